@@ -1,4 +1,5 @@
 #include "platform/secure_store.h"
+#include "tests/support/await_task.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -30,37 +31,9 @@ class FixedKeyProvider final : public SecretKeyProvider {
   unsigned char bytes_[SecretKey::kSize];
 };
 
-// QCoro::waitFor never returns when the awaited task ends in an exception (its helper coroutine never quits
-// the nested loop), so failures are caught inside a wrapper and rethrown here.
-template <class T>
-QCoro::Task<T> catchingInto(QCoro::Task<T> task, std::exception_ptr *error) {
-  try {
-    co_return co_await std::move(task);
-  } catch (...) {
-    *error = std::current_exception();
-  }
-  co_return T{};
-}
-
-QCoro::Task<void> catchingInto(QCoro::Task<void> task, std::exception_ptr *error) {
-  try {
-    co_await std::move(task);
-  } catch (...) {
-    *error = std::current_exception();
-  }
-}
-
 template <class T>
 T finish(QCoro::Task<T> task) {
-  std::exception_ptr error;
-  if constexpr (std::is_void_v<T>) {
-    QCoro::waitFor(catchingInto(std::move(task), &error));
-    if (error) std::rethrow_exception(error);
-  } else {
-    T result = QCoro::waitFor(catchingInto(std::move(task), &error));
-    if (error) std::rethrow_exception(error);
-    return result;
-  }
+  return test::awaitTask(std::move(task));
 }
 
 std::optional<QString> readNow(SecureStore &store, const QString &key) { return finish(store.read(key)); }
