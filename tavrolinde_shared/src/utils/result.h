@@ -11,8 +11,11 @@
 
 namespace tavro {
 
+// Real constructors rather than aggregates, so that `Ok(x)` also builds where parenthesised aggregate
+// initialisation is not available (clang 14, used for the fuzzers).
 template <class T>
 struct Ok {
+  Ok(T v) : value(std::move(v)) {}
   T value;
   bool operator==(const Ok &other) const { return value == other.value; }
 };
@@ -29,6 +32,7 @@ Ok(T) -> Ok<T>;
 
 template <class E>
 struct Err {
+  Err(E e) : error(std::move(e)) {}
   E error;
   bool operator==(const Err &other) const { return error == other.error; }
 };
