@@ -1,0 +1,197 @@
+#include "tavrolinde_mobile/src/util/validators.h"
+
+#include "tavrolinde_shared/src/utils/money.h"
+
+#include <QString>
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <optional>
+#include <vector>
+
+namespace tavro {
+namespace validators_test {
+
+QString u8(const char *text) { return QString::fromUtf8(text); }
+
+// Puts the display currency back however a test leaves it.
+class ValidatorsCurrencyReset {
+ public:
+  ValidatorsCurrencyReset() : saved_(Money::displayCurrency()) { Money::setDisplayCurrency(Currency::bdt); }
+  ~ValidatorsCurrencyReset() { Money::setDisplayCurrency(saved_); }
+
+ private:
+  Currency saved_;
+};
+
+struct MoneyCase {
+  QString text;
+  MoneyTakaOptions options;
+  std::optional<qint64> paisa;  // set when valid
+  const char *error;            // English, when not valid
+};
+
+TEST(ValidateMoneyTaka, ReadsTakaExactlyAndNamesTheFirstFault) {
+  ValidatorsCurrencyReset reset;
+  const MoneyTakaOptions defaults;
+  const MoneyTakaOptions positive{.requirePositive = true};
+  const MoneyTakaOptions negatives{.allowNegative = true};
+  const MoneyTakaOptions both{.allowNegative = true, .requirePositive = true};
+  const MoneyTakaOptions smallCap{.maxPaisa = 1'000'000'000};
+  const char *invalid = "Invalid number";
+  const char *decimals = "Use at most 2 decimal places (paisa)";
+  const char *negative = "Value cannot be negative";
+  const std::vector<MoneyCase> cases = {
+      {u8(""), defaults, 0, nullptr},
+      {u8("   "), defaults, 0, nullptr},
+      {u8(""), positive, std::nullopt, "Enter an amount"},
+      {u8(" \t"), positive, std::nullopt, "Enter an amount"},
+      {u8("12.5"), defaults, 1250, nullptr},
+      {u8("12.05"), defaults, 1205, nullptr},
+      {u8(".5"), defaults, 50, nullptr},
+      {u8("12."), defaults, 1200, nullptr},
+      {u8("007"), defaults, 700, nullptr},
+      {u8("  99.99  "), defaults, 9999, nullptr},
+      {u8("0.1"), defaults, 10, nullptr},  // exact, where 0.1 × 100 in binary is not
+      {u8("1.005"), defaults, std::nullopt, decimals},
+      {u8("12.345"), defaults, std::nullopt, decimals},
+      {u8("."), defaults, std::nullopt, invalid},
+      {u8("-"), negatives, std::nullopt, invalid},  // with negatives allowed, nothing is left after the sign
+      {u8("-"), defaults, std::nullopt, negative},  // the sign is refused before the number is read
+      {u8("1.2.3"), defaults, std::nullopt, invalid},
+      {u8("1,000"), defaults, std::nullopt, invalid},
+      {u8("1.2x5"), defaults, std::nullopt, invalid},  // not a case of too many decimals
+      {u8("+5"), defaults, std::nullopt, invalid},
+      {u8("1e3"), defaults, std::nullopt, invalid},
+      {u8("1 000"), defaults, std::nullopt, invalid},
+      {u8("১২"), defaults, std::nullopt, invalid},  // Bengali digits
+      {u8("Tk 5"), defaults, std::nullopt, invalid},
+      {u8("-5"), defaults, std::nullopt, negative},
+      {u8("-5"), negatives, -500, nullptr},
+      {u8("- 5.25"), negatives, -525, nullptr},
+      {u8("-5"), both, std::nullopt, negative},
+      {u8("-0"), both, std::nullopt, negative},  // refused as negative, not as zero
+      {u8("-0"), negatives, 0, nullptr},
+      {u8("--5"), negatives, std::nullopt, invalid},
+      {u8("0"), positive, std::nullopt, "Amount must be greater than zero"},
+      {u8("0.00"), positive, std::nullopt, "Amount must be greater than zero"},
+      {u8("0.01"), positive, 1, nullptr},
+      {u8("10000000000"), defaults, 1'000'000'000'000, nullptr},  // exactly the default maximum
+      {u8("10000000000.00"), defaults, 1'000'000'000'000, nullptr},
+      {u8("10000000000.01"), defaults, std::nullopt, "Value too large (max Tk 10000000000)"},
+      {u8("000000000000000000000000000010000000000"), defaults, 1'000'000'000'000, nullptr},  // leading zeros
+      {u8("123456789012345678901234567890"), defaults, std::nullopt, "Value too large (max Tk 10000000000)"},
+      {u8("92233720368547758.07"), defaults, std::nullopt, "Value too large (max Tk 10000000000)"},
+      {u8("-99999999999999999999"), negatives, std::nullopt, "Value too large (max Tk 10000000000)"},
+      {u8("10000000"), smallCap, 1'000'000'000, nullptr},
+      {u8("10000000.01"), smallCap, std::nullopt, "Value too large (max Tk 10000000)"},
+      {u8("5"), MoneyTakaOptions{.maxPaisa = 1050}, 500, nullptr},
+      {u8("10.51"), MoneyTakaOptions{.maxPaisa = 1050}, std::nullopt, "Value too large (max Tk 10)"},  // remainder dropped
+      {u8("92233720368547758.07"), MoneyTakaOptions{.maxPaisa = std::numeric_limits<qint64>::max()},
+       std::numeric_limits<qint64>::max(), nullptr},
+      {u8("92233720368547758.08"), MoneyTakaOptions{.maxPaisa = std::numeric_limits<qint64>::max()}, std::nullopt,
+       "Value too large (max Tk 92233720368547758)"},
+  };
+  for (const MoneyCase &c : cases) {
+    const PaisaValidationResult got = validateMoneyTaka(c.text, c.options);
+    if (c.error) {
+      EXPECT_EQ(got.error, u8(c.error)) << c.text.toStdString();
+      EXPECT_EQ(got.paisa, std::nullopt) << c.text.toStdString();
+      EXPECT_FALSE(got.isValid());
+    } else {
+      EXPECT_EQ(got.error, std::nullopt) << c.text.toStdString() << " → " << got.error.value_or("").toStdString();
+      EXPECT_EQ(got.paisa, c.paisa) << c.text.toStdString();
+      EXPECT_TRUE(got.isValid());
+    }
+  }
+}
+
+TEST(ValidateMoneyTaka, SpeaksBengaliWhenAsked) {
+  ValidatorsCurrencyReset reset;
+  struct Case {
+    const char *text;
+    MoneyTakaOptions options;
+    const char *error;
+  };
+  const std::vector<Case> cases = {
+      {"", {.isBn = true, .requirePositive = true}, "একটি পরিমাণ লিখুন"},
+      {"-1", {.isBn = true}, "মান ঋণাত্মক হতে পারে না"},
+      {"1,0", {.isBn = true}, "অবৈধ সংখ্যা"},
+      {"1.234", {.isBn = true}, "সর্বোচ্চ ২টি দশমিক স্থান ব্যবহার করুন (পয়সা)"},
+      {"10000000000.01", {.isBn = true}, "মান অনেক বড় (সর্বোচ্চ ৳10000000000)"},  // no space after the symbol
+      {"0", {.isBn = true, .requirePositive = true}, "পরিমাণ শূন্যের বেশি হতে হবে"},
+  };
+  for (const Case &c : cases) {
+    EXPECT_EQ(validateMoneyTaka(QString::fromUtf8(c.text), c.options).error, u8(c.error)) << c.text;
+  }
+  // The symbol is the display currency's.
+  Money::setDisplayCurrency(Currency::usd);
+  EXPECT_EQ(validateMoneyTaka(u"10000000000.01").error, u8("Value too large (max $ 10000000000)"));
+  EXPECT_EQ(validateMoneyTaka(u"10000000000.01", {.isBn = true}).error, u8("মান অনেক বড় (সর্বোচ্চ $10000000000)"));
+}
+
+TEST(ValidateOptionalEmail, BlankPassesAndAddressesAreChecked) {
+  struct Case {
+    std::optional<const char *> text;
+    bool valid;
+  };
+  const std::vector<Case> cases = {
+      {std::nullopt, true},
+      {"", true},
+      {"   ", true},
+      {"rahim@example.com", true},
+      {"  rahim@example.com  ", true},  // trimmed first
+      {"Rahim.Uddin+shop@mail.example.com.bd", true},
+      {"a!#$%&'*+/=?^_`{|}~-z@example.com", true},
+      {"\"rahim uddin\"@example.com", true},
+      {"\"a\\\"b\"@example.com", true},
+      {"user@[192.168.0.1]", true},
+      {"user@[IPv6:2001:db8::1]", true},
+      {"রহিম@উদাহরণ.বাংলা", true},
+      {"user@xn--p1ai.example", true},
+      {"plainaddress", false},
+      {"@example.com", false},
+      {"rahim@", false},
+      {"rahim@localhost", false},  // a bare top-level name
+      {"rahim@@example.com", false},
+      {"ra him@example.com", false},
+      {"rahim@exa mple.com", false},
+      {".rahim@example.com", false},
+      {"rahim.@example.com", false},
+      {"ra..him@example.com", false},
+      {"rahim@example..com", false},
+      {"rahim@-example.com", false},
+      {"rahim@example-.com", false},
+      {"rahim@example.com.", false},
+      {"rahim@192.168.0.1", false},  // an address only as a literal
+      {"user@[300.1.1.1]", false},
+      {"user@[IPv6:2001:db8::g]", false},
+      {"user@[IPv6:fe80::1%eth0]", false},
+      {"\"unclosed@example.com", false},
+      {"rahim@example.com>", false},
+      {"Rahim <rahim@example.com>", false},
+  };
+  for (const Case &c : cases) {
+    const std::optional<QString> text = c.text ? std::optional<QString>(u8(*c.text)) : std::nullopt;
+    const ValidationResult got = validateOptionalEmail(text);
+    EXPECT_EQ(got.isValid(), c.valid) << (c.text ? *c.text : "(none)");
+    if (!c.valid) {
+      EXPECT_EQ(got.error, u8("Enter a valid email or leave blank"));
+    }
+  }
+  EXPECT_EQ(validateOptionalEmail(u8("nope"), true).error, u8("একটি বৈধ ইমেইল দিন বা খালি রাখুন"));
+  EXPECT_EQ(validateOptionalEmail(u8("ok@example.com"), true).error, std::nullopt);
+
+  // The lengths of RFC 5321: 64 units of local part, 254 in all.
+  const QString domain = u8("@example.com");
+  EXPECT_TRUE(isEmailAddressSyntaxValid(QString(64, u'a') + domain));
+  EXPECT_FALSE(isEmailAddressSyntaxValid(QString(65, u'a') + domain));
+  const QString label(63, u'b');
+  const QString longDomain = label + u'.' + label + u'.' + label + u'.' + QString(54, u'c') + u8(".bd");  // 249
+  EXPECT_TRUE(isEmailAddressSyntaxValid(u8("abcd@") + longDomain));    // 254
+  EXPECT_FALSE(isEmailAddressSyntaxValid(u8("abcde@") + longDomain));  // 255
+  EXPECT_FALSE(isEmailAddressSyntaxValid(u8("a@") + QString(64, u'b') + u8(".com")));  // a label over 63
+}
+
+}  // namespace validators_test
+}  // namespace tavro
