@@ -11,6 +11,7 @@ int main(int argc, char **argv) {
   QApplication application(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Tavrolinde"));
   QApplication::setOrganizationName(QStringLiteral("Tavrolinde"));
+  QApplication::setApplicationVersion(QStringLiteral(TAVRO_VERSION));
 
   tavro::host::AppLibrary library;
   if (!library.load(tavro::host::dataDirBesideProgram())) {

@@ -1,0 +1,87 @@
+#include "tavrolinde_mobile/src/util/csv.h"
+
+#include "tavrolinde_mobile/src/util/well_formed_utf16.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QLocale>
+#include <QMetaType>
+
+namespace tavro {
+
+namespace csv_detail {
+
+QString valueText(const QVariant &value) {
+  if (!value.isValid() || value.isNull()) return QString();
+  switch (value.typeId()) {
+    case QMetaType::Bool:
+      return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+    case QMetaType::Double:
+      return QString::number(value.toDouble(), 'g', QLocale::FloatingPointShortest);
+    case QMetaType::Float:
+      return QString::number(double(value.toFloat()), 'g', QLocale::FloatingPointShortest);
+    case QMetaType::QDate:
+      return value.toDate().toString(Qt::ISODate);
+    case QMetaType::QDateTime:
+      return value.toDateTime().toUTC().toString(Qt::ISODateWithMs);
+    default:
+      return value.toString();
+  }
+}
+
+bool startsLikeFormula(const QString &text) {
+  if (text.isEmpty()) return false;
+  switch (text.front().unicode()) {
+    case u'\t':
+    case u'\r':
+    case u'+':
+    case u'-':
+    case u'=':
+    case u'@':
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool needsQuotes(const QString &text) {
+  for (QChar c : text) {
+    const char16_t u = c.unicode();
+    if (u == u',' || u == u'"' || u == u'\n' || u == u'\r') return true;
+  }
+  return false;
+}
+
+QString joinedCells(const QVariantList &cells) {
+  QString line;
+  for (qsizetype i = 0; i < cells.size(); ++i) {
+    if (i > 0) line += u',';
+    line += csvCell(cells[i]);
+  }
+  return line;
+}
+
+}  // namespace csv_detail
+
+QString csvCell(const QVariant &value) {
+  QString text = csv_detail::valueText(value);
+  // The guard comes before quoting, so the apostrophe ends up inside the quotes.
+  if (csv_detail::startsLikeFormula(text)) text.prepend(u'\'');
+  if (!csv_detail::needsQuotes(text)) return text;
+  text.replace(QStringLiteral("\""), QStringLiteral("\"\""));
+  return u'"' + text + u'"';
+}
+
+QString csvDocument(const QVariantList &header, const QList<QVariantList> &rows) {
+  QString out(QChar(0xFEFF));
+  out += csv_detail::joinedCells(header);
+  for (const QVariantList &row : rows) {
+    out += QStringLiteral("\r\n");
+    out += csv_detail::joinedCells(row);
+  }
+  return out;
+}
+
+QByteArray csvBytes(const QString &csv) { return wellFormedUtf16(csv).toUtf8(); }
+
+}  // namespace tavro

@@ -1,0 +1,28 @@
+// CSV documents for spreadsheet programs: UTF-8 with a byte-order mark, rows ended by CRLF, and every cell
+// that a spreadsheet could run as a formula defused with a leading apostrophe. Every export is built here.
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+namespace tavro {
+
+// One cell. The value's text: nothing (an invalid or null variant) is empty; integers in decimal, doubles in
+// their shortest round-trip form, booleans "true"/"false", a QDate as "yyyy-MM-dd", a QDateTime in UTC as
+// "yyyy-MM-ddTHH:mm:ss.zzzZ", anything else as QVariant::toString gives it.
+// A text starting with a tab, a carriage return, "+", "-", "=" or "@" gets an apostrophe in front; then a
+// text holding a comma, a double quote, a line feed or a carriage return is enclosed in double quotes with
+// its quotes doubled. So -5,5 becomes "'-5,5".
+QString csvCell(const QVariant &value);
+
+// The byte-order mark U+FEFF, the header cells joined by ",", then for each row "\r\n" and its cells
+// joined by ",". No line break after the last row.
+QString csvDocument(const QVariantList &header, const QList<QVariantList> &rows);
+
+// The document's UTF-8 bytes (EF BB BF first, from the mark). Unpaired surrogates become U+FFFD first, so
+// the bytes are always valid UTF-8.
+QByteArray csvBytes(const QString &csv);
+
+}  // namespace tavro
