@@ -1,0 +1,129 @@
+// The one client through which the program talks to the cloud API of a workspace.
+//
+// Feature clients hold the ApiClient of the active workspace and call its five JSON operations. Each gives
+// Ok with the answer's JSON object or Err with an AuthApiError, and never throws for a network or server
+// failure. The client owns the request defaults (base URL, time-outs of 8 s, "Accept: application/json",
+// the User-Agent), the reading of the envelope (api_envelope.h), the bearer token and its rotation
+// (auth_interceptor.h), and a short retry:
+//
+// - At most 3 attempts, waiting 150 ms before the second and 300 ms before the third (on the injected
+//   timers), for transient failures only: network failures, time-outs, and 502/503/504 outages
+//   (isTransient). A cancelled request is never tried again.
+// - A write (POST, PUT, PATCH, DELETE) without an "Idempotency-Key" header is tried again only when it
+//   surely did not reach the origin: the connection failed before anything was written, or the server
+//   answered 503 (an outage). A time-out, a dropped connection after sending, a 502 or a 504 ends it: the
+//   server may have done the work. The network stack never writes a write twice on its own (it would resend
+//   one whose connection dropped before the answer); only these rules send it again.
+//
+// Paths are relative to the API origin ("/api/products"); identifiers inside them are the caller's to
+// percent-encode. An absolute URL may be given too: it is sent as it is, and gets no bearer token unless it
+// is on the workspace's own origin.
+//
+// Requests already in flight complete normally when the client is dropped.
+#pragma once
+
+#include "platform/secure_store.h"
+#include "tavrolinde_mobile/src/net/api_envelope.h"
+#include "tavrolinde_mobile/src/net/auth_interceptor.h"
+#include "tavrolinde_mobile/src/net/http_transport.h"
+#include "tavrolinde_shared/src/utils/timer_factory.h"
+
+#include <QList>
+#include <QString>
+#include <QUrl>
+#include <qcoro/qcorotask.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <utility>
+
+namespace tavro {
+
+// Query parameters in order; keys and values are percent-encoded on the way out.
+using ApiQuery = QList<std::pair<QString, QString>>;
+
+// Per-call choices of a feature client.
+struct ApiCallOptions {
+  ApiQuery query;
+  // Sent with this call only (an "Idempotency-Key", say).
+  HttpHeaders headers;
+  // Replaces the 8-second receive time-out for this call.
+  std::optional<std::chrono::milliseconds> receiveTimeout;
+  // False: exactly one attempt.
+  bool retry = true;
+  std::shared_ptr<HttpCancelToken> cancel;
+};
+
+// One exchange for a feature client that needs more than JSON (uploads, downloads, long time-outs). It goes
+// through the same base URL, defaults and token rules; the answer comes back raw (any status) for the
+// caller to read with api_envelope.h. No retry.
+struct ApiRequest {
+  QByteArray method = QByteArrayLiteral("GET");
+  QString path;  // relative to the API origin, or an absolute URL
+  ApiQuery query;
+  HttpHeaders headers;  // "Accept: application/json" is added unless the request sets its own
+  std::optional<QByteArray> body;
+  std::optional<std::chrono::milliseconds> receiveTimeout;
+  std::shared_ptr<HttpCancelToken> cancel;
+};
+
+class ApiClient {
+ public:
+  using OnUnauthorized = std::function<void(const QString &slug)>;
+
+  struct Config {
+    QString workerUrl;  // the API origin
+    QString slug;       // empty for the signed-out client
+    std::shared_ptr<SecureStore> store;
+    // Called when a 401 cannot be healed; an exception it throws is ignored.
+    OnUnauthorized onUnauthorized;
+    TimerFactory *timers = &systemTimerFactory();
+    QByteArray userAgent;  // empty: the program's own (tavrolindeUserAgent)
+  };
+
+  explicit ApiClient(Config config);
+  ~ApiClient();
+  ApiClient(const ApiClient &) = delete;
+  ApiClient &operator=(const ApiClient &) = delete;
+
+  const QString &slug() const;
+  const QString &workerUrl() const;
+
+  // --- JSON operations -----------------------------------------------------------------------------------
+  QCoro::Task<ApiResult> getJson(QString path, ApiCallOptions options = {});
+  QCoro::Task<ApiResult> postJson(QString path, std::optional<Json> body = std::nullopt, ApiCallOptions options = {});
+  QCoro::Task<ApiResult> patchJson(QString path, Json body, ApiCallOptions options = {});
+  QCoro::Task<ApiResult> putJson(QString path, Json body, ApiCallOptions options = {});
+  QCoro::Task<ApiResult> deleteJson(QString path, std::optional<Json> body = std::nullopt,
+                                    ApiCallOptions options = {});
+
+  // --- Raw exchange ----------------------------------------------------------------------------------------
+  QCoro::Task<HttpResult> send(ApiRequest request);
+
+  // --- Tokens ------------------------------------------------------------------------------------------------
+  // The bearer token of this client's slug (for requests built elsewhere: the live channel, uploads).
+  QCoro::Task<std::optional<QString>> readJwt();
+  QCoro::Task<void> clearJwt();
+  // For the given slug, not the client's: sign-in runs on the signed-out client.
+  QCoro::Task<void> saveJwtForSlug(QString slug, QString token);
+  // A missing or empty token deletes the key instead.
+  QCoro::Task<void> saveRefreshTokenForSlug(QString slug, std::optional<QString> token);
+  // None at once for an empty slug.
+  QCoro::Task<std::optional<QString>> readRefreshToken();
+  // Does nothing for an empty slug.
+  QCoro::Task<void> clearRefreshToken();
+  // Runs or joins the rotation of this slug.
+  QCoro::Task<RotateResult> rotateSession();
+
+  struct Core;
+
+ private:
+  std::shared_ptr<Core> core_;
+};
+
+// The URL of `path` (relative or absolute) with `query` appended, as the client sends it.
+QUrl resolveApiUrl(const QString &workerUrl, const QString &path, const ApiQuery &query = {});
+
+}  // namespace tavro

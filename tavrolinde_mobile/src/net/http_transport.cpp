@@ -1,0 +1,362 @@
+#include "tavrolinde_mobile/src/net/http_transport.h"
+
+#include <QIODevice>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPointer>
+
+#include <algorithm>
+#include <coroutine>
+#include <cstring>
+
+namespace tavro {
+
+// --- HttpHeaders -------------------------------------------------------------------------------------------
+
+namespace http_transport_detail {
+
+bool sameHeaderName(QByteArrayView a, QByteArrayView b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+
+}  // namespace http_transport_detail
+
+HttpHeaders::HttpHeaders(std::initializer_list<std::pair<QByteArray, QByteArray>> fields) {
+  for (const auto &[name, value] : fields) add(name, value);
+}
+
+void HttpHeaders::add(QByteArray name, QByteArray value) { fields_.append({std::move(name), std::move(value)}); }
+
+void HttpHeaders::set(const QByteArray &name, QByteArray value) {
+  remove(name);
+  add(name, std::move(value));
+}
+
+void HttpHeaders::remove(QByteArrayView name) {
+  fields_.removeIf([&](const Field &f) { return http_transport_detail::sameHeaderName(f.name, name); });
+}
+
+bool HttpHeaders::contains(QByteArrayView name) const {
+  return std::any_of(fields_.begin(), fields_.end(),
+                     [&](const Field &f) { return http_transport_detail::sameHeaderName(f.name, name); });
+}
+
+std::optional<QByteArray> HttpHeaders::value(QByteArrayView name) const {
+  for (const Field &f : fields_) {
+    if (http_transport_detail::sameHeaderName(f.name, name)) return f.value;
+  }
+  return std::nullopt;
+}
+
+QList<QByteArray> HttpHeaders::values(QByteArrayView name) const {
+  QList<QByteArray> out;
+  for (const Field &f : fields_) {
+    if (http_transport_detail::sameHeaderName(f.name, name)) out.append(f.value);
+  }
+  return out;
+}
+
+bool HttpHeaders::operator==(const HttpHeaders &other) const {
+  if (fields_.size() != other.fields_.size()) return false;
+  for (qsizetype i = 0; i < fields_.size(); ++i) {
+    if (!http_transport_detail::sameHeaderName(fields_[i].name, other.fields_[i].name) ||
+        fields_[i].value != other.fields_[i].value) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// --- HttpCancelToken ---------------------------------------------------------------------------------------
+
+void HttpCancelToken::cancel() {
+  if (cancelled_) return;
+  cancelled_ = true;
+  const auto watchers = std::exchange(watchers_, {});
+  for (const auto &[id, onCancel] : watchers) onCancel();
+}
+
+int HttpCancelToken::watch(std::function<void()> onCancel) {
+  const int id = nextId_++;
+  watchers_.append({id, std::move(onCancel)});
+  return id;
+}
+
+void HttpCancelToken::unwatch(int id) {
+  watchers_.removeIf([id](const auto &w) { return w.first == id; });
+}
+
+// --- Transport ---------------------------------------------------------------------------------------------
+
+struct HttpTransport::Core {
+  explicit Core(TimerFactory &t, QByteArray ua) : timers(&t), userAgent(std::move(ua)) {
+    nam.setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
+  }
+
+  QNetworkAccessManager nam;
+  TimerFactory *timers;
+  QByteArray userAgent;
+};
+
+namespace http_transport_detail {
+
+// A request body that can be read once only. Qt rewinds the body before it sends a request again on a new
+// connection; this one refuses, so that request is never written twice.
+class OnceOnlyBody final : public QIODevice {
+ public:
+  explicit OnceOnlyBody(QByteArray data) : data_(std::move(data)) { open(QIODevice::ReadOnly); }
+
+  bool isSequential() const override { return true; }
+  bool reset() override { return false; }
+  bool seek(qint64) override { return false; }
+  qint64 bytesAvailable() const override { return (data_.size() - position_) + QIODevice::bytesAvailable(); }
+  bool atEnd() const override { return position_ >= data_.size() && QIODevice::bytesAvailable() == 0; }
+
+ protected:
+  qint64 readData(char *out, qint64 maxSize) override {
+    const qint64 left = data_.size() - position_;
+    if (left <= 0) return -1;
+    const qint64 n = std::min(left, maxSize);
+    std::memcpy(out, data_.constData() + position_, size_t(n));
+    position_ += n;
+    return n;
+  }
+  qint64 writeData(const char *, qint64) override { return -1; }
+
+ private:
+  QByteArray data_;
+  qint64 position_ = 0;
+};
+
+struct Exchange {
+  QPointer<QNetworkReply> reply;
+  HttpTimeouts timeouts;
+  HttpTimeoutPhase phase = HttpTimeoutPhase::connect;
+  std::optional<HttpFailure> cause;  // why we ended it ourselves
+  bool written = false;              // some of the request reached the socket
+  bool finished = false;
+  std::coroutine_handle<> waiter;
+  std::unique_ptr<Timer> timer;
+};
+
+struct ExchangeFinished {
+  Exchange &exchange;
+  bool await_ready() const noexcept { return exchange.finished; }
+  void await_suspend(std::coroutine_handle<> awaiting) noexcept { exchange.waiter = awaiting; }
+  void await_resume() const noexcept {}
+};
+
+std::chrono::milliseconds phaseTimeout(const Exchange &ex) {
+  switch (ex.phase) {
+    case HttpTimeoutPhase::connect: return ex.timeouts.connect;
+    case HttpTimeoutPhase::send: return ex.timeouts.send;
+    case HttpTimeoutPhase::receive: return ex.timeouts.receive;
+    case HttpTimeoutPhase::none: break;
+  }
+  return ex.timeouts.receive;
+}
+
+QString phaseName(HttpTimeoutPhase phase) {
+  switch (phase) {
+    case HttpTimeoutPhase::connect: return QStringLiteral("Connect");
+    case HttpTimeoutPhase::send: return QStringLiteral("Send");
+    case HttpTimeoutPhase::receive: return QStringLiteral("Receive");
+    case HttpTimeoutPhase::none: break;
+  }
+  return QStringLiteral("Request");
+}
+
+// (Re)starts the timer of the phase the exchange is in now.
+void enterPhase(Exchange &ex, HttpTimeoutPhase phase) {
+  if (ex.finished || ex.cause) return;
+  ex.phase = phase;
+  if (ex.timer) ex.timer->start(phaseTimeout(ex));
+}
+
+void endByUs(Exchange &ex, HttpFailure why) {
+  if (ex.finished || ex.cause) return;
+  ex.cause = std::move(why);
+  if (ex.timer) ex.timer->stop();
+  if (ex.reply) ex.reply->abort();  // finished is delivered queued, after this returns
+}
+
+bool isHttpLevelError(QNetworkReply::NetworkError error) {
+  using E = QNetworkReply::NetworkError;
+  switch (error) {
+    case E::NoError:
+    case E::ContentAccessDenied:
+    case E::ContentOperationNotPermittedError:
+    case E::ContentNotFoundError:
+    case E::AuthenticationRequiredError:
+    case E::ContentConflictError:
+    case E::ContentGoneError:
+    case E::UnknownContentError:
+    case E::ProtocolInvalidOperationError:
+    case E::InternalServerError:
+    case E::OperationNotImplementedError:
+    case E::ServiceUnavailableError:
+    case E::UnknownServerError:
+      return true;
+    default:
+      return false;
+  }
+}
+
+HttpFailure classifyNetworkError(QNetworkReply::NetworkError error, bool written, QString message) {
+  using E = QNetworkReply::NetworkError;
+  HttpFailure failure;
+  failure.message = std::move(message);
+  switch (error) {
+    case E::ConnectionRefusedError:
+    case E::HostNotFoundError:
+    case E::SslHandshakeFailedError:
+    case E::ProxyConnectionRefusedError:
+    case E::ProxyNotFoundError:
+    case E::ProxyAuthenticationRequiredError:
+      // A refusal after something was written means Qt was sending the request again on a new connection:
+      // the first connection may have delivered it.
+      failure.kind = written ? HttpFailureKind::resetAfterSending : HttpFailureKind::connectionFailed;
+      break;
+    case E::RemoteHostClosedError:
+    case E::ContentReSendError:
+    case E::ProxyConnectionClosedError:
+      failure.kind = HttpFailureKind::resetAfterSending;
+      break;
+    default:
+      failure.kind = HttpFailureKind::other;
+      break;
+  }
+  return failure;
+}
+
+HttpHeaders responseHeaders(const QNetworkReply &reply) {
+  HttpHeaders out;
+  for (const auto &[name, value] : reply.rawHeaderPairs()) out.add(name, value);
+  return out;
+}
+
+// Follows the reply's progress. Every connection has `reply` as its context: the slots (and the exchange they
+// share) go with it.
+void listenToExchange(QNetworkReply *reply, const std::shared_ptr<Exchange> &ex) {
+  QObject::connect(reply, &QNetworkReply::uploadProgress, reply, [raw = ex](qint64 sent, qint64) {
+    if (sent <= 0) return;
+    raw->written = true;
+    if (raw->phase == HttpTimeoutPhase::connect || raw->phase == HttpTimeoutPhase::send) {
+      enterPhase(*raw, HttpTimeoutPhase::send);
+    }
+  });
+  QObject::connect(reply, &QNetworkReply::requestSent, reply, [raw = ex] {
+    raw->written = true;
+    enterPhase(*raw, HttpTimeoutPhase::receive);
+  });
+  const auto answerMoved = [raw = ex] { enterPhase(*raw, HttpTimeoutPhase::receive); };
+  QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, answerMoved);
+  QObject::connect(reply, &QNetworkReply::downloadProgress, reply, answerMoved);
+  // Delivered queued: the coroutine never resumes inside abort() or a network-stack callback.
+  QObject::connect(
+      reply, &QNetworkReply::finished, reply,
+      [raw = ex] {
+        if (raw->finished) return;
+        raw->finished = true;
+        if (raw->timer) raw->timer->stop();
+        if (const auto waiter = std::exchange(raw->waiter, {})) waiter.resume();
+      },
+      Qt::QueuedConnection);
+}
+
+QCoro::Task<HttpResult> runExchange(std::shared_ptr<HttpTransport::Core> core, HttpRequest request,
+                                    std::shared_ptr<HttpCancelToken> cancel) {
+  if (cancel && cancel->isCancelled()) {
+    co_return Err(HttpFailure{HttpFailureKind::cancelled, HttpTimeoutPhase::none, QStringLiteral("Request cancelled")});
+  }
+
+  QNetworkRequest qreq(request.url);
+  qreq.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+  qreq.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+  qreq.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
+  // Qt can send one header name only once: repeated fields go as one comma-joined value.
+  QList<QByteArray> names;
+  for (const auto &field : request.headers.fields()) {
+    if (std::none_of(names.begin(), names.end(), [&](const QByteArray &n) { return sameHeaderName(n, field.name); })) {
+      names.append(field.name);
+    }
+  }
+  for (const QByteArray &name : names) qreq.setRawHeader(name, request.headers.values(name).join(", "));
+  if (!core->userAgent.isEmpty() && !request.headers.contains("User-Agent")) {
+    qreq.setRawHeader("User-Agent", core->userAgent);
+  }
+
+  QNetworkReply *reply = nullptr;
+  if (!request.resendable) {
+    // Even without a body a write gets an empty once-only body, so that nothing lets Qt resend it.
+    const QByteArray bytes = request.body.value_or(QByteArray());
+    qreq.setHeader(QNetworkRequest::ContentLengthHeader, bytes.size());
+    qreq.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
+    auto *device = new OnceOnlyBody(bytes);
+    reply = core->nam.sendCustomRequest(qreq, request.method, device);
+    device->setParent(reply);
+  } else if (request.body) {
+    reply = core->nam.sendCustomRequest(qreq, request.method, *request.body);
+  } else {
+    reply = core->nam.sendCustomRequest(qreq, request.method);
+  }
+
+  auto ex = std::make_shared<Exchange>();
+  ex->reply = reply;
+  ex->timeouts = request.timeouts;
+  ex->timer = core->timers->createTimer(TimerKind::SingleShot, [weak = std::weak_ptr<Exchange>(ex)] {
+    const auto live = weak.lock();
+    if (!live) return;
+    endByUs(*live, HttpFailure{HttpFailureKind::timeout, live->phase,
+                               QStringLiteral("%1 time-out after %2 ms")
+                                   .arg(phaseName(live->phase))
+                                   .arg(qint64(phaseTimeout(*live).count()))});
+  });
+  enterPhase(*ex, HttpTimeoutPhase::connect);
+
+  listenToExchange(reply, ex);
+  if (reply->isFinished()) ex->finished = true;  // finished before we could listen
+
+  int cancelWatch = 0;
+  if (cancel) {
+    cancelWatch = cancel->watch([weak = std::weak_ptr<Exchange>(ex)] {
+      if (const auto live = weak.lock()) {
+        endByUs(*live, HttpFailure{HttpFailureKind::cancelled, HttpTimeoutPhase::none,
+                                   QStringLiteral("Request cancelled")});
+      }
+    });
+  }
+
+  co_await ExchangeFinished{*ex};
+
+  if (cancel) cancel->unwatch(cancelWatch);
+  ex->timer.reset();
+  reply->deleteLater();
+
+  if (ex->cause) co_return Err(*ex->cause);
+
+  const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+  const QNetworkReply::NetworkError error = reply->error();
+  if (statusAttribute.isValid() && isHttpLevelError(error)) {
+    HttpResponse response;
+    response.status = statusAttribute.toInt();
+    response.headers = responseHeaders(*reply);
+    response.body = reply->readAll();
+    co_return Ok(std::move(response));
+  }
+  co_return Err(classifyNetworkError(error, ex->written, reply->errorString()));
+}
+
+}  // namespace http_transport_detail
+
+HttpTransport::HttpTransport(TimerFactory &timers, QByteArray userAgent)
+    : core_(std::make_shared<Core>(timers, std::move(userAgent))) {}
+
+HttpTransport::~HttpTransport() = default;
+
+TimerFactory &HttpTransport::timers() const { return *core_->timers; }
+
+QCoro::Task<HttpResult> HttpTransport::send(HttpRequest request, std::shared_ptr<HttpCancelToken> cancel) {
+  return http_transport_detail::runExchange(core_, std::move(request), std::move(cancel));
+}
+
+}  // namespace tavro

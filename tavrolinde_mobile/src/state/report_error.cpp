@@ -1,0 +1,36 @@
+#include "tavrolinde_mobile/src/state/report_error.h"
+
+#include <QtGlobal>
+
+namespace tavro {
+
+namespace report_error_detail {
+
+ErrorReportSink &currentSink() {
+  static ErrorReportSink sink;
+  return sink;
+}
+
+}  // namespace report_error_detail
+
+ErrorReportSink setErrorReportSink(ErrorReportSink sink) {
+  return std::exchange(report_error_detail::currentSink(), std::move(sink));
+}
+
+void reportError(const QString &errorText, const QString &stackTrace, const QString &context,
+                 const std::optional<QString> &route) {
+  ErrorReport report{QStringLiteral("manual"), errorText + QStringLiteral("\n[context: ") + context + QLatin1Char(']'),
+                     stackTrace, route};
+  const ErrorReportSink &sink = report_error_detail::currentSink();
+  if (!sink) {
+    qWarning().noquote() << "non-fatal error:" << report.text;
+    return;
+  }
+  try {
+    sink(report);
+  } catch (...) {
+    qWarning().noquote() << "the error report sink failed for:" << report.text;
+  }
+}
+
+}  // namespace tavro

@@ -1,0 +1,159 @@
+// A loopback server, a store in a temporary folder, fake time and helpers that run API client calls to
+// their end while stepping the fake timers through the back-off waits.
+#pragma once
+
+#include "platform/secure_store.h"
+#include "tavrolinde_mobile/src/net/api_client.h"
+#include "tests/support/await_task.h"
+#include "tests/support/event_loop.h"
+#include "tests/support/fake_clock.h"
+#include "tests/support/loopback_http_server.h"
+
+#include <QHostAddress>
+#include <QObject>
+#include <QTcpServer>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <ostream>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace tavro {
+
+// Readable failures in test output.
+inline void PrintTo(const AuthApiError &error, std::ostream *out) {
+  *out << error.typeName().toStdString() << "(status " << error.status() << ", code "
+       << error.code().value_or(QStringLiteral("none")).toStdString() << ", \"" << error.message().toStdString()
+       << "\"" << (error.details() ? ", details " + error.details()->dump() : std::string()) << ")";
+}
+
+}  // namespace tavro
+
+namespace tavro::test::api_client_support {
+
+using namespace std::chrono_literals;
+
+// A port on 127.0.0.1 that nothing listens on.
+inline quint16 refusingLoopbackPort() {
+  QTcpServer probe;
+  if (!probe.listen(QHostAddress::LocalHost, 0)) return 1;
+  const quint16 port = probe.serverPort();
+  probe.close();
+  return port;
+}
+
+// The outcome slot of a task started now and finished later.
+template <class T>
+struct Running {
+  std::shared_ptr<std::optional<T>> outcome = std::make_shared<std::optional<T>>();
+  std::optional<QCoro::Task<void>> task;
+
+  bool done() const { return outcome->has_value(); }
+  const T &value() const { return **outcome; }
+};
+
+template <class T>
+Running<T> startTask(QCoro::Task<T> task) {
+  Running<T> running;
+  running.task.emplace([](QCoro::Task<T> inner, std::shared_ptr<std::optional<T>> out) -> QCoro::Task<void> {
+    *out = co_await std::move(inner);
+  }(std::move(task), running.outcome));
+  return running;
+}
+
+class ApiClientFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(server.isListening()) << server.errorString().toStdString();
+    ASSERT_TRUE(folder.isValid());
+    store = std::make_shared<SecureStore>(folder.path());
+    QObject::connect(&server, &LoopbackHttpServer::requestReceived, &server,
+                     [this](const LoopbackHttpRequest &) { arrivalsMicros.push_back(clock.nowMicros()); });
+  }
+
+  std::shared_ptr<ApiClient> makeClient(const QString &slug = QStringLiteral("shop"),
+                                        ApiClient::OnUnauthorized onUnauthorized = {}) {
+    ApiClient::Config config;
+    config.workerUrl = server.origin();
+    config.slug = slug;
+    config.store = store;
+    config.onUnauthorized = std::move(onUnauthorized);
+    config.timers = &timers;
+    return std::make_shared<ApiClient>(std::move(config));
+  }
+
+  void storeTokens(const QString &slug, const QString &bearer, const std::optional<QString> &refresh) {
+    awaitTask(store->write(QStringLiteral("jwt_") + slug, bearer));
+    if (refresh) awaitTask(store->write(QStringLiteral("refresh_token_") + slug, *refresh));
+  }
+  std::optional<QString> stored(const QString &key) { return awaitTask(store->read(key)); }
+
+  // Whether a back-off wait (anything well short of the 8-second time-outs) is the next timer due.
+  bool backOffPending() const {
+    const std::optional<qint64> due = timers.nextDueMicros();
+    return due && *due - clock.nowMicros() <= 1000 * 1000;
+  }
+
+  // Runs the tasks to their end, stepping over each back-off wait as soon as it starts; the waits stepped
+  // over are recorded. Fails the test when the tasks hang.
+  template <class... R>
+  void finish(R &...running) {
+    for (int guard = 0; guard < 50; ++guard) {
+      const bool settled = processEventsUntil([&] { return (running.done() && ...) || backOffPending(); });
+      ASSERT_TRUE(settled) << "the calls neither finished nor waited to retry";
+      if ((running.done() && ...)) return;
+      const qint64 wait = *timers.nextDueMicros() - clock.nowMicros();
+      backOffWaits.push_back(std::chrono::milliseconds(wait / 1000));
+      timers.advance(std::chrono::microseconds(wait));
+    }
+    FAIL() << "too many back-off waits";
+  }
+
+  template <class T>
+  T run(QCoro::Task<T> task) {
+    Running<T> running = startTask(std::move(task));
+    finish(running);
+    if (!running.done()) throw std::runtime_error("the call did not finish");
+    return running.value();
+  }
+
+  // Gaps between the arrivals of the requests, on the fake clock.
+  std::vector<std::chrono::milliseconds> arrivalGaps() const {
+    std::vector<std::chrono::milliseconds> gaps;
+    for (size_t i = 1; i < arrivalsMicros.size(); ++i) {
+      gaps.push_back(std::chrono::milliseconds((arrivalsMicros[i] - arrivalsMicros[i - 1]) / 1000));
+    }
+    return gaps;
+  }
+
+  LoopbackHttpServer server;
+  FakeClock clock;
+  FakeTimerFactory timers{clock};
+  QTemporaryDir folder;
+  std::shared_ptr<SecureStore> store;
+  std::vector<std::chrono::milliseconds> backOffWaits;
+  std::vector<qint64> arrivalsMicros;
+};
+
+inline LoopbackHttpResponse okData(const Json &data) {
+  Json body = Json::object();
+  body["ok"] = true;
+  body["data"] = data;
+  return LoopbackHttpResponse::json(200, body);
+}
+
+inline LoopbackHttpResponse errorCode(int status, const char *code, const char *message = nullptr) {
+  Json error = Json::object();
+  error["code"] = code;
+  if (message) error["message"] = message;
+  Json body = Json::object();
+  body["ok"] = false;
+  body["error"] = error;
+  return LoopbackHttpResponse::json(status, body);
+}
+
+}  // namespace tavro::test::api_client_support

@@ -1,0 +1,199 @@
+#include "tavrolinde_mobile/src/net/http_transport.h"
+
+#include "tests/support/await_task.h"
+#include "tests/support/event_loop.h"
+#include "tests/support/fake_clock.h"
+#include "tests/support/loopback_http_server.h"
+
+#include <QHostAddress>
+#include <QTcpServer>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <optional>
+
+namespace tavro::test {
+namespace http_transport_test {
+
+using namespace std::chrono_literals;
+
+// A port on 127.0.0.1 that nothing listens on: connections to it are refused.
+quint16 closedLoopbackPort() {
+  QTcpServer probe;
+  if (!probe.listen(QHostAddress::LocalHost, 0)) return 1;
+  const quint16 port = probe.serverPort();
+  probe.close();
+  return port;
+}
+
+class HttpTransportTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(server.isListening()) << server.errorString().toStdString(); }
+
+  HttpRequest requestTo(const QString &method, const QString &path) {
+    HttpRequest request;
+    request.method = method.toLatin1();
+    request.url = server.url(path);
+    return request;
+  }
+
+  // Starts the exchange and keeps its outcome; tests drive the loop and the fake timers.
+  void start(HttpRequest request, std::shared_ptr<HttpCancelToken> cancel = nullptr) {
+    outcome.reset();
+    task.emplace([](HttpTransport &t, HttpRequest r, std::shared_ptr<HttpCancelToken> c,
+                    std::optional<HttpResult> &out) -> QCoro::Task<void> {
+      out = co_await t.send(std::move(r), std::move(c));
+    }(transport, std::move(request), std::move(cancel), outcome));
+  }
+  bool waitForOutcome() {
+    return processEventsUntil([this] { return outcome.has_value(); });
+  }
+
+  LoopbackHttpServer server;
+  FakeClock clock;
+  FakeTimerFactory timers{clock};
+  HttpTransport transport{timers, QByteArrayLiteral("Tavrolinde/test")};
+  std::optional<HttpResult> outcome;
+  std::optional<QCoro::Task<void>> task;
+};
+
+TEST_F(HttpTransportTest, ReturnsStatusHeadersAndBodyOfEveryStatus) {
+  server.route("POST", "/api/echo", [](const LoopbackHttpRequest &r) {
+    return LoopbackHttpResponse::text(418, "teapot:" + r.body).addHeader("X-Reply", "one").addHeader("X-Reply", "two");
+  });
+  HttpRequest request = requestTo("POST", "/api/echo");
+  request.body = QByteArrayLiteral("brew");
+  request.headers.add("Content-Type", "text/plain");
+  request.headers.add("X-Custom", "a");
+  request.headers.add("x-custom", "b");
+  const HttpResult result = awaitTask(transport.send(request));
+
+  ASSERT_TRUE(result.isOk());
+  EXPECT_EQ(result.value().status, 418);
+  EXPECT_EQ(result.value().body, QByteArray("teapot:brew"));
+  EXPECT_EQ(result.value().headers.value("x-reply").value_or(""), QByteArray("one, two"));
+  ASSERT_EQ(server.requestCount(), 1);
+  EXPECT_EQ(server.request(0).header("User-Agent"), QByteArray("Tavrolinde/test"));
+  EXPECT_EQ(server.request(0).header("X-Custom"), QByteArray("a, b"));
+}
+
+TEST_F(HttpTransportTest, RedirectComesBackUnfollowed) {
+  server.route("GET", "/api/moved",
+               LoopbackHttpResponse::empty(302).addHeader("Location", server.url("/api/target").toEncoded()));
+  server.route("GET", "/api/target", LoopbackHttpResponse::text(200, "should not be fetched"));
+  const HttpResult result = awaitTask(transport.send(requestTo("GET", "/api/moved")));
+
+  ASSERT_TRUE(result.isOk());
+  EXPECT_EQ(result.value().status, 302);
+  EXPECT_EQ(server.requestCount("GET", "/api/target"), 0);
+}
+
+TEST_F(HttpTransportTest, RefusedConnectionSurelyDidNotSend) {
+  HttpRequest request;
+  request.method = "POST";
+  request.url = QUrl(QStringLiteral("http://127.0.0.1:%1/api/x").arg(closedLoopbackPort()));
+  request.body = QByteArrayLiteral("{}");
+  request.resendable = false;
+  const HttpResult result = awaitTask(transport.send(request));
+
+  ASSERT_TRUE(result.isErr());
+  EXPECT_EQ(result.error().kind, HttpFailureKind::connectionFailed);
+  EXPECT_TRUE(result.error().surelyNotSent());
+  EXPECT_FALSE(result.error().message.isEmpty());
+}
+
+// Qt sends a request again on a new connection when the first one drops before any answer. A write that
+// must not repeat reaches the server once and ends as a reset after sending, with or without a body.
+TEST_F(HttpTransportTest, OnceOnlyWriteReachesTheServerOnceWhenTheConnectionIsReset) {
+  struct Case {
+    const char *method;
+    std::optional<QByteArray> body;
+  };
+  const Case cases[] = {{"POST", QByteArray("{\"a\":1}")}, {"PUT", QByteArray("{}")}, {"PATCH", QByteArray("{}")},
+                        {"DELETE", std::nullopt},          {"POST", std::nullopt}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.method);
+    LoopbackHttpServer fresh;
+    fresh.route(c.method, "/api/write", LoopbackHttpResponse::connectionReset());
+    HttpRequest request;
+    request.method = c.method;
+    request.url = fresh.url("/api/write");
+    request.body = c.body;
+    request.resendable = false;
+    const HttpResult result = awaitTask(transport.send(request));
+
+    ASSERT_TRUE(result.isErr());
+    EXPECT_EQ(result.error().kind, HttpFailureKind::resetAfterSending);
+    EXPECT_FALSE(result.error().surelyNotSent());
+    // Give a stray resend every chance to arrive before counting.
+    processEventsUntil([&] { return fresh.requestCount() > 1; }, 300);
+    EXPECT_EQ(fresh.requestCount(), 1);
+    if (c.body) {
+      EXPECT_EQ(fresh.request(0).body, *c.body);
+    }
+  }
+}
+
+TEST_F(HttpTransportTest, ResendableRequestAfterResetIsAResetToo) {
+  server.route("GET", "/api/read", LoopbackHttpResponse::connectionReset());
+  const HttpResult result = awaitTask(transport.send(requestTo("GET", "/api/read")));
+  ASSERT_TRUE(result.isErr());
+  EXPECT_EQ(result.error().kind, HttpFailureKind::resetAfterSending);
+  EXPECT_GE(server.requestCount(), 1);
+}
+
+TEST_F(HttpTransportTest, ReceiveTimeOutRunsOnTheInjectedTimers) {
+  server.route("GET", "/api/slow", LoopbackHttpResponse::stalled());
+  HttpRequest request = requestTo("GET", "/api/slow");
+  request.timeouts.receive = 30s;
+  start(request);
+  ASSERT_TRUE(server.waitForRequests(1));
+  // Real time passes while the request waits; only the fake time line ends it.
+  processEventsUntil([] { return false; }, 50);
+  EXPECT_FALSE(outcome.has_value());
+
+  timers.advance(29s);
+  processEventsUntil([this] { return outcome.has_value(); }, 50);
+  EXPECT_FALSE(outcome.has_value());
+
+  timers.advance(1s);
+  ASSERT_TRUE(waitForOutcome());
+  ASSERT_TRUE(outcome->isErr());
+  EXPECT_EQ(outcome->error().kind, HttpFailureKind::timeout);
+  EXPECT_EQ(outcome->error().phase, HttpTimeoutPhase::receive);
+  EXPECT_EQ(timers.pendingTimerCount(), 0);
+}
+
+TEST_F(HttpTransportTest, CancelIsToldApartFromATimeOut) {
+  server.route("GET", "/api/slow", LoopbackHttpResponse::stalled());
+  auto cancel = HttpCancelToken::create();
+  start(requestTo("GET", "/api/slow"), cancel);
+  ASSERT_TRUE(server.waitForRequests(1));
+  cancel->cancel();
+  ASSERT_TRUE(waitForOutcome());
+  ASSERT_TRUE(outcome->isErr());
+  EXPECT_EQ(outcome->error().kind, HttpFailureKind::cancelled);
+
+  // A token cancelled beforehand ends the next exchange without sending it.
+  const HttpResult again = awaitTask(transport.send(requestTo("GET", "/api/slow"), cancel));
+  ASSERT_TRUE(again.isErr());
+  EXPECT_EQ(again.error().kind, HttpFailureKind::cancelled);
+  EXPECT_EQ(server.requestCount(), 1);
+}
+
+TEST_F(HttpTransportTest, AnExchangeOutlivesItsTransport) {
+  server.route("GET", "/api/late", LoopbackHttpResponse::text(200, "late").withDelay(50));
+  auto owned = std::make_unique<HttpTransport>(timers);
+  std::optional<HttpResult> late;
+  auto running = [](HttpTransport &t, HttpRequest r, std::optional<HttpResult> &out) -> QCoro::Task<void> {
+    out = co_await t.send(std::move(r));
+  }(*owned, requestTo("GET", "/api/late"), late);
+  owned.reset();
+  ASSERT_TRUE(processEventsUntil([&] { return late.has_value(); }));
+  ASSERT_TRUE(late->isOk());
+  EXPECT_EQ(late->value().body, QByteArray("late"));
+}
+
+}  // namespace http_transport_test
+}  // namespace tavro::test
