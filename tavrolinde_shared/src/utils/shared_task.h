@@ -105,7 +105,9 @@ class SharedTask {
     if constexpr (std::is_void_v<T>) {
       co_return;
     } else {
-      co_return *current->value;
+      // A copy for each awaiter: QCoro's return_value moves even from an lvalue, which would empty the
+      // shared value for every awaiter after the first.
+      co_return T(*current->value);
     }
   }
 

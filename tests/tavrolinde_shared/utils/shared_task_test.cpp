@@ -218,6 +218,28 @@ TEST_F(SharedTaskRuns, VoidRunsShareCompletionAndFailure) {
   EXPECT_EQ(log, (std::vector<std::string>{"a:ok", "b:ok", "c:drain failed", "d:drain failed"}));
 }
 
+QCoro::Task<void> awaitSharedText(SharedTask<std::string> &shared, std::function<QCoro::Task<std::string>()> start,
+                                  std::string &out) {
+  out = co_await shared.run(std::move(start));
+}
+
+// A value that a move empties: every awaiter must still receive the whole value.
+TEST_F(SharedTaskRuns, EveryAwaiterReceivesAWholeCopyOfAMovableValue) {
+  SharedTask<std::string> shared;
+  auto start = [this]() -> QCoro::Task<std::string> {
+    co_await timers.delay(10ms);
+    co_return std::string("fresh-bearer-token-long-enough-to-live-on-the-heap");
+  };
+  std::string a, b, c;
+  auto ta = awaitSharedText(shared, start, a);
+  auto tb = awaitSharedText(shared, start, b);
+  auto tc = awaitSharedText(shared, start, c);
+  timers.advance(10ms);
+  EXPECT_EQ(a, "fresh-bearer-token-long-enough-to-live-on-the-heap");
+  EXPECT_EQ(b, a);
+  EXPECT_EQ(c, a);
+}
+
 TEST(InFlightGuards, TheFlagIsHeldForTheGuardsLifetimeOnEveryWayOut) {
   bool flag = false;
   {
