@@ -1,0 +1,229 @@
+// Search-as-you-type over a generated catalog of 100,000 products: the 95th percentile of the time the
+// product repository takes to answer each of 20 prefixes a cashier types on the way to five products (one
+// to four letters each), with the counter's limit of 40 rows. The answer must fit in one frame (16 ms).
+//
+// The catalog is loaded the way the reference catalog load does it (full-text triggers disarmed, one rebuild
+// at the end) into a real database file opened through AppDatabase.
+//
+// Ranking by relevance costs time in proportion to the rows that match: one or two letters match tens of
+// thousands of products ("m" matches every "mg" and "ml"). BM_ProductSearchAlternatives measures what else
+// answers within the frame, with the same prefixes and row mapping, so the choice can be made on numbers:
+//   ranked_prefix_index       the same ranked query over an index that also stores 1- to 4-letter prefixes;
+//   capped_rank               ranked while at most 5,000 rows match, else by name among the matches;
+//   capped_rank_prefix_index  the same over the prefix index.
+// Each reports its p95 and the size of the database file.
+#include <benchmark/benchmark.h>
+
+#include <QDir>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <random>
+#include <stdexcept>
+#include <vector>
+
+#include "tavrolinde_mobile/src/db/app_database.h"
+#include "tavrolinde_mobile/src/db/product_repository.h"
+#include "tavrolinde_mobile/src/db/products_fts.h"
+#include "tavrolinde_mobile/src/db/sqlite_database.h"
+#include "tavrolinde_mobile/src/util/fts_query.h"
+
+namespace tavro::product_search_bench {
+
+constexpr int kCatalogSize = 100000;
+constexpr int kCounterSearchLimit = 40;
+
+// What a cashier types on the way to Napa, Seclo, Paracetamol, Amoxicillin and Metformin.
+const char *const kTypedPrefixes[] = {"n",   "na",   "nap", "napa", "s",   "se",   "sec", "secl", "p",   "pa",
+                                      "par", "para", "a",   "am",   "amo", "amox", "m",   "me",   "met", "metf"};
+
+const char *const kSyllables[] = {"na",  "pa", "se", "clo", "ce", "fe", "xo", "mo",  "ri",  "ta", "lo",  "zi",
+                                  "ver", "ma", "de", "sol", "ne", "ra", "to", "bi",  "cal", "vi", "mon", "fa",
+                                  "ro",  "te", "li", "ga",  "ka", "po", "me", "tro", "ni",  "sa", "do",  "ze"};
+const char *const kGenerics[] = {
+    "Paracetamol",   "Amoxicillin",   "Metformin",   "Omeprazole", "Esomeprazole", "Cetirizine",  "Fexofenadine",
+    "Azithromycin",  "Ciprofloxacin", "Losartan",    "Amlodipine", "Atorvastatin", "Montelukast", "Pantoprazole",
+    "Ranitidine",    "Diclofenac",    "Ibuprofen",   "Naproxen",   "Levofloxacin", "Cefixime",    "Cefuroxime",
+    "Metronidazole", "Domperidone",   "Ondansetron", "Salbutamol", "Prednisolone", "Gliclazide",  "Sitagliptin",
+    "Rosuvastatin",  "Bisoprolol",    "Vitamin D3",  "Calcium",    "Zinc",         "Iron",        "Folic Acid"};
+const char *const kManufacturers[] = {"Square Pharmaceuticals",
+                                      "Beximco Pharma",
+                                      "Incepta",
+                                      "Renata",
+                                      "ACI",
+                                      "Eskayef",
+                                      "Opsonin",
+                                      "Healthcare Pharmaceuticals",
+                                      "Aristopharma",
+                                      "Drug International",
+                                      "Popular Pharmaceuticals",
+                                      "Radiant",
+                                      "Ibn Sina",
+                                      "General Pharmaceuticals",
+                                      "Navana",
+                                      "Acme Laboratories",
+                                      "Sanofi",
+                                      "Novartis"};
+const char *const kForms[] = {"Tablet", "Capsule", "Syrup", "Suspension", "Injection", "Cream", "Drops", "Inhaler"};
+const char *const kStrengths[] = {"5 mg", "10 mg", "20 mg", "40 mg", "250 mg", "500 mg", "665 mg", "1 g", "120 ml"};
+
+template <class T, std::size_t N>
+const T &pick(const T (&items)[N], std::mt19937 &random) {
+  return items[std::uniform_int_distribution<std::size_t>(0, N - 1)(random)];
+}
+
+// A catalog loaded once per process (one with the product's own index, one with a prefix index too); every
+// benchmark reads them.
+class GeneratedCatalog {
+ public:
+  static GeneratedCatalog &instance(bool prefixIndex) {
+    if (prefixIndex) {
+      static GeneratedCatalog withPrefixes(true);
+      return withPrefixes;
+    }
+    static GeneratedCatalog plain(false);
+    return plain;
+  }
+
+  ProductRepository repository() const { return ProductRepository(database_, StockBranchScope::unscoped()); }
+  SqliteDatabase &db() const { return database_->connection(); }
+  double fileMegabytes() const {
+    const auto row =
+        db().queryOne(QStringLiteral("SELECT page_count * page_size FROM pragma_page_count, pragma_page_size"));
+    return double(row->at(0).asInt()) / (1024.0 * 1024.0);
+  }
+
+ private:
+  explicit GeneratedCatalog(bool prefixIndex) {
+    if (!dir_.isValid()) throw std::runtime_error("no temporary folder");
+    database_ = AppDatabase::openNow(QDir(dir_.path()).filePath(QStringLiteral("pos.sqlite3")));
+    SqliteDatabase &db = database_->connection();
+    std::mt19937 random(20250101);
+    dropProductsFtsTriggers(db);
+    db.transaction([&] {
+      SqliteStatement insert = db.prepare(QStringLiteral(
+          "INSERT INTO products (id, sku, name, generic_name, strength, form, manufacturer, storage_location,"
+          " mrp_minor, selling_price_minor, pack_size, status, is_catalog_ref, updated_at)"
+          " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '2025-01-01T00:00:00.000Z')"));
+      for (int i = 0; i < kCatalogSize; ++i) {
+        QString brand;
+        const int syllables = std::uniform_int_distribution<int>(2, 3)(random);
+        for (int s = 0; s < syllables; ++s) brand += QString::fromLatin1(pick(kSyllables, random));
+        brand[0] = brand[0].toUpper();
+        const QString strength = QString::fromLatin1(pick(kStrengths, random));
+        const QString form = QString::fromLatin1(pick(kForms, random));
+        const qint64 price = std::uniform_int_distribution<qint64>(200, 250000)(random);
+        insert.execute(QStringLiteral("prd_%1").arg(i), QStringLiteral("SKU%1").arg(i, 6, 10, QLatin1Char('0')),
+                       brand + QLatin1Char(' ') + strength + QLatin1Char(' ') + form,
+                       QString::fromLatin1(pick(kGenerics, random)), strength, form,
+                       QString::fromLatin1(pick(kManufacturers, random)),
+                       QStringLiteral("Rack %1%2").arg(QChar(u'A' + i % 12)).arg(i % 40 + 1), price, price, 10,
+                       i % 50 == 0 ? "archived" : "active", i % 10 == 0 ? 1 : 0);
+      }
+    });
+    recreateProductsFtsTriggersAndRebuild(db);
+    if (prefixIndex) {
+      // Only for the comparison: the same index, also storing every 1- to 4-letter prefix of each word.
+      db.exec(QStringLiteral(
+          "DROP TRIGGER IF EXISTS products_fts_ai; DROP TRIGGER IF EXISTS products_fts_ad;"
+          " DROP TRIGGER IF EXISTS products_fts_au; DROP TABLE products_fts;"
+          " CREATE VIRTUAL TABLE products_fts USING fts5(name, generic_name, manufacturer, storage_location,"
+          " content='products', content_rowid='rowid', prefix='1 2 3 4');"
+          " INSERT INTO products_fts(products_fts) VALUES('rebuild');"));
+    }
+    db.exec(QStringLiteral("ANALYZE; VACUUM"));
+  }
+
+  QTemporaryDir dir_;
+  std::shared_ptr<AppDatabase> database_;
+};
+
+double percentile(std::vector<double> samples, double fraction) {
+  if (samples.empty()) return 0;
+  std::sort(samples.begin(), samples.end());
+  const std::size_t index = std::min(samples.size() - 1, std::size_t(fraction * double(samples.size() - 1) + 0.5));
+  return samples[index];
+}
+
+// Runs every typed prefix through `search` once per iteration and reports the spread of single answers.
+template <class Search>
+void measureTypedPrefixes(benchmark::State &state, Search &&search) {
+  std::vector<QString> prefixes;
+  for (const char *prefix : kTypedPrefixes) prefixes.push_back(QString::fromLatin1(prefix));
+  std::vector<double> millis;
+  qint64 rows = 0;
+  for (auto _ : state) {
+    for (const QString &prefix : prefixes) {
+      const auto start = std::chrono::steady_clock::now();
+      const QList<Product> found = search(prefix);
+      const auto end = std::chrono::steady_clock::now();
+      benchmark::DoNotOptimize(found.size());
+      rows += found.size();
+      millis.push_back(std::chrono::duration<double, std::milli>(end - start).count());
+    }
+  }
+  state.counters["p50_ms"] = percentile(millis, 0.50);
+  state.counters["p95_ms"] = percentile(millis, 0.95);
+  state.counters["max_ms"] = percentile(millis, 1.0);
+  state.counters["rows/query"] = double(rows) / double(std::max<std::size_t>(millis.size(), 1));
+}
+
+// What the counter runs: the repository's ranked search.
+void BM_ProductSearchTypedPrefixes(benchmark::State &state) {
+  const GeneratedCatalog &catalog = GeneratedCatalog::instance(false);
+  const ProductRepository repository = catalog.repository();
+  measureTypedPrefixes(state, [&](const QString &prefix) { return repository.search(prefix, kCounterSearchLimit); });
+  state.counters["db_MB"] = catalog.fileMegabytes();
+}
+BENCHMARK(BM_ProductSearchTypedPrefixes)->MinTime(2.0)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+enum class Alternative { rankedPrefixIndex, cappedRank, cappedRankPrefixIndex };
+
+// Above this many matching rows the capped variants order by name instead of by rank.
+constexpr int kRankCap = 5000;
+
+QList<Product> runProductQuery(SqliteDatabase &db, const QString &sql, const QString &match) {
+  QList<Product> products;
+  for (const SqlRow &row : db.query(sql, match, kCounterSearchLimit))
+    products.append(product_rows::productFromRow(row));
+  return products;
+}
+
+void BM_ProductSearchAlternatives(benchmark::State &state) {
+  const auto alternative = Alternative(state.range(0));
+  const bool prefixIndex = alternative != Alternative::cappedRank;
+  const GeneratedCatalog &catalog = GeneratedCatalog::instance(prefixIndex);
+  SqliteDatabase &db = catalog.db();
+  const QString ranked = QStringLiteral(
+                             "SELECT %1 FROM products p INNER JOIN products_fts f ON p.rowid = f.rowid"
+                             " WHERE products_fts MATCH ? AND p.status != 'archived' AND p.is_catalog_ref = 0"
+                             " ORDER BY f.rank ASC LIMIT ?")
+                             .arg(product_rows::productColumns(QStringLiteral("p")));
+  const QString byName = QStringLiteral(
+                             "SELECT %1 FROM products p INDEXED BY idx_products_owned_name"
+                             " WHERE p.rowid IN (SELECT rowid FROM products_fts WHERE products_fts MATCH ?)"
+                             " AND p.status != 'archived' AND p.is_catalog_ref = 0 ORDER BY p.name LIMIT ?")
+                             .arg(product_rows::productColumns(QStringLiteral("p")));
+  const QString countUpToCap =
+      QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM products_fts WHERE products_fts MATCH ? LIMIT ?)");
+
+  measureTypedPrefixes(state, [&](const QString &prefix) {
+    const QString match = *buildFtsMatchExpression(prefix);
+    if (alternative == Alternative::rankedPrefixIndex) return runProductQuery(db, ranked, match);
+    const qint64 matches = db.queryOne(countUpToCap, match, kRankCap + 1)->at(0).asInt();
+    return runProductQuery(db, matches <= kRankCap ? ranked : byName, match);
+  });
+  state.counters["db_MB"] = catalog.fileMegabytes();
+  const char *const labels[] = {"ranked_prefix_index", "capped_rank", "capped_rank_prefix_index"};
+  state.SetLabel(labels[state.range(0)]);
+}
+BENCHMARK(BM_ProductSearchAlternatives)
+    ->DenseRange(0, 2)
+    ->MinTime(2.0)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+}  // namespace tavro::product_search_bench

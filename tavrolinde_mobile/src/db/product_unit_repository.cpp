@@ -1,0 +1,191 @@
+#include "tavrolinde_mobile/src/db/product_unit_repository.h"
+
+#include "tavrolinde_mobile/src/db/app_database.h"
+#include "tavrolinde_mobile/src/db/repository_utils.h"
+#include "tavrolinde_mobile/src/db/sqlite_database.h"
+#include "tavrolinde_mobile/src/util/datetime.h"
+#include "tavrolinde_mobile/src/util/well_formed_utf16.h"
+#include "tavrolinde_shared/src/utils/state_error.h"
+#include "tavrolinde_shared/src/utils/text.h"
+
+namespace tavro {
+
+namespace product_unit_repository_detail {
+
+const QString kUnitColumns = QStringLiteral(
+    "id, product_id, status, serial_no, imei, selling_price_minor, cost_minor, condition_grade, battery_health_pct,"
+    " color, storage, attrs_json, cosmetic_notes, variant_label, photos_r2_keys_json, warranty_days, image_url,"
+    " received_at, sold_at, is_draft, is_used");
+
+// Number columns of the unit mirror are read leniently: older releases and the server wrote some of them as
+// text or reals.
+std::optional<qint64> unitInteger(const SqlValue &value) {
+  switch (value.type()) {
+    case SqlType::Null:
+      return std::nullopt;
+    case SqlType::Integer:
+      return value.asInt();
+    case SqlType::Real: {
+      const double real = value.asReal();
+      // A NaN or an out-of-range real has no integer.
+      if (!(real > -9.2e18 && real < 9.2e18)) return std::nullopt;
+      return qint64(real);
+    }
+    case SqlType::Text:
+    case SqlType::Blob: {
+      const QString text = value.type() == SqlType::Text ? value.asText() : QString::fromUtf8(value.asBlob());
+      const QString trimmed = trimText(text);
+      QStringView digits(trimmed);
+      if (digits.startsWith(QLatin1Char('+')) || digits.startsWith(QLatin1Char('-'))) digits = digits.mid(1);
+      if (!isAllAsciiDigits(digits)) return std::nullopt;
+      bool ok = false;
+      const qint64 parsed = trimmed.toLongLong(&ok);
+      if (!ok) return std::nullopt;
+      return parsed;
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<QDateTime> unitDateTime(const SqlValue &value) {
+  if (value.isNull()) return std::nullopt;
+  QString text;
+  switch (value.type()) {
+    case SqlType::Text:
+      text = value.asText();
+      break;
+    case SqlType::Integer:
+      text = QString::number(value.asInt());
+      break;
+    case SqlType::Real:
+      text = QString::number(value.asReal());
+      break;
+    case SqlType::Blob:
+      text = QString::fromUtf8(value.asBlob());
+      break;
+    case SqlType::Null:
+      break;
+  }
+  if (text.isEmpty()) return std::nullopt;
+  return parseDateTimeText(text);
+}
+
+ProductUnit unitFromRow(const SqlRow &row) {
+  const auto optionalText = [&row](const char *column) { return wellFormedUtf16OrNull(row[column].asOptionalText()); };
+  ProductUnit unit;
+  unit.id = row["id"].asText();
+  unit.productId = row["product_id"].asText();
+  unit.status = row["status"].asOptionalText().value_or(QStringLiteral("in_stock"));
+  unit.serialNo = optionalText("serial_no");
+  unit.imei = optionalText("imei");
+  unit.sellingPriceMinor = unitInteger(row["selling_price_minor"]);
+  unit.costMinor = unitInteger(row["cost_minor"]);
+  unit.conditionGrade = optionalText("condition_grade");
+  unit.batteryHealthPct = unitInteger(row["battery_health_pct"]);
+  unit.color = optionalText("color");
+  unit.storage = optionalText("storage");
+  unit.attrsJson = row["attrs_json"].asOptionalText();
+  unit.cosmeticNotes = optionalText("cosmetic_notes");
+  unit.variantLabel = optionalText("variant_label");
+  unit.photosR2KeysJson = row["photos_r2_keys_json"].asOptionalText();
+  unit.warrantyDays = unitInteger(row["warranty_days"]);
+  unit.imageUrl = row["image_url"].asOptionalText();
+  unit.receivedAt = unitDateTime(row["received_at"]);
+  unit.soldAt = unitDateTime(row["sold_at"]);
+  unit.isDraft = unitInteger(row["is_draft"]) == 1;
+  unit.isUsed = unitInteger(row["is_used"]) == 1;
+  return unit;
+}
+
+}  // namespace product_unit_repository_detail
+
+ProductUnitRepository::ProductUnitRepository(std::shared_ptr<AppDatabase> database, QString workspaceId,
+                                             const Clock &clock)
+    : database_(std::move(database)), workspaceId_(std::move(workspaceId)), clock_(clock) {
+  if (workspaceId_.isEmpty()) throw StateError("ProductUnitRepository: workspaceId is required");
+}
+
+SqliteDatabase &ProductUnitRepository::db() const {
+  if (!database_) throw StateError("ProductUnitRepository: no database");
+  return database_->connection();
+}
+
+QList<ProductUnit> ProductUnitRepository::searchByCode(const QString &text) const {
+  const QString trimmed = trimText(text);
+  if (trimmed.isEmpty()) return {};
+  const QString pattern = QLatin1Char('%') + escapeLikeText(trimmed) + QLatin1Char('%');
+  const auto rows =
+      db().query(QStringLiteral("SELECT %1 FROM product_units WHERE workspace_id = ? AND status = 'in_stock'"
+                                " AND (imei LIKE ? ESCAPE '\\' OR serial_no LIKE ? ESCAPE '\\')"
+                                " ORDER BY received_at DESC, id ASC LIMIT ?")
+                     .arg(product_unit_repository_detail::kUnitColumns),
+                 workspaceId_, pattern, pattern, kSearchLimit);
+  QList<ProductUnit> units;
+  units.reserve(rows.size());
+  for (const SqlRow &row : rows) units.append(product_unit_repository_detail::unitFromRow(row));
+  return units;
+}
+
+std::optional<ProductUnit> ProductUnitRepository::findByImeiOrSerial(const QString &code) const {
+  const auto row = db().queryOne(
+      QStringLiteral("SELECT %1 FROM product_units WHERE workspace_id = ? AND (imei = ? OR serial_no = ?)"
+                     " ORDER BY CASE WHEN status IN (?, ?, ?) THEN 0 ELSE 1 END, received_at DESC, id ASC LIMIT 1")
+          .arg(product_unit_repository_detail::kUnitColumns),
+      workspaceId_, code, code, QStringLiteral("in_stock"), QStringLiteral("rma_out"), QStringLiteral("returned"));
+  if (!row) return std::nullopt;
+  return product_unit_repository_detail::unitFromRow(*row);
+}
+
+bool ProductUnitRepository::insertIntake(const ProductUnit &unit, const std::optional<QString> &productName) {
+  const QString now = isoUtcNow(clock_);
+  const QString name = productName ? wellFormedUtf16(trimText(*productName)) : QString();
+  if (!name.isEmpty() &&
+      !db().queryOne(QStringLiteral("SELECT id FROM products WHERE id = ? LIMIT 1"), unit.productId)) {
+    db().execute(QStringLiteral("INSERT INTO products (id, sku, name, mrp_minor, selling_price_minor, pack_size, uom,"
+                                " inventory_mode, status, listing_class, updated_at)"
+                                " VALUES (?, ?, ?, 0, 0, 1, 'unit', 'serialized', 'active', 'new', ?)"),
+                 unit.productId, QStringLiteral("USED-") + unit.id, name, now);
+  }
+  db().execute(
+      QStringLiteral("UPDATE products SET status = 'active', updated_at = ? WHERE id = ? AND status = 'archived'"), now,
+      unit.productId);
+
+  // Typed and scanned texts are made well formed before they are stored: binding would turn an unpaired
+  // surrogate into "?".
+  const auto clean = [](const std::optional<QString> &text) { return wellFormedUtf16OrNull(text); };
+  const QString receivedAt = unit.receivedAt && unit.receivedAt->isValid() ? isoUtcTimestamp(*unit.receivedAt) : now;
+  // An upsert of the columns the intake knows, not a replace: a replace would wipe the image, the draft
+  // flag and the branch of a unit already mirrored under this id.
+  const qint64 changed = db().execute(
+      QStringLiteral(
+          "INSERT INTO product_units (workspace_id, id, product_id, status, serial_no, imei, selling_price_minor,"
+          " cost_minor, condition_grade, battery_health_pct, color, storage, attrs_json, cosmetic_notes,"
+          " variant_label, photos_r2_keys_json, warranty_days, is_used, received_at, sold_at, updated_at)"
+          " VALUES (?, ?, ?, 'in_stock', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, ?, NULL, ?)"
+          " ON CONFLICT(workspace_id, id) DO UPDATE SET product_id = excluded.product_id, status = excluded.status,"
+          " serial_no = excluded.serial_no, imei = excluded.imei, selling_price_minor = excluded.selling_price_minor,"
+          " cost_minor = excluded.cost_minor, condition_grade = excluded.condition_grade,"
+          " battery_health_pct = excluded.battery_health_pct, color = excluded.color, storage = excluded.storage,"
+          " attrs_json = excluded.attrs_json, cosmetic_notes = excluded.cosmetic_notes,"
+          " variant_label = excluded.variant_label, photos_r2_keys_json = excluded.photos_r2_keys_json,"
+          " warranty_days = excluded.warranty_days, is_used = excluded.is_used, received_at = excluded.received_at,"
+          " sold_at = excluded.sold_at, updated_at = excluded.updated_at"),
+      workspaceId_, unit.id, unit.productId, clean(unit.serialNo), clean(unit.imei), unit.sellingPriceMinor,
+      unit.costMinor, clean(unit.conditionGrade), unit.batteryHealthPct, clean(unit.color), clean(unit.storage),
+      unit.attrsJson, clean(unit.cosmeticNotes), clean(unit.variantLabel), unit.photosR2KeysJson, unit.warrantyDays,
+      receivedAt, now);
+  return changed > 0;
+}
+
+std::optional<qint64> ProductUnitRepository::lastRecordedCostMinor(const QString &productId) const {
+  const auto row = db().queryOne(
+      QStringLiteral("SELECT cost_minor FROM product_units WHERE workspace_id = ? AND product_id = ? AND cost_minor > 0"
+                     " ORDER BY received_at DESC, id ASC LIMIT 1"),
+      workspaceId_, productId);
+  if (!row) return std::nullopt;
+  const std::optional<qint64> cost = product_unit_repository_detail::unitInteger(row->at(0));
+  if (!cost || *cost <= 0) return std::nullopt;
+  return cost;
+}
+
+}  // namespace tavro

@@ -1,0 +1,153 @@
+#include "tavrolinde_mobile/src/db/products_fts.h"
+
+#include "tavrolinde_mobile/src/db/sqlite_database.h"
+
+#include <array>
+
+namespace tavro {
+
+namespace products_fts_detail {
+
+// No tokenizer option: SQLite's default applies. NULLs of the last three columns are indexed as empty text
+// (the triggers coalesce them; FTS5 reads a NULL the same way when it rebuilds from the table).
+constexpr const char *kCreateTable =
+    "CREATE VIRTUAL TABLE IF NOT EXISTS products_fts USING fts5("
+    "name, generic_name, manufacturer, storage_location, content='products', content_rowid='rowid')";
+
+constexpr const char *kCreateInsertTrigger = R"sql(
+CREATE TRIGGER products_fts_ai AFTER INSERT ON products BEGIN
+  INSERT INTO products_fts(rowid, name, generic_name, manufacturer, storage_location)
+  VALUES (new.rowid, new.name, COALESCE(new.generic_name, ''), COALESCE(new.manufacturer, ''),
+          COALESCE(new.storage_location, ''));
+END)sql";
+
+constexpr const char *kCreateDeleteTrigger = R"sql(
+CREATE TRIGGER products_fts_ad AFTER DELETE ON products BEGIN
+  INSERT INTO products_fts(products_fts, rowid, name, generic_name, manufacturer, storage_location)
+  VALUES ('delete', old.rowid, old.name, COALESCE(old.generic_name, ''), COALESCE(old.manufacturer, ''),
+          COALESCE(old.storage_location, ''));
+END)sql";
+
+constexpr const char *kCreateUpdateTrigger = R"sql(
+CREATE TRIGGER products_fts_au AFTER UPDATE ON products BEGIN
+  INSERT INTO products_fts(products_fts, rowid, name, generic_name, manufacturer, storage_location)
+  VALUES ('delete', old.rowid, old.name, COALESCE(old.generic_name, ''), COALESCE(old.manufacturer, ''),
+          COALESCE(old.storage_location, ''));
+  INSERT INTO products_fts(rowid, name, generic_name, manufacturer, storage_location)
+  VALUES (new.rowid, new.name, COALESCE(new.generic_name, ''), COALESCE(new.manufacturer, ''),
+          COALESCE(new.storage_location, ''));
+END)sql";
+
+constexpr std::array<const char *, 3> kTriggerNames{"products_fts_ai", "products_fts_ad", "products_fts_au"};
+
+constexpr const char *kFillSelect =
+    "INSERT INTO products_fts(rowid, name, generic_name, manufacturer, storage_location) "
+    "SELECT rowid, name, COALESCE(generic_name, ''), COALESCE(manufacturer, ''), COALESCE(storage_location, '') "
+    "FROM products";
+
+bool tableExists(SqliteDatabase &db, const char *name) {
+  return db.queryOne(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type='table' AND name=?"), name).has_value();
+}
+
+qint64 countOf(SqliteDatabase &db, const QString &sql) {
+  const auto row = db.queryOne(sql);
+  if (!row || row->at(0).isNull()) return 0;
+  return row->at(0).asInt();
+}
+
+// A trigger is current when its stored SQL indexes the shelf location; a missing one is not.
+bool triggerIsCurrent(SqliteDatabase &db, const char *name) {
+  const auto row = db.queryOne(QStringLiteral("SELECT sql FROM sqlite_master WHERE type='trigger' AND name=?"), name);
+  if (!row) return false;
+  const SqlValue &sql = row->at(0);
+  return sql.type() == SqlType::Text && sql.asText().contains(QStringLiteral("storage_location"));
+}
+
+void dropTriggers(SqliteDatabase &db) {
+  for (const char *name : kTriggerNames) {
+    db.exec(QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(QString::fromUtf8(name)));
+  }
+}
+
+void createTriggers(SqliteDatabase &db) {
+  db.exec(QString::fromUtf8(kCreateInsertTrigger));
+  db.exec(QString::fromUtf8(kCreateDeleteTrigger));
+  db.exec(QString::fromUtf8(kCreateUpdateTrigger));
+}
+
+// The number of documents the index itself holds. A plain COUNT(*) on an external-content table counts the
+// rows of the content table instead, so it would never tell an empty index from a full one.
+qint64 indexedDocumentCount(SqliteDatabase &db) {
+  return countOf(db, QStringLiteral("SELECT COUNT(*) AS n FROM products_fts_docsize"));
+}
+
+}  // namespace products_fts_detail
+
+void applyProductsFtsMigration(SqliteDatabase &db) {
+  using namespace products_fts_detail;
+  bool stale = false;
+  if (tableExists(db, "products_fts")) {
+    stale = !db.queryOne(QStringLiteral("SELECT 1 FROM pragma_table_info('products_fts') WHERE name='storage_location'"))
+                 .has_value();
+  }
+  if (stale) {
+    dropTriggers(db);
+    db.exec(QStringLiteral("DROP TABLE IF EXISTS products_fts"));
+  }
+  db.exec(QString::fromUtf8(kCreateTable));
+
+  bool recreate = stale;
+  for (const char *name : kTriggerNames) {
+    if (!recreate && !triggerIsCurrent(db, name)) recreate = true;
+  }
+  if (recreate) {
+    dropTriggers(db);
+    createTriggers(db);
+  }
+
+  if (indexedDocumentCount(db) == 0 && countOf(db, QStringLiteral("SELECT COUNT(*) AS n FROM products")) > 0) {
+    db.exec(QString::fromUtf8(kFillSelect));
+  }
+
+  if (productsFtsTriggersDisarmed(db)) recreateProductsFtsTriggersAndRebuild(db);
+}
+
+void dropProductsFtsTriggers(SqliteDatabase &db) {
+  using namespace products_fts_detail;
+  if (tableExists(db, "sync_meta")) {
+    db.execute(QStringLiteral("INSERT OR REPLACE INTO sync_meta(key, value) VALUES (?, ?)"), kProductsFtsDisarmedKey,
+               "1");
+  }
+  dropTriggers(db);
+}
+
+void recreateProductsFtsTriggersAndRebuild(SqliteDatabase &db) {
+  using namespace products_fts_detail;
+  dropProductsFtsTriggers(db);
+  createTriggers(db);
+  db.exec(QStringLiteral("INSERT INTO products_fts(products_fts) VALUES('rebuild')"));
+  if (tableExists(db, "sync_meta")) {
+    db.execute(QStringLiteral("DELETE FROM sync_meta WHERE key = ?"), kProductsFtsDisarmedKey);
+  }
+}
+
+bool productsFtsTriggersDisarmed(SqliteDatabase &db) {
+  using namespace products_fts_detail;
+  if (!tableExists(db, "sync_meta")) return false;
+  // The key's presence is the flag, whatever its value.
+  return db.queryOne(QStringLiteral("SELECT 1 FROM sync_meta WHERE key = ?"), kProductsFtsDisarmedKey).has_value();
+}
+
+void indexProductsIntoFtsIfDisarmed(SqliteDatabase &db, const QStringList &productIds) {
+  if (productIds.isEmpty() || !productsFtsTriggersDisarmed(db)) return;
+  QStringList placeholders;
+  placeholders.reserve(productIds.size());
+  for (qsizetype i = 0; i < productIds.size(); ++i) placeholders.append(QStringLiteral("?"));
+  SqliteStatement statement = db.prepare(QString::fromUtf8(products_fts_detail::kFillSelect) +
+                                         QStringLiteral(" WHERE id IN (%1)").arg(placeholders.join(QLatin1Char(','))));
+  for (qsizetype i = 0; i < productIds.size(); ++i) statement.bindValue(int(i) + 1, SqlValue(productIds.at(i)));
+  while (statement.step()) {
+  }
+}
+
+}  // namespace tavro

@@ -1,0 +1,38 @@
+// The full-text index of products: an external-content FTS5 table over `products` (name, generic name,
+// manufacturer, shelf location) kept current by three triggers.
+//
+// A bulk load of many thousand rows switches the triggers off ("disarms" them) and rebuilds the index once at
+// the end. The disarmed flag in `sync_meta` is written before the triggers go and cleared only after the
+// rebuild, so a process killed in between leaves the flag behind and the next open repairs the index.
+//
+// The connection runs with recursive_triggers on (AppDatabase sets it): an INSERT OR REPLACE on `products`
+// then fires the delete trigger for the row it replaces, without which the index keeps the old words.
+#pragma once
+
+#include <QStringList>
+
+namespace tavro {
+
+class SqliteDatabase;
+
+inline constexpr const char *kProductsFtsDisarmedKey = "products_fts_triggers_disarmed";
+
+// The repair run on every open: replaces an index from before the shelf-location column, creates what is
+// missing, replaces stale triggers, fills an empty index from a non-empty table, and finishes a rebuild a
+// killed bulk load left undone.
+void applyProductsFtsMigration(SqliteDatabase &db);
+
+// Sets the disarmed flag, then drops the three triggers.
+void dropProductsFtsTriggers(SqliteDatabase &db);
+
+// Drops and creates the triggers, rebuilds the whole index from `products` and clears the flag.
+void recreateProductsFtsTriggersAndRebuild(SqliteDatabase &db);
+
+// True when `sync_meta` exists and holds the disarmed flag.
+bool productsFtsTriggersDisarmed(SqliteDatabase &db);
+
+// While the triggers are disarmed, indexes the products with these ids at once (one statement), so rows
+// written during a bulk load are found before the final rebuild; otherwise does nothing.
+void indexProductsIntoFtsIfDisarmed(SqliteDatabase &db, const QStringList &productIds);
+
+}  // namespace tavro

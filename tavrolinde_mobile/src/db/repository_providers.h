@@ -1,0 +1,22 @@
+// The counter's repositories over the open database, as providers. Each is rebuilt when the database, the
+// active workspace or (for products) the till's branch changes.
+//
+// Two kinds: productRepositoryProvider throws a StateError ("ProductRepository read before DB ready") while
+// the database is loading or failed; the unit and draft repositories are none until the database is open and
+// a workspace with a slug is active, and their callers then skip their work.
+#pragma once
+
+#include <memory>
+
+#include "tavrolinde_mobile/src/db/drafts_repository.h"
+#include "tavrolinde_mobile/src/db/product_repository.h"
+#include "tavrolinde_mobile/src/db/product_unit_repository.h"
+#include "tavrolinde_shared/src/state/provider_container.h"
+
+namespace tavro {
+
+extern const Provider<std::shared_ptr<ProductRepository>> productRepositoryProvider;
+extern const Provider<std::shared_ptr<ProductUnitRepository>> productUnitRepositoryProvider;
+extern const Provider<std::shared_ptr<DraftsRepository>> draftsRepositoryProvider;
+
+}  // namespace tavro

@@ -1,0 +1,50 @@
+#include "tavrolinde_mobile/src/db/schema/column_probe.h"
+#include "tavrolinde_mobile/src/db/schema/schema_modules.h"
+#include "tavrolinde_mobile/src/db/sqlite_database.h"
+
+#include <array>
+
+namespace tavro {
+
+namespace batches_schema_detail {
+
+// Batches of pooled products, mirrored with the catalog. cost_minor 0 means "not recorded", never a free
+// batch.
+constexpr const char *kBatchesScript = R"sql(
+CREATE TABLE IF NOT EXISTS batches (
+  id TEXT PRIMARY KEY,
+  product_id TEXT NOT NULL REFERENCES products(id),
+  batch_no TEXT NOT NULL,
+  expiry_date TEXT NOT NULL,
+  stock_qty INTEGER NOT NULL,
+  cost_minor INTEGER NOT NULL DEFAULT 0,
+  is_recalled INTEGER NOT NULL DEFAULT 0,
+  is_sample INTEGER NOT NULL DEFAULT 0,
+  is_cold_chain INTEGER NOT NULL DEFAULT 0,
+  is_no_expiry INTEGER NOT NULL DEFAULT 0,
+  branch_id TEXT,
+  received_at TEXT,
+  updated_at TEXT NOT NULL
+);
+CREATE INDEX IF NOT EXISTS idx_batches_product ON batches(product_id);
+)sql";
+
+constexpr std::array<ColumnAddition, 4> kBatchesColumnAdditions{{
+    {"is_no_expiry", "INTEGER NOT NULL DEFAULT 0"},
+    {"cost_minor", "INTEGER NOT NULL DEFAULT 0"},
+    {"branch_id", "TEXT"},
+    {"received_at", "TEXT"},
+}};
+
+void migrateBatches(SqliteDatabase &db) {
+  addMissingColumns(db, QStringLiteral("batches"), kBatchesColumnAdditions);
+}
+
+}  // namespace batches_schema_detail
+
+SchemaModule batchesSchemaModule() {
+  return SchemaModule{QStringLiteral("batches"), QString::fromUtf8(batches_schema_detail::kBatchesScript),
+                      batches_schema_detail::migrateBatches};
+}
+
+}  // namespace tavro

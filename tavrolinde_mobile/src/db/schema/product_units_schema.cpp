@@ -1,0 +1,81 @@
+#include "tavrolinde_mobile/src/db/schema/column_probe.h"
+#include "tavrolinde_mobile/src/db/schema/schema_modules.h"
+#include "tavrolinde_mobile/src/db/sqlite_database.h"
+
+#include <array>
+
+namespace tavro {
+
+namespace product_units_schema_detail {
+
+// Serialized devices, one row each, and the intake photos waiting for their unit to reach the server.
+// No full-text trigger touches product_units.
+constexpr const char *kProductUnitsScript = R"sql(
+CREATE TABLE IF NOT EXISTS product_units (
+  workspace_id TEXT NOT NULL,
+  id TEXT NOT NULL,
+  product_id TEXT NOT NULL,
+  status TEXT NOT NULL DEFAULT 'in_stock',
+  serial_no TEXT,
+  imei TEXT,
+  selling_price_minor INTEGER,
+  cost_minor INTEGER,
+  condition_grade TEXT,
+  battery_health_pct INTEGER,
+  color TEXT,
+  storage TEXT,
+  attrs_json TEXT,
+  cosmetic_notes TEXT,
+  variant_label TEXT,
+  photos_r2_keys_json TEXT,
+  is_used INTEGER NOT NULL DEFAULT 0,
+  is_draft INTEGER NOT NULL DEFAULT 0,
+  branch_id TEXT,
+  warranty_days INTEGER,
+  image_url TEXT,
+  received_at TEXT,
+  sold_at TEXT,
+  updated_at TEXT NOT NULL,
+  PRIMARY KEY (workspace_id, id)
+);
+CREATE INDEX IF NOT EXISTS idx_product_units_workspace_product_status
+  ON product_units(workspace_id, product_id, status);
+CREATE INDEX IF NOT EXISTS idx_product_units_workspace_imei ON product_units(workspace_id, imei);
+CREATE INDEX IF NOT EXISTS idx_product_units_workspace_serial ON product_units(workspace_id, serial_no);
+
+CREATE TABLE IF NOT EXISTS queued_unit_photos (
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  workspace_id TEXT NOT NULL,
+  unit_id TEXT NOT NULL,
+  ordinal INTEGER NOT NULL,
+  bytes BLOB NOT NULL,
+  filename TEXT NOT NULL,
+  content_type TEXT NOT NULL,
+  created_at TEXT NOT NULL
+);
+CREATE INDEX IF NOT EXISTS idx_queued_unit_photos_workspace_unit
+  ON queued_unit_photos(workspace_id, unit_id, ordinal);
+)sql";
+
+constexpr std::array<ColumnAddition, 6> kProductUnitsColumnAdditions{{
+    {"is_used", "INTEGER NOT NULL DEFAULT 0"},
+    {"warranty_days", "INTEGER"},
+    {"image_url", "TEXT"},
+    {"is_draft", "INTEGER NOT NULL DEFAULT 0"},
+    {"branch_id", "TEXT"},
+    {"cost_minor", "INTEGER"},
+}};
+
+void migrateProductUnits(SqliteDatabase &db) {
+  addMissingColumns(db, QStringLiteral("product_units"), kProductUnitsColumnAdditions);
+}
+
+}  // namespace product_units_schema_detail
+
+SchemaModule productUnitsSchemaModule() {
+  return SchemaModule{QStringLiteral("product_units"),
+                      QString::fromUtf8(product_units_schema_detail::kProductUnitsScript),
+                      product_units_schema_detail::migrateProductUnits};
+}
+
+}  // namespace tavro

@@ -1,0 +1,12 @@
+// Hex digests of texts, as the manager-PIN attestations carry them.
+#pragma once
+
+#include <QString>
+
+namespace tavro {
+
+// The lower-case hexadecimal SHA-256 (64 characters) of the UTF-8 bytes of `text`, after each unpaired
+// surrogate is replaced by U+FFFD (UTF-8 cannot carry one, and the server hashes the replaced text).
+QString sha256Hex(const QString &text);
+
+}  // namespace tavro

@@ -1,0 +1,52 @@
+#include "tavrolinde_mobile/src/sync/outbox_redaction.h"
+
+#include "tavrolinde_shared/src/utils/json_read.h"
+
+#include <initializer_list>
+
+namespace tavro {
+
+namespace outbox_redaction_detail {
+
+// Removes `keys` from `object` when it is a JSON object; true when anything went.
+bool eraseKeys(Json *object, std::initializer_list<const char *> keys) {
+  if (object == nullptr || !object->is_object()) return false;
+  bool removed = false;
+  for (const char *key : keys) removed = object->erase(key) > 0 || removed;
+  return removed;
+}
+
+Json *childObject(Json &object, const char *key) {
+  const auto found = object.find(key);
+  if (found == object.end() || !found->is_object()) return nullptr;
+  return &*found;
+}
+
+}  // namespace outbox_redaction_detail
+
+QString redactOutboxPayloadForPersist(const QString &kind, const QString &payloadJson) {
+  using namespace outbox_redaction_detail;
+  const bool tradeIn = kind == QStringLiteral("product_unit.receive");
+  const bool cashDrop = kind == QStringLiteral("cash_drop.create") || kind == QStringLiteral("cash_drop.reverse");
+  if (!tradeIn && !cashDrop) return payloadJson;
+  try {
+    std::optional<Json> parsed = parseJson(payloadJson);
+    if (!parsed || !parsed->is_object()) return payloadJson;
+    Json &payload = *parsed;
+
+    // The nested objects first: the payload is an ordered map, and erasing one of its own keys moves the
+    // entries after it, which would leave a pointer to "fields" dangling.
+    bool removed = false;
+    if (Json *fields = childObject(payload, "fields")) {
+      removed = eraseKeys(childObject(*fields, "seller_kyc"), {"id_number"}) || removed;
+      if (cashDrop) removed = eraseKeys(fields, {"manager_pin_hash", "approval"}) || removed;
+    }
+    removed = eraseKeys(childObject(payload, "seller_kyc"), {"id_number"}) || removed;
+    if (cashDrop) removed = eraseKeys(&payload, {"manager_pin_hash", "approval"}) || removed;
+    return removed ? dumpJson(payload) : payloadJson;
+  } catch (...) {
+    return payloadJson;
+  }
+}
+
+}  // namespace tavro

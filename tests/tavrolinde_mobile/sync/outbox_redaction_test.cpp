@@ -1,0 +1,43 @@
+// What an outbox payload keeps once stored: the seller's identity number and a manager's attestation go.
+#include "tavrolinde_mobile/src/sync/outbox_redaction.h"
+
+#include <gtest/gtest.h>
+
+namespace tavro {
+namespace {
+
+TEST(OutboxRedaction, RemovesWhatMustNotStayAndLeavesEverythingElseAlone) {
+  struct Case {
+    const char *kind;
+    const char *given;
+    const char *expected;  // null: returned exactly as given
+  } cases[] = {
+      {"product_unit.receive", R"({"seller_kyc":{"id_number":"199","name":"Karim"},"qty":1})",
+       R"({"seller_kyc":{"name":"Karim"},"qty":1})"},
+      {"product_unit.receive", R"({"fields":{"seller_kyc":{"id_number":"199"},"imei":"35"}})",
+       R"({"fields":{"seller_kyc":{},"imei":"35"}})"},
+      // A trade-in receipt carries no manager attestation to remove.
+      {"product_unit.receive", R"({"manager_pin_hash":"h","seller_kyc":{"name":"K"}})", nullptr},
+      {"cash_drop.create", R"({"id":"cdr_1","manager_pin_hash":"h","approval":{"by":"u"},"amount_minor":500})",
+       R"({"id":"cdr_1","amount_minor":500})"},
+      {"cash_drop.reverse", R"({"fields":{"manager_pin_hash":"h","approval":1,"reason":"r"},"id":"cdr_1"})",
+       R"({"fields":{"reason":"r"},"id":"cdr_1"})"},
+      {"cash_drop.create", R"({"manager_pin_hash":"h","fields":{"seller_kyc":{"id_number":"1"}},"z":0})",
+       R"({"fields":{"seller_kyc":{}},"z":0})"},
+      // Other kinds, other shapes and nothing to remove: the very text given (spacing included).
+      {"expense.create", R"({"manager_pin_hash":"h"})", nullptr},
+      {"product_unit.receive", R"({ "qty" : 1 })", nullptr},
+      {"product_unit.receive", R"({"seller_kyc":"199"})", nullptr},
+      {"cash_drop.create", R"(["manager_pin_hash"])", nullptr},
+      {"cash_drop.create", R"(not json)", nullptr},
+      {"cash_drop.create", "", nullptr},
+  };
+  for (const Case &c : cases) {
+    const QString given = QString::fromUtf8(c.given);
+    const QString expected = c.expected ? QString::fromUtf8(c.expected) : given;
+    EXPECT_EQ(redactOutboxPayloadForPersist(QString::fromUtf8(c.kind), given), expected) << c.kind << " " << c.given;
+  }
+}
+
+}  // namespace
+}  // namespace tavro
