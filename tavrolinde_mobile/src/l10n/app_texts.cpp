@@ -1,0 +1,30 @@
+// The keyed texts, English and Bengali side by side.
+#include "tavrolinde_mobile/src/l10n/app_localizations.h"
+
+namespace tavro {
+
+const QList<AppTextEntry> &appTextTable() {
+  static const QList<AppTextEntry> table = {
+      {"showMore", "Show more", "আরও দেখুন"},
+      {"showLess", "Show less", "কম দেখুন"},
+      {"themeLight", "Light", "লাইট"},
+      {"themeDark", "Dark", "ডার্ক"},
+      {"themeSystem", "System", "সিস্টেম"},
+      {"managerPinSetupWeak", "Choose a less predictable PIN (avoid 0000, 1234, …).",
+       "সহজে অনুমানযোগ্য পিন এড়িয়ে চলুন (যেমন 0000, 1234)।"},
+      {"managerPinSetupFailed", "Couldn't set your PIN. Check your connection and try again.",
+       "আপনার পিন সেট করা যায়নি। সংযোগ পরীক্ষা করে আবার চেষ্টা করুন।"},
+  };
+  return table;
+}
+
+QString AppLocalizations::transactionsCount(qint64 count) const {
+  if (isBengali()) {
+    return plural(count, QStringLiteral("কোনো লেনদেন নেই"), QStringLiteral("১টি লেনদেন"),
+                  QStringLiteral("{count}টি লেনদেন"));
+  }
+  return plural(count, QStringLiteral("No transactions"), QStringLiteral("1 transaction"),
+                QStringLiteral("{count} transactions"));
+}
+
+}  // namespace tavro

@@ -1,0 +1,120 @@
+#include "tavrolinde_shared/src/widgets/app_snack_bar.h"
+
+#include "tavrolinde_shared/src/tokens/bundled_assets.h"
+#include "tavrolinde_shared/src/tokens/theme_builder.h"
+#include "tavrolinde_shared/src/tokens/virarozi_colors.h"
+#include "tavrolinde_shared/src/utils/state_error.h"
+
+#include <QEvent>
+#include <QFont>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QTimer>
+#include <QWidget>
+
+namespace tavro {
+
+namespace snack_bar_detail {
+
+constexpr int kSideMargin = 15;
+constexpr int kBottomMargin = 10;
+
+class SnackBarNotice final : public QWidget {
+ public:
+  SnackBarNotice(QWidget *window, const ViraroziColors &colors, const QString &message)
+      : QWidget(window), colors_(const_cast<ViraroziColors *>(&colors)) {
+    setObjectName(QStringLiteral("app-snack-bar"));
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(16, 14, 16, 14);
+    label_ = new QLabel(message, this);
+    label_->setObjectName(QStringLiteral("app-snack-bar-text"));
+    label_->setWordWrap(true);
+    QFont font(appFontFamilies());
+    font.setPixelSize(14);
+    label_->setFont(font);
+    layout->addWidget(label_);
+    applyColors();
+    if (colors_) connect(colors_, &ViraroziColors::mapChanged, this, [this] { applyColors(); });
+  }
+
+  QString message() const { return label_->text(); }
+
+ protected:
+  void paintEvent(QPaintEvent *) override {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(holder().get(ColorToken::fg));
+    painter.drawRoundedRect(QRectF(rect()), 8, 8);
+  }
+
+ private:
+  const ViraroziColors &holder() const { return colors_ ? *colors_ : ViraroziColors::of(this); }
+  void applyColors() {
+    label_->setStyleSheet(QStringLiteral("color: %1; background: transparent;")
+                              .arg(holder().get(ColorToken::fgInverse).name(QColor::HexArgb)));
+    update();
+  }
+
+  QPointer<ViraroziColors> colors_;
+  QLabel *label_;
+};
+
+}  // namespace snack_bar_detail
+
+AppSnackBarMessenger &AppSnackBarMessenger::of(QWidget *context) {
+  if (!context) throw StateError("a notice needs a window to show on");
+  QWidget *window = context->window();
+  if (auto *existing = window->findChild<AppSnackBarMessenger *>(QString(), Qt::FindDirectChildrenOnly)) {
+    return *existing;
+  }
+  return *new AppSnackBarMessenger(window);
+}
+
+AppSnackBarMessenger::AppSnackBarMessenger(QWidget *window) : QObject(window), window_(window) {
+  setObjectName(QStringLiteral("app-snack-bar-messenger"));
+  window->installEventFilter(this);
+}
+
+void AppSnackBarMessenger::show(const ViraroziColors &colors, const QString &message) {
+  hideCurrent();
+  auto *notice = new snack_bar_detail::SnackBarNotice(window_, colors, message);
+  current_ = notice;
+  place();
+  notice->show();
+  notice->raise();
+  QTimer::singleShot(kDisplayMs, notice, [this, notice] {
+    if (current_ == notice) current_ = nullptr;
+    notice->hide();
+    notice->deleteLater();
+  });
+}
+
+void AppSnackBarMessenger::hideCurrent() {
+  if (!current_) return;
+  QWidget *notice = current_;
+  current_ = nullptr;
+  notice->hide();
+  notice->deleteLater();
+}
+
+void AppSnackBarMessenger::place() {
+  if (!current_) return;
+  const int width = std::max(0, window_->width() - 2 * snack_bar_detail::kSideMargin);
+  const int height = current_->hasHeightForWidth() ? current_->heightForWidth(width) : current_->sizeHint().height();
+  current_->setGeometry(snack_bar_detail::kSideMargin, window_->height() - snack_bar_detail::kBottomMargin - height,
+                        width, height);
+}
+
+bool AppSnackBarMessenger::eventFilter(QObject *watched, QEvent *event) {
+  if (watched == window_ && event->type() == QEvent::Resize) place();
+  return QObject::eventFilter(watched, event);
+}
+
+void showAppSnackBarVia(AppSnackBarMessenger &messenger, const ViraroziColors &colors, const QString &message) {
+  messenger.show(colors, message);
+}
+
+}  // namespace tavro

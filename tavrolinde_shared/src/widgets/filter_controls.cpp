@@ -1,0 +1,209 @@
+#include "tavrolinde_shared/src/widgets/filter_controls.h"
+
+#include "tavrolinde_shared/src/tokens/themed_icon.h"
+#include "tavrolinde_shared/src/tokens/tr_en_bn.h"
+#include "tavrolinde_shared/src/tokens/virarozi_colors.h"
+#include "tavrolinde_shared/src/utils/fire_and_forget.h"
+#include "tavrolinde_shared/src/widgets/adaptive_modal.h"
+#include "tavrolinde_shared/src/widgets/token_binding.h"
+
+#include <QCalendarWidget>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+#include <QPushButton>
+#include <QStyleHints>
+#include <QTimeZone>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace tavro {
+
+// --- Filter chip ---------------------------------------------------------------------------------------------
+
+FilterChip::FilterChip(const QString &label, bool selected, std::function<void()> onTap, QWidget *parent)
+    : QAbstractButton(parent), selected_(selected) {
+  setText(label);
+  setFont(kitFont(kitTextTheme().bodySmall, selected_ ? 600 : 500));
+  setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+  setCursor(Qt::PointingHandCursor);
+  if (onTap) connect(this, &QAbstractButton::clicked, this, [onTap = std::move(onTap)] { onTap(); });
+  repaintOnThemeChange(this);
+}
+
+void FilterChip::setSelectedChip(bool selected) {
+  if (selected_ == selected) return;
+  selected_ = selected;
+  setFont(kitFont(kitTextTheme().bodySmall, selected_ ? 600 : 500));
+  updateGeometry();
+  update();
+}
+
+QSize FilterChip::sizeHint() const {
+  // Inner space 16 by 8, and never smaller than a 44 by 36 target.
+  const QFontMetrics metrics(font());
+  return {std::max(44, metrics.horizontalAdvance(text()) + 32), std::max(36, metrics.height() + 16)};
+}
+
+void FilterChip::paintEvent(QPaintEvent *) {
+  const ViraroziColors &colors = ViraroziColors::of(this);
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing);
+  const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+  QPainterPath pill;
+  pill.addRoundedRect(box, box.height() / 2, box.height() / 2);
+  painter.fillPath(pill, colors.get(selected_ ? ColorToken::accentSubtle : ColorToken::bg));
+  painter.setPen(QPen(colors.get(selected_ ? ColorToken::accent : ColorToken::border), hasFocus() ? 2 : 1));
+  painter.drawPath(pill);
+  painter.setPen(colors.get(selected_ ? ColorToken::accent : ColorToken::fg));
+  painter.setFont(font());
+  painter.drawText(rect().adjusted(16, 0, -16, 0), Qt::AlignCenter,
+                   fitText(fontMetrics(), text(), width() - 32));
+}
+
+// --- Date filter field ---------------------------------------------------------------------------------------
+
+QDate dateFilterDay(qint64 secondsSinceEpoch) {
+  return QDateTime::fromSecsSinceEpoch(secondsSinceEpoch, QTimeZone::utc()).date();
+}
+
+qint64 dateFilterSeconds(QDate day) { return QDateTime(day, QTime(0, 0), QTimeZone::utc()).toSecsSinceEpoch(); }
+
+QString dateFilterText(QDate day) {
+  return QStringLiteral("%1-%2-%3")
+      .arg(day.year(), 4, 10, QLatin1Char('0'))
+      .arg(day.month(), 2, 10, QLatin1Char('0'))
+      .arg(day.day(), 2, 10, QLatin1Char('0'));
+}
+
+DateFilterField::DateFilterField(const QString &placeholder, std::optional<qint64> value, OnChanged onChanged,
+                                 QWidget *parent)
+    : QWidget(parent), placeholder_(placeholder), value_(value), onChanged_(std::move(onChanged)),
+      picker_(showDatePickerPanel), hold_(new QTimer(this)) {
+  setFixedHeight(kHeight);
+  setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  setFocusPolicy(Qt::StrongFocus);
+  setCursor(Qt::PointingHandCursor);
+  setFont(kitFont(kitTextTheme().bodyMedium));
+  hold_->setSingleShot(true);
+  hold_->setInterval(QGuiApplication::styleHints()->mousePressAndHoldInterval());
+  connect(hold_, &QTimer::timeout, this, [this] {
+    held_ = true;
+    clearByLongPress();
+  });
+  repaintOnThemeChange(this);
+}
+
+void DateFilterField::setValue(std::optional<qint64> value) {
+  value_ = value;
+  update();
+}
+
+QString DateFilterField::shownText() const { return value_ ? dateFilterText(dateFilterDay(*value_)) : placeholder_; }
+
+QSize DateFilterField::sizeHint() const {
+  return {16 + 12 + 8 + fontMetrics().horizontalAdvance(shownText()) + 12, kHeight};
+}
+
+QCoro::Task<void> DateFilterField::openPicker() {
+  QPointer<DateFilterField> self(this);
+  const QDate today = clock_->nowUtc().addSecs(6 * 3600).date();  // the business day, UTC+6
+  const QDate first(today.year() - 2, 1, 1);
+  const QDate last(today.year() + 1, 1, 1);
+  const QDate initial = value_ ? dateFilterDay(*value_) : today;
+  const std::optional<QDate> picked = co_await picker_(this, std::clamp(initial, first, last), first, last);
+  if (!self || !picked) co_return;
+  if (onChanged_) onChanged_(dateFilterSeconds(*picked));
+}
+
+void DateFilterField::clearByLongPress() {
+  if (value_ && onChanged_) onChanged_(std::nullopt);
+}
+
+void DateFilterField::mousePressEvent(QMouseEvent *event) {
+  if (event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
+  pressed_ = true;
+  held_ = false;
+  hold_->start();
+  event->accept();
+}
+
+void DateFilterField::mouseReleaseEvent(QMouseEvent *event) {
+  if (event->button() != Qt::LeftButton) return QWidget::mouseReleaseEvent(event);
+  hold_->stop();
+  const bool tap = std::exchange(pressed_, false) && !held_ && rect().contains(event->position().toPoint());
+  event->accept();
+  if (tap) fireAndForget(openPicker(), QStringLiteral("date-filter-picker"));
+}
+
+void DateFilterField::keyPressEvent(QKeyEvent *event) {
+  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space) {
+    fireAndForget(openPicker(), QStringLiteral("date-filter-picker"));
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}
+
+void DateFilterField::paintEvent(QPaintEvent *) {
+  const ViraroziColors &colors = ViraroziColors::of(this);
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing);
+  const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+  QPainterPath shape;
+  shape.addRoundedRect(box, 8, 8);
+  painter.fillPath(shape, colors.get(ColorToken::bg));
+  painter.setPen(QPen(colors.get(hasFocus() ? ColorToken::focusRing : ColorToken::border), hasFocus() ? 2 : 1));
+  painter.drawPath(shape);
+  constexpr int kGlyph = 16;
+  painter.drawPixmap(QRect(12, (height() - kGlyph) / 2, kGlyph, kGlyph),
+                     themedPixmap(QStringLiteral("calendar-event"), ColorToken::fgMuted, kGlyph, this));
+  const QRect textBox(12 + kGlyph + 8, 0, width() - (12 + kGlyph + 8) - 12, height());
+  painter.setPen(colors.get(value_ ? ColorToken::fg : ColorToken::fgMuted));
+  painter.setFont(font());
+  painter.drawText(textBox, Qt::AlignVCenter | Qt::AlignLeft,
+                   fitText(fontMetrics(), shownText(), textBox.width()));
+}
+
+// --- Calendar panel ------------------------------------------------------------------------------------------
+
+QCoro::Task<std::optional<QDate>> showDatePickerPanel(QWidget *context, QDate initial, QDate first, QDate last) {
+  ModalContentBuilder<QDate> build = [initial, first, last](ModalRoute<QDate> &route) -> QWidget * {
+    auto *panel = new QWidget(route.context());
+    auto *column = new QVBoxLayout(panel);
+    column->setContentsMargins(16, 16, 16, 16);
+    column->setSpacing(12);
+    auto *calendar = new QCalendarWidget(panel);
+    calendar->setObjectName(QStringLiteral("date-filter-calendar"));
+    calendar->setDateRange(first, last);
+    calendar->setSelectedDate(initial);
+    calendar->setGridVisible(false);
+    calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    calendar->setLocale(panel->locale());
+    column->addWidget(calendar);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    auto *cancel = new QPushButton(trEnBn(panel, QStringLiteral("Cancel"), QStringLiteral("বাতিল")), panel);
+    cancel->setObjectName(QStringLiteral("date-filter-cancel"));
+    cancel->setProperty("variant", QStringLiteral("text"));
+    cancel->setAutoDefault(false);
+    auto *ok = new QPushButton(trEnBn(panel, QStringLiteral("OK"), QStringLiteral("ঠিক আছে")), panel);
+    ok->setObjectName(QStringLiteral("date-filter-ok"));
+    ok->setProperty("variant", QStringLiteral("text"));
+    ok->setAutoDefault(false);
+    buttons->addWidget(cancel);
+    buttons->addWidget(ok);
+    column->addLayout(buttons);
+    QObject::connect(cancel, &QPushButton::clicked, panel, [&route] { route.dismiss(); });
+    QObject::connect(ok, &QPushButton::clicked, panel, [&route, calendar] { route.close(calendar->selectedDate()); });
+    // Double-clicking a day (or Enter on it) picks it at once.
+    QObject::connect(calendar, &QCalendarWidget::activated, panel, [&route](QDate day) { route.close(day); });
+    return panel;
+  };
+  return showAppModalSheet<QDate>(context, std::move(build));
+}
+
+}  // namespace tavro

@@ -1,0 +1,96 @@
+// The filter chip and the date filter field of the activity log's filter bar.
+#pragma once
+
+#include "tavrolinde_shared/src/utils/clock.h"
+
+#include <QAbstractButton>
+#include <QDate>
+#include <QString>
+#include <QWidget>
+#include <qcoro/qcorotask.h>
+
+#include <functional>
+#include <optional>
+
+class QTimer;
+
+namespace tavro {
+
+class FilterChip final : public QAbstractButton {
+ public:
+  FilterChip(const QString &label, bool selected, std::function<void()> onTap, QWidget *parent = nullptr);
+
+  bool isSelectedChip() const { return selected_; }
+  void setSelectedChip(bool selected);
+
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override { return sizeHint(); }
+
+ protected:
+  void paintEvent(QPaintEvent *event) override;
+
+ private:
+  bool selected_;
+};
+
+// The calendar day a filter value stands for: the UTC date of the instant. Values are midnight UTC of the
+// picked day, so the day shown is the day picked on every machine, whatever its zone.
+QDate dateFilterDay(qint64 secondsSinceEpoch);
+// Midnight UTC at the start of `day`, in seconds since the epoch.
+qint64 dateFilterSeconds(QDate day);
+// "2025-03-07": the year padded to four digits, month and day to two.
+QString dateFilterText(QDate day);
+
+class DateFilterField final : public QWidget {
+ public:
+  using OnChanged = std::function<void(std::optional<qint64> seconds)>;
+  // Opens a date picker limited to [first, last] at `initial`; none when the user dismissed it. Tests and
+  // screens may replace it; the default opens the kit's calendar panel.
+  using DatePicker =
+      std::function<QCoro::Task<std::optional<QDate>>(QWidget *context, QDate initial, QDate first, QDate last)>;
+
+  DateFilterField(const QString &placeholder, std::optional<qint64> value, OnChanged onChanged,
+                  QWidget *parent = nullptr);
+
+  static constexpr int kHeight = 44;
+
+  std::optional<qint64> value() const { return value_; }
+  // The value changes only through the owner (the change action reports the user's choice).
+  void setValue(std::optional<qint64> value);
+  // The text shown now: the day, or the placeholder.
+  QString shownText() const;
+  bool showsPlaceholder() const { return !value_.has_value(); }
+
+  void setClock(const Clock *clock) { clock_ = clock; }
+  void setDatePicker(DatePicker picker) { picker_ = std::move(picker); }
+
+  // What a tap does: opens the picker and reports the picked day's midnight UTC. Completes when the picker
+  // closes.
+  QCoro::Task<void> openPicker();
+  // What a long press does: reports no value, only while one is set.
+  void clearByLongPress();
+
+  QSize sizeHint() const override;
+
+ protected:
+  void paintEvent(QPaintEvent *event) override;
+  void mousePressEvent(QMouseEvent *event) override;
+  void mouseReleaseEvent(QMouseEvent *event) override;
+  void keyPressEvent(QKeyEvent *event) override;
+
+ private:
+  QString placeholder_;
+  std::optional<qint64> value_;
+  OnChanged onChanged_;
+  const Clock *clock_ = &systemClock();
+  DatePicker picker_;
+  QTimer *hold_;
+  bool pressed_ = false;
+  bool held_ = false;
+};
+
+// The kit's calendar panel (through showAppModalSheet): a month calendar limited to [first, last] with
+// Cancel and OK.
+QCoro::Task<std::optional<QDate>> showDatePickerPanel(QWidget *context, QDate initial, QDate first, QDate last);
+
+}  // namespace tavro

@@ -1,0 +1,102 @@
+#include "tavrolinde_shared/src/widgets/line_capped_label.h"
+
+#include "tavrolinde_shared/src/tokens/virarozi_colors.h"
+#include "tavrolinde_shared/src/widgets/token_binding.h"
+
+#include <QEvent>
+#include <QFontMetrics>
+#include <QPainter>
+#include <QTextLayout>
+
+namespace tavro {
+
+LineCappedLabel::LineCappedLabel(int maxLines, ColorToken color, QWidget *parent)
+    : QWidget(parent), maxLines_(std::max(1, maxLines)), color_(color) {
+  QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+  policy.setHeightForWidth(true);
+  setSizePolicy(policy);
+  repaintOnThemeChange(this);
+}
+
+void LineCappedLabel::setText(const QString &text) {
+  if (text == text_) return;
+  text_ = text;
+  updateGeometry();
+  update();
+}
+
+void LineCappedLabel::setColor(ColorToken color) {
+  color_ = color;
+  update();
+}
+
+void LineCappedLabel::setAlignment(Qt::Alignment alignment) {
+  alignment_ = alignment;
+  update();
+}
+
+QStringList LineCappedLabel::linesAt(int width) const {
+  QStringList lines;
+  if (text_.isEmpty() || width <= 0) return lines;
+  // Explicit line breaks first, then wrapping at word boundaries within each paragraph.
+  for (const QString &paragraph : text_.split(QLatin1Char('\n'))) {
+    if (paragraph.isEmpty()) {
+      lines << QString();
+      continue;
+    }
+    QTextLayout layout(paragraph, font());
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+      line.setLineWidth(width);
+      lines << paragraph.mid(line.textStart(), line.textLength()).trimmed();
+    }
+    layout.endLayout();
+  }
+  if (lines.size() <= maxLines_) return lines;
+  // More text than lines: the last shown line ends in an ellipsis, shortened until it fits.
+  lines.resize(maxLines_);
+  const QFontMetrics metrics(font());
+  QString &last = lines.last();
+  while (!last.isEmpty() && metrics.horizontalAdvance(last + QStringLiteral("…")) > width) last.chop(1);
+  last = last.trimmed() + QStringLiteral("…");
+  return lines;
+}
+
+int LineCappedLabel::heightForWidth(int width) const {
+  const qsizetype count = linesAt(width).size();
+  return static_cast<int>(count) * QFontMetrics(font()).lineSpacing();
+}
+
+QSize LineCappedLabel::sizeHint() const {
+  const QFontMetrics metrics(font());
+  int widest = 0;
+  for (const QString &paragraph : text_.split(QLatin1Char('\n'))) {
+    widest = std::max(widest, metrics.horizontalAdvance(paragraph));
+  }
+  const int w = std::min(widest, 480);
+  return {w, heightForWidth(std::max(w, 1))};
+}
+
+QSize LineCappedLabel::minimumSizeHint() const { return {0, text_.isEmpty() ? 0 : QFontMetrics(font()).lineSpacing()}; }
+
+void LineCappedLabel::changeEvent(QEvent *event) {
+  if (event->type() == QEvent::FontChange) updateGeometry();
+  QWidget::changeEvent(event);
+}
+
+void LineCappedLabel::paintEvent(QPaintEvent *) {
+  QPainter painter(this);
+  painter.setFont(font());
+  painter.setPen(ViraroziColors::of(this).get(color_));
+  const QFontMetrics metrics(font());
+  int y = 0;
+  for (const QString &line : shownLines()) {
+    painter.drawText(QRect(0, y, width(), metrics.lineSpacing()), int(alignment_ | Qt::AlignVCenter), line);
+    y += metrics.lineSpacing();
+  }
+}
+
+}  // namespace tavro

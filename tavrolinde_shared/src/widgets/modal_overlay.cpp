@@ -1,0 +1,334 @@
+#include "tavrolinde_shared/src/widgets/modal_overlay.h"
+
+#include "tavrolinde_shared/src/tokens/motion.h"
+#include "tavrolinde_shared/src/tokens/theme_builder.h"
+#include "tavrolinde_shared/src/tokens/virarozi_colors.h"
+#include "tavrolinde_shared/src/utils/state_error.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScrollArea>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QVariantAnimation>
+
+#include <cmath>
+
+namespace tavro {
+
+namespace modal_detail {
+
+QList<ModalOverlay *> &openOverlays() {
+  static QList<ModalOverlay *> overlays;
+  return overlays;
+}
+
+// The panel's surface: rounded on all corners as a dialog, on the top ones as a sheet.
+class ModalPanel final : public QWidget {
+ public:
+  ModalPanel(QWidget *parent, bool sheet, ColorToken background)
+      : QWidget(parent), sheet_(sheet), background_(background) {
+    setObjectName(QStringLiteral("app-modal-panel"));
+  }
+  ColorToken background() const { return background_; }
+
+ protected:
+  void paintEvent(QPaintEvent *) override {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const qreal radius = sheet_ ? 16 : 12;
+    QPainterPath shape;
+    const QRectF box = rect();
+    if (sheet_) {
+      // Square bottom corners: the rounded rectangle is extended below the panel's edge.
+      shape.addRoundedRect(box.adjusted(0, 0, 0, radius), radius, radius);
+    } else {
+      shape.addRoundedRect(box, radius, radius);
+    }
+    painter.fillPath(shape, ViraroziColors::of(this).get(background_));
+  }
+
+ private:
+  bool sheet_;
+  ColorToken background_;
+};
+
+// The drag handle at the top of a sheet; reports the vertical pull while pressed.
+class SheetHandle final : public QWidget {
+ public:
+  SheetHandle(QWidget *parent, std::function<void(int)> onDrag, std::function<void()> onRelease)
+      : QWidget(parent), onDrag_(std::move(onDrag)), onRelease_(std::move(onRelease)) {
+    setObjectName(QStringLiteral("app-modal-drag-handle"));
+    setFixedHeight(ModalOverlay::kHandleAreaHeight);
+    setCursor(Qt::SizeVerCursor);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent *) override {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QColor pill = ViraroziColors::of(this).get(ColorToken::fgMuted);
+    pill.setAlphaF(0.4);
+    const QRectF bar((width() - 32) / 2.0, (height() - 4) / 2.0, 32, 4);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(pill);
+    painter.drawRoundedRect(bar, 2, 2);
+  }
+  void mousePressEvent(QMouseEvent *event) override {
+    pressY_ = event->globalPosition().y();
+    dragging_ = true;
+    onDrag_(0);
+  }
+  void mouseMoveEvent(QMouseEvent *event) override {
+    if (dragging_) onDrag_(static_cast<int>(std::lround(event->globalPosition().y() - pressY_)));
+  }
+  void mouseReleaseEvent(QMouseEvent *) override {
+    if (!dragging_) return;
+    dragging_ = false;
+    onRelease_();
+  }
+
+ private:
+  std::function<void(int)> onDrag_;
+  std::function<void()> onRelease_;
+  qreal pressY_ = 0;
+  bool dragging_ = false;
+};
+
+void focusFirstChild(QWidget *panel) {
+  for (QWidget *child : panel->findChildren<QWidget *>()) {
+    if ((child->focusPolicy() & Qt::TabFocus) && child->isEnabled() && child->isVisibleTo(panel)) {
+      child->setFocus(Qt::OtherFocusReason);
+      return;
+    }
+  }
+  panel->setFocus(Qt::OtherFocusReason);
+}
+
+}  // namespace modal_detail
+
+ModalOverlay *ModalOverlay::open(QWidget *context, const Setup &setup) {
+  QWidget *window = context ? context->window() : QApplication::activeWindow();
+  if (!window) throw StateError("a modal panel needs a window to open on");
+  auto *overlay = new ModalOverlay(window, setup);
+  overlay->show();
+  overlay->raise();
+  return overlay;
+}
+
+ModalOverlay::ModalOverlay(QWidget *window, const Setup &setup) : QWidget(window), setup_(setup), window_(window) {
+  setObjectName(QStringLiteral("app-modal-barrier"));
+  setFocusPolicy(Qt::StrongFocus);
+  setGeometry(window->rect());
+  const ColorToken background =
+      setup.background.value_or(isSheet() ? ColorToken::surface : ColorToken::surfaceElevated);
+  panel_ = new modal_detail::ModalPanel(this, isSheet(), background);
+  panel_->setFocusPolicy(Qt::StrongFocus);
+  panelLayout_ = new QVBoxLayout(panel_);
+  panelLayout_->setContentsMargins(0, 0, 0, 0);
+  panelLayout_->setSpacing(0);
+  panelLayout_->setSizeConstraint(QLayout::SetNoConstraint);
+  if (isSheet()) {
+    panelLayout_->addWidget(new modal_detail::SheetHandle(
+        panel_, [this](int dy) { dragHandle(dy); }, [this] { releaseHandle(); }));
+  }
+  if (setup.presentation == ModalPresentation::draggableSheet) {
+    controller_ = new DraggableSheetController(setup.initialChildSize, setup.minChildSize, setup.maxChildSize, this);
+    controller_->setOnFractionChanged([this] { relayout(); });
+  }
+  previousFocus_ = QApplication::focusWidget();
+  window->installEventFilter(this);
+  qApp->installEventFilter(this);
+  modal_detail::openOverlays().append(this);
+  relayout();
+}
+
+ModalOverlay::~ModalOverlay() {
+  modal_detail::openOverlays().removeAll(this);
+  if (!closed_) {
+    closed_ = true;
+    if (auto callback = std::exchange(onClosed_, {})) callback();
+  }
+}
+
+void ModalOverlay::setContent(QWidget *content) {
+  if (setup_.scrollableContent) {
+    auto *area = new QScrollArea(panel_);
+    area->setObjectName(QStringLiteral("app-modal-scroll"));
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidgetResizable(true);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area->viewport()->setAutoFillBackground(false);
+    area->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    // In the scroll view the content keeps its preferred height (it never shrinks to the view) and scrolls.
+    content->setSizePolicy(content->sizePolicy().horizontalPolicy(), QSizePolicy::Minimum);
+    area->setWidget(content);
+    content->setAutoFillBackground(false);
+    panelLayout_->addWidget(area, 1);
+    area->show();
+  } else {
+    panelLayout_->addWidget(content, 1);
+  }
+  // A child added to a shown widget would appear only on the next turn of the event loop; the panel is
+  // measured now.
+  content->show();
+  relayout();
+  modal_detail::focusFirstChild(panel_);
+  if (isSheet()) slideIn();
+}
+
+int ModalOverlay::preferredPanelHeight(int width) const {
+  panelLayout_->activate();
+  if (setup_.scrollableContent) {
+    // A scroll view prefers no height of its own: ask its content, plus the handle.
+    if (auto *area = panel_->findChild<QScrollArea *>(QStringLiteral("app-modal-scroll"))) {
+      QWidget *content = area->widget();
+      const int contentHeight =
+          content ? (content->hasHeightForWidth() ? content->heightForWidth(width) : content->sizeHint().height()) : 0;
+      return contentHeight + (isSheet() ? kHandleAreaHeight : 0);
+    }
+  }
+  return panelLayout_->hasHeightForWidth() ? panelLayout_->totalHeightForWidth(width)
+                                           : panelLayout_->totalSizeHint().height();
+}
+
+QRect ModalOverlay::panelTarget() const {
+  const int w = width();
+  const int h = height();
+  if (setup_.presentation == ModalPresentation::dialog) {
+    const QRect available = rect().adjusted(kDialogInset, kDialogInset, -kDialogInset, -kDialogInset);
+    const int panelWidth = std::max(0, std::min(setup_.desktopMaxWidth, available.width()));
+    const int maxHeight = std::max(0, std::min(static_cast<int>(std::floor(h * kMaxHeightFraction)), available.height()));
+    const int panelHeight = std::min(preferredPanelHeight(panelWidth), maxHeight);
+    return {(w - panelWidth) / 2, (h - panelHeight) / 2, panelWidth, panelHeight};
+  }
+  const int panelWidth = std::min(w, kSheetMaxWidth);
+  int panelHeight = 0;
+  if (controller_) {
+    panelHeight = static_cast<int>(std::lround(controller_->fraction() * h));
+  } else {
+    panelHeight = std::min(preferredPanelHeight(panelWidth), static_cast<int>(std::floor(h * kMaxHeightFraction)));
+  }
+  return {(w - panelWidth) / 2, h - panelHeight, panelWidth, panelHeight};
+}
+
+void ModalOverlay::relayout() {
+  if (controller_) controller_->setAvailableHeight(height());
+  const QRect target = panelTarget().translated(0, dragOffset_ + slideOffset_);
+  const bool resized = target.size() != panel_->size();
+  panel_->setGeometry(target);
+  if (resized || panel_->mask().isEmpty()) {
+    // The content is clipped to the panel's rounded shape (a dialog's four corners, a sheet's top two).
+    const qreal radius = isSheet() ? 16 : 12;
+    QPainterPath shape;
+    const QRectF box(0, 0, target.width(), target.height());
+    shape.addRoundedRect(isSheet() ? box.adjusted(0, 0, 0, radius) : box, radius, radius);
+    panel_->setMask(QRegion(shape.toFillPolygon().toPolygon()));
+  }
+}
+
+void ModalOverlay::slideIn() {
+  const int duration = Motion::resolveMs(250);
+  if (duration <= 0) return;
+  slide_ = new QVariantAnimation(this);
+  slide_->setStartValue(panelTarget().height());
+  slide_->setEndValue(0);
+  slide_->setDuration(duration);
+  slide_->setEasingCurve(QEasingCurve::OutCubic);
+  connect(slide_, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
+    slideOffset_ = value.toInt();
+    relayout();
+  });
+  slide_->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+void ModalOverlay::dragHandle(int dy) {
+  if (dy == 0) dragStartFraction_ = controller_ ? controller_->fraction() : 0;
+  if (!controller_) {
+    dragOffset_ = std::max(0, dy);
+    relayout();
+    return;
+  }
+  const int available = std::max(1, height());
+  const qreal wanted = dragStartFraction_ - static_cast<qreal>(dy) / available;
+  const int minHeight = static_cast<int>(std::lround(controller_->minChildSize() * available));
+  dragOffset_ = wanted < controller_->minChildSize() ? minHeight - static_cast<int>(std::lround(wanted * available)) : 0;
+  controller_->setFraction(wanted);
+  relayout();
+}
+
+void ModalOverlay::releaseHandle() {
+  const int threshold = controller_ ? static_cast<int>(controller_->minChildSize() * height()) / 2 : panel_->height() / 2;
+  if (dragOffset_ > threshold) {
+    closePanel();
+    return;
+  }
+  dragOffset_ = 0;
+  relayout();
+}
+
+void ModalOverlay::closePanel() {
+  if (closed_) return;
+  closed_ = true;
+  modal_detail::openOverlays().removeAll(this);
+  qApp->removeEventFilter(this);
+  hide();
+  if (previousFocus_) previousFocus_->setFocus(Qt::OtherFocusReason);
+  if (auto callback = std::exchange(onClosed_, {})) callback();
+  deleteLater();
+}
+
+bool ModalOverlay::isTopMost() const {
+  const auto &overlays = modal_detail::openOverlays();
+  return !overlays.isEmpty() && overlays.last() == this;
+}
+
+void ModalOverlay::paintEvent(QPaintEvent *) {
+  QPainter painter(this);
+  painter.fillRect(rect(), ViraroziColors::of(this).get(ColorToken::overlay));
+}
+
+void ModalOverlay::mousePressEvent(QMouseEvent *event) {
+  pressedOnBarrier_ = !panel_->geometry().contains(event->position().toPoint());
+  event->accept();
+}
+
+void ModalOverlay::mouseReleaseEvent(QMouseEvent *event) {
+  const bool outside = !panel_->geometry().contains(event->position().toPoint());
+  if (std::exchange(pressedOnBarrier_, false) && outside) closePanel();
+  event->accept();
+}
+
+void ModalOverlay::keyPressEvent(QKeyEvent *event) {
+  if (event->key() == Qt::Key_Escape) {
+    closePanel();
+    return;
+  }
+  event->accept();  // keys never reach the window under the barrier
+}
+
+bool ModalOverlay::eventFilter(QObject *watched, QEvent *event) {
+  if (watched == window_ && event->type() == QEvent::Resize) {
+    setGeometry(window_->rect());
+    relayout();
+  } else if (watched == panel_ && event->type() == QEvent::LayoutRequest && !closed_) {
+    // The content changed its preferred size (a list arrived, a message replaced it): fit it again once the
+    // panel's own layout has taken the change in.
+    QTimer::singleShot(0, this, [this] {
+      if (!closed_) relayout();
+    });
+  } else if (event->type() == QEvent::FocusIn && !closed_ && isTopMost() && watched->isWidgetType()) {
+    auto *widget = static_cast<QWidget *>(watched);
+    if (widget->window() == window_ && widget != this && !isAncestorOf(widget)) {
+      QTimer::singleShot(0, this, [this] {
+        if (!closed_) modal_detail::focusFirstChild(panel_);
+      });
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+}  // namespace tavro

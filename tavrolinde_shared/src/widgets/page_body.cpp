@@ -1,0 +1,60 @@
+#include "tavrolinde_shared/src/widgets/page_body.h"
+
+#include "tavrolinde_shared/src/widgets/responsive.h"
+
+#include <QEvent>
+
+namespace tavro {
+
+PageBody::PageBody(QWidget *content, int maxWidth, QWidget *parent)
+    : QWidget(parent), content_(content), maxWidth_(maxWidth) {
+  content_->setParent(this);
+  setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+}
+
+PageBody *PageBody::content(QWidget *content, QWidget *parent) { return new PageBody(content, kContentMaxWidth, parent); }
+PageBody *PageBody::form(QWidget *content, QWidget *parent) { return new PageBody(content, kFormMaxWidth, parent); }
+
+QSize PageBody::sizeHint() const { return content_->sizeHint(); }
+
+void PageBody::place() {
+  // The rule reads the window's width, not the body's own.
+  const bool wide = ResponsiveContext::isWide(this);
+  const int w = wide ? std::min(maxWidth_, width()) : width();
+  const int x = wide ? (width() - w) / 2 : 0;
+  // Content that wants to grow (a scroll view, a list) takes the full height; other content keeps its own
+  // height and stays at the top.
+  int h = height();
+  if (!(content_->sizePolicy().verticalPolicy() & QSizePolicy::ExpandFlag)) {
+    const int wanted = content_->hasHeightForWidth() ? content_->heightForWidth(w) : content_->sizeHint().height();
+    h = std::min(h, std::max(wanted, content_->minimumSizeHint().height()));
+  }
+  content_->setGeometry(x, 0, w, h);
+}
+
+void PageBody::followWindow() {
+  QWidget *win = window();
+  if (win == watchedWindow_ || win == this) return;
+  if (watchedWindow_) watchedWindow_->removeEventFilter(this);
+  watchedWindow_ = win;
+  watchedWindow_->installEventFilter(this);
+}
+
+void PageBody::resizeEvent(QResizeEvent *event) {
+  QWidget::resizeEvent(event);
+  followWindow();
+  place();
+}
+
+bool PageBody::event(QEvent *event) {
+  if (event->type() == QEvent::ParentChange || event->type() == QEvent::Show) followWindow();
+  if (event->type() == QEvent::LayoutRequest) place();
+  return QWidget::event(event);
+}
+
+bool PageBody::eventFilter(QObject *watched, QEvent *event) {
+  if (watched == watchedWindow_ && event->type() == QEvent::Resize) place();
+  return QWidget::eventFilter(watched, event);
+}
+
+}  // namespace tavro

@@ -1,0 +1,75 @@
+// The styled text field of the sign-in and sign-up forms: an outlined single-line input with a floating
+// label, an optional leading glyph, an error text of up to three lines, and an optional supporting view
+// shown under it while there is no error. It never autocorrects, suggests or hides its text.
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class QLineEdit;
+
+namespace tavro {
+
+class LineCappedLabel;
+
+enum class KeyboardType { text, email, phone, number, url };
+enum class KeyboardAction { none, next, done, go, search, send };
+enum class TextCapitalization { none, words, sentences, characters };
+
+// A character filter of a form: takes the edited text and returns what the field keeps (strip, don't refuse).
+using InputFormatter = std::function<QString(const QString &)>;
+
+class PremiumAuthField final : public QWidget {
+ public:
+  struct Setup {
+    QString key;  // the identity of the input ("login-email-field", "signup-phone")
+    QString label;
+    std::optional<QString> hint;
+    QString prefixIcon;  // bundled icon name; empty: none
+    std::optional<QString> errorText;
+    QWidget *supporting = nullptr;  // taken as a child; shown while there is no error
+    std::optional<KeyboardType> keyboardType;  // none: plain text
+    QStringList autofillHints;
+    QList<InputFormatter> inputFormatters;
+    KeyboardAction keyboardAction = KeyboardAction::none;
+    std::function<void(const QString &)> onSubmitted;
+    std::function<void(const QString &)> onChanged;
+    bool enabled = true;
+    TextCapitalization capitalization = TextCapitalization::none;
+  };
+
+  static constexpr int kInsetX = 14;
+  static constexpr int kInsetY = 16;
+  static constexpr int kPrefixSize = 20;
+  static constexpr int kMaxErrorLines = 3;
+
+  explicit PremiumAuthField(Setup setup, QWidget *parent = nullptr);
+
+  // The input itself (the form reads and sets its text, and gives it the focus). Its objectName is the key.
+  QLineEdit *lineEdit() const { return edit_; }
+  LineCappedLabel *errorLabel() const { return error_; }
+  QWidget *supportingView() const { return setup_.supporting; }
+
+  void setErrorText(const std::optional<QString> &text);
+  const std::optional<QString> &errorText() const { return setup_.errorText; }
+  // The label sits in the outline's top edge while the input has focus or content.
+  bool isLabelFloating() const;
+  KeyboardType keyboardType() const { return setup_.keyboardType.value_or(KeyboardType::text); }
+  const QStringList &autofillHints() const { return setup_.autofillHints; }
+
+ private:
+  void applyFormatters();
+  void refreshState();
+
+  Setup setup_;
+  QWidget *frame_;
+  QLineEdit *edit_;
+  LineCappedLabel *error_;
+};
+
+}  // namespace tavro

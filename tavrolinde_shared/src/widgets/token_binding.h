@@ -1,0 +1,45 @@
+// Small bindings that keep a control's colours and texts on the theme: a widget's text colour or style
+// sheet follows its colour holder (re-applied when the preset or brightness changes), and text styles come
+// from the theme's scale.
+#pragma once
+
+#include "tavrolinde_shared/src/tokens/color_token.h"
+#include "tavrolinde_shared/src/tokens/theme_builder.h"
+
+#include <QFont>
+#include <QFontMetrics>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class QWidget;
+
+namespace tavro {
+
+class ViraroziColors;
+
+// The theme's text scale (sizes, weights, families; the colours are the controls' business).
+const TextTheme &kitTextTheme();
+
+// The style's font, with its weight replaced when one is given.
+QFont kitFont(const TextStyle &style, std::optional<int> weight = std::nullopt);
+
+// Keeps the widget's text colour (palette WindowText, Text and ButtonText) on `token`.
+void bindTextColor(QWidget *widget, ColorToken token);
+
+// Sets the widget's own style sheet from the colours now and again whenever they change.
+void bindStyleSheet(QWidget *widget, std::function<QString(const ViraroziColors &)> make);
+
+// A token's colour written for a style sheet ("#RRGGBB", or rgba() when translucent).
+QString cssColor(const ViraroziColors &colors, ColorToken token);
+
+// The text as it fits in `width`: unchanged when its advance fits, else cut with an ellipsis. (Qt's eliding
+// alone measures complex scripts such as Bengali a little wider than their advance and would cut text that
+// fits.)
+QString fitText(const QFontMetrics &metrics, const QString &text, int width);
+
+// Calls `update()` on the widget whenever its colours change (for controls that paint themselves).
+void repaintOnThemeChange(QWidget *widget);
+
+}  // namespace tavro

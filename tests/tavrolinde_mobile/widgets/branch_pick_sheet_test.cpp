@@ -1,0 +1,154 @@
+#include "tavrolinde_mobile/src/widgets/branch_pick_sheet.h"
+
+#include "tests/support/await_task.h"
+#include "tests/tavrolinde_mobile/state/branches_test_support.h"
+#include "tests/tavrolinde_shared/widgets/sheet_test_support.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace tavro {
+namespace {
+
+using branches_test::branchesAnswer;
+using branches_test::branchJson;
+using branches_test::BranchesServer;
+using sheet_test::settle;
+using sheet_test::SheetWindow;
+using test::awaitTask;
+using test::processEventsUntil;
+
+struct PickSheetFixture {
+  explicit PickSheetFixture(int width = 600, bool bengali = false) : window(width, 900, Brightness::light, bengali) {}
+
+  QWidget *sheet() const { return window.window()->findChild<QWidget *>(QStringLiteral("branch-pick-sheet")); }
+  template <class W = QWidget>
+  W *find(const QString &key) const {
+    QWidget *body = sheet();
+    return body ? body->findChild<W *>(key) : nullptr;
+  }
+  bool waitFor(const QString &key) const {
+    return processEventsUntil([&] { return find(key) && find(key)->isVisible(); });
+  }
+  QString text(const QString &key) const {
+    auto *label = find<QLabel>(key);
+    return label ? label->text() : QString();
+  }
+
+  BranchesServer branches;
+  SheetWindow window;
+};
+
+Json threeBranches() {
+  Json items = Json::array();
+  items.push_back(branchJson("brn_b", "Banani", false, true));
+  items.push_back(branchJson("brn_old", "Closed shop", false, false));
+  items.push_back(branchJson("brn_a", "Gulshan", true, true));
+  return items;
+}
+
+TEST(BranchPickSheetTest, PickingARowGivesThatBranch) {
+  PickSheetFixture f;
+  f.branches.server.route(QStringLiteral("GET"), QStringLiteral("/api/branches"), branchesAnswer(threeBranches()));
+  f.branches.signIn();
+  auto result = showBranchPickSheet(f.window.window(), f.branches.container);
+  ASSERT_NE(f.window.overlay(), nullptr);
+  EXPECT_EQ(f.window.overlay()->presentation(), ModalPresentation::draggableSheet);
+  EXPECT_EQ(f.window.panelGeometry().height(), 540) << "opens at 60 % of the window";
+  EXPECT_EQ(f.text(QStringLiteral("branch-pick-title")), QStringLiteral("Pick a branch"));
+  ASSERT_TRUE(f.waitFor(QStringLiteral("branch-pick-brn_a")));
+
+  EXPECT_NE(f.find(QStringLiteral("branch-pick-brn_b")), nullptr);
+  EXPECT_EQ(f.find(QStringLiteral("branch-pick-brn_old")), nullptr) << "inactive branches are not offered";
+  const auto rows = f.sheet()->findChildren<QAbstractButton *>(QRegularExpression(QStringLiteral("^branch-pick-brn_")));
+  ASSERT_EQ(rows.size(), 2);
+  EXPECT_LT(rows[0]->y(), rows[1]->y());
+  EXPECT_EQ(rows[0]->objectName(), QStringLiteral("branch-pick-brn_b")) << "in server order";
+  // Only the default branch has the second line.
+  QWidget *defaultRow = f.find(QStringLiteral("branch-pick-brn_a"));
+  auto *line = defaultRow->findChild<QLabel *>(QStringLiteral("branch-pick-row-default"));
+  ASSERT_NE(line, nullptr);
+  EXPECT_EQ(line->text(), QStringLiteral("Default"));
+  EXPECT_EQ(f.find(QStringLiteral("branch-pick-brn_b"))->findChild<QLabel *>(QStringLiteral("branch-pick-row-default")),
+            nullptr);
+
+  QTest::mouseClick(static_cast<QAbstractButton *>(defaultRow), Qt::LeftButton);
+  EXPECT_EQ(awaitTask(std::move(result)), (std::optional<BranchPick>(BranchPick{QStringLiteral("brn_a"), QStringLiteral("Gulshan")})));
+}
+
+TEST(BranchPickSheetTest, AllBranchesInactiveShowsNoBranches) {
+  PickSheetFixture f;
+  Json items = Json::array();
+  items.push_back(branchJson("brn_old", "Closed shop", true, false));
+  f.branches.server.route(QStringLiteral("GET"), QStringLiteral("/api/branches"), branchesAnswer(items));
+  f.branches.signIn();
+  auto result = showBranchPickSheet(f.window.window(), f.branches.container);
+  ASSERT_TRUE(f.waitFor(QStringLiteral("branch-pick-empty")));
+  EXPECT_EQ(f.text(QStringLiteral("branch-pick-empty")), QStringLiteral("No branches."));
+  f.window.overlay()->closePanel();
+  EXPECT_EQ(awaitTask(std::move(result)), std::nullopt);
+}
+
+TEST(BranchPickSheetTest, SampleBranchesAreNeverOfferedAndRetryReadsAgain) {
+  PickSheetFixture f;
+  f.branches.server.enqueue(QStringLiteral("GET"), QStringLiteral("/api/branches"),
+                            test::LoopbackHttpResponse::json(500, "{}"));
+  f.branches.server.route(QStringLiteral("GET"), QStringLiteral("/api/branches"), branchesAnswer(threeBranches()));
+  f.branches.signIn();
+  auto result = showBranchPickSheet(f.window.window(), f.branches.container);
+  ASSERT_TRUE(f.waitFor(QStringLiteral("branch-pick-error")));
+  EXPECT_EQ(f.text(QStringLiteral("branch-pick-error")), QStringLiteral("Could not load branches."));
+  EXPECT_TRUE(f.sheet()->findChildren<QAbstractButton *>(QRegularExpression(QStringLiteral("^branch-pick-brn_"))).isEmpty())
+      << "the failed read's sample list is not pickable";
+
+  auto *retry = f.find<QPushButton>(QStringLiteral("branch-pick-retry"));
+  ASSERT_NE(retry, nullptr);
+  QTest::mouseClick(retry, Qt::LeftButton);
+  ASSERT_TRUE(f.waitFor(QStringLiteral("branch-pick-brn_a")));
+  EXPECT_EQ(f.branches.server.requestCount(), 2);
+  QTest::mouseClick(f.find<QAbstractButton>(QStringLiteral("branch-pick-brn_b")), Qt::LeftButton);
+  EXPECT_EQ(awaitTask(std::move(result))->id, QStringLiteral("brn_b"));
+}
+
+TEST(BranchPickSheetTest, WithoutAWorkspaceItSaysSoAndDismissingGivesNothing) {
+  PickSheetFixture f;
+  auto result = showBranchPickSheet(f.window.window(), f.branches.container);
+  ASSERT_TRUE(f.waitFor(QStringLiteral("branch-pick-error")));
+  QTest::keyClick(f.window.overlay()->panel(), Qt::Key_Escape);
+  EXPECT_EQ(awaitTask(std::move(result)), std::nullopt);
+  EXPECT_EQ(f.branches.server.requestCount(), 0);
+}
+
+TEST(BranchPickSheetTest, LanguageIsFixedWhenTheSheetOpens) {
+  PickSheetFixture f(600, true);
+  f.branches.server.route(QStringLiteral("GET"), QStringLiteral("/api/branches"), branchesAnswer(threeBranches()));
+  f.branches.signIn();
+  auto result = showBranchPickSheet(f.window.window(), f.branches.container);
+  ASSERT_TRUE(f.waitFor(QStringLiteral("branch-pick-brn_a")));
+  EXPECT_EQ(f.text(QStringLiteral("branch-pick-title")), QStringLiteral("শাখা বাছাই করুন"));
+  f.window.tokens().setBengali(false);
+  settle();
+  EXPECT_EQ(f.text(QStringLiteral("branch-pick-title")), QStringLiteral("শাখা বাছাই করুন"));
+  auto *line = f.find(QStringLiteral("branch-pick-brn_a"))->findChild<QLabel *>(QStringLiteral("branch-pick-row-default"));
+  EXPECT_EQ(line->text(), QStringLiteral("ডিফল্ট"));
+  f.window.overlay()->closePanel();
+  awaitTask(std::move(result));
+}
+
+TEST(BranchPickSheetTest, AWideWindowShowsADialog) {
+  PickSheetFixture f(1200);
+  f.branches.server.route(QStringLiteral("GET"), QStringLiteral("/api/branches"), branchesAnswer(threeBranches()));
+  f.branches.signIn();
+  auto result = showBranchPickSheet(f.window.window(), f.branches.container);
+  EXPECT_EQ(f.window.overlay()->presentation(), ModalPresentation::dialog);
+  EXPECT_EQ(f.window.panelGeometry().width(), 560);
+  ASSERT_TRUE(f.waitFor(QStringLiteral("branch-pick-brn_b")));
+  QTest::mouseClick(f.window.overlay(), Qt::LeftButton, {}, QPoint(5, 5));
+  EXPECT_EQ(awaitTask(std::move(result)), std::nullopt);
+}
+
+}  // namespace
+}  // namespace tavro
