@@ -22,37 +22,6 @@ const QString &batchColumns() {
   return columns;
 }
 
-// A batch row as the counter's batch, read as the product repository reads its batches: cost 0 (the counter
-// never prices from it), the four flags, NULL no-expiry counting as false.
-Batch counterBatchFromRow(const SqlRow &row) {
-  Batch b;
-  b.id = row["id"].asText();
-  b.productId = row["product_id"].asText();
-  b.batchNo = wellFormedUtf16(row["batch_no"].asText());
-  const QString expiryText = row["expiry_date"].asText();
-  const std::optional<QDateTime> expiry = parseDateTimeText(expiryText);
-  if (!expiry) {
-    throw std::runtime_error(
-        QStringLiteral("batch %1 has an unreadable expiry date \"%2\"").arg(b.id, expiryText).toStdString());
-  }
-  b.expiryDate = *expiry;
-  b.stockQty = row["stock_qty"].asInt();
-  b.costMinor = 0;
-  b.isRecalled = row["is_recalled"].asBool();
-  b.isSample = row["is_sample"].asBool();
-  b.isColdChain = row["is_cold_chain"].asBool();
-  b.isNoExpiry = row["is_no_expiry"].asOptionalBool().value_or(false);
-  (void)row["branch_id"].asOptionalText();
-  return b;
-}
-
-QList<Product> counterProductsFromRows(const QList<SqlRow> &rows) {
-  QList<Product> products;
-  products.reserve(rows.size());
-  for (const SqlRow &row : rows) products.append(product_rows::productFromRow(row));
-  return products;
-}
-
 // The comparison key of generic names and strengths: trimmed, lower case.
 QString counterMatchKey(const std::optional<QString> &text) { return text ? trimText(*text).toLower() : QString(); }
 
@@ -108,7 +77,7 @@ QList<Product> CounterLookups::loadQuickKeyProducts(const QStringList &productId
             "SELECT %1 FROM products WHERE status != 'archived' AND sold_by IN ('weight', 'volume')"
             " ORDER BY name COLLATE NOCASE, id LIMIT ?")
             .arg(product_rows::productColumns());
-    return counter_lookups_detail::counterProductsFromRows(db().query(sql, kMaxMeasureQuickKeys));
+    return product_rows::productsFromRows(db().query(sql, kMaxMeasureQuickKeys));
   }
   const QStringList ids = productIds.mid(0, kMaxQuickKeyIds);
   QHash<QString, Product> byId;
@@ -176,7 +145,7 @@ QList<Product> CounterLookups::siblingsInVariantGroup(const QString &variantGrou
                                  "SELECT %1 FROM products WHERE variant_group_id = ? AND status != 'archived'"
                                  " ORDER BY name COLLATE NOCASE, id LIMIT ?")
                                  .arg(product_rows::productColumns());
-  return counter_lookups_detail::counterProductsFromRows(db().query(sql, variantGroupId, kMaxSiblings));
+  return product_rows::productsFromRows(db().query(sql, variantGroupId, kMaxSiblings));
 }
 
 QList<Batch> CounterLookups::batchesForMany(const QStringList &productIds) const {
@@ -191,7 +160,7 @@ QList<Batch> CounterLookups::batchesForMany(const QStringList &productIds) const
   args.append(SqlValue(qint64(kBatchesPerProduct) * productIds.size()));
   QList<Batch> batches;
   for (const SqlRow &row : queryWithArgs(db(), sql, args)) {
-    batches.append(counter_lookups_detail::counterBatchFromRow(row));
+    batches.append(product_rows::batchFromRow(row));
   }
   return batches;
 }

@@ -190,10 +190,6 @@ Product productFromRow(const SqlRow &row) {
   return p;
 }
 
-}  // namespace product_rows
-
-namespace product_repository_detail {
-
 Batch batchFromRow(const SqlRow &row) {
   Batch b;
   b.id = row["id"].asText();
@@ -223,7 +219,7 @@ QList<Product> productsFromRows(const QList<SqlRow> &rows) {
   return products;
 }
 
-}  // namespace product_repository_detail
+}  // namespace product_rows
 
 ProductRepository::ProductRepository(std::shared_ptr<AppDatabase> database, StockBranchScope scope,
                                      std::optional<QString> workspaceId, const Clock &clock)
@@ -264,7 +260,7 @@ QList<Product> ProductRepository::findByIds(const QStringList &ids) const {
   for (const QString &id : ids) args.append(SqlValue(id));
   const QString sql = QStringLiteral("SELECT %1 FROM products WHERE id IN (%2) AND status != 'archived'")
                           .arg(product_rows::productColumns(), sqlPlaceholders(ids.size()));
-  return product_repository_detail::productsFromRows(queryWithArgs(db(), sql, args));
+  return product_rows::productsFromRows(queryWithArgs(db(), sql, args));
 }
 
 QList<Product> ProductRepository::search(const QString &query, int limit) const {
@@ -275,14 +271,14 @@ QList<Product> ProductRepository::search(const QString &query, int limit) const 
             "SELECT %1 FROM products WHERE status != 'archived' AND is_catalog_ref = 0"
             " ORDER BY CASE WHEN trim(coalesce(name, '')) = '' THEN 1 ELSE 0 END, name LIMIT ?")
             .arg(product_rows::productColumns());
-    return product_repository_detail::productsFromRows(db().query(kListSql, limit));
+    return product_rows::productsFromRows(db().query(kListSql, limit));
   }
   static const QString kMatchSql = QStringLiteral(
                                        "SELECT %1 FROM products p INNER JOIN products_fts f ON p.rowid = f.rowid"
                                        " WHERE products_fts MATCH ? AND p.status != 'archived' AND p.is_catalog_ref = 0"
                                        " ORDER BY f.rank ASC LIMIT ?")
                                        .arg(product_rows::productColumns(QStringLiteral("p")));
-  return product_repository_detail::productsFromRows(db().query(kMatchSql, *match, limit));
+  return product_rows::productsFromRows(db().query(kMatchSql, *match, limit));
 }
 
 QList<Batch> ProductRepository::batchesFor(const QString &productId, int limit) const {
@@ -294,7 +290,7 @@ QList<Batch> ProductRepository::batchesFor(const QString &productId, int limit) 
   args.append(scope_.args());
   args.append(SqlValue(limit));
   QList<Batch> batches;
-  for (const SqlRow &row : queryWithArgs(db(), sql, args)) batches.append(product_repository_detail::batchFromRow(row));
+  for (const SqlRow &row : queryWithArgs(db(), sql, args)) batches.append(product_rows::batchFromRow(row));
   return batches;
 }
 

@@ -93,6 +93,12 @@ Product productFromRow(const SqlRow &row);
 // The gallery URLs of an image_urls_json text: the non-empty texts of a JSON array; anything else gives
 // none.
 QStringList imageUrlsFromJson(const std::optional<QString> &json);
+// Rows of those columns as products, in order.
+QList<Product> productsFromRows(const QList<SqlRow> &rows);
+// A `batches` row (id, product_id, batch_no, expiry_date, stock_qty, the four flags, branch_id) as the
+// counter's batch: cost 0 (the counter never prices from it), NULL no-expiry counting as false. Throws on
+// an unreadable expiry date.
+Batch batchFromRow(const SqlRow &row);
 
 }  // namespace product_rows
 
