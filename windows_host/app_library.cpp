@@ -23,6 +23,8 @@ bool AppLibrary::load(const QString &dataDir) {
     shutdown_ = nullptr;
     return false;
   }
+  // Optional: an older library without it still runs, its escaped exceptions only reach stderr.
+  escapedException_ = reinterpret_cast<TavroAppEscapedExceptionFn>(library.resolve(kTavroAppEscapedExceptionSymbol));
   return true;
 }
 

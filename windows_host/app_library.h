@@ -16,12 +16,15 @@ class AppLibrary {
   // Calls the entry point with the arguments; false (and `errorText`) when it refuses to start.
   bool start(QMainWindow *window, const QStringList &arguments);
   void shutdown();
+  // The library's handler for exceptions the runner caught; null when the library has none.
+  TavroAppEscapedExceptionFn escapedExceptionHandler() const { return escapedException_; }
 
   QString errorText() const { return error_; }
 
  private:
   TavroAppEntryFn entry_ = nullptr;
   TavroAppShutdownFn shutdown_ = nullptr;
+  TavroAppEscapedExceptionFn escapedException_ = nullptr;
   bool shutDown_ = false;
   QString error_;
 };

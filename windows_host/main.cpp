@@ -1,14 +1,13 @@
 // The runner: opens the main window, loads the application library from the data folder beside the program
 // and runs the event loop until the window is closed.
 #include "windows_host/app_library.h"
+#include "windows_host/host_application.h"
 #include "windows_host/host_window.h"
-
-#include <QApplication>
 
 #include <cstdio>
 
 int main(int argc, char **argv) {
-  QApplication application(argc, argv);
+  tavro::host::HostApplication application(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Tavrolinde"));
   QApplication::setOrganizationName(QStringLiteral("Tavrolinde"));
   QApplication::setApplicationVersion(QStringLiteral(TAVRO_VERSION));
@@ -17,6 +16,10 @@ int main(int argc, char **argv) {
   if (!library.load(tavro::host::dataDirBesideProgram())) {
     std::fprintf(stderr, "Tavrolinde: %s\n", qPrintable(library.errorText()));
     return 1;
+  }
+
+  if (TavroAppEscapedExceptionFn handler = library.escapedExceptionHandler()) {
+    application.setEscapedExceptionHandler(handler);
   }
 
   tavro::host::HostWindow window;
@@ -30,6 +33,16 @@ int main(int argc, char **argv) {
   tavro::host::closeOnTerminationSignals(&window);
   window.show();
 
-  application.exec();
+  // Exceptions out of event handlers are caught in notify; this catches what escapes the loop itself.
+  const bool finished = tavro::host::deliverGuarded(
+      [&] {
+        application.exec();
+        return true;
+      },
+      application.escapedExceptionHandler(), "event_loop");
+  if (!finished) {
+    library.shutdown();
+    return 3;
+  }
   return 0;
 }

@@ -1,5 +1,7 @@
 // The one main of every test executable: widgets render offscreen and the standard folders point into
 // Qt's test locations, so no test touches the user's own files.
+#include "tavrolinde_mobile/src/state/crash_log.h"
+
 #include <QApplication>
 #include <QStandardPaths>
 #include <gtest/gtest.h>
@@ -9,6 +11,7 @@ int main(int argc, char **argv) {
   QStandardPaths::setTestModeEnabled(true);
   QApplication application(argc, argv);
   QApplication::setApplicationName(QStringLiteral("TavrolindeTests"));
+  tavro::setTelemetryTestEnvironment(true);  // no crash records, no uploads, unless a test turns it off
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

@@ -2,6 +2,12 @@
 
 namespace tavro {
 
+const Provider<std::optional<Workspace>> activeWorkspaceProvider{
+    QStringLiteral("activeWorkspaceProvider"), [](Ref &ref) -> std::optional<Workspace> {
+      ref.watch(workspacesProvider);
+      return ref.notifier(workspacesProvider).active();
+    }};
+
 std::optional<QString> activeWorkspaceSlug(const std::optional<Workspace> &workspace) {
   if (!workspace || workspace->slug.isEmpty()) return std::nullopt;
   return workspace->slug;

@@ -2,12 +2,12 @@
 // the active workspace (of the build's vertical while no workspace is active).
 #pragma once
 
-#include "tavrolinde_mobile/src/net/business_vertical.h"
-#include "tavrolinde_mobile/src/state/active_workspace_provider.h"
-#include "tavrolinde_mobile/src/state/preferences.h"
+#include "tavrolinde_mobile/src/state/vertical.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 
 #include <QString>
+
+#include <optional>
 
 namespace tavro {
 
@@ -15,20 +15,20 @@ namespace tavro {
 // "emerald-trust" for every other type.
 QString presetSlugForVertical(BusinessVertical vertical);
 
-// The vertical this program was built for; it decides the preset while no workspace is active.
-inline const Provider<BusinessVertical> buildVerticalProvider{QStringLiteral("buildVerticalProvider"),
-                                                              [](Ref &) { return BusinessVertical::virarozi; }};
+// The vertical this program was built for (the same as flavorVerticalProvider).
+extern const Provider<BusinessVertical> buildVerticalProvider;
 
+// A non-empty stored slug wins, even one of another vertical's family; otherwise the preset of the active
+// workspace's business type text (none: no workspace is active, and the build vertical decides).
+QString effectivePresetSlug(const QString &storedSlug, const std::optional<QString> &activeBusinessType,
+                            BusinessVertical buildVertical);
+
+// The older form: whether a workspace is active and its vertical.
 QString effectivePresetSlug(const QString &storedSlug, bool workspaceActive, BusinessVertical workspaceVertical,
                             BusinessVertical buildVertical);
 
-// Rebuilt when the stored preset, the active workspace or its business type changes. Read it with
+// Rebuilt when the stored preset, the saved workspaces or the active workspace change. Read it with
 // presetBySlug.
-inline const Provider<QString> effectivePresetSlugProvider{
-    QStringLiteral("effectivePresetSlugProvider"), [](Ref &ref) {
-      const QString stored = ref.watch(preferencesProvider.select([](const Preferences &p) { return p.presetSlug; }));
-      const bool active = activeWorkspaceSlug(ref.watch(activeWorkspaceProvider)).has_value();
-      return effectivePresetSlug(stored, active, ref.watch(businessTypeProvider), ref.watch(buildVerticalProvider));
-    }};
+extern const Provider<QString> effectivePresetSlugProvider;
 
 }  // namespace tavro

@@ -1,16 +1,23 @@
-// The UI preferences of this device: theme mode, language and the chosen theme preset.
+// The user-interface settings of this device that belong to no workspace: the theme preset, light or dark
+// mode, the interface language, whether the sidebar is folded to a rail and which sidebar sections are
+// folded.
 //
-// Screens watch preferencesProvider for the values and call its notifier to change them. A change is
-// published to every watcher at once and written to the encrypted store in the background under
-// "ui_preferences"; a failed write is reported to the crash log, never to the caller. At start the
-// notifier reads the stored value; a change made before that read finishes wins over the stored value.
+// Screens watch preferencesProvider and call its notifier to change them. Every change is published to the
+// watchers at once and then written, whole, to the encrypted store under "prefs_v1" without waiting; a
+// failed write is ignored (the change stays in memory). Sign-out and workspace switches keep them.
+//
+// At start the notifier holds the defaults and reads the stored value. A change made before that read ends
+// is laid over the stored value (only the fields that were changed), so neither is lost. The value that
+// earlier builds kept under "ui_preferences" is read once into "prefs_v1" and then removed.
 #pragma once
 
 #include "tavrolinde_shared/src/state/provider_container.h"
 #include "tavrolinde_shared/src/state/state_notifier.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
+#include "tavrolinde_shared/src/utils/json_read.h"
 
 #include <QLocale>
+#include <QSet>
 #include <QString>
 
 #include <optional>
@@ -24,39 +31,67 @@ QString themeModeWireName(ThemeMode mode);
 std::optional<ThemeMode> themeModeFromWire(const QString &name);
 
 struct Preferences {
-  ThemeMode themeMode = ThemeMode::system;
-  QLocale locale = QLocale(QLocale::English);  // language "en" or "bn"
   QString presetSlug;                          // empty: the preset follows the business type
+  ThemeMode themeMode = ThemeMode::system;
+  QLocale locale = QLocale(QLocale::English);  // English or Bengali, without a country
+  bool sidebarCollapsed = false;
+  QSet<QString> collapsedNavSections;          // keys of the folded sidebar sections
+
+  // The stored form, keys in this order: "locale" ("en" or "bn"), "theme_preset", "theme_mode",
+  // "sidebar_collapsed", "sidebar_collapsed_sections" (sorted).
+  Json toJson() const;
+  // Field by field: an unknown or mistyped value gives that field's default.
+  static Preferences fromJson(const Json &object);
+
+  // "bn" or "en".
+  QString languageCode() const;
 
   bool operator==(const Preferences &) const = default;
 };
 
-inline constexpr const char *kPreferencesStoreKey = "ui_preferences";
+inline constexpr const char *kPreferencesStoreKey = "prefs_v1";
+// Where earlier builds kept them: {"theme_mode": …, "locale": …, "preset_slug": …}.
+inline constexpr const char *kLegacyPreferencesStoreKey = "ui_preferences";
 
-// The stored form: {"theme_mode": "system", "locale": "en", "preset_slug": ""}.
+// The stored text; decoding anything that is not a JSON object gives the defaults.
 QString encodePreferences(const Preferences &preferences);
-// Unknown or missing fields keep their defaults; a locale other than English or Bengali becomes English.
 Preferences decodePreferences(const QString &text);
+// The form of earlier builds; any locale whose language is Bengali counts as Bengali.
+Preferences decodeLegacyPreferences(const QString &text);
 
 class PreferencesNotifier : public StateNotifier<Preferences> {
  public:
   explicit PreferencesNotifier(Ref ref);
 
-  void setLocale(const QLocale &locale);
+  // These three always write, even when the value is already in force.
   void setThemeMode(ThemeMode mode);
-  void setPresetSlug(const QString &slug);
+  void setPreset(const QString &slug);  // empty returns to the business type's default
+  void setPresetSlug(const QString &slug) { setPreset(slug); }
+  // Any language other than Bengali becomes English.
+  void setLocale(const QLocale &locale);
+  void toggleLocale();
 
-  // Reads the stored preferences (the provider starts it).
+  // These write only a change.
+  void setSidebarCollapsed(bool collapsed);
+  void toggleSidebar();
+  void setNavSectionCollapsed(const QString &sectionKey, bool collapsed);
+  void toggleNavSection(const QString &sectionKey);
+
+  // Reads the stored preferences; the provider starts it once.
   QCoro::Task<void> load();
 
  private:
-  void publish(Preferences next);
+  enum Field : unsigned { kPreset = 1, kThemeMode = 2, kLocale = 4, kSidebar = 8, kSections = 16 };
+
+  void publish(Preferences next, unsigned changedFields);
   void persist();
 
   Ref ref_;
-  bool changedLocally_ = false;
+  bool loaded_ = false;
+  unsigned changedBeforeLoad_ = 0;
 };
 
+// Made on first use and kept for the run.
 inline const StateNotifierProvider<PreferencesNotifier> preferencesProvider{
     QStringLiteral("preferencesProvider"), [](Ref &ref) {
       auto notifier = std::make_shared<PreferencesNotifier>(ref);

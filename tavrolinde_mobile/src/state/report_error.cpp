@@ -1,5 +1,7 @@
 #include "tavrolinde_mobile/src/state/report_error.h"
 
+#include "tavrolinde_mobile/src/state/crash_log.h"
+
 #include <QtGlobal>
 
 namespace tavro {
@@ -23,7 +25,11 @@ void reportError(const QString &errorText, const QString &stackTrace, const QStr
                      stackTrace, route};
   const ErrorReportSink &sink = report_error_detail::currentSink();
   if (!sink) {
-    qWarning().noquote() << "non-fatal error:" << report.text;
+    CrashRecordOptions options;
+    options.route = route;
+    options.severity = CrashSeverity::nonfatal;
+    // The sink never throws; a record it refuses (a repeat, over the limit, under test) is dropped.
+    CrashLogSink::instance().record(report.text, CrashSource::manual, report.stackTrace, options);
     return;
   }
   try {

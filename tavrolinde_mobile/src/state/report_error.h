@@ -1,7 +1,8 @@
 // Non-fatal errors worth keeping in the crash log: a failure the program handled but someone should see
 // (a token that could not be read from the encrypted store, say).
 //
-// The crash log installs its sink at start; until then entries go to the Qt log.
+// Entries go to the crash log's process-wide sink (crash_log.h), which keeps them in memory until the local
+// database opens. A test may put a sink of its own in between.
 #pragma once
 
 #include <QString>
@@ -22,7 +23,7 @@ struct ErrorReport {
 
 using ErrorReportSink = std::function<void(const ErrorReport &)>;
 
-// Replaces the sink; returns the previous one (empty: the Qt log).
+// Replaces the sink; returns the previous one (empty: the crash log).
 ErrorReportSink setErrorReportSink(ErrorReportSink sink);
 
 // Records a non-fatal entry of source "manual". Never fails: a sink that throws is ignored.

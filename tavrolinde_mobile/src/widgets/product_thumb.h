@@ -2,11 +2,7 @@
 // business type when there is no picture) and the swipeable carousel of a product's pictures.
 #pragma once
 
-#if __has_include("tavrolinde_mobile/src/state/business_vertical.h")
-#include "tavrolinde_mobile/src/state/business_vertical.h"
-#else
-#include "tavrolinde_mobile/src/net/business_vertical.h"
-#endif
+#include "tavrolinde_mobile/src/state/vertical.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 
 #include <QString>

@@ -3,11 +3,7 @@
 // the slug.
 #pragma once
 
-#if __has_include("tavrolinde_mobile/src/state/business_vertical.h")
-#include "tavrolinde_mobile/src/state/business_vertical.h"
-#else
-#include "tavrolinde_mobile/src/net/business_vertical.h"
-#endif
+#include "tavrolinde_mobile/src/state/vertical.h"
 
 #include <QString>
 #include <QWidget>

@@ -17,6 +17,7 @@
 #include "tavrolinde_shared/src/utils/state_error.h"
 #include "tests/support/await_task.h"
 #include "tests/support/fake_clock.h"
+#include "tests/tavrolinde_mobile/state/workspaces_test_support.h"
 
 namespace tavro::drafts_repository_test {
 
@@ -281,10 +282,11 @@ TEST_F(DraftsRepositoryTest, AWorkspaceIsRequired) {
 }
 
 TEST_F(DraftsRepositoryTest, ProviderFollowsTheActiveWorkspace) {
-  ProviderContainer container({overrideWithValue(appDatabaseProvider, database_)});
+  test::TempSecureStore secrets;
+  ProviderContainer container({overrideWithValue(appDatabaseProvider, database_), secrets.override()});
   (void)test::awaitTask(container.future(appDatabaseProvider));
   EXPECT_EQ(container.read(draftsRepositoryProvider), nullptr);
-  container.set(activeWorkspaceProvider, Workspace{QStringLiteral("shop-a"), QStringLiteral("https://a.example")});
+  test::activateWorkspace(container, Workspace{QStringLiteral("shop-a"), QStringLiteral("https://a.example")});
   const std::shared_ptr<DraftsRepository> repository = container.read(draftsRepositoryProvider);
   ASSERT_NE(repository, nullptr);
   EXPECT_EQ(repository->workspaceId(), "shop-a");

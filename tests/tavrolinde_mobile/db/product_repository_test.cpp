@@ -20,6 +20,7 @@
 #include "tavrolinde_shared/src/utils/state_error.h"
 #include "tests/support/await_task.h"
 #include "tests/support/fake_clock.h"
+#include "tests/tavrolinde_mobile/state/workspaces_test_support.h"
 
 namespace tavro::product_repository_test {
 
@@ -476,8 +477,10 @@ TEST_F(ProductRepositoryTest, LiveBatchStockIsClampedAtZeroAndStampedInTheFixedF
 class ProductRepositoryProviderTest : public ProductRepositoryTest {
  protected:
   std::vector<Override> overrides(std::shared_ptr<AppDatabase> database) {
-    return {overrideWithValue(appDatabaseProvider, std::move(database)), overrideWithValue(clockProvider, &clock_)};
+    return {overrideWithValue(appDatabaseProvider, std::move(database)), overrideWithValue(clockProvider, &clock_),
+            secrets_.override()};
   }
+  test::TempSecureStore secrets_;
 };
 
 TEST_F(ProductRepositoryProviderTest, ThrowsWhileTheDatabaseIsNotReady) {
@@ -525,7 +528,7 @@ TEST_F(ProductRepositoryProviderTest, FollowsTheBranchAndTheWorkspace) {
   BranchContext branch;
   branch.branchId = QStringLiteral("brn_a");
   container.set(branchContextProvider, branch);
-  container.set(activeWorkspaceProvider, Workspace{QStringLiteral("shop-a"), QStringLiteral("https://a.example")});
+  test::activateWorkspace(container, Workspace{QStringLiteral("shop-a"), QStringLiteral("https://a.example")});
   const std::shared_ptr<ProductRepository> second = container.read(productRepositoryProvider);
   EXPECT_NE(second, first);
   EXPECT_EQ(second->scope(), StockBranchScope::forBranch(QStringLiteral("brn_a")));

@@ -15,6 +15,7 @@
 #include "tavrolinde_mobile/src/state/app_services.h"
 #include "tests/support/await_task.h"
 #include "tests/support/fake_clock.h"
+#include "tests/tavrolinde_mobile/state/workspaces_test_support.h"
 
 namespace tavro::product_unit_repository_test {
 
@@ -283,22 +284,26 @@ TEST_F(ProductUnitRepositoryTest, LastRecordedCostIgnoresMissingAndZeroCosts) {
 // --- provider ----------------------------------------------------------------------------------------------
 
 TEST_F(ProductUnitRepositoryTest, ProviderIsNoneUntilADatabaseAndAWorkspaceAreThere) {
-  ProviderContainer container({overrideWithValue(appDatabaseProvider, database_)});
+  test::TempSecureStore secrets;
+  ProviderContainer container({overrideWithValue(appDatabaseProvider, database_), secrets.override()});
   (void)test::awaitTask(container.future(appDatabaseProvider));
   EXPECT_EQ(container.read(productUnitRepositoryProvider), nullptr);
-  container.set(activeWorkspaceProvider, Workspace{QString(), QStringLiteral("https://x.example")});
-  EXPECT_EQ(container.read(productUnitRepositoryProvider), nullptr);
-  container.set(activeWorkspaceProvider, Workspace{QStringLiteral("shop-b"), QStringLiteral("https://x.example")});
+  ProviderContainer blank({overrideWithValue(appDatabaseProvider, database_),
+                           overrideWithValue(activeWorkspaceProvider, Workspace{QString(), QStringLiteral("https://x.example")})});
+  (void)test::awaitTask(blank.future(appDatabaseProvider));
+  EXPECT_EQ(blank.read(productUnitRepositoryProvider), nullptr);
+  test::activateWorkspace(container, Workspace{QStringLiteral("shop-b"), QStringLiteral("https://x.example")});
   const auto repository = container.read(productUnitRepositoryProvider);
   ASSERT_NE(repository, nullptr);
   EXPECT_EQ(repository->workspaceId(), "shop-b");
 
   ProviderContainer failed({overrideWith(appDatabaseProvider, [](Ref) -> QCoro::Task<std::shared_ptr<AppDatabase>> {
-    throw SqliteError(1, QStringLiteral("disk is gone"));
-    co_return std::shared_ptr<AppDatabase>();
-  })});
+                               throw SqliteError(1, QStringLiteral("disk is gone"));
+                               co_return std::shared_ptr<AppDatabase>();
+                             }),
+                             overrideWithValue(activeWorkspaceProvider,
+                                               Workspace{QStringLiteral("shop-b"), QStringLiteral("https://x.example")})});
   EXPECT_THROW((void)test::awaitTask(failed.future(appDatabaseProvider)), SqliteError);
-  failed.set(activeWorkspaceProvider, Workspace{QStringLiteral("shop-b"), QStringLiteral("https://x.example")});
   EXPECT_EQ(failed.read(productUnitRepositoryProvider), nullptr);
 }
 

@@ -4,6 +4,7 @@
 #include "tavrolinde_mobile/src/state/active_workspace_provider.h"
 #include "tavrolinde_mobile/src/state/app_services.h"
 #include "tests/tavrolinde_mobile/net/api_client_test_support.h"
+#include "tests/tavrolinde_mobile/state/workspaces_test_support.h"
 
 namespace tavro::test::api_client_support {
 namespace provider_test {
@@ -21,17 +22,19 @@ class ApiClientProviderTest : public ApiClientFixture {
 TEST_F(ApiClientProviderTest, FollowsTheActiveWorkspace) {
   ProviderContainer container(services());
   EXPECT_EQ(container.read(apiClientProvider), nullptr);
-  container.set(activeWorkspaceProvider, Workspace{QString(), server.origin()});
-  EXPECT_EQ(container.read(apiClientProvider), nullptr);  // an empty slug is no workspace
+  std::vector<Override> blankSlug = services();
+  blankSlug.push_back(overrideWithValue(activeWorkspaceProvider, Workspace{QString(), server.origin()}));
+  ProviderContainer blank(std::move(blankSlug));
+  EXPECT_EQ(blank.read(apiClientProvider), nullptr);  // an empty slug is no workspace
 
-  container.set(activeWorkspaceProvider, shop());
+  activateWorkspace(container, shop());
   const std::shared_ptr<ApiClient> first = container.read(apiClientProvider);
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(first->slug(), QStringLiteral("shop"));
   EXPECT_EQ(first->workerUrl(), server.origin());
   EXPECT_EQ(container.read(apiClientProvider), first);  // cached
 
-  container.set(activeWorkspaceProvider, Workspace{QStringLiteral("pharma-2"), server.origin()});
+  activateWorkspace(container, Workspace{QStringLiteral("pharma-2"), server.origin()});
   const std::shared_ptr<ApiClient> second = container.read(apiClientProvider);
   ASSERT_NE(second, nullptr);
   EXPECT_NE(second, first);
@@ -45,13 +48,13 @@ TEST_F(ApiClientProviderTest, PreLoginClientIsTheWorkspaceClientOrASignedOutOne)
   EXPECT_TRUE(signedOut->slug().isEmpty());
   EXPECT_EQ(signedOut->workerUrl(), server.origin());
 
-  container.set(activeWorkspaceProvider, shop());
+  activateWorkspace(container, shop());
   EXPECT_EQ(container.read(preLoginApiClientProvider), container.read(apiClientProvider));
 }
 
 TEST_F(ApiClientProviderTest, LostSessionRaisesOneSignalAfterTheCallEnds) {
   ProviderContainer container(services());
-  container.set(activeWorkspaceProvider, shop());
+  activateWorkspace(container, shop());
   QList<std::optional<UnauthorizedSignal>> heard;
   const auto subscription = container.listen(
       unauthorizedSignalProvider,
@@ -77,9 +80,9 @@ TEST_F(ApiClientProviderTest, LostSessionRaisesOneSignalAfterTheCallEnds) {
 
 TEST_F(ApiClientProviderTest, DroppedClientStillSignalsAndAContainerGoneIsLeftAlone) {
   auto container = std::make_unique<ProviderContainer>(services());
-  container->set(activeWorkspaceProvider, shop());
+  activateWorkspace(*container, shop());
   const std::shared_ptr<ApiClient> old = container->read(apiClientProvider);
-  container->set(activeWorkspaceProvider, std::nullopt);  // the provider drops `old`
+  activateWorkspace(*container, std::nullopt);  // the provider drops `old`
   storeTokens("shop", "old", std::nullopt);
   server.route("GET", "/api/items", errorCode(401, "unauthenticated"));
 

@@ -12,6 +12,7 @@
 #include "tests/support/event_loop.h"
 #include "tests/support/fake_clock.h"
 #include "tests/support/loopback_http_server.h"
+#include "tests/tavrolinde_mobile/state/workspaces_test_support.h"
 
 namespace tavro::platform_status_test {
 
@@ -158,8 +159,7 @@ class PlatformStatusProviders : public ::testing::Test {
   }
 
   void signIn() {
-    container->set(activeWorkspaceProvider,
-                   Workspace{QStringLiteral("city-pharma"), QStringLiteral("http://127.0.0.1:1")});
+    test::activateWorkspace(*container, Workspace{QStringLiteral("city-pharma"), QStringLiteral("http://127.0.0.1:1")});
   }
 
   // Reads the status afresh: the provider is dropped once nobody watches it, so each read evaluates it.
@@ -198,18 +198,18 @@ TEST_F(PlatformStatusProviders, CachesEachOriginForFiveMinutes) {
   EXPECT_EQ(pharmacyServer.requestCount(), 2);
 
   // Another vertical reads its own origin, with its own entry.
-  container->set(businessTypeProvider, BusinessVertical::motors);
+  test::activateVertical(*container, BusinessVertical::motors);
   const std::optional<PlatformStatus> motors = readStatus();
   ASSERT_TRUE(motors);
   EXPECT_EQ(motors->origin, motorsServer.origin());
   EXPECT_EQ(motorsServer.requestCount(), 1);
 
-  container->set(businessTypeProvider, BusinessVertical::virarozi);
+  test::activateVertical(*container, BusinessVertical::virarozi);
   EXPECT_TRUE(readStatus());
   EXPECT_EQ(pharmacyServer.requestCount(), 2);
 
   // Signing out gives none at once, without a request.
-  container->set(activeWorkspaceProvider, std::nullopt);
+  test::activateWorkspace(*container, std::nullopt);
   EXPECT_FALSE(readStatus());
   EXPECT_EQ(pharmacyServer.requestCount() + motorsServer.requestCount(), 3);
 }

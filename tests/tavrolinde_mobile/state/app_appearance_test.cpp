@@ -2,6 +2,7 @@
 #include "tavrolinde_mobile/src/state/app_services.h"
 #include "tavrolinde_mobile/src/state/effective_preset.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
+#include "tests/tavrolinde_mobile/state/workspaces_test_support.h"
 
 #include <QLabel>
 #include <QTemporaryDir>
@@ -37,8 +38,8 @@ TEST(PreferencesAppearance, ThePreferencesDriveTheThemeAndTheLanguageLive) {
     EXPECT_EQ(theme.brightness(), Brightness::dark);
     EXPECT_EQ(seenBg, 0xFF09090Bu);
 
-    container.set(activeWorkspaceProvider, Workspace{QStringLiteral("bike-hub"), QStringLiteral("https://w")});
-    container.set(businessTypeProvider, BusinessVertical::motors);
+    test::activateWorkspace(container, Workspace{QStringLiteral("bike-hub"), QStringLiteral("https://w")});
+    test::activateVertical(container, BusinessVertical::motors);
     EXPECT_EQ(theme.preset().slug, QStringLiteral("zephorn-drive"));
     EXPECT_EQ(seenBg, 0xFF0A0E17u);
 

@@ -1,4 +1,5 @@
 #include "tavrolinde_mobile/src/state/branch_context_provider.h"
+#include "tests/tavrolinde_mobile/state/workspaces_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +7,8 @@ namespace tavro {
 namespace {
 
 TEST(BranchContextProvider, StartsAsTheDemoContextOfTheVerticalAndFollowsIt) {
-  ProviderContainer container;
+  test::TempSecureStore secrets;
+  ProviderContainer container({secrets.override()});
   const std::optional<BranchContext> pharmacy = container.read(branchContextProvider);
   ASSERT_TRUE(pharmacy);
   EXPECT_EQ(pharmacy->branchId, QStringLiteral("brn_local_dev"));
@@ -31,7 +33,7 @@ TEST(BranchContextProvider, StartsAsTheDemoContextOfTheVerticalAndFollowsIt) {
     bound.branchId = QStringLiteral("brn_real");
     container.set(branchContextProvider, bound);
     ASSERT_TRUE(isRealBranch(container.read(branchContextProvider)));
-    container.set(businessTypeProvider, edition.vertical);
+    test::activateVertical(container, edition.vertical);
     const auto context = container.read(branchContextProvider);
     ASSERT_TRUE(context) << edition.name;
     EXPECT_EQ(context->businessName, QString::fromUtf8(edition.name));

@@ -9,6 +9,7 @@
 #include "tavrolinde_shared/src/utils/json_read.h"
 
 #include "tests/support/loopback_http_server.h"
+#include "tests/tavrolinde_mobile/state/workspaces_test_support.h"
 
 #include <QTemporaryDir>
 
@@ -39,7 +40,7 @@ struct BranchesServer {
       : store(std::make_shared<SecureStore>(folder.path())),
         container({overrideWithValue(secureStoreProvider, store)}) {}
 
-  void signIn() { container.set(activeWorkspaceProvider, Workspace{QStringLiteral("shop"), server.origin()}); }
+  void signIn() { test::activateWorkspace(container, Workspace{QStringLiteral("shop"), server.origin()}); }
 
   test::LoopbackHttpServer server;
   QTemporaryDir folder;

@@ -7,6 +7,7 @@
 #include "tests/support/event_loop.h"
 #include "tests/support/loopback_http_server.h"
 #include "tests/tavrolinde_shared/widgets/controls_test_support.h"
+#include "tests/tavrolinde_mobile/state/workspaces_test_support.h"
 
 #include <QBuffer>
 #include <QLabel>
@@ -55,22 +56,24 @@ class ProductImagesTest : public ::testing::Test {
   }
 
   test::LoopbackHttpServer server_;
-  ProviderContainer container_{{overrideWithValue(imageLoaderProvider, std::make_shared<ImageLoader>())}};
+  test::TempSecureStore secrets_;
+  ProviderContainer container_{{overrideWithValue(imageLoaderProvider, std::make_shared<ImageLoader>()),
+                                secrets_.override()}};
   TokenPage window_;
 };
 
 TEST_F(ProductImagesTest, ThumbPlaceholderGlyphFollowsTheBusinessType) {
-  container_.set(businessTypeProvider, BusinessVertical::gadget);
+  test::activateVertical(container_, BusinessVertical::gadget);
   auto *thumb = new ProductThumb(container_, {QString(), 48, std::nullopt}, window_.page());
   EXPECT_EQ(thumb->placeholderGlyph(), QStringLiteral("phone"));
   EXPECT_EQ(thumb->imageView(), nullptr);
   EXPECT_EQ(thumb->size(), QSize(48, 48));
-  container_.set(businessTypeProvider, BusinessVertical::motors);
+  test::activateVertical(container_, BusinessVertical::motors);
   EXPECT_EQ(thumb->placeholderGlyph(), QStringLiteral("car-front"));
 
   auto *given = new ProductThumb(container_, {std::nullopt, 34, QStringLiteral("box-seam")}, window_.page());
   EXPECT_EQ(given->placeholderGlyph(), QStringLiteral("box-seam"));
-  container_.set(businessTypeProvider, BusinessVertical::supermarket);
+  test::activateVertical(container_, BusinessVertical::supermarket);
   EXPECT_EQ(given->placeholderGlyph(), QStringLiteral("box-seam"));
   EXPECT_EQ(thumb->placeholderGlyph(), QStringLiteral("basket"));
 

@@ -1,0 +1,116 @@
+#include "tavrolinde_mobile/src/state/auth.h"
+
+#include "tavrolinde_mobile/src/net/api_client.h"
+#include "tavrolinde_mobile/src/state/permission_store.h"
+#include "tavrolinde_shared/src/utils/text.h"
+
+namespace tavro {
+
+namespace auth_detail {
+
+bool sameWorkspaceRecord(const Workspace &a, const Workspace &b) {
+  return a.slug == b.slug && a.workerUrl == b.workerUrl && a.name == b.name && a.presetSlug == b.presetSlug &&
+         a.locale == b.locale && a.lastUsedAt == b.lastUsedAt && a.email == b.email &&
+         a.businessType == b.businessType;
+}
+
+}  // namespace auth_detail
+
+bool Authenticated::operator==(const Authenticated &other) const {
+  return auth_detail::sameWorkspaceRecord(workspace, other.workspace) && user == other.user &&
+         offline == other.offline;
+}
+
+std::optional<AuthUser> authenticatedUser(const AuthState &state) {
+  if (const auto *signedIn = std::get_if<Authenticated>(&state)) return signedIn->user;
+  return std::nullopt;
+}
+
+AuthNotifier::AuthNotifier(Ref ref) : StateNotifier(AuthState(Unauthenticated{})), ref_(std::move(ref)) {}
+
+void AuthNotifier::setAuthState(AuthState next) { setState(std::move(next)); }
+
+void AuthNotifier::markPinSet() {
+  const auto *signedIn = std::get_if<Authenticated>(&state());
+  if (!signedIn) return;
+  Authenticated next = *signedIn;
+  next.user.hasPin = true;
+  setState(std::move(next));
+}
+
+QCoro::Task<void> AuthNotifier::refreshPermissionsFromAuthMe(std::shared_ptr<ApiClient> client, QString slug) {
+  const auto alive = keepAlive();
+  try {
+    if (!client) co_return;
+    const ApiResult answer = co_await client->getJson(QStringLiteral("/api/auth/me"));
+    if (!mounted() || answer.isErr()) co_return;
+    const Json &body = answer.value();
+    const Json *permissionArray = asArray(body, "permissions");
+    if (!permissionArray) co_return;
+    QStringList permissions;
+    for (const Json &element : *permissionArray) {
+      if (const std::optional<QString> key = readString(element)) permissions.push_back(*key);
+    }
+    std::optional<QString> roleName;
+    if (const auto text = readString(body, "role_name")) {
+      const QString trimmed = trimText(*text);
+      if (!trimmed.isEmpty()) roleName = trimmed;
+    }
+    std::optional<QString> answeredId = readString(body, "id");
+    if (!findField(body, "id")) answeredId = readString(body, "user_id");
+
+    // The operator may have signed out or switched while the request was out: a late answer must not
+    // land on another user or workspace.
+    const auto *signedIn = std::get_if<Authenticated>(&state());
+    if (!signedIn || signedIn->workspace.slug != slug || !answeredId || signedIn->user.id != *answeredId) co_return;
+
+    Authenticated next = *signedIn;
+    next.user.permissions = permissions;
+    next.user.roleName = roleName;
+    setState(next);
+    cachePermissions(slug, next.user);
+  } catch (...) {
+    // A refresh is a best effort: the permissions of the sign-in stay in force.
+  }
+}
+
+void AuthNotifier::cachePermissions(const QString &slug, const AuthUser &user) {
+  if (!user.permissions) return;
+  try {
+    if (!ref_.mounted()) return;
+    ref_.read(permissionStoreProvider)->save(slug, *user.permissions, user.role, user.id);
+  } catch (...) {
+    // Without a cache an offline restore runs with no permission list; the online session is unaffected.
+  }
+}
+
+std::optional<QStringList> AuthNotifier::cachedPermissions(const QString &slug, const QString &role,
+                                                           const QString &userId) {
+  try {
+    if (!ref_.mounted()) return std::nullopt;
+    return ref_.read(permissionStoreProvider)->read(slug, role, userId);
+  } catch (...) {
+    return std::nullopt;
+  }
+}
+
+const StateNotifierProvider<AuthNotifier> authNotifierProvider{
+    QStringLiteral("authNotifierProvider"), [](Ref &ref) { return std::make_shared<AuthNotifier>(ref); }};
+
+const Provider<std::optional<AuthUser>> currentUserProvider{
+    QStringLiteral("currentUserProvider"),
+    [](Ref &ref) { return authenticatedUser(ref.watch(authNotifierProvider)); }};
+
+const ProviderFamily<bool, QString> canProvider{QStringLiteral("canProvider"),
+                                                [](Ref &ref, const QString &permission) {
+                                                  const std::optional<AuthUser> user = ref.watch(currentUserProvider);
+                                                  return user && user->can(permission);
+                                                }};
+
+const ProviderFamily<bool, QString> canSeeProvider{
+    QStringLiteral("canSeeProvider"), [](Ref &ref, const QString &permission) {
+      const std::optional<AuthUser> user = ref.watch(currentUserProvider);
+      return user && user->canSee(permission);
+    }};
+
+}  // namespace tavro

@@ -1,0 +1,193 @@
+#include "tavrolinde_mobile/src/state/site_config.h"
+
+#include "tavrolinde_mobile/src/net/api_client_provider.h"
+#include "tavrolinde_mobile/src/pos/sale_print_plan.h"
+#include "tavrolinde_mobile/src/state/tenant_flags.h"
+#include "tavrolinde_shared/src/utils/text.h"
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+namespace tavro {
+
+namespace site_config_detail {
+
+// Reads the text keys: a string, or absent or null (the default). Any other value fails the whole answer,
+// so a server that changed a field's type is noticed instead of shown as blank.
+class SiteConfigReader {
+ public:
+  explicit SiteConfigReader(const Json &object) : object_(object) {}
+
+  QString text(const char *key, const QString &fallback = QString()) { return optionalText(key).value_or(fallback); }
+
+  std::optional<QString> optionalText(const char *key) {
+    const Json *field = findField(object_, key);
+    if (!field || field->is_null()) return std::nullopt;
+    if (!field->is_string()) {
+      if (error_.isEmpty()) error_ = QStringLiteral("%1 must be a text").arg(QString::fromLatin1(key));
+      return std::nullopt;
+    }
+    return qStringFromUtf8(field->get_ref<const std::string &>());
+  }
+
+  // The value, or JSON null when the key is absent.
+  const Json &value(const char *key) const {
+    static const Json nullValue;
+    const Json *field = findField(object_, key);
+    return field ? *field : nullValue;
+  }
+
+  bool exactlyTrue(const char *key) const { return readBool(object_, key) == true; }
+  bool unlessExactlyFalse(const char *key) const { return readBool(object_, key) != false; }
+
+  const QString &error() const { return error_; }
+
+ private:
+  const Json &object_;
+  QString error_;
+};
+
+QStringList quickKeysFrom(const Json &value) {
+  QStringList keys;
+  if (!value.is_array()) return keys;
+  for (const Json &entry : value) {
+    const std::optional<QString> key = readString(entry);
+    if (key && !trimText(*key).isEmpty()) keys.append(*key);
+  }
+  return keys;
+}
+
+}  // namespace site_config_detail
+
+std::optional<qint64> bpsFromPct(const Json &value) {
+  const std::optional<double> pct = readReal(value);
+  if (!pct || !std::isfinite(*pct) || *pct < 0.0 || *pct > 100.0) return std::nullopt;
+  return std::llround(*pct * 100.0);
+}
+
+std::optional<QString> nullIfBlank(const std::optional<QString> &text) {
+  if (!text) return std::nullopt;
+  QString trimmed = trimText(*text);
+  if (trimmed.isEmpty()) return std::nullopt;
+  return trimmed;
+}
+
+std::optional<EmiConfig> EmiConfig::fromJson(const Json &value) {
+  if (!value.is_object()) return std::nullopt;
+  EmiConfig emi;
+  emi.enabled = readBool(value, "enabled") == true;
+  if (const Json *months = asArray(value, "months")) {
+    std::set<int> counts;
+    for (const Json &entry : *months) {
+      const std::optional<qint64> count = readWholeNumber(entry);
+      if (count && *count >= 1 && *count <= 60) counts.insert(int(*count));
+    }
+    emi.months = QList<int>(counts.begin(), counts.end());
+  }
+  emi.minMinor = std::max<qint64>(0, readWholeNumber(value, "min_minor").value_or(0));
+  if (const std::optional<QString> note = readString(value, "provider_note")) emi.providerNote = trimText(*note);
+  return emi;
+}
+
+bool EmiConfig::isOfferableFor(qint64 amountMinor) const {
+  return enabled && !months.isEmpty() && amountMinor >= minMinor;
+}
+
+Result<SiteConfig, QString> SiteConfig::fromJson(const Json &object, bool isFallback) {
+  site_config_detail::SiteConfigReader in(object);
+  SiteConfig config;
+  config.businessName = in.text("business_name");
+  config.legalEntity = in.text("legal_entity");
+  config.bin = in.text("bin");
+  config.tin = in.text("tin");
+  config.address = in.text("address");
+  config.vatPct = readReal(in.value("vat_pct")).value_or(0.0);
+  config.statutoryIdentityConfirmedAt = in.optionalText("statutory_identity_confirmed_at");
+  config.themePreset = in.text("theme_preset", QStringLiteral("emerald-trust"));
+  config.currency = in.text("currency", QStringLiteral("BDT"));
+  config.receiptWidth = in.text("receipt_width", QStringLiteral("58mm"));
+  config.salePrintDefault = readSalePrintDefault(in.value("sale_print_default"));
+  config.receiptHeader = in.text("receipt_header");
+  config.receiptFooter = in.text("receipt_footer");
+  config.receiptWarrantyTerms = in.text("receipt_warranty_terms");
+  config.receiptShowKhataBalance = in.unlessExactlyFalse("receipt_show_khata_balance");
+  config.ncdStrictMode = in.exactlyTrue("ncd_strict_mode");
+  config.arcStrictMode = in.exactlyTrue("arc_strict_mode");
+  config.rxStrictMode = in.exactlyTrue("rx_strict_mode");
+  config.allowLooseSale = in.unlessExactlyFalse("allow_loose_sale");
+  config.requireShift = in.exactlyTrue("require_shift");
+  config.tradeInKycStrict = in.exactlyTrue("trade_in_kyc_strict");
+  config.whatsappWaMeNumber = nullIfBlank(in.optionalText("whatsapp_wa_me_number"));
+  config.bkashMerchantMsisdn = nullIfBlank(in.optionalText("bkash_merchant_msisdn"));
+  config.nagadMerchantMsisdn = nullIfBlank(in.optionalText("nagad_merchant_msisdn"));
+  config.bkashQrImageUrl = nullIfBlank(in.optionalText("bkash_qr_image_url"));
+  config.nagadQrImageUrl = nullIfBlank(in.optionalText("nagad_qr_image_url"));
+  config.posQuickKeys = site_config_detail::quickKeysFrom(in.value("pos_quick_keys"));
+  config.posQuickDiscounts = QuickDiscountPreset::listFromJson(in.value("pos_quick_discounts"));
+  config.cashierMaxDiscountBps = bpsFromPct(in.value("cashier_max_discount_pct"));
+  config.emi = EmiConfig::fromJson(in.value("emi"));
+  config.isFallback = isFallback;
+  if (!in.error().isEmpty()) return Err(in.error());
+  return Ok(std::move(config));
+}
+
+Json builtInSiteConfigJson() {
+  Json json = Json::object();
+  json["business_name"] = "";
+  json["legal_entity"] = "";
+  json["bin"] = "";
+  json["tin"] = "";
+  json["address"] = "";
+  json["theme_preset"] = "emerald-trust";
+  json["locale"] = "bn";
+  json["currency"] = "BDT";
+  json["timezone"] = "Asia/Dhaka";
+  json["receipt_width"] = "58mm";
+  json["sale_print_default"] = "thermal";
+  return json;
+}
+
+SiteConfig fallbackSiteConfig() { return SiteConfig::fromJson(builtInSiteConfigJson(), true).value(); }
+
+namespace site_config_detail {
+
+// The flags follow the active workspace; a notifier already rebuilt for another one is left alone.
+template <class N>
+N *flagsOf(Ref &ref, const StateNotifierProvider<N> &provider, const QString &slug) {
+  N &notifier = ref.notifier(provider);
+  return notifier.workspaceSlug() == slug ? &notifier : nullptr;
+}
+
+void pushCachedFlags(Ref &ref, const SiteConfig &config, const QString &slug) {
+  if (auto *compliance = flagsOf(ref, tenantComplianceFlagsProvider, slug)) {
+    compliance->updateFromSiteConfig(config.ncdStrictMode, config.arcStrictMode, config.rxStrictMode,
+                                     config.allowLooseSale);
+  }
+  if (auto *shift = flagsOf(ref, requireShiftProvider, slug)) shift->updateFromSiteConfig(config.requireShift);
+  if (auto *tradeIn = flagsOf(ref, tradeInKycStrictProvider, slug)) tradeIn->updateFromSiteConfig(config.tradeInKycStrict);
+  if (auto *currency = flagsOf(ref, tenantCurrencyProvider, slug)) currency->updateFromSiteConfig(config.currency);
+}
+
+QCoro::Task<SiteConfig> loadSiteConfig(Ref ref) {
+  auto disposed = std::make_shared<bool>(false);
+  ref.onDispose([disposed] { *disposed = true; });
+  const std::shared_ptr<ApiClient> client = ref.watch(apiClientProvider);
+  if (!client) co_return fallbackSiteConfig();
+
+  const ApiResult answer = co_await client->getJson(QStringLiteral("/api/site-config"));
+  if (answer.isErr()) co_return fallbackSiteConfig();
+  Result<SiteConfig, QString> parsed = SiteConfig::fromJson(answer.value(), false);
+  if (parsed.isErr()) throw SiteConfigFormatError(parsed.error());
+  SiteConfig config = std::move(parsed.value());
+  if (!*disposed && ref.mounted()) pushCachedFlags(ref, config, client->slug());
+  co_return config;
+}
+
+}  // namespace site_config_detail
+
+const FutureProvider<SiteConfig> siteConfigProvider{
+    QStringLiteral("siteConfigProvider"),
+    [](Ref ref) { return site_config_detail::loadSiteConfig(std::move(ref)); }, Lifetime::autoDispose};
+
+}  // namespace tavro

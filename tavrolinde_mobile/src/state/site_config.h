@@ -1,0 +1,103 @@
+// The tenant's shop-level setup held by the server ("/api/site-config"): business identity and tax
+// numbers, receipt layout and texts, theme preset, currency, payment wallets, point-of-sale quick keys and
+// discounts, the cashier's discount limit, the instalment offer and the compliance and shift switches.
+//
+// siteConfigProvider loads it for the active workspace. Without a client, or when the request fails, the
+// value is the built-in defaults with isFallback set (never an error); an answer with a wrong type under a
+// text key is an error. Every successful load also refreshes the cached tenant flags (tenant_flags.h).
+#pragma once
+
+#include "tavrolinde_mobile/src/pos/quick_discount_preset.h"
+#include "tavrolinde_shared/src/state/provider_container.h"
+#include "tavrolinde_shared/src/utils/json_read.h"
+#include "tavrolinde_shared/src/utils/money.h"
+#include "tavrolinde_shared/src/utils/result.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <stdexcept>
+
+namespace tavro {
+
+// The instalment (EMI) offer of the shop.
+struct EmiConfig {
+  bool enabled = false;
+  // Allowed instalment counts, 1 to 60, ascending, without duplicates.
+  QList<int> months;
+  qint64 minMinor = 0;
+  QString providerNote;
+
+  // None when the value is not a JSON object.
+  static std::optional<EmiConfig> fromJson(const Json &value);
+  // Enabled, with at least one month count, and the amount reaches the minimum.
+  bool isOfferableFor(qint64 amountMinor) const;
+
+  bool operator==(const EmiConfig &) const = default;
+};
+
+struct SiteConfig {
+  QString businessName;
+  QString legalEntity;
+  QString bin;
+  QString tin;
+  QString address;
+  double vatPct = 0.0;
+  std::optional<QString> statutoryIdentityConfirmedAt;
+  QString themePreset = QStringLiteral("emerald-trust");
+  QString currency = QStringLiteral("BDT");  // the code as the server sent it
+  QString receiptWidth = QStringLiteral("58mm");
+  QString salePrintDefault = QStringLiteral("thermal");
+  QString receiptHeader;
+  QString receiptFooter;
+  QString receiptWarrantyTerms;
+  bool receiptShowKhataBalance = true;
+  bool ncdStrictMode = false;
+  bool arcStrictMode = false;
+  bool rxStrictMode = false;
+  bool allowLooseSale = true;
+  bool requireShift = false;
+  bool tradeInKycStrict = false;
+  std::optional<QString> whatsappWaMeNumber;
+  std::optional<QString> bkashMerchantMsisdn;
+  std::optional<QString> nagadMerchantMsisdn;
+  std::optional<QString> bkashQrImageUrl;
+  std::optional<QString> nagadQrImageUrl;
+  QStringList posQuickKeys;
+  QList<QuickDiscountPreset> posQuickDiscounts;
+  std::optional<qint64> cashierMaxDiscountBps;
+  std::optional<EmiConfig> emi;
+  // Built from the built-in defaults instead of the server's answer.
+  bool isFallback = false;
+
+  Currency currencyValue() const { return currencyFromCode(currency); }
+
+  // Err names the key whose value has the wrong type ("business_name must be a text").
+  static Result<SiteConfig, QString> fromJson(const Json &object, bool isFallback);
+
+  bool operator==(const SiteConfig &) const = default;
+};
+
+// The answer the program assumes without the server: empty identity, "emerald-trust", "bn", "BDT",
+// "Asia/Dhaka", "58mm", "thermal".
+Json builtInSiteConfigJson();
+// SiteConfig::fromJson of the built-in defaults, with isFallback set.
+SiteConfig fallbackSiteConfig();
+
+// A percentage (any JSON number from 0 to 100) in basis points, halves away from zero; none otherwise.
+std::optional<qint64> bpsFromPct(const Json &value);
+// The trimmed text, or none when nothing is left.
+std::optional<QString> nullIfBlank(const std::optional<QString> &text);
+
+// The error value of siteConfigProvider when the server's answer cannot be read.
+class SiteConfigFormatError : public std::runtime_error {
+ public:
+  explicit SiteConfigFormatError(const QString &message) : std::runtime_error(message.toStdString()) {}
+};
+
+// Auto-disposed; rebuilt when the API client changes or a writer invalidates it.
+extern const FutureProvider<SiteConfig> siteConfigProvider;
+
+}  // namespace tavro

@@ -1,0 +1,112 @@
+#include "tavrolinde_mobile/src/state/workspace.h"
+
+#include "tavrolinde_shared/src/utils/text.h"
+
+#include <QUrl>
+
+namespace tavro {
+
+namespace workspace_detail {
+
+QString utcIsoText(const QDateTime &instant) {
+  return instant.toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")) + QLatin1Char('Z');
+}
+
+// Accepts what a stored or hand-edited value may hold: with or without fractions of a second, with a zone
+// or without one (local time). Anything else is no time.
+std::optional<QDateTime> parseLenientDateTime(const QString &text) {
+  const QString trimmed = trimText(text);
+  if (trimmed.isEmpty()) return std::nullopt;
+  QDateTime parsed = QDateTime::fromString(trimmed, Qt::ISODateWithMs);
+  if (!parsed.isValid()) parsed = QDateTime::fromString(trimmed, Qt::ISODate);
+  if (!parsed.isValid()) return std::nullopt;
+  return parsed;
+}
+
+}  // namespace workspace_detail
+
+Workspace Workspace::copyWith(const WorkspaceChanges &changes) const {
+  Workspace next = *this;
+  if (changes.name) next.name = *changes.name;
+  if (changes.workerUrl) next.workerUrl = *changes.workerUrl;
+  if (changes.lastUsedAt) next.lastUsedAt = changes.lastUsedAt;
+  if (changes.email) next.email = changes.email;
+  if (changes.businessType) next.businessType = *changes.businessType;
+  return next;
+}
+
+Json Workspace::toJson() const {
+  Json object = Json::object();
+  object["slug"] = utf8FromQString(slug);
+  object["name"] = utf8FromQString(name);
+  object["worker_url"] = utf8FromQString(workerUrl);
+  object["preset_slug"] = utf8FromQString(presetSlug);
+  object["locale"] = utf8FromQString(locale);
+  if (lastUsedAt && lastUsedAt->isValid()) {
+    object["last_used_at"] = utf8FromQString(workspace_detail::utcIsoText(*lastUsedAt));
+  } else {
+    object["last_used_at"] = nullptr;
+  }
+  if (email) object["email"] = utf8FromQString(*email);
+  object["business_type"] = utf8FromQString(businessType);
+  return object;
+}
+
+std::optional<Workspace> Workspace::fromJson(const Json &object) {
+  const std::optional<QString> slug = readString(object, "slug");
+  const std::optional<QString> name = readString(object, "name");
+  const Json *storedUrl = findField(object, "worker_url");
+  if (!slug || !name || !storedUrl || storedUrl->is_null()) return std::nullopt;
+  // The slug is the identity of the entry and the workspace id of its local rows: exactly as the rule
+  // says, not merely after trimming.
+  if (!isValidWorkspaceSlug(*slug)) return std::nullopt;
+
+  Workspace workspace;
+  workspace.slug = *slug;
+  workspace.name = *name;
+  workspace.businessType = normalizeBusinessTypeWire(readString(object, "business_type"));
+  const auto url = workerUrlForSlug(workspace.slug, workspace.businessType);
+  if (url.isErr()) return std::nullopt;
+  workspace.workerUrl = url.value();
+  if (const auto preset = readString(object, "preset_slug")) workspace.presetSlug = *preset;
+  if (const auto locale = readString(object, "locale")) workspace.locale = *locale;
+  if (const auto lastUsed = readString(object, "last_used_at")) {
+    workspace.lastUsedAt = workspace_detail::parseLenientDateTime(*lastUsed);
+  }
+  if (const auto email = readString(object, "email"); email && !email->isEmpty()) workspace.email = email;
+  return workspace;
+}
+
+std::size_t qHash(const Workspace &workspace, std::size_t seed) noexcept {
+  return qHashMulti(seed, workspace.slug, workspace.workerUrl);
+}
+
+QString normalizeBusinessTypeWire(const std::optional<QString> &businessType) {
+  if (businessType == QLatin1String("supermarket") || businessType == QLatin1String("gadget") ||
+      businessType == QLatin1String("motors")) {
+    return *businessType;
+  }
+  return QStringLiteral("virarozi");
+}
+
+bool isTrustedWorkerUrl(const QString &url) {
+  const QString trimmed = trimText(url);
+  if (trimmed.isEmpty()) return false;
+  const QUrl parsed(trimmed, QUrl::StrictMode);
+  if (!parsed.isValid() || parsed.isRelative()) return false;
+  if (parsed.authority().isEmpty() || parsed.host().isEmpty()) return false;
+  // "https://user@host" would send credentials to whoever the name points at, and hides the real host
+  // from a reader of the address.
+  if (!parsed.userInfo().isEmpty()) return false;
+  const QString scheme = parsed.scheme().toLower();
+  if (scheme == QLatin1String("https")) return true;
+  if (scheme != QLatin1String("http")) return false;
+  const QString host = parsed.host().toLower();
+  return host == QLatin1String("localhost") || host == QLatin1String("127.0.0.1") || host == QLatin1String("::1");
+}
+
+InvalidArgumentError::InvalidArgumentError(InvalidArgument argument)
+    : std::invalid_argument((argument.name + QStringLiteral(": ") + argument.message).toStdString()),
+      argument_(std::move(argument)) {}
+
+}  // namespace tavro
