@@ -26,9 +26,12 @@ Json *childObject(Json &object, const char *key) {
 
 QString redactOutboxPayloadForPersist(const QString &kind, const QString &payloadJson) {
   using namespace outbox_redaction_detail;
-  const bool tradeIn = kind == QStringLiteral("product_unit.receive");
-  const bool cashDrop = kind == QStringLiteral("cash_drop.create") || kind == QStringLiteral("cash_drop.reverse");
-  if (!tradeIn && !cashDrop) return payloadJson;
+  Q_UNUSED(kind);
+  // Cheap test first: most rows (sale lines, movements, tenders) carry none of these.
+  if (!payloadJson.contains(QLatin1String("id_number")) && !payloadJson.contains(QLatin1String("manager_pin_hash")) &&
+      !payloadJson.contains(QLatin1String("override_pin")) && !payloadJson.contains(QLatin1String("approval"))) {
+    return payloadJson;
+  }
   try {
     std::optional<Json> parsed = parseJson(payloadJson);
     if (!parsed || !parsed->is_object()) return payloadJson;
@@ -39,10 +42,10 @@ QString redactOutboxPayloadForPersist(const QString &kind, const QString &payloa
     bool removed = false;
     if (Json *fields = childObject(payload, "fields")) {
       removed = eraseKeys(childObject(*fields, "seller_kyc"), {"id_number"}) || removed;
-      if (cashDrop) removed = eraseKeys(fields, {"manager_pin_hash", "approval"}) || removed;
+      removed = eraseKeys(fields, {"manager_pin_hash", "override_pin", "approval"}) || removed;
     }
     removed = eraseKeys(childObject(payload, "seller_kyc"), {"id_number"}) || removed;
-    if (cashDrop) removed = eraseKeys(&payload, {"manager_pin_hash", "approval"}) || removed;
+    removed = eraseKeys(&payload, {"manager_pin_hash", "override_pin", "approval"}) || removed;
     return removed ? dumpJson(payload) : payloadJson;
   } catch (...) {
     return payloadJson;

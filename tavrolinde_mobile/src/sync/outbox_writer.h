@@ -1,21 +1,30 @@
-// The one way offline writes that are not written by their repository's own statements reach the outbox:
-// a row with a fresh random id, the payload cleaned of what must not be stored or sent, and then (for the
-// shared writer) a request that the outbox sync drain soon.
+// The one way offline writes reach the outbox: a row with a fresh random id, the payload cleaned of what must
+// not be stored or sent, and then (for the shared writer) a request that the outbox sync drain soon. It also
+// answers the queries over the queue, lets a user retry or discard a failed row, removes old sent rows and
+// records push outcomes.
 //
-// The writer opens no transaction: called inside a repository's transaction its row commits or rolls back
-// with the local change; outside one it commits at once.
+// enqueue opens no transaction: called inside a repository's transaction its row commits or rolls back with
+// the local change; outside one it commits at once. The composite writers (enqueueMany, enqueueSale,
+// enqueuePrescription) and applyMarks run in a transaction of their own, so they must not be called while
+// another one is open on the connection.
 #pragma once
 
 #include "tavrolinde_mobile/src/db/app_database.h"
+#include "tavrolinde_mobile/src/pos/till_models.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 #include "tavrolinde_shared/src/utils/clock.h"
 #include "tavrolinde_shared/src/utils/json_read.h"
 #include "tavrolinde_shared/src/utils/state_error.h"
 
+#include <QDateTime>
+#include <QList>
 #include <QString>
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <stdexcept>
+#include <utility>
 
 namespace tavro {
 
@@ -25,9 +34,71 @@ namespace tavro {
 inline constexpr qsizetype kOutboxTextLimit = 4096;
 Json cleanOutboxPayload(const Json &payload);
 
+// Kinds that must reach the server under the signed-in operator's own token, even on a paired device.
+bool outboxKindNeedsOperatorIdentity(const QString &kind);
+
+// A row read back.
+struct OutboxRecord {
+  qint64 id = 0;
+  QString localId;
+  QString kind;
+  QString payloadJson;
+  qint64 attemptCount = 0;
+  std::optional<QString> lastError;
+  QDateTime createdAt;
+
+  bool operator==(const OutboxRecord &) const = default;
+};
+
+// A sale recorded without a real branch (none, empty, or the development placeholder). Nothing is written;
+// the counter asks the user to reconnect and sign in once.
+class PlaceholderBranchSaleError : public std::runtime_error {
+ public:
+  PlaceholderBranchSaleError() : std::runtime_error("sale recorded without a real branch") {}
+};
+
+// The pharmacist on duty, as much of it as a sale records.
+struct SalePharmacist {
+  QString userId;
+  LicenseGrade grade = LicenseGrade::c;
+};
+
+// A manager's approval of a sale above the cashier's limits. Recorded only with both PIN and user id.
+struct SaleOverride {
+  std::optional<QString> pin;
+  std::optional<QString> userId;
+  std::optional<QString> reason;
+};
+
+struct SaleInput {
+  Json audit = Json::object();
+  std::optional<BranchContext> branch;
+  Cart cart;
+  std::optional<EmiPlan> emi;
+  QString localSaleNo;
+  qint64 loyaltyRedeemPoints = 0;
+  SaleOverride managerOverride;
+  QList<Payment> tenders;
+  std::optional<SalePharmacist> pharmacist;
+  std::optional<QString> receiptNote;
+  QString workspaceId;
+};
+
+// The marks of one push answer.
+struct OutboxMarks {
+  QList<std::pair<qint64, QString>> failed;  // counted failures: row id, last error
+  QList<std::pair<qint64, QString>> held;
+  QList<qint64> sent;
+  QList<std::pair<qint64, QString>> parked;
+  bool isEmpty() const { return failed.isEmpty() && held.isEmpty() && sent.isEmpty() && parked.isEmpty(); }
+};
+
+// A counted failure turns a row "failed" when its count before it was at least this.
+inline constexpr qint64 kOutboxFailureThreshold = 9;
+
 class OutboxWriter {
  public:
-  // Runs after every enqueue; what it throws is ignored.
+  // Runs after every successful queued write and after a retry that changed a row; what it throws is ignored.
   using AfterEnqueue = std::function<void()>;
 
   // A writer without `afterEnqueue` queues rows without asking for a drain.
@@ -38,23 +109,50 @@ class OutboxWriter {
   // (a random UUID version 4). Throws StateError when the workspace id is empty or "__unknown__"; store
   // errors propagate, so the caller's transaction rolls back.
   QString enqueue(const QString &kind, const Json &payload, const QString &workspaceId);
+  // All rows in one transaction of its own, one time stamp; ids in order. An empty list writes nothing and
+  // asks for no drain.
+  QStringList enqueueMany(const QList<std::pair<QString, Json>> &rows, const QString &workspaceId);
+  // The sale's header, then per line its line row (and its stock movement for a stock-tracked line without
+  // a unit), then its tenders, with the local stock changes, in one transaction. Returns the sale's local id.
+  QString enqueueSale(const SaleInput &sale);
+  QString enqueuePrescription(const std::optional<QString> &customerId, const QString &doctorName,
+                              const QString &doctorRegNo, const QString &imagePath,
+                              const std::optional<QString> &patientName, const QString &workspaceId);
+
+  // Pending rows of the workspace, oldest first.
+  QList<OutboxRecord> pending(int limit, const QString &workspaceId);
+  // The same, leaving out rows whose last error is exactly `heldFor` (holds that wait for the user).
+  QList<OutboxRecord> pendingExcept(int limit, const QString &workspaceId, const QString &heldFor);
+  qint64 pendingCount(const QString &workspaceId);
+  // Up to 50 rows that are "failed", or "pending" with a "rejected:" last error; newest first.
+  QList<OutboxRecord> failedRows(const QString &workspaceId);
+  qint64 failedCount(const QString &workspaceId);
+  // A row of that set back to a fresh "pending"; true (and a drain asked for) when a row changed.
+  bool requeueFailed(qint64 rowId, const QString &workspaceId);
+  // Deletes a row of that set; true when one went.
+  bool discardPoison(qint64 rowId, const QString &workspaceId);
+  // Deletes "sent" rows last updated more than 3 days ago; the number deleted.
+  qint64 gcSentOlderThan();
+  // Records a push's outcome in one transaction (sent, counted failures, parked, held) and returns the ids
+  // of the rows that became "failed", failures first, then parks.
+  QList<qint64> applyMarks(const OutboxMarks &marks);
 
   AppDatabase &database() const { return *database_; }
 
  private:
+  void assertWorkspace(const QString &workspaceId, const char *operation) const;
+  void notify();
+  QString insertRow(const QString &workspaceId, const QString &localId, const QString &kind,
+                    const QString &payloadJson, const QString &now);
+
   std::shared_ptr<AppDatabase> database_;
   AfterEnqueue afterEnqueue_;
   const Clock *clock_;
 };
 
-// The shared writer over the open database. Reading it before the database is open throws StateError
-// "OutboxWriter read before DB ready". The outbox sync, once it exists, gives it the after-enqueue action
-// that schedules a drain; until then rows wait for the next drain.
-inline const Provider<std::shared_ptr<OutboxWriter>> outboxWriterProvider{
-    QStringLiteral("outboxWriterProvider"), [](Ref &ref) {
-      const std::shared_ptr<AppDatabase> database = readyAppDatabase(ref.watch(appDatabaseProvider));
-      if (!database) throw StateError("OutboxWriter read before DB ready");
-      return std::make_shared<OutboxWriter>(database, OutboxWriter::AfterEnqueue{}, *ref.watch(clockProvider));
-    }};
+// The shared writer over the open database; each queued write asks the outbox sync to drain soon and bumps
+// the sync health counter. Reading it before the database is open throws StateError "OutboxWriter read
+// before DB ready".
+extern const Provider<std::shared_ptr<OutboxWriter>> outboxWriterProvider;
 
 }  // namespace tavro

@@ -16,8 +16,11 @@ TEST(OutboxRedaction, RemovesWhatMustNotStayAndLeavesEverythingElseAlone) {
        R"({"seller_kyc":{"name":"Karim"},"qty":1})"},
       {"product_unit.receive", R"({"fields":{"seller_kyc":{"id_number":"199"},"imei":"35"}})",
        R"({"fields":{"seller_kyc":{},"imei":"35"}})"},
-      // A trade-in receipt carries no manager attestation to remove.
-      {"product_unit.receive", R"({"manager_pin_hash":"h","seller_kyc":{"name":"K"}})", nullptr},
+      // Attestations go from whatever kind carries them.
+      {"product_unit.receive", R"({"manager_pin_hash":"h","seller_kyc":{"name":"K"}})", R"({"seller_kyc":{"name":"K"}})"},
+      {"sales", R"({"local_id":"s1","override_pin":"4321","override_user_id":"u1"})",
+       R"({"local_id":"s1","override_user_id":"u1"})"},
+      {"expense.create", R"({"manager_pin_hash":"h","amount":3})", R"({"amount":3})"},
       {"cash_drop.create", R"({"id":"cdr_1","manager_pin_hash":"h","approval":{"by":"u"},"amount_minor":500})",
        R"({"id":"cdr_1","amount_minor":500})"},
       {"cash_drop.reverse", R"({"fields":{"manager_pin_hash":"h","approval":1,"reason":"r"},"id":"cdr_1"})",
@@ -25,7 +28,7 @@ TEST(OutboxRedaction, RemovesWhatMustNotStayAndLeavesEverythingElseAlone) {
       {"cash_drop.create", R"({"manager_pin_hash":"h","fields":{"seller_kyc":{"id_number":"1"}},"z":0})",
        R"({"fields":{"seller_kyc":{}},"z":0})"},
       // Other kinds, other shapes and nothing to remove: the very text given (spacing included).
-      {"expense.create", R"({"manager_pin_hash":"h"})", nullptr},
+      {"expense.create", R"({"pin":"h"})", nullptr},
       {"product_unit.receive", R"({ "qty" : 1 })", nullptr},
       {"product_unit.receive", R"({"seller_kyc":"199"})", nullptr},
       {"cash_drop.create", R"(["manager_pin_hash"])", nullptr},

@@ -2,6 +2,7 @@
 #include "tavrolinde_mobile/src/sync/outbox_writer.h"
 
 #include "tests/support/await_task.h"
+#include "tests/tavrolinde_mobile/sync/outbox_sync_test_support.h"
 #include "tests/support/fake_clock.h"
 
 #include <QDir>
@@ -150,6 +151,136 @@ TEST_F(OutboxWriterTest, ProviderWritesIntoTheOpenDatabase) {
   writer->enqueue(QStringLiteral("k"), Json::object(), QStringLiteral("shop-a"));
   EXPECT_EQ(database->connection().queryOne(QStringLiteral("SELECT created_at FROM outbox"))->at(0).asText(),
             QStringLiteral("2025-02-03T04:05:06.007Z"));
+}
+
+}  // namespace
+}  // namespace tavro
+
+namespace tavro {
+namespace {
+
+// The composite writers, the queue's queries and the push marks, on the real outbox table.
+class OutboxWriterQueue : public outbox_test::OutboxSyncFixture {};
+
+TEST_F(OutboxWriterQueue, SaleWritesHeaderLinesMovementsAndTendersWithTheStockInOneGo) {
+  SaleInput sale = outbox_test::threeLineSale();
+  for (const CartLine &line : sale.cart.lines) outbox_test::insertStockedBatch(db(), line.product.id, line.batch.id, 2);
+  // A service line changes no stock; a weighed line moves its rounded base units.
+  CartLine service = outbox_test::stockLine(QStringLiteral("svc"), QStringLiteral("b1"), 1);
+  service.product.stockTracked = false;
+  CartLine weighed = outbox_test::stockLine(QStringLiteral("p1"), QStringLiteral("b1"), 1);
+  weighed.qtyMilli = 1500;
+  sale.cart.lines.append(service);
+  sale.cart.lines.append(weighed);
+  sale.managerOverride = SaleOverride{QStringLiteral("4321"), QStringLiteral("mgr_1"), QStringLiteral("  ")};
+  SalePharmacist pharmacist{QStringLiteral("usr_ph"), LicenseGrade::b};
+  sale.pharmacist = pharmacist;
+  int drains = 0;
+  OutboxWriter writer(database_, [&drains] { ++drains; }, clock_);
+  const QString saleId = writer.enqueueSale(sale);
+  EXPECT_EQ(drains, 1);
+
+  QStringList kinds;
+  for (const OutboxRecord &record : writer.pending(100, outbox_test::kShop)) kinds.append(record.kind);
+  EXPECT_EQ(kinds, (QStringList{"sales", "sale_lines", "stock_movements", "sale_lines", "stock_movements", "sale_lines",
+                                "stock_movements", "sale_lines", "sale_lines", "stock_movements", "payments", "payments"}));
+  const Json header = *parseJson(row(saleId).payload);
+  EXPECT_EQ(header["override_reason"], "over_cashier_cap");
+  EXPECT_EQ(header["override_pin"], "4321");
+  EXPECT_EQ(header["pharmacist_grade"], "B");
+  EXPECT_EQ(header["tenders"][1], Json({{"kind", "bkash"}, {"amount_minor", 2000}, {"trx_id", "TX9"}}));
+  // Batch b1: 1 (line) + 2 (1.5 kg rounds to 2) from 2 leaves 0, never below; the movements keep the full
+  // quantities.
+  EXPECT_EQ(db().queryOne(QStringLiteral("SELECT stock_qty FROM batches WHERE id = 'b1'"))->at(0).asInt(), 0);
+  EXPECT_EQ(db().queryOne(QStringLiteral("SELECT stock_qty FROM batches WHERE id = 'b3'"))->at(0).asInt(), 0);
+  EXPECT_EQ(db().queryOne(QStringLiteral("SELECT SUM(delta) FROM stock_movements WHERE sale_local_id = ?"), saleId)
+                ->at(0).asInt(),
+            -(1 + 2 + 3 + 2));
+}
+
+TEST_F(OutboxWriterQueue, SaleWithoutARealBranchOrWithAFailingStepWritesNothing) {
+  SaleInput sale = outbox_test::threeLineSale();
+  for (const std::optional<QString> &branch : {std::optional<QString>(), std::optional<QString>(QString()),
+                                              std::optional<QString>(QStringLiteral("brn_local_dev"))}) {
+    if (branch) {
+      sale.branch->branchId = *branch;
+    } else {
+      sale.branch.reset();
+    }
+    EXPECT_THROW(writer_->enqueueSale(sale), PlaceholderBranchSaleError);
+  }
+  sale = outbox_test::threeLineSale();
+  outbox_test::insertStockedBatch(db(), QStringLiteral("p1"), QStringLiteral("b1"), 5);
+  // The movement insert fails half-way (a duplicate local id cannot happen, so break the table instead).
+  db().exec(QStringLiteral("CREATE TRIGGER refuse_third BEFORE INSERT ON stock_movements WHEN "
+                           "(SELECT COUNT(*) FROM stock_movements) >= 1 BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
+  EXPECT_ANY_THROW(writer_->enqueueSale(sale));
+  EXPECT_EQ(db().queryOne(QStringLiteral("SELECT COUNT(*) FROM outbox"))->at(0).asInt(), 0);
+  EXPECT_EQ(db().queryOne(QStringLiteral("SELECT COUNT(*) FROM stock_movements"))->at(0).asInt(), 0);
+  EXPECT_EQ(db().queryOne(QStringLiteral("SELECT stock_qty FROM batches WHERE id = 'b1'"))->at(0).asInt(), 5);
+}
+
+TEST_F(OutboxWriterQueue, MarksMoveRowsAndTheTenthFailureOrAParkTurnsThemFailed) {
+  const QString a = enqueue(QStringLiteral("k"));
+  const QString b = enqueue(QStringLiteral("k"));
+  const QString c = enqueue(QStringLiteral("k"));
+  auto idOf = [this](const QString &localId) {
+    return db().queryOne(QStringLiteral("SELECT id FROM outbox WHERE local_id = ?"), localId)->at(0).asInt();
+  };
+  EXPECT_TRUE(writer_->applyMarks({}).isEmpty());
+  for (int i = 0; i < 9; ++i) {
+    OutboxMarks marks;
+    marks.failed.append({idOf(a), QStringLiteral("http_422")});
+    EXPECT_TRUE(writer_->applyMarks(marks).isEmpty());
+  }
+  OutboxMarks last;
+  last.failed.append({idOf(a), QStringLiteral("http_422")});
+  last.parked.append({idOf(b), QStringLiteral("rejected:already_voided")});
+  last.held.append({idOf(c), QStringLiteral("http_503")});
+  last.failed.append({9999, QStringLiteral("gone")});
+  EXPECT_EQ(writer_->applyMarks(last), (QList<qint64>{idOf(a), idOf(b)}));
+  EXPECT_EQ(row(a).attempts, 10);
+  EXPECT_EQ(row(b).status, QStringLiteral("failed"));
+  EXPECT_EQ(row(c).attempts, 0);
+  // A park of a row already failed changes nothing.
+  OutboxMarks again;
+  again.parked.append({idOf(b), QStringLiteral("rejected:x")});
+  EXPECT_TRUE(writer_->applyMarks(again).isEmpty());
+  EXPECT_EQ(writer_->failedCount(outbox_test::kShop), 2);
+  EXPECT_EQ(writer_->failedRows(outbox_test::kShop).first().localId, b);
+  EXPECT_FALSE(writer_->requeueFailed(idOf(c), outbox_test::kShop)) << "an ordinary pending row";
+  EXPECT_FALSE(writer_->requeueFailed(idOf(a), QStringLiteral("shop-b"))) << "another workspace's row";
+  EXPECT_TRUE(writer_->requeueFailed(idOf(a), outbox_test::kShop));
+  EXPECT_EQ(row(a).status, QStringLiteral("pending"));
+  EXPECT_EQ(row(a).attempts, 0);
+  EXPECT_TRUE(writer_->discardPoison(idOf(b), outbox_test::kShop));
+  EXPECT_EQ(row(b).status, QStringLiteral("<missing>"));
+}
+
+TEST_F(OutboxWriterQueue, OldSentRowsGoAfterThreeDays) {
+  const QString old = enqueue(QStringLiteral("k"));
+  const QString fresh = enqueue(QStringLiteral("k"));
+  OutboxMarks marks;
+  marks.sent = {db().queryOne(QStringLiteral("SELECT id FROM outbox WHERE local_id = ?"), old)->at(0).asInt()};
+  writer_->applyMarks(marks);
+  clock_.advance(std::chrono::hours(72) + std::chrono::seconds(1));
+  marks.sent = {db().queryOne(QStringLiteral("SELECT id FROM outbox WHERE local_id = ?"), fresh)->at(0).asInt()};
+  writer_->applyMarks(marks);
+  EXPECT_EQ(writer_->gcSentOlderThan(), 1);
+  EXPECT_EQ(row(old).status, QStringLiteral("<missing>"));
+  EXPECT_EQ(row(fresh).status, QStringLiteral("sent"));
+}
+
+TEST_F(OutboxWriterQueue, EnqueueManyIsAllOrNothingAndAnEmptyListDoesNothing) {
+  int drains = 0;
+  OutboxWriter writer(database_, [&drains] { ++drains; }, clock_);
+  EXPECT_TRUE(writer.enqueueMany({}, outbox_test::kShop).isEmpty());
+  EXPECT_EQ(drains, 0);
+  const QStringList ids = writer.enqueueMany({{QStringLiteral("a"), Json{{"t", "x\u0001"}}}, {QStringLiteral("b"), Json::object()}},
+                                             outbox_test::kShop);
+  ASSERT_EQ(ids.size(), 2);
+  EXPECT_EQ(row(ids[0]).payload, QStringLiteral(R"({"t":"x"})"));
+  EXPECT_EQ(drains, 1);
 }
 
 }  // namespace

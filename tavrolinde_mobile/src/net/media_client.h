@@ -1,0 +1,65 @@
+// What the media upload clients share: a multipart/form-data body built in memory, the file-name extension
+// of a media type, and one PUT of such a form through the workspace's API client.
+#pragma once
+
+#include "tavrolinde_mobile/src/net/api_client.h"
+#include "tavrolinde_shared/src/utils/json_read.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <qcoro/qcorotask.h>
+
+#include <chrono>
+#include <optional>
+#include <stdexcept>
+
+namespace tavro {
+
+// A content type that is not "type/subtype" made of token characters (parameters aside). The upload clients
+// raise it to their caller: the item was queued with a type no server would take.
+class MalformedMediaType : public std::invalid_argument {
+ public:
+  using std::invalid_argument::invalid_argument;
+};
+
+// Whether `contentType` reads as a media type ("image/jpeg", "video/mp4; codecs=avc1").
+bool isValidMediaType(const QString &contentType);
+
+// The file-name extension of a media type, compared exactly: webm, mp4, png, webp, avif, jpg; "bin" for
+// anything else.
+QString mediaFileExtension(const QString &contentType);
+
+class MultipartForm {
+ public:
+  // A fresh random boundary.
+  MultipartForm();
+  explicit MultipartForm(QByteArray boundary);
+
+  void addField(const QString &name, const QString &value);
+  // A file part. Throws MalformedMediaType when `contentType` is not a media type.
+  void addFile(const QString &name, const QString &fileName, const QString &contentType, const QByteArray &data);
+
+  const QByteArray &boundary() const { return boundary_; }
+  // "multipart/form-data; boundary=…"
+  QByteArray contentTypeHeader() const;
+  // The whole body with its closing delimiter.
+  QByteArray body() const;
+
+ private:
+  QByteArray boundary_;
+  QByteArray parts_;
+};
+
+struct MultipartUpload {
+  QByteArray method = QByteArrayLiteral("PUT");
+  QString path;
+  MultipartForm form;
+  std::chrono::milliseconds receiveTimeout{30000};
+};
+
+// Sends the form once (uploads are not repeated behind the caller's back). The JSON object of a 2xx answer
+// whose body is one; none for any other status, a body that is not a JSON object, or a failed exchange.
+QCoro::Task<std::optional<Json>> sendMultipart(ApiClient &client, MultipartUpload upload);
+
+}  // namespace tavro

@@ -1,0 +1,107 @@
+// Pushes the active workspace's outbox to the server in batches of at most 5 rows, judges the answer row by
+// row (sent, held, counted failure, parked), raises an event for every rejection the user must see, and
+// re-arms itself with a jittered exponential back-off while rows remain. It also remembers what the server
+// returned for accepted sales (server ids, sale numbers, customer balances) for the receipt.
+//
+// Rows that cannot go now never block the others: a row held for the user ("forbidden") is left out of
+// batches until the user retries it, operator-identity rows without an operator token wait while the
+// device's rows go, and the later rows of a sale whose earlier row cannot go wait with it, so a record
+// always reaches the server in its own order.
+#pragma once
+
+#include "platform/secure_store.h"
+#include "tavrolinde_mobile/src/net/api_client.h"
+#include "tavrolinde_mobile/src/net/http_transport.h"
+#include "tavrolinde_mobile/src/sync/device_binding.h"
+#include "tavrolinde_mobile/src/sync/outbox_writer.h"
+#include "tavrolinde_mobile/src/sync/sync_health.h"
+#include "tavrolinde_shared/src/state/provider_container.h"
+#include "tavrolinde_shared/src/utils/timer_factory.h"
+
+#include <QHash>
+#include <QString>
+#include <qcoro/qcorotask.h>
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <utility>
+
+namespace tavro {
+
+// The delay before drain attempt `attempt`: bases 1, 2, 4, 8, 16, 32 s, then 60 s, each moved by a
+// jitter of at most 20 % either side that depends only on the seed and the attempt.
+std::chrono::milliseconds backoffWithJitter(int attempt, std::uint32_t seed);
+
+// The customer's on-account balance after a sale.
+struct KhataBalance {
+  std::optional<QString> asOf;
+  qint64 balanceMinor = 0;
+  bool operator==(const KhataBalance &) const = default;
+};
+
+// The encrypted-store key of the installation's own device id, shared by every workspace.
+inline constexpr const char *kInstallDeviceIdKey = "device_id";
+
+// The device id used without a binding: "device_id" in the store, made (UUID v4) on first use.
+QCoro::Task<QString> ensureDeviceId(std::shared_ptr<SecureStore> store);
+
+class OutboxSync {
+ public:
+  struct Config {
+    std::shared_ptr<OutboxWriter> writer;
+    std::shared_ptr<ApiClient> client;  // none: nothing is pushed
+    std::shared_ptr<SecureStore> store;
+    std::shared_ptr<HttpTransport> transport;  // none: one of its own on `timers`
+    std::shared_ptr<DeviceBindingManager> binding;  // none: always the operator's token
+    std::shared_ptr<RejectedEventsController> events;
+    std::function<void(bool)> onAuthBroken;
+    std::function<void()> onHealthBump;
+    // An accepted serialized-unit intake: its photos, and the seller's identity media, may be uploaded now.
+    std::function<void(const QString &workspace, const QString &unitId)> onUnitAccepted;
+    std::function<void(const QString &workspace, const QString &intakeId)> onIntakeAccepted;
+    // Runs after every drain, once the in-flight flag is down (the media upload queue's kick).
+    std::function<void()> afterDrain;
+    TimerFactory *timers = &systemTimerFactory();
+    const Clock *clock = &systemClock();
+    // None: a random one per instance.
+    std::optional<std::uint32_t> jitterSeed;
+  };
+
+  explicit OutboxSync(Config config);
+  ~OutboxSync();
+  OutboxSync(const OutboxSync &) = delete;
+  OutboxSync &operator=(const OutboxSync &) = delete;
+
+  // Arms the one drain timer with backoffWithJitter(attempt); replaces an armed one. When it fires it
+  // drains and, while rows remain, arms itself again: attempt 0 after a drain that got rows through, else
+  // attempt + 1.
+  void scheduleDrain(int attempt = 0);
+  // One push. Returns the rows pushed less the distinct rows the answer rejected; 0 when nothing went, the
+  // push failed as a whole, or a drain is already running. Errors before the request (reading rows,
+  // credentials, tokens) pass on; rows are then untouched.
+  QCoro::Task<int> drainOnce();
+
+  std::optional<QString> saleNoFor(const QString &localId) const;
+  std::optional<KhataBalance> khataBalanceFor(const QString &localId) const;
+  std::optional<QString> serverIdFor(const QString &localId) const;
+
+  bool isDraining() const;
+  std::uint32_t jitterSeed() const;
+  // Cancels the drain timer.
+  void dispose();
+
+  struct Core;
+
+ private:
+  explicit OutboxSync(std::shared_ptr<Core> core);
+  std::shared_ptr<Core> core_;
+};
+
+// The one OutboxSync of the open database and the active workspace; rebuilt (maps and flags fresh) when
+// either changes. Reading it before the database is open throws like outboxWriterProvider.
+extern const Provider<std::shared_ptr<OutboxSync>> outboxSyncProvider;
+
+}  // namespace tavro

@@ -1,0 +1,134 @@
+#include "tavrolinde_mobile/src/sync/sync_health.h"
+
+#include "tavrolinde_mobile/src/db/app_database.h"
+#include "tavrolinde_mobile/src/net/api_client_provider.h"
+#include "tavrolinde_mobile/src/sync/outbox_writer.h"
+
+#include <QTimer>
+
+namespace tavro {
+
+namespace sync_health_detail {
+constexpr QChar kUnitSeparator(0x1F);
+const QString kRejectedPrefix = QStringLiteral("rejected:");
+}  // namespace sync_health_detail
+
+QString encodeOutboxRejectError(const QString &reason, const std::optional<Json> &details) {
+  QString text = sync_health_detail::kRejectedPrefix + reason;
+  if (details && details->is_object() && !details->empty()) {
+    try {
+      text += sync_health_detail::kUnitSeparator + dumpJson(*details);
+    } catch (...) {
+      // Details that cannot be encoded are left out; the reason alone still says what happened.
+    }
+  }
+  return text;
+}
+
+QString outboxRejectKey(const QString &lastError) {
+  QString text = lastError.trimmed();
+  if (text.startsWith(sync_health_detail::kRejectedPrefix)) text = text.mid(sync_health_detail::kRejectedPrefix.size());
+  const qsizetype separator = text.indexOf(sync_health_detail::kUnitSeparator);
+  if (separator >= 0) text.truncate(separator);
+  return text.trimmed();
+}
+
+std::optional<Json> outboxRejectDetails(const QString &lastError) {
+  const qsizetype separator = lastError.indexOf(sync_health_detail::kUnitSeparator);
+  if (separator < 0) return std::nullopt;
+  const QString rest = lastError.mid(separator + 1).trimmed();
+  if (rest.isEmpty()) return std::nullopt;
+  std::optional<Json> parsed = parseJson(rest);
+  if (!parsed || !parsed->is_object()) return std::nullopt;
+  return parsed;
+}
+
+struct RejectedEventsController::Core {
+  bool closed = false;
+  int nextId = 1;
+  std::map<int, Listener> listeners;
+};
+
+RejectedEventsController::RejectedEventsController() : core_(std::make_shared<Core>()) {}
+RejectedEventsController::~RejectedEventsController() { close(); }
+
+void RejectedEventsController::add(const RejectedRecord &record) {
+  if (core_->closed || core_->listeners.empty()) return;
+  std::weak_ptr<Core> weak = core_;
+  QTimer::singleShot(0, [weak, record] {
+    const std::shared_ptr<Core> core = weak.lock();
+    if (!core || core->closed) return;
+    // A copy: a listener may stop listening from inside its call.
+    const auto listeners = core->listeners;
+    for (const auto &[id, listener] : listeners) {
+      if (core->listeners.count(id) == 0) continue;
+      try {
+        listener(record);
+      } catch (...) {
+      }
+    }
+  });
+}
+
+int RejectedEventsController::listen(Listener listener) {
+  const int id = core_->nextId++;
+  core_->listeners.emplace(id, std::move(listener));
+  return id;
+}
+
+void RejectedEventsController::unlisten(int id) { core_->listeners.erase(id); }
+
+void RejectedEventsController::close() {
+  core_->closed = true;
+  core_->listeners.clear();
+}
+
+bool RejectedEventsController::isClosed() const { return core_->closed; }
+
+const Provider<std::shared_ptr<RejectedEventsController>> rejectedEventsControllerProvider{
+    QStringLiteral("rejectedEventsControllerProvider"), [](Ref &ref) {
+      auto controller = std::make_shared<RejectedEventsController>();
+      ref.onDispose([controller] { controller->close(); });
+      return controller;
+    }};
+
+const Provider<qint64> failedOutboxCountProvider{QStringLiteral("failedOutboxCountProvider"), [](Ref &ref) -> qint64 {
+  ref.watch(syncHealthBumpProvider);
+  try {
+    const std::shared_ptr<AppDatabase> database = readyAppDatabase(ref.watch(appDatabaseProvider));
+    const std::shared_ptr<ApiClient> client = ref.watch(apiClientProvider);
+    if (!database || !client || client->slug().isEmpty()) return 0;
+    OutboxWriter reader(database);
+    return reader.failedCount(client->slug());
+  } catch (...) {
+    return 0;
+  }
+}};
+
+const Provider<bool> syncHealthBannerVisibleProvider{
+    QStringLiteral("syncHealthBannerVisibleProvider"),
+    [](Ref &ref) { return ref.watch(syncAuthBrokenProvider) || ref.watch(failedOutboxCountProvider) > 0; },
+    Lifetime::autoDispose};
+
+LastRejectionNotifier::LastRejectionNotifier(Ref ref) : StateNotifier(std::nullopt), ref_(std::move(ref)) {
+  controller_ = ref_.read(rejectedEventsControllerProvider);
+  // The destructor stops listening, so a queued event never reaches a notifier that is gone.
+  listenId_ = controller_->listen([this](const RejectedRecord &record) {
+    if (mounted()) setState(record);
+  });
+}
+
+LastRejectionNotifier::~LastRejectionNotifier() {
+  if (controller_) controller_->unlisten(listenId_);
+}
+
+void LastRejectionNotifier::dismiss() {
+  if (mounted()) setState(std::nullopt);
+}
+
+const StateNotifierProvider<LastRejectionNotifier> lastRejectionProvider{
+    QStringLiteral("lastRejectionProvider"), [](Ref &ref) { return std::make_shared<LastRejectionNotifier>(ref); }};
+
+void dismissLastRejection(ProviderContainer &container) { container.notifier(lastRejectionProvider).dismiss(); }
+
+}  // namespace tavro

@@ -1,0 +1,91 @@
+// The identity media of trade-in intakes (document photos, the seller's selfie, the consent video), queued
+// on the device until the server knows the intake, and the routine that uploads them once it does.
+//
+// An item that keeps failing is retired after kMaxAttempts tries: it turns "failed", is no longer sent, and
+// stays, file and all, in the list the interface shows (failedItems, failedTradeInMediaProvider), so that
+// evidence the shop collected is never thrown away behind its back.
+#pragma once
+
+#include "tavrolinde_mobile/src/db/app_database.h"
+#include "tavrolinde_mobile/src/net/trade_in_media_client.h"
+#include "tavrolinde_shared/src/state/provider_container.h"
+#include "tavrolinde_shared/src/utils/clock.h"
+
+#include <QList>
+#include <QString>
+#include <qcoro/qcorotask.h>
+
+#include <memory>
+#include <optional>
+
+namespace tavro {
+
+// A retired item, for the interface.
+struct FailedTradeInMedia {
+  qint64 id = 0;
+  QString intakeId;
+  QString unitId;
+  QString kind;
+  qint64 attemptCount = 0;
+  std::optional<QString> lastError;
+  std::optional<QString> filePath;  // the video kept on disk
+  QString createdAt;
+
+  bool operator==(const FailedTradeInMedia &) const = default;
+};
+
+// The rows of table queued_trade_in_media of one workspace. Store errors throw; deleting a file never fails
+// an operation.
+class QueuedTradeInMediaRepository {
+ public:
+  static constexpr int kMaxAttempts = 9;
+
+  // StateError for an empty workspace id.
+  QueuedTradeInMediaRepository(std::shared_ptr<AppDatabase> database, QString workspaceId,
+                               const Clock &clock = systemClock());
+
+  const QString &workspaceId() const { return workspaceId_; }
+
+  // Replaces the intake's item of the same kind (its attempts start again at 0).
+  void enqueue(const QString &intakeId, const QString &unitId, const QueuedTradeInMedia &item);
+  // The "pending" items of the intake, by id.
+  QList<QueuedTradeInMedia> mediaForIntake(const QString &intakeId) const;
+  bool hasFor(const QString &intakeId) const;
+  // Counts one failed upload of the intake's pending item of that kind; at kMaxAttempts it turns "failed".
+  // True when this failure retired it; false when it stays pending or no pending item matched. The item's
+  // file is kept either way.
+  bool recordFailure(const QString &intakeId, const QString &kind, const QString &error = QStringLiteral("upload_failed"));
+  // Every row of the intake, pending and failed, and their files; returns how many rows went.
+  qint64 clearForIntake(const QString &intakeId);
+  // These rows of the workspace and their files (the items the server took); returns how many rows went.
+  qint64 removeUploaded(const QList<qint64> &ids);
+
+  QList<FailedTradeInMedia> failedItems() const;
+  qint64 failedCount() const;
+  // Rows of the workspace, pending and failed.
+  qint64 pendingCount() const;
+
+ private:
+  SqliteDatabase &db() const;
+
+  std::shared_ptr<AppDatabase> database_;
+  QString workspaceId_;
+  const Clock &clock_;
+};
+
+// None until the database is open and a workspace with a slug is active.
+extern const Provider<std::shared_ptr<QueuedTradeInMediaRepository>> queuedTradeInMediaRepositoryProvider;
+
+// The retired items of the active workspace, oldest first; empty without a repository. The media upload
+// queue refreshes it after every run.
+extern const Provider<QList<FailedTradeInMedia>> failedTradeInMediaProvider;
+
+// Uploads the intake's pending items one at a time, in order. A failed item has its failure counted (an item
+// whose upload throws, a damaged file say, counts as failed too and is reported); when every item went, their
+// rows and files are removed. When any failed, every row stays and the ones that went are sent again next
+// time. Does nothing without a client, a repository or pending items. Never throws: errors are reported under
+// "sync.kyc_media_drain".
+QCoro::Task<void> uploadQueuedTradeInMedia(std::shared_ptr<TradeInMediaClient> client, QString intakeId,
+                                           std::shared_ptr<QueuedTradeInMediaRepository> repository);
+
+}  // namespace tavro

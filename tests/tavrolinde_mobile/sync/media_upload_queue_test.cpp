@@ -1,0 +1,132 @@
+// The media upload queue as the application builds it from providers: one run at a time, targets noted
+// during a run taken up by it, targets of another workspace kept, and the failed list refreshed.
+#include "tavrolinde_mobile/src/sync/media_upload_queue.h"
+
+#include "tavrolinde_mobile/src/state/active_workspace_provider.h"
+#include "tavrolinde_mobile/src/state/app_services.h"
+#include "tavrolinde_mobile/src/sync/trade_in_media_upload.h"
+#include "tavrolinde_mobile/src/sync/unit_photo_upload.h"
+#include "tests/tavrolinde_mobile/sync/media_test_support.h"
+
+#include <QElapsedTimer>
+
+namespace tavro::test::media_support {
+namespace queue_test {
+
+using Json = nlohmann::ordered_json;
+
+class MediaUploadQueueTest : public UploadFixture {
+ protected:
+  void SetUp() override {
+    UploadFixture::SetUp();
+    signIn();
+    container = std::make_unique<ProviderContainer>(std::vector<Override>{
+        overrideWithValue(appDatabasePathProvider, databasePath()), overrideWithValue(secureStoreProvider, store),
+        overrideWithValue(clockProvider, &clock), overrideWithValue(timerFactoryProvider, &timers), activeWorkspaceFromTest()});
+    container->set(mediaTestWorkspaceProvider, testWorkspace(workspace(), server.origin()));
+    awaitTask(container->future(appDatabaseProvider));
+    queue = container->read(mediaUploadQueueProvider);
+
+    photos = std::make_shared<QueuedUnitPhotosRepository>(database, workspace(), clock);
+    media = std::make_shared<QueuedTradeInMediaRepository>(database, workspace(), clock);
+    server.route("POST", "/api/product-units/photo-upload-url", okJson(Json::object()));
+    server.route("GET", "/api/product-units/u1", okJson(Json{{"photos_r2_keys", Json::array()}}));
+    server.route("PATCH", "/api/product-units/u1", okJson(Json::object()));
+  }
+  void TearDown() override {
+    queue.reset();
+    container.reset();
+    UploadFixture::TearDown();
+  }
+
+  void queuePhoto(const QString &unitId) {
+    photos->enqueue(unitId, {UnitPhotoUpload{QByteArray("P"), QStringLiteral("p.jpg"), QStringLiteral("image/jpeg")}});
+  }
+  void queueMedia(const QString &intakeId, const char *kind) {
+    QueuedTradeInMedia item;
+    item.kind = QString::fromLatin1(kind);
+    item.blob = QByteArray("I");
+    item.contentType = QStringLiteral("image/jpeg");
+    media->enqueue(intakeId, QStringLiteral("u1"), item);
+  }
+
+  std::unique_ptr<ProviderContainer> container;
+  std::shared_ptr<MediaUploadQueue> queue;
+  std::shared_ptr<QueuedUnitPhotosRepository> photos;
+  std::shared_ptr<QueuedTradeInMediaRepository> media;
+};
+
+TEST_F(MediaUploadQueueTest, OneRunAtATimeTakesUpWhatIsQueuedWhileItRuns) {
+  queuePhoto(QStringLiteral("u1"));
+  queueMedia(QStringLiteral("tin-1"), "seller_id_front");
+  queueMedia(QStringLiteral("tin-2"), "seller_selfie");
+
+  // Each upload answers late; a second run going at the same time would put a request in that gap.
+  QElapsedTimer elapsed;
+  elapsed.start();
+  QList<qint64> arrivals;
+  bool queuedDuringRun = false;
+  auto slowUpload = [&](const LoopbackHttpRequest &) {
+    arrivals.append(elapsed.elapsed());
+    if (!queuedDuringRun) {
+      // The drain accepted another intake while this upload was going.
+      queuedDuringRun = true;
+      queue->queueTradeInMedia(workspace(), QStringLiteral("tin-2"));
+      queue->kick();
+    }
+    LoopbackHttpResponse response = okJson(Json{{"key", "r2/k"}});
+    response.delayMs = 80;
+    return response;
+  };
+  server.route("PUT", "/api/product-units/u1/photo", slowUpload);
+  server.route("PUT", "/api/trade-ins/tin-1/media", slowUpload);
+  server.route("PUT", "/api/trade-ins/tin-2/media", slowUpload);
+
+  queue->queueUnitPhotos(workspace(), QStringLiteral("u1"));
+  queue->queueTradeInMedia(workspace(), QStringLiteral("tin-1"));
+  queue->queueTradeInMedia(workspace(), QStringLiteral("tin-1"));  // noted once
+  queue->queueUnitPhotos(QStringLiteral("other-shop"), QStringLiteral("u9"));
+  queue->kick();
+  EXPECT_TRUE(queue->isRunning());
+  queue->kick();
+  awaitTask(queue->runOnce());  // joins the run going
+  EXPECT_FALSE(queue->isRunning());
+
+  EXPECT_EQ(server.requestsTo("PUT", "/api/product-units/u1/photo").size(), 1);
+  EXPECT_EQ(server.requestsTo("PUT", "/api/trade-ins/tin-1/media").size(), 1);
+  EXPECT_EQ(server.requestsTo("PUT", "/api/trade-ins/tin-2/media").size(), 1);
+  ASSERT_EQ(arrivals.size(), 3);
+  for (qsizetype i = 1; i < arrivals.size(); ++i) EXPECT_GE(arrivals.at(i) - arrivals.at(i - 1), 75) << i;
+  EXPECT_FALSE(photos->hasPhotosFor(QStringLiteral("u1")));
+  EXPECT_FALSE(media->hasFor(QStringLiteral("tin-1")));
+  EXPECT_FALSE(media->hasFor(QStringLiteral("tin-2")));
+
+  // Another workspace's target waits for that workspace.
+  const QList<MediaUploadQueue::Target> waiting = queue->waitingTargets();
+  ASSERT_EQ(waiting.size(), 1);
+  EXPECT_EQ(waiting.at(0).workspaceId, QStringLiteral("other-shop"));
+}
+
+TEST_F(MediaUploadQueueTest, WithoutAWorkspaceNothingGoesAndTheFailedListFollowsEachRun) {
+  queueMedia(QStringLiteral("tin-1"), "seller_selfie");
+  database->connection().execute(QStringLiteral("UPDATE queued_trade_in_media SET attempt_count = 8"));
+  server.route("PUT", "/api/trade-ins/tin-1/media", LoopbackHttpResponse::json(500, Json::object()));
+  EXPECT_TRUE(container->read(failedTradeInMediaProvider).isEmpty());
+
+  container->set(mediaTestWorkspaceProvider, std::nullopt);
+  queue->queueTradeInMedia(workspace(), QStringLiteral("tin-1"));
+  awaitTask(queue->runOnce());
+  EXPECT_EQ(server.requestCount(), 0);
+  EXPECT_EQ(queue->waitingTargets().size(), 1);
+
+  container->set(mediaTestWorkspaceProvider, testWorkspace(workspace(), server.origin()));
+  awaitTask(queue->runOnce());
+  EXPECT_EQ(server.requestCount(), 1);
+  EXPECT_TRUE(queue->waitingTargets().isEmpty());
+  const QList<FailedTradeInMedia> failed = container->read(failedTradeInMediaProvider);
+  ASSERT_EQ(failed.size(), 1);
+  EXPECT_EQ(failed.at(0).kind, QStringLiteral("seller_selfie"));
+}
+
+}  // namespace queue_test
+}  // namespace tavro::test::media_support

@@ -1,0 +1,107 @@
+// A sale's local changes and outbox rows survive a hard kill in the middle of writing only together: a
+// child process (this test executable, re-run on one test) records sales in a loop on a WAL database and
+// is killed with SIGKILL at random moments; after each kill the file must be sound and every sale whole.
+#include "tests/tavrolinde_mobile/sync/outbox_sync_test_support.h"
+
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QRandomGenerator>
+
+#include <csignal>
+#include <cstdio>
+#include <sys/types.h>
+#include <signal.h>
+
+namespace tavro::outbox_test {
+namespace {
+
+constexpr const char *kChildEnv = "TAVRO_OUTBOX_KILL_CHILD_DB";
+constexpr qint64 kStartStock = 1000000000;
+
+// The child: records sales until it is killed, printing each committed sale's id.
+TEST(OutboxKillChild, RecordsSalesUntilKilled) {
+  const QByteArray path = qgetenv(kChildEnv);
+  if (path.isEmpty()) GTEST_SKIP() << "runs only as the child of OutboxKillDuringWrite";
+  const auto database = AppDatabase::openNow(QString::fromUtf8(path));
+  OutboxWriter writer(database);
+  std::printf("ready\n");
+  std::fflush(stdout);
+  for (;;) {
+    const QString id = writer.enqueueSale(threeLineSale());
+    std::printf("%s\n", id.toUtf8().constData());
+    std::fflush(stdout);
+  }
+}
+
+TEST(OutboxKillDuringWrite, EverySaleIsWholeAfterAHardKill) {
+  QTemporaryDir dir;
+  const QString path = QDir(dir.path()).filePath(QStringLiteral("pos.sqlite3"));
+  {
+    const auto database = AppDatabase::openNow(path);
+    for (const CartLine &line : threeLineSale().cart.lines) {
+      insertStockedBatch(database->connection(), line.product.id, line.batch.id, kStartStock);
+    }
+  }
+  QSet<QString> committed;
+  QElapsedTimer budget;
+  budget.start();
+  int kills = 0;
+  for (; kills < 50 && budget.elapsed() < 60000; ++kills) {
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QString::fromUtf8(kChildEnv), path);
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=OutboxKillChild.RecordsSalesUntilKilled")});
+    ASSERT_TRUE(child.waitForStarted(5000));
+    QByteArray out;
+    while (!out.contains("ready\n") && child.waitForReadyRead(5000)) out += child.readAllStandardOutput();
+    ASSERT_TRUE(out.contains("ready\n")) << "child did not start: " << child.readAllStandardError().toStdString();
+    QElapsedTimer wait;
+    wait.start();
+    const int ms = int(QRandomGenerator::global()->bounded(5, 120));
+    while (wait.elapsed() < ms) child.waitForReadyRead(5);
+    ::kill(pid_t(child.processId()), SIGKILL);
+    child.waitForFinished(5000);
+    out += child.readAllStandardOutput();
+    for (const QByteArray &line : out.split('\n')) {
+      if (line.size() == 36) committed.insert(QString::fromLatin1(line));
+    }
+
+    const auto database = AppDatabase::openNow(path);
+    SqliteDatabase &db = database->connection();
+    EXPECT_EQ(db.queryOne(QStringLiteral("PRAGMA integrity_check"))->at(0).asText(), QStringLiteral("ok"));
+    QSet<QString> sales;
+    for (const SqlRow &row : db.query(QStringLiteral("SELECT local_id FROM outbox WHERE kind = 'sales'"))) {
+      sales.insert(row[0].asText());
+    }
+    for (const QString &id : committed) EXPECT_TRUE(sales.contains(id)) << "committed sale lost: " << id.toStdString();
+    // Every sale has exactly its rows: 3 lines, 3 movements (outbox and local), 2 tenders; no orphans.
+    const auto perSale = db.query(QStringLiteral(
+        "SELECT s.local_id, "
+        " (SELECT COUNT(*) FROM outbox o WHERE o.kind = 'sale_lines' AND json_extract(o.payload_json, '$.sale_local_id') = s.local_id),"
+        " (SELECT COUNT(*) FROM outbox o WHERE o.kind = 'stock_movements' AND json_extract(o.payload_json, '$.sale_local_id') = s.local_id),"
+        " (SELECT COUNT(*) FROM outbox o WHERE o.kind = 'payments' AND json_extract(o.payload_json, '$.sale_local_id') = s.local_id),"
+        " (SELECT COUNT(*) FROM stock_movements m WHERE m.sale_local_id = s.local_id) "
+        "FROM outbox s WHERE s.kind = 'sales'"));
+    for (const SqlRow &row : perSale) {
+      EXPECT_EQ(row[1].asInt(), 3) << row[0].asText().toStdString();
+      EXPECT_EQ(row[2].asInt(), 3);
+      EXPECT_EQ(row[3].asInt(), 2);
+      EXPECT_EQ(row[4].asInt(), 3);
+    }
+    EXPECT_EQ(db.queryOne(QStringLiteral("SELECT COUNT(*) FROM outbox"))->at(0).asInt(), qint64(sales.size()) * 9);
+    for (const SqlRow &row : db.query(QStringLiteral(
+             "SELECT b.id, b.stock_qty, (SELECT COALESCE(SUM(delta), 0) FROM stock_movements m WHERE m.batch_id = b.id) "
+             "FROM batches b"))) {
+      EXPECT_EQ(row[1].asInt(), kStartStock + row[2].asInt()) << row[0].asText().toStdString();
+    }
+    database->close();
+    if (HasFailure()) break;
+  }
+  EXPECT_GE(kills, 10) << "too few kills within the time bound";
+  EXPECT_FALSE(committed.isEmpty()) << "the child never committed a sale";
+}
+
+}  // namespace
+}  // namespace tavro::outbox_test
