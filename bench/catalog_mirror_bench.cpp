@@ -1,0 +1,201 @@
+// The catalog mirror's write speed.
+//
+// BM_CatalogProductsPage500: one server page of 500 products stored with the full-text index (ten chunks of
+// 50, one transaction each) into a real database file opened through AppDatabase, re-writing the same ids
+// as a repeated pull does. The target is under 50 ms per page. Argument 0 runs on the connection as the
+// program opens it, argument 1 with synchronous=NORMAL.
+//
+// BM_CatalogFullPull100k: a full pull of 100,000 products (with one batch each) from a loopback catalog
+// server through the real API client, from an empty mirror; reports the wall time and the process's peak
+// resident memory (getrusage) as counters.
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QHostAddress>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QUrl>
+#include <QUrlQuery>
+#include <QTemporaryDir>
+
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <variant>
+
+#include "platform/secure_store.h"
+#include "tavrolinde_mobile/src/db/app_database.h"
+#include "tavrolinde_mobile/src/db/sqlite_database.h"
+#include "tavrolinde_mobile/src/net/api_client.h"
+#include "tavrolinde_mobile/src/sync/catalog_mirror.h"
+#include "tavrolinde_mobile/src/sync/tenant_catalog_sync.h"
+#include "tests/support/await_task.h"
+
+namespace tavro::catalog_mirror_bench {
+
+// Qt's event loop is needed for the loopback server and the writer's yields; one application per process.
+QCoreApplication &application() {
+  static int argc = 1;
+  static char name[] = "catalog_mirror_bench";
+  static char *argv[] = {name, nullptr};
+  static QCoreApplication *app =
+      QCoreApplication::instance() ? QCoreApplication::instance() : new QCoreApplication(argc, argv);
+  return *app;
+}
+
+double peakResidentMegabytes() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return double(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
+}
+
+
+// A product item as the server sends it.
+Json benchProduct(int n) {
+  Json item = Json::object();
+  item["id"] = QStringLiteral("prd_%1").arg(n, 6, 10, QLatin1Char('0')).toStdString();
+  item["sku"] = QStringLiteral("SKU-%1").arg(n).toStdString();
+  item["name"] = QStringLiteral("Product %1").arg(n).toStdString();
+  item["generic_name"] = (n % 2 ? "Paracetamol" : "Omeprazole");
+  item["manufacturer"] = "Square Pharmaceuticals";
+  item["mrp_minor"] = 1000 + n;
+  item["selling_price_minor"] = 950 + n;
+  item["pack_size"] = 10;
+  item["base_uom"] = "tablet";
+  item["barcode"] = QStringLiteral("BC%1").arg(n, 8, 10, QLatin1Char('0')).toStdString();
+  item["status"] = "active";
+  item["updated_at"] = 1'700'000'000 + n;
+  return item;
+}
+
+Json benchBatch(int n) {
+  Json item = Json::object();
+  item["id"] = QStringLiteral("bat_%1").arg(n, 6, 10, QLatin1Char('0')).toStdString();
+  item["product_id"] = QStringLiteral("prd_%1").arg(n, 6, 10, QLatin1Char('0')).toStdString();
+  item["batch_no"] = QStringLiteral("B%1").arg(n).toStdString();
+  item["expiry_date"] = "2027-06-30";
+  item["stock_qty"] = 10;
+  return item;
+}
+
+// The catalog's three lists over plain HTTP/1.1 keep-alive on 127.0.0.1: "page" and "limit" paging with
+// "has_more", in the response envelope. Pages are made when asked for, as a server would read them.
+class BenchCatalogServer {
+ public:
+  explicit BenchCatalogServer(int products) : products_(products) {
+    server_.listen(QHostAddress::LocalHost, 0);
+    QObject::connect(&server_, &QTcpServer::newConnection, [this] {
+      while (QTcpSocket *socket = server_.nextPendingConnection()) {
+        auto buffer = std::make_shared<QByteArray>();
+        QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket, buffer] {
+          buffer->append(socket->readAll());
+          qsizetype end;
+          while ((end = buffer->indexOf("\r\n\r\n")) >= 0) {
+            const QByteArray head = buffer->left(end);
+            buffer->remove(0, end + 4);
+            const QList<QByteArray> line = head.left(head.indexOf("\r\n")).split(' ');
+            socket->write(answer(line.size() > 1 ? QString::fromUtf8(line[1]) : QString()));
+          }
+        });
+        QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+      }
+    });
+  }
+  QString origin() const { return QStringLiteral("http://127.0.0.1:%1").arg(server_.serverPort()); }
+
+ private:
+  QByteArray answer(const QString &target) {
+    const QUrl url(QStringLiteral("http://x") + target);
+    const QUrlQuery query(url);
+    const int page = std::max(1, query.queryItemValue(QStringLiteral("page")).toInt());
+    const int limit = std::max(1, query.queryItemValue(QStringLiteral("limit")).toInt());
+    const bool units = url.path() == QLatin1String("/api/product-units");
+    const bool batches = url.path() == QLatin1String("/api/batches");
+    const int total = units ? 0 : products_;
+    Json items = Json::array();
+    for (int n = (page - 1) * limit + 1; n <= total && n <= page * limit; ++n) {
+      items.push_back(batches ? benchBatch(n) : benchProduct(n));
+    }
+    Json body = {{"ok", true}, {"data", {{"items", items}, {"has_more", page * limit < total}}}};
+    const QByteArray bytes = dumpJsonBytes(body);
+    return QByteArrayLiteral("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: ") +
+           QByteArray::number(bytes.size()) + QByteArrayLiteral("\r\nConnection: keep-alive\r\n\r\n") + bytes;
+  }
+
+  QTcpServer server_;
+  int products_;
+};
+
+void BM_CatalogProductsPage500(benchmark::State &state) {
+  application();
+  QTemporaryDir folder;
+  const std::shared_ptr<AppDatabase> database =
+      AppDatabase::openNow(folder.path() + QStringLiteral("/pos.sqlite3"));
+  SqliteDatabase &db = database->connection();
+  // Argument 1: the connection with synchronous=NORMAL (safe under WAL) instead of the default FULL, which
+  // waits for the disk at every chunk's commit; shows what the setting would buy.
+  if (state.range(0) == 1) db.exec(QStringLiteral("PRAGMA synchronous = NORMAL"));
+  Json page = Json::array();
+  for (int n = 1; n <= 500; ++n) page.push_back(benchProduct(n));
+  std::vector<const Json *> items;
+  for (const Json &item : page) items.push_back(&item);
+  const QSet<QString> noPendingEdits;
+
+  double totalMs = 0;
+  for (auto _ : state) {
+    const auto started = std::chrono::steady_clock::now();
+    int written = 0;
+    for (std::size_t start = 0; start < items.size(); start += kProductsChunkSize) {
+      written += writeProductsChunk(db, items.data() + start, kProductsChunkSize, noPendingEdits).written;
+    }
+    totalMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+    if (written != 500) state.SkipWithError("not every product was written");
+  }
+  const double meanMs = state.iterations() ? totalMs / double(state.iterations()) : 0.0;
+  state.counters["page_ms"] = meanMs;
+  std::printf("500-product page stored with its index (synchronous=%s): %.2f ms (target < 50 ms)\n",
+              state.range(0) == 1 ? "NORMAL" : "FULL", meanMs);
+  database->close();
+}
+BENCHMARK(BM_CatalogProductsPage500)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_CatalogFullPull100k(benchmark::State &state) {
+  application();
+  BenchCatalogServer server(100000);
+  for (auto _ : state) {
+    state.PauseTiming();
+    QTemporaryDir folder;
+    const std::shared_ptr<AppDatabase> database =
+        AppDatabase::openNow(folder.path() + QStringLiteral("/pos.sqlite3"));
+    ApiClient::Config config;
+    config.workerUrl = server.origin();
+    config.slug = QStringLiteral("bench-shop");
+    config.store = std::make_shared<SecureStore>(folder.path() + QStringLiteral("/store"));
+    const auto client = std::make_shared<ApiClient>(config);
+    TenantCatalogSyncStatus last;
+    TenantCatalogSyncService service(client, database, [&](const TenantCatalogSyncStatus &s) { last = s; },
+                                     std::nullopt);
+    state.ResumeTiming();
+
+    const auto started = std::chrono::steady_clock::now();
+    test::awaitTask(service.syncCatalog(true));
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+
+    state.PauseTiming();
+    if (last != TenantCatalogSyncStatus(TenantCatalogSyncDone{false})) state.SkipWithError("the pull did not complete");
+    const qint64 rows =
+        database->connection().queryOne(QStringLiteral("SELECT COUNT(*) FROM products"))->at(0).asInt();
+    state.counters["products"] = double(rows);
+    state.counters["wall_s"] = seconds;
+    state.counters["peak_rss_mb"] = peakResidentMegabytes();
+    std::printf("full pull of %lld products: %.2f s wall, peak RSS %.1f MB\n", static_cast<long long>(rows), seconds,
+                peakResidentMegabytes());
+    database->close();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_CatalogFullPull100k)->Unit(benchmark::kSecond)->Iterations(1);
+
+}  // namespace tavro::catalog_mirror_bench

@@ -1,0 +1,144 @@
+// Writing the server's catalog into the local mirror tables `products`, `batches` and `product_units`, the
+// products resume cursor that the delta pull starts from, and clearing the whole mirror.
+//
+// Two rules hold for every write:
+// - a product with a local edit still waiting in the outbox ("product.update" or "product.create") is not
+//   overwritten by server data while that edit is pending;
+// - what the counter sold offline and has not yet sent stays sold: a batch's server stock is lowered again
+//   by its unsent decrements, and a serialized unit named by an unsent sale line stays 'sold'.
+//
+// An item that is not an object, lacks a required value or holds a value of the wrong JSON type is
+// malformed: it is skipped and counted, and the rest of its page is written. (One wrongly typed field on the
+// server must not keep every later pull from finishing.) An SQLite error rolls the chunk or page back and
+// reaches the caller.
+//
+// The pull never deletes single rows; the mirror empties only as a whole, and each clearing increases the
+// process-wide mirror generation, which tells a pull that is still running to stop writing.
+#pragma once
+
+#include "tavrolinde_mobile/src/db/app_database.h"
+#include "tavrolinde_shared/src/utils/json_read.h"
+
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <qcoro/qcorotask.h>
+
+#include <functional>
+#include <optional>
+
+namespace tavro {
+
+class SqliteDatabase;
+
+// --- sync_meta keys of the catalog mirror ---------------------------------------------------------------
+inline constexpr const char *kCatalogSyncedAtKey = "tenant_catalog_synced_at_epoch_ms";
+inline constexpr const char *kCatalogProductCountKey = "tenant_catalog_product_count";
+inline constexpr const char *kCatalogBatchCountKey = "tenant_catalog_batch_count";
+inline constexpr const char *kCatalogLastWorkspaceKey = "tenant_catalog_last_workspace";
+inline constexpr const char *kCatalogProductsWatermarkKey = "tenant_catalog_products_watermark";
+inline constexpr const char *kCatalogProductsCursorIdKey = "tenant_catalog_products_cursor_id";
+
+// The six keys above, cleared with the mirror.
+QStringList tenantCatalogMetaKeys();
+
+// Products are written in chunks of this many, one transaction each.
+inline constexpr int kProductsChunkSize = 50;
+
+// --- Coercions of server values (shared with the offline product rows) ---------------------------------
+
+// An integer unchanged; another number truncated; text parsed as a decimal integer; anything else none.
+std::optional<qint64> readCatalogInt(const Json *value);
+// "YYYY-MM-DD" stays; a date-time text becomes its Dhaka day key; a positive number is epoch seconds and
+// becomes its Dhaka day key; anything else none.
+std::optional<QString> readCatalogIsoDate(const Json *value);
+// A JSON array text of the non-empty texts (or objects' "url" texts) of an array; none otherwise.
+std::optional<QString> encodeCatalogImageUrls(const Json *value);
+
+// --- Mirror generation -----------------------------------------------------------------------------------
+
+// Starts at 0 in every process and grows by one each time the mirror has been cleared.
+qint64 catalogMirrorGeneration();
+
+// --- sync_meta reads -------------------------------------------------------------------------------------
+
+std::optional<QString> readTenantCatalogMeta(SqliteDatabase &db, const QString &key);
+// None when absent or not a decimal integer.
+std::optional<qint64> readTenantCatalogMetaInt(SqliteDatabase &db, const QString &key);
+
+// --- Products ---------------------------------------------------------------------------------------------
+
+struct ProductsPageWriteResult {
+  bool aborted = false;       // the stop test answered true before a chunk
+  qint64 maxWrittenSec = 0;   // greatest (server change second, id) among written products, second first
+  QString maxWrittenId;
+  qint64 minSkipSec = 0;      // smallest positive change second among held-back products
+  bool sawSkip = false;       // any product held back because of a pending local edit
+  int skippedMalformed = 0;
+  int skippedPendingEdit = 0;
+  int written = 0;
+
+  // Folds a later chunk's (or page's) result into this one.
+  void merge(const ProductsPageWriteResult &other);
+};
+
+// The product ids with a pending "product.update" or "product.create" of the workspace.
+QSet<QString> pendingProductEditIds(SqliteDatabase &db, const QString &workspaceId);
+
+// Writes one chunk in one transaction (no stop test, no yield). `pendingEdits` holds the products that
+// must not be overwritten.
+ProductsPageWriteResult writeProductsChunk(SqliteDatabase &db, const Json *const *items, qsizetype count,
+                                           const QSet<QString> &pendingEdits);
+
+// Writes a page of product items in chunks of 50, asking `shouldStop` before each chunk and yielding to the
+// event loop after each. The pending-edit set is read again before every chunk.
+QCoro::Task<ProductsPageWriteResult> writeProductsPage(SqliteDatabase &db, Json items,
+                                                       std::function<bool()> shouldStop, QString workspaceId);
+
+// --- Batches and serialized units -------------------------------------------------------------------------
+
+struct CatalogPageWriteResult {
+  int written = 0;
+  int skippedMalformed = 0;
+  int skippedUnknownProduct = 0;  // batches only: their product is not in the mirror (not malformed)
+};
+
+// One transaction: batches whose product is in the mirror are written, then lowered by their unsent
+// decrements.
+CatalogPageWriteResult writeBatchesPage(SqliteDatabase &db, const Json &items, const QString &workspaceId);
+// One transaction: every unit with an id and a product id, whether or not its product is in the mirror;
+// units named by an unsent sale line stay 'sold'.
+CatalogPageWriteResult writeProductUnitsPage(SqliteDatabase &db, const Json &items, const QString &workspaceId);
+
+// --- Products resume cursor ------------------------------------------------------------------------------
+
+struct ProductsResumeCursor {
+  qint64 watermark = 0;  // epoch seconds; 0 when absent or unreadable
+  QString cursorId;      // empty when absent
+};
+ProductsResumeCursor readProductsResumeCursor(SqliteDatabase &db);
+
+// A held-back product moves the watermark back to its change second (empty cursor id); otherwise the
+// greatest written pair moves it on; otherwise nothing is stored. Returns the watermark now in force.
+qint64 persistProductsResumeCursor(SqliteDatabase &db, const QString &cursorId, qint64 maxWrittenSec,
+                                   qint64 minSkipSec, bool sawSkip);
+
+// An empty catalog counts as pulled: the watermark becomes 1 when it is below 1.
+void ensureEmptyCatalogWatermark(SqliteDatabase &db);
+
+// --- Clearing ---------------------------------------------------------------------------------------------
+
+// Deletes every mirror row and the six keys in one transaction, then increases the generation. Throws on an
+// error (rolled back, generation unchanged).
+void clearTenantCatalogRowsOrThrow(SqliteDatabase &db);
+
+// The same for sign-out: an error is recorded under "auth.signout_purge_failed" and not passed on.
+void clearTenantCatalogRows(AppDatabase &db);
+void clearTenantCatalogRows(SqliteDatabase &db);
+
+// Clears the mirror when it belongs to a workspace other than `slug` and returns true; false for an empty
+// slug, a mirror of this workspace or of none, and on any error.
+bool clearTenantCatalogRowsIfForeign(AppDatabase &db, const QString &slug);
+bool clearTenantCatalogRowsIfForeign(SqliteDatabase &db, const QString &slug);
+
+}  // namespace tavro

@@ -1,0 +1,542 @@
+#include "tavrolinde_mobile/src/sync/tenant_catalog_sync.h"
+
+#include "tavrolinde_mobile/src/db/sqlite_database.h"
+#include "tavrolinde_mobile/src/db/sqlite_error.h"
+#include "tavrolinde_mobile/src/net/api_client_provider.h"
+#include "tavrolinde_mobile/src/pos/till_models.h"
+#include "tavrolinde_mobile/src/state/app_services.h"
+#include "tavrolinde_mobile/src/state/branch_context_provider.h"
+#include "tavrolinde_mobile/src/state/report_error.h"
+#include "tavrolinde_mobile/src/sync/catalog_mirror.h"
+#include "tavrolinde_mobile/src/sync/offline_product_rows.h"
+#include "tavrolinde_shared/src/utils/fire_and_forget.h"
+#include "tavrolinde_shared/src/utils/text.h"
+
+#include <QHash>
+#include <QSet>
+
+namespace tavro {
+
+struct TenantCatalogSyncService::State {
+  std::shared_ptr<ApiClient> client;
+  std::shared_ptr<AppDatabase> database;
+  StatusSink sink;
+  std::optional<QString> branchId;
+  Options options;
+  SharedTask<void> inFlight;
+
+  // Tallies of the current run.
+  int malformedProducts = 0;
+  int malformedBatches = 0;
+  int malformedUnits = 0;
+  bool sawSkip = false;
+  qint64 maxWrittenSec = 0;
+  QString maxWrittenId;
+  qint64 minSkipSec = 0;
+  qint64 startGeneration = 0;
+
+  SqliteDatabase &db() const { return database->connection(); }
+  const QString &slug() const { return client->slug(); }
+  bool mirrorCleared() const { return catalogMirrorGeneration() != startGeneration; }
+
+  void publish(const TenantCatalogSyncStatus &status) const {
+    if (!sink) return;
+    try {
+      sink(status);
+    } catch (...) {
+      // The status holder may be gone (the container closing); the pull itself goes on.
+    }
+  }
+
+  void resetTallies() {
+    malformedProducts = 0;
+    malformedBatches = 0;
+    malformedUnits = 0;
+    sawSkip = false;
+    maxWrittenSec = 0;
+    maxWrittenId.clear();
+    minSkipSec = 0;
+    startGeneration = catalogMirrorGeneration();
+  }
+};
+
+namespace tenant_catalog_sync_detail {
+
+using State = TenantCatalogSyncService::State;
+
+enum class DrainEnd { completed, failed, cutShort };
+
+struct DrainOutcome {
+  DrainEnd end = DrainEnd::completed;
+  qint64 received = 0;
+};
+
+// One page as the server gave it.
+struct CatalogPage {
+  std::optional<AuthApiError> error;
+  bool itemsIsList = false;
+  Json items;
+  bool hasMore = false;
+};
+
+QCoro::Task<CatalogPage> fetchCatalogPage(std::shared_ptr<ApiClient> client, QString path, ApiQuery query) {
+  ApiCallOptions options;
+  options.query = std::move(query);
+  const ApiResult result = co_await client->getJson(path, options);
+  CatalogPage page;
+  if (result.isErr()) {
+    page.error = result.error();
+    co_return page;
+  }
+  const Json &data = result.value();
+  const Json *items = findField(data, "items");
+  page.itemsIsList = items && items->is_array();
+  if (page.itemsIsList) page.items = *items;
+  const Json *hasMore = findField(data, "has_more");
+  page.hasMore = hasMore && hasMore->is_boolean() && hasMore->get<bool>();
+  co_return page;
+}
+
+// Whether the drain goes on to another page: the server says so and the page was full.
+bool wantsNextPage(const CatalogPage &page) {
+  return page.hasMore && page.items.size() >= std::size_t(kCatalogPageLimit);
+}
+
+QString pageCapMessage(const char *list, int page) {
+  return QStringLiteral("%1 page=%2: page limit reached while the server reports more").arg(QLatin1String(list)).arg(page);
+}
+
+ApiQuery pagedQuery(int page) {
+  return ApiQuery{{QStringLiteral("page"), QString::number(page)},
+                  {QStringLiteral("limit"), QString::number(kCatalogPageLimit)}};
+}
+
+QCoro::Task<DrainOutcome> drainProducts(std::shared_ptr<State> s) {
+  DrainOutcome outcome;
+  for (int page = 1; page <= s->options.maxPages; ++page) {
+    ApiQuery query = pagedQuery(page);
+    query.append({QStringLiteral("status"), QStringLiteral("all")});
+    const CatalogPage fetched = co_await fetchCatalogPage(s->client, QStringLiteral("/api/products"), query);
+    if (fetched.error) {
+      s->publish(TenantCatalogSyncFailed{
+          QStringLiteral("products page=%1 failed: %2").arg(page).arg(fetched.error->message()),
+          classifyTenantCatalogSyncError(*fetched.error)});
+      outcome.end = DrainEnd::failed;
+      co_return outcome;
+    }
+    if (!fetched.itemsIsList) {
+      s->publish(TenantCatalogSyncFailed{QStringLiteral("products page=%1: items not a list").arg(page),
+                                      QStringLiteral("not_a_list")});
+      outcome.end = DrainEnd::failed;
+      co_return outcome;
+    }
+    if (!fetched.items.empty()) {
+      const qint64 generation = s->startGeneration;
+      std::function<bool()> stop = [generation] { return catalogMirrorGeneration() != generation; };
+      const ProductsPageWriteResult written =
+          co_await writeProductsPage(s->db(), fetched.items, std::move(stop), s->slug());
+      if (written.aborted) {
+        outcome.end = DrainEnd::cutShort;
+        co_return outcome;
+      }
+      s->malformedProducts += written.skippedMalformed;
+      s->sawSkip = s->sawSkip || written.sawSkip;
+      if (written.maxWrittenSec > 0 &&
+          (written.maxWrittenSec > s->maxWrittenSec ||
+           (written.maxWrittenSec == s->maxWrittenSec && written.maxWrittenId > s->maxWrittenId))) {
+        s->maxWrittenSec = written.maxWrittenSec;
+        s->maxWrittenId = written.maxWrittenId;
+      }
+      if (written.minSkipSec > 0 && (s->minSkipSec <= 0 || written.minSkipSec < s->minSkipSec)) {
+        s->minSkipSec = written.minSkipSec;
+      }
+      outcome.received += qint64(fetched.items.size());
+      s->publish(TenantCatalogSyncRunning{outcome.received, 0});
+    }
+    if (!wantsNextPage(fetched)) co_return outcome;
+  }
+  s->publish(TenantCatalogSyncFailed{pageCapMessage("products", s->options.maxPages), QStringLiteral("unexpected")});
+  outcome.end = DrainEnd::failed;
+  co_return outcome;
+}
+
+QCoro::Task<DrainOutcome> drainBatches(std::shared_ptr<State> s, qint64 products) {
+  DrainOutcome outcome;
+  for (int page = 1; page <= s->options.maxPages; ++page) {
+    ApiQuery query = pagedQuery(page);
+    if (s->branchId) query.append({QStringLiteral("branch_id"), *s->branchId});
+    const CatalogPage fetched = co_await fetchCatalogPage(s->client, QStringLiteral("/api/batches"), query);
+    if (fetched.error) {
+      s->publish(TenantCatalogSyncFailed{
+          QStringLiteral("batches page=%1 failed: %2").arg(page).arg(fetched.error->message()),
+          classifyTenantCatalogSyncError(*fetched.error)});
+      outcome.end = DrainEnd::failed;
+      co_return outcome;
+    }
+    if (!fetched.itemsIsList) {
+      s->publish(TenantCatalogSyncFailed{QStringLiteral("batches page=%1: items not a list").arg(page),
+                                      QStringLiteral("not_a_list")});
+      outcome.end = DrainEnd::failed;
+      co_return outcome;
+    }
+    if (!fetched.items.empty()) {
+      if (s->mirrorCleared()) {
+        outcome.end = DrainEnd::cutShort;
+        co_return outcome;
+      }
+      s->malformedBatches += writeBatchesPage(s->db(), fetched.items, s->slug()).skippedMalformed;
+      outcome.received += qint64(fetched.items.size());
+      s->publish(TenantCatalogSyncRunning{products, outcome.received});
+    }
+    if (!wantsNextPage(fetched)) co_return outcome;
+  }
+  s->publish(TenantCatalogSyncFailed{pageCapMessage("batches", s->options.maxPages), QStringLiteral("unexpected")});
+  outcome.end = DrainEnd::failed;
+  co_return outcome;
+}
+
+// Units are a lesser list: a request that fails or an answer of the wrong shape ends this drain quietly and
+// the pull still completes. Only a write error, a clearing or the page limit stop the run.
+QCoro::Task<DrainOutcome> drainProductUnits(std::shared_ptr<State> s) {
+  DrainOutcome outcome;
+  if (s->slug().isEmpty()) co_return outcome;
+  for (int page = 1; page <= s->options.maxPages; ++page) {
+    CatalogPage fetched;
+    std::exception_ptr requestError;
+    try {
+      fetched = co_await fetchCatalogPage(s->client, QStringLiteral("/api/product-units"), pagedQuery(page));
+    } catch (...) {
+      requestError = std::current_exception();
+    }
+    if (requestError) {
+      reportError(describeException(requestError), QString(), QStringLiteral("sync.product_units_drain_failed"));
+      co_return outcome;
+    }
+    if (fetched.error || !fetched.itemsIsList) co_return outcome;
+    if (!fetched.items.empty()) {
+      if (s->mirrorCleared()) {
+        outcome.end = DrainEnd::cutShort;
+        co_return outcome;
+      }
+      s->malformedUnits += writeProductUnitsPage(s->db(), fetched.items, s->slug()).skippedMalformed;
+      outcome.received += qint64(fetched.items.size());
+    }
+    if (!wantsNextPage(fetched)) co_return outcome;
+  }
+  s->publish(TenantCatalogSyncFailed{pageCapMessage("product-units", s->options.maxPages), QStringLiteral("unexpected")});
+  outcome.end = DrainEnd::failed;
+  co_return outcome;
+}
+
+bool mirrorHasProducts(SqliteDatabase &db) {
+  return db.queryOne(QStringLiteral("SELECT 1 FROM products LIMIT 1")).has_value();
+}
+
+void writeBookkeeping(SqliteDatabase &db, qint64 nowMs, qint64 products, qint64 batches, const QString &slug) {
+  db.transaction([&] {
+    SqliteStatement put = db.prepare(QStringLiteral("INSERT OR REPLACE INTO sync_meta(key, value) VALUES (?, ?)"));
+    put.execute(kCatalogSyncedAtKey, QString::number(nowMs));
+    put.execute(kCatalogProductCountKey, QString::number(products));
+    put.execute(kCatalogBatchCountKey, QString::number(batches));
+    put.execute(kCatalogLastWorkspaceKey, slug);
+  });
+}
+
+QCoro::Task<void> runSyncBody(std::shared_ptr<State> s, bool force) {
+  s->resetTallies();
+  SqliteDatabase &db = s->db();
+  const std::optional<qint64> syncedAt = readTenantCatalogMetaInt(db, QString::fromUtf8(kCatalogSyncedAtKey));
+  const bool hasProducts = mirrorHasProducts(db);
+  const QString lastWorkspace =
+      readTenantCatalogMeta(db, QString::fromUtf8(kCatalogLastWorkspaceKey)).value_or(QString());
+
+  bool switched = false;
+  if (!lastWorkspace.isEmpty() && lastWorkspace != s->slug()) {
+    clearTenantCatalogRowsOrThrow(db);
+    switched = true;
+  }
+  s->startGeneration = catalogMirrorGeneration();
+
+  if (!s->slug().isEmpty()) {
+    try {
+      rematerializePendingOfflineCreates(db, s->slug(), *s->options.clock);
+    } catch (...) {
+      reportError(describeException(std::current_exception()), QString(),
+                  QStringLiteral("sync.rematerialize_failed"));
+    }
+  }
+
+  const qint64 nowMs = s->options.clock->nowMillis();
+  if (!force && !switched && hasProducts && syncedAt && nowMs - *syncedAt < kCatalogFreshMillis) {
+    s->publish(TenantCatalogSyncDone{true});
+    co_return;
+  }
+
+  s->publish(TenantCatalogSyncRunning{0, 0});
+  const DrainOutcome products = co_await drainProducts(s);
+  if (products.end != DrainEnd::completed) co_return;
+  const DrainOutcome batches = co_await drainBatches(s, products.received);
+  if (batches.end != DrainEnd::completed) co_return;
+  const DrainOutcome units = co_await drainProductUnits(s);
+  if (units.end == DrainEnd::failed) co_return;
+
+  const int malformed = s->malformedProducts + s->malformedBatches + s->malformedUnits;
+  if (malformed > 0) {
+    reportError(QStringLiteral("tenant catalog pull skipped %1 malformed row(s): products=%2 batches=%3 units=%4")
+                    .arg(malformed)
+                    .arg(s->malformedProducts)
+                    .arg(s->malformedBatches)
+                    .arg(s->malformedUnits),
+                QString(), QStringLiteral("sync.pull_skip"));
+  }
+  if (s->mirrorCleared()) co_return;
+
+  writeBookkeeping(db, s->options.clock->nowMillis(), products.received, batches.received, s->slug());
+  persistProductsResumeCursor(db, s->maxWrittenId, s->maxWrittenSec, s->minSkipSec, s->sawSkip);
+  if (products.received == 0 && !s->sawSkip) ensureEmptyCatalogWatermark(db);
+  s->publish(TenantCatalogSyncDone{false});
+}
+
+QCoro::Task<void> runSync(std::shared_ptr<State> s, bool force) {
+  std::exception_ptr error;
+  try {
+    co_await runSyncBody(s, force);
+  } catch (...) {
+    error = std::current_exception();
+  }
+  if (error) {
+    s->publish(TenantCatalogSyncFailed{QStringLiteral("unexpected: ") + describeException(error),
+                                    classifyTenantCatalogSyncError(error)});
+  }
+}
+
+// One product's batches or units, at most three pages; the items received.
+QCoro::Task<qint64> refetchOne(std::shared_ptr<State> s, QString productId, bool serialized) {
+  if (serialized && s->slug().isEmpty()) co_return 0;
+  const qint64 generation = catalogMirrorGeneration();
+  qint64 received = 0;
+  const QString path = serialized ? QStringLiteral("/api/product-units") : QStringLiteral("/api/batches");
+  for (int page = 1; page <= kStockRefetchMaxPages; ++page) {
+    ApiQuery query{{QStringLiteral("product_id"), productId}};
+    query.append(pagedQuery(page));
+    if (!serialized && s->branchId) query.append({QStringLiteral("branch_id"), *s->branchId});
+    const CatalogPage fetched = co_await fetchCatalogPage(s->client, path, query);
+    if (fetched.error || !fetched.itemsIsList) co_return received;
+    if (!fetched.items.empty()) {
+      if (catalogMirrorGeneration() != generation) co_return received;
+      if (serialized) {
+        s->malformedUnits += writeProductUnitsPage(s->db(), fetched.items, s->slug()).skippedMalformed;
+      } else {
+        s->malformedBatches += writeBatchesPage(s->db(), fetched.items, s->slug()).skippedMalformed;
+      }
+      received += qint64(fetched.items.size());
+    }
+    if (!wantsNextPage(fetched)) co_return received;
+  }
+  co_return received;
+}
+
+QHash<QString, QString> inventoryModesOf(SqliteDatabase &db, const QStringList &ids) {
+  QHash<QString, QString> modes;
+  QString marks;
+  for (qsizetype i = 0; i < ids.size(); ++i) marks += i ? QStringLiteral(",?") : QStringLiteral("?");
+  SqliteStatement statement =
+      db.prepare(QStringLiteral("SELECT id, inventory_mode FROM products WHERE id IN (%1)").arg(marks));
+  for (qsizetype i = 0; i < ids.size(); ++i) statement.bindValue(int(i) + 1, SqlValue(ids.at(i)));
+  while (statement.step()) {
+    const SqlValue mode = statement.column(1);
+    modes.insert(statement.column(0).asText(),
+                 mode.type() == SqlType::Text ? mode.asText() : QStringLiteral("pooled"));
+  }
+  return modes;
+}
+
+}  // namespace tenant_catalog_sync_detail
+
+// --- Error kinds ---
+
+QString classifyTenantCatalogSyncError(const AuthApiError &error) {
+  const QString code = error.code().value_or(QString());
+  switch (error.kind()) {
+    case AuthApiErrorKind::validation:
+      if (code == QLatin1String("rate_limited") || code == QLatin1String("too_many_attempts")) {
+        return QStringLiteral("rate_limited");
+      }
+      return QStringLiteral("unexpected");
+    case AuthApiErrorKind::server:
+      if (error.status() == 429 || code == QLatin1String("rate_limited")) return QStringLiteral("rate_limited");
+      return QStringLiteral("server_error");
+    case AuthApiErrorKind::unauthorized:
+      return QStringLiteral("unexpected");
+    case AuthApiErrorKind::timeout:
+      return QStringLiteral("timeout");
+    case AuthApiErrorKind::network:
+    case AuthApiErrorKind::cancelled:
+      return QStringLiteral("network");
+  }
+  return QStringLiteral("unexpected");
+}
+
+QString classifyTenantCatalogSyncError(const std::exception_ptr &error) {
+  try {
+    if (error) std::rethrow_exception(error);
+  } catch (const SqliteError &) {
+    return QStringLiteral("apply_failed");
+  } catch (const AuthApiError &apiError) {
+    return classifyTenantCatalogSyncError(apiError);
+  } catch (...) {
+  }
+  return QStringLiteral("unexpected");
+}
+
+// --- Service ---
+
+TenantCatalogSyncService::TenantCatalogSyncService(std::shared_ptr<ApiClient> client,
+                                                   std::shared_ptr<AppDatabase> database, StatusSink sink,
+                                                   std::optional<QString> branchId)
+    : TenantCatalogSyncService(std::move(client), std::move(database), std::move(sink), std::move(branchId),
+                               Options{}) {}
+
+TenantCatalogSyncService::TenantCatalogSyncService(std::shared_ptr<ApiClient> client,
+                                                   std::shared_ptr<AppDatabase> database, StatusSink sink,
+                                                   std::optional<QString> branchId, Options options)
+    : state_(std::make_shared<State>()) {
+  state_->client = std::move(client);
+  state_->database = std::move(database);
+  state_->sink = std::move(sink);
+  state_->branchId = std::move(branchId);
+  if (!options.clock) options.clock = &systemClock();
+  if (options.maxPages < 1) options.maxPages = 1;
+  state_->options = options;
+}
+
+TenantCatalogSyncService::~TenantCatalogSyncService() = default;
+
+const QString &TenantCatalogSyncService::workspaceSlug() const { return state_->client->slug(); }
+const std::optional<QString> &TenantCatalogSyncService::branchId() const { return state_->branchId; }
+bool TenantCatalogSyncService::isSyncing() const { return state_->inFlight.isPending(); }
+
+QCoro::Task<void> TenantCatalogSyncService::syncCatalog(bool force) {
+  std::shared_ptr<State> s = state_;
+  return s->inFlight.run([s, force] { return tenant_catalog_sync_detail::runSync(s, force); });
+}
+
+QCoro::Task<qint64> TenantCatalogSyncService::refetchStockForProducts(QStringList productIds) {
+  using namespace tenant_catalog_sync_detail;
+  std::shared_ptr<State> s = state_;
+  QStringList ids;
+  QSet<QString> seen;
+  for (const QString &raw : productIds) {
+    const QString id = trimText(raw);
+    if (id.isEmpty() || seen.contains(id)) continue;
+    seen.insert(id);
+    ids.append(id);
+  }
+  if (ids.isEmpty()) co_return 0;
+  if (s->inFlight.isPending()) {
+    co_await syncCatalog(false);
+    co_return 0;
+  }
+  if (ids.size() > kStockRefetchCap) {
+    reportError(QStringLiteral("stock re-fetch fell back to a full catalog drain: %1 products > cap %2")
+                    .arg(ids.size())
+                    .arg(kStockRefetchCap),
+                QString(), QStringLiteral("sync.stock_refetch_fallback"));
+    co_await syncCatalog(true);
+    co_return 0;
+  }
+  const qint64 generation = catalogMirrorGeneration();
+  const QHash<QString, QString> modes = inventoryModesOf(s->db(), ids);
+  qint64 received = 0;
+  int failures = 0;
+  for (const QString &id : ids) {
+    if (catalogMirrorGeneration() != generation) break;
+    const auto mode = modes.constFind(id);
+    if (mode == modes.constEnd()) continue;
+    const bool serialized = *mode == QLatin1String("serialized");
+    bool failed = false;
+    try {
+      received += co_await refetchOne(s, id, serialized);
+    } catch (...) {
+      failed = true;
+    }
+    if (failed) ++failures;
+  }
+  if (failures > 0) {
+    reportError(QStringLiteral("stock re-fetch failed for %1 of %2 product(s)").arg(failures).arg(ids.size()),
+                QString(), QStringLiteral("sync.stock_refetch_failed"));
+  }
+  co_return received;
+}
+
+// --- Providers and trigger ---
+
+namespace tenant_catalog_sync_detail {
+
+std::optional<QString> realBranchId(const std::optional<BranchContext> &branch) {
+  if (!isRealBranch(branch)) return std::nullopt;
+  return branch->branchId;
+}
+
+// Sets the application status while the container lives; a container closing under a running pull just
+// stops hearing from it.
+TenantCatalogSyncService::StatusSink statusSinkFor(ProviderContainer &container, std::shared_ptr<bool> alive) {
+  return [&container, alive](const TenantCatalogSyncStatus &status) {
+    if (!alive || !*alive) return;
+    container.set(tenantCatalogSyncStatusProvider, status);
+  };
+}
+
+}  // namespace tenant_catalog_sync_detail
+
+const Provider<std::shared_ptr<TenantCatalogSyncService>> tenantCatalogSyncServiceProvider{
+    QStringLiteral("tenantCatalogSyncServiceProvider"), [](Ref &ref) -> std::shared_ptr<TenantCatalogSyncService> {
+      const std::shared_ptr<AppDatabase> database = readyAppDatabase(ref.watch(appDatabaseProvider));
+      const std::shared_ptr<ApiClient> client = ref.watch(apiClientProvider);
+      const std::optional<BranchContext> branch = ref.watch(branchContextProvider);
+      if (!database || !client) return nullptr;
+      auto alive = std::make_shared<bool>(true);
+      ref.onDispose([alive] { *alive = false; });
+      TenantCatalogSyncService::Options options;
+      options.clock = ref.watch(clockProvider);
+      return std::make_shared<TenantCatalogSyncService>(
+          client, database, tenant_catalog_sync_detail::statusSinkFor(ref.container(), alive),
+          tenant_catalog_sync_detail::realBranchId(branch), options);
+    }};
+
+QCoro::Task<TenantCatalogSyncStatus> triggerTenantCatalogSync(ProviderContainer &container, bool force) {
+  std::exception_ptr error;
+  try {
+    const std::shared_ptr<AppDatabase> database = co_await container.future(appDatabaseProvider);
+    const std::shared_ptr<ApiClient> client = container.read(apiClientProvider);
+    if (!client || !database) {
+      const TenantCatalogSyncStatus failed =
+          TenantCatalogSyncFailed{QStringLiteral("no active workspace"), QStringLiteral("unexpected")};
+      container.set(tenantCatalogSyncStatusProvider, failed);
+      co_return failed;
+    }
+    TenantCatalogSyncService::Options options;
+    options.clock = container.read(clockProvider);
+    auto alive = std::make_shared<bool>(true);
+    TenantCatalogSyncService service(client, database, tenant_catalog_sync_detail::statusSinkFor(container, alive),
+                                     tenant_catalog_sync_detail::realBranchId(container.read(branchContextProvider)),
+                                     options);
+    co_await service.syncCatalog(force);
+    co_return container.read(tenantCatalogSyncStatusProvider);
+  } catch (...) {
+    error = std::current_exception();
+  }
+  const TenantCatalogSyncStatus failed = TenantCatalogSyncFailed{
+      QStringLiteral("trigger failed: ") + describeException(error), classifyTenantCatalogSyncError(error)};
+  try {
+    container.set(tenantCatalogSyncStatusProvider, failed);
+  } catch (...) {
+  }
+  co_return failed;
+}
+
+QCoro::Task<TenantCatalogSyncStatus> triggerTenantCatalogSync(Ref ref, bool force) {
+  return triggerTenantCatalogSync(ref.container(), force);
+}
+
+}  // namespace tavro

@@ -1,0 +1,447 @@
+#include "tavrolinde_mobile/src/sync/tenant_catalog_sync.h"
+
+#include "tavrolinde_mobile/src/state/branch_context_provider.h"
+#include "tavrolinde_mobile/src/sync/catalog_mirror.h"
+#include "tests/tavrolinde_mobile/sync/catalog_sync_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+namespace tavro::test {
+
+namespace tenant_catalog_sync_test {
+
+using namespace std::chrono_literals;
+using List = CatalogServer::List;
+
+QStringList pagesOf(const QList<LoopbackHttpRequest> &requests) {
+  QStringList pages;
+  for (const LoopbackHttpRequest &request : requests) pages.append(request.query.queryItemValue(QStringLiteral("page")));
+  return pages;
+}
+
+LoopbackHttpResponse serverError() {
+  return LoopbackHttpResponse::json(500, R"({"ok":false,"error":{"code":"boom","message":"exploded"}})");
+}
+
+}  // namespace tenant_catalog_sync_test
+
+using namespace tenant_catalog_sync_test;
+
+class TenantCatalogSyncTest : public CatalogSyncFixture {};
+
+TEST_F(TenantCatalogSyncTest, PullsEveryListPageByPageAndRecordsTheRun) {
+  server.generate(250, 1, 0);
+  std::vector<TenantCatalogSyncStatus> seen;
+  auto subscription = container->listen(
+      tenantCatalogSyncStatusProvider,
+      [&](const std::optional<TenantCatalogSyncStatus> &, const TenantCatalogSyncStatus &next) { seen.push_back(next); });
+
+  EXPECT_EQ(pull(), TenantCatalogSyncStatus(TenantCatalogSyncDone{false}));
+
+  const QList<LoopbackHttpRequest> productPages = server.requestsTo(List::products);
+  EXPECT_EQ(pagesOf(productPages), (QStringList{"1", "2", "3"}));
+  EXPECT_EQ(productPages.first().query.queryItemValue(QStringLiteral("limit")), QStringLiteral("100"));
+  EXPECT_EQ(productPages.first().query.queryItemValue(QStringLiteral("status")), QStringLiteral("all"));
+  EXPECT_EQ(pagesOf(server.requestsTo(List::batches)), (QStringList{"1", "2", "3"}));
+  EXPECT_EQ(rowCount("products"), 250);
+  EXPECT_EQ(rowCount("batches"), 250);
+  EXPECT_EQ(meta(kCatalogProductCountKey), QStringLiteral("250"));
+  EXPECT_EQ(meta(kCatalogBatchCountKey), QStringLiteral("250"));
+  EXPECT_EQ(meta(kCatalogLastWorkspaceKey), QStringLiteral("city-pharma"));
+  EXPECT_EQ(meta(kCatalogSyncedAtKey), QString::number(clock.nowMillis()));
+  // The newest change of the catalog, and its product.
+  EXPECT_EQ(meta(kCatalogProductsWatermarkKey), QString::number(1'700'000'250));
+  EXPECT_EQ(meta(kCatalogProductsCursorIdKey), QStringLiteral("prd_000250"));
+  // The products are searchable at once.
+  EXPECT_EQ(db().queryOne(QStringLiteral("SELECT COUNT(*) FROM products_fts WHERE products_fts MATCH 'Product'"))
+                ->at(0)
+                .asInt(),
+            250);
+
+  ASSERT_GE(seen.size(), 3u);
+  EXPECT_EQ(seen.front(), TenantCatalogSyncStatus(TenantCatalogSyncRunning{0, 0}));
+  EXPECT_NE(std::find(seen.begin(), seen.end(), TenantCatalogSyncStatus(TenantCatalogSyncRunning{250, 0})), seen.end());
+  EXPECT_NE(std::find(seen.begin(), seen.end(), TenantCatalogSyncStatus(TenantCatalogSyncRunning{250, 250})),
+            seen.end());
+}
+
+TEST_F(TenantCatalogSyncTest, APageGoesOnOnlyWhenFullAndTheServerHasMore) {
+  struct Case {
+    int products;
+    bool forceHasMore;  // the server says there is more whatever the page held
+    int expectedPages;
+  };
+  const Case cases[] = {{250, false, 3}, {200, false, 2}, {99, true, 1}, {100, true, 2}, {0, false, 1}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(testing::Message() << c.products << " products, has_more forced " << c.forceHasMore);
+    CatalogServer local;
+    local.generate(c.products);
+    if (c.forceHasMore) {
+      local.setHook([&local](const CatalogServer::PageRequest &page) -> std::optional<LoopbackHttpResponse> {
+        if (page.list != List::products) return std::nullopt;
+        CatalogServer::Json items = CatalogServer::Json::array();
+        const int start = (page.page - 1) * 100;
+        for (int i = start; i < int(local.products.size()) && i < start + 100; ++i) items.push_back(local.products[i]);
+        CatalogServer::Json body = {{"ok", true}, {"data", {{"items", items}, {"has_more", true}}}};
+        return LoopbackHttpResponse::json(200, body);
+      });
+    }
+    container->set(catalogTestWorkspaceProvider, Workspace{QStringLiteral("city-pharma"), local.origin()});
+    EXPECT_EQ(pull(true), TenantCatalogSyncStatus(TenantCatalogSyncDone{false}));
+    EXPECT_EQ(local.requestCount(List::products), c.expectedPages);
+  }
+}
+
+TEST_F(TenantCatalogSyncTest, AnEmptyCatalogCountsAsPulledForTheDelta) {
+  EXPECT_EQ(pull(), TenantCatalogSyncStatus(TenantCatalogSyncDone{false}));
+  EXPECT_EQ(meta(kCatalogProductsWatermarkKey), QStringLiteral("1"));
+  EXPECT_EQ(meta(kCatalogProductsCursorIdKey), QString());
+  EXPECT_EQ(meta(kCatalogProductCountKey), QStringLiteral("0"));
+}
+
+TEST_F(TenantCatalogSyncTest, AProductWithAPendingEditIsKeptAndTheWatermarkGoesBackToIt) {
+  server.generate(3);
+  server.products[1]["updated_at"] = 1'650'000'000;
+  db().execute(QStringLiteral("INSERT INTO products (id, sku, name, mrp_minor, selling_price_minor, updated_at) "
+                              "VALUES ('prd_000002', 'LOCAL', 'Edited here', 777, 777, 'x')"));
+  Json edit = Json::object();
+  edit["product_id"] = "prd_000002";
+  edit["fields"] = {{"name", "Edited here"}};
+  enqueue(QStringLiteral("product.update"), edit);
+  // Another workspace's edit and a sent edit protect nothing.
+  Json other = {{"product_id", "prd_000003"}};
+  enqueue(QStringLiteral("product.update"), other, QStringLiteral("other-shop"));
+  markSent(enqueue(QStringLiteral("product.update"), Json{{"product_id", "prd_000001"}}));
+
+  EXPECT_EQ(pull(), TenantCatalogSyncStatus(TenantCatalogSyncDone{false}));
+
+  EXPECT_EQ(cell("products", "name", QStringLiteral("prd_000002")), SqlValue(QStringLiteral("Edited here")));
+  EXPECT_EQ(cell("products", "mrp_minor", QStringLiteral("prd_000002")), SqlValue(qint64(777)));
+  EXPECT_EQ(cell("products", "name", QStringLiteral("prd_000001")), SqlValue(QStringLiteral("Product 1")));
+  EXPECT_EQ(cell("products", "name", QStringLiteral("prd_000003")), SqlValue(QStringLiteral("Product 3")));
+  EXPECT_EQ(meta(kCatalogProductsWatermarkKey), QStringLiteral("1650000000"));
+  EXPECT_EQ(meta(kCatalogProductsCursorIdKey), QString());
+}
+
+TEST_F(TenantCatalogSyncTest, UnsentDecrementsLowerTheServerStock) {
+  server.generate(4);
+  for (int n = 1; n <= 4; ++n) server.batches.push_back(CatalogServer::makeBatch(n, 1, 10));
+  const QString a = QStringLiteral("bat_000001_1"), b = QStringLiteral("bat_000002_1"),
+                c = QStringLiteral("bat_000003_1");
+  queueDecrement(a, QStringLiteral("prd_000001"), 3);
+  queueDecrement(a, QStringLiteral("prd_000001"), 9);
+  queueDecrement(b, QStringLiteral("prd_000002"), 3);
+  queueDecrement(c, QStringLiteral("prd_000003"), 3);
+  markSent(queueDecrement(c, QStringLiteral("prd_000003"), 5));
+  // Another workspace's decrement is not this mirror's.
+  queueDecrement(QStringLiteral("bat_000004_1"), QStringLiteral("prd_000004"), 4, QStringLiteral("other-shop"));
+
+  EXPECT_EQ(pull(), TenantCatalogSyncStatus(TenantCatalogSyncDone{false}));
+
+  EXPECT_EQ(cell("batches", "stock_qty", a), SqlValue(qint64(0)));
+  EXPECT_EQ(cell("batches", "stock_qty", b), SqlValue(qint64(7)));
+  EXPECT_EQ(cell("batches", "stock_qty", c), SqlValue(qint64(7)));
+  EXPECT_EQ(cell("batches", "stock_qty", QStringLiteral("bat_000004_1")), SqlValue(qint64(10)));
+}
+
+TEST_F(TenantCatalogSyncTest, AUnitNamedByAnUnsentSaleStaysSoldThroughPullAndRefetch) {
+  server.generate(2);
+  server.products[0]["inventory_mode"] = "serialized";
+  server.units = {CatalogServer::makeUnit(1, 1), CatalogServer::makeUnit(1, 2), CatalogServer::makeUnit(1, 3)};
+  const QString pending = QStringLiteral("unit_000001_1"), sent = QStringLiteral("unit_000001_2");
+  queueUnitSale(pending, QStringLiteral("prd_000001"));
+  markSent(queueUnitSale(sent, QStringLiteral("prd_000001")));
+
+  ASSERT_EQ(pull(), TenantCatalogSyncStatus(TenantCatalogSyncDone{false}));
+  EXPECT_EQ(cell("product_units", "status", pending), SqlValue(QStringLiteral("sold")));
+  EXPECT_FALSE(cell("product_units", "sold_at", pending).isNull());
+  EXPECT_EQ(cell("product_units", "status", sent), SqlValue(QStringLiteral("in_stock")));
+  EXPECT_EQ(cell("product_units", "status", QStringLiteral("unit_000001_3")), SqlValue(QStringLiteral("in_stock")));
+
+  const auto service = container->read(tenantCatalogSyncServiceProvider);
+  ASSERT_TRUE(service);
+  EXPECT_EQ(awaitTask(service->refetchStockForProducts({QStringLiteral("prd_000001")})), 3);
+  EXPECT_EQ(server.requestsTo(List::units).last().query.queryItemValue(QStringLiteral("product_id")),
+            QStringLiteral("prd_000001"));
+  EXPECT_EQ(cell("product_units", "status", pending), SqlValue(QStringLiteral("sold")));
+}
+
+TEST_F(TenantCatalogSyncTest, MalformedItemsAreSkippedCountedAndReportedOncePerRun) {
+  server.generate(5, 1, 1);
+  server.products[0]["name"] = 42;              // wrong type
+  server.products[1]["warranty_days"] = "365";  // wrong type
+  server.products[2].erase("id");
+  server.batches[3]["batch_no"] = nullptr;
+  server.units[4]["attrs_json"] = {{"colour", "blue"}};  // an object where text belongs
+
+  for (int run = 1; run <= 2; ++run) {
+    SCOPED_TRACE(run);
+    EXPECT_EQ(pull(true), TenantCatalogSyncStatus(TenantCatalogSyncDone{false}));
+  }
+  EXPECT_EQ(rowCount("products"), 2);
+  EXPECT_FALSE(cell("products", "id", QStringLiteral("prd_000001")).type() == SqlType::Text);
+  // Batches of skipped products are not in the mirror either (not malformed: their product is missing).
+  EXPECT_EQ(rowCount("batches"), 1);
+  EXPECT_EQ(rowCount("product_units"), 4);
+  const QStringList skipped = reportsUnder(QStringLiteral("sync.pull_skip"));
+  ASSERT_EQ(skipped.size(), 2);
+  EXPECT_TRUE(skipped.first().startsWith(
+      QStringLiteral("tenant catalog pull skipped 5 malformed row(s): products=3 batches=1 units=1")))
+      << skipped.first().toStdString();
+}
+
+TEST_F(TenantCatalogSyncTest, ReachingThePageLimitWithMoreOnTheServerNeverMarksTheMirrorFresh) {
+  server.generate(250, 0, 0);
+  for (int n = 1; n <= 250; ++n) server.units.push_back(CatalogServer::makeUnit(n, 1));
+  const auto client = container->read(apiClientProvider);
+  std::vector<TenantCatalogSyncStatus> seen;
+  TenantCatalogSyncService::Options options;
+  options.clock = &clock;
+
+  struct Case {
+    int maxPages;
+    const char *message;
+  };
+  const Case cases[] = {{2, "products page=2: page limit reached while the server reports more"},
+                        {3, "product-units page=3: page limit reached while the server reports more"}};
+  server.units.push_back(CatalogServer::makeUnit(1, 2));  // 251 units: a fourth page
+  for (int i = 0; i < 50; ++i) server.units.push_back(CatalogServer::makeUnit(2, 10 + i));
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.maxPages);
+    seen.clear();
+    options.maxPages = c.maxPages;
+    TenantCatalogSyncService service(client, database, [&](const TenantCatalogSyncStatus &s) { seen.push_back(s); },
+                                     std::nullopt, options);
+    awaitTask(service.syncCatalog(true));
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.back(), TenantCatalogSyncStatus(TenantCatalogSyncFailed{QString::fromUtf8(c.message),
+                                                                           QStringLiteral("unexpected")}));
+    EXPECT_EQ(meta(kCatalogSyncedAtKey), std::nullopt);
+    EXPECT_EQ(meta(kCatalogProductsWatermarkKey), std::nullopt);
+  }
+  // Not fresh: the next unforced pull pulls again, and with room enough completes.
+  const int before = server.requestCount(List::products);
+  EXPECT_EQ(pull(), TenantCatalogSyncStatus(TenantCatalogSyncDone{false}));
+  EXPECT_EQ(server.requestCount(List::products), before + 3);
+  EXPECT_EQ(rowCount("product_units"), 301);
+}
+
+TEST_F(TenantCatalogSyncTest, AClearingInMidPullStopsBeforeTheNextChunkAndWritesNoBookkeeping) {
+  server.generate(250, 1, 0);
+  server.setHook([this](const CatalogServer::PageRequest &page) -> std::optional<LoopbackHttpResponse> {
+    if (page.list == List::products && page.page == 2) clearTenantCatalogRows(*database);
+    return std::nullopt;
+  });
+  std::vector<TenantCatalogSyncStatus> seen;
+  auto subscription = container->listen(
+      tenantCatalogSyncStatusProvider,
+      [&](const std::optional<TenantCatalogSyncStatus> &, const TenantCatalogSyncStatus &next) { seen.push_back(next); });
+
+  const TenantCatalogSyncStatus after = pull();
+
+  EXPECT_EQ(rowCount("products"), 0);  // page 1 cleared, page 2 never written
+  EXPECT_EQ(server.requestCount(List::batches), 0);
+  for (const QString &key : tenantCatalogMetaKeys()) EXPECT_EQ(readTenantCatalogMeta(db(), key), std::nullopt);
+  // The status stays as the cut-short run left it.
+  EXPECT_EQ(after, TenantCatalogSyncStatus(TenantCatalogSyncRunning{100, 0}));
+  EXPECT_EQ(seen.back(), after);
+}
+
+TEST_F(TenantCatalogSyncTest, SwitchingToAnotherWorkspaceClearsTheMirrorAndItsKeys) {
+  server.generate(120, 1, 1);
+  ASSERT_EQ(pull(), TenantCatalogSyncStatus(TenantCatalogSyncDone{false}));
+
+  // The mirror is city-pharma's: clearing it for that workspace, or for no slug, does nothing.
+  EXPECT_FALSE(clearTenantCatalogRowsIfForeign(*database, QStringLiteral("city-pharma")));
+  EXPECT_FALSE(clearTenantCatalogRowsIfForeign(*database, QString()));
+  EXPECT_EQ(rowCount("products"), 120);
+
+  const qint64 generation = catalogMirrorGeneration();
+  EXPECT_TRUE(clearTenantCatalogRowsIfForeign(*database, QStringLiteral("lake-view")));
+  EXPECT_EQ(catalogMirrorGeneration(), generation + 1);
+  EXPECT_EQ(rowCount("products"), 0);
+  EXPECT_EQ(rowCount("batches"), 0);
+  EXPECT_EQ(rowCount("product_units"), 0);
+  for (const QString &key : tenantCatalogMetaKeys()) EXPECT_EQ(readTenantCatalogMeta(db(), key), std::nullopt);
+}
+
+TEST_F(TenantCatalogSyncTest, AnUnforcedPullOfAnotherWorkspaceStillStartsFromAnEmptyMirror) {
+  server.generate(120, 1, 0);
+  ASSERT_EQ(pull(), TenantCatalogSyncStatus(TenantCatalogSyncDone{false}));
+
+  CatalogServer lakeView;
+  lakeView.products = {CatalogServer::makeProduct(900, 1'720'000'000)};
+  container->set(catalogTestWorkspaceProvider, Workspace{QStringLiteral("lake-view"), lakeView.origin()});
+  EXPECT_EQ(pull(), TenantCatalogSyncStatus(TenantCatalogSyncDone{false}));
+
+  EXPECT_EQ(rowCount("products"), 1);
+  EXPECT_EQ(rowCount("batches"), 0);
+  EXPECT_EQ(meta(kCatalogLastWorkspaceKey), QStringLiteral("lake-view"));
+  EXPECT_EQ(meta(kCatalogProductsCursorIdKey), QStringLiteral("prd_000900"));
+}
+
+TEST_F(TenantCatalogSyncTest, WithinADayAnUnforcedPullAnswersFromTheMirror) {
+  server.generate(30, 1, 0);
+  ASSERT_EQ(pull(), TenantCatalogSyncStatus(TenantCatalogSyncDone{false}));
+  const int afterFirst = server.http().requestCount();
+
+  clock.advance(23h);
+  EXPECT_EQ(pull(), TenantCatalogSyncStatus(TenantCatalogSyncDone{true}));
+  EXPECT_EQ(server.http().requestCount(), afterFirst);
+
+  EXPECT_EQ(pull(true), TenantCatalogSyncStatus(TenantCatalogSyncDone{false}));
+  EXPECT_GT(server.http().requestCount(), afterFirst);
+
+  const int afterForced = server.http().requestCount();
+  clock.advance(24h);
+  EXPECT_EQ(pull(), TenantCatalogSyncStatus(TenantCatalogSyncDone{false}));
+  EXPECT_GT(server.http().requestCount(), afterForced);
+
+  // An empty mirror never counts as fresh.
+  db().execute(QStringLiteral("DELETE FROM batches"));
+  db().execute(QStringLiteral("DELETE FROM products"));
+  const int beforeEmpty = server.http().requestCount();
+  EXPECT_EQ(pull(), TenantCatalogSyncStatus(TenantCatalogSyncDone{false}));
+  EXPECT_GT(server.http().requestCount(), beforeEmpty);
+}
+
+TEST_F(TenantCatalogSyncTest, FailuresNamePageAndKindAndLeaveTheLastRunStanding) {
+  server.generate(150, 1, 1);
+  ASSERT_EQ(pull(), TenantCatalogSyncStatus(TenantCatalogSyncDone{false}));
+  const std::optional<QString> syncedAt = meta(kCatalogSyncedAtKey);
+  clock.advance(1h);
+
+  server.setHook([](const CatalogServer::PageRequest &page) -> std::optional<LoopbackHttpResponse> {
+    if (page.list == List::batches && page.page == 2) return serverError();
+    return std::nullopt;
+  });
+  EXPECT_EQ(pull(true), TenantCatalogSyncStatus(TenantCatalogSyncFailed{
+                            QStringLiteral("batches page=2 failed: exploded"), QStringLiteral("server_error")}));
+  EXPECT_EQ(meta(kCatalogSyncedAtKey), syncedAt);
+  EXPECT_EQ(rowCount("products"), 150);
+
+  server.setHook([](const CatalogServer::PageRequest &page) -> std::optional<LoopbackHttpResponse> {
+    if (page.list == List::products) return LoopbackHttpResponse::json(200, R"({"ok":true,"data":{"items":{}}})");
+    return std::nullopt;
+  });
+  EXPECT_EQ(pull(true), TenantCatalogSyncStatus(TenantCatalogSyncFailed{
+                            QStringLiteral("products page=1: items not a list"), QStringLiteral("not_a_list")}));
+
+  // A units list that fails still lets the pull complete.
+  server.setHook([](const CatalogServer::PageRequest &page) -> std::optional<LoopbackHttpResponse> {
+    if (page.list == List::units) return serverError();
+    return std::nullopt;
+  });
+  EXPECT_EQ(pull(true), TenantCatalogSyncStatus(TenantCatalogSyncDone{false}));
+  EXPECT_EQ(meta(kCatalogSyncedAtKey), QString::number(clock.nowMillis()));
+}
+
+TEST_F(TenantCatalogSyncTest, WithoutAWorkspaceNothingIsRequested) {
+  deactivate();
+  const TenantCatalogSyncStatus failed =
+      TenantCatalogSyncFailed{QStringLiteral("no active workspace"), QStringLiteral("unexpected")};
+  EXPECT_EQ(pull(true), failed);
+  EXPECT_EQ(status(), failed);
+  EXPECT_EQ(server.http().requestCount(), 0);
+}
+
+TEST_F(TenantCatalogSyncTest, BatchRequestsAreScopedToARealBranchOnly) {
+  server.generate(1, 1, 0);
+  ASSERT_EQ(pull(true), TenantCatalogSyncStatus(TenantCatalogSyncDone{false}));
+  EXPECT_FALSE(server.requestsTo(List::batches).last().query.hasQueryItem(QStringLiteral("branch_id")));
+
+  std::optional<BranchContext> branch = container->read(branchContextProvider);
+  ASSERT_TRUE(branch);
+  branch->branchId = QStringLiteral("brn_gulshan");
+  container->set(branchContextProvider, branch);
+  ASSERT_EQ(pull(true), TenantCatalogSyncStatus(TenantCatalogSyncDone{false}));
+  EXPECT_EQ(server.requestsTo(List::batches).last().query.queryItemValue(QStringLiteral("branch_id")),
+            QStringLiteral("brn_gulshan"));
+}
+
+TEST_F(TenantCatalogSyncTest, StockRefetchNamesEachProductUpToFiftyThenFallsBackToOnePull) {
+  server.generate(60, 2, 0);
+  ASSERT_EQ(pull(), TenantCatalogSyncStatus(TenantCatalogSyncDone{false}));
+  const auto service = container->read(tenantCatalogSyncServiceProvider);
+  ASSERT_TRUE(service);
+
+  QStringList fifty;
+  for (int n = 1; n <= 50; ++n) fifty.append(QStringLiteral("prd_%1").arg(n, 6, 10, QLatin1Char('0')));
+  // Blanks, repeats and unknown products change nothing.
+  QStringList named = fifty;
+  named << QStringLiteral("  ") << QStringLiteral(" prd_000001 ") << QStringLiteral("prd_000002");
+  const int batchesBefore = server.requestCount(List::batches);
+  const int productsBefore = server.requestCount(List::products);
+  server.batches[0]["stock_qty"] = 3;
+
+  EXPECT_EQ(awaitTask(service->refetchStockForProducts(named)), 100);
+  const QList<LoopbackHttpRequest> batchRequests = server.requestsTo(List::batches).mid(batchesBefore);
+  ASSERT_EQ(batchRequests.size(), 50);
+  EXPECT_EQ(batchRequests.first().query.queryItemValue(QStringLiteral("product_id")), QStringLiteral("prd_000001"));
+  EXPECT_EQ(batchRequests.last().query.queryItemValue(QStringLiteral("product_id")), QStringLiteral("prd_000050"));
+  EXPECT_EQ(server.requestCount(List::products), productsBefore);
+  EXPECT_EQ(cell("batches", "stock_qty", QStringLiteral("bat_000001_1")), SqlValue(qint64(3)));
+
+  QStringList fiftyOne = fifty;
+  fiftyOne << QStringLiteral("prd_000051");
+  EXPECT_EQ(awaitTask(service->refetchStockForProducts(fiftyOne)), 0);
+  EXPECT_EQ(server.requestCount(List::products), productsBefore + 1);  // one forced full pull
+  EXPECT_EQ(server.requestCount(List::batches), batchesBefore + 50 + 2);
+  EXPECT_EQ(reportsUnder(QStringLiteral("sync.stock_refetch_fallback")).size(), 1);
+
+  EXPECT_EQ(awaitTask(service->refetchStockForProducts({QStringLiteral("prd_404")})), 0);
+}
+
+TEST_F(TenantCatalogSyncTest, CallsOnOneServiceShareTheRunInFlight) {
+  server.generate(10);
+  const auto service = container->read(tenantCatalogSyncServiceProvider);
+  ASSERT_TRUE(service);
+  QCoro::Task<void> first = service->syncCatalog(true);
+  QCoro::Task<void> second = service->syncCatalog(false);
+  EXPECT_TRUE(service->isSyncing());
+  awaitTask(std::move(first));
+  awaitTask(std::move(second));
+  EXPECT_EQ(server.requestCount(List::products), 1);
+  EXPECT_FALSE(service->isSyncing());
+}
+
+TEST_F(TenantCatalogSyncTest, ErrorsAreClassifiedByKind) {
+  struct Case {
+    AuthApiError error;
+    const char *kind;
+  };
+  const Case cases[] = {
+      {AuthApiError::validation(QStringLiteral("rate_limited"), QStringLiteral("slow")), "rate_limited"},
+      {AuthApiError::validation(QStringLiteral("too_many_attempts"), QStringLiteral("slow")), "rate_limited"},
+      {AuthApiError::validation(QStringLiteral("bad_input"), QStringLiteral("no")), "unexpected"},
+      {AuthApiError::server(429, std::nullopt, QStringLiteral("slow")), "rate_limited"},
+      {AuthApiError::server(500, QStringLiteral("rate_limited"), QStringLiteral("slow")), "rate_limited"},
+      {AuthApiError::server(503, std::nullopt, QStringLiteral("down")), "server_error"},
+      {AuthApiError::unauthorized(QStringLiteral("who")), "unexpected"},
+      {AuthApiError::timeout(QStringLiteral("late")), "timeout"},
+      {AuthApiError::network(QStringLiteral("gone")), "network"},
+      {AuthApiError::cancelled(QStringLiteral("stop")), "network"},
+  };
+  for (const Case &c : cases) {
+    EXPECT_EQ(classifyTenantCatalogSyncError(c.error), QString::fromUtf8(c.kind)) << c.error.typeName().toStdString();
+  }
+  EXPECT_EQ(classifyTenantCatalogSyncError(std::make_exception_ptr(SqliteError(1, QStringLiteral("no such table")))),
+            QStringLiteral("apply_failed"));
+  EXPECT_EQ(classifyTenantCatalogSyncError(std::make_exception_ptr(std::runtime_error("odd"))),
+            QStringLiteral("unexpected"));
+}
+
+TEST_F(TenantCatalogSyncTest, ALocalWriteFailureEndsTheRunAsApplyFailed) {
+  server.generate(5, 1, 0);
+  db().exec(QStringLiteral("DROP TABLE batches"));
+  const TenantCatalogSyncStatus after = pull(true);
+  const auto *failed = std::get_if<TenantCatalogSyncFailed>(&after);
+  ASSERT_TRUE(failed);
+  EXPECT_EQ(failed->kind, QStringLiteral("apply_failed"));
+  EXPECT_TRUE(failed->message.startsWith(QStringLiteral("unexpected: "))) << failed->message.toStdString();
+  EXPECT_EQ(meta(kCatalogSyncedAtKey), std::nullopt);
+}
+
+}  // namespace tavro::test
