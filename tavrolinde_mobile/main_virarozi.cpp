@@ -5,6 +5,7 @@
 #include "tavrolinde_mobile/src/state/app_appearance.h"
 #include "tavrolinde_mobile/src/state/crash_handlers.h"
 #include "tavrolinde_mobile/src/state/provider_failure_observer.h"
+#include "tavrolinde_mobile/src/state/tenant_flags.h"
 #include "tavrolinde_mobile/src/state/workspaces.h"
 #include "tavrolinde_mobile/src/sync/catalog_workspace_switch.h"
 #include "tavrolinde_mobile/src/sync/perf_reporter.h"
@@ -25,6 +26,8 @@ struct AppSession {
   // Declared before the container, which must not outlive its observer.
   tavro::ProviderFailureObserver failureObserver;
   tavro::ProviderContainer container{{}, {&failureObserver}};
+  // The display currency is the active workspace's; its provider must be alive to follow a switch.
+  tavro::ProviderSubscription currencyFollowsWorkspace;
   std::unique_ptr<tavro::AppTheme> theme;
   std::unique_ptr<tavro::AppAppearance> appearance;
 };
@@ -48,6 +51,7 @@ extern "C" TAVRO_APP_EXPORT int tavrolinde_app_main(QMainWindow *window, int arg
   g_session = std::make_unique<AppSession>();
   tavro::ProviderContainer &container = g_session->container;
   container.notifier(tavro::workspacesProvider).setOnSwitch(tavro::catalogFollowsWorkspaceSwitch(container));
+  g_session->currencyFollowsWorkspace = container.listen(tavro::tenantCurrencyProvider, [](const auto &, const auto &) {});
   g_session->theme = std::make_unique<tavro::AppTheme>();
   g_session->appearance = std::make_unique<tavro::AppAppearance>(container, *g_session->theme);
 
