@@ -51,7 +51,8 @@ extern "C" TAVRO_APP_EXPORT int tavrolinde_app_main(QMainWindow *window, int arg
   g_session = std::make_unique<AppSession>();
   tavro::ProviderContainer &container = g_session->container;
   container.notifier(tavro::workspacesProvider).setOnSwitch(tavro::catalogFollowsWorkspaceSwitch(container));
-  g_session->currencyFollowsWorkspace = container.listen(tavro::tenantCurrencyProvider, [](const auto &, const auto &) {});
+  g_session->currencyFollowsWorkspace =
+      container.listen(tavro::tenantCurrencyProvider, [](const auto &, const auto &) {});
   g_session->theme = std::make_unique<tavro::AppTheme>();
   g_session->appearance = std::make_unique<tavro::AppAppearance>(container, *g_session->theme);
 
