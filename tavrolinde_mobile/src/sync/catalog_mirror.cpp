@@ -548,7 +548,7 @@ ProductsPageWriteResult writeProductsChunk(SqliteDatabase &db, const Json *const
   });
 }
 
-QCoro::Task<ProductsPageWriteResult> writeProductsPage(SqliteDatabase &db, Json items,
+QCoro::Task<ProductsPageWriteResult> writeProductsPage(std::shared_ptr<AppDatabase> database, Json items,
                                                        std::function<bool()> shouldStop, QString workspaceId) {
   ProductsPageWriteResult page;
   if (!items.is_array()) co_return page;
@@ -560,6 +560,7 @@ QCoro::Task<ProductsPageWriteResult> writeProductsPage(SqliteDatabase &db, Json 
       page.aborted = true;
       co_return page;
     }
+    SqliteDatabase &db = database->connection();
     const QSet<QString> pending = pendingProductEditIds(db, workspaceId);
     const std::size_t count = std::min<std::size_t>(kProductsChunkSize, all.size() - start);
     page.merge(writeProductsChunk(db, all.data() + start, qsizetype(count), pending));

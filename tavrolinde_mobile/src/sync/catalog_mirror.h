@@ -91,8 +91,9 @@ ProductsPageWriteResult writeProductsChunk(SqliteDatabase &db, const Json *const
                                            const QSet<QString> &pendingEdits);
 
 // Writes a page of product items in chunks of 50, asking `shouldStop` before each chunk and yielding to the
-// event loop after each. The pending-edit set is read again before every chunk.
-QCoro::Task<ProductsPageWriteResult> writeProductsPage(SqliteDatabase &db, Json items,
+// event loop after each. The pending-edit set is read again before every chunk. The connection is taken
+// anew after every yield: a database closed meanwhile ends the page with StateError.
+QCoro::Task<ProductsPageWriteResult> writeProductsPage(std::shared_ptr<AppDatabase> database, Json items,
                                                        std::function<bool()> shouldStop, QString workspaceId);
 
 // --- Batches and serialized units -------------------------------------------------------------------------

@@ -7,6 +7,7 @@
 #include "tavrolinde_mobile/src/sync/outbox_sync.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 #include "tavrolinde_shared/src/utils/in_flight_guard.h"
+#include "tavrolinde_shared/src/utils/text.h"
 
 #include <algorithm>
 #include <unordered_set>
@@ -25,7 +26,9 @@ constexpr qsizetype kRouteLimit = 200;
 constexpr qsizetype kBreadcrumbLimit = 200;
 constexpr qsizetype kMaxBreadcrumbs = 30;
 
-std::string cutText(const QString &text, qsizetype limit) { return utf8FromQString(text.left(limit)); }
+std::string cutText(const QString &text, qsizetype limit) {
+  return utf8FromQString(cutToUtf16Length(text, limit));
+}
 
 // The stored breadcrumbs of a row: its JSON text when it has one, else what the store decoded.
 QStringList breadcrumbsOf(const UnsentCrashRow &row) {

@@ -47,7 +47,7 @@ std::optional<QString> needsFullReason(SqliteDatabase &db, const QString &slug, 
 }
 
 QCoro::Task<TenantCatalogDeltaOutcome> runDeltaBody(std::shared_ptr<DeltaState> s) {
-  SqliteDatabase &db = s->database->connection();
+  SqliteDatabase &db = s->database->connection();  // only until the first suspension
   const QString slug = s->client->slug();
   if (const std::optional<QString> reason = needsFullReason(db, slug, s->options.clock->nowMillis())) {
     co_return TenantCatalogDeltaNeedsFull{*reason};
@@ -77,8 +77,11 @@ QCoro::Task<TenantCatalogDeltaOutcome> runDeltaBody(std::shared_ptr<DeltaState> 
       co_return TenantCatalogDeltaFailed{QStringLiteral("delta page=%1: items not a list").arg(page)};
     }
     if (!items->empty()) {
-      std::function<bool()> stop = [&db, generation, slug] { return !mirrorStillOurs(db, generation, slug); };
-      const ProductsPageWriteResult written = co_await writeProductsPage(db, *items, std::move(stop), slug);
+      const std::shared_ptr<AppDatabase> database = s->database;
+      std::function<bool()> stop = [database, generation, slug] {
+        return !mirrorStillOurs(database->connection(), generation, slug);
+      };
+      const ProductsPageWriteResult written = co_await writeProductsPage(database, *items, std::move(stop), slug);
       if (written.aborted) co_return TenantCatalogDeltaAborted{};
       upserted += written.written;
       guarded += written.skippedPendingEdit;
@@ -94,9 +97,11 @@ QCoro::Task<TenantCatalogDeltaOutcome> runDeltaBody(std::shared_ptr<DeltaState> 
     after = *next;
   }
 
-  if (!mirrorStillOurs(db, generation, slug)) co_return TenantCatalogDeltaAborted{};
+  // Taken again: the pages suspended, and a database closed meanwhile throws here.
+  SqliteDatabase &connection = s->database->connection();
+  if (!mirrorStillOurs(connection, generation, slug)) co_return TenantCatalogDeltaAborted{};
   const qint64 resume =
-      persistProductsResumeCursor(db, total.maxWrittenId, total.maxWrittenSec, total.minSkipSec, total.sawSkip);
+      persistProductsResumeCursor(connection, total.maxWrittenId, total.maxWrittenSec, total.minSkipSec, total.sawSkip);
   if (upserted > 0 || guarded > 0) {
     Breadcrumbs::add(QStringLiteral("sync"), QStringLiteral("catalog delta ok upserted=%1 guarded=%2 resume=%3")
                                                  .arg(upserted)

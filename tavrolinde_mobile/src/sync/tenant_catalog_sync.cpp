@@ -134,7 +134,7 @@ QCoro::Task<DrainOutcome> drainProducts(std::shared_ptr<State> s) {
       const qint64 generation = s->startGeneration;
       std::function<bool()> stop = [generation] { return catalogMirrorGeneration() != generation; };
       const ProductsPageWriteResult written =
-          co_await writeProductsPage(s->db(), fetched.items, std::move(stop), s->slug());
+          co_await writeProductsPage(s->database, fetched.items, std::move(stop), s->slug());
       if (written.aborted) {
         outcome.end = DrainEnd::cutShort;
         co_return outcome;
@@ -244,7 +244,7 @@ void writeBookkeeping(SqliteDatabase &db, qint64 nowMs, qint64 products, qint64 
 
 QCoro::Task<void> runSyncBody(std::shared_ptr<State> s, bool force) {
   s->resetTallies();
-  SqliteDatabase &db = s->db();
+  SqliteDatabase &db = s->db();  // only until the first suspension
   const std::optional<qint64> syncedAt = readTenantCatalogMetaInt(db, QString::fromUtf8(kCatalogSyncedAtKey));
   const bool hasProducts = mirrorHasProducts(db);
   const QString lastWorkspace =
@@ -291,9 +291,11 @@ QCoro::Task<void> runSyncBody(std::shared_ptr<State> s, bool force) {
   }
   if (s->mirrorCleared()) co_return;
 
-  writeBookkeeping(db, s->options.clock->nowMillis(), products.received, batches.received, s->slug());
-  persistProductsResumeCursor(db, s->maxWrittenId, s->maxWrittenSec, s->minSkipSec, s->sawSkip);
-  if (products.received == 0 && !s->sawSkip) ensureEmptyCatalogWatermark(db);
+  // Taken again: the drains suspended, and a database closed meanwhile throws here.
+  SqliteDatabase &after = s->db();
+  writeBookkeeping(after, s->options.clock->nowMillis(), products.received, batches.received, s->slug());
+  persistProductsResumeCursor(after, s->maxWrittenId, s->maxWrittenSec, s->minSkipSec, s->sawSkip);
+  if (products.received == 0 && !s->sawSkip) ensureEmptyCatalogWatermark(after);
   s->publish(TenantCatalogSyncDone{false});
 }
 

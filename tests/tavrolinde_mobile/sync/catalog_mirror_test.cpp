@@ -1,6 +1,7 @@
 #include "tavrolinde_mobile/src/sync/catalog_mirror.h"
 
 #include "tavrolinde_mobile/src/db/products_fts.h"
+#include "tavrolinde_shared/src/utils/state_error.h"
 #include "tests/tavrolinde_mobile/sync/catalog_sync_test_support.h"
 
 #include <gtest/gtest.h>
@@ -22,7 +23,7 @@ using namespace catalog_mirror_test;
 class CatalogMirrorTest : public CatalogSyncFixture {
  protected:
   ProductsPageWriteResult writeProducts(const Json &items) {
-    return awaitTask(writeProductsPage(db(), items, {}, QStringLiteral("city-pharma")));
+    return awaitTask(writeProductsPage(database, items, {}, QStringLiteral("city-pharma")));
   }
 };
 
@@ -116,10 +117,24 @@ TEST_F(CatalogMirrorTest, TheStopTestIsAskedBeforeEveryChunk) {
   for (int i = 0; i < 120; ++i) items.push_back(productItem(QStringLiteral("p%1").arg(i).toUtf8().constData()));
   int asked = 0;
   const ProductsPageWriteResult result =
-      awaitTask(writeProductsPage(db(), items, [&] { return ++asked == 2; }, QStringLiteral("city-pharma")));
+      awaitTask(writeProductsPage(database, items, [&] { return ++asked == 2; }, QStringLiteral("city-pharma")));
   EXPECT_TRUE(result.aborted);
   EXPECT_EQ(asked, 2);
   EXPECT_EQ(rowCount("products"), kProductsChunkSize);
+}
+
+TEST_F(CatalogMirrorTest, ADatabaseClosedBetweenChunksEndsThePageWithAnError) {
+  Json items = Json::array();
+  for (int i = 0; i < 120; ++i) items.push_back(productItem(QStringLiteral("p%1").arg(i).toUtf8().constData()));
+  int asked = 0;
+  // The page yields to the event loop between chunks; a sign-out may close the database meanwhile.
+  const auto closeOnSecondChunk = [&] {
+    if (++asked == 2) database->close();
+    return false;
+  };
+  EXPECT_THROW(awaitTask(writeProductsPage(database, items, closeOnSecondChunk, QStringLiteral("city-pharma"))),
+               StateError);
+  EXPECT_EQ(asked, 2);
 }
 
 TEST_F(CatalogMirrorTest, AReplacedProductIsFoundByItsNewNameOnlyAlsoWithTriggersDisarmed) {
