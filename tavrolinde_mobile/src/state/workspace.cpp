@@ -1,29 +1,12 @@
 #include "tavrolinde_mobile/src/state/workspace.h"
 
+#include "tavrolinde_mobile/src/db/app_database.h"
+#include "tavrolinde_mobile/src/util/datetime.h"
 #include "tavrolinde_shared/src/utils/text.h"
 
 #include <QUrl>
 
 namespace tavro {
-
-namespace workspace_detail {
-
-QString utcIsoText(const QDateTime &instant) {
-  return instant.toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")) + QLatin1Char('Z');
-}
-
-// Accepts what a stored or hand-edited value may hold: with or without fractions of a second, with a zone
-// or without one (local time). Anything else is no time.
-std::optional<QDateTime> parseLenientDateTime(const QString &text) {
-  const QString trimmed = trimText(text);
-  if (trimmed.isEmpty()) return std::nullopt;
-  QDateTime parsed = QDateTime::fromString(trimmed, Qt::ISODateWithMs);
-  if (!parsed.isValid()) parsed = QDateTime::fromString(trimmed, Qt::ISODate);
-  if (!parsed.isValid()) return std::nullopt;
-  return parsed;
-}
-
-}  // namespace workspace_detail
 
 Workspace Workspace::copyWith(const WorkspaceChanges &changes) const {
   Workspace next = *this;
@@ -43,7 +26,7 @@ Json Workspace::toJson() const {
   object["preset_slug"] = utf8FromQString(presetSlug);
   object["locale"] = utf8FromQString(locale);
   if (lastUsedAt && lastUsedAt->isValid()) {
-    object["last_used_at"] = utf8FromQString(workspace_detail::utcIsoText(*lastUsedAt));
+    object["last_used_at"] = utf8FromQString(isoUtcTimestamp(*lastUsedAt));
   } else {
     object["last_used_at"] = nullptr;
   }
@@ -71,7 +54,7 @@ std::optional<Workspace> Workspace::fromJson(const Json &object) {
   if (const auto preset = readString(object, "preset_slug")) workspace.presetSlug = *preset;
   if (const auto locale = readString(object, "locale")) workspace.locale = *locale;
   if (const auto lastUsed = readString(object, "last_used_at")) {
-    workspace.lastUsedAt = workspace_detail::parseLenientDateTime(*lastUsed);
+    workspace.lastUsedAt = parseDateTimeText(trimText(*lastUsed));
   }
   if (const auto email = readString(object, "email"); email && !email->isEmpty()) workspace.email = email;
   return workspace;

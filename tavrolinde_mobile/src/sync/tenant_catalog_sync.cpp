@@ -26,13 +26,9 @@ struct TenantCatalogSyncService::State {
   SharedTask<void> inFlight;
 
   // Tallies of the current run.
-  int malformedProducts = 0;
+  ProductsPageWriteResult products;  // the product pages of the run, folded together
   int malformedBatches = 0;
   int malformedUnits = 0;
-  bool sawSkip = false;
-  qint64 maxWrittenSec = 0;
-  QString maxWrittenId;
-  qint64 minSkipSec = 0;
   qint64 startGeneration = 0;
 
   SqliteDatabase &db() const { return database->connection(); }
@@ -49,13 +45,9 @@ struct TenantCatalogSyncService::State {
   }
 
   void resetTallies() {
-    malformedProducts = 0;
+    products = ProductsPageWriteResult{};
     malformedBatches = 0;
     malformedUnits = 0;
-    sawSkip = false;
-    maxWrittenSec = 0;
-    maxWrittenId.clear();
-    minSkipSec = 0;
     startGeneration = catalogMirrorGeneration();
   }
 };
@@ -139,17 +131,7 @@ QCoro::Task<DrainOutcome> drainProducts(std::shared_ptr<State> s) {
         outcome.end = DrainEnd::cutShort;
         co_return outcome;
       }
-      s->malformedProducts += written.skippedMalformed;
-      s->sawSkip = s->sawSkip || written.sawSkip;
-      if (written.maxWrittenSec > 0 &&
-          (written.maxWrittenSec > s->maxWrittenSec ||
-           (written.maxWrittenSec == s->maxWrittenSec && written.maxWrittenId > s->maxWrittenId))) {
-        s->maxWrittenSec = written.maxWrittenSec;
-        s->maxWrittenId = written.maxWrittenId;
-      }
-      if (written.minSkipSec > 0 && (s->minSkipSec <= 0 || written.minSkipSec < s->minSkipSec)) {
-        s->minSkipSec = written.minSkipSec;
-      }
+      s->products.merge(written);
       outcome.received += qint64(fetched.items.size());
       s->publish(TenantCatalogSyncRunning{outcome.received, 0});
     }
@@ -280,11 +262,11 @@ QCoro::Task<void> runSyncBody(std::shared_ptr<State> s, bool force) {
   const DrainOutcome units = co_await drainProductUnits(s);
   if (units.end == DrainEnd::failed) co_return;
 
-  const int malformed = s->malformedProducts + s->malformedBatches + s->malformedUnits;
+  const int malformed = s->products.skippedMalformed + s->malformedBatches + s->malformedUnits;
   if (malformed > 0) {
     reportError(QStringLiteral("tenant catalog pull skipped %1 malformed row(s): products=%2 batches=%3 units=%4")
                     .arg(malformed)
-                    .arg(s->malformedProducts)
+                    .arg(s->products.skippedMalformed)
                     .arg(s->malformedBatches)
                     .arg(s->malformedUnits),
                 QString(), QStringLiteral("sync.pull_skip"));
@@ -294,8 +276,9 @@ QCoro::Task<void> runSyncBody(std::shared_ptr<State> s, bool force) {
   // Taken again: the drains suspended, and a database closed meanwhile throws here.
   SqliteDatabase &after = s->db();
   writeBookkeeping(after, s->options.clock->nowMillis(), products.received, batches.received, s->slug());
-  persistProductsResumeCursor(after, s->maxWrittenId, s->maxWrittenSec, s->minSkipSec, s->sawSkip);
-  if (products.received == 0 && !s->sawSkip) ensureEmptyCatalogWatermark(after);
+  const ProductsPageWriteResult &written = s->products;
+  persistProductsResumeCursor(after, written.maxWrittenId, written.maxWrittenSec, written.minSkipSec, written.sawSkip);
+  if (products.received == 0 && !written.sawSkip) ensureEmptyCatalogWatermark(after);
   s->publish(TenantCatalogSyncDone{false});
 }
 
