@@ -20,7 +20,7 @@ class DescriptionViewport;
 
 class DescriptionBlock final : public QWidget {
  public:
-  // The catalogue specification card shows 8 lines while collapsed.
+  // The product details card of the catalogue shows 8 lines while collapsed.
   explicit DescriptionBlock(int collapsedLines = 8, QWidget *parent = nullptr);
 
   // A different text starts over: collapsed, measured again once laid out.
