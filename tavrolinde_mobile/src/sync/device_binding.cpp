@@ -76,11 +76,14 @@ QCoro::Task<void> DeviceBindingManager::setStatus(QString slug, DeviceBindingSta
   } else {
     co_await config_.store->write(deviceBindingStatusStorageKey(slug), text);
   }
-  if (config_.onStatus) {
-    try {
-      config_.onStatus(slug, status);
-    } catch (...) {
-    }
+  notifyStatus(slug, status);
+}
+
+void DeviceBindingManager::notifyStatus(const QString &slug, DeviceBindingStatus status) {
+  if (!config_.onStatus) return;
+  try {
+    config_.onStatus(slug, status);
+  } catch (...) {
   }
 }
 
@@ -93,7 +96,8 @@ QCoro::Task<DeviceRunResolution> DeviceBindingManager::resolveForRun(QString ori
   using namespace device_binding_detail;
   const DeviceBindingStatus stored = co_await readStatus(slug);
   if (stored == DeviceBindingStatus::revoked) {
-    co_await setStatus(slug, DeviceBindingStatus::revoked);
+    // Already stored: the watchers are told again, the store is not written again.
+    notifyStatus(slug, DeviceBindingStatus::revoked);
     co_return DeviceRunBlocked{DeviceBindingStatus::revoked};
   }
   const std::optional<QString> token = co_await config_.store->read(deviceJwtStorageKey(slug));

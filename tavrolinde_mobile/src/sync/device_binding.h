@@ -92,6 +92,7 @@ class DeviceBindingManager {
  private:
   QCoro::Task<RenewResult> renew(QString origin, QString fingerprint, QString token);
   QCoro::Task<void> setStatus(QString slug, DeviceBindingStatus status);
+  void notifyStatus(const QString &slug, DeviceBindingStatus status);
   QCoro::Task<void> forgetCredentials(QString slug);
 
   Config config_;

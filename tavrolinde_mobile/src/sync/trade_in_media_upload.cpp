@@ -178,8 +178,8 @@ QCoro::Task<void> uploadQueuedTradeInMedia(std::shared_ptr<TradeInMediaClient> c
   if (!client || !repository) co_return;
   QStringList failures;
   try {
-    if (!repository->hasFor(intakeId)) co_return;
     const QList<QueuedTradeInMedia> items = repository->mediaForIntake(intakeId);
+    if (items.isEmpty()) co_return;
     bool allSent = true;
     QList<qint64> sent;
     for (const QueuedTradeInMedia &item : items) {

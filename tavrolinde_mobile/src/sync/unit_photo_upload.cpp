@@ -96,12 +96,8 @@ QCoro::Task<void> uploadQueuedUnitPhotos(std::shared_ptr<ProductUnitsClient> cli
   if (!client || !repository) co_return;
   std::optional<QString> failure;
   try {
-    if (!repository->hasPhotosFor(unitId)) co_return;
     const QList<QueuedUnitPhoto> queued = repository->photosForUnit(unitId);
-    if (queued.isEmpty()) {
-      repository->clearForUnit(unitId);
-      co_return;
-    }
+    if (queued.isEmpty()) co_return;
     QList<UnitPhotoUpload> photos;
     photos.reserve(queued.size());
     for (const QueuedUnitPhoto &item : queued) photos.append(item.photo);
