@@ -15,13 +15,6 @@ namespace tavro {
 
 namespace counter_lookups_detail {
 
-const QString &batchColumns() {
-  static const QString columns = QStringLiteral(
-      "id, product_id, batch_no, expiry_date, stock_qty, is_recalled, is_sample, is_cold_chain, is_no_expiry,"
-      " branch_id");
-  return columns;
-}
-
 // The comparison key of generic names and strengths: trimmed, lower case.
 QString counterMatchKey(const std::optional<QString> &text) { return text ? trimText(*text).toLower() : QString(); }
 
@@ -151,7 +144,7 @@ QList<Product> CounterLookups::siblingsInVariantGroup(const QString &variantGrou
 QList<Batch> CounterLookups::batchesForMany(const QStringList &productIds) const {
   if (productIds.isEmpty()) return {};
   const QString sql = QStringLiteral("SELECT %1 FROM batches WHERE product_id IN (%2)")
-                          .arg(counter_lookups_detail::batchColumns(), sqlPlaceholders(productIds.size())) +
+                          .arg(product_rows::batchColumns(), sqlPlaceholders(productIds.size())) +
                       scope().andClause() + QStringLiteral(" ORDER BY product_id ASC, expiry_date ASC LIMIT ?");
   QList<SqlValue> args;
   args.reserve(productIds.size() + 2);

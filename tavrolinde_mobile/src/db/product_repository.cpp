@@ -190,6 +190,13 @@ Product productFromRow(const SqlRow &row) {
   return p;
 }
 
+const QString &batchColumns() {
+  static const QString columns = QStringLiteral(
+      "id, product_id, batch_no, expiry_date, stock_qty, is_recalled, is_sample, is_cold_chain, is_no_expiry,"
+      " branch_id");
+  return columns;
+}
+
 Batch batchFromRow(const SqlRow &row) {
   Batch b;
   b.id = row["id"].asText();
@@ -282,9 +289,7 @@ QList<Product> ProductRepository::search(const QString &query, int limit) const 
 }
 
 QList<Batch> ProductRepository::batchesFor(const QString &productId, int limit) const {
-  const QString sql = QStringLiteral(
-                          "SELECT id, product_id, batch_no, expiry_date, stock_qty, is_recalled, is_sample,"
-                          " is_cold_chain, is_no_expiry, branch_id FROM batches WHERE product_id = ?") +
+  const QString sql = QStringLiteral("SELECT %1 FROM batches WHERE product_id = ?").arg(product_rows::batchColumns()) +
                       scope_.andClause() + QStringLiteral(" ORDER BY expiry_date ASC LIMIT ?");
   QList<SqlValue> args{SqlValue(productId)};
   args.append(scope_.args());

@@ -95,6 +95,8 @@ Product productFromRow(const SqlRow &row);
 QStringList imageUrlsFromJson(const std::optional<QString> &json);
 // Rows of those columns as products, in order.
 QList<Product> productsFromRows(const QList<SqlRow> &rows);
+// The batch columns batchFromRow reads, in order.
+const QString &batchColumns();
 // A `batches` row (id, product_id, batch_no, expiry_date, stock_qty, the four flags, branch_id) as the
 // counter's batch: cost 0 (the counter never prices from it), NULL no-expiry counting as false. Throws on
 // an unreadable expiry date.

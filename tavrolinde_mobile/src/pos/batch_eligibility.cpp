@@ -1,5 +1,6 @@
 #include "tavrolinde_mobile/src/pos/batch_eligibility.h"
 
+#include "tavrolinde_mobile/src/pos/pos_money.h"
 #include "tavrolinde_mobile/src/pos/units.h"
 #include "tavrolinde_mobile/src/util/expiry_rules.h"
 
@@ -11,12 +12,6 @@ namespace tavro {
 namespace batch_eligibility_detail {
 
 qint64 unitSize(qint64 baseUnitsPerSoldUnit) { return std::max<qint64>(baseUnitsPerSoldUnit, 1); }
-
-qint64 saturatedFromWide(__int128 v) {
-  if (v > std::numeric_limits<qint64>::max()) return std::numeric_limits<qint64>::max();
-  if (v < std::numeric_limits<qint64>::min()) return std::numeric_limits<qint64>::min();
-  return qint64(v);
-}
 
 // Draws `need` whole units of `size` base units from the batches in order, lowering them. True when the
 // whole need was served.
@@ -115,7 +110,7 @@ qint64 fillableUnits(const QList<qint64> &lots, qint64 baseUnitsPerSoldUnit) {
   for (qint64 lot : lots) {
     if (lot >= 1) sum += lot / size;
   }
-  return batch_eligibility_detail::saturatedFromWide(sum);
+  return saturateMinor(sum);
 }
 
 bool canAllocateProduct(const QList<CartLine> &lines, const QList<qint64> &lots) {

@@ -46,8 +46,9 @@ void RoleBadge::refresh() {
   const RoleBadgeStyle style = roleBadgeStyle(setup_.role, setup_.motors, setup_.pharmacy);
   setLook({QString(), style.foreground, style.background});
   setText(setup_.customRoleName.value_or(trEnBn(this, style.english, style.bengali)));
-  setToolTip(description());
-  setAccessibleName(description());
+  const QString text = description();
+  setToolTip(text);
+  setAccessibleName(text);
 }
 
 }  // namespace tavro
