@@ -4,6 +4,7 @@
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
 
 #include <QApplication>
+#include <QCache>
 #include <QFile>
 #include <QHash>
 #include <QIconEngine>
@@ -139,7 +140,16 @@ QPixmap themedPixmap(const QString &name, ColorToken token, int size, const QWid
   } else if (qApp && QGuiApplication::primaryScreen()) {
     dpr = QGuiApplication::primaryScreen()->devicePixelRatio();
   }
-  return icon_detail::render(*renderer, QSize(size, size), dpr, icon_detail::colorAt(context, token));
+  const QColor color = icon_detail::colorAt(context, token);
+  // Controls call this from their paint events: each tinted size is rendered once and then reused. Never
+  // destroyed, so no pixmap outlives the application object at exit.
+  static auto *rendered = new QCache<QString, QPixmap>(256);
+  const QString key =
+      QStringLiteral("%1|%2|%3|%4").arg(name).arg(size).arg(dpr).arg(color.rgba(), 8, 16, QLatin1Char('0'));
+  if (const QPixmap *cached = rendered->object(key)) return *cached;
+  QPixmap pixmap = icon_detail::render(*renderer, QSize(size, size), dpr, color);
+  rendered->insert(key, new QPixmap(pixmap));
+  return pixmap;
 }
 
 }  // namespace tavro
