@@ -8,6 +8,7 @@
 #include <unicode/locid.h>
 #include <unicode/plurrule.h>
 
+#include <map>
 #include <memory>
 
 namespace tavro {
@@ -25,10 +26,19 @@ const QHash<QByteArray, const AppTextEntry *> &entriesByKey() {
 
 // The CLDR plural keyword of `count` in `language`; "other" when ICU has no rules.
 QString pluralKeyword(const QString &language, qint64 count) {
-  UErrorCode status = U_ZERO_ERROR;
-  std::unique_ptr<icu::PluralRules> rules(
-      icu::PluralRules::forLocale(icu::Locale(language.toLatin1().constData()), status));
-  if (U_FAILURE(status) || !rules) return QStringLiteral("other");
+  // The rules are costly to build and the program has two languages: kept per thread, built on first use
+  // (none kept when ICU has no rules for the language).
+  thread_local std::map<QString, std::unique_ptr<icu::PluralRules>> rulesByLanguage;
+  auto found = rulesByLanguage.find(language);
+  if (found == rulesByLanguage.end()) {
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::PluralRules> made(
+        icu::PluralRules::forLocale(icu::Locale(language.toLatin1().constData()), status));
+    if (U_FAILURE(status)) made.reset();
+    found = rulesByLanguage.emplace(language, std::move(made)).first;
+  }
+  const icu::PluralRules *rules = found->second.get();
+  if (!rules) return QStringLiteral("other");
   const icu::UnicodeString keyword = rules->select(static_cast<double>(count));
   return QString(reinterpret_cast<const QChar *>(keyword.getBuffer()), keyword.length());
 }
