@@ -155,3 +155,43 @@ TEST(CanvasRasterRenderer, TheBundledDigitsShareOneAdvance) {
 }
 
 }  // namespace tavro::raster_text_test
+
+namespace tavro::raster_text_test {
+
+// The leftmost and rightmost inked columns.
+std::pair<int, int> inkSpan(const RasterBitmap &bitmap) {
+  int left = bitmap.width;
+  int right = -1;
+  for (int y = 0; y < bitmap.height; ++y) {
+    for (int x = 0; x < bitmap.width; ++x) {
+      if (bitmap.dotAt(x, y)) {
+        left = qMin(left, x);
+        right = qMax(right, x);
+      }
+    }
+  }
+  return {left, right};
+}
+
+// Rows set in columns with spaces keep their columns on paper, although Bengali glyphs are proportional.
+TEST(CanvasRasterRenderer, KeepsRightAlignedAmountsAndCentredTitlesInPlace) {
+  const CanvasRasterTextRenderer canvas;
+  // "মোট" then spaces to 48 columns and the amount: the amount ends at the paper's right edge.
+  const QString total = QStringLiteral("মোট") + QString(38, QLatin1Char(' ')) + QStringLiteral("৳২৮৬.৮৮");
+  ASSERT_EQ(total.size(), 48);
+  const RasterBitmap row = canvas.draw(total, 576);
+  EXPECT_EQ(row.height, 28);
+  const auto [left, right] = inkSpan(row);
+  EXPECT_LT(left, 6);
+  EXPECT_GT(right, 576 - 8);
+  // A centred title is centred whatever its glyphs' widths.
+  const QString title = QStringLiteral("বাকির খাতা");
+  const RasterBitmap centred = canvas.draw(QString((48 - title.size()) / 2, QLatin1Char(' ')) + title, 576);
+  const auto [cl, cr] = inkSpan(centred);
+  EXPECT_NEAR((cl + cr) / 2.0, 288.0, 8.0);
+  // An indent stays an indent: two columns, 24 dots.
+  const RasterBitmap indented = canvas.draw(QStringLiteral("  ব্যাচ: NX2406"), 576);
+  EXPECT_NEAR(inkSpan(indented).first, 24, 4);
+}
+
+}  // namespace tavro::raster_text_test
