@@ -8,6 +8,8 @@
 #include <QFontDatabase>
 #include <QPainter>
 
+#include <cstring>
+
 #include <ZXing/ReadBarcode.h>
 
 namespace tavro::test {
@@ -47,14 +49,10 @@ class Paper {
     return painter_;
   }
 
-  void setDot(int x, int y) {
-    if (x >= 0 && x < width_) image_.setPixel(x, y, qRgb(0, 0, 0));
-  }
-
   QImage finish() {
     if (painter_.isActive()) painter_.end();
     ensure(y_ + kMarginRows);
-    return image_.copy(0, 0, width_, y_ + kMarginRows);
+    return image_.copy(0, 0, width_, y_ + kMarginRows).convertToFormat(QImage::Format_Grayscale8);
   }
 
   void ensure(int rows) {
@@ -110,10 +108,8 @@ class Decoder {
     QPainter &p = paper_.painterFor(kLinePitch);
     p.setFont(decoderFont());
     p.setPen(Qt::black);
-    const int x0 = alignedX(int(row.size()) * kCellWidth);
-    for (qsizetype i = 0; i < row.size(); ++i) {
-      p.drawText(QPointF(x0 + i * kCellWidth, paper_.y() + 21), QString(row[i]));
-    }
+    // The monospaced face advances exactly one 12-dot cell per character.
+    p.drawText(QPointF(alignedX(int(row.size()) * kCellWidth), paper_.y() + 21), row);
     out_.rows.append(row);
     paper_.advance(kLinePitch);
   }
@@ -139,13 +135,13 @@ class Decoder {
     if (perRow * 8 > paper_.width()) return fail(QStringLiteral("raster image wider than the paper"));
     pos_ += 8;
     if (!need(qsizetype(perRow) * rows)) return;
-    paper_.painterFor(rows);
-    const int x0 = alignedX(perRow * 8);
+    // The job's own bits as a 1-bit image: most significant bit leftmost, a set bit black.
+    QImage image(perRow * 8, rows, QImage::Format_Mono);
+    image.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});
     for (int y = 0; y < rows; ++y) {
-      for (int x = 0; x < perRow * 8; ++x) {
-        if ((at(pos_ + qsizetype(y) * perRow + x / 8) >> (7 - x % 8)) & 1) paper_.setDot(x0 + x, paper_.y() + y);
-      }
+      memcpy(image.scanLine(y), bytes_.constData() + pos_ + qsizetype(y) * perRow, size_t(perRow));
     }
+    paper_.painterFor(rows).drawImage(alignedX(perRow * 8), paper_.y(), image);
     pos_ += qsizetype(perRow) * rows;
     paper_.advance(rows);
     out_.rows.append(QStringLiteral("[raster %1x%2]").arg(perRow * 8).arg(rows));
@@ -180,12 +176,12 @@ class Decoder {
     const int m = qMax(1, moduleSize_);
     const int side = modules->size * m;
     const int quiet = 4 * m;
-    paper_.painterFor(side + 2 * quiet);
+    QPainter &p = paper_.painterFor(side + 2 * quiet);
     paper_.advance(quiet);
     const int x0 = alignedX(side);
-    for (int y = 0; y < side; ++y) {
-      for (int x = 0; x < side; ++x) {
-        if (modules->isDark(x / m, y / m)) paper_.setDot(x0 + x, paper_.y() + y);
+    for (int y = 0; y < modules->size; ++y) {
+      for (int x = 0; x < modules->size; ++x) {
+        if (modules->isDark(x, y)) p.fillRect(x0 + x * m, paper_.y() + y * m, m, m, Qt::black);
       }
     }
     paper_.advance(side + quiet);
@@ -317,6 +313,7 @@ QString readQrFromImage(const QImage &image) {
                               int(grey.bytesPerLine()));
   ZXing::DecodeHints hints;
   hints.setFormats(ZXing::BarcodeFormat::QRCode);
+  hints.setTryRotate(false);  // paper comes out upright
   const ZXing::Result result = ZXing::ReadBarcode(view, hints);
   return result.isValid() ? QString::fromStdString(result.text()) : QString();
 }

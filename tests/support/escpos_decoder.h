@@ -16,7 +16,7 @@ namespace tavro::test {
 struct DecodedReceipt {
   // Empty when the whole job was understood.
   QString error;
-  // The printed paper, white with black dots.
+  // The printed paper, white with black dots (grey-scale).
   QImage paper;
   // One entry per printed row in order: the text of a text row, "" for a fed blank row, "[raster WxH]" for
   // an image and "[qr]" for a QR code.

@@ -101,7 +101,7 @@ TEST(SaleReceiptGolden, BytesMatchTheStoredReceiptsAndThePaperReadsBack) {
 
       const test::DecodedReceipt paper = test::decodeEscPos(bytes, width);
       ASSERT_TRUE(paper.ok()) << paper.error.toStdString();
-      EXPECT_TRUE(paper.paper.save(test::galleryPngPath(name)));
+      EXPECT_TRUE(paper.paper.save(test::galleryPngPath(name), "PNG", 90));
       EXPECT_EQ(paper.qrPayloads, QStringList{*in.publicReceiptUrl});
       EXPECT_EQ(test::readQrFromImage(paper.paper), *in.publicReceiptUrl);
       EXPECT_GE(paper.rasterImages, 1);
