@@ -36,6 +36,21 @@ QString receiptMoneyText(qint64 minor, bool bengali, bool withSymbol) {
   return Money(minor).format(options);
 }
 
+QString receiptQuantityText(const CartLine &line, bool bengali) {
+  if (line.qtyMilli && *line.qtyMilli >= 1 && line.uom) {
+    return formatWeightMilli(*line.qtyMilli, *line.uom, bengali) + QLatin1Char(' ') + *line.uom;
+  }
+  std::optional<QString> unit = line.soldUom;
+  if (!unit && line.isLoose) unit = looseUnitLabelForForm(line.product.form).value_or(line.product.uom);
+  QString text = QString::number(line.qty);
+  if (unit) text += QLatin1Char(' ') + uomWordLocalized(*unit, bengali);
+  return text;
+}
+
+QString loyaltyRedeemLabel(qint64 points, bool bengali) {
+  return (bengali ? QStringLiteral("লয়্যালটি রিডিম (%1 পয়েন্ট)") : QStringLiteral("Loyalty redeem (%1 pts)")).arg(points);
+}
+
 QString buildReceiptText(const ReceiptTextInput &input) {
   const bool bn = input.languageCode.startsWith(QLatin1String("bn"));
   const auto tr = [bn](const char *en, const char *bengali) {
@@ -59,16 +74,7 @@ QString buildReceiptText(const ReceiptTextInput &input) {
   for (const CartLine &item : cart.lines) {
     const QString name =
         bn && item.product.nameBn && !item.product.nameBn->isEmpty() ? *item.product.nameBn : item.product.name;
-    QString quantity;
-    if (item.qtyMilli && *item.qtyMilli >= 1 && item.uom) {
-      quantity = QStringLiteral("×") + formatWeightMilli(*item.qtyMilli, *item.uom, bn) + QLatin1Char(' ') + *item.uom;
-    } else {
-      std::optional<QString> unit = item.soldUom;
-      if (!unit && item.isLoose) unit = looseUnitLabelForForm(item.product.form).value_or(item.product.uom);
-      quantity = QStringLiteral("×") + QString::number(item.qty);
-      if (unit) quantity += QLatin1Char(' ') + uomWordLocalized(*unit, bn);
-    }
-    line(name + QLatin1Char(' ') + quantity + QStringLiteral(" — ") + money(item.lineTotal().minor()));
+    line(name + QStringLiteral(" ×") + receiptQuantityText(item, bn) + QStringLiteral(" — ") + money(item.lineTotal().minor()));
   }
   line(QString());
 
@@ -80,9 +86,7 @@ QString buildReceiptText(const ReceiptTextInput &input) {
     line(tr("Promotions", "প্রমোশন") + QStringLiteral(": - ") + money(cart.promoDiscount().minor()));
   }
   if (loyalty > 0) {
-    line((bn ? QStringLiteral("লয়্যালটি রিডিম (%1 পয়েন্ট)") : QStringLiteral("Loyalty redeem (%1 pts)"))
-             .arg(input.loyaltyRedeemPoints) +
-         QStringLiteral(": - ") + money(loyalty));
+    line(loyaltyRedeemLabel(input.loyaltyRedeemPoints, bn) + QStringLiteral(": - ") + money(loyalty));
   }
   if (vatReceipt || cart.vat().minor() > 0) line(tr("VAT", "ভ্যাট") + QStringLiteral(": ") + money(cart.vat().minor()));
   // What the sale charged: the cart total less the redeemed loyalty value.

@@ -35,6 +35,14 @@ QString paymentKindReceiptLabel(PaymentKind kind, bool bengali);
 // currency's symbol ("Tk " in English, "৳" in Bengali for taka).
 QString receiptMoneyText(qint64 minor, bool bengali, bool withSymbol);
 
+// A sold line's quantity as receipts write it: "1.25 kg" for a weighed line (the weight, then the unit as
+// stored), else the count in ASCII digits and the word of the sold unit (for a loose line the loose piece
+// of its form, else the product's unit): "10 tablet", "2 strip", "3".
+QString receiptQuantityText(const CartLine &line, bool bengali);
+
+// "Loyalty redeem (500 pts)" / "লয়্যালটি রিডিম (500 পয়েন্ট)", the points in ASCII digits.
+QString loyaltyRedeemLabel(qint64 points, bool bengali);
+
 struct ReceiptTextInput {
   // The branch's business name, or the brand name when that is blank.
   QString businessName;

@@ -2,7 +2,7 @@
 
 #include "tavrolinde_mobile/src/hardware/printer/receipt_text_layout.h"
 #include "tavrolinde_mobile/src/pos/compliance.h"
-#include "tavrolinde_shared/src/utils/money.h"
+#include "tavrolinde_mobile/src/pos/receipt_text.h"
 #include "tavrolinde_shared/src/utils/text.h"
 
 namespace tavro {
@@ -112,13 +112,7 @@ ReceiptDoc buildStatementDoc(const StatementDocInput &input) {
   const auto tr = [bn](const char *en, const char *bengali) {
     return bn ? QString::fromUtf8(bengali) : QString::fromUtf8(en);
   };
-  const KhataMoneyText money = [bn](qint64 minor) {
-    MoneyFormatOptions options;
-    options.locale = bn ? QStringLiteral("bn_BD") : QStringLiteral("en_BD");
-    options.showDecimal = true;
-    options.showSymbol = false;
-    return Money(minor).format(options);
-  };
+  const KhataMoneyText money = [bn](qint64 minor) { return receiptMoneyText(minor, bn, false); };
   const QString rule(cols, QLatin1Char('-'));
   const QString doubleRule(cols, QLatin1Char('='));
 

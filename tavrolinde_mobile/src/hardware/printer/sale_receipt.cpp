@@ -4,7 +4,6 @@
 #include "tavrolinde_mobile/src/hardware/printer/receipt_text_layout.h"
 #include "tavrolinde_mobile/src/pos/cart_totals.h"
 #include "tavrolinde_mobile/src/pos/compliance.h"
-#include "tavrolinde_mobile/src/pos/pack_rules.h"
 #include "tavrolinde_mobile/src/pos/provisional_sale_number.h"
 #include "tavrolinde_mobile/src/pos/units.h"
 #include "tavrolinde_mobile/src/util/whatsapp.h"
@@ -124,21 +123,6 @@ class ReceiptWriter {
     }
   }
 
-  QString quantityText(const CartLine &line) const {
-    std::optional<QString> unit;
-    if (line.soldUom) {
-      unit = uomWordLocalized(*line.soldUom, bn_);
-    } else if (line.isLoose) {
-      unit = uomWordLocalized(looseUnitLabelForForm(line.product.form).value_or(line.product.uom), bn_);
-    }
-    if (line.qtyMilli && *line.qtyMilli >= 1 && line.uom) {
-      return formatWeightMilli(*line.qtyMilli, *line.uom, bn_) + QLatin1Char(' ') + *line.uom;
-    }
-    QString text = QString::number(line.qty);
-    if (unit) text += QLatin1Char(' ') + *unit;
-    return text;
-  }
-
   void items() {
     rule();
     centred(tr("Items", "পণ্য"));
@@ -155,7 +139,7 @@ class ReceiptWriter {
       const QString price =
           weighedReceiptUnitPriceText(line, [this](const Money &m) { return item(m.minor()); })
               .value_or(item(line.unitPrice.minor()));
-      add(lr(quantityText(line) + QStringLiteral(" x ") + price, item(line.lineTotal().minor()), cols_));
+      add(lr(receiptQuantityText(line, bn_) + QStringLiteral(" x ") + price, item(line.lineTotal().minor()), cols_));
 
       // The rate shown is the rate the line's VAT was worked out with.
       const qint64 rate = qBound<qint64>(0, line.vatRateBps.value_or(fallbackRate), kMaxVatRateBps);
@@ -170,11 +154,9 @@ class ReceiptWriter {
         if (!serial.isEmpty()) {
           add(wrap(QStringLiteral("  ") + tr("Serial", "সিরিয়াল") + QStringLiteral(": ") + serial, cols_));
         }
-        if (const std::optional<qint64> days = warrantyDaysForLine(line, in_.warrantyDaysByUnitId)) {
-          const QString until = fmtDateDmy(time_.addDays(*days));
-          add(wrap(bn_ ? QStringLiteral("  ওয়ারেন্টি: %1 দিন (%2 পর্যন্ত)").arg(*days).arg(until)
-                       : QStringLiteral("  Warranty: %1 days (until %2)").arg(*days).arg(until),
-                   cols_));
+        if (const std::optional<QString> window =
+                warrantyWindowText(warrantyDaysForLine(line, in_.warrantyDaysByUnitId), in_.createdAt, bn_)) {
+          add(wrap(QStringLiteral("  ") + tr("Warranty: ", "ওয়ারেন্টি: ") + *window, cols_));
         }
       } else if (!line.isServiceLine() && !trimText(line.batch.batchNo).isEmpty()) {
         QString batch = QStringLiteral("  ") + tr("Batch", "ব্যাচ") + QStringLiteral(": ") +
@@ -199,9 +181,7 @@ class ReceiptWriter {
       add(lr(tr("Promotions", "প্রমোশন"), QStringLiteral("- ") + money(cart.promoDiscount().minor()), cols_));
     }
     if (loyalty > 0) {
-      const QString label = bn_ ? QStringLiteral("লয়্যালটি রিডিম (%1 পয়েন্ট)").arg(in_.loyaltyRedeemPoints)
-                                : QStringLiteral("Loyalty redeem (%1 pts)").arg(in_.loyaltyRedeemPoints);
-      add(lr(label, QStringLiteral("- ") + money(loyalty), cols_));
+      add(lr(loyaltyRedeemLabel(in_.loyaltyRedeemPoints, bn_), QStringLiteral("- ") + money(loyalty), cols_));
     }
     // VAT as sold; a rate only when every line with VAT used the same one.
     const qint64 vat = stored ? stored->vatMinor : cart.vat().minor();

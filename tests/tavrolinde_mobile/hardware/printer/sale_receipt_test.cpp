@@ -249,7 +249,9 @@ TEST(SaleReceipt, ItemBlocksShowQuantityIdentityBatchAndWarranty) {
     const QStringList lines = linesOf(in);
     const QString all = lines.join('\n');
     EXPECT_EQ(all.contains(QStringLiteral("Warranty")), c.warranty != nullptr) << c.name;
-    if (c.warranty) EXPECT_TRUE(all.contains(QString::fromLatin1(c.warranty))) << c.name;
+    if (c.warranty) {
+      EXPECT_TRUE(all.contains(QString::fromLatin1(c.warranty))) << c.name;
+    }
     EXPECT_TRUE(lines.contains(QStringLiteral("Galaxy A15 — 8/128"))) << c.name;
     EXPECT_TRUE(lines.contains(QStringLiteral("  IMEI: 356789012345678"))) << c.name;
     EXPECT_TRUE(lines.contains(QStringLiteral("  Serial: R58N12"))) << c.name;
