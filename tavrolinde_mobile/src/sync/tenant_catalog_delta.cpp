@@ -7,7 +7,6 @@
 #include "tavrolinde_mobile/src/state/report_error.h"
 #include "tavrolinde_mobile/src/sync/catalog_mirror.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
-#include "tavrolinde_shared/src/utils/in_flight_guard.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -154,8 +153,9 @@ struct TenantCatalogDeltaController::State {
   std::unique_ptr<Timer> timer;
   const Clock *clock = &systemClock();
   bool foreground = true;
-  bool running = false;
   bool disposed = false;
+  // The pass that runs now, for a refresh to wait on.
+  SharedTask<void> pass;
   std::optional<qint64> lastTickMicros;
   QSet<QString> forcedSlugs;
   QMetaObject::Connection lifecycle;
@@ -165,9 +165,7 @@ namespace tenant_catalog_delta_detail {
 
 using ControllerState = TenantCatalogDeltaController::State;
 
-QCoro::Task<void> runTick(std::shared_ptr<ControllerState> s) {
-  auto guard = InFlightGuard::tryAcquire(s->running);
-  if (!guard || s->disposed) co_return;
+QCoro::Task<void> runPass(std::shared_ptr<ControllerState> s) {
   try {
     ProviderContainer &container = *s->container;
     // Only a database that is already open: a tick never opens it.
@@ -191,6 +189,26 @@ QCoro::Task<void> runTick(std::shared_ptr<ControllerState> s) {
     s->lastTickMicros = s->clock->nowMicros();
   } catch (...) {
     // A tick reports nothing: the full pull publishes its own status, and the next trigger tries again.
+  }
+}
+
+// Starts a pass, or joins the one running.
+QCoro::Task<void> joinPass(const std::shared_ptr<ControllerState> &s) {
+  return s->pass.run([s] { return runPass(s); });
+}
+
+QCoro::Task<void> runTick(std::shared_ptr<ControllerState> s) {
+  if (s->pass.isPending() || s->disposed) co_return;
+  co_await joinPass(s);
+}
+
+// A change that arrived while a pass ran may have missed it: wait for that pass to end, then run one more.
+QCoro::Task<void> runRefresh(std::shared_ptr<ControllerState> s) {
+  for (;;) {
+    if (s->disposed) co_return;
+    const bool joining = s->pass.isPending();
+    co_await joinPass(s);
+    if (!joining) co_return;
   }
 }
 
@@ -255,8 +273,10 @@ void TenantCatalogDeltaController::didChangeAppLifecycleState(AppLifecycleState 
   tenant_catalog_delta_detail::onLifecycle(state_, state);
 }
 
+QCoro::Task<void> TenantCatalogDeltaController::refresh() { return tenant_catalog_delta_detail::runRefresh(state_); }
+
 void TenantCatalogDeltaController::requestCatalogRefresh() {
-  fireAndForget(tick(), QStringLiteral("sync.catalog_refresh"));
+  fireAndForget(refresh(), QStringLiteral("sync.catalog_refresh"));
 }
 
 void TenantCatalogDeltaController::dispose() {
@@ -268,7 +288,7 @@ void TenantCatalogDeltaController::dispose() {
 }
 
 bool TenantCatalogDeltaController::isForeground() const { return state_->foreground; }
-bool TenantCatalogDeltaController::isTicking() const { return state_->running; }
+bool TenantCatalogDeltaController::isTicking() const { return state_->pass.isPending(); }
 
 const Provider<std::shared_ptr<TenantCatalogDeltaController>> tenantCatalogDeltaControllerProvider{
     QStringLiteral("tenantCatalogDeltaControllerProvider"), [](Ref &ref) {

@@ -88,7 +88,10 @@ class TenantCatalogDeltaController final : public QObject {
 
   void didChangeAppLifecycleState(AppLifecycleState state);
 
-  // The live-event controller's refresh after "product.changed" events.
+  // A pass for a product change: waits for a pass already running (it may have read the server before the
+  // change), then runs one of its own. Never throws.
+  QCoro::Task<void> refresh();
+  // refresh() without an awaiter.
   void requestCatalogRefresh();
 
   // Stops the timer and stops following the application's state; later ticks do nothing.

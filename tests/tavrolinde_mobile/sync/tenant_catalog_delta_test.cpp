@@ -263,6 +263,19 @@ TEST_F(CatalogDeltaControllerTest, ALiveProductEventTicksAtOnceAndOneTickRunsAtA
   EXPECT_EQ(cell("products", "name", QStringLiteral("prd_000151")), SqlValue("Product 151"));
 }
 
+TEST_F(CatalogDeltaControllerTest, ARefreshDuringATimerPassWaitsForItAndPullsOnceMore) {
+  TenantCatalogDeltaController &ctl = controller();
+  timers.advance(900s);  // the timer's pass starts and waits for the server
+  ASSERT_TRUE(ctl.isTicking());
+  addChanged(1);         // a change the running pass may already have missed
+  auto refresh = ctl.refresh();
+  ASSERT_TRUE(processEventsUntil([this] { return deltaRequests() == 2; }));
+  awaitTask(std::move(refresh));
+  EXPECT_EQ(deltaRequests(), 2);
+  EXPECT_FALSE(ctl.isTicking());
+  EXPECT_EQ(cell("products", "name", QStringLiteral("prd_000151")), SqlValue("Product 151"));
+}
+
 TEST_F(CatalogDeltaControllerTest, NoWatermarkForcesOneFullPullPerWorkspaceThenUnforced) {
   TenantCatalogDeltaController &ctl = controller();
   const auto dropWatermark = [this] {

@@ -1,0 +1,36 @@
+// Typed reads of the account clients' answers, where a field of the wrong kind is a fault of the answer
+// rather than an absent value. JSON null and a missing key both read as absent; a value of another kind
+// throws WireFieldTypeError, which each client turns into its own "unexpected answer" error.
+#pragma once
+
+#include "tavrolinde_shared/src/utils/json_read.h"
+
+#include <QString>
+
+#include <optional>
+#include <stdexcept>
+#include <string_view>
+
+namespace tavro {
+
+class WireFieldTypeError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+std::optional<QString> wireText(const Json &object, std::string_view key);
+std::optional<bool> wireBool(const Json &object, std::string_view key);
+// Any JSON number, cut toward zero (a real that does not fit gives a type error too).
+std::optional<qint64> wireWholeNumber(const Json &object, std::string_view key);
+// A number is only checked for its kind.
+void checkWireNumber(const Json &object, std::string_view key);
+
+// A JSON integer as it is, a real cut toward zero, a text read as a decimal integer exactly as it stands
+// (an optional sign and ASCII digits, no spaces); anything else none.
+std::optional<qint64> looseWireInteger(const Json *value);
+std::optional<qint64> looseWireInteger(const Json &object, std::string_view key);
+
+// An optional sign and ASCII digits, within qint64; none for anything else (spaces included).
+std::optional<qint64> parseDecimalInteger(const QString &text);
+
+}  // namespace tavro

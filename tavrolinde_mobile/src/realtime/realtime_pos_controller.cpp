@@ -1,0 +1,306 @@
+#include "tavrolinde_mobile/src/realtime/realtime_pos_controller.h"
+
+#include "tavrolinde_mobile/src/db/repository_providers.h"
+#include "tavrolinde_mobile/src/state/app_services.h"
+#include "tavrolinde_mobile/src/sync/tenant_catalog_delta.h"
+#include "tavrolinde_mobile/src/sync/tenant_catalog_sync.h"
+#include "tavrolinde_shared/src/utils/fire_and_forget.h"
+
+#include <QMetaObject>
+
+#include <utility>
+
+namespace tavro {
+
+struct RealtimePosController::State {
+  ProviderContainer *container = nullptr;
+  const Clock *clock = &systemClock();
+  bool disposed = false;
+
+  bool started = false;
+  bool paused = false;
+  std::shared_ptr<RealtimeClient> client;
+  QMetaObject::Connection events;
+  ProviderSubscription following;
+
+  QStringList pendingIds;  // distinct, in first-seen order
+  std::unique_ptr<Timer> refetchTimer;
+  std::optional<qint64> lastRefetchStartedMicros;
+  bool refetchInFlight = false;
+
+  bool dirty = false;
+  std::unique_ptr<Timer> refreshTimer;
+  std::optional<qint64> lastRefreshStartedMicros;
+  bool refreshInFlight = false;
+};
+
+namespace realtime_pos_detail {
+
+using PosState = RealtimePosController::State;
+using std::chrono::milliseconds;
+
+QCoro::Task<void> refetchStock(ProviderContainer *container, QStringList productIds) {
+  const std::shared_ptr<TenantCatalogSyncService> service = container->read(tenantCatalogSyncServiceProvider);
+  if (!service) co_return;
+  co_await service->refetchStockForProducts(std::move(productIds));
+}
+
+QCoro::Task<void> refreshCatalog(ProviderContainer *container) {
+  try {
+    const std::shared_ptr<TenantCatalogDeltaController> controller =
+        container->read(tenantCatalogDeltaControllerProvider);
+    if (controller) co_await controller->refresh();
+  } catch (...) {
+  }
+}
+
+// The debounce for a side that never ran; otherwise what is left of its minimum interval since the last
+// run started, held between the debounce and the minimum interval.
+milliseconds sideDelay(milliseconds debounce, milliseconds minInterval, const std::optional<qint64> &lastStartedMicros,
+                       qint64 nowMicros) {
+  if (!lastStartedMicros) return debounce;
+  const qint64 leftMicros = minInterval.count() * 1000 - (nowMicros - *lastStartedMicros);
+  const milliseconds left(leftMicros / 1000 + (leftMicros % 1000 > 0 ? 1 : 0));
+  if (left <= debounce) return debounce;
+  if (left > minInterval) return minInterval;
+  return left;
+}
+
+void armRefetch(PosState &s) {
+  StockRefetchPolicy policy;
+  try {
+    policy = s.container->read(stockRefetchPolicyProvider);
+  } catch (...) {
+  }
+  s.refetchTimer->start(
+      sideDelay(policy.debounce, policy.minInterval, s.lastRefetchStartedMicros, s.clock->nowMicros()));
+}
+
+void armRefresh(PosState &s) {
+  CatalogRefreshPolicy policy;
+  try {
+    policy = s.container->read(catalogRefreshPolicyProvider);
+  } catch (...) {
+  }
+  s.refreshTimer->start(
+      sideDelay(policy.debounce, policy.minInterval, s.lastRefreshStartedMicros, s.clock->nowMicros()));
+}
+
+QCoro::Task<void> runStockRefetch(std::shared_ptr<PosState> s) {
+  if (s->disposed || s->pendingIds.isEmpty() || s->refetchInFlight) co_return;
+  QStringList ids = std::exchange(s->pendingIds, {});
+  s->refetchInFlight = true;
+  s->lastRefetchStartedMicros = s->clock->nowMicros();
+  try {
+    const StockRefetchAction action = s->container->read(stockRefetchProvider);
+    if (action) co_await action(std::move(ids));
+  } catch (...) {
+    // The ids of a failed run are not queued again: the next event or full pull brings the figures.
+  }
+  s->refetchInFlight = false;
+  if (s->disposed) co_return;
+  if (!s->pendingIds.isEmpty() && !s->refetchTimer->isActive()) armRefetch(*s);
+}
+
+QCoro::Task<void> runCatalogRefresh(std::shared_ptr<PosState> s) {
+  if (s->disposed || !s->dirty || s->refreshInFlight) co_return;
+  s->dirty = false;
+  s->refreshInFlight = true;
+  s->lastRefreshStartedMicros = s->clock->nowMicros();
+  try {
+    const CatalogRefreshAction action = s->container->read(catalogRefreshProvider);
+    if (action) co_await action();
+  } catch (...) {
+  }
+  s->refreshInFlight = false;
+  if (s->disposed) co_return;
+  if (s->dirty && !s->refreshTimer->isActive()) armRefresh(*s);
+}
+
+void applyStockChanged(PosState &s, const RealtimeEvent &event) {
+  if (event.hasAuthoritativeBatchStock()) {
+    const QString batchId = *event.batchId();
+    const qint64 quantity = *event.newQty();
+    try {
+      if (const std::shared_ptr<ProductRepository> products = s.container->read(productRepositoryProvider)) {
+        products->applyBatchStock(batchId, quantity);
+      }
+    } catch (...) {
+    }
+    try {
+      if (const LiveBatchStockSink cart = s.container->read(posCartLiveBatchStockProvider)) cart(batchId, quantity);
+    } catch (...) {
+    }
+    return;
+  }
+  const std::optional<QString> productId = event.productId();
+  if (!productId) return;
+  if (!s.pendingIds.contains(*productId)) s.pendingIds.append(*productId);
+  if (!s.refetchTimer->isActive()) armRefetch(s);
+}
+
+void applyProductChanged(PosState &s, const RealtimeEvent &event) {
+  if (!event.productId()) return;
+  s.dirty = true;
+  if (!s.refreshTimer->isActive()) armRefresh(s);
+}
+
+void dropQueuedWork(PosState &s) {
+  s.refetchTimer->stop();
+  s.pendingIds.clear();
+  s.refreshTimer->stop();
+  s.dirty = false;
+}
+
+void detachClient(PosState &s) {
+  QObject::disconnect(s.events);
+  s.events = {};
+  s.client.reset();
+}
+
+void attachClient(const std::shared_ptr<PosState> &s, std::shared_ptr<RealtimeClient> client,
+                  const std::function<void(const RealtimeEvent &)> &apply) {
+  s->client = std::move(client);
+  if (s->client) s->events = QObject::connect(s->client.get(), &RealtimeClient::eventReceived, apply);
+}
+
+}  // namespace realtime_pos_detail
+
+using namespace realtime_pos_detail;
+
+std::optional<ClearedPayment> ClearedPayment::fromEvent(const RealtimeEvent &event) {
+  if (event.type() != RealtimeEventType::paymentCleared && event.type() != RealtimeEventType::paymentFailed) {
+    return std::nullopt;
+  }
+  return ClearedPayment{event.provider(), event.amountMinor(), event.saleIdPayload(), event.orderIdPayload()};
+}
+
+RealtimePosController::RealtimePosController(ProviderContainer &container) : state_(std::make_shared<State>()) {
+  state_->container = &container;
+  state_->clock = container.read(clockProvider);
+  TimerFactory *timers = container.read(timerFactoryProvider);
+  const std::weak_ptr<State> weak = state_;
+  state_->refetchTimer = timers->createTimer(TimerKind::SingleShot, [weak] {
+    if (const std::shared_ptr<State> s = weak.lock()) fireAndForget(runStockRefetch(s), QStringLiteral("realtime.stock_refetch"));
+  });
+  state_->refreshTimer = timers->createTimer(TimerKind::SingleShot, [weak] {
+    if (const std::shared_ptr<State> s = weak.lock()) fireAndForget(runCatalogRefresh(s), QStringLiteral("realtime.catalog_refresh"));
+  });
+}
+
+RealtimePosController::~RealtimePosController() {
+  stop();
+  state_->disposed = true;
+}
+
+void RealtimePosController::start() {
+  State &s = *state_;
+  if (s.started || s.disposed) return;
+  std::shared_ptr<RealtimeClient> client = s.container->read(realtimeClientProvider);
+  if (!client) return;
+  s.started = true;
+  s.paused = false;
+  const auto apply = [this](const RealtimeEvent &event) { applyEvent(event); };
+  attachClient(state_, std::move(client), apply);
+  s.client->connect();
+  // A workspace switch replaces the channel: the old one's work goes with it.
+  s.following = s.container->listen(
+      realtimeClientProvider, [this, apply](const auto &, const std::shared_ptr<RealtimeClient> &next) {
+        State &st = *state_;
+        if (next == st.client) return;
+        detachClient(st);
+        dropQueuedWork(st);
+        attachClient(state_, next, apply);
+        if (st.client && st.started && !st.paused) st.client->connect();
+      });
+}
+
+void RealtimePosController::stop() {
+  State &s = *state_;
+  s.started = false;
+  s.following.close();
+  if (s.client) s.client->disconnect();
+  detachClient(s);
+  dropQueuedWork(s);
+}
+
+void RealtimePosController::onAppPaused() {
+  State &s = *state_;
+  s.paused = true;
+  if (s.client) s.client->disconnect();
+  s.refetchTimer->stop();
+  s.refreshTimer->stop();
+}
+
+void RealtimePosController::onAppResumed() {
+  State &s = *state_;
+  s.paused = false;
+  if (s.started) {
+    if (s.client) s.client->connect();
+  } else {
+    start();
+  }
+  if (!s.pendingIds.isEmpty() && !s.refetchTimer->isActive()) armRefetch(s);
+  if (s.dirty && !s.refreshTimer->isActive()) armRefresh(s);
+}
+
+void RealtimePosController::applyEvent(const RealtimeEvent &event) {
+  State &s = *state_;
+  if (s.disposed) return;
+  switch (event.type()) {
+    case RealtimeEventType::stockChanged:
+      applyStockChanged(s, event);
+      return;
+    case RealtimeEventType::productChanged:
+      applyProductChanged(s, event);
+      return;
+    case RealtimeEventType::paymentCleared:
+    case RealtimeEventType::paymentFailed:
+      s.container->set(clearedPaymentProvider, ClearedPayment::fromEvent(event));
+      return;
+    case RealtimeEventType::saleCreated:
+    case RealtimeEventType::saleUpdated:
+    case RealtimeEventType::orderCreated:
+    case RealtimeEventType::orderUpdated:
+    case RealtimeEventType::stockLow:
+    case RealtimeEventType::unknown:
+      return;
+  }
+}
+
+bool RealtimePosController::isStarted() const { return state_->started; }
+QStringList RealtimePosController::pendingProductIds() const { return state_->pendingIds; }
+bool RealtimePosController::isCatalogDirty() const { return state_->dirty; }
+
+const Provider<CatalogRefreshPolicy> catalogRefreshPolicyProvider{QStringLiteral("catalogRefreshPolicyProvider"),
+                                                                  [](Ref &) { return CatalogRefreshPolicy{}; }};
+const Provider<StockRefetchPolicy> stockRefetchPolicyProvider{QStringLiteral("stockRefetchPolicyProvider"),
+                                                              [](Ref &) { return StockRefetchPolicy{}; }};
+
+const Provider<CatalogRefreshAction> catalogRefreshProvider{
+    QStringLiteral("catalogRefreshProvider"), [](Ref &ref) -> CatalogRefreshAction {
+      ProviderContainer *container = &ref.container();
+      return [container] { return realtime_pos_detail::refreshCatalog(container); };
+    }};
+
+const Provider<StockRefetchAction> stockRefetchProvider{
+    QStringLiteral("stockRefetchProvider"), [](Ref &ref) -> StockRefetchAction {
+      ProviderContainer *container = &ref.container();
+      return [container](QStringList ids) { return realtime_pos_detail::refetchStock(container, std::move(ids)); };
+    }};
+
+const Provider<LiveBatchStockSink> posCartLiveBatchStockProvider{
+    QStringLiteral("posCartLiveBatchStockProvider"),
+    [](Ref &) -> LiveBatchStockSink { return [](const QString &, qint64) {}; }};
+
+const StateProvider<std::optional<ClearedPayment>> clearedPaymentProvider{
+    QStringLiteral("clearedPaymentProvider"), [](Ref &) -> std::optional<ClearedPayment> { return std::nullopt; }};
+
+const Provider<std::shared_ptr<RealtimePosController>> realtimePosControllerProvider{
+    QStringLiteral("realtimePosControllerProvider"), [](Ref &ref) {
+      auto controller = std::make_shared<RealtimePosController>(ref.container());
+      ref.onDispose([controller] { controller->stop(); });
+      return controller;
+    }};
+
+}  // namespace tavro
