@@ -92,22 +92,20 @@ class VehicleRepositoryBase {
 
   SqliteDatabase &db() const { return database_->connection(); }
   QString nowText() const { return isoUtcNow(*clock_); }
-  const Clock &clock() const { return *clock_; }
 
-  // The offline write: the outbox row of `kind` and the local statements of `local` commit together or not at
-  // all. Returns what `local` returns. StateError when the writer works on another database (the two could
-  // not share the transaction).
   // UPDATE `table` SET each column of `changes` to its value and updated_at to now, for the row `id` of the
   // workspace. The column names must come from the caller's fixed lists, never from input.
   using ColumnChanges = QList<std::pair<const char *, SqlValue>>;
   qint64 updateColumns(const char *table, const ColumnChanges &changes, const QString &id);
 
+  // The offline write: the outbox row of `kind` and the local statements of `local` commit together or not at
+  // all. StateError when the writer works on another database (the two could not share the transaction).
   template <class F>
-  decltype(auto) queueAndApply(OutboxWriter &outbox, const QString &kind, const Json &payload, F &&local) {
+  void queueAndApply(OutboxWriter &outbox, const QString &kind, const Json &payload, F &&local) {
     requireSameDatabase(outbox);
-    return db().transaction([&]() -> decltype(auto) {
+    db().transaction([&] {
       outbox.enqueue(kind, payload, workspaceId_);
-      return local();
+      local();
     });
   }
 

@@ -4,6 +4,7 @@
 #include "tavrolinde_mobile/src/net/media_client.h"
 #include "tavrolinde_mobile/src/net/worker_paths.h"
 #include "tavrolinde_mobile/src/util/datetime.h"
+#include "tavrolinde_mobile/src/util/well_formed_utf16.h"
 
 namespace tavro {
 
@@ -13,10 +14,11 @@ namespace vehicle_client_detail {
   throw VehicleDecodeError("vehicle record: \"" + std::string(key) + "\" is not " + expected);
 }
 
+// Made well-formed: the mirror stores what it reads.
 std::optional<QString> text(const Json &object, std::string_view key) {
   const JsonField<QString> field = readNullableString(object, key);
   if (field.isWrongType()) throwMalformed(key, "text");
-  return field.asOptional();
+  return wellFormedUtf16OrNull(field.asOptional());
 }
 
 QString textOr(const Json &object, std::string_view key, const QString &fallback) {

@@ -2,11 +2,11 @@
 // server (units with their photos and paperwork, bookings, leads, test drives), and the uploads of a unit's
 // photos and document scans.
 //
-// Readers: a text key holds text or null (absent); a whole-number key any JSON number, truncated toward
-// zero; a boolean key a JSON boolean; a key holding another JSON type makes the record malformed
-// (VehicleDecodeError). Date-times are lenient: a non-empty ISO-8601 text (with or without an offset; without
-// one it is local time) is read, anything else is absent. Lists keep their object elements and skip the rest;
-// a list key holding no list gives an empty list.
+// Readers: a text key holds text or null (absent), made well-formed UTF-16; a whole-number key any JSON
+// number, truncated toward zero; a boolean key a JSON boolean; a key holding another JSON type makes the record
+// malformed (VehicleDecodeError). Date-times are lenient: a non-empty ISO-8601 text (with or without an offset;
+// without one it is local time) is read, anything else is absent. Lists keep their object elements and skip the
+// rest; a list key holding no list gives an empty list.
 //
 // Uploads never return an error value: every refusal and transport failure is none. A content type that is
 // not a media type throws MalformedMediaType before anything is sent.
