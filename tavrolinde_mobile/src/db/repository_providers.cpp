@@ -36,4 +36,42 @@ const Provider<std::shared_ptr<DraftsRepository>> draftsRepositoryProvider{
       return std::make_shared<DraftsRepository>(std::move(database), *workspaceId, *clock);
     }};
 
+namespace vehicle_repository_providers_detail {
+
+// A repository over the open database and the active workspace's slug, or none while either is missing.
+template <class Repository>
+std::shared_ptr<Repository> vehicleRepository(Ref &ref) {
+  std::shared_ptr<AppDatabase> database = readyAppDatabase(ref.watch(appDatabaseProvider));
+  const std::optional<QString> workspaceId = activeWorkspaceSlug(ref.watch(activeWorkspaceProvider));
+  if (!database || !workspaceId) return nullptr;
+  const Clock *clock = ref.watch(clockProvider);
+  return std::make_shared<Repository>(std::move(database), *workspaceId, *clock);
+}
+
+}  // namespace vehicle_repository_providers_detail
+
+const Provider<std::shared_ptr<VehicleUnitsRepository>> vehicleUnitsRepositoryProvider{
+    QStringLiteral("vehicleUnitsRepositoryProvider"),
+    vehicle_repository_providers_detail::vehicleRepository<VehicleUnitsRepository>};
+
+const Provider<std::shared_ptr<VehicleMediaRepository>> vehicleMediaRepositoryProvider{
+    QStringLiteral("vehicleMediaRepositoryProvider"),
+    vehicle_repository_providers_detail::vehicleRepository<VehicleMediaRepository>};
+
+const Provider<std::shared_ptr<VehicleBookingsRepository>> vehicleBookingsRepositoryProvider{
+    QStringLiteral("vehicleBookingsRepositoryProvider"),
+    vehicle_repository_providers_detail::vehicleRepository<VehicleBookingsRepository>};
+
+const Provider<std::shared_ptr<VehicleLeadsRepository>> vehicleLeadsRepositoryProvider{
+    QStringLiteral("vehicleLeadsRepositoryProvider"),
+    vehicle_repository_providers_detail::vehicleRepository<VehicleLeadsRepository>};
+
+const Provider<std::shared_ptr<VehicleTestDrivesRepository>> vehicleTestDrivesRepositoryProvider{
+    QStringLiteral("vehicleTestDrivesRepositoryProvider"),
+    vehicle_repository_providers_detail::vehicleRepository<VehicleTestDrivesRepository>};
+
+const Provider<std::shared_ptr<QueuedVehicleMediaRepository>> queuedVehicleMediaRepositoryProvider{
+    QStringLiteral("queuedVehicleMediaRepositoryProvider"),
+    vehicle_repository_providers_detail::vehicleRepository<QueuedVehicleMediaRepository>};
+
 }  // namespace tavro

@@ -11,6 +11,12 @@
 #include "tavrolinde_mobile/src/db/drafts_repository.h"
 #include "tavrolinde_mobile/src/db/product_repository.h"
 #include "tavrolinde_mobile/src/db/product_unit_repository.h"
+#include "tavrolinde_mobile/src/db/queued_vehicle_media_repository.h"
+#include "tavrolinde_mobile/src/db/vehicle_bookings_repository.h"
+#include "tavrolinde_mobile/src/db/vehicle_leads_repository.h"
+#include "tavrolinde_mobile/src/db/vehicle_media_repository.h"
+#include "tavrolinde_mobile/src/db/vehicle_test_drives_repository.h"
+#include "tavrolinde_mobile/src/db/vehicle_units_repository.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 
 namespace tavro {
@@ -18,5 +24,14 @@ namespace tavro {
 extern const Provider<std::shared_ptr<ProductRepository>> productRepositoryProvider;
 extern const Provider<std::shared_ptr<ProductUnitRepository>> productUnitRepositoryProvider;
 extern const Provider<std::shared_ptr<DraftsRepository>> draftsRepositoryProvider;
+
+// The motors vertical's repositories: none until the database is open and a workspace with a slug is active
+// (callers then work online only, or show nothing).
+extern const Provider<std::shared_ptr<VehicleUnitsRepository>> vehicleUnitsRepositoryProvider;
+extern const Provider<std::shared_ptr<VehicleMediaRepository>> vehicleMediaRepositoryProvider;
+extern const Provider<std::shared_ptr<VehicleBookingsRepository>> vehicleBookingsRepositoryProvider;
+extern const Provider<std::shared_ptr<VehicleLeadsRepository>> vehicleLeadsRepositoryProvider;
+extern const Provider<std::shared_ptr<VehicleTestDrivesRepository>> vehicleTestDrivesRepositoryProvider;
+extern const Provider<std::shared_ptr<QueuedVehicleMediaRepository>> queuedVehicleMediaRepositoryProvider;
 
 }  // namespace tavro

@@ -34,6 +34,7 @@ HttpRequest toHttpRequest(const ApiClient::Core &core, const ApiRequest &request
   if (!request.headers.contains("Accept")) out.headers.add("Accept", "application/json");
   for (const auto &field : request.headers.fields()) out.headers.add(field.name, field.value);
   out.body = request.body;
+  if (request.sendTimeout) out.timeouts.send = *request.sendTimeout;
   if (request.receiveTimeout) out.timeouts.receive = *request.receiveTimeout;
   // A write is written once per attempt; only the retry rules below may send it again.
   out.resendable = !isWriteMethod(request.method);

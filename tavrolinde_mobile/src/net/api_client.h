@@ -65,6 +65,7 @@ struct ApiRequest {
   ApiQuery query;
   HttpHeaders headers;  // "Accept: application/json" is added unless the request sets its own
   std::optional<QByteArray> body;
+  std::optional<std::chrono::milliseconds> sendTimeout;
   std::optional<std::chrono::milliseconds> receiveTimeout;
   std::shared_ptr<HttpCancelToken> cancel;
 };

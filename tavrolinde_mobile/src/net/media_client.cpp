@@ -75,6 +75,7 @@ QCoro::Task<std::optional<Json>> sendMultipart(ApiClient &client, MultipartUploa
   request.path = upload.path;
   request.headers.add("Content-Type", upload.form.contentTypeHeader());
   request.body = upload.form.body();
+  request.sendTimeout = upload.sendTimeout;
   request.receiveTimeout = upload.receiveTimeout;
   const HttpResult result = co_await client.send(std::move(request));
   if (result.isErr()) co_return std::nullopt;

@@ -55,6 +55,8 @@ struct MultipartUpload {
   QByteArray method = QByteArrayLiteral("PUT");
   QString path;
   MultipartForm form;
+  // None: the API client's 8 seconds.
+  std::optional<std::chrono::milliseconds> sendTimeout;
   std::chrono::milliseconds receiveTimeout{30000};
 };
 

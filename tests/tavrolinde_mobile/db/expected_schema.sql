@@ -103,6 +103,10 @@ CREATE INDEX idx_stock_transfer_unit_items_transfer
 -- index idx_stock_transfers_workspace_status on stock_transfers
 CREATE INDEX idx_stock_transfers_workspace_status ON stock_transfers(workspace_id, status);
 
+-- index idx_test_drive_bookings_workspace_scheduled on test_drive_bookings
+CREATE INDEX idx_test_drive_bookings_workspace_scheduled
+  ON test_drive_bookings(workspace_id, scheduled_at);
+
 -- index idx_test_drive_bookings_workspace_status on test_drive_bookings
 CREATE INDEX idx_test_drive_bookings_workspace_status
   ON test_drive_bookings(workspace_id, status, scheduled_at);
@@ -118,6 +122,9 @@ CREATE INDEX idx_vehicle_bookings_workspace_outcome
 -- index idx_vehicle_bookings_workspace_unit on vehicle_bookings
 CREATE INDEX idx_vehicle_bookings_workspace_unit ON vehicle_bookings(workspace_id, vehicle_unit_id);
 
+-- index idx_vehicle_leads_workspace_created on vehicle_leads
+CREATE INDEX idx_vehicle_leads_workspace_created ON vehicle_leads(workspace_id, created_at DESC, id);
+
 -- index idx_vehicle_leads_workspace_status on vehicle_leads
 CREATE INDEX idx_vehicle_leads_workspace_status
   ON vehicle_leads(workspace_id, status, created_at DESC);
@@ -131,6 +138,9 @@ CREATE INDEX idx_vehicle_unit_media_workspace_unit
 
 -- index idx_vehicle_units_workspace_class on vehicle_units
 CREATE INDEX idx_vehicle_units_workspace_class ON vehicle_units(workspace_id, vehicle_class);
+
+-- index idx_vehicle_units_workspace_created on vehicle_units
+CREATE INDEX idx_vehicle_units_workspace_created ON vehicle_units(workspace_id, created_at DESC, id);
 
 -- index idx_vehicle_units_workspace_listed on vehicle_units
 CREATE INDEX idx_vehicle_units_workspace_listed ON vehicle_units(workspace_id, listed);

@@ -48,6 +48,8 @@ CREATE INDEX IF NOT EXISTS idx_vehicle_units_workspace_status
 CREATE INDEX IF NOT EXISTS idx_vehicle_units_workspace_listed ON vehicle_units(workspace_id, listed);
 CREATE INDEX IF NOT EXISTS idx_vehicle_units_workspace_product ON vehicle_units(workspace_id, product_id);
 CREATE INDEX IF NOT EXISTS idx_vehicle_units_workspace_class ON vehicle_units(workspace_id, vehicle_class);
+-- The offline list's keyset order (newest first, ties by id) without a filter.
+CREATE INDEX IF NOT EXISTS idx_vehicle_units_workspace_created ON vehicle_units(workspace_id, created_at DESC, id);
 
 CREATE TABLE IF NOT EXISTS vehicle_bookings (
   workspace_id TEXT NOT NULL,
@@ -91,6 +93,7 @@ CREATE TABLE IF NOT EXISTS vehicle_leads (
 CREATE INDEX IF NOT EXISTS idx_vehicle_leads_workspace_status
   ON vehicle_leads(workspace_id, status, created_at DESC);
 CREATE INDEX IF NOT EXISTS idx_vehicle_leads_workspace_unit ON vehicle_leads(workspace_id, vehicle_unit_id);
+CREATE INDEX IF NOT EXISTS idx_vehicle_leads_workspace_created ON vehicle_leads(workspace_id, created_at DESC, id);
 
 CREATE TABLE IF NOT EXISTS test_drive_bookings (
   workspace_id TEXT NOT NULL,
@@ -108,6 +111,9 @@ CREATE INDEX IF NOT EXISTS idx_test_drive_bookings_workspace_status
   ON test_drive_bookings(workspace_id, status, scheduled_at);
 CREATE INDEX IF NOT EXISTS idx_test_drive_bookings_workspace_unit
   ON test_drive_bookings(workspace_id, vehicle_unit_id);
+-- The upcoming list: open appointments in time order, whatever their status.
+CREATE INDEX IF NOT EXISTS idx_test_drive_bookings_workspace_scheduled
+  ON test_drive_bookings(workspace_id, scheduled_at);
 
 CREATE TABLE IF NOT EXISTS vehicle_unit_documents (
   workspace_id TEXT NOT NULL,

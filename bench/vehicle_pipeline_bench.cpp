@@ -1,0 +1,135 @@
+// The dealer pipeline's offline lists over a large store: 20,000 vehicle units (most with a floor price) and
+// 50,000 leads in a real database file opened through AppDatabase. BM_VehicleLeadsPage reads a keyset page of
+// 30 leads from the middle of the list with the below-floor hint (argument 0: no filter, 1: a status filter);
+// BM_VehicleUnitsPage the same for units; BM_VehicleUpcomingTestDrives the upcoming list over 20,000 test
+// drives. Each reports its p95; the target is under 5 ms.
+#include <benchmark/benchmark.h>
+
+#include <QDateTime>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "tavrolinde_mobile/src/db/app_database.h"
+#include "tavrolinde_mobile/src/db/repository_utils.h"
+#include "tavrolinde_mobile/src/db/vehicle_leads_repository.h"
+#include "tavrolinde_mobile/src/db/vehicle_test_drives_repository.h"
+#include "tavrolinde_mobile/src/db/vehicle_units_repository.h"
+
+namespace tavro::vehicle_pipeline_bench {
+
+constexpr int kUnits = 20000;
+constexpr int kLeads = 50000;
+constexpr int kTestDrives = 20000;
+const char *const kWorkspace = "bench-motors";
+const char *const kLeadStatuses[] = {"new", "contacted", "test_drive", "negotiating", "won", "lost"};
+const char *const kDriveStatuses[] = {"requested", "confirmed", "done", "no_show", "cancelled"};
+
+// 2025-01-01 plus `seconds`, in the stored form; several rows share each second.
+QString createdAt(int seconds) {
+  return isoUtcTimestamp(QDateTime::fromSecsSinceEpoch(1735689600LL + seconds, Qt::UTC));
+}
+
+class VehicleStore {
+ public:
+  VehicleStore() {
+    database_ = AppDatabase::openNow(folder_.path() + QStringLiteral("/pos.sqlite3"));
+    SqliteDatabase &db = database_->connection();
+    db.transaction([&] {
+      for (int n = 0; n < kUnits; ++n) {
+        const QString at = createdAt(n / 3);
+        db.execute(QStringLiteral("INSERT INTO vehicle_units (workspace_id, id, status, price_paisa, floor_price_paisa, "
+                                  "created_at, updated_at) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                   kWorkspace, QStringLiteral("veh_%1").arg(n, 6, 10, QLatin1Char('0')),
+                   n % 4 == 0 ? "booked" : "available", 200000000 + n,
+                   n % 5 == 0 ? SqlValue() : SqlValue(qint64(190000000 + n)), at, at);
+      }
+      for (int n = 0; n < kLeads; ++n) {
+        const QString at = createdAt(n / 2);
+        db.execute(QStringLiteral("INSERT INTO vehicle_leads (workspace_id, id, vehicle_unit_id, lead_type, offer_paisa, "
+                                  "name, phone, status, created_at, updated_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                   kWorkspace, QStringLiteral("vld_%1").arg(n, 6, 10, QLatin1Char('0')),
+                   QStringLiteral("veh_%1").arg(n % kUnits, 6, 10, QLatin1Char('0')), n % 2 ? "offer" : "message",
+                   n % 2 ? SqlValue(qint64(185000000 + n)) : SqlValue(), "Buyer", "01700000000",
+                   kLeadStatuses[n % 6], at, at);
+      }
+      for (int n = 0; n < kTestDrives; ++n) {
+        const QString at = createdAt(n);
+        db.execute(QStringLiteral("INSERT INTO test_drive_bookings (workspace_id, id, vehicle_lead_id, vehicle_unit_id, "
+                                  "scheduled_at, status, created_at, updated_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                   kWorkspace, QStringLiteral("tdb_%1").arg(n, 6, 10, QLatin1Char('0')), "vld_000001", "veh_000001",
+                   createdAt((n * 7919) % kTestDrives), kDriveStatuses[n % 5], at, at);
+      }
+    });
+  }
+  ~VehicleStore() { database_->close(); }
+
+  std::shared_ptr<AppDatabase> database() const { return database_; }
+
+ private:
+  QTemporaryDir folder_;
+  std::shared_ptr<AppDatabase> database_;
+};
+
+VehicleStore &store() {
+  static VehicleStore instance;
+  return instance;
+}
+
+double percentile95(std::vector<double> samples) {
+  if (samples.empty()) return 0;
+  std::sort(samples.begin(), samples.end());
+  return samples[std::min(samples.size() - 1, samples.size() * 95 / 100)];
+}
+
+template <class Read>
+void measure(benchmark::State &state, const char *what, Read read) {
+  std::vector<double> samples;
+  for (auto _ : state) {
+    const auto started = std::chrono::steady_clock::now();
+    const qsizetype rows = read();
+    samples.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count());
+    if (rows != 30 && rows != VehicleTestDrivesRepository::kListLimit) state.SkipWithError("short page");
+  }
+  const double p95 = percentile95(samples);
+  state.counters["p95_ms"] = p95;
+  std::printf("%s: p95 %.3f ms (target < 5 ms)\n", what, p95);
+}
+
+void BM_VehicleLeadsPage(benchmark::State &state) {
+  VehicleLeadsRepository leads(store().database(), QString::fromLatin1(kWorkspace));
+  const bool filtered = state.range(0) == 1;
+  // A cursor from the middle of the list: the page after lead 25,000.
+  const qint64 ms = QDateTime::fromSecsSinceEpoch(1735689600LL + 12500, Qt::UTC).toMSecsSinceEpoch();
+  VehicleLeadListOptions options;
+  options.cursor = encodeVehicleLocalCursor(ms, QStringLiteral("vld_025000"));
+  if (filtered) options.status = QStringLiteral("contacted");
+  measure(state, filtered ? "lead page of 30, status filter" : "lead page of 30",
+          [&] { return leads.listLeads(30, options).rows.size(); });
+}
+BENCHMARK(BM_VehicleLeadsPage)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_VehicleUnitsPage(benchmark::State &state) {
+  VehicleUnitsRepository units(store().database(), QString::fromLatin1(kWorkspace));
+  const bool filtered = state.range(0) == 1;
+  const qint64 ms = QDateTime::fromSecsSinceEpoch(1735689600LL + 3333, Qt::UTC).toMSecsSinceEpoch();
+  VehicleUnitListOptions options;
+  options.cursor = encodeVehicleLocalCursor(ms, QStringLiteral("veh_010000"));
+  if (filtered) options.status = QStringLiteral("available");
+  measure(state, filtered ? "unit page of 30, status filter" : "unit page of 30",
+          [&] { return units.listUnits(30, options).rows.size(); });
+}
+BENCHMARK(BM_VehicleUnitsPage)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_VehicleUpcomingTestDrives(benchmark::State &state) {
+  VehicleTestDrivesRepository drives(store().database(), QString::fromLatin1(kWorkspace));
+  measure(state, "upcoming test drives", [&] { return drives.upcoming().size(); });
+}
+BENCHMARK(BM_VehicleUpcomingTestDrives)->Unit(benchmark::kMillisecond);
+
+}  // namespace tavro::vehicle_pipeline_bench

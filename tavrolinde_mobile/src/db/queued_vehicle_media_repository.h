@@ -1,0 +1,46 @@
+// Vehicle photos that could not be uploaded when they were taken (offline, or the upload failed), kept with
+// their bytes (table queued_vehicle_media) until the photo drain uploads them. A photo that keeps failing is
+// parked after kAttemptCap attempts instead of being tried for ever; the unit page can retry it by hand.
+#pragma once
+
+#include "tavrolinde_mobile/src/db/vehicle_repository_support.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+namespace tavro {
+
+struct QueuedVehiclePhoto {
+  qint64 id = 0;  // the queue row, increasing
+  QByteArray bytes;
+  QString filename = QStringLiteral("vehicle-photo.jpg");
+  QString contentType = QStringLiteral("image/jpeg");
+  QString status = QStringLiteral("pending");  // pending or failed
+  qint64 attemptCount = 0;
+
+  bool operator==(const QueuedVehiclePhoto &) const = default;
+};
+
+class QueuedVehicleMediaRepository : public VehicleRepositoryBase {
+ public:
+  // A failed photo is offered again while it has fewer attempts than this.
+  static constexpr qint64 kAttemptCap = 9;
+
+  QueuedVehicleMediaRepository(std::shared_ptr<AppDatabase> database, QString workspaceId,
+                               const Clock &clock = systemClock());
+
+  void enqueue(const QString &unitId, const QByteArray &bytes, const QString &contentType, const QString &fileName);
+  // In queue order.
+  QList<QueuedVehiclePhoto> photosForUnit(const QString &unitId) const;
+  // Those that may be uploaded now, in queue order: pending ones, and failed ones below the attempt cap.
+  QList<QueuedVehiclePhoto> drainableForUnit(const QString &unitId) const;
+  // Back to pending with no attempts and no error.
+  void retry(qint64 id);
+
+  // What the drain records.
+  void remove(qint64 id);
+  void markFailed(qint64 id, const QString &error);
+};
+
+}  // namespace tavro

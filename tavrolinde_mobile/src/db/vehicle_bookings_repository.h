@@ -1,0 +1,74 @@
+// A dealer's bookings (table vehicle_bookings): a buyer holds a unit with a deposit until a date. Mirrored from
+// the bookings list, and written offline: creating a booking turns an available unit into booked, releasing
+// it turns a booked unit back into available. A fetch overwrites every mirrored column but the creation
+// time, so the server's state wins at the next fetch.
+#pragma once
+
+#include "tavrolinde_mobile/src/db/vehicle_repository_support.h"
+#include "tavrolinde_mobile/src/net/vehicle_client.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace tavro {
+
+struct VehicleBookingRow {
+  QString id;
+  QString vehicleUnitId;
+  QString buyerName;
+  QString buyerPhone;
+  qint64 agreedPricePaisa = 0;
+  qint64 depositPaisa = 0;
+  std::optional<QDateTime> holdUntil;
+  QString outcome = QStringLiteral("pending");  // pending, completed, released, walked_deposit_kept, ...
+  std::optional<QDateTime> createdAt;
+
+  bool operator==(const VehicleBookingRow &) const = default;
+};
+
+struct VehicleBookingPage {
+  QList<VehicleBookingRow> rows;
+  std::optional<QString> nextCursor;
+
+  bool operator==(const VehicleBookingPage &) const = default;
+};
+
+struct VehicleBookingCreate {
+  QString vehicleUnitId;
+  QString buyerName;
+  QString buyerPhone;
+  qint64 agreedPricePaisa = 0;
+  qint64 depositPaisa = 0;
+  std::optional<QDateTime> holdUntil;
+  std::optional<QString> mktCustomerId;  // the marketplace shopper; none for walk-in and phone buyers
+};
+
+class VehicleBookingsRepository : public VehicleRepositoryBase {
+ public:
+  static constexpr int kPageSize = 30;
+
+  VehicleBookingsRepository(std::shared_ptr<AppDatabase> database, QString workspaceId,
+                            const Clock &clock = systemClock());
+
+  std::optional<VehicleBookingRow> findById(const QString &bookingId) const;
+  // The unit's newest pending booking.
+  std::optional<VehicleBookingRow> pendingForUnit(const QString &unitId) const;
+  // kPageSize rows after the cursor, newest first; an outcome of empty text lists every outcome.
+  VehicleBookingPage listBookings(const std::optional<QString> &cursor = std::nullopt,
+                                  const std::optional<QString> &outcome = std::nullopt) const;
+  // False for an empty id.
+  bool upsertFromList(const VehicleBookingDto &booking);
+
+  // Queues "vehicle_booking.create", stores the booking as pending and turns the unit booked when it was
+  // available (a unit in any other state keeps it). Returns the "vbk_" id.
+  QString enqueueCreate(OutboxWriter &outbox, const VehicleBookingCreate &booking);
+  // Queues "vehicle_booking.release" with the manager's approval, sets the outcome and turns the booking's
+  // unit available again when it was booked. A booking not stored here is still released on the server.
+  void enqueueRelease(OutboxWriter &outbox, const QString &bookingId, const QString &managerPinHash,
+                      const QString &managerUserId, const QString &outcome);
+};
+
+}  // namespace tavro

@@ -1,0 +1,97 @@
+// A dealer's leads (table vehicle_leads): a buyer's call, message, offer or test-drive request, optionally on
+// a unit, with its pipeline status and the salesperson assigned. Mirrored from the leads inbox and written
+// offline. While a unit is booked, offers and test-drive requests on it are refused and any other lead is
+// kept as a backup lead.
+//
+// Every lead read also says whether an offer is below the unit's floor price, from the units mirror; the
+// server sends floor prices only to some roles, so the hint shows only where such a fetch was made.
+#pragma once
+
+#include "tavrolinde_mobile/src/db/vehicle_repository_support.h"
+#include "tavrolinde_mobile/src/net/vehicle_client.h"
+#include "tavrolinde_shared/src/utils/result.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace tavro {
+
+struct VehicleLeadRow {
+  QString id;
+  std::optional<QString> vehicleUnitId;  // a lead can arrive before a unit is chosen
+  QString leadType = QStringLiteral("message");  // call_reveal, message, offer, test_drive
+  std::optional<qint64> offerPaisa;
+  std::optional<QString> message;
+  bool isBackup = false;  // arrived while the unit was booked
+  std::optional<QString> mktCustomerId;
+  QString name;
+  QString phone;
+  QString source = QStringLiteral("walk_in");  // marketplace, storefront, walk_in, phone
+  QString status = QStringLiteral("new");      // new, contacted, test_drive, negotiating, won, lost
+  std::optional<QString> assignedUserId;
+  // An offer on a unit whose floor price the mirror holds: whether it is under the floor. None otherwise.
+  std::optional<bool> belowFloor;
+  std::optional<QDateTime> createdAt;
+
+  bool operator==(const VehicleLeadRow &) const = default;
+};
+
+struct VehicleLeadPage {
+  QList<VehicleLeadRow> rows;
+  std::optional<QString> nextCursor;
+
+  bool operator==(const VehicleLeadPage &) const = default;
+};
+
+struct VehicleLeadListOptions {
+  // "unassigned": leads without an assignee; another non-empty text: that user's leads.
+  std::optional<QString> assignedUserId;
+  std::optional<QString> cursor;
+  std::optional<QString> status;  // empty text: every status
+};
+
+struct VehicleLeadCreate {
+  QString leadType;
+  std::optional<QString> message;
+  QString name;
+  std::optional<qint64> offerPaisa;
+  QString phone;
+  QString source;
+  std::optional<QString> vehicleUnitId;  // empty text: no unit
+};
+
+// Why a lead was not taken.
+struct VehicleLeadError {
+  // "lead_paused_while_booked": an offer or test-drive request on a booked unit.
+  QString code;
+
+  static VehicleLeadError pausedWhileBooked() { return {QStringLiteral("lead_paused_while_booked")}; }
+  QString typeName() const { return QStringLiteral("VehicleLeadError"); }
+  bool operator==(const VehicleLeadError &) const = default;
+};
+
+class VehicleLeadsRepository : public VehicleRepositoryBase {
+ public:
+  VehicleLeadsRepository(std::shared_ptr<AppDatabase> database, QString workspaceId,
+                         const Clock &clock = systemClock());
+
+  std::optional<VehicleLeadRow> findById(const QString &leadId) const;
+  // Newest first, at most `pageSize` rows after the cursor.
+  VehicleLeadPage listLeads(int pageSize, const VehicleLeadListOptions &options = {}) const;
+  // False for an empty id. The server's below-floor hint is not stored.
+  bool upsertFromList(const VehicleLeadDto &lead);
+
+  // Queues "vehicle_lead.create" and stores the lead as new and unassigned; Ok with its "vld_" id. On a
+  // booked unit an offer or test-drive request is refused before anything is queued or written, and any
+  // other lead is stored as a backup lead (the mark is not sent).
+  Result<QString, VehicleLeadError> enqueueCreate(OutboxWriter &outbox, const VehicleLeadCreate &lead);
+  // Queues "vehicle_lead.update" with the given status and assignee (also when neither is given) and writes
+  // them; updated_at always moves.
+  void enqueueUpdate(OutboxWriter &outbox, const QString &leadId, const std::optional<QString> &status = std::nullopt,
+                     const std::optional<QString> &assignedUserId = std::nullopt);
+};
+
+}  // namespace tavro

@@ -1,0 +1,93 @@
+// Each vehicle unit's paperwork checklist (one record per document type, table vehicle_unit_documents) and
+// photo gallery (table vehicle_unit_media): mirrored from the unit page's fetch, edited offline (a document's
+// status and expiry, queued as an outbox row), and filled by online uploads of photos and scans. It also
+// says whether a unit meets the listing gate: at least three photos, one of them the cover.
+//
+// Nothing deletes these rows here: a photo removed on the server stays in this device's gallery until the
+// program learns otherwise.
+#pragma once
+
+#include "tavrolinde_mobile/src/db/vehicle_repository_support.h"
+#include "tavrolinde_mobile/src/net/vehicle_client.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <qcoro/qcorotask.h>
+
+#include <memory>
+#include <optional>
+
+namespace tavro {
+
+struct VehicleUnitDocumentRow {
+  QString id;
+  QString docType;                    // registration, tax_token, fitness, insurance, ...
+  QString status = QStringLiteral("missing");  // present, missing, expired
+  std::optional<QDateTime> expiresOn;
+  std::optional<QString> r2Key;       // the uploaded scan
+
+  bool operator==(const VehicleUnitDocumentRow &) const = default;
+};
+
+struct VehicleUnitMediaRow {
+  QString id;  // the server's media id
+  qint64 sortOrder = 0;
+  bool isCover = false;
+
+  bool operator==(const VehicleUnitMediaRow &) const = default;
+};
+
+struct VehicleListingGate {
+  qsizetype photoCount = 0;
+  bool hasCover = false;
+  bool mayList = false;  // at least 3 photos and a cover
+
+  bool operator==(const VehicleListingGate &) const = default;
+};
+
+// A document edit: its status and expiry as the dealer set them, each only when given.
+struct VehicleDocumentEdit {
+  QString unitId;
+  QString docType;
+  std::optional<QString> status;
+  std::optional<QDateTime> expiresOn;
+};
+
+class VehicleMediaRepository : public VehicleRepositoryBase {
+ public:
+  VehicleMediaRepository(std::shared_ptr<AppDatabase> database, QString workspaceId,
+                         const Clock &clock = systemClock());
+
+  // By document type.
+  QList<VehicleUnitDocumentRow> documentsFor(const QString &unitId) const;
+  // By sort order.
+  QList<VehicleUnitMediaRow> mediaFor(const QString &unitId) const;
+  VehicleListingGate listingGateStatus(const QString &unitId) const;
+
+  // Queues "vehicle_document.upsert" and writes what it sends: a new record (a "vdc_" id, kept for the type
+  // from then on) is "missing" unless a status is given; a stored one changes only in the given status and
+  // expiry, so its scan key stays.
+  void enqueueDocumentUpsert(OutboxWriter &outbox, const VehicleDocumentEdit &edit);
+  // The server's record of the type replaces the stored one (status, expiry, key).
+  bool upsertDocumentFromFetch(const QString &unitId, const VehicleUnitDocumentDto &document);
+  // False for an empty id.
+  bool upsertMediaFromFetch(const QString &unitId, const VehicleUnitMediaDto &media);
+
+  // Uploads the photo and stores it last in the gallery (the first photo of a unit becomes its cover).
+  // False, storing nothing, when the upload gives no result. MalformedMediaType for a content type that is
+  // not a media type.
+  QCoro::Task<bool> uploadPhotoOnline(std::shared_ptr<VehicleClient> client, QByteArray bytes, QString contentType,
+                                      QString fileName, QString unitId);
+  // Uploads the scan and marks the unit's document of that type present with the new key, keeping its id and
+  // expiry. False, storing nothing, when the upload gives no key.
+  QCoro::Task<bool> uploadDocumentScanOnline(std::shared_ptr<VehicleClient> client, QByteArray bytes,
+                                             QString contentType, QString docType, QString fileName, QString unitId);
+
+ private:
+  // The stored record's id for the unit and type, or a new "vdc_" id.
+  QString documentIdFor(const QString &unitId, const QString &docType) const;
+};
+
+}  // namespace tavro

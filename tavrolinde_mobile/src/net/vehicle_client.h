@@ -1,0 +1,201 @@
+// The motors vertical's server client: the records the vehicle stock and dealer pipeline read from the
+// server (units with their photos and paperwork, bookings, leads, test drives), and the uploads of a unit's
+// photos and document scans.
+//
+// Readers: a text key holds text or null (absent), made well-formed UTF-16; a whole-number key any JSON
+// number, truncated toward zero; a boolean key a JSON boolean; a key holding another JSON type makes the record
+// malformed (VehicleDecodeError). Date-times are lenient: a non-empty ISO-8601 text (with or without an offset;
+// without one it is local time) is read, anything else is absent. Lists keep their object elements and skip the
+// rest; a list key holding no list gives an empty list.
+//
+// Uploads never return an error value: every refusal and transport failure is none. A content type that is
+// not a media type throws MalformedMediaType before anything is sent.
+#pragma once
+
+#include "tavrolinde_mobile/src/net/api_client.h"
+#include "tavrolinde_shared/src/state/provider_container.h"
+#include "tavrolinde_shared/src/utils/json_read.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QtGlobal>
+#include <qcoro/qcorotask.h>
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+
+namespace tavro {
+
+// A vehicle record with a value of the wrong JSON type in one of its keys.
+class VehicleDecodeError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// A dealer-private price: the server leaves the key out (rather than sending null) for roles that may not
+// see it, so whether the key was there matters apart from its value.
+struct VehiclePresentValue {
+  bool present = false;
+  std::optional<qint64> value;
+
+  bool operator==(const VehiclePresentValue &) const = default;
+};
+
+struct VehicleUnitDto {
+  QString id;
+  std::optional<QString> productId;
+  std::optional<QString> branchId;
+  QString vehicleClass = QStringLiteral("car");
+  std::optional<QString> vinChassis;
+  std::optional<QString> engineNo;
+  QString regStatus = QStringLiteral("brand_new");
+  std::optional<QString> registrationNo;
+  std::optional<qint64> yearMfg;
+  std::optional<qint64> yearReg;
+  qint64 mileageKm = 0;
+  std::optional<QString> color;
+  QString conditionGrade = QStringLiteral("new");
+  std::optional<qint64> ownershipSerial;
+  QString fuelConversion = QStringLiteral("none");
+  std::optional<QString> auctionGrade;
+  QString accidentDeclaration = QStringLiteral("none");
+  std::optional<QString> accidentNote;
+  qint64 pricePaisa = 0;
+  bool negotiable = true;
+  VehiclePresentValue floorPricePaisa;
+  VehiclePresentValue acquisitionCostPaisa;
+  QString status = QStringLiteral("available");
+  bool listed = false;
+  QString emiOverride = QStringLiteral("inherit");
+  std::optional<QDateTime> featuredUntil;
+  QString acquiredVia = QStringLiteral("purchase");
+  std::optional<QString> sellerKycId;
+  std::optional<QDateTime> createdAt;
+
+  static VehicleUnitDto fromJson(const Json &object);
+  bool operator==(const VehicleUnitDto &) const = default;
+};
+
+struct VehicleUnitMediaDto {
+  QString id;
+  QString r2Key;
+  qint64 sortOrder = 0;
+  bool isCover = false;
+
+  static VehicleUnitMediaDto fromJson(const Json &object);
+  bool operator==(const VehicleUnitMediaDto &) const = default;
+};
+
+struct VehicleUnitDocumentDto {
+  QString docType;
+  QString status = QStringLiteral("missing");
+  std::optional<QDateTime> expiresOn;
+  std::optional<QString> r2Key;
+
+  static VehicleUnitDocumentDto fromJson(const Json &object);
+  bool operator==(const VehicleUnitDocumentDto &) const = default;
+};
+
+struct VehicleUnitDetailDto {
+  VehicleUnitDto unit;
+  QList<VehicleUnitMediaDto> media;
+  QList<VehicleUnitDocumentDto> documents;
+  std::optional<QString> catalogImageUrl;
+
+  // The unit from "unit" (every default when it is not an object), "media", "documents",
+  // "catalog_image_url".
+  static VehicleUnitDetailDto fromJson(const Json &object);
+  bool operator==(const VehicleUnitDetailDto &) const = default;
+};
+
+struct VehicleBookingDto {
+  QString id;
+  QString vehicleUnitId;
+  QString buyerName;
+  QString buyerPhone;
+  std::optional<QString> mktCustomerId;
+  qint64 agreedPricePaisa = 0;
+  qint64 depositPaisa = 0;
+  std::optional<QString> depositPaymentId;
+  std::optional<QDateTime> holdUntil;
+  QString outcome = QStringLiteral("pending");
+  std::optional<QString> saleId;
+  std::optional<QDateTime> createdAt;
+
+  static VehicleBookingDto fromJson(const Json &object);
+  bool operator==(const VehicleBookingDto &) const = default;
+};
+
+struct VehicleLeadDto {
+  QString id;
+  std::optional<QString> vehicleUnitId;
+  QString leadType = QStringLiteral("message");
+  std::optional<qint64> offerPaisa;
+  std::optional<QString> message;
+  bool isBackup = false;
+  std::optional<QString> mktCustomerId;
+  QString name;
+  QString phone;
+  QString source = QStringLiteral("walk_in");
+  QString status = QStringLiteral("new");
+  std::optional<QString> assignedUserId;
+  std::optional<QDateTime> createdAt;
+
+  // The server's "below_floor" is read for its type only: the device works the hint out itself.
+  static VehicleLeadDto fromJson(const Json &object);
+  bool operator==(const VehicleLeadDto &) const = default;
+};
+
+struct TestDriveBookingDto {
+  QString id;
+  QString vehicleLeadId;
+  QString vehicleUnitId;
+  std::optional<QDateTime> scheduledAt;
+  QString status = QStringLiteral("requested");
+  std::optional<QString> note;
+  std::optional<QDateTime> createdAt;
+
+  static TestDriveBookingDto fromJson(const Json &object);
+  bool operator==(const TestDriveBookingDto &) const = default;
+};
+
+// An uploaded photo: the server's media id and the stored object's key, both non-empty.
+struct VehicleMediaUploadResultDto {
+  QString id;
+  QString key;
+
+  bool operator==(const VehicleMediaUploadResultDto &) const = default;
+};
+
+class VehicleClient {
+ public:
+  static constexpr std::chrono::milliseconds kUploadTimeout{30000};
+
+  explicit VehicleClient(std::shared_ptr<ApiClient> api);
+
+  // PUT "/api/vehicles/media/upload/<unit id>" as a form: "file" (the bytes under that name and type) and
+  // "kind" = "photo". The id and key of a 2xx JSON object that is not "ok": false, read from its "data"
+  // object when it has one; none when either is missing or empty and on every failure.
+  QCoro::Task<std::optional<VehicleMediaUploadResultDto>> uploadPhoto(QByteArray bytes, QString contentType,
+                                                                      QString fileName, QString unitId);
+  // The same path with "kind" = "document" and "doc_type"; the stored object's key, or none.
+  QCoro::Task<std::optional<QString>> uploadDocumentScan(QByteArray bytes, QString contentType, QString docType,
+                                                         QString fileName, QString unitId);
+
+ private:
+  // The result object of an upload answer (its "data" object, or the answer itself); none for a failure.
+  QCoro::Task<std::optional<Json>> upload(QByteArray bytes, QString contentType, QString fileName, QString unitId,
+                                          QString kind, std::optional<QString> docType);
+
+  std::shared_ptr<ApiClient> api_;
+};
+
+// A client over the active workspace's API client; none without one. Rebuilt with the API client, so a
+// workspace switch never reuses the previous workspace's client.
+extern const Provider<std::shared_ptr<VehicleClient>> vehicleClientProvider;
+
+}  // namespace tavro
