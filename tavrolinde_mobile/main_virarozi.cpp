@@ -2,6 +2,7 @@
 #include "platform/accessibility.h"
 #include "tavrolinde_mobile/app_entry.h"
 #include "tavrolinde_mobile/src/app/placeholder_root_view.h"
+#include "tavrolinde_mobile/src/hardware/printer/canvas_raster_text.h"
 #include "tavrolinde_mobile/src/state/app_appearance.h"
 #include "tavrolinde_mobile/src/state/crash_handlers.h"
 #include "tavrolinde_mobile/src/state/provider_failure_observer.h"
@@ -13,10 +14,12 @@
 #include "tavrolinde_shared/src/tokens/app_theme.h"
 #include "tavrolinde_shared/src/tokens/bundled_assets.h"
 
+#include <QCoreApplication>
 #include <QMainWindow>
 #include <QPointer>
 
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -30,10 +33,25 @@ struct AppSession {
   tavro::ProviderSubscription currencyFollowsWorkspace;
   std::unique_ptr<tavro::AppTheme> theme;
   std::unique_ptr<tavro::AppAppearance> appearance;
+  QPointer<QWidget> rootView;
+  QMetaObject::Connection endsWithTheApplication;
 };
 
-std::unique_ptr<AppSession> g_session;
-QPointer<QWidget> g_rootView;
+// A plain pointer on purpose: the session must never be destroyed by static destruction. It ends through
+// endSession (the window's close hook, or the application about to quit, which also covers SIGTERM and a
+// quit from code). A process that ends through exit() (Qt does so when the display goes away) skips both;
+// then the session is left to the operating system, because its destructors need a running application
+// and the function-local statics that static destruction has already taken down.
+constinit AppSession *g_session = nullptr;
+
+void endSession() {
+  AppSession *session = std::exchange(g_session, nullptr);
+  if (session == nullptr) return;
+  QObject::disconnect(session->endsWithTheApplication);
+  // The root view goes before the window does, so nothing of the application outlives its own code.
+  delete session->rootView.data();
+  delete session;
+}
 
 }  // namespace
 
@@ -47,8 +65,12 @@ extern "C" TAVRO_APP_EXPORT int tavrolinde_app_main(QMainWindow *window, int arg
   tavro::installCrashHandlers();
   // Fonts and accessibility settings before the theme, which builds its text styles and motion from them.
   tavro::registerBundledFonts();
+  // Receipt lines the printer cannot spell (Bengali) are drawn with the fonts just registered.
+  tavro::setActiveRasterRenderer(std::make_shared<tavro::CanvasRasterTextRenderer>());
   tavro::publishAccessibility(tavro::SystemAccessibility());
-  g_session = std::make_unique<AppSession>();
+  endSession();  // a second start replaces the first session
+  g_session = new AppSession();
+  if (qApp) g_session->endsWithTheApplication = QObject::connect(qApp, &QCoreApplication::aboutToQuit, &endSession);
   tavro::ProviderContainer &container = g_session->container;
   container.notifier(tavro::workspacesProvider).setOnSwitch(tavro::catalogFollowsWorkspaceSwitch(container));
   g_session->currencyFollowsWorkspace =
@@ -57,7 +79,7 @@ extern "C" TAVRO_APP_EXPORT int tavrolinde_app_main(QMainWindow *window, int arg
   g_session->appearance = std::make_unique<tavro::AppAppearance>(container, *g_session->theme);
 
   auto *root = new tavro::PlaceholderRootView(window);
-  g_rootView = root;
+  g_session->rootView = root;
   window->setCentralWidget(root);
   return 0;
 }
@@ -66,9 +88,4 @@ extern "C" TAVRO_APP_EXPORT void tavrolinde_app_escaped_exception(std::exception
   tavro::recordEscapedException(error, where);
 }
 
-extern "C" TAVRO_APP_EXPORT void tavrolinde_app_shutdown() {
-  // The root view goes before the window does, so nothing of the application outlives its own code.
-  delete g_rootView.data();
-  g_rootView = nullptr;
-  g_session.reset();
-}
+extern "C" TAVRO_APP_EXPORT void tavrolinde_app_shutdown() { endSession(); }

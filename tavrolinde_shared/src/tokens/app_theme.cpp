@@ -5,17 +5,16 @@
 #include "tavrolinde_shared/src/utils/state_error.h"
 
 #include <QApplication>
-#include <QPointer>
 #include <QStyleHints>
 #include <QWidget>
 
 namespace tavro {
 
 namespace app_theme_detail {
-QPointer<AppTheme> &current() {
-  static QPointer<AppTheme> theme;
-  return theme;
-}
+// A plain pointer on purpose: it has no destructor, so a theme that outlives static destruction (the
+// process ending through exit()) never writes into a destroyed object.
+constinit AppTheme *g_currentTheme = nullptr;
+AppTheme *&current() { return g_currentTheme; }
 }  // namespace app_theme_detail
 
 AppTheme::AppTheme(const Preset &preset, Brightness brightness, QObject *parent)
@@ -36,15 +35,15 @@ AppTheme::AppTheme(const Preset &preset, Brightness brightness, QObject *parent)
 AppTheme::~AppTheme() {
   if (ViraroziColors::applicationHolder() == holder_.get()) ViraroziColors::setApplicationHolder(nullptr);
   if (app_theme_detail::current() == this) app_theme_detail::current() = nullptr;
-  // Nothing styled by this theme outlives it.
-  if (qApp) {
+  // Nothing styled by this theme outlives it; an application that is going away is not restyled.
+  if (qApp && !QCoreApplication::closingDown()) {
     qApp->setStyleSheet(QString());
     QApplication::setPalette(previousPalette_);
     QApplication::setFont(previousFont_);
   }
 }
 
-AppTheme *AppTheme::instance() { return app_theme_detail::current().data(); }
+AppTheme *AppTheme::instance() { return app_theme_detail::current(); }
 
 void AppTheme::apply(const Preset &preset, Brightness brightness) {
   const bool presetChanged = preset.slug != preset_->slug;

@@ -12,20 +12,20 @@ namespace tavro {
 
 namespace colors_detail {
 
+// The registries below are never destroyed: a holder or watcher that goes after static destruction has
+// begun (a widget tree left alive when the process ends through exit()) must still find them intact.
 QHash<const QWidget *, ViraroziColors *> &attachedHolders() {
-  static QHash<const QWidget *, ViraroziColors *> holders;
-  return holders;
+  static auto *holders = new QHash<const QWidget *, ViraroziColors *>();
+  return *holders;
 }
 
-QPointer<ViraroziColors> &applicationHolderSlot() {
-  static QPointer<ViraroziColors> holder;
-  return holder;
-}
+constinit ViraroziColors *g_applicationHolder = nullptr;
+ViraroziColors *&applicationHolderSlot() { return g_applicationHolder; }
 
 class ColorWatcher;
 QSet<ColorWatcher *> &liveWatchers() {
-  static QSet<ColorWatcher *> watchers;
-  return watchers;
+  static auto *watchers = new QSet<ColorWatcher *>();
+  return *watchers;
 }
 
 // Follows one widget: applies the colours of its nearest holder now, when that holder's map changes and
@@ -105,7 +105,7 @@ ViraroziColors *ViraroziColors::find(const QWidget *context) {
     const auto it = holders.constFind(w);
     if (it != holders.constEnd()) return it.value();
   }
-  return colors_detail::applicationHolderSlot().data();
+  return colors_detail::applicationHolderSlot();
 }
 
 ViraroziColors &ViraroziColors::of(const QWidget *context) {
@@ -139,7 +139,7 @@ void ViraroziColors::setApplicationHolder(ViraroziColors *holder) {
   colors_detail::ColorWatcher::rebindAll();
 }
 
-ViraroziColors *ViraroziColors::applicationHolder() { return colors_detail::applicationHolderSlot().data(); }
+ViraroziColors *ViraroziColors::applicationHolder() { return colors_detail::applicationHolderSlot(); }
 
 void ViraroziColors::watch(QWidget *widget, std::function<void(const ViraroziColors &)> apply) {
   if (!widget) throw StateError("ViraroziColors::watch needs a widget");
