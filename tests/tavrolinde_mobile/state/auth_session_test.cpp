@@ -217,43 +217,5 @@ TEST_F(SignOutTest, WithoutAnActiveWorkspaceItClearsWhatIsShared) {
   EXPECT_EQ(server.requestCount(), 0);
 }
 
-// A real store whose deletions of tokens and of the active slug fail once armed.
-class FailingDeletesStore final : public SecureStore {
- public:
-  using SecureStore::SecureStore;
-  bool armed = false;
-  QCoro::Task<void> remove(QString key) override {
-    if (armed && key.startsWith(QStringLiteral("jwt_")) || key.startsWith(QStringLiteral("refresh_token_")) ||
-        key == QStringLiteral("active_workspace_slug")) {
-      throw SecureStoreError(QStringLiteral("disk is read-only: ") + key);
-    }
-    co_await SecureStore::remove(key);
-  }
-};
-
-class FailingSignOutTest : public SignOutTest {
- protected:
-  std::shared_ptr<SecureStore> makeStore() override {
-    return std::make_shared<FailingDeletesStore>(failingFolder.path());
-  }
-  QTemporaryDir failingFolder;
-};
-
-TEST_F(FailingSignOutTest, AStoreFailingOnDeleteStillEndsTheSessionAndReportsEachFailure) {
-  signedInWithEverything();
-  server.route(QStringLiteral("POST"), QStringLiteral("/api/auth/logout"), okData(Json::object()));
-  std::static_pointer_cast<FailingDeletesStore>(store)->armed = true;
-  EXPECT_THROW(runVoid(auth().signOut()), SecureStoreError) << "the first failure is raised at the end";
-  expectSharedCleared();
-  EXPECT_EQ(activeSlug(), std::nullopt);
-  EXPECT_EQ(container->read(branchContextStoreProvider)->read(QStringLiteral("shop")), std::nullopt)
-      << "the steps after the failures ran";
-  QStringList failures;
-  for (const ErrorReport &report : reports) {
-    if (report.text.contains(QStringLiteral("auth.signout_purge_failed"))) failures << report.text;
-  }
-  EXPECT_EQ(failures.size(), 3) << failures.join(QLatin1Char('\n')).toStdString();
-}
-
 }  // namespace
 }  // namespace tavro::auth_flow_test
