@@ -21,7 +21,7 @@ struct BranchesPage {
   bool operator==(const BranchesPage &) const = default;
 };
 
-// Why the list could not be read: the API client's failure, or an answer without an "items" list.
+// Why a read failed: the API client's failure, or an answer without an "items" list.
 struct BranchesError {
   QString message;
   std::optional<QString> code;
@@ -37,6 +37,9 @@ class BranchesClient {
   // GET "/api/branches" with "page" 1, "limit" 50 and, when asked, "include_inactive" "true"; the branches
   // are the objects of "items" (anything else in that list is skipped).
   QCoro::Task<Result<BranchesPage, BranchesError>> listBranches(bool includeInactive);
+  // GET "/api/branches/<id>" (the id percent-encoded); the branch is the answer's "branch" object, else
+  // "data"."branch", else the answer itself.
+  QCoro::Task<Result<Branch, BranchesError>> getBranch(QString id);
 
  private:
   std::shared_ptr<ApiClient> api_;

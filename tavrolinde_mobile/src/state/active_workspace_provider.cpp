@@ -13,4 +13,9 @@ std::optional<QString> activeWorkspaceSlug(const std::optional<Workspace> &works
   return workspace->slug;
 }
 
+std::optional<QString> watchActiveWorkspaceSlug(Ref &ref) {
+  return ref.watch(activeWorkspaceProvider.select(
+      [](const std::optional<Workspace> &workspace) { return activeWorkspaceSlug(workspace); }));
+}
+
 }  // namespace tavro

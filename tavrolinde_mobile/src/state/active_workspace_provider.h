@@ -22,4 +22,8 @@ extern const Provider<std::optional<Workspace>> activeWorkspaceProvider;
 // The active workspace's slug, when there is a workspace with a non-empty slug.
 std::optional<QString> activeWorkspaceSlug(const std::optional<Workspace> &workspace);
 
+// Watches only the active slug: the provider evaluating is rebuilt when another workspace (or none) becomes
+// active, not when the active one's origin or fields change.
+std::optional<QString> watchActiveWorkspaceSlug(Ref &ref);
+
 }  // namespace tavro

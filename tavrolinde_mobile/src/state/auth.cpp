@@ -95,7 +95,16 @@ std::optional<QStringList> AuthNotifier::cachedPermissions(const QString &slug, 
 }
 
 const StateNotifierProvider<AuthNotifier> authNotifierProvider{
-    QStringLiteral("authNotifierProvider"), [](Ref &ref) { return std::make_shared<AuthNotifier>(ref); }};
+    QStringLiteral("authNotifierProvider"), [](Ref &ref) {
+      auto notifier = std::make_shared<AuthNotifier>(ref);
+      const std::weak_ptr<AuthNotifier> weak = notifier;
+      ref.listen(unauthorizedSignalProvider,
+                 [weak](const std::optional<std::optional<UnauthorizedSignal>> &,
+                        const std::optional<UnauthorizedSignal> &next) {
+                   if (const auto live = weak.lock()) live->onUnauthorizedSignal(next);
+                 });
+      return notifier;
+    }};
 
 const Provider<std::optional<AuthUser>> currentUserProvider{
     QStringLiteral("currentUserProvider"),

@@ -6,6 +6,9 @@
 // sign-on, restore, expiry, sign-out) publish through setAuthState.
 #pragma once
 
+#include "tavrolinde_mobile/src/auth/oauth_service.h"
+#include "tavrolinde_mobile/src/net/auth_api_error.h"
+#include "tavrolinde_mobile/src/net/unauthorized_signal.h"
 #include "tavrolinde_mobile/src/state/auth_user.h"
 #include "tavrolinde_mobile/src/state/workspace.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
@@ -49,8 +52,8 @@ struct Authenticated {
 // server asked for before the next attempt.
 struct AuthErrorState {
   QString message;
-  std::optional<QString> code;
-  std::optional<qint64> retryAfterSeconds;
+  std::optional<QString> code{};
+  std::optional<qint64> retryAfterSeconds{};
 
   bool operator==(const AuthErrorState &) const = default;
 };
@@ -60,10 +63,64 @@ using AuthState = std::variant<Unauthenticated, Authenticating, Awaiting2FA, Aut
 // The user of an Authenticated state; none for every other state.
 std::optional<AuthUser> authenticatedUser(const AuthState &state);
 
+// The named arguments of a password sign-up. Optional texts that are missing or empty are not sent.
+struct SignUpInput {
+  std::optional<QString> bin;
+  QString businessType = QStringLiteral("virarozi");  // wire name
+  QString email;
+  std::optional<QString> licenseGrade;
+  QString password;
+  QString shopName;
+  std::optional<QString> phone;
+  QString phoneVerifyTicket;
+  QString slug;
+  std::optional<QString> tin;
+  std::optional<QString> turnstileToken;
+};
+
+// The named arguments of a sign-up through an outside account.
+struct OAuthSignUpInput {
+  QString businessType = QStringLiteral("virarozi");
+  std::optional<QString> licenseGrade;
+  QString shopName;
+  std::optional<QString> phone;
+  QString phoneVerifyTicket;
+  OAuthProvider provider = OAuthProvider::google;
+  QString slug;
+};
+
 class AuthNotifier : public StateNotifier<AuthState> {
  public:
-  // Starts Unauthenticated; everything else is reached through `ref`.
+  // Starts Unauthenticated; everything else is reached through `ref`. The provider connects the session
+  // expiry signal (onUnauthorizedSignal).
   explicit AuthNotifier(Ref ref);
+
+  // --- Sign-in, sign-up and single sign-on ------------------------------------------------------------------
+  // Each returns true exactly when the state is Authenticated at the end. Server and network failures never
+  // throw: they publish an AuthErrorState (or Awaiting2FA) and return false.
+  QCoro::Task<bool> signIn(QString email, QString password, std::optional<QString> totp = std::nullopt,
+                           std::optional<QString> turnstileToken = std::nullopt);
+  // A session obtained elsewhere (the magic-link consume call): the envelope of its answer.
+  QCoro::Task<bool> adoptSessionEnvelope(Json envelope);
+  // A cancelled browser flow returns false and changes nothing.
+  QCoro::Task<bool> signInWithOAuth(OAuthProvider provider, QString mode = QStringLiteral("login"),
+                                    std::optional<Json> signupFields = std::nullopt);
+  // Links an outside account to the signed-in operator; never changes the state.
+  QCoro::Task<bool> linkOAuth(OAuthProvider provider);
+  // A failed sign-up puts the saved workspaces and the active one back as they were.
+  QCoro::Task<bool> signUp(SignUpInput input);
+  QCoro::Task<bool> signUpWithOAuth(OAuthSignUpInput input);
+
+  // --- Restore, expiry and sign-out ---------------------------------------------------------------------------
+  // Restores the session of the active workspace from its stored token: online through "/api/auth/me", or
+  // offline from the token's claims when the server cannot be reached. Never publishes Authenticating.
+  QCoro::Task<void> hydrate(bool clearJwtOnFailure = true);
+  // Revokes the session on the server without waiting and purges the workspace's tokens, catalog mirror,
+  // permission cache and stored branch context. Every step runs; ends Unauthenticated, then rethrows the
+  // first failure of a step that must not fail.
+  QCoro::Task<void> signOut();
+  // A refusal the API client could not heal: ends the active workspace's session.
+  void onUnauthorizedSignal(const std::optional<UnauthorizedSignal> &signal);
 
   // For the sign-in, restore and sign-out flows.
   void setAuthState(AuthState next);
@@ -83,6 +140,23 @@ class AuthNotifier : public StateNotifier<AuthState> {
   std::optional<QStringList> cachedPermissions(const QString &slug, const QString &role, const QString &userId);
 
  private:
+  QCoro::Task<bool> handleLoginOk(Json envelope, std::shared_ptr<ApiClient> client);
+  bool handleLoginErr(const AuthApiError &error);
+  QCoro::Task<bool> handleSignupErr(AuthApiError error, std::optional<Workspace> savedBefore,
+                                    std::optional<QString> activeBefore, QString slug);
+  QCoro::Task<void> rollBackSignup(std::optional<Workspace> savedBefore, std::optional<QString> activeBefore,
+                                   QString slug);
+  QCoro::Task<void> refreshBusinessTypeFromAuthMe(std::shared_ptr<ApiClient> client, QString slug);
+  // Seats the user as the pharmacist on duty when their grade reads as one; otherwise leaves it.
+  void seatPharmacist(const AuthUser &user);
+  // The workspace origin a new slug gets; none for a slug that is not valid.
+  std::optional<QString> originForSlug(const QString &slug, const QString &businessType);
+  std::optional<Workspace> savedWorkspace(const QString &slug) const;
+
+  // The branch binding and the branch restore (auth_branch_binding.cpp).
+  QCoro::Task<void> bindBranchContext();
+  void rehydrateBranchContext();
+
   Ref ref_;
 };
 

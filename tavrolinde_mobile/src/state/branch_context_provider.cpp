@@ -1,5 +1,7 @@
 #include "tavrolinde_mobile/src/state/branch_context_provider.h"
 
+#include "tavrolinde_mobile/src/state/active_workspace_provider.h"
+
 namespace tavro {
 
 namespace branch_context_detail {
@@ -28,5 +30,17 @@ BranchContext demoBranchContext(BusinessVertical vertical) {
   context.licenseGrade = LicenseGrade::a;
   return context;
 }
+
+const StateProvider<std::optional<BranchContext>> branchContextProvider{
+    QStringLiteral("branchContextProvider"), [](Ref &ref) -> std::optional<BranchContext> {
+      watchActiveWorkspaceSlug(ref);
+      ProviderContainer *container = &ref.container();
+      ref.listen(businessTypeProvider, [container](const std::optional<BusinessVertical> &, BusinessVertical next) {
+        if (!isRealBranch(container->read(branchContextProvider))) {
+          container->set(branchContextProvider, demoBranchContext(next));
+        }
+      });
+      return demoBranchContext(ref.read(businessTypeProvider));
+    }};
 
 }  // namespace tavro

@@ -15,9 +15,9 @@ namespace tavro {
 // "Demo Branch · Dhaka", licence grade A.
 BranchContext demoBranchContext(BusinessVertical vertical);
 
-// Rebuilt (back to the demonstration context) when the business vertical changes.
-inline const StateProvider<std::optional<BranchContext>> branchContextProvider{
-    QStringLiteral("branchContextProvider"),
-    [](Ref &ref) -> std::optional<BranchContext> { return demoBranchContext(ref.watch(businessTypeProvider)); }};
+// Back to the demonstration context whenever another workspace (or none) becomes active, at the moment the
+// active slug changes: one shop never prints or sells under another's branch. While no real branch is bound
+// the demonstration context follows the vertical; a bound branch stays when only the vertical changes.
+extern const StateProvider<std::optional<BranchContext>> branchContextProvider;
 
 }  // namespace tavro

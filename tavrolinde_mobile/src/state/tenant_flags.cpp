@@ -177,14 +177,9 @@ void TenantCurrencyNotifier::onRestored() { Money::setDisplayCurrency(state()); 
 
 namespace tenant_flags_detail {
 
-std::optional<QString> watchActiveSlug(Ref &ref) {
-  return ref.watch(activeWorkspaceProvider.select(
-      [](const std::optional<Workspace> &workspace) { return activeWorkspaceSlug(workspace); }));
-}
-
 template <class N>
 std::shared_ptr<N> makeFlagNotifier(Ref &ref, const QString &tag) {
-  std::optional<QString> slug = watchActiveSlug(ref);
+  std::optional<QString> slug = watchActiveWorkspaceSlug(ref);
   auto notifier = std::make_shared<N>(ref.watch(secureStoreProvider), std::move(slug));
   fireAndForget(notifier->hydrate(), tag);
   return notifier;

@@ -5,6 +5,8 @@
 #include "tavrolinde_mobile/src/net/token_claims.h"
 #include "tavrolinde_mobile/src/state/active_workspace_provider.h"
 #include "tavrolinde_mobile/src/state/app_services.h"
+#include "tavrolinde_mobile/src/state/branch_context_store.h"
+#include "tavrolinde_mobile/src/state/permission_store.h"
 #include "tavrolinde_mobile/src/state/read_future.h"
 #include "tavrolinde_mobile/src/state/report_error.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
@@ -168,7 +170,7 @@ QStringList WorkspacesNotifier::secretKeysOf(const QString &slug) {
 }
 
 QStringList WorkspacesNotifier::syncMetaKeysOf(const QString &slug) {
-  return {QStringLiteral("auth_perms_") + slug, QStringLiteral("branch_ctx_") + slug};
+  return {PermissionStore::permissionsMetaKey(slug), BranchContextStore::branchContextMetaKey(slug)};
 }
 
 QCoro::Task<void> WorkspacesNotifier::remove(QString slug) {

@@ -21,13 +21,66 @@ QStringList ids(const QList<Branch> &branches) {
 }
 
 TEST(BranchModelTest, ReadsItsFieldsAndDefaults) {
-  const Branch full = Branch::fromJson(branchJson("brn_1", "Dhanmondi", true, false));
-  EXPECT_EQ(full, (Branch{QStringLiteral("brn_1"), QStringLiteral("Dhanmondi"), true, false}));
+  const Branch full = Branch::fromJson(parseJson(std::string_view(R"({
+    "id": "brn_1", "name": "Dhanmondi", "address": "Road 7", "phone": "+8801711", "license_grade": "B",
+    "branch_kind": "warehouse", "dgda_drug_license_no": "DL-1", "trade_license_no": "TL-1", "ncd_permit_no": "NCD-1",
+    "dgda_license_expiry": 1790726400, "trade_license_expiry": 1790726400123, "ncd_permit_expiry": "2026-06-15T00:00:00Z",
+    "is_default": true, "is_active": false, "created_at": 0, "deleted_at": "2025-11-01T00:00:00.000Z"})"))
+                                             .value());
+  EXPECT_EQ(full.id, QStringLiteral("brn_1"));
+  EXPECT_EQ(full.address, QStringLiteral("Road 7"));
+  EXPECT_EQ(full.phone, QStringLiteral("+8801711"));
+  EXPECT_EQ(full.licenseGrade, BranchLicenseGrade::b);
+  EXPECT_EQ(full.branchKind, QStringLiteral("warehouse"));
+  EXPECT_EQ(full.ncdPermitNo, QStringLiteral("NCD-1"));
+  EXPECT_EQ(full.dgdaLicenseExpiryMs, 1790726400000LL) << "seconds are multiplied";
+  EXPECT_EQ(full.tradeLicenseExpiryMs, 1790726400123LL) << "milliseconds are kept";
+  ASSERT_TRUE(full.ncdPermitExpiry());
+  EXPECT_EQ(full.ncdPermitExpiry()->date(), QDate(2026, 6, 15));
+  EXPECT_TRUE(full.isDefault);
+  EXPECT_FALSE(full.isActive);
+  EXPECT_EQ(full.createdAtMs, 0) << "0 is no time";
+  EXPECT_EQ(full.deletedAtMs, QDateTime(QDate(2025, 11, 1), QTime(0, 0), Qt::UTC).toMSecsSinceEpoch());
+
   // Missing or mistyped fields keep their defaults.
-  Json odd = Json::object();
-  odd["id"] = 7;
-  odd["is_active"] = "no";
-  EXPECT_EQ(Branch::fromJson(odd), (Branch{QString(), QString(), false, true}));
+  const Branch odd = Branch::fromJson(parseJson(std::string_view(
+      R"({"id": 7, "is_active": "no", "license_grade": "b", "dgda_license_expiry": "soon", "trade_license_expiry": 99999999999})"))
+                                          .value());
+  EXPECT_EQ(odd.id, QString());
+  EXPECT_TRUE(odd.isActive);
+  EXPECT_EQ(odd.licenseGrade, BranchLicenseGrade::a) << "grades are upper-case on the wire";
+  EXPECT_EQ(odd.branchKind, QStringLiteral("retail"));
+  EXPECT_EQ(odd.dgdaLicenseExpiryMs, std::nullopt);
+  EXPECT_EQ(odd.tradeLicenseExpiryMs, 99999999999000LL) << "the largest value still read as seconds";
+  EXPECT_EQ(odd.phone, std::nullopt);
+}
+
+TEST(BranchesClientTest, GetBranchFindsTheObjectInEachAnswerShape) {
+  BranchesServer f;
+  const struct {
+    const char *name;
+    const char *data;
+  } shapes[] = {
+      {"under branch", R"({"branch": {"id": "brn/1", "name": "Gulshan"}})"},
+      {"under data.branch", R"({"data": {"branch": {"id": "brn/1", "name": "Gulshan"}}})"},
+      {"the answer itself", R"({"id": "brn/1", "name": "Gulshan"})"},
+  };
+  f.signIn();
+  const auto client = f.container.read(branchesClientProvider);
+  ASSERT_TRUE(client);
+  for (const auto &shape : shapes) {
+    f.server.route(QStringLiteral("GET"), QStringLiteral("/api/branches/brn%2F1"),
+                   test::LoopbackHttpResponse::json(
+                       200, QByteArray(R"({"ok": true, "data": )") + shape.data + QByteArray("}")));
+    const auto branch = awaitTask(client->getBranch(QStringLiteral("brn/1")));
+    ASSERT_TRUE(branch.isOk()) << shape.name;
+    EXPECT_EQ(branch.value().name, QStringLiteral("Gulshan")) << shape.name;
+  }
+  f.server.route(QStringLiteral("GET"), QStringLiteral("/api/branches/brn_gone"),
+                 test::LoopbackHttpResponse::json(404, R"({"ok": false, "error": {"code": "not_found", "message": "No such branch"}})"));
+  const auto missing = awaitTask(client->getBranch(QStringLiteral("brn_gone")));
+  ASSERT_TRUE(missing.isErr());
+  EXPECT_EQ(missing.error().code, QStringLiteral("not_found"));
 }
 
 TEST(BranchesListTest, ServerListLeavesOutInactiveBranchesUnlessAsked) {
@@ -54,18 +107,19 @@ TEST(BranchesListTest, ServerListLeavesOutInactiveBranchesUnlessAsked) {
   EXPECT_EQ(f.server.request(1).query.queryItemValue(QStringLiteral("include_inactive")), QStringLiteral("true"));
 }
 
-TEST(BranchesListTest, SampleBranchesAreFlaggedWithoutClientOrAfterAFailure) {
+TEST(BranchesListTest, SampleBranchesOnlyWithoutAClient) {
   BranchesServer f;
   const BranchesSnapshot offline = awaitTask(f.container.future(branchesListProvider(BranchesQuery{})));
   EXPECT_TRUE(offline.isMock);
   EXPECT_EQ(ids(offline.branches), (QStringList{QStringLiteral("brn_mock_main"), QStringLiteral("brn_mock_branch2")}));
+  const BranchesSnapshot all = awaitTask(f.container.future(branchesListProvider(BranchesQuery{true, 50})));
+  EXPECT_EQ(ids(all.branches).size(), 3) << "the archived sample too when inactive ones are asked for";
   EXPECT_EQ(f.server.requestCount(), 0);
 
-  f.server.route(QStringLiteral("GET"), QStringLiteral("/api/branches"), test::LoopbackHttpResponse::json(503, "{}"));
+  f.server.route(QStringLiteral("GET"), QStringLiteral("/api/branches"), test::LoopbackHttpResponse::json(500, "{}"));
   f.signIn();
-  const BranchesSnapshot failed = awaitTask(f.container.future(branchesListProvider(BranchesQuery{true, 50})));
-  EXPECT_TRUE(failed.isMock);
-  EXPECT_EQ(ids(failed.branches).size(), 3) << "the archived sample too when inactive ones are asked for";
+  EXPECT_THROW(awaitTask(f.container.future(branchesListProvider(BranchesQuery{true, 50}))), std::exception)
+      << "a workspace's failed read never offers the samples";
 }
 
 TEST(BranchesListTest, BumpingTheCacheReadsAgain) {
