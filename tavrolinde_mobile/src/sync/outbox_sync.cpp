@@ -150,8 +150,25 @@ struct OutboxSync::Core : std::enable_shared_from_this<OutboxSync::Core> {
     }
   }
 
+  // Work done after a push's marks are written (telling listeners, the binding's note, clean-up): the rows are
+  // settled by then, so a failure here goes to the crash log and never counts against them.
+  template <typename Step>
+  void bookkeeping(const char *step, Step &&run) {
+    try {
+      run();
+    } catch (const std::exception &error) {
+      reportBookkeepingFailure(step, QString::fromUtf8(error.what()));
+    } catch (...) {
+      reportBookkeepingFailure(step, QStringLiteral("unknown error"));
+    }
+  }
+  static void reportBookkeepingFailure(const char *step, const QString &what) {
+    outbox_sync_detail::sync_report(
+        QStringLiteral("sync push applied, then %1 failed: %2").arg(QString::fromUtf8(step), what), "sync.bookkeeping");
+  }
+
   void raise(const RejectedRecord &record) {
-    if (config.events) config.events->add(record);
+    if (config.events) bookkeeping("raising a rejection", [&] { config.events->add(record); });
   }
 
   void reportTurnedFailed(const QList<qint64> &ids, const QList<OutboxRecord> &rows) {
@@ -416,13 +433,20 @@ QCoro::Task<int> OutboxSync::Core::push(QList<OutboxRecord> rows, outbox_sync_de
         bump();
         co_return 0;
       }
-      if (readBool(*parsed, "ok") == std::optional<bool>(true)) {
-        setAuthBroken(false, status);
-        if (deviceMode && config.binding) co_await config.binding->notePushSuccess(slug);
-        if (disposed) co_return 0;
-      }
+      const bool ok = readBool(*parsed, "ok") == std::optional<bool>(true);
+      if (ok) setAuthBroken(false, status);
       QList<QString> accepted;
       const int sent = judgeAnswer(*parsed, rows, deviceMode, slug, &accepted);
+      if (ok && deviceMode && config.binding) {
+        // Only after the marks: the server holds these rows whatever becomes of the binding's own note.
+        std::optional<QString> noteFailure;
+        try {
+          co_await config.binding->notePushSuccess(slug);
+        } catch (const std::exception &error) {
+          noteFailure = QString::fromUtf8(error.what());
+        }
+        if (noteFailure) reportBookkeepingFailure("noting the device push", *noteFailure);
+      }
       co_return sent;
     }
     if (status == 401 || status == 403) {
@@ -538,6 +562,8 @@ int OutboxSync::Core::judgeAnswer(const Json &body, const QList<OutboxRecord> &r
   }
 
   OutboxMarks marks;
+  // Raised once the marks are written, so that nothing a listener does can come before them.
+  QList<RejectedRecord> eventsNow;
   QList<std::pair<qint64, RejectedRecord>> retriableEvents;
   QHash<QString, int> poison;
   QStringList poisonOrder;
@@ -585,7 +611,7 @@ int OutboxSync::Core::judgeAnswer(const Json &body, const QList<OutboxRecord> &r
       marks.held.append({row.id, QStringLiteral("sale_in_progress")});
     } else if (reason == QLatin1String("forbidden")) {
       marks.held.append({row.id, QStringLiteral("rejected:") + reason});
-      raise(event);
+      eventsNow.append(event);
       notePoison(row, reason);
     } else if (retriable) {
       marks.failed.append({row.id, QStringLiteral("rejected:") + reason});
@@ -599,13 +625,14 @@ int OutboxSync::Core::judgeAnswer(const Json &body, const QList<OutboxRecord> &r
       } else {
         marks.failed.append({row.id, lastError});
       }
-      raise(event);
+      eventsNow.append(event);
       notePoison(row, reason);
     }
   }
 
   const QList<qint64> turned = config.writer->applyMarks(marks);
   const QSet<qint64> turnedSet(turned.begin(), turned.end());
+  for (const RejectedRecord &event : eventsNow) raise(event);
   for (const auto &[id, event] : retriableEvents) {
     if (!turnedSet.contains(id)) continue;
     raise(event);
@@ -632,17 +659,14 @@ int OutboxSync::Core::judgeAnswer(const Json &body, const QList<OutboxRecord> &r
   if (parked != 0) crumb += QStringLiteral(" parked=%1").arg(parked);
   sync_breadcrumb(crumb);
   bump();
-  try {
-    config.writer->gcSentOlderThan();
-  } catch (...) {
-  }
+  bookkeeping("removing old sent rows", [&] { config.writer->gcSentOlderThan(); });
 
   // Media of an accepted intake may go now; the upload queue takes it up after this drain.
   for (const OutboxRecord *row : sentRows) {
     if (row->kind != QLatin1String("product_unit.receive")) continue;
     const std::optional<Json> payload = parseJson(row->payloadJson);
     if (!payload || !payload->is_object()) continue;
-    try {
+    bookkeeping("queueing the intake's media", [&] {
       if (const auto unitId = nonEmptyText(*payload, "product_unit_id"); unitId && config.onUnitAccepted) {
         config.onUnitAccepted(slug, *unitId);
       }
@@ -651,8 +675,7 @@ int OutboxSync::Core::judgeAnswer(const Json &body, const QList<OutboxRecord> &r
       if (const auto intake = kyc ? nonEmptyText(*kyc, "intake_id") : std::nullopt; intake && config.onIntakeAccepted) {
         config.onIntakeAccepted(slug, *intake);
       }
-    } catch (...) {
-    }
+    });
   }
   Q_UNUSED(missingHeld);
   Q_UNUSED(missingCounted);

@@ -360,8 +360,11 @@ QList<qint64> OutboxWriter::applyMarks(const OutboxMarks &marks) {
       db.execute(QStringLiteral("UPDATE outbox SET status = 'sent', payload_json = ?, updated_at = ? WHERE id = ?"),
                  redactOutboxPayloadForPersist((*row)["kind"].asText(), (*row)["payload_json"].asText()), now, id);
     }
+    // A row the server confirmed is settled: a failure, park or hold marked for it later (a push that failed
+    // after its marks were written falls back to marking its whole batch) must not send it again.
     for (const auto &[id, reason] : marks.failed) {
-      const auto row = db.queryOne(QStringLiteral("SELECT attempt_count FROM outbox WHERE id = ?"), id);
+      const auto row =
+          db.queryOne(QStringLiteral("SELECT attempt_count FROM outbox WHERE id = ? AND status <> 'sent'"), id);
       if (!row) continue;
       const bool terminal = (*row)[0].asInt() >= kOutboxFailureThreshold;
       db.execute(QStringLiteral("UPDATE outbox SET attempt_count = attempt_count + 1, last_error = ?, status = ?, "
@@ -372,12 +375,13 @@ QList<qint64> OutboxWriter::applyMarks(const OutboxMarks &marks) {
     for (const auto &[id, reason] : marks.parked) {
       const qint64 changed = db.execute(
           QStringLiteral("UPDATE outbox SET attempt_count = attempt_count + 1, last_error = ?, status = 'failed', "
-                         "updated_at = ? WHERE id = ? AND status <> 'failed'"),
+                         "updated_at = ? WHERE id = ? AND status NOT IN ('failed', 'sent')"),
           reason, now, id);
       if (changed > 0) turnedFailed.append(id);
     }
     for (const auto &[id, reason] : marks.held) {
-      db.execute(QStringLiteral("UPDATE outbox SET status = 'pending', last_error = ?, updated_at = ? WHERE id = ?"),
+      db.execute(QStringLiteral("UPDATE outbox SET status = 'pending', last_error = ?, updated_at = ? "
+                                "WHERE id = ? AND status <> 'sent'"),
                  reason, now, id);
     }
     return turnedFailed;

@@ -34,6 +34,7 @@ void setLabelColor(QLabel *label, ColorToken token) {
 QLabel *makeLabel(const QString &text, qreal size, int weight, ColorToken token, const QString &key = {}) {
   auto *label = new QLabel(text);
   if (!key.isEmpty()) label->setObjectName(key);
+  label->setTextFormat(Qt::PlainText);
   label->setFont(TextStyle{size, weight, QColor(), 1.5, appFontFamilies()}.font());
   label->setWordWrap(true);
   setLabelColor(label, token);

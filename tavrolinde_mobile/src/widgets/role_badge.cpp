@@ -1,6 +1,7 @@
 #include "tavrolinde_mobile/src/widgets/role_badge.h"
 
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
+#include "tavrolinde_shared/src/widgets/plain_tool_tip.h"
 
 namespace tavro {
 
@@ -47,7 +48,7 @@ void RoleBadge::refresh() {
   setLook({QString(), style.foreground, style.background});
   setText(setup_.customRoleName.value_or(trEnBn(this, style.english, style.bengali)));
   const QString text = description();
-  setToolTip(text);
+  setPlainToolTip(this, text);
   setAccessibleName(text);
 }
 

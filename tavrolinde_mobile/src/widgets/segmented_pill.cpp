@@ -4,6 +4,7 @@
 #include "tavrolinde_shared/src/tokens/theme_builder.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
+#include "tavrolinde_shared/src/widgets/plain_tool_tip.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -32,7 +33,7 @@ PillSegmentButton::PillSegmentButton(PillSegment segment, bool dense, QWidget *p
 void PillSegmentButton::setSegment(PillSegment segment) {
   segment_ = std::move(segment);
   setObjectName(QStringLiteral("gateway-segment-") + segment_.value);
-  setToolTip(segment_.label);
+  setPlainToolTip(this, segment_.label);
   setAccessibleName(segment_.label);
   setText(segment_.shortLabel.value_or(QString()));
   updateGeometry();

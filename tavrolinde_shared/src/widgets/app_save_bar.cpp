@@ -18,6 +18,7 @@ namespace save_bar_detail {
 QLabel *makeSmallLabel(QWidget *parent, const QString &key) {
   auto *label = new QLabel(parent);
   label->setObjectName(key);
+  label->setTextFormat(Qt::PlainText);
   label->setWordWrap(true);
   // The space below each line belongs to the line, so a hidden line leaves none.
   label->setContentsMargins(0, 0, 0, 8);

@@ -30,6 +30,7 @@ class SnackBarNotice final : public QWidget {
     layout->setContentsMargins(16, 14, 16, 14);
     label_ = new QLabel(message, this);
     label_->setObjectName(QStringLiteral("app-snack-bar-text"));
+    label_->setTextFormat(Qt::PlainText);
     label_->setWordWrap(true);
     QFont font(appFontFamilies());
     font.setPixelSize(14);

@@ -41,6 +41,7 @@ class ToneDisc final : public QWidget {
 QLabel *centredLabel(const QString &text, const QFont &font, ColorToken color, const char *name, QWidget *parent) {
   auto *label = new QLabel(text, parent);
   label->setObjectName(QString::fromLatin1(name));
+  label->setTextFormat(Qt::PlainText);
   label->setFont(font);
   label->setAlignment(Qt::AlignHCenter);
   label->setWordWrap(true);

@@ -93,6 +93,7 @@ QAccessibleInterface *kpiCardAccessibleFactory(const QString &, QObject *object)
 QLabel *cardLabel(const QString &text, const QFont &font, ColorToken color, const char *name, QWidget *parent) {
   auto *label = new QLabel(text, parent);
   label->setObjectName(QString::fromLatin1(name));
+  label->setTextFormat(Qt::PlainText);
   label->setFont(font);
   bindTextColor(label, color);
   return label;

@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QFontMetrics>
 #include <QPainter>
+#include <QTextBoundaryFinder>
 #include <QTextLayout>
 
 namespace tavro {
@@ -56,12 +57,18 @@ QStringList LineCappedLabel::linesAt(int width) const {
     layout.endLayout();
   }
   if (lines.size() <= maxLines_) return lines;
-  // More text than lines: the last shown line ends in an ellipsis, shortened until it fits.
+  // More text than lines: the last shown line ends in an ellipsis, shortened until it fits. It loses whole
+  // letters only: a Bengali vowel sign or virama cut off its consonant would make another word.
   lines.resize(maxLines_);
   const QFontMetrics metrics(font());
   QString &last = lines.last();
-  while (!last.isEmpty() && metrics.horizontalAdvance(last + QStringLiteral("…")) > width) last.chop(1);
-  last = last.trimmed() + QStringLiteral("…");
+  QTextBoundaryFinder letters(QTextBoundaryFinder::Grapheme, last);
+  letters.toEnd();
+  qsizetype kept = last.size();
+  while (kept > 0 && metrics.horizontalAdvance(last.left(kept) + QStringLiteral("…")) > width) {
+    kept = letters.toPreviousBoundary();
+  }
+  last = last.left(std::max<qsizetype>(kept, 0)).trimmed() + QStringLiteral("…");
   return lines;
 }
 

@@ -2,6 +2,7 @@
 
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
+#include "tavrolinde_shared/src/widgets/plain_tool_tip.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
 #include <QPainter>
@@ -12,7 +13,7 @@ namespace tavro {
 LoginBackButton::LoginBackButton(std::function<void()> action, const QString &tooltip, QWidget *parent)
     : QAbstractButton(parent) {
   setFixedSize(kSide, kSide);
-  setToolTip(tooltip);
+  setPlainToolTip(this, tooltip);
   setAccessibleName(tooltip);
   setFocusPolicy(Qt::StrongFocus);
   setCursor(Qt::PointingHandCursor);

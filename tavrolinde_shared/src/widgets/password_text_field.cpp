@@ -20,6 +20,7 @@ namespace password_field_detail {
 QLabel *makeFieldText(QWidget *parent, const QString &key) {
   auto *label = new QLabel(parent);
   label->setObjectName(key);
+  label->setTextFormat(Qt::PlainText);
   label->setWordWrap(true);
   label->setFont(TextStyle{12, 400, QColor(), 1.5, appFontFamilies()}.font());
   label->hide();

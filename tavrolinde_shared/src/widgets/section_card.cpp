@@ -84,6 +84,7 @@ void SectionCard::build(const QList<QWidget *> &body, bool single) {
     }
     title_ = new QLabel(*options_.title, this);
     title_->setObjectName(QStringLiteral("section-card-title"));
+    title_->setTextFormat(Qt::PlainText);
     title_->setFont(TextStyle{16, 600, QColor(), 1.5, appFontFamilies()}.font());
     title_->setWordWrap(true);
     markAccessibleHeading(title_);

@@ -19,6 +19,7 @@ SectionHeader::SectionHeader(Setup setup, QWidget *parent) : QWidget(parent), se
   cell->setSpacing(2);
   title_ = new QLabel(setup_.title, this);
   title_->setObjectName(QStringLiteral("section-header-title"));
+  title_->setTextFormat(Qt::PlainText);
   title_->setFont(kitFont(kitTextTheme().titleMedium, 600));
   title_->setWordWrap(true);
   bindTextColor(title_, ColorToken::fg);
@@ -26,6 +27,7 @@ SectionHeader::SectionHeader(Setup setup, QWidget *parent) : QWidget(parent), se
   if (setup_.subtitle) {
     subtitle_ = new QLabel(*setup_.subtitle, this);
     subtitle_->setObjectName(QStringLiteral("section-header-subtitle"));
+    subtitle_->setTextFormat(Qt::PlainText);
     subtitle_->setFont(kitFont(kitTextTheme().bodySmall));
     subtitle_->setWordWrap(true);
     bindTextColor(subtitle_, ColorToken::fgMuted);

@@ -4,6 +4,7 @@
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
 #include "tavrolinde_shared/src/widgets/accessible_heading.h"
+#include "tavrolinde_shared/src/widgets/plain_tool_tip.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
 #include <QAbstractButton>
@@ -102,6 +103,7 @@ SelectionPickerSheet::SelectionPickerSheet(Setup setup, OnChosen onChosen, Dragg
 
   auto *title = new QLabel(setup_.title, this);
   title->setObjectName(QStringLiteral("selection-picker-title"));
+  title->setTextFormat(Qt::PlainText);
   title->setFont(kitFont(kitTextTheme().titleMedium, 600));
   markAccessibleHeading(title);
   bindTextColor(title, ColorToken::fg);
@@ -150,7 +152,7 @@ SelectionPickerSheet::SelectionPickerSheet(Setup setup, OnChosen onChosen, Dragg
   submit_->setProperty("variant", QStringLiteral("icon"));
   submit_->setIcon(themedIcon(QStringLiteral("plus-lg"), ColorToken::accent, submit_));
   submit_->setIconSize(QSize(20, 20));
-  submit_->setToolTip(setup_.customHint);
+  setPlainToolTip(submit_, setup_.customHint);
   connect(submit_, &QToolButton::clicked, this, [this] { submitCustom(); });
   customRow->addWidget(submit_);
   column->addLayout(customRow);

@@ -3,6 +3,7 @@
 #include "tests/tavrolinde_mobile/sync/outbox_sync_test_support.h"
 
 #include "tavrolinde_mobile/src/net/auth_interceptor.h"
+#include "tavrolinde_mobile/src/state/report_error.h"
 
 namespace tavro::outbox_test {
 namespace {
@@ -16,12 +17,27 @@ QString tokenWith(const Json &claims) {
   return QStringLiteral("eyJhbGciOiJIUzI1NiJ9.") + QString::fromLatin1(payload) + QStringLiteral(".c2ln");
 }
 
+// The real store over the same folder whose writes and removals fail once told to (a full or read-only disk).
+class ReadOnlyBindingStore final : public SecureStore {
+ public:
+  using SecureStore::SecureStore;
+  QCoro::Task<void> write(QString key, QString value) override {
+    if (readOnly) throw SecureStoreError(QStringLiteral("disk full"));
+    co_await SecureStore::write(std::move(key), std::move(value));
+  }
+  QCoro::Task<void> remove(QString key) override {
+    if (readOnly) throw SecureStoreError(QStringLiteral("disk full"));
+    co_await SecureStore::remove(std::move(key));
+  }
+  bool readOnly = false;
+};
+
 class DeviceBindingTest : public OutboxSyncFixture {
  protected:
   std::shared_ptr<DeviceBindingManager> manager() {
     if (!manager_) {
       DeviceBindingManager::Config config;
-      config.store = store_;
+      config.store = bindingStore_ ? bindingStore_ : store_;
       config.fingerprint = []() -> QCoro::Task<QString> { co_return QStringLiteral("fp-123456"); };
       config.osFamily = [] { return QStringLiteral("windows"); };
       config.appVersion = []() -> QCoro::Task<std::optional<QString>> { co_return QStringLiteral("1.2.3"); };
@@ -45,6 +61,7 @@ class DeviceBindingTest : public OutboxSyncFixture {
   }
 
   std::shared_ptr<DeviceBindingManager> manager_;
+  std::shared_ptr<SecureStore> bindingStore_;  // none: the fixture's store
   QList<std::pair<QString, DeviceBindingStatus>> statuses_;
 };
 
@@ -174,6 +191,34 @@ TEST_F(DeviceBindingTest, RefusedDevicePushHoldsRowsAndMovesTheBinding) {
   EXPECT_EQ(test::awaitTask(sync(manager()).drainOnce()), 1);
   EXPECT_EQ(stored(), DeviceBindingStatus::none);
   EXPECT_EQ(statuses_.last().second, DeviceBindingStatus::active);
+}
+
+TEST_F(DeviceBindingTest, AppliedPushStaysSentWhenTheBindingCannotNoteItAndTheFailureIsLogged) {
+  QStringList reports;
+  const ErrorReportSink previous = setErrorReportSink([&reports](const ErrorReport &report) { reports.append(report.text); });
+  const auto readOnlyStore = std::make_shared<ReadOnlyBindingStore>(store_->folder());
+  bindingStore_ = readOnlyStore;
+  pair(10 * 86400);
+  // Not "none": an accepted push writes the binding's status back to active.
+  test::awaitTask(store_->write(deviceBindingStatusStorageKey(kShop), QStringLiteral("repair_pending")));
+  const QStringList sales{enqueue(QStringLiteral("sales"), {{"i", 1}}), enqueue(QStringLiteral("sales"), {{"i", 2}})};
+  readOnlyStore->readOnly = true;
+
+  EXPECT_EQ(test::awaitTask(sync(manager()).drainOnce()), 2);
+  for (const QString &id : sales) {
+    EXPECT_EQ(row(id).status, QStringLiteral("sent")) << id.toStdString();
+    EXPECT_EQ(row(id).attempts, 0) << id.toStdString();
+    EXPECT_EQ(row(id).lastError, std::nullopt) << id.toStdString();
+    EXPECT_EQ(server_.applyCount(id), 1) << id.toStdString();
+  }
+  EXPECT_EQ(test::awaitTask(sync(manager()).drainOnce()), 0);
+  EXPECT_EQ(server_.pushCount(), 1) << "nothing the server holds is pushed again";
+  EXPECT_EQ(test::awaitTask(store_->read(deviceBindingStatusStorageKey(kShop))),
+            std::optional<QString>(QStringLiteral("repair_pending")));
+  setErrorReportSink(previous);
+  ASSERT_EQ(reports.size(), 1) << reports.join(QLatin1Char('\n')).toStdString();
+  EXPECT_TRUE(reports[0].contains(QStringLiteral("disk full")));
+  EXPECT_TRUE(reports[0].contains(QStringLiteral("[context: sync.bookkeeping]")));
 }
 
 TEST(DeviceErrorCode, ReadsTheCodeFromEitherShape) {

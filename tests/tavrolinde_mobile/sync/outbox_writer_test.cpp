@@ -257,6 +257,39 @@ TEST_F(OutboxWriterQueue, MarksMoveRowsAndTheTenthFailureOrAParkTurnsThemFailed)
   EXPECT_EQ(row(b).status, QStringLiteral("<missing>"));
 }
 
+// A push that throws after its marks were committed falls back to counting a failure (or a hold) for its
+// whole batch; a row the server already confirmed must come out of that as it went in.
+TEST_F(OutboxWriterQueue, LaterFailureOrHoldOfTheSameDrainLeavesASentRowSent) {
+  const QString sent = enqueue(QStringLiteral("sales"), {{"total", 100}});
+  const QString pending = enqueue(QStringLiteral("k"));
+  auto idOf = [this](const QString &localId) {
+    return db().queryOne(QStringLiteral("SELECT id FROM outbox WHERE local_id = ?"), localId)->at(0).asInt();
+  };
+  OutboxMarks confirmed;
+  confirmed.sent = {idOf(sent)};
+  writer_->applyMarks(confirmed);
+  const RowState before = row(sent);
+  ASSERT_EQ(before.status, QStringLiteral("sent"));
+
+  // Nine counted failures first, so that the tenth would turn a pending row "failed".
+  for (int i = 0; i < 10; ++i) {
+    OutboxMarks fallback;
+    fallback.failed = {{idOf(sent), QStringLiteral("unknown_boom")}, {idOf(pending), QStringLiteral("unknown_boom")}};
+    fallback.held = {{idOf(sent), QStringLiteral("http_503")}};
+    fallback.parked = {{idOf(sent), QStringLiteral("rejected:already_voided")}};
+    const QList<qint64> turned = writer_->applyMarks(fallback);
+    EXPECT_FALSE(turned.contains(idOf(sent))) << "round " << i;
+  }
+  const RowState after = row(sent);
+  EXPECT_EQ(after.status, QStringLiteral("sent"));
+  EXPECT_EQ(after.attempts, 0);
+  EXPECT_EQ(after.lastError, std::nullopt);
+  EXPECT_EQ(after.payload, before.payload);
+  EXPECT_EQ(writer_->pendingCount(outbox_test::kShop), 0) << "the other row turned failed as it should";
+  EXPECT_EQ(row(pending).status, QStringLiteral("failed"));
+  EXPECT_EQ(writer_->failedCount(outbox_test::kShop), 1);
+}
+
 TEST_F(OutboxWriterQueue, OldSentRowsGoAfterThreeDays) {
   const QString old = enqueue(QStringLiteral("k"));
   const QString fresh = enqueue(QStringLiteral("k"));

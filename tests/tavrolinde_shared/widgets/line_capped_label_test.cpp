@@ -1,0 +1,65 @@
+#include "tavrolinde_shared/src/widgets/line_capped_label.h"
+
+#include "tavrolinde_shared/src/tokens/bundled_assets.h"
+#include "tavrolinde_shared/src/widgets/token_binding.h"
+
+#include <QFontMetrics>
+#include <QTextBoundaryFinder>
+#include <gtest/gtest.h>
+
+namespace tavro {
+namespace {
+
+bool isGraphemeBoundary(const QString &text, qsizetype position) {
+  QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+  finder.setPosition(position);
+  return finder.isAtBoundary();
+}
+
+// A vowel sign or a virama cut off its consonant changes the word ("আপনার" shown as "আপন…" reads as another
+// word), so every line, wrapped or shortened, must begin and end between whole letters.
+TEST(LineCappedLabelTest, BengaliIsCutOnlyBetweenWholeLetters) {
+  registerBundledFonts();
+  const QString texts[] = {
+      QStringLiteral("আপনার"),
+      QStringLiteral("আপনার দোকানের হিসাব মিলছে না"),
+      QStringLiteral("প্রেসক্রিপশন ছাড়া এই ওষুধ বিক্রি করা যাবে না"),
+      QStringLiteral("স্টক শেষ: ক্ষুদ্র ব্যবসায়ীর জন্য কৌশল"),
+  };
+  const QString ellipsis = QStringLiteral("…");
+  for (const int maxLines : {1, 2}) {
+    for (const QString &text : texts) {
+      LineCappedLabel label(maxLines, ColorToken::fg);
+      label.setFont(kitFont(kitTextTheme().bodyMedium));
+      label.setText(text);
+      const QFontMetrics metrics(label.font());
+      int shortened = 0;
+      for (int width = 12; width <= 240; ++width) {
+        const QStringList lines = label.linesAt(width);
+        ASSERT_FALSE(lines.isEmpty());
+        EXPECT_LE(lines.size(), maxLines);
+        const bool cut = lines.last().endsWith(ellipsis);
+        shortened += cut;
+        qsizetype from = 0;
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+          QString line = lines[i];
+          if (i == lines.size() - 1 && cut) line.chop(ellipsis.size());
+          if (line.isEmpty()) continue;
+          const qsizetype start = text.indexOf(line, from);
+          ASSERT_GE(start, 0) << "width " << width << ": line " << i << " is not a piece of the text";
+          const qsizetype end = start + line.size();
+          EXPECT_TRUE(isGraphemeBoundary(text, start) && isGraphemeBoundary(text, end))
+              << "width " << width << ", " << maxLines << " lines: \"" << lines[i].toStdString() << "\" from \""
+              << text.toStdString() << "\"";
+          from = end;
+        }
+        // A shortened line still fits unless not even one letter does.
+        if (cut && lines.last() != ellipsis) EXPECT_LE(metrics.horizontalAdvance(lines.last()), width) << width;
+      }
+      EXPECT_GT(shortened, 0) << "some widths must shorten \"" << text.toStdString() << "\"";
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tavro
