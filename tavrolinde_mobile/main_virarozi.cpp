@@ -1,7 +1,7 @@
 // The application library's entry point and shutdown hook.
 #include "platform/accessibility.h"
 #include "tavrolinde_mobile/app_entry.h"
-#include "tavrolinde_mobile/src/app/placeholder_root_view.h"
+#include "tavrolinde_mobile/src/app/tavrolinde_app.h"
 #include "tavrolinde_mobile/src/hardware/printer/canvas_raster_text.h"
 #include "tavrolinde_mobile/src/state/app_appearance.h"
 #include "tavrolinde_mobile/src/state/crash_handlers.h"
@@ -78,7 +78,7 @@ extern "C" TAVRO_APP_EXPORT int tavrolinde_app_main(QMainWindow *window, int arg
   g_session->theme = std::make_unique<tavro::AppTheme>();
   g_session->appearance = std::make_unique<tavro::AppAppearance>(container, *g_session->theme);
 
-  auto *root = new tavro::PlaceholderRootView(window);
+  auto *root = new tavro::TavrolindeApp(container, window, QString(), window);
   g_session->rootView = root;
   window->setCentralWidget(root);
   return 0;

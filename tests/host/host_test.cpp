@@ -24,9 +24,10 @@ TEST(HostRunner, LoadsTheLibraryAndShutsItDownBeforeTheWindowGoes) {
   ASSERT_TRUE(library.start(&window, {"--flag", "বাংলা"}));
   QPointer<QWidget> root = window.centralWidget();
   ASSERT_FALSE(root.isNull());
-  auto *name = root->findChild<QLabel *>(QStringLiteral("root-view-product-name"));
-  ASSERT_NE(name, nullptr);
-  EXPECT_EQ(name->text(), QStringLiteral("Tavrolinde"));
+  // The application starts on the launcher, whose window title is the build's product name.
+  EXPECT_EQ(root->objectName(), QStringLiteral("root-view"));
+  EXPECT_NE(root->findChild<QWidget *>(QStringLiteral("router-view")), nullptr);
+  EXPECT_EQ(window.windowTitle(), QStringLiteral("Tavrolinde"));
 
   bool windowAliveAtShutdown = false;
   window.setShutdownHook([&] {

@@ -11,13 +11,6 @@
 
 namespace tavro {
 
-QString webAppDomainFor(const QString &verticalWireName) {
-  if (verticalWireName == QLatin1String("supermarket")) return QStringLiteral("quorvela.com");
-  if (verticalWireName == QLatin1String("gadget")) return QStringLiteral("brindexa.com");
-  if (verticalWireName == QLatin1String("motors")) return QStringLiteral("zephorn.com");
-  return QStringLiteral("tavrolinde.com");
-}
-
 WorkspaceDomainPreview::WorkspaceDomainPreview(const QString &slug, BusinessVertical vertical, QWidget *parent)
     : QWidget(parent), slug_(slug), vertical_(vertical), hint_(new LineCappedLabel(2, ColorToken::fgSubtle, this)) {
   setObjectName(QStringLiteral("workspace-domain-preview"));

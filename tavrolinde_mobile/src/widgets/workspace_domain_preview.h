@@ -3,6 +3,7 @@
 // the slug.
 #pragma once
 
+#include "tavrolinde_mobile/src/deeplink/web_app_hosts.h"
 #include "tavrolinde_mobile/src/state/vertical.h"
 
 #include <QString>
@@ -11,10 +12,6 @@
 namespace tavro {
 
 class LineCappedLabel;
-
-// The web-app domain of a business type's wire name, a setting of the build; the pharmacy domain also
-// serves any other name.
-QString webAppDomainFor(const QString &verticalWireName);
 
 class WorkspaceDomainPreview final : public QWidget {
  public:

@@ -1,0 +1,87 @@
+#include "tavrolinde_mobile/src/app/router_view.h"
+
+#include "tavrolinde_mobile/src/router/route_views.h"
+#include "tavrolinde_mobile/src/router/router.h"
+#include "tavrolinde_mobile/src/screens/shell/home_shell.h"
+#include "tavrolinde_mobile/src/screens/shell/unsaved_changes_guard.h"
+
+#include <QStackedLayout>
+#include <QStackedWidget>
+
+#include <algorithm>
+
+namespace tavro {
+
+RouterView::RouterView(ProviderContainer &container, Router &router, QWidget *parent)
+    : QWidget(parent), container_(container), router_(&router), outer_(new QStackedLayout(this)) {
+  setObjectName(QStringLiteral("router-view"));
+  outer_->setContentsMargins(0, 0, 0, 0);
+  connect(&router, &Router::changed, this, [this] { sync(); });
+  router.setLeaveCheck(
+      [this](std::size_t kept) {
+        for (std::size_t i = kept; i < entries_.size(); ++i) {
+          if (UnsavedChangesGuard::pageHasUnsavedChanges(entries_[i].page)) return true;
+        }
+        return false;
+      },
+      [this](std::function<void(bool)> decide) { confirmDiscard(this, std::move(decide)); });
+  sync();
+}
+
+RouterView::~RouterView() {
+  if (router_) router_->setLeaveCheck({}, {});
+}
+
+QWidget *RouterView::currentPage() const { return entries_.empty() ? nullptr : entries_.back().page.data(); }
+
+void RouterView::sync() {
+  if (!router_) return;
+  const auto &stack = router_->stack();
+  // Pages whose entry left the stack go with it.
+  std::vector<Entry> kept;
+  for (Entry &entry : entries_) {
+    const bool stays = std::any_of(stack.cbegin(), stack.cend(), [&](const RouteMatch &m) { return m.serial == entry.serial; });
+    if (stays) {
+      kept.push_back(entry);
+    } else {
+      delete entry.page.data();
+    }
+  }
+  std::vector<Entry> next;
+  bool anyInShell = false;
+  for (const RouteMatch &match : stack) {
+    const bool inShell = !match.isError() && match.route->inShell;
+    anyInShell = anyInShell || inShell;
+    const auto found = std::find_if(kept.begin(), kept.end(), [&](const Entry &e) { return e.serial == match.serial; });
+    if (found != kept.end()) {
+      next.push_back(*found);
+      continue;
+    }
+    QWidget *page = nullptr;
+    if (inShell) {
+      if (!shell_) {
+        shell_ = new HomeShell(container_, *router_, this);
+        outer_->addWidget(shell_);
+      }
+      page = buildRoutePage(match, *router_, shell_->pages());
+      shell_->pages()->addWidget(page);
+    } else {
+      page = buildRoutePage(match, *router_, this);
+      outer_->addWidget(page);
+    }
+    next.push_back({match.serial, page});
+  }
+  entries_ = std::move(next);
+  if (!anyInShell && shell_) delete shell_.data();
+  if (stack.empty() || entries_.empty()) return;
+  const RouteMatch &top = stack.back();
+  QWidget *page = entries_.back().page;
+  if (!top.isError() && top.route->inShell && shell_) {
+    outer_->setCurrentWidget(shell_);
+    shell_->showPage(page, top.state.location());
+  } else if (page) {
+    outer_->setCurrentWidget(page);
+  }
+}
+
+}  // namespace tavro

@@ -1,0 +1,42 @@
+// Shows the router's stack: a page outside the shell fills the window; the pages of the shell show inside
+// one HomeShell, which keeps its own page stack. Pages are built when their stack entry appears and
+// destroyed when it goes; a go that would destroy a page with unsaved changes asks first.
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+#include <vector>
+
+class QStackedLayout;
+
+namespace tavro {
+
+class HomeShell;
+class ProviderContainer;
+class Router;
+
+class RouterView final : public QWidget {
+ public:
+  RouterView(ProviderContainer &container, Router &router, QWidget *parent = nullptr);
+  ~RouterView() override;
+
+  HomeShell *shell() const { return shell_; }
+  // The page of the top stack entry.
+  QWidget *currentPage() const;
+
+ private:
+  struct Entry {
+    quint64 serial;
+    QPointer<QWidget> page;
+  };
+  void sync();
+
+  ProviderContainer &container_;
+  QPointer<Router> router_;
+  QStackedLayout *outer_;
+  QPointer<HomeShell> shell_;
+  std::vector<Entry> entries_;
+};
+
+}  // namespace tavro

@@ -1,0 +1,112 @@
+#include "tavrolinde_mobile/src/app/tavrolinde_app.h"
+
+#include "tavrolinde_mobile/src/app/router_view.h"
+#include "tavrolinde_mobile/src/db/app_database.h"
+#include "tavrolinde_mobile/src/router/router_provider.h"
+#include "tavrolinde_mobile/src/state/app_services.h"
+#include "tavrolinde_mobile/src/state/breadcrumbs.h"
+#include "tavrolinde_mobile/src/state/vertical.h"
+#include "tavrolinde_mobile/src/sync/crash_report_uploader.h"
+#include "tavrolinde_mobile/src/sync/outbox_sync.h"
+
+#include <QGuiApplication>
+#include <QMainWindow>
+#include <QVBoxLayout>
+
+namespace tavro {
+
+QString appLifecycleName(AppLifecycle state) {
+  switch (state) {
+    case AppLifecycle::resumed: return QStringLiteral("resumed");
+    case AppLifecycle::inactive: return QStringLiteral("inactive");
+    case AppLifecycle::hidden: return QStringLiteral("hidden");
+    case AppLifecycle::paused: return QStringLiteral("paused");
+    case AppLifecycle::detached: return QStringLiteral("detached");
+  }
+  return QString();
+}
+
+AppLifecycle appLifecycleFor(Qt::ApplicationState state) {
+  switch (state) {
+    case Qt::ApplicationActive: return AppLifecycle::resumed;
+    case Qt::ApplicationInactive: return AppLifecycle::inactive;
+    case Qt::ApplicationHidden: return AppLifecycle::hidden;
+    case Qt::ApplicationSuspended: return AppLifecycle::paused;
+  }
+  return AppLifecycle::inactive;
+}
+
+TavrolindeApp::TavrolindeApp(ProviderContainer &container, QMainWindow *window, const QString &launchRoute,
+                             QWidget *parent)
+    : QWidget(parent), container_(container), window_(window), router_(container.read(routerProvider)) {
+  setObjectName(QStringLiteral("root-view"));
+  view_ = new RouterView(container_, *router_, this);
+  auto *layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(view_);
+
+  if (window_) window_->setMinimumSize(kDesktopMinimumWindowSize);
+  connect(router_.get(), &Router::changed, this, [this] { refreshWindowTitle(); });
+  titleFollows_ = container_.listen(desktopWindowTitleProvider, [this](const auto &, const auto &) { refreshWindowTitle(); });
+  if (qApp) {
+    connect(qApp, &QGuiApplication::applicationStateChanged, this,
+            [this](Qt::ApplicationState state) { didChangeAppLifecycleState(appLifecycleFor(state)); });
+  }
+  drainTimer_ = container_.read(timerFactoryProvider)->createTimer(TimerKind::Repeating, [this] { drainTick(); });
+  drainTimer_->start(kDrainInterval);
+
+  if (router_->stack().empty()) router_->go(initialLocation(launchRoute));
+  refreshWindowTitle();
+}
+
+TavrolindeApp::~TavrolindeApp() {
+  drainTimer_.reset();
+  titleFollows_.close();
+  didChangeAppLifecycleState(AppLifecycle::detached);
+}
+
+void TavrolindeApp::drainIfOpen() {
+  try {
+    if (!readyAppDatabase(container_.read(appDatabaseProvider))) return;
+    container_.read(outboxSyncProvider)->scheduleDrain();
+  } catch (...) {
+    // The next tick tries again.
+  }
+}
+
+void TavrolindeApp::drainTick() { drainIfOpen(); }
+
+void TavrolindeApp::didChangeAppLifecycleState(AppLifecycle state) {
+  switch (state) {
+    case AppLifecycle::inactive:
+      return;
+    case AppLifecycle::resumed:
+      drainIfOpen();
+      Breadcrumbs::add(QStringLiteral("lifecycle"), appLifecycleName(state));
+      try {
+        container_.read(crashReportUploaderControllerProvider)->drain();
+      } catch (...) {
+      }
+      return;
+    case AppLifecycle::hidden:
+    case AppLifecycle::paused:
+    case AppLifecycle::detached:
+      Breadcrumbs::add(QStringLiteral("lifecycle"), appLifecycleName(state));
+      return;
+  }
+}
+
+QString TavrolindeApp::windowTitle() const {
+  std::optional<QString> path;
+  if (const RouteMatch *current = router_->current()) path = current->state.path();
+  return desktopWindowTitleFor(container_.read(flavorVerticalProvider), path, container_.read(desktopWindowTitleProvider));
+}
+
+void TavrolindeApp::refreshWindowTitle() {
+  try {
+    if (window_) window_->setWindowTitle(windowTitle());
+  } catch (...) {
+  }
+}
+
+}  // namespace tavro

@@ -1,0 +1,59 @@
+// The root view: lives for the whole run. It shows the router's pages, keeps the window's title and
+// minimum size, answers the application's lifecycle changes and asks the outbox to drain every minute.
+#pragma once
+
+#include "tavrolinde_shared/src/state/provider_container.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <memory>
+
+class QMainWindow;
+
+namespace tavro {
+
+class Router;
+class RouterView;
+class Timer;
+
+// The application's lifecycle as the root view reacts to it.
+enum class AppLifecycle { resumed, inactive, hidden, paused, detached };
+QString appLifecycleName(AppLifecycle state);
+// Active → resumed, Inactive → inactive, Hidden → hidden, Suspended → paused.
+AppLifecycle appLifecycleFor(Qt::ApplicationState state);
+
+// The window's smallest size at the base text scale.
+inline constexpr QSize kDesktopMinimumWindowSize{960, 640};
+
+class TavrolindeApp final : public QWidget {
+ public:
+  static constexpr std::chrono::seconds kDrainInterval{60};
+
+  // `window` gets the title and the minimum size; may be null (a test without a runner window).
+  // `launchRoute` is the location the platform started with ("/" or empty when none).
+  TavrolindeApp(ProviderContainer &container, QMainWindow *window, const QString &launchRoute = QString(),
+                QWidget *parent = nullptr);
+  ~TavrolindeApp() override;
+
+  Router &router() const { return *router_; }
+  RouterView *routerView() const { return view_; }
+
+  void didChangeAppLifecycleState(AppLifecycle state);
+  // The title the window shows for the current location.
+  QString windowTitle() const;
+
+ private:
+  void refreshWindowTitle();
+  void drainTick();
+  void drainIfOpen();
+
+  ProviderContainer &container_;
+  QPointer<QMainWindow> window_;
+  std::shared_ptr<Router> router_;
+  RouterView *view_;
+  std::unique_ptr<Timer> drainTimer_;
+  ProviderSubscription titleFollows_;
+};
+
+}  // namespace tavro

@@ -1,0 +1,176 @@
+#include "tavrolinde_mobile/src/screens/shell/home_shell.h"
+
+#include "tavrolinde_mobile/src/router/router.h"
+#include "tavrolinde_mobile/src/screens/shell/business_sidebar.h"
+#include "tavrolinde_mobile/src/state/auth.h"
+#include "tavrolinde_mobile/src/state/preferences.h"
+#include "tavrolinde_mobile/src/state/vertical.h"
+#include "tavrolinde_mobile/src/widgets/gateway_top_controls.h"
+#include "tavrolinde_shared/src/state/provider_watch.h"
+#include "tavrolinde_shared/src/tokens/accessibility_flags.h"
+#include "tavrolinde_shared/src/tokens/themed_icon.h"
+#include "tavrolinde_shared/src/tokens/tr_en_bn.h"
+#include "tavrolinde_shared/src/tokens/virarozi_colors.h"
+#include "tavrolinde_shared/src/widgets/token_binding.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QShortcut>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace tavro {
+
+namespace home_shell_detail {
+
+void addChord(QWidget *body, QKeyCombination key, std::function<void()> action) {
+  for (const Qt::KeyboardModifier modifier : {Qt::ControlModifier, Qt::MetaModifier}) {
+    auto *shortcut = new QShortcut(QKeySequence(QKeyCombination(modifier, key.key())), body);
+    shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+    QObject::connect(shortcut, &QShortcut::activated, body, action);
+  }
+}
+
+}  // namespace home_shell_detail
+
+std::function<void(QWidget *)> &HomeShell::commandPaletteOpener() {
+  static auto *opener = new std::function<void(QWidget *)>();
+  return *opener;
+}
+
+void HomeShell::openCommandPalette(QWidget *context) {
+  if (const auto &opener = commandPaletteOpener()) opener(context);
+}
+
+HomeShell::HomeShell(ProviderContainer &container, Router &router, QWidget *parent)
+    : QWidget(parent),
+      container_(container),
+      router_(&router),
+      sidebar_(new BusinessSidebar(container, router, this)),
+      topBar_(new QWidget(this)),
+      pages_(new QStackedWidget(this)),
+      bottomBar_(new QWidget(this)) {
+  setObjectName(QStringLiteral("home-shell"));
+  pages_->setObjectName(QStringLiteral("home-shell-pages"));
+  topBar_->setObjectName(QStringLiteral("shell-top-bar"));
+  bottomBar_->setObjectName(QStringLiteral("shell-bottom-nav"));
+  bottomBar_->setFixedHeight(64);
+  bottomBar_->setAttribute(Qt::WA_StyledBackground, true);
+  const auto barStyle = [](const ViraroziColors &colors) {
+    QColor surface = colors.get(ColorToken::surface);
+    const auto &flags = AccessibilityFlags::instance();
+    if (!flags.reducedMotion() && !flags.highContrast()) surface.setAlphaF(colors.brightness() == Brightness::dark ? 0.42 : 0.58);
+    return QStringLiteral("#shell-bottom-nav { background-color: %1; border: 1px solid %2; border-radius: 32px; }")
+        .arg(QStringLiteral("rgba(%1, %2, %3, %4)")
+                 .arg(surface.red())
+                 .arg(surface.green())
+                 .arg(surface.blue())
+                 .arg(surface.alpha()),
+             cssColor(colors, ColorToken::borderSubtle));
+  };
+  bindStyleSheet(bottomBar_, barStyle);
+  connect(&AccessibilityFlags::instance(), &AccessibilityFlags::changed, bottomBar_,
+          [this, barStyle] { bottomBar_->setStyleSheet(barStyle(ViraroziColors::of(bottomBar_))); });
+
+  auto *topRow = new QHBoxLayout(topBar_);
+  topRow->setContentsMargins(16, 8, 16, 8);
+  topRow->addStretch();
+  topRow->addWidget(new GatewayTopControls(container_, {}, topBar_));
+
+  auto *content = new QWidget(this);
+  content->setObjectName(QStringLiteral("shell-content"));
+  auto *column = new QVBoxLayout(content);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  column->addWidget(topBar_);
+  column->addWidget(pages_, 1);
+  auto *bottomHolder = new QHBoxLayout();
+  bottomHolder->setContentsMargins(12, 0, 12, 12);
+  bottomHolder->addWidget(bottomBar_);
+  column->addLayout(bottomHolder);
+
+  auto *row = new QHBoxLayout(this);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(0);
+  row->addWidget(sidebar_);
+  row->addWidget(content, 1);
+
+  // The chords act while the focus is anywhere in the body.
+  home_shell_detail::addChord(this, QKeyCombination(Qt::Key_K), [this] { openCommandPalette(this); });
+  home_shell_detail::addChord(this, QKeyCombination(Qt::Key_Backslash),
+                              [this] { container_.notifier(preferencesProvider).toggleSidebar(); });
+
+  // Permissions, vertical and language change the tabs and destinations.
+  watch(this, container_, isNonViraroziProvider, [this](bool) { rebuild(); });
+  watch(this, container_, currentUserProvider, [this](const auto &) { rebuild(); });
+  watchLocale(this, [this] { rebuild(); });
+  compact_ = width() < kCompactBelow;
+  rebuild();
+}
+
+void HomeShell::showPage(QWidget *page, const QString &location) {
+  if (page && pages_->indexOf(page) >= 0) pages_->setCurrentWidget(page);
+  location_ = location;
+  rebuild();
+}
+
+void HomeShell::resizeEvent(QResizeEvent *event) {
+  QWidget::resizeEvent(event);
+  const bool compact = event->size().width() < kCompactBelow;
+  if (compact == compact_) return;
+  compact_ = compact;
+  rebuild();
+}
+
+void HomeShell::rebuild() {
+  const bool bengali = isBengaliContext(this);
+  const std::vector<ShellTab> tabs = shellTabs(!container_.read(isNonViraroziProvider), bengali);
+  sidebar_->setVisible(!compact_);
+  bottomBar_->setVisible(compact_);
+  if (compact_) {
+    rebuildBottomBar(tabs);
+    return;
+  }
+  std::vector<SidebarDestination> primary;
+  for (const ShellTab &tab : tabs) {
+    const std::optional<SidebarSection> section = sidebarSectionOf(tab.id);
+    if (!section) continue;
+    primary.push_back({tab.id, tab.icon, tab.sidebarLabel, tab.route, *section, std::nullopt, true});
+  }
+  std::vector<SidebarDestination> destinations = buildSidebarDestinations(container_, primary, moreModules(), bengali);
+  std::optional<QString> active = selectedSidebarId(location_, destinations);
+  sidebar_->setDestinations(std::move(destinations), std::move(active), location_);
+}
+
+void HomeShell::rebuildBottomBar(const std::vector<ShellTab> &tabs) {
+  qDeleteAll(bottomBar_->findChildren<QWidget *>(Qt::FindDirectChildrenOnly));
+  delete bottomBar_->layout();
+  auto *layout = new QHBoxLayout(bottomBar_);
+  layout->setContentsMargins(8, 6, 8, 6);
+  layout->setSpacing(4);
+  const int selected = bottomTabIndex(location_, tabs);
+  for (int i = 0; i < int(tabs.size()); ++i) {
+    const ShellTab &tab = tabs[std::size_t(i)];
+    const bool on = i == selected;
+    auto *button = new QPushButton(tab.bottomLabel, bottomBar_);
+    button->setObjectName(QStringLiteral("bottom-tab-") + tab.id);
+    button->setProperty("selected", on);
+    button->setIcon(themedIcon(tab.icon, on ? ColorToken::accent : ColorToken::fgMuted, this));
+    button->setFont(kitFont(kitTextTheme().labelMedium, on ? std::optional<int>(QFont::DemiBold) : std::nullopt));
+    bindStyleSheet(button, [on](const ViraroziColors &colors) {
+      return QStringLiteral("QPushButton { background-color: %1; color: %2; border: none; border-radius: 24px;"
+                            " min-height: 48px; padding: 0px 8px; }")
+          .arg(on ? cssColor(colors, ColorToken::accentSubtle) : QStringLiteral("transparent"),
+               cssColor(colors, on ? ColorToken::accent : ColorToken::fgMuted));
+    });
+    QPointer<Router> router = router_;
+    const QString route = tab.route;
+    connect(button, &QPushButton::clicked, this, [router, route] {
+      if (router) router->go(route);
+    });
+    layout->addWidget(button, 1);
+  }
+}
+
+}  // namespace tavro

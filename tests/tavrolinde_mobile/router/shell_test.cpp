@@ -1,0 +1,411 @@
+// The root view, the router's views and the home shell, driven through their widgets as a cashier would.
+#include "tavrolinde_mobile/src/app/router_view.h"
+#include "tavrolinde_mobile/src/app/tavrolinde_app.h"
+#include "tavrolinde_mobile/src/router/route_views.h"
+#include "tavrolinde_mobile/src/router/router_provider.h"
+#include "tavrolinde_mobile/src/screens/shell/business_sidebar.h"
+#include "tavrolinde_mobile/src/screens/shell/home_shell.h"
+#include "tavrolinde_mobile/src/screens/shell/unsaved_changes_guard.h"
+#include "tavrolinde_mobile/src/state/app_services.h"
+#include "tavrolinde_mobile/src/state/auth.h"
+#include "tavrolinde_mobile/src/state/breadcrumbs.h"
+#include "tavrolinde_mobile/src/state/preferences.h"
+#include "tavrolinde_mobile/src/state/report_error.h"
+#include "tavrolinde_shared/src/tokens/accessibility_flags.h"
+#include "tavrolinde_shared/src/tokens/app_theme.h"
+#include "tavrolinde_shared/src/tokens/preset.h"
+#include "tavrolinde_shared/src/tokens/theme_builder.h"
+
+#include "tests/support/await_task.h"
+#include "tests/support/event_loop.h"
+#include "tests/support/fake_clock.h"
+#include "tests/tavrolinde_mobile/state/workspaces_test_support.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTest>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+namespace tavro::shell_test {
+
+// A runner window with the root view in it, over a container of its own.
+class ShellFixture {
+ public:
+  explicit ShellFixture(BusinessVertical vertical = BusinessVertical::virarozi, bool signIn = true,
+                        QString launchRoute = QString())
+      : container({secrets.override(), overrideWithValue(timerFactoryProvider, static_cast<TimerFactory *>(&timers))}) {
+    test::activateVertical(container, vertical);
+    if (signIn) {
+      AuthUser user;
+      user.id = QStringLiteral("u1");
+      user.role = QStringLiteral("owner");
+      container.notifier(authNotifierProvider)
+          .setAuthState(Authenticated{*container.notifier(workspacesProvider).active(), user, false});
+    }
+    applyThemeTo(&window, buildTheme(presetBySlug(QStringLiteral("emerald-trust")), Brightness::light));
+    app = new TavrolindeApp(container, &window, launchRoute, &window);
+    window.setCentralWidget(app);
+    window.resize(1280, 800);
+    window.show();
+    settle();
+  }
+  ~ShellFixture() { delete app; }
+
+  Router &router() { return app->router(); }
+  HomeShell *shell() { return app->routerView()->shell(); }
+  template <class T = QWidget>
+  T *find(const QString &name) {
+    return window.findChild<T *>(name);
+  }
+  void click(const QString &name) {
+    auto *button = find<QAbstractButton>(name);
+    ASSERT_NE(button, nullptr) << name.toStdString();
+    button->click();
+    settle();
+  }
+  QString pageName() {
+    QWidget *page = app->routerView()->currentPage();
+    return page ? page->property("routeName").toString() : QString();
+  }
+  void resizeShell(int width) {
+    window.setMinimumSize(0, 0);
+    window.resize(width, 700);
+    settle();
+  }
+  static void settle() { test::processEventsUntil([] { return false; }, 20); }
+
+  test::TempSecureStore secrets;
+  test::FakeClock clock;
+  test::FakeTimerFactory timers{clock};
+  ProviderContainer container;
+  QMainWindow window;
+  TavrolindeApp *app = nullptr;
+};
+
+TEST(RootView, StartsOnTheLauncherAfterTheRoutersOwnBreadcrumb) {
+  Breadcrumbs::clear();
+  ShellFixture fixture(BusinessVertical::virarozi, false);
+  QStringList navs;
+  for (const QString &entry : Breadcrumbs::snapshot()) {
+    if (entry.contains(QLatin1String(" nav"))) navs << entry.mid(entry.indexOf(QLatin1String(" nav")) + 4).trimmed();
+  }
+  EXPECT_EQ(navs, (QStringList{"", "/launcher"}));
+  EXPECT_EQ(fixture.pageName(), QStringLiteral("launcher"));
+  EXPECT_EQ(fixture.window.minimumSize(), QSize(960, 640));
+}
+
+TEST(RootView, TheTitleIsTheBuildsNameOnTheLauncherAndTheWorkspacesElsewhere) {
+  ShellFixture fixture(BusinessVertical::gadget);
+  EXPECT_EQ(fixture.window.windowTitle(), QStringLiteral("Tavrolinde"));  // the launcher
+  fixture.router().go(QStringLiteral("/home/pos"));
+  EXPECT_EQ(fixture.window.windowTitle(), QStringLiteral("Brindexa"));
+  fixture.router().go(QStringLiteral("/launcher/anything"));
+  EXPECT_EQ(fixture.window.windowTitle(), QStringLiteral("Tavrolinde"));  // the error page of a launcher path
+}
+
+TEST(RootView, ALaunchLinkIntoTheShellEndsOnTheLauncherWhileSignedOut) {
+  ShellFixture fixture(BusinessVertical::virarozi, false, QStringLiteral("/home/pos"));
+  EXPECT_EQ(fixture.router().location(), QStringLiteral("/launcher"));
+  EXPECT_EQ(fixture.shell(), nullptr);
+}
+
+TEST(RootView, TheSessionExpiringUnderAShellPageClosesTheShell) {
+  ShellFixture fixture;
+  fixture.router().go(QStringLiteral("/home/pos"));
+  ASSERT_NE(fixture.shell(), nullptr);
+  fixture.container.notifier(authNotifierProvider)
+      .setAuthState(AuthErrorState{QStringLiteral("Session expired"), QStringLiteral("session_expired"), {}});
+  ShellFixture::settle();
+  EXPECT_EQ(fixture.router().location(), QStringLiteral("/launcher"));
+  EXPECT_EQ(fixture.pageName(), QStringLiteral("launcher"));
+  EXPECT_EQ(fixture.shell(), nullptr);
+}
+
+TEST(RootView, LifecycleChangesLeaveTheirBreadcrumbsExceptInactive) {
+  ShellFixture fixture;
+  const struct {
+    Qt::ApplicationState state;
+    const char *crumb;
+  } cases[] = {{Qt::ApplicationActive, "resumed"}, {Qt::ApplicationInactive, nullptr},
+               {Qt::ApplicationHidden, "hidden"}, {Qt::ApplicationSuspended, "paused"}};
+  for (const auto &c : cases) {
+    Breadcrumbs::clear();
+    fixture.app->didChangeAppLifecycleState(appLifecycleFor(c.state));
+    const QStringList crumbs = Breadcrumbs::snapshot();
+    if (c.crumb == nullptr) {
+      EXPECT_TRUE(crumbs.isEmpty()) << crumbs.join('|').toStdString();
+    } else {
+      ASSERT_EQ(crumbs.size(), 1);
+      EXPECT_TRUE(crumbs[0].endsWith(QStringLiteral("lifecycle ") + QString::fromLatin1(c.crumb))) << crumbs[0].toStdString();
+    }
+  }
+  Breadcrumbs::clear();
+  delete fixture.app;  // the shutdown hook
+  fixture.app = nullptr;
+  ASSERT_EQ(Breadcrumbs::snapshot().size(), 1);
+  EXPECT_TRUE(Breadcrumbs::snapshot()[0].endsWith(QLatin1String("lifecycle detached")));
+}
+
+TEST(RouteViews, TheErrorPageSpeaksBengaliReportsOnceAndGoesBackToTheLauncher) {
+  std::vector<ErrorReport> reports;
+  const ErrorReportSink previous = setErrorReportSink([&](const ErrorReport &report) { reports.push_back(report); });
+  {
+    ShellFixture fixture;
+    fixture.window.setLocale(QLocale(QLocale::Bengali, QLocale::Bangladesh));
+    fixture.router().go(QStringLiteral("/home/pos"));
+    fixture.router().push(QStringLiteral("/home/nowhere?x=1"));
+    ShellFixture::settle();
+    EXPECT_EQ(fixture.find<QLabel>(QStringLiteral("route-error-title"))->text(), QStringLiteral("পেজটি পাওয়া যায়নি"));
+    EXPECT_EQ(fixture.find<QLabel>(QStringLiteral("route-error-body"))->text(),
+              QStringLiteral("লিংকটি ভুল হতে পারে, অথবা পেজটি সরিয়ে ফেলা হয়েছে।"));
+    EXPECT_EQ(fixture.find<QPushButton>(QStringLiteral("route-error-back"))->text(), QStringLiteral("হোমে ফিরে যান"));
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_TRUE(reports[0].text.contains(QLatin1String("[context: router.error]"))) << reports[0].text.toStdString();
+    EXPECT_EQ(reports[0].route, QStringLiteral("/home/nowhere"));
+    fixture.click(QStringLiteral("route-error-back"));
+    EXPECT_EQ(fixture.router().stack().size(), 1u);
+    EXPECT_EQ(fixture.router().location(), QStringLiteral("/launcher"));
+  }
+  setErrorReportSink(previous);
+}
+
+TEST(RouteViews, AThrowingSectionShowsTheFallbackWhileThePageWorks) {
+  QWidget page;
+  auto *layout = new QVBoxLayout(&page);
+  auto *field = new QLineEdit(&page);
+  layout->addWidget(field);
+  layout->addWidget(buildSection(&page, [](QWidget *) -> QWidget * { throw std::runtime_error("broken section"); }));
+  layout->addWidget(buildSection(&page, [](QWidget *parent) { return new QLabel(QStringLiteral("fine"), parent); }));
+  page.show();
+  // By name: the fallback declares no meta-object of its own, so a search by type would find every widget.
+  const auto fallbacks = page.findChildren<QWidget *>(QStringLiteral("release-error-fallback"));
+  ASSERT_EQ(fallbacks.size(), 1);
+  QWidget *fallback = fallbacks.first();
+  EXPECT_EQ(fallback->accessibleName(), QStringLiteral("কিছু একটা সমস্যা হয়েছে — আবার চেষ্টা করুন\nSomething went wrong — please try again"));
+  QTest::keyClicks(field, QStringLiteral("still typing"));
+  EXPECT_EQ(field->text(), QStringLiteral("still typing"));
+}
+
+TEST(RouteViews, TheSaleDetailShowsItsStubInBothLanguages) {
+  ShellFixture fixture;
+  fixture.router().go(QStringLiteral("/home/sales/S-1"));
+  ShellFixture::settle();
+  EXPECT_EQ(fixture.find<QLabel>(QStringLiteral("parity-stub-title"))->text(), QStringLiteral("Sale S-1"));
+  const QString note = fixture.find<QLabel>(QStringLiteral("parity-stub-note"))->text();
+  EXPECT_EQ(note, QStringLiteral("This page is not available in this version yet."));
+  fixture.window.setLocale(QLocale(QLocale::Bengali, QLocale::Bangladesh));
+  ShellFixture::settle();
+  EXPECT_EQ(fixture.find<QLabel>(QStringLiteral("parity-stub-title"))->text(), QStringLiteral("বিক্রয় S-1"));
+  EXPECT_EQ(fixture.find<QLabel>(QStringLiteral("parity-stub-note"))->text(), QStringLiteral("এই পেজটি এই সংস্করণে এখনো নেই।"));
+}
+
+TEST(HomeShellLayout, BelowSixHundredTheBottomBarAboveItTheSidebar) {
+  ShellFixture fixture;
+  fixture.router().go(QStringLiteral("/home/pos"));
+  fixture.resizeShell(599);
+  EXPECT_TRUE(fixture.shell()->compact());
+  EXPECT_TRUE(fixture.find(QStringLiteral("bottom-tab-pos"))->isVisible());
+  EXPECT_FALSE(fixture.find(QStringLiteral("business-sidebar"))->isVisible());
+  fixture.resizeShell(600);
+  EXPECT_FALSE(fixture.shell()->compact());
+  EXPECT_TRUE(fixture.find(QStringLiteral("business-sidebar"))->isVisible());
+  EXPECT_TRUE(fixture.find(QStringLiteral("sidebar-row-pos"))->isVisible());
+}
+
+TEST(HomeShellLayout, TabsFollowTheVerticalAndTheLocationSelectsOne) {
+  EXPECT_EQ(shellTabs(true, false).size(), 5u);
+  EXPECT_EQ(shellTabs(true, false)[3].bottomLabel, QStringLiteral("Rx"));
+  EXPECT_EQ(shellTabs(false, false).size(), 4u);
+  EXPECT_EQ(shellTabs(false, false)[3].id, QStringLiteral("more"));
+  const auto tabs = shellTabs(true, false);
+  const struct {
+    const char *location;
+    const char *tab;
+  } cases[] = {{"/home/inventory/products/42", "inventory"}, {"/home/pos?tab=2", "pos"}, {"/home/inventoryx", "more"},
+               {"/home/settings", "more"}, {"/home/more/sales", "more"}, {"/home/rx/server/9", "rx"}};
+  for (const auto &c : cases) {
+    EXPECT_EQ(tabs[std::size_t(bottomTabIndex(QString::fromLatin1(c.location), tabs))].id, QString::fromLatin1(c.tab))
+        << c.location;
+  }
+}
+
+TEST(HomeShellLayout, RowsPinnedRowsAndTabsReplaceTheLocation) {
+  ShellFixture fixture;
+  fixture.router().go(QStringLiteral("/home/today"));
+  fixture.router().push(QStringLiteral("/home/sales"));
+  fixture.click(QStringLiteral("sidebar-row-inventory"));
+  EXPECT_EQ(fixture.router().location(), QStringLiteral("/home/inventory"));
+  EXPECT_EQ(fixture.router().stack().size(), 1u);
+  EXPECT_EQ(fixture.pageName(), QStringLiteral("inventory"));
+  EXPECT_TRUE(fixture.find(QStringLiteral("sidebar-row-inventory"))->property("selected").toBool());
+  fixture.click(QStringLiteral("sidebar-pinned-settings"));
+  EXPECT_EQ(fixture.pageName(), QStringLiteral("settings"));
+  fixture.router().go(QStringLiteral("/home/settings/printers"));
+  ShellFixture::settle();
+  EXPECT_TRUE(fixture.find(QStringLiteral("sidebar-pinned-settings"))->property("selected").toBool());
+  fixture.resizeShell(500);
+  fixture.click(QStringLiteral("bottom-tab-rx"));
+  EXPECT_EQ(fixture.router().location(), QStringLiteral("/home/rx"));
+  EXPECT_TRUE(fixture.find(QStringLiteral("bottom-tab-rx"))->property("selected").toBool());
+}
+
+TEST(HomeShellChords, CtrlAndMetaKReachThePaletteInBothLayouts) {
+  ShellFixture fixture;
+  int opened = 0;
+  HomeShell::commandPaletteOpener() = [&opened](QWidget *) { ++opened; };
+  fixture.router().go(QStringLiteral("/home/pos"));
+  for (const int width : {1200, 500}) {
+    fixture.resizeShell(width);
+    fixture.window.activateWindow();
+    QWidget *page = fixture.app->routerView()->currentPage();
+    page->setFocusPolicy(Qt::StrongFocus);
+    page->setFocus();
+    const int before = opened;
+    QTest::keyClick(page, Qt::Key_K, Qt::ControlModifier);
+    QTest::keyClick(page, Qt::Key_K, Qt::MetaModifier);
+    EXPECT_EQ(opened, before + 2) << width;
+  }
+  HomeShell::commandPaletteOpener() = nullptr;
+}
+
+TEST(HomeShellChords, CtrlBackslashFoldsToTheRailOnceTheWidthPasses160AndTheChoiceStays) {
+  AccessibilityFlags::instance().setReducedMotion(false);
+  ShellFixture fixture;
+  fixture.router().go(QStringLiteral("/home/reports"));
+  ShellFixture::settle();
+  auto *sidebar = fixture.find<BusinessSidebar>(QStringLiteral("business-sidebar"));
+  QWidget *page = fixture.app->routerView()->currentPage();
+  page->setFocusPolicy(Qt::StrongFocus);
+  page->setFocus();
+  QTest::keyClick(page, Qt::Key_Backslash, Qt::ControlModifier);
+  EXPECT_TRUE(fixture.container.read(preferencesProvider).sidebarCollapsed);
+  EXPECT_FALSE(sidebar->narrow());  // the width only starts moving
+  EXPECT_TRUE(test::processEventsUntil([&] { return sidebar->narrow(); }, 2000));
+  EXPECT_LT(sidebar->width(), BusinessSidebar::kNarrowBelow);
+  EXPECT_NE(fixture.find(QStringLiteral("sidebar-rail-pos")), nullptr);
+  EXPECT_EQ(fixture.find(QStringLiteral("sidebar-row-pos")), nullptr);
+  EXPECT_TRUE(test::processEventsUntil([&] { return sidebar->width() == BusinessSidebar::kCollapsedWidth; }, 2000));
+  // Unfolded again under reduced motion: at once.
+  AccessibilityFlags::instance().setReducedMotion(true);
+  QTest::keyClick(fixture.app->routerView()->currentPage(), Qt::Key_Backslash, Qt::MetaModifier);
+  EXPECT_EQ(sidebar->width(), BusinessSidebar::kExpandedWidth);
+  EXPECT_FALSE(sidebar->narrow());
+  AccessibilityFlags::instance().setReducedMotion(false);
+  // The stored preference reaches a new container.
+  QTest::keyClick(fixture.app->routerView()->currentPage(), Qt::Key_Backslash, Qt::ControlModifier);
+  ProviderContainer again({fixture.secrets.override()});
+  test::awaitTask(again.notifier(preferencesProvider).load());
+  EXPECT_TRUE(again.read(preferencesProvider).sidebarCollapsed);
+}
+
+TEST(SidebarDestinations, OrderSectionsAndSelection) {
+  test::TempSecureStore secrets;
+  ProviderContainer container({secrets.override()});
+  test::activateVertical(container, BusinessVertical::gadget);
+  const std::vector<SidebarDestination> primary = {
+      {"more", "grid", "More", "/home/more", SidebarSection::settingsMore, std::nullopt, true},
+      {"today", "house", "Dashboard", "/home/today", SidebarSection::sell, std::nullopt, true},
+      {"rx", "capsule", "Rx", "/home/rx", SidebarSection::clinical, std::nullopt, true},
+  };
+  const std::vector<MoreModule> modules = {
+      {"warranty", "shield", [](bool bn) { return bn ? QStringLiteral("ওয়ারেন্টি") : QStringLiteral("Warranty"); },
+       "/home/warranty", {}, [](ProviderContainer &) { return std::optional<int>(150); }, {}},
+      {"reports", "bar-chart", {}, "/home/reports", [](ProviderContainer &) { return false; }, {}, {}},
+      {"settings", "gear", {}, "/home/settings", {}, {}, {}},
+      {"notifications", "bell", {}, "/home/settings/notifications", {}, {}, {}},
+      {"unknown-module", "x", {}, "/home/x", {}, {}, {}},
+      {"sales", "receipt", {}, "/home/more/sales", {}, [](ProviderContainer &) { return std::optional<int>(3); }, {"today"}},
+      {"no-route", "x", {}, "", {}, {}, {}},
+  };
+  const auto list = buildSidebarDestinations(container, primary, modules, false);
+  QStringList ids;
+  for (const auto &d : list) ids << d.id;
+  // Clinical is a pharmacy section: rx is gone in a gadget shop; hidden and unknown modules never show.
+  EXPECT_EQ(ids, (QStringList{"today", "sales", "warranty", "settings", "notifications", "more"}));
+  EXPECT_EQ(list[2].badge, 150);
+  EXPECT_EQ(badgeText(list[2].badge), QStringLiteral("99+"));
+  EXPECT_EQ(list[1].badge, std::nullopt);  // yields to a destination on screen
+  EXPECT_EQ(badgeText(0), QString());
+  const struct {
+    const char *location;
+    std::optional<const char *> id;
+  } cases[] = {{"/home/settings/notifications", "notifications"}, {"/home/settings/printers", "settings"},
+               {"/home/more/sales", "sales"}, {"/home/more/anything-else", std::nullopt}, {"/home/more", "more"},
+               {"/home/more/", "more"}, {"/home/warranty/9?x=1", "warranty"}, {"", std::nullopt}};
+  for (const auto &c : cases) {
+    const auto id = selectedSidebarId(QString::fromLatin1(c.location), list);
+    EXPECT_EQ(id, c.id ? std::optional<QString>(QString::fromLatin1(*c.id)) : std::nullopt) << c.location;
+  }
+  // The rail: the primary ones, plus the open page when it is not primary.
+  QStringList rail;
+  for (const auto &d : collapsedRail(list, QStringLiteral("warranty"))) rail << d.id;
+  EXPECT_EQ(rail, (QStringList{"today", "warranty", "more"}));
+}
+
+TEST(SidebarSections, FoldOnClickButNeverTheOpenPagesSection) {
+  ShellFixture fixture;
+  fixture.router().go(QStringLiteral("/home/pos"));
+  ShellFixture::settle();
+  fixture.click(QStringLiteral("sidebar-section-sell"));  // the open page's section
+  EXPECT_FALSE(fixture.container.read(preferencesProvider).collapsedNavSections.contains(QStringLiteral("sell")));
+  EXPECT_NE(fixture.find(QStringLiteral("sidebar-row-today")), nullptr);
+  fixture.click(QStringLiteral("sidebar-section-catalogStock"));
+  EXPECT_TRUE(fixture.container.read(preferencesProvider).collapsedNavSections.contains(QStringLiteral("catalogStock")));
+  EXPECT_EQ(fixture.find(QStringLiteral("sidebar-row-inventory")), nullptr);
+  // Opening a page of the folded section shows it again.
+  fixture.router().go(QStringLiteral("/home/inventory"));
+  ShellFixture::settle();
+  EXPECT_NE(fixture.find(QStringLiteral("sidebar-row-inventory")), nullptr);
+}
+
+TEST(UnsavedChanges, ASidebarClickOverADirtyEditorAsksAndKeepEditingKeepsEverything) {
+  ShellFixture fixture;
+  fixture.router().go(QStringLiteral("/home/settings/business-identity"));
+  ShellFixture::settle();
+  QWidget *page = fixture.app->routerView()->currentPage();
+  auto *editor = new QLineEdit(page);
+  auto *guard = new UnsavedChangesGuard(editor);
+  editor->setText(QStringLiteral("Rahim Pharmacy"));
+  guard->setDirty(true);
+
+  fixture.click(QStringLiteral("sidebar-row-pos"));
+  ASSERT_TRUE(test::processEventsUntil([&] { return fixture.find(QStringLiteral("discard-keep-editing")) != nullptr; }, 2000));
+  EXPECT_EQ(fixture.router().location(), QStringLiteral("/home/settings/business-identity"));
+  fixture.click(QStringLiteral("discard-keep-editing"));
+  ShellFixture::settle();
+  EXPECT_EQ(fixture.router().location(), QStringLiteral("/home/settings/business-identity"));
+  EXPECT_EQ(editor->text(), QStringLiteral("Rahim Pharmacy"));
+
+  // Clean editors and pushes are never asked about.
+  fixture.router().push(QStringLiteral("/home/settings/alerts"));
+  EXPECT_EQ(fixture.router().location(), QStringLiteral("/home/settings/alerts"));
+}
+
+TEST(UnsavedChanges, BackFromADirtyEditorAsksAndDiscardLeaves) {
+  ShellFixture fixture;
+  fixture.router().go(QStringLiteral("/home/settings"));
+  fixture.router().push(QStringLiteral("/home/settings/alerts"));
+  ShellFixture::settle();
+  auto *editor = new QLineEdit(fixture.app->routerView()->currentPage());
+  auto *guard = new UnsavedChangesGuard(editor);
+  guard->requestBack(fixture.router());  // clean: at once
+  EXPECT_EQ(fixture.router().location(), QStringLiteral("/home/settings"));
+  fixture.router().push(QStringLiteral("/home/settings/alerts"));
+  ShellFixture::settle();
+  auto *second = new QLineEdit(fixture.app->routerView()->currentPage());
+  auto *dirty = new UnsavedChangesGuard(second);
+  dirty->setDirty(true);
+  dirty->requestBack(fixture.router());
+  ASSERT_TRUE(test::processEventsUntil([&] { return fixture.find(QStringLiteral("discard-confirm")) != nullptr; }, 2000));
+  EXPECT_EQ(fixture.router().location(), QStringLiteral("/home/settings/alerts"));
+  fixture.click(QStringLiteral("discard-confirm"));
+  EXPECT_TRUE(test::processEventsUntil([&] { return fixture.router().location() == QLatin1String("/home/settings"); }, 2000));
+}
+
+}  // namespace tavro::shell_test
