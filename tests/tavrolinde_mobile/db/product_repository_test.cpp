@@ -525,10 +525,11 @@ TEST_F(ProductRepositoryProviderTest, FollowsTheBranchAndTheWorkspace) {
   EXPECT_FALSE(first->scope().isScoped());
   EXPECT_FALSE(first->workspaceId());
 
+  // A change of workspace drops the branch of the shop before, so the branch is bound after the switch.
+  test::activateWorkspace(container, Workspace{QStringLiteral("shop-a"), QStringLiteral("https://a.example")});
   BranchContext branch;
   branch.branchId = QStringLiteral("brn_a");
   container.set(branchContextProvider, branch);
-  test::activateWorkspace(container, Workspace{QStringLiteral("shop-a"), QStringLiteral("https://a.example")});
   const std::shared_ptr<ProductRepository> second = container.read(productRepositoryProvider);
   EXPECT_NE(second, first);
   EXPECT_EQ(second->scope(), StockBranchScope::forBranch(QStringLiteral("brn_a")));
