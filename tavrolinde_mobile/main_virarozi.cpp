@@ -2,6 +2,7 @@
 #include "platform/accessibility.h"
 #include "tavrolinde_mobile/app_entry.h"
 #include "tavrolinde_mobile/src/app/placeholder_root_view.h"
+#include "tavrolinde_mobile/src/hardware/printer/canvas_raster_text.h"
 #include "tavrolinde_mobile/src/state/app_appearance.h"
 #include "tavrolinde_mobile/src/state/crash_handlers.h"
 #include "tavrolinde_mobile/src/state/provider_failure_observer.h"
@@ -64,6 +65,8 @@ extern "C" TAVRO_APP_EXPORT int tavrolinde_app_main(QMainWindow *window, int arg
   tavro::installCrashHandlers();
   // Fonts and accessibility settings before the theme, which builds its text styles and motion from them.
   tavro::registerBundledFonts();
+  // Receipt lines the printer cannot spell (Bengali) are drawn with the fonts just registered.
+  tavro::setActiveRasterRenderer(std::make_shared<tavro::CanvasRasterTextRenderer>());
   tavro::publishAccessibility(tavro::SystemAccessibility());
   endSession();  // a second start replaces the first session
   g_session = new AppSession();

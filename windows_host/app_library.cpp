@@ -28,19 +28,16 @@ bool AppLibrary::load(const QString &dataDir) {
   return true;
 }
 
-bool AppLibrary::start(QMainWindow *window, const QStringList &arguments) {
+bool AppLibrary::start(QMainWindow *window, const std::vector<std::string> &arguments) {
   if (entry_ == nullptr) {
     error_ = QStringLiteral("the application library is not loaded");
     return false;
   }
-  std::vector<QByteArray> utf8;
-  utf8.reserve(arguments.size());
-  for (const QString &argument : arguments) utf8.push_back(argument.toUtf8());
   std::vector<const char *> argv;
-  argv.reserve(utf8.size() + 1);
-  for (const QByteArray &argument : utf8) argv.push_back(argument.constData());
+  argv.reserve(arguments.size() + 1);
+  for (const std::string &argument : arguments) argv.push_back(argument.c_str());
   argv.push_back(nullptr);
-  const int code = entry_(window, int(utf8.size()), argv.data());
+  const int code = entry_(window, int(arguments.size()), argv.data());
   if (code != 0) {
     error_ = QStringLiteral("the application's entry point failed with code %1").arg(code);
     return false;

@@ -3,7 +3,9 @@
 #include "tavrolinde_mobile/app_entry.h"
 
 #include <QString>
-#include <QStringList>
+
+#include <string>
+#include <vector>
 
 namespace tavro::host {
 
@@ -13,8 +15,8 @@ class AppLibrary {
  public:
   // Loads "app" from `dataDir` and resolves both functions. On failure returns false and sets `errorText`.
   bool load(const QString &dataDir);
-  // Calls the entry point with the arguments; false (and `errorText`) when it refuses to start.
-  bool start(QMainWindow *window, const QStringList &arguments);
+  // Calls the entry point with the arguments (UTF-8); false (and `errorText`) when it refuses to start.
+  bool start(QMainWindow *window, const std::vector<std::string> &arguments);
   void shutdown();
   // The library's handler for exceptions the runner caught; null when the library has none.
   TavroAppEscapedExceptionFn escapedExceptionHandler() const { return escapedException_; }

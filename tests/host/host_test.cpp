@@ -21,7 +21,7 @@ TEST(HostRunner, LoadsTheLibraryAndShutsItDownBeforeTheWindowGoes) {
 
   HostWindow window;
   EXPECT_EQ(window.windowTitle(), QStringLiteral("Tavrolinde"));
-  ASSERT_TRUE(library.start(&window, {QStringLiteral("--flag"), QStringLiteral("বাংলা")}));
+  ASSERT_TRUE(library.start(&window, {"--flag", "বাংলা"}));
   QPointer<QWidget> root = window.centralWidget();
   ASSERT_FALSE(root.isNull());
   auto *name = root->findChild<QLabel *>(QStringLiteral("root-view-product-name"));

@@ -1,6 +1,9 @@
 #include "tavrolinde_mobile/src/db/product_unit_repository.h"
 
 #include "tavrolinde_mobile/src/db/app_database.h"
+#include "tavrolinde_mobile/src/db/product_repository.h"
+#include "tavrolinde_mobile/src/state/active_workspace_provider.h"
+#include "tavrolinde_mobile/src/state/app_services.h"
 #include "tavrolinde_mobile/src/db/repository_utils.h"
 #include "tavrolinde_mobile/src/db/sqlite_database.h"
 #include "tavrolinde_mobile/src/util/datetime.h"
@@ -97,6 +100,15 @@ ProductUnit unitFromRow(const SqlRow &row) {
   return unit;
 }
 
+QList<ProductUnit> unitsFromRows(const QList<SqlRow> &rows) {
+  QList<ProductUnit> units;
+  units.reserve(rows.size());
+  for (const SqlRow &row : rows) units.append(unitFromRow(row));
+  return units;
+}
+
+qint64 flagValue(bool flag) { return flag ? 1 : 0; }
+
 }  // namespace product_unit_repository_detail
 
 ProductUnitRepository::ProductUnitRepository(std::shared_ptr<AppDatabase> database, QString workspaceId,
@@ -120,10 +132,7 @@ QList<ProductUnit> ProductUnitRepository::searchByCode(const QString &text) cons
                                 " ORDER BY received_at DESC, id ASC LIMIT ?")
                      .arg(product_unit_repository_detail::kUnitColumns),
                  workspaceId_, pattern, pattern, kSearchLimit);
-  QList<ProductUnit> units;
-  units.reserve(rows.size());
-  for (const SqlRow &row : rows) units.append(product_unit_repository_detail::unitFromRow(row));
-  return units;
+  return product_unit_repository_detail::unitsFromRows(rows);
 }
 
 std::optional<ProductUnit> ProductUnitRepository::findByImeiOrSerial(const QString &code) const {
@@ -186,6 +195,215 @@ std::optional<qint64> ProductUnitRepository::lastRecordedCostMinor(const QString
   const std::optional<qint64> cost = product_unit_repository_detail::unitInteger(row->at(0));
   if (!cost || *cost <= 0) return std::nullopt;
   return cost;
+}
+
+QList<ProductUnit> ProductUnitRepository::listByStatus(std::optional<bool> isDraft,
+                                                      const std::optional<QString> &status) const {
+  using namespace product_unit_repository_detail;
+  QString sql = QStringLiteral("SELECT %1 FROM product_units WHERE workspace_id = ? AND is_used = 1").arg(kUnitColumns);
+  QList<SqlValue> args{SqlValue(workspaceId_)};
+  if (status) {
+    sql += QStringLiteral(" AND status = ?");
+    args.append(SqlValue(*status));
+  }
+  if (isDraft) {
+    sql += QStringLiteral(" AND is_draft = ?");
+    args.append(SqlValue(flagValue(*isDraft)));
+  }
+  sql += QStringLiteral(" ORDER BY received_at DESC, id ASC LIMIT ?");
+  args.append(SqlValue(kUsedStockLimit));
+  return unitsFromRows(queryWithArgs(db(), sql, args));
+}
+
+QList<ProductUnit> ProductUnitRepository::unitsForProductPage(const QString &productId,
+                                                             const std::optional<QString> &conditionGrade,
+                                                             std::optional<bool> isDraft, qint64 offset,
+                                                             const std::optional<QString> &status,
+                                                             std::optional<bool> isUsed) const {
+  using namespace product_unit_repository_detail;
+  QString sql =
+      QStringLiteral("SELECT %1 FROM product_units WHERE workspace_id = ? AND product_id = ?").arg(kUnitColumns);
+  QList<SqlValue> args{SqlValue(workspaceId_), SqlValue(productId)};
+  if (status) {
+    sql += QStringLiteral(" AND status = ?");
+    args.append(SqlValue(*status));
+  }
+  if (isDraft) {
+    sql += QStringLiteral(" AND is_draft = ?");
+    args.append(SqlValue(flagValue(*isDraft)));
+  }
+  if (isUsed) {
+    sql += QStringLiteral(" AND is_used = ?");
+    args.append(SqlValue(flagValue(*isUsed)));
+  }
+  if (conditionGrade) {
+    sql += QStringLiteral(" AND condition_grade = ?");
+    args.append(SqlValue(*conditionGrade));
+  }
+  sql += QStringLiteral(" ORDER BY received_at DESC, id ASC LIMIT ? OFFSET ?");
+  args << SqlValue(kPageSize) << SqlValue(std::max<qint64>(0, offset));
+  return unitsFromRows(queryWithArgs(db(), sql, args));
+}
+
+ProductUnitStateCounts ProductUnitRepository::stateCountsForProduct(const QString &productId,
+                                                                   const std::optional<QString> &conditionGrade,
+                                                                   std::optional<bool> isUsed) const {
+  using namespace product_unit_repository_detail;
+  QString sql = QStringLiteral("SELECT status, is_draft, COUNT(*) AS n FROM product_units"
+                               " WHERE workspace_id = ? AND product_id = ?");
+  QList<SqlValue> args{SqlValue(workspaceId_), SqlValue(productId)};
+  if (isUsed) {
+    sql += QStringLiteral(" AND is_used = ?");
+    args.append(SqlValue(flagValue(*isUsed)));
+  }
+  if (conditionGrade) {
+    sql += QStringLiteral(" AND condition_grade = ?");
+    args.append(SqlValue(*conditionGrade));
+  }
+  sql += QStringLiteral(" GROUP BY status, is_draft");
+  ProductUnitStateCounts counts;
+  for (const SqlRow &row : queryWithArgs(db(), sql, args)) {
+    const qint64 n = unitInteger(row["n"]).value_or(0);
+    const QString status = row["status"].asOptionalText().value_or(QStringLiteral("in_stock"));
+    const bool held = unitInteger(row["is_draft"]).value_or(0) == 1;
+    counts.all += n;
+    if (status == QLatin1String("in_stock")) (held ? counts.draft : counts.inStock) += n;
+    else if (status == QLatin1String("sold")) counts.sold += n;
+    else if (status == QLatin1String("rma_out")) counts.rmaOut += n;
+    else if (status == QLatin1String("returned")) counts.returned += n;
+    else if (status == QLatin1String("written_off")) counts.writtenOff += n;
+  }
+  return counts;
+}
+
+QList<ProductUnit> ProductUnitRepository::inStockUnitsFor(const QString &productId) const {
+  using namespace product_unit_repository_detail;
+  return unitsFromRows(db().query(QStringLiteral("SELECT %1 FROM product_units WHERE workspace_id = ? AND product_id = ?"
+                                                 " AND status = 'in_stock' ORDER BY received_at DESC, id ASC LIMIT ?")
+                                      .arg(kUnitColumns),
+                                  workspaceId_, productId, kPickerLimit));
+}
+
+void ProductUnitRepository::deleteLocal(const QString &unitId) {
+  db().execute(QStringLiteral("DELETE FROM product_units WHERE workspace_id = ? AND id = ?"), workspaceId_, unitId);
+}
+
+qint64 ProductUnitStateCounts::forState(const QString &stateKey) const {
+  if (stateKey == QLatin1String("all")) return all;
+  if (stateKey == QLatin1String("in_stock")) return inStock;
+  if (stateKey == QLatin1String("draft")) return draft;
+  if (stateKey == QLatin1String("sold")) return sold;
+  if (stateKey == QLatin1String("rma_out")) return rmaOut;
+  if (stateKey == QLatin1String("returned")) return returned;
+  if (stateKey == QLatin1String("written_off")) return writtenOff;
+  return 0;
+}
+
+QString toString(UsedStockFilter filter) {
+  switch (filter) {
+    case UsedStockFilter::inStock: return QStringLiteral("UsedStockFilter.inStock");
+    case UsedStockFilter::draft: return QStringLiteral("UsedStockFilter.draft");
+    case UsedStockFilter::sold: return QStringLiteral("UsedStockFilter.sold");
+    case UsedStockFilter::all: return QStringLiteral("UsedStockFilter.all");
+  }
+  return QString();
+}
+
+std::optional<QString> UsedStockUnit::displayName() const {
+  for (const std::optional<QString> &candidate : {productName, unit.variantLabel, productVariantLabel}) {
+    if (candidate) {
+      const QString trimmed = trimText(*candidate);
+      if (!trimmed.isEmpty()) return trimmed;
+    }
+  }
+  QStringList parts;
+  for (const std::optional<QString> &part : {unit.color, unit.storage}) {
+    if (part && !trimText(*part).isEmpty()) parts.append(trimText(*part));
+  }
+  if (parts.isEmpty()) return std::nullopt;
+  return parts.join(QStringLiteral(" \u00B7 "));
+}
+
+namespace product_unit_repository_detail {
+
+QCoro::Task<QList<UsedStockUnit>> loadUsedStock(Ref ref, UsedStockFilter filter) {
+  const std::optional<QString> workspaceId = activeWorkspaceSlug(ref.watch(activeWorkspaceProvider));
+  if (!workspaceId) co_return QList<UsedStockUnit>();
+  const Clock *clock = ref.watch(clockProvider);
+  std::shared_ptr<AppDatabase> database = co_await ref.future(appDatabaseProvider);
+  const ProductUnitRepository units(database, *workspaceId, *clock);
+  std::optional<bool> draft;
+  std::optional<QString> status;
+  switch (filter) {
+    case UsedStockFilter::inStock:
+      status = QStringLiteral("in_stock");
+      draft = false;
+      break;
+    case UsedStockFilter::draft:
+      status = QStringLiteral("in_stock");
+      draft = true;
+      break;
+    case UsedStockFilter::sold:
+      status = QStringLiteral("sold");
+      break;
+    case UsedStockFilter::all:
+      break;
+  }
+  const QList<ProductUnit> found = units.listByStatus(draft, status);
+  QList<UsedStockUnit> rows;
+  if (found.isEmpty()) co_return rows;
+  QStringList ids;
+  for (const ProductUnit &unit : found) {
+    if (!ids.contains(unit.productId)) ids.append(unit.productId);
+  }
+  QHash<QString, Product> products;
+  for (const Product &product :
+       ProductRepository(database, StockBranchScope::unscoped(), workspaceId, *clock).findByIds(ids)) {
+    products.insert(product.id, product);
+  }
+  for (const ProductUnit &unit : found) {
+    UsedStockUnit row;
+    row.unit = unit;
+    if (const auto it = products.constFind(unit.productId); it != products.constEnd()) {
+      row.productName = it->name;
+      row.productVariantLabel = it->variantLabel;
+      row.productListed = it->listed;
+      row.productStatus = it->status;
+    }
+    rows.append(row);
+  }
+  co_return rows;
+}
+
+}  // namespace product_unit_repository_detail
+
+const FutureProviderFamily<QList<UsedStockUnit>, UsedStockFilter> usedStockUnitsProvider{
+    QStringLiteral("usedStockUnitsProvider"),
+    [](Ref ref, UsedStockFilter filter) {
+      return product_unit_repository_detail::loadUsedStock(std::move(ref), filter);
+    },
+    Lifetime::autoDispose};
+
+QHash<QString, qint64> variantGroupStockByProduct(SqliteDatabase &db, const QString &variantGroupId,
+                                                  const QString &workspaceId) {
+  QHash<QString, qint64> stock;
+  const QString group = trimText(variantGroupId);
+  if (group.isEmpty()) return stock;
+  for (const SqlRow &row : db.query(
+           QStringLiteral("SELECT p.id, (SELECT COALESCE(SUM(b.stock_qty), 0) FROM batches b WHERE b.product_id = p.id)"
+                          " FROM products p WHERE p.variant_group_id = ?"
+                          " AND COALESCE(p.inventory_mode, '') <> 'serialized'"),
+           group)) {
+    stock.insert(row.at(0).asText(), row.at(1).asInt());
+  }
+  for (const SqlRow &row : db.query(
+           QStringLiteral("SELECT p.id, (SELECT COUNT(*) FROM product_units u WHERE u.product_id = p.id"
+                          " AND u.workspace_id = ? AND u.status = 'in_stock' AND u.is_draft = 0)"
+                          " FROM products p WHERE p.variant_group_id = ? AND p.inventory_mode = 'serialized'"),
+           workspaceId, group)) {
+    stock.insert(row.at(0).asText(), row.at(1).asInt());
+  }
+  return stock;
 }
 
 }  // namespace tavro

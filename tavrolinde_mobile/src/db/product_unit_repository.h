@@ -7,6 +7,7 @@
 // fail a read: they read as none.
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QtGlobal>
@@ -14,6 +15,7 @@
 #include <optional>
 
 #include "tavrolinde_mobile/src/pos/till_models.h"
+#include "tavrolinde_shared/src/state/provider_container.h"
 #include "tavrolinde_shared/src/utils/clock.h"
 
 namespace tavro {
@@ -21,9 +23,27 @@ namespace tavro {
 class AppDatabase;
 class SqliteDatabase;
 
+// How many units of a product are in each state of the unit register.
+struct ProductUnitStateCounts {
+  qint64 all = 0;
+  qint64 inStock = 0;
+  qint64 draft = 0;  // in stock but held back from sale
+  qint64 sold = 0;
+  qint64 rmaOut = 0;
+  qint64 returned = 0;
+  qint64 writtenOff = 0;
+
+  // "all", "in_stock", "draft", "sold", "rma_out", "returned" or "written_off"; 0 for any other key.
+  qint64 forState(const QString &stateKey) const;
+  bool operator==(const ProductUnitStateCounts &) const = default;
+};
+
 class ProductUnitRepository {
  public:
   static constexpr int kSearchLimit = 20;
+  static constexpr int kUsedStockLimit = 500;
+  static constexpr int kPageSize = 25;
+  static constexpr int kPickerLimit = 100;
 
   // Statements run on `database`'s connection; `workspaceId` is the active workspace's slug (StateError when
   // empty).
@@ -50,6 +70,23 @@ class ProductUnitRepository {
   // The cost of the most recently received unit of the product with a recorded cost (above 0).
   std::optional<qint64> lastRecordedCostMinor(const QString &productId) const;
 
+  // Every unit read below is of this workspace, newest received first, then by id.
+
+  // The used-stock register: units bought from customers, narrowed by status and draft flag when given; at
+  // most kUsedStockLimit.
+  QList<ProductUnit> listByStatus(std::optional<bool> isDraft, const std::optional<QString> &status) const;
+  // One page (kPageSize units from `offset`) of a product's units, narrowed by each filter given.
+  QList<ProductUnit> unitsForProductPage(const QString &productId, const std::optional<QString> &conditionGrade,
+                                         std::optional<bool> isDraft, qint64 offset,
+                                         const std::optional<QString> &status, std::optional<bool> isUsed) const;
+  // A held-back unit counts as draft only while in stock; an unknown status counts only in all.
+  ProductUnitStateCounts stateCountsForProduct(const QString &productId, const std::optional<QString> &conditionGrade,
+                                               std::optional<bool> isUsed) const;
+  // The counter's unit picker: the product's in-stock units, drafts included; at most kPickerLimit.
+  QList<ProductUnit> inStockUnitsFor(const QString &productId) const;
+  // Removes a unit the server has already removed; queues nothing.
+  void deleteLocal(const QString &unitId);
+
  private:
   SqliteDatabase &db() const;
 
@@ -57,5 +94,32 @@ class ProductUnitRepository {
   QString workspaceId_;
   const Clock &clock_;
 };
+
+enum class UsedStockFilter { inStock, draft, sold, all };
+// "UsedStockFilter.inStock" and so on.
+QString toString(UsedStockFilter filter);
+inline std::size_t qHash(UsedStockFilter filter, std::size_t seed = 0) noexcept { return ::qHash(int(filter), seed); }
+
+// A row of the used-stock list: the unit with what the list shows of its product.
+struct UsedStockUnit {
+  ProductUnit unit;
+  std::optional<QString> productName;
+  std::optional<QString> productVariantLabel;
+  bool productListed = true;                      // true when the product is not found
+  QString productStatus = QStringLiteral("active");  // "active" when the product is not found
+
+  // The product's name, else the unit's variant label, else the product's, else colour and storage joined
+  // by " · "; none when all are blank.
+  std::optional<QString> displayName() const;
+  bool operator==(const UsedStockUnit &) const = default;
+};
+
+// The used units of the active workspace for a filter; empty without a workspace.
+extern const FutureProviderFamily<QList<UsedStockUnit>, UsedStockFilter> usedStockUnitsProvider;
+
+// The stock of each product of a variant group: pooled products (first) sum their batches, serialized ones
+// count their in-stock, non-draft units of the workspace. A blank group id runs no statement.
+QHash<QString, qint64> variantGroupStockByProduct(SqliteDatabase &db, const QString &variantGroupId,
+                                                  const QString &workspaceId);
 
 }  // namespace tavro

@@ -59,6 +59,10 @@ StockBranchScope StockBranchScope::forBranchContext(const std::optional<BranchCo
   return StockBranchScope(context->branchId);
 }
 
+QString toString(const StockBranchScope &scope) {
+  return QStringLiteral("StockBranchScope(%1)").arg(scope.branchId().value_or(QStringLiteral("unscoped")));
+}
+
 QString StockBranchScope::andClause() const {
   if (!branchId_) return {};
   return QStringLiteral(" AND (branch_id = ? OR branch_id IS NULL)");

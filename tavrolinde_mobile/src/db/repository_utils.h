@@ -66,6 +66,9 @@ class StockBranchScope {
   std::optional<QString> branchId_;
 };
 
+// "StockBranchScope(<branch id>)", or "StockBranchScope(unscoped)" without one.
+QString toString(const StockBranchScope &scope);
+
 // --- Vehicle list cursor ----------------------------------------------------------------------------------
 
 // Where a page of a vehicle list ended: the creation instant of its last row (milliseconds since the epoch,

@@ -308,6 +308,39 @@ void reapplyPendingDecrements(SqliteDatabase &db, const QStringList &batchIds, c
   }
 }
 
+// A server batch takes the place of the local batch a finalized receipt made for the same product and batch
+// number ("brl_" ids), and carries the goods of finalized receipts the server has not been told of yet: the
+// goods are counted once, before and after the finalize row is sent. Two statements.
+void settleReceiptBatches(SqliteDatabase &db, const QStringList &batchIds, const QString &workspaceId) {
+  if (batchIds.isEmpty()) return;
+  const QString ids = placeholders(batchIds.size());
+  SqliteStatement drop = db.prepare(
+      QStringLiteral("DELETE FROM batches WHERE id LIKE 'brl\\_%' ESCAPE '\\' AND EXISTS (SELECT 1 FROM batches s "
+                     "WHERE s.id IN (%1) AND s.id NOT LIKE 'brl\\_%' ESCAPE '\\' AND s.product_id = batches.product_id "
+                     "AND s.batch_no = batches.batch_no AND (s.branch_id IS NULL OR batches.branch_id IS NULL "
+                     "OR s.branch_id = batches.branch_id))")
+          .arg(ids));
+  int index = 1;
+  for (const QString &id : batchIds) drop.bindValue(index++, SqlValue(id));
+  while (drop.step()) {
+  }
+  const QString unsent = QStringLiteral(
+      "FROM batch_receipt_items i JOIN batch_receipts r ON r.workspace_id = i.workspace_id "
+      "AND r.local_id = i.receipt_local_id JOIN outbox o ON o.local_id = 'breceipt-finalize-' || r.local_id "
+      "WHERE r.workspace_id = ? AND r.status = 'finalized' AND o.status <> 'sent' "
+      "AND i.product_id = batches.product_id AND i.batch_no = batches.batch_no");
+  SqliteStatement add = db.prepare(
+      QStringLiteral("UPDATE batches SET stock_qty = stock_qty + (SELECT COALESCE(SUM(i.qty_received), 0) %1) "
+                     "WHERE id IN (%2) AND id NOT LIKE 'brl\\_%' ESCAPE '\\' AND EXISTS (SELECT 1 %1)")
+          .arg(unsent, ids));
+  index = 1;
+  add.bindValue(index++, SqlValue(workspaceId));
+  for (const QString &id : batchIds) add.bindValue(index++, SqlValue(id));
+  add.bindValue(index++, SqlValue(workspaceId));
+  while (add.step()) {
+  }
+}
+
 // ---- product units ----
 
 constexpr const char *kInsertUnit =
@@ -625,6 +658,7 @@ CatalogPageWriteResult writeBatchesPage(SqliteDatabase &db, const Json &items, c
       ++page.written;
       writtenIds.append(*id);
     }
+    settleReceiptBatches(db, writtenIds, workspaceId);
     reapplyPendingDecrements(db, writtenIds, workspaceId);
     return page;
   });

@@ -5,14 +5,16 @@
 // - a product with a local edit still waiting in the outbox ("product.update" or "product.create") is not
 //   overwritten by server data while that edit is pending;
 // - what the counter sold offline and has not yet sent stays sold: a batch's server stock is lowered again
-//   by its unsent decrements, and a serialized unit named by an unsent sale line stays 'sold'.
+//   by its unsent decrements, and a serialized unit named by an unsent sale line stays 'sold';
+// - what a finalized batch receipt brought in is counted once: a server batch replaces the local "brl_" batch
+//   of the same product and batch number, and carries the goods of finalized receipts not yet sent.
 //
 // An item that is not an object, lacks a required value or holds a value of the wrong JSON type is
 // malformed: it is skipped and counted, and the rest of its page is written. (One wrongly typed field on the
 // server must not keep every later pull from finishing.) An SQLite error rolls the chunk or page back and
 // reaches the caller.
 //
-// The pull never deletes single rows; the mirror empties only as a whole, and each clearing increases the
+// Besides those local receipt batches the pull never deletes single rows; the mirror empties only as a whole, and each clearing increases the
 // process-wide mirror generation, which tells a pull that is still running to stop writing.
 #pragma once
 
@@ -104,8 +106,9 @@ struct CatalogPageWriteResult {
   int skippedUnknownProduct = 0;  // batches only: their product is not in the mirror (not malformed)
 };
 
-// One transaction: batches whose product is in the mirror are written, then lowered by their unsent
-// decrements.
+// One transaction: batches whose product is in the mirror are written, take the place of local receipt
+// batches of their product and number, gain the goods of unsent finalized receipts, and are lowered by their
+// unsent decrements.
 CatalogPageWriteResult writeBatchesPage(SqliteDatabase &db, const Json &items, const QString &workspaceId);
 // One transaction: every unit with an id and a product id, whether or not its product is in the mirror;
 // units named by an unsent sale line stay 'sold'.

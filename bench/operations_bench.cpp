@@ -1,0 +1,148 @@
+// The offline operations over a real database file: a stock take over a 5,000-batch mirror (create, read its
+// lines, finalize), sending and cancelling a 500-line transfer, listing and totalling 100,000 expenses, and
+// the customer cache search over 20,000 customers (reported as the p95 of a set of typed queries).
+#include <benchmark/benchmark.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "tavrolinde_mobile/src/db/app_database.h"
+#include "tavrolinde_mobile/src/db/customer_repository.h"
+#include "tavrolinde_mobile/src/db/expenses_repository.h"
+#include "tavrolinde_mobile/src/db/sqlite_database.h"
+#include "tavrolinde_mobile/src/db/stock_takes_repository.h"
+#include "tavrolinde_mobile/src/db/stock_transfers_repository.h"
+
+namespace tavro::operations_bench {
+
+const QString kShop = QStringLiteral("shop-a");
+
+struct BenchDatabase {
+  QTemporaryDir dir;
+  std::shared_ptr<AppDatabase> database =
+      AppDatabase::openNow(QDir(dir.path()).filePath(QStringLiteral("pos.sqlite3")));
+  SqliteDatabase &db() { return database->connection(); }
+
+  // 500 products with 10 batches each.
+  void addMirror(int batches) {
+    db().transaction([&] {
+      for (int p = 0; p < batches / 10; ++p) {
+        db().execute(QStringLiteral("INSERT INTO products (id, sku, name, mrp_minor, selling_price_minor, updated_at)"
+                                    " VALUES (?, ?, ?, 1200, 1000, 'x')"),
+                     QStringLiteral("p-%1").arg(p), QStringLiteral("SKU-%1").arg(p), QStringLiteral("Product %1").arg(p));
+        for (int b = 0; b < 10; ++b) {
+          db().execute(QStringLiteral("INSERT INTO batches (id, product_id, batch_no, expiry_date, stock_qty, branch_id,"
+                                      " updated_at) VALUES (?, ?, ?, '2027-01-31', 1000000, 'br-a', 'x')"),
+                       QStringLiteral("b-%1-%2").arg(p).arg(b), QStringLiteral("p-%1").arg(p), QStringLiteral("N%1").arg(b));
+        }
+      }
+    });
+  }
+};
+
+void BM_StockTakeCreate5000(benchmark::State &state) {
+  BenchDatabase bench;
+  bench.addMirror(5000);
+  StockTakesRepository takes(bench.database);
+  for (auto _ : state) benchmark::DoNotOptimize(takes.create(QStringLiteral("br-a"), QStringLiteral("u"), kShop));
+}
+BENCHMARK(BM_StockTakeCreate5000)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_StockTakeItemsFor5000(benchmark::State &state) {
+  BenchDatabase bench;
+  bench.addMirror(5000);
+  StockTakesRepository takes(bench.database);
+  const QString id = takes.create(QStringLiteral("br-a"), QStringLiteral("u"), kShop).value().localId;
+  for (auto _ : state) benchmark::DoNotOptimize(takes.itemsFor(id, kShop));
+}
+BENCHMARK(BM_StockTakeItemsFor5000)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+void BM_StockTakeFinalize5000(benchmark::State &state) {
+  BenchDatabase bench;
+  bench.addMirror(5000);
+  StockTakesRepository takes(bench.database);
+  for (auto _ : state) {
+    state.PauseTiming();
+    const QString id = takes.create(QStringLiteral("br-a"), QStringLiteral("u"), kShop).value().localId;
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(takes.finalize(QStringLiteral("m"), id, QStringLiteral("1234"), kShop));
+  }
+}
+BENCHMARK(BM_StockTakeFinalize5000)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_TransferSendAndCancel500(benchmark::State &state) {
+  BenchDatabase bench;
+  bench.addMirror(5000);
+  StockTransfersRepository transfers(bench.database);
+  QList<StockTransferDraftItem> lines;
+  for (int i = 0; i < 500; ++i) lines.append({QStringLiteral("b-%1-%2").arg(i / 10).arg(i % 10), QStringLiteral("p-%1").arg(i / 10), 1});
+  for (auto _ : state) {
+    state.PauseTiming();
+    const QString id =
+        transfers.create(QStringLiteral("u"), QStringLiteral("br-a"), lines, std::nullopt, QStringLiteral("br-b"), {}, kShop)
+            .value()
+            .localId;
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(transfers.send(id, QStringLiteral("1234"), QStringLiteral("m"), kShop));
+    benchmark::DoNotOptimize(
+        transfers.cancel(QStringLiteral("u"), id, QStringLiteral("h"), QStringLiteral("m"), std::nullopt, kShop));
+  }
+}
+BENCHMARK(BM_TransferSendAndCancel500)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_ExpensesListAndSum100000(benchmark::State &state) {
+  BenchDatabase bench;
+  bench.db().transaction([&] {
+    SqliteStatement insert = bench.db().prepare(QStringLiteral(
+        "INSERT INTO expenses (workspace_id, id, category, amount_minor, spent_at, created_at, updated_at)"
+        " VALUES ('shop-a', ?, ?, 100, ?, '2025-01-01T00:00:00.000Z', '2025-01-01T00:00:00.000Z')"));
+    for (int i = 0; i < 100000; ++i) {
+      insert.execute(QStringLiteral("exp_%1").arg(i), i % 7 == 0 ? QStringLiteral("rent") : QStringLiteral("tea"),
+                     1700000000 + i * 60);
+    }
+  });
+  ExpensesRepository expenses(bench.database);
+  const ExpenseFilter month{1700000000, 1700000000 + 30 * 86400, std::nullopt};
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(expenses.list(kShop, month));
+    benchmark::DoNotOptimize(expenses.sumMinor(kShop, month));
+  }
+}
+BENCHMARK(BM_ExpensesListAndSum100000)->Unit(benchmark::kMillisecond);
+
+void BM_CustomerSearch20000P95(benchmark::State &state) {
+  BenchDatabase bench;
+  CustomerRepository customers(bench.database);
+  QList<Customer> all;
+  for (int i = 0; i < 20000; ++i) {
+    Customer c;
+    c.id = QStringLiteral("c-%1").arg(i);
+    c.name = QStringLiteral("Customer %1 Rahman").arg(i);
+    c.phone = QStringLiteral("017%1").arg(i, 8, 10, QLatin1Char('0'));
+    c.updatedAt = QDateTime::fromSecsSinceEpoch(1700000000 + i);
+    all.append(c);
+  }
+  customers.upsertAll(kShop, all);
+  const QStringList queries = {QStringLiteral("r"), QStringLiteral("ra"), QStringLiteral("rah"), QStringLiteral("017"),
+                               QStringLiteral("0170001"), QStringLiteral("Customer 19"), QStringLiteral("zz"),
+                               QString()};
+  std::vector<double> samples;
+  for (auto _ : state) {
+    for (const QString &query : queries) {
+      QElapsedTimer timer;
+      timer.start();
+      benchmark::DoNotOptimize(customers.search(kShop, query));
+      samples.push_back(double(timer.nsecsElapsed()) / 1e6);
+    }
+  }
+  std::sort(samples.begin(), samples.end());
+  state.counters["p95_ms"] = samples.empty() ? 0 : samples[std::min(samples.size() - 1, samples.size() * 95 / 100)];
+}
+BENCHMARK(BM_CustomerSearch20000P95)->Unit(benchmark::kMillisecond);
+
+}  // namespace tavro::operations_bench

@@ -1,0 +1,87 @@
+// Cash taken out of the till during a shift and carried to the safe, the bank, the owner or head office:
+// recorded at once (offline if need be) as pending, approved once a manager's PIN was verified by the server,
+// and undone only by a reversal. A drop counts towards the shift's cash when it is approved and not reversed.
+//
+// Every operation refuses an empty workspace id with std::invalid_argument ("__unknown__" is not refused
+// here). record and reverse write the row and its outbox row in one transaction.
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <memory>
+#include <optional>
+
+#include "tavrolinde_shared/src/state/provider_container.h"
+#include "tavrolinde_shared/src/utils/clock.h"
+
+namespace tavro {
+
+class AppDatabase;
+class SqliteDatabase;
+
+struct CashDrop {
+  QString id;
+  QString shiftId;
+  qint64 amountMinor = 0;
+  QString destination;
+  qint64 droppedAt = 0;  // epoch seconds
+  std::optional<QString> branchId;
+  std::optional<QString> reference;
+  std::optional<QString> note;
+  std::optional<QString> reversedAt;
+  std::optional<QString> approvedAt;
+
+  bool operator==(const CashDrop &) const = default;
+};
+
+struct CashDropInput {
+  qint64 amountMinor = 0;
+  std::optional<QString> branchId;
+  std::optional<QString> createdBy;
+  QString destination;
+  qint64 droppedAt = 0;  // epoch seconds
+  QString id;            // from newDropId
+  std::optional<QString> reference;
+  QString shiftId;
+};
+
+class CashDropsRepository {
+ public:
+  static constexpr int kListLimit = 200;
+
+  explicit CashDropsRepository(std::shared_ptr<AppDatabase> database, const Clock &clock = systemClock());
+
+  // "cdr_" + a UUID version 4 with hyphens.
+  static QString newDropId();
+
+  // Pending, with a "cash_drop.create" row. std::invalid_argument for an amount below 1, an empty shift id
+  // or an empty id; a stored id fails on the table key and changes nothing.
+  QString record(const CashDropInput &drop, const QString &workspaceId);
+  // False when no standing drop has that id; a blank reason is std::invalid_argument.
+  bool reverse(const QString &dropId, const QString &reason, const QString &reversedBy, const QString &workspaceId);
+  // Stores the server's approval once (a later call keeps the first); false for a time below 1 second and
+  // for a drop that is not stored. No outbox row.
+  bool markApproved(qint64 approvedAtSeconds, const QString &approvedBy, const QString &dropId,
+                    const QString &workspaceId);
+
+  // Latest dropped first (ties by id descending), reversed and pending ones included; at most kListLimit.
+  QList<CashDrop> listForShift(const QString &shiftId, const QString &workspaceId) const;
+  // Approved and not reversed.
+  qint64 totalForShift(const QString &shiftId, const QString &workspaceId) const;
+  // Neither approved nor reversed.
+  qint64 pendingTotalForShift(const QString &shiftId, const QString &workspaceId) const;
+
+ private:
+  SqliteDatabase &db() const;
+
+  std::shared_ptr<AppDatabase> database_;
+  const Clock &clock_;
+};
+
+// "1970-01-01T00:00:05.000Z" for 5; none below 1.
+std::optional<QString> cashDropIsoOrNull(qint64 seconds);
+
+// StateError "CashDropsRepository read before AppDatabase ready. ..." until the database is open.
+extern const Provider<std::shared_ptr<CashDropsRepository>> cashDropsRepositoryProvider;
+
+}  // namespace tavro

@@ -1,0 +1,53 @@
+#include "tavrolinde_mobile/src/db/operation_rows.h"
+
+#include <QUuid>
+
+#include "tavrolinde_mobile/src/db/app_database.h"
+#include "tavrolinde_mobile/src/db/sqlite_database.h"
+#include "tavrolinde_mobile/src/util/datetime.h"
+#include "tavrolinde_mobile/src/util/well_formed_utf16.h"
+#include "tavrolinde_shared/src/utils/state_error.h"
+
+namespace tavro {
+
+void assertOperationWorkspace(const char *repository, const QString &workspaceId) {
+  if (!workspaceId.isEmpty() && workspaceId != QLatin1String(kUnknownWorkspaceId)) return;
+  throw StateError(QStringLiteral("%1: workspaceId is required (got \"%2\"). Every business-data row must be scoped "
+                                  "to an active workspace.")
+                       .arg(QString::fromUtf8(repository), workspaceId));
+}
+
+QDateTime requiredRowTime(const SqlRow &row, const char *column) {
+  const SqlValue &value = row[column];
+  std::optional<QDateTime> parsed;
+  if (value.type() == SqlType::Text) parsed = parseDateTimeText(value.asText());
+  if (!parsed) {
+    throw OperationRowFormatError(QStringLiteral("%1 is not a date-time: %2")
+                                      .arg(QString::fromUtf8(column), value.toDebugString())
+                                      .toStdString());
+  }
+  return *parsed;
+}
+
+std::optional<QDateTime> lenientRowTime(const SqlRow &row, const char *column) {
+  const SqlValue &value = row[column];
+  if (value.type() != SqlType::Text || value.asText().isEmpty()) return std::nullopt;
+  return parseDateTimeText(value.asText());
+}
+
+QString newOperationUuid() { return QUuid::createUuid().toString(QUuid::WithoutBraces); }
+
+Json jsonText(const QString &text) { return Json(utf8FromQString(wellFormedUtf16(text))); }
+
+Json jsonText(const std::optional<QString> &text) { return text ? jsonText(*text) : Json(nullptr); }
+
+bool insertOperationOutboxRow(SqliteDatabase &db, const QString &workspaceId, const QString &localId,
+                              const QString &kind, const Json &payload, const QString &now, bool orIgnore) {
+  const QString sql = QStringLiteral(
+                          "INSERT%1 INTO outbox (workspace_id, local_id, kind, payload_json, attempt_count, status,"
+                          " created_at, updated_at) VALUES (?, ?, ?, ?, 0, 'pending', ?, ?)")
+                          .arg(orIgnore ? QStringLiteral(" OR IGNORE") : QString());
+  return db.execute(sql, workspaceId, localId, kind, dumpJson(payload), now, now) > 0;
+}
+
+}  // namespace tavro

@@ -1,0 +1,50 @@
+// What the offline operation repositories (receipts, stock takes, transfers, cash drops, expenses) share:
+// the workspace check every operation starts with, device-made ids, JSON values of stored texts, and the
+// outbox row a repository writes itself inside its own transaction.
+//
+// Rows written here go into `outbox` as built: no payload cleaning and no drain request (the sync engine's
+// next drain picks them up).
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <optional>
+#include <stdexcept>
+
+#include "tavrolinde_shared/src/utils/json_read.h"
+
+namespace tavro {
+
+class SqliteDatabase;
+class SqlRow;
+
+// A stored row whose time column does not hold a date-time the reads require.
+class OperationRowFormatError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// The column's text as a date-time; OperationRowFormatError when it is not text or does not parse.
+QDateTime requiredRowTime(const SqlRow &row, const char *column);
+// None for NULL, empty or unparsable text.
+std::optional<QDateTime> lenientRowTime(const SqlRow &row, const char *column);
+
+// Throws StateError "<repository>: workspaceId is required (got "<id>"). Every business-data row must be
+// scoped to an active workspace." for an empty id or "__unknown__".
+void assertOperationWorkspace(const char *repository, const QString &workspaceId);
+
+// A random UUID version 4 in its 36-character form with hyphens.
+QString newOperationUuid();
+
+// A text as a JSON string, made well formed first (an unpaired surrogate would not survive UTF-8).
+Json jsonText(const QString &text);
+// None as null.
+Json jsonText(const std::optional<QString> &text);
+
+// Inserts a pending outbox row (attempt count 0, created and updated at `now`). With `orIgnore` a row whose
+// local id is already queued is left alone; otherwise the clash throws SqliteError. Returns whether a row
+// was written.
+bool insertOperationOutboxRow(SqliteDatabase &db, const QString &workspaceId, const QString &localId,
+                              const QString &kind, const Json &payload, const QString &now, bool orIgnore = false);
+
+}  // namespace tavro

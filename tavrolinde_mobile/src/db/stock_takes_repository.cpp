@@ -1,0 +1,310 @@
+#include "tavrolinde_mobile/src/db/stock_takes_repository.h"
+
+#include "tavrolinde_mobile/src/db/app_database.h"
+#include "tavrolinde_mobile/src/db/operation_rows.h"
+#include "tavrolinde_mobile/src/db/repository_utils.h"
+#include "tavrolinde_mobile/src/db/sqlite_database.h"
+#include "tavrolinde_mobile/src/pos/till_models.h"
+#include "tavrolinde_mobile/src/state/app_services.h"
+#include "tavrolinde_mobile/src/state/sha256_hex.h"
+#include "tavrolinde_mobile/src/sync/outbox_writer.h"
+#include "tavrolinde_shared/src/utils/state_error.h"
+#include "tavrolinde_shared/src/utils/text.h"
+
+namespace tavro {
+
+namespace stock_takes_detail {
+
+constexpr const char *kRepository = "StockTakesRepository";
+
+const QString kHeaderColumns = QStringLiteral(
+    "workspace_id, local_id, server_id, branch_id, stock_take_no, status, notes, created_by, finalized_by,"
+    " total_variance_paisa, created_at, updated_at, finalized_at");
+
+QString statusText(StockTakeStatus status) {
+  switch (status) {
+    case StockTakeStatus::draft: return QStringLiteral("draft");
+    case StockTakeStatus::finalized: return QStringLiteral("finalized");
+    case StockTakeStatus::cancelled: return QStringLiteral("cancelled");
+  }
+  return QStringLiteral("draft");
+}
+
+StockTake takeFromRow(const SqlRow &row) {
+  row["workspace_id"].asText();
+  for (const char *column : {"server_id", "branch_id", "notes", "created_by", "finalized_by"}) row[column].asOptionalText();
+  requiredRowTime(row, "updated_at");
+  lenientRowTime(row, "finalized_at");
+  StockTake take;
+  take.localId = row["local_id"].asText();
+  take.stockTakeNo = row["stock_take_no"].asOptionalText();
+  const std::optional<QString> status = row["status"].asOptionalText();
+  take.status = status == QStringLiteral("finalized")   ? StockTakeStatus::finalized
+                : status == QStringLiteral("cancelled") ? StockTakeStatus::cancelled
+                                                        : StockTakeStatus::draft;
+  take.totalVariancePaisa = row["total_variance_paisa"].asOptionalInt().value_or(0);
+  take.createdAt = requiredRowTime(row, "created_at");
+  return take;
+}
+
+StockTakeItem itemFromRow(const SqlRow &row) {
+  for (const char *column : {"workspace_id", "stock_take_local_id"}) row[column].asText();
+  requiredRowTime(row, "created_at");
+  requiredRowTime(row, "updated_at");
+  StockTakeItem item;
+  item.batchId = row["batch_id"].asText();
+  item.productId = row["product_id"].asText();
+  item.systemQty = row["system_qty"].asInt();
+  item.countedQty = row["counted_qty"].asOptionalInt();
+  item.variance = row["variance"].asOptionalInt();
+  item.productName = row["product_name"].asOptionalText();
+  item.batchNo = row["batch_no"].asOptionalText();
+  item.expiryDate = lenientRowTime(row, "expiry_date");
+  item.unitPriceMinor = row["unit_price_minor"].asOptionalInt();
+  return item;
+}
+
+// The snapshot's scope: the take's branch, or every batch when it names no real branch.
+StockBranchScope takeScope(const std::optional<QString> &branchId) {
+  if (!branchId || branchId->isEmpty() || *branchId == QLatin1String(kPlaceholderBranchId)) {
+    return StockBranchScope::unscoped();
+  }
+  return StockBranchScope::forBranch(*branchId);
+}
+
+}  // namespace stock_takes_detail
+
+QString toString(StockTakeStatus status) {
+  return QStringLiteral("StockTakeStatus.") + stock_takes_detail::statusText(status);
+}
+
+QString typeName(StockTakeError error) {
+  switch (error) {
+    case StockTakeError::noBatches: return QStringLiteral("StockTakeNoBatches");
+    case StockTakeError::missingPin: return QStringLiteral("StockTakeMissingPin");
+    case StockTakeError::notFound: return QStringLiteral("StockTakeNotFound");
+    case StockTakeError::notEditable: return QStringLiteral("StockTakeNotEditable");
+  }
+  return QStringLiteral("StockTakeError");
+}
+
+StockTakesRepository::StockTakesRepository(std::shared_ptr<AppDatabase> database, const Clock &clock)
+    : database_(std::move(database)), clock_(clock) {}
+
+SqliteDatabase &StockTakesRepository::db() const { return database_->connection(); }
+
+QList<StockTake> StockTakesRepository::list(std::optional<StockTakeStatus> status, const QString &workspaceId) const {
+  using namespace stock_takes_detail;
+  assertOperationWorkspace(kRepository, workspaceId);
+  QString sql = QStringLiteral("SELECT %1 FROM stock_takes WHERE workspace_id = ?").arg(kHeaderColumns);
+  QList<SqlValue> args{SqlValue(workspaceId)};
+  if (status) {
+    sql += QStringLiteral(" AND status = ?");
+    args.append(SqlValue(statusText(*status)));
+  }
+  sql += QStringLiteral(" ORDER BY created_at DESC LIMIT ?");
+  args.append(SqlValue(kListLimit));
+  QList<StockTake> takes;
+  for (const SqlRow &row : queryWithArgs(db(), sql, args)) takes.append(takeFromRow(row));
+  return takes;
+}
+
+std::optional<StockTake> StockTakesRepository::getByLocalId(const QString &localId, const QString &workspaceId) const {
+  using namespace stock_takes_detail;
+  assertOperationWorkspace(kRepository, workspaceId);
+  const std::optional<SqlRow> row = db().queryOne(
+      QStringLiteral("SELECT %1 FROM stock_takes WHERE workspace_id = ? AND local_id = ? LIMIT 1").arg(kHeaderColumns),
+      workspaceId, localId);
+  if (!row) return std::nullopt;
+  return takeFromRow(*row);
+}
+
+QList<StockTakeItem> StockTakesRepository::itemsFor(const QString &localId, const QString &workspaceId) const {
+  using namespace stock_takes_detail;
+  assertOperationWorkspace(kRepository, workspaceId);
+  QList<StockTakeItem> items;
+  for (const SqlRow &row : db().query(
+           QStringLiteral("SELECT i.workspace_id, i.stock_take_local_id, i.batch_id, i.product_id, i.system_qty,"
+                          " i.counted_qty, i.variance, i.notes, i.created_at, i.updated_at, p.name AS product_name,"
+                          " p.selling_price_minor AS unit_price_minor, b.batch_no, b.expiry_date"
+                          " FROM stock_take_items i LEFT JOIN products p ON p.id = i.product_id"
+                          " LEFT JOIN batches b ON b.id = i.batch_id"
+                          " WHERE i.workspace_id = ? AND i.stock_take_local_id = ?"
+                          " ORDER BY p.name ASC, b.expiry_date ASC"),
+           workspaceId, localId)) {
+    items.append(itemFromRow(row));
+  }
+  return items;
+}
+
+StockTake StockTakesRepository::reread(const QString &localId, const QString &workspaceId, const char *message) const {
+  std::optional<StockTake> take = getByLocalId(localId, workspaceId);
+  if (!take) throw StateError(message);
+  return *take;
+}
+
+StockTakeResult<StockTake> StockTakesRepository::editableTake(const QString &localId, const QString &workspaceId) const {
+  const std::optional<StockTake> take = getByLocalId(localId, workspaceId);
+  if (!take) return Err(StockTakeError::notFound);
+  if (take->status != StockTakeStatus::draft) return Err(StockTakeError::notEditable);
+  return Ok(*take);
+}
+
+StockTakeResult<StockTake> StockTakesRepository::create(const std::optional<QString> &branchId,
+                                                        const std::optional<QString> &createdBy,
+                                                        const QString &workspaceId) {
+  using namespace stock_takes_detail;
+  assertOperationWorkspace(kRepository, workspaceId);
+  const StockBranchScope scope = takeScope(branchId);
+  const QList<SqlRow> snapshot =
+      queryWithArgs(db(),
+                    QStringLiteral("SELECT id AS batch_id, product_id, stock_qty FROM batches WHERE stock_qty > 0") +
+                        scope.andClause() + QStringLiteral(" ORDER BY rowid"),
+                    scope.args());
+  if (snapshot.isEmpty()) return Err(StockTakeError::noBatches);
+  const QString localId = newOperationUuid();
+  const QString now = isoUtcNow(clock_);
+  db().transaction([&] {
+    db().execute(QStringLiteral("INSERT INTO stock_takes (workspace_id, local_id, branch_id, status, created_by,"
+                                " total_variance_paisa, created_at, updated_at) VALUES (?, ?, ?, 'draft', ?, 0, ?, ?)"),
+                 workspaceId, localId, branchId, createdBy, now, now);
+    Json items = Json::array();
+    for (qsizetype start = 0; start < snapshot.size(); start += kInsertChunk) {
+      const qsizetype end = std::min<qsizetype>(snapshot.size(), start + kInsertChunk);
+      QStringList rows;
+      QList<SqlValue> args;
+      for (qsizetype i = start; i < end; ++i) {
+        const SqlRow &batch = snapshot.at(i);
+        rows.append(QStringLiteral("(?, ?, ?, ?, ?, NULL, NULL, ?, ?)"));
+        args << SqlValue(workspaceId) << SqlValue(localId) << batch["batch_id"] << batch["product_id"]
+             << batch["stock_qty"] << SqlValue(now) << SqlValue(now);
+        items.push_back(Json{{"batch_id", jsonText(batch["batch_id"].asText())},
+                             {"product_id", jsonText(batch["product_id"].asText())},
+                             {"system_qty", batch["stock_qty"].asInt()}});
+      }
+      executeWithArgs(db(),
+                      QStringLiteral("INSERT INTO stock_take_items (workspace_id, stock_take_local_id, batch_id, product_id,"
+                                     " system_qty, counted_qty, variance, created_at, updated_at) VALUES ") +
+                          rows.join(QStringLiteral(", ")),
+                      args);
+    }
+    Json payload = Json::object();
+    payload["id"] = jsonText(localId);
+    payload["local_id"] = jsonText(localId);
+    payload["branch_id"] = jsonText(branchId);
+    payload["created_by"] = jsonText(createdBy);
+    payload["created_at"] = jsonText(now);
+    payload["items"] = std::move(items);
+    insertOperationOutboxRow(db(), workspaceId, QStringLiteral("stake-create-") + localId,
+                             QStringLiteral("stock_take.create"), payload, now);
+  });
+  return Ok(reread(localId, workspaceId, "StockTakesRepository.create: post-insert read missed"));
+}
+
+StockTakeResult<StockTakeItem> StockTakesRepository::updateLineCount(const QString &batchId, qint64 countedQty,
+                                                                     const QString &localId,
+                                                                     const QString &workspaceId) {
+  using namespace stock_takes_detail;
+  assertOperationWorkspace(kRepository, workspaceId);
+  if (StockTakeResult<StockTake> take = editableTake(localId, workspaceId); take.isErr()) return Err(take.error());
+  // The line is looked up before the transaction: a missing one is an outcome, not a rollback.
+  const std::optional<SqlRow> line = db().queryOne(
+      QStringLiteral("SELECT system_qty, product_id FROM stock_take_items WHERE workspace_id = ?"
+                     " AND stock_take_local_id = ? AND batch_id = ? LIMIT 1"),
+      workspaceId, localId, batchId);
+  if (!line) return Err(StockTakeError::notFound);
+  const qint64 systemQty = line->at(0).asInt();
+  const QString productId = line->at(1).asText();
+  const qint64 variance = countedQty - systemQty;
+  const QString now = isoUtcNow(clock_);
+  db().transaction([&] {
+    db().execute(QStringLiteral("UPDATE stock_take_items SET counted_qty = ?, variance = ?, notes = NULL, updated_at = ?"
+                                " WHERE workspace_id = ? AND stock_take_local_id = ? AND batch_id = ?"),
+                 countedQty, variance, now, workspaceId, localId, batchId);
+    db().execute(QStringLiteral("UPDATE stock_takes SET updated_at = ? WHERE workspace_id = ? AND local_id = ?"), now,
+                 workspaceId, localId);
+    Json payload = Json::object();
+    payload["stock_take_id"] = jsonText(localId);
+    payload["local_id"] = jsonText(localId);
+    payload["batch_id"] = jsonText(batchId);
+    payload["product_id"] = jsonText(productId);
+    payload["system_qty"] = systemQty;
+    payload["counted_qty"] = countedQty;
+    payload["variance"] = variance;
+    payload["notes"] = nullptr;
+    payload["updated_at"] = jsonText(now);
+    insertOperationOutboxRow(db(), workspaceId, QStringLiteral("stake-update-") + newOperationUuid(),
+                             QStringLiteral("stock_take.update_count"), payload, now);
+  });
+  for (const StockTakeItem &item : itemsFor(localId, workspaceId)) {
+    if (item.batchId == batchId) return Ok(item);
+  }
+  throw StateError("StockTakesRepository.updateLineCount: row vanished");
+}
+
+StockTakeResult<StockTake> StockTakesRepository::finalize(const QString &finalizedBy, const QString &localId,
+                                                          const QString &managerPin, const QString &workspaceId) {
+  using namespace stock_takes_detail;
+  assertOperationWorkspace(kRepository, workspaceId);
+  if (trimText(managerPin).size() < 4) return Err(StockTakeError::missingPin);
+  if (StockTakeResult<StockTake> take = editableTake(localId, workspaceId); take.isErr()) return Err(take.error());
+  const QString now = isoUtcNow(clock_);
+  const std::optional<SqlRow> sum = db().queryOne(
+      QStringLiteral("SELECT COALESCE(SUM(COALESCE(i.variance, 0) * COALESCE(p.selling_price_minor, 0)), 0)"
+                     " FROM stock_take_items i LEFT JOIN products p ON p.id = i.product_id"
+                     " WHERE i.workspace_id = ? AND i.stock_take_local_id = ?"),
+      workspaceId, localId);
+  const qint64 totalVariance = sum ? sum->at(0).asInt() : 0;
+  const QString pinHash = sha256Hex(finalizedBy + QLatin1Char(':') + trimText(managerPin));
+  db().transaction([&] {
+    db().execute(QStringLiteral("UPDATE stock_takes SET status = 'finalized', finalized_by = ?, finalized_at = ?,"
+                                " total_variance_paisa = ?, updated_at = ? WHERE workspace_id = ? AND local_id = ?"),
+                 finalizedBy, now, totalVariance, now, workspaceId, localId);
+    Json payload = Json::object();
+    payload["id"] = jsonText(localId);
+    payload["local_id"] = jsonText(localId);
+    payload["finalized_by"] = jsonText(finalizedBy);
+    payload["finalized_at"] = jsonText(now);
+    payload["total_variance_paisa"] = totalVariance;
+    payload["manager_pin_hash"] = jsonText(pinHash);
+    payload["manager_user_id"] = jsonText(finalizedBy);
+    insertOperationOutboxRow(db(), workspaceId, QStringLiteral("stake-finalize-") + localId,
+                             QStringLiteral("stock_take.finalize"), payload, now);
+  });
+  return Ok(reread(localId, workspaceId, "StockTakesRepository.finalize: post-update read missed"));
+}
+
+StockTakeResult<StockTake> StockTakesRepository::cancel(const QString &cancelledBy, const QString &localId,
+                                                        const QString &reason, const QString &workspaceId) {
+  using namespace stock_takes_detail;
+  assertOperationWorkspace(kRepository, workspaceId);
+  if (StockTakeResult<StockTake> take = editableTake(localId, workspaceId); take.isErr()) return Err(take.error());
+  const QString now = isoUtcNow(clock_);
+  db().transaction([&] {
+    db().execute(QStringLiteral("UPDATE stock_takes SET status = 'cancelled', updated_at = ?"
+                                " WHERE workspace_id = ? AND local_id = ?"),
+                 now, workspaceId, localId);
+    Json payload = Json::object();
+    payload["id"] = jsonText(localId);
+    payload["local_id"] = jsonText(localId);
+    payload["cancelled_by"] = jsonText(cancelledBy);
+    payload["cancelled_at"] = jsonText(now);
+    if (!reason.isEmpty()) payload["reason"] = jsonText(reason);
+    insertOperationOutboxRow(db(), workspaceId, QStringLiteral("stake-cancel-") + localId,
+                             QStringLiteral("stock_take.cancel"), payload, now);
+  });
+  return Ok(reread(localId, workspaceId, "StockTakesRepository.cancel: post-update read missed"));
+}
+
+const Provider<std::shared_ptr<StockTakesRepository>> stockTakesRepositoryProvider{
+    QStringLiteral("stockTakesRepositoryProvider"), [](Ref &ref) -> std::shared_ptr<StockTakesRepository> {
+      std::shared_ptr<AppDatabase> database = readyAppDatabase(ref.watch(appDatabaseProvider));
+      if (!database) {
+        throw StateError(
+            "StockTakesRepository read before AppDatabase ready. Watch appDatabaseProvider before constructing.");
+      }
+      (void)ref.watch(outboxWriterProvider);
+      return std::make_shared<StockTakesRepository>(std::move(database), *ref.watch(clockProvider));
+    }};
+
+}  // namespace tavro

@@ -1,0 +1,89 @@
+// The thermal receipt of one sale laid out as a ReceiptDoc: shop header, title, sale identity, status
+// banners, one block per cart line, totals, tenders, instalment plan, the customer's due account, the note,
+// the footer and the QR code that leads the customer to the receipt. Every row is set in the paper's
+// column count; all texts exist in English and Bengali, chosen once per receipt.
+#pragma once
+
+#include "tavrolinde_mobile/src/hardware/printer/receipt_doc.h"
+#include "tavrolinde_mobile/src/pos/receipt_text.h"
+#include "tavrolinde_mobile/src/pos/till_models.h"
+#include "tavrolinde_mobile/src/state/pharmacist_session.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace tavro {
+
+// The due-account figures of one sale that its receipt prints.
+struct KhataReceiptSnapshot {
+  // Paisa this sale put on the customer's account.
+  qint64 chargedMinor = 0;
+  // The balance after the sale; none until the server confirms it. Negative when the customer owes.
+  std::optional<qint64> balanceAfterMinor;
+  std::optional<QString> asOfText;
+  QString customerName;
+  // The shop setting "receipt_show_khata_balance": true unless it is false (also while not loaded).
+  bool showBalance = true;
+
+  bool operator==(const KhataReceiptSnapshot &other) const = default;
+};
+
+// The amounts a stored sale recorded; a reprint prints them instead of working them out again.
+struct StoredSaleTotals {
+  qint64 subtotalMinor = 0;
+  qint64 discountMinor = 0;
+  qint64 vatMinor = 0;
+  // The cart total as queued, before the loyalty redemption.
+  qint64 totalMinor = 0;
+
+  bool operator==(const StoredSaleTotals &other) const = default;
+};
+
+struct SaleReceiptInput {
+  std::optional<BranchContext> branch;
+  // Whether the branch may call the receipt a VAT invoice (with the pharmacy flag).
+  TaxInvoiceStanding standing;
+  Cart cart;
+  std::optional<PharmacistSession> pharmacist;
+  QDateTime createdAt;
+  std::optional<EmiPlan> emiPlan;
+  // The vertical's brand name: the shop name when the branch has none.
+  QString brandName;
+  ReceiptWidth width = ReceiptWidth::mm80;
+  QString saleNo;
+  bool isProvisional = false;
+  bool isVoided = false;
+  bool isRefunded = false;
+  std::optional<QString> voidReason;
+  std::optional<QDateTime> voidedAt;
+  qint64 refundedMinor = 0;
+  // How a refund went back; none on the sale-print dialog's receipts.
+  std::optional<PaymentKind> refundMethod;
+  QList<Payment> payments;
+  qint64 loyaltyRedeemPoints = 0;
+  qint64 loyaltyRedeemMinor = 0;
+  std::optional<QString> saleComment;
+  std::optional<KhataReceiptSnapshot> khata;
+  // Serialized-unit id → warranty days.
+  QHash<QString, qint64> warrantyDaysByUnitId;
+  std::optional<QString> publicReceiptUrl;
+  QString workspaceSlug;
+  // The shop setting "whatsapp_wa_me_number".
+  std::optional<QString> whatsAppNumber;
+  QString languageCode;
+  bool isPharmacy = true;
+  // A reprint's recorded amounts.
+  std::optional<StoredSaleTotals> storedTotals;
+};
+
+ReceiptDoc buildReceipt(const SaleReceiptInput &input);
+
+// The warranty days that apply to a sold line: its own days when within 0..3650 (0 meaning none), else
+// the unit's value from the map, else the product's; none when nothing applies.
+std::optional<qint64> warrantyDaysForLine(const CartLine &line, const QHash<QString, qint64> &warrantyDaysByUnitId);
+
+}  // namespace tavro
