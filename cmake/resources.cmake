@@ -21,6 +21,9 @@ foreach(icon IN LISTS TAVRO_ICON_FILES)
   get_filename_component(icon_name "${icon}" NAME)
   string(APPEND tavro_qrc "  <file alias=\"icons/${icon_name}\">${icon}</file>\n")
 endforeach()
+# The terminal's help guides (content, not code).
+set(TAVRO_HELP_GUIDES "${PROJECT_SOURCE_DIR}/tavrolinde_mobile/assets/help/pos_help_guides.json")
+string(APPEND tavro_qrc "  <file alias=\"assets/help/pos_help_guides.json\">${TAVRO_HELP_GUIDES}</file>\n")
 string(APPEND tavro_qrc "</qresource>\n</RCC>\n")
 
 # Written only when the list changed, so an unchanged configure does not recompile the resources.

@@ -110,11 +110,26 @@ std::optional<DraftSnapshot> DraftsRepository::loadActiveSnapshot(const ProductR
   try {
     const Json lines = decodeJsonList(row->value(QStringLiteral("lines_json")).asText());
     QList<CartLine> restored;
+    QList<HeldCartUnrestoredLine> unrestored;
+    qsizetype position = -1;
     for (const Json &form : lines) {
+      ++position;
       if (!form.is_object()) continue;
       const std::optional<QString> productId = readString(form, "product_id");
       if (!productId) continue;
       const Product product = resolveProduct(*productId);
+      const auto leaveOut = [&](HeldCartUnrestoredLine::Reason reason) {
+        HeldCartUnrestoredLine line;
+        line.reason = reason;
+        line.position = position;
+        line.productId = *productId;
+        const std::optional<QString> storedName = readString(form, "name");
+        line.name = storedName && !storedName->isEmpty() ? *storedName : product.displayLabel();
+        line.batchId = readString(form, "batch_id");
+        line.batchNo = readString(form, "batch_no");
+        line.qty = readWholeNumber(form, "qty").value_or(1);
+        unrestored.append(line);
+      };
 
       std::optional<Batch> batch;
       const std::optional<QString> unitId = readString(form, "unit_id");
@@ -122,7 +137,10 @@ std::optional<DraftSnapshot> DraftsRepository::loadActiveSnapshot(const ProductR
         batch = drafts_repository_detail::unitBatchFor(*unitId, *productId, readString(form, "batch_no"), clock_);
       } else {
         const std::optional<QString> batchId = readString(form, "batch_id");
-        if (!batchId) continue;  // a service line, or a line of an older form: nothing to book it against
+        if (!batchId) {  // a service line, or a line of an older form: nothing to book it against
+          leaveOut(HeldCartUnrestoredLine::Reason::noBatch);
+          continue;
+        }
         for (const Batch &candidate : loadBatches(*productId)) {
           if (candidate.id == *batchId) {
             batch = candidate;
@@ -130,7 +148,10 @@ std::optional<DraftSnapshot> DraftsRepository::loadActiveSnapshot(const ProductR
           }
         }
         // The batch is gone, lies beyond the batches loaded or belongs to another branch.
-        if (!batch) continue;
+        if (!batch) {
+          leaveOut(HeldCartUnrestoredLine::Reason::batchGone);
+          continue;
+        }
       }
 
       Result<CartLine, PosJsonError> line = cartLineFromJson(form, product, *batch);
@@ -150,7 +171,7 @@ std::optional<DraftSnapshot> DraftsRepository::loadActiveSnapshot(const ProductR
     cart.lines = restored;
     cart.discount = NoDiscount{};
     cart.customerId = row->value(QStringLiteral("customer_id")).asOptionalText();
-    return DraftSnapshot{cart, payments};
+    return DraftSnapshot{cart, payments, unrestored};
   } catch (...) {
     clear();
     return std::nullopt;

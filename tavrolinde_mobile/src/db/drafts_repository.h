@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 
+#include "tavrolinde_mobile/src/db/held_carts_repository.h"
 #include "tavrolinde_mobile/src/pos/till_models.h"
 #include "tavrolinde_shared/src/utils/clock.h"
 
@@ -21,6 +22,9 @@ class SqliteDatabase;
 struct DraftSnapshot {
   Cart cart;
   QList<Payment> payments;
+  // The stored lines left out of the cart (their batch is gone, or they name neither a batch nor a unit),
+  // in their stored order, so that the cashier is told instead of finding them silently gone.
+  QList<HeldCartUnrestoredLine> unrestoredLines;
 
   bool operator==(const DraftSnapshot &other) const = default;
 };

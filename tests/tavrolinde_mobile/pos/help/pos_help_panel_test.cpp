@@ -1,0 +1,172 @@
+#include "tavrolinde_mobile/src/pos/help/pos_help_panel.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "tavrolinde_shared/src/tokens/app_theme.h"
+#include "tavrolinde_shared/src/tokens/preset.h"
+#include "tavrolinde_shared/src/tokens/theme_builder.h"
+#include "tests/support/fake_clock.h"
+
+namespace tavro::pos_help_panel_test {
+
+using namespace std::chrono_literals;
+
+const char *kGuides = R"({"guides":[
+  {"id":"sale","category":"getting-started","title":{"en":"First sale","bn":"প্রথম বিক্রয়"},
+   "summary":{"en":"Scan and pay","bn":"স্ক্যান ও পেমেন্ট"},"related":["hold","phones"]},
+  {"id":"hold","category":"cart","shortcut":"F4","badge":"common","title":{"en":"Hold a sale","bn":"বিক্রয় হোল্ড"},
+   "summary":{"en":"Park the cart","bn":"কার্ট রাখুন"}},
+  {"id":"phones","category":"devices","verticals":["gadget"],"title":{"en":"Phones"},"summary":{"en":"IMEI"}},
+  {"id":"odd","category":"elsewhere","title":{"en":"Hold music"},"summary":{"en":"Not grouped"}}
+]})";
+
+class PosHelpPanelTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    window_.resize(1000, 700);
+    window_.show();
+    overlay_ = new PosHelpOverlay(&window_, PosHelpRegistry::fromJsonString(QString::fromUtf8(kGuides)),
+                                  BusinessVertical::virarozi, timers_);
+  }
+  PosHelpPanel &panel() { return *overlay_->panel(); }
+  QLineEdit *search() { return panel().findChild<QLineEdit *>(QStringLiteral("pos-help-search")); }
+  void key(Qt::Key k) { QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : search(), k); }
+
+  test::FakeClock clock_;
+  test::FakeTimerFactory timers_{clock_};
+  QWidget window_;
+  QPointer<PosHelpOverlay> overlay_;
+};
+
+TEST_F(PosHelpPanelTest, TypingUpdatesOnce150MillisecondsAfterTheLastKey) {
+  search()->setFocus();
+  QTest::keyClick(search(), Qt::Key_H);
+  timers_.advance(100ms);
+  QTest::keyClick(search(), Qt::Key_O);
+  timers_.advance(100ms);
+  QTest::keyClick(search(), Qt::Key_L);
+  timers_.advance(149ms);
+  EXPECT_EQ(panel().query(), "");
+  timers_.advance(1ms);
+  EXPECT_EQ(panel().query(), "hol");
+  // "Hold a sale" by its title, "Hold music" too; the gadget-only guide is not offered.
+  QStringList ids;
+  for (const PosHelpGuide &guide : panel().currentResults()) ids.append(guide.id);
+  EXPECT_EQ(ids, (QStringList{QStringLiteral("hold"), QStringLiteral("odd")}));
+}
+
+TEST_F(PosHelpPanelTest, ArrowsAndEnter) {
+  search()->setFocus();
+  QTest::keyClick(search(), Qt::Key_Up);  // nothing selected: the first, not the last
+  EXPECT_EQ(panel().selectedId(), QStringLiteral("sale"));
+  for (int i = 0; i < 5; ++i) QTest::keyClick(search(), Qt::Key_Down);
+  EXPECT_EQ(panel().selectedId(), QStringLiteral("odd"));  // ungrouped, still selectable
+  QTest::keyClick(search(), Qt::Key_Return);
+  EXPECT_EQ(panel().openGuideId(), QStringLiteral("odd"));
+  EXPECT_TRUE(panel().findChild<QWidget *>(QStringLiteral("pos-help-article")));
+  EXPECT_FALSE(panel().findChild<QWidget *>(QStringLiteral("pos-help-next")));  // the last guide has no next
+}
+
+TEST_F(PosHelpPanelTest, EnterWithoutResultsDoesNothingAndRelatedSkipsOtherVerticals) {
+  QTest::keyClicks(search(), QStringLiteral("zzz"));
+  timers_.advance(150ms);
+  EXPECT_TRUE(panel().findChild<QWidget *>(QStringLiteral("pos-help-no-results")));
+  QTest::keyClick(search(), Qt::Key_Return);
+  EXPECT_FALSE(panel().openGuideId());
+
+  panel().openGuide(QStringLiteral("sale"));
+  EXPECT_TRUE(panel().findChild<QWidget *>(QStringLiteral("pos-help-tile-hold")));
+  EXPECT_FALSE(panel().findChild<QWidget *>(QStringLiteral("pos-help-tile-phones")));
+  EXPECT_FALSE(panel().findChild<QWidget *>(QStringLiteral("pos-help-previous")));
+}
+
+TEST_F(PosHelpPanelTest, EscapeThreeTimes) {
+  QTest::keyClicks(search(), QStringLiteral("hold"));
+  timers_.advance(150ms);
+  QTest::keyClick(search(), Qt::Key_Return);
+  ASSERT_EQ(panel().openGuideId(), QStringLiteral("hold"));
+  QSignalSpy closed(overlay_.data(), &PosHelpOverlay::closed);
+  key(Qt::Key_Escape);
+  EXPECT_EQ(panel().query(), "");
+  EXPECT_EQ(panel().openGuideId(), QStringLiteral("hold"));
+  key(Qt::Key_Escape);
+  EXPECT_FALSE(panel().openGuideId());
+  EXPECT_EQ(closed.count(), 0);
+  key(Qt::Key_Escape);
+  EXPECT_EQ(closed.count(), 1);
+}
+
+TEST_F(PosHelpPanelTest, TheLanguageToggleChangesTheGuidesOnly) {
+  QTest::mouseClick(panel().findChild<QPushButton *>(QStringLiteral("pos-help-lang-bn")), Qt::LeftButton);
+  EXPECT_EQ(panel().contentLanguage(), "bn");
+  EXPECT_EQ(panel().findChild<QWidget *>(QStringLiteral("pos-help-tile-hold"))->accessibleName(), "বিক্রয় হোল্ড");
+  EXPECT_EQ(search()->placeholderText(), "Search POS help…");
+}
+
+TEST_F(PosHelpPanelTest, ClosingWithinTheDelayUpdatesNothing) {
+  QTest::keyClicks(search(), QStringLiteral("hold"));
+  overlay_->closePanel();
+  delete overlay_.data();
+  EXPECT_NO_THROW(timers_.advance(1s));
+}
+
+TEST_F(PosHelpPanelTest, SheetOrWholeWindow) {
+  EXPECT_EQ(overlay_->panelGeometry(), QRect(440, 0, 560, 700));
+  window_.resize(900, 700);
+  EXPECT_EQ(overlay_->panel()->geometry(), QRect(340, 0, 560, 700));
+  window_.resize(899, 700);
+  EXPECT_EQ(overlay_->panel()->geometry(), QRect(0, 0, 899, 700));
+}
+
+TEST(PosHelpPanelGallery, HomeResultsNoneAndArticle) {
+  const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/gallery");
+  ASSERT_TRUE(QDir().mkpath(folder));
+  test::FakeClock clock;
+  test::FakeTimerFactory timers(clock);
+  const PosHelpRegistry registry = PosHelpRegistry::load();
+  struct View {
+    const char *name;
+    std::function<void(PosHelpPanel &)> prepare;
+  };
+  const View views[] = {
+      {"pos-help-home", [](PosHelpPanel &) {}},
+      {"pos-help-results",
+       [&timers](PosHelpPanel &p) {
+         p.findChild<QLineEdit *>(QStringLiteral("pos-help-search"))->setText(QStringLiteral("f4"));
+         timers.advance(150ms);
+       }},
+      {"pos-help-none",
+       [&timers](PosHelpPanel &p) {
+         p.findChild<QLineEdit *>(QStringLiteral("pos-help-search"))->setText(QStringLiteral("xyzzy"));
+         timers.advance(150ms);
+       }},
+      {"pos-help-article", [](PosHelpPanel &p) { p.openGuide(QStringLiteral("hold-sale")); }},
+  };
+  for (const View &view : views) {
+    for (const bool bengali : {false, true}) {
+      for (const Brightness brightness : {Brightness::light, Brightness::dark}) {
+        QWidget window;
+        applyThemeTo(&window, buildTheme(presetBySlug(QStringLiteral("emerald-trust")), brightness));
+        window.setLocale(bengali ? QLocale(QLocale::Bengali, QLocale::Bangladesh) : QLocale(QLocale::English));
+        window.resize(1100, 760);
+        window.show();
+        auto *overlay = new PosHelpOverlay(&window, registry, BusinessVertical::virarozi, timers);
+        view.prepare(*overlay->panel());
+        const QString path = QStringLiteral("%1/%2-%3-%4.png")
+                                 .arg(folder, QString::fromLatin1(view.name), bengali ? QStringLiteral("bn") : QStringLiteral("en"),
+                                      brightness == Brightness::dark ? QStringLiteral("dark") : QStringLiteral("light"));
+        ASSERT_TRUE(window.grab().toImage().save(path)) << path.toStdString();
+      }
+    }
+  }
+}
+
+}  // namespace tavro::pos_help_panel_test
