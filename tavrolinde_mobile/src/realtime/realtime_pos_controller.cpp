@@ -2,6 +2,7 @@
 
 #include "tavrolinde_mobile/src/db/repository_providers.h"
 #include "tavrolinde_mobile/src/state/app_services.h"
+#include "tavrolinde_mobile/src/state/pos_cart.h"
 #include "tavrolinde_mobile/src/sync/tenant_catalog_delta.h"
 #include "tavrolinde_mobile/src/sync/tenant_catalog_sync.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
@@ -291,7 +292,12 @@ const Provider<StockRefetchAction> stockRefetchProvider{
 
 const Provider<LiveBatchStockSink> posCartLiveBatchStockProvider{
     QStringLiteral("posCartLiveBatchStockProvider"),
-    [](Ref &) -> LiveBatchStockSink { return [](const QString &, qint64) {}; }};
+    [](Ref &ref) -> LiveBatchStockSink {
+      ProviderContainer *container = &ref.container();
+      return [container](const QString &batchId, qint64 quantity) {
+        container->notifier(posCartProvider).applyLiveBatchStock(batchId, quantity);
+      };
+    }};
 
 const StateProvider<std::optional<ClearedPayment>> clearedPaymentProvider{
     QStringLiteral("clearedPaymentProvider"), [](Ref &) -> std::optional<ClearedPayment> { return std::nullopt; }};

@@ -53,8 +53,7 @@ extern const Provider<CatalogRefreshAction> catalogRefreshProvider;
 extern const Provider<StockRefetchAction> stockRefetchProvider;
 
 // The open cart's entry point for live stock: sets the stock figure of the cart's lines on that batch (a
-// negative quantity counts as 0). The cart state overrides this with its notifier's applyLiveBatchStock;
-// until then there is no open cart to update and it does nothing.
+// negative quantity counts as 0): the cart notifier's applyLiveBatchStock.
 using LiveBatchStockSink = std::function<void(const QString &batchId, qint64 quantity)>;
 extern const Provider<LiveBatchStockSink> posCartLiveBatchStockProvider;
 

@@ -6,7 +6,7 @@
 
 #include "tavrolinde_mobile/src/pos/compliance.h"
 #include "tavrolinde_mobile/src/pos/till_models.h"
-#include "tavrolinde_mobile/src/state/pharmacist_session.h"
+#include "tavrolinde_mobile/src/state/pharmacist_session_provider.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 
 #include <QList>
@@ -106,8 +106,6 @@ extern const Provider<bool> posUnitSearchTruncatedProvider;
 // The number of units found when two or more, else 0.
 extern const Provider<qint64> posUnitSearchAmbiguityProvider;
 
-inline const StateProvider<std::optional<PharmacistSession>> pharmacistSessionProvider{
-    QStringLiteral("pharmacistSessionProvider"), [](Ref &) -> std::optional<PharmacistSession> { return std::nullopt; }};
 inline const StateProvider<QList<StaleStockWarning>> posStaleStockWarningsProvider{
     QStringLiteral("posStaleStockWarningsProvider"), [](Ref &) { return QList<StaleStockWarning>{}; }};
 inline const StateProvider<RestoreShortfall> posRestoreShortfallProvider{QStringLiteral("posRestoreShortfallProvider"),

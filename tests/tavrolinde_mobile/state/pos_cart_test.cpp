@@ -1,5 +1,7 @@
 #include "tavrolinde_mobile/src/state/pos_cart.h"
 
+#include "tavrolinde_mobile/src/realtime/realtime_pos_controller.h"
+
 #include <gtest/gtest.h>
 
 #include <QTimeZone>
@@ -248,7 +250,8 @@ TEST_F(PosCartTest, LiveBatchStock) {
 
   cart().applyLiveBatchStock(QStringLiteral("b-foreign"), 3);
   EXPECT_EQ(cart().state(), cartBefore);
-  cart().applyLiveBatchStock(QStringLiteral("b-1"), -4);
+  // Live stock reaches the cart the way the realtime controller sends it.
+  till_.container->read(posCartLiveBatchStockProvider)(QStringLiteral("b-1"), -4);
   EXPECT_EQ(lines()[0].batch.stockQty, 0);
   EXPECT_EQ(lines()[0].qty, 1);
   EXPECT_EQ(lines()[0].lineDiscountPaisa, 50);
