@@ -18,6 +18,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
+#include <QFontMetrics>
 #include <QScrollArea>
 #include <QApplication>
 #include <QVBoxLayout>
@@ -58,6 +59,10 @@ QLabel *shortcutChip(const QString &text, QWidget *parent) {
         .arg(cssColor(c, ColorToken::borderStrong), cssColor(c, ColorToken::fg), cssColor(c, ColorToken::surfaceSunken));
   });
   chip->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+  // Sized from its own text, padding and border: the layout may measure the chip before its style sheet
+  // is applied, and the key would then be cut away inside its frame.
+  const QFontMetrics metrics(chip->font());
+  chip->setMinimumSize(metrics.horizontalAdvance(text) + 2 * (8 + 1) + 2, metrics.height() + 2 * (2 + 1));
   return chip;
 }
 
@@ -162,7 +167,8 @@ PosHelpPanel::PosHelpPanel(PosHelpRegistry registry, BusinessVertical vertical, 
       contentLanguage_(isBengaliContext(parent) ? QStringLiteral("bn") : QStringLiteral("en")) {
   setObjectName(QStringLiteral("pos-help-panel"));
   setAccessibleName(ui("POS Help", "POS সহায়তা"));
-  setAutoFillBackground(true);
+  // A plain widget paints its style sheet's background only when asked to.
+  setAttribute(Qt::WA_StyledBackground, true);
   bindStyleSheet(this, [](const ViraroziColors &c) {
     return QStringLiteral("QWidget#pos-help-panel { background-color: %1; }").arg(cssColor(c, ColorToken::surfaceElevated));
   });
@@ -248,6 +254,10 @@ PosHelpPanel::PosHelpPanel(PosHelpRegistry registry, BusinessVertical vertical, 
   body_->setWidgetResizable(true);
   body_->setFrameShape(QFrame::NoFrame);
   body_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  // The panel's surface shows through: a filled viewport would be the system's light base under the theme's
+  // text colours, unreadable in dark mode.
+  body_->viewport()->setAutoFillBackground(false);
+  body_->setStyleSheet(QStringLiteral("QScrollArea#pos-help-body, QWidget#qt_scrollarea_viewport { background: transparent; }"));
   column->addWidget(body_, 1);
 
   // The keys work wherever the focus is inside the panel, also in the search field.
@@ -385,6 +395,7 @@ void PosHelpPanel::rebuild() {
     buildHome(layout);
   }
   layout->addStretch(1);
+  content->setAutoFillBackground(false);
   body_->setWidget(content);  // a fresh widget starts at the top
 }
 
