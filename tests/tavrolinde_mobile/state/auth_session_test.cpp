@@ -1,5 +1,6 @@
 // Session restore, session expiry and sign-out against a loopback server, a real encrypted store and a real
 // database file.
+#include "platform/secure_store.h"
 #include "tavrolinde_mobile/src/state/branch_context_provider.h"
 #include "tavrolinde_mobile/src/state/branch_context_store.h"
 #include "tavrolinde_mobile/src/state/branches_list_provider.h"
@@ -10,6 +11,8 @@
 #include "tavrolinde_mobile/src/sync/sync_health.h"
 
 #include "tests/tavrolinde_mobile/state/auth_flow_test_support.h"
+
+#include <algorithm>
 
 namespace tavro::auth_flow_test {
 namespace {
@@ -215,6 +218,38 @@ TEST_F(SignOutTest, WithoutAnActiveWorkspaceItClearsWhatIsShared) {
   runVoid(auth().signOut());
   expectSharedCleared();
   EXPECT_EQ(server.requestCount(), 0);
+}
+
+// The real store whose removals of session tokens fail (a full or read-only disk).
+class TokenRemovalFailsStore final : public SecureStore {
+ public:
+  using SecureStore::SecureStore;
+  QCoro::Task<void> remove(QString key) override {
+    if (key.startsWith(QStringLiteral("jwt_")) || key.startsWith(QStringLiteral("refresh_token_"))) {
+      throw SecureStoreError(QStringLiteral("disk full"));
+    }
+    co_await SecureStore::remove(std::move(key));
+  }
+};
+
+class SignOutWithAFailingStoreTest : public SignOutTest {
+ protected:
+  std::shared_ptr<SecureStore> makeStore() override {
+    return std::make_shared<TokenRemovalFailsStore>(secrets.folder.path());
+  }
+};
+
+TEST_F(SignOutWithAFailingStoreTest, EveryStepStillRunsAndTheFirstFailureIsRaisedAfterTheSessionEnded) {
+  signedInWithEverything();
+  EXPECT_THROW(runVoid(auth().signOut()), SecureStoreError);
+  expectSharedCleared();
+  EXPECT_EQ(activeSlug(), std::nullopt);
+  EXPECT_EQ(container->read(branchContextStoreProvider)->read(QStringLiteral("shop")), std::nullopt);
+  EXPECT_FALSE(isRealBranch(container->read(branchContextProvider)));
+  const auto purgeFailures = std::count_if(reports.begin(), reports.end(), [](const ErrorReport &report) {
+    return report.text.contains(QStringLiteral("auth.signout_purge_failed"));
+  });
+  EXPECT_EQ(purgeFailures, 2) << "the bearer and the refresh token, each reported";
 }
 
 }  // namespace
