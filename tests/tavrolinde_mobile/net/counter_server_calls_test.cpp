@@ -131,6 +131,39 @@ TEST_F(PackPriceConvertDialog, ConfirmSendsAllAndReloadsBothLists) {
   EXPECT_EQ(notice(), "3 product(s) converted — 2 need manual review");
 }
 
+TEST_F(PackPriceConvertDialog, CancelSendsNothingAndAFailedConvertSaysSo) {
+  int posts = 0;
+  server.route(QStringLiteral("POST"), QStringLiteral("/api/products/convert-pack-prices"),
+               [&](const LoopbackHttpRequest &) {
+                 ++posts;
+                 // A refusal, not an outage: an outage would be retried after the test has ended.
+                 return LoopbackHttpResponse::json(400, Json::parse(R"({"ok":false,"error":"invalid_request"})"));
+               });
+  const auto convert = [this] {
+    return startTask([](QWidget *w, ProviderContainer &c) -> QCoro::Task<bool> {
+      co_await confirmAndConvertPackPrices(w, c, 3, false);
+      co_return true;
+    }(&window_, *container_));
+  };
+  {
+    Running<bool> running = convert();
+    ASSERT_TRUE(processEventsUntil([&] { return button("inventory-hidden-online-cancel") != nullptr; }));
+    QTest::mouseClick(button("inventory-hidden-online-cancel"), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return running.done(); }));
+    EXPECT_EQ(posts, 0);
+    EXPECT_EQ(productReads_, 2) << "nothing changed, nothing reloads";
+  }
+  {
+    Running<bool> running = convert();
+    ASSERT_TRUE(processEventsUntil([&] { return button("inventory-hidden-online-confirm") != nullptr; }));
+    QTest::mouseClick(button("inventory-hidden-online-confirm"), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return running.done(); }));
+    EXPECT_EQ(posts, 1);
+    EXPECT_TRUE(notice().startsWith(QStringLiteral("Convert failed: "))) << notice().toStdString();
+    EXPECT_EQ(productReads_, 2);
+  }
+}
+
 TEST(InventoryProductPrice, EffectivePrice) {
   struct Case {
     qint64 regular;
