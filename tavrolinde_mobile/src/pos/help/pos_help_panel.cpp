@@ -395,8 +395,8 @@ void PosHelpPanel::rebuild() {
     buildHome(layout);
   }
   layout->addStretch(1);
-  content->setAutoFillBackground(false);
   body_->setWidget(content);  // a fresh widget starts at the top
+  content->setAutoFillBackground(false);  // after setWidget, which turns it on
 }
 
 QWidget *PosHelpPanel::guideTile(const PosHelpGuide &guide, bool highlighted) {
