@@ -47,22 +47,33 @@ QLabel *iconLabel(const QString &icon, ColorToken color, int size, QWidget *pare
   return label;
 }
 
+// Holds a styled label at its text's size plus the padding and border its style sheet draws: the layout
+// may measure the label before its style sheet is applied, and the text would then be cut inside its frame.
+void holdStyledLabelSize(QLabel *label, int padH, int padV, int border) {
+  const QFontMetrics metrics(label->font());
+  label->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+  label->setMinimumSize(metrics.horizontalAdvance(label->text()) + 2 * (padH + border) + 2,
+                        metrics.height() + 2 * (padV + border));
+}
+
 // A key as written ("F8", "Ctrl+H") in a small outlined chip.
 QLabel *shortcutChip(const QString &text, QWidget *parent) {
+  constexpr int kBorder = 1;
+  constexpr int kPadV = 2;
+  constexpr int kPadH = 8;
   auto *chip = new QLabel(text, parent);
   chip->setObjectName(QStringLiteral("pos-help-shortcut-chip"));
   chip->setTextFormat(Qt::PlainText);
   chip->setFont(kitFont(kitTextTheme().labelMedium, 600));
   bindStyleSheet(chip, [](const ViraroziColors &c) {
-    return QStringLiteral("QLabel { border: 1px solid %1; border-radius: 6px; padding: 2px 8px; color: %2;"
+    return QStringLiteral("QLabel { border: %4px solid %1; border-radius: 6px; padding: %5px %6px; color: %2;"
                           " background-color: %3; }")
-        .arg(cssColor(c, ColorToken::borderStrong), cssColor(c, ColorToken::fg), cssColor(c, ColorToken::surfaceSunken));
+        .arg(cssColor(c, ColorToken::borderStrong), cssColor(c, ColorToken::fg), cssColor(c, ColorToken::surfaceSunken))
+        .arg(kBorder)
+        .arg(kPadV)
+        .arg(kPadH);
   });
-  chip->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-  // Sized from its own text, padding and border: the layout may measure the chip before its style sheet
-  // is applied, and the key would then be cut away inside its frame.
-  const QFontMetrics metrics(chip->font());
-  chip->setMinimumSize(metrics.horizontalAdvance(text) + 2 * (8 + 1) + 2, metrics.height() + 2 * (2 + 1));
+  holdStyledLabelSize(chip, kPadH, kPadV, kBorder);
   return chip;
 }
 
@@ -421,10 +432,15 @@ QWidget *PosHelpPanel::guideTile(const PosHelpGuide &guide, bool highlighted) {
     auto *badge = new QLabel(posHelpBadgeLabel(*guide.badge)(contentLanguage_), tile);
     badge->setObjectName(QStringLiteral("pos-help-badge"));
     badge->setFont(kitFont(kitTextTheme().labelSmall, 600));
+    constexpr int kBadgePadV = 1;
+    constexpr int kBadgePadH = 8;
     bindStyleSheet(badge, [](const ViraroziColors &c) {
-      return QStringLiteral("QLabel { border-radius: 8px; padding: 1px 8px; background-color: %1; color: %2; }")
-          .arg(cssColor(c, ColorToken::successSubtle), cssColor(c, ColorToken::successStrong));
+      return QStringLiteral("QLabel { border-radius: 8px; padding: %3px %4px; background-color: %1; color: %2; }")
+          .arg(cssColor(c, ColorToken::successSubtle), cssColor(c, ColorToken::successStrong))
+          .arg(kBadgePadV)
+          .arg(kBadgePadH);
     });
+    holdStyledLabelSize(badge, kBadgePadH, kBadgePadV, 0);
     titleRow->addWidget(badge, 0, Qt::AlignTop);
   }
   texts->addLayout(titleRow);
