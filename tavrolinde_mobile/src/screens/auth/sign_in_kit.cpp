@@ -201,10 +201,17 @@ void LoginWordmark::paintEvent(QPaintEvent *) {
 
 // --- LoginAuthCard ----------------------------------------------------------------------------------------
 
+QMargins LoginAuthCard::shadowRoom() {
+  const QMarginsF extent = shadowExtent(Elevation::overlay(Brightness::dark));
+  return QMargins(int(std::ceil(extent.left())), int(std::ceil(extent.top())), int(std::ceil(extent.right())),
+                  int(std::ceil(extent.bottom())));
+}
+
 LoginAuthCard::LoginAuthCard(QWidget *parent) : QWidget(parent) {
   body_ = new QVBoxLayout(this);
   // Room for the overlay shadow around the card, then the card's own padding.
-  body_->setContentsMargins(18 + 28, 10 + 28, 18 + 28, 26 + 28);
+  const QMargins room = shadowRoom();
+  body_->setContentsMargins(room.left() + 28, room.top() + 28, room.right() + 28, room.bottom() + 28);
   body_->setSpacing(14);
   repaintOnThemeChange(this);
 }
@@ -213,7 +220,7 @@ void LoginAuthCard::paintEvent(QPaintEvent *) {
   using namespace sign_in_kit_detail;
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
-  const QRectF card = QRectF(rect()).adjusted(18, 10, -18, -26);
+  const QRectF card = QRectF(rect()).marginsRemoved(QMarginsF(shadowRoom()));
   paintBoxShadows(painter, card, 24, Elevation::overlay(ViraroziColors::of(this).brightness()));
   painter.setPen(QPen(tokenAt(this, ColorToken::border), 1));
   painter.setBrush(tokenAt(this, ColorToken::surfaceElevated));
@@ -369,7 +376,9 @@ AltSignInSection::AltSignInSection(Setup setup, QWidget *parent) : QWidget(paren
   auto *column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(14);
-  column->addWidget(makeLoginOAuthDivider(this));
+  QWidget *divider = makeLoginOAuthDivider(this);
+  divider_ = divider->findChild<QLabel *>(QStringLiteral("divider-caption"));
+  column->addWidget(divider);
   if (setup_.google || setup_.apple) {
     auto *row = new QHBoxLayout;
     row->setSpacing(16);
@@ -378,6 +387,7 @@ AltSignInSection::AltSignInSection(Setup setup, QWidget *parent) : QWidget(paren
                                QLabel *&badge) {
       auto *holder = new QWidget(this);
       holder->setFixedSize(56 + 40, 56 + 10);
+      holders_.append(holder);
       auto *button = new AltSquareButton(mark, holder);
       button->setObjectName(QString::fromLatin1(key));
       button->move(20, 10);
@@ -397,13 +407,20 @@ AltSignInSection::AltSignInSection(Setup setup, QWidget *parent) : QWidget(paren
 }
 
 void AltSignInSection::retranslate() {
+  if (divider_) divider_->setText(trEnBn(this, QStringLiteral("or"), QStringLiteral("অথবা")));
   const QString badgeText = trEnBn(this, QStringLiteral("Last used"), QStringLiteral("সর্বশেষ ব্যবহৃত")).toUpper();
   for (QLabel *badge : {googleBadge_, appleBadge_}) {
     if (!badge) continue;
     badge->setText(badgeText);
-    badge->adjustSize();
-    // Over the button's top-right corner.
-    badge->move(std::max(0, 20 + 56 - badge->width() / 2 - 6), 0);
+    badge->ensurePolished();
+    // Measured from the text's advance: the label's own hint cuts Bengali short.
+    badge->setFixedSize(QFontMetrics(badge->font()).horizontalAdvance(badgeText) + 20, QFontMetrics(badge->font()).height() + 4);
+    // Centred on the button's top-right corner; the holder makes room for it on both sides.
+    QWidget *holder = badge->parentWidget();
+    const int side = std::max(20, badge->width() / 2 + 2);
+    holder->setFixedSize(56 + 2 * side, 56 + 10);
+    holder->findChild<QAbstractButton *>()->move(side, 10);
+    badge->move(side + 56 - badge->width() / 2, 0);
     badge->raise();
   }
   if (google_) google_->setAccessibleName(trEnBn(this, QStringLiteral("Continue with Google"), QStringLiteral("Google দিয়ে চালিয়ে যান")));
@@ -457,7 +474,10 @@ LoginSupportSection::LoginSupportSection(QString key, QWidget *parent) : QWidget
   column->addWidget(button, 0, Qt::AlignHCenter);
 }
 
-void LoginSupportSection::setLabel(const QString &label) { button_->setText(label); }
+void LoginSupportSection::setLabel(const QString &label) {
+  button_->setText(label);
+  caption_->setText(trEnBn(this, QStringLiteral("Need help?"), QStringLiteral("সাহায্য দরকার?")));
+}
 
 void LoginSupportSection::changeEvent(QEvent *event) {
   if (event->type() == QEvent::LocaleChange) {
@@ -471,7 +491,10 @@ void LoginSupportSection::changeEvent(QEvent *event) {
 EntranceReveal::EntranceReveal(QVariantAnimation *entrance, QWidget *child, qreal start, qreal end, QPointF offset,
                                QWidget *parent)
     : QWidget(parent), entrance_(entrance), child_(child), start_(start), end_(std::min<qreal>(end, 1)), offset_(offset) {
-  child_->setParent(this);
+  // The layout gives the child its place and size; while the block slides in, the child is moved off it.
+  auto *layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(child_);
   setSizePolicy(child_->sizePolicy());
   auto *effect = new QGraphicsOpacityEffect(child_);
   child_->setGraphicsEffect(effect);
@@ -483,10 +506,6 @@ EntranceReveal::EntranceReveal(QVariantAnimation *entrance, QWidget *child, qrea
 qreal EntranceReveal::progress() const {
   if (Motion::reduced() || !entrance_) return 1;
   const qreal t = entrance_->currentValue().toReal();
-  if (entrance_->state() != QAbstractAnimation::Running && entrance_->currentTime() == 0 && t <= 0) {
-    // Not started yet: the block waits hidden.
-    return 0;
-  }
   if (t <= start_) return 0;
   if (t >= end_) return 1;
   return QEasingCurve(QEasingCurve::OutCubic).valueForProgress((t - start_) / (end_ - start_));
@@ -499,13 +518,8 @@ void EntranceReveal::apply() {
     effect->setEnabled(p < 1);
   }
   const QPointF shift = offset_ * (1 - p);
-  child_->setGeometry(QRect(QPoint(qRound(shift.x()), qRound(shift.y())), size()));
+  child_->move(qRound(shift.x()), qRound(shift.y()));
 }
-
-QSize EntranceReveal::sizeHint() const { return child_->sizeHint(); }
-QSize EntranceReveal::minimumSizeHint() const { return child_->minimumSizeHint(); }
-bool EntranceReveal::hasHeightForWidth() const { return child_->hasHeightForWidth(); }
-int EntranceReveal::heightForWidth(int width) const { return child_->heightForWidth(width); }
 
 void EntranceReveal::resizeEvent(QResizeEvent *event) {
   QWidget::resizeEvent(event);

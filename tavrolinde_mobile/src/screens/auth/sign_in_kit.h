@@ -66,6 +66,8 @@ class LoginAuthCard final : public QWidget {
  public:
   explicit LoginAuthCard(QWidget *parent = nullptr);
   QVBoxLayout *body() const { return body_; }
+  // The margin kept free around the card for its shadow.
+  static QMargins shadowRoom();
 
  protected:
   void paintEvent(QPaintEvent *event) override;
@@ -135,13 +137,15 @@ class AltSignInSection final : public QWidget {
   QAbstractButton *appleButton() const { return apple_; }
   // The "Last used" badge over the button of the last method, or null.
   QWidget *lastUsedBadge() const;
+  void retranslate();
 
  protected:
   void changeEvent(QEvent *event) override;
 
  private:
-  void retranslate();
   Setup setup_;
+  QLabel *divider_ = nullptr;
+  QList<QWidget *> holders_;
   QAbstractButton *google_ = nullptr;
   QAbstractButton *apple_ = nullptr;
   QLabel *googleBadge_ = nullptr;
@@ -153,6 +157,7 @@ class LoginSupportSection final : public QWidget {
  public:
   LoginSupportSection(QString key, QWidget *parent = nullptr);
   QAbstractButton *button() const { return button_; }
+  // Also re-reads the caption in the current language.
   void setLabel(const QString &label);
 
  protected:
@@ -172,11 +177,6 @@ class EntranceReveal final : public QWidget {
   // The progress of this block now (0 hidden and shifted, 1 in place).
   qreal progress() const;
   QWidget *child() const { return child_; }
-
-  QSize sizeHint() const override;
-  QSize minimumSizeHint() const override;
-  bool hasHeightForWidth() const override;
-  int heightForWidth(int width) const override;
 
  protected:
   void resizeEvent(QResizeEvent *event) override;

@@ -13,6 +13,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace tavro {
@@ -49,8 +50,9 @@ class OperationsVisual final : public QWidget {
     cardLayout->setContentsMargins(0, 0, 0, 0);
     cardLayout->addWidget(new LoginBrandTile(vertical, 76, card), 0, Qt::AlignCenter);
     card->setAttribute(Qt::WA_StyledBackground);
+    card->setObjectName(QStringLiteral("hero-brand-card"));
     bindStyleSheet(card, [](const ViraroziColors &colors) {
-      return QStringLiteral("QWidget { background: %1; border: 1px solid %2; border-radius: 64px; }")
+      return QStringLiteral("QWidget#hero-brand-card { background: %1; border: 1px solid %2; border-radius: 64px; }")
           .arg(cssColor(colors, ColorToken::surfaceElevated), cssColor(colors, ColorToken::border));
     });
     auto *floatCard = new FloatingLoop(card, 4, 7000, 0, this);
@@ -141,8 +143,22 @@ LoginHeroPanel::LoginHeroPanel(QVariantAnimation *entrance, BusinessVertical ver
   mesh_->lower();
   ViraroziColors::watch(this, [this](const ViraroziColors &) { mesh_->setPainter(meshFor(this)); });
 
-  auto *column = new QVBoxLayout(this);
-  column->setContentsMargins(48, 56, 32, 32);
+  // The content scrolls over the background when the panel is shorter than it.
+  auto *scroll = new QScrollArea(this);
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidgetResizable(true);
+  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+  scroll->viewport()->setStyleSheet(QStringLiteral("background: transparent;"));
+  auto *content = new QWidget;
+  content->setObjectName(QStringLiteral("login-hero-content"));
+  content->setStyleSheet(QStringLiteral("QWidget#login-hero-content { background: transparent; }"));
+  scroll->setWidget(content);
+  auto *outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  outer->addWidget(scroll);
+  auto *column = new QVBoxLayout(content);
+  column->setContentsMargins(48, 64, 48, 32);
   column->setSpacing(18);
   auto *brand = new QWidget;
   auto *brandRow = new QHBoxLayout(brand);
@@ -169,7 +185,6 @@ LoginHeroPanel::LoginHeroPanel(QVariantAnimation *entrance, BusinessVertical ver
   QLabel *body = text(kitTextTheme().bodyLarge, 400, ColorToken::fgMuted,
                       "Access inventory, sales, customers and operations from one secure business platform.",
                       "ইনভেন্টরি, বিক্রয়, কাস্টমার ও অপারেশন — সবকিছু এক নিরাপদ বিজনেস প্ল্যাটফর্ম থেকে।");
-  body->setMaximumWidth(520);
   column->addWidget(new EntranceReveal(entrance, body, 0.18, 0.75, QPointF(0, 16), this));
   struct Feature {
     const char *icon;
@@ -188,7 +203,7 @@ LoginHeroPanel::LoginHeroPanel(QVariantAnimation *entrance, BusinessVertical ver
     rowLayout->addWidget(text(kitTextTheme().bodyMedium, 500, ColorToken::fg, features[i].en, features[i].bn), 1);
     column->addWidget(new EntranceReveal(entrance, row, 0.30 + 0.08 * i, 0.85 + 0.05 * i, QPointF(-12, 0), this));
   }
-  visual_ = new OperationsVisual(vertical, capabilityChips, nullptr);
+  visual_ = new OperationsVisual(vertical, capabilityChips, this);
   column->addSpacing(8);
   column->addWidget(new EntranceReveal(entrance, visual_, 0.28, 0.95, QPointF(0, 16), this), 0, Qt::AlignLeft);
   column->addStretch(1);

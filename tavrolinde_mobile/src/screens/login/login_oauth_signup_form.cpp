@@ -1,5 +1,6 @@
 #include "tavrolinde_mobile/src/screens/login/login_oauth_signup_form.h"
 
+#include "tavrolinde_mobile/src/screens/auth/sign_in_kit.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
 #include "tavrolinde_shared/src/widgets/button_spinner.h"
@@ -90,15 +91,10 @@ LoginOAuthSignupForm::LoginOAuthSignupForm(BusinessVertical vertical, std::funct
   cancel_->setProperty("variant", QStringLiteral("outlined"));
   cancel_->setFixedHeight(52);
   cancel_->setAutoDefault(false);
-  create_ = new QPushButton(this);
+  create_ = new PrimaryAuthButton(QString(), this);
   create_->setObjectName(QStringLiteral("login-oauth-signup-submit"));
-  create_->setProperty("variant", QStringLiteral("filled"));
-  create_->setFixedHeight(52);
-  create_->setAutoDefault(false);
-  spinner_ = new ButtonSpinner(18, std::nullopt, create_);
-  spinner_->hide();
   connect(cancel_, &QPushButton::clicked, this, [onCancel] { onCancel(); });
-  connect(create_, &QPushButton::clicked, this, [onCreate] { onCreate(); });
+  connect(create_, &QAbstractButton::clicked, this, [onCreate] { onCreate(); });
   buttons->addWidget(cancel_);
   buttons->addWidget(create_, 1);
   column->addLayout(buttons);
@@ -108,6 +104,7 @@ LoginOAuthSignupForm::LoginOAuthSignupForm(BusinessVertical vertical, std::funct
 
 QLineEdit *LoginOAuthSignupForm::nameInput() const { return name_->lineEdit(); }
 QLineEdit *LoginOAuthSignupForm::slugInput() const { return slug_->lineEdit(); }
+QAbstractButton *LoginOAuthSignupForm::createButton() const { return create_; }
 
 void LoginOAuthSignupForm::setProvider(OAuthProvider provider) {
   provider_ = provider;
@@ -119,10 +116,7 @@ void LoginOAuthSignupForm::setBusy(bool busy) {
   name_->setEnabled(!busy);
   slug_->setEnabled(!busy);
   cancel_->setEnabled(!busy);
-  create_->setEnabled(!busy);
-  spinner_->setVisible(busy);
-  spinner_->move((create_->width() - spinner_->width()) / 2, (create_->height() - spinner_->height()) / 2);
-  retranslate();
+  create_->setBusy(busy);
 }
 
 void LoginOAuthSignupForm::setError(const std::optional<QString> &error) { slug_->setErrorText(error); }
@@ -166,8 +160,7 @@ void LoginOAuthSignupForm::retranslate() {
   slug_->lineEdit()->setPlaceholderText(oauth_signup_form_detail::exampleSlugFor(vertical_));
   slug_->setLabel(trEnBn(this, QStringLiteral("Workspace slug"), QStringLiteral("ওয়ার্কস্পেস স্লাগ")));
   cancel_->setText(trEnBn(this, QStringLiteral("Cancel"), QStringLiteral("বাতিল")));
-  create_->setText(busy_ ? QString()
-                         : trEnBn(this, QStringLiteral("Create with ") + provider, provider + QStringLiteral(" দিয়ে তৈরি করুন")));
+  create_->setText(trEnBn(this, QStringLiteral("Create with ") + provider, provider + QStringLiteral(" দিয়ে তৈরি করুন")));
 }
 
 }  // namespace tavro

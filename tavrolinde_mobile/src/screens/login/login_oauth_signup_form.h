@@ -13,11 +13,13 @@
 
 class QLabel;
 class QLineEdit;
+class QAbstractButton;
 class QPushButton;
 
 namespace tavro {
 
 class PremiumAuthField;
+class PrimaryAuthButton;
 
 // 3 to 30 characters that isValidSignupSlugShape accepts.
 bool isValidSignupSlug(const QString &slug);
@@ -37,7 +39,7 @@ class LoginOAuthSignupForm final : public QWidget {
 
   QLineEdit *nameInput() const;
   QLineEdit *slugInput() const;
-  QPushButton *createButton() const { return create_; }
+  QAbstractButton *createButton() const;
   QPushButton *cancelButton() const { return cancel_; }
 
  protected:
@@ -54,8 +56,7 @@ class LoginOAuthSignupForm final : public QWidget {
   PremiumAuthField *name_;
   PremiumAuthField *slug_;
   QPushButton *cancel_;
-  QPushButton *create_;
-  QWidget *spinner_;
+  PrimaryAuthButton *create_;
 };
 
 }  // namespace tavro

@@ -54,7 +54,7 @@ QLabel *rateLimitBanner(QWidget *parent) {
   banner->setFont(kitFont(kitTextTheme().bodySmall));
   bindStyleSheet(banner, [](const ViraroziColors &colors) {
     return QStringLiteral("QLabel { color: %1; background: %2; border: 1px solid %3; border-radius: 8px; padding: 12px; }")
-        .arg(cssColor(colors, ColorToken::warningFg), cssColor(colors, ColorToken::warningSubtle),
+        .arg(cssColor(colors, ColorToken::warningStrong), cssColor(colors, ColorToken::warningSubtle),
              cssColor(colors, ColorToken::warning));
   });
   banner->hide();
@@ -93,8 +93,10 @@ LoginScreen::LoginScreen(ProviderContainer &container, Router &router, std::opti
   scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   scroll_->viewport()->setAutoFillBackground(false);
   scroll_->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+  scroll_->viewport()->setStyleSheet(QStringLiteral("background: transparent;"));
   auto *column = new QWidget;
-  column->setAttribute(Qt::WA_TranslucentBackground);
+  column->setObjectName(QStringLiteral("login-column"));
+  column->setStyleSheet(QStringLiteral("QWidget#login-column { background: transparent; }"));
   auto *columnLayout = new QVBoxLayout(column);
   columnLayout->setContentsMargins(8, 64, 8, 24);
   columnLayout->setSpacing(8);
@@ -321,6 +323,7 @@ void LoginScreen::retranslate() {
   back_->setText(trEnBn(this, QStringLiteral("Back"), QStringLiteral("ফিরে যান")));
   verify_->setText(trEnBn(this, QStringLiteral("Verify"), QStringLiteral("যাচাই")));
   backButton_->setToolTip(trEnBn(this, QStringLiteral("Back to workspaces"), QStringLiteral("ওয়ার্কস্পেস তালিকায় ফিরুন")));
+  if (alt_) alt_->retranslate();
   refresh();
 }
 
@@ -328,6 +331,11 @@ void LoginScreen::refresh() {
   const bool isLocked = locked();
   const bool counting = retryAfter_.has_value();
   steps_->setCurrentIndex(step_ == Step::credentials ? 0 : 1);
+  // The card takes the height of the step it shows, not of the taller one.
+  for (int i = 0; i < steps_->count(); ++i) {
+    const bool shown = i == steps_->currentIndex();
+    steps_->widget(i)->setSizePolicy(QSizePolicy::Preferred, shown ? QSizePolicy::Preferred : QSizePolicy::Ignored);
+  }
   email_->setEnabled(!isLocked);
   email_->setErrorText(emailError_);
   password_->setEnabled(!isLocked);
@@ -373,10 +381,10 @@ void LoginScreen::relayout() {
     hero_->setGeometry(left, 0, heroWidth, height());
     const int columnLeft = left + heroWidth + 40;
     scroll_->setGeometry(columnLeft, 0, width() - columnLeft, height());
-    cardWidth = std::min(460 + 64, width() - columnLeft - 24);
+    cardWidth = std::min(460 + LoginAuthCard::shadowRoom().left() + LoginAuthCard::shadowRoom().right(), width() - columnLeft - 24);
   } else {
     scroll_->setGeometry(rect());
-    cardWidth = std::min(440 + 64, width() - 16);
+    cardWidth = std::min(440 + LoginAuthCard::shadowRoom().left() + LoginAuthCard::shadowRoom().right(), width() - 16);
   }
   card_->setFixedWidth(std::max(280, cardWidth));
   backButton_->setGeometry(16, 16, LoginBackButton::kSide, LoginBackButton::kSide);
