@@ -109,11 +109,6 @@ LoginScreen::LoginScreen(ProviderContainer &container, Router &router, std::opti
   columnLayout->addWidget(narrowBrand_);
 
   card_ = new LoginAuthCard(column);
-  bannerSlot_ = new QWidget(card_);
-  auto *bannerLayout = new QVBoxLayout(bannerSlot_);
-  bannerLayout->setContentsMargins(0, 0, 0, 0);
-  bannerSlot_->hide();
-  card_->body()->addWidget(bannerSlot_);
   steps_ = new QStackedWidget(card_);
   steps_->addWidget(buildCredentials());
   steps_->addWidget(buildTotp());
@@ -183,12 +178,6 @@ QWidget *LoginScreen::buildCredentials() {
   password_ = new PasswordTextField(passwordOptions, page);
   layout->addWidget(password_);
 
-  resendSlot_ = new QWidget(page);
-  resendSlot_->setObjectName(QStringLiteral("login-resend-slot"));
-  auto *resendLayout = new QVBoxLayout(resendSlot_);
-  resendLayout->setContentsMargins(0, 0, 0, 0);
-  resendSlot_->hide();
-  layout->addWidget(resendSlot_);
 
   rateBanner_ = rateLimitBanner(page);
   layout->addWidget(rateBanner_);
@@ -230,9 +219,6 @@ QWidget *LoginScreen::buildCredentials() {
   });
   layout->addWidget(forgot_, 0, Qt::AlignRight);
 
-  support_ = new LoginSupportSection(QStringLiteral("login-support-button"), page);
-  connect(support_->button(), &QAbstractButton::clicked, this, [this] { openHelp(); });
-  layout->addWidget(support_);
 
   auto *signUpRow = new QHBoxLayout;
   signUpRow->setSpacing(4);
@@ -314,7 +300,6 @@ void LoginScreen::retranslate() {
   password_->setLabelText(trEnBn(this, QStringLiteral("Password"), QStringLiteral("পাসওয়ার্ড")));
   signIn_->setText(trEnBn(this, QStringLiteral("Sign in"), QStringLiteral("সাইন ইন")));
   forgot_->setText(trEnBn(this, QStringLiteral("Forgot password?"), QStringLiteral("পাসওয়ার্ড ভুলে গেছেন?")));
-  support_->setLabel(trEnBn(this, QStringLiteral("Trouble signing in? Contact us"), QStringLiteral("সাইন ইনে সমস্যা? যোগাযোগ করুন")));
   newHere_->setText(trEnBn(this, QStringLiteral("New here?"), QStringLiteral("নতুন এখানে?")));
   signUp_->setText(trEnBn(this, QStringLiteral("Create a workspace"), QStringLiteral("ওয়ার্কস্পেস তৈরি করুন")));
   totpTitle_->setText(trEnBn(this, QStringLiteral("Verification code"), QStringLiteral("যাচাইকরণ কোড")));
@@ -354,10 +339,7 @@ void LoginScreen::refresh() {
     oauthForm_->setBusy(busy_);
     oauthForm_->setError(formError_);
   }
-  resendSlot_->setVisible(emailNotVerified_ && container_.read(activeWorkspaceProvider).has_value() &&
-                          resendSlot_->layout()->count() > 0);
   forgot_->setVisible(!busy_);
-  support_->button()->setEnabled(!isLocked);
   signUp_->setEnabled(!isLocked);
   code_->setEnabled(!busy_);
   codeError_->setText(step_ == Step::totp ? formError_.value_or(QString()) : QString());
@@ -761,7 +743,5 @@ void LoginScreen::cancelOAuthSignup() {
   if (oauthForm_) oauthForm_->nameInput()->clear();
   refresh();
 }
-
-void LoginScreen::openHelp() {}
 
 }  // namespace tavro

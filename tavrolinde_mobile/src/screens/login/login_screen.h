@@ -31,7 +31,6 @@ class LoginAuthCard;
 class LoginCardHeader;
 class LoginHeroPanel;
 class LoginOAuthSignupForm;
-class LoginSupportSection;
 class PasswordTextField;
 class PremiumAuthField;
 class PrimaryAuthButton;
@@ -55,8 +54,6 @@ class LoginScreen final : public QWidget {
   const std::optional<QString> &emailError() const { return emailError_; }
   std::optional<LastLoginMethod> lastMethod() const { return lastMethod_; }
   bool isWide() const { return wide_; }
-  // The e-mail verification banner's place on the card (filled by the verification pieces).
-  QWidget *bannerSlot() const { return bannerSlot_; }
 
  protected:
   void resizeEvent(QResizeEvent *event) override;
@@ -83,7 +80,6 @@ class LoginScreen final : public QWidget {
   QString rateLimitMessage() const;
   QString localizedOAuthError(const std::optional<QString> &code) const;
   QString credentialsErrorFor(const AuthErrorState &error) const;
-  void openHelp();
 
   bool locked() const { return busy_ || flow_.has_value(); }
   void refresh();
@@ -115,19 +111,16 @@ class LoginScreen final : public QWidget {
   QScrollArea *scroll_;
   QWidget *narrowBrand_;
   LoginAuthCard *card_;
-  QWidget *bannerSlot_;
   QStackedWidget *steps_;
   LoginCardHeader *header_;
   PremiumAuthField *email_;
   PasswordTextField *password_;
-  QWidget *resendSlot_;
   QLabel *rateBanner_;
   QLabel *totpRateBanner_;
   PrimaryAuthButton *signIn_;
   AltSignInSection *alt_ = nullptr;
   LoginOAuthSignupForm *oauthForm_ = nullptr;
   QPushButton *forgot_;
-  LoginSupportSection *support_;
   QLabel *newHere_;
   QPushButton *signUp_;
   QLabel *totpTitle_;
