@@ -1,6 +1,7 @@
 #include "tavrolinde_mobile/src/net/plain_http.h"
 
 #include "tavrolinde_mobile/src/net/api_envelope.h"
+#include "tavrolinde_mobile/src/net/wire_fields.h"
 #include "tavrolinde_mobile/src/util/user_agent.h"
 
 namespace tavro {
@@ -39,6 +40,12 @@ QString plainFailureMessage(const HttpFailure &failure) {
 
 QString unexpectedFailureMessage(const std::exception *error) {
   return QStringLiteral("Unexpected: ") + (error ? QString::fromUtf8(error->what()) : QStringLiteral("unknown error"));
+}
+
+std::optional<qint64> retryAfterHeaderSeconds(const HttpHeaders &headers) {
+  const std::optional<QByteArray> header = headers.value("retry-after");
+  if (!header) return std::nullopt;
+  return parseDecimalInteger(QString::fromLatin1(*header).trimmed());
 }
 
 QString httpStatusMessage(int status) { return QStringLiteral("HTTP ") + QString::number(status); }

@@ -39,6 +39,10 @@ QString plainFailureMessage(const HttpFailure &failure);
 // "Unexpected: " and the exception's text, for a failure that is none of the network's.
 QString unexpectedFailureMessage(const std::exception *error);
 
+// The "retry-after" header as a whole number of seconds, as the server wrote it (0 and below included);
+// none when it is absent or not a decimal integer.
+std::optional<qint64> retryAfterHeaderSeconds(const HttpHeaders &headers);
+
 // "HTTP " and the status.
 QString httpStatusMessage(int status);
 

@@ -17,8 +17,7 @@ PublicSupportError supportError(PublicSupportErrorKind kind, QString message, qi
 PublicSupportError refusal(const HttpResponse &response) {
   const std::optional<Json> body = plainResponseObject(response);
   if (response.status == 429) {
-    const std::optional<QByteArray> header = response.headers.value("retry-after");
-    std::optional<qint64> seconds = header ? parseDecimalInteger(QString::fromLatin1(*header).trimmed()) : std::nullopt;
+    std::optional<qint64> seconds = retryAfterHeaderSeconds(response.headers);
     if (!seconds && body) seconds = looseWireInteger(*body, "retry_after_seconds");
     return supportError(PublicSupportErrorKind::rateLimited, QStringLiteral("rate_limited"),
                         seconds.value_or(PublicSupportClient::kDefaultRetryAfterSeconds));

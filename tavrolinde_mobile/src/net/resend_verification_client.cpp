@@ -28,10 +28,7 @@ ResendVerificationError rateLimited(const Json &body, const HttpHeaders &headers
     error.retryAfterSeconds = fromBody;
   } else {
     // The header is taken as the server wrote it, even 0 or below.
-    const std::optional<QByteArray> header = headers.value("retry-after");
-    const std::optional<qint64> seconds =
-        header ? parseDecimalInteger(QString::fromLatin1(*header).trimmed()) : std::nullopt;
-    error.retryAfterSeconds = seconds.value_or(60);
+    error.retryAfterSeconds = retryAfterHeaderSeconds(headers).value_or(60);
   }
   error.limit = budgetNumber(body, "limit");
   error.remaining = budgetNumber(body, "remaining");

@@ -25,8 +25,7 @@ qint64 otpInteger(const Json &body, std::string_view key, qint64 fallback) {
 qint64 retryAfterSeconds(const Json &body, const HttpHeaders &headers) {
   const qint64 fromBody = otpInteger(body, "retry_after_seconds", 0);
   if (fromBody > 0) return fromBody;
-  const std::optional<QByteArray> header = headers.value("retry-after");
-  const std::optional<qint64> seconds = header ? parseDecimalInteger(QString::fromLatin1(*header).trimmed()) : std::nullopt;
+  const std::optional<qint64> seconds = retryAfterHeaderSeconds(headers);
   return seconds && *seconds >= 1 ? *seconds : 60;
 }
 
