@@ -34,8 +34,6 @@ RouterView::~RouterView() {
   if (router_) router_->setLeaveCheck({}, {});
 }
 
-HomeShell *RouterView::shell() const { return shell_; }
-
 QWidget *RouterView::currentPage() const { return entries_.empty() ? nullptr : entries_.back().page.data(); }
 
 void RouterView::sync() {
