@@ -358,6 +358,7 @@ QWidget *makeCaptionDivider(const QString &caption, QWidget *parent) {
   layout->addWidget(rule(row), 1);
   QLabel *label = mutedSmall(caption, row);
   label->setObjectName(QStringLiteral("divider-caption"));
+  label->setVisible(!caption.isEmpty());
   layout->addWidget(label);
   layout->addWidget(rule(row), 1);
   return row;

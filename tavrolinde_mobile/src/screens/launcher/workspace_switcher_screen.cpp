@@ -150,7 +150,7 @@ void WorkspaceSwitcherScreen::rebuild() {
     row->setAutoDefault(false);
     row->setAttribute(Qt::WA_StyledBackground);
     bindStyleSheet(row, [isActive](const ViraroziColors &colors) {
-      return QStringLiteral("QPushButton { background: %1; border: 1px solid %2; border-radius: 12px; text-align: left; }")
+      return QStringLiteral("QPushButton { background: %1; border: 1px solid %2; border-radius: 12px; text-align: left; min-height: 68px; padding: 0px; }")
           .arg(cssColor(colors, isActive ? ColorToken::accentSubtle : ColorToken::surface),
                cssColor(colors, isActive ? ColorToken::accent : ColorToken::border));
     });

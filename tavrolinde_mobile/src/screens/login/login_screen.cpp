@@ -2,6 +2,9 @@
 
 #include "tavrolinde_mobile/src/auth/auth_error_copy.h"
 #include "tavrolinde_mobile/src/auth/turnstile.h"
+#include "tavrolinde_mobile/src/deeplink/verify_deep_link.h"
+#include "tavrolinde_mobile/src/screens/auth/verify_email_widgets.h"
+#include "tavrolinde_shared/src/state/provider_watch.h"
 #include "tavrolinde_mobile/src/router/landing.h"
 #include "tavrolinde_mobile/src/router/router.h"
 #include "tavrolinde_mobile/src/screens/login/login_hero_panel.h"
@@ -109,6 +112,13 @@ LoginScreen::LoginScreen(ProviderContainer &container, Router &router, std::opti
   columnLayout->addWidget(narrowBrand_);
 
   card_ = new LoginAuthCard(column);
+  banner_ = new VerifyEmailBanner([this] { container_.set(verifyDeepLinkStatusProvider, std::nullopt); }, card_);
+  banner_->hide();
+  card_->body()->addWidget(banner_);
+  watch(this, container_, verifyDeepLinkStatusProvider, [this](const std::optional<VerifyStatus> &status) {
+    if (status) banner_->setStatus(*status);
+    banner_->setVisible(status.has_value());
+  });
   steps_ = new QStackedWidget(card_);
   steps_->addWidget(buildCredentials());
   steps_->addWidget(buildTotp());
@@ -178,6 +188,12 @@ QWidget *LoginScreen::buildCredentials() {
   password_ = new PasswordTextField(passwordOptions, page);
   layout->addWidget(password_);
 
+
+  resendHolder_ = new QWidget(page);
+  new QVBoxLayout(resendHolder_);
+  resendHolder_->layout()->setContentsMargins(0, 0, 0, 0);
+  resendHolder_->hide();
+  layout->addWidget(resendHolder_);
 
   rateBanner_ = rateLimitBanner(page);
   layout->addWidget(rateBanner_);
@@ -340,6 +356,16 @@ void LoginScreen::refresh() {
     oauthForm_->setError(formError_);
   }
   forgot_->setVisible(!busy_);
+  const std::optional<Workspace> active = container_.read(activeWorkspaceProvider);
+  const bool offerResend = emailNotVerified_ && active.has_value();
+  if (offerResend && !resend_) {
+    resend_ = new ResendVerificationAction(container_, active->slug, QStringLiteral("login-resend-verification"), resendHolder_);
+    resendHolder_->layout()->addWidget(resend_);
+  } else if (!offerResend && resend_) {
+    resend_->deleteLater();
+    resend_ = nullptr;
+  }
+  resendHolder_->setVisible(offerResend);
   signUp_->setEnabled(!isLocked);
   code_->setEnabled(!busy_);
   codeError_->setText(step_ == Step::totp ? formError_.value_or(QString()) : QString());
@@ -645,6 +671,7 @@ void LoginScreen::dismissTransientErrors() {
   formError_.reset();
   emailError_.reset();
   refresh();
+  if (container_.read(verifyDeepLinkStatusProvider)) container_.set(verifyDeepLinkStatusProvider, std::nullopt);
 }
 
 QCoro::Task<void> LoginScreen::continueWithOAuth(OAuthProvider provider) {

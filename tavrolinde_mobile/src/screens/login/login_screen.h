@@ -35,7 +35,9 @@ class PasswordTextField;
 class PremiumAuthField;
 class PrimaryAuthButton;
 class ProviderContainer;
+class ResendVerificationAction;
 class Router;
+class VerifyEmailBanner;
 class Timer;
 
 class LoginScreen final : public QWidget {
@@ -111,6 +113,9 @@ class LoginScreen final : public QWidget {
   QScrollArea *scroll_;
   QWidget *narrowBrand_;
   LoginAuthCard *card_;
+  VerifyEmailBanner *banner_;
+  QWidget *resendHolder_;
+  QPointer<ResendVerificationAction> resend_;
   QStackedWidget *steps_;
   LoginCardHeader *header_;
   PremiumAuthField *email_;
