@@ -3,6 +3,7 @@
 #include "tavrolinde_mobile/src/auth/auth_error_copy.h"
 #include "tavrolinde_mobile/src/auth/turnstile.h"
 #include "tavrolinde_mobile/src/deeplink/verify_deep_link.h"
+#include "tavrolinde_mobile/src/screens/auth/auth_help_sheet.h"
 #include "tavrolinde_mobile/src/screens/auth/verify_email_widgets.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
 #include "tavrolinde_mobile/src/router/landing.h"
@@ -235,6 +236,10 @@ QWidget *LoginScreen::buildCredentials() {
   });
   layout->addWidget(forgot_, 0, Qt::AlignRight);
 
+  support_ = new LoginSupportSection(QStringLiteral("login-support-button"), page);
+  connect(support_->button(), &QAbstractButton::clicked, this, [this] { openHelp(); });
+  layout->addWidget(support_);
+
 
   auto *signUpRow = new QHBoxLayout;
   signUpRow->setSpacing(4);
@@ -318,6 +323,7 @@ void LoginScreen::retranslate() {
   forgot_->setText(trEnBn(this, QStringLiteral("Forgot password?"), QStringLiteral("পাসওয়ার্ড ভুলে গেছেন?")));
   newHere_->setText(trEnBn(this, QStringLiteral("New here?"), QStringLiteral("নতুন এখানে?")));
   signUp_->setText(trEnBn(this, QStringLiteral("Create a workspace"), QStringLiteral("ওয়ার্কস্পেস তৈরি করুন")));
+  support_->setLabel(trEnBn(this, QStringLiteral("Trouble signing in? Contact us"), QStringLiteral("সাইন ইনে সমস্যা? যোগাযোগ করুন")));
   totpTitle_->setText(trEnBn(this, QStringLiteral("Verification code"), QStringLiteral("যাচাইকরণ কোড")));
   totpText_->setText(trEnBn(this, QStringLiteral("Enter the 6-digit code from your authenticator app."),
                             QStringLiteral("আপনার অথেনটিকেটর অ্যাপ থেকে ৬-অঙ্কের কোড লিখুন।")));
@@ -367,6 +373,7 @@ void LoginScreen::refresh() {
   }
   resendHolder_->setVisible(offerResend);
   signUp_->setEnabled(!isLocked);
+  support_->button()->setEnabled(!isLocked);
   code_->setEnabled(!busy_);
   codeError_->setText(step_ == Step::totp ? formError_.value_or(QString()) : QString());
   codeError_->setVisible(step_ == Step::totp && formError_.has_value());
@@ -769,6 +776,12 @@ void LoginScreen::cancelOAuthSignup() {
   formError_.reset();
   if (oauthForm_) oauthForm_->nameInput()->clear();
   refresh();
+}
+
+void LoginScreen::openHelp() {
+  const std::optional<Workspace> active = container_.read(activeWorkspaceProvider);
+  fireAndForget(showAuthHelpSheet(container_, this, businessVerticalWireName(vertical_), active ? active->slug : QString()),
+                QStringLiteral("login.help"));
 }
 
 }  // namespace tavro

@@ -31,6 +31,7 @@ class LoginAuthCard;
 class LoginCardHeader;
 class LoginHeroPanel;
 class LoginOAuthSignupForm;
+class LoginSupportSection;
 class PasswordTextField;
 class PremiumAuthField;
 class PrimaryAuthButton;
@@ -74,6 +75,7 @@ class LoginScreen final : public QWidget {
   QCoro::Task<void> finishSignIn(LastLoginMethod method, std::optional<QString> email);
 
   void fillFromSlug();
+  void openHelp();
   void backToCredentials();
   void cancelOAuthSignup();
   void dismissTransientErrors();
@@ -126,6 +128,7 @@ class LoginScreen final : public QWidget {
   AltSignInSection *alt_ = nullptr;
   LoginOAuthSignupForm *oauthForm_ = nullptr;
   QPushButton *forgot_;
+  LoginSupportSection *support_;
   QLabel *newHere_;
   QPushButton *signUp_;
   QLabel *totpTitle_;
