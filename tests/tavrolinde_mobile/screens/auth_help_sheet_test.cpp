@@ -1,10 +1,12 @@
 // The signed-out help sheet against the loopback API: when it may send, what it sends, how it words a wait,
 // and which links it opens.
 #include "tavrolinde_mobile/src/screens/auth/auth_help_sheet.h"
+#include "tavrolinde_shared/src/tokens/bundled_assets.h"
 #include "tavrolinde_shared/src/widgets/modal_overlay.h"
 
 #include "tests/tavrolinde_mobile/screens/sign_in_screen_test_support.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -123,6 +125,45 @@ TEST_F(AuthHelpSheetTest, NoContactCardWithoutANumber) {
   open(1200);
   ASSERT_TRUE(test::processEventsUntil([&] { return sheet->contact().hoursEn.has_value(); }));
   EXPECT_FALSE(find<QWidget>("support-contact-card")->isVisibleTo(window.get()));
+}
+
+}  // namespace
+}  // namespace tavro::sign_in_screen_test
+
+namespace tavro::sign_in_screen_test {
+namespace {
+
+TEST_F(AuthHelpSheetTest, RendersTheHelpSheetToTheGallery) {
+  registerBundledFonts();
+  server.route(QStringLiteral("GET"), QStringLiteral("/api/support-contact"),
+               okData(parsed(R"({"phone": "+880 9612-345678", "whatsapp": "01712345678", "hours_en": "Sat–Thu, 9am–9pm", "hours_bn": "শনি–বৃহস্পতি, সকাল ৯টা–রাত ৯টা"})")));
+  server.route(QStringLiteral("POST"), QStringLiteral("/api/public/support-requests"), LoopbackHttpResponse::json(503, R"({"ok": false})"));
+  for (const bool bengali : {false, true}) {
+    for (const Brightness brightness : {Brightness::light, Brightness::dark}) {
+      for (const int width : {1280, 800}) {
+        openWindow({width, 900}, bengali, brightness);
+        window->show();
+        drainEvents();
+        fireAndForget(showAuthHelpSheet(*container, window.get(), QStringLiteral("virarozi"), QStringLiteral("shanti-pharmacy")),
+                      QStringLiteral("gallery"));
+        drainEvents();
+        sheet = window->findChild<AuthHelpSheet *>(QStringLiteral("auth-help-sheet"));
+        test::processEventsUntil([&] { return sheet->contact().phone.has_value(); });
+        line("support-email")->setText(QStringLiteral("rahima.begum@shanti-pharmacy.example"));
+        message()->setPlainText(QStringLiteral("আজ সকাল থেকে সাইন ইন করতে পারছি না, পাসওয়ার্ড ঠিক আছে।"));
+        sendButton()->click();
+        test::processEventsUntil([&] { return sheet->error().has_value(); });
+        drainEvents();
+        const QString path = QCoreApplication::applicationDirPath() +
+                             QStringLiteral("/gallery/%1-%2-%3.png")
+                                 .arg(width >= 900 ? QStringLiteral("help-dialog") : QStringLiteral("help-sheet"),
+                                      bengali ? QStringLiteral("bn") : QStringLiteral("en"),
+                                      brightness == Brightness::dark ? QStringLiteral("dark") : QStringLiteral("light"));
+        ASSERT_TRUE(window->grab().toImage().save(path)) << path.toStdString();
+        window.reset();
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -114,13 +114,18 @@ AuthHelpSheet::AuthHelpSheet(ProviderContainer &container, QString businessType,
   contactCard_->setObjectName(QStringLiteral("support-contact-card"));
   contactCard_->setAttribute(Qt::WA_StyledBackground);
   bindStyleSheet(contactCard_, [](const ViraroziColors &colors) {
-    return QStringLiteral("QWidget#support-contact-card { background: %1; border: 1px solid %2; border-radius: 12px; }")
-        .arg(cssColor(colors, ColorToken::accentSubtle), cssColor(colors, ColorToken::border));
+    // The card's own style sheet would leave its labels in the style's default colour: name theirs.
+    return QStringLiteral("QWidget#support-contact-card { background: %1; border: 1px solid %2; border-radius: 12px; }"
+                          " QLabel#support-contact-title { color: %3; } QLabel#support-hours { color: %4; }")
+        .arg(cssColor(colors, ColorToken::accentSubtle), cssColor(colors, ColorToken::border), cssColor(colors, ColorToken::fg),
+             cssColor(colors, ColorToken::fgMuted));
   });
   auto *cardLayout = new QVBoxLayout(contactCard_);
   cardLayout->setContentsMargins(14, 12, 14, 12);
   cardLayout->setSpacing(8);
-  cardLayout->addWidget(text(tr("Call or WhatsApp us", "কল বা হোয়াটসঅ্যাপ করুন"), kitTextTheme().titleSmall, 600, ColorToken::fg, contactCard_));
+  QLabel *cardTitle = text(tr("Call or WhatsApp us", "কল বা হোয়াটসঅ্যাপ করুন"), kitTextTheme().titleSmall, 600, ColorToken::fg, contactCard_);
+  cardTitle->setObjectName(QStringLiteral("support-contact-title"));
+  cardLayout->addWidget(cardTitle);
   auto *buttons = new QHBoxLayout;
   callButton_ = new QPushButton(themedIcon(QStringLiteral("phone-fill"), ColorToken::accent, form), QString(), contactCard_);
   callButton_->setObjectName(QStringLiteral("support-call"));
@@ -135,6 +140,7 @@ AuthHelpSheet::AuthHelpSheet(ProviderContainer &container, QString businessType,
   buttons->addStretch(1);
   cardLayout->addLayout(buttons);
   hours_ = text(QString(), kitTextTheme().bodySmall, 400, ColorToken::fgMuted, contactCard_);
+  hours_->setObjectName(QStringLiteral("support-hours"));
   cardLayout->addWidget(hours_);
   contactCard_->hide();
   const auto open = [this](const std::optional<QUrl> &url) {
@@ -360,14 +366,11 @@ void AuthHelpSheet::refresh() {
 }
 
 QCoro::Task<void> showAuthHelpSheet(ProviderContainer &container, QWidget *context, QString businessType, QString slug) {
-  const int windowHeight = context && context->window() ? context->window()->height() : 800;
   AppModalSheetOptions options;
   options.desktopMaxWidth = 600;
   options.scrollableContent = true;
-  ModalContentBuilder<bool> build = [&container, businessType, slug, windowHeight](ModalRoute<bool> &route) -> QWidget * {
-    auto *sheet = new AuthHelpSheet(container, businessType, slug, route.isDialog(), [&route] { route.dismiss(); }, route.context());
-    sheet->setMaximumHeight(int(windowHeight * (route.isDialog() ? 0.85 : 0.88)));
-    return sheet;
+  ModalContentBuilder<bool> build = [&container, businessType, slug](ModalRoute<bool> &route) -> QWidget * {
+    return new AuthHelpSheet(container, businessType, slug, route.isDialog(), [&route] { route.dismiss(); }, route.context());
   };
   (void)co_await showAppModalSheet<bool>(context, build, options);
 }
