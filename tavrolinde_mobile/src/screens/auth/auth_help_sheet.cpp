@@ -205,6 +205,7 @@ AuthHelpSheet::AuthHelpSheet(ProviderContainer &container, QString businessType,
   column->addWidget(message_);
   counter_ = text(QString(), kitTextTheme().bodySmall, 400, ColorToken::fgSubtle, form);
   counter_->setObjectName(QStringLiteral("support-counter"));
+  bindChangingTextColor(counter_, [this] { return message_->toPlainText().size() >= kWarnFrom ? ColorToken::warning : ColorToken::fgSubtle; });
   counter_->setAlignment(Qt::AlignRight);
   column->addWidget(counter_);
   connect(message_, &QPlainTextEdit::textChanged, this, [this] {
@@ -356,7 +357,7 @@ void AuthHelpSheet::refresh() {
   }
   const int length = int(message_->toPlainText().size());
   counter_->setText(QStringLiteral("%1/%2").arg(length).arg(kMaxMessage));
-  bindTextColor(counter_, length >= kWarnFrom ? ColorToken::warning : ColorToken::fgSubtle);
+  refreshTextColor(counter_);
   counter_->setProperty("warning", length >= kWarnFrom);
   errorBox_->setVisible(error_.has_value());
   errorBox_->setText(error_.value_or(QString()));

@@ -1,6 +1,7 @@
 #include "tavrolinde_mobile/src/screens/auth/verify_email_widgets.h"
 
 #include "tavrolinde_mobile/src/net/resend_verification_client.h"
+#include "tavrolinde_mobile/src/screens/auth/sign_in_kit.h"
 #include "tavrolinde_mobile/src/state/app_services.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
@@ -16,7 +17,19 @@
 
 namespace tavro {
 
+namespace verify_widgets_detail {
+
+// The banner's own sheet names its text colour too: a sheet on the banner would leave the label in the
+// style's default colour.
+QString bannerSheet(const ViraroziColors &colors, bool ok) {
+  return QStringLiteral("QWidget#login-verify-banner { background: %1; border-radius: 8px; } QLabel { color: %2; }")
+      .arg(cssColor(colors, ok ? ColorToken::successSubtle : ColorToken::warningSubtle), cssColor(colors, ColorToken::fg));
+}
+
+}  // namespace verify_widgets_detail
+
 VerifyEmailBanner::VerifyEmailBanner(std::function<void()> onDismiss, QWidget *parent) : QWidget(parent) {
+  using verify_widgets_detail::bannerSheet;
   setObjectName(QStringLiteral("login-verify-banner"));
   setAttribute(Qt::WA_StyledBackground);
   auto *row = new QHBoxLayout(this);
@@ -28,6 +41,8 @@ VerifyEmailBanner::VerifyEmailBanner(std::function<void()> onDismiss, QWidget *p
   text_->setTextFormat(Qt::PlainText);
   text_->setWordWrap(true);
   text_->setFont(kitFont(kitTextTheme().bodySmall, 500));
+  bindTextColor(text_, ColorToken::fg);
+  bindStyleSheet(this, [this](const ViraroziColors &colors) { return bannerSheet(colors, ok_); });
   close_ = new QToolButton(this);
   close_->setObjectName(QStringLiteral("login-verify-banner-dismiss"));
   close_->setProperty("variant", QStringLiteral("icon"));
@@ -41,6 +56,7 @@ VerifyEmailBanner::VerifyEmailBanner(std::function<void()> onDismiss, QWidget *p
 QString VerifyEmailBanner::text() const { return text_->text(); }
 
 void VerifyEmailBanner::setStatus(VerifyStatus status) {
+  using verify_widgets_detail::bannerSheet;
   const bool ok = status == VerifyStatus::ok;
   switch (status) {
     case VerifyStatus::ok:
@@ -55,15 +71,12 @@ void VerifyEmailBanner::setStatus(VerifyStatus status) {
                             QStringLiteral("ইমেইল নিশ্চিত করা যায়নি। নতুন লিংকের জন্য অনুরোধ করুন।")));
       break;
   }
-  const ColorToken fg = ok ? ColorToken::successStrong : ColorToken::warningStrong;
+  const ColorToken fg = ok ? ColorToken::success : ColorToken::warning;
   icon_->setPixmap(themedPixmap(ok ? QStringLiteral("shield-check") : QStringLiteral("exclamation-triangle"), fg, 18, this));
   close_->setIcon(themedIcon(QStringLiteral("x-lg"), fg, close_));
   close_->setToolTip(trEnBn(this, QStringLiteral("Close"), QStringLiteral("বন্ধ করুন")));
-  bindTextColor(text_, fg);
-  bindStyleSheet(this, [ok](const ViraroziColors &colors) {
-    return QStringLiteral("QWidget#login-verify-banner { background: %1; border-radius: 8px; }")
-        .arg(cssColor(colors, ok ? ColorToken::successSubtle : ColorToken::warningSubtle));
-  });
+  ok_ = ok;
+  if (const ViraroziColors *colors = ViraroziColors::find(this)) setStyleSheet(bannerSheet(*colors, ok));
 }
 
 ResendVerificationAction::ResendVerificationAction(ProviderContainer &container, QString slug, QString keyPrefix,
@@ -86,6 +99,7 @@ ResendVerificationAction::ResendVerificationAction(ProviderContainer &container,
   messageLine_->setTextFormat(Qt::PlainText);
   messageLine_->setWordWrap(true);
   messageLine_->setFont(kitFont(kitTextTheme().bodySmall));
+  bindChangingTextColor(messageLine_, [this] { return messageIsError_ ? ColorToken::danger : ColorToken::fgMuted; });
   column->addWidget(button_);
   column->addWidget(budgetLine_);
   column->addWidget(messageLine_);
@@ -169,7 +183,7 @@ void ResendVerificationAction::refresh() {
   }
   messageLine_->setVisible(message_.has_value());
   messageLine_->setText(message_.value_or(QString()));
-  bindTextColor(messageLine_, messageIsError_ ? ColorToken::danger : ColorToken::fgMuted);
+  refreshTextColor(messageLine_);
 }
 
 }  // namespace tavro

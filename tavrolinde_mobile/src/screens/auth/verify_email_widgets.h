@@ -28,6 +28,7 @@ class VerifyEmailBanner final : public QWidget {
   QString text() const;
 
  private:
+  bool ok_ = true;
   QLabel *icon_;
   QLabel *text_;
   QToolButton *close_;

@@ -331,6 +331,7 @@ void LoginScreen::retranslate() {
   verify_->setText(trEnBn(this, QStringLiteral("Verify"), QStringLiteral("যাচাই")));
   backButton_->setToolTip(trEnBn(this, QStringLiteral("Back to workspaces"), QStringLiteral("ওয়ার্কস্পেস তালিকায় ফিরুন")));
   if (alt_) alt_->retranslate();
+  if (const std::optional<VerifyStatus> status = container_.read(verifyDeepLinkStatusProvider)) banner_->setStatus(*status);
   refresh();
 }
 
