@@ -3,6 +3,10 @@
 #include "tavrolinde_mobile/src/app/router_view.h"
 #include "tavrolinde_mobile/src/app/tavrolinde_app.h"
 #include "tavrolinde_mobile/src/router/route_views.h"
+#include "tavrolinde_mobile/src/screens/shell/sidebar_workspace_header.h"
+#include "tavrolinde_mobile/src/state/branch_context_provider.h"
+#include "tavrolinde_mobile/src/sync/sync_health.h"
+#include "tavrolinde_mobile/src/update/update_state.h"
 #include "tavrolinde_mobile/src/screens/shell/unsaved_changes_guard.h"
 #include "tavrolinde_mobile/src/state/app_services.h"
 #include "tavrolinde_mobile/src/state/auth.h"
@@ -13,12 +17,16 @@
 #include "tavrolinde_shared/src/tokens/theme_builder.h"
 
 #include "tests/support/event_loop.h"
+#include "tests/support/fake_auto_update.h"
 #include "tests/support/fake_clock.h"
 #include "tests/tavrolinde_mobile/state/workspaces_test_support.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFrame>
 #include <QMainWindow>
+#include <QPainter>
+#include <QPushButton>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
@@ -39,7 +47,21 @@ struct Shot {
   QSize size;
   bool collapsed = false;
   bool dirtyThenSidebarClick = false;  // the discard question over the page
+  bool workspaceMenu = false;          // the header's menu open over the shell
+  bool signOutDialog = false;          // the sign-out question over the shell
+  bool updateWaiting = false;          // an update is waiting: the pill shows
+  qint64 failedRows = 0;               // failed outbox rows: the sync status row says so
 };
+
+// The window with its pop-ups (the workspace menu) painted where they stand.
+QImage grabWithPopups(QMainWindow &window) {
+  QImage image = window.grab().toImage();
+  QPainter painter(&image);
+  for (QFrame *popup : window.findChildren<QFrame *>(QStringLiteral("workspace-menu"))) {
+    if (popup->isVisible()) painter.drawPixmap(popup->pos() - window.mapToGlobal(QPoint(0, 0)), popup->grab());
+  }
+  return image;
+}
 
 TEST(ShellGallery, RendersTheShellAndTheStandInViews) {
   registerBundledFonts();
@@ -51,6 +73,10 @@ TEST(ShellGallery, RendersTheShellAndTheStandInViews) {
       {"route-error", "/home/nowhere", {900, 560}},
       {"parity-stub", "/home/sales/S-20931", {1100, 600}},
       {"discard-dialog", "/home/settings/business-identity", {1100, 640}, false, true},
+      {"workspace-menu", "/home/pos", {1100, 700}, false, false, true},
+      {"sign-out-dialog", "/home/pos", {1100, 700}, false, false, false, true},
+      {"sidebar-update-pill", "/home/reports", {1100, 700}, false, false, false, false, true, 3},
+      {"sidebar-update-pill-collapsed", "/home/reports", {1100, 700}, true, false, false, false, true, 128},
   };
   for (const bool bengali : {false, true}) {
     for (const Brightness brightness : {Brightness::light, Brightness::dark}) {
@@ -58,12 +84,23 @@ TEST(ShellGallery, RendersTheShellAndTheStandInViews) {
         test::TempSecureStore secrets;
         test::FakeClock clock;
         test::FakeTimerFactory timers{clock};
+        auto updater = std::make_shared<FakeAutoUpdateService>();
         ProviderContainer container(
-            {secrets.override(), overrideWithValue(timerFactoryProvider, static_cast<TimerFactory *>(&timers))});
+            {secrets.override(), overrideWithValue(timerFactoryProvider, static_cast<TimerFactory *>(&timers)),
+             overrideWithValue(autoUpdateProvider, std::static_pointer_cast<AutoUpdateService>(updater)),
+             overrideWithValue(failedOutboxCountProvider, shot.failedRows)});
+        Workspace shop{QStringLiteral("shop"), QStringLiteral("https://shop.example")};
+        shop.name = bengali ? QString::fromUtf8("নিউ মডার্ন ফার্মেসি অ্যান্ড সার্জিক্যাল সেন্টার")
+                            : QStringLiteral("New Modern Pharmacy & Surgical Centre");
+        test::activateWorkspace(container, shop);
         test::activateVertical(container, BusinessVertical::virarozi);
+        BranchContext branch = demoBranchContext(BusinessVertical::virarozi);
+        branch.branchName = bengali ? QString::fromUtf8("ধানমন্ডি শাখা") : QStringLiteral("Dhanmondi branch");
+        container.set(branchContextProvider, branch);
         AuthUser user;
         user.id = QStringLiteral("u1");
-        user.role = QStringLiteral("owner");
+        user.email = QStringLiteral("rahima.khatun@newmodernpharmacy.com.bd");
+        user.role = QStringLiteral("pharmacist");
         container.notifier(authNotifierProvider)
             .setAuthState(Authenticated{*container.notifier(workspacesProvider).active(), user, false});
         container.notifier(preferencesProvider).setSidebarCollapsed(shot.collapsed);
@@ -76,7 +113,18 @@ TEST(ShellGallery, RendersTheShellAndTheStandInViews) {
         window.resize(shot.size);
         window.show();
         app->router().go(QString::fromLatin1(shot.location));
+        if (shot.updateWaiting) updater->report(UpdateEvent::available(QStringLiteral("2.14.0")));
         settleGallery();
+        if (shot.workspaceMenu || shot.signOutDialog) {
+          auto *header = window.findChild<SidebarWorkspaceHeader *>(QStringLiteral("sidebar-workspace-header"));
+          ASSERT_NE(header, nullptr);
+          header->openMenu();
+          settleGallery();
+          if (shot.signOutDialog) {
+            window.findChild<QPushButton *>(QStringLiteral("workspace-menu-sign-out"))->click();
+            settleGallery();
+          }
+        }
         if (shot.dirtyThenSidebarClick) {
           auto *guard = new UnsavedChangesGuard(app->routerView()->currentPage());
           guard->setDirty(true);
@@ -84,7 +132,7 @@ TEST(ShellGallery, RendersTheShellAndTheStandInViews) {
           settleGallery();
         }
         const QString path = galleryPath(QString::fromLatin1(shot.name), bengali, brightness);
-        ASSERT_TRUE(window.grab().toImage().save(path)) << path.toStdString();
+        ASSERT_TRUE(grabWithPopups(window).save(path)) << path.toStdString();
         delete app;
       }
       // The fallback uses no theme: rendered on its own.

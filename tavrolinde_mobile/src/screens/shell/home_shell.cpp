@@ -58,16 +58,8 @@ HomeShell::HomeShell(ProviderContainer &container, Router &router, QWidget *pare
   bottomBar_->setFixedHeight(64);
   bottomBar_->setAttribute(Qt::WA_StyledBackground, true);
   const auto barStyle = [](const ViraroziColors &colors) {
-    QColor surface = colors.get(ColorToken::surface);
-    const auto &flags = AccessibilityFlags::instance();
-    if (!flags.reducedMotion() && !flags.highContrast()) surface.setAlphaF(colors.brightness() == Brightness::dark ? 0.42 : 0.58);
     return QStringLiteral("#shell-bottom-nav { background-color: %1; border: 1px solid %2; border-radius: 32px; }")
-        .arg(QStringLiteral("rgba(%1, %2, %3, %4)")
-                 .arg(surface.red())
-                 .arg(surface.green())
-                 .arg(surface.blue())
-                 .arg(surface.alpha()),
-             cssColor(colors, ColorToken::borderSubtle));
+        .arg(shellGlassCss(colors), cssColor(colors, ColorToken::borderSubtle));
   };
   bindStyleSheet(bottomBar_, barStyle);
   connect(&AccessibilityFlags::instance(), &AccessibilityFlags::changed, bottomBar_,
