@@ -3,6 +3,8 @@
 #include "tavrolinde_mobile/src/app/router_view.h"
 #include "tavrolinde_mobile/src/app/tavrolinde_app.h"
 #include "tavrolinde_mobile/src/router/route_views.h"
+#include "tavrolinde_mobile/src/screens/shell/business_page_header.h"
+#include "tavrolinde_mobile/src/screens/shell/settings_rows.h"
 #include "tavrolinde_mobile/src/screens/shell/sidebar_workspace_header.h"
 #include "tavrolinde_mobile/src/state/branch_context_provider.h"
 #include "tavrolinde_mobile/src/sync/sync_health.h"
@@ -150,6 +152,53 @@ TEST(ShellGallery, RendersTheShellAndTheStandInViews) {
     const QImage dark(galleryPath(QString::fromLatin1(shot.name), false, Brightness::dark));
     ASSERT_FALSE(light.isNull()) << shot.name;
     EXPECT_NE(light, dark) << shot.name;
+  }
+}
+
+TEST(ShellGallery, RendersTheSettingsCardAndThePageHeader) {
+  registerBundledFonts();
+  ASSERT_TRUE(QDir().mkpath(QCoreApplication::applicationDirPath() + QStringLiteral("/gallery")));
+  for (const bool bengali : {false, true}) {
+    const auto tr = [bengali](const char *en, const char *bn) { return QString::fromUtf8(bengali ? bn : en); };
+    for (const Brightness brightness : {Brightness::light, Brightness::dark}) {
+      QWidget host;
+      applyThemeTo(&host, buildTheme(presetBySlug(QStringLiteral("emerald-trust")), brightness));
+      host.setLocale(bengali ? QLocale(QLocale::Bengali, QLocale::Bangladesh) : QLocale(QLocale::English));
+      host.setAutoFillBackground(true);
+      auto *layout = new QVBoxLayout(&host);
+      layout->setContentsMargins(0, 0, 0, 24);
+      layout->setSpacing(20);
+      auto *add = new QPushButton(tr("Add branch", "শাখা যোগ করুন"));
+      add->setProperty("variant", QStringLiteral("filled"));
+      auto *exportButton = new QPushButton(tr("Export", "এক্সপোর্ট"));
+      exportButton->setProperty("variant", QStringLiteral("outlined"));
+      layout->addWidget(new BusinessPageHeader(
+          tr("Settings", "সেটিংস"),
+          tr("New Modern Pharmacy & Surgical Centre · Dhanmondi branch",
+             "নিউ মডার্ন ফার্মেসি অ্যান্ড সার্জিক্যাল সেন্টার · ধানমন্ডি শাখা"),
+          {exportButton, add}));
+      auto *cards = new QVBoxLayout();
+      cards->setContentsMargins(24, 0, 24, 0);
+      cards->addWidget(new SettingsSectionCard(
+          tr("Account", "অ্যাকাউন্ট"),
+          {new SettingsNavRow(QStringLiteral("person-circle"), tr("Profile", "প্রোফাইল"),
+                              tr("Name, e-mail address and phone number", "নাম, ই-মেইল ঠিকানা ও ফোন নম্বর"), {}),
+           new SettingsNavRow(QStringLiteral("shield-lock"), tr("Two-step sign-in", "দুই ধাপে সাইন-ইন"), QString(), {}),
+           new SettingsNavRow(QStringLiteral("box-arrow-right"), tr("Sign out", "সাইন আউট"),
+                              tr("Sign out of rahima.khatun@newmodernpharmacy.com.bd",
+                                 "rahima.khatun@newmodernpharmacy.com.bd থেকে সাইন আউট"),
+                              {}, true)}));
+      layout->addLayout(cards);
+      layout->addStretch();
+      host.resize(720, 460);
+      host.show();
+      settleGallery();
+      const QImage image = host.grab().toImage();
+      for (const char *name : {"settings-section-card", "business-page-header"}) {
+        const QString path = galleryPath(QString::fromLatin1(name), bengali, brightness);
+        ASSERT_TRUE(image.save(path)) << path.toStdString();
+      }
+    }
   }
 }
 
