@@ -4,6 +4,8 @@
 
 #include "tavrolinde_mobile/src/app/router_view.h"
 #include "tavrolinde_mobile/src/app/tavrolinde_app.h"
+#include "tavrolinde_mobile/src/net/platform_status.h"
+#include "tavrolinde_mobile/src/net/version_policy.h"
 #include "tavrolinde_mobile/src/screens/shell/home_shell.h"
 #include "tavrolinde_mobile/src/state/app_services.h"
 #include "tavrolinde_mobile/src/state/auth.h"
@@ -69,10 +71,15 @@ class ShellFixture {
   }
   static void settle() { test::processEventsUntil([] { return false; }, 20); }
 
+  // Nothing leaves the machine: the version policy is current and the status page says nothing, unless
+  // the test's own overrides (which win) say otherwise.
   std::vector<Override> withBase(std::vector<Override> extra) {
-    extra.push_back(secrets.override());
-    extra.push_back(overrideWithValue(timerFactoryProvider, static_cast<TimerFactory *>(&timers)));
-    return extra;
+    std::vector<Override> all{secrets.override(),
+                              overrideWithValue(timerFactoryProvider, static_cast<TimerFactory *>(&timers)),
+                              overrideWithValue(versionPolicyProvider, VersionPolicy{}),
+                              overrideWithValue(platformStatusProvider, std::optional<PlatformStatus>())};
+    for (Override &item : extra) all.push_back(std::move(item));
+    return all;
   }
 
   test::TempSecureStore secrets;

@@ -2,6 +2,8 @@
 // under <build>/gallery, so that a person can look at them.
 #include "tavrolinde_mobile/src/app/router_view.h"
 #include "tavrolinde_mobile/src/app/tavrolinde_app.h"
+#include "tavrolinde_mobile/src/net/platform_status.h"
+#include "tavrolinde_mobile/src/net/version_policy.h"
 #include "tavrolinde_mobile/src/router/route_views.h"
 #include "tavrolinde_mobile/src/screens/shell/business_page_header.h"
 #include "tavrolinde_mobile/src/screens/shell/settings_rows.h"
@@ -90,7 +92,9 @@ TEST(ShellGallery, RendersTheShellAndTheStandInViews) {
         ProviderContainer container(
             {secrets.override(), overrideWithValue(timerFactoryProvider, static_cast<TimerFactory *>(&timers)),
              overrideWithValue(autoUpdateProvider, std::static_pointer_cast<AutoUpdateService>(updater)),
-             overrideWithValue(failedOutboxCountProvider, shot.failedRows)});
+             overrideWithValue(failedOutboxCountProvider, shot.failedRows),
+             overrideWithValue(versionPolicyProvider, VersionPolicy{}),
+             overrideWithValue(platformStatusProvider, std::optional<PlatformStatus>())});
         Workspace shop{QStringLiteral("shop"), QStringLiteral("https://shop.example")};
         shop.name = bengali ? QString::fromUtf8("নিউ মডার্ন ফার্মেসি অ্যান্ড সার্জিক্যাল সেন্টার")
                             : QStringLiteral("New Modern Pharmacy & Surgical Centre");
