@@ -55,6 +55,7 @@ struct Shot {
   bool signOutDialog = false;          // the sign-out question over the shell
   bool updateWaiting = false;          // an update is waiting: the pill shows
   qint64 failedRows = 0;               // failed outbox rows: the sync status row says so
+  bool banners = false;                // a version recommendation and a platform incident as well
 };
 
 // The window with its pop-ups (the workspace menu) painted where they stand.
@@ -81,6 +82,7 @@ TEST(ShellGallery, RendersTheShellAndTheStandInViews) {
       {"sign-out-dialog", "/home/pos", {1100, 700}, false, false, false, true},
       {"sidebar-update-pill", "/home/reports", {1100, 700}, false, false, false, false, true, 3},
       {"sidebar-update-pill-collapsed", "/home/reports", {1100, 700}, true, false, false, false, true, 128},
+      {"shell-banners", "/home/pos", {1100, 700}, false, false, false, false, false, 2, true},
   };
   for (const bool bengali : {false, true}) {
     for (const Brightness brightness : {Brightness::light, Brightness::dark}) {
@@ -93,8 +95,15 @@ TEST(ShellGallery, RendersTheShellAndTheStandInViews) {
             {secrets.override(), overrideWithValue(timerFactoryProvider, static_cast<TimerFactory *>(&timers)),
              overrideWithValue(autoUpdateProvider, std::static_pointer_cast<AutoUpdateService>(updater)),
              overrideWithValue(failedOutboxCountProvider, shot.failedRows),
-             overrideWithValue(versionPolicyProvider, VersionPolicy{}),
-             overrideWithValue(platformStatusProvider, std::optional<PlatformStatus>())});
+             overrideWithValue(versionPolicyProvider,
+                               shot.banners ? VersionPolicy{QStringLiteral("1.0.11"), QStringLiteral("1.2.0"),
+                                                            VersionPolicyStatus::recommendUpdate}
+                                            : VersionPolicy{}),
+             overrideWithValue(platformStatusProvider,
+                               shot.banners ? std::optional<PlatformStatus>(PlatformStatus{
+                                                  QStringLiteral("down"), QDateTime::currentDateTimeUtc(),
+                                                  QStringLiteral("https://status.example")})
+                                            : std::nullopt)});
         Workspace shop{QStringLiteral("shop"), QStringLiteral("https://shop.example")};
         shop.name = bengali ? QString::fromUtf8("নিউ মডার্ন ফার্মেসি অ্যান্ড সার্জিক্যাল সেন্টার")
                             : QStringLiteral("New Modern Pharmacy & Surgical Centre");
