@@ -14,6 +14,7 @@
 #include <optional>
 
 class QHBoxLayout;
+class QLabel;
 
 namespace tavro {
 
@@ -44,7 +45,7 @@ class BannerStrip final : public QWidget {
   ColorToken foreground_;
   std::function<void()> onTap_;
   QHBoxLayout *row_;
-  class QLabel *icon_;
+  QLabel *icon_;
   LineCappedLabel *text_;
 };
 

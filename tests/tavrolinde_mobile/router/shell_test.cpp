@@ -1,6 +1,8 @@
 // The root view, the router's views and the home shell, driven through their widgets as a cashier would.
 #include "tavrolinde_mobile/src/app/router_view.h"
 #include "tavrolinde_mobile/src/app/tavrolinde_app.h"
+#include "tavrolinde_mobile/src/router/route_tables.h"
+#include "tavrolinde_mobile/src/router/route_titles.h"
 #include "tavrolinde_mobile/src/router/route_views.h"
 #include "tavrolinde_mobile/src/router/router_provider.h"
 #include "tavrolinde_mobile/src/screens/shell/business_sidebar.h"
@@ -150,6 +152,21 @@ TEST(RouteViews, TheSaleDetailShowsItsStubInBothLanguages) {
   ShellFixture::settle();
   EXPECT_EQ(fixture.find<QLabel>(QStringLiteral("parity-stub-title"))->text(), QStringLiteral("বিক্রয় S-1"));
   EXPECT_EQ(fixture.find<QLabel>(QStringLiteral("parity-stub-note"))->text(), QStringLiteral("এই পেজটি এই সংস্করণে এখনো নেই।"));
+}
+
+TEST(RouteViews, APlaceholderShowsThePagesTitleNotItsRouteName) {
+  for (const Route &route : buildAppRoutes()) {
+    const auto title = routeTitle(route.name);
+    ASSERT_TRUE(title.has_value()) << route.name.toStdString();
+    EXPECT_FALSE(title->first.isEmpty() || title->second.isEmpty()) << route.name.toStdString();
+  }
+  ShellFixture fixture;
+  fixture.router().go(QStringLiteral("/home/pos"));
+  ShellFixture::settle();
+  EXPECT_EQ(fixture.find<QLabel>(QStringLiteral("parity-stub-title"))->text(), QStringLiteral("Point of sale"));
+  fixture.window.setLocale(QLocale(QLocale::Bengali, QLocale::Bangladesh));
+  ShellFixture::settle();
+  EXPECT_EQ(fixture.find<QLabel>(QStringLiteral("parity-stub-title"))->text(), QStringLiteral("পয়েন্ট অব সেল"));
 }
 
 TEST(HomeShellLayout, BelowSixHundredTheBottomBarAboveItTheSidebar) {
