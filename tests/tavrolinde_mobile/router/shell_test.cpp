@@ -372,4 +372,20 @@ TEST(UnsavedChanges, BackFromADirtyEditorAsksAndDiscardLeaves) {
   EXPECT_TRUE(test::processEventsUntil([&] { return fixture.router().location() == QLatin1String("/home/settings"); }, 2000));
 }
 
+TEST(UnsavedChanges, DiscardOnTheFirstPageClosesTheQuestionAndStays) {
+  ShellFixture fixture;
+  fixture.router().go(QStringLiteral("/home/settings/alerts"));
+  ShellFixture::settle();
+  auto *guard = new UnsavedChangesGuard(new QLineEdit(fixture.app->routerView()->currentPage()));
+  guard->setDirty(true);
+  guard->requestBack(fixture.router());
+  ASSERT_TRUE(test::processEventsUntil([&] { return fixture.find(QStringLiteral("discard-confirm")) != nullptr; }, 2000));
+  fixture.click(QStringLiteral("discard-confirm"));
+  EXPECT_TRUE(test::processEventsUntil([&] {
+    QWidget *dialog = fixture.find(QStringLiteral("discard-changes-dialog"));
+    return !dialog || !dialog->isVisible();
+  }, 2000));
+  EXPECT_EQ(fixture.router().location(), QStringLiteral("/home/settings/alerts"));
+}
+
 }  // namespace tavro::shell_test

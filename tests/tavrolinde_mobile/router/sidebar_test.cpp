@@ -6,6 +6,7 @@
 #include "tavrolinde_mobile/src/screens/shell/sidebar_workspace_header.h"
 #include "tavrolinde_mobile/src/state/branch_context_provider.h"
 #include "tavrolinde_mobile/src/state/operator_role.h"
+#include "tavrolinde_mobile/src/state/preferences.h"
 #include "tavrolinde_mobile/src/state/session.h"
 #include "tavrolinde_mobile/src/sync/sync_health.h"
 #include "tavrolinde_mobile/src/update/update_state.h"
@@ -337,6 +338,34 @@ TEST_F(SidebarRevealTest, EnterOnAFocusedRowNavigatesAsAClickDoes) {
   row->setFocus();
   QTest::keyClick(row, Qt::Key_Return);
   EXPECT_EQ(router->location(), QStringLiteral("/home/more"));
+}
+
+TEST_F(SidebarRevealTest, TheRailShowsThePrimaryRowsAndTheActiveOneThenCountsTheRest) {
+  std::vector<SidebarDestination> withPrimary = {
+      {QStringLiteral("today"), QStringLiteral("house"), QStringLiteral("Dashboard"), QStringLiteral("/home/today"),
+       SidebarSection::sell, std::nullopt, true},
+      {QStringLiteral("pos"), QStringLiteral("cart3"), QStringLiteral("POS"), QStringLiteral("/home/pos"),
+       SidebarSection::sell, std::nullopt, true}};
+  withPrimary.insert(withPrimary.end(), destinations.begin(), destinations.begin() + 5);
+  withPrimary.push_back({QStringLiteral("settings"), QStringLiteral("gear"), QStringLiteral("Settings"),
+                         QStringLiteral("/home/settings"), SidebarSection::settingsMore, std::nullopt, false});
+  AccessibilityFlags::instance().setReducedMotion(true);  // the width changes at once
+  fixture.container.notifier(preferencesProvider).setSidebarCollapsed(true);
+  sidebar->setDestinations(withPrimary, QStringLiteral("dest02"), QStringLiteral("/home/more"));
+  ShellFixture::settle();
+  ASSERT_TRUE(sidebar->narrow());
+  QStringList rail;
+  for (QWidget *item : sidebar->navList()->widget()->findChildren<QPushButton *>()) rail << item->objectName();
+  EXPECT_EQ(rail, (QStringList{"sidebar-rail-today", "sidebar-rail-pos", "sidebar-rail-dest02", "sidebar-collapsed-all"}));
+  EXPECT_EQ(sidebar->hiddenCount(), 4);  // the other four, never Settings
+  auto *all = sidebar->navList()->widget()->findChild<QPushButton *>(QStringLiteral("sidebar-collapsed-all"));
+  EXPECT_EQ(all->accessibleName(), QStringLiteral("All destinations — 4 more"));
+  EXPECT_EQ(all->toolTip(), QStringLiteral("All destinations  ·  Ctrl K"));
+  int opened = 0;
+  HomeShell::commandPaletteOpener() = [&opened](QWidget *) { ++opened; };
+  all->click();
+  HomeShell::commandPaletteOpener() = {};
+  EXPECT_EQ(opened, 1);
 }
 
 }  // namespace
