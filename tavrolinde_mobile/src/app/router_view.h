@@ -22,7 +22,7 @@ class RouterView final : public QWidget {
   RouterView(ProviderContainer &container, Router &router, QWidget *parent = nullptr);
   ~RouterView() override;
 
-  HomeShell *shell() const { return shell_; }
+  HomeShell *shell() const;
   // The page of the top stack entry.
   QWidget *currentPage() const;
 

@@ -6,6 +6,7 @@
 #include "tavrolinde_mobile/src/net/version_policy.h"
 #include "tavrolinde_mobile/src/router/route_views.h"
 #include "tavrolinde_mobile/src/screens/shell/business_page_header.h"
+#include "tavrolinde_mobile/src/screens/shell/home_shell.h"
 #include "tavrolinde_mobile/src/screens/shell/settings_rows.h"
 #include "tavrolinde_mobile/src/screens/shell/sidebar_workspace_header.h"
 #include "tavrolinde_mobile/src/state/branch_context_provider.h"
