@@ -2,11 +2,17 @@
 
 #include "tavrolinde_mobile/src/deeplink/deep_links.h"
 #include "tavrolinde_mobile/src/router/landing.h"
+#include "tavrolinde_mobile/src/router/outside_pages.h"
 #include "tavrolinde_mobile/src/state/auth.h"
 
 namespace tavro {
 
 namespace route_tables_detail {
+
+Route withPage(Route route, RoutePage page) {
+  route.page = std::move(page);
+  return route;
+}
 
 Route page(const char *pattern, const char *name, RouteArguments arguments = {}, RouteRedirect guard = {}) {
   return Route{QString::fromLatin1(pattern), QString::fromLatin1(name), std::move(arguments), std::move(guard), true};
@@ -63,7 +69,7 @@ std::vector<Route> buildOutsideRoutes() {
       outside("/launcher", "launcher"),
       outside("/welcome", "welcome"),
       outside("/signup", "signup"),
-      outside("/login", "login", fromQuery({{"slug", "slug"}})),
+      withPage(outside("/login", "login", fromQuery({{"slug", "slug"}})), loginPage),
       outside("/login/magic", "magic-login"),
       outside("/workspaces", "workspaces"),
       outside("/forgot-password", "forgot-password", fromQuery({{"slug", "slug"}})),
