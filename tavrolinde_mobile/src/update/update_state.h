@@ -5,6 +5,7 @@
 
 #include "platform/auto_update.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
+#include "tavrolinde_shared/src/utils/clock.h"
 
 #include <QDateTime>
 #include <QMetaObject>
