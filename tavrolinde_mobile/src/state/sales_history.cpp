@@ -400,7 +400,8 @@ const FutureProvider<QList<Sale>> salesHistoryProvider{
     QStringLiteral("salesHistoryProvider"),
     [](Ref ref) -> QCoro::Task<QList<Sale>> {
       std::shared_ptr<ApiClient> api = ref.watch(apiClientProvider);
-      Result<SalesPage, AuthApiError> page = co_await fetchSalesPage(std::move(api), std::nullopt);
+      SalesFilter defaults;
+      Result<SalesPage, AuthApiError> page = co_await fetchSalesPage(std::move(api), std::nullopt, std::move(defaults));
       if (page.isErr()) throw ApiErrorException(page.error());
       co_return page.value().items;
     },
