@@ -1,6 +1,7 @@
 #include "tavrolinde_mobile/src/net/imei_checker_client.h"
 
 #include "tavrolinde_mobile/src/net/api_client_provider.h"
+#include "tavrolinde_mobile/src/net/object_rows.h"
 #include "tavrolinde_mobile/src/net/wire_fields.h"
 
 namespace tavro {
@@ -14,11 +15,7 @@ qint64 lenientWhole(const Json &object, std::string_view key) { return looseWire
 template <class Row>
 ImeiHistoryPage<Row> imeiPage(const Json &data) {
   ImeiHistoryPage<Row> page;
-  if (const Json *items = asArray(data, "items")) {
-    for (const Json &element : *items) {
-      if (element.is_object()) page.items.append(Row::fromJson(element));
-    }
-  }
+  page.items = objectRowsOf<Row>(data, "items");
   if (const std::optional<QString> cursor = readString(data, "next_cursor"); cursor && !cursor->isEmpty()) {
     page.nextCursor = cursor;
   }

@@ -3,6 +3,7 @@
 #include "tavrolinde_mobile/src/db/app_database.h"
 #include "tavrolinde_mobile/src/net/api_client_provider.h"
 #include "tavrolinde_mobile/src/net/api_error_exception.h"
+#include "tavrolinde_mobile/src/net/object_rows.h"
 #include "tavrolinde_mobile/src/net/wire_fields.h"
 #include "tavrolinde_mobile/src/net/worker_paths.h"
 #include "tavrolinde_mobile/src/util/csv.h"
@@ -51,12 +52,12 @@ QStringList accessoriesOf(const Json *value) {
   return texts;
 }
 
-// A list key: absent or null gives no rows; a value that is not a list is malformed.
-const Json *strictList(const Json &object, std::string_view key) {
+// A list key may be absent or null; any other value that is not a list makes the answer malformed.
+void checkListKey(const Json &object, std::string_view key) {
   const Json *list = findField(object, key);
-  if (!list || list->is_null()) return nullptr;
-  if (!list->is_array()) throw WireFieldTypeError("\"" + std::string(key) + "\" is not a list");
-  return list;
+  if (list && !list->is_null() && !list->is_array()) {
+    throw WireFieldTypeError("\"" + std::string(key) + "\" is not a list");
+  }
 }
 
 QString cellOf(const std::optional<QString> &text) { return tradeInCsvCell(text.value_or(QString())); }
@@ -197,11 +198,8 @@ TradeInIntakeDetail TradeInIntakeDetail::fromJson(const Json &o) {
   if (!d.consentRecordedAt) d.consentRecordedAt = instantOf(o, "consent_at");
   d.voidReason = trimmedText(o, "void_reason");
   d.voidedAt = instantOf(o, "voided_at");
-  if (const Json *media = strictList(o, "media")) {
-    for (const Json &element : *media) {
-      if (element.is_object()) d.media.append(IntakeMedia::fromJson(element));
-    }
-  }
+  checkListKey(o, "media");
+  d.media = objectRowsOf<IntakeMedia>(o, "media");
   return d;
 }
 
@@ -223,11 +221,8 @@ ApiQuery buildTradeInQuery(const TradeInHistoryFilters &filters, const std::opti
 
 TradeInPage parseTradeInPage(const Json &data) {
   TradeInPage page;
-  if (const Json *items = strictList(data, "items")) {
-    for (const Json &element : *items) {
-      if (element.is_object()) page.items.append(TradeInListItem::fromJson(element));
-    }
-  }
+  checkListKey(data, "items");
+  page.items = objectRowsOf<TradeInListItem>(data, "items");
   if (const std::optional<QString> cursor = readString(data, "next_cursor"); cursor && !cursor->isEmpty()) {
     page.nextCursor = cursor;
   }

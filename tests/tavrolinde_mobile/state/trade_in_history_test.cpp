@@ -3,7 +3,7 @@
 #include "tavrolinde_mobile/src/state/trade_in_history.h"
 
 #include "tavrolinde_mobile/src/util/csv.h"
-#include "tests/tavrolinde_mobile/net/api_client_test_support.h"
+#include "tests/tavrolinde_mobile/state/controller_test_support.h"
 
 namespace tavro::test::api_client_support {
 namespace trade_in_history_test {
@@ -121,10 +121,7 @@ class TradeInHistoryControllerTest : public ApiClientFixture {
   void enqueue(const Response &response) { server.enqueue(QStringLiteral("GET"), QStringLiteral("/api/trade-ins"), response); }
   template <class F>
   Running<bool> start(F call) {
-    return startTask([](std::shared_ptr<TradeInHistoryController> c, F f) -> QCoro::Task<bool> {
-      co_await f(*c);
-      co_return true;
-    }(controller, std::move(call)));
+    return startControllerCall(controller, std::move(call));
   }
   void runCall(auto call) {
     Running<bool> running = start(std::move(call));
