@@ -9,6 +9,7 @@
 #pragma once
 
 #include "tavrolinde_mobile/src/db/offline_product_creator.h"
+#include "tavrolinde_mobile/src/hardware/captured_photo.h"
 #include "tavrolinde_mobile/src/net/api_client.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 #include "tavrolinde_shared/src/utils/field_value.h"
@@ -25,7 +26,8 @@
 
 namespace tavro {
 
-struct UnitPhotoUpload;
+// A product picture is uploaded as it was captured, like a unit photo.
+using UnitPhotoUpload = CapturedPhoto;
 
 enum class ProductsErrorKind { network, server, validation, unauthorized, duplicate, offlineSave, missingWorkspace };
 

@@ -7,9 +7,8 @@
 
 namespace tavro {
 
-namespace buyback_voucher_detail {
-
-using namespace pdf;
+// Inside pdf, so that its names serve the helpers without leaking into tavro.
+namespace pdf::buyback_voucher_detail {
 
 const WireLabel kAccessoryLabels[] = {
     {"box", "Box", "বক্স"},           {"charger", "Charger", "চার্জার"},          {"cable", "Cable", "কেবল"},
@@ -49,9 +48,9 @@ QString declarationText(bool bn) {
              "বিক্রি করা বা মিথ্যা তথ্য প্রদান করা একটি শাস্তিযোগ্য অপরাধ।");
 }
 
-}  // namespace buyback_voucher_detail
+}  // namespace pdf::buyback_voucher_detail
 
-using namespace buyback_voucher_detail;
+using namespace pdf::buyback_voucher_detail;
 
 QString toString(BuybackVoucherIdStatus status) {
   switch (status) {
@@ -78,6 +77,7 @@ QString buybackConditionLabel(const QString &grade, bool bn) { return wireLabel(
 std::optional<QString> buybackIdDisclosure(const std::optional<QString> &idNumber,
                                            const std::optional<BuybackVoucherIdStatus> &status,
                                            const std::optional<QString> &idType, bool bn) {
+  using namespace pdf;
   const QString type = trimmedOrEmpty(idType);
   const QString label = type.isEmpty() ? vTr(bn, "ID", "আইডি") : tradeInIdTypeLabel(type, bn);
   const QString number = trimmedOrEmpty(idNumber);
@@ -94,12 +94,14 @@ std::optional<QString> buybackIdDisclosure(const std::optional<QString> &idNumbe
 }
 
 std::optional<QString> buybackPhoneWithVerified(const std::optional<QString> &phone, bool verified, bool bn) {
+  using namespace pdf;
   const QString p = trimmedOrEmpty(phone);
   if (p.isEmpty()) return std::nullopt;
   return verified ? p + QStringLiteral(" [") + vTr(bn, "Verified", "যাচাইকৃত") + QLatin1Char(']') : p;
 }
 
 QString buybackPayoutText(const BuybackVoucherData &data, bool bn) {
+  using namespace pdf;
   MoneyFormatOptions options;
   options.locale = bn ? QStringLiteral("bn_BD") : QStringLiteral("en_BD");
   QString out = Money(data.amountMinor).format(options);
@@ -108,7 +110,8 @@ QString buybackPayoutText(const BuybackVoucherData &data, bool bn) {
   return out;
 }
 
-QList<KeyValue> buybackVoucherRows(const BuybackVoucherData &d, bool bn, const Clock &clock) {
+QList<pdf::KeyValue> buybackVoucherRows(const BuybackVoucherData &d, bool bn, const Clock &clock) {
+  using namespace pdf;
   QList<KeyValue> rows;
   const QString voucher = trimmedOrEmpty(d.voucherNo);
   rows.append({vTr(bn, "Voucher no.", "ভাউচার নং"), voucher.isEmpty() ? d.recordId : voucher});
@@ -143,7 +146,8 @@ QList<KeyValue> buybackVoucherRows(const BuybackVoucherData &d, bool bn, const C
   return rows;
 }
 
-QList<KeyValue> buybackSellerRows(const BuybackVoucherData &d, bool bn) {
+QList<pdf::KeyValue> buybackSellerRows(const BuybackVoucherData &d, bool bn) {
+  using namespace pdf;
   QList<KeyValue> rows;
   addIfPresent(rows, vTr(bn, "Name", "নাম"), d.sellerName);
   addIfPresent(rows, vTr(bn, "Phone", "ফোন"), buybackPhoneWithVerified(d.sellerPhone, d.sellerPhoneVerified, bn));
@@ -156,7 +160,8 @@ QList<KeyValue> buybackSellerRows(const BuybackVoucherData &d, bool bn) {
   return rows;
 }
 
-QList<KeyValue> buybackNomineeRows(const BuybackVoucherData &d, bool bn) {
+QList<pdf::KeyValue> buybackNomineeRows(const BuybackVoucherData &d, bool bn) {
+  using namespace pdf;
   QList<KeyValue> rows;
   if (trimmedOrEmpty(d.nomineeName).isEmpty()) return rows;
   addIfPresent(rows, vTr(bn, "Name", "নাম"), d.nomineeName);
@@ -169,6 +174,7 @@ QList<KeyValue> buybackNomineeRows(const BuybackVoucherData &d, bool bn) {
 
 ReceiptDoc buildBuybackVoucherDoc(const BuybackVoucherData &data, bool bn, const BuybackVoucherShop &shop,
                                   ReceiptWidth width, const Clock &clock) {
+  using namespace pdf;
   const int n = ReceiptWidthChars::cols(width);
   const QString rule(n, QLatin1Char('-'));
   QStringList lines;
@@ -221,6 +227,7 @@ ReceiptDoc buildBuybackVoucherDoc(const BuybackVoucherData &data, bool bn, const
 
 pdf::PdfDocumentSpec buybackVoucherDocument(const BuybackVoucherData &data, bool bn, const BuybackVoucherShop &shop,
                                             const Clock &clock) {
+  using namespace pdf;
   QList<BlockPtr> blocks{centredShopHeader(shop.shopName, shop.address, shop.bin, shop.tin, bn), gap(12),
                          text(vTr(bn, "BUYBACK PAYOUT VOUCHER", "বাইব্যাক পরিশোধ ভাউচার"), style(14, true, QColor(0, 0, 0), 1),
                               Align::center),

@@ -6,9 +6,8 @@
 
 namespace tavro {
 
-namespace emi_invoice_detail {
-
-using namespace pdf;
+// Inside pdf, so that its names serve the helpers without leaking into tavro.
+namespace pdf::emi_invoice_detail {
 
 QString emiMoney(qint64 minor, const QString &locale) {
   MoneyFormatOptions options;
@@ -25,9 +24,9 @@ BlockPtr scheduleCell(const QString &value, bool bold, bool alignRight) {
   return padded(text(value, style(10, bold), alignRight ? Align::end : Align::start), 4, 5, 4, 5);
 }
 
-}  // namespace emi_invoice_detail
+}  // namespace pdf::emi_invoice_detail
 
-using namespace emi_invoice_detail;
+using namespace pdf::emi_invoice_detail;
 
 qint64 EmiInvoiceData::financedMinor() const {
   if (downPaymentMinor < 0) return totalPriceMinor;
@@ -64,7 +63,8 @@ QString emiProviderLabel(const QString &provider, bool bengali) {
   return trimmed;
 }
 
-QList<KeyValue> emiInvoiceFactRows(const EmiInvoiceData &data, bool bn, const QString &moneyLocale) {
+QList<pdf::KeyValue> emiInvoiceFactRows(const EmiInvoiceData &data, bool bn, const QString &moneyLocale) {
+  using namespace pdf;
   const auto tr = [bn](const char *en, const char *bengali) {
     return bn ? QString::fromUtf8(bengali) : QString::fromUtf8(en);
   };
@@ -89,10 +89,12 @@ QList<KeyValue> emiInvoiceFactRows(const EmiInvoiceData &data, bool bn, const QS
 }
 
 QStringList emiInvoiceHeaderLines(const EmiInvoiceShop &shop, bool bengali) {
+  using namespace pdf;
   return shopHeaderLines(shop.shopName, shop.address, shop.bin, shop.tin, bengali, QStringLiteral("   "));
 }
 
 pdf::PdfDocumentSpec emiInvoiceDocument(const EmiInvoiceData &data, bool bn, const EmiInvoiceShop &shop) {
+  using namespace pdf;
   const auto tr = [bn](const char *en, const char *bengali) {
     return bn ? QString::fromUtf8(bengali) : QString::fromUtf8(en);
   };

@@ -14,9 +14,8 @@
 
 namespace tavro {
 
-namespace a4_invoice_detail {
-
-using namespace pdf;
+// Inside pdf, so that its names serve the helpers without leaking into tavro.
+namespace pdf::a4_invoice_detail {
 
 QString a4Money(qint64 minor) { return receiptMoneyText(minor, false, true); }
 
@@ -321,9 +320,9 @@ class InvoicePage {
   QString statutory_;
 };
 
-}  // namespace a4_invoice_detail
+}  // namespace pdf::a4_invoice_detail
 
-using namespace a4_invoice_detail;
+using namespace pdf::a4_invoice_detail;
 
 QString receiptUnitIdentityText(const std::optional<QString> &imei, bool bengali, bool isMotors,
                                 bool showUnitIdentities, const std::optional<QString> &serialNo) {

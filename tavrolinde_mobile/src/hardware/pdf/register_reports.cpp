@@ -2,9 +2,8 @@
 
 namespace tavro {
 
-namespace register_reports_detail {
-
-using namespace pdf;
+// Inside pdf, so that its names serve the helpers without leaking into tavro.
+namespace pdf::register_reports_detail {
 
 TableStyle gridTable() {
   TableStyle s;
@@ -25,11 +24,12 @@ BlockPtr ncdBodyCell(const QString &value, Align align = Align::start) {
   return padded(text(value, style(8), align), 4, 4, 4, 4);
 }
 
-}  // namespace register_reports_detail
+}  // namespace pdf::register_reports_detail
 
-using namespace register_reports_detail;
+using namespace pdf::register_reports_detail;
 
 pdf::PdfDocumentSpec expensesReportDocument(const ExpensesReportPdfLabels &labels, const QList<ExpensesReportPdfRow> &rows) {
+  using namespace pdf;
   QList<BlockPtr> blocks;
   const QString heading = labels.heading.trimmed();
   if (!heading.isEmpty()) blocks << text(heading, style(15, true)) << gap(2);
@@ -65,6 +65,7 @@ QCoro::Task<QByteArray> buildExpensesReportPdf(ExpensesReportPdfLabels labels, Q
 }
 
 pdf::PdfDocumentSpec ncdRegisterDocument(const NcdRegisterPdfLabels &labels, const QList<NcdRegisterPdfRow> &rows) {
+  using namespace pdf;
   QList<BlockPtr> blocks{text(labels.title, style(16, true)), gap(2), text(labels.subtitle, style(9)), gap(2),
                          text(labels.generatedLine, style(8, false, palette::label)), gap(10)};
   if (rows.isEmpty()) {

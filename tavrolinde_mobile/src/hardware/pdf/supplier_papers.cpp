@@ -4,9 +4,8 @@
 
 namespace tavro {
 
-namespace supplier_papers_detail {
-
-using namespace pdf;
+// Inside pdf, so that its names serve the helpers without leaking into tavro.
+namespace pdf::supplier_papers_detail {
 
 TableStyle supplierGrid(bool repeat) {
   TableStyle s;
@@ -34,9 +33,9 @@ BlockPtr underscoreSignature(const QString &caption, Align align) {
   return column({text(QString(24, QLatin1Char('_')), style(10), align), text(caption, style(8.5, false, palette::secondary), align)});
 }
 
-}  // namespace supplier_papers_detail
+}  // namespace pdf::supplier_papers_detail
 
-using namespace supplier_papers_detail;
+using namespace pdf::supplier_papers_detail;
 
 QString supplierStatementBalanceText(qint64 balanceMinor, const std::function<QString(qint64)> &money, bool bengali) {
   if (balanceMinor >= 0) return money(balanceMinor);
@@ -51,6 +50,7 @@ QString supplierStatementRowLabel(const QString &kind, bool bn) {
 }
 
 pdf::PdfDocumentSpec supplierStatementDocument(const SupplierStatementPdfLabels &l, const QList<SupplierStatementPdfRow> &rows) {
+  using namespace pdf;
   QList<BlockPtr> left{text(l.businessName, style(16, true))};
   if (!l.address.isEmpty()) left << text(l.address, style(9, false, palette::secondary));
   if (!l.statutoryLine.isEmpty()) left << text(l.statutoryLine, style(8.5));
@@ -104,6 +104,7 @@ QCoro::Task<QByteArray> buildSupplierStatementPdf(SupplierStatementPdfLabels lab
 
 QString supplierReturnIdentifier(const std::optional<QString> &serialNo, const std::optional<QString> &imei,
                                  const std::optional<QString> &unitId, const std::optional<QString> &batchNo) {
+  using namespace pdf;
   const bool isUnit = unitId && !trimText(*unitId).isEmpty();
   if (isUnit) {
     for (const QString &candidate : {trimmedOrEmpty(serialNo), trimmedOrEmpty(imei)}) {
@@ -115,6 +116,7 @@ QString supplierReturnIdentifier(const std::optional<QString> &serialNo, const s
 }
 
 pdf::PdfDocumentSpec supplierReturnMemoDocument(const SupplierReturnMemoLabels &l, const QList<SupplierReturnMemoRow> &rows) {
+  using namespace pdf;
   const auto headerCell = [](const QString &heading) { return padded(text(heading, style(9, true)), 4, 5, 4, 5); };
   const auto bodyCell = [](const QString &value, Align align = Align::start) {
     return padded(text(value, style(9), align), 4, 4, 4, 4);

@@ -5,9 +5,8 @@
 
 namespace tavro {
 
-namespace warranty_slip_detail {
-
-using namespace pdf;
+// Inside pdf, so that its names serve the helpers without leaking into tavro.
+namespace pdf::warranty_slip_detail {
 
 const WireLabel kStatusLabels[] = {
     {"requested", "Requested", "অনুরোধ"},          {"inspecting", "Inspecting", "পরিদর্শন"},
@@ -26,26 +25,30 @@ QString slipTr(bool bn, const char *en, const char *bengali) {
   return bn ? QString::fromUtf8(bengali) : QString::fromUtf8(en);
 }
 
-}  // namespace warranty_slip_detail
+}  // namespace pdf::warranty_slip_detail
 
-using namespace warranty_slip_detail;
+using namespace pdf::warranty_slip_detail;
 
 QString warrantyClaimStatusLabel(const QString &status, bool bengali) { return wireLabel(kStatusLabels, status, bengali); }
 QString warrantyClaimIntakeChannelLabel(const QString &channel, bool bengali) {
+  using namespace pdf;
   return wireLabel(kChannelLabels, channel, bengali);
 }
 QString warrantyClaimWarrantorLabel(const QString &warrantor, bool bengali) {
+  using namespace pdf;
   return wireLabel(kWarrantorLabels, warrantor, bengali);
 }
 
 std::optional<QString> warrantyClaimReadyText(const std::optional<QDateTime> &from, const std::optional<QDateTime> &to) {
+  using namespace pdf;
   if (from && to) return dhakaDateText(*from) + QStringLiteral(" – ") + dhakaDateText(*to);
   if (from) return dhakaDateText(*from);
   if (to) return dhakaDateText(*to);
   return std::nullopt;
 }
 
-QList<KeyValue> warrantyClaimSlipRows(const WarrantyClaimSlipData &d, bool bn, const Clock &clock) {
+QList<pdf::KeyValue> warrantyClaimSlipRows(const WarrantyClaimSlipData &d, bool bn, const Clock &clock) {
+  using namespace pdf;
   QList<KeyValue> rows;
   rows.append({slipTr(bn, "Claim no.", "ক্লেইম নং"), d.claimNo});
   rows.append({slipTr(bn, "Status", "স্ট্যাটাস"), warrantyClaimStatusLabel(d.status, bn)});
@@ -77,6 +80,7 @@ QStringList slipWrap(const QString &text, int width) { return khataWrap(text.sim
 
 ReceiptDoc buildWarrantyClaimSlipDoc(const WarrantyClaimSlipData &data, bool bn, const WarrantyClaimSlipShop &shop,
                                      ReceiptWidth width, const Clock &clock) {
+  using namespace pdf;
   const int n = ReceiptWidthChars::cols(width);
   QStringList lines;
   const auto centred = [&lines, n](const QString &line) { lines << receipt_layout::center(line, n); };
@@ -108,6 +112,7 @@ ReceiptDoc buildWarrantyClaimSlipDoc(const WarrantyClaimSlipData &data, bool bn,
 
 pdf::PdfDocumentSpec warrantyClaimSlipDocument(const WarrantyClaimSlipData &data, bool bn,
                                                const WarrantyClaimSlipShop &shop, const Clock &clock) {
+  using namespace pdf;
   QList<BlockPtr> blocks{centredShopHeader(shop.businessName, shop.address, shop.bin, shop.tin, bn), gap(12),
                          text(slipTr(bn, "WARRANTY / RMA SLIP", "ওয়ারেন্টি / আরএমএ স্লিপ"), style(14, true, QColor(0, 0, 0), 1),
                               Align::center),
