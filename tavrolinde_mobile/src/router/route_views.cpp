@@ -1,5 +1,6 @@
 #include "tavrolinde_mobile/src/router/route_views.h"
 
+#include "tavrolinde_mobile/src/screens/pos_screen/pos_screen.h"
 #include "tavrolinde_mobile/src/state/report_error.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
@@ -125,7 +126,9 @@ QWidget *buildRoutePage(const RouteMatch &match, Router &router, QWidget *parent
   return buildSection(parent, [&](QWidget *host) -> QWidget * {
     if (match.isError()) return new RouteErrorScreen(match.state, router, host);
     QWidget *page = nullptr;
-    if (match.route->name == QLatin1String("sale-detail")) {
+    if (match.route->name == QLatin1String("pos")) {
+      page = new PosScreen(router.container(), &router, host);
+    } else if (match.route->name == QLatin1String("sale-detail")) {
       const QString saleNo = match.state.pathParameter(QStringLiteral("saleNo"));
       page = new ParityStub(QStringLiteral("Sale ") + saleNo, QStringLiteral("বিক্রয় ") + saleNo, host);
     } else {
