@@ -32,6 +32,7 @@ DeviceBindingBanner::DeviceBindingBanner(ProviderContainer &container, std::func
   });
   row->addWidget(text_, 1);
   row->addWidget(action_);
+  bindStyleSheet(this, [this](const ViraroziColors &colors) { return css(colors); });
   watch(this, container_, deviceBindingStatusesProvider, [this](const auto &) { refresh(); });
   watch(this, container_, activeWorkspaceProvider, [this](const auto &) { refresh(); });
   watchLocale(this, [this] { refresh(); });
@@ -53,10 +54,15 @@ void DeviceBindingBanner::refresh() {
                                   QStringLiteral("দোকানের মালিক এই ডিভাইসটি আবার অনুমোদন করার অপেক্ষায়।")));
   action_->setText(trEnBn(this, QStringLiteral("Pair again"), QStringLiteral("আবার জোড়া দিন")));
   action_->setVisible(revoked);
-  const ColorToken background = revoked ? ColorToken::dangerSubtle : ColorToken::warningSubtle;
-  const ColorToken foreground = revoked ? ColorToken::dangerStrong : ColorToken::warningStrong;
-  setStyleSheet(QStringLiteral("QWidget#device-binding-banner { background: %1; } QLabel { color: %2; }")
-                    .arg(cssColor(ViraroziColors::of(this), background), cssColor(ViraroziColors::of(this), foreground)));
+  revoked_ = revoked;
+  if (const ViraroziColors *colors = ViraroziColors::find(this)) setStyleSheet(css(*colors));
+}
+
+QString DeviceBindingBanner::css(const ViraroziColors &colors) const {
+  const ColorToken background = revoked_ ? ColorToken::dangerSubtle : ColorToken::warningSubtle;
+  const ColorToken foreground = revoked_ ? ColorToken::dangerStrong : ColorToken::warningStrong;
+  return QStringLiteral("QWidget#device-binding-banner { background: %1; } QLabel { color: %2; }")
+      .arg(cssColor(colors, background), cssColor(colors, foreground));
 }
 
 }  // namespace tavro

@@ -12,6 +12,7 @@ class QPushButton;
 namespace tavro {
 
 class ProviderContainer;
+class ViraroziColors;
 
 class DeviceBindingBanner final : public QWidget {
  public:
@@ -20,11 +21,13 @@ class DeviceBindingBanner final : public QWidget {
 
  private:
   void refresh();
+  QString css(const ViraroziColors &colors) const;
 
   ProviderContainer &container_;
   std::function<void()> pairAgain_;
   QLabel *text_;
   QPushButton *action_;
+  bool revoked_ = false;
 };
 
 }  // namespace tavro

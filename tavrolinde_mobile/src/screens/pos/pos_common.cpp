@@ -105,7 +105,7 @@ void setTextTone(QWidget *widget, ColorToken token) {
     widget->setPalette(palette);
   };
   if (watched) {
-    apply(ViraroziColors::of(widget));
+    if (const ViraroziColors *colors = ViraroziColors::find(widget)) apply(*colors);
   } else {
     ViraroziColors::watch(widget, apply);
   }
@@ -132,7 +132,9 @@ void PosTapCard::setColors(ColorToken background, ColorToken border) {
   if (background == background_ && border == border_) return;
   background_ = background;
   border_ = border;
-  setStyleSheet(pos_common_detail::tapCardCss(ViraroziColors::of(this), background_, border_));
+  if (const ViraroziColors *colors = ViraroziColors::find(this)) {
+    setStyleSheet(pos_common_detail::tapCardCss(*colors, background_, border_));
+  }
 }
 
 void PosTapCard::mouseReleaseEvent(QMouseEvent *event) {

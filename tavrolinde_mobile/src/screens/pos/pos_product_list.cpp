@@ -320,7 +320,7 @@ void PosProductList::rebuild() {
     // The database is not open yet: nothing to list.
   }
   tiles_.clear();
-  gridHost_ = new QWidget;
+  gridHost_ = new QWidget(scroll_->viewport());
   gridHost_->setObjectName(QStringLiteral("pos-product-grid"));
   if (products.isEmpty()) {
     auto *column = new QVBoxLayout(gridHost_);
