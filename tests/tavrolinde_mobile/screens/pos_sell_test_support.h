@@ -196,8 +196,7 @@ class PosSellRig {
   void typeKeys(const QString &text, int msPerKey) {
     QLineEdit *field = search();
     for (const QChar c : text) {
-      clock.advance(std::chrono::milliseconds(msPerKey));
-      timers.advance(std::chrono::milliseconds(msPerKey));
+      timers.advance(std::chrono::milliseconds(msPerKey));  // moves the clock too
       QTest::keyClick(field, c.toLatin1());
     }
   }
