@@ -45,6 +45,8 @@ endif()
 
 # One translation unit of every form and the check program: the Windows headers are read once.
 file(GLOB forms "${SOURCE_DIR}/platform/win32/*.cpp")
+# The spooler job's steps are plain C++ shared with the other platforms.
+list(APPEND forms "${SOURCE_DIR}/platform/raw_spool_job.cpp")
 set(unity "")
 foreach(source IN LISTS forms ITEMS ${SOURCE_DIR}/tests/windows_check/win32_check_main.cpp)
   string(APPEND unity "#include \"${source}\"\n")
@@ -52,7 +54,7 @@ endforeach()
 file(CONFIGURE OUTPUT "${OUTPUT_DIR}/win32_check_unity.cpp" CONTENT "${unity}")
 execute_process(COMMAND ${TAVRO_MINGW_CXX} ${flags} ${OUTPUT_DIR}/win32_check_unity.cpp
                         ${OUTPUT_DIR}/Tavrolinde.res.o -o ${OUTPUT_DIR}/win32_check.exe
-                        -luser32 -ladvapi32 -ldwmapi -lshcore -lshell32 -lole32
+                        -luser32 -ladvapi32 -ldwmapi -lshcore -lshell32 -lole32 -lwinspool
                 RESULT_VARIABLE result)
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "the Win32 forms of platform/win32 do not compile or link")

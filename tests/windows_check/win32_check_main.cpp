@@ -2,6 +2,7 @@
 // or libraries lack fails the build here. The program is built, never run.
 #include "platform/win32/accessibility_win32.h"
 #include "platform/win32/app_links_win32.h"
+#include "platform/win32/print_spooler_win32.h"
 #include "platform/win32/process_start_win32.h"
 #include "platform/win32/title_bar_theme_win32.h"
 #include "platform/win32/window_win32.h"
@@ -23,6 +24,8 @@ int main(int argc, char **) {
       reinterpret_cast<const void *>(&tavro::win32::QueryClientAreaAnimation),
       reinterpret_cast<const void *>(&tavro::win32::QueryHighContrast),
       reinterpret_cast<const void *>(&tavro::win32::RegisterAppLinkSchemes),
+      reinterpret_cast<const void *>(&tavro::win32::ListInstalledPrinters),
+      reinterpret_cast<const void *>(&tavro::win32::PrintRawJob),
   };
   static_assert(tavro::win32::scaledPlacement(144, {10, 10, 1280, 720}) == tavro::win32::WindowPlacement{15, 15, 1920, 1080});
   std::printf("%d %p\n", argc, forms[argc % (sizeof(forms) / sizeof(forms[0]))]);

@@ -28,6 +28,8 @@ RouterView::RouterView(ProviderContainer &container, Router &router, QWidget *pa
   sync();
 }
 
+HomeShell *RouterView::shell() const { return shell_; }
+
 RouterView::~RouterView() {
   if (router_) router_->setLeaveCheck({}, {});
 }

@@ -8,6 +8,7 @@
 #include "tavrolinde_mobile/src/state/vertical.h"
 #include "tavrolinde_mobile/src/sync/crash_report_uploader.h"
 #include "tavrolinde_mobile/src/sync/outbox_sync.h"
+#include "tavrolinde_mobile/src/update/update_state.h"
 
 #include <QGuiApplication>
 #include <QMainWindow>
@@ -54,6 +55,10 @@ TavrolindeApp::TavrolindeApp(ProviderContainer &container, QMainWindow *window, 
   }
   drainTimer_ = container_.read(timerFactoryProvider)->createTimer(TimerKind::Repeating, [this] { drainTick(); });
   drainTimer_->start(kDrainInterval);
+  // The update state follows the updater from start-up on, so that an offer the launcher's first check
+  // brings is still known when the sidebar shows.
+  container_.read(updateUiStateProvider);
+  container_.read(availableUpdateProvider);
 
   if (router_->stack().empty()) router_->go(initialLocation(launchRoute));
   refreshWindowTitle();
