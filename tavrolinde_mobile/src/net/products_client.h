@@ -25,7 +25,9 @@
 
 namespace tavro {
 
-struct UnitPhotoUpload;
+// The unit photo upload's record (unit_photos_client.h).
+struct CapturedPhoto;
+using UnitPhotoUpload = CapturedPhoto;
 
 enum class ProductsErrorKind { network, server, validation, unauthorized, duplicate, offlineSave, missingWorkspace };
 

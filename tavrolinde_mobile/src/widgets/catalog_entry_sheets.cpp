@@ -99,7 +99,6 @@ QCoro::Task<std::optional<Product>> showCatalogQuickAddSheet(QWidget *context, P
         input.barcode = code;
         input.mrpMinor = item.mrpMinor.value_or(*selling);
         input.sellingPriceMinor = *selling;
-        input.unit = item.unit.value_or(QStringLiteral("piece"));
         input.catalogSource = QStringLiteral("supershop");
         input.isLocal = true;
         const CreatedProduct created =

@@ -2,6 +2,7 @@
 
 #include "tavrolinde_mobile/src/db/counter_lookups.h"
 #include "tavrolinde_mobile/src/db/repository_providers.h"
+#include "tavrolinde_mobile/src/hardware/scanner/barcode_scanner.h"
 #include "tavrolinde_mobile/src/net/grocery_catalog_client.h"
 #include "tavrolinde_mobile/src/pos/batch_eligibility.h"
 #include "tavrolinde_mobile/src/pos/scale_barcode.h"
@@ -148,10 +149,20 @@ QCoro::Task<void> PosSearch::onSubmitted(QString text) {
 }
 
 QCoro::Task<void> PosSearch::scanAndAdd() {
-  // The desktop build has no camera capture.
-  showPosNotice(this, pos_texts::cameraUnsupported(isBengaliContext(this)));
+  QPointer<PosSearch> self(this);
+  const std::optional<ScanOutcome> outcome = co_await scanBarcode(this);
+  if (!self) co_return;
+  const bool bn = isBengaliContext(this);
+  if (outcome && std::holds_alternative<ScanUnsupported>(*outcome)) {
+    showPosNotice(this, pos_texts::cameraUnsupported(bn));
+  } else if (const auto *denied = outcome ? std::get_if<ScanPermissionDenied>(&*outcome) : nullptr) {
+    // The desktop has no settings page of its own to open for the camera: the message says where to go.
+    showPosNotice(this, denied->permanently ? pos_texts::cameraBlocked(bn) : pos_texts::cameraDenied(bn));
+  } else if (const auto *scanned = outcome ? std::get_if<ScanCode>(&*outcome) : nullptr) {
+    co_await resolveAndAdd(scanned->code);
+    co_return;
+  }
   refocusSearch();
-  co_return;
 }
 
 std::optional<Batch> PosSearch::pickBatch(const Product &product, const std::optional<QString> &batchId, bool *recalled) {
