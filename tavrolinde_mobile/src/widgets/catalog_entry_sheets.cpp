@@ -141,9 +141,7 @@ QCoro::Task<std::optional<Product>> showLearnBarcodeSheet(QWidget *context, Prov
     search->setObjectName(QStringLiteral("learn-barcode-search"));
     search->setPlaceholderText(trEnBn(bn, QStringLiteral("Search products"), QStringLiteral("পণ্য খুঁজুন")));
     column->addWidget(search);
-    auto *scroll = new QScrollArea(content);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
+    QScrollArea *scroll = posScrollArea(content);
     scroll->setMinimumHeight(220);
     auto *body = new QWidget(scroll);
     auto *list = new QVBoxLayout(body);

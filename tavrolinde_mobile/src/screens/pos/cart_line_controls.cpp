@@ -232,7 +232,10 @@ CartWeightChip::CartWeightChip(ProviderContainer &container, qsizetype index, co
   chip->setAutoRaise(true);
   chip->setFocusPolicy(Qt::NoFocus);
   chip->setMinimumHeight(44);
-  chip->setStyleSheet(QStringLiteral("QToolButton { font-weight: 600; padding: 0 8px; }"));
+  stylePosToolButton(chip, ColorToken::surfaceSunken);
+  QFont strong = chip->font();
+  strong.setWeight(QFont::DemiBold);
+  chip->setFont(strong);
   row->addWidget(chip);
   ProviderContainer *c = &container;
   const Product product = line.product;
@@ -265,6 +268,7 @@ CartLooseToggle::CartLooseToggle(ProviderContainer &container, qsizetype index, 
       line.isLoose ? ColorToken::accent : ColorToken::fgMuted, tip, QStringLiteral("pos-line-loose-") + QString::number(index));
   button->setCheckable(true);
   button->setChecked(line.isLoose);
+  stylePosToolButton(button, ColorToken::surface);
   row->addWidget(button);
   ProviderContainer *c = &container;
   connect(button, &QToolButton::clicked, this, [this, c, index, bn] {
@@ -303,6 +307,7 @@ CartUomSwitch::CartUomSwitch(ProviderContainer &container, qsizetype index, cons
   chip->setAutoRaise(true);
   chip->setFocusPolicy(Qt::NoFocus);
   chip->setMinimumHeight(44);
+  stylePosToolButton(chip, ColorToken::surfaceSunken);
   row->addWidget(chip);
   ProviderContainer *c = &container;
   const Product product = line.product;

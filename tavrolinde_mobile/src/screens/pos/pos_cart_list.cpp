@@ -83,26 +83,6 @@ QString subtitleFor(const CartLine &line, bool bn) {
          posMoney(line.pricePerUomMinor.value_or(0), bn) + QLatin1Char('/') + priceUnit;
 }
 
-// A label that shows its text cut with an ellipsis to its width.
-class ElidedLabel final : public QLabel {
- public:
-  ElidedLabel(const QString &text, QWidget *parent) : QLabel(parent), full_(text) {
-    setTextFormat(Qt::PlainText);
-    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    setToolTip(text);
-  }
-  const QString &fullText() const { return full_; }
-
- protected:
-  void resizeEvent(QResizeEvent *event) override {
-    QLabel::resizeEvent(event);
-    setText(fitText(fontMetrics(), full_, width()));
-  }
-
- private:
-  QString full_;
-};
-
 class LineTotalCell final : public QToolButton {
  public:
   LineTotalCell(qsizetype index, const CartLine &line, bool bn, QWidget *parent) : QToolButton(parent) {
@@ -122,11 +102,18 @@ class LineTotalCell final : public QToolButton {
       before->setAlignment(Qt::AlignRight);
       column->addWidget(before);
     }
-    QLabel *net = posLabel(this, QStringLiteral("% ") + posMoney(line.lineNet().minor(), bn));
+    auto *netRow = new QHBoxLayout;
+    netRow->setSpacing(4);
+    auto *mark = new QLabel(this);
+    mark->setPixmap(themedIcon(QStringLiteral("percent"), ColorToken::fgMuted, this).pixmap(12, 12));
+    netRow->addStretch(1);
+    netRow->addWidget(mark);
+    QLabel *net = posLabel(this, posMoney(line.lineNet().minor(), bn));
     net->setObjectName(QStringLiteral("pos-line-total-") + QString::number(index));
     net->setFont(kitFont(kitTextTheme().titleSmall));
     net->setAlignment(Qt::AlignRight);
-    column->addWidget(net);
+    netRow->addWidget(net);
+    column->addLayout(netRow);
     for (QLabel *label : findChildren<QLabel *>()) label->setAttribute(Qt::WA_TransparentForMouseEvents);
     const QSize hint = column->sizeHint();
     setMinimumSize(hint.width() + 8, std::max(44, hint.height()));
@@ -164,7 +151,7 @@ class CartLineRow final : public QWidget {
     QString title = line.product.name;
     const QString variant = line.product.variantLabel.value_or(QString()).trimmed();
     if (!variant.isEmpty()) title += QStringLiteral(" — ") + variant;
-    auto *nameLabel = new ElidedLabel(title, this);
+    auto *nameLabel = new PosElidedLabel(title, this);
     nameLabel->setObjectName(QStringLiteral("pos-line-name-") + n);
     nameLabel->setFont(kitFont(kitTextTheme().titleSmall));
     setTextTone(nameLabel, ColorToken::fg);
@@ -181,7 +168,7 @@ class CartLineRow final : public QWidget {
       nameRow->addWidget(badge);
     }
     titles->addLayout(nameRow);
-    auto *subtitle = new ElidedLabel(subtitleFor(line, bn), this);
+    auto *subtitle = new PosElidedLabel(subtitleFor(line, bn), this);
     subtitle->setObjectName(QStringLiteral("pos-line-subtitle-") + n);
     subtitle->setFont(kitFont(kitTextTheme().bodySmall));
     setTextTone(subtitle, ColorToken::fgMuted);
@@ -312,11 +299,7 @@ PosCartList::PosCartList(ProviderContainer &container, QWidget *parent) : QWidge
   setObjectName(QStringLiteral("pos-cart-list"));
   auto *layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
-  scroll_ = new QScrollArea(this);
-  scroll_->setWidgetResizable(true);
-  scroll_->setFrameShape(QFrame::NoFrame);
-  scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  scroll_->viewport()->setAutoFillBackground(false);
+  scroll_ = posScrollArea(this);
   body_ = new QWidget(scroll_);
   body_->setAutoFillBackground(false);
   column_ = new QVBoxLayout(body_);

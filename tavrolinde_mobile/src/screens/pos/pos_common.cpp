@@ -7,6 +7,8 @@
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
 #include <QLabel>
+#include <QScrollArea>
+#include <QToolButton>
 #include <QMouseEvent>
 #include <QPalette>
 
@@ -90,6 +92,39 @@ QLabel *posLabel(QWidget *parent, const QString &text, bool muted, bool small) {
   label->setFont(kitFont(small ? kitTextTheme().bodySmall : kitTextTheme().bodyMedium));
   setTextTone(label, muted ? ColorToken::fgMuted : ColorToken::fg);
   return label;
+}
+
+QScrollArea *posScrollArea(QWidget *parent) {
+  auto *scroll = new QScrollArea(parent);
+  scroll->setWidgetResizable(true);
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; border: none; }"
+                                       " QScrollArea > QWidget > QWidget { background: transparent; }"));
+  scroll->viewport()->setAutoFillBackground(false);
+  return scroll;
+}
+
+void stylePosToolButton(QToolButton *button, ColorToken background, bool outlined) {
+  bindStyleSheet(button, [background, outlined](const ViraroziColors &colors) {
+    return QStringLiteral("QToolButton { background: %1; color: %2; border: %3; border-radius: 8px; padding: 0 8px; }"
+                          " QToolButton:checked { background: %4; }")
+        .arg(cssColor(colors, background), cssColor(colors, ColorToken::fg),
+             outlined ? QStringLiteral("1px solid ") + cssColor(colors, ColorToken::border) : QStringLiteral("none"),
+             cssColor(colors, ColorToken::accentSubtle));
+  });
+}
+
+PosElidedLabel::PosElidedLabel(const QString &text, QWidget *parent) : QLabel(parent), full_(text) {
+  setTextFormat(Qt::PlainText);
+  setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  setToolTip(text);
+  setText(text);
+}
+
+void PosElidedLabel::resizeEvent(QResizeEvent *event) {
+  QLabel::resizeEvent(event);
+  setText(fitText(fontMetrics(), full_, width()));
 }
 
 void setTextTone(QWidget *widget, ColorToken token) {

@@ -6,12 +6,15 @@
 #include "tavrolinde_shared/src/tokens/color_token.h"
 
 #include <QFrame>
+#include <QLabel>
 #include <QString>
 #include <QtGlobal>
 
 #include <functional>
 
 class QLabel;
+class QScrollArea;
+class QToolButton;
 class QWidget;
 
 namespace tavro {
@@ -43,6 +46,26 @@ void showPosNotice(QWidget *context, const QString &message, const QString &key 
 
 // A label for server or user text: plain text only, themed colour and the kit's font.
 QLabel *posLabel(QWidget *parent, const QString &text, bool muted = false, bool small = false);
+
+// A vertical scroll area whose frame, viewport and body show the surface behind them.
+QScrollArea *posScrollArea(QWidget *parent);
+
+// A flat tool button on `background` with the text in the foreground colour (accent-subtle while checked);
+// `outlined` adds the border colour around it.
+void stylePosToolButton(QToolButton *button, ColorToken background, bool outlined = false);
+
+// One line of text cut with an ellipsis at the label's own width; the full text is the tooltip.
+class PosElidedLabel final : public QLabel {
+ public:
+  PosElidedLabel(const QString &text, QWidget *parent);
+  const QString &fullText() const { return full_; }
+
+ protected:
+  void resizeEvent(QResizeEvent *event) override;
+
+ private:
+  QString full_;
+};
 
 // Keeps the widget's text colour on `token`; calling it again switches the token (one theme watch per widget,
 // unlike repeated bindTextColor calls).

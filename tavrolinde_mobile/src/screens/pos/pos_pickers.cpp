@@ -35,17 +35,12 @@ void addSheetHeader(QVBoxLayout *column, QWidget *parent, const QString &title, 
 
 // A vertical list inside a scroll area that grows with its rows up to the sheet's height.
 QVBoxLayout *addScrollList(QVBoxLayout *column, QWidget *parent) {
-  auto *scroll = new QScrollArea(parent);
-  scroll->setWidgetResizable(true);
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  QScrollArea *scroll = posScrollArea(parent);
   auto *body = new QWidget(scroll);
-  body->setAutoFillBackground(false);
   auto *list = new QVBoxLayout(body);
   list->setContentsMargins(0, 0, 0, 0);
   list->setSpacing(8);
   scroll->setWidget(body);
-  scroll->viewport()->setAutoFillBackground(false);
   column->addWidget(scroll, 1);
   return list;
 }

@@ -208,12 +208,8 @@ PosProductList::PosProductList(ProviderContainer &container, std::function<void(
   bindTextColor(hint_, ColorToken::warning);
   column->addWidget(hint_);
 
-  scroll_ = new QScrollArea(this);
+  scroll_ = posScrollArea(this);
   scroll_->setObjectName(QStringLiteral("pos-product-scroll"));
-  scroll_->setWidgetResizable(true);
-  scroll_->setFrameShape(QFrame::NoFrame);
-  scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  scroll_->viewport()->setAutoFillBackground(false);
   scroll_->viewport()->installEventFilter(this);
   column->addWidget(scroll_, 1);
 
@@ -391,24 +387,28 @@ QWidget *PosProductList::makeTile(const Product &product, bool inStock, const QS
   auto *name = new HighlightedText(title, term, tile);
   name->setObjectName(QStringLiteral("pos-tile-title-") + product.id);
   top->addWidget(name, 1, Qt::AlignTop);
-  if (pharmacy && product.ncdClass) {
-    static const char *const letters[] = {"A", "B", "C"};
-    auto *badge = new TokenPill(tile);
-    TokenPill::Look look;
-    look.foreground = ColorToken::dangerStrong;
-    look.background = ColorToken::dangerSubtle;
-    badge->setLook(look);
-    badge->setText(QStringLiteral("NCD ") + QString::fromLatin1(letters[int(*product.ncdClass)]));
-    top->addWidget(badge, 0, Qt::AlignTop);
-  }
   column->addLayout(top);
   if (pharmacy) {
-    QLabel *subtitle = posLabel(tile, QString(), true, true);
     const QString line = productSubtitleLine(product.genericName.value_or(QString()), product.strength.value_or(QString()),
                                              product.form.value_or(QString()));
-    subtitle->setText(fitText(subtitle->fontMetrics(), line, kTileMaxWidth - 24));
-    subtitle->setToolTip(line);
-    column->addWidget(subtitle);
+    auto *subtitle = new PosElidedLabel(line, tile);
+    subtitle->setFont(kitFont(kitTextTheme().bodySmall));
+    setTextTone(subtitle, ColorToken::fgMuted);
+    auto *subtitleRow = new QHBoxLayout;
+    subtitleRow->setSpacing(4);
+    subtitleRow->addWidget(subtitle, 1);
+    if (product.ncdClass) {
+      static const char *const letters[] = {"A", "B", "C"};
+      auto *badge = new TokenPill(tile);
+      badge->setObjectName(QStringLiteral("pos-tile-ncd-") + product.id);
+      TokenPill::Look look;
+      look.foreground = ColorToken::dangerStrong;
+      look.background = ColorToken::dangerSubtle;
+      badge->setLook(look);
+      badge->setText(QStringLiteral("NCD ") + QString::fromLatin1(letters[int(*product.ncdClass)]));
+      subtitleRow->addWidget(badge);
+    }
+    column->addLayout(subtitleRow);
   }
   column->addStretch(1);
   auto *bottom = new QHBoxLayout;

@@ -53,6 +53,7 @@ PosSearch::PosSearch(ProviderContainer &container, QWidget *parent) : QWidget(pa
   camera_->setIcon(themedIcon(QStringLiteral("upc-scan"), ColorToken::fg, this));
   camera_->setFixedSize(44, 44);
   camera_->setFocusPolicy(Qt::NoFocus);
+  stylePosToolButton(camera_, ColorToken::surface, true);
   auto *row = new QHBoxLayout(this);
   row->setContentsMargins(12, 12, 12, 4);
   row->setSpacing(8);
