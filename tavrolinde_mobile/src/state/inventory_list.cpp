@@ -57,21 +57,6 @@ qint64 nextQueryStamp() {
   return ++counter;
 }
 
-QList<inventory::Product> appendDedup(const QList<inventory::Product> &current, const QList<inventory::Product> &more) {
-  QList<inventory::Product> out = current;
-  QSet<QString> seen;
-  for (const inventory::Product &product : current) seen.insert(product.id);
-  for (const inventory::Product &product : more) {
-    if (product.id.isEmpty()) {
-      out.append(product);
-    } else if (!seen.contains(product.id)) {
-      seen.insert(product.id);
-      out.append(product);
-    }
-  }
-  return out;
-}
-
 struct VerticalAxes {
   bool hasStorefrontCategoryAxis = false;
   bool isVirarozi = false;
@@ -417,6 +402,23 @@ InventorySnapshot cachedInventoryPage(SqliteDatabase &db, const std::optional<QS
   return snapshot;
 }
 
+QList<inventory::Product> appendInventoryPage(const QList<inventory::Product> &current,
+                                              const QList<inventory::Product> &more) {
+  QList<inventory::Product> out = current;
+  QSet<QString> seen;
+  seen.reserve(current.size() + more.size());
+  for (const inventory::Product &product : current) seen.insert(product.id);
+  for (const inventory::Product &product : more) {
+    if (product.id.isEmpty()) {
+      out.append(product);
+    } else if (!seen.contains(product.id)) {
+      seen.insert(product.id);
+      out.append(product);
+    }
+  }
+  return out;
+}
+
 // --- Providers ---------------------------------------------------------------------------------------------
 
 const StateProvider<InventoryQuery> inventoryQueryProvider{QStringLiteral("inventoryQueryProvider"),
@@ -526,7 +528,7 @@ QCoro::Task<void> InventoryListController::loadMore() {
     // The products stay and so does hasMore: the next scroll tries again.
     next.error = failure;
   } else {
-    next.products = ild::appendDedup(next.products, page->products);
+    next.products = appendInventoryPage(next.products, page->products);
     next.nextCursor = page->nextCursor;
     next.hasMore = page->hasMore;
   }

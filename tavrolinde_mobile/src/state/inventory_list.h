@@ -211,6 +211,10 @@ QCoro::Task<InventorySnapshot> fetchInventoryPage(std::shared_ptr<ApiClient> api
 // stock summed over every batch; only the trimmed search text narrows it (full-text match). Flagged cached.
 InventorySnapshot cachedInventoryPage(SqliteDatabase &db, const std::optional<QString> &search);
 
+// The current products followed by the new ones not listed yet (a product without an id is always added).
+QList<inventory::Product> appendInventoryPage(const QList<inventory::Product> &current,
+                                              const QList<inventory::Product> &more);
+
 extern const StateProvider<InventoryQuery> inventoryQueryProvider;
 extern const StateProvider<InventoryFilter> inventoryFilterProvider;
 
