@@ -26,9 +26,6 @@
 
 namespace tavro {
 
-// A product picture is uploaded as it was captured, like a unit photo.
-using UnitPhotoUpload = CapturedPhoto;
-
 enum class ProductsErrorKind { network, server, validation, unauthorized, duplicate, offlineSave, missingWorkspace };
 
 class ProductsError {
@@ -206,7 +203,7 @@ class ProductsClient {
   QCoro::Task<ProductsResult<qint64>> bulkSetStatus(QStringList productIds);
   QCoro::Task<ProductsResult<ProductGallery>> fetchProductGallery(QString productId);
   // Gives the gallery's images after the upload.
-  QCoro::Task<ProductsResult<QList<ProductGalleryImage>>> uploadProductImage(UnitPhotoUpload photo, QString productId);
+  QCoro::Task<ProductsResult<QList<ProductGalleryImage>>> uploadProductImage(CapturedPhoto photo, QString productId);
   QCoro::Task<ProductsResult<QList<ProductGalleryImage>>> setProductGallery(QStringList keys, QString productId);
   // The products of one variant group; empty for a blank id and on any failure.
   QCoro::Task<QList<VariantSiblingSummary>> listByVariantGroup(QString variantGroupId);
