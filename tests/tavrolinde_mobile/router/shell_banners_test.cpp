@@ -51,6 +51,7 @@ TEST(SyncHealthText, SignInWinsThenTheCountWithItsPlural) {
   EXPECT_EQ(syncHealthBannerText(true, 4, false), QStringLiteral("Sync needs sign-in"));
   EXPECT_EQ(syncHealthBannerText(false, 1, false), QStringLiteral("1 change failed to sync — see Settings → Diagnostics"));
   EXPECT_EQ(syncHealthBannerText(false, 3, false), QStringLiteral("3 changes failed to sync — see Settings → Diagnostics"));
+  EXPECT_TRUE(syncHealthBannerText(false, 12, true).startsWith(QString::fromUtf8("১২টি"))) << "Bengali digits in Bengali";
 }
 
 TEST(ShellBanners, SyncTroubleShowsAStripThatTakesThePagesInsetAndOpensDiagnostics) {
