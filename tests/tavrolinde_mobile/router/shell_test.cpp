@@ -179,12 +179,14 @@ TEST(RouteViews, APlaceholderShowsThePagesTitleNotItsRouteName) {
     EXPECT_FALSE(title->first.isEmpty() || title->second.isEmpty()) << route.name.toStdString();
   }
   ShellFixture fixture;
-  fixture.router().go(QStringLiteral("/home/pos"));
+  fixture.router().go(QStringLiteral("/home/purchasing/reorder"));
   ShellFixture::settle();
-  EXPECT_EQ(fixture.find<QLabel>(QStringLiteral("parity-stub-title"))->text(), QStringLiteral("Point of sale"));
+  auto *title = fixture.find<QLabel>(QStringLiteral("parity-stub-title"));
+  ASSERT_NE(title, nullptr);
+  EXPECT_EQ(title->text(), QStringLiteral("Reorder suggestions"));
   fixture.window.setLocale(QLocale(QLocale::Bengali, QLocale::Bangladesh));
   ShellFixture::settle();
-  EXPECT_EQ(fixture.find<QLabel>(QStringLiteral("parity-stub-title"))->text(), QStringLiteral("পয়েন্ট অব সেল"));
+  EXPECT_EQ(title->text(), QStringLiteral("পুনরায় অর্ডারের পরামর্শ"));
 }
 
 TEST(HomeShellLayout, BelowSixHundredTheBottomBarAboveItTheSidebar) {
