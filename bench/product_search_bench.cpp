@@ -10,8 +10,11 @@
 // answers within the frame, with the same prefixes and row mapping, so the choice can be made on numbers:
 //   ranked_prefix_index       the same ranked query over an index that also stores 1- to 4-letter prefixes;
 //   capped_rank               ranked while at most 5,000 rows match, else by name among the matches;
-//   capped_rank_prefix_index  the same over the prefix index.
-// Each reports its p95 and the size of the database file.
+//   capped_rank_prefix_index  the same over the prefix index;
+//   ranked_index_first        ranked inside the index alone, the product rows read for the best 400 only
+//                             (the ranking itself, not the rows, is what costs).
+// Each reports its p95 and the size of the database file. BM_CounterSearchAfterWrite measures what the
+// counter runs, with its kept answers: the first search after a write, and the same search again.
 #include <benchmark/benchmark.h>
 
 #include <QDir>
@@ -184,7 +187,7 @@ void BM_ProductSearchTypedPrefixes(benchmark::State &state) {
 }
 BENCHMARK(BM_ProductSearchTypedPrefixes)->MinTime(2.0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-enum class Alternative { rankedPrefixIndex, cappedRank, cappedRankPrefixIndex };
+enum class Alternative { rankedPrefixIndex, cappedRank, cappedRankPrefixIndex, rankedIndexFirst };
 
 // Above this many matching rows the capped variants order by name instead of by rank.
 constexpr int kRankCap = 5000;
@@ -198,7 +201,7 @@ QList<Product> runProductQuery(SqliteDatabase &db, const QString &sql, const QSt
 
 void BM_ProductSearchAlternatives(benchmark::State &state) {
   const auto alternative = Alternative(state.range(0));
-  const bool prefixIndex = alternative != Alternative::cappedRank;
+  const bool prefixIndex = alternative != Alternative::cappedRank && alternative != Alternative::rankedIndexFirst;
   const GeneratedCatalog &catalog = GeneratedCatalog::instance(prefixIndex);
   SqliteDatabase &db = catalog.db();
   const QString ranked = QStringLiteral(
@@ -214,18 +217,26 @@ void BM_ProductSearchAlternatives(benchmark::State &state) {
   const QString countUpToCap =
       QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM products_fts WHERE products_fts MATCH ? LIMIT ?)");
 
+  // Ranked inside the index alone (no product row read until the best 400 are known), then the filters.
+  const QString indexFirst = QStringLiteral(
+                                 "WITH best AS (SELECT rowid, rank FROM products_fts WHERE products_fts MATCH ?"
+                                 " ORDER BY rank LIMIT 400)"
+                                 " SELECT %1 FROM best INNER JOIN products p ON p.rowid = best.rowid"
+                                 " WHERE p.status != 'archived' AND p.is_catalog_ref = 0 ORDER BY best.rank LIMIT ?")
+                                 .arg(product_rows::productColumns(QStringLiteral("p")));
   measureTypedPrefixes(state, [&](const QString &prefix) {
     const QString match = *buildFtsMatchExpression(prefix);
     if (alternative == Alternative::rankedPrefixIndex) return runProductQuery(db, ranked, match);
+    if (alternative == Alternative::rankedIndexFirst) return runProductQuery(db, indexFirst, match);
     const qint64 matches = db.queryOne(countUpToCap, match, kRankCap + 1)->at(0).asInt();
     return runProductQuery(db, matches <= kRankCap ? ranked : byName, match);
   });
   state.counters["db_MB"] = catalog.fileMegabytes();
-  const char *const labels[] = {"ranked_prefix_index", "capped_rank", "capped_rank_prefix_index"};
+  const char *const labels[] = {"ranked_prefix_index", "capped_rank", "capped_rank_prefix_index", "ranked_index_first"};
   state.SetLabel(labels[state.range(0)]);
 }
 BENCHMARK(BM_ProductSearchAlternatives)
-    ->DenseRange(0, 2)
+    ->DenseRange(0, 3)
     ->MinTime(2.0)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
