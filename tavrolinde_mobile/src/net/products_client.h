@@ -9,6 +9,7 @@
 #pragma once
 
 #include "tavrolinde_mobile/src/db/offline_product_creator.h"
+#include "tavrolinde_mobile/src/hardware/captured_photo.h"
 #include "tavrolinde_mobile/src/net/api_client.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 #include "tavrolinde_shared/src/utils/field_value.h"
@@ -24,10 +25,6 @@
 #include <optional>
 
 namespace tavro {
-
-// The unit photo upload's record (unit_photos_client.h).
-struct CapturedPhoto;
-using UnitPhotoUpload = CapturedPhoto;
 
 enum class ProductsErrorKind { network, server, validation, unauthorized, duplicate, offlineSave, missingWorkspace };
 
@@ -206,7 +203,7 @@ class ProductsClient {
   QCoro::Task<ProductsResult<qint64>> bulkSetStatus(QStringList productIds);
   QCoro::Task<ProductsResult<ProductGallery>> fetchProductGallery(QString productId);
   // Gives the gallery's images after the upload.
-  QCoro::Task<ProductsResult<QList<ProductGalleryImage>>> uploadProductImage(UnitPhotoUpload photo, QString productId);
+  QCoro::Task<ProductsResult<QList<ProductGalleryImage>>> uploadProductImage(CapturedPhoto photo, QString productId);
   QCoro::Task<ProductsResult<QList<ProductGalleryImage>>> setProductGallery(QStringList keys, QString productId);
   // The products of one variant group; empty for a blank id and on any failure.
   QCoro::Task<QList<VariantSiblingSummary>> listByVariantGroup(QString variantGroupId);
