@@ -3,6 +3,7 @@
 #include "tavrolinde_mobile/src/deeplink/deep_links.h"
 #include "tavrolinde_mobile/src/router/landing.h"
 #include "tavrolinde_mobile/src/router/outside_pages.h"
+#include "tavrolinde_mobile/src/screens/pos_screen/pos_screen.h"
 #include "tavrolinde_mobile/src/state/auth.h"
 
 namespace tavro {
@@ -119,7 +120,10 @@ std::vector<Route> buildShellRoutes() {
   const RouteRedirect &expiry = expiryOnlyGuard;
   std::vector<Route> routes = {
       page("/home/today", "today"),
-      page("/home/pos", "pos"),
+      withPage(page("/home/pos", "pos"),
+               [](const RouterState &, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
+                 return new PosScreen(container, &router, parent);
+               }),
       page("/home/inventory", "inventory"),
       page("/home/inventory/bulk-prices", "bulk-prices"),
       page("/home/inventory/categories", "storefront-categories"),

@@ -22,7 +22,8 @@ inline const Provider<Clock *> clockProvider{QStringLiteral("clockProvider"),
 inline const Provider<TimerFactory *> timerFactoryProvider{
     QStringLiteral("timerFactoryProvider"), [](Ref &) -> TimerFactory * { return &systemTimerFactory(); }};
 
-// Opens links outside the program (the browser, the dialer); tests put a fake in its place.
+// Opens links outside the program (the browser, the dialer), for the allowed schemes only; tests put a fake
+// in its place.
 inline const Provider<std::shared_ptr<UrlLauncher>> urlLauncherProvider{
     QStringLiteral("urlLauncherProvider"), [](Ref &) -> std::shared_ptr<UrlLauncher> { return std::make_shared<DesktopUrlLauncher>(); }};
 

@@ -1,12 +1,16 @@
 // The root view, the router's views and the home shell, driven through their widgets as a cashier would.
 #include "tavrolinde_mobile/src/app/router_view.h"
 #include "tavrolinde_mobile/src/app/tavrolinde_app.h"
+#include "tavrolinde_mobile/src/router/route_tables.h"
+#include "tavrolinde_mobile/src/router/route_titles.h"
 #include "tavrolinde_mobile/src/router/route_views.h"
 #include "tavrolinde_mobile/src/router/router_provider.h"
 #include "tavrolinde_mobile/src/screens/shell/business_sidebar.h"
 #include "tavrolinde_mobile/src/screens/shell/home_shell.h"
 #include "tavrolinde_mobile/src/screens/shell/unsaved_changes_guard.h"
+#include "tavrolinde_mobile/src/db/app_database.h"
 #include "tavrolinde_mobile/src/state/app_services.h"
+#include "tavrolinde_mobile/src/sync/outbox_sync.h"
 #include "tavrolinde_mobile/src/state/auth.h"
 #include "tavrolinde_mobile/src/state/breadcrumbs.h"
 #include "tavrolinde_mobile/src/state/preferences.h"
@@ -19,6 +23,7 @@
 #include "tests/support/await_task.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/fake_clock.h"
+#include "tests/tavrolinde_mobile/router/shell_fixture.h"
 #include "tests/tavrolinde_mobile/state/workspaces_test_support.h"
 
 #include <QApplication>
@@ -28,65 +33,13 @@
 #include <QMainWindow>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
 namespace tavro::shell_test {
-
-// A runner window with the root view in it, over a container of its own.
-class ShellFixture {
- public:
-  explicit ShellFixture(BusinessVertical vertical = BusinessVertical::virarozi, bool signIn = true,
-                        QString launchRoute = QString())
-      : container({secrets.override(), overrideWithValue(timerFactoryProvider, static_cast<TimerFactory *>(&timers))}) {
-    test::activateVertical(container, vertical);
-    if (signIn) {
-      AuthUser user;
-      user.id = QStringLiteral("u1");
-      user.role = QStringLiteral("owner");
-      container.notifier(authNotifierProvider)
-          .setAuthState(Authenticated{*container.notifier(workspacesProvider).active(), user, false});
-    }
-    applyThemeTo(&window, buildTheme(presetBySlug(QStringLiteral("emerald-trust")), Brightness::light));
-    app = new TavrolindeApp(container, &window, launchRoute, &window);
-    window.setCentralWidget(app);
-    window.resize(1280, 800);
-    window.show();
-    settle();
-  }
-  ~ShellFixture() { delete app; }
-
-  Router &router() { return app->router(); }
-  HomeShell *shell() { return app->routerView()->shell(); }
-  template <class T = QWidget>
-  T *find(const QString &name) {
-    return window.findChild<T *>(name);
-  }
-  void click(const QString &name) {
-    auto *button = find<QAbstractButton>(name);
-    ASSERT_NE(button, nullptr) << name.toStdString();
-    button->click();
-    settle();
-  }
-  QString pageName() {
-    QWidget *page = app->routerView()->currentPage();
-    return page ? page->property("routeName").toString() : QString();
-  }
-  void resizeShell(int width) {
-    window.setMinimumSize(0, 0);
-    window.resize(width, 700);
-    settle();
-  }
-  static void settle() { test::processEventsUntil([] { return false; }, 20); }
-
-  test::TempSecureStore secrets;
-  test::FakeClock clock;
-  test::FakeTimerFactory timers{clock};
-  ProviderContainer container;
-  QMainWindow window;
-  TavrolindeApp *app = nullptr;
-};
 
 TEST(RootView, StartsOnTheLauncherAfterTheRoutersOwnBreadcrumb) {
   Breadcrumbs::clear();
@@ -125,6 +78,20 @@ TEST(RootView, TheSessionExpiringUnderAShellPageClosesTheShell) {
   EXPECT_EQ(fixture.router().location(), QStringLiteral("/launcher"));
   EXPECT_EQ(fixture.pageName(), QStringLiteral("launcher"));
   EXPECT_EQ(fixture.shell(), nullptr);
+}
+
+TEST(RootView, DrainTicksAskNothingWhileTheDatabaseIsNotOpen) {
+  QTemporaryDir folder;
+  QFile blocker(folder.filePath(QStringLiteral("not-a-folder")));
+  ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+  blocker.close();
+  ShellFixture fixture(BusinessVertical::virarozi, true, QString(),
+                       {overrideWithValue(appDatabasePathProvider, blocker.fileName() + QStringLiteral("/pos.sqlite3"))});
+  for (int tick = 0; tick < 3; ++tick) {
+    fixture.timers.advance(TavrolindeApp::kDrainInterval);
+    ShellFixture::settle();
+  }
+  EXPECT_FALSE(fixture.container.exists(outboxSyncProvider)) << "the outbox was asked to drain";
 }
 
 TEST(RootView, LifecycleChangesLeaveTheirBreadcrumbsExceptInactive) {
@@ -203,6 +170,23 @@ TEST(RouteViews, TheSaleDetailShowsItsStubInBothLanguages) {
   ShellFixture::settle();
   EXPECT_EQ(fixture.find<QLabel>(QStringLiteral("parity-stub-title"))->text(), QStringLiteral("বিক্রয় S-1"));
   EXPECT_EQ(fixture.find<QLabel>(QStringLiteral("parity-stub-note"))->text(), QStringLiteral("এই পেজটি এই সংস্করণে এখনো নেই।"));
+}
+
+TEST(RouteViews, APlaceholderShowsThePagesTitleNotItsRouteName) {
+  for (const Route &route : buildAppRoutes()) {
+    const auto title = routeTitle(route.name);
+    ASSERT_TRUE(title.has_value()) << route.name.toStdString();
+    EXPECT_FALSE(title->first.isEmpty() || title->second.isEmpty()) << route.name.toStdString();
+  }
+  ShellFixture fixture;
+  fixture.router().go(QStringLiteral("/home/purchasing/reorder"));
+  ShellFixture::settle();
+  auto *title = fixture.find<QLabel>(QStringLiteral("parity-stub-title"));
+  ASSERT_NE(title, nullptr);
+  EXPECT_EQ(title->text(), QStringLiteral("Reorder suggestions"));
+  fixture.window.setLocale(QLocale(QLocale::Bengali, QLocale::Bangladesh));
+  ShellFixture::settle();
+  EXPECT_EQ(title->text(), QStringLiteral("পুনরায় অর্ডারের পরামর্শ"));
 }
 
 TEST(HomeShellLayout, BelowSixHundredTheBottomBarAboveItTheSidebar) {
@@ -406,6 +390,22 @@ TEST(UnsavedChanges, BackFromADirtyEditorAsksAndDiscardLeaves) {
   EXPECT_EQ(fixture.router().location(), QStringLiteral("/home/settings/alerts"));
   fixture.click(QStringLiteral("discard-confirm"));
   EXPECT_TRUE(test::processEventsUntil([&] { return fixture.router().location() == QLatin1String("/home/settings"); }, 2000));
+}
+
+TEST(UnsavedChanges, DiscardOnTheFirstPageClosesTheQuestionAndStays) {
+  ShellFixture fixture;
+  fixture.router().go(QStringLiteral("/home/settings/alerts"));
+  ShellFixture::settle();
+  auto *guard = new UnsavedChangesGuard(new QLineEdit(fixture.app->routerView()->currentPage()));
+  guard->setDirty(true);
+  guard->requestBack(fixture.router());
+  ASSERT_TRUE(test::processEventsUntil([&] { return fixture.find(QStringLiteral("discard-confirm")) != nullptr; }, 2000));
+  fixture.click(QStringLiteral("discard-confirm"));
+  EXPECT_TRUE(test::processEventsUntil([&] {
+    QWidget *dialog = fixture.find(QStringLiteral("discard-changes-dialog"));
+    return !dialog || !dialog->isVisible();
+  }, 2000));
+  EXPECT_EQ(fixture.router().location(), QStringLiteral("/home/settings/alerts"));
 }
 
 }  // namespace tavro::shell_test

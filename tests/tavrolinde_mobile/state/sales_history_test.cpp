@@ -2,7 +2,7 @@
 // answers can be slow, so that a filter change in the middle of a load can be seen.
 #include "tavrolinde_mobile/src/state/sales_history.h"
 
-#include "tests/tavrolinde_mobile/net/api_client_test_support.h"
+#include "tests/tavrolinde_mobile/state/controller_test_support.h"
 
 namespace tavro::test::api_client_support {
 namespace sales_history_test {
@@ -176,27 +176,9 @@ TEST(SalesHistoryModels, QuickRangesFollowTheLocalDay) {
             (QStringList{startOfToday.id, lastYesterday.id, sixDaysAgo.id}));
 }
 
-class SalesHistoryControllerTest : public ApiClientFixture {
+class SalesHistoryControllerTest : public ListControllerTest<SalesHistoryController> {
  protected:
-  void SetUp() override {
-    ApiClientFixture::SetUp();
-    controller = std::make_shared<SalesHistoryController>(makeClient());
-  }
-  void enqueue(const Response &response) { server.enqueue(QStringLiteral("GET"), QStringLiteral("/api/sales"), response); }
-  template <class F>
-  Running<bool> start(F call) {
-    return startTask([](std::shared_ptr<SalesHistoryController> c, F f) -> QCoro::Task<bool> {
-      co_await f(*c);
-      co_return true;
-    }(controller, std::move(call)));
-  }
-  void runCall(auto call) {
-    Running<bool> running = start(std::move(call));
-    finish(running);
-  }
-  const SalesHistoryState &state() const { return controller->state(); }
-
-  std::shared_ptr<SalesHistoryController> controller;
+  QString listPath() const override { return QStringLiteral("/api/sales"); }
 };
 
 TEST_F(SalesHistoryControllerTest, PagesAppendAndTheLastPageEndsTheList) {
