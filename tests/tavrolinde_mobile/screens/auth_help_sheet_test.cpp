@@ -2,6 +2,7 @@
 // and which links it opens.
 #include "tavrolinde_mobile/src/screens/auth/auth_help_sheet.h"
 #include "tavrolinde_shared/src/tokens/bundled_assets.h"
+#include "tavrolinde_shared/src/utils/fire_and_forget.h"
 #include "tavrolinde_shared/src/widgets/modal_overlay.h"
 
 #include "tests/tavrolinde_mobile/screens/sign_in_screen_test_support.h"
