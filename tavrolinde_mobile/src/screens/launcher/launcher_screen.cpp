@@ -315,7 +315,9 @@ void LauncherScreen::awaitWorkspaces(int attempt) {
 
 QCoro::Task<void> LauncherScreen::restoreThenReveal() {
   QPointer<LauncherScreen> self(this);
-  if (container_.notifier(workspacesProvider).active()) {
+  // A session that is already signed in has nothing to restore (hydrating would only ask again).
+  const bool signedIn = std::holds_alternative<Authenticated>(container_.notifier(authNotifierProvider).state());
+  if (container_.notifier(workspacesProvider).active() && !signedIn) {
     const PendingResult<bool> waited;
     // The restore goes on past the wait; its success still lands through the sign-in state.
     fireAndForget(
