@@ -3,6 +3,8 @@
 // destroyed when it goes; a go that would destroy a page with unsaved changes asks first.
 #pragma once
 
+#include "tavrolinde_mobile/src/screens/shell/home_shell.h"
+
 #include <QPointer>
 #include <QWidget>
 
@@ -12,7 +14,6 @@ class QStackedLayout;
 
 namespace tavro {
 
-class HomeShell;
 class ProviderContainer;
 class Router;
 

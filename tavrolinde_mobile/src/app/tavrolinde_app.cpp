@@ -9,6 +9,8 @@
 #include "tavrolinde_mobile/src/state/vertical.h"
 #include "tavrolinde_mobile/src/sync/crash_report_uploader.h"
 #include "tavrolinde_mobile/src/sync/outbox_sync.h"
+#include "tavrolinde_mobile/src/update/update_state.h"
+#include "tavrolinde_mobile/src/widgets/version_policy_gate.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 
 #include <QGuiApplication>
@@ -45,7 +47,8 @@ TavrolindeApp::TavrolindeApp(ProviderContainer &container, QMainWindow *window, 
   view_ = new RouterView(container_, *router_, this);
   auto *layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
-  layout->addWidget(view_);
+  // Every page, sign-in pages included, stands inside the version policy's gate.
+  layout->addWidget(new VersionPolicyGate(container_, view_, this));
 
   if (window_) {
     sizer_ = std::make_unique<DesktopWindowSizer>(std::make_shared<QtDesktopWindowManager>(window_),
@@ -63,6 +66,10 @@ TavrolindeApp::TavrolindeApp(ProviderContainer &container, QMainWindow *window, 
   }
   drainTimer_ = container_.read(timerFactoryProvider)->createTimer(TimerKind::Repeating, [this] { drainTick(); });
   drainTimer_->start(kDrainInterval);
+  // The update state follows the updater from start-up on, so that an offer the launcher's first check
+  // brings is still known when the sidebar shows.
+  container_.read(updateUiStateProvider);
+  container_.read(availableUpdateProvider);
 
   if (router_->stack().empty()) router_->go(initialLocation(launchRoute));
   refreshWindowTitle();

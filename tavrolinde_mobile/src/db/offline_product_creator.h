@@ -17,13 +17,12 @@ namespace tavro {
 class AppDatabase;
 class OutboxWriter;
 
-// The product create input: the body the server's create takes.
+// The product create input: the one body the server's create takes, also stored unchanged as the "fields"
+// of an offline "product.create". Texts are sent as they are (callers trim them).
 struct CreateProductInput {
   QString name;
   qint64 mrpMinor = 0;
   qint64 sellingPriceMinor = 0;
-  // The base unit stock is counted in; the local mirror row needs one.
-  QString unit = QStringLiteral("tablet");
   std::optional<qint64> compareAtPriceMinor;
   std::optional<QString> nameBn;
   std::optional<QString> genericName;
@@ -47,7 +46,8 @@ struct CreateProductInput {
   std::optional<QString> soldBy;
   std::optional<qint64> pricePerUomMinor;
   std::optional<QString> weightUom;
-  std::optional<bool> isLocal;
+  // Sent for a local product only; a product linked to the catalog is never local.
+  bool isLocal = true;
   std::optional<QString> catalogProductId;
   std::optional<QString> catalogSource;
   std::optional<QString> productType;
@@ -57,7 +57,10 @@ struct CreateProductInput {
   std::optional<QString> catalogVariantId;
   std::optional<QString> catalogImageR2Key;
 
-  // "name", "mrp_minor", "selling_price_minor", "unit", then each set field in declaration order.
+  // "name", "mrp_minor" and "selling_price_minor", then each field under its rule (empty texts, a zero
+  // compare-at price or warranty, false flags other than "listed" false are left out; the price by weight or
+  // volume goes only as the whole trio), then the catalog link: "is_local" with the local fields, or
+  // "catalog_product_id", "is_local" false and the catalog fields.
   Json toJson() const;
 };
 

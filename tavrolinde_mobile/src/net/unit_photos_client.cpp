@@ -49,6 +49,7 @@ QCoro::Task<std::optional<QString>> ProductUnitsClient::putPhoto(const UnitPhoto
   MultipartUpload upload;
   upload.path = path;
   upload.form.addFile(QStringLiteral("file"), photo.filename, photo.contentType, photo.bytes);
+  upload.sendTimeout = kPhotoTimeout;
   upload.receiveTimeout = kPhotoTimeout;
   const std::optional<Json> answer = co_await sendMultipart(*api_, std::move(upload));
   if (!answer) co_return std::nullopt;
@@ -88,11 +89,18 @@ QCoro::Task<QList<UploadedUnitPhoto>> ProductUnitsClient::uploadPhotos(QList<Uni
 QCoro::Task<std::optional<Json>> ProductUnitsClient::fetchDossier(QString unitId) {
   const WorkerPath path = WorkerPaths::productUnit(unitId);
   if (path.isErr()) co_return std::nullopt;
-  ApiCallOptions options;
-  options.retry = false;
-  const ApiResult result = co_await api_->getJson(path.value(), options);
-  if (result.isErr() || !result.value().is_object()) co_return std::nullopt;
-  co_return result.value();
+  ApiRequest request;
+  request.path = path.value();
+  const HttpResult result = co_await api_->send(std::move(request));
+  if (result.isErr()) co_return std::nullopt;
+  const HttpResponse &response = result.value();
+  if (response.status < 200 || response.status > 299) co_return std::nullopt;
+  const std::optional<Json> body = decodeResponseJson(response);
+  if (!body || !body->is_object() || readBool(*body, "ok") == false) co_return std::nullopt;
+  // Only the record itself: a "data" of another shape is no dossier.
+  const Json *data = asObject(*body, "data");
+  if (!data || !data->is_object()) co_return std::nullopt;
+  co_return *data;
 }
 
 QCoro::Task<UnitPhotoStampResult> ProductUnitsClient::uploadAndStampPhotos(QList<UnitPhotoUpload> photos,

@@ -2,6 +2,7 @@
 // on the unit.
 #pragma once
 
+#include "tavrolinde_mobile/src/hardware/captured_photo.h"
 #include "tavrolinde_mobile/src/net/api_client.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 #include "tavrolinde_shared/src/utils/json_read.h"
@@ -18,13 +19,8 @@
 
 namespace tavro {
 
-struct UnitPhotoUpload {
-  QByteArray bytes;
-  QString filename;
-  QString contentType;
-
-  bool operator==(const UnitPhotoUpload &) const = default;
-};
+// A unit photo is uploaded exactly as it was captured.
+using UnitPhotoUpload = CapturedPhoto;
 
 // One photo the server stored: its place in the list that was given, and its storage key.
 struct UploadedUnitPhoto {

@@ -78,6 +78,8 @@ WorkerPath WorkerPaths::mobileCatalogProduct(const QString &catalogProductId) {
 WorkerPath WorkerPaths::laptopCatalogProduct(const QString &catalogProductId) {
   return onePath("/api/laptop-catalog/product/", catalogProductId, "catalog product id");
 }
+WorkerPath WorkerPaths::sale(const QString &saleId) { return onePath("/api/sales/", saleId, "sale id"); }
+WorkerPath WorkerPaths::tradeIn(const QString &intakeId) { return onePath("/api/trade-ins/", intakeId, "trade-in id"); }
 WorkerPath WorkerPaths::shiftClose(const QString &shiftId) {
   return onePath("/api/shifts/", shiftId, "shift id", "/close");
 }

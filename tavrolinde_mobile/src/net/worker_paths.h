@@ -38,6 +38,8 @@ class WorkerPaths {
   static WorkerPath mobileCatalogProduct(const QString &catalogProductId);
   static WorkerPath laptopCatalogProduct(const QString &catalogProductId);
   static WorkerPath shiftClose(const QString &shiftId);
+  static WorkerPath sale(const QString &saleId);
+  static WorkerPath tradeIn(const QString &intakeId);
   static WorkerPath receiptHandoffPhotos(const QString &token);
   static WorkerPath receiptHandoffPhoto(const QString &token, const QString &photoId);
   static WorkerPath receiptHandoffPhotoObject(const QString &token, const QString &photoId);

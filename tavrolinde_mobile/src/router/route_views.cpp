@@ -1,5 +1,7 @@
 #include "tavrolinde_mobile/src/router/route_views.h"
 
+#include "tavrolinde_mobile/src/router/route_titles.h"
+
 #include "tavrolinde_mobile/src/state/report_error.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
@@ -121,15 +123,19 @@ QWidget *buildSection(QWidget *parent, const std::function<QWidget *(QWidget *pa
   return new ReleaseErrorFallback(parent);
 }
 
-QWidget *buildRoutePage(const RouteMatch &match, Router &router, QWidget *parent) {
+QWidget *buildRoutePage(const RouteMatch &match, ProviderContainer &container, Router &router, QWidget *parent) {
   return buildSection(parent, [&](QWidget *host) -> QWidget * {
     if (match.isError()) return new RouteErrorScreen(match.state, router, host);
     QWidget *page = nullptr;
-    if (match.route->name == QLatin1String("sale-detail")) {
+    if (match.route->page) {
+      page = match.route->page(match.state, container, router, host);
+    } else if (match.route->name == QLatin1String("sale-detail")) {
       const QString saleNo = match.state.pathParameter(QStringLiteral("saleNo"));
       page = new ParityStub(QStringLiteral("Sale ") + saleNo, QStringLiteral("বিক্রয় ") + saleNo, host);
     } else {
-      page = new ParityStub(match.route->name, match.route->name, host);
+      const auto title = routeTitle(match.route->name);
+      page = title ? new ParityStub(title->first, title->second, host)
+                   : new ParityStub(match.route->name, match.route->name, host);
     }
     page->setProperty("routeName", match.route->name);
     return page;

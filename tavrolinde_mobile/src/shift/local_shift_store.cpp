@@ -161,6 +161,11 @@ void LocalShiftStore::closeLocal(const QString &branchId, qint64 countedCashMino
   });
 }
 
+void LocalShiftStore::discardLocal(const QString &branchId, const QString &workspaceId) {
+  if (branchId.isEmpty() || workspaceId.isEmpty()) return;
+  db().execute(QStringLiteral("DELETE FROM sync_meta WHERE key = ?"), localShiftKey(workspaceId, branchId));
+}
+
 std::optional<LocalShift> LocalShiftStore::currentLocal(const QString &branchId, const QString &workspaceId) {
   if (branchId.isEmpty() || workspaceId.isEmpty()) return std::nullopt;
   const QString key = localShiftKey(workspaceId, branchId);

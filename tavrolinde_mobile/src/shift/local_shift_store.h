@@ -80,6 +80,9 @@ class LocalShiftStore {
                   const std::optional<QString> &managerPinHash, const std::optional<QString> &managerUserId,
                   const std::optional<QString> &reason, const QString &workspaceId);
 
+  // Removes the branch's record without queueing anything: its shift is closed on the server already.
+  void discardLocal(const QString &branchId, const QString &workspaceId);
+
   // The branch's record, or none (also for an empty branch or workspace, without a query). A record that
   // does not decode reads as none and is logged under "shift.local_decode".
   std::optional<LocalShift> currentLocal(const QString &branchId, const QString &workspaceId);

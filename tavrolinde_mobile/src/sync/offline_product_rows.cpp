@@ -83,7 +83,7 @@ std::array<SqlValue, 34> offlineRowOf(const Json &fields, const QString &product
       SqlValue(readCatalogInt(offlineField(fields, "mrp_minor")).value_or(0)),
       SqlValue(readCatalogInt(offlineField(fields, "selling_price_minor")).value_or(0)),
       SqlValue(packSize),
-      SqlValue(offlineText(fields, "unit")),
+      SqlValue(offlineText(fields, "unit").value_or(QStringLiteral("tablet"))),
       SqlValue(offlineTrimmed(fields, "uom_hierarchy_json")),
       SqlValue(offlineText(fields, "ncd_class")),
       SqlValue(offlineIsBool(fields, "is_antibiotic", true) ? 1 : 0),

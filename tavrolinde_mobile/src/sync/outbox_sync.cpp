@@ -5,6 +5,7 @@
 #include "tavrolinde_mobile/src/state/breadcrumbs.h"
 #include "tavrolinde_mobile/src/state/report_error.h"
 #include "tavrolinde_mobile/src/sync/media_upload_queue.h"
+#include "tavrolinde_mobile/src/sync/sale_server_ids.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 
 #include <QRandomGenerator>
@@ -660,6 +661,14 @@ int OutboxSync::Core::judgeAnswer(const Json &body, const QList<OutboxRecord> &r
   sync_breadcrumb(crumb);
   bump();
   bookkeeping("removing old sent rows", [&] { config.writer->gcSentOlderThan(); });
+
+  // A later void names the sale by the server's id; the device's stock movements know only the local one.
+  for (const OutboxRecord *row : sentRows) {
+    if (row->kind != QLatin1String("sales") || !serverIds.contains(row->localId)) continue;
+    bookkeeping("keeping the sale's server id", [&] {
+      rememberSaleServerId(config.writer->database().connection(), slug, row->localId, serverIds.value(row->localId));
+    });
+  }
 
   // Media of an accepted intake may go now; the upload queue takes it up after this drain.
   for (const OutboxRecord *row : sentRows) {

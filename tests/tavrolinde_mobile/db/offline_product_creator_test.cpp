@@ -42,7 +42,7 @@ TEST_F(OfflineProductCreatorTest, CreateWritesASearchableMirrorRowAndOneCreateRo
   EXPECT_EQ(rows[0].keys(), (QStringList{"product_id", "fields"}));
   EXPECT_EQ(rows[0].payload["product_id"], utf8FromQString(first.id));
   EXPECT_EQ(operations_test::keysOf(rows[0].payload["fields"]),
-            (QStringList{"name", "mrp_minor", "selling_price_minor", "unit", "inventory_mode"}));
+            (QStringList{"name", "mrp_minor", "selling_price_minor", "inventory_mode", "is_local"}));
   const QList<Product> found = ProductRepository(database_, StockBranchScope::unscoped(), {}, clock_).search(QStringLiteral("tusca"));
   ASSERT_EQ(found.size(), 1);
   EXPECT_EQ(found[0].id, second.id);

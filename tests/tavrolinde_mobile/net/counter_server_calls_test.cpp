@@ -89,10 +89,15 @@ class PackPriceConvertDialog : public CounterServerCalls {
       if (request.query.hasQueryItem(QStringLiteral("hidden_online"))) return okData(Json::parse(R"({"total":3})"));
       return okData(Json::parse(R"({"items":[{"id":"a","price_paisa":12000,"promo_price_minor":9900}]})"));
     });
-    // Both providers are watched, as on the inventory home.
-    subscriptions_.push_back(container_->listen(inventoryProvider, [](const auto &, const auto &) {}, true));
-    subscriptions_.push_back(container_->listen(hiddenOnlineCountProvider, [](const auto &, const auto &) {}, true));
-    ASSERT_TRUE(processEventsUntil([&] { return productReads_ == 2; }));
+    // Both providers are watched, as on the inventory home. A read counts once its answer has reached the
+    // client: a read the server has only received would fail, and retry on this test's timers, after the
+    // fixture is gone.
+    const auto countSettled = [this](const auto &, const auto &next) {
+      if (!next.isLoading()) ++settledReads_;
+    };
+    subscriptions_.push_back(container_->listen(inventoryProvider, countSettled, true));
+    subscriptions_.push_back(container_->listen(hiddenOnlineCountProvider, countSettled, true));
+    ASSERT_TRUE(processEventsUntil([&] { return settledReads_ == 2; }));
   }
   QPushButton *button(const char *name) {
     // A closed panel may linger until its deferred deletion: only a shown button counts.
@@ -110,6 +115,7 @@ class PackPriceConvertDialog : public CounterServerCalls {
 
   QWidget window_;
   int productReads_ = 0;
+  int settledReads_ = 0;
   std::vector<ProviderSubscription> subscriptions_;
 };
 
@@ -126,7 +132,8 @@ TEST_F(PackPriceConvertDialog, ConfirmSendsAllAndReloadsBothLists) {
   }(&window_, *container_));
   ASSERT_TRUE(processEventsUntil([&] { return button("inventory-hidden-online-confirm") != nullptr; }));
   QTest::mouseClick(button("inventory-hidden-online-confirm"), Qt::LeftButton);
-  ASSERT_TRUE(processEventsUntil([&] { return running.done() && productReads_ == 4; }));
+  ASSERT_TRUE(processEventsUntil([&] { return running.done() && settledReads_ == 4; }));
+  EXPECT_EQ(productReads_, 4);
   EXPECT_EQ(Json::parse(sent.toStdString()), Json::parse(R"({"all":true})"));
   EXPECT_EQ(notice(), "3 product(s) converted — 2 need manual review");
 }
@@ -172,7 +179,7 @@ TEST(InventoryProductPrice, EffectivePrice) {
   };
   for (const Case &c : {Case{12000, 9900, 9900}, Case{12000, 12000, 12000}, Case{12000, 15000, 12000},
                         Case{0, 500, 0}, Case{12000, 0, 0}, Case{12000, std::nullopt, 12000}}) {
-    EXPECT_EQ((inventory::Product{QString(), QString(), c.regular, c.promo}.effectivePricePaisa()), c.effective);
+    EXPECT_EQ((inventory::Product{.pricePaisa = c.regular, .promoPriceMinor = c.promo}.effectivePricePaisa()), c.effective);
   }
 }
 

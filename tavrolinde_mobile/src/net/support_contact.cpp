@@ -1,0 +1,26 @@
+#include "tavrolinde_mobile/src/net/support_contact.h"
+
+#include "tavrolinde_mobile/src/net/wire_fields.h"
+#include "tavrolinde_shared/src/utils/text.h"
+
+namespace tavro {
+
+namespace support_contact_detail {
+
+std::optional<QString> trimmedContactText(const Json &data, std::string_view key) {
+  const std::optional<QString> text = wireText(data, key);
+  if (!text) return std::nullopt;
+  QString trimmed = trimText(*text);
+  if (trimmed.isEmpty()) return std::nullopt;
+  return trimmed;
+}
+
+}  // namespace support_contact_detail
+
+SupportContact SupportContact::fromJson(const Json &data) {
+  using support_contact_detail::trimmedContactText;
+  return SupportContact{trimmedContactText(data, "phone"), trimmedContactText(data, "whatsapp"),
+                        trimmedContactText(data, "hours_en"), trimmedContactText(data, "hours_bn")};
+}
+
+}  // namespace tavro

@@ -1,0 +1,132 @@
+// Refunding and voiding a completed sale that the server knows. Both need a reason and the signed-in
+// user's own manager PIN (sent only as the attestation hash of the user id, ":" and the PIN) and are queued
+// offline-first as one outbox row ("sale.refund", "sale.void") that the sync engine pushes; the server
+// applies them. A void also marks the device's own stock movements of that sale 'void_pending'.
+//
+// What is still refundable counts what the server has refunded and the refunds this device has queued and
+// not yet sent, so a second tap or a second refund never takes more than the sale's total; a sale whose
+// void waits to be sent takes no refund and no second void.
+#pragma once
+
+#include "tavrolinde_mobile/src/db/app_database.h"
+#include "tavrolinde_mobile/src/sync/outbox_writer.h"
+#include "tavrolinde_shared/src/state/provider_container.h"
+#include "tavrolinde_shared/src/utils/clock.h"
+#include "tavrolinde_shared/src/utils/result.h"
+
+#include <QList>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <variant>
+
+namespace tavro {
+
+enum class RefundMethod { cash, onAccount };
+// What "refund_method" carries: "cash", "on_account".
+QString refundMethodWireText(RefundMethod method);
+
+struct RefundLine {
+  QString lineId;  // the sold line's id
+  double qty = 0;
+  qint64 amountPaisa = 0;
+  // {"line_id", "qty", "amount_paisa"}.
+  Json toJson() const;
+  bool operator==(const RefundLine &) const = default;
+};
+
+struct FullRefund {
+  qint64 amountPaisa = 0;  // the sale's total
+  bool operator==(const FullRefund &) const = default;
+};
+struct PartialRefund {
+  QList<RefundLine> lines;
+  qint64 totalMinor() const;
+  bool operator==(const PartialRefund &) const = default;
+};
+using RefundSpec = std::variant<FullRefund, PartialRefund>;
+
+enum class SaleActionErrorKind {
+  noWorkspace,
+  unsyncedSale,
+  invalidReason,
+  invalidPin,
+  invalidRefund,
+  noCustomerForAccount,
+  missingActor,
+  voidPending,  // the sale's void is queued and not yet sent
+  storageError,
+};
+
+class SaleActionError {
+ public:
+  SaleActionError(SaleActionErrorKind kind, QString message) : kind_(kind), message_(std::move(message)) {}
+  SaleActionErrorKind kind() const { return kind_; }
+  const QString &message() const { return message_; }
+  // "SaleActionNoWorkspace", "SaleActionUnsyncedSale", ...
+  QString typeName() const;
+  bool operator==(const SaleActionError &) const = default;
+
+ private:
+  SaleActionErrorKind kind_;
+  QString message_;
+};
+
+using SaleActionResult = Result<void, SaleActionError>;
+
+enum class SaleActionEvent { refunded, voided };
+
+// The channel the controller announces its actions on.
+class SaleActionEventSink {
+ public:
+  using Listener = std::function<void(SaleActionEvent)>;
+  void add(SaleActionEvent event);
+  void subscribe(Listener listener) { listeners_.append(std::move(listener)); }
+
+ private:
+  QList<Listener> listeners_;
+};
+
+// Server sale ids begin with "sal_" (any case) and are longer than 4 characters.
+bool isServerSaleId(const QString &saleId);
+
+class SaleActionsController {
+ public:
+  SaleActionsController(std::shared_ptr<OutboxWriter> writer, std::shared_ptr<AppDatabase> database,
+                        std::optional<QString> workspaceSlug, std::shared_ptr<SaleActionEventSink> events,
+                        const Clock &clock = systemClock());
+
+  // `refundedMinor` is what the server has already refunded of the sale (Sale.refundedAmountMinor).
+  SaleActionResult refundSale(const QString &pin, RefundMethod method, const QString &reason,
+                              const std::optional<QString> &actorUserId, const std::optional<QString> &customerId,
+                              const QString &saleId, const QString &saleNo, qint64 saleTotalMinor,
+                              const RefundSpec &spec, qint64 refundedMinor = 0);
+  SaleActionResult voidSale(const QString &pin, const QString &reason, const QString &saleId, const QString &saleNo,
+                            const std::optional<QString> &actorUserId);
+
+ private:
+  struct Queued {
+    qint64 refundsMinor = 0;
+    bool voidQueued = false;
+  };
+  // The sale's "sale.refund" and "sale.void" rows of this workspace that have not been sent.
+  Queued queuedFor(const QString &saleId) const;
+  std::optional<SaleActionError> validateRefund(const RefundSpec &spec, qint64 saleTotalMinor, qint64 refundedMinor,
+                                                qint64 queuedMinor) const;
+  void stampLocalVoid(const QString &saleId);
+
+  std::shared_ptr<OutboxWriter> writer_;
+  std::shared_ptr<AppDatabase> database_;
+  std::optional<QString> slug_;
+  std::shared_ptr<SaleActionEventSink> events_;
+  const Clock *clock_;
+};
+
+extern const Provider<std::shared_ptr<SaleActionEventSink>> saleActionEventSinkProvider;
+// Rebuilt when the outbox writer, the database or the active workspace changes; no writer or workspace
+// before the database is open (every action then answers "No active workspace").
+extern const Provider<std::shared_ptr<SaleActionsController>> saleActionsControllerProvider;
+
+}  // namespace tavro

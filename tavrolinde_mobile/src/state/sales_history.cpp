@@ -1,0 +1,410 @@
+#include "tavrolinde_mobile/src/state/sales_history.h"
+
+#include "tavrolinde_mobile/src/net/api_client_provider.h"
+#include "tavrolinde_mobile/src/net/api_error_exception.h"
+#include "tavrolinde_mobile/src/net/object_rows.h"
+#include "tavrolinde_mobile/src/net/wire_fields.h"
+#include "tavrolinde_mobile/src/net/worker_paths.h"
+#include "tavrolinde_mobile/src/util/datetime.h"
+
+#include <QHashFunctions>
+#include <QTime>
+
+#include <algorithm>
+#include <cmath>
+
+namespace tavro {
+
+namespace sales_history_detail {
+
+// A text key that may be missing; the empty text counts as none.
+std::optional<QString> optionalSaleText(const Json &object, std::string_view key) {
+  std::optional<QString> text = wireText(object, key);
+  if (text && text->isEmpty()) return std::nullopt;
+  return text;
+}
+
+// Any value turned into text ("sale_no" may come as a number).
+QString anyAsText(const Json *value) {
+  if (!value || value->is_null()) return QString();
+  if (value->is_string()) return qStringFromUtf8(value->get<std::string>());
+  return qStringFromUtf8(value->dump());
+}
+
+const char *statusQuery(SaleStatus status) {
+  switch (status) {
+    case SaleStatus::voided: return "voided";
+    case SaleStatus::pending: return "pending";
+    case SaleStatus::refunded: return "refunded_any";
+    case SaleStatus::completed:
+    case SaleStatus::unknown: break;
+  }
+  return "completed";
+}
+
+qint64 wholeNonNegative(double quantity) { return std::max<qint64>(0, qint64(std::trunc(quantity))); }
+
+}  // namespace sales_history_detail
+
+using namespace sales_history_detail;
+
+QString toString(SaleStatus status) {
+  switch (status) {
+    case SaleStatus::completed: return QStringLiteral("SaleStatus.completed");
+    case SaleStatus::voided: return QStringLiteral("SaleStatus.voided");
+    case SaleStatus::pending: return QStringLiteral("SaleStatus.pending");
+    case SaleStatus::refunded: return QStringLiteral("SaleStatus.refunded");
+    case SaleStatus::unknown: break;
+  }
+  return QStringLiteral("SaleStatus.unknown");
+}
+
+QString toString(PaymentProvider provider) {
+  switch (provider) {
+    case PaymentProvider::cash: return QStringLiteral("PaymentProvider.cash");
+    case PaymentProvider::bkash: return QStringLiteral("PaymentProvider.bkash");
+    case PaymentProvider::nagad: return QStringLiteral("PaymentProvider.nagad");
+    case PaymentProvider::card: return QStringLiteral("PaymentProvider.card");
+    case PaymentProvider::onAccount: return QStringLiteral("PaymentProvider.onAccount");
+    case PaymentProvider::other: break;
+  }
+  return QStringLiteral("PaymentProvider.other");
+}
+
+SaleStatus parseSaleStatus(const std::optional<QString> &text) {
+  if (!text) return SaleStatus::unknown;
+  if (*text == QLatin1String("completed")) return SaleStatus::completed;
+  if (*text == QLatin1String("voided")) return SaleStatus::voided;
+  if (*text == QLatin1String("pending")) return SaleStatus::pending;
+  if (*text == QLatin1String("refunded")) return SaleStatus::refunded;
+  return SaleStatus::unknown;
+}
+
+PaymentProvider parsePaymentProvider(const std::optional<QString> &text) {
+  if (!text) return PaymentProvider::other;
+  const QString lower = text->toLower();
+  if (lower == QLatin1String("cash")) return PaymentProvider::cash;
+  if (lower == QLatin1String("bkash")) return PaymentProvider::bkash;
+  if (lower == QLatin1String("nagad")) return PaymentProvider::nagad;
+  if (lower == QLatin1String("card") || lower == QLatin1String("card_visa") || lower == QLatin1String("card_master")) {
+    return PaymentProvider::card;
+  }
+  if (lower == QLatin1String("on_account")) return PaymentProvider::onAccount;
+  return PaymentProvider::other;
+}
+
+QDateTime parseSaleTimestamp(const Json *value) {
+  const QDateTime epoch = QDateTime::fromMSecsSinceEpoch(0, Qt::UTC);
+  if (!value) return epoch;
+  if (value->is_number()) {
+    const double number = value->get<double>();
+    if (number > 1e12) {
+      const std::optional<qint64> millis = readWholeNumber(*value);
+      return millis ? QDateTime::fromMSecsSinceEpoch(*millis, Qt::UTC) : epoch;
+    }
+    const std::optional<qint64> seconds = readWholeNumber(*value);
+    return seconds ? QDateTime::fromSecsSinceEpoch(*seconds, Qt::UTC) : epoch;
+  }
+  if (value->is_string()) {
+    const std::optional<QDateTime> parsed = parseDateTimeText(qStringFromUtf8(value->get<std::string>()));
+    return parsed ? parsed->toUTC() : epoch;
+  }
+  return epoch;
+}
+
+Sale Sale::fromJson(const Json &object) {
+  Sale sale;
+  sale.id = wireText(object, "id").value_or(QString());
+  sale.saleNo = anyAsText(findField(object, "sale_no"));
+  sale.customerId = optionalSaleText(object, "customer_id");
+  sale.cashierUserId = optionalSaleText(object, "cashier_user_id");
+  sale.branchId = optionalSaleText(object, "branch_id");
+  sale.subtotalMinor = wireWholeNumber(object, "subtotal_minor").value_or(0);
+  sale.discountMinor = wireWholeNumber(object, "discount_minor").value_or(0);
+  sale.vatMinor = wireWholeNumber(object, "vat_minor").value_or(0);
+  sale.totalMinor = wireWholeNumber(object, "total_minor").value_or(0);
+  sale.status = parseSaleStatus(wireText(object, "status"));
+  sale.createdAt = parseSaleTimestamp(findField(object, "created_at"));
+  if (const Json *voided = findField(object, "voided_at"); voided && !voided->is_null()) {
+    sale.voidedAt = parseSaleTimestamp(voided);
+  }
+  sale.voidReason = optionalSaleText(object, "void_reason");
+  sale.cashierName = optionalSaleText(object, "cashier_name");
+  if (const std::optional<QString> method = wireText(object, "primary_payment_method")) {
+    sale.primaryPaymentMethod = parsePaymentProvider(method);
+  }
+  sale.refundedAmountMinor = wireWholeNumber(object, "refunded_amount_minor").value_or(0);
+  sale.onAccountMinor = wireWholeNumber(object, "on_account_minor").value_or(0);
+  return sale;
+}
+
+SaleItem SaleItem::fromJson(const Json &object) {
+  SaleItem item;
+  item.id = wireText(object, "id").value_or(QString());
+  item.name = wireText(object, "name").value_or(QString());
+  if (const std::optional<QString> label = wireText(object, "variant_label")) {
+    if (!label->trimmed().isEmpty()) item.variantLabel = label->trimmed();
+  }
+  checkWireNumber(object, "qty");
+  item.quantity = readReal(object, "qty").value_or(0);
+  item.uom = wireText(object, "uom").value_or(QString());
+  item.unitPriceMinor = wireWholeNumber(object, "unit_price_minor").value_or(0);
+  item.lineTotalMinor = wireWholeNumber(object, "line_total_minor").value_or(0);
+  item.productId = wireText(object, "product_id");
+  item.sku = wireText(object, "sku");
+  item.batchId = wireText(object, "batch_id");
+  item.batchNo = wireText(object, "batch_no");
+  item.mrpMinor = wireWholeNumber(object, "mrp_minor");
+  item.serialNo = wireText(object, "serial_no");
+  item.imei = wireText(object, "imei");
+  item.warrantyDays = wireWholeNumber(object, "warranty_days");
+  return item;
+}
+
+SalePayment SalePayment::fromJson(const Json &object) {
+  return {parsePaymentProvider(wireText(object, "provider")), wireWholeNumber(object, "amount_minor").value_or(0)};
+}
+
+SaleDetail SaleDetail::fromJson(const Json &object) {
+  return {Sale::fromJson(object), objectRowsOf<SaleItem>(object, "items"), objectRowsOf<SalePayment>(object, "payments")};
+}
+
+bool SalesFilter::isSearching() const { return searchText.trimmed().size() >= 2; }
+
+bool SalesFilter::hasServerFilters() const {
+  return from || to || status || isSearching() || (cashierUserId && !cashierUserId->isEmpty());
+}
+
+bool SalesFilter::isActive() const { return hasServerFilters() || !searchText.trimmed().isEmpty() || paymentMethod; }
+
+ApiQuery SalesFilter::toServerQuery() const {
+  ApiQuery query;
+  const bool searching = isSearching();
+  if (searching) query.append({QStringLiteral("q"), searchText.trimmed()});
+  if (from && !searching) query.append({QStringLiteral("from"), QString::number(*from)});
+  if (to && !searching) query.append({QStringLiteral("to"), QString::number(*to)});
+  if (status) query.append({QStringLiteral("status"), QString::fromLatin1(statusQuery(*status))});
+  if (cashierUserId && !cashierUserId->isEmpty()) query.append({QStringLiteral("cashier_user_id"), *cashierUserId});
+  return query;
+}
+
+SalesFilter SalesFilter::copyWith(const QString &search) const {
+  SalesFilter next = *this;
+  next.searchText = search;
+  return next;
+}
+
+size_t qHash(const SalesFilter &filter, size_t seed) noexcept {
+  return qHashMulti(seed, filter.from.value_or(-1), filter.to.value_or(-1),
+                    filter.status ? int(*filter.status) : -1, filter.cashierUserId.value_or(QString()), filter.searchText,
+                    filter.paymentMethod ? int(*filter.paymentMethod) : -1);
+}
+
+SalesHistoryState SalesHistoryState::copyWith(const Changes &c) const {
+  SalesHistoryState next = *this;
+  if (c.items) next.items = *c.items;
+  if (c.nextCursor) next.nextCursor = c.nextCursor;
+  if (c.clearNextCursor) next.nextCursor.reset();
+  if (c.hasMore) next.hasMore = *c.hasMore;
+  if (c.isLoading) next.isLoading = *c.isLoading;
+  if (c.isLoadingMore) next.isLoadingMore = *c.isLoadingMore;
+  if (c.filter) next.filter = *c.filter;
+  if (c.error) next.error = c.error;
+  if (c.clearError) next.error.reset();
+  return next;
+}
+
+SalesPage parseSalesPage(const Json &data) {
+  SalesPage page;
+  page.items = objectRowsOf<Sale>(data, "items");
+  if (const std::optional<QString> cursor = readString(data, "next_cursor"); cursor && !cursor->isEmpty()) {
+    page.nextCursor = cursor;
+  }
+  const bool more = wireBool(data, "has_more").value_or(page.nextCursor.has_value());
+  page.hasMore = more && page.nextCursor.has_value();
+  return page;
+}
+
+QCoro::Task<Result<SalesPage, AuthApiError>> fetchSalesPage(std::shared_ptr<ApiClient> api,
+                                                            std::optional<QString> cursor, SalesFilter filter) {
+  if (!api) co_return Ok(SalesPage{});
+  ApiCallOptions options;
+  options.query.append({QStringLiteral("limit"), QStringLiteral("50")});
+  options.query.append(filter.toServerQuery());
+  if (cursor && !cursor->isEmpty()) options.query.append({QStringLiteral("cursor"), *cursor});
+  const ApiResult answer = co_await api->getJson(QStringLiteral("/api/sales"), std::move(options));
+  if (answer.isErr()) co_return Err(answer.error());
+  try {
+    co_return Ok(parseSalesPage(answer.value()));
+  } catch (const std::exception &fault) {
+    co_return Err(AuthApiError::server(200, std::nullopt,
+                                       QStringLiteral("Malformed sales page: ") + QString::fromUtf8(fault.what())));
+  }
+}
+
+QCoro::Task<Result<SaleDetail, AuthApiError>> fetchSaleDetail(std::shared_ptr<ApiClient> api, QString saleId) {
+  if (!api) co_return Err(AuthApiError::unauthorized(QStringLiteral("No active workspace")));
+  const WorkerPath path = WorkerPaths::sale(saleId);
+  if (path.isErr()) co_return Err(path.error());
+  const ApiResult answer = co_await api->getJson(path.value());
+  if (answer.isErr()) co_return Err(answer.error());
+  try {
+    co_return Ok(SaleDetail::fromJson(answer.value()));
+  } catch (const std::exception &fault) {
+    co_return Err(AuthApiError::server(200, std::nullopt,
+                                       QStringLiteral("Malformed sale detail: ") + QString::fromUtf8(fault.what())));
+  }
+}
+
+QList<Sale> applyClientFilters(const QList<Sale> &sales, const SalesFilter &filter) {
+  if (!filter.paymentMethod) return sales;
+  QList<Sale> kept;
+  for (const Sale &sale : sales) {
+    if (sale.primaryPaymentMethod == filter.paymentMethod) kept.append(sale);
+  }
+  return kept;
+}
+
+QList<Sale> filterByRange(const QList<Sale> &sales, SalesDateRange range, const QDateTime &now) {
+  const QDateTime today = QDateTime(now.toLocalTime().date(), QTime(0, 0), Qt::LocalTime);
+  QDateTime start = today;
+  QDateTime end = today.addDays(1);
+  if (range == SalesDateRange::yesterday) {
+    start = today.addDays(-1);
+    end = today;
+  } else if (range == SalesDateRange::last7d) {
+    start = today.addDays(-6);
+  }
+  QList<Sale> kept;
+  for (const Sale &sale : sales) {
+    const QDateTime created = sale.createdAt.toLocalTime();
+    if (created >= start && created < end) kept.append(sale);
+  }
+  return kept;
+}
+
+qint64 revenueMinor(const QList<Sale> &sales) {
+  qint64 sum = 0;
+  for (const Sale &sale : sales) {
+    if (sale.status == SaleStatus::completed) sum += std::max<qint64>(0, sale.totalMinor - sale.refundedAmountMinor);
+  }
+  return sum;
+}
+
+qint64 refundedMinorTotal(const QList<Sale> &sales) {
+  qint64 sum = 0;
+  for (const Sale &sale : sales) {
+    if (sale.status == SaleStatus::completed) sum += sale.refundedAmountMinor;
+  }
+  return sum;
+}
+
+qint64 deriveLineDiscountMinor(const SaleItem &item) {
+  const qint64 gross = wholeNonNegative(item.quantity) * std::max<qint64>(0, item.unitPriceMinor);
+  return std::max<qint64>(0, gross - std::max<qint64>(0, item.lineTotalMinor));
+}
+
+SaleDiscountDisplay deriveSaleDiscountDisplay(const QList<SaleItem> &items, qint64 saleSubtotalMinor) {
+  qint64 gross = 0;
+  for (const SaleItem &item : items) gross += wholeNonNegative(item.quantity) * std::max<qint64>(0, item.unitPriceMinor);
+  return {gross, std::max<qint64>(0, gross - std::max<qint64>(0, saleSubtotalMinor))};
+}
+
+std::optional<QString> saleLineIdentityLabel(const SaleItem &item, bool bengali) {
+  const QString imei = item.imei.value_or(QString()).trimmed();
+  if (!imei.isEmpty()) return (bengali ? QStringLiteral("আইএমইআই") : QStringLiteral("IMEI")) + QStringLiteral(": ") + imei;
+  const QString serial = item.serialNo.value_or(QString()).trimmed();
+  if (!serial.isEmpty()) {
+    return (bengali ? QStringLiteral("সিরিয়াল") : QStringLiteral("Serial")) + QStringLiteral(": ") + serial;
+  }
+  return std::nullopt;
+}
+
+SalesHistoryController::SalesHistoryController(std::shared_ptr<ApiClient> api)
+    : StateNotifier(SalesHistoryState{}), api_(std::move(api)) {}
+
+QCoro::Task<void> SalesHistoryController::refresh() {
+  const auto alive = keepAlive();
+  const quint64 generation = ++generation_;
+  const SalesFilter filter = state().filter;
+  setState(state().copyWith({.isLoading = true, .clearError = true}));
+  Result<SalesPage, AuthApiError> page = co_await fetchSalesPage(api_, std::nullopt, filter);
+  if (!mounted() || generation != generation_) co_return;
+  if (page.isErr()) {
+    // A next-page load this refresh superseded has been dropped, so its flag goes down too.
+    setState(state().copyWith({.isLoading = false, .isLoadingMore = false, .error = page.error().message()}));
+    co_return;
+  }
+  SalesHistoryState next;
+  next.items = page.value().items;
+  next.loaded = true;
+  next.nextCursor = page.value().nextCursor;
+  next.hasMore = page.value().hasMore;
+  next.filter = filter;
+  setState(std::move(next));
+}
+
+QCoro::Task<void> SalesHistoryController::loadMore() {
+  const auto alive = keepAlive();
+  const SalesHistoryState &now = state();
+  if (now.isLoading || now.isLoadingMore || !now.hasMore) co_return;
+  if (!now.loaded) {
+    co_await refresh();
+    co_return;
+  }
+  if (!now.nextCursor || now.nextCursor->isEmpty()) {
+    setState(now.copyWith({.hasMore = false}));
+    co_return;
+  }
+  const quint64 generation = generation_;
+  const QString cursor = *now.nextCursor;
+  const SalesFilter filter = now.filter;
+  setState(now.copyWith({.isLoadingMore = true, .clearError = true}));
+  Result<SalesPage, AuthApiError> page = co_await fetchSalesPage(api_, cursor, filter);
+  if (!mounted() || generation != generation_) co_return;
+  if (page.isErr()) {
+    setState(state().copyWith({.isLoadingMore = false, .error = page.error().message()}));
+    co_return;
+  }
+  QList<Sale> items = state().items;
+  items.append(page.value().items);
+  SalesHistoryState next = state().copyWith({.items = std::move(items), .hasMore = page.value().hasMore,
+                                             .isLoadingMore = false});
+  next.nextCursor = page.value().nextCursor;
+  setState(std::move(next));
+}
+
+QCoro::Task<void> SalesHistoryController::applyFilter(SalesFilter filter) {
+  const auto alive = keepAlive();
+  const bool reload = filter.toServerQuery() != state().filter.toServerQuery();
+  setState(state().copyWith({.filter = filter}));
+  if (reload) co_await refresh();
+}
+
+const StateNotifierProvider<SalesHistoryController> salesHistoryControllerProvider{
+    QStringLiteral("salesHistoryControllerProvider"),
+    [](Ref &ref) { return std::make_shared<SalesHistoryController>(ref.watch(apiClientProvider)); },
+    Lifetime::autoDispose};
+
+const FutureProvider<QList<Sale>> salesHistoryProvider{
+    QStringLiteral("salesHistoryProvider"),
+    [](Ref ref) -> QCoro::Task<QList<Sale>> {
+      std::shared_ptr<ApiClient> api = ref.watch(apiClientProvider);
+      SalesFilter defaults;
+      Result<SalesPage, AuthApiError> page = co_await fetchSalesPage(std::move(api), std::nullopt, std::move(defaults));
+      if (page.isErr()) throw ApiErrorException(page.error());
+      co_return page.value().items;
+    },
+    Lifetime::autoDispose};
+
+const FutureProviderFamily<SaleDetail, QString> saleDetailProvider{
+    QStringLiteral("saleDetailProvider"),
+    [](Ref ref, QString saleId) -> QCoro::Task<SaleDetail> {
+      std::shared_ptr<ApiClient> api = ref.watch(apiClientProvider);
+      Result<SaleDetail, AuthApiError> detail = co_await fetchSaleDetail(std::move(api), std::move(saleId));
+      if (detail.isErr()) throw ApiErrorException(detail.error());
+      co_return detail.value();
+    },
+    Lifetime::autoDispose};
+
+}  // namespace tavro

@@ -1,0 +1,209 @@
+// The server's list of the workspace's past sales, read page by page with a cursor and narrowed by
+// server-side criteria (dates, status, cashier, search text) and device-side ones (payment method, quick
+// date range), with one sale's detail fetched on demand, and the small figures the list and detail views
+// show (revenue, refunds, line and sale discounts, the unit identity of a line).
+//
+// Loads never overlap in effect: a refresh or a filter change supersedes a running load, whose answer is
+// then dropped, so a filter change during a slow load shows only the new filter's rows. Every failure, a
+// page that cannot be read included, ends the loading and keeps the rows already shown.
+#pragma once
+
+#include "tavrolinde_mobile/src/net/api_client.h"
+#include "tavrolinde_shared/src/state/provider_container.h"
+#include "tavrolinde_shared/src/utils/json_read.h"
+#include "tavrolinde_shared/src/utils/result.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <qcoro/qcorotask.h>
+
+#include <memory>
+#include <optional>
+
+namespace tavro {
+
+enum class SaleStatus { completed, voided, pending, refunded, unknown };
+enum class PaymentProvider { cash, bkash, nagad, card, onAccount, other };
+
+// "SaleStatus.completed", "PaymentProvider.onAccount".
+QString toString(SaleStatus status);
+QString toString(PaymentProvider provider);
+
+// The exact lower-case wire texts; anything else, and none, is unknown.
+SaleStatus parseSaleStatus(const std::optional<QString> &text);
+// Lower-cased: "cash", "bkash", "nagad", "card"/"card_visa"/"card_master", "on_account"; else other.
+PaymentProvider parsePaymentProvider(const std::optional<QString> &text);
+// A number above 10^12 is epoch milliseconds, any other number epoch seconds; a text is ISO-8601 (without a
+// zone: local time); anything else, and an unreadable text, is the epoch. Always UTC.
+QDateTime parseSaleTimestamp(const Json *value);
+
+struct Sale {
+  QString id;
+  QString saleNo;
+  std::optional<QString> customerId;
+  std::optional<QString> cashierUserId;
+  std::optional<QString> branchId;
+  qint64 subtotalMinor = 0;
+  qint64 discountMinor = 0;
+  qint64 vatMinor = 0;
+  qint64 totalMinor = 0;
+  SaleStatus status = SaleStatus::unknown;
+  QDateTime createdAt;
+  std::optional<QDateTime> voidedAt;
+  std::optional<QString> voidReason;
+  std::optional<QString> cashierName;
+  std::optional<PaymentProvider> primaryPaymentMethod;
+  qint64 refundedAmountMinor = 0;
+  qint64 onAccountMinor = 0;
+
+  // Throws WireFieldTypeError when a key holds a value of the wrong type.
+  static Sale fromJson(const Json &object);
+  bool operator==(const Sale &) const = default;
+};
+
+struct SaleItem {
+  QString id;
+  QString name;
+  std::optional<QString> variantLabel;  // trimmed; none when blank
+  double quantity = 0;                  // as sent; fractional for weighed goods
+  QString uom;
+  qint64 unitPriceMinor = 0;
+  qint64 lineTotalMinor = 0;
+  std::optional<QString> productId;
+  std::optional<QString> sku;
+  std::optional<QString> batchId;
+  std::optional<QString> batchNo;
+  std::optional<qint64> mrpMinor;
+  std::optional<QString> serialNo;
+  std::optional<QString> imei;
+  std::optional<qint64> warrantyDays;
+
+  static SaleItem fromJson(const Json &object);
+  bool operator==(const SaleItem &) const = default;
+};
+
+struct SalePayment {
+  PaymentProvider provider = PaymentProvider::other;
+  qint64 amountMinor = 0;
+  static SalePayment fromJson(const Json &object);
+  bool operator==(const SalePayment &) const = default;
+};
+
+struct SaleDetail {
+  Sale sale;
+  QList<SaleItem> items;
+  QList<SalePayment> payments;
+  // The sale from the object itself, "items" and "payments" (elements that are not objects skipped).
+  static SaleDetail fromJson(const Json &object);
+  bool operator==(const SaleDetail &) const = default;
+};
+
+struct SalesPage {
+  QList<Sale> items;
+  bool hasMore = false;
+  std::optional<QString> nextCursor;
+  bool operator==(const SalesPage &) const = default;
+};
+
+struct SalesFilter {
+  std::optional<qint64> from;  // epoch seconds, inclusive
+  std::optional<qint64> to;    // epoch seconds, exclusive
+  std::optional<SaleStatus> status;
+  std::optional<QString> cashierUserId;
+  QString searchText;
+  std::optional<PaymentProvider> paymentMethod;  // applied on the device only
+
+  // The trimmed search has at least 2 characters; the date range is then not sent.
+  bool isSearching() const;
+  bool hasServerFilters() const;
+  // Also a one-character search or a payment method.
+  bool isActive() const;
+  // "q", "from", "to", "status", "cashier_user_id", in this order, each only when it applies.
+  ApiQuery toServerQuery() const;
+  SalesFilter copyWith(const QString &search) const;
+  bool operator==(const SalesFilter &) const = default;
+};
+size_t qHash(const SalesFilter &filter, size_t seed = 0) noexcept;
+
+struct SalesHistoryState {
+  QList<Sale> items;
+  bool loaded = false;
+  std::optional<QString> nextCursor;
+  bool hasMore = true;
+  bool isLoading = false;
+  bool isLoadingMore = false;
+  SalesFilter filter;
+  std::optional<QString> error;
+
+  struct Changes {
+    std::optional<QList<Sale>> items = std::nullopt;
+    std::optional<QString> nextCursor = std::nullopt;
+    bool clearNextCursor = false;
+    std::optional<bool> hasMore = std::nullopt;
+    std::optional<bool> isLoading = std::nullopt;
+    std::optional<bool> isLoadingMore = std::nullopt;
+    std::optional<SalesFilter> filter = std::nullopt;
+    std::optional<QString> error = std::nullopt;
+    bool clearError = false;
+  };
+  // The loaded flag always carries over.
+  SalesHistoryState copyWith(const Changes &changes) const;
+  bool operator==(const SalesHistoryState &) const = default;
+};
+
+struct SaleDiscountDisplay {
+  qint64 grossMinor = 0;
+  qint64 lineDiscountMinor = 0;
+  bool operator==(const SaleDiscountDisplay &) const = default;
+};
+
+// GET "/api/sales" with "limit" 50, the filter's server query and "cursor" when given. Without a client an
+// empty last page. A page that cannot be read is an AuthServerError.
+QCoro::Task<Result<SalesPage, AuthApiError>> fetchSalesPage(std::shared_ptr<ApiClient> api,
+                                                            std::optional<QString> cursor, SalesFilter filter = {});
+// "has_more" when given, else whether there is a cursor; more only with a cursor.
+SalesPage parseSalesPage(const Json &data);
+
+// GET "/api/sales/<id>" (one encoded path segment; an id that cannot be one is refused unsent).
+QCoro::Task<Result<SaleDetail, AuthApiError>> fetchSaleDetail(std::shared_ptr<ApiClient> api, QString saleId);
+
+QList<Sale> applyClientFilters(const QList<Sale> &sales, const SalesFilter &filter);
+
+enum class SalesDateRange { today, yesterday, last7d };
+// Created times compared in the device's local time, from the start of the local day of `now`.
+QList<Sale> filterByRange(const QList<Sale> &sales, SalesDateRange range, const QDateTime &now);
+
+// Completed sales only: total less refunded, never below 0 per sale.
+qint64 revenueMinor(const QList<Sale> &sales);
+// The refunded amounts of completed sales.
+qint64 refundedMinorTotal(const QList<Sale> &sales);
+qint64 deriveLineDiscountMinor(const SaleItem &item);
+SaleDiscountDisplay deriveSaleDiscountDisplay(const QList<SaleItem> &items, qint64 saleSubtotalMinor);
+// "IMEI: …" over "Serial: …" (Bengali "আইএমইআই", "সিরিয়াল"); none without either.
+std::optional<QString> saleLineIdentityLabel(const SaleItem &item, bool bengali);
+
+class SalesHistoryController : public StateNotifier<SalesHistoryState> {
+ public:
+  explicit SalesHistoryController(std::shared_ptr<ApiClient> api);
+
+  // The first page with the current filter; supersedes any running load.
+  QCoro::Task<void> refresh();
+  // The next page; only when no load runs and more exist (a refresh first when nothing was loaded).
+  QCoro::Task<void> loadMore();
+  // Stores the filter; reloads when its server query differs from the current one.
+  QCoro::Task<void> applyFilter(SalesFilter filter);
+
+ private:
+  std::shared_ptr<ApiClient> api_;
+  quint64 generation_ = 0;
+};
+
+// A fresh controller per watching screen (and per API client); it loads nothing by itself.
+extern const StateNotifierProvider<SalesHistoryController> salesHistoryControllerProvider;
+// The first page's sales (default filter) of the active API client; empty without one.
+extern const FutureProvider<QList<Sale>> salesHistoryProvider;
+// One sale's detail; fails with ApiErrorException ("No active workspace" without an API client).
+extern const FutureProviderFamily<SaleDetail, QString> saleDetailProvider;
+
+}  // namespace tavro

@@ -1,0 +1,132 @@
+#include "tavrolinde_mobile/src/update/update_state.h"
+
+#include "tavrolinde_mobile/src/state/app_services.h"
+
+namespace tavro {
+
+const Provider<std::shared_ptr<AutoUpdateService>> autoUpdateProvider{
+    QStringLiteral("autoUpdateProvider"), [](Ref &ref) {
+      std::shared_ptr<AutoUpdateService> service = createAutoUpdateService();
+      ref.onDispose([service] { service->dispose(); });
+      return service;
+    }};
+
+UpdateUiState reduceUpdateEvent(const UpdateUiState &state, const UpdateEvent &event, const QDateTime &now) {
+  UpdateUiState next = state;
+  switch (event.kind) {
+    case UpdateEvent::Kind::checkStarted:
+      next.phase = UpdatePhase::checking;
+      return next;
+    case UpdateEvent::Kind::available:
+      // A fresh offer: nothing of an older one is kept.
+      return UpdateUiState{UpdatePhase::available, event.version, event.releaseNotes, now};
+    case UpdateEvent::Kind::downloaded:
+      next.phase = UpdatePhase::readyToInstall;
+      next.version = event.version;
+      next.lastCheckedAt = now;
+      return next;
+    case UpdateEvent::Kind::installReady:
+      next.phase = UpdatePhase::readyToInstall;
+      next.lastCheckedAt = now;
+      return next;
+    case UpdateEvent::Kind::error:
+      next.lastCheckedAt = now;
+      next.phase = isNoUpdateStatus(event.message)             ? UpdatePhase::upToDate
+                   : isUnwritableInstallLocation(event.message) ? UpdatePhase::cannotSelfUpdate
+                                                                : UpdatePhase::failed;
+      return next;
+  }
+  return next;
+}
+
+namespace {
+
+QDateTime updateNow(Clock *clock) { return clock->nowUtc().toLocalTime(); }
+
+}  // namespace
+
+UpdateUiNotifier::UpdateUiNotifier(const std::shared_ptr<AutoUpdateService> &service, Clock *clock)
+    : StateNotifier(UpdateUiState{}), clock_(clock) {
+  if (!service || !service->isSupported()) return;
+  events_ = QObject::connect(service.get(), &AutoUpdateService::updateEvent, [this](const UpdateEvent &event) {
+    if (mounted()) setState(reduceUpdateEvent(state(), event, updateNow(clock_)));
+  });
+}
+
+UpdateUiNotifier::~UpdateUiNotifier() { QObject::disconnect(events_); }
+
+void UpdateUiNotifier::markChecking() {
+  UpdateUiState next = state();
+  next.phase = UpdatePhase::checking;
+  setState(next);
+}
+
+void UpdateUiNotifier::settle(UpdateCheckResult result) {
+  if (state().phase != UpdatePhase::checking) return;
+  UpdateUiState next = state();
+  switch (result) {
+    case UpdateCheckResult::upToDate:
+      next.phase = UpdatePhase::upToDate;
+      break;
+    case UpdateCheckResult::feedUnavailable:
+      next.phase = UpdatePhase::noFeed;
+      break;
+    case UpdateCheckResult::checkFailed:
+      next.phase = UpdatePhase::failed;
+      break;
+    case UpdateCheckResult::available:
+    case UpdateCheckResult::notSupported:
+      return;  // the events carry the details
+  }
+  next.lastCheckedAt = updateNow(clock_);
+  setState(next);
+}
+
+const StateNotifierProvider<UpdateUiNotifier> updateUiStateProvider{
+    QStringLiteral("updateUiStateProvider"), [](Ref &ref) {
+      return std::make_shared<UpdateUiNotifier>(ref.watch(autoUpdateProvider), ref.watch(clockProvider));
+    }};
+
+AvailableUpdateNotifier::AvailableUpdateNotifier(const std::shared_ptr<AutoUpdateService> &service)
+    : StateNotifier(std::nullopt) {
+  if (!service || !service->isSupported()) return;
+  events_ = QObject::connect(service.get(), &AutoUpdateService::updateEvent, [this](const UpdateEvent &event) {
+    if (!mounted()) return;
+    switch (event.kind) {
+      case UpdateEvent::Kind::available:
+      case UpdateEvent::Kind::downloaded:
+        setState(event.version);
+        break;
+      case UpdateEvent::Kind::error:
+        setState(std::nullopt);
+        break;
+      default:
+        break;
+    }
+  });
+}
+
+AvailableUpdateNotifier::~AvailableUpdateNotifier() { QObject::disconnect(events_); }
+
+const StateNotifierProvider<AvailableUpdateNotifier> availableUpdateProvider{
+    QStringLiteral("availableUpdateProvider"),
+    [](Ref &ref) { return std::make_shared<AvailableUpdateNotifier>(ref.watch(autoUpdateProvider)); }};
+
+QCoro::Task<UpdateCheckResult> startManualUpdateCheck(ProviderContainer &container) {
+  const std::shared_ptr<AutoUpdateService> service = container.read(autoUpdateProvider);
+  if (!service->isSupported()) co_return UpdateCheckResult::notSupported;
+  // Held across the waits, so that it can be asked whether it is still current when the result comes.
+  const auto ui = std::static_pointer_cast<UpdateUiNotifier>(container.notifier(updateUiStateProvider).shared_from_this());
+  ui->markChecking();
+  UpdateCheckResult result = UpdateCheckResult::checkFailed;
+  try {
+    co_await service->init(QStringLiteral("stable"));
+    result = co_await service->checkNow();
+  } catch (...) {
+    result = UpdateCheckResult::checkFailed;
+  }
+  if (ui->mounted()) ui->settle(result);
+  co_return result;
+}
+
+}  // namespace tavro
