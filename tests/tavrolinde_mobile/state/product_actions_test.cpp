@@ -34,14 +34,19 @@ class ProductActionsTest : public test::CatalogSyncFixture {
     container->set(test::catalogTestWorkspaceProvider,
                    Workspace{QStringLiteral("city-pharma"), QStringLiteral("http://127.0.0.1:%1").arg(refusingLoopbackPort())});
   }
-  // Runs a call to its end, moving the fake clock over the API client's waits and time-outs.
+  // Runs a call to its end, moving the fake clock over the API client's waits and time-outs. A back-off wait
+  // (a second or less) is stepped over at once; a time-out only once the call has stayed quiet for two real
+  // seconds, so that a slow machine's answer is never overtaken by a time-out it did not earn.
   template <class T>
   T settle(QCoro::Task<T> task) {
     test::api_client_support::Running<T> running = test::api_client_support::startTask(std::move(task));
+    const auto backOffDue = [this] {
+      const std::optional<qint64> due = timers.nextDueMicros();
+      return due && *due - clock.nowMicros() <= 1000 * 1000;
+    };
     for (int step = 0; step < 20 && !running.done(); ++step) {
-      processEventsUntil([&] { return running.done() || timers.nextDueMicros().has_value(); }, 1000);
+      processEventsUntil([&] { return running.done() || backOffDue(); }, 2000);
       if (running.done()) break;
-      processEventsUntil([] { return false; }, 20);  // let a request reach the server before time moves
       if (const std::optional<qint64> due = timers.nextDueMicros()) {
         timers.advance(std::chrono::microseconds(*due - clock.nowMicros() + 1));
       }
