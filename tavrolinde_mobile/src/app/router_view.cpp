@@ -65,10 +65,10 @@ void RouterView::sync() {
         shell_ = new HomeShell(container_, *router_, this);
         outer_->addWidget(shell_);
       }
-      page = buildRoutePage(match, *router_, shell_->pages());
+      page = buildRoutePage(match, container_, *router_, shell_->pages());
       shell_->pages()->addWidget(page);
     } else {
-      page = buildRoutePage(match, *router_, this);
+      page = buildRoutePage(match, container_, *router_, this);
       outer_->addWidget(page);
     }
     next.push_back({match.serial, page});

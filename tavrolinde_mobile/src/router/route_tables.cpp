@@ -2,11 +2,17 @@
 
 #include "tavrolinde_mobile/src/deeplink/deep_links.h"
 #include "tavrolinde_mobile/src/router/landing.h"
+#include "tavrolinde_mobile/src/screens/more/more_pages.h"
 #include "tavrolinde_mobile/src/state/auth.h"
 
 namespace tavro {
 
 namespace route_tables_detail {
+
+Route withPage(Route route, RoutePage page) {
+  route.page = std::move(page);
+  return route;
+}
 
 Route page(const char *pattern, const char *name, RouteArguments arguments = {}, RouteRedirect guard = {}) {
   return Route{QString::fromLatin1(pattern), QString::fromLatin1(name), std::move(arguments), std::move(guard), true};
@@ -310,8 +316,8 @@ std::vector<Route> buildShellRoutes() {
       page("/home/support/:ticketId", "support-detail", fromPath("ticketId", "ticketId")),
       page("/home/help", "help"),
       page("/home/reports/velocity", "velocity-reports"),
-      page("/home/more", "more"),
-      page("/home/more/:listId", "more-list", moreList),
+      withPage(page("/home/more", "more"), morePage),
+      withPage(page("/home/more/:listId", "more-list", moreList), moreListPage),
   };
   for (Route &route : rest) routes.push_back(std::move(route));
   return routes;

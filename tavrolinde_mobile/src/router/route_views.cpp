@@ -121,11 +121,13 @@ QWidget *buildSection(QWidget *parent, const std::function<QWidget *(QWidget *pa
   return new ReleaseErrorFallback(parent);
 }
 
-QWidget *buildRoutePage(const RouteMatch &match, Router &router, QWidget *parent) {
+QWidget *buildRoutePage(const RouteMatch &match, ProviderContainer &container, Router &router, QWidget *parent) {
   return buildSection(parent, [&](QWidget *host) -> QWidget * {
     if (match.isError()) return new RouteErrorScreen(match.state, router, host);
     QWidget *page = nullptr;
-    if (match.route->name == QLatin1String("sale-detail")) {
+    if (match.route->page) {
+      page = match.route->page(match.state, container, router, host);
+    } else if (match.route->name == QLatin1String("sale-detail")) {
       const QString saleNo = match.state.pathParameter(QStringLiteral("saleNo"));
       page = new ParityStub(QStringLiteral("Sale ") + saleNo, QStringLiteral("বিক্রয় ") + saleNo, host);
     } else {

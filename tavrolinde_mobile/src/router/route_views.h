@@ -57,8 +57,8 @@ class ParityStub final : public QWidget {
 // rest of the page keeps working.
 QWidget *buildSection(QWidget *parent, const std::function<QWidget *(QWidget *parent)> &make);
 
-// Builds the page of a resolved location: the error page, the sale stub, or the placeholder titled with the
-// route name for every page not available here yet. A construction that throws gives the fallback.
-QWidget *buildRoutePage(const RouteMatch &match, Router &router, QWidget *parent);
+// Builds the page of a resolved location: the error page, the route's own page, the sale stub, or the
+// placeholder titled with the route name for every page not available here yet. A construction that throws gives the fallback.
+QWidget *buildRoutePage(const RouteMatch &match, ProviderContainer &container, Router &router, QWidget *parent);
 
 }  // namespace tavro

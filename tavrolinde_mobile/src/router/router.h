@@ -15,6 +15,8 @@
 #include <QUrl>
 #include <QVariantMap>
 
+class QWidget;
+
 #include <any>
 #include <functional>
 #include <memory>
@@ -55,6 +57,9 @@ struct RouterState {
 using RouteRedirect = std::function<std::optional<QString>(const RouterState &, ProviderContainer &)>;
 // The arguments a route's page takes from the state, by the names its page uses.
 using RouteArguments = std::function<QVariantMap(const RouterState &)>;
+// Builds the page of a route; a route without one shows the placeholder view.
+class Router;
+using RoutePage = std::function<QWidget *(const RouterState &, ProviderContainer &, Router &, QWidget *parent)>;
 
 struct Route {
   QString pattern;  // "/home/customers/:id"
@@ -62,6 +67,7 @@ struct Route {
   RouteArguments arguments;  // none: the page takes no arguments
   RouteRedirect redirect;    // none: no guard
   bool inShell = false;      // shown inside the home shell
+  RoutePage page;            // none: the placeholder view
 };
 
 // One resolved navigation: the route (nullptr on the error page) and its state.

@@ -31,6 +31,8 @@ class HomeShell final : public QWidget {
 
   bool compact() const { return compact_; }
   BusinessSidebar *sidebar() const { return sidebar_; }
+  ProviderContainer &container() const { return container_; }
+  Router *router() const { return router_; }
 
   // Opens the command palette over `context`; set by the palette. Without one the chords do nothing.
   static std::function<void(QWidget *context)> &commandPaletteOpener();
