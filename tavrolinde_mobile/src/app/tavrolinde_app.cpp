@@ -10,6 +10,7 @@
 #include "tavrolinde_mobile/src/sync/crash_report_uploader.h"
 #include "tavrolinde_mobile/src/sync/outbox_sync.h"
 #include "tavrolinde_mobile/src/update/update_state.h"
+#include "tavrolinde_mobile/src/widgets/version_policy_gate.h"
 
 #include <QGuiApplication>
 #include <QMainWindow>
@@ -46,7 +47,8 @@ TavrolindeApp::TavrolindeApp(ProviderContainer &container, QMainWindow *window, 
   view_ = new RouterView(container_, *router_, this);
   auto *layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
-  layout->addWidget(view_);
+  // Every page, sign-in pages included, stands inside the version policy's gate.
+  layout->addWidget(new VersionPolicyGate(container_, view_, this));
 
   if (window_) window_->setMinimumSize(kDesktopMinimumWindowSize);
   connect(router_.get(), &Router::changed, this, [this] { refreshWindowTitle(); });

@@ -46,10 +46,16 @@ class OAuthService {
   virtual ~OAuthService() = default;
   // The identity token of the account the user chose; none when the user cancelled. Throws OAuthException.
   virtual QCoro::Task<std::optional<OAuthIdToken>> signIn(OAuthProvider provider) = 0;
+  // Whether this platform can sign in with the provider (the screens offer only these).
+  virtual bool isSupported(OAuthProvider provider) const {
+    (void)provider;
+    return false;
+  }
 };
 
-// The service of this platform. Until the browser flow exists here every sign-in fails with code
-// "unsupported".
+// The service of this platform (google_desktop_sign_in.h): Google through the browser when a desktop
+// client id is configured, never Apple. Rebuilt when the window title (the app name the browser's
+// completion page shows) changes.
 extern const Provider<std::shared_ptr<OAuthService>> oauthServiceProvider;
 
 }  // namespace tavro

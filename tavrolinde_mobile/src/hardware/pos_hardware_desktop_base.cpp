@@ -114,7 +114,10 @@ DesktopScanPage::DesktopScanPage(const Clock &clock, std::function<void(std::opt
   barLayout->setSpacing(8);
   auto *close = new QToolButton;
   close->setObjectName(QStringLiteral("desktop-scan-close"));
-  close->setIcon(themedIcon(QString::fromLatin1(icons::close), ColorToken::fg, window));
+  close->setProperty(kVariantProperty, QStringLiteral("icon"));
+  ViraroziColors::watch(close, [close](const ViraroziColors &) {
+    close->setIcon(themedIcon(QString::fromLatin1(icons::close), ColorToken::fg, close));
+  });
   close->setIconSize(QSize(20, 20));
   close->setAutoRaise(true);
   close->setFocusPolicy(Qt::NoFocus);

@@ -393,7 +393,7 @@ QCoro::Task<ProductsResult<ProductGallery>> ProductsClient::fetchProductGallery(
   co_return Ok(ProductGallery::fromJson(answer.value()));
 }
 
-QCoro::Task<ProductsResult<QList<ProductGalleryImage>>> ProductsClient::uploadProductImage(UnitPhotoUpload photo,
+QCoro::Task<ProductsResult<QList<ProductGalleryImage>>> ProductsClient::uploadProductImage(CapturedPhoto photo,
                                                                                            QString productId) {
   const WorkerPath path = WorkerPaths::productImage(productId);
   if (path.isErr()) co_return Err(mapAuthErrorToProducts(path.error()));

@@ -13,8 +13,10 @@
 #pragma once
 
 #include "tavrolinde_mobile/src/net/api_client.h"
+#include "tavrolinde_mobile/src/net/vehicle_api_error.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 #include "tavrolinde_shared/src/utils/json_read.h"
+#include "tavrolinde_shared/src/utils/result.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -185,6 +187,9 @@ class VehicleClient {
   // The same path with "kind" = "document" and "doc_type"; the stored object's key, or none.
   QCoro::Task<std::optional<QString>> uploadDocumentScan(QByteArray bytes, QString contentType, QString docType,
                                                          QString fileName, QString unitId);
+
+  // GET "/api/vehicles/alerts": the pipeline's badge counts.
+  QCoro::Task<Result<VehicleAlertCountsDto, VehicleApiError>> alertCounts();
 
  private:
   // The result object of an upload answer (its "data" object, or the answer itself); none for a failure.

@@ -1,6 +1,7 @@
 #include "tavrolinde_mobile/src/net/z_report_client.h"
 
 #include "tavrolinde_mobile/src/net/api_client_provider.h"
+#include "tavrolinde_mobile/src/net/object_rows.h"
 #include "tavrolinde_mobile/src/net/wire_fields.h"
 
 #include <string>
@@ -29,17 +30,6 @@ const Json *objectOrNone(const Json &object, std::string_view key) {
 }
 
 qint64 zNumber(const Json &object, std::string_view key) { return wireWholeNumber(object, key).value_or(0); }
-
-template <class Row>
-QList<Row> zRows(const Json &object, std::string_view key) {
-  QList<Row> rows;
-  const Json *list = findField(object, key);
-  if (!list || !list->is_array()) return rows;
-  for (const Json &element : *list) {
-    if (element.is_object()) rows.append(Row::fromJson(element));
-  }
-  return rows;
-}
 
 ZReportVehicleMoneyLine vehicleLine(const Json &object, std::string_view key) {
   const Json *line = objectOrNone(object, key);
@@ -132,15 +122,15 @@ ZReportSummary ZReportSummary::fromJson(const Json &object) {
   s.timezone = wireText(object, "timezone").value_or(QStringLiteral("Asia/Dhaka"));
   s.salesCount = zNumber(sales, "count");
   s.salesTotalMinor = zNumber(sales, "total_minor");
-  s.paymentBreakdown = zRows<ZReportPaymentRow>(object, "payment_breakdown");
+  s.paymentBreakdown = objectRowsOf<ZReportPaymentRow>(object, "payment_breakdown");
   s.refundsCount = zNumber(refunds, "count");
   s.refundsTotalMinor = zNumber(refunds, "total_minor");
   s.voidsCount = zNumber(voids, "count");
-  s.topProducts = zRows<ZReportProductRow>(object, "top_products");
-  s.cashierBreakdown = zRows<ZReportCashierRow>(object, "cashier_breakdown");
+  s.topProducts = objectRowsOf<ZReportProductRow>(object, "top_products");
+  s.cashierBreakdown = objectRowsOf<ZReportCashierRow>(object, "cashier_breakdown");
   s.firstSaleAt = wireWholeNumber(object, "first_sale_at");
   s.lastSaleAt = wireWholeNumber(object, "last_sale_at");
-  s.ncdDispenses = zRows<ZReportNcdRow>(object, "ncd_dispenses");
+  s.ncdDispenses = objectRowsOf<ZReportNcdRow>(object, "ncd_dispenses");
   s.antibioticDispensesCount = zNumber(antibiotic, "count");
   s.antibioticDispensesWithoutRxCount = zNumber(antibiotic, "without_rx_count");
   if (const Json *r = objectOrNone(object, "shift_reconciliation")) s.shiftReconciliation = ZReportShiftReconciliation::fromJson(*r);

@@ -2,7 +2,9 @@
 
 #include "tavrolinde_mobile/src/deeplink/deep_links.h"
 #include "tavrolinde_mobile/src/router/landing.h"
+#include "tavrolinde_mobile/src/router/outside_pages.h"
 #include "tavrolinde_mobile/src/screens/more/more_pages.h"
+#include "tavrolinde_mobile/src/screens/pos_screen/pos_screen.h"
 #include "tavrolinde_mobile/src/state/auth.h"
 
 namespace tavro {
@@ -69,7 +71,7 @@ std::vector<Route> buildOutsideRoutes() {
       outside("/launcher", "launcher"),
       outside("/welcome", "welcome"),
       outside("/signup", "signup"),
-      outside("/login", "login", fromQuery({{"slug", "slug"}})),
+      withPage(outside("/login", "login", fromQuery({{"slug", "slug"}})), loginPage),
       outside("/login/magic", "magic-login"),
       outside("/workspaces", "workspaces"),
       outside("/forgot-password", "forgot-password", fromQuery({{"slug", "slug"}})),
@@ -119,7 +121,10 @@ std::vector<Route> buildShellRoutes() {
   const RouteRedirect &expiry = expiryOnlyGuard;
   std::vector<Route> routes = {
       page("/home/today", "today"),
-      page("/home/pos", "pos"),
+      withPage(page("/home/pos", "pos"),
+               [](const RouterState &, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
+                 return new PosScreen(container, &router, parent);
+               }),
       page("/home/inventory", "inventory"),
       page("/home/inventory/bulk-prices", "bulk-prices"),
       page("/home/inventory/categories", "storefront-categories"),

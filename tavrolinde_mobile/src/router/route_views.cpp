@@ -1,5 +1,7 @@
 #include "tavrolinde_mobile/src/router/route_views.h"
 
+#include "tavrolinde_mobile/src/router/route_titles.h"
+
 #include "tavrolinde_mobile/src/state/report_error.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
@@ -131,7 +133,9 @@ QWidget *buildRoutePage(const RouteMatch &match, ProviderContainer &container, R
       const QString saleNo = match.state.pathParameter(QStringLiteral("saleNo"));
       page = new ParityStub(QStringLiteral("Sale ") + saleNo, QStringLiteral("বিক্রয় ") + saleNo, host);
     } else {
-      page = new ParityStub(match.route->name, match.route->name, host);
+      const auto title = routeTitle(match.route->name);
+      page = title ? new ParityStub(title->first, title->second, host)
+                   : new ParityStub(match.route->name, match.route->name, host);
     }
     page->setProperty("routeName", match.route->name);
     return page;

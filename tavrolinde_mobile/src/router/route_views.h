@@ -58,7 +58,8 @@ class ParityStub final : public QWidget {
 QWidget *buildSection(QWidget *parent, const std::function<QWidget *(QWidget *parent)> &make);
 
 // Builds the page of a resolved location: the error page, the route's own page, the sale stub, or the
-// placeholder titled with the route name for every page not available here yet. A construction that throws gives the fallback.
+// placeholder titled with the page's own title for every page not available here yet. A construction that
+// throws gives the fallback.
 QWidget *buildRoutePage(const RouteMatch &match, ProviderContainer &container, Router &router, QWidget *parent);
 
 }  // namespace tavro

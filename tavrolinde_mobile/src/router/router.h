@@ -91,6 +91,8 @@ class Router final : public QObject {
   ~Router() override;
 
   const std::vector<Route> &routes() const { return routes_; }
+  // The container the router's pages read.
+  ProviderContainer &container() const { return container_; }
   const Route *routeNamed(const QString &name) const;
 
   // Resolves a location without navigating: redirects, matching, the error page.

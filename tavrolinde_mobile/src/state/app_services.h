@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/secure_store.h"
+#include "platform/url_launcher.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 #include "tavrolinde_shared/src/utils/clock.h"
 #include "tavrolinde_shared/src/utils/timer_factory.h"
@@ -20,5 +21,10 @@ inline const Provider<Clock *> clockProvider{QStringLiteral("clockProvider"),
 
 inline const Provider<TimerFactory *> timerFactoryProvider{
     QStringLiteral("timerFactoryProvider"), [](Ref &) -> TimerFactory * { return &systemTimerFactory(); }};
+
+// Opens links outside the program (the browser, the dialer), for the allowed schemes only; tests put a fake
+// in its place.
+inline const Provider<std::shared_ptr<UrlLauncher>> urlLauncherProvider{
+    QStringLiteral("urlLauncherProvider"), [](Ref &) -> std::shared_ptr<UrlLauncher> { return std::make_shared<DesktopUrlLauncher>(); }};
 
 }  // namespace tavro

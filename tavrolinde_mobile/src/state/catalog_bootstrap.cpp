@@ -317,33 +317,38 @@ QCoro::Task<qint64> CatalogBootstrapService::download(qint64 version) {
   co_return rows;
 }
 
+void writeCatalogReferenceRows(SqliteDatabase &db, const QList<CatalogProduct> &products, qsizetype start,
+                               qsizetype end, const QHash<QString, QString> &manufacturers,
+                               const QString &catalogOrigin) {
+  db.transaction([&] {
+    SqliteStatement insert = db.prepare(QStringLiteral(
+        "INSERT OR REPLACE INTO products (id, sku, name, name_bn, generic_name, strength, form, manufacturer, "
+        "mrp_minor, selling_price_minor, pack_size, uom, ncd_class, is_antibiotic, rx_required, "
+        "min_license_grade, image_url, status, is_catalog_ref, updated_at) "
+        "VALUES (?, ?, ?, NULL, ?, ?, ?, ?, ?, ?, 1, ?, ?, ?, ?, ?, ?, ?, 1, ?)"));
+    for (qsizetype i = start; i < end; ++i) {
+      const CatalogProduct &p = products.at(i);
+      const qint64 mrp = p.mrpMinor.value_or(0);
+      std::optional<QString> image;
+      if (p.defaultImageR2Key && !p.defaultImageR2Key->isEmpty()) {
+        image = catalogImageUrl(catalogOrigin, *p.defaultImageR2Key);
+      }
+      insert.execute(p.id, p.darNo.value_or(p.id), p.brandName, p.genericName, p.strength, p.dosageForm,
+                     manufacturers.value(p.manufacturerId, p.manufacturerId), mrp, mrp, p.baseUom, p.ncdClass,
+                     p.antibiotic, p.prescriptionRequired, p.minLicenseGrade, image,
+                     p.status == QLatin1String("active") ? QStringLiteral("active") : QStringLiteral("archived"),
+                     isoUtcTimestamp(p.updatedAt));
+    }
+  });
+}
+
 QCoro::Task<void> CatalogBootstrapService::writeProducts(const QList<CatalogProduct> &products,
                                                          const QHash<QString, QString> &makers) {
   const QString origin = client_->catalogOrigin();
   for (qsizetype start = 0; start < products.size(); start += cbd::kBootstrapChunk) {
     if (start > 0) co_await wait_(std::chrono::milliseconds(0));  // the interface gets its turn
-    SqliteDatabase &db = database_->connection();
     const qsizetype end = std::min(products.size(), start + cbd::kBootstrapChunk);
-    db.transaction([&] {
-      SqliteStatement insert = db.prepare(QStringLiteral(
-          "INSERT OR REPLACE INTO products (id, sku, name, name_bn, generic_name, strength, form, manufacturer, "
-          "mrp_minor, selling_price_minor, pack_size, uom, ncd_class, is_antibiotic, rx_required, "
-          "min_license_grade, image_url, status, is_catalog_ref, updated_at) "
-          "VALUES (?, ?, ?, NULL, ?, ?, ?, ?, ?, ?, 1, ?, ?, ?, ?, ?, ?, ?, 1, ?)"));
-      for (qsizetype i = start; i < end; ++i) {
-        const CatalogProduct &p = products.at(i);
-        const qint64 mrp = p.mrpMinor.value_or(0);
-        std::optional<QString> image;
-        if (p.defaultImageR2Key && !p.defaultImageR2Key->isEmpty()) {
-          image = catalogImageUrl(origin, *p.defaultImageR2Key);
-        }
-        insert.execute(p.id, p.darNo.value_or(p.id), p.brandName, p.genericName, p.strength, p.dosageForm,
-                       makers.value(p.manufacturerId, p.manufacturerId), mrp, mrp, p.baseUom, p.ncdClass,
-                       p.antibiotic, p.prescriptionRequired, p.minLicenseGrade, image,
-                       p.status == QLatin1String("active") ? QStringLiteral("active") : QStringLiteral("archived"),
-                       isoUtcTimestamp(p.updatedAt));
-      }
-    });
+    writeCatalogReferenceRows(database_->connection(), products, start, end, makers, origin);
   }
 }
 

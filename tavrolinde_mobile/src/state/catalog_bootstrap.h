@@ -29,6 +29,7 @@
 namespace tavro {
 
 class AppDatabase;
+class SqliteDatabase;
 
 struct CatalogBootstrapStatus {
   enum class Kind { idle, running, done, failed };
@@ -98,6 +99,12 @@ class CatalogBootstrapService : public std::enable_shared_from_this<CatalogBoots
   QString lastReportedKind_;
   std::optional<qint64> lastReportedAtMicros_;
 };
+
+// Writes products [start, end) of a dump page as catalogue reference rows, in one transaction (insert or
+// replace on the id); the manufacturer map names the makers, unknown ids stay as they are.
+void writeCatalogReferenceRows(SqliteDatabase &db, const QList<CatalogProduct> &products, qsizetype start,
+                               qsizetype end, const QHash<QString, QString> &manufacturers,
+                               const QString &catalogOrigin);
 
 // The download's status, for the home screens' banner.
 extern const StateProvider<CatalogBootstrapStatus> bootstrapStatusProvider;

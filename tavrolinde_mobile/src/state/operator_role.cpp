@@ -21,4 +21,21 @@ OperatorRole operatorRoleFromWire(const std::optional<QString> &name) {
   return OperatorRole::unknown;
 }
 
+QString operatorRoleLabel(bool bengali, OperatorRole role, bool motors, bool pharmacy) {
+  const auto pick = [bengali](const char *en, const char *bn) { return QString::fromUtf8(bengali ? bn : en); };
+  switch (role) {
+    case OperatorRole::owner: return pick("Owner", "মালিক");
+    case OperatorRole::admin: return pick("Admin", "অ্যাডমিন");
+    case OperatorRole::pharmacist:
+      if (motors) return pick("Salesman", "সেলসম্যান");
+      if (pharmacy) return pick("Pharmacist", "ফার্মাসিস্ট");
+      return pick("Staff", "কর্মী");
+    case OperatorRole::supervisor: return pick("Supervisor", "সুপারভাইজার");
+    case OperatorRole::cashier: return pick("Cashier", "ক্যাশিয়ার");
+    case OperatorRole::viewer: return pick("Viewer", "ভিউয়ার");
+    case OperatorRole::unknown: break;
+  }
+  return pick("Unknown", "অজানা");
+}
+
 }  // namespace tavro

@@ -20,6 +20,19 @@ std::optional<SaleActionError> validatePin(const QString &pin) {
 
 bool blank(const std::optional<QString> &text) { return !text || text->isEmpty(); }
 
+// The checks both actions start with, in their order: workspace, server sale, reason, PIN.
+std::optional<SaleActionError> firstRefusal(const std::optional<QString> &slug, const QString &saleId,
+                                            const QString &reason, const QString &pin) {
+  if (blank(slug)) return refusal(SaleActionErrorKind::noWorkspace, QStringLiteral("No active workspace"));
+  if (!isServerSaleId(saleId)) {
+    return refusal(SaleActionErrorKind::unsyncedSale, QStringLiteral("Sync this sale before voiding or refunding it"));
+  }
+  if (reason.trimmed().size() < 3) {
+    return refusal(SaleActionErrorKind::invalidReason, QStringLiteral("Reason must be at least 3 characters"));
+  }
+  return validatePin(pin);
+}
+
 std::string saleUtf8(const QString &text) { return utf8FromQString(text); }
 
 }  // namespace sale_actions_detail
@@ -135,15 +148,8 @@ SaleActionResult SaleActionsController::refundSale(const QString &pin, RefundMet
                                                    const std::optional<QString> &customerId, const QString &saleId,
                                                    const QString &saleNo, qint64 saleTotalMinor, const RefundSpec &spec,
                                                    qint64 refundedMinor) {
-  if (blank(slug_)) return Err(refusal(SaleActionErrorKind::noWorkspace, QStringLiteral("No active workspace")));
-  if (!isServerSaleId(saleId)) {
-    return Err(refusal(SaleActionErrorKind::unsyncedSale, QStringLiteral("Sync this sale before voiding or refunding it")));
-  }
+  if (auto error = firstRefusal(slug_, saleId, reason, pin)) return Err(*error);
   const QString trimmedReason = reason.trimmed();
-  if (trimmedReason.size() < 3) {
-    return Err(refusal(SaleActionErrorKind::invalidReason, QStringLiteral("Reason must be at least 3 characters")));
-  }
-  if (auto error = validatePin(pin)) return Err(*error);
   const Queued queued = queuedFor(saleId);
   if (auto error = validateRefund(spec, saleTotalMinor, refundedMinor, queued.refundsMinor)) return Err(*error);
   if (queued.voidQueued) {
@@ -193,15 +199,8 @@ SaleActionResult SaleActionsController::refundSale(const QString &pin, RefundMet
 
 SaleActionResult SaleActionsController::voidSale(const QString &pin, const QString &reason, const QString &saleId,
                                                  const QString &saleNo, const std::optional<QString> &actorUserId) {
-  if (blank(slug_)) return Err(refusal(SaleActionErrorKind::noWorkspace, QStringLiteral("No active workspace")));
-  if (!isServerSaleId(saleId)) {
-    return Err(refusal(SaleActionErrorKind::unsyncedSale, QStringLiteral("Sync this sale before voiding or refunding it")));
-  }
+  if (auto error = firstRefusal(slug_, saleId, reason, pin)) return Err(*error);
   const QString trimmedReason = reason.trimmed();
-  if (trimmedReason.size() < 3) {
-    return Err(refusal(SaleActionErrorKind::invalidReason, QStringLiteral("Reason must be at least 3 characters")));
-  }
-  if (auto error = validatePin(pin)) return Err(*error);
   if (blank(actorUserId)) {
     return Err(refusal(SaleActionErrorKind::missingActor, QStringLiteral("Sign in required to perform this action")));
   }

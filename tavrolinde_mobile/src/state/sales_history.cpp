@@ -2,6 +2,7 @@
 
 #include "tavrolinde_mobile/src/net/api_client_provider.h"
 #include "tavrolinde_mobile/src/net/api_error_exception.h"
+#include "tavrolinde_mobile/src/net/object_rows.h"
 #include "tavrolinde_mobile/src/net/wire_fields.h"
 #include "tavrolinde_mobile/src/net/worker_paths.h"
 #include "tavrolinde_mobile/src/util/datetime.h"
@@ -28,17 +29,6 @@ QString anyAsText(const Json *value) {
   if (!value || value->is_null()) return QString();
   if (value->is_string()) return qStringFromUtf8(value->get<std::string>());
   return qStringFromUtf8(value->dump());
-}
-
-template <class Row>
-QList<Row> objectRows(const Json &object, std::string_view key) {
-  QList<Row> rows;
-  const Json *list = findField(object, key);
-  if (!list || !list->is_array()) return rows;
-  for (const Json &element : *list) {
-    if (element.is_object()) rows.append(Row::fromJson(element));
-  }
-  return rows;
 }
 
 const char *statusQuery(SaleStatus status) {
@@ -176,7 +166,7 @@ SalePayment SalePayment::fromJson(const Json &object) {
 }
 
 SaleDetail SaleDetail::fromJson(const Json &object) {
-  return {Sale::fromJson(object), objectRows<SaleItem>(object, "items"), objectRows<SalePayment>(object, "payments")};
+  return {Sale::fromJson(object), objectRowsOf<SaleItem>(object, "items"), objectRowsOf<SalePayment>(object, "payments")};
 }
 
 bool SalesFilter::isSearching() const { return searchText.trimmed().size() >= 2; }
@@ -226,7 +216,7 @@ SalesHistoryState SalesHistoryState::copyWith(const Changes &c) const {
 
 SalesPage parseSalesPage(const Json &data) {
   SalesPage page;
-  page.items = objectRows<Sale>(data, "items");
+  page.items = objectRowsOf<Sale>(data, "items");
   if (const std::optional<QString> cursor = readString(data, "next_cursor"); cursor && !cursor->isEmpty()) {
     page.nextCursor = cursor;
   }
@@ -400,7 +390,8 @@ const FutureProvider<QList<Sale>> salesHistoryProvider{
     QStringLiteral("salesHistoryProvider"),
     [](Ref ref) -> QCoro::Task<QList<Sale>> {
       std::shared_ptr<ApiClient> api = ref.watch(apiClientProvider);
-      Result<SalesPage, AuthApiError> page = co_await fetchSalesPage(std::move(api), std::nullopt);
+      SalesFilter defaults;
+      Result<SalesPage, AuthApiError> page = co_await fetchSalesPage(std::move(api), std::nullopt, std::move(defaults));
       if (page.isErr()) throw ApiErrorException(page.error());
       co_return page.value().items;
     },

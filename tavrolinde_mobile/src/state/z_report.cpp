@@ -114,8 +114,9 @@ QCoro::Task<void> ZReportController::setAdjustment(ZReportCashAdjustment adjustm
   const QString key = adjustmentKey();
   setState(std::move(next));
   if (!store_) co_return;
+  QString text = dumpJson(adjustment.toJson());
   try {
-    co_await store_->write(key, dumpJson(adjustment.toJson()));
+    co_await store_->write(key, std::move(text));
   } catch (const std::exception &) {
     // The entered amount stays shown; it is simply not kept for the next start.
   }

@@ -91,6 +91,11 @@ void PasswordTextField::setObscured(bool obscured) {
   refreshTexts();
 }
 
+void PasswordTextField::setLabelText(const std::optional<QString> &labelText) {
+  options_.labelText = labelText;
+  refreshTexts();
+}
+
 void PasswordTextField::refreshTexts() {
   if (options_.labelText) label_->setText(*options_.labelText);
   label_->setVisible(options_.labelText.has_value());

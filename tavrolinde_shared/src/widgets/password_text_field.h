@@ -40,6 +40,7 @@ class PasswordTextField final : public QWidget {
 
   void setErrorText(const std::optional<QString> &errorText);
   void setSupportingText(const std::optional<QString> &supportingText);
+  void setLabelText(const std::optional<QString> &labelText);
 
  protected:
   void changeEvent(QEvent *event) override;

@@ -24,6 +24,11 @@ class FieldFrame final : public QWidget {
     repaintOnThemeChange(this);
   }
 
+  void setLabel(QString label) {
+    label_ = std::move(label);
+    update();
+  }
+
   // The floating label's half height: the outline starts this far below the frame's top.
   static int labelLift() { return QFontMetrics(floatingFont()).height() / 2; }
   static QFont floatingFont() { return kitFont(kitTextTheme().bodySmall); }
@@ -225,6 +230,11 @@ void PremiumAuthField::refreshState() {
   // The hint shows only once the label has floated out of the way.
   edit_->setPlaceholderText(isLabelFloating() ? setup_.hint.value_or(QString()) : QString());
   frame_->update();
+}
+
+void PremiumAuthField::setLabel(const QString &label) {
+  setup_.label = label;
+  static_cast<auth_field_detail::FieldFrame *>(frame_)->setLabel(label);
 }
 
 }  // namespace tavro

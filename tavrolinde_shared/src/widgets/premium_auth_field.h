@@ -56,6 +56,8 @@ class PremiumAuthField final : public QWidget {
   QWidget *supportingView() const { return setup_.supporting; }
 
   void setErrorText(const std::optional<QString> &text);
+  // For a change of language.
+  void setLabel(const QString &label);
   const std::optional<QString> &errorText() const { return setup_.errorText; }
   // The label sits in the outline's top edge while the input has focus or content.
   bool isLabelFloating() const;

@@ -179,7 +179,7 @@ TEST(InventoryProductPrice, EffectivePrice) {
   };
   for (const Case &c : {Case{12000, 9900, 9900}, Case{12000, 12000, 12000}, Case{12000, 15000, 12000},
                         Case{0, 500, 0}, Case{12000, 0, 0}, Case{12000, std::nullopt, 12000}}) {
-    EXPECT_EQ((inventory::Product{QString(), QString(), c.regular, c.promo}.effectivePricePaisa()), c.effective);
+    EXPECT_EQ((inventory::Product{.pricePaisa = c.regular, .promoPriceMinor = c.promo}.effectivePricePaisa()), c.effective);
   }
 }
 

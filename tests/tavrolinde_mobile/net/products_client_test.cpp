@@ -418,7 +418,7 @@ TEST_F(ProductsClientTest, AnImageGoesAsOneFilePartWithLongTimeouts) {
   server.route("POST", "/api/products/prd_1/image",
                okData(Json{{"images", {{{"key", "k1"}, {"url", "https://img/1"}}}}}));
   const ProductsResult<QList<ProductGalleryImage>> images = run(client->uploadProductImage(
-      UnitPhotoUpload{QByteArray("jpegbytes"), QStringLiteral("shelf.jpg"), QStringLiteral("image/jpeg")},
+      CapturedPhoto{QByteArray("jpegbytes"), QStringLiteral("shelf.jpg"), QStringLiteral("image/jpeg")},
       QStringLiteral("prd_1")));
   ASSERT_TRUE(images.isOk());
   EXPECT_EQ(images.value().size(), 1);
@@ -430,7 +430,7 @@ TEST_F(ProductsClientTest, AnImageGoesAsOneFilePartWithLongTimeouts) {
   server.enqueue("POST", "/api/products/prd_1/image", LoopbackHttpResponse::stalled());
   const int sentBefore = server.requestCount();
   Running<ProductsResult<QList<ProductGalleryImage>>> stalled = startTask(client->uploadProductImage(
-      UnitPhotoUpload{QByteArray("x"), QStringLiteral("b.png"), QStringLiteral("image/png")}, QStringLiteral("prd_1")));
+      CapturedPhoto{QByteArray("x"), QStringLiteral("b.png"), QStringLiteral("image/png")}, QStringLiteral("prd_1")));
   ASSERT_TRUE(server.waitForRequests(sentBefore + 1));
   processEventsUntil([&] { return timers.nextDueMicros().has_value(); });
   timers.advance(std::chrono::seconds(9));

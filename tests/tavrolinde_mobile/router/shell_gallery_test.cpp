@@ -2,8 +2,16 @@
 // under <build>/gallery, so that a person can look at them.
 #include "tavrolinde_mobile/src/app/router_view.h"
 #include "tavrolinde_mobile/src/app/tavrolinde_app.h"
+#include "tavrolinde_mobile/src/net/platform_status.h"
+#include "tavrolinde_mobile/src/net/version_policy.h"
 #include "tavrolinde_mobile/src/router/route_views.h"
+#include "tavrolinde_mobile/src/screens/shell/business_page_header.h"
 #include "tavrolinde_mobile/src/screens/shell/home_shell.h"
+#include "tavrolinde_mobile/src/screens/shell/settings_rows.h"
+#include "tavrolinde_mobile/src/screens/shell/sidebar_workspace_header.h"
+#include "tavrolinde_mobile/src/state/branch_context_provider.h"
+#include "tavrolinde_mobile/src/sync/sync_health.h"
+#include "tavrolinde_mobile/src/update/update_state.h"
 #include "tavrolinde_mobile/src/screens/shell/unsaved_changes_guard.h"
 #include "tavrolinde_mobile/src/state/app_services.h"
 #include "tavrolinde_mobile/src/state/auth.h"
@@ -14,12 +22,16 @@
 #include "tavrolinde_shared/src/tokens/theme_builder.h"
 
 #include "tests/support/event_loop.h"
+#include "tests/support/fake_auto_update.h"
 #include "tests/support/fake_clock.h"
 #include "tests/tavrolinde_mobile/state/workspaces_test_support.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFrame>
 #include <QMainWindow>
+#include <QPainter>
+#include <QPushButton>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
@@ -40,7 +52,22 @@ struct Shot {
   QSize size;
   bool collapsed = false;
   bool dirtyThenSidebarClick = false;  // the discard question over the page
+  bool workspaceMenu = false;          // the header's menu open over the shell
+  bool signOutDialog = false;          // the sign-out question over the shell
+  bool updateWaiting = false;          // an update is waiting: the pill shows
+  qint64 failedRows = 0;               // failed outbox rows: the sync status row says so
+  bool banners = false;                // a version recommendation and a platform incident as well
 };
+
+// The window with its pop-ups (the workspace menu) painted where they stand.
+QImage grabWithPopups(QMainWindow &window) {
+  QImage image = window.grab().toImage();
+  QPainter painter(&image);
+  for (QFrame *popup : window.findChildren<QFrame *>(QStringLiteral("workspace-menu"))) {
+    if (popup->isVisible()) painter.drawPixmap(popup->pos() - window.mapToGlobal(QPoint(0, 0)), popup->grab());
+  }
+  return image;
+}
 
 TEST(ShellGallery, RendersTheShellAndTheStandInViews) {
   registerBundledFonts();
@@ -52,6 +79,11 @@ TEST(ShellGallery, RendersTheShellAndTheStandInViews) {
       {"route-error", "/home/nowhere", {900, 560}},
       {"parity-stub", "/home/sales/S-20931", {1100, 600}},
       {"discard-dialog", "/home/settings/business-identity", {1100, 640}, false, true},
+      {"workspace-menu", "/home/pos", {1100, 700}, false, false, true},
+      {"sign-out-dialog", "/home/pos", {1100, 700}, false, false, false, true},
+      {"sidebar-update-pill", "/home/reports", {1100, 700}, false, false, false, false, true, 3},
+      {"sidebar-update-pill-collapsed", "/home/reports", {1100, 700}, true, false, false, false, true, 128},
+      {"shell-banners", "/home/pos", {1100, 700}, false, false, false, false, false, 2, true},
   };
   for (const bool bengali : {false, true}) {
     for (const Brightness brightness : {Brightness::light, Brightness::dark}) {
@@ -59,12 +91,32 @@ TEST(ShellGallery, RendersTheShellAndTheStandInViews) {
         test::TempSecureStore secrets;
         test::FakeClock clock;
         test::FakeTimerFactory timers{clock};
+        auto updater = std::make_shared<FakeAutoUpdateService>();
         ProviderContainer container(
-            {secrets.override(), overrideWithValue(timerFactoryProvider, static_cast<TimerFactory *>(&timers))});
+            {secrets.override(), overrideWithValue(timerFactoryProvider, static_cast<TimerFactory *>(&timers)),
+             overrideWithValue(autoUpdateProvider, std::static_pointer_cast<AutoUpdateService>(updater)),
+             overrideWithValue(failedOutboxCountProvider, shot.failedRows),
+             overrideWithValue(versionPolicyProvider,
+                               shot.banners ? VersionPolicy{QStringLiteral("1.0.11"), QStringLiteral("1.2.0"),
+                                                            VersionPolicyStatus::recommendUpdate}
+                                            : VersionPolicy{}),
+             overrideWithValue(platformStatusProvider,
+                               shot.banners ? std::optional<PlatformStatus>(PlatformStatus{
+                                                  QStringLiteral("down"), QDateTime::currentDateTimeUtc(),
+                                                  QStringLiteral("https://status.example")})
+                                            : std::nullopt)});
+        Workspace shop{QStringLiteral("shop"), QStringLiteral("https://shop.example")};
+        shop.name = bengali ? QString::fromUtf8("নিউ মডার্ন ফার্মেসি অ্যান্ড সার্জিক্যাল সেন্টার")
+                            : QStringLiteral("New Modern Pharmacy & Surgical Centre");
+        test::activateWorkspace(container, shop);
         test::activateVertical(container, BusinessVertical::virarozi);
+        BranchContext branch = demoBranchContext(BusinessVertical::virarozi);
+        branch.branchName = bengali ? QString::fromUtf8("ধানমন্ডি শাখা") : QStringLiteral("Dhanmondi branch");
+        container.set(branchContextProvider, branch);
         AuthUser user;
         user.id = QStringLiteral("u1");
-        user.role = QStringLiteral("owner");
+        user.email = QStringLiteral("rahima.khatun@newmodernpharmacy.com.bd");
+        user.role = QStringLiteral("pharmacist");
         container.notifier(authNotifierProvider)
             .setAuthState(Authenticated{*container.notifier(workspacesProvider).active(), user, false});
         container.notifier(preferencesProvider).setSidebarCollapsed(shot.collapsed);
@@ -77,7 +129,18 @@ TEST(ShellGallery, RendersTheShellAndTheStandInViews) {
         window.resize(shot.size);
         window.show();
         app->router().go(QString::fromLatin1(shot.location));
+        if (shot.updateWaiting) updater->report(UpdateEvent::available(QStringLiteral("2.14.0")));
         settleGallery();
+        if (shot.workspaceMenu || shot.signOutDialog) {
+          auto *header = window.findChild<SidebarWorkspaceHeader *>(QStringLiteral("sidebar-workspace-header"));
+          ASSERT_NE(header, nullptr);
+          header->openMenu();
+          settleGallery();
+          if (shot.signOutDialog) {
+            window.findChild<QPushButton *>(QStringLiteral("workspace-menu-sign-out"))->click();
+            settleGallery();
+          }
+        }
         if (shot.dirtyThenSidebarClick) {
           auto *guard = new UnsavedChangesGuard(app->routerView()->currentPage());
           guard->setDirty(true);
@@ -85,7 +148,7 @@ TEST(ShellGallery, RendersTheShellAndTheStandInViews) {
           settleGallery();
         }
         const QString path = galleryPath(QString::fromLatin1(shot.name), bengali, brightness);
-        ASSERT_TRUE(window.grab().toImage().save(path)) << path.toStdString();
+        ASSERT_TRUE(grabWithPopups(window).save(path)) << path.toStdString();
         delete app;
       }
       // The fallback uses no theme: rendered on its own.
@@ -103,6 +166,53 @@ TEST(ShellGallery, RendersTheShellAndTheStandInViews) {
     const QImage dark(galleryPath(QString::fromLatin1(shot.name), false, Brightness::dark));
     ASSERT_FALSE(light.isNull()) << shot.name;
     EXPECT_NE(light, dark) << shot.name;
+  }
+}
+
+TEST(ShellGallery, RendersTheSettingsCardAndThePageHeader) {
+  registerBundledFonts();
+  ASSERT_TRUE(QDir().mkpath(QCoreApplication::applicationDirPath() + QStringLiteral("/gallery")));
+  for (const bool bengali : {false, true}) {
+    const auto tr = [bengali](const char *en, const char *bn) { return QString::fromUtf8(bengali ? bn : en); };
+    for (const Brightness brightness : {Brightness::light, Brightness::dark}) {
+      QWidget host;
+      applyThemeTo(&host, buildTheme(presetBySlug(QStringLiteral("emerald-trust")), brightness));
+      host.setLocale(bengali ? QLocale(QLocale::Bengali, QLocale::Bangladesh) : QLocale(QLocale::English));
+      host.setAutoFillBackground(true);
+      auto *layout = new QVBoxLayout(&host);
+      layout->setContentsMargins(0, 0, 0, 24);
+      layout->setSpacing(20);
+      auto *add = new QPushButton(tr("Add branch", "শাখা যোগ করুন"));
+      add->setProperty("variant", QStringLiteral("filled"));
+      auto *exportButton = new QPushButton(tr("Export", "এক্সপোর্ট"));
+      exportButton->setProperty("variant", QStringLiteral("outlined"));
+      layout->addWidget(new BusinessPageHeader(
+          tr("Settings", "সেটিংস"),
+          tr("New Modern Pharmacy & Surgical Centre · Dhanmondi branch",
+             "নিউ মডার্ন ফার্মেসি অ্যান্ড সার্জিক্যাল সেন্টার · ধানমন্ডি শাখা"),
+          {exportButton, add}));
+      auto *cards = new QVBoxLayout();
+      cards->setContentsMargins(24, 0, 24, 0);
+      cards->addWidget(new SettingsSectionCard(
+          tr("Account", "অ্যাকাউন্ট"),
+          {new SettingsNavRow(QStringLiteral("person-circle"), tr("Profile", "প্রোফাইল"),
+                              tr("Name, e-mail address and phone number", "নাম, ই-মেইল ঠিকানা ও ফোন নম্বর"), {}),
+           new SettingsNavRow(QStringLiteral("shield-lock"), tr("Two-step sign-in", "দুই ধাপে সাইন-ইন"), QString(), {}),
+           new SettingsNavRow(QStringLiteral("box-arrow-right"), tr("Sign out", "সাইন আউট"),
+                              tr("Sign out of rahima.khatun@newmodernpharmacy.com.bd",
+                                 "rahima.khatun@newmodernpharmacy.com.bd থেকে সাইন আউট"),
+                              {}, true)}));
+      layout->addLayout(cards);
+      layout->addStretch();
+      host.resize(720, 460);
+      host.show();
+      settleGallery();
+      const QImage image = host.grab().toImage();
+      for (const char *name : {"settings-section-card", "business-page-header"}) {
+        const QString path = galleryPath(QString::fromLatin1(name), bengali, brightness);
+        ASSERT_TRUE(image.save(path)) << path.toStdString();
+      }
+    }
   }
 }
 

@@ -1,6 +1,8 @@
 // The root view, the router's views and the home shell, driven through their widgets as a cashier would.
 #include "tavrolinde_mobile/src/app/router_view.h"
 #include "tavrolinde_mobile/src/app/tavrolinde_app.h"
+#include "tavrolinde_mobile/src/router/route_tables.h"
+#include "tavrolinde_mobile/src/router/route_titles.h"
 #include "tavrolinde_mobile/src/router/route_views.h"
 #include "tavrolinde_mobile/src/router/router_provider.h"
 #include "tavrolinde_mobile/src/screens/shell/business_sidebar.h"
@@ -19,6 +21,7 @@
 #include "tests/support/await_task.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/fake_clock.h"
+#include "tests/tavrolinde_mobile/router/shell_fixture.h"
 #include "tests/tavrolinde_mobile/state/workspaces_test_support.h"
 
 #include <QApplication>
@@ -33,60 +36,6 @@
 #include <gtest/gtest.h>
 
 namespace tavro::shell_test {
-
-// A runner window with the root view in it, over a container of its own.
-class ShellFixture {
- public:
-  explicit ShellFixture(BusinessVertical vertical = BusinessVertical::virarozi, bool signIn = true,
-                        QString launchRoute = QString())
-      : container({secrets.override(), overrideWithValue(timerFactoryProvider, static_cast<TimerFactory *>(&timers))}) {
-    test::activateVertical(container, vertical);
-    if (signIn) {
-      AuthUser user;
-      user.id = QStringLiteral("u1");
-      user.role = QStringLiteral("owner");
-      container.notifier(authNotifierProvider)
-          .setAuthState(Authenticated{*container.notifier(workspacesProvider).active(), user, false});
-    }
-    applyThemeTo(&window, buildTheme(presetBySlug(QStringLiteral("emerald-trust")), Brightness::light));
-    app = new TavrolindeApp(container, &window, launchRoute, &window);
-    window.setCentralWidget(app);
-    window.resize(1280, 800);
-    window.show();
-    settle();
-  }
-  ~ShellFixture() { delete app; }
-
-  Router &router() { return app->router(); }
-  HomeShell *shell() { return app->routerView()->shell(); }
-  template <class T = QWidget>
-  T *find(const QString &name) {
-    return window.findChild<T *>(name);
-  }
-  void click(const QString &name) {
-    auto *button = find<QAbstractButton>(name);
-    ASSERT_NE(button, nullptr) << name.toStdString();
-    button->click();
-    settle();
-  }
-  QString pageName() {
-    QWidget *page = app->routerView()->currentPage();
-    return page ? page->property("routeName").toString() : QString();
-  }
-  void resizeShell(int width) {
-    window.setMinimumSize(0, 0);
-    window.resize(width, 700);
-    settle();
-  }
-  static void settle() { test::processEventsUntil([] { return false; }, 20); }
-
-  test::TempSecureStore secrets;
-  test::FakeClock clock;
-  test::FakeTimerFactory timers{clock};
-  ProviderContainer container;
-  QMainWindow window;
-  TavrolindeApp *app = nullptr;
-};
 
 TEST(RootView, StartsOnTheLauncherAfterTheRoutersOwnBreadcrumb) {
   Breadcrumbs::clear();
@@ -203,6 +152,21 @@ TEST(RouteViews, TheSaleDetailShowsItsStubInBothLanguages) {
   ShellFixture::settle();
   EXPECT_EQ(fixture.find<QLabel>(QStringLiteral("parity-stub-title"))->text(), QStringLiteral("বিক্রয় S-1"));
   EXPECT_EQ(fixture.find<QLabel>(QStringLiteral("parity-stub-note"))->text(), QStringLiteral("এই পেজটি এই সংস্করণে এখনো নেই।"));
+}
+
+TEST(RouteViews, APlaceholderShowsThePagesTitleNotItsRouteName) {
+  for (const Route &route : buildAppRoutes()) {
+    const auto title = routeTitle(route.name);
+    ASSERT_TRUE(title.has_value()) << route.name.toStdString();
+    EXPECT_FALSE(title->first.isEmpty() || title->second.isEmpty()) << route.name.toStdString();
+  }
+  ShellFixture fixture;
+  fixture.router().go(QStringLiteral("/home/pos"));
+  ShellFixture::settle();
+  EXPECT_EQ(fixture.find<QLabel>(QStringLiteral("parity-stub-title"))->text(), QStringLiteral("Point of sale"));
+  fixture.window.setLocale(QLocale(QLocale::Bengali, QLocale::Bangladesh));
+  ShellFixture::settle();
+  EXPECT_EQ(fixture.find<QLabel>(QStringLiteral("parity-stub-title"))->text(), QStringLiteral("পয়েন্ট অব সেল"));
 }
 
 TEST(HomeShellLayout, BelowSixHundredTheBottomBarAboveItTheSidebar) {
@@ -419,6 +383,22 @@ TEST(UnsavedChanges, BackFromADirtyEditorAsksAndDiscardLeaves) {
   EXPECT_EQ(fixture.router().location(), QStringLiteral("/home/settings/alerts"));
   fixture.click(QStringLiteral("discard-confirm"));
   EXPECT_TRUE(test::processEventsUntil([&] { return fixture.router().location() == QLatin1String("/home/settings"); }, 2000));
+}
+
+TEST(UnsavedChanges, DiscardOnTheFirstPageClosesTheQuestionAndStays) {
+  ShellFixture fixture;
+  fixture.router().go(QStringLiteral("/home/settings/alerts"));
+  ShellFixture::settle();
+  auto *guard = new UnsavedChangesGuard(new QLineEdit(fixture.app->routerView()->currentPage()));
+  guard->setDirty(true);
+  guard->requestBack(fixture.router());
+  ASSERT_TRUE(test::processEventsUntil([&] { return fixture.find(QStringLiteral("discard-confirm")) != nullptr; }, 2000));
+  fixture.click(QStringLiteral("discard-confirm"));
+  EXPECT_TRUE(test::processEventsUntil([&] {
+    QWidget *dialog = fixture.find(QStringLiteral("discard-changes-dialog"));
+    return !dialog || !dialog->isVisible();
+  }, 2000));
+  EXPECT_EQ(fixture.router().location(), QStringLiteral("/home/settings/alerts"));
 }
 
 }  // namespace tavro::shell_test

@@ -47,6 +47,8 @@ class ScriptedOAuthService final : public OAuthService {
     if (const auto *token = std::get_if<OAuthIdToken>(&next)) co_return *token;
     co_return std::nullopt;
   }
+  // As this platform's service: Google only.
+  bool isSupported(OAuthProvider provider) const override { return provider == OAuthProvider::google; }
 };
 
 // A compact token with these claims (no signature check happens on the device).
@@ -85,12 +87,14 @@ class AuthFlowTest : public ::testing::Test {
 
   void makeContainer() {
     store = makeStore();
-    container = std::make_unique<ProviderContainer>(std::vector<Override>{
+    std::vector<Override> overrides{
         overrideWithValue(secureStoreProvider, store), overrideWithValue(appDatabaseProvider, database),
         overrideWithValue(defaultApiOriginProvider, server.origin()),
-        overrideWithValue(oauthServiceProvider, std::shared_ptr<OAuthService>(oauth)),
         overrideWithValue(clockProvider, static_cast<Clock *>(&clock)),
-        overrideWithValue(timerFactoryProvider, static_cast<TimerFactory *>(&timers))});
+        overrideWithValue(timerFactoryProvider, static_cast<TimerFactory *>(&timers))};
+    if (scriptOAuth) overrides.push_back(overrideWithValue(oauthServiceProvider, std::shared_ptr<OAuthService>(oauth)));
+    overrides.insert(overrides.end(), extraOverrides.begin(), extraOverrides.end());
+    container = std::make_unique<ProviderContainer>(std::move(overrides));
     (void)test::awaitTask(container->future(appDatabaseProvider));
     (void)test::awaitTask(workspaces().load());
   }
@@ -173,6 +177,10 @@ class AuthFlowTest : public ::testing::Test {
   std::shared_ptr<AppDatabase> database;
   std::shared_ptr<ScriptedOAuthService> oauth = std::make_shared<ScriptedOAuthService>();
   std::unique_ptr<ProviderContainer> container;
+  // Set before SetUp: more overrides for the container, and whether the scripted service stands in for the
+  // platform's outside-account sign-in.
+  std::vector<Override> extraOverrides;
+  bool scriptOAuth = true;
   std::vector<ErrorReport> reports;
   ErrorReportSink previousSink;
 };

@@ -390,3 +390,22 @@ TEST_F(CatalogBootstrapTest, TheTriggerRunsForPharmaciesAndPublishesToTheStatusP
 }
 
 }  // namespace tavro::catalog_bootstrap_test
+
+namespace tavro::catalog_bootstrap_test {
+
+TEST_F(CatalogBootstrapTest, ATriggerThatCannotStartIsReportedAndPublished) {
+  ProviderContainer container({overrideWith(appDatabaseProvider,
+                                            [](Ref) -> QCoro::Task<std::shared_ptr<AppDatabase>> {
+                                              throw std::runtime_error("no disk");
+                                              co_return std::shared_ptr<AppDatabase>();
+                                            }),
+                               overrideWithValue(businessTypeProvider, BusinessVertical::virarozi)});
+  awaitTask(triggerCatalogBootstrap(*container.read(bootstrapTestRefProvider)));
+  EXPECT_EQ(container.read(bootstrapStatusProvider).kind, Kind::failed);
+  EXPECT_TRUE(container.read(bootstrapStatusProvider).message.startsWith(QStringLiteral("trigger failed: ")));
+  EXPECT_TRUE(container.read(bootstrapStatusProvider).message.contains(QStringLiteral("no disk")));
+  ASSERT_EQ(reports.size(), 1);
+  EXPECT_TRUE(reports[0].startsWith(QStringLiteral("catalog bootstrap failed [trigger]: ")));
+}
+
+}  // namespace tavro::catalog_bootstrap_test

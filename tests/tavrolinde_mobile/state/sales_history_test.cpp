@@ -2,7 +2,7 @@
 // answers can be slow, so that a filter change in the middle of a load can be seen.
 #include "tavrolinde_mobile/src/state/sales_history.h"
 
-#include "tests/tavrolinde_mobile/net/api_client_test_support.h"
+#include "tests/tavrolinde_mobile/state/controller_test_support.h"
 
 namespace tavro::test::api_client_support {
 namespace sales_history_test {
@@ -185,10 +185,7 @@ class SalesHistoryControllerTest : public ApiClientFixture {
   void enqueue(const Response &response) { server.enqueue(QStringLiteral("GET"), QStringLiteral("/api/sales"), response); }
   template <class F>
   Running<bool> start(F call) {
-    return startTask([](std::shared_ptr<SalesHistoryController> c, F f) -> QCoro::Task<bool> {
-      co_await f(*c);
-      co_return true;
-    }(controller, std::move(call)));
+    return startControllerCall(controller, std::move(call));
   }
   void runCall(auto call) {
     Running<bool> running = start(std::move(call));

@@ -1,8 +1,13 @@
 #include "tavrolinde_mobile/src/screens/shell/business_sidebar.h"
 
 #include "tavrolinde_mobile/src/router/router.h"
+#include "tavrolinde_mobile/src/screens/product_add/product_add_shows_save_chord.h"
 #include "tavrolinde_mobile/src/screens/shell/home_shell.h"
+#include "tavrolinde_mobile/src/screens/shell/one_line_label.h"
+#include "tavrolinde_mobile/src/screens/shell/sidebar_update_pill.h"
+#include "tavrolinde_mobile/src/screens/shell/sidebar_workspace_header.h"
 #include "tavrolinde_mobile/src/state/preferences.h"
+#include "tavrolinde_mobile/src/sync/sync_health.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
 #include "tavrolinde_shared/src/tokens/accessibility_flags.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
@@ -10,38 +15,166 @@
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
+#include <QCoreApplication>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
 namespace tavro {
 
+QColor shellGlassColor(const ViraroziColors &colors) {
+  QColor surface = colors.get(ColorToken::surface);
+  const auto &flags = AccessibilityFlags::instance();
+  if (!flags.reducedMotion() && !flags.highContrast()) surface.setAlphaF(colors.brightness() == Brightness::dark ? 0.42 : 0.58);
+  return surface;
+}
+
+QString shellGlassCss(const ViraroziColors &colors) {
+  const QColor c = shellGlassColor(colors);
+  return QStringLiteral("rgba(%1, %2, %3, %4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(c.alpha());
+}
+
+SyncStatusLook syncStatusLook(bool authBroken, qint64 failedCount, bool bengali) {
+  const auto tr = [bengali](const char *en, const char *bn) { return trEnBn(bengali, QString::fromUtf8(en), QString::fromUtf8(bn)); };
+  if (authBroken) {
+    return {tr("Sign-in needed", "সাইন-ইন দরকার"), QStringLiteral("exclamation-octagon"), true, ColorToken::danger, std::nullopt};
+  }
+  if (failedCount < 1) return {tr("Synced", "সিংক হয়েছে"), QStringLiteral("cloud-check"), false, ColorToken::success, std::nullopt};
+  return {tr("Sync issues", "সিংক সমস্যা"), QStringLiteral("exclamation-triangle"), false, ColorToken::warning,
+          int(std::min<qint64>(failedCount, std::numeric_limits<int>::max()))};
+}
+
 namespace sidebar_view_detail {
 
-constexpr int kRowHeight = 40;  // desktop rows
-
-QString rowStyle(const ViraroziColors &colors, bool selected) {
+QString rowStyle(const ViraroziColors &colors, bool selected, bool danger, int height, bool collapsed) {
+  const ColorToken text = selected ? ColorToken::accentStrong : danger ? ColorToken::danger : ColorToken::fgMuted;
   return QStringLiteral(
-             "QPushButton { background-color: %1; color: %2; border: none; border-radius: 10px; text-align: left;"
-             " padding: 0px 10px; font-weight: %3; }"
-             "QPushButton:hover { background-color: %4; }")
-      .arg(selected ? cssColor(colors, ColorToken::accentSubtle) : QStringLiteral("transparent"),
-           cssColor(colors, selected ? ColorToken::accent : ColorToken::fg), selected ? QStringLiteral("600") : QStringLiteral("400"),
-           cssColor(colors, selected ? ColorToken::accentSubtle : ColorToken::surfaceSunken));
+             "QPushButton { background-color: %1; color: %2; border: 2px solid transparent; border-radius: 8px;"
+             " text-align: %8; padding: 0px 8px; font-weight: %3; min-height: %7px; max-height: %7px; }"
+             "QPushButton:hover { background-color: %4; color: %5; }"
+             "QPushButton:focus { border-color: %6; }")
+      .arg(selected ? cssColor(colors, ColorToken::accentSubtle) : QStringLiteral("transparent"), cssColor(colors, text),
+           selected ? QStringLiteral("600") : QStringLiteral("400"),
+           cssColor(colors, selected ? ColorToken::accentSubtle : ColorToken::surfaceSunken),
+           cssColor(colors, selected ? text : danger ? ColorToken::danger : ColorToken::fg),
+           cssColor(colors, ColorToken::focusRing))
+      .arg(height - 4)
+      .arg(collapsed ? QStringLiteral("center") : QStringLiteral("left"));
+}
+
+// The count as a small pill: accent, or danger for the danger tone.
+QLabel *badgePill(const QString &text, bool danger, QWidget *parent) {
+  auto *badge = new QLabel(text, parent);
+  badge->setObjectName(QStringLiteral("sidebar-badge"));
+  badge->setAlignment(Qt::AlignCenter);
+  badge->setMinimumSize(20, 20);
+  QFont font = kitFont(kitTextTheme().labelSmall, QFont::DemiBold);
+  badge->setFont(font);
+  badge->setAttribute(Qt::WA_TransparentForMouseEvents);
+  bindStyleSheet(badge, [danger](const ViraroziColors &colors) {
+    return QStringLiteral("QLabel { background-color: %1; color: %2; border-radius: 10px; padding: 0px 6px; }")
+        .arg(cssColor(colors, danger ? ColorToken::danger : ColorToken::accent),
+             cssColor(colors, danger ? ColorToken::dangerFg : ColorToken::accentFg));
+  });
+  return badge;
+}
+
+QLabel *statusDot(ColorToken token, QWidget *parent) {
+  auto *dot = new QLabel(parent);
+  dot->setObjectName(QStringLiteral("sidebar-status-dot"));
+  dot->setFixedSize(8, 8);
+  dot->setProperty("dotColor", int(token));
+  dot->setAttribute(Qt::WA_TransparentForMouseEvents);
+  bindStyleSheet(dot, [token](const ViraroziColors &colors) {
+    return QStringLiteral("QLabel { background-color: %1; border-radius: 4px; }").arg(cssColor(colors, token));
+  });
+  return dot;
+}
+
+// Enter and Return press a focused row as a click does (Space already does).
+class ActivateOnEnter final : public QObject {
+ public:
+  using QObject::QObject;
+  bool eventFilter(QObject *watched, QEvent *event) override {
+    if (event->type() != QEvent::KeyPress) return false;
+    const int key = static_cast<QKeyEvent *>(event)->key();
+    if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
+    if (auto *button = qobject_cast<QAbstractButton *>(watched)) button->click();
+    return true;
+  }
+};
+
+// A row of the sidebar: icon and label (or the icon alone on the rail), an optional count badge and a
+// trailing view.
+QPushButton *navItem(QWidget *parent, const QString &key, const QString &icon, const QString &label, bool collapsed,
+                     bool selected, int height, bool danger = false, std::optional<int> badge = std::nullopt,
+                     bool dangerBadge = false, const QString &detail = QString(), QWidget *trailing = nullptr,
+                     const QString &spoken = QString()) {
+  auto *button = new QPushButton(parent);
+  button->setObjectName(key);
+  button->setFixedHeight(height);
+  button->setCursor(Qt::PointingHandCursor);
+  button->setProperty("selected", selected);
+  button->setIcon(themedIcon(icon, selected ? ColorToken::accent : danger ? ColorToken::danger : ColorToken::fgMuted, parent));
+  button->setIconSize(QSize(18, 18));
+  button->setFont(kitFont(kitTextTheme().bodyMedium));
+  button->setAccessibleName(spoken.isEmpty() ? label : spoken);
+  button->installEventFilter(new ActivateOnEnter(button));
+  bindStyleSheet(button, [selected, danger, height, collapsed](const ViraroziColors &colors) {
+    return rowStyle(colors, selected, danger, height, collapsed);
+  });
+  const QString count = badgeText(badge);
+  auto *inner = new QHBoxLayout(button);
+  if (collapsed) {
+    button->setToolTip(detail.isEmpty() ? label : label + QStringLiteral("  ·  ") + detail);
+    inner->setContentsMargins(0, 2, 0, 0);
+    if (!count.isEmpty()) {
+      // Over the icon's top right corner.
+      inner->addStretch(1);
+      inner->addSpacing(22);
+      inner->addWidget(badgePill(count, dangerBadge, button), 0, Qt::AlignTop);
+      inner->addStretch(1);
+    }
+    if (trailing) trailing->hide();
+    return button;
+  }
+  QString shown = label;
+  button->setText(shown.replace(QLatin1Char('&'), QStringLiteral("&&")));
+  inner->setContentsMargins(0, 0, 10, 0);
+  inner->setSpacing(6);
+  inner->addStretch(1);
+  if (!count.isEmpty()) inner->addWidget(badgePill(count, dangerBadge, button), 0, Qt::AlignVCenter);
+  if (trailing) {
+    trailing->setParent(button);
+    inner->addWidget(trailing, 0, Qt::AlignVCenter);
+  }
+  return button;
 }
 
 }  // namespace sidebar_view_detail
 
 BusinessSidebar::BusinessSidebar(ProviderContainer &container, Router &router, QWidget *parent)
-    : QWidget(parent), container_(container), router_(&router), width_(new QVariantAnimation(this)) {
+    : QWidget(parent),
+      container_(container),
+      router_(&router),
+      width_(new QVariantAnimation(this)),
+      scrollTo_(new QVariantAnimation(this)) {
   setObjectName(QStringLiteral("business-sidebar"));
-  setAutoFillBackground(true);
   bindStyleSheet(this, [](const ViraroziColors &colors) {
     return QStringLiteral("#business-sidebar { background-color: %1; border-right: 1px solid %2; }")
-        .arg(cssColor(colors, ColorToken::surface), cssColor(colors, ColorToken::borderSubtle));
+        .arg(shellGlassCss(colors), cssColor(colors, ColorToken::borderSubtle));
+  });
+  connect(&AccessibilityFlags::instance(), &AccessibilityFlags::changed, this, [this] {
+    setStyleSheet(QStringLiteral("#business-sidebar { background-color: %1; border-right: 1px solid %2; }")
+                      .arg(shellGlassCss(ViraroziColors::of(this)), cssColor(ViraroziColors::of(this), ColorToken::borderSubtle)));
   });
   setAttribute(Qt::WA_StyledBackground, true);
   layout_ = new QVBoxLayout(this);
@@ -49,13 +182,22 @@ BusinessSidebar::BusinessSidebar(ProviderContainer &container, Router &router, Q
   width_->setDuration(200);
   width_->setEasingCurve(QEasingCurve::InOutCubic);
   connect(width_, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) { applyWidth(value.toInt()); });
+  scrollTo_->setDuration(120);
+  scrollTo_->setEasingCurve(QEasingCurve::OutCubic);
+  connect(scrollTo_, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
+    if (scroll_) scroll_->verticalScrollBar()->setValue(value.toInt());
+  });
   collapsedPreference_ = container_.read(preferencesProvider).sidebarCollapsed;
   applyWidth(collapsedPreference_ ? kCollapsedWidth : kExpandedWidth);
-  watch(this, container_, preferencesProvider, [this](const Preferences &preferences) {
-    followPreference(preferences.sidebarCollapsed);
-    rebuild();  // folded sections
-  });
+  watch(this, container_, preferencesProvider.select([](const Preferences &p) { return p.sidebarCollapsed; }),
+        [this](bool collapsed) { followPreference(collapsed); });
+  watch(this, container_, preferencesProvider.select([](const Preferences &p) { return p.collapsedNavSections; }),
+        [this](const auto &) { rebuild(); });
+  watch(this, container_, syncAuthBrokenProvider, [this](bool) { rebuild(); });
+  watch(this, container_, failedOutboxCountProvider, [this](qint64) { rebuild(); });
 }
+
+int BusinessSidebar::rowHeight() const { return productAddShowsSaveChord(this) ? 40 : 48; }
 
 void BusinessSidebar::followPreference(bool collapsed) {
   if (collapsed == collapsedPreference_) return;
@@ -100,22 +242,8 @@ int BusinessSidebar::hiddenCount() const {
 
 QWidget *BusinessSidebar::row(const QString &key, const QString &icon, const QString &label, bool selected,
                               std::optional<int> badge, const QString &route, bool collapsed) {
-  auto *button = new QPushButton(body_);
-  button->setObjectName(key);
-  button->setFixedHeight(sidebar_view_detail::kRowHeight);
-  button->setCursor(Qt::PointingHandCursor);
-  button->setProperty("selected", selected);
-  button->setIcon(themedIcon(icon, selected ? ColorToken::accent : ColorToken::fgMuted, this));
-  button->setIconSize(QSize(18, 18));
-  const QString count = badgeText(badge);
-  if (collapsed) {
-    button->setToolTip(label);
-    button->setAccessibleName(label);
-  } else {
-    button->setText(count.isEmpty() ? label : label + QStringLiteral("   ") + count);
-  }
-  button->setFont(kitFont(kitTextTheme().bodyMedium));
-  bindStyleSheet(button, [selected](const ViraroziColors &colors) { return sidebar_view_detail::rowStyle(colors, selected); });
+  QPushButton *button =
+      sidebar_view_detail::navItem(body_, key, icon, label, collapsed, selected, rowHeight(), false, badge);
   QPointer<Router> router = router_;
   connect(button, &QPushButton::clicked, this, [router, route] {
     if (router) router->go(route);
@@ -123,53 +251,121 @@ QWidget *BusinessSidebar::row(const QString &key, const QString &icon, const QSt
   return button;
 }
 
+void BusinessSidebar::addSearch(QVBoxLayout *column) {
+  const QString hint = QStringLiteral("Ctrl K");
+  const QString label =
+      trEnBn(this, QStringLiteral("Search and commands — "), QString::fromUtf8("অনুসন্ধান ও কমান্ড — ")) + hint;
+  if (narrow_) {
+    auto *search = new QToolButton(body_);
+    search->setObjectName(QStringLiteral("sidebar-search-collapsed"));
+    search->setProperty("variant", QStringLiteral("icon"));
+    search->setIcon(themedIcon(QStringLiteral("search"), ColorToken::fgMuted, this));
+    search->setToolTip(label);
+    search->setAccessibleName(label);
+    connect(search, &QToolButton::clicked, this, [this] { HomeShell::openCommandPalette(this); });
+    column->addWidget(search, 0, Qt::AlignHCenter);
+    return;
+  }
+  auto *search = new QPushButton(body_);
+  search->setObjectName(QStringLiteral("sidebar-search"));
+  search->setAccessibleName(label);
+  search->setFixedHeight(rowHeight());
+  search->setCursor(Qt::PointingHandCursor);
+  const int inside = rowHeight() - 2;  // within the border: the theme's own button height does not apply
+  bindStyleSheet(search, [inside](const ViraroziColors &colors) {
+    return QStringLiteral("QPushButton { background-color: %1; border: 1px solid %2; border-radius: 10px;"
+                          " padding: 0px; min-height: %3px; max-height: %3px; }")
+        .arg(cssColor(colors, ColorToken::surfaceSunken), cssColor(colors, ColorToken::borderSubtle))
+        .arg(inside);
+  });
+  auto *inner = new QHBoxLayout(search);
+  inner->setContentsMargins(10, 0, 8, 0);
+  inner->setSpacing(8);
+  auto *icon = new QLabel(search);
+  icon->setPixmap(themedIcon(QStringLiteral("search"), ColorToken::fgMuted, this).pixmap(16, 16));
+  icon->setAttribute(Qt::WA_TransparentForMouseEvents);
+  inner->addWidget(icon, 0, Qt::AlignVCenter);
+  auto *placeholder = new OneLineLabel(trEnBn(this, QStringLiteral("Search or jump to…"), QString::fromUtf8("খুঁজুন বা যান…")),
+                                       kitFont(kitTextTheme().bodyMedium, QFont::Normal), ColorToken::fgMuted, search);
+  inner->addWidget(placeholder, 1, Qt::AlignVCenter);
+  auto *chip = new QLabel(hint, search);
+  chip->setObjectName(QStringLiteral("sidebar-search-hint"));
+  QFont chipFont = kitFont(kitTextTheme().labelSmall);
+  chip->setFont(chipFont);
+  chip->setAttribute(Qt::WA_TransparentForMouseEvents);
+  bindStyleSheet(chip, [](const ViraroziColors &colors) {
+    return QStringLiteral("QLabel { color: %1; background-color: %2; border: 1px solid %3; border-radius: 4px;"
+                          " padding: 1px 5px; }")
+        .arg(cssColor(colors, ColorToken::fgMuted), cssColor(colors, ColorToken::surface),
+             cssColor(colors, ColorToken::border));
+  });
+  inner->addWidget(chip, 0, Qt::AlignVCenter);
+  connect(search, &QPushButton::clicked, this, [this] { HomeShell::openCommandPalette(this); });
+  column->addWidget(search);
+}
+
+void BusinessSidebar::addSyncStatus(QVBoxLayout *column) {
+  const SyncStatusLook look = syncStatusLook(container_.read(syncAuthBrokenProvider),
+                                             container_.read(failedOutboxCountProvider), isBengaliContext(this));
+  QPushButton *status = sidebar_view_detail::navItem(
+      body_, QStringLiteral("sidebar-sync-status"), look.icon, look.label, narrow_, false, rowHeight(), look.danger,
+      look.badge, true, QString(), sidebar_view_detail::statusDot(look.dot, body_));
+  QPointer<Router> router = router_;
+  connect(status, &QPushButton::clicked, this, [router] {
+    if (router) router->go(QStringLiteral("/home/settings/diagnostics"));
+  });
+  column->addWidget(status);
+}
+
 void BusinessSidebar::rebuild() {
+  const int previousOffset = scroll_ ? scroll_->verticalScrollBar()->value() : 0;
+  scrollTo_->stop();
   delete body_;
   body_ = new QWidget(this);
   auto *column = new QVBoxLayout(body_);
-  column->setContentsMargins(narrow_ ? 12 : 12, 12, 12, 12);
+  column->setContentsMargins(12, 12, 12, 12);
   column->setSpacing(2);
   layout_->addWidget(body_);
   const Preferences preferences = container_.read(preferencesProvider);
-  const QString hint = QStringLiteral("Ctrl \\");
+  const QString collapseHint = QStringLiteral("Ctrl \\");
+  const QString paletteHint = QStringLiteral("Ctrl K");
 
   auto *toggle = new QToolButton(body_);
   toggle->setObjectName(QStringLiteral("sidebar-collapse-toggle"));
   toggle->setProperty("variant", QStringLiteral("icon"));
-  toggle->setIcon(themedIcon(QStringLiteral("list"), ColorToken::fgMuted, this));
-  toggle->setToolTip((narrow_ ? trEnBn(this, QStringLiteral("Expand sidebar"), QStringLiteral("সাইডবার খুলুন"))
-                              : trEnBn(this, QStringLiteral("Collapse sidebar"), QStringLiteral("সাইডবার বন্ধ করুন"))) +
-                     QStringLiteral("  ·  ") + hint);
+  toggle->setIcon(themedIcon(narrow_ ? QStringLiteral("chevron-right") : QStringLiteral("list"), ColorToken::fgMuted, this));
+  toggle->setToolTip((narrow_ ? trEnBn(this, QStringLiteral("Expand sidebar"), QString::fromUtf8("সাইডবার খুলুন"))
+                              : trEnBn(this, QStringLiteral("Collapse sidebar"), QString::fromUtf8("সাইডবার বন্ধ করুন"))) +
+                     QStringLiteral("  ·  ") + collapseHint);
   connect(toggle, &QToolButton::clicked, this, [this] { container_.notifier(preferencesProvider).toggleSidebar(); });
   column->addWidget(toggle, 0, narrow_ ? Qt::AlignHCenter : Qt::AlignRight);
-
-  const QString searchLabel = trEnBn(this, QStringLiteral("Search"), QStringLiteral("খুঁজুন"));
-  auto *search = new QPushButton(narrow_ ? QString() : searchLabel + QStringLiteral("   Ctrl K"), body_);
-  search->setObjectName(narrow_ ? QStringLiteral("sidebar-search-collapsed") : QStringLiteral("sidebar-search"));
-  search->setIcon(themedIcon(QStringLiteral("search"), ColorToken::fgMuted, this));
-  search->setToolTip(searchLabel);
-  search->setAccessibleName(searchLabel);
-  search->setFixedHeight(sidebar_view_detail::kRowHeight);
-  bindStyleSheet(search, [](const ViraroziColors &colors) {
-    return QStringLiteral("QPushButton { background-color: %1; color: %2; border: 1px solid %3; border-radius: 10px;"
-                          " text-align: left; padding: 0px 10px; }")
-        .arg(cssColor(colors, ColorToken::surfaceSunken), cssColor(colors, ColorToken::fgMuted),
-             cssColor(colors, ColorToken::borderSubtle));
-  });
-  connect(search, &QPushButton::clicked, this, [this] { HomeShell::openCommandPalette(this); });
-  column->addWidget(search);
+  if (router_) column->addWidget(new SidebarWorkspaceHeader(container_, *router_, narrow_, body_));
+  column->addSpacing(8);
+  addSearch(column);
   column->addSpacing(8);
 
   auto *scroll = new QScrollArea(body_);
+  scroll_ = scroll;
   scroll->setObjectName(QStringLiteral("sidebar-nav-list"));
   scroll->setFrameShape(QFrame::NoFrame);
   scroll->setWidgetResizable(true);
   scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   scroll->viewport()->setAutoFillBackground(false);
+  // A thin bar over the sidebar's own surface: no track, no arrows.
+  bindStyleSheet(scroll, [](const ViraroziColors &colors) {
+    return QStringLiteral("QScrollArea { background: transparent; border: none; }"
+                          "#sidebar-nav-rows { background: transparent; }"
+                          "QScrollBar:vertical { background: transparent; width: 6px; margin: 0px; }"
+                          "QScrollBar::handle:vertical { background-color: %1; border-radius: 3px; min-height: 24px; }"
+                          "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0px; }"
+                          "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: transparent; }")
+        .arg(cssColor(colors, ColorToken::border));
+  });
   auto *list = new QWidget(scroll);
+  list->setObjectName(QStringLiteral("sidebar-nav-rows"));
   list->setAutoFillBackground(false);
   auto *rows = new QVBoxLayout(list);
-  rows->setContentsMargins(0, 0, 0, 0);
+  rows->setContentsMargins(0, 4, 0, 12);
   rows->setSpacing(2);
   const bool bengali = isBengaliContext(this);
   const std::optional<SidebarSection> activeSection = [&]() -> std::optional<SidebarSection> {
@@ -184,43 +380,66 @@ void BusinessSidebar::rebuild() {
                           destination.id == activeId_, destination.badge, destination.route, true));
     }
     if (const int hidden = hiddenCount(); hidden > 0) {
-      auto *all = new QPushButton(list);
-      all->setObjectName(QStringLiteral("sidebar-collapsed-all"));
-      all->setIcon(themedIcon(QStringLiteral("three-dots"), ColorToken::fgMuted, this));
-      all->setFixedHeight(sidebar_view_detail::kRowHeight);
-      const QString label = trEnBn(this, QStringLiteral("All destinations (%1 more)"), QStringLiteral("সব গন্তব্য (আরও %1টি)"))
-                                .arg(hidden);
-      all->setToolTip(label);
-      all->setAccessibleName(label);
-      bindStyleSheet(all, [](const ViraroziColors &colors) { return sidebar_view_detail::rowStyle(colors, false); });
-      connect(all, &QPushButton::clicked, this, [this] { container_.notifier(preferencesProvider).setSidebarCollapsed(false); });
+      const QString label = trEnBn(this, QStringLiteral("All destinations"), QString::fromUtf8("সব গন্তব্য"));
+      const QString spoken = bengali ? QString::fromUtf8("সব গন্তব্য — আরও %1").arg(hidden)
+                                     : QStringLiteral("All destinations — %1 more").arg(hidden);
+      QPushButton *all = sidebar_view_detail::navItem(list, QStringLiteral("sidebar-collapsed-all"), QStringLiteral("three-dots"),
+                                                      label, true, false, rowHeight(), false, std::nullopt, false,
+                                                      paletteHint, nullptr, spoken);
+      connect(all, &QPushButton::clicked, this, [this] { HomeShell::openCommandPalette(this); });
       rows->addWidget(all);
     }
   } else {
     std::optional<SidebarSection> section;
+    bool first = true;
     for (const SidebarDestination &destination : destinations_) {
       if (destination.id == QLatin1String("settings") || destination.id == QLatin1String("help")) continue;
       const SidebarSectionInfo &info = sidebarSectionInfo(destination.section);
       const QString key = QString::fromLatin1(info.key);
-      const bool folded = preferences.collapsedNavSections.contains(key) && activeSection != destination.section;
+      const bool isActive = activeSection == destination.section;
+      const bool folded = preferences.collapsedNavSections.contains(key) && !isActive;
       if (section != destination.section) {
         section = destination.section;
-        auto *heading = new QPushButton(QString::fromUtf8(bengali ? info.bnLabel : info.enLabel).toUpper(), list);
+        const QString label = QString::fromUtf8(bengali ? info.bnLabel : info.enLabel).toUpper();
+        auto *heading = new QPushButton(list);
         heading->setObjectName(QStringLiteral("sidebar-section-") + key);
-        heading->setIcon(themedIcon(folded ? QStringLiteral("chevron-right") : QStringLiteral("chevron-down"),
-                                    ColorToken::fgSubtle, this));
-        heading->setLayoutDirection(Qt::RightToLeft);
-        heading->setFont(kitFont(kitTextTheme().labelSmall));
-        bindStyleSheet(heading, [](const ViraroziColors &colors) {
-          return QStringLiteral("QPushButton { background: transparent; border: none; color: %1; text-align: right;"
-                                " padding: 10px 8px 4px 8px; }")
-              .arg(cssColor(colors, ColorToken::fgSubtle));
+        heading->setAccessibleName(label);
+        heading->setAccessibleDescription(folded ? QStringLiteral("collapsed") : QStringLiteral("expanded"));
+        QFont font = kitFont(kitTextTheme().labelSmall, QFont::DemiBold);
+        font.setPixelSize(11);
+        font.setLetterSpacing(QFont::AbsoluteSpacing, 0.4);
+        const int top = first ? 12 : 14;
+        const int lineHeight = int(11 * 1.5);
+        heading->setFixedHeight(top + lineHeight + 4);
+        auto *inner = new QHBoxLayout(heading);
+        inner->setContentsMargins(8, top, 8, 4);
+        inner->setSpacing(4);
+        auto *text = new OneLineLabel(label, font, ColorToken::fgMuted, heading);
+        text->setObjectName(QStringLiteral("sidebar-section-label"));
+        inner->addWidget(text, 0, Qt::AlignVCenter);
+        if (!isActive) {
+          auto *chevron = new QLabel(heading);
+          chevron->setPixmap(themedIcon(folded ? QStringLiteral("chevron-right") : QStringLiteral("chevron-down"),
+                                        ColorToken::fgSubtle, this)
+                                 .pixmap(10, 10));
+          chevron->setAttribute(Qt::WA_TransparentForMouseEvents);
+          inner->addWidget(chevron, 0, Qt::AlignVCenter);
+          heading->setCursor(Qt::PointingHandCursor);
+        }
+        inner->addStretch(1);
+        const int height = heading->height();
+        bindStyleSheet(heading, [height](const ViraroziColors &colors) {
+          return QStringLiteral("QPushButton { background: transparent; border: none; border-radius: 8px;"
+                                " min-height: %2px; max-height: %2px; padding: 0px; }"
+                                "QPushButton:hover { background-color: %1; }")
+              .arg(cssColor(colors, ColorToken::surfaceSunken))
+              .arg(height);
         });
-        const bool isActive = activeSection == destination.section;
         connect(heading, &QPushButton::clicked, this, [this, key, isActive] {
           if (!isActive) container_.notifier(preferencesProvider).toggleNavSection(key);  // never the open page's
         });
         rows->addWidget(heading);
+        first = false;
       }
       if (folded) continue;
       rows->addWidget(row(QStringLiteral("sidebar-row-") + destination.id, destination.icon, destination.label,
@@ -231,16 +450,60 @@ void BusinessSidebar::rebuild() {
   scroll->setWidget(list);
   column->addWidget(scroll, 1);
 
-  const auto pinnedSelected = [this](const char *route) {
-    return selectedRouteFor(location_, {QString::fromLatin1(route)}).has_value();
+  column->addWidget(new SidebarUpdatePill(container_, narrow_, body_));
+  auto *divider = new QWidget(body_);
+  divider->setFixedHeight(1);
+  divider->setAttribute(Qt::WA_StyledBackground, true);
+  bindStyleSheet(divider, [](const ViraroziColors &colors) {
+    return QStringLiteral("QWidget { background-color: %1; }").arg(cssColor(colors, ColorToken::borderSubtle));
+  });
+  column->addSpacing(4);
+  column->addWidget(divider);
+  column->addSpacing(4);
+  addSyncStatus(column);
+
+  const auto pinnedSelected = [this](const char *id, const char *route) {
+    return activeId_ == QLatin1String(id) || selectedRouteFor(location_, {QString::fromLatin1(route)}).has_value();
   };
   column->addWidget(row(QStringLiteral("sidebar-pinned-help"), QStringLiteral("question-circle"),
-                        trEnBn(this, QStringLiteral("Help"), QStringLiteral("সাহায্য")), pinnedSelected("/home/help"),
-                        std::nullopt, QStringLiteral("/home/help"), narrow_));
+                        trEnBn(this, QStringLiteral("Help"), QString::fromUtf8("সাহায্য")),
+                        pinnedSelected("help", "/home/help"), std::nullopt, QStringLiteral("/home/help"), narrow_));
   column->addWidget(row(QStringLiteral("sidebar-pinned-settings"), QStringLiteral("gear"),
-                        trEnBn(this, QStringLiteral("Settings"), QStringLiteral("সেটিংস")),
-                        pinnedSelected("/home/settings"), std::nullopt, QStringLiteral("/home/settings"), narrow_));
+                        trEnBn(this, QStringLiteral("Settings"), QString::fromUtf8("সেটিংস")),
+                        pinnedSelected("settings", "/home/settings"), std::nullopt, QStringLiteral("/home/settings"),
+                        narrow_));
   body_->show();
+
+  // Lay the new list out now, so that it keeps the offset the old one had and a reveal knows where the rows are.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+  scroll->verticalScrollBar()->setValue(previousOffset);
+  if (activeId_ != revealedId_) {
+    revealedId_ = activeId_;
+    QTimer::singleShot(0, scroll, [this] { revealActive(); });
+  }
+}
+
+void BusinessSidebar::revealActive() {
+  if (!scroll_ || !isVisible() || !activeId_) return;
+  const QString key = (narrow_ ? QStringLiteral("sidebar-rail-") : QStringLiteral("sidebar-row-")) + *activeId_;
+  QWidget *target = scroll_->widget() ? scroll_->widget()->findChild<QWidget *>(key) : nullptr;
+  if (!target) return;
+  QScrollBar *bar = scroll_->verticalScrollBar();
+  const int viewport = scroll_->viewport()->height();
+  if (viewport <= 0) return;
+  const int top = target->mapTo(scroll_->widget(), QPoint(0, 0)).y();
+  const int height = target->height();
+  const int offset = bar->value();
+  if (top >= offset && top + height <= offset + viewport) return;  // fully visible already
+  const int centred = std::clamp(top - (viewport - height) / 2, bar->minimum(), bar->maximum());
+  if (AccessibilityFlags::instance().reducedMotion()) {
+    bar->setValue(centred);
+    return;
+  }
+  scrollTo_->stop();
+  scrollTo_->setStartValue(offset);
+  scrollTo_->setEndValue(centred);
+  scrollTo_->start();
 }
 
 }  // namespace tavro

@@ -1,15 +1,19 @@
-// The wide layout's sidebar: the collapse toggle, the search box that opens the command palette, the
-// destinations under their section headings (or, folded, an 80-wide rail of icons), and the pinned Help
-// and Settings rows. Its width animates between 240 and 80; the body switches form when the animated
-// width passes 160.
+// The wide layout's sidebar: the collapse toggle, the workspace header, the search box that opens the
+// command palette, the destinations under their section headings (or, folded, an 80-wide rail of icons),
+// the update pill, the sync status and the pinned Help and Settings rows. Its width animates between 240
+// and 80; the body switches form when the animated width passes 160.
 #pragma once
 
 #include "tavrolinde_mobile/src/screens/shell/sidebar_destinations.h"
+#include "tavrolinde_shared/src/tokens/color_token.h"
 
+#include <QColor>
 #include <QPointer>
+#include <QScrollArea>
 #include <QWidget>
 
 #include <optional>
+
 
 class QVariantAnimation;
 class QVBoxLayout;
@@ -18,6 +22,23 @@ namespace tavro {
 
 class ProviderContainer;
 class Router;
+class ViraroziColors;
+
+// The fill of the shell's glass surfaces (sidebar, bottom bar, page header): the surface colour at alpha
+// 0.42 in dark mode and 0.58 in light, opaque under high contrast or reduced motion.
+QColor shellGlassColor(const ViraroziColors &colors);
+QString shellGlassCss(const ViraroziColors &colors);
+
+// What the sync status row says, by the first matching line: refused sync credentials, no failed rows,
+// else the failed count.
+struct SyncStatusLook {
+  QString label;
+  QString icon;
+  bool danger = false;  // the row's tone
+  ColorToken dot = ColorToken::success;
+  std::optional<int> badge;
+};
+SyncStatusLook syncStatusLook(bool authBroken, qint64 failedCount, bool bengali);
 
 class BusinessSidebar final : public QWidget {
  public:
@@ -32,22 +53,31 @@ class BusinessSidebar final : public QWidget {
   bool narrow() const { return narrow_; }
   // The number of destinations the rail does not show (Settings and Help never count).
   int hiddenCount() const;
+  int rowHeight() const;
+  // The list (or rail) of destinations; its scroll bar is what a reveal moves.
+  QScrollArea *navList() const { return scroll_; }
 
  private:
   void followPreference(bool collapsed);
   void applyWidth(int width);
   void rebuild();
+  void revealActive();
   QWidget *row(const QString &key, const QString &icon, const QString &label, bool selected,
                std::optional<int> badge, const QString &route, bool collapsed);
+  void addSearch(QVBoxLayout *column);
+  void addSyncStatus(QVBoxLayout *column);
 
   ProviderContainer &container_;
   QPointer<Router> router_;
   std::vector<SidebarDestination> destinations_;
   std::optional<QString> activeId_;
+  std::optional<QString> revealedId_;
   QString location_;
   QVariantAnimation *width_;
+  QVariantAnimation *scrollTo_;
   bool narrow_ = false;
   QWidget *body_ = nullptr;
+  QPointer<QScrollArea> scroll_;
   QVBoxLayout *layout_;
   bool collapsedPreference_ = false;
 };

@@ -6,7 +6,10 @@
 #include "tavrolinde_mobile/src/state/vehicle_alerts.h"
 #include "tavrolinde_mobile/src/state/preferences.h"
 #include "tavrolinde_mobile/src/state/vertical.h"
+#include "tavrolinde_mobile/src/sync/sync_health.h"
 #include "tavrolinde_mobile/src/widgets/gateway_top_controls.h"
+#include "tavrolinde_mobile/src/widgets/notification_bell.h"
+#include "tavrolinde_mobile/src/widgets/status_banners.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
 #include "tavrolinde_shared/src/tokens/accessibility_flags.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
@@ -50,7 +53,9 @@ HomeShell::HomeShell(ProviderContainer &container, Router &router, QWidget *pare
       router_(&router),
       sidebar_(new BusinessSidebar(container, router, this)),
       topBar_(new QWidget(this)),
-      pages_(new QStackedWidget(this)),
+      bell_(new NotificationBell(container, false, topBar_)),
+      pageArea_(new QWidget(this)),
+      pages_(new QStackedWidget(pageArea_)),
       bottomBar_(new QWidget(this)) {
   setObjectName(QStringLiteral("home-shell"));
   pages_->setObjectName(QStringLiteral("home-shell-pages"));
@@ -59,16 +64,8 @@ HomeShell::HomeShell(ProviderContainer &container, Router &router, QWidget *pare
   bottomBar_->setFixedHeight(64);
   bottomBar_->setAttribute(Qt::WA_StyledBackground, true);
   const auto barStyle = [](const ViraroziColors &colors) {
-    QColor surface = colors.get(ColorToken::surface);
-    const auto &flags = AccessibilityFlags::instance();
-    if (!flags.reducedMotion() && !flags.highContrast()) surface.setAlphaF(colors.brightness() == Brightness::dark ? 0.42 : 0.58);
     return QStringLiteral("#shell-bottom-nav { background-color: %1; border: 1px solid %2; border-radius: 32px; }")
-        .arg(QStringLiteral("rgba(%1, %2, %3, %4)")
-                 .arg(surface.red())
-                 .arg(surface.green())
-                 .arg(surface.blue())
-                 .arg(surface.alpha()),
-             cssColor(colors, ColorToken::borderSubtle));
+        .arg(shellGlassCss(colors), cssColor(colors, ColorToken::borderSubtle));
   };
   bindStyleSheet(bottomBar_, barStyle);
   connect(&AccessibilityFlags::instance(), &AccessibilityFlags::changed, bottomBar_,
@@ -77,6 +74,7 @@ HomeShell::HomeShell(ProviderContainer &container, Router &router, QWidget *pare
   auto *topRow = new QHBoxLayout(topBar_);
   topRow->setContentsMargins(16, 8, 16, 8);
   topRow->addStretch();
+  topRow->addWidget(bell_);
   topRow->addWidget(new GatewayTopControls(container_, {}, topBar_));
 
   auto *content = new QWidget(this);
@@ -85,7 +83,14 @@ HomeShell::HomeShell(ProviderContainer &container, Router &router, QWidget *pare
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
   column->addWidget(topBar_);
-  column->addWidget(pages_, 1);
+  column->addWidget(new InstallNoticeBanner(container_, content));
+  column->addWidget(new SyncHealthBanner(container_, router, content));
+  column->addWidget(new PlatformStatusBanner(container_, content));
+  pageArea_->setObjectName(QStringLiteral("shell-page-area"));
+  auto *pageColumn = new QVBoxLayout(pageArea_);
+  pageColumn->setContentsMargins(0, kPageTopInset, 0, 0);
+  pageColumn->addWidget(pages_);
+  column->addWidget(pageArea_, 1);
   auto *bottomHolder = new QHBoxLayout();
   bottomHolder->setContentsMargins(12, 0, 12, 12);
   bottomHolder->addWidget(bottomBar_);
@@ -108,8 +113,18 @@ HomeShell::HomeShell(ProviderContainer &container, Router &router, QWidget *pare
   watch(this, container_, moreVisibleModulesProvider, [this](const auto &) { rebuild(); });
   watch(this, container_, vehicleAlertsProvider, [this](const auto &) { rebuild(); });
   watchLocale(this, [this] { rebuild(); });
+  watch(this, container_, syncHealthBannerVisibleProvider, [this](bool) { followBanners(); });
+  watch(this, container_, platformStatusBannerVisibleProvider, [this](bool) { followBanners(); });
   compact_ = width() < kCompactBelow;
   rebuild();
+}
+
+int HomeShell::pageTopInset() const { return pageArea_->layout()->contentsMargins().top(); }
+
+void HomeShell::followBanners() {
+  // The banner stands where the page's own top inset was: the page must not pad a second time.
+  const bool banner = container_.read(syncHealthBannerVisibleProvider) || container_.read(platformStatusBannerVisibleProvider);
+  pageArea_->layout()->setContentsMargins(0, banner ? 0 : kPageTopInset, 0, 0);
 }
 
 void HomeShell::showPage(QWidget *page, const QString &location) {
@@ -131,6 +146,7 @@ void HomeShell::rebuild() {
   const std::vector<ShellTab> tabs = shellTabs(!container_.read(isNonViraroziProvider), bengali);
   sidebar_->setVisible(!compact_);
   bottomBar_->setVisible(compact_);
+  bell_->setCompact(compact_);
   if (compact_) {
     rebuildBottomBar(tabs);
     return;

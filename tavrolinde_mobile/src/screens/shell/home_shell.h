@@ -16,6 +16,7 @@ class QStackedWidget;
 namespace tavro {
 
 class BusinessSidebar;
+class NotificationBell;
 class ProviderContainer;
 class Router;
 
@@ -30,6 +31,9 @@ class HomeShell final : public QWidget {
   void showPage(QWidget *page, const QString &location);
 
   bool compact() const { return compact_; }
+  // The space above the page while no banner shows; a banner takes the place of it.
+  static constexpr int kPageTopInset = 8;
+  int pageTopInset() const;
   BusinessSidebar *sidebar() const { return sidebar_; }
   ProviderContainer &container() const { return container_; }
   Router *router() const { return router_; }
@@ -44,6 +48,7 @@ class HomeShell final : public QWidget {
  private:
   void rebuild();
   void rebuildBottomBar(const std::vector<ShellTab> &tabs);
+  void followBanners();
 
   ProviderContainer &container_;
   QPointer<Router> router_;
@@ -51,6 +56,8 @@ class HomeShell final : public QWidget {
   bool compact_ = false;
   BusinessSidebar *sidebar_;
   QWidget *topBar_;
+  NotificationBell *bell_;
+  QWidget *pageArea_;
   QStackedWidget *pages_;
   QWidget *bottomBar_;
 };

@@ -1,0 +1,57 @@
+// A 100-line A4 sale invoice from its record to the PDF bytes, as the print dialog makes it before
+// printing or sharing. Held to under 300 ms.
+#include "tavrolinde_mobile/src/hardware/pdf/receipt_a4_invoice.h"
+
+#include <QGuiApplication>
+
+#include <qcoro/qcorotask.h>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+QGuiApplication *a4InvoiceBenchApplication() {
+  if (QCoreApplication::instance()) return qobject_cast<QGuiApplication *>(QCoreApplication::instance());
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  static int argc = 1;
+  static char name[] = "tavrolinde_bench";
+  static char *argv[] = {name, nullptr};
+  return new QGuiApplication(argc, argv);
+}
+QGuiApplication *const a4InvoiceBenchApp = a4InvoiceBenchApplication();
+
+void A4InvoiceHundredLinesToPdf(benchmark::State &state) {
+  (void)a4InvoiceBenchApp;
+  tavro::ReceiptA4InvoiceInput in;
+  tavro::BranchContext branch;
+  branch.branchId = QStringLiteral("brn_1");
+  branch.businessName = QStringLiteral("Lazz Pharma");
+  branch.bin = QStringLiteral("004512345-0101");
+  in.branch = branch;
+  for (int i = 0; i < 100; ++i) {
+    tavro::CartLine line;
+    line.product.id = QStringLiteral("P%1").arg(i);
+    line.product.name = i % 4 == 0 ? QStringLiteral("নাপা এক্সট্রা ৫০০ মিগ্রা %1").arg(i) : QStringLiteral("Item %1").arg(i);
+    line.batch.batchNo = QStringLiteral("NX24%1").arg(i);
+    line.qty = 2;
+    line.unitPrice = tavro::Money(12500 + i);
+    in.cart.lines.append(line);
+  }
+  in.soldAt = QDateTime(QDate(2024, 3, 5), QTime(20, 30), Qt::UTC);
+  in.saleNo = QStringLiteral("DHK-01-FY2324-00042");
+  in.isPharmacy = true;
+  in.payments = {tavro::Payment{tavro::PaymentKind::cash, tavro::Money(3000000), std::nullopt, std::nullopt}};
+  in.publicReceiptUrl = QStringLiteral("https://r.tavrolinde.example/lazz/DHK-01-FY2324-00042");
+  in.languageCode = QStringLiteral("en");
+  const tavro::ReceiptA4Invoice invoice = tavro::buildReceiptA4Invoice(in);
+  qsizetype size = 0;
+  for (auto _ : state) {
+    QByteArray bytes = QCoro::waitFor(tavro::renderReceiptA4InvoicePdf(invoice));
+    size = bytes.size();
+    benchmark::DoNotOptimize(bytes);
+  }
+  state.counters["bytes"] = double(size);
+}
+BENCHMARK(A4InvoiceHundredLinesToPdf)->Unit(benchmark::kMillisecond);
+
+}  // namespace

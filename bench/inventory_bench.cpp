@@ -1,0 +1,116 @@
+// The inventory list's and the catalogue download's speed.
+//
+// BM_InventoryOfflineFirstPage: the offline first page (the shop's own products by name, 50 at most, stock
+// summed over every batch) over 100,000 products and 300,000 batches in a real database file; argument 0
+// without search text, 1 with a two-letter prefix, 2 with a whole word. The target is under 50 ms.
+//
+// BM_CatalogDumpPage500: one dump page of 500 products written as catalogue reference rows, ten chunks of 50
+// in a transaction each, with the full-text triggers dropped as the download does. The target is under 50 ms.
+//
+// BM_InventoryLoadMoreOnto10k: a further page of 50 appended without repeats onto 10,000 listed products.
+// The target is under 16 ms.
+#include <benchmark/benchmark.h>
+
+#include <QTemporaryDir>
+
+#include "tavrolinde_mobile/src/db/app_database.h"
+#include "tavrolinde_mobile/src/db/products_fts.h"
+#include "tavrolinde_mobile/src/db/sqlite_database.h"
+#include "tavrolinde_mobile/src/state/catalog_bootstrap.h"
+#include "tavrolinde_mobile/src/state/inventory_list.h"
+
+namespace tavro::inventory_bench {
+
+struct Shop {
+  QTemporaryDir folder;
+  std::shared_ptr<AppDatabase> database;
+};
+
+// 100,000 own products (every tenth a catalogue reference row) with three batches each.
+Shop &bigShop() {
+  static Shop *shop = [] {
+    auto *made = new Shop;
+    made->database = AppDatabase::openNow(made->folder.filePath(QStringLiteral("pos.sqlite3")));
+    SqliteDatabase &db = made->database->connection();
+    dropProductsFtsTriggers(db);
+    db.transaction([&] {
+      SqliteStatement product = db.prepare(QStringLiteral(
+          "INSERT INTO products (id, sku, name, generic_name, manufacturer, mrp_minor, selling_price_minor,"
+          " is_catalog_ref, updated_at) VALUES (?, ?, ?, ?, ?, 100, 90, ?, '2025-01-01T00:00:00.000Z')"));
+      SqliteStatement batch = db.prepare(QStringLiteral(
+          "INSERT INTO batches (id, product_id, batch_no, expiry_date, stock_qty, cost_minor, updated_at)"
+          " VALUES (?, ?, ?, '2030-01-01', ?, 10, '2025-01-01T00:00:00.000Z')"));
+      static const char *const kWords[] = {"Napa", "Seclo", "Fexo", "Ace", "Monas", "Losec", "Maxpro", "Zimax"};
+      for (int n = 0; n < 100000; ++n) {
+        const QString id = QStringLiteral("prd_%1").arg(n, 6, 10, QLatin1Char('0'));
+        product.execute(id, id, QStringLiteral("%1 %2").arg(QLatin1String(kWords[n % 8])).arg(n),
+                        QStringLiteral("Generic %1").arg(n % 500), QStringLiteral("Maker %1").arg(n % 40),
+                        qint64(n % 10 == 0 ? 1 : 0));
+        for (int k = 0; k < 3; ++k) batch.execute(id + QStringLiteral("_b%1").arg(k), id, QStringLiteral("B%1").arg(k), qint64(k + 1));
+      }
+    });
+    recreateProductsFtsTriggersAndRebuild(db);
+    return made;
+  }();
+  return *shop;
+}
+
+void BM_InventoryOfflineFirstPage(benchmark::State &state) {
+  SqliteDatabase &db = bigShop().database->connection();
+  static const std::optional<QString> kSearches[] = {std::nullopt, QStringLiteral("na"), QStringLiteral("seclo")};
+  const std::optional<QString> search = kSearches[state.range(0)];
+  for (auto _ : state) {
+    InventorySnapshot page = cachedInventoryPage(db, search);
+    benchmark::DoNotOptimize(page);
+  }
+}
+BENCHMARK(BM_InventoryOfflineFirstPage)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+void BM_CatalogDumpPage500(benchmark::State &state) {
+  QTemporaryDir folder;
+  const std::shared_ptr<AppDatabase> database = AppDatabase::openNow(folder.filePath(QStringLiteral("pos.sqlite3")));
+  SqliteDatabase &db = database->connection();
+  dropProductsFtsTriggers(db);
+  QList<CatalogProduct> page;
+  for (int n = 0; n < 500; ++n) {
+    CatalogProduct product;
+    product.id = QStringLiteral("cat_%1").arg(n);
+    product.brandName = QStringLiteral("Brand %1").arg(n);
+    product.manufacturerId = QStringLiteral("mfr_%1").arg(n % 30);
+    product.baseUom = QStringLiteral("tablet");
+    product.updatedAt = QDateTime::currentDateTimeUtc();
+    product.genericName = QStringLiteral("Generic %1").arg(n % 90);
+    product.mrpMinor = 100 + n;
+    product.defaultImageR2Key = QStringLiteral("img/%1.webp").arg(n);
+    page.append(product);
+  }
+  const QHash<QString, QString> makers = {{QStringLiteral("mfr_1"), QStringLiteral("Meghna")}};
+  for (auto _ : state) {
+    for (qsizetype start = 0; start < page.size(); start += 50) {
+      writeCatalogReferenceRows(db, page, start, start + 50, makers, QStringLiteral("https://catalog.example"));
+    }
+  }
+  recreateProductsFtsTriggersAndRebuild(db);
+}
+BENCHMARK(BM_CatalogDumpPage500)->Unit(benchmark::kMillisecond);
+
+void BM_InventoryLoadMoreOnto10k(benchmark::State &state) {
+  const auto product = [](int n) {
+    inventory::Product p;
+    p.id = QStringLiteral("prd_%1").arg(n);
+    p.name = QStringLiteral("Product %1").arg(n);
+    p.manufacturer = QStringLiteral("Maker %1").arg(n % 40);
+    return p;
+  };
+  QList<inventory::Product> listed;
+  for (int n = 0; n < 10000; ++n) listed.append(product(n));
+  QList<inventory::Product> page;
+  for (int n = 9990; n < 10040; ++n) page.append(product(n));
+  for (auto _ : state) {
+    QList<inventory::Product> next = appendInventoryPage(listed, page);
+    benchmark::DoNotOptimize(next);
+  }
+}
+BENCHMARK(BM_InventoryLoadMoreOnto10k)->Unit(benchmark::kMillisecond);
+
+}  // namespace tavro::inventory_bench

@@ -1,0 +1,142 @@
+// How screens get a photo, an attachment, a spreadsheet or a video from the user, and hand a finished
+// document to the system: on the desktop a photo or video is a file chosen in the system's file dialog
+// (there is no camera), a shared file is saved where the user says, and a PDF is printed through the
+// system's print dialog. The dialogs sit behind MediaDialogs so that tests drive a fake.
+#pragma once
+
+#include "tavrolinde_mobile/src/hardware/captured_photo.h"
+#include "tavrolinde_mobile/src/hardware/pos_hardware_capabilities.h"
+#include "tavrolinde_shared/src/state/provider_container.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <qcoro/qcorotask.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <variant>
+
+class QPrinter;
+
+namespace tavro {
+
+// The system dialogs the layer needs.
+class MediaDialogs {
+ public:
+  virtual ~MediaDialogs() = default;
+  // The path of one file whose extension is among `extensions`; none when cancelled.
+  virtual std::optional<QString> chooseFile(const QStringList &extensions) = 0;
+  // Where to save a file offered under `fileName`; none when cancelled.
+  virtual std::optional<QString> chooseSavePath(const QString &fileName, const std::optional<QString> &subject) = 0;
+  // Lets the user set up `printer` for the job; false when cancelled.
+  virtual bool choosePrinter(QPrinter &printer) = 0;
+};
+
+// QFileDialog and QPrintDialog.
+std::shared_ptr<MediaDialogs> makeSystemMediaDialogs();
+extern const Provider<std::shared_ptr<MediaDialogs>> mediaDialogsProvider;
+
+struct PickedFile {
+  QByteArray bytes;
+  QString fileName;
+  QString mimeType;
+
+  bool operator==(const PickedFile &) const = default;
+};
+
+struct PickedVideoFile {
+  QString path;
+  QString fileName;
+
+  bool operator==(const PickedVideoFile &) const = default;
+};
+
+struct CapturedVideo {
+  // The durable copy.
+  QString path;
+  QString contentType;
+  qint64 durationMs = 0;
+
+  bool operator==(const CapturedVideo &) const = default;
+};
+
+using VideoCaptureResult = std::variant<CapturedVideo, VideoCaptureRejection>;
+
+// By the ending of the lower-cased name: png, webp, avif, jpg, jpeg, pdf, csv, xlsx, xls; anything else
+// "application/octet-stream".
+QString mimeForFilename(const QString &name);
+
+// A name from outside ("invoice-" and a sale number) as one file-name segment: "/", "\" and control
+// characters become "_", and a name of dots alone becomes "_", so it can never reach another folder.
+QString safeFileNameSegment(const QString &name);
+
+// One file from the dialog: none when cancelled or empty. A file that cannot be read throws
+// std::runtime_error for the calling screen to word.
+std::optional<PickedFile> pickImageFile(MediaDialogs &dialogs);
+std::optional<PickedFile> pickAttachmentFile(MediaDialogs &dialogs);
+std::optional<PickedFile> pickSpreadsheetFile(MediaDialogs &dialogs);
+// Its bytes are not read.
+std::optional<PickedVideoFile> pickVideoFile(MediaDialogs &dialogs);
+
+// Saves the bytes where the user chooses, under the name made one segment; true when they were written.
+QCoro::Task<bool> shareDataFile(MediaDialogs &dialogs, QByteArray bytes, QString fileName,
+                                std::optional<QString> subject = std::nullopt);
+
+// Opens the print dialog for the PDF and prints every page fitted to the printer's page; true when it was
+// sent. False when the dialog was cancelled, the bytes are not a PDF or the printer refused.
+QCoro::Task<bool> printPdfDocument(MediaDialogs &dialogs, QByteArray pdfBytes, QString jobName);
+
+class PhotoSource {
+ public:
+  virtual ~PhotoSource() = default;
+  virtual QCoro::Task<std::optional<CapturedPhoto>> pick() = 0;
+};
+
+// The desktop's photo: an image file from the dialog.
+class DevicePhotoSource final : public PhotoSource {
+ public:
+  explicit DevicePhotoSource(std::shared_ptr<MediaDialogs> dialogs) : dialogs_(std::move(dialogs)) {}
+  QCoro::Task<std::optional<CapturedPhoto>> pick() override;
+  static constexpr PhotoCaptureSource kSource = PhotoCaptureSource::gallery;
+
+ private:
+  std::shared_ptr<MediaDialogs> dialogs_;
+};
+
+// A video's length in milliseconds, none when it cannot be told.
+using VideoDurationProbe = std::function<std::optional<qint64>(const QString &path)>;
+// The desktop cannot read a video's length: always none.
+std::optional<qint64> defaultDurationProbe(const QString &path);
+
+class VideoSource {
+ public:
+  virtual ~VideoSource() = default;
+  virtual QCoro::Task<VideoCaptureResult> capture(QString intakeId, QString workspaceSlug, QString callingScreen) = 0;
+};
+
+// A picked video of 15 to 60 seconds, copied to
+// <documents>/trade_in_media/<workspace>/<intake>/consent_video.<ext>, replacing an earlier copy.
+class DeviceVideoSource final : public VideoSource {
+ public:
+  static constexpr qint64 kMinDurationMs = 15000;
+  static constexpr qint64 kMaxDurationMs = 60000;
+
+  DeviceVideoSource(std::shared_ptr<MediaDialogs> dialogs, VideoDurationProbe probe, QString documentsDir);
+  // A copy that cannot be made throws std::runtime_error.
+  QCoro::Task<VideoCaptureResult> capture(QString intakeId, QString workspaceSlug, QString callingScreen) override;
+
+ private:
+  std::shared_ptr<MediaDialogs> dialogs_;
+  VideoDurationProbe probe_;
+  QString documentsDir_;
+};
+
+// Each character other than A–Z, a–z, 0–9, "_" and "-" becomes "_".
+QString safePathSegment(const QString &text);
+
+extern const Provider<std::shared_ptr<PhotoSource>> photoSourceProvider;
+extern const Provider<std::shared_ptr<VideoSource>> videoSourceProvider;
+
+}  // namespace tavro

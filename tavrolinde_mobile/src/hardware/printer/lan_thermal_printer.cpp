@@ -1,0 +1,186 @@
+#include "tavrolinde_mobile/src/hardware/printer/lan_thermal_printer.h"
+
+#include "platform/socket_send_queue.h"
+
+#include <QCoreApplication>
+#include <QMetaObject>
+#include <QPointer>
+
+#include <coroutine>
+
+namespace tavro {
+
+namespace {
+
+// A wait that ends once: resumes its one awaiter on a later turn of the event loop, never inside the
+// socket signal or timer callback that ended it.
+struct LanWait {
+  bool done = false;
+  bool result = false;
+  std::coroutine_handle<> waiter;
+
+  void finish(bool value) {
+    if (done) return;
+    done = true;
+    result = value;
+    if (!waiter) return;
+    const std::coroutine_handle<> handle = std::exchange(waiter, {});
+    QMetaObject::invokeMethod(QCoreApplication::instance(), [handle] { handle.resume(); }, Qt::QueuedConnection);
+  }
+};
+
+struct LanWaitAwaiter {
+  std::shared_ptr<LanWait> wait;
+  bool await_ready() const noexcept { return wait->done; }
+  void await_suspend(std::coroutine_handle<> handle) noexcept { wait->waiter = handle; }
+  bool await_resume() const noexcept { return wait->result; }
+};
+
+constexpr std::chrono::milliseconds kLanPollInterval{20};
+
+// True once `satisfied` holds, checked after every signal of the socket (and every poll interval when
+// `poll`); false on a socket error before that, or when `timeout` passes.
+QCoro::Task<bool> awaitSocket(QTcpSocket &socket, TimerFactory &timers, std::chrono::milliseconds timeout,
+                              std::function<bool()> satisfied, bool poll = false) {
+  if (satisfied()) co_return true;
+  auto wait = std::make_shared<LanWait>();
+  QObject scope;
+  const auto check = [wait, satisfied] {
+    if (satisfied()) wait->finish(true);
+  };
+  QObject::connect(&socket, &QAbstractSocket::connected, &scope, check);
+  QObject::connect(&socket, &QIODevice::bytesWritten, &scope, check);
+  QObject::connect(&socket, &QAbstractSocket::disconnected, &scope, check);
+  QObject::connect(&socket, &QAbstractSocket::stateChanged, &scope, check);
+  QObject::connect(&socket, &QAbstractSocket::errorOccurred, &scope, [wait, satisfied] { wait->finish(satisfied()); });
+  std::unique_ptr<Timer> deadline = timers.createTimer(TimerKind::SingleShot, [wait] { wait->finish(false); });
+  deadline->start(timeout);
+  std::unique_ptr<Timer> poller;
+  if (poll) {
+    poller = timers.createTimer(TimerKind::Repeating, check);
+    poller->start(kLanPollInterval);
+  }
+  LanWaitAwaiter awaiter{wait};
+  co_return co_await awaiter;
+}
+
+// Never waits for the peer: the socket is dropped, errors ignored.
+void destroySocket(std::unique_ptr<QTcpSocket> &socket) {
+  if (!socket) return;
+  socket->abort();
+  // Its signals may still be queued for this turn.
+  socket.release()->deleteLater();
+}
+
+}  // namespace
+
+QCoro::Task<std::unique_ptr<QTcpSocket>> lanDefaultConnect(TimerFactory &timers, QString host, int port,
+                                                           std::unique_ptr<QTcpSocket> socket,
+                                                           std::chrono::milliseconds timeout) {
+  if (!socket) socket = std::make_unique<QTcpSocket>();
+  socket->connectToHost(host, static_cast<quint16>(port));
+  QTcpSocket &s = *socket;
+  const bool connected = co_await awaitSocket(s, timers, timeout, [&s] {
+    return s.state() == QAbstractSocket::ConnectedState;
+  });
+  if (!connected) {
+    destroySocket(socket);
+    co_return std::unique_ptr<QTcpSocket>();
+  }
+  co_return std::move(socket);
+}
+
+struct LanThermalPrinter::Core {
+  QString host;
+  int port = 0;
+  TimerFactory &timers;
+  LanConnectFunction connect;
+  // The newest job's end, or none: the next job waits for it.
+  std::shared_ptr<LanWait> pending;
+};
+
+namespace {
+
+QCoro::Task<bool> lanPrintLocked(std::shared_ptr<LanThermalPrinter::Core> core, QByteArray job) {
+  if (core->host.isEmpty() || core->port <= 0) co_return false;
+  std::unique_ptr<QTcpSocket> socket;
+  try {
+    socket = co_await core->connect(core->host, core->port);
+  } catch (...) {
+    socket.reset();
+  }
+  if (!socket) co_return false;
+  socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+
+  for (qsizetype offset = 0; offset < job.size(); offset += LanThermalPrinter::kChunkBytes) {
+    const QByteArray chunk = job.mid(offset, LanThermalPrinter::kChunkBytes);
+    QTcpSocket &s = *socket;
+    if (s.write(chunk) != chunk.size()) {
+      destroySocket(socket);
+      co_return false;
+    }
+    // Out of Qt's buffer and into the system's before the time-out, on a socket still connected.
+    const bool flushed = co_await awaitSocket(s, core->timers, LanThermalPrinter::kFlushTimeout, [&s] {
+      return s.bytesToWrite() == 0 && s.state() == QAbstractSocket::ConnectedState &&
+             s.error() == QAbstractSocket::UnknownSocketError;
+    });
+    if (!flushed) {
+      destroySocket(socket);
+      co_return false;
+    }
+  }
+
+  // Closing waits for the printer to take what the system still holds, for at most the close time-out;
+  // the job counts as printed either way.
+  QTcpSocket &s = *socket;
+  const qintptr descriptor = s.socketDescriptor();
+  co_await awaitSocket(
+      s, core->timers, LanThermalPrinter::kCloseTimeout,
+      [&s, descriptor] {
+        if (s.state() != QAbstractSocket::ConnectedState) return true;
+        return unsentSocketBytes(descriptor).value_or(0) == 0;
+      },
+      true);
+  if (s.state() == QAbstractSocket::ConnectedState) s.disconnectFromHost();
+  destroySocket(socket);
+  co_return true;
+}
+
+}  // namespace
+
+LanThermalPrinter::LanThermalPrinter(QString host, int port, TimerFactory &timers, LanConnectFunction connect)
+    : core_(std::make_shared<Core>(Core{std::move(host), port, timers, std::move(connect), nullptr})) {
+  if (!core_->connect) {
+    TimerFactory *factory = &timers;
+    core_->connect = [factory](QString h, int p) { return lanDefaultConnect(*factory, std::move(h), p); };
+  }
+}
+
+LanThermalPrinter::~LanThermalPrinter() = default;
+
+const QString &LanThermalPrinter::host() const { return core_->host; }
+
+int LanThermalPrinter::port() const { return core_->port; }
+
+QCoro::Task<bool> LanThermalPrinter::printBytes(QByteArray job) {
+  // The frame keeps the core: a job in flight outlives a printer that is dropped meanwhile.
+  std::shared_ptr<Core> core = core_;
+  std::shared_ptr<LanWait> previous = core->pending;
+  auto mine = std::make_shared<LanWait>();
+  core->pending = mine;
+  if (previous) {
+    LanWaitAwaiter before{previous};
+    co_await before;
+  }
+  bool ok = false;
+  try {
+    ok = co_await lanPrintLocked(core, std::move(job));
+  } catch (...) {
+    ok = false;
+  }
+  if (core->pending == mine) core->pending.reset();
+  mine->finish(ok);
+  co_return ok;
+}
+
+}  // namespace tavro

@@ -1,0 +1,59 @@
+// The controls in a cart line's top row that change how much is sold and in which unit: the quantity stepper
+// with its typed-quantity dialog, the "×1" badge of a serialized unit, the weight chip, the loose toggle and
+// the unit switch. Each reports the cashier's choice to PosCartNotifier by line index.
+#pragma once
+
+#include "tavrolinde_mobile/src/pos/till_models.h"
+
+#include <QString>
+#include <QWidget>
+#include <qcoro/qcorotask.h>
+
+#include <optional>
+
+class QLabel;
+
+namespace tavro {
+
+class ProviderContainer;
+
+// 1 to 5 digits (Bengali digits read as ASCII) after trimming, above 0; none otherwise.
+std::optional<qint64> parseTypedQty(const QString &text);
+
+// The quantity dialog: the typed quantity, or none when cancelled.
+QCoro::Task<std::optional<qint64>> showQtyEntryDialog(QWidget *context, qint64 initial);
+
+// The weight of a weighed line as text ("1.5 kg", "250 g"), Bengali digits when asked.
+QString weightLineLabel(const CartLine &line, bool bengali);
+
+// The word of a loose line's unit: the loose unit of its dosage form, else the product's own unit.
+QString looseWordFor(const Product &product, bool bengali);
+
+class CartQtyStepper final : public QWidget {
+ public:
+  CartQtyStepper(ProviderContainer &container, qsizetype index, qint64 qty, std::optional<QString> unitWord,
+                 QWidget *parent = nullptr);
+};
+
+class CartUnitQtyBadge final : public QWidget {
+ public:
+  explicit CartUnitQtyBadge(QWidget *parent = nullptr);
+};
+
+class CartWeightChip final : public QWidget {
+ public:
+  CartWeightChip(ProviderContainer &container, qsizetype index, const CartLine &line, QWidget *parent = nullptr);
+};
+
+class CartLooseToggle final : public QWidget {
+ public:
+  CartLooseToggle(ProviderContainer &container, qsizetype index, const CartLine &line, const QString &looseWord,
+                  QWidget *parent = nullptr);
+};
+
+class CartUomSwitch final : public QWidget {
+ public:
+  CartUomSwitch(ProviderContainer &container, qsizetype index, const CartLine &line, QWidget *parent = nullptr);
+};
+
+}  // namespace tavro

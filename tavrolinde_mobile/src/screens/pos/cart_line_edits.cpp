@@ -1,0 +1,304 @@
+#include "tavrolinde_mobile/src/screens/pos/cart_line_edits.h"
+
+#include "tavrolinde_mobile/src/pos/pos_json.h"
+#include "tavrolinde_mobile/src/pos/price_policy.h"
+#include "tavrolinde_mobile/src/screens/pos/pos_common.h"
+#include "tavrolinde_mobile/src/state/pos_cart.h"
+#include "tavrolinde_mobile/src/state/vertical.h"
+#include "tavrolinde_shared/src/tokens/themed_icon.h"
+#include "tavrolinde_shared/src/tokens/tr_en_bn.h"
+#include "tavrolinde_shared/src/tokens/virarozi_colors.h"
+#include "tavrolinde_shared/src/utils/fire_and_forget.h"
+#include "tavrolinde_shared/src/utils/money.h"
+#include "tavrolinde_shared/src/widgets/adaptive_modal.h"
+#include "tavrolinde_shared/src/widgets/token_binding.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace tavro {
+
+std::optional<qint64> effectiveWarrantyDays(const CartLine &line) {
+  if (line.warrantyDaysOverride && *line.warrantyDaysOverride >= 0 && *line.warrantyDaysOverride <= 3650) {
+    return line.warrantyDaysOverride;
+  }
+  if (line.product.warrantyDays.value_or(0) >= 1) return line.product.warrantyDays;
+  return std::nullopt;
+}
+
+bool lineMrpComparable(const CartLine &line) { return !line.qtyMilli && !line.isLoose && !line.soldUom; }
+
+qint64 catalogPriceMinor(const CartLine &line) {
+  if (line.qtyMilli || line.soldUom) return line.unitPrice.minor();
+  if (line.isLoose) return loosePrice(line.product).minor();
+  return line.product.sellingPriceMinor.minor();
+}
+
+namespace line_edits_detail {
+
+// Taka with its decimals, as the refusal texts name amounts.
+QString takaText(qint64 minor, bool bn) { return posMoney(minor, bn, true); }
+
+struct DialogParts {
+  QVBoxLayout *column;
+  QLineEdit *field;
+  QLabel *note;
+  QLabel *error;
+  QHBoxLayout *buttons;
+};
+
+DialogParts dialogFrame(QWidget *content, bool bn, const QString &title, const QString &productName,
+                        const QString &subtitle, const QString &fieldLabel, const char *fieldKey, const char *errorKey) {
+  DialogParts parts{};
+  parts.column = new QVBoxLayout(content);
+  parts.column->setContentsMargins(24, 24, 24, 16);
+  parts.column->setSpacing(8);
+  auto *heading = new QLabel(title, content);
+  heading->setFont(kitFont(kitTextTheme().titleLarge));
+  bindTextColor(heading, ColorToken::fg);
+  parts.column->addWidget(heading);
+  QLabel *name = posLabel(content, productName);
+  name->setWordWrap(true);
+  name->setMaximumHeight(name->fontMetrics().lineSpacing() * 2 + 2);
+  parts.column->addWidget(name);
+  parts.column->addWidget(posLabel(content, subtitle, true, true));
+  parts.column->addWidget(posLabel(content, fieldLabel, true, true));
+  parts.field = new QLineEdit(content);
+  parts.field->setObjectName(QString::fromLatin1(fieldKey));
+  parts.column->addWidget(parts.field);
+  parts.note = posLabel(content, QString(), true, true);
+  parts.note->setWordWrap(true);
+  parts.column->addWidget(parts.note);
+  parts.error = posLabel(content, QString(), false, true);
+  parts.error->setObjectName(QString::fromLatin1(errorKey));
+  parts.error->setWordWrap(true);
+  setTextTone(parts.error, ColorToken::danger);
+  parts.column->addWidget(parts.error);
+  parts.buttons = new QHBoxLayout;
+  parts.buttons->addStretch(1);
+  parts.column->addLayout(parts.buttons);
+  Q_UNUSED(bn);
+  return parts;
+}
+
+QPushButton *dialogButton(QWidget *parent, const QString &text, const char *key, bool filled) {
+  auto *button = new QPushButton(text, parent);
+  button->setObjectName(QString::fromLatin1(key));
+  button->setProperty("variant", filled ? QStringLiteral("filled") : QStringLiteral("text"));
+  button->setAutoDefault(false);
+  return button;
+}
+
+QToolButton *chip(QWidget *parent, const QString &key, const QString &icon, const QString &label, bool active) {
+  auto *button = new QToolButton(parent);
+  button->setObjectName(key);
+  button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  button->setIcon(themedIcon(icon, active ? ColorToken::accent : ColorToken::fgMuted, parent));
+  button->setText(label);
+  button->setMinimumHeight(32);
+  button->setFocusPolicy(Qt::NoFocus);
+  button->setProperty("active", active);
+  bindStyleSheet(button, [active](const ViraroziColors &colors) {
+    const QString tone = cssColor(colors, active ? ColorToken::accent : ColorToken::fgMuted);
+    return QStringLiteral("QToolButton { border: 1px solid %1; border-radius: 16px; padding: 2px 10px; color: %2; }")
+        .arg(cssColor(colors, active ? ColorToken::accent : ColorToken::border), tone);
+  });
+  return button;
+}
+
+}  // namespace line_edits_detail
+
+QCoro::Task<std::optional<qint64>> showLinePriceDialog(QWidget *context, CartLine line, QString vertical) {
+  using namespace line_edits_detail;
+  ModalContentBuilder<qint64> build = [line, vertical](ModalRoute<qint64> &route) -> QWidget * {
+    auto *content = new QWidget(route.context());
+    const bool bn = isBengaliContext(route.context());
+    DialogParts parts = dialogFrame(
+        content, bn, trEnBn(bn, QStringLiteral("Custom price"), QStringLiteral("কাস্টম দাম")), line.product.name,
+        trEnBn(bn, QStringLiteral("Price this one line only"), QStringLiteral("শুধু এই লাইনের দাম")),
+        trEnBn(bn, QStringLiteral("Unit price ("), QStringLiteral("একক দাম (")) + sessionCurrencySymbol(bn) + QLatin1Char(')'),
+        "pos-line-price-field", "pos-line-price-error");
+    parts.field->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*")), parts.field));
+    parts.field->setText(QString::number(line.unitPrice.minor() / 100) + QLatin1Char('.') +
+                         QStringLiteral("%1").arg(line.unitPrice.minor() % 100, 2, 10, QLatin1Char('0')));
+    QPushButton *cancel = dialogButton(content, trEnBn(bn, QStringLiteral("Cancel"), QStringLiteral("বাতিল")), "pos-line-price-cancel", false);
+    QPushButton *apply = dialogButton(content, trEnBn(bn, QStringLiteral("Apply"), QStringLiteral("প্রযোজ্য করুন")), "pos-line-price-apply", true);
+    parts.buttons->addWidget(cancel);
+    parts.buttons->addWidget(apply);
+    const bool whole = lineMrpComparable(line);
+    const qint64 mrp = line.product.mrpMinor.minor();
+    const std::optional<qint64> floor = mrpPriceFloorMinor(whole, mrp, line.product.mrpSource, vertical);
+    QLineEdit *field = parts.field;
+    QLabel *note = parts.note;
+    QLabel *error = parts.error;
+    const auto evaluate = [=]() -> std::optional<qint64> {
+      const std::optional<qint64> typed = takaInputToPaisa(field->text());
+      const std::optional<PriceEditRefusal> refusal = priceEditRefusal(whole, mrp, line.product.mrpSource, vertical, typed);
+      if (refusal) {
+        note->setVisible(false);
+        if (refusal->kind == PriceEditRefusalKind::belowFloor && refusal->violation) {
+          const QString f = takaText(refusal->violation->floorMinor, bn);
+          const QString t = takaText(refusal->violation->typedMinor, bn);
+          error->setText(QStringLiteral("⚠ ") +
+                         (bn ? QStringLiteral("এই পণ্যের দোকানের নিজস্ব MRP %1। আপনি লিখেছেন %2, যা তার কম — তাই এটি বিক্রি করা যাবে "
+                                              "না। %1 বা তার বেশি নিন — অথবা %1 ভুল হলে ইনভেন্টরি পেজে পণ্যের MRP বদলান।")
+                                   .arg(f, t)
+                             : QStringLiteral("This shop's own MRP for this item is %1. You entered %2, which is below it, so "
+                                              "the counter will not ring it. Charge %1 or more — or change the product's MRP "
+                                              "on its Inventory page if %1 is wrong.")
+                                   .arg(f, t)));
+        } else {
+          error->setText(QStringLiteral("⚠ ") +
+                         trEnBn(bn,
+                                QStringLiteral("Enter a price greater than 0. To give this item away, use the line discount "
+                                               "instead — that leaves an audit trail."),
+                                QStringLiteral("০-এর বেশি দাম লিখুন। পণ্যটি ফ্রি দিতে চাইলে লাইন ডিসকাউন্ট ব্যবহার করুন — তাতে রেকর্ড থাকে।")));
+        }
+        error->setVisible(true);
+        return std::nullopt;
+      }
+      error->setVisible(false);
+      note->setVisible(floor.has_value());
+      if (floor) {
+        note->setText(bn ? QStringLiteral("দোকানের MRP: ন্যূনতম ") + takaText(*floor, bn)
+                         : QStringLiteral("Shop MRP: ") + takaText(*floor, bn) + QStringLiteral(" minimum"));
+      }
+      if (!typed || *typed == line.unitPrice.minor()) return std::nullopt;
+      return typed;
+    };
+    const auto refresh = [evaluate, apply] { apply->setEnabled(evaluate().has_value()); };
+    QObject::connect(field, &QLineEdit::textChanged, content, refresh);
+    refresh();
+    const auto submit = [evaluate, &route] {
+      if (const auto price = evaluate()) route.close(*price);
+    };
+    QObject::connect(field, &QLineEdit::returnPressed, content, submit);
+    QObject::connect(apply, &QPushButton::clicked, content, submit);
+    QObject::connect(cancel, &QPushButton::clicked, content, [&route] { route.dismiss(); });
+    QTimer::singleShot(0, field, [field] { field->setFocus(Qt::OtherFocusReason); });
+    return content;
+  };
+  AppModalSheetOptions options;
+  options.desktopMaxWidth = 420;
+  return showAppModalSheet<qint64>(context, std::move(build), options);
+}
+
+QCoro::Task<std::optional<LineWarrantyResult>> showLineWarrantyDialog(QWidget *context, CartLine line) {
+  using namespace line_edits_detail;
+  ModalContentBuilder<LineWarrantyResult> build = [line](ModalRoute<LineWarrantyResult> &route) -> QWidget * {
+    auto *content = new QWidget(route.context());
+    const bool bn = isBengaliContext(route.context());
+    DialogParts parts = dialogFrame(content, bn, trEnBn(bn, QStringLiteral("Warranty"), QStringLiteral("ওয়ারান্টি")),
+                                    line.product.name,
+                                    trEnBn(bn, QStringLiteral("Warranty given on this line"), QStringLiteral("এই লাইনে দেওয়া ওয়ারান্টি")),
+                                    trEnBn(bn, QStringLiteral("Warranty (days)"), QStringLiteral("ওয়ারান্টি (দিন)")),
+                                    "pos-line-warranty-field", "pos-line-warranty-error");
+    parts.note->setVisible(false);
+    parts.field->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), parts.field));
+    const std::optional<qint64> effective = effectiveWarrantyDays(line);
+    parts.field->setText(QString::number(effective.value_or(0)));
+    QPushButton *cancel = dialogButton(content, trEnBn(bn, QStringLiteral("Cancel"), QStringLiteral("বাতিল")), "pos-line-warranty-cancel", false);
+    parts.buttons->addWidget(cancel);
+    if (line.warrantyDaysOverride) {
+      QPushButton *reset = dialogButton(content, trEnBn(bn, QStringLiteral("Back to default"), QStringLiteral("ডিফল্টে ফিরুন")),
+                                        "pos-line-warranty-reset", false);
+      parts.buttons->addWidget(reset);
+      QObject::connect(reset, &QPushButton::clicked, content, [&route] { route.close(LineWarrantyResult{true, 0}); });
+    }
+    QPushButton *apply = dialogButton(content, trEnBn(bn, QStringLiteral("Apply"), QStringLiteral("প্রযোজ্য করুন")), "pos-line-warranty-apply", true);
+    parts.buttons->addWidget(apply);
+    QLineEdit *field = parts.field;
+    QLabel *error = parts.error;
+    const auto evaluate = [=]() -> std::optional<qint64> {
+      const std::optional<qint64> days = daysInputToNumber(field->text());
+      const bool valid = days && *days >= 0 && *days <= 3650;
+      error->setVisible(!valid);
+      if (!valid) {
+        error->setText(QStringLiteral("⚠ ") +
+                       trEnBn(bn, QStringLiteral("Enter a whole number of days from 0 to 3650. Type 0 to sell this one with no warranty."),
+                              QStringLiteral("০ থেকে 3650 দিনের মধ্যে পূর্ণ সংখ্যা লিখুন। ওয়ারান্টি ছাড়া বিক্রি করতে ০ লিখুন।")));
+        return std::nullopt;
+      }
+      if (effective && *effective == *days) return std::nullopt;
+      return days;
+    };
+    const auto refresh = [evaluate, apply] { apply->setEnabled(evaluate().has_value()); };
+    QObject::connect(field, &QLineEdit::textChanged, content, refresh);
+    refresh();
+    const auto submit = [evaluate, &route] {
+      if (const auto days = evaluate()) route.close(LineWarrantyResult{false, *days});
+    };
+    QObject::connect(field, &QLineEdit::returnPressed, content, submit);
+    QObject::connect(apply, &QPushButton::clicked, content, submit);
+    QObject::connect(cancel, &QPushButton::clicked, content, [&route] { route.dismiss(); });
+    QTimer::singleShot(0, field, [field] { field->setFocus(Qt::OtherFocusReason); });
+    return content;
+  };
+  AppModalSheetOptions options;
+  options.desktopMaxWidth = 420;
+  return showAppModalSheet<LineWarrantyResult>(context, std::move(build), options);
+}
+
+CartLineEditChips::CartLineEditChips(ProviderContainer &container, qsizetype index, const CartLine &line, QWidget *parent)
+    : QWidget(parent) {
+  using namespace line_edits_detail;
+  const bool bn = isBengaliContext(parent);
+  const BusinessVertical vertical = container.read(businessTypeProvider);
+  auto *row = new QHBoxLayout(this);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(4);
+  const QString n = QString::number(index);
+  ProviderContainer *c = &container;
+  if (vertical == BusinessVertical::gadget || vertical == BusinessVertical::motors) {
+    const std::optional<qint64> days = effectiveWarrantyDays(line);
+    QString label;
+    if (!days) {
+      label = trEnBn(bn, QStringLiteral("Set warranty"), QStringLiteral("ওয়ারান্টি দিন"));
+    } else if (*days == 0) {
+      label = trEnBn(bn, QStringLiteral("No warranty"), QStringLiteral("ওয়ারান্টি নেই"));
+    } else {
+      label = QString::number(*days) + trEnBn(bn, QStringLiteral("-day warranty"), QStringLiteral(" দিনের ওয়ারান্টি"));
+    }
+    QToolButton *warranty = chip(this, QStringLiteral("pos-line-warranty-chip-") + n, QStringLiteral("shield-check"), label,
+                                 line.warrantyDaysOverride.has_value());
+    connect(warranty, &QToolButton::clicked, this, [this, c, index, line] {
+      fireAndForget(
+          [](QPointer<QWidget> self, ProviderContainer *c, qsizetype index, CartLine line) -> QCoro::Task<void> {
+            const std::optional<LineWarrantyResult> result = co_await showLineWarrantyDialog(self, line);
+            if (!self || !result) co_return;
+            c->notifier(posCartProvider)
+                .setLineWarrantyDays(index, result->backToDefault ? std::nullopt : std::optional<qint64>(result->days));
+          }(QPointer<QWidget>(this), c, index, line),
+          QStringLiteral("pos.line_warranty"));
+    });
+    row->addWidget(warranty);
+    hasChips_ = true;
+  }
+  if (!line.qtyMilli) {
+    QToolButton *price = chip(this, QStringLiteral("pos-line-price-chip-") + n, QStringLiteral("tag"),
+                              trEnBn(bn, QStringLiteral("Custom price"), QStringLiteral("কাস্টম দাম")),
+                              line.unitPrice.minor() != catalogPriceMinor(line));
+    const QString wire = businessVerticalWireName(vertical);
+    connect(price, &QToolButton::clicked, this, [this, c, index, line, wire] {
+      fireAndForget(
+          [](QPointer<QWidget> self, ProviderContainer *c, qsizetype index, CartLine line, QString wire) -> QCoro::Task<void> {
+            const std::optional<qint64> price = co_await showLinePriceDialog(self, line, wire);
+            if (!self || !price) co_return;
+            c->notifier(posCartProvider).setLineUnitPrice(index, *price);
+          }(QPointer<QWidget>(this), c, index, line, wire),
+          QStringLiteral("pos.line_price"));
+    });
+    row->addWidget(price);
+    hasChips_ = true;
+  }
+  row->addStretch(1);
+}
+
+}  // namespace tavro

@@ -1,0 +1,44 @@
+// The edit chips under a cart line: a custom unit price for this one line (never below the shop's own MRP
+// where that floor applies) and, in gadget shops and motor dealerships, the warranty given with it.
+#pragma once
+
+#include "tavrolinde_mobile/src/pos/till_models.h"
+
+#include <QWidget>
+#include <qcoro/qcorotask.h>
+
+#include <optional>
+
+namespace tavro {
+
+class ProviderContainer;
+
+// Back to the product's warranty, or a number of days.
+struct LineWarrantyResult {
+  bool backToDefault = false;
+  qint64 days = 0;
+  bool operator==(const LineWarrantyResult &) const = default;
+};
+
+// The line's own warranty when set within 0..3650, else the product's when at least 1 day, else none.
+std::optional<qint64> effectiveWarrantyDays(const CartLine &line);
+// A whole-pack line: not weighed, not loose, no sold unit.
+bool lineMrpComparable(const CartLine &line);
+// The price the line would have without a custom price.
+qint64 catalogPriceMinor(const CartLine &line);
+
+// The vertical is the business vertical's wire name ("virarozi", "gadget", ...).
+QCoro::Task<std::optional<qint64>> showLinePriceDialog(QWidget *context, CartLine line, QString vertical);
+QCoro::Task<std::optional<LineWarrantyResult>> showLineWarrantyDialog(QWidget *context, CartLine line);
+
+class CartLineEditChips final : public QWidget {
+ public:
+  CartLineEditChips(ProviderContainer &container, qsizetype index, const CartLine &line, QWidget *parent = nullptr);
+  // False when no chip applies (the row then leaves the space out).
+  bool hasChips() const { return hasChips_; }
+
+ private:
+  bool hasChips_ = false;
+};
+
+}  // namespace tavro

@@ -1,0 +1,381 @@
+#include "tavrolinde_mobile/src/screens/pos/pos_cart_list.h"
+
+#include "tavrolinde_mobile/src/pos/pack_rules.h"
+#include "tavrolinde_mobile/src/pos/product_helpers.h"
+#include "tavrolinde_mobile/src/pos/units.h"
+#include "tavrolinde_mobile/src/screens/pos/cart_line_controls.h"
+#include "tavrolinde_mobile/src/screens/pos/cart_line_edits.h"
+#include "tavrolinde_mobile/src/screens/pos/cart_serial_section.h"
+#include "tavrolinde_mobile/src/screens/pos/pos_common.h"
+#include "tavrolinde_mobile/src/state/counter_providers.h"
+#include "tavrolinde_mobile/src/state/pos_cart.h"
+#include "tavrolinde_mobile/src/state/vertical.h"
+#include "tavrolinde_mobile/src/util/strings.h"
+#include "tavrolinde_shared/src/state/provider_watch.h"
+#include "tavrolinde_shared/src/tokens/icon_names.h"
+#include "tavrolinde_shared/src/tokens/themed_icon.h"
+#include "tavrolinde_shared/src/tokens/tr_en_bn.h"
+#include "tavrolinde_shared/src/tokens/virarozi_colors.h"
+#include "tavrolinde_shared/src/widgets/empty_state.h"
+#include "tavrolinde_shared/src/widgets/token_binding.h"
+#include "tavrolinde_shared/src/widgets/token_pill.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QScrollArea>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace tavro {
+
+bool cartLineHasSerial(const CartLine &line) {
+  return (line.serialNo && !line.serialNo->isEmpty()) || (line.imei && !line.imei->isEmpty());
+}
+
+QString cartLineIdentity(const CartLine &line) {
+  if (line.unitId && !line.unitId->isEmpty()) return QStringLiteral("unit:") + *line.unitId;
+  const auto flag = [](bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); };
+  return QStringList{line.product.id, line.batch.id, flag(line.isLoose), line.soldUom.value_or(QString()),
+                     flag(line.qtyMilli.has_value())}
+      .join(QLatin1Char(':'));
+}
+
+PosCartList::LineDiscountOpener &PosCartList::lineDiscountOpener() {
+  static LineDiscountOpener opener;
+  return opener;
+}
+
+namespace cart_list_detail {
+
+bool unitBound(const CartLine &line) { return line.unitId && !line.unitId->isEmpty(); }
+
+// The two lines are the same line but for what the serial fields type into it.
+bool sameButSerial(CartLine a, CartLine b) {
+  a.serialNo = b.serialNo;
+  a.imei = b.imei;
+  return a == b;
+}
+
+QString perText(const CartLine &line, bool bn) {
+  if (line.isLoose) return trEnBn(bn, QStringLiteral("per "), QStringLiteral("প্রতি ")) + looseWordFor(line.product, bn);
+  if (!line.soldUom) return trEnBn(bn, QStringLiteral("per pack"), QStringLiteral("প্রতি প্যাক"));
+  return trEnBn(bn, QStringLiteral("per "), QStringLiteral("প্রতি ")) + *line.soldUom;
+}
+
+QString subtitleFor(const CartLine &line, bool bn) {
+  const QString price = posMoney(line.unitPrice.minor(), bn);
+  if (!line.product.stockTracked) return price;
+  if (unitBound(line)) {
+    const std::optional<QString> id = line.imei && !line.imei->isEmpty() ? line.imei : line.serialNo;
+    if (!id || id->isEmpty()) return price;
+    return trEnBn(bn, QStringLiteral("IMEI"), QStringLiteral("আইএমইআই")) + QLatin1Char(' ') + toBengaliDigits(*id, bn) +
+           QStringLiteral(" · ") + price;
+  }
+  const QString batch = trEnBn(bn, QStringLiteral("Batch "), QStringLiteral("ব্যাচ ")) + toBengaliDigits(line.batch.batchNo, bn);
+  if (!line.qtyMilli) return batch + QStringLiteral(" · ") + price + QLatin1Char(' ') + perText(line, bn);
+  const QString unit = line.uom.value_or(QString());
+  const QString priceUnit = (unit == QLatin1String("L") || unit == QLatin1String("ml")) ? QStringLiteral("L") : QStringLiteral("kg");
+  return batch + QStringLiteral(" · ") + weightLineLabel(line, bn) + QStringLiteral(" × ") +
+         posMoney(line.pricePerUomMinor.value_or(0), bn) + QLatin1Char('/') + priceUnit;
+}
+
+class LineTotalCell final : public QToolButton {
+ public:
+  LineTotalCell(qsizetype index, const CartLine &line, bool bn, QWidget *parent) : QToolButton(parent) {
+    setObjectName(QStringLiteral("pos-line-discount-") + QString::number(index));
+    setToolTip(trEnBn(bn, QStringLiteral("Discount this line"), QStringLiteral("এই লাইনে ছাড় দিন")));
+    setAutoRaise(true);
+    setFocusPolicy(Qt::NoFocus);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(4, 2, 4, 2);
+    column->setSpacing(0);
+    if (line.lineDiscountApplied().minor() > 0) {
+      QLabel *before = posLabel(this, posMoney(line.lineTotal().minor(), bn), true, true);
+      before->setObjectName(QStringLiteral("pos-line-total-before-") + QString::number(index));
+      QFont struck = before->font();
+      struck.setStrikeOut(true);
+      before->setFont(struck);
+      before->setAlignment(Qt::AlignRight);
+      column->addWidget(before);
+    }
+    auto *netRow = new QHBoxLayout;
+    netRow->setSpacing(4);
+    auto *mark = new QLabel(this);
+    mark->setPixmap(themedIcon(QStringLiteral("percent"), ColorToken::fgMuted, this).pixmap(12, 12));
+    netRow->addStretch(1);
+    netRow->addWidget(mark);
+    QLabel *net = posLabel(this, posMoney(line.lineNet().minor(), bn));
+    net->setObjectName(QStringLiteral("pos-line-total-") + QString::number(index));
+    net->setFont(kitFont(kitTextTheme().titleSmall));
+    net->setAlignment(Qt::AlignRight);
+    netRow->addWidget(net);
+    column->addLayout(netRow);
+    for (QLabel *label : findChildren<QLabel *>()) label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    const QSize hint = column->sizeHint();
+    setMinimumSize(hint.width() + 8, std::max(44, hint.height()));
+  }
+};
+
+class CartLineRow final : public QWidget {
+ public:
+  CartLineRow(ProviderContainer &container, qsizetype index, const CartLine &line, const QList<ComplianceBlock> &findings,
+              QWidget *parent)
+      : QWidget(parent) {
+    const bool bn = isBengaliContext(parent);
+    const QString n = QString::number(index);
+    setObjectName(QStringLiteral("pos-cart-line-") + n);
+    setAttribute(Qt::WA_StyledBackground, true);
+    const ColorToken background = findings.isEmpty() ? ColorToken::surface : ColorToken::dangerSubtle;
+    const QString name = objectName();
+    bindStyleSheet(this, [name, background](const ViraroziColors &colors) {
+      return QStringLiteral("QWidget#%1 { background: %2; }").arg(name, cssColor(colors, background));
+    });
+    const bool pharmacy = !container.read(isNonViraroziProvider);
+    const bool gadget = container.read(isGadgetProvider);
+    const bool weighed = line.qtyMilli.has_value();
+    const bool bound = unitBound(line);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(12, 8, 8, 8);
+    column->setSpacing(4);
+
+    auto *top = new QHBoxLayout;
+    top->setSpacing(6);
+    auto *titles = new QVBoxLayout;
+    titles->setSpacing(2);
+    auto *nameRow = new QHBoxLayout;
+    nameRow->setSpacing(6);
+    QString title = line.product.name;
+    const QString variant = line.product.variantLabel.value_or(QString()).trimmed();
+    if (!variant.isEmpty()) title += QStringLiteral(" — ") + variant;
+    auto *nameLabel = new PosElidedLabel(title, this);
+    nameLabel->setObjectName(QStringLiteral("pos-line-name-") + n);
+    nameLabel->setFont(kitFont(kitTextTheme().titleSmall));
+    setTextTone(nameLabel, ColorToken::fg);
+    nameRow->addWidget(nameLabel, 1);
+    if (line.isLoose) {
+      auto *badge = new TokenPill(this);
+      badge->setObjectName(QStringLiteral("pos-line-loose-badge-") + n);
+      TokenPill::Look look;
+      look.foreground = ColorToken::accentFg;
+      look.background = ColorToken::accent;
+      badge->setLook(look);
+      badge->setText(looseUnitLabelForForm(line.product.form) ? looseWordFor(line.product, bn)
+                                                              : trEnBn(bn, QStringLiteral("Loose"), QStringLiteral("খুচরা")));
+      nameRow->addWidget(badge);
+    }
+    titles->addLayout(nameRow);
+    auto *subtitle = new PosElidedLabel(subtitleFor(line, bn), this);
+    subtitle->setObjectName(QStringLiteral("pos-line-subtitle-") + n);
+    subtitle->setFont(kitFont(kitTextTheme().bodySmall));
+    setTextTone(subtitle, ColorToken::fgMuted);
+    titles->addWidget(subtitle);
+    top->addLayout(titles, 1);
+
+    const QStringList levels = sellableUomLevels(line.product);
+    if (!weighed && !bound && levels.size() >= 2) {
+      top->addWidget(new CartUomSwitch(container, index, line, this));
+    } else if (pharmacy && !weighed) {
+      const LooseSemantics semantics = looseSemanticsForForm(line.product.form);
+      if (line.product.packSize > 1 || semantics == LooseSemantics::unit || semantics == LooseSemantics::indivisible) {
+        top->addWidget(new CartLooseToggle(container, index, line, looseWordFor(line.product, bn), this));
+      }
+    }
+    if (weighed) {
+      top->addWidget(new CartWeightChip(container, index, line, this));
+    } else if (bound) {
+      top->addWidget(new CartUnitQtyBadge(this));
+    } else {
+      std::optional<QString> word;
+      if (line.isLoose) {
+        word = looseWordFor(line.product, bn);
+      } else if (line.soldUom) {
+        word = uomWordLocalized(*line.soldUom, bn);
+      }
+      top->addWidget(new CartQtyStepper(container, index, line.qty, word, this));
+    }
+    auto *total = new LineTotalCell(index, line, bn, this);
+    QPointer<QWidget> self(this);
+    connect(total, &QToolButton::clicked, this, [self, index] {
+      if (self && PosCartList::lineDiscountOpener()) PosCartList::lineDiscountOpener()(self, index);
+    });
+    top->addWidget(total);
+    column->addLayout(top);
+
+    if (!weighed && line.product.stockTracked && gadget && (!bound || !cartLineHasSerial(line))) {
+      serial_ = new CartSerialSection(container, index, line, this);
+      column->addWidget(serial_);
+    }
+    auto *chips = new CartLineEditChips(container, index, line, this);
+    if (chips->hasChips()) {
+      column->addWidget(chips);
+    } else {
+      delete chips;
+    }
+    for (const ComplianceBlock &finding : findings) {
+      auto *findingRow = new QHBoxLayout;
+      findingRow->setSpacing(6);
+      auto *icon = new QLabel(this);
+      icon->setPixmap(themedIcon(QStringLiteral("dash-circle"), ColorToken::danger, this).pixmap(14, 14));
+      findingRow->addWidget(icon, 0, Qt::AlignTop);
+      QLabel *message = posLabel(this, finding.message, false, true);
+      message->setWordWrap(true);
+      setTextTone(message, ColorToken::danger);
+      findingRow->addWidget(message, 1);
+      column->addLayout(findingRow);
+    }
+  }
+
+  CartSerialSection *serialSection() const { return serial_; }
+
+ private:
+  CartSerialSection *serial_ = nullptr;
+};
+
+// Holds a row; dragging it towards the start edge past a third of its width removes the line.
+class SwipeToRemove final : public QWidget {
+ public:
+  SwipeToRemove(ProviderContainer &container, qsizetype index, CartLineRow *row, QWidget *parent)
+      : QWidget(parent), container_(container), index_(index), row_(row) {
+    row->setParent(this);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(row);
+    repaintOnThemeChange(this);
+  }
+
+  CartLineRow *row() const { return row_; }
+
+ protected:
+  void paintEvent(QPaintEvent *) override {
+    if (offset_ >= 0) return;
+    QPainter painter(this);
+    const ViraroziColors &colors = ViraroziColors::of(this);
+    painter.fillRect(rect(), colors.get(ColorToken::danger));
+    painter.setPen(colors.get(ColorToken::dangerFg));
+    painter.setFont(kitFont(kitTextTheme().labelLarge));
+    painter.drawText(rect().adjusted(0, 0, -16, 0), Qt::AlignRight | Qt::AlignVCenter,
+                     trEnBn(this, QStringLiteral("Remove"), QStringLiteral("সরান")));
+  }
+  void mousePressEvent(QMouseEvent *event) override {
+    if (event->button() == Qt::LeftButton) {
+      pressX_ = event->position().x();
+      dragging_ = true;
+    }
+  }
+  void mouseMoveEvent(QMouseEvent *event) override {
+    if (!dragging_) return;
+    offset_ = std::min(0, int(event->position().x() - pressX_));
+    layout()->setEnabled(false);
+    row_->move(offset_, 0);
+    update();
+  }
+  void mouseReleaseEvent(QMouseEvent *) override {
+    if (!dragging_) return;
+    dragging_ = false;
+    const bool remove = offset_ < -width() / 3;
+    offset_ = 0;
+    layout()->setEnabled(true);
+    row_->move(0, 0);
+    update();
+    if (remove) container_.notifier(posCartProvider).removeLine(index_);
+  }
+
+ private:
+  ProviderContainer &container_;
+  qsizetype index_;
+  CartLineRow *row_;
+  qreal pressX_ = 0;
+  int offset_ = 0;
+  bool dragging_ = false;
+};
+
+}  // namespace cart_list_detail
+
+PosCartList::PosCartList(ProviderContainer &container, QWidget *parent) : QWidget(parent), container_(container) {
+  setObjectName(QStringLiteral("pos-cart-list"));
+  auto *layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  scroll_ = posScrollArea(this);
+  body_ = new QWidget(scroll_);
+  body_->setAutoFillBackground(false);
+  column_ = new QVBoxLayout(body_);
+  column_->setContentsMargins(0, 0, 0, 0);
+  column_->setSpacing(1);
+  EmptyState::Setup setup;
+  setup.icon = QStringLiteral("cart3");
+  setup.title = trEnBn(this, QStringLiteral("Empty cart"), QStringLiteral("খালি কার্ট"));
+  setup.message = trEnBn(this, QStringLiteral("Scan a barcode or search to add products."),
+                         QStringLiteral("বারকোড স্ক্যান করুন বা পণ্য যোগ করতে খুঁজুন।"));
+  empty_ = new EmptyState(std::move(setup), this);
+  empty_->setObjectName(QStringLiteral("pos-cart-empty"));
+  scroll_->setWidget(body_);
+  layout->addWidget(scroll_, 1);
+  layout->addWidget(empty_, 1);
+  watch(this, container_, posCartProvider, [this](const Cart &) { scheduleRebuild(); });
+  watch(this, container_, complianceGuardProvider, [this](const ComplianceReport &) { scheduleRebuild(); });
+  watchLocale(this, [this] {
+    rows_.clear();
+    rebuild();
+  });
+  rebuild();
+}
+
+void PosCartList::scheduleRebuild() {
+  if (queued_) return;
+  queued_ = true;
+  QTimer::singleShot(0, this, [this] {
+    queued_ = false;
+    rebuild();
+  });
+}
+
+void PosCartList::rebuild() {
+  using namespace cart_list_detail;
+  const Cart cart = container_.read(posCartProvider);
+  ComplianceReport report;
+  try {
+    report = container_.read(complianceGuardProvider);
+  } catch (const std::exception &) {
+  }
+  const bool emptyCart = cart.lines.isEmpty();
+  empty_->setVisible(emptyCart);
+  scroll_->setVisible(!emptyCart);
+  QList<Row> next;
+  for (qsizetype i = 0; i < cart.lines.size(); ++i) {
+    const CartLine &line = cart.lines.at(i);
+    QList<ComplianceBlock> findings;
+    for (const ComplianceBlock &block : report.blocks) {
+      if (block.lineIndex == i) findings.append(block);
+    }
+    // A row whose line changed only by what its serial fields typed keeps its fields (and their focus).
+    if (i < rows_.size() && rows_.at(i).findings == findings && sameButSerial(rows_.at(i).line, line)) {
+      auto *wrapper = static_cast<SwipeToRemove *>(rows_.at(i).widget);
+      if (CartSerialSection *section = wrapper->row()->serialSection()) section->syncFromLine(line);
+      next.append({wrapper, line, findings});
+      continue;
+    }
+    auto *row = new CartLineRow(container_, i, line, findings, body_);
+    auto *wrapper = new SwipeToRemove(container_, i, row, body_);
+    wrapper->setObjectName(QStringLiteral("pos-cart-line-dismiss:") + cartLineIdentity(line));
+    next.append({wrapper, line, findings});
+  }
+  // Rows not carried over go; the layout is filled again in cart order.
+  for (const Row &old : rows_) {
+    bool kept = false;
+    for (const Row &row : next) kept = kept || row.widget == old.widget;
+    if (!kept) {
+      old.widget->hide();
+      old.widget->deleteLater();
+    }
+  }
+  while (QLayoutItem *item = column_->takeAt(0)) delete item;
+  for (const Row &row : next) column_->addWidget(row.widget);
+  column_->addStretch(1);
+  rows_ = next;
+}
+
+}  // namespace tavro

@@ -1,0 +1,184 @@
+#include "tavrolinde_mobile/src/screens/pos/pos_common.h"
+
+#include "tavrolinde_shared/src/tokens/tr_en_bn.h"
+#include "tavrolinde_shared/src/tokens/virarozi_colors.h"
+#include "tavrolinde_shared/src/utils/money.h"
+#include "tavrolinde_shared/src/widgets/app_snack_bar.h"
+#include "tavrolinde_shared/src/widgets/token_binding.h"
+
+#include <QLabel>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QMouseEvent>
+#include <QPalette>
+
+namespace tavro {
+
+namespace pos_texts {
+
+QString draftProduct(bool bn) {
+  return trEnBn(bn, QStringLiteral("This product is a draft and can't be sold yet."),
+                QStringLiteral("এই পণ্যটি খসড়া অবস্থায় আছে, এখনো বিক্রি করা যাবে না।"));
+}
+
+QString packPriceSuspect(bool bn) {
+  return trEnBn(bn,
+                QStringLiteral("This item's selling price looks per-piece but its pack holds many pieces — fix the "
+                               "pack price in Inventory before selling."),
+                QStringLiteral("এই পণ্যের বিক্রয়মূল্য প্রতি-পিস মনে হচ্ছে কিন্তু প্যাকে অনেকগুলো পিস আছে — বিক্রির আগে "
+                               "ইনভেন্টরিতে প্যাকের দাম ঠিক করুন।"));
+}
+
+QString noSellableBatch(const QString &name, bool bn) {
+  return name + trEnBn(bn, QStringLiteral(" has no sellable batches in stock"),
+                       QStringLiteral(" এর কোনো বিক্রয়যোগ্য ব্যাচ স্টকে নেই"));
+}
+
+QString noDevicesInStock(const QString &name, bool bn) {
+  return name + trEnBn(bn, QStringLiteral(" has no devices in stock"),
+                       QStringLiteral(" এর কোনো বিক্রয়যোগ্য ডিভাইস স্টকে নেই"));
+}
+
+QString packShortfall(bool bn) {
+  return trEnBn(bn,
+                QStringLiteral("This batch has fewer pieces on hand than one pack contains, so a whole pack cannot be "
+                               "sold. Sell the remaining pieces loose, or receive more stock."),
+                QStringLiteral("এই ব্যাচে এক প্যাকের চেয়ে কম পিস আছে, তাই পুরো প্যাক বিক্রি করা যাবে না। বাকি পিসগুলো খুচরা "
+                               "বিক্রি করুন, অথবা আরও স্টক গ্রহণ করুন।"));
+}
+
+QString recalledBatchReplaced(const QString &name, bool bn) {
+  return trEnBn(bn, QStringLiteral("The scanned batch of ") + name + QStringLiteral(" is recalled — sold from another batch."),
+                QStringLiteral("স্ক্যান করা ") + name + QStringLiteral("-এর ব্যাচটি প্রত্যাহার করা হয়েছে — অন্য ব্যাচ থেকে বিক্রি হলো।"));
+}
+
+QString cameraUnsupported(bool bn) {
+  return trEnBn(bn, QStringLiteral("Camera scanning is not available on this device — type the barcode or use a USB scanner."),
+                QStringLiteral("এই ডিভাইসে ক্যামেরা স্ক্যান নেই — বারকোড টাইপ করুন বা ইউএসবি স্ক্যানার ব্যবহার করুন।"));
+}
+
+QString cameraDenied(bool bn) {
+  return trEnBn(bn, QStringLiteral("Camera access denied — grant it to scan barcodes."),
+                QStringLiteral("ক্যামেরা অ্যাক্সেস প্রত্যাখ্যাত — বারকোড স্ক্যান করতে অনুমতি দিন।"));
+}
+
+QString cameraBlocked(bool bn) {
+  return trEnBn(bn, QStringLiteral("Camera access blocked — open Settings to allow scanning."),
+                QStringLiteral("ক্যামেরা অ্যাক্সেস ব্লক করা — স্ক্যান করতে সেটিংসে গিয়ে অনুমতি দিন।"));
+}
+
+QString outOfStock(bool bn) { return trEnBn(bn, QStringLiteral("Out of stock"), QStringLiteral("স্টকে নেই")); }
+
+}  // namespace pos_texts
+
+QString posMoney(qint64 minor, bool bengali, bool twoDecimals) {
+  MoneyFormatOptions options;
+  options.locale = bengali ? QStringLiteral("bn_BD") : QStringLiteral("en_BD");
+  if (twoDecimals) options.showDecimal = true;
+  return Money(minor).format(options);
+}
+
+void showPosNotice(QWidget *context, const QString &message, const QString &key) {
+  if (!context || message.isEmpty()) return;
+  AppSnackBarMessenger &messenger = AppSnackBarMessenger::of(context);
+  showAppSnackBarVia(messenger, ViraroziColors::of(context), message);
+  if (!key.isEmpty() && messenger.currentNotice()) messenger.currentNotice()->setObjectName(key);
+}
+
+QLabel *posLabel(QWidget *parent, const QString &text, bool muted, bool small) {
+  auto *label = new QLabel(parent);
+  label->setTextFormat(Qt::PlainText);
+  label->setText(text);
+  label->setFont(kitFont(small ? kitTextTheme().bodySmall : kitTextTheme().bodyMedium));
+  setTextTone(label, muted ? ColorToken::fgMuted : ColorToken::fg);
+  return label;
+}
+
+QScrollArea *posScrollArea(QWidget *parent) {
+  auto *scroll = new QScrollArea(parent);
+  scroll->setWidgetResizable(true);
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; border: none; }"
+                                       " QScrollArea > QWidget > QWidget { background: transparent; }"));
+  scroll->viewport()->setAutoFillBackground(false);
+  return scroll;
+}
+
+void stylePosToolButton(QToolButton *button, ColorToken background, bool outlined) {
+  bindStyleSheet(button, [background, outlined](const ViraroziColors &colors) {
+    return QStringLiteral("QToolButton { background: %1; color: %2; border: %3; border-radius: 8px; padding: 0 8px; }"
+                          " QToolButton:checked { background: %4; }")
+        .arg(cssColor(colors, background), cssColor(colors, ColorToken::fg),
+             outlined ? QStringLiteral("1px solid ") + cssColor(colors, ColorToken::border) : QStringLiteral("none"),
+             cssColor(colors, ColorToken::accentSubtle));
+  });
+}
+
+PosElidedLabel::PosElidedLabel(const QString &text, QWidget *parent) : QLabel(parent), full_(text) {
+  setTextFormat(Qt::PlainText);
+  setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  setToolTip(text);
+  setText(text);
+}
+
+void PosElidedLabel::resizeEvent(QResizeEvent *event) {
+  QLabel::resizeEvent(event);
+  setText(fitText(fontMetrics(), full_, width()));
+}
+
+void setTextTone(QWidget *widget, ColorToken token) {
+  const bool watched = widget->property("posTone").isValid();
+  widget->setProperty("posTone", int(token));
+  const auto apply = [widget](const ViraroziColors &colors) {
+    QPalette palette = widget->palette();
+    const QColor color = colors.get(ColorToken(widget->property("posTone").toInt()));
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
+      palette.setColor(QPalette::Active, role, color);
+      palette.setColor(QPalette::Inactive, role, color);
+    }
+    widget->setPalette(palette);
+  };
+  if (watched) {
+    if (const ViraroziColors *colors = ViraroziColors::find(widget)) apply(*colors);
+  } else {
+    ViraroziColors::watch(widget, apply);
+  }
+}
+
+namespace pos_common_detail {
+QString tapCardCss(const ViraroziColors &colors, ColorToken background, ColorToken border) {
+  return QStringLiteral("QFrame[posCard=\"true\"] { background: %1; border: 1px solid %2; border-radius: 10px; }")
+      .arg(cssColor(colors, background), cssColor(colors, border));
+}
+}  // namespace pos_common_detail
+
+PosTapCard::PosTapCard(QWidget *parent, ColorToken background, ColorToken border)
+    : QFrame(parent), background_(background), border_(border) {
+  setAttribute(Qt::WA_StyledBackground, true);
+  setCursor(Qt::PointingHandCursor);
+  setProperty("posCard", true);
+  bindStyleSheet(this, [this](const ViraroziColors &colors) {
+    return pos_common_detail::tapCardCss(colors, background_, border_);
+  });
+}
+
+void PosTapCard::setColors(ColorToken background, ColorToken border) {
+  if (background == background_ && border == border_) return;
+  background_ = background;
+  border_ = border;
+  if (const ViraroziColors *colors = ViraroziColors::find(this)) {
+    setStyleSheet(pos_common_detail::tapCardCss(*colors, background_, border_));
+  }
+}
+
+void PosTapCard::mouseReleaseEvent(QMouseEvent *event) {
+  QFrame::mouseReleaseEvent(event);
+  if (event->button() == Qt::LeftButton && isEnabled() && rect().contains(event->position().toPoint()) && onTap_) {
+    // The action may close the sheet that holds this card.
+    const auto action = onTap_;
+    action();
+  }
+}
+
+}  // namespace tavro

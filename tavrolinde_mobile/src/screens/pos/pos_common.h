@@ -1,0 +1,92 @@
+// The sell screen's shared wording and small helpers: the refusal messages every add path shows, the money
+// and language conventions of the counter, the one way its views raise a notice, and the tappable card its
+// rows and tiles are made of.
+#pragma once
+
+#include "tavrolinde_shared/src/tokens/color_token.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QString>
+#include <QtGlobal>
+
+#include <functional>
+
+class QLabel;
+class QScrollArea;
+class QToolButton;
+class QWidget;
+
+namespace tavro {
+
+struct Product;
+
+namespace pos_texts {
+
+QString draftProduct(bool bengali);
+QString packPriceSuspect(bool bengali);
+QString noSellableBatch(const QString &name, bool bengali);
+QString noDevicesInStock(const QString &name, bool bengali);
+QString packShortfall(bool bengali);
+// The batch a label named is recalled: the line takes the default batch instead.
+QString recalledBatchReplaced(const QString &name, bool bengali);
+QString cameraUnsupported(bool bengali);
+QString cameraDenied(bool bengali);
+QString cameraBlocked(bool bengali);
+QString outOfStock(bool bengali);
+
+}  // namespace pos_texts
+
+// Money as the counter shows it: "bn_BD" or "en_BD" with the currency symbol; `twoDecimals` false shows the
+// paisa only when the amount has some.
+QString posMoney(qint64 minor, bool bengali, bool twoDecimals = true);
+
+// A transient notice over the sell screen; `key` (when given) becomes the notice's object name.
+void showPosNotice(QWidget *context, const QString &message, const QString &key = {});
+
+// A label for server or user text: plain text only, themed colour and the kit's font.
+QLabel *posLabel(QWidget *parent, const QString &text, bool muted = false, bool small = false);
+
+// A vertical scroll area whose frame, viewport and body show the surface behind them.
+QScrollArea *posScrollArea(QWidget *parent);
+
+// A flat tool button on `background` with the text in the foreground colour (accent-subtle while checked);
+// `outlined` adds the border colour around it.
+void stylePosToolButton(QToolButton *button, ColorToken background, bool outlined = false);
+
+// One line of text cut with an ellipsis at the label's own width; the full text is the tooltip.
+class PosElidedLabel final : public QLabel {
+ public:
+  PosElidedLabel(const QString &text, QWidget *parent);
+  const QString &fullText() const { return full_; }
+
+ protected:
+  void resizeEvent(QResizeEvent *event) override;
+
+ private:
+  QString full_;
+};
+
+// Keeps the widget's text colour on `token`; calling it again switches the token (one theme watch per widget,
+// unlike repeated bindTextColor calls).
+void setTextTone(QWidget *widget, ColorToken token);
+
+// A bordered, rounded surface that runs `onTap` on a left click released inside it. Disabled cards ignore
+// clicks.
+class PosTapCard : public QFrame {
+ public:
+  explicit PosTapCard(QWidget *parent = nullptr, ColorToken background = ColorToken::surface,
+                      ColorToken border = ColorToken::border);
+  void setOnTap(std::function<void()> onTap) { onTap_ = std::move(onTap); }
+  void setColors(ColorToken background, ColorToken border);
+
+ protected:
+  void mouseReleaseEvent(QMouseEvent *event) override;
+
+ private:
+  std::function<void()> onTap_;
+  ColorToken background_;
+  ColorToken border_;
+};
+
+}  // namespace tavro

@@ -1,0 +1,316 @@
+#include "tavrolinde_mobile/src/screens/pos/pos_search.h"
+
+#include "tavrolinde_mobile/src/db/counter_lookups.h"
+#include "tavrolinde_mobile/src/db/repository_providers.h"
+#include "tavrolinde_mobile/src/hardware/scanner/barcode_scanner.h"
+#include "tavrolinde_mobile/src/net/grocery_catalog_client.h"
+#include "tavrolinde_mobile/src/pos/batch_eligibility.h"
+#include "tavrolinde_mobile/src/pos/scale_barcode.h"
+#include "tavrolinde_mobile/src/pos/scan_decode.h"
+#include "tavrolinde_mobile/src/screens/pos/pos_add_flow.h"
+#include "tavrolinde_mobile/src/screens/pos/pos_common.h"
+#include "tavrolinde_mobile/src/screens/pos/unit_refusal.h"
+#include "tavrolinde_mobile/src/state/app_services.h"
+#include "tavrolinde_mobile/src/state/auth.h"
+#include "tavrolinde_mobile/src/state/counter_providers.h"
+#include "tavrolinde_mobile/src/state/pos_cart.h"
+#include "tavrolinde_mobile/src/state/vertical.h"
+#include "tavrolinde_mobile/src/widgets/catalog_entry_sheets.h"
+#include "tavrolinde_shared/src/state/provider_watch.h"
+#include "tavrolinde_shared/src/tokens/icon_names.h"
+#include "tavrolinde_shared/src/tokens/themed_icon.h"
+#include "tavrolinde_shared/src/tokens/tr_en_bn.h"
+#include "tavrolinde_shared/src/utils/fire_and_forget.h"
+
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTimer>
+#include <QToolButton>
+
+namespace tavro {
+
+PosEnterAction classifyPosEnter(bool hasResults, bool isScan, const QString &text) {
+  if (isScan) return PosEnterAction::scan;
+  if (!text.trimmed().isEmpty() && hasResults) return PosEnterAction::addTopMatch;
+  return PosEnterAction::noop;
+}
+
+bool isBurstEntry(qsizetype trimmedLength, qint64 editCount, qint64 firstEditMs, qint64 lastEditMs) {
+  return trimmedLength >= 4 && editCount >= 4 && (lastEditMs - firstEditMs) <= 40 * qint64(trimmedLength);
+}
+
+PosSearch::PosSearch(ProviderContainer &container, QWidget *parent) : QWidget(parent), container_(container) {
+  setObjectName(QStringLiteral("pos-search-box"));
+  debouncer_ = std::make_unique<Debouncer>(kDebounce, *container.read(timerFactoryProvider));
+  field_ = new QLineEdit(this);
+  field_->setObjectName(QStringLiteral("pos-search"));
+  field_->setClearButtonEnabled(true);
+  field_->addAction(themedIcon(QString::fromLatin1(icons::search), ColorToken::fgMuted, this), QLineEdit::LeadingPosition);
+  field_->setMinimumHeight(44);
+  camera_ = new QToolButton(this);
+  camera_->setObjectName(QStringLiteral("pos-scan-camera"));
+  camera_->setIcon(themedIcon(QStringLiteral("upc-scan"), ColorToken::fg, this));
+  camera_->setFixedSize(44, 44);
+  camera_->setFocusPolicy(Qt::NoFocus);
+  stylePosToolButton(camera_, ColorToken::surface, true);
+  auto *row = new QHBoxLayout(this);
+  row->setContentsMargins(12, 12, 12, 4);
+  row->setSpacing(8);
+  row->addWidget(field_, 1);
+  row->addWidget(camera_);
+
+  connect(field_, &QLineEdit::textChanged, this, [this](const QString &text) { onTextChanged(text); });
+  connect(field_, &QLineEdit::returnPressed, this,
+          [this] { fireAndForget(onSubmitted(field_->text()), QStringLiteral("pos.search_submit")); });
+  connect(camera_, &QToolButton::clicked, this, [this] { fireAndForget(scanAndAdd(), QStringLiteral("pos.search_camera")); });
+  // Edits anywhere on the sell screen give the focus back to the box.
+  watch(this, container_, posCartProvider.select([](const Cart &cart) { return cart.lineCount(); }),
+        [this](qsizetype) { refocusSearch(); });
+  watch(this, container_, isNonViraroziProvider, [this](bool) { retranslate(); });
+  watchLocale(this, [this] { retranslate(); });
+  retranslate();
+  QTimer::singleShot(0, field_, [field = field_] { field->setFocus(Qt::OtherFocusReason); });
+}
+
+PosSearch::~PosSearch() { debouncer_->dispose(); }
+
+void PosSearch::retranslate() {
+  const bool pharmacy = !container_.read(isNonViraroziProvider);
+  field_->setPlaceholderText(pharmacy ? trEnBn(this, QStringLiteral("Search brand · generic · SKU"),
+                                               QStringLiteral("ব্র্যান্ড · জেনেরিক · SKU খুঁজুন"))
+                                      : trEnBn(this, QStringLiteral("Search name · SKU · barcode"),
+                                               QStringLiteral("নাম · SKU · বারকোড খুঁজুন")));
+  camera_->setToolTip(trEnBn(this, QStringLiteral("Scan barcode"), QStringLiteral("বারকোড স্ক্যান")));
+}
+
+void PosSearch::setFieldText(const QString &text) {
+  programmatic_ = true;
+  field_->setText(text);
+  programmatic_ = false;
+  previousLength_ = text.size();
+}
+
+void PosSearch::trackEntryTiming(const QString &text) {
+  const qint64 now = container_.read(clockProvider)->nowMillis();
+  if (previousLength_ == 0 && !text.isEmpty()) {
+    firstEditMs_ = now;
+    editCount_ = 0;
+  }
+  lastEditMs_ = now;
+  ++editCount_;
+  previousLength_ = text.size();
+}
+
+void PosSearch::resetEntryTiming() {
+  firstEditMs_ = 0;
+  lastEditMs_ = 0;
+  editCount_ = 0;
+  previousLength_ = 0;
+}
+
+void PosSearch::onTextChanged(const QString &text) {
+  if (programmatic_) return;
+  trackEntryTiming(text);
+  QPointer<PosSearch> self(this);
+  debouncer_->call([self, text] {
+    if (self) self->container_.set(productSearchTermProvider, text);
+  });
+}
+
+QCoro::Task<void> PosSearch::onSubmitted(QString text) {
+  QPointer<PosSearch> self(this);
+  debouncer_->cancel();
+  const QString trimmed = text.trimmed();
+  const bool burst = isBurstEntry(trimmed.size(), editCount_, firstEditMs_, lastEditMs_);
+  const bool isScan = looksLikeScannedCode(text, burst);
+  QList<Product> results;
+  if (!isScan) {
+    container_.set(productSearchTermProvider, trimmed);
+    results = container_.read(productSearchResultsProvider);
+  }
+  switch (classifyPosEnter(!results.isEmpty(), isScan, text)) {
+    case PosEnterAction::noop:
+      resetEntryTiming();
+      co_return;
+    case PosEnterAction::addTopMatch:
+      setFieldText(QString());
+      resetEntryTiming();
+      container_.set(productSearchTermProvider, QString());
+      co_await addResolvedProductToCart(container_, this, results.first());
+      if (self) self->refocusSearch();
+      co_return;
+    case PosEnterAction::scan:
+      setFieldText(QString());
+      resetEntryTiming();
+      container_.set(productSearchTermProvider, QString());
+      co_await resolveAndAdd(text);
+      co_return;
+  }
+}
+
+QCoro::Task<void> PosSearch::scanAndAdd() {
+  QPointer<PosSearch> self(this);
+  const std::optional<ScanOutcome> outcome = co_await scanBarcode(this);
+  if (!self) co_return;
+  const bool bn = isBengaliContext(this);
+  if (outcome && std::holds_alternative<ScanUnsupported>(*outcome)) {
+    showPosNotice(this, pos_texts::cameraUnsupported(bn));
+  } else if (const auto *denied = outcome ? std::get_if<ScanPermissionDenied>(&*outcome) : nullptr) {
+    // The desktop has no settings page of its own to open for the camera: the message says where to go.
+    showPosNotice(this, denied->permanently ? pos_texts::cameraBlocked(bn) : pos_texts::cameraDenied(bn));
+  } else if (const auto *scanned = outcome ? std::get_if<ScanCode>(&*outcome) : nullptr) {
+    co_await resolveAndAdd(scanned->code);
+    co_return;
+  }
+  refocusSearch();
+}
+
+std::optional<Batch> PosSearch::pickBatch(const Product &product, const std::optional<QString> &batchId, bool *recalled) {
+  if (batchId) {
+    const QDateTime now = container_.read(clockProvider)->nowUtc();
+    for (const Batch &batch : container_.read(productRepositoryProvider)->batchesFor(product.id)) {
+      if (batch.id != *batchId) continue;
+      if (batch.isRecalled) {
+        // A recalled lot is never sold, even when its own label is scanned.
+        if (recalled) *recalled = true;
+        break;
+      }
+      if (!isExpiredAt(batch, now) && !batch.isSample && batch.stockQty > 0) return batch;
+      break;
+    }
+  }
+  return container_.read(counterLookupsProvider)->pickDefaultBatch(product.id);
+}
+
+QCoro::Task<bool> PosSearch::tryScaleAdd(QString key) {
+  if (!container_.read(isSupershopProvider)) co_return false;
+  const std::optional<ScaleBarcodeParse> parse = parseScaleBarcode(key);
+  if (!parse) co_return false;
+  auto lookups = container_.read(counterLookupsProvider);
+  const std::optional<Product> product = lookups->findWeightProductByPlu(parse->plu);
+  if (!product) co_return false;
+  const std::optional<qint64> qty = scaleQtyMilliFor(*parse, *product);
+  if (qty.value_or(0) <= 0) co_return false;
+  const std::optional<Batch> batch = lookups->pickDefaultBatch(product->id);
+  const bool bn = isBengaliContext(this);
+  if (!batch) {
+    showPosNotice(this, pos_texts::noSellableBatch(product->name, bn));
+    co_return true;
+  }
+  std::optional<qint64> labelAmount;
+  if (parse->mode == ScaleValueMode::price) labelAmount = parse->value;
+  container_.notifier(posCartProvider).addWeightLine(*product, *batch, *qty, labelAmount);
+  co_return true;
+}
+
+QCoro::Task<std::optional<Product>> PosSearch::tryCatalogQuickAdd(QString key) {
+  if (container_.read(isGadgetProvider)) co_return std::nullopt;
+  const AuthState auth = container_.read(authNotifierProvider);
+  const auto *signedIn = std::get_if<Authenticated>(&auth);
+  if (!signedIn || signedIn->offline) co_return std::nullopt;
+  const std::shared_ptr<GroceryCatalogClient> client = container_.read(groceryCatalogClientProvider);
+  if (!client) co_return std::nullopt;
+  QPointer<PosSearch> self(this);
+  const std::optional<GroceryCatalogProduct> item = co_await client->lookup(key);
+  if (!self || !item) co_return std::nullopt;
+  co_return co_await showCatalogQuickAddSheet(this, container_, key, *item);
+}
+
+QCoro::Task<std::optional<Product>> PosSearch::learnUnknownBarcode(QString code) {
+  QPointer<PosSearch> self(this);
+  const std::optional<Product> product = co_await showLearnBarcodeSheet(this, container_, code);
+  if (!self) co_return std::nullopt;
+  if (product) co_return product;
+  setFieldText(code);
+  container_.set(productSearchTermProvider, code);
+  refocusSearch();
+  co_return std::nullopt;
+}
+
+void PosSearch::addSerializedUnit(const Product &product, const ProductUnit &unit) {
+  if (product.status == QLatin1String("draft")) {
+    showPosNotice(this, pos_texts::draftProduct(isBengaliContext(this)));
+    return;
+  }
+  const UnitLineRefusal refusal = container_.notifier(posCartProvider).addUnitLine(product, unit);
+  showUnitRefusal(this, refusal, unit.serialNo ? unit.serialNo : unit.imei);
+}
+
+QCoro::Task<void> PosSearch::resolveAndAdd(QString code) {
+  QPointer<PosSearch> self(this);
+  const bool bn = isBengaliContext(this);
+  const DecodedScan decoded = decodeScan(code);
+  QStringList keys = decoded.lookupKeys;
+  const bool batchLabel = decoded.productId.has_value();
+  if (keys.isEmpty() && !batchLabel) keys.append(sanitizeScannedCode(code));
+  auto products = container_.read(productRepositoryProvider);
+
+  if (const auto units = container_.read(productUnitRepositoryProvider)) {
+    for (const QString &key : keys) {
+      const std::optional<ProductUnit> unit = units->findByImeiOrSerial(key);
+      if (!unit) continue;
+      const std::optional<Product> owner = products->findById(unit->productId);
+      if (!owner) continue;
+      addSerializedUnit(*owner, *unit);
+      refocusSearch();
+      co_return;
+    }
+  }
+
+  std::optional<Product> product;
+  if (batchLabel) {
+    product = products->findById(*decoded.productId);
+  } else {
+    for (const QString &key : keys) {
+      product = products->findByScan(key);
+      if (product) break;
+    }
+  }
+  if (!product) {
+    const QString key = keys.isEmpty() ? sanitizeScannedCode(code) : keys.first();
+    if (co_await tryScaleAdd(key)) {
+      if (self) self->refocusSearch();
+      co_return;
+    }
+    if (!self) co_return;
+    product = co_await tryCatalogQuickAdd(key);
+    if (!self) co_return;
+    if (!product) {
+      product = co_await learnUnknownBarcode(storableScanCode(code).value_or(key));
+      if (!self || !product) co_return;
+    }
+  }
+
+  if (const auto refusal = productSaleGuard(*product, bn)) {
+    showPosNotice(this, *refusal);
+    refocusSearch();
+    co_return;
+  }
+  if (product->isSerialized()) {
+    co_await addResolvedProductToCart(container_, this, *product);
+    if (self) self->refocusSearch();
+    co_return;
+  }
+  bool recalled = false;
+  const std::optional<Batch> batch = product->stockTracked
+                                         ? pickBatch(*product, decoded.batchId, &recalled)
+                                         : std::optional<Batch>(serviceBatchFor(*product, *container_.read(clockProvider)));
+  if (!batch) {
+    showPosNotice(this, pos_texts::noSellableBatch(product->name, bn));
+    refocusSearch();
+    co_return;
+  }
+  if (recalled) showPosNotice(this, pos_texts::recalledBatchReplaced(product->name, bn), QStringLiteral("pos-recalled-batch-snackbar"));
+  co_await addProductFromBatch(container_, this, *product, *batch);
+  if (self) self->refocusSearch();
+}
+
+void PosSearch::refocusSearch() {
+  QPointer<QLineEdit> field(field_);
+  QTimer::singleShot(0, this, [field] {
+    if (field) field->setFocus(Qt::OtherFocusReason);
+  });
+}
+
+}  // namespace tavro

@@ -1,0 +1,67 @@
+#include "tavrolinde_mobile/src/screens/shell/business_page_header.h"
+
+#include "tavrolinde_mobile/src/screens/shell/business_sidebar.h"
+#include "tavrolinde_shared/src/tokens/accessibility_flags.h"
+#include "tavrolinde_shared/src/tokens/virarozi_colors.h"
+#include "tavrolinde_shared/src/widgets/token_binding.h"
+
+#include <QAbstractButton>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace tavro {
+
+BusinessPageHeader::BusinessPageHeader(const QString &title, const QString &subtitle, const QList<QWidget *> &actions,
+                                       QAbstractButton *leading, QWidget *parent)
+    : QWidget(parent) {
+  setObjectName(QStringLiteral("business-page-header"));
+  auto *row = new QHBoxLayout(this);
+  row->setContentsMargins(24, 16, 24, 16);
+  row->setSpacing(12);
+  if (leading) {
+    leading->setParent(this);
+    row->addWidget(leading, 0, Qt::AlignTop);
+  }
+  auto *texts = new QVBoxLayout();
+  texts->setSpacing(4);
+  title_ = new QLabel(title, this);
+  title_->setObjectName(QStringLiteral("business-page-header-title"));
+  title_->setTextFormat(Qt::PlainText);
+  title_->setWordWrap(true);
+  title_->setFont(kitFont(kitTextTheme().headlineMedium, QFont::DemiBold));
+  bindTextColor(title_, ColorToken::fg);
+  texts->addWidget(title_);
+  if (!subtitle.isEmpty()) {
+    subtitle_ = new QLabel(subtitle, this);
+    subtitle_->setObjectName(QStringLiteral("business-page-header-subtitle"));
+    subtitle_->setTextFormat(Qt::PlainText);
+    subtitle_->setWordWrap(true);
+    subtitle_->setFont(kitFont(kitTextTheme().bodyMedium));
+    bindTextColor(subtitle_, ColorToken::fgMuted);
+    texts->addWidget(subtitle_);
+  }
+  row->addLayout(texts, 1);
+  if (!actions.isEmpty()) {
+    auto *actionRow = new QHBoxLayout();
+    actionRow->setSpacing(8);
+    for (QWidget *action : actions) {
+      action->setParent(this);
+      actionRow->addWidget(action);
+    }
+    row->addLayout(actionRow);
+    row->setAlignment(actionRow, Qt::AlignTop);
+  }
+  repaintOnThemeChange(this);
+  connect(&AccessibilityFlags::instance(), &AccessibilityFlags::changed, this, [this] { update(); });
+}
+
+void BusinessPageHeader::paintEvent(QPaintEvent *) {
+  QPainter painter(this);
+  const ViraroziColors &colors = ViraroziColors::of(this);
+  painter.fillRect(rect(), shellGlassColor(colors));
+  painter.fillRect(QRect(0, height() - 1, width(), 1), colors.get(ColorToken::borderSubtle));
+}
+
+}  // namespace tavro

@@ -1,0 +1,32 @@
+// The title bar of business pages (the More hub, the inventory lists, the settings workspace): an optional
+// leading button, the title with an optional subtitle, and the page's actions at the end, on the shell's
+// glass surface with a subtle bottom edge.
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QWidget>
+
+class QAbstractButton;
+class QLabel;
+
+namespace tavro {
+
+class BusinessPageHeader final : public QWidget {
+ public:
+  BusinessPageHeader(const QString &title, const QString &subtitle = QString(), const QList<QWidget *> &actions = {},
+                     QAbstractButton *leading = nullptr, QWidget *parent = nullptr);
+
+  QLabel *titleLabel() const { return title_; }
+  // None when the subtitle is empty.
+  QLabel *subtitleLabel() const { return subtitle_; }
+
+ protected:
+  void paintEvent(QPaintEvent *event) override;
+
+ private:
+  QLabel *title_;
+  QLabel *subtitle_ = nullptr;
+};
+
+}  // namespace tavro

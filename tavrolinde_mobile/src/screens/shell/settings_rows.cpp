@@ -1,0 +1,220 @@
+#include "tavrolinde_mobile/src/screens/shell/settings_rows.h"
+
+#include "tavrolinde_shared/src/tokens/motion.h"
+#include "tavrolinde_shared/src/tokens/themed_icon.h"
+#include "tavrolinde_shared/src/tokens/virarozi_colors.h"
+#include "tavrolinde_shared/src/widgets/token_binding.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVBoxLayout>
+#include <QVariantAnimation>
+
+namespace tavro {
+
+namespace settings_rows_detail {
+
+// The card itself, painted rather than styled: a style sheet here would override the colours its rows
+// bind for their own texts.
+class CardBody final : public QWidget {
+ public:
+  explicit CardBody(QWidget *parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("settings-section-body"));
+    repaintOnThemeChange(this);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent *) override {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const ViraroziColors &colors = ViraroziColors::of(this);
+    painter.setPen(QPen(colors.get(ColorToken::border), 1));
+    painter.setBrush(colors.get(ColorToken::surface));
+    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
+  }
+};
+
+}  // namespace settings_rows_detail
+
+SettingsSectionCard::SettingsSectionCard(std::optional<QString> title, const QList<QWidget *> &children, QWidget *parent)
+    : QWidget(parent) {
+  setObjectName(QStringLiteral("settings-section-card"));
+  auto *column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(8);
+  if (title && !title->isEmpty()) {
+    auto *heading = new QLabel(title->toUpper(), this);
+    heading->setObjectName(QStringLiteral("settings-section-title"));
+    heading->setTextFormat(Qt::PlainText);
+    QFont font = kitFont(kitTextTheme().labelSmall, QFont::DemiBold);
+    font.setLetterSpacing(QFont::AbsoluteSpacing, 0.6);
+    heading->setFont(font);
+    heading->setContentsMargins(4, 0, 4, 0);
+    bindTextColor(heading, ColorToken::fgSubtle);
+    column->addWidget(heading);
+  }
+  auto *card = new settings_rows_detail::CardBody(this);
+  auto *rows = new QVBoxLayout(card);
+  rows->setContentsMargins(1, 1, 1, 1);
+  rows->setSpacing(0);
+  for (int i = 0; i < children.size(); ++i) {
+    if (i > 0) {
+      auto *holder = new QWidget(card);
+      auto *indent = new QHBoxLayout(holder);
+      indent->setContentsMargins(16, 0, 16, 0);
+      auto *divider = new QFrame(holder);
+      divider->setObjectName(QStringLiteral("settings-section-divider"));
+      divider->setFixedHeight(1);
+      bindStyleSheet(divider, [](const ViraroziColors &colors) {
+        return QStringLiteral("QFrame { background-color: %1; border: none; }").arg(cssColor(colors, ColorToken::borderSubtle));
+      });
+      indent->addWidget(divider);
+      rows->addWidget(holder);
+    }
+    children[i]->setParent(card);
+    rows->addWidget(children[i]);
+  }
+  column->addWidget(card);
+}
+
+SettingsNavRow::SettingsNavRow(const QString &icon, const QString &title, const QString &subtitle,
+                               std::function<void()> onTap, bool destructive, QWidget *parent)
+    : QWidget(parent), icon_(icon), onTap_(std::move(onTap)), destructive_(destructive), fade_(new QVariantAnimation(this)) {
+  setObjectName(QStringLiteral("settings-nav-row"));
+  setFocusPolicy(Qt::StrongFocus);
+  setCursor(Qt::PointingHandCursor);
+  setAttribute(Qt::WA_Hover);
+  setMinimumHeight(48);
+  setAccessibleName(title);
+  setAccessibleDescription(subtitle);
+  fade_->setEasingCurve(QEasingCurve::InOutQuad);
+  connect(fade_, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
+    hoverLevel_ = value.toReal();
+    update();
+  });
+
+  auto *row = new QHBoxLayout(this);
+  row->setContentsMargins(14, 8, 12, 8);
+  row->setSpacing(12);
+  auto *iconBox = new QLabel(this);
+  iconBox->setObjectName(QStringLiteral("settings-nav-row-icon"));
+  iconBox->setFixedSize(32, 32);
+  iconBox->setAlignment(Qt::AlignCenter);
+  ViraroziColors::watch(iconBox, [iconBox, icon, destructive](const ViraroziColors &) {
+    iconBox->setPixmap(themedIcon(icon, destructive ? ColorToken::danger : ColorToken::accent, iconBox).pixmap(18, 18));
+  });
+  bindStyleSheet(iconBox, [destructive](const ViraroziColors &colors) {
+    return QStringLiteral("QLabel { background-color: %1; border-radius: 8px; }")
+        .arg(cssColor(colors, destructive ? ColorToken::dangerSubtle : ColorToken::accentSubtle));
+  });
+  row->addWidget(iconBox, 0, Qt::AlignVCenter);
+  auto *texts = new QVBoxLayout();
+  texts->setSpacing(2);
+  title_ = new QLabel(title, this);
+  title_->setObjectName(QStringLiteral("settings-nav-row-title"));
+  title_->setTextFormat(Qt::PlainText);
+  title_->setWordWrap(true);
+  title_->setFont(kitFont(kitTextTheme().bodyMedium, QFont::DemiBold));
+  bindTextColor(title_, destructive ? ColorToken::danger : ColorToken::fg);
+  texts->addWidget(title_);
+  if (!subtitle.isEmpty()) {
+    auto *sub = new QLabel(subtitle, this);
+    sub->setObjectName(QStringLiteral("settings-nav-row-subtitle"));
+    sub->setTextFormat(Qt::PlainText);
+    sub->setWordWrap(true);
+    sub->setFont(kitFont(kitTextTheme().bodySmall));
+    bindTextColor(sub, ColorToken::fgMuted);
+    texts->addWidget(sub);
+  }
+  row->addLayout(texts, 1);
+  chevron_ = new QLabel(this);
+  chevron_->setObjectName(QStringLiteral("settings-nav-row-chevron"));
+  row->addWidget(chevron_, 0, Qt::AlignVCenter);
+  ViraroziColors::watch(chevron_, [this](const ViraroziColors &) { paintChevron(); });
+  repaintOnThemeChange(this);
+}
+
+void SettingsNavRow::paintChevron() {
+  chevron_->setProperty("tone", hovered_ ? QStringLiteral("accent") : QStringLiteral("subtle"));
+  chevron_->setPixmap(
+      themedIcon(QStringLiteral("chevron-right"), hovered_ ? ColorToken::accent : ColorToken::fgSubtle, this).pixmap(16, 16));
+}
+
+void SettingsNavRow::setHovered(bool hovered) {
+  if (hovered == hovered_) return;
+  hovered_ = hovered;
+  paintChevron();
+  fade_->stop();
+  const int duration = Motion::resolveMs(120);
+  if (duration == 0) {
+    hoverLevel_ = hovered ? 1 : 0;
+    update();
+    return;
+  }
+  fade_->setDuration(duration);
+  fade_->setStartValue(hoverLevel_);
+  fade_->setEndValue(hovered ? 1.0 : 0.0);
+  fade_->start();
+}
+
+void SettingsNavRow::enterEvent(QEnterEvent *event) {
+  QWidget::enterEvent(event);
+  setHovered(true);
+}
+
+void SettingsNavRow::leaveEvent(QEvent *event) {
+  QWidget::leaveEvent(event);
+  setHovered(false);
+}
+
+void SettingsNavRow::focusInEvent(QFocusEvent *event) {
+  QWidget::focusInEvent(event);
+  focused_ = true;
+  update();
+}
+
+void SettingsNavRow::focusOutEvent(QFocusEvent *event) {
+  QWidget::focusOutEvent(event);
+  focused_ = false;
+  update();
+}
+
+void SettingsNavRow::mouseReleaseEvent(QMouseEvent *event) {
+  QWidget::mouseReleaseEvent(event);
+  if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && onTap_) onTap_();
+}
+
+void SettingsNavRow::keyPressEvent(QKeyEvent *event) {
+  const int key = event->key();
+  if ((key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) && onTap_) {
+    onTap_();
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}
+
+void SettingsNavRow::paintEvent(QPaintEvent *) {
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing);
+  const ViraroziColors &colors = ViraroziColors::of(this);
+  const QRectF frame = QRectF(rect()).adjusted(1, 1, -1, -1);
+  if (hoverLevel_ > 0) {
+    QColor fill = colors.get(ColorToken::surfaceSunken);
+    fill.setAlphaF(fill.alphaF() * hoverLevel_);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(fill);
+    painter.drawRoundedRect(frame, 10, 10);
+  }
+  if (focused_) {
+    painter.setPen(QPen(colors.get(ColorToken::focusRing), 2));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(frame, 10, 10);
+  }
+}
+
+}  // namespace tavro

@@ -1,0 +1,71 @@
+#include "tavrolinde_mobile/src/widgets/notification_bell.h"
+
+#include "tavrolinde_shared/src/state/provider_watch.h"
+#include "tavrolinde_shared/src/tokens/themed_icon.h"
+#include "tavrolinde_shared/src/tokens/tr_en_bn.h"
+#include "tavrolinde_shared/src/tokens/virarozi_colors.h"
+#include "tavrolinde_shared/src/widgets/token_binding.h"
+
+#include <QLabel>
+
+namespace tavro {
+
+const FutureProvider<UnreadCount> unreadNotificationsProvider{
+    QStringLiteral("unreadNotificationsProvider"), [](Ref) -> QCoro::Task<UnreadCount> { co_return UnreadCount{}; },
+    Lifetime::autoDispose};
+
+QString notificationBadgeText(const UnreadCount &unread, bool bengali) {
+  if (unread.capped) return bengali ? QString::fromUtf8("৯৯+") : QStringLiteral("99+");
+  return unread.count > 0 ? QString::number(unread.count) : QString();
+}
+
+void NotificationBell::setCompact(bool compact) {
+  const int size = compact ? 18 : 20;
+  setIconSize(QSize(size, size));
+}
+
+std::function<void(QWidget *)> &NotificationBell::panelOpener() {
+  static auto *opener = new std::function<void(QWidget *)>();
+  return *opener;
+}
+
+NotificationBell::NotificationBell(ProviderContainer &container, bool compact, QWidget *parent) : QToolButton(parent) {
+  setObjectName(QStringLiteral("notification-bell"));
+  setProperty("variant", QStringLiteral("icon"));
+  setCursor(Qt::PointingHandCursor);
+  setFixedSize(40, 40);
+  setCompact(compact);
+  ViraroziColors::watch(this, [this](const ViraroziColors &) { setIcon(themedIcon(QStringLiteral("bell"), ColorToken::fgMuted, this)); });
+  badge_ = new QLabel(this);
+  badge_->setObjectName(QStringLiteral("notification-bell-badge"));
+  badge_->setAlignment(Qt::AlignCenter);
+  badge_->setFont(kitFont(kitTextTheme().labelSmall, QFont::DemiBold));
+  badge_->setAttribute(Qt::WA_TransparentForMouseEvents);
+  bindStyleSheet(badge_, [](const ViraroziColors &colors) {
+    return QStringLiteral("QLabel { background-color: %1; color: %2; border-radius: 8px; padding: 0px 4px; }")
+        .arg(cssColor(colors, ColorToken::danger), cssColor(colors, ColorToken::dangerFg));
+  });
+  badge_->hide();
+  connect(this, &QToolButton::clicked, this, [this] {
+    if (const auto &opener = panelOpener()) opener(this);
+  });
+  watch(this, container, unreadNotificationsProvider, [this](const AsyncValue<UnreadCount> &value) {
+    follow(value.hasValue() ? value.value() : UnreadCount{});
+  });
+}
+
+void NotificationBell::follow(const UnreadCount &unread) {
+  const bool bengali = isBengaliContext(this);
+  const QString text = notificationBadgeText(unread, bengali);
+  setToolTip(trEnBn(bengali, QStringLiteral("Notifications"), QString::fromUtf8("নোটিফিকেশন")));
+  setAccessibleName(text.isEmpty()
+                        ? trEnBn(bengali, QStringLiteral("Open notifications"), QString::fromUtf8("নোটিফিকেশন খুলুন"))
+                        : (bengali ? QString::fromUtf8("নোটিফিকেশন, %1টি অপঠিত").arg(text)
+                                   : QStringLiteral("Notifications, ") + text + QStringLiteral(" unread")));
+  badge_->setText(text);
+  badge_->setVisible(!text.isEmpty());
+  badge_->adjustSize();
+  badge_->move(width() / 2 + 2, 2);
+}
+
+}  // namespace tavro

@@ -1,0 +1,120 @@
+// The settings card and row and the business page header, as a user sees and works them.
+#include "tavrolinde_mobile/src/screens/shell/business_page_header.h"
+#include "tavrolinde_mobile/src/screens/shell/business_sidebar.h"
+#include "tavrolinde_mobile/src/screens/shell/settings_rows.h"
+#include "tavrolinde_shared/src/tokens/accessibility_flags.h"
+#include "tavrolinde_shared/src/tokens/app_theme.h"
+#include "tavrolinde_shared/src/tokens/preset.h"
+#include "tavrolinde_shared/src/tokens/theme_builder.h"
+#include "tavrolinde_shared/src/tokens/virarozi_colors.h"
+
+#include "tests/support/event_loop.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+namespace tavro {
+namespace {
+
+class SettingsRowsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    applyThemeTo(&host, buildTheme(presetBySlug(QStringLiteral("emerald-trust")), Brightness::light));
+    layout = new QVBoxLayout(&host);
+    host.resize(520, 600);
+  }
+  void showHost() {
+    host.show();
+    test::processEventsUntil([] { return false; }, 20);
+  }
+  SettingsNavRow *row(const char *title, std::function<void()> tap = {}, bool destructive = false) {
+    return new SettingsNavRow(QStringLiteral("gear"), QString::fromUtf8(title), QString(), std::move(tap), destructive);
+  }
+
+  QWidget host;
+  QVBoxLayout *layout = nullptr;
+};
+
+TEST_F(SettingsRowsTest, ACardShowsItsTitleOnlyWhenGivenAndDividesNeighboursOnly) {
+  const struct {
+    std::optional<QString> title;
+    int rows;
+    bool heading;
+    int dividers;
+  } cases[] = {{std::nullopt, 1, false, 0}, {QString(), 2, false, 1}, {QStringLiteral("Account"), 3, true, 2}};
+  for (const auto &c : cases) {
+    QList<QWidget *> rows;
+    for (int i = 0; i < c.rows; ++i) rows << row("Row");
+    SettingsSectionCard card(c.title, rows);
+    auto *heading = card.findChild<QLabel *>(QStringLiteral("settings-section-title"));
+    EXPECT_EQ(heading != nullptr, c.heading) << c.rows;
+    if (heading) EXPECT_EQ(heading->text(), QStringLiteral("ACCOUNT"));
+    EXPECT_EQ(card.findChildren<QWidget *>(QStringLiteral("settings-section-divider")).size(), c.dividers) << c.rows;
+  }
+}
+
+TEST_F(SettingsRowsTest, ADestructiveRowDrawsItsTitleInTheDangerColour) {
+  auto *signOut = row("Sign out", {}, true);
+  auto *plain = row("Printers");
+  layout->addWidget(new SettingsSectionCard(QStringLiteral("Session"), {plain, signOut}));
+  showHost();
+  const ViraroziColors &colors = ViraroziColors::of(&host);
+  EXPECT_EQ(signOut->titleLabel()->palette().color(QPalette::WindowText), colors.get(ColorToken::danger));
+  EXPECT_EQ(plain->titleLabel()->palette().color(QPalette::WindowText), colors.get(ColorToken::fg));
+  EXPECT_GE(plain->height(), 48);
+}
+
+TEST_F(SettingsRowsTest, ATapOrAnActivateKeyRunsTheRowAndHoverLightsTheChevron) {
+  int taps = 0;
+  auto *printers = row("Printers", [&taps] { ++taps; });
+  layout->addWidget(printers);
+  layout->addStretch();
+  showHost();
+  QTest::mouseClick(printers, Qt::LeftButton);
+  EXPECT_EQ(taps, 1);
+  printers->setFocus();
+  QTest::keyClick(printers, Qt::Key_Return);
+  QTest::keyClick(printers, Qt::Key_Space);
+  EXPECT_EQ(taps, 3);
+  auto *chevron = printers->findChild<QLabel *>(QStringLiteral("settings-nav-row-chevron"));
+  EXPECT_EQ(chevron->property("tone").toString(), QStringLiteral("subtle"));
+  QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+  QCoreApplication::sendEvent(printers, &enter);
+  EXPECT_TRUE(printers->hovered());
+  EXPECT_EQ(chevron->property("tone").toString(), QStringLiteral("accent"));
+}
+
+TEST_F(SettingsRowsTest, AHeaderWithoutSubtitleOrActionsShowsOnlyItsTitle) {
+  auto *bare = new BusinessPageHeader(QStringLiteral("Inventory"));
+  auto *full = new BusinessPageHeader(QStringLiteral("More"), QStringLiteral("Everything else"),
+                                      {new QPushButton(QStringLiteral("Add"))});
+  layout->addWidget(bare);
+  layout->addWidget(full);
+  showHost();
+  EXPECT_EQ(bare->titleLabel()->text(), QStringLiteral("Inventory"));
+  EXPECT_EQ(bare->subtitleLabel(), nullptr);
+  EXPECT_EQ(bare->findChildren<QPushButton *>().size(), 0);
+  ASSERT_NE(full->subtitleLabel(), nullptr);
+  EXPECT_EQ(full->subtitleLabel()->text(), QStringLiteral("Everything else"));
+  EXPECT_EQ(full->findChildren<QPushButton *>().size(), 1);
+}
+
+TEST_F(SettingsRowsTest, GlassIsTranslucentUnlessReducedMotionOrHighContrastAsks) {
+  showHost();
+  const ViraroziColors &colors = ViraroziColors::of(&host);
+  auto &flags = AccessibilityFlags::instance();
+  EXPECT_LT(shellGlassColor(colors).alphaF(), 1.0);
+  EXPECT_NEAR(shellGlassColor(colors).alphaF(), 0.58, 0.01);
+  flags.setReducedMotion(true);
+  EXPECT_EQ(shellGlassColor(colors).alpha(), 255);
+  flags.setReducedMotion(false);
+  flags.setHighContrast(true);
+  EXPECT_EQ(shellGlassColor(colors).alpha(), 255);
+  flags.setHighContrast(false);
+}
+
+}  // namespace
+}  // namespace tavro

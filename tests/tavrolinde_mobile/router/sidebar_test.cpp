@@ -1,0 +1,372 @@
+// The sidebar's own views driven as a cashier would: the workspace header and its menu, the sign-out
+// question, the update pill, the sync status row and the reveal of the active row.
+#include "tavrolinde_mobile/src/router/router_provider.h"
+#include "tavrolinde_mobile/src/screens/shell/business_sidebar.h"
+#include "tavrolinde_mobile/src/screens/shell/sidebar_update_pill.h"
+#include "tavrolinde_mobile/src/screens/shell/sidebar_workspace_header.h"
+#include "tavrolinde_mobile/src/state/branch_context_provider.h"
+#include "tavrolinde_mobile/src/state/operator_role.h"
+#include "tavrolinde_mobile/src/state/preferences.h"
+#include "tavrolinde_mobile/src/state/session.h"
+#include "tavrolinde_mobile/src/sync/sync_health.h"
+#include "tavrolinde_mobile/src/update/update_state.h"
+#include "tavrolinde_shared/src/tokens/accessibility_flags.h"
+
+#include "tests/support/fake_auto_update.h"
+#include "tests/tavrolinde_mobile/router/shell_fixture.h"
+#include "tests/tavrolinde_mobile/state/auth_flow_test_support.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+#include <QVBoxLayout>
+
+namespace tavro::shell_test {
+namespace {
+
+AuthUser signedInAs(const char *role) {
+  AuthUser user{QStringLiteral("u1"), QStringLiteral("rahima@shop.example"), QStringLiteral("Rahima")};
+  user.role = QString::fromLatin1(role);
+  return user;
+}
+
+void signIn(ProviderContainer &container, const char *role) {
+  container.notifier(authNotifierProvider)
+      .setAuthState(Authenticated{*container.notifier(workspacesProvider).active(), signedInAs(role), false});
+}
+
+TEST(SidebarWorkspaceHeaderTexts, TitleInitialAndSubtitle) {
+  struct Case {
+    const char *what;
+    QString name;
+    std::optional<QString> branch;
+    const char *role;  // none: signed out
+    BusinessVertical vertical;
+    SidebarHeaderTexts expected;
+  };
+  const Case cases[] = {
+      {"a name of spaces only gives the brand", QStringLiteral("   "), std::nullopt, "owner", BusinessVertical::virarozi,
+       {QStringLiteral("Tavrolinde"), QStringLiteral("Tavrolinde"), QStringLiteral("T"), QStringLiteral("Owner")}},
+      {"an emoji is one whole initial", QStringLiteral("🧪 lab"), std::nullopt, "owner", BusinessVertical::gadget,
+       {QStringLiteral("Brindexa"), QStringLiteral("🧪 lab"), QStringLiteral("🧪"), QStringLiteral("Owner")}},
+      {"a cashier at a named branch", QStringLiteral(" rahim pharmacy "), QStringLiteral(" Dhanmondi "), "cashier",
+       BusinessVertical::virarozi,
+       {QStringLiteral("Tavrolinde"), QStringLiteral("rahim pharmacy"), QStringLiteral("R"),
+        QStringLiteral("Dhanmondi  ·  Cashier")}},
+      {"the staff role of a dealer", QStringLiteral("Zed Motors"), std::nullopt, "pharmacist", BusinessVertical::motors,
+       {QStringLiteral("Zephorn"), QStringLiteral("Zed Motors"), QStringLiteral("Z"), QStringLiteral("Salesman")}},
+      {"signed out: the branch alone", QStringLiteral("Zed Motors"), QStringLiteral("Uttara"), nullptr,
+       BusinessVertical::motors,
+       {QStringLiteral("Zephorn"), QStringLiteral("Zed Motors"), QStringLiteral("Z"), QStringLiteral("Uttara")}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    test::TempSecureStore secrets;
+    ProviderContainer container({secrets.override()});
+    Workspace shop{QStringLiteral("shop"), QStringLiteral("https://shop.example")};
+    shop.name = c.name;
+    test::activateWorkspace(container, shop);
+    test::activateVertical(container, c.vertical);
+    if (c.branch) {
+      BranchContext branch = demoBranchContext(c.vertical);
+      branch.branchName = c.branch;
+      container.set(branchContextProvider, branch);
+    }
+    if (c.role) signIn(container, c.role);
+    EXPECT_EQ(sidebarHeaderTexts(container, false), c.expected);
+  }
+  EXPECT_EQ(firstGraphemeUpper(QString::fromUtf8("নিউ মডার্ন")), QString::fromUtf8("নি"));
+  EXPECT_EQ(firstGraphemeUpper(QString()), QString());
+}
+
+TEST(OperatorRoleLabels, EveryRoleInBothLanguagesAndTheStaffRoleByVertical) {
+  const struct {
+    OperatorRole role;
+    bool motors, pharmacy;
+    const char *en, *bn;
+  } cases[] = {{OperatorRole::owner, false, true, "Owner", "মালিক"},
+               {OperatorRole::admin, false, false, "Admin", "অ্যাডমিন"},
+               {OperatorRole::pharmacist, true, false, "Salesman", "সেলসম্যান"},
+               {OperatorRole::pharmacist, false, true, "Pharmacist", "ফার্মাসিস্ট"},
+               {OperatorRole::pharmacist, false, false, "Staff", "কর্মী"},
+               {OperatorRole::supervisor, false, false, "Supervisor", "সুপারভাইজার"},
+               {OperatorRole::cashier, true, false, "Cashier", "ক্যাশিয়ার"},
+               {OperatorRole::viewer, false, false, "Viewer", "ভিউয়ার"},
+               {OperatorRole::unknown, false, false, "Unknown", "অজানা"}};
+  for (const auto &c : cases) {
+    EXPECT_EQ(operatorRoleLabel(false, c.role, c.motors, c.pharmacy), QString::fromUtf8(c.en));
+    EXPECT_EQ(operatorRoleLabel(true, c.role, c.motors, c.pharmacy), QString::fromUtf8(c.bn));
+  }
+}
+
+QFrame *openWorkspaceMenu(ShellFixture &fixture) {
+  auto *header = fixture.find<SidebarWorkspaceHeader>(QStringLiteral("sidebar-workspace-header"));
+  if (!header) return nullptr;
+  QTest::mouseClick(fixture.find<QPushButton>(QStringLiteral("sidebar-workspace-anchor")), Qt::LeftButton);
+  ShellFixture::settle();
+  return header->menu();
+}
+
+TEST(SidebarWorkspaceMenu, EntriesGoToTheirPagesAndCancellingSignOutKeepsTheSession) {
+  ShellFixture fixture;
+  fixture.router().go(QStringLiteral("/home/pos"));
+  ShellFixture::settle();
+  QFrame *menu = openWorkspaceMenu(fixture);
+  ASSERT_NE(menu, nullptr);
+  EXPECT_TRUE(menu->isVisible());
+  QStringList texts;
+  for (const char *key : {"workspace-menu-switch", "workspace-menu-settings", "workspace-menu-sign-out"}) {
+    auto *entry = menu->findChild<QPushButton *>(QString::fromLatin1(key));
+    ASSERT_NE(entry, nullptr) << key;
+    EXPECT_EQ(entry->height(), 48);
+    texts << entry->text();
+  }
+  EXPECT_EQ(texts, (QStringList{"Switch workspace", "Settings", "Sign out"}));
+
+  menu->findChild<QPushButton *>(QStringLiteral("workspace-menu-settings"))->click();
+  ShellFixture::settle();
+  EXPECT_EQ(fixture.router().location(), QStringLiteral("/home/settings"));
+
+  // Cancel, then Escape: both leave the session as it was.
+  for (const bool viaEscape : {false, true}) {
+    menu = openWorkspaceMenu(fixture);
+    ASSERT_NE(menu, nullptr);
+    menu->findChild<QPushButton *>(QStringLiteral("workspace-menu-sign-out"))->click();
+    ASSERT_TRUE(test::processEventsUntil([&] { return fixture.find(QStringLiteral("sign-out-cancel")) != nullptr; }, 2000));
+    EXPECT_EQ(fixture.find<QLabel>(QStringLiteral("sign-out-question"))->text(), QStringLiteral("Sign out of ?"));
+    if (viaEscape) {
+      QTest::keyClick(fixture.find(QStringLiteral("sign-out-dialog")), Qt::Key_Escape);
+    } else {
+      fixture.click(QStringLiteral("sign-out-cancel"));
+    }
+    ASSERT_TRUE(test::processEventsUntil([&] {
+      QWidget *dialog = fixture.find(QStringLiteral("sign-out-dialog"));
+      return !dialog || !dialog->isVisible();
+    }, 2000)) << (viaEscape ? "escape" : "cancel");
+    ShellFixture::settle();
+    EXPECT_TRUE(std::holds_alternative<Authenticated>(fixture.container.read(authNotifierProvider)));
+    EXPECT_EQ(fixture.router().location(), QStringLiteral("/home/settings"));
+  }
+
+  menu = openWorkspaceMenu(fixture);
+  menu->findChild<QPushButton *>(QStringLiteral("workspace-menu-switch"))->click();
+  ShellFixture::settle();
+  EXPECT_EQ(fixture.router().location(), QStringLiteral("/workspaces"));
+}
+
+class SidebarSignOutTest : public auth_flow_test::AuthFlowTest {};
+
+TEST_F(SidebarSignOutTest, AConfirmedSignOutEndsTheSessionOnTheServerAndOpensTheLauncher) {
+  activate("shop");
+  putSecret(QStringLiteral("jwt_shop"), QStringLiteral("bearer-1"));
+  putSecret(QStringLiteral("refresh_token_shop"), QStringLiteral("refresh-1"));
+  server.route(QStringLiteral("POST"), QStringLiteral("/api/auth/logout"), auth_flow_test::okData(Json::object()));
+  auth().setAuthState(Authenticated{*workspaces().active(), signedInAs("owner"), false});
+  QMainWindow window;
+  applyThemeTo(&window, buildTheme(presetBySlug(QStringLiteral("emerald-trust")), Brightness::light));
+  auto *app = new TavrolindeApp(*container, &window, QString(), &window);
+  window.setCentralWidget(app);
+  window.resize(1200, 760);
+  window.show();
+  app->router().go(QStringLiteral("/home/pos"));
+  drainEvents();
+
+  window.findChild<QPushButton *>(QStringLiteral("sidebar-workspace-anchor"))->click();
+  drainEvents();
+  window.findChild<QPushButton *>(QStringLiteral("workspace-menu-sign-out"))->click();
+  ASSERT_TRUE(test::processEventsUntil([&] { return window.findChild<QWidget *>(QStringLiteral("sign-out-confirm")); }, 2000));
+  EXPECT_EQ(window.findChild<QLabel *>(QStringLiteral("sign-out-question"))->text(),
+            QStringLiteral("Sign out of rahima@shop.example?"));
+  window.findChild<QPushButton *>(QStringLiteral("sign-out-confirm"))->click();
+  ASSERT_TRUE(test::processEventsUntil([&] { return app->router().location() == QLatin1String("/launcher"); }, 5000));
+  ASSERT_TRUE(test::processEventsUntil([&] { return !requestsTo("POST", "/api/auth/logout").isEmpty(); }));
+  EXPECT_EQ(QString::fromUtf8(requestsTo("POST", "/api/auth/logout").front().body),
+            QStringLiteral(R"({"refresh_token":"refresh-1"})"));
+  EXPECT_TRUE(std::holds_alternative<Unauthenticated>(state()));
+  EXPECT_EQ(activeSlug(), std::nullopt);
+  EXPECT_EQ(app->routerView()->shell(), nullptr);
+  delete app;
+}
+
+TEST(SidebarUpdatePillView, TakesNoSpaceUntilAnUpdateWaitsThenStartsACheck) {
+  auto updater = std::make_shared<FakeAutoUpdateService>();
+  ShellFixture fixture(BusinessVertical::virarozi, true, QString(),
+                       {overrideWithValue(autoUpdateProvider, std::static_pointer_cast<AutoUpdateService>(updater))});
+  fixture.router().go(QStringLiteral("/home/pos"));
+  ShellFixture::settle();
+  auto *pill = fixture.find<SidebarUpdatePill>(QStringLiteral("sidebar-update-pill"));
+  ASSERT_NE(pill, nullptr);
+  EXPECT_FALSE(pill->isVisible());
+  const int listHeight = fixture.find(QStringLiteral("sidebar-nav-list"))->height();
+
+  updater->report(UpdateEvent::available(QStringLiteral("2.14.0")));
+  ShellFixture::settle();
+  pill = fixture.find<SidebarUpdatePill>(QStringLiteral("sidebar-update-pill"));
+  ASSERT_TRUE(pill->isVisible());
+  EXPECT_GE(pill->height(), 44);
+  EXPECT_LT(fixture.find(QStringLiteral("sidebar-nav-list"))->height(), listHeight);  // it takes its room now
+  EXPECT_EQ(pill->toolTip(), QStringLiteral("Relaunch to update · v2.14.0"));
+  EXPECT_EQ(pill->accessibleName(), pill->toolTip());
+
+  QTest::mouseClick(pill, Qt::LeftButton);
+  ShellFixture::settle();
+  EXPECT_EQ(updater->initChannels, QStringList{QStringLiteral("stable")});
+  EXPECT_EQ(updater->checkCalls, 1);
+
+  updater->report(UpdateEvent::error(QStringLiteral("signature rejected")));
+  ShellFixture::settle();
+  EXPECT_FALSE(fixture.find(QStringLiteral("sidebar-update-pill"))->isVisible());
+}
+
+TEST(SidebarSyncStatus, TheFirstMatchingLineDecides) {
+  const struct {
+    bool broken;
+    qint64 failed;
+    const char *label;
+    bool danger;
+    ColorToken dot;
+    std::optional<int> badge;
+  } cases[] = {{true, 7, "Sign-in needed", true, ColorToken::danger, std::nullopt},
+               {false, 0, "Synced", false, ColorToken::success, std::nullopt},
+               {false, 3, "Sync issues", false, ColorToken::warning, 3}};
+  for (const auto &c : cases) {
+    const SyncStatusLook look = syncStatusLook(c.broken, c.failed, false);
+    EXPECT_EQ(look.label, QString::fromLatin1(c.label));
+    EXPECT_EQ(look.danger, c.danger) << c.label;
+    EXPECT_EQ(look.dot, c.dot) << c.label;
+    EXPECT_EQ(look.badge, c.badge) << c.label;
+  }
+  EXPECT_EQ(syncStatusLook(false, 3, true).label, QString::fromUtf8("সিংক সমস্যা"));
+}
+
+TEST(SidebarSyncStatus, TheRowShowsTheCountAndOpensDiagnostics) {
+  ShellFixture fixture(BusinessVertical::virarozi, true, QString(), {overrideWithValue(failedOutboxCountProvider, qint64(140))});
+  fixture.router().go(QStringLiteral("/home/pos"));
+  ShellFixture::settle();
+  auto *row = fixture.find<QPushButton>(QStringLiteral("sidebar-sync-status"));
+  ASSERT_NE(row, nullptr);
+  EXPECT_EQ(row->text(), QStringLiteral("Sync issues"));
+  EXPECT_FALSE(row->property("selected").toBool());
+  auto *badge = row->findChild<QLabel *>(QStringLiteral("sidebar-badge"));
+  ASSERT_NE(badge, nullptr);
+  EXPECT_EQ(badge->text(), QStringLiteral("99+"));
+  fixture.container.set(syncAuthBrokenProvider, true);
+  ShellFixture::settle();
+  row = fixture.find<QPushButton>(QStringLiteral("sidebar-sync-status"));
+  EXPECT_EQ(row->text(), QStringLiteral("Sign-in needed"));
+  EXPECT_EQ(row->findChild<QLabel *>(QStringLiteral("sidebar-badge")), nullptr);
+  fixture.click(QStringLiteral("sidebar-sync-status"));
+  EXPECT_EQ(fixture.router().location(), QStringLiteral("/home/settings/diagnostics"));
+}
+
+// A sidebar of its own over twenty destinations, in a window too short to show them all.
+class SidebarRevealTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (int i = 0; i < 20; ++i) {
+      const QString id = QStringLiteral("dest%1").arg(i, 2, 10, QLatin1Char('0'));
+      destinations.push_back({id, QStringLiteral("grid"), QStringLiteral("Destination %1").arg(i),
+                              QStringLiteral("/home/more"), SidebarSection::insights, std::nullopt, false});
+    }
+    router = fixture.container.read(routerProvider);
+    applyThemeTo(&host, buildTheme(presetBySlug(QStringLiteral("emerald-trust")), Brightness::light));
+    sidebar = new BusinessSidebar(fixture.container, *router, &host);
+    auto *layout = new QVBoxLayout(&host);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(sidebar);
+    host.resize(240, 640);
+    host.show();
+    show(std::nullopt);
+  }
+  void TearDown() override { AccessibilityFlags::instance().setReducedMotion(false); }
+
+  void show(std::optional<QString> active) {
+    sidebar->setDestinations(destinations, std::move(active), QStringLiteral("/home/more"));
+    ShellFixture::settle();
+  }
+  QScrollBar *bar() { return sidebar->navList()->verticalScrollBar(); }
+  QWidget *rowOf(const char *id) {
+    return sidebar->navList()->widget()->findChild<QWidget *>(QStringLiteral("sidebar-row-") + QString::fromLatin1(id));
+  }
+  bool fullyVisible(QWidget *row) {
+    const int top = row->mapTo(sidebar->navList()->widget(), QPoint(0, 0)).y();
+    return top >= bar()->value() && top + row->height() <= bar()->value() + sidebar->navList()->viewport()->height();
+  }
+
+  ShellFixture fixture;
+  std::vector<SidebarDestination> destinations;
+  std::shared_ptr<Router> router;
+  QWidget host;
+  BusinessSidebar *sidebar = nullptr;
+};
+
+TEST_F(SidebarRevealTest, ARowBelowTheViewIsCentredAndAVisibleOneStaysPut) {
+  ASSERT_GT(bar()->maximum(), 0) << "the list must scroll for this test";
+  EXPECT_EQ(bar()->value(), 0);
+  show(QStringLiteral("dest15"));
+  const auto centreOffset = [&] {
+    QWidget *row = rowOf("dest15");
+    return row->mapTo(sidebar->navList()->widget(), QPoint(0, row->height() / 2)).y() - bar()->value() -
+           sidebar->navList()->viewport()->height() / 2;
+  };
+  // The list glides there over a short animation.
+  EXPECT_TRUE(test::processEventsUntil([&] { return std::abs(centreOffset()) <= 2; }, 2000)) << centreOffset();
+  const int offset = bar()->value();
+
+  show(QStringLiteral("dest14"));  // already fully visible
+  test::processEventsUntil([] { return false; }, 200);
+  EXPECT_EQ(bar()->value(), offset);
+
+  show(QStringLiteral("dest19"));  // the last one: as far as the list goes
+  ASSERT_TRUE(test::processEventsUntil([&] { return fullyVisible(rowOf("dest19")); }, 2000));
+  EXPECT_TRUE(test::processEventsUntil([&] { return bar()->value() == bar()->maximum(); }, 2000));
+}
+
+TEST_F(SidebarRevealTest, UnderReducedMotionTheListJumps) {
+  AccessibilityFlags::instance().setReducedMotion(true);
+  show(QStringLiteral("dest18"));
+  QCoreApplication::processEvents();  // the turn after the rebuild
+  EXPECT_TRUE(fullyVisible(rowOf("dest18")));
+}
+
+TEST_F(SidebarRevealTest, EnterOnAFocusedRowNavigatesAsAClickDoes) {
+  router->go(QStringLiteral("/home/pos"));
+  QWidget *row = rowOf("dest03");
+  row->setFocus();
+  QTest::keyClick(row, Qt::Key_Return);
+  EXPECT_EQ(router->location(), QStringLiteral("/home/more"));
+}
+
+TEST_F(SidebarRevealTest, TheRailShowsThePrimaryRowsAndTheActiveOneThenCountsTheRest) {
+  std::vector<SidebarDestination> withPrimary = {
+      {QStringLiteral("today"), QStringLiteral("house"), QStringLiteral("Dashboard"), QStringLiteral("/home/today"),
+       SidebarSection::sell, std::nullopt, true},
+      {QStringLiteral("pos"), QStringLiteral("cart3"), QStringLiteral("POS"), QStringLiteral("/home/pos"),
+       SidebarSection::sell, std::nullopt, true}};
+  withPrimary.insert(withPrimary.end(), destinations.begin(), destinations.begin() + 5);
+  withPrimary.push_back({QStringLiteral("settings"), QStringLiteral("gear"), QStringLiteral("Settings"),
+                         QStringLiteral("/home/settings"), SidebarSection::settingsMore, std::nullopt, false});
+  AccessibilityFlags::instance().setReducedMotion(true);  // the width changes at once
+  fixture.container.notifier(preferencesProvider).setSidebarCollapsed(true);
+  sidebar->setDestinations(withPrimary, QStringLiteral("dest02"), QStringLiteral("/home/more"));
+  ShellFixture::settle();
+  ASSERT_TRUE(sidebar->narrow());
+  QStringList rail;
+  for (QWidget *item : sidebar->navList()->widget()->findChildren<QPushButton *>()) rail << item->objectName();
+  EXPECT_EQ(rail, (QStringList{"sidebar-rail-today", "sidebar-rail-pos", "sidebar-rail-dest02", "sidebar-collapsed-all"}));
+  EXPECT_EQ(sidebar->hiddenCount(), 4);  // the other four, never Settings
+  auto *all = sidebar->navList()->widget()->findChild<QPushButton *>(QStringLiteral("sidebar-collapsed-all"));
+  EXPECT_EQ(all->accessibleName(), QStringLiteral("All destinations — 4 more"));
+  EXPECT_EQ(all->toolTip(), QStringLiteral("All destinations  ·  Ctrl K"));
+  int opened = 0;
+  HomeShell::commandPaletteOpener() = [&opened](QWidget *) { ++opened; };
+  all->click();
+  HomeShell::commandPaletteOpener() = {};
+  EXPECT_EQ(opened, 1);
+}
+
+}  // namespace
+}  // namespace tavro::shell_test

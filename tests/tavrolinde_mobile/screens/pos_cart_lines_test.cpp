@@ -1,0 +1,252 @@
+// A cart line's controls as the cashier uses them: the typed quantity, minus, the weight dialog, the loose
+// toggle, the price and warranty dialogs, the serial fields and removing a line by dragging it.
+#include "tests/tavrolinde_mobile/screens/pos_sell_test_support.h"
+
+#include "tavrolinde_mobile/src/screens/pos/cart_line_controls.h"
+#include "tavrolinde_mobile/src/screens/pos/pos_cart_list.h"
+#include "tavrolinde_mobile/src/state/counter_providers.h"
+
+#include <QAbstractButton>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace tavro::pos_sell_test {
+
+// A product with one batch of `stock`, tapped into the cart through its tile.
+void addThroughTile(PosSellRig &rig, const Json &product, qint64 stock = 100) {
+  rig.addProduct(product);
+  const QString id = QString::fromStdString(product.at("id").get<std::string>());
+  rig.addBatches({batchItem(QStringLiteral("b-") + id, id, stock)});
+  if (!rig.screen) rig.openScreen();
+  rig.container->set(productSearchTermProvider, QString());
+  rig.container->invalidate(rawProductSearchResultsProvider);
+  rig.container->invalidate(productSearchInStockProvider);
+  rig.settle();
+  QWidget *tile = rig.find(QStringLiteral("pos-product-tile-") + id);
+  ASSERT_NE(tile, nullptr) << id.toStdString();
+  QTest::mouseClick(tile, Qt::LeftButton);
+  rig.settle();
+}
+
+template <class W = QWidget>
+W *waitFor(PosSellRig &rig, const QString &name) {
+  rig.settleUntil([&] { return rig.find<W>(name) != nullptr && rig.find<W>(name)->isVisible(); }, 2000);
+  return rig.find<W>(name);
+}
+
+void click(PosSellRig &rig, const QString &name) {
+  QWidget *target = waitFor(rig, name);
+  ASSERT_NE(target, nullptr) << name.toStdString();
+  QTest::mouseClick(target, Qt::LeftButton);
+  rig.settle();
+}
+
+void replaceText(PosSellRig &rig, const QString &field, const QString &text) {
+  auto *edit = waitFor<QLineEdit>(rig, field);
+  ASSERT_NE(edit, nullptr) << field.toStdString();
+  edit->selectAll();
+  QTest::keyClick(edit, Qt::Key_Backspace);
+  // Bengali digits cannot go through keyClicks.
+  for (const QChar c : text) QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(c), Qt::NoModifier);
+  rig.settle(20);
+}
+
+TEST(PosSellLines, TypedQuantitiesFollowTheirGrammar) {
+  const struct {
+    const char *typed;
+    std::optional<qint64> qty;
+  } cases[] = {{"১২", 12}, {" 7 ", 7}, {"০০৭", 7}, {"99999", 99999}, {"0", std::nullopt}, {"-3", std::nullopt},
+               {"2.5", std::nullopt}, {"12 3", std::nullopt}, {"123456", std::nullopt}, {"", std::nullopt}};
+  for (const auto &c : cases) EXPECT_EQ(parseTypedQty(QString::fromUtf8(c.typed)), c.qty) << c.typed;
+}
+
+TEST(PosSellLines, TheQuantityDialogTakesBengaliDigitsAndRefusesTheRest) {
+  PosSellRig rig;
+  addThroughTile(rig, productItem(QStringLiteral("p1"), QStringLiteral("Alpha"), 1000));
+  click(rig, QStringLiteral("pos-line-qty-0"));
+  for (const char *bad : {"0", "-3", "2.5", "12 3"}) {
+    replaceText(rig, QStringLiteral("pos-line-qty-field"), QString::fromUtf8(bad));
+    click(rig, QStringLiteral("pos-line-qty-ok"));
+    auto *error = rig.find<QLabel>(QStringLiteral("pos-line-qty-error"));
+    ASSERT_NE(error, nullptr);
+    EXPECT_TRUE(error->isVisible()) << bad;
+    EXPECT_EQ(error->text(), QStringLiteral("Enter a valid quantity (1 or more)")) << bad;
+  }
+  replaceText(rig, QStringLiteral("pos-line-qty-field"), QString::fromUtf8("১২"));
+  EXPECT_FALSE(rig.find<QLabel>(QStringLiteral("pos-line-qty-error"))->isVisible()) << "typing clears the error";
+  click(rig, QStringLiteral("pos-line-qty-ok"));
+  EXPECT_EQ(rig.cart().lines.first().qty, 12);
+}
+
+TEST(PosSellLines, MinusAtOneRemovesTheLine) {
+  PosSellRig rig;
+  addThroughTile(rig, productItem(QStringLiteral("p1"), QStringLiteral("Alpha"), 1000));
+  ASSERT_EQ(rig.cart().lineCount(), 1);
+  click(rig, QStringLiteral("pos-line-minus-0"));
+  EXPECT_EQ(rig.cart().lineCount(), 0);
+  EXPECT_TRUE(rig.search()->hasFocus());
+}
+
+Json weighedRice() {
+  Json rice = productItem(QStringLiteral("p-rice"), QStringLiteral("Miniket rice"), 0);
+  rice["sold_by"] = "weight";
+  rice["weight_uom"] = "kg";
+  rice["price_per_uom_minor"] = 48000;
+  return rice;
+}
+
+TEST(PosSellLines, TheWeightDialogPreviewsTheAmountAndGivesThousandths) {
+  PosSellRig rig;
+  addThroughTile(rig, weighedRice());
+  replaceText(rig, QStringLiteral("pos-weight-field"), QStringLiteral("0.0004"));
+  EXPECT_FALSE(rig.find<QPushButton>(QStringLiteral("pos-weight-add"))->isEnabled());
+  replaceText(rig, QStringLiteral("pos-weight-field"), QStringLiteral("0.25"));
+  EXPECT_EQ(rig.find<QLabel>(QStringLiteral("pos-weight-preview"))->text(),
+            QStringLiteral("0.25 kg × Tk 480.00/kg = Tk 120.00"));
+  click(rig, QStringLiteral("pos-weight-add"));
+  ASSERT_EQ(rig.cart().lineCount(), 1);
+  EXPECT_EQ(rig.cart().lines.first().qtyMilli, 250);
+  EXPECT_EQ(rig.cart().lines.first().unitPrice.minor(), 12000);
+  EXPECT_NE(rig.find(QStringLiteral("pos-line-weight-0")), nullptr);
+  EXPECT_EQ(rig.find(QStringLiteral("pos-line-price-chip-0")), nullptr) << "a weighed line has no price chip";
+}
+
+TEST(PosSellLines, WeightLabelsReadInTheirUnit) {
+  const struct {
+    qint64 milli;
+    const char *unit;
+    bool bn;
+    const char *text;
+  } cases[] = {{1500, "kg", false, "1.5 kg"}, {1500, "kg", true, "১.৫ kg"}, {250, "g", false, "250 g"}, {2000, "L", false, "2 L"}};
+  for (const auto &c : cases) {
+    CartLine line;
+    line.qtyMilli = c.milli;
+    line.uom = QString::fromLatin1(c.unit);
+    EXPECT_EQ(weightLineLabel(line, c.bn), QString::fromUtf8(c.text)) << c.text;
+  }
+}
+
+TEST(PosSellLines, ASyrupCannotGoLoose) {
+  PosSellRig rig;
+  Json syrup = productItem(QStringLiteral("p-syrup"), QStringLiteral("Cough syrup 100 ml"), 9000, 1);
+  syrup["form"] = "Syrup";
+  addThroughTile(rig, syrup);
+  click(rig, QStringLiteral("pos-line-loose-0"));
+  EXPECT_EQ(rig.noticeKey(), QStringLiteral("pos-loose-blocked-snackbar"));
+  EXPECT_EQ(rig.noticeText(), QStringLiteral("This product is sold whole — it can't be split into loose units."));
+  EXPECT_FALSE(rig.cart().lines.first().isLoose);
+}
+
+TEST(PosSellLines, AGadgetPackCannotUndercutTheShopsMrp) {
+  PosSellRig rig(BusinessVertical::gadget);
+  Json charger = productItem(QStringLiteral("p-charger"), QStringLiteral("Fast charger"), 60000);
+  charger["mrp_minor"] = 50000;
+  charger["mrp_source"] = "tenant";
+  addThroughTile(rig, charger);
+  click(rig, QStringLiteral("pos-line-price-chip-0"));
+  replaceText(rig, QStringLiteral("pos-line-price-field"), QStringLiteral("499.99"));
+  auto *error = rig.find<QLabel>(QStringLiteral("pos-line-price-error"));
+  EXPECT_TRUE(error->isVisible());
+  EXPECT_TRUE(error->text().contains(QStringLiteral("This shop's own MRP for this item is Tk 500.00. You entered Tk 499.99")))
+      << error->text().toStdString();
+  EXPECT_FALSE(rig.find<QPushButton>(QStringLiteral("pos-line-price-apply"))->isEnabled());
+  replaceText(rig, QStringLiteral("pos-line-price-field"), QStringLiteral("500.00"));
+  EXPECT_FALSE(error->isVisible());
+  click(rig, QStringLiteral("pos-line-price-apply"));
+  EXPECT_EQ(rig.cart().lines.first().unitPrice.minor(), 50000);
+}
+
+TEST(PosSellLines, ATypedPriceRoundsHalvesAwayFromZero) {
+  PosSellRig rig;
+  addThroughTile(rig, productItem(QStringLiteral("p1"), QStringLiteral("Alpha"), 1000));
+  click(rig, QStringLiteral("pos-line-price-chip-0"));
+  replaceText(rig, QStringLiteral("pos-line-price-field"), QStringLiteral("10.125"));
+  click(rig, QStringLiteral("pos-line-price-apply"));
+  EXPECT_EQ(rig.cart().lines.first().unitPrice.minor(), 1013);
+  EXPECT_TRUE(rig.find<QToolButton>(QStringLiteral("pos-line-price-chip-0"))->property("active").toBool());
+}
+
+TEST(PosSellLines, TheWarrantyDialogTakesZeroToTenYearsAndGoesBackToDefault) {
+  PosSellRig rig(BusinessVertical::gadget);
+  Json phone = productItem(QStringLiteral("p-case"), QStringLiteral("Phone case"), 50000);
+  phone["warranty_days"] = 365;
+  addThroughTile(rig, phone);
+  const auto chipText = [&] { return waitFor<QToolButton>(rig, QStringLiteral("pos-line-warranty-chip-0"))->text(); };
+  EXPECT_EQ(chipText(), QStringLiteral("365-day warranty"));
+  click(rig, QStringLiteral("pos-line-warranty-chip-0"));
+  replaceText(rig, QStringLiteral("pos-line-warranty-field"), QStringLiteral("3651"));
+  EXPECT_TRUE(rig.find<QLabel>(QStringLiteral("pos-line-warranty-error"))->isVisible());
+  EXPECT_FALSE(rig.find<QPushButton>(QStringLiteral("pos-line-warranty-apply"))->isEnabled());
+  replaceText(rig, QStringLiteral("pos-line-warranty-field"), QStringLiteral("3650"));
+  EXPECT_TRUE(rig.find<QPushButton>(QStringLiteral("pos-line-warranty-apply"))->isEnabled());
+  replaceText(rig, QStringLiteral("pos-line-warranty-field"), QStringLiteral("0"));
+  click(rig, QStringLiteral("pos-line-warranty-apply"));
+  EXPECT_EQ(rig.cart().lines.first().warrantyDaysOverride, 0);
+  EXPECT_EQ(chipText(), QStringLiteral("No warranty"));
+  click(rig, QStringLiteral("pos-line-warranty-chip-0"));
+  click(rig, QStringLiteral("pos-line-warranty-reset"));
+  EXPECT_EQ(rig.cart().lines.first().warrantyDaysOverride, std::nullopt);
+  EXPECT_EQ(chipText(), QStringLiteral("365-day warranty"));
+}
+
+TEST(PosSellLines, AScannedSerialBindsTheCompleteCodeNotItsFirstCharacters) {
+  PosSellRig rig(BusinessVertical::gadget);
+  addThroughTile(rig, productItem(QStringLiteral("p-laptop"), QStringLiteral("Laptop 14"), 9'000'000));
+  rig.addUnits({unitItem(QStringLiteral("u-short"), QStringLiteral("p-laptop"), QStringLiteral("ABCD"), {}),
+                unitItem(QStringLiteral("u-long"), QStringLiteral("p-laptop"), QStringLiteral("ABCDE"), {})});
+  auto *serial = waitFor<QLineEdit>(rig, QStringLiteral("pos-line-serial-0"));
+  ASSERT_NE(serial, nullptr);
+  serial->setFocus();
+  for (const QChar c : QStringLiteral("ABCDE")) {
+    rig.timers.advance(std::chrono::milliseconds(10));
+    QTest::keyClick(serial, c.toLatin1());
+  }
+  EXPECT_EQ(rig.cart().lines.first().unitId, std::nullopt) << "nothing bound while the scanner is still typing";
+  QTest::keyClick(serial, Qt::Key_Return);
+  rig.settle();
+  EXPECT_EQ(rig.cart().lines.first().unitId, QStringLiteral("u-long"));
+  EXPECT_EQ(rig.cart().lines.first().qty, 1);
+}
+
+TEST(PosSellLines, AWrongImeiCheckDigitWarns) {
+  PosSellRig rig(BusinessVertical::gadget);
+  addThroughTile(rig, productItem(QStringLiteral("p-phone"), QStringLiteral("Phone"), 1'000'000));
+  auto *imei = waitFor<QLineEdit>(rig, QStringLiteral("pos-line-imei-0"));
+  ASSERT_NE(imei, nullptr);
+  imei->setFocus();
+  QTest::keyClicks(imei, QStringLiteral("356938035643808"));
+  rig.settle();
+  EXPECT_TRUE(rig.find(QStringLiteral("pos-line-imei-warning-0"))->isVisible());
+  QTest::keyClick(imei, Qt::Key_Backspace);
+  QTest::keyClick(imei, '9');
+  rig.settle();
+  EXPECT_FALSE(rig.find(QStringLiteral("pos-line-imei-warning-0"))->isVisible());
+  EXPECT_EQ(rig.cart().lines.first().imei, QStringLiteral("356938035643809"));
+}
+
+TEST(PosSellLines, DraggingTheSecondOfThreeLinesRemovesIt) {
+  PosSellRig rig;
+  for (const char *id : {"p1", "p2", "p3"}) addThroughTile(rig, productItem(QString::fromLatin1(id), QString::fromLatin1(id), 1000));
+  ASSERT_EQ(rig.cart().lineCount(), 3);
+  QWidget *wrapper = rig.find(QStringLiteral("pos-cart-line-dismiss:") + cartLineIdentity(rig.cart().lines.at(1)));
+  ASSERT_NE(wrapper, nullptr);
+  const int y = wrapper->height() / 2;
+  const auto send = [&](QEvent::Type type, int x, Qt::MouseButtons buttons) {
+    QMouseEvent event(type, QPointF(x, y), wrapper->mapToGlobal(QPointF(x, y)), Qt::LeftButton, buttons, Qt::NoModifier);
+    QApplication::sendEvent(wrapper, &event);
+  };
+  send(QEvent::MouseButtonPress, wrapper->width() - 8, Qt::LeftButton);
+  send(QEvent::MouseMove, wrapper->width() / 2, Qt::LeftButton);
+  send(QEvent::MouseMove, 8, Qt::LeftButton);
+  send(QEvent::MouseButtonRelease, 8, Qt::NoButton);
+  rig.settle();
+  const Cart cart = rig.cart();
+  ASSERT_EQ(cart.lineCount(), 2);
+  EXPECT_EQ(cart.lines.at(0).product.id, QStringLiteral("p1"));
+  EXPECT_EQ(cart.lines.at(1).product.id, QStringLiteral("p3"));
+}
+
+}  // namespace tavro::pos_sell_test

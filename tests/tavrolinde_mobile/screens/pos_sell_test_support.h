@@ -1,0 +1,248 @@
+// A counter for the sell screen's tests: a real database file in a temporary folder filled through the
+// catalog mirror's own writes, the catalog server on loopback HTTP (also answering "/api/health" and the
+// grocery look-up), fake clock and timers, and the real screen in a themed window offscreen.
+#pragma once
+
+#include "platform/secure_store.h"
+#include "tavrolinde_mobile/src/db/app_database.h"
+#include "tavrolinde_mobile/src/db/sqlite_database.h"
+#include "tavrolinde_mobile/src/net/promotions_client.h"
+#include "tavrolinde_mobile/src/screens/pos_screen/pos_screen.h"
+#include "tavrolinde_mobile/src/state/active_workspace_provider.h"
+#include "tavrolinde_mobile/src/state/app_services.h"
+#include "tavrolinde_mobile/src/state/auth.h"
+#include "tavrolinde_mobile/src/state/pos_cart.h"
+#include "tavrolinde_mobile/src/state/site_config.h"
+#include "tavrolinde_mobile/src/state/vertical.h"
+#include "tavrolinde_mobile/src/sync/catalog_mirror.h"
+#include "tavrolinde_shared/src/state/provider_container.h"
+#include "tavrolinde_shared/src/tokens/app_theme.h"
+#include "tavrolinde_shared/src/tokens/bundled_assets.h"
+#include "tavrolinde_shared/src/tokens/preset.h"
+#include "tavrolinde_shared/src/tokens/theme_builder.h"
+#include "tavrolinde_shared/src/widgets/app_snack_bar.h"
+
+#include "tests/support/catalog_server.h"
+#include "tests/support/event_loop.h"
+#include "tests/support/fake_clock.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+namespace tavro::pos_sell_test {
+
+using Json = nlohmann::ordered_json;
+
+inline const StateProvider<std::optional<Workspace>> rigWorkspaceProvider{
+    QStringLiteral("rigWorkspaceProvider"), [](Ref &) -> std::optional<Workspace> { return std::nullopt; }};
+inline const StateProvider<BusinessVertical> rigVerticalProvider{QStringLiteral("rigVerticalProvider"),
+                                                                 [](Ref &) { return BusinessVertical::virarozi; }};
+inline const StateProvider<SiteConfig> rigSiteConfigProvider{QStringLiteral("rigSiteConfigProvider"),
+                                                             [](Ref &) { return fallbackSiteConfig(); }};
+
+// A product item as the catalog server sends it.
+inline Json productItem(const QString &id, const QString &name, qint64 sellingMinor, qint64 packSize = 1) {
+  Json item = Json::object();
+  item["id"] = id.toStdString();
+  item["sku"] = (QStringLiteral("SKU-") + id).toStdString();
+  item["name"] = name.toStdString();
+  item["mrp_minor"] = sellingMinor;
+  item["selling_price_minor"] = sellingMinor;
+  item["pack_size"] = packSize;
+  item["base_uom"] = "piece";
+  item["status"] = "active";
+  item["inventory_mode"] = "pooled";
+  item["updated_at"] = 1'700'000'000;
+  return item;
+}
+
+inline Json batchItem(const QString &id, const QString &productId, qint64 stock, const char *expiry = "2027-06-30") {
+  Json item = Json::object();
+  item["id"] = id.toStdString();
+  item["product_id"] = productId.toStdString();
+  item["batch_no"] = (QStringLiteral("B-") + id).toStdString();
+  item["expiry_date"] = expiry;
+  item["stock_qty"] = stock;
+  item["cost_minor"] = 100;
+  return item;
+}
+
+inline Json unitItem(const QString &id, const QString &productId, const QString &serial, const QString &imei,
+                     const char *status = "in_stock") {
+  Json item = Json::object();
+  item["id"] = id.toStdString();
+  item["product_id"] = productId.toStdString();
+  item["status"] = status;
+  if (!serial.isEmpty()) item["serial_no"] = serial.toStdString();
+  if (!imei.isEmpty()) item["imei"] = imei.toStdString();
+  item["selling_price_minor"] = 2'500'000;
+  return item;
+}
+
+class PosSellRig {
+ public:
+  static constexpr const char *kSlug = "city-shop";
+
+  explicit PosSellRig(BusinessVertical vertical = BusinessVertical::virarozi, QString dbFile = {}) : vertical_(vertical) {
+    registerBundledFonts();
+    store_ = std::make_shared<SecureStore>(folder_.path() + QStringLiteral("/store"));
+    dbPath_ = dbFile.isEmpty() ? folder_.path() + QStringLiteral("/pos.sqlite3") : dbFile;
+    setHealthOffset(0);
+    makeContainer();
+  }
+
+  ~PosSellRig() { closeScreen(); container.reset(); }
+
+  void makeContainer() {
+    container = std::make_unique<ProviderContainer>(std::vector<Override>{
+        overrideWithValue(clockProvider, static_cast<Clock *>(&clock)),
+        overrideWithValue(timerFactoryProvider, static_cast<TimerFactory *>(&timers)),
+        overrideWithValue(secureStoreProvider, store_),
+        overrideWithValue(appDatabasePathProvider, dbPath_),
+        overrideWith(activeWorkspaceProvider, [](Ref &ref) { return ref.watch(rigWorkspaceProvider); }),
+        overrideWith(businessTypeProvider, [](Ref &ref) { return ref.watch(rigVerticalProvider); }),
+        overrideWith(siteConfigProvider, [](Ref ref) -> QCoro::Task<SiteConfig> { co_return ref.watch(rigSiteConfigProvider); }),
+        overrideWith(activePromotionsProvider, [](Ref) -> QCoro::Task<QList<PromotionRule>> { co_return QList<PromotionRule>{}; }),
+    });
+    container->set(rigVerticalProvider, vertical_);
+    activate(server.origin());
+  }
+
+  void activate(const QString &origin) {
+    Workspace workspace{QString::fromLatin1(kSlug), origin};
+    container->set(rigWorkspaceProvider, workspace);
+  }
+
+  void signIn() {
+    AuthUser user;
+    user.id = QStringLiteral("u1");
+    user.role = QStringLiteral("owner");
+    container->notifier(authNotifierProvider)
+        .setAuthState(Authenticated{*container->read(rigWorkspaceProvider), user, false});
+  }
+
+  // The server's clock stands `seconds` from the device's (negative: the device is ahead).
+  void setHealthOffset(qint64 seconds) {
+    server.http().route(QStringLiteral("GET"), QStringLiteral("/api/health"), [this, seconds](const auto &) {
+      Json body = Json::object();
+      body["time"] = QDateTime::fromMSecsSinceEpoch(clock.nowMillis() + seconds * 1000, Qt::UTC)
+                         .toString(Qt::ISODateWithMs)
+                         .toStdString();
+      return test::LoopbackHttpResponse::json(200, body);
+    });
+  }
+
+  SqliteDatabase &db() { return database()->connection(); }
+  std::shared_ptr<AppDatabase> database() { return awaitDatabase(); }
+
+  void addProducts(const std::vector<Json> &items) {
+    std::vector<const Json *> pointers;
+    for (const Json &item : items) pointers.push_back(&item);
+    writeProductsChunk(db(), pointers.data(), qsizetype(pointers.size()), {});
+  }
+  void addProduct(const Json &item) { addProducts({item}); }
+  void addBatches(const std::vector<Json> &items) {
+    Json array = Json::array();
+    for (const Json &item : items) array.push_back(item);
+    writeBatchesPage(db(), array, QString::fromLatin1(kSlug));
+  }
+  void addUnits(const std::vector<Json> &items) {
+    Json array = Json::array();
+    for (const Json &item : items) array.push_back(item);
+    writeProductUnitsPage(db(), array, QString::fromLatin1(kSlug));
+  }
+
+  PosScreen *openScreen(QSize size = {1200, 760}, bool bengali = false, Brightness brightness = Brightness::light) {
+    closeScreen();
+    window_ = std::make_unique<QMainWindow>();
+    applyThemeTo(window_.get(), buildTheme(presetBySlug(QStringLiteral("emerald-trust")), brightness));
+    window_->setLocale(bengali ? QLocale(QLocale::Bengali, QLocale::Bangladesh) : QLocale(QLocale::English));
+    window_->setMinimumSize(0, 0);
+    window_->resize(size);
+    screen = new PosScreen(*container, nullptr, window_.get());
+    window_->setCentralWidget(screen);
+    window_->show();
+    window_->activateWindow();
+    settle();
+    return screen;
+  }
+
+  void closeScreen() {
+    screen = nullptr;
+    window_.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+
+  QMainWindow *window() const { return window_.get(); }
+
+  // Lets queued work, replies and sheet animations run.
+  void settle(int ms = 80) { test::processEventsUntil([] { return false; }, ms); }
+  bool settleUntil(const std::function<bool()> &done, int ms = 5000) { return test::processEventsUntil(done, ms); }
+
+  template <class W = QWidget>
+  W *find(const QString &name) const {
+    return window_ ? window_->findChild<W *>(name) : nullptr;
+  }
+  QLineEdit *search() const { return find<QLineEdit>(QStringLiteral("pos-search")); }
+
+  // Types into the focused search box as a keyboard would, `msPerKey` apart on the fake clock.
+  void typeKeys(const QString &text, int msPerKey) {
+    QLineEdit *field = search();
+    for (const QChar c : text) {
+      timers.advance(std::chrono::milliseconds(msPerKey));  // moves the clock too
+      QTest::keyClick(field, c.toLatin1());
+    }
+  }
+  void pressEnter(QWidget *target = nullptr) {
+    QTest::keyClick(target ? target : search(), Qt::Key_Return);
+    settle();
+  }
+  void scan(const QString &code, int msPerKey = 20) {
+    typeKeys(code, msPerKey);
+    pressEnter();
+  }
+
+  Cart cart() { return container->read(posCartProvider); }
+
+  // The notice showing now: its object name and its text.
+  QString noticeText() const {
+    if (!window_) return {};
+    QWidget *notice = AppSnackBarMessenger::of(window_.get()).currentNotice();
+    if (!notice) return {};
+    const auto *label = notice->findChild<QLabel *>(QStringLiteral("app-snack-bar-text"));
+    return label ? label->text() : QString();
+  }
+  QString noticeKey() const {
+    QWidget *notice = window_ ? AppSnackBarMessenger::of(window_.get()).currentNotice() : nullptr;
+    return notice ? notice->objectName() : QString();
+  }
+
+  // Never freed: a request of the screen still waiting on a retry timer when the rig goes keeps pointing at
+  // them.
+  test::FakeClock &clock = *new test::FakeClock;
+  test::FakeTimerFactory &timers = *new test::FakeTimerFactory(clock);
+  test::CatalogServer server;
+  std::unique_ptr<ProviderContainer> container;
+  PosScreen *screen = nullptr;
+
+ private:
+  std::shared_ptr<AppDatabase> awaitDatabase() {
+    test::processEventsUntil([this] { return readyAppDatabase(container->read(appDatabaseProvider)) != nullptr; });
+    return readyAppDatabase(container->read(appDatabaseProvider));
+  }
+
+  BusinessVertical vertical_;
+  QTemporaryDir folder_;
+  QString dbPath_;
+  std::shared_ptr<SecureStore> store_;
+  std::unique_ptr<QMainWindow> window_;
+};
+
+}  // namespace tavro::pos_sell_test

@@ -1,0 +1,84 @@
+// Renders the sign-in screen's steps in English and Bengali, light and dark, to PNG files under
+// <build>/gallery, so that a person can look at them.
+#include "tavrolinde_mobile/src/screens/login/login_oauth_signup_form.h"
+#include "tavrolinde_mobile/src/screens/login/login_screen.h"
+#include "tavrolinde_shared/src/tokens/bundled_assets.h"
+
+#include "tests/tavrolinde_mobile/screens/sign_in_screen_test_support.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QLineEdit>
+
+namespace tavro::sign_in_screen_test {
+namespace {
+
+QString galleryFile(const QString &name, bool bengali, Brightness brightness) {
+  return QCoreApplication::applicationDirPath() +
+         QStringLiteral("/gallery/%1-%2-%3.png")
+             .arg(name, bengali ? QStringLiteral("bn") : QStringLiteral("en"),
+                  brightness == Brightness::dark ? QStringLiteral("dark") : QStringLiteral("light"));
+}
+
+class SignInGallery : public ScreenTest {};
+
+TEST_F(SignInGallery, RendersTheSignInSteps) {
+  registerBundledFonts();
+  ASSERT_TRUE(QDir().mkpath(QCoreApplication::applicationDirPath() + QStringLiteral("/gallery")));
+  enum class Shot { credentialsWide, credentialsNarrow, totp, oauthForm, rateLimited };
+  const struct {
+    const char *name;
+    Shot shot;
+    QSize size;
+  } shots[] = {
+      {"login-wide", Shot::credentialsWide, {1280, 800}},
+      {"login-narrow", Shot::credentialsNarrow, {720, 900}},
+      {"login-totp", Shot::totp, {1280, 800}},
+      {"login-oauth-signup", Shot::oauthForm, {1100, 1000}},
+      {"login-rate-limited", Shot::rateLimited, {1280, 800}},
+  };
+  for (const bool bengali : {false, true}) {
+    for (const Brightness brightness : {Brightness::light, Brightness::dark}) {
+      for (const auto &s : shots) {
+        openWindow(s.size, bengali, brightness);
+        auto *screen = new LoginScreen(*container, *router, std::nullopt, window.get());
+        screen->resize(s.size);
+        window->show();
+        find<QLineEdit>("login-email-field")->setText(QStringLiteral("rahima.begum@shanti-pharmacy.example"));
+        find<QLineEdit>("login-password-field")->setText(QStringLiteral("secret"));
+        if (s.shot == Shot::totp) {
+          server.enqueue(QStringLiteral("POST"), QStringLiteral("/api/auth/login"), auth_flow_test::errorCode(400, "2fa_required", "Code"));
+          find<QAbstractButton>("login-submit")->click();
+          test::processEventsUntil([&] { return screen->step() == LoginScreen::Step::totp; });
+          find<QLineEdit>("login-totp-field")->setText(QStringLiteral("1234"));
+        } else if (s.shot == Shot::rateLimited) {
+          server.enqueue(QStringLiteral("POST"), QStringLiteral("/api/auth/login"),
+                         test::LoopbackHttpResponse::json(429, R"({"ok": false, "error": {"code": "rate_limited", "message": "Slow"}, "details": {"retry_after_seconds": 42}})"));
+          find<QAbstractButton>("login-submit")->click();
+          test::processEventsUntil([&] { return screen->retryAfterSeconds().has_value(); });
+        } else if (s.shot == Shot::oauthForm) {
+          server.enqueue(QStringLiteral("POST"), QStringLiteral("/api/auth/oauth/google/token"),
+                         auth_flow_test::errorCode(404, "oauth_no_account", "None"));
+          oauth->outcomes.push_back(OAuthIdToken{QStringLiteral("id"), std::nullopt});
+          find<QAbstractButton>("login-google-button")->click();
+          auto *form = find<LoginOAuthSignupForm>("login-oauth-signup-form");
+          test::processEventsUntil([&] { return form->isVisibleTo(window.get()); });
+          form->nameInput()->setText(QStringLiteral("শান্তি ফার্মেসি অ্যান্ড সার্জিক্যাল"));
+          form->slugInput()->setText(QStringLiteral("sh"));
+          form->createButton()->click();
+        }
+        drainEvents();
+        const QString path = galleryFile(QString::fromLatin1(s.name), bengali, brightness);
+        ASSERT_TRUE(window->grab().toImage().save(path)) << path.toStdString();
+        window.reset();
+      }
+    }
+  }
+  const QImage light(galleryFile(QStringLiteral("login-wide"), false, Brightness::light));
+  const QImage dark(galleryFile(QStringLiteral("login-wide"), false, Brightness::dark));
+  ASSERT_FALSE(light.isNull());
+  EXPECT_NE(light, dark);
+}
+
+}  // namespace
+}  // namespace tavro::sign_in_screen_test
