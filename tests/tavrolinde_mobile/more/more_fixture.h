@@ -5,6 +5,8 @@
 
 #include "tavrolinde_mobile/src/app/router_view.h"
 #include "tavrolinde_mobile/src/app/tavrolinde_app.h"
+#include "tavrolinde_mobile/src/net/api_client.h"
+#include "tavrolinde_mobile/src/net/api_client_provider.h"
 #include "tavrolinde_mobile/src/router/router.h"
 #include "tavrolinde_mobile/src/state/app_services.h"
 #include "tavrolinde_mobile/src/state/auth.h"
@@ -47,7 +49,8 @@ class MoreFixture {
  public:
   explicit MoreFixture(BusinessVertical vertical = BusinessVertical::virarozi, std::optional<MoreUser> user = MoreUser{},
                        bool bengali = false, Brightness brightness = Brightness::light)
-      : container({secrets.override(), overrideWithValue(timerFactoryProvider, static_cast<TimerFactory *>(&timers))}) {
+      : container({secrets.override(), overrideWithValue(timerFactoryProvider, static_cast<TimerFactory *>(&timers)),
+                   overrideWithValue(apiClientProvider, loopbackClient())}) {
     test::activateWorkspace(container, Workspace{QStringLiteral("shop"), server.origin()});
     test::activateVertical(container, vertical);
     if (user) signIn(*user);
@@ -60,7 +63,21 @@ class MoreFixture {
     window.show();
     settle();
   }
-  ~MoreFixture() { delete app; }
+  ~MoreFixture() {
+    delete app;
+    settle(30);  // answers on their way arrive while the server still listens
+  }
+
+  // The workspace's client, on real timers: a request still in flight when a test ends may retry after
+  // this fixture's fake timers are gone.
+  std::shared_ptr<ApiClient> loopbackClient() {
+    ApiClient::Config config;
+    config.workerUrl = server.origin();
+    config.slug = QStringLiteral("shop");
+    config.store = secrets.store;
+    config.timers = &systemTimerFactory();
+    return std::make_shared<ApiClient>(std::move(config));
+  }
 
   void signIn(const MoreUser &spec) {
     container.notifier(authNotifierProvider)

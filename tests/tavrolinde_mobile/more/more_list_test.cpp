@@ -41,6 +41,12 @@ QStringList targets(const test::LoopbackHttpServer &server) {
   return list;
 }
 
+// The record rows on screen.
+int rowCount(MoreFixture &fixture) {
+  QWidget *content = fixture.find(QStringLiteral("worker-list-content"));
+  return content ? int(content->findChildren<QWidget *>(QStringLiteral("worker-list-row")).size()) : -1;
+}
+
 }  // namespace
 
 TEST(MoreListValues, IntDateIdRouteAndStatus) {
@@ -122,7 +128,7 @@ TEST(MoreListValues, Rows) {
       {true, true}, j(R"({"name":"Acme","contact_name":"Rafiq","phone":"019","opening_balance_minor":-2500,
                           "status":"archived","payment_terms_days":0})"));
   EXPECT_EQ(full.contactLine, QStringLiteral("Rafiq · 019"));
-  EXPECT_EQ(full.openingLine, QStringLiteral("প্রারম্ভিক ৳-২৫.০০"));
+  EXPECT_EQ(full.openingLine, QStringLiteral("প্রারম্ভিক ৳-২৫"));
   EXPECT_EQ(full.terms, QStringLiteral("0d"));
   EXPECT_TRUE(full.archived);
 }
@@ -197,7 +203,7 @@ TEST(MoreListScreen, FooterFollowsHasMoreAndAFailedPageOffersLoadMoreAgain) {
     fixture.router().go(QStringLiteral("/home/more/suppliers"));
     ASSERT_TRUE(fixture.settleUntil([&] { return fixture.find(QStringLiteral("worker-list-content")) != nullptr; }));
     EXPECT_EQ(fixture.find(QStringLiteral("worker-list-load-more")) != nullptr, c.footer) << c.count;
-    EXPECT_EQ(fixture.find(QStringLiteral("worker-list-content"))->findChildren<SupplierRow *>().size(), c.count);
+    EXPECT_EQ(rowCount(fixture), c.count);
     if (!c.footer) continue;
     // The next page fails: the rows stay and the footer offers the button again.
     fixture.server.enqueue(QStringLiteral("GET"), QStringLiteral("/api/suppliers"),
@@ -205,14 +211,13 @@ TEST(MoreListScreen, FooterFollowsHasMoreAndAFailedPageOffersLoadMoreAgain) {
     fixture.click(QStringLiteral("worker-list-load-more"));
     ASSERT_TRUE(fixture.settleUntil([&] { return fixture.server.requestCount() == 2 && fixture.find(QStringLiteral("worker-list-load-more")); }));
     EXPECT_EQ(targets(fixture.server).last(), QStringLiteral("/api/suppliers?limit=50&page=2&status=active"));
-    EXPECT_EQ(fixture.find(QStringLiteral("worker-list-content"))->findChildren<SupplierRow *>().size(), c.count);
+    EXPECT_EQ(rowCount(fixture), c.count);
     // And then it works.
     fixture.server.enqueue(QStringLiteral("GET"), QStringLiteral("/api/suppliers"),
                            test::LoopbackHttpResponse::json(200, page(2, 100, false)));
     fixture.click(QStringLiteral("worker-list-load-more"));
     ASSERT_TRUE(fixture.settleUntil([&] {
-      auto *content = fixture.find(QStringLiteral("worker-list-content"));
-      return content && content->findChildren<SupplierRow *>().size() == c.count + 2;
+      return rowCount(fixture) == c.count + 2;
     }));
     EXPECT_EQ(fixture.find(QStringLiteral("worker-list-load-more")), nullptr);
   }
@@ -308,9 +313,9 @@ TEST(MoreListScreen, AFailedReloadShowsTheClientsOwnErrorAndRetries) {
   error->actionButton()->click();
   ASSERT_TRUE(fixture.settleUntil([&] { return fixture.find(QStringLiteral("worker-list-content")) != nullptr; }));
   // The element that is not an object is skipped; sales rows are not tappable.
-  const auto rows = fixture.find(QStringLiteral("worker-list-content"))->findChildren<TwoLineRow *>();
+  const auto rows = fixture.find(QStringLiteral("worker-list-content"))->findChildren<QWidget *>(QStringLiteral("worker-list-row"));
   ASSERT_EQ(rows.size(), 1);
-  EXPECT_EQ(rows[0]->texts().title, QStringLiteral("S-77"));
+  EXPECT_EQ(dynamic_cast<TwoLineRow *>(rows[0])->texts().title, QStringLiteral("S-77"));
 }
 
 TEST(MoreListScreen, ASearchDuringAStalledNextPageLetsTheListPageAgain) {

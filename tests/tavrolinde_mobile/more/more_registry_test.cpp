@@ -3,7 +3,7 @@
 #include "tavrolinde_mobile/src/l10n/app_localizations.h"
 #include "tavrolinde_mobile/src/screens/more/more_modules.h"
 #include "tavrolinde_mobile/src/screens/shell/sidebar_destinations.h"
-#include "tavrolinde_mobile/src/state/vehicle_alerts.h"
+#include "tavrolinde_mobile/src/state/imei_histories.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 
@@ -83,11 +83,11 @@ TEST(MoreRegistry, VisibilityByUserAndVertical) {
        {"vehicles", "vehicle-bookings", "vehicle-leads", "vehicle-test-drives", "branches"},
        {"vehicle-intake", "rx-server", "doctors", "financing", "expenses"}},
       {"gadget cashier", V::gadget, MoreUser{"cashier", perms({"inventory.view"})},
-       {"used-stock", "trade-in", "trade-in-payouts", "warranty"}, {"trade-in-sellers", "imei-checker", "labels"}},
+       {"used-stock", "trade-in", "trade-in-payouts", "warranty", "labels"}, {"trade-in-sellers", "imei-checker"}},
       {"gadget regional manager", V::gadget, MoreUser{"regional_manager", perms({"inventory.view"})},
        {"used-stock", "trade-in", "trade-in-payouts", "trade-in-sellers"}, {}},
-      {"supershop owner", V::supershop, MoreUser{}, {"quick-keys"}, {"rx-server", "warranty", "financing"}},
-      {"supershop cashier", V::supershop, MoreUser{"cashier", perms({"inventory.view"})}, {"labels"}, {"quick-keys"}},
+      {"supershop owner", V::supermarket, MoreUser{}, {"quick-keys"}, {"rx-server", "warranty", "financing"}},
+      {"supershop cashier", V::supermarket, MoreUser{"cashier", perms({"inventory.view"})}, {"labels"}, {"quick-keys"}},
       {"pharmacist with compliance", V::virarozi, MoreUser{"pharmacist", perms({"compliance.view"})},
        {"ncd-register", "compliance", "doctors", "licenses", "activity"}, {"reports"}},
       {"cashier with compliance", V::virarozi, MoreUser{"cashier", perms({"compliance.view"})}, {"licenses"},
@@ -221,7 +221,7 @@ TEST(MoreRegistry, TheSidebarBuiltFromTheRealRegistry) {
   {
     RegistryContainer gadget(BusinessVertical::gadget, MoreUser{});
     EXPECT_TRUE(sectionsOf(sidebarFor(gadget)).contains(QStringLiteral("service")));
-    RegistryContainer supershop(BusinessVertical::supershop, MoreUser{});
+    RegistryContainer supershop(BusinessVertical::supermarket, MoreUser{});
     const auto list = sidebarFor(supershop);
     EXPECT_FALSE(sectionsOf(list).contains(QStringLiteral("service")));
     EXPECT_FALSE(idsOf(list).contains(QStringLiteral("quick-keys")));  // no page of its own

@@ -232,6 +232,17 @@ class PaletteView final : public QWidget {
   int shownCount() const { return int(shown_.size()); }
 
  protected:
+  // The glass alone lets the page behind show through the rows; a near-opaque wash keeps them legible.
+  void paintEvent(QPaintEvent *) override {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QColor wash = ViraroziColors::of(this).get(ColorToken::surfaceElevated);
+    wash.setAlphaF(0.9);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(wash);
+    painter.drawRoundedRect(QRectF(rect()), GlassSurface::kRadius, GlassSurface::kRadius);
+  }
+
   bool eventFilter(QObject *watched, QEvent *event) override {
     if (watched != search_ || event->type() != QEvent::KeyPress) return QWidget::eventFilter(watched, event);
     auto *key = static_cast<QKeyEvent *>(event);
@@ -385,8 +396,8 @@ QCoro::Task<void> showCommandPalette(QWidget *context) {
   const QMarginsF reach = shadowExtent(shadows);
   const int width = GlassSurface::kWidth + int(std::ceil(reach.left() + reach.right()));
   const int top = command_palette_detail::kTop - int(std::ceil(reach.top()));
-  co_await showAppTopPanel<bool>(
-      context,
+  // A named builder: g++ 12 destroys a lambda temporary inside a co_await expression twice.
+  ModalContentBuilder<bool> builder =
       [container, opener, shadows](ModalRoute<bool> &route) -> QWidget * {
         auto *surface = new GlassSurface(route.context());
         surface->setObjectName(QStringLiteral("command-palette"));
@@ -396,8 +407,8 @@ QCoro::Task<void> showCommandPalette(QWidget *context) {
         auto *view = new command_palette_detail::PaletteView(*container, opener, [&route] { route.dismiss(); }, surface);
         surface->setChild(view);
         return surface;
-      },
-      width, top, 0.5);
+      };
+  co_await showAppTopPanel<bool>(context, std::move(builder), width, top, 0.5);
 }
 
 void installCommandPaletteOpener() {

@@ -194,6 +194,9 @@ void ModuleTile::open() {
   if (module_.onOpen) openMoreModule(module_, this);
 }
 
+QSize ModuleTile::sizeHint() const { return QWidget::sizeHint().expandedTo(QSize(0, kMinHeight)); }
+QSize ModuleTile::minimumSizeHint() const { return QWidget::minimumSizeHint().expandedTo(QSize(0, kMinHeight)); }
+
 void ModuleTile::paintEvent(QPaintEvent *) {
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);

@@ -71,6 +71,8 @@ class ModuleTile final : public QWidget {
   HighlightLabel *descriptionLabel() const { return description_; }
 
   void open();
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
 
  protected:
   void paintEvent(QPaintEvent *event) override;

@@ -1,9 +1,11 @@
 #include "tavrolinde_mobile/src/screens/more/more_screen.h"
 
+#include "tavrolinde_mobile/src/l10n/app_localizations.h"
 #include "tavrolinde_mobile/src/screens/more/module_tile.h"
 #include "tavrolinde_mobile/src/screens/more/support_contact_tile.h"
+#include "tavrolinde_mobile/src/screens/shell/business_page_header.h"
 #include "tavrolinde_mobile/src/state/app_services.h"
-#include "tavrolinde_mobile/src/state/vehicle_alerts.h"
+#include "tavrolinde_mobile/src/state/imei_histories.h"
 #include "tavrolinde_mobile/src/state/vertical.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
@@ -92,7 +94,7 @@ MoreScreen::MoreScreen(ProviderContainer &container, QWidget *parent)
   scroll_->setWidgetResizable(true);
   scroll_->setFrameShape(QFrame::NoFrame);
   scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  scroll_->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+  scroll_->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
   content_ = new QWidget(scroll_);
   content_->setObjectName(QStringLiteral("more-content"));
   contentLayout_ = new QVBoxLayout(content_);
@@ -114,12 +116,14 @@ MoreScreen::MoreScreen(ProviderContainer &container, QWidget *parent)
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
   column->addWidget(scroll_, 1);
+  rebuildHeader();
 
   debounce_ = container_.read(timerFactoryProvider)->createTimer(TimerKind::SingleShot, [this] {
     setQuery(trimText(search_->text()));
   });
   watch(this, container_, moreVisibleModulesProvider, [this](const auto &) { rebuild(); });
   watchLocale(this, [this] {
+    rebuildHeader();
     search_->setPlaceholderText(
         trEnBn(this, QStringLiteral("Search tools and settings…"), QStringLiteral("টুল ও সেটিংস খুঁজুন…")));
     clear_->setToolTip(trEnBn(this, QStringLiteral("Clear"), QStringLiteral("মুছুন")));
@@ -139,7 +143,17 @@ int MoreScreen::columnsFor(int width) {
 
 std::vector<ModuleTile *> MoreScreen::tiles() const { return tiles_; }
 
-int MoreScreen::availableWidth() const { return scroll_->viewport()->width() - 32; }
+void MoreScreen::rebuildHeader() {
+  delete header_;
+  const AppLocalizations &texts = AppLocalizations::of(this);
+  header_ = new BusinessPageHeader(texts.text("navMore"),
+                                   trEnBn(this, QStringLiteral("Business tools, operations and workspace management."),
+                                          QStringLiteral("ব্যবসার টুল, অপারেশন ও ওয়ার্কস্পেস ব্যবস্থাপনা।")),
+                                   {}, nullptr, this);
+  header_->setObjectName(QStringLiteral("more-header"));
+  static_cast<QVBoxLayout *>(layout())->insertWidget(0, header_);
+  header_->setVisible(height() >= kHeaderFromHeight);
+}
 
 void MoreScreen::onSearchChanged() {
   debounce_->stop();
@@ -164,7 +178,7 @@ void MoreScreen::resizeEvent(QResizeEvent *event) {
   QWidget::resizeEvent(event);
   const bool wantsHeader = event->size().height() >= kHeaderFromHeight;
   if (header_) header_->setVisible(wantsHeader);
-  if (columnsFor(availableWidth() + 32) != columns_) rebuild();
+  if (columnsFor(event->size().width()) != columns_) rebuild();
 }
 
 void MoreScreen::rebuild() {
@@ -183,7 +197,7 @@ void MoreScreen::rebuild() {
     }
   }
   if (selectedIndex_ >= int(results_.size())) selectedIndex_ = 0;
-  columns_ = columnsFor(availableWidth() + 32);
+  columns_ = columnsFor(width());
 
   delete sections_;
   tiles_.clear();

@@ -29,7 +29,7 @@ class MoreScreen final : public QWidget {
   explicit MoreScreen(ProviderContainer &container, QWidget *parent = nullptr);
   ~MoreScreen() override;
 
-  // Columns for the width available to the list: 3 from 1200, 2 from 900, else 1.
+  // Columns for the width the page gives the list: 3 from 1200, 2 from 900, else 1.
   static int columnsFor(int width);
 
   const QString &query() const { return query_; }
@@ -47,6 +47,7 @@ class MoreScreen final : public QWidget {
   void showEvent(QShowEvent *event) override;
 
  private:
+  void rebuildHeader();
   void onSearchChanged();
   void setQuery(const QString &query);
   bool onSearchKey(QKeyEvent *event);
@@ -55,7 +56,6 @@ class MoreScreen final : public QWidget {
                     QWidget *parent);
   QWidget *noResults(QWidget *parent);
   void updateSelection();
-  int availableWidth() const;
 
   ProviderContainer &container_;
   QWidget *header_ = nullptr;

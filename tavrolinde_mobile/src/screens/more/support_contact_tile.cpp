@@ -90,7 +90,8 @@ void SupportContactTile::openSheet() {
   const bool bengali = isBengaliContext(this);
   fireAndForget(
       [](QWidget *context, bool bn) -> QCoro::Task<void> {
-        co_await showAppModalSheet<bool>(context, [bn](ModalRoute<bool> &route) {
+        // A named builder: g++ 12 destroys a lambda temporary inside a co_await expression twice.
+        ModalContentBuilder<bool> builder = [bn](ModalRoute<bool> &route) {
           auto *panel = new QWidget(route.context());
           panel->setObjectName(QStringLiteral("support-contact-sheet"));
           auto *column = new QVBoxLayout(panel);
@@ -111,7 +112,8 @@ void SupportContactTile::openSheet() {
           column->addWidget(note);
           column->addWidget(close, 0, Qt::AlignRight);
           return panel;
-        });
+        };
+        co_await showAppModalSheet<bool>(context, std::move(builder));
       }(this, bengali),
       QStringLiteral("support contact sheet"));
 }

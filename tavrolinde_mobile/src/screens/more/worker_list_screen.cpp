@@ -17,7 +17,6 @@
 #include "tavrolinde_shared/src/utils/timer_factory.h"
 #include "tavrolinde_shared/src/widgets/empty_state.h"
 #include "tavrolinde_shared/src/widgets/filter_controls.h"
-#include "tavrolinde_shared/src/widgets/page_body.h"
 #include "tavrolinde_shared/src/widgets/skeleton.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
@@ -191,14 +190,13 @@ WorkerListScreen::WorkerListScreen(ProviderContainer &container, Router *router,
   filterScroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   filterScroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   filterScroll_->setFixedHeight(52);
-  filterScroll_->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+  filterScroll_->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
 
   list_->setObjectName(QStringLiteral("worker-list-rows"));
   list_->setWidgetResizable(true);
   list_->setFrameShape(QFrame::NoFrame);
-  list_->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+  list_->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
   connect(list_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { onScroll(); });
-  connect(list_->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] { onScroll(); });
   body_->setObjectName(QStringLiteral("worker-list-body"));
 
   auto *column = new QVBoxLayout(this);
@@ -207,7 +205,7 @@ WorkerListScreen::WorkerListScreen(ProviderContainer &container, Router *router,
   column->addLayout(bar);
   column->addWidget(searchRow_);
   column->addWidget(filterScroll_);
-  column->addWidget(PageBody::content(body_, this), 1);
+  column->addWidget(body_, 1);
 
   debounce_ = container_.read(timerFactoryProvider)->createTimer(TimerKind::SingleShot, [this] { commitSearch(); });
   watch(this, container_, isNonViraroziProvider, [this](bool) {
