@@ -287,6 +287,7 @@ class PaletteView final : public QWidget {
       rows_.push_back(row);
     }
     list_->setWidget(content);
+    content->setAutoFillBackground(false);
     list_->setVisible(!shown_.empty());
     empty_->setVisible(shown_.empty());
     // The list is as tall as its rows, within the panel's height.

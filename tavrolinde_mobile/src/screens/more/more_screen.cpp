@@ -110,6 +110,7 @@ MoreScreen::MoreScreen(ProviderContainer &container, QWidget *parent)
   searchLayout->addWidget(clear_);
   contentLayout_->addWidget(searchRow);
   scroll_->setWidget(content_);
+  content_->setAutoFillBackground(false);
   content_->setStyleSheet(QStringLiteral("#more-content { background: transparent; }"));
 
   auto *column = new QVBoxLayout(this);

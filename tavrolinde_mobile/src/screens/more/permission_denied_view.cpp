@@ -155,7 +155,7 @@ PermissionDeniedView::PermissionDeniedView(ProviderContainer &container, Router 
   auto *scroll = new QScrollArea(this);
   scroll->setWidgetResizable(true);
   scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+  scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
   auto *outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
   outer->addWidget(scroll);
@@ -170,6 +170,7 @@ PermissionDeniedView::PermissionDeniedView(ProviderContainer &container, Router 
   centre->addWidget(column_, 1);
   centre->addStretch();
   scroll->setWidget(holder);
+  holder->setAutoFillBackground(false);
   watch(this, container_, isNonViraroziProvider, [this](bool) { rebuild(); });
   watch(this, container_, isMotorsProvider, [this](bool) { rebuild(); });
   watch(this, container_, currentUserProvider, [this](const auto &) { rebuild(); });

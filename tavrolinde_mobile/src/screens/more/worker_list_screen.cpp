@@ -159,7 +159,10 @@ WorkerListScreen::WorkerListScreen(ProviderContainer &container, Router *router,
   title_->setObjectName(QStringLiteral("worker-list-title"));
   title_->setTextFormat(Qt::PlainText);
   title_->setFont(kitFont(kitTextTheme().titleLarge));
-  bindTextColor(title_, ColorToken::fg);
+  // The screen's own style sheet keeps palettes from reaching its children: the colour goes by sheet too.
+  bindStyleSheet(title_, [](const ViraroziColors &colors) {
+    return QStringLiteral("QLabel { color: %1; }").arg(cssColor(colors, ColorToken::fg));
+  });
   auto *bar = new QHBoxLayout();
   bar->setContentsMargins(8, 8, 16, 4);
   bar->addWidget(back_);
@@ -528,6 +531,7 @@ void WorkerListScreen::rebuildFilterBar() {
   }
   row->addStretch();
   filterScroll_->setWidget(bar);
+  bar->setAutoFillBackground(false);
   filterBar_ = bar;
 }
 
@@ -632,6 +636,7 @@ void WorkerListScreen::renderRows() {
   }
   column->addStretch();
   list_->setWidget(content);
+  content->setAutoFillBackground(false);
   listContent_ = content;
   list_->verticalScrollBar()->setValue(keep);
   if (create_) create_->raise();
