@@ -8,7 +8,9 @@
 #include "tavrolinde_mobile/src/screens/shell/business_sidebar.h"
 #include "tavrolinde_mobile/src/screens/shell/home_shell.h"
 #include "tavrolinde_mobile/src/screens/shell/unsaved_changes_guard.h"
+#include "tavrolinde_mobile/src/db/app_database.h"
 #include "tavrolinde_mobile/src/state/app_services.h"
+#include "tavrolinde_mobile/src/sync/outbox_sync.h"
 #include "tavrolinde_mobile/src/state/auth.h"
 #include "tavrolinde_mobile/src/state/breadcrumbs.h"
 #include "tavrolinde_mobile/src/state/preferences.h"
@@ -31,6 +33,8 @@
 #include <QMainWindow>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -74,6 +78,20 @@ TEST(RootView, TheSessionExpiringUnderAShellPageClosesTheShell) {
   EXPECT_EQ(fixture.router().location(), QStringLiteral("/launcher"));
   EXPECT_EQ(fixture.pageName(), QStringLiteral("launcher"));
   EXPECT_EQ(fixture.shell(), nullptr);
+}
+
+TEST(RootView, DrainTicksAskNothingWhileTheDatabaseIsNotOpen) {
+  QTemporaryDir folder;
+  QFile blocker(folder.filePath(QStringLiteral("not-a-folder")));
+  ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+  blocker.close();
+  ShellFixture fixture(BusinessVertical::virarozi, true, QString(),
+                       {overrideWithValue(appDatabasePathProvider, blocker.fileName() + QStringLiteral("/pos.sqlite3"))});
+  for (int tick = 0; tick < 3; ++tick) {
+    fixture.timers.advance(TavrolindeApp::kDrainInterval);
+    ShellFixture::settle();
+  }
+  EXPECT_FALSE(fixture.container.exists(outboxSyncProvider)) << "the outbox was asked to drain";
 }
 
 TEST(RootView, LifecycleChangesLeaveTheirBreadcrumbsExceptInactive) {
@@ -161,12 +179,14 @@ TEST(RouteViews, APlaceholderShowsThePagesTitleNotItsRouteName) {
     EXPECT_FALSE(title->first.isEmpty() || title->second.isEmpty()) << route.name.toStdString();
   }
   ShellFixture fixture;
-  fixture.router().go(QStringLiteral("/home/pos"));
+  fixture.router().go(QStringLiteral("/home/purchasing/reorder"));
   ShellFixture::settle();
-  EXPECT_EQ(fixture.find<QLabel>(QStringLiteral("parity-stub-title"))->text(), QStringLiteral("Point of sale"));
+  auto *title = fixture.find<QLabel>(QStringLiteral("parity-stub-title"));
+  ASSERT_NE(title, nullptr);
+  EXPECT_EQ(title->text(), QStringLiteral("Reorder suggestions"));
   fixture.window.setLocale(QLocale(QLocale::Bengali, QLocale::Bangladesh));
   ShellFixture::settle();
-  EXPECT_EQ(fixture.find<QLabel>(QStringLiteral("parity-stub-title"))->text(), QStringLiteral("পয়েন্ট অব সেল"));
+  EXPECT_EQ(title->text(), QStringLiteral("পুনরায় অর্ডারের পরামর্শ"));
 }
 
 TEST(HomeShellLayout, BelowSixHundredTheBottomBarAboveItTheSidebar) {
