@@ -204,14 +204,14 @@ class PaletteView final : public QWidget {
     bindTextColor(empty_, ColorToken::fgMuted);
     column->addWidget(empty_);
     column->addWidget(divider(this));
-    auto *hint = new QLabel(trEnBn(bengali, QStringLiteral("↑↓ navigate · ↵ open · esc close"),
+    hint_ = new QLabel(trEnBn(bengali, QStringLiteral("↑↓ navigate · ↵ open · esc close"),
                                    QStringLiteral("↑↓ চলাচল · ↵ খুলুন · esc বন্ধ")),
                             this);
-    hint->setObjectName(QStringLiteral("command-palette-hint"));
-    hint->setContentsMargins(14, 8, 14, 10);
-    hint->setFont(kitFont(kitTextTheme().labelSmall));
-    bindTextColor(hint, ColorToken::fgSubtle);
-    column->addWidget(hint);
+    hint_->setObjectName(QStringLiteral("command-palette-hint"));
+    hint_->setContentsMargins(14, 8, 14, 10);
+    hint_->setFont(kitFont(kitTextTheme().labelSmall));
+    bindTextColor(hint_, ColorToken::fgSubtle);
+    column->addWidget(hint_);
 
     connect(search_, &QLineEdit::textChanged, this, [this] {
       selected_ = 0;
@@ -291,7 +291,7 @@ class PaletteView final : public QWidget {
     list_->setVisible(!shown_.empty());
     empty_->setVisible(shown_.empty());
     // The list is as tall as its rows, within the panel's height.
-    const int chrome = 52 + 2 + 36;
+    const int chrome = search_->sizeHint().height() + hint_->sizeHint().height() + 2;
     const int rowsHeight = content->sizeHint().height();
     list_->setFixedHeight(std::min(rowsHeight, kMaxHeight - chrome));
     showSelection();
@@ -317,6 +317,7 @@ class PaletteView final : public QWidget {
   QLineEdit *search_;
   QScrollArea *list_;
   QLabel *empty_;
+  QLabel *hint_;
   std::vector<PaletteCommand> commands_;
   std::vector<const PaletteCommand *> shown_;
   std::vector<CommandRow *> rows_;
@@ -404,7 +405,6 @@ QCoro::Task<void> showCommandPalette(QWidget *context) {
         surface->setObjectName(QStringLiteral("command-palette"));
         surface->setBorder(ColorToken::borderSubtle);
         surface->setShadows(shadows);
-        surface->setMaximumHeight(command_palette_detail::kMaxHeight + 80);
         auto *view = new command_palette_detail::PaletteView(*container, opener, [&route] { route.dismiss(); }, surface);
         surface->setChild(view);
         return surface;
