@@ -311,15 +311,28 @@ TEST(SidebarDestinations, OrderSectionsAndSelection) {
       {"today", "house", "Dashboard", "/home/today", SidebarSection::sell, std::nullopt, true},
       {"rx", "capsule", "Rx", "/home/rx", SidebarSection::clinical, std::nullopt, true},
   };
-  const std::vector<MoreModule> modules = {
-      {"warranty", "shield", [](bool bn) { return bn ? QStringLiteral("ওয়ারেন্টি") : QStringLiteral("Warranty"); },
-       "/home/warranty", {}, [](ProviderContainer &) { return std::optional<int>(150); }, {}},
-      {"reports", "bar-chart", {}, "/home/reports", [](ProviderContainer &) { return false; }, {}, {}},
-      {"settings", "gear", {}, "/home/settings", {}, {}, {}},
-      {"notifications", "bell", {}, "/home/settings/notifications", {}, {}, {}},
-      {"unknown-module", "x", {}, "/home/x", {}, {}, {}},
-      {"sales", "receipt", {}, "/home/more/sales", {}, [](ProviderContainer &) { return std::optional<int>(3); }, {"today"}},
-      {"no-route", "x", {}, "", {}, {}, {}},
+  const auto module = [](const char *id, const char *route, MoreRule visible = {}, MoreBadge badge = {},
+                         QStringList yields = {}) {
+    MoreModule m;
+    m.id = QString::fromLatin1(id);
+    m.icon = QStringLiteral("grid");
+    m.route = QString::fromLatin1(route);
+    m.visible = std::move(visible);
+    m.badge = std::move(badge);
+    m.badgeYieldsTo = std::move(yields);
+    return m;
+  };
+  std::vector<MoreModule> modules = {
+      module("warranty", "/home/warranty", {}, [](Ref &) { return std::optional<int>(150); }),
+      module("reports", "/home/reports", [](Ref &) { return false; }),
+      module("settings", "/home/settings"),
+      module("notifications", "/home/settings/notifications"),
+      module("unknown-module", "/home/x"),
+      module("sales", "/home/more/sales", {}, [](Ref &) { return std::optional<int>(3); }, {"today"}),
+      module("no-route", ""),
+  };
+  modules[0].label = [](const AppLocalizations &, bool bn) {
+    return bn ? QStringLiteral("ওয়ারেন্টি") : QStringLiteral("Warranty");
   };
   const auto list = buildSidebarDestinations(container, primary, modules, false);
   QStringList ids;
