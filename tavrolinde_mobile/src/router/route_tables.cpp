@@ -3,6 +3,7 @@
 #include "tavrolinde_mobile/src/deeplink/deep_links.h"
 #include "tavrolinde_mobile/src/router/landing.h"
 #include "tavrolinde_mobile/src/router/outside_pages.h"
+#include "tavrolinde_mobile/src/screens/more/more_pages.h"
 #include "tavrolinde_mobile/src/screens/pos_screen/pos_screen.h"
 #include "tavrolinde_mobile/src/state/auth.h"
 
@@ -320,8 +321,8 @@ std::vector<Route> buildShellRoutes() {
       page("/home/support/:ticketId", "support-detail", fromPath("ticketId", "ticketId")),
       page("/home/help", "help"),
       page("/home/reports/velocity", "velocity-reports"),
-      page("/home/more", "more"),
-      page("/home/more/:listId", "more-list", moreList),
+      withPage(page("/home/more", "more"), morePage),
+      withPage(page("/home/more/:listId", "more-list", moreList), moreListPage),
   };
   for (Route &route : rest) routes.push_back(std::move(route));
   return routes;
