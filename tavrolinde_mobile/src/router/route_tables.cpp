@@ -68,12 +68,12 @@ std::vector<Route> buildOutsideRoutes() {
     return route;
   };
   return {
-      outside("/launcher", "launcher"),
+      withPage(outside("/launcher", "launcher"), launcherPage),
       outside("/welcome", "welcome"),
       outside("/signup", "signup"),
       withPage(outside("/login", "login", fromQuery({{"slug", "slug"}})), loginPage),
       outside("/login/magic", "magic-login"),
-      outside("/workspaces", "workspaces"),
+      withPage(outside("/workspaces", "workspaces"), workspacesPage),
       outside("/forgot-password", "forgot-password", fromQuery({{"slug", "slug"}})),
       outside("/pair", "pair"),
   };
