@@ -8,6 +8,7 @@
 
 #include <QTemporaryDir>
 #include <QTimer>
+#include <qcoro/qcorotimer.h>
 
 #include <gtest/gtest.h>
 
