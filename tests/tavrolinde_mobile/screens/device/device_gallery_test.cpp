@@ -4,6 +4,8 @@
 #include "tavrolinde_mobile/src/net/api_client_provider.h"
 #include "tavrolinde_mobile/src/screens/device/devices_screen.h"
 #include "tavrolinde_mobile/src/screens/device/mint_token_sheet.h"
+#include "tavrolinde_mobile/src/screens/device/pairing/pairing_token_field.h"
+#include "tavrolinde_mobile/src/screens/device/pairing/workspace_identity_card.h"
 #include "tavrolinde_mobile/src/screens/device/rename_device_dialog.h"
 #include "tavrolinde_mobile/src/state/auth.h"
 #include "tavrolinde_mobile/src/widgets/manager_pin_dialog.h"
@@ -132,6 +134,31 @@ TEST_F(DeviceGalleryTest, RendersTheDeviceScreensAndDialogs) {
     QTest::keyClicks(dialog->confirmField(), "1234");
     dialog->submitButton()->click();  // the weak-PIN line
     return dialog;
+  });
+  render("pairing-token-field", {460, 260}, [](ProviderContainer &, QWidget *cell) -> QWidget * {
+    auto *page = new QWidget(cell);
+    auto *column = new QVBoxLayout(page);
+    column->setContentsMargins(16, 16, 16, 16);
+    auto *typing = new PairingTokenField(isBengaliContext(cell), {}, {}, page);
+    typing->setText(QStringLiteral("PAIR-7F3A-09"));
+    auto *valid = new PairingTokenField(isBengaliContext(cell), {}, {}, page);
+    valid->setText(QStringLiteral("PAIR-7F3A-09BC-E1D2-44AF"));
+    column->addWidget(typing);
+    column->addWidget(valid);
+    column->addStretch(1);
+    return page;
+  });
+  render("pairing-workspace-identity", {460, 250}, [](ProviderContainer &, QWidget *cell) -> QWidget * {
+    auto *page = new QWidget(cell);
+    auto *column = new QVBoxLayout(page);
+    column->setContentsMargins(16, 16, 16, 16);
+    Workspace workspace;
+    workspace.slug = QStringLiteral("rahim-pharmacy");
+    workspace.name = QStringLiteral("রহিম ফার্মেসি ও জেনারেল স্টোর");
+    column->addWidget(new WorkspaceIdentityCard(workspace, QStringLiteral("owner"), QString(), isBengaliContext(cell), page));
+    column->addWidget(new WorkspaceIdentityCard(std::nullopt, std::nullopt, QString(), isBengaliContext(cell), page));
+    column->addStretch(1);
+    return page;
   });
   render("manager-pin-needed", {420, 260}, [](ProviderContainer &, QWidget *cell) -> QWidget * {
     return new ManagerPinNeededNotice([] {}, cell);
