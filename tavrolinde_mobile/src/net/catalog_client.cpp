@@ -57,14 +57,6 @@ QString catalogImageUrl(const QString &catalogOrigin, const QString &key) {
 
 namespace catalog_client_detail {
 
-std::optional<QString> catalogTrimmed(const Json &object, const char *key) {
-  const std::optional<QString> text = readString(object, key);
-  if (!text) return std::nullopt;
-  QString trimmed = trimText(*text);
-  if (trimmed.isEmpty()) return std::nullopt;
-  return trimmed;
-}
-
 CatalogError withoutWorkspace(const char *what) {
   return CatalogError::server(QString::fromLatin1(what), 401);
 }
@@ -117,8 +109,8 @@ std::optional<CatalogProduct> CatalogProduct::fromJson(const Json &object, const
     product.status = *status;
   }
   product.defaultImageR2Key = readString(object, "default_image_r2_key");
-  product.genericName = ccd::catalogTrimmed(object, "generic_name");
-  product.strength = ccd::catalogTrimmed(object, "strength");
+  product.genericName = trimmedNonBlank(readString(object, "generic_name"));
+  product.strength = trimmedNonBlank(readString(object, "strength"));
   return product;
 }
 

@@ -149,11 +149,7 @@ const Json &payloadOf(const Json &body) {
 }
 
 std::optional<QString> trimmedOrNone(const Json &object, const char *key) {
-  const std::optional<QString> text = readString(object, key);
-  if (!text) return std::nullopt;
-  QString trimmed = trimText(*text);
-  if (trimmed.isEmpty()) return std::nullopt;
-  return trimmed;
+  return trimmedNonBlank(readString(object, key));
 }
 
 Json textArray(const QStringList &texts) {
@@ -260,7 +256,7 @@ std::optional<ExistingProductMatch> ExistingProductMatch::fromJson(const Json &o
 }
 
 QString normalizeProductName(const QString &name) {
-  static const QRegularExpression spaces(QStringLiteral("\\s+"), QRegularExpression::UseUnicodePropertiesOption);
+  static const QRegularExpression spaces(QString::fromLatin1(kUnicodeWhiteSpaceClass) + QLatin1Char('+'));
   return trimText(name).toLower().replace(spaces, QStringLiteral(" "));
 }
 

@@ -97,11 +97,7 @@ QCoro::Task<void> VehicleAlertsNotifier::refresh() {
   inFlight_ = true;
   try {
     const Result<VehicleAlertCountsDto, VehicleApiError> answer = co_await client_->alertCounts();
-    if (answer.isOk() && mounted()) {
-      const VehicleAlertCountsDto &dto = answer.value();
-      setState({dto.newLeads, dto.newLeadsIsFloor, dto.pendingBookings, dto.pendingBookingsIsFloor,
-                dto.requestedTestDrives, dto.requestedTestDrivesIsFloor});
-    }
+    if (answer.isOk() && mounted()) setState(answer.value());
   } catch (...) {
     // The badges keep their counts; nothing is reported.
   }

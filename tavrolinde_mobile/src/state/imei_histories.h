@@ -59,15 +59,8 @@ using ImeiWalletHistoryController = ImeiHistoryController<ImeiWalletEntry>;
 extern const StateNotifierProvider<ImeiCheckerHistoryController> imeiCheckerHistoryProvider;
 extern const StateNotifierProvider<ImeiWalletHistoryController> imeiWalletHistoryProvider;
 
-struct VehicleAlertsCounts {
-  qint64 newLeads = 0;
-  bool newLeadsIsFloor = false;
-  qint64 pendingBookings = 0;
-  bool pendingBookingsIsFloor = false;
-  qint64 requestedTestDrives = 0;
-  bool requestedTestDrivesIsFloor = false;
-  bool operator==(const VehicleAlertsCounts &) const = default;
-};
+// The badge counts as the server answered them; all zero and no floors at first.
+using VehicleAlertsCounts = VehicleAlertCountsDto;
 
 class VehicleAlertsNotifier : public StateNotifier<VehicleAlertsCounts> {
  public:

@@ -23,31 +23,18 @@ namespace tavro {
 namespace inventory_list_detail {
 
 std::optional<QString> trimmedText(const Json &object, const char *key) {
-  const std::optional<QString> text = readString(object, key);
-  if (!text) return std::nullopt;
-  QString trimmed = trimText(*text);
-  if (trimmed.isEmpty()) return std::nullopt;
-  return trimmed;
+  return trimmedNonBlank(readString(object, key));
 }
 
 std::optional<QString> trimmedColumn(const SqlValue &value) {
   if (value.isNull()) return std::nullopt;
-  QString trimmed = trimText(value.asText());
-  if (trimmed.isEmpty()) return std::nullopt;
-  return trimmed;
+  return trimmedNonBlank(value.asText());
 }
 
 // The value itself when its trimmed form is not blank.
 std::optional<QString> untrimmedImage(const std::optional<QString> &text) {
   if (!text || trimText(*text).isEmpty()) return std::nullopt;
   return text;
-}
-
-std::optional<QString> sentText(const std::optional<QString> &text) {
-  if (!text) return std::nullopt;
-  QString trimmed = trimText(*text);
-  if (trimmed.isEmpty()) return std::nullopt;
-  return trimmed;
 }
 
 bool nonEmpty(const std::optional<QString> &text) { return text && !text->isEmpty(); }
@@ -252,12 +239,12 @@ ApiQuery InventoryQuery::toQuery(bool hasStorefrontCategoryAxis, bool isVirarozi
   ApiQuery out;
   const QString yes = QStringLiteral("true");
   const auto text = [&out](const char *key, const std::optional<QString> &value) {
-    if (const std::optional<QString> sent = ild::sentText(value)) out.append({QString::fromLatin1(key), *sent});
+    if (const std::optional<QString> sent = trimmedNonBlank(value)) out.append({QString::fromLatin1(key), *sent});
   };
   const auto flag = [&out, &yes](const char *key, bool on) {
     if (on) out.append({QString::fromLatin1(key), yes});
   };
-  if (const std::optional<QString> sentCursor = ild::sentText(cursor)) {
+  if (const std::optional<QString> sentCursor = trimmedNonBlank(cursor)) {
     out.append({QStringLiteral("cursor"), *sentCursor});
   } else {
     out.append({QStringLiteral("page"), QString::number(page)});
@@ -285,7 +272,7 @@ ApiQuery InventoryQuery::toQuery(bool hasStorefrontCategoryAxis, bool isVirarozi
     flag("is_antibiotic", isAntibiotic);
     if (ncdClass) out.append({QStringLiteral("ncd_class"), inventory::ncdClassText(*ncdClass)});
     flag("recalled", recalled);
-    if (const std::optional<QString> group = ild::sentText(dosageFormGroup); group && isDosageFormGroup(*group)) {
+    if (const std::optional<QString> group = trimmedNonBlank(dosageFormGroup); group && isDosageFormGroup(*group)) {
       out.append({QStringLiteral("dosage_form_group"), *group});
     }
   }
@@ -307,7 +294,7 @@ int InventoryQuery::viraroziFilterCount() const {
 
 std::optional<InventoryQuery> nextInventoryQuery(const InventoryQuery &query, bool hasMore,
                                                  const std::optional<QString> &nextCursor) {
-  if (const std::optional<QString> cursor = ild::sentText(nextCursor)) {
+  if (const std::optional<QString> cursor = trimmedNonBlank(nextCursor)) {
     InventoryQueryChange change;
     change.cursor = *cursor;
     return query.copyWith(change);
@@ -333,7 +320,7 @@ InventorySnapshot InventorySnapshot::fromJson(const Json &data) {
     }
   }
   snapshot.manufacturers = inventory::mergeManufacturers(names);
-  snapshot.nextCursor = ild::sentText(readString(data, "next_cursor"));
+  snapshot.nextCursor = trimmedNonBlank(readString(data, "next_cursor"));
   snapshot.hasMore = readBool(data, "has_more").value_or(false);
   snapshot.total = readWholeNumber(data, "total");
   return snapshot;

@@ -3,6 +3,11 @@
 #include "tavrolinde_mobile/src/hardware/printer/fake_printer.h"
 #include "tavrolinde_mobile/src/hardware/printer/receipt_text_layout.h"
 #include "tavrolinde_mobile/src/pos/receipt_text.h"
+#include "tavrolinde_mobile/src/state/app_services.h"
+#include "tavrolinde_mobile/src/state/branch_context_provider.h"
+#include "tavrolinde_mobile/src/state/pharmacist_session_provider.h"
+#include "tavrolinde_mobile/src/state/pos_printer.h"
+#include "tavrolinde_mobile/src/state/vertical.h"
 
 #include <cstdlib>
 
@@ -253,5 +258,23 @@ QCoro::Task<ZReportPrintOutcome> ZReportPrintController::printNow(QString langua
     co_return ZReportPrintOutcome{ZReportPrintOutcomeKind::failed, QString::fromUtf8(failure.what())};
   }
 }
+
+const Provider<std::shared_ptr<ZReportPrintController>> zReportPrintControllerProvider{
+    QStringLiteral("zReportPrintControllerProvider"), [](Ref &ref) {
+      std::shared_ptr<PosHardware> hardware = ref.watch(posHardwareProvider);
+      const std::optional<BranchContext> branch = ref.watch(branchContextProvider);
+      const std::optional<PharmacistSession> pharmacist = ref.watch(pharmacistSessionProvider);
+      std::shared_ptr<Printer> printer = ref.watch(posPrinterProvider);
+      const QString brand = ref.watch(brandNameProvider);
+      const Clock *clock = ref.watch(clockProvider);
+      Ref later = ref;
+      auto readState = [later]() mutable { return later.container().read(zReportControllerProvider); };
+      return std::make_shared<ZReportPrintController>(
+          std::move(hardware), std::move(printer), std::move(readState),
+          businessNameOrBrand(branch ? std::optional<QString>(branch->businessName) : std::nullopt, brand),
+          branch ? std::optional<QString>(branch->bin) : std::nullopt,
+          branch ? std::optional<QString>(branch->tin) : std::nullopt,
+          pharmacist ? std::optional<QString>(pharmacist->displayName) : std::nullopt, *clock);
+    }};
 
 }  // namespace tavro

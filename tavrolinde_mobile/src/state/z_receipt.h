@@ -67,4 +67,8 @@ class ZReportPrintController {
   const Clock *clock_;
 };
 
+// Built from the hardware, the branch (business name, BIN, TIN), the pharmacist on duty (the cashier), the
+// chosen receipt printer and the brand name; it reads the Z report state when it prints.
+extern const Provider<std::shared_ptr<ZReportPrintController>> zReportPrintControllerProvider;
+
 }  // namespace tavro

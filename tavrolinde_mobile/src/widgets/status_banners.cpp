@@ -9,6 +9,7 @@
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
+#include "tavrolinde_shared/src/utils/bn_digits.h"
 #include "tavrolinde_shared/src/widgets/app_snack_bar.h"
 #include "tavrolinde_shared/src/widgets/line_capped_label.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
@@ -151,7 +152,7 @@ InstallNoticeBanner::InstallNoticeBanner(ProviderContainer &container, QWidget *
 QString syncHealthBannerText(bool authBroken, qint64 failedCount, bool bengali) {
   if (authBroken) return trEnBn(bengali, QStringLiteral("Sync needs sign-in"), QString::fromUtf8("সিংকের জন্য সাইন-ইন দরকার"));
   if (bengali) {
-    return QString::fromUtf8("%1টি পরিবর্তন সিংক হয়নি — সেটিংস → ডায়াগনস্টিকস দেখুন").arg(failedCount);
+    return QString::fromUtf8("%1টি পরিবর্তন সিংক হয়নি — সেটিংস → ডায়াগনস্টিকস দেখুন").arg(toBnDigits(QString::number(failedCount)));
   }
   return QStringLiteral("%1 change%2 failed to sync — see Settings → Diagnostics")
       .arg(failedCount)

@@ -31,6 +31,13 @@ bool isTrimmedUnit(QChar c) { return c.unicode() == 0xFEFF || isUnicodeWhiteSpac
 
 }  // namespace text_detail
 
+std::optional<QString> trimmedNonBlank(const std::optional<QString> &text) {
+  if (!text) return std::nullopt;
+  QString trimmed = trimText(*text);
+  if (trimmed.isEmpty()) return std::nullopt;
+  return trimmed;
+}
+
 QString trimText(QStringView text) {
   qsizetype begin = 0;
   qsizetype end = text.size();

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringView>
 
+#include <optional>
+
 namespace tavro {
 
 // True for the code points of Unicode's White_Space property: U+0009–U+000D, U+0020, U+0085, U+00A0,
@@ -22,6 +24,9 @@ inline constexpr const char *kUnicodeWhiteSpaceClass =
 // Strips Unicode white space and U+FEFF (the byte-order mark) from both ends. QString::trimmed leaves
 // U+FEFF in place, which a pasted or imported text often begins with.
 QString trimText(QStringView text);
+
+// The trimmed text; none when there is no text or it is blank.
+std::optional<QString> trimmedNonBlank(const std::optional<QString> &text);
 
 // The expression for `pattern` that matches only the whole text. PCRE's `$` also matches before a final
 // newline, so "^[a-z]+$" alone accepts "shop\n"; the anchored form does not. Keep the result when the

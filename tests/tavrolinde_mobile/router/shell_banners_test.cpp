@@ -51,11 +51,12 @@ TEST(SyncHealthText, SignInWinsThenTheCountWithItsPlural) {
   EXPECT_EQ(syncHealthBannerText(true, 4, false), QStringLiteral("Sync needs sign-in"));
   EXPECT_EQ(syncHealthBannerText(false, 1, false), QStringLiteral("1 change failed to sync — see Settings → Diagnostics"));
   EXPECT_EQ(syncHealthBannerText(false, 3, false), QStringLiteral("3 changes failed to sync — see Settings → Diagnostics"));
+  EXPECT_TRUE(syncHealthBannerText(false, 12, true).startsWith(QString::fromUtf8("১২টি"))) << "Bengali digits in Bengali";
 }
 
 TEST(ShellBanners, SyncTroubleShowsAStripThatTakesThePagesInsetAndOpensDiagnostics) {
   ShellFixture fixture;
-  fixture.router().go(QStringLiteral("/home/pos"));
+  fixture.router().go(QStringLiteral("/home/today"));
   ShellFixture::settle();
   EXPECT_EQ(fixture.find(QStringLiteral("sync-health-banner")), nullptr);
   EXPECT_EQ(fixture.shell()->pageTopInset(), HomeShell::kPageTopInset);
@@ -85,7 +86,7 @@ TEST(ShellBanners, APlatformIncidentOpensTheStatusPageAndStaysClosedOnceDismisse
   ShellFixture fixture(BusinessVertical::virarozi, true, QString(),
                        {overrideWithValue(platformStatusProvider, std::optional<PlatformStatus>(degraded)),
                         overrideWithValue(urlLauncherProvider, std::static_pointer_cast<UrlLauncher>(launcher))});
-  fixture.router().go(QStringLiteral("/home/pos"));
+  fixture.router().go(QStringLiteral("/home/today"));
   ShellFixture::settle();
   auto *strip = fixture.find<BannerStrip>(QStringLiteral("platform_status_banner"));
   ASSERT_NE(strip, nullptr);
@@ -111,7 +112,7 @@ TEST(ShellBanners, APlatformIncidentOpensTheStatusPageAndStaysClosedOnceDismisse
 
 TEST(ShellBanners, TheInstallNoticeNamesTheBuildAndItsVersionUntilDismissed) {
   ShellFixture fixture;
-  fixture.router().go(QStringLiteral("/home/pos"));
+  fixture.router().go(QStringLiteral("/home/today"));
   ShellFixture::settle();
   EXPECT_EQ(fixture.find(QStringLiteral("install-notice")), nullptr);  // nothing to tell on this platform
   fixture.container.notifier(installNoticeControllerProvider).show(InstallNoticeKind::installed, QStringLiteral("2.1.0"));
@@ -147,7 +148,7 @@ TEST(VersionGate, ARecommendationShowsABannerUntilDismissedAndTheUpdateButtonOpe
   ShellFixture fixture(BusinessVertical::virarozi, true, QString(),
                        {overrideWithValue(versionPolicyProvider, policy(VersionPolicyStatus::recommendUpdate)),
                         overrideWithValue(urlLauncherProvider, std::static_pointer_cast<UrlLauncher>(launcher))});
-  fixture.router().go(QStringLiteral("/home/pos"));
+  fixture.router().go(QStringLiteral("/home/today"));
   ShellFixture::settle();
   auto *gate = fixture.find<VersionPolicyGate>(QStringLiteral("version-policy-gate"));
   EXPECT_EQ(gate->shown(), VersionPolicyGate::Shown::banner);
@@ -184,7 +185,7 @@ TEST(NotificationBellView, BadgeTextsAndTheBellInBothLayouts) {
 
   ShellFixture fixture(BusinessVertical::virarozi, true, QString(),
                        {overrideWithValue(unreadNotificationsProvider, UnreadCount{150, false})});
-  fixture.router().go(QStringLiteral("/home/pos"));
+  fixture.router().go(QStringLiteral("/home/today"));
   ShellFixture::settle();
   auto *bell = fixture.find<NotificationBell>(QStringLiteral("notification-bell"));
   ASSERT_NE(bell, nullptr);

@@ -79,11 +79,11 @@ TEST(ShellGallery, RendersTheShellAndTheStandInViews) {
       {"route-error", "/home/nowhere", {900, 560}},
       {"parity-stub", "/home/sales/S-20931", {1100, 600}},
       {"discard-dialog", "/home/settings/business-identity", {1100, 640}, false, true},
-      {"workspace-menu", "/home/pos", {1100, 700}, false, false, true},
-      {"sign-out-dialog", "/home/pos", {1100, 700}, false, false, false, true},
+      {"workspace-menu", "/home/today", {1100, 700}, false, false, true},
+      {"sign-out-dialog", "/home/today", {1100, 700}, false, false, false, true},
       {"sidebar-update-pill", "/home/reports", {1100, 700}, false, false, false, false, true, 3},
       {"sidebar-update-pill-collapsed", "/home/reports", {1100, 700}, true, false, false, false, true, 128},
-      {"shell-banners", "/home/pos", {1100, 700}, false, false, false, false, false, 2, true},
+      {"shell-banners", "/home/today", {1100, 700}, false, false, false, false, false, 2, true},
   };
   for (const bool bengali : {false, true}) {
     for (const Brightness brightness : {Brightness::light, Brightness::dark}) {

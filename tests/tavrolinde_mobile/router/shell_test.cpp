@@ -1,6 +1,7 @@
 // The root view, the router's views and the home shell, driven through their widgets as a cashier would.
 #include "tavrolinde_mobile/src/app/router_view.h"
 #include "tavrolinde_mobile/src/app/tavrolinde_app.h"
+#include "tavrolinde_mobile/src/hardware/desktop_window_size.h"
 #include "tavrolinde_mobile/src/router/route_tables.h"
 #include "tavrolinde_mobile/src/router/route_titles.h"
 #include "tavrolinde_mobile/src/router/route_views.h"
@@ -8,7 +9,9 @@
 #include "tavrolinde_mobile/src/screens/shell/business_sidebar.h"
 #include "tavrolinde_mobile/src/screens/shell/home_shell.h"
 #include "tavrolinde_mobile/src/screens/shell/unsaved_changes_guard.h"
+#include "tavrolinde_mobile/src/db/app_database.h"
 #include "tavrolinde_mobile/src/state/app_services.h"
+#include "tavrolinde_mobile/src/sync/outbox_sync.h"
 #include "tavrolinde_mobile/src/state/auth.h"
 #include "tavrolinde_mobile/src/state/breadcrumbs.h"
 #include "tavrolinde_mobile/src/state/preferences.h"
@@ -31,8 +34,13 @@
 #include <QMainWindow>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QtMath>
 #include <gtest/gtest.h>
 
 namespace tavro::shell_test {
@@ -46,7 +54,17 @@ TEST(RootView, StartsOnTheLauncherAfterTheRoutersOwnBreadcrumb) {
   }
   EXPECT_EQ(navs, (QStringList{"", "/launcher"}));
   EXPECT_EQ(fixture.pageName(), QStringLiteral("launcher"));
-  EXPECT_EQ(fixture.window.minimumSize(), QSize(960, 640));
+  // The window's outer minimum (Qt's minimum is the client area's, the frame comes on top) is at least the
+  // content floor and at most what the screen can show.
+  const QSizeF display(QGuiApplication::primaryScreen()->size());
+  const QSize frame =
+      fixture.window.isVisible() ? fixture.window.frameGeometry().size() - fixture.window.size() : QSize(0, 0);
+  const QSize outer = fixture.window.minimumSize() + frame;
+  const QSizeF floor = fitDesktopMinimumToDisplay(kDesktopContentFloor, display);
+  EXPECT_GE(outer.width(), qFloor(floor.width()));
+  EXPECT_GE(outer.height(), qFloor(floor.height()));
+  EXPECT_LE(outer.width(), qCeil(0.9 * display.width()));
+  EXPECT_LE(outer.height(), qCeil(0.85 * display.height()));
 }
 
 TEST(RootView, TheTitleIsTheBuildsNameOnTheLauncherAndTheWorkspacesElsewhere) {
@@ -74,6 +92,20 @@ TEST(RootView, TheSessionExpiringUnderAShellPageClosesTheShell) {
   EXPECT_EQ(fixture.router().location(), QStringLiteral("/launcher"));
   EXPECT_EQ(fixture.pageName(), QStringLiteral("launcher"));
   EXPECT_EQ(fixture.shell(), nullptr);
+}
+
+TEST(RootView, DrainTicksAskNothingWhileTheDatabaseIsNotOpen) {
+  QTemporaryDir folder;
+  QFile blocker(folder.filePath(QStringLiteral("not-a-folder")));
+  ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+  blocker.close();
+  ShellFixture fixture(BusinessVertical::virarozi, true, QString(),
+                       {overrideWithValue(appDatabasePathProvider, blocker.fileName() + QStringLiteral("/pos.sqlite3"))});
+  for (int tick = 0; tick < 3; ++tick) {
+    fixture.timers.advance(TavrolindeApp::kDrainInterval);
+    ShellFixture::settle();
+  }
+  EXPECT_FALSE(fixture.container.exists(outboxSyncProvider)) << "the outbox was asked to drain";
 }
 
 TEST(RootView, LifecycleChangesLeaveTheirBreadcrumbsExceptInactive) {
@@ -161,14 +193,14 @@ TEST(RouteViews, APlaceholderShowsThePagesTitleNotItsRouteName) {
     EXPECT_FALSE(title->first.isEmpty() || title->second.isEmpty()) << route.name.toStdString();
   }
   ShellFixture fixture;
-  // The reports page is not built yet, so it shows the placeholder.
-  fixture.router().go(QStringLiteral("/home/reports"));
+  fixture.router().go(QStringLiteral("/home/purchasing/reorder"));
   ShellFixture::settle();
-  ASSERT_NE(fixture.find<QLabel>(QStringLiteral("parity-stub-title")), nullptr);
-  EXPECT_EQ(fixture.find<QLabel>(QStringLiteral("parity-stub-title"))->text(), QStringLiteral("Reports"));
+  auto *title = fixture.find<QLabel>(QStringLiteral("parity-stub-title"));
+  ASSERT_NE(title, nullptr);
+  EXPECT_EQ(title->text(), QStringLiteral("Reorder suggestions"));
   fixture.window.setLocale(QLocale(QLocale::Bengali, QLocale::Bangladesh));
   ShellFixture::settle();
-  EXPECT_EQ(fixture.find<QLabel>(QStringLiteral("parity-stub-title"))->text(), QStringLiteral("রিপোর্ট"));
+  EXPECT_EQ(title->text(), QStringLiteral("পুনরায় অর্ডারের পরামর্শ"));
 }
 
 TEST(HomeShellLayout, BelowSixHundredTheBottomBarAboveItTheSidebar) {

@@ -112,7 +112,7 @@ QFrame *openWorkspaceMenu(ShellFixture &fixture) {
 
 TEST(SidebarWorkspaceMenu, EntriesGoToTheirPagesAndCancellingSignOutKeepsTheSession) {
   ShellFixture fixture;
-  fixture.router().go(QStringLiteral("/home/pos"));
+  fixture.router().go(QStringLiteral("/home/today"));
   ShellFixture::settle();
   QFrame *menu = openWorkspaceMenu(fixture);
   ASSERT_NE(menu, nullptr);
@@ -171,7 +171,7 @@ TEST_F(SidebarSignOutTest, AConfirmedSignOutEndsTheSessionOnTheServerAndOpensThe
   window.setCentralWidget(app);
   window.resize(1200, 760);
   window.show();
-  app->router().go(QStringLiteral("/home/pos"));
+  app->router().go(QStringLiteral("/home/today"));
   drainEvents();
 
   window.findChild<QPushButton *>(QStringLiteral("sidebar-workspace-anchor"))->click();
@@ -195,7 +195,7 @@ TEST(SidebarUpdatePillView, TakesNoSpaceUntilAnUpdateWaitsThenStartsACheck) {
   auto updater = std::make_shared<FakeAutoUpdateService>();
   ShellFixture fixture(BusinessVertical::virarozi, true, QString(),
                        {overrideWithValue(autoUpdateProvider, std::static_pointer_cast<AutoUpdateService>(updater))});
-  fixture.router().go(QStringLiteral("/home/pos"));
+  fixture.router().go(QStringLiteral("/home/today"));
   ShellFixture::settle();
   auto *pill = fixture.find<SidebarUpdatePill>(QStringLiteral("sidebar-update-pill"));
   ASSERT_NE(pill, nullptr);
@@ -244,7 +244,7 @@ TEST(SidebarSyncStatus, TheFirstMatchingLineDecides) {
 
 TEST(SidebarSyncStatus, TheRowShowsTheCountAndOpensDiagnostics) {
   ShellFixture fixture(BusinessVertical::virarozi, true, QString(), {overrideWithValue(failedOutboxCountProvider, qint64(140))});
-  fixture.router().go(QStringLiteral("/home/pos"));
+  fixture.router().go(QStringLiteral("/home/today"));
   ShellFixture::settle();
   auto *row = fixture.find<QPushButton>(QStringLiteral("sidebar-sync-status"));
   ASSERT_NE(row, nullptr);
@@ -333,7 +333,7 @@ TEST_F(SidebarRevealTest, UnderReducedMotionTheListJumps) {
 }
 
 TEST_F(SidebarRevealTest, EnterOnAFocusedRowNavigatesAsAClickDoes) {
-  router->go(QStringLiteral("/home/pos"));
+  router->go(QStringLiteral("/home/today"));
   QWidget *row = rowOf("dest03");
   row->setFocus();
   QTest::keyClick(row, Qt::Key_Return);
@@ -344,7 +344,7 @@ TEST_F(SidebarRevealTest, TheRailShowsThePrimaryRowsAndTheActiveOneThenCountsThe
   std::vector<SidebarDestination> withPrimary = {
       {QStringLiteral("today"), QStringLiteral("house"), QStringLiteral("Dashboard"), QStringLiteral("/home/today"),
        SidebarSection::sell, std::nullopt, true},
-      {QStringLiteral("pos"), QStringLiteral("cart3"), QStringLiteral("POS"), QStringLiteral("/home/pos"),
+      {QStringLiteral("pos"), QStringLiteral("cart3"), QStringLiteral("POS"), QStringLiteral("/home/today"),
        SidebarSection::sell, std::nullopt, true}};
   withPrimary.insert(withPrimary.end(), destinations.begin(), destinations.begin() + 5);
   withPrimary.push_back({QStringLiteral("settings"), QStringLiteral("gear"), QStringLiteral("Settings"),

@@ -5,31 +5,14 @@
 #include "tavrolinde_mobile/src/state/app_services.h"
 #include "tests/support/await_task.h"
 #include "tests/support/event_loop.h"
+#include "tests/tavrolinde_mobile/state/held_read_store.h"
 
 #include <QTemporaryDir>
-#include <QTimer>
-#include <qcoro/qcorotimer.h>
 
 #include <gtest/gtest.h>
 
 namespace tavro::test {
 namespace printer_preferences_test {
-
-// The real store, whose reads answer only once the test lets them.
-class HeldReadStore final : public SecureStore {
- public:
-  explicit HeldReadStore(QString folder) : SecureStore(std::move(folder)) {}
-  QCoro::Task<std::optional<QString>> read(QString key) override {
-    while (holding) {
-      QTimer timer;
-      timer.setSingleShot(true);
-      timer.start(1);
-      co_await qCoro(timer).waitForTimeout();
-    }
-    co_return co_await SecureStore::read(std::move(key));
-  }
-  bool holding = true;
-};
 
 class PrinterPreferencesTest : public ::testing::Test {
  protected:

@@ -34,24 +34,23 @@ class ProductActionsTest : public test::CatalogSyncFixture {
     container->set(test::catalogTestWorkspaceProvider,
                    Workspace{QStringLiteral("city-pharma"), QStringLiteral("http://127.0.0.1:%1").arg(refusingLoopbackPort())});
   }
-  // Runs a call to its end, moving the fake clock over the API client's waits and time-outs. A back-off wait
-  // (a second or less) is stepped over at once; a time-out only once the call has stayed quiet for two real
-  // seconds, so that a slow machine's answer is never overtaken by a time-out it did not earn.
+  // Runs a call to its end, stepping the fake clock over the API client's short back-off waits, and over its
+  // time-outs too once `requestsBeforeTimeouts` requests have reached the server (never when negative), so no
+  // time-out fires before its request was written.
   template <class T>
-  T settle(QCoro::Task<T> task) {
+  T settle(QCoro::Task<T> task, int requestsBeforeTimeouts = -1) {
     test::api_client_support::Running<T> running = test::api_client_support::startTask(std::move(task));
-    const auto backOffDue = [this] {
+    const auto stepDue = [&] {
       const std::optional<qint64> due = timers.nextDueMicros();
-      return due && *due - clock.nowMicros() <= 1000 * 1000;
+      if (!due) return false;
+      if (*due - clock.nowMicros() <= 1000 * 1000) return true;
+      return requestsBeforeTimeouts >= 0 && server.http().requestCount() >= requestsBeforeTimeouts;
     };
-    for (int step = 0; step < 20 && !running.done(); ++step) {
-      processEventsUntil([&] { return running.done() || backOffDue(); }, 2000);
+    for (int step = 0; step < 50 && !running.done(); ++step) {
+      if (!processEventsUntil([&] { return running.done() || stepDue(); })) break;
       if (running.done()) break;
-      if (const std::optional<qint64> due = timers.nextDueMicros()) {
-        timers.advance(std::chrono::microseconds(*due - clock.nowMicros() + 1));
-      }
+      timers.advance(std::chrono::microseconds(*timers.nextDueMicros() - clock.nowMicros()));
     }
-    processEventsUntil([&] { return running.done(); });
     if (!running.done()) throw std::runtime_error("the call did not finish");
     return running.value();
   }
@@ -103,7 +102,10 @@ TEST_F(ProductActionsTest, OnlyACreateThatNeverLeftIsSavedOfflineAndShownByThePr
     } else {
       goOffline();
     }
-    const ProductsResult<ProductCreateOutcome> result = settle(actions().createWithOfflineFallback(syrup()));
+    // Only a stalled answer may meet the receive time-out; the others must arrive however slow the machine.
+    const bool stalled = c.answer && c.answer->stall;
+    const ProductsResult<ProductCreateOutcome> result =
+        settle(actions().createWithOfflineFallback(syrup()), stalled ? server.http().requestCount() + 1 : -1);
     if (c.error) {
       ASSERT_TRUE(result.isErr());
       EXPECT_EQ(result.error().kind(), *c.error);

@@ -103,9 +103,17 @@ TEST(SaleReprint, TheDialogGetsTheSalesMarksAndItsRecordedTotals) {
   partly.sale.refundedAmountMinor = 400;
   awaitTask(showSaleReprintDialog(nullptr, std::nullopt, partly, QStringLiteral("en"), std::nullopt, QStringLiteral("shop"),
                                   std::nullopt));
+  SaleDetail refunded = partly;
+  refunded.sale.status = SaleStatus::refunded;
+  refunded.sale.refundedAmountMinor = 1000;
+  awaitTask(showSaleReprintDialog(nullptr, std::nullopt, refunded, QStringLiteral("en"), std::nullopt,
+                                  QStringLiteral("shop"), std::nullopt));
   setSalePrintDialogOpener(previous);
 
-  ASSERT_EQ(opened.size(), 2);
+  ASSERT_EQ(opened.size(), 3);
+  EXPECT_TRUE(opened[2].isRefunded);
+  EXPECT_FALSE(opened[2].isVoided);
+  EXPECT_EQ(opened[2].refundedMinor, 1000);
   EXPECT_TRUE(opened[0].isVoided);
   EXPECT_FALSE(opened[0].isRefunded || opened[0].isProvisional);
   EXPECT_EQ(opened[0].voidReason, std::optional<QString>(QStringLiteral("entered twice")));

@@ -176,24 +176,9 @@ TEST(SalesHistoryModels, QuickRangesFollowTheLocalDay) {
             (QStringList{startOfToday.id, lastYesterday.id, sixDaysAgo.id}));
 }
 
-class SalesHistoryControllerTest : public ApiClientFixture {
+class SalesHistoryControllerTest : public ListControllerTest<SalesHistoryController> {
  protected:
-  void SetUp() override {
-    ApiClientFixture::SetUp();
-    controller = std::make_shared<SalesHistoryController>(makeClient());
-  }
-  void enqueue(const Response &response) { server.enqueue(QStringLiteral("GET"), QStringLiteral("/api/sales"), response); }
-  template <class F>
-  Running<bool> start(F call) {
-    return startControllerCall(controller, std::move(call));
-  }
-  void runCall(auto call) {
-    Running<bool> running = start(std::move(call));
-    finish(running);
-  }
-  const SalesHistoryState &state() const { return controller->state(); }
-
-  std::shared_ptr<SalesHistoryController> controller;
+  QString listPath() const override { return QStringLiteral("/api/sales"); }
 };
 
 TEST_F(SalesHistoryControllerTest, PagesAppendAndTheLastPageEndsTheList) {

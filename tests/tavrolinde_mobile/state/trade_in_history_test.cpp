@@ -112,23 +112,9 @@ TEST(TradeInHistoryModels, PayoutsCsvBytes) {
   EXPECT_EQ(bytes, expected);
 }
 
-class TradeInHistoryControllerTest : public ApiClientFixture {
+class TradeInHistoryControllerTest : public ListControllerTest<TradeInHistoryController> {
  protected:
-  void SetUp() override {
-    ApiClientFixture::SetUp();
-    controller = std::make_shared<TradeInHistoryController>(makeClient());
-  }
-  void enqueue(const Response &response) { server.enqueue(QStringLiteral("GET"), QStringLiteral("/api/trade-ins"), response); }
-  template <class F>
-  Running<bool> start(F call) {
-    return startControllerCall(controller, std::move(call));
-  }
-  void runCall(auto call) {
-    Running<bool> running = start(std::move(call));
-    finish(running);
-  }
-  const TradeInHistoryState &state() const { return controller->state(); }
-  std::shared_ptr<TradeInHistoryController> controller;
+  QString listPath() const override { return QStringLiteral("/api/trade-ins"); }
 };
 
 TEST_F(TradeInHistoryControllerTest, FiltersChangedDuringASlowLoadShowOnlyTheirRows) {

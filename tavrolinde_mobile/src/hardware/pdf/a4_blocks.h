@@ -68,6 +68,11 @@ QString statutoryLine(const std::optional<QString> &bin, const std::optional<QSt
 QString dhakaDateTimeText(const QDateTime &instant);
 QString dhakaDateText(const QDateTime &instant);
 
+// The English or the Bengali text of a fixed label.
+inline QString bilingual(bool bengali, const char *en, const char *bn) {
+  return QString::fromUtf8(bengali ? bn : en);
+}
+
 // One entry of a table of wire values and their English and Bengali labels.
 struct WireLabel {
   const char *wire;

@@ -31,17 +31,13 @@ const WireLabel kConditionLabels[] = {{"brand_new", "Brand new", "একদম �
                                       {"grade_b", "Grade B", "গ্রেড B"},
                                       {"grade_c", "Grade C", "গ্রেড C"}};
 
-QString vTr(bool bn, const char *en, const char *bengali) {
-  return bn ? QString::fromUtf8(bengali) : QString::fromUtf8(en);
-}
-
 void addIfPresent(QList<KeyValue> &rows, const QString &key, const std::optional<QString> &value) {
   const QString v = trimmedOrEmpty(value);
   if (!v.isEmpty()) rows.append({key, v});
 }
 
 QString declarationText(bool bn) {
-  return vTr(bn,
+  return pdf::bilingual(bn,
              "The seller declares lawful ownership of this device and that all identity information provided is true "
              "and correct. Selling stolen property or providing false information is a punishable offence.",
              "বিক্রেতা ঘোষণা করছেন যে এই ডিভাইসের মালিকানা বৈধ এবং প্রদত্ত সকল পরিচয় তথ্য সত্য ও সঠিক। চুরি করা সম্পত্তি "
@@ -79,25 +75,25 @@ std::optional<QString> buybackIdDisclosure(const std::optional<QString> &idNumbe
                                            const std::optional<QString> &idType, bool bn) {
   using namespace pdf;
   const QString type = trimmedOrEmpty(idType);
-  const QString label = type.isEmpty() ? vTr(bn, "ID", "আইডি") : tradeInIdTypeLabel(type, bn);
+  const QString label = type.isEmpty() ? pdf::bilingual(bn, "ID", "আইডি") : tradeInIdTypeLabel(type, bn);
   const QString number = trimmedOrEmpty(idNumber);
   if (!number.isEmpty()) return label + QStringLiteral(" — ") + number;
   if (!status) return std::nullopt;
   switch (*status) {
     case BuybackVoucherIdStatus::ok:
-      return label + QStringLiteral(" — ") + vTr(bn, "Captured (protected)", "সংরক্ষিত (সুরক্ষিত)");
+      return label + QStringLiteral(" — ") + pdf::bilingual(bn, "Captured (protected)", "সংরক্ষিত (সুরক্ষিত)");
     case BuybackVoucherIdStatus::keyMissing:
-      return label + QStringLiteral(" — ") + vTr(bn, "Captured (key unavailable)", "সংরক্ষিত (কী অনুপলব্ধ)");
+      return label + QStringLiteral(" — ") + pdf::bilingual(bn, "Captured (key unavailable)", "সংরক্ষিত (কী অনুপলব্ধ)");
     case BuybackVoucherIdStatus::noIdSupplied: break;
   }
-  return label + QStringLiteral(" — ") + vTr(bn, "Not supplied", "দেওয়া হয়নি");
+  return label + QStringLiteral(" — ") + pdf::bilingual(bn, "Not supplied", "দেওয়া হয়নি");
 }
 
 std::optional<QString> buybackPhoneWithVerified(const std::optional<QString> &phone, bool verified, bool bn) {
   using namespace pdf;
   const QString p = trimmedOrEmpty(phone);
   if (p.isEmpty()) return std::nullopt;
-  return verified ? p + QStringLiteral(" [") + vTr(bn, "Verified", "যাচাইকৃত") + QLatin1Char(']') : p;
+  return verified ? p + QStringLiteral(" [") + pdf::bilingual(bn, "Verified", "যাচাইকৃত") + QLatin1Char(']') : p;
 }
 
 QString buybackPayoutText(const BuybackVoucherData &data, bool bn) {
@@ -114,49 +110,49 @@ QList<pdf::KeyValue> buybackVoucherRows(const BuybackVoucherData &d, bool bn, co
   using namespace pdf;
   QList<KeyValue> rows;
   const QString voucher = trimmedOrEmpty(d.voucherNo);
-  rows.append({vTr(bn, "Voucher no.", "ভাউচার নং"), voucher.isEmpty() ? d.recordId : voucher});
-  addIfPresent(rows, vTr(bn, "Intake no.", "ইনটেক নং"), d.intakeNo);
-  rows.append({vTr(bn, "Date", "তারিখ"), dhakaDateTimeText(d.acquiredAt.value_or(clock.nowUtc()))});
+  rows.append({pdf::bilingual(bn, "Voucher no.", "ভাউচার নং"), voucher.isEmpty() ? d.recordId : voucher});
+  addIfPresent(rows, pdf::bilingual(bn, "Intake no.", "ইনটেক নং"), d.intakeNo);
+  rows.append({pdf::bilingual(bn, "Date", "তারিখ"), dhakaDateTimeText(d.acquiredAt.value_or(clock.nowUtc()))});
   QStringList device;
   for (const QString &part : {trimText(d.deviceName), trimmedOrEmpty(d.variant)}) {
     if (!part.isEmpty()) device << part;
   }
-  rows.append({vTr(bn, "Device", "ডিভাইস"), device.isEmpty() ? QStringLiteral("—") : device.join(QStringLiteral(" · "))});
+  rows.append({pdf::bilingual(bn, "Device", "ডিভাইস"), device.isEmpty() ? QStringLiteral("—") : device.join(QStringLiteral(" · "))});
   const QString imei = trimmedOrEmpty(d.imei);
   const QString serial = trimmedOrEmpty(d.serialNo);
   if (!imei.isEmpty()) {
     rows.append({QStringLiteral("IMEI"), imei});
   } else if (!serial.isEmpty()) {
-    rows.append({vTr(bn, "Serial", "সিরিয়াল"), serial});
+    rows.append({pdf::bilingual(bn, "Serial", "সিরিয়াল"), serial});
   }
   addIfPresent(rows, QStringLiteral("IMEI 2"), d.imei2);
-  if (!imei.isEmpty() && !serial.isEmpty()) rows.append({vTr(bn, "Serial", "সিরিয়াল"), serial});
-  addIfPresent(rows, vTr(bn, "RAM", "র্যাম"), d.ram);
-  addIfPresent(rows, vTr(bn, "Region", "রিজিয়ন"), d.region);
+  if (!imei.isEmpty() && !serial.isEmpty()) rows.append({pdf::bilingual(bn, "Serial", "সিরিয়াল"), serial});
+  addIfPresent(rows, pdf::bilingual(bn, "RAM", "র্যাম"), d.ram);
+  addIfPresent(rows, pdf::bilingual(bn, "Region", "রিজিয়ন"), d.region);
   const QString grade = trimmedOrEmpty(d.conditionGrade);
-  if (!grade.isEmpty()) rows.append({vTr(bn, "Condition", "অবস্থা"), buybackConditionLabel(grade, bn)});
+  if (!grade.isEmpty()) rows.append({pdf::bilingual(bn, "Condition", "অবস্থা"), buybackConditionLabel(grade, bn)});
   QStringList accessories;
   for (const QString &key : d.accessories.value_or(QStringList())) {
     const QString k = trimText(key);
     if (!k.isEmpty()) accessories << tradeInAccessoryLabel(k, bn);
   }
-  if (!accessories.isEmpty()) rows.append({vTr(bn, "Accessories", "এক্সেসরিজ"), accessories.join(QStringLiteral(", "))});
-  addIfPresent(rows, vTr(bn, "Branch", "শাখা"), d.branchName);
-  addIfPresent(rows, vTr(bn, "Customer", "গ্রাহক"), d.customerName);
+  if (!accessories.isEmpty()) rows.append({pdf::bilingual(bn, "Accessories", "এক্সেসরিজ"), accessories.join(QStringLiteral(", "))});
+  addIfPresent(rows, pdf::bilingual(bn, "Branch", "শাখা"), d.branchName);
+  addIfPresent(rows, pdf::bilingual(bn, "Customer", "গ্রাহক"), d.customerName);
   return rows;
 }
 
 QList<pdf::KeyValue> buybackSellerRows(const BuybackVoucherData &d, bool bn) {
   using namespace pdf;
   QList<KeyValue> rows;
-  addIfPresent(rows, vTr(bn, "Name", "নাম"), d.sellerName);
-  addIfPresent(rows, vTr(bn, "Phone", "ফোন"), buybackPhoneWithVerified(d.sellerPhone, d.sellerPhoneVerified, bn));
-  addIfPresent(rows, vTr(bn, "Father's name", "পিতার নাম"), d.sellerFatherName);
-  addIfPresent(rows, vTr(bn, "Mother's name", "মাতার নাম"), d.sellerMotherName);
-  if (d.sellerDob) rows.append({vTr(bn, "Date of birth", "জন্ম তারিখ"), dhakaDateText(*d.sellerDob)});
-  addIfPresent(rows, vTr(bn, "Address", "ঠিকানা"), d.sellerAddress);
-  addIfPresent(rows, vTr(bn, "Email", "ইমেইল"), d.sellerEmail);
-  addIfPresent(rows, vTr(bn, "ID", "আইডি"), buybackIdDisclosure(d.sellerIdNumber, d.sellerIdStatus, d.sellerIdType, bn));
+  addIfPresent(rows, pdf::bilingual(bn, "Name", "নাম"), d.sellerName);
+  addIfPresent(rows, pdf::bilingual(bn, "Phone", "ফোন"), buybackPhoneWithVerified(d.sellerPhone, d.sellerPhoneVerified, bn));
+  addIfPresent(rows, pdf::bilingual(bn, "Father's name", "পিতার নাম"), d.sellerFatherName);
+  addIfPresent(rows, pdf::bilingual(bn, "Mother's name", "মাতার নাম"), d.sellerMotherName);
+  if (d.sellerDob) rows.append({pdf::bilingual(bn, "Date of birth", "জন্ম তারিখ"), dhakaDateText(*d.sellerDob)});
+  addIfPresent(rows, pdf::bilingual(bn, "Address", "ঠিকানা"), d.sellerAddress);
+  addIfPresent(rows, pdf::bilingual(bn, "Email", "ইমেইল"), d.sellerEmail);
+  addIfPresent(rows, pdf::bilingual(bn, "ID", "আইডি"), buybackIdDisclosure(d.sellerIdNumber, d.sellerIdStatus, d.sellerIdType, bn));
   return rows;
 }
 
@@ -164,11 +160,11 @@ QList<pdf::KeyValue> buybackNomineeRows(const BuybackVoucherData &d, bool bn) {
   using namespace pdf;
   QList<KeyValue> rows;
   if (trimmedOrEmpty(d.nomineeName).isEmpty()) return rows;
-  addIfPresent(rows, vTr(bn, "Name", "নাম"), d.nomineeName);
+  addIfPresent(rows, pdf::bilingual(bn, "Name", "নাম"), d.nomineeName);
   const QString relation = trimmedOrEmpty(d.nomineeRelation);
-  if (!relation.isEmpty()) rows.append({vTr(bn, "Relation", "সম্পর্ক"), tradeInNomineeRelationLabel(relation, bn)});
-  addIfPresent(rows, vTr(bn, "Phone", "ফোন"), buybackPhoneWithVerified(d.nomineePhone, d.nomineePhoneVerified, bn));
-  addIfPresent(rows, vTr(bn, "ID", "আইডি"), buybackIdDisclosure(d.nomineeIdNumber, d.nomineeIdStatus, d.nomineeIdType, bn));
+  if (!relation.isEmpty()) rows.append({pdf::bilingual(bn, "Relation", "সম্পর্ক"), tradeInNomineeRelationLabel(relation, bn)});
+  addIfPresent(rows, pdf::bilingual(bn, "Phone", "ফোন"), buybackPhoneWithVerified(d.nomineePhone, d.nomineePhoneVerified, bn));
+  addIfPresent(rows, pdf::bilingual(bn, "ID", "আইডি"), buybackIdDisclosure(d.nomineeIdNumber, d.nomineeIdStatus, d.nomineeIdType, bn));
   return rows;
 }
 
@@ -189,35 +185,35 @@ ReceiptDoc buildBuybackVoucherDoc(const BuybackVoucherData &data, bool bn, const
   const QString ids = statutoryLine(shop.bin, shop.tin, bn, QStringLiteral("  "));
   if (!ids.isEmpty()) centred(ids);
   lines << QString();
-  centred(vTr(bn, "BUYBACK PAYOUT VOUCHER", "বাইব্যাক পরিশোধ ভাউচার"));
+  centred(pdf::bilingual(bn, "BUYBACK PAYOUT VOUCHER", "বাইব্যাক পরিশোধ ভাউচার"));
   lines << rule;
   pairs(buybackVoucherRows(data, bn, clock));
   lines << rule;
-  pairs({{vTr(bn, "Amount paid out", "পরিশোধিত পরিমাণ"), buybackPayoutText(data, bn)}});
+  pairs({{pdf::bilingual(bn, "Amount paid out", "পরিশোধিত পরিমাণ"), buybackPayoutText(data, bn)}});
   const QList<KeyValue> seller = buybackSellerRows(data, bn);
   if (!seller.isEmpty()) {
     lines << rule;
-    centred(vTr(bn, "SELLER (KYC)", "বিক্রেতা (কেওয়াইসি)"));
+    centred(pdf::bilingual(bn, "SELLER (KYC)", "বিক্রেতা (কেওয়াইসি)"));
     pairs(seller);
   }
   const QList<KeyValue> nominee = buybackNomineeRows(data, bn);
   if (!nominee.isEmpty()) {
     lines << rule;
-    centred(vTr(bn, "NOMINEE", "নমিনি"));
+    centred(pdf::bilingual(bn, "NOMINEE", "নমিনি"));
     pairs(nominee);
   }
   if (data.fullIdentityCheck) {
     lines << rule;
-    centred(vTr(bn, "DECLARATION", "ঘোষণা"));
+    centred(pdf::bilingual(bn, "DECLARATION", "ঘোষণা"));
     lines << slipWrap(declarationText(bn), n);
-    if (data.consentRecorded) lines << vTr(bn, "Consent recorded: yes", "সম্মতি রেকর্ড করা হয়েছে: হ্যাঁ");
+    if (data.consentRecorded) lines << pdf::bilingual(bn, "Consent recorded: yes", "সম্মতি রেকর্ড করা হয়েছে: হ্যাঁ");
   }
   lines << QString();
   if (data.fullIdentityCheck) {
-    lines << vTr(bn, "Seller signature & thumbprint: ________", "বিক্রেতার স্বাক্ষর ও টিপসই: ________")
-          << vTr(bn, "Authorised by: ____________", "অনুমোদনকারী: ____________");
+    lines << pdf::bilingual(bn, "Seller signature & thumbprint: ________", "বিক্রেতার স্বাক্ষর ও টিপসই: ________")
+          << pdf::bilingual(bn, "Authorised by: ____________", "অনুমোদনকারী: ____________");
   } else {
-    lines << vTr(bn, "Customer signature: ____________", "গ্রাহকের স্বাক্ষর: ____________");
+    lines << pdf::bilingual(bn, "Customer signature: ____________", "গ্রাহকের স্বাক্ষর: ____________");
   }
   ReceiptDoc doc;
   doc.width = width;
@@ -229,16 +225,16 @@ pdf::PdfDocumentSpec buybackVoucherDocument(const BuybackVoucherData &data, bool
                                             const Clock &clock) {
   using namespace pdf;
   QList<BlockPtr> blocks{centredShopHeader(shop.shopName, shop.address, shop.bin, shop.tin, bn), gap(12),
-                         text(vTr(bn, "BUYBACK PAYOUT VOUCHER", "বাইব্যাক পরিশোধ ভাউচার"), style(14, true, QColor(0, 0, 0), 1),
+                         text(pdf::bilingual(bn, "BUYBACK PAYOUT VOUCHER", "বাইব্যাক পরিশোধ ভাউচার"), style(14, true, QColor(0, 0, 0), 1),
                               Align::center),
                          divider(), kvTable(buybackVoucherRows(data, bn, clock)), gap(14),
-                         row({flexItem(text(vTr(bn, "Amount paid out", "পরিশোধিত পরিমাণ"), style(13, true))), spaceItem(12),
+                         row({flexItem(text(pdf::bilingual(bn, "Amount paid out", "পরিশোধিত পরিমাণ"), style(13, true))), spaceItem(12),
                               contentItem(text(buybackPayoutText(data, bn), style(14, true)))},
                              VAlign::center)};
   const QList<KeyValue> seller = buybackSellerRows(data, bn);
-  if (!seller.isEmpty()) blocks << sectionHeading(vTr(bn, "SELLER (KYC)", "বিক্রেতা (কেওয়াইসি)")) << kvTable(seller);
+  if (!seller.isEmpty()) blocks << sectionHeading(pdf::bilingual(bn, "SELLER (KYC)", "বিক্রেতা (কেওয়াইসি)")) << kvTable(seller);
   const QList<KeyValue> nominee = buybackNomineeRows(data, bn);
-  if (!nominee.isEmpty()) blocks << sectionHeading(vTr(bn, "NOMINEE", "নমিনি")) << kvTable(nominee);
+  if (!nominee.isEmpty()) blocks << sectionHeading(pdf::bilingual(bn, "NOMINEE", "নমিনি")) << kvTable(nominee);
 
   QList<BlockPtr> frames;
   for (const BuybackVoucherEvidenceImage &evidence : data.evidenceImages.value_or(QList<BuybackVoucherEvidenceImage>())) {
@@ -252,24 +248,24 @@ pdf::PdfDocumentSpec buybackVoucherDocument(const BuybackVoucherData &data, bool
                   frame);
   }
   if (data.consentVideoCaptured || !frames.isEmpty()) {
-    blocks << sectionHeading(vTr(bn, "ATTACHED EVIDENCE", "সংযুক্ত প্রমাণ"));
+    blocks << sectionHeading(pdf::bilingual(bn, "ATTACHED EVIDENCE", "সংযুক্ত প্রমাণ"));
     if (data.consentVideoCaptured) {
-      const BlockPtr line = column({text(vTr(bn, "Consent video: captured", "সম্মতি ভিডিও: ধারণকৃত"), style(9, true)), gap(6)});
+      const BlockPtr line = column({text(pdf::bilingual(bn, "Consent video: captured", "সম্মতি ভিডিও: ধারণকৃত"), style(9, true)), gap(6)});
       blocks << (frames.isEmpty() ? line : keepWithNext(line));
     }
     if (!frames.isEmpty()) blocks << wrapRow(frames, 10, 8);
   }
   if (data.fullIdentityCheck) {
-    blocks << sectionHeading(vTr(bn, "DECLARATION", "ঘোষণা"))
+    blocks << sectionHeading(pdf::bilingual(bn, "DECLARATION", "ঘোষণা"))
            << text(declarationText(bn), style(9, false, QColor(0, 0, 0), 0, 2), Align::justify);
     if (data.consentRecorded) {
-      blocks << gap(6) << text(vTr(bn, "Consent recorded: yes", "সম্মতি রেকর্ড করা হয়েছে: হ্যাঁ"), style(9, true));
+      blocks << gap(6) << text(pdf::bilingual(bn, "Consent recorded: yes", "সম্মতি রেকর্ড করা হয়েছে: হ্যাঁ"), style(9, true));
     }
   }
   blocks << gap(data.fullIdentityCheck ? 48 : 64)
-         << sigLineRow(data.fullIdentityCheck ? vTr(bn, "Seller signature & thumbprint", "বিক্রেতার স্বাক্ষর ও টিপসই")
-                                              : vTr(bn, "Customer signature", "গ্রাহকের স্বাক্ষর"),
-                       vTr(bn, "Authorised by", "অনুমোদনকারী"));
+         << sigLineRow(data.fullIdentityCheck ? pdf::bilingual(bn, "Seller signature & thumbprint", "বিক্রেতার স্বাক্ষর ও টিপসই")
+                                              : pdf::bilingual(bn, "Customer signature", "গ্রাহকের স্বাক্ষর"),
+                       pdf::bilingual(bn, "Authorised by", "অনুমোদনকারী"));
   return PdfDocumentSpec{column(blocks), PageMargins{40, 40, 40, 40}, data.recordId};
 }
 

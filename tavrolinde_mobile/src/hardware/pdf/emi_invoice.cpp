@@ -65,9 +65,7 @@ QString emiProviderLabel(const QString &provider, bool bengali) {
 
 QList<pdf::KeyValue> emiInvoiceFactRows(const EmiInvoiceData &data, bool bn, const QString &moneyLocale) {
   using namespace pdf;
-  const auto tr = [bn](const char *en, const char *bengali) {
-    return bn ? QString::fromUtf8(bengali) : QString::fromUtf8(en);
-  };
+  const auto tr = [bn](const char *en, const char *bengali) { return pdf::bilingual(bn, en, bengali); };
   QList<KeyValue> rows;
   rows.append({tr("Invoice no.", "ইনভয়েস নং"), data.invoiceNumber});
   rows.append({tr("Date", "তারিখ"), dhakaDateTimeText(data.placedAt)});
@@ -95,9 +93,7 @@ QStringList emiInvoiceHeaderLines(const EmiInvoiceShop &shop, bool bengali) {
 
 pdf::PdfDocumentSpec emiInvoiceDocument(const EmiInvoiceData &data, bool bn, const EmiInvoiceShop &shop) {
   using namespace pdf;
-  const auto tr = [bn](const char *en, const char *bengali) {
-    return bn ? QString::fromUtf8(bengali) : QString::fromUtf8(en);
-  };
+  const auto tr = [bn](const char *en, const char *bengali) { return pdf::bilingual(bn, en, bengali); };
   QList<BlockPtr> blocks;
   const QStringList header = emiInvoiceHeaderLines(shop, bn);
   for (qsizetype i = 0; i < header.size(); ++i) {

@@ -37,9 +37,7 @@ QString batchText(const CartLine &line, bool bn, bool isPharmacy) {
 }
 
 QList<ReceiptA4Row> totalsRows(const ReceiptA4InvoiceInput &in, bool bn) {
-  const auto tr = [bn](const char *en, const char *bengali) {
-    return bn ? QString::fromUtf8(bengali) : QString::fromUtf8(en);
-  };
+  const auto tr = [bn](const char *en, const char *bengali) { return pdf::bilingual(bn, en, bengali); };
   const Cart &cart = in.cart;
   const qint64 redeem = qMax<qint64>(0, in.loyaltyRedeemMinor);
   QList<ReceiptA4Row> rows;
@@ -98,9 +96,7 @@ class InvoicePage {
   }
 
  private:
-  QString tr(const char *en, const char *bengali) const {
-    return bn_ ? QString::fromUtf8(bengali) : QString::fromUtf8(en);
-  }
+  QString tr(const char *en, const char *bengali) const { return bilingual(bn_, en, bengali); }
 
   // "BIN 123    TIN 456", each part only when printable.
   QString statutoryText() const {

@@ -102,6 +102,11 @@ QCoro::Task<QByteArray> buildSupplierStatementPdf(SupplierStatementPdfLabels lab
   co_return pdf::renderPdf(supplierStatementDocument(labels, rows));
 }
 
+QString supplierReturnIdentifierHeading(bool anySerializedLine, bool sellsGadgets, bool bengali) {
+  if (anySerializedLine || sellsGadgets) return pdf::bilingual(bengali, "Serial / IMEI", "সিরিয়াল / IMEI");
+  return pdf::bilingual(bengali, "Batch", "ব্যাচ");
+}
+
 QString supplierReturnIdentifier(const std::optional<QString> &serialNo, const std::optional<QString> &imei,
                                  const std::optional<QString> &unitId, const std::optional<QString> &batchNo) {
   using namespace pdf;

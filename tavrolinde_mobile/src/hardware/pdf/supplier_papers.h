@@ -90,6 +90,10 @@ struct SupplierReturnMemoRow {
   QString lineTotal;
 };
 
+// The identifier column's heading: "Serial / IMEI" when a line of the return is a serialized unit or the shop
+// sells gadgets, else "Batch".
+QString supplierReturnIdentifierHeading(bool anySerializedLine, bool sellsGadgets, bool bengali);
+
 // A returned line's identifier: a unit's serial number, else its IMEI, else its unit id; a batch line's
 // batch number; empty when there is none.
 QString supplierReturnIdentifier(const std::optional<QString> &serialNo, const std::optional<QString> &imei,

@@ -21,10 +21,6 @@ const WireLabel kWarrantorLabels[] = {{"manufacturer", "Manufacturer", "প্�
                                        {"importer", "Importer", "আমদানিকারক"},
                                        {"retailer", "Retailer", "খুচরা বিক্রেতা"}};
 
-QString slipTr(bool bn, const char *en, const char *bengali) {
-  return bn ? QString::fromUtf8(bengali) : QString::fromUtf8(en);
-}
-
 }  // namespace pdf::warranty_slip_detail
 
 using namespace pdf::warranty_slip_detail;
@@ -50,29 +46,29 @@ std::optional<QString> warrantyClaimReadyText(const std::optional<QDateTime> &fr
 QList<pdf::KeyValue> warrantyClaimSlipRows(const WarrantyClaimSlipData &d, bool bn, const Clock &clock) {
   using namespace pdf;
   QList<KeyValue> rows;
-  rows.append({slipTr(bn, "Claim no.", "ক্লেইম নং"), d.claimNo});
-  rows.append({slipTr(bn, "Status", "স্ট্যাটাস"), warrantyClaimStatusLabel(d.status, bn)});
+  rows.append({pdf::bilingual(bn, "Claim no.", "ক্লেইম নং"), d.claimNo});
+  rows.append({pdf::bilingual(bn, "Status", "স্ট্যাটাস"), warrantyClaimStatusLabel(d.status, bn)});
   const QString imei = trimmedOrEmpty(d.imei);
   if (!imei.isEmpty()) rows.append({QStringLiteral("IMEI"), imei});
   const QString serial = trimmedOrEmpty(d.serialNo);
-  if (!serial.isEmpty()) rows.append({slipTr(bn, "Serial", "সিরিয়াল"), serial});
-  rows.append({slipTr(bn, "Warrantor", "ওয়ারেন্টি প্রদানকারী"), warrantyClaimWarrantorLabel(d.warrantor, bn)});
-  rows.append({slipTr(bn, "Channel", "মাধ্যম"), warrantyClaimIntakeChannelLabel(d.intakeChannel, bn)});
-  rows.append({slipTr(bn, "Opened", "খোলা হয়েছে"), dhakaDateTimeText(d.openedAt.value_or(clock.nowUtc()))});
+  if (!serial.isEmpty()) rows.append({pdf::bilingual(bn, "Serial", "সিরিয়াল"), serial});
+  rows.append({pdf::bilingual(bn, "Warrantor", "ওয়ারেন্টি প্রদানকারী"), warrantyClaimWarrantorLabel(d.warrantor, bn)});
+  rows.append({pdf::bilingual(bn, "Channel", "মাধ্যম"), warrantyClaimIntakeChannelLabel(d.intakeChannel, bn)});
+  rows.append({pdf::bilingual(bn, "Opened", "খোলা হয়েছে"), dhakaDateTimeText(d.openedAt.value_or(clock.nowUtc()))});
   if (const std::optional<QString> ready = warrantyClaimReadyText(d.estReadyFrom, d.estReadyTo)) {
-    rows.append({slipTr(bn, "Est. ready", "সম্ভাব্য প্রস্তুত"), *ready});
+    rows.append({pdf::bilingual(bn, "Est. ready", "সম্ভাব্য প্রস্তুত"), *ready});
   }
   const QString sale = trimmedOrEmpty(d.saleNo);
-  if (!sale.isEmpty()) rows.append({slipTr(bn, "Invoice", "ইনভয়েস"), sale});
+  if (!sale.isEmpty()) rows.append({pdf::bilingual(bn, "Invoice", "ইনভয়েস"), sale});
   if (d.requiresBox) {
-    rows.append({slipTr(bn, "Box", "বক্স"), d.boxPresent ? slipTr(bn, "Required · received", "প্রয়োজন · গৃহীত")
-                                                       : slipTr(bn, "Required · NOT received", "প্রয়োজন · গৃহীত হয়নি")});
+    rows.append({pdf::bilingual(bn, "Box", "বক্স"), d.boxPresent ? pdf::bilingual(bn, "Required · received", "প্রয়োজন · গৃহীত")
+                                                       : pdf::bilingual(bn, "Required · NOT received", "প্রয়োজন · গৃহীত হয়নি")});
   }
   QStringList customer;
   for (const QString &part : {trimmedOrEmpty(d.customerName), trimmedOrEmpty(d.customerPhone)}) {
     if (!part.isEmpty()) customer << part;
   }
-  if (!customer.isEmpty()) rows.append({slipTr(bn, "Customer", "গ্রাহক"), customer.join(QStringLiteral(" · "))});
+  if (!customer.isEmpty()) rows.append({pdf::bilingual(bn, "Customer", "গ্রাহক"), customer.join(QStringLiteral(" · "))});
   return rows;
 }
 
@@ -91,7 +87,7 @@ ReceiptDoc buildWarrantyClaimSlipDoc(const WarrantyClaimSlipData &data, bool bn,
   const QString ids = sanitizeForEscPos(statutoryLine(shop.bin, shop.tin, bn, QStringLiteral("  ")));
   if (!ids.isEmpty()) centred(ids);
   lines << QString();
-  centred(slipTr(bn, "WARRANTY / RMA SLIP", "ওয়ারেন্টি / আরএমএ স্লিপ"));
+  centred(pdf::bilingual(bn, "WARRANTY / RMA SLIP", "ওয়ারেন্টি / আরএমএ স্লিপ"));
   const QString rule(n, QLatin1Char('-'));
   lines << rule;
   for (const KeyValue &kv : warrantyClaimSlipRows(data, bn, clock)) {
@@ -99,11 +95,11 @@ ReceiptDoc buildWarrantyClaimSlipDoc(const WarrantyClaimSlipData &data, bool bn,
   }
   const QString problem = sanitizeForEscPos(trimmedOrEmpty(data.problemDescription));
   if (!problem.isEmpty()) {
-    lines << rule << slipTr(bn, "Problem:", "সমস্যা:") << slipWrap(problem, n);
+    lines << rule << pdf::bilingual(bn, "Problem:", "সমস্যা:") << slipWrap(problem, n);
   }
-  lines << rule << slipWrap(slipTr(bn, "Keep this slip to collect your unit.", "ইউনিট সংগ্রহের জন্য এই স্লিপটি সংরক্ষণ করুন।"), n);
-  lines << QString() << slipTr(bn, "Customer signature: ____________", "গ্রাহকের স্বাক্ষর: ____________")
-        << slipTr(bn, "Received by: ____________", "গ্রহণকারী: ____________");
+  lines << rule << slipWrap(pdf::bilingual(bn, "Keep this slip to collect your unit.", "ইউনিট সংগ্রহের জন্য এই স্লিপটি সংরক্ষণ করুন।"), n);
+  lines << QString() << pdf::bilingual(bn, "Customer signature: ____________", "গ্রাহকের স্বাক্ষর: ____________")
+        << pdf::bilingual(bn, "Received by: ____________", "গ্রহণকারী: ____________");
   ReceiptDoc doc;
   doc.width = width;
   doc.lines = lines;
@@ -114,17 +110,17 @@ pdf::PdfDocumentSpec warrantyClaimSlipDocument(const WarrantyClaimSlipData &data
                                                const WarrantyClaimSlipShop &shop, const Clock &clock) {
   using namespace pdf;
   QList<BlockPtr> blocks{centredShopHeader(shop.businessName, shop.address, shop.bin, shop.tin, bn), gap(12),
-                         text(slipTr(bn, "WARRANTY / RMA SLIP", "ওয়ারেন্টি / আরএমএ স্লিপ"), style(14, true, QColor(0, 0, 0), 1),
+                         text(pdf::bilingual(bn, "WARRANTY / RMA SLIP", "ওয়ারেন্টি / আরএমএ স্লিপ"), style(14, true, QColor(0, 0, 0), 1),
                               Align::center),
                          divider(), kvTable(warrantyClaimSlipRows(data, bn, clock))};
   const QString problem = trimmedOrEmpty(data.problemDescription);
   if (!problem.isEmpty()) {
-    blocks << sectionHeading(slipTr(bn, "PROBLEM", "সমস্যা"))
+    blocks << sectionHeading(pdf::bilingual(bn, "PROBLEM", "সমস্যা"))
            << text(problem, style(10, false, QColor(0, 0, 0), 0, 2), Align::justify);
   }
   blocks << gap(16)
-         << text(slipTr(bn, "Keep this slip to collect your unit.", "ইউনিট সংগ্রহের জন্য এই স্লিপটি সংরক্ষণ করুন।"), style(9, true))
-         << gap(56) << sigLineRow(slipTr(bn, "Customer signature", "গ্রাহকের স্বাক্ষর"), slipTr(bn, "Received by", "গ্রহণকারী"));
+         << text(pdf::bilingual(bn, "Keep this slip to collect your unit.", "ইউনিট সংগ্রহের জন্য এই স্লিপটি সংরক্ষণ করুন।"), style(9, true))
+         << gap(56) << sigLineRow(pdf::bilingual(bn, "Customer signature", "গ্রাহকের স্বাক্ষর"), pdf::bilingual(bn, "Received by", "গ্রহণকারী"));
   return PdfDocumentSpec{column(blocks), PageMargins{40, 40, 40, 40}, data.claimNo};
 }
 

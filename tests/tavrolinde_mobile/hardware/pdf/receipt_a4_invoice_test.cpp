@@ -300,9 +300,10 @@ TEST(ReceiptA4InvoicePage, ABengaliInvoiceIsDrawnWithTheBengaliFace) {
   EXPECT_EQ(inv.totals.first().label, QStringLiteral("উপ-মোট"));
   const test::ReadPdf pdf = renderInvoice(inv, QStringLiteral("a4-invoice-bn"));
   ASSERT_GE(pdf.pageCount(), 1);
-  EXPECT_TRUE(pdf.fonts.contains(QStringLiteral("NotoSansBengali-Regular")) ||
-              pdf.fonts.contains(QStringLiteral("NotoSansBengali-Bold")))
-      << pdf.fonts.join(QLatin1Char(',')).toStdString();
+  // Both faces are embedded: Noto Sans for the Latin texts, Noto Sans Bengali for the rest.
+  for (const char *face : {"NotoSans-Regular", "NotoSans-Bold", "NotoSansBengali-Regular", "NotoSansBengali-Bold"}) {
+    EXPECT_TRUE(pdf.fonts.contains(QString::fromLatin1(face))) << face << " in " << pdf.fonts.join(QLatin1Char(',')).toStdString();
+  }
   // Latin parts still read back.
   EXPECT_TRUE(pdf.pageTexts[0].contains(QStringLiteral("GUL-FY2425-00731")));
   EXPECT_TRUE(pdf.allText().contains(QStringLiteral("IMEI")));

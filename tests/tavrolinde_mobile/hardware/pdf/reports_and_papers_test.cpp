@@ -211,6 +211,9 @@ TEST(SupplierStatementPdf, AdvanceBalanceAndTheHeadingOnEveryPage) {
 }
 
 TEST(SupplierReturnMemo, IdentifierOfEachLine) {
+  EXPECT_EQ(supplierReturnIdentifierHeading(false, false, false), QStringLiteral("Batch"));
+  EXPECT_EQ(supplierReturnIdentifierHeading(true, false, false), QStringLiteral("Serial / IMEI"));
+  EXPECT_EQ(supplierReturnIdentifierHeading(false, true, true), QStringLiteral("সিরিয়াল / IMEI"));
   EXPECT_EQ(supplierReturnIdentifier(QStringLiteral("SN9"), QStringLiteral("3567"), QStringLiteral("u1"), std::nullopt),
             QStringLiteral("SN9"));
   EXPECT_EQ(supplierReturnIdentifier(QStringLiteral(" "), QStringLiteral("3567"), QStringLiteral("u1"), std::nullopt),
