@@ -3,6 +3,7 @@
 #include "tavrolinde_mobile/src/deeplink/deep_links.h"
 #include "tavrolinde_mobile/src/router/landing.h"
 #include "tavrolinde_mobile/src/router/outside_pages.h"
+#include "tavrolinde_mobile/src/screens/device/devices_screen.h"
 #include "tavrolinde_mobile/src/screens/more/more_pages.h"
 #include "tavrolinde_mobile/src/screens/pos_screen/pos_screen.h"
 #include "tavrolinde_mobile/src/state/auth.h"
@@ -271,7 +272,10 @@ std::vector<Route> buildShellRoutes() {
       page("/home/branches/new", "branch-new"),
       page("/home/branches/:id", "branch-detail", fromPath("id", "id")),
       page("/home/branches/:id/edit", "branch-edit", fromPath("id", "id")),
-      page("/home/devices", "devices-manage"),
+      withPage(page("/home/devices", "devices-manage"),
+               [](const RouterState &, ProviderContainer &container, Router &, QWidget *parent) -> QWidget * {
+                 return new DevicesScreen(container, parent);
+               }),
       page("/home/purchasing", "purchasing"),
       page("/home/purchasing/suppliers/new", "supplier-new"),
       page("/home/purchasing/suppliers/:id", "supplier-detail", fromPath("id", "id")),
