@@ -2,6 +2,7 @@
 
 #include "tavrolinde_mobile/src/app/router_view.h"
 #include "tavrolinde_mobile/src/db/app_database.h"
+#include "tavrolinde_mobile/src/hardware/desktop_window_size.h"
 #include "tavrolinde_mobile/src/router/router_provider.h"
 #include "tavrolinde_mobile/src/state/app_services.h"
 #include "tavrolinde_mobile/src/state/breadcrumbs.h"
@@ -10,6 +11,7 @@
 #include "tavrolinde_mobile/src/sync/outbox_sync.h"
 #include "tavrolinde_mobile/src/update/update_state.h"
 #include "tavrolinde_mobile/src/widgets/version_policy_gate.h"
+#include "tavrolinde_shared/src/utils/fire_and_forget.h"
 
 #include <QGuiApplication>
 #include <QMainWindow>
@@ -48,7 +50,14 @@ TavrolindeApp::TavrolindeApp(ProviderContainer &container, QMainWindow *window, 
   // Every page, sign-in pages included, stands inside the version policy's gate.
   layout->addWidget(new VersionPolicyGate(container_, view_, this));
 
-  if (window_) window_->setMinimumSize(kDesktopMinimumWindowSize);
+  if (window_) {
+    sizer_ = std::make_unique<DesktopWindowSizer>(std::make_shared<QtDesktopWindowManager>(window_),
+                                                  qtDesktopScreenReader(window_));
+    fireAndForget(sizer_->applyDesktopMinimumWindowSize(), QStringLiteral("window minimum size"));
+    followDesktopDisplayChanges(window_, this, [this] {
+      fireAndForget(sizer_->refitDesktopMinimumWindowSize(), QStringLiteral("window minimum size"));
+    });
+  }
   connect(router_.get(), &Router::changed, this, [this] { refreshWindowTitle(); });
   titleFollows_ = container_.listen(desktopWindowTitleProvider, [this](const auto &, const auto &) { refreshWindowTitle(); });
   if (qApp) {
@@ -111,7 +120,7 @@ QString TavrolindeApp::windowTitle() const {
 
 void TavrolindeApp::refreshWindowTitle() {
   try {
-    if (window_) window_->setWindowTitle(windowTitle());
+    if (sizer_) fireAndForget(sizer_->applyDesktopWindowTitle(windowTitle()), QStringLiteral("window title"));
   } catch (...) {
   }
 }

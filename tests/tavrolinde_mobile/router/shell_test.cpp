@@ -1,6 +1,7 @@
 // The root view, the router's views and the home shell, driven through their widgets as a cashier would.
 #include "tavrolinde_mobile/src/app/router_view.h"
 #include "tavrolinde_mobile/src/app/tavrolinde_app.h"
+#include "tavrolinde_mobile/src/hardware/desktop_window_size.h"
 #include "tavrolinde_mobile/src/router/route_tables.h"
 #include "tavrolinde_mobile/src/router/route_titles.h"
 #include "tavrolinde_mobile/src/router/route_views.h"
@@ -37,6 +38,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QtMath>
 #include <gtest/gtest.h>
 
 namespace tavro::shell_test {
@@ -50,7 +54,17 @@ TEST(RootView, StartsOnTheLauncherAfterTheRoutersOwnBreadcrumb) {
   }
   EXPECT_EQ(navs, (QStringList{"", "/launcher"}));
   EXPECT_EQ(fixture.pageName(), QStringLiteral("launcher"));
-  EXPECT_EQ(fixture.window.minimumSize(), QSize(960, 640));
+  // The window's outer minimum (Qt's minimum is the client area's, the frame comes on top) is at least the
+  // content floor and at most what the screen can show.
+  const QSizeF display(QGuiApplication::primaryScreen()->size());
+  const QSize frame =
+      fixture.window.isVisible() ? fixture.window.frameGeometry().size() - fixture.window.size() : QSize(0, 0);
+  const QSize outer = fixture.window.minimumSize() + frame;
+  const QSizeF floor = fitDesktopMinimumToDisplay(kDesktopContentFloor, display);
+  EXPECT_GE(outer.width(), qFloor(floor.width()));
+  EXPECT_GE(outer.height(), qFloor(floor.height()));
+  EXPECT_LE(outer.width(), qCeil(0.9 * display.width()));
+  EXPECT_LE(outer.height(), qCeil(0.85 * display.height()));
 }
 
 TEST(RootView, TheTitleIsTheBuildsNameOnTheLauncherAndTheWorkspacesElsewhere) {
