@@ -6,6 +6,7 @@
 #include "tavrolinde_mobile/src/screens/device/devices_screen.h"
 #include "tavrolinde_mobile/src/screens/more/more_pages.h"
 #include "tavrolinde_mobile/src/screens/pos_screen/pos_screen.h"
+#include "tavrolinde_mobile/src/screens/sales_history_screen/sales_history_screen.h"
 #include "tavrolinde_mobile/src/state/auth.h"
 
 namespace tavro {
@@ -195,7 +196,10 @@ std::vector<Route> buildShellRoutes() {
   };
 
   std::vector<Route> rest = {
-      page("/home/sales", "sales"),
+      withPage(page("/home/sales", "sales"),
+               [](const RouterState &, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
+                 return new SalesHistoryScreen(container, &router, parent);
+               }),
       page("/home/sales/:saleNo", "sale-detail", fromPath("saleNo", "saleNo")),
       page("/home/sales/:saleNo/void", "sale-void", saleArguments),
       page("/home/sales/:saleNo/refund", "sale-refund", saleArguments),
