@@ -2,17 +2,13 @@
 
 #include "tavrolinde_mobile/src/net/api_client_provider.h"
 #include "tavrolinde_mobile/src/net/api_envelope.h"
-#include "tavrolinde_mobile/src/net/wire_fields.h"
+#include "tavrolinde_mobile/src/net/unexpected_answer.h"
 #include "tavrolinde_mobile/src/net/worker_paths.h"
 
 
 namespace tavro {
 
 namespace stock_alerts_detail {
-
-QString unexpectedAnswer(const WireFieldTypeError &error) {
-  return QStringLiteral("Unexpected answer: ") + QString::fromUtf8(error.what());
-}
 
 ExpiryAlertsError mapToExpiry(const AuthApiError &error) {
   switch (error.kind()) {
@@ -47,7 +43,7 @@ ExpiryAlertsResult<ExpiryAlertRow> decodeRow(const std::optional<Json> &body) {
   try {
     return Ok(ExpiryAlertRow::fromJson(data ? *data : *body));
   } catch (const WireFieldTypeError &bad) {
-    return Err(ExpiryAlertsError(ExpiryAlertsErrorKind::server, unexpectedAnswer(bad)));
+    return Err(ExpiryAlertsError(ExpiryAlertsErrorKind::server, unexpectedAnswerText(bad)));
   }
 }
 
@@ -128,7 +124,7 @@ QCoro::Task<Result<CatalogAlertsPage, CatalogAlertsError>> CatalogAlertsClient::
       }
     }
   } catch (const WireFieldTypeError &bad) {
-    co_return Err(CatalogAlertsError(CatalogAlertsErrorKind::request, sad::unexpectedAnswer(bad)));
+    co_return Err(CatalogAlertsError(CatalogAlertsErrorKind::request, unexpectedAnswerText(bad)));
   }
   const qint64 answeredPage = alertEpochOrZero(findField(body, "page"));
   result.page = answeredPage != 0 ? answeredPage : page;
@@ -185,7 +181,7 @@ QCoro::Task<ExpiryAlertsResult<ExpiryAlertsPage>> ExpiryAlertsClient::fetchAlert
       }
     }
   } catch (const WireFieldTypeError &bad) {
-    co_return Err(ExpiryAlertsError(ExpiryAlertsErrorKind::server, sad::unexpectedAnswer(bad)));
+    co_return Err(ExpiryAlertsError(ExpiryAlertsErrorKind::server, unexpectedAnswerText(bad)));
   }
   co_return Ok(std::move(page));
 }
