@@ -1,5 +1,6 @@
 // The strips above every page (version policy, install notice, sync health, platform status), the banner
 // inset of the shell and the notification bell, driven through the real shell.
+#include "tavrolinde_mobile/src/router/router.h"
 #include "tavrolinde_mobile/src/sync/sync_health.h"
 #include "tavrolinde_mobile/src/state/install_notice.h"
 #include "tavrolinde_mobile/src/widgets/notification_bell.h"
