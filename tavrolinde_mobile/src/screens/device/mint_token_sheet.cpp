@@ -150,10 +150,10 @@ MintTokenSheet::MintTokenSheet(ProviderContainer &container, std::function<void(
   formSlot_->addWidget(branch_);
   formSlot_->addSpacing(8);
   formSlot_->addWidget(caption(trEnBn(bengali_, QStringLiteral("Device kind"), QStringLiteral("ডিভাইসের ধরন"))));
-  kind_box_ = new QComboBox(this);
-  kind_box_->setObjectName(QStringLiteral("device-mint-kind"));
-  for (const QString &kind : mintableDeviceKinds()) kind_box_->addItem(managedDeviceKindLabel(kind, bengali_), kind);
-  formSlot_->addWidget(kind_box_);
+  kindBox_ = new QComboBox(this);
+  kindBox_->setObjectName(QStringLiteral("device-mint-kind"));
+  for (const QString &kind : mintableDeviceKinds()) kindBox_->addItem(managedDeviceKindLabel(kind, bengali_), kind);
+  formSlot_->addWidget(kindBox_);
   column->addLayout(formSlot_);
 
   error_ = new QLabel(this);
@@ -189,8 +189,8 @@ MintTokenSheet::MintTokenSheet(ProviderContainer &container, std::function<void(
     branchId_ = branch_->itemData(index).toString();
     refresh();
   });
-  connect(kind_box_, &QComboBox::activated, this, [this](int index) {
-    const QString kind = kind_box_->itemData(index).toString();
+  connect(kindBox_, &QComboBox::activated, this, [this](int index) {
+    const QString kind = kindBox_->itemData(index).toString();
     if (!kind.isEmpty()) kind_ = kind;
     refresh();
   });
@@ -226,9 +226,9 @@ void MintTokenSheet::refresh() {
   }
   // A selected branch the list does not hold shows no value.
   branch_->setCurrentIndex(branchId_ ? branch_->findData(*branchId_) : -1);
-  kind_box_->setCurrentIndex(kind_box_->findData(kind_));
+  kindBox_->setCurrentIndex(kindBox_->findData(kind_));
   branch_->setEnabled(!locked);
-  kind_box_->setEnabled(!locked);
+  kindBox_->setEnabled(!locked);
   error_->setVisible(!error_->text().isEmpty());
   close_->setEnabled(!minting_);
   generate_->setEnabled(branchId_.has_value() && !minting_);

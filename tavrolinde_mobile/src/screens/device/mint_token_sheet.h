@@ -70,7 +70,7 @@ class MintTokenSheet final : public QWidget {
   QVBoxLayout *formSlot_;
   QLabel *branchState_;
   QComboBox *branch_;
-  QComboBox *kind_box_;
+  QComboBox *kindBox_;
   QLabel *error_;
   QVBoxLayout *tokenSlot_;
   QWidget *tokenView_ = nullptr;
