@@ -9,6 +9,7 @@
 
 #include <QHashFunctions>
 #include <QTime>
+#include <QTimeZone>
 
 #include <algorithm>
 #include <cmath>
@@ -266,7 +267,10 @@ QList<Sale> applyClientFilters(const QList<Sale> &sales, const SalesFilter &filt
 }
 
 QList<Sale> filterByRange(const QList<Sale> &sales, SalesDateRange range, const QDateTime &now) {
-  const QDateTime today = QDateTime(now.toLocalTime().date(), QTime(0, 0), Qt::LocalTime);
+  // The shop's day is the Dhaka day, whatever zone the device runs in: its midnight is 18:00 UTC the day
+  // before (Dhaka keeps UTC+6 all year).
+  const QDateTime today =
+      QDateTime(dhakaCalendarDay(now), QTime(0, 0), QTimeZone::utc()).addSecs(-6 * 60 * 60);
   QDateTime start = today;
   QDateTime end = today.addDays(1);
   if (range == SalesDateRange::yesterday) {
@@ -277,8 +281,7 @@ QList<Sale> filterByRange(const QList<Sale> &sales, SalesDateRange range, const 
   }
   QList<Sale> kept;
   for (const Sale &sale : sales) {
-    const QDateTime created = sale.createdAt.toLocalTime();
-    if (created >= start && created < end) kept.append(sale);
+    if (sale.createdAt >= start && sale.createdAt < end) kept.append(sale);
   }
   return kept;
 }

@@ -4,6 +4,8 @@
 
 #include "tests/tavrolinde_mobile/state/controller_test_support.h"
 
+#include <QTimeZone>
+
 namespace tavro::test::api_client_support {
 namespace sales_history_test {
 
@@ -157,23 +159,31 @@ TEST(SalesHistoryModels, FiguresOfTheListAndTheDetail) {
   EXPECT_EQ(applyClientFilters({bkash, Sale{}}, byBkash).size(), 1);
 }
 
-TEST(SalesHistoryModels, QuickRangesFollowTheLocalDay) {
-  const QDateTime now = QDateTime(QDate(2025, 3, 10), QTime(15, 0), Qt::LocalTime);
-  auto at = [](const QDateTime &local) {
+TEST(SalesHistoryModels, QuickRangesFollowTheDhakaDayWhateverTheDevicesZone) {
+  // Dhaka is UTC+6: 18:00 UTC is the next day's midnight there. The bounds must not move with the zone the
+  // device runs in (the test machine runs in UTC).
+  const auto utc = [](int day, int hour, int minute) {
+    return QDateTime(QDate(2025, 3, day), QTime(hour, minute), QTimeZone::utc());
+  };
+  const QDateTime now = utc(10, 3, 0);  // 09:00 on 10 March in Dhaka
+  auto at = [](const QDateTime &instant) {
     Sale s;
-    s.id = local.toString(Qt::ISODate);
-    s.createdAt = local.toUTC();
+    s.id = instant.toString(Qt::ISODate);
+    s.createdAt = instant;
     return s;
   };
-  const Sale startOfToday = at(QDateTime(QDate(2025, 3, 10), QTime(0, 0), Qt::LocalTime));
-  const Sale lastYesterday = at(QDateTime(QDate(2025, 3, 9), QTime(23, 59), Qt::LocalTime));
-  const Sale sixDaysAgo = at(QDateTime(QDate(2025, 3, 4), QTime(0, 0), Qt::LocalTime));
-  const Sale sevenDaysAgo = at(QDateTime(QDate(2025, 3, 3), QTime(23, 59), Qt::LocalTime));
-  const QList<Sale> sales{startOfToday, lastYesterday, sixDaysAgo, sevenDaysAgo};
+  const Sale startOfToday = at(utc(9, 18, 0));    // 00:00 on 10 March in Dhaka
+  const Sale lastYesterday = at(utc(9, 17, 59));  // 23:59 on 9 March
+  const Sale sixDaysAgo = at(utc(3, 18, 0));      // 00:00 on 4 March
+  const Sale sevenDaysAgo = at(utc(3, 17, 59));   // 23:59 on 3 March
+  const Sale tomorrow = at(utc(10, 18, 0));       // 00:00 on 11 March
+  const QList<Sale> sales{startOfToday, lastYesterday, sixDaysAgo, sevenDaysAgo, tomorrow};
   EXPECT_EQ(idsOf(filterByRange(sales, SalesDateRange::today, now)), QStringList{startOfToday.id});
   EXPECT_EQ(idsOf(filterByRange(sales, SalesDateRange::yesterday, now)), QStringList{lastYesterday.id});
   EXPECT_EQ(idsOf(filterByRange(sales, SalesDateRange::last7d, now)),
             (QStringList{startOfToday.id, lastYesterday.id, sixDaysAgo.id}));
+  // Late evening in UTC is already the next Dhaka day.
+  EXPECT_EQ(idsOf(filterByRange(sales, SalesDateRange::today, utc(10, 19, 0))), QStringList{tomorrow.id});
 }
 
 class SalesHistoryControllerTest : public ListControllerTest<SalesHistoryController> {
