@@ -56,6 +56,9 @@ QPushButton:hover { background-color: @accentHover; }
 QPushButton:pressed { background-color: @accentActive; }
 QPushButton:disabled { background-color: @surfaceSunken; color: @fgSubtle; }
 QPushButton[variant="filled"] { background-color: @accent; color: @accentFg; }
+QPushButton[variant="filled"]:hover { background-color: @accentHover; }
+QPushButton[variant="filled"]:pressed { background-color: @accentActive; }
+QPushButton[variant="filled"]:disabled { background-color: @surfaceSunken; color: @fgSubtle; }
 QPushButton[variant="text"] { background-color: transparent; color: @accent; padding: 0px 12px;
   font-weight: %textButtonLabelWeight; }
 QPushButton[variant="text"]:hover { background-color: @accentSubtle; }

@@ -134,6 +134,25 @@ class ThemeLiveTest : public ::testing::Test {
   }
 };
 
+TEST_F(ThemeLiveTest, ADisabledButtonLooksDisabledAlsoWhenMarkedFilled) {
+  // The filled variant restates the plain button's colours; it must not win over the disabled look.
+  AppTheme theme(themeEmerald(), Brightness::light);
+  QWidget window;
+  window.resize(300, 160);
+  auto *plain = new QPushButton(QString(), &window);
+  plain->setGeometry(10, 10, 200, 60);
+  auto *filled = new QPushButton(QString(), &window);
+  filled->setProperty("variant", QStringLiteral("filled"));
+  filled->setGeometry(10, 80, 200, 60);
+  window.show();
+  EXPECT_TRUE(themeNear(centre(filled), QColor(0x04, 0x78, 0x57))) << centre(filled).name().toStdString();
+  plain->setEnabled(false);
+  filled->setEnabled(false);
+  const QColor sunken = theme.colors().get(ColorToken::surfaceSunken);
+  EXPECT_TRUE(themeNear(centre(plain), sunken)) << centre(plain).name().toStdString();
+  EXPECT_TRUE(themeNear(centre(filled), sunken)) << centre(filled).name().toStdString();
+}
+
 TEST_F(ThemeLiveTest, PresetOrBrightnessChangeRestylesALiveControl) {
   AppTheme theme(themeEmerald(), Brightness::light);
   QWidget window;
