@@ -11,6 +11,7 @@
 namespace tavro::stock_alert_lists_test {
 
 using branches_test::BranchesServer;
+using test::awaitTask;
 
 test::LoopbackHttpResponse itemsAnswer(const Json &items) {
   return test::LoopbackHttpResponse::json(200, Json{{"ok", true}, {"data", Json{{"items", items}}}});
