@@ -10,8 +10,11 @@
 // answers within the frame, with the same prefixes and row mapping, so the choice can be made on numbers:
 //   ranked_prefix_index       the same ranked query over an index that also stores 1- to 4-letter prefixes;
 //   capped_rank               ranked while at most 5,000 rows match, else by name among the matches;
-//   capped_rank_prefix_index  the same over the prefix index.
-// Each reports its p95 and the size of the database file.
+//   capped_rank_prefix_index  the same over the prefix index;
+//   ranked_index_first        ranked inside the index alone, the product rows read for the best 400 only
+//                             (the ranking itself, not the rows, is what costs).
+// Each reports its p95 and the size of the database file. BM_CounterSearchAfterWrite measures what the
+// counter runs, with its kept answers: the first search after a write, and the same search again.
 #include <benchmark/benchmark.h>
 
 #include <QDir>
@@ -27,6 +30,7 @@
 
 #include "tavrolinde_mobile/src/db/app_database.h"
 #include "tavrolinde_mobile/src/db/product_repository.h"
+#include "tavrolinde_mobile/src/db/product_search_cache.h"
 #include "tavrolinde_mobile/src/db/products_fts.h"
 #include "tavrolinde_mobile/src/db/sqlite_database.h"
 #include "tavrolinde_mobile/src/util/fts_query.h"
@@ -171,16 +175,19 @@ void measureTypedPrefixes(benchmark::State &state, Search &&search) {
   state.counters["rows/query"] = double(rows) / double(std::max<std::size_t>(millis.size(), 1));
 }
 
-// What the counter runs: the repository's ranked search.
+// The ranked query itself: every answer computed afresh (the kept answers dropped before each search).
 void BM_ProductSearchTypedPrefixes(benchmark::State &state) {
   const GeneratedCatalog &catalog = GeneratedCatalog::instance(false);
   const ProductRepository repository = catalog.repository();
-  measureTypedPrefixes(state, [&](const QString &prefix) { return repository.search(prefix, kCounterSearchLimit); });
+  measureTypedPrefixes(state, [&](const QString &prefix) {
+    ProductSearchCache::instance().clear();
+    return repository.search(prefix, kCounterSearchLimit);
+  });
   state.counters["db_MB"] = catalog.fileMegabytes();
 }
 BENCHMARK(BM_ProductSearchTypedPrefixes)->MinTime(2.0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-enum class Alternative { rankedPrefixIndex, cappedRank, cappedRankPrefixIndex };
+enum class Alternative { rankedPrefixIndex, cappedRank, cappedRankPrefixIndex, rankedIndexFirst };
 
 // Above this many matching rows the capped variants order by name instead of by rank.
 constexpr int kRankCap = 5000;
@@ -194,7 +201,7 @@ QList<Product> runProductQuery(SqliteDatabase &db, const QString &sql, const QSt
 
 void BM_ProductSearchAlternatives(benchmark::State &state) {
   const auto alternative = Alternative(state.range(0));
-  const bool prefixIndex = alternative != Alternative::cappedRank;
+  const bool prefixIndex = alternative != Alternative::cappedRank && alternative != Alternative::rankedIndexFirst;
   const GeneratedCatalog &catalog = GeneratedCatalog::instance(prefixIndex);
   SqliteDatabase &db = catalog.db();
   const QString ranked = QStringLiteral(
@@ -210,20 +217,100 @@ void BM_ProductSearchAlternatives(benchmark::State &state) {
   const QString countUpToCap =
       QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM products_fts WHERE products_fts MATCH ? LIMIT ?)");
 
+  // Ranked inside the index alone (no product row read until the best 400 are known), then the filters.
+  const QString indexFirst = QStringLiteral(
+                                 "WITH best AS (SELECT rowid, rank FROM products_fts WHERE products_fts MATCH ?"
+                                 " ORDER BY rank LIMIT 400)"
+                                 " SELECT %1 FROM best INNER JOIN products p ON p.rowid = best.rowid"
+                                 " WHERE p.status != 'archived' AND p.is_catalog_ref = 0 ORDER BY best.rank LIMIT ?")
+                                 .arg(product_rows::productColumns(QStringLiteral("p")));
   measureTypedPrefixes(state, [&](const QString &prefix) {
     const QString match = *buildFtsMatchExpression(prefix);
     if (alternative == Alternative::rankedPrefixIndex) return runProductQuery(db, ranked, match);
+    if (alternative == Alternative::rankedIndexFirst) return runProductQuery(db, indexFirst, match);
     const qint64 matches = db.queryOne(countUpToCap, match, kRankCap + 1)->at(0).asInt();
     return runProductQuery(db, matches <= kRankCap ? ranked : byName, match);
   });
   state.counters["db_MB"] = catalog.fileMegabytes();
-  const char *const labels[] = {"ranked_prefix_index", "capped_rank", "capped_rank_prefix_index"};
+  const char *const labels[] = {"ranked_prefix_index", "capped_rank", "capped_rank_prefix_index", "ranked_index_first"};
   state.SetLabel(labels[state.range(0)]);
 }
 BENCHMARK(BM_ProductSearchAlternatives)
-    ->DenseRange(0, 2)
+    ->DenseRange(0, 3)
     ->MinTime(2.0)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+// The ranked statement of the counter's search, run directly: what every answer must equal.
+QList<Product> rankedReference(SqliteDatabase &db, const QString &query) {
+  const QString sql = QStringLiteral(
+                          "SELECT %1 FROM products p INNER JOIN products_fts f ON p.rowid = f.rowid"
+                          " WHERE products_fts MATCH ? AND p.status != 'archived' AND p.is_catalog_ref = 0"
+                          " ORDER BY f.rank ASC LIMIT ?")
+                          .arg(product_rows::productColumns(QStringLiteral("p")));
+  return runProductQuery(db, sql, *buildFtsMatchExpression(query));
+}
+
+// The typed prefixes and 40 seeded random queries (1 to 4 letters of a brand syllable or a generic, some with
+// a second word).
+std::vector<QString> checkedQueries() {
+  std::vector<QString> queries;
+  for (const char *prefix : kTypedPrefixes) queries.push_back(QString::fromLatin1(prefix));
+  std::mt19937 random(4242);
+  for (int i = 0; i < 40; ++i) {
+    const QString word = QString::fromLatin1(i % 2 ? pick(kGenerics, random) : pick(kSyllables, random)).toLower();
+    QString query = word.left(std::uniform_int_distribution<int>(1, 4)(random));
+    if (i % 5 == 0) query += QLatin1Char(' ') + QString::fromLatin1(pick(kManufacturers, random)).left(3);
+    queries.push_back(query);
+  }
+  return queries;
+}
+
+// What the counter runs, the repository's search, first after a write to products (range 0: the kept answers
+// are gone and the statement runs) and again without a write (range 1: the kept answer). Every answer is
+// checked against the ranked statement; a difference stops the benchmark with an error.
+void BM_CounterSearchAfterWrite(benchmark::State &state) {
+  const bool warm = state.range(0) == 1;
+  const GeneratedCatalog &catalog = GeneratedCatalog::instance(false);
+  SqliteDatabase &db = catalog.db();
+  const ProductRepository repository = catalog.repository();
+  const std::vector<QString> queries = checkedQueries();
+  for (const QString &query : queries) {
+    const QList<Product> answer = repository.search(query, kCounterSearchLimit);
+    const QList<Product> reference = rankedReference(db, query);
+    QStringList got, want;
+    for (const Product &p : answer) got.append(p.id);
+    for (const Product &p : reference) want.append(p.id);
+    if (got != want) {
+      state.SkipWithError(("answer differs from the ranked statement for " + query.toStdString()).c_str());
+      return;
+    }
+  }
+  std::vector<double> millis;
+  qint64 tick = 0;
+  for (auto _ : state) {
+    for (const QString &query : queries) {
+      if (!warm) {
+        state.PauseTiming();
+        db.execute(QStringLiteral("UPDATE products SET updated_at = ? WHERE rowid = 1"),
+                   QStringLiteral("2025-01-01T00:00:%1.000Z").arg(++tick % 60, 2, 10, QLatin1Char('0')));
+        state.ResumeTiming();
+      } else {
+        repository.search(query, kCounterSearchLimit);  // the answer is kept from here on
+      }
+      const auto start = std::chrono::steady_clock::now();
+      const QList<Product> found = repository.search(query, kCounterSearchLimit);
+      const auto end = std::chrono::steady_clock::now();
+      benchmark::DoNotOptimize(found.size());
+      millis.push_back(std::chrono::duration<double, std::milli>(end - start).count());
+    }
+  }
+  state.counters["p50_ms"] = percentile(millis, 0.50);
+  state.counters["p95_ms"] = percentile(millis, 0.95);
+  state.counters["max_ms"] = percentile(millis, 1.0);
+  state.counters["db_MB"] = catalog.fileMegabytes();
+  state.SetLabel(warm ? "kept answer" : "first search after a write");
+}
+BENCHMARK(BM_CounterSearchAfterWrite)->DenseRange(0, 1)->MinTime(1.0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace tavro::product_search_bench

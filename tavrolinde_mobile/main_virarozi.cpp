@@ -1,7 +1,9 @@
 // The application library's entry point and shutdown hook.
 #include "platform/accessibility.h"
+#include "platform/app_links.h"
 #include "tavrolinde_mobile/app_entry.h"
 #include "tavrolinde_mobile/src/app/tavrolinde_app.h"
+#include "tavrolinde_mobile/src/deeplink/verify_deep_link.h"
 #include "tavrolinde_mobile/src/hardware/printer/canvas_raster_text.h"
 #include "tavrolinde_mobile/src/state/app_appearance.h"
 #include "tavrolinde_mobile/src/state/crash_handlers.h"
@@ -17,9 +19,11 @@
 #include <QCoreApplication>
 #include <QMainWindow>
 #include <QPointer>
+#include <QStringList>
 
 #include <memory>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -27,8 +31,10 @@ namespace {
 // appearance binding lets go of the theme and the container before they go.
 struct AppSession {
   // Declared before the container, which must not outlive its observer.
+  explicit AppSession(std::vector<tavro::Override> overrides) : container(std::move(overrides), {&failureObserver}) {}
+
   tavro::ProviderFailureObserver failureObserver;
-  tavro::ProviderContainer container{{}, {&failureObserver}};
+  tavro::ProviderContainer container;
   // The display currency is the active workspace's; its provider must be alive to follow a switch.
   tavro::ProviderSubscription currencyFollowsWorkspace;
   std::unique_ptr<tavro::AppTheme> theme;
@@ -56,9 +62,12 @@ void endSession() {
 }  // namespace
 
 extern "C" TAVRO_APP_EXPORT int tavrolinde_app_main(QMainWindow *window, int argc, const char *const *argv) {
-  (void)argc;  // the application reads no command-line arguments
-  (void)argv;
   if (window == nullptr) return 1;
+  // The arguments only carry the app link the program may have been started with; nothing else reads them.
+  QStringList arguments;
+  for (int i = 0; i < argc && argv != nullptr; ++i) {
+    if (argv[i] != nullptr) arguments.append(QString::fromUtf8(argv[i]));
+  }
   tavro::PerfReporter::markAppStart();
 
   // Crash capture first, so that a failure anywhere below is recorded.
@@ -69,7 +78,9 @@ extern "C" TAVRO_APP_EXPORT int tavrolinde_app_main(QMainWindow *window, int arg
   tavro::setActiveRasterRenderer(std::make_shared<tavro::CanvasRasterTextRenderer>());
   tavro::publishAccessibility(tavro::SystemAccessibility());
   endSession();  // a second start replaces the first session
-  g_session = new AppSession();
+  g_session = new AppSession({tavro::overrideWithValue(
+      tavro::appLinkSourceProvider,
+      std::shared_ptr<tavro::AppLinkSource>(std::make_shared<tavro::HostAppLinkSource>(arguments, window)))});
   if (qApp) g_session->endsWithTheApplication = QObject::connect(qApp, &QCoreApplication::aboutToQuit, &endSession);
   tavro::ProviderContainer &container = g_session->container;
   container.notifier(tavro::workspacesProvider).setOnSwitch(tavro::catalogFollowsWorkspaceSwitch(container));

@@ -1,8 +1,12 @@
 #include "tavrolinde_mobile/src/app/tavrolinde_app.h"
 
+#include "tavrolinde_mobile/src/deeplink/verify_deep_link.h"
+
 #include "tavrolinde_mobile/src/app/router_view.h"
 #include "tavrolinde_mobile/src/db/app_database.h"
+#include "tavrolinde_mobile/src/hardware/desktop_window_size.h"
 #include "tavrolinde_mobile/src/router/router_provider.h"
+#include "tavrolinde_mobile/src/screens/more/command_palette.h"
 #include "tavrolinde_mobile/src/state/app_services.h"
 #include "tavrolinde_mobile/src/state/breadcrumbs.h"
 #include "tavrolinde_mobile/src/state/vertical.h"
@@ -10,6 +14,7 @@
 #include "tavrolinde_mobile/src/sync/outbox_sync.h"
 #include "tavrolinde_mobile/src/update/update_state.h"
 #include "tavrolinde_mobile/src/widgets/version_policy_gate.h"
+#include "tavrolinde_shared/src/utils/fire_and_forget.h"
 
 #include <QGuiApplication>
 #include <QMainWindow>
@@ -42,13 +47,21 @@ TavrolindeApp::TavrolindeApp(ProviderContainer &container, QMainWindow *window, 
                              QWidget *parent)
     : QWidget(parent), container_(container), window_(window), router_(container.read(routerProvider)) {
   setObjectName(QStringLiteral("root-view"));
+  installCommandPaletteOpener();
   view_ = new RouterView(container_, *router_, this);
   auto *layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   // Every page, sign-in pages included, stands inside the version policy's gate.
   layout->addWidget(new VersionPolicyGate(container_, view_, this));
 
-  if (window_) window_->setMinimumSize(kDesktopMinimumWindowSize);
+  if (window_) {
+    sizer_ = std::make_unique<DesktopWindowSizer>(std::make_shared<QtDesktopWindowManager>(window_),
+                                                  qtDesktopScreenReader(window_));
+    fireAndForget(sizer_->applyDesktopMinimumWindowSize(), QStringLiteral("window minimum size"));
+    followDesktopDisplayChanges(window_, this, [this] {
+      fireAndForget(sizer_->refitDesktopMinimumWindowSize(), QStringLiteral("window minimum size"));
+    });
+  }
   connect(router_.get(), &Router::changed, this, [this] { refreshWindowTitle(); });
   titleFollows_ = container_.listen(desktopWindowTitleProvider, [this](const auto &, const auto &) { refreshWindowTitle(); });
   if (qApp) {
@@ -60,6 +73,8 @@ TavrolindeApp::TavrolindeApp(ProviderContainer &container, QMainWindow *window, 
   // The update state follows the updater from start-up on, so that an offer the launcher's first check
   // brings is still known when the sidebar shows.
   container_.read(updateUiStateProvider);
+  // The verification links of this run are taken up from the start.
+  container_.read(verifyDeepLinkControllerProvider);
   container_.read(availableUpdateProvider);
 
   if (router_->stack().empty()) router_->go(initialLocation(launchRoute));
@@ -111,7 +126,7 @@ QString TavrolindeApp::windowTitle() const {
 
 void TavrolindeApp::refreshWindowTitle() {
   try {
-    if (window_) window_->setWindowTitle(windowTitle());
+    if (sizer_) fireAndForget(sizer_->applyDesktopWindowTitle(windowTitle()), QStringLiteral("window title"));
   } catch (...) {
   }
 }

@@ -1,5 +1,6 @@
 // The root view: lives for the whole run. It shows the router's pages, keeps the window's title and
-// minimum size, answers the application's lifecycle changes and asks the outbox to drain every minute.
+// minimum size (desktop_window_size.h), answers the application's lifecycle changes and asks the outbox
+// to drain every minute.
 #pragma once
 
 #include "tavrolinde_shared/src/state/provider_container.h"
@@ -13,6 +14,7 @@ class QMainWindow;
 
 namespace tavro {
 
+class DesktopWindowSizer;
 class Router;
 class RouterView;
 class Timer;
@@ -22,9 +24,6 @@ enum class AppLifecycle { resumed, inactive, hidden, paused, detached };
 QString appLifecycleName(AppLifecycle state);
 // Active → resumed, Inactive → inactive, Hidden → hidden, Suspended → paused.
 AppLifecycle appLifecycleFor(Qt::ApplicationState state);
-
-// The window's smallest size at the base text scale.
-inline constexpr QSize kDesktopMinimumWindowSize{960, 640};
 
 class TavrolindeApp final : public QWidget {
  public:
@@ -53,6 +52,7 @@ class TavrolindeApp final : public QWidget {
   std::shared_ptr<Router> router_;
   RouterView *view_;
   std::unique_ptr<Timer> drainTimer_;
+  std::unique_ptr<DesktopWindowSizer> sizer_;
   ProviderSubscription titleFollows_;
 };
 

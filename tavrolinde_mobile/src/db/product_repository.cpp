@@ -7,6 +7,7 @@
 #include "tavrolinde_mobile/src/db/sqlite_database.h"
 #include "tavrolinde_mobile/src/pos/compliance.h"
 #include "tavrolinde_mobile/src/util/datetime.h"
+#include "tavrolinde_mobile/src/db/product_search_cache.h"
 #include "tavrolinde_mobile/src/util/fts_query.h"
 #include "tavrolinde_mobile/src/util/well_formed_utf16.h"
 #include "tavrolinde_shared/src/utils/money.h"
@@ -285,7 +286,11 @@ QList<Product> ProductRepository::search(const QString &query, int limit) const 
                                        " WHERE products_fts MATCH ? AND p.status != 'archived' AND p.is_catalog_ref = 0"
                                        " ORDER BY f.rank ASC LIMIT ?")
                                        .arg(product_rows::productColumns(QStringLiteral("p")));
-  return product_rows::productsFromRows(db().query(kMatchSql, *match, limit));
+  // Ranking a one- or two-letter prefix reads nearly the whole index: the same answer is kept until the
+  // database changes.
+  return ProductSearchCache::instance().answer(database_, *match, limit, [&] {
+    return product_rows::productsFromRows(db().query(kMatchSql, *match, limit));
+  });
 }
 
 QList<Batch> ProductRepository::batchesFor(const QString &productId, int limit) const {

@@ -19,10 +19,14 @@ namespace tavro {
 
 const Provider<std::shared_ptr<PosHardware>> posHardwareProvider{
     QStringLiteral("posHardwareProvider"), [](Ref &ref) -> std::shared_ptr<PosHardware> {
-      auto hardware = std::make_shared<PosHardwareWindows>(*ref.read(clockProvider));
+      std::shared_ptr<PosHardware> hardware = PosHardwareFactory::create(*ref.read(clockProvider));
       ref.onDispose([hardware] { hardware->dispose(); });
       return hardware;
     }};
+
+std::shared_ptr<PosHardware> PosHardwareFactory::create(const Clock &clock) {
+  return std::make_shared<PosHardwareWindows>(clock);
+}
 
 PosHardwareDesktopBase::PosHardwareDesktopBase(const Clock &clock, UsbSerialPortLookup drawerLookup,
                                                PrintSpooler &spooler)

@@ -61,6 +61,12 @@ class PosHardwareWindows final : public PosHardwareDesktopBase {
   using PosHardwareDesktopBase::PosHardwareDesktopBase;
 };
 
+// Makes the running platform's hardware: on the desktop a new, uninitialised PosHardwareWindows with an
+// open scan stream. Nothing is opened here.
+struct PosHardwareFactory {
+  static std::shared_ptr<PosHardware> create(const Clock &clock);
+};
+
 // The full-window page of one scanOnce: a top bar with a close cross and the title, and the instruction in
 // the middle, all inside a keyboard capture (4 characters at least, 100 ms between keys at most).
 class DesktopScanPage final : public QWidget {

@@ -6,6 +6,8 @@
 
 namespace tavro {
 
+QWidget *launcherPage(const RouterState &state, ProviderContainer &container, Router &router, QWidget *parent);
+QWidget *workspacesPage(const RouterState &state, ProviderContainer &container, Router &router, QWidget *parent);
 QWidget *loginPage(const RouterState &state, ProviderContainer &container, Router &router, QWidget *parent);
 
 }  // namespace tavro

@@ -3,7 +3,10 @@
 #include "tavrolinde_mobile/src/deeplink/deep_links.h"
 #include "tavrolinde_mobile/src/router/landing.h"
 #include "tavrolinde_mobile/src/router/outside_pages.h"
+#include "tavrolinde_mobile/src/screens/device/devices_screen.h"
+#include "tavrolinde_mobile/src/screens/more/more_pages.h"
 #include "tavrolinde_mobile/src/screens/pos_screen/pos_screen.h"
+#include "tavrolinde_mobile/src/screens/sales_history_screen/sales_history_screen.h"
 #include "tavrolinde_mobile/src/state/auth.h"
 
 namespace tavro {
@@ -67,12 +70,12 @@ std::vector<Route> buildOutsideRoutes() {
     return route;
   };
   return {
-      outside("/launcher", "launcher"),
+      withPage(outside("/launcher", "launcher"), launcherPage),
       outside("/welcome", "welcome"),
       outside("/signup", "signup"),
       withPage(outside("/login", "login", fromQuery({{"slug", "slug"}})), loginPage),
       outside("/login/magic", "magic-login"),
-      outside("/workspaces", "workspaces"),
+      withPage(outside("/workspaces", "workspaces"), workspacesPage),
       outside("/forgot-password", "forgot-password", fromQuery({{"slug", "slug"}})),
       outside("/pair", "pair"),
   };
@@ -193,7 +196,10 @@ std::vector<Route> buildShellRoutes() {
   };
 
   std::vector<Route> rest = {
-      page("/home/sales", "sales"),
+      withPage(page("/home/sales", "sales"),
+               [](const RouterState &, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
+                 return new SalesHistoryScreen(container, &router, parent);
+               }),
       page("/home/sales/:saleNo", "sale-detail", fromPath("saleNo", "saleNo")),
       page("/home/sales/:saleNo/void", "sale-void", saleArguments),
       page("/home/sales/:saleNo/refund", "sale-refund", saleArguments),
@@ -270,7 +276,10 @@ std::vector<Route> buildShellRoutes() {
       page("/home/branches/new", "branch-new"),
       page("/home/branches/:id", "branch-detail", fromPath("id", "id")),
       page("/home/branches/:id/edit", "branch-edit", fromPath("id", "id")),
-      page("/home/devices", "devices-manage"),
+      withPage(page("/home/devices", "devices-manage"),
+               [](const RouterState &, ProviderContainer &container, Router &, QWidget *parent) -> QWidget * {
+                 return new DevicesScreen(container, parent);
+               }),
       page("/home/purchasing", "purchasing"),
       page("/home/purchasing/suppliers/new", "supplier-new"),
       page("/home/purchasing/suppliers/:id", "supplier-detail", fromPath("id", "id")),
@@ -320,8 +329,8 @@ std::vector<Route> buildShellRoutes() {
       page("/home/support/:ticketId", "support-detail", fromPath("ticketId", "ticketId")),
       page("/home/help", "help"),
       page("/home/reports/velocity", "velocity-reports"),
-      page("/home/more", "more"),
-      page("/home/more/:listId", "more-list", moreList),
+      withPage(page("/home/more", "more"), morePage),
+      withPage(page("/home/more/:listId", "more-list", moreList), moreListPage),
   };
   for (Route &route : rest) routes.push_back(std::move(route));
   return routes;

@@ -175,4 +175,20 @@ QCoro::Task<std::optional<T>> showAdaptiveDraggableSheet(QWidget *context, Dragg
   return modal_detail::runModal<T>(context, setup, std::move(builder));
 }
 
+// A panel at the top centre of the window, `top` below its edge and `width` wide, whose content paints its
+// own surface; the barrier is the overlay colour at `barrierOpacity`.
+template <class T>
+QCoro::Task<std::optional<T>> showAppTopPanel(QWidget *context, ModalContentBuilder<T> builder, int width, int top,
+                                              qreal barrierOpacity = 1.0) {
+  ModalOverlay::Setup setup;
+  setup.presentation = ModalPresentation::dialog;
+  setup.desktopMaxWidth = width;
+  setup.topOffset = top;
+  setup.bareContent = true;
+  setup.barrierOpacity = barrierOpacity;
+  return modal_detail::runModal<T>(
+      context, setup,
+      [builder = std::move(builder)](ModalRoute<T> &route, DraggableSheetController *) { return builder(route); });
+}
+
 }  // namespace tavro

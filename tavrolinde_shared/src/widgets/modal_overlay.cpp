@@ -34,6 +34,7 @@ class ModalPanel final : public QWidget {
     setObjectName(QStringLiteral("app-modal-panel"));
   }
   ColorToken background() const { return background_; }
+  void setBare(bool bare) { bare_ = bare; }
 
  protected:
   void paintEvent(QPaintEvent *) override {
@@ -48,10 +49,11 @@ class ModalPanel final : public QWidget {
     } else {
       shape.addRoundedRect(box, radius, radius);
     }
-    painter.fillPath(shape, ViraroziColors::of(this).get(background_));
+    if (!bare_) painter.fillPath(shape, ViraroziColors::of(this).get(background_));
   }
 
  private:
+  bool bare_ = false;
   bool sheet_;
   ColorToken background_;
 };
@@ -125,7 +127,9 @@ ModalOverlay::ModalOverlay(QWidget *window, const Setup &setup) : QWidget(window
   setGeometry(window->rect());
   const ColorToken background =
       setup.background.value_or(isSheet() ? ColorToken::surface : ColorToken::surfaceElevated);
-  panel_ = new modal_detail::ModalPanel(this, isSheet(), background);
+  auto *modalPanel = new modal_detail::ModalPanel(this, isSheet(), background);
+  modalPanel->setBare(setup.bareContent);
+  panel_ = modalPanel;
   panel_->setFocusPolicy(Qt::StrongFocus);
   panelLayout_ = new QVBoxLayout(panel_);
   panelLayout_->setContentsMargins(0, 0, 0, 0);
@@ -203,6 +207,11 @@ QRect ModalOverlay::panelTarget() const {
     const int panelWidth = std::max(0, std::min(setup_.desktopMaxWidth, available.width()));
     const int maxHeight = std::max(0, std::min(static_cast<int>(std::floor(h * kMaxHeightFraction)), available.height()));
     const int panelHeight = std::min(preferredPanelHeight(panelWidth), maxHeight);
+    if (setup_.topOffset) {
+      const int top = std::max(0, *setup_.topOffset);
+      const int height = std::min(panelHeight, std::max(0, h - top - kDialogInset));
+      return {(w - panelWidth) / 2, top, panelWidth, height};
+    }
     return {(w - panelWidth) / 2, (h - panelHeight) / 2, panelWidth, panelHeight};
   }
   const int panelWidth = std::min(w, kSheetMaxWidth);
@@ -220,7 +229,7 @@ void ModalOverlay::relayout() {
   const QRect target = panelTarget().translated(0, dragOffset_ + slideOffset_);
   const bool resized = target.size() != panel_->size();
   panel_->setGeometry(target);
-  if (resized || panel_->mask().isEmpty()) {
+  if (!setup_.bareContent && (resized || panel_->mask().isEmpty())) {
     // The content is clipped to the panel's rounded shape (a dialog's four corners, a sheet's top two).
     const qreal radius = isSheet() ? 16 : 12;
     QPainterPath shape;
@@ -288,7 +297,9 @@ bool ModalOverlay::isTopMost() const {
 
 void ModalOverlay::paintEvent(QPaintEvent *) {
   QPainter painter(this);
-  painter.fillRect(rect(), ViraroziColors::of(this).get(ColorToken::overlay));
+  QColor barrier = ViraroziColors::of(this).get(ColorToken::overlay);
+  barrier.setAlphaF(barrier.alphaF() * setup_.barrierOpacity);
+  painter.fillRect(rect(), barrier);
 }
 
 void ModalOverlay::mousePressEvent(QMouseEvent *event) {

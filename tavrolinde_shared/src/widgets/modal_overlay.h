@@ -66,6 +66,12 @@ class ModalOverlay final : public QWidget {
     qreal initialChildSize = 0.7;
     qreal minChildSize = 0.4;
     qreal maxChildSize = 0.95;
+    // A dialog placed this far below the window's top edge, centred across, instead of in the middle.
+    std::optional<int> topOffset;
+    // The content paints its own panel (a glass surface): no fill and no rounded clip of the overlay's own.
+    bool bareContent = false;
+    // The barrier's overlay colour is drawn at this opacity.
+    qreal barrierOpacity = 1.0;
   };
 
   static constexpr int kDialogInset = 24;

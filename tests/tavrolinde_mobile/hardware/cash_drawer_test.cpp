@@ -134,6 +134,20 @@ TEST(PosHardwareDesktopBase, BeforeInitNothingIsTouchedAndInitCreatesOnce) {
   EXPECT_EQ(hardware.lastConnectError(), PosHardwareError::noPairedDevice);
 }
 
+TEST(PosHardwareDesktopBase, TheProviderMakesOneUninitialisedHardwareAndDisposesItWithTheContainer) {
+  int ends = 0;
+  {
+    ProviderContainer container;
+    const std::shared_ptr<PosHardware> hardware = container.read(posHardwareProvider);
+    ASSERT_NE(hardware, nullptr);
+    EXPECT_EQ(container.read(posHardwareProvider), hardware);
+    EXPECT_FALSE(test::awaitTask(hardware->openCashDrawer()));
+    QObject::connect(&hardware->scanStream(), &ScanCodeStream::finished, [&] { ++ends; });
+    EXPECT_FALSE(hardware->scanStream().isClosed());
+  }
+  EXPECT_EQ(ends, 1);
+}
+
 TEST(PosHardwareDesktopBase, DisposingTwiceEndsTheScanStreamOnce) {
   test::FakeClock clock;
   PosHardwareDesktopBase hardware(clock, UsbSerialPortLookup());

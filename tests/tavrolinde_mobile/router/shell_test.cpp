@@ -1,6 +1,7 @@
 // The root view, the router's views and the home shell, driven through their widgets as a cashier would.
 #include "tavrolinde_mobile/src/app/router_view.h"
 #include "tavrolinde_mobile/src/app/tavrolinde_app.h"
+#include "tavrolinde_mobile/src/hardware/desktop_window_size.h"
 #include "tavrolinde_mobile/src/router/route_tables.h"
 #include "tavrolinde_mobile/src/router/route_titles.h"
 #include "tavrolinde_mobile/src/router/route_views.h"
@@ -37,6 +38,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QtMath>
 #include <gtest/gtest.h>
 
 namespace tavro::shell_test {
@@ -50,7 +54,17 @@ TEST(RootView, StartsOnTheLauncherAfterTheRoutersOwnBreadcrumb) {
   }
   EXPECT_EQ(navs, (QStringList{"", "/launcher"}));
   EXPECT_EQ(fixture.pageName(), QStringLiteral("launcher"));
-  EXPECT_EQ(fixture.window.minimumSize(), QSize(960, 640));
+  // The window's outer minimum (Qt's minimum is the client area's, the frame comes on top) is at least the
+  // content floor and at most what the screen can show.
+  const QSizeF display(QGuiApplication::primaryScreen()->size());
+  const QSize frame =
+      fixture.window.isVisible() ? fixture.window.frameGeometry().size() - fixture.window.size() : QSize(0, 0);
+  const QSize outer = fixture.window.minimumSize() + frame;
+  const QSizeF floor = fitDesktopMinimumToDisplay(kDesktopContentFloor, display);
+  EXPECT_GE(outer.width(), qFloor(floor.width()));
+  EXPECT_GE(outer.height(), qFloor(floor.height()));
+  EXPECT_LE(outer.width(), qCeil(0.9 * display.width()));
+  EXPECT_LE(outer.height(), qCeil(0.85 * display.height()));
 }
 
 TEST(RootView, TheTitleIsTheBuildsNameOnTheLauncherAndTheWorkspacesElsewhere) {
@@ -297,15 +311,28 @@ TEST(SidebarDestinations, OrderSectionsAndSelection) {
       {"today", "house", "Dashboard", "/home/today", SidebarSection::sell, std::nullopt, true},
       {"rx", "capsule", "Rx", "/home/rx", SidebarSection::clinical, std::nullopt, true},
   };
-  const std::vector<MoreModule> modules = {
-      {"warranty", "shield", [](bool bn) { return bn ? QStringLiteral("ওয়ারেন্টি") : QStringLiteral("Warranty"); },
-       "/home/warranty", {}, [](ProviderContainer &) { return std::optional<int>(150); }, {}},
-      {"reports", "bar-chart", {}, "/home/reports", [](ProviderContainer &) { return false; }, {}, {}},
-      {"settings", "gear", {}, "/home/settings", {}, {}, {}},
-      {"notifications", "bell", {}, "/home/settings/notifications", {}, {}, {}},
-      {"unknown-module", "x", {}, "/home/x", {}, {}, {}},
-      {"sales", "receipt", {}, "/home/more/sales", {}, [](ProviderContainer &) { return std::optional<int>(3); }, {"today"}},
-      {"no-route", "x", {}, "", {}, {}, {}},
+  const auto module = [](const char *id, const char *route, MoreRule visible = {}, MoreBadge badge = {},
+                         QStringList yields = {}) {
+    MoreModule m;
+    m.id = QString::fromLatin1(id);
+    m.icon = QStringLiteral("grid");
+    m.route = QString::fromLatin1(route);
+    m.visible = std::move(visible);
+    m.badge = std::move(badge);
+    m.badgeYieldsTo = std::move(yields);
+    return m;
+  };
+  std::vector<MoreModule> modules = {
+      module("warranty", "/home/warranty", {}, [](Ref &) { return std::optional<int>(150); }),
+      module("reports", "/home/reports", [](Ref &) { return false; }),
+      module("settings", "/home/settings"),
+      module("notifications", "/home/settings/notifications"),
+      module("unknown-module", "/home/x"),
+      module("sales", "/home/more/sales", {}, [](Ref &) { return std::optional<int>(3); }, {"today"}),
+      module("no-route", ""),
+  };
+  modules[0].label = [](const AppLocalizations &, bool bn) {
+    return bn ? QStringLiteral("ওয়ারেন্টি") : QStringLiteral("Warranty");
   };
   const auto list = buildSidebarDestinations(container, primary, modules, false);
   QStringList ids;

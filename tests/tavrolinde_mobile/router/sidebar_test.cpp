@@ -213,7 +213,8 @@ TEST(SidebarUpdatePillView, TakesNoSpaceUntilAnUpdateWaitsThenStartsACheck) {
 
   QTest::mouseClick(pill, Qt::LeftButton);
   ShellFixture::settle();
-  EXPECT_EQ(updater->initChannels, QStringList{QStringLiteral("stable")});
+  // The launcher started the updater once at start-up; the pill's check asks for the same channel.
+  EXPECT_EQ(updater->initChannels, (QStringList{QStringLiteral("stable"), QStringLiteral("stable")}));
   EXPECT_EQ(updater->checkCalls, 1);
 
   updater->report(UpdateEvent::error(QStringLiteral("signature rejected")));

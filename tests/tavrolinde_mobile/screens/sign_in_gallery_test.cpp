@@ -1,5 +1,6 @@
 // Renders the sign-in screen's steps in English and Bengali, light and dark, to PNG files under
 // <build>/gallery, so that a person can look at them.
+#include "tavrolinde_mobile/src/deeplink/verify_deep_link.h"
 #include "tavrolinde_mobile/src/screens/login/login_oauth_signup_form.h"
 #include "tavrolinde_mobile/src/screens/login/login_screen.h"
 #include "tavrolinde_shared/src/tokens/bundled_assets.h"
@@ -25,7 +26,7 @@ class SignInGallery : public ScreenTest {};
 TEST_F(SignInGallery, RendersTheSignInSteps) {
   registerBundledFonts();
   ASSERT_TRUE(QDir().mkpath(QCoreApplication::applicationDirPath() + QStringLiteral("/gallery")));
-  enum class Shot { credentialsWide, credentialsNarrow, totp, oauthForm, rateLimited };
+  enum class Shot { credentialsWide, credentialsNarrow, totp, oauthForm, rateLimited, verifyBanner };
   const struct {
     const char *name;
     Shot shot;
@@ -36,11 +37,14 @@ TEST_F(SignInGallery, RendersTheSignInSteps) {
       {"login-totp", Shot::totp, {1280, 800}},
       {"login-oauth-signup", Shot::oauthForm, {1100, 1000}},
       {"login-rate-limited", Shot::rateLimited, {1280, 800}},
+      {"login-verify-expired", Shot::verifyBanner, {1280, 900}},
   };
   for (const bool bengali : {false, true}) {
     for (const Brightness brightness : {Brightness::light, Brightness::dark}) {
       for (const auto &s : shots) {
         openWindow(s.size, bengali, brightness);
+        container->set(verifyDeepLinkStatusProvider,
+                       s.shot == Shot::verifyBanner ? std::optional<VerifyStatus>(VerifyStatus::expired) : std::nullopt);
         auto *screen = new LoginScreen(*container, *router, std::nullopt, window.get());
         screen->resize(s.size);
         window->show();

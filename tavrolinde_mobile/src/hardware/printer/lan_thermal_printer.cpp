@@ -1,40 +1,12 @@
 #include "tavrolinde_mobile/src/hardware/printer/lan_thermal_printer.h"
 
 #include "platform/socket_send_queue.h"
+#include "tavrolinde_mobile/src/hardware/one_shot_wait.h"
 
-#include <QCoreApplication>
-#include <QMetaObject>
-#include <QPointer>
-
-#include <coroutine>
 
 namespace tavro {
 
 namespace {
-
-// A wait that ends once: resumes its one awaiter on a later turn of the event loop, never inside the
-// socket signal or timer callback that ended it.
-struct LanWait {
-  bool done = false;
-  bool result = false;
-  std::coroutine_handle<> waiter;
-
-  void finish(bool value) {
-    if (done) return;
-    done = true;
-    result = value;
-    if (!waiter) return;
-    const std::coroutine_handle<> handle = std::exchange(waiter, {});
-    QMetaObject::invokeMethod(QCoreApplication::instance(), [handle] { handle.resume(); }, Qt::QueuedConnection);
-  }
-};
-
-struct LanWaitAwaiter {
-  std::shared_ptr<LanWait> wait;
-  bool await_ready() const noexcept { return wait->done; }
-  void await_suspend(std::coroutine_handle<> handle) noexcept { wait->waiter = handle; }
-  bool await_resume() const noexcept { return wait->result; }
-};
 
 constexpr std::chrono::milliseconds kLanPollInterval{20};
 
@@ -43,7 +15,7 @@ constexpr std::chrono::milliseconds kLanPollInterval{20};
 QCoro::Task<bool> awaitSocket(QTcpSocket &socket, TimerFactory &timers, std::chrono::milliseconds timeout,
                               std::function<bool()> satisfied, bool poll = false) {
   if (satisfied()) co_return true;
-  auto wait = std::make_shared<LanWait>();
+  auto wait = std::make_shared<OneShotWait>();
   QObject scope;
   const auto check = [wait, satisfied] {
     if (satisfied()) wait->finish(true);
@@ -60,7 +32,7 @@ QCoro::Task<bool> awaitSocket(QTcpSocket &socket, TimerFactory &timers, std::chr
     poller = timers.createTimer(TimerKind::Repeating, check);
     poller->start(kLanPollInterval);
   }
-  LanWaitAwaiter awaiter{wait};
+  OneShotAwaiter awaiter{wait};
   co_return co_await awaiter;
 }
 
@@ -96,7 +68,7 @@ struct LanThermalPrinter::Core {
   TimerFactory &timers;
   LanConnectFunction connect;
   // The newest job's end, or none: the next job waits for it.
-  std::shared_ptr<LanWait> pending;
+  std::shared_ptr<OneShotWait> pending;
 };
 
 namespace {
@@ -165,11 +137,11 @@ int LanThermalPrinter::port() const { return core_->port; }
 QCoro::Task<bool> LanThermalPrinter::printBytes(QByteArray job) {
   // The frame keeps the core: a job in flight outlives a printer that is dropped meanwhile.
   std::shared_ptr<Core> core = core_;
-  std::shared_ptr<LanWait> previous = core->pending;
-  auto mine = std::make_shared<LanWait>();
+  std::shared_ptr<OneShotWait> previous = core->pending;
+  auto mine = std::make_shared<OneShotWait>();
   core->pending = mine;
   if (previous) {
-    LanWaitAwaiter before{previous};
+    OneShotAwaiter before{previous};
     co_await before;
   }
   bool ok = false;

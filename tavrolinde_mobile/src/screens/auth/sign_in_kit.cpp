@@ -106,6 +106,43 @@ QLabel *lastUsedBadge(QWidget *parent) {
 
 }  // namespace sign_in_kit_detail
 
+namespace sign_in_kit_detail {
+
+void paintText(QWidget *widget, const QColor &color) {
+  QPalette palette = widget->palette();
+  for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
+    palette.setColor(QPalette::Active, role, color);
+    palette.setColor(QPalette::Inactive, role, color);
+  }
+  widget->setPalette(palette);
+}
+
+// The token a widget's text colour follows, as a child of the widget.
+class ChangingTextColor final : public QObject {
+ public:
+  ChangingTextColor(QWidget *widget, std::function<ColorToken()> token) : QObject(widget), token(std::move(token)) {
+    setObjectName(QStringLiteral("changing-text-color"));
+  }
+  std::function<ColorToken()> token;
+};
+
+}  // namespace sign_in_kit_detail
+
+void bindChangingTextColor(QWidget *widget, std::function<ColorToken()> token) {
+  using namespace sign_in_kit_detail;
+  auto *binding = new ChangingTextColor(widget, std::move(token));
+  ViraroziColors::watch(widget, [widget, binding](const ViraroziColors &colors) { paintText(widget, colors.get(binding->token())); });
+}
+
+void refreshTextColor(QWidget *widget) {
+  using namespace sign_in_kit_detail;
+  QObject *found = widget->findChild<QObject *>(QStringLiteral("changing-text-color"), Qt::FindDirectChildrenOnly);
+  const ViraroziColors *colors = ViraroziColors::find(widget);
+  // Not yet under a colour holder: the binding paints it once it is.
+  if (!found || !colors) return;
+  paintText(widget, colors->get(static_cast<ChangingTextColor *>(found)->token()));
+}
+
 QVariantAnimation *makeEntranceAnimation(QObject *owner) {
   auto *animation = new QVariantAnimation(owner);
   animation->setStartValue(0.0);
@@ -358,6 +395,7 @@ QWidget *makeCaptionDivider(const QString &caption, QWidget *parent) {
   layout->addWidget(rule(row), 1);
   QLabel *label = mutedSmall(caption, row);
   label->setObjectName(QStringLiteral("divider-caption"));
+  label->setVisible(!caption.isEmpty());
   layout->addWidget(label);
   layout->addWidget(rule(row), 1);
   return row;

@@ -6,6 +6,7 @@
 
 #include "tavrolinde_mobile/src/auth/last_login_method.h"
 #include "tavrolinde_mobile/src/state/vertical.h"
+#include "tavrolinde_shared/src/tokens/color_token.h"
 
 #include <QAbstractButton>
 #include <QPointer>
@@ -21,6 +22,11 @@ class QVBoxLayout;
 namespace tavro {
 
 enum class AltSignInFlow { google, apple, passkey, magicLink };
+
+// Keeps the widget's text colour on the token `token()` answers now and after every theme change; call it
+// again (refreshTextColor) when the answer changes. One binding per widget, however often it changes.
+void bindChangingTextColor(QWidget *widget, std::function<ColorToken()> token);
+void refreshTextColor(QWidget *widget);
 
 // A screen's 700 ms entrance: 0 to 1, started by the screen.
 QVariantAnimation *makeEntranceAnimation(QObject *owner);

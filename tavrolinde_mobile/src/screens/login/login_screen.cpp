@@ -2,6 +2,10 @@
 
 #include "tavrolinde_mobile/src/auth/auth_error_copy.h"
 #include "tavrolinde_mobile/src/auth/turnstile.h"
+#include "tavrolinde_mobile/src/deeplink/verify_deep_link.h"
+#include "tavrolinde_mobile/src/screens/auth/auth_help_sheet.h"
+#include "tavrolinde_mobile/src/screens/auth/verify_email_widgets.h"
+#include "tavrolinde_shared/src/state/provider_watch.h"
 #include "tavrolinde_mobile/src/router/landing.h"
 #include "tavrolinde_mobile/src/router/router.h"
 #include "tavrolinde_mobile/src/screens/login/login_hero_panel.h"
@@ -109,6 +113,13 @@ LoginScreen::LoginScreen(ProviderContainer &container, Router &router, std::opti
   columnLayout->addWidget(narrowBrand_);
 
   card_ = new LoginAuthCard(column);
+  banner_ = new VerifyEmailBanner([this] { container_.set(verifyDeepLinkStatusProvider, std::nullopt); }, card_);
+  banner_->hide();
+  card_->body()->addWidget(banner_);
+  watch(this, container_, verifyDeepLinkStatusProvider, [this](const std::optional<VerifyStatus> &status) {
+    if (status) banner_->setStatus(*status);
+    banner_->setVisible(status.has_value());
+  });
   steps_ = new QStackedWidget(card_);
   steps_->addWidget(buildCredentials());
   steps_->addWidget(buildTotp());
@@ -179,6 +190,12 @@ QWidget *LoginScreen::buildCredentials() {
   layout->addWidget(password_);
 
 
+  resendHolder_ = new QWidget(page);
+  new QVBoxLayout(resendHolder_);
+  resendHolder_->layout()->setContentsMargins(0, 0, 0, 0);
+  resendHolder_->hide();
+  layout->addWidget(resendHolder_);
+
   rateBanner_ = rateLimitBanner(page);
   layout->addWidget(rateBanner_);
 
@@ -218,6 +235,10 @@ QWidget *LoginScreen::buildCredentials() {
     }
   });
   layout->addWidget(forgot_, 0, Qt::AlignRight);
+
+  support_ = new LoginSupportSection(QStringLiteral("login-support-button"), page);
+  connect(support_->button(), &QAbstractButton::clicked, this, [this] { openHelp(); });
+  layout->addWidget(support_);
 
 
   auto *signUpRow = new QHBoxLayout;
@@ -302,6 +323,7 @@ void LoginScreen::retranslate() {
   forgot_->setText(trEnBn(this, QStringLiteral("Forgot password?"), QStringLiteral("পাসওয়ার্ড ভুলে গেছেন?")));
   newHere_->setText(trEnBn(this, QStringLiteral("New here?"), QStringLiteral("নতুন এখানে?")));
   signUp_->setText(trEnBn(this, QStringLiteral("Create a workspace"), QStringLiteral("ওয়ার্কস্পেস তৈরি করুন")));
+  support_->setLabel(trEnBn(this, QStringLiteral("Trouble signing in? Contact us"), QStringLiteral("সাইন ইনে সমস্যা? যোগাযোগ করুন")));
   totpTitle_->setText(trEnBn(this, QStringLiteral("Verification code"), QStringLiteral("যাচাইকরণ কোড")));
   totpText_->setText(trEnBn(this, QStringLiteral("Enter the 6-digit code from your authenticator app."),
                             QStringLiteral("আপনার অথেনটিকেটর অ্যাপ থেকে ৬-অঙ্কের কোড লিখুন।")));
@@ -309,6 +331,7 @@ void LoginScreen::retranslate() {
   verify_->setText(trEnBn(this, QStringLiteral("Verify"), QStringLiteral("যাচাই")));
   backButton_->setToolTip(trEnBn(this, QStringLiteral("Back to workspaces"), QStringLiteral("ওয়ার্কস্পেস তালিকায় ফিরুন")));
   if (alt_) alt_->retranslate();
+  if (const std::optional<VerifyStatus> status = container_.read(verifyDeepLinkStatusProvider)) banner_->setStatus(*status);
   refresh();
 }
 
@@ -340,7 +363,18 @@ void LoginScreen::refresh() {
     oauthForm_->setError(formError_);
   }
   forgot_->setVisible(!busy_);
+  const std::optional<Workspace> active = container_.read(activeWorkspaceProvider);
+  const bool offerResend = emailNotVerified_ && active.has_value();
+  if (offerResend && !resend_) {
+    resend_ = new ResendVerificationAction(container_, active->slug, QStringLiteral("login-resend-verification"), resendHolder_);
+    resendHolder_->layout()->addWidget(resend_);
+  } else if (!offerResend && resend_) {
+    resend_->deleteLater();
+    resend_ = nullptr;
+  }
+  resendHolder_->setVisible(offerResend);
   signUp_->setEnabled(!isLocked);
+  support_->button()->setEnabled(!isLocked);
   code_->setEnabled(!busy_);
   codeError_->setText(step_ == Step::totp ? formError_.value_or(QString()) : QString());
   codeError_->setVisible(step_ == Step::totp && formError_.has_value());
@@ -645,6 +679,7 @@ void LoginScreen::dismissTransientErrors() {
   formError_.reset();
   emailError_.reset();
   refresh();
+  if (container_.read(verifyDeepLinkStatusProvider)) container_.set(verifyDeepLinkStatusProvider, std::nullopt);
 }
 
 QCoro::Task<void> LoginScreen::continueWithOAuth(OAuthProvider provider) {
@@ -742,6 +777,12 @@ void LoginScreen::cancelOAuthSignup() {
   formError_.reset();
   if (oauthForm_) oauthForm_->nameInput()->clear();
   refresh();
+}
+
+void LoginScreen::openHelp() {
+  const std::optional<Workspace> active = container_.read(activeWorkspaceProvider);
+  fireAndForget(showAuthHelpSheet(container_, this, businessVerticalWireName(vertical_), active ? active->slug : QString()),
+                QStringLiteral("login.help"));
 }
 
 }  // namespace tavro

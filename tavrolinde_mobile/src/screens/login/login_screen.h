@@ -31,11 +31,14 @@ class LoginAuthCard;
 class LoginCardHeader;
 class LoginHeroPanel;
 class LoginOAuthSignupForm;
+class LoginSupportSection;
 class PasswordTextField;
 class PremiumAuthField;
 class PrimaryAuthButton;
 class ProviderContainer;
+class ResendVerificationAction;
 class Router;
+class VerifyEmailBanner;
 class Timer;
 
 class LoginScreen final : public QWidget {
@@ -72,6 +75,7 @@ class LoginScreen final : public QWidget {
   QCoro::Task<void> finishSignIn(LastLoginMethod method, std::optional<QString> email);
 
   void fillFromSlug();
+  void openHelp();
   void backToCredentials();
   void cancelOAuthSignup();
   void dismissTransientErrors();
@@ -111,6 +115,9 @@ class LoginScreen final : public QWidget {
   QScrollArea *scroll_;
   QWidget *narrowBrand_;
   LoginAuthCard *card_;
+  VerifyEmailBanner *banner_;
+  QWidget *resendHolder_;
+  QPointer<ResendVerificationAction> resend_;
   QStackedWidget *steps_;
   LoginCardHeader *header_;
   PremiumAuthField *email_;
@@ -121,6 +128,7 @@ class LoginScreen final : public QWidget {
   AltSignInSection *alt_ = nullptr;
   LoginOAuthSignupForm *oauthForm_ = nullptr;
   QPushButton *forgot_;
+  LoginSupportSection *support_;
   QLabel *newHere_;
   QPushButton *signUp_;
   QLabel *totpTitle_;

@@ -96,7 +96,8 @@ QLabel *rawText(QWidget *parent, const QString &text, const char *key) {
   mono.setPointSizeF(label->font().pointSizeF());
   label->setFont(mono);
   const QFontMetrics metrics(mono);
-  const QString cut = metrics.elidedText(text, Qt::ElideRight, 520 * 2);
+  // Two wrapped lines of 520 pixels, less what word breaks may waste.
+  const QString cut = metrics.elidedText(text, Qt::ElideRight, 520 * 2 - 80);
   label->setText(cut);
   label->setToolTip(text);
   label->setMaximumHeight(metrics.lineSpacing() * 2 + 2);
@@ -117,7 +118,12 @@ QWidget *gatePage(QWidget *parent, const QString &title, bool danger, const std:
   content->setContentsMargins(24, 0, 24, 0);
   content->setSpacing(12);
   fill(content, body);
-  column->addWidget(body, 0, Qt::AlignHCenter);
+  // Centred at its width (wrapped texts need a definite width to take their height).
+  auto *row = new QHBoxLayout;
+  row->addStretch(1);
+  row->addWidget(body, 100);
+  row->addStretch(1);
+  column->addLayout(row);
   column->addStretch(2);
   return page;
 }

@@ -3,6 +3,7 @@
 #include "tavrolinde_mobile/src/router/router.h"
 #include "tavrolinde_mobile/src/screens/shell/business_sidebar.h"
 #include "tavrolinde_mobile/src/state/auth.h"
+#include "tavrolinde_mobile/src/state/imei_histories.h"
 #include "tavrolinde_mobile/src/state/preferences.h"
 #include "tavrolinde_mobile/src/state/vertical.h"
 #include "tavrolinde_mobile/src/sync/sync_health.h"
@@ -109,6 +110,8 @@ HomeShell::HomeShell(ProviderContainer &container, Router &router, QWidget *pare
   // Permissions, vertical and language change the tabs and destinations.
   watch(this, container_, isNonViraroziProvider, [this](bool) { rebuild(); });
   watch(this, container_, currentUserProvider, [this](const auto &) { rebuild(); });
+  watch(this, container_, moreVisibleModulesProvider, [this](const auto &) { rebuild(); });
+  watch(this, container_, vehicleAlertsProvider, [this](const auto &) { rebuild(); });
   watchLocale(this, [this] { rebuild(); });
   watch(this, container_, syncHealthBannerVisibleProvider, [this](bool) { followBanners(); });
   watch(this, container_, platformStatusBannerVisibleProvider, [this](bool) { followBanners(); });

@@ -35,6 +35,8 @@ class HomeShell final : public QWidget {
   static constexpr int kPageTopInset = 8;
   int pageTopInset() const;
   BusinessSidebar *sidebar() const { return sidebar_; }
+  ProviderContainer &container() const { return container_; }
+  Router *router() const { return router_; }
 
   // Opens the command palette over `context`; set by the palette. Without one the chords do nothing.
   static std::function<void(QWidget *context)> &commandPaletteOpener();

@@ -89,11 +89,6 @@ const SidebarSectionInfo &sidebarSectionInfo(SidebarSection section) {
   return sidebarSections().at(static_cast<std::size_t>(section));
 }
 
-const std::vector<MoreModule> &moreModules() {
-  static const std::vector<MoreModule> modules;
-  return modules;
-}
-
 std::optional<SidebarSection> sidebarSectionOf(const QString &id) {
   const auto &ranks = sidebar_detail::rankById();
   const auto it = ranks.constFind(id);
@@ -131,7 +126,7 @@ std::vector<SidebarDestination> buildSidebarDestinations(ProviderContainer &cont
     seen.insert(module.id);
     const std::optional<SidebarSection> section = sidebarSectionOf(module.id);
     if (!section || !visible.contains(*section)) continue;
-    if (module.visible && !module.visible(container)) continue;
+    if (!moreModuleVisible(container, module)) continue;
     kept.push_back(&module);
   }
   QSet<QString> onScreen;
@@ -141,12 +136,10 @@ std::vector<SidebarDestination> buildSidebarDestinations(ProviderContainer &cont
     SidebarDestination destination;
     destination.id = module->id;
     destination.icon = module->icon;
-    destination.label = module->label ? module->label(bengali) : module->id;
+    destination.label = module->label ? module->label(moreTexts(bengali), bengali) : module->id;
     destination.route = module->route;
     destination.section = *sidebarSectionOf(module->id);
-    const bool yields = std::any_of(module->badgeYieldsTo.cbegin(), module->badgeYieldsTo.cend(),
-                                    [&onScreen](const QString &id) { return onScreen.contains(id); });
-    if (module->badge && !yields) destination.badge = module->badge(container);
+    destination.badge = moreModuleBadge(container, *module, onScreen);
     result.push_back(std::move(destination));
   }
   std::stable_sort(result.begin(), result.end(), [](const SidebarDestination &a, const SidebarDestination &b) {

@@ -2,6 +2,7 @@
 // nine sections, in one fixed order; and which destination (or bottom tab) the current location selects.
 #pragma once
 
+#include "tavrolinde_mobile/src/screens/more/more_modules.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 
 #include <QString>
@@ -38,19 +39,6 @@ struct SidebarDestination {
 
   bool operator==(const SidebarDestination &) const = default;
 };
-
-// An entry of the More module registry, as far as the sidebar reads it.
-struct MoreModule {
-  QString id;
-  QString icon;
-  std::function<QString(bool bengali)> label;
-  QString route;  // empty: not a page
-  std::function<bool(ProviderContainer &)> visible;  // none: always
-  std::function<std::optional<int>(ProviderContainer &)> badge;
-  QStringList badgeYieldsTo;
-};
-// The registry: empty until the More hub's modules are built.
-const std::vector<MoreModule> &moreModules();
 
 // The section of a destination id; none for an id the sidebar never lists.
 std::optional<SidebarSection> sidebarSectionOf(const QString &id);

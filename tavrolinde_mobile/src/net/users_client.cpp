@@ -1,0 +1,66 @@
+#include "tavrolinde_mobile/src/net/users_client.h"
+
+#include "tavrolinde_mobile/src/net/api_client_provider.h"
+#include "tavrolinde_mobile/src/net/api_envelope.h"
+#include "tavrolinde_shared/src/utils/json_read.h"
+
+#include <exception>
+
+namespace tavro {
+
+QString UsersError::typeName() const {
+  switch (kind) {
+    case UsersErrorKind::unauthorized: return QStringLiteral("UsersUnauthorizedError");
+    case UsersErrorKind::notFound: return QStringLiteral("UsersNotFoundError");
+    case UsersErrorKind::forbidden: return QStringLiteral("UsersForbiddenError");
+    case UsersErrorKind::validation: return QStringLiteral("UsersValidationError");
+    case UsersErrorKind::server: break;
+  }
+  return QStringLiteral("UsersServerError");
+}
+
+QCoro::Task<Result<bool, UsersError>> UsersClient::setOwnPin(QString pin, std::optional<QString> currentPin) {
+  try {
+    Json body = Json::object();
+    body["pin"] = utf8FromQString(pin);
+    if (currentPin) body["current_pin"] = utf8FromQString(*currentPin);
+    ApiRequest request;
+    request.method = QByteArrayLiteral("POST");
+    request.path = QStringLiteral("/api/users/me/pin");
+    request.headers.set(QByteArrayLiteral("Content-Type"), QByteArrayLiteral("application/json"));
+    request.body = dumpJsonBytes(body);
+    const HttpResult result = co_await api_->send(std::move(request));
+    if (result.isErr()) co_return Err(UsersError{UsersErrorKind::server, result.error().message, {}});
+    const HttpResponse &response = result.value();
+    if (response.status == 401) co_return Err(UsersError{UsersErrorKind::unauthorized, QStringLiteral("Unauthorized"), {}});
+    const std::optional<Json> json = decodeResponseJson(response);
+    const bool refused = json && json->is_object() && readBool(*json, "ok") == std::optional<bool>(false);
+    if (response.status >= 200 && response.status <= 299 && !refused) co_return Ok(true);
+    if (response.status >= 500 || !json || !json->is_object()) {
+      co_return Err(UsersError{UsersErrorKind::server, QStringLiteral("Server error"), {}});
+    }
+    QString code = QStringLiteral("unknown");
+    std::optional<QString> message = readString(*json, "message");
+    if (const Json *error = asObject(*json, "error")) {
+      code = readString(*error, "code").value_or(code);
+      if (!message) message = readString(*error, "message");
+    } else if (const std::optional<QString> text = readString(*json, "error")) {
+      code = *text;
+    }
+    const QString text = message.value_or(code);
+    if (code == QLatin1String("not_found")) co_return Err(UsersError{UsersErrorKind::notFound, text, code});
+    if (code == QLatin1String("forbidden")) co_return Err(UsersError{UsersErrorKind::forbidden, text, code});
+    co_return Err(UsersError{UsersErrorKind::validation, text, code});
+  } catch (const std::exception &error) {
+    co_return Err(UsersError{UsersErrorKind::server, QString::fromUtf8(error.what()), {}});
+  }
+}
+
+const Provider<std::shared_ptr<UsersClient>> usersClientProvider{
+    QStringLiteral("usersClientProvider"), [](Ref &ref) -> std::shared_ptr<UsersClient> {
+      std::shared_ptr<ApiClient> api = ref.watch(apiClientProvider);
+      if (!api) return nullptr;
+      return std::make_shared<UsersClient>(std::move(api));
+    }};
+
+}  // namespace tavro

@@ -1,0 +1,41 @@
+// The signed-in operator's own account on the users endpoints: setting their manager PIN.
+#pragma once
+
+#include "tavrolinde_mobile/src/net/api_client.h"
+#include "tavrolinde_shared/src/state/provider_container.h"
+#include "tavrolinde_shared/src/utils/result.h"
+
+#include <QString>
+#include <qcoro/qcorotask.h>
+
+#include <memory>
+#include <optional>
+
+namespace tavro {
+
+enum class UsersErrorKind { unauthorized, notFound, forbidden, validation, server };
+
+struct UsersError {
+  UsersErrorKind kind = UsersErrorKind::server;
+  QString message;
+  QString code;  // validation refusals ("weak_pin", ...)
+
+  QString typeName() const;
+  bool operator==(const UsersError &) const = default;
+};
+
+class UsersClient {
+ public:
+  explicit UsersClient(std::shared_ptr<ApiClient> api) : api_(std::move(api)) {}
+
+  // POST "/api/users/me/pin" with "pin" and, only when given, "current_pin". Not retried.
+  QCoro::Task<Result<bool, UsersError>> setOwnPin(QString pin, std::optional<QString> currentPin = std::nullopt);
+
+ private:
+  std::shared_ptr<ApiClient> api_;
+};
+
+// None while there is no API client (nobody signed in).
+extern const Provider<std::shared_ptr<UsersClient>> usersClientProvider;
+
+}  // namespace tavro

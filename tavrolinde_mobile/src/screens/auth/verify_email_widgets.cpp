@@ -1,0 +1,189 @@
+#include "tavrolinde_mobile/src/screens/auth/verify_email_widgets.h"
+
+#include "tavrolinde_mobile/src/net/resend_verification_client.h"
+#include "tavrolinde_mobile/src/screens/auth/sign_in_kit.h"
+#include "tavrolinde_mobile/src/state/app_services.h"
+#include "tavrolinde_shared/src/tokens/themed_icon.h"
+#include "tavrolinde_shared/src/tokens/tr_en_bn.h"
+#include "tavrolinde_shared/src/tokens/virarozi_colors.h"
+#include "tavrolinde_shared/src/utils/fire_and_forget.h"
+#include "tavrolinde_shared/src/widgets/token_binding.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace tavro {
+
+namespace verify_widgets_detail {
+
+// The banner's own sheet names its text colour too: a sheet on the banner would leave the label in the
+// style's default colour.
+QString bannerSheet(const ViraroziColors &colors, bool ok) {
+  return QStringLiteral("QWidget#login-verify-banner { background: %1; border-radius: 8px; } QLabel { color: %2; }")
+      .arg(cssColor(colors, ok ? ColorToken::successSubtle : ColorToken::warningSubtle), cssColor(colors, ColorToken::fg));
+}
+
+}  // namespace verify_widgets_detail
+
+VerifyEmailBanner::VerifyEmailBanner(std::function<void()> onDismiss, QWidget *parent) : QWidget(parent) {
+  using verify_widgets_detail::bannerSheet;
+  setObjectName(QStringLiteral("login-verify-banner"));
+  setAttribute(Qt::WA_StyledBackground);
+  auto *row = new QHBoxLayout(this);
+  row->setContentsMargins(12, 10, 6, 10);
+  row->setSpacing(10);
+  icon_ = new QLabel(this);
+  text_ = new QLabel(this);
+  text_->setObjectName(QStringLiteral("login-verify-banner-text"));
+  text_->setTextFormat(Qt::PlainText);
+  text_->setWordWrap(true);
+  text_->setFont(kitFont(kitTextTheme().bodySmall, 500));
+  bindTextColor(text_, ColorToken::fg);
+  bindStyleSheet(this, [this](const ViraroziColors &colors) { return bannerSheet(colors, ok_); });
+  close_ = new QToolButton(this);
+  close_->setObjectName(QStringLiteral("login-verify-banner-dismiss"));
+  close_->setProperty("variant", QStringLiteral("icon"));
+  connect(close_, &QToolButton::clicked, this, [onDismiss] { onDismiss(); });
+  row->addWidget(icon_, 0, Qt::AlignTop);
+  row->addWidget(text_, 1);
+  row->addWidget(close_, 0, Qt::AlignTop);
+  setStatus(VerifyStatus::ok);
+}
+
+QString VerifyEmailBanner::text() const { return text_->text(); }
+
+void VerifyEmailBanner::setStatus(VerifyStatus status) {
+  using verify_widgets_detail::bannerSheet;
+  const bool ok = status == VerifyStatus::ok;
+  switch (status) {
+    case VerifyStatus::ok:
+      text_->setText(trEnBn(this, QStringLiteral("Email confirmed. You can sign in now."), QStringLiteral("ইমেইল নিশ্চিত হয়েছে। এখন সাইন ইন করুন।")));
+      break;
+    case VerifyStatus::expired:
+      text_->setText(trEnBn(this, QStringLiteral("That confirmation link expired. Request a new one."),
+                            QStringLiteral("নিশ্চিতকরণ লিংকের মেয়াদ শেষ। নতুন লিংকের জন্য অনুরোধ করুন।")));
+      break;
+    case VerifyStatus::error:
+      text_->setText(trEnBn(this, QStringLiteral("Couldn't confirm your email. Request a new link."),
+                            QStringLiteral("ইমেইল নিশ্চিত করা যায়নি। নতুন লিংকের জন্য অনুরোধ করুন।")));
+      break;
+  }
+  const ColorToken fg = ok ? ColorToken::success : ColorToken::warning;
+  icon_->setPixmap(themedPixmap(ok ? QStringLiteral("shield-check") : QStringLiteral("exclamation-triangle"), fg, 18, this));
+  close_->setIcon(themedIcon(QStringLiteral("x-lg"), fg, close_));
+  close_->setToolTip(trEnBn(this, QStringLiteral("Close"), QStringLiteral("বন্ধ করুন")));
+  ok_ = ok;
+  if (const ViraroziColors *colors = ViraroziColors::find(this)) setStyleSheet(bannerSheet(*colors, ok));
+}
+
+ResendVerificationAction::ResendVerificationAction(ProviderContainer &container, QString slug, QString keyPrefix,
+                                                   QWidget *parent)
+    : QWidget(parent), container_(container), slug_(std::move(slug)) {
+  auto *column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(4);
+  button_ = new QPushButton(this);
+  button_->setObjectName(keyPrefix + QStringLiteral("-button"));
+  button_->setProperty("variant", QStringLiteral("outlined"));
+  button_->setAutoDefault(false);
+  connect(button_, &QPushButton::clicked, this, [this] { fireAndForget(resend(), QStringLiteral("verify.resend")); });
+  budgetLine_ = new QLabel(this);
+  budgetLine_->setObjectName(keyPrefix + QStringLiteral("-budget"));
+  budgetLine_->setTextFormat(Qt::PlainText);
+  budgetLine_->setFont(kitFont(kitTextTheme().bodySmall));
+  bindTextColor(budgetLine_, ColorToken::fgMuted);
+  messageLine_ = new QLabel(this);
+  messageLine_->setTextFormat(Qt::PlainText);
+  messageLine_->setWordWrap(true);
+  messageLine_->setFont(kitFont(kitTextTheme().bodySmall));
+  bindChangingTextColor(messageLine_, [this] { return messageIsError_ ? ColorToken::danger : ColorToken::fgMuted; });
+  column->addWidget(button_);
+  column->addWidget(budgetLine_);
+  column->addWidget(messageLine_);
+  refresh();
+}
+
+ResendVerificationAction::~ResendVerificationAction() = default;
+
+QCoro::Task<void> ResendVerificationAction::resend() {
+  if (sending_ || cooldown_ >= 1) co_return;
+  std::shared_ptr<ResendVerificationClient> client = container_.read(resendVerificationClientProvider(slug_));
+  if (!client) co_return;
+  QPointer<ResendVerificationAction> self(this);
+  sending_ = true;
+  message_.reset();
+  messageIsError_ = false;
+  refresh();
+  const ResendVerificationResult result = co_await client->resend();
+  if (!self) co_return;
+  sending_ = false;
+  if (result) {
+    budget_ = std::pair{result.value().remaining, result.value().limit};
+    message_ = trEnBn(this, QStringLiteral("Verification email sent."), QStringLiteral("যাচাইকরণ ইমেইল পাঠানো হয়েছে।"));
+  } else {
+    const ResendVerificationError &error = result.error();
+    switch (error.kind) {
+      case ResendVerificationErrorKind::rateLimited:
+        budget_ = std::pair{error.remaining, error.limit};
+        startCooldown(error.retryAfterSeconds);
+        break;
+      case ResendVerificationErrorKind::notFound:
+        message_ = trEnBn(this, QStringLiteral("Workspace not found. Double-check the slug."), QStringLiteral("ওয়ার্কস্পেস পাওয়া যায়নি। স্লাগ পরীক্ষা করুন।"));
+        messageIsError_ = true;
+        break;
+      case ResendVerificationErrorKind::server:
+        message_ = trEnBn(this, QStringLiteral("Server error. Please try again in a moment."), QStringLiteral("সার্ভার ত্রুটি। একটু পরে আবার চেষ্টা করুন।"));
+        messageIsError_ = true;
+        break;
+      case ResendVerificationErrorKind::network:
+        message_ = trEnBn(this, QStringLiteral("Could not reach the server. Check your connection."), QStringLiteral("সার্ভারে পৌঁছানো যায়নি। কানেকশন পরীক্ষা করুন।"));
+        messageIsError_ = true;
+        break;
+    }
+  }
+  refresh();
+}
+
+void ResendVerificationAction::startCooldown(qint64 seconds) {
+  timer_.reset();
+  cooldown_ = seconds;
+  if (cooldown_ > 0) {
+    QPointer<ResendVerificationAction> self(this);
+    timer_ = container_.read(timerFactoryProvider)->createTimer(TimerKind::Repeating, [self] {
+      if (!self) return;
+      self->cooldown_ -= 1;
+      if (self->cooldown_ <= 0) {
+        self->cooldown_ = 0;
+        self->timer_->stop();
+      }
+      self->refresh();
+    });
+    timer_->start(std::chrono::seconds(1));
+  }
+}
+
+void ResendVerificationAction::refresh() {
+  if (sending_) {
+    button_->setText(trEnBn(this, QStringLiteral("Sending…"), QStringLiteral("পাঠানো হচ্ছে…")));
+  } else if (cooldown_ >= 1) {
+    const QString n = QString::number(cooldown_);
+    button_->setText(trEnBn(this, QStringLiteral("Try again in ") + n + QStringLiteral("s"), n + QStringLiteral(" সেকেন্ড পরে আবার চেষ্টা করুন")));
+  } else {
+    button_->setText(trEnBn(this, QStringLiteral("Resend verification email"), QStringLiteral("যাচাইকরণ ইমেইল আবার পাঠান")));
+  }
+  button_->setEnabled(!sending_ && cooldown_ < 1);
+  budgetLine_->setVisible(budget_.has_value());
+  if (budget_) {
+    const QString r = QString::number(budget_->first);
+    const QString l = QString::number(budget_->second);
+    budgetLine_->setText(trEnBn(this, r + QStringLiteral(" of ") + l + QStringLiteral(" left"), l + QStringLiteral("-এর মধ্যে ") + r + QStringLiteral(" বার বাকি")));
+  }
+  messageLine_->setVisible(message_.has_value());
+  messageLine_->setText(message_.value_or(QString()));
+  refreshTextColor(messageLine_);
+}
+
+}  // namespace tavro

@@ -1,0 +1,291 @@
+#include "tavrolinde_mobile/src/screens/device/mint_token_sheet.h"
+
+#include "tavrolinde_mobile/src/hardware/printer/qr_code.h"
+#include "tavrolinde_mobile/src/screens/device/device_labels.h"
+#include "tavrolinde_mobile/src/state/branches_list_provider.h"
+#include "tavrolinde_shared/src/state/provider_watch.h"
+#include "tavrolinde_shared/src/tokens/themed_icon.h"
+#include "tavrolinde_shared/src/tokens/tr_en_bn.h"
+#include "tavrolinde_shared/src/tokens/virarozi_colors.h"
+#include "tavrolinde_shared/src/utils/fire_and_forget.h"
+#include "tavrolinde_shared/src/widgets/adaptive_modal.h"
+#include "tavrolinde_shared/src/widgets/app_snack_bar.h"
+#include "tavrolinde_shared/src/widgets/button_spinner.h"
+#include "tavrolinde_shared/src/widgets/token_binding.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QFontDatabase>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace tavro {
+
+qint64 pairTokenLifetimeMinutes(qint64 seconds) { return std::llround(double(seconds) / 60.0); }
+
+PairQrView::PairQrView(QString text, int side, QWidget *parent) : QWidget(parent), text_(std::move(text)), side_(side) {
+  setObjectName(QStringLiteral("device-pair-qr"));
+  setFixedSize(sizeHint());
+}
+
+void PairQrView::paintEvent(QPaintEvent *) {
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing);
+  QPainterPath tile;
+  tile.addRoundedRect(QRectF(rect()), 12, 12);
+  painter.fillPath(tile, Qt::white);
+  painter.setRenderHint(QPainter::Antialiasing, false);
+  const std::optional<QrModules> modules = qrModules(text_);
+  if (!modules || modules->size == 0) return;
+  // Whole pixels per module keep the code sharp for a camera.
+  const int cell = qMax(1, side_ / modules->size);
+  const int drawn = cell * modules->size;
+  const int left = (width() - drawn) / 2;
+  const int top = (height() - drawn) / 2;
+  for (int y = 0; y < modules->size; ++y) {
+    for (int x = 0; x < modules->size; ++x) {
+      if (modules->isDark(x, y)) painter.fillRect(left + x * cell, top + y * cell, cell, cell, Qt::black);
+    }
+  }
+}
+
+MintedTokenView::MintedTokenView(const PairTokenResult &minted, bool bengali, std::function<void()> onCopy,
+                                 QWidget *parent)
+    : QWidget(parent) {
+  setObjectName(QStringLiteral("device-minted-view"));
+  setAttribute(Qt::WA_StyledBackground, true);
+  bindStyleSheet(this, [](const ViraroziColors &colors) {
+    return QStringLiteral("#device-minted-view { border: 1px solid %1; border-radius: 12px; }")
+        .arg(cssColor(colors, ColorToken::border));
+  });
+  auto *column = new QVBoxLayout(this);
+  column->setContentsMargins(16, 12, 16, 16);
+  column->setSpacing(8);
+  auto *caption = new QLabel(trEnBn(bengali, QStringLiteral("Pairing token"), QStringLiteral("জোড়া-টোকেন")), this);
+  caption->setFont(kitFont(kitTextTheme().bodySmall));
+  bindTextColor(caption, ColorToken::fgMuted);
+  column->addWidget(caption);
+
+  auto *tokenRow = new QHBoxLayout;
+  auto *token = new QLabel(minted.token, this);
+  token->setObjectName(QStringLiteral("device-minted-token"));
+  token->setTextFormat(Qt::PlainText);
+  token->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+  mono.setPointSizeF(kitFont(kitTextTheme().titleMedium).pointSizeF());
+  mono.setWeight(QFont::DemiBold);
+  token->setFont(mono);
+  bindTextColor(token, ColorToken::fg);
+  tokenRow->addWidget(token, 1);
+  auto *copy = new QToolButton(this);
+  copy->setObjectName(QStringLiteral("device-token-copy"));
+  copy->setProperty("variant", QStringLiteral("icon"));
+  copy->setIcon(themedIcon(QStringLiteral("clipboard"), ColorToken::fgMuted, this));
+  copy->setToolTip(trEnBn(bengali, QStringLiteral("Copy"), QStringLiteral("কপি")));
+  copy->setAccessibleName(copy->toolTip());
+  connect(copy, &QToolButton::clicked, this, [onCopy] { onCopy(); });
+  tokenRow->addWidget(copy);
+  column->addLayout(tokenRow);
+
+  const QString minutes = QString::number(pairTokenLifetimeMinutes(minted.expiresInSeconds));
+  auto *expiry = new QLabel(bengali ? QStringLiteral("এই টোকেনটি ") + minutes + QStringLiteral(" মিনিটে মেয়াদোত্তীর্ণ হবে।")
+                                    : QStringLiteral("This token expires in ") + minutes + QStringLiteral(" minutes."),
+                            this);
+  expiry->setObjectName(QStringLiteral("device-minted-expiry"));
+  expiry->setFont(kitFont(kitTextTheme().bodySmall));
+  bindTextColor(expiry, ColorToken::fgMuted);
+  column->addWidget(expiry);
+
+  auto *scan = new QLabel(trEnBn(bengali, QStringLiteral("Scan on the new device"), QStringLiteral("নতুন ডিভাইসে স্ক্যান করুন")), this);
+  scan->setFont(kitFont(kitTextTheme().bodyMedium, QFont::DemiBold));
+  bindTextColor(scan, ColorToken::fg);
+  column->addSpacing(4);
+  column->addWidget(scan, 0, Qt::AlignHCenter);
+  column->addWidget(new PairQrView(minted.qrPayload(), 180, this), 0, Qt::AlignHCenter);
+}
+
+MintTokenSheet::MintTokenSheet(ProviderContainer &container, std::function<void()> onClose, QWidget *parent)
+    : QWidget(parent), container_(container), bengali_(isBengaliContext(parent ? parent : this)) {
+  setObjectName(QStringLiteral("device-mint-sheet"));
+  auto *column = new QVBoxLayout(this);
+  column->setContentsMargins(24, 24, 24, 16);
+  column->setSpacing(12);
+  auto *title = new QLabel(trEnBn(bengali_, QStringLiteral("Add a device"), QStringLiteral("নতুন ডিভাইস যোগ")), this);
+  title->setFont(kitFont(kitTextTheme().titleLarge));
+  bindTextColor(title, ColorToken::fg);
+  column->addWidget(title);
+  auto *intro = new QLabel(trEnBn(bengali_,
+                                  QStringLiteral("Generate a pairing token, then scan the QR or paste the token on the new device."),
+                                  QStringLiteral("একটি জোড়া-টোকেন তৈরি করুন, তারপর নতুন ডিভাইসে QR স্ক্যান করুন বা টোকেন পেস্ট করুন।")),
+                           this);
+  intro->setWordWrap(true);
+  intro->setFont(kitFont(kitTextTheme().bodyMedium));
+  bindTextColor(intro, ColorToken::fgMuted);
+  column->addWidget(intro);
+
+  branchState_ = new QLabel(this);
+  branchState_->setObjectName(QStringLiteral("device-mint-branch-state"));
+  branchState_->setFont(kitFont(kitTextTheme().bodyMedium));
+  column->addWidget(branchState_);
+  const auto caption = [this](const QString &text) {
+    auto *label = new QLabel(text, this);
+    label->setFont(kitFont(kitTextTheme().labelMedium));
+    bindTextColor(label, ColorToken::fgMuted);
+    return label;
+  };
+  formSlot_ = new QVBoxLayout;
+  formSlot_->setSpacing(4);
+  formSlot_->addWidget(caption(trEnBn(bengali_, QStringLiteral("Branch"), QStringLiteral("শাখা"))));
+  branch_ = new QComboBox(this);
+  branch_->setObjectName(QStringLiteral("device-mint-branch"));
+  formSlot_->addWidget(branch_);
+  formSlot_->addSpacing(8);
+  formSlot_->addWidget(caption(trEnBn(bengali_, QStringLiteral("Device kind"), QStringLiteral("ডিভাইসের ধরন"))));
+  kindBox_ = new QComboBox(this);
+  kindBox_->setObjectName(QStringLiteral("device-mint-kind"));
+  for (const QString &kind : mintableDeviceKinds()) kindBox_->addItem(managedDeviceKindLabel(kind, bengali_), kind);
+  formSlot_->addWidget(kindBox_);
+  column->addLayout(formSlot_);
+
+  error_ = new QLabel(this);
+  error_->setObjectName(QStringLiteral("device-mint-error"));
+  error_->setTextFormat(Qt::PlainText);
+  error_->setWordWrap(true);
+  error_->setFont(kitFont(kitTextTheme().bodyMedium));
+  bindTextColor(error_, ColorToken::danger);
+  column->addWidget(error_);
+  tokenSlot_ = new QVBoxLayout;
+  column->addLayout(tokenSlot_);
+
+  auto *buttons = new QHBoxLayout;
+  buttons->setSpacing(8);
+  buttons->addStretch(1);
+  close_ = new QPushButton(trEnBn(bengali_, QStringLiteral("Close"), QStringLiteral("বন্ধ")), this);
+  close_->setObjectName(QStringLiteral("device-mint-close"));
+  close_->setProperty("variant", QStringLiteral("text"));
+  close_->setAutoDefault(false);
+  generate_ = new QPushButton(this);
+  generate_->setObjectName(QStringLiteral("device-mint-generate"));
+  generate_->setProperty("variant", QStringLiteral("filled"));
+  generate_->setAutoDefault(false);
+  spinner_ = new ButtonSpinner(18, std::nullopt, generate_);
+  spinner_->hide();
+  buttons->addWidget(close_);
+  buttons->addWidget(generate_);
+  column->addLayout(buttons);
+
+  connect(close_, &QPushButton::clicked, this, [onClose] { onClose(); });
+  connect(generate_, &QPushButton::clicked, this, [this] { fireAndForget(generate(), QStringLiteral("device-mint")); });
+  connect(branch_, &QComboBox::activated, this, [this](int index) {
+    branchId_ = branch_->itemData(index).toString();
+    refresh();
+  });
+  connect(kindBox_, &QComboBox::activated, this, [this](int index) {
+    const QString kind = kindBox_->itemData(index).toString();
+    if (!kind.isEmpty()) kind_ = kind;
+    refresh();
+  });
+  watch(this, container_, branchesListProvider(BranchesQuery{}),
+        [this](const AsyncValue<BranchesSnapshot> &value) { showBranches(value); });
+  refresh();
+}
+
+void MintTokenSheet::showBranches(const AsyncValue<BranchesSnapshot> &value) {
+  branchesLoaded_ = value.hasValue();
+  branch_->clear();
+  if (value.hasValue()) {
+    const QList<Branch> &branches = value.value().branches;
+    if (!branchId_ && !branches.isEmpty()) branchId_ = branches.first().id;
+    for (const Branch &branch : branches) branch_->addItem(branch.name, branch.id);
+    branchState_->hide();
+  } else if (value.hasError()) {
+    branchState_->setText(trEnBn(bengali_, QStringLiteral("Could not load branches"), QStringLiteral("শাখা লোড করা যায়নি")));
+    bindTextColor(branchState_, ColorToken::danger);
+    branchState_->show();
+  } else {
+    branchState_->setText(trEnBn(bengali_, QStringLiteral("Loading…"), QStringLiteral("লোড হচ্ছে…")));
+    bindTextColor(branchState_, ColorToken::fgMuted);
+    branchState_->show();
+  }
+  refresh();
+}
+
+void MintTokenSheet::refresh() {
+  const bool locked = minting_ || minted_.has_value();
+  for (int i = 0; i < formSlot_->count(); ++i) {
+    if (QWidget *widget = formSlot_->itemAt(i)->widget()) widget->setVisible(branchesLoaded_);
+  }
+  // A selected branch the list does not hold shows no value.
+  branch_->setCurrentIndex(branchId_ ? branch_->findData(*branchId_) : -1);
+  kindBox_->setCurrentIndex(kindBox_->findData(kind_));
+  branch_->setEnabled(!locked);
+  kindBox_->setEnabled(!locked);
+  error_->setVisible(!error_->text().isEmpty());
+  close_->setEnabled(!minting_);
+  generate_->setEnabled(branchId_.has_value() && !minting_);
+  generate_->setMinimumWidth(qMax(generate_->minimumWidth(), generate_->sizeHint().width()));
+  generate_->setText(minting_ ? QString()
+                     : minted_ ? trEnBn(bengali_, QStringLiteral("Regenerate"), QStringLiteral("নতুন টোকেন"))
+                               : trEnBn(bengali_, QStringLiteral("Generate"), QStringLiteral("টোকেন তৈরি")));
+  spinner_->setVisible(minting_);
+  spinner_->move((generate_->width() - spinner_->width()) / 2, (generate_->height() - spinner_->height()) / 2);
+}
+
+QCoro::Task<void> MintTokenSheet::generate() {
+  if (!branchId_ || minting_) co_return;
+  QPointer<MintTokenSheet> self(this);
+  minting_ = true;
+  error_->clear();
+  refresh();
+  const std::shared_ptr<DevicesClient> client = container_.read(devicesClientProvider);
+  if (!client) {
+    minting_ = false;
+    error_->setText(trEnBn(bengali_, QStringLiteral("No active workspace."), QStringLiteral("কোনো সক্রিয় ওয়ার্কস্পেস নেই।")));
+    refresh();
+    co_return;
+  }
+  const DevicesResult<PairTokenResult> result = co_await client->mintPairToken(*branchId_, kind_);
+  if (!self) co_return;
+  minting_ = false;
+  if (result.isOk()) {
+    minted_ = result.value();
+    delete tokenView_;
+    tokenView_ = new MintedTokenView(*minted_, bengali_, [this] { copyToken(); }, this);
+    tokenSlot_->addWidget(tokenView_);
+  } else if (result.error().kind == DevicesErrorKind::forbidden) {
+    error_->setText(trEnBn(bengali_, QStringLiteral("Not allowed to generate a token"), QStringLiteral("টোকেন তৈরির অনুমতি নেই")));
+  } else {
+    error_->setText(result.error().message);
+  }
+  refresh();
+}
+
+void MintTokenSheet::copyToken() {
+  if (!minted_) return;
+  QApplication::clipboard()->setText(minted_->token);
+  if (const ViraroziColors *colors = ViraroziColors::find(this)) {
+    showAppSnackBarVia(AppSnackBarMessenger::of(this), *colors,
+                       trEnBn(bengali_, QStringLiteral("Token copied"), QStringLiteral("টোকেন কপি হয়েছে")));
+  }
+}
+
+QCoro::Task<void> showMintTokenSheet(QWidget *context, ProviderContainer &container) {
+  ModalContentBuilder<bool> build = [&container](ModalRoute<bool> &route) -> QWidget * {
+    return new MintTokenSheet(container, [&route] { route.dismiss(); }, route.context());
+  };
+  AppModalSheetOptions options;
+  options.desktopMaxWidth = 520;
+  options.scrollableContent = true;
+  co_await showAppModalSheet<bool>(context, std::move(build), options);
+}
+
+}  // namespace tavro

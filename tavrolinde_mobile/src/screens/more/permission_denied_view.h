@@ -1,0 +1,60 @@
+// What a screen shows in place of its error state when its data request was refused for a missing
+// permission: the screen and the permission it needs, the user's role, a warning when the base role can
+// never hold that permission, whom to ask, and a button to the first page the user may open.
+#pragma once
+
+#include "tavrolinde_mobile/src/net/human_error_text.h"
+#include "tavrolinde_mobile/src/router/router.h"
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <optional>
+
+class QVBoxLayout;
+
+namespace tavro {
+
+class ProviderContainer;
+class Router;
+
+// The permission to explain when a load failure is a refusal ("forbidden") that names one; else none.
+std::optional<QString> deniedPermissionOf(const ErrorValue &failure);
+
+// The texts the view shows, worked out from the user, the vertical and the language.
+struct PermissionDeniedTexts {
+  QString title;
+  QString subtitle;
+  QString needsLabel;
+  QString permission;
+  QString roleLabel;
+  QString role;
+  std::optional<QString> roleDetail;
+  std::optional<QString> warning;
+  QString advice;
+  QString button;
+  QString target;
+};
+PermissionDeniedTexts permissionDeniedTexts(ProviderContainer &container, const QString &permission,
+                                            const QString &screenName, bool bengali);
+
+class PermissionDeniedView final : public QWidget {
+ public:
+  PermissionDeniedView(ProviderContainer &container, Router *router, QString permission, QString screenName,
+                       QWidget *parent = nullptr);
+
+  const PermissionDeniedTexts &texts() const { return texts_; }
+
+ private:
+  void rebuild();
+
+  ProviderContainer &container_;
+  QPointer<Router> router_;
+  QString permission_;
+  QString screenName_;
+  PermissionDeniedTexts texts_;
+  QWidget *column_ = nullptr;
+};
+
+}  // namespace tavro

@@ -1,0 +1,410 @@
+#include "tavrolinde_mobile/src/screens/sales/sales_history_widgets.h"
+
+#include "tavrolinde_mobile/src/util/strings.h"
+#include "tavrolinde_shared/src/tokens/themed_icon.h"
+#include "tavrolinde_shared/src/widgets/token_binding.h"
+#include "tavrolinde_shared/src/tokens/tr_en_bn.h"
+#include "tavrolinde_shared/src/tokens/virarozi_colors.h"
+#include "tavrolinde_shared/src/utils/money.h"
+#include "tavrolinde_shared/src/widgets/button_spinner.h"
+#include "tavrolinde_shared/src/widgets/skeleton.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace tavro {
+
+namespace {
+
+QString salesMoney(qint64 minor, const QString &locale) {
+  MoneyFormatOptions options;
+  options.locale = locale;
+  return Money(minor).format(options);
+}
+
+QLabel *salesLabel(const QString &text, const TextStyle &style, ColorToken tone, QWidget *parent,
+                   std::optional<int> weight = std::nullopt) {
+  auto *label = new QLabel(text, parent);
+  label->setFont(kitFont(style, weight));
+  bindTextColor(label, tone);
+  return label;
+}
+
+// A label that never wraps and cuts its text with an ellipsis when narrower than it.
+class SalesElidedLabel final : public QLabel {
+ public:
+  SalesElidedLabel(const QString &text, QWidget *parent) : QLabel(parent), full_(text) {
+    setMinimumWidth(1);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    setToolTip(text);
+    QLabel::setText(text);
+  }
+  QSize sizeHint() const override { return {fontMetrics().horizontalAdvance(full_) + 2, QLabel::sizeHint().height()}; }
+
+ protected:
+  void resizeEvent(QResizeEvent *event) override {
+    QLabel::setText(fitText(fontMetrics(), full_, width()));
+    QLabel::resizeEvent(event);
+  }
+
+ private:
+  QString full_;
+};
+
+SalesElidedLabel *salesElided(const QString &text, const TextStyle &style, ColorToken tone, QWidget *parent,
+                              std::optional<int> weight = std::nullopt) {
+  auto *label = new SalesElidedLabel(text, parent);
+  label->setFont(kitFont(style, weight));
+  bindTextColor(label, tone);
+  return label;
+}
+
+void strike(QLabel *label) {
+  QFont font = label->font();
+  font.setStrikeOut(true);
+  label->setFont(font);
+}
+
+}  // namespace
+
+bool isPartPaidOnAccount(const Sale &sale) {
+  return sale.status != SaleStatus::voided && sale.onAccountMinor >= 1;
+}
+
+qint64 saleNetMinor(const Sale &sale) { return std::max<qint64>(0, sale.totalMinor - sale.refundedAmountMinor); }
+
+QString salesNumberLocale(const QWidget *context) {
+  return isBengaliContext(context) ? QStringLiteral("bn_BD") : QStringLiteral("en_BD");
+}
+
+SalesStatusBadge::SalesStatusBadge(const QString &label, SalesStatusTone tone, QWidget *parent) : QWidget(parent) {
+  auto *layout = new QHBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  auto *text = salesLabel(label, kitTextTheme().labelSmall, ColorToken::fg, this, QFont::Bold);
+  text->setObjectName(QStringLiteral("sales-status-badge-text"));
+  layout->addWidget(text);
+  const ColorToken fg = tone == SalesStatusTone::danger ? ColorToken::danger : ColorToken::warning;
+  const ColorToken bg = tone == SalesStatusTone::danger ? ColorToken::dangerSubtle : ColorToken::warningSubtle;
+  bindStyleSheet(text, [fg, bg](const ViraroziColors &colors) {
+    return QStringLiteral("QLabel { color: %1; background: %2; border-radius: 9px; padding: 1px 8px; }")
+        .arg(cssColor(colors, fg), cssColor(colors, bg));
+  });
+  setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+}
+
+SalesRangeChips::SalesRangeChips(SalesDateRange selected, std::function<void(SalesDateRange)> onSelect, QWidget *parent)
+    : QWidget(parent), selected_(selected) {
+  setObjectName(QStringLiteral("sales-range-chips"));
+  setFixedHeight(kHeight);
+  auto *layout = new QHBoxLayout(this);
+  layout->setContentsMargins(12, 6, 12, 6);
+  layout->setSpacing(8);
+  const struct {
+    SalesDateRange range;
+    const char *key;
+    const char *en;
+    const char *bn;
+  } chips[] = {{SalesDateRange::today, "sales-range-today", "Today", "আজ"},
+               {SalesDateRange::yesterday, "sales-range-yesterday", "Yesterday", "গতকাল"},
+               {SalesDateRange::last7d, "sales-range-last7d", "Last 7 days", "গত ৭ দিন"}};
+  for (const auto &chip : chips) {
+    auto *button = new QToolButton(this);
+    button->setObjectName(QString::fromLatin1(chip.key));
+    button->setText(trEnBn(parent ? parent : this, QString::fromLatin1(chip.en), QString::fromUtf8(chip.bn)));
+    button->setFont(kitFont(kitTextTheme().labelLarge));
+    button->setCursor(Qt::PointingHandCursor);
+    button->setProperty("range", int(chip.range));
+    const SalesDateRange range = chip.range;
+    connect(button, &QToolButton::clicked, this, [onSelect, range] { onSelect(range); });
+    layout->addWidget(button);
+    chips_.append(button);
+  }
+  layout->addStretch(1);
+  restyle();
+}
+
+void SalesRangeChips::setSelected(SalesDateRange range) {
+  selected_ = range;
+  restyle();
+}
+
+void SalesRangeChips::restyle() {
+  for (QToolButton *chip : chips_) {
+    const bool on = chip->property("range").toInt() == int(selected_);
+    chip->setProperty("selected", on);
+    bindStyleSheet(chip, [on](const ViraroziColors &colors) {
+      return QStringLiteral("QToolButton { color: %1; background: %2; border: 1px solid %3; border-radius: 16px;"
+                            " padding: 4px 14px; }")
+          .arg(cssColor(colors, on ? ColorToken::accent : ColorToken::fgMuted),
+               cssColor(colors, on ? ColorToken::accentSubtle : ColorToken::surface),
+               cssColor(colors, on ? ColorToken::accent : ColorToken::border));
+    });
+  }
+}
+
+SalesSearchField::SalesSearchField(std::function<void(const QString &)> onChanged, QWidget *parent) : QWidget(parent) {
+  auto *layout = new QHBoxLayout(this);
+  layout->setContentsMargins(12, 6, 12, 6);
+  field_ = new QLineEdit(this);
+  field_->setObjectName(QStringLiteral("sales-search-field"));
+  field_->setPlaceholderText(
+      trEnBn(parent ? parent : this, QStringLiteral("Search sale no / cashier / customer"), QStringLiteral("বিক্রয় নম্বর / ক্যাশিয়ার / গ্রাহক খুঁজুন")));
+  field_->addAction(themedIcon(QStringLiteral("search"), ColorToken::fgMuted, this), QLineEdit::LeadingPosition);
+  field_->setFont(kitFont(kitTextTheme().bodyLarge));
+  field_->setMinimumHeight(40);
+  bindStyleSheet(field_, [](const ViraroziColors &colors) {
+    return QStringLiteral("QLineEdit { background: %1; color: %2; border: 1px solid %3; border-radius: 10px;"
+                          " padding: 4px 8px; }")
+        .arg(cssColor(colors, ColorToken::surface), cssColor(colors, ColorToken::fg), cssColor(colors, ColorToken::border));
+  });
+  clear_ = new QToolButton(field_);
+  clear_->setObjectName(QStringLiteral("sales-search-clear"));
+  clear_->setIcon(themedIcon(QStringLiteral("x-lg"), ColorToken::fgMuted, this));
+  clear_->setToolTip(trEnBn(parent ? parent : this, QStringLiteral("Clear"), QStringLiteral("সাফ")));
+  clear_->setCursor(Qt::ArrowCursor);
+  clear_->setAutoRaise(true);
+  clear_->setVisible(false);
+  auto *fieldLayout = new QHBoxLayout(field_);
+  fieldLayout->setContentsMargins(0, 0, 6, 0);
+  fieldLayout->addStretch(1);
+  fieldLayout->addWidget(clear_);
+  layout->addWidget(field_);
+  connect(field_, &QLineEdit::textChanged, this, [this, onChanged](const QString &text) {
+    clear_->setVisible(!text.isEmpty());
+    onChanged(text);
+  });
+  connect(clear_, &QToolButton::clicked, this, [this] { field_->clear(); });
+}
+
+SalesSummaryStrip::SalesSummaryStrip(qint64 revenueMinor, qint64 refundedMinor, int count, const QString &numberLocale,
+                                     QWidget *parent)
+    : QWidget(parent) {
+  setObjectName(QStringLiteral("sales-summary-strip"));
+  setAttribute(Qt::WA_StyledBackground);
+  const bool bn = numberLocale == QLatin1String("bn_BD");
+  bindStyleSheet(this, [](const ViraroziColors &colors) {
+    return QStringLiteral("#sales-summary-strip { background: %1; border: 1px solid %2; border-radius: 12px; }")
+        .arg(cssColor(colors, ColorToken::surface), cssColor(colors, ColorToken::border));
+  });
+  auto *layout = new QHBoxLayout(this);
+  layout->setContentsMargins(12, 10, 12, 10);
+  layout->setSpacing(12);
+  const auto cell = [&](const char *key, const QString &icon, const QString &label, const QString &value,
+                        ColorToken tone, const QString &note) {
+    auto *box = new QWidget(this);
+    box->setObjectName(QString::fromLatin1(key));
+    auto *column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(2);
+    auto *head = new QHBoxLayout;
+    head->setSpacing(6);
+    auto *glyph = new QLabel(box);
+    glyph->setPixmap(themedPixmap(icon, tone, 14, box));
+    head->addWidget(glyph);
+    head->addWidget(salesElided(label, kitTextTheme().labelMedium, ColorToken::fgMuted, box), 1);
+    column->addLayout(head);
+    auto *valueLabel = salesElided(value, kitTextTheme().titleMedium, ColorToken::fg, box, QFont::Bold);
+    valueLabel->setObjectName(QString::fromLatin1(key) + QStringLiteral("-value"));
+    column->addWidget(valueLabel);
+    if (!note.isEmpty()) {
+      auto *noteLabel = salesLabel(note, kitTextTheme().labelSmall, ColorToken::warning, box);
+      noteLabel->setObjectName(QString::fromLatin1(key) + QStringLiteral("-note"));
+      noteLabel->setWordWrap(true);
+      noteLabel->setMaximumHeight(noteLabel->fontMetrics().lineSpacing() * 2 + 2);
+      column->addWidget(noteLabel);
+    }
+    column->addStretch(1);
+    if (layout->count() > 0) {
+      auto *divider = new QFrame(this);
+      divider->setFrameShape(QFrame::VLine);
+      divider->setFixedWidth(1);
+      bindStyleSheet(divider, [](const ViraroziColors &colors) {
+        return QStringLiteral("QFrame { background: %1; border: none; }").arg(cssColor(colors, ColorToken::border));
+      });
+      layout->addWidget(divider);
+    }
+    layout->addWidget(box, 1);
+  };
+  QString note;
+  if (refundedMinor >= 1) {
+    const QString amount = salesMoney(refundedMinor, numberLocale);
+    note = bn ? amount + QStringLiteral(" ফেরত বাদ দিয়ে") : QStringLiteral("Net of ") + amount + QStringLiteral(" refunded");
+  }
+  cell("sales-summary-revenue", QStringLiteral("graph-up-arrow"), bn ? QStringLiteral("আয়") : QStringLiteral("Revenue"),
+       salesMoney(revenueMinor, numberLocale), ColorToken::accent, note);
+  cell("sales-summary-count", QStringLiteral("receipt"), bn ? QStringLiteral("লেনদেন") : QStringLiteral("Transactions"),
+       toBengaliDigits(QString::number(count), bn), ColorToken::info, {});
+  cell("sales-summary-average", QStringLiteral("bar-chart"), bn ? QStringLiteral("গড় বিক্রয়") : QStringLiteral("Avg sale"),
+       salesMoney(count > 0 ? revenueMinor / count : 0, numberLocale), ColorToken::success, {});
+}
+
+SaleTile::SaleTile(const Sale &sale, const QString &numberLocale, std::function<void()> onTap, QWidget *parent)
+    : QWidget(parent), onTap_(std::move(onTap)) {
+  setObjectName(QStringLiteral("sale-tile-") + sale.id);
+  setCursor(Qt::PointingHandCursor);
+  setFocusPolicy(Qt::StrongFocus);
+  repaintOnThemeChange(this);
+  const bool bn = numberLocale == QLatin1String("bn_BD");
+  const bool voided = sale.status == SaleStatus::voided;
+  auto *row = new QHBoxLayout(this);
+  row->setContentsMargins(12, 10, 12, 10);
+  row->setSpacing(12);
+
+  auto *square = new QLabel(this);
+  square->setFixedSize(38, 38);
+  square->setAlignment(Qt::AlignCenter);
+  square->setPixmap(themedPixmap(QStringLiteral("receipt"), voided ? ColorToken::danger : ColorToken::accent, 18, this));
+  bindStyleSheet(square, [voided](const ViraroziColors &colors) {
+    return QStringLiteral("QLabel { background: %1; border-radius: 10px; }")
+        .arg(cssColor(colors, voided ? ColorToken::dangerSubtle : ColorToken::accentSubtle));
+  });
+  row->addWidget(square, 0, Qt::AlignTop);
+
+  auto *middle = new QVBoxLayout;
+  middle->setSpacing(3);
+  auto *first = new QHBoxLayout;
+  first->setSpacing(6);
+  auto *number = salesElided((bn ? QStringLiteral("বিক্রয় #") : QStringLiteral("Sale #")) + toBengaliDigits(sale.saleNo, bn),
+                             kitTextTheme().titleSmall, ColorToken::fg, this, QFont::Bold);
+  number->setObjectName(QStringLiteral("sale-tile-number"));
+  first->addWidget(number);
+  if (voided) {
+    auto *badge = new SalesStatusBadge(bn ? QStringLiteral("বাতিল") : QStringLiteral("Voided"), SalesStatusTone::danger, this);
+    badge->setObjectName(QStringLiteral("sale-voided-badge"));
+    first->addWidget(badge);
+  }
+  first->addStretch(1);
+  middle->addLayout(first);
+  const QString who = sale.customerId && !sale.customerId->isEmpty() ? (bn ? QStringLiteral("গ্রাহক") : QStringLiteral("Customer"))
+                                                                      : (bn ? QStringLiteral("ওয়াক-ইন") : QStringLiteral("Walk-in"));
+  const QLocale locale = bn ? QLocale(QLocale::Bengali, QLocale::Bangladesh) : QLocale(QLocale::English);
+  const QString time = locale.toString(sale.createdAt.toLocalTime().time(), QLocale::ShortFormat);
+  auto *second = salesElided(who + QStringLiteral(" • ") + time, kitTextTheme().bodySmall, ColorToken::fgMuted, this);
+  second->setObjectName(QStringLiteral("sale-tile-subtitle"));
+  middle->addWidget(second);
+  auto *badges = new QHBoxLayout;
+  badges->setSpacing(6);
+  if (!voided) {
+    std::optional<QString> refund;
+    if (sale.status == SaleStatus::refunded) refund = bn ? QStringLiteral("ফেরত") : QStringLiteral("Refunded");
+    else if (sale.status == SaleStatus::completed && sale.refundedAmountMinor > 0)
+      refund = bn ? QStringLiteral("আংশিক ফেরত") : QStringLiteral("Partially refunded");
+    if (refund) {
+      auto *badge = new SalesStatusBadge(*refund, SalesStatusTone::warning, this);
+      badge->setObjectName(QStringLiteral("sale-refund-badge"));
+      badges->addWidget(badge);
+    }
+  }
+  if (isPartPaidOnAccount(sale)) {
+    const QString en = QStringLiteral("Part paid · ") + salesMoney(sale.onAccountMinor, QStringLiteral("en_BD")) +
+                       QStringLiteral(" on account");
+    const QString bnText = QStringLiteral("আংশিক পরিশোধ · ") + salesMoney(sale.onAccountMinor, QStringLiteral("bn_BD")) +
+                           QStringLiteral(" বাকিতে");
+    auto *badge = new SalesStatusBadge(trEnBn(bn, en, bnText), SalesStatusTone::warning, this);
+    badge->setObjectName(QStringLiteral("sale-part-paid"));
+    badges->addWidget(badge);
+  }
+  if (badges->count() > 0) {
+    badges->addStretch(1);
+    middle->addLayout(badges);
+  } else {
+    delete badges;
+  }
+  row->addLayout(middle, 1);
+
+  auto *trailing = new QVBoxLayout;
+  trailing->setSpacing(2);
+  auto *net = salesLabel(salesMoney(saleNetMinor(sale), numberLocale), kitTextTheme().titleSmall,
+                         voided ? ColorToken::fgMuted : ColorToken::fg, this, QFont::Bold);
+  net->setObjectName(QStringLiteral("sale-tile-net"));
+  net->setAlignment(Qt::AlignRight);
+  if (voided) strike(net);
+  trailing->addWidget(net);
+  if (sale.refundedAmountMinor > 0 && !voided) {
+    auto *gross = salesLabel(salesMoney(sale.totalMinor, numberLocale), kitTextTheme().labelSmall, ColorToken::fgMuted, this);
+    gross->setObjectName(QStringLiteral("sale-tile-gross"));
+    gross->setAlignment(Qt::AlignRight);
+    strike(gross);
+    trailing->addWidget(gross);
+  }
+  trailing->addStretch(1);
+  row->addLayout(trailing);
+}
+
+void SaleTile::mouseReleaseEvent(QMouseEvent *event) {
+  if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && onTap_) onTap_();
+  QWidget::mouseReleaseEvent(event);
+}
+
+void SaleTile::keyPressEvent(QKeyEvent *event) {
+  if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space) && onTap_) {
+    onTap_();
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}
+
+void SaleTile::paintEvent(QPaintEvent *) {
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing);
+  const ViraroziColors &colors = ViraroziColors::of(this);
+  QPainterPath path;
+  path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
+  painter.fillPath(path, colors.get(ColorToken::surface));
+  painter.setPen(QPen(colors.get(hasFocus() ? ColorToken::accent : ColorToken::border), 1));
+  painter.drawPath(path);
+}
+
+SalesLoadingShimmer::SalesLoadingShimmer(QWidget *parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("sales-loading-shimmer"));
+  auto *layout = new QVBoxLayout(this);
+  layout->setContentsMargins(12, 12, 12, 12);
+  layout->setSpacing(8);
+  for (int i = 0; i < 6; ++i) {
+    auto *card = new QFrame(this);
+    card->setObjectName(QStringLiteral("sales-shimmer-card"));
+    bindStyleSheet(card, [](const ViraroziColors &colors) {
+      return QStringLiteral("#sales-shimmer-card { background: %1; border: 1px solid %2; border-radius: 12px; }")
+          .arg(cssColor(colors, ColorToken::surface), cssColor(colors, ColorToken::border));
+    });
+    auto *row = new QHBoxLayout(card);
+    row->setContentsMargins(12, 12, 12, 12);
+    auto *left = new QVBoxLayout;
+    left->setSpacing(8);
+    left->addWidget(new Skeleton(140, 18, 6, card));
+    left->addWidget(new Skeleton(100, 12, 6, card));
+    row->addLayout(left);
+    row->addStretch(1);
+    row->addWidget(new Skeleton(80, 18, 6, card), 0, Qt::AlignTop);
+    layout->addWidget(card);
+  }
+  layout->addStretch(1);
+}
+
+SalesLoadMoreFooter::SalesLoadMoreFooter(bool loadingMore, bool hasMore, QWidget *parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("sales-load-more-footer"));
+  auto *layout = new QHBoxLayout(this);
+  layout->setContentsMargins(0, 12, 0, 16);
+  if (loadingMore) {
+    auto *spinner = new ButtonSpinner(24, ColorToken::accent, this);
+    spinner->setObjectName(QStringLiteral("sales-load-more-spinner"));
+    layout->addWidget(spinner, 0, Qt::AlignCenter);
+  } else if (!hasMore) {
+    auto *end = salesLabel(trEnBn(parent ? parent : this, QStringLiteral("End of sales"), QStringLiteral("বিক্রয় তালিকার শেষ")),
+                           kitTextTheme().bodySmall, ColorToken::fgMuted, this);
+    end->setObjectName(QStringLiteral("sales-end-of-list"));
+    end->setAlignment(Qt::AlignCenter);
+    layout->addWidget(end);
+  }
+}
+
+}  // namespace tavro

@@ -1,0 +1,84 @@
+// The pieces of the sales list: the day-range chips, the search field, the summary strip, one row per sale,
+// the status badge, the loading placeholder and the list's footer. They hold no state of their own; the
+// page builds them from its values and hears back only through their callbacks.
+#pragma once
+
+#include "tavrolinde_mobile/src/state/sales_history.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+class QLineEdit;
+class QToolButton;
+
+namespace tavro {
+
+enum class SalesStatusTone { danger, warning };
+
+// Not voided and at least 1 paisa left on the customer's due account.
+bool isPartPaidOnAccount(const Sale &sale);
+// Total less what was refunded, never below 0.
+qint64 saleNetMinor(const Sale &sale);
+// "bn_BD" for a Bengali interface, else "en_BD".
+QString salesNumberLocale(const QWidget *context);
+
+class SalesStatusBadge final : public QWidget {
+ public:
+  SalesStatusBadge(const QString &label, SalesStatusTone tone, QWidget *parent = nullptr);
+};
+
+class SalesRangeChips final : public QWidget {
+ public:
+  static constexpr int kHeight = 48;
+  SalesRangeChips(SalesDateRange selected, std::function<void(SalesDateRange)> onSelect, QWidget *parent = nullptr);
+  void setSelected(SalesDateRange range);
+
+ private:
+  void restyle();
+  SalesDateRange selected_;
+  QList<QToolButton *> chips_;
+};
+
+// The field itself is keyed "sales-search-field"; its clear button "sales-search-clear".
+class SalesSearchField final : public QWidget {
+ public:
+  SalesSearchField(std::function<void(const QString &)> onChanged, QWidget *parent = nullptr);
+  QLineEdit *field() const { return field_; }
+
+ private:
+  QLineEdit *field_;
+  QToolButton *clear_;
+};
+
+class SalesSummaryStrip final : public QWidget {
+ public:
+  SalesSummaryStrip(qint64 revenueMinor, qint64 refundedMinor, int count, const QString &numberLocale,
+                    QWidget *parent = nullptr);
+};
+
+class SaleTile final : public QWidget {
+ public:
+  SaleTile(const Sale &sale, const QString &numberLocale, std::function<void()> onTap, QWidget *parent = nullptr);
+
+ protected:
+  void mouseReleaseEvent(QMouseEvent *event) override;
+  void keyPressEvent(QKeyEvent *event) override;
+  void paintEvent(QPaintEvent *event) override;
+
+ private:
+  std::function<void()> onTap_;
+};
+
+class SalesLoadingShimmer final : public QWidget {
+ public:
+  explicit SalesLoadingShimmer(QWidget *parent = nullptr);
+};
+
+class SalesLoadMoreFooter final : public QWidget {
+ public:
+  SalesLoadMoreFooter(bool loadingMore, bool hasMore, QWidget *parent = nullptr);
+};
+
+}  // namespace tavro

@@ -1,0 +1,416 @@
+#include "tavrolinde_mobile/src/widgets/manager_pin_dialog.h"
+
+#include "tavrolinde_mobile/src/l10n/app_localizations.h"
+#include "tavrolinde_mobile/src/net/users_client.h"
+#include "tavrolinde_mobile/src/state/auth.h"
+#include "tavrolinde_shared/src/state/provider_container.h"
+#include "tavrolinde_shared/src/tokens/themed_icon.h"
+#include "tavrolinde_shared/src/tokens/tr_en_bn.h"
+#include "tavrolinde_shared/src/utils/fire_and_forget.h"
+#include "tavrolinde_shared/src/utils/text.h"
+#include "tavrolinde_shared/src/widgets/adaptive_modal.h"
+#include "tavrolinde_shared/src/widgets/button_spinner.h"
+#include "tavrolinde_shared/src/widgets/token_binding.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <exception>
+
+namespace tavro {
+
+namespace {
+
+const QString kWeakPinEn = QStringLiteral("Choose a less predictable PIN (avoid 0000, 1234, …).");
+const QString kWeakPinBn = QStringLiteral("সহজে অনুমানযোগ্য পিন এড়িয়ে চলুন (যেমন 0000, 1234)।");
+const QString kSetFailedEn = QStringLiteral("Couldn't set your PIN. Check your connection and try again.");
+const QString kSetFailedBn = QStringLiteral("আপনার পিন সেট করা যায়নি। সংযোগ পরীক্ষা করে আবার চেষ্টা করুন।");
+
+// Keeps only ASCII digits, at most `maxDigits`, and the cursor where the user left it.
+void pinDigitsOnly(QLineEdit *field, int maxDigits) {
+  QObject::connect(field, &QLineEdit::textEdited, field, [field, maxDigits](const QString &text) {
+    QString digits;
+    int cursor = field->cursorPosition();
+    for (int i = 0; i < text.size(); ++i) {
+      if (isAsciiDigit(text[i]) && digits.size() < maxDigits) {
+        digits += text[i];
+      } else if (i < field->cursorPosition()) {
+        --cursor;
+      }
+    }
+    if (digits == text) return;
+    field->setText(digits);
+    field->setCursorPosition(qBound(0, cursor, int(digits.size())));
+  });
+}
+
+QLineEdit *makePinInput(QWidget *parent, const QString &label, int maxDigits) {
+  auto *field = new QLineEdit(parent);
+  field->setPlaceholderText(label);
+  field->setAccessibleName(label);
+  field->setEchoMode(QLineEdit::Password);
+  field->setInputMethodHints(Qt::ImhDigitsOnly | Qt::ImhNoPredictiveText | Qt::ImhSensitiveData);
+  field->setMaxLength(maxDigits);
+  pinDigitsOnly(field, maxDigits);
+  return field;
+}
+
+QLabel *captionFor(QWidget *parent, const QString &text) {
+  auto *caption = new QLabel(text, parent);
+  caption->setFont(kitFont(kitTextTheme().labelMedium));
+  bindTextColor(caption, ColorToken::fgMuted);
+  return caption;
+}
+
+QLabel *pinDialogIcon(QWidget *parent, const QString &name, ColorToken tone) {
+  auto *icon = new QLabel(parent);
+  icon->setPixmap(themedPixmap(name, tone, 32, parent));
+  icon->setFixedSize(32, 32);
+  return icon;
+}
+
+QLabel *pinDialogTitle(QWidget *parent, const QString &text) {
+  auto *title = new QLabel(text, parent);
+  title->setTextFormat(Qt::PlainText);
+  title->setWordWrap(true);
+  title->setFont(kitFont(kitTextTheme().titleLarge));
+  bindTextColor(title, ColorToken::fg);
+  return title;
+}
+
+QLabel *pinDialogBody(QWidget *parent, const QString &text) {
+  auto *body = new QLabel(text, parent);
+  body->setTextFormat(Qt::PlainText);
+  body->setWordWrap(true);
+  body->setFont(kitFont(kitTextTheme().bodyMedium));
+  bindTextColor(body, ColorToken::fgMuted);
+  return body;
+}
+
+}  // namespace
+
+bool isWeakManagerPin(const QString &pin) {
+  if (pin.size() < 2) return false;
+  bool same = true;
+  bool up = true;
+  bool down = true;
+  for (int i = 1; i < pin.size(); ++i) {
+    const int step = pin[i].unicode() - pin[i - 1].unicode();
+    same = same && step == 0 && isAsciiDigit(pin[i]);
+    up = up && step == 1;
+    down = down && step == -1;
+  }
+  return same || up || down;
+}
+
+QString managerPinReasonMessage(const AppLocalizations &texts, const std::optional<QString> &code) {
+  const bool bn = texts.isBengali();
+  const QString c = code.value_or(QString());
+  if (c == QLatin1String("pin_mismatch")) {
+    return trEnBn(bn, QStringLiteral("Incorrect PIN. Please try again."), QStringLiteral("ভুল পিন। আবার চেষ্টা করুন।"));
+  }
+  if (c == QLatin1String("manager_pin_not_set")) {
+    return trEnBn(bn,
+                  QStringLiteral("No manager PIN is set for your account yet. Set one in the Manager PIN card in "
+                                 "Settings, then retry."),
+                  QStringLiteral("আপনার অ্যাকাউন্টে এখনও কোনো ম্যানেজার পিন সেট করা নেই। সেটিংস-এর 'ম্যানেজার পিন' "
+                                 "কার্ডে একটি পিন সেট করে আবার চেষ্টা করুন।"));
+  }
+  if (c == QLatin1String("role_insufficient")) {
+    return trEnBn(bn, QStringLiteral("Your role can't authorise this change."),
+                  QStringLiteral("আপনার ভূমিকা এই পরিবর্তন অনুমোদন করতে পারে না।"));
+  }
+  if (c == QLatin1String("manager_inactive")) {
+    return trEnBn(bn, QStringLiteral("Your account isn't active."), QStringLiteral("আপনার অ্যাকাউন্ট সক্রিয় নয়।"));
+  }
+  if (c == QLatin1String("manager_not_found") || c == QLatin1String("manager_user_id_missing")) {
+    return trEnBn(bn, QStringLiteral("Couldn't verify your account. Sign out and back in, then retry."),
+                  QStringLiteral("আপনার অ্যাকাউন্ট যাচাই করা যায়নি। সাইন আউট করে আবার সাইন ইন করে চেষ্টা করুন।"));
+  }
+  return trEnBn(bn, QStringLiteral("Couldn't verify your PIN. Please try again."),
+                QStringLiteral("আপনার পিন যাচাই করা যায়নি। আবার চেষ্টা করুন।"));
+}
+
+ManagerPinDialogContent::ManagerPinDialogContent(QString title, ManagerPinOptions options, bool setupMode,
+                                                 ManagerPinSetter onSetPin,
+                                                 std::function<void(std::optional<ManagerPinResult>)> onClose,
+                                                 QWidget *parent)
+    : QWidget(parent),
+      options_(std::move(options)),
+      setupMode_(setupMode),
+      bengali_(isBengaliContext(parent ? parent : this)),
+      onSetPin_(std::move(onSetPin)),
+      onClose_(std::move(onClose)) {
+  auto *column = new QVBoxLayout(this);
+  column->setContentsMargins(24, 24, 24, 16);
+  column->setSpacing(0);
+  if (options_.icon) {
+    column->addWidget(pinDialogIcon(this, *options_.icon, options_.destructive ? ColorToken::danger : ColorToken::warning));
+    column->addSpacing(12);
+  }
+  auto *heading = pinDialogTitle(this, title);
+  heading->setObjectName(QStringLiteral("manager-pin-title"));
+  column->addWidget(heading);
+  column->addSpacing(16);
+  if (options_.hint) {
+    column->addWidget(pinDialogBody(this, *options_.hint));
+    column->addSpacing(8);
+  }
+  if (setupMode_) {
+    column->addWidget(pinDialogBody(
+        this, trEnBn(bengali_,
+                     QStringLiteral("You haven't set a manager PIN yet. Choose a 4–6 digit PIN now — you'll use it to "
+                                    "authorise manager actions like voids, refunds, and plan changes."),
+                     QStringLiteral("আপনি এখনও কোনো ম্যানেজার পিন সেট করেননি। এখনই ৪–৬ সংখ্যার একটি পিন বেছে নিন — "
+                                    "ভয়েড, রিফান্ড ও প্ল্যান পরিবর্তনের মতো ম্যানেজার কাজ অনুমোদনে এটি ব্যবহার করবেন।"))));
+    column->addSpacing(8);
+  }
+  const QString pinLabel = setupMode_ ? trEnBn(bengali_, QStringLiteral("New PIN"), QStringLiteral("নতুন পিন"))
+                                      : trEnBn(bengali_, QStringLiteral("Manager PIN"), QStringLiteral("ম্যানেজার পিন"));
+  column->addWidget(captionFor(this, pinLabel));
+  column->addSpacing(4);
+  pin_ = makePinInput(this, pinLabel, setupMode_ ? 6 : 8);
+  pin_->setObjectName(options_.pinFieldKey.value_or(QStringLiteral("manager-pin-field")));
+  column->addWidget(pin_);
+  if (setupMode_) {
+    column->addSpacing(8);
+    const QString confirmLabel = trEnBn(bengali_, QStringLiteral("Confirm PIN"), QStringLiteral("পিন নিশ্চিত করুন"));
+    column->addWidget(captionFor(this, confirmLabel));
+    column->addSpacing(4);
+    confirm_ = makePinInput(this, confirmLabel, 6);
+    confirm_->setObjectName(QStringLiteral("manager-pin-setup-confirm"));
+    column->addWidget(confirm_);
+  }
+  column->addSpacing(8);
+  const QString reasonLabel = options_.reasonRequired
+                                  ? trEnBn(bengali_, QStringLiteral("Reason"), QStringLiteral("কারণ"))
+                                  : trEnBn(bengali_, QStringLiteral("Reason (optional)"), QStringLiteral("কারণ (ঐচ্ছিক)"));
+  column->addWidget(captionFor(this, reasonLabel));
+  column->addSpacing(4);
+  reason_ = new QLineEdit(this);
+  reason_->setObjectName(options_.reasonFieldKey.value_or(QStringLiteral("manager-pin-reason")));
+  reason_->setPlaceholderText(reasonLabel);
+  reason_->setAccessibleName(reasonLabel);
+  column->addWidget(reason_);
+  if (options_.reasonMaxLength) {
+    reason_->setMaxLength(qMax(0, *options_.reasonMaxLength));
+    counter_ = new QLabel(this);
+    counter_->setObjectName(QStringLiteral("manager-pin-reason-counter"));
+    counter_->setAlignment(Qt::AlignRight);
+    counter_->setFont(kitFont(kitTextTheme().bodySmall));
+    bindTextColor(counter_, ColorToken::fgMuted);
+    column->addWidget(counter_);
+  }
+  error_ = new QLabel(this);
+  error_->setObjectName(QStringLiteral("manager-pin-setup-error"));
+  error_->setTextFormat(Qt::PlainText);
+  error_->setWordWrap(true);
+  error_->setFont(kitFont(kitTextTheme().bodySmall));
+  bindTextColor(error_, ColorToken::danger);
+  error_->hide();
+  column->addSpacing(8);
+  column->addWidget(error_);
+  column->addSpacing(16);
+
+  auto *buttons = new QHBoxLayout;
+  buttons->setSpacing(8);
+  buttons->addStretch(1);
+  cancel_ = new QPushButton(trEnBn(bengali_, QStringLiteral("Cancel"), QStringLiteral("বাতিল")), this);
+  cancel_->setObjectName(QStringLiteral("manager-pin-cancel"));
+  cancel_->setProperty("variant", QStringLiteral("text"));
+  cancel_->setAutoDefault(false);
+  submitLabel_ = setupMode_ ? trEnBn(bengali_, QStringLiteral("Set PIN & continue"), QStringLiteral("পিন সেট করে এগিয়ে যান"))
+                            : options_.actionLabel.value_or(trEnBn(bengali_, QStringLiteral("Confirm"), QStringLiteral("নিশ্চিত করুন")));
+  submit_ = new QPushButton(submitLabel_, this);
+  submit_->setObjectName(options_.submitKey.value_or(QStringLiteral("manager-pin-submit")));
+  submit_->setProperty("variant", QStringLiteral("filled"));
+  submit_->setAutoDefault(false);
+  if (options_.destructive) {
+    bindStyleSheet(submit_, [](const ViraroziColors &colors) {
+      return QStringLiteral("QPushButton { background-color: %1; color: %2; }")
+          .arg(cssColor(colors, ColorToken::danger), cssColor(colors, ColorToken::dangerFg));
+    });
+  }
+  spinner_ = new ButtonSpinner(18, std::nullopt, submit_);
+  spinner_->hide();
+  buttons->addWidget(cancel_);
+  buttons->addWidget(submit_);
+  column->addLayout(buttons);
+
+  for (QLineEdit *field : {pin_, confirm_, reason_}) {
+    if (field) connect(field, &QLineEdit::textChanged, this, [this] { refresh(); });
+  }
+  connect(cancel_, &QPushButton::clicked, this, [this] {
+    if (!busy_) onClose_(std::nullopt);
+  });
+  connect(submit_, &QPushButton::clicked, this, [this] { submit(); });
+  refresh();
+  if (options_.autofocusPin || setupMode_) {
+    QTimer::singleShot(0, pin_, [field = pin_] { field->setFocus(Qt::OtherFocusReason); });
+  }
+}
+
+bool ManagerPinDialogContent::canSubmit() const {
+  if (busy_) return false;
+  const QString pin = trimText(pin_->text());
+  if (setupMode_) {
+    if (pin.size() < 4 || pin.size() > 6 || pin != trimText(confirm_->text())) return false;
+  } else if (pin.size() < 4) {
+    return false;
+  }
+  return !options_.reasonRequired || !trimText(reason_->text()).isEmpty();
+}
+
+void ManagerPinDialogContent::refresh() {
+  submit_->setEnabled(canSubmit());
+  cancel_->setEnabled(!busy_);
+  submit_->setText(busy_ ? QString() : submitLabel_);
+  spinner_->setVisible(busy_);
+  if (busy_) spinner_->move((submit_->width() - 18) / 2, (submit_->height() - 18) / 2);
+  if (counter_) counter_->setText(QStringLiteral("%1/%2").arg(reason_->text().size()).arg(*options_.reasonMaxLength));
+}
+
+void ManagerPinDialogContent::showError(const QString &text) {
+  error_->setText(text);
+  error_->setVisible(!text.isEmpty());
+}
+
+void ManagerPinDialogContent::submit() {
+  if (!canSubmit()) return;
+  ManagerPinResult result{trimText(pin_->text()), trimText(reason_->text())};
+  if (!setupMode_) {
+    onClose_(std::move(result));
+    return;
+  }
+  if (isWeakManagerPin(result.pin)) {
+    showError(trEnBn(bengali_, kWeakPinEn, kWeakPinBn));
+    return;
+  }
+  if (!onSetPin_) {
+    showError(trEnBn(bengali_, kSetFailedEn, kSetFailedBn));
+    return;
+  }
+  fireAndForget(runSetPin(std::move(result)), QStringLiteral("manager-pin-setup"));
+}
+
+QCoro::Task<void> ManagerPinDialogContent::runSetPin(ManagerPinResult result) {
+  QPointer<ManagerPinDialogContent> self(this);
+  submit_->setMinimumWidth(submit_->width());  // the ring replaces the label without the button shrinking
+  busy_ = true;
+  showError(QString());
+  refresh();
+  // The dialog may close while the server answers: nothing of `this` is touched before the check.
+  const ManagerPinSetter setter = onSetPin_;
+  const QString failed = trEnBn(bengali_, kSetFailedEn, kSetFailedBn);
+  std::optional<QString> refusal;
+  try {
+    refusal = co_await setter(result.pin);
+  } catch (const std::exception &) {
+    refusal = failed;
+  }
+  if (!self) co_return;
+  if (!refusal) {
+    onClose_(std::move(result));
+    co_return;
+  }
+  busy_ = false;
+  showError(*refusal);
+  refresh();
+}
+
+ManagerPinNeededNotice::ManagerPinNeededNotice(std::function<void()> onClose, QWidget *parent) : QWidget(parent) {
+  const bool bn = isBengaliContext(parent ? parent : this);
+  auto *column = new QVBoxLayout(this);
+  column->setContentsMargins(24, 24, 24, 16);
+  column->setSpacing(12);
+  column->addWidget(pinDialogIcon(this, QStringLiteral("exclamation-triangle"), ColorToken::warning));
+  auto *title = pinDialogTitle(this, trEnBn(bn, QStringLiteral("Manager PIN needed"), QStringLiteral("ম্যানেজার পিন প্রয়োজন")));
+  title->setObjectName(QStringLiteral("manager-pin-needed-title"));
+  column->addWidget(title);
+  column->addWidget(pinDialogBody(
+      this, trEnBn(bn,
+                   QStringLiteral("You don't have a manager PIN yet, and only an owner or admin can set their own. Ask "
+                                  "an owner to reset your PIN from Users."),
+                   QStringLiteral("আপনার এখনও কোনো ম্যানেজার পিন নেই, এবং শুধুমাত্র মালিক বা অ্যাডমিন নিজের পিন সেট করতে "
+                                  "পারেন। ব্যবহারকারী থেকে আপনার পিন রিসেট করতে একজন মালিককে বলুন।"))));
+  auto *buttons = new QHBoxLayout;
+  buttons->addStretch(1);
+  auto *close = new QPushButton(trEnBn(bn, QStringLiteral("Close"), QStringLiteral("বন্ধ")), this);
+  close->setObjectName(QStringLiteral("manager-pin-needed-close"));
+  close->setProperty("variant", QStringLiteral("filled"));
+  close->setAutoDefault(false);
+  connect(close, &QPushButton::clicked, this, [onClose] { onClose(); });
+  buttons->addWidget(close);
+  column->addLayout(buttons);
+}
+
+namespace {
+
+// The set-PIN call of set-up mode: the server first, then the session learns the user has a PIN.
+ManagerPinSetter pinSetterFor(std::shared_ptr<UsersClient> users, AuthNotifier *auth, bool bengali) {
+  return [users, auth, bengali](QString pin) -> QCoro::Task<std::optional<QString>> {
+    const Result<bool, UsersError> set = co_await users->setOwnPin(pin);
+    if (set.isOk()) {
+      auth->markPinSet();
+      co_return std::nullopt;
+    }
+    if (set.error().kind == UsersErrorKind::validation && set.error().code == QLatin1String("weak_pin")) {
+      co_return trEnBn(bengali, kWeakPinEn, kWeakPinBn);
+    }
+    co_return trEnBn(bengali, kSetFailedEn, kSetFailedBn);
+  };
+}
+
+}  // namespace
+
+QCoro::Task<std::optional<ManagerPinResult>> showManagerPinDialog(QWidget *context, ProviderContainer *container,
+                                                                  QString title, ManagerPinOptions options) {
+  std::optional<AuthUser> user;
+  std::shared_ptr<UsersClient> users;
+  AuthNotifier *auth = nullptr;
+  if (container) {
+    try {
+      user = container->read(currentUserProvider);
+      if (user && user->hasPin == std::optional<bool>(false)) {
+        users = container->read(usersClientProvider);
+        auth = &container->notifier(authNotifierProvider);
+      }
+    } catch (const std::exception &) {
+      // A container without a session: ask in verify mode.
+    }
+  }
+  AppModalSheetOptions sheet;
+  sheet.desktopMaxWidth = 420;
+  if (user && user->hasPin == std::optional<bool>(false)) {
+    if (user->role != QLatin1String("owner") && user->role != QLatin1String("admin")) {
+      ModalContentBuilder<bool> notice = [](ModalRoute<bool> &route) -> QWidget * {
+        return new ManagerPinNeededNotice([&route] { route.dismiss(); }, route.context());
+      };
+      co_await showAppModalSheet<bool>(context, std::move(notice), sheet);
+      co_return std::nullopt;
+    }
+  }
+  const bool setup = user && user->hasPin == std::optional<bool>(false) && users && auth;
+  const bool bengali = isBengaliContext(context);
+  ModalContentBuilder<ManagerPinResult> build = [title, options, setup, users, auth,
+                                                 bengali](ModalRoute<ManagerPinResult> &route) -> QWidget * {
+    return new ManagerPinDialogContent(
+        title, options, setup, setup ? pinSetterFor(users, auth, bengali) : ManagerPinSetter{},
+        [&route](std::optional<ManagerPinResult> result) {
+          if (result) {
+            route.close(*result);
+          } else {
+            route.dismiss();
+          }
+        },
+        route.context());
+  };
+  co_return co_await showAppModalSheet<ManagerPinResult>(context, std::move(build), sheet);
+}
+
+}  // namespace tavro

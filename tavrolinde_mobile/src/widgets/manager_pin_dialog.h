@@ -1,0 +1,102 @@
+// The shared dialog that asks the signed-in user for their own manager PIN (and often a reason) before a
+// sensitive action is sent. It only collects: the opener hashes the PIN with the user's id and sends it.
+//
+// A user the server says has no PIN yet either sets one here (owner or admin: set-up mode) or is told to
+// ask an owner (everyone else), so an action is never tried with a PIN that cannot exist.
+#pragma once
+
+#include <QString>
+#include <QWidget>
+#include <qcoro/qcorotask.h>
+
+#include <functional>
+#include <optional>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace tavro {
+
+class AppLocalizations;
+class ButtonSpinner;
+class ProviderContainer;
+
+struct ManagerPinResult {
+  QString pin;     // trimmed digits
+  QString reason;  // trimmed; empty when nothing was typed
+  bool operator==(const ManagerPinResult &) const = default;
+};
+
+struct ManagerPinOptions {
+  std::optional<QString> hint;
+  std::optional<QString> actionLabel;  // none: "Confirm"
+  bool reasonRequired = false;
+  bool destructive = false;
+  std::optional<QString> icon;  // a bundled icon name
+  bool autofocusPin = false;
+  std::optional<int> reasonMaxLength;
+  std::optional<QString> pinFieldKey;
+  std::optional<QString> reasonFieldKey;
+  std::optional<QString> submitKey;
+};
+
+// Answers nothing on success, or the message to show.
+using ManagerPinSetter = std::function<QCoro::Task<std::optional<QString>>(QString pin)>;
+
+// One digit repeated, or an ascending or descending run (no wrap between 9 and 0).
+bool isWeakManagerPin(const QString &pin);
+
+// The message for the reason code of a refused PIN.
+QString managerPinReasonMessage(const AppLocalizations &texts, const std::optional<QString> &code);
+
+class ManagerPinDialogContent final : public QWidget {
+ public:
+  // `onSetPin` only in set-up mode.
+  ManagerPinDialogContent(QString title, ManagerPinOptions options, bool setupMode, ManagerPinSetter onSetPin,
+                          std::function<void(std::optional<ManagerPinResult>)> onClose, QWidget *parent = nullptr);
+
+  QLineEdit *pinField() const { return pin_; }
+  QLineEdit *confirmField() const { return confirm_; }
+  QLineEdit *reasonField() const { return reason_; }
+  QPushButton *submitButton() const { return submit_; }
+  QPushButton *cancelButton() const { return cancel_; }
+  QLabel *errorLabel() const { return error_; }
+  bool isBusy() const { return busy_; }
+
+ private:
+  bool canSubmit() const;
+  void refresh();
+  void submit();
+  QCoro::Task<void> runSetPin(ManagerPinResult result);
+  void showError(const QString &text);
+
+  ManagerPinOptions options_;
+  bool setupMode_;
+  bool bengali_;
+  ManagerPinSetter onSetPin_;
+  std::function<void(std::optional<ManagerPinResult>)> onClose_;
+  QLineEdit *pin_ = nullptr;
+  QLineEdit *confirm_ = nullptr;
+  QLineEdit *reason_ = nullptr;
+  QLabel *counter_ = nullptr;
+  QLabel *error_ = nullptr;
+  QPushButton *submit_ = nullptr;
+  QPushButton *cancel_ = nullptr;
+  ButtonSpinner *spinner_ = nullptr;
+  QString submitLabel_;
+  bool busy_ = false;
+};
+
+// The no-PIN notice's content; `onClose` on its one button.
+class ManagerPinNeededNotice final : public QWidget {
+ public:
+  ManagerPinNeededNotice(std::function<void()> onClose, QWidget *parent = nullptr);
+};
+
+// Opens the dialog on the window of `context` and answers the PIN and reason, or nothing (cancelled,
+// dismissed, or the no-PIN notice shown). `container` may be null: the dialog then asks in verify mode.
+QCoro::Task<std::optional<ManagerPinResult>> showManagerPinDialog(QWidget *context, ProviderContainer *container,
+                                                                  QString title, ManagerPinOptions options = {});
+
+}  // namespace tavro

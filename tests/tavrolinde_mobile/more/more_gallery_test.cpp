@@ -1,0 +1,157 @@
+// Renders the More hub, the generic lists, the refusal view and the command palette in English and
+// Bengali, light and dark, to PNG files under <build>/gallery, so that a person can look at them.
+#include "tavrolinde_mobile/src/screens/more/more_screen.h"
+#include "tavrolinde_mobile/src/screens/more/permission_denied_view.h"
+#include "tavrolinde_mobile/src/screens/shell/home_shell.h"
+#include "tavrolinde_shared/src/tokens/bundled_assets.h"
+
+#include "tests/tavrolinde_mobile/more/more_fixture.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <gtest/gtest.h>
+
+namespace tavro::more_test {
+
+namespace {
+
+QString moreGalleryPath(const QString &name, bool bengali, Brightness brightness) {
+  return QCoreApplication::applicationDirPath() +
+         QStringLiteral("/gallery/%1-%2-%3.png")
+             .arg(name, bengali ? QStringLiteral("bn") : QStringLiteral("en"),
+                  brightness == Brightness::dark ? QStringLiteral("dark") : QStringLiteral("light"));
+}
+
+Json salesPage() {
+  Json items = Json::array();
+  const char *statuses[] = {"paid", "due", "refunded", "partial"};
+  for (int i = 0; i < 8; ++i) {
+    items.push_back({{"id", std::to_string(9000 + i)},
+                     {"sale_no", "S-2026-" + std::to_string(10450 + i)},
+                     {"payment_status", statuses[i % 4]},
+                     {"completed_at", 1765800000 + i * 3600},
+                     {"total_minor", 1234567890LL + i * 98765}});
+  }
+  return Json{{"ok", true}, {"data", {{"items", items}, {"has_more", true}}}};
+}
+
+Json suppliersPage() {
+  return Json{{"ok", true},
+              {"data",
+               {{"items",
+                 {{{"id", "sp1"}, {"name", "বেক্সিমকো ফার্মাসিউটিক্যালস লিমিটেড (ঢাকা বিভাগীয় পরিবেশক)"},
+                   {"contact_name", "মোহাম্মদ রফিকুল ইসলাম"}, {"phone", "01711-223344"},
+                   {"opening_balance_minor", 4500000}, {"status", "active"}, {"payment_terms_days", 30}},
+                  {{"id", "sp2"}, {"name", "Square Pharmaceuticals Ltd."}, {"contact_name", nullptr}, {"phone", "01811-000000"},
+                   {"opening_balance_minor", 0}, {"status", "archived"}},
+                  {{"id", "sp3"}, {"name", "Incepta"}, {"status", "active"}, {"payment_terms_days", 0},
+                   {"opening_balance_minor", -125050}}}},
+                {"has_more", false}}}};
+}
+
+struct Shot {
+  const char *name;
+  BusinessVertical vertical;
+  const char *location;  // empty: the palette or the refusal view over "/home/pos"
+  std::function<void(MoreFixture &)> prepare;
+  std::function<void(MoreFixture &)> act;
+};
+
+void typeInto(MoreFixture &fixture, const char *objectName, const QString &text) {
+  auto *field = fixture.find<QLineEdit>(QString::fromLatin1(objectName));
+  if (!field) return;
+  field->setFocus();
+  typeText(field, text);
+}
+
+void openPaletteShot(MoreFixture &fixture) {
+  HomeShell::openCommandPalette(fixture.page());
+  fixture.settleUntil([&] { return fixture.find(QStringLiteral("command-palette")) != nullptr; }, 2000);
+}
+
+}  // namespace
+
+TEST(MoreGallery, RendersTheHubListsRefusalAndPalette) {
+  registerBundledFonts();
+  ASSERT_TRUE(QDir().mkpath(QCoreApplication::applicationDirPath() + QStringLiteral("/gallery")));
+  const auto route = [](const char *path, Json body) {
+    return [path, body](MoreFixture &f) {
+      f.server.route(QStringLiteral("GET"), QString::fromLatin1(path), test::LoopbackHttpResponse::json(200, body));
+    };
+  };
+  const std::vector<Shot> shots = {
+      {"more-hub-pharmacy", BusinessVertical::virarozi, "/home/more", {}, {}},
+      {"more-hub-motors", BusinessVertical::motors, "/home/more",
+       route("/api/vehicles/alerts", Json{{"new_leads", 12}, {"pending_bookings", 3}, {"requested_test_drives", 250}}), {}},
+      {"more-hub-search", BusinessVertical::virarozi, "/home/more", {},
+       [](MoreFixture &f) {
+         typeInto(f, "more-module-search", isBengaliContext(f.page()) ? QStringLiteral("সরবরাহ") : QStringLiteral("sup"));
+         f.advance(MoreScreen::kSearchDebounce);
+         QTest::keyClick(f.find<QLineEdit>(QStringLiteral("more-module-search")), Qt::Key_Down);
+       }},
+      {"more-hub-no-results", BusinessVertical::virarozi, "/home/more", {},
+       [](MoreFixture &f) {
+         typeInto(f, "more-module-search", QStringLiteral("zzzz"));
+         f.advance(MoreScreen::kSearchDebounce);
+       }},
+      {"more-list-loading", BusinessVertical::virarozi, "/home/more/sales",
+       [](MoreFixture &f) {
+         f.server.route(QStringLiteral("GET"), QStringLiteral("/api/sales"), test::LoopbackHttpResponse::stalled());
+       },
+       {}},
+      {"more-list-failed", BusinessVertical::virarozi, "/home/more/sales",
+       route("/api/sales", Json{{"ok", false}, {"error", {{"code", "internal"}, {"message", "x"}}}}), {}},
+      {"more-list-empty-create", BusinessVertical::virarozi, "/home/more/purchase-orders",
+       route("/api/purchase-orders", Json{{"ok", true}, {"items", Json::array()}}), {}},
+      {"more-list-sales", BusinessVertical::virarozi, "/home/more/sales", route("/api/sales", salesPage()), {}},
+      {"more-list-suppliers", BusinessVertical::virarozi, "/home/more/suppliers", route("/api/suppliers", suppliersPage()), {}},
+      {"more-list-receipts-filters", BusinessVertical::virarozi, "/home/more/goods-receipts",
+       route("/api/goods-receipts", Json{{"ok", true}, {"items", Json::array()}}), {}},
+      {"permission-denied", BusinessVertical::virarozi, "", {},
+       [](MoreFixture &f) {
+         auto *view = new PermissionDeniedView(f.container, &f.router(), QStringLiteral("settings.manage"),
+                                               isBengaliContext(f.page()) ? QStringLiteral("কর্মী") : QStringLiteral("Staff"),
+                                               f.page());
+         view->setGeometry(f.page()->rect());
+         view->setAutoFillBackground(true);
+         view->show();
+       }},
+      {"command-palette-empty", BusinessVertical::virarozi, "", {}, openPaletteShot},
+      {"command-palette-filtered", BusinessVertical::virarozi, "", {},
+       [](MoreFixture &f) {
+         openPaletteShot(f);
+         typeInto(f, "command-palette-search", isBengaliContext(f.page()) ? QStringLiteral("স্টক") : QStringLiteral("stock"));
+         QTest::keyClick(f.find<QLineEdit>(QStringLiteral("command-palette-search")), Qt::Key_Down);
+       }},
+      {"command-palette-no-match", BusinessVertical::virarozi, "", {},
+       [](MoreFixture &f) {
+         openPaletteShot(f);
+         typeInto(f, "command-palette-search", QStringLiteral("qqqq"));
+       }},
+  };
+  for (const bool bengali : {false, true}) {
+    for (const Brightness brightness : {Brightness::light, Brightness::dark}) {
+      for (const Shot &shot : shots) {
+        const bool cashier = QByteArray(shot.name) == "permission-denied";
+        MoreFixture fixture(shot.vertical,
+                            cashier ? MoreUser{"cashier", std::optional<QStringList>(QStringList{"pos.operate"})} : MoreUser{},
+                            bengali, brightness);
+        if (shot.prepare) shot.prepare(fixture);
+        fixture.router().go(QString::fromLatin1(*shot.location ? shot.location : "/home/pos"));
+        fixture.settle(150);
+        if (shot.act) shot.act(fixture);
+        fixture.settle(200);
+        const QString path = moreGalleryPath(QString::fromLatin1(shot.name), bengali, brightness);
+        ASSERT_TRUE(fixture.window.grab().toImage().save(path)) << path.toStdString();
+      }
+    }
+  }
+  for (const Shot &shot : shots) {
+    const QImage light(moreGalleryPath(QString::fromLatin1(shot.name), false, Brightness::light));
+    const QImage dark(moreGalleryPath(QString::fromLatin1(shot.name), false, Brightness::dark));
+    ASSERT_FALSE(light.isNull()) << shot.name;
+    EXPECT_NE(light, dark) << shot.name;
+  }
+}
+
+}  // namespace tavro::more_test

@@ -1,0 +1,169 @@
+// Renders the devices screen, the mint sheet with a token, the rename dialog and the manager PIN dialog in
+// English and Bengali, light and dark, to <build>/gallery/<name>-<en|bn>-<light|dark>.png, with the data
+// coming from a loopback server as it would in a shop.
+#include "tavrolinde_mobile/src/net/api_client_provider.h"
+#include "tavrolinde_mobile/src/screens/device/devices_screen.h"
+#include "tavrolinde_mobile/src/screens/device/mint_token_sheet.h"
+#include "tavrolinde_mobile/src/screens/device/pairing/pairing_token_field.h"
+#include "tavrolinde_mobile/src/screens/device/pairing/workspace_identity_card.h"
+#include "tavrolinde_mobile/src/screens/device/rename_device_dialog.h"
+#include "tavrolinde_mobile/src/state/auth.h"
+#include "tavrolinde_mobile/src/widgets/manager_pin_dialog.h"
+#include "tavrolinde_shared/src/tokens/app_theme.h"
+#include "tavrolinde_shared/src/tokens/bundled_assets.h"
+#include "tavrolinde_shared/src/tokens/preset.h"
+#include "tavrolinde_shared/src/tokens/theme_builder.h"
+#include "tavrolinde_shared/src/tokens/tr_en_bn.h"
+#include "tavrolinde_shared/src/tokens/virarozi_colors.h"
+#include "tests/tavrolinde_mobile/net/api_client_test_support.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+namespace tavro::test::api_client_support {
+namespace device_gallery_test {
+
+using Response = LoopbackHttpResponse;
+
+class DeviceGalleryCell final : public QWidget {
+ public:
+  explicit DeviceGalleryCell(QWidget *parent) : QWidget(parent) {}
+
+ protected:
+  void paintEvent(QPaintEvent *) override {
+    QPainter painter(this);
+    painter.fillRect(rect(), ViraroziColors::of(this).get(ColorToken::bg));
+  }
+};
+
+class DeviceGalleryTest : public ApiClientFixture {
+ protected:
+  void SetUp() override {
+    ApiClientFixture::SetUp();
+    registerBundledFonts();
+    server.route("GET", "/api/devices", Response::json(200, R"({"ok":true,"data":{"devices":[
+      {"id":"d1","name":"Front till","kind":"desktop_pos","status":"active","os":"windows","last_seen_at":"2026-12-14T09:05:00Z"},
+      {"id":"d2","name":"","kind":"mobile_owner","status":"revoked","os":"android"},
+      {"id":"d3","name":"ধানমন্ডি শাখার পিছনের অফিসের ট্যাবলেট কাউন্টার","kind":"tablet_pos","status":"repair_pending","has_pending_fingerprint":true},
+      {"id":"d4","name":"Web counter","kind":"web_pos","status":"paused"}]}})"));
+    server.route("GET", "/api/branches",
+                 Response::json(200, R"({"ok":true,"data":{"items":[{"id":"br_main","name":"ধানমন্ডি প্রধান শাখা"}]}})"));
+    server.route("POST", "/api/devices/pair-token",
+                 Response::json(200, R"({"ok":true,"data":{"token":"PAIR-7F3A-09BC-E1D2-44AF","branch_id":"br_main",)"
+                                     R"("kind":"desktop_pos","slug":"rahim-pharmacy","base_url":"https://api.example.com",)"
+                                     R"("expires_in_seconds":900}})"));
+  }
+  void TearDown() override { processEventsUntil([] { return false; }, 150); }
+
+  // Renders `build` in a themed root of `size` for each language and brightness.
+  void render(const char *name, QSize size, const std::function<QWidget *(ProviderContainer &, QWidget *)> &build) {
+    ASSERT_TRUE(QDir().mkpath(QCoreApplication::applicationDirPath() + QStringLiteral("/gallery")));
+    for (const bool bengali : {false, true}) {
+      for (const Brightness brightness : {Brightness::light, Brightness::dark}) {
+        ProviderContainer container({overrideWithValue(apiClientProvider, makeClient())});
+        AuthUser user{QStringLiteral("u1"), QStringLiteral("rahima@shop.example"), QStringLiteral("Rahima")};
+        user.role = QStringLiteral("owner");
+        user.hasPin = true;
+        Workspace workspace;
+        workspace.slug = QStringLiteral("rahim-pharmacy");
+        workspace.workerUrl = server.origin();
+        container.notifier(authNotifierProvider).setAuthState(Authenticated{workspace, user, false});
+        QWidget root;
+        applyThemeTo(&root, buildTheme(presetBySlug(QStringLiteral("emerald-trust")), brightness));
+        root.setLocale(bengali ? QLocale(QLocale::Bengali, QLocale::Bangladesh) : QLocale(QLocale::English));
+        auto *cell = new DeviceGalleryCell(&root);
+        auto *layout = new QVBoxLayout(cell);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(build(container, cell));
+        root.resize(size);
+        cell->resize(size);
+        root.show();
+        processEventsUntil([] { return false; }, 300);
+        if (QWidget *focused = QApplication::focusWidget()) focused->clearFocus();
+        const QString path = QCoreApplication::applicationDirPath() +
+                             QStringLiteral("/gallery/%1-%2-%3.png")
+                                 .arg(QString::fromLatin1(name), bengali ? QStringLiteral("bn") : QStringLiteral("en"),
+                                      brightness == Brightness::dark ? QStringLiteral("dark") : QStringLiteral("light"));
+        const QImage image = root.grab().toImage();
+        ASSERT_TRUE(image.save(path)) << path.toStdString();
+        EXPECT_EQ(image.size(), size);
+        QTest::qWait(1);
+      }
+    }
+  }
+};
+
+TEST_F(DeviceGalleryTest, RendersTheDeviceScreensAndDialogs) {
+  render("devices-screen", {900, 520}, [](ProviderContainer &container, QWidget *cell) -> QWidget * {
+    return new DevicesScreen(container, cell);
+  });
+  render("device-mint-sheet", {520, 720}, [](ProviderContainer &container, QWidget *cell) -> QWidget * {
+    auto *sheet = new MintTokenSheet(container, [] {}, cell);
+    QTimer::singleShot(120, sheet, [sheet] {
+      if (auto *generate = sheet->findChild<QPushButton *>(QStringLiteral("device-mint-generate"))) generate->click();
+    });
+    return sheet;
+  });
+  render("device-rename-dialog", {440, 330}, [](ProviderContainer &, QWidget *cell) -> QWidget * {
+    return new RenameDeviceDialogContent(QStringLiteral("DESKTOP-7H2K9QF"), isBengaliContext(cell),
+                                         [](std::optional<QString>) {}, cell);
+  });
+  render("manager-pin-dialog", {420, 380}, [](ProviderContainer &, QWidget *cell) -> QWidget * {
+    ManagerPinOptions options;
+    options.actionLabel = trEnBn(cell, QStringLiteral("Revoke"), QStringLiteral("বাতিল"));
+    options.destructive = true;
+    options.icon = QStringLiteral("x-circle");
+    options.reasonMaxLength = 200;
+    auto *dialog = new ManagerPinDialogContent(trEnBn(cell, QStringLiteral("Revoke device"), QStringLiteral("ডিভাইস বাতিল")),
+                                               options, false, {}, [](std::optional<ManagerPinResult>) {}, cell);
+    QTest::keyClicks(dialog->pinField(), "4829");
+    return dialog;
+  });
+  render("manager-pin-setup", {420, 460}, [](ProviderContainer &, QWidget *cell) -> QWidget * {
+    auto *dialog = new ManagerPinDialogContent(trEnBn(cell, QStringLiteral("Approve refund"), QStringLiteral("রিফান্ড অনুমোদন")),
+                                               {}, true, {}, [](std::optional<ManagerPinResult>) {}, cell);
+    QTest::keyClicks(dialog->pinField(), "1234");
+    QTest::keyClicks(dialog->confirmField(), "1234");
+    dialog->submitButton()->click();  // the weak-PIN line
+    return dialog;
+  });
+  render("pairing-token-field", {460, 260}, [](ProviderContainer &, QWidget *cell) -> QWidget * {
+    auto *page = new QWidget(cell);
+    auto *column = new QVBoxLayout(page);
+    column->setContentsMargins(16, 16, 16, 16);
+    auto *typing = new PairingTokenField(isBengaliContext(cell), {}, {}, page);
+    typing->setText(QStringLiteral("PAIR-7F3A-09"));
+    auto *valid = new PairingTokenField(isBengaliContext(cell), {}, {}, page);
+    valid->setText(QStringLiteral("PAIR-7F3A-09BC-E1D2-44AF"));
+    column->addWidget(typing);
+    column->addWidget(valid);
+    column->addStretch(1);
+    return page;
+  });
+  render("pairing-workspace-identity", {460, 250}, [](ProviderContainer &, QWidget *cell) -> QWidget * {
+    auto *page = new QWidget(cell);
+    auto *column = new QVBoxLayout(page);
+    column->setContentsMargins(16, 16, 16, 16);
+    Workspace workspace;
+    workspace.slug = QStringLiteral("rahim-pharmacy");
+    workspace.name = QStringLiteral("রহিম ফার্মেসি ও জেনারেল স্টোর");
+    column->addWidget(new WorkspaceIdentityCard(workspace, QStringLiteral("owner"), QString(), isBengaliContext(cell), page));
+    column->addWidget(new WorkspaceIdentityCard(std::nullopt, std::nullopt, QString(), isBengaliContext(cell), page));
+    column->addStretch(1);
+    return page;
+  });
+  render("manager-pin-needed", {420, 260}, [](ProviderContainer &, QWidget *cell) -> QWidget * {
+    return new ManagerPinNeededNotice([] {}, cell);
+  });
+}
+
+}  // namespace device_gallery_test
+}  // namespace tavro::test::api_client_support

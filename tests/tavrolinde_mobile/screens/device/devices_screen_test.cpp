@@ -1,0 +1,315 @@
+// The devices screen driven as an owner would, against a loopback server: the list and its states, the
+// actions per status, renaming, revoking with the manager PIN, and minting a pairing token whose QR code is
+// read back from the widget's pixels.
+#include "tavrolinde_mobile/src/screens/device/devices_screen.h"
+
+#include "tavrolinde_mobile/src/net/api_client_provider.h"
+#include "tavrolinde_mobile/src/screens/device/mint_token_sheet.h"
+#include "tavrolinde_mobile/src/state/auth.h"
+#include "tavrolinde_shared/src/widgets/app_snack_bar.h"
+#include "tests/support/escpos_decoder.h"
+#include "tests/tavrolinde_mobile/net/api_client_test_support.h"
+#include "tests/tavrolinde_shared/widgets/controls_test_support.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QCryptographicHash>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+namespace tavro::test::api_client_support {
+namespace devices_screen_test {
+
+using Response = LoopbackHttpResponse;
+using controls_test::ModalWindow;
+
+const char *kDevices = R"({"ok":true,"data":{"devices":[
+  {"id":"d1","name":"Front till","kind":"desktop_pos","status":"active","os":"windows"},
+  {"id":"d2","name":"","kind":"mobile_owner","status":"revoked"},
+  {"id":"d3","name":"Back office","kind":"tablet_pos","status":"repair_pending","has_pending_fingerprint":true},
+  {"id":"d4","name":"Phone","kind":"mobile_pos","status":"repair_pending"},
+  {"id":"d5","name":"Odd","kind":"kiosk","status":"paused"}]}})";
+
+class DevicesScreenTest : public ApiClientFixture {
+ protected:
+  void SetUp() override {
+    ApiClientFixture::SetUp();
+    container = std::make_unique<ProviderContainer>(std::vector<Override>{overrideWithValue(apiClientProvider, makeClient())});
+    server.route("GET", "/api/branches",
+                 Response::json(200, R"({"ok":true,"data":{"items":[{"id":"br_main","name":"Dhanmondi main"},)"
+                                     R"({"id":"br_2","name":"Uttara"}]}})"));
+  }
+  // Lets reloads still in flight land while the server and the fake timers exist.
+  void TearDown() override { processEventsUntil([] { return false; }, 150); }
+  void signIn(const char *role) {
+    AuthUser user{QStringLiteral("u-owner-1"), QStringLiteral("rahima@shop.example"), QStringLiteral("Rahima")};
+    user.role = QString::fromLatin1(role);
+    user.hasPin = true;
+    Workspace workspace;
+    workspace.slug = QStringLiteral("shop");
+    workspace.workerUrl = server.origin();
+    container->notifier(authNotifierProvider).setAuthState(Authenticated{workspace, user, false});
+  }
+  DevicesScreen *openScreen() {
+    auto *screen = new DevicesScreen(*container, window.window());
+    screen->resize(1000, 700);
+    screen->show();
+    return screen;
+  }
+  template <class W>
+  W *find(const QString &name) {
+    return window.window()->findChild<W *>(name);
+  }
+  bool waitFor(const QString &name) {
+    return processEventsUntil([&] { return find<QWidget>(name) != nullptr; });
+  }
+  void click(const QString &name) {
+    auto *button = find<QAbstractButton>(name);
+    ASSERT_NE(button, nullptr) << name.toStdString();
+    button->click();
+    ModalWindow::settle();
+  }
+  void tapTile(const char *id) {
+    QWidget *tile = find<QWidget>(QStringLiteral("device-tile-") + QString::fromLatin1(id));
+    ASSERT_NE(tile, nullptr);
+    QTest::mouseClick(tile, Qt::LeftButton);
+    ModalWindow::settle();
+  }
+  QString notice() {
+    QWidget *current = AppSnackBarMessenger::of(window.window()).currentNotice();
+    if (!current) return {};
+    const QLabel *label = current->findChild<QLabel *>();
+    return label ? label->text() : QString();
+  }
+  int listReads() { return server.requestCount("GET", "/api/devices"); }
+
+  ModalWindow window{1200, 800};
+  std::unique_ptr<ProviderContainer> container;
+};
+
+TEST_F(DevicesScreenTest, StaffWhoAreNotAdminsSeeOnlyThatTheyCannotManageDevices) {
+  signIn("cashier");
+  openScreen();
+  processEventsUntil([] { return false; }, 50);
+  ASSERT_NE(find<QWidget>(QStringLiteral("devices-denied")), nullptr);
+  EXPECT_EQ(find<QWidget>(QStringLiteral("devices-add")), nullptr);
+  EXPECT_EQ(server.requestCount(), 0);
+}
+
+TEST_F(DevicesScreenTest, TilesAndTheActionsEachStatusOffers) {
+  signIn("owner");
+  server.route("GET", "/api/devices", Response::json(200, kDevices));
+  openScreen();
+  ASSERT_TRUE(waitFor(QStringLiteral("device-tile-d5")));
+  const auto nameOf = [&](const char *id) {
+    return find<QWidget>(QStringLiteral("device-tile-") + QString::fromLatin1(id))
+        ->findChild<QLabel *>(QStringLiteral("device-tile-name"))
+        ->text();
+  };
+  EXPECT_EQ(nameOf("d2"), QStringLiteral("Unnamed device"));
+  EXPECT_EQ(find<QWidget>(QStringLiteral("device-tile-d1"))->findChild<QLabel *>(QStringLiteral("device-tile-meta"))->text(),
+            QStringLiteral("Desktop POS · windows · Never seen"));
+  EXPECT_EQ(find<QWidget>(QStringLiteral("device-tile-d5"))->findChild<QLabel *>(QStringLiteral("device-tile-meta"))->text(),
+            QStringLiteral("kiosk · — · Never seen"));
+
+  struct Case {
+    const char *id;
+    QStringList entries;
+    bool note;
+  };
+  const std::vector<Case> cases{
+      {"d1", {QStringLiteral("device-rename"), QStringLiteral("device-revoke")}, false},
+      {"d2", {}, true},
+      {"d3", {QStringLiteral("device-rename"), QStringLiteral("device-repair-approve")}, false},
+      {"d4", {QStringLiteral("device-rename")}, true},
+      {"d5", {QStringLiteral("device-rename")}, false},
+  };
+  const QStringList all{QStringLiteral("device-rename"), QStringLiteral("device-revoke"), QStringLiteral("device-repair-approve")};
+  for (const Case &c : cases) {
+    tapTile(c.id);
+    ASSERT_NE(window.overlay(), nullptr) << c.id;
+    for (const QString &entry : all) {
+      EXPECT_EQ(find<QWidget>(entry) != nullptr, c.entries.contains(entry)) << c.id << " " << entry.toStdString();
+    }
+    EXPECT_EQ(find<QWidget>(QStringLiteral("device-actions-note")) != nullptr, c.note) << c.id;
+    if (QString(c.id) == QLatin1String("d2")) {
+      EXPECT_TRUE(find<QLabel>(QStringLiteral("device-actions-title"))->text().isEmpty()) << "the raw, empty name";
+    }
+    QTest::keyClick(window.overlay(), Qt::Key_Escape);
+    ModalWindow::settle();
+  }
+}
+
+TEST_F(DevicesScreenTest, ListFailureShowsRetryWhichReloads) {
+  signIn("admin");
+  server.enqueue("GET", "/api/devices", Response::json(400, R"({"ok":false,"error":{"code":"bad","message":"Devices are resting"}})"));
+  server.route("GET", "/api/devices", Response::json(200, R"({"ok":true,"data":{"devices":[]}})"));
+  openScreen();
+  ASSERT_TRUE(waitFor(QStringLiteral("devices-list-retry")));
+  EXPECT_TRUE(find<QWidget>(QStringLiteral("devices-error"))->findChildren<QLabel *>().size() > 0);
+  bool saysWhy = false;
+  for (QLabel *label : find<QWidget>(QStringLiteral("devices-error"))->findChildren<QLabel *>()) {
+    saysWhy = saysWhy || label->text() == QStringLiteral("Devices are resting");
+  }
+  EXPECT_TRUE(saysWhy);
+  click(QStringLiteral("devices-list-retry"));
+  ASSERT_TRUE(waitFor(QStringLiteral("devices-empty")));
+  EXPECT_EQ(listReads(), 2);
+}
+
+TEST_F(DevicesScreenTest, RevokeSendsTheHashOfIdAndPinAndWordsRefusals) {
+  signIn("owner");
+  server.route("GET", "/api/devices", Response::json(200, kDevices));
+  openScreen();
+  ASSERT_TRUE(waitFor(QStringLiteral("device-tile-d1")));
+  struct Case {
+    Response answer;
+    QString notice;
+  };
+  const std::vector<Case> cases{
+      {Response::json(403, R"({"ok":false,"error":{"code":"pin_invalid_format","message":"x"}})"), QStringLiteral("Manager PIN is wrong")},
+      {Response::json(403, R"({"ok":false,"error":"pin_not_set"})"), QStringLiteral("Operator PIN not set — enroll in settings first")},
+      {Response::json(403, R"({"ok":false,"error":"forbidden","message":"no"})"), QStringLiteral("You are not allowed to do this")},
+      {Response::json(200, R"({"ok":true,"data":{"revoked":true}})"), QStringLiteral("Device revoked")},
+  };
+  const QByteArray expectedHash =
+      QCryptographicHash::hash(QByteArray("u-owner-1:482913"), QCryptographicHash::Sha256).toHex();
+  int round = 0;
+  for (const Case &c : cases) {
+    server.enqueue("POST", "/api/devices/d1/revoke", c.answer);
+    const int readsBefore = listReads();
+    tapTile("d1");
+    click(QStringLiteral("device-revoke"));
+    auto *pin = find<QLineEdit>(QStringLiteral("manager-pin-field"));
+    ASSERT_NE(pin, nullptr);
+    QTest::keyClicks(pin, "482913");
+    if (round == 0) QTest::keyClicks(find<QLineEdit>(QStringLiteral("manager-pin-reason")), "  stolen ");
+    click(QStringLiteral("manager-pin-submit"));
+    ASSERT_TRUE(processEventsUntil([&] { return notice() == c.notice; })) << c.notice.toStdString() << " / " << notice().toStdString();
+    const LoopbackHttpRequest sent = server.requestsTo("POST", "/api/devices/d1/revoke").last();
+    Json expected{{"manager_pin_hash", expectedHash.toStdString()}, {"manager_user_id", "u-owner-1"}};
+    if (round == 0) expected["reason"] = "stolen";
+    EXPECT_EQ(sent.bodyJson(), expected);
+    const bool succeeded = c.notice == QStringLiteral("Device revoked");
+    ASSERT_TRUE(processEventsUntil([&] { return listReads() == readsBefore + (succeeded ? 1 : 0); }, succeeded ? 5000 : 100) ||
+                !succeeded);
+    EXPECT_EQ(listReads(), readsBefore + (succeeded ? 1 : 0));
+    ++round;
+  }
+}
+
+TEST_F(DevicesScreenTest, RenameDialogSavesOnlyARealChangeAndShowsTheServersRefusal) {
+  signIn("owner");
+  server.route("GET", "/api/devices", Response::json(200, kDevices));
+  server.enqueue("PATCH", "/api/devices/d1", Response::json(404, R"({"ok":false,"error":{"code":"not_found","message":"No such device here"}})"));
+  server.enqueue("PATCH", "/api/devices/d1", Response::json(200, R"({"ok":true,"data":{"name":"Front desk"}})"));
+  openScreen();
+  ASSERT_TRUE(waitFor(QStringLiteral("device-tile-d1")));
+  tapTile("d1");
+  click(QStringLiteral("device-rename"));
+  auto *input = find<QLineEdit>(QStringLiteral("device-rename-input"));
+  auto *save = find<QPushButton>(QStringLiteral("device-rename-save"));
+  ASSERT_NE(input, nullptr);
+  EXPECT_EQ(input->selectedText(), QStringLiteral("Front till"));
+  for (const char *same : {"Front till", "  Front till  ", "   "}) {
+    input->setText(QString::fromLatin1(same));
+    EXPECT_FALSE(save->isEnabled()) << same;
+  }
+  input->setText(QString(128, QLatin1Char('x')));
+  QTest::keyClick(input, 'y');
+  EXPECT_EQ(input->text().size(), 128) << "no 129th character";
+  input->clear();
+  QTest::keyClicks(input, "  Front desk  ");
+  ASSERT_TRUE(save->isEnabled());
+  QTest::keyClick(input, Qt::Key_Return);
+  ModalWindow::settle();
+  ASSERT_TRUE(processEventsUntil([&] { return notice() == QStringLiteral("No such device here"); }));
+  EXPECT_EQ(server.requestsTo("PATCH", "/api/devices/d1")[0].bodyJson(), Json({{"name", "Front desk"}}));
+
+  const int readsBefore = listReads();
+  tapTile("d1");
+  click(QStringLiteral("device-rename"));
+  find<QLineEdit>(QStringLiteral("device-rename-input"))->setText(QStringLiteral("Front desk"));
+  click(QStringLiteral("device-rename-save"));
+  ASSERT_TRUE(processEventsUntil([&] { return notice() == QStringLiteral("Device renamed") && listReads() == readsBefore + 1; }));
+}
+
+TEST_F(DevicesScreenTest, MintSheetGeneratesForTheFirstBranchAndShowsAReadableQr) {
+  signIn("owner");
+  server.route("GET", "/api/devices", Response::json(200, R"({"ok":true,"data":{"devices":[]}})"));
+  const auto minted = [](const char *token, int seconds) {
+    return Response::json(200, Json{{"ok", true},
+                                    {"data", {{"token", token}, {"branch_id", "br_main"}, {"kind", "desktop_pos"},
+                                              {"slug", "shop"}, {"base_url", "https://api.shop.example"},
+                                              {"expires_in_seconds", seconds}}}});
+  };
+  server.enqueue("POST", "/api/devices/pair-token", minted("PAIR-AAAA-BBBB-CCCC-0001", 900).withDelay(150));
+  server.enqueue("POST", "/api/devices/pair-token", Response::json(403, R"({"ok":false,"error":"forbidden"})"));
+  server.enqueue("POST", "/api/devices/pair-token", minted("PAIR-AAAA-BBBB-CCCC-0002", 630));
+  openScreen();
+  ASSERT_TRUE(waitFor(QStringLiteral("devices-add")));
+  click(QStringLiteral("devices-add"));
+  auto *branch = find<QComboBox>(QStringLiteral("device-mint-branch"));
+  auto *kind = find<QComboBox>(QStringLiteral("device-mint-kind"));
+  auto *generate = find<QPushButton>(QStringLiteral("device-mint-generate"));
+  ASSERT_TRUE(branch && kind && generate);
+  ASSERT_TRUE(processEventsUntil([&] { return branch->currentText() == QStringLiteral("Dhanmondi main"); }));
+  EXPECT_EQ(kind->currentData().toString(), QStringLiteral("desktop_pos"));
+  EXPECT_EQ(kind->count(), 5) << "the tablet kind is not offered";
+  EXPECT_EQ(generate->text(), QStringLiteral("Generate"));
+
+  generate->click();
+  generate->click();  // a second press while the first runs does nothing
+  const auto tokenText = [&] {
+    auto *label = find<QLabel>(QStringLiteral("device-minted-token"));
+    return label ? label->text() : QString();
+  };
+  ASSERT_TRUE(processEventsUntil([&] { return !tokenText().isEmpty(); }));
+  EXPECT_EQ(server.requestCount("POST", "/api/devices/pair-token"), 1);
+  EXPECT_EQ(server.requestsTo("POST", "/api/devices/pair-token")[0].bodyJson(),
+            Json({{"branch_id", "br_main"}, {"kind", "desktop_pos"}, {"expires_in_minutes", 15}}));
+  EXPECT_EQ(tokenText(), QStringLiteral("PAIR-AAAA-BBBB-CCCC-0001"));
+  EXPECT_EQ(find<QLabel>(QStringLiteral("device-minted-expiry"))->text(), QStringLiteral("This token expires in 15 minutes."));
+  EXPECT_FALSE(branch->isEnabled());
+  EXPECT_FALSE(kind->isEnabled());
+  EXPECT_EQ(generate->text(), QStringLiteral("Regenerate"));
+
+  auto *qr = find<PairQrView>(QStringLiteral("device-pair-qr"));
+  ASSERT_NE(qr, nullptr);
+  PairTokenResult expected{QStringLiteral("PAIR-AAAA-BBBB-CCCC-0001"), QStringLiteral("br_main"), QStringLiteral("desktop_pos"),
+                           QStringLiteral("shop"), QStringLiteral("https://api.shop.example"), 900};
+  EXPECT_EQ(readQrFromImage(qr->grab().toImage()), expected.qrPayload());
+
+  click(QStringLiteral("device-token-copy"));
+  EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("PAIR-AAAA-BBBB-CCCC-0001"));
+  EXPECT_EQ(notice(), QStringLiteral("Token copied"));
+
+  generate->click();  // refused: the old token stays
+  ASSERT_TRUE(processEventsUntil([&] { return find<QLabel>(QStringLiteral("device-mint-error"))->isVisibleTo(window.window()); }));
+  EXPECT_EQ(find<QLabel>(QStringLiteral("device-mint-error"))->text(), QStringLiteral("Not allowed to generate a token"));
+  EXPECT_EQ(tokenText(), QStringLiteral("PAIR-AAAA-BBBB-CCCC-0001"));
+
+  generate->click();
+  ASSERT_TRUE(processEventsUntil([&] { return tokenText() == QStringLiteral("PAIR-AAAA-BBBB-CCCC-0002"); }));
+  EXPECT_FALSE(find<QLabel>(QStringLiteral("device-mint-error"))->isVisibleTo(window.window()));
+  EXPECT_EQ(find<QLabel>(QStringLiteral("device-minted-expiry"))->text(), QStringLiteral("This token expires in 11 minutes."));
+  expected.token = QStringLiteral("PAIR-AAAA-BBBB-CCCC-0002");
+  expected.expiresInSeconds = 630;
+  EXPECT_EQ(readQrFromImage(find<PairQrView>(QStringLiteral("device-pair-qr"))->grab().toImage()), expected.qrPayload());
+  EXPECT_EQ(window.window()->findChildren<QWidget *>(QStringLiteral("device-pair-qr")).size(), 1);
+}
+
+TEST(PairTokenLifetimeTest, MinutesRoundHalfAwayFromZero) {
+  EXPECT_EQ(pairTokenLifetimeMinutes(900), 15);
+  EXPECT_EQ(pairTokenLifetimeMinutes(630), 11);
+  EXPECT_EQ(pairTokenLifetimeMinutes(629), 10);
+  EXPECT_EQ(pairTokenLifetimeMinutes(0), 0);
+}
+
+}  // namespace devices_screen_test
+}  // namespace tavro::test::api_client_support

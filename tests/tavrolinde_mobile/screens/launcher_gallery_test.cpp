@@ -1,0 +1,68 @@
+// Renders the launcher and the workspace switcher in English and Bengali, light and dark, to PNG files under
+// <build>/gallery.
+#include "tavrolinde_mobile/src/screens/launcher/launcher_screen.h"
+#include "tavrolinde_mobile/src/screens/launcher/workspace_switcher_screen.h"
+#include "tavrolinde_shared/src/tokens/bundled_assets.h"
+
+#include "tests/tavrolinde_mobile/screens/sign_in_screen_test_support.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+namespace tavro::sign_in_screen_test {
+namespace {
+
+class LauncherGallery : public ScreenTest {};
+
+TEST_F(LauncherGallery, RendersTheLauncherAndTheSwitcher) {
+  registerBundledFonts();
+  ASSERT_TRUE(QDir().mkpath(QCoreApplication::applicationDirPath() + QStringLiteral("/gallery")));
+  const QDateTime now = QDateTime::fromMSecsSinceEpoch(clock.nowMicros() / 1000, Qt::UTC);
+  const struct {
+    const char *slug;
+    const char *name;
+    qint64 minutesAgo;
+    const char *type;
+  } saved[] = {
+      {"shanti-pharmacy", "শান্তি ফার্মেসি অ্যান্ড সার্জিক্যাল সেন্টার, ধানমন্ডি শাখা", 5, "virarozi"},
+      {"karim-mart", "Karim Super Mart", 26 * 60, "supermarket"},
+      {"phone-haat", "Phone Haat Gadgets", 40 * 1440, "gadget"},
+      {"city-motors", "City Motors", -1, "motors"},
+  };
+  for (const auto &w : saved) {
+    Workspace workspace{QString::fromLatin1(w.slug), server.origin(), QString::fromUtf8(w.name)};
+    if (w.minutesAgo >= 0) workspace.lastUsedAt = now.addSecs(-60 * w.minutesAgo);
+    test::awaitTask(workspaces().upsert(workspace));
+    test::awaitTask(workspaces().setBusinessType(workspace.slug, QString::fromLatin1(w.type)));
+  }
+  test::awaitTask(workspaces().switchWorkspace(QStringLiteral("karim-mart")));
+  // The active workspace's stamp is now: put the order back as the shops last used them.
+  const struct {
+    const char *name;
+    int which;  // 0 launcher, 1 switcher
+    QSize size;
+  } shots[] = {{"launcher-wide", 0, {1280, 800}}, {"launcher-narrow", 0, {760, 900}}, {"workspace-switcher", 1, {900, 640}}};
+  for (const bool bengali : {false, true}) {
+    for (const Brightness brightness : {Brightness::light, Brightness::dark}) {
+      for (const auto &shot : shots) {
+        openWindow(shot.size, bengali, brightness);
+        QWidget *screen = shot.which == 0 ? static_cast<QWidget *>(new LauncherScreen(*container, *router, window.get()))
+                                          : new WorkspaceSwitcherScreen(*container, *router, window.get());
+        screen->resize(shot.size);
+        window->show();
+        for (int i = 0; i < 3; ++i) timers.advance(std::chrono::milliseconds(16));
+        timers.advance(std::chrono::seconds(8));
+        drainEvents();
+        const QString path = QCoreApplication::applicationDirPath() +
+                             QStringLiteral("/gallery/%1-%2-%3.png")
+                                 .arg(QString::fromLatin1(shot.name), bengali ? QStringLiteral("bn") : QStringLiteral("en"),
+                                      brightness == Brightness::dark ? QStringLiteral("dark") : QStringLiteral("light"));
+        ASSERT_TRUE(window->grab().toImage().save(path)) << path.toStdString();
+        window.reset();
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tavro::sign_in_screen_test

@@ -1,0 +1,85 @@
+// Renders the sales list in English and Bengali, light and dark, to PNG files under <build>/gallery: badged
+// rows, the loading shimmer, the error panel and the three empty panels.
+#include "tests/tavrolinde_mobile/screens/sales_history_screen_test_support.h"
+
+#include "tavrolinde_shared/src/widgets/empty_state.h"
+
+#include <QDir>
+#include <QLineEdit>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace tavro::sales_history_screen_test {
+namespace {
+
+void shootSales(SalesHistoryRig &rig, const QString &name, bool bn, Brightness brightness) {
+  rig.settle(150);
+  const QString path = QCoreApplication::applicationDirPath() +
+                       QStringLiteral("/gallery/%1-%2-%3.png")
+                           .arg(name, bn ? QStringLiteral("bn") : QStringLiteral("en"),
+                                brightness == Brightness::dark ? QStringLiteral("dark") : QStringLiteral("light"));
+  ASSERT_TRUE(rig.window()->grab().toImage().save(path)) << path.toStdString();
+}
+
+std::vector<Json> gallerySales() {
+  Json partly = saleJson(QStringLiteral("sal_20931"), 1'254'050, "completed", 1);
+  partly["refunded_amount_minor"] = 250'000;
+  partly["customer_id"] = "cus_1";
+  Json voided = saleJson(QStringLiteral("sal_20930"), 89'900, "voided", 2);
+  Json refunded = saleJson(QStringLiteral("sal_20929"), 45'000, "refunded", 3);
+  refunded["refunded_amount_minor"] = 45'000;
+  Json due = saleJson(QStringLiteral("sal_20928"), 5'299'900, "completed", 4);
+  due["on_account_minor"] = 1'500'000;
+  due["customer_id"] = "cus_2";
+  return {partly, voided, refunded, due, saleJson(QStringLiteral("sal_20927"), 12'000, "completed", 5)};
+}
+
+TEST(SalesHistoryGallery, RendersTheListItsPlaceholderAndItsPanels) {
+  ASSERT_TRUE(QDir().mkpath(QCoreApplication::applicationDirPath() + QStringLiteral("/gallery")));
+  for (const bool bn : {false, true}) {
+    for (const Brightness brightness : {Brightness::light, Brightness::dark}) {
+      {
+        SalesHistoryRig rig;
+        rig.answer(pageJson(gallerySales()));
+        rig.open({900, 760}, bn, brightness);
+        ASSERT_TRUE(rig.settleUntil([&] { return rig.find(QStringLiteral("sale-tile-sal_20927")) != nullptr; }));
+        shootSales(rig, QStringLiteral("sales-list"), bn, brightness);
+        rig.window()->resize(390, 760);
+        shootSales(rig, QStringLiteral("sales-list-compact"), bn, brightness);
+      }
+      {
+        SalesHistoryRig rig;
+        rig.server.enqueue(QStringLiteral("GET"), QStringLiteral("/api/sales"), test::LoopbackHttpResponse::stalled());
+        rig.open({900, 760}, bn, brightness);
+        shootSales(rig, QStringLiteral("sales-shimmer"), bn, brightness);
+      }
+      {
+        SalesHistoryRig rig;
+        rig.server.enqueue(QStringLiteral("GET"), QStringLiteral("/api/sales"), test::LoopbackHttpResponse::json(500, "{}"));
+        rig.open({900, 760}, bn, brightness);
+        ASSERT_TRUE(rig.settleUntil([&] { return !rig.visibleNamed(QStringLiteral("sales-error-state")).isEmpty(); }));
+        shootSales(rig, QStringLiteral("sales-error"), bn, brightness);
+      }
+      {
+        SalesHistoryRig rig;
+        rig.answer(pageJson({saleJson(QStringLiteral("sal_1"), 10000, "completed", 30)}));
+        rig.answer(pageJson({}));
+        rig.open({900, 760}, bn, brightness);
+        ASSERT_TRUE(rig.settleUntil([&] { return !rig.visibleNamed(QStringLiteral("sales-empty-state")).isEmpty(); }));
+        shootSales(rig, QStringLiteral("sales-empty-range"), bn, brightness);
+        auto *field = rig.find<QLineEdit>(QStringLiteral("sales-search-field"));
+        field->setText(QStringLiteral("7"));
+        rig.timers.advance(std::chrono::milliseconds(300));
+        shootSales(rig, QStringLiteral("sales-empty-filters"), bn, brightness);
+        field->setText(QStringLiteral("S-99"));
+        rig.timers.advance(std::chrono::milliseconds(300));
+        ASSERT_TRUE(rig.settleUntil([&] { return rig.listRequests().size() == 2 && !rig.visibleNamed(QStringLiteral("sales-search-scope-notice")).isEmpty(); }));
+        shootSales(rig, QStringLiteral("sales-empty-search"), bn, brightness);
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tavro::sales_history_screen_test

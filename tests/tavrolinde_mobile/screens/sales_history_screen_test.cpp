@@ -1,0 +1,199 @@
+// The sales list driven as a cashier would: the first page, paging while scrolling, the debounced search,
+// the day-range chips, the summary strip and the empty and error panels.
+#include "tests/tavrolinde_mobile/screens/sales_history_screen_test_support.h"
+
+#include "tavrolinde_mobile/src/screens/sales/sales_history_widgets.h"
+#include "tavrolinde_shared/src/widgets/empty_state.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace tavro::sales_history_screen_test {
+namespace {
+
+QString valueOf(SalesHistoryRig &rig, const char *key) {
+  // The strip is rebuilt on every change; the one replaced lingers hidden until deleted.
+  auto *label = rig.visibleNamed<QLabel>(QString::fromLatin1(key) + QStringLiteral("-value")).value(0);
+  return label ? label->toolTip() : QStringLiteral("<none>");
+}
+
+std::vector<Json> manySales(int count, const char *prefix) {
+  std::vector<Json> sales;
+  for (int i = 0; i < count; ++i) sales.push_back(saleJson(QStringLiteral("sal_%1%2").arg(QLatin1String(prefix)).arg(i), 10000));
+  return sales;
+}
+
+TEST(SalesHistoryScreen, SummaryCountsCompletedSalesNetOfRefundsInBothLanguages) {
+  for (const bool bn : {false, true}) {
+    SalesHistoryRig rig;
+    Json refunded = saleJson(QStringLiteral("sal_1024"), 100000);
+    refunded["refunded_amount_minor"] = 20000;
+    rig.answer(pageJson({refunded, saleJson(QStringLiteral("sal_7"), 50000, "voided")}));
+    rig.open({900, 760}, bn);
+    ASSERT_TRUE(rig.settleUntil([&] { return rig.visibleNamed(QStringLiteral("sale-tile-sal_")).size() == 2; }));
+    if (!bn) {
+      EXPECT_EQ(valueOf(rig, "sales-summary-revenue"), QStringLiteral("Tk 800"));
+      EXPECT_EQ(rig.find<QLabel>(QStringLiteral("sales-summary-revenue-note"))->text(), QStringLiteral("Net of Tk 200 refunded"));
+      EXPECT_EQ(valueOf(rig, "sales-summary-count"), QStringLiteral("2"));
+      EXPECT_EQ(valueOf(rig, "sales-summary-average"), QStringLiteral("Tk 400"));
+    } else {
+      EXPECT_EQ(valueOf(rig, "sales-summary-revenue"), QStringLiteral("৳৮০০"));
+      EXPECT_EQ(rig.find<QLabel>(QStringLiteral("sales-summary-revenue-note"))->text(), QStringLiteral("৳২০০ ফেরত বাদ দিয়ে"));
+      EXPECT_EQ(valueOf(rig, "sales-summary-count"), QStringLiteral("২"));
+      EXPECT_EQ(valueOf(rig, "sales-summary-average"), QStringLiteral("৳৪০০"));
+    }
+    QWidget *tile = rig.find(QStringLiteral("sale-tile-sal_1024"));
+    EXPECT_EQ(tile->findChild<QLabel *>(QStringLiteral("sale-tile-number"))->toolTip(),
+              bn ? QStringLiteral("বিক্রয় #S-১০২৪") : QStringLiteral("Sale #S-1024"));
+    EXPECT_NE(tile->findChild<QWidget *>(QStringLiteral("sale-refund-badge")), nullptr);
+    EXPECT_NE(tile->findChild<QLabel *>(QStringLiteral("sale-tile-gross")), nullptr);
+    QWidget *voided = rig.find(QStringLiteral("sale-tile-sal_7"));
+    EXPECT_NE(voided->findChild<QWidget *>(QStringLiteral("sale-voided-badge")), nullptr);
+    EXPECT_TRUE(voided->findChild<QLabel *>(QStringLiteral("sale-tile-net"))->font().strikeOut());
+  }
+}
+
+TEST(SalesHistoryScreen, TileBadgesFollowStatusRefundAndOnAccount) {
+  SalesHistoryRig rig;
+  Json over = saleJson(QStringLiteral("sal_1"), 100000);
+  over["refunded_amount_minor"] = 120000;
+  Json voidedRefund = saleJson(QStringLiteral("sal_2"), 50000, "voided");
+  voidedRefund["refunded_amount_minor"] = 100;
+  voidedRefund["on_account_minor"] = 500;
+  Json refundedZero = saleJson(QStringLiteral("sal_3"), 50000, "refunded");
+  Json partPaid = saleJson(QStringLiteral("sal_4"), 50000);
+  partPaid["on_account_minor"] = 12050;
+  rig.answer(pageJson({over, voidedRefund, refundedZero, partPaid}));
+  rig.open();
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.visibleNamed(QStringLiteral("sale-tile-sal_")).size() == 4; }));
+  const auto badge = [&](const char *tile, const char *key) -> QString {
+    auto *widget = rig.find(QString::fromLatin1(tile))->findChild<QWidget *>(QString::fromLatin1(key));
+    if (!widget) return QStringLiteral("<none>");
+    return widget->findChild<QLabel *>()->text();
+  };
+  EXPECT_EQ(rig.find(QStringLiteral("sale-tile-sal_1"))->findChild<QLabel *>(QStringLiteral("sale-tile-net"))->text(), QStringLiteral("Tk 0"));
+  EXPECT_EQ(badge("sale-tile-sal_1", "sale-refund-badge"), QStringLiteral("Partially refunded"));
+  EXPECT_EQ(badge("sale-tile-sal_2", "sale-refund-badge"), QStringLiteral("<none>"));
+  EXPECT_EQ(badge("sale-tile-sal_2", "sale-part-paid"), QStringLiteral("<none>"));
+  EXPECT_EQ(rig.find(QStringLiteral("sale-tile-sal_2"))->findChild<QLabel *>(QStringLiteral("sale-tile-gross")), nullptr);
+  EXPECT_EQ(badge("sale-tile-sal_3", "sale-refund-badge"), QStringLiteral("Refunded"));
+  EXPECT_EQ(badge("sale-tile-sal_4", "sale-part-paid"), QStringLiteral("Part paid · Tk 120.50 on account"));
+}
+
+TEST(SalesHistoryScreen, ScrollingNearTheEndAsksForTheNextPageOnceWhileItLoads) {
+  SalesHistoryRig rig;
+  rig.answer(pageJson(manySales(50, "a"), "c2"));
+  rig.server.enqueue(QStringLiteral("GET"), QStringLiteral("/api/sales"), test::LoopbackHttpResponse::stalled());
+  rig.open({700, 600});
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.visibleNamed(QStringLiteral("sale-tile-sal_")).size() == 50; }));
+  QScrollBar *bar = rig.find<QScrollArea>(QStringLiteral("sales-list"))->verticalScrollBar();
+  ASSERT_GT(bar->maximum(), 400);
+  bar->setValue(bar->maximum() - 400);  // outside the zone: nothing
+  rig.settle();
+  EXPECT_EQ(rig.listRequests().size(), 1);
+  for (int step = 0; step < 5; ++step) {
+    bar->setValue(bar->maximum() - 190 + step * 30);
+    rig.settle(40);
+  }
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.listRequests().size() >= 2; }));
+  rig.settle(200);
+  const auto requests = rig.listRequests();
+  ASSERT_EQ(requests.size(), 2);
+  EXPECT_EQ(requests[1].query.queryItemValue(QStringLiteral("cursor")), QStringLiteral("c2"));
+  EXPECT_NE(rig.find(QStringLiteral("sales-load-more-spinner")), nullptr);
+}
+
+TEST(SalesHistoryScreen, OneCharacterFiltersLocallyTwoSearchTheServerWithoutDates) {
+  SalesHistoryRig rig;
+  rig.answer(pageJson({saleJson(QStringLiteral("sal_12"), 1000)}));
+  rig.answer(pageJson({}));
+  rig.open();
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.listRequests().size() == 1 && rig.find(QStringLiteral("sale-tile-sal_12")); }));
+  auto *field = rig.find<QLineEdit>(QStringLiteral("sales-search-field"));
+  QTest::keyClicks(field, QStringLiteral("1"));
+  rig.timers.advance(std::chrono::milliseconds(300));
+  rig.settle(150);
+  EXPECT_EQ(rig.listRequests().size(), 1);
+  EXPECT_NE(rig.visibleNamed(QStringLiteral("sales-active-filter-banner")).size(), 0);
+  EXPECT_FALSE(rig.find(QStringLiteral("sales-filter-button"))->property("lit").toBool());
+  EXPECT_EQ(rig.visibleNamed(QStringLiteral("sales-search-scope-notice")).size(), 0);
+
+  QTest::keyClicks(field, QStringLiteral("2"));
+  rig.timers.advance(std::chrono::milliseconds(299));
+  rig.settle(100);
+  EXPECT_EQ(rig.listRequests().size(), 1) << "debounced";
+  rig.timers.advance(std::chrono::milliseconds(1));
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.listRequests().size() == 2; }));
+  const auto request = rig.listRequests()[1];
+  EXPECT_EQ(request.query.queryItemValue(QStringLiteral("q")), QStringLiteral("12"));
+  EXPECT_FALSE(request.query.hasQueryItem(QStringLiteral("from")));
+  EXPECT_FALSE(request.query.hasQueryItem(QStringLiteral("to")));
+  ASSERT_TRUE(rig.settleUntil([&] { return !rig.visibleNamed<EmptyState>(QStringLiteral("sales-empty-state")).isEmpty(); }));
+  EXPECT_TRUE(rig.find(QStringLiteral("sales-filter-button"))->property("lit").toBool());
+  EXPECT_EQ(rig.visibleNamed<QLabel>(QStringLiteral("sales-search-scope-text")).value(0)->text(),
+            QStringLiteral("Searching every sale for \"12\" — the date range is not applied."));
+  EXPECT_EQ(rig.visibleNamed<EmptyState>(QStringLiteral("sales-empty-state")).value(0)->setup().title,
+            QStringLiteral("No sale matches that number"));
+
+  QTest::mouseClick(rig.visibleNamed<QWidget>(QStringLiteral("sales-clear-filters-button")).value(0), Qt::LeftButton);
+  rig.settle(150);
+  EXPECT_TRUE(field->text().isEmpty());
+  EXPECT_EQ(rig.visibleNamed(QStringLiteral("sales-active-filter-banner")).size(), 0);
+}
+
+TEST(SalesHistoryScreen, RangeChipsChangeRowsAndSummaryWithoutALoad) {
+  SalesHistoryRig rig;
+  rig.answer(pageJson({saleJson(QStringLiteral("sal_1"), 10000, "completed", 1),
+                       saleJson(QStringLiteral("sal_2"), 20000, "completed", 24),
+                       saleJson(QStringLiteral("sal_3"), 40000, "completed", 72)}));
+  rig.open();
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.find(QStringLiteral("sale-tile-sal_1")) != nullptr; }));
+  const struct {
+    const char *chip;
+    int rows;
+    const char *revenue;
+  } cases[] = {{"sales-range-yesterday", 1, "Tk 200"}, {"sales-range-last7d", 3, "Tk 700"}, {"sales-range-today", 1, "Tk 100"}};
+  for (const auto &c : cases) {
+    QTest::mouseClick(rig.find(QString::fromLatin1(c.chip)), Qt::LeftButton);
+    rig.settle(60);
+    EXPECT_EQ(rig.visibleNamed(QStringLiteral("sale-tile-sal_")).size(), c.rows) << c.chip;
+    EXPECT_EQ(valueOf(rig, "sales-summary-revenue"), QString::fromLatin1(c.revenue)) << c.chip;
+  }
+  EXPECT_EQ(rig.listRequests().size(), 1);
+  EXPECT_EQ(rig.find(QStringLiteral("sales-app-bar-bottom"))->height(), SalesHistoryScreen::kBottomWithChips);
+}
+
+TEST(SalesHistoryScreen, EmptyAndFailedListsShowTheirPanels) {
+  {
+    SalesHistoryRig rig;
+    rig.answer(pageJson({saleJson(QStringLiteral("sal_1"), 10000, "completed", 30)}));
+    rig.open();
+    ASSERT_TRUE(rig.settleUntil([&] { return !rig.visibleNamed<EmptyState>(QStringLiteral("sales-empty-state")).isEmpty(); }));
+    EmptyState *panel = rig.visibleNamed<EmptyState>(QStringLiteral("sales-empty-state")).value(0);
+    EXPECT_EQ(panel->setup().title, QStringLiteral("No sales in range"));
+    EXPECT_NE(panel->actionButton(), nullptr);
+    EXPECT_EQ(rig.find(QStringLiteral("sales-end-of-list")), nullptr) << "no footer without rows";
+  }
+  {
+    SalesHistoryRig rig;
+    rig.server.enqueue(QStringLiteral("GET"), QStringLiteral("/api/sales"), test::LoopbackHttpResponse::json(500, "{}"));
+    rig.answer(pageJson({saleJson(QStringLiteral("sal_9"), 10000)}));
+    rig.open();
+    ASSERT_TRUE(rig.settleUntil([&] { return !rig.visibleNamed<EmptyState>(QStringLiteral("sales-error-state")).isEmpty(); }));
+    EmptyState *panel = rig.visibleNamed<EmptyState>(QStringLiteral("sales-error-state")).value(0);
+    EXPECT_EQ(panel->setup().title, QStringLiteral("Network unreachable. Showing cached data."));
+    panel->actionButton()->click();
+    ASSERT_TRUE(rig.settleUntil([&] { return rig.find(QStringLiteral("sale-tile-sal_9")) != nullptr; }));
+    EXPECT_EQ(rig.listRequests().size(), 2);
+  }
+}
+
+}  // namespace
+}  // namespace tavro::sales_history_screen_test

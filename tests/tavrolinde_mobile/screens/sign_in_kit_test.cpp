@@ -1,0 +1,111 @@
+// The shared controls of the pages before sign-in: brand tile and wordmark, the primary button, the
+// outside-account row and its badge, the hero's picture by height, and motion under reduced motion.
+#include "tavrolinde_mobile/src/screens/auth/sign_in_kit.h"
+#include "tavrolinde_mobile/src/screens/login/login_hero_panel.h"
+#include "tavrolinde_shared/src/tokens/accessibility_flags.h"
+
+#include "tests/tavrolinde_shared/widgets/controls_test_support.h"
+
+#include <QLabel>
+#include <QVariantAnimation>
+#include <gtest/gtest.h>
+
+namespace tavro {
+namespace {
+
+using controls_test::TokenPage;
+
+TEST(SignInKit, EveryVerticalShowsItsLetteredTileAndSplitWordmark) {
+  TokenPage tokens;
+  const struct {
+    BusinessVertical vertical;
+    const char *name;
+    const char *head;
+    const char *tail;
+  } cases[] = {{BusinessVertical::virarozi, "Tavrolinde", "Tavro", "linde"},
+               {BusinessVertical::supermarket, "Holvastrine", "Holva", "strine"},
+               {BusinessVertical::gadget, "Brindexa", "Brin", "dexa"},
+               {BusinessVertical::motors, "Zephorn", "Zeph", "orn"}};
+  for (const auto &c : cases) {
+    LoginBrandTile tile(c.vertical, 56, tokens.page());
+    EXPECT_EQ(tile.accessibleName(), QString::fromLatin1(c.name));
+    const auto [head, tail] = wordmarkPartsForVertical(c.vertical);
+    EXPECT_EQ(head, QString::fromLatin1(c.head));
+    EXPECT_EQ(tail, QString::fromLatin1(c.tail));
+  }
+}
+
+TEST(SignInKit, ThePrimaryButtonIsDisabledAndFadedWhileBusyOrWithoutAnAction) {
+  TokenPage tokens;
+  PrimaryAuthButton button(QStringLiteral("arrow-right"), tokens.page());
+  EXPECT_TRUE(button.isEnabled());
+  EXPECT_EQ(button.paintOpacity(), 1.0);
+  int clicks = 0;
+  QObject::connect(&button, &QAbstractButton::clicked, [&] { ++clicks; });
+  button.setBusy(true);
+  EXPECT_FALSE(button.isEnabled());
+  EXPECT_DOUBLE_EQ(button.paintOpacity(), 0.62);
+  button.click();
+  EXPECT_EQ(clicks, 0);
+  button.setBusy(false);
+  button.setHasAction(false);
+  EXPECT_FALSE(button.isEnabled());
+  button.setHasAction(true);
+  button.click();
+  EXPECT_EQ(clicks, 1);
+}
+
+TEST(SignInKit, TheLastUsedBadgeMarksOnlyAnOfferedOutsideAccount) {
+  TokenPage tokens;
+  AltSignInSection::Setup setup;
+  setup.google = true;
+  AltSignInSection section(setup, tokens.page());
+  EXPECT_EQ(section.appleButton(), nullptr);
+  const struct {
+    std::optional<LastLoginMethod> method;
+    bool badge;
+  } cases[] = {{LastLoginMethod::google, true}, {LastLoginMethod::apple, false}, {LastLoginMethod::password, false},
+               {LastLoginMethod::magic, false}, {std::nullopt, false}};
+  for (const auto &c : cases) {
+    section.setState(std::nullopt, false, c.method);
+    EXPECT_EQ(section.lastUsedBadge() != nullptr, c.badge);
+  }
+  section.setState(AltSignInFlow::google, true, LastLoginMethod::google);
+  EXPECT_FALSE(section.googleButton()->isEnabled());
+  EXPECT_EQ(static_cast<QLabel *>(section.lastUsedBadge())->text(), QStringLiteral("LAST USED"));
+}
+
+TEST(SignInKit, TheHeroShowsItsPictureFromSevenHundredPixels) {
+  TokenPage tokens;
+  auto *entrance = makeEntranceAnimation(tokens.page());
+  auto *hero = new LoginHeroPanel(entrance, BusinessVertical::virarozi, true, tokens.page());
+  tokens.page()->show();
+  hero->resize(700, 699);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(hero->operationsVisual(), nullptr);
+  hero->resize(700, 700);
+  QCoreApplication::processEvents();
+  EXPECT_NE(hero->operationsVisual(), nullptr);
+}
+
+TEST(SignInKit, MotionStopsUnderReducedMotionAndStartsAgainWhenItIsSwitchedOff) {
+  TokenPage tokens;
+  AccessibilityFlags::instance().setReducedMotion(true);
+  auto *entrance = makeEntranceAnimation(tokens.page());
+  EntranceReveal reveal(entrance, new QLabel(QStringLiteral("x")), 0.2, 0.6, QPointF(0, 16), tokens.page());
+  EXPECT_EQ(reveal.progress(), 1.0) << "in place at once";
+  FloatingLoop floating(new QLabel(QStringLiteral("card")), 5, 9000, 0.4, tokens.page());
+  EXPECT_FALSE(floating.isAnimating());
+  EXPECT_EQ(floating.currentOffset(), 0.0);
+  AccessibilityFlags::instance().setReducedMotion(false);
+  EXPECT_TRUE(floating.isAnimating());
+  EXPECT_EQ(reveal.progress(), 0.0) << "the entrance has not started";
+  entrance->setCurrentTime(700);
+  EXPECT_EQ(reveal.progress(), 1.0);
+  AccessibilityFlags::instance().setReducedMotion(true);
+  EXPECT_FALSE(floating.isAnimating());
+  AccessibilityFlags::instance().setReducedMotion(false);
+}
+
+}  // namespace
+}  // namespace tavro
