@@ -161,6 +161,7 @@ QString ExpiryAlertsError::typeName() const {
     case ExpiryAlertsErrorKind::validation: return QStringLiteral("ExpiryAlertsValidationError");
     case ExpiryAlertsErrorKind::server: return QStringLiteral("ExpiryAlertsServerError");
     case ExpiryAlertsErrorKind::unauthorized: return QStringLiteral("ExpiryAlertsUnauthorizedError");
+    case ExpiryAlertsErrorKind::missingWorkspace: return QStringLiteral("ExpiryAlertsMissingWorkspaceError");
     case ExpiryAlertsErrorKind::network: break;
   }
   return QStringLiteral("ExpiryAlertsNetworkError");

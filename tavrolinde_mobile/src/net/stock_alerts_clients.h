@@ -116,7 +116,7 @@ struct ExpiryAlertsPage {
   bool operator==(const ExpiryAlertsPage &) const = default;
 };
 
-enum class ExpiryAlertsErrorKind { validation, server, unauthorized, network };
+enum class ExpiryAlertsErrorKind { validation, server, unauthorized, network, missingWorkspace };
 
 class ExpiryAlertsError {
  public:
@@ -127,7 +127,7 @@ class ExpiryAlertsError {
   // Validation errors: the server's code.
   const std::optional<QString> &code() const { return code_; }
   // "ExpiryAlertsValidationError", "ExpiryAlertsServerError", "ExpiryAlertsUnauthorizedError",
-  // "ExpiryAlertsNetworkError".
+  // "ExpiryAlertsNetworkError", "ExpiryAlertsMissingWorkspaceError".
   QString typeName() const;
   bool operator==(const ExpiryAlertsError &) const = default;
 
