@@ -411,7 +411,9 @@ void PosHelpPanel::rebuild() {
 }
 
 QWidget *PosHelpPanel::guideTile(const PosHelpGuide &guide, bool highlighted) {
-  auto *tile = new RowButton(nullptr);
+  // Born inside the panel, so its texts take the panel's theme from the start (a parentless tile bound
+  // them to the application's light colours).
+  auto *tile = new RowButton(body_);
   tile->setObjectName(QStringLiteral("pos-help-tile-") + guide.id);
   tile->setAccessibleName(guide.title(contentLanguage_));
   tile->setCheckable(true);

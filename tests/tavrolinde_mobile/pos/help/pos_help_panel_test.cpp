@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QLabel>
@@ -13,6 +15,7 @@
 #include "tavrolinde_shared/src/tokens/app_theme.h"
 #include "tavrolinde_shared/src/tokens/preset.h"
 #include "tavrolinde_shared/src/tokens/theme_builder.h"
+#include "tavrolinde_shared/src/tokens/virarozi_colors.h"
 #include "tests/support/fake_clock.h"
 
 namespace tavro::pos_help_panel_test {
@@ -124,6 +127,25 @@ TEST_F(PosHelpPanelTest, SheetOrWholeWindow) {
   EXPECT_EQ(overlay_->panel()->geometry(), QRect(340, 0, 560, 700));
   window_.resize(899, 700);
   EXPECT_EQ(overlay_->panel()->geometry(), QRect(0, 0, 899, 700));
+}
+
+TEST(PosHelpPanelTheme, GuideTilesTakeTheDarkThemesTextColours) {
+  // Tiles are built before they join the panel; their texts must still follow the panel's theme.
+  test::FakeClock clock;
+  test::FakeTimerFactory timers(clock);
+  const PosHelpRegistry registry = PosHelpRegistry::load();
+  QWidget window;
+  applyThemeTo(&window, buildTheme(presetBySlug(QStringLiteral("emerald-trust")), Brightness::dark));
+  window.resize(1100, 760);
+  window.show();
+  auto *overlay = new PosHelpOverlay(&window, registry, BusinessVertical::virarozi, timers);
+  QWidget *tile = overlay->panel()->findChild<QWidget *>(QStringLiteral("pos-help-tile-hold-sale"));
+  ASSERT_NE(tile, nullptr);
+  const QList<QLabel *> labels = tile->findChildren<QLabel *>();
+  const auto title = std::find_if(labels.begin(), labels.end(),
+                                  [](const QLabel *label) { return label->text() == QStringLiteral("Hold a sale for later"); });
+  ASSERT_NE(title, labels.end());
+  EXPECT_EQ((*title)->palette().color(QPalette::WindowText), ViraroziColors::of(&window).get(ColorToken::fg));
 }
 
 TEST(PosHelpPanelGallery, HomeResultsNoneAndArticle) {
