@@ -174,7 +174,7 @@ TEST(MoreRegistry, TextsFollowTheLanguageWhateverTheirSource) {
     const char *en;
     const char *bn;
   } cases[] = {
-      {"sales", "Sales", "বিক্রয়"},                     // from the list specification
+      {"sales", "Sales", "বিক্রয়"},                     // from the server list's own title
       {"goods-receipts", "Stock received", "স্টক গ্রহণ"},  // the list's title, not the module's own word
       {"settings", "Settings", "সেটিংস"},                // from the texts table
       {"help", "Help", "সাহায্য"},
