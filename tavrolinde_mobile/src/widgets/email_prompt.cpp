@@ -76,13 +76,7 @@ QCoro::Task<std::optional<QString>> promptForEmail(QWidget *context, std::option
   ModalContentBuilder<QString> build = [initial](ModalRoute<QString> &route) -> QWidget * {
     return new EmailPromptContent(
         initial,
-        [&route](std::optional<QString> address) {
-          if (address) {
-            route.close(*address);
-          } else {
-            route.dismiss();
-          }
-        },
+        [&route](std::optional<QString> address) { route.finish(std::move(address)); },
         route.context());
   };
   AppModalSheetOptions options;

@@ -401,13 +401,7 @@ QCoro::Task<std::optional<ManagerPinResult>> showManagerPinDialog(QWidget *conte
                                                  bengali](ModalRoute<ManagerPinResult> &route) -> QWidget * {
     return new ManagerPinDialogContent(
         title, options, setup, setup ? pinSetterFor(users, auth, bengali) : ManagerPinSetter{},
-        [&route](std::optional<ManagerPinResult> result) {
-          if (result) {
-            route.close(*result);
-          } else {
-            route.dismiss();
-          }
-        },
+        [&route](std::optional<ManagerPinResult> result) { route.finish(std::move(result)); },
         route.context());
   };
   co_return co_await showAppModalSheet<ManagerPinResult>(context, std::move(build), sheet);

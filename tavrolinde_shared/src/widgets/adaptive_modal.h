@@ -95,6 +95,14 @@ class ModalRoute {
   }
   // Closes the panel without a result.
   void dismiss() { closeOverlay(); }
+  // Closes with the value when there is one, else dismisses: for contents that answer an optional.
+  void finish(std::optional<T> value) {
+    if (value) {
+      close(std::move(*value));
+    } else {
+      dismiss();
+    }
+  }
 
  private:
   void closeOverlay() {

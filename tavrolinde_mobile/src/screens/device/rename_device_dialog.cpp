@@ -99,13 +99,7 @@ QCoro::Task<std::optional<QString>> showRenameDeviceDialog(QWidget *context, QSt
   ModalContentBuilder<QString> build = [currentName, bengali](ModalRoute<QString> &route) -> QWidget * {
     return new RenameDeviceDialogContent(
         currentName, bengali,
-        [&route](std::optional<QString> name) {
-          if (name) {
-            route.close(*name);
-          } else {
-            route.dismiss();
-          }
-        },
+        [&route](std::optional<QString> name) { route.finish(std::move(name)); },
         route.context());
   };
   AppModalSheetOptions options;

@@ -147,13 +147,7 @@ QCoro::Task<std::optional<qint64>> showQtyEntryDialog(QWidget *context, qint64 i
   ModalContentBuilder<qint64> build = [initial](ModalRoute<qint64> &route) -> QWidget * {
     return new line_controls_detail::QtyEntryContent(
         initial,
-        [&route](std::optional<qint64> qty) {
-          if (qty) {
-            route.close(*qty);
-          } else {
-            route.dismiss();
-          }
-        },
+        [&route](std::optional<qint64> qty) { route.finish(std::move(qty)); },
         route.context());
   };
   AppModalSheetOptions options;

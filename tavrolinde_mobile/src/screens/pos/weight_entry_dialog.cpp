@@ -138,13 +138,7 @@ QCoro::Task<std::optional<qint64>> showWeightEntryDialog(QWidget *context, Produ
   ModalContentBuilder<qint64> build = [product](ModalRoute<qint64> &route) -> QWidget * {
     return new weight_entry_detail::WeightEntryContent(
         product,
-        [&route](std::optional<qint64> qty) {
-          if (qty) {
-            route.close(*qty);
-          } else {
-            route.dismiss();
-          }
-        },
+        [&route](std::optional<qint64> qty) { route.finish(std::move(qty)); },
         route.context());
   };
   AppModalSheetOptions options;
