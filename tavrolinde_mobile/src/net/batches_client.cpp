@@ -3,6 +3,7 @@
 #include "tavrolinde_mobile/src/net/api_client_provider.h"
 #include "tavrolinde_mobile/src/net/api_envelope.h"
 #include "tavrolinde_mobile/src/net/unexpected_answer.h"
+#include "tavrolinde_mobile/src/net/wire_fields.h"
 #include "tavrolinde_mobile/src/net/worker_paths.h"
 
 #include <QDateTime>
@@ -31,17 +32,8 @@ BatchesResult<BatchRow> decode(const std::optional<Json> &body) {
     return Err(BatchesError(BatchesErrorKind::server, QStringLiteral("Response was not JSON"), {}, 500));
   }
   if (readBool(*body, "ok") == false) {
-    const Json *error = findField(*body, "error");
-    QString code = QStringLiteral("unknown");
-    std::optional<QString> message;
-    if (error && error->is_object()) {
-      code = readString(*error, "code").value_or(code);
-      message = readString(*error, "message");
-    } else {
-      if (error && error->is_string()) code = *readString(*error);
-      message = readString(*body, "message");
-    }
-    return Err(refusal(code, message.value_or(code)));
+    const BodyRefusal refused = readBodyRefusal(*body);
+    return Err(refusal(refused.code, refused.message.value_or(refused.code)));
   }
   try {
     return Ok(BatchRow::fromJson(unwrap(*body)));

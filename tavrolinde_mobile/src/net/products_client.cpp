@@ -4,6 +4,7 @@
 #include "tavrolinde_mobile/src/net/media_client.h"
 #include "tavrolinde_mobile/src/net/products_client_detail.h"
 #include "tavrolinde_mobile/src/net/unit_photos_client.h"
+#include "tavrolinde_mobile/src/net/wire_fields.h"
 #include "tavrolinde_mobile/src/net/worker_paths.h"
 #include "tavrolinde_shared/src/utils/text.h"
 
@@ -75,23 +76,15 @@ ProductsError mapAuthErrorToProducts(const AuthApiError &error) {
 }
 
 ProductsError decodeProductsEnvelopeError(const Json &body) {
+  const BodyRefusal refused = readBodyRefusal(body);
   const Json *error = findField(body, "error");
-  QString code = QStringLiteral("unknown");
-  std::optional<QString> message;
-  if (error && error->is_object()) {
-    code = readString(*error, "code").value_or(code);
-    message = readString(*error, "message");
-  } else {
-    if (error && error->is_string()) code = readString(*error).value_or(code);
-    message = readString(body, "message");
-  }
   std::optional<Json> details;
   if (const Json *top = findField(body, "details"); top && top->is_object()) {
     details = *top;
   } else if (const Json *inner = error ? findField(*error, "details") : nullptr; inner && inner->is_object()) {
     details = *inner;
   }
-  return ProductsError::validation(code, message.value_or(code), std::move(details));
+  return ProductsError::validation(refused.code, refused.message.value_or(refused.code), std::move(details));
 }
 
 namespace products_client_detail {

@@ -3,6 +3,7 @@
 #include "tavrolinde_mobile/src/net/api_client_provider.h"
 #include "tavrolinde_mobile/src/net/api_envelope.h"
 #include "tavrolinde_mobile/src/net/unexpected_answer.h"
+#include "tavrolinde_mobile/src/net/wire_fields.h"
 #include "tavrolinde_mobile/src/net/worker_paths.h"
 
 
@@ -27,17 +28,8 @@ ExpiryAlertsResult<ExpiryAlertRow> decodeRow(const std::optional<Json> &body) {
     return Err(ExpiryAlertsError(ExpiryAlertsErrorKind::server, QStringLiteral("Response was not JSON")));
   }
   if (readBool(*body, "ok") == false) {
-    const Json *error = findField(*body, "error");
-    QString code = QStringLiteral("unknown");
-    std::optional<QString> message;
-    if (error && error->is_object()) {
-      code = readString(*error, "code").value_or(code);
-      message = readString(*error, "message");
-    } else {
-      if (error && error->is_string()) code = *readString(*error);
-      message = readString(*body, "message");
-    }
-    return Err(ExpiryAlertsError(ExpiryAlertsErrorKind::validation, message.value_or(code), code));
+    const BodyRefusal refused = readBodyRefusal(*body);
+    return Err(ExpiryAlertsError(ExpiryAlertsErrorKind::validation, refused.message.value_or(refused.code), refused.code));
   }
   const Json *data = asObject(*body, "data");
   try {

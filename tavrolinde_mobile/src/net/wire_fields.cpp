@@ -65,4 +65,17 @@ std::optional<qint64> looseWireInteger(const Json &object, std::string_view key)
   return looseWireInteger(findField(object, key));
 }
 
+BodyRefusal readBodyRefusal(const Json &body) {
+  BodyRefusal refusal{QStringLiteral("unknown"), std::nullopt};
+  const Json *error = findField(body, "error");
+  if (error && error->is_object()) {
+    refusal.code = readString(*error, "code").value_or(refusal.code);
+    refusal.message = readString(*error, "message");
+  } else {
+    if (error && error->is_string()) refusal.code = readString(*error).value_or(refusal.code);
+    refusal.message = readString(body, "message");
+  }
+  return refusal;
+}
+
 }  // namespace tavro

@@ -33,4 +33,12 @@ std::optional<qint64> looseWireInteger(const Json &object, std::string_view key)
 // An optional sign and ASCII digits, within qint64; none for anything else (spaces included).
 std::optional<qint64> parseDecimalInteger(const QString &text);
 
+// The code and message of a refusal body: "error" as an object with "code" and "message", or as the code
+// itself with the message beside it at the top. The code is "unknown" when the body names none.
+struct BodyRefusal {
+  QString code;
+  std::optional<QString> message;
+};
+BodyRefusal readBodyRefusal(const Json &body);
+
 }  // namespace tavro
