@@ -7,6 +7,8 @@
 #pragma once
 
 #include "tavrolinde_mobile/src/net/api_client.h"
+#include "tavrolinde_mobile/src/net/device_catalog_items.h"
+#include "tavrolinde_mobile/src/util/device_axis_options.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 #include "tavrolinde_shared/src/utils/clock.h"
 #include "tavrolinde_shared/src/utils/json_read.h"
@@ -157,6 +159,23 @@ class CatalogClient {
   QCoro::Task<CatalogResult<QHash<QString, QString>>> fetchManufacturers();
   QCoro::Task<CatalogResult<QList<CatalogSearchItem>>> search(QString query);
   QCoro::Task<CatalogResult<CatalogProductDetail>> fetchProduct(QString catalogProductId);
+
+  // --- Device catalogues (single attempt each) ---
+  // Fewer than 2 characters after trimming give no hits and send nothing. "kind" is the catalogue's own
+  // filter ("devices", "accessories"), passed through when not empty.
+  QCoro::Task<CatalogResult<QList<GadgetCatalogSearchItem>>> searchMobileCatalog(
+      QString query, std::optional<QString> kind = std::nullopt);
+  QCoro::Task<CatalogResult<QList<GadgetCatalogSearchItem>>> searchGadgetCatalog(
+      QString query, std::optional<QString> kind = std::nullopt);
+  QCoro::Task<CatalogResult<QList<LaptopCatalogSearchItem>>> searchLaptopCatalog(
+      QString query, std::optional<QString> kind = std::nullopt, int limit = 24);
+  // The variants with at least one axis, from the mobile catalogue for kind "mobile", else the gadget one.
+  // Every failure gives an empty list.
+  QCoro::Task<QList<GadgetCatalogVariant>> fetchGadgetVariants(QString catalogProductId, QString kind);
+  // The distinct axis values of a product of the "laptop", "mobile" or (any other source) gadget catalogue;
+  // every failure gives empty options.
+  QCoro::Task<DeviceAxisOptions> fetchDeviceAxisOptions(QString catalogProductId, QString source);
+  QCoro::Task<CatalogResult<LaptopCatalogProductDetail>> fetchLaptopProduct(QString catalogProductId);
 
  private:
   QString origin_;
