@@ -1,4 +1,5 @@
-// The device catalogues of CatalogClient: mobile, gadget and laptop searches, variants and laptop detail.
+// The device and surgical catalogues of CatalogClient: mobile, gadget and laptop searches, variants and
+// laptop detail, and the surgical search.
 #include "tavrolinde_mobile/src/net/catalog_client.h"
 
 #include "tavrolinde_mobile/src/net/worker_paths.h"
@@ -201,6 +202,59 @@ QCoro::Task<CatalogResult<LaptopCatalogProductDetail>> CatalogClient::fetchLapto
     }
   }
   co_return Ok(std::move(detail));
+}
+
+std::optional<QString> surgicalCatalogImageUrl(const QString &imageOrigin, const std::optional<QString> &key) {
+  if (!key || key->isEmpty()) return std::nullopt;
+  QString origin = imageOrigin;
+  if (origin.endsWith(QLatin1Char('/'))) origin.chop(1);
+  return origin + QStringLiteral("/api/catalog/image/") + *key;
+}
+
+std::optional<SurgicalCatalogSearchItem> SurgicalCatalogSearchItem::fromJson(const Json &object,
+                                                                             const QString &imageOrigin) {
+  const std::optional<QString> id = readString(object, "id");
+  if (!id) return std::nullopt;
+  static const QStringList types = {QStringLiteral("consumable"), QStringLiteral("equipment"),
+                                    QStringLiteral("instrument"), QStringLiteral("ppe"),
+                                    QStringLiteral("furniture"),  QStringLiteral("lab_supply")};
+  SurgicalCatalogSearchItem item;
+  item.id = *id;
+  if (const std::optional<QString> type = readString(object, "product_type"); type && types.contains(*type)) {
+    item.productType = *type;
+  }
+  item.name = readString(object, "name").value_or(QString());
+  item.nameBn = readString(object, "name_bn");
+  item.modelNo = readString(object, "model_no");
+  item.barcode = readString(object, "barcode");
+  item.mrpMinor = readWholeNumber(object, "mrp_minor");
+  item.imageR2Key = readString(object, "image_r2_key");
+  item.imageUrl = surgicalCatalogImageUrl(imageOrigin, item.imageR2Key);
+  return item;
+}
+
+QCoro::Task<CatalogResult<QList<SurgicalCatalogSearchItem>>> CatalogClient::searchSurgicalCatalog(QString query) {
+  QList<SurgicalCatalogSearchItem> hits;
+  const QString text = trimText(query);
+  if (text.size() < 2) co_return Ok(std::move(hits));
+  if (!api_) {
+    co_return Err(CatalogError::server(QStringLiteral("surgical catalog search requires a signed-in workspace"), 401));
+  }
+  const std::shared_ptr<ApiClient> api = api_;
+  const QString imageOrigin = surgicalImageOrigin_;
+  const ApiQuery params = {{QStringLiteral("q"), text}, {QStringLiteral("limit"), QStringLiteral("12")}};
+  const ApiResult answer =
+      co_await api->getJson(QStringLiteral("/api/surgical-catalog/search"), deviceCatalogAttempt(params));
+  if (answer.isErr()) co_return Err(mapAuthErrorToCatalog(answer.error()));
+  const Json *results = asArray(answer.value(), "results");
+  if (!results) co_return Err(CatalogError::server(QStringLiteral("surgical search results not a list"), 500));
+  for (const Json &element : *results) {
+    if (!element.is_object()) continue;
+    if (std::optional<SurgicalCatalogSearchItem> hit = SurgicalCatalogSearchItem::fromJson(element, imageOrigin)) {
+      hits.append(std::move(*hit));
+    }
+  }
+  co_return Ok(std::move(hits));
 }
 
 }  // namespace tavro
