@@ -335,7 +335,7 @@ DevicePairingScreen::DevicePairingScreen(ProviderContainer &container, Router *r
     text->setAlignment(Qt::AlignCenter);
     qr->addWidget(text);
     scanButton_ = new QPushButton(themedIcon(QStringLiteral("upc-scan"), ColorToken::accentFg, qrPanel_),
-                                  trEnBn(bengali_, QStringLiteral("Open scanner"), QStringLiteral("স্ক্যানার খুলুন")), qrPanel_);
+                                  QStringLiteral("  ") + trEnBn(bengali_, QStringLiteral("Open scanner"), QStringLiteral("স্ক্যানার খুলুন")), qrPanel_);
     scanButton_->setObjectName(QStringLiteral("pair-scan-button"));
     scanButton_->setProperty("variant", QStringLiteral("filled"));
     scanButton_->setAutoDefault(false);
@@ -404,10 +404,10 @@ DevicePairingScreen::DevicePairingScreen(ProviderContainer &container, Router *r
   }
   cardColumn->addWidget(manualPanel_);
 
-  auto *lockedHolder = new QWidget(card_);
-  lockedKindSlot_ = new QVBoxLayout(lockedHolder);
+  lockedHolder_ = new QWidget(card_);
+  lockedKindSlot_ = new QVBoxLayout(lockedHolder_);
   lockedKindSlot_->setContentsMargins(0, 0, 0, 0);
-  cardColumn->addWidget(lockedHolder);
+  cardColumn->addWidget(lockedHolder_);
 
   nameBlock_ = new QWidget(card_);
   {
@@ -461,11 +461,11 @@ DevicePairingScreen::DevicePairingScreen(ProviderContainer &container, Router *r
     primaryHint_->setAlignment(Qt::AlignCenter);
     primary->addWidget(primaryHint_);
   }
-  auto *primaryHolder = new QWidget(card_);
-  cardPrimarySlot_ = new QVBoxLayout(primaryHolder);
+  primaryHolder_ = new QWidget(card_);
+  cardPrimarySlot_ = new QVBoxLayout(primaryHolder_);
   cardPrimarySlot_->setContentsMargins(0, 0, 0, 0);
   cardPrimarySlot_->addWidget(primaryBlock_);
-  cardColumn->addWidget(primaryHolder);
+  cardColumn->addWidget(primaryHolder_);
 
   cancelReview_ = new QPushButton(trEnBn(bengali_, QStringLiteral("Cancel"), QStringLiteral("বাতিল করুন")), card_);
   cancelReview_->setObjectName(QStringLiteral("pair-review-cancel"));
@@ -858,11 +858,14 @@ void DevicePairingScreen::arrange(Layout layout) {
     column->setSpacing(0);
     auto *content = new QWidget(scaffold_);
     auto *stack = new QVBoxLayout(content);
-    stack->setContentsMargins(layout == Layout::tablet ? 24 : 12, 8, layout == Layout::tablet ? 24 : 12, 24);
+    const int side = layout == Layout::tablet ? 24 : 12;
+    stack->setContentsMargins(side, 8, side, 24);
     stack->setSpacing(layout == Layout::tablet ? 8 : 4);
     auto *holder = new QWidget(content);
     identitySlot_ = new QVBoxLayout(holder);
-    identitySlot_->setContentsMargins(layout == Layout::tablet ? 24 : 12, 0, layout == Layout::tablet ? 24 : 12, 0);
+    // In line with the card's visible edge, inside its shadow.
+    const int reach = layout == Layout::tablet ? int(shadowExtent(Elevation::medium(Brightness::light)).left()) : 0;
+    identitySlot_->setContentsMargins(reach, 0, reach, 0);
     auto *pile = new QWidget(content);
     auto *pileColumn = new QVBoxLayout(pile);
     pileColumn->setContentsMargins(0, 0, 0, 0);
@@ -979,7 +982,8 @@ void DevicePairingScreen::refresh() {
   manualPanel_->setVisible(manual);
   slugHint_->setVisible(noTarget);
   slugBlock_->setVisible(noTarget);
-  if (lockedKind_) lockedKind_->setVisible(!success && reviewing_);
+  // Empty holders would still take the column's spacing.
+  lockedHolder_->setVisible(lockedKind_ && !success && reviewing_);
   nameBlock_->setVisible(manual || (!success && reviewing_));
 
   scanButton_->setEnabled(!registering_ && (cameraScanner_ || keyboardScanner_));
@@ -1005,6 +1009,7 @@ void DevicePairingScreen::refresh() {
 
   auto *primary = static_cast<PairPrimaryButton *>(primary_);
   primaryBlock_->setVisible(primaryShown);
+  primaryHolder_->setVisible(primaryShown && !sticky_);
   if (sticky_) sticky_->setVisible(primaryShown);
   const QString pairing = trEnBn(bengali_, QStringLiteral("Pairing securely…"), QStringLiteral("পেয়ার হচ্ছে…"));
   if (reviewing_) {
@@ -1016,6 +1021,8 @@ void DevicePairingScreen::refresh() {
     primary->setText(registering_ ? pairing : trEnBn(bengali_, QStringLiteral("Pair device"), QStringLiteral("ডিভাইস পেয়ার করুন")));
     primary->setEnabled(manualReady());
   }
+  // The icon keeps a gap before the text; a busy button has the ring in its place.
+  if (!registering_) primary->setText(QStringLiteral("  ") + primary->text());
   primary->setIcon(registering_ ? QIcon() : themedIcon(QStringLiteral("shield-check"), ColorToken::accentFg, primary));
   primary->setBusy(registering_);
   QString hint;

@@ -108,6 +108,7 @@ class DevicePairingScreen final : public QWidget {
   QVBoxLayout *stickySlot_ = nullptr;
 
   QWidget *card_;
+  QWidget *primaryHolder_;
   QVBoxLayout *cardPrimarySlot_;
   PairingMethodSelector *methodSelector_;
   QWidget *reviewHeader_;
@@ -120,6 +121,7 @@ class DevicePairingScreen final : public QWidget {
   QLineEdit *slugField_;
   PairingTokenField *tokenField_;
   DeviceTypeSelector *kindSelector_;
+  QWidget *lockedHolder_;
   QVBoxLayout *lockedKindSlot_;
   DeviceTypeSelector *lockedKind_ = nullptr;
   QWidget *nameBlock_;

@@ -31,7 +31,7 @@ PairingMethodSelector::PairingMethodSelector(PairMethod selected, std::function<
   row->setContentsMargins(kMethodInset, kMethodInset, kMethodInset, kMethodInset);
   row->setSpacing(4);
   const auto makeSegment = [this, row](const char *key, const QString &label, PairMethod method) {
-    auto *button = new QPushButton(label, this);
+    auto *button = new QPushButton(QStringLiteral(" ") + label, this);  // a gap after the icon
     button->setObjectName(QString::fromLatin1(key));
     button->setCheckable(true);
     button->setAutoDefault(false);
