@@ -14,6 +14,7 @@
 #include "tavrolinde_mobile/src/state/app_services.h"
 #include "tavrolinde_mobile/src/state/auth.h"
 #include "tavrolinde_mobile/src/sync/device_binding.h"
+#include "tavrolinde_shared/src/widgets/line_capped_label.h"
 #include "tests/tavrolinde_mobile/net/api_client_test_support.h"
 #include "tests/tavrolinde_shared/widgets/controls_test_support.h"
 
@@ -480,7 +481,7 @@ TEST_F(DevicePairingScreenTest, TheLayoutFollowsTheWidthAndTheNarrowOnePinsThePr
   QCoreApplication::processEvents();
   EXPECT_EQ(screen_->currentLayout(), DevicePairingScreen::Layout::mobile);
   EXPECT_EQ(find<QWidget>(QStringLiteral("pair-info-panel")), nullptr);
-  EXPECT_EQ(find<QLabel>(QStringLiteral("pair-workspace-title"))->text(), QStringLiteral("Rahim Pharmacy"));
+  EXPECT_EQ(find<LineCappedLabel>(QStringLiteral("pair-workspace-title"))->text(), QStringLiteral("Rahim Pharmacy"));
   QWidget *bar = find<QWidget>(QStringLiteral("pair-sticky-bar"));
   ASSERT_NE(bar, nullptr);
   EXPECT_TRUE(bar->isAncestorOf(button("pair-paste-submit")));

@@ -3,6 +3,7 @@
 #include "tavrolinde_mobile/src/screens/device/pairing/device_kinds.h"
 #include "tavrolinde_mobile/src/screens/device/pairing/pairing_token_field.h"
 #include "tavrolinde_mobile/src/screens/device/pairing/workspace_identity_card.h"
+#include "tavrolinde_shared/src/widgets/line_capped_label.h"
 #include "tests/tavrolinde_shared/widgets/controls_test_support.h"
 
 #include <QLabel>
@@ -96,6 +97,28 @@ TEST(WorkspaceIdentityCardTest, TitleAvatarAndBadges) {
   EXPECT_EQ(active.title()->text(), QStringLiteral("রহিম ফার্মেসি"));
   EXPECT_EQ(active.subtitle()->text(), QStringLiteral("rahim-pharmacy"));
   EXPECT_EQ(active.roleBadge()->text(), QStringLiteral("সাইন-ইন: ওনার"));
+}
+
+TEST(WorkspaceIdentityCardTest, ALongNameEndsInAnEllipsisInsteadOfWideningTheCard) {
+  TokenPage tokens;
+  tokens.page()->resize(340, 200);
+  Workspace workspace;
+  workspace.slug = QStringLiteral("rahim-pharmacy-and-general-store-dhanmondi-branch-twenty-seven");
+  workspace.name = QStringLiteral("রহিম ফার্মেসি ও জেনারেল স্টোর, ধানমন্ডি সাতাশ নম্বর রোডের শাখা");
+  auto *card = new WorkspaceIdentityCard(workspace, QStringLiteral("pharmacist"), QString(), false, tokens.page());
+  card->resize(340, card->heightForWidth(340) > 0 ? card->heightForWidth(340) : card->sizeHint().height());
+  tokens.page()->show();
+  QCoreApplication::processEvents();
+  EXPECT_LE(card->minimumSizeHint().width(), 340) << "the card fits a phone's width";
+  for (const LineCappedLabel *line : {card->title(), card->subtitle()}) {
+    const QStringList shown = line->shownLines();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown.first().endsWith(QStringLiteral("…"))) << shown.first().toStdString();
+    EXPECT_LE(line->fontMetrics().horizontalAdvance(shown.first()), line->width());
+  }
+  EXPECT_EQ(card->title()->text(), workspace.name) << "the whole name is kept";
+  // Both badges stay whole, the role's on a line of its own when the row is too narrow.
+  EXPECT_EQ(card->roleBadge()->width(), card->roleBadge()->sizeHint().width());
 }
 
 }  // namespace
