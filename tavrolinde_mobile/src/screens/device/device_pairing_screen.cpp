@@ -64,7 +64,9 @@ class PairCardFrame final : public QWidget {
     raised_ = raised;
     // The reach of the shadows is the same in both brightnesses.
     const QMarginsF reach = shadowExtent(raised_ ? Elevation::medium(Brightness::light) : ShadowList{});
-    setContentsMargins(int(reach.left()) + 24, int(reach.top()) + 24, int(reach.right()) + 24, int(reach.bottom()) + 24);
+    // A narrow card keeps more of its width for the token.
+    const int pad = raised_ ? 24 : 16;
+    setContentsMargins(int(reach.left()) + pad, int(reach.top()) + pad, int(reach.right()) + pad, int(reach.bottom()) + pad);
     update();
   }
   bool isRaised() const { return raised_; }
@@ -858,7 +860,7 @@ void DevicePairingScreen::arrange(Layout layout) {
     column->setSpacing(0);
     auto *content = new QWidget(scaffold_);
     auto *stack = new QVBoxLayout(content);
-    const int side = layout == Layout::tablet ? 24 : 12;
+    const int side = layout == Layout::tablet ? 24 : 8;
     stack->setContentsMargins(side, 8, side, 24);
     stack->setSpacing(layout == Layout::tablet ? 8 : 4);
     auto *holder = new QWidget(content);

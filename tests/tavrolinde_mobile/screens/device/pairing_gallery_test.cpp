@@ -131,7 +131,7 @@ class PairingGalleryTest : public ApiClientFixture {
         processEventsUntil([&] { return find("pair-error") && find("pair-error")->isVisible(); });
         // Scrolled to the error box, as the cashier would see it under the button.
         for (QScrollArea *scroll : root->findChildren<QScrollArea *>()) {
-          if (scroll->widget() && scroll->widget()->isAncestorOf(find("pair-error"))) scroll->ensureWidgetVisible(find("pair-error"));
+          if (scroll->widget() && scroll->widget()->isAncestorOf(find("pair-error"))) scroll->ensureWidgetVisible(find("pair-error-enter-another"), 0, 24);
         }
         break;
       case Situation::success:
