@@ -5,6 +5,7 @@
 
 #include "tavrolinde_mobile/src/hardware/device_fingerprint.h"
 #include "tavrolinde_mobile/src/net/endpoints.h"
+#include "tavrolinde_mobile/src/router/router.h"
 #include "tavrolinde_mobile/src/net/api_client_provider.h"
 #include "tavrolinde_mobile/src/screens/device/pairing/device_type_selector.h"
 #include "tavrolinde_mobile/src/screens/device/pairing/pairing_success_view.h"
@@ -494,6 +495,30 @@ TEST_F(DevicePairingScreenTest, TheLayoutFollowsTheWidthAndTheNarrowOnePinsThePr
   EXPECT_TRUE(find<QWidget>(QStringLiteral("pair-card"))->isAncestorOf(button("pair-paste-submit")));
   EXPECT_EQ(token()->text(), kToken);
   EXPECT_TRUE(button("pair-paste-submit")->isEnabled());
+}
+
+TEST_F(DevicePairingScreenTest, LeavingClosesTheRouteOrGoesToTheLauncher) {
+  const auto route = [](const char *pattern, const char *name) {
+    return Route{QString::fromLatin1(pattern), QString::fromLatin1(name), {}, {}, false, {}};
+  };
+  Router router(*container, {route("/launcher", "launcher"), route("/home/pos", "pos"), route("/pair", "pair")}, {});
+  router.go(QStringLiteral("/home/pos"));
+  router.push(QStringLiteral("/pair"));
+  activate(QStringLiteral("rahim-pharmacy"), QStringLiteral("Rahim Pharmacy"));
+  screen_ = new DevicePairingScreen(*container, &router, window.window());
+  screen_->show();
+  button("pair-back")->click();
+  ASSERT_TRUE(processEventsUntil([&] { return router.location() == QStringLiteral("/home/pos"); }));
+  EXPECT_EQ(router.stack().size(), 1u);
+
+  // Opened on its own (from the launcher's go), the way on after pairing is the launcher.
+  router.go(QStringLiteral("/pair"));
+  typeToken(kToken);
+  server.enqueue("POST", "/api/devices/register", Response::json(200, kRegistered));
+  pressPair();
+  ASSERT_TRUE(settled());
+  button("pair-success-continue")->click();
+  ASSERT_TRUE(processEventsUntil([&] { return router.location() == QStringLiteral("/launcher"); }));
 }
 
 }  // namespace device_pairing_screen_test
