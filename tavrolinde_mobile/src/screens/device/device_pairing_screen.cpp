@@ -11,6 +11,7 @@
 #include "tavrolinde_mobile/src/screens/device/pairing/device_kinds.h"
 #include "tavrolinde_mobile/src/screens/device/pairing/device_type_selector.h"
 #include "tavrolinde_mobile/src/screens/device/pairing/pairing_info_panel.h"
+#include "tavrolinde_mobile/src/screens/device/pairing/pairing_screen_parts.h"
 #include "tavrolinde_mobile/src/screens/device/pairing/pairing_success_view.h"
 #include "tavrolinde_mobile/src/screens/device/pairing/pairing_token_field.h"
 #include "tavrolinde_mobile/src/screens/device/pairing/workspace_identity_card.h"
@@ -21,21 +22,16 @@
 #include "tavrolinde_mobile/src/sync/device_binding.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
 #include "tavrolinde_shared/src/tokens/elevation.h"
-#include "tavrolinde_shared/src/tokens/motion.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 #include "tavrolinde_shared/src/utils/text.h"
-#include "tavrolinde_shared/src/widgets/button_spinner.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
-#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
-#include <QPainterPath>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -49,170 +45,6 @@
 namespace tavro {
 
 namespace {
-
-constexpr int kPairCardRadius = 16;
-constexpr int kPanelFadeMs = 180;
-
-// The pairing card: the surface with its border and, on wide screens, a raised shadow around it.
-class PairCardFrame final : public QWidget {
- public:
-  explicit PairCardFrame(QWidget *parent) : QWidget(parent) {
-    setObjectName(QStringLiteral("pair-card"));
-    repaintOnThemeChange(this);
-  }
-  void setRaised(bool raised) {
-    raised_ = raised;
-    // The reach of the shadows is the same in both brightnesses.
-    const QMarginsF reach = shadowExtent(raised_ ? Elevation::medium(Brightness::light) : ShadowList{});
-    // A narrow card keeps more of its width for the token.
-    const int pad = raised_ ? 24 : 16;
-    setContentsMargins(int(reach.left()) + pad, int(reach.top()) + pad, int(reach.right()) + pad, int(reach.bottom()) + pad);
-    update();
-  }
-  bool isRaised() const { return raised_; }
-
- protected:
-  void paintEvent(QPaintEvent *) override {
-    const ViraroziColors &colors = ViraroziColors::of(this);
-    const ShadowList shadows = raised_ ? Elevation::medium(colors.brightness()) : ShadowList{};
-    const QMarginsF reach = shadowExtent(shadows);
-    const QRectF box = QRectF(rect()).marginsRemoved(reach).adjusted(0.5, 0.5, -0.5, -0.5);
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    if (raised_) paintBoxShadows(painter, box, kPairCardRadius, shadows);
-    QPainterPath path;
-    path.addRoundedRect(box, kPairCardRadius, kPairCardRadius);
-    painter.fillPath(path, colors.get(ColorToken::surface));
-    painter.setPen(QPen(colors.get(ColorToken::border), 1));
-    painter.drawPath(path);
-  }
-
- private:
-  bool raised_ = false;
-};
-
-// The primary button: while a registration runs, a small ring stands before its text.
-class PairPrimaryButton final : public QPushButton {
- public:
-  explicit PairPrimaryButton(QWidget *parent) : QPushButton(parent), spinner_(new ButtonSpinner(16, ColorToken::fgMuted, this)) {
-    setProperty("variant", QStringLiteral("filled"));
-    setAutoDefault(false);
-    setMinimumHeight(46);
-    spinner_->hide();
-  }
-  void setBusy(bool busy) {
-    spinner_->setVisible(busy);
-    place();
-  }
-  ButtonSpinner *spinner() const { return spinner_; }
-
- protected:
-  void resizeEvent(QResizeEvent *event) override {
-    QPushButton::resizeEvent(event);
-    place();
-  }
-
- private:
-  void place() {
-    const int textWidth = fontMetrics().horizontalAdvance(text());
-    const int x = std::max(8, (width() - textWidth) / 2 - spinner_->width() - 8);
-    spinner_->move(x, (height() - spinner_->height()) / 2);
-  }
-  ButtonSpinner *spinner_;
-};
-
-// The narrow layout's bottom bar: the primary action pinned under the scrolling content, a faint line
-// above it.
-class PairStickyActionBar final : public QWidget {
- public:
-  explicit PairStickyActionBar(QWidget *parent) : QWidget(parent) {
-    setObjectName(QStringLiteral("pair-sticky-bar"));
-    slot_ = new QVBoxLayout(this);
-    slot_->setContentsMargins(16, 12, 16, 16);
-    repaintOnThemeChange(this);
-  }
-  QVBoxLayout *slot() const { return slot_; }
-
- protected:
-  void paintEvent(QPaintEvent *) override {
-    const ViraroziColors &colors = ViraroziColors::of(this);
-    QPainter painter(this);
-    painter.fillRect(rect(), colors.get(ColorToken::surface));
-    painter.fillRect(QRect(0, 0, width(), 1), colors.get(ColorToken::borderSubtle));
-  }
-
- private:
-  QVBoxLayout *slot_;
-};
-
-QLabel *pairLabel(const QString &text, const TextStyle &style, ColorToken tone, QWidget *parent,
-                  std::optional<int> weight = std::nullopt) {
-  auto *label = new QLabel(text, parent);
-  label->setWordWrap(true);
-  label->setFont(kitFont(style, weight));
-  bindTextColor(label, tone);
-  return label;
-}
-
-QWidget *pairNoticeBox(const QString &key, const QString &icon, const QString &text, ColorToken tone,
-                       ColorToken fill, QWidget *parent, QLabel **label = nullptr) {
-  auto *box = new QWidget(parent);
-  box->setObjectName(key);
-  box->setAttribute(Qt::WA_StyledBackground, true);
-  bindStyleSheet(box, [key, tone, fill](const ViraroziColors &colors) {
-    return QStringLiteral("#%1 { background: %2; border: 1px solid %3; border-radius: 10px; }")
-        .arg(key, cssColor(colors, fill), cssColor(colors, tone));
-  });
-  auto *row = new QHBoxLayout(box);
-  row->setContentsMargins(12, 10, 12, 10);
-  row->setSpacing(10);
-  auto *symbol = new QLabel(box);
-  symbol->setPixmap(themedPixmap(icon, tone, 18, box));
-  row->addWidget(symbol, 0, Qt::AlignTop);
-  auto *words = pairLabel(text, kitTextTheme().bodyMedium, ColorToken::fg, box);
-  words->setTextFormat(Qt::PlainText);
-  row->addWidget(words, 1);
-  if (label) *label = words;
-  return box;
-}
-
-QScrollArea *pairScrollArea(QWidget *content, QWidget *parent) {
-  auto *scroll = new QScrollArea(parent);
-  scroll->setWidgetResizable(true);
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
-  scroll->setWidget(content);
-  return scroll;
-}
-
-// `child` centred in a row at most `maxWidth` wide.
-QWidget *pairCentred(QWidget *child, int maxWidth, QWidget *parent) {
-  auto *holder = new QWidget(parent);
-  auto *row = new QHBoxLayout(holder);
-  row->setContentsMargins(0, 0, 0, 0);
-  row->setSpacing(0);
-  child->setMaximumWidth(maxWidth);
-  row->addSpacerItem(new QSpacerItem(0, 0, QSizePolicy::Expanding, QSizePolicy::Minimum));
-  row->addWidget(child, 1);
-  row->addSpacerItem(new QSpacerItem(0, 0, QSizePolicy::Expanding, QSizePolicy::Minimum));
-  return holder;
-}
-
-void pairFadeIn(QWidget *panel) {
-  const int duration = Motion::resolveMs(kPanelFadeMs);
-  if (duration <= 0) return;
-  auto *effect = new QGraphicsOpacityEffect(panel);
-  effect->setOpacity(0);
-  panel->setGraphicsEffect(effect);
-  auto *fade = new QVariantAnimation(panel);
-  fade->setStartValue(0.0);
-  fade->setEndValue(1.0);
-  fade->setDuration(duration);
-  QObject::connect(fade, &QVariantAnimation::valueChanged, effect, [effect](const QVariant &v) { effect->setOpacity(v.toReal()); });
-  QObject::connect(fade, &QVariantAnimation::finished, panel, [panel] { panel->setGraphicsEffect(nullptr); });
-  fade->start(QAbstractAnimation::DeleteWhenStopped);
-}
 
 QString pairExceptionText(const std::exception_ptr &error) {
   try {
@@ -276,211 +108,7 @@ DevicePairingScreen::DevicePairingScreen(ProviderContainer &container, Router *r
   body_->setContentsMargins(0, 0, 0, 0);
   column->addLayout(body_, 1);
 
-  // --- the pairing card, one column for the form and the review ---
-  auto *card = new PairCardFrame(this);
-  card_ = card;
-  auto *cardColumn = new QVBoxLayout(card_);
-  cardColumn->setSpacing(16);
-
-  methodSelector_ = new PairingMethodSelector(method_, [this](PairMethod m) { chooseMethod(m); }, bengali_, card_);
-  cardColumn->addWidget(methodSelector_);
-
-  reviewHeader_ = new QWidget(card_);
-  reviewHeader_->setObjectName(QStringLiteral("pair-review"));
-  {
-    auto *review = new QVBoxLayout(reviewHeader_);
-    review->setContentsMargins(0, 0, 0, 0);
-    review->setSpacing(10);
-    auto *titleRow = new QHBoxLayout;
-    titleRow->setSpacing(10);
-    auto *shield = new QLabel(reviewHeader_);
-    shield->setPixmap(themedPixmap(QStringLiteral("shield-check"), ColorToken::accent, 28, reviewHeader_));
-    titleRow->addWidget(shield);
-    titleRow->addWidget(pairLabel(trEnBn(bengali_, QStringLiteral("Review pairing"), QStringLiteral("পেয়ারিং যাচাই করুন")),
-                                  kitTextTheme().titleLarge, ColorToken::fg, reviewHeader_, QFont::DemiBold),
-                        1);
-    review->addLayout(titleRow);
-    review->addWidget(pairLabel(trEnBn(bengali_, QStringLiteral("Check the details below. The device is registered only when you confirm."),
-                                       QStringLiteral("নিশ্চিত করার আগে বিবরণ দেখে নিন। নিশ্চিত করলে তবেই ডিভাইসটি নিবন্ধিত হবে।")),
-                                kitTextTheme().bodyMedium, ColorToken::fgMuted, reviewHeader_));
-    auto *rowsBox = new QWidget(reviewHeader_);
-    rowsBox->setObjectName(QStringLiteral("pair-review-rows"));
-    rowsBox->setAttribute(Qt::WA_StyledBackground, true);
-    bindStyleSheet(rowsBox, [](const ViraroziColors &colors) {
-      return QStringLiteral("#pair-review-rows { background: %1; border: 1px solid %2; border-radius: 12px; }")
-          .arg(cssColor(colors, ColorToken::surfaceSunken), cssColor(colors, ColorToken::border));
-    });
-    reviewRows_ = new QVBoxLayout(rowsBox);
-    reviewRows_->setContentsMargins(14, 10, 14, 10);
-    reviewRows_->setSpacing(6);
-    review->addWidget(rowsBox);
-  }
-  cardColumn->addWidget(reviewHeader_);
-
-  qrPanel_ = new QWidget(card_);
-  qrPanel_->setObjectName(QStringLiteral("pair-panel-qr"));
-  {
-    auto *qr = new QVBoxLayout(qrPanel_);
-    qr->setContentsMargins(0, 8, 0, 0);
-    qr->setSpacing(10);
-    auto *symbol = new QLabel(qrPanel_);
-    symbol->setPixmap(themedPixmap(QStringLiteral("qr-code-scan"), ColorToken::accent, 72, qrPanel_));
-    symbol->setAlignment(Qt::AlignCenter);
-    qr->addWidget(symbol);
-    auto *title = pairLabel(trEnBn(bengali_, QStringLiteral("Scan pairing QR"), QStringLiteral("পেয়ারিং QR স্ক্যান করুন")),
-                            kitTextTheme().titleMedium, ColorToken::fg, qrPanel_, QFont::DemiBold);
-    title->setAlignment(Qt::AlignCenter);
-    qr->addWidget(title);
-    auto *text = pairLabel(trEnBn(bengali_, QStringLiteral("Open Admin → Devices on another signed-in device and generate a pairing code."),
-                                  QStringLiteral("অন্য একটি সাইন-ইন করা ডিভাইসে অ্যাডমিন → ডিভাইস খুলে একটি পেয়ারিং কোড তৈরি করুন।")),
-                           kitTextTheme().bodyMedium, ColorToken::fgMuted, qrPanel_);
-    text->setAlignment(Qt::AlignCenter);
-    qr->addWidget(text);
-    scanButton_ = new QPushButton(themedIcon(QStringLiteral("upc-scan"), ColorToken::accentFg, qrPanel_),
-                                  QStringLiteral("  ") + trEnBn(bengali_, QStringLiteral("Open scanner"), QStringLiteral("স্ক্যানার খুলুন")), qrPanel_);
-    scanButton_->setObjectName(QStringLiteral("pair-scan-button"));
-    scanButton_->setProperty("variant", QStringLiteral("filled"));
-    scanButton_->setAutoDefault(false);
-    scanButton_->setMinimumHeight(44);
-    connect(scanButton_, &QPushButton::clicked, this, [this] { fireAndForget(scan(), QStringLiteral("pair-scan")); });
-    qr->addWidget(scanButton_);
-    const QString scannerLine =
-        cameraScanner_     ? trEnBn(bengali_, QStringLiteral("Camera ready"), QStringLiteral("ক্যামেরা প্রস্তুত"))
-        : keyboardScanner_ ? trEnBn(bengali_, QStringLiteral("Uses your connected USB / keyboard scanner"),
-                                    QStringLiteral("সংযুক্ত USB/কীবোর্ড স্ক্যানার ব্যবহার হবে"))
-                           : trEnBn(bengali_, QStringLiteral("Scanning isn't available here — enter the token"),
-                                    QStringLiteral("এই ডিভাইসে স্ক্যান করা যায় না — টোকেন লিখুন"));
-    auto *line = pairLabel(scannerLine, kitTextTheme().bodySmall, ColorToken::fgMuted, qrPanel_);
-    line->setObjectName(QStringLiteral("pair-scanner-line"));
-    line->setAlignment(Qt::AlignCenter);
-    qr->addWidget(line);
-    auto *manual = new QPushButton(trEnBn(bengali_, QStringLiteral("Use manual token"), QStringLiteral("টোকেন হাতে লিখুন")), qrPanel_);
-    manual->setObjectName(QStringLiteral("pair-use-manual"));
-    manual->setProperty("variant", QStringLiteral("text"));
-    manual->setAutoDefault(false);
-    connect(manual, &QPushButton::clicked, this, [this] {
-      method_ = PairMethod::manual;
-      pairFadeIn(manualPanel_);
-      refresh();
-    });
-    qr->addWidget(manual, 0, Qt::AlignHCenter);
-  }
-  cardColumn->addWidget(qrPanel_);
-
-  manualPanel_ = new QWidget(card_);
-  manualPanel_->setObjectName(QStringLiteral("pair-panel-manual"));
-  {
-    auto *manual = new QVBoxLayout(manualPanel_);
-    manual->setContentsMargins(0, 0, 0, 0);
-    manual->setSpacing(14);
-    slugHint_ = pairNoticeBox(QStringLiteral("pair-slug-hint"), QStringLiteral("exclamation-triangle"),
-                              trEnBn(bengali_, QStringLiteral("No active workspace — enter your workspace slug with the token."),
-                                     QStringLiteral("কোনো সক্রিয় ওয়ার্কস্পেস নেই — টোকেনের সাথে আপনার ওয়ার্কস্পেস slug লিখুন।")),
-                              ColorToken::warning, ColorToken::warningSubtle, manualPanel_);
-    manual->addWidget(slugHint_);
-    slugBlock_ = new QWidget(manualPanel_);
-    auto *slug = new QVBoxLayout(slugBlock_);
-    slug->setContentsMargins(0, 0, 0, 0);
-    slug->setSpacing(6);
-    slug->addWidget(pairLabel(trEnBn(bengali_, QStringLiteral("Workspace slug"), QStringLiteral("ওয়ার্কস্পেস slug")),
-                              kitTextTheme().labelMedium, ColorToken::fgMuted, slugBlock_));
-    slugField_ = new QLineEdit(slugBlock_);
-    slugField_->setObjectName(QStringLiteral("pair-slug-field"));
-    slugField_->setPlaceholderText(QStringLiteral("my-pharmacy"));
-    slugField_->setInputMethodHints(Qt::ImhUrlCharactersOnly | Qt::ImhNoPredictiveText | Qt::ImhNoAutoUppercase);
-    connect(slugField_, &QLineEdit::textChanged, this, [this] {
-      refreshIdentity();
-      refresh();
-    });
-    slug->addWidget(slugField_);
-    manual->addWidget(slugBlock_);
-    tokenField_ = new PairingTokenField(
-        bengali_, [this] { refresh(); },
-        [this] {
-          if (manualReady()) submitManual();
-        },
-        manualPanel_);
-    manual->addWidget(tokenField_);
-    kindSelector_ = new DeviceTypeSelector(kind_, [this](const QString &k) { chooseKind(k); }, true, bengali_, false, manualPanel_);
-    manual->addWidget(kindSelector_);
-  }
-  cardColumn->addWidget(manualPanel_);
-
-  lockedHolder_ = new QWidget(card_);
-  lockedKindSlot_ = new QVBoxLayout(lockedHolder_);
-  lockedKindSlot_->setContentsMargins(0, 0, 0, 0);
-  cardColumn->addWidget(lockedHolder_);
-
-  nameBlock_ = new QWidget(card_);
-  {
-    auto *name = new QVBoxLayout(nameBlock_);
-    name->setContentsMargins(0, 0, 0, 0);
-    name->setSpacing(6);
-    name->addWidget(pairLabel(trEnBn(bengali_, QStringLiteral("Device name"), QStringLiteral("ডিভাইসের নাম")),
-                              kitTextTheme().labelMedium, ColorToken::fgMuted, nameBlock_));
-    nameField_ = new QLineEdit(nameBlock_);
-    nameField_->setObjectName(QStringLiteral("pair-name-field"));
-    connect(nameField_, &QLineEdit::textEdited, this, [this] { nameEdited_ = true; });
-    connect(nameField_, &QLineEdit::returnPressed, nameField_, [field = nameField_] { field->clearFocus(); });
-    name->addWidget(nameField_);
-    name->addWidget(pairLabel(trEnBn(bengali_, QStringLiteral("Shown in the admin device list. You can edit it."),
-                                     QStringLiteral("অ্যাডমিন ডিভাইস তালিকায় এই নামটি দেখা যাবে।")),
-                              kitTextTheme().bodySmall, ColorToken::fgMuted, nameBlock_));
-  }
-  cardColumn->addWidget(nameBlock_);
-
-  errorBox_ = new QWidget(card_);
-  {
-    auto *error = new QVBoxLayout(errorBox_);
-    error->setContentsMargins(0, 0, 0, 0);
-    error->setSpacing(6);
-    error->addWidget(pairNoticeBox(QStringLiteral("pair-error"), QStringLiteral("exclamation-circle"), QString(),
-                                   ColorToken::danger, ColorToken::dangerSubtle, errorBox_, &errorText_));
-    recoveryButton_ = new QPushButton(errorBox_);
-    recoveryButton_->setProperty("variant", QStringLiteral("text"));
-    recoveryButton_->setAutoDefault(false);
-    connect(recoveryButton_, &QPushButton::clicked, this, [this] { recover(); });
-    error->addWidget(recoveryButton_, 0, Qt::AlignLeft);
-  }
-  cardColumn->addWidget(errorBox_);
-
-  primaryBlock_ = new QWidget(card_);
-  {
-    auto *primary = new QVBoxLayout(primaryBlock_);
-    primary->setContentsMargins(0, 0, 0, 0);
-    primary->setSpacing(6);
-    primary_ = new PairPrimaryButton(primaryBlock_);
-    connect(primary_, &QPushButton::clicked, this, [this] {
-      if (reviewing_) {
-        confirmScanned();
-      } else {
-        submitManual();
-      }
-    });
-    primary->addWidget(primary_);
-    primaryHint_ = pairLabel(QString(), kitTextTheme().bodySmall, ColorToken::fgMuted, primaryBlock_);
-    primaryHint_->setObjectName(QStringLiteral("pair-primary-hint"));
-    primaryHint_->setAlignment(Qt::AlignCenter);
-    primary->addWidget(primaryHint_);
-  }
-  primaryHolder_ = new QWidget(card_);
-  cardPrimarySlot_ = new QVBoxLayout(primaryHolder_);
-  cardPrimarySlot_->setContentsMargins(0, 0, 0, 0);
-  cardPrimarySlot_->addWidget(primaryBlock_);
-  cardColumn->addWidget(primaryHolder_);
-
-  cancelReview_ = new QPushButton(trEnBn(bengali_, QStringLiteral("Cancel"), QStringLiteral("বাতিল করুন")), card_);
-  cancelReview_->setObjectName(QStringLiteral("pair-review-cancel"));
-  cancelReview_->setProperty("variant", QStringLiteral("text"));
-  cancelReview_->setAutoDefault(false);
-  connect(cancelReview_, &QPushButton::clicked, this, [this] { cancelReview(); });
-  cardColumn->addWidget(cancelReview_, 0, Qt::AlignHCenter);
-
-  registeringNote_ = pairLabel(trEnBn(bengali_, QStringLiteral("Pairing securely…"), QStringLiteral("নিরাপদে পেয়ার হচ্ছে…")),
-                               kitTextTheme().bodySmall, ColorToken::fgMuted, card_);
-  registeringNote_->setObjectName(QStringLiteral("pair-registering-note"));
-  registeringNote_->setAlignment(Qt::AlignCenter);
-  cardColumn->addWidget(registeringNote_);
+  buildCard();
 
   // Escape leaves the review at any time, even while its registration runs (the outcome then lands in the
   // form).
@@ -833,8 +461,7 @@ void DevicePairingScreen::arrange(Layout layout) {
   delete scaffold_;
   scaffold_ = new QWidget(this);
   body_->addWidget(scaffold_);
-  auto *frame = static_cast<PairCardFrame *>(card_);
-  frame->setRaised(layout != Layout::mobile);
+  card_->setRaised(layout != Layout::mobile);
   if (layout == Layout::desktop) {
     auto *row = new QHBoxLayout(scaffold_);
     row->setContentsMargins(0, 0, 0, 0);
@@ -1009,7 +636,7 @@ void DevicePairingScreen::refresh() {
   }
   recoveryButton_->setEnabled(!registering_);
 
-  auto *primary = static_cast<PairPrimaryButton *>(primary_);
+  PairPrimaryButton *primary = primary_;
   primaryBlock_->setVisible(primaryShown);
   primaryHolder_->setVisible(primaryShown && !sticky_);
   if (sticky_) sticky_->setVisible(primaryShown);

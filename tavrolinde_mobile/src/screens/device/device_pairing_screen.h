@@ -28,6 +28,8 @@ class QVBoxLayout;
 namespace tavro {
 
 class DeviceTypeSelector;
+class PairCardFrame;
+class PairPrimaryButton;
 class PairingSuccessView;
 class PairingTokenField;
 class ProviderContainer;
@@ -72,6 +74,7 @@ class DevicePairingScreen final : public QWidget {
   void handleBack();
   void leave();
 
+  void buildCard();
   void arrange(Layout layout);
   void refreshIdentity();
   void refreshReview();
@@ -107,7 +110,7 @@ class DevicePairingScreen final : public QWidget {
   QWidget *sticky_ = nullptr;
   QVBoxLayout *stickySlot_ = nullptr;
 
-  QWidget *card_;
+  PairCardFrame *card_;
   QWidget *primaryHolder_;
   QVBoxLayout *cardPrimarySlot_;
   PairingMethodSelector *methodSelector_;
@@ -130,7 +133,7 @@ class DevicePairingScreen final : public QWidget {
   QLabel *errorText_;
   QPushButton *recoveryButton_;
   QWidget *primaryBlock_;
-  QPushButton *primary_;
+  PairPrimaryButton *primary_;
   QLabel *primaryHint_;
   QPushButton *cancelReview_;
   QLabel *registeringNote_;
