@@ -122,7 +122,7 @@ PairingSuccessView::PairingSuccessView(const PairSuccess &success, const std::op
     shown->setTextInteractionFlags(Qt::TextSelectableByMouse);
     shown->setFont(kitFont(kitTextTheme().bodyMedium, QFont::Medium));
     bindTextColor(shown, ColorToken::fg);
-    grid->addWidget(name, row, 0, Qt::AlignTop);
+    grid->addWidget(name, row, 0, Qt::AlignVCenter);
     grid->addWidget(shown, row, 1);
     ++row;
   };
