@@ -160,9 +160,9 @@ class PairingGalleryTest : public ApiClientFixture {
         cell->resize(size);
         layout->addWidget(build(cell));
         root.show();
-        processEventsUntil([] { return false; }, 100);
+        processEventsUntil([] { return false; }, 50);
         if (after) after(&root);
-        processEventsUntil([] { return false; }, 200);
+        processEventsUntil([] { return false; }, 100);
         if (QWidget *focused = QApplication::focusWidget()) focused->clearFocus();
         const QString path = QCoreApplication::applicationDirPath() +
                              QStringLiteral("/gallery/%1-%2-%3.png")
