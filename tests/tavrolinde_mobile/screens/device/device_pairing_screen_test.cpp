@@ -8,6 +8,7 @@
 #include "tavrolinde_mobile/src/router/router.h"
 #include "tavrolinde_mobile/src/net/api_client_provider.h"
 #include "tavrolinde_mobile/src/screens/device/pairing/device_type_selector.h"
+#include "tavrolinde_mobile/src/screens/device/pairing/pairing_screen_parts.h"
 #include "tavrolinde_mobile/src/screens/device/pairing/pairing_success_view.h"
 #include "tavrolinde_mobile/src/screens/device/pairing/pairing_token_field.h"
 #include "tavrolinde_mobile/src/state/active_workspace_provider.h"
@@ -315,6 +316,16 @@ TEST_F(DevicePairingScreenTest, CodesThatCannotPairAreRefusedWithTheirText) {
   }
   EXPECT_EQ(elsewhere.requestCount(), 0);
   EXPECT_EQ(server.requestCount(), 0);
+
+  // "Use manual token" only switches the method; choosing a method in the selector clears the box.
+  open();
+  chooseQrMethod();
+  scan(QStringLiteral("hello"));
+  button("pair-use-manual")->click();
+  EXPECT_EQ(screen_->method(), PairMethod::manual);
+  EXPECT_EQ(errorText(), QStringLiteral("That's not a valid pairing QR."));
+  button("pair-method-manual")->click();
+  EXPECT_TRUE(errorText().isEmpty());
 }
 
 TEST_F(DevicePairingScreenTest, ACodeForTheBuildsOriginWithNoSlugAnywhereRegistersButStoresNothing) {
@@ -483,6 +494,7 @@ TEST_F(DevicePairingScreenTest, TheLayoutFollowsTheWidthAndTheNarrowOnePinsThePr
   EXPECT_EQ(screen_->currentLayout(), DevicePairingScreen::Layout::mobile);
   EXPECT_EQ(find<QWidget>(QStringLiteral("pair-info-panel")), nullptr);
   EXPECT_EQ(find<LineCappedLabel>(QStringLiteral("pair-workspace-title"))->text(), QStringLiteral("Rahim Pharmacy"));
+  EXPECT_FALSE(find<PairCardFrame>(QStringLiteral("pair-card"))->isRaised()) << "no shadow on a phone";
   QWidget *bar = find<QWidget>(QStringLiteral("pair-sticky-bar"));
   ASSERT_NE(bar, nullptr);
   EXPECT_TRUE(bar->isAncestorOf(button("pair-paste-submit")));
@@ -492,6 +504,7 @@ TEST_F(DevicePairingScreenTest, TheLayoutFollowsTheWidthAndTheNarrowOnePinsThePr
   screen_->resize(800, 800);
   QCoreApplication::processEvents();
   EXPECT_EQ(screen_->currentLayout(), DevicePairingScreen::Layout::tablet);
+  EXPECT_TRUE(find<PairCardFrame>(QStringLiteral("pair-card"))->isRaised());
   EXPECT_TRUE(find<QWidget>(QStringLiteral("pair-card"))->isAncestorOf(button("pair-paste-submit")));
   EXPECT_EQ(token()->text(), kToken);
   EXPECT_TRUE(button("pair-paste-submit")->isEnabled());
