@@ -1,6 +1,5 @@
 #include "tavrolinde_mobile/src/screens/device/device_pairing_screen.h"
 
-#include "platform/secret_key_provider.h"
 #include "tavrolinde_mobile/src/hardware/device_fingerprint.h"
 #include "tavrolinde_mobile/src/hardware/pos_hardware.h"
 #include "tavrolinde_mobile/src/net/api_client_provider.h"
