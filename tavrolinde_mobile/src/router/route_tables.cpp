@@ -3,6 +3,7 @@
 #include "tavrolinde_mobile/src/deeplink/deep_links.h"
 #include "tavrolinde_mobile/src/router/landing.h"
 #include "tavrolinde_mobile/src/router/outside_pages.h"
+#include "tavrolinde_mobile/src/screens/device/device_pairing_screen.h"
 #include "tavrolinde_mobile/src/screens/device/devices_screen.h"
 #include "tavrolinde_mobile/src/screens/more/more_pages.h"
 #include "tavrolinde_mobile/src/screens/pos_screen/pos_screen.h"
@@ -77,7 +78,10 @@ std::vector<Route> buildOutsideRoutes() {
       outside("/login/magic", "magic-login"),
       withPage(outside("/workspaces", "workspaces"), workspacesPage),
       outside("/forgot-password", "forgot-password", fromQuery({{"slug", "slug"}})),
-      outside("/pair", "pair"),
+      withPage(outside("/pair", "pair"),
+               [](const RouterState &, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
+                 return new DevicePairingScreen(container, &router, parent);
+               }),
   };
 }
 
