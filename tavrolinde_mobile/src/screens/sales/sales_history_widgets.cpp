@@ -25,11 +25,7 @@ namespace tavro {
 
 namespace {
 
-QString salesMoney(qint64 minor, const QString &locale) {
-  MoneyFormatOptions options;
-  options.locale = locale;
-  return Money(minor).format(options);
-}
+QString salesMoney(qint64 minor, const QString &locale) { return salesMoneyText(minor, locale); }
 
 QLabel *salesLabel(const QString &text, const TextStyle &style, ColorToken tone, QWidget *parent,
                    std::optional<int> weight = std::nullopt) {
@@ -78,6 +74,12 @@ void strike(QLabel *label) {
 
 bool isPartPaidOnAccount(const Sale &sale) {
   return sale.status != SaleStatus::voided && sale.onAccountMinor >= 1;
+}
+
+QString salesMoneyText(qint64 minor, const QString &numberLocale) {
+  MoneyFormatOptions options;
+  options.locale = numberLocale;
+  return Money(minor).format(options);
 }
 
 qint64 saleNetMinor(const Sale &sale) { return std::max<qint64>(0, sale.totalMinor - sale.refundedAmountMinor); }

@@ -23,6 +23,8 @@ bool isPartPaidOnAccount(const Sale &sale);
 qint64 saleNetMinor(const Sale &sale);
 // "bn_BD" for a Bengali interface, else "en_BD".
 QString salesNumberLocale(const QWidget *context);
+// The amount as money with the currency symbol in that number locale.
+QString salesMoneyText(qint64 minor, const QString &numberLocale);
 
 class SalesStatusBadge final : public QWidget {
  public:

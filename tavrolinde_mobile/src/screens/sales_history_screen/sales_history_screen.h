@@ -8,6 +8,7 @@
 
 #include <QPointer>
 #include <QWidget>
+#include <qcoro/qcorotask.h>
 
 #include <memory>
 
@@ -32,7 +33,7 @@ class SalesHistoryScreen final : public QWidget {
   static constexpr int kSearchDebounceMs = 300;
   static constexpr int kMaxBodyWidth = 840;
 
-  // `router` (may be null) opens a sale and the point of sale.
+  // `router` (may be null) opens the refund and void pages and the point of sale.
   SalesHistoryScreen(ProviderContainer &container, Router *router, QWidget *parent = nullptr);
   ~SalesHistoryScreen() override;
 
@@ -50,6 +51,8 @@ class SalesHistoryScreen final : public QWidget {
   void onSearchChanged(const QString &text);
   void refresh();
   void clearFilters();
+  void clearSearchField();
+  QCoro::Task<void> openFilterSheet();
   void applyFilter(SalesFilter filter);
   void selectRange(SalesDateRange range);
   void openSale(const Sale &sale);
