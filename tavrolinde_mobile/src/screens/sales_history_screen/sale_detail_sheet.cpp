@@ -93,14 +93,16 @@ QCoro::Task<void> openSaleDetailSheet(QWidget *context, ProviderContainer &conta
   options.initialChildSize = 0.6;
   options.minChildSize = 0.4;
   options.maxChildSize = 0.92;
-  const std::optional<SaleDetailAction> action = co_await showAdaptiveDraggableSheet<SaleDetailAction>(
-      context,
-      [&container, sale](ModalRoute<SaleDetailAction> &route, DraggableSheetController *scroll) -> QWidget * {
-        return new SaleDetailSheet(
-            container, sale, scroll, [&route] { route.dismiss(); },
-            [&route](SaleDetailAction chosen) { route.close(chosen); }, route.context());
-      },
-      options);
+  // Named first: g++ 12 destroys a capturing lambda made inside a co_await expression twice.
+  DraggableContentBuilder<SaleDetailAction> builder = [&container, sale](ModalRoute<SaleDetailAction> &route,
+                                                                         DraggableSheetController *scroll) -> QWidget * {
+    return new SaleDetailSheet(
+        container, sale, scroll, [&route] { route.dismiss(); }, [&route](SaleDetailAction chosen) { route.close(chosen); },
+        route.context());
+  };
+  QCoro::Task<std::optional<SaleDetailAction>> shown =
+      showAdaptiveDraggableSheet<SaleDetailAction>(context, std::move(builder), options);
+  const std::optional<SaleDetailAction> action = co_await std::move(shown);
   if (!action || !target) co_return;
   const QString suffix = *action == SaleDetailAction::refund ? QStringLiteral("/refund") : QStringLiteral("/void");
   target->push(QStringLiteral("/home/sales/") + sale.saleNo + suffix, sale);

@@ -86,8 +86,10 @@ QCoro::Task<void> SaleReprintButton::reprint() {
   if (config.hasValue()) whatsApp = config.value().whatsappWaMeNumber;
   if (whatsApp && whatsApp->trimmed().isEmpty()) whatsApp.reset();
   const std::optional<Workspace> workspace = container_.read(activeWorkspaceProvider);
-  co_await showSaleReprintDialog(this, branch, detail_, canonicalLanguageCode(locale()),
-                                 container_.read(pharmacistSessionProvider), workspace ? workspace->slug : QString(), whatsApp);
+  QCoro::Task<void> dialog =
+      showSaleReprintDialog(this, branch, detail_, canonicalLanguageCode(locale()), container_.read(pharmacistSessionProvider),
+                            workspace ? workspace->slug : QString(), whatsApp);
+  co_await std::move(dialog);
   if (!self) co_return;
 }
 

@@ -242,7 +242,8 @@ QCoro::Task<void> SalesFilterSheet::pickDate(bool start) {
   const QDate today = dhakaCalendarDay(QDateTime::fromMSecsSinceEpoch(clock_.nowMicros() / 1000, Qt::UTC));
   const std::optional<QDate> current = start ? from_ : to_;
   const QDate first(today.year() - 3, 1, 1);
-  const std::optional<QDate> picked = co_await salesDatePicker()(this, current.value_or(today), first, today);
+  QCoro::Task<std::optional<QDate>> picking = salesDatePicker()(this, current.value_or(today), first, today);
+  const std::optional<QDate> picked = co_await std::move(picking);
   if (!self || !picked) co_return;
   (start ? from_ : to_) = *picked;
   restyle();

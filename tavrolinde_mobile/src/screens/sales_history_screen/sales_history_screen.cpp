@@ -259,8 +259,9 @@ void SalesHistoryScreen::clearFilters() {
 
 QCoro::Task<void> SalesHistoryScreen::openFilterSheet() {
   QPointer<SalesHistoryScreen> self(this);
-  const std::optional<SalesFilter> chosen =
-      co_await openSalesFilterSheet(this, state_.filter, state_.items, *container_.read(clockProvider));
+  QCoro::Task<std::optional<SalesFilter>> sheet =
+      openSalesFilterSheet(this, state_.filter, state_.items, *container_.read(clockProvider));
+  const std::optional<SalesFilter> chosen = co_await std::move(sheet);
   if (!self || !chosen) co_return;
   applyFilter(chosen->copyWith(search_->field()->text()));
 }
