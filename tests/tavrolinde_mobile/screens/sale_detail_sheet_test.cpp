@@ -38,7 +38,7 @@ Json withLines(Json sale, std::vector<Json> lines) {
 }
 
 SaleDetailSheet *openSheet(SalesHistoryRig &rig, const Json &sale, bool bengali = false) {
-  return rig.show(new SaleDetailSheet(*rig.container, Sale::fromJson(sale), nullptr, {}, {}), {560, 900}, bengali);
+  return rig.show([&](QWidget *parent) { return new SaleDetailSheet(*rig.container, Sale::fromJson(sale), nullptr, {}, {}, parent); }, {560, 900}, bengali);
 }
 
 QString labelText(SalesHistoryRig &rig, const QString &name) {

@@ -58,7 +58,7 @@ void fillReasonAndPin(SalesHistoryRig &rig, const QString &reason, const QString
 
 SaleRefundScreen *openRefund(SalesHistoryRig &rig, const std::optional<Sale> &sale, const QString &saleNo = QStringLiteral("S-100"),
                              bool bengali = false) {
-  return rig.show(new SaleRefundScreen(*rig.container, rig.router.get(), saleNo, sale), {900, 900}, bengali);
+  return rig.show([&](QWidget *parent) { return new SaleRefundScreen(*rig.container, rig.router.get(), saleNo, sale, parent); }, {900, 900}, bengali);
 }
 
 TEST(SaleRefundScreen, AFullRefundQueuesItsRowAndGoesBack) {
@@ -227,7 +227,7 @@ TEST(SaleRefundScreen, AlreadyRefundedNotFoundAndZeroTotal) {
 }
 
 SaleVoidScreen *openVoid(SalesHistoryRig &rig, const std::optional<Sale> &sale, bool bengali = false) {
-  return rig.show(new SaleVoidScreen(*rig.container, rig.router.get(), QStringLiteral("S-100"), sale), {900, 820}, bengali);
+  return rig.show([&](QWidget *parent) { return new SaleVoidScreen(*rig.container, rig.router.get(), QStringLiteral("S-100"), sale, parent); }, {900, 820}, bengali);
 }
 
 TEST(SaleVoidScreen, PastTheWindowConfirmStaysOffWhateverIsTyped) {

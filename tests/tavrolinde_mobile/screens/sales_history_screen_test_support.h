@@ -127,14 +127,14 @@ class SalesHistoryRig {
     return payloads;
   }
 
-  // Shows `page` (made with the rig's container and router) as the window's content.
-  template <class Page>
-  Page *show(Page *page, QSize size = {900, 760}, bool bengali = false, Brightness brightness = Brightness::light) {
+  // Shows the page `make` builds in a new themed window (its parent) as the window's content.
+  template <class Make>
+  auto show(Make make, QSize size = {900, 760}, bool bengali = false, Brightness brightness = Brightness::light) {
     window_ = std::make_unique<QMainWindow>();
     applyThemeTo(window_.get(), buildTheme(presetBySlug(QStringLiteral("emerald-trust")), brightness));
     window_->setLocale(bengali ? QLocale(QLocale::Bengali, QLocale::Bangladesh) : QLocale(QLocale::English));
     window_->resize(size);
-    page->setParent(window_.get());
+    auto *page = make(static_cast<QWidget *>(window_.get()));
     window_->setCentralWidget(page);
     window_->show();
     settle();

@@ -137,7 +137,11 @@ QLabel *saleActionText(const QString &text, const TextStyle &style, ColorToken t
   auto *label = new QLabel(text, parent);
   label->setTextFormat(Qt::PlainText);
   label->setFont(kitFont(style, weight));
-  bindTextColor(label, tone);
+  // A style sheet of its own: the page may be built before it joins its themed window, and a parent's
+  // style sheet would otherwise decide the colour over the palette.
+  bindStyleSheet(label, [tone](const ViraroziColors &colors) {
+    return QStringLiteral("QLabel { color: %1; background: transparent; }").arg(cssColor(colors, tone));
+  });
   return label;
 }
 

@@ -1,6 +1,7 @@
 #include "tavrolinde_mobile/src/screens/sales/sale_action_widgets.h"
 
 #include "tavrolinde_mobile/src/pos/price_policy.h"
+#include "tavrolinde_mobile/src/screens/sales/sale_action_page.h"
 #include "tavrolinde_mobile/src/screens/sales/sales_history_widgets.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
@@ -43,14 +44,6 @@ void keepOnlyAccepted(QLineEdit *field, std::function<bool(QChar)> keep, int max
 bool isRefundNumberChar(QChar c) { return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('.'); }
 bool isPinDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
 
-QLabel *actionText(const QString &text, const TextStyle &style, ColorToken tone, QWidget *parent,
-                   std::optional<int> weight = std::nullopt) {
-  auto *label = new QLabel(text, parent);
-  label->setTextFormat(Qt::PlainText);
-  label->setFont(kitFont(style, weight));
-  bindTextColor(label, tone);
-  return label;
-}
 
 void styleOutlinedField(QLineEdit *field) {
   field->setMinimumHeight(44);
@@ -99,7 +92,7 @@ QString refundAmountEditText(qint64 minor) {
 }
 
 QLabel *saleActionCaption(const QString &text, QWidget *parent) {
-  auto *label = actionText(text, kitTextTheme().labelLarge, ColorToken::fgMuted, parent, QFont::DemiBold);
+  auto *label = saleActionText(text, kitTextTheme().labelLarge, ColorToken::fgMuted, parent, QFont::DemiBold);
   label->setContentsMargins(0, 0, 0, 4);
   return label;
 }
@@ -115,13 +108,13 @@ LineRefundRow::LineRefundRow(Setup setup, QWidget *parent) : QWidget(parent), se
   layout->setContentsMargins(12, 10, 12, 12);
   layout->setSpacing(4);
 
-  auto *name = actionText(setup_.name, kitTextTheme().titleSmall, ColorToken::fg, box, QFont::DemiBold);
+  auto *name = saleActionText(setup_.name, kitTextTheme().titleSmall, ColorToken::fg, box, QFont::DemiBold);
   name->setObjectName(QStringLiteral("refund-line-name-") + setup_.lineId);
   name->setToolTip(setup_.name);
   name->setMinimumWidth(1);
   layout->addWidget(name);
   if (!setup_.identityText.isEmpty()) {
-    auto *identity = actionText(setup_.identityText, kitTextTheme().bodySmall, ColorToken::fg, box, QFont::DemiBold);
+    auto *identity = saleActionText(setup_.identityText, kitTextTheme().bodySmall, ColorToken::fg, box, QFont::DemiBold);
     identity->setObjectName(QStringLiteral("refund-line-identity-") + setup_.lineId);
     identity->setWordWrap(true);
     layout->addWidget(identity);
@@ -130,13 +123,13 @@ LineRefundRow::LineRefundRow(Setup setup, QWidget *parent) : QWidget(parent), se
   QString sold = setup_.ordinalLabel ? *setup_.ordinalLabel + QStringLiteral(" · ") : QString();
   sold += trEnBn(bn, QStringLiteral("Sold: "), QStringLiteral("বিক্রিত: ")) + soldQuantityText(setup_.soldQuantity) +
           QStringLiteral(" · ") + total;
-  auto *soldLabel = actionText(sold, kitTextTheme().bodySmall, ColorToken::fgMuted, box);
+  auto *soldLabel = saleActionText(sold, kitTextTheme().bodySmall, ColorToken::fgMuted, box);
   soldLabel->setObjectName(QStringLiteral("refund-line-sold-") + setup_.lineId);
   layout->addWidget(soldLabel);
   if (setup_.discountMinor > 0) {
     const QString discount = salesMoneyText(setup_.discountMinor, setup_.numberLocale);
     const QString list = salesMoneyText(setup_.listMinor, setup_.numberLocale);
-    auto *note = actionText(
+    auto *note = saleActionText(
         trEnBn(bn,
                QStringLiteral("Discounted ") + discount + QStringLiteral(" off the list price ") + list +
                    QStringLiteral(" — the refund is what was billed, not the list price."),
@@ -153,7 +146,7 @@ LineRefundRow::LineRefundRow(Setup setup, QWidget *parent) : QWidget(parent), se
   const auto field = [&](const QString &label, const QString &key) {
     auto *column = new QVBoxLayout;
     column->setSpacing(2);
-    column->addWidget(actionText(label, kitTextTheme().labelMedium, ColorToken::fgMuted, box));
+    column->addWidget(saleActionText(label, kitTextTheme().labelMedium, ColorToken::fgMuted, box));
     auto *edit = new QLineEdit(box);
     edit->setObjectName(key + setup_.lineId);
     edit->setInputMethodHints(Qt::ImhFormattedNumbersOnly);

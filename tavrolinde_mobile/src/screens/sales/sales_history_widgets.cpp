@@ -1,5 +1,6 @@
 #include "tavrolinde_mobile/src/screens/sales/sales_history_widgets.h"
 
+#include "tavrolinde_mobile/src/util/datetime.h"
 #include "tavrolinde_mobile/src/util/strings.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
@@ -288,8 +289,11 @@ SaleTile::SaleTile(const Sale &sale, const QString &numberLocale, std::function<
   middle->addLayout(first);
   const QString who = sale.customerId && !sale.customerId->isEmpty() ? (bn ? QStringLiteral("গ্রাহক") : QStringLiteral("Customer"))
                                                                       : (bn ? QStringLiteral("ওয়াক-ইন") : QStringLiteral("Walk-in"));
-  const QLocale locale = bn ? QLocale(QLocale::Bengali, QLocale::Bangladesh) : QLocale(QLocale::English);
-  const QString time = locale.toString(sale.createdAt.toLocalTime().time(), QLocale::ShortFormat);
+  // The shop's clock, whatever zone the machine is set to.
+  DhakaDateOptions timeOptions;
+  timeOptions.locale = bn ? QLocale(QLocale::Bengali, QLocale::Bangladesh) : QLocale(QLocale::English);
+  timeOptions.pattern = QStringLiteral("jm");
+  const QString time = formatDhakaDate(sale.createdAt, timeOptions);
   auto *second = salesElided(who + QStringLiteral(" • ") + time, kitTextTheme().bodySmall, ColorToken::fgMuted, this);
   second->setObjectName(QStringLiteral("sale-tile-subtitle"));
   middle->addWidget(second);

@@ -159,9 +159,10 @@ SaleDetailSheet::SaleDetailSheet(ProviderContainer &container, Sale sale, Dragga
   area->setWidgetResizable(true);
   area->setFrameShape(QFrame::NoFrame);
   area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  area->viewport()->setAutoFillBackground(false);
   body_ = new QWidget(area);
   body_->setObjectName(QStringLiteral("sale-detail-body"));
+  area->setStyleSheet(QStringLiteral("#sale-detail-scroll, #sale-detail-body { background: transparent; }"));
+  area->viewport()->setAutoFillBackground(false);
   auto *bodyLayout = new QVBoxLayout(body_);
   bodyLayout->setContentsMargins(0, 8, 8, 16);
   bodyLayout->setSpacing(6);
@@ -175,6 +176,8 @@ SaleDetailSheet::SaleDetailSheet(ProviderContainer &container, Sale sale, Dragga
   });
   if (!body_->layout()->count()) rebuild();
 }
+
+QSize SaleDetailSheet::sizeHint() const { return {560, 760}; }
 
 void SaleDetailSheet::rebuild() {
   const bool bn = isBengaliContext(this);

@@ -35,6 +35,8 @@ class SaleDetailSheet final : public QWidget {
                   std::function<void(SaleDetailAction)> onAction, QWidget *parent = nullptr);
 
   const std::optional<SaleDetail> &detail() const { return detail_; }
+  // Tall enough that a dialog shows the lines and totals without scrolling first.
+  QSize sizeHint() const override;
 
  private:
   void rebuild();

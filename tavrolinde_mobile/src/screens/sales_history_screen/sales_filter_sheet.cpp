@@ -116,9 +116,11 @@ SalesFilterSheet::SalesFilterSheet(SalesFilter filter, QList<Sale> loadedSales, 
   area->setWidgetResizable(true);
   area->setFrameShape(QFrame::NoFrame);
   area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  area->viewport()->setAutoFillBackground(false);
+  area->setObjectName(QStringLiteral("sales-filter-scroll"));
   auto *middle = new QWidget(area);
-  middle->setAutoFillBackground(false);
+  middle->setObjectName(QStringLiteral("sales-filter-body"));
+  area->setStyleSheet(QStringLiteral("#sales-filter-scroll, #sales-filter-body { background: transparent; }"));
+  area->viewport()->setAutoFillBackground(false);
   auto *column = new QVBoxLayout(middle);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
