@@ -279,13 +279,18 @@ PinEntryField::PinEntryField(QLineEdit *field, std::function<void(const QString 
   field->setInputMethodHints(Qt::ImhDigitsOnly | Qt::ImhSensitiveData | Qt::ImhNoPredictiveText);
   field->setPlaceholderText(trEnBn(parent ? parent : this, QStringLiteral("4-6 digits"), QStringLiteral("৪-৬ অঙ্ক")));
   field->addAction(themedIcon(QStringLiteral("key"), ColorToken::fgMuted, this), QLineEdit::LeadingPosition);
-  QFont font = kitFont(kitTextTheme().bodyLarge, QFont::DemiBold);
-  font.setLetterSpacing(QFont::AbsoluteSpacing, 6);
-  field->setFont(font);
+  // The digits are spaced widely; the hint is not, since spacing would break its Bengali letters apart.
+  const auto spaceDigits = [field] {
+    QFont font = kitFont(kitTextTheme().bodyLarge, field->text().isEmpty() ? QFont::Normal : QFont::DemiBold);
+    font.setLetterSpacing(QFont::AbsoluteSpacing, field->text().isEmpty() ? 0 : 6);
+    field->setFont(font);
+  };
+  spaceDigits();
   styleOutlinedField(field);
   keepOnlyAccepted(field, isPinDigit, kMaxDigits);
   layout->addWidget(field);
-  connect(field, &QLineEdit::textChanged, this, [field, onChanged] {
+  connect(field, &QLineEdit::textChanged, this, [field, onChanged, spaceDigits] {
+    spaceDigits();
     if (onChanged) onChanged(field->text());
   });
 }

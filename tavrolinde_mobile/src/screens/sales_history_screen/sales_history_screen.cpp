@@ -178,7 +178,10 @@ SalesHistoryScreen::SalesHistoryScreen(ProviderContainer &container, Router *rou
   holderRow->addWidget(content_, 1);
   scroll_->setWidget(holder);
   outer->addWidget(scroll_, 1);
-  connect(scroll_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { onScroll(); });
+  connect(scroll_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+    if (rows_) rows_->relayout();
+    onScroll();
+  });
 
   // Pull to refresh on a desktop: F5, also when the list is short.
   auto *refreshAction = new QAction(this);
@@ -301,6 +304,7 @@ void SalesHistoryScreen::rebuild() {
 void SalesHistoryScreen::buildBody() {
   auto *layout = static_cast<QVBoxLayout *>(content_->layout());
   clearLayout(layout);
+  rows_ = nullptr;
   const SalesFilter &filter = state_.filter;
   const bool searching = filter.isSearching();
   if (state_.isLoading && state_.items.isEmpty()) {
@@ -365,9 +369,9 @@ void SalesHistoryScreen::buildBody() {
     layout->addWidget(panel, 1);
     return;
   }
-  for (const Sale &sale : shown) {
-    layout->addWidget(new SaleTile(sale, numberLocale, [this, sale] { openSale(sale); }, content_));
-  }
+  rows_ = new SalesRowsView(scroll_->viewport(), [this](const Sale &sale) { openSale(sale); }, content_);
+  layout->addWidget(rows_);
+  rows_->setSales(shown, numberLocale);
   if (state_.isLoadingMore || (state_.loaded && !state_.hasMore)) {
     layout->addWidget(new SalesLoadMoreFooter(state_.isLoadingMore, state_.hasMore, content_));
   }

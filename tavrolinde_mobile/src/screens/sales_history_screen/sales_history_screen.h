@@ -22,6 +22,7 @@ namespace tavro {
 class ProviderContainer;
 class Router;
 class SalesRangeChips;
+class SalesRowsView;
 class SalesSearchField;
 class Timer;
 
@@ -40,6 +41,8 @@ class SalesHistoryScreen final : public QWidget {
   SalesDateRange selectedRange() const { return range_; }
   // The sales shown now, after the range or the server's criteria and the payment method.
   QList<Sale> shownSales() const;
+  // The rows of those sales; only the ones near the viewport are widgets. None without a shown sale.
+  SalesRowsView *rows() const { return rows_; }
 
  protected:
   void showEvent(QShowEvent *event) override;
@@ -75,6 +78,7 @@ class SalesHistoryScreen final : public QWidget {
   QWidget *bannerSlot_ = nullptr;
   QScrollArea *scroll_ = nullptr;
   QWidget *content_ = nullptr;
+  SalesRowsView *rows_ = nullptr;  // none while no sale is shown
 };
 
 }  // namespace tavro
