@@ -6,6 +6,7 @@
 #include "tavrolinde_mobile/src/screens/sales/sale_refund_screen.h"
 #include "tavrolinde_mobile/src/screens/sales/sale_void_screen.h"
 #include "tavrolinde_mobile/src/state/sha256_hex.h"
+#include "tavrolinde_shared/src/utils/fire_and_forget.h"
 #include "tavrolinde_shared/src/widgets/app_snack_bar.h"
 
 #include <QLabel>
@@ -61,9 +62,14 @@ SaleRefundScreen *openRefund(SalesHistoryRig &rig, const std::optional<Sale> &sa
   return rig.show([&](QWidget *parent) { return new SaleRefundScreen(*rig.container, rig.router.get(), saleNo, sale, parent); }, {900, 900}, bengali);
 }
 
-TEST(SaleRefundScreen, AFullRefundQueuesItsRowAndGoesBack) {
+TEST(SaleRefundScreen, AFullRefundQueuesItsRowAndGoesBackWithTheHistoryStartedAgain) {
   SalesHistoryRig rig;
   Json json = saleJson(QStringLiteral("sal_100"), 100000);
+  // The sales screen's history, loaded, as the page was opened from it.
+  const ProviderSubscription history = rig.container->listen(salesHistoryControllerProvider, [](const auto &, const auto &) {});
+  rig.answer(pageJson({json}));
+  fireAndForget(rig.container->notifier(salesHistoryControllerProvider).refresh(), QStringLiteral("test"));
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.container->read(salesHistoryControllerProvider).loaded; }));
   rig.answerDetail(detailJson(json, {lineJson("ln_1", 2, 50000, 100000)}));
   rig.router->go(QStringLiteral("/home/sales"));
   rig.router->push(QStringLiteral("/home/sales/S-100/refund"));
@@ -91,6 +97,8 @@ TEST(SaleRefundScreen, AFullRefundQueuesItsRowAndGoesBack) {
   EXPECT_EQ(QString::fromStdString(payload["manager_pin_hash"]), sha256Hex(kRigManager + QStringLiteral(":1234")));
   EXPECT_EQ(noticeText(rig), QStringLiteral("Refund queued for sale S-100"));
   ASSERT_TRUE(rig.settleUntil([&] { return rig.router->location() == QLatin1String("/home/sales"); }));
+  EXPECT_FALSE(rig.container->read(salesHistoryControllerProvider).loaded);
+  EXPECT_TRUE(rig.container->read(salesHistoryControllerProvider).items.isEmpty());
 }
 
 TEST(SaleRefundScreen, WithNothingToGoBackToASuccessGoesToToday) {
