@@ -3,6 +3,7 @@
 #include "tavrolinde_mobile/src/deeplink/deep_links.h"
 #include "tavrolinde_mobile/src/router/landing.h"
 #include "tavrolinde_mobile/src/router/outside_pages.h"
+#include "tavrolinde_mobile/src/router/sign_in_pages.h"
 #include "tavrolinde_mobile/src/screens/device/devices_screen.h"
 #include "tavrolinde_mobile/src/screens/more/more_pages.h"
 #include "tavrolinde_mobile/src/screens/pos_screen/pos_screen.h"
@@ -74,9 +75,9 @@ std::vector<Route> buildOutsideRoutes() {
       outside("/welcome", "welcome"),
       outside("/signup", "signup"),
       withPage(outside("/login", "login", fromQuery({{"slug", "slug"}})), loginPage),
-      outside("/login/magic", "magic-login"),
+      withPage(outside("/login/magic", "magic-login"), magicLoginPage),
       withPage(outside("/workspaces", "workspaces"), workspacesPage),
-      outside("/forgot-password", "forgot-password", fromQuery({{"slug", "slug"}})),
+      withPage(outside("/forgot-password", "forgot-password", fromQuery({{"slug", "slug"}})), forgotPasswordPage),
       outside("/pair", "pair"),
   };
 }
