@@ -16,6 +16,7 @@
 #include "tavrolinde_shared/src/widgets/premium_auth_field.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -139,7 +140,13 @@ ForgotPasswordScreen::ForgotPasswordScreen(ProviderContainer &container, Router 
   backLink_->setAutoDefault(false);
   connect(backLink_, &QPushButton::clicked, this, [this] { back(); });
   layout->addWidget(backLink_, 0, Qt::AlignHCenter);
-  pageLayout->addWidget(column, 0, Qt::AlignHCenter);
+  // Centred by stretches, not by alignment: an aligned widget gets only its size hint, which is too short
+  // once its wrapped texts and error lines take their width.
+  auto *centre = new QHBoxLayout;
+  centre->addStretch(1);
+  centre->addWidget(column, 100);
+  centre->addStretch(1);
+  pageLayout->addLayout(centre);
   pageLayout->addStretch(1);
   scroll->setWidget(page);
   outer->addWidget(scroll, 1);
