@@ -110,8 +110,8 @@ std::vector<Route> buildSettingsRoutes(const RouteRedirect &emiGuard) {
       page("/home/settings/data-export", "settings-data-export"),
       page("/home/settings/delete-account", "settings-delete-account"),
       page("/home/settings/diagnostics", "settings-diagnostics"),
-      page("/home/security/sessions", "active-sessions"),
-      page("/home/security/passkeys", "passkeys"),
+      withPage(page("/home/security/sessions", "active-sessions"), activeSessionsPage),
+      withPage(page("/home/security/passkeys", "passkeys"), passkeysPage),
       page("/home/security/access-tokens", "access-tokens"),
   };
 }

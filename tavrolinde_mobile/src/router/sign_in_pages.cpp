@@ -2,6 +2,7 @@
 
 #include "tavrolinde_mobile/src/screens/auth/forgot_password_screen.h"
 #include "tavrolinde_mobile/src/screens/auth/magic_login_screen.h"
+#include "tavrolinde_mobile/src/screens/security/active_sessions_screen.h"
 
 namespace tavro {
 
@@ -11,6 +12,14 @@ QWidget *magicLoginPage(const RouterState &, ProviderContainer &container, Route
 
 QWidget *forgotPasswordPage(const RouterState &state, ProviderContainer &container, Router &router, QWidget *parent) {
   return new ForgotPasswordScreen(container, router, state.queryParameter(QStringLiteral("slug")), parent);
+}
+
+QWidget *activeSessionsPage(const RouterState &, ProviderContainer &container, Router &router, QWidget *parent) {
+  return new ActiveSessionsScreen(container, router, parent);
+}
+
+QWidget *passkeysPage(const RouterState &, ProviderContainer &container, Router &, QWidget *parent) {
+  return new PasskeysScreen(container, parent);
 }
 
 }  // namespace tavro

@@ -3,7 +3,9 @@
 #include "tavrolinde_mobile/src/deeplink/magic_login_deep_link.h"
 #include "tavrolinde_mobile/src/screens/auth/forgot_password_screen.h"
 #include "tavrolinde_mobile/src/screens/auth/magic_login_screen.h"
+#include "tavrolinde_mobile/src/screens/security/active_sessions_screen.h"
 #include "tavrolinde_mobile/src/screens/signup/signup_phone_otp_step.h"
+#include "tavrolinde_mobile/src/state/active_sessions.h"
 #include "tavrolinde_mobile/src/state/sign_in_link_state.h"
 #include "tavrolinde_shared/src/tokens/bundled_assets.h"
 
@@ -138,6 +140,56 @@ TEST_F(SignInPagesGallery, RendersThePhoneStep) {
         find<QAbstractButton>("signup-otp-verify")->click();
         test::processEventsUntil([&] { return !step->isBusy() && (step->isVerified() || step->error()); });
       }
+      save(shot, bengali, brightness);
+    }
+  });
+}
+
+TEST_F(SignInPagesGallery, RendersTheSessionsAndPasskeysPages) {
+  activate("shanti");
+  const auto iso = [&](qint64 secondsAgo) { return clock.nowUtc().addSecs(-secondsAgo).toString(Qt::ISODateWithMs).toStdString(); };
+  Json list = Json::object();
+  list["sessions"] = Json::array();
+  const struct {
+    qint64 iat;
+    const char *agent;
+    bool current;
+    qint64 refreshed;
+  } rows[] = {
+      {1700000100, "Tavrolinde/1.0.11 (Windows NT 10.0) Qt/6.4.2", true, 30},
+      {1700000200, "Mozilla/5.0 (Windows NT 10.0; Win64; x64) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/120.0 Safari/537.36", false, 5400},
+      {1700000300, "Mozilla/5.0 (iPhone; CPU iPhone OS 17_0 like Mac OS X) AppleWebKit/605.1.15 Version/17.0 Mobile/15E148 Safari/604.1", false, 3 * 86400},
+      {1700000400, "", false, -1},
+  };
+  for (const auto &r : rows) {
+    Json item = Json::object();
+    item["iat"] = r.iat;
+    if (r.iat != 1700000400) item["ip"] = "103.15.42.7";
+    item["user_agent"] = r.agent;
+    item["created_at"] = iso(10 * 86400);
+    if (r.refreshed >= 0) item["refreshed_at"] = iso(r.refreshed);
+    item["current"] = r.current;
+    list["sessions"].push_back(item);
+  }
+  everyLook([&](bool bengali, Brightness brightness) {
+    for (const char *shot : {"active-sessions", "active-sessions-error", "passkeys"}) {
+      container->invalidate(activeSessionsControllerProvider);  // each shot starts from nothing listed
+      openWindow({900, 640}, bengali, brightness);
+      QWidget *page = nullptr;
+      if (QByteArray(shot) == "passkeys") {
+        page = new PasskeysScreen(*container, window.get());
+      } else {
+        server.enqueue(QStringLiteral("GET"), QStringLiteral("/api/auth/sessions"),
+                       QByteArray(shot) == "active-sessions" ? auth_flow_test::okData(list)
+                                                             : auth_flow_test::errorCode(500, "down", "Server is down"));
+        page = new ActiveSessionsScreen(*container, *router, window.get());
+      }
+      page->resize(900, 640);
+      window->show();
+      test::processEventsUntil([&] {
+        const ActiveSessionsState &s = container->notifier(activeSessionsControllerProvider).state();
+        return QByteArray(shot) == "passkeys" || (s.loadedOnce && !s.loading);
+      });
       save(shot, bengali, brightness);
     }
   });
