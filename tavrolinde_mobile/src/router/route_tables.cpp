@@ -73,7 +73,7 @@ std::vector<Route> buildOutsideRoutes() {
   return {
       withPage(outside("/launcher", "launcher"), launcherPage),
       outside("/welcome", "welcome"),
-      outside("/signup", "signup"),
+      withPage(outside("/signup", "signup"), signupPage),
       withPage(outside("/login", "login", fromQuery({{"slug", "slug"}})), loginPage),
       withPage(outside("/login/magic", "magic-login"), magicLoginPage),
       withPage(outside("/workspaces", "workspaces"), workspacesPage),

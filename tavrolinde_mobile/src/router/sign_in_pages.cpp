@@ -3,6 +3,7 @@
 #include "tavrolinde_mobile/src/screens/auth/forgot_password_screen.h"
 #include "tavrolinde_mobile/src/screens/auth/magic_login_screen.h"
 #include "tavrolinde_mobile/src/screens/security/active_sessions_screen.h"
+#include "tavrolinde_mobile/src/screens/signup/signup_screen.h"
 
 namespace tavro {
 
@@ -12,6 +13,10 @@ QWidget *magicLoginPage(const RouterState &, ProviderContainer &container, Route
 
 QWidget *forgotPasswordPage(const RouterState &state, ProviderContainer &container, Router &router, QWidget *parent) {
   return new ForgotPasswordScreen(container, router, state.queryParameter(QStringLiteral("slug")), parent);
+}
+
+QWidget *signupPage(const RouterState &, ProviderContainer &container, Router &router, QWidget *parent) {
+  return new SignupScreen(container, router, parent);
 }
 
 QWidget *activeSessionsPage(const RouterState &, ProviderContainer &container, Router &router, QWidget *parent) {

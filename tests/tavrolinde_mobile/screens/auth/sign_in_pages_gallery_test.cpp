@@ -5,6 +5,7 @@
 #include "tavrolinde_mobile/src/screens/auth/magic_login_screen.h"
 #include "tavrolinde_mobile/src/screens/security/active_sessions_screen.h"
 #include "tavrolinde_mobile/src/screens/signup/signup_phone_otp_step.h"
+#include "tavrolinde_mobile/src/screens/signup/signup_screen.h"
 #include "tavrolinde_mobile/src/state/active_sessions.h"
 #include "tavrolinde_mobile/src/state/sign_in_link_state.h"
 #include "tavrolinde_shared/src/tokens/bundled_assets.h"
@@ -15,6 +16,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QLineEdit>
+#include <QTest>
 #include <QVBoxLayout>
 
 namespace tavro::sign_in_screen_test {
@@ -191,6 +193,36 @@ TEST_F(SignInPagesGallery, RendersTheSessionsAndPasskeysPages) {
         return QByteArray(shot) == "passkeys" || (s.loadedOnce && !s.loading);
       });
       save(shot, bengali, brightness);
+    }
+  });
+}
+
+TEST_F(SignInPagesGallery, RendersTheSignUpPageAtThreeWidths) {
+  const struct {
+    const char *name;
+    QSize size;
+  } shots[] = {{"signup-wide", {1280, 1400}}, {"signup-medium", {800, 1500}}, {"signup-narrow", {480, 1500}}};
+  everyLook([&](bool bengali, Brightness brightness) {
+    for (const auto &s : shots) {
+      openWindow(s.size, bengali, brightness);
+      auto *screen = new SignupScreen(*container, *router, window.get());
+      screen->resize(s.size);
+      window->show();
+      find<QLineEdit>("signup-name")->setText(QStringLiteral("Shanti Pharmacy & Surgical"));
+      Json data = Json::object();
+      data["hostname"] = "shantipharmacysurgical.example.com";
+      data["available"] = false;
+      data["reason"] = "taken";
+      data["suggestions"] = Json::array({"shanti-pharmacy-bd", "shanti-surgical"});
+      server.enqueue(QStringLiteral("GET"), QStringLiteral("/api/signup/check-slug"), auth_flow_test::okData(data));
+      timers.advance(std::chrono::milliseconds(450));
+      test::processEventsUntil([&] { return !screen->isCheckingSlug(); });
+      find<QLineEdit>("signup-email")->setText(QStringLiteral("rahima.begum@gmial.com"));
+      find<QLineEdit>("signup-phone")->setText(QStringLiteral("01712 345678"));
+      find<QLineEdit>("signup-password")->setText(QStringLiteral("secret12"));
+      find<QLineEdit>("signup-confirm")->setText(QStringLiteral("secret12"));
+      QTest::mouseClick(find<QWidget>("signup-optional-toggle"), Qt::LeftButton);
+      save(s.name, bengali, brightness);
     }
   });
 }
