@@ -3,6 +3,7 @@
 #include "tavrolinde_mobile/src/deeplink/deep_links.h"
 #include "tavrolinde_mobile/src/router/landing.h"
 #include "tavrolinde_mobile/src/router/outside_pages.h"
+#include "tavrolinde_mobile/src/router/sign_in_pages.h"
 #include "tavrolinde_mobile/src/screens/device/device_pairing_screen.h"
 #include "tavrolinde_mobile/src/screens/device/devices_screen.h"
 #include "tavrolinde_mobile/src/screens/more/more_pages.h"
@@ -75,11 +76,11 @@ std::vector<Route> buildOutsideRoutes() {
   return {
       withPage(outside("/launcher", "launcher"), launcherPage),
       outside("/welcome", "welcome"),
-      outside("/signup", "signup"),
+      withPage(outside("/signup", "signup"), signupPage),
       withPage(outside("/login", "login", fromQuery({{"slug", "slug"}})), loginPage),
-      outside("/login/magic", "magic-login"),
+      withPage(outside("/login/magic", "magic-login"), magicLoginPage),
       withPage(outside("/workspaces", "workspaces"), workspacesPage),
-      outside("/forgot-password", "forgot-password", fromQuery({{"slug", "slug"}})),
+      withPage(outside("/forgot-password", "forgot-password", fromQuery({{"slug", "slug"}})), forgotPasswordPage),
       withPage(outside("/pair", "pair"),
                [](const RouterState &, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
                  return new DevicePairingScreen(container, &router, parent);
@@ -115,8 +116,8 @@ std::vector<Route> buildSettingsRoutes(const RouteRedirect &emiGuard) {
       page("/home/settings/data-export", "settings-data-export"),
       page("/home/settings/delete-account", "settings-delete-account"),
       page("/home/settings/diagnostics", "settings-diagnostics"),
-      page("/home/security/sessions", "active-sessions"),
-      page("/home/security/passkeys", "passkeys"),
+      withPage(page("/home/security/sessions", "active-sessions"), activeSessionsPage),
+      withPage(page("/home/security/passkeys", "passkeys"), passkeysPage),
       page("/home/security/access-tokens", "access-tokens"),
   };
 }
