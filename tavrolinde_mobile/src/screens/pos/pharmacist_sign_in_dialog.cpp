@@ -1,10 +1,12 @@
 #include "tavrolinde_mobile/src/screens/pos/pharmacist_sign_in_dialog.h"
 
+#include "tavrolinde_mobile/src/net/users_client.h"
 #include "tavrolinde_mobile/src/pos/compliance.h"
 #include "tavrolinde_mobile/src/screens/pos/pos_common.h"
 #include "tavrolinde_mobile/src/state/active_workspace_provider.h"
 #include "tavrolinde_mobile/src/state/auth.h"
 #include "tavrolinde_mobile/src/state/counter_providers.h"
+#include "tavrolinde_mobile/src/state/override_managers.h"
 #include "tavrolinde_mobile/src/state/pharmacist_session_provider.h"
 #include "tavrolinde_mobile/src/state/report_error.h"
 #include "tavrolinde_mobile/src/state/sha256_hex.h"
@@ -21,7 +23,11 @@
 
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -110,6 +116,143 @@ QPushButton *actionButton(QWidget *parent, const QString &text, const char *key,
   return button;
 }
 
+// Who signs in with a PIN.
+struct OtherPharmacist {
+  QString name;
+  QString pin;
+  QString role;
+  QString userId;
+};
+
+// Picks another pharmacist among the managers of the workspace and takes their PIN.
+class OtherPharmacistPinContent final : public QWidget {
+ public:
+  OtherPharmacistPinContent(ProviderContainer &container, std::function<void(std::optional<OtherPharmacist>)> close,
+                            QWidget *parent)
+      : QWidget(parent), container_(container), close_(std::move(close)) {
+    setObjectName(QStringLiteral("other-pharmacist-dialog"));
+    bn_ = isBengaliContext(parent);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(24, 20, 24, 16);
+    layout->setSpacing(10);
+    auto *titleRow = new QHBoxLayout;
+    titleRow->setSpacing(10);
+    auto *icon = new QLabel(this);
+    icon->setPixmap(themedPixmap(QStringLiteral("person-vcard"), ColorToken::accent, 22, this));
+    titleRow->addWidget(icon);
+    titleRow->addWidget(dialogText(this, trEnBn(bn_, QStringLiteral("Pharmacist on duty"), QStringLiteral("দায়িত্বরত ফার্মাসিস্ট")),
+                                   kitTextTheme().titleLarge, ColorToken::fg, 600),
+                        1);
+    layout->addLayout(titleRow);
+    empty_ = dialogText(this,
+                        trEnBn(bn_, QStringLiteral("No eligible pharmacists available offline. Connect and retry."),
+                               QStringLiteral("অফলাইনে কোনো যোগ্য ফার্মাসিস্ট নেই। সংযোগ করে আবার চেষ্টা করুন।")),
+                        kitTextTheme().bodyMedium, ColorToken::fgMuted);
+    empty_->setObjectName(QStringLiteral("other-pharmacist-empty"));
+    layout->addWidget(empty_);
+    pickerLabel_ = dialogText(this, trEnBn(bn_, QStringLiteral("Pharmacist"), QStringLiteral("ফার্মাসিস্ট")),
+                              kitTextTheme().bodySmall, ColorToken::fgMuted);
+    layout->addWidget(pickerLabel_);
+    picker_ = new QComboBox(this);
+    picker_->setObjectName(QStringLiteral("other-pharmacist-picker"));
+    connect(picker_, &QComboBox::activated, this, [this](int index) {
+      pickedId_ = picker_->itemData(index).toString();
+      refresh();
+    });
+    layout->addWidget(picker_);
+    layout->addWidget(dialogText(this, trEnBn(bn_, QStringLiteral("Pharmacist PIN"), QStringLiteral("ফার্মাসিস্ট পিন")),
+                                 kitTextTheme().bodySmall, ColorToken::fgMuted));
+    pin_ = new QLineEdit(this);
+    pin_->setObjectName(QStringLiteral("other-pharmacist-pin"));
+    pin_->setEchoMode(QLineEdit::Password);
+    pin_->setStyleSheet(QStringLiteral("lineedit-password-character: 8226;"));
+    pin_->setMaxLength(6);
+    pin_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,6}")), pin_));
+    pin_->setInputMethodHints(Qt::ImhDigitsOnly | Qt::ImhSensitiveData | Qt::ImhNoPredictiveText);
+    connect(pin_, &QLineEdit::textChanged, this, [this] { refresh(); });
+    connect(pin_, &QLineEdit::returnPressed, this, [this] { submit(); });
+    layout->addWidget(pin_);
+    auto *actions = new QHBoxLayout;
+    actions->addStretch(1);
+    QPushButton *cancel = actionButton(this, trEnBn(bn_, QStringLiteral("Cancel"), QStringLiteral("বাতিল")),
+                                       "other-pharmacist-cancel", "text");
+    connect(cancel, &QPushButton::clicked, this, [this] { close_(std::nullopt); });
+    actions->addWidget(cancel);
+    confirm_ = actionButton(this, trEnBn(bn_, QStringLiteral("Sign in"), QStringLiteral("সাইন ইন")), "other-pharmacist-confirm",
+                            "filled");
+    connect(confirm_, &QPushButton::clicked, this, [this] { submit(); });
+    actions->addWidget(confirm_);
+    layout->addLayout(actions);
+    watch(this, container_, overrideManagersProvider, [this](const QList<OverrideManager> &managers) {
+      managers_ = managers;
+      refresh();
+    });
+    fireAndForget(container_.notifier(overrideManagersProvider).refresh(), QStringLiteral("pos.pharmacist_managers_refresh"));
+  }
+
+ private:
+  // The picked manager while still listed, else the first one.
+  std::optional<OverrideManager> effective() const {
+    for (const OverrideManager &manager : managers_) {
+      if (pickedId_ && manager.id == *pickedId_) return manager;
+    }
+    if (managers_.isEmpty()) return std::nullopt;
+    return managers_.first();
+  }
+
+  void refresh() {
+    QStringList ids;
+    for (const OverrideManager &manager : managers_) ids.append(manager.id);
+    const QString listKey = QStringLiteral("other-pharma-list:") + ids.join(QLatin1Char(','));
+    const std::optional<OverrideManager> chosen = effective();
+    if (listKey != listKey_) {
+      // Another set of managers: the picker starts afresh.
+      listKey_ = listKey;
+      picker_->setProperty("listKey", listKey);
+      picker_->clear();
+      for (const OverrideManager &manager : managers_) {
+        picker_->addItem(manager.name + QStringLiteral(" · ") + manager.role, manager.id);
+      }
+    }
+    if (chosen) picker_->setCurrentIndex(picker_->findData(chosen->id));
+    const bool any = !managers_.isEmpty();
+    empty_->setVisible(!any);
+    pickerLabel_->setVisible(any);
+    picker_->setVisible(any);
+    static const QRegularExpression pinShape(QRegularExpression::anchoredPattern(QStringLiteral("\\d{4,6}")));
+    confirm_->setEnabled(chosen.has_value() && pinShape.match(pin_->text().trimmed()).hasMatch());
+  }
+
+  void submit() {
+    const std::optional<OverrideManager> chosen = effective();
+    if (!confirm_->isEnabled() || !chosen) return;
+    close_(OtherPharmacist{chosen->name, pin_->text().trimmed(), chosen->role, chosen->id});
+  }
+
+  ProviderContainer &container_;
+  std::function<void(std::optional<OtherPharmacist>)> close_;
+  bool bn_ = false;
+  QList<OverrideManager> managers_;
+  std::optional<QString> pickedId_;
+  QString listKey_ = QStringLiteral("-");
+  QLabel *empty_ = nullptr;
+  QLabel *pickerLabel_ = nullptr;
+  QComboBox *picker_ = nullptr;
+  QLineEdit *pin_ = nullptr;
+  QPushButton *confirm_ = nullptr;
+};
+
+QCoro::Task<std::optional<OtherPharmacist>> showOtherPharmacistPinDialog(QWidget *context, ProviderContainer &container) {
+  ProviderContainer *c = &container;
+  ModalContentBuilder<OtherPharmacist> build = [c](ModalRoute<OtherPharmacist> &route) -> QWidget * {
+    return new OtherPharmacistPinContent(
+        *c, [&route](std::optional<OtherPharmacist> answer) { route.finish(std::move(answer)); }, route.context());
+  };
+  AppModalSheetOptions options;
+  options.desktopMaxWidth = 400;
+  co_return co_await showAppModalSheet<OtherPharmacist>(context, std::move(build), options);
+}
+
 class PharmacistSignInContent final : public QWidget {
  public:
   PharmacistSignInContent(ProviderContainer &container, std::function<void()> close, QWidget *parent)
@@ -170,6 +313,11 @@ class PharmacistSignInContent final : public QWidget {
     connect(close, &QPushButton::clicked, this, [this] { close_(); });
     actions_->addWidget(close);
     if (!shown_) {
+      QPushButton *other = actionButton(this, trEnBn(bn_, QStringLiteral("Another (PIN)"), QStringLiteral("অন্য (পিন)")),
+                                        "pharmacist-signin-other", "outlined");
+      connect(other, &QPushButton::clicked, this,
+              [this] { fireAndForget(signInOther(), QStringLiteral("pos.pharmacist_sign_in_other")); });
+      actions_->addWidget(other);
       if (eligible) {
         QPushButton *in = actionButton(this, trEnBn(bn_, QStringLiteral("Sign in"), QStringLiteral("সাইন ইন")),
                                        "pharmacist-signin-confirm", "filled");
@@ -249,6 +397,51 @@ class PharmacistSignInContent final : public QWidget {
     if (session) {
       enqueuePharmacistAudit(container_, QStringLiteral("pharmacist.signed_in"), licenseGradeLetter(session->grade),
                              session->displayName, session->userId);
+    }
+    close_();
+  }
+
+  void showStatus(const QString &text, ColorToken tone = ColorToken::danger) {
+    status_->setText(text);
+    setTextTone(status_, tone);
+    status_->setVisible(!text.isEmpty());
+  }
+
+  // Another pharmacist goes on duty with the grade of their own user record; the audit entry carries the
+  // attestation of their PIN.
+  QCoro::Task<void> signInOther() {
+    QPointer<PharmacistSignInContent> self(this);
+    const std::optional<OtherPharmacist> chosen = co_await showOtherPharmacistPinDialog(this, container_);
+    if (!self || !chosen) co_return;
+    const QString name = chosen->name;
+    showStatus(trEnBn(bn_, QStringLiteral("Checking the pharmacist registration of ") + name + QStringLiteral("…"),
+                      name + QStringLiteral("-এর ফার্মাসিস্ট রেজিস্ট্রেশন যাচাই করা হচ্ছে…")),
+               ColorToken::fgMuted);
+    std::optional<User> record;
+    if (const std::shared_ptr<UsersClient> users = container_.read(usersClientProvider)) {
+      const Result<User, UsersError> answer = co_await users->getUser(chosen->userId);
+      if (!self) co_return;
+      if (answer.isOk()) record = answer.value();
+    }
+    if (!record) {
+      showStatus(trEnBn(bn_,
+                        QStringLiteral("Could not read the user record of ") + name +
+                            QStringLiteral(" to check their pharmacist grade, so nobody was put on duty. Connect and try again."),
+                        name + QStringLiteral("-এর ফার্মাসিস্ট গ্রেড যাচাই করতে ইউজার রেকর্ড পড়া যায়নি, তাই কাউকে দায়িত্বে রাখা হয়নি। "
+                                              "সংযোগ করে আবার চেষ্টা করুন।")));
+      co_return;
+    }
+    if (!record->pharmacistGrade ||
+        !container_.read(posStateProvider)->setPharmacist(name.isEmpty() ? record->displayName() : name,
+                                                          *record->pharmacistGrade, chosen->role, chosen->userId)) {
+      showStatus(trEnBn(bn_,
+                        name + QStringLiteral(" has no pharmacist grade on their user record, so nobody was put on duty."),
+                        name + QStringLiteral("-এর ইউজার রেকর্ডে কোনো ফার্মাসিস্ট গ্রেড নেই, তাই কাউকে দায়িত্বে রাখা হয়নি।")));
+      co_return;
+    }
+    if (const std::optional<PharmacistSession> session = container_.read(pharmacistSessionProvider)) {
+      enqueuePharmacistAudit(container_, QStringLiteral("pharmacist.signed_in"), licenseGradeLetter(session->grade),
+                             session->displayName, session->userId, chosen->pin);
     }
     close_();
   }
