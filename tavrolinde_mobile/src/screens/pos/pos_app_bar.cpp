@@ -27,6 +27,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace tavro {
@@ -132,13 +133,22 @@ QCoro::Task<std::optional<Branch>> showBranchSwitcher(QWidget *context, QList<Br
     line->setFrameShape(QFrame::HLine);
     column->addWidget(line);
     column->addSpacing(4);
+    // Up to 50 branches: the rows scroll within the sheet.
+    QScrollArea *scroll = posScrollArea(sheet);
+    auto *list = new QWidget(scroll);
+    auto *rows = new QVBoxLayout(list);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(0);
     for (const Branch &branch : branches) {
-      column->addWidget(branchRow(sheet, branch, branch.id == currentId, [&route, branch] { route.close(branch); }));
+      rows->addWidget(branchRow(list, branch, branch.id == currentId, [&route, branch] { route.close(branch); }));
     }
+    rows->addStretch(1);
+    scroll->setWidget(list);
+    scroll->setMinimumHeight(std::min(list->sizeHint().height(), 420));
+    column->addWidget(scroll, 1);
     return sheet;
   };
   AppModalSheetOptions options;
-  options.scrollableContent = true;
   options.desktopMaxWidth = 480;
   co_return co_await showAppModalSheet<Branch>(context, std::move(build), options);
 }
@@ -284,13 +294,13 @@ class PharmacistChip final : public ChromeChip {
     if (onDuty_) {
       grade_->setText(licenseGradeLetter(session->grade));
       text_->setFullText(session->displayName);
-      text_->setFixedWidth(std::min(56, text_->fontMetrics().horizontalAdvance(session->displayName) + 2));
+      text_->setFixedWidth(std::min(56, text_->fontMetrics().horizontalAdvance(session->displayName) + 8));
       setTextTone(text_, ColorToken::fg);
     } else {
       icon_->setPixmap(themedPixmap(QString::fromLatin1(icons::person), ColorToken::warning, 14, this));
       const QString signIn = trEnBn(this, QStringLiteral("Sign in"), QStringLiteral("সাইন ইন"));
       text_->setFullText(signIn);
-      text_->setFixedWidth(std::min(64, text_->fontMetrics().horizontalAdvance(signIn) + 2));
+      text_->setFixedWidth(std::min(64, text_->fontMetrics().horizontalAdvance(signIn) + 8));
       setTextTone(text_, ColorToken::warning);
     }
     setAccessibleName(text_->fullText());
@@ -377,9 +387,9 @@ PosAppBarTitle::PosAppBarTitle(ProviderContainer &container, QWidget *parent) : 
   brand_->setObjectName(QStringLiteral("pos-app-bar-brand"));
   brand_->setFont(kitFont(chromeStyle(16, 600)));
   setTextTone(brand_, ColorToken::fg);
-  row_->addWidget(brand_, 1);
+  row_->addWidget(brand_);
   chip_ = new BranchChip(container_, this);
-  row_->addWidget(chip_, 100);
+  row_->addWidget(chip_);
   row_->addStretch(1);
   watch(this, container_, brandNameProvider, [this](const auto &) { refresh(); });
   watch(this, container_, branchContextProvider, [this](const auto &) { refresh(); });

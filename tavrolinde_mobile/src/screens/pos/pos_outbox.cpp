@@ -115,7 +115,12 @@ QWidget *pendingRow(QWidget *parent, const OutboxRecord &record, int index, cons
     human->setMaximumHeight(metrics.lineSpacing() * 2 + 2);
     texts->addWidget(human);
     if (outboxErrorIsGeneric(error, bn)) {
-      auto *raw = new PosElidedLabel(error, row);
+      // The unit separator and other control characters of the stored text read as spaces.
+      QString shown = error;
+      for (QChar &c : shown) {
+        if (c.category() == QChar::Other_Control) c = QLatin1Char(' ');
+      }
+      auto *raw = new PosElidedLabel(shown, row);
       raw->setObjectName(row->objectName() + QStringLiteral("-raw"));
       raw->setFont(monospaceLike(kitFont(kitTextTheme().bodySmall)));
       setTextTone(raw, ColorToken::fgMuted);
