@@ -2,6 +2,16 @@
 
 #include "tavrolinde_mobile/src/pos/receipt_text.h"
 #include "tavrolinde_mobile/src/screens/pos/pos_common.h"
+#include "tavrolinde_mobile/src/screens/pos/pos_customer_attach_sheet.h"
+#include "tavrolinde_mobile/src/screens/pos/pos_rx_attach_dialog.h"
+#include "tavrolinde_mobile/src/state/cart_discount.h"
+#include "tavrolinde_mobile/src/state/counter_providers.h"
+#include "tavrolinde_mobile/src/state/held_carts.h"
+#include "tavrolinde_mobile/src/state/pos_cart.h"
+#include "tavrolinde_mobile/src/state/pos_payments.h"
+#include "tavrolinde_mobile/src/state/vertical.h"
+#include "tavrolinde_shared/src/state/provider_watch.h"
+#include "tavrolinde_shared/src/utils/fire_and_forget.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
@@ -9,11 +19,158 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
+#include <QToolButton>
 #include <QTimer>
 #include <QVBoxLayout>
 
 namespace tavro {
+
+namespace cart_footer_detail {
+
+// The footer's compact text buttons, at least 44 pixels tall to tap.
+QToolButton *denseAction(QWidget *parent, const QString &key, const QString &icon, const QString &text) {
+  auto *button = new QToolButton(parent);
+  button->setObjectName(key);
+  button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  button->setIcon(themedIcon(icon, ColorToken::fgMuted, parent));
+  button->setText(text);
+  button->setMinimumHeight(44);
+  button->setAutoRaise(true);
+  bindTextColor(button, ColorToken::fg);
+  return button;
+}
+
+QCoro::Task<void> attachFromFooter(QPointer<QWidget> footer, ProviderContainer &container) {
+  const std::optional<PosCustomerAttachResult> picked = co_await showPosCustomerAttachSheet(footer, container);
+  if (!footer || !picked) co_return;
+  applyAttachedCustomer(container, picked->customer, picked->fresh, isBengaliContext(footer));
+}
+
+QCoro::Task<void> attachRx(QPointer<QWidget> footer, ProviderContainer &container) {
+  co_await showRxAttachDialog(footer, container);
+}
+
+}  // namespace cart_footer_detail
+
+PosCartFooter::PosCartFooter(ProviderContainer &container, QWidget *parent) : QWidget(parent), container_(container) {
+  using namespace cart_footer_detail;
+  const bool bn = isBengaliContext(parent);
+  auto *row = new QHBoxLayout(this);
+  row->setContentsMargins(8, 0, 8, 4);
+  row->setSpacing(4);
+  customer_ = new QWidget(this);
+  new QHBoxLayout(customer_);
+  customer_->layout()->setContentsMargins(0, 0, 0, 0);
+  row->addWidget(customer_, 1);
+  rx_ = new QWidget(this);
+  new QHBoxLayout(rx_);
+  rx_->layout()->setContentsMargins(0, 0, 0, 0);
+  row->addWidget(rx_);
+  QToolButton *hold = denseAction(this, QStringLiteral("pos-hold-cart"), QStringLiteral("pause-circle"),
+                                  trEnBn(bn, QStringLiteral("Hold"), QStringLiteral("রাখুন")));
+  row->addWidget(hold);
+  QToolButton *abandon = denseAction(this, QStringLiteral("pos-abandon-cart"), QStringLiteral("x-circle"),
+                                     trEnBn(bn, QStringLiteral("Abandon"), QStringLiteral("বাতিল")));
+  row->addWidget(abandon);
+  QPointer<QWidget> self(this);
+  connect(hold, &QToolButton::clicked, this, [this, bn] {
+    container_.set(posStaleStockWarningsProvider, QList<StaleStockWarning>{});
+    if (container_.read(heldCartsControllerProvider)->holdCurrent()) {
+      showPosNotice(this, trEnBn(bn, QStringLiteral("Sale held — start the next customer."),
+                                 QStringLiteral("বিক্রি রাখা হয়েছে — পরের গ্রাহক শুরু করুন।")),
+                    QStringLiteral("pos-sale-held"));
+    }
+  });
+  connect(abandon, &QToolButton::clicked, this, [this] {
+    container_.notifier(posCartProvider).clear();
+    container_.notifier(posPaymentsProvider).clear();
+    container_.set(posAttachedCustomerProvider, std::nullopt);
+    container_.set(hasValidatedRxProvider, false);
+    container_.set(posStaleStockWarningsProvider, QList<StaleStockWarning>{});
+    container_.notifier(cartDiscountProvider).clear();
+  });
+  watch(this, container_, posAttachedCustomerProvider, [this](const std::optional<PosAttachedCustomer> &) { rebuild(); });
+  watch(this, container_, hasValidatedRxProvider, [this](bool) { rebuild(); });
+  watch(this, container_, isNonViraroziProvider, [this](bool) { rebuild(); });
+}
+
+void PosCartFooter::rebuild() {
+  using namespace cart_footer_detail;
+  const bool bn = isBengaliContext(this);
+  for (QWidget *host : {customer_, rx_}) {
+    while (QLayoutItem *item = host->layout()->takeAt(0)) {
+      if (QWidget *widget = item->widget()) {
+        widget->hide();
+        widget->deleteLater();
+      }
+      delete item;
+    }
+  }
+  QPointer<QWidget> self(this);
+  const std::optional<PosAttachedCustomer> customer = container_.read(posAttachedCustomerProvider);
+  if (!customer) {
+    QToolButton *add = denseAction(customer_, QStringLiteral("pos-attach-customer"), QStringLiteral("person"),
+                                   trEnBn(bn, QStringLiteral("Add customer"), QStringLiteral("গ্রাহক যুক্ত করুন")));
+    add->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    connect(add, &QToolButton::clicked, this, [this, self] {
+      fireAndForget(attachFromFooter(self, container_), QStringLiteral("footer customer"));
+    });
+    customer_->layout()->addWidget(add);
+  } else {
+    auto *chip = new QFrame(customer_);
+    chip->setObjectName(QStringLiteral("pos-attached-customer-chip"));
+    bindStyleSheet(chip, [](const ViraroziColors &colors) {
+      return QStringLiteral("QFrame#pos-attached-customer-chip { background: %1; border-radius: 16px; }")
+          .arg(cssColor(colors, ColorToken::accentSubtle));
+    });
+    auto *line = new QHBoxLayout(chip);
+    line->setContentsMargins(10, 2, 2, 2);
+    auto *mark = new QLabel(chip);
+    mark->setPixmap(themedIcon(QStringLiteral("person-circle"), ColorToken::accentStrong, this).pixmap(16, 16));
+    line->addWidget(mark);
+    const qint64 due = customer->onAccountBalanceMinor < 0 ? -customer->onAccountBalanceMinor : 0;
+    auto *text = new PosElidedLabel((customer->displayName.isEmpty() ? customer->phone : customer->displayName) +
+                                        QStringLiteral(" · ") + trEnBn(bn, QStringLiteral("Due"), QStringLiteral("বাকি")) +
+                                        QLatin1Char(' ') + posMoney(due, bn, false),
+                                    chip);
+    text->setObjectName(QStringLiteral("pos-attached-customer-text"));
+    text->setFont(kitFont(kitTextTheme().bodySmall));
+    line->addWidget(text, 1);
+    auto *remove = new QToolButton(chip);
+    remove->setObjectName(QStringLiteral("pos-detach-customer"));
+    remove->setIcon(themedIcon(QStringLiteral("x-lg"), ColorToken::fgMuted, this));
+    remove->setToolTip(trEnBn(bn, QStringLiteral("Remove customer"), QStringLiteral("গ্রাহক সরান")));
+    remove->setAutoRaise(true);
+    remove->setMinimumSize(32, 32);
+    connect(remove, &QToolButton::clicked, this, [this] {
+      container_.notifier(posCartProvider).detachCustomer();
+      container_.set(posAttachedCustomerProvider, std::nullopt);
+    });
+    line->addWidget(remove);
+    customer_->layout()->addWidget(chip);
+  }
+  if (!container_.read(isNonViraroziProvider)) {
+    const bool attached = container_.read(hasValidatedRxProvider);
+    auto *rx = new QToolButton(rx_);
+    rx->setObjectName(QStringLiteral("pos-attach-rx"));
+    rx->setIcon(themedIcon(attached ? QStringLiteral("check-circle-fill") : QStringLiteral("clipboard"),
+                           attached ? ColorToken::accent : ColorToken::fgMuted, this));
+    rx->setToolTip(attached ? trEnBn(bn, QStringLiteral("Rx attached — tap to detach"), QStringLiteral("প্রেসক্রিপশন সংযুক্ত — খুলতে চাপুন"))
+                            : trEnBn(bn, QStringLiteral("Attach Rx"), QStringLiteral("প্রেসক্রিপশন যুক্ত করুন")));
+    rx->setAutoRaise(true);
+    rx->setMinimumSize(44, 44);
+    connect(rx, &QToolButton::clicked, this, [this, self, attached] {
+      if (attached) {
+        container_.set(hasValidatedRxProvider, false);
+      } else {
+        fireAndForget(attachRx(self, container_), QStringLiteral("footer prescription"));
+      }
+    });
+    rx_->layout()->addWidget(rx);
+  }
+}
 
 SaleNoteField::SaleNoteField(const QString &text, QWidget *parent) : QWidget(parent), bn_(isBengaliContext(parent)) {
   auto *column = new QVBoxLayout(this);

@@ -10,6 +10,7 @@
 #include "tavrolinde_mobile/src/router/router.h"
 #include "tavrolinde_mobile/src/screens/pos/pos_cart_list.h"
 #include "tavrolinde_mobile/src/screens/pos/pos_common.h"
+#include "tavrolinde_mobile/src/screens/pos/pos_money_views.h"
 #include "tavrolinde_mobile/src/screens/pos/pos_product_list.h"
 #include "tavrolinde_mobile/src/screens/pos/pos_search.h"
 #include "tavrolinde_mobile/src/state/active_workspace_provider.h"
@@ -275,6 +276,7 @@ PosScreen::SlotFactory &PosScreen::slotFactory(Slot slot) {
 PosScreen::PosScreen(ProviderContainer &container, Router *router, QWidget *parent)
     : QWidget(parent), container_(container), router_(router) {
   setObjectName(QStringLiteral("pos-screen"));
+  installPosMoneyViews();
   stack_ = new QStackedLayout(this);
   const auto queue = [this](const auto &) { scheduleEvaluate(); };
   watch(this, container_, appDatabaseProvider, queue);
