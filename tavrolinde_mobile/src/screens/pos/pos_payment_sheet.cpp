@@ -72,11 +72,19 @@ class PaymentSheetView final : public QWidget {
     watch(this, container_, posCartProvider, [this](const Cart &) { refresh(); });
     watch(this, container_, posAttachedCustomerProvider, [this](const std::optional<PosAttachedCustomer> &) {
       rebuildCustomerLine();
+      // Another customer's points are neither shown nor offered; theirs are loaded instead.
+      if (loyaltyStarted_ && customerIdNow() != loyaltyFor_) {
+        account_.reset();
+        fireAndForget(loadLoyalty(), QStringLiteral("payment sheet loyalty"));
+      }
       refresh();
     });
     watch(this, container_, isGadgetProvider, [this](bool) { refresh(); });
     watch(this, container_, siteConfigProvider, [this](const AsyncValue<SiteConfig> &) { refresh(); });
-    QTimer::singleShot(0, this, [this] { fireAndForget(loadLoyalty(), QStringLiteral("payment sheet loyalty")); });
+    QTimer::singleShot(0, this, [this] {
+      loyaltyStarted_ = true;
+      fireAndForget(loadLoyalty(), QStringLiteral("payment sheet loyalty"));
+    });
   }
 
  protected:
@@ -359,6 +367,7 @@ class PaymentSheetView final : public QWidget {
     for (size_t i = 0; i < tenders_.size(); ++i) {
       if (tenders_[i].get() != draft) continue;
       PosTenderRow *row = rows_.takeAt(qsizetype(i));
+      row->setObjectName(QString());
       row->hide();
       row->deleteLater();
       tenders_.erase(tenders_.begin() + qsizetype(i));
@@ -551,8 +560,12 @@ class PaymentSheetView final : public QWidget {
   QCoro::Task<void> loadLoyalty() {
     QPointer<PaymentSheetView> self(this);
     const QString customerId = customerIdNow();
+    loyaltyFor_ = customerId;
     const std::shared_ptr<LoyaltyClient> client = container_.read(loyaltyClientProvider);
-    if (customerId.isEmpty() || !client) co_return;
+    if (customerId.isEmpty() || !client) {
+      loading_ = false;
+      co_return;
+    }
     loading_ = true;
     refresh();
     // An answer for a customer who is no longer on the sale is dropped: a later load is under way for the
@@ -579,11 +592,8 @@ class PaymentSheetView final : public QWidget {
     QPointer<PaymentSheetView> self(this);
     const std::optional<PosCustomerAttachResult> picked = co_await showPosCustomerAttachSheet(this, container_);
     if (!self || !picked) co_return;
+    // The customer watch loads the new customer's points.
     applyAttachedCustomer(container_, picked->customer, picked->fresh, bn_);
-    // The previous customer's points must not be offered to the new one while theirs load.
-    account_.reset();
-    co_await loadLoyalty();
-    if (self) refresh();
   }
 
   ProviderContainer &container_;
@@ -595,6 +605,9 @@ class PaymentSheetView final : public QWidget {
   std::optional<LoyaltyProgram> program_;
   std::optional<LoyaltyAccount> account_;
   bool loading_ = false;
+  bool loyaltyStarted_ = false;
+  // The customer whose points were last asked for.
+  QString loyaltyFor_;
   qint64 redeemPoints_ = 0;
   bool emiOn_ = false;
   std::optional<qint64> emiMonths_;
