@@ -11,6 +11,7 @@
 #include "tavrolinde_mobile/src/screens/pos/pos_cart_list.h"
 #include "tavrolinde_mobile/src/screens/pos/pos_chrome.h"
 #include "tavrolinde_mobile/src/screens/pos/pos_common.h"
+#include "tavrolinde_mobile/src/screens/pos/pos_money_views.h"
 #include "tavrolinde_mobile/src/screens/pos/pos_product_list.h"
 #include "tavrolinde_mobile/src/screens/pos/pos_search.h"
 #include "tavrolinde_mobile/src/state/active_workspace_provider.h"
@@ -277,6 +278,7 @@ PosScreen::PosScreen(ProviderContainer &container, Router *router, QWidget *pare
     : QWidget(parent), container_(container), router_(router) {
   setObjectName(QStringLiteral("pos-screen"));
   installPosChromeSlots();
+  installPosMoneyViews();
   stack_ = new QStackedLayout(this);
   const auto queue = [this](const auto &) { scheduleEvaluate(); };
   watch(this, container_, appDatabaseProvider, queue);
