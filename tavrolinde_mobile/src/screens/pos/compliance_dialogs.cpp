@@ -168,13 +168,10 @@ QCoro::Task<bool> showHardBlockDialog(QWidget *context, QList<ComplianceBlock> b
   AppModalSheetOptions options;
   options.desktopMaxWidth = posDialogContentWidth(context, 360) + 48;
   options.scrollableContent = true;
-  const std::optional<bool> answer = co_await showAppModalSheet<bool>(
-      context,
-      [blocks](ModalRoute<bool> &route) {
-        return compliance_dialogs_detail::hardBlockContent(route.context(), blocks, route);
-      },
-      options);
-  co_return answer.value_or(false);
+  ModalContentBuilder<bool> build = [blocks](ModalRoute<bool> &route) {
+    return compliance_dialogs_detail::hardBlockContent(route.context(), blocks, route);
+  };
+  return answerOrNo(showAppModalSheet<bool>(context, std::move(build), options));
 }
 
 QCoro::Task<std::optional<LoggedOverrideResult>> showLoggedOverrideDialog(QWidget *context, ProviderContainer &container,

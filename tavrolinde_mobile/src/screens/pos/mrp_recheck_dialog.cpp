@@ -67,14 +67,14 @@ QWidget *mrpContent(QWidget *context, const QList<MrpRecheckItem> &items, ModalR
 }  // namespace mrp_recheck_detail
 
 QCoro::Task<void> showMrpRecheckDialog(QWidget *context, QList<MrpRecheckItem> items) {
-  if (items.isEmpty()) co_return;
+  if (items.isEmpty()) return discardModalAnswer([]() -> QCoro::Task<std::optional<bool>> { co_return std::nullopt; }());
   AppModalSheetOptions options;
   options.desktopMaxWidth = posDialogContentWidth(context, 380) + 48;
   options.scrollableContent = true;
-  (void)co_await showAppModalSheet<bool>(
-      context,
-      [items](ModalRoute<bool> &route) { return mrp_recheck_detail::mrpContent(route.context(), items, route); },
-      options);
+  ModalContentBuilder<bool> build = [items](ModalRoute<bool> &route) {
+    return mrp_recheck_detail::mrpContent(route.context(), items, route);
+  };
+  return discardModalAnswer(showAppModalSheet<bool>(context, std::move(build), options));
 }
 
 }  // namespace tavro

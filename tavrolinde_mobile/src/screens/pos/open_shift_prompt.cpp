@@ -3,6 +3,7 @@
 #include "tavrolinde_mobile/src/screens/pos/pos_common.h"
 #include "tavrolinde_mobile/src/screens/pos/pos_dialog_parts.h"
 #include "tavrolinde_mobile/src/state/shift_lifecycle.h"
+#include "tavrolinde_shared/src/state/provider_watch.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
@@ -100,6 +101,8 @@ class OpenShiftContent final : public QWidget {
       if (!busy_) fireAndForget(submit(), QStringLiteral("pos.open_shift"));
     });
     showBusy();
+    // The shift lifecycle lives while the prompt is open, so an open it starts is not dropped half-way.
+    watch(this, container_, shiftLifecycleControllerProvider, [](const ShiftLifecycleState &) {});
     QTimer::singleShot(0, field_, [field = field_] { field->setFocus(Qt::OtherFocusReason); });
   }
 
@@ -163,13 +166,10 @@ QCoro::Task<bool> showOpenShiftPrompt(QWidget *context, ProviderContainer &conta
   options.desktopMaxWidth = 420;
   options.barrierDismissible = false;
   ProviderContainer *shared = &container;
-  const std::optional<bool> answer = co_await showAppModalSheet<bool>(
-      context,
-      [shared](ModalRoute<bool> &route) -> QWidget * {
-        return new open_shift_detail::OpenShiftContent(*shared, route, route.context());
-      },
-      options);
-  co_return answer.value_or(false);
+  ModalContentBuilder<bool> build = [shared](ModalRoute<bool> &route) -> QWidget * {
+    return new open_shift_detail::OpenShiftContent(*shared, route, route.context());
+  };
+  return answerOrNo(showAppModalSheet<bool>(context, std::move(build), options));
 }
 
 }  // namespace tavro

@@ -67,4 +67,11 @@ int posDialogContentWidth(const QWidget *context, int cap) {
   return std::max(0, std::min(cap, width - 80));
 }
 
+QCoro::Task<void> discardModalAnswer(QCoro::Task<std::optional<bool>> shown) { (void)co_await std::move(shown); }
+
+QCoro::Task<bool> answerOrNo(QCoro::Task<std::optional<bool>> shown) {
+  const std::optional<bool> answer = co_await std::move(shown);
+  co_return answer.value_or(false);
+}
+
 }  // namespace tavro

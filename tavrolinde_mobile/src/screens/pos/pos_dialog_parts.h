@@ -5,6 +5,9 @@
 #include "tavrolinde_shared/src/tokens/color_token.h"
 
 #include <QString>
+#include <qcoro/qcorotask.h>
+
+#include <optional>
 
 class QHBoxLayout;
 class QLabel;
@@ -28,5 +31,10 @@ QHBoxLayout *posDialogActions();
 
 // The width a compliance dialog's content takes: the window's width less 80, at most `cap`.
 int posDialogContentWidth(const QWidget *context, int cap);
+
+// Waits for a panel and drops its answer.
+QCoro::Task<void> discardModalAnswer(QCoro::Task<std::optional<bool>> shown);
+// A panel's yes/no answer, no for a dismissal.
+QCoro::Task<bool> answerOrNo(QCoro::Task<std::optional<bool>> shown);
 
 }  // namespace tavro

@@ -473,12 +473,11 @@ QCoro::Task<void> showPosPrintDialog(ProviderContainer &container, SalePrintDial
   options.scrollableContent = true;
   ProviderContainer *shared = &container;
   QWidget *context = request.parent;
-  (void)co_await showAppModalSheet<bool>(
-      context,
-      [shared, request = std::move(request)](ModalRoute<bool> &route) -> QWidget * {
-        return new pos_print_dialog_detail::PrintDialogContent(*shared, request, route, route.context());
-      },
-      options);
+  // Built outside a coroutine: g++ 12 mishandles a lambda that takes over a coroutine's parameter.
+  ModalContentBuilder<bool> build = [shared, request](ModalRoute<bool> &route) -> QWidget * {
+    return new pos_print_dialog_detail::PrintDialogContent(*shared, request, route, route.context());
+  };
+  return discardModalAnswer(showAppModalSheet<bool>(context, std::move(build), options));
 }
 
 void installPosPrintDialog(ProviderContainer &container) {
