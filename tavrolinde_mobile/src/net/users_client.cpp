@@ -19,6 +19,38 @@ QString UsersError::typeName() const {
   return QStringLiteral("UsersServerError");
 }
 
+OverrideManager OverrideManager::fromJson(const Json &object) {
+  return OverrideManager{readString(object, "id").value_or(QString()), readString(object, "name").value_or(QString()),
+                         readString(object, "role").value_or(QString())};
+}
+
+Json OverrideManager::toJson() const {
+  Json object = Json::object();
+  object["id"] = utf8FromQString(id);
+  object["name"] = utf8FromQString(name);
+  object["role"] = utf8FromQString(role);
+  return object;
+}
+
+QCoro::Task<Result<QList<OverrideManager>, UsersError>> UsersClient::listOverrideManagers() {
+  const ApiResult answer = co_await api_->getJson(QStringLiteral("/api/users/override-managers"));
+  if (answer.isErr()) {
+    const AuthApiError &error = answer.error();
+    const UsersErrorKind kind = error.isUnauthorized() ? UsersErrorKind::unauthorized
+                                : error.isValidation() ? UsersErrorKind::validation
+                                                       : UsersErrorKind::server;
+    co_return Err(UsersError{kind, error.message(), error.code().value_or(QString())});
+  }
+  QList<OverrideManager> managers;
+  const Json *list = asArray(answer.value(), "managers");
+  if (list) {
+    for (const Json &item : *list) {
+      if (item.is_object()) managers.append(OverrideManager::fromJson(item));
+    }
+  }
+  co_return Ok(std::move(managers));
+}
+
 QCoro::Task<Result<bool, UsersError>> UsersClient::setOwnPin(QString pin, std::optional<QString> currentPin) {
   try {
     Json body = Json::object();

@@ -1,10 +1,14 @@
-// The signed-in operator's own account on the users endpoints: setting their manager PIN.
+// The users endpoints: the signed-in operator setting their manager PIN, and the managers who may approve a
+// cashier's override.
 #pragma once
 
 #include "tavrolinde_mobile/src/net/api_client.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 #include "tavrolinde_shared/src/utils/result.h"
 
+#include "tavrolinde_shared/src/utils/json_read.h"
+
+#include <QList>
 #include <QString>
 #include <qcoro/qcorotask.h>
 
@@ -24,12 +28,26 @@ struct UsersError {
   bool operator==(const UsersError &) const = default;
 };
 
+// A manager who may approve a cashier's override; each field "" when absent on the wire.
+struct OverrideManager {
+  QString id;
+  QString name;
+  QString role;
+
+  static OverrideManager fromJson(const Json &object);
+  // "id", "name", "role" in that order.
+  Json toJson() const;
+  bool operator==(const OverrideManager &) const = default;
+};
+
 class UsersClient {
  public:
   explicit UsersClient(std::shared_ptr<ApiClient> api) : api_(std::move(api)) {}
 
   // POST "/api/users/me/pin" with "pin" and, only when given, "current_pin". Not retried.
   QCoro::Task<Result<bool, UsersError>> setOwnPin(QString pin, std::optional<QString> currentPin = std::nullopt);
+  // GET "/api/users/override-managers": the objects of the answer's "managers" list, in order.
+  QCoro::Task<Result<QList<OverrideManager>, UsersError>> listOverrideManagers();
 
  private:
   std::shared_ptr<ApiClient> api_;
