@@ -270,8 +270,13 @@ CatalogSyncGate::CatalogSyncGate(ProviderContainer &container, const TenantCatal
 }
 
 PosScreen::SlotFactory &PosScreen::slotFactory(Slot slot) {
-  static SlotFactory factories[6];
+  static SlotFactory factories[int(Slot::count)];
   return factories[int(slot)];
+}
+
+PosScreen::BodyScope &PosScreen::bodyScope() {
+  static BodyScope scope;
+  return scope;
 }
 
 PosScreen::PosScreen(ProviderContainer &container, Router *router, QWidget *parent)
@@ -547,6 +552,7 @@ QWidget *PosScreen::buildSellLayout() {
     if (router) router->push(QStringLiteral("/pair"));
   }, body));
   if (QWidget *banners = slot(Slot::banners)) bodyColumn->addWidget(banners);
+  if (QWidget *reprint = slot(Slot::reprintBanner)) bodyColumn->addWidget(reprint);
 
   leftPane_ = new QWidget(body);
   leftPane_->setObjectName(QStringLiteral("pos-left-pane"));
@@ -588,6 +594,7 @@ QWidget *PosScreen::buildSellLayout() {
   bodyColumn->addWidget(tabs_, 1);
   column->addWidget(body, 1);
   if (QWidget *pay = slot(Slot::payBar)) column->addWidget(pay);
+  if (const BodyScope &scope = bodyScope()) scope(container_, body);
 
   watch(tabs_, container_, posCartProvider.select([](const Cart &cart) { return cart.lineCount(); }),
         [this](qsizetype lines) {
