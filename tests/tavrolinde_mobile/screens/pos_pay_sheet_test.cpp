@@ -7,7 +7,6 @@
 #include "tavrolinde_mobile/src/state/app_services.h"
 #include "tests/support/await_task.h"
 #include "tests/support/loopback_http_server.h"
-#include "tests/support/await_task.h"
 
 #include <QCheckBox>
 
