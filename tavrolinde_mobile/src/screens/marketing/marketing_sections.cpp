@@ -258,12 +258,10 @@ QWidget *marketingSectionHeading(const QString &title, const QString &subtitle, 
   column->setSpacing(6);
   QLabel *titleLabel = authLabel(kitTextTheme().headlineSmall, 800, ColorToken::fg, heading);
   titleLabel->setText(title);
-  titleLabel->setMaximumWidth(640);
   column->addWidget(titleLabel);
   if (!subtitle.isEmpty()) {
     QLabel *sub = authLabel(kitTextTheme().bodyMedium, 400, ColorToken::fgMuted, heading);
     sub->setText(subtitle);
-    sub->setMaximumWidth(640);
     column->addWidget(sub);
   }
   return heading;
@@ -272,7 +270,7 @@ QWidget *marketingSectionHeading(const QString &title, const QString &subtitle, 
 QWidget *marketingHero(const MarketingCopy &copy, MarketingBreakpoint breakpoint, QVariantAnimation *entrance,
                        const MarketingActions &actions, QWidget *context) {
   const bool expanded = breakpoint == MarketingBreakpoint::expanded;
-  auto *hero = new QWidget;
+  auto *hero = new QWidget(context);
   QBoxLayout *layout = expanded ? static_cast<QBoxLayout *>(new QHBoxLayout(hero)) : new QVBoxLayout(hero);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(32);
@@ -282,17 +280,15 @@ QWidget *marketingHero(const MarketingCopy &copy, MarketingBreakpoint breakpoint
   column->setSpacing(16);
   QLabel *eyebrow = authLabel(kitTextTheme().labelMedium, 700, ColorToken::success, copyBlock);
   eyebrow->setText(copy.eyebrow.in(context));
-  eyebrow->setWordWrap(true);
+  eyebrow->setWordWrap(false);  // a short pill, sized to its text
   bindStyleSheet(eyebrow, [](const ViraroziColors &colors) {
     return QStringLiteral("QLabel { background: %1; border-radius: 12px; padding: 4px 12px; }").arg(cssColor(colors, ColorToken::successSubtle));
   });
   QLabel *headline = authLabel(expanded ? kitTextTheme().displaySmall : kitTextTheme().headlineMedium, 800, ColorToken::fg, copyBlock);
   headline->setObjectName(QStringLiteral("marketing-hero-headline"));
   headline->setText(copy.headline.in(context));
-  headline->setMaximumWidth(560);
   QLabel *subhead = authLabel(kitTextTheme().bodyLarge, 400, ColorToken::fgMuted, copyBlock);
   subhead->setText(copy.subhead.in(context));
-  subhead->setMaximumWidth(540);
   auto *buttons = new QWidget(copyBlock);
   auto *buttonColumn = new QVBoxLayout(buttons);
   buttonColumn->setContentsMargins(0, 0, 0, 0);
@@ -336,7 +332,7 @@ QWidget *marketingHero(const MarketingCopy &copy, MarketingBreakpoint breakpoint
 }
 
 QWidget *marketingTrustStrip(const MarketingCopy &copy, QWidget *context) {
-  auto *strip = new QWidget;
+  auto *strip = new QWidget(context);
   auto *layout = new QGridLayout(strip);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setHorizontalSpacing(24);
@@ -353,7 +349,7 @@ QWidget *marketingTrustStrip(const MarketingCopy &copy, QWidget *context) {
 }
 
 MarketingWorkflowSection::MarketingWorkflowSection(const MarketingCopy &copy, MarketingBreakpoint breakpoint, QWidget *context)
-    : copy_(copy), context_(context) {
+    : QWidget(context), copy_(copy), context_(context) {
   setObjectName(QStringLiteral("marketing-workflow"));
   auto *column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
@@ -403,8 +399,8 @@ void MarketingWorkflowSection::select(int index) {
   detailBody_->setText(step.body.in(context_));
 }
 
-QWidget *marketingBento(const MarketingCopy &copy, MarketingBreakpoint breakpoint, int, QWidget *context) {
-  auto *section = new QWidget;
+QWidget *marketingBento(const MarketingCopy &copy, MarketingBreakpoint breakpoint, QWidget *context) {
+  auto *section = new QWidget(context);
   auto *column = new QVBoxLayout(section);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(12);
@@ -420,8 +416,8 @@ QWidget *marketingBento(const MarketingCopy &copy, MarketingBreakpoint breakpoin
   return section;
 }
 
-QWidget *marketingPlatforms(MarketingBreakpoint breakpoint, int, QWidget *context) {
-  auto *section = new QWidget;
+QWidget *marketingPlatforms(MarketingBreakpoint breakpoint, QWidget *context) {
+  auto *section = new QWidget(context);
   auto *column = new QVBoxLayout(section);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(12);
@@ -451,7 +447,7 @@ QWidget *marketingPlatforms(MarketingBreakpoint breakpoint, int, QWidget *contex
 }
 
 QWidget *marketingBangladesh(const MarketingCopy &copy, QWidget *context) {
-  auto *section = new QWidget;
+  auto *section = new QWidget(context);
   auto *column = new QVBoxLayout(section);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(12);
@@ -472,7 +468,7 @@ QWidget *marketingBangladesh(const MarketingCopy &copy, QWidget *context) {
 
 QWidget *marketingOffline(MarketingBreakpoint breakpoint, QWidget *context) {
   const bool expanded = breakpoint == MarketingBreakpoint::expanded;
-  auto *section = new QWidget;
+  auto *section = new QWidget(context);
   QBoxLayout *layout = expanded ? static_cast<QBoxLayout *>(new QHBoxLayout(section)) : new QVBoxLayout(section);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(24);
@@ -534,7 +530,7 @@ QWidget *marketingOffline(MarketingBreakpoint breakpoint, QWidget *context) {
 QWidget *marketingFinalCta(const MarketingCopy &copy, BusinessVertical vertical, MarketingBreakpoint breakpoint,
                            const MarketingActions &actions, QWidget *context) {
   const bool compact = breakpoint == MarketingBreakpoint::compact;
-  QWidget *box = card(QStringLiteral("marketing-final-cta"), nullptr, ColorToken::surfaceElevated);
+  QWidget *box = card(QStringLiteral("marketing-final-cta"), context, ColorToken::surfaceElevated);
   auto *column = new QVBoxLayout(box);
   const int inset = compact ? 20 : 40;
   column->setContentsMargins(inset, inset, inset, inset);

@@ -38,8 +38,8 @@ QWidget *marketingSectionHeading(const QString &title, const QString &subtitle, 
 QWidget *marketingHero(const MarketingCopy &copy, MarketingBreakpoint breakpoint, QVariantAnimation *entrance,
                        const MarketingActions &actions, QWidget *context);
 QWidget *marketingTrustStrip(const MarketingCopy &copy, QWidget *context);
-QWidget *marketingBento(const MarketingCopy &copy, MarketingBreakpoint breakpoint, int width, QWidget *context);
-QWidget *marketingPlatforms(MarketingBreakpoint breakpoint, int width, QWidget *context);
+QWidget *marketingBento(const MarketingCopy &copy, MarketingBreakpoint breakpoint, QWidget *context);
+QWidget *marketingPlatforms(MarketingBreakpoint breakpoint, QWidget *context);
 QWidget *marketingBangladesh(const MarketingCopy &copy, QWidget *context);
 QWidget *marketingOffline(MarketingBreakpoint breakpoint, QWidget *context);
 QWidget *marketingFinalCta(const MarketingCopy &copy, BusinessVertical vertical, MarketingBreakpoint breakpoint,

@@ -106,13 +106,13 @@ void MarketingScreen::rebuild() {
   static_cast<QVBoxLayout *>(layout())->insertWidget(0, header_);
   const MarketingCopy &copy = marketingCopyFor(vertical_);
   const MarketingActions act = actions();
-  auto *page = new QWidget;
+  // Built under the screen, so that every part finds the window's colours as it is made.
+  auto *page = new QWidget(this);
   page->setObjectName(QStringLiteral("marketing-page"));
   page->setStyleSheet(QStringLiteral("QWidget#marketing-page { background: transparent; }"));
   auto *sections = new QVBoxLayout(page);
   sections->setContentsMargins(0, 0, 0, 0);
   sections->setSpacing(0);
-  const int contentWidth = std::min(std::max(width(), 320), 1280) - 40;
   const auto add = [&](const char *key, const char *en, const char *bn, QWidget *content, bool sunken) {
     QWidget *band = marketingSection(QString::fromLatin1(key), ms(this, en, bn), content, sunken, page);
     sections->addWidget(band);
@@ -123,14 +123,14 @@ void MarketingScreen::rebuild() {
   add("marketing-section-trust", "Product proof points", "পণ্যের প্রমাণ", marketingTrustStrip(copy, this), true);
   add("marketing-section-workflow", "Checkout workflow", "চেকআউট ওয়ার্কফ্লো", new MarketingWorkflowSection(copy, breakpoint_, this), true);
   anchors_.insert(int(MarketingAnchor::features),
-                  add("marketing-section-features", "Features", "ফিচার", marketingBento(copy, breakpoint_, contentWidth, this), false));
+                  add("marketing-section-features", "Features", "ফিচার", marketingBento(copy, breakpoint_, this), false));
   anchors_.insert(int(MarketingAnchor::platforms),
                   add("marketing-section-platforms", "Platform availability", "প্ল্যাটফর্ম প্রাপ্যতা",
-                      marketingPlatforms(breakpoint_, contentWidth, this), false));
+                      marketingPlatforms(breakpoint_, this), false));
   add("marketing-section-bangladesh", "Built for Bangladesh", "বাংলাদেশের জন্য তৈরি", marketingBangladesh(copy, this), true);
   add("marketing-section-offline", "Offline-first operation", "অফলাইন-ফার্স্ট কার্যক্রম", marketingOffline(breakpoint_, this), false);
   add("marketing-section-final", "Get started", "শুরু করুন", marketingFinalCta(copy, vertical_, breakpoint_, act, this), false);
-  sections->addWidget(buildFooter(std::min(std::max(width(), 320), 1280)));
+  sections->addWidget(buildFooter());
   scroll_->setWidget(page);  // the previous page goes with it
   scroll_->verticalScrollBar()->setValue(keep);
 }
@@ -280,8 +280,8 @@ void MarketingScreen::scrollToAnchor(MarketingAnchor anchor) {
   scrolling_->start();
 }
 
-QWidget *MarketingScreen::buildFooter(int width) {
-  auto *footer = new QWidget;
+QWidget *MarketingScreen::buildFooter() {
+  auto *footer = new QWidget(this);
   footer->setObjectName(QStringLiteral("marketing-footer"));
   footer->setAccessibleName(ms(this, "Site footer", "সাইট ফুটার"));
   footer->setAttribute(Qt::WA_StyledBackground);
@@ -291,7 +291,8 @@ QWidget *MarketingScreen::buildFooter(int width) {
   auto *outer = new QVBoxLayout(footer);
   outer->setContentsMargins(24, 32, 24, 24);
   outer->setSpacing(16);
-  const bool sideBySide = width >= 600;
+  // The footer spans the page, so its own width crosses 600 exactly where the page leaves compact.
+  const bool sideBySide = breakpoint_ != MarketingBreakpoint::compact;
   auto *columns = sideBySide ? static_cast<QBoxLayout *>(new QHBoxLayout) : new QVBoxLayout;
   columns->setSpacing(24);
   const MarketingActions act = actions();

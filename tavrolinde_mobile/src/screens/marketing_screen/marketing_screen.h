@@ -35,7 +35,7 @@ class MarketingScreen final : public QWidget {
  private:
   void rebuild();
   QWidget *buildHeader();
-  QWidget *buildFooter(int width);
+  QWidget *buildFooter();
   QWidget *themeToggle(QWidget *parent);
   QWidget *languageToggle(const char *key, QWidget *parent);
   QCoro::Task<void> openMenu();
