@@ -7,6 +7,7 @@
 #include "tavrolinde_mobile/src/db/app_database.h"
 #include "tavrolinde_mobile/src/hardware/desktop_window_size.h"
 #include "tavrolinde_mobile/src/router/router_provider.h"
+#include "tavrolinde_mobile/src/screens/pos/pos_checkout_views.h"
 #include "tavrolinde_mobile/src/screens/more/command_palette.h"
 #include "tavrolinde_mobile/src/state/app_services.h"
 #include "tavrolinde_mobile/src/state/breadcrumbs.h"
@@ -49,6 +50,7 @@ TavrolindeApp::TavrolindeApp(ProviderContainer &container, QMainWindow *window, 
     : QWidget(parent), container_(container), window_(window), router_(container.read(routerProvider)) {
   setObjectName(QStringLiteral("root-view"));
   installCommandPaletteOpener();
+  installPosCheckoutViews(container_);
   view_ = new RouterView(container_, *router_, this);
   auto *layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);

@@ -4,9 +4,12 @@
 #include "tavrolinde_mobile/src/router/landing.h"
 #include "tavrolinde_mobile/src/router/outside_pages.h"
 #include "tavrolinde_mobile/src/router/sign_in_pages.h"
+#include "tavrolinde_mobile/src/screens/device/device_pairing_screen.h"
 #include "tavrolinde_mobile/src/screens/device/devices_screen.h"
 #include "tavrolinde_mobile/src/screens/more/more_pages.h"
 #include "tavrolinde_mobile/src/screens/pos_screen/pos_screen.h"
+#include "tavrolinde_mobile/src/screens/sales/sale_refund_screen.h"
+#include "tavrolinde_mobile/src/screens/sales/sale_void_screen.h"
 #include "tavrolinde_mobile/src/screens/sales_history_screen/sales_history_screen.h"
 #include "tavrolinde_mobile/src/state/auth.h"
 
@@ -78,7 +81,10 @@ std::vector<Route> buildOutsideRoutes() {
       withPage(outside("/login/magic", "magic-login"), magicLoginPage),
       withPage(outside("/workspaces", "workspaces"), workspacesPage),
       withPage(outside("/forgot-password", "forgot-password", fromQuery({{"slug", "slug"}})), forgotPasswordPage),
-      outside("/pair", "pair"),
+      withPage(outside("/pair", "pair"),
+               [](const RouterState &, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
+                 return new DevicePairingScreen(container, &router, parent);
+               }),
   };
 }
 
@@ -202,8 +208,16 @@ std::vector<Route> buildShellRoutes() {
                  return new SalesHistoryScreen(container, &router, parent);
                }),
       page("/home/sales/:saleNo", "sale-detail", fromPath("saleNo", "saleNo")),
-      page("/home/sales/:saleNo/void", "sale-void", saleArguments),
-      page("/home/sales/:saleNo/refund", "sale-refund", saleArguments),
+      withPage(page("/home/sales/:saleNo/void", "sale-void", saleArguments),
+               [](const RouterState &state, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
+                 return new SaleVoidScreen(container, &router, state.pathParameter(QStringLiteral("saleNo")),
+                                           state.extraAs<Sale>(), parent);
+               }),
+      withPage(page("/home/sales/:saleNo/refund", "sale-refund", saleArguments),
+               [](const RouterState &state, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
+                 return new SaleRefundScreen(container, &router, state.pathParameter(QStringLiteral("saleNo")),
+                                             state.extraAs<Sale>(), parent);
+               }),
       page("/home/inventory/products/new", "product-add", productAdd),
       page("/home/inventory/products/:productId", "product-detail", fromPath("productId", "productId")),
       page("/home/inventory/products/:productId/edit", "product-edit", fromPath("productId", "productId")),
