@@ -77,6 +77,9 @@ class CheckoutRig : public PosSellRig {
         dialogs(std::move(media)),
         launcher(std::move(urls)) {
     installPosCheckoutViews(*container);
+    // The operator's token, so that the outbox pushes.
+    test::awaitTask(container->read(secureStoreProvider)->write(QStringLiteral("jwt_") + QString::fromLatin1(kSlug),
+                                                                QStringLiteral("operator-token")));
     signIn();
     container->set(branchContextProvider, realBranch());
   }

@@ -1,5 +1,7 @@
 #include "tavrolinde_mobile/src/screens/pos/pos_checkout_views.h"
 
+#include "tavrolinde_mobile/src/screens/pos/pos_checkout.h"
+#include "tavrolinde_mobile/src/screens/pos/pos_hotkeys.h"
 #include "tavrolinde_mobile/src/screens/pos/pos_print_dialog.h"
 #include "tavrolinde_mobile/src/screens/pos/pos_reprint_banner.h"
 #include "tavrolinde_mobile/src/screens/pos_screen/pos_screen.h"
@@ -11,6 +13,10 @@ void installPosCheckoutViews(ProviderContainer &container) {
   PosScreen::slotFactory(PosScreen::Slot::reprintBanner) = [](ProviderContainer &c, QWidget *parent) -> QWidget * {
     return new PosReprintBanner(c, parent);
   };
+  PosScreen::slotFactory(PosScreen::Slot::payBar) = [](ProviderContainer &c, QWidget *parent) -> QWidget * {
+    return new PosPayBar(c, parent);
+  };
+  PosScreen::bodyScope() = [](ProviderContainer &c, QWidget *body) { PosHotkeys::wrap(c, body); };
 }
 
 }  // namespace tavro

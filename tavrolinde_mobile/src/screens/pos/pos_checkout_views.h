@@ -1,5 +1,5 @@
 // Puts the last leg of a sale into the application: the print dialog every sale-print request opens, and
-// the sell screen's reprint banner.
+// the sell screen's pay bar, function keys and reprint banner.
 #pragma once
 
 namespace tavro {
