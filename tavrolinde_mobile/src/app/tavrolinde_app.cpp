@@ -1,5 +1,6 @@
 #include "tavrolinde_mobile/src/app/tavrolinde_app.h"
 
+#include "tavrolinde_mobile/src/deeplink/magic_login_deep_link.h"
 #include "tavrolinde_mobile/src/deeplink/verify_deep_link.h"
 
 #include "tavrolinde_mobile/src/app/router_view.h"
@@ -75,8 +76,9 @@ TavrolindeApp::TavrolindeApp(ProviderContainer &container, QMainWindow *window, 
   // The update state follows the updater from start-up on, so that an offer the launcher's first check
   // brings is still known when the sidebar shows.
   container_.read(updateUiStateProvider);
-  // The verification links of this run are taken up from the start.
+  // The verification and magic sign-in links of this run are taken up from the start.
   container_.read(verifyDeepLinkControllerProvider);
+  container_.read(magicLoginDeepLinkControllerProvider);
   container_.read(availableUpdateProvider);
 
   if (router_->stack().empty()) router_->go(initialLocation(launchRoute));

@@ -89,7 +89,6 @@ class CheckoutCounter : public CheckoutRig {
     addBatches({batchItem(QStringLiteral("b-napa"), QStringLiteral("p-napa"), stock)});
     payInCash();
   }
-  ~CheckoutCounter() { posSaleSheets() = {}; }
 
   void scanOne() {
     scan(QString::fromLatin1(kCode));

@@ -6,7 +6,9 @@
 #include "tests/tavrolinde_mobile/screens/pos_sell_test_support.h"
 
 #include "tavrolinde_mobile/src/hardware/media_pickers.h"
+#include "tavrolinde_mobile/src/screens/pos/pos_checkout.h"
 #include "tavrolinde_mobile/src/screens/pos/pos_checkout_views.h"
+#include "tavrolinde_mobile/src/screens/pos/pos_chrome.h"
 #include "tavrolinde_mobile/src/screens/pos/pos_print_dialog.h"
 #include "tavrolinde_mobile/src/state/branch_context_provider.h"
 #include "tavrolinde_mobile/src/state/printer_preferences.h"
@@ -88,6 +90,8 @@ class CheckoutRig : public PosSellRig {
     setSalePrintDialogOpener({});
     for (int slot = 0; slot < int(PosScreen::Slot::count); ++slot) PosScreen::slotFactory(PosScreen::Slot(slot)) = {};
     PosScreen::bodyScope() = {};
+    posReprintBannerSlot() = {};
+    posSaleSheets() = {};
   }
 
   // The network receipt printer on the loopback printer.

@@ -186,6 +186,7 @@ class PosSellRig {
   }
 
   QMainWindow *window() const { return window_.get(); }
+  const std::shared_ptr<SecureStore> &store() const { return store_; }
 
   // Lets queued work, replies and sheet animations run.
   void settle(int ms = 80) { test::processEventsUntil([] { return false; }, ms); }
