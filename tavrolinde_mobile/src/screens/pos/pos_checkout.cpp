@@ -17,7 +17,7 @@
 #include "tavrolinde_mobile/src/state/branch_context_provider.h"
 #include "tavrolinde_mobile/src/state/breadcrumbs.h"
 #include "tavrolinde_mobile/src/state/counter_providers.h"
-#include "tavrolinde_mobile/src/state/list_caches.h"
+#include "tavrolinde_mobile/src/state/customers.h"
 #include "tavrolinde_mobile/src/state/pharmacist_session_provider.h"
 #include "tavrolinde_mobile/src/state/pos_cart.h"
 #include "tavrolinde_mobile/src/state/pos_payments.h"
@@ -98,16 +98,16 @@ void clearTill(ProviderContainer &container) {
 // The attached customer's cached balance less what this sale put on the account.
 void lowerCachedBalance(ProviderContainer &container, const QString &customerId, qint64 onAccountMinor,
                         const Clock &clock) {
-  QHash<QString, Json> cache = container.read(customersOptimisticCacheProvider);
-  auto entry = cache.find(customerId);
-  if (entry == cache.end() || !entry->is_object()) return;
-  Json changed = *entry;
-  const qint64 balance = readWholeNumber(changed.value("on_account_balance_minor", Json())).value_or(0);
-  changed["on_account_balance_minor"] = balance - onAccountMinor;
-  changed["updated_at"] = isoUtcNow(clock).toStdString();
-  *entry = changed;
-  container.set(customersOptimisticCacheProvider, cache);
-  container.set(customersCacheBumpProvider, container.read(customersCacheBumpProvider) + 1);
+  const CustomerOverlay overlay = container.read(customersOptimisticCacheProvider);
+  const bool cached = std::any_of(overlay.begin(), overlay.end(), [&](const Customer &c) { return c.id == customerId; });
+  if (!cached) return;
+  mutateCache(container, [&](CustomerOverlay &copy) {
+    for (Customer &customer : copy) {
+      if (customer.id != customerId) continue;
+      customer.onAccountBalanceMinor -= onAccountMinor;
+      customer.updatedAt = clock.nowUtc();
+    }
+  });
 }
 
 struct SnapshotBase {
