@@ -395,8 +395,6 @@ void PosCartNotifier::hydrateFromDraft(const Cart &cart) {
 
 void PosCartNotifier::clear() {
   setState(Cart{});
-  // A save still waiting would write the emptied cart back as a draft.
-  debouncer_.cancel();
   if (!drafts_) return;
   try {
     drafts_->clear();

@@ -85,11 +85,14 @@ class CheckoutRun {
 };
 
 // The till as a new customer finds it.
-// The discount and the payments go first: each asks for a draft save, which the cart's clear then drops.
+// The discount and the payments go first, and the draft save they ask for is written at once, so that the
+// cart's clear deletes the draft for good (a save left waiting would write the sale's till back).
 void clearTill(ProviderContainer &container) {
   container.notifier(cartDiscountProvider).clear();
   container.notifier(posPaymentsProvider).clear();
-  container.notifier(posCartProvider).clear();
+  PosCartNotifier &cart = container.notifier(posCartProvider);
+  cart.flushPendingSave();
+  cart.clear();
   container.set(posAttachedCustomerProvider, std::nullopt);
   container.set(hasValidatedRxProvider, false);
   container.set(posStaleStockWarningsProvider, QList<StaleStockWarning>{});
