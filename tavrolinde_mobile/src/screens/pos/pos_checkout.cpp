@@ -140,6 +140,12 @@ struct StoreOutcome {
   SnapshotBase base;
 };
 
+StoreOutcome failedStore(StoreFailure failure) {
+  StoreOutcome outcome;
+  outcome.failure = failure;
+  return outcome;
+}
+
 LastCompletedSale makeSnap(const SnapshotBase &base, const Clock &clock, const QString &no, bool prov, bool settling,
                            std::optional<QString> publicUrl = std::nullopt,
                            std::optional<qint64> khataBalanceAfterMinor = std::nullopt,
@@ -208,6 +214,11 @@ struct SettleFacts {
   std::optional<KhataBalance> khata;
 };
 
+// What is left of the quick settle's 4 seconds, never below 0.
+qint64 settleBudgetLeft(const Clock &clock, qint64 startedMicros) {
+  return std::max<qint64>(0, kQuickSettleMicros - (clock.nowMicros() - startedMicros));
+}
+
 // Drains at once and, with time left, asks for the public link; 4 seconds in all. Every failure is
 // swallowed: the sale keeps its provisional number and the outbox delivers it later.
 QCoro::Task<SettleFacts> quickSettle(ProviderContainer *c, std::shared_ptr<OutboxSync> sync, QString localId) {
@@ -216,16 +227,16 @@ QCoro::Task<SettleFacts> quickSettle(ProviderContainer *c, std::shared_ptr<Outbo
     const Clock *clock = c->read(clockProvider);
     TimerFactory *timers = c->read(timerFactoryProvider);
     const qint64 started = clock->nowMicros();
-    const auto left = [clock, started] { return std::max<qint64>(0, kQuickSettleMicros - (clock->nowMicros() - started)); };
-    QCoro::Task<std::optional<int>> drained = awaitWithin(sync->drainOnce(), std::chrono::microseconds(left()), *timers);
+    QCoro::Task<std::optional<int>> drained =
+        awaitWithin(sync->drainOnce(), std::chrono::microseconds(settleBudgetLeft(*clock, started)), *timers);
     (void)co_await std::move(drained);
     const std::optional<QString> serverId = sync->serverIdFor(localId);
     facts.serverNo = sync->saleNoFor(localId);
     facts.khata = sync->khataBalanceFor(localId);
     const std::shared_ptr<SaleShareClient> share = c->read(saleShareClientProvider);
-    if (serverId && share && left() >= 1) {
-      QCoro::Task<std::optional<SaleShareLink>> asked =
-          awaitWithin(share->invoiceLinkAndSaleNo(*serverId), std::chrono::microseconds(left()), *timers);
+    if (serverId && share && settleBudgetLeft(*clock, started) >= 1) {
+      QCoro::Task<std::optional<SaleShareLink>> asked = awaitWithin(
+          share->invoiceLinkAndSaleNo(*serverId), std::chrono::microseconds(settleBudgetLeft(*clock, started)), *timers);
       const std::optional<SaleShareLink> link = co_await std::move(asked);
       if (link) {
         facts.url = link->url;
@@ -372,7 +383,7 @@ namespace pos_checkout_detail {
 // Steps 8 to 17 of a checkout, with no wait: the tenders, the number, the one transaction, the audit row, the
 // customer's cached balance, the push, and the values the receipt keeps; the till is clear when it returns a
 // stored sale.
-StoreOutcome storeSale(ProviderContainer *c, const PosPaymentResult &paid, bool bn, const Clock &clock) {
+StoreOutcome storeSale(ProviderContainer *c, const PosPaymentResult &paid, bool bengali, const Clock &clock) {
   // 8. The tenders taken.
   PaymentsNotifier &payments = c->notifier(posPaymentsProvider);
   payments.clear();
@@ -394,7 +405,7 @@ StoreOutcome storeSale(ProviderContainer *c, const PosPaymentResult &paid, bool 
   } catch (const std::exception &failure) {
     reportError(QString::fromUtf8(failure.what()), QString(), QStringLiteral("pos.enqueue_sale_failed"));
   }
-  if (!ready) return StoreOutcome{StoreFailure::notSaved};
+  if (!ready) return failedStore(StoreFailure::notSaved);
 
   // 10. The discount counts only when the cart gives at least one paisa off.
   const Cart sold = c->read(posCartProvider);
@@ -418,7 +429,7 @@ StoreOutcome storeSale(ProviderContainer *c, const PosPaymentResult &paid, bool 
 
   // 12. The backlog before this sale.
   const std::optional<Workspace> workspace = c->read(activeWorkspaceProvider);
-  if (!workspace || workspace->slug.isEmpty()) return StoreOutcome{StoreFailure::noWorkspace};
+  if (!workspace || workspace->slug.isEmpty()) return failedStore(StoreFailure::noWorkspace);
   const QString slug = workspace->slug;
   qint64 backlog = 0;
   try {
@@ -446,11 +457,11 @@ StoreOutcome storeSale(ProviderContainer *c, const PosPaymentResult &paid, bool 
     localId = writer->enqueueSale(input);
     stored = true;
   } catch (const PlaceholderBranchSaleError &) {
-    return StoreOutcome{StoreFailure::placeholderBranch};
+    return failedStore(StoreFailure::placeholderBranch);
   } catch (const std::exception &failure) {
     reportError(QString::fromUtf8(failure.what()), QString(), QStringLiteral("pos.enqueue_sale_failed"));
   }
-  if (!stored) return StoreOutcome{StoreFailure::notSaved};
+  if (!stored) return failedStore(StoreFailure::notSaved);
 
   // 14. The approval's audit row, outside the sale's transaction.
   if (discount) enqueueDiscountOverrideAudit(*writer, *discount, localId, slug);
@@ -484,7 +495,7 @@ StoreOutcome storeSale(ProviderContainer *c, const PosPaymentResult &paid, bool 
   SnapshotBase base;
   base.localId = localId;
   base.completedAt = QDateTime::fromMSecsSinceEpoch(clock.nowMillis());
-  base.languageCode = bn ? QStringLiteral("bn") : QStringLiteral("en");
+  base.languageCode = bengali ? QStringLiteral("bn") : QStringLiteral("en");
   base.cart = c->read(posCartProvider);
   base.payments = tenders;
   base.pharmacist = pharmacist;
@@ -496,7 +507,7 @@ StoreOutcome storeSale(ProviderContainer *c, const PosPaymentResult &paid, bool 
   base.emiPlan = paid.emiPlan;
   base.note = paid.note;
   clearTill(*c);
-  StoreOutcome outcome{StoreFailure::none};
+  StoreOutcome outcome;
   outcome.saleNo = saleNo;
   outcome.backlog = backlog;
   outcome.sync = sync;
