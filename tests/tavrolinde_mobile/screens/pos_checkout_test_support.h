@@ -22,6 +22,8 @@
 #include <QPrinter>
 #include <QPushButton>
 
+#include <gtest/gtest.h>
+
 namespace tavro::pos_checkout_test {
 
 using namespace pos_sell_test;

@@ -11,6 +11,7 @@
 #include "tavrolinde_shared/src/widgets/adaptive_modal.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QShortcut>
