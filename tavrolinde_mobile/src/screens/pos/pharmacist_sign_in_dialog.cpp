@@ -71,11 +71,8 @@ void enqueuePharmacistAudit(ProviderContainer &container, const QString &action,
 namespace pharmacist_dialog_detail {
 
 QLabel *dialogText(QWidget *parent, const QString &text, const TextStyle &style, ColorToken tone, int weight = 400) {
-  auto *label = new QLabel(text, parent);
-  label->setTextFormat(Qt::PlainText);
+  QLabel *label = posStyledLabel(parent, text, style, tone, weight);
   label->setWordWrap(true);
-  label->setFont(kitFont(style, weight));
-  setTextTone(label, tone);
   return label;
 }
 

@@ -64,10 +64,7 @@ constexpr KindLabel kKindLabels[] = {
 };
 
 QLabel *outboxText(QWidget *parent, const QString &text, const TextStyle &style, ColorToken tone, const char *key = nullptr) {
-  auto *label = new QLabel(text, parent);
-  label->setTextFormat(Qt::PlainText);
-  label->setFont(kitFont(style));
-  setTextTone(label, tone);
+  QLabel *label = posStyledLabel(parent, text, style, tone);
   if (key) label->setObjectName(QString::fromLatin1(key));
   return label;
 }
@@ -343,6 +340,7 @@ PosOutboxIndicator::PosOutboxIndicator(ProviderContainer &container, QWidget *pa
   connect(this, &QToolButton::clicked, this, [this] {
     fireAndForget(showOutboxPendingSheet(this, container_), QStringLiteral("pos.outbox_sheet"));
   });
+  bindStyleSheet(this, [this](const ViraroziColors &colors) { return css(colors); });
   refresh();
 }
 
@@ -364,12 +362,14 @@ void PosOutboxIndicator::refresh() {
   setToolTip(text);
   const bool narrow = window() && window() != this && window()->width() < kSyncedTextFrom;
   setToolButtonStyle(synced && narrow ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextBesideIcon);
-  const ColorToken textTone = synced ? ColorToken::fgMuted : ColorToken::warning;
-  bindStyleSheet(this, [textTone](const ViraroziColors &colors) {
-    return QStringLiteral("QToolButton { color: %1; border: none; border-radius: 4px; padding: 4px 6px; background: transparent; }"
-                          " QToolButton:hover { background: %2; }")
-        .arg(cssColor(colors, textTone), cssColor(colors, ColorToken::surfaceSunken));
-  });
+  if (const ViraroziColors *colors = ViraroziColors::find(this)) setStyleSheet(css(*colors));
+}
+
+QString PosOutboxIndicator::css(const ViraroziColors &colors) const {
+  return QStringLiteral("QToolButton { color: %1; border: none; border-radius: 4px; padding: 4px 6px; background: transparent; }"
+                        " QToolButton:hover { background: %2; }")
+      .arg(cssColor(colors, count_ <= 0 ? ColorToken::fgMuted : ColorToken::warning),
+           cssColor(colors, ColorToken::surfaceSunken));
 }
 
 void PosOutboxIndicator::showEvent(QShowEvent *event) {

@@ -18,6 +18,7 @@ namespace tavro {
 
 class PosElidedLabel;
 class ProviderContainer;
+class ViraroziColors;
 struct OutboxRecord;
 
 // The user's text for a stored error: the reason key of it ("rejected:" and details removed) in words.
@@ -51,6 +52,7 @@ class PosOutboxIndicator final : public QToolButton {
 
  private:
   void refresh();
+  QString css(const ViraroziColors &colors) const;
 
   ProviderContainer &container_;
   qint64 count_ = 0;
