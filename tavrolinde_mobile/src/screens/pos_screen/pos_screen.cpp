@@ -11,6 +11,7 @@
 #include "tavrolinde_mobile/src/screens/pos/pos_cart_list.h"
 #include "tavrolinde_mobile/src/screens/pos/pos_chrome.h"
 #include "tavrolinde_mobile/src/screens/pos/pos_common.h"
+#include "tavrolinde_mobile/src/screens/pos/pos_money_views.h"
 #include "tavrolinde_mobile/src/screens/pos/pos_product_list.h"
 #include "tavrolinde_mobile/src/screens/pos/pos_search.h"
 #include "tavrolinde_mobile/src/state/active_workspace_provider.h"
@@ -269,14 +270,20 @@ CatalogSyncGate::CatalogSyncGate(ProviderContainer &container, const TenantCatal
 }
 
 PosScreen::SlotFactory &PosScreen::slotFactory(Slot slot) {
-  static SlotFactory factories[6];
+  static SlotFactory factories[int(Slot::count)];
   return factories[int(slot)];
+}
+
+PosScreen::BodyScope &PosScreen::bodyScope() {
+  static BodyScope scope;
+  return scope;
 }
 
 PosScreen::PosScreen(ProviderContainer &container, Router *router, QWidget *parent)
     : QWidget(parent), container_(container), router_(router) {
   setObjectName(QStringLiteral("pos-screen"));
   installPosChromeSlots();
+  installPosMoneyViews();
   stack_ = new QStackedLayout(this);
   const auto queue = [this](const auto &) { scheduleEvaluate(); };
   watch(this, container_, appDatabaseProvider, queue);
@@ -545,6 +552,7 @@ QWidget *PosScreen::buildSellLayout() {
     if (router) router->push(QStringLiteral("/pair"));
   }, body));
   if (QWidget *banners = slot(Slot::banners)) bodyColumn->addWidget(banners);
+  if (QWidget *reprint = slot(Slot::reprintBanner)) bodyColumn->addWidget(reprint);
 
   leftPane_ = new QWidget(body);
   leftPane_->setObjectName(QStringLiteral("pos-left-pane"));
@@ -586,6 +594,7 @@ QWidget *PosScreen::buildSellLayout() {
   bodyColumn->addWidget(tabs_, 1);
   column->addWidget(body, 1);
   if (QWidget *pay = slot(Slot::payBar)) column->addWidget(pay);
+  if (const BodyScope &scope = bodyScope()) scope(container_, body);
 
   watch(tabs_, container_, posCartProvider.select([](const Cart &cart) { return cart.lineCount(); }),
         [this](qsizetype lines) {
