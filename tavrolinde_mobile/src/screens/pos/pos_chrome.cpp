@@ -9,11 +9,6 @@
 
 namespace tavro {
 
-PosScreen::SlotFactory &posReprintBannerSlot() {
-  static PosScreen::SlotFactory factory;
-  return factory;
-}
-
 void installPosChromeSlots() {
   using Slot = PosScreen::Slot;
   if (!PosScreen::slotFactory(Slot::appBar)) {
@@ -29,7 +24,7 @@ void installPosChromeSlots() {
       layout->setContentsMargins(0, 0, 0, 0);
       layout->setSpacing(0);
       layout->addWidget(new RejectedSaleBanner(container, column));
-      if (const PosScreen::SlotFactory &reprint = posReprintBannerSlot()) {
+      if (const PosScreen::SlotFactory &reprint = PosScreen::slotFactory(Slot::reprintBanner)) {
         if (QWidget *banner = reprint(container, column)) layout->addWidget(banner);
       }
       layout->addWidget(new PosStaleStockBanner(container, column));

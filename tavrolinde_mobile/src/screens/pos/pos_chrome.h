@@ -6,10 +6,8 @@
 
 namespace tavro {
 
-// Fills the app bar, banner and held-carts slots; a slot already filled keeps its view.
+// Fills the app bar, banner and held-carts slots; a slot already filled keeps its view. The banner column
+// holds the reprint banner's slot between the rejected-sale and stale-stock banners.
 void installPosChromeSlots();
-
-// The banner shown between the rejected-sale banner and the stale-stock banner; empty leaves it out.
-PosScreen::SlotFactory &posReprintBannerSlot();
 
 }  // namespace tavro

@@ -1,6 +1,7 @@
 #include "tavrolinde_mobile/src/screens/pos/pos_outbox.h"
 
 #include "tavrolinde_mobile/src/net/human_error_text.h"
+#include "tavrolinde_mobile/src/screens/pos/open_shift_prompt.h"
 #include "tavrolinde_mobile/src/screens/pos/pos_common.h"
 #include "tavrolinde_mobile/src/state/active_workspace_provider.h"
 #include "tavrolinde_mobile/src/state/app_services.h"
@@ -411,11 +412,6 @@ QCoro::Task<void> showOutboxPendingSheet(QWidget *context, ProviderContainer &co
   (void)co_await showAdaptiveDraggableSheet<bool>(context, std::move(build), options);
 }
 
-RejectedSaleBanner::OpenShiftPrompt &RejectedSaleBanner::openShiftPrompt() {
-  static OpenShiftPrompt prompt;
-  return prompt;
-}
-
 RejectedSaleBanner::RejectedSaleBanner(ProviderContainer &container, QWidget *parent)
     : QWidget(parent), container_(container) {
   setObjectName(QStringLiteral("pos-rejected-banner"));
@@ -483,15 +479,13 @@ void RejectedSaleBanner::refresh() {
   raw_->setFullText(record->message.value_or(key));
   raw_->setVisible(showRaw);
   openShift_->setText(trEnBn(bn, QStringLiteral("Open shift"), QStringLiteral("শিফট খুলুন")));
-  openShift_->setVisible(noShift && bool(openShiftPrompt()));
+  openShift_->setVisible(noShift);
   dismiss_->setToolTip(trEnBn(bn, QStringLiteral("Dismiss"), QStringLiteral("বন্ধ করুন")));
 }
 
 QCoro::Task<void> RejectedSaleBanner::openShift() {
-  const OpenShiftPrompt prompt = openShiftPrompt();
-  if (!prompt) co_return;
   QPointer<RejectedSaleBanner> self(this);
-  const bool opened = co_await prompt(this, container_);
+  const bool opened = co_await showOpenShiftPrompt(this, container_);
   if (!self) co_return;
   if (opened) dismissLastRejection(container_);
 }

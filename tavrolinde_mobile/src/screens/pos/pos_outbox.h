@@ -9,8 +9,6 @@
 #include <QWidget>
 #include <qcoro/qcorotask.h>
 
-#include <functional>
-
 class QLabel;
 class QPushButton;
 
@@ -66,10 +64,6 @@ QCoro::Task<void> showOutboxPendingSheet(QWidget *context, ProviderContainer &co
 // The last refusal of the server, until dismissed or replaced.
 class RejectedSaleBanner final : public QWidget {
  public:
-  // Opens the open-shift prompt; true when a shift was opened.
-  using OpenShiftPrompt = std::function<QCoro::Task<bool>(QWidget *context, ProviderContainer &container)>;
-  static OpenShiftPrompt &openShiftPrompt();
-
   RejectedSaleBanner(ProviderContainer &container, QWidget *parent = nullptr);
 
  private:

@@ -552,7 +552,6 @@ QWidget *PosScreen::buildSellLayout() {
     if (router) router->push(QStringLiteral("/pair"));
   }, body));
   if (QWidget *banners = slot(Slot::banners)) bodyColumn->addWidget(banners);
-  if (QWidget *reprint = slot(Slot::reprintBanner)) bodyColumn->addWidget(reprint);
 
   leftPane_ = new QWidget(body);
   leftPane_->setObjectName(QStringLiteral("pos-left-pane"));

@@ -39,7 +39,7 @@ class PosScreen final : public QWidget {
  public:
   static constexpr int kTwoPaneFrom = 720;
 
-  // `reprintBanner` stands under the banners slot.
+  // `reprintBanner` is shown inside the banners slot's column, between its rejected-sale and stale-stock banners.
   enum class Slot { appBar, banners, heldCarts, cartTotals, cartFooter, payBar, reprintBanner, count };
   using SlotFactory = std::function<QWidget *(ProviderContainer &container, QWidget *parent)>;
   static SlotFactory &slotFactory(Slot slot);
