@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QPointer>
 #include <QString>
 #include <QToolButton>
 #include <QWidget>
@@ -54,7 +55,7 @@ class PosOutboxIndicator final : public QToolButton {
 
   ProviderContainer &container_;
   qint64 count_ = 0;
-  QWidget *watchedWindow_ = nullptr;
+  QPointer<QWidget> watchedWindow_;
 };
 
 // The waiting rows of the active workspace (the oldest 100), with "Close" and "Sync now"; completes when it
