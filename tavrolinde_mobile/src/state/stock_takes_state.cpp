@@ -2,6 +2,7 @@
 
 #include "tavrolinde_mobile/src/state/active_workspace_provider.h"
 #include "tavrolinde_mobile/src/state/auth.h"
+#include "tavrolinde_mobile/src/state/branch_context_provider.h"
 #include "tavrolinde_shared/src/utils/state_error.h"
 
 namespace tavro {
@@ -26,6 +27,15 @@ QString requireWorkspace(Ref &ref, const char *message) {
   return workspace->slug;
 }
 
+// Bumps the record's version (its open detail reloads) and reloads every list of that kind.
+template <class Version, class Lists>
+void bumpAndReload(Ref &ref, const Version &version, const QString &localId, const Lists &lists) {
+  ref.container().update(version(localId), [](int value) { return value + 1; });
+  ref.container().invalidate(lists);
+}
+
+constexpr const char *kNoReceiptWorkspace =
+    "BatchReceiptActionsController: no active workspace. Open a workspace before running batch-receipt actions.";
 constexpr const char *kNoTakeWorkspace =
     "StockTakeActionsController: no active workspace. Open a workspace before running stock-take actions.";
 constexpr const char *kNoTransferWorkspace =
@@ -34,6 +44,12 @@ constexpr const char *kNoTransferWorkspace =
 }  // namespace stock_takes_state_detail
 
 namespace sts = stock_takes_state_detail;
+
+qint64 BatchReceiptBundle::totalQty() const {
+  qint64 total = 0;
+  for (const BatchReceiptItem &item : items) total += item.qtyReceived;
+  return total;
+}
 
 qint64 StockTakeBundle::countedLineCount() const {
   qint64 counted = 0;
@@ -54,6 +70,32 @@ qint64 StockTransferBundle::totalQty() const {
   for (const StockTransferItem &item : items) total += item.qty;
   return total;
 }
+
+const FutureProviderFamily<QList<BatchReceipt>, std::optional<BatchReceiptStatus>> batchReceiptsProvider{
+    QStringLiteral("batchReceiptsProvider"),
+    [](Ref ref, std::optional<BatchReceiptStatus> status) -> QCoro::Task<QList<BatchReceipt>> {
+      const std::optional<QString> workspace = sts::watchedWorkspace(ref);
+      if (!workspace) co_return QList<BatchReceipt>{};
+      co_return ref.watch(batchReceiptsRepositoryProvider)->list(status, *workspace);
+    },
+    Lifetime::autoDispose};
+
+const StateProviderFamily<int, QString> batchReceiptBundleVersionProvider{
+    QStringLiteral("batchReceiptBundleVersionProvider"), [](Ref &, const QString &) { return 0; },
+    Lifetime::autoDispose};
+
+const FutureProviderFamily<std::optional<BatchReceiptBundle>, QString> batchReceiptProvider{
+    QStringLiteral("batchReceiptProvider"),
+    [](Ref ref, QString localId) -> QCoro::Task<std::optional<BatchReceiptBundle>> {
+      ref.watch(batchReceiptBundleVersionProvider(localId));
+      const std::optional<QString> workspace = sts::watchedWorkspace(ref);
+      if (!workspace) co_return std::nullopt;
+      const std::shared_ptr<BatchReceiptsRepository> repository = ref.watch(batchReceiptsRepositoryProvider);
+      const std::optional<BatchReceipt> receipt = repository->getByLocalId(localId, *workspace);
+      if (!receipt) co_return std::nullopt;
+      co_return BatchReceiptBundle{*receipt, repository->itemsFor(localId, *workspace)};
+    },
+    Lifetime::autoDispose};
 
 const FutureProviderFamily<QList<StockTake>, std::optional<StockTakeStatus>> stockTakesProvider{
     QStringLiteral("stockTakesProvider"),
@@ -107,9 +149,57 @@ const FutureProviderFamily<std::optional<StockTransferBundle>, QString> stockTra
     },
     Lifetime::autoDispose};
 
+QCoro::Task<BatchReceiptResult<BatchReceipt>> BatchReceiptActionsController::create(QList<BatchReceiptLineInput> lines,
+                                                                                    std::optional<QString> supplierId) {
+  const QString workspace = sts::requireWorkspace(ref_, sts::kNoReceiptWorkspace);
+  BatchReceiptResult<BatchReceipt> result =
+      ref_.read(batchReceiptsRepositoryProvider)->create(sts::actorOf(ref_), lines, supplierId, workspace);
+  ref_.container().invalidate(batchReceiptsProvider);
+  co_return result;
+}
+
+QCoro::Task<BatchReceiptResult<QString>> BatchReceiptActionsController::createViaGrn(QString branchId,
+                                                                                   QList<BatchReceiptLineInput> lines,
+                                                                                   QString managerPin,
+                                                                                   QString supplierId) {
+  const QString workspace = sts::requireWorkspace(ref_, sts::kNoReceiptWorkspace);
+  BatchReceiptResult<QString> result = ref_.read(batchReceiptsRepositoryProvider)
+                                           ->createViaGrn(branchId, sts::actorOf(ref_), lines, managerPin, supplierId,
+                                                          workspace);
+  ref_.container().invalidate(batchReceiptsProvider);
+  co_return result;
+}
+
+QCoro::Task<BatchReceiptResult<BatchReceipt>> BatchReceiptActionsController::removeLine(QString batchNo, QString localId,
+                                                                                        QString productId) {
+  const QString workspace = sts::requireWorkspace(ref_, sts::kNoReceiptWorkspace);
+  BatchReceiptResult<BatchReceipt> result =
+      ref_.read(batchReceiptsRepositoryProvider)->removeLine(batchNo, localId, productId, workspace);
+  // Only the open receipt reloads; the lists do not show lines.
+  ref_.container().update(batchReceiptBundleVersionProvider(localId), [](int version) { return version + 1; });
+  co_return result;
+}
+
+QCoro::Task<BatchReceiptResult<BatchReceipt>> BatchReceiptActionsController::finalize(QString localId,
+                                                                                      QString managerPin) {
+  const QString workspace = sts::requireWorkspace(ref_, sts::kNoReceiptWorkspace);
+  BatchReceiptResult<BatchReceipt> result =
+      ref_.read(batchReceiptsRepositoryProvider)
+          ->finalize(sts::actorOf(ref_), localId, managerPin, workspace, ref_.read(branchContextProvider));
+  sts::bumpAndReload(ref_, batchReceiptBundleVersionProvider, localId, batchReceiptsProvider);
+  co_return result;
+}
+
+QCoro::Task<BatchReceiptResult<BatchReceipt>> BatchReceiptActionsController::cancel(QString localId, QString reason) {
+  const QString workspace = sts::requireWorkspace(ref_, sts::kNoReceiptWorkspace);
+  BatchReceiptResult<BatchReceipt> result =
+      ref_.read(batchReceiptsRepositoryProvider)->cancel(sts::actorOf(ref_), localId, reason, workspace);
+  sts::bumpAndReload(ref_, batchReceiptBundleVersionProvider, localId, batchReceiptsProvider);
+  co_return result;
+}
+
 void StockTakeActionsController::refresh(const QString &localId) {
-  ref_.container().update(stockTakeBundleVersionProvider(localId), [](int version) { return version + 1; });
-  ref_.container().invalidate(stockTakesProvider);
+  sts::bumpAndReload(ref_, stockTakeBundleVersionProvider, localId, stockTakesProvider);
 }
 
 QCoro::Task<StockTakeResult<StockTake>> StockTakeActionsController::create(std::optional<QString> branchId) {
@@ -147,8 +237,7 @@ QCoro::Task<StockTakeResult<StockTake>> StockTakeActionsController::cancel(QStri
 }
 
 void StockTransferActionsController::refresh(const QString &localId) {
-  ref_.container().update(stockTransferBundleVersionProvider(localId), [](int version) { return version + 1; });
-  ref_.container().invalidate(stockTransfersProvider);
+  sts::bumpAndReload(ref_, stockTransferBundleVersionProvider, localId, stockTransfersProvider);
 }
 
 QCoro::Task<StockTransferResult<StockTransfer>> StockTransferActionsController::create(
@@ -193,6 +282,10 @@ QCoro::Task<StockTransferResult<StockTransfer>> StockTransferActionsController::
   refresh(localId);
   co_return result;
 }
+
+const Provider<std::shared_ptr<BatchReceiptActionsController>> batchReceiptActionsControllerProvider{
+    QStringLiteral("batchReceiptActionsControllerProvider"),
+    [](Ref &ref) { return std::make_shared<BatchReceiptActionsController>(ref); }};
 
 const Provider<std::shared_ptr<StockTakeActionsController>> stockTakeActionsControllerProvider{
     QStringLiteral("stockTakeActionsControllerProvider"),

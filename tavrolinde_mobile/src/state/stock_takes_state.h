@@ -1,9 +1,10 @@
-// The state of stock counts (stock takes) and branch-to-branch stock transfers, both kept on the device by
-// their repositories: the lists by status, one record with its lines and its derived figures, and the two
+// The state of batch receipts, stock counts (stock takes) and branch-to-branch stock transfers, all kept on
+// the device by their repositories: the lists by status, one record with its lines and its derived figures, and the two
 // controllers the screens call. After an action the record's version is bumped and the lists reloaded
 // whatever the result, so a refused action still shows the record as it now stands.
 #pragma once
 
+#include "tavrolinde_mobile/src/db/batch_receipts_repository.h"
 #include "tavrolinde_mobile/src/db/stock_takes_repository.h"
 #include "tavrolinde_mobile/src/db/stock_transfers_repository.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
@@ -16,6 +17,13 @@
 #include <optional>
 
 namespace tavro {
+
+struct BatchReceiptBundle {
+  BatchReceipt receipt;
+  QList<BatchReceiptItem> items;
+  qint64 totalQty() const;
+  bool operator==(const BatchReceiptBundle &) const = default;
+};
 
 struct StockTakeBundle {
   StockTake take;
@@ -36,6 +44,9 @@ struct StockTransferBundle {
 };
 
 // Without a workspace empty lists and no record.
+extern const FutureProviderFamily<QList<BatchReceipt>, std::optional<BatchReceiptStatus>> batchReceiptsProvider;
+extern const FutureProviderFamily<std::optional<BatchReceiptBundle>, QString> batchReceiptProvider;
+extern const StateProviderFamily<int, QString> batchReceiptBundleVersionProvider;
 extern const FutureProviderFamily<QList<StockTake>, std::optional<StockTakeStatus>> stockTakesProvider;
 extern const FutureProviderFamily<std::optional<StockTakeBundle>, QString> stockTakeProvider;
 extern const StateProviderFamily<int, QString> stockTakeBundleVersionProvider;
@@ -45,6 +56,24 @@ extern const StateProviderFamily<int, QString> stockTransferBundleVersionProvide
 
 // Every operation needs an active workspace (else the task fails with a StateError) and answers the
 // repository's result unchanged; the acting user is the signed-in one, or "unknown-operator".
+class BatchReceiptActionsController {
+ public:
+  explicit BatchReceiptActionsController(Ref ref) : ref_(std::move(ref)) {}
+
+  QCoro::Task<BatchReceiptResult<BatchReceipt>> create(QList<BatchReceiptLineInput> lines,
+                                                       std::optional<QString> supplierId);
+  // The new goods receipt's id.
+  QCoro::Task<BatchReceiptResult<QString>> createViaGrn(QString branchId, QList<BatchReceiptLineInput> lines,
+                                                        QString managerPin, QString supplierId);
+  QCoro::Task<BatchReceiptResult<BatchReceipt>> removeLine(QString batchNo, QString localId, QString productId);
+  // Into the batches of the till's branch when it is a real one.
+  QCoro::Task<BatchReceiptResult<BatchReceipt>> finalize(QString localId, QString managerPin);
+  QCoro::Task<BatchReceiptResult<BatchReceipt>> cancel(QString localId, QString reason);
+
+ private:
+  Ref ref_;
+};
+
 class StockTakeActionsController {
  public:
   explicit StockTakeActionsController(Ref ref) : ref_(std::move(ref)) {}
@@ -78,6 +107,7 @@ class StockTransferActionsController {
   Ref ref_;
 };
 
+extern const Provider<std::shared_ptr<BatchReceiptActionsController>> batchReceiptActionsControllerProvider;
 extern const Provider<std::shared_ptr<StockTakeActionsController>> stockTakeActionsControllerProvider;
 extern const Provider<std::shared_ptr<StockTransferActionsController>> stockTransferActionsControllerProvider;
 

@@ -53,24 +53,27 @@ TEST_F(StockTakesStateTest, ACountReloadsOnlyItsRecordAndARefusedCountStillReloa
   ASSERT_TRUE(createRow.has_value());
   EXPECT_EQ((*parseJson(createRow->at(0).asText()))["created_by"], "unknown-operator") << "signed out";
 
-  int listChanges = 0;
-  auto list = till.container->listen(stockTakesProvider(std::nullopt), [&](const auto &, const auto &) { ++listChanges; });
+  auto list = till.container->listen(stockTakesProvider(std::nullopt), [](const auto &...) {});
   auto detail = till.container->listen(stockTakeProvider(id), [](const auto &...) {});
   EXPECT_EQ(awaitTask(till.container->future(stockTakesProvider(std::nullopt))).size(), 1);
   const std::optional<StockTakeBundle> before = awaitTask(till.container->future(stockTakeProvider(id)));
   ASSERT_TRUE(before && before->items.size() == 1);
   EXPECT_EQ(before->countedLineCount(), 0);
-  const int listChangesBefore = listChanges;
+  // A change behind the lists' back shows which actions reload them.
+  till.db().execute(QStringLiteral("UPDATE stock_takes SET stock_take_no = 'ST-9' WHERE local_id = ?"), id);
+  const auto listedNumber = [&] {
+    return awaitTask(till.container->future(stockTakesProvider(std::nullopt))).value(0).stockTakeNo;
+  };
 
   ASSERT_TRUE(awaitTask(takes().updateCount(QStringLiteral("b1"), 9, id)).isOk());
   EXPECT_EQ(till.container->read(stockTakeBundleVersionProvider(id)), 1);
   const std::optional<StockTakeBundle> counted = awaitTask(till.container->future(stockTakeProvider(id)));
   EXPECT_EQ(counted->countedLineCount(), 1);
   EXPECT_EQ(counted->totalVariancePaisa(), -3000);
-  EXPECT_EQ(listChanges, listChangesBefore) << "a count leaves the lists alone";
+  EXPECT_EQ(listedNumber(), std::nullopt) << "a count leaves the lists alone";
 
   ASSERT_TRUE(awaitTask(takes().finalize(id, QStringLiteral("1234"))).isOk());
-  EXPECT_GT(listChanges, listChangesBefore);
+  EXPECT_EQ(listedNumber(), QStringLiteral("ST-9"));
   const StockTakeResult<StockTakeItem> late = awaitTask(takes().updateCount(QStringLiteral("b1"), 4, id));
   ASSERT_TRUE(late.isErr());
   EXPECT_EQ(typeName(late.error()), QStringLiteral("StockTakeNotEditable"));
@@ -117,6 +120,61 @@ TEST_F(StockTakesStateTest, WithoutAWorkspaceListsAreEmptyRecordsAbsentAndAction
     EXPECT_TRUE(QString::fromUtf8(failure.what()).startsWith(QLatin1String("StockTransferActionsController: no active")));
   }
   EXPECT_EQ(till.container->read(stockTakeBundleVersionProvider(created.value().localId)), 0);
+}
+
+BatchReceiptLineInput receiptLine(const char *productId, const char *batchNo, qint64 qty) {
+  BatchReceiptLineInput line;
+  line.productId = QString::fromLatin1(productId);
+  line.batchNo = QString::fromLatin1(batchNo);
+  line.qtyReceived = qty;
+  line.expiryDate = QDateTime(QDate(2028, 3, 31), QTime(0, 0), Qt::UTC);
+  return line;
+}
+
+TEST_F(StockTakesStateTest, ARemovedReceiptLineReloadsOnlyItsReceiptAndAShortPinReloadsBoth) {
+  BatchReceiptItem ten;
+  ten.qtyReceived = 10;
+  BatchReceiptItem five;
+  five.qtyReceived = 5;
+  EXPECT_EQ((BatchReceiptBundle{{}, {ten, five, BatchReceiptItem{}}}).totalQty(), 15);
+
+  BatchReceiptActionsController &receipts = *till.container->read(batchReceiptActionsControllerProvider);
+  const BatchReceiptResult<BatchReceipt> created =
+      awaitTask(receipts.create({receiptLine("prd_1", "NX-1", 10), receiptLine("prd_1", "NX-2", 5)}, std::nullopt));
+  ASSERT_TRUE(created.isOk());
+  EXPECT_EQ(created.value().createdBy, QStringLiteral("unknown-operator")) << "signed out";
+  const QString id = created.value().localId;
+  auto list = till.container->listen(batchReceiptsProvider(std::nullopt), [](const auto &...) {});
+  auto detail = till.container->listen(batchReceiptProvider(id), [](const auto &...) {});
+  EXPECT_EQ(awaitTask(till.container->future(batchReceiptsProvider(std::nullopt))).size(), 1);
+  EXPECT_EQ(awaitTask(till.container->future(batchReceiptProvider(id)))->totalQty(), 15);
+  // A change behind the lists' back shows which actions reload them.
+  till.db().execute(QStringLiteral("UPDATE batch_receipts SET receipt_no = 'BR-9' WHERE local_id = ?"), id);
+  const auto listedNumber = [&] {
+    return awaitTask(till.container->future(batchReceiptsProvider(std::nullopt))).value(0).receiptNo;
+  };
+
+  ASSERT_TRUE(awaitTask(receipts.removeLine(QStringLiteral("NX-2"), id, QStringLiteral("prd_1"))).isOk());
+  EXPECT_EQ(till.container->read(batchReceiptBundleVersionProvider(id)), 1);
+  EXPECT_EQ(awaitTask(till.container->future(batchReceiptProvider(id)))->totalQty(), 10);
+  EXPECT_EQ(listedNumber(), std::nullopt) << "removing a line leaves the lists alone";
+
+  const BatchReceiptResult<BatchReceipt> shortPin = awaitTask(receipts.finalize(id, QStringLiteral("123")));
+  ASSERT_TRUE(shortPin.isErr());
+  EXPECT_EQ(shortPin.error().typeName(), QStringLiteral("BatchReceiptMissingPin"));
+  EXPECT_EQ(till.container->read(batchReceiptBundleVersionProvider(id)), 2);
+  EXPECT_EQ(listedNumber(), QStringLiteral("BR-9")) << "a refusal still reloads the lists";
+
+  till.container->set(tillTestWorkspace, std::nullopt);
+  try {
+    awaitTask(receipts.cancel(id, QString()));
+    ADD_FAILURE() << "expected a failure";
+  } catch (const StateError &failure) {
+    EXPECT_EQ(QString::fromUtf8(failure.what()),
+              QStringLiteral("BatchReceiptActionsController: no active workspace. Open a workspace before running "
+                             "batch-receipt actions."));
+  }
+  EXPECT_EQ(till.container->read(batchReceiptBundleVersionProvider(id)), 2);
 }
 
 }  // namespace tavro::stock_takes_state_test
