@@ -168,11 +168,16 @@ void OpeningStockDraftRepository::save(const QList<OpeningStockRow> &rows, const
                                        const QString &now) {
   Json list = Json::array();
   for (const OpeningStockRow &row : rows) list.push_back(row.toDraftJson());
+  saveRowsJson(dumpJson(list), branchId, now);
+}
+
+void OpeningStockDraftRepository::saveRowsJson(const QString &rowsJson, const std::optional<QString> &branchId,
+                                               const QString &now) {
   db_.execute(QStringLiteral("INSERT INTO opening_stock_drafts (workspace_id, id, rows_json, branch_id, created_at,"
                              " updated_at) VALUES (?, 1, ?, ?, ?, ?) ON CONFLICT (workspace_id, id) DO UPDATE SET"
                              " rows_json = excluded.rows_json, branch_id = excluded.branch_id,"
                              " updated_at = excluded.updated_at"),
-              workspaceId_, dumpJson(list), branchId, now, now);
+              workspaceId_, rowsJson, branchId, now, now);
 }
 
 void OpeningStockDraftRepository::clear() {
@@ -224,7 +229,23 @@ void OpeningStockController::follow() {
 void OpeningStockController::persist(const QString &key, const OpeningStockState &state) {
   std::optional<OpeningStockDraftRepository> repo = repository(key);
   if (!repo || !staged_.value(key).loaded) return;
-  repo->save(state.rows, state.branchId, isoUtcNow(*ref_.read(clockProvider)));
+  repo->saveRowsJson(draftRowsJson(state.rows), state.branchId, isoUtcNow(*ref_.read(clockProvider)));
+}
+
+QString OpeningStockController::draftRowsJson(const QList<OpeningStockRow> &rows) {
+  QHash<QString, std::pair<OpeningStockRow, QString>> texts;
+  texts.reserve(rows.size());
+  QString json = QStringLiteral("[");
+  for (const OpeningStockRow &row : rows) {
+    const auto cached = draftTexts_.constFind(row.clientRowId);
+    QString text = cached != draftTexts_.constEnd() && cached->first == row ? cached->second : dumpJson(row.toDraftJson());
+    if (json.size() > 1) json += QLatin1Char(',');
+    json += text;
+    texts.insert(row.clientRowId, {row, std::move(text)});
+  }
+  json += QLatin1Char(']');
+  draftTexts_ = std::move(texts);
+  return json;
 }
 
 void OpeningStockController::setFor(const QString &key, OpeningStockState next) {

@@ -101,6 +101,8 @@ class OpeningStockDraftRepository {
   // A stored draft that cannot be read is deleted and read as none.
   Draft load();
   void save(const QList<OpeningStockRow> &rows, const std::optional<QString> &branchId, const QString &now);
+  // The same with "rows_json" already written.
+  void saveRowsJson(const QString &rowsJson, const std::optional<QString> &branchId, const QString &now);
   void clear();
 
  private:
@@ -145,8 +147,12 @@ class OpeningStockController : public StateNotifier<OpeningStockState> {
   void follow();
   void persist(const QString &key, const OpeningStockState &state);
   void setFor(const QString &key, OpeningStockState next);
+  // "rows_json" of the rows, each row's text reused while the row is unchanged: the whole draft is written
+  // after every change, and a long list must not be serialised again for each row added.
+  QString draftRowsJson(const QList<OpeningStockRow> &rows);
 
   Ref ref_;
+  QHash<QString, std::pair<OpeningStockRow, QString>> draftTexts_;
   QString shownKey_;
   QHash<QString, Staged> staged_;
   qint64 rowCounter_ = 0;
