@@ -33,7 +33,49 @@ Customer customerFromRow(const SqlRow &row) {
 
 qint64 epochSecondsOf(const QDateTime &instant) { return instant.isValid() ? instant.toSecsSinceEpoch() : 0; }
 
+// A time on the wire: a number of seconds (below 1e11) or milliseconds, or ISO-8601 text with its zone.
+QDateTime customerEpochOf(const Json &object, std::string_view key) {
+  const QDateTime epoch = QDateTime::fromSecsSinceEpoch(0, QTimeZone::utc());
+  const Json *value = findField(object, key);
+  if (!value) return epoch;
+  if (const std::optional<qint64> number = readWholeNumber(*value)) {
+    return *number < 100'000'000'000LL ? QDateTime::fromSecsSinceEpoch(*number, QTimeZone::utc())
+                                       : QDateTime::fromMSecsSinceEpoch(*number, QTimeZone::utc());
+  }
+  if (const std::optional<QString> text = readString(*value)) {
+    const QDateTime parsed = QDateTime::fromString(*text, Qt::ISODateWithMs);
+    if (parsed.isValid()) return parsed.toUTC();
+  }
+  return epoch;
+}
+
 }  // namespace customer_repository_detail
+
+Customer Customer::fromJson(const Json &object) {
+  using namespace customer_repository_detail;
+  Customer customer;
+  customer.id = wellFormedUtf16(readString(object, "id").value_or(QString()));
+  customer.phone = wellFormedUtf16(readString(object, "phone").value_or(QString()));
+  customer.name = wellFormedUtf16OrNull(readString(object, "name"));
+  customer.nameBn = wellFormedUtf16OrNull(readString(object, "name_bn"));
+  customer.address = wellFormedUtf16OrNull(readString(object, "address"));
+  customer.email = wellFormedUtf16OrNull(readString(object, "email"));
+  customer.onAccountBalanceMinor = readWholeNumber(object, "on_account_balance_minor").value_or(0);
+  customer.onAccountLimitMinor = readWholeNumber(object, "on_account_limit_minor").value_or(0);
+  customer.status = readString(object, "status") == QStringLiteral("inactive") ? CustomerStatus::inactive
+                                                                              : CustomerStatus::active;
+  customer.createdAt = customerEpochOf(object, "created_at");
+  customer.updatedAt = customerEpochOf(object, "updated_at");
+  return customer;
+}
+
+QString Customer::displayName(bool preferBengali) const {
+  const auto present = [](const std::optional<QString> &text) { return text && !text->isEmpty(); };
+  if (preferBengali && present(nameBn)) return *nameBn;
+  if (present(name)) return *name;
+  if (present(nameBn)) return *nameBn;
+  return phone;
+}
 
 CustomerRepository::CustomerRepository(std::shared_ptr<AppDatabase> database, const Clock &clock)
     : database_(std::move(database)), clock_(clock) {}

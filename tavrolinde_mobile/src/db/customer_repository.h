@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "tavrolinde_shared/src/utils/clock.h"
+#include "tavrolinde_shared/src/utils/json_read.h"
 
 namespace tavro {
 
@@ -29,6 +30,12 @@ struct Customer {
   CustomerStatus status = CustomerStatus::active;
   QDateTime createdAt;
   QDateTime updatedAt;
+
+  // The server's customer object: missing texts give "" (id, phone) or none, missing amounts 0; a time is
+  // epoch seconds below 1e11, else milliseconds, or ISO-8601 text; anything else gives the epoch.
+  static Customer fromJson(const Json &object);
+  // The Bengali name first when preferred, else the name, else the Bengali name, else the phone.
+  QString displayName(bool preferBengali) const;
 
   bool operator==(const Customer &) const = default;
 };

@@ -42,19 +42,24 @@ struct RestoreShortfall {
   };
   QList<DroppedLine> droppedLines;
   QStringList unitsNotInStock;
+  // The lines came from the crash-recovery draft, not from a held cart.
+  bool fromDraft = false;
   bool isEmpty() const { return droppedLines.isEmpty() && unitsNotInStock.isEmpty(); }
   bool operator==(const RestoreShortfall &) const = default;
 };
 
-// The customer attached to the sale at the till.
+// The customer attached to the sale at the till, as the attach sheet found or created it.
 struct PosAttachedCustomer {
-  QString customerId;
+  QString id;
+  // The customer's name in the language active when attached (the phone when the name is empty).
   QString displayName;
-  std::optional<QString> phone;
+  QString phone;
   std::optional<QString> email;
-  qint64 balanceMinor = 0;
-  qint64 creditLimitMinor = 0;
-  // Set by the attach sheet for a customer created there.
+  // Negative: the customer owes the shop.
+  qint64 onAccountBalanceMinor = 0;
+  // The credit limit; 0 means no credit.
+  qint64 onAccountLimitMinor = 0;
+  // The balance came live from the server (not from the device's cache).
   bool fresh = false;
   bool operator==(const PosAttachedCustomer &) const = default;
 };

@@ -200,6 +200,62 @@ PaisaValidationResult validateMoneyTaka(QStringView text, const MoneyTakaOptions
   return paisaValue(negative ? -paisa : paisa);
 }
 
+PaisaValidationResult validateNonNegativePaisa(QStringView text, bool isBn) {
+  MoneyTakaOptions options;
+  options.isBn = isBn;
+  return validateMoneyTaka(text, options);
+}
+
+ValidationResult validateRequiredName(QStringView text, bool isBn) {
+  using validators_detail::validatorText;
+  const QString trimmed = trimText(text.toString());
+  if (trimmed.isEmpty()) return ValidationResult{validatorText(isBn, "Name is required", "নাম প্রয়োজন")};
+  if (trimmed.size() > 200) {
+    return ValidationResult{validatorText(isBn, "Name is too long (max 200)", "নাম খুব দীর্ঘ (সর্বোচ্চ ২০০)")};
+  }
+  return ValidationResult{};
+}
+
+ValidationResult validateBdPhone(QStringView phone, bool isBn) {
+  using validators_detail::validatorText;
+  const auto digitsOnly = [isBn](QStringView digits) -> ValidationResult {
+    if (isAllAsciiDigits(digits)) return ValidationResult{};
+    return ValidationResult{validatorText(isBn, "Phone may contain digits only", "ফোনে শুধু অঙ্ক থাকতে পারে")};
+  };
+  if (phone.isEmpty()) return ValidationResult{validatorText(isBn, "Phone is required", "ফোন প্রয়োজন")};
+  if (phone.startsWith(u"+880")) {
+    const QStringView rest = phone.mid(4);
+    if (rest.size() != 10) {
+      return ValidationResult{validatorText(isBn, "Phone must be +880 followed by 10 digits",
+                                            "ফোন অবশ্যই +880 পরে ১০ অঙ্ক হতে হবে")};
+    }
+    if (rest.front() != u'1') {
+      return ValidationResult{validatorText(isBn, "BD mobile numbers start with 1 after +880",
+                                            "+880-এর পরে বাংলাদেশি মোবাইল নম্বর ১ দিয়ে শুরু হয়")};
+    }
+    return digitsOnly(rest);
+  }
+  if (phone.startsWith(u"01")) {
+    if (phone.size() != 11) {
+      return ValidationResult{validatorText(isBn, "Phone must be 11 digits starting with 01",
+                                            "ফোন অবশ্যই 01 দিয়ে শুরু ১১ অঙ্ক হতে হবে")};
+    }
+    return digitsOnly(phone);
+  }
+  return ValidationResult{
+      validatorText(isBn, "Use +8801XXXXXXXXX or 01XXXXXXXXX", "+8801XXXXXXXXX অথবা 01XXXXXXXXX ব্যবহার করুন")};
+}
+
+QString customer_form::normalizeBdPhone(QStringView text) {
+  const QString trimmed = trimText(text.toString());
+  QString out;
+  for (qsizetype i = 0; i < trimmed.size(); ++i) {
+    const QChar c = trimmed[i];
+    if ((c == u'+' && i == 0) || (c >= u'0' && c <= u'9')) out.append(c);
+  }
+  return out;
+}
+
 ValidationResult validateOptionalEmail(const std::optional<QString> &text, bool isBn) {
   const QString trimmed = text ? trimText(*text) : QString();
   if (trimmed.isEmpty() || isEmailAddressSyntaxValid(trimmed)) return ValidationResult{};

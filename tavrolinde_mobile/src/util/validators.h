@@ -41,6 +41,22 @@ struct MoneyTakaOptions {
 // validateMoneyTaka(text, {.isBn = true, .requirePositive = true}).
 PaisaValidationResult validateMoneyTaka(QStringView text, const MoneyTakaOptions &options = {});
 
+// validateMoneyTaka with its defaults but the language.
+PaisaValidationResult validateNonNegativePaisa(QStringView text, bool isBn = false);
+
+// After trimming: "Name is required" when empty, "Name is too long (max 200)" above 200 UTF-16 units.
+ValidationResult validateRequiredName(QStringView text, bool isBn = false);
+
+// A phone already in the customer form's normal form: "+8801" and nine digits, or "01" and nine digits.
+ValidationResult validateBdPhone(QStringView phone, bool isBn = false);
+
+// The customer form's phone rules (the messaging links normalise numbers differently, whatsapp.h).
+namespace customer_form {
+// Trimmed; a "+" kept only in the first position, ASCII digits kept, everything else dropped; the typed
+// prefix ("01" or "+880") is kept as it is.
+QString normalizeBdPhone(QStringView text);
+}  // namespace customer_form
+
 // Absent or blank passes; otherwise the trimmed text must be an e-mail address
 // (isEmailAddressSyntaxValid), else "Enter a valid email or leave blank".
 ValidationResult validateOptionalEmail(const std::optional<QString> &text, bool isBn = false);

@@ -199,8 +199,8 @@ class CartLineRow final : public QWidget {
     }
     auto *total = new LineTotalCell(index, line, bn, this);
     QPointer<QWidget> self(this);
-    connect(total, &QToolButton::clicked, this, [self, index] {
-      if (self && PosCartList::lineDiscountOpener()) PosCartList::lineDiscountOpener()(self, index);
+    connect(total, &QToolButton::clicked, this, [self, &container, index] {
+      if (self && PosCartList::lineDiscountOpener()) PosCartList::lineDiscountOpener()(container, self, index);
     });
     top->addWidget(total);
     column->addLayout(top);

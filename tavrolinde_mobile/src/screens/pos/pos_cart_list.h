@@ -29,7 +29,7 @@ QString cartLineIdentity(const CartLine &line);
 class PosCartList final : public QWidget {
  public:
   // Opens the discount of one line (the discount dialog); none: the line total is not tappable.
-  using LineDiscountOpener = std::function<void(QWidget *context, qsizetype index)>;
+  using LineDiscountOpener = std::function<void(ProviderContainer &container, QWidget *context, qsizetype index)>;
   static LineDiscountOpener &lineDiscountOpener();
 
   explicit PosCartList(ProviderContainer &container, QWidget *parent = nullptr);

@@ -1,0 +1,278 @@
+#include "tavrolinde_mobile/src/screens/pos/pos_tender_row.h"
+
+#include "tavrolinde_mobile/src/screens/pos/pos_common.h"
+#include "tavrolinde_mobile/src/util/validators.h"
+#include "tavrolinde_shared/src/tokens/themed_icon.h"
+#include "tavrolinde_shared/src/tokens/tr_en_bn.h"
+#include "tavrolinde_shared/src/utils/money.h"
+#include "tavrolinde_shared/src/widgets/token_binding.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRegularExpressionValidator>
+#include <QSignalBlocker>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace tavro {
+
+namespace tender_row_detail {
+
+QString methodLabel(PaymentKind kind, bool bn) {
+  switch (kind) {
+    case PaymentKind::cash: return trEnBn(bn, QStringLiteral("Cash"), QStringLiteral("নগদ"));
+    case PaymentKind::bkash: return QStringLiteral("bKash");
+    case PaymentKind::nagad: return QStringLiteral("Nagad");
+    case PaymentKind::card: return trEnBn(bn, QStringLiteral("Card"), QStringLiteral("কার্ড"));
+    case PaymentKind::bank: return trEnBn(bn, QStringLiteral("Bank transfer"), QStringLiteral("ব্যাংক ট্রান্সফার"));
+    case PaymentKind::onAccount: return trEnBn(bn, QStringLiteral("On account"), QStringLiteral("বাকি (খাতা)"));
+  }
+  return {};
+}
+
+QString referenceLabel(PaymentKind kind, bool bn) {
+  switch (kind) {
+    case PaymentKind::bkash: return trEnBn(bn, QStringLiteral("bKash transaction ID"), QStringLiteral("বিকাশ ট্রানজেকশন আইডি"));
+    case PaymentKind::nagad: return trEnBn(bn, QStringLiteral("Nagad transaction ID"), QStringLiteral("নগদ ট্রানজেকশন আইডি"));
+    case PaymentKind::card:
+      return trEnBn(bn, QStringLiteral("Terminal slip / approval code"), QStringLiteral("টার্মিনাল স্লিপ / অনুমোদন কোড"));
+    case PaymentKind::bank:
+      return trEnBn(bn, QStringLiteral("Bank reference no. (optional)"), QStringLiteral("ব্যাংক রেফারেন্স নং (ঐচ্ছিক)"));
+    default: break;
+  }
+  return {};
+}
+
+QLineEdit *tenderField(QWidget *parent, const QString &key, const QString &label, const QString &pattern, int maxLength) {
+  auto *field = new QLineEdit(parent);
+  field->setObjectName(key);
+  field->setPlaceholderText(label);
+  field->setToolTip(label);
+  field->setAccessibleName(label);
+  if (!pattern.isEmpty()) field->setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), field));
+  if (maxLength > 0) field->setMaxLength(maxLength);
+  return field;
+}
+
+QLabel *fieldCaption(QWidget *parent, const QString &text) { return posLabel(parent, text, true, true); }
+
+}  // namespace tender_row_detail
+
+using namespace tender_row_detail;
+
+PosTenderRow::PosTenderRow(TenderDraft *draft, bool bengali, std::function<void()> onChanged,
+                           std::function<void()> onRemove, QWidget *parent)
+    : QFrame(parent), draft_(draft), bn_(bengali), onChanged_(std::move(onChanged)), onRemove_(std::move(onRemove)) {
+  const QString id = QString::number(draft_->id);
+  bindStyleSheet(this, [](const ViraroziColors &colors) {
+    return QStringLiteral("PosTenderRow { border: 1px solid %1; border-radius: 10px; }").arg(cssColor(colors, ColorToken::border));
+  });
+  column_ = new QVBoxLayout(this);
+  column_->setContentsMargins(12, 10, 12, 10);
+  column_->setSpacing(6);
+
+  auto *line = new QHBoxLayout;
+  line->setSpacing(8);
+  auto *methodColumn = new QVBoxLayout;
+  methodColumn->setSpacing(2);
+  methodColumn->addWidget(fieldCaption(this, trEnBn(bn_, QStringLiteral("Method"), QStringLiteral("পদ্ধতি"))));
+  method_ = new QComboBox(this);
+  method_->setObjectName(QStringLiteral("tender-kind-") + id);
+  methodColumn->addWidget(method_);
+  line->addLayout(methodColumn, 2);
+
+  auto *amountColumn = new QVBoxLayout;
+  amountColumn->setSpacing(2);
+  const QString amountLabel = trEnBn(bn_, QStringLiteral("Amount ("), QStringLiteral("পরিমাণ (")) + sessionCurrencySymbol(bn_) + QLatin1Char(')');
+  amountColumn->addWidget(fieldCaption(this, amountLabel));
+  amount_ = tenderField(this, QStringLiteral("tender-amount-") + id, amountLabel, QStringLiteral("[0-9.]*"), 12);
+  amount_->setText(draft_->amountText);
+  amountColumn->addWidget(amount_);
+  amountError_ = posLabel(this, QString(), false, true);
+  amountError_->setObjectName(QStringLiteral("tender-amount-error-") + id);
+  setTextTone(amountError_, ColorToken::danger);
+  amountError_->hide();
+  amountColumn->addWidget(amountError_);
+  line->addLayout(amountColumn, 3);
+
+  remove_ = new QToolButton(this);
+  remove_->setObjectName(QStringLiteral("tender-delete-") + id);
+  remove_->setIcon(themedIcon(QStringLiteral("trash3"), ColorToken::fgMuted, this));
+  remove_->setToolTip(trEnBn(bn_, QStringLiteral("Remove tender"), QStringLiteral("পেমেন্ট সরান")));
+  remove_->setAutoRaise(true);
+  remove_->setMinimumSize(36, 36);
+  line->addWidget(remove_, 0, Qt::AlignBottom);
+  column_->addLayout(line);
+
+  fillMethods(false);
+  connect(method_, &QComboBox::activated, this, [this](int index) {
+    const auto kind = PaymentKind(method_->itemData(index).toInt());
+    if (kind == draft_->kind) return;
+    draft_->kind = kind;
+    buildSecondLine();
+    changed();
+  });
+  connect(amount_, &QLineEdit::textEdited, this, [this](const QString &text) {
+    draft_->amountText = text;
+    changed();
+  });
+  connect(remove_, &QToolButton::clicked, this, [this] {
+    if (onRemove_) onRemove_();
+  });
+  buildSecondLine();
+  refreshOwnLines();
+}
+
+void PosTenderRow::fillMethods(bool offerOnAccount) {
+  offerOnAccount_ = offerOnAccount;
+  const QSignalBlocker blocker(method_);
+  method_->clear();
+  for (const PaymentKind kind : {PaymentKind::cash, PaymentKind::bkash, PaymentKind::nagad, PaymentKind::card, PaymentKind::bank}) {
+    method_->addItem(methodLabel(kind, bn_), int(kind));
+  }
+  if (offerOnAccount || draft_->kind == PaymentKind::onAccount) {
+    method_->addItem(methodLabel(PaymentKind::onAccount, bn_), int(PaymentKind::onAccount));
+  }
+  method_->setCurrentIndex(method_->findData(int(draft_->kind)));
+}
+
+void PosTenderRow::buildSecondLine() {
+  delete second_;
+  tendered_ = nullptr;
+  tenderedError_ = nullptr;
+  chips_ = nullptr;
+  changeLine_ = nullptr;
+  change_ = nullptr;
+  shownChips_.clear();
+  second_ = new QWidget(this);
+  auto *column = new QVBoxLayout(second_);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(4);
+  const QString id = QString::number(draft_->id);
+  amount_->setReadOnly(draft_->kind == PaymentKind::onAccount);
+  if (draft_->kind == PaymentKind::cash) {
+    const QString label =
+        trEnBn(bn_, QStringLiteral("Tendered (cash given) — "), QStringLiteral("হাতে পাওয়া নগদ — ")) + sessionCurrencySymbol(bn_);
+    column->addWidget(fieldCaption(second_, label));
+    tendered_ = tenderField(second_, QStringLiteral("tender-tendered-") + id, label, QStringLiteral("[0-9]*"), 12);
+    tendered_->setText(draft_->tenderedText);
+    column->addWidget(tendered_);
+    tenderedError_ = posLabel(second_, QString(), false, true);
+    setTextTone(tenderedError_, ColorToken::danger);
+    tenderedError_->hide();
+    column->addWidget(tenderedError_);
+    chips_ = new QWidget(second_);
+    auto *chipRow = new QHBoxLayout(chips_);
+    chipRow->setContentsMargins(0, 0, 0, 0);
+    chipRow->setSpacing(8);
+    column->addWidget(chips_);
+    changeLine_ = new QWidget(second_);
+    auto *changeRow = new QHBoxLayout(changeLine_);
+    changeRow->setContentsMargins(0, 0, 0, 0);
+    changeRow->addWidget(fieldCaption(changeLine_, trEnBn(bn_, QStringLiteral("Change for this tender"), QStringLiteral("এই পেমেন্টের ফেরত"))));
+    changeRow->addStretch(1);
+    change_ = posLabel(changeLine_, QString(), false, true);
+    change_->setObjectName(QStringLiteral("tender-change-") + id);
+    setTextTone(change_, ColorToken::success);
+    changeRow->addWidget(change_);
+    column->addWidget(changeLine_);
+    connect(tendered_, &QLineEdit::textEdited, this, [this](const QString &text) {
+      draft_->tenderedText = text;
+      changed();
+    });
+  } else if (draft_->kind == PaymentKind::onAccount) {
+    auto *noteRow = new QHBoxLayout;
+    auto *icon = new QLabel(second_);
+    icon->setPixmap(themedIcon(QStringLiteral("wallet2"), ColorToken::fgMuted, this).pixmap(16, 16));
+    noteRow->addWidget(icon, 0, Qt::AlignTop);
+    QLabel *note = posLabel(second_,
+                            trEnBn(bn_,
+                                   QStringLiteral("Added to the customer’s due (khata). The amount is automatic — whatever "
+                                                  "the other payments leave unpaid."),
+                                   QStringLiteral("গ্রাহকের বাকির খাতায় যোগ হবে। পরিমাণ স্বয়ংক্রিয় — অন্য পেমেন্টগুলোর পরে যা বাকি থাকে।")),
+                            true, true);
+    note->setObjectName(QStringLiteral("tender-on-account-note-") + id);
+    note->setWordWrap(true);
+    noteRow->addWidget(note, 1);
+    column->addLayout(noteRow);
+  } else {
+    const QString label = referenceLabel(draft_->kind, bn_);
+    column->addWidget(fieldCaption(second_, label));
+    QLineEdit *ref = tenderField(second_, QStringLiteral("tender-ref-") + id, label, QString(), 0);
+    ref->setText(draft_->refText);
+    column->addWidget(ref);
+    connect(ref, &QLineEdit::textEdited, this, [this](const QString &text) {
+      draft_->refText = text;
+      changed();
+    });
+  }
+  column_->addWidget(second_);
+}
+
+void PosTenderRow::refreshOwnLines() {
+  const bool onAccount = draft_->kind == PaymentKind::onAccount;
+  MoneyTakaOptions positive;
+  positive.isBn = bn_;
+  positive.requirePositive = true;
+  const std::optional<QString> amountError =
+      draft_->amountText.isEmpty() || onAccount ? std::nullopt : validateMoneyTaka(draft_->amountText, positive).error;
+  amountError_->setText(amountError.value_or(QString()));
+  amountError_->setVisible(amountError.has_value());
+  if (!tendered_) return;
+  MoneyTakaOptions plain;
+  plain.isBn = bn_;
+  const std::optional<QString> givenError =
+      draft_->tenderedText.isEmpty() ? std::nullopt : validateMoneyTaka(draft_->tenderedText, plain).error;
+  tenderedError_->setText(givenError.value_or(QString()));
+  tenderedError_->setVisible(givenError.has_value());
+  const std::optional<qint64> amount = draft_->amount();
+  const QList<qint64> values = amount && *amount > 0 ? cashQuickAmounts(*amount) : QList<qint64>{};
+  if (values != shownChips_) {
+    shownChips_ = values;
+    auto *row = static_cast<QHBoxLayout *>(chips_->layout());
+    while (QLayoutItem *item = row->takeAt(0)) {
+      delete item->widget();
+      delete item;
+    }
+    for (const qint64 taka : values) {
+      auto *chip = new QToolButton(chips_);
+      chip->setObjectName(QStringLiteral("cash-quick-amount-") + QString::number(taka));
+      chip->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+      chip->setIcon(themedIcon(QStringLiteral("cash-stack"), ColorToken::accent, this));
+      chip->setText(posMoney(taka * 100, false, false));
+      chip->setMinimumHeight(32);
+      stylePosToolButton(chip, ColorToken::surface, true);
+      connect(chip, &QToolButton::clicked, this, [this, taka] {
+        draft_->tenderedText = QString::number(taka);
+        tendered_->setText(draft_->tenderedText);
+        changed();
+      });
+      row->addWidget(chip);
+    }
+    row->addStretch(1);
+  }
+  chips_->setVisible(!values.isEmpty());
+  change_->setText(posMoney(tenderChangeMinor(*draft_), false, false));
+  changeLine_->setVisible(draft_->tendered().has_value());
+}
+
+void PosTenderRow::changed() {
+  refreshOwnLines();
+  if (onChanged_) onChanged_();
+}
+
+void PosTenderRow::sync(bool canRemove, bool offerOnAccount, std::optional<qint64> onAccountAmountMinor) {
+  remove_->setVisible(canRemove);
+  if (offerOnAccount != offerOnAccount_) fillMethods(offerOnAccount);
+  if (draft_->kind == PaymentKind::onAccount && onAccountAmountMinor) {
+    const QString text = tenderEditText(*onAccountAmountMinor);
+    if (text != draft_->amountText) {
+      draft_->amountText = text;
+      amount_->setText(text);
+    }
+  }
+}
+
+}  // namespace tavro

@@ -1,0 +1,57 @@
+// One tender row of the payment sheet: its method, amount and remove button, then by method the cash given
+// with round cash amounts and the change, a transaction reference, or the on-account note. The row writes
+// every edit into its TenderDraft and tells the sheet, which recomputes everything.
+#pragma once
+
+#include "tavrolinde_mobile/src/screens/pos/pos_tender_math.h"
+
+#include <QFrame>
+
+#include <functional>
+#include <optional>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QToolButton;
+class QVBoxLayout;
+
+namespace tavro {
+
+class PosTenderRow final : public QFrame {
+ public:
+  // `draft` belongs to the sheet and outlives the row.
+  PosTenderRow(TenderDraft *draft, bool bengali, std::function<void()> onChanged, std::function<void()> onRemove,
+               QWidget *parent = nullptr);
+
+  // What the sheet decides for the row at each recompute: whether it may be removed, whether "On account"
+  // is offered, and (for the on-account row only) the amount it shows.
+  void sync(bool canRemove, bool offerOnAccount, std::optional<qint64> onAccountAmountMinor);
+
+ private:
+  void buildSecondLine();
+  void fillMethods(bool offerOnAccount);
+  void refreshOwnLines();
+  void changed();
+
+  TenderDraft *draft_;
+  bool bn_;
+  std::function<void()> onChanged_;
+  std::function<void()> onRemove_;
+  QComboBox *method_;
+  QLineEdit *amount_;
+  QLabel *amountError_;
+  QToolButton *remove_;
+  QWidget *second_ = nullptr;
+  QVBoxLayout *column_;
+  // Cash rows only.
+  QLineEdit *tendered_ = nullptr;
+  QLabel *tenderedError_ = nullptr;
+  QWidget *chips_ = nullptr;
+  QWidget *changeLine_ = nullptr;
+  QLabel *change_ = nullptr;
+  QList<qint64> shownChips_;
+  bool offerOnAccount_ = false;
+};
+
+}  // namespace tavro

@@ -1,0 +1,23 @@
+// A merchant's payment QR picture from the shop's settings, square: a spinner while it loads and, when it
+// cannot be shown, a mark, "QR unavailable" and the merchant number under it. An address that is not
+// absolute is taken under the workspace's API origin. The picture comes through the image loader, so the
+// sign-in token goes to the workspace's own origin only.
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+namespace tavro {
+
+class ProviderContainer;
+
+// `address` joined to `origin` with exactly one "/" between them, unless it is absolute already.
+QString paymentQrAddress(const QString &address, const QString &origin);
+
+class PaymentQrImage final : public QWidget {
+ public:
+  PaymentQrImage(ProviderContainer &container, const QString &address, const QString &label, int size,
+                 QWidget *parent = nullptr);
+};
+
+}  // namespace tavro

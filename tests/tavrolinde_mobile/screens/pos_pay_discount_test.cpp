@@ -1,0 +1,151 @@
+// The discount dialog as a cashier, a manager and an owner use it: what needs approval, the approval's
+// hash, the refusals, the presets, and applying the answer to the cart.
+#include "tests/tavrolinde_mobile/screens/pos_pay_test_support.h"
+
+#include "tavrolinde_mobile/src/screens/pos/pos_discount_dialog.h"
+#include "tests/support/loopback_http_server.h"
+
+namespace tavro::pos_pay_test {
+namespace {
+
+struct DiscountRig {
+  explicit DiscountRig(const QString &role = QStringLiteral("cashier"), bool managers = true) {
+    rig.openScreen();
+    signInAs(rig, role);
+    rig.server.http().route(QStringLiteral("GET"), QStringLiteral("/api/users/override-managers"),
+                            [managers](const LoopbackHttpRequest &) {
+                              Json list = Json::array();
+                              if (managers) {
+                                Json karim = Json::object();
+                                karim["id"] = "m-1";
+                                karim["name"] = "Karim Uddin";
+                                karim["role"] = "manager";
+                                list.push_back(karim);
+                              }
+                              Json data = Json::object();
+                              data["managers"] = list;
+                              return LoopbackHttpResponse::json(200, okData(data));
+                            });
+    addLine(rig, QStringLiteral("p1"), QStringLiteral("Insulin pen"), 60000);
+    addLine(rig, QStringLiteral("p2"), QStringLiteral("Test strips"), 40000);
+  }
+  Opened<PosDiscountDialogResult> openDialog(std::optional<qsizetype> line = std::nullopt) {
+    Opened<PosDiscountDialogResult> dialog = payOpen(showPosDiscountDialog(rig.window(), *rig.container, line));
+    rig.settleUntil([&] { return payVisible(rig, QStringLiteral("pos-discount-apply")); });
+    rig.settle(100);  // the manager list arrives
+    return dialog;
+  }
+  bool applyEnabled() { return payFind<QPushButton>(rig, QStringLiteral("pos-discount-apply"))->isEnabled(); }
+  std::optional<PosDiscountDialogResult> apply(Opened<PosDiscountDialogResult> &dialog) {
+    payClick(rig, QStringLiteral("pos-discount-apply"));
+    rig.settleUntil([&] { return dialog.done(); });
+    return dialog.done() ? dialog.answer() : std::nullopt;
+  }
+  PosSellRig rig;
+};
+
+TEST(PosPayDiscount, AFlatAmountAboveTheCapNeedsAManagersPinHashedWithTheManagersId) {
+  DiscountRig d;
+  Opened<PosDiscountDialogResult> dialog = d.openDialog();
+  EXPECT_EQ(payText(d.rig, QStringLiteral("pos-discount-value")), QString());
+  EXPECT_FALSE(d.applyEnabled());
+  payClick(d.rig, QStringLiteral("pos-discount-kind-fixed"));
+  payType(d.rig, QStringLiteral("pos-discount-value"), QStringLiteral("100"));
+  // 100 taka of 1,000 is 10 %, above the 5 % a cashier gives alone.
+  ASSERT_TRUE(payVisible(d.rig, QStringLiteral("pos-discount-approval")));
+  EXPECT_TRUE(payText(d.rig, QStringLiteral("pos-discount-error")).contains(QStringLiteral("Manager PIN is required for this override.")));
+  payType(d.rig, QStringLiteral("discount-pin-field"), QStringLiteral("432"));
+  EXPECT_FALSE(d.applyEnabled());
+  payType(d.rig, QStringLiteral("discount-pin-field"), QStringLiteral("4321"));
+  payType(d.rig, QStringLiteral("pos-discount-reason"), QStringLiteral(" regular customer "));
+  ASSERT_TRUE(d.applyEnabled());
+  const std::optional<PosDiscountDialogResult> result = d.apply(dialog);
+  ASSERT_TRUE(result);
+  EXPECT_EQ(result->discount.kind, CartDiscountKind::fixed);
+  EXPECT_EQ(result->discount.value, 10000);
+  EXPECT_TRUE(result->discount.overrideLogged);
+  EXPECT_EQ(result->discount.appliedBy, QStringLiteral("u-cashier"));
+  EXPECT_EQ(result->discount.managerUserId, QStringLiteral("m-1"));
+  // SHA-256 of "m-1:4321", worked out apart from the program.
+  EXPECT_EQ(result->discount.managerPinHash, QStringLiteral("bf6d4b6046a009aa559f3ee37cae8a008241b59d38a7764e76231e756e4210df"));
+  EXPECT_EQ(result->discount.reason, QStringLiteral("regular customer"));
+  EXPECT_EQ(result->managerPin, QStringLiteral("4321"));
+
+  applyPosDiscountResult(*d.rig.container, *result);
+  EXPECT_EQ(d.rig.cart().discountAmount().minor(), 10000);
+  EXPECT_EQ(d.rig.container->read(posDiscountOverrideCredsProvider),
+            (DiscountOverrideCreds{QStringLiteral("4321"), QStringLiteral("m-1")}));
+}
+
+TEST(PosPayDiscount, RefusalsAndTheCapLabel) {
+  DiscountRig d;
+  Opened<PosDiscountDialogResult> dialog = d.openDialog();
+  EXPECT_EQ(payText(d.rig, QStringLiteral("pos-discount-value")), QString());
+  bool found = false;
+  for (QLabel *label : d.rig.window()->findChildren<QLabel *>()) found = found || label->text() == QStringLiteral("Discount % (max 5 without PIN)");
+  EXPECT_TRUE(found);
+  payType(d.rig, QStringLiteral("pos-discount-value"), QStringLiteral("100.01"));
+  EXPECT_EQ(payText(d.rig, QStringLiteral("pos-discount-error")), QStringLiteral("⚠ Discount cannot exceed 100%."));
+  payType(d.rig, QStringLiteral("pos-discount-value"), QStringLiteral("4"));
+  EXPECT_FALSE(payVisible(d.rig, QStringLiteral("pos-discount-approval")));
+  EXPECT_TRUE(d.applyEnabled());
+  // A fixed amount above the chosen line's total.
+  payClick(d.rig, QStringLiteral("pos-discount-scope-line"));
+  payChoose(d.rig, QStringLiteral("pos-discount-line-picker"), QStringLiteral("2. Test strips"));
+  payClick(d.rig, QStringLiteral("pos-discount-kind-fixed"));
+  payType(d.rig, QStringLiteral("pos-discount-value"), QStringLiteral("400.01"));
+  EXPECT_EQ(payText(d.rig, QStringLiteral("pos-discount-error")), QStringLiteral("⚠ Fixed discount exceeds the line/cart total."));
+  QTest::keyClick(payFind<QLineEdit>(d.rig, QStringLiteral("pos-discount-value")), Qt::Key_Escape);
+  d.rig.settleUntil([&] { return dialog.done(); });
+  EXPECT_FALSE(dialog.answer());
+}
+
+TEST(PosPayDiscount, PresetsFillTheValueOnTheWholeCart) {
+  DiscountRig d;
+  SiteConfig config = fallbackSiteConfig();
+  config.posQuickDiscounts = {QuickDiscountPreset{QuickDiscountPreset::Kind::percent, 0, 1000},
+                              QuickDiscountPreset{QuickDiscountPreset::Kind::flat, 12550, 0}};
+  d.rig.container->set(pos_sell_test::rigSiteConfigProvider, config);
+  Opened<PosDiscountDialogResult> dialog = d.openDialog(1);
+  EXPECT_TRUE(payFind<QToolButton>(d.rig, QStringLiteral("pos-discount-scope-line"))->isChecked());
+  EXPECT_EQ(payText(d.rig, QStringLiteral("pos-discount-preset-0")), QStringLiteral("10%"));
+  EXPECT_EQ(payText(d.rig, QStringLiteral("pos-discount-preset-1")), QStringLiteral("Tk125.5"));
+  payClick(d.rig, QStringLiteral("pos-discount-preset-0"));
+  EXPECT_EQ(payText(d.rig, QStringLiteral("pos-discount-value")), QStringLiteral("10"));
+  EXPECT_TRUE(payFind<QToolButton>(d.rig, QStringLiteral("pos-discount-scope-cart"))->isChecked());
+  payClick(d.rig, QStringLiteral("pos-discount-preset-1"));
+  EXPECT_EQ(payText(d.rig, QStringLiteral("pos-discount-value")), QStringLiteral("125.5"));
+  EXPECT_TRUE(payFind<QToolButton>(d.rig, QStringLiteral("pos-discount-kind-fixed"))->isChecked());
+  QTest::keyClick(payFind<QLineEdit>(d.rig, QStringLiteral("pos-discount-value")), Qt::Key_Escape);
+  d.rig.settleUntil([&] { return dialog.done(); });
+}
+
+TEST(PosPayDiscount, WithoutAListedManagerNoCashierApprovesTheirOwnDiscount) {
+  DiscountRig d(QStringLiteral("cashier"), false);
+  Opened<PosDiscountDialogResult> dialog = d.openDialog();
+  payType(d.rig, QStringLiteral("pos-discount-value"), QStringLiteral("12"));
+  payType(d.rig, QStringLiteral("discount-pin-field"), QStringLiteral("1234"));
+  EXPECT_TRUE(payVisible(d.rig, QStringLiteral("pos-discount-no-manager")));
+  EXPECT_FALSE(payVisible(d.rig, QStringLiteral("discount-manager-picker")));
+  EXPECT_FALSE(d.applyEnabled());
+  QTest::keyClick(payFind<QLineEdit>(d.rig, QStringLiteral("discount-pin-field")), Qt::Key_Return);
+  d.rig.settle(50);
+  EXPECT_FALSE(dialog.done());
+  QTest::keyClick(payFind<QLineEdit>(d.rig, QStringLiteral("pos-discount-value")), Qt::Key_Escape);
+  d.rig.settleUntil([&] { return dialog.done(); });
+}
+
+TEST(PosPayDiscount, AnOwnerGivesMoreThanTheCapWithoutApproval) {
+  DiscountRig d(QStringLiteral("owner"), false);
+  Opened<PosDiscountDialogResult> dialog = d.openDialog();
+  payType(d.rig, QStringLiteral("pos-discount-value"), QStringLiteral("40"));
+  EXPECT_FALSE(payVisible(d.rig, QStringLiteral("pos-discount-approval")));
+  const std::optional<PosDiscountDialogResult> result = d.apply(dialog);
+  ASSERT_TRUE(result);
+  EXPECT_FALSE(result->discount.overrideLogged);
+  EXPECT_EQ(result->managerPin, std::nullopt);
+  EXPECT_EQ(result->discount.value, 4000);
+}
+
+}  // namespace
+}  // namespace tavro::pos_pay_test

@@ -1,0 +1,283 @@
+// The payment sheet as a cashier uses it: typed amounts, added rows, Enter and Escape, the instalment and
+// loyalty sections against a loopback server, and the merchant QR picture from another host.
+#include "tests/tavrolinde_mobile/screens/pos_pay_test_support.h"
+
+#include "tavrolinde_mobile/src/screens/pos/pos_customer_attach_sheet.h"
+#include "tavrolinde_mobile/src/screens/pos/pos_payment_sheet.h"
+#include "tavrolinde_mobile/src/state/app_services.h"
+#include "tests/support/await_task.h"
+#include "tests/support/loopback_http_server.h"
+
+#include <QCheckBox>
+
+namespace tavro::pos_pay_test {
+namespace {
+
+struct SheetRig {
+  explicit SheetRig(BusinessVertical vertical = BusinessVertical::virarozi) : rig(vertical) {
+    rig.openScreen();
+    signInAs(rig, QStringLiteral("cashier"));
+  }
+  Opened<PosPaymentResult> openSheet() {
+    Opened<PosPaymentResult> sheet = payOpen(showPosPaymentSheet(rig.window(), *rig.container));
+    rig.settleUntil([&] { return payVisible(rig, QStringLiteral("pos-payment-confirm")); });
+    return sheet;
+  }
+  // The row at a position, by the field names its identity gives it.
+  QString rowField(int position, const char *prefix) {
+    QWidget *row = payFind(rig, QStringLiteral("pos-tender-row-") + QString::number(position));
+    if (!row) return {};
+    for (QWidget *child : row->findChildren<QWidget *>()) {
+      if (child->objectName().startsWith(QString::fromLatin1(prefix)) && !child->objectName().contains(QStringLiteral("error"))) {
+        return child->objectName();
+      }
+    }
+    return {};
+  }
+  std::optional<PosPaymentResult> finish(Opened<PosPaymentResult> &sheet) {
+    rig.settleUntil([&] { return sheet.done(); });
+    EXPECT_TRUE(sheet.done());
+    return sheet.done() ? sheet.answer() : std::nullopt;
+  }
+  PosSellRig rig;
+};
+
+TEST(PosPaySheet, ALoneCashRowPaysTheTotalAndKeepsTheCashGiven) {
+  SheetRig s;
+  addLine(s.rig, QStringLiteral("p1"), QStringLiteral("Napa Extra"), 34750);
+  Opened<PosPaymentResult> sheet = s.openSheet();
+  const QString amount = s.rowField(0, "tender-amount-");
+  EXPECT_EQ(payText(s.rig, amount), QStringLiteral("347.50"));
+  EXPECT_TRUE(payWait<QPushButton>(s.rig, QStringLiteral("pos-payment-confirm"))->isEnabled());
+  payType(s.rig, amount, QStringLiteral("500.00"));
+  payClick(s.rig, QStringLiteral("cash-quick-amount-500"));
+  EXPECT_EQ(payText(s.rig, s.rowField(0, "tender-tendered-")), QStringLiteral("500"));
+  EXPECT_EQ(payText(s.rig, QStringLiteral("pos-pay-tender-total-amount")), QStringLiteral("Tk 347.50"));
+  EXPECT_EQ(payText(s.rig, QStringLiteral("pos-pay-settled-amount")), QStringLiteral("Tk 0"));
+  QTest::keyClick(payFind<QLineEdit>(s.rig, amount), Qt::Key_Return);
+  const std::optional<PosPaymentResult> result = s.finish(sheet);
+  ASSERT_TRUE(result);
+  ASSERT_EQ(result->payments.size(), 1);
+  EXPECT_EQ(result->payments[0].kind, PaymentKind::cash);
+  EXPECT_EQ(result->payments[0].amount.minor(), 34750);
+  EXPECT_EQ(result->payments[0].tendered, Money(50000));
+  EXPECT_EQ(result->emiPlan, std::nullopt);
+  EXPECT_EQ(result->note, std::nullopt);
+}
+
+TEST(PosPaySheet, TwoTendersAboveTheTotalAreRefusedUntilTheCashIsGivenAsCashGiven) {
+  SheetRig s;
+  addLine(s.rig, QStringLiteral("p1"), QStringLiteral("Seclo 20"), 34750);
+  Opened<PosPaymentResult> sheet = s.openSheet();
+  // The first row already covers the total: the new bKash row comes empty.
+  payClick(s.rig, QStringLiteral("pos-add-tender"));
+  EXPECT_TRUE(payText(s.rig, s.rowField(1, "tender-amount-")).isEmpty());
+  EXPECT_TRUE(payVisible(s.rig, QStringLiteral("pos-tender-ref-error")));
+  payType(s.rig, s.rowField(1, "tender-amount-"), QStringLiteral("300.00"));
+  payType(s.rig, s.rowField(1, "tender-ref-"), QStringLiteral("8N7A6D5"));
+  payType(s.rig, s.rowField(0, "tender-amount-"), QStringLiteral("100.00"));
+  ASSERT_TRUE(payVisible(s.rig, QStringLiteral("pos-tender-overpaid-error")));
+  EXPECT_FALSE(payFind<QPushButton>(s.rig, QStringLiteral("pos-payment-confirm"))->isEnabled());
+  QTest::keyClick(payFind<QLineEdit>(s.rig, s.rowField(0, "tender-amount-")), Qt::Key_Return);
+  s.rig.settle(50);
+  EXPECT_FALSE(sheet.done());
+
+  payType(s.rig, s.rowField(0, "tender-amount-"), QStringLiteral("47.50"));
+  payType(s.rig, s.rowField(0, "tender-tendered-"), QStringLiteral("100"));
+  EXPECT_FALSE(payVisible(s.rig, QStringLiteral("pos-tender-overpaid-error")));
+  EXPECT_EQ(payText(s.rig, s.rowField(0, "tender-change-")), QStringLiteral("Tk 52.50"));
+  EXPECT_EQ(payText(s.rig, QStringLiteral("pos-pay-change-due-amount")), QStringLiteral("Tk 52.50"));
+  payClick(s.rig, QStringLiteral("pos-payment-confirm"));
+  const std::optional<PosPaymentResult> result = s.finish(sheet);
+  ASSERT_TRUE(result);
+  ASSERT_EQ(result->payments.size(), 2);
+  EXPECT_EQ(result->payments[0].kind, PaymentKind::cash);
+  EXPECT_EQ(result->payments[0].amount.minor(), 4750);
+  EXPECT_EQ(result->payments[0].tendered, Money(10000));
+  EXPECT_EQ(result->payments[1].kind, PaymentKind::bkash);
+  EXPECT_EQ(result->payments[1].amount.minor(), 30000);
+  EXPECT_EQ(result->payments[1].txnRef, QStringLiteral("8N7A6D5"));
+}
+
+TEST(PosPaySheet, EscapeAnswersNothingAndARemovedRowTakesOnlyItself) {
+  SheetRig s;
+  addLine(s.rig, QStringLiteral("p1"), QStringLiteral("Napa"), 10000);
+  Opened<PosPaymentResult> sheet = s.openSheet();
+  payClick(s.rig, QStringLiteral("pos-add-tender"));
+  const QString second = s.rowField(1, "tender-amount-");
+  payClick(s.rig, s.rowField(0, "tender-delete-"));
+  // The bKash row keeps its fields after the row before it went.
+  EXPECT_EQ(s.rowField(0, "tender-amount-"), second);
+  EXPECT_EQ(payWait(s.rig, s.rowField(0, "tender-delete-"), 200), nullptr);
+  QTest::keyClick(payFind<QLineEdit>(s.rig, second), Qt::Key_Escape);
+  const std::optional<PosPaymentResult> result = s.finish(sheet);
+  EXPECT_FALSE(result);
+  EXPECT_TRUE(s.rig.container->read(posPaymentsProvider).isEmpty());
+}
+
+TEST(PosPaySheet, AnInstalmentPlanIsPreviewedAndReturnedOnlyWhileSwitchedOn) {
+  SheetRig s(BusinessVertical::gadget);
+  SiteConfig config = fallbackSiteConfig();
+  config.emi = EmiConfig{true, {3, 6, 12}, 0, QStringLiteral("Financed by City Bank")};
+  s.rig.container->set(pos_sell_test::rigSiteConfigProvider, config);
+  addLine(s.rig, QStringLiteral("ph"), QStringLiteral("Galaxy A55"), 6'000'000);
+  Opened<PosPaymentResult> sheet = s.openSheet();
+  ASSERT_TRUE(payVisible(s.rig, QStringLiteral("pos-emi-section")));
+  payClick(s.rig, QStringLiteral("pos-emi-toggle"));
+  EXPECT_TRUE(payFind<QToolButton>(s.rig, QStringLiteral("pos-emi-tenure-3"))->isChecked());
+  payClick(s.rig, QStringLiteral("pos-emi-tenure-6"));
+  payType(s.rig, QStringLiteral("pos-emi-down-field"), QStringLiteral("10000"));
+  EXPECT_EQ(payText(s.rig, QStringLiteral("pos-emi-monthly-preview")), QStringLiteral("Tk 8,333.34/mo × 6"));
+  payType(s.rig, QStringLiteral("pos-emi-down-field"), QStringLiteral("-5"));
+  EXPECT_EQ(payText(s.rig, QStringLiteral("pos-emi-monthly-preview")), QStringLiteral("Tk 10,000/mo × 6"));
+  payType(s.rig, QStringLiteral("pos-emi-down-field"), QStringLiteral("10000"));
+  payClick(s.rig, QStringLiteral("pos-payment-confirm"));
+  const std::optional<PosPaymentResult> result = s.finish(sheet);
+  ASSERT_TRUE(result && result->emiPlan);
+  EXPECT_EQ(*result->emiPlan, (EmiPlan{6, 1'000'000}));
+
+  Opened<PosPaymentResult> again = s.openSheet();
+  payClick(s.rig, QStringLiteral("pos-emi-toggle"));
+  payClick(s.rig, QStringLiteral("pos-emi-toggle"));
+  payClick(s.rig, QStringLiteral("pos-payment-confirm"));
+  const std::optional<PosPaymentResult> off = s.finish(again);
+  ASSERT_TRUE(off);
+  EXPECT_EQ(off->emiPlan, std::nullopt);
+}
+
+struct LoyaltyServer {
+  explicit LoyaltyServer(SheetRig &s) : s(s) {
+    s.rig.server.http().route(QStringLiteral("GET"), QStringLiteral("/api/loyalty/program"), [this](const LoopbackHttpRequest &) {
+      Json program = Json::object();
+      program["enabled"] = true;
+      program["earn_points_per_100"] = 5;
+      program["redeem_paisa_per_point"] = 100;
+      program["min_redeem_points"] = 100;
+      return LoopbackHttpResponse::json(200, okData(program));
+    });
+  }
+  void account(const QString &customerId, qint64 balance, int delayMs = 0) {
+    s.rig.server.http().route(QStringLiteral("GET"), QStringLiteral("/api/loyalty/accounts/") + customerId,
+                              [balance, delayMs](const LoopbackHttpRequest &) {
+                                Json account = Json::object();
+                                account["points_balance"] = balance;
+                                LoopbackHttpResponse response = LoopbackHttpResponse::json(200, okData(account));
+                                if (delayMs > 0) response.withDelay(delayMs);
+                                return response;
+                              });
+  }
+  void attach(const QString &id) {
+    Customer customer;
+    customer.id = id;
+    customer.phone = QStringLiteral("01711000000");
+    customer.name = QStringLiteral("Customer ") + id;
+    applyAttachedCustomer(*s.rig.container, customer, true, false);
+  }
+  SheetRig &s;
+};
+
+TEST(PosPaySheet, LoyaltyPointsAreCheckedAgainstTheRulesAndTheDiscountableAmount) {
+  SheetRig s;
+  LoyaltyServer loyalty(s);
+  loyalty.account(QStringLiteral("c1"), 50);
+  loyalty.attach(QStringLiteral("c1"));
+  addLine(s.rig, QStringLiteral("p1"), QStringLiteral("Monas 10"), 40000);
+  Opened<PosPaymentResult> sheet = s.openSheet();
+  ASSERT_NE(payWait(s.rig, QStringLiteral("pos-loyalty-redeem-section"), 3000), nullptr);
+  // The minimum is checked before the balance.
+  payType(s.rig, QStringLiteral("pos-loyalty-redeem-field"), QStringLiteral("80"));
+  EXPECT_EQ(payText(s.rig, QStringLiteral("pos-loyalty-redeem-error")), QStringLiteral("Minimum 100 points to redeem."));
+  payType(s.rig, QStringLiteral("pos-loyalty-redeem-field"), QStringLiteral("120"));
+  EXPECT_EQ(payText(s.rig, QStringLiteral("pos-loyalty-redeem-error")), QStringLiteral("Only 50 points available."));
+  EXPECT_FALSE(payFind<QPushButton>(s.rig, QStringLiteral("pos-payment-confirm"))->isEnabled());
+  QTest::keyClick(payFind<QLineEdit>(s.rig, QStringLiteral("pos-loyalty-redeem-field")), Qt::Key_Escape);
+  s.finish(sheet);
+
+  loyalty.account(QStringLiteral("c1"), 1000);
+  Opened<PosPaymentResult> rich = s.openSheet();
+  ASSERT_NE(payWait(s.rig, QStringLiteral("pos-loyalty-redeem-section"), 3000), nullptr);
+  payType(s.rig, QStringLiteral("pos-loyalty-redeem-field"), QStringLiteral("500"));
+  EXPECT_EQ(payText(s.rig, QStringLiteral("pos-loyalty-redeem-error")),
+            QStringLiteral("Redeem value cannot exceed the discountable amount (Tk 400)."));
+  EXPECT_FALSE(payFind<QPushButton>(s.rig, QStringLiteral("pos-payment-confirm"))->isEnabled());
+  payType(s.rig, QStringLiteral("pos-loyalty-redeem-field"), QStringLiteral("150"));
+  EXPECT_EQ(payText(s.rig, QStringLiteral("pos-loyalty-redeem-preview")), QStringLiteral("150 points = Tk 150 off → due Tk 250"));
+  // 250 taka due earns two whole hundreds at five points.
+  EXPECT_TRUE(payVisible(s.rig, QStringLiteral("pos-loyalty-earn-hint")));
+  EXPECT_TRUE(payText(s.rig, QStringLiteral("pos-payment-confirm")).endsWith(QStringLiteral("Tk 250")));
+  payClick(s.rig, QStringLiteral("pos-payment-confirm"));
+  const std::optional<PosPaymentResult> result = s.finish(rich);
+  ASSERT_TRUE(result);
+  EXPECT_EQ(result->redeemPoints, 150);
+  EXPECT_EQ(result->redeemValueMinor, 15000);
+  ASSERT_EQ(result->payments.size(), 1);
+  EXPECT_EQ(result->payments[0].amount.minor(), 25000);
+}
+
+TEST(PosPaySheet, WholeHundredsOfTheAmountDueEarnPoints) {
+  SheetRig s;
+  LoyaltyServer loyalty(s);
+  loyalty.account(QStringLiteral("c1"), 0);
+  loyalty.attach(QStringLiteral("c1"));
+  addLine(s.rig, QStringLiteral("p1"), QStringLiteral("Glucometer"), 199999);
+  Opened<PosPaymentResult> sheet = s.openSheet();
+  ASSERT_NE(payWait(s.rig, QStringLiteral("pos-loyalty-earn-hint"), 3000), nullptr);
+  auto *hint = payFind(s.rig, QStringLiteral("pos-loyalty-earn-hint"));
+  QStringList texts;
+  for (QLabel *label : hint->findChildren<QLabel *>()) texts.append(label->text());
+  EXPECT_TRUE(texts.contains(QStringLiteral("You'll earn 95 points on this sale"))) << texts.join('|').toStdString();
+  QTest::keyClick(payFind<QLineEdit>(s.rig, QStringLiteral("pos-loyalty-redeem-field")), Qt::Key_Escape);
+  s.finish(sheet);
+}
+
+TEST(PosPaySheet, APreviousCustomersLateAccountIsDropped) {
+  SheetRig s;
+  LoyaltyServer loyalty(s);
+  loyalty.account(QStringLiteral("c-old"), 9000, 400);
+  loyalty.account(QStringLiteral("c-new"), 120);
+  loyalty.attach(QStringLiteral("c-old"));
+  addLine(s.rig, QStringLiteral("p1"), QStringLiteral("Napa"), 100000);
+  Opened<PosPaymentResult> sheet = s.openSheet();
+  // While the first account is on its way, another customer is attached and loaded.
+  s.rig.settleUntil([&] { return !s.rig.server.http().requestsTo(QStringLiteral("GET"), QStringLiteral("/api/loyalty/accounts/c-old")).isEmpty(); });
+  loyalty.attach(QStringLiteral("c-new"));
+  const auto balanceShown = [&](const char *text) {
+    for (QLabel *label : s.rig.window()->findChildren<QLabel *>()) {
+      if (label->isVisible() && label->text() == QString::fromUtf8(text)) return true;
+    }
+    return false;
+  };
+  ASSERT_TRUE(s.rig.settleUntil([&] { return balanceShown("Loyalty points — balance 120"); }));
+  // The late answer for the customer no longer on the sale lands and is dropped.
+  s.rig.settle(600);
+  EXPECT_TRUE(balanceShown("Loyalty points — balance 120"));
+  EXPECT_FALSE(balanceShown("Loyalty points — balance 9000"));
+  QTest::keyClick(s.rig.window(), Qt::Key_Escape);
+  s.rig.settle(100);
+}
+
+TEST(PosPaySheet, AMerchantQrFromAnotherHostGetsNoToken) {
+  SheetRig s;
+  test::LoopbackHttpServer images;
+  images.route(QStringLiteral("GET"), QStringLiteral("/qr/bkash.png"),
+               LoopbackHttpResponse::text(200, pngBytes(), QByteArrayLiteral("image/png")));
+  test::awaitTask(s.rig.container->read(secureStoreProvider)->write(QStringLiteral("jwt_city-shop"), QStringLiteral("secret-token")));
+  SiteConfig config = fallbackSiteConfig();
+  config.bkashQrImageUrl = images.origin() + QStringLiteral("/qr/bkash.png");
+  config.bkashMerchantMsisdn = QStringLiteral("01800000000");
+  s.rig.container->set(pos_sell_test::rigSiteConfigProvider, config);
+  addLine(s.rig, QStringLiteral("p1"), QStringLiteral("Napa"), 34750);
+  Opened<PosPaymentResult> sheet = s.openSheet();
+  EXPECT_FALSE(payVisible(s.rig, QStringLiteral("pos-qr-bkash")));
+  payChoose(s.rig, s.rowField(0, "tender-kind-"), QStringLiteral("bKash"));
+  ASSERT_NE(payWait(s.rig, QStringLiteral("pos-qr-bkash")), nullptr);
+  s.rig.settleUntil([&] { return !images.requestsTo(QStringLiteral("GET"), QStringLiteral("/qr/bkash.png")).isEmpty(); });
+  const QList<LoopbackHttpRequest> requests = images.requestsTo(QStringLiteral("GET"), QStringLiteral("/qr/bkash.png"));
+  ASSERT_EQ(requests.size(), 1);
+  EXPECT_TRUE(requests[0].header("Authorization").isEmpty());
+  QTest::keyClick(s.rig.window(), Qt::Key_Escape);
+  s.rig.settle(100);
+}
+
+}  // namespace
+}  // namespace tavro::pos_pay_test
