@@ -11,13 +11,6 @@
 
 namespace tavro {
 
-// Customers added or edited here and not yet confirmed by the server, by customer id (the server's record
-// objects).
-inline const StateProvider<QHash<QString, Json>> customersOptimisticCacheProvider{
-    QStringLiteral("customersOptimisticCacheProvider"), [](Ref &) { return QHash<QString, Json>{}; }};
-inline const StateProvider<int> customersCacheBumpProvider{QStringLiteral("customersCacheBumpProvider"),
-                                                           [](Ref &) { return 0; }};
-
 // Staff records edited here and not yet confirmed, by user id.
 inline const StateProvider<QHash<QString, Json>> usersOptimisticCacheProvider{
     QStringLiteral("usersOptimisticCacheProvider"), [](Ref &) { return QHash<QString, Json>{}; }};
