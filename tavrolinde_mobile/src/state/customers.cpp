@@ -51,8 +51,10 @@ std::optional<QList<Customer>> cachedCustomers(Ref &ref, const QString &slug, co
 }
 
 QCoro::Task<CustomersSnapshot> loadCustomers(Ref ref, CustomersQuery query) {
-  const std::shared_ptr<ApiClient> api = ref.watch(apiClientProvider);
+  // The counter first: watched after the client, it was found without a value when the client's own
+  // rebuild ran inside this evaluation.
   ref.watch(customersCacheBumpProvider);
+  const std::shared_ptr<ApiClient> api = ref.watch(apiClientProvider);
   if (!api) co_return CustomersSnapshot{applyCustomerOverlay({}, ref.read(customersOptimisticCacheProvider), query.q), true, false};
   ApiCallOptions options;
   options.query.append({QStringLiteral("limit"), QString::number(query.limit)});
@@ -138,7 +140,8 @@ Result<QString, CustomerActionError> CustomerActionsController::create(const Cus
   const QDateTime now = clock.nowUtc();
   Json payload = Json::object();
   payload["client_temp_id"] = utf8FromQString(tempId);
-  for (const auto &[key, value] : input.toJson().items()) payload[key] = value;
+  const Json fields = input.toJson();
+  for (const auto &[key, value] : fields.items()) payload[key] = value;
   payload["created_at"] = utf8FromQString(isoUtcTimestamp(now));
   const std::optional<AuthUser> user = container_.read(currentUserProvider);
   if (user) {
