@@ -36,6 +36,21 @@ TEST(CustomersState, TheOverlayReplacesInPlaceAndPutsNewOnesFirst) {
   EXPECT_EQ(searched[0].id, QStringLiteral("t1"));
 }
 
+TEST(CustomersState, ACustomerReadsFromTheServersObject) {
+  const Customer c = Customer::fromJson(Json::object({{"id", "c-1"}, {"name", ""}, {"name_bn", "রহিম"}, {"on_account_balance_minor", -1500.9},
+                                                      {"status", "inactive"}, {"created_at", 1700000000}, {"updated_at", 1700000000123LL}}));
+  EXPECT_EQ(c.phone, QString());
+  EXPECT_EQ(c.onAccountBalanceMinor, -1500);
+  EXPECT_EQ(c.status, CustomerStatus::inactive);
+  EXPECT_EQ(c.createdAt.toSecsSinceEpoch(), 1700000000);
+  EXPECT_EQ(c.updatedAt.toMSecsSinceEpoch(), 1700000000123LL);
+  EXPECT_EQ(c.displayName(false), QStringLiteral("রহিম"));
+  const Customer iso = Customer::fromJson(Json::object({{"phone", "0171"}, {"created_at", "2026-05-20T10:00:00+06:00"}, {"updated_at", "soon"}}));
+  EXPECT_EQ(iso.createdAt, QDateTime(QDate(2026, 5, 20), QTime(4, 0), Qt::UTC));
+  EXPECT_EQ(iso.updatedAt.toSecsSinceEpoch(), 0);
+  EXPECT_EQ(iso.displayName(true), QStringLiteral("0171"));
+}
+
 TEST(CustomersState, WithoutAWorkspaceTheListIsASampleOfNobody) {
   ProviderContainer container({overrideWithValue(apiClientProvider, std::shared_ptr<ApiClient>())});
   const CustomersSnapshot snapshot = test::awaitTask(container.future(customersProvider(CustomersQuery{QString(), 50})));
