@@ -1,11 +1,13 @@
 #include "tavrolinde_mobile/src/app/tavrolinde_app.h"
 
+#include "tavrolinde_mobile/src/deeplink/magic_login_deep_link.h"
 #include "tavrolinde_mobile/src/deeplink/verify_deep_link.h"
 
 #include "tavrolinde_mobile/src/app/router_view.h"
 #include "tavrolinde_mobile/src/db/app_database.h"
 #include "tavrolinde_mobile/src/hardware/desktop_window_size.h"
 #include "tavrolinde_mobile/src/router/router_provider.h"
+#include "tavrolinde_mobile/src/screens/pos/pos_checkout_views.h"
 #include "tavrolinde_mobile/src/screens/more/command_palette.h"
 #include "tavrolinde_mobile/src/state/app_services.h"
 #include "tavrolinde_mobile/src/state/breadcrumbs.h"
@@ -48,6 +50,7 @@ TavrolindeApp::TavrolindeApp(ProviderContainer &container, QMainWindow *window, 
     : QWidget(parent), container_(container), window_(window), router_(container.read(routerProvider)) {
   setObjectName(QStringLiteral("root-view"));
   installCommandPaletteOpener();
+  installPosCheckoutViews(container_);
   view_ = new RouterView(container_, *router_, this);
   auto *layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -73,8 +76,9 @@ TavrolindeApp::TavrolindeApp(ProviderContainer &container, QMainWindow *window, 
   // The update state follows the updater from start-up on, so that an offer the launcher's first check
   // brings is still known when the sidebar shows.
   container_.read(updateUiStateProvider);
-  // The verification links of this run are taken up from the start.
+  // The verification and magic sign-in links of this run are taken up from the start.
   container_.read(verifyDeepLinkControllerProvider);
+  container_.read(magicLoginDeepLinkControllerProvider);
   container_.read(availableUpdateProvider);
 
   if (router_->stack().empty()) router_->go(initialLocation(launchRoute));

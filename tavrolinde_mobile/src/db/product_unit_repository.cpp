@@ -145,6 +145,14 @@ std::optional<ProductUnit> ProductUnitRepository::findByImeiOrSerial(const QStri
   return product_unit_repository_detail::unitFromRow(*row);
 }
 
+std::optional<ProductUnit> ProductUnitRepository::findById(const QString &unitId) const {
+  const auto row = db().queryOne(QStringLiteral("SELECT %1 FROM product_units WHERE workspace_id = ? AND id = ? LIMIT 1")
+                                     .arg(product_unit_repository_detail::kUnitColumns),
+                                 workspaceId_, unitId);
+  if (!row) return std::nullopt;
+  return product_unit_repository_detail::unitFromRow(*row);
+}
+
 bool ProductUnitRepository::insertIntake(const ProductUnit &unit, const std::optional<QString> &productName) {
   const QString now = isoUtcNow(clock_);
   const QString name = productName ? wellFormedUtf16(trimText(*productName)) : QString();

@@ -58,6 +58,8 @@ class ProductUnitRepository {
   // The unit whose IMEI or serial number is exactly `code`: units the shop holds ("in_stock", "rma_out",
   // "returned") before any other, then the most recently received, then the smallest id.
   std::optional<ProductUnit> findByImeiOrSerial(const QString &code) const;
+  // The unit with this id in the workspace, whatever its status.
+  std::optional<ProductUnit> findById(const QString &unitId) const;
 
   // Records a unit bought from a customer as in stock and used. With a product name that is not blank and
   // no product row of the unit's product id, the model's row is made first (an active serialized product at

@@ -273,10 +273,16 @@ QCoro::Task<CatalogResult<CatalogProductDetail>> CatalogClient::fetchProduct(QSt
 const Provider<QString> catalogOriginProvider{QStringLiteral("catalogOriginProvider"),
                                               [](Ref &) { return QStringLiteral("https://catalog.tavrolinde.com"); }};
 
+const Provider<QString> surgicalCatalogImageOriginProvider{
+    QStringLiteral("surgicalCatalogImageOriginProvider"),
+    [](Ref &) { return QStringLiteral("https://surgical-catalog.tavrolinde.com"); }};
+
 const Provider<std::shared_ptr<CatalogClient>> catalogClientProvider{
     QStringLiteral("catalogClientProvider"), [](Ref &ref) -> std::shared_ptr<CatalogClient> {
-      return std::make_shared<CatalogClient>(ref.watch(catalogOriginProvider), ref.watch(apiClientProvider),
-                                             *ref.watch(timerFactoryProvider), *ref.watch(clockProvider));
+      auto client = std::make_shared<CatalogClient>(ref.watch(catalogOriginProvider), ref.watch(apiClientProvider),
+                                                    *ref.watch(timerFactoryProvider), *ref.watch(clockProvider));
+      client->setSurgicalImageOrigin(ref.watch(surgicalCatalogImageOriginProvider));
+      return client;
     }};
 
 }  // namespace tavro

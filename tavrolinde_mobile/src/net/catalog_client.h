@@ -7,6 +7,8 @@
 #pragma once
 
 #include "tavrolinde_mobile/src/net/api_client.h"
+#include "tavrolinde_mobile/src/net/device_catalog_items.h"
+#include "tavrolinde_mobile/src/util/device_axis_options.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 #include "tavrolinde_shared/src/utils/clock.h"
 #include "tavrolinde_shared/src/utils/json_read.h"
@@ -137,6 +139,28 @@ struct CatalogProductDetail {
 // The catalog origin with one trailing "/" removed, "/api/catalog/image/" and the key.
 QString catalogImageUrl(const QString &catalogOrigin, const QString &key);
 
+// A hit of the surgical catalogue (consumables, equipment, instruments, protective gear, furniture and
+// laboratory supplies).
+struct SurgicalCatalogSearchItem {
+  QString id;
+  // "consumable", "equipment", "instrument", "ppe", "furniture" or "lab_supply"; any other value "consumable".
+  QString productType = QStringLiteral("consumable");
+  QString name;
+  std::optional<QString> nameBn;
+  std::optional<QString> modelNo;
+  std::optional<QString> barcode;
+  std::optional<qint64> mrpMinor;
+  std::optional<QString> imageR2Key;
+  // On the surgical catalogue's own image origin, when the hit has a storage key.
+  std::optional<QString> imageUrl;
+
+  static std::optional<SurgicalCatalogSearchItem> fromJson(const Json &object, const QString &imageOrigin);
+  bool operator==(const SurgicalCatalogSearchItem &) const = default;
+};
+
+// The image origin, "/api/catalog/image/" and the key; none for a missing or empty key.
+std::optional<QString> surgicalCatalogImageUrl(const QString &imageOrigin, const std::optional<QString> &key);
+
 class CatalogClient {
  public:
   static constexpr int kPageLimit = 500;
@@ -158,8 +182,31 @@ class CatalogClient {
   QCoro::Task<CatalogResult<QList<CatalogSearchItem>>> search(QString query);
   QCoro::Task<CatalogResult<CatalogProductDetail>> fetchProduct(QString catalogProductId);
 
+  // --- Device catalogues (single attempt each) ---
+  // Fewer than 2 characters after trimming give no hits and send nothing. "kind" is the catalogue's own
+  // filter ("devices", "accessories"), passed through when not empty.
+  QCoro::Task<CatalogResult<QList<GadgetCatalogSearchItem>>> searchMobileCatalog(
+      QString query, std::optional<QString> kind = std::nullopt);
+  QCoro::Task<CatalogResult<QList<GadgetCatalogSearchItem>>> searchGadgetCatalog(
+      QString query, std::optional<QString> kind = std::nullopt);
+  QCoro::Task<CatalogResult<QList<LaptopCatalogSearchItem>>> searchLaptopCatalog(
+      QString query, std::optional<QString> kind = std::nullopt, int limit = 24);
+  // The variants with at least one axis, from the mobile catalogue for kind "mobile", else the gadget one.
+  // Every failure gives an empty list.
+  QCoro::Task<QList<GadgetCatalogVariant>> fetchGadgetVariants(QString catalogProductId, QString kind);
+  // The distinct axis values of a product of the "laptop", "mobile" or (any other source) gadget catalogue;
+  // every failure gives empty options.
+  QCoro::Task<DeviceAxisOptions> fetchDeviceAxisOptions(QString catalogProductId, QString source);
+  QCoro::Task<CatalogResult<LaptopCatalogProductDetail>> fetchLaptopProduct(QString catalogProductId);
+
+  // --- Surgical catalogue (single attempt) ---
+  // Fewer than 2 characters after trimming give no hits and send nothing.
+  QCoro::Task<CatalogResult<QList<SurgicalCatalogSearchItem>>> searchSurgicalCatalog(QString query);
+  void setSurgicalImageOrigin(QString origin) { surgicalImageOrigin_ = std::move(origin); }
+
  private:
   QString origin_;
+  QString surgicalImageOrigin_;
   std::shared_ptr<ApiClient> api_;
   std::shared_ptr<HttpTransport> transport_;
   const Clock &clock_;
@@ -167,6 +214,8 @@ class CatalogClient {
 
 // The catalog origin setting.
 extern const Provider<QString> catalogOriginProvider;
+// The origin of the surgical catalogue's pictures, a setting.
+extern const Provider<QString> surgicalCatalogImageOriginProvider;
 
 // Always a client: over the active workspace's API client, or without one.
 extern const Provider<std::shared_ptr<CatalogClient>> catalogClientProvider;

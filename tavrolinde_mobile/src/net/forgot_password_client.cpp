@@ -12,7 +12,7 @@ namespace forgot_password_detail {
 
 using Kind = ForgotPasswordErrorKind;
 
-ForgotPasswordError resetError(Kind kind, QString message) { return ForgotPasswordError{kind, std::move(message)}; }
+ForgotPasswordError resetError(Kind kind, QString message) { return ForgotPasswordError{kind, std::move(message), std::nullopt}; }
 
 QString refusalMessage(const Json &body) {
   const Json *error = findField(body, "error");
@@ -52,7 +52,10 @@ ForgotPasswordError statusError(const HttpResponse &response) {
   const std::optional<Json> body = plainResponseObject(response);
   const std::optional<QString> message = body ? readString(*body, "message") : std::nullopt;
   const QString text = message.value_or(httpStatusMessage(response.status));
-  return resetError(response.status >= 400 && response.status <= 499 ? Kind::notFound : Kind::server, text);
+  ForgotPasswordError error =
+      resetError(response.status >= 400 && response.status <= 499 ? Kind::notFound : Kind::server, text);
+  error.status = response.status;
+  return error;
 }
 
 QCoro::Task<ForgotPasswordResult> sendReset(QString origin, TimerFactory *timers, Json body) {

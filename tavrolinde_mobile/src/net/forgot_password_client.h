@@ -27,6 +27,9 @@ enum class ForgotPasswordErrorKind { notFound, server, network };
 struct ForgotPasswordError {
   ForgotPasswordErrorKind kind = ForgotPasswordErrorKind::network;
   QString message;
+  // The HTTP status of a refusal by status; none otherwise. A 429 asks to wait, it does not say that the
+  // workspace is unknown.
+  std::optional<int> status;
 
   QString typeName() const;
   bool operator==(const ForgotPasswordError &) const = default;

@@ -2,43 +2,77 @@
 
 #include "tavrolinde_mobile/src/net/api_client.h"
 #include "tavrolinde_mobile/src/net/api_client_provider.h"
+#include "tavrolinde_mobile/src/net/wire_fields.h"
+#include "tavrolinde_shared/src/utils/text.h"
 
 namespace tavro {
 
-std::optional<GroceryCatalogProduct> GroceryCatalogProduct::fromJson(const Json &item, const QString &fallbackBarcode) {
-  if (!item.is_object()) return std::nullopt;
-  const auto text = [&item](std::string_view key) -> std::optional<QString> {
-    const std::optional<QString> value = readString(item, key);
-    if (!value || value->trimmed().isEmpty()) return std::nullopt;
-    return value->trimmed();
-  };
+namespace {
+
+std::optional<QString> groceryText(const Json &item, std::string_view key) {
+  std::optional<QString> text = readString(item, key);
+  if (!text || text->isEmpty()) return std::nullopt;
+  return text;
+}
+
+}  // namespace
+
+QString GroceryCatalogProduct::displayName(const QString &languageCode) const {
+  if (languageCode == QLatin1String("bn") && nameBn && !trimText(*nameBn).isEmpty()) return *nameBn;
+  return name;
+}
+
+std::optional<GroceryCatalogProduct> GroceryCatalogProduct::fromJson(const Json &item) {
+  const std::optional<QString> id = groceryText(item, "id");
+  const std::optional<QString> name = groceryText(item, "name");
+  if (!id || !name) return std::nullopt;
   GroceryCatalogProduct product;
-  const std::optional<QString> name = text("name");
-  if (!name) return std::nullopt;
+  product.id = *id;
   product.name = *name;
-  product.barcode = text("barcode").value_or(fallbackBarcode);
-  product.nameBn = text("name_bn");
-  product.brand = text("brand");
-  product.category = text("category");
-  product.imageUrl = text("image_url");
-  product.unit = text("unit");
-  if (const auto mrp = readWholeNumber(item, "mrp_minor"); mrp && *mrp > 0) product.mrpMinor = *mrp;
+  product.nameBn = groceryText(item, "name_bn");
+  product.brandName = groceryText(item, "brand_name");
+  product.categorySlug = groceryText(item, "category_slug");
+  product.barcode = groceryText(item, "barcode");
+  product.packQty = looseWireInteger(item, "pack_qty");
+  product.packUom = groceryText(item, "pack_uom");
+  product.soldBy = groceryText(item, "sold_by").value_or(QStringLiteral("each"));
+  product.sellUom = groceryText(item, "sell_uom");
+  product.pricePerUomMinor = looseWireInteger(item, "price_per_uom_minor");
+  product.minQtyMilli = looseWireInteger(item, "min_qty_milli");
+  product.stepQtyMilli = looseWireInteger(item, "step_qty_milli");
+  product.mrpMinor = looseWireInteger(item, "mrp_minor").value_or(0);
   return product;
 }
 
+QCoro::Task<QList<GroceryCatalogProduct>> GroceryCatalogClient::search(QString query) {
+  QList<GroceryCatalogProduct> products;
+  const QString text = trimText(query);
+  if (text.isEmpty() || !api_) co_return products;
+  ApiCallOptions options;
+  options.query = {{QStringLiteral("q"), text}, {QStringLiteral("limit"), QStringLiteral("12")}};
+  const std::shared_ptr<ApiClient> api = api_;
+  const ApiResult answer = co_await api->getJson(QStringLiteral("/api/grocery-catalog/search"), std::move(options));
+  if (!answer) co_return products;
+  if (const Json *items = asArray(answer.value(), "items")) {
+    for (const Json &item : *items) {
+      if (!item.is_object()) continue;
+      if (std::optional<GroceryCatalogProduct> product = GroceryCatalogProduct::fromJson(item)) {
+        products.append(std::move(*product));
+      }
+    }
+  }
+  co_return products;
+}
+
 QCoro::Task<std::optional<GroceryCatalogProduct>> GroceryCatalogClient::lookup(QString barcode) {
-  const QString code = barcode.trimmed();
+  const QString code = trimText(barcode);
   if (code.isEmpty() || !api_) co_return std::nullopt;
   ApiCallOptions options;
   options.query.append({QStringLiteral("barcode"), code});
-  const ApiResult answer = co_await api_->getJson(QStringLiteral("/api/grocery-catalog/lookup"), std::move(options));
+  const std::shared_ptr<ApiClient> api = api_;
+  const ApiResult answer = co_await api->getJson(QStringLiteral("/api/grocery-catalog/lookup"), std::move(options));
   if (!answer) co_return std::nullopt;
-  const Json &data = answer.value();
-  // The item itself, or wrapped as "product" / "item".
-  for (const char *key : {"product", "item"}) {
-    if (data.is_object() && data.contains(key)) co_return GroceryCatalogProduct::fromJson(data.at(key), code);
-  }
-  co_return GroceryCatalogProduct::fromJson(data, code);
+  co_return GroceryCatalogProduct::fromJson(answer.value());
 }
 
 const Provider<std::shared_ptr<GroceryCatalogClient>> groceryCatalogClientProvider{

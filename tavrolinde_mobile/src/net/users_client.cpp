@@ -2,6 +2,7 @@
 
 #include "tavrolinde_mobile/src/net/api_client_provider.h"
 #include "tavrolinde_mobile/src/net/api_envelope.h"
+#include "tavrolinde_mobile/src/net/worker_paths.h"
 #include "tavrolinde_shared/src/utils/json_read.h"
 
 #include <exception>
@@ -49,6 +50,55 @@ QCoro::Task<Result<QList<OverrideManager>, UsersError>> UsersClient::listOverrid
     }
   }
   co_return Ok(std::move(managers));
+}
+
+namespace users_client_detail {
+
+UsersError usersErrorFrom(const AuthApiError &error) {
+  const QString code = error.code().value_or(QString());
+  UsersErrorKind kind = UsersErrorKind::server;
+  if (error.isUnauthorized()) {
+    kind = UsersErrorKind::unauthorized;
+  } else if (error.isValidation()) {
+    kind = code == QLatin1String("not_found")   ? UsersErrorKind::notFound
+           : code == QLatin1String("forbidden") ? UsersErrorKind::forbidden
+                                                : UsersErrorKind::validation;
+  }
+  return UsersError{kind, error.message(), code};
+}
+
+// The user object of an answer: its "user" member, else "data"."user", else "data", else the answer itself.
+const Json &unwrapUser(const Json &body) {
+  if (const Json *user = asObject(body, "user")) return *user;
+  if (const Json *data = asObject(body, "data")) {
+    if (const Json *user = asObject(*data, "user")) return *user;
+    return *data;
+  }
+  return body;
+}
+
+}  // namespace users_client_detail
+
+User User::fromJson(const Json &object) {
+  User user;
+  user.id = readString(object, "id").value_or(QString());
+  user.email = readString(object, "email").value_or(QString());
+  user.name = readString(object, "name").value_or(QString());
+  const QString role = readString(object, "role").value_or(QString());
+  for (const char *known : {"owner", "admin", "pharmacist", "supervisor", "cashier"}) {
+    if (role == QLatin1String(known)) user.role = role;
+  }
+  const std::optional<QString> grade = readString(object, "pharmacist_grade");
+  if (grade == QLatin1String("A") || grade == QLatin1String("B") || grade == QLatin1String("C")) user.pharmacistGrade = grade;
+  return user;
+}
+
+QCoro::Task<Result<User, UsersError>> UsersClient::getUser(QString id) {
+  const Result<QString, AuthApiError> segment = WorkerPaths::segment(id, QStringLiteral("user id"));
+  if (segment.isErr()) co_return Err(users_client_detail::usersErrorFrom(segment.error()));
+  const ApiResult answer = co_await api_->getJson(QStringLiteral("/api/users/") + segment.value());
+  if (answer.isErr()) co_return Err(users_client_detail::usersErrorFrom(answer.error()));
+  co_return Ok(User::fromJson(users_client_detail::unwrapUser(answer.value())));
 }
 
 QCoro::Task<Result<bool, UsersError>> UsersClient::setOwnPin(QString pin, std::optional<QString> currentPin) {

@@ -40,9 +40,29 @@ struct OverrideManager {
   bool operator==(const OverrideManager &) const = default;
 };
 
+// A staff account as the users endpoints read it; the counter needs who it is and its pharmacist grade.
+struct User {
+  QString id;
+  QString email;
+  QString name;
+  // "owner", "admin", "pharmacist", "supervisor" or "cashier"; "viewer" for anything else.
+  QString role = QStringLiteral("viewer");
+  // "A", "B" or "C" exactly; none for any other value.
+  std::optional<QString> pharmacistGrade;
+
+  // The name, or the e-mail when the name is empty.
+  QString displayName() const { return name.isEmpty() ? email : name; }
+  static User fromJson(const Json &object);
+  bool operator==(const User &) const = default;
+};
+
 class UsersClient {
  public:
   explicit UsersClient(std::shared_ptr<ApiClient> api) : api_(std::move(api)) {}
+
+  // GET "/api/users/<id>", the id as one encoded path segment (an id that cannot be one is refused before
+  // any request, as validation "invalid_id").
+  QCoro::Task<Result<User, UsersError>> getUser(QString id);
 
   // POST "/api/users/me/pin" with "pin" and, only when given, "current_pin". Not retried.
   QCoro::Task<Result<bool, UsersError>> setOwnPin(QString pin, std::optional<QString> currentPin = std::nullopt);

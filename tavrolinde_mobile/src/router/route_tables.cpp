@@ -3,9 +3,13 @@
 #include "tavrolinde_mobile/src/deeplink/deep_links.h"
 #include "tavrolinde_mobile/src/router/landing.h"
 #include "tavrolinde_mobile/src/router/outside_pages.h"
+#include "tavrolinde_mobile/src/router/sign_in_pages.h"
+#include "tavrolinde_mobile/src/screens/device/device_pairing_screen.h"
 #include "tavrolinde_mobile/src/screens/device/devices_screen.h"
 #include "tavrolinde_mobile/src/screens/more/more_pages.h"
 #include "tavrolinde_mobile/src/screens/pos_screen/pos_screen.h"
+#include "tavrolinde_mobile/src/screens/sales/sale_refund_screen.h"
+#include "tavrolinde_mobile/src/screens/sales/sale_void_screen.h"
 #include "tavrolinde_mobile/src/screens/sales_history_screen/sales_history_screen.h"
 #include "tavrolinde_mobile/src/state/auth.h"
 
@@ -72,12 +76,15 @@ std::vector<Route> buildOutsideRoutes() {
   return {
       withPage(outside("/launcher", "launcher"), launcherPage),
       outside("/welcome", "welcome"),
-      outside("/signup", "signup"),
+      withPage(outside("/signup", "signup"), signupPage),
       withPage(outside("/login", "login", fromQuery({{"slug", "slug"}})), loginPage),
-      outside("/login/magic", "magic-login"),
+      withPage(outside("/login/magic", "magic-login"), magicLoginPage),
       withPage(outside("/workspaces", "workspaces"), workspacesPage),
-      outside("/forgot-password", "forgot-password", fromQuery({{"slug", "slug"}})),
-      outside("/pair", "pair"),
+      withPage(outside("/forgot-password", "forgot-password", fromQuery({{"slug", "slug"}})), forgotPasswordPage),
+      withPage(outside("/pair", "pair"),
+               [](const RouterState &, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
+                 return new DevicePairingScreen(container, &router, parent);
+               }),
   };
 }
 
@@ -109,8 +116,8 @@ std::vector<Route> buildSettingsRoutes(const RouteRedirect &emiGuard) {
       page("/home/settings/data-export", "settings-data-export"),
       page("/home/settings/delete-account", "settings-delete-account"),
       page("/home/settings/diagnostics", "settings-diagnostics"),
-      page("/home/security/sessions", "active-sessions"),
-      page("/home/security/passkeys", "passkeys"),
+      withPage(page("/home/security/sessions", "active-sessions"), activeSessionsPage),
+      withPage(page("/home/security/passkeys", "passkeys"), passkeysPage),
       page("/home/security/access-tokens", "access-tokens"),
   };
 }
@@ -201,8 +208,16 @@ std::vector<Route> buildShellRoutes() {
                  return new SalesHistoryScreen(container, &router, parent);
                }),
       page("/home/sales/:saleNo", "sale-detail", fromPath("saleNo", "saleNo")),
-      page("/home/sales/:saleNo/void", "sale-void", saleArguments),
-      page("/home/sales/:saleNo/refund", "sale-refund", saleArguments),
+      withPage(page("/home/sales/:saleNo/void", "sale-void", saleArguments),
+               [](const RouterState &state, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
+                 return new SaleVoidScreen(container, &router, state.pathParameter(QStringLiteral("saleNo")),
+                                           state.extraAs<Sale>(), parent);
+               }),
+      withPage(page("/home/sales/:saleNo/refund", "sale-refund", saleArguments),
+               [](const RouterState &state, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
+                 return new SaleRefundScreen(container, &router, state.pathParameter(QStringLiteral("saleNo")),
+                                             state.extraAs<Sale>(), parent);
+               }),
       page("/home/inventory/products/new", "product-add", productAdd),
       page("/home/inventory/products/:productId", "product-detail", fromPath("productId", "productId")),
       page("/home/inventory/products/:productId/edit", "product-edit", fromPath("productId", "productId")),

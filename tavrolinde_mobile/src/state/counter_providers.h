@@ -42,6 +42,8 @@ struct RestoreShortfall {
   };
   QList<DroppedLine> droppedLines;
   QStringList unitsNotInStock;
+  // The lines came from the crash-recovery draft, not from a held cart.
+  bool fromDraft = false;
   bool isEmpty() const { return droppedLines.isEmpty() && unitsNotInStock.isEmpty(); }
   bool operator==(const RestoreShortfall &) const = default;
 };

@@ -40,7 +40,15 @@ std::string saleUtf8(const QString &text) { return utf8FromQString(text); }
 using namespace sale_actions_detail;
 
 QString refundMethodWireText(RefundMethod method) {
-  return method == RefundMethod::onAccount ? QStringLiteral("on_account") : QStringLiteral("cash");
+  switch (method) {
+    case RefundMethod::cash: return QStringLiteral("cash");
+    case RefundMethod::bkash: return QStringLiteral("bkash");
+    case RefundMethod::nagad: return QStringLiteral("nagad");
+    case RefundMethod::card: return QStringLiteral("card");
+    case RefundMethod::bank: return QStringLiteral("bank");
+    case RefundMethod::onAccount: return QStringLiteral("on_account");
+  }
+  return QStringLiteral("cash");
 }
 
 Json RefundLine::toJson() const {
@@ -92,7 +100,7 @@ SaleActionsController::SaleActionsController(std::shared_ptr<OutboxWriter> write
 
 SaleActionsController::Queued SaleActionsController::queuedFor(const QString &saleId) const {
   Queued queued;
-  if (!writer_) return queued;
+  if (!writer_ || blank(slug_)) return queued;
   const QList<SqlRow> rows = writer_->database().connection().query(
       QStringLiteral("SELECT kind, payload_json FROM outbox WHERE workspace_id = ? AND status != 'sent' "
                      "AND kind IN ('sale.refund', 'sale.void')"),

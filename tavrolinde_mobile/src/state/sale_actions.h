@@ -24,8 +24,9 @@
 
 namespace tavro {
 
-enum class RefundMethod { cash, onAccount };
-// What "refund_method" carries: "cash", "on_account".
+// In the order the refund screen offers them; the same words the payment kinds are written with.
+enum class RefundMethod { cash, bkash, nagad, card, bank, onAccount };
+// What "refund_method" carries: "cash", "bkash", "nagad", "card", "bank", "on_account".
 QString refundMethodWireText(RefundMethod method);
 
 struct RefundLine {
@@ -106,13 +107,15 @@ class SaleActionsController {
   SaleActionResult voidSale(const QString &pin, const QString &reason, const QString &saleId, const QString &saleNo,
                             const std::optional<QString> &actorUserId);
 
- private:
   struct Queued {
     qint64 refundsMinor = 0;
     bool voidQueued = false;
   };
-  // The sale's "sale.refund" and "sale.void" rows of this workspace that have not been sent.
+  // The sale's "sale.refund" and "sale.void" rows of this workspace that have not been sent; nothing without
+  // a database or a workspace.
   Queued queuedFor(const QString &saleId) const;
+
+ private:
   std::optional<SaleActionError> validateRefund(const RefundSpec &spec, qint64 saleTotalMinor, qint64 refundedMinor,
                                                 qint64 queuedMinor) const;
   void stampLocalVoid(const QString &saleId);

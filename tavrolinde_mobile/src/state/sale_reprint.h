@@ -9,6 +9,7 @@
 #pragma once
 
 #include "tavrolinde_mobile/src/hardware/printer/sale_receipt.h"
+#include "tavrolinde_mobile/src/pos/sale_print_plan.h"
 #include "tavrolinde_mobile/src/pos/till_models.h"
 #include "tavrolinde_mobile/src/state/pharmacist_session.h"
 #include "tavrolinde_mobile/src/state/sales_history.h"
@@ -94,6 +95,16 @@ struct SalePrintDialogRequest {
   std::optional<QString> publicReceiptUrl;
   // A reprint's recorded amounts, printed instead of working them out again.
   std::optional<StoredSaleTotals> storedTotals;
+  std::optional<EmiPlan> emiPlan;
+  // The due-account figures of a sale put on a customer's account.
+  std::optional<KhataReceiptSnapshot> khata;
+  std::optional<QString> khataCustomerPhone;
+  std::optional<QString> khataCustomerEmail;
+  qint64 loyaltyRedeemPoints = 0;
+  qint64 loyaltyRedeemMinor = 0;
+  std::optional<QString> saleComment;
+  // The sale-print plan right after a sale; none on a reprint.
+  std::optional<SalePrintPlan> salePrint;
 };
 
 // The request a past sale reprints with.

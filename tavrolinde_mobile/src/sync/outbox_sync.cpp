@@ -7,6 +7,7 @@
 #include "tavrolinde_mobile/src/sync/media_upload_queue.h"
 #include "tavrolinde_mobile/src/sync/sale_server_ids.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
+#include "tavrolinde_shared/src/utils/shared_task.h"
 
 #include <QRandomGenerator>
 #include <QSet>
@@ -117,6 +118,8 @@ struct OutboxSync::Core : std::enable_shared_from_this<OutboxSync::Core> {
   Config config;
   std::uint32_t seed = 0;
   bool inFlight = false;
+  // The running drain; a drain asked for while it runs waits for it and gets its count.
+  SharedTask<int> drain;
   bool operatorTurn = false;
   bool authBroken = false;
   bool disposed = false;
@@ -280,17 +283,18 @@ std::optional<QString> OutboxSync::serverIdFor(const QString &localId) const {
 
 QCoro::Task<int> OutboxSync::drainOnce() {
   const std::shared_ptr<Core> core = core_;
-  if (core->inFlight) co_return 0;
-  core->inFlight = true;
-  int result = 0;
-  try {
-    result = co_await core->drainBody();
-  } catch (...) {
+  return core->drain.run([core]() -> QCoro::Task<int> {
+    core->inFlight = true;
+    int result = 0;
+    try {
+      result = co_await core->drainBody();
+    } catch (...) {
+      core->endDrain();
+      throw;
+    }
     core->endDrain();
-    throw;
-  }
-  core->endDrain();
-  co_return result;
+    co_return result;
+  });
 }
 
 QCoro::Task<int> OutboxSync::Core::drainBody() {

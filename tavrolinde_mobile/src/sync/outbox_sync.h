@@ -79,9 +79,9 @@ class OutboxSync {
   // drains and, while rows remain, arms itself again: attempt 0 after a drain that got rows through, else
   // attempt + 1.
   void scheduleDrain(int attempt = 0);
-  // One push. Returns the rows pushed less the distinct rows the answer rejected; 0 when nothing went, the
-  // push failed as a whole, or a drain is already running. Errors before the request (reading rows,
-  // credentials, tokens) pass on; rows are then untouched.
+  // One push. Returns the rows pushed less the distinct rows the answer rejected; 0 when nothing went or the
+  // push failed as a whole. A call made while a drain runs joins it and gets the same count. Errors before
+  // the request (reading rows, credentials, tokens) pass on; rows are then untouched.
   QCoro::Task<int> drainOnce();
 
   std::optional<QString> saleNoFor(const QString &localId) const;

@@ -35,6 +35,7 @@ struct AppModalSheetOptions {
   std::optional<ColorToken> backgroundColor;  // none: the theme's dialog or sheet colour
   int desktopMaxWidth = 560;
   bool scrollableContent = false;  // wrap the content in a vertical scroll view
+  bool barrierDismissible = true;  // false: a tap outside the panel does not close it
 };
 
 struct AdaptiveDraggableSheetOptions {
@@ -161,6 +162,7 @@ QCoro::Task<std::optional<T>> showAppModalSheet(QWidget *context, ModalContentBu
   setup.background = options.backgroundColor;
   setup.desktopMaxWidth = options.desktopMaxWidth;
   setup.scrollableContent = options.scrollableContent;
+  setup.barrierDismissible = options.barrierDismissible;
   return modal_detail::runModal<T>(
       context, setup,
       [builder = std::move(builder)](ModalRoute<T> &route, DraggableSheetController *) { return builder(route); });

@@ -309,7 +309,7 @@ void ModalOverlay::mousePressEvent(QMouseEvent *event) {
 
 void ModalOverlay::mouseReleaseEvent(QMouseEvent *event) {
   const bool outside = !panel_->geometry().contains(event->position().toPoint());
-  if (std::exchange(pressedOnBarrier_, false) && outside) closePanel();
+  if (std::exchange(pressedOnBarrier_, false) && outside && setup_.barrierDismissible) closePanel();
   event->accept();
 }
 

@@ -72,6 +72,8 @@ class ModalOverlay final : public QWidget {
     bool bareContent = false;
     // The barrier's overlay colour is drawn at this opacity.
     qreal barrierOpacity = 1.0;
+    // False: a tap on the barrier leaves the panel open (Escape still dismisses).
+    bool barrierDismissible = true;
   };
 
   static constexpr int kDialogInset = 24;

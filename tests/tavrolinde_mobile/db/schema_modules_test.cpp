@@ -201,6 +201,7 @@ TEST_F(SchemaModulesTest, DeclaresExactlyTheIndexesOfTheTables) {
       {"idx_products_owned_name", "products: name [partial]"},
       {"idx_products_barcode", "products: barcode"},
       {"idx_batches_product", "batches: product_id"},
+      {"idx_batches_expiry", "batches: expiry_date"},
       {"idx_product_units_workspace_product_status", "product_units: workspace_id, product_id, status"},
       {"idx_product_units_workspace_imei", "product_units: workspace_id, imei"},
       {"idx_product_units_workspace_serial", "product_units: workspace_id, serial_no"},

@@ -210,8 +210,11 @@ TEST_F(ForgotPasswordClientTest, SendsTrimmedLowerCaseFieldsAndReadsEachAnswer) 
       EXPECT_EQ(result.value(), *c.ok) << c.name;
     } else {
       ASSERT_TRUE(result.isErr()) << c.name;
-      EXPECT_EQ(result.error(), (ForgotPasswordError{c.kind, QString::fromUtf8(c.message)}))
-          << c.name << ": " << result.error().typeName().toStdString() << " " << result.error().message.toStdString();
+      EXPECT_EQ(result.error().kind, c.kind) << c.name << ": " << result.error().typeName().toStdString();
+      EXPECT_EQ(result.error().message, QString::fromUtf8(c.message)) << c.name;
+      // A refusal by status names it, so that waiting is told apart from an unknown workspace.
+      const bool byStatus = c.response.status < 200 || c.response.status > 299;
+      EXPECT_EQ(result.error().status, byStatus ? std::optional<int>(c.response.status) : std::nullopt) << c.name;
     }
   }
   const LoopbackHttpRequest &sent = server.request(0);
@@ -226,7 +229,7 @@ TEST_F(ForgotPasswordClientTest, TimesOutAfterEightSecondsAndRefusesABadSlug) {
   server.route("POST", "/api/auth/forgot-password", Response::stalled());
   const auto late = runPastTimeout(client()->requestReset(QStringLiteral("o@s.example"), QStringLiteral("shop")), 8s);
   ASSERT_TRUE(late && late->isErr());
-  EXPECT_EQ(late->error(), (ForgotPasswordError{ForgotPasswordErrorKind::network, QStringLiteral("Request timed out")}));
+  EXPECT_EQ(late->error(), (ForgotPasswordError{ForgotPasswordErrorKind::network, QStringLiteral("Request timed out"), std::nullopt}));
 
   EXPECT_EQ(ForgotPasswordClient::create(QStringLiteral("shop-"), server.origin(), timers).error().message,
             QStringLiteral("invalid RFC-1035 subdomain"));

@@ -174,9 +174,10 @@ TEST(PosSellGallery, RendersTheSellScreenItsGatesPickersAndDialogs) {
         shoot(rig, QStringLiteral("pos-learn-barcode-sheet"), bn, brightness);
         dismiss(rig);
         GroceryCatalogProduct item;
+        item.id = QStringLiteral("gc_8941000012346");
         item.name = QStringLiteral("Cocola Egg Noodles Family Pack 496 g");
         item.nameBn = QStringLiteral("কোকোলা এগ নুডলস ফ্যামিলি প্যাক ৪৯৬ গ্রাম");
-        item.brand = QStringLiteral("Cocola");
+        item.brandName = QStringLiteral("Cocola");
         item.mrpMinor = 16000;
         fireAndForget(opened(showCatalogQuickAddSheet(rig.screen, *rig.container, QStringLiteral("8941000012346"), item)),
                       QStringLiteral("gallery"));

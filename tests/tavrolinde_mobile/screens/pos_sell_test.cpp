@@ -386,6 +386,7 @@ TEST(PosSellScan, ACancelledQuickAddLeadsToTheLearnSheetAndThenToTheSearch) {
   seedOpenCatalog(rig);
   rig.signIn();
   Json found = Json::object();
+  found["id"] = "gc_1";
   found["name"] = "Cocola noodles";
   found["mrp_minor"] = 2500;
   rig.server.http().route(QStringLiteral("GET"), QStringLiteral("/api/grocery-catalog/lookup"),
@@ -406,7 +407,7 @@ TEST(PosSellScan, TheQuickAddSheetCreatesTheProductOfflineAndSellsIt) {
   seedOpenCatalog(rig);
   rig.signIn();
   rig.server.http().route(QStringLiteral("GET"), QStringLiteral("/api/grocery-catalog/lookup"),
-                          test::LoopbackHttpResponse::json(200, Json{{"ok", true}, {"data", Json{{"name", "Cocola noodles"}}}}));
+                          test::LoopbackHttpResponse::json(200, Json{{"ok", true}, {"data", Json{{"id", "gc_1"}, {"name", "Cocola noodles"}}}}));
   rig.openScreen();
   rig.scan(QStringLiteral("8941000012346"));
   ASSERT_TRUE(rig.settleUntil([&] { return rig.find(QStringLiteral("catalog-quick-add-price")) != nullptr; }));

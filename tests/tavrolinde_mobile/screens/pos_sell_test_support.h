@@ -90,7 +90,10 @@ class PosSellRig {
  public:
   static constexpr const char *kSlug = "city-shop";
 
-  explicit PosSellRig(BusinessVertical vertical = BusinessVertical::virarozi, QString dbFile = {}) : vertical_(vertical) {
+  // `extra` joins the container's overrides.
+  explicit PosSellRig(BusinessVertical vertical = BusinessVertical::virarozi, QString dbFile = {},
+                      std::vector<Override> extra = {})
+      : extraOverrides(std::move(extra)), vertical_(vertical) {
     registerBundledFonts();
     store_ = std::make_shared<SecureStore>(folder_.path() + QStringLiteral("/store"));
     dbPath_ = dbFile.isEmpty() ? folder_.path() + QStringLiteral("/pos.sqlite3") : dbFile;
@@ -101,7 +104,7 @@ class PosSellRig {
   ~PosSellRig() { closeScreen(); container.reset(); }
 
   void makeContainer() {
-    container = std::make_unique<ProviderContainer>(std::vector<Override>{
+    std::vector<Override> overrides{
         overrideWithValue(clockProvider, static_cast<Clock *>(&clock)),
         overrideWithValue(timerFactoryProvider, static_cast<TimerFactory *>(&timers)),
         overrideWithValue(secureStoreProvider, store_),
@@ -110,7 +113,9 @@ class PosSellRig {
         overrideWith(businessTypeProvider, [](Ref &ref) { return ref.watch(rigVerticalProvider); }),
         overrideWith(siteConfigProvider, [](Ref ref) -> QCoro::Task<SiteConfig> { co_return ref.watch(rigSiteConfigProvider); }),
         overrideWith(activePromotionsProvider, [](Ref) -> QCoro::Task<QList<PromotionRule>> { co_return QList<PromotionRule>{}; }),
-    });
+    };
+    overrides.insert(overrides.end(), extraOverrides.begin(), extraOverrides.end());
+    container = std::make_unique<ProviderContainer>(std::move(overrides));
     container->set(rigVerticalProvider, vertical_);
     activate(server.origin());
   }
@@ -181,6 +186,7 @@ class PosSellRig {
   }
 
   QMainWindow *window() const { return window_.get(); }
+  const std::shared_ptr<SecureStore> &store() const { return store_; }
 
   // Lets queued work, replies and sheet animations run.
   void settle(int ms = 80) { test::processEventsUntil([] { return false; }, ms); }
@@ -229,6 +235,8 @@ class PosSellRig {
   test::FakeClock &clock = *new test::FakeClock;
   test::FakeTimerFactory &timers = *new test::FakeTimerFactory(clock);
   test::CatalogServer server;
+  // Added to the container's overrides by makeContainer().
+  std::vector<Override> extraOverrides;
   std::unique_ptr<ProviderContainer> container;
   PosScreen *screen = nullptr;
 

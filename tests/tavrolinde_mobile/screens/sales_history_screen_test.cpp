@@ -92,7 +92,10 @@ TEST(SalesHistoryScreen, ScrollingNearTheEndAsksForTheNextPageOnceWhileItLoads) 
   rig.answer(pageJson(manySales(50, "a"), "c2"));
   rig.server.enqueue(QStringLiteral("GET"), QStringLiteral("/api/sales"), test::LoopbackHttpResponse::stalled());
   rig.open({700, 600});
-  ASSERT_TRUE(rig.settleUntil([&] { return rig.visibleNamed(QStringLiteral("sale-tile-sal_")).size() == 50; }));
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.screen->rows() && rig.screen->rows()->rowCount() == 50; }));
+  const int live = rig.visibleNamed(QStringLiteral("sale-tile-sal_")).size();
+  EXPECT_GT(live, 0);
+  EXPECT_LT(live, 20) << "only the rows near the viewport are widgets";
   QScrollBar *bar = rig.find<QScrollArea>(QStringLiteral("sales-list"))->verticalScrollBar();
   ASSERT_GT(bar->maximum(), 400);
   bar->setValue(bar->maximum() - 400);  // outside the zone: nothing
@@ -108,6 +111,8 @@ TEST(SalesHistoryScreen, ScrollingNearTheEndAsksForTheNextPageOnceWhileItLoads) 
   ASSERT_EQ(requests.size(), 2);
   EXPECT_EQ(requests[1].query.queryItemValue(QStringLiteral("cursor")), QStringLiteral("c2"));
   EXPECT_NE(rig.find(QStringLiteral("sales-load-more-spinner")), nullptr);
+  EXPECT_EQ(rig.visibleNamed(QStringLiteral("sale-tile-sal_a49")).size(), 1) << "the last rows are built once scrolled to";
+  EXPECT_TRUE(rig.visibleNamed(QStringLiteral("sale-tile-sal_a0")).isEmpty()) << "and the first ones are gone";
 }
 
 TEST(SalesHistoryScreen, OneCharacterFiltersLocallyTwoSearchTheServerWithoutDates) {

@@ -1,12 +1,19 @@
-// The sales list against a loopback server answering "/api/sales", with the fake clock and timers, in a
-// themed window offscreen.
+// The sales screens against a loopback server answering "/api/sales" and one sale, with the fake clock and
+// timers, in a themed window offscreen; with the outbox, a real database file whose writer the sale actions
+// queue into, for a signed-in manager of workspace "shop".
 #pragma once
 
 #include "platform/secure_store.h"
 #include "tavrolinde_mobile/src/net/api_client.h"
 #include "tavrolinde_mobile/src/net/api_client_provider.h"
+#include "tavrolinde_mobile/src/router/router.h"
 #include "tavrolinde_mobile/src/screens/sales_history_screen/sales_history_screen.h"
+#include "tavrolinde_mobile/src/state/active_workspace_provider.h"
 #include "tavrolinde_mobile/src/state/app_services.h"
+#include "tavrolinde_mobile/src/state/auth.h"
+#include "tavrolinde_mobile/src/state/sale_actions.h"
+#include "tavrolinde_mobile/src/state/vertical.h"
+#include "tavrolinde_mobile/src/sync/outbox_writer.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 #include "tavrolinde_shared/src/tokens/app_theme.h"
 #include "tavrolinde_shared/src/tokens/bundled_assets.h"
@@ -18,6 +25,7 @@
 #include "tests/support/loopback_http_server.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QDateTime>
 #include <QMainWindow>
 #include <QTemporaryDir>
@@ -52,9 +60,16 @@ inline Json pageJson(const std::vector<Json> &sales, std::optional<const char *>
   return data;
 }
 
+inline const QString kRigManager = QStringLiteral("usr_mgr");
+
+struct RigOptions {
+  BusinessVertical vertical = BusinessVertical::virarozi;
+  bool signedIn = true;
+};
+
 class SalesHistoryRig {
  public:
-  SalesHistoryRig() {
+  explicit SalesHistoryRig(RigOptions options = {}) {
     registerBundledFonts();
     clock.setNow(rigNoon());
     store_ = std::make_shared<SecureStore>(folder_.path());
@@ -64,15 +79,71 @@ class SalesHistoryRig {
     config.store = store_;
     config.timers = &timers;
     auto client = std::make_shared<ApiClient>(std::move(config));
+    database = AppDatabase::openNow(QDir(folder_.path()).filePath(QStringLiteral("pos.sqlite3")), clock);
+    writer = std::make_shared<OutboxWriter>(database, OutboxWriter::AfterEnqueue{}, clock);
+    auto actions = std::make_shared<SaleActionsController>(writer, database, QStringLiteral("shop"),
+                                                           std::make_shared<SaleActionEventSink>(), clock);
+    std::optional<AuthUser> user;
+    if (options.signedIn) {
+      user.emplace();
+      user->id = kRigManager;
+      user->role = QStringLiteral("owner");
+    }
     container = std::make_unique<ProviderContainer>(std::vector<Override>{
         overrideWithValue(clockProvider, static_cast<Clock *>(&clock)),
         overrideWithValue(timerFactoryProvider, static_cast<TimerFactory *>(&timers)),
         overrideWithValue(apiClientProvider, client),
+        overrideWithValue(saleActionsControllerProvider, actions),
+        overrideWithValue(currentUserProvider, user),
+        overrideWithValue(businessTypeProvider, options.vertical),
+        overrideWithValue(activeWorkspaceProvider, std::optional<Workspace>(Workspace{QStringLiteral("shop"), server.origin()})),
     });
+    router = std::make_unique<Router>(*container, rigRoutes(), RouteRedirect{});
+  }
+
+  // The pages the sales screens move between; no page is built for them.
+  static std::vector<Route> rigRoutes() {
+    std::vector<Route> routes;
+    for (const char *pattern : {"/home/sales", "/home/today", "/home/pos", "/home/sales/:saleNo/refund", "/home/sales/:saleNo/void"}) {
+      Route route;
+      route.pattern = QString::fromLatin1(pattern);
+      route.name = route.pattern;
+      routes.push_back(route);
+    }
+    return routes;
+  }
+
+  // One sale's detail answered once.
+  void answerDetail(const Json &sale) {
+    server.enqueue(QStringLiteral("GET"), QStringLiteral("/api/sales/") + QString::fromStdString(sale["id"].get<std::string>()),
+                   test::LoopbackHttpResponse::json(200, sale));
+  }
+  // The rows queued in the outbox, by kind, in order.
+  QStringList outboxPayloads(const QString &kind) const {
+    QStringList payloads;
+    for (const SqlRow &row : database->connection().query(QStringLiteral("SELECT payload_json FROM outbox WHERE kind = ? ORDER BY id"), kind)) {
+      payloads.append(row.at(0).asText());
+    }
+    return payloads;
+  }
+
+  // Shows the page `make` builds in a new themed window (its parent) as the window's content.
+  template <class Make>
+  auto show(Make make, QSize size = {900, 760}, bool bengali = false, Brightness brightness = Brightness::light) {
+    window_ = std::make_unique<QMainWindow>();
+    applyThemeTo(window_.get(), buildTheme(presetBySlug(QStringLiteral("emerald-trust")), brightness));
+    window_->setLocale(bengali ? QLocale(QLocale::Bengali, QLocale::Bangladesh) : QLocale(QLocale::English));
+    window_->resize(size);
+    auto *page = make(static_cast<QWidget *>(window_.get()));
+    window_->setCentralWidget(page);
+    window_->show();
+    settle();
+    return page;
   }
   ~SalesHistoryRig() {
     window_.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    router.reset();
     container.reset();
   }
 
@@ -83,7 +154,7 @@ class SalesHistoryRig {
     applyThemeTo(window_.get(), buildTheme(presetBySlug(QStringLiteral("emerald-trust")), brightness));
     window_->setLocale(bengali ? QLocale(QLocale::Bengali, QLocale::Bangladesh) : QLocale(QLocale::English));
     window_->resize(size);
-    screen = new SalesHistoryScreen(*container, nullptr, window_.get());
+    screen = new SalesHistoryScreen(*container, router.get(), window_.get());
     window_->setCentralWidget(screen);
     window_->show();
     settle();
@@ -121,7 +192,10 @@ class SalesHistoryRig {
   test::FakeClock &clock = *new test::FakeClock;
   test::FakeTimerFactory &timers = *new test::FakeTimerFactory(clock);
   test::LoopbackHttpServer server;
+  std::shared_ptr<AppDatabase> database;
+  std::shared_ptr<OutboxWriter> writer;
   std::unique_ptr<ProviderContainer> container;
+  std::unique_ptr<Router> router;
   SalesHistoryScreen *screen = nullptr;
 
  private:

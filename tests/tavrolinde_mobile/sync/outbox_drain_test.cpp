@@ -304,15 +304,19 @@ TEST_F(OutboxDrain, RowWaitingForTheUserNeitherBlocksTheQueueNorLetsItsRecordGoA
   EXPECT_EQ(server_.pushedLocalIds().last(), QStringList{saleId} + waiting);
 }
 
-TEST_F(OutboxDrain, SecondDrainDuringARunningOneSendsNothing) {
-  enqueue(QStringLiteral("customer.create"));
+TEST_F(OutboxDrain, SecondDrainDuringARunningOneJoinsIt) {
+  const QString id = enqueue(QStringLiteral("customer.create"));
+  const std::string accepted = R"({"ok":true,"data":{"records":[{"local_id":")" + id.toStdString() +
+                               R"(","kind":"customer.create","server_id":"srv_1"}],"rejected_records":[]}})";
   server_.server().enqueue(QStringLiteral("POST"), QStringLiteral("/api/sync/push"),
-                           LoopbackHttpResponse::json(200, R"({"ok":true,"data":{}})").withDelay(200));
+                           LoopbackHttpResponse::json(200, accepted.c_str()).withDelay(200));
   QCoro::Task<int> first = sync().drainOnce();
   EXPECT_TRUE(sync().isDraining());
-  EXPECT_EQ(test::awaitTask(sync().drainOnce()), 0);
-  test::awaitTask(std::move(first));
+  // The joiner waits for the running push and learns its outcome; no second push goes out.
+  EXPECT_EQ(test::awaitTask(sync().drainOnce()), 1);
+  EXPECT_EQ(test::awaitTask(std::move(first)), 1);
   EXPECT_EQ(server_.pushCount(), 1);
+  EXPECT_EQ(sync().serverIdFor(id), std::optional<QString>(QStringLiteral("srv_1")));
   EXPECT_FALSE(sync().isDraining());
   EXPECT_EQ(afterDrains_, 1) << "the media queue is kicked once the drain that ran is over";
 }

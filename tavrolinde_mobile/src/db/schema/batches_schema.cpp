@@ -27,6 +27,7 @@ CREATE TABLE IF NOT EXISTS batches (
   updated_at TEXT NOT NULL
 );
 CREATE INDEX IF NOT EXISTS idx_batches_product ON batches(product_id);
+CREATE INDEX IF NOT EXISTS idx_batches_expiry ON batches(expiry_date);
 )sql";
 
 constexpr std::array<ColumnAddition, 4> kBatchesColumnAdditions{{

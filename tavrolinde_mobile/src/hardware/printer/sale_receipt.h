@@ -28,6 +28,15 @@ struct KhataReceiptSnapshot {
   QString customerName;
   // The shop setting "receipt_show_khata_balance": true unless it is false (also while not loaded).
   bool showBalance = true;
+  // The customer whose account was charged; empty when not known.
+  QString customerId;
+
+  // The amount the customer owes after the sale: none while the balance is not known, else the negated
+  // balance when below 0, else 0.
+  std::optional<qint64> dueAfterMinor() const {
+    if (!balanceAfterMinor) return std::nullopt;
+    return *balanceAfterMinor < 0 ? -*balanceAfterMinor : 0;
+  }
 
   bool operator==(const KhataReceiptSnapshot &other) const = default;
 };

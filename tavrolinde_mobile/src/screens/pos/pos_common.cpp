@@ -7,6 +7,7 @@
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
 #include <QLabel>
+#include <QLayout>
 #include <QScrollArea>
 #include <QToolButton>
 #include <QMouseEvent>
@@ -94,6 +95,17 @@ QLabel *posLabel(QWidget *parent, const QString &text, bool muted, bool small) {
   return label;
 }
 
+void clearPosLayout(QLayout *layout) {
+  while (QLayoutItem *item = layout->takeAt(0)) {
+    if (QWidget *widget = item->widget()) {
+      widget->hide();
+      widget->deleteLater();
+    }
+    if (QLayout *inner = item->layout()) clearPosLayout(inner);
+    delete item;
+  }
+}
+
 QScrollArea *posScrollArea(QWidget *parent) {
   auto *scroll = new QScrollArea(parent);
   scroll->setWidgetResizable(true);
@@ -120,6 +132,12 @@ PosElidedLabel::PosElidedLabel(const QString &text, QWidget *parent) : QLabel(pa
   setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   setToolTip(text);
   setText(text);
+}
+
+void PosElidedLabel::setFullText(const QString &text) {
+  full_ = text;
+  setToolTip(text);
+  setText(fitText(fontMetrics(), full_, width()));
 }
 
 void PosElidedLabel::resizeEvent(QResizeEvent *event) {

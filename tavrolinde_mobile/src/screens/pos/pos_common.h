@@ -13,6 +13,7 @@
 #include <functional>
 
 class QLabel;
+class QLayout;
 class QScrollArea;
 class QToolButton;
 class QWidget;
@@ -47,6 +48,10 @@ void showPosNotice(QWidget *context, const QString &message, const QString &key 
 // A label for server or user text: plain text only, themed colour and the kit's font.
 QLabel *posLabel(QWidget *parent, const QString &text, bool muted = false, bool small = false);
 
+// Empties a layout that is filled again: its widgets (also those of nested layouts) are hidden and deleted
+// later, the nested layouts at once.
+void clearPosLayout(QLayout *layout);
+
 // A vertical scroll area whose frame, viewport and body show the surface behind them.
 QScrollArea *posScrollArea(QWidget *parent);
 
@@ -55,10 +60,11 @@ QScrollArea *posScrollArea(QWidget *parent);
 void stylePosToolButton(QToolButton *button, ColorToken background, bool outlined = false);
 
 // One line of text cut with an ellipsis at the label's own width; the full text is the tooltip.
-class PosElidedLabel final : public QLabel {
+class PosElidedLabel : public QLabel {
  public:
   PosElidedLabel(const QString &text, QWidget *parent);
   const QString &fullText() const { return full_; }
+  void setFullText(const QString &text);
 
  protected:
   void resizeEvent(QResizeEvent *event) override;

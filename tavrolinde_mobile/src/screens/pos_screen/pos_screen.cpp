@@ -9,6 +9,7 @@
 #include "tavrolinde_mobile/src/realtime/realtime_pos_controller.h"
 #include "tavrolinde_mobile/src/router/router.h"
 #include "tavrolinde_mobile/src/screens/pos/pos_cart_list.h"
+#include "tavrolinde_mobile/src/screens/pos/pos_chrome.h"
 #include "tavrolinde_mobile/src/screens/pos/pos_common.h"
 #include "tavrolinde_mobile/src/screens/pos/pos_money_views.h"
 #include "tavrolinde_mobile/src/screens/pos/pos_product_list.h"
@@ -269,13 +270,19 @@ CatalogSyncGate::CatalogSyncGate(ProviderContainer &container, const TenantCatal
 }
 
 PosScreen::SlotFactory &PosScreen::slotFactory(Slot slot) {
-  static SlotFactory factories[6];
+  static SlotFactory factories[int(Slot::count)];
   return factories[int(slot)];
+}
+
+PosScreen::BodyScope &PosScreen::bodyScope() {
+  static BodyScope scope;
+  return scope;
 }
 
 PosScreen::PosScreen(ProviderContainer &container, Router *router, QWidget *parent)
     : QWidget(parent), container_(container), router_(router) {
   setObjectName(QStringLiteral("pos-screen"));
+  installPosChromeSlots();
   installPosMoneyViews();
   stack_ = new QStackedLayout(this);
   const auto queue = [this](const auto &) { scheduleEvaluate(); };
@@ -478,11 +485,21 @@ void PosScreen::maybeHydrateDraft(const std::shared_ptr<AppDatabase> &database) 
   } catch (const std::exception &failure) {
     reportError(QString::fromUtf8(failure.what()), QString(), QStringLiteral("pos.draft_restore_failed"));
   }
-  if (!snapshot || snapshot->cart.lines.isEmpty()) return;
+  if (!snapshot || (snapshot->cart.lines.isEmpty() && snapshot->unrestoredLines.isEmpty())) return;
   QPointer<PosScreen> self(this);
   const DraftSnapshot restored = *snapshot;
   QTimer::singleShot(0, this, [self, restored] {
     if (!self) return;
+    // Draft lines that could not come back are shown, so that no goods leave the sale unseen.
+    if (!restored.unrestoredLines.isEmpty()) {
+      RestoreShortfall shortfall;
+      shortfall.fromDraft = true;
+      for (const HeldCartUnrestoredLine &line : restored.unrestoredLines) {
+        shortfall.droppedLines.append(RestoreShortfall::DroppedLine{line.name, line.batchNo, line.qty});
+      }
+      self->container_.set(posRestoreShortfallProvider, shortfall);
+    }
+    if (restored.cart.lines.isEmpty()) return;
     self->container_.notifier(posCartProvider).hydrateFromDraft(restored.cart);
     if (!restored.payments.isEmpty()) {
       PaymentsNotifier &payments = self->container_.notifier(posPaymentsProvider);
@@ -535,6 +552,7 @@ QWidget *PosScreen::buildSellLayout() {
     if (router) router->push(QStringLiteral("/pair"));
   }, body));
   if (QWidget *banners = slot(Slot::banners)) bodyColumn->addWidget(banners);
+  if (QWidget *reprint = slot(Slot::reprintBanner)) bodyColumn->addWidget(reprint);
 
   leftPane_ = new QWidget(body);
   leftPane_->setObjectName(QStringLiteral("pos-left-pane"));
@@ -576,6 +594,7 @@ QWidget *PosScreen::buildSellLayout() {
   bodyColumn->addWidget(tabs_, 1);
   column->addWidget(body, 1);
   if (QWidget *pay = slot(Slot::payBar)) column->addWidget(pay);
+  if (const BodyScope &scope = bodyScope()) scope(container_, body);
 
   watch(tabs_, container_, posCartProvider.select([](const Cart &cart) { return cart.lineCount(); }),
         [this](qsizetype lines) {

@@ -39,9 +39,14 @@ class PosScreen final : public QWidget {
  public:
   static constexpr int kTwoPaneFrom = 720;
 
-  enum class Slot { appBar, banners, heldCarts, cartTotals, cartFooter, payBar };
+  // `reprintBanner` stands under the banners slot.
+  enum class Slot { appBar, banners, heldCarts, cartTotals, cartFooter, payBar, reprintBanner, count };
   using SlotFactory = std::function<QWidget *(ProviderContainer &container, QWidget *parent)>;
   static SlotFactory &slotFactory(Slot slot);
+  // The function-key scope: given the sell layout's body (banners and panes, not the app bar or pay bar)
+  // once it is built.
+  using BodyScope = std::function<void(ProviderContainer &container, QWidget *body)>;
+  static BodyScope &bodyScope();
 
   // `router` (may be null) opens the screens pushed from the sell screen.
   PosScreen(ProviderContainer &container, Router *router, QWidget *parent = nullptr);

@@ -1,5 +1,6 @@
 #include "tavrolinde_mobile/src/screens/sales/sales_history_widgets.h"
 
+#include "tavrolinde_mobile/src/util/datetime.h"
 #include "tavrolinde_mobile/src/util/strings.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
@@ -21,15 +22,13 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace tavro {
 
 namespace {
 
-QString salesMoney(qint64 minor, const QString &locale) {
-  MoneyFormatOptions options;
-  options.locale = locale;
-  return Money(minor).format(options);
-}
+QString salesMoney(qint64 minor, const QString &locale) { return salesMoneyText(minor, locale); }
 
 QLabel *salesLabel(const QString &text, const TextStyle &style, ColorToken tone, QWidget *parent,
                    std::optional<int> weight = std::nullopt) {
@@ -78,6 +77,12 @@ void strike(QLabel *label) {
 
 bool isPartPaidOnAccount(const Sale &sale) {
   return sale.status != SaleStatus::voided && sale.onAccountMinor >= 1;
+}
+
+QString salesMoneyText(qint64 minor, const QString &numberLocale) {
+  MoneyFormatOptions options;
+  options.locale = numberLocale;
+  return Money(minor).format(options);
 }
 
 qint64 saleNetMinor(const Sale &sale) { return std::max<qint64>(0, sale.totalMinor - sale.refundedAmountMinor); }
@@ -286,8 +291,11 @@ SaleTile::SaleTile(const Sale &sale, const QString &numberLocale, std::function<
   middle->addLayout(first);
   const QString who = sale.customerId && !sale.customerId->isEmpty() ? (bn ? QStringLiteral("গ্রাহক") : QStringLiteral("Customer"))
                                                                       : (bn ? QStringLiteral("ওয়াক-ইন") : QStringLiteral("Walk-in"));
-  const QLocale locale = bn ? QLocale(QLocale::Bengali, QLocale::Bangladesh) : QLocale(QLocale::English);
-  const QString time = locale.toString(sale.createdAt.toLocalTime().time(), QLocale::ShortFormat);
+  // The shop's clock, whatever zone the machine is set to.
+  DhakaDateOptions timeOptions;
+  timeOptions.locale = bn ? QLocale(QLocale::Bengali, QLocale::Bangladesh) : QLocale(QLocale::English);
+  timeOptions.pattern = QStringLiteral("jm");
+  const QString time = formatDhakaDate(sale.createdAt, timeOptions);
   auto *second = salesElided(who + QStringLiteral(" • ") + time, kitTextTheme().bodySmall, ColorToken::fgMuted, this);
   second->setObjectName(QStringLiteral("sale-tile-subtitle"));
   middle->addWidget(second);
@@ -362,6 +370,92 @@ void SaleTile::paintEvent(QPaintEvent *) {
   painter.fillPath(path, colors.get(ColorToken::surface));
   painter.setPen(QPen(colors.get(hasFocus() ? ColorToken::accent : ColorToken::border), 1));
   painter.drawPath(path);
+}
+
+SalesRowsView::SalesRowsView(QWidget *viewport, std::function<void(const Sale &)> onTap, QWidget *parent)
+    : QWidget(parent), viewport_(viewport), onTap_(std::move(onTap)) {
+  setObjectName(QStringLiteral("sales-rows"));
+  if (viewport_) viewport_->installEventFilter(this);
+}
+
+int SalesRowsView::heightOf(const Sale &sale) {
+  const bool voided = sale.status == SaleStatus::voided;
+  const bool badges = isPartPaidOnAccount(sale) ||
+                      (!voided && (sale.status == SaleStatus::refunded ||
+                                   (sale.status == SaleStatus::completed && sale.refundedAmountMinor > 0)));
+  const int shape = badges ? 1 : 0;
+  if (const auto found = heights_.constFind(shape); found != heights_.cend()) return *found;
+  // A row of that shape, measured once per locale and font.
+  SaleTile probe(sale, locale_, {}, this);
+  const int height = probe.sizeHint().height();
+  heights_.insert(shape, height);
+  return height;
+}
+
+void SalesRowsView::setSales(const QList<Sale> &sales, const QString &numberLocale) {
+  for (QWidget *row : std::as_const(live_)) {
+    row->hide();
+    row->deleteLater();
+  }
+  live_.clear();
+  if (numberLocale != locale_) heights_.clear();
+  locale_ = numberLocale;
+  sales_ = sales;
+  tops_.clear();
+  tops_.reserve(sales_.size());
+  int top = 0;
+  for (const Sale &sale : sales_) {
+    tops_.append(top);
+    top += heightOf(sale) + kSpacing;
+  }
+  total_ = sales_.isEmpty() ? 0 : top - kSpacing;
+  setFixedHeight(total_);
+  relayout();
+}
+
+void SalesRowsView::relayout() {
+  if (sales_.isEmpty()) return;
+  int from = 0;
+  int to = total_;
+  if (viewport_) {
+    const QPoint origin = mapFrom(viewport_, QPoint(0, 0));
+    from = origin.y() - kOverscan;
+    to = origin.y() + viewport_->height() + kOverscan;
+  }
+  const auto firstAt = std::upper_bound(tops_.cbegin(), tops_.cend(), from);
+  int first = int(std::max<qsizetype>(0, (firstAt - tops_.cbegin()) - 1));
+  int last = int(std::upper_bound(tops_.cbegin(), tops_.cend(), to) - tops_.cbegin()) - 1;
+  last = std::min(last, int(sales_.size()) - 1);
+  for (auto it = live_.begin(); it != live_.end();) {
+    if (it.key() < first || it.key() > last) {
+      it.value()->hide();
+      it.value()->deleteLater();
+      it = live_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (int i = first; i <= last; ++i) {
+    QWidget *row = live_.value(i);
+    if (!row) {
+      const Sale sale = sales_.at(i);
+      row = new SaleTile(sale, locale_, [this, sale] { if (onTap_) onTap_(sale); }, this);
+      live_.insert(i, row);
+      row->show();
+    }
+    const int height = (i + 1 < tops_.size() ? tops_.at(i + 1) - kSpacing : total_) - tops_.at(i);
+    row->setGeometry(0, tops_.at(i), width(), height);
+  }
+}
+
+void SalesRowsView::resizeEvent(QResizeEvent *event) {
+  QWidget::resizeEvent(event);
+  relayout();
+}
+
+bool SalesRowsView::eventFilter(QObject *watched, QEvent *event) {
+  if (watched == viewport_ && event->type() == QEvent::Resize) relayout();
+  return QWidget::eventFilter(watched, event);
 }
 
 SalesLoadingShimmer::SalesLoadingShimmer(QWidget *parent) : QWidget(parent) {

@@ -23,6 +23,8 @@ bool isPartPaidOnAccount(const Sale &sale);
 qint64 saleNetMinor(const Sale &sale);
 // "bn_BD" for a Bengali interface, else "en_BD".
 QString salesNumberLocale(const QWidget *context);
+// The amount as money with the currency symbol in that number locale.
+QString salesMoneyText(qint64 minor, const QString &numberLocale);
 
 class SalesStatusBadge final : public QWidget {
  public:
@@ -69,6 +71,38 @@ class SaleTile final : public QWidget {
 
  private:
   std::function<void()> onTap_;
+};
+
+// The rows of the shown sales, 8 pixels apart, as tall as all of them together; only the rows within (or
+// near) the scroll area's viewport are widgets, so thousands of loaded sales cost about one screenful.
+class SalesRowsView final : public QWidget {
+ public:
+  static constexpr int kSpacing = 8;
+  // Rows this far outside the viewport are built ahead of a scroll.
+  static constexpr int kOverscan = 200;
+
+  SalesRowsView(QWidget *viewport, std::function<void(const Sale &)> onTap, QWidget *parent = nullptr);
+  void setSales(const QList<Sale> &sales, const QString &numberLocale);
+  // Builds the rows now within reach of the viewport and drops the others.
+  void relayout();
+  int rowCount() const { return int(sales_.size()); }
+  int liveRowCount() const { return int(live_.size()); }
+
+ protected:
+  void resizeEvent(QResizeEvent *event) override;
+  bool eventFilter(QObject *watched, QEvent *event) override;
+
+ private:
+  int heightOf(const Sale &sale);
+
+  QWidget *viewport_;
+  std::function<void(const Sale &)> onTap_;
+  QList<Sale> sales_;
+  QString locale_;
+  QList<int> tops_;
+  int total_ = 0;
+  QHash<int, int> heights_;  // by row shape: badge line or not
+  QHash<int, QWidget *> live_;
 };
 
 class SalesLoadingShimmer final : public QWidget {

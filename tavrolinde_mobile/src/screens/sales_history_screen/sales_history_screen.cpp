@@ -3,6 +3,8 @@
 #include "tavrolinde_mobile/src/router/router.h"
 #include "tavrolinde_mobile/src/screens/help/help_action.h"
 #include "tavrolinde_mobile/src/screens/sales/sales_history_widgets.h"
+#include "tavrolinde_mobile/src/screens/sales_history_screen/sale_detail_sheet.h"
+#include "tavrolinde_mobile/src/screens/sales_history_screen/sales_filter_sheet.h"
 #include "tavrolinde_mobile/src/screens/shell/business_page_header.h"
 #include "tavrolinde_mobile/src/state/app_services.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
@@ -131,8 +133,7 @@ SalesHistoryScreen::SalesHistoryScreen(ProviderContainer &container, Router *rou
   filterButton_->setIconSize({20, 20});
   filterButton_->setCursor(Qt::PointingHandCursor);
   filterButton_->setToolTip(trEnBn(this, QStringLiteral("Filters"), QStringLiteral("ফিল্টার")));
-  // Off until the filter sheet exists; it still shows whether a filter is in force.
-  filterButton_->setEnabled(false);
+  connect(filterButton_, &QToolButton::clicked, this, [this] { fireAndForget(openFilterSheet(), QStringLiteral("sales-filter-sheet")); });
   outer->addWidget(new BusinessPageHeader(trEnBn(this, QStringLiteral("Sales"), QStringLiteral("বিক্রয়")), QString(),
                                           {help, filterButton_}, nullptr, this));
 
@@ -177,7 +178,10 @@ SalesHistoryScreen::SalesHistoryScreen(ProviderContainer &container, Router *rou
   holderRow->addWidget(content_, 1);
   scroll_->setWidget(holder);
   outer->addWidget(scroll_, 1);
-  connect(scroll_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { onScroll(); });
+  connect(scroll_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+    if (rows_) rows_->relayout();
+    onScroll();
+  });
 
   // Pull to refresh on a desktop: F5, also when the list is short.
   auto *refreshAction = new QAction(this);
@@ -192,7 +196,13 @@ SalesHistoryScreen::SalesHistoryScreen(ProviderContainer &container, Router *rou
   });
 
   watch(this, container_, salesHistoryControllerProvider, [this](const SalesHistoryState &state) {
+    // A refund or void starts the history again with a new, empty controller: load it afresh.
+    const bool restarted = firstLoadRequested_ && state_.loaded && !state.loaded && !state.isLoading && state.items.isEmpty();
     state_ = state;
+    if (restarted) {
+      clearSearchField();
+      QTimer::singleShot(0, this, [this] { refresh(); });
+    }
     rebuild();
   });
 }
@@ -236,14 +246,27 @@ void SalesHistoryScreen::applyFilter(SalesFilter filter) {
   fireAndForget(controller().applyFilter(std::move(filter)), QStringLiteral("sales-filter"));
 }
 
-void SalesHistoryScreen::clearFilters() {
+void SalesHistoryScreen::clearSearchField() {
   searchTimer_->stop();
   {
     const QSignalBlocker quiet(search_->field());
     search_->field()->clear();
   }
   search_->findChild<QToolButton *>(QStringLiteral("sales-search-clear"))->setVisible(false);
+}
+
+void SalesHistoryScreen::clearFilters() {
+  clearSearchField();
   applyFilter(SalesFilter{});
+}
+
+QCoro::Task<void> SalesHistoryScreen::openFilterSheet() {
+  QPointer<SalesHistoryScreen> self(this);
+  QCoro::Task<std::optional<SalesFilter>> sheet =
+      openSalesFilterSheet(this, state_.filter, state_.items, *container_.read(clockProvider));
+  const std::optional<SalesFilter> chosen = co_await std::move(sheet);
+  if (!self || !chosen) co_return;
+  applyFilter(chosen->copyWith(search_->field()->text()));
 }
 
 void SalesHistoryScreen::selectRange(SalesDateRange range) {
@@ -253,7 +276,7 @@ void SalesHistoryScreen::selectRange(SalesDateRange range) {
 }
 
 void SalesHistoryScreen::openSale(const Sale &sale) {
-  if (router_) router_->push(QStringLiteral("/home/sales/") + sale.saleNo, sale);
+  fireAndForget(openSaleDetailSheet(this, container_, router_, sale), QStringLiteral("sale-detail-sheet"));
 }
 
 QList<Sale> SalesHistoryScreen::shownSales() const {
@@ -281,6 +304,7 @@ void SalesHistoryScreen::rebuild() {
 void SalesHistoryScreen::buildBody() {
   auto *layout = static_cast<QVBoxLayout *>(content_->layout());
   clearLayout(layout);
+  rows_ = nullptr;
   const SalesFilter &filter = state_.filter;
   const bool searching = filter.isSearching();
   if (state_.isLoading && state_.items.isEmpty()) {
@@ -345,9 +369,9 @@ void SalesHistoryScreen::buildBody() {
     layout->addWidget(panel, 1);
     return;
   }
-  for (const Sale &sale : shown) {
-    layout->addWidget(new SaleTile(sale, numberLocale, [this, sale] { openSale(sale); }, content_));
-  }
+  rows_ = new SalesRowsView(scroll_->viewport(), [this](const Sale &sale) { openSale(sale); }, content_);
+  layout->addWidget(rows_);
+  rows_->setSales(shown, numberLocale);
   if (state_.isLoadingMore || (state_.loaded && !state_.hasMore)) {
     layout->addWidget(new SalesLoadMoreFooter(state_.isLoadingMore, state_.hasMore, content_));
   }

@@ -8,6 +8,7 @@
 
 #include <QPointer>
 #include <QWidget>
+#include <qcoro/qcorotask.h>
 
 #include <memory>
 
@@ -21,6 +22,7 @@ namespace tavro {
 class ProviderContainer;
 class Router;
 class SalesRangeChips;
+class SalesRowsView;
 class SalesSearchField;
 class Timer;
 
@@ -32,13 +34,15 @@ class SalesHistoryScreen final : public QWidget {
   static constexpr int kSearchDebounceMs = 300;
   static constexpr int kMaxBodyWidth = 840;
 
-  // `router` (may be null) opens a sale and the point of sale.
+  // `router` (may be null) opens the refund and void pages and the point of sale.
   SalesHistoryScreen(ProviderContainer &container, Router *router, QWidget *parent = nullptr);
   ~SalesHistoryScreen() override;
 
   SalesDateRange selectedRange() const { return range_; }
   // The sales shown now, after the range or the server's criteria and the payment method.
   QList<Sale> shownSales() const;
+  // The rows of those sales; only the ones near the viewport are widgets. None without a shown sale.
+  SalesRowsView *rows() const { return rows_; }
 
  protected:
   void showEvent(QShowEvent *event) override;
@@ -50,6 +54,8 @@ class SalesHistoryScreen final : public QWidget {
   void onSearchChanged(const QString &text);
   void refresh();
   void clearFilters();
+  void clearSearchField();
+  QCoro::Task<void> openFilterSheet();
   void applyFilter(SalesFilter filter);
   void selectRange(SalesDateRange range);
   void openSale(const Sale &sale);
@@ -72,6 +78,7 @@ class SalesHistoryScreen final : public QWidget {
   QWidget *bannerSlot_ = nullptr;
   QScrollArea *scroll_ = nullptr;
   QWidget *content_ = nullptr;
+  SalesRowsView *rows_ = nullptr;  // none while no sale is shown
 };
 
 }  // namespace tavro

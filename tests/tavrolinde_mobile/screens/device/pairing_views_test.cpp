@@ -1,11 +1,20 @@
 // The pairing views on their own, typed into as a cashier would: the kind vocabulary, the token field's
 // upper-casing and status line, and the workspace identity card.
 #include "tavrolinde_mobile/src/screens/device/pairing/device_kinds.h"
+#include "tavrolinde_mobile/src/screens/device/pairing/device_type_selector.h"
+#include "tavrolinde_mobile/src/screens/device/pairing/pairing_info_panel.h"
+#include "tavrolinde_mobile/src/screens/device/pairing/pairing_method_selector.h"
+#include "tavrolinde_mobile/src/screens/device/pairing/pairing_success_view.h"
 #include "tavrolinde_mobile/src/screens/device/pairing/pairing_token_field.h"
 #include "tavrolinde_mobile/src/screens/device/pairing/workspace_identity_card.h"
+#include "tavrolinde_shared/src/widgets/line_capped_label.h"
+#include "tavrolinde_shared/src/tokens/accessibility_flags.h"
+#include "tests/support/event_loop.h"
 #include "tests/tavrolinde_shared/widgets/controls_test_support.h"
 
 #include <QLabel>
+#include <QPushButton>
+#include <QVariantAnimation>
 #include <QLineEdit>
 #include <QTest>
 #include <QToolButton>
@@ -96,6 +105,144 @@ TEST(WorkspaceIdentityCardTest, TitleAvatarAndBadges) {
   EXPECT_EQ(active.title()->text(), QStringLiteral("রহিম ফার্মেসি"));
   EXPECT_EQ(active.subtitle()->text(), QStringLiteral("rahim-pharmacy"));
   EXPECT_EQ(active.roleBadge()->text(), QStringLiteral("সাইন-ইন: ওনার"));
+}
+
+TEST(WorkspaceIdentityCardTest, ALongNameEndsInAnEllipsisInsteadOfWideningTheCard) {
+  TokenPage tokens;
+  tokens.page()->resize(340, 200);
+  Workspace workspace;
+  workspace.slug = QStringLiteral("rahim-pharmacy-and-general-store-dhanmondi-branch-twenty-seven");
+  workspace.name = QStringLiteral("রহিম ফার্মেসি ও জেনারেল স্টোর, ধানমন্ডি সাতাশ নম্বর রোডের শাখা");
+  auto *card = new WorkspaceIdentityCard(workspace, QStringLiteral("pharmacist"), QString(), false, tokens.page());
+  card->resize(340, card->heightForWidth(340) > 0 ? card->heightForWidth(340) : card->sizeHint().height());
+  tokens.page()->show();
+  QCoreApplication::processEvents();
+  EXPECT_LE(card->minimumSizeHint().width(), 340) << "the card fits a phone's width";
+  for (const LineCappedLabel *line : {card->title(), card->subtitle()}) {
+    const QStringList shown = line->shownLines();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown.first().endsWith(QStringLiteral("…"))) << shown.first().toStdString();
+    EXPECT_LE(line->fontMetrics().horizontalAdvance(shown.first()), line->width());
+  }
+  EXPECT_EQ(card->title()->text(), workspace.name) << "the whole name is kept";
+  // Both badges stay whole, the role's on a line of its own when the row is too narrow.
+  EXPECT_EQ(card->roleBadge()->width(), card->roleBadge()->sizeHint().width());
+}
+
+TEST(PairingMethodSelectorTest, EveryTapReportsItsMethodAndTheHighlightSlidesToTheChosenOne) {
+  TokenPage tokens;
+  std::vector<PairMethod> taps;
+  auto *selector = new PairingMethodSelector(PairMethod::qr, [&](PairMethod m) { taps.push_back(m); }, false, tokens.page());
+  selector->resize(400, 48);
+  tokens.page()->show();
+  EXPECT_EQ(selector->segment(PairMethod::qr)->text().trimmed(), QStringLiteral("Scan QR"));
+  EXPECT_EQ(selector->segment(PairMethod::manual)->text().trimmed(), QStringLiteral("Enter token"));
+  QTest::mouseClick(selector->segment(PairMethod::qr), Qt::LeftButton);
+  QTest::mouseClick(selector->segment(PairMethod::manual), Qt::LeftButton);
+  EXPECT_EQ(taps, (std::vector<PairMethod>{PairMethod::qr, PairMethod::manual}));
+  EXPECT_EQ(selector->selected(), PairMethod::qr) << "the host chooses";
+  EXPECT_TRUE(selector->segment(PairMethod::qr)->isChecked()) << "tapping the chosen segment keeps it chosen";
+
+  selector->setSelected(PairMethod::manual);
+  EXPECT_TRUE(selector->segment(PairMethod::manual)->isChecked());
+  EXPECT_FALSE(selector->segment(PairMethod::qr)->isChecked());
+  EXPECT_LT(selector->highlightPosition(), 1.0) << "it slides there over 180 ms rather than jumping";
+  EXPECT_TRUE(test::processEventsUntil([&] { return selector->highlightPosition() == 1.0; }));
+
+  AccessibilityFlags::instance().setReducedMotion(true);
+  selector->setSelected(PairMethod::qr);
+  EXPECT_EQ(selector->highlightPosition(), 0.0) << "at once under reduced motion";
+  AccessibilityFlags::instance().setReducedMotion(false);
+}
+
+TEST(DeviceTypeSelectorTest, CardsInOrderTapsReportTheKindAndALockedSelectorIgnoresThem) {
+  TokenPage tokens;
+  QStringList chosen;
+  auto *selector = new DeviceTypeSelector(QStringLiteral("desktop_pos"), [&](const QString &k) { chosen << k; }, true, false,
+                                          false, tokens.page());
+  selector->resize(420, 700);
+  tokens.page()->show();
+  QStringList order;
+  for (const PairKindCard *card : selector->cards()) order << card->objectName();
+  EXPECT_EQ(order, (QStringList{QStringLiteral("pair-kind-desktop_pos"), QStringLiteral("pair-kind-mobile_owner"),
+                                QStringLiteral("pair-kind-mobile_pos"), QStringLiteral("pair-kind-mobile_pharmacist"),
+                                QStringLiteral("pair-kind-web_pos"), QStringLiteral("pair-kind-tablet_pos")}));
+  EXPECT_TRUE(selector->cards().first()->isChecked());
+  EXPECT_EQ(selector->cards().first()->accessibleName(),
+            QStringLiteral("Desktop POS. Counter Mac or Windows PC for sales and inventory."));
+  QTest::mouseClick(selector->cards().at(4), Qt::LeftButton);
+  EXPECT_EQ(chosen, QStringList{QStringLiteral("web_pos")});
+  EXPECT_TRUE(selector->cards().first()->isChecked()) << "the host marks the choice";
+  selector->setSelected(QStringLiteral("web_pos"));
+  EXPECT_TRUE(selector->cards().at(4)->isChecked());
+  EXPECT_FALSE(selector->cards().first()->isChecked());
+  selector->setSelectorEnabled(false);
+  QTest::mouseClick(selector->cards().at(1), Qt::LeftButton);
+  EXPECT_EQ(chosen.size(), 1) << "a disabled selector ignores taps";
+
+  // Locked, even when the host passes enabled: one dimmed card that does not react, and the note.
+  QStringList lockedTaps;
+  auto *locked = new DeviceTypeSelector(QStringLiteral("tablet_pos"), [&](const QString &k) { lockedTaps << k; }, true, true,
+                                        true, tokens.page());
+  locked->resize(420, 240);
+  locked->show();
+  ASSERT_EQ(locked->cards().size(), 1);
+  PairKindCard *card = locked->cards().first();
+  EXPECT_EQ(card->objectName(), QStringLiteral("pair-kind-tablet_pos"));
+  EXPECT_TRUE(card->isChecked());
+  EXPECT_FALSE(card->isTappable());
+  EXPECT_NE(card->graphicsEffect(), nullptr) << "drawn dimmed";
+  QTest::mouseClick(card, Qt::LeftButton);
+  QTest::keyClick(card, Qt::Key_Space);
+  EXPECT_TRUE(lockedTaps.isEmpty());
+  EXPECT_NE(locked->findChild<QWidget *>(QStringLiteral("pair-kind-lock")), nullptr);
+  EXPECT_EQ(locked->findChild<QLabel *>(QStringLiteral("pair-kind-locked-note"))->text(),
+            QStringLiteral("এই টোকেনটি ডিভাইসের ধরন নির্ধারণ করে দিয়েছে, তাই এটি পরিবর্তন করা যাবে না।"));
+}
+
+TEST(PairingSuccessViewTest, WordsTheDeviceAndWorkspaceAndShowsOnlyTheRowsItKnows) {
+  TokenPage tokens;
+  PairSuccess success{QStringLiteral("jwt"), QStringLiteral("dev_42"), QStringLiteral("Front till"),
+                      QStringLiteral("tablet_pos"), QStringLiteral("br_9"), std::nullopt};
+  const auto rowsOf = [](const PairingSuccessView &view) {
+    QStringList texts;
+    for (const QLabel *label : view.findChild<QWidget *>(QStringLiteral("pair-success-rows"))->findChildren<QLabel *>()) {
+      texts << label->text();
+    }
+    return texts;
+  };
+  int continued = 0;
+  int again = 0;
+  const PairingSuccessView named(success, QStringLiteral("Rahim Pharmacy"), QStringLiteral("Windows"), false,
+                                 [&] { ++continued; }, [&] { ++again; }, tokens.page());
+  EXPECT_EQ(named.findChild<QLabel *>(QStringLiteral("pair-success-line"))->text(),
+            QStringLiteral("Front till is now connected to Rahim Pharmacy."));
+  EXPECT_EQ(rowsOf(named), (QStringList{QStringLiteral("Type"), QStringLiteral("Tablet POS"), QStringLiteral("Platform"),
+                                        QStringLiteral("Windows"), QStringLiteral("Workspace"), QStringLiteral("Rahim Pharmacy"),
+                                        QStringLiteral("Branch"), QStringLiteral("br_9"), QStringLiteral("Device ID"),
+                                        QStringLiteral("dev_42")}));
+  named.findChild<QPushButton *>(QStringLiteral("pair-success-continue"))->click();
+  named.findChild<QPushButton *>(QStringLiteral("pair-success-another"))->click();
+  EXPECT_EQ(continued, 1);
+  EXPECT_EQ(again, 1);
+  EXPECT_EQ(named.checkAnimation()->duration(), 420);
+  EXPECT_LT(named.checkScale(), 1.0) << "the check scales in";
+  EXPECT_TRUE(test::processEventsUntil([&] { return named.checkScale() == 1.0; }));
+
+  success.branchId.reset();
+  const PairingSuccessView unnamed(success, std::nullopt, QStringLiteral("Windows"), true, {}, {}, tokens.page());
+  EXPECT_EQ(unnamed.findChild<QLabel *>(QStringLiteral("pair-success-line"))->text(),
+            QStringLiteral("“Front till” এখন আপনার ওয়ার্কস্পেস-এর সাথে যুক্ত।"));
+  EXPECT_EQ(rowsOf(unnamed), (QStringList{QStringLiteral("ধরন"), QStringLiteral("ট্যাবলেট POS"), QStringLiteral("প্ল্যাটফর্ম"),
+                                          QStringLiteral("Windows"), QStringLiteral("ডিভাইস আইডি"), QStringLiteral("dev_42")}));
+}
+
+TEST(PairingInformationPanelTest, ItsIdentityCardNamesTheTypedSlug) {
+  TokenPage tokens;
+  const PairingInformationPanel panel(std::nullopt, QStringLiteral("cashier"), QStringLiteral(" corner-shop "), false,
+                                      tokens.page());
+  EXPECT_EQ(panel.identityCard()->title()->text(), QStringLiteral("corner-shop"));
+  EXPECT_EQ(panel.identityCard()->roleBadge()->text(), QStringLiteral("Signed in as Cashier"));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
 #include "tavrolinde_shared/src/utils/text.h"
+#include "tavrolinde_shared/src/widgets/line_capped_label.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
 #include <QHBoxLayout>
@@ -33,6 +34,57 @@ QLabel *identityBadge(QWidget *parent, const QString &text, ColorToken foregroun
   });
   return badge;
 }
+
+// The badges side by side while they fit, else each further one on a line of its own.
+class IdentityBadgeRow final : public QWidget {
+ public:
+  explicit IdentityBadgeRow(QWidget *parent) : QWidget(parent) {
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+  }
+  void add(QLabel *badge) {
+    badge->setParent(this);
+    badges_ << badge;
+    updateGeometry();
+  }
+  bool hasHeightForWidth() const override { return true; }
+  int heightForWidth(int width) const override { return place(width, false); }
+  QSize sizeHint() const override {
+    int width = 0;
+    for (const QLabel *badge : badges_) width += badge->sizeHint().width() + (width ? kGap : 0);
+    return {width, place(width, false)};
+  }
+  QSize minimumSizeHint() const override {
+    int widest = 0;
+    for (const QLabel *badge : badges_) widest = std::max(widest, badge->sizeHint().width());
+    return {widest, place(widest, false)};
+  }
+
+ protected:
+  void resizeEvent(QResizeEvent *) override { place(width(), true); }
+
+ private:
+  static constexpr int kGap = 6;
+  int place(int width, bool apply) const {
+    int x = 0;
+    int y = 0;
+    int rowHeight = 0;
+    for (QLabel *badge : badges_) {
+      const QSize size = badge->sizeHint();
+      if (x > 0 && x + size.width() > width) {
+        x = 0;
+        y += rowHeight + kGap;
+        rowHeight = 0;
+      }
+      if (apply) badge->setGeometry(x, y, std::min(size.width(), std::max(width, 1)), size.height());
+      x += size.width() + kGap;
+      rowHeight = std::max(rowHeight, size.height());
+    }
+    return y + rowHeight;
+  }
+  QList<QLabel *> badges_;
+};
 
 }  // namespace
 
@@ -69,36 +121,31 @@ WorkspaceIdentityCard::WorkspaceIdentityCard(const std::optional<Workspace> &wor
   row->addWidget(avatar_, 0, Qt::AlignTop);
   auto *texts = new QVBoxLayout;
   texts->setSpacing(2);
-  title_ = new QLabel(this);
+  title_ = new LineCappedLabel(1, ColorToken::fg, this);
   title_->setObjectName(QStringLiteral("pair-workspace-title"));
-  title_->setTextFormat(Qt::PlainText);
   title_->setFont(kitFont(kitTextTheme().titleSmall, QFont::DemiBold));
-  bindTextColor(title_, ColorToken::fg);
   title_->setText(titleText);
-  title_->setMinimumWidth(40);
+  title_->setToolTip(titleText);
   texts->addWidget(title_);
   if (!subtitleText.isEmpty()) {
-    subtitle_ = new QLabel(subtitleText, this);
+    subtitle_ = new LineCappedLabel(1, ColorToken::fgMuted, this);
     subtitle_->setObjectName(QStringLiteral("pair-workspace-subtitle"));
-    subtitle_->setTextFormat(Qt::PlainText);
     subtitle_->setFont(kitFont(kitTextTheme().bodySmall));
-    bindTextColor(subtitle_, ColorToken::fgMuted);
+    subtitle_->setText(subtitleText);
     texts->addWidget(subtitle_);
   }
-  auto *badges = new QHBoxLayout;
-  badges->setSpacing(6);
-  badges->addWidget(identityBadge(this, trEnBn(bengali, QStringLiteral("Secure workspace"), QStringLiteral("নিরাপদ ওয়ার্কস্পেস")),
-                                  ColorToken::success, ColorToken::successSubtle));
+  auto *badges = new IdentityBadgeRow(this);
+  badges->add(identityBadge(this, trEnBn(bengali, QStringLiteral("Secure workspace"), QStringLiteral("নিরাপদ ওয়ার্কস্পেস")),
+                            ColorToken::success, ColorToken::successSubtle));
   if (role && !role->isEmpty()) {
     const QString label = pairingRoleLabel(*role, bengali);
     role_ = identityBadge(this, bengali ? QStringLiteral("সাইন-ইন: ") + label : QStringLiteral("Signed in as ") + label,
                           ColorToken::fgMuted, ColorToken::surfaceSunken);
     role_->setObjectName(QStringLiteral("pair-workspace-role"));
-    badges->addWidget(role_);
+    badges->add(role_);
   }
-  badges->addStretch(1);
   texts->addSpacing(4);
-  texts->addLayout(badges);
+  texts->addWidget(badges);
   row->addLayout(texts, 1);
 }
 

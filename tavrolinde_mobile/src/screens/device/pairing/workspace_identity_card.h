@@ -12,6 +12,8 @@ class QLabel;
 
 namespace tavro {
 
+class LineCappedLabel;
+
 // "Owner", "Admin", ...; another role as it is.
 QString pairingRoleLabel(const QString &role, bool bengali);
 
@@ -21,15 +23,16 @@ class WorkspaceIdentityCard final : public QWidget {
                         const QString &fallback, bool bengali, QWidget *parent = nullptr);
 
   QLabel *avatar() const { return avatar_; }
-  QLabel *title() const { return title_; }
+  // One line each, cut with an ellipsis: a long name never widens the card.
+  LineCappedLabel *title() const { return title_; }
   // Null when there is no subtitle.
-  QLabel *subtitle() const { return subtitle_; }
+  LineCappedLabel *subtitle() const { return subtitle_; }
   QLabel *roleBadge() const { return role_; }
 
  private:
   QLabel *avatar_;
-  QLabel *title_;
-  QLabel *subtitle_ = nullptr;
+  LineCappedLabel *title_;
+  LineCappedLabel *subtitle_ = nullptr;
   QLabel *role_ = nullptr;
 };
 

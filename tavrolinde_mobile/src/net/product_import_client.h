@@ -1,0 +1,76 @@
+// Sends the rows of a product import (read and checked by the import screen) to the server in one request
+// that creates every product or none, and reports the number created or, for a refused import, the errors
+// of its rows and the products that already exist, so the screen can mark each bad row.
+#pragma once
+
+#include "tavrolinde_mobile/src/net/api_client.h"
+#include "tavrolinde_shared/src/state/provider_container.h"
+#include "tavrolinde_shared/src/utils/json_read.h"
+#include "tavrolinde_shared/src/utils/result.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <qcoro/qcorotask.h>
+
+#include <chrono>
+#include <memory>
+
+namespace tavro {
+
+struct ProductImportSuccess {
+  qint64 created = 0;
+  bool operator==(const ProductImportSuccess &) const = default;
+};
+
+struct ImportRowError {
+  // The row's position among the rows sent, from 0; -1 when the server names none.
+  qint64 index = -1;
+  QString error = QStringLiteral("invalid");
+  QString message;
+
+  bool operator==(const ImportRowError &) const = default;
+};
+
+enum class ProductImportErrorKind { validation, transient, unauthorized, unknown };
+
+class ProductImportError {
+ public:
+  ProductImportError(ProductImportErrorKind kind, QString message) : kind_(kind), message_(std::move(message)) {}
+
+  ProductImportErrorKind kind() const { return kind_; }
+  const QString &message() const { return message_; }
+  // "ProductImportValidationError", "ProductImportTransientError", "ProductImportUnauthorizedError",
+  // "ProductImportUnknownError".
+  QString typeName() const;
+
+  // Validation errors: the refusal's code, the rows' errors and the products that already exist.
+  QString error;
+  QList<ImportRowError> rowErrors;
+  QStringList existing;
+
+  bool operator==(const ProductImportError &) const = default;
+
+ private:
+  ProductImportErrorKind kind_;
+  QString message_;
+};
+
+class ProductImportClient {
+ public:
+  explicit ProductImportClient(std::shared_ptr<ApiClient> api) : api_(std::move(api)) {}
+
+  // 30 s and 50 ms a row, at most 120 s: the send and the receive time-out of the one request.
+  static std::chrono::milliseconds timeoutFor(qsizetype rowCount);
+
+  // One POST of "rows", never repeated: the import either happened or it did not.
+  QCoro::Task<Result<ProductImportSuccess, ProductImportError>> submit(QList<Json> rows);
+
+ private:
+  std::shared_ptr<ApiClient> api_;
+};
+
+// None without the active workspace's API client.
+extern const Provider<std::shared_ptr<ProductImportClient>> productImportClientProvider;
+
+}  // namespace tavro

@@ -1,0 +1,131 @@
+#include "tavrolinde_mobile/src/net/sale_share_client.h"
+
+#include "tavrolinde_mobile/src/net/api_client_provider.h"
+#include "tavrolinde_mobile/src/state/auth.h"
+#include "tavrolinde_shared/src/utils/fire_and_forget.h"
+
+#include <QUrl>
+
+#include <algorithm>
+
+namespace tavro {
+
+namespace sale_share_detail {
+
+std::optional<QString> nonEmptyText(const Json &data, const char *key) {
+  const std::optional<QString> text = readString(data, key);
+  if (!text || text->isEmpty()) return std::nullopt;
+  return text;
+}
+
+QString segment(const QString &id) { return QString::fromUtf8(QUrl::toPercentEncoding(id)); }
+
+}  // namespace sale_share_detail
+
+using namespace sale_share_detail;
+
+QCoro::Task<SaleShareLink> SaleShareClient::invoiceLinkAndSaleNo(QString saleId) {
+  SaleShareLink link;
+  try {
+    const ApiResult answer = co_await api_->getJson(QStringLiteral("/api/sales/") + segment(saleId) +
+                                                    QStringLiteral("/share-link"));
+    if (answer.isOk() && answer.value().is_object()) {
+      link.saleNo = nonEmptyText(answer.value(), "sale_no");
+      link.url = nonEmptyText(answer.value(), "url");
+    }
+  } catch (...) {
+  }
+  co_return link;
+}
+
+QCoro::Task<std::optional<QString>> SaleShareClient::invoiceLink(QString saleId) {
+  const SaleShareLink link = co_await invoiceLinkAndSaleNo(std::move(saleId));
+  co_return link.url;
+}
+
+QCoro::Task<Result<std::monostate, AuthApiError>> SaleShareClient::emailReceipt(QString saleId, QString email) {
+  Json body = Json::object();
+  body["email"] = email.toStdString();
+  const ApiResult answer = co_await api_->postJson(QStringLiteral("/api/sales/") + segment(saleId) +
+                                                       QStringLiteral("/email-receipt"),
+                                                   body);
+  if (answer.isErr()) co_return Err(answer.error());
+  co_return Ok(std::monostate{});
+}
+
+QCoro::Task<ApiResult> SaleShareClient::sendStatement(QString customerId, QString channel, std::optional<QString> email,
+                                                      std::optional<qint64> paidMinor) {
+  Json body = Json::object();
+  body["channel"] = channel.toStdString();
+  if (email && !email->isEmpty()) body["email"] = email->toStdString();
+  if (paidMinor && *paidMinor > 0) body["paid_minor"] = *paidMinor;
+  co_return co_await api_->postJson(QStringLiteral("/api/customers/") + segment(customerId) +
+                                        QStringLiteral("/send-statement"),
+                                    body);
+}
+
+QCoro::Task<std::optional<QString>> SaleShareClient::statementLink(QString customerId) {
+  try {
+    const ApiResult answer = co_await api_->getJson(QStringLiteral("/api/customers/") + segment(customerId) +
+                                                    QStringLiteral("/statement-link"));
+    if (answer.isOk() && answer.value().is_object()) co_return nonEmptyText(answer.value(), "url");
+  } catch (...) {
+  }
+  co_return std::nullopt;
+}
+
+std::optional<EmailQuota> SaleShareClient::parseQuota(const Json &data) {
+  if (!data.is_object()) return std::nullopt;
+  const std::optional<bool> enabled = readBool(data, "enabled");
+  const std::optional<qint64> limit = readInt(data, "limit");
+  const std::optional<qint64> remaining = readInt(data, "remaining");
+  if (!enabled || !limit || !remaining) return std::nullopt;
+  return EmailQuota{*enabled, *limit, *remaining};
+}
+
+QCoro::Task<std::optional<EmailQuota>> SaleShareClient::emailQuota() {
+  try {
+    const ApiResult answer = co_await api_->getJson(QStringLiteral("/api/email-quota"));
+    if (answer.isOk()) co_return parseQuota(answer.value());
+  } catch (...) {
+  }
+  co_return std::nullopt;
+}
+
+EmailQuotaNotifier::EmailQuotaNotifier(std::shared_ptr<SaleShareClient> client)
+    : StateNotifier(std::nullopt), client_(std::move(client)) {}
+
+QCoro::Task<void> EmailQuotaNotifier::refresh() {
+  if (!client_) co_return;
+  const auto alive = keepAlive();
+  const std::shared_ptr<SaleShareClient> client = client_;
+  const std::optional<EmailQuota> quota = co_await client->emailQuota();
+  if (!mounted() || !quota) co_return;
+  setState(quota);
+}
+
+void EmailQuotaNotifier::consume() {
+  const std::optional<EmailQuota> quota = state();
+  if (!quota) return;
+  const qint64 upper = std::max<qint64>(0, quota->limit);
+  setState(quota->copyWith(std::clamp<qint64>(quota->remaining - 1, 0, upper)));
+}
+
+const Provider<std::shared_ptr<SaleShareClient>> saleShareClientProvider{
+    QStringLiteral("saleShareClientProvider"), [](Ref &ref) -> std::shared_ptr<SaleShareClient> {
+      std::shared_ptr<ApiClient> api = ref.watch(apiClientProvider);
+      if (!api) return nullptr;
+      return std::make_shared<SaleShareClient>(std::move(api));
+    }};
+
+const StateNotifierProvider<EmailQuotaNotifier> emailQuotaProvider{
+    QStringLiteral("emailQuotaProvider"), [](Ref &ref) {
+      std::shared_ptr<SaleShareClient> client = ref.watch(saleShareClientProvider);
+      const bool allowed = ref.watch(canProvider(QStringLiteral("sales.view")));
+      auto notifier = std::make_shared<EmailQuotaNotifier>(allowed ? std::move(client) : nullptr);
+      // The first read starts once the notifier is owned (the refresh keeps it alive while it waits).
+      fireAndForget(notifier->refresh(), QStringLiteral("email_quota.refresh"));
+      return notifier;
+    }};
+
+}  // namespace tavro

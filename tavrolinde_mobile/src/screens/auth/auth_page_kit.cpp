@@ -1,0 +1,51 @@
+#include "tavrolinde_mobile/src/screens/auth/auth_page_kit.h"
+
+#include "tavrolinde_shared/src/tokens/themed_icon.h"
+#include "tavrolinde_shared/src/tokens/virarozi_colors.h"
+#include "tavrolinde_shared/src/widgets/app_snack_bar.h"
+#include "tavrolinde_shared/src/widgets/token_binding.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QToolButton>
+
+namespace tavro {
+
+QLabel *authLabel(const TextStyle &style, int weight, ColorToken color, QWidget *parent) {
+  auto *label = new QLabel(parent);
+  label->setTextFormat(Qt::PlainText);
+  label->setWordWrap(true);
+  label->setFont(kitFont(style, weight));
+  bindTextColor(label, color);
+  return label;
+}
+
+void showAuthNotice(QWidget *context, const QString &message, const QString &key) {
+  if (!context || message.isEmpty()) return;
+  AppSnackBarMessenger &messenger = AppSnackBarMessenger::of(context);
+  showAppSnackBarVia(messenger, ViraroziColors::of(context), message);
+  if (!key.isEmpty() && messenger.currentNotice()) messenger.currentNotice()->setObjectName(key);
+}
+
+AuthTitleBar::AuthTitleBar(const QString &backKey, std::function<void()> onBack, QWidget *parent) : QWidget(parent) {
+  auto *row = new QHBoxLayout(this);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(8);
+  back_ = new QToolButton(this);
+  back_->setObjectName(backKey);
+  back_->setProperty("variant", QStringLiteral("icon"));
+  back_->setIcon(themedIcon(QStringLiteral("arrow-left"), ColorToken::fg, back_));
+  connect(back_, &QToolButton::clicked, this, [onBack = std::move(onBack)] {
+    if (onBack) onBack();
+  });
+  title_ = authLabel(kitTextTheme().titleLarge, 700, ColorToken::fg, this);
+  title_->setWordWrap(false);
+  row->addWidget(back_);
+  row->addWidget(title_, 1);
+}
+
+void AuthTitleBar::setTitle(const QString &title) { title_->setText(title); }
+
+void AuthTitleBar::setBackTooltip(const QString &tooltip) { back_->setToolTip(tooltip); }
+
+}  // namespace tavro

@@ -1,0 +1,481 @@
+#include "tavrolinde_mobile/src/screens/pos/pharmacist_sign_in_dialog.h"
+
+#include "tavrolinde_mobile/src/net/users_client.h"
+#include "tavrolinde_mobile/src/pos/compliance.h"
+#include "tavrolinde_mobile/src/screens/pos/pos_common.h"
+#include "tavrolinde_mobile/src/state/active_workspace_provider.h"
+#include "tavrolinde_mobile/src/state/auth.h"
+#include "tavrolinde_mobile/src/state/counter_providers.h"
+#include "tavrolinde_mobile/src/state/override_managers.h"
+#include "tavrolinde_mobile/src/state/pharmacist_session_provider.h"
+#include "tavrolinde_mobile/src/state/report_error.h"
+#include "tavrolinde_mobile/src/state/sha256_hex.h"
+#include "tavrolinde_mobile/src/sync/outbox_writer.h"
+#include "tavrolinde_shared/src/state/provider_watch.h"
+#include "tavrolinde_shared/src/tokens/icon_names.h"
+#include "tavrolinde_shared/src/tokens/themed_icon.h"
+#include "tavrolinde_shared/src/tokens/tr_en_bn.h"
+#include "tavrolinde_shared/src/tokens/virarozi_colors.h"
+#include "tavrolinde_shared/src/utils/fire_and_forget.h"
+#include "tavrolinde_shared/src/utils/json_read.h"
+#include "tavrolinde_shared/src/widgets/adaptive_modal.h"
+#include "tavrolinde_shared/src/widgets/token_binding.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace tavro {
+
+QString licenseGradeLetter(LicenseGrade grade) {
+  switch (grade) {
+    case LicenseGrade::a: return QStringLiteral("A");
+    case LicenseGrade::b: return QStringLiteral("B");
+    case LicenseGrade::c: return QStringLiteral("C");
+  }
+  return QStringLiteral("?");
+}
+
+void enqueuePharmacistAudit(ProviderContainer &container, const QString &action, const QString &grade,
+                            const QString &displayName, const QString &userId, const std::optional<QString> &pin) {
+  try {
+    const std::optional<QString> slug = activeWorkspaceSlug(container.read(activeWorkspaceProvider));
+    if (!slug) return;
+    Json diff = Json::object();
+    diff["grade"] = utf8FromQString(grade);
+    diff["name"] = utf8FromQString(displayName);
+    if (pin) {
+      diff["manager_user_id"] = utf8FromQString(userId);
+      diff["manager_pin_hash"] = utf8FromQString(sha256Hex(userId + QLatin1Char(':') + *pin));
+    }
+    Json payload = Json::object();
+    payload["action"] = utf8FromQString(action);
+    payload["target_table"] = "users";
+    payload["target_id"] = utf8FromQString(userId);
+    payload["diff_json"] = utf8FromQString(dumpJson(diff));
+    container.read(outboxWriterProvider)->enqueue(QStringLiteral("audit_log"), payload, *slug);
+  } catch (const std::exception &failure) {
+    reportError(QString::fromUtf8(failure.what()), QString(), QStringLiteral("pos.pharmacist_audit_failed"));
+  } catch (...) {
+    reportError(QStringLiteral("unknown failure"), QString(), QStringLiteral("pos.pharmacist_audit_failed"));
+  }
+}
+
+namespace pharmacist_dialog_detail {
+
+QLabel *dialogText(QWidget *parent, const QString &text, const TextStyle &style, ColorToken tone, int weight = 400) {
+  auto *label = new QLabel(text, parent);
+  label->setTextFormat(Qt::PlainText);
+  label->setWordWrap(true);
+  label->setFont(kitFont(style, weight));
+  setTextTone(label, tone);
+  return label;
+}
+
+QWidget *gradeChip(QWidget *parent, const QString &letter, bool bn) {
+  auto *chip = new QLabel(trEnBn(bn, QStringLiteral("Grade "), QStringLiteral("গ্রেড ")) + letter +
+                              trEnBn(bn, QStringLiteral(" pharmacist"), QStringLiteral(" ফার্মাসিস্ট")),
+                          parent);
+  chip->setObjectName(QStringLiteral("pharmacist-grade-chip"));
+  chip->setFont(kitFont(kitTextTheme().labelLarge, 600));
+  chip->setContentsMargins(10, 4, 10, 4);
+  bindStyleSheet(chip, [](const ViraroziColors &colors) {
+    return QStringLiteral("QLabel { background: %1; color: %2; border-radius: 12px; }")
+        .arg(cssColor(colors, ColorToken::accentSubtle), cssColor(colors, ColorToken::accentStrong));
+  });
+  return chip;
+}
+
+QFrame *toneBox(QWidget *parent, const char *key, ColorToken background, ColorToken foreground) {
+  auto *box = new QFrame(parent);
+  box->setObjectName(QString::fromLatin1(key));
+  box->setAttribute(Qt::WA_StyledBackground, true);
+  const QString name = box->objectName();
+  bindStyleSheet(box, [name, background, foreground](const ViraroziColors &colors) {
+    return QStringLiteral("QFrame#%1 { background: %2; border-radius: 8px; } QLabel { color: %3; }")
+        .arg(name, cssColor(colors, background), cssColor(colors, foreground));
+  });
+  auto *column = new QVBoxLayout(box);
+  column->setContentsMargins(12, 10, 12, 10);
+  column->setSpacing(4);
+  return box;
+}
+
+QPushButton *actionButton(QWidget *parent, const QString &text, const char *key, const char *variant) {
+  auto *button = new QPushButton(text, parent);
+  button->setObjectName(QString::fromLatin1(key));
+  button->setProperty("variant", QString::fromLatin1(variant));
+  button->setAutoDefault(false);
+  return button;
+}
+
+// Who signs in with a PIN.
+struct OtherPharmacist {
+  QString name;
+  QString pin;
+  QString role;
+  QString userId;
+};
+
+// Picks another pharmacist among the managers of the workspace and takes their PIN.
+class OtherPharmacistPinContent final : public QWidget {
+ public:
+  OtherPharmacistPinContent(ProviderContainer &container, std::function<void(std::optional<OtherPharmacist>)> close,
+                            QWidget *parent)
+      : QWidget(parent), container_(container), close_(std::move(close)) {
+    setObjectName(QStringLiteral("other-pharmacist-dialog"));
+    bn_ = isBengaliContext(parent);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(24, 20, 24, 16);
+    layout->setSpacing(10);
+    auto *titleRow = new QHBoxLayout;
+    titleRow->setSpacing(10);
+    auto *icon = new QLabel(this);
+    icon->setPixmap(themedPixmap(QStringLiteral("person-vcard"), ColorToken::accent, 22, this));
+    titleRow->addWidget(icon);
+    titleRow->addWidget(dialogText(this, trEnBn(bn_, QStringLiteral("Pharmacist on duty"), QStringLiteral("দায়িত্বরত ফার্মাসিস্ট")),
+                                   kitTextTheme().titleLarge, ColorToken::fg, 600),
+                        1);
+    layout->addLayout(titleRow);
+    empty_ = dialogText(this,
+                        trEnBn(bn_, QStringLiteral("No eligible pharmacists available offline. Connect and retry."),
+                               QStringLiteral("অফলাইনে কোনো যোগ্য ফার্মাসিস্ট নেই। সংযোগ করে আবার চেষ্টা করুন।")),
+                        kitTextTheme().bodyMedium, ColorToken::fgMuted);
+    empty_->setObjectName(QStringLiteral("other-pharmacist-empty"));
+    layout->addWidget(empty_);
+    pickerLabel_ = dialogText(this, trEnBn(bn_, QStringLiteral("Pharmacist"), QStringLiteral("ফার্মাসিস্ট")),
+                              kitTextTheme().bodySmall, ColorToken::fgMuted);
+    layout->addWidget(pickerLabel_);
+    picker_ = new QComboBox(this);
+    picker_->setObjectName(QStringLiteral("other-pharmacist-picker"));
+    connect(picker_, &QComboBox::activated, this, [this](int index) {
+      pickedId_ = picker_->itemData(index).toString();
+      refresh();
+    });
+    layout->addWidget(picker_);
+    layout->addWidget(dialogText(this, trEnBn(bn_, QStringLiteral("Pharmacist PIN"), QStringLiteral("ফার্মাসিস্ট পিন")),
+                                 kitTextTheme().bodySmall, ColorToken::fgMuted));
+    pin_ = new QLineEdit(this);
+    pin_->setObjectName(QStringLiteral("other-pharmacist-pin"));
+    pin_->setEchoMode(QLineEdit::Password);
+    pin_->setStyleSheet(QStringLiteral("lineedit-password-character: 8226;"));
+    pin_->setMaxLength(6);
+    pin_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,6}")), pin_));
+    pin_->setInputMethodHints(Qt::ImhDigitsOnly | Qt::ImhSensitiveData | Qt::ImhNoPredictiveText);
+    connect(pin_, &QLineEdit::textChanged, this, [this] { refresh(); });
+    connect(pin_, &QLineEdit::returnPressed, this, [this] { submit(); });
+    layout->addWidget(pin_);
+    auto *actions = new QHBoxLayout;
+    actions->addStretch(1);
+    QPushButton *cancel = actionButton(this, trEnBn(bn_, QStringLiteral("Cancel"), QStringLiteral("বাতিল")),
+                                       "other-pharmacist-cancel", "text");
+    connect(cancel, &QPushButton::clicked, this, [this] { close_(std::nullopt); });
+    actions->addWidget(cancel);
+    confirm_ = actionButton(this, trEnBn(bn_, QStringLiteral("Sign in"), QStringLiteral("সাইন ইন")), "other-pharmacist-confirm",
+                            "filled");
+    connect(confirm_, &QPushButton::clicked, this, [this] { submit(); });
+    actions->addWidget(confirm_);
+    layout->addLayout(actions);
+    watch(this, container_, overrideManagersProvider, [this](const QList<OverrideManager> &managers) {
+      managers_ = managers;
+      refresh();
+    });
+    fireAndForget(container_.notifier(overrideManagersProvider).refresh(), QStringLiteral("pos.pharmacist_managers_refresh"));
+  }
+
+ private:
+  // The picked manager while still listed, else the first one.
+  std::optional<OverrideManager> effective() const {
+    for (const OverrideManager &manager : managers_) {
+      if (pickedId_ && manager.id == *pickedId_) return manager;
+    }
+    if (managers_.isEmpty()) return std::nullopt;
+    return managers_.first();
+  }
+
+  void refresh() {
+    QStringList ids;
+    for (const OverrideManager &manager : managers_) ids.append(manager.id);
+    const QString listKey = QStringLiteral("other-pharma-list:") + ids.join(QLatin1Char(','));
+    const std::optional<OverrideManager> chosen = effective();
+    if (listKey != listKey_) {
+      // Another set of managers: the picker starts afresh.
+      listKey_ = listKey;
+      picker_->setProperty("listKey", listKey);
+      picker_->clear();
+      for (const OverrideManager &manager : managers_) {
+        picker_->addItem(manager.name + QStringLiteral(" · ") + manager.role, manager.id);
+      }
+    }
+    if (chosen) picker_->setCurrentIndex(picker_->findData(chosen->id));
+    const bool any = !managers_.isEmpty();
+    empty_->setVisible(!any);
+    pickerLabel_->setVisible(any);
+    picker_->setVisible(any);
+    static const QRegularExpression pinShape(QRegularExpression::anchoredPattern(QStringLiteral("\\d{4,6}")));
+    confirm_->setEnabled(chosen.has_value() && pinShape.match(pin_->text().trimmed()).hasMatch());
+  }
+
+  void submit() {
+    const std::optional<OverrideManager> chosen = effective();
+    if (!confirm_->isEnabled() || !chosen) return;
+    close_(OtherPharmacist{chosen->name, pin_->text().trimmed(), chosen->role, chosen->id});
+  }
+
+  ProviderContainer &container_;
+  std::function<void(std::optional<OtherPharmacist>)> close_;
+  bool bn_ = false;
+  QList<OverrideManager> managers_;
+  std::optional<QString> pickedId_;
+  QString listKey_ = QStringLiteral("-");
+  QLabel *empty_ = nullptr;
+  QLabel *pickerLabel_ = nullptr;
+  QComboBox *picker_ = nullptr;
+  QLineEdit *pin_ = nullptr;
+  QPushButton *confirm_ = nullptr;
+};
+
+QCoro::Task<std::optional<OtherPharmacist>> showOtherPharmacistPinDialog(QWidget *context, ProviderContainer &container) {
+  ProviderContainer *c = &container;
+  ModalContentBuilder<OtherPharmacist> build = [c](ModalRoute<OtherPharmacist> &route) -> QWidget * {
+    return new OtherPharmacistPinContent(
+        *c, [&route](std::optional<OtherPharmacist> answer) { route.finish(std::move(answer)); }, route.context());
+  };
+  AppModalSheetOptions options;
+  options.desktopMaxWidth = 400;
+  co_return co_await showAppModalSheet<OtherPharmacist>(context, std::move(build), options);
+}
+
+class PharmacistSignInContent final : public QWidget {
+ public:
+  PharmacistSignInContent(ProviderContainer &container, std::function<void()> close, QWidget *parent)
+      : QWidget(parent), container_(container), close_(std::move(close)) {
+    setObjectName(QStringLiteral("pharmacist-signin-dialog"));
+    bn_ = isBengaliContext(parent);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(24, 20, 24, 16);
+    layout->setSpacing(12);
+    auto *titleRow = new QHBoxLayout;
+    titleRow->setSpacing(10);
+    auto *icon = new QLabel(this);
+    icon->setPixmap(themedPixmap(QStringLiteral("person-badge"), ColorToken::accent, 22, this));
+    titleRow->addWidget(icon, 0, Qt::AlignTop);
+    QLabel *title = dialogText(this, trEnBn(bn_, QStringLiteral("Pharmacist sign-in"), QStringLiteral("ফার্মাসিস্ট সাইন-ইন")),
+                               kitTextTheme().titleLarge, ColorToken::fg, 600);
+    title->setObjectName(QStringLiteral("pharmacist-signin-title"));
+    title->setMaximumHeight(QFontMetrics(title->font()).lineSpacing() * 2 + 4);
+    titleRow->addWidget(title, 1);
+    layout->addLayout(titleRow);
+    body_ = new QVBoxLayout;
+    body_->setSpacing(8);
+    layout->addLayout(body_);
+    status_ = dialogText(this, QString(), kitTextTheme().bodySmall, ColorToken::danger);
+    status_->setObjectName(QStringLiteral("pharmacist-signin-status"));
+    status_->hide();
+    layout->addWidget(status_);
+    actions_ = new QHBoxLayout;
+    actions_->setSpacing(8);
+    layout->addLayout(actions_);
+    watch(this, container_, currentUserProvider, [this](const auto &) { rebuild(); });
+    watch(this, container_, pharmacistSessionProvider, [this](const auto &) { rebuild(); });
+  }
+
+ private:
+  void rebuild() {
+    clearPosLayout(body_);
+    clearPosLayout(actions_);
+    user_ = container_.read(currentUserProvider);
+    shown_ = container_.read(pharmacistSessionProvider);
+    const bool eligible = user_ && user_->pharmacistGrade.has_value();
+    if (shown_) {
+      signedInBody(*shown_);
+    } else if (eligible) {
+      eligibleBody(*user_);
+    } else {
+      ineligibleBody();
+    }
+    actions_->addStretch(1);
+    if (shown_) {
+      QPushButton *out = actionButton(this, trEnBn(bn_, QStringLiteral("Sign out"), QStringLiteral("সাইন আউট")),
+                                      "pharmacist-signout", "outlined");
+      connect(out, &QPushButton::clicked, this, [this] { signOut(); });
+      actions_->addWidget(out);
+    }
+    QPushButton *close = actionButton(this, trEnBn(bn_, QStringLiteral("Close"), QStringLiteral("বন্ধ")),
+                                      "pharmacist-signin-close", "text");
+    connect(close, &QPushButton::clicked, this, [this] { close_(); });
+    actions_->addWidget(close);
+    if (!shown_) {
+      QPushButton *other = actionButton(this, trEnBn(bn_, QStringLiteral("Another (PIN)"), QStringLiteral("অন্য (পিন)")),
+                                        "pharmacist-signin-other", "outlined");
+      connect(other, &QPushButton::clicked, this,
+              [this] { fireAndForget(signInOther(), QStringLiteral("pos.pharmacist_sign_in_other")); });
+      actions_->addWidget(other);
+      if (eligible) {
+        QPushButton *in = actionButton(this, trEnBn(bn_, QStringLiteral("Sign in"), QStringLiteral("সাইন ইন")),
+                                       "pharmacist-signin-confirm", "filled");
+        connect(in, &QPushButton::clicked, this, [this] { signIn(); });
+        actions_->addWidget(in);
+      }
+    }
+  }
+
+  void signedInBody(const PharmacistSession &session) {
+    body_->addWidget(gradeChip(this, licenseGradeLetter(session.grade), bn_), 0, Qt::AlignLeft);
+    QLabel *name = dialogText(this, session.displayName, kitTextTheme().titleMedium, ColorToken::fg, 600);
+    name->setObjectName(QStringLiteral("pharmacist-signin-name"));
+    body_->addWidget(name);
+    body_->addWidget(dialogText(this, session.role, kitTextTheme().bodySmall, ColorToken::fgMuted));
+    QFrame *box = toneBox(this, "pharmacist-on-duty-box", ColorToken::successSubtle, ColorToken::successStrong);
+    const QString text =
+        session.grade == LicenseGrade::a
+            ? trEnBn(bn_, QStringLiteral("Grade-A pharmacist on duty — NCD A/B dispense allowed."),
+                     QStringLiteral("Grade-A ফার্মাসিস্ট কাউন্টারে আছেন — NCD A/B ডিসপেন্স অনুমোদিত।"))
+            : trEnBn(bn_, QStringLiteral("On duty. NCD A/B dispense requires a Grade-A pharmacist."),
+                     QStringLiteral("কাউন্টারে আছেন। NCD A/B ডিসপেন্সের জন্য Grade-A ফার্মাসিস্ট প্রয়োজন।"));
+    QLabel *line = dialogText(box, text, kitTextTheme().bodyMedium, ColorToken::successStrong);
+    line->setObjectName(QStringLiteral("pharmacist-on-duty-text"));
+    box->layout()->addWidget(line);
+    body_->addWidget(box);
+  }
+
+  void eligibleBody(const AuthUser &user) {
+    if (const std::optional<LicenseGrade> grade = licenseGradeFromString(user.pharmacistGrade->toUpper())) {
+      body_->addWidget(gradeChip(this, licenseGradeLetter(*grade), bn_), 0, Qt::AlignLeft);
+    }
+    QLabel *name = dialogText(this, user.name.isEmpty() ? user.email : user.name, kitTextTheme().titleMedium, ColorToken::fg, 600);
+    name->setObjectName(QStringLiteral("pharmacist-signin-name"));
+    body_->addWidget(name);
+    body_->addWidget(dialogText(this, user.role, kitTextTheme().bodySmall, ColorToken::fgMuted));
+    QLabel *note = dialogText(
+        this,
+        trEnBn(bn_,
+               QStringLiteral("Signing in puts you on the counter as the pharmacist on duty. Every NCD Class A/B/C and "
+                              "antibiotic dispense will be attributed to your registration. Sign out when you leave the counter."),
+               QStringLiteral("সাইন ইন করলে আপনি কাউন্টারে দায়িত্বরত ফার্মাসিস্ট হিসেবে যুক্ত হবেন। প্রতিটি NCD Class A/B/C এবং "
+                              "অ্যান্টিবায়োটিক ডিসপেন্স আপনার রেজিস্ট্রেশনের অধীনে নথিভুক্ত হবে। কাউন্টার ছাড়ার সময় সাইন আউট করুন।")),
+        kitTextTheme().bodyMedium, ColorToken::fg);
+    note->setObjectName(QStringLiteral("pharmacist-signin-note"));
+    body_->addWidget(note);
+  }
+
+  void ineligibleBody() {
+    QFrame *box = toneBox(this, "pharmacist-no-grade-box", ColorToken::warningSubtle, ColorToken::warningStrong);
+    QLabel *heading = dialogText(box, trEnBn(bn_, QStringLiteral("No DGDA pharmacist grade on this user"),
+                                             QStringLiteral("এই ব্যবহারকারীর কোনো DGDA ফার্মাসিস্ট গ্রেড নেই")),
+                                 kitTextTheme().bodyMedium, ColorToken::warningStrong, 600);
+    heading->setObjectName(QStringLiteral("pharmacist-no-grade-heading"));
+    box->layout()->addWidget(heading);
+    const QString email = QLatin1Char('"') + (user_ ? user_->email : QStringLiteral("(no user)")) + QLatin1Char('"');
+    const QString text =
+        bn_ ? email + QStringLiteral(" অ্যাকাউন্টে কোনো ফার্মাসিস্ট রেজিস্ট্রেশন নেই। আপনি OTC ও অ্যান্টিবায়োটিক (লগ-করা ওভাররাইড) "
+                                     "বিক্রি করতে পারবেন, তবে NCD Class A বা B ওষুধ ডিসপেন্স করা যাবে না। মালিককে আপনার ইউজার "
+                                     "অ্যাকাউন্টে আপনার ফার্মাসিস্ট গ্রেড যুক্ত করতে বলুন, অথবা এই ডিভাইসে একজন Grade-A "
+                                     "ফার্মাসিস্টকে সাইন ইন করান।")
+            : QStringLiteral("The account ") + email +
+                  QStringLiteral(" does not carry a pharmacist registration. You can ring OTC and antibiotic-logged-override "
+                                 "sales, but NCD Class A or B drugs cannot be dispensed. Ask the owner to record your "
+                                 "pharmacist grade on your user account, or have a Grade-A pharmacist sign in on this device.");
+    QLabel *body = dialogText(box, text, kitTextTheme().bodySmall, ColorToken::warningStrong);
+    body->setObjectName(QStringLiteral("pharmacist-no-grade-text"));
+    box->layout()->addWidget(body);
+    body_->addWidget(box);
+  }
+
+  void signIn() {
+    if (!user_ || !user_->pharmacistGrade) return;
+    const QString name = user_->name.isEmpty() ? user_->email : user_->name;
+    if (!container_.read(posStateProvider)->setPharmacist(name, *user_->pharmacistGrade, user_->role, user_->id)) return;
+    const std::optional<PharmacistSession> session = container_.read(pharmacistSessionProvider);
+    if (session) {
+      enqueuePharmacistAudit(container_, QStringLiteral("pharmacist.signed_in"), licenseGradeLetter(session->grade),
+                             session->displayName, session->userId);
+    }
+    close_();
+  }
+
+  void showStatus(const QString &text, ColorToken tone = ColorToken::danger) {
+    status_->setText(text);
+    setTextTone(status_, tone);
+    status_->setVisible(!text.isEmpty());
+  }
+
+  // Another pharmacist goes on duty with the grade of their own user record; the audit entry carries the
+  // attestation of their PIN.
+  QCoro::Task<void> signInOther() {
+    QPointer<PharmacistSignInContent> self(this);
+    const std::optional<OtherPharmacist> chosen = co_await showOtherPharmacistPinDialog(this, container_);
+    if (!self || !chosen) co_return;
+    const QString name = chosen->name;
+    showStatus(trEnBn(bn_, QStringLiteral("Checking the pharmacist registration of ") + name + QStringLiteral("…"),
+                      name + QStringLiteral("-এর ফার্মাসিস্ট রেজিস্ট্রেশন যাচাই করা হচ্ছে…")),
+               ColorToken::fgMuted);
+    std::optional<User> record;
+    if (const std::shared_ptr<UsersClient> users = container_.read(usersClientProvider)) {
+      const Result<User, UsersError> answer = co_await users->getUser(chosen->userId);
+      if (!self) co_return;
+      if (answer.isOk()) record = answer.value();
+    }
+    if (!record) {
+      showStatus(trEnBn(bn_,
+                        QStringLiteral("Could not read the user record of ") + name +
+                            QStringLiteral(" to check their pharmacist grade, so nobody was put on duty. Connect and try again."),
+                        name + QStringLiteral("-এর ফার্মাসিস্ট গ্রেড যাচাই করতে ইউজার রেকর্ড পড়া যায়নি, তাই কাউকে দায়িত্বে রাখা হয়নি। "
+                                              "সংযোগ করে আবার চেষ্টা করুন।")));
+      co_return;
+    }
+    if (!record->pharmacistGrade ||
+        !container_.read(posStateProvider)->setPharmacist(name.isEmpty() ? record->displayName() : name,
+                                                          *record->pharmacistGrade, chosen->role, chosen->userId)) {
+      showStatus(trEnBn(bn_,
+                        name + QStringLiteral(" has no pharmacist grade on their user record, so nobody was put on duty."),
+                        name + QStringLiteral("-এর ইউজার রেকর্ডে কোনো ফার্মাসিস্ট গ্রেড নেই, তাই কাউকে দায়িত্বে রাখা হয়নি।")));
+      co_return;
+    }
+    if (const std::optional<PharmacistSession> session = container_.read(pharmacistSessionProvider)) {
+      enqueuePharmacistAudit(container_, QStringLiteral("pharmacist.signed_in"), licenseGradeLetter(session->grade),
+                             session->displayName, session->userId, chosen->pin);
+    }
+    close_();
+  }
+
+  void signOut() {
+    const std::optional<PharmacistSession> leaving = shown_;
+    container_.read(posStateProvider)->clearPharmacist();
+    if (leaving) {
+      enqueuePharmacistAudit(container_, QStringLiteral("pharmacist.signed_out"), licenseGradeLetter(leaving->grade),
+                             leaving->displayName, leaving->userId);
+    }
+    close_();
+  }
+
+  ProviderContainer &container_;
+  std::function<void()> close_;
+  bool bn_ = false;
+  QVBoxLayout *body_ = nullptr;
+  QHBoxLayout *actions_ = nullptr;
+  QLabel *status_ = nullptr;
+  std::optional<AuthUser> user_;
+  std::optional<PharmacistSession> shown_;
+};
+
+}  // namespace pharmacist_dialog_detail
+
+QCoro::Task<void> showPharmacistSignInDialog(QWidget *context, ProviderContainer &container) {
+  ProviderContainer *c = &container;
+  ModalContentBuilder<bool> build = [c](ModalRoute<bool> &route) -> QWidget * {
+    return new pharmacist_dialog_detail::PharmacistSignInContent(*c, [&route] { route.dismiss(); }, route.context());
+  };
+  AppModalSheetOptions options;
+  options.desktopMaxWidth = 420;
+  (void)co_await showAppModalSheet<bool>(context, std::move(build), options);
+}
+
+}  // namespace tavro

@@ -1,0 +1,38 @@
+// The dialog after a sale (and on a reprint): the thermal receipt previewed as it prints, a 58/80 mm
+// choice for this dialog only, the receipt's QR code, the shop's sale-print note, and the outputs the
+// cashier picks by hand: the receipt on the receipt printer, the A4 invoice to the system printer or shared
+// as a PDF, the due-account statement for a khata sale, or nothing. The dialog never prints by itself and
+// sends no cash-drawer command. It reports each outcome in its status line.
+#pragma once
+
+#include "tavrolinde_mobile/src/state/sale_reprint.h"
+
+#include <QHash>
+#include <QString>
+#include <qcoro/qcorotask.h>
+
+#include <optional>
+
+class QWidget;
+
+namespace tavro {
+
+class ProviderContainer;
+
+// The khata figures a completed sale prints: none below 1 paisa on account.
+std::optional<KhataReceiptSnapshot> khataSnapshotOf(const LastCompletedSale &sale);
+
+// The note on the shop's sale-print setting, with " (set on this device)" for the device's own choice.
+QString salePrintDialogNote(const SalePrintPlan &plan, bool bengali);
+
+// Unit id → warranty days (above 0) of the cart's serialized lines, from the local units; empty without a
+// unit store.
+QHash<QString, qint64> warrantyDaysByUnitId(ProviderContainer &container, const Cart &cart);
+
+// Shows the dialog and completes when it closes.
+QCoro::Task<void> showPosPrintDialog(ProviderContainer &container, SalePrintDialogRequest request);
+
+// Registers the dialog as the one every sale-print request opens (checkout, reprint banner, history).
+void installPosPrintDialog(ProviderContainer &container);
+
+}  // namespace tavro

@@ -1,0 +1,214 @@
+#include "tavrolinde_mobile/src/screens/sales/sale_action_page.h"
+
+#include "tavrolinde_mobile/src/router/router.h"
+#include "tavrolinde_mobile/src/screens/sales/sales_history_widgets.h"
+#include "tavrolinde_mobile/src/screens/shell/business_page_header.h"
+#include "tavrolinde_mobile/src/util/datetime.h"
+#include "tavrolinde_mobile/src/util/strings.h"
+#include "tavrolinde_shared/src/state/provider_container.h"
+#include "tavrolinde_shared/src/tokens/themed_icon.h"
+#include "tavrolinde_shared/src/tokens/tr_en_bn.h"
+#include "tavrolinde_shared/src/tokens/virarozi_colors.h"
+#include "tavrolinde_shared/src/widgets/app_snack_bar.h"
+#include "tavrolinde_shared/src/widgets/token_binding.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace tavro {
+
+namespace {
+
+class SaleSummaryCardBox final : public QWidget {
+ public:
+  using QWidget::QWidget;
+
+ protected:
+  void paintEvent(QPaintEvent *) override {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const ViraroziColors &colors = ViraroziColors::of(this);
+    painter.setPen(QPen(colors.get(ColorToken::border), 1));
+    painter.setBrush(colors.get(ColorToken::surface));
+    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
+  }
+};
+
+}  // namespace
+
+std::optional<Sale> resolveRouteSale(ProviderContainer &container, const QString &saleNo, const std::optional<Sale> &given) {
+  if (given) return given;
+  const AsyncValue<QList<Sale>> firstPage = container.read(salesHistoryProvider);
+  if (!firstPage.hasValue()) return std::nullopt;
+  for (const Sale &sale : firstPage.value()) {
+    if (sale.saleNo == saleNo) return sale;
+  }
+  return std::nullopt;
+}
+
+QString saleActionErrorText(const SaleActionError &error, bool bengali) {
+  if (bengali) {
+    switch (error.kind()) {
+      case SaleActionErrorKind::unsyncedSale: return QStringLiteral("বাতিল বা ফেরতের আগে এই বিক্রয়টি সিঙ্ক করুন");
+      case SaleActionErrorKind::noCustomerForAccount:
+        return QStringLiteral("এই বিক্রয়ে কোনো গ্রাহক নেই — অন্য ফেরত পদ্ধতি বেছে নিন");
+      case SaleActionErrorKind::voidPending: return QStringLiteral("এই বিক্রয়ের বাতিল এখনো সিঙ্কের অপেক্ষায়");
+      default: break;
+    }
+  }
+  return error.message();
+}
+
+void showSaleActionNotice(QWidget *page, const QString &message) {
+  showAppSnackBarVia(AppSnackBarMessenger::of(page), ViraroziColors::of(page), message);
+}
+
+void leaveAfterSaleAction(ProviderContainer &container, Router *router, QWidget *page, const QString &message) {
+  container.invalidate(salesHistoryProvider);
+  container.invalidate(salesHistoryControllerProvider);
+  showSaleActionNotice(page, message);
+  if (!router) return;
+  // Leaving deletes this page, whose button is still in its click handler.
+  QPointer<Router> target(router);
+  QTimer::singleShot(0, router, [target] {
+    if (!target) return;
+    if (target->canPop()) {
+      target->pop();
+    } else {
+      target->go(QStringLiteral("/home/today"));
+    }
+  });
+}
+
+QVBoxLayout *saleActionPageFrame(QWidget *page, Router *router, const QString &title) {
+  auto *outer = new QVBoxLayout(page);
+  outer->setContentsMargins(0, 0, 0, 0);
+  outer->setSpacing(0);
+  QToolButton *back = nullptr;
+  if (router && router->canPop()) {
+    back = new QToolButton(page);
+    back->setObjectName(QStringLiteral("sale-action-back"));
+    back->setIcon(themedIcon(QStringLiteral("arrow-left"), ColorToken::fg, page));
+    back->setAutoRaise(true);
+    back->setToolTip(trEnBn(page, QStringLiteral("Back"), QStringLiteral("পেছনে")));
+    QPointer<Router> target(router);
+    QObject::connect(back, &QToolButton::clicked, page, [target] {
+      QTimer::singleShot(0, target, [target] {
+        if (target && target->canPop()) target->pop();
+      });
+    });
+  }
+  auto *header = new BusinessPageHeader(title, QString(), {}, back, page);
+  header->titleLabel()->setTextFormat(Qt::PlainText);
+  outer->addWidget(header);
+  auto *scroll = new QScrollArea(page);
+  scroll->setObjectName(QStringLiteral("sale-action-scroll"));
+  scroll->setWidgetResizable(true);
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  auto *holder = new QWidget(scroll);
+  holder->setObjectName(QStringLiteral("sale-action-holder"));
+  holder->setAttribute(Qt::WA_StyledBackground);
+  bindStyleSheet(scroll, [](const ViraroziColors &colors) {
+    return QStringLiteral("#sale-action-scroll, #sale-action-holder { background: %1; }").arg(cssColor(colors, ColorToken::bg));
+  });
+  auto *row = new QHBoxLayout(holder);
+  row->setContentsMargins(16, 16, 16, 16);
+  auto *content = new QWidget(holder);
+  content->setObjectName(QStringLiteral("sale-action-content"));
+  content->setMaximumWidth(640);
+  auto *body = new QVBoxLayout(content);
+  body->setContentsMargins(0, 0, 0, 0);
+  body->setSpacing(14);
+  row->addWidget(content, 1);
+  scroll->setWidget(holder);
+  outer->addWidget(scroll, 1);
+  return body;
+}
+
+QLabel *saleActionText(const QString &text, const TextStyle &style, ColorToken tone, QWidget *parent,
+                       std::optional<int> weight) {
+  auto *label = new QLabel(text, parent);
+  label->setTextFormat(Qt::PlainText);
+  label->setFont(kitFont(style, weight));
+  // A style sheet of its own: the page may be built before it joins its themed window, and a parent's
+  // style sheet would otherwise decide the colour over the palette.
+  bindStyleSheet(label, [tone](const ViraroziColors &colors) {
+    return QStringLiteral("QLabel { color: %1; background: transparent; }").arg(cssColor(colors, tone));
+  });
+  return label;
+}
+
+QLabel *saleNotFoundText(QWidget *parent) {
+  auto *label = saleActionText(trEnBn(parent, QStringLiteral("Sale not found in cache. Pull the sales screen to refresh and try again."),
+                                      QStringLiteral("ক্যাশে বিক্রয় পাওয়া যায়নি। বিক্রয় স্ক্রিন রিফ্রেশ করে আবার চেষ্টা করুন।")),
+                               kitTextTheme().bodyMedium, ColorToken::fgMuted, parent);
+  label->setObjectName(QStringLiteral("sale-not-found"));
+  label->setAlignment(Qt::AlignCenter);
+  label->setWordWrap(true);
+  return label;
+}
+
+QWidget *saleSummaryCard(const Sale &sale, const QString &numberLocale, bool withTime, QWidget *parent) {
+  const bool bn = numberLocale == QLatin1String("bn_BD");
+  auto *card = new SaleSummaryCardBox(parent);
+  card->setObjectName(QStringLiteral("sale-summary-card"));
+  auto *column = new QVBoxLayout(card);
+  column->setContentsMargins(16, 12, 16, 12);
+  column->setSpacing(4);
+  auto *number = saleActionText(trEnBn(bn, QStringLiteral("Sale #"), QStringLiteral("বিক্রয় #")) + toBengaliDigits(sale.saleNo, bn),
+                                kitTextTheme().titleMedium, ColorToken::fg, card, QFont::Bold);
+  number->setObjectName(QStringLiteral("sale-summary-number"));
+  column->addWidget(number);
+  const QString money = salesMoneyText(sale.totalMinor, numberLocale);
+  if (withTime) {
+    auto *time = saleActionText(formatDhakaDateTime(sale.createdAt, bn ? QLocale(QLocale::Bengali, QLocale::Bangladesh) : QLocale(QLocale::English)),
+                                kitTextTheme().bodySmall, ColorToken::fgMuted, card);
+    time->setObjectName(QStringLiteral("sale-summary-time"));
+    column->addWidget(time);
+    auto *total = saleActionText(money, kitTextTheme().headlineSmall, ColorToken::fg, card, QFont::Bold);
+    total->setObjectName(QStringLiteral("sale-summary-total"));
+    column->addWidget(total);
+  } else {
+    auto *total = saleActionText(trEnBn(bn, QStringLiteral("Total "), QStringLiteral("মোট ")) + money, kitTextTheme().bodyMedium,
+                                 ColorToken::fgMuted, card);
+    total->setObjectName(QStringLiteral("sale-summary-total"));
+    column->addWidget(total);
+  }
+  return card;
+}
+
+QPushButton *saleActionConfirmButton(const QString &text, const char *key, ColorToken tone, QWidget *parent) {
+  auto *button = new QPushButton(text, parent);
+  button->setObjectName(QString::fromLatin1(key));
+  button->setMinimumHeight(48);
+  button->setCursor(Qt::PointingHandCursor);
+  button->setFont(kitFont(kitTextTheme().labelLarge, QFont::DemiBold));
+  bindStyleSheet(button, [tone](const ViraroziColors &colors) {
+    return QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: 10px; padding: 0 16px; }"
+                          " QPushButton:disabled { background: %3; color: %4; }")
+        .arg(cssColor(colors, tone), cssColor(colors, tone == ColorToken::danger ? ColorToken::dangerFg : ColorToken::accentFg),
+             cssColor(colors, ColorToken::surfaceSunken), cssColor(colors, ColorToken::fgSubtle));
+  });
+  return button;
+}
+
+void clearSaleActionLayout(QLayout *layout) {
+  while (QLayoutItem *item = layout->takeAt(0)) {
+    if (QWidget *widget = item->widget()) {
+      widget->hide();
+      widget->deleteLater();
+    } else if (QLayout *child = item->layout()) {
+      clearSaleActionLayout(child);
+    }
+    delete item;
+  }
+}
+
+}  // namespace tavro

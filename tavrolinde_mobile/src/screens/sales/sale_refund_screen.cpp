@@ -1,0 +1,434 @@
+#include "tavrolinde_mobile/src/screens/sales/sale_refund_screen.h"
+
+#include "tavrolinde_mobile/src/router/router.h"
+#include "tavrolinde_mobile/src/screens/sales/refund_line_display.h"
+#include "tavrolinde_mobile/src/screens/sales/sale_action_page.h"
+#include "tavrolinde_mobile/src/screens/sales/sales_history_widgets.h"
+#include "tavrolinde_mobile/src/state/auth.h"
+#include "tavrolinde_mobile/src/state/vertical.h"
+#include "tavrolinde_mobile/src/util/strings.h"
+#include "tavrolinde_shared/src/state/provider_watch.h"
+#include "tavrolinde_shared/src/tokens/themed_icon.h"
+#include "tavrolinde_shared/src/tokens/tr_en_bn.h"
+#include "tavrolinde_shared/src/tokens/virarozi_colors.h"
+#include "tavrolinde_shared/src/widgets/token_binding.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStyle>
+#include <QVBoxLayout>
+
+namespace tavro {
+
+namespace {
+
+struct RefundMethodLabel {
+  RefundMethod method;
+  const char *en;
+  const char *bn;
+};
+
+constexpr RefundMethodLabel kRefundMethods[] = {
+    {RefundMethod::cash, "Cash", "নগদ"},
+    {RefundMethod::bkash, "bKash", "bKash"},
+    {RefundMethod::nagad, "Nagad", "Nagad"},
+    {RefundMethod::card, "Card", "কার্ড"},
+    {RefundMethod::bank, "Bank transfer", "ব্যাংক ট্রান্সফার"},
+    {RefundMethod::onAccount, "Deduct from customer due", "খাতায় জমা"},
+};
+
+void setSegmentLook(QPushButton *segment, bool on) {
+  segment->setProperty("variant", on ? QStringLiteral("filled") : QStringLiteral("outlined"));
+  segment->setProperty("selected", on);
+  segment->style()->unpolish(segment);
+  segment->style()->polish(segment);
+}
+
+}  // namespace
+
+SaleRefundScreen::SaleRefundScreen(ProviderContainer &container, Router *router, QString saleNo, std::optional<Sale> sale,
+                                   QWidget *parent)
+    : QWidget(parent),
+      container_(container),
+      router_(router),
+      saleNo_(std::move(saleNo)),
+      sale_(resolveRouteSale(container, saleNo_, sale)),
+      reason_(new QLineEdit),
+      pin_(new QLineEdit) {
+  setObjectName(QStringLiteral("sale-refund-screen"));
+  body_ = saleActionPageFrame(this, router_,
+                              trEnBn(this, QStringLiteral("Refund sale "), QStringLiteral("বিক্রয় ফেরত ")) + saleNo_);
+  if (!sale_) {
+    delete reason_;
+    delete pin_;
+    reason_ = pin_ = nullptr;
+    body_->addWidget(saleNotFoundText(this), 1);
+    return;
+  }
+  queued_ = container_.read(saleActionsControllerProvider)->queuedFor(sale_->id);
+  if (sale_->status == SaleStatus::refunded || (sale_->totalMinor > 0 && remainingMinor() == 0)) {
+    buildAlreadyRefunded();
+    return;
+  }
+  buildForm();
+  watch(this, container_, saleDetailProvider(sale_->id), [this](const AsyncValue<SaleDetail> &value) {
+    detailLoading_ = value.isLoading() && !value.hasValue();
+    detail_ = value.hasValue() ? std::optional<SaleDetail>(value.value()) : std::nullopt;
+    detailChanged();
+  });
+}
+
+qint64 SaleRefundScreen::remainingMinor() const {
+  if (!sale_) return 0;
+  qint64 refunded = sale_->refundedAmountMinor;
+  if (detail_) refunded = std::max(refunded, detail_->sale.refundedAmountMinor);
+  return std::max<qint64>(0, sale_->totalMinor - std::max<qint64>(0, refunded) - queued_.refundsMinor);
+}
+
+void SaleRefundScreen::detailChanged() {
+  if (!formBuilt_) return;
+  if (detail_ && (detail_->sale.status == SaleStatus::refunded || (sale_->totalMinor > 0 && remainingMinor() == 0))) {
+    buildAlreadyRefunded();
+    return;
+  }
+  if (remainingMinor() != sale_->totalMinor && mode_ == Mode::full) {
+    setMode(Mode::partial);
+    return;
+  }
+  rebuildLines();
+  refresh();
+}
+
+void SaleRefundScreen::buildAlreadyRefunded() {
+  clearSaleActionLayout(body_);
+  formBuilt_ = false;
+  form_ = nullptr;
+  const bool bn = isBengaliContext(this);
+  auto *box = new QWidget(this);
+  box->setObjectName(QStringLiteral("refund-already-refunded"));
+  auto *column = new QVBoxLayout(box);
+  column->setSpacing(8);
+  column->addStretch(1);
+  auto *glyph = new QLabel(box);
+  glyph->setPixmap(themedPixmap(QStringLiteral("arrow-counterclockwise"), ColorToken::fgMuted, 56, box));
+  glyph->setAlignment(Qt::AlignCenter);
+  column->addWidget(glyph);
+  const QString number = toBengaliDigits(sale_->saleNo, bn);
+  auto *headline = saleActionText(
+      trEnBn(bn, QStringLiteral("Sale #") + number + QStringLiteral(" has already been fully refunded."),
+             QStringLiteral("বিক্রয় #") + number + QStringLiteral(" ইতিমধ্যে সম্পূর্ণ ফেরত দেওয়া হয়েছে।")),
+      kitTextTheme().titleMedium, ColorToken::fg, box, QFont::DemiBold);
+  headline->setAlignment(Qt::AlignCenter);
+  headline->setWordWrap(true);
+  column->addWidget(headline);
+  auto *line = saleActionText(trEnBn(bn, QStringLiteral("It can no longer be refunded."), QStringLiteral("এটি আর ফেরত দেওয়া যাবে না।")),
+                              kitTextTheme().bodyMedium, ColorToken::fgMuted, box);
+  line->setAlignment(Qt::AlignCenter);
+  column->addWidget(line);
+  column->addStretch(1);
+  body_->addWidget(box, 1);
+}
+
+void SaleRefundScreen::buildForm() {
+  formBuilt_ = true;
+  const bool bn = isBengaliContext(this);
+  const QString locale = salesNumberLocale(this);
+  form_ = new QWidget(this);
+  auto *column = new QVBoxLayout(form_);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(14);
+  column->addWidget(saleSummaryCard(*sale_, locale, false, form_));
+
+  auto *segments = new QHBoxLayout;
+  segments->setSpacing(0);
+  fullSegment_ = new QPushButton(trEnBn(bn, QStringLiteral("Full refund"), QStringLiteral("পূর্ণ ফেরত")), form_);
+  fullSegment_->setObjectName(QStringLiteral("refund-mode-full"));
+  partialSegment_ = new QPushButton(trEnBn(bn, QStringLiteral("Partial"), QStringLiteral("আংশিক")), form_);
+  partialSegment_->setObjectName(QStringLiteral("refund-mode-partial"));
+  for (QPushButton *segment : {fullSegment_, partialSegment_}) {
+    segment->setCursor(Qt::PointingHandCursor);
+    segment->setMinimumHeight(40);
+    segments->addWidget(segment, 1);
+  }
+  connect(fullSegment_, &QPushButton::clicked, this, [this] { setMode(Mode::full); });
+  connect(partialSegment_, &QPushButton::clicked, this, [this] { setMode(Mode::partial); });
+  column->addLayout(segments);
+
+  remainderNote_ = saleActionText(QString(), kitTextTheme().bodySmall, ColorToken::warning, form_);
+  remainderNote_->setObjectName(QStringLiteral("refund-remainder-note"));
+  remainderNote_->setWordWrap(true);
+  column->addWidget(remainderNote_);
+
+  lines_ = new QWidget(form_);
+  lines_->setObjectName(QStringLiteral("refund-lines"));
+  auto *linesLayout = new QVBoxLayout(lines_);
+  linesLayout->setContentsMargins(0, 0, 0, 0);
+  linesLayout->setSpacing(8);
+  column->addWidget(lines_);
+
+  lineError_ = saleActionText(QString(), kitTextTheme().bodySmall, ColorToken::danger, form_);
+  lineError_->setObjectName(QStringLiteral("refund-line-error"));
+  column->addWidget(lineError_);
+  totalRow_ = new QWidget(form_);
+  auto *totalLayout = new QHBoxLayout(totalRow_);
+  totalLayout->setContentsMargins(0, 0, 0, 0);
+  totalLayout->addWidget(saleActionText(trEnBn(bn, QStringLiteral("Refund total"), QStringLiteral("ফেরত মোট")),
+                                        kitTextTheme().titleSmall, ColorToken::fg, totalRow_));
+  totalLayout->addStretch(1);
+  totalValue_ = saleActionText(QString(), kitTextTheme().titleSmall, ColorToken::fg, totalRow_, QFont::Bold);
+  totalValue_->setObjectName(QStringLiteral("refund-total"));
+  totalLayout->addWidget(totalValue_);
+  column->addWidget(totalRow_);
+
+  methods_ = new QWidget(form_);
+  methods_->setObjectName(QStringLiteral("refund-method-picker"));
+  auto *methodsLayout = new QVBoxLayout(methods_);
+  methodsLayout->setContentsMargins(0, 0, 0, 0);
+  methodsLayout->setSpacing(6);
+  column->addWidget(methods_);
+
+  column->addWidget(new ReasonPicker(reason_, [this](const QString &) { refresh(); }, form_));
+  column->addWidget(new PinEntryField(pin_, [this](const QString &) { refresh(); }, form_));
+
+  blocked_ = saleActionText(QString(), kitTextTheme().bodySmall, ColorToken::danger, form_);
+  blocked_->setObjectName(QStringLiteral("refund-blocked-reason"));
+  blocked_->setWordWrap(true);
+  column->addWidget(blocked_);
+  confirm_ = saleActionConfirmButton(trEnBn(bn, QStringLiteral("Confirm refund"), QStringLiteral("ফেরত নিশ্চিত")),
+                                     "refund-confirm-button", ColorToken::accent, form_);
+  connect(confirm_, &QPushButton::clicked, this, [this] { submit(); });
+  column->addWidget(confirm_);
+  column->addStretch(1);
+  body_->addWidget(form_, 1);
+  if (remainingMinor() != sale_->totalMinor) mode_ = Mode::partial;
+  rebuildLines();
+  refresh();
+}
+
+void SaleRefundScreen::setMode(Mode mode) {
+  if (mode == Mode::full && remainingMinor() != sale_->totalMinor) return;
+  const bool changed = mode_ != mode;
+  mode_ = mode;
+  if (mode == Mode::full) entries_.clear();
+  if (changed) rebuildLines();
+  refresh();
+}
+
+void SaleRefundScreen::rebuildLines() {
+  clearSaleActionLayout(lines_->layout());
+  entries_.clear();
+  if (mode_ != Mode::partial) return;
+  const bool bn = isBengaliContext(this);
+  if (detailLoading_) {
+    auto *busy = new QProgressBar(lines_);
+    busy->setObjectName(QStringLiteral("refund-lines-loading"));
+    busy->setRange(0, 0);
+    busy->setTextVisible(false);
+    busy->setMaximumHeight(4);
+    lines_->layout()->addWidget(busy);
+    return;
+  }
+  const QList<SaleItem> items = detail_ ? detail_->items : QList<SaleItem>();
+  if (items.isEmpty()) {
+    auto *note = saleActionText(trEnBn(bn, QStringLiteral("No line items returned for this sale. Switch to Full refund to proceed."),
+                                       QStringLiteral("এই বিক্রয়ের জন্য কোনো আইটেম পাওয়া যায়নি। অগ্রসর হতে পূর্ণ ফেরতে স্যুইচ করুন।")),
+                                kitTextTheme().bodySmall, ColorToken::fgMuted, lines_);
+    note->setObjectName(QStringLiteral("refund-no-lines"));
+    note->setWordWrap(true);
+    lines_->layout()->addWidget(note);
+    return;
+  }
+  const bool motors = container_.read(isMotorsProvider);
+  const bool identities = motors || container_.read(isGadgetProvider);
+  const QList<RefundLineDisplay> displays = refundLineDisplays(items, bn, motors, identities);
+  const QString locale = salesNumberLocale(this);
+  for (int i = 0; i < items.size(); ++i) {
+    const SaleItem &item = items.at(i);
+    const RefundLineDisplay &display = displays.at(i);
+    LineRefundRow::Setup setup;
+    setup.lineId = item.id;
+    setup.name = item.name;
+    setup.soldQuantity = item.quantity;
+    setup.lineTotalMinor = item.lineTotalMinor;
+    setup.numberLocale = locale;
+    setup.identityText = display.identityText;
+    if (display.showsOrdinal) setup.ordinalLabel = refundLineOrdinalLabel(display.ordinal, bn);
+    setup.listMinor = display.listMinor;
+    setup.discountMinor = display.discountMinor;
+    setup.money = [item](qint64 quantity) { return netRefundLineMoneyMinor(item, quantity); };
+    const QString lineId = item.id;
+    setup.onChanged = [this, lineId](const std::optional<LineRefundEntry> &entry) {
+      auto found = std::find_if(entries_.begin(), entries_.end(), [&](const auto &pair) { return pair.first == lineId; });
+      if (found == entries_.end()) {
+        entries_.append({lineId, entry});
+      } else {
+        found->second = entry;
+      }
+      refresh();
+    };
+    lines_->layout()->addWidget(new LineRefundRow(std::move(setup), lines_));
+  }
+}
+
+bool SaleRefundScreen::canRefundToAccount() const { return sale_ && sale_->customerId && !sale_->customerId->isEmpty(); }
+
+bool SaleRefundScreen::saleHasOnAccountTender() const {
+  if (!detail_) return false;
+  return std::any_of(detail_->payments.cbegin(), detail_->payments.cend(), [](const SalePayment &payment) {
+    return payment.provider == PaymentProvider::onAccount && payment.amountMinor > 0;
+  });
+}
+
+RefundMethod SaleRefundScreen::effectiveMethod() const {
+  if (picked_) return *picked_ == RefundMethod::onAccount && !canRefundToAccount() ? RefundMethod::cash : *picked_;
+  return canRefundToAccount() && saleHasOnAccountTender() ? RefundMethod::onAccount : RefundMethod::cash;
+}
+
+void SaleRefundScreen::rebuildMethods() {
+  clearSaleActionLayout(methods_->layout());
+  const bool bn = isBengaliContext(this);
+  methods_->layout()->addWidget(saleActionCaption(trEnBn(bn, QStringLiteral("Refund method"), QStringLiteral("ফেরত পদ্ধতি")), methods_));
+  auto *chips = new QWidget(methods_);
+  auto *row = new QHBoxLayout(chips);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(6);
+  const RefundMethod effective = effectiveMethod();
+  for (const RefundMethodLabel &entry : kRefundMethods) {
+    if (entry.method == RefundMethod::onAccount && !canRefundToAccount()) continue;
+    auto *chip = new QPushButton(trEnBn(bn, QString::fromUtf8(entry.en), QString::fromUtf8(entry.bn)), chips);
+    chip->setObjectName(QStringLiteral("refund-method-") + refundMethodWireText(entry.method));
+    chip->setCursor(Qt::PointingHandCursor);
+    const bool on = entry.method == effective;
+    chip->setProperty("selected", on);
+    bindStyleSheet(chip, [on](const ViraroziColors &colors) {
+      return QStringLiteral("QPushButton { color: %1; background: %2; border: 1px solid %3; border-radius: 14px;"
+                            " padding: 4px 12px; min-height: 0; min-width: 0; }")
+          .arg(cssColor(colors, on ? ColorToken::accent : ColorToken::fgMuted),
+               cssColor(colors, on ? ColorToken::accentSubtle : ColorToken::surface),
+               cssColor(colors, on ? ColorToken::accent : ColorToken::border));
+    });
+    const RefundMethod method = entry.method;
+    connect(chip, &QPushButton::clicked, this, [this, method] {
+      picked_ = method;
+      refresh();
+    });
+    row->addWidget(chip);
+  }
+  row->addStretch(1);
+  methods_->layout()->addWidget(chips);
+  if (effective == RefundMethod::onAccount) {
+    auto *note = saleActionText(trEnBn(bn, QStringLiteral("This refund comes off the customer's due instead of paying out cash."),
+                                       QStringLiteral("নগদে না দিয়ে গ্রাহকের খাতা থেকে এই টাকা কেটে নেওয়া হবে।")),
+                                kitTextTheme().bodySmall, ColorToken::fgMuted, methods_);
+    note->setObjectName(QStringLiteral("refund-on-account-note"));
+    note->setWordWrap(true);
+    methods_->layout()->addWidget(note);
+  }
+}
+
+qint64 SaleRefundScreen::partialSumMinor() const {
+  qint64 sum = 0;
+  for (const auto &[id, entry] : entries_) {
+    if (entry && !entry->error) sum += entry->amountMinor;
+  }
+  return sum;
+}
+
+bool SaleRefundScreen::hasAnyLine() const {
+  return std::any_of(entries_.cbegin(), entries_.cend(),
+                     [](const auto &pair) { return pair.second && !pair.second->error && pair.second->amountMinor > 0; });
+}
+
+std::optional<QString> SaleRefundScreen::firstLineError() const {
+  for (const auto &[id, entry] : entries_) {
+    if (entry && entry->error) return entry->error;
+  }
+  return std::nullopt;
+}
+
+std::optional<QString> SaleRefundScreen::blockedReason() const {
+  const bool bn = isBengaliContext(this);
+  if (sale_->status == SaleStatus::voided || (detail_ && detail_->sale.status == SaleStatus::voided)) {
+    return trEnBn(bn, QStringLiteral("This sale was voided — it cannot be refunded."),
+                  QStringLiteral("এই বিক্রয় বাতিল হয়েছে — ফেরত দেওয়া যাবে না।"));
+  }
+  if (queued_.voidQueued) {
+    return trEnBn(bn, QStringLiteral("This sale's void is waiting to sync — it cannot be refunded."),
+                  QStringLiteral("এই বিক্রয়ের বাতিল সিঙ্কের অপেক্ষায় — ফেরত দেওয়া যাবে না।"));
+  }
+  return std::nullopt;
+}
+
+bool SaleRefundScreen::canConfirm() const {
+  if (submitting_ || blockedReason()) return false;
+  if (reason_->text().trimmed().size() < 3 || pin_->text().size() < 4) return false;
+  if (mode_ == Mode::full) return sale_->totalMinor > 0 && remainingMinor() == sale_->totalMinor;
+  const qint64 sum = partialSumMinor();
+  return !firstLineError() && hasAnyLine() && sum >= 1 && sum <= remainingMinor();
+}
+
+void SaleRefundScreen::refresh() {
+  if (!formBuilt_) return;
+  const bool bn = isBengaliContext(this);
+  const bool fullAllowed = remainingMinor() == sale_->totalMinor;
+  setSegmentLook(fullSegment_, mode_ == Mode::full);
+  setSegmentLook(partialSegment_, mode_ == Mode::partial);
+  fullSegment_->setEnabled(fullAllowed);
+  if (!fullAllowed) {
+    const QString locale = salesNumberLocale(this);
+    const QString rest = salesMoneyText(remainingMinor(), locale);
+    remainderNote_->setText(trEnBn(bn, QStringLiteral("Part of this sale was refunded already — up to ") + rest +
+                                           QStringLiteral(" can still be refunded, by line."),
+                                   QStringLiteral("এই বিক্রয়ের কিছু অংশ আগেই ফেরত হয়েছে — লাইন ধরে আরও সর্বোচ্চ ") + rest +
+                                       QStringLiteral(" ফেরত দেওয়া যাবে।")));
+  }
+  remainderNote_->setVisible(!fullAllowed);
+  const bool linesShown = mode_ == Mode::partial && !detailLoading_ && detail_ && !detail_->items.isEmpty();
+  const std::optional<QString> error = firstLineError();
+  lineError_->setText(error.value_or(QString()));
+  lineError_->setVisible(linesShown && error.has_value());
+  totalValue_->setText(salesMoneyText(partialSumMinor(), salesNumberLocale(this)));
+  totalRow_->setVisible(linesShown);
+  rebuildMethods();
+  const std::optional<QString> blocked = blockedReason();
+  blocked_->setText(blocked.value_or(QString()));
+  blocked_->setVisible(blocked.has_value());
+  confirm_->setEnabled(canConfirm());
+}
+
+void SaleRefundScreen::submit() {
+  if (!canConfirm()) return;
+  submitting_ = true;
+  confirm_->setEnabled(false);
+  const std::shared_ptr<SaleActionsController> controller = container_.read(saleActionsControllerProvider);
+  const std::optional<AuthUser> user = container_.read(currentUserProvider);
+  RefundSpec spec = FullRefund{sale_->totalMinor};
+  if (mode_ == Mode::partial) {
+    PartialRefund partial;
+    for (const auto &[id, entry] : entries_) {
+      if (entry && !entry->error && entry->amountMinor >= 1) partial.lines.append({entry->lineId, entry->quantity, entry->amountMinor});
+    }
+    spec = partial;
+  }
+  qint64 refunded = sale_->refundedAmountMinor;
+  if (detail_) refunded = std::max(refunded, detail_->sale.refundedAmountMinor);
+  const SaleActionResult result =
+      controller->refundSale(pin_->text(), effectiveMethod(), reason_->text(),
+                             user ? std::optional<QString>(user->id) : std::nullopt, sale_->customerId, sale_->id,
+                             sale_->saleNo, sale_->totalMinor, spec, refunded);
+  submitting_ = false;
+  const bool bn = isBengaliContext(this);
+  if (result.isErr()) {
+    showSaleActionNotice(this, saleActionErrorText(result.error(), bn));
+    refresh();
+    return;
+  }
+  leaveAfterSaleAction(container_, router_, this,
+                       trEnBn(bn, QStringLiteral("Refund queued for sale ") + sale_->saleNo,
+                              QStringLiteral("বিক্রয় ") + sale_->saleNo + QStringLiteral("-এর জন্য ফেরত সারিবদ্ধ")));
+}
+
+}  // namespace tavro

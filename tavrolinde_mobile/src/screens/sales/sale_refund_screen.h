@@ -1,0 +1,88 @@
+// Records a refund of one past sale, whole or by line, with a refund method, a reason and the signed-in
+// user's own manager PIN. Nothing goes to the server from here: the refund is queued in the outbox by the
+// sale-actions state, so success reads "queued".
+//
+// What can still be refunded is the total less what the server has refunded (the larger of the list's and
+// the loaded sale's figure) less this device's refunds of the sale that wait to be sent. A sale refunded in
+// part offers only a refund by line, up to that rest; nothing left shows the already-refunded view. A voided
+// sale, or one whose void waits to be sent, takes no refund.
+#pragma once
+
+#include "tavrolinde_mobile/src/screens/sales/sale_action_widgets.h"
+#include "tavrolinde_mobile/src/state/sale_actions.h"
+#include "tavrolinde_mobile/src/state/sales_history.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <optional>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QVBoxLayout;
+
+namespace tavro {
+
+class ProviderContainer;
+class Router;
+
+class SaleRefundScreen final : public QWidget {
+ public:
+  enum class Mode { full, partial };
+
+  SaleRefundScreen(ProviderContainer &container, Router *router, QString saleNo, std::optional<Sale> sale,
+                   QWidget *parent = nullptr);
+
+  Mode mode() const { return mode_; }
+  // Total less the server's refunds and this device's unsent ones; 0 without a sale.
+  qint64 remainingMinor() const;
+  RefundMethod effectiveMethod() const;
+
+ private:
+  void detailChanged();
+  void buildForm();
+  void buildAlreadyRefunded();
+  void setMode(Mode mode);
+  void rebuildLines();
+  void refresh();
+  void rebuildMethods();
+  bool canRefundToAccount() const;
+  bool saleHasOnAccountTender() const;
+  qint64 partialSumMinor() const;
+  bool hasAnyLine() const;
+  std::optional<QString> firstLineError() const;
+  std::optional<QString> blockedReason() const;
+  bool canConfirm() const;
+  void submit();
+
+  ProviderContainer &container_;
+  QPointer<Router> router_;
+  QString saleNo_;
+  std::optional<Sale> sale_;
+  std::optional<SaleDetail> detail_;
+  bool detailLoading_ = true;
+  SaleActionsController::Queued queued_;
+  Mode mode_ = Mode::full;
+  std::optional<RefundMethod> picked_;
+  QList<QPair<QString, std::optional<LineRefundEntry>>> entries_;
+  bool submitting_ = false;
+  bool formBuilt_ = false;
+
+  QLineEdit *reason_;
+  QLineEdit *pin_;
+  QVBoxLayout *body_ = nullptr;
+  QWidget *form_ = nullptr;
+  QPushButton *fullSegment_ = nullptr;
+  QPushButton *partialSegment_ = nullptr;
+  QLabel *remainderNote_ = nullptr;
+  QWidget *lines_ = nullptr;
+  QLabel *lineError_ = nullptr;
+  QWidget *totalRow_ = nullptr;
+  QLabel *totalValue_ = nullptr;
+  QWidget *methods_ = nullptr;
+  QLabel *blocked_ = nullptr;
+  QPushButton *confirm_ = nullptr;
+};
+
+}  // namespace tavro

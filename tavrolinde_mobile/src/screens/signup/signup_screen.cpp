@@ -1,0 +1,868 @@
+#include "tavrolinde_mobile/src/screens/signup/signup_screen.h"
+
+#include "tavrolinde_mobile/src/auth/auth_error_copy.h"
+#include "tavrolinde_mobile/src/auth/turnstile.h"
+#include "tavrolinde_mobile/src/deeplink/web_app_hosts.h"
+#include "tavrolinde_mobile/src/router/router.h"
+#include "tavrolinde_mobile/src/screens/auth/auth_page_kit.h"
+#include "tavrolinde_mobile/src/screens/auth/sign_in_kit.h"
+#include "tavrolinde_mobile/src/screens/auth/verify_email_widgets.h"
+#include "tavrolinde_mobile/src/screens/signup/signup_inputs.h"
+#include "tavrolinde_mobile/src/screens/signup/signup_phone_otp_step.h"
+#include "tavrolinde_mobile/src/state/app_services.h"
+#include "tavrolinde_mobile/src/state/auth.h"
+#include "tavrolinde_mobile/src/util/validators.h"
+#include "tavrolinde_shared/src/tokens/themed_icon.h"
+#include "tavrolinde_shared/src/tokens/tr_en_bn.h"
+#include "tavrolinde_shared/src/tokens/virarozi_colors.h"
+#include "tavrolinde_shared/src/utils/fire_and_forget.h"
+#include "tavrolinde_shared/src/utils/text.h"
+#include "tavrolinde_shared/src/utils/timer_factory.h"
+#include "tavrolinde_shared/src/widgets/adaptive_modal.h"
+#include "tavrolinde_shared/src/widgets/login_back_button.h"
+#include "tavrolinde_shared/src/widgets/password_text_field.h"
+#include "tavrolinde_shared/src/widgets/premium_auth_field.h"
+#include "tavrolinde_shared/src/widgets/token_binding.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QScrollArea>
+#include <QTimer>
+#include <QToolButton>
+#include <QVariantAnimation>
+#include <QVBoxLayout>
+
+namespace tavro {
+
+namespace signup_screen_detail {
+
+struct VerticalCopy {
+  const char *titleEn, *titleBn, *submitEn, *submitBn, *slugEn, *slugBn;
+  const char *nameHintEn, *nameHintBn, *exampleSlug;
+};
+
+const VerticalCopy &copyFor(BusinessVertical vertical) {
+  static const VerticalCopy pharmacy{"Create your pharmacy", "আপনার ফার্মেসি তৈরি করুন", "Create pharmacy", "ফার্মেসি তৈরি করুন",
+                                     "Your pharmacy's web address", "আপনার ফার্মেসির ওয়েব ঠিকানা", "Shanti Pharmacy",
+                                     "শান্তি ফার্মেসি", "shanti-pharmacy"};
+  static const VerticalCopy supermarket{"Create your supershop", "আপনার সুপারশপ তৈরি করুন", "Create supershop", "সুপারশপ তৈরি করুন",
+                                        "Your shop's web address", "আপনার দোকানের ওয়েব ঠিকানা", "Green Mart", "গ্রিন মার্ট",
+                                        "green-mart"};
+  static const VerticalCopy gadget{"Create your gadget store", "আপনার গ্যাজেট স্টোর তৈরি করুন", "Create gadget store",
+                                   "গ্যাজেট স্টোর তৈরি করুন", "Your store's web address", "আপনার স্টোরের ওয়েব ঠিকানা",
+                                   "Phone Point", "ফোন পয়েন্ট", "phone-point"};
+  static const VerticalCopy motors{"Create your dealership", "আপনার ডিলারশিপ তৈরি করুন", "Create dealership", "ডিলারশিপ তৈরি করুন",
+                                   "Your showroom's web address", "আপনার শোরুমের ওয়েব ঠিকানা", "City Motors", "সিটি মোটরস",
+                                   "city-motors"};
+  switch (vertical) {
+    case BusinessVertical::virarozi: return pharmacy;
+    case BusinessVertical::supermarket: return supermarket;
+    case BusinessVertical::gadget: return gadget;
+    case BusinessVertical::motors: return motors;
+  }
+  return pharmacy;
+}
+
+QString tr2(const QWidget *context, const char *en, const char *bn) {
+  return trEnBn(context, QString::fromUtf8(en), QString::fromUtf8(bn));
+}
+
+}  // namespace signup_screen_detail
+
+bool matchesSignupSlug(const QString &slug) {
+  static const QRegularExpression pattern(QRegularExpression::anchoredPattern(QStringLiteral("[a-z0-9][a-z0-9-]{1,28}[a-z0-9]")));
+  return pattern.match(slug).hasMatch();
+}
+
+QString slugFromShopName(const QString &name) {
+  QString out;
+  for (const QChar ch : trimText(name.toLower())) {
+    if ((ch >= QLatin1Char('a') && ch <= QLatin1Char('z')) || (ch >= QLatin1Char('0') && ch <= QLatin1Char('9'))) out += ch;
+  }
+  return out;
+}
+
+SignupScreen::SignupScreen(ProviderContainer &container, Router &router, QWidget *parent)
+    : QWidget(parent), container_(container), router_(&router), vertical_(container.read(flavorVerticalProvider)) {
+  using namespace signup_screen_detail;
+  setObjectName(QStringLiteral("signup-screen"));
+  setAttribute(Qt::WA_StyledBackground);
+  bindStyleSheet(this, [](const ViraroziColors &colors) {
+    return QStringLiteral("QWidget#signup-screen { background: %1; }").arg(cssColor(colors, ColorToken::bg));
+  });
+  entrance_ = new QVariantAnimation(this);
+  entrance_->setStartValue(0.0);
+  entrance_->setEndValue(1.0);
+  entrance_->setDuration(650);
+  brandPanel_ = new SignupBrandPanel(entrance_, vertical_, this);
+  backButton_ = new LoginBackButton([this] { goTo(QStringLiteral("/welcome")); },
+                                    tr2(parent ? parent : this, "Back", "ফিরে যান"), this);
+  backButton_->setObjectName(QStringLiteral("signup-back"));
+
+  appBar_ = new QWidget(this);
+  auto *bar = new QHBoxLayout(appBar_);
+  bar->setContentsMargins(12, 8, 12, 8);
+  auto *back = new QToolButton(appBar_);
+  back->setObjectName(QStringLiteral("signup-appbar-back"));
+  back->setProperty("variant", QStringLiteral("icon"));
+  back->setIcon(themedIcon(QStringLiteral("arrow-left"), ColorToken::fg, back));
+  connect(back, &QToolButton::clicked, this, [this] { goTo(QStringLiteral("/welcome")); });
+  appBarTitle_ = authLabel(kitTextTheme().titleLarge, 700, ColorToken::fg, appBar_);
+  appBarTitle_->setWordWrap(false);
+  const VerticalCopy &copy = copyFor(vertical_);
+  appBarTitle_->setText(tr2(parent ? parent : this, copy.titleEn, copy.titleBn));
+  bar->addWidget(back);
+  bar->addWidget(appBarTitle_, 1);
+
+  scroll_ = new QScrollArea(this);
+  scroll_->setFrameShape(QFrame::NoFrame);
+  scroll_->setWidgetResizable(true);
+  scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  scroll_->viewport()->setAutoFillBackground(false);
+  scroll_->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+  column_ = new QWidget;
+  column_->setObjectName(QStringLiteral("signup-column"));
+  column_->setStyleSheet(QStringLiteral("QWidget#signup-column { background: transparent; }"));
+  auto *columnLayout = new QVBoxLayout(column_);
+  columnLayout->setContentsMargins(8, 24, 8, 24);
+  columnLayout->setSpacing(12);
+  mediumBrand_ = new QWidget(column_);
+  auto *brandLayout = new QVBoxLayout(mediumBrand_);
+  brandLayout->setContentsMargins(0, 0, 0, 0);
+  brandLayout->addWidget(new LoginBrandTile(vertical_, 48, mediumBrand_), 0, Qt::AlignHCenter);
+  brandLayout->addWidget(new LoginWordmark(vertical_, 24, mediumBrand_), 0, Qt::AlignHCenter);
+  columnLayout->addWidget(mediumBrand_);
+  card_ = new LoginAuthCard(column_);
+  cardBody_ = card_->body();
+  cardBody_->addWidget(buildForm(card_));
+  auto *centre = new QHBoxLayout;
+  centre->addStretch(1);
+  centre->addWidget(new EntranceReveal(entrance_, card_, 0.15, 0.85, QPointF(0, 16), column_), 100);
+  centre->addStretch(1);
+  columnLayout->addLayout(centre);
+  columnLayout->addStretch(1);
+  scroll_->setWidget(column_);
+
+  bottomDock_ = new QWidget(this);
+  bottomDock_->setObjectName(QStringLiteral("signup-bottom-dock"));
+  bottomDock_->setAttribute(Qt::WA_StyledBackground);
+  bindStyleSheet(bottomDock_, [](const ViraroziColors &colors) {
+    return QStringLiteral("QWidget#signup-bottom-dock { background: %1; border-top: 1px solid %2; }")
+        .arg(cssColor(colors, ColorToken::surface), cssColor(colors, ColorToken::border));
+  });
+  bottomDockLayout_ = new QVBoxLayout(bottomDock_);
+  bottomDockLayout_->setContentsMargins(16, 10, 16, 12);
+
+  watchLocale(this, [this] { refresh(); });
+  refresh();
+  relayout();
+  entrance_->start();
+  QTimer::singleShot(0, this, [this] { name_->lineEdit()->setFocus(Qt::OtherFocusReason); });
+}
+
+SignupScreen::~SignupScreen() {
+  if (slugTimer_) slugTimer_->stop();
+}
+
+QWidget *SignupScreen::sectionHeading(const QString &icon, const QString &label, QWidget *parent) {
+  auto *row = new QWidget(parent);
+  auto *layout = new QHBoxLayout(row);
+  layout->setContentsMargins(0, 6, 0, 0);
+  layout->setSpacing(8);
+  auto *glyph = new QLabel(row);
+  glyph->setPixmap(themedIcon(icon, ColorToken::accent, row).pixmap(16, 16));
+  QLabel *text = authLabel(kitTextTheme().labelLarge, 700, ColorToken::fgMuted, row);
+  text->setWordWrap(false);
+  text->setText(label);
+  auto *rule = new QFrame(row);
+  rule->setFrameShape(QFrame::HLine);
+  rule->setFixedHeight(1);
+  bindStyleSheet(rule, [](const ViraroziColors &colors) {
+    return QStringLiteral("QFrame { background: %1; border: none; }").arg(cssColor(colors, ColorToken::border));
+  });
+  layout->addWidget(glyph);
+  layout->addWidget(text);
+  layout->addWidget(rule, 1);
+  return row;
+}
+
+QWidget *SignupScreen::buildForm(QWidget *parent) {
+  using namespace signup_screen_detail;
+  const QWidget *context = this->parentWidget() ? this->parentWidget() : this;
+  const VerticalCopy &copy = copyFor(vertical_);
+  const bool pharmacy = vertical_ == BusinessVertical::virarozi;
+  auto *form = new QWidget(parent);
+  auto *layout = new QVBoxLayout(form);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(12);
+  auto *header = new LoginCardHeader(std::nullopt, form);
+  header->setTexts(tr2(context, "Create a workspace", "ওয়ার্কস্পেস তৈরি করুন"),
+                   tr2(context, "You can change everything later.", "পরে সবকিছু পরিবর্তন করতে পারবেন।"));
+  layout->addWidget(header);
+  layout->addWidget(sectionHeading(QStringLiteral("shop"), tr2(context, "Store details", "দোকানের তথ্য"), form));
+
+  PremiumAuthField::Setup nameSetup;
+  nameSetup.key = QStringLiteral("signup-name");
+  nameSetup.label = pharmacy ? tr2(context, "Pharmacy name", "ফার্মেসির নাম") : tr2(context, "Shop name", "দোকানের নাম");
+  nameSetup.hint = tr2(context, copy.nameHintEn, copy.nameHintBn);
+  nameSetup.prefixIcon = QStringLiteral("building");
+  nameSetup.capitalization = TextCapitalization::words;
+  nameSetup.keyboardAction = KeyboardAction::next;
+  nameSetup.onChanged = [this](const QString &text) { onNameChanged(text); };
+  name_ = new PremiumAuthField(nameSetup, form);
+  connect(name_->lineEdit(), &QLineEdit::returnPressed, this, [this] { slug_->lineEdit()->setFocus(); });
+  layout->addWidget(name_);
+
+  slugHelp_ = new QLabel;
+  slugHelp_->setObjectName(QStringLiteral("signup-slug-help"));
+  slugHelp_->setTextFormat(Qt::PlainText);
+  slugHelp_->setWordWrap(true);
+  slugHelp_->setFont(kitFont(kitTextTheme().bodySmall, 400));
+  bindChangingTextColor(slugHelp_, [this] {
+    return !checkingSlug_ && availability_ && availability_->available ? ColorToken::success : ColorToken::fgMuted;
+  });
+  PremiumAuthField::Setup slugSetup;
+  slugSetup.key = QStringLiteral("signup-slug");
+  slugSetup.label = tr2(context, copy.slugEn, copy.slugBn) + QStringLiteral(" *");
+  slugSetup.hint = QString::fromLatin1(copy.exampleSlug);
+  slugSetup.prefixIcon = QStringLiteral("globe");
+  slugSetup.keyboardType = KeyboardType::url;
+  slugSetup.keyboardAction = KeyboardAction::next;
+  slugSetup.supporting = slugHelp_;
+  slugSetup.onChanged = [this](const QString &) { scheduleSlugCheck(); };
+  slug_ = new PremiumAuthField(slugSetup, form);
+  slug_->lineEdit()->setInputMethodHints(slug_->lineEdit()->inputMethodHints() | Qt::ImhNoPredictiveText | Qt::ImhNoAutoUppercase);
+  // Only the user's own edits pass the filter; a changed edit puts the cursor at the end.
+  connect(slug_->lineEdit(), &QLineEdit::textEdited, this, [this](const QString &text) {
+    slugByHand_ = true;
+    const QString kept = filterSlugEdit(text);
+    if (kept != text) slug_->lineEdit()->setText(kept);
+  });
+  connect(slug_->lineEdit(), &QLineEdit::returnPressed, this, [this] { email_->lineEdit()->setFocus(); });
+  layout->addWidget(slug_);
+  suggestions_ = new QWidget(form);
+  suggestions_->setObjectName(QStringLiteral("signup-slug-suggestions"));
+  suggestionsLayout_ = new QVBoxLayout(suggestions_);
+  suggestionsLayout_->setContentsMargins(0, 0, 0, 0);
+  suggestionsLayout_->setSpacing(6);
+  layout->addWidget(suggestions_);
+
+  layout->addWidget(sectionHeading(QStringLiteral("person"), tr2(context, "Owner account", "মালিকের অ্যাকাউন্ট"), form));
+  PremiumAuthField::Setup emailSetup;
+  emailSetup.key = QStringLiteral("signup-email");
+  emailSetup.label = tr2(context, "Owner email", "মালিকের ইমেইল");
+  emailSetup.hint = QStringLiteral("owner@") + QString::fromLatin1(copy.exampleSlug) + QStringLiteral(".com");
+  emailSetup.prefixIcon = QStringLiteral("envelope");
+  emailSetup.keyboardType = KeyboardType::email;
+  emailSetup.autofillHints = {QStringLiteral("email")};
+  emailSetup.keyboardAction = KeyboardAction::next;
+  emailSetup.onChanged = [this](const QString &) {
+    emailConfirmRequested_ = false;
+    refresh();
+  };
+  email_ = new PremiumAuthField(emailSetup, form);
+  layout->addWidget(email_);
+  domainHint_ = new EmailDomainHint(
+      [this](const QString &suggested) {
+        email_->lineEdit()->setText(suggested);
+        email_->lineEdit()->setCursorPosition(int(suggested.size()));
+        acknowledgedEmail_ = suggested;
+        emailConfirmRequested_ = false;
+        refresh();
+      },
+      [this] {
+        acknowledgedEmail_ = email_->lineEdit()->text();
+        emailConfirmRequested_ = false;
+        refresh();
+      },
+      form);
+  layout->addWidget(domainHint_);
+
+  auto *phoneHolder = new QWidget(form);
+  phoneHolder->setObjectName(QStringLiteral("signup-phone-otp-step-widget"));
+  auto *phoneLayout = new QVBoxLayout(phoneHolder);
+  phoneLayout->setContentsMargins(0, 0, 0, 0);
+  SignupPhoneOtpStep::Setup phoneSetup;
+  phoneSetup.businessType = businessVerticalWireName(vertical_);
+  phoneSetup.onVerified = [this](const QString &ticket, const QString &phone) {
+    ticket_ = ticket;
+    phoneE164_ = phone;
+    refresh();
+  };
+  phoneSetup.onInvalidated = [this] {
+    ticket_.reset();
+    phoneE164_.reset();
+    refresh();
+  };
+  phoneStep_ = new SignupPhoneOtpStep(container_, phoneSetup, phoneHolder);
+  phoneLayout->addWidget(phoneStep_);
+  layout->addWidget(phoneHolder);
+
+  PasswordTextFieldOptions passwordOptions;
+  passwordOptions.fieldKey = QStringLiteral("signup-password");
+  passwordOptions.labelText = tr2(context, "Password", "পাসওয়ার্ড");
+  passwordOptions.textInputAction = TextInputAction::next;
+  password_ = new PasswordTextField(passwordOptions, form);
+  layout->addWidget(password_);
+  layout->addWidget(new PasswordRequirementRow(password_->field(), form));
+  PasswordTextFieldOptions confirmOptions;
+  confirmOptions.fieldKey = QStringLiteral("signup-confirm");
+  confirmOptions.labelText = tr2(context, "Confirm password", "পাসওয়ার্ড নিশ্চিত করুন");
+  confirmOptions.onSubmitted = [this](const QString &) {
+    if (!submitting_) fireAndForget(submit(), QStringLiteral("signup.submit"));
+  };
+  confirm_ = new PasswordTextField(confirmOptions, form);
+  connect(password_->field(), &QLineEdit::textChanged, this, [this] { refresh(); });
+  connect(confirm_->field(), &QLineEdit::textChanged, this, [this] { refresh(); });
+  layout->addWidget(confirm_);
+
+  optional_ = new SignupOptionalSection(
+      pharmacy,
+      [this] {
+        optionalOpen_ = !optionalOpen_;
+        refresh();
+      },
+      [this](std::optional<QString> grade) {
+        grade_ = std::move(grade);
+        refresh();
+      },
+      form);
+  layout->addWidget(optional_);
+
+  submitBlock_ = new QWidget(form);
+  auto *blockLayout = new QVBoxLayout(submitBlock_);
+  blockLayout->setContentsMargins(0, 4, 0, 0);
+  blockLayout->setSpacing(8);
+  submit_ = new PrimaryAuthButton(QStringLiteral("arrow-right"), submitBlock_);
+  submit_->setObjectName(QStringLiteral("signup-submit"));
+  submit_->setText(tr2(context, copy.submitEn, copy.submitBn));
+  connect(submit_, &QAbstractButton::clicked, this, [this] { fireAndForget(submit(), QStringLiteral("signup.submit")); });
+  phoneGate_ = authLabel(kitTextTheme().bodySmall, 500, ColorToken::fgMuted, submitBlock_);
+  phoneGate_->setObjectName(QStringLiteral("signup-phone-gate-hint"));
+  phoneGate_->setAlignment(Qt::AlignHCenter);
+  phoneGate_->setText(tr2(context, "Verify your mobile number above to continue.", "চালিয়ে যেতে উপরে আপনার মোবাইল নম্বর যাচাই করুন।"));
+  blockLayout->addWidget(submit_);
+  blockLayout->addWidget(phoneGate_);
+  disclosure_ = nullptr;
+  if (pharmacy) {
+    disclosure_ = authLabel(kitTextTheme().bodySmall, 400, ColorToken::fgMuted, submitBlock_);
+    disclosure_->setObjectName(QStringLiteral("signup-public-listing-disclosure"));
+    disclosure_->setAlignment(Qt::AlignHCenter);
+    disclosure_->setText(tr2(context,
+                             "Your pharmacy appears in the public medicine directory and marketplace — you can turn this off anytime in Settings.",
+                             "আপনার ফার্মেসি পাবলিক ওষুধ ডিরেক্টরি ও মার্কেটপ্লেসে দেখা যাবে — সেটিংস থেকে যেকোনো সময় বন্ধ করতে পারবেন।"));
+    blockLayout->addWidget(disclosure_);
+  }
+  auto *holder = new QWidget(form);
+  submitBlockHolder_ = new QVBoxLayout(holder);
+  submitBlockHolder_->setContentsMargins(0, 0, 0, 0);
+  submitBlockHolder_->addWidget(submitBlock_);
+  layout->addWidget(holder);
+
+  const std::shared_ptr<OAuthService> oauth = container_.read(oauthServiceProvider);
+  const bool google = oauth && oauth->isSupported(OAuthProvider::google);
+  const bool apple = oauth && oauth->isSupported(OAuthProvider::apple);
+  if (google || apple) {
+    oauthSection_ = new QWidget(form);
+    auto *oauthLayout = new QVBoxLayout(oauthSection_);
+    oauthLayout->setContentsMargins(0, 0, 0, 0);
+    oauthLayout->setSpacing(8);
+    oauthLayout->addWidget(makeLoginOAuthDivider(oauthSection_));
+    QLabel *line = authLabel(kitTextTheme().bodySmall, 400, ColorToken::fgMuted, oauthSection_);
+    line->setText(tr2(context,
+                      "Sign up with your Google or Apple account — no password needed. We'll use the shop name and web address above.",
+                      "আপনার Google বা Apple অ্যাকাউন্ট দিয়ে সাইন আপ করুন — পাসওয়ার্ড লাগবে না। উপরের দোকানের নাম ও ওয়েব ঠিকানা ব্যবহার করা হবে।"));
+    oauthLayout->addWidget(line);
+    const auto oauthButton = [&](const char *key, const char *en, const char *bn, OAuthProvider provider) {
+      auto *button = new QPushButton(tr2(context, en, bn), oauthSection_);
+      button->setObjectName(QString::fromLatin1(key));
+      button->setProperty("variant", QStringLiteral("outlined"));
+      button->setMinimumHeight(48);
+      button->setAutoDefault(false);
+      connect(button, &QPushButton::clicked, this,
+              [this, provider] { fireAndForget(submitWithOAuth(provider), QStringLiteral("signup.oauth")); });
+      oauthLayout->addWidget(button);
+      return button;
+    };
+    if (google) google_ = oauthButton("signup-google-button", "Sign up with Google", "Google দিয়ে সাইন আপ করুন", OAuthProvider::google);
+    if (apple) apple_ = oauthButton("signup-apple-button", "Sign up with Apple", "Apple দিয়ে সাইন আপ করুন", OAuthProvider::apple);
+    oauthGate_ = authLabel(kitTextTheme().bodySmall, 500, ColorToken::fgMuted, oauthSection_);
+    oauthGate_->setObjectName(QStringLiteral("signup-oauth-phone-gate-hint"));
+    oauthGate_->setAlignment(Qt::AlignHCenter);
+    oauthGate_->setText(tr2(context, "Verify your mobile number above to sign up.", "সাইন আপ করতে উপরে আপনার মোবাইল নম্বর যাচাই করুন।"));
+    oauthLayout->addWidget(oauthGate_);
+    layout->addWidget(oauthSection_);
+  }
+  toLogin_ = new QPushButton(tr2(context, "Already have an account? Sign in", "ইতিমধ্যে অ্যাকাউন্ট আছে? সাইন ইন করুন"), form);
+  toLogin_->setObjectName(QStringLiteral("signup-to-login"));
+  toLogin_->setProperty("variant", QStringLiteral("text"));
+  toLogin_->setAutoDefault(false);
+  connect(toLogin_, &QPushButton::clicked, this, [this] { goTo(QStringLiteral("/login")); });
+  layout->addWidget(toLogin_, 0, Qt::AlignHCenter);
+  return form;
+}
+
+void SignupScreen::onNameChanged(const QString &text) {
+  if (nameError_) {
+    nameError_.reset();
+    refresh();
+  }
+  phoneStep_->setShopName(trimText(text));
+  if (slugByHand_) return;
+  const QString derived = slugFromShopName(text);
+  if (derived == slug_->lineEdit()->text()) return;
+  slug_->lineEdit()->setText(derived);  // written by the form: not an edit of the user, so no filter
+  slug_->lineEdit()->setCursorPosition(int(derived.size()));
+}
+
+void SignupScreen::scheduleSlugCheck() {
+  const QString slug = trimText(slug_->lineEdit()->text()).toLower();
+  if (slug == lastCheckedSlug_) return;
+  lastCheckedSlug_ = slug;
+  if (slugTimer_) slugTimer_->stop();
+  const quint64 generation = ++slugGeneration_;
+  slugError_.reset();
+  if (matchesSignupSlug(slug)) {
+    checkingSlug_ = true;
+    availability_.reset();
+    QPointer<SignupScreen> self(this);
+    slugTimer_ = container_.read(timerFactoryProvider)->createTimer(TimerKind::SingleShot, [self, generation, slug] {
+      if (self) fireAndForget(self->checkSlug(generation, slug), QStringLiteral("signup.slug_check"));
+    });
+    slugTimer_->start(std::chrono::milliseconds(kSlugCheckDelayMs));
+  } else {
+    checkingSlug_ = false;
+    availability_.reset();
+  }
+  refresh();
+}
+
+QCoro::Task<void> SignupScreen::checkSlug(quint64 generation, QString slug) {
+  QPointer<SignupScreen> self(this);
+  const std::shared_ptr<SlugAvailabilityClient> client = container_.read(slugAvailabilityClientProvider);
+  const std::optional<SlugAvailability> answer = co_await client->check(slug, businessVerticalWireName(vertical_));
+  if (!self || generation != slugGeneration_) co_return;
+  checkingSlug_ = false;
+  availability_ = answer;
+  refresh();
+}
+
+void SignupScreen::applySuggestion(const QString &slug) {
+  if (submitting_) return;
+  slugByHand_ = true;
+  slug_->lineEdit()->setText(slug);
+  slug_->lineEdit()->setCursorPosition(int(slug.size()));
+}
+
+void SignupScreen::refresh() {
+  using namespace signup_screen_detail;
+  const VerticalCopy &copy = copyFor(vertical_);
+  const bool idle = !submitting_;
+  const QString slug = trimText(slug_->lineEdit()->text()).toLower();
+  const bool slugOk = matchesSignupSlug(slug);
+  const QString domain = webAppDomainFor(businessVerticalWireName(vertical_));
+
+  name_->setErrorText(nameError_);
+  std::optional<QString> slugErrorShown = slugError_;
+  const bool answered = !checkingSlug_ && availability_.has_value();
+  if (!slugErrorShown && answered && !availability_->available) {
+    if (availability_->reason == QStringLiteral("reserved")) {
+      slugErrorShown = tr2(this, "That address is reserved — pick another.", "এই ঠিকানাটি সংরক্ষিত — অন্যটি বেছে নিন।");
+    } else if (availability_->reason == QStringLiteral("taken")) {
+      slugErrorShown = tr2(this, "That address is already taken — try another.", "এই ঠিকানাটি আগেই নেওয়া হয়েছে — অন্যটি চেষ্টা করুন।");
+    }
+  }
+  slug_->setErrorText(slugErrorShown);
+  if (checkingSlug_) {
+    slugHelp_->setText(tr2(this, "Checking if this address is free…", "ঠিকানাটি খালি আছে কিনা দেখা হচ্ছে…"));
+  } else if (answered && availability_->available) {
+    slugHelp_->setText(availability_->hostname + tr2(this, " is available!", " পাওয়া যাচ্ছে!"));
+  } else {
+    slugHelp_->setText(tr2(this, "This is the link you and your customers will use to open your shop online, e.g. ",
+                           "এই লিংক দিয়েই আপনি ও আপনার কাস্টমাররা অনলাইনে আপনার দোকান খুলবেন, যেমন ") +
+                       QString::fromLatin1(copy.exampleSlug) + QLatin1Char('.') + domain);
+  }
+  refreshTextColor(slugHelp_);
+
+  // The chips are rebuilt from the answer: they are few and change only with it.
+  // A chip may be the sender of the click that led here: the old ones go later, hidden at once.
+  const auto drop = [](QWidget *widget) {
+    widget->hide();
+    widget->deleteLater();
+  };
+  while (QLayoutItem *item = suggestionsLayout_->takeAt(0)) {
+    if (QWidget *widget = item->widget()) drop(widget);
+    if (QLayout *inner = item->layout()) {
+      while (QLayoutItem *chip = inner->takeAt(0)) {
+        if (chip->widget()) drop(chip->widget());
+        delete chip;
+      }
+    }
+    delete item;
+  }
+  const bool offer = answered && !availability_->available && availability_->reason == QStringLiteral("taken") &&
+                     !availability_->suggestions.isEmpty();
+  if (offer) {
+    QLabel *line = authLabel(kitTextTheme().bodySmall, 500, ColorToken::fgMuted, suggestions_);
+    line->setText(tr2(this, "Try one of these:", "এগুলোর একটি ব্যবহার করুন:"));
+    suggestionsLayout_->addWidget(line);
+    auto *chips = new QHBoxLayout;
+    chips->setSpacing(8);
+    for (const QString &suggestion : availability_->suggestions) {
+      auto *chip = new QPushButton(suggestion, suggestions_);
+      chip->setObjectName(QStringLiteral("signup-slug-suggestion-") + suggestion);
+      chip->setProperty("variant", QStringLiteral("outlined"));
+      chip->setAutoDefault(false);
+      chip->setEnabled(idle);
+      connect(chip, &QPushButton::clicked, this, [this, suggestion] { applySuggestion(suggestion); });
+      chips->addWidget(chip);
+    }
+    chips->addStretch(1);
+    suggestionsLayout_->addLayout(chips);
+  }
+  suggestions_->setVisible(offer);
+
+  email_->setEnabled(idle);
+  name_->setEnabled(idle);
+  slug_->setEnabled(idle);
+  domainHint_->update(email_->lineEdit()->text(), acknowledgedEmail_, emailConfirmRequested_, idle);
+  phoneStep_->setStepEnabled(idle);
+  password_->setEnabled(idle);
+  confirm_->setEnabled(idle);
+  const QString confirmText = confirm_->text();
+  confirm_->setSupportingText(!confirmText.isEmpty() && confirmText == password_->text()
+                                  ? std::optional<QString>(tr2(this, "Passwords match.", "পাসওয়ার্ড মিলেছে।"))
+                                  : std::nullopt);
+  confirm_->setErrorText(formError_);
+  optional_->update(optionalOpen_, grade_, submitting_);
+  submit_->setBusy(submitting_);
+  submit_->setHasAction(idle && slugOk && ticket_.has_value());
+  phoneGate_->setVisible(slugOk && !ticket_);
+  if (google_) google_->setEnabled(idle);
+  if (apple_) apple_->setEnabled(idle);
+  if (oauthGate_) oauthGate_->setVisible(!ticket_);
+  toLogin_->setEnabled(idle);
+}
+
+void SignupScreen::relayout() {
+  const int w = width();
+  layout_ = w >= 1000 ? Layout::wide : w >= 600 ? Layout::medium : Layout::narrow;
+  const bool wide = layout_ == Layout::wide;
+  brandPanel_->setVisible(wide);
+  backButton_->setVisible(wide);
+  appBar_->setVisible(!wide);
+  mediumBrand_->setVisible(layout_ == Layout::medium);
+  const bool docked = layout_ == Layout::narrow;
+  if (docked && submitBlock_->parentWidget() != bottomDock_) {
+    bottomDockLayout_->addWidget(submitBlock_);
+  } else if (!docked && submitBlock_->parentWidget() == bottomDock_) {
+    submitBlockHolder_->addWidget(submitBlock_);
+  }
+  bottomDock_->setVisible(docked);
+  const QMargins room = LoginAuthCard::shadowRoom();
+  int top = 0;
+  if (!wide) {
+    const int barHeight = appBar_->sizeHint().height();
+    appBar_->setGeometry(0, 0, w, barHeight);
+    top = barHeight;
+  }
+  int bottom = height();
+  if (docked) {
+    const int dockHeight = bottomDock_->sizeHint().height();
+    bottomDock_->setGeometry(0, height() - dockHeight, w, dockHeight);
+    bottom -= dockHeight;
+  }
+  if (wide) {
+    const int panelWidth = (w - 24) * 9 / 20;
+    brandPanel_->setGeometry(0, 0, panelWidth, height());
+    const int left = panelWidth + 24;
+    scroll_->setGeometry(left, 0, w - left, height());
+    card_->setMaximumWidth(560 + room.left() + room.right());
+    backButton_->setGeometry(16, 16, LoginBackButton::kSide, LoginBackButton::kSide);
+    backButton_->raise();
+  } else {
+    scroll_->setGeometry(0, top, w, bottom - top);
+    card_->setMaximumWidth(layout_ == Layout::medium ? 640 + room.left() + room.right() : QWIDGETSIZE_MAX);
+  }
+}
+
+void SignupScreen::resizeEvent(QResizeEvent *event) {
+  QWidget::resizeEvent(event);
+  relayout();
+}
+
+void SignupScreen::goTo(const QString &location) {
+  if (router_) router_->go(location);
+}
+
+QCoro::Task<void> SignupScreen::submit() {
+  using namespace signup_screen_detail;
+  if (submitting_) co_return;
+  QPointer<SignupScreen> self(this);
+  const bool pharmacy = vertical_ == BusinessVertical::virarozi;
+  const QString name = trimText(name_->lineEdit()->text());
+  const QString slug = trimText(slug_->lineEdit()->text()).toLower();
+  const QString email = trimText(email_->lineEdit()->text()).toLower();
+  const QString password = password_->text();
+  const QString confirmation = confirm_->text();
+  formError_.reset();
+  slugError_.reset();
+  nameError_.reset();
+  if (name.isEmpty() || name.size() > 100) {
+    nameError_ = pharmacy ? tr2(this, "Enter your pharmacy name.", "আপনার ফার্মেসির নাম দিন।")
+                          : tr2(this, "Enter your shop name.", "আপনার দোকানের নাম দিন।");
+    refresh();
+    name_->lineEdit()->setFocus(Qt::OtherFocusReason);
+    co_return;
+  }
+  if (!matchesSignupSlug(slug)) {
+    slugError_ = slug.isEmpty() ? tr2(this, "Your web address is required — enter one to continue.",
+                                      "আপনার ওয়েব ঠিকানা আবশ্যক — চালিয়ে যেতে একটি দিন।")
+                                : tr2(this, "Use 3–30 small English letters, numbers or dashes — no spaces.",
+                                      "৩–৩০টি ছোট হাতের ইংরেজি অক্ষর, সংখ্যা বা ড্যাশ ব্যবহার করুন — স্পেস চলবে না।");
+    refresh();
+    slug_->lineEdit()->setFocus(Qt::OtherFocusReason);
+    co_return;
+  }
+  if (!isEmailAddressSyntaxValid(email)) {
+    formError_ = tr2(this, "Enter a valid email.", "একটি বৈধ ইমেইল দিন।");
+    refresh();
+    co_return;
+  }
+  if (const std::optional<QString> stop = emailDomainSubmitBlocker(this, emailConfirmRequested_, acknowledgedEmail_, email)) {
+    emailConfirmRequested_ = true;
+    formError_ = stop;
+    refresh();
+    co_return;
+  }
+  if (password.size() < 8) {
+    formError_ = tr2(this, "Password must be at least 8 characters.", "পাসওয়ার্ড কমপক্ষে ৮ অক্ষরের হতে হবে।");
+    refresh();
+    co_return;
+  }
+  if (confirmation != password) {
+    formError_ = tr2(this, "Passwords do not match.", "পাসওয়ার্ড মিলছে না।");
+    refresh();
+    co_return;
+  }
+  if (!ticket_) {
+    formError_ = tr2(this, "Verify your mobile number above to continue.", "চালিয়ে যেতে উপরে আপনার মোবাইল নম্বর যাচাই করুন।");
+    refresh();
+    co_return;
+  }
+  submitting_ = true;
+  refresh();
+  SignUpInput input;
+  const QString bin = trimText(optional_->bin()->lineEdit()->text());
+  const QString tin = trimText(optional_->tin()->lineEdit()->text());
+  if (!bin.isEmpty()) input.bin = bin;
+  if (!tin.isEmpty()) input.tin = tin;
+  input.businessType = businessVerticalWireName(vertical_);
+  input.email = email;
+  if (pharmacy) input.licenseGrade = grade_;
+  input.password = password;
+  input.shopName = name;
+  input.phone = phoneE164_;
+  input.phoneVerifyTicket = *ticket_;
+  input.slug = slug;
+  AuthNotifier &auth = container_.notifier(authNotifierProvider);
+  bool ok = false;
+  bool failed = false;
+  try {
+    ok = co_await auth.signUp(input);
+    if (!self) co_return;
+    const auto *error = std::get_if<AuthErrorState>(&auth.state());
+    if (!ok && error && error->code == QStringLiteral("turnstile_required")) {
+      const TurnstileResult check = co_await runTurnstileChallenge(container_, this, vertical_);
+      if (!self) co_return;
+      const auto *solved = std::get_if<TurnstileSuccess>(&check);
+      if (!solved) {
+        submitting_ = false;
+        formError_ = turnstileFailureMessage(this, check);
+        refresh();
+        co_return;
+      }
+      input.turnstileToken = solved->token;
+      ok = co_await auth.signUp(input);
+    }
+  } catch (...) {
+    failed = true;
+  }
+  if (!self) co_return;
+  if (failed) {
+    submitting_ = false;
+    formError_ = tr2(this, "Something went wrong. Please try again.", "কিছু একটা সমস্যা হয়েছে। আবার চেষ্টা করুন।");
+    refresh();
+    co_return;
+  }
+  const AuthState state = auth.state();
+  if (ok && std::holds_alternative<Authenticated>(state)) {
+    goTo(QStringLiteral("/home/today"));
+    co_return;
+  }
+  submitting_ = false;
+  const auto *error = std::get_if<AuthErrorState>(&state);
+  if (!error) {
+    refresh();
+    co_return;
+  }
+  const QString code = error->code.value_or(QString());
+  refresh();
+  if (code == QStringLiteral("verify_email_sent")) {
+    co_await showVerifyDialog(email, slug);
+    if (self) goTo(QStringLiteral("/login"));
+  } else if (code == QStringLiteral("email_taken")) {
+    co_await promptSignIn(tr2(this, "An account with this email already exists.", "এই ইমেইলে একটি অ্যাকাউন্ট আগে থেকেই আছে।"));
+  } else if (code == QStringLiteral("timeout")) {
+    co_await promptSignIn(tr2(this, "Signup may have completed — please try signing in.", "সাইন আপ সম্ভবত সম্পন্ন হয়েছে — সাইন ইন করে দেখুন।"));
+  } else {
+    applyServerError(code);
+  }
+}
+
+void SignupScreen::applyServerError(const QString &code) {
+  using namespace signup_screen_detail;
+  if (code == QStringLiteral("slug_taken")) {
+    slugError_ = tr2(this, "That address is already taken — try another.", "এই ঠিকানাটি আগেই নেওয়া হয়েছে — অন্যটি চেষ্টা করুন।");
+  } else if (code == QStringLiteral("slug_reserved")) {
+    slugError_ = tr2(this, "That address is reserved — pick another.", "এই ঠিকানাটি সংরক্ষিত — অন্যটি বেছে নিন।");
+  } else if (code == QStringLiteral("rate_limited")) {
+    formError_ = tr2(this, "Too many attempts. Please try again later.", "অনেকবার চেষ্টা হয়েছে। পরে আবার চেষ্টা করুন।");
+  } else if (code == QStringLiteral("turnstile_required")) {
+    formError_ = tr2(this, "Couldn't complete human verification. Check your connection and try again.",
+                     "মানব যাচাই সম্পন্ন করা যায়নি। আপনার সংযোগ দেখে আবার চেষ্টা করুন।");
+  } else {
+    formError_ = authErrorCopy(this, code);
+  }
+  refresh();
+}
+
+QCoro::Task<void> SignupScreen::submitWithOAuth(OAuthProvider provider) {
+  using namespace signup_screen_detail;
+  if (submitting_) co_return;
+  QPointer<SignupScreen> self(this);
+  const bool pharmacy = vertical_ == BusinessVertical::virarozi;
+  const QString name = trimText(name_->lineEdit()->text());
+  const QString slug = trimText(slug_->lineEdit()->text()).toLower();
+  formError_.reset();
+  slugError_.reset();
+  nameError_.reset();
+  if (name.isEmpty() || name.size() > 100) {
+    nameError_ = pharmacy ? tr2(this, "Enter your pharmacy name first, then continue.", "আগে আপনার ফার্মেসির নাম দিন, তারপর চালিয়ে যান।")
+                          : tr2(this, "Enter your shop name first, then continue.", "আগে আপনার দোকানের নাম দিন, তারপর চালিয়ে যান।");
+    refresh();
+    name_->lineEdit()->setFocus(Qt::OtherFocusReason);
+    co_return;
+  }
+  if (!matchesSignupSlug(slug)) {
+    slugError_ = tr2(this, "Enter your store web address first, then continue.", "আগে আপনার দোকানের ওয়েব ঠিকানা দিন, তারপর চালিয়ে যান।");
+    refresh();
+    slug_->lineEdit()->setFocus(Qt::OtherFocusReason);
+    co_return;
+  }
+  if (!ticket_) {
+    formError_ = tr2(this, "Verify your mobile number above to continue.", "চালিয়ে যেতে উপরে আপনার মোবাইল নম্বর যাচাই করুন।");
+    refresh();
+    co_return;
+  }
+  submitting_ = true;
+  refresh();
+  OAuthSignUpInput input;
+  input.businessType = businessVerticalWireName(vertical_);
+  if (pharmacy) input.licenseGrade = grade_;
+  input.shopName = name;
+  input.phone = phoneE164_;
+  input.phoneVerifyTicket = *ticket_;
+  input.provider = provider;
+  input.slug = slug;
+  AuthNotifier &auth = container_.notifier(authNotifierProvider);
+  const bool ok = co_await auth.signUpWithOAuth(input);
+  if (!self) co_return;
+  const AuthState state = auth.state();
+  if (ok && std::holds_alternative<Authenticated>(state)) {
+    goTo(QStringLiteral("/home/today"));
+    co_return;
+  }
+  submitting_ = false;
+  if (const auto *error = std::get_if<AuthErrorState>(&state)) {
+    const QString code = error->code.value_or(QString());
+    if (code == QStringLiteral("email_taken")) {
+      formError_ = tr2(this, "An account with this email already exists — sign in instead.", "এই ইমেইলে একটি অ্যাকাউন্ট আগে থেকেই আছে — সাইন ইন করুন।");
+    } else if (code == QStringLiteral("oauth_email_unverified")) {
+      formError_ = tr2(this, "Your provider email isn't verified — verify it, then try again.",
+                       "আপনার প্রোভাইডার ইমেইল যাচাই করা নেই — যাচাই করে আবার চেষ্টা করুন।");
+    } else if (code == QStringLiteral("slug_taken") || code == QStringLiteral("slug_reserved")) {
+      applyServerError(code);
+      co_return;
+    } else {
+      formError_ = authErrorCopy(this, code);
+    }
+  }
+  refresh();
+}
+
+QCoro::Task<void> SignupScreen::showVerifyDialog(QString email, QString slug) {
+  using namespace signup_screen_detail;
+  const bool bengali = isBengaliContext(this);
+  ProviderContainer *container = &container_;
+  ModalContentBuilder<bool> build = [=](ModalRoute<bool> &route) -> QWidget * {
+    auto *content = new QWidget;
+    content->setObjectName(QStringLiteral("signup-verify-dialog"));
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(24, 24, 24, 16);
+    column->setSpacing(12);
+    QLabel *title = authLabel(kitTextTheme().titleLarge, 700, ColorToken::fg, content);
+    title->setText(trEnBn(bengali, QStringLiteral("Check your email"), QStringLiteral("আপনার ইমেইল চেক করুন")));
+    QLabel *body = authLabel(kitTextTheme().bodyMedium, 400, ColorToken::fgMuted, content);
+    body->setText(trEnBn(bengali,
+                         QStringLiteral("We sent a verification link to ") + email +
+                             QStringLiteral(". Click the link to confirm your account, then sign in."),
+                         QStringLiteral("আমরা ") + email +
+                             QStringLiteral(" ঠিকানায় একটি যাচাইকরণ লিংক পাঠিয়েছি। অ্যাকাউন্ট নিশ্চিত করতে লিংকে ক্লিক করুন, তারপর সাইন ইন করুন।")));
+    column->addWidget(title);
+    column->addWidget(body);
+    column->addWidget(new ResendVerificationAction(*container, slug, QStringLiteral("signup-resend-verification"), content));
+    auto *go = new QPushButton(trEnBn(bengali, QStringLiteral("Go to sign in"), QStringLiteral("সাইন ইনে যান")), content);
+    go->setObjectName(QStringLiteral("signup-verify-go-signin"));
+    go->setProperty("variant", QStringLiteral("filled"));
+    QObject::connect(go, &QPushButton::clicked, content, [&route] { route.close(true); });
+    column->addWidget(go, 0, Qt::AlignRight);
+    return content;
+  };
+  (void)co_await showAppModalSheet<bool>(this, build);
+}
+
+QCoro::Task<void> SignupScreen::promptSignIn(QString text) {
+  QPointer<SignupScreen> self(this);
+  const bool bengali = isBengaliContext(this);
+  ModalContentBuilder<bool> build = [=](ModalRoute<bool> &route) -> QWidget * {
+    auto *content = new QWidget;
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(24, 24, 24, 16);
+    column->setSpacing(14);
+    QLabel *body = authLabel(kitTextTheme().bodyLarge, 500, ColorToken::fg, content);
+    body->setText(text);
+    column->addWidget(body);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    auto *later = new QPushButton(trEnBn(bengali, QStringLiteral("Not now"), QStringLiteral("এখন নয়")), content);
+    later->setObjectName(QStringLiteral("signup-not-now"));
+    later->setProperty("variant", QStringLiteral("text"));
+    auto *signIn = new QPushButton(trEnBn(bengali, QStringLiteral("Sign in"), QStringLiteral("সাইন ইন করুন")), content);
+    signIn->setObjectName(QStringLiteral("signup-go-signin"));
+    signIn->setProperty("variant", QStringLiteral("filled"));
+    QObject::connect(later, &QPushButton::clicked, content, [&route] { route.close(false); });
+    QObject::connect(signIn, &QPushButton::clicked, content, [&route] { route.close(true); });
+    buttons->addWidget(later);
+    buttons->addWidget(signIn);
+    column->addLayout(buttons);
+    return content;
+  };
+  const std::optional<bool> answer = co_await showAppModalSheet<bool>(this, build);
+  if (self && answer == true) goTo(QStringLiteral("/login"));
+}
+
+}  // namespace tavro

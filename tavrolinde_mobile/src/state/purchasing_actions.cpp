@@ -1,0 +1,378 @@
+#include "tavrolinde_mobile/src/state/purchasing_actions.h"
+
+#include "tavrolinde_mobile/src/db/app_database.h"
+#include "tavrolinde_mobile/src/state/active_workspace_provider.h"
+#include "tavrolinde_mobile/src/state/app_services.h"
+#include "tavrolinde_mobile/src/state/auth.h"
+#include "tavrolinde_mobile/src/state/sha256_hex.h"
+#include "tavrolinde_mobile/src/sync/outbox_writer.h"
+#include "tavrolinde_shared/src/utils/fire_and_forget.h"
+#include "tavrolinde_shared/src/utils/text.h"
+
+#include <QUuid>
+
+namespace tavro {
+
+namespace purchasing_actions_detail {
+
+PurchasingActionError invalid(const char *message) {
+  return PurchasingActionError(PurchasingActionErrorKind::invalidInput, QString::fromUtf8(message));
+}
+
+bool isBlank(const QString &text) { return trimText(text).isEmpty(); }
+
+void putText(Json &object, const char *key, const QString &value) { object[key] = utf8FromQString(value); }
+
+void putIfFilled(Json &object, const char *key, const std::optional<QString> &value) {
+  if (value && !value->isEmpty()) putText(object, key, *value);
+}
+
+// Appends every key of `fields` to `payload`, in their order.
+void append(Json &payload, const Json &fields) {
+  for (auto it = fields.begin(); it != fields.end(); ++it) payload[it.key()] = it.value();
+}
+
+QString temporaryId(const char *prefix) {
+  return QString::fromLatin1(prefix) + QUuid::createUuid().toString(QUuid::WithoutBraces);
+}
+
+Json textOrNull(const std::optional<QString> &value) {
+  if (!value || value->isEmpty()) return nullptr;
+  return utf8FromQString(*value);
+}
+
+}  // namespace purchasing_actions_detail
+
+namespace pad = purchasing_actions_detail;
+
+PurchasingActionError purchasingMissingPin() {
+  return PurchasingActionError(PurchasingActionErrorKind::missingPin, QStringLiteral("Manager PIN is required"));
+}
+
+PurchasingActionError purchasingMissingActor() {
+  return PurchasingActionError(PurchasingActionErrorKind::missingActor,
+                               QStringLiteral("Sign in required to perform this action"));
+}
+
+PurchasingActionError purchasingNoWorkspace() {
+  return PurchasingActionError(PurchasingActionErrorKind::noWorkspace, QStringLiteral("No active workspace"));
+}
+
+Json SupplierFormInput::toJson() const {
+  Json json = Json::object();
+  pad::putText(json, "name", name);
+  pad::putIfFilled(json, "contact_name", contactName);
+  pad::putIfFilled(json, "phone", phone);
+  pad::putIfFilled(json, "email", email);
+  pad::putIfFilled(json, "address", address);
+  json["payment_terms_days"] = paymentTermsDays;
+  json["credit_limit_minor"] = creditLimitMinor;
+  json["opening_balance_minor"] = openingBalanceMinor;
+  pad::putIfFilled(json, "notes", notes);
+  return json;
+}
+
+Json VariantBreakdownEntry::toJson() const {
+  Json json = Json::object();
+  pad::putText(json, "value", value);
+  json["qty"] = qty;
+  pad::putIfFilled(json, "storage", storage);
+  pad::putIfFilled(json, "ram", ram);
+  pad::putIfFilled(json, "region", region);
+  return json;
+}
+
+Json PurchaseOrderLineInput::toJson() const {
+  Json json = Json::object();
+  pad::putText(json, "product_id", productId);
+  json["qty_ordered"] = qtyOrdered;
+  json["unit_cost_minor"] = unitCostMinor;
+  if (vatRateBps) json["vat_rate_bps"] = *vatRateBps;
+  if (!variantBreakdown.isEmpty()) {
+    Json entries = Json::array();
+    for (const VariantBreakdownEntry &entry : variantBreakdown) entries.push_back(entry.toJson());
+    json["variant_breakdown"] = std::move(entries);
+  }
+  return json;
+}
+
+Json PurchaseOrderFormInput::toJson() const {
+  Json json = Json::object();
+  pad::putText(json, "supplier_id", supplierId);
+  pad::putText(json, "branch_id", branchId);
+  if (expectedDate) json["expected_date"] = *expectedDate;
+  pad::putIfFilled(json, "notes", notes);
+  if (shippingCostMinor > 0) json["shipping_cost_minor"] = shippingCostMinor;
+  Json lineList = Json::array();
+  for (const PurchaseOrderLineInput &line : lines) lineList.push_back(line.toJson());
+  json["lines"] = std::move(lineList);
+  return json;
+}
+
+Json SupplierInvoiceFormInput::toJson() const {
+  Json json = Json::object();
+  pad::putText(json, "supplier_id", supplierId);
+  pad::putText(json, "invoice_no", invoiceNo);
+  json["invoice_date"] = invoiceDate;
+  json["due_date"] = dueDate;
+  json["amount_minor"] = amountMinor;
+  pad::putIfFilled(json, "grn_id", grnId);
+  pad::putIfFilled(json, "notes", notes);
+  return json;
+}
+
+Json SupplierPaymentFormInput::toJson() const {
+  Json json = Json::object();
+  pad::putText(json, "supplier_id", supplierId);
+  json["amount_minor"] = amountMinor;
+  pad::putText(json, "method", method);
+  pad::putIfFilled(json, "invoice_id", invoiceId);
+  pad::putIfFilled(json, "reference", reference);
+  pad::putIfFilled(json, "notes", notes);
+  if (!managerPinHash.isEmpty()) pad::putText(json, "manager_pin_hash", managerPinHash);
+  if (!managerUserId.isEmpty()) pad::putText(json, "manager_user_id", managerUserId);
+  return json;
+}
+
+std::optional<QString> PurchasingActionsController::workspaceId() {
+  const std::optional<Workspace> workspace = ref_.read(activeWorkspaceProvider);
+  if (!workspace || workspace->slug.isEmpty()) return std::nullopt;
+  return workspace->slug;
+}
+
+std::optional<QString> PurchasingActionsController::actorId() {
+  const std::optional<AuthUser> user = ref_.read(currentUserProvider);
+  if (!user || user->id.isEmpty()) return std::nullopt;
+  return user->id;
+}
+
+Json PurchasingActionsController::actorOrNull() { return pad::textOrNull(actorId()); }
+
+QString PurchasingActionsController::now() { return isoUtcNow(*ref_.read(clockProvider)); }
+
+PurchasingActionResult PurchasingActionsController::enqueue(const QList<std::pair<QString, Json>> &rows,
+                                                            const QString &workspace, const QString &id) {
+  try {
+    const std::shared_ptr<OutboxWriter> writer = ref_.read(outboxWriterProvider);
+    writer->enqueueMany(rows, workspace);
+  } catch (...) {
+    return Err(PurchasingActionError(PurchasingActionErrorKind::writeFailed,
+                                     QStringLiteral("Outbox write failed: ") + describeException(std::current_exception())));
+  }
+  ref_.container().update(purchasingCacheBumpProvider, [](int bump) { return bump + 1; });
+  return Ok(id);
+}
+
+PurchasingActionResult PurchasingActionsController::createSupplier(const SupplierFormInput &input) {
+  if (pad::isBlank(input.name)) return Err(pad::invalid("Supplier name is required"));
+  const std::optional<QString> workspace = workspaceId();
+  if (!workspace) return Err(purchasingNoWorkspace());
+  const QString tempId = pad::temporaryId("sup_tmp_");
+  Json payload = Json::object();
+  pad::putText(payload, "client_temp_id", tempId);
+  pad::append(payload, input.toJson());
+  pad::putText(payload, "created_at", now());
+  payload["created_by"] = actorOrNull();
+  return enqueue({{QStringLiteral("supplier.create"), payload}}, *workspace, tempId);
+}
+
+PurchasingActionResult PurchasingActionsController::updateSupplier(const QString &supplierId,
+                                                                   const SupplierFormInput &input,
+                                                                   const std::optional<QString> &pin,
+                                                                   const std::optional<SupplierDto> &current) {
+  const std::optional<QString> workspace = workspaceId();
+  if (!workspace) return Err(purchasingNoWorkspace());
+  const auto differs = [](const std::optional<QString> &a, const std::optional<QString> &b) {
+    return a.value_or(QString()) != b.value_or(QString());
+  };
+  Json fields = Json::object();
+  if (!current || current->name != input.name) pad::putText(fields, "name", input.name);
+  const std::pair<const char *, std::pair<const std::optional<QString> *, const std::optional<QString> *>> texts[] = {
+      {"contact_name", {&input.contactName, current ? &current->contactName : nullptr}},
+      {"phone", {&input.phone, current ? &current->phone : nullptr}},
+      {"email", {&input.email, current ? &current->email : nullptr}},
+      {"address", {&input.address, current ? &current->address : nullptr}},
+  };
+  for (const auto &[key, values] : texts) {
+    if (!values.second || differs(*values.first, *values.second)) fields[key] = pad::textOrNull(*values.first);
+  }
+  if (!current || current->paymentTermsDays != input.paymentTermsDays) {
+    fields["payment_terms_days"] = input.paymentTermsDays;
+  }
+  if (!current || current->creditLimitMinor != input.creditLimitMinor) {
+    fields["credit_limit_minor"] = input.creditLimitMinor;
+  }
+  const bool balanceChanged = !current || current->openingBalanceMinor != input.openingBalanceMinor;
+  if (balanceChanged) fields["opening_balance_minor"] = input.openingBalanceMinor;
+  if (!current || differs(input.notes, current->notes)) fields["notes"] = pad::textOrNull(input.notes);
+  if (fields.empty()) return Ok(supplierId);
+
+  std::optional<QString> actor;
+  if (balanceChanged) {
+    if (!pin || pad::isBlank(*pin)) return Err(purchasingMissingPin());
+    actor = actorId();
+    if (!actor) return Err(purchasingMissingActor());
+  }
+  Json payload = Json::object();
+  pad::putText(payload, "supplier_id", supplierId);
+  payload["fields"] = std::move(fields);
+  pad::putText(payload, "updated_at", now());
+  payload["updated_by"] = actorOrNull();
+  if (balanceChanged) {
+    pad::putText(payload, "manager_pin_hash", sha256Hex(*actor + QLatin1Char(':') + trimText(*pin)));
+    pad::putText(payload, "manager_user_id", *actor);
+  }
+  return enqueue({{QStringLiteral("supplier.update"), payload}}, *workspace, supplierId);
+}
+
+PurchasingActionResult PurchasingActionsController::archiveSupplier(const QString &supplierId, const QString &pin) {
+  if (pad::isBlank(pin)) return Err(purchasingMissingPin());
+  const std::optional<QString> workspace = workspaceId();
+  if (!workspace) return Err(purchasingNoWorkspace());
+  const std::optional<QString> actor = actorId();
+  if (!actor) return Err(purchasingMissingActor());
+  Json payload = Json::object();
+  pad::putText(payload, "supplier_id", supplierId);
+  payload["reason"] = "archived from mobile";
+  pad::putText(payload, "manager_pin_hash", sha256Hex(*actor + QLatin1Char(':') + trimText(pin)));
+  pad::putText(payload, "archived_at", now());
+  pad::putText(payload, "archived_by", *actor);
+  return enqueue({{QStringLiteral("supplier.archive"), payload}}, *workspace, supplierId);
+}
+
+PurchasingActionResult PurchasingActionsController::createPurchaseOrder(const PurchaseOrderFormInput &input,
+                                                                        bool alsoSend) {
+  if (input.supplierId.isEmpty()) return Err(pad::invalid("Supplier is required"));
+  if (input.branchId.isEmpty() || input.branchId == QLatin1String(kPlaceholderBranchId)) {
+    return Err(pad::invalid("Select a branch"));
+  }
+  if (input.lines.isEmpty()) return Err(pad::invalid("Add at least one line"));
+  const std::optional<QString> workspace = workspaceId();
+  if (!workspace) return Err(purchasingNoWorkspace());
+  const QString poId = pad::temporaryId("po_");
+  const QString stamp = now();
+  Json create = Json::object();
+  pad::putText(create, "id", poId);
+  pad::putText(create, "client_temp_id", pad::temporaryId("po_tmp_"));
+  pad::append(create, input.toJson());
+  pad::putText(create, "created_at", stamp);
+  create["created_by"] = actorOrNull();
+  QList<std::pair<QString, Json>> rows = {{QStringLiteral("po.create"), create}};
+  // Created and sent in one transaction: an order is never reported sent while its send row is missing.
+  if (alsoSend) {
+    Json send = Json::object();
+    pad::putText(send, "po_id", poId);
+    pad::putText(send, "sent_at", stamp);
+    send["sent_by"] = actorOrNull();
+    rows.append({QStringLiteral("po.send"), send});
+  }
+  return enqueue(rows, *workspace, poId);
+}
+
+PurchasingActionResult PurchasingActionsController::submitPurchaseOrder(const QString &poId) {
+  const std::optional<QString> workspace = workspaceId();
+  if (!workspace) return Err(purchasingNoWorkspace());
+  Json payload = Json::object();
+  pad::putText(payload, "po_id", poId);
+  pad::putText(payload, "updated_at", now());
+  return enqueue({{QStringLiteral("po.submit"), payload}}, *workspace, poId);
+}
+
+PurchasingActionResult PurchasingActionsController::sendPurchaseOrder(const QString &poId) {
+  const std::optional<QString> workspace = workspaceId();
+  if (!workspace) return Err(purchasingNoWorkspace());
+  Json payload = Json::object();
+  pad::putText(payload, "po_id", poId);
+  pad::putText(payload, "sent_at", now());
+  payload["sent_by"] = actorOrNull();
+  return enqueue({{QStringLiteral("po.send"), payload}}, *workspace, poId);
+}
+
+PurchasingActionResult PurchasingActionsController::approvePurchaseOrder(const QString &poId, const QString &pin,
+                                                                         const std::optional<QString> &reason) {
+  if (pad::isBlank(pin)) return Err(purchasingMissingPin());
+  const std::optional<QString> workspace = workspaceId();
+  if (!workspace) return Err(purchasingNoWorkspace());
+  const std::optional<QString> actor = actorId();
+  if (!actor) return Err(purchasingMissingActor());
+  Json payload = Json::object();
+  pad::putText(payload, "po_id", poId);
+  pad::putText(payload, "manager_pin_hash", sha256Hex(*actor + QLatin1Char(':') + trimText(pin)));
+  pad::putText(payload, "manager_user_id", *actor);
+  if (reason && !pad::isBlank(*reason)) pad::putText(payload, "reason", trimText(*reason));
+  pad::putText(payload, "updated_at", now());
+  return enqueue({{QStringLiteral("po.approve"), payload}}, *workspace, poId);
+}
+
+PurchasingActionResult PurchasingActionsController::rejectPurchaseOrder(const QString &poId, const QString &pin,
+                                                                        const QString &reason) {
+  if (pad::isBlank(pin)) return Err(purchasingMissingPin());
+  if (pad::isBlank(reason)) return Err(pad::invalid("A rejection reason is required"));
+  const std::optional<QString> workspace = workspaceId();
+  if (!workspace) return Err(purchasingNoWorkspace());
+  const std::optional<QString> actor = actorId();
+  if (!actor) return Err(purchasingMissingActor());
+  Json payload = Json::object();
+  pad::putText(payload, "po_id", poId);
+  pad::putText(payload, "manager_pin_hash", sha256Hex(*actor + QLatin1Char(':') + trimText(pin)));
+  pad::putText(payload, "manager_user_id", *actor);
+  pad::putText(payload, "reason", trimText(reason));
+  pad::putText(payload, "updated_at", now());
+  return enqueue({{QStringLiteral("po.reject"), payload}}, *workspace, poId);
+}
+
+PurchasingActionResult PurchasingActionsController::cancelPurchaseOrder(const QString &poId) {
+  const std::optional<QString> workspace = workspaceId();
+  if (!workspace) return Err(purchasingNoWorkspace());
+  Json payload = Json::object();
+  pad::putText(payload, "po_id", poId);
+  payload["reason"] = "cancelled from mobile";
+  pad::putText(payload, "cancelled_at", now());
+  payload["cancelled_by"] = actorOrNull();
+  return enqueue({{QStringLiteral("po.cancel"), payload}}, *workspace, poId);
+}
+
+PurchasingActionResult PurchasingActionsController::reopenPurchaseOrder(const QString &poId) {
+  const std::optional<QString> workspace = workspaceId();
+  if (!workspace) return Err(purchasingNoWorkspace());
+  Json payload = Json::object();
+  pad::putText(payload, "po_id", poId);
+  pad::putText(payload, "updated_at", now());
+  return enqueue({{QStringLiteral("po.reopen"), payload}}, *workspace, poId);
+}
+
+PurchasingActionResult PurchasingActionsController::createSupplierInvoice(const SupplierInvoiceFormInput &input) {
+  if (input.supplierId.isEmpty()) return Err(pad::invalid("Supplier is required"));
+  if (pad::isBlank(input.invoiceNo)) return Err(pad::invalid("Invoice number is required"));
+  if (input.amountMinor < 1) return Err(pad::invalid("Amount must be positive"));
+  const std::optional<QString> workspace = workspaceId();
+  if (!workspace) return Err(purchasingNoWorkspace());
+  const QString tempId = pad::temporaryId("sin_tmp_");
+  Json payload = Json::object();
+  pad::putText(payload, "client_temp_id", tempId);
+  pad::append(payload, input.toJson());
+  pad::putText(payload, "created_at", now());
+  payload["created_by"] = actorOrNull();
+  return enqueue({{QStringLiteral("invoice.create"), payload}}, *workspace, tempId);
+}
+
+PurchasingActionResult PurchasingActionsController::createSupplierPayment(const SupplierPaymentFormInput &input) {
+  if (input.supplierId.isEmpty()) return Err(pad::invalid("Supplier is required"));
+  if (input.amountMinor < 1) return Err(pad::invalid("Amount must be positive"));
+  if (input.managerPinHash.isEmpty()) return Err(purchasingMissingPin());
+  const std::optional<QString> workspace = workspaceId();
+  if (!workspace) return Err(purchasingNoWorkspace());
+  const QString tempId = pad::temporaryId("spm_tmp_");
+  Json payload = Json::object();
+  pad::putText(payload, "client_temp_id", tempId);
+  pad::append(payload, input.toJson());
+  pad::putText(payload, "created_at", now());
+  payload["created_by"] = actorOrNull();
+  return enqueue({{QStringLiteral("payment.create"), payload}}, *workspace, tempId);
+}
+
+const Provider<std::shared_ptr<PurchasingActionsController>> purchasingActionsControllerProvider{
+    QStringLiteral("purchasingActionsControllerProvider"),
+    [](Ref &ref) { return std::make_shared<PurchasingActionsController>(ref); }};
+
+}  // namespace tavro

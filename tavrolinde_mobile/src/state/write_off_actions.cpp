@@ -1,0 +1,69 @@
+#include "tavrolinde_mobile/src/state/write_off_actions.h"
+
+#include "tavrolinde_mobile/src/db/app_database.h"
+#include "tavrolinde_mobile/src/db/sqlite_database.h"
+#include "tavrolinde_mobile/src/state/app_services.h"
+
+namespace tavro {
+
+namespace write_off_actions_detail {
+
+// The local quantity never drops below 0; a quantity of 0 or less changes nothing.
+void mirrorDecrement(Ref &ref, const QString &batchId, qint64 qty) {
+  if (qty <= 0) return;
+  const std::shared_ptr<AppDatabase> database = readyAppDatabase(ref.read(appDatabaseProvider));
+  if (!database) return;
+  try {
+    database->connection().execute(
+        QStringLiteral("UPDATE batches SET stock_qty = MAX(stock_qty - ?, 0), updated_at = ? WHERE id = ?"), qty,
+        isoUtcNow(*ref.read(clockProvider)), batchId);
+  } catch (const SqliteError &) {
+  }
+}
+
+}  // namespace write_off_actions_detail
+
+QString WriteOffActionError::typeName() const {
+  switch (kind_) {
+    case WriteOffActionErrorKind::offline: return QStringLiteral("WriteOffActionOffline");
+    case WriteOffActionErrorKind::network: return QStringLiteral("WriteOffActionNetwork");
+    case WriteOffActionErrorKind::rejected: break;
+  }
+  return QStringLiteral("WriteOffActionRejected");
+}
+
+QString WriteOffActionError::toString() const {
+  return typeName() + QLatin1Char('(') + message_ + QLatin1Char(')');
+}
+
+WriteOffActionError mapWriteOffsErrorToAction(const WriteOffsError &error) {
+  switch (error.kind()) {
+    case WriteOffsErrorKind::validation:
+      return WriteOffActionError(WriteOffActionErrorKind::rejected, error.message(), error.code().value_or(QString()));
+    case WriteOffsErrorKind::unauthorized:
+      return WriteOffActionError(WriteOffActionErrorKind::rejected, QStringLiteral("Not permitted"),
+                                 QStringLiteral("unauthorized"));
+    case WriteOffsErrorKind::server:
+    case WriteOffsErrorKind::network: break;
+  }
+  return WriteOffActionError(WriteOffActionErrorKind::network, error.message());
+}
+
+QCoro::Task<Result<WriteOffResult, WriteOffActionError>> WriteOffActionsController::submit(WriteOffRequest request) {
+  const std::shared_ptr<WriteOffsClient> client = ref_.read(writeOffsClientProvider);
+  if (!client) {
+    co_return Err(WriteOffActionError(WriteOffActionErrorKind::offline, QStringLiteral("No connection to the worker")));
+  }
+  const QString batchId = request.batchId;
+  const qint64 qty = request.qty;
+  const Result<WriteOffResult, WriteOffsError> answer = co_await client->createWriteOff(std::move(request));
+  if (answer.isErr()) co_return Err(mapWriteOffsErrorToAction(answer.error()));
+  if (ref_.mounted()) write_off_actions_detail::mirrorDecrement(ref_, batchId, qty);
+  co_return Ok(answer.value());
+}
+
+const Provider<std::shared_ptr<WriteOffActionsController>> writeOffActionsControllerProvider{
+    QStringLiteral("writeOffActionsControllerProvider"),
+    [](Ref &ref) { return std::make_shared<WriteOffActionsController>(ref); }};
+
+}  // namespace tavro

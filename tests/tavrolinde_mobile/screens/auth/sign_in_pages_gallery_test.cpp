@@ -1,0 +1,231 @@
+// Renders the magic sign-in page in each of its views, the password-reset page and the phone step of
+// sign-up, in English and Bengali, light and dark, to PNG files under <build>/gallery.
+#include "tavrolinde_mobile/src/deeplink/magic_login_deep_link.h"
+#include "tavrolinde_mobile/src/screens/auth/forgot_password_screen.h"
+#include "tavrolinde_mobile/src/screens/auth/magic_login_screen.h"
+#include "tavrolinde_mobile/src/screens/security/active_sessions_screen.h"
+#include "tavrolinde_mobile/src/screens/signup/signup_phone_otp_step.h"
+#include "tavrolinde_mobile/src/screens/signup/signup_screen.h"
+#include "tavrolinde_mobile/src/state/active_sessions.h"
+#include "tavrolinde_mobile/src/state/sign_in_link_state.h"
+#include "tavrolinde_shared/src/tokens/bundled_assets.h"
+
+#include "tests/tavrolinde_mobile/screens/sign_in_screen_test_support.h"
+
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QTest>
+#include <QVBoxLayout>
+
+namespace tavro::sign_in_screen_test {
+namespace {
+
+using test::LoopbackHttpResponse;
+
+QString pagesGalleryFile(const QString &name, bool bengali, Brightness brightness) {
+  return QCoreApplication::applicationDirPath() +
+         QStringLiteral("/gallery/%1-%2-%3.png")
+             .arg(name, bengali ? QStringLiteral("bn") : QStringLiteral("en"),
+                  brightness == Brightness::dark ? QStringLiteral("dark") : QStringLiteral("light"));
+}
+
+class SignInPagesGallery : public ScreenTest {
+ protected:
+  void SetUp() override {
+    ScreenTest::SetUp();
+    registerBundledFonts();
+    ASSERT_TRUE(QDir().mkpath(QCoreApplication::applicationDirPath() + QStringLiteral("/gallery")));
+  }
+  void save(const char *name, bool bengali, Brightness brightness) {
+    drainEvents();
+    const QString path = pagesGalleryFile(QString::fromLatin1(name), bengali, brightness);
+    ASSERT_TRUE(window->grab().toImage().save(path)) << path.toStdString();
+    window.reset();
+  }
+  template <class F>
+  void everyLook(F shoot) {
+    for (const bool bengali : {false, true}) {
+      for (const Brightness brightness : {Brightness::light, Brightness::dark}) shoot(bengali, brightness);
+    }
+  }
+};
+
+TEST_F(SignInPagesGallery, RendersTheMagicSignInViews) {
+  Workspace shop{QStringLiteral("shanti-pharmacy"), server.origin()};
+  shop.name = QStringLiteral("শান্তি ফার্মেসি অ্যান্ড সার্জিক্যাল");
+  test::activateWorkspace(*container, shop);
+  const struct {
+    const char *name;
+    std::optional<LoopbackHttpResponse> answer;
+    const char *code;
+    bool link;
+  } shots[] = {
+      {"magic-confirm", std::nullopt, nullptr, true},
+      {"magic-2fa", auth_flow_test::errorCode(400, "2fa_required"), nullptr, true},
+      {"magic-2fa-wrong", auth_flow_test::errorCode(400, "2fa_required"), "111111", true},
+      {"magic-invalid", auth_flow_test::errorCode(400, "invalid_or_expired_token"), nullptr, true},
+      {"magic-error", auth_flow_test::errorCode(400, "tenant_suspended", "This workspace is suspended. Contact support."),
+       nullptr, true},
+      {"magic-missing", std::nullopt, nullptr, false},
+      {"magic-consuming", LoopbackHttpResponse::stalled(), nullptr, true},
+  };
+  everyLook([&](bool bengali, Brightness brightness) {
+    for (const auto &s : shots) {
+      if (s.link) container->set(incomingMagicLoginProvider, std::optional<MagicLoginLink>(MagicLoginLink{QStringLiteral("abcdefghijklmnop")}));
+      openWindow({900, 640}, bengali, brightness);
+      auto *screen = new MagicLoginScreen(*container, *router, window.get());
+      screen->resize(900, 640);
+      window->show();
+      test::processEventsUntil([&] { return screen->phase() != MagicLoginScreen::Phase::consuming; });
+      if (s.answer) {
+        server.enqueue(QStringLiteral("POST"), QStringLiteral("/api/auth/magic-link/consume"), *s.answer);
+        if (s.code) {
+          server.enqueue(QStringLiteral("POST"), QStringLiteral("/api/auth/magic-link/consume"),
+                         auth_flow_test::errorCode(400, "invalid_2fa", bengali ? "কোডটি ভুল" : "That code is not right"));
+        }
+        find<QAbstractButton>("magic-confirm-sign-in")->click();
+        test::processEventsUntil([&] { return !screen->isBusy(); }, 600);
+        if (s.code) {
+          find<QLineEdit>("magic-2fa-field")->setText(QString::fromLatin1(s.code));
+          test::processEventsUntil([&] { return !screen->isBusy(); });
+        }
+      }
+      save(s.name, bengali, brightness);
+    }
+  });
+}
+
+TEST_F(SignInPagesGallery, RendersThePasswordResetPage) {
+  everyLook([&](bool bengali, Brightness brightness) {
+    for (const bool sent : {false, true}) {
+      openWindow({900, 700}, bengali, brightness);
+      auto *screen = new ForgotPasswordScreen(*container, *router, QStringLiteral("shanti-pharmacy"), window.get());
+      screen->resize(900, 700);
+      window->show();
+      find<QLineEdit>("forgot-password-email-field")->setText(QStringLiteral("rahima.begum@shanti-pharmacy.example"));
+      server.enqueue(QStringLiteral("POST"), QStringLiteral("/api/auth/forgot-password"),
+                     sent ? LoopbackHttpResponse::json(200, R"({"ok": true, "data": {"limit": 5, "remaining": 4}})")
+                          : LoopbackHttpResponse::empty(404));
+      const int before = server.requestCount();
+      find<QAbstractButton>("forgot-password-send-button")->click();
+      test::processEventsUntil([&] { return server.requestCount() > before && !screen->isSending(); });
+      save(sent ? "forgot-password-sent" : "forgot-password-error", bengali, brightness);
+    }
+  });
+}
+
+TEST_F(SignInPagesGallery, RendersThePhoneStep) {
+  everyLook([&](bool bengali, Brightness brightness) {
+    for (const char *shot : {"signup-phone-entry", "signup-phone-code", "signup-phone-verified"}) {
+      openWindow({560, 420}, bengali, brightness);
+      auto *holder = new QWidget(window.get());
+      holder->resize(560, 420);
+      auto *layout = new QVBoxLayout(holder);
+      layout->setContentsMargins(24, 24, 24, 24);
+      auto *step = new SignupPhoneOtpStep(*container, {}, holder);
+      layout->addWidget(step);
+      layout->addStretch(1);
+      window->show();
+      find<QLineEdit>("signup-phone")->setText(QStringLiteral("01712 345678"));
+      if (QByteArray(shot) != "signup-phone-entry") {
+        server.enqueue(QStringLiteral("POST"), QStringLiteral("/api/signup/phone-otp/request"),
+                       LoopbackHttpResponse::json(200, R"({"ok": true, "resend_after_seconds": 45, "delivery": "log_only"})"));
+        find<QAbstractButton>("signup-otp-send")->click();
+        test::processEventsUntil([&] { return step->isCodeSent() && !step->isBusy(); });
+        find<QLineEdit>("signup-otp-code")->setText(QStringLiteral("123456"));
+        server.enqueue(QStringLiteral("POST"), QStringLiteral("/api/signup/phone-otp/verify"),
+                       QByteArray(shot) == "signup-phone-verified"
+                           ? LoopbackHttpResponse::json(200, R"({"ok": true, "verify_ticket": "t", "phone_e164": "+8801712345678"})")
+                           : LoopbackHttpResponse::json(400, R"({"ok": false, "code": "invalid_code"})"));
+        find<QAbstractButton>("signup-otp-verify")->click();
+        test::processEventsUntil([&] { return !step->isBusy() && (step->isVerified() || step->error()); });
+      }
+      save(shot, bengali, brightness);
+    }
+  });
+}
+
+TEST_F(SignInPagesGallery, RendersTheSessionsAndPasskeysPages) {
+  activate("shanti");
+  const auto iso = [&](qint64 secondsAgo) { return clock.nowUtc().addSecs(-secondsAgo).toString(Qt::ISODateWithMs).toStdString(); };
+  Json list = Json::object();
+  list["sessions"] = Json::array();
+  const struct {
+    qint64 iat;
+    const char *agent;
+    bool current;
+    qint64 refreshed;
+  } rows[] = {
+      {1700000100, "Tavrolinde/1.0.11 (Windows NT 10.0) Qt/6.4.2", true, 30},
+      {1700000200, "Mozilla/5.0 (Windows NT 10.0; Win64; x64) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/120.0 Safari/537.36", false, 5400},
+      {1700000300, "Mozilla/5.0 (iPhone; CPU iPhone OS 17_0 like Mac OS X) AppleWebKit/605.1.15 Version/17.0 Mobile/15E148 Safari/604.1", false, 3 * 86400},
+      {1700000400, "", false, -1},
+  };
+  for (const auto &r : rows) {
+    Json item = Json::object();
+    item["iat"] = r.iat;
+    if (r.iat != 1700000400) item["ip"] = "103.15.42.7";
+    item["user_agent"] = r.agent;
+    item["created_at"] = iso(10 * 86400);
+    if (r.refreshed >= 0) item["refreshed_at"] = iso(r.refreshed);
+    item["current"] = r.current;
+    list["sessions"].push_back(item);
+  }
+  everyLook([&](bool bengali, Brightness brightness) {
+    for (const char *shot : {"active-sessions", "active-sessions-error", "passkeys"}) {
+      container->invalidate(activeSessionsControllerProvider);  // each shot starts from nothing listed
+      openWindow({900, 640}, bengali, brightness);
+      QWidget *page = nullptr;
+      if (QByteArray(shot) == "passkeys") {
+        page = new PasskeysScreen(*container, window.get());
+      } else {
+        server.enqueue(QStringLiteral("GET"), QStringLiteral("/api/auth/sessions"),
+                       QByteArray(shot) == "active-sessions" ? auth_flow_test::okData(list)
+                                                             : auth_flow_test::errorCode(500, "down", "Server is down"));
+        page = new ActiveSessionsScreen(*container, *router, window.get());
+      }
+      page->resize(900, 640);
+      window->show();
+      test::processEventsUntil([&] {
+        const ActiveSessionsState &s = container->notifier(activeSessionsControllerProvider).state();
+        return QByteArray(shot) == "passkeys" || (s.loadedOnce && !s.loading);
+      });
+      save(shot, bengali, brightness);
+    }
+  });
+}
+
+TEST_F(SignInPagesGallery, RendersTheSignUpPageAtThreeWidths) {
+  const struct {
+    const char *name;
+    QSize size;
+  } shots[] = {{"signup-wide", {1280, 1400}}, {"signup-medium", {800, 1500}}, {"signup-narrow", {480, 1500}}};
+  everyLook([&](bool bengali, Brightness brightness) {
+    for (const auto &s : shots) {
+      openWindow(s.size, bengali, brightness);
+      auto *screen = new SignupScreen(*container, *router, window.get());
+      screen->resize(s.size);
+      window->show();
+      find<QLineEdit>("signup-name")->setText(QStringLiteral("Shanti Pharmacy & Surgical"));
+      Json data = Json::object();
+      data["hostname"] = "shantipharmacysurgical.example.com";
+      data["available"] = false;
+      data["reason"] = "taken";
+      data["suggestions"] = Json::array({"shanti-pharmacy-bd", "shanti-surgical"});
+      server.enqueue(QStringLiteral("GET"), QStringLiteral("/api/signup/check-slug"), auth_flow_test::okData(data));
+      timers.advance(std::chrono::milliseconds(450));
+      test::processEventsUntil([&] { return !screen->isCheckingSlug(); });
+      find<QLineEdit>("signup-email")->setText(QStringLiteral("rahima.begum@gmial.com"));
+      find<QLineEdit>("signup-phone")->setText(QStringLiteral("01712 345678"));
+      find<QLineEdit>("signup-password")->setText(QStringLiteral("secret12"));
+      find<QLineEdit>("signup-confirm")->setText(QStringLiteral("secret12"));
+      QTest::mouseClick(find<QWidget>("signup-optional-toggle"), Qt::LeftButton);
+      save(s.name, bengali, brightness);
+    }
+  });
+}
+
+}  // namespace
+}  // namespace tavro::sign_in_screen_test

@@ -1,0 +1,433 @@
+// The sell screen's chrome driven as the cashier drives it: the outbox indicator, sheet and rejected-sale
+// banner over a real outbox, the app bar with its branch switcher against the loopback server, the held
+// carts and the stale-stock banner over real held carts and batches.
+#include "tests/tavrolinde_mobile/screens/pos_chrome_test_support.h"
+
+#include "tavrolinde_mobile/src/db/drafts_repository.h"
+#include "tavrolinde_mobile/src/screens/pos/pos_app_bar.h"
+#include "tavrolinde_mobile/src/state/branch_context_provider.h"
+#include "tavrolinde_mobile/src/state/counter_providers.h"
+#include "tavrolinde_mobile/src/state/held_carts.h"
+#include "tavrolinde_mobile/src/state/pos_payments.h"
+#include "tavrolinde_mobile/src/sync/sync_health.h"
+#include "tests/support/sync_server_fixture.h"
+
+#include <QPushButton>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace tavro::pos_chrome_test {
+
+TEST(PosChromeOutbox, IndicatorCountsPendingRowsAndLeavesOutSyncedOnNarrowWindows) {
+  ChromeRig rig;
+  rig.openScreen({430, 700});
+  QToolButton *indicator = rig.indicator();
+  ASSERT_NE(indicator, nullptr);
+  EXPECT_EQ(indicator->text(), QStringLiteral("Synced"));
+  EXPECT_EQ(indicator->accessibleName(), QStringLiteral("Synced"));
+  EXPECT_EQ(indicator->toolButtonStyle(), Qt::ToolButtonIconOnly) << "430 pixels: the icon only";
+  rig.window()->resize(431, 700);
+  rig.settle();
+  EXPECT_EQ(indicator->toolButtonStyle(), Qt::ToolButtonTextBesideIcon) << "431 pixels: the text too";
+
+  for (int i = 0; i < 3; ++i) rig.queueRow(QStringLiteral("stock_movements"), 5);
+  rig.window()->resize(430, 700);
+  ASSERT_TRUE(rig.settleUntil([&] { return indicator->text() == QStringLiteral("3 pending"); })) << indicator->text().toStdString();
+  EXPECT_EQ(indicator->toolButtonStyle(), Qt::ToolButtonTextBesideIcon) << "a pending count is never left out";
+}
+
+TEST(PosChromeOutbox, SheetRowsNameTheKindAgeTriesAndError) {
+  const QString codeWithText = encodeOutboxRejectError(QStringLiteral("insufficient_stock"), Json{{"batch", "b-1"}});
+  struct Row {
+    const char *kind;
+    int ageMinutes;
+    int attempts;
+    QString lastError;
+    const char *title;
+    const char *meta;
+    bool failing;
+    const char *error;  // "" none
+    QString raw;        // empty: no raw line
+  } rows[] = {
+      {"stock_movements", 24 * 60, 0, {}, "Stock movements", "1d ago", false, "", {}},
+      {"sale.refund", 23 * 60 + 59, 2, {}, "Sale refund", "23h ago · 2 tries", false, "", {}},
+      {"customer.create", 60, 3, {}, "New customer", "1h ago · 3 tries", true, "", {}},
+      {"audit_log", 59, 1, codeWithText, "Audit log", "59m ago · 1 try", true, "Not enough stock to complete this.", {}},
+      {"_.", 0, 1, QStringLiteral("rejected:zz_no_text_here"), "Change", "just now · 1 try", true,
+       "Something went wrong. Please try again.", QStringLiteral("rejected:zz_no_text_here")},
+  };
+  ChromeRig rig;
+  for (const Row &row : rows) {
+    rig.queueRow(QString::fromLatin1(row.kind), row.ageMinutes, row.attempts,
+                 row.lastError.isEmpty() ? std::nullopt : std::optional<QString>(row.lastError));
+  }
+  rig.openScreen();
+  rig.openOutboxSheet();
+  ASSERT_EQ(rig.labelText("pos-outbox-title"), QStringLiteral("5 waiting to sync"));
+  for (int i = 0; i < int(std::size(rows)); ++i) {
+    const Row &row = rows[i];
+    const QString key = QStringLiteral("pos-outbox-row-%1").arg(i);
+    SCOPED_TRACE(row.kind);
+    QWidget *widget = rig.find(key);
+    ASSERT_NE(widget, nullptr);
+    EXPECT_EQ(rig.labelText(key + QStringLiteral("-title")), QString::fromUtf8(row.title));
+    EXPECT_EQ(rig.labelText(key + QStringLiteral("-meta")), QString::fromUtf8(row.meta));
+    EXPECT_EQ(widget->property("failing").toBool(), row.failing);
+    EXPECT_EQ(rig.labelText(key + QStringLiteral("-error")), QString::fromUtf8(row.error));
+    auto *raw = rig.find<PosElidedLabel>(key + QStringLiteral("-raw"));
+    EXPECT_EQ(raw ? raw->fullText() : QString(), row.raw);
+  }
+  EXPECT_FALSE(rig.labelText("pos-outbox-row-3-error").contains(QStringLiteral("b-1"))) << "details stay hidden";
+}
+
+TEST(PosChromeOutbox, SheetListsTheOldestHundredAndSyncNowSendsThem) {
+  ChromeRig rig;
+  test::SyncServerFixture push;
+  rig.activate(push.origin());
+  rig.signInAs(QStringLiteral("owner"));
+  for (int i = 0; i < 150; ++i) rig.queueRow(QStringLiteral("stock_movements"), 150 - i);
+  rig.openScreen();
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.indicator()->text() == QStringLiteral("150 pending"); }));
+  const QString oldest = rig.pendingLocalIds().first();
+  rig.openOutboxSheet();
+  EXPECT_EQ(rig.labelText("pos-outbox-title"), QStringLiteral("100 waiting to sync"));
+  EXPECT_NE(rig.find(QStringLiteral("pos-outbox-row-99")), nullptr);
+  EXPECT_EQ(rig.find(QStringLiteral("pos-outbox-row-100")), nullptr);
+  EXPECT_EQ(rig.indicator()->text(), QStringLiteral("150 pending")) << "the bar counts every row";
+
+  auto *sync = rig.find<QPushButton>(QStringLiteral("pos-outbox-sync-now"));
+  ASSERT_NE(sync, nullptr);
+  QTest::mouseClick(sync, Qt::LeftButton);
+  ASSERT_TRUE(rig.settleUntil([&] { return push.pushCount() >= 1 && rig.find<QPushButton>(QStringLiteral("pos-outbox-sync-now")) &&
+                                           rig.find<QPushButton>(QStringLiteral("pos-outbox-sync-now"))->isEnabled(); }));
+  rig.settle();
+  const int sent = push.appliedIds().size();
+  ASSERT_GT(sent, 0);
+  EXPECT_TRUE(push.appliedIds().contains(oldest)) << "the oldest rows go first";
+  const int left = 150 - sent;
+  EXPECT_EQ(rig.pendingLocalIds().size(), left);
+  if (left == 0) {
+    EXPECT_EQ(rig.labelText("pos-outbox-title"), QStringLiteral("All synced"));
+  } else {
+    EXPECT_EQ(rig.labelText("pos-outbox-title"), QString::number(std::min(left, 100)) + QStringLiteral(" waiting to sync"));
+  }
+  EXPECT_EQ(rig.indicator()->text(), left == 0 ? QStringLiteral("Synced") : QString::number(left) + QStringLiteral(" pending"));
+}
+
+TEST(PosChromeOutbox, SheetSaysAllSyncedWhenTheOutboxCannotBeRead) {
+  ChromeRig rig;
+  rig.queueRow(QStringLiteral("sales"), 3);
+  rig.openScreen();
+  rig.db().execute(QStringLiteral("ALTER TABLE outbox RENAME TO outbox_moved"));
+  rig.openOutboxSheet();
+  EXPECT_EQ(rig.labelText("pos-outbox-title"), QStringLiteral("All synced"));
+  EXPECT_EQ(rig.find(QStringLiteral("pos-outbox-sync-now")), nullptr);
+  EXPECT_NE(rig.find(QStringLiteral("pos-outbox-close")), nullptr);
+  rig.db().execute(QStringLiteral("ALTER TABLE outbox_moved RENAME TO outbox"));
+}
+
+TEST(PosChromeRejected, BannerWordsTheLastRejection) {
+  struct Case {
+    const char *kind;
+    QString reason;
+    std::optional<QString> message;
+    const char *text;
+    QString raw;  // empty: no raw line
+  } cases[] = {
+      {"sale.refund", encodeOutboxRejectError(QStringLiteral("insufficient_stock"), Json{{"have", 2}}), std::nullopt,
+       "Sale rejected (sale.refund): Not enough stock to complete this.", {}},
+      {"customer.create", QStringLiteral("rejected:zz_odd_code"), QStringLiteral("phone taken elsewhere"),
+       "Couldn't sync change (customer.create): Something went wrong. Please try again.",
+       QStringLiteral("phone taken elsewhere")},
+      {"stock_movements", QStringLiteral("zz_odd_code"), std::nullopt,
+       "Sale rejected (stock_movements): Something went wrong. Please try again.", QStringLiteral("zz_odd_code")},
+      {"customer.update", QStringLiteral("rejected:no_open_shift"), std::nullopt,
+       "Sale rejected: no shift is open. Open a shift before ringing sales.", {}},
+  };
+  ChromeRig rig;
+  rig.openScreen();
+  QWidget *banner = rig.find(QStringLiteral("pos-rejected-banner"));
+  ASSERT_NE(banner, nullptr);
+  EXPECT_FALSE(banner->isVisible());
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.kind);
+    rig.reject(RejectedRecord{QString::fromLatin1(c.kind), c.reason, c.message});
+    ASSERT_TRUE(rig.settleUntil([&] { return rig.labelText("pos-rejected-text") == QString::fromUtf8(c.text); }))
+        << rig.labelText("pos-rejected-text").toStdString();
+    EXPECT_TRUE(banner->isVisible());
+    auto *raw = rig.find<PosElidedLabel>(QStringLiteral("pos-rejected-raw"));
+    ASSERT_NE(raw, nullptr);
+    EXPECT_EQ(raw->isVisible() ? raw->fullText() : QString(), c.raw);
+  }
+  QTest::mouseClick(rig.find<QToolButton>(QStringLiteral("pos-rejected-dismiss")), Qt::LeftButton);
+  rig.settle();
+  EXPECT_FALSE(banner->isVisible());
+  EXPECT_FALSE(rig.container->read(lastRejectionProvider).has_value());
+}
+
+TEST(PosChromeAppBar, TitleKeepsTheBranchChipAndAddsBadgeAndNameByWidth) {
+  struct Case {
+    int width;
+    bool badge;
+    bool brand;
+  } cases[] = {{87, false, false}, {88, true, false}, {283, true, false}, {284, true, true}};
+  ChromeRig rig;
+  rig.bindBranch(QStringLiteral("br-1"), QStringLiteral("Dhanmondi Branch"));
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.width);
+    QWidget host;
+    applyThemeTo(&host, buildTheme(presetBySlug(QStringLiteral("emerald-trust")), Brightness::light));
+    auto *title = new PosAppBarTitle(*rig.container, &host);
+    title->setFixedWidth(c.width);
+    title->resize(c.width, 40);
+    host.resize(c.width, 40);
+    host.show();
+    rig.settle(20);
+    EXPECT_EQ(title->findChild<QWidget *>(QStringLiteral("pos-app-bar-badge"))->isVisible(), c.badge);
+    EXPECT_EQ(title->findChild<QWidget *>(QStringLiteral("pos-app-bar-brand"))->isVisible(), c.brand);
+    EXPECT_TRUE(title->findChild<QWidget *>(QStringLiteral("pos-branch-name-chip"))->isVisible());
+  }
+}
+
+TEST(PosChromeAppBar, PharmacistChipOnlyOnThePharmacyVertical) {
+  for (const BusinessVertical vertical :
+       {BusinessVertical::virarozi, BusinessVertical::supermarket, BusinessVertical::gadget, BusinessVertical::motors}) {
+    ChromeRig rig(vertical);
+    rig.openScreen();
+    QWidget *chip = rig.find(QStringLiteral("pos-pharmacist-chip"));
+    ASSERT_NE(chip, nullptr);
+    EXPECT_EQ(chip->isVisible(), vertical == BusinessVertical::virarozi) << int(vertical);
+  }
+}
+
+TEST(PosChromeAppBar, OnlyOwnersAndAdminsOfTwoOrMoreBranchesSwitch) {
+  struct Case {
+    const char *role;
+    int branches;
+    bool switchable;
+  } cases[] = {{"cashier", 2, false}, {"supervisor", 3, false}, {"owner", 1, false}, {"owner", 2, true}, {"admin", 2, true}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(std::string(c.role) + " " + std::to_string(c.branches));
+    ChromeRig rig;
+    rig.serveBranches(c.branches);
+    rig.signInAs(QString::fromLatin1(c.role));
+    rig.bindBranch(QStringLiteral("br-1"), QStringLiteral("Branch 1"));
+    rig.openScreen();
+    rig.settle(200);
+    EXPECT_EQ(rig.find(QStringLiteral("pos-branch-switch-mark"))->isVisible(), c.switchable);
+    rig.clickWidget(rig.find(QStringLiteral("pos-branch-name-chip")));
+    EXPECT_EQ(rig.shown("pos-branch-switcher"), c.switchable);
+    if (!c.switchable) continue;
+    EXPECT_NE(rig.find(QStringLiteral("pos-branch-option-br-2")), nullptr);
+    rig.clickWidget(rig.find(QStringLiteral("pos-branch-option-br-1")));
+    EXPECT_TRUE(rig.shown("pos-branch-switcher")) << "the current branch has no action";
+    EXPECT_EQ(rig.container->read(branchContextProvider)->branchId, QStringLiteral("br-1"));
+  }
+}
+
+TEST(PosChromeAppBar, AFailedBranchListLeavesTheChipUnswitchable) {
+  ChromeRig rig;
+  rig.server.http().route(QStringLiteral("GET"), QStringLiteral("/api/branches"), test::LoopbackHttpResponse::json(500, "{}"));
+  rig.signInAs(QStringLiteral("owner"));
+  rig.bindBranch(QStringLiteral("br-1"), QStringLiteral("Branch 1"));
+  rig.openScreen();
+  rig.settle(200);
+  EXPECT_FALSE(rig.find(QStringLiteral("pos-branch-switch-mark"))->isVisible());
+  rig.clickWidget(rig.find(QStringLiteral("pos-branch-name-chip")));
+  EXPECT_FALSE(rig.shown("pos-branch-switcher"));
+}
+
+TEST(PosChromeAppBar, SwitchKeepsTheShopIdentityAndPullsTheCatalogOnce) {
+  ChromeRig rig;
+  rig.serveBranches(2);
+  rig.signInAs(QStringLiteral("owner"));
+  BranchContext current;
+  current.branchId = QStringLiteral("br-1");
+  current.branchName = QStringLiteral("Branch 1");
+  current.businessName = QStringLiteral("Shanti Pharmacy");
+  current.bin = QStringLiteral("000123456-0101");
+  current.tin = QStringLiteral("123456789012");
+  current.address = QStringLiteral("House 5, Road 2, Dhanmondi");
+  current.headerTitle = QStringLiteral("SHANTI PHARMACY");
+  current.footerText = QStringLiteral("Thank you for shopping");
+  current.licenseGrade = LicenseGrade::a;
+  rig.container->set(branchContextProvider, current);
+  rig.openScreen();
+  rig.settle(200);
+  const qsizetype pullsBefore = rig.firstPageRequests();
+  rig.clickWidget(rig.find(QStringLiteral("pos-branch-name-chip")));
+  rig.clickWidget(rig.find(QStringLiteral("pos-branch-option-br-2")));
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.firstPageRequests() > pullsBefore; }));
+  rig.settle(300);
+  EXPECT_EQ(rig.firstPageRequests(), pullsBefore + 1) << "one forced pull";
+  const BranchContext after = *rig.container->read(branchContextProvider);
+  EXPECT_EQ(after.branchId, QStringLiteral("br-2"));
+  EXPECT_EQ(after.branchName, QStringLiteral("Branch 2"));
+  EXPECT_EQ(after.businessName, current.businessName);
+  EXPECT_EQ(after.bin, current.bin);
+  EXPECT_EQ(after.tin, current.tin);
+  EXPECT_EQ(after.headerTitle, current.headerTitle);
+  EXPECT_EQ(after.footerText, std::nullopt);
+  EXPECT_EQ(after.address, current.address) << "branch 2 has no address of its own";
+  EXPECT_EQ(after.licenseGrade, LicenseGrade::c);
+  EXPECT_FALSE(rig.shown("pos-branch-switcher"));
+}
+
+TEST(PosChromeAppBar, SwitchIsRefusedWhileTheTillHoldsASale) {
+  for (const bool withLine : {true, false}) {
+    SCOPED_TRACE(withLine ? "a cart line" : "a payment");
+    ChromeRig rig;
+    rig.serveBranches(2);
+    rig.signInAs(QStringLiteral("owner"));
+    rig.bindBranch(QStringLiteral("br-1"), QStringLiteral("Branch 1"));
+    rig.openScreen();
+    rig.settle(200);
+    if (withLine) {
+      rig.addCartLine(QStringLiteral("p-0"), 1);
+    } else {
+      rig.container->notifier(posPaymentsProvider).add(Payment{PaymentKind::cash, Money(5000), std::nullopt, std::nullopt});
+    }
+    rig.clickWidget(rig.find(QStringLiteral("pos-branch-name-chip")));
+    EXPECT_FALSE(rig.shown("pos-branch-switcher"));
+    EXPECT_EQ(rig.noticeKey(), QStringLiteral("pos-branch-switch-refused"));
+    EXPECT_EQ(rig.noticeText(), QStringLiteral("Finish, hold or abandon the sale in the till before switching branch."));
+    Branch other;
+    other.id = QStringLiteral("br-2");
+    other.name = QStringLiteral("Branch 2");
+    EXPECT_FALSE(switchPosBranch(rig.screen, *rig.container, other));
+    EXPECT_EQ(rig.container->read(branchContextProvider)->branchId, QStringLiteral("br-1"));
+  }
+}
+
+TEST(PosChromeHeld, ChipCountsHeldCartsAndTilesNameThem) {
+  struct Case {
+    bool bengali;
+    int lines;
+    std::optional<QString> label;
+    const char *title;
+    const char *time;
+  } cases[] = {
+      {false, 1, std::nullopt, "1 item", "09:05"},
+      {false, 3, std::nullopt, "3 items", "09:05"},
+      {true, 3, std::nullopt, "৩ টি আইটেম", "০৯:০৫"},
+      {false, 2, QStringLiteral("   "), "2 items", "09:05"},
+      {false, 2, QStringLiteral("  Mr. Karim  "), "Mr. Karim", "09:05"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.title);
+    ChromeRig rig;
+    rig.clock.setNow(QDateTime(QDate(2026, 3, 11), QTime(3, 5, 30), Qt::UTC));  // 09:05 in Dhaka
+    rig.openScreen({1200, 760}, c.bengali);
+    EXPECT_FALSE(rig.find(QStringLiteral("pos-held-carts-bar"))->isVisible());
+    for (int i = 0; i < c.lines; ++i) rig.addCartLine(QStringLiteral("p-%1").arg(i), 1);
+    const qint64 id = rig.holdTill(c.label);
+    auto *chip = rig.find<QToolButton>(QStringLiteral("pos-held-carts-chip"));
+    ASSERT_TRUE(rig.settleUntil([&] { return chip->isVisible(); }));
+    EXPECT_EQ(chip->text(), c.bengali ? QStringLiteral("রাখা কার্ট (১)") : QStringLiteral("Held carts (1)"));
+    rig.clickWidget(chip);
+    const QString tile = QStringLiteral("pos-held-cart-%1").arg(id);
+    ASSERT_NE(rig.find(tile), nullptr);
+    EXPECT_EQ(rig.labelText(tile + QStringLiteral("-title")), QString::fromUtf8(c.title));
+    const QString meta = rig.labelText(tile + QStringLiteral("-meta"));
+    EXPECT_TRUE(meta.endsWith(QStringLiteral(" · ") + QString::fromUtf8(c.time))) << meta.toStdString();
+    EXPECT_TRUE(meta.startsWith(posMoney(qint64(c.lines) * 1200, c.bengali))) << meta.toStdString();
+  }
+}
+
+TEST(PosChromeHeld, RestoreSwapsWithTheTillAndRemovingTheLastEmptiesTheSheet) {
+  ChromeRig rig;
+  rig.openScreen();
+  rig.addCartLine(QStringLiteral("p-0"), 1);
+  const qint64 parked = rig.holdTill();
+  rig.addCartLine(QStringLiteral("p-1"), 1);
+  rig.addCartLine(QStringLiteral("p-2"), 1);
+  rig.clickWidget(rig.find(QStringLiteral("pos-held-carts-chip")));
+  rig.clickWidget(rig.find(QStringLiteral("pos-held-restore-%1").arg(parked)));
+  EXPECT_FALSE(rig.shown("pos-held-carts-sheet")) << "restore closes the sheet";
+  ASSERT_EQ(rig.cart().lines.size(), 1);
+  EXPECT_EQ(rig.cart().lines.at(0).product.id, QStringLiteral("p-0"));
+  const QList<HeldCartSummary> held = rig.container->read(heldCartsProvider);
+  ASSERT_EQ(held.size(), 1) << "the same number of held carts";
+  EXPECT_EQ(held.at(0).lineCount, 2) << "the former till sale is on top";
+
+  rig.clickWidget(rig.find(QStringLiteral("pos-held-carts-chip")));
+  rig.clickWidget(rig.find(QStringLiteral("pos-held-remove-%1").arg(held.at(0).heldId)));
+  EXPECT_TRUE(rig.shown("pos-held-carts-sheet")) << "remove keeps the sheet open";
+  EXPECT_EQ(rig.labelText("pos-held-carts-none"), QStringLiteral("No held carts"));
+  EXPECT_FALSE(rig.find(QStringLiteral("pos-held-carts-bar"))->isVisible());
+  EXPECT_EQ(rig.cart().lines.size(), 1) << "the till is untouched";
+}
+
+TEST(PosChromeStale, BannerShowsWhatTheBatchesNoLongerHold) {
+  struct Case {
+    bool bengali;
+    qint64 stockAfter;
+    const char *line;  // "" no banner
+  } cases[] = {
+      {false, 4, "Product 0 — need 10, have 4"},
+      {true, 4, "Product 0 — লাগবে ১০, আছে ৪"},
+      {false, 10, ""},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.line);
+    ChromeRig rig;
+    rig.openScreen({1200, 760}, c.bengali);
+    rig.addCartLine(QStringLiteral("p-0"), 10);
+    const qint64 parked = rig.holdTill();
+    rig.setBatchStock(QStringLiteral("b-0"), c.stockAfter);
+    rig.clickWidget(rig.find(QStringLiteral("pos-held-carts-chip")));
+    rig.clickWidget(rig.find(QStringLiteral("pos-held-restore-%1").arg(parked)));
+    QWidget *banner = rig.find(QStringLiteral("pos-stale-stock-banner"));
+    ASSERT_NE(banner, nullptr);
+    EXPECT_EQ(banner->isVisible(), *c.line != '\0');
+    if (!*c.line) continue;
+    EXPECT_EQ(rig.labelText("pos-stale-stock-item-b-0-text"), QString::fromUtf8(c.line));
+    const Cart before = rig.cart();
+    rig.clickWidget(rig.find(QStringLiteral("pos-stale-stock-dismiss")));
+    EXPECT_FALSE(banner->isVisible());
+    EXPECT_EQ(rig.cart(), before) << "the banner never changes the cart";
+  }
+}
+
+TEST(PosChromeStale, GoodsThatCouldNotComeBackAreListed) {
+  ChromeRig rig;
+  rig.openScreen();
+  rig.addCartLine(QStringLiteral("p-0"), 2);
+  rig.addCartLine(QStringLiteral("p-1"), 1);
+  const qint64 parked = rig.holdTill();
+  rig.db().execute(QStringLiteral("DELETE FROM batches WHERE id = ?"), QStringLiteral("b-1"));
+  rig.clickWidget(rig.find(QStringLiteral("pos-held-carts-chip")));
+  rig.clickWidget(rig.find(QStringLiteral("pos-held-restore-%1").arg(parked)));
+  ASSERT_EQ(rig.cart().lines.size(), 1);
+  EXPECT_TRUE(rig.find(QStringLiteral("pos-stale-stock-banner"))->isVisible());
+  EXPECT_EQ(rig.labelText("pos-stale-stock-title"), QStringLiteral("Held cart — stock has changed"));
+  EXPECT_EQ(rig.labelText("pos-stale-stock-dropped-0-text"),
+            QStringLiteral("Product 1 ×1 — not brought back: batch B-b-1 is no longer in stock"));
+  rig.clickWidget(rig.find(QStringLiteral("pos-held-carts-chip")));
+  EXPECT_EQ(rig.labelText("pos-held-shortfall-dropped-0-text"), rig.labelText("pos-stale-stock-dropped-0-text"))
+      << "the held-carts sheet lists them too";
+}
+
+TEST(PosChromeStale, DraftLinesThatCouldNotComeBackAreListed) {
+  QTemporaryDir keep;
+  const QString file = keep.path() + QStringLiteral("/pos.sqlite3");
+  {
+    ChromeRig rig(BusinessVertical::virarozi, file);
+    rig.openScreen();
+    rig.addCartLine(QStringLiteral("p-0"), 1);
+    rig.addCartLine(QStringLiteral("p-1"), 3);
+    DraftsRepository(rig.database(), QString::fromLatin1(PosSellRig::kSlug), rig.clock).save(rig.cart());
+  }
+  ChromeRig rig(BusinessVertical::virarozi, file);
+  rig.db().execute(QStringLiteral("DELETE FROM batches WHERE id = ?"), QStringLiteral("b-1"));
+  rig.openScreen();
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.cart().lines.size() == 1; })) << rig.cart().lines.size() << " "
+      << rig.container->read(posRestoreShortfallProvider).droppedLines.size();
+  EXPECT_TRUE(rig.find(QStringLiteral("pos-stale-stock-banner"))->isVisible());
+  EXPECT_EQ(rig.labelText("pos-stale-stock-title"), QStringLiteral("Recovered sale — some goods could not come back"));
+  EXPECT_EQ(rig.labelText("pos-stale-stock-dropped-0-text"),
+            QStringLiteral("Product 1 ×3 — not brought back: batch B-b-1 is no longer in stock"));
+}
+
+}  // namespace tavro::pos_chrome_test

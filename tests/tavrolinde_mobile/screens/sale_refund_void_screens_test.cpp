@@ -1,0 +1,299 @@
+// The refund and void pages driven as a manager would, queueing into the real outbox of a database file:
+// what Confirm waits for, the payload each queues, where the page goes after, and the rest of a sale that
+// is still refundable once earlier refunds, sent or not, are counted.
+#include "tests/tavrolinde_mobile/screens/sales_history_screen_test_support.h"
+
+#include "tavrolinde_mobile/src/screens/sales/sale_refund_screen.h"
+#include "tavrolinde_mobile/src/screens/sales/sale_void_screen.h"
+#include "tavrolinde_mobile/src/state/sha256_hex.h"
+#include "tavrolinde_shared/src/utils/fire_and_forget.h"
+#include "tavrolinde_shared/src/widgets/app_snack_bar.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace tavro::sales_history_screen_test {
+namespace {
+
+Sale saleOf(const Json &json) { return Sale::fromJson(json); }
+
+Json lineJson(const char *id, double qty, qint64 unitPrice, qint64 total) {
+  Json line = Json::object();
+  line["id"] = id;
+  line["name"] = "Napa Extra 500 mg";
+  line["qty"] = qty;
+  line["uom"] = "tablet";
+  line["unit_price_minor"] = unitPrice;
+  line["line_total_minor"] = total;
+  return line;
+}
+
+Json detailJson(Json sale, std::vector<Json> lines, std::vector<std::pair<const char *, qint64>> payments = {}) {
+  Json items = Json::array();
+  for (Json &line : lines) items.push_back(line);
+  sale["items"] = items;
+  Json tenders = Json::array();
+  for (const auto &[provider, amount] : payments) tenders.push_back(Json{{"provider", provider}, {"amount_minor", amount}});
+  sale["payments"] = tenders;
+  return sale;
+}
+
+QString noticeText(SalesHistoryRig &rig) {
+  QWidget *notice = AppSnackBarMessenger::of(rig.window()).currentNotice();
+  auto *label = notice ? notice->findChild<QLabel *>(QStringLiteral("app-snack-bar-text")) : nullptr;
+  return label ? label->text() : QString();
+}
+
+void fillReasonAndPin(SalesHistoryRig &rig, const QString &reason, const QString &pin) {
+  auto *field = rig.find<QLineEdit>(QStringLiteral("sale-reason-field"));
+  field->clear();
+  QTest::keyClicks(field, reason);
+  auto *pinField = rig.find<QLineEdit>(QStringLiteral("sale-pin-field"));
+  pinField->clear();
+  QTest::keyClicks(pinField, pin);
+}
+
+SaleRefundScreen *openRefund(SalesHistoryRig &rig, const std::optional<Sale> &sale, const QString &saleNo = QStringLiteral("S-100"),
+                             bool bengali = false) {
+  return rig.show([&](QWidget *parent) { return new SaleRefundScreen(*rig.container, rig.router.get(), saleNo, sale, parent); }, {900, 900}, bengali);
+}
+
+TEST(SaleRefundScreen, AFullRefundQueuesItsRowAndGoesBackWithTheHistoryStartedAgain) {
+  SalesHistoryRig rig;
+  Json json = saleJson(QStringLiteral("sal_100"), 100000);
+  // The sales screen's history, loaded, as the page was opened from it.
+  const ProviderSubscription history = rig.container->listen(salesHistoryControllerProvider, [](const auto &, const auto &) {});
+  rig.answer(pageJson({json}));
+  fireAndForget(rig.container->notifier(salesHistoryControllerProvider).refresh(), QStringLiteral("test"));
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.container->read(salesHistoryControllerProvider).loaded; }));
+  rig.answerDetail(detailJson(json, {lineJson("ln_1", 2, 50000, 100000)}));
+  rig.router->go(QStringLiteral("/home/sales"));
+  rig.router->push(QStringLiteral("/home/sales/S-100/refund"));
+  openRefund(rig, saleOf(json));
+  auto *confirm = rig.find<QPushButton>(QStringLiteral("refund-confirm-button"));
+  fillReasonAndPin(rig, QStringLiteral(" ab "), QStringLiteral("1234"));
+  EXPECT_FALSE(confirm->isEnabled()) << "two letters are no reason";
+  fillReasonAndPin(rig, QStringLiteral("abc"), QStringLiteral("123"));
+  EXPECT_FALSE(confirm->isEnabled()) << "three digits are no PIN";
+  QTest::keyClicks(rig.find<QLineEdit>(QStringLiteral("sale-pin-field")), QStringLiteral("4"));
+  EXPECT_TRUE(confirm->isEnabled());
+  QTest::mouseClick(rig.find<QPushButton>(QStringLiteral("refund-method-bkash")), Qt::LeftButton);
+  QTest::mouseClick(confirm, Qt::LeftButton);
+
+  const QStringList rows = rig.outboxPayloads(QStringLiteral("sale.refund"));
+  ASSERT_EQ(rows.size(), 1);
+  const Json payload = Json::parse(rows.first().toStdString());
+  std::vector<std::string> keys;
+  for (const auto &item : payload.items()) keys.push_back(item.key());
+  EXPECT_EQ(keys, (std::vector<std::string>{"sale_id", "sale_no", "refund_amount_paisa", "refund_method", "lines", "reason",
+                                            "manager_pin_hash", "refunded_at", "refunded_by", "is_full_refund", "manager_user_id"}));
+  EXPECT_EQ(payload["refund_amount_paisa"], 100000);
+  EXPECT_EQ(payload["refund_method"], "bkash");
+  EXPECT_EQ(payload["is_full_refund"], true);
+  EXPECT_EQ(QString::fromStdString(payload["manager_pin_hash"]), sha256Hex(kRigManager + QStringLiteral(":1234")));
+  EXPECT_EQ(noticeText(rig), QStringLiteral("Refund queued for sale S-100"));
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.router->location() == QLatin1String("/home/sales"); }));
+  EXPECT_FALSE(rig.container->read(salesHistoryControllerProvider).loaded);
+  EXPECT_TRUE(rig.container->read(salesHistoryControllerProvider).items.isEmpty());
+}
+
+TEST(SaleRefundScreen, WithNothingToGoBackToASuccessGoesToToday) {
+  SalesHistoryRig rig;
+  Json json = saleJson(QStringLiteral("sal_100"), 100000);
+  rig.router->go(QStringLiteral("/home/sales/S-100/refund"));
+  openRefund(rig, saleOf(json), QStringLiteral("S-100"), true);
+  fillReasonAndPin(rig, QStringLiteral("cashier mistake"), QStringLiteral("9876"));
+  QTest::mouseClick(rig.find<QPushButton>(QStringLiteral("refund-confirm-button")), Qt::LeftButton);
+  EXPECT_EQ(noticeText(rig), QStringLiteral("বিক্রয় S-100-এর জন্য ফেরত সারিবদ্ধ"));
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.router->location() == QLatin1String("/home/today"); }));
+}
+
+TEST(SaleRefundScreen, AnUnsyncedSaleIsRefusedInTheInterfaceLanguageAndTheFormStays) {
+  for (const bool bn : {false, true}) {
+    SalesHistoryRig rig;
+    Json json = saleJson(QStringLiteral("sal_100"), 100000);
+    json["id"] = "6f1c2e0a-0000-4000-8000-000000000001";
+    openRefund(rig, saleOf(json), QStringLiteral("S-100"), bn);
+    fillReasonAndPin(rig, QStringLiteral("customer returned"), QStringLiteral("1234"));
+    QTest::mouseClick(rig.find<QPushButton>(QStringLiteral("refund-confirm-button")), Qt::LeftButton);
+    EXPECT_EQ(noticeText(rig), bn ? QStringLiteral("বাতিল বা ফেরতের আগে এই বিক্রয়টি সিঙ্ক করুন")
+                                  : QStringLiteral("Sync this sale before voiding or refunding it"));
+    EXPECT_TRUE(rig.outboxPayloads(QStringLiteral("sale.refund")).isEmpty());
+    EXPECT_EQ(rig.find<QLineEdit>(QStringLiteral("sale-reason-field"))->text(), QStringLiteral("customer returned"));
+  }
+}
+
+TEST(SaleRefundScreen, APartialRefundSendsTheFilledLinesInTheirOrder) {
+  SalesHistoryRig rig;
+  Json json = saleJson(QStringLiteral("sal_100"), 60000);
+  rig.answerDetail(detailJson(json, {lineJson("ln_1", 2, 15000, 30000), lineJson("ln_2", 1, 10000, 10000),
+                                     lineJson("ln_3", 2, 10000, 20000)}));
+  openRefund(rig, saleOf(json));
+  QTest::mouseClick(rig.find<QPushButton>(QStringLiteral("refund-mode-partial")), Qt::LeftButton);
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.find(QStringLiteral("refund-line-qty-ln_3")) != nullptr; }));
+  QTest::keyClicks(rig.find<QLineEdit>(QStringLiteral("refund-line-qty-ln_3")), QStringLiteral("1"));
+  QTest::keyClicks(rig.find<QLineEdit>(QStringLiteral("refund-line-qty-ln_2")), QStringLiteral("1"));
+  auto *first = rig.find<QLineEdit>(QStringLiteral("refund-line-qty-ln_1"));
+  QTest::keyClicks(first, QStringLiteral("1"));
+  QTest::keyClick(first, Qt::Key_Backspace);  // a line typed and cleared again is not sent
+  EXPECT_EQ(rig.find<QLabel>(QStringLiteral("refund-total"))->text(), QStringLiteral("Tk 200"));
+  auto *error = rig.find<QLabel>(QStringLiteral("refund-line-error"));
+  EXPECT_FALSE(error->isVisibleTo(rig.window()));
+  QTest::keyClicks(rig.find<QLineEdit>(QStringLiteral("refund-line-amount-ln_2")), QStringLiteral("0"));
+  EXPECT_TRUE(error->isVisibleTo(rig.window()));
+  EXPECT_EQ(error->text(), QStringLiteral("Max amount is Tk 100"));
+  QLineEdit *amount = rig.find<QLineEdit>(QStringLiteral("refund-line-amount-ln_2"));
+  amount->selectAll();
+  QTest::keyClicks(amount, QStringLiteral("80"));
+  fillReasonAndPin(rig, QStringLiteral("wrong batch"), QStringLiteral("1234"));
+  QTest::mouseClick(rig.find<QPushButton>(QStringLiteral("refund-confirm-button")), Qt::LeftButton);
+  const QStringList rows = rig.outboxPayloads(QStringLiteral("sale.refund"));
+  ASSERT_EQ(rows.size(), 1);
+  const Json payload = Json::parse(rows.first().toStdString());
+  EXPECT_EQ(payload["is_full_refund"], false);
+  EXPECT_EQ(payload["refund_amount_paisa"], 18000);
+  EXPECT_EQ(payload["lines"].dump(), R"([{"line_id":"ln_3","qty":1.0,"amount_paisa":10000},{"line_id":"ln_2","qty":1.0,"amount_paisa":8000}])");
+}
+
+TEST(SaleRefundScreen, ACreditSaleOfAKnownCustomerDefaultsToTheDueOnceItsDetailIsIn) {
+  SalesHistoryRig rig;
+  Json json = saleJson(QStringLiteral("sal_100"), 100000);
+  json["customer_id"] = "cus_9";
+  test::LoopbackHttpResponse slow = test::LoopbackHttpResponse::json(200, detailJson(json, {}, {{"cash", 40000}, {"on_account", 60000}}));
+  slow.delayMs = 400;
+  rig.server.enqueue(QStringLiteral("GET"), QStringLiteral("/api/sales/sal_100"), slow);
+  openRefund(rig, saleOf(json));
+  EXPECT_TRUE(rig.find(QStringLiteral("refund-method-cash"))->property("selected").toBool());
+  ASSERT_NE(rig.find(QStringLiteral("refund-method-on_account")), nullptr);
+  ASSERT_TRUE(rig.settleUntil([&] {
+    QWidget *chip = rig.visibleNamed(QStringLiteral("refund-method-on_account")).value(0);
+    return chip && chip->property("selected").toBool();
+  }));
+  EXPECT_FALSE(rig.visibleNamed(QStringLiteral("refund-on-account-note")).isEmpty());
+
+  SalesHistoryRig walkIn;
+  openRefund(walkIn, saleOf(saleJson(QStringLiteral("sal_101"), 100000)));
+  EXPECT_EQ(walkIn.find(QStringLiteral("refund-method-on_account")), nullptr);
+}
+
+TEST(SaleRefundScreen, WhatWasRefundedBeforeOrWaitsToBeSentIsNotRefundedTwice) {
+  SalesHistoryRig rig;
+  Json json = saleJson(QStringLiteral("sal_100"), 100000);
+  json["refunded_amount_minor"] = 20000;
+  const Json detail = detailJson(json, {lineJson("ln_1", 10, 10000, 100000)});
+  rig.answerDetail(detail);
+  SaleRefundScreen *screen = openRefund(rig, saleOf(json));
+  EXPECT_EQ(screen->remainingMinor(), 80000);
+  EXPECT_EQ(screen->mode(), SaleRefundScreen::Mode::partial);
+  EXPECT_FALSE(rig.find<QPushButton>(QStringLiteral("refund-mode-full"))->isEnabled());
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.find(QStringLiteral("refund-line-qty-ln_1")) != nullptr; }));
+  fillReasonAndPin(rig, QStringLiteral("customer returned"), QStringLiteral("1234"));
+  auto *quantity = rig.find<QLineEdit>(QStringLiteral("refund-line-qty-ln_1"));
+  auto *confirm = rig.find<QPushButton>(QStringLiteral("refund-confirm-button"));
+  QTest::keyClicks(quantity, QStringLiteral("9"));
+  EXPECT_FALSE(confirm->isEnabled()) << "900 is more than the 800 left";
+  quantity->selectAll();
+  QTest::keyClicks(quantity, QStringLiteral("3"));
+  ASSERT_TRUE(confirm->isEnabled());
+  QTest::mouseClick(confirm, Qt::LeftButton);
+  ASSERT_EQ(rig.outboxPayloads(QStringLiteral("sale.refund")).size(), 1);
+
+  // The queued 300 is not sent yet: a second visit has 500 left.
+  rig.answerDetail(detail);
+  SaleRefundScreen *again = openRefund(rig, saleOf(json));
+  EXPECT_EQ(again->remainingMinor(), 50000);
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.find(QStringLiteral("refund-line-qty-ln_1")) != nullptr; }));
+  fillReasonAndPin(rig, QStringLiteral("customer returned"), QStringLiteral("1234"));
+  QTest::keyClicks(rig.find<QLineEdit>(QStringLiteral("refund-line-qty-ln_1")), QStringLiteral("6"));
+  EXPECT_FALSE(rig.find<QPushButton>(QStringLiteral("refund-confirm-button"))->isEnabled());
+
+  // All of it refunded: only the already-refunded view.
+  json["refunded_amount_minor"] = 100000;
+  openRefund(rig, saleOf(json));
+  EXPECT_NE(rig.find(QStringLiteral("refund-already-refunded")), nullptr);
+  EXPECT_EQ(rig.find(QStringLiteral("refund-confirm-button")), nullptr);
+}
+
+TEST(SaleRefundScreen, AlreadyRefundedNotFoundAndZeroTotal) {
+  SalesHistoryRig rig;
+  Json refunded = saleJson(QStringLiteral("sal_100"), 100000, "refunded");
+  openRefund(rig, saleOf(refunded));
+  ASSERT_NE(rig.find(QStringLiteral("refund-already-refunded")), nullptr);
+
+  openRefund(rig, std::nullopt);
+  ASSERT_NE(rig.find<QLabel>(QStringLiteral("sale-not-found")), nullptr);
+  EXPECT_EQ(rig.find<QLabel>(QStringLiteral("sale-not-found"))->text(),
+            QStringLiteral("Sale not found in cache. Pull the sales screen to refresh and try again."));
+
+  openRefund(rig, saleOf(saleJson(QStringLiteral("sal_102"), 0)));
+  fillReasonAndPin(rig, QStringLiteral("customer returned"), QStringLiteral("1234"));
+  EXPECT_FALSE(rig.find<QPushButton>(QStringLiteral("refund-confirm-button"))->isEnabled());
+}
+
+SaleVoidScreen *openVoid(SalesHistoryRig &rig, const std::optional<Sale> &sale, bool bengali = false) {
+  return rig.show([&](QWidget *parent) { return new SaleVoidScreen(*rig.container, rig.router.get(), QStringLiteral("S-100"), sale, parent); }, {900, 820}, bengali);
+}
+
+TEST(SaleVoidScreen, PastTheWindowConfirmStaysOffWhateverIsTyped) {
+  SalesHistoryRig rig;
+  openVoid(rig, saleOf(saleJson(QStringLiteral("sal_100"), 100000, "completed", 25)));
+  EXPECT_TRUE(rig.find(QStringLiteral("void-window-expired-banner"))->isVisibleTo(rig.window()));
+  fillReasonAndPin(rig, QStringLiteral("customer returned"), QStringLiteral("1234"));
+  EXPECT_FALSE(rig.find<QPushButton>(QStringLiteral("void-confirm-button"))->isEnabled());
+}
+
+TEST(SaleVoidScreen, AVoidIsQueuedOnceAndASecondWaitsForTheFirstToBeSent) {
+  SalesHistoryRig rig;
+  const Sale sale = saleOf(saleJson(QStringLiteral("sal_100"), 100000, "completed", 2));
+  rig.router->go(QStringLiteral("/home/sales"));
+  rig.router->push(QStringLiteral("/home/sales/S-100/void"));
+  openVoid(rig, sale);
+  EXPECT_FALSE(rig.find(QStringLiteral("void-window-expired-banner"))->isVisibleTo(rig.window()));
+  QTest::mouseClick(rig.find<QPushButton>(QStringLiteral("sale-reason-chip-customer-returned")), Qt::LeftButton);
+  QTest::keyClicks(rig.find<QLineEdit>(QStringLiteral("sale-pin-field")), QStringLiteral("123"));
+  auto *confirm = rig.find<QPushButton>(QStringLiteral("void-confirm-button"));
+  EXPECT_FALSE(confirm->isEnabled());
+  QTest::keyClicks(rig.find<QLineEdit>(QStringLiteral("sale-pin-field")), QStringLiteral("4"));
+  ASSERT_TRUE(confirm->isEnabled());
+  QTest::mouseClick(confirm, Qt::LeftButton);
+  const QStringList rows = rig.outboxPayloads(QStringLiteral("sale.void"));
+  ASSERT_EQ(rows.size(), 1);
+  const Json payload = Json::parse(rows.first().toStdString());
+  std::vector<std::string> keys;
+  for (const auto &item : payload.items()) keys.push_back(item.key());
+  EXPECT_EQ(keys, (std::vector<std::string>{"sale_id", "sale_no", "reason", "manager_pin_hash", "voided_at", "voided_by",
+                                            "manager_user_id"}));
+  EXPECT_EQ(payload["reason"], "customer returned");
+  EXPECT_EQ(noticeText(rig), QStringLiteral("Sale S-100 voided"));
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.router->location() == QLatin1String("/home/sales"); }));
+
+  for (const bool bn : {false, true}) {
+    openVoid(rig, sale, bn);
+    fillReasonAndPin(rig, QStringLiteral("customer returned"), QStringLiteral("1234"));
+    EXPECT_FALSE(rig.find<QPushButton>(QStringLiteral("void-confirm-button"))->isEnabled());
+    EXPECT_EQ(rig.find<QLabel>(QStringLiteral("void-blocked-reason"))->text(),
+              bn ? QStringLiteral("এই বিক্রয়ের বাতিল ইতিমধ্যে সিঙ্কের অপেক্ষায় আছে।")
+                 : QStringLiteral("This sale's void is already waiting to sync."));
+  }
+  openRefund(rig, sale);
+  fillReasonAndPin(rig, QStringLiteral("customer returned"), QStringLiteral("1234"));
+  EXPECT_FALSE(rig.find<QPushButton>(QStringLiteral("refund-confirm-button"))->isEnabled());
+  EXPECT_EQ(rig.find<QLabel>(QStringLiteral("refund-blocked-reason"))->text(),
+            QStringLiteral("This sale's void is waiting to sync — it cannot be refunded."));
+  EXPECT_EQ(rig.outboxPayloads(QStringLiteral("sale.void")).size(), 1);
+}
+
+TEST(SaleVoidScreen, AVoidedSaleCannotBeVoidedAgain) {
+  SalesHistoryRig rig;
+  openVoid(rig, saleOf(saleJson(QStringLiteral("sal_100"), 100000, "voided", 1)));
+  fillReasonAndPin(rig, QStringLiteral("customer returned"), QStringLiteral("1234"));
+  EXPECT_FALSE(rig.find<QPushButton>(QStringLiteral("void-confirm-button"))->isEnabled());
+  EXPECT_EQ(rig.find<QLabel>(QStringLiteral("void-blocked-reason"))->text(), QStringLiteral("This sale is already voided."));
+}
+
+}  // namespace
+}  // namespace tavro::sales_history_screen_test

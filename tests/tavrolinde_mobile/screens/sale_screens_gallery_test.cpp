@@ -1,0 +1,119 @@
+// Renders the sales screens that follow the list, in English and Bengali, light and dark, to PNG files
+// under <build>/gallery: the filter sheet, the sale detail as a dialog and as a sheet, the refund page
+// (full, partial with a line error, already refunded, not found) and the void page (open, window passed).
+#include "tests/tavrolinde_mobile/screens/sales_history_screen_test_support.h"
+
+#include "tavrolinde_mobile/src/screens/sales/sale_refund_screen.h"
+#include "tavrolinde_mobile/src/screens/sales/sale_void_screen.h"
+
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace tavro::sales_history_screen_test {
+namespace {
+
+void shoot(SalesHistoryRig &rig, const QString &name, bool bn, Brightness brightness) {
+  rig.settle(150);
+  const QString path = QCoreApplication::applicationDirPath() +
+                       QStringLiteral("/gallery/%1-%2-%3.png")
+                           .arg(name, bn ? QStringLiteral("bn") : QStringLiteral("en"),
+                                brightness == Brightness::dark ? QStringLiteral("dark") : QStringLiteral("light"));
+  ASSERT_TRUE(rig.window()->grab().toImage().save(path)) << path.toStdString();
+}
+
+Json galleryDetail() {
+  Json sale = saleJson(QStringLiteral("sal_20931"), 1'254'050, "completed", 2);
+  sale["subtotal_minor"] = 1'210'000;
+  sale["discount_minor"] = 20'000;
+  sale["vat_minor"] = 64'050;
+  sale["refunded_amount_minor"] = 250'000;
+  sale["customer_id"] = "cus_rahima_khatun";
+  sale["cashier_user_id"] = "usr_7";
+  sale["cashier_name"] = "মোহাম্মদ আব্দুল্লাহ আল মামুন";
+  Json items = Json::array();
+  items.push_back(Json{{"id", "ln_1"}, {"name", "নাপা এক্সট্রা ৫০০ মি.গ্রা. (প্যারাসিটামল + ক্যাফেইন)"}, {"qty", 3}, {"uom", "strip"},
+                       {"unit_price_minor", 150'000}, {"line_total_minor", 420'000}, {"batch_no", "NX-2291"}});
+  items.push_back(Json{{"id", "ln_2"}, {"name", "Seclo 20 mg Capsule"}, {"qty", 2}, {"uom", "capsule"},
+                       {"unit_price_minor", 395'000}, {"line_total_minor", 790'000}});
+  sale["items"] = items;
+  sale["payments"] = Json::array({Json{{"provider", "cash"}, {"amount_minor", 754'050}},
+                                  Json{{"provider", "bkash"}, {"amount_minor", 500'000}}});
+  return sale;
+}
+
+TEST(SaleScreensGallery, RendersTheFilterSheetDetailRefundAndVoid) {
+  ASSERT_TRUE(QDir().mkpath(QCoreApplication::applicationDirPath() + QStringLiteral("/gallery")));
+  for (const bool bn : {false, true}) {
+    for (const Brightness brightness : {Brightness::light, Brightness::dark}) {
+      for (const bool wide : {true, false}) {
+        SalesHistoryRig rig;
+        Json cashier = galleryDetail();
+        rig.answer(pageJson({cashier, saleJson(QStringLiteral("sal_20930"), 89'900, "voided", 3)}));
+        rig.answerDetail(galleryDetail());
+        rig.open(wide ? QSize(1100, 820) : QSize(390, 800), bn, brightness);
+        ASSERT_TRUE(rig.settleUntil([&] { return rig.find(QStringLiteral("sale-tile-sal_20931")) != nullptr; }));
+        QTest::mouseClick(rig.find(QStringLiteral("sale-tile-sal_20931")), Qt::LeftButton);
+        ASSERT_TRUE(rig.settleUntil([&] { return !rig.visibleNamed(QStringLiteral("sale-reprint-button")).isEmpty(); }));
+        shoot(rig, wide ? QStringLiteral("sale-detail-dialog") : QStringLiteral("sale-detail-sheet"), bn, brightness);
+        QTest::keyClick(rig.window()->focusWidget() ? rig.window()->focusWidget() : rig.window(), Qt::Key_Escape);
+        rig.settle(300);
+        if (!wide) continue;
+        QTest::mouseClick(rig.find<QToolButton>(QStringLiteral("sales-filter-button")), Qt::LeftButton);
+        ASSERT_TRUE(rig.settleUntil([&] { return !rig.visibleNamed(QStringLiteral("sales-filter-sheet")).isEmpty(); }));
+        QTest::mouseClick(rig.visibleNamed(QStringLiteral("sales-status-completed")).first(), Qt::LeftButton);
+        QTest::mouseClick(rig.visibleNamed(QStringLiteral("sales-payment-bkash")).first(), Qt::LeftButton);
+        shoot(rig, QStringLiteral("sales-filter-sheet"), bn, brightness);
+      }
+      {
+        SalesHistoryRig rig;
+        Json sale = saleJson(QStringLiteral("sal_20931"), 1'254'050, "completed", 2);
+        sale["customer_id"] = "cus_1";
+        rig.answerDetail(galleryDetail());
+        rig.show([&](QWidget *parent) { return new SaleRefundScreen(*rig.container, nullptr, QStringLiteral("S-20931"), Sale::fromJson(sale), parent); }, {900, 980}, bn, brightness);
+        QTest::mouseClick(rig.find<QPushButton>(QStringLiteral("sale-reason-chip-customer-returned")), Qt::LeftButton);
+        shoot(rig, QStringLiteral("sale-refund-full"), bn, brightness);
+      }
+      {
+        SalesHistoryRig rig;
+        rig.answerDetail(galleryDetail());
+        rig.show([&](QWidget *parent) { return new SaleRefundScreen(*rig.container, nullptr, QStringLiteral("S-20931"), Sale::fromJson(galleryDetail()), parent); }, {900, 1200},
+                 bn, brightness);
+        ASSERT_TRUE(rig.settleUntil([&] { return rig.find(QStringLiteral("refund-line-qty-ln_1")) != nullptr; }));
+        QTest::keyClicks(rig.find<QLineEdit>(QStringLiteral("refund-line-qty-ln_1")), QStringLiteral("4"));
+        QTest::keyClicks(rig.find<QLineEdit>(QStringLiteral("refund-line-qty-ln_2")), QStringLiteral("1"));
+        QTest::keyClicks(rig.find<QLineEdit>(QStringLiteral("sale-pin-field")), QStringLiteral("1234"));
+        shoot(rig, QStringLiteral("sale-refund-partial"), bn, brightness);
+      }
+      {
+        SalesHistoryRig rig;
+        rig.show([&](QWidget *parent) { return new SaleRefundScreen(*rig.container, nullptr, QStringLiteral("S-20929"),
+                                      Sale::fromJson(saleJson(QStringLiteral("sal_20929"), 45'000, "refunded")), parent); },
+                 {900, 640}, bn, brightness);
+        shoot(rig, QStringLiteral("sale-refund-already-refunded"), bn, brightness);
+        rig.show([&](QWidget *parent) { return new SaleRefundScreen(*rig.container, nullptr, QStringLiteral("S-404"), std::nullopt, parent); }, {900, 640}, bn, brightness);
+        shoot(rig, QStringLiteral("sale-refund-not-found"), bn, brightness);
+      }
+      {
+        SalesHistoryRig rig;
+        rig.show([&](QWidget *parent) { return new SaleVoidScreen(*rig.container, nullptr, QStringLiteral("S-20931"),
+                                    Sale::fromJson(saleJson(QStringLiteral("sal_20931"), 1'254'050, "completed", 2)), parent); },
+                 {900, 760}, bn, brightness);
+        QTest::mouseClick(rig.find<QPushButton>(QStringLiteral("sale-reason-chip-cashier-mistake")), Qt::LeftButton);
+        QTest::keyClicks(rig.find<QLineEdit>(QStringLiteral("sale-pin-field")), QStringLiteral("1234"));
+        shoot(rig, QStringLiteral("sale-void-open"), bn, brightness);
+        rig.show([&](QWidget *parent) { return new SaleVoidScreen(*rig.container, nullptr, QStringLiteral("S-20800"),
+                                    Sale::fromJson(saleJson(QStringLiteral("sal_20800"), 89'900, "completed", 30)), parent); },
+                 {900, 760}, bn, brightness);
+        shoot(rig, QStringLiteral("sale-void-window-passed"), bn, brightness);
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tavro::sales_history_screen_test

@@ -1,0 +1,204 @@
+// The batch and write-off actions against a loopback server and a real database file: what reaches the
+// server, what the device's "batches" table holds afterwards, and how refusals and failures come back.
+#include "tavrolinde_mobile/src/state/batch_actions.h"
+#include "tavrolinde_mobile/src/state/write_off_actions.h"
+
+#include "tests/tavrolinde_mobile/net/api_client_test_support.h"
+#include "tests/tavrolinde_mobile/sync/catalog_sync_test_support.h"
+
+namespace tavro::batch_actions_test {
+
+using test::LoopbackHttpResponse;
+using test::awaitTask;
+using test::api_client_support::errorCode;
+using test::api_client_support::okData;
+
+class StockActionsTest : public test::CatalogSyncFixture {
+ protected:
+  void SetUp() override {
+    test::CatalogSyncFixture::SetUp();
+    db().execute(QStringLiteral("INSERT INTO products (id, sku, name, mrp_minor, selling_price_minor, updated_at)"
+                                " VALUES ('p1', 'p1', 'Napa', 100, 100, 'x'), ('p2', 'p2', 'Seclo', 100, 100, 'x')"));
+    db().execute(QStringLiteral("INSERT INTO batches (id, product_id, batch_no, expiry_date, stock_qty, cost_minor,"
+                                " is_recalled, is_cold_chain, updated_at) VALUES"
+                                " ('b1', 'p1', 'NAPA-01', '2027-01-01', 3, 50, 1, 1, 'before'),"
+                                " ('b2', 'p2', 'SECLO-07', '2027-02-01', 10, 50, 0, 0, 'before')"));
+  }
+  BatchActionsController &batches() { return *container->read(batchActionsControllerProvider); }
+  WriteOffActionsController &writeOffs() { return *container->read(writeOffActionsControllerProvider); }
+  SqlValue column(const char *name, const char *id = "b1") { return cell("batches", name, QString::fromLatin1(id)); }
+  QString now() { return isoUtcNow(clock); }
+  static WriteOffRequest writeOff(qint64 qty, const char *batchId = "b1") {
+    return WriteOffRequest{QString::fromLatin1(batchId), QStringLiteral("p1"), qty, WriteOffReasonCode::expired,
+                           std::nullopt, QStringLiteral("hash"), QStringLiteral("usr_1")};
+  }
+  test::LoopbackHttpServer &http() { return server.http(); }
+};
+
+TEST_F(StockActionsTest, WithoutAWorkspaceNothingIsSentOrWritten) {
+  deactivate();
+  const auto created = awaitTask(batches().createBatch(BatchCreateBody{}));
+  const auto flagged = awaitTask(batches().setFlags(QStringLiteral("b1"), std::nullopt, false));
+  const auto adjusted = awaitTask(batches().adjustBatch(QStringLiteral("b1"), 40, std::nullopt, QStringLiteral("count"),
+                                                        QStringLiteral("hash"), QStringLiteral("usr_1")));
+  const auto written = awaitTask(writeOffs().submit(writeOff(1)));
+  for (const BatchActionError &error : {created.error(), flagged.error(), adjusted.error()}) {
+    EXPECT_EQ(error.typeName(), QStringLiteral("BatchActionOffline"));
+    EXPECT_EQ(error.message(), QStringLiteral("No connection to the worker"));
+  }
+  ASSERT_TRUE(written.isErr());
+  EXPECT_EQ(written.error().toString(), QStringLiteral("WriteOffActionOffline(No connection to the worker)"));
+  EXPECT_EQ(http().requestCount(), 0);
+  EXPECT_EQ(column("stock_qty").asInt(), 3);
+  EXPECT_EQ(column("is_recalled").asInt(), 1);
+}
+
+TEST_F(StockActionsTest, ACreatedBatchIsAddedOnceWithItsDhakaExpiryDay) {
+  const Json fresh = {{"id", "b9"},          {"product_id", "p1"}, {"batch_no", "NAPA-09"}, {"expiry_date", 1773165600},
+                      {"stock_qty", 24},     {"is_recalled", false}, {"is_sample", true}};
+  const Json known = {{"id", "b1"},      {"product_id", "p1"},   {"batch_no", "OTHER"}, {"expiry_date", 0},
+                      {"stock_qty", 12}, {"is_recalled", false}, {"is_sample", false}};
+  http().enqueue(QStringLiteral("POST"), QStringLiteral("/api/batches"), {okData(fresh), okData(known)});
+  const auto created = awaitTask(batches().createBatch(BatchCreateBody{}));
+  ASSERT_TRUE(created.isOk());
+  EXPECT_EQ(created.value(), QStringLiteral("b9"));
+  EXPECT_EQ(column("expiry_date", "b9").asText(), QStringLiteral("2026-03-11")) << "18:00 UTC is the next Dhaka day";
+  EXPECT_EQ(column("stock_qty", "b9").asInt(), 24);
+  EXPECT_EQ(column("is_sample", "b9").asInt(), 1);
+  EXPECT_EQ(column("is_cold_chain", "b9").asInt(), 0);
+  EXPECT_EQ(column("updated_at", "b9").asText(), now());
+
+  const qint64 before = rowCount("batches");
+  ASSERT_TRUE(awaitTask(batches().createBatch(BatchCreateBody{})).isOk());
+  EXPECT_EQ(rowCount("batches"), before) << "an id already held is updated, not duplicated";
+  EXPECT_EQ(column("stock_qty").asInt(), 12);
+  EXPECT_EQ(column("is_recalled").asInt(), 0);
+  EXPECT_EQ(column("batch_no").asText(), QStringLiteral("NAPA-01"));
+  EXPECT_EQ(column("expiry_date").asText(), QStringLiteral("2027-01-01"));
+  EXPECT_EQ(column("is_cold_chain").asInt(), 1);
+}
+
+TEST_F(StockActionsTest, FlagsWriteOnlyTheColumnsGiven) {
+  struct Case {
+    const char *name;
+    std::optional<bool> coldChainBroken;
+    std::optional<bool> recalled;
+    Json body;
+    qint64 recalledAfter;
+    qint64 coldChainAfter;
+    bool touched;
+  };
+  const QList<Case> cases = {
+      {"recall lifted", std::nullopt, false, Json{{"is_recalled", false}}, 0, 1, true},
+      {"cold chain cleared", false, std::nullopt, Json{{"is_cold_chain_broken", false}}, 1, 0, true},
+      {"both", false, false, Json{{"is_recalled", false}, {"is_cold_chain_broken", false}}, 0, 0, true},
+      {"neither", std::nullopt, std::nullopt, Json::object(), 1, 1, false},
+  };
+  http().route(QStringLiteral("PATCH"), QStringLiteral("/api/batches/b1"), okData(Json{{"id", "b1"}}));
+  for (const Case &c : cases) {
+    db().execute(QStringLiteral("UPDATE batches SET is_recalled = 1, is_cold_chain = 1, updated_at = 'before' WHERE id = 'b1'"));
+    const int asked = http().requestCount();
+    const auto flagged = awaitTask(batches().setFlags(QStringLiteral("b1"), c.coldChainBroken, c.recalled));
+    ASSERT_TRUE(flagged.isOk()) << c.name;
+    EXPECT_EQ(flagged.value(), QStringLiteral("b1"));
+    ASSERT_EQ(http().requestCount(), asked + 1) << c.name;
+    EXPECT_EQ(http().request(asked).bodyJson(), c.body) << c.name;
+    EXPECT_EQ(column("is_recalled").asInt(), c.recalledAfter) << c.name;
+    EXPECT_EQ(column("is_cold_chain").asInt(), c.coldChainAfter) << c.name;
+    EXPECT_EQ(column("updated_at").asText(), c.touched ? now() : QStringLiteral("before")) << c.name;
+  }
+}
+
+TEST_F(StockActionsTest, AnAdjustmentKeepsTheQuantityTheServerAnswered) {
+  http().enqueue(QStringLiteral("POST"), QStringLiteral("/api/batches/b1/adjust"),
+                 {okData(Json{{"id", "b1"}, {"stock_qty", 38}, {"qty_delta", 35}}),
+                  okData(Json{{"id", "b1"}, {"stock_qty", 20}, {"qty_delta", -18}})});
+  const auto adjusted = awaitTask(batches().adjustBatch(QStringLiteral("b1"), 40, std::nullopt, QStringLiteral("count"),
+                                                        QStringLiteral("hash"), QStringLiteral("usr_1")));
+  ASSERT_TRUE(adjusted.isOk());
+  EXPECT_EQ(adjusted.value().qtyDelta, 35);
+  EXPECT_EQ(column("stock_qty").asInt(), 38);
+  EXPECT_EQ(column("cost_minor").asInt(), 50);
+  ASSERT_TRUE(awaitTask(batches().adjustBatch(QStringLiteral("b1"), 20, 75, QStringLiteral("recount"),
+                                              QStringLiteral("hash"), QStringLiteral("usr_1")))
+                  .isOk());
+  EXPECT_EQ(column("stock_qty").asInt(), 20);
+  EXPECT_EQ(column("cost_minor").asInt(), 75);
+  EXPECT_EQ(column("updated_at").asText(), now());
+}
+
+TEST_F(StockActionsTest, RefusalsAndFailuresMapAndLeaveTheTableAlone) {
+  struct Case {
+    LoopbackHttpResponse answer;
+    const char *type;
+    const char *message;
+    std::optional<QString> code;
+  };
+  const QList<Case> cases = {
+      {errorCode(404, "not_found", "No such batch"), "BatchActionRejected", "No such batch", QStringLiteral("not_found")},
+      {errorCode(422, "manager_pin_invalid", "Wrong PIN"), "BatchActionRejected", "Wrong PIN",
+       QStringLiteral("manager_pin_invalid")},
+      {LoopbackHttpResponse::text(401, "no"), "BatchActionRejected", "Not permitted", QStringLiteral("unauthorized")},
+      {errorCode(500, "internal", "Broken"), "BatchActionNetwork", "Broken", std::nullopt},
+  };
+  for (const Case &c : cases) {
+    http().enqueue(QStringLiteral("POST"), QStringLiteral("/api/batches/b1/adjust"), c.answer);
+    const auto adjusted = awaitTask(batches().adjustBatch(QStringLiteral("b1"), 40, 90, QStringLiteral("count"),
+                                                          QStringLiteral("hash"), QStringLiteral("usr_1")));
+    ASSERT_TRUE(adjusted.isErr()) << c.type;
+    EXPECT_EQ(adjusted.error().typeName(), QString::fromLatin1(c.type));
+    EXPECT_EQ(adjusted.error().message(), QString::fromLatin1(c.message));
+    EXPECT_EQ(adjusted.error().code(), c.code);
+  }
+  EXPECT_EQ(column("stock_qty").asInt(), 3);
+  EXPECT_EQ(column("cost_minor").asInt(), 50);
+  EXPECT_EQ(column("updated_at").asText(), QStringLiteral("before"));
+}
+
+TEST_F(StockActionsTest, ALocalBatchNumberIsFoundTrimmedWithinItsProduct) {
+  EXPECT_TRUE(batches().localBatchNoExists(QStringLiteral("  NAPA-01\t"), QStringLiteral("p1")));
+  EXPECT_FALSE(batches().localBatchNoExists(QStringLiteral("NAPA-01"), QStringLiteral("p2")));
+  EXPECT_FALSE(batches().localBatchNoExists(QStringLiteral("napa-01"), QStringLiteral("p1")));
+  EXPECT_FALSE(batches().localBatchNoExists(QStringLiteral("   "), QStringLiteral("p1")));
+}
+
+TEST_F(StockActionsTest, AWriteOffLowersTheLocalQuantityNeverBelowZero) {
+  http().route(QStringLiteral("POST"), QStringLiteral("/api/write-offs"), okData(Json{{"total_value_minor", 250}}));
+  const auto five = awaitTask(writeOffs().submit(writeOff(5)));
+  ASSERT_TRUE(five.isOk());
+  EXPECT_EQ(five.value().totalValueMinor, 250);
+  EXPECT_EQ(column("stock_qty").asInt(), 0);
+  EXPECT_EQ(column("updated_at").asText(), now());
+  ASSERT_TRUE(awaitTask(writeOffs().submit(writeOff(4, "b2"))).isOk());
+  EXPECT_EQ(column("stock_qty", "b2").asInt(), 6);
+  db().execute(QStringLiteral("UPDATE batches SET updated_at = 'before' WHERE id = 'b2'"));
+  ASSERT_TRUE(awaitTask(writeOffs().submit(writeOff(0, "b2"))).isOk());
+  EXPECT_EQ(column("stock_qty", "b2").asInt(), 6);
+  EXPECT_EQ(column("updated_at", "b2").asText(), QStringLiteral("before")) << "a quantity of 0 changes nothing";
+}
+
+TEST_F(StockActionsTest, AWriteOffRefusedOrCutOffLeavesTheTableAlone) {
+  int arrived = 0;
+  QList<LoopbackHttpResponse> answers = {LoopbackHttpResponse::text(401, "no"),
+                                         errorCode(422, "manager_pin_invalid", "Wrong PIN"),
+                                         LoopbackHttpResponse::connectionReset()};
+  http().route(QStringLiteral("POST"), QStringLiteral("/api/write-offs"), [&](const test::LoopbackHttpRequest &) {
+    return answers.at(arrived++);
+  });
+  const auto unauthorized = awaitTask(writeOffs().submit(writeOff(1)));
+  ASSERT_TRUE(unauthorized.isErr());
+  EXPECT_EQ(unauthorized.error().typeName(), QStringLiteral("WriteOffActionRejected"));
+  EXPECT_EQ(unauthorized.error().code(), QStringLiteral("unauthorized"));
+  EXPECT_EQ(unauthorized.error().toString(), QStringLiteral("WriteOffActionRejected(Not permitted)"));
+  const auto wrongPin = awaitTask(writeOffs().submit(writeOff(1)));
+  ASSERT_TRUE(wrongPin.isErr());
+  EXPECT_EQ(wrongPin.error().code(), QStringLiteral("manager_pin_invalid"));
+  const auto dropped = awaitTask(writeOffs().submit(writeOff(1)));
+  ASSERT_TRUE(dropped.isErr());
+  EXPECT_EQ(dropped.error().typeName(), QStringLiteral("WriteOffActionNetwork"));
+  EXPECT_EQ(arrived, 3) << "a write-off that may have been applied is never sent again";
+  EXPECT_EQ(column("stock_qty").asInt(), 3);
+  EXPECT_EQ(column("updated_at").asText(), QStringLiteral("before"));
+}
+
+}  // namespace tavro::batch_actions_test
