@@ -13,8 +13,10 @@
 namespace tavro {
 namespace {
 
-Customer named(const char *id, const char *name, const char *phone) {
+Customer named(const char *id, const char *name, const char *phone, qint64 createdSecs = 100) {
   Customer c;
+  c.createdAt = QDateTime::fromSecsSinceEpoch(createdSecs, Qt::UTC);
+  c.updatedAt = c.createdAt;
   c.id = QString::fromLatin1(id);
   c.name = QString::fromLatin1(name);
   c.phone = QString::fromLatin1(phone);
@@ -24,12 +26,16 @@ Customer named(const char *id, const char *name, const char *phone) {
 TEST(CustomersState, TheOverlayReplacesInPlaceAndPutsNewOnesFirst) {
   const QList<Customer> list{named("a", "Rahim", "0171"), named("b", "Karim", "0181")};
   Customer editedB = named("b", "Karim Uddin", "0181");
-  const CustomerOverlay overlay{named("t1", "Nasrin", "0191"), editedB, named("t2", "Jamal", "0161")};
+  CustomerOverlay overlay;
+  for (const Customer &c : {named("t2", "Jamal", "0161", 300), editedB, named("t1", "Nasrin", "0191", 200)}) {
+    overlay.insert(c.id, customerOverlayJson(c));
+  }
   const QList<Customer> merged = applyCustomerOverlay(list, overlay, QString());
   ASSERT_EQ(merged.size(), 4);
   EXPECT_EQ(merged[0].id, QStringLiteral("t1"));
   EXPECT_EQ(merged[1].id, QStringLiteral("t2"));
-  EXPECT_EQ(merged[3], editedB);
+  EXPECT_EQ(merged[3].id, QStringLiteral("b"));
+  EXPECT_EQ(merged[3].name, QStringLiteral("Karim Uddin"));
   // With a search only matching overlay entries join.
   const QList<Customer> searched = applyCustomerOverlay(list, overlay, QStringLiteral("nas"));
   ASSERT_EQ(searched.size(), 3);
