@@ -15,6 +15,8 @@
 #include <QPushButton>
 #include <QToolButton>
 
+#include "tavrolinde_mobile/src/state/counter_providers.h"
+
 #include <gtest/gtest.h>
 
 namespace tavro::pos_chrome_test {
