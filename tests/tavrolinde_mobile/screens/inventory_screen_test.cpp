@@ -5,6 +5,7 @@
 #include "tavrolinde_mobile/src/screens/inventory/branch_labels.h"
 #include "tavrolinde_mobile/src/screens/inventory/inventory_product_card.h"
 #include "tavrolinde_mobile/src/screens/inventory/inventory_products_tab.h"
+#include "tavrolinde_mobile/src/screens/inventory/shell/inventory_filter_chips.h"
 #include "tavrolinde_shared/src/widgets/app_snack_bar.h"
 
 #include <QCheckBox>
@@ -325,6 +326,54 @@ TEST(InventoryScreenTest, WithoutAWorkspaceTheDemoDataIsMarked) {
   ASSERT_TRUE(rig.settleUntil([&] { return !rig.visibleNamed(QStringLiteral("inventory-connection-pill")).isEmpty(); }));
   EXPECT_EQ(rig.find<TokenPill>(QStringLiteral("inventory-connection-pill"))->text(), QStringLiteral("Mock data"));
   EXPECT_EQ(rig.listRequests().size(), 0);
+}
+
+QStringList chipKeys(const QList<InventoryChipSpec> &chips) {
+  QStringList keys;
+  for (const InventoryChipSpec &chip : chips) keys.append(chip.key);
+  return keys;
+}
+
+const InventoryChipSpec *chipOf(const QList<InventoryChipSpec> &chips, const char *key) {
+  for (const InventoryChipSpec &chip : chips) {
+    if (chip.key == QLatin1String(key)) return &chip;
+  }
+  return nullptr;
+}
+
+TEST(InventoryFilterChipsTest, ChipsFollowTheVerticalAndCountTheLoadedPage) {
+  InventorySnapshot page;
+  inventory::Product phone = product("phone", 4);
+  phone.inventoryMode = QStringLiteral("serialized");
+  page.products = {product("zero", 0), product("service", 0, false), product("negative", -3), product("ten", 10), product("eleven", 11), phone};
+  const QList<InventoryChipSpec> gadget = inventoryChipSpecs({.snapshot = &page, .isGadget = true});
+  EXPECT_EQ(chipKeys(gadget), (QStringList{"inventory-filter-chip-all", "inventory-filter-chip-instock", "inventory-filter-chip-lowstock",
+                                           "inventory-filter-chip-outofstock", "inventory-filter-chip-recalled", "inventory-filter-chip-serialized"}));
+  EXPECT_EQ(chipOf(gadget, "inventory-filter-chip-all")->count, 6) << "no total: the loaded products";
+  EXPECT_EQ(chipOf(gadget, "inventory-filter-chip-lowstock")->count, 5);
+  EXPECT_EQ(chipOf(gadget, "inventory-filter-chip-outofstock")->count, 1) << "what the filter lists: not the service, not negative stock";
+  EXPECT_FALSE(chipOf(gadget, "inventory-filter-chip-serialized")->filter) << "display only";
+
+  page.total = 1234;
+  const QList<InventoryChipSpec> pharmacy = inventoryChipSpecs({.snapshot = &page, .hasDuplicates = true, .hasExpiry = true});
+  EXPECT_EQ(chipKeys(pharmacy), (QStringList{"inventory-filter-chip-all", "inventory-filter-chip-instock", "inventory-filter-chip-lowstock",
+                                             "inventory-filter-chip-outofstock", "inventory-filter-chip-expiringsoon", "inventory-filter-chip-expired",
+                                             "inventory-filter-chip-recalled", "inventory-filter-duplicates"}));
+  EXPECT_EQ(chipOf(pharmacy, "inventory-filter-chip-all")->count, 1234);
+}
+
+TEST(InventoryFilterChipsTest, TappingTheCurrentChipReloadsPageOneAndCountsAreBengali) {
+  InventoryRig rig;
+  rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/products"),
+                   pageOf({productJson("p1", "Napa", 5), productJson("p2", "Ace", 0)}, true, 12));
+  rig.open({900, 700}, true);
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.find(QStringLiteral("inventory-product-card-p2")) != nullptr; }));
+  EXPECT_EQ(rig.visibleNamed<QLabel>(QStringLiteral("inventory-filter-chip-all-count")).value(0)->text(), QStringLiteral("১২"));
+  EXPECT_TRUE(rig.visibleNamed(QStringLiteral("inventory-filter-duplicates")).isEmpty());
+  const int before = int(rig.listRequests().size());
+  rig.visibleNamed<QPushButton>(QStringLiteral("inventory-filter-chip-all")).value(0)->click();
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.listRequests().size() == before + 1; }));
+  EXPECT_EQ(sentValue(rig.listRequests().last(), "page"), QStringLiteral("1"));
 }
 
 TEST(BranchLabelsTest, NamesFromTheListOrAShortReference) {

@@ -1,6 +1,7 @@
 #include "tavrolinde_mobile/src/screens/inventory/inventory_products_tab.h"
 
 #include "tavrolinde_mobile/src/screens/inventory/inventory_product_card.h"
+#include "tavrolinde_mobile/src/screens/inventory/shell/inventory_filter_chips.h"
 #include "tavrolinde_mobile/src/state/inventory_facets.h"
 #include "tavrolinde_mobile/src/state/app_services.h"
 #include "tavrolinde_mobile/src/state/product_actions.h"
@@ -233,6 +234,14 @@ void InventoryProductsTab::rebuild() {
     delete item;
   }
   if (actions_.buildHeader) actions_.buildHeader(headerLayout_, *this);
+  const QList<InventoryChipSpec> chips = inventoryChipSpecs({.snapshot = &inputs_.snapshot,
+                                                             .hasDuplicates = !duplicates_.isEmpty(),
+                                                             .hasExpiry = container_.read(hasExpiryProvider),
+                                                             .isGadget = container_.read(isGadgetProvider),
+                                                             .bengali = bn});
+  headerLayout_->addWidget(new InventoryFilterChips(chips, inputs_.filter, [this](InventoryFilter filter) {
+    if (actions_.applyFilter) actions_.applyFilter(filter);
+  }, bn, this));
   if (inputs_.filter == InventoryFilter::duplicates && inputs_.snapshot.total) {
     auto *line = new QLabel(countText(bn, *inputs_.snapshot.total, QStringLiteral(" duplicate products (whole catalog)"),
                                       QStringLiteral("টি ডুপ্লিকেট পণ্য (সম্পূর্ণ ক্যাটালগ)")),
