@@ -19,6 +19,8 @@
 #include <QToolButton>
 #include <QUrlQuery>
 
+#include <gtest/gtest.h>
+
 namespace tavro::pos_chrome_test {
 
 using namespace pos_sell_test;
