@@ -4,6 +4,7 @@
 #include "tavrolinde_mobile/src/screens/more/permission_denied_view.h"
 #include "tavrolinde_mobile/src/screens/shell/home_shell.h"
 #include "tavrolinde_shared/src/tokens/bundled_assets.h"
+#include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 
 #include "tests/tavrolinde_mobile/more/more_fixture.h"
 
