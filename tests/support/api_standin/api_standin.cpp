@@ -367,6 +367,10 @@ void ApiStandin::routeAll() {
        [this](const LoopbackHttpRequest &request) { return login(request); });
   open(QStringLiteral("POST"), QStringLiteral("/api/auth/token"),
        [this](const LoopbackHttpRequest &request) { return rotate(request); });
+  // Any version of the program may talk to the stand-in.
+  open(QStringLiteral("GET"), QStringLiteral("/api/version-policy"), [](const LoopbackHttpRequest &) {
+    return okData(Json{{"min_supported_version", "0.0.0"}, {"recommended_version", "0.0.0"}, {"hard_block_below", "0.0.0"}});
+  });
   open(QStringLiteral("GET"), QStringLiteral("/api/health"),
        [](const LoopbackHttpRequest &) { return okData(Json{{"status", "ok"}}); });
 
