@@ -16,6 +16,7 @@
 
 #include <QToolButton>
 #include <QUrlQuery>
+#include <gtest/gtest.h>
 
 namespace tavro::pos_chrome_test {
 
