@@ -282,8 +282,16 @@ QList<ApiStandin::Json> ApiStandin::crashReports(const QString &slug) const {
 }
 
 int ApiStandin::productCount(const QString &slug) const {
+  if (slug == loadedCatalog_) return int(catalog_.products.size());
   const auto found = catalogs_.find(slug);
   return found == catalogs_.end() ? 0 : int(found->second.products.size());
+}
+
+int ApiStandin::batchCount(const QString &slug) const {
+  // The catalog server holds the lists of the workspace it last answered for.
+  if (slug == loadedCatalog_) return int(catalog_.batches.size());
+  const auto found = catalogs_.find(slug);
+  return found == catalogs_.end() ? 0 : int(found->second.batches.size());
 }
 
 std::optional<QString> ApiStandin::slugOfToken(const QString &token) const {

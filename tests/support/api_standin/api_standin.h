@@ -79,6 +79,7 @@ class ApiStandin {
   QList<Json> shifts(const QString &slug) const;
   QList<Json> crashReports(const QString &slug) const;
   int productCount(const QString &slug) const;
+  int batchCount(const QString &slug) const;
   // The workspace a bearer token belongs to, if it is a live token.
   std::optional<QString> slugOfToken(const QString &token) const;
 
