@@ -11,20 +11,27 @@
 
 namespace tavro {
 
-namespace {
-
-bool variantLabelContainsAny(const QString &text, std::initializer_list<const char16_t *> words) {
+bool variantLabelContainsAny(const QString &lower, std::initializer_list<const char16_t *> words) {
   for (const char16_t *word : words) {
-    if (text.contains(QStringView(word))) return true;
+    if (lower.contains(QStringView(word))) return true;
   }
   return false;
 }
 
-}  // namespace
-
-std::optional<qint64> variantCompareAtPrice(const std::optional<qint64> &price) {
-  if (!price || *price < 1) return std::nullopt;
-  return price;
+CreateProductInput variantCreateInput(const QString &name, const std::optional<QString> &nameBn,
+                                      const std::optional<QString> &brand, const std::optional<QString> &manufacturer,
+                                      qint64 sellingPriceMinor, const std::optional<qint64> &compareAtPriceMinor,
+                                      const std::optional<QString> &barcode) {
+  CreateProductInput input;
+  input.name = trimText(name);
+  input.mrpMinor = 0;
+  input.sellingPriceMinor = sellingPriceMinor;
+  if (compareAtPriceMinor && *compareAtPriceMinor >= 1) input.compareAtPriceMinor = compareAtPriceMinor;
+  input.nameBn = trimOrNull(nameBn);
+  input.brand = trimOrNull(brand);
+  input.manufacturer = trimOrNull(manufacturer);
+  input.barcode = trimOrNull(barcode);
+  return input;
 }
 
 std::optional<QString> trimOrNull(const std::optional<QString> &text) { return trimmedNonBlank(text); }
@@ -176,16 +183,10 @@ QList<CreateProductInput> buildGadgetVariantCreateInputs(const GadgetVariantBase
   QList<CreateProductInput> inputs;
   for (const GadgetVariantSelection &selection : selections) {
     const GadgetVariantAxes axes = gadgetVariantAxes(selection.variant);
-    CreateProductInput input;
-    input.name = trimText(base.name);
-    input.mrpMinor = 0;
-    input.sellingPriceMinor = selection.sellingPriceMinor;
-    input.compareAtPriceMinor = variantCompareAtPrice(selection.compareAtPriceMinor);
-    input.nameBn = trimOrNull(base.nameBn);
-    input.brand = trimOrNull(base.brand);
-    input.manufacturer = trimOrNull(base.manufacturer);
+    CreateProductInput input = variantCreateInput(base.name, base.nameBn, base.brand, base.manufacturer,
+                                                  selection.sellingPriceMinor, selection.compareAtPriceMinor,
+                                                  selection.barcode);
     input.sku = buildGadgetVariantSku(selection.variant, axes, base.skuBase);
-    input.barcode = trimOrNull(selection.barcode);
     input.reorderLevel = base.reorderLevel;
     input.listed = selection.listed;
     input.isLocal = false;
@@ -326,17 +327,10 @@ QList<CreateProductInput> buildFreeformVariantCreateInputs(const OwnerGadgetVari
   QList<CreateProductInput> inputs;
   const QString skuBase = trimText(base.skuBase.value_or(QString()));
   for (const FreeformVariantCombo &combo : combos) {
-    CreateProductInput input;
-    input.name = trimText(base.name);
-    input.mrpMinor = 0;
-    input.sellingPriceMinor = combo.sellingPriceMinor;
-    input.compareAtPriceMinor = variantCompareAtPrice(combo.compareAtPriceMinor);
-    input.nameBn = trimOrNull(base.nameBn);
-    input.brand = trimOrNull(base.brand);
-    input.manufacturer = trimOrNull(base.manufacturer);
+    CreateProductInput input = variantCreateInput(base.name, base.nameBn, base.brand, base.manufacturer,
+                                                  combo.sellingPriceMinor, combo.compareAtPriceMinor, combo.barcode);
     const QString suffix = freeformSkuSuffix(combo.pairs);
     if (!skuBase.isEmpty() && !suffix.isEmpty()) input.sku = skuBase + QLatin1Char('-') + suffix;
-    input.barcode = trimOrNull(combo.barcode);
     input.packSize = base.packSize.value_or(0) >= 1 ? *base.packSize : 1;
     if (base.reorderLevel) input.reorderLevel = std::max<qint64>(*base.reorderLevel, 0);
     input.listed = true;

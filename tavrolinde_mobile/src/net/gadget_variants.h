@@ -15,6 +15,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <initializer_list>
 #include <optional>
 
 namespace tavro {
@@ -136,8 +137,15 @@ QList<CreateProductInput> buildGadgetVariantCreateInputs(const GadgetVariantBase
 // "vgrp_" and 32 lowercase hexadecimal digits of 16 secure random bytes.
 QString newGadgetVariantGroupId();
 
-// A compare-at price below 1 is none.
-std::optional<qint64> variantCompareAtPrice(const std::optional<qint64> &price);
+// The part of a variant's create input every family shares: the name trimmed, MRP 0, the selling price, the
+// compare-at price (none below 1), and the identity texts and barcode through trimOrNull.
+CreateProductInput variantCreateInput(const QString &name, const std::optional<QString> &nameBn,
+                                      const std::optional<QString> &brand, const std::optional<QString> &manufacturer,
+                                      qint64 sellingPriceMinor, const std::optional<qint64> &compareAtPriceMinor,
+                                      const std::optional<QString> &barcode);
+
+// Whether the lower-cased label contains any of the words.
+bool variantLabelContainsAny(const QString &lower, std::initializer_list<const char16_t *> words);
 
 // The trimmed text; none when absent or blank.
 std::optional<QString> trimOrNull(const std::optional<QString> &text);

@@ -5,25 +5,14 @@
 
 namespace tavro {
 
-namespace {
-
-bool laptopLabelHasAny(const QString &lower, std::initializer_list<const char16_t *> words) {
-  for (const char16_t *word : words) {
-    if (lower.contains(QStringView(word))) return true;
-  }
-  return false;
-}
-
-}  // namespace
-
 std::optional<QString> classifyLaptopAxis(const std::optional<QString> &label) {
   const QString lower = trimText(label.value_or(QString())).toLower();
   if (lower.isEmpty()) return std::nullopt;
-  if (laptopLabelHasAny(lower, {u"gpu", u"graphics", u"vga"})) return QStringLiteral("gpu");
-  if (laptopLabelHasAny(lower, {u"processor", u"cpu", u"chip"})) return QStringLiteral("cpu");
-  if (laptopLabelHasAny(lower, {u"color", u"colour"})) return QStringLiteral("color");
-  if (laptopLabelHasAny(lower, {u"storage", u"rom", u"ssd", u"hdd"})) return QStringLiteral("storage");
-  if (laptopLabelHasAny(lower, {u"ram", u"memory"})) return QStringLiteral("ram");
+  if (variantLabelContainsAny(lower, {u"gpu", u"graphics", u"vga"})) return QStringLiteral("gpu");
+  if (variantLabelContainsAny(lower, {u"processor", u"cpu", u"chip"})) return QStringLiteral("cpu");
+  if (variantLabelContainsAny(lower, {u"color", u"colour"})) return QStringLiteral("color");
+  if (variantLabelContainsAny(lower, {u"storage", u"rom", u"ssd", u"hdd"})) return QStringLiteral("storage");
+  if (variantLabelContainsAny(lower, {u"ram", u"memory"})) return QStringLiteral("ram");
   return std::nullopt;
 }
 
@@ -77,16 +66,10 @@ QList<CreateProductInput> buildLaptopVariantCreateInputs(const LaptopVariantBase
   QList<CreateProductInput> inputs;
   for (const LaptopVariantSelection &selection : selections) {
     const LaptopVariantAxes axes = laptopVariantAxes(selection.variant);
-    CreateProductInput input;
-    input.name = trimText(base.name);
-    input.mrpMinor = 0;
-    input.sellingPriceMinor = selection.sellingPriceMinor;
-    input.compareAtPriceMinor = variantCompareAtPrice(selection.compareAtPriceMinor);
-    input.nameBn = trimOrNull(base.nameBn);
-    input.brand = trimOrNull(base.brand);
-    input.manufacturer = trimOrNull(base.manufacturer);
+    CreateProductInput input = variantCreateInput(base.name, base.nameBn, base.brand, base.manufacturer,
+                                                  selection.sellingPriceMinor, selection.compareAtPriceMinor,
+                                                  selection.barcode);
     input.sku = buildLaptopVariantSku(axes, base.skuBase);
-    input.barcode = trimOrNull(selection.barcode);
     input.reorderLevel = base.reorderLevel;
     input.listed = selection.listed;
     input.isLocal = false;

@@ -75,7 +75,7 @@ std::vector<Route> buildOutsideRoutes() {
   };
   return {
       withPage(outside("/launcher", "launcher"), launcherPage),
-      outside("/welcome", "welcome"),
+      withPage(outside("/welcome", "welcome"), welcomePage),
       withPage(outside("/signup", "signup"), signupPage),
       withPage(outside("/login", "login", fromQuery({{"slug", "slug"}})), loginPage),
       withPage(outside("/login/magic", "magic-login"), magicLoginPage),

@@ -2,6 +2,7 @@
 
 #include "tavrolinde_mobile/src/screens/auth/forgot_password_screen.h"
 #include "tavrolinde_mobile/src/screens/auth/magic_login_screen.h"
+#include "tavrolinde_mobile/src/screens/marketing_screen/marketing_screen.h"
 #include "tavrolinde_mobile/src/screens/security/active_sessions_screen.h"
 #include "tavrolinde_mobile/src/screens/signup/signup_screen.h"
 
@@ -13,6 +14,10 @@ QWidget *magicLoginPage(const RouterState &, ProviderContainer &container, Route
 
 QWidget *forgotPasswordPage(const RouterState &state, ProviderContainer &container, Router &router, QWidget *parent) {
   return new ForgotPasswordScreen(container, router, state.queryParameter(QStringLiteral("slug")), parent);
+}
+
+QWidget *welcomePage(const RouterState &, ProviderContainer &container, Router &router, QWidget *parent) {
+  return new MarketingScreen(container, router, parent);
 }
 
 QWidget *signupPage(const RouterState &, ProviderContainer &container, Router &router, QWidget *parent) {

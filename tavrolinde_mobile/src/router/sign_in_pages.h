@@ -10,6 +10,7 @@ QWidget *magicLoginPage(const RouterState &state, ProviderContainer &container, 
 // The slug of the query parameter "slug", when given.
 QWidget *forgotPasswordPage(const RouterState &state, ProviderContainer &container, Router &router, QWidget *parent);
 
+QWidget *welcomePage(const RouterState &state, ProviderContainer &container, Router &router, QWidget *parent);
 QWidget *signupPage(const RouterState &state, ProviderContainer &container, Router &router, QWidget *parent);
 QWidget *activeSessionsPage(const RouterState &state, ProviderContainer &container, Router &router, QWidget *parent);
 QWidget *passkeysPage(const RouterState &state, ProviderContainer &container, Router &router, QWidget *parent);

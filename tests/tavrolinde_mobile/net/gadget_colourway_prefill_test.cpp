@@ -97,9 +97,8 @@ TEST_F(ColourwayPrefillClientTest, ReadsTheCatalogueLinkThenTheVariantsOfItsSour
   for (const char *id : {"p3", "p4", "p5"}) EXPECT_EQ(run(client->fetchForProduct(QString::fromLatin1(id))), std::nullopt);
   EXPECT_EQ(server.requestCount(), before + 3) << "no catalogue request without a link, one attempt each";
 
-  const GadgetColourwayPrefillClient signedOut(nullptr, nullptr);
-  GadgetColourwayPrefillClient copy = signedOut;
-  EXPECT_EQ(run(copy.fetchForProduct(QStringLiteral("p1"))), std::nullopt);
+  GadgetColourwayPrefillClient signedOut(nullptr, nullptr);
+  EXPECT_EQ(run(signedOut.fetchForProduct(QStringLiteral("p1"))), std::nullopt);
   EXPECT_EQ(server.requestCount(), before + 3);
 }
 

@@ -14,6 +14,8 @@
 #include "tavrolinde_mobile/src/sync/sync_health.h"
 #include "tests/support/await_task.h"
 
+#include <gtest/gtest.h>
+
 #include <QToolButton>
 #include <QUrlQuery>
 #include <gtest/gtest.h>

@@ -4,6 +4,7 @@
 
 #include "tavrolinde_mobile/src/screens/sales/void_window.h"
 #include "tavrolinde_mobile/src/screens/sales_history_screen/sale_detail_sheet.h"
+#include "tavrolinde_mobile/src/screens/pos/receipt_share_buttons.h"
 #include "tavrolinde_mobile/src/screens/sales_history_screen/sale_receipt_actions.h"
 #include "tavrolinde_mobile/src/state/branch_context_provider.h"
 #include "tavrolinde_mobile/src/state/branches_list_provider.h"
@@ -266,6 +267,29 @@ TEST(SaleReprintButton, TwoQuickPressesOpenOneDialogWithTheSalesFlagsAndBranch) 
   EXPECT_EQ(opened.size(), 2);
   if (*waiting) waiting->resume();
   setSalePrintDialogOpener(previous);
+}
+
+TEST(SaleShareActions, TheBrandHeadsAWhatsAppReceiptOfAShopWithoutANameAndEmailNeedsSalesView) {
+  for (const bool allowed : {true, false}) {
+    SalesHistoryRig rig(RigOptions{BusinessVertical::virarozi, true, QStringLiteral("cashier"),
+                                   allowed ? QStringList{QStringLiteral("sales.view")} : QStringList{}});
+    BranchContext blank;
+    blank.branchId = QStringLiteral("brn_main");
+    blank.businessName = QStringLiteral("   ");
+    rig.container->set(branchContextProvider, std::optional<BranchContext>(blank));
+    Json sale = saleJson(QStringLiteral("sal_1"), 100000);
+    rig.answerDetail(withLines(sale, {itemJson("ln_1", 1, 100000, 100000)}));
+    SaleDetailSheet *sheet = openSheet(rig, sale);
+    ASSERT_TRUE(rig.settleUntil([&] { return sheet->detail().has_value() && !rig.visibleNamed(QStringLiteral("sale-share-actions")).isEmpty(); }));
+    rig.settle();
+    auto *whatsApp = rig.visibleNamed(QStringLiteral("sale-share-actions")).first()->findChild<WhatsAppReceiptButton *>();
+    ASSERT_NE(whatsApp, nullptr);
+    EXPECT_TRUE(whatsApp->receiptText(std::nullopt).startsWith(brandNameFor(BusinessVertical::virarozi)))
+        << whatsApp->receiptText(std::nullopt).toStdString();
+    EXPECT_TRUE(whatsApp->receiptText(std::nullopt).contains(QStringLiteral("S-1")));
+    EXPECT_EQ(!rig.visibleNamed(QStringLiteral("email-receipt-button")).isEmpty(), allowed);
+    EXPECT_FALSE(rig.visibleNamed(QStringLiteral("whatsapp-receipt-button")).isEmpty());
+  }
 }
 
 }  // namespace

@@ -92,12 +92,13 @@ TEST(SalesHistoryScreen, ScrollingNearTheEndAsksForTheNextPageOnceWhileItLoads) 
   rig.answer(pageJson(manySales(50, "a"), "c2"));
   rig.server.enqueue(QStringLiteral("GET"), QStringLiteral("/api/sales"), test::LoopbackHttpResponse::stalled());
   rig.open({700, 600});
-  ASSERT_TRUE(rig.settleUntil([&] { return rig.screen->rows() && rig.screen->rows()->rowCount() == 50; }));
-  const int live = rig.visibleNamed(QStringLiteral("sale-tile-sal_")).size();
-  EXPECT_GT(live, 0);
-  EXPECT_LT(live, 20) << "only the rows near the viewport are widgets";
   QScrollBar *bar = rig.find<QScrollArea>(QStringLiteral("sales-list"))->verticalScrollBar();
-  ASSERT_GT(bar->maximum(), 400);
+  // The rows are laid out and their tiles built a turn of the event loop after the page arrives.
+  ASSERT_TRUE(rig.settleUntil([&] {
+    return rig.screen->rows() && rig.screen->rows()->rowCount() == 50 && bar->maximum() > 400 &&
+           !rig.visibleNamed(QStringLiteral("sale-tile-sal_")).isEmpty();
+  }));
+  EXPECT_LT(rig.visibleNamed(QStringLiteral("sale-tile-sal_")).size(), 20) << "only the rows near the viewport are widgets";
   bar->setValue(bar->maximum() - 400);  // outside the zone: nothing
   rig.settle();
   EXPECT_EQ(rig.listRequests().size(), 1);

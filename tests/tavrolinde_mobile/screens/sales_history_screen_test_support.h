@@ -65,6 +65,9 @@ inline const QString kRigManager = QStringLiteral("usr_mgr");
 struct RigOptions {
   BusinessVertical vertical = BusinessVertical::virarozi;
   bool signedIn = true;
+  // The signed-in user's role; an owner may do everything.
+  QString role = QStringLiteral("owner");
+  std::optional<QStringList> permissions;
 };
 
 class SalesHistoryRig {
@@ -87,7 +90,8 @@ class SalesHistoryRig {
     if (options.signedIn) {
       user.emplace();
       user->id = kRigManager;
-      user->role = QStringLiteral("owner");
+      user->role = options.role;
+      user->permissions = options.permissions;
     }
     container = std::make_unique<ProviderContainer>(std::vector<Override>{
         overrideWithValue(clockProvider, static_cast<Clock *>(&clock)),

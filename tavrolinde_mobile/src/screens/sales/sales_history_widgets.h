@@ -5,6 +5,8 @@
 
 #include "tavrolinde_mobile/src/state/sales_history.h"
 
+#include <QHash>
+#include <QList>
 #include <QString>
 #include <QWidget>
 

@@ -295,6 +295,7 @@ void SaleDetailSheet::buildBody(QVBoxLayout *layout) {
   layout->addSpacing(10);
   if (detail_) {
     layout->addWidget(new SaleReprintButton(container_, *detail_, body_));
+    layout->addWidget(new SaleShareActions(container_, *detail_, body_));
   }
   if (shown.status == SaleStatus::refunded) {
     layout->addWidget(new SaleRefundedNotice(body_));

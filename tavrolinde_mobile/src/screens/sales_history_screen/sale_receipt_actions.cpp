@@ -1,17 +1,21 @@
 #include "tavrolinde_mobile/src/screens/sales_history_screen/sale_receipt_actions.h"
 
+#include "tavrolinde_mobile/src/net/sale_share_client.h"
+#include "tavrolinde_mobile/src/screens/pos/receipt_share_buttons.h"
 #include "tavrolinde_mobile/src/state/active_workspace_provider.h"
 #include "tavrolinde_mobile/src/state/branch_context_provider.h"
 #include "tavrolinde_mobile/src/state/branches_list_provider.h"
 #include "tavrolinde_mobile/src/state/pharmacist_session_provider.h"
 #include "tavrolinde_mobile/src/state/sale_reprint.h"
 #include "tavrolinde_mobile/src/state/site_config.h"
+#include "tavrolinde_mobile/src/state/vertical.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 
 #include <QPointer>
+#include <QVBoxLayout>
 
 namespace tavro {
 
@@ -91,6 +95,32 @@ QCoro::Task<void> SaleReprintButton::reprint() {
                             workspace ? workspace->slug : QString(), whatsApp);
   co_await std::move(dialog);
   if (!self) co_return;
+}
+
+SaleShareActions::SaleShareActions(ProviderContainer &container, const SaleDetail &detail, QWidget *parent)
+    : QWidget(parent) {
+  setObjectName(QStringLiteral("sale-share-actions"));
+  auto *column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(8);
+  const std::optional<BranchContext> branch = container.read(branchContextProvider);
+  WhatsAppReceiptInput input;
+  input.shopName = businessNameOrBrand(branch ? std::optional<QString>(branch->businessName) : std::nullopt,
+                                       container.read(brandNameProvider));
+  input.saleNo = detail.sale.saleNo;
+  input.cart = cartFromSaleDetail(detail);
+  input.payments = paymentsFromSaleDetail(detail);
+  input.createdAt = detail.sale.createdAt;
+  input.languageCode = canonicalLanguageCode((parent ? parent : this)->locale());
+  input.isPharmacy = !container.read(isNonViraroziProvider);
+  const std::shared_ptr<SaleShareClient> client = container.read(saleShareClientProvider);
+  const QString saleId = detail.sale.id;
+  if (client) {
+    input.invoiceLink = [client, saleId]() -> QCoro::Task<std::optional<QString>> { return client->invoiceLink(saleId); };
+  }
+  column->addWidget(new WhatsAppReceiptButton(container, std::move(input), false, this));
+  TextResolver id = [saleId]() -> QCoro::Task<std::optional<QString>> { co_return saleId; };
+  column->addWidget(new EmailReceiptButton(container, std::move(id), std::nullopt, false, this));
 }
 
 }  // namespace tavro

@@ -1,5 +1,6 @@
 // Giving the customer a past sale's receipt again: printing it through the till's print dialog with the
-// letterhead of the branch where the sale was made.
+// letterhead of the branch where the sale was made, or sending it by WhatsApp or e-mail with the till's own
+// receipt buttons, fed with the past sale.
 #pragma once
 
 #include "tavrolinde_mobile/src/net/branch.h"
@@ -33,6 +34,14 @@ class SaleReprintButton final : public QPushButton {
   ProviderContainer &container_;
   SaleDetail detail_;
   bool busy_ = false;
+};
+
+// The WhatsApp receipt over the e-mail receipt, full width. The WhatsApp receipt is headed with the
+// current letterhead's business name (the brand name when it is blank), asks for the customer's number
+// every time, and carries the sale's shareable link when the server gives one in time.
+class SaleShareActions final : public QWidget {
+ public:
+  SaleShareActions(ProviderContainer &container, const SaleDetail &detail, QWidget *parent = nullptr);
 };
 
 }  // namespace tavro

@@ -14,8 +14,9 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScrollArea>
-#include <QTimeZone>
+#include <QSet>
 #include <QVBoxLayout>
 
 namespace tavro {

@@ -101,7 +101,6 @@ class SignupScreen final : public QWidget {
   std::optional<QString> slugError_;
   std::optional<QString> nameError_;
   QString lastCheckedSlug_;
-  bool derivingSlug_ = false;
 
   QVariantAnimation *entrance_;
   SignupBrandPanel *brandPanel_;

@@ -3,12 +3,14 @@
 #include "tavrolinde_mobile/src/deeplink/magic_login_deep_link.h"
 #include "tavrolinde_mobile/src/screens/auth/forgot_password_screen.h"
 #include "tavrolinde_mobile/src/screens/auth/magic_login_screen.h"
+#include "tavrolinde_mobile/src/screens/marketing_screen/marketing_screen.h"
 #include "tavrolinde_mobile/src/screens/security/active_sessions_screen.h"
 #include "tavrolinde_mobile/src/screens/signup/signup_phone_otp_step.h"
 #include "tavrolinde_mobile/src/screens/signup/signup_screen.h"
 #include "tavrolinde_mobile/src/state/active_sessions.h"
 #include "tavrolinde_mobile/src/state/sign_in_link_state.h"
 #include "tavrolinde_shared/src/tokens/bundled_assets.h"
+#include "tavrolinde_shared/src/tokens/virarozi_colors.h"
 
 #include "tests/tavrolinde_mobile/screens/sign_in_screen_test_support.h"
 
@@ -16,6 +18,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QLineEdit>
+#include <QScrollArea>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -223,6 +226,31 @@ TEST_F(SignInPagesGallery, RendersTheSignUpPageAtThreeWidths) {
       find<QLineEdit>("signup-confirm")->setText(QStringLiteral("secret12"));
       QTest::mouseClick(find<QWidget>("signup-optional-toggle"), Qt::LeftButton);
       save(s.name, bengali, brightness);
+    }
+  });
+}
+
+TEST_F(SignInPagesGallery, RendersTheLandingPageAtThreeWidths) {
+  const struct {
+    const char *name;
+    int width;
+  } shots[] = {{"landing-expanded", 1280}, {"landing-medium", 760}, {"landing-compact", 420}};
+  everyLook([&](bool bengali, Brightness brightness) {
+    for (const auto &s : shots) {
+      openWindow({s.width, 900}, bengali, brightness);
+      auto *screen = new MarketingScreen(*container, *router, window.get());
+      screen->resize(s.width, 900);
+      window->show();
+      drainEvents();
+      // The whole page, not only its first screen: the scroll content rendered at its full height.
+      QWidget *page = screen->scrollArea()->widget();
+      // The page itself is transparent: draw it over the screen's background colour.
+      QImage image(page->size(), QImage::Format_ARGB32);
+      image.fill(ViraroziColors::of(screen).get(ColorToken::bg));
+      page->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+      const QString path = pagesGalleryFile(QString::fromLatin1(s.name), bengali, brightness);
+      ASSERT_TRUE(image.save(path)) << path.toStdString();
+      save((std::string(s.name) + "-top").c_str(), bengali, brightness);
     }
   });
 }

@@ -332,6 +332,29 @@ TEST_F(SignupTest, ASecondDemandForTheHumanCheckRunsNoSecondCheck) {
             QStringLiteral("Couldn't complete human verification. Check your connection and try again."));
 }
 
+TEST_F(SignupTest, ARequestThatTimesOutSuggestsSigningIn) {
+  server.enqueue(QStringLiteral("POST"), QStringLiteral("/api/signup"), LoopbackHttpResponse::stalled());
+  open();
+  fill("Green Leaf", "green-leaf", "owner@shop.example", "password1", "password1");
+  verifyPhone();
+  button("signup-submit")->click();
+  ASSERT_TRUE(test::processEventsUntil([&] { return signups() == 1; }));
+  timers.advance(std::chrono::seconds(29));
+  ASSERT_TRUE(test::processEventsUntil([&] {
+    for (QAbstractButton *b : window->findChildren<QAbstractButton *>(QStringLiteral("signup-go-signin"))) {
+      if (b->isVisible()) return true;
+    }
+    return false;
+  }));
+  bool said = false;
+  for (QLabel *label : window->findChildren<QLabel *>()) {
+    said = said || (label->isVisible() && label->text() == QStringLiteral("Signup may have completed — please try signing in."));
+  }
+  EXPECT_TRUE(said);
+  EXPECT_FALSE(screen->isSubmitting());
+  EXPECT_EQ(signups(), 1) << "a sign-up is never sent twice by itself";
+}
+
 class SupermarketSignupTest : public SignupTest {
  protected:
   void SetUp() override {
