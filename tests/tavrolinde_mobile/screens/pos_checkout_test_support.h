@@ -19,6 +19,7 @@
 #include <QFile>
 #include <QPrinter>
 #include <QPushButton>
+#include <gtest/gtest.h>
 
 namespace tavro::pos_checkout_test {
 
