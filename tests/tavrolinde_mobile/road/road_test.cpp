@@ -9,6 +9,7 @@
 #include "tavrolinde_mobile/src/state/app_services.h"
 #include "tavrolinde_mobile/src/state/auth.h"
 #include "tavrolinde_mobile/src/state/branch_context_provider.h"
+#include "tavrolinde_mobile/src/state/pos_cart.h"
 #include "tavrolinde_mobile/src/state/workspaces.h"
 #include "tavrolinde_shared/src/tokens/app_theme.h"
 #include "tavrolinde_shared/src/tokens/preset.h"
@@ -23,6 +24,7 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace tavro::road_test {
@@ -68,6 +70,14 @@ class RoadTest : public ::testing::Test {
     if (!database) return -1;
     return database->connection().queryOne(QString::fromLatin1(sql))->at(0).asInt();
   }
+
+  // Types as a keyboard-wedge scanner does: a quick burst of keys ending in Enter.
+  void wedgeScan(QWidget *field, const QString &code) {
+    for (const QChar c : code) QTest::keyClick(field, c.toLatin1());
+    QTest::keyClick(field, Qt::Key_Return);
+    settle();
+  }
+  Cart cart() { return container.read(posCartProvider); }
 
   QTemporaryDir folder;
   test::ApiStandin standin;
@@ -118,6 +128,33 @@ TEST_F(RoadTest, AFreshDeviceSignsInAsTheCashierBindsItsBranchAndFillsItsCatalog
   EXPECT_GT(batches, 0);
   EXPECT_TRUE(waitFor([&] { return count("SELECT COUNT(*) FROM batches") == batches; }))
       << count("SELECT COUNT(*) FROM batches") << " of " << batches;
+
+  // The counter: search part of a name, pick the product; scan another one twice, which counts it up.
+  router().go(QStringLiteral("/home/pos"));
+  QLineEdit *search = nullptr;
+  ASSERT_TRUE(waitFor([&] { return (search = find<QLineEdit>("pos-search")) != nullptr && search->isVisible(); }));
+  search->setFocus();
+  QTest::keyClicks(search, QStringLiteral("seclo"), Qt::NoModifier, 60);
+  const QString secloTile = QStringLiteral("pos-product-tile-prd_000002");
+  ASSERT_TRUE(waitFor([&] { return window.findChild<QWidget *>(secloTile) != nullptr &&
+                                   window.findChild<QWidget *>(QStringLiteral("pos-product-tile-prd_000001")) == nullptr; }))
+      << "the search narrows the list to the product typed";
+  QTest::mouseClick(window.findChild<QWidget *>(secloTile), Qt::LeftButton);
+  settle();
+  ASSERT_EQ(cart().lineCount(), 1);
+  EXPECT_EQ(cart().lines.first().product.id, QStringLiteral("prd_000002"));
+
+  search->clear();
+  wedgeScan(search, QStringLiteral("8941000000001"));
+  ASSERT_TRUE(waitFor([&] { return cart().lineCount() == 2; })) << "the scan added its product";
+  wedgeScan(search, QStringLiteral("8941000000001"));
+  ASSERT_TRUE(waitFor([&] {
+    for (const auto &line : cart().lines) {
+      if (line.product.id == QLatin1String("prd_000001")) return line.qty == 2;
+    }
+    return false;
+  })) << "a second scan counts the line up";
+  EXPECT_EQ(cart().lineCount(), 2);
 }
 
 }  // namespace
