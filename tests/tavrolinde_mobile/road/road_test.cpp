@@ -6,6 +6,7 @@
 #include "tavrolinde_mobile/src/net/platform_status.h"
 #include "tavrolinde_mobile/src/net/version_policy.h"
 #include "tavrolinde_mobile/src/router/router.h"
+#include "tavrolinde_mobile/src/screens/pos/open_shift_prompt.h"
 #include "tavrolinde_mobile/src/state/app_services.h"
 #include "tavrolinde_mobile/src/state/auth.h"
 #include "tavrolinde_mobile/src/state/branch_context_provider.h"
@@ -155,6 +156,19 @@ TEST_F(RoadTest, AFreshDeviceSignsInAsTheCashierBindsItsBranchAndFillsItsCatalog
     return false;
   })) << "a second scan counts the line up";
   EXPECT_EQ(cart().lineCount(), 2);
+
+  // A shift with an opening float, through the counter's own prompt; the stand-in holds it.
+  QCoro::Task<bool> prompt = showOpenShiftPrompt(search, container);
+  QLineEdit *floatField = nullptr;
+  ASSERT_TRUE(waitFor([&] { return (floatField = find<QLineEdit>("pos-open-shift-float-field")) != nullptr; }));
+  floatField->setText(QStringLiteral("1000"));
+  find<QAbstractButton>("pos-open-shift-submit")->click();
+  const QString pharmacy = QString::fromLatin1(test::ApiStandin::kPharmacy);
+  ASSERT_TRUE(waitFor([&] { return standin.shifts(pharmacy).size() == 1; }));
+  const test::ApiStandin::Json shift = standin.shifts(pharmacy).first();
+  EXPECT_EQ(shift["branch_id"], "brn_dhanmondi");
+  EXPECT_EQ(shift["opening_float_minor"], 100000);
+  EXPECT_TRUE(waitFor([&] { return find<QWidget>("pos-open-shift-prompt") == nullptr; })) << "the prompt closes";
 }
 
 }  // namespace
