@@ -6,7 +6,9 @@
 #include "tests/tavrolinde_mobile/screens/pos_sell_test_support.h"
 
 #include "tavrolinde_mobile/src/hardware/media_pickers.h"
+#include "tavrolinde_mobile/src/screens/pos/pos_checkout.h"
 #include "tavrolinde_mobile/src/screens/pos/pos_checkout_views.h"
+#include "tavrolinde_mobile/src/screens/pos/pos_chrome.h"
 #include "tavrolinde_mobile/src/screens/pos/pos_print_dialog.h"
 #include "tavrolinde_mobile/src/state/branch_context_provider.h"
 #include "tavrolinde_mobile/src/state/printer_preferences.h"
@@ -19,6 +21,8 @@
 #include <QFile>
 #include <QPrinter>
 #include <QPushButton>
+#include <gtest/gtest.h>
+
 #include <gtest/gtest.h>
 
 namespace tavro::pos_checkout_test {
@@ -78,6 +82,9 @@ class CheckoutRig : public PosSellRig {
         dialogs(std::move(media)),
         launcher(std::move(urls)) {
     installPosCheckoutViews(*container);
+    // The operator's token, so that the outbox pushes.
+    test::awaitTask(container->read(secureStoreProvider)->write(QStringLiteral("jwt_") + QString::fromLatin1(kSlug),
+                                                                QStringLiteral("operator-token")));
     signIn();
     container->set(branchContextProvider, realBranch());
   }
@@ -86,6 +93,8 @@ class CheckoutRig : public PosSellRig {
     setSalePrintDialogOpener({});
     for (int slot = 0; slot < int(PosScreen::Slot::count); ++slot) PosScreen::slotFactory(PosScreen::Slot(slot)) = {};
     PosScreen::bodyScope() = {};
+    posReprintBannerSlot() = {};
+    posSaleSheets() = {};
   }
 
   // The network receipt printer on the loopback printer.

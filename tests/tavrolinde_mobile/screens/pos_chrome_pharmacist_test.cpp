@@ -177,7 +177,7 @@ TEST(PosChromePharmacist, ThePinDialogSignsInOnlyAListedManagerWithAWellFormedPi
   ASSERT_TRUE(rig.settleUntil([&] { return visible<QComboBox>(rig, "other-pharmacist-picker") &&
                                            visible<QComboBox>(rig, "other-pharmacist-picker")->count() == 2; }));
   auto *picker = visible<QComboBox>(rig, "other-pharmacist-picker");
-  EXPECT_EQ(picker->itemText(1), QStringLiteral("Farzana Haque · pharmacist"));
+  EXPECT_EQ(picker->itemText(1), QStringLiteral("Farzana Haque · Pharmacist"));
   auto *pin = visible<QLineEdit>(rig, "other-pharmacist-pin");
   QPushButton *confirm = button(rig, "other-pharmacist-confirm");
   for (const char *typed : {"123", "12a", "1234567"}) {

@@ -15,6 +15,8 @@
 #include <QPushButton>
 #include <QToolButton>
 
+#include "tavrolinde_mobile/src/state/counter_providers.h"
+
 #include <gtest/gtest.h>
 
 namespace tavro::pos_chrome_test {
@@ -163,6 +165,37 @@ TEST(PosChromeRejected, BannerWordsTheLastRejection) {
   QTest::mouseClick(rig.find<QToolButton>(QStringLiteral("pos-rejected-dismiss")), Qt::LeftButton);
   rig.settle();
   EXPECT_FALSE(banner->isVisible());
+  EXPECT_FALSE(rig.container->read(lastRejectionProvider).has_value());
+}
+
+TEST(PosChromeRejected, OpenShiftDismissesTheBannerOnlyOnceAShiftIsOpen) {
+  ChromeRig rig;
+  auto &http = rig.server.http();
+  const Json shift{{"id", "shf_1"}, {"branch_id", "br-1"}, {"opened_at", 1735689600}, {"status", "open"}};
+  http.route(QStringLiteral("POST"), QStringLiteral("/api/shifts/open"),
+             test::LoopbackHttpResponse::json(200, Json{{"ok", true}, {"data", shift}}));
+  http.route(QStringLiteral("GET"), QStringLiteral("/api/shifts/current"),
+             test::LoopbackHttpResponse::json(200, Json{{"ok", true}, {"data", Json{{"shift", nullptr}}}}));
+  rig.signInAs(QStringLiteral("cashier"));
+  rig.bindBranch(QStringLiteral("br-1"), QStringLiteral("Branch 1"));
+  rig.openScreen();
+  rig.reject(RejectedRecord{QStringLiteral("sales"), QStringLiteral("rejected:no_open_shift"), std::nullopt});
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.shown("pos-rejected-open-shift"); }));
+
+  rig.clickWidget(rig.find(QStringLiteral("pos-rejected-open-shift")));
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.shown("pos-open-shift-prompt"); }));
+  rig.clickWidget(rig.find(QStringLiteral("pos-open-shift-cancel")));
+  rig.settle(200);
+  EXPECT_TRUE(rig.shown("pos-rejected-banner")) << "a cancelled prompt keeps the banner";
+  EXPECT_EQ(http.requestCount(QStringLiteral("POST"), QStringLiteral("/api/shifts/open")), 0);
+
+  rig.clickWidget(rig.find(QStringLiteral("pos-rejected-open-shift")));
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.shown("pos-open-shift-prompt"); }));
+  for (QPushButton *submit : rig.window()->findChildren<QPushButton *>(QStringLiteral("pos-open-shift-submit"))) {
+    if (submit->isVisible()) rig.clickWidget(submit);
+  }
+  ASSERT_TRUE(rig.settleUntil([&] { return !rig.shown("pos-rejected-banner"); }));
+  EXPECT_EQ(http.requestCount(QStringLiteral("POST"), QStringLiteral("/api/shifts/open")), 1);
   EXPECT_FALSE(rig.container->read(lastRejectionProvider).has_value());
 }
 

@@ -20,6 +20,8 @@
 #include <QUrlQuery>
 #include <gtest/gtest.h>
 
+#include <gtest/gtest.h>
+
 namespace tavro::pos_chrome_test {
 
 using namespace pos_sell_test;

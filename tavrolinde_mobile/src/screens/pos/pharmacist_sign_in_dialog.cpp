@@ -6,6 +6,7 @@
 #include "tavrolinde_mobile/src/state/active_workspace_provider.h"
 #include "tavrolinde_mobile/src/state/auth.h"
 #include "tavrolinde_mobile/src/state/counter_providers.h"
+#include "tavrolinde_mobile/src/state/operator_role.h"
 #include "tavrolinde_mobile/src/state/override_managers.h"
 #include "tavrolinde_mobile/src/state/pharmacist_session_provider.h"
 #include "tavrolinde_mobile/src/state/report_error.h"
@@ -71,13 +72,13 @@ void enqueuePharmacistAudit(ProviderContainer &container, const QString &action,
 namespace pharmacist_dialog_detail {
 
 QLabel *dialogText(QWidget *parent, const QString &text, const TextStyle &style, ColorToken tone, int weight = 400) {
-  auto *label = new QLabel(text, parent);
-  label->setTextFormat(Qt::PlainText);
+  QLabel *label = posStyledLabel(parent, text, style, tone, weight);
   label->setWordWrap(true);
-  label->setFont(kitFont(style, weight));
-  setTextTone(label, tone);
   return label;
 }
+
+// A role as staff read it (the dialogs are the pharmacy's own).
+QString roleText(const QString &role, bool bn) { return operatorRoleLabel(bn, operatorRoleFromWire(role), false, true); }
 
 QWidget *gradeChip(QWidget *parent, const QString &letter, bool bn) {
   auto *chip = new QLabel(trEnBn(bn, QStringLiteral("Grade "), QStringLiteral("গ্রেড ")) + letter +
@@ -211,7 +212,7 @@ class OtherPharmacistPinContent final : public QWidget {
       picker_->setProperty("listKey", listKey);
       picker_->clear();
       for (const OverrideManager &manager : managers_) {
-        picker_->addItem(manager.name + QStringLiteral(" · ") + manager.role, manager.id);
+        picker_->addItem(manager.name + QStringLiteral(" · ") + roleText(manager.role, bn_), manager.id);
       }
     }
     if (chosen) picker_->setCurrentIndex(picker_->findData(chosen->id));
@@ -332,7 +333,7 @@ class PharmacistSignInContent final : public QWidget {
     QLabel *name = dialogText(this, session.displayName, kitTextTheme().titleMedium, ColorToken::fg, 600);
     name->setObjectName(QStringLiteral("pharmacist-signin-name"));
     body_->addWidget(name);
-    body_->addWidget(dialogText(this, session.role, kitTextTheme().bodySmall, ColorToken::fgMuted));
+    body_->addWidget(dialogText(this, roleText(session.role, bn_), kitTextTheme().bodySmall, ColorToken::fgMuted));
     QFrame *box = toneBox(this, "pharmacist-on-duty-box", ColorToken::successSubtle, ColorToken::successStrong);
     const QString text =
         session.grade == LicenseGrade::a
@@ -353,7 +354,7 @@ class PharmacistSignInContent final : public QWidget {
     QLabel *name = dialogText(this, user.name.isEmpty() ? user.email : user.name, kitTextTheme().titleMedium, ColorToken::fg, 600);
     name->setObjectName(QStringLiteral("pharmacist-signin-name"));
     body_->addWidget(name);
-    body_->addWidget(dialogText(this, user.role, kitTextTheme().bodySmall, ColorToken::fgMuted));
+    body_->addWidget(dialogText(this, roleText(user.role, bn_), kitTextTheme().bodySmall, ColorToken::fgMuted));
     QLabel *note = dialogText(
         this,
         trEnBn(bn_,

@@ -109,9 +109,11 @@ QWidget *branchRow(QWidget *parent, const Branch &branch, bool current, const st
   } else {
     row->setOnTap(onTap);
   }
+  row->setProperty("branchRow", true);
   bindStyleSheet(row, [current](const ViraroziColors &colors) {
-    return QStringLiteral("QFrame { border-radius: 8px; background: transparent; }") +
-           (current ? QString() : QStringLiteral(" QFrame:hover { background: %1; }").arg(cssColor(colors, ColorToken::surfaceSunken)));
+    return QStringLiteral("QFrame[branchRow=\"true\"] { border-radius: 8px; background: transparent; }") +
+           (current ? QString()
+                    : QStringLiteral(" QFrame[branchRow=\"true\"]:hover { background: %1; }").arg(cssColor(colors, ColorToken::surfaceSunken)));
   });
   return row;
 }

@@ -1,5 +1,8 @@
 #include "tavrolinde_mobile/src/screens/pos/pos_checkout_views.h"
 
+#include "tavrolinde_mobile/src/screens/pos/pos_checkout.h"
+#include "tavrolinde_mobile/src/screens/pos/pos_chrome.h"
+#include "tavrolinde_mobile/src/screens/pos/pos_hotkeys.h"
 #include "tavrolinde_mobile/src/screens/pos/pos_print_dialog.h"
 #include "tavrolinde_mobile/src/screens/pos/pos_reprint_banner.h"
 #include "tavrolinde_mobile/src/screens/pos_screen/pos_screen.h"
@@ -8,9 +11,20 @@ namespace tavro {
 
 void installPosCheckoutViews(ProviderContainer &container) {
   installPosPrintDialog(container);
-  PosScreen::slotFactory(PosScreen::Slot::reprintBanner) = [](ProviderContainer &c, QWidget *parent) -> QWidget * {
-    return new PosReprintBanner(c, parent);
-  };
+  PosScreen::SlotFactory &reprint = posReprintBannerSlot();
+  if (!reprint) {
+    reprint = [](ProviderContainer &c, QWidget *parent) -> QWidget * { return new PosReprintBanner(c, parent); };
+  }
+  PosScreen::SlotFactory &pay = PosScreen::slotFactory(PosScreen::Slot::payBar);
+  if (!pay) pay = [](ProviderContainer &c, QWidget *parent) -> QWidget * { return new PosPayBar(c, parent); };
+  PosScreen::BodyScope &keys = PosScreen::bodyScope();
+  if (!keys) keys = [](ProviderContainer &c, QWidget *body) { PosHotkeys::wrap(c, body); };
+  PosSaleSheets &sheets = posSaleSheets();
+  if (!sheets.payment) sheets.payment = showPosPaymentSheet;
+  if (!sheets.customer) sheets.customer = showPosCustomerAttachSheet;
+  if (!sheets.discount) {
+    sheets.discount = [](QWidget *context, ProviderContainer &c) { return showPosDiscountDialog(context, c); };
+  }
 }
 
 }  // namespace tavro

@@ -95,6 +95,15 @@ QLabel *posLabel(QWidget *parent, const QString &text, bool muted, bool small) {
   return label;
 }
 
+QLabel *posStyledLabel(QWidget *parent, const QString &text, const TextStyle &style, ColorToken tone, int weight) {
+  auto *label = new QLabel(parent);
+  label->setTextFormat(Qt::PlainText);
+  label->setText(text);
+  label->setFont(kitFont(style, weight));
+  setTextTone(label, tone);
+  return label;
+}
+
 void clearPosLayout(QLayout *layout) {
   while (QLayoutItem *item = layout->takeAt(0)) {
     if (QWidget *widget = item->widget()) {

@@ -21,6 +21,7 @@ class QWidget;
 namespace tavro {
 
 struct Product;
+struct TextStyle;
 
 namespace pos_texts {
 
@@ -51,6 +52,9 @@ QLabel *posLabel(QWidget *parent, const QString &text, bool muted = false, bool 
 // Empties a layout that is filled again: its widgets (also those of nested layouts) are hidden and deleted
 // later, the nested layouts at once.
 void clearPosLayout(QLayout *layout);
+
+// The same in a style of the kit's text scale, at `weight`, in `tone`.
+QLabel *posStyledLabel(QWidget *parent, const QString &text, const TextStyle &style, ColorToken tone, int weight = 400);
 
 // A vertical scroll area whose frame, viewport and body show the surface behind them.
 QScrollArea *posScrollArea(QWidget *parent);

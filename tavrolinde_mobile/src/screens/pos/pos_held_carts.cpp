@@ -40,14 +40,6 @@ QList<HeldCartSummary> heldList(ProviderContainer &container) {
   }
 }
 
-QLabel *heldLabel(QWidget *parent, const QString &text, const TextStyle &style, ColorToken tone, int weight = 400) {
-  auto *label = new QLabel(text, parent);
-  label->setTextFormat(Qt::PlainText);
-  label->setFont(kitFont(style, weight));
-  setTextTone(label, tone);
-  return label;
-}
-
 QWidget *heldTile(QWidget *parent, const HeldCartSummary &held, bool bn, const std::function<void()> &onRestore,
                   const std::function<void()> &onRemove) {
   const QString id = QString::number(held.heldId);
@@ -58,11 +50,11 @@ QWidget *heldTile(QWidget *parent, const HeldCartSummary &held, bool bn, const s
   row->setSpacing(8);
   auto *texts = new QVBoxLayout;
   texts->setSpacing(2);
-  QLabel *title = heldLabel(tile, heldCartTitle(held, bn), kitTextTheme().bodyMedium, ColorToken::fg, 600);
+  QLabel *title = posStyledLabel(tile, heldCartTitle(held, bn), kitTextTheme().bodyMedium, ColorToken::fg, 600);
   title->setObjectName(tile->objectName() + QStringLiteral("-title"));
   title->setWordWrap(true);
   texts->addWidget(title);
-  QLabel *meta = heldLabel(tile, posMoney(held.totalMinor, bn) + QStringLiteral(" · ") + heldCartTime(held.createdAt, bn),
+  QLabel *meta = posStyledLabel(tile, posMoney(held.totalMinor, bn) + QStringLiteral(" · ") + heldCartTime(held.createdAt, bn),
                            kitTextTheme().bodySmall, ColorToken::fgMuted);
   meta->setObjectName(tile->objectName() + QStringLiteral("-meta"));
   texts->addWidget(meta);
@@ -94,7 +86,7 @@ class HeldCartsSheetContent final : public QWidget {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(20, 20, 20, 16);
     layout->setSpacing(8);
-    QLabel *title = heldLabel(this, trEnBn(bn_, QStringLiteral("Held carts"), QStringLiteral("রাখা কার্ট")),
+    QLabel *title = posStyledLabel(this, trEnBn(bn_, QStringLiteral("Held carts"), QStringLiteral("রাখা কার্ট")),
                               kitTextTheme().titleLarge, ColorToken::fg, 600);
     title->setObjectName(QStringLiteral("pos-held-carts-title"));
     layout->addWidget(title);
@@ -124,12 +116,12 @@ class HeldCartsSheetContent final : public QWidget {
       auto *icon = new QLabel(empty);
       icon->setPixmap(themedPixmap(QString::fromLatin1(kPauseIcon), ColorToken::fgMuted, 36, empty));
       column->addWidget(icon, 0, Qt::AlignHCenter);
-      QLabel *none = heldLabel(empty, trEnBn(bn_, QStringLiteral("No held carts"), QStringLiteral("কোনো রাখা কার্ট নেই")),
+      QLabel *none = posStyledLabel(empty, trEnBn(bn_, QStringLiteral("No held carts"), QStringLiteral("কোনো রাখা কার্ট নেই")),
                                kitTextTheme().titleSmall, ColorToken::fg, 600);
       none->setObjectName(QStringLiteral("pos-held-carts-none"));
       none->setAlignment(Qt::AlignCenter);
       column->addWidget(none);
-      QLabel *hint = heldLabel(empty,
+      QLabel *hint = posStyledLabel(empty,
                                trEnBn(bn_, QStringLiteral("Hold a sale to serve another customer, then restore it here."),
                                       QStringLiteral("একজন গ্রাহকের বিক্রি থামিয়ে রাখুন, পরে এখান থেকে আবার শুরু করুন।")),
                                kitTextTheme().bodyMedium, ColorToken::fgMuted);
@@ -167,7 +159,7 @@ class HeldCartsSheetContent final : public QWidget {
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(12, 10, 12, 10);
     column->setSpacing(4);
-    QLabel *head = heldLabel(box, trEnBn(bn_, QStringLiteral("Not brought back by the last restore"),
+    QLabel *head = posStyledLabel(box, trEnBn(bn_, QStringLiteral("Not brought back by the last restore"),
                                          QStringLiteral("শেষবার ফেরত আনার সময় যা আসেনি")),
                              kitTextTheme().bodyMedium, ColorToken::warningStrong, 600);
     head->setWordWrap(true);

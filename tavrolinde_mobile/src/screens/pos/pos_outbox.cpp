@@ -1,6 +1,7 @@
 #include "tavrolinde_mobile/src/screens/pos/pos_outbox.h"
 
 #include "tavrolinde_mobile/src/net/human_error_text.h"
+#include "tavrolinde_mobile/src/screens/pos/open_shift_prompt.h"
 #include "tavrolinde_mobile/src/screens/pos/pos_common.h"
 #include "tavrolinde_mobile/src/state/active_workspace_provider.h"
 #include "tavrolinde_mobile/src/state/app_services.h"
@@ -64,10 +65,7 @@ constexpr KindLabel kKindLabels[] = {
 };
 
 QLabel *outboxText(QWidget *parent, const QString &text, const TextStyle &style, ColorToken tone, const char *key = nullptr) {
-  auto *label = new QLabel(text, parent);
-  label->setTextFormat(Qt::PlainText);
-  label->setFont(kitFont(style));
-  setTextTone(label, tone);
+  QLabel *label = posStyledLabel(parent, text, style, tone);
   if (key) label->setObjectName(QString::fromLatin1(key));
   return label;
 }
@@ -343,6 +341,7 @@ PosOutboxIndicator::PosOutboxIndicator(ProviderContainer &container, QWidget *pa
   connect(this, &QToolButton::clicked, this, [this] {
     fireAndForget(showOutboxPendingSheet(this, container_), QStringLiteral("pos.outbox_sheet"));
   });
+  bindStyleSheet(this, [this](const ViraroziColors &colors) { return css(colors); });
   refresh();
 }
 
@@ -364,12 +363,14 @@ void PosOutboxIndicator::refresh() {
   setToolTip(text);
   const bool narrow = window() && window() != this && window()->width() < kSyncedTextFrom;
   setToolButtonStyle(synced && narrow ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextBesideIcon);
-  const ColorToken textTone = synced ? ColorToken::fgMuted : ColorToken::warning;
-  bindStyleSheet(this, [textTone](const ViraroziColors &colors) {
-    return QStringLiteral("QToolButton { color: %1; border: none; border-radius: 4px; padding: 4px 6px; background: transparent; }"
-                          " QToolButton:hover { background: %2; }")
-        .arg(cssColor(colors, textTone), cssColor(colors, ColorToken::surfaceSunken));
-  });
+  if (const ViraroziColors *colors = ViraroziColors::find(this)) setStyleSheet(css(*colors));
+}
+
+QString PosOutboxIndicator::css(const ViraroziColors &colors) const {
+  return QStringLiteral("QToolButton { color: %1; border: none; border-radius: 4px; padding: 4px 6px; background: transparent; }"
+                        " QToolButton:hover { background: %2; }")
+      .arg(cssColor(colors, count_ <= 0 ? ColorToken::fgMuted : ColorToken::warning),
+           cssColor(colors, ColorToken::surfaceSunken));
 }
 
 void PosOutboxIndicator::showEvent(QShowEvent *event) {
@@ -409,11 +410,6 @@ QCoro::Task<void> showOutboxPendingSheet(QWidget *context, ProviderContainer &co
     return new OutboxSheetContent(*c, [&route] { route.dismiss(); }, scroll, route.context());
   };
   (void)co_await showAdaptiveDraggableSheet<bool>(context, std::move(build), options);
-}
-
-RejectedSaleBanner::OpenShiftPrompt &RejectedSaleBanner::openShiftPrompt() {
-  static OpenShiftPrompt prompt;
-  return prompt;
 }
 
 RejectedSaleBanner::RejectedSaleBanner(ProviderContainer &container, QWidget *parent)
@@ -483,15 +479,13 @@ void RejectedSaleBanner::refresh() {
   raw_->setFullText(record->message.value_or(key));
   raw_->setVisible(showRaw);
   openShift_->setText(trEnBn(bn, QStringLiteral("Open shift"), QStringLiteral("শিফট খুলুন")));
-  openShift_->setVisible(noShift && bool(openShiftPrompt()));
+  openShift_->setVisible(noShift);
   dismiss_->setToolTip(trEnBn(bn, QStringLiteral("Dismiss"), QStringLiteral("বন্ধ করুন")));
 }
 
 QCoro::Task<void> RejectedSaleBanner::openShift() {
-  const OpenShiftPrompt prompt = openShiftPrompt();
-  if (!prompt) co_return;
   QPointer<RejectedSaleBanner> self(this);
-  const bool opened = co_await prompt(this, container_);
+  const bool opened = co_await showOpenShiftPrompt(this, container_);
   if (!self) co_return;
   if (opened) dismissLastRejection(container_);
 }

@@ -4,12 +4,11 @@
 #pragma once
 
 #include <QDateTime>
+#include <QPointer>
 #include <QString>
 #include <QToolButton>
 #include <QWidget>
 #include <qcoro/qcorotask.h>
-
-#include <functional>
 
 class QLabel;
 class QPushButton;
@@ -18,6 +17,7 @@ namespace tavro {
 
 class PosElidedLabel;
 class ProviderContainer;
+class ViraroziColors;
 struct OutboxRecord;
 
 // The user's text for a stored error: the reason key of it ("rejected:" and details removed) in words.
@@ -51,10 +51,11 @@ class PosOutboxIndicator final : public QToolButton {
 
  private:
   void refresh();
+  QString css(const ViraroziColors &colors) const;
 
   ProviderContainer &container_;
   qint64 count_ = 0;
-  QWidget *watchedWindow_ = nullptr;
+  QPointer<QWidget> watchedWindow_;
 };
 
 // The waiting rows of the active workspace (the oldest 100), with "Close" and "Sync now"; completes when it
@@ -64,10 +65,6 @@ QCoro::Task<void> showOutboxPendingSheet(QWidget *context, ProviderContainer &co
 // The last refusal of the server, until dismissed or replaced.
 class RejectedSaleBanner final : public QWidget {
  public:
-  // Opens the open-shift prompt; true when a shift was opened.
-  using OpenShiftPrompt = std::function<QCoro::Task<bool>(QWidget *context, ProviderContainer &container)>;
-  static OpenShiftPrompt &openShiftPrompt();
-
   RejectedSaleBanner(ProviderContainer &container, QWidget *parent = nullptr);
 
  private:

@@ -141,14 +141,16 @@ class PrintDialogContent final : public QWidget {
     mono.setStyleHint(QFont::Monospace);
     mono.setPointSizeF(9);
     preview_->setFont(mono);
-    setTextTone(preview_, ColorToken::fg);
-    auto *scroll = posScrollArea(this);
+    // The preview is the paper: dark print on white in either theme.
+    preview_->setStyleSheet(QStringLiteral("QLabel#pos-print-preview { background: #ffffff; color: #111111; padding: 8px; }"));
+    auto *scroll = new QScrollArea(this);
     scroll->setObjectName(QStringLiteral("pos-print-preview-frame"));
+    scroll->setWidgetResizable(true);
     scroll->setWidget(preview_);
-    scroll->setMaximumHeight(320);
-    scroll->setMinimumHeight(200);
+    // Room for the actions below it on a laptop screen; longer receipts scroll.
+    scroll->setFixedHeight(240);
     bindStyleSheet(scroll, [](const ViraroziColors &colors) {
-      return QStringLiteral("QScrollArea#pos-print-preview-frame { border: 1px solid %1; border-radius: 8px; }")
+      return QStringLiteral("QScrollArea#pos-print-preview-frame { background: #ffffff; border: 1px solid %1; border-radius: 8px; }")
           .arg(cssColor(colors, ColorToken::border));
     });
     column->addWidget(scroll);
@@ -274,7 +276,6 @@ class PrintDialogContent final : public QWidget {
   void rebuild() {
     const ReceiptDoc doc = receipt();
     preview_->setText(doc.asText());
-    preview_->adjustSize();
     w58_->setChecked(doc.width == ReceiptWidth::mm58);
     w80_->setChecked(doc.width == ReceiptWidth::mm80);
     if (doc.qrUrl != shownQr_) {

@@ -212,7 +212,8 @@ QCoro::Task<void> PosReprintBanner::reprint(LastCompletedSale sale) {
   request.khataCustomerEmail = sale.customerEmail;
   request.publicReceiptUrl = sale.publicUrl;
   try {
-    co_await showPosPrintDialog(container_, std::move(request));
+    QCoro::Task<void> shown = showPosPrintDialog(container_, std::move(request));
+    co_await std::move(shown);
   } catch (...) {
     if (self) {
       self->reprintBusy_ = false;

@@ -9,6 +9,7 @@
 #include "tavrolinde_mobile/src/realtime/realtime_pos_controller.h"
 #include "tavrolinde_mobile/src/router/router.h"
 #include "tavrolinde_mobile/src/screens/pos/pos_cart_list.h"
+#include "tavrolinde_mobile/src/screens/pos/pos_checkout_views.h"
 #include "tavrolinde_mobile/src/screens/pos/pos_chrome.h"
 #include "tavrolinde_mobile/src/screens/pos/pos_common.h"
 #include "tavrolinde_mobile/src/screens/pos/pos_money_views.h"
@@ -284,6 +285,7 @@ PosScreen::PosScreen(ProviderContainer &container, Router *router, QWidget *pare
   setObjectName(QStringLiteral("pos-screen"));
   installPosChromeSlots();
   installPosMoneyViews();
+  installPosCheckoutViews(container_);
   stack_ = new QStackedLayout(this);
   const auto queue = [this](const auto &) { scheduleEvaluate(); };
   watch(this, container_, appDatabaseProvider, queue);
@@ -552,7 +554,6 @@ QWidget *PosScreen::buildSellLayout() {
     if (router) router->push(QStringLiteral("/pair"));
   }, body));
   if (QWidget *banners = slot(Slot::banners)) bodyColumn->addWidget(banners);
-  if (QWidget *reprint = slot(Slot::reprintBanner)) bodyColumn->addWidget(reprint);
 
   leftPane_ = new QWidget(body);
   leftPane_->setObjectName(QStringLiteral("pos-left-pane"));

@@ -39,8 +39,7 @@ class PosScreen final : public QWidget {
  public:
   static constexpr int kTwoPaneFrom = 720;
 
-  // `reprintBanner` stands under the banners slot.
-  enum class Slot { appBar, banners, heldCarts, cartTotals, cartFooter, payBar, reprintBanner, count };
+  enum class Slot { appBar, banners, heldCarts, cartTotals, cartFooter, payBar, count };
   using SlotFactory = std::function<QWidget *(ProviderContainer &container, QWidget *parent)>;
   static SlotFactory &slotFactory(Slot slot);
   // The function-key scope: given the sell layout's body (banners and panes, not the app bar or pay bar)

@@ -1,0 +1,115 @@
+#include "tavrolinde_mobile/src/screens/pos/pos_hotkeys.h"
+
+#include "tavrolinde_mobile/src/screens/pos/pos_checkout.h"
+#include "tavrolinde_mobile/src/screens/pos/pos_dialog_parts.h"
+#include "tavrolinde_mobile/src/state/counter_providers.h"
+#include "tavrolinde_mobile/src/state/held_carts.h"
+#include "tavrolinde_mobile/src/state/pos_cart.h"
+#include "tavrolinde_mobile/src/state/pos_payments.h"
+#include "tavrolinde_shared/src/tokens/tr_en_bn.h"
+#include "tavrolinde_shared/src/utils/fire_and_forget.h"
+#include "tavrolinde_shared/src/widgets/adaptive_modal.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QShortcut>
+#include <QVBoxLayout>
+
+#include <functional>
+
+namespace tavro {
+
+namespace pos_hotkeys_detail {
+
+QWidget *voidConfirmContent(QWidget *context, ModalRoute<bool> &route) {
+  const bool bn = isBengaliContext(context);
+  auto *content = new QWidget(context);
+  content->setObjectName(QStringLiteral("pos-void-confirm"));
+  auto *column = new QVBoxLayout(content);
+  column->setContentsMargins(24, 24, 24, 16);
+  column->setSpacing(10);
+  column->addWidget(posDialogHeader(content, QString(), ColorToken::fg,
+                                    trEnBn(bn, QStringLiteral("Void this sale?"), QStringLiteral("এই বিক্রয় বাতিল করবেন?"))));
+  column->addWidget(posDialogText(content, trEnBn(bn, QStringLiteral("The current cart will be cleared."),
+                                                  QStringLiteral("বর্তমান কার্ট মুছে যাবে।")),
+                                  true));
+  QHBoxLayout *actions = posDialogActions();
+  QPushButton *cancel = posDialogButton(content, trEnBn(bn, QStringLiteral("Cancel"), QStringLiteral("বাতিল")),
+                                        QStringLiteral("pos-void-confirm-cancel"), "text");
+  QPushButton *ok = posDialogButton(content, trEnBn(bn, QStringLiteral("Void"), QStringLiteral("বাতিল করুন")),
+                                    QStringLiteral("pos-void-confirm-ok"), "filled");
+  actions->addWidget(cancel);
+  actions->addWidget(ok);
+  column->addLayout(actions);
+  QObject::connect(cancel, &QPushButton::clicked, content, [&route] { route.close(false); });
+  QObject::connect(ok, &QPushButton::clicked, content, [&route] { route.close(true); });
+  return content;
+}
+
+QCoro::Task<std::optional<bool>> showVoidConfirm(QWidget *context) {
+  AppModalSheetOptions options;
+  options.desktopMaxWidth = 400;
+  ModalContentBuilder<bool> build = [](ModalRoute<bool> &route) { return voidConfirmContent(route.context(), route); };
+  return showAppModalSheet<bool>(context, std::move(build), options);
+}
+
+bool cartHasLines(ProviderContainer &container) { return !container.read(posCartProvider).lines.isEmpty(); }
+
+QCoro::Task<void> discount(QPointer<QWidget> body, ProviderContainer *container) {
+  if (!cartHasLines(*container) || !posSaleSheets().discount) co_return;
+  const std::optional<PosDiscountDialogResult> result = co_await posSaleSheets().discount(body, *container);
+  if (!body || !result) co_return;
+  applyPosDiscountResult(*container, *result);
+}
+
+QCoro::Task<void> attach(QPointer<QWidget> body, ProviderContainer *container) {
+  if (!posSaleSheets().customer) co_return;
+  const std::optional<PosCustomerAttachResult> pick = co_await posSaleSheets().customer(body, *container);
+  if (!body || !pick) co_return;
+  applyAttachedCustomer(*container, pick->customer, pick->fresh, isBengaliContext(body));
+}
+
+void hold(ProviderContainer &container) {
+  if (!cartHasLines(container)) return;
+  container.set(posStaleStockWarningsProvider, QList<StaleStockWarning>{});
+  if (const auto held = container.read(heldCartsControllerProvider)) held->holdCurrent();
+}
+
+QCoro::Task<void> voidCart(QPointer<QWidget> body, ProviderContainer *container) {
+  if (!cartHasLines(*container)) co_return;
+  const std::optional<bool> answer = co_await showVoidConfirm(body);
+  if (!answer || !*answer) co_return;
+  // The discount and the payments first, their draft save written at once, so the cart's clear deletes the
+  // draft for good.
+  container->notifier(cartDiscountProvider).clear();
+  container->notifier(posPaymentsProvider).clear();
+  container->notifier(posCartProvider).flushPendingSave();
+  container->notifier(posCartProvider).clear();
+  container->set(posAttachedCustomerProvider, std::nullopt);
+  container->set(hasValidatedRxProvider, false);
+  container->set(posStaleStockWarningsProvider, QList<StaleStockWarning>{});
+}
+
+void bind(QWidget *body, Qt::Key key, std::function<void()> action) {
+  auto *shortcut = new QShortcut(QKeySequence(key), body);
+  shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+  shortcut->setAutoRepeat(true);
+  QObject::connect(shortcut, &QShortcut::activated, body, std::move(action));
+}
+
+}  // namespace pos_hotkeys_detail
+
+void PosHotkeys::wrap(ProviderContainer &container, QWidget *body) {
+  using namespace pos_hotkeys_detail;
+  ProviderContainer *c = &container;
+  QPointer<QWidget> scope(body);
+  bind(body, Qt::Key_F2, [c, scope] { fireAndForget(discount(scope, c), QStringLiteral("pos.key_discount")); });
+  bind(body, Qt::Key_F3, [c, scope] { fireAndForget(attach(scope, c), QStringLiteral("pos.key_customer")); });
+  bind(body, Qt::Key_F4, [c] { hold(*c); });
+  bind(body, Qt::Key_F5, [c] { c->set(posPayHotkeyRequestProvider, c->read(posPayHotkeyRequestProvider) + 1); });
+  bind(body, Qt::Key_F8, [c, scope] { fireAndForget(voidCart(scope, c), QStringLiteral("pos.key_void")); });
+}
+
+}  // namespace tavro

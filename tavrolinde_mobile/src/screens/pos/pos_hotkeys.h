@@ -1,0 +1,18 @@
+// The sell screen's function keys, active while the focus is in its body (search, products, cart): F2 the
+// cart discount, F3 attach a customer, F4 hold the sale, F5 pay, F8 void the sale. Only the plain key
+// counts; a held key repeats.
+#pragma once
+
+class QWidget;
+
+namespace tavro {
+
+class ProviderContainer;
+
+class PosHotkeys {
+ public:
+  // Puts the keys on `body`; they live as long as it does.
+  static void wrap(ProviderContainer &container, QWidget *body);
+};
+
+}  // namespace tavro
