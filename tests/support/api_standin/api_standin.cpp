@@ -1,5 +1,6 @@
 #include "tests/support/api_standin/api_standin.h"
 
+#include <QDate>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -88,7 +89,9 @@ void seedPharmacy(std::vector<Json> &products, std::vector<Json> &batches) {
     products.push_back(std::move(item));
     for (int k = 1; k <= 2; ++k) {
       Json batch = CatalogServer::makeBatch(n, k, 40 * k);
-      batch["expiry_date"] = k == 1 ? "2026-03-31" : "2027-12-31";
+      // The first batch runs out soon (sold first), the second a year on.
+      const QDate expiry = QDate::currentDate().addMonths(k == 1 ? 2 : 14);
+      batch["expiry_date"] = expiry.toString(Qt::ISODate).toStdString();
       batch["branch_id"] = "brn_dhanmondi";
       batches.push_back(std::move(batch));
     }
