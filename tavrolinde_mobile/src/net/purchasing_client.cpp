@@ -25,21 +25,10 @@ std::optional<QString> nonEmptyText(const Json &object, const char *key) {
 }
 
 template <class Row>
-QList<Row> rowsOf(const Json &object, const char *key) {
-  QList<Row> rows;
-  if (const Json *list = asArray(object, key)) {
-    for (const Json &element : *list) {
-      if (element.is_object()) rows.append(Row::fromJson(element));
-    }
-  }
-  return rows;
-}
-
-template <class Row>
 PurchasingPage<Row> parsePage(const Json &data) {
   checkWireNumber(data, "page");
   checkWireNumber(data, "limit");
-  return PurchasingPage<Row>{rowsOf<Row>(data, "items"), wireBool(data, "has_more").value_or(false), false};
+  return PurchasingPage<Row>{objectRowsOf<Row>(data, "items"), wireBool(data, "has_more").value_or(false), false};
 }
 
 template <class Row>
@@ -241,7 +230,7 @@ PurchaseOrderLineDto PurchaseOrderLineDto::fromJson(const Json &o) {
 
 PurchaseOrderDetailDto PurchaseOrderDetailDto::fromJson(const Json &o) {
   return PurchaseOrderDetailDto{PurchaseOrderSummaryDto::fromJson(o), wireText(o, "notes"),
-                                pcd::rowsOf<PurchaseOrderLineDto>(o, "lines")};
+                                objectRowsOf<PurchaseOrderLineDto>(o, "lines")};
 }
 
 bool GoodsReceiptSummaryDto::hasCharges() const {
@@ -301,8 +290,8 @@ GoodsReceiptDetailDto GoodsReceiptDetailDto::fromJson(const Json &o) {
   GoodsReceiptDetailDto grn;
   grn.summary = GoodsReceiptSummaryDto::fromJson(o);
   grn.notes = wireText(o, "notes");
-  grn.lines = pcd::rowsOf<GoodsReceiptLineDto>(o, "lines");
-  grn.poVariance = pcd::rowsOf<GrnAcceptedVarianceLine>(o, "po_variance");
+  grn.lines = objectRowsOf<GoodsReceiptLineDto>(o, "lines");
+  grn.poVariance = objectRowsOf<GrnAcceptedVarianceLine>(o, "po_variance");
   grn.reviewFingerprint = wireText(o, "review_fingerprint");
   wireText(o, "received_by_user_id");
   return grn;
@@ -344,7 +333,7 @@ SupplierPaymentDto SupplierPaymentDto::fromJson(const Json &o) {
 
 SupplierInvoiceDetailDto SupplierInvoiceDetailDto::fromJson(const Json &o) {
   return SupplierInvoiceDetailDto{SupplierInvoiceSummaryDto::fromJson(o), wireText(o, "notes"),
-                                  pcd::rowsOf<SupplierPaymentDto>(o, "payments")};
+                                  objectRowsOf<SupplierPaymentDto>(o, "payments")};
 }
 
 GoodsReceiptAttachmentDto GoodsReceiptAttachmentDto::fromJson(const Json &o) {
@@ -449,11 +438,7 @@ QCoro::Task<PurchasingResult<QList<GoodsReceiptAttachmentDto>>> PurchasingClient
   if (path.isErr()) co_return Err(path.error());
   const ApiResult answer = co_await api_->getJson(path.value());
   if (answer.isErr()) co_return Err(mapPurchasingError(answer.error()));
-  // "items", or "attachments" when "items" is absent or null; anything but a list is no attachments.
-  const Json &data = answer.value();
-  const Json *items = findField(data, "items");
-  const char *key = items && !items->is_null() ? "items" : "attachments";
-  co_return Ok(pcd::rowsOf<GoodsReceiptAttachmentDto>(data, key));
+  co_return Ok(attachmentRowsOf<GoodsReceiptAttachmentDto>(answer.value()));
 }
 
 const Provider<std::shared_ptr<PurchasingClient>> purchasingClientProvider{

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "tavrolinde_mobile/src/net/api_client.h"
+#include "tavrolinde_mobile/src/net/object_rows.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 #include "tavrolinde_shared/src/utils/json_read.h"
 #include "tavrolinde_shared/src/utils/result.h"
@@ -56,6 +57,14 @@ bool isPurchasingFallbackFailure(const AuthApiError &error);
 bool isMockFallbackId(const QString &id);
 // The trimmed text when the value is a text that is not blank, else none (never a fault).
 std::optional<QString> nonEmptyTrimmedText(const Json *value);
+
+// The rows of an attachment list answer: "items", or "attachments" when "items" is absent or null; a value
+// that is not a list gives none.
+template <class Row>
+QList<Row> attachmentRowsOf(const Json &data) {
+  const Json *items = findField(data, "items");
+  return objectRowsOf<Row>(data, items && !items->is_null() ? "items" : "attachments");
+}
 
 template <class T>
 struct PurchasingPage {

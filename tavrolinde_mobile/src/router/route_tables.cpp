@@ -6,6 +6,7 @@
 #include "tavrolinde_mobile/src/router/sign_in_pages.h"
 #include "tavrolinde_mobile/src/screens/device/device_pairing_screen.h"
 #include "tavrolinde_mobile/src/screens/device/devices_screen.h"
+#include "tavrolinde_mobile/src/screens/inventory_screen/inventory_screen.h"
 #include "tavrolinde_mobile/src/screens/more/more_pages.h"
 #include "tavrolinde_mobile/src/screens/pos_screen/pos_screen.h"
 #include "tavrolinde_mobile/src/screens/sales/sale_refund_screen.h"
@@ -134,7 +135,10 @@ std::vector<Route> buildShellRoutes() {
                [](const RouterState &, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
                  return new PosScreen(container, &router, parent);
                }),
-      page("/home/inventory", "inventory"),
+      withPage(page("/home/inventory", "inventory"),
+               [](const RouterState &, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
+                 return new InventoryScreen(container, &router, parent);
+               }),
       page("/home/inventory/bulk-prices", "bulk-prices"),
       page("/home/inventory/categories", "storefront-categories"),
       page("/home/inventory/expiring-soon", "expiring-soon"),

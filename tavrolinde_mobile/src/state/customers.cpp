@@ -11,6 +11,8 @@
 
 #include <QUuid>
 
+#include <algorithm>
+
 #include <exception>
 
 namespace tavro {
@@ -51,8 +53,8 @@ std::optional<QList<Customer>> cachedCustomers(Ref &ref, const QString &slug, co
 }
 
 QCoro::Task<CustomersSnapshot> loadCustomers(Ref ref, CustomersQuery query) {
-  const std::shared_ptr<ApiClient> api = ref.watch(apiClientProvider);
   ref.watch(customersCacheBumpProvider);
+  const std::shared_ptr<ApiClient> api = ref.watch(apiClientProvider);
   if (!api) co_return CustomersSnapshot{applyCustomerOverlay({}, ref.read(customersOptimisticCacheProvider), query.q), true, false};
   ApiCallOptions options;
   options.query.append({QStringLiteral("limit"), QString::number(query.limit)});
@@ -80,6 +82,22 @@ QCoro::Task<CustomersSnapshot> loadCustomers(Ref ref, CustomersQuery query) {
 
 }  // namespace customers_state_detail
 
+Json customerOverlayJson(const Customer &customer) {
+  Json object = Json::object();
+  object["id"] = utf8FromQString(customer.id);
+  object["phone"] = utf8FromQString(customer.phone);
+  if (customer.name) object["name"] = utf8FromQString(*customer.name);
+  if (customer.nameBn) object["name_bn"] = utf8FromQString(*customer.nameBn);
+  if (customer.address) object["address"] = utf8FromQString(*customer.address);
+  if (customer.email) object["email"] = utf8FromQString(*customer.email);
+  object["on_account_balance_minor"] = customer.onAccountBalanceMinor;
+  object["on_account_limit_minor"] = customer.onAccountLimitMinor;
+  object["status"] = customer.status == CustomerStatus::inactive ? "inactive" : "active";
+  object["created_at"] = customer.createdAt.toMSecsSinceEpoch();
+  object["updated_at"] = customer.updatedAt.toMSecsSinceEpoch();
+  return object;
+}
+
 void mutateCache(ProviderContainer &container, const std::function<void(CustomerOverlay &)> &edit) {
   CustomerOverlay copy = container.read(customersOptimisticCacheProvider);
   edit(copy);
@@ -89,9 +107,15 @@ void mutateCache(ProviderContainer &container, const std::function<void(Customer
 
 QList<Customer> applyCustomerOverlay(const QList<Customer> &list, const CustomerOverlay &overlay, const QString &q) {
   if (overlay.isEmpty()) return list;
+  // The map keeps no order of its own: entries go by when they were made.
+  QList<Customer> entries;
+  for (const Json &object : overlay) entries.append(Customer::fromJson(object));
+  std::sort(entries.begin(), entries.end(), [](const Customer &a, const Customer &b) {
+    return a.createdAt != b.createdAt ? a.createdAt < b.createdAt : a.id < b.id;
+  });
   QList<Customer> merged = list;
   QList<Customer> extra;
-  for (const Customer &entry : overlay) {
+  for (const Customer &entry : entries) {
     const auto it = std::find_if(merged.begin(), merged.end(), [&](const Customer &c) { return c.id == entry.id; });
     if (it != merged.end()) {
       *it = entry;
@@ -138,7 +162,8 @@ Result<QString, CustomerActionError> CustomerActionsController::create(const Cus
   const QDateTime now = clock.nowUtc();
   Json payload = Json::object();
   payload["client_temp_id"] = utf8FromQString(tempId);
-  for (const auto &[key, value] : input.toJson().items()) payload[key] = value;
+  const Json fields = input.toJson();
+  for (const auto &[key, value] : fields.items()) payload[key] = value;
   payload["created_at"] = utf8FromQString(isoUtcTimestamp(now));
   const std::optional<AuthUser> user = container_.read(currentUserProvider);
   if (user) {
@@ -165,7 +190,7 @@ Result<QString, CustomerActionError> CustomerActionsController::create(const Cus
   customer.onAccountLimitMinor = input.onAccountLimitPaisa;
   customer.createdAt = now;
   customer.updatedAt = now;
-  mutateCache(container_, [&customer](CustomerOverlay &overlay) { overlay.append(customer); });
+  mutateCache(container_, [&customer](CustomerOverlay &overlay) { overlay.insert(customer.id, customerOverlayJson(customer)); });
   return Ok(tempId);
 }
 

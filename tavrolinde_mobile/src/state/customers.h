@@ -5,6 +5,7 @@
 #pragma once
 
 #include "tavrolinde_mobile/src/db/customer_repository.h"
+#include "tavrolinde_mobile/src/state/list_caches.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 #include "tavrolinde_shared/src/utils/json_read.h"
 #include "tavrolinde_shared/src/utils/result.h"
@@ -37,18 +38,16 @@ struct CustomersSnapshot {
   bool operator==(const CustomersSnapshot &) const = default;
 };
 
-// Customers changed on this device, in the order they were first put here; never edited in place.
-using CustomerOverlay = QList<Customer>;
+// Customers changed on this device (customersOptimisticCacheProvider): the customer's record object by id.
+using CustomerOverlay = QHash<QString, Json>;
 
-inline const StateProvider<CustomerOverlay> customersOptimisticCacheProvider{
-    QStringLiteral("customersOptimisticCacheProvider"), [](Ref &) { return CustomerOverlay{}; }};
-inline const StateProvider<qint64> customersCacheBumpProvider{QStringLiteral("customersCacheBumpProvider"),
-                                                              [](Ref &) -> qint64 { return 0; }};
+// The record object an overlay entry holds ("created_at" and "updated_at" as epoch milliseconds).
+Json customerOverlayJson(const Customer &customer);
 
 // Copies the overlay, lets `edit` change the copy, stores it and bumps the reload counter.
 void mutateCache(ProviderContainer &container, const std::function<void(CustomerOverlay &)> &edit);
 // The overlay merged over a loaded list: overlay entries replace the list's customers of the same id in
-// place; the other overlay entries (those matching the search when there is one) go first.
+// place; the other overlay entries (those matching the search when there is one) go first, oldest first.
 QList<Customer> applyCustomerOverlay(const QList<Customer> &list, const CustomerOverlay &overlay, const QString &q);
 
 extern const FutureProviderFamily<CustomersSnapshot, CustomersQuery> customersProvider;

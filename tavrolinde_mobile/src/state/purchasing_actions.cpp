@@ -134,53 +134,53 @@ Json SupplierPaymentFormInput::toJson() const {
   return json;
 }
 
-std::optional<QString> PurchasingActionsController::workspaceId() {
-  const std::optional<Workspace> workspace = ref_.read(activeWorkspaceProvider);
+std::optional<QString> purchasingWorkspaceId(Ref &ref) {
+  const std::optional<Workspace> workspace = ref.read(activeWorkspaceProvider);
   if (!workspace || workspace->slug.isEmpty()) return std::nullopt;
   return workspace->slug;
 }
 
-std::optional<QString> PurchasingActionsController::actorId() {
-  const std::optional<AuthUser> user = ref_.read(currentUserProvider);
+std::optional<QString> purchasingActorId(Ref &ref) {
+  const std::optional<AuthUser> user = ref.read(currentUserProvider);
   if (!user || user->id.isEmpty()) return std::nullopt;
   return user->id;
 }
 
-Json PurchasingActionsController::actorOrNull() { return pad::textOrNull(actorId()); }
+QString purchasingPinHash(const QString &userId, const QString &pin) {
+  return sha256Hex(userId + QLatin1Char(':') + trimText(pin));
+}
 
-QString PurchasingActionsController::now() { return isoUtcNow(*ref_.read(clockProvider)); }
-
-PurchasingActionResult PurchasingActionsController::enqueue(const QList<std::pair<QString, Json>> &rows,
-                                                            const QString &workspace, const QString &id) {
+PurchasingActionResult enqueuePurchasingRows(Ref &ref, const QList<std::pair<QString, Json>> &rows,
+                                             const QString &workspace, const QString &id) {
   try {
-    const std::shared_ptr<OutboxWriter> writer = ref_.read(outboxWriterProvider);
+    const std::shared_ptr<OutboxWriter> writer = ref.read(outboxWriterProvider);
     writer->enqueueMany(rows, workspace);
   } catch (...) {
     return Err(PurchasingActionError(PurchasingActionErrorKind::writeFailed,
                                      QStringLiteral("Outbox write failed: ") + describeException(std::current_exception())));
   }
-  ref_.container().update(purchasingCacheBumpProvider, [](int bump) { return bump + 1; });
+  ref.container().update(purchasingCacheBumpProvider, [](int bump) { return bump + 1; });
   return Ok(id);
 }
 
 PurchasingActionResult PurchasingActionsController::createSupplier(const SupplierFormInput &input) {
   if (pad::isBlank(input.name)) return Err(pad::invalid("Supplier name is required"));
-  const std::optional<QString> workspace = workspaceId();
+  const std::optional<QString> workspace = purchasingWorkspaceId(ref_);
   if (!workspace) return Err(purchasingNoWorkspace());
   const QString tempId = pad::temporaryId("sup_tmp_");
   Json payload = Json::object();
   pad::putText(payload, "client_temp_id", tempId);
   pad::append(payload, input.toJson());
-  pad::putText(payload, "created_at", now());
-  payload["created_by"] = actorOrNull();
-  return enqueue({{QStringLiteral("supplier.create"), payload}}, *workspace, tempId);
+  pad::putText(payload, "created_at", isoUtcNow(*ref_.read(clockProvider)));
+  payload["created_by"] = pad::textOrNull(purchasingActorId(ref_));
+  return enqueuePurchasingRows(ref_, {{QStringLiteral("supplier.create"), payload}}, *workspace, tempId);
 }
 
 PurchasingActionResult PurchasingActionsController::updateSupplier(const QString &supplierId,
                                                                    const SupplierFormInput &input,
                                                                    const std::optional<QString> &pin,
                                                                    const std::optional<SupplierDto> &current) {
-  const std::optional<QString> workspace = workspaceId();
+  const std::optional<QString> workspace = purchasingWorkspaceId(ref_);
   if (!workspace) return Err(purchasingNoWorkspace());
   const auto differs = [](const std::optional<QString> &a, const std::optional<QString> &b) {
     return a.value_or(QString()) != b.value_or(QString());
@@ -210,34 +210,34 @@ PurchasingActionResult PurchasingActionsController::updateSupplier(const QString
   std::optional<QString> actor;
   if (balanceChanged) {
     if (!pin || pad::isBlank(*pin)) return Err(purchasingMissingPin());
-    actor = actorId();
+    actor = purchasingActorId(ref_);
     if (!actor) return Err(purchasingMissingActor());
   }
   Json payload = Json::object();
   pad::putText(payload, "supplier_id", supplierId);
   payload["fields"] = std::move(fields);
-  pad::putText(payload, "updated_at", now());
-  payload["updated_by"] = actorOrNull();
+  pad::putText(payload, "updated_at", isoUtcNow(*ref_.read(clockProvider)));
+  payload["updated_by"] = pad::textOrNull(purchasingActorId(ref_));
   if (balanceChanged) {
-    pad::putText(payload, "manager_pin_hash", sha256Hex(*actor + QLatin1Char(':') + trimText(*pin)));
+    pad::putText(payload, "manager_pin_hash", purchasingPinHash(*actor, *pin));
     pad::putText(payload, "manager_user_id", *actor);
   }
-  return enqueue({{QStringLiteral("supplier.update"), payload}}, *workspace, supplierId);
+  return enqueuePurchasingRows(ref_, {{QStringLiteral("supplier.update"), payload}}, *workspace, supplierId);
 }
 
 PurchasingActionResult PurchasingActionsController::archiveSupplier(const QString &supplierId, const QString &pin) {
   if (pad::isBlank(pin)) return Err(purchasingMissingPin());
-  const std::optional<QString> workspace = workspaceId();
+  const std::optional<QString> workspace = purchasingWorkspaceId(ref_);
   if (!workspace) return Err(purchasingNoWorkspace());
-  const std::optional<QString> actor = actorId();
+  const std::optional<QString> actor = purchasingActorId(ref_);
   if (!actor) return Err(purchasingMissingActor());
   Json payload = Json::object();
   pad::putText(payload, "supplier_id", supplierId);
   payload["reason"] = "archived from mobile";
-  pad::putText(payload, "manager_pin_hash", sha256Hex(*actor + QLatin1Char(':') + trimText(pin)));
-  pad::putText(payload, "archived_at", now());
+  pad::putText(payload, "manager_pin_hash", purchasingPinHash(*actor, pin));
+  pad::putText(payload, "archived_at", isoUtcNow(*ref_.read(clockProvider)));
   pad::putText(payload, "archived_by", *actor);
-  return enqueue({{QStringLiteral("supplier.archive"), payload}}, *workspace, supplierId);
+  return enqueuePurchasingRows(ref_, {{QStringLiteral("supplier.archive"), payload}}, *workspace, supplierId);
 }
 
 PurchasingActionResult PurchasingActionsController::createPurchaseOrder(const PurchaseOrderFormInput &input,
@@ -247,128 +247,128 @@ PurchasingActionResult PurchasingActionsController::createPurchaseOrder(const Pu
     return Err(pad::invalid("Select a branch"));
   }
   if (input.lines.isEmpty()) return Err(pad::invalid("Add at least one line"));
-  const std::optional<QString> workspace = workspaceId();
+  const std::optional<QString> workspace = purchasingWorkspaceId(ref_);
   if (!workspace) return Err(purchasingNoWorkspace());
   const QString poId = pad::temporaryId("po_");
-  const QString stamp = now();
+  const QString stamp = isoUtcNow(*ref_.read(clockProvider));
   Json create = Json::object();
   pad::putText(create, "id", poId);
   pad::putText(create, "client_temp_id", pad::temporaryId("po_tmp_"));
   pad::append(create, input.toJson());
   pad::putText(create, "created_at", stamp);
-  create["created_by"] = actorOrNull();
+  create["created_by"] = pad::textOrNull(purchasingActorId(ref_));
   QList<std::pair<QString, Json>> rows = {{QStringLiteral("po.create"), create}};
   // Created and sent in one transaction: an order is never reported sent while its send row is missing.
   if (alsoSend) {
     Json send = Json::object();
     pad::putText(send, "po_id", poId);
     pad::putText(send, "sent_at", stamp);
-    send["sent_by"] = actorOrNull();
+    send["sent_by"] = pad::textOrNull(purchasingActorId(ref_));
     rows.append({QStringLiteral("po.send"), send});
   }
-  return enqueue(rows, *workspace, poId);
+  return enqueuePurchasingRows(ref_, rows, *workspace, poId);
 }
 
 PurchasingActionResult PurchasingActionsController::submitPurchaseOrder(const QString &poId) {
-  const std::optional<QString> workspace = workspaceId();
+  const std::optional<QString> workspace = purchasingWorkspaceId(ref_);
   if (!workspace) return Err(purchasingNoWorkspace());
   Json payload = Json::object();
   pad::putText(payload, "po_id", poId);
-  pad::putText(payload, "updated_at", now());
-  return enqueue({{QStringLiteral("po.submit"), payload}}, *workspace, poId);
+  pad::putText(payload, "updated_at", isoUtcNow(*ref_.read(clockProvider)));
+  return enqueuePurchasingRows(ref_, {{QStringLiteral("po.submit"), payload}}, *workspace, poId);
 }
 
 PurchasingActionResult PurchasingActionsController::sendPurchaseOrder(const QString &poId) {
-  const std::optional<QString> workspace = workspaceId();
+  const std::optional<QString> workspace = purchasingWorkspaceId(ref_);
   if (!workspace) return Err(purchasingNoWorkspace());
   Json payload = Json::object();
   pad::putText(payload, "po_id", poId);
-  pad::putText(payload, "sent_at", now());
-  payload["sent_by"] = actorOrNull();
-  return enqueue({{QStringLiteral("po.send"), payload}}, *workspace, poId);
+  pad::putText(payload, "sent_at", isoUtcNow(*ref_.read(clockProvider)));
+  payload["sent_by"] = pad::textOrNull(purchasingActorId(ref_));
+  return enqueuePurchasingRows(ref_, {{QStringLiteral("po.send"), payload}}, *workspace, poId);
 }
 
 PurchasingActionResult PurchasingActionsController::approvePurchaseOrder(const QString &poId, const QString &pin,
                                                                          const std::optional<QString> &reason) {
   if (pad::isBlank(pin)) return Err(purchasingMissingPin());
-  const std::optional<QString> workspace = workspaceId();
+  const std::optional<QString> workspace = purchasingWorkspaceId(ref_);
   if (!workspace) return Err(purchasingNoWorkspace());
-  const std::optional<QString> actor = actorId();
+  const std::optional<QString> actor = purchasingActorId(ref_);
   if (!actor) return Err(purchasingMissingActor());
   Json payload = Json::object();
   pad::putText(payload, "po_id", poId);
-  pad::putText(payload, "manager_pin_hash", sha256Hex(*actor + QLatin1Char(':') + trimText(pin)));
+  pad::putText(payload, "manager_pin_hash", purchasingPinHash(*actor, pin));
   pad::putText(payload, "manager_user_id", *actor);
   if (reason && !pad::isBlank(*reason)) pad::putText(payload, "reason", trimText(*reason));
-  pad::putText(payload, "updated_at", now());
-  return enqueue({{QStringLiteral("po.approve"), payload}}, *workspace, poId);
+  pad::putText(payload, "updated_at", isoUtcNow(*ref_.read(clockProvider)));
+  return enqueuePurchasingRows(ref_, {{QStringLiteral("po.approve"), payload}}, *workspace, poId);
 }
 
 PurchasingActionResult PurchasingActionsController::rejectPurchaseOrder(const QString &poId, const QString &pin,
                                                                         const QString &reason) {
   if (pad::isBlank(pin)) return Err(purchasingMissingPin());
   if (pad::isBlank(reason)) return Err(pad::invalid("A rejection reason is required"));
-  const std::optional<QString> workspace = workspaceId();
+  const std::optional<QString> workspace = purchasingWorkspaceId(ref_);
   if (!workspace) return Err(purchasingNoWorkspace());
-  const std::optional<QString> actor = actorId();
+  const std::optional<QString> actor = purchasingActorId(ref_);
   if (!actor) return Err(purchasingMissingActor());
   Json payload = Json::object();
   pad::putText(payload, "po_id", poId);
-  pad::putText(payload, "manager_pin_hash", sha256Hex(*actor + QLatin1Char(':') + trimText(pin)));
+  pad::putText(payload, "manager_pin_hash", purchasingPinHash(*actor, pin));
   pad::putText(payload, "manager_user_id", *actor);
   pad::putText(payload, "reason", trimText(reason));
-  pad::putText(payload, "updated_at", now());
-  return enqueue({{QStringLiteral("po.reject"), payload}}, *workspace, poId);
+  pad::putText(payload, "updated_at", isoUtcNow(*ref_.read(clockProvider)));
+  return enqueuePurchasingRows(ref_, {{QStringLiteral("po.reject"), payload}}, *workspace, poId);
 }
 
 PurchasingActionResult PurchasingActionsController::cancelPurchaseOrder(const QString &poId) {
-  const std::optional<QString> workspace = workspaceId();
+  const std::optional<QString> workspace = purchasingWorkspaceId(ref_);
   if (!workspace) return Err(purchasingNoWorkspace());
   Json payload = Json::object();
   pad::putText(payload, "po_id", poId);
   payload["reason"] = "cancelled from mobile";
-  pad::putText(payload, "cancelled_at", now());
-  payload["cancelled_by"] = actorOrNull();
-  return enqueue({{QStringLiteral("po.cancel"), payload}}, *workspace, poId);
+  pad::putText(payload, "cancelled_at", isoUtcNow(*ref_.read(clockProvider)));
+  payload["cancelled_by"] = pad::textOrNull(purchasingActorId(ref_));
+  return enqueuePurchasingRows(ref_, {{QStringLiteral("po.cancel"), payload}}, *workspace, poId);
 }
 
 PurchasingActionResult PurchasingActionsController::reopenPurchaseOrder(const QString &poId) {
-  const std::optional<QString> workspace = workspaceId();
+  const std::optional<QString> workspace = purchasingWorkspaceId(ref_);
   if (!workspace) return Err(purchasingNoWorkspace());
   Json payload = Json::object();
   pad::putText(payload, "po_id", poId);
-  pad::putText(payload, "updated_at", now());
-  return enqueue({{QStringLiteral("po.reopen"), payload}}, *workspace, poId);
+  pad::putText(payload, "updated_at", isoUtcNow(*ref_.read(clockProvider)));
+  return enqueuePurchasingRows(ref_, {{QStringLiteral("po.reopen"), payload}}, *workspace, poId);
 }
 
 PurchasingActionResult PurchasingActionsController::createSupplierInvoice(const SupplierInvoiceFormInput &input) {
   if (input.supplierId.isEmpty()) return Err(pad::invalid("Supplier is required"));
   if (pad::isBlank(input.invoiceNo)) return Err(pad::invalid("Invoice number is required"));
   if (input.amountMinor < 1) return Err(pad::invalid("Amount must be positive"));
-  const std::optional<QString> workspace = workspaceId();
+  const std::optional<QString> workspace = purchasingWorkspaceId(ref_);
   if (!workspace) return Err(purchasingNoWorkspace());
   const QString tempId = pad::temporaryId("sin_tmp_");
   Json payload = Json::object();
   pad::putText(payload, "client_temp_id", tempId);
   pad::append(payload, input.toJson());
-  pad::putText(payload, "created_at", now());
-  payload["created_by"] = actorOrNull();
-  return enqueue({{QStringLiteral("invoice.create"), payload}}, *workspace, tempId);
+  pad::putText(payload, "created_at", isoUtcNow(*ref_.read(clockProvider)));
+  payload["created_by"] = pad::textOrNull(purchasingActorId(ref_));
+  return enqueuePurchasingRows(ref_, {{QStringLiteral("invoice.create"), payload}}, *workspace, tempId);
 }
 
 PurchasingActionResult PurchasingActionsController::createSupplierPayment(const SupplierPaymentFormInput &input) {
   if (input.supplierId.isEmpty()) return Err(pad::invalid("Supplier is required"));
   if (input.amountMinor < 1) return Err(pad::invalid("Amount must be positive"));
   if (input.managerPinHash.isEmpty()) return Err(purchasingMissingPin());
-  const std::optional<QString> workspace = workspaceId();
+  const std::optional<QString> workspace = purchasingWorkspaceId(ref_);
   if (!workspace) return Err(purchasingNoWorkspace());
   const QString tempId = pad::temporaryId("spm_tmp_");
   Json payload = Json::object();
   pad::putText(payload, "client_temp_id", tempId);
   pad::append(payload, input.toJson());
-  pad::putText(payload, "created_at", now());
-  payload["created_by"] = actorOrNull();
-  return enqueue({{QStringLiteral("payment.create"), payload}}, *workspace, tempId);
+  pad::putText(payload, "created_at", isoUtcNow(*ref_.read(clockProvider)));
+  payload["created_by"] = pad::textOrNull(purchasingActorId(ref_));
+  return enqueuePurchasingRows(ref_, {{QStringLiteral("payment.create"), payload}}, *workspace, tempId);
 }
 
 const Provider<std::shared_ptr<PurchasingActionsController>> purchasingActionsControllerProvider{

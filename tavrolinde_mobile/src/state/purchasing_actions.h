@@ -114,19 +114,22 @@ class PurchasingActionsController {
   PurchasingActionResult createSupplierPayment(const SupplierPaymentFormInput &input);
 
  private:
-  std::optional<QString> workspaceId();
-  // The signed-in user's id; none when nobody is signed in or the id is empty.
-  std::optional<QString> actorId();
-  Json actorOrNull();
-  QString now();
-  // Stores the rows in one transaction and bumps the counter; the id is returned on success.
-  PurchasingActionResult enqueue(const QList<std::pair<QString, Json>> &rows, const QString &workspace,
-                                 const QString &id);
-
   Ref ref_;
 };
 
 extern const Provider<std::shared_ptr<PurchasingActionsController>> purchasingActionsControllerProvider;
+
+// The pieces every purchasing write shares.
+// The active workspace's id; none when no workspace is active.
+std::optional<QString> purchasingWorkspaceId(Ref &ref);
+// The signed-in user's id; none when nobody is signed in or the id is empty.
+std::optional<QString> purchasingActorId(Ref &ref);
+// The manager attestation: the SHA-256 of the user's id, ":" and the trimmed PIN, in lower-case hex.
+QString purchasingPinHash(const QString &userId, const QString &pin);
+// Stores the rows in one transaction and bumps the purchasing counter; `id` on success, a write failure
+// (nothing stored, nothing bumped) otherwise.
+PurchasingActionResult enqueuePurchasingRows(Ref &ref, const QList<std::pair<QString, Json>> &rows,
+                                             const QString &workspace, const QString &id);
 
 // "Manager PIN is required", "Sign in required to perform this action", "No active workspace".
 PurchasingActionError purchasingMissingPin();

@@ -256,6 +256,25 @@ TEST(PosPaySheet, APreviousCustomersLateAccountIsDropped) {
   s.rig.settle(100);
 }
 
+TEST(PosPaySheet, AnInstalmentAfterARedemptionFinancesTheAmountDue) {
+  SheetRig s(BusinessVertical::gadget);
+  SiteConfig config = fallbackSiteConfig();
+  config.emi = EmiConfig{true, {6}, 0, QString()};
+  s.rig.container->set(pos_sell_test::rigSiteConfigProvider, config);
+  LoyaltyServer loyalty(s);
+  loyalty.account(QStringLiteral("c1"), 5000);
+  loyalty.attach(QStringLiteral("c1"));
+  addLine(s.rig, QStringLiteral("ph"), QStringLiteral("Redmi Note 13"), 3'000'000);
+  Opened<PosPaymentResult> sheet = s.openSheet();
+  ASSERT_NE(payWait(s.rig, QStringLiteral("pos-loyalty-redeem-field"), 3000), nullptr);
+  // 1,000 points at 1 taka each: 29,000 taka due, financed over six months.
+  payType(s.rig, QStringLiteral("pos-loyalty-redeem-field"), QStringLiteral("1000"));
+  payClick(s.rig, QStringLiteral("pos-emi-toggle"));
+  EXPECT_EQ(payText(s.rig, QStringLiteral("pos-emi-monthly-preview")), QStringLiteral("Tk 4,833.34/mo × 6"));
+  QTest::keyClick(payFind<QLineEdit>(s.rig, QStringLiteral("pos-loyalty-redeem-field")), Qt::Key_Escape);
+  s.finish(sheet);
+}
+
 TEST(PosPaySheet, AMerchantQrFromAnotherHostGetsNoToken) {
   SheetRig s;
   test::LoopbackHttpServer images;

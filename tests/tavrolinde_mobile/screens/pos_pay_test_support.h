@@ -8,6 +8,7 @@
 #include "tavrolinde_mobile/src/state/cart_discount.h"
 #include "tavrolinde_mobile/src/state/counter_providers.h"
 #include "tavrolinde_mobile/src/state/pos_payments.h"
+#include "tests/support/await_task.h"
 
 #include <QAbstractButton>
 #include <QBuffer>

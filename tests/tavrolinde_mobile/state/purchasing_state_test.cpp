@@ -2,6 +2,8 @@
 // workspace, the figures from real pages and sample pages, shared list members and the refresh counter.
 #include "tavrolinde_mobile/src/state/purchasing_state.h"
 
+#include "tavrolinde_mobile/src/state/grn_actions.h"
+
 #include "tests/support/await_task.h"
 #include "tests/support/event_loop.h"
 #include "tests/tavrolinde_mobile/state/branches_test_support.h"
@@ -110,6 +112,25 @@ TEST(PurchasingStateTest, AFailedDetailIsTheProvidersError) {
   } catch (const PurchasingFailure<PurchasingError> &failed) {
     EXPECT_EQ(failed.error().typeName(), QStringLiteral("PurchasingNotFoundError"));
   }
+}
+
+TEST(PurchasingStateTest, AttachmentListsReloadOnTheirOwnCounter) {
+  BranchesServer f;
+  f.server.route(QStringLiteral("GET"), QStringLiteral("/api/goods-receipts/g1/attachments"),
+                 page(Json::array({Json{{"id", "a1"}, {"filename", "bill.jpg"}, {"content_type", "image/jpeg"}}})));
+  f.server.route(QStringLiteral("GET"), QStringLiteral("/api/supplier-returns/r1/attachments"),
+                 failure(403, "forbidden"));
+  f.signIn();
+  auto keep = f.container.listen(goodsReceiptAttachmentsProvider(QStringLiteral("g1")), [](const auto &...) {});
+  const auto listed = awaitTask(f.container.future(goodsReceiptAttachmentsProvider(QStringLiteral("g1"))));
+  ASSERT_TRUE(listed.isOk());
+  ASSERT_EQ(listed.value().size(), 1);
+  EXPECT_TRUE(listed.value()[0].isImage());
+  bumpGoodsReceiptAttachments(f.container);
+  ASSERT_TRUE(test::processEventsUntil([&] { return requestsTo(f.server, "/api/goods-receipts/g1/attachments") == 2; }));
+  const auto refused = awaitTask(f.container.future(supplierReturnAttachmentsProvider(QStringLiteral("r1"))));
+  ASSERT_TRUE(refused.isErr()) << "a refusal is the value, not the provider's failure";
+  EXPECT_EQ(refused.error().code(), QStringLiteral("forbidden"));
 }
 
 }  // namespace tavro::purchasing_state_test

@@ -195,3 +195,39 @@ TEST(ValidateOptionalEmail, BlankPassesAndAddressesAreChecked) {
 
 }  // namespace validators_test
 }  // namespace tavro
+
+namespace tavro {
+namespace {
+
+TEST(CustomerFormChecks, PhonesNamesAndTheNormalForm) {
+  EXPECT_EQ(customer_form::normalizeBdPhone(u" +880 1700-000000 "), QStringLiteral("+8801700000000"));
+  EXPECT_EQ(customer_form::normalizeBdPhone(u"(017) 11-222 333"), QStringLiteral("01711222333"));
+  EXPECT_EQ(customer_form::normalizeBdPhone(u"017+11222333"), QStringLiteral("01711222333"));
+  const struct {
+    const char16_t *phone;
+    std::optional<const char *> error;
+  } phones[] = {
+      {u"", "Phone is required"},
+      {u"+8801711222333", std::nullopt},
+      {u"01711222333", std::nullopt},
+      {u"+880171122233", "Phone must be +880 followed by 10 digits"},
+      {u"+8802711222333", "BD mobile numbers start with 1 after +880"},
+      {u"0171122233", "Phone must be 11 digits starting with 01"},
+      {u"8801711222333", "Use +8801XXXXXXXXX or 01XXXXXXXXX"},
+  };
+  for (const auto &c : phones) {
+    const ValidationResult result = validateBdPhone(QStringView(c.phone));
+    EXPECT_EQ(result.error, c.error ? std::optional<QString>(QString::fromUtf8(*c.error)) : std::nullopt)
+        << QString::fromUtf16(c.phone).toStdString();
+  }
+  EXPECT_EQ(validateBdPhone(u"", true).error, QStringLiteral("ফোন প্রয়োজন"));
+  EXPECT_EQ(validateRequiredName(u"   ").error, QStringLiteral("Name is required"));
+  EXPECT_TRUE(validateRequiredName(QString(200, QLatin1Char('a'))).isValid());
+  EXPECT_EQ(validateRequiredName(QString(201, QLatin1Char('a'))).error, QStringLiteral("Name is too long (max 200)"));
+  EXPECT_EQ(validateNonNegativePaisa(u"").paisa, 0);
+  EXPECT_EQ(validateNonNegativePaisa(u"12.5").paisa, 1250);
+  EXPECT_EQ(validateNonNegativePaisa(u"-1").error, QStringLiteral("Value cannot be negative"));
+}
+
+}  // namespace
+}  // namespace tavro

@@ -101,15 +101,12 @@ void clearTill(ProviderContainer &container) {
 // The attached customer's cached balance less what this sale put on the account.
 void lowerCachedBalance(ProviderContainer &container, const QString &customerId, qint64 onAccountMinor,
                         const Clock &clock) {
-  const CustomerOverlay overlay = container.read(customersOptimisticCacheProvider);
-  const bool cached = std::any_of(overlay.begin(), overlay.end(), [&](const Customer &c) { return c.id == customerId; });
-  if (!cached) return;
+  if (!container.read(customersOptimisticCacheProvider).contains(customerId)) return;
   mutateCache(container, [&](CustomerOverlay &copy) {
-    for (Customer &customer : copy) {
-      if (customer.id != customerId) continue;
-      customer.onAccountBalanceMinor -= onAccountMinor;
-      customer.updatedAt = clock.nowUtc();
-    }
+    Customer customer = Customer::fromJson(copy.value(customerId));
+    customer.onAccountBalanceMinor -= onAccountMinor;
+    customer.updatedAt = clock.nowUtc();
+    copy.insert(customerId, customerOverlayJson(customer));
   });
 }
 

@@ -448,7 +448,6 @@ QCoro::Task<std::optional<PosDiscountDialogResult>> showPosDiscountDialog(QWidge
   };
   AppModalSheetOptions options;
   options.desktopMaxWidth = 400;
-  options.scrollableContent = true;
   return showAppModalSheet<PosDiscountDialogResult>(context, std::move(build), options);
 }
 

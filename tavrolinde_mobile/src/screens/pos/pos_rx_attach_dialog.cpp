@@ -169,7 +169,6 @@ QCoro::Task<bool> showRxAttachDialog(QWidget *context, ProviderContainer &contai
   };
   AppModalSheetOptions options;
   options.desktopMaxWidth = 480;
-  options.scrollableContent = true;
   const std::optional<bool> attached = co_await showAppModalSheet<bool>(context, std::move(build), options);
   co_return attached.value_or(false);
 }

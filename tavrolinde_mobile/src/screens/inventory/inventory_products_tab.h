@@ -1,0 +1,101 @@
+// The first tab of the inventory home: the loaded products as cards, narrowed on the device by the quick
+// filters the server does not apply, with paging footer, empty panels and a selection mode that archives
+// several products at once.
+#pragma once
+
+#include "tavrolinde_mobile/src/state/batches_list.h"
+#include "tavrolinde_mobile/src/state/inventory_list.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QPointer>
+#include <QStringList>
+#include <QWidget>
+#include <qcoro/qcorotask.h>
+
+#include <functional>
+#include <optional>
+
+class QLabel;
+class QPushButton;
+class QScrollArea;
+class QToolButton;
+class QVBoxLayout;
+
+namespace tavro {
+
+class InventoryProductCard;
+class ProviderContainer;
+class Router;
+
+// The products the quick filter shows of the loaded ones, in their order. The server already applied
+// in-stock, low-stock and duplicates; out of stock is exactly 0 on hand among stock-tracked products; the
+// three batch filters look only at `batches`.
+QList<inventory::Product> filterInventoryProducts(const QList<inventory::Product> &products, InventoryFilter filter,
+                                                  const QList<inventory::Batch> &batches, const QDateTime &now);
+
+class InventoryProductsTab final : public QWidget {
+ public:
+  struct Inputs {
+    InventorySnapshot snapshot;
+    InventoryFilter filter = InventoryFilter::all;
+    bool loadingMore = false;
+    bool hasMore = false;
+    std::optional<QString> loadMoreError;
+  };
+  struct Actions {
+    std::function<void(InventoryFilter)> applyFilter;
+    std::function<void()> loadMore;
+    // Extra content above the list that scrolls with it (filter bar, chips, alerts); may be empty.
+    std::function<void(QVBoxLayout *header, const InventoryProductsTab &tab)> buildHeader;
+  };
+
+  InventoryProductsTab(ProviderContainer &container, Router *router, Actions actions, QWidget *parent = nullptr);
+
+  void setInputs(Inputs inputs);
+  const Inputs &inputs() const { return inputs_; }
+
+  QScrollArea *scrollArea() const { return scroll_; }
+  bool selectionMode() const { return selectionMode_; }
+  QStringList selectedIds() const { return selected_; }
+  // The products shown now, after the quick filter.
+  const QList<inventory::Product> &shownProducts() const { return shown_; }
+  const QSet<QString> &duplicateIds() const { return duplicates_; }
+  const QList<inventory::Batch> &batches() const { return batches_; }
+  InventoryProductCard *card(const QString &productId) const { return cards_.value(productId); }
+
+  void enterSelection(const QString &productId);
+  void toggleSelect(const QString &productId);
+  void exitSelection();
+  QCoro::Task<void> bulkArchive();
+
+ protected:
+  void changeEvent(QEvent *event) override;
+
+ private:
+  void rebuild();
+  bool isFiltered() const;
+
+  ProviderContainer &container_;
+  QPointer<Router> router_;
+  Actions actions_;
+  Inputs inputs_;
+  QList<inventory::Batch> batches_;
+  QList<inventory::Product> shown_;
+  QSet<QString> duplicates_;
+  bool selectionMode_ = false;
+  QStringList selected_;
+  bool archiving_ = false;
+
+  QWidget *bulkBar_ = nullptr;
+  QLabel *bulkCount_ = nullptr;
+  QToolButton *bulkCancel_ = nullptr;
+  QPushButton *bulkArchive_ = nullptr;
+  QScrollArea *scroll_ = nullptr;
+  QVBoxLayout *headerLayout_ = nullptr;
+  QVBoxLayout *listLayout_ = nullptr;
+  QWidget *extras_ = nullptr;  // count line, empty panel and footer of the current build
+  QHash<QString, InventoryProductCard *> cards_;
+};
+
+}  // namespace tavro

@@ -1,0 +1,83 @@
+// The inventory home ("/home/inventory"): the active branch's products page by page with a search field,
+// the tabs of the business vertical, refresh (F5) and the add-product button. The list, its paging and its
+// query belong to the inventory state; the screen holds only the field, the tabs and the search's debounce.
+#pragma once
+
+#include "tavrolinde_mobile/src/state/inventory_list.h"
+
+#include <QList>
+#include <QPointer>
+#include <QWidget>
+#include <qcoro/qcorotask.h>
+
+#include <memory>
+
+class QLineEdit;
+class QPushButton;
+class QStackedWidget;
+class QTabWidget;
+
+namespace tavro {
+
+class InventoryProductsTab;
+class ProviderContainer;
+class Router;
+class StatusPill;
+class Timer;
+
+enum class InventoryTab { products, batches, manufacturers, network };
+
+// The tabs of a vertical: products; batches where goods carry expiry dates; manufacturers in a pharmacy;
+// network always last.
+QList<InventoryTab> inventoryTabsFor(bool hasExpiry, bool isPharmacy);
+
+class InventoryScreen final : public QWidget {
+ public:
+  static constexpr int kSearchDebounceMs = 350;
+  static constexpr int kLoadMoreWithin = 200;
+  static constexpr int kFocusSearchFromWidth = 600;
+
+  InventoryScreen(ProviderContainer &container, Router *router, QWidget *parent = nullptr);
+  ~InventoryScreen() override;
+
+  const QList<InventoryTab> &tabs() const { return tabs_; }
+  QTabWidget *tabWidget() const { return tabWidget_; }
+  InventoryProductsTab *productsTab() const { return productsTab_; }
+  // The trimmed field text in lower case, as the local tabs filter by it.
+  const QString &searchText() const { return lowerSearch_; }
+
+  // Sets the quick filter and the query's three server switches from it, page 1.
+  void applyFilter(InventoryFilter filter);
+  // Reloads page one, the network stock and the catalogue (forced); never reports an error.
+  QCoro::Task<void> refresh();
+
+ protected:
+  void showEvent(QShowEvent *event) override;
+  void resizeEvent(QResizeEvent *event) override;
+
+ private:
+  void onSearchChanged(const QString &text);
+  void onSearchSettled();
+  void onProductsScroll();
+  void seedBranch();
+  void rebuild();
+  QWidget *tabPage(InventoryTab tab);
+
+  ProviderContainer &container_;
+  QPointer<Router> router_;
+  QList<InventoryTab> tabs_;
+  QString lowerSearch_;
+  std::unique_ptr<Timer> searchTimer_;
+  bool shownOnce_ = false;
+
+  QLineEdit *search_ = nullptr;
+  StatusPill *pill_ = nullptr;
+  QStackedWidget *body_ = nullptr;
+  QWidget *shimmer_ = nullptr;
+  QWidget *error_ = nullptr;
+  QTabWidget *tabWidget_ = nullptr;
+  InventoryProductsTab *productsTab_ = nullptr;
+  QPushButton *addButton_ = nullptr;
+};
+
+}  // namespace tavro

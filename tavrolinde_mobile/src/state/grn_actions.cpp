@@ -1,0 +1,189 @@
+#include "tavrolinde_mobile/src/state/grn_actions.h"
+
+#include "tavrolinde_mobile/src/db/app_database.h"
+#include "tavrolinde_mobile/src/state/app_services.h"
+#include "tavrolinde_mobile/src/state/product_actions.h"
+#include "tavrolinde_mobile/src/state/report_error.h"
+#include "tavrolinde_mobile/src/sync/outbox_writer.h"
+#include "tavrolinde_shared/src/utils/fire_and_forget.h"
+#include "tavrolinde_shared/src/utils/text.h"
+
+#include <QUuid>
+
+#include <algorithm>
+
+namespace tavro {
+
+namespace grn_actions_detail {
+
+void putIfFilled(Json &object, const char *key, const std::optional<QString> &value) {
+  if (value && !value->isEmpty()) object[key] = utf8FromQString(*value);
+}
+
+const QString kNoWorkspaceAttachments = QStringLiteral("No workspace \u2014 connect to load attachments");
+
+}  // namespace grn_actions_detail
+
+namespace gad = grn_actions_detail;
+
+Json GoodsReceiptUnitInput::toJson() const {
+  Json json = Json::object();
+  gad::putIfFilled(json, "serial_no", serialNo);
+  gad::putIfFilled(json, "imei", imei);
+  gad::putIfFilled(json, "color", color);
+  gad::putIfFilled(json, "storage", storage);
+  return json;
+}
+
+Json GoodsReceiptLineInput::toJson() const {
+  Json json = Json::object();
+  json["product_id"] = utf8FromQString(productId);
+  if (poLineId) json["po_line_id"] = utf8FromQString(*poLineId);
+  if (!isSerialized()) {
+    json["batch_no"] = utf8FromQString(batchNo);
+    json["expiry_date"] = expiryDate;
+  }
+  json["qty_received"] = qtyReceived;
+  json["unit_cost_minor"] = unitCostMinor;
+  if (mrpMinor) json["mrp_minor"] = *mrpMinor;
+  if (vatMinor) json["vat_minor"] = *vatMinor;
+  if (discountMinor) json["discount_minor"] = *discountMinor;
+  if (isSerialized()) {
+    Json list = Json::array();
+    for (const GoodsReceiptUnitInput &unit : units) list.push_back(unit.toJson());
+    json["units"] = std::move(list);
+  }
+  return json;
+}
+
+Json GoodsReceiptFormInput::toJson() const {
+  Json json = Json::object();
+  json["supplier_id"] = utf8FromQString(supplierId);
+  json["branch_id"] = utf8FromQString(branchId);
+  gad::putIfFilled(json, "po_id", poId);
+  gad::putIfFilled(json, "notes", notes);
+  if (shippingCostMinor > 0) json["shipping_cost_minor"] = shippingCostMinor;
+  if (supplierInvoiceNo) gad::putIfFilled(json, "supplier_invoice_no", trimText(*supplierInvoiceNo));
+  if (vatMinor && *vatMinor > 0) json["vat_minor"] = *vatMinor;
+  if (discountMinor && *discountMinor > 0) json["discount_minor"] = *discountMinor;
+  Json list = Json::array();
+  for (const GoodsReceiptLineInput &line : lines) list.push_back(line.toJson());
+  json["lines"] = std::move(list);
+  return json;
+}
+
+PurchasingActionResult GrnActionsController::createGoodsReceipt(const GoodsReceiptFormInput &input) {
+  if (input.supplierId.isEmpty()) {
+    return Err(PurchasingActionError(PurchasingActionErrorKind::invalidInput, QStringLiteral("Supplier is required")));
+  }
+  if (input.branchId.isEmpty() || input.branchId == QLatin1String(kPlaceholderBranchId)) {
+    return Err(PurchasingActionError(PurchasingActionErrorKind::invalidInput, QStringLiteral("Select a branch")));
+  }
+  if (input.lines.isEmpty()) {
+    return Err(PurchasingActionError(PurchasingActionErrorKind::invalidInput, QStringLiteral("Add at least one line")));
+  }
+  const std::optional<QString> workspace = purchasingWorkspaceId(ref_);
+  if (!workspace) return Err(purchasingNoWorkspace());
+  const QString tempId = QStringLiteral("grn_tmp_") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+  Json payload = Json::object();
+  payload["client_temp_id"] = utf8FromQString(tempId);
+  const Json fields = input.toJson();
+  for (auto it = fields.begin(); it != fields.end(); ++it) payload[it.key()] = it.value();
+  payload["created_at"] = utf8FromQString(isoUtcNow(*ref_.read(clockProvider)));
+  const std::optional<QString> actor = purchasingActorId(ref_);
+  payload["created_by"] = actor ? Json(utf8FromQString(*actor)) : Json(nullptr);
+  try {
+    ref_.read(outboxWriterProvider)->enqueue(QStringLiteral("grn.create"), payload, *workspace);
+  } catch (...) {
+    return Err(PurchasingActionError(PurchasingActionErrorKind::writeFailed,
+                                     QStringLiteral("Outbox write failed: ") + describeException(std::current_exception())));
+  }
+  // The bump comes after the confirmations, so the lists reload with the new MRPs in place.
+  QList<std::pair<QString, qint64>> lineMrps;
+  for (const GoodsReceiptLineInput &line : input.lines) {
+    if (line.mrpMinor) lineMrps.append({line.productId, *line.mrpMinor});
+  }
+  confirmReceivedMrps(ref_, lineMrps, QStringLiteral("grn.confirm_mrp"));
+  ref_.container().update(purchasingCacheBumpProvider, [](int bump) { return bump + 1; });
+  return Ok(tempId);
+}
+
+void confirmReceivedMrps(Ref &ref, const QList<std::pair<QString, qint64>> &lineMrps, const QString &context) {
+  QList<std::pair<QString, qint64>> mrps;
+  for (const auto &[productId, mrp] : lineMrps) {
+    if (mrp <= 0) continue;
+    auto known = std::find_if(mrps.begin(), mrps.end(), [&](const auto &entry) { return entry.first == productId; });
+    if (known != mrps.end()) {
+      known->second = mrp;
+    } else {
+      mrps.append({productId, mrp});
+    }
+  }
+  if (mrps.isEmpty()) return;
+  for (const auto &[productId, mrp] : mrps) {
+    try {
+      ref.read(productActionsControllerProvider)->confirmPackMrp(productId, mrp);
+    } catch (...) {
+      reportError(describeException(std::current_exception()), QString(), context);
+    }
+  }
+}
+
+PurchasingActionResult GrnActionsController::finalizeGoodsReceipt(
+    const QString &grnId, bool acceptPoVariance, const QString &pin,
+    const std::optional<QString> &reviewedReceiptFingerprint) {
+  if (trimText(pin).isEmpty()) return Err(purchasingMissingPin());
+  const std::optional<QString> workspace = purchasingWorkspaceId(ref_);
+  if (!workspace) return Err(purchasingNoWorkspace());
+  const std::optional<QString> actor = purchasingActorId(ref_);
+  if (!actor) return Err(purchasingMissingActor());
+  Json payload = Json::object();
+  payload["id"] = utf8FromQString(grnId);
+  payload["manager_pin_hash"] = utf8FromQString(purchasingPinHash(*actor, pin));
+  payload["manager_user_id"] = utf8FromQString(*actor);
+  payload["finalized_at"] = utf8FromQString(isoUtcNow(*ref_.read(clockProvider)));
+  payload["finalized_by"] = utf8FromQString(*actor);
+  if (acceptPoVariance) {
+    payload["accept_po_variance"] = true;
+    if (reviewedReceiptFingerprint) {
+      payload["reviewed_receipt_fingerprint"] = utf8FromQString(*reviewedReceiptFingerprint);
+    }
+  }
+  return enqueuePurchasingRows(ref_, {{QStringLiteral("grn.finalize"), payload}}, *workspace, grnId);
+}
+
+const Provider<std::shared_ptr<GrnActionsController>> grnActionsControllerProvider{
+    QStringLiteral("grnActionsControllerProvider"), [](Ref &ref) { return std::make_shared<GrnActionsController>(ref); }};
+
+const FutureProviderFamily<PurchasingResult<QList<GoodsReceiptAttachmentDto>>, QString> goodsReceiptAttachmentsProvider{
+    QStringLiteral("goodsReceiptAttachmentsProvider"),
+    [](Ref ref, QString grnId) -> QCoro::Task<PurchasingResult<QList<GoodsReceiptAttachmentDto>>> {
+      ref.watch(goodsReceiptAttachmentsBumpProvider);
+      const std::shared_ptr<PurchasingClient> client = ref.watch(purchasingClientProvider);
+      if (!client) co_return Err(PurchasingError(PurchasingErrorKind::transient, gad::kNoWorkspaceAttachments));
+      co_return co_await client->listGrnAttachments(std::move(grnId));
+    },
+    Lifetime::autoDispose};
+
+const FutureProviderFamily<Result<QList<SupplierReturnAttachmentDto>, SupplierReturnsError>, QString>
+    supplierReturnAttachmentsProvider{
+        QStringLiteral("supplierReturnAttachmentsProvider"),
+        [](Ref ref, QString returnId) -> QCoro::Task<Result<QList<SupplierReturnAttachmentDto>, SupplierReturnsError>> {
+          ref.watch(supplierReturnAttachmentsBumpProvider);
+          const std::shared_ptr<SupplierReturnsClient> client = ref.watch(supplierReturnsClientProvider);
+          if (!client) {
+            co_return Err(SupplierReturnsError(SupplierReturnsErrorKind::transient, gad::kNoWorkspaceAttachments));
+          }
+          co_return co_await client->listAttachments(std::move(returnId));
+        },
+        Lifetime::autoDispose};
+
+void bumpGoodsReceiptAttachments(ProviderContainer &container) {
+  container.update(goodsReceiptAttachmentsBumpProvider, [](int bump) { return bump + 1; });
+}
+
+void bumpSupplierReturnAttachments(ProviderContainer &container) {
+  container.update(supplierReturnAttachmentsBumpProvider, [](int bump) { return bump + 1; });
+}
+
+}  // namespace tavro

@@ -1,0 +1,95 @@
+// Goods receipts recorded offline: a receipt created (its lines' MRPs confirmed on the products at once, so
+// the counter sells at the new MRP) or finalized under a manager's attestation, each as one outbox row
+// followed by a bump of the purchasing counter. Also the attachment lists of goods receipts and supplier
+// returns, read online, each with a counter the attachment sections bump after a change.
+#pragma once
+
+#include "tavrolinde_mobile/src/net/purchasing_client.h"
+#include "tavrolinde_mobile/src/net/supplier_returns_client.h"
+#include "tavrolinde_mobile/src/state/purchasing_actions.h"
+#include "tavrolinde_shared/src/state/provider_container.h"
+
+#include <QList>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+namespace tavro {
+
+struct GoodsReceiptUnitInput {
+  std::optional<QString> serialNo;
+  std::optional<QString> imei;
+  std::optional<QString> color;
+  std::optional<QString> storage;
+  Json toJson() const;
+};
+
+struct GoodsReceiptLineInput {
+  QString productId;
+  QString productName;                 // shown only
+  std::optional<QString> variantLabel;  // shown only
+  std::optional<QString> poLineId;
+  QString batchNo;          // a batch line only
+  qint64 expiryDate = 0;    // a batch line only
+  qint64 qtyReceived = 0;   // a serialized line: the number of units
+  qint64 unitCostMinor = 0;
+  std::optional<qint64> mrpMinor;
+  std::optional<qint64> vatMinor;
+  std::optional<qint64> discountMinor;
+  QList<GoodsReceiptUnitInput> units;
+  bool isSerialized() const { return !units.isEmpty(); }
+  Json toJson() const;
+};
+
+struct GoodsReceiptFormInput {
+  QString supplierId;
+  QString branchId;
+  std::optional<QString> poId;
+  std::optional<QString> notes;
+  qint64 shippingCostMinor = 0;
+  std::optional<QString> supplierInvoiceNo;
+  std::optional<qint64> vatMinor;
+  std::optional<qint64> discountMinor;
+  QList<GoodsReceiptLineInput> lines;
+  Json toJson() const;
+};
+
+class GrnActionsController {
+ public:
+  explicit GrnActionsController(Ref ref) : ref_(std::move(ref)) {}
+
+  // The temporary id ("grn_tmp_" and a UUID).
+  PurchasingActionResult createGoodsReceipt(const GoodsReceiptFormInput &input);
+  // The variance keys are sent only when the user accepted the difference from the purchase order.
+  PurchasingActionResult finalizeGoodsReceipt(const QString &grnId, bool acceptPoVariance, const QString &pin,
+                                              const std::optional<QString> &reviewedReceiptFingerprint = std::nullopt);
+
+ private:
+  Ref ref_;
+};
+
+extern const Provider<std::shared_ptr<GrnActionsController>> grnActionsControllerProvider;
+
+// Confirms on the products the MRPs that received lines carry, given as (product id, MRP) in line order:
+// MRPs of 0 or less are skipped, a later MRP of a product replaces an earlier one, each product once in the
+// order it first appears. A confirmation that throws is reported under `context` and never undoes the
+// receipt already queued.
+void confirmReceivedMrps(Ref &ref, const QList<std::pair<QString, qint64>> &lineMrps, const QString &context);
+
+inline const StateProvider<int> goodsReceiptAttachmentsBumpProvider{QStringLiteral("goodsReceiptAttachmentsBumpProvider"),
+                                                                    [](Ref &) { return 0; }};
+inline const StateProvider<int> supplierReturnAttachmentsBumpProvider{
+    QStringLiteral("supplierReturnAttachmentsBumpProvider"), [](Ref &) { return 0; }};
+
+// The client's answer as the value, a failure included (the screens show it inline); without a workspace a
+// transient error "No workspace — connect to load attachments".
+extern const FutureProviderFamily<PurchasingResult<QList<GoodsReceiptAttachmentDto>>, QString>
+    goodsReceiptAttachmentsProvider;
+extern const FutureProviderFamily<Result<QList<SupplierReturnAttachmentDto>, SupplierReturnsError>, QString>
+    supplierReturnAttachmentsProvider;
+
+void bumpGoodsReceiptAttachments(ProviderContainer &container);
+void bumpSupplierReturnAttachments(ProviderContainer &container);
+
+}  // namespace tavro

@@ -1,0 +1,426 @@
+#include "tavrolinde_mobile/src/state/opening_stock.h"
+
+#include "tavrolinde_mobile/src/db/app_database.h"
+#include "tavrolinde_mobile/src/db/sqlite_database.h"
+#include "tavrolinde_mobile/src/net/api_client_provider.h"
+#include "tavrolinde_mobile/src/net/wire_fields.h"
+#include "tavrolinde_mobile/src/state/active_workspace_provider.h"
+#include "tavrolinde_mobile/src/state/app_services.h"
+#include "tavrolinde_mobile/src/state/grn_actions.h"
+#include "tavrolinde_mobile/src/util/expiry_rules.h"
+#include "tavrolinde_shared/src/utils/state_error.h"
+
+#include <QSet>
+
+namespace tavro {
+
+namespace opening_stock_detail {
+
+constexpr int kChunkSize = 100;
+
+void putText(Json &json, const char *key, const std::optional<QString> &value, bool skipEmpty) {
+  if (value && !(skipEmpty && value->isEmpty())) json[key] = utf8FromQString(*value);
+}
+
+void putNumber(Json &json, const char *key, const std::optional<qint64> &value) {
+  if (value) json[key] = *value;
+}
+
+struct RowResult {
+  QString clientRowId;
+  bool ok = false;
+  bool deduped = false;
+  std::optional<QString> productId;
+  std::optional<QString> error;
+  std::optional<QString> message;
+};
+
+// Lenient about the flags' kinds: only a JSON true counts.
+std::optional<RowResult> rowResultOf(const Json &object) {
+  const Json *id = findField(object, "client_row_id");
+  if (!id || !id->is_string()) return std::nullopt;
+  const auto flag = [&](const char *key) {
+    const Json *value = findField(object, key);
+    return value && value->is_boolean() && value->get<bool>();
+  };
+  return RowResult{*readString(*id), flag("ok"), flag("deduped"), wireText(object, "product_id"),
+                   wireText(object, "error"), wireText(object, "message")};
+}
+
+}  // namespace opening_stock_detail
+
+namespace osd = opening_stock_detail;
+
+std::optional<QDateTime> OpeningStockRow::expiryDate() const {
+  if (!expiresAt) return std::nullopt;
+  return QDateTime::fromMSecsSinceEpoch(*expiresAt * 1000, Qt::UTC);
+}
+
+bool OpeningStockRow::isExpired(const QDateTime &now) const {
+  const std::optional<QDateTime> expiry = expiryDate();
+  return expiry && isExpiredExpiryDate(*expiry, now);
+}
+
+Json OpeningStockRow::toDraftJson() const {
+  Json json = Json::object();
+  json["client_row_id"] = utf8FromQString(clientRowId);
+  json["name"] = utf8FromQString(name);
+  json["qty"] = qty;
+  json["mrp_paisa"] = mrpPaisa;
+  osd::putText(json, "catalog_brand_id", catalogBrandId, false);
+  osd::putText(json, "sku", sku, false);
+  osd::putText(json, "barcode", barcode, false);
+  osd::putText(json, "generic", generic, false);
+  osd::putText(json, "manufacturer", manufacturer, false);
+  osd::putText(json, "strength", strength, false);
+  osd::putText(json, "dosage_form", dosageForm, false);
+  osd::putNumber(json, "pack", pack);
+  osd::putText(json, "base_uom", baseUom, false);
+  osd::putNumber(json, "unit_cost_paisa", unitCostPaisa);
+  osd::putNumber(json, "sell_price_paisa", sellPricePaisa);
+  osd::putText(json, "batch_no", batchNo, false);
+  osd::putNumber(json, "expires_at", expiresAt);
+  osd::putText(json, "image_url", imageUrl, false);
+  osd::putText(json, "last_error", lastError, false);
+  return json;
+}
+
+std::optional<OpeningStockRow> OpeningStockRow::fromDraftJson(const Json &o) {
+  OpeningStockRow row;
+  row.clientRowId = wireText(o, "client_row_id").value_or(QString());
+  row.name = wireText(o, "name").value_or(QString());
+  if (row.clientRowId.isEmpty() || row.name.isEmpty()) return std::nullopt;
+  row.qty = wireWholeNumber(o, "qty").value_or(1);
+  row.mrpPaisa = wireWholeNumber(o, "mrp_paisa").value_or(0);
+  row.catalogBrandId = wireText(o, "catalog_brand_id");
+  row.sku = wireText(o, "sku");
+  row.barcode = wireText(o, "barcode");
+  row.generic = wireText(o, "generic");
+  row.manufacturer = wireText(o, "manufacturer");
+  row.strength = wireText(o, "strength");
+  row.dosageForm = wireText(o, "dosage_form");
+  row.pack = wireWholeNumber(o, "pack");
+  row.baseUom = wireText(o, "base_uom");
+  row.unitCostPaisa = wireWholeNumber(o, "unit_cost_paisa");
+  row.sellPricePaisa = wireWholeNumber(o, "sell_price_paisa");
+  row.batchNo = wireText(o, "batch_no");
+  row.expiresAt = wireWholeNumber(o, "expires_at");
+  row.imageUrl = wireText(o, "image_url");
+  row.lastError = wireText(o, "last_error");
+  return row;
+}
+
+Json OpeningStockRow::toImportJson() const {
+  Json json = Json::object();
+  json["client_row_id"] = utf8FromQString(clientRowId);
+  json["name"] = utf8FromQString(name);
+  json["qty"] = qty;
+  json["mrp_paisa"] = mrpPaisa;
+  osd::putText(json, "catalog_brand_id", catalogBrandId, false);
+  osd::putText(json, "sku", sku, true);
+  osd::putText(json, "barcode", barcode, true);
+  osd::putText(json, "generic", generic, true);
+  osd::putText(json, "manufacturer", manufacturer, true);
+  osd::putText(json, "strength", strength, true);
+  osd::putText(json, "dosage_form", dosageForm, true);
+  osd::putNumber(json, "pack", pack);
+  osd::putText(json, "base_uom", baseUom, true);
+  osd::putNumber(json, "unit_cost_paisa", unitCostPaisa);
+  osd::putNumber(json, "sell_price_paisa", sellPricePaisa);
+  osd::putText(json, "batch_no", batchNo, true);
+  osd::putNumber(json, "expires_at", expiresAt);
+  return json;
+}
+
+qint64 OpeningStockState::totalValuePaisa() const {
+  qint64 total = 0;
+  for (const OpeningStockRow &row : rows) total += row.sellPricePaisa.value_or(row.mrpPaisa) * row.qty;
+  return total;
+}
+
+OpeningStockDraftRepository::OpeningStockDraftRepository(SqliteDatabase &db, QString workspaceId)
+    : db_(db), workspaceId_(std::move(workspaceId)) {
+  if (workspaceId_.isEmpty()) throw StateError(QStringLiteral("OpeningStockDraftRepository: workspaceId is required."));
+}
+
+OpeningStockDraftRepository::Draft OpeningStockDraftRepository::load() {
+  const std::optional<SqlRow> stored = db_.queryOne(
+      QStringLiteral("SELECT rows_json, branch_id FROM opening_stock_drafts WHERE workspace_id = ? AND id = 1"),
+      workspaceId_);
+  if (!stored) return {};
+  try {
+    const std::optional<Json> parsed = parseJson(stored->at(0).asText());
+    if (!parsed || !parsed->is_array()) throw WireFieldTypeError("rows_json is not a list");
+    Draft draft;
+    draft.branchId = stored->at(1).asOptionalText();
+    for (const Json &element : *parsed) {
+      if (!element.is_object()) continue;
+      if (std::optional<OpeningStockRow> row = OpeningStockRow::fromDraftJson(element)) draft.rows.append(*row);
+    }
+    return draft;
+  } catch (const std::exception &) {
+    clear();
+    return {};
+  }
+}
+
+void OpeningStockDraftRepository::save(const QList<OpeningStockRow> &rows, const std::optional<QString> &branchId,
+                                       const QString &now) {
+  Json list = Json::array();
+  for (const OpeningStockRow &row : rows) list.push_back(row.toDraftJson());
+  saveRowsJson(dumpJson(list), branchId, now);
+}
+
+void OpeningStockDraftRepository::saveRowsJson(const QString &rowsJson, const std::optional<QString> &branchId,
+                                               const QString &now) {
+  db_.execute(QStringLiteral("INSERT INTO opening_stock_drafts (workspace_id, id, rows_json, branch_id, created_at,"
+                             " updated_at) VALUES (?, 1, ?, ?, ?, ?) ON CONFLICT (workspace_id, id) DO UPDATE SET"
+                             " rows_json = excluded.rows_json, branch_id = excluded.branch_id,"
+                             " updated_at = excluded.updated_at"),
+              workspaceId_, rowsJson, branchId, now, now);
+}
+
+void OpeningStockDraftRepository::clear() {
+  db_.execute(QStringLiteral("DELETE FROM opening_stock_drafts WHERE workspace_id = ? AND id = 1"), workspaceId_);
+}
+
+OpeningStockController::OpeningStockController(Ref ref) : StateNotifier(OpeningStockState{}), ref_(std::move(ref)) {
+  ref_.listen(activeWorkspaceProvider, [this](const auto &, const auto &) { follow(); });
+  ref_.listen(appDatabaseProvider, [this](const auto &, const auto &) { follow(); });
+  follow();
+}
+
+QString OpeningStockController::activeKey() {
+  const std::optional<Workspace> workspace = ref_.read(activeWorkspaceProvider);
+  return workspace ? workspace->slug : QString();
+}
+
+std::optional<OpeningStockDraftRepository> OpeningStockController::repository(const QString &key) {
+  if (key.isEmpty()) return std::nullopt;
+  const std::shared_ptr<AppDatabase> database = readyAppDatabase(ref_.read(appDatabaseProvider));
+  if (!database) return std::nullopt;
+  return OpeningStockDraftRepository(database->connection(), key);
+}
+
+void OpeningStockController::follow() {
+  if (!mounted()) return;
+  const QString key = activeKey();
+  if (key != shownKey_) {
+    staged_[shownKey_].state = state();
+    shownKey_ = key;
+    setState(staged_.value(key).state);
+  }
+  Staged &staged = staged_[key];
+  if (staged.loaded) return;
+  std::optional<OpeningStockDraftRepository> repo = repository(key);
+  if (!repo) return;
+  staged.loaded = true;
+  // The stored draft first, then what was staged before it could be read; nothing stored is overwritten.
+  const OpeningStockDraftRepository::Draft draft = repo->load();
+  if (draft.rows.isEmpty() && !draft.branchId && state().rows.isEmpty()) return;
+  OpeningStockState next = state();
+  const QList<OpeningStockRow> stagedMeanwhile = next.rows;
+  next.rows = draft.rows + stagedMeanwhile;
+  if (!next.branchId) next.branchId = draft.branchId;
+  setState(next);
+  if (!stagedMeanwhile.isEmpty()) persist(key, next);
+}
+
+void OpeningStockController::persist(const QString &key, const OpeningStockState &state) {
+  std::optional<OpeningStockDraftRepository> repo = repository(key);
+  if (!repo || !staged_.value(key).loaded) return;
+  repo->saveRowsJson(draftRowsJson(state.rows), state.branchId, isoUtcNow(*ref_.read(clockProvider)));
+}
+
+QString OpeningStockController::draftRowsJson(const QList<OpeningStockRow> &rows) {
+  QHash<QString, std::pair<OpeningStockRow, QString>> texts;
+  texts.reserve(rows.size());
+  QString json = QStringLiteral("[");
+  for (const OpeningStockRow &row : rows) {
+    const auto cached = draftTexts_.constFind(row.clientRowId);
+    QString text = cached != draftTexts_.constEnd() && cached->first == row ? cached->second : dumpJson(row.toDraftJson());
+    if (json.size() > 1) json += QLatin1Char(',');
+    json += text;
+    texts.insert(row.clientRowId, {row, std::move(text)});
+  }
+  json += QLatin1Char(']');
+  draftTexts_ = std::move(texts);
+  return json;
+}
+
+void OpeningStockController::setFor(const QString &key, OpeningStockState next) {
+  if (key == shownKey_) {
+    setState(std::move(next));
+  } else {
+    staged_[key].state = std::move(next);
+  }
+}
+
+OpeningStockRow OpeningStockController::addRow(const NewRow &input) {
+  follow();
+  OpeningStockRow row;
+  row.clientRowId = QStringLiteral("os_%1_%2").arg(ref_.read(clockProvider)->nowMicros()).arg(rowCounter_++);
+  row.name = input.name;
+  row.qty = std::max<qint64>(input.qty, 1);
+  row.mrpPaisa = std::max<qint64>(input.mrpPaisa, 0);
+  row.catalogBrandId = input.catalogBrandId;
+  row.sku = input.sku;
+  row.barcode = input.barcode;
+  row.generic = input.generic;
+  row.manufacturer = input.manufacturer;
+  row.strength = input.strength;
+  row.dosageForm = input.dosageForm;
+  row.pack = input.pack;
+  row.baseUom = input.baseUom;
+  row.unitCostPaisa = input.unitCostPaisa;
+  if (input.sellPricePaisa) row.sellPricePaisa = std::max<qint64>(*input.sellPricePaisa, 0);
+  row.batchNo = input.batchNo;
+  row.expiresAt = input.expiresAt;
+  row.imageUrl = input.imageUrl;
+  OpeningStockState next = state();
+  next.rows.append(row);
+  setState(next);
+  persist(shownKey_, next);
+  return row;
+}
+
+void OpeningStockController::updateRow(const QString &clientRowId, const OpeningStockEdit &edit) {
+  follow();
+  OpeningStockState next = state();
+  for (OpeningStockRow &row : next.rows) {
+    if (row.clientRowId != clientRowId) continue;
+    if (edit.clearSellPrice) {
+      row.sellPricePaisa.reset();
+    } else if (const std::optional<qint64> price = edit.sellPricePaisa ? edit.sellPricePaisa : row.sellPricePaisa) {
+      row.sellPricePaisa = std::max<qint64>(*price, 0);
+    }
+    row.qty = std::max<qint64>(edit.qty, 1);
+    row.mrpPaisa = std::max<qint64>(edit.mrpPaisa, 0);
+    if (edit.clearUnitCost) row.unitCostPaisa.reset(); else if (edit.unitCostPaisa) row.unitCostPaisa = edit.unitCostPaisa;
+    if (edit.clearBatchNo) row.batchNo.reset(); else if (edit.batchNo) row.batchNo = edit.batchNo;
+    if (edit.clearExpiry) row.expiresAt.reset(); else if (edit.expiresAt) row.expiresAt = edit.expiresAt;
+    row.lastError.reset();
+  }
+  setState(next);
+  persist(shownKey_, next);
+}
+
+void OpeningStockController::removeRow(const QString &clientRowId) {
+  follow();
+  OpeningStockState next = state();
+  next.rows.removeIf([&](const OpeningStockRow &row) { return row.clientRowId == clientRowId; });
+  setState(next);
+  persist(shownKey_, next);
+}
+
+void OpeningStockController::clear() {
+  follow();
+  setState(OpeningStockState{});
+  if (std::optional<OpeningStockDraftRepository> repo = repository(shownKey_)) repo->clear();
+}
+
+QCoro::Task<OpeningStockImportSummary> OpeningStockController::import() {
+  follow();
+  if (state().importing) co_return OpeningStockImportSummary{0, 0, 0, QStringLiteral("already_importing")};
+  if (state().rows.isEmpty()) co_return OpeningStockImportSummary{};
+  const std::shared_ptr<ApiClient> api = ref_.read(apiClientProvider);
+  if (!api) co_return OpeningStockImportSummary{0, 0, 0, QStringLiteral("offline")};
+
+  // The run belongs to the workspace it started in, whatever is shown when it ends.
+  const QString key = shownKey_;
+  const QList<OpeningStockRow> rows = state().rows;
+  const qint64 chunkCount = (rows.size() + osd::kChunkSize - 1) / osd::kChunkSize;
+  const auto stateFor = [this, key] { return key == shownKey_ ? state() : staged_.value(key).state; };
+  OpeningStockState running = state();
+  running.importing = true;
+  running.chunksTotal = chunkCount;
+  running.chunksDone = 0;
+  setState(running);
+
+  QList<osd::RowResult> results;
+  QSet<QString> accepted;
+  QHash<QString, QString> errors;
+  QList<std::pair<QString, qint64>> lineMrps;
+  std::optional<QString> abortReason;
+  for (qint64 chunk = 0; chunk < chunkCount && !abortReason; ++chunk) {
+    const QList<OpeningStockRow> part = rows.mid(chunk * osd::kChunkSize, osd::kChunkSize);
+    Json body = Json::object();
+    if (stateFor().branchId) body["branch_id"] = utf8FromQString(*stateFor().branchId);
+    Json list = Json::array();
+    for (const OpeningStockRow &row : part) list.push_back(row.toImportJson());
+    body["rows"] = std::move(list);
+    const ApiResult answer = co_await api->postJson(QStringLiteral("/api/opening-stock/import"), body);
+    if (!mounted()) co_return OpeningStockImportSummary{};
+    if (answer.isOk()) {
+      QHash<QString, osd::RowResult> byId;
+      if (const Json *list = asArray(answer.value(), "results")) {
+        for (const Json &element : *list) {
+          if (!element.is_object()) continue;
+          if (std::optional<osd::RowResult> result = osd::rowResultOf(element)) byId.insert(result->clientRowId, *result);
+        }
+      }
+      for (const OpeningStockRow &row : part) {
+        const auto found = byId.constFind(row.clientRowId);
+        if (found == byId.constEnd()) {
+          errors.insert(row.clientRowId, QStringLiteral("no_result"));
+          results.append(osd::RowResult{row.clientRowId, false, false, std::nullopt, QStringLiteral("no_result"), std::nullopt});
+        } else if (found->ok) {
+          results.append(*found);
+          accepted.insert(row.clientRowId);
+          if (found->productId && !found->productId->isEmpty() && row.mrpPaisa > 0) {
+            lineMrps.append({*found->productId, row.mrpPaisa});
+          }
+        } else {
+          results.append(*found);
+          errors.insert(row.clientRowId, found->message.value_or(found->error.value_or(QStringLiteral("row_persistence_failed"))));
+        }
+      }
+    } else {
+      abortReason = answer.error().message();
+      for (const OpeningStockRow &row : part) {
+        errors.insert(row.clientRowId, *abortReason);
+        results.append(osd::RowResult{row.clientRowId, false, false, std::nullopt, QStringLiteral("chunk_failed"), abortReason});
+      }
+    }
+    OpeningStockState progress = stateFor();
+    progress.chunksDone = chunk + 1;
+    setFor(key, progress);
+  }
+
+  // Rows added while the run went on stay; accepted rows go; failed ones carry their error.
+  OpeningStockState done = stateFor();
+  QList<OpeningStockRow> remaining;
+  for (OpeningStockRow row : done.rows) {
+    if (accepted.contains(row.clientRowId)) continue;
+    if (errors.contains(row.clientRowId)) row.lastError = errors.value(row.clientRowId);
+    remaining.append(row);
+  }
+  done.rows = remaining;
+  done.importing = false;
+  done.chunksTotal = 0;
+  done.chunksDone = 0;
+  setFor(key, done);
+  if (std::optional<OpeningStockDraftRepository> repo = repository(key)) {
+    if (remaining.isEmpty()) {
+      repo->clear();
+    } else {
+      persist(key, done);
+    }
+  }
+  confirmReceivedMrps(ref_, lineMrps, QStringLiteral("opening_stock.confirm_mrp"));
+
+  OpeningStockImportSummary summary;
+  for (const osd::RowResult &result : results) {
+    if (result.ok && !result.deduped) ++summary.imported;
+    if (result.deduped) ++summary.deduped;
+    if (!result.ok) ++summary.failed;
+  }
+  summary.abortReason = abortReason;
+  co_return summary;
+}
+
+const StateNotifierProvider<OpeningStockController> openingStockControllerProvider{
+    QStringLiteral("openingStockControllerProvider"),
+    [](Ref &ref) { return std::make_shared<OpeningStockController>(ref); }};
+
+}  // namespace tavro

@@ -1,0 +1,50 @@
+// Two small online read models: the reorder suggestions for a branch and a sales window, and the recent
+// distribution orders of a warehouse branch.
+#pragma once
+
+#include "tavrolinde_mobile/src/net/distribution_client.h"
+#include "tavrolinde_mobile/src/net/reorder_client.h"
+#include "tavrolinde_shared/src/state/provider_container.h"
+
+#include <QHashFunctions>
+#include <QList>
+#include <QString>
+
+#include <optional>
+#include <stdexcept>
+
+namespace tavro {
+
+struct ReorderQuery {
+  std::optional<QString> branchId;
+  int days = 30;
+  bool operator==(const ReorderQuery &) const = default;
+};
+
+inline std::size_t qHash(const ReorderQuery &query, std::size_t seed = 0) noexcept {
+  return qHashMulti(seed, query.branchId.value_or(QString()), query.branchId.has_value(), query.days);
+}
+
+// A reorder failure thrown out of the provider, its error kept for readers.
+class ReorderFailure : public std::runtime_error {
+ public:
+  explicit ReorderFailure(ReorderError error)
+      : std::runtime_error(error.message().toStdString()), error_(std::move(error)) {}
+  const ReorderError &error() const { return error_; }
+
+ private:
+  ReorderError error_;
+};
+
+struct DistributionSnapshot {
+  QList<DistributionOrder> orders;
+  bool needsConnection = false;  // no workspace: "Distribution needs an internet connection"
+  bool operator==(const DistributionSnapshot &) const = default;
+};
+
+// Fails with a ReorderFailure: "No active workspace" without a workspace, else the client's error.
+extern const FutureProviderFamily<ReorderSuggestions, ReorderQuery> reorderSuggestionsProvider;
+// Without a workspace an empty, flagged list; a failed read fails it with an ApiErrorException.
+extern const FutureProvider<DistributionSnapshot> distributionListProvider;
+
+}  // namespace tavro

@@ -1,0 +1,298 @@
+#include "tavrolinde_mobile/src/state/stock_takes_state.h"
+
+#include "tavrolinde_mobile/src/state/active_workspace_provider.h"
+#include "tavrolinde_mobile/src/state/auth.h"
+#include "tavrolinde_mobile/src/state/branch_context_provider.h"
+#include "tavrolinde_shared/src/utils/state_error.h"
+
+namespace tavro {
+
+namespace stock_takes_state_detail {
+
+std::optional<QString> watchedWorkspace(Ref &ref) {
+  const std::optional<Workspace> workspace = ref.watch(activeWorkspaceProvider);
+  if (!workspace || workspace->slug.isEmpty()) return std::nullopt;
+  return workspace->slug;
+}
+
+// Who acts: the signed-in user, or "unknown-operator".
+QString actorOf(Ref &ref) {
+  const std::optional<AuthUser> user = ref.read(currentUserProvider);
+  return user && !user->id.isEmpty() ? user->id : QStringLiteral("unknown-operator");
+}
+
+QString requireWorkspace(Ref &ref, const char *message) {
+  const std::optional<Workspace> workspace = ref.read(activeWorkspaceProvider);
+  if (!workspace || workspace->slug.isEmpty()) throw StateError(QString::fromUtf8(message));
+  return workspace->slug;
+}
+
+// Bumps the record's version (its open detail reloads) and reloads every list of that kind.
+template <class Version, class Lists>
+void bumpAndReload(Ref &ref, const Version &version, const QString &localId, const Lists &lists) {
+  ref.container().update(version(localId), [](int value) { return value + 1; });
+  ref.container().invalidate(lists);
+}
+
+constexpr const char *kNoReceiptWorkspace =
+    "BatchReceiptActionsController: no active workspace. Open a workspace before running batch-receipt actions.";
+constexpr const char *kNoTakeWorkspace =
+    "StockTakeActionsController: no active workspace. Open a workspace before running stock-take actions.";
+constexpr const char *kNoTransferWorkspace =
+    "StockTransferActionsController: no active workspace. Open a workspace before running stock-transfer actions.";
+
+}  // namespace stock_takes_state_detail
+
+namespace sts = stock_takes_state_detail;
+
+qint64 BatchReceiptBundle::totalQty() const {
+  qint64 total = 0;
+  for (const BatchReceiptItem &item : items) total += item.qtyReceived;
+  return total;
+}
+
+qint64 StockTakeBundle::countedLineCount() const {
+  qint64 counted = 0;
+  for (const StockTakeItem &item : items) counted += item.countedQty ? 1 : 0;
+  return counted;
+}
+
+qint64 StockTakeBundle::totalVariancePaisa() const {
+  qint64 total = 0;
+  for (const StockTakeItem &item : items) {
+    if (item.variance) total += *item.variance * item.unitPriceMinor.value_or(0);
+  }
+  return total;
+}
+
+qint64 StockTransferBundle::totalQty() const {
+  qint64 total = units.size();
+  for (const StockTransferItem &item : items) total += item.qty;
+  return total;
+}
+
+const FutureProviderFamily<QList<BatchReceipt>, std::optional<BatchReceiptStatus>> batchReceiptsProvider{
+    QStringLiteral("batchReceiptsProvider"),
+    [](Ref ref, std::optional<BatchReceiptStatus> status) -> QCoro::Task<QList<BatchReceipt>> {
+      const std::optional<QString> workspace = sts::watchedWorkspace(ref);
+      if (!workspace) co_return QList<BatchReceipt>{};
+      co_return ref.watch(batchReceiptsRepositoryProvider)->list(status, *workspace);
+    },
+    Lifetime::autoDispose};
+
+const StateProviderFamily<int, QString> batchReceiptBundleVersionProvider{
+    QStringLiteral("batchReceiptBundleVersionProvider"), [](Ref &, const QString &) { return 0; },
+    Lifetime::autoDispose};
+
+const FutureProviderFamily<std::optional<BatchReceiptBundle>, QString> batchReceiptProvider{
+    QStringLiteral("batchReceiptProvider"),
+    [](Ref ref, QString localId) -> QCoro::Task<std::optional<BatchReceiptBundle>> {
+      ref.watch(batchReceiptBundleVersionProvider(localId));
+      const std::optional<QString> workspace = sts::watchedWorkspace(ref);
+      if (!workspace) co_return std::nullopt;
+      const std::shared_ptr<BatchReceiptsRepository> repository = ref.watch(batchReceiptsRepositoryProvider);
+      const std::optional<BatchReceipt> receipt = repository->getByLocalId(localId, *workspace);
+      if (!receipt) co_return std::nullopt;
+      co_return BatchReceiptBundle{*receipt, repository->itemsFor(localId, *workspace)};
+    },
+    Lifetime::autoDispose};
+
+const FutureProviderFamily<QList<StockTake>, std::optional<StockTakeStatus>> stockTakesProvider{
+    QStringLiteral("stockTakesProvider"),
+    [](Ref ref, std::optional<StockTakeStatus> status) -> QCoro::Task<QList<StockTake>> {
+      const std::optional<QString> workspace = sts::watchedWorkspace(ref);
+      if (!workspace) co_return QList<StockTake>{};
+      co_return ref.watch(stockTakesRepositoryProvider)->list(status, *workspace);
+    },
+    Lifetime::autoDispose};
+
+const StateProviderFamily<int, QString> stockTakeBundleVersionProvider{
+    QStringLiteral("stockTakeBundleVersionProvider"), [](Ref &, const QString &) { return 0; }, Lifetime::autoDispose};
+
+const FutureProviderFamily<std::optional<StockTakeBundle>, QString> stockTakeProvider{
+    QStringLiteral("stockTakeProvider"),
+    [](Ref ref, QString localId) -> QCoro::Task<std::optional<StockTakeBundle>> {
+      ref.watch(stockTakeBundleVersionProvider(localId));
+      const std::optional<QString> workspace = sts::watchedWorkspace(ref);
+      if (!workspace) co_return std::nullopt;
+      const std::shared_ptr<StockTakesRepository> repository = ref.watch(stockTakesRepositoryProvider);
+      const std::optional<StockTake> take = repository->getByLocalId(localId, *workspace);
+      if (!take) co_return std::nullopt;
+      co_return StockTakeBundle{*take, repository->itemsFor(localId, *workspace)};
+    },
+    Lifetime::autoDispose};
+
+const FutureProviderFamily<QList<StockTransfer>, std::optional<StockTransferStatus>> stockTransfersProvider{
+    QStringLiteral("stockTransfersProvider"),
+    [](Ref ref, std::optional<StockTransferStatus> status) -> QCoro::Task<QList<StockTransfer>> {
+      const std::optional<QString> workspace = sts::watchedWorkspace(ref);
+      if (!workspace) co_return QList<StockTransfer>{};
+      co_return ref.watch(stockTransfersRepositoryProvider)->list(status, *workspace);
+    },
+    Lifetime::autoDispose};
+
+const StateProviderFamily<int, QString> stockTransferBundleVersionProvider{
+    QStringLiteral("stockTransferBundleVersionProvider"), [](Ref &, const QString &) { return 0; },
+    Lifetime::autoDispose};
+
+const FutureProviderFamily<std::optional<StockTransferBundle>, QString> stockTransferProvider{
+    QStringLiteral("stockTransferProvider"),
+    [](Ref ref, QString localId) -> QCoro::Task<std::optional<StockTransferBundle>> {
+      ref.watch(stockTransferBundleVersionProvider(localId));
+      const std::optional<QString> workspace = sts::watchedWorkspace(ref);
+      if (!workspace) co_return std::nullopt;
+      const std::shared_ptr<StockTransfersRepository> repository = ref.watch(stockTransfersRepositoryProvider);
+      const std::optional<StockTransfer> transfer = repository->getByLocalId(localId, *workspace);
+      if (!transfer) co_return std::nullopt;
+      co_return StockTransferBundle{*transfer, repository->itemsFor(localId, *workspace),
+                                    repository->unitItemsFor(localId, *workspace)};
+    },
+    Lifetime::autoDispose};
+
+QCoro::Task<BatchReceiptResult<BatchReceipt>> BatchReceiptActionsController::create(QList<BatchReceiptLineInput> lines,
+                                                                                    std::optional<QString> supplierId) {
+  const QString workspace = sts::requireWorkspace(ref_, sts::kNoReceiptWorkspace);
+  BatchReceiptResult<BatchReceipt> result =
+      ref_.read(batchReceiptsRepositoryProvider)->create(sts::actorOf(ref_), lines, supplierId, workspace);
+  ref_.container().invalidate(batchReceiptsProvider);
+  co_return result;
+}
+
+QCoro::Task<BatchReceiptResult<QString>> BatchReceiptActionsController::createViaGrn(QString branchId,
+                                                                                   QList<BatchReceiptLineInput> lines,
+                                                                                   QString managerPin,
+                                                                                   QString supplierId) {
+  const QString workspace = sts::requireWorkspace(ref_, sts::kNoReceiptWorkspace);
+  BatchReceiptResult<QString> result = ref_.read(batchReceiptsRepositoryProvider)
+                                           ->createViaGrn(branchId, sts::actorOf(ref_), lines, managerPin, supplierId,
+                                                          workspace);
+  ref_.container().invalidate(batchReceiptsProvider);
+  co_return result;
+}
+
+QCoro::Task<BatchReceiptResult<BatchReceipt>> BatchReceiptActionsController::removeLine(QString batchNo, QString localId,
+                                                                                        QString productId) {
+  const QString workspace = sts::requireWorkspace(ref_, sts::kNoReceiptWorkspace);
+  BatchReceiptResult<BatchReceipt> result =
+      ref_.read(batchReceiptsRepositoryProvider)->removeLine(batchNo, localId, productId, workspace);
+  // Only the open receipt reloads; the lists do not show lines.
+  ref_.container().update(batchReceiptBundleVersionProvider(localId), [](int version) { return version + 1; });
+  co_return result;
+}
+
+QCoro::Task<BatchReceiptResult<BatchReceipt>> BatchReceiptActionsController::finalize(QString localId,
+                                                                                      QString managerPin) {
+  const QString workspace = sts::requireWorkspace(ref_, sts::kNoReceiptWorkspace);
+  BatchReceiptResult<BatchReceipt> result =
+      ref_.read(batchReceiptsRepositoryProvider)
+          ->finalize(sts::actorOf(ref_), localId, managerPin, workspace, ref_.read(branchContextProvider));
+  sts::bumpAndReload(ref_, batchReceiptBundleVersionProvider, localId, batchReceiptsProvider);
+  co_return result;
+}
+
+QCoro::Task<BatchReceiptResult<BatchReceipt>> BatchReceiptActionsController::cancel(QString localId, QString reason) {
+  const QString workspace = sts::requireWorkspace(ref_, sts::kNoReceiptWorkspace);
+  BatchReceiptResult<BatchReceipt> result =
+      ref_.read(batchReceiptsRepositoryProvider)->cancel(sts::actorOf(ref_), localId, reason, workspace);
+  sts::bumpAndReload(ref_, batchReceiptBundleVersionProvider, localId, batchReceiptsProvider);
+  co_return result;
+}
+
+void StockTakeActionsController::refresh(const QString &localId) {
+  sts::bumpAndReload(ref_, stockTakeBundleVersionProvider, localId, stockTakesProvider);
+}
+
+QCoro::Task<StockTakeResult<StockTake>> StockTakeActionsController::create(std::optional<QString> branchId) {
+  const QString workspace = sts::requireWorkspace(ref_, sts::kNoTakeWorkspace);
+  StockTakeResult<StockTake> result =
+      ref_.read(stockTakesRepositoryProvider)->create(branchId, sts::actorOf(ref_), workspace);
+  ref_.container().invalidate(stockTakesProvider);
+  co_return result;
+}
+
+QCoro::Task<StockTakeResult<StockTakeItem>> StockTakeActionsController::updateCount(QString batchId, qint64 countedQty,
+                                                                                   QString localId) {
+  const QString workspace = sts::requireWorkspace(ref_, sts::kNoTakeWorkspace);
+  StockTakeResult<StockTakeItem> result =
+      ref_.read(stockTakesRepositoryProvider)->updateLineCount(batchId, countedQty, localId, workspace);
+  // Only the open record reloads; the lists do not show counts.
+  ref_.container().update(stockTakeBundleVersionProvider(localId), [](int version) { return version + 1; });
+  co_return result;
+}
+
+QCoro::Task<StockTakeResult<StockTake>> StockTakeActionsController::finalize(QString localId, QString managerPin) {
+  const QString workspace = sts::requireWorkspace(ref_, sts::kNoTakeWorkspace);
+  StockTakeResult<StockTake> result =
+      ref_.read(stockTakesRepositoryProvider)->finalize(sts::actorOf(ref_), localId, managerPin, workspace);
+  refresh(localId);
+  co_return result;
+}
+
+QCoro::Task<StockTakeResult<StockTake>> StockTakeActionsController::cancel(QString localId, QString reason) {
+  const QString workspace = sts::requireWorkspace(ref_, sts::kNoTakeWorkspace);
+  StockTakeResult<StockTake> result =
+      ref_.read(stockTakesRepositoryProvider)->cancel(sts::actorOf(ref_), localId, reason, workspace);
+  refresh(localId);
+  co_return result;
+}
+
+void StockTransferActionsController::refresh(const QString &localId) {
+  sts::bumpAndReload(ref_, stockTransferBundleVersionProvider, localId, stockTransfersProvider);
+}
+
+QCoro::Task<StockTransferResult<StockTransfer>> StockTransferActionsController::create(
+    QString fromBranchId, QList<StockTransferDraftItem> items, std::optional<QString> notes, QString toBranchId,
+    QList<StockTransferDraftUnit> units) {
+  const QString workspace = sts::requireWorkspace(ref_, sts::kNoTransferWorkspace);
+  StockTransferResult<StockTransfer> result = ref_.read(stockTransfersRepositoryProvider)
+                                                  ->create(sts::actorOf(ref_), fromBranchId, items, notes, toBranchId,
+                                                           units, workspace);
+  ref_.container().invalidate(stockTransfersProvider);
+  co_return result;
+}
+
+QCoro::Task<StockTransferResult<StockTransfer>> StockTransferActionsController::send(QString localId, QString managerPin) {
+  const QString workspace = sts::requireWorkspace(ref_, sts::kNoTransferWorkspace);
+  StockTransferResult<StockTransfer> result =
+      ref_.read(stockTransfersRepositoryProvider)->send(localId, managerPin, sts::actorOf(ref_), workspace);
+  refresh(localId);
+  co_return result;
+}
+
+QCoro::Task<StockTransferResult<StockTransfer>> StockTransferActionsController::receive(QString localId,
+                                                                                       QString managerPinHash,
+                                                                                       QString managerUserId,
+                                                                                       std::optional<QString> reason) {
+  const QString workspace = sts::requireWorkspace(ref_, sts::kNoTransferWorkspace);
+  StockTransferResult<StockTransfer> result =
+      ref_.read(stockTransfersRepositoryProvider)
+          ->receive(localId, managerPinHash, managerUserId, reason, sts::actorOf(ref_), workspace);
+  refresh(localId);
+  co_return result;
+}
+
+QCoro::Task<StockTransferResult<StockTransfer>> StockTransferActionsController::cancel(QString localId,
+                                                                                      QString managerPinHash,
+                                                                                      QString managerUserId,
+                                                                                      std::optional<QString> reason) {
+  const QString workspace = sts::requireWorkspace(ref_, sts::kNoTransferWorkspace);
+  StockTransferResult<StockTransfer> result =
+      ref_.read(stockTransfersRepositoryProvider)
+          ->cancel(sts::actorOf(ref_), localId, managerPinHash, managerUserId, reason, workspace);
+  refresh(localId);
+  co_return result;
+}
+
+const Provider<std::shared_ptr<BatchReceiptActionsController>> batchReceiptActionsControllerProvider{
+    QStringLiteral("batchReceiptActionsControllerProvider"),
+    [](Ref &ref) { return std::make_shared<BatchReceiptActionsController>(ref); }};
+
+const Provider<std::shared_ptr<StockTakeActionsController>> stockTakeActionsControllerProvider{
+    QStringLiteral("stockTakeActionsControllerProvider"),
+    [](Ref &ref) { return std::make_shared<StockTakeActionsController>(ref); }};
+
+const Provider<std::shared_ptr<StockTransferActionsController>> stockTransferActionsControllerProvider{
+    QStringLiteral("stockTransferActionsControllerProvider"),
+    [](Ref &ref) { return std::make_shared<StockTransferActionsController>(ref); }};
+
+}  // namespace tavro

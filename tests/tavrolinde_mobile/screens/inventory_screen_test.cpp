@@ -1,0 +1,398 @@
+// The inventory home: its tabs per vertical, the search's debounce into the query, the quick filter's
+// server switches, the device-side filters, the product cards, selection and bulk archive, and branch labels.
+#include "tests/tavrolinde_mobile/screens/inventory_screen_test_support.h"
+
+#include "tavrolinde_mobile/src/screens/inventory/branch_labels.h"
+#include "tavrolinde_mobile/src/screens/inventory/inventory_product_card.h"
+#include "tavrolinde_mobile/src/screens/inventory/inventory_products_tab.h"
+#include "tavrolinde_mobile/src/screens/inventory/shell/inventory_filter_chips.h"
+#include "tavrolinde_shared/src/widgets/app_snack_bar.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimeZone>
+
+#include <gtest/gtest.h>
+
+namespace tavro::inventory_screen_test {
+namespace {
+
+QString sentValue(const test::LoopbackHttpRequest &request, const char *key) {
+  return request.query.hasQueryItem(QLatin1String(key)) ? request.query.queryItemValue(QLatin1String(key)) : QStringLiteral("<absent>");
+}
+
+TEST(InventoryScreenTest, EachVerticalHasItsTabsWithTheirTitles) {
+  struct Case {
+    BusinessVertical vertical;
+    QStringList en;
+    QStringList bn;
+  };
+  const QList<Case> cases = {
+      {BusinessVertical::virarozi, {"Products", "Batches", "Manufacturers", "Network"}, {"পণ্য", "ব্যাচ", "প্রস্তুতকারক", "নেটওয়ার্ক"}},
+      {BusinessVertical::supermarket, {"Products", "Batches", "Network"}, {"পণ্য", "ব্যাচ", "নেটওয়ার্ক"}},
+      {BusinessVertical::gadget, {"Products", "Network"}, {"পণ্য", "নেটওয়ার্ক"}},
+      {BusinessVertical::motors, {"Products", "Network"}, {"পণ্য", "নেটওয়ার্ক"}},
+  };
+  for (const Case &c : cases) {
+    for (const bool bn : {false, true}) {
+      SCOPED_TRACE(businessVerticalWireName(c.vertical).toStdString() + (bn ? " bn" : " en"));
+      InventoryRig rig({.vertical = c.vertical});
+      rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/products"), pageOf({}));
+      InventoryScreen *screen = rig.open({900, 700}, bn);
+      QStringList titles;
+      for (int i = 0; i < screen->tabWidget()->count(); ++i) titles.append(screen->tabWidget()->tabText(i));
+      EXPECT_EQ(titles, bn ? c.bn : c.en);
+      EXPECT_TRUE(screen->tabWidget()->tabBar()->isVisibleTo(rig.window()));
+    }
+  }
+}
+
+TEST(InventoryScreenTest, TheSearchReachesTheQueryOncePerPause) {
+  InventoryRig rig;
+  rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/products"), pageOf({productJson("p1", "Napa", 5)}));
+  InventoryScreen *screen = rig.open();
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.find(QStringLiteral("inventory-product-card-p1")) != nullptr; }));
+  const int before = int(rig.listRequests().size());
+  auto *field = rig.find<QLineEdit>(QStringLiteral("inventory-search-field"));
+  ASSERT_TRUE(field);
+
+  QTest::keyClicks(field, QStringLiteral("  NaPa Extra "));
+  EXPECT_EQ(screen->searchText(), QStringLiteral("napa extra")) << "the local tabs follow at once";
+  rig.timers.advance(std::chrono::milliseconds(349));
+  rig.settle();
+  EXPECT_EQ(rig.listRequests().size(), before) << "no request before the pause ends";
+  rig.timers.advance(std::chrono::milliseconds(1));
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.listRequests().size() == before + 1; }));
+  const test::LoopbackHttpRequest sent = rig.listRequests().last();
+  EXPECT_EQ(sentValue(sent, "q"), QStringLiteral("NaPa Extra"));
+  EXPECT_EQ(sentValue(sent, "page"), QStringLiteral("1"));
+
+  // Typed and deleted back within the pause: nothing new.
+  QTest::keyClicks(field, QStringLiteral("x"));
+  QTest::keyClick(field, Qt::Key_Backspace);
+  rig.timers.advance(std::chrono::milliseconds(400));
+  rig.settle(150);
+  EXPECT_EQ(rig.listRequests().size(), before + 1);
+
+  field->clear();
+  rig.timers.advance(std::chrono::milliseconds(350));
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.listRequests().size() == before + 2; }));
+  EXPECT_EQ(sentValue(rig.listRequests().last(), "q"), QStringLiteral("<absent>"));
+  EXPECT_FALSE(rig.container->read(inventoryQueryProvider).q);
+}
+
+TEST(InventoryScreenTest, ALeftOverSearchShowsInTheFieldWithoutAnotherRequest) {
+  InventoryRig rig;
+  rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/products"), pageOf({productJson("p1", "Napa", 5)}));
+  rig.container->set(inventoryQueryProvider, InventoryQuery().copyWith({.q = QStringLiteral("Napa")}));
+  rig.open();
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.find(QStringLiteral("inventory-product-card-p1")) != nullptr; }));
+  const int before = int(rig.listRequests().size());
+  EXPECT_EQ(rig.find<QLineEdit>(QStringLiteral("inventory-search-field"))->text(), QStringLiteral("Napa"));
+  rig.timers.advance(std::chrono::milliseconds(1000));
+  rig.settle(150);
+  EXPECT_EQ(rig.listRequests().size(), before);
+}
+
+TEST(InventoryScreenTest, AQuickFilterSetsExactlyItsServerSwitch) {
+  struct Case {
+    InventoryFilter filter;
+    const char *inStock;
+    const char *lowStock;
+    const char *duplicates;
+  };
+  const QList<Case> cases = {
+      {InventoryFilter::inStock, "true", "<absent>", "<absent>"},
+      {InventoryFilter::lowStock, "<absent>", "true", "<absent>"},
+      {InventoryFilter::duplicates, "<absent>", "<absent>", "true"},
+      {InventoryFilter::expired, "<absent>", "<absent>", "<absent>"},
+      {InventoryFilter::outOfStock, "<absent>", "<absent>", "<absent>"},
+  };
+  InventoryRig rig;
+  rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/products"), pageOf({productJson("p1", "Napa", 5)}));
+  InventoryScreen *screen = rig.open();
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.find(QStringLiteral("inventory-product-card-p1")) != nullptr; }));
+  rig.container->set(inventoryQueryProvider, rig.container->read(inventoryQueryProvider).copyWith({.q = QStringLiteral("napa"), .page = 3}));
+  for (const Case &c : cases) {
+    // Every switch on first, so the filter has to turn the others off.
+    rig.container->set(inventoryQueryProvider, rig.container->read(inventoryQueryProvider).copyWith({.inStock = true, .lowStock = true, .duplicates = true}));
+    ASSERT_TRUE(rig.settleUntil([&] { return !rig.container->notifier(inventoryListControllerProvider).state().isLoading; }));
+    const int before = int(rig.listRequests().size());
+    screen->applyFilter(c.filter);
+    ASSERT_TRUE(rig.settleUntil([&] { return rig.listRequests().size() > before; }));
+    const test::LoopbackHttpRequest sent = rig.listRequests().last();
+    SCOPED_TRACE(sent.target.toStdString());
+    EXPECT_EQ(sentValue(sent, "in_stock"), QLatin1String(c.inStock));
+    EXPECT_EQ(sentValue(sent, "low_stock"), QLatin1String(c.lowStock));
+    EXPECT_EQ(sentValue(sent, "duplicates"), QLatin1String(c.duplicates));
+    EXPECT_EQ(sentValue(sent, "page"), QStringLiteral("1"));
+    EXPECT_EQ(sentValue(sent, "q"), QStringLiteral("napa")) << "other criteria stay";
+    EXPECT_EQ(rig.container->read(inventoryFilterProvider), c.filter);
+  }
+}
+
+inventory::Product product(const char *id, qint64 stock, bool tracked = true) {
+  inventory::Product p;
+  p.id = QString::fromLatin1(id);
+  p.name = p.id;
+  p.stockOnHand = stock;
+  p.stockTracked = tracked;
+  return p;
+}
+
+inventory::Batch batchOf(const char *productId, const QDateTime &expiry, bool recalled = false) {
+  inventory::Batch b;
+  b.id = QStringLiteral("b_") + QLatin1String(productId);
+  b.productId = QString::fromLatin1(productId);
+  b.expiryDate = expiry;
+  b.isRecalled = recalled;
+  return b;
+}
+
+QStringList idsOf(const QList<inventory::Product> &products) {
+  QStringList ids;
+  for (const inventory::Product &p : products) ids.append(p.id);
+  return ids;
+}
+
+TEST(InventoryProductsFilterTest, DeviceSideFiltersFollowStockAndTheLoadedBatches) {
+  const QList<inventory::Product> products = {product("zero", 0), product("service", 0, false), product("negative", -3),
+                                              product("d30", 4), product("d31", 4), product("gone", 4), product("recall", 4)};
+  // 23:30 in Dhaka on the 15th: the Dhaka day turns in half an hour.
+  const QDateTime now(QDate(2025, 1, 15), QTime(17, 30), Qt::UTC);
+  const QTimeZone dhaka("Asia/Dhaka");
+  const auto dhakaDay = [&](int days) { return QDateTime(QDate(2025, 1, 15).addDays(days), QTime(0, 0), dhaka); };
+  const QList<inventory::Batch> batches = {batchOf("d30", dhakaDay(30)), batchOf("d31", dhakaDay(31)), batchOf("gone", dhakaDay(-1)),
+                                           batchOf("recall", dhakaDay(200), true)};
+  EXPECT_EQ(idsOf(filterInventoryProducts(products, InventoryFilter::outOfStock, batches, now)), QStringList{"zero"});
+  EXPECT_EQ(idsOf(filterInventoryProducts(products, InventoryFilter::expiringSoon, batches, now)), QStringList{"d30"});
+  EXPECT_EQ(idsOf(filterInventoryProducts(products, InventoryFilter::expired, batches, now)), QStringList{"gone"});
+  EXPECT_EQ(idsOf(filterInventoryProducts(products, InventoryFilter::recalled, batches, now)), QStringList{"recall"});
+  EXPECT_EQ(filterInventoryProducts(products, InventoryFilter::lowStock, batches, now).size(), products.size());
+  EXPECT_TRUE(filterInventoryProducts(products, InventoryFilter::expired, {}, now).isEmpty()) << "no batches loaded: no match";
+  // Past the Dhaka midnight the 30-day batch is 29 days away and the 31-day one 30.
+  const QDateTime after = now.addSecs(3600);
+  EXPECT_EQ(idsOf(filterInventoryProducts(products, InventoryFilter::expiringSoon, batches, after)), (QStringList{"d30", "d31"}));
+}
+
+TEST(InventoryCardRulesTest, BelowMrpNudgeAndStockTone) {
+  EXPECT_EQ(percentBelowMrp(10000, 8000), 20);
+  EXPECT_EQ(percentBelowMrp(10000, 8001), std::nullopt);
+  EXPECT_EQ(percentBelowMrp(10000, 7450), 26) << "25.5 rounds away from zero";
+  EXPECT_EQ(percentBelowMrp(0, 100), std::nullopt);
+  EXPECT_EQ(percentBelowMrp(100, 0), std::nullopt);
+
+  QList<inventory::Product> nudge = {product("a", 10), product("b", 11), product("c", 0)};
+  for (inventory::Product &p : nudge) p.reorderLevel = 0;
+  EXPECT_EQ(lowStockNudgeCount(nudge), 2);
+  inventory::Product high = product("d", 20);
+  high.reorderLevel = 25;
+  EXPECT_EQ(lowStockNudgeCount({high}), 1);
+
+  EXPECT_EQ(stockOnHandTone(0), StockTone::out);
+  EXPECT_EQ(stockOnHandTone(-3), StockTone::low);
+  EXPECT_EQ(stockOnHandTone(20), StockTone::low);
+  EXPECT_EQ(stockOnHandTone(21), StockTone::inStock);
+}
+
+TEST(InventoryCardTest, TagsFollowTheVerticalAndTheProduct) {
+  for (const BusinessVertical vertical : {BusinessVertical::virarozi, BusinessVertical::gadget, BusinessVertical::motors}) {
+    SCOPED_TRACE(businessVerticalWireName(vertical).toStdString());
+    InventoryRig rig({.vertical = vertical});
+    rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/products"), pageOf({}));
+    rig.open();
+    inventory::Product p = product("p1", 0);
+    p.mrpPaisa = 10000;
+    p.pricePaisa = 7450;
+    p.inventoryMode = QStringLiteral("serialized");
+    p.ncdClass = inventory::NcdClass::A;
+    p.isAntibiotic = p.rxRequired = p.recallFlag = true;
+    p.hiddenOnline = true;
+    p.listed = false;
+    auto *card = new InventoryProductCard(*rig.container, rig.router.get(), {.product = p, .isDuplicate = true}, rig.window());
+    QStringList expected{vertical == BusinessVertical::motors ? "VIN" : "IMEI", "Duplicate",
+                         vertical == BusinessVertical::virarozi ? "−26% vs MRP" : "−26% off list"};
+    if (vertical == BusinessVertical::virarozi) expected += QStringList{"NCD A", "Antibiotic", "Rx required", "Recalled"};
+    EXPECT_EQ(card->tagTexts(), expected) << "hidden online needs the listed flag";
+    EXPECT_EQ(card->stockBadgeText(), QStringLiteral("0 on hand"));
+    EXPECT_EQ(card->stockBadgeTone(), StockTone::out);
+    delete card;
+  }
+}
+
+TEST(InventoryCardTest, BengaliCountsAndServicesAndPromotion) {
+  InventoryRig rig;
+  rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/products"), pageOf({}));
+  rig.open({900, 700}, true);
+  inventory::Product p = product("p1", 25);
+  p.mrpPaisa = 10000;
+  p.pricePaisa = 9500;
+  p.promoPriceMinor = 9000;
+  auto *card = new InventoryProductCard(*rig.container, nullptr, {.product = p}, rig.screen);
+  EXPECT_EQ(card->stockBadgeText(), QStringLiteral("২৫টি স্টকে"));
+  EXPECT_EQ(card->tagTexts(), QStringList{"সেলে"});
+  EXPECT_TRUE(card->findChild<QLabel *>(QStringLiteral("inventory-promo-price-p1")));
+  p.promoPriceMinor = 9500;
+  p.stockTracked = false;
+  card->update({.product = p});
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(card->tagTexts().isEmpty()) << "a promotion equal to the price is no sale";
+  EXPECT_EQ(card->stockBadgeTone(), StockTone::info);
+  EXPECT_FALSE(card->findChild<QLabel *>(QStringLiteral("inventory-promo-price-p1")));
+}
+
+QString shownNotice(QWidget *context) {
+  QWidget *notice = AppSnackBarMessenger::of(context).currentNotice();
+  if (!notice) return {};
+  QStringList texts;
+  for (QLabel *label : notice->findChildren<QLabel *>()) texts.append(label->text());
+  return texts.join(QLatin1Char(' '));
+}
+
+TEST(InventoryProductsTabTest, SelectionIsPrunedAndArchiveReportsTheServersCount) {
+  InventoryRig rig;
+  rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/products"),
+                   pageOf({productJson("p1", "Napa", 5), productJson("p2", "Ace", 0), productJson("p3", "Seclo", 9)}));
+  QList<QByteArray> archiveBodies;
+  QList<test::LoopbackHttpResponse> answers = {
+      test::LoopbackHttpResponse::json(200, Json{{"ok", true}, {"data", Json{{"updated", 1}}}}),
+      test::LoopbackHttpResponse::json(500, Json{{"ok", false}})};
+  rig.server.route(QStringLiteral("POST"), QStringLiteral("/api/products/bulk-status"), [&](const test::LoopbackHttpRequest &request) {
+    archiveBodies.append(request.body);
+    return answers.takeFirst();
+  });
+  InventoryScreen *screen = rig.open();
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.find(QStringLiteral("inventory-product-card-p3")) != nullptr; }));
+  InventoryProductsTab *tab = screen->productsTab();
+
+  // A long press enters selection mode with that product.
+  auto *first = rig.find<InventoryProductCard>(QStringLiteral("inventory-product-card-p3"));
+  QTest::mousePress(first, Qt::LeftButton, {}, QPoint(4, 4));
+  ASSERT_TRUE(rig.settleUntil([&] { return tab->selectionMode(); }, 2000));
+  QTest::mouseRelease(first, Qt::LeftButton, {}, QPoint(4, 4));
+  EXPECT_EQ(tab->selectedIds(), QStringList{"p3"});
+  for (const char *id : {"inventory-select-p1", "inventory-select-p2"}) {
+    auto *box = rig.find<QCheckBox>(QString::fromLatin1(id));
+    ASSERT_TRUE(box);
+    box->click();
+    rig.settle(30);
+  }
+  EXPECT_EQ(tab->selectedIds(), (QStringList{"p3", "p1", "p2"}));
+  EXPECT_EQ(rig.find<QLabel>(QStringLiteral("inventory-bulk-count"))->text(), QStringLiteral("3 selected"));
+
+  // Out of stock hides p1 and p3; only p2 stays selected, the mode stays on.
+  screen->applyFilter(InventoryFilter::outOfStock);
+  ASSERT_TRUE(rig.settleUntil([&] { return tab->selectedIds() == QStringList{"p2"}; }));
+  screen->applyFilter(InventoryFilter::all);
+  ASSERT_TRUE(rig.settleUntil([&] { return tab->shownProducts().size() == 3; }));
+  EXPECT_TRUE(tab->selectionMode());
+  for (const char *id : {"inventory-select-p3", "inventory-select-p1"}) {
+    rig.find<QCheckBox>(QString::fromLatin1(id))->click();
+    rig.settle(30);
+  }
+  const int pagesBefore = int(rig.listRequests().size());
+  rig.find<QPushButton>(QStringLiteral("inventory-bulk-archive"))->click();
+  ASSERT_TRUE(rig.settleUntil([&] { return !tab->selectionMode() && rig.listRequests().size() > pagesBefore; }));
+  ASSERT_EQ(archiveBodies.size(), 1);
+  EXPECT_EQ(Json::parse(archiveBodies[0].toStdString()), (Json{{"ids", {"p2", "p3", "p1"}}, {"status", "archived"}}));
+  EXPECT_EQ(shownNotice(screen), QStringLiteral("1 product(s) archived")) << "the server's count, not the ids sent";
+
+  tab->enterSelection(QStringLiteral("p1"));
+  rig.find<QPushButton>(QStringLiteral("inventory-bulk-archive"))->click();
+  ASSERT_TRUE(rig.settleUntil([&] { return !tab->selectionMode(); }));
+  EXPECT_EQ(shownNotice(screen), QStringLiteral("Archive failed"));
+}
+
+TEST(InventoryScreenTest, TheBodyShowsLoadingThenAnErrorWithRetryBeforeAnyPage) {
+  InventoryRig rig;
+  rig.server.enqueue(QStringLiteral("GET"), QStringLiteral("/api/products"),
+                     test::LoopbackHttpResponse::json(403, Json{{"ok", false}, {"error", Json{{"code", "forbidden"}}}}));
+  rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/products"), pageOf({productJson("p1", "Napa", 5)}));
+  rig.open();
+  ASSERT_TRUE(rig.settleUntil([&] { return !rig.visibleNamed(QStringLiteral("inventory-error-state")).isEmpty(); }));
+  rig.find<QPushButton>(QStringLiteral("inventory-retry"))->click();
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.find(QStringLiteral("inventory-product-card-p1")) != nullptr; }));
+  EXPECT_TRUE(rig.visibleNamed(QStringLiteral("inventory-error-state")).isEmpty());
+}
+
+TEST(InventoryScreenTest, WithoutAWorkspaceTheDemoDataIsMarked) {
+  InventoryRig rig({.signedIn = false});
+  rig.open();
+  ASSERT_TRUE(rig.settleUntil([&] { return !rig.visibleNamed(QStringLiteral("inventory-connection-pill")).isEmpty(); }));
+  EXPECT_EQ(rig.find<TokenPill>(QStringLiteral("inventory-connection-pill"))->text(), QStringLiteral("Mock data"));
+  EXPECT_EQ(rig.listRequests().size(), 0);
+}
+
+QStringList chipKeys(const QList<InventoryChipSpec> &chips) {
+  QStringList keys;
+  for (const InventoryChipSpec &chip : chips) keys.append(chip.key);
+  return keys;
+}
+
+const InventoryChipSpec *chipOf(const QList<InventoryChipSpec> &chips, const char *key) {
+  for (const InventoryChipSpec &chip : chips) {
+    if (chip.key == QLatin1String(key)) return &chip;
+  }
+  return nullptr;
+}
+
+TEST(InventoryFilterChipsTest, ChipsFollowTheVerticalAndCountTheLoadedPage) {
+  InventorySnapshot page;
+  inventory::Product phone = product("phone", 4);
+  phone.inventoryMode = QStringLiteral("serialized");
+  page.products = {product("zero", 0), product("service", 0, false), product("negative", -3), product("ten", 10), product("eleven", 11), phone};
+  const QList<InventoryChipSpec> gadget = inventoryChipSpecs({.snapshot = &page, .isGadget = true});
+  EXPECT_EQ(chipKeys(gadget), (QStringList{"inventory-filter-chip-all", "inventory-filter-chip-instock", "inventory-filter-chip-lowstock",
+                                           "inventory-filter-chip-outofstock", "inventory-filter-chip-recalled", "inventory-filter-chip-serialized"}));
+  EXPECT_EQ(chipOf(gadget, "inventory-filter-chip-all")->count, 6) << "no total: the loaded products";
+  EXPECT_EQ(chipOf(gadget, "inventory-filter-chip-lowstock")->count, 5);
+  EXPECT_EQ(chipOf(gadget, "inventory-filter-chip-outofstock")->count, 1) << "what the filter lists: not the service, not negative stock";
+  EXPECT_FALSE(chipOf(gadget, "inventory-filter-chip-serialized")->filter) << "display only";
+
+  page.total = 1234;
+  const QList<InventoryChipSpec> pharmacy = inventoryChipSpecs({.snapshot = &page, .hasDuplicates = true, .hasExpiry = true});
+  EXPECT_EQ(chipKeys(pharmacy), (QStringList{"inventory-filter-chip-all", "inventory-filter-chip-instock", "inventory-filter-chip-lowstock",
+                                             "inventory-filter-chip-outofstock", "inventory-filter-chip-expiringsoon", "inventory-filter-chip-expired",
+                                             "inventory-filter-chip-recalled", "inventory-filter-duplicates"}));
+  EXPECT_EQ(chipOf(pharmacy, "inventory-filter-chip-all")->count, 1234);
+}
+
+TEST(InventoryFilterChipsTest, TappingTheCurrentChipReloadsPageOneAndCountsAreBengali) {
+  InventoryRig rig;
+  rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/products"),
+                   pageOf({productJson("p1", "Napa", 5), productJson("p2", "Ace", 0)}, true, 12));
+  rig.open({900, 700}, true);
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.find(QStringLiteral("inventory-product-card-p2")) != nullptr; }));
+  EXPECT_EQ(rig.visibleNamed<QLabel>(QStringLiteral("inventory-filter-chip-all-count")).value(0)->text(), QStringLiteral("১২"));
+  EXPECT_TRUE(rig.visibleNamed(QStringLiteral("inventory-filter-duplicates")).isEmpty());
+  const int before = int(rig.listRequests().size());
+  rig.visibleNamed<QPushButton>(QStringLiteral("inventory-filter-chip-all")).value(0)->click();
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.listRequests().size() == before + 1; }));
+  EXPECT_EQ(sentValue(rig.listRequests().last(), "page"), QStringLiteral("1"));
+}
+
+TEST(BranchLabelsTest, NamesFromTheListOrAShortReference) {
+  EXPECT_EQ(shortBranchRef(QStringLiteral("brn_0123456789abcdef0123456789abcdef")), QStringLiteral("01234567"));
+  EXPECT_EQ(shortBranchRef(QStringLiteral("abcdefgh")), QStringLiteral("abcdefgh"));
+  EXPECT_EQ(shortBranchRef(QStringLiteral("abcdefghijkl")), QStringLiteral("abcdefgh"));
+  BranchesSnapshot list;
+  Branch named;
+  named.id = QStringLiteral("brn_main");
+  named.name = QStringLiteral("  Dhanmondi  ");
+  Branch blank;
+  blank.id = QStringLiteral("brn_blank");
+  blank.name = QStringLiteral("   ");
+  list.branches = {named, blank};
+  EXPECT_EQ(branchLabelIn(false, &list, QString()), QStringLiteral("—"));
+  EXPECT_EQ(branchLabelIn(false, &list, QStringLiteral("brn_main")), QStringLiteral("Dhanmondi"));
+  EXPECT_EQ(branchLabelIn(false, &list, QStringLiteral("brn_blank")), QStringLiteral("Unknown branch (blank)"));
+  EXPECT_EQ(branchLabelIn(true, nullptr, QStringLiteral("brn_main")), QStringLiteral("অজানা শাখা (main)"));
+}
+
+}  // namespace
+}  // namespace tavro::inventory_screen_test

@@ -1,0 +1,160 @@
+// The inventory home against a loopback server answering "/api/products" and "/api/batches", with the fake
+// clock and timers and a real database file, in a themed window offscreen, for workspace "shop".
+#pragma once
+
+#include "platform/secure_store.h"
+#include "tavrolinde_mobile/src/db/app_database.h"
+#include "tavrolinde_mobile/src/net/api_client.h"
+#include "tavrolinde_mobile/src/net/api_client_provider.h"
+#include "tavrolinde_mobile/src/router/router.h"
+#include "tavrolinde_mobile/src/screens/inventory_screen/inventory_screen.h"
+#include "tavrolinde_mobile/src/state/active_workspace_provider.h"
+#include "tavrolinde_mobile/src/state/app_services.h"
+#include "tavrolinde_mobile/src/state/auth.h"
+#include "tavrolinde_mobile/src/state/vertical.h"
+#include "tavrolinde_shared/src/state/provider_container.h"
+#include "tavrolinde_shared/src/tokens/app_theme.h"
+#include "tavrolinde_shared/src/tokens/bundled_assets.h"
+#include "tavrolinde_shared/src/tokens/preset.h"
+#include "tavrolinde_shared/src/tokens/theme_builder.h"
+
+#include "tests/support/event_loop.h"
+#include "tests/support/fake_clock.h"
+#include "tests/support/loopback_http_server.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QMainWindow>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace tavro::inventory_screen_test {
+
+using Json = nlohmann::ordered_json;
+
+inline Json productJson(const char *id, const char *name, qint64 stock, qint64 mrp = 10000, qint64 price = 9000) {
+  return Json{{"id", id}, {"brand_name", name}, {"generic_name", "Paracetamol"}, {"strength", "500 mg"},
+              {"manufacturer", "Square"}, {"mrp_paisa", mrp}, {"price_paisa", price}, {"stock_on_hand", stock}};
+}
+
+inline test::LoopbackHttpResponse pageOf(const std::vector<Json> &products, bool hasMore = false, std::optional<qint64> total = {}) {
+  Json data = Json::object();
+  Json items = Json::array();
+  for (const Json &product : products) items.push_back(product);
+  data["items"] = items;
+  data["has_more"] = hasMore;
+  if (total) data["total"] = *total;
+  return test::LoopbackHttpResponse::json(200, Json{{"ok", true}, {"data", data}});
+}
+
+struct RigOptions {
+  BusinessVertical vertical = BusinessVertical::virarozi;
+  bool signedIn = true;
+};
+
+class InventoryRig {
+ public:
+  explicit InventoryRig(RigOptions options = {}) {
+    registerBundledFonts();
+    clock.setNow(QDateTime(QDate(2025, 1, 15), QTime(6, 0), Qt::UTC));
+    store_ = std::make_shared<SecureStore>(folder_.path());
+    ApiClient::Config config;
+    config.workerUrl = server.origin();
+    config.slug = QStringLiteral("shop");
+    config.store = store_;
+    config.timers = &timers;
+    auto client = std::make_shared<ApiClient>(std::move(config));
+    database = AppDatabase::openNow(QDir(folder_.path()).filePath(QStringLiteral("pos.sqlite3")), clock);
+    std::optional<AuthUser> user;
+    if (options.signedIn) {
+      user.emplace();
+      user->id = QStringLiteral("usr_owner");
+      user->role = QStringLiteral("owner");
+    }
+    std::vector<Override> overrides{
+        overrideWithValue(clockProvider, static_cast<Clock *>(&clock)),
+        overrideWithValue(timerFactoryProvider, static_cast<TimerFactory *>(&timers)),
+        overrideWithValue(apiClientProvider, options.signedIn ? client : std::shared_ptr<ApiClient>()),
+        overrideWithValue(appDatabaseProvider, database),
+        overrideWithValue(currentUserProvider, user),
+        overrideWithValue(businessTypeProvider, options.vertical),
+    };
+    if (options.signedIn) {
+      overrides.push_back(overrideWithValue(activeWorkspaceProvider, std::optional<Workspace>(Workspace{QStringLiteral("shop"), server.origin()})));
+    } else {
+      overrides.push_back(overrideWithValue(activeWorkspaceProvider, std::optional<Workspace>()));
+    }
+    container = std::make_unique<ProviderContainer>(std::move(overrides));
+    server.route(QStringLiteral("GET"), QStringLiteral("/api/batches"),
+                 test::LoopbackHttpResponse::json(200, Json{{"ok", true}, {"data", Json{{"items", Json::array()}}}}));
+    server.route(QStringLiteral("GET"), QStringLiteral("/api/products/facets"),
+                 test::LoopbackHttpResponse::json(200, Json{{"ok", true}, {"data", Json::object()}}));
+    router = std::make_unique<Router>(*container, rigRoutes(), RouteRedirect{});
+  }
+  ~InventoryRig() {
+    window_.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    router.reset();
+    container.reset();
+    database->close();
+  }
+
+  static std::vector<Route> rigRoutes() {
+    std::vector<Route> routes;
+    for (const char *pattern : {"/home/inventory", "/home/inventory/products/new", "/home/inventory/products/:productId"}) {
+      Route route;
+      route.pattern = QString::fromLatin1(pattern);
+      route.name = route.pattern;
+      routes.push_back(route);
+    }
+    return routes;
+  }
+
+  InventoryScreen *open(QSize size = {900, 760}, bool bengali = false, Brightness brightness = Brightness::light) {
+    window_ = std::make_unique<QMainWindow>();
+    applyThemeTo(window_.get(), buildTheme(presetBySlug(QStringLiteral("emerald-trust")), brightness));
+    window_->setLocale(bengali ? QLocale(QLocale::Bengali, QLocale::Bangladesh) : QLocale(QLocale::English));
+    window_->resize(size);
+    screen = new InventoryScreen(*container, router.get(), window_.get());
+    window_->setCentralWidget(screen);
+    window_->show();
+    settle();
+    return screen;
+  }
+  QMainWindow *window() const { return window_.get(); }
+
+  QList<test::LoopbackHttpRequest> listRequests() const { return server.requestsTo(QStringLiteral("GET"), QStringLiteral("/api/products")); }
+  bool settleUntil(const std::function<bool()> &done, int ms = 5000) { return test::processEventsUntil(done, ms); }
+  void settle(int ms = 80) { test::processEventsUntil([] { return false; }, ms); }
+
+  template <class W = QWidget>
+  W *find(const QString &name) const {
+    return window_ ? window_->findChild<W *>(name) : nullptr;
+  }
+  template <class W = QWidget>
+  QList<W *> visibleNamed(const QString &prefix) const {
+    QList<W *> found;
+    if (!window_) return found;
+    for (W *widget : window_->findChildren<W *>()) {
+      if (widget->objectName().startsWith(prefix) && widget->isVisibleTo(window_.get())) found.append(widget);
+    }
+    return found;
+  }
+
+  test::FakeClock &clock = *new test::FakeClock;
+  test::FakeTimerFactory &timers = *new test::FakeTimerFactory(clock);
+  test::LoopbackHttpServer server;
+  std::shared_ptr<AppDatabase> database;
+  std::unique_ptr<ProviderContainer> container;
+  std::unique_ptr<Router> router;
+  InventoryScreen *screen = nullptr;
+
+ private:
+  QTemporaryDir folder_;
+  std::shared_ptr<SecureStore> store_;
+  std::unique_ptr<QMainWindow> window_;
+};
+
+}  // namespace tavro::inventory_screen_test

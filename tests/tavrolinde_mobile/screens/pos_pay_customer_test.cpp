@@ -1,0 +1,177 @@
+// The customer attach sheet against a loopback server: the list and its rows, a new customer created on the
+// server, a phone already taken, a create queued offline, and a sample list that offers no one.
+#include "tests/tavrolinde_mobile/screens/pos_pay_test_support.h"
+
+#include "tavrolinde_mobile/src/screens/pos/pos_customer_attach_sheet.h"
+#include "tavrolinde_mobile/src/state/customers.h"
+#include "tests/support/loopback_http_server.h"
+
+namespace tavro::pos_pay_test {
+namespace {
+
+Json customerJson(const char *id, const char *phone, const char *name, qint64 balance = 0) {
+  Json customer = Json::object();
+  customer["id"] = id;
+  customer["phone"] = phone;
+  customer["name"] = name;
+  customer["on_account_balance_minor"] = balance;
+  customer["on_account_limit_minor"] = 500000;
+  return customer;
+}
+
+Json itemsOf(std::initializer_list<Json> customers) {
+  Json items = Json::array();
+  for (const Json &c : customers) items.push_back(c);
+  Json data = Json::object();
+  data["items"] = items;
+  return data;
+}
+
+struct AttachRig {
+  AttachRig() {
+    rig.openScreen();
+    signInAs(rig, QStringLiteral("cashier"));
+  }
+  Opened<PosCustomerAttachResult> openSheet() {
+    Opened<PosCustomerAttachResult> sheet = payOpen(showPosCustomerAttachSheet(rig.window(), *rig.container));
+    rig.settleUntil([&] { return payVisible(rig, QStringLiteral("pos-customer-attach-search")); });
+    return sheet;
+  }
+  void fillCreate(const QString &name, const QString &phone, const QString &limit = {}) {
+    payClick(rig, QStringLiteral("pos-customer-create-new"));
+    payType(rig, QStringLiteral("pos-customer-create-name"), name);
+    payType(rig, QStringLiteral("pos-customer-create-phone"), phone);
+    if (!limit.isEmpty()) payType(rig, QStringLiteral("pos-customer-create-limit"), limit);
+  }
+  std::optional<PosCustomerAttachResult> finish(Opened<PosCustomerAttachResult> &sheet) {
+    rig.settleUntil([&] { return sheet.done(); });
+    EXPECT_TRUE(sheet.done());
+    return sheet.done() ? sheet.answer() : std::nullopt;
+  }
+  PosSellRig rig;
+};
+
+TEST(PosPayCustomer, TheListShowsTheServersCustomersAndATapAttachesOne) {
+  AttachRig a;
+  a.rig.server.http().route(QStringLiteral("GET"), QStringLiteral("/api/customers"), [](const LoopbackHttpRequest &) {
+    return LoopbackHttpResponse::json(200, okData(itemsOf({customerJson("c-1", "01711111111", "Rahim Mia", -150000),
+                                                            customerJson("c-2", "01822222222", "")})));
+  });
+  Opened<PosCustomerAttachResult> sheet = a.openSheet();
+  ASSERT_NE(payWait(a.rig, QStringLiteral("pos-customer-attach-row-c-2")), nullptr);
+  const QList<LoopbackHttpRequest> asked = a.rig.server.http().requestsTo(QStringLiteral("GET"), QStringLiteral("/api/customers"));
+  ASSERT_FALSE(asked.isEmpty());
+  EXPECT_EQ(asked[0].query.queryItemValue(QStringLiteral("limit")), QStringLiteral("50"));
+  EXPECT_FALSE(asked[0].query.hasQueryItem(QStringLiteral("q")));
+  QStringList texts;
+  for (QLabel *label : payFind(a.rig, QStringLiteral("pos-customer-attach-row-c-1"))->findChildren<QLabel *>()) texts.append(label->text());
+  EXPECT_TRUE(texts.contains(QStringLiteral("R"))) << texts.join('|').toStdString();
+  EXPECT_TRUE(texts.contains(QStringLiteral("01711111111 · Due Tk 1,500"))) << texts.join('|').toStdString();
+  payClick(a.rig, QStringLiteral("pos-customer-attach-row-c-1"));
+  const std::optional<PosCustomerAttachResult> result = a.finish(sheet);
+  ASSERT_TRUE(result);
+  EXPECT_EQ(result->customer.id, QStringLiteral("c-1"));
+  EXPECT_TRUE(result->fresh);
+  applyAttachedCustomer(*a.rig.container, result->customer, result->fresh, false);
+  EXPECT_EQ(a.rig.cart().customerId, QStringLiteral("c-1"));
+  EXPECT_EQ(a.rig.container->read(posAttachedCustomerProvider)->onAccountBalanceMinor, -150000);
+}
+
+TEST(PosPayCustomer, ANewCustomerIsSentInTheNormalFormWithoutAZeroLimit) {
+  AttachRig a;
+  a.rig.server.http().route(QStringLiteral("GET"), QStringLiteral("/api/customers"),
+                            LoopbackHttpResponse::json(200, okData(itemsOf({}))));
+  a.rig.server.http().route(QStringLiteral("POST"), QStringLiteral("/api/customers"), [](const LoopbackHttpRequest &request) {
+    Json created = request.bodyJson();
+    created["id"] = "c-new";
+    return LoopbackHttpResponse::json(201, okData(created));
+  });
+  Opened<PosCustomerAttachResult> sheet = a.openSheet();
+  payType(a.rig, QStringLiteral("pos-customer-attach-search"), QStringLiteral("01700-000000"));
+  payClick(a.rig, QStringLiteral("pos-customer-create-new"));
+  EXPECT_EQ(payText(a.rig, QStringLiteral("pos-customer-create-phone")), QStringLiteral("01700-000000"));
+  payType(a.rig, QStringLiteral("pos-customer-create-name"), QStringLiteral("Jamal Hossain"));
+  payType(a.rig, QStringLiteral("pos-customer-create-phone"), QStringLiteral("+880 1700 000000"));
+  payType(a.rig, QStringLiteral("pos-customer-create-limit"), QStringLiteral("0"));
+  QTest::keyClick(payFind<QLineEdit>(a.rig, QStringLiteral("pos-customer-create-limit")), Qt::Key_Return);
+  const std::optional<PosCustomerAttachResult> result = a.finish(sheet);
+  ASSERT_TRUE(result);
+  EXPECT_TRUE(result->fresh);
+  EXPECT_EQ(result->customer.id, QStringLiteral("c-new"));
+  const QList<LoopbackHttpRequest> posts = a.rig.server.http().requestsTo(QStringLiteral("POST"), QStringLiteral("/api/customers"));
+  ASSERT_EQ(posts.size(), 1);
+  const Json body = posts[0].bodyJson();
+  EXPECT_EQ(body.value("phone", ""), "+8801700000000");
+  EXPECT_EQ(body.value("name", ""), "Jamal Hossain");
+  EXPECT_FALSE(body.contains("on_account_limit_minor"));
+  EXPECT_FALSE(body.contains("email"));
+}
+
+TEST(PosPayCustomer, APhoneAlreadyTakenAttachesTheCustomerStoredWithIt) {
+  AttachRig a;
+  a.rig.server.http().route(QStringLiteral("GET"), QStringLiteral("/api/customers"), [](const LoopbackHttpRequest &request) {
+    if (request.query.queryItemValue(QStringLiteral("q")) == QStringLiteral("01711111111")) {
+      return LoopbackHttpResponse::json(200, okData(itemsOf({customerJson("c-7", "01711111111", "Rahim Mia")})));
+    }
+    return LoopbackHttpResponse::json(200, okData(itemsOf({})));
+  });
+  Json refusal = Json::object();
+  refusal["ok"] = false;
+  refusal["error"] = Json::object({{"code", "phone_taken"}, {"message", "Phone already registered"}});
+  a.rig.server.http().route(QStringLiteral("POST"), QStringLiteral("/api/customers"), LoopbackHttpResponse::json(409, refusal));
+  Opened<PosCustomerAttachResult> sheet = a.openSheet();
+  a.fillCreate(QStringLiteral("Rahim"), QStringLiteral("01711111111"), QStringLiteral("2500"));
+  payClick(a.rig, QStringLiteral("pos-customer-create-save"));
+  const std::optional<PosCustomerAttachResult> result = a.finish(sheet);
+  ASSERT_TRUE(result);
+  EXPECT_EQ(result->customer.id, QStringLiteral("c-7"));
+  EXPECT_TRUE(result->fresh);
+  const Json body = a.rig.server.http().requestsTo(QStringLiteral("POST"), QStringLiteral("/api/customers"))[0].bodyJson();
+  EXPECT_EQ(body.value("on_account_limit_minor", 0), 250000);
+
+  // Stored in another form, the phone is only reported.
+  Opened<PosCustomerAttachResult> again = a.openSheet();
+  a.fillCreate(QStringLiteral("Rahim"), QStringLiteral("+8801711111111"));
+  payClick(a.rig, QStringLiteral("pos-customer-create-save"));
+  a.rig.settleUntil([&] { return payVisible(a.rig, QStringLiteral("pos-customer-create-error")); });
+  EXPECT_EQ(payText(a.rig, QStringLiteral("pos-customer-create-error")), QStringLiteral("A customer with this phone already exists."));
+  EXPECT_FALSE(again.done());
+  QTest::keyClick(payFind<QLineEdit>(a.rig, QStringLiteral("pos-customer-create-name")), Qt::Key_Escape);
+  a.rig.settleUntil([&] { return again.done(); });
+}
+
+TEST(PosPayCustomer, OfflineACreateIsQueuedAndNobodyIsAttached) {
+  AttachRig a;
+  a.rig.server.http().route(QStringLiteral("GET"), QStringLiteral("/api/customers"),
+                            [](const LoopbackHttpRequest &) { return LoopbackHttpResponse::connectionReset(); });
+  a.rig.server.http().route(QStringLiteral("POST"), QStringLiteral("/api/customers"),
+                            [](const LoopbackHttpRequest &) { return LoopbackHttpResponse::connectionReset(); });
+  Opened<PosCustomerAttachResult> sheet = a.openSheet();
+  // Offline with nothing on the device: no sample customers are offered.
+  // The client's retries wait on the fake timers.
+  for (int i = 0; i < 20 && !payVisible(a.rig, QStringLiteral("pos-customer-attach-empty")); ++i) {
+    a.rig.timers.advance(std::chrono::milliseconds(400));
+    a.rig.settle(30);
+  }
+  ASSERT_TRUE(payVisible(a.rig, QStringLiteral("pos-customer-attach-empty")));
+  a.fillCreate(QStringLiteral("Nasrin Akter"), QStringLiteral("01912345678"));
+  payType(a.rig, QStringLiteral("pos-customer-create-email"), QStringLiteral("nasrin@example.com"));
+  payClick(a.rig, QStringLiteral("pos-customer-create-save"));
+  const std::optional<PosCustomerAttachResult> result = a.finish(sheet);
+  EXPECT_FALSE(result);
+  EXPECT_EQ(a.rig.noticeText(), QStringLiteral("Offline — customer queued. Attach them after sync."));
+  EXPECT_FALSE(a.rig.container->read(posAttachedCustomerProvider));
+  const QList<SqlRow> rows = a.rig.db().query(QStringLiteral("SELECT payload_json FROM outbox WHERE kind = 'customer.create'"));
+  ASSERT_EQ(rows.size(), 1);
+  const Json payload = *parseJson(rows[0].at(0).asText());
+  EXPECT_EQ(payload.value("name", ""), "Nasrin Akter");
+  EXPECT_EQ(payload.value("phone", ""), "01912345678");
+  EXPECT_EQ(payload.value("email", ""), "nasrin@example.com");
+  EXPECT_EQ(payload.value("created_by", ""), "u-cashier");
+  EXPECT_EQ(QString::fromStdString(payload.value("client_temp_id", "")).left(8), QStringLiteral("cus_tmp_"));
+  // The queued customer stands first in the next list.
+  EXPECT_EQ(a.rig.container->read(customersOptimisticCacheProvider).size(), 1);
+}
+
+}  // namespace
+}  // namespace tavro::pos_pay_test

@@ -1,0 +1,127 @@
+// Renders the money side of a sale (the cart totals and footer, the payment sheet, the discount dialog, the
+// customer attach sheet and the prescription dialog) in English and Bengali, light and dark, to PNG files
+// under <build>/gallery, so that a person can look at them.
+#include "tests/tavrolinde_mobile/screens/pos_pay_test_support.h"
+
+#include "tavrolinde_mobile/src/screens/pos/pos_customer_attach_sheet.h"
+#include "tavrolinde_mobile/src/screens/pos/pos_discount_dialog.h"
+#include "tavrolinde_mobile/src/screens/pos/pos_payment_sheet.h"
+#include "tavrolinde_mobile/src/screens/pos/pos_rx_attach_dialog.h"
+#include "tests/support/loopback_http_server.h"
+
+#include <QDir>
+
+namespace tavro::pos_pay_test {
+namespace {
+
+void shoot(PosSellRig &rig, const QString &name, bool bengali, Brightness brightness) {
+  rig.settle(200);
+  QDir().mkpath(QCoreApplication::applicationDirPath() + QStringLiteral("/gallery"));
+  const QString path = galleryFile(name, bengali, brightness);
+  ASSERT_TRUE(rig.window()->grab().toImage().save(path)) << path.toStdString();
+}
+
+void close(PosSellRig &rig) {
+  QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : rig.window(), Qt::Key_Escape);
+  rig.settle(150);
+}
+
+template <class T>
+QCoro::Task<void> shown(QCoro::Task<T> task) {
+  (void)co_await std::move(task);
+}
+
+void seed(PosSellRig &rig) {
+  addLine(rig, QStringLiteral("p1"), QStringLiteral("Amoxicillin 500 mg Capsule (Moxacil) ১০টি স্ট্রিপ"), 125050, 2, 500);
+  addLine(rig, QStringLiteral("p2"), QStringLiteral("নাপা এক্সট্রা ৫০০ মি.গ্রা. ট্যাবলেট"), 1200, 10, 500);
+  Customer customer;
+  customer.id = QStringLiteral("c-1");
+  customer.phone = QStringLiteral("01711111111");
+  customer.name = QStringLiteral("Mohammad Abdur Rahim Chowdhury");
+  customer.nameBn = QStringLiteral("মোহাম্মদ আবদুর রহিম চৌধুরী");
+  customer.onAccountBalanceMinor = -1'250'000;
+  customer.onAccountLimitMinor = 5'000'000;
+  applyAttachedCustomer(*rig.container, customer, true, false);
+}
+
+TEST(PosPayGallery, TheMoneyViewsOfASale) {
+  for (const bool bn : {false, true}) {
+    for (const Brightness brightness : {Brightness::light, Brightness::dark}) {
+      PosSellRig rig;
+      rig.server.http().route(QStringLiteral("GET"), QStringLiteral("/api/users/override-managers"), [](const LoopbackHttpRequest &) {
+        Json list = Json::array();
+        list.push_back(Json::object({{"id", "m-1"}, {"name", "Karim Uddin"}, {"role", "manager"}}));
+        return LoopbackHttpResponse::json(200, okData(Json::object({{"managers", list}})));
+      });
+      rig.server.http().route(QStringLiteral("GET"), QStringLiteral("/api/customers"), [](const LoopbackHttpRequest &) {
+        Json items = Json::array();
+        items.push_back(Json::object({{"id", "c-1"}, {"phone", "01711111111"}, {"name", "Mohammad Abdur Rahim Chowdhury"},
+                                      {"name_bn", "মোহাম্মদ আবদুর রহিম চৌধুরী"}, {"on_account_balance_minor", -1250000}}));
+        items.push_back(Json::object({{"id", "c-2"}, {"phone", "01822222222"}, {"name", "Nasrin Akter"}}));
+        items.push_back(Json::object({{"id", "c-3"}, {"phone", "01933333333"}}));
+        return LoopbackHttpResponse::json(200, okData(Json::object({{"items", items}})));
+      });
+      rig.openScreen({1200, 820}, bn, brightness);
+      signInAs(rig, QStringLiteral("cashier"));
+      seed(rig);
+      rig.container->notifier(cartDiscountProvider)
+          .setDiscount(CartDiscount{CartDiscountKind::percent, 450, CartScope{}, QStringLiteral("u-cashier")});
+      rig.container->set(hasValidatedRxProvider, true);
+      shoot(rig, QStringLiteral("pos-cart-totals-footer"), bn, brightness);
+
+      {
+        Opened<PosPaymentResult> sheet = payOpen(showPosPaymentSheet(rig.window(), *rig.container));
+        payWait(rig, QStringLiteral("pos-payment-confirm"));
+        payClick(rig, QStringLiteral("pos-add-tender"));
+        for (QWidget *row : rig.window()->findChildren<QWidget *>(QStringLiteral("pos-tender-row-1"))) {
+          for (QComboBox *box : row->findChildren<QComboBox *>()) {
+            const int onAccount = box->findData(int(PaymentKind::onAccount));
+            if (onAccount >= 0) {
+              box->setCurrentIndex(onAccount);
+              emit box->activated(onAccount);
+            }
+          }
+        }
+        for (QWidget *row : rig.window()->findChildren<QWidget *>(QStringLiteral("pos-tender-row-0"))) {
+          for (QLineEdit *edit : row->findChildren<QLineEdit *>()) {
+            if (edit->objectName().startsWith(QStringLiteral("tender-amount-"))) {
+              edit->setText(QStringLiteral("1000"));
+              emit edit->textEdited(edit->text());
+            } else if (edit->objectName().startsWith(QStringLiteral("tender-tendered-"))) {
+              edit->setText(QStringLiteral("1000"));
+              emit edit->textEdited(edit->text());
+            }
+          }
+        }
+        shoot(rig, QStringLiteral("pos-payment-sheet"), bn, brightness);
+        close(rig);
+      }
+      {
+        Opened<PosDiscountDialogResult> dialog = payOpen(showPosDiscountDialog(rig.window(), *rig.container, 0));
+        payType(rig, QStringLiteral("pos-discount-value"), QStringLiteral("15"));
+        payType(rig, QStringLiteral("discount-pin-field"), QStringLiteral("12"));
+        shoot(rig, QStringLiteral("pos-discount-dialog"), bn, brightness);
+        close(rig);
+      }
+      {
+        Opened<PosCustomerAttachResult> sheet = payOpen(showPosCustomerAttachSheet(rig.window(), *rig.container));
+        payWait(rig, QStringLiteral("pos-customer-attach-row-c-3"));
+        shoot(rig, QStringLiteral("pos-customer-attach-sheet"), bn, brightness);
+        payClick(rig, QStringLiteral("pos-customer-create-new"));
+        payType(rig, QStringLiteral("pos-customer-create-name"), QStringLiteral("Jamal"));
+        shoot(rig, QStringLiteral("pos-customer-create"), bn, brightness);
+        close(rig);
+      }
+      {
+        rig.container->set(hasValidatedRxProvider, false);
+        QCoro::Task<void> dialog = shown(showRxAttachDialog(rig.window(), *rig.container));
+        payWait(rig, QStringLiteral("pos-rx-attach"));
+        shoot(rig, QStringLiteral("pos-rx-attach-dialog"), bn, brightness);
+        close(rig);
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tavro::pos_pay_test

@@ -1,0 +1,106 @@
+// The reorder suggestions and the distribution list against a workspace on a loopback server: the lenient
+// reading of the suggestions, the query sent, shared members, faults, and the missing workspace.
+#include "tavrolinde_mobile/src/state/reorder_and_distribution.h"
+
+#include "tavrolinde_mobile/src/net/wire_fields.h"
+#include "tests/support/await_task.h"
+#include "tests/tavrolinde_mobile/state/branches_test_support.h"
+
+#include <gtest/gtest.h>
+
+namespace tavro::reorder_and_distribution_test {
+
+using branches_test::BranchesServer;
+using test::LoopbackHttpResponse;
+using test::awaitTask;
+
+LoopbackHttpResponse answer(const Json &data) {
+  return LoopbackHttpResponse::json(200, Json{{"ok", true}, {"data", data}});
+}
+
+TEST(ReorderSuggestionsTest, GroupsAndLinesAreReadLeniently) {
+  BranchesServer f;
+  const Json line = {{"product_id", "p1"},    {"name", "Napa"},        {"variant_label", "   "},
+                     {"on_hand", 12.9},       {"pack_size", 0},        {"days_of_stock", "3.5"},
+                     {"suggested_qty", "40"}, {"in_transit_qty", true}};
+  f.server.route(QStringLiteral("GET"), QStringLiteral("/api/reorder-suggestions"),
+                 answer(Json{{"groups", Json::array({Json{{"supplier_id", "sup_1"}, {"line_count", "7"}, {"lines", Json::array({line})}},
+                                                     Json{{"lines", Json::array({Json::object(), Json::object(), 3, Json{{"days_of_stock", "soon"}}})}},
+                                                     "not a group"})}}));
+  f.signIn();
+  const ReorderSuggestions suggestions = awaitTask(f.container.future(reorderSuggestionsProvider(ReorderQuery{QString(), 30})));
+  ASSERT_EQ(suggestions.groups.size(), 2);
+  const ReorderGroup &first = suggestions.groups[0];
+  EXPECT_EQ(first.lineCount, 7);
+  ASSERT_EQ(first.lines.size(), 1);
+  const ReorderLine &napa = first.lines[0];
+  EXPECT_EQ(napa.onHand, 12);
+  EXPECT_EQ(napa.packSize, 1);
+  EXPECT_EQ(napa.daysOfStock, 3.5);
+  EXPECT_EQ(napa.suggestedQty, 40);
+  EXPECT_EQ(napa.inTransit, 0);
+  EXPECT_EQ(napa.variantLabel, std::nullopt);
+  const ReorderGroup &noSupplier = suggestions.groups[1];
+  EXPECT_EQ(noSupplier.supplierId, std::nullopt);
+  EXPECT_EQ(noSupplier.lineCount, 4) << "every element of the lines counts";
+  EXPECT_EQ(noSupplier.lines.size(), 3);
+  EXPECT_EQ(noSupplier.lines[2].daysOfStock, std::nullopt);
+  EXPECT_EQ(noSupplier.lines[0].packSize, 1);
+  using Q = QList<std::pair<QString, QString>>;
+  EXPECT_EQ(f.server.request(0).query.queryItems(), (Q{{"days", "30"}, {"page", "1"}, {"limit", "50"}}));
+}
+
+TEST(ReorderSuggestionsTest, EqualQueriesShareAMemberAndAnotherWindowLoadsAgain) {
+  BranchesServer f;
+  f.server.route(QStringLiteral("GET"), QStringLiteral("/api/reorder-suggestions"), answer(Json{{"groups", Json::array()}}));
+  f.signIn();
+  const ReorderQuery month{QStringLiteral("brn_1"), 30};
+  auto keep = f.container.listen(reorderSuggestionsProvider(month), [](const auto &...) {});
+  awaitTask(f.container.future(reorderSuggestionsProvider(month)));
+  awaitTask(f.container.future(reorderSuggestionsProvider(ReorderQuery{QStringLiteral("brn_1"), 30})));
+  EXPECT_EQ(f.server.requestCount(), 1);
+  awaitTask(f.container.future(reorderSuggestionsProvider(ReorderQuery{QStringLiteral("brn_1"), 60})));
+  ASSERT_EQ(f.server.requestCount(), 2);
+  EXPECT_EQ(f.server.request(1).query.queryItemValue(QStringLiteral("days")), QStringLiteral("60"));
+  EXPECT_EQ(f.server.request(1).query.queryItemValue(QStringLiteral("branch_id")), QStringLiteral("brn_1"));
+}
+
+TEST(ReorderSuggestionsTest, GroupsOfTheWrongKindAreAFaultAndRefusalsTheProvidersError) {
+  BranchesServer f;
+  f.server.enqueue(QStringLiteral("GET"), QStringLiteral("/api/reorder-suggestions"),
+                   {answer(Json{{"groups", Json::object()}}),
+                    LoopbackHttpResponse::json(422, Json{{"ok", false}, {"error", Json{{"code", "not_found"}, {"message", "No"}}}})});
+  f.signIn();
+  EXPECT_THROW(awaitTask(f.container.future(reorderSuggestionsProvider(ReorderQuery{}))), WireFieldTypeError);
+  try {
+    awaitTask(f.container.future(reorderSuggestionsProvider(ReorderQuery{std::nullopt, 90})));
+    ADD_FAILURE() << "expected a failure";
+  } catch (const ReorderFailure &failure) {
+    EXPECT_EQ(failure.error().typeName(), QStringLiteral("ReorderValidationError")) << "not_found stays a refusal";
+    EXPECT_EQ(failure.error().code(), QStringLiteral("not_found"));
+  }
+}
+
+TEST(DistributionListTest, WithoutAWorkspaceTheListIsFlaggedAndSuggestionsFail) {
+  BranchesServer f;
+  const DistributionSnapshot empty = awaitTask(f.container.future(distributionListProvider));
+  EXPECT_TRUE(empty.needsConnection);
+  EXPECT_TRUE(empty.orders.isEmpty());
+  try {
+    awaitTask(f.container.future(reorderSuggestionsProvider(ReorderQuery{})));
+    ADD_FAILURE() << "expected a failure";
+  } catch (const ReorderFailure &failure) {
+    EXPECT_EQ(failure.error().typeName(), QStringLiteral("ReorderMissingWorkspaceError"));
+    EXPECT_EQ(failure.error().message(), QStringLiteral("No active workspace"));
+  }
+  f.server.route(QStringLiteral("GET"), QStringLiteral("/api/distribution-orders"),
+                 answer(Json{{"items", Json::array({Json{{"id", "do_1"}, {"distribution_no", "DO-1"}}})}}));
+  f.signIn();
+  const DistributionSnapshot listed = awaitTask(f.container.future(distributionListProvider));
+  EXPECT_FALSE(listed.needsConnection);
+  ASSERT_EQ(listed.orders.size(), 1);
+  EXPECT_EQ(listed.orders[0].status, QStringLiteral("draft"));
+  EXPECT_EQ(f.server.requestCount(), 1);
+}
+
+}  // namespace tavro::reorder_and_distribution_test
