@@ -1,6 +1,9 @@
 #include "tavrolinde_mobile/src/net/endpoints.h"
 
+#include "tavrolinde_mobile/src/state/workspace.h"
 #include "tavrolinde_shared/src/utils/text.h"
+
+#include <QUrl>
 
 namespace tavro {
 
@@ -18,7 +21,18 @@ QString &runtimeFlavorVertical() {
 
 }  // namespace endpoints_detail
 
-QString apiOrigin() { return QStringLiteral("https://api.tavrolinde.com"); }
+QString apiOrigin() {
+  // A local server (the API stand-in, a developer's own) can take the place of the cloud; an origin that
+  // could leak tokens (plain http off this machine, userinfo) is ignored.
+  const QString chosen = qEnvironmentVariable("TAVRO_API_ORIGIN").trimmed();
+  if (!chosen.isEmpty() && isTrustedWorkerUrl(chosen)) {
+    const QUrl url(chosen);
+    if (url.path().isEmpty() || url.path() == QLatin1String("/")) {
+      return url.adjusted(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment).toString();
+    }
+  }
+  return QStringLiteral("https://api.tavrolinde.com");
+}
 
 bool isValidWorkspaceSlug(QStringView slug) {
   // Whole-text match: a plain `$` would also accept a final newline.

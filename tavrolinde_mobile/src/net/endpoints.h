@@ -12,7 +12,8 @@
 namespace tavro {
 
 // The one HTTPS API origin of this build (scheme and host, no path), for every workspace and business type.
-// Also the origin of the signed-out client and of the version policy.
+// Also the origin of the signed-out client and of the version policy. The environment variable
+// "TAVRO_API_ORIGIN" replaces it when it names a bare origin that is https, or plain http on loopback.
 QString apiOrigin();
 
 // A slug is 1 to 63 characters of lower-case ASCII letters, digits and hyphens that starts and ends with a

@@ -63,3 +63,34 @@ TEST(AppFlavorTest, PharmacyEditionIsVirarozi) {
 
 }  // namespace endpoints_test
 }  // namespace tavro::test
+
+namespace tavro::test {
+namespace endpoints_test {
+
+// The origin a local server takes over with: only a bare https origin or plain http on this machine.
+TEST(ApiOriginOverrideTest, TakesOnlyABareSafeOrigin) {
+  const QString builtIn = apiOrigin();
+  const struct {
+    const char *value;
+    const char *expected;  // nullptr: the built-in origin stays
+  } cases[] = {
+      {"http://127.0.0.1:4567", "http://127.0.0.1:4567"},
+      {" http://localhost:8080/ ", "http://localhost:8080"},
+      {"https://api.example.test", "https://api.example.test"},
+      {"http://api.example.test", nullptr},
+      {"http://user:pw@127.0.0.1:4567", nullptr},
+      {"http://127.0.0.1:4567/api", nullptr},
+      {"ftp://127.0.0.1", nullptr},
+      {"not a url", nullptr},
+  };
+  for (const auto &c : cases) {
+    qputenv("TAVRO_API_ORIGIN", c.value);
+    EXPECT_EQ(apiOrigin(), c.expected ? QString::fromLatin1(c.expected) : builtIn) << c.value;
+    EXPECT_EQ(workerUrlForSlug(QStringLiteral("shop")).value(), apiOrigin()) << c.value;
+  }
+  qunsetenv("TAVRO_API_ORIGIN");
+  EXPECT_EQ(apiOrigin(), builtIn);
+}
+
+}  // namespace endpoints_test
+}  // namespace tavro::test

@@ -21,6 +21,7 @@
 #include <QFile>
 #include <QPrinter>
 #include <QPushButton>
+#include <gtest/gtest.h>
 
 #include <gtest/gtest.h>
 

@@ -18,6 +18,7 @@
 
 #include <QToolButton>
 #include <QUrlQuery>
+#include <gtest/gtest.h>
 
 #include <gtest/gtest.h>
 

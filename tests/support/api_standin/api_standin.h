@@ -1,0 +1,127 @@
+// A stateful stand-in of the cloud API on loopback, for end-to-end tests and for trying the program without
+// a cloud account. It answers the requests the program's clients send on a shop's everyday road: password
+// and two-factor sign-in, token rotation, the session read, branches, site configuration, the full and
+// changed-since catalog pulls, the outbox push (each record applied once per "local_id"; a repeat gets the
+// first answer again), shifts and crash uploads, all in the response envelope the clients read.
+//
+// Its state lives in a folder: "state.json" (users' tokens, applied records, shifts, crash reports) is
+// rewritten after every change, and each workspace's catalog is kept in "catalog-<slug>.json", written once
+// when the folder is seeded. Opening an existing folder carries on where the last run stopped.
+//
+// Faults for outage tests: fail or stall the next requests to a route, drop the connection after a push has
+// been applied, or go away (every connection is reset until it comes back).
+#pragma once
+
+#include "tests/support/catalog_server.h"
+
+#include <QHash>
+#include <QString>
+
+#include <nlohmann/json.hpp>
+
+#include <map>
+#include <optional>
+
+namespace tavro::test {
+
+class ApiStandin {
+ public:
+  using Json = nlohmann::ordered_json;
+
+  struct Options {
+    QString stateDir;            // created when missing; seeded when it holds no state yet
+    int generatedProducts = 0;   // > 0: a fourth workspace, "demo-bulk", with this many generated products
+  };
+
+  // The seeded workspaces and their sign-ins (also printed by the executable).
+  struct DemoLogin {
+    const char *slug;
+    const char *email;
+    const char *password;
+    const char *role;
+    const char *totp;  // nullptr: no second factor
+  };
+  static constexpr const char *kPharmacy = "demo-pharmacy";
+  static constexpr const char *kGadgets = "demo-gadgets";
+  static constexpr const char *kSupermarket = "demo-supermarket";
+  static constexpr const char *kBulk = "demo-bulk";  // only with generated products
+  static constexpr DemoLogin kDemoLogins[] = {
+      {kPharmacy, "owner@demo-pharmacy.test", "owner-pass-1", "owner", "246810"},
+      {kPharmacy, "cashier@demo-pharmacy.test", "cashier-pass-1", "cashier", nullptr},
+      {kGadgets, "cashier@demo-gadgets.test", "cashier-pass-1", "cashier", nullptr},
+      {kSupermarket, "cashier@demo-supermarket.test", "cashier-pass-1", "cashier", nullptr},
+      {kBulk, "cashier@demo-bulk.test", "cashier-pass-1", "cashier", nullptr},
+  };
+
+  explicit ApiStandin(Options options);
+
+  bool isListening() const { return catalog_.http().isListening(); }
+  QString origin() const { return catalog_.origin(); }
+  LoopbackHttpServer &http() { return catalog_.http(); }
+
+  // --- Faults -----------------------------------------------------------------------------------------
+  // The next `times` requests to that route get `status` with the error envelope of `code`.
+  void failNext(const QString &method, const QString &path, int status, const QString &code, int times = 1);
+  // The next request to that route is taken and never answered.
+  void stallNext(const QString &method, const QString &path);
+  // The next `times` pushes are applied, then answered by resetting the connection.
+  void dropAfterNextPushApply(int times = 1) { dropsAfterApply_ += times; }
+  // Away: every request is answered by resetting its connection, as if the server were unreachable.
+  void setAway(bool away) { away_ = away; }
+  bool isAway() const { return away_; }
+
+  // --- What it holds ------------------------------------------------------------------------------------
+  // How many times a record was applied (0 or 1 while the push is idempotent).
+  int applyCount(const QString &slug, const QString &localId) const;
+  // The records applied to a workspace, in the order they were applied ({"local_id", "kind", "payload",
+  // "server_id", "sale_no"}).
+  QList<Json> appliedRecords(const QString &slug) const;
+  QList<Json> shifts(const QString &slug) const;
+  QList<Json> crashReports(const QString &slug) const;
+  int productCount(const QString &slug) const;
+  int batchCount(const QString &slug) const;
+  // The workspace a bearer token belongs to, if it is a live token.
+  std::optional<QString> slugOfToken(const QString &token) const;
+
+ private:
+  struct Catalog {
+    std::vector<Json> products;
+    std::vector<Json> batches;
+    std::vector<Json> units;
+  };
+  struct Caller {
+    QString slug;
+    Json user;
+  };
+
+  void seed(int generatedProducts);
+  void load();
+  void save() const;
+  void saveCatalog(const QString &slug) const;
+  void routeAll();
+  // Runs `handler` for a signed-in caller; 401 "unauthenticated" otherwise, a reset while away.
+  void routeSignedIn(const QString &method, const QString &path,
+                     std::function<LoopbackHttpResponse(const Caller &, const LoopbackHttpRequest &)> handler);
+  std::optional<Caller> callerOf(const LoopbackHttpRequest &request) const;
+  // Puts the caller's catalog into the catalog server before it answers a page.
+  std::optional<LoopbackHttpResponse> beforeCatalogPage(const CatalogServer::PageRequest &page);
+
+  LoopbackHttpResponse login(const LoopbackHttpRequest &request);
+  LoopbackHttpResponse rotate(const LoopbackHttpRequest &request);
+  LoopbackHttpResponse push(const Caller &caller, const LoopbackHttpRequest &request);
+  LoopbackHttpResponse openShift(const Caller &caller, const LoopbackHttpRequest &request);
+  LoopbackHttpResponse closeShift(const Caller &caller, const LoopbackHttpRequest &request);
+  LoopbackHttpResponse currentShift(const Caller &caller, const LoopbackHttpRequest &request);
+  LoopbackHttpResponse crashUpload(const Caller &caller, const LoopbackHttpRequest &request);
+  Json issueTokens(const QString &slug, const Json &user);
+
+  QString stateDir_;
+  Json state_;                        // the mutable state, as "state.json" holds it
+  std::map<QString, Catalog> catalogs_;  // by workspace slug
+  QString loadedCatalog_;             // whose catalog the catalog server holds now
+  mutable CatalogServer catalog_;
+  bool away_ = false;
+  int dropsAfterApply_ = 0;
+};
+
+}  // namespace tavro::test

@@ -1,0 +1,220 @@
+// The cloud API stand-in, spoken to through the program's own transport and envelope reader: sign-in with a
+// second factor, one-use refresh tokens, the idempotent push (also across a restart and a dropped
+// connection), the outage faults and the per-workspace catalog.
+#include "tests/support/api_standin/api_standin.h"
+
+#include "tavrolinde_mobile/src/net/api_envelope.h"
+#include "tavrolinde_mobile/src/net/http_transport.h"
+#include "tests/support/await_task.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace tavro::test {
+namespace {
+
+using Json = ApiStandin::Json;
+
+class ApiStandinTest : public ::testing::Test {
+ protected:
+  std::unique_ptr<ApiStandin> start() {
+    auto standin = std::make_unique<ApiStandin>(ApiStandin::Options{dir.path()});
+    EXPECT_TRUE(standin->isListening());
+    return standin;
+  }
+
+  HttpResult exchange(const ApiStandin &standin, const char *method, const QString &path,
+                      const std::optional<Json> &body = std::nullopt, const QString &token = {},
+                      std::chrono::milliseconds patience = std::chrono::seconds(5)) {
+    HttpRequest request;
+    request.method = method;
+    request.url = QUrl(standin.origin() + path);
+    request.headers.set("Accept", "application/json");
+    if (body) {
+      request.headers.set("Content-Type", "application/json");
+      request.body = QByteArray::fromStdString(body->dump());
+    }
+    if (!token.isEmpty()) request.headers.set("Authorization", "Bearer " + token.toUtf8());
+    request.timeouts.connect = request.timeouts.send = request.timeouts.receive = patience;
+    request.resendable = false;
+    return awaitTask(transport.send(std::move(request)));
+  }
+  ApiResult call(const ApiStandin &standin, const char *method, const QString &path,
+                 const std::optional<Json> &body = std::nullopt, const QString &token = {}) {
+    return readHttpResult(exchange(standin, method, path, body, token));
+  }
+  QString signIn(const ApiStandin &standin, const char *email, const char *password) {
+    const ApiResult answer = call(standin, "POST", QStringLiteral("/api/auth/login"),
+                                  Json{{"email", email}, {"password", password}, {"issue_refresh_token", true}});
+    EXPECT_TRUE(answer.isOk());
+    return answer.isOk() ? QString::fromStdString(answer.value().value("token", "")) : QString();
+  }
+  static Json sale(const char *localId, qint64 totalMinor) {
+    return Json{{"local_id", localId}, {"kind", "sale.create"}, {"payload", {{"total_minor", totalMinor}}}};
+  }
+  ApiResult pushRecords(const ApiStandin &standin, const QString &token, Json records) {
+    return call(standin, "POST", QStringLiteral("/api/sync/push"),
+                Json{{"device_id", "dev_1"}, {"records", std::move(records)}}, token);
+  }
+
+  QTemporaryDir dir;
+  HttpTransport transport;
+};
+
+TEST_F(ApiStandinTest, SignInAsksForTheSecondFactorWhereTheUserHasOneAndRefreshTokensServeOnce) {
+  auto standin = start();
+  const struct {
+    const char *name;
+    Json body;
+    const char *code;  // nullptr: signed in
+  } cases[] = {
+      {"cashier", Json{{"email", "Cashier@demo-pharmacy.test"}, {"password", "cashier-pass-1"}}, nullptr},
+      {"wrong password", Json{{"email", "cashier@demo-pharmacy.test"}, {"password", "nope"}}, "invalid_credentials"},
+      {"unknown user", Json{{"email", "who@nowhere.test"}, {"password", "cashier-pass-1"}}, "invalid_credentials"},
+      {"owner, no code", Json{{"email", "owner@demo-pharmacy.test"}, {"password", "owner-pass-1"}}, "2fa_required"},
+      {"owner, wrong code", Json{{"email", "owner@demo-pharmacy.test"}, {"password", "owner-pass-1"}, {"totp", "1"}},
+       "invalid_2fa"},
+      {"owner, right code",
+       Json{{"email", "owner@demo-pharmacy.test"}, {"password", "owner-pass-1"}, {"totp", "246810"}}, nullptr},
+  };
+  for (const auto &c : cases) {
+    const ApiResult answer = call(*standin, "POST", QStringLiteral("/api/auth/login"), c.body);
+    if (!c.code) {
+      ASSERT_TRUE(answer.isOk()) << c.name;
+      EXPECT_EQ(answer.value()["virarozi"]["slug"], ApiStandin::kPharmacy) << c.name;
+      EXPECT_FALSE(answer.value()["user"].contains("password")) << c.name;
+      continue;
+    }
+    ASSERT_TRUE(answer.isErr()) << c.name;
+    // A refused password is a plain 401, which the sign-in shows as wrong credentials.
+    if (std::string_view(c.code) == "invalid_credentials") {
+      EXPECT_TRUE(answer.error().isUnauthorized()) << c.name;
+    } else {
+      EXPECT_EQ(answer.error().code(), std::optional<QString>(QString::fromLatin1(c.code))) << c.name;
+    }
+  }
+
+  const ApiResult first = call(*standin, "POST", QStringLiteral("/api/auth/login"),
+                               Json{{"email", "cashier@demo-gadgets.test"}, {"password", "cashier-pass-1"},
+                                    {"issue_refresh_token", true}});
+  ASSERT_TRUE(first.isOk());
+  const Json refresh{{"refresh_token", first.value()["refresh_token"]}};
+  const ApiResult rotated = call(*standin, "POST", QStringLiteral("/api/auth/token"), refresh);
+  ASSERT_TRUE(rotated.isOk());
+  const QString next = QString::fromStdString(rotated.value()["token"].get<std::string>());
+  const ApiResult me = call(*standin, "GET", QStringLiteral("/api/auth/me"), std::nullopt, next);
+  ASSERT_TRUE(me.isOk());
+  EXPECT_EQ(me.value()["email"], "cashier@demo-gadgets.test");
+  EXPECT_EQ(me.value()["business_type"], "gadget");
+
+  const ApiResult reused = call(*standin, "POST", QStringLiteral("/api/auth/token"), refresh);
+  ASSERT_TRUE(reused.isErr());
+  EXPECT_TRUE(reused.error().isUnauthorized());
+  const ApiResult anonymous = call(*standin, "GET", QStringLiteral("/api/branches"));
+  ASSERT_TRUE(anonymous.isErr());
+  EXPECT_TRUE(anonymous.error().isUnauthorized());
+}
+
+TEST_F(ApiStandinTest, ARepeatedLocalIdGetsTheFirstAnswerAndIsAppliedOnceAlsoAfterADropAndARestart) {
+  auto standin = start();
+  const QString token = signIn(*standin, "cashier@demo-pharmacy.test", "cashier-pass-1");
+  const ApiResult first = pushRecords(*standin, token, Json::array({sale("loc_1", 500), sale("loc_2", 700)}));
+  ASSERT_TRUE(first.isOk());
+  const Json firstAnswer = first.value()["records"][0];
+  EXPECT_EQ(firstAnswer["sale_no"], "S-000001");
+
+  // Applied, then the connection goes: the client sees a failure and sends the batch again.
+  standin->dropAfterNextPushApply();
+  const HttpResult dropped = exchange(*standin, "POST", QStringLiteral("/api/sync/push"),
+                                      Json{{"records", Json::array({sale("loc_3", 900)})}}, token);
+  EXPECT_TRUE(dropped.isErr());
+  EXPECT_EQ(standin->applyCount(QString::fromLatin1(ApiStandin::kPharmacy), QStringLiteral("loc_3")), 1);
+
+  standin.reset();
+  standin = start();
+  const ApiResult repeat = pushRecords(*standin, token, Json::array({sale("loc_1", 999), sale("loc_3", 900)}));
+  ASSERT_TRUE(repeat.isOk());
+  EXPECT_EQ(repeat.value()["records"][0], firstAnswer);
+  EXPECT_EQ(repeat.value()["records"][1]["sale_no"], "S-000003");
+  const QString pharmacy = QString::fromLatin1(ApiStandin::kPharmacy);
+  for (const char *id : {"loc_1", "loc_2", "loc_3"}) EXPECT_EQ(standin->applyCount(pharmacy, QString::fromLatin1(id)), 1) << id;
+  EXPECT_EQ(standin->appliedRecords(pharmacy).at(0)["payload"]["total_minor"], 500) << "the repeat changed nothing";
+  EXPECT_TRUE(standin->appliedRecords(QString::fromLatin1(ApiStandin::kGadgets)).isEmpty());
+
+  const ApiResult invalid = pushRecords(*standin, token, Json::array({Json{{"kind", "sale.create"}}}));
+  ASSERT_TRUE(invalid.isOk());
+  EXPECT_EQ(invalid.value()["rejected_records"].size(), 1u);
+}
+
+TEST_F(ApiStandinTest, FaultsPlayOutagesAndEndWhenTold) {
+  auto standin = start();
+  const QString token = signIn(*standin, "cashier@demo-pharmacy.test", "cashier-pass-1");
+
+  standin->setAway(true);
+  const ApiResult away = call(*standin, "GET", QStringLiteral("/api/branches"), std::nullopt, token);
+  ASSERT_TRUE(away.isErr());
+  EXPECT_TRUE(away.error().isNetwork());
+  EXPECT_TRUE(pushRecords(*standin, token, Json::array({sale("loc_away", 1)})).isErr());
+  EXPECT_EQ(standin->applyCount(QString::fromLatin1(ApiStandin::kPharmacy), QStringLiteral("loc_away")), 0);
+  standin->setAway(false);
+  const ApiResult back = call(*standin, "GET", QStringLiteral("/api/branches"), std::nullopt, token);
+  ASSERT_TRUE(back.isOk());
+  EXPECT_EQ(back.value()["items"].size(), 2u);
+
+  standin->failNext(QStringLiteral("GET"), QStringLiteral("/api/site-config"), 503, QStringLiteral("unavailable"));
+  const ApiResult failed = call(*standin, "GET", QStringLiteral("/api/site-config"), std::nullopt, token);
+  ASSERT_TRUE(failed.isErr());
+  EXPECT_TRUE(isTransient(failed.error()));
+  EXPECT_TRUE(call(*standin, "GET", QStringLiteral("/api/site-config"), std::nullopt, token).isOk());
+
+  standin->stallNext(QStringLiteral("GET"), QStringLiteral("/api/shifts/current"));
+  const HttpResult stalled = exchange(*standin, "GET", QStringLiteral("/api/shifts/current?branch_id=brn_dhanmondi"),
+                                      std::nullopt, token, std::chrono::milliseconds(300));
+  ASSERT_TRUE(stalled.isErr());
+  EXPECT_EQ(stalled.error().kind, HttpFailureKind::timeout);
+}
+
+TEST_F(ApiStandinTest, EachWorkspaceReadsItsOwnCatalogAndShiftsKeepTheirRules) {
+  auto standin = start();
+  const QString pharmacy = signIn(*standin, "cashier@demo-pharmacy.test", "cashier-pass-1");
+  const QString gadgets = signIn(*standin, "cashier@demo-gadgets.test", "cashier-pass-1");
+  int pharmacyProducts = 0;
+  for (int page = 1;; ++page) {
+    const ApiResult answer =
+        call(*standin, "GET", QStringLiteral("/api/products?page=%1&limit=50").arg(page), std::nullopt, pharmacy);
+    ASSERT_TRUE(answer.isOk());
+    pharmacyProducts += int(answer.value()["items"].size());
+    // Another workspace's pull in between must not mix its catalog into this one.
+    const ApiResult phones = call(*standin, "GET", QStringLiteral("/api/products?page=1&limit=50"), std::nullopt, gadgets);
+    ASSERT_TRUE(phones.isOk());
+    EXPECT_EQ(phones.value()["items"][0]["inventory_mode"], "serialized");
+    if (answer.value()["has_more"] != true) break;
+  }
+  EXPECT_EQ(pharmacyProducts, standin->productCount(QString::fromLatin1(ApiStandin::kPharmacy)));
+  EXPECT_EQ(pharmacyProducts, 200);
+
+  const ApiResult opened = call(*standin, "POST", QStringLiteral("/api/shifts/open"),
+                                Json{{"branch_id", "brn_dhanmondi"}, {"opening_float_minor", 100000}}, pharmacy);
+  ASSERT_TRUE(opened.isOk());
+  const ApiResult twice = call(*standin, "POST", QStringLiteral("/api/shifts/open"),
+                               Json{{"branch_id", "brn_dhanmondi"}}, pharmacy);
+  ASSERT_TRUE(twice.isErr());
+  EXPECT_EQ(twice.error().code(), std::optional<QString>(QStringLiteral("shift_already_open")));
+  const std::string shiftId = opened.value()["id"].get<std::string>();
+  Json cashSale = sale("loc_cash", 0);
+  cashSale["payload"] = Json{{"shift_id", shiftId}, {"tenders", Json::array({{{"method", "cash"}, {"amount_minor", 25000}}})}};
+  ASSERT_TRUE(pushRecords(*standin, pharmacy, Json::array({cashSale})).isOk());
+  const ApiResult closed = call(*standin, "POST", QStringLiteral("/api/shifts/%1/close").arg(QString::fromStdString(shiftId)),
+                                Json{{"closing_counted_minor", 124000}}, pharmacy);
+  ASSERT_TRUE(closed.isOk());
+  EXPECT_EQ(closed.value()["expected_cash_minor"], 125000);
+  EXPECT_EQ(closed.value()["variance_minor"], -1000);
+  const ApiResult current = call(*standin, "GET", QStringLiteral("/api/shifts/current?branch_id=brn_dhanmondi"),
+                                 std::nullopt, pharmacy);
+  ASSERT_TRUE(current.isOk());
+  EXPECT_TRUE(current.value()["shift"].is_null());
+}
+
+}  // namespace
+}  // namespace tavro::test
