@@ -41,14 +41,6 @@ QLabel *magicLabel(const TextStyle &style, int weight, ColorToken color, QWidget
   return label;
 }
 
-QString magicDigits(const QString &text) {
-  QString out;
-  for (const QChar ch : text) {
-    if (ch >= QLatin1Char('0') && ch <= QLatin1Char('9')) out += ch;
-  }
-  return out.left(6);
-}
-
 QLabel *magicIcon(const QString &name, ColorToken token, QWidget *parent) {
   auto *icon = new QLabel(parent);
   icon->setAlignment(Qt::AlignHCenter);
@@ -121,23 +113,7 @@ MagicLoginScreen::MagicLoginScreen(ProviderContainer &container, Router &router,
   totpLayout->setSpacing(12);
   totpTitle_ = magicLabel(kitTextTheme().titleLarge, 700, ColorToken::fg, totpPage, false);
   totpBody_ = magicLabel(kitTextTheme().bodyMedium, 400, ColorToken::fgMuted, totpPage, false);
-  code_ = new QLineEdit(totpPage);
-  code_->setObjectName(QStringLiteral("magic-2fa-field"));
-  code_->setAlignment(Qt::AlignCenter);
-  code_->setMaxLength(6);
-  code_->setInputMethodHints(Qt::ImhDigitsOnly | Qt::ImhNoPredictiveText);
-  QFont codeFont = kitFont(kitTextTheme().headlineSmall, 600);
-  codeFont.setLetterSpacing(QFont::AbsoluteSpacing, 8);
-  code_->setFont(codeFont);
-  code_->setMinimumHeight(56);
-  connect(code_, &QLineEdit::textChanged, this, [this](const QString &text) {
-    const QString digits = magicDigits(text);
-    if (digits != text) {
-      code_->setText(digits);  // letters and signs are dropped, also from a paste
-      return;
-    }
-    if (digits.size() == 6) submitTotp();
-  });
+  code_ = makeSixDigitCodeField(QStringLiteral("magic-2fa-field"), totpPage, [this] { submitTotp(); });
   connect(code_, &QLineEdit::returnPressed, this, [this] { submitTotp(); });
   codeError_ = magicLabel(kitTextTheme().bodySmall, 400, ColorToken::danger, totpPage, false);
   codeError_->setObjectName(QStringLiteral("magic-2fa-error"));

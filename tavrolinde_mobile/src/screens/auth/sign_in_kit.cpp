@@ -14,6 +14,7 @@
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -610,6 +611,31 @@ QSize FloatingLoop::sizeHint() const { return child_->sizeHint() + QSize(0, int(
 void FloatingLoop::resizeEvent(QResizeEvent *event) {
   QWidget::resizeEvent(event);
   place();
+}
+
+QLineEdit *makeSixDigitCodeField(const QString &objectName, QWidget *parent, std::function<void()> onSixDigits) {
+  auto *field = new QLineEdit(parent);
+  field->setObjectName(objectName);
+  field->setAlignment(Qt::AlignCenter);
+  field->setMaxLength(6);
+  field->setInputMethodHints(Qt::ImhDigitsOnly | Qt::ImhNoPredictiveText);
+  QFont codeFont = kitFont(kitTextTheme().headlineSmall, 600);
+  codeFont.setLetterSpacing(QFont::AbsoluteSpacing, 8);
+  field->setFont(codeFont);
+  field->setMinimumHeight(56);
+  QObject::connect(field, &QLineEdit::textChanged, field, [field, onSixDigits = std::move(onSixDigits)](const QString &text) {
+    QString digits;
+    for (const QChar ch : text) {
+      if (ch >= QLatin1Char('0') && ch <= QLatin1Char('9')) digits += ch;
+    }
+    digits.truncate(6);
+    if (digits != text) {
+      field->setText(digits);  // letters and signs are dropped, also from a paste
+      return;
+    }
+    if (digits.size() == 6) onSixDigits();
+  });
+  return field;
 }
 
 }  // namespace tavro

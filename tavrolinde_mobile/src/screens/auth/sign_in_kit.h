@@ -16,6 +16,7 @@
 #include <optional>
 
 class QLabel;
+class QLineEdit;
 class QVariantAnimation;
 class QVBoxLayout;
 
@@ -121,6 +122,10 @@ class PrimaryAuthButton final : public QAbstractButton {
   bool hovered_ = false;
   QWidget *spinner_;
 };
+
+// The six-digit sign-in code field: centred, wide-spaced digits; letters and signs are dropped as typed or
+// pasted, and `onSixDigits` runs once the field holds six digits.
+QLineEdit *makeSixDigitCodeField(const QString &objectName, QWidget *parent, std::function<void()> onSixDigits);
 
 // A rule, "or", a rule.
 QWidget *makeLoginOAuthDivider(QWidget *parent);

@@ -4,6 +4,7 @@
 #include "tavrolinde_mobile/src/auth/turnstile.h"
 #include "tavrolinde_mobile/src/deeplink/verify_deep_link.h"
 #include "tavrolinde_mobile/src/screens/auth/auth_help_sheet.h"
+#include "tavrolinde_mobile/src/screens/auth/sign_in_kit.h"
 #include "tavrolinde_mobile/src/screens/auth/verify_email_widgets.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
 #include "tavrolinde_mobile/src/router/landing.h"
@@ -63,14 +64,6 @@ QLabel *rateLimitBanner(QWidget *parent) {
   });
   banner->hide();
   return banner;
-}
-
-QString digitsOnly(const QString &text) {
-  QString out;
-  for (const QChar ch : text) {
-    if (ch >= QLatin1Char('0') && ch <= QLatin1Char('9')) out += ch;
-  }
-  return out.left(6);
 }
 
 }  // namespace login_screen_detail
@@ -270,22 +263,8 @@ QWidget *LoginScreen::buildTotp() {
   totpText_ = plainLabel(kitTextTheme().bodyMedium, 400, ColorToken::fgMuted, page);
   layout->addWidget(totpTitle_);
   layout->addWidget(totpText_);
-  code_ = new QLineEdit(page);
-  code_->setObjectName(QStringLiteral("login-totp-field"));
-  code_->setAlignment(Qt::AlignCenter);
-  code_->setMaxLength(6);
-  code_->setInputMethodHints(Qt::ImhDigitsOnly | Qt::ImhNoPredictiveText);
-  QFont codeFont = kitFont(kitTextTheme().headlineSmall, 600);
-  codeFont.setLetterSpacing(QFont::AbsoluteSpacing, 8);
-  code_->setFont(codeFont);
-  code_->setMinimumHeight(56);
-  connect(code_, &QLineEdit::textChanged, this, [this](const QString &text) {
-    const QString digits = digitsOnly(text);
-    if (digits != text) {
-      code_->setText(digits);  // letters and signs are dropped, also from a paste
-      return;
-    }
-    if (digits.size() == 6 && !busy_) fireAndForget(submitTotp(), QStringLiteral("login.totp"));
+  code_ = makeSixDigitCodeField(QStringLiteral("login-totp-field"), page, [this] {
+    if (!busy_) fireAndForget(submitTotp(), QStringLiteral("login.totp"));
   });
   connect(code_, &QLineEdit::returnPressed, this, [this] { fireAndForget(submitTotp(), QStringLiteral("login.totp")); });
   layout->addWidget(code_);
