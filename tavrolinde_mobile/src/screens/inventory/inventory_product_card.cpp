@@ -124,7 +124,8 @@ ActiveFilterChip::ActiveFilterChip(const QString &key, const QString &label, std
   setObjectName(key);
   setAttribute(Qt::WA_StyledBackground);
   bindStyleSheet(this, [key](const ViraroziColors &colors) {
-    return QStringLiteral("#%1 { background: %2; border: 1px solid %3; border-radius: 14px; }")
+    return QStringLiteral("#%1 { background: %2; border: 1px solid %3; border-radius: 14px; }"
+                          " #%1 QLabel { color: %3; background: transparent; border: none; }")
         .arg(key, cssColor(colors, ColorToken::accentSubtle), cssColor(colors, ColorToken::accent));
   });
   auto *row = new QHBoxLayout(this);

@@ -37,21 +37,24 @@ QWidget *alertPill(const AlertPillSpec &spec, QWidget *parent) {
   row->setSpacing(6);
   auto *icon = new QLabel(pill);
   icon->setPixmap(themedPixmap(QString::fromLatin1(spec.icon), ColorToken::warning, 16, pill));
-  row->addWidget(icon);
+  row->addWidget(icon, 0, Qt::AlignVCenter);
   auto *message = new QLabel(spec.message, pill);
   message->setTextFormat(Qt::PlainText);
   message->setFont(kitFont(kitTextTheme().labelMedium, 600));
   bindTextColor(message, ColorToken::warning);
-  row->addWidget(message);
+  row->addWidget(message, 0, Qt::AlignVCenter);
   auto *button = new QPushButton(spec.button, pill);
   button->setObjectName(QString::fromLatin1(spec.buttonKey));
-  button->setProperty("variant", QStringLiteral("text"));
   button->setCursor(Qt::PointingHandCursor);
-  button->setFixedHeight(28);
+  bindStyleSheet(button, [](const ViraroziColors &colors) {
+    return QStringLiteral("QPushButton { background: transparent; color: %1; border: none; border-radius: 6px; padding: 2px 8px;"
+                          " min-height: 0; font-weight: 600; } QPushButton:hover { background: %2; }")
+        .arg(cssColor(colors, ColorToken::accent), cssColor(colors, ColorToken::accentSubtle));
+  });
   QObject::connect(button, &QPushButton::clicked, pill, [action = spec.action] {
     if (action) action();
   });
-  row->addWidget(button);
+  row->addWidget(button, 0, Qt::AlignVCenter);
   return pill;
 }
 

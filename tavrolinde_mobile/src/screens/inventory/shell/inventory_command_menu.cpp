@@ -47,13 +47,13 @@ class InventoryActionRow final : public QAbstractButton {
     setAttribute(Qt::WA_Hover);
     setAccessibleName(action.title);
     auto *row = new QHBoxLayout(this);
-    row->setContentsMargins(16, 8, 16, 8);
+    row->setContentsMargins(16, 5, 16, 5);
     row->setSpacing(12);
     auto *icon = new QLabel(this);
     icon->setPixmap(themedPixmap(action.icon, ColorToken::accent, 20, this));
     row->addWidget(icon, 0, Qt::AlignTop);
     auto *texts = new QVBoxLayout;
-    texts->setSpacing(2);
+    texts->setSpacing(0);
     auto *title = new QLabel(action.title, this);
     title->setFont(kitFont(kitTextTheme().bodyMedium, 600));
     bindTextColor(title, ColorToken::fg);

@@ -27,6 +27,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <tuple>
+
 namespace tavro {
 
 namespace {
@@ -134,6 +136,7 @@ InventoryAdvancedFilterSheet::InventoryAdvancedFilterSheet(ProviderContainer &co
   footer->addWidget(cancel, 1);
   footer->addWidget(apply, 1);
   outer->addLayout(footer);
+  footerHeight_ = footer->sizeHint().height();
   setMinimumHeight(360);
 
   const auto again = [this](const auto &) {
@@ -149,6 +152,12 @@ InventoryAdvancedFilterSheet::InventoryAdvancedFilterSheet(ProviderContainer &co
   watch(this, container_, inventoryFacetsProvider, again);
   watch(this, container_, branchesListProvider(BranchesQuery{}), again);
   rebuild();
+}
+
+QSize InventoryAdvancedFilterSheet::sizeHint() const {
+  // As a dialog the sheet asks for its whole list (the dialog caps it at 90 % of the window and it scrolls).
+  const QSize list = scroll_->widget()->sizeHint();
+  return {list.width(), list.height() + footerHeight_};
 }
 
 void InventoryAdvancedFilterSheet::change(const std::function<void(Working &)> &edit) {
@@ -293,10 +302,12 @@ void InventoryAdvancedFilterSheet::rebuild() {
 
   section(trEnBn(bn, QStringLiteral("Status"), QStringLiteral("অবস্থা")));
   {
-    const QList<PillSegment> segments = {
-        {QStringLiteral("active"), trEnBn(bn, QStringLiteral("Active"), QStringLiteral("সক্রিয়")), std::nullopt, std::nullopt},
-        {QStringLiteral("archived"), trEnBn(bn, QStringLiteral("Archived"), QStringLiteral("আর্কাইভড")), std::nullopt, std::nullopt},
-        {QStringLiteral("all"), trEnBn(bn, QStringLiteral("All"), QStringLiteral("সব")), std::nullopt, std::nullopt}};
+    QList<PillSegment> segments;
+    for (const auto &[value, en, bnText] : {std::tuple{"active", "Active", "সক্রিয়"}, std::tuple{"archived", "Archived", "আর্কাইভড"},
+                                            std::tuple{"all", "All", "সব"}}) {
+      const QString label = trEnBn(bn, QString::fromUtf8(en), QString::fromUtf8(bnText));
+      segments.append({QString::fromLatin1(value), label, label, std::nullopt});
+    }
     auto *status = new SegmentedPill(segments, false, std::nullopt, host);
     status->setObjectName(QStringLiteral("inventory-status-segments"));
     for (PillSegmentButton *button : status->buttons()) button->setObjectName(QStringLiteral("inventory-status-") + button->segment().value);

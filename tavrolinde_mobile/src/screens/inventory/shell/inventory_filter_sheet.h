@@ -55,6 +55,8 @@ class InventoryAdvancedFilterSheet final : public QWidget {
   // Writes the working copy into the query as it is now (page 1), then closes.
   void apply();
 
+  QSize sizeHint() const override;
+
  private:
   void rebuild();
   void change(const std::function<void(Working &)> &edit);
@@ -73,6 +75,7 @@ class InventoryAdvancedFilterSheet final : public QWidget {
   QLineEdit *priceMax_ = nullptr;
   QLineEdit *manufacturer_ = nullptr;
   bool rebuildQueued_ = false;
+  int footerHeight_ = 0;
 };
 
 // Opens the sheet (a dialog from 900 pixels wide) over `context`'s window; completes when it closes.
