@@ -250,21 +250,17 @@ void InventoryProductsTab::rebuild() {
                                                              .hasExpiry = container_.read(hasExpiryProvider),
                                                              .isGadget = container_.read(isGadgetProvider),
                                                              .bengali = bn});
-  headerLayout_->addWidget(new InventoryFilterChips(chips, inputs_.filter, [this](InventoryFilter filter) {
-    if (actions_.applyFilter) actions_.applyFilter(filter);
-  }, bn, this));
   const auto apply = [this](InventoryFilter filter) {
-    return [this, filter] {
-      if (actions_.applyFilter) actions_.applyFilter(filter);
-    };
+    if (actions_.applyFilter) actions_.applyFilter(filter);
   };
+  headerLayout_->addWidget(new InventoryFilterChips(chips, inputs_.filter, apply, bn, this));
   headerLayout_->addWidget(new InventoryAlertsStrip(container_,
                                                     {.products = loaded,
                                                      .filter = inputs_.filter,
                                                      .duplicateCount = int(duplicates_.size()),
                                                      .hiddenOnlineFilter = container_.read(inventoryQueryProvider).hiddenOnline,
-                                                     .onReorder = apply(InventoryFilter::lowStock),
-                                                     .onReview = apply(InventoryFilter::duplicates)},
+                                                     .onReorder = [apply] { apply(InventoryFilter::lowStock); },
+                                                     .onReview = [apply] { apply(InventoryFilter::duplicates); }},
                                                     this));
   headerLayout_->addWidget(new InventoryActiveFilterChips(container_, notPharmacy, this));
   if (inputs_.filter == InventoryFilter::duplicates && inputs_.snapshot.total) {
