@@ -203,6 +203,36 @@ StepResult RoadDriver::searchAndPick(const QString &typed, const QString &produc
   return StepResult::done();
 }
 
+StepResult RoadDriver::searchAndWeigh(const QString &typed, const QString &productId, const QString &weight,
+                                      int lineCount) const {
+  auto *search = qobject_cast<QLineEdit *>(waitForWidget(QStringLiteral("pos-search")));
+  if (!search) return StepResult::failed(QStringLiteral("no search field"));
+  search->setFocus();
+  search->clear();
+  QTest::keyClicks(search, typed, Qt::NoModifier, 60);
+  const QString tile = QStringLiteral("pos-product-tile-") + productId;
+  if (!waitFor([&] { return find(tile) != nullptr; })) {
+    return StepResult::failed(QStringLiteral("the search for \"%1\" does not show %2").arg(typed, productId));
+  }
+  const auto weighed = [&] {
+    qint64 milli = 0;
+    for (const CartLine &line : cart().lines) milli += line.product.id == productId ? line.qtyMilli.value_or(0) : 0;
+    return milli;
+  };
+  const qint64 before = weighed();
+  QTest::mouseClick(find(tile), Qt::LeftButton);
+  if (StepResult typedWeight = type(QStringLiteral("pos-weight-field"), weight); !typedWeight) return typedWeight;
+  if (StepResult pressed = click(QStringLiteral("pos-weight-add")); !pressed) {
+    return StepResult::failed(pressed.error() + QStringLiteral(": ") + textOf(QStringLiteral("pos-weight-preview")));
+  }
+  if (!waitFor([&] { return cart().lineCount() == lineCount && weighed() > before; })) {
+    return StepResult::failed(QStringLiteral("weighing %1 left %2").arg(productId, describeCart(cart())));
+  }
+  search->clear();
+  settle();
+  return StepResult::done();
+}
+
 StepResult RoadDriver::scan(const QString &code, int lineCount) const {
   auto *search = qobject_cast<QLineEdit *>(waitForWidget(QStringLiteral("pos-search")));
   if (!search) return StepResult::failed(QStringLiteral("no search field"));

@@ -1,5 +1,9 @@
-// The whole program on a shop's everyday road, in one process: a fresh device signs in to the demo pharmacy
-// served by the local API stand-in, binds its branch, fills its catalogue and opens the counter.
+// The whole program on a shop's everyday road, in one process, against the local API stand-in: a fresh device
+// signs in to the demo pharmacy, binds its branch, fills its catalogue, opens the counter and a shift, sells
+// (search, wedge scan, a typed quantity, loose tablets), takes cash, prints to a loopback network printer,
+// drains its outbox, sells through an outage, refunds a line, closes the shift, prints the Z report and signs
+// out. Shorter roads sell a phone by its IMEI and weighed tomatoes by a scale label. The steps come from the
+// road driver of the test support, which the real program's run uses too.
 #include "tavrolinde_mobile/src/app/router_view.h"
 #include "tavrolinde_mobile/src/app/tavrolinde_app.h"
 #include "tavrolinde_mobile/src/db/app_database.h"
@@ -79,6 +83,7 @@ class RoadTest : public ::testing::Test {
   static void settle() { road::RoadDriver::settle(); }
   Router &router() { return app->router(); }
   Cart cart() { return container.read(posCartProvider); }
+  void openShop(road::RoadDriver &road, const char *slug, const char *email, const char *branchId);
   qint64 pendingRows() {
     const auto database = readyAppDatabase(container.read(appDatabaseProvider));
     if (!database) return -1;
@@ -104,7 +109,7 @@ class RoadTest : public ::testing::Test {
   TavrolindeApp *app = nullptr;
 };
 
-TEST_F(RoadTest, AFreshDeviceSignsInAsTheCashierBindsItsBranchAndFillsItsCatalogue) {
+TEST_F(RoadTest, APharmacyCashierWalksTheDayFromAFreshDeviceToSigningOut) {
   start();
   road::RoadDriver road(*app, container);
   // Nothing saved: the launcher hands over to the landing page, and from there to the sign-in.
@@ -126,6 +131,11 @@ TEST_F(RoadTest, AFreshDeviceSignsInAsTheCashierBindsItsBranchAndFillsItsCatalog
 
   // The counter: search part of a name, pick the product; scan another one twice, which counts it up.
   ROAD_STEP(road.openCounter());
+  // The open counter keeps the live channel: a stock figure the server changes reaches the local batch.
+  ASSERT_TRUE(road.waitFor([&] { return standin.liveConnectionCount(pharmacy) == 1; })) << "the live channel opens";
+  ASSERT_TRUE(standin.setBatchStock(pharmacy, QStringLiteral("bat_000007_2"), 7));
+  EXPECT_TRUE(road.waitFor([&] { return road.count(QStringLiteral("SELECT stock_qty FROM batches WHERE id = 'bat_000007_2'")) == 7; }))
+      << road.count(QStringLiteral("SELECT stock_qty FROM batches WHERE id = 'bat_000007_2'"));
   ROAD_STEP(road.searchAndPick(QStringLiteral("seclo"), QStringLiteral("prd_000002"), QStringLiteral("prd_000001")));
   ASSERT_EQ(cart().lineCount(), 1);
   EXPECT_EQ(cart().lines.first().product.id, QStringLiteral("prd_000002"));
@@ -287,6 +297,87 @@ TEST_F(RoadTest, AFreshDeviceSignsInAsTheCashierBindsItsBranchAndFillsItsCatalog
   EXPECT_NE(road.waitForWidget(QStringLiteral("launcher-workspace-demo-pharmacy")), nullptr)
       << "the launcher shows the saved workspace";
   EXPECT_TRUE(standin.unanswered().isEmpty()) << standin.unanswered().join(QStringLiteral(", ")).toStdString();
+}
+
+// The first stretch of a shorter road: signed in at another demo shop, its catalogue pulled, the counter
+// open with a shift and the printer set.
+void RoadTest::openShop(road::RoadDriver &road, const char *slug, const char *email, const char *branchId) {
+  ROAD_STEP(road.signIn(QString::fromLatin1(email), QStringLiteral("cashier-pass-1")));
+  ROAD_STEP(road.waitForBranch(QString::fromLatin1(branchId)));
+  const QString shop = QString::fromLatin1(slug);
+  ASSERT_TRUE(road.waitFor([&] {
+    return road.count(QStringLiteral("SELECT COUNT(*) FROM products WHERE id LIKE 'prd_%'")) == standin.productCount(shop);
+  })) << "the catalogue is pulled";
+  ROAD_STEP(road.openCounter());
+  ROAD_STEP(road.openShift(QStringLiteral("500")));
+  ROAD_STEP(road.usePrinter(QStringLiteral("127.0.0.1"), printer.port()));
+}
+
+TEST_F(RoadTest, AGadgetShopSellsAPhoneByItsImei) {
+  start();
+  road::RoadDriver road(*app, container);
+  const QString gadgets = QString::fromLatin1(test::ApiStandin::kGadgets);
+  openShop(road, test::ApiStandin::kGadgets, "cashier@demo-gadgets.test", "brn_bashundhara");
+  if (HasFatalFailure()) return;
+  // The second phone's third unit, by the IMEI printed on its box.
+  const QString imei = QStringLiteral("350000000200003");
+  ROAD_STEP(road.scan(imei, 1));
+  const CartLine line = cart().lines.first();
+  EXPECT_EQ(line.product.id, QStringLiteral("prd_000002"));
+  EXPECT_EQ(line.imei, std::optional<QString>(imei));
+  EXPECT_EQ(line.unitId, std::optional<QString>(QStringLiteral("unit_000002_3")));
+  const qint64 due = cart().total().minor();
+  ROAD_STEP(road.payCash(QString::number((due / 100 / 1000 + 1) * 1000)));
+  ROAD_STEP(road.printReceipt());
+  EXPECT_EQ(road.count(QStringLiteral("SELECT COUNT(*) FROM product_units WHERE id = 'unit_000002_3' AND status = 'sold'")), 1)
+      << "the phone is sold on the device";
+  ASSERT_TRUE(road.waitFor([&] { return pendingRows() == 0 && standin.sales(gadgets).size() == 1; }))
+      << pendingRows() << " rows pending";
+  const Json sold = standin.sales(gadgets).first();
+  ASSERT_EQ(sold["lines"].size(), 1u);
+  EXPECT_EQ(sold["lines"][0]["imei"], imei.toStdString());
+  EXPECT_EQ(sold["lines"][0]["unit_id"], "unit_000002_3");
+  EXPECT_EQ(sold["total_minor"], due);
+  EXPECT_EQ(sold.value("items", Json()), storedSale().value("items", Json()));
+}
+
+TEST_F(RoadTest, ASupermarketSellsTomatoesByTheScaleLabelAndAWeighedLine) {
+  start();
+  road::RoadDriver road(*app, container);
+  const QString supermarket = QString::fromLatin1(test::ApiStandin::kSupermarket);
+  openShop(road, test::ApiStandin::kSupermarket, "cashier@demo-supermarket.test", "brn_uttara");
+  if (HasFatalFailure()) return;
+  // A weight label: prefix 25, item 00042, 1.250 kg, its check digit.
+  const QString twelve = QStringLiteral("250004201250");
+  int sum = 0;
+  for (int i = 0; i < 12; ++i) sum += (twelve.at(i).digitValue()) * (i % 2 ? 3 : 1);
+  const QString label = twelve + QString::number((10 - sum % 10) % 10);
+  ROAD_STEP(road.scan(label, 1));
+  ASSERT_EQ(cart().lineCount(), 1);
+  EXPECT_EQ(cart().lines.first().product.id, QStringLiteral("prd_000042"));
+  EXPECT_EQ(cart().lines.first().qtyMilli, std::optional<qint64>(1250));
+  // 1.250 kg at 120 taka a kilogram.
+  EXPECT_EQ(cart().total().minor(), 15000);
+  // A second portion weighed at the counter, 0.5 kg typed into the weight dialog, joins the line.
+  ROAD_STEP(road.searchAndWeigh(QStringLiteral("tomato"), QStringLiteral("prd_000042"), QStringLiteral("0.5"), 1));
+  EXPECT_EQ(cart().lines.first().qtyMilli, std::optional<qint64>(1750));
+  EXPECT_EQ(cart().total().minor(), 15000 + 6000);
+  ROAD_STEP(road.scan(QStringLiteral("8901000000002"), 2));
+  const qint64 due = cart().total().minor();
+  ROAD_STEP(road.payCash(QString::number((due / 100 / 500 + 1) * 500)));
+  ROAD_STEP(road.printReceipt());
+  ASSERT_TRUE(road.waitFor([&] { return pendingRows() == 0 && standin.sales(supermarket).size() == 1; }))
+      << pendingRows() << " rows pending";
+  const Json sold = standin.sales(supermarket).first();
+  ASSERT_EQ(sold["lines"].size(), 2u);
+  Json weighed;
+  for (const Json &line : sold["lines"]) {
+    if (line["product_id"] == "prd_000042") weighed = line;
+  }
+  EXPECT_EQ(weighed["qty_milli"], 1750);
+  EXPECT_EQ(weighed["unit_price_minor"], 12000) << "the weighed line carries its price per kilogram";
+  EXPECT_EQ(sold["total_minor"], due);
+  EXPECT_EQ(sold.value("items", Json()), storedSale().value("items", Json()));
 }
 
 }  // namespace
