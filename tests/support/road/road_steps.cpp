@@ -122,9 +122,10 @@ void RoadDriver::wedgeScan(QWidget *field, const QString &code) {
 }
 
 StepResult RoadDriver::signIn(const QString &email, const QString &password) const {
-  // A fresh device's launcher hands over to the landing page; its way in is the sign-in.
-  router().go(QStringLiteral("/login"));
-  settle();
+  // A fresh device's launcher hands over to the landing page; its way in is the sign-in in its header.
+  if (StepResult pressed = click(QStringLiteral("marketing-header-signin")); !pressed) {
+    return StepResult::failed(pressed.error() + QStringLiteral(" at ") + router().location());
+  }
   if (StepResult typed = type(QStringLiteral("login-email-field"), email); !typed) return typed;
   if (StepResult typed = type(QStringLiteral("login-password-field"), password); !typed) return typed;
   if (StepResult pressed = click(QStringLiteral("login-submit")); !pressed) return pressed;
@@ -160,8 +161,19 @@ StepResult RoadDriver::waitForCatalog(int products, int batches) const {
                                 .arg(batches));
 }
 
+void RoadDriver::navigate(const QString &destination, const QString &route) const {
+  // The sidebar's row when it shows one (a section may be folded, the counter may hide the sidebar).
+  if (auto *row = find<QAbstractButton>(QStringLiteral("sidebar-row-") + destination)) {
+    QTest::mouseClick(row, Qt::LeftButton);
+    settle();
+    if (router().location().startsWith(route)) return;
+  }
+  router().go(route);
+  settle();
+}
+
 StepResult RoadDriver::openCounter() const {
-  router().go(QStringLiteral("/home/pos"));
+  navigate(QStringLiteral("pos"), QStringLiteral("/home/pos"));
   if (!waitForWidget(QStringLiteral("pos-search"))) {
     return StepResult::failed(QStringLiteral("the counter's search does not show at ") + router().location());
   }
@@ -340,7 +352,7 @@ StepResult RoadDriver::syncNow() const {
 StepResult RoadDriver::refundLine(const QString &saleId, const QString &lineId, const QString &qty,
                                   const QString &reason, const QString &pin) const {
   // From the sales history: the sale's tile, its detail sheet, its refund button.
-  router().go(QStringLiteral("/home/sales"));
+  navigate(QStringLiteral("sales"), QStringLiteral("/home/sales"));
   QWidget *tile = waitForWidget(QStringLiteral("sale-tile-") + saleId);
   if (!tile) return StepResult::failed(QStringLiteral("the sales history does not list ") + saleId);
   QTest::mouseClick(tile, Qt::LeftButton);

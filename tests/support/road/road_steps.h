@@ -142,6 +142,8 @@ class RoadDriver {
   qint64 count(const QString &sql) const;
 
  private:
+  // Goes to a sidebar destination ("pos", "sales") by its row, or by its route where no row shows.
+  void navigate(const QString &destination, const QString &route) const;
   // The names (or classes) of the shown top-level windows, for a step's failure text.
   QStringList visibleDialogs() const;
 

@@ -114,6 +114,7 @@ TEST_F(RoadTest, APharmacyCashierWalksTheDayFromAFreshDeviceToSigningOut) {
   road::RoadDriver road(*app, container);
   // Nothing saved: the launcher hands over to the landing page, and from there to the sign-in.
   EXPECT_FALSE(router().location().startsWith(QLatin1String("/home")));
+  EXPECT_NE(road.waitForWidget(QStringLiteral("marketing-header-signin")), nullptr) << router().location().toStdString();
   ROAD_STEP(road.signIn(QStringLiteral("cashier@demo-pharmacy.test"), QStringLiteral("cashier-pass-1")));
   const std::optional<Workspace> active = container.notifier(workspacesProvider).active();
   ASSERT_TRUE(active);
