@@ -4,42 +4,37 @@
 // drains its outbox, sells through an outage, refunds a line, closes the shift, prints the Z report and signs
 // out. Shorter roads sell a phone by its IMEI and weighed tomatoes by a scale label. The steps come from the
 // road driver of the test support, which the real program's run uses too.
-#include "tavrolinde_mobile/src/app/router_view.h"
 #include "tavrolinde_mobile/src/app/tavrolinde_app.h"
 #include "tavrolinde_mobile/src/db/app_database.h"
 #include "tavrolinde_mobile/src/net/platform_status.h"
 #include "tavrolinde_mobile/src/net/version_policy.h"
-#include "tavrolinde_mobile/src/router/router.h"
-#include "tavrolinde_mobile/src/screens/pos/open_shift_prompt.h"
-#include "tavrolinde_mobile/src/state/app_services.h"
-#include "tavrolinde_mobile/src/state/auth.h"
-#include "tavrolinde_mobile/src/state/branch_context_provider.h"
 #include "tavrolinde_mobile/src/pos/pos_json.h"
 #include "tavrolinde_mobile/src/pos/receipt_text.h"
+#include "tavrolinde_mobile/src/router/router.h"
 #include "tavrolinde_mobile/src/screens/pos/pos_common.h"
 #include "tavrolinde_mobile/src/screens/pos/pos_tender_math.h"
+#include "tavrolinde_mobile/src/state/app_appearance.h"
+#include "tavrolinde_mobile/src/state/app_services.h"
+#include "tavrolinde_mobile/src/state/auth.h"
 #include "tavrolinde_mobile/src/state/pos_cart.h"
+#include "tavrolinde_mobile/src/state/preferences.h"
 #include "tavrolinde_mobile/src/state/printer_preferences.h"
+#include "tavrolinde_mobile/src/state/tenant_flags.h"
 #include "tavrolinde_mobile/src/state/workspaces.h"
 #include "tavrolinde_mobile/src/state/z_report.h"
+#include "tavrolinde_mobile/src/sync/catalog_workspace_switch.h"
 #include "tavrolinde_shared/src/tokens/app_theme.h"
-#include "tavrolinde_shared/src/tokens/preset.h"
-#include "tavrolinde_shared/src/tokens/theme_builder.h"
+#include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 
 #include "tests/support/api_standin/api_standin.h"
-#include "tests/support/road/road_steps.h"
 #include "tests/support/await_task.h"
 #include "tests/support/escpos_decoder.h"
-#include "tests/support/event_loop.h"
 #include "tests/support/loopback_raw_printer.h"
-#include "tests/support/fake_clock.h"
+#include "tests/support/road/road_steps.h"
 #include "tests/tavrolinde_mobile/state/workspaces_test_support.h"
 
-#include <QAbstractButton>
-#include <QLineEdit>
 #include <QMainWindow>
 #include <QTemporaryDir>
-#include <QTest>
 #include <gtest/gtest.h>
 
 namespace tavro::road_test {
@@ -63,7 +58,9 @@ class RoadTest : public ::testing::Test {
         container(overrides()) {}
   ~RoadTest() override {
     delete app;
+    appearance.reset();
     qunsetenv("TAVRO_API_ORIGIN");
+    setAppLocale(savedLocale);
   }
 
   std::vector<Override> overrides() {
@@ -72,8 +69,12 @@ class RoadTest : public ::testing::Test {
             overrideWithValue(versionPolicyProvider, VersionPolicy{}),
             overrideWithValue(platformStatusProvider, std::optional<PlatformStatus>())};
   }
+  // What the program's entry point sets up around its root view.
   void start() {
-    applyThemeTo(&window, buildTheme(presetBySlug(QStringLiteral("emerald-trust")), Brightness::light));
+    container.notifier(workspacesProvider).setOnSwitch(catalogFollowsWorkspaceSwitch(container));
+    currencyFollowsWorkspace = container.listen(tenantCurrencyProvider, [](const auto &, const auto &) {});
+    container.notifier(preferencesProvider).setThemeMode(ThemeMode::light);
+    appearance = std::make_unique<AppAppearance>(container, theme);
     app = new TavrolindeApp(container, &window, QString(), &window);
     window.setCentralWidget(app);
     window.resize(1280, 800);
@@ -84,6 +85,7 @@ class RoadTest : public ::testing::Test {
   Router &router() { return app->router(); }
   Cart cart() { return container.read(posCartProvider); }
   void openShop(road::RoadDriver &road, const char *slug, const char *email, const char *branchId);
+  void supermarketRoad(bool bengali);
   qint64 pendingRows() {
     const auto database = readyAppDatabase(container.read(appDatabaseProvider));
     if (!database) return -1;
@@ -105,6 +107,10 @@ class RoadTest : public ::testing::Test {
   test::TempSecureStore secrets;
   test::LoopbackRawPrinter printer;
   ProviderContainer container;
+  const QLocale savedLocale;
+  AppTheme theme;
+  std::unique_ptr<AppAppearance> appearance;
+  ProviderSubscription currencyFollowsWorkspace;
   QMainWindow window;
   TavrolindeApp *app = nullptr;
 };
@@ -214,6 +220,15 @@ TEST_F(RoadTest, APharmacyCashierWalksTheDayFromAFreshDeviceToSigningOut) {
   EXPECT_EQ(server["total_minor"], due);
   EXPECT_EQ(server["lines"].size(), 3u);
   EXPECT_EQ(server["shift_id"], shift["id"]) << "the sale belongs to the open shift";
+  // The server's stock followed the sale and told the counter; both hold the same figures.
+  for (const Json &item : stored["items"]) {
+    const QString batch = QString::fromStdString(item["batch_id"].get<std::string>());
+    EXPECT_TRUE(road.waitFor([&] {
+      return standin.batchStock(pharmacy, batch) ==
+             std::optional<qint64>(road.count(QStringLiteral("SELECT stock_qty FROM batches WHERE id = '%1'").arg(batch)));
+    })) << batch.toStdString() << ": server " << standin.batchStock(pharmacy, batch).value_or(-1) << ", device "
+        << road.count(QStringLiteral("SELECT stock_qty FROM batches WHERE id = '%1'").arg(batch));
+  }
 
   // The stand-in goes away: the next sale is kept and waits, and the indicator says how many rows wait;
   // once it is back, a sync sends them and the indicator clears.
@@ -297,6 +312,8 @@ TEST_F(RoadTest, APharmacyCashierWalksTheDayFromAFreshDeviceToSigningOut) {
   EXPECT_EQ(test::awaitTask(secrets.store->read(QStringLiteral("refresh_token_demo-pharmacy"))), std::nullopt);
   EXPECT_NE(road.waitForWidget(QStringLiteral("launcher-workspace-demo-pharmacy")), nullptr)
       << "the launcher shows the saved workspace";
+  EXPECT_TRUE(road.waitFor([&] { return standin.liveConnectionCount(pharmacy) == 0; }))
+      << "the live channel closes with the session";
   EXPECT_TRUE(standin.unanswered().isEmpty()) << standin.unanswered().join(QStringLiteral(", ")).toStdString();
 }
 
@@ -342,7 +359,9 @@ TEST_F(RoadTest, AGadgetShopSellsAPhoneByItsImei) {
   EXPECT_EQ(sold.value("items", Json()), storedSale().value("items", Json()));
 }
 
-TEST_F(RoadTest, ASupermarketSellsTomatoesByTheScaleLabelAndAWeighedLine) {
+// The supermarket's road, in English and in Bengali: the language changes the words, never what is sold.
+void RoadTest::supermarketRoad(bool bengali) {
+  if (bengali) container.notifier(preferencesProvider).setLocale(QLocale(QLocale::Bengali, QLocale::Bangladesh));
   start();
   road::RoadDriver road(*app, container);
   const QString supermarket = QString::fromLatin1(test::ApiStandin::kSupermarket);
@@ -354,6 +373,10 @@ TEST_F(RoadTest, ASupermarketSellsTomatoesByTheScaleLabelAndAWeighedLine) {
   for (int i = 0; i < 12; ++i) sum += (twelve.at(i).digitValue()) * (i % 2 ? 3 : 1);
   const QString label = twelve + QString::number((10 - sum % 10) % 10);
   ROAD_STEP(road.scan(label, 1));
+  const QString payText = road.textOf(QStringLiteral("pos-pay-button"));
+  EXPECT_EQ(std::any_of(payText.begin(), payText.end(), [](QChar c) { return c.unicode() >= 0x0980 && c.unicode() <= 0x09FF; }),
+            bengali)
+      << payText.toStdString();
   ASSERT_EQ(cart().lineCount(), 1);
   EXPECT_EQ(cart().lines.first().product.id, QStringLiteral("prd_000042"));
   EXPECT_EQ(cart().lines.first().qtyMilli, std::optional<qint64>(1250));
@@ -379,7 +402,17 @@ TEST_F(RoadTest, ASupermarketSellsTomatoesByTheScaleLabelAndAWeighedLine) {
   EXPECT_EQ(weighed["unit_price_minor"], 12000) << "the weighed line carries its price per kilogram";
   EXPECT_EQ(sold["total_minor"], due);
   EXPECT_EQ(sold.value("items", Json()), storedSale().value("items", Json()));
+  // The receipt goes out in the counter's language; Bengali lines are drawn as raster images.
+  ASSERT_TRUE(printer.waitForClosed(1));
+  const test::DecodedReceipt paper = test::decodeEscPos(printer.connections().first(), container.read(paperWidthProvider));
+  ASSERT_TRUE(paper.ok()) << paper.error.toStdString();
+  EXPECT_EQ(paper.rasterImages > 1, bengali) << paper.rows.join(QLatin1Char('\n')).toStdString();
+  EXPECT_TRUE(paper.rows.join(QLatin1Char('\n')).contains(QStringLiteral("Tomatoes"))) << paper.rows.join(QLatin1Char('\n')).toStdString();
 }
+
+TEST_F(RoadTest, ASupermarketSellsTomatoesByTheScaleLabelAndAWeighedLine) { supermarketRoad(false); }
+
+TEST_F(RoadTest, ASupermarketSellsTomatoesInBengaliToo) { supermarketRoad(true); }
 
 }  // namespace
 }  // namespace tavro::road_test
