@@ -98,10 +98,6 @@ const CatalogKindKeys &searchKeysOf(CatalogSearchKind kind) {
   return dgda;
 }
 
-QString searchCss(ColorToken token, const QWidget *context) {
-  return ViraroziColors::of(context).get(token).name(QColor::HexArgb);
-}
-
 // A box painted in a token colour with rounded corners and an optional outline.
 class CatalogTintedBox final : public QFrame {
  public:
@@ -180,10 +176,7 @@ class CatalogResultRow final : public QAbstractButton {
       price->setTextFormat(Qt::PlainText);
       price->setFont(TextStyle{13, 600, QColor(), 1.4, appFontFamilies()}.font());
       price->setAttribute(Qt::WA_TransparentForMouseEvents);
-      ViraroziColors::watch(price, [price](const ViraroziColors &colors) {
-        price->setStyleSheet(QStringLiteral("color: %1; background: transparent;")
-                                 .arg(colors.get(ColorToken::fg).name(QColor::HexArgb)));
-      });
+      bindTextColor(price, ColorToken::fg);
       row->addWidget(price, 0, Qt::AlignVCenter);
     }
     setAccessibleName(texts.subtitle ? texts.title + QStringLiteral(", ") + *texts.subtitle : texts.title);
@@ -360,7 +353,7 @@ void CatalogSearchView::rebuildResults() {
     auto *text = new QLabel(trEnBn(props_.bengali, QStringLiteral("No catalog match."), QStringLiteral("কোনো ক্যাটালগ মিল নেই।")), box);
     text->setTextFormat(Qt::PlainText);
     text->setFont(TextStyle{13, 400, QColor(), 1.4, appFontFamilies()}.font());
-    text->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(searchCss(ColorToken::fgMuted, this)));
+    bindTextColor(text, ColorToken::fgMuted);
     row->addWidget(text, 1);
     areaLayout_->addWidget(box);
     return;
@@ -433,7 +426,7 @@ QWidget *CatalogSearchView::buildError(const CatalogError &error) {
   using namespace catalog_search_views_detail;
   const CatalogKindKeys &keys = searchKeysOf(props_.kind);
   const CatalogSearchErrorText message = catalogSearchErrorText(error, props_.bengali);
-  const ColorToken tone = message.retry ? ColorToken::danger : ColorToken::fgMuted;
+  const ColorToken tone = message.retry ? ColorToken::dangerStrong : ColorToken::fgMuted;
   auto *box = new CatalogTintedBox(message.retry ? ColorToken::dangerSubtle : ColorToken::surfaceSunken, std::nullopt, area_);
   auto *row = new QHBoxLayout(box);
   row->setContentsMargins(12, 10, 8, 10);
@@ -447,7 +440,7 @@ QWidget *CatalogSearchView::buildError(const CatalogError &error) {
   text->setTextFormat(Qt::PlainText);
   text->setWordWrap(true);
   text->setFont(TextStyle{13, 500, QColor(), 1.4, appFontFamilies()}.font());
-  text->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(searchCss(tone, this)));
+  bindTextColor(text, tone);
   row->addWidget(text, 1);
   if (message.retry) {
     auto *retry = new QPushButton(trEnBn(props_.bengali, QStringLiteral("Retry"), QStringLiteral("আবার চেষ্টা করুন")), box);

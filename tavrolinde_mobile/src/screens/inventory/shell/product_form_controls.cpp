@@ -9,6 +9,7 @@
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 #include "tavrolinde_shared/src/utils/text.h"
 #include "tavrolinde_shared/src/widgets/pick_field.h"
+#include "tavrolinde_shared/src/widgets/token_binding.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -26,9 +27,7 @@
 
 namespace tavro {
 
-namespace product_form_controls_detail {
-
-QLabel *fieldLabel(QWidget *parent) {
+QLabel *productFormFieldLabel(QWidget *parent) {
   auto *label = new QLabel(parent);
   label->setTextFormat(Qt::PlainText);
   label->setWordWrap(true);
@@ -36,12 +35,11 @@ QLabel *fieldLabel(QWidget *parent) {
   // The field below carries the same text as its accessible name.
   label->setAccessibleName(QString());
   label->setAccessibleDescription(QString());
-  ViraroziColors::watch(label, [label](const ViraroziColors &colors) {
-    label->setStyleSheet(QStringLiteral("color: %1; background: transparent;")
-                             .arg(colors.get(ColorToken::fgMuted).name(QColor::HexArgb)));
-  });
+  bindTextColor(label, ColorToken::fgMuted);
   return label;
 }
+
+namespace product_form_controls_detail {
 
 // `child` as wide as there is room for, at most `maxWidth`, centred.
 QWidget *centred(QWidget *child, int maxWidth, QWidget *parent) {
@@ -67,7 +65,7 @@ LabelledField::LabelledField(LabelledFieldProps props, std::optional<TextInputFi
   auto *layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(6);
-  label_ = product_form_controls_detail::fieldLabel(this);
+  label_ = productFormFieldLabel(this);
   edit_ = edit ? edit : new QLineEdit(this);
   edit_->setParent(this);
   edit_->setFont(TextStyle{14, 400, QColor(), 1.4, appFontFamilies()}.font());
@@ -313,11 +311,8 @@ ProductAddInlineError::ProductAddInlineError(const QString &message, QWidget *pa
   label_->setFont(TextStyle{14, 600, QColor(), 1.4, appFontFamilies()}.font());
   label_->setText(message);
   layout->addWidget(label_, 1);
-  ViraroziColors::watch(this, [this](const ViraroziColors &colors) {
-    label_->setStyleSheet(QStringLiteral("color: %1; background: transparent;")
-                              .arg(colors.get(ColorToken::danger).name(QColor::HexArgb)));
-    update();
-  });
+  bindTextColor(label_, ColorToken::dangerStrong);
+  repaintOnThemeChange(this);
   setAccessibleName(message);
 }
 

@@ -32,6 +32,9 @@ namespace tavro {
 
 class PickField;
 
+// The small, semi-bold, muted label over a form field. The field carries the same text as its accessible name.
+QLabel *productFormFieldLabel(QWidget *parent);
+
 struct LabelledFieldProps {
   QString label;
   QString key;  // the text field's objectName
