@@ -217,7 +217,7 @@ PackField::PackField(PackFieldProps props, QLineEdit *edit, QWidget *parent) : Q
   echo_ = parts.echo;
   edit_->setMaxLength(64);
   connect(edit_, &QLineEdit::textEdited, this, [this](const QString &text) {
-    if (props_.onChanged) props_.onChanged(text);
+    if (const auto handler = props_.onChanged) handler(text);
   });
   connect(edit_, &QLineEdit::textChanged, this, [this] { refresh(); });
 
@@ -234,7 +234,7 @@ PackField::PackField(PackFieldProps props, QLineEdit *edit, QWidget *parent) : Q
   for (const QString &chip : packQuickChips()) {
     auto *button = new FilterChip(QString(), false, [this, chip] {
       edit_->setText(chip);
-      if (props_.onChanged) props_.onChanged(chip);
+      if (const auto handler = props_.onChanged) handler(chip);
     }, quick_);
     button->setFont(TextStyle{12, 500, QColor(), 1.3, appFontFamilies()}.font());
     chips_.append(button);
@@ -374,7 +374,7 @@ OnePriceField::OnePriceField(OnePriceFieldProps props, QLineEdit *edit, QWidget 
   installTextInputFilter(edit_, priceInputRule());
   edit_->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
   connect(edit_, &QLineEdit::textEdited, this, [this] {
-    if (props_.onChanged) props_.onChanged();
+    if (const auto handler = props_.onChanged) handler();
   });
   connect(edit_, &QLineEdit::textChanged, this, [this] { refresh(); });
 
@@ -387,7 +387,7 @@ OnePriceField::OnePriceField(OnePriceFieldProps props, QLineEdit *edit, QWidget 
   reference_->setStyleSheet(QStringLiteral("text-align: left; padding: 0px;"));
   connect(reference_, &QPushButton::clicked, this, [this] {
     const qint64 reference = props_.referenceMinor.value_or(0);
-    if (reference >= 1 && props_.onUseReference) props_.onUseReference(reference);
+    if (const auto handler = props_.onUseReference; reference >= 1 && handler) handler(reference);
   });
   layout->addWidget(reference_, 0, Qt::AlignLeft);
 

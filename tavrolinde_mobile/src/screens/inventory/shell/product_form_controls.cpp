@@ -73,7 +73,7 @@ LabelledField::LabelledField(LabelledFieldProps props, std::optional<TextInputFi
   layout->addWidget(label_);
   layout->addWidget(edit_);
   connect(edit_, &QLineEdit::textEdited, this, [this](const QString &text) {
-    if (props_.onChanged) props_.onChanged(text);
+    if (const auto handler = props_.onChanged) handler(text);
   });
   connect(edit_, &QLineEdit::returnPressed, this, [this] {
     if (!props_.next) return;
@@ -282,7 +282,7 @@ void ProductAddDeviceCategoryField::apply() {
   pick.onTap = [this] { fireAndForget(openPicker(), QStringLiteral("device category picker")); };
   if (!trimText(props_.text).isEmpty()) {
     pick.onClear = [this] {
-      if (props_.onChosen) props_.onChosen(QString());
+      if (const auto handler = props_.onChosen) handler(QString());
     };
   }
   pick_->setProps(pick);
@@ -295,7 +295,7 @@ QCoro::Task<void> ProductAddDeviceCategoryField::openPicker() {
   const DeviceCategoryPicker picker = props_.picker;
   const std::optional<QString> chosen = co_await picker(this, props_.text, props_.knownCategories);
   if (!self || !chosen) co_return;
-  if (props_.onChosen) props_.onChosen(*chosen);
+  if (const auto handler = props_.onChosen) handler(*chosen);
 }
 
 // --- Inline error --------------------------------------------------------------------------------------------
