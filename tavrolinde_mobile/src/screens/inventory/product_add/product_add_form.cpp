@@ -44,6 +44,16 @@ QWidget *row(const QList<QWidget *> &children, QWidget *parent) {
   return box;
 }
 
+// A titled section whose fields stretch to its width, 12 apart.
+SectionCard *formCard(const QList<QWidget *> &children, SectionCardOptions options, QWidget *parent) {
+  auto *body = new QWidget(parent);
+  auto *column = new QVBoxLayout(body);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(12);
+  for (QWidget *child : children) column->addWidget(child);
+  return new SectionCard(body, std::move(options), parent);
+}
+
 CatalogSearchKind searchKindOf(AddMode mode) {
   switch (mode) {
     case AddMode::surgical: return CatalogSearchKind::surgical;
@@ -109,7 +119,7 @@ void ProductAddScreen::buildForm(QVBoxLayout *host) {
   v.form = labelled(form_, trEnBn(bn, QStringLiteral("Form"), QStringLiteral("গঠন")), true);
   v.strengthRow = row({v.strength, v.form}, content);
   basic.append(v.strengthRow);
-  column->addWidget(new SectionCard(basic, {.title = trEnBn(bn, QStringLiteral("Basic information"), QStringLiteral("মৌলিক তথ্য")),
+  column->addWidget(formCard(basic, {.title = trEnBn(bn, QStringLiteral("Basic information"), QStringLiteral("মৌলিক তথ্য")),
                                             .icon = QStringLiteral("info-circle")},
                                     content));
 
@@ -119,7 +129,7 @@ void ProductAddScreen::buildForm(QVBoxLayout *host) {
   v.deviceCategory = new ProductAddDeviceCategoryField(categoryProps, content);
   v.sku = labelled(sku_, trEnBn(bn, QStringLiteral("SKU (optional)"), QStringLiteral("এসকেইউ (ঐচ্ছিক)")), true);
   v.barcode = new ProductAddBarcodeField(bn, {}, barcode_, content);
-  column->addWidget(new SectionCard({v.deviceCategory, v.sku, v.barcode},
+  column->addWidget(formCard({v.deviceCategory, v.sku, v.barcode},
                                     {.title = trEnBn(bn, QStringLiteral("Classification"), QStringLiteral("শ্রেণীবিন্যাস")),
                                      .icon = QStringLiteral("grid")},
                                     content));
@@ -144,7 +154,7 @@ void ProductAddScreen::buildForm(QVBoxLayout *host) {
                                      rebuild();
                                    }},
                                   content);
-  v.pricingCard = new SectionCard({v.pack, v.price, v.unpricedHint, v.soldBy},
+  v.pricingCard = formCard({v.pack, v.price, v.unpricedHint, v.soldBy},
                                   {.title = trEnBn(bn, QStringLiteral("Pricing"), QStringLiteral("মূল্য নির্ধারণ")),
                                    .icon = QStringLiteral("cash-coin")},
                                   content);
@@ -165,7 +175,7 @@ void ProductAddScreen::buildForm(QVBoxLayout *host) {
     serializedTouched_ = true;
     rebuild();
   });
-  column->addWidget(new SectionCard({v.details, v.serialized},
+  column->addWidget(formCard({v.details, v.serialized},
                                     {.title = trEnBn(bn, QStringLiteral("Inventory"), QStringLiteral("ইনভেন্টরি")),
                                      .icon = QStringLiteral("box-seam")},
                                     content));
@@ -189,7 +199,7 @@ void ProductAddScreen::buildForm(QVBoxLayout *host) {
                                                 rebuild();
                                               }},
                                              content);
-  v.complianceCard = new SectionCard(v.regulatory,
+  v.complianceCard = formCard({v.regulatory},
                                      {.title = trEnBn(bn, QStringLiteral("Compliance"), QStringLiteral("কমপ্লায়েন্স")),
                                       .icon = QStringLiteral("shield-check")},
                                      content);
@@ -201,7 +211,7 @@ void ProductAddScreen::buildForm(QVBoxLayout *host) {
     rebuild();
   }, content);
   v.lockedInfo = buildLockedFieldsInfo(bn, content);
-  v.statusCard = new SectionCard({v.listed, v.lockedInfo},
+  v.statusCard = formCard({v.listed, v.lockedInfo},
                                  {.title = trEnBn(bn, QStringLiteral("Status & sales channels"), QStringLiteral("স্ট্যাটাস ও বিক্রয় চ্যানেল")),
                                   .icon = QStringLiteral("globe")},
                                  content);
