@@ -14,6 +14,7 @@
 #include "tavrolinde_shared/src/utils/money.h"
 #include "tavrolinde_shared/src/widgets/button_spinner.h"
 #include "tavrolinde_shared/src/widgets/empty_state.h"
+#include "tavrolinde_shared/src/widgets/filter_controls.h"
 #include "tavrolinde_shared/src/widgets/line_capped_label.h"
 #include "tavrolinde_shared/src/widgets/skeleton.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
@@ -107,24 +108,19 @@ CatalogUpdatesScreen::CatalogUpdatesScreen(ProviderContainer &container, Router 
   chipRow->setContentsMargins(16, 10, 16, 6);
   chipRow->setSpacing(8);
   for (const auto &chip : catalog_updates_detail::kKindChips) {
-    auto *button = new QPushButton(bn_ ? QString::fromUtf8(chip.bn) : QString::fromUtf8(chip.en), chips_);
-    button->setObjectName(QString::fromLatin1(chip.key));
-    button->setCheckable(true);
-    button->setProperty("variant", QStringLiteral("chip"));
     const CatalogAlertsFilter filter = chip.filter;
-    connect(button, &QPushButton::clicked, this, [this, filter] {
+    auto *button = new FilterChip(bn_ ? QString::fromUtf8(chip.bn) : QString::fromUtf8(chip.en), false, [this, filter] {
       container_.set(catalogAlertsFilterProvider, filter);
       renderChips();
-    });
+    }, chips_);
+    button->setObjectName(QString::fromLatin1(chip.key));
     chipRow->addWidget(button);
   }
   chipRow->addStretch(1);
   outer->addWidget(chips_);
 
-  scroll_ = new QScrollArea(this);
+  scroll_ = peripheryScrollArea(this);
   scroll_->setObjectName(QStringLiteral("catalog-alerts-list"));
-  scroll_->setFrameShape(QFrame::NoFrame);
-  scroll_->setWidgetResizable(true);
   outer->addWidget(scroll_, 1);
   connect(scroll_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { onScroll(); });
 
@@ -163,7 +159,7 @@ void CatalogUpdatesScreen::renderChips() {
   if (!chips_) return;
   const CatalogAlertsFilter current = container_.read(catalogAlertsFilterProvider);
   for (const auto &chip : catalog_updates_detail::kKindChips) {
-    if (auto *button = chips_->findChild<QPushButton *>(QString::fromLatin1(chip.key))) button->setChecked(chip.filter == current);
+    if (auto *button = chips_->findChild<FilterChip *>(QString::fromLatin1(chip.key))) button->setSelectedChip(chip.filter == current);
   }
 }
 
@@ -262,8 +258,12 @@ void CatalogUpdatesScreen::render(const CatalogAlertsState &state) {
   for (const CatalogAlert &alert : state.items) ids.append(alert.id);
   const bool extends = showsList && listWidget_ && !shownIds_.isEmpty() && ids.size() >= shownIds_.size() && ids.mid(0, shownIds_.size()) == shownIds_;
   if (!extends) {
-    delete scroll_->takeWidget();
-    listWidget_ = new QWidget;
+    // The retry button whose press led here may belong to the old list: it goes after the current event.
+    if (QWidget *old = scroll_->takeWidget()) {
+      old->hide();
+      old->deleteLater();
+    }
+    listWidget_ = peripheryScrollContent();
     list_ = new QVBoxLayout(listWidget_);
     list_->setContentsMargins(16, 8, 16, 16);
     list_->setSpacing(8);

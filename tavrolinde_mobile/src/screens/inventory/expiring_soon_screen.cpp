@@ -190,7 +190,11 @@ QWidget *ExpiringSoonScreen::buildRow(const ExpiryAlertRow &alert, QWidget *pare
 
 void ExpiringSoonScreen::render() {
   using namespace expiring_soon_detail;
-  delete content_;
+  // The old body goes after the current event: the button whose press led here may belong to it.
+  if (content_) {
+    content_->hide();
+    content_->deleteLater();
+  }
   content_ = nullptr;
   const AsyncValue<ExpiryAlertsPage> value = container_.read(expiryAlertsProvider(ExpiryAlertsQuery{}));
   if (value.isLoading() || (!value.hasValue() && !value.hasError())) {
@@ -233,11 +237,9 @@ void ExpiringSoonScreen::render() {
     panel->setObjectName(QStringLiteral("expiring-soon-empty"));
     content_ = topPanel(panel, this);
   } else {
-    auto *scroll = new QScrollArea(this);
+    QScrollArea *scroll = peripheryScrollArea(this);
     scroll->setObjectName(QStringLiteral("expiring-soon-list"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    auto *list = new QWidget;
+    QWidget *list = peripheryScrollContent();
     auto *rows = new QVBoxLayout(list);
     rows->setContentsMargins(0, 0, 0, 0);
     rows->setSpacing(0);

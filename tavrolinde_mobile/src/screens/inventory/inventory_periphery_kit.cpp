@@ -7,9 +7,53 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollArea>
+#include <QEvent>
 #include <QVBoxLayout>
 
 namespace tavro {
+
+namespace periphery_kit_detail {
+
+class HeightForWidthContent final : public QWidget {
+ protected:
+  bool event(QEvent *event) override {
+    const bool handled = QWidget::event(event);
+    if (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Resize) fitHeight();
+    // QScrollArea::setWidget turns background filling on (with the toolkit's palette, not the theme's): the
+    // viewport paints the page colour instead.
+    if (event->type() == QEvent::Polish || event->type() == QEvent::Show) setAutoFillBackground(false);
+    return handled;
+  }
+
+ private:
+  void fitHeight() {
+    if (!layout() || !layout()->hasHeightForWidth()) return;
+    const int needed = layout()->totalHeightForWidth(width());
+    if (needed != minimumHeight()) setMinimumHeight(needed);
+  }
+};
+
+}  // namespace periphery_kit_detail
+
+QScrollArea *peripheryScrollArea(QWidget *parent) {
+  auto *scroll = new QScrollArea(parent);
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidgetResizable(true);
+  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  scroll->viewport()->setObjectName(QStringLiteral("periphery-viewport"));
+  bindStyleSheet(scroll, [](const ViraroziColors &colors) {
+    return QStringLiteral("QScrollArea { background: transparent; } QWidget#periphery-viewport { background: %1; }")
+        .arg(cssColor(colors, ColorToken::bg));
+  });
+  return scroll;
+}
+
+QWidget *peripheryScrollContent() {
+  auto *content = new periphery_kit_detail::HeightForWidthContent;
+  content->setAttribute(Qt::WA_StyledBackground, false);
+  content->setAutoFillBackground(false);
+  return content;
+}
 
 QLabel *peripheryLabel(const QString &text, ColorToken color, QWidget *parent, int weight, int pointSizeDelta) {
   auto *label = new QLabel(text, parent);
@@ -63,11 +107,8 @@ QLabel *peripheryTag(const QString &text, ColorToken foreground, ColorToken back
 }
 
 QScrollArea *peripheryScrollColumn(QWidget *parent, QVBoxLayout *&column, int maxWidth) {
-  auto *scroll = new QScrollArea(parent);
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setWidgetResizable(true);
-  auto *holder = new QWidget;
-  holder->setAttribute(Qt::WA_TranslucentBackground);
+  QScrollArea *scroll = peripheryScrollArea(parent);
+  QWidget *holder = peripheryScrollContent();
   auto *centre = new QHBoxLayout(holder);
   centre->setContentsMargins(16, 12, 16, 16);
   auto *inner = new QWidget(holder);
@@ -75,8 +116,10 @@ QScrollArea *peripheryScrollColumn(QWidget *parent, QVBoxLayout *&column, int ma
   column = new QVBoxLayout(inner);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(10);
-  inner->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-  centre->addWidget(inner, 1, Qt::AlignHCenter);
+  // Spacers that take only what the capped column leaves: the column sits in the middle of wide windows.
+  centre->addStretch(0);
+  centre->addWidget(inner, 1);
+  centre->addStretch(0);
   scroll->setWidget(holder);
   return scroll;
 }

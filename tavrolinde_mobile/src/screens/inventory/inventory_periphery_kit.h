@@ -26,6 +26,13 @@ QWidget *peripheryTintedBox(const QString &key, const QString &text, ColorToken 
 // A small rounded tag: `text` in `foreground` on `background`.
 QLabel *peripheryTag(const QString &text, ColorToken foreground, ColorToken background, QWidget *parent);
 
+// A frameless scroll area over the page's own background.
+QScrollArea *peripheryScrollArea(QWidget *parent);
+
+// Content for a scroll area whose wrapping texts must never be squeezed: it keeps its minimum height at
+// what its layout needs for its current width, so the area scrolls instead of cutting lines.
+QWidget *peripheryScrollContent();
+
 // A frameless scroll area whose content column is `column`, at most `maxWidth` wide and centred.
 QScrollArea *peripheryScrollColumn(QWidget *parent, QVBoxLayout *&column, int maxWidth = 1040);
 

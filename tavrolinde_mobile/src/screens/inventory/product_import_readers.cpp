@@ -255,6 +255,9 @@ QString cellString(const WorkbookCell &cell) {
 QStringList findLocalDuplicates(const std::shared_ptr<ProductRepository> &repository, const QList<ImportRow> &rows) {
   QStringList found;
   if (!repository) return found;
+  // Every name is compared with the whole catalogue at once: a ranked search per name both misses an exact
+  // name ranked below five longer ones and takes seconds for 500 rows over a large catalogue.
+  std::optional<QSet<QString>> existing;
   QSet<QString> seen;
   for (const ImportRow &row : rows) {
     const QString name = trimText(row.value(QStringLiteral("name")));
@@ -262,12 +265,8 @@ QStringList findLocalDuplicates(const std::shared_ptr<ProductRepository> &reposi
     const QString lower = name.toLower();
     if (seen.contains(lower)) continue;
     seen.insert(lower);
-    for (const Product &product : repository->search(name, 5)) {
-      if (trimText(product.name).toLower() == lower) {
-        found.append(name);
-        break;
-      }
-    }
+    if (!existing) existing = repository->ownProductNameKeys();
+    if (existing->contains(lower)) found.append(name);
   }
   return found;
 }

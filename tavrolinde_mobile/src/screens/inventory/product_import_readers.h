@@ -96,8 +96,9 @@ ParsedImport readImportFile(const QString &fileName, const QByteArray &bytes, bo
 // "Could not parse file" / "ফাইল পার্স করা যায়নি".
 QString couldNotParseText(bool bn);
 
-// The names (as typed, once each, in file order) that already name a local product: one search of at most
-// 5 products per distinct name. No repository (the database is not ready) gives an empty list.
+// The names (as typed, once each, in file order) that already name a local product, compared trimmed and
+// without letter case against every own product that is not archived, in one read. No repository (the
+// database is not ready) gives an empty list.
 QStringList findLocalDuplicates(const std::shared_ptr<ProductRepository> &repository, const QList<ImportRow> &rows);
 
 }  // namespace product_import

@@ -298,7 +298,11 @@ QWidget *ProductImportScreen::buildPreviewRow(int index, QWidget *parent) const 
 
 void ProductImportScreen::render() {
   using namespace product_import_screen_detail;
-  delete content_;
+  // The old body goes after the current event: the button whose press led here may belong to it.
+  if (content_) {
+    content_->hide();
+    content_->deleteLater();
+  }
   content_ = new QWidget;
   column_->addWidget(content_);
   auto *column = new QVBoxLayout(content_);

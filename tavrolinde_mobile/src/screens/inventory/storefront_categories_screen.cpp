@@ -12,6 +12,7 @@
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 #include "tavrolinde_shared/src/widgets/adaptive_modal.h"
 #include "tavrolinde_shared/src/widgets/app_snack_bar.h"
+#include "tavrolinde_shared/src/widgets/filter_controls.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
 #include <QAction>
@@ -156,18 +157,16 @@ QCoro::Task<std::optional<QString>> showStorefrontCategoryRenameSheet(QWidget *c
       flow->setContentsMargins(0, 0, 0, 0);
       flow->setSpacing(6);
       for (const QString &value : others) {
-        auto *chip = new QPushButton(value, chips);
+        auto *chip = new FilterChip(value, false, [input, value] { input->setText(value); }, chips);
         chip->setObjectName(QStringLiteral("category-chip-") + value);
-        chip->setProperty("variant", QStringLiteral("chip"));
-        QObject::connect(chip, &QPushButton::clicked, input, [input, value] { input->setText(value); });
         flow->addWidget(chip);
       }
       flow->addStretch(1);
-      auto *chipScroll = new QScrollArea(sheet);
-      chipScroll->setFrameShape(QFrame::NoFrame);
-      chipScroll->setWidgetResizable(true);
+      QScrollArea *chipScroll = peripheryScrollArea(sheet);
+      chipScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
       chipScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
       chipScroll->setWidget(chips);
+      chips->setAutoFillBackground(false);
       chipScroll->setFixedHeight(chips->sizeHint().height() + 14);
       column->addWidget(chipScroll);
     }
@@ -285,7 +284,11 @@ void StorefrontCategoriesScreen::showUncategorized() {
 
 void StorefrontCategoriesScreen::render() {
   using namespace storefront_categories_detail;
-  delete content_;
+  // The old body goes after the current event: the button whose press led here may belong to it.
+  if (content_) {
+    content_->hide();
+    content_->deleteLater();
+  }
   content_ = nullptr;
   if (!axis_ && loading_) {
     auto *holder = new QWidget(this);

@@ -3,6 +3,7 @@
 #include "tavrolinde_mobile/src/state/catalog_alerts_list.h"
 #include "tavrolinde_mobile/src/util/datetime.h"
 #include "tavrolinde_shared/src/widgets/empty_state.h"
+#include "tavrolinde_shared/src/widgets/filter_controls.h"
 #include "tests/tavrolinde_mobile/screens/inventory/periphery_test_support.h"
 
 #include <QPushButton>
@@ -63,12 +64,12 @@ TEST_F(CatalogUpdatesTest, ChipsSendTheirKinds) {
   open();
   ASSERT_TRUE(rig.settleUntil([this] { return fetches().size() == 1 && rig.find(QStringLiteral("catalog-alert-row-ca1")); }));
   EXPECT_FALSE(fetches()[0].query.hasQueryItem(QStringLiteral("kinds")));
-  EXPECT_TRUE(rig.find<QPushButton>(QStringLiteral("catalog-alerts-chip-all"))->isChecked());
+  EXPECT_TRUE(rig.find<FilterChip>(QStringLiteral("catalog-alerts-chip-all"))->isSelectedChip());
   rig.click(QStringLiteral("catalog-alerts-chip-recall"));
   ASSERT_TRUE(rig.settleUntil([this] { return fetches().size() == 2; }));
   EXPECT_EQ(fetches()[1].query.queryItemValue(QStringLiteral("kinds")), QStringLiteral("recall"));
-  EXPECT_TRUE(rig.find<QPushButton>(QStringLiteral("catalog-alerts-chip-recall"))->isChecked());
-  EXPECT_FALSE(rig.find<QPushButton>(QStringLiteral("catalog-alerts-chip-all"))->isChecked());
+  EXPECT_TRUE(rig.find<FilterChip>(QStringLiteral("catalog-alerts-chip-recall"))->isSelectedChip());
+  EXPECT_FALSE(rig.find<FilterChip>(QStringLiteral("catalog-alerts-chip-all"))->isSelectedChip());
   rig.click(QStringLiteral("catalog-alerts-chip-mrp"));
   ASSERT_TRUE(rig.settleUntil([this] { return fetches().size() == 3; }));
   EXPECT_EQ(fetches()[2].query.queryItemValue(QStringLiteral("kinds")), QStringLiteral("mrp_corrected"));

@@ -160,8 +160,10 @@ class PeripheryRig {
   bool settleUntil(const std::function<bool()> &done, int ms = 5000) { return test::processEventsUntil(done, ms); }
   void settle(int ms = 60) { test::processEventsUntil([] { return false; }, ms); }
 
+  // Screens drop a replaced body with deleteLater: those widgets are gone before anything is looked up.
   template <class W = QWidget>
   W *find(const QString &name) const {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return window_ ? window_->findChild<W *>(name) : nullptr;
   }
   QString text(const QString &name) const {
@@ -181,6 +183,7 @@ class PeripheryRig {
   // <build>/gallery/<name>-<en|bn>-<light|dark>.png
   bool savePng(const QString &name, bool bn, Brightness brightness) {
     settle(150);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     const QString folderPath = QCoreApplication::applicationDirPath() + QStringLiteral("/gallery");
     QDir().mkpath(folderPath);
     const QString path = folderPath + QStringLiteral("/%1-%2-%3.png").arg(name, bn ? QStringLiteral("bn") : QStringLiteral("en"),

@@ -2,7 +2,6 @@
 
 #include "tavrolinde_mobile/src/db/app_database.h"
 #include "tavrolinde_mobile/src/db/product_repository.h"
-#include "tavrolinde_mobile/src/db/product_search_cache.h"
 #include "tavrolinde_mobile/src/db/sqlite_database.h"
 #include "tests/support/fake_clock.h"
 #include "tests/support/xlsx_fixture.h"
@@ -371,24 +370,26 @@ class ProductImportDuplicates : public ::testing::Test {
 };
 
 TEST_F(ProductImportDuplicates, OneNameOnThreeRowsIsSearchedAndListedOnce) {
-  const auto statementsFor = [this](const ParsedImport &parsed, QStringList &found) {
-    ProductSearchCache::instance().clear();
-    database_->connection().resetStatementCount();
-    found = findLocalDuplicates(repository_, parsed.rows);
-    return database_->connection().statementCount();
-  };
-  const ParsedImport once = csv("name,mrp_minor,selling_price_minor\nnapa 500,1,2\nNapa,1,2\nAce plus,1,2\nNew thing,1,2\n");
-  const ParsedImport repeated = csv(
-      "name,mrp_minor,selling_price_minor\n napa 500 ,1,2\nNAPA 500,1,2\nnapa 500,1,2\nNapa,1,2\nAce plus,1,2\nNew thing,1,2\n,1,2\n");
-  ASSERT_EQ(repeated.rows.size(), 7);
-  QStringList foundOnce;
-  QStringList found;
-  const qint64 distinctStatements = statementsFor(once, foundOnce);
-  const qint64 hitsBefore = ProductSearchCache::instance().hits();
-  EXPECT_EQ(statementsFor(repeated, found), distinctStatements);
-  EXPECT_EQ(ProductSearchCache::instance().hits(), hitsBefore);
-  EXPECT_EQ(found, (QStringList{QStringLiteral("napa 500"), QStringLiteral("Ace plus")}));
-  EXPECT_EQ(foundOnce, found);
+  // A name whose prefix search ranks five longer names first is still found.
+  for (int i = 0; i < 6; ++i) {
+    database_->connection().execute(
+        QStringLiteral("INSERT INTO products (id, sku, name, mrp_minor, selling_price_minor, pack_size, updated_at)"
+                       " VALUES (?, ?, ?, 100, 90, 1, '2025-01-01T00:00:00.000Z')"),
+        QStringLiteral("id-fexo-%1").arg(i), QStringLiteral("sku-fexo-%1").arg(i), QStringLiteral("Fexo Fexo Fexo %1").arg(i));
+  }
+  database_->connection().execute(QStringLiteral("UPDATE products SET status = 'archived' WHERE name = 'Seclo 20'"));
+  const ParsedImport parsed = csv(
+      "name,mrp_minor,selling_price_minor\n napa 500 ,1,2\nNAPA 500,1,2\nnapa 500,1,2\nNapa,1,2\nAce plus,1,2\nSeclo 20,1,2\n"
+      "Fexo Fexo Fexo 5,1,2\nNew thing,1,2\n,1,2\n");
+  ASSERT_EQ(parsed.rows.size(), 9);
+  database_->connection().resetStatementCount();
+  const QStringList found = findLocalDuplicates(repository_, parsed.rows);
+  EXPECT_EQ(found, (QStringList{QStringLiteral("napa 500"), QStringLiteral("Ace plus"), QStringLiteral("Fexo Fexo Fexo 5")}));
+  EXPECT_EQ(database_->connection().statementCount(), 1);
+  // A file without names reads nothing.
+  database_->connection().resetStatementCount();
+  EXPECT_TRUE(findLocalDuplicates(repository_, csv("name,mrp_minor,selling_price_minor\n,1,2\n").rows).isEmpty());
+  EXPECT_EQ(database_->connection().statementCount(), 0);
 }
 
 TEST_F(ProductImportDuplicates, NoDatabaseGivesNoDuplicates) {
