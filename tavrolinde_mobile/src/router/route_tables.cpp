@@ -8,6 +8,7 @@
 #include "tavrolinde_mobile/src/screens/catalog_updates_screen/catalog_updates_screen.h"
 #include "tavrolinde_mobile/src/screens/device/devices_screen.h"
 #include "tavrolinde_mobile/src/screens/inventory/expiring_soon_screen.h"
+#include "tavrolinde_mobile/src/screens/inventory/product_add/product_add_screen.h"
 #include "tavrolinde_mobile/src/screens/inventory/product_import_screen.h"
 #include "tavrolinde_mobile/src/screens/inventory/storefront_categories_screen.h"
 #include "tavrolinde_mobile/src/screens/inventory_screen/inventory_screen.h"
@@ -232,7 +233,13 @@ std::vector<Route> buildShellRoutes() {
                  return new SaleRefundScreen(container, &router, state.pathParameter(QStringLiteral("saleNo")),
                                              state.extraAs<Sale>(), parent);
                }),
-      page("/home/inventory/products/new", "product-add", productAdd),
+      withPage(page("/home/inventory/products/new", "product-add", productAdd),
+               [](const RouterState &state, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
+                 ProductAddScreen::Params params;
+                 params.initialName = state.queryParameter(QStringLiteral("name"));
+                 params.adopt = state.queryParameter(QStringLiteral("adopt")) == QLatin1String("1");
+                 return new ProductAddScreen(container, &router, std::move(params), parent);
+               }),
       page("/home/inventory/products/:productId", "product-detail", fromPath("productId", "productId")),
       page("/home/inventory/products/:productId/edit", "product-edit", fromPath("productId", "productId")),
       page("/home/inventory/stock-takes", "stock-takes"),
