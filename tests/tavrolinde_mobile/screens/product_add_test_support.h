@@ -134,9 +134,23 @@ class ProductAddFixture : public test::CatalogSyncFixture {
   W *find(const QString &name) const {
     return window ? window->findChild<W *>(name) : nullptr;
   }
+  // Whether a widget of that name shows (an earlier one may linger hidden until deleted).
   bool shown(const QString &name) const {
-    QWidget *widget = find(name);
-    return widget && widget->isVisibleTo(window.get());
+    if (!window) return false;
+    for (QWidget *widget : window->findChildren<QWidget *>(name)) {
+      if (widget->isVisibleTo(window.get())) return true;
+    }
+    return false;
+  }
+  // The showing widget of that name, else the first one.
+  template <class W = QWidget>
+  W *findShown(const QString &name) const {
+    if (!window) return nullptr;
+    const QList<W *> all = window->findChildren<W *>(name);
+    for (W *widget : all) {
+      if (widget->isVisibleTo(window.get())) return widget;
+    }
+    return all.isEmpty() ? nullptr : all.first();
   }
   QLineEdit *field(const QString &key) const { return find<QLineEdit>(key); }
   void type(const QString &key, const QString &text) {
@@ -152,7 +166,7 @@ class ProductAddFixture : public test::CatalogSyncFixture {
     for (const QChar ch : text) QTest::sendKeyEvent(QTest::KeyAction::Click, edit, Qt::Key_unknown, QString(ch), Qt::NoModifier);
   }
   void click(const QString &name) {
-    QWidget *widget = find(name);
+    QWidget *widget = findShown(name);
     if (!widget) throw std::runtime_error(("no widget " + name).toStdString());
     QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, widget->rect().center());
     settle(10);
