@@ -4,6 +4,7 @@
 #include "tests/tavrolinde_mobile/screens/product_add_test_support.h"
 
 #include "tavrolinde_mobile/src/screens/inventory/product_add/product_add_outcome.h"
+#include "tavrolinde_mobile/src/screens/inventory/product_add/product_created_sheet.h"
 
 namespace tavro::product_add_test {
 namespace {
@@ -189,6 +190,118 @@ TEST_F(ProductAddOutcomeTest, CreateErrorsReadInBothLanguages) {
   ASSERT_TRUE(runUntil([&] { return !screen->isSaving() && !errorText().isEmpty(); }));
   EXPECT_EQ(errorText(), QStringLiteral("Barcode already used by another product."));
   EXPECT_EQ(field(QStringLiteral("product-add-price"))->text(), QStringLiteral("120"));
+}
+
+}  // namespace
+}  // namespace tavro::product_add_test
+
+namespace tavro::product_add_test {
+namespace {
+
+class ProductCreatedSheetTest : public ProductAddOutcomeTest {
+ protected:
+  // Catalogue pulls, counted by their batch lists: the inventory list and the probe read products too.
+  int pulls() { return server.requestCount(test::CatalogServer::List::batches); }
+  void saveOnline(const char *id, const char *name, const char *inventoryMode = "pooled") {
+    http().enqueue(QStringLiteral("POST"), QStringLiteral("/api/products"),
+                   okData(Json{{"id", id}, {"name", name}, {"inventory_mode", inventoryMode}}));
+    pressSave();
+    ASSERT_TRUE(runUntil([&] { return shown(QStringLiteral("product-created-sheet")); }));
+  }
+};
+
+TEST_F(ProductCreatedSheetTest, AddStockNowOpensTheBatchSheetAndThenClosesThePageQuietly) {
+  open();
+  click(QStringLiteral("product-add-mode-custom"));
+  fillCustom(QStringLiteral("Ace Plus"));
+  saveOnline("prd_10", "Ace Plus");
+  EXPECT_EQ(findShown<QLabel>(QStringLiteral("product-created-note"))->text(),
+            QStringLiteral("Product created. Add photos now if you like."));
+  EXPECT_TRUE(shown(QStringLiteral("product-image-gallery")));
+  EXPECT_FALSE(shown(QStringLiteral("website-page-nudge"))) << "no website page editor in a pharmacy";
+  const int pullsBefore = pulls();
+  click(QStringLiteral("product-created-add-stock"));
+  ASSERT_TRUE(runUntil([&] { return shown(QStringLiteral("add-batch-sheet")); }));
+  EXPECT_EQ(findShown(QStringLiteral("add-batch-sheet"))->property("productId").toString(), QStringLiteral("prd_10"));
+  EXPECT_TRUE(closedWith.isEmpty()) << "the page waits for the batch sheet";
+  QTest::keyClick(findShown(QStringLiteral("add-batch-sheet")), Qt::Key_Escape);
+  ASSERT_TRUE(runUntil([&] { return !closedWith.isEmpty(); }));
+  EXPECT_EQ(closedWith, QStringList{QStringLiteral("prd_10")});
+  EXPECT_EQ(snackText(), QString()) << "no snack bar after adding stock";
+  ASSERT_TRUE(runUntil([&] { return pulls() > pullsBefore; }));
+  settle(100);
+  EXPECT_EQ(pulls(), pullsBefore + 1) << "one forced pull";
+}
+
+TEST_F(ProductCreatedSheetTest, AddLaterSaysSoAndClosesThePage) {
+  open();
+  click(QStringLiteral("product-add-mode-custom"));
+  fillCustom(QStringLiteral("Ace Plus"));
+  saveOnline("prd_11", "Ace Plus");
+  click(QStringLiteral("product-created-add-later"));
+  ASSERT_TRUE(runUntil([&] { return !closedWith.isEmpty(); }));
+  EXPECT_EQ(snackText(), QStringLiteral("Product created: Ace Plus"));
+  EXPECT_EQ(stack(), QStringList{QStringLiteral("/home/inventory")});
+}
+
+TEST_F(ProductCreatedSheetTest, ASerializedPhoneIsReceivedUnitByUnit) {
+  setVertical(BusinessVertical::gadget);
+  open();
+  click(QStringLiteral("product-add-mode-custom"));
+  fillCustom(QStringLiteral("iPhone 15 & Co"), QStringLiteral("18500"));
+  ASSERT_TRUE(settleUntil([&] { return screen->serialized(); }));
+  saveOnline("prd_12", "iPhone 15 & Co", "serialized");
+  EXPECT_TRUE(findShown<QLabel>(QStringLiteral("product-created-note"))->text().startsWith(QStringLiteral("This product is serialized")));
+  EXPECT_TRUE(shown(QStringLiteral("website-page-nudge"))) << "a listed gadget product can get its website page";
+  EXPECT_FALSE(shown(QStringLiteral("product-created-add-stock")));
+  click(QStringLiteral("product-created-receive-units"));
+  ASSERT_TRUE(runUntil([&] { return stack().size() == 2 && stack().last().startsWith(QStringLiteral("/home/inventory/serialized-intake")); }));
+  const RouteMatch &intake = router->stack().back();
+  EXPECT_EQ(intake.state.queryParameter(QStringLiteral("model_id")), QStringLiteral("prd_12"));
+  EXPECT_EQ(intake.state.queryParameter(QStringLiteral("model_name")), QStringLiteral("iPhone 15 & Co"));
+  EXPECT_EQ(closedWith, QStringList{QStringLiteral("prd_12")});
+  EXPECT_EQ(snackText(), QString());
+}
+
+TEST_F(ProductCreatedSheetTest, TheWebsiteNoteOpensTheEditPageOverTheClosedForm) {
+  setVertical(BusinessVertical::supermarket);
+  open();
+  click(QStringLiteral("product-add-mode-custom"));
+  fillCustom(QStringLiteral("Dove Soap"));
+  saveOnline("prd_13", "Dove Soap");
+  click(QStringLiteral("website-page-nudge-write"));
+  ASSERT_TRUE(runUntil([&] { return !closedWith.isEmpty(); }));
+  EXPECT_EQ(stack(), (QStringList{QStringLiteral("/home/inventory"), QStringLiteral("/home/inventory/products/prd_13/edit")}));
+}
+
+TEST(CreatedProductIsSerialized, FollowsTheModeThenTheCatalogThenTheName) {
+  struct Case {
+    const char *name;
+    bool gadget;
+    const char *createdMode;  // "" none
+    std::optional<QString> inputMode;
+    std::optional<QString> source;
+    std::optional<QString> category;
+    bool serialized;
+  };
+  const QList<Case> cases = {
+      {"Galaxy A15", false, "", std::nullopt, std::nullopt, std::nullopt, false},
+      {"Galaxy A15", true, "pooled", std::nullopt, std::nullopt, std::nullopt, false},
+      {"USB cable", true, "serialized", std::nullopt, std::nullopt, std::nullopt, true},
+      {"Anything", true, "", QStringLiteral("pooled"), QStringLiteral("laptop"), std::nullopt, false},
+      {"ThinkPad E14", true, "", std::nullopt, QStringLiteral("laptop"), std::nullopt, true},
+      {"iPhone charger", true, "", std::nullopt, std::nullopt, std::nullopt, false},
+      {"Gift box", true, "", std::nullopt, std::nullopt, QStringLiteral("Phones"), true},
+  };
+  for (const Case &c : cases) {
+    CreatedProduct created{QStringLiteral("prd_1"), QString::fromUtf8(c.name), QString::fromUtf8(c.createdMode)};
+    CreateProductInput input;
+    input.name = created.name;
+    input.inventoryMode = c.inputMode;
+    input.catalogSource = c.source;
+    input.deviceCategory = c.category;
+    EXPECT_EQ(createdProductIsSerialized(created, input, c.gadget), c.serialized) << c.name;
+  }
 }
 
 }  // namespace

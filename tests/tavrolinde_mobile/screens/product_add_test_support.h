@@ -78,6 +78,8 @@ class ProductAddFixture : public test::CatalogSyncFixture {
   }
 
   void TearDown() override {
+    // A catalogue pull started by a save runs on after the page closed: let it end before the device goes.
+    runUntil([&] { return !std::holds_alternative<TenantCatalogSyncRunning>(status()); });
     window.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     router.reset();
