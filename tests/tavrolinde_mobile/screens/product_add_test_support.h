@@ -82,6 +82,9 @@ class ProductAddFixture : public test::CatalogSyncFixture {
     runUntil([&] { return !std::holds_alternative<TenantCatalogSyncRunning>(status()); });
     window.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // Sheets and dialogs closed with the window resume their waiting saves on the next turn: let them end
+    // while the device they read is still there.
+    settle(30);
     router.reset();
     test::CatalogSyncFixture::TearDown();
   }
