@@ -18,6 +18,7 @@
 #include "tests/tavrolinde_mobile/sync/catalog_sync_test_support.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QLabel>
@@ -157,6 +158,14 @@ class ProductAddFixture : public test::CatalogSyncFixture {
     }
     return all.isEmpty() ? nullptr : all.first();
   }
+  // The first widget of a class without its own meta-object (findChild cannot tell those apart).
+  template <class W>
+  W *firstOfType() const {
+    for (QWidget *widget : window->findChildren<QWidget *>()) {
+      if (auto *typed = dynamic_cast<W *>(widget)) return typed;
+    }
+    return nullptr;
+  }
   QLineEdit *field(const QString &key) const { return find<QLineEdit>(key); }
   void type(const QString &key, const QString &text) {
     QLineEdit *edit = field(key);
@@ -173,7 +182,9 @@ class ProductAddFixture : public test::CatalogSyncFixture {
   void click(const QString &name) {
     QWidget *widget = findShown(name);
     if (!widget) throw std::runtime_error(("no widget " + name).toStdString());
-    QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, widget->rect().center());
+    // A check box takes clicks on its box and text only, at its start.
+    const QPoint at = qobject_cast<QCheckBox *>(widget) ? QPoint(10, widget->height() / 2) : widget->rect().center();
+    QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, at);
     settle(10);
   }
   QPushButton *saveButton() const {
