@@ -98,10 +98,6 @@ const CatalogKindKeys &searchKeysOf(CatalogSearchKind kind) {
   return dgda;
 }
 
-QString searchCss(ColorToken token, const QWidget *context) {
-  return ViraroziColors::of(context).get(token).name(QColor::HexArgb);
-}
-
 // A box painted in a token colour with rounded corners and an optional outline.
 class CatalogTintedBox final : public QFrame {
  public:
@@ -180,10 +176,7 @@ class CatalogResultRow final : public QAbstractButton {
       price->setTextFormat(Qt::PlainText);
       price->setFont(TextStyle{13, 600, QColor(), 1.4, appFontFamilies()}.font());
       price->setAttribute(Qt::WA_TransparentForMouseEvents);
-      ViraroziColors::watch(price, [price](const ViraroziColors &colors) {
-        price->setStyleSheet(QStringLiteral("color: %1; background: transparent;")
-                                 .arg(colors.get(ColorToken::fg).name(QColor::HexArgb)));
-      });
+      bindTextColor(price, ColorToken::fg);
       row->addWidget(price, 0, Qt::AlignVCenter);
     }
     setAccessibleName(texts.subtitle ? texts.title + QStringLiteral(", ") + *texts.subtitle : texts.title);
@@ -314,7 +307,7 @@ CatalogSearchView::CatalogSearchView(CatalogSearchProps props, QLineEdit *edit, 
   areaLayout_->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(area_);
   connect(edit_, &QLineEdit::textEdited, this, [this](const QString &text) {
-    if (props_.onChanged) props_.onChanged(text);
+    if (const auto handler = props_.onChanged) handler(text);
   });
   connect(edit_, &QLineEdit::textChanged, this,
           [this](const QString &text) { area_->setVisible(!trimText(text).isEmpty()); });
@@ -333,8 +326,14 @@ void CatalogSearchView::rebuildResults() {
   edit_->setPlaceholderText(trEnBn(props_.bengali, QString::fromUtf8(keys.hintEn), QString::fromUtf8(keys.hintBn)));
   edit_->setAccessibleName(edit_->placeholderText());
 
+  // What stood here goes at once (out of sight and out of the widget tree); it is deleted once the event
+  // that may still be running in it (a tap on a row) has finished.
   while (QLayoutItem *item = areaLayout_->takeAt(0)) {
-    if (QWidget *w = item->widget()) w->deleteLater();
+    if (QWidget *w = item->widget()) {
+      w->hide();
+      w->setParent(nullptr);
+      w->deleteLater();
+    }
     delete item;
   }
   area_->setVisible(!trimText(edit_->text()).isEmpty());
@@ -360,7 +359,7 @@ void CatalogSearchView::rebuildResults() {
     auto *text = new QLabel(trEnBn(props_.bengali, QStringLiteral("No catalog match."), QStringLiteral("কোনো ক্যাটালগ মিল নেই।")), box);
     text->setTextFormat(Qt::PlainText);
     text->setFont(TextStyle{13, 400, QColor(), 1.4, appFontFamilies()}.font());
-    text->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(searchCss(ColorToken::fgMuted, this)));
+    bindTextColor(text, ColorToken::fgMuted);
     row->addWidget(text, 1);
     areaLayout_->addWidget(box);
     return;
@@ -402,7 +401,7 @@ QWidget *CatalogSearchView::buildRows() {
     case CatalogSearchKind::dgda:
       for (const CatalogSearchItem &item : props_.drugResults) {
         add(item.id, drugResultTexts(item), nullptr, [this, item] {
-          if (props_.onPickDrug) props_.onPickDrug(item);
+          if (const auto handler = props_.onPickDrug) handler(item);
         });
       }
       break;
@@ -410,14 +409,14 @@ QWidget *CatalogSearchView::buildRows() {
       for (const SurgicalCatalogSearchItem &item : props_.surgicalResults) {
         add(item.id, surgicalResultTexts(item),
             searchLeadingPicture(item.imageUrl, props_.imageLoader, QStringLiteral("box-seam"), 40, nullptr), [this, item] {
-              if (props_.onPickSurgical) props_.onPickSurgical(item);
+              if (const auto handler = props_.onPickSurgical) handler(item);
             });
       }
       break;
     case CatalogSearchKind::grocery:
       for (const GroceryCatalogProduct &item : props_.groceryResults) {
         add(item.id, groceryResultTexts(item, props_.bengali), nullptr, [this, item] {
-          if (props_.onPickGrocery) props_.onPickGrocery(item);
+          if (const auto handler = props_.onPickGrocery) handler(item);
         });
       }
       break;
@@ -433,7 +432,7 @@ QWidget *CatalogSearchView::buildError(const CatalogError &error) {
   using namespace catalog_search_views_detail;
   const CatalogKindKeys &keys = searchKeysOf(props_.kind);
   const CatalogSearchErrorText message = catalogSearchErrorText(error, props_.bengali);
-  const ColorToken tone = message.retry ? ColorToken::danger : ColorToken::fgMuted;
+  const ColorToken tone = message.retry ? ColorToken::dangerStrong : ColorToken::fgMuted;
   auto *box = new CatalogTintedBox(message.retry ? ColorToken::dangerSubtle : ColorToken::surfaceSunken, std::nullopt, area_);
   auto *row = new QHBoxLayout(box);
   row->setContentsMargins(12, 10, 8, 10);
@@ -447,7 +446,7 @@ QWidget *CatalogSearchView::buildError(const CatalogError &error) {
   text->setTextFormat(Qt::PlainText);
   text->setWordWrap(true);
   text->setFont(TextStyle{13, 500, QColor(), 1.4, appFontFamilies()}.font());
-  text->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(searchCss(tone, this)));
+  bindTextColor(text, tone);
   row->addWidget(text, 1);
   if (message.retry) {
     auto *retry = new QPushButton(trEnBn(props_.bengali, QStringLiteral("Retry"), QStringLiteral("আবার চেষ্টা করুন")), box);
@@ -456,7 +455,7 @@ QWidget *CatalogSearchView::buildError(const CatalogError &error) {
     retry->setFlat(true);
     retry->setMinimumHeight(40);
     connect(retry, &QPushButton::clicked, this, [this] {
-      if (props_.onRetry) props_.onRetry();
+      if (const auto handler = props_.onRetry) handler();
     });
     row->addWidget(retry, 0, Qt::AlignVCenter);
   }
@@ -484,7 +483,7 @@ CatalogPickedCard::CatalogPickedCard(CatalogPickedCardProps props, QWidget *pare
   clear_->setFlat(true);
   clear_->setMinimumHeight(40);
   connect(clear_, &QPushButton::clicked, this, [this] {
-    if (props_.onClear) props_.onClear();
+    if (const auto handler = props_.onClear) handler();
   });
   row->addWidget(clear_, 0, Qt::AlignVCenter);
   repaintOnThemeChange(this);
@@ -505,6 +504,8 @@ void CatalogPickedCard::apply() {
   auto *row = static_cast<QHBoxLayout *>(layout());
   if (leading_) {
     row->removeWidget(leading_);
+    leading_->hide();
+    leading_->setParent(nullptr);
     leading_->deleteLater();
   }
   const std::optional<QString> image = props_.kind == CatalogSearchKind::grocery ? std::nullopt : props_.imageUrl;

@@ -3,7 +3,8 @@
 // is adopted, the card that names it and offers Clear.
 //
 // The views hold no state: the form owns the search text field and the results and hands them over with
-// `setProps`; the text field itself stays, so focus and cursor survive every update.
+// `setProps`; the text field itself stays, so focus and cursor survive every update. Handlers are called
+// through a copy: a pick may hand the view new props (or have it deleted later) while it runs.
 #pragma once
 
 #include "tavrolinde_mobile/src/net/catalog_client.h"

@@ -1,5 +1,7 @@
 #include "tavrolinde_mobile/src/screens/inventory/shell/pack_price_fields.h"
 
+#include "tavrolinde_mobile/src/screens/inventory/shell/product_form_controls.h"
+
 #include "tavrolinde_mobile/src/pos/pack_rules.h"
 #include "tavrolinde_mobile/src/screens/inventory/product_add/product_add_validation.h"
 #include "tavrolinde_mobile/src/util/pack_piece_uom.h"
@@ -13,6 +15,7 @@
 #include "tavrolinde_shared/src/utils/text.h"
 #include "tavrolinde_shared/src/widgets/filter_controls.h"
 #include "tavrolinde_shared/src/widgets/line_capped_label.h"
+#include "tavrolinde_shared/src/widgets/token_binding.h"
 #include "tavrolinde_shared/src/widgets/text_input_filter.h"
 
 #include <QHBoxLayout>
@@ -53,10 +56,7 @@ struct EchoFieldParts {
 
 EchoFieldParts buildEchoField(QWidget *owner, QVBoxLayout *layout, QLineEdit *edit) {
   EchoFieldParts parts;
-  parts.label = new QLabel(owner);
-  parts.label->setTextFormat(Qt::PlainText);
-  parts.label->setWordWrap(true);
-  parts.label->setFont(TextStyle{12, 600, QColor(), 1.4, appFontFamilies()}.font());
+  parts.label = productFormFieldLabel(owner);
   parts.edit = edit ? edit : new QLineEdit(owner);
   parts.edit->setParent(owner);
   parts.edit->setFont(TextStyle{14, 400, QColor(), 1.4, appFontFamilies()}.font());
@@ -66,10 +66,6 @@ EchoFieldParts buildEchoField(QWidget *owner, QVBoxLayout *layout, QLineEdit *ed
   layout->addSpacing(2);
   layout->addWidget(parts.edit);
   layout->addWidget(parts.echo);
-  ViraroziColors::watch(parts.label, [label = parts.label](const ViraroziColors &colors) {
-    label->setStyleSheet(QStringLiteral("color: %1; background: transparent;")
-                             .arg(colors.get(ColorToken::fgMuted).name(QColor::HexArgb)));
-  });
   return parts;
 }
 
@@ -221,7 +217,7 @@ PackField::PackField(PackFieldProps props, QLineEdit *edit, QWidget *parent) : Q
   echo_ = parts.echo;
   edit_->setMaxLength(64);
   connect(edit_, &QLineEdit::textEdited, this, [this](const QString &text) {
-    if (props_.onChanged) props_.onChanged(text);
+    if (const auto handler = props_.onChanged) handler(text);
   });
   connect(edit_, &QLineEdit::textChanged, this, [this] { refresh(); });
 
@@ -238,7 +234,7 @@ PackField::PackField(PackFieldProps props, QLineEdit *edit, QWidget *parent) : Q
   for (const QString &chip : packQuickChips()) {
     auto *button = new FilterChip(QString(), false, [this, chip] {
       edit_->setText(chip);
-      if (props_.onChanged) props_.onChanged(chip);
+      if (const auto handler = props_.onChanged) handler(chip);
     }, quick_);
     button->setFont(TextStyle{12, 500, QColor(), 1.3, appFontFamilies()}.font());
     chips_.append(button);
@@ -246,10 +242,7 @@ PackField::PackField(PackFieldProps props, QLineEdit *edit, QWidget *parent) : Q
   }
   quickLayout->addWidget(chipRow_);
   layout->addWidget(quick_);
-  ViraroziColors::watch(quickLead_, [this](const ViraroziColors &colors) {
-    quickLead_->setStyleSheet(QStringLiteral("color: %1; background: transparent;")
-                                  .arg(colors.get(ColorToken::fgMuted).name(QColor::HexArgb)));
-  });
+  bindTextColor(quickLead_, ColorToken::fgMuted);
   watchLocale(this, [this] { refresh(); });
   refresh();
 }
@@ -381,7 +374,7 @@ OnePriceField::OnePriceField(OnePriceFieldProps props, QLineEdit *edit, QWidget 
   installTextInputFilter(edit_, priceInputRule());
   edit_->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
   connect(edit_, &QLineEdit::textEdited, this, [this] {
-    if (props_.onChanged) props_.onChanged();
+    if (const auto handler = props_.onChanged) handler();
   });
   connect(edit_, &QLineEdit::textChanged, this, [this] { refresh(); });
 
@@ -394,7 +387,7 @@ OnePriceField::OnePriceField(OnePriceFieldProps props, QLineEdit *edit, QWidget 
   reference_->setStyleSheet(QStringLiteral("text-align: left; padding: 0px;"));
   connect(reference_, &QPushButton::clicked, this, [this] {
     const qint64 reference = props_.referenceMinor.value_or(0);
-    if (reference >= 1 && props_.onUseReference) props_.onUseReference(reference);
+    if (const auto handler = props_.onUseReference; reference >= 1 && handler) handler(reference);
   });
   layout->addWidget(reference_, 0, Qt::AlignLeft);
 
@@ -403,10 +396,7 @@ OnePriceField::OnePriceField(OnePriceFieldProps props, QLineEdit *edit, QWidget 
   note_->setWordWrap(true);
   note_->setFont(TextStyle{11, 400, QColor(), 1.4, appFontFamilies()}.font());
   layout->addWidget(note_);
-  ViraroziColors::watch(note_, [this](const ViraroziColors &colors) {
-    note_->setStyleSheet(QStringLiteral("color: %1; background: transparent;")
-                             .arg(colors.get(ColorToken::fgMuted).name(QColor::HexArgb)));
-  });
+  bindTextColor(note_, ColorToken::fgMuted);
   watchLocale(this, [this] { refresh(); });
   refresh();
 }

@@ -5,7 +5,8 @@
 //
 // Both are views of their owner's state: the owner keeps the text field (passed in, or made by the view and
 // kept as long as the view), re-reads the pack after every edit and hands the new values to `setProps`.
-// The text field itself is never replaced, so focus, cursor and typed text survive every update.
+// The text field itself is never replaced, so focus, cursor and typed text survive every update. Handlers
+// are called through a copy: one may hand the view new props while it runs.
 #pragma once
 
 #include "tavrolinde_mobile/src/screens/inventory/product_add/catalog_price_seed.h"

@@ -9,6 +9,7 @@
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 #include "tavrolinde_shared/src/utils/text.h"
 #include "tavrolinde_shared/src/widgets/pick_field.h"
+#include "tavrolinde_shared/src/widgets/token_binding.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -26,9 +27,7 @@
 
 namespace tavro {
 
-namespace product_form_controls_detail {
-
-QLabel *fieldLabel(QWidget *parent) {
+QLabel *productFormFieldLabel(QWidget *parent) {
   auto *label = new QLabel(parent);
   label->setTextFormat(Qt::PlainText);
   label->setWordWrap(true);
@@ -36,12 +35,11 @@ QLabel *fieldLabel(QWidget *parent) {
   // The field below carries the same text as its accessible name.
   label->setAccessibleName(QString());
   label->setAccessibleDescription(QString());
-  ViraroziColors::watch(label, [label](const ViraroziColors &colors) {
-    label->setStyleSheet(QStringLiteral("color: %1; background: transparent;")
-                             .arg(colors.get(ColorToken::fgMuted).name(QColor::HexArgb)));
-  });
+  bindTextColor(label, ColorToken::fgMuted);
   return label;
 }
+
+namespace product_form_controls_detail {
 
 // `child` as wide as there is room for, at most `maxWidth`, centred.
 QWidget *centred(QWidget *child, int maxWidth, QWidget *parent) {
@@ -67,7 +65,7 @@ LabelledField::LabelledField(LabelledFieldProps props, std::optional<TextInputFi
   auto *layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(6);
-  label_ = product_form_controls_detail::fieldLabel(this);
+  label_ = productFormFieldLabel(this);
   edit_ = edit ? edit : new QLineEdit(this);
   edit_->setParent(this);
   edit_->setFont(TextStyle{14, 400, QColor(), 1.4, appFontFamilies()}.font());
@@ -75,7 +73,7 @@ LabelledField::LabelledField(LabelledFieldProps props, std::optional<TextInputFi
   layout->addWidget(label_);
   layout->addWidget(edit_);
   connect(edit_, &QLineEdit::textEdited, this, [this](const QString &text) {
-    if (props_.onChanged) props_.onChanged(text);
+    if (const auto handler = props_.onChanged) handler(text);
   });
   connect(edit_, &QLineEdit::returnPressed, this, [this] {
     if (!props_.next) return;
@@ -284,7 +282,7 @@ void ProductAddDeviceCategoryField::apply() {
   pick.onTap = [this] { fireAndForget(openPicker(), QStringLiteral("device category picker")); };
   if (!trimText(props_.text).isEmpty()) {
     pick.onClear = [this] {
-      if (props_.onChosen) props_.onChosen(QString());
+      if (const auto handler = props_.onChosen) handler(QString());
     };
   }
   pick_->setProps(pick);
@@ -297,7 +295,7 @@ QCoro::Task<void> ProductAddDeviceCategoryField::openPicker() {
   const DeviceCategoryPicker picker = props_.picker;
   const std::optional<QString> chosen = co_await picker(this, props_.text, props_.knownCategories);
   if (!self || !chosen) co_return;
-  if (props_.onChosen) props_.onChosen(*chosen);
+  if (const auto handler = props_.onChosen) handler(*chosen);
 }
 
 // --- Inline error --------------------------------------------------------------------------------------------
@@ -313,11 +311,8 @@ ProductAddInlineError::ProductAddInlineError(const QString &message, QWidget *pa
   label_->setFont(TextStyle{14, 600, QColor(), 1.4, appFontFamilies()}.font());
   label_->setText(message);
   layout->addWidget(label_, 1);
-  ViraroziColors::watch(this, [this](const ViraroziColors &colors) {
-    label_->setStyleSheet(QStringLiteral("color: %1; background: transparent;")
-                              .arg(colors.get(ColorToken::danger).name(QColor::HexArgb)));
-    update();
-  });
+  bindTextColor(label_, ColorToken::dangerStrong);
+  repaintOnThemeChange(this);
   setAccessibleName(message);
 }
 

@@ -4,7 +4,8 @@
 //
 // Like the pack and price fields these are views: the owner keeps the text fields (passed in, or made here
 // and kept as long as the control) and updates the controls in place, so focus, cursor and typed text
-// survive every update.
+// survive every update. Handlers are called through a copy: one may hand the control new props while it
+// runs.
 #pragma once
 
 #include "tavrolinde_shared/src/widgets/premium_auth_field.h"
@@ -31,6 +32,9 @@ class QVBoxLayout;
 namespace tavro {
 
 class PickField;
+
+// The small, semi-bold, muted label over a form field. The field carries the same text as its accessible name.
+QLabel *productFormFieldLabel(QWidget *parent);
 
 struct LabelledFieldProps {
   QString label;

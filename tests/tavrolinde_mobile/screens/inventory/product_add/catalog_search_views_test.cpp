@@ -170,6 +170,13 @@ TEST(CatalogSearchViewWidget, ResultAreaFollowsTheState) {
 
   props.drugResults = {napa(), napa(0)};
   props.drugResults[1].id = QStringLiteral("c-napa-0");
+  // A pick empties the results at once, from inside the tapped row.
+  props.onPickDrug = [&picked, view](const CatalogSearchItem &item) {
+    picked = item.id;
+    CatalogSearchProps after = view->props();
+    after.drugResults.clear();
+    view->setProps(after);
+  };
   view->setProps(props);
   host.show();
   // The owner's text, cursor and focus stay through every update.
@@ -180,6 +187,9 @@ TEST(CatalogSearchViewWidget, ResultAreaFollowsTheState) {
   ASSERT_TRUE(row);
   QTest::mouseClick(row, Qt::LeftButton);
   EXPECT_EQ(picked, QStringLiteral("c-napa"));
+  EXPECT_FALSE(host.page.findChild<QWidget *>(QStringLiteral("product-add-result-c-napa")));
+  host.show();
+  EXPECT_TRUE(shown(host, QStringLiteral("product-add-no-match")));
 }
 
 TEST(CatalogSearchViewWidget, CardOffersClear) {
