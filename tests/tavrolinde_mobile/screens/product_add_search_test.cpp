@@ -3,6 +3,7 @@
 #include "tests/tavrolinde_mobile/screens/product_add_test_support.h"
 
 #include "tavrolinde_mobile/src/screens/inventory/product_add/catalog_search_views.h"
+#include "tavrolinde_mobile/src/screens/inventory/shell/product_add_sections.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 
 namespace tavro::product_add_test {
@@ -317,6 +318,23 @@ TEST_F(ProductAddSearchTest, CtrlEnterSavesOnlyWhileSavingIsPossible) {
   auto *hint = dynamic_cast<ProductAddSaveChordHint *>(findShown(QStringLiteral("product-add-save-chord-hint")));
   ASSERT_TRUE(hint);
   EXPECT_EQ(hint->text(), QStringLiteral("Press Ctrl+Enter to create the product."));
+}
+
+}  // namespace
+}  // namespace tavro::product_add_test
+
+namespace tavro::product_add_test {
+namespace {
+
+TEST(DuplicateWarningLines, NameStrengthAndFormForTheFirstThree) {
+  ExistingProductMatch napa{QStringLiteral("p1"), QStringLiteral("Napa"), QStringLiteral("500 mg"), QStringLiteral("tablet"), std::nullopt};
+  EXPECT_EQ(duplicateMatchLine(napa, false), QStringLiteral("Napa 500 mg · Tablet"));
+  ExistingProductMatch odd{QStringLiteral("p2"), QStringLiteral("Odd"), std::nullopt, QStringLiteral("lozenge pack"), std::nullopt};
+  EXPECT_EQ(duplicateMatchLine(odd, false), QStringLiteral("Odd · lozenge pack")) << "an unknown form as stored";
+  DuplicateWarning warning(false);
+  warning.setMatches({napa, odd, napa, odd, napa});
+  EXPECT_EQ(warning.shownLines().size(), 3);
+  EXPECT_EQ(warning.findChildren<QLabel *>(QStringLiteral("product-add-duplicate-line")).size(), 3);
 }
 
 }  // namespace
