@@ -6,6 +6,7 @@
 #include "tavrolinde_mobile/src/router/sign_in_pages.h"
 #include "tavrolinde_mobile/src/screens/device/device_pairing_screen.h"
 #include "tavrolinde_mobile/src/screens/device/devices_screen.h"
+#include "tavrolinde_mobile/src/screens/inventory/network_stock_screen.h"
 #include "tavrolinde_mobile/src/screens/inventory_screen/inventory_screen.h"
 #include "tavrolinde_mobile/src/screens/more/more_pages.h"
 #include "tavrolinde_mobile/src/screens/pos_screen/pos_screen.h"
@@ -142,7 +143,10 @@ std::vector<Route> buildShellRoutes() {
       page("/home/inventory/bulk-prices", "bulk-prices"),
       page("/home/inventory/categories", "storefront-categories"),
       page("/home/inventory/expiring-soon", "expiring-soon"),
-      page("/home/inventory/network-stock", "network-stock"),
+      withPage(page("/home/inventory/network-stock", "network-stock"),
+               [](const RouterState &, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
+                 return new NetworkStockScreen(container, &router, parent);
+               }),
       page("/home/inventory/distribution/new", "distribution-new"),
       page("/home/inventory/distribution", "distribution"),
       page("/home/inventory/movements", "stock-movements", fromQuery({{"productId", "product_id"}})),

@@ -47,7 +47,7 @@ TEST(InventoryScreenTest, EachVerticalHasItsTabsWithTheirTitles) {
       QStringList titles;
       for (int i = 0; i < screen->tabWidget()->count(); ++i) titles.append(screen->tabWidget()->tabText(i));
       EXPECT_EQ(titles, bn ? c.bn : c.en);
-      EXPECT_TRUE(screen->tabWidget()->tabBar()->isVisibleTo(rig.window()));
+      EXPECT_TRUE(rig.settleUntil([&] { return screen->tabWidget()->tabBar()->isVisibleTo(rig.window()); })) << "once page one is in";
     }
   }
 }

@@ -1,7 +1,9 @@
 #include "tavrolinde_mobile/src/screens/inventory/inventory_products_tab.h"
 
+#include "tavrolinde_mobile/src/screens/inventory/batches_tab.h"
 #include "tavrolinde_mobile/src/screens/inventory/inventory_product_card.h"
 #include "tavrolinde_mobile/src/screens/inventory/shell/inventory_filter_chips.h"
+#include "tavrolinde_mobile/src/screens/inventory/used_stock_button.h"
 #include "tavrolinde_mobile/src/state/inventory_facets.h"
 #include "tavrolinde_mobile/src/state/app_services.h"
 #include "tavrolinde_mobile/src/state/product_actions.h"
@@ -239,9 +241,16 @@ void InventoryProductsTab::rebuild() {
                                                              .hasExpiry = container_.read(hasExpiryProvider),
                                                              .isGadget = container_.read(isGadgetProvider),
                                                              .bengali = bn});
-  headerLayout_->addWidget(new InventoryFilterChips(chips, inputs_.filter, [this](InventoryFilter filter) {
+  auto *chipRow = new QWidget(this);
+  auto *chipLayout = new QHBoxLayout(chipRow);
+  chipLayout->setContentsMargins(0, 0, 0, 0);
+  chipLayout->setSpacing(8);
+  // A gadget shop's used stock is one tap from its catalogue.
+  if (container_.read(isGadgetProvider)) chipLayout->addWidget(makeUsedStockButton(router_, chipRow), 0, Qt::AlignVCenter);
+  chipLayout->addWidget(new InventoryFilterChips(chips, inputs_.filter, [this](InventoryFilter filter) {
     if (actions_.applyFilter) actions_.applyFilter(filter);
-  }, bn, this));
+  }, bn, chipRow), 1);
+  headerLayout_->addWidget(chipRow);
   if (inputs_.filter == InventoryFilter::duplicates && inputs_.snapshot.total) {
     auto *line = new QLabel(countText(bn, *inputs_.snapshot.total, QStringLiteral(" duplicate products (whole catalog)"),
                                       QStringLiteral("টি ডুপ্লিকেট পণ্য (সম্পূর্ণ ক্যাটালগ)")),
@@ -263,7 +272,7 @@ void InventoryProductsTab::rebuild() {
         .selected = selected_.contains(id),
         .onLongPress = [this, id] { enterSelection(id); },
         .onToggle = [this, id] { QMetaObject::invokeMethod(this, [this, id] { toggleSelect(id); }, Qt::QueuedConnection); },
-        .onOpenBatches = {},
+        .onOpenBatches = [this, product] { fireAndForget(openBatchesSheet(this, container_, product), QStringLiteral("inventory-batches-sheet")); },
     };
     InventoryProductCard *card = cards_.take(id);
     if (card) {
