@@ -2,8 +2,11 @@
 // three batches each.
 //
 // BM_InventoryHomeQueryChange: a new search text set on the inventory query until the Products tab shows its
-// 50 cards laid out. Argument 0 offline (the server's port refuses: the device's own products, full-text
-// matched), 1 from a loopback server answering a page of 50. Reported as p95_ms; the target is under 50 ms.
+// 50 cards laid out. Argument 0 offline as the program meets it (the server's port refuses; the API client
+// tries three times, waiting 150 and 300 ms, before the list falls back to the device's own products), 1 from
+// a loopback server answering a page of 50, 2 the device's own products read at once (the offline fallback
+// without the client's retry waits: the inventory home's own share). Reported as p95_ms; the target is under
+// 50 ms.
 //
 // BM_InventoryHomeFilterRebuild: the Products tab over 5,000 loaded products rebuilt after a quick filter
 // change (duplicates, filtering, cards kept by id, layout). Argument 0 switches between two device-side
@@ -133,7 +136,7 @@ class PageServer {
     Json items = Json::array();
     if (url.path() == QLatin1String("/api/products")) {
       for (int n = 0; n < 50; ++n) {
-        const QString id = QStringLiteral("%1_%2").arg(q.isEmpty() ? QStringLiteral("all") : q).arg(n);
+        const QString id = QStringLiteral("%1_%2").arg(q.isEmpty() ? QStringLiteral("all") : QString(q).replace(QLatin1Char(' '), QLatin1Char('_'))).arg(n);
         items.push_back(Json{{"id", id.toStdString()}, {"brand_name", QStringLiteral("%1 %2").arg(q).arg(n).toStdString()},
                              {"generic_name", "Paracetamol"}, {"strength", "500 mg"}, {"manufacturer", "Square"},
                              {"mrp_paisa", 1000 + n}, {"price_paisa", 900}, {"stock_on_hand", n % 30}});
@@ -150,7 +153,7 @@ class PageServer {
 
 // The inventory home of a signed-in pharmacy against `origin`, in a themed window offscreen.
 struct Home {
-  explicit Home(const QString &origin) {
+  explicit Home(const QString &origin, bool deviceOnly = false) {
     store = std::make_shared<SecureStore>(folder.path());
     ApiClient::Config config;
     config.workerUrl = origin;
@@ -159,13 +162,20 @@ struct Home {
     AuthUser user;
     user.id = QStringLiteral("usr_owner");
     user.role = QStringLiteral("owner");
-    container = std::make_unique<ProviderContainer>(std::vector<Override>{
+    std::vector<Override> overrides{
         overrideWithValue(apiClientProvider, std::make_shared<ApiClient>(std::move(config))),
         overrideWithValue(appDatabaseProvider, bigShop().database),
         overrideWithValue(currentUserProvider, std::optional<AuthUser>(user)),
         overrideWithValue(businessTypeProvider, BusinessVertical::virarozi),
         overrideWithValue(activeWorkspaceProvider, std::optional<Workspace>(Workspace{QStringLiteral("shop"), origin})),
-    });
+    };
+    if (deviceOnly) {
+      overrides.push_back(overrideWith(inventoryProvider, [](Ref ref) -> QCoro::Task<InventorySnapshot> {
+        const InventoryQuery query = ref.watch(inventoryQueryProvider);
+        co_return cachedInventoryPage(bigShop().database->connection(), query.q);
+      }));
+    }
+    container = std::make_unique<ProviderContainer>(std::move(overrides));
     router = std::make_unique<Router>(*container, std::vector<Route>{}, RouteRedirect{});
     window = std::make_unique<QMainWindow>();
     applyThemeTo(window.get(), buildTheme(presetBySlug(QStringLiteral("emerald-trust")), Brightness::light));
@@ -237,7 +247,7 @@ void BM_InventoryHomeQueryChange(benchmark::State &state) {
   bigShop();
   const bool fromServer = state.range(0) == 1;
   PageServer server;
-  Home home(fromServer ? server.origin() : refusedOrigin());
+  Home home(fromServer ? server.origin() : refusedOrigin(), state.range(0) == 2);
   home.settle(-1);
   std::vector<double> samples;
   int n = 0;
@@ -252,7 +262,7 @@ void BM_InventoryHomeQueryChange(benchmark::State &state) {
   state.counters["p95_ms"] = p95(samples);
   state.counters["cards"] = double(home.screen->productsTab()->shownProducts().size());
 }
-BENCHMARK(BM_InventoryHomeQueryChange)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(60);
+BENCHMARK(BM_InventoryHomeQueryChange)->Arg(0)->Arg(1)->Arg(2)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(60);
 
 void BM_InventoryHomeFilterRebuild(benchmark::State &state) {
   application();

@@ -461,6 +461,7 @@ TEST(InventoryUsedStockTest, OnlyGadgetShopsGetTheLinkAndItOpensTheRegister) {
     rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/products"), pageOf({productJson("p1", "Galaxy A15", 2)}));
     rig.open();
     ASSERT_TRUE(rig.settleUntil([&] { return rig.find(QStringLiteral("inventory-product-card-p1")) != nullptr; }));
+    rig.settle(50);
     const QList<QToolButton *> links = rig.visibleNamed<QToolButton>(QStringLiteral("inventory-used-stock-link"));
     if (vertical != BusinessVertical::gadget) {
       EXPECT_TRUE(links.isEmpty());

@@ -210,8 +210,11 @@ QWidget *batchSheetRow(const inventory::Batch &batch, const BatchLook &look, QWi
   return box;
 }
 
+// The home's floating add button covers the bottom of every tab.
+constexpr int kRoomForAddButton = 88;
+
 // An always-scrollable column of items with 8-point gaps.
-QScrollArea *batchScroll(const QList<QWidget *> &items, QWidget *parent, int margin) {
+QScrollArea *batchScroll(const QList<QWidget *> &items, QWidget *parent, int margin, int bottom) {
   auto *area = new QScrollArea(parent);
   area->setObjectName(QStringLiteral("inventory-batches-list"));
   area->setWidgetResizable(true);
@@ -221,7 +224,7 @@ QScrollArea *batchScroll(const QList<QWidget *> &items, QWidget *parent, int mar
   area->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
   auto *holder = new QWidget(area);
   auto *column = new QVBoxLayout(holder);
-  column->setContentsMargins(margin, margin, margin, margin);
+  column->setContentsMargins(margin, margin, margin, bottom);
   column->setSpacing(8);
   for (QWidget *item : items) {
     item->setParent(holder);
@@ -307,7 +310,7 @@ class BatchesSheetContent final : public QWidget {
       } else {
         QList<QWidget *> rows;
         for (const inventory::Batch &batch : mine) rows.append(batchSheetRow(batch, look, nullptr));
-        QScrollArea *area = batchScroll(rows, this, 16);
+        QScrollArea *area = batchScroll(rows, this, 16, 16);
         if (scroll_) scroll_->attach(area);
         next = area;
       }
@@ -415,14 +418,14 @@ void BatchesTab::rebuild() {
   } else {
     const QList<inventory::Batch> shown = batchesMatching(value.value().batches, query_);
     if (shown.isEmpty()) {
-      next = batchScroll({batchesEmpty(look.bengali, nullptr)}, this, 12);
+      next = batchScroll({batchesEmpty(look.bengali, nullptr)}, this, 12, kRoomForAddButton);
     } else {
       QList<QWidget *> tiles;
       for (const inventory::Batch &batch : shown) {
         shownIds_.append(batch.id);
         tiles.append(batchTile(batch, look, nullptr));
       }
-      next = batchScroll(tiles, this, 12);
+      next = batchScroll(tiles, this, 12, kRoomForAddButton);
     }
   }
   replaceContent(outer_, content_, next);

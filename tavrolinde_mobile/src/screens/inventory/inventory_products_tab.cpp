@@ -251,6 +251,7 @@ void InventoryProductsTab::rebuild() {
     if (actions_.applyFilter) actions_.applyFilter(filter);
   }, bn, chipRow), 1);
   headerLayout_->addWidget(chipRow);
+  chipRow->show();  // at once, like the cards below it, not on the next turn of the event loop
   if (inputs_.filter == InventoryFilter::duplicates && inputs_.snapshot.total) {
     auto *line = new QLabel(countText(bn, *inputs_.snapshot.total, QStringLiteral(" duplicate products (whole catalog)"),
                                       QStringLiteral("টি ডুপ্লিকেট পণ্য (সম্পূর্ণ ক্যাটালগ)")),

@@ -104,7 +104,7 @@ void ManufacturersTab::rebuild() {
   area->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
   auto *holder = new QWidget(area);
   auto *column = new QVBoxLayout(holder);
-  column->setContentsMargins(12, 12, 12, 12);
+  column->setContentsMargins(12, 12, 12, 88);  // room for the home's floating add button
   column->setSpacing(8);
   if (manufacturers_.isEmpty()) {
     auto *empty = new EmptyState({.icon = QStringLiteral("building"),

@@ -316,7 +316,7 @@ void NetworkStockView::rebuild() {
     area->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
     auto *holder = new QWidget(area);
     auto *column = new QVBoxLayout(holder);
-    column->setContentsMargins(12, 12, 12, 12);
+    column->setContentsMargins(12, 12, 12, 88);  // room for the home's floating add button
     column->setSpacing(8);
     const QList<NetworkStockItem> &items = stock.value().items;
     if (items.isEmpty()) {
