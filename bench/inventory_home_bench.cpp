@@ -289,12 +289,14 @@ void BM_InventoryHomeFilterRebuild(benchmark::State &state) {
   tab->setInputs({.snapshot = snapshot, .filter = InventoryFilter::all});
   QCoreApplication::processEvents();
   std::vector<double> samples;
+  std::vector<double> rebuilds;
   int n = 0;
   for (auto _ : state) {
     const InventoryFilter filter = n++ % 2 == 0 ? InventoryFilter::outOfStock : other;
     QElapsedTimer timer;
     timer.start();
     tab->setInputs({.snapshot = snapshot, .filter = filter});
+    rebuilds.push_back(double(timer.nsecsElapsed()) / 1e6);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     tab->scrollArea()->widget()->layout()->activate();
     const double ms = double(timer.nsecsElapsed()) / 1e6;
@@ -303,6 +305,7 @@ void BM_InventoryHomeFilterRebuild(benchmark::State &state) {
     QCoreApplication::processEvents();  // deferred deletes of the previous build, outside the measurement
   }
   state.counters["p95_ms"] = p95(samples);
+  state.counters["rebuild_p95_ms"] = p95(rebuilds);  // the tab's own work, before the layout pass
   state.counters["shown"] = double(tab->shownProducts().size());
 }
 BENCHMARK(BM_InventoryHomeFilterRebuild)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);

@@ -283,9 +283,17 @@ void InventoryProductsTab::rebuild() {
     }
     kept.insert(id, card);
   }
-  for (InventoryProductCard *gone : std::as_const(cards_)) {
-    gone->hide();
-    gone->deleteLater();
+  // Cards of loaded products the filter hides now are kept hidden, so changing the filter back shows them
+  // without building them again; cards of products no longer loaded go.
+  QSet<QString> loadedIds;
+  for (const inventory::Product &product : loaded) loadedIds.insert(product.id);
+  for (auto it = cards_.cbegin(); it != cards_.cend(); ++it) {
+    it.value()->hide();
+    if (loadedIds.contains(it.key())) {
+      kept.insert(it.key(), it.value());
+    } else {
+      it.value()->deleteLater();
+    }
   }
   cards_ = kept;
   while (listLayout_->count() > 0) delete listLayout_->takeAt(0);
