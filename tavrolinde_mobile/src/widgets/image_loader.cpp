@@ -7,6 +7,7 @@
 
 #include <QCache>
 #include <QHash>
+#include <QIODevice>
 #include <QNetworkCacheMetaData>
 #include <QNetworkDiskCache>
 #include <QStandardPaths>
