@@ -8,6 +8,7 @@
 #include "tavrolinde_mobile/src/screens/catalog_updates_screen/catalog_updates_screen.h"
 #include "tavrolinde_mobile/src/screens/device/devices_screen.h"
 #include "tavrolinde_mobile/src/screens/inventory/expiring_soon_screen.h"
+#include "tavrolinde_mobile/src/screens/inventory/network_stock_screen.h"
 #include "tavrolinde_mobile/src/screens/inventory/product_add/product_add_screen.h"
 #include "tavrolinde_mobile/src/screens/inventory/product_import_screen.h"
 #include "tavrolinde_mobile/src/screens/inventory/storefront_categories_screen.h"
@@ -153,7 +154,10 @@ std::vector<Route> buildShellRoutes() {
                [](const RouterState &, ProviderContainer &container, Router &, QWidget *parent) -> QWidget * {
                  return new ExpiringSoonScreen(container, parent);
                }),
-      page("/home/inventory/network-stock", "network-stock"),
+      withPage(page("/home/inventory/network-stock", "network-stock"),
+               [](const RouterState &, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
+                 return new NetworkStockScreen(container, &router, parent);
+               }),
       page("/home/inventory/distribution/new", "distribution-new"),
       page("/home/inventory/distribution", "distribution"),
       page("/home/inventory/movements", "stock-movements", fromQuery({{"productId", "product_id"}})),

@@ -7,17 +7,28 @@
 
 #include <QCache>
 #include <QHash>
+#include <QIODevice>
+#include <QNetworkCacheMetaData>
+#include <QNetworkDiskCache>
+#include <QStandardPaths>
 
 namespace tavro {
 
 struct ImageLoader::Core {
   explicit Core(Config c) : config(std::move(c)), transport(config.timers ? *config.timers : systemTimerFactory()) {
     cache.setMaxCost(static_cast<qsizetype>(std::max<qint64>(1, config.memoryCacheKilobytes)));
+    if (!config.diskCacheFolder.isEmpty()) {
+      disk = std::make_unique<QNetworkDiskCache>();
+      disk->setCacheDirectory(config.diskCacheFolder);
+      disk->setMaximumCacheSize(std::max<qint64>(1, config.diskCacheBytes));
+    }
   }
 
   Config config;
   HttpTransport transport;
   QCache<QString, QImage> cache;
+  std::unique_ptr<QNetworkDiskCache> disk;
+  int diskHits = 0;
   QHash<QString, std::shared_ptr<SharedTask<std::optional<QImage>>>> inflight;
   int requests = 0;
 };
@@ -31,7 +42,46 @@ bool isWebUrl(const QUrl &url) {
 
 bool isRedirect(int status) { return status == 301 || status == 302 || status == 303 || status == 307 || status == 308; }
 
+void remember(ImageLoader::Core &core, const QString &address, const QImage &image) {
+  core.cache.insert(address, new QImage(image), std::max<qsizetype>(1, image.sizeInBytes() / 1024));
+}
+
+// The picture kept on disk for the address, decoded; none when there is none or it no longer decodes.
+std::optional<QImage> fromDisk(ImageLoader::Core &core, const QString &address) {
+  if (!core.disk) return std::nullopt;
+  const QUrl key(address);
+  const std::unique_ptr<QIODevice> stored(core.disk->data(key));
+  if (!stored) return std::nullopt;
+  QImage image = QImage::fromData(stored->readAll());
+  if (image.isNull()) {
+    core.disk->remove(key);
+    return std::nullopt;
+  }
+  return image;
+}
+
+void toDisk(ImageLoader::Core &core, const QString &address, const HttpResponse &response) {
+  if (!core.disk) return;
+  const std::optional<QByteArray> cacheControl = response.headers.value("Cache-Control");
+  if (cacheControl && cacheControl->toLower().contains("no-store")) return;
+  QNetworkCacheMetaData meta;
+  meta.setUrl(QUrl(address));
+  meta.setSaveToDisk(true);
+  if (const std::optional<QByteArray> type = response.headers.value("Content-Type")) {
+    meta.setRawHeaders({{QByteArrayLiteral("Content-Type"), *type}});
+  }
+  QIODevice *out = core.disk->prepare(meta);
+  if (!out) return;
+  out->write(response.body);
+  core.disk->insert(out);
+}
+
 QCoro::Task<std::optional<QImage>> fetchImage(std::shared_ptr<ImageLoader::Core> core, QString address) {
+  if (std::optional<QImage> kept = fromDisk(*core, address)) {
+    ++core->diskHits;
+    remember(*core, address, *kept);
+    co_return kept;
+  }
   QUrl current(address);
   const QUrl authorized(core->config.authorizedOrigin);
   for (int hop = 0; hop <= core->config.maxRedirects; ++hop) {
@@ -59,7 +109,8 @@ QCoro::Task<std::optional<QImage>> fetchImage(std::shared_ptr<ImageLoader::Core>
     if (response.status < 200 || response.status > 299) co_return std::nullopt;
     QImage image = QImage::fromData(response.body);
     if (image.isNull()) co_return std::nullopt;
-    core->cache.insert(address, new QImage(image), std::max<qsizetype>(1, image.sizeInBytes() / 1024));
+    remember(*core, address, image);
+    toDisk(*core, address, response);
     co_return image;
   }
   co_return std::nullopt;  // too many redirects
@@ -77,6 +128,14 @@ std::optional<QImage> ImageLoader::cached(const QString &url) const {
 }
 
 int ImageLoader::requestCount() const { return core_->requests; }
+
+int ImageLoader::diskHitCount() const { return core_->diskHits; }
+
+QString defaultImageDiskCacheFolder() {
+  if (QStandardPaths::isTestModeEnabled()) return {};
+  const QString base = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+  return base.isEmpty() ? QString() : base + QStringLiteral("/images");
+}
 
 QCoro::Task<std::optional<QImage>> ImageLoader::load(QString url) {
   // Only the core is used from here on: the loader itself may be gone once suspended.
@@ -97,6 +156,7 @@ const Provider<std::shared_ptr<ImageLoader>> imageLoaderProvider{
     QStringLiteral("imageLoaderProvider"), [](Ref &ref) -> std::shared_ptr<ImageLoader> {
       ImageLoader::Config config;
       config.timers = ref.watch(timerFactoryProvider);
+      config.diskCacheFolder = defaultImageDiskCacheFolder();
       if (const std::shared_ptr<ApiClient> client = ref.watch(apiClientProvider)) {
         config.authorizedOrigin = client->workerUrl();
         const std::weak_ptr<ApiClient> weak = client;

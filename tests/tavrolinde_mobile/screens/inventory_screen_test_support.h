@@ -103,7 +103,8 @@ class InventoryRig {
 
   static std::vector<Route> rigRoutes() {
     std::vector<Route> routes;
-    for (const char *pattern : {"/home/inventory", "/home/inventory/products/new", "/home/inventory/products/:productId"}) {
+    for (const char *pattern : {"/home/inventory", "/home/inventory/products/new", "/home/inventory/products/:productId",
+                                "/home/inventory/used-stock"}) {
       Route route;
       route.pattern = QString::fromLatin1(pattern);
       route.name = route.pattern;

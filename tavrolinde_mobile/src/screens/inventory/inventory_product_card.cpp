@@ -165,8 +165,11 @@ InventoryProductCard::InventoryProductCard(ProviderContainer &container, Router 
 }
 
 void InventoryProductCard::update(Setup setup) {
+  // A list rebuild hands every kept card its setup again; only what it shows decides whether to redraw.
+  const bool same = setup.product == setup_.product && setup.isDuplicate == setup_.isDuplicate &&
+                    setup.selectionMode == setup_.selectionMode && setup.selected == setup_.selected;
   setup_ = std::move(setup);
-  rebuild();
+  if (!same) rebuild();
 }
 
 void InventoryProductCard::tap() {

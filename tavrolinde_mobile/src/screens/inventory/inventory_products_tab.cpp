@@ -2,10 +2,12 @@
 
 #include "tavrolinde_mobile/src/pos/pack_price_convert.h"
 #include "tavrolinde_mobile/src/router/router.h"
+#include "tavrolinde_mobile/src/screens/inventory/batches_tab.h"
 #include "tavrolinde_mobile/src/screens/inventory/inventory_product_card.h"
 #include "tavrolinde_mobile/src/screens/inventory/shell/inventory_advanced_filters.h"
 #include "tavrolinde_mobile/src/screens/inventory/shell/inventory_alerts_strip.h"
 #include "tavrolinde_mobile/src/screens/inventory/shell/inventory_filter_chips.h"
+#include "tavrolinde_mobile/src/screens/inventory/used_stock_button.h"
 #include "tavrolinde_mobile/src/state/inventory_facets.h"
 #include "tavrolinde_mobile/src/state/app_services.h"
 #include "tavrolinde_mobile/src/state/product_actions.h"
@@ -245,7 +247,10 @@ void InventoryProductsTab::rebuild() {
   const QStringList categoryValues = inventoryCategoryValues(
       {.supermarket = container_.read(isSupershopProvider), .pharmacy = !notPharmacy, .bengali = bn},
       facets.hasValue() && !facets.hasError() ? facets.value() : InventoryFacets{}, loaded);
-  headerLayout_->addWidget(new InventoryAdvancedFilterBar(container_, {.categoryValues = categoryValues, .notPharmacy = notPharmacy}, this));
+  // A gadget shop's used stock is one tap from its catalogue.
+  QWidget *usedStock = container_.read(isGadgetProvider) ? makeUsedStockButton(router_, this) : nullptr;
+  headerLayout_->addWidget(new InventoryAdvancedFilterBar(
+      container_, {.categoryValues = categoryValues, .notPharmacy = notPharmacy, .leading = usedStock}, this));
   const QList<InventoryChipSpec> chips = inventoryChipSpecs({.snapshot = &inputs_.snapshot,
                                                              .hasDuplicates = !duplicates_.isEmpty(),
                                                              .hasExpiry = container_.read(hasExpiryProvider),
@@ -290,7 +295,7 @@ void InventoryProductsTab::rebuild() {
         .selected = selected_.contains(id),
         .onLongPress = [this, id] { enterSelection(id); },
         .onToggle = [this, id] { QMetaObject::invokeMethod(this, [this, id] { toggleSelect(id); }, Qt::QueuedConnection); },
-        .onOpenBatches = {},
+        .onOpenBatches = [this, product] { fireAndForget(openBatchesSheet(this, container_, product), QStringLiteral("inventory-batches-sheet")); },
     };
     InventoryProductCard *card = cards_.take(id);
     if (card) {
@@ -300,9 +305,17 @@ void InventoryProductsTab::rebuild() {
     }
     kept.insert(id, card);
   }
-  for (InventoryProductCard *gone : std::as_const(cards_)) {
-    gone->hide();
-    gone->deleteLater();
+  // Cards of loaded products the filter hides now are kept hidden, so changing the filter back shows them
+  // without building them again; cards of products no longer loaded go.
+  QSet<QString> loadedIds;
+  for (const inventory::Product &product : loaded) loadedIds.insert(product.id);
+  for (auto it = cards_.cbegin(); it != cards_.cend(); ++it) {
+    it.value()->hide();
+    if (loadedIds.contains(it.key())) {
+      kept.insert(it.key(), it.value());
+    } else {
+      it.value()->deleteLater();
+    }
   }
   cards_ = kept;
   while (listLayout_->count() > 0) delete listLayout_->takeAt(0);

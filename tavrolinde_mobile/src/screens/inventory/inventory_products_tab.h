@@ -62,6 +62,7 @@ class InventoryProductsTab final : public QWidget {
   const QList<inventory::Product> &shownProducts() const { return shown_; }
   const QSet<QString> &duplicateIds() const { return duplicates_; }
   const QList<inventory::Batch> &batches() const { return batches_; }
+  // The card built for a loaded product; hidden while the quick filter leaves the product out.
   InventoryProductCard *card(const QString &productId) const { return cards_.value(productId); }
 
   void enterSelection(const QString &productId);

@@ -3,7 +3,10 @@
 #include "tavrolinde_mobile/src/pos/till_models.h"
 #include "tavrolinde_mobile/src/router/router.h"
 #include "tavrolinde_mobile/src/screens/help/help_action.h"
+#include "tavrolinde_mobile/src/screens/inventory/batches_tab.h"
 #include "tavrolinde_mobile/src/screens/inventory/inventory_products_tab.h"
+#include "tavrolinde_mobile/src/screens/inventory/manufacturers_tab.h"
+#include "tavrolinde_mobile/src/screens/inventory/network_stock_view.h"
 #include "tavrolinde_mobile/src/screens/inventory/shell/inventory_command_menu.h"
 #include "tavrolinde_mobile/src/screens/shell/business_page_header.h"
 #include "tavrolinde_mobile/src/state/app_services.h"
@@ -180,6 +183,9 @@ InventoryScreen::InventoryScreen(ProviderContainer &container, Router *router, Q
         .arg(cssColor(colors, ColorToken::fgMuted), cssColor(colors, ColorToken::accent));
   });
   body_->addWidget(tabWidget_);
+  connect(tabWidget_, &QTabWidget::currentChanged, this, [this](int index) {
+    if (networkView_) networkView_->setActive(index >= 0 && index < tabs_.size() && tabs_[index] == InventoryTab::network);
+  });
   outer->addWidget(body_, 1);
 
   addButton_ = new QPushButton(themedIcon(QStringLiteral("plus-lg"), ColorToken::fgInverse, this),
@@ -224,12 +230,20 @@ QWidget *InventoryScreen::tabPage(InventoryTab tab) {
       connect(productsTab_->scrollArea()->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { onProductsScroll(); });
       return productsTab_;
     }
-    default: {
-      auto *page = new QWidget(this);
-      page->setObjectName(QString::fromLatin1(tabKey(tab)) + QStringLiteral("-page"));
-      return page;
-    }
+    case InventoryTab::batches:
+      batchesTab_ = new BatchesTab(container_, this);
+      batchesTab_->setQuery(lowerSearch_);
+      return batchesTab_;
+    case InventoryTab::manufacturers:
+      manufacturersTab_ = new ManufacturersTab(container_, this);
+      return manufacturersTab_;
+    case InventoryTab::network:
+      // The settled search text only, and only while the tab is current (see onSearchSettled).
+      networkView_ = new NetworkStockView(container_, router_, this);
+      networkView_->setSearchText(lowerSearch_);
+      return networkView_;
   }
+  return nullptr;
 }
 
 void InventoryScreen::showEvent(QShowEvent *event) {
@@ -258,11 +272,13 @@ void InventoryScreen::seedBranch() {
 
 void InventoryScreen::onSearchChanged(const QString &text) {
   lowerSearch_ = text.trimmed().toLower();
+  if (batchesTab_) batchesTab_->setQuery(lowerSearch_);
   searchTimer_->stop();
   searchTimer_->start(std::chrono::milliseconds(kSearchDebounceMs));
 }
 
 void InventoryScreen::onSearchSettled() {
+  if (networkView_) networkView_->setSearchText(lowerSearch_);
   const QString trimmed = search_->text().trimmed();
   const std::optional<QString> text = trimmed.isEmpty() ? std::nullopt : std::optional<QString>(trimmed);
   const InventoryQuery query = container_.read(inventoryQueryProvider);
@@ -289,14 +305,17 @@ QCoro::Task<void> InventoryScreen::refresh() {
   ProviderContainer &container = container_;
   container.invalidate(inventoryProvider);
   container.invalidate(networkStockListProvider);
+  // The forced pull runs beside page one: both are started before either is waited for.
   const std::shared_ptr<TenantCatalogSyncService> sync = container.read(tenantCatalogSyncServiceProvider);
+  std::optional<QCoro::Task<void>> pull;
+  if (sync) pull.emplace(sync->syncCatalog(true));
   try {
     co_await container.future(inventoryProvider);
   } catch (...) {
   }
-  if (sync) {
+  if (pull) {
     try {
-      co_await sync->syncCatalog(true);
+      co_await std::move(*pull);
     } catch (...) {
     }
   }
@@ -328,6 +347,7 @@ void InventoryScreen::rebuild() {
   snapshot.hasMore = list.hasMore;
   snapshot.isMock = list.isMock;
   snapshot.isCached = list.isCached;
+  if (manufacturersTab_) manufacturersTab_->setSnapshot(snapshot);
   productsTab_->setInputs({.snapshot = std::move(snapshot),
                            .filter = container_.read(inventoryFilterProvider),
                            .loadingMore = list.isLoadingMore,

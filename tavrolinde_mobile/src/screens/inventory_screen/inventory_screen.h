@@ -19,7 +19,10 @@ class QTabWidget;
 
 namespace tavro {
 
+class BatchesTab;
 class InventoryProductsTab;
+class ManufacturersTab;
+class NetworkStockView;
 class ProviderContainer;
 class Router;
 class StatusPill;
@@ -43,6 +46,10 @@ class InventoryScreen final : public QWidget {
   const QList<InventoryTab> &tabs() const { return tabs_; }
   QTabWidget *tabWidget() const { return tabWidget_; }
   InventoryProductsTab *productsTab() const { return productsTab_; }
+  // Null where the vertical has no such tab.
+  BatchesTab *batchesTab() const { return batchesTab_; }
+  ManufacturersTab *manufacturersTab() const { return manufacturersTab_; }
+  NetworkStockView *networkView() const { return networkView_; }
   // The trimmed field text in lower case, as the local tabs filter by it.
   const QString &searchText() const { return lowerSearch_; }
 
@@ -77,6 +84,9 @@ class InventoryScreen final : public QWidget {
   QWidget *error_ = nullptr;
   QTabWidget *tabWidget_ = nullptr;
   InventoryProductsTab *productsTab_ = nullptr;
+  BatchesTab *batchesTab_ = nullptr;
+  ManufacturersTab *manufacturersTab_ = nullptr;
+  NetworkStockView *networkView_ = nullptr;
   QPushButton *addButton_ = nullptr;
 };
 

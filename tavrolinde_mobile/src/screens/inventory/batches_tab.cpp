@@ -1,0 +1,446 @@
+#include "tavrolinde_mobile/src/screens/inventory/batches_tab.h"
+
+#include "tavrolinde_mobile/src/screens/inventory/shell/inventory_wrap_row.h"
+#include "tavrolinde_mobile/src/state/app_services.h"
+#include "tavrolinde_mobile/src/state/vertical.h"
+#include "tavrolinde_mobile/src/util/datetime.h"
+#include "tavrolinde_mobile/src/util/expiry_rules.h"
+#include "tavrolinde_mobile/src/util/no_expiry.h"
+#include "tavrolinde_shared/src/state/provider_container.h"
+#include "tavrolinde_shared/src/state/provider_watch.h"
+#include "tavrolinde_shared/src/tokens/themed_icon.h"
+#include "tavrolinde_shared/src/tokens/tr_en_bn.h"
+#include "tavrolinde_shared/src/tokens/virarozi_colors.h"
+#include "tavrolinde_shared/src/utils/bn_digits.h"
+#include "tavrolinde_shared/src/widgets/adaptive_modal.h"
+#include "tavrolinde_shared/src/widgets/empty_state.h"
+#include "tavrolinde_shared/src/widgets/line_capped_label.h"
+#include "tavrolinde_shared/src/widgets/token_binding.h"
+#include "tavrolinde_shared/src/widgets/token_pill.h"
+
+#include <QEvent>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLocale>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace tavro {
+
+namespace {
+
+QLabel *batchText(const QString &text, const TextStyle &style, ColorToken tone, QWidget *parent, bool semibold = false) {
+  auto *label = new QLabel(text, parent);
+  label->setTextFormat(Qt::PlainText);
+  label->setFont(semibold ? kitFont(style, QFont::DemiBold) : kitFont(style));
+  bindTextColor(label, tone);
+  return label;
+}
+
+TokenPill *batchPill(const QString &text, ColorToken fg, ColorToken bg, QWidget *parent) {
+  auto *pill = new TokenPill(parent);
+  pill->setFont(kitFont(kitTextTheme().labelSmall));
+  pill->setLook({QString(), fg, bg});
+  pill->setText(text);
+  return pill;
+}
+
+ColorToken batchSubtleOf(ColorToken tone) {
+  switch (tone) {
+    case ColorToken::danger: return ColorToken::dangerSubtle;
+    case ColorToken::warning: return ColorToken::warningSubtle;
+    default: return ColorToken::surfaceSunken;
+  }
+}
+
+// The centred ring of a list that is still loading.
+QWidget *batchesLoading(QWidget *parent) {
+  auto *box = new QWidget(parent);
+  box->setObjectName(QStringLiteral("inventory-batches-loading"));
+  auto *column = new QVBoxLayout(box);
+  auto *ring = new QProgressBar(box);
+  ring->setRange(0, 0);
+  ring->setTextVisible(false);
+  ring->setFixedSize(120, 4);
+  column->addStretch(1);
+  column->addWidget(ring, 0, Qt::AlignHCenter);
+  column->addStretch(1);
+  return box;
+}
+
+EmptyState *batchesEmpty(bool bn, QWidget *parent) {
+  auto *panel = new EmptyState({.icon = QStringLiteral("box-seam"),
+                                .title = trEnBn(bn, QStringLiteral("No products match"), QStringLiteral("কিছু খুঁজে পাওয়া যায়নি")),
+                                .message = trEnBn(bn, QStringLiteral("Try a different search or filter."), QStringLiteral("অন্য কিছু খুঁজুন বা ফিল্টার বদলান।"))},
+                               parent);
+  panel->setObjectName(QStringLiteral("inventory-batches-empty"));
+  return panel;
+}
+
+EmptyState *batchesFailed(bool bn, std::function<void()> retry, QWidget *parent) {
+  EmptyState::Setup setup{.icon = QStringLiteral("wifi-off"),
+                          .title = trEnBn(bn, QStringLiteral("Network unreachable. Showing cached data."), QStringLiteral("নেটওয়ার্ক নেই। ক্যাশড ডেটা দেখানো হচ্ছে।")),
+                          .message = trEnBn(bn, QStringLiteral("Check your connection or try again."), QStringLiteral("ইন্টারনেট চেক করুন বা আবার চেষ্টা করুন।"))};
+  if (retry) {
+    setup.actionLabel = trEnBn(bn, QStringLiteral("Retry"), QStringLiteral("আবার চেষ্টা"));
+    setup.action = std::move(retry);
+    setup.tone = EmptyTone::danger;
+  }
+  auto *panel = new EmptyState(setup, parent);
+  panel->setObjectName(QStringLiteral("inventory-batches-error"));
+  if (QPushButton *button = panel->actionButton()) button->setObjectName(QStringLiteral("inventory-batches-retry"));
+  return panel;
+}
+
+// No expiry is a date, not an instant: the server's bare "2100-01-01" is read as that day's Dhaka midnight,
+// six hours before the sentinel instant, and still means no expiry.
+bool batchHasNoExpiry(const inventory::Batch &batch) {
+  return isNoExpiryDate(batch.expiryDate) || (batch.expiryDate.isValid() && dhakaCalendarDay(batch.expiryDate) >= QDate(2100, 1, 1));
+}
+
+struct BatchLook {
+  bool bengali = false;
+  bool hasExpiry = true;
+  bool pharmacy = true;
+  QDateTime now;
+};
+
+// The right column of a tile or sheet row: the pill (where goods expire) over the quantity.
+QWidget *batchFigures(const inventory::Batch &batch, const BatchLook &look, QWidget *parent) {
+  auto *box = new QWidget(parent);
+  auto *column = new QVBoxLayout(box);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(4);
+  if (look.hasExpiry) {
+    const BatchExpiryPill expiry = batchExpiryPill(batch, look.now, look.bengali);
+    TokenPill *pill = batchPill(expiry.label, expiry.foreground, expiry.background, box);
+    pill->setObjectName(QStringLiteral("inventory-batch-pill-") + batch.id);
+    column->addWidget(pill, 0, Qt::AlignRight);
+  }
+  auto *qty = batchText(batchOnHandText(batch.stockQty, look.bengali), kitTextTheme().labelMedium, ColorToken::fgMuted, box);
+  qty->setObjectName(QStringLiteral("inventory-batch-qty-") + batch.id);
+  qty->setAlignment(Qt::AlignRight);
+  column->addWidget(qty, 0, Qt::AlignRight);
+  return box;
+}
+
+QString batchNumberText(const inventory::Batch &batch, bool bn) {
+  return trEnBn(bn, QStringLiteral("Batch "), QStringLiteral("ব্যাচ ")) + batch.batchNo;
+}
+
+// One batch of the tab: names, number, expiry and flags on the left; pill and quantity on the right.
+QWidget *batchTile(const inventory::Batch &batch, const BatchLook &look, QWidget *parent) {
+  auto *tile = new QFrame(parent);
+  const QString key = QStringLiteral("inventory-batch-tile-") + batch.id;
+  tile->setObjectName(key);
+  tile->setAttribute(Qt::WA_StyledBackground);
+  bindStyleSheet(tile, [key](const ViraroziColors &colors) {
+    return QStringLiteral("#%1 { background: %2; border: 1px solid %3; border-radius: 12px; }")
+        .arg(key, cssColor(colors, ColorToken::surface), cssColor(colors, ColorToken::border));
+  });
+  auto *row = new QHBoxLayout(tile);
+  row->setContentsMargins(12, 10, 12, 10);
+  row->setSpacing(10);
+  auto *left = new QVBoxLayout;
+  left->setSpacing(2);
+  auto *name = new LineCappedLabel(1, ColorToken::fg, tile);
+  name->setFont(kitFont(kitTextTheme().titleSmall, QFont::DemiBold));
+  name->setText(batch.brandName);
+  left->addWidget(name);
+  left->addWidget(batchText(batchNumberText(batch, look.bengali), kitTextTheme().bodySmall, ColorToken::fgMuted, tile));
+  if (look.hasExpiry) {
+    auto *line = batchText(batchExpiryLine(batch, look.bengali), kitTextTheme().bodySmall, ColorToken::fgMuted, tile);
+    line->setObjectName(QStringLiteral("inventory-batch-expiry-") + batch.id);
+    left->addWidget(line);
+  }
+  struct Flag {
+    bool shown;
+    QString label;
+    ColorToken tone;
+  };
+  const Flag flags[] = {
+      {batch.isRecalled && look.pharmacy, trEnBn(look.bengali, QStringLiteral("Recalled"), QStringLiteral("রিকল")), ColorToken::danger},
+      {batch.isSample, trEnBn(look.bengali, QStringLiteral("Sample"), QStringLiteral("নমুনা")), ColorToken::warning},
+      {batch.isColdChain && look.pharmacy, trEnBn(look.bengali, QStringLiteral("Cold-chain broken"), QStringLiteral("কোল্ড-চেইন ভাঙা")), ColorToken::warning},
+  };
+  InventoryWrapRow *badges = nullptr;
+  for (const Flag &flag : flags) {
+    if (!flag.shown) continue;
+    if (!badges) badges = new InventoryWrapRow(tile);
+    TokenPill *badge = batchPill(flag.label, flag.tone, batchSubtleOf(flag.tone), badges);
+    badge->setObjectName(QStringLiteral("inventory-batch-flag"));
+    badges->add(badge);
+  }
+  if (badges) {
+    left->addSpacing(4);
+    left->addWidget(badges);
+  }
+  row->addLayout(left, 1);
+  row->addWidget(batchFigures(batch, look, tile), 0, Qt::AlignTop);
+  return tile;
+}
+
+// One batch of the sheet: a filled box with the number and expiry, the pill and the quantity; no flags.
+QWidget *batchSheetRow(const inventory::Batch &batch, const BatchLook &look, QWidget *parent) {
+  auto *box = new QFrame(parent);
+  const QString key = QStringLiteral("inventory-batch-row-") + batch.id;
+  box->setObjectName(key);
+  box->setAttribute(Qt::WA_StyledBackground);
+  bindStyleSheet(box, [key](const ViraroziColors &colors) {
+    return QStringLiteral("#%1 { background: %2; border-radius: 10px; }").arg(key, cssColor(colors, ColorToken::surfaceSunken));
+  });
+  auto *row = new QHBoxLayout(box);
+  row->setContentsMargins(12, 10, 12, 10);
+  auto *left = new QVBoxLayout;
+  left->setSpacing(2);
+  left->addWidget(batchText(batchNumberText(batch, look.bengali), kitTextTheme().bodyMedium, ColorToken::fg, box, true));
+  if (look.hasExpiry) {
+    auto *line = batchText(batchExpiryLine(batch, look.bengali), kitTextTheme().bodySmall, ColorToken::fgMuted, box);
+    line->setObjectName(QStringLiteral("inventory-batch-expiry-") + batch.id);
+    left->addWidget(line);
+  }
+  row->addLayout(left, 1);
+  row->addWidget(batchFigures(batch, look, box), 0, Qt::AlignTop);
+  return box;
+}
+
+// The home's floating add button covers the bottom of every tab.
+constexpr int kRoomForAddButton = 88;
+
+// An always-scrollable column of items with 8-point gaps.
+QScrollArea *batchScroll(const QList<QWidget *> &items, QWidget *parent, int margin, int bottom) {
+  auto *area = new QScrollArea(parent);
+  area->setObjectName(QStringLiteral("inventory-batches-list"));
+  area->setWidgetResizable(true);
+  area->setFrameShape(QFrame::NoFrame);
+  area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  area->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  area->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+  auto *holder = new QWidget(area);
+  auto *column = new QVBoxLayout(holder);
+  column->setContentsMargins(margin, margin, margin, bottom);
+  column->setSpacing(8);
+  for (QWidget *item : items) {
+    item->setParent(holder);
+    column->addWidget(item);
+  }
+  column->addStretch(1);
+  area->setWidget(holder);
+  return area;
+}
+
+BatchLook batchLookFor(ProviderContainer &container, const QWidget *context) {
+  return {.bengali = isBengaliContext(context),
+          .hasExpiry = container.read(hasExpiryProvider),
+          .pharmacy = !container.read(isNonViraroziProvider),
+          .now = container.read(clockProvider)->nowUtc()};
+}
+
+void replaceContent(QVBoxLayout *outer, QWidget *&content, QWidget *next) {
+  if (content) {
+    content->hide();
+    content->deleteLater();
+  }
+  content = next;
+  outer->addWidget(next, 1);
+}
+
+// The sheet's content: header, divider and the product's batches, following the batch list.
+class BatchesSheetContent final : public QWidget {
+ public:
+  BatchesSheetContent(ProviderContainer &container, inventory::Product product, ModalRoute<bool> &route,
+                      DraggableSheetController *scroll)
+      : container_(container), product_(std::move(product)), scroll_(scroll) {
+    setObjectName(QStringLiteral("inventory-batches-sheet"));
+    const bool bn = isBengaliContext(route.context());
+    outer_ = new QVBoxLayout(this);
+    outer_->setContentsMargins(0, 0, 0, 0);
+    outer_->setSpacing(0);
+    auto *header = new QHBoxLayout;
+    header->setContentsMargins(16, 8, 8, 8);
+    auto *titles = new QVBoxLayout;
+    titles->setSpacing(2);
+    auto *title = batchText(bn ? product_.name + QStringLiteral("-এর ব্যাচ") : QStringLiteral("Batches for ") + product_.name,
+                            kitTextTheme().titleMedium, ColorToken::fg, this, true);
+    title->setObjectName(QStringLiteral("inventory-batches-sheet-title"));
+    title->setWordWrap(true);
+    titles->addWidget(title);
+    if (!container_.read(isNonViraroziProvider)) {
+      auto *subtitle = batchText(product_.genericName + QStringLiteral(" • ") + product_.strength, kitTextTheme().bodySmall,
+                                 ColorToken::fgMuted, this);
+      subtitle->setObjectName(QStringLiteral("inventory-batches-sheet-subtitle"));
+      titles->addWidget(subtitle);
+    }
+    header->addLayout(titles, 1);
+    auto *close = new QToolButton(this);
+    close->setObjectName(QStringLiteral("inventory-batches-sheet-close"));
+    close->setAutoRaise(true);
+    close->setIcon(themedIcon(QStringLiteral("x-lg"), ColorToken::fgMuted, this));
+    close->setToolTip(trEnBn(bn, QStringLiteral("Close"), QStringLiteral("বন্ধ")));
+    connect(close, &QToolButton::clicked, this, [&route] { route.dismiss(); });
+    header->addWidget(close, 0, Qt::AlignTop);
+    outer_->addLayout(header);
+    auto *divider = new QFrame(this);
+    divider->setFixedHeight(1);
+    divider->setAttribute(Qt::WA_StyledBackground);
+    bindStyleSheet(divider, [](const ViraroziColors &colors) { return QStringLiteral("background: %1;").arg(cssColor(colors, ColorToken::border)); });
+    outer_->addWidget(divider);
+    setMinimumHeight(260);
+    watch(this, container_, batchesListProvider, [this](const AsyncValue<BatchesSnapshot> &value) { present(value); });
+  }
+
+ private:
+  void present(const AsyncValue<BatchesSnapshot> &value) {
+    const BatchLook look = batchLookFor(container_, this);
+    QWidget *next = nullptr;
+    if (value.hasError() && !value.isLoading()) {
+      next = batchesFailed(look.bengali, {}, this);
+    } else if (!value.hasValue() || value.isLoading()) {
+      next = batchesLoading(this);
+    } else {
+      const QList<inventory::Batch> mine = batchesForProductIn(value.value().batches, product_.id);
+      if (mine.isEmpty()) {
+        next = batchesEmpty(look.bengali, this);
+      } else {
+        QList<QWidget *> rows;
+        for (const inventory::Batch &batch : mine) rows.append(batchSheetRow(batch, look, nullptr));
+        QScrollArea *area = batchScroll(rows, this, 16, 16);
+        if (scroll_) scroll_->attach(area);
+        next = area;
+      }
+    }
+    replaceContent(outer_, content_, next);
+  }
+
+  ProviderContainer &container_;
+  inventory::Product product_;
+  DraggableSheetController *scroll_;
+  QVBoxLayout *outer_ = nullptr;
+  QWidget *content_ = nullptr;
+};
+
+}  // namespace
+
+BatchExpiryPill batchExpiryPill(const inventory::Batch &batch, const QDateTime &now, bool bengali) {
+  if (batchHasNoExpiry(batch)) {
+    return {ColorToken::fgMuted, ColorToken::surfaceSunken, trEnBn(bengali, QStringLiteral("No expiry"), QStringLiteral("মেয়াদ নেই"))};
+  }
+  if (batch.isExpired(now)) {
+    return {ColorToken::danger, ColorToken::dangerSubtle, trEnBn(bengali, QStringLiteral("Expired"), QStringLiteral("মেয়াদ উত্তীর্ণ"))};
+  }
+  const qint64 days = batch.daysToExpiry(now);
+  BatchExpiryPill pill;
+  if (days <= 7) {
+    pill.foreground = ColorToken::danger;
+    pill.background = ColorToken::dangerSubtle;
+  } else if (days > 30) {
+    pill.foreground = ColorToken::success;
+    pill.background = ColorToken::successSubtle;
+  } else {
+    pill.foreground = ColorToken::warning;
+    pill.background = ColorToken::warningSubtle;
+  }
+  const QString n = QString::number(days);
+  if (days == 0) {
+    pill.label = trEnBn(bengali, QStringLiteral("Expires today"), QStringLiteral("আজ মেয়াদ শেষ"));
+  } else if (days == 1) {
+    pill.label = trEnBn(bengali, QStringLiteral("1 day left"), QStringLiteral("আর 1 দিন"));
+  } else {
+    pill.label = trEnBn(bengali, n + QStringLiteral(" days left"), QStringLiteral("আর ") + n + QStringLiteral(" দিন"));
+  }
+  return pill;
+}
+
+QString batchExpiryLine(const inventory::Batch &batch, bool bengali) {
+  if (batchHasNoExpiry(batch)) return trEnBn(bengali, QStringLiteral("No expiry"), QStringLiteral("মেয়াদ নেই"));
+  const QString date = formatDhakaDate(batch.expiryDate, {.locale = bengali ? QLocale(QLocale::Bengali, QLocale::Bangladesh) : QLocale(QLocale::English),
+                                                          .pattern = QStringLiteral("yMMMd")});
+  return trEnBn(bengali, QStringLiteral("Expires "), QStringLiteral("মেয়াদ ")) + date;
+}
+
+QList<inventory::Batch> batchesMatching(const QList<inventory::Batch> &batches, const QString &query) {
+  const QString needle = query.trimmed().toLower();
+  QList<inventory::Batch> kept;
+  for (const inventory::Batch &batch : batches) {
+    if (needle.isEmpty() || batch.brandName.toLower().contains(needle) || batch.genericName.toLower().contains(needle) ||
+        batch.batchNo.toLower().contains(needle)) {
+      kept.append(batch);
+    }
+  }
+  std::stable_sort(kept.begin(), kept.end(), [](const inventory::Batch &a, const inventory::Batch &b) {
+    const bool aNone = batchHasNoExpiry(a), bNone = batchHasNoExpiry(b);
+    if (aNone != bNone) return bNone;
+    return a.expiryDate < b.expiryDate;
+  });
+  return kept;
+}
+
+QString batchOnHandText(qint64 quantity, bool bengali) {
+  const QString n = QString::number(quantity);
+  return bengali ? toBnDigits(n) + QStringLiteral("টি স্টকে") : n + QStringLiteral(" on hand");
+}
+
+BatchesTab::BatchesTab(ProviderContainer &container, QWidget *parent) : QWidget(parent), container_(container) {
+  setObjectName(QStringLiteral("inventory-batches-tab"));
+  outer_ = new QVBoxLayout(this);
+  outer_->setContentsMargins(0, 0, 0, 0);
+  watch(this, container_, batchesListProvider, [this](const AsyncValue<BatchesSnapshot> &) { rebuild(); });
+  rebuild();
+}
+
+void BatchesTab::setQuery(const QString &query) {
+  if (query == query_) return;
+  query_ = query;
+  rebuild();
+}
+
+void BatchesTab::changeEvent(QEvent *event) {
+  QWidget::changeEvent(event);
+  if (event->type() == QEvent::LocaleChange) rebuild();
+}
+
+void BatchesTab::rebuild() {
+  const AsyncValue<BatchesSnapshot> value = container_.read(batchesListProvider);
+  const BatchLook look = batchLookFor(container_, this);
+  shownIds_.clear();
+  QWidget *next = nullptr;
+  if (value.hasError() && !value.isLoading()) {
+    ProviderContainer &container = container_;
+    next = batchesFailed(look.bengali, [&container] { container.invalidate(batchesListProvider); }, this);
+  } else if (!value.hasValue() || value.isLoading()) {
+    next = batchesLoading(this);
+  } else {
+    const QList<inventory::Batch> shown = batchesMatching(value.value().batches, query_);
+    if (shown.isEmpty()) {
+      next = batchScroll({batchesEmpty(look.bengali, nullptr)}, this, 12, kRoomForAddButton);
+    } else {
+      QList<QWidget *> tiles;
+      for (const inventory::Batch &batch : shown) {
+        shownIds_.append(batch.id);
+        tiles.append(batchTile(batch, look, nullptr));
+      }
+      next = batchScroll(tiles, this, 12, kRoomForAddButton);
+    }
+  }
+  replaceContent(outer_, content_, next);
+}
+
+QCoro::Task<void> openBatchesSheet(QWidget *context, ProviderContainer &container, inventory::Product product) {
+  AdaptiveDraggableSheetOptions options;
+  options.initialChildSize = 0.55;
+  options.minChildSize = 0.35;
+  options.maxChildSize = 0.8;
+  ProviderContainer *owner = &container;
+  DraggableContentBuilder<bool> build = [owner, product = std::move(product)](ModalRoute<bool> &route, DraggableSheetController *scroll) -> QWidget * {
+    return new BatchesSheetContent(*owner, product, route, scroll);
+  };
+  co_await showAdaptiveDraggableSheet<bool>(context, std::move(build), options);
+}
+
+}  // namespace tavro

@@ -1,0 +1,74 @@
+// Where a product is across the business: one row per product with its total, a chip per branch and what is
+// on its way between branches. Online only. The view asks the server only while it is active and only for
+// the text its host commits, so a host decides when a search is sent (after a pause in typing, never per
+// keystroke) and a hidden view sends nothing.
+#pragma once
+
+#include "tavrolinde_mobile/src/net/branch.h"
+#include "tavrolinde_mobile/src/net/network_stock_client.h"
+#include "tavrolinde_mobile/src/screens/stock/stock_tone.h"
+
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+class QVBoxLayout;
+
+namespace tavro {
+
+class ProviderContainer;
+class ProviderWatch;
+class Router;
+
+struct NetworkBranchChip {
+  QString branchId;
+  QString label;
+  qint64 stockQty = 0;
+  qint64 inTransitQty = 0;
+
+  // Nothing on the shelf and nothing on the way.
+  bool dimmed() const { return stockQty <= 0 && inTransitQty <= 0; }
+  bool operator==(const NetworkBranchChip &) const = default;
+};
+
+// One chip per listed branch in the list's order (0 where the server has no row for it), then one per stock
+// row of a branch the list does not hold, labelled by its id, so the chips always account for every row the
+// server sent. Quantities come from the first row of the chip's branch.
+QList<NetworkBranchChip> networkBranchChips(const NetworkStockItem &item, const QList<Branch> &branches);
+
+// The total badge's tone: 0 or less out, 1 to 20 low, above 20 in stock.
+StockTone networkTotalTone(qint64 total);
+
+class NetworkStockView final : public QWidget {
+ public:
+  NetworkStockView(ProviderContainer &container, Router *router, QWidget *parent = nullptr);
+  ~NetworkStockView() override;
+
+  // The committed search text; a change asks the server (while active) for that text.
+  void setSearchText(const QString &text);
+  const QString &searchText() const { return text_; }
+  // Follows the stock list (and asks for it) only while active.
+  void setActive(bool active);
+  bool isActive() const { return active_; }
+  // Drops the list of the current text so it is asked for again.
+  void reload();
+
+ protected:
+  void changeEvent(QEvent *event) override;
+
+ private:
+  void follow();
+  void rebuild();
+
+  ProviderContainer &container_;
+  QPointer<Router> router_;
+  QString text_;
+  bool active_ = false;
+  QPointer<ProviderWatch> stockWatch_;
+  QPointer<ProviderWatch> branchesWatch_;
+  QVBoxLayout *outer_ = nullptr;
+  QWidget *content_ = nullptr;
+};
+
+}  // namespace tavro
