@@ -546,6 +546,15 @@ void ApiStandin::routeAll() {
                 [this](const Caller &caller, const LoopbackHttpRequest &request) { return openShift(caller, request); });
   routeSignedIn(QStringLiteral("POST"), QStringLiteral("/api/crash-reports"),
                 [this](const Caller &caller, const LoopbackHttpRequest &request) { return crashUpload(caller, request); });
+  // Signing out ends the session here too: its bearer token and the refresh token it hands back stop working.
+  open(QStringLiteral("POST"), QStringLiteral("/api/auth/logout"), [this](const LoopbackHttpRequest &request) {
+    const QByteArray authorization = request.header("Authorization");
+    if (authorization.startsWith("Bearer ")) state_["tokens"].erase(authorization.mid(7).trimmed().toStdString());
+    const std::string refresh = text(request.bodyJson(), "refresh_token");
+    if (!refresh.empty()) state_["refresh_tokens"].erase(refresh);
+    save();
+    return okData(Json{{"signed_out", true}});
+  });
   // No promotions run in the demo shops.
   routeSignedIn(QStringLiteral("GET"), QStringLiteral("/api/promotions/active"),
                 [](const Caller &, const LoopbackHttpRequest &) { return okData(Json{{"promotions", Json::array()}}); });

@@ -138,6 +138,27 @@ StepResult RoadDriver::signIn(const QString &email, const QString &password) con
   return StepResult::done();
 }
 
+StepResult RoadDriver::reopenWorkspace(const QString &slug, const QString &email, const QString &password) const {
+  if (StepResult pressed = click(QStringLiteral("launcher-workspace-") + slug); !pressed) return pressed;
+  // A workspace without a session asks for the sign-in; its e-mail may be filled in already.
+  if (!waitFor([&] {
+        return router().location().startsWith(QLatin1String("/home")) || find(QStringLiteral("login-password-field"));
+      })) {
+    return StepResult::failed(QStringLiteral("opening the saved workspace stays at ") + router().location());
+  }
+  if (!router().location().startsWith(QLatin1String("/home"))) {
+    if (auto *field = find<QLineEdit>(QStringLiteral("login-email-field")); field && field->text() != email) {
+      if (StepResult typed = type(QStringLiteral("login-email-field"), email); !typed) return typed;
+    }
+    if (StepResult typed = type(QStringLiteral("login-password-field"), password); !typed) return typed;
+    if (StepResult pressed = click(QStringLiteral("login-submit")); !pressed) return pressed;
+  }
+  if (!waitFor([&] { return router().location().startsWith(QLatin1String("/home")) && root_->routerView()->shell(); })) {
+    return StepResult::failed(QStringLiteral("the second sign-in stays at ") + router().location());
+  }
+  return StepResult::done();
+}
+
 StepResult RoadDriver::waitForBranch(const QString &branchId) const {
   std::optional<BranchContext> branch;
   if (waitFor([&] {
@@ -250,8 +271,13 @@ StepResult RoadDriver::scan(const QString &code, int lineCount) const {
   if (!search) return StepResult::failed(QStringLiteral("no search field"));
   search->clear();
   wedgeScan(search, code);
-  if (!waitFor([&] { return cart().lineCount() == lineCount; })) {
-    return StepResult::failed(QStringLiteral("after scanning %1 the cart holds %2").arg(code, describeCart(cart())));
+  QStringList notices;
+  if (!waitFor([&] {
+        noteNotice(notices);
+        return cart().lineCount() == lineCount;
+      })) {
+    return StepResult::failed(QStringLiteral("after scanning %1 the cart holds %2; notices: %3")
+                                  .arg(code, describeCart(cart()), notices.join(QStringLiteral(" | "))));
   }
   return StepResult::done();
 }
@@ -334,6 +360,11 @@ StepResult RoadDriver::printReceipt() const {
     return StepResult::failed(QStringLiteral("the receipt dialog stays open: ") + status);
   }
   return StepResult::done();
+}
+
+void RoadDriver::noteNotice(QStringList &notices) const {
+  const QString shown = textOf(QStringLiteral("app-snack-bar-text"));
+  if (!shown.isEmpty() && !notices.contains(shown)) notices.append(shown);
 }
 
 QString RoadDriver::outboxIndicatorText() const { return textOf(QStringLiteral("pos-outbox-indicator")); }

@@ -133,6 +133,9 @@ class RoadDriver {
   StepResult enterZReportCount(qint64 countedMinor) const;
   // Prints the Z report on the counter's receipt printer.
   StepResult printZReport() const;
+  // From the launcher: opens the saved workspace and, asked to sign in, signs in again; waits for the home
+  // shell.
+  StepResult reopenWorkspace(const QString &slug, const QString &email, const QString &password) const;
   // Signs out through the workspace menu and its question; waits for the launcher.
   StepResult signOut() const;
 
@@ -144,6 +147,8 @@ class RoadDriver {
  private:
   // Goes to a sidebar destination ("pos", "sales") by its row, or by its route where no row shows.
   void navigate(const QString &destination, const QString &route) const;
+  // Adds the notice (snack bar) shown now to `notices`, once.
+  void noteNotice(QStringList &notices) const;
   // The names (or classes) of the shown top-level windows, for a step's failure text.
   QStringList visibleDialogs() const;
 

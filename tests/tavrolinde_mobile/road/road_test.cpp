@@ -314,6 +314,22 @@ TEST_F(RoadTest, APharmacyCashierWalksTheDayFromAFreshDeviceToSigningOut) {
       << "the launcher shows the saved workspace";
   EXPECT_TRUE(road.waitFor([&] { return standin.liveConnectionCount(pharmacy) == 0; }))
       << "the live channel closes with the session";
+  EXPECT_TRUE(road.waitFor([&] { return standin.http().requestCount(QStringLiteral("POST"), QStringLiteral("/api/auth/logout")) == 1; }))
+      << "the server hears of the sign-out";
+
+  // The next morning: the saved workspace, signed in again, sells from the catalogue it kept.
+  ROAD_STEP(road.reopenWorkspace(pharmacy, QStringLiteral("cashier@demo-pharmacy.test"), QStringLiteral("cashier-pass-1")));
+  ROAD_STEP(road.waitForBranch(QStringLiteral("brn_dhanmondi")));
+  ROAD_STEP(road.openCounter());
+  EXPECT_TRUE(road.waitFor([&] { return standin.liveConnectionCount(pharmacy) == 1; })) << "the live channel opens again";
+  EXPECT_TRUE(cart().lines.isEmpty());
+  ROAD_STEP(road.scan(QStringLiteral("8941000000009"), 1));
+  ROAD_STEP(road.openShift(QStringLiteral("800")));
+  ROAD_STEP(road.payCash(QStringLiteral("500")));
+  ROAD_STEP(road.printReceipt());
+  ASSERT_TRUE(road.waitFor([&] { return pendingRows() == 0 && standin.sales(pharmacy).size() == 3; }))
+      << pendingRows() << " rows pending, " << standin.sales(pharmacy).size() << " sales on the server";
+  EXPECT_EQ(standin.sales(pharmacy).at(2)["shift_id"], standin.shifts(pharmacy).at(1)["id"]) << "the new day's shift";
   EXPECT_TRUE(standin.unanswered().isEmpty()) << standin.unanswered().join(QStringLiteral(", ")).toStdString();
 }
 
