@@ -323,6 +323,7 @@ TEST_F(RoadTest, APharmacyCashierWalksTheDayFromAFreshDeviceToSigningOut) {
   ROAD_STEP(road.openCounter());
   EXPECT_TRUE(road.waitFor([&] { return standin.liveConnectionCount(pharmacy) == 1; })) << "the live channel opens again";
   EXPECT_TRUE(cart().lines.isEmpty());
+  EXPECT_EQ(road.find(QStringLiteral("pos-reprint-banner")), nullptr) << "yesterday's last receipt is not offered again";
   ROAD_STEP(road.scan(QStringLiteral("8941000000009"), 1));
   ROAD_STEP(road.openShift(QStringLiteral("800")));
   ROAD_STEP(road.payCash(QStringLiteral("500")));
