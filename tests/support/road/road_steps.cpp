@@ -121,9 +121,9 @@ void RoadDriver::wedgeScan(QWidget *field, const QString &code) {
   settle();
 }
 
-StepResult RoadDriver::signIn(const QString &email, const QString &password) const {
+StepResult RoadDriver::signIn(const QString &email, const QString &password, const QString &entry) const {
   // A fresh device's launcher hands over to the landing page; its way in is the sign-in in its header.
-  if (StepResult pressed = click(QStringLiteral("marketing-header-signin")); !pressed) {
+  if (StepResult pressed = click(entry); !pressed) {
     return StepResult::failed(pressed.error() + QStringLiteral(" at ") + router().location());
   }
   if (StepResult typed = type(QStringLiteral("login-email-field"), email); !typed) return typed;

@@ -77,9 +77,10 @@ class RoadDriver {
   static void wedgeScan(QWidget *field, const QString &code);
 
   // --- The road ------------------------------------------------------------------------------------------
-  // From a fresh device's first screen to the sign-in; signs in with e-mail and password and waits for the
-  // home shell.
-  StepResult signIn(const QString &email, const QString &password) const;
+  // From a fresh device's first screen (or the launcher's "sign in to another workspace") to the sign-in;
+  // signs in with e-mail and password and waits for the home shell.
+  StepResult signIn(const QString &email, const QString &password,
+                    const QString &entry = QStringLiteral("marketing-header-signin")) const;
   // The branch the device works at, once bound.
   StepResult waitForBranch(const QString &branchId) const;
   // Until the local catalogue holds that many products (ids "prd_...") and batches.
