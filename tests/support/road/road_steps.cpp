@@ -215,17 +215,30 @@ StepResult RoadDriver::openShift(const QString &openingFloat) const {
   return StepResult::done();
 }
 
-StepResult RoadDriver::searchAndPick(const QString &typed, const QString &productId, const QString &goneProductId) const {
+QLineEdit *RoadDriver::searchFor(const QString &typed, const QString &tile, const QString &goneTile,
+                                 StepResult *failure) const {
   auto *search = qobject_cast<QLineEdit *>(waitForWidget(QStringLiteral("pos-search")));
-  if (!search) return StepResult::failed(QStringLiteral("no search field"));
+  if (!search) {
+    *failure = StepResult::failed(QStringLiteral("no search field"));
+    return nullptr;
+  }
   search->setFocus();
   search->clear();
+  // Typed as a person types, so the search waits out its debounce.
   QTest::keyClicks(search, typed, Qt::NoModifier, 60);
-  const QString tile = QStringLiteral("pos-product-tile-") + productId;
-  const QString goneTile = QStringLiteral("pos-product-tile-") + goneProductId;
-  if (!waitFor([&] { return find(tile) && (goneProductId.isEmpty() || !find(goneTile)); })) {
-    return StepResult::failed(QStringLiteral("the search for \"%1\" does not narrow to %2").arg(typed, productId));
+  if (!waitFor([&] { return find(tile) && (goneTile.isEmpty() || !find(goneTile)); })) {
+    *failure = StepResult::failed(QStringLiteral("the search for \"%1\" does not narrow to %2").arg(typed, tile));
+    return nullptr;
   }
+  return search;
+}
+
+StepResult RoadDriver::searchAndPick(const QString &typed, const QString &productId, const QString &goneProductId) const {
+  const QString tile = QStringLiteral("pos-product-tile-") + productId;
+  StepResult failure = StepResult::done();
+  QLineEdit *search =
+      searchFor(typed, tile, goneProductId.isEmpty() ? QString() : QStringLiteral("pos-product-tile-") + goneProductId, &failure);
+  if (!search) return failure;
   const int before = cart().lineCount();
   QTest::mouseClick(find(tile), Qt::LeftButton);
   if (!waitFor([&] { return cart().lineCount() > before; })) {
@@ -238,15 +251,10 @@ StepResult RoadDriver::searchAndPick(const QString &typed, const QString &produc
 
 StepResult RoadDriver::searchAndWeigh(const QString &typed, const QString &productId, const QString &weight,
                                       int lineCount) const {
-  auto *search = qobject_cast<QLineEdit *>(waitForWidget(QStringLiteral("pos-search")));
-  if (!search) return StepResult::failed(QStringLiteral("no search field"));
-  search->setFocus();
-  search->clear();
-  QTest::keyClicks(search, typed, Qt::NoModifier, 60);
   const QString tile = QStringLiteral("pos-product-tile-") + productId;
-  if (!waitFor([&] { return find(tile) != nullptr; })) {
-    return StepResult::failed(QStringLiteral("the search for \"%1\" does not show %2").arg(typed, productId));
-  }
+  StepResult failure = StepResult::done();
+  QLineEdit *search = searchFor(typed, tile, QString(), &failure);
+  if (!search) return failure;
   const auto weighed = [&] {
     qint64 milli = 0;
     for (const CartLine &line : cart().lines) milli += line.product.id == productId ? line.qtyMilli.value_or(0) : 0;

@@ -8,13 +8,15 @@
 #include "tavrolinde_shared/src/state/provider_container.h"
 
 #include <QList>
-#include <QStringList>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <functional>
 #include <optional>
+
+class QLineEdit;
 
 namespace tavro {
 
@@ -146,6 +148,9 @@ class RoadDriver {
   qint64 count(const QString &sql) const;
 
  private:
+  // Types `typed` into the counter's search and waits until the tile `tile` shows (and `goneTile`, when
+  // given, no longer does); none, with `failure` set, when it does not.
+  QLineEdit *searchFor(const QString &typed, const QString &tile, const QString &goneTile, StepResult *failure) const;
   // Goes to a sidebar destination ("pos", "sales") by its row, or by its route where no row shows.
   void navigate(const QString &destination, const QString &route) const;
   // Adds the notice (snack bar) shown now to `notices`, once.
