@@ -210,8 +210,9 @@ ApiStandin::~ApiStandin() {
 void ApiStandin::setAway(bool away) {
   away_ = away;
   if (!away) return;
-  // Gone: the live sockets drop as the connections would.
-  for (const LiveSocket &live : liveSockets_) live.socket->abort();
+  // Gone: the live sockets drop as the connections would (each drop takes itself off the list).
+  const std::vector<LiveSocket> dropped = liveSockets_;
+  for (const LiveSocket &live : dropped) live.socket->abort();
 }
 
 void ApiStandin::acceptLive(QTcpSocket *socket, const QByteArray &received, const LoopbackHttpRequest &request) {
