@@ -13,6 +13,7 @@
 #include "tavrolinde_mobile/src/state/permission_store.h"
 #include "tavrolinde_mobile/src/state/pharmacist_session_provider.h"
 #include "tavrolinde_mobile/src/state/report_error.h"
+#include "tavrolinde_mobile/src/state/sale_reprint.h"
 #include "tavrolinde_mobile/src/state/workspaces.h"
 #include "tavrolinde_mobile/src/sync/catalog_mirror.h"
 #include "tavrolinde_mobile/src/sync/sync_health.h"
@@ -221,8 +222,10 @@ QCoro::Task<void> AuthNotifier::signOut() {
     notePurgeFailure(std::current_exception(), kPurgeFailed, &firstError);
   }
 
-  // Whatever failed above, the next person at the till finds nobody signed in and nothing of this shop.
+  // Whatever failed above, the next person at the till finds nobody signed in and nothing of this shop: not
+  // even the last sale's receipt (with its customer's phone and e-mail) on the reprint banner.
   container.set(pharmacistSessionProvider, std::nullopt);
+  clearLastCompletedSale(container);
   for (const ProviderBase *cache :
        std::initializer_list<const ProviderBase *>{&customersOptimisticCacheProvider, &customersCacheBumpProvider,
                                                    &branchesOptimisticCacheProvider, &branchesCacheBumpProvider,

@@ -472,6 +472,14 @@ TenantCatalogSyncService::StatusSink statusSinkFor(ProviderContainer &container,
   };
 }
 
+// True while the container lives: kept alive, so only the container's own end disposes (and clears) it.
+const Provider<std::shared_ptr<bool>> containerAliveProvider{
+    QStringLiteral("tenantCatalogSyncContainerAliveProvider"), [](Ref &ref) {
+      auto alive = std::make_shared<bool>(true);
+      ref.onDispose([alive] { *alive = false; });
+      return alive;
+    }};
+
 }  // namespace tenant_catalog_sync_detail
 
 const Provider<std::shared_ptr<TenantCatalogSyncService>> tenantCatalogSyncServiceProvider{
@@ -491,6 +499,9 @@ const Provider<std::shared_ptr<TenantCatalogSyncService>> tenantCatalogSyncServi
 
 QCoro::Task<TenantCatalogSyncStatus> triggerTenantCatalogSync(ProviderContainer &container, bool force) {
   std::exception_ptr error;
+  // A pull still running when the container closes (a replaced session, the end of a test) must not touch
+  // the container that is gone.
+  std::shared_ptr<bool> alive;
   try {
     const std::shared_ptr<AppDatabase> database = co_await container.future(appDatabaseProvider);
     const std::shared_ptr<ApiClient> client = container.read(apiClientProvider);
@@ -502,17 +513,19 @@ QCoro::Task<TenantCatalogSyncStatus> triggerTenantCatalogSync(ProviderContainer 
     }
     TenantCatalogSyncService::Options options;
     options.clock = container.read(clockProvider);
-    auto alive = std::make_shared<bool>(true);
+    alive = container.read(tenant_catalog_sync_detail::containerAliveProvider);
     TenantCatalogSyncService service(client, database, tenant_catalog_sync_detail::statusSinkFor(container, alive),
                                      tenant_catalog_sync_detail::realBranchId(container.read(branchContextProvider)),
                                      options);
     co_await service.syncCatalog(force);
+    if (!*alive) co_return TenantCatalogSyncStatus(TenantCatalogSyncIdle{});
     co_return container.read(tenantCatalogSyncStatusProvider);
   } catch (...) {
     error = std::current_exception();
   }
   const TenantCatalogSyncStatus failed = TenantCatalogSyncFailed{
       QStringLiteral("trigger failed: ") + describeException(error), classifyTenantCatalogSyncError(error)};
+  if (alive && !*alive) co_return failed;
   try {
     container.set(tenantCatalogSyncStatusProvider, failed);
   } catch (...) {

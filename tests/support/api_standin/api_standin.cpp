@@ -210,8 +210,9 @@ ApiStandin::~ApiStandin() {
 void ApiStandin::setAway(bool away) {
   away_ = away;
   if (!away) return;
-  // Gone: the live sockets drop as the connections would.
-  for (const LiveSocket &live : liveSockets_) live.socket->abort();
+  // Gone: the live sockets drop as the connections would (each drop takes itself off the list).
+  const std::vector<LiveSocket> dropped = liveSockets_;
+  for (const LiveSocket &live : dropped) live.socket->abort();
 }
 
 void ApiStandin::acceptLive(QTcpSocket *socket, const QByteArray &received, const LoopbackHttpRequest &request) {
@@ -546,6 +547,15 @@ void ApiStandin::routeAll() {
                 [this](const Caller &caller, const LoopbackHttpRequest &request) { return openShift(caller, request); });
   routeSignedIn(QStringLiteral("POST"), QStringLiteral("/api/crash-reports"),
                 [this](const Caller &caller, const LoopbackHttpRequest &request) { return crashUpload(caller, request); });
+  // Signing out ends the session here too: its bearer token and the refresh token it hands back stop working.
+  open(QStringLiteral("POST"), QStringLiteral("/api/auth/logout"), [this](const LoopbackHttpRequest &request) {
+    const QByteArray authorization = request.header("Authorization");
+    if (authorization.startsWith("Bearer ")) state_["tokens"].erase(authorization.mid(7).trimmed().toStdString());
+    const std::string refresh = text(request.bodyJson(), "refresh_token");
+    if (!refresh.empty()) state_["refresh_tokens"].erase(refresh);
+    save();
+    return okData(Json{{"signed_out", true}});
+  });
   // No promotions run in the demo shops.
   routeSignedIn(QStringLiteral("GET"), QStringLiteral("/api/promotions/active"),
                 [](const Caller &, const LoopbackHttpRequest &) { return okData(Json{{"promotions", Json::array()}}); });

@@ -121,9 +121,9 @@ void RoadDriver::wedgeScan(QWidget *field, const QString &code) {
   settle();
 }
 
-StepResult RoadDriver::signIn(const QString &email, const QString &password) const {
+StepResult RoadDriver::signIn(const QString &email, const QString &password, const QString &entry) const {
   // A fresh device's launcher hands over to the landing page; its way in is the sign-in in its header.
-  if (StepResult pressed = click(QStringLiteral("marketing-header-signin")); !pressed) {
+  if (StepResult pressed = click(entry); !pressed) {
     return StepResult::failed(pressed.error() + QStringLiteral(" at ") + router().location());
   }
   if (StepResult typed = type(QStringLiteral("login-email-field"), email); !typed) return typed;
@@ -134,6 +134,27 @@ StepResult RoadDriver::signIn(const QString &email, const QString &password) con
   }
   if (!waitFor([&] { return root_->routerView()->shell() != nullptr; })) {
     return StepResult::failed(QStringLiteral("no home shell"));
+  }
+  return StepResult::done();
+}
+
+StepResult RoadDriver::reopenWorkspace(const QString &slug, const QString &email, const QString &password) const {
+  if (StepResult pressed = click(QStringLiteral("launcher-workspace-") + slug); !pressed) return pressed;
+  // A workspace without a session asks for the sign-in; its e-mail may be filled in already.
+  if (!waitFor([&] {
+        return router().location().startsWith(QLatin1String("/home")) || find(QStringLiteral("login-password-field"));
+      })) {
+    return StepResult::failed(QStringLiteral("opening the saved workspace stays at ") + router().location());
+  }
+  if (!router().location().startsWith(QLatin1String("/home"))) {
+    if (auto *field = find<QLineEdit>(QStringLiteral("login-email-field")); field && field->text() != email) {
+      if (StepResult typed = type(QStringLiteral("login-email-field"), email); !typed) return typed;
+    }
+    if (StepResult typed = type(QStringLiteral("login-password-field"), password); !typed) return typed;
+    if (StepResult pressed = click(QStringLiteral("login-submit")); !pressed) return pressed;
+  }
+  if (!waitFor([&] { return router().location().startsWith(QLatin1String("/home")) && root_->routerView()->shell(); })) {
+    return StepResult::failed(QStringLiteral("the second sign-in stays at ") + router().location());
   }
   return StepResult::done();
 }
@@ -194,17 +215,30 @@ StepResult RoadDriver::openShift(const QString &openingFloat) const {
   return StepResult::done();
 }
 
-StepResult RoadDriver::searchAndPick(const QString &typed, const QString &productId, const QString &goneProductId) const {
+QLineEdit *RoadDriver::searchFor(const QString &typed, const QString &tile, const QString &goneTile,
+                                 StepResult *failure) const {
   auto *search = qobject_cast<QLineEdit *>(waitForWidget(QStringLiteral("pos-search")));
-  if (!search) return StepResult::failed(QStringLiteral("no search field"));
+  if (!search) {
+    *failure = StepResult::failed(QStringLiteral("no search field"));
+    return nullptr;
+  }
   search->setFocus();
   search->clear();
+  // Typed as a person types, so the search waits out its debounce.
   QTest::keyClicks(search, typed, Qt::NoModifier, 60);
-  const QString tile = QStringLiteral("pos-product-tile-") + productId;
-  const QString goneTile = QStringLiteral("pos-product-tile-") + goneProductId;
-  if (!waitFor([&] { return find(tile) && (goneProductId.isEmpty() || !find(goneTile)); })) {
-    return StepResult::failed(QStringLiteral("the search for \"%1\" does not narrow to %2").arg(typed, productId));
+  if (!waitFor([&] { return find(tile) && (goneTile.isEmpty() || !find(goneTile)); })) {
+    *failure = StepResult::failed(QStringLiteral("the search for \"%1\" does not narrow to %2").arg(typed, tile));
+    return nullptr;
   }
+  return search;
+}
+
+StepResult RoadDriver::searchAndPick(const QString &typed, const QString &productId, const QString &goneProductId) const {
+  const QString tile = QStringLiteral("pos-product-tile-") + productId;
+  StepResult failure = StepResult::done();
+  QLineEdit *search =
+      searchFor(typed, tile, goneProductId.isEmpty() ? QString() : QStringLiteral("pos-product-tile-") + goneProductId, &failure);
+  if (!search) return failure;
   const int before = cart().lineCount();
   QTest::mouseClick(find(tile), Qt::LeftButton);
   if (!waitFor([&] { return cart().lineCount() > before; })) {
@@ -217,15 +251,10 @@ StepResult RoadDriver::searchAndPick(const QString &typed, const QString &produc
 
 StepResult RoadDriver::searchAndWeigh(const QString &typed, const QString &productId, const QString &weight,
                                       int lineCount) const {
-  auto *search = qobject_cast<QLineEdit *>(waitForWidget(QStringLiteral("pos-search")));
-  if (!search) return StepResult::failed(QStringLiteral("no search field"));
-  search->setFocus();
-  search->clear();
-  QTest::keyClicks(search, typed, Qt::NoModifier, 60);
   const QString tile = QStringLiteral("pos-product-tile-") + productId;
-  if (!waitFor([&] { return find(tile) != nullptr; })) {
-    return StepResult::failed(QStringLiteral("the search for \"%1\" does not show %2").arg(typed, productId));
-  }
+  StepResult failure = StepResult::done();
+  QLineEdit *search = searchFor(typed, tile, QString(), &failure);
+  if (!search) return failure;
   const auto weighed = [&] {
     qint64 milli = 0;
     for (const CartLine &line : cart().lines) milli += line.product.id == productId ? line.qtyMilli.value_or(0) : 0;
@@ -250,8 +279,13 @@ StepResult RoadDriver::scan(const QString &code, int lineCount) const {
   if (!search) return StepResult::failed(QStringLiteral("no search field"));
   search->clear();
   wedgeScan(search, code);
-  if (!waitFor([&] { return cart().lineCount() == lineCount; })) {
-    return StepResult::failed(QStringLiteral("after scanning %1 the cart holds %2").arg(code, describeCart(cart())));
+  QStringList notices;
+  if (!waitFor([&] {
+        noteNotice(notices);
+        return cart().lineCount() == lineCount;
+      })) {
+    return StepResult::failed(QStringLiteral("after scanning %1 the cart holds %2; notices: %3")
+                                  .arg(code, describeCart(cart()), notices.join(QStringLiteral(" | "))));
   }
   return StepResult::done();
 }
@@ -334,6 +368,11 @@ StepResult RoadDriver::printReceipt() const {
     return StepResult::failed(QStringLiteral("the receipt dialog stays open: ") + status);
   }
   return StepResult::done();
+}
+
+void RoadDriver::noteNotice(QStringList &notices) const {
+  const QString shown = textOf(QStringLiteral("app-snack-bar-text"));
+  if (!shown.isEmpty() && !notices.contains(shown)) notices.append(shown);
 }
 
 QString RoadDriver::outboxIndicatorText() const { return textOf(QStringLiteral("pos-outbox-indicator")); }

@@ -8,13 +8,15 @@
 #include "tavrolinde_shared/src/state/provider_container.h"
 
 #include <QList>
-#include <QStringList>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <functional>
 #include <optional>
+
+class QLineEdit;
 
 namespace tavro {
 
@@ -77,9 +79,10 @@ class RoadDriver {
   static void wedgeScan(QWidget *field, const QString &code);
 
   // --- The road ------------------------------------------------------------------------------------------
-  // From a fresh device's first screen to the sign-in; signs in with e-mail and password and waits for the
-  // home shell.
-  StepResult signIn(const QString &email, const QString &password) const;
+  // From a fresh device's first screen (or the launcher's "sign in to another workspace") to the sign-in;
+  // signs in with e-mail and password and waits for the home shell.
+  StepResult signIn(const QString &email, const QString &password,
+                    const QString &entry = QStringLiteral("marketing-header-signin")) const;
   // The branch the device works at, once bound.
   StepResult waitForBranch(const QString &branchId) const;
   // Until the local catalogue holds that many products (ids "prd_...") and batches.
@@ -133,6 +136,9 @@ class RoadDriver {
   StepResult enterZReportCount(qint64 countedMinor) const;
   // Prints the Z report on the counter's receipt printer.
   StepResult printZReport() const;
+  // From the launcher: opens the saved workspace and, asked to sign in, signs in again; waits for the home
+  // shell.
+  StepResult reopenWorkspace(const QString &slug, const QString &email, const QString &password) const;
   // Signs out through the workspace menu and its question; waits for the launcher.
   StepResult signOut() const;
 
@@ -142,8 +148,13 @@ class RoadDriver {
   qint64 count(const QString &sql) const;
 
  private:
+  // Types `typed` into the counter's search and waits until the tile `tile` shows (and `goneTile`, when
+  // given, no longer does); none, with `failure` set, when it does not.
+  QLineEdit *searchFor(const QString &typed, const QString &tile, const QString &goneTile, StepResult *failure) const;
   // Goes to a sidebar destination ("pos", "sales") by its row, or by its route where no row shows.
   void navigate(const QString &destination, const QString &route) const;
+  // Adds the notice (snack bar) shown now to `notices`, once.
+  void noteNotice(QStringList &notices) const;
   // The names (or classes) of the shown top-level windows, for a step's failure text.
   QStringList visibleDialogs() const;
 

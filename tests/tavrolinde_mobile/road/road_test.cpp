@@ -314,6 +314,23 @@ TEST_F(RoadTest, APharmacyCashierWalksTheDayFromAFreshDeviceToSigningOut) {
       << "the launcher shows the saved workspace";
   EXPECT_TRUE(road.waitFor([&] { return standin.liveConnectionCount(pharmacy) == 0; }))
       << "the live channel closes with the session";
+  EXPECT_TRUE(road.waitFor([&] { return standin.http().requestCount(QStringLiteral("POST"), QStringLiteral("/api/auth/logout")) == 1; }))
+      << "the server hears of the sign-out";
+
+  // The next morning: the saved workspace, signed in again, sells from the catalogue it kept.
+  ROAD_STEP(road.reopenWorkspace(pharmacy, QStringLiteral("cashier@demo-pharmacy.test"), QStringLiteral("cashier-pass-1")));
+  ROAD_STEP(road.waitForBranch(QStringLiteral("brn_dhanmondi")));
+  ROAD_STEP(road.openCounter());
+  EXPECT_TRUE(road.waitFor([&] { return standin.liveConnectionCount(pharmacy) == 1; })) << "the live channel opens again";
+  EXPECT_TRUE(cart().lines.isEmpty());
+  EXPECT_EQ(road.find(QStringLiteral("pos-reprint-banner")), nullptr) << "yesterday's last receipt is not offered again";
+  ROAD_STEP(road.scan(QStringLiteral("8941000000009"), 1));
+  ROAD_STEP(road.openShift(QStringLiteral("800")));
+  ROAD_STEP(road.payCash(QStringLiteral("500")));
+  ROAD_STEP(road.printReceipt());
+  ASSERT_TRUE(road.waitFor([&] { return pendingRows() == 0 && standin.sales(pharmacy).size() == 3; }))
+      << pendingRows() << " rows pending, " << standin.sales(pharmacy).size() << " sales on the server";
+  EXPECT_EQ(standin.sales(pharmacy).at(2)["shift_id"], standin.shifts(pharmacy).at(1)["id"]) << "the new day's shift";
   EXPECT_TRUE(standin.unanswered().isEmpty()) << standin.unanswered().join(QStringLiteral(", ")).toStdString();
 }
 
@@ -413,6 +430,33 @@ void RoadTest::supermarketRoad(bool bengali) {
 TEST_F(RoadTest, ASupermarketSellsTomatoesByTheScaleLabelAndAWeighedLine) { supermarketRoad(false); }
 
 TEST_F(RoadTest, ASupermarketSellsTomatoesInBengaliToo) { supermarketRoad(true); }
+
+// One till, two shops: what the first shop's cashier left behind must not reach the next shop's counter.
+TEST_F(RoadTest, AnotherShopSignedInAtTheSameTillSeesNothingOfTheFirst) {
+  start();
+  road::RoadDriver road(*app, container);
+  const QString pharmacy = QString::fromLatin1(test::ApiStandin::kPharmacy);
+  ROAD_STEP(road.signIn(QStringLiteral("cashier@demo-pharmacy.test"), QStringLiteral("cashier-pass-1")));
+  ROAD_STEP(road.waitForCatalog(standin.productCount(pharmacy), standin.batchCount(pharmacy)));
+  ROAD_STEP(road.openCounter());
+  ROAD_STEP(road.scan(QStringLiteral("8941000000001"), 1));
+  ROAD_STEP(road.signOut());
+
+  const QString gadgets = QString::fromLatin1(test::ApiStandin::kGadgets);
+  ROAD_STEP(road.signIn(QStringLiteral("cashier@demo-gadgets.test"), QStringLiteral("cashier-pass-1"),
+                        QStringLiteral("launcher-sign-in-another")));
+  ROAD_STEP(road.waitForBranch(QStringLiteral("brn_bashundhara")));
+  ROAD_STEP(road.openCounter());
+  EXPECT_TRUE(cart().lines.isEmpty()) << "the cart of the other shop is not here";
+  EXPECT_EQ(road.find(QStringLiteral("pos-cart-line-0")), nullptr);
+  ASSERT_TRUE(road.waitFor([&] {
+    return road.count(QStringLiteral("SELECT COUNT(*) FROM products")) == standin.productCount(gadgets);
+  })) << road.count(QStringLiteral("SELECT COUNT(*) FROM products"));
+  EXPECT_EQ(road.count(QStringLiteral("SELECT COUNT(*) FROM batches WHERE branch_id = 'brn_dhanmondi'")), 0)
+      << "nothing of the pharmacy's stock is left";
+  ROAD_STEP(road.scan(QStringLiteral("350000000100001"), 1));
+  EXPECT_EQ(cart().lines.first().product.name, QStringLiteral("Galaxy A15 128GB"));
+}
 
 }  // namespace
 }  // namespace tavro::road_test

@@ -107,6 +107,29 @@ TEST(PosSellGates, TheGateShowsTheRunningCounts) {
   EXPECT_EQ(rig.server.requestCount(test::CatalogServer::List::products), 0) << "a running status asks for no pull";
 }
 
+// Signed out and in again, the mirror was emptied and fills anew: products come before their batches, so the
+// counter waits for the pull to finish once rather than answer every scan with "no sellable batches".
+TEST(PosSellGates, ProductsOfAPullThatHasNotFinishedKeepTheGateWhileItRuns) {
+  for (const bool pulledBefore : {false, true}) {
+    PosSellRig rig;
+    rig.addProduct(productItem(QStringLiteral("p1"), QStringLiteral("Alpha"), 1000));
+    if (pulledBefore) {
+      rig.db().execute(QStringLiteral("INSERT OR REPLACE INTO sync_meta(key, value) VALUES (?, ?)"),
+                       QString::fromLatin1(kCatalogLastWorkspaceKey), QString::fromLatin1(PosSellRig::kSlug));
+    }
+    rig.container->set(tenantCatalogSyncStatusProvider, TenantCatalogSyncRunning{1, 0});
+    rig.server.setHook([](const test::CatalogServer::PageRequest &) -> std::optional<test::LoopbackHttpResponse> {
+      return test::LoopbackHttpResponse::stalled();
+    });
+    rig.openScreen();
+    EXPECT_EQ(rig.screen->gate(), pulledBefore ? QStringLiteral("sell") : QStringLiteral("catalog")) << pulledBefore;
+    if (pulledBefore) continue;
+    EXPECT_EQ(labelText(rig, "pos-catalog-line"), QStringLiteral("1 products • 0 batches"));
+    rig.container->set(tenantCatalogSyncStatusProvider, TenantCatalogSyncDone{false});
+    EXPECT_TRUE(rig.settleUntil([&] { return rig.screen->gate() == QLatin1String("sell"); })) << "the finished pull opens it";
+  }
+}
+
 TEST(PosSellGates, AFailedFirstPullWaitsForRetry) {
   PosSellRig rig;
   rig.server.generate(2, 1);

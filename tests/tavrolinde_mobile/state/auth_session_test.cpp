@@ -8,6 +8,7 @@
 #include "tavrolinde_mobile/src/state/list_caches.h"
 #include "tavrolinde_mobile/src/state/permission_store.h"
 #include "tavrolinde_mobile/src/state/pharmacist_session_provider.h"
+#include "tavrolinde_mobile/src/state/sale_reprint.h"
 #include "tavrolinde_mobile/src/sync/sync_health.h"
 
 #include "tests/tavrolinde_mobile/state/auth_flow_test_support.h"
@@ -178,9 +179,14 @@ class SignOutTest : public SessionTest {
     container->set(rxListBumpProvider, 7);
     container->set(usersCacheBumpProvider, 3);
     container->set(syncAuthBrokenProvider, true);
+    LastCompletedSale sold;
+    sold.no = QStringLiteral("S-0042");
+    sold.customerPhone = QStringLiteral("01711000000");
+    container->set(lastCompletedSaleProvider, sold);
     CrashLogSink::instance().setWorkspaceId(QStringLiteral("shop"));
   }
   void expectSharedCleared() {
+    EXPECT_EQ(container->read(lastCompletedSaleProvider), std::nullopt) << "no receipt of this shop is left to reprint";
     EXPECT_EQ(state(), AuthState(Unauthenticated{}));
     EXPECT_EQ(container->read(pharmacistSessionProvider), std::nullopt);
     EXPECT_EQ(container->read(customersCacheBumpProvider) + container->read(branchesCacheBumpProvider) +

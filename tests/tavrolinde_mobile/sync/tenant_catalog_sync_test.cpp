@@ -2,6 +2,8 @@
 
 #include "tavrolinde_mobile/src/state/branch_context_provider.h"
 #include "tavrolinde_mobile/src/sync/catalog_mirror.h"
+#include "tavrolinde_shared/src/utils/fire_and_forget.h"
+#include "tests/support/event_loop.h"
 #include "tests/tavrolinde_mobile/sync/catalog_sync_test_support.h"
 
 #include <gtest/gtest.h>
@@ -247,6 +249,26 @@ TEST_F(TenantCatalogSyncTest, AClearingInMidPullStopsBeforeTheNextChunkAndWrites
   // The status stays as the cut-short run left it.
   EXPECT_EQ(after, TenantCatalogSyncStatus(TenantCatalogSyncRunning{100, 0}));
   EXPECT_EQ(seen.back(), after);
+}
+
+// A pull started on a workspace switch can outlive its container (a session replaced, a test ended): when its
+// answer comes, it must leave the container that is gone alone.
+TEST_F(TenantCatalogSyncTest, APullThatOutlivesItsContainerLeavesTheContainerAlone) {
+  server.generate(3, 1, 0);
+  server.setHook([](const CatalogServer::PageRequest &) -> std::optional<LoopbackHttpResponse> {
+    return LoopbackHttpResponse::json(404, R"({"ok":false,"error":{"code":"not_found","message":"gone"}})").withDelay(150);
+  });
+  auto outcome = std::make_shared<std::optional<TenantCatalogSyncStatus>>();
+  fireAndForget(
+      [](ProviderContainer *c, std::shared_ptr<std::optional<TenantCatalogSyncStatus>> into) -> QCoro::Task<void> {
+        *into = co_await triggerTenantCatalogSync(*c, true);
+      }(container.get(), outcome),
+      QStringLiteral("test.pull"));
+  ASSERT_TRUE(server.http().waitForRequests(1));
+  container.reset();
+  ASSERT_TRUE(processEventsUntil([&] { return outcome->has_value(); }, 5000)) << "the pull ends";
+  // Nothing to read the status from any more: the pull answers idle.
+  EXPECT_EQ(**outcome, TenantCatalogSyncStatus(TenantCatalogSyncIdle{}));
 }
 
 TEST_F(TenantCatalogSyncTest, SwitchingToAnotherWorkspaceClearsTheMirrorAndItsKeys) {

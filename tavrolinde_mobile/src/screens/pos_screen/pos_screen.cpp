@@ -199,6 +199,15 @@ QWidget *clockView(QWidget *parent, ProviderContainer &container, const ServerTi
                   });
 }
 
+// Whether a pull of the workspace's catalogue has finished on this device (its bookkeeping names the slug).
+bool catalogPulledFor(AppDatabase &database, const QString &slug) {
+  try {
+    return readTenantCatalogMeta(database.connection(), QString::fromUtf8(kCatalogLastWorkspaceKey)) == slug;
+  } catch (const std::exception &) {
+    return false;
+  }
+}
+
 void kickSync(ProviderContainer &container) {
   if (const auto service = container.read(tenantCatalogSyncServiceProvider)) {
     fireAndForget(service->syncCatalog(true), QStringLiteral("pos.catalog_first_sync"));
@@ -432,6 +441,12 @@ bool PosScreen::shouldGateOnCatalogSync(const std::shared_ptr<AppDatabase> &data
   } catch (const std::exception &) {
   }
   if (count >= 1) {
+    // Products alone are no catalogue to sell from: while this workspace's first pull still runs (after a
+    // sign-out emptied the mirror, say) its batches may not have come yet, and every scan would read "no
+    // sellable batches". The gate stays, with the running counts, until a pull has finished once.
+    if (std::holds_alternative<TenantCatalogSyncRunning>(status) && slug && !pos_screen_detail::catalogPulledFor(*database, *slug)) {
+      return true;
+    }
     hasProducts_ = true;
     return false;
   }
