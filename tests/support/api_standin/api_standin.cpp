@@ -158,12 +158,12 @@ ApiStandin::ApiStandin(Options options) : stateDir_(std::move(options.stateDir))
   if (QFile::exists(QDir(stateDir_).filePath(QStringLiteral("state.json")))) {
     load();
   } else {
-    seed(options.generatedProducts);
+    seed(options.generatedProducts, options.generatedBatchesEach);
   }
   routeAll();
 }
 
-void ApiStandin::seed(int generatedProducts) {
+void ApiStandin::seed(int generatedProducts, int generatedBatchesEach) {
   using namespace api_standin_detail;
   state_ = Json{{"workspaces", Json::object()}, {"tokens", Json::object()}, {"refresh_tokens", Json::object()}};
   const auto addWorkspace = [&](const char *slug, const char *name, const char *businessType, Json branches) {
@@ -196,8 +196,10 @@ void ApiStandin::seed(int generatedProducts) {
     addWorkspace(kBulk, "Bulk Test Pharmacy", "virarozi",
                  Json::array({branch("brn_bulk", "Main", "Test Road 1, Dhaka", true)}));
     CatalogServer generator;
-    generator.generate(generatedProducts);
+    generator.generate(generatedProducts, generatedBatchesEach);
+    for (Json &batch : generator.batches) batch["branch_id"] = "brn_bulk";
     catalogs_[QString::fromLatin1(kBulk)].products = std::move(generator.products);
+    catalogs_[QString::fromLatin1(kBulk)].batches = std::move(generator.batches);
   }
   for (const auto &[slug, catalog] : catalogs_) saveCatalog(slug);
   save();

@@ -31,6 +31,7 @@ class ApiStandin {
   struct Options {
     QString stateDir;            // created when missing; seeded when it holds no state yet
     int generatedProducts = 0;   // > 0: a fourth workspace, "demo-bulk", with this many generated products
+    int generatedBatchesEach = 0;  // batches of stock for each generated product
   };
 
   // The seeded workspaces and their sign-ins (also printed by the executable).
@@ -66,6 +67,8 @@ class ApiStandin {
   void stallNext(const QString &method, const QString &path);
   // The next `times` pushes are applied, then answered by resetting the connection.
   void dropAfterNextPushApply(int times = 1) { dropsAfterApply_ += times; }
+  // How many of those drops are still to come.
+  int dropsLeft() const { return dropsAfterApply_; }
   // Away: every request is answered by resetting its connection, as if the server were unreachable.
   void setAway(bool away) { away_ = away; }
   bool isAway() const { return away_; }
@@ -94,7 +97,7 @@ class ApiStandin {
     Json user;
   };
 
-  void seed(int generatedProducts);
+  void seed(int generatedProducts, int generatedBatchesEach);
   void load();
   void save() const;
   void saveCatalog(const QString &slug) const;

@@ -1,0 +1,152 @@
+// The counter on the database a shop's first pull of a 100,000-product catalog leaves behind: the API
+// stand-in serves its generated workspace (one batch per product) on loopback, the whole application signs
+// in as its cashier and pulls it, and then
+//   BM_RoadCatalogSearch  the counter's search answers each prefix a cashier types (p95 within one frame,
+//                         16 ms; every answer computed afresh);
+//   BM_RoadCatalogScan    a scanned code is resolved to its product and batch and put on a cart line by the
+//                         counter's search box (budget 5 ms).
+#include <benchmark/benchmark.h>
+
+#include "tavrolinde_mobile/src/db/product_search_cache.h"
+#include "tavrolinde_mobile/src/db/repository_providers.h"
+#include "tavrolinde_mobile/src/screens/pos/pos_search.h"
+#include "tavrolinde_mobile/src/sync/tenant_catalog_sync.h"
+
+#include "tests/support/api_standin/api_standin.h"
+#include "tests/tavrolinde_mobile/road/road_app_rig.h"
+
+#include <QApplication>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <random>
+#include <stdexcept>
+#include <vector>
+
+namespace tavro::road_catalog_bench {
+
+constexpr int kProducts = 100000;
+constexpr int kCounterSearchLimit = 40;
+// On the way to "Product 4242", "Paracetamol" and "Omeprazole".
+const char *const kTypedPrefixes[] = {"p", "pr", "pro", "prod", "produ", "product 4", "product 42", "product 4242",
+                                      "pa", "par", "para", "parac", "o", "om", "ome", "omep"};
+
+QApplication *makeRoadApplication() {
+  // The application's settings and standard folders go to Qt's test locations, never the user's own.
+  QStandardPaths::setTestModeEnabled(true);
+  if (QCoreApplication::instance()) return nullptr;
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  static int argc = 1;
+  static char name[] = "tavrolinde_bench";
+  static char *argv[] = {name, nullptr};
+  return new QApplication(argc, argv);
+}
+
+double roadPercentile(std::vector<double> samples, double fraction) {
+  if (samples.empty()) return 0;
+  std::sort(samples.begin(), samples.end());
+  return samples[std::min(samples.size() - 1, std::size_t(fraction * double(samples.size() - 1) + 0.5))];
+}
+
+// The signed-in counter over the pulled catalog, made once for both benchmarks.
+class PulledCounter {
+ public:
+  static PulledCounter &instance() {
+    static PulledCounter counter;
+    return counter;
+  }
+  road_rig::RoadAppRig &rig() { return *rig_; }
+  PosSearch *searchBox() { return dynamic_cast<PosSearch *>(rig_->find<QWidget>("pos-search-box")); }
+
+ private:
+  PulledCounter() {
+    makeRoadApplication();
+    if (!folder_.isValid()) throw std::runtime_error("no temporary folder");
+    test::ApiStandin::Options options{folder_.filePath(QStringLiteral("standin")), kProducts, 1};
+    standin_ = std::make_unique<test::ApiStandin>(options);
+    rig_ = std::make_unique<road_rig::RoadAppRig>(folder_.filePath(QStringLiteral("device")), standin_->origin());
+    bool done = false;
+    const ProviderSubscription pulled = rig_->container().listen(
+        tenantCatalogSyncStatusProvider, [&](const std::optional<TenantCatalogSyncStatus> &, const TenantCatalogSyncStatus &next) {
+          if (const auto *end = std::get_if<TenantCatalogSyncDone>(&next)) done = done || !end->fromCache;
+        });
+    rig_->start();
+    if (!rig_->signIn(QStringLiteral("cashier@demo-bulk.test"), QStringLiteral("cashier-pass-1"))) {
+      throw std::runtime_error("the sign-in failed");
+    }
+    if (!rig_->waitFor([&] { return done; }, 900000)) throw std::runtime_error("the pull did not finish");
+    if (!rig_->openCounter(60000)) throw std::runtime_error("the counter did not open");
+  }
+
+  QTemporaryDir folder_;
+  std::unique_ptr<test::ApiStandin> standin_;
+  std::unique_ptr<road_rig::RoadAppRig> rig_;
+};
+
+void BM_RoadCatalogSearch(benchmark::State &state) {
+  PulledCounter &counter = PulledCounter::instance();
+  const std::shared_ptr<ProductRepository> repository = counter.rig().container().read(productRepositoryProvider);
+  std::vector<double> millis;
+  qint64 rows = 0;
+  for (auto _ : state) {
+    for (const char *prefix : kTypedPrefixes) {
+      ProductSearchCache::instance().clear();
+      const QString typed = QString::fromLatin1(prefix);
+      const auto start = std::chrono::steady_clock::now();
+      const QList<Product> found = repository->search(typed, kCounterSearchLimit);
+      const auto end = std::chrono::steady_clock::now();
+      benchmark::DoNotOptimize(found.size());
+      rows += found.size();
+      millis.push_back(std::chrono::duration<double, std::milli>(end - start).count());
+    }
+  }
+  state.counters["p50_ms"] = roadPercentile(millis, 0.50);
+  state.counters["p95_ms"] = roadPercentile(millis, 0.95);
+  state.counters["max_ms"] = roadPercentile(millis, 1.0);
+  state.counters["rows/query"] = double(rows) / double(std::max<std::size_t>(millis.size(), 1));
+}
+BENCHMARK(BM_RoadCatalogSearch)->MinTime(2.0)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_RoadCatalogScan(benchmark::State &state) {
+  PulledCounter &counter = PulledCounter::instance();
+  PosSearch *search = counter.searchBox();
+  if (!search) {
+    state.SkipWithError("no search box");
+    return;
+  }
+  PosCartNotifier &cart = counter.rig().container().notifier(posCartProvider);
+  cart.clear();
+  std::mt19937 random(29);
+  std::uniform_int_distribution<int> pick(1, kProducts);
+  std::vector<double> millis;
+  for (auto _ : state) {
+    // The generated products' SKUs are what their labels carry.
+    const QString code = QStringLiteral("SKU-%1").arg(pick(random));
+    const qsizetype before = counter.rig().cart().lineCount();
+    const auto start = std::chrono::steady_clock::now();
+    // Nothing asks a question on this path: the scan completes within the call.
+    search->resolveAndAdd(code);
+    const auto end = std::chrono::steady_clock::now();
+    if (counter.rig().cart().lineCount() == before) {
+      state.SkipWithError(("the scan did not add its line: " + code.toStdString()).c_str());
+      break;
+    }
+    millis.push_back(std::chrono::duration<double, std::milli>(end - start).count());
+    if (before + 1 >= 100) {
+      state.PauseTiming();
+      cart.clear();
+      QCoreApplication::processEvents();
+      state.ResumeTiming();
+    }
+  }
+  state.counters["p50_ms"] = roadPercentile(millis, 0.50);
+  state.counters["p95_ms"] = roadPercentile(millis, 0.95);
+  state.counters["max_ms"] = roadPercentile(millis, 1.0);
+  cart.clear();
+}
+BENCHMARK(BM_RoadCatalogScan)->MinTime(1.0)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace tavro::road_catalog_bench
