@@ -1,12 +1,19 @@
 // The road in the real process: a copy of the runner on an X display of its own (Xvfb), whose data folder
-// holds the application built with the road's driver (tests/e2e/e2e_app.cpp), against the API stand-in
-// running as its own program on loopback. The driver walks the road through the widgets' object names and
-// saves a picture of each step to build/e2e/<step>-<en|bn>.png; this test checks that every step was walked
-// and its picture shows a screen.
+// holds the application built with the road's driver (tests/e2e/e2e_app.cpp). The API stand-in and the
+// receipt printer run here, on loopback; the test answers what the driver asks of them (take the stand-in
+// away and back, the ids the server gave a sale). The driver walks the road through the widgets' object
+// names and saves a picture of each step to build/e2e/<step>-<en|bn>.png; this test checks that every step
+// was walked, each picture shows a screen, and the stand-in and the printer got what the road sends.
+#include "tests/support/api_standin/api_standin.h"
+#include "tests/support/escpos_decoder.h"
+#include "tests/support/event_loop.h"
+#include "tests/support/loopback_raw_printer.h"
+
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
+#include <QSaveFile>
 #include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -17,8 +24,13 @@
 namespace tavro::host {
 namespace {
 
-const QStringList kSteps = {QStringLiteral("launcher"), QStringLiteral("sign-in"), QStringLiteral("home"),
-                            QStringLiteral("counter"), QStringLiteral("open-shift"), QStringLiteral("shift-open")};
+using Json = test::ApiStandin::Json;
+
+const QStringList kSteps = {QStringLiteral("launcher"), QStringLiteral("sign-in"),      QStringLiteral("home"),
+                            QStringLiteral("counter"),  QStringLiteral("shift-open"),   QStringLiteral("cart"),
+                            QStringLiteral("receipt"),  QStringLiteral("synced"),       QStringLiteral("offline-sale"),
+                            QStringLiteral("back-online"), QStringLiteral("refund"),    QStringLiteral("z-report"),
+                            QStringLiteral("signed-out")};
 
 // Ends a helper process however the test ends.
 struct Reaped {
@@ -43,6 +55,14 @@ int coloursIn(const QImage &image) {
   return int(seen.size());
 }
 
+void answer(const QDir &control, const QString &what, const QString &text) {
+  QSaveFile file(control.filePath(what));
+  if (file.open(QIODevice::WriteOnly)) {
+    file.write(text.toUtf8());
+    file.commit();
+  }
+}
+
 class RoadInTheRealProcess : public ::testing::TestWithParam<const char *> {};
 
 TEST_P(RoadInTheRealProcess, TheRunnerUnderXvfbWalksTheRoadAndShowsEachStep) {
@@ -64,21 +84,15 @@ TEST_P(RoadInTheRealProcess, TheRunnerUnderXvfbWalksTheRoadAndShowsEachStep) {
   number = number.trimmed();
   ASSERT_FALSE(number.isEmpty()) << display.process.readAllStandardError().toStdString();
 
-  // The cloud API stand-in as its own program; it writes its origin once it listens.
-  Reaped standin;
-  const QString state = dir.filePath(QStringLiteral("standin"));
-  standin.process.start(QStringLiteral(TAVRO_API_STANDIN_PATH), {QStringLiteral("--state"), state});
-  ASSERT_TRUE(standin.process.waitForStarted());
-  QByteArray banner;
-  while (!banner.contains("workspace demo-supermarket") && standin.process.waitForReadyRead(30000)) {
-    banner += standin.process.readAllStandardOutput();
-  }
-  QFile originFile(QDir(state).filePath(QStringLiteral("origin")));
-  ASSERT_TRUE(originFile.open(QIODevice::ReadOnly)) << banner.toStdString();
-  const QString origin = QString::fromUtf8(originFile.readAll()).trimmed();
+  const QString pharmacy = QString::fromLatin1(test::ApiStandin::kPharmacy);
+  test::ApiStandin standin(test::ApiStandin::Options{dir.filePath(QStringLiteral("standin"))});
+  ASSERT_TRUE(standin.isListening());
+  test::LoopbackRawPrinter printer;
+  ASSERT_TRUE(printer.isListening());
 
   // A copy of the runner with the driven application beside it.
-  ASSERT_TRUE(dir.mkpath(QStringLiteral("install/data")));
+  ASSERT_TRUE(dir.mkpath(QStringLiteral("install/data")) && dir.mkpath(QStringLiteral("control")));
+  const QDir control(dir.filePath(QStringLiteral("control")));
   const QString runner = dir.filePath(QStringLiteral("install/Tavrolinde"));
   ASSERT_TRUE(QFile::copy(QStringLiteral(TAVRO_RUNNER_PATH), runner));
   QFile::setPermissions(runner, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -91,6 +105,7 @@ TEST_P(RoadInTheRealProcess, TheRunnerUnderXvfbWalksTheRoadAndShowsEachStep) {
   // A fresh device: its own home, settings, data and runtime folders.
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   const QString home = dir.filePath(QStringLiteral("home"));
+  ASSERT_TRUE(QDir().mkpath(home));
   env.insert(QStringLiteral("HOME"), home);
   env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/data"));
   env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/config"));
@@ -98,18 +113,53 @@ TEST_P(RoadInTheRealProcess, TheRunnerUnderXvfbWalksTheRoadAndShowsEachStep) {
   env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home);
   env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
   env.insert(QStringLiteral("DISPLAY"), QStringLiteral(":") + QString::fromLatin1(number));
-  env.insert(QStringLiteral("TAVRO_API_ORIGIN"), origin);
+  env.insert(QStringLiteral("TAVRO_API_ORIGIN"), standin.origin());
   env.insert(QStringLiteral("TAVRO_E2E_SHOTS"), shots);
   env.insert(QStringLiteral("TAVRO_E2E_LANG"), language);
-  env.insert(QStringLiteral("TAVRO_E2E_PRODUCTS"), QStringLiteral("200"));
-  ASSERT_TRUE(QDir().mkpath(home));
+  env.insert(QStringLiteral("TAVRO_E2E_CONTROL"), control.path());
+  env.insert(QStringLiteral("TAVRO_E2E_PRODUCTS"), QString::number(standin.productCount(pharmacy)));
+  env.insert(QStringLiteral("TAVRO_E2E_BATCHES"), QString::number(standin.batchCount(pharmacy)));
+  env.insert(QStringLiteral("TAVRO_E2E_PRINTER"), QString::number(printer.port()));
+
+  // The runner; its questions are answered as they come, while this event loop serves the stand-in.
   Reaped app;
+  QString out;
+  qsizetype read = 0;
+  qint64 refundMinor = 0;
+  QObject::connect(&app.process, &QProcess::readyReadStandardOutput, [&] {
+    out += QString::fromUtf8(app.process.readAllStandardOutput());
+    for (qsizetype end = out.indexOf(QLatin1Char('\n'), read); end >= 0; end = out.indexOf(QLatin1Char('\n'), read)) {
+      const QString line = out.mid(read, end - read);
+      read = end + 1;
+      if (line == QLatin1String("e2e ask away")) {
+        standin.setAway(true);
+        answer(control, QStringLiteral("away"), QStringLiteral("ok"));
+      } else if (line == QLatin1String("e2e ask back")) {
+        standin.setAway(false);
+        answer(control, QStringLiteral("back"), QStringLiteral("ok"));
+      } else if (line == QLatin1String("e2e ask refund")) {
+        // One strip of the first sale's Seclo line.
+        const QList<Json> sales = standin.sales(pharmacy);
+        QString text;
+        if (!sales.isEmpty()) {
+          for (const Json &sold : sales.first()["lines"]) {
+            if (sold["product_id"] != "prd_000002") continue;
+            refundMinor = sold["unit_price_minor"].get<qint64>();
+            text = QString::fromStdString(sales.first()["server_id"].get<std::string>()) + QLatin1Char(' ') +
+                   QString::fromStdString(sold["server_id"].get<std::string>()) + QLatin1Char(' ') + QString::number(refundMinor);
+          }
+        }
+        answer(control, QStringLiteral("refund"), text);
+      }
+    }
+  });
   app.process.setProcessEnvironment(env);
   app.process.setWorkingDirectory(home);
   app.process.start(runner, {});
   ASSERT_TRUE(app.process.waitForStarted());
-  ASSERT_TRUE(app.process.waitForFinished(180000)) << "the road did not end";
-  const QString out = QString::fromUtf8(app.process.readAllStandardOutput());
+  ASSERT_TRUE(test::processEventsUntil([&] { return app.process.state() == QProcess::NotRunning; }, 240000))
+      << "the road did not end: " << out.toStdString();
+  out += QString::fromUtf8(app.process.readAllStandardOutput());
   const std::string err = app.process.readAllStandardError().right(6000).toStdString();
   EXPECT_EQ(app.process.exitStatus(), QProcess::NormalExit) << err;
   EXPECT_EQ(app.process.exitCode(), 0) << err;
@@ -122,6 +172,23 @@ TEST_P(RoadInTheRealProcess, TheRunnerUnderXvfbWalksTheRoadAndShowsEachStep) {
     EXPECT_GE(picture.width(), 800) << step.toStdString();
     EXPECT_GT(coloursIn(picture), 3) << "a blank picture: " << step.toStdString();
   }
+
+  // What the road sent: two sales once each, the refund, the shift closed 50 taka short; two receipts and
+  // the Z report on paper.
+  const QList<Json> sales = standin.sales(pharmacy);
+  ASSERT_EQ(sales.size(), 2);
+  for (const Json &sale : sales) EXPECT_EQ(standin.applyCount(pharmacy, QString::fromStdString(sale.value("local_id", ""))), 1);
+  ASSERT_EQ(standin.refunds(pharmacy).size(), 1);
+  EXPECT_EQ(standin.refunds(pharmacy).first()["amount_minor"], refundMinor);
+  const Json shift = standin.shifts(pharmacy).first();
+  EXPECT_EQ(shift["status"], "closed");
+  const qint64 expected = 100000 + sales[0]["total_minor"].get<qint64>() + sales[1]["total_minor"].get<qint64>() - refundMinor;
+  EXPECT_EQ(shift["expected_cash_minor"], expected);
+  ASSERT_TRUE(printer.waitForClosed(3)) << printer.connections().size() << " print jobs";
+  const test::DecodedReceipt first = test::decodeEscPos(printer.connections().first(), ReceiptWidth::mm58);  // the device's default paper
+  ASSERT_TRUE(first.ok()) << first.error.toStdString();
+  EXPECT_GE(first.rows.size(), 5);
+  EXPECT_TRUE(standin.unanswered().isEmpty()) << standin.unanswered().join(QStringLiteral(", ")).toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(BothLanguages, RoadInTheRealProcess, ::testing::Values("en", "bn"));
