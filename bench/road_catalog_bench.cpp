@@ -11,11 +11,13 @@
 #include "tavrolinde_mobile/src/db/repository_providers.h"
 #include "tavrolinde_mobile/src/screens/pos/pos_search.h"
 #include "tavrolinde_mobile/src/sync/tenant_catalog_sync.h"
+#include "tavrolinde_shared/src/widgets/app_snack_bar.h"
 
 #include "tests/support/api_standin/api_standin.h"
 #include "tests/tavrolinde_mobile/road/road_app_rig.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -131,7 +133,11 @@ void BM_RoadCatalogScan(benchmark::State &state) {
     search->resolveAndAdd(code);
     const auto end = std::chrono::steady_clock::now();
     if (counter.rig().cart().lineCount() == before) {
-      state.SkipWithError(("the scan did not add its line: " + code.toStdString()).c_str());
+      QWidget *notice = AppSnackBarMessenger::of(counter.rig().window()).currentNotice();
+      const auto *text = notice ? notice->findChild<QLabel *>() : nullptr;
+      state.SkipWithError(("the scan did not add its line: " + code.toStdString() + ": " +
+                           (text ? text->text().toStdString() : std::string("no notice")))
+                              .c_str());
       break;
     }
     millis.push_back(std::chrono::duration<double, std::milli>(end - start).count());

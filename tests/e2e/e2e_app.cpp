@@ -16,6 +16,7 @@
 // is the answer.
 #include "tavrolinde_mobile/main_virarozi.cpp"
 
+#include "tavrolinde_mobile/src/router/router.h"
 #include "tavrolinde_mobile/src/state/pos_cart.h"
 #include "tavrolinde_mobile/src/state/preferences.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"

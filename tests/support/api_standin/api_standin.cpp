@@ -330,7 +330,10 @@ void ApiStandin::seed(int generatedProducts, int generatedBatchesEach) {
                  Json::array({branch("brn_bulk", "Main", "Test Road 1, Dhaka", true)}));
     CatalogServer generator;
     generator.generate(generatedProducts, generatedBatchesEach);
-    for (Json &batch : generator.batches) batch["branch_id"] = "brn_bulk";
+    for (Json &batch : generator.batches) {
+      batch["branch_id"] = "brn_bulk";
+      batch["stock_qty"] = 1000;
+    }
     catalogs_[QString::fromLatin1(kBulk)].products = std::move(generator.products);
     catalogs_[QString::fromLatin1(kBulk)].batches = std::move(generator.batches);
   }
@@ -516,6 +519,15 @@ void ApiStandin::routeAll() {
        [this](const LoopbackHttpRequest &request) { return login(request); });
   open(QStringLiteral("POST"), QStringLiteral("/api/auth/token"),
        [this](const LoopbackHttpRequest &request) { return rotate(request); });
+  // Signing out ends the refresh token it names (the access token runs out by itself).
+  open(QStringLiteral("POST"), QStringLiteral("/api/auth/logout"), [this](const LoopbackHttpRequest &request) {
+    const Json body = request.bodyJson();
+    if (body.is_object() && body.contains("refresh_token") && body["refresh_token"].is_string()) {
+      state_["refresh_tokens"].erase(body["refresh_token"].get<std::string>());
+      save();
+    }
+    return okData(Json::object());
+  });
   // Any version of the program may talk to the stand-in.
   open(QStringLiteral("GET"), QStringLiteral("/api/version-policy"), [](const LoopbackHttpRequest &) {
     return okData(Json{{"min_supported_version", "0.0.0"}, {"recommended_version", "0.0.0"}, {"hard_block_below", "0.0.0"}});
