@@ -2,7 +2,7 @@
 // stand-in serves its generated workspace (one batch per product) on loopback, the whole application signs
 // in as its cashier and pulls it, and then
 //   BM_RoadCatalogSearch  the counter's search answers each prefix a cashier types (p95 within one frame,
-//                         16 ms; every answer computed afresh);
+//                         16 ms): /0 every answer computed afresh, /1 with the answers the counter keeps;
 //   BM_RoadCatalogScan    a scanned code is resolved to its product and batch and put on a cart line by the
 //                         counter's search box (budget 5 ms).
 #include <benchmark/benchmark.h>
@@ -76,11 +76,14 @@ class PulledCounter {
           if (const auto *end = std::get_if<TenantCatalogSyncDone>(&next)) done = done || !end->fromCache;
         });
     rig_->start();
-    if (!rig_->signIn(QStringLiteral("cashier@demo-bulk.test"), QStringLiteral("cashier-pass-1"))) {
-      throw std::runtime_error("the sign-in failed");
+    if (const road::StepResult signedIn =
+            rig_->road(60000).signIn(QStringLiteral("cashier@demo-bulk.test"), QStringLiteral("cashier-pass-1"));
+        !signedIn) {
+      throw std::runtime_error(signedIn.message());
     }
     if (!rig_->waitFor([&] { return done; }, 900000)) throw std::runtime_error("the pull did not finish");
-    if (!rig_->openCounter(60000)) throw std::runtime_error("the counter did not open");
+    QString failure;
+    if (!rig_->openCounter(&failure)) throw std::runtime_error(failure.toStdString());
   }
 
   QTemporaryDir folder_;
@@ -93,9 +96,12 @@ void BM_RoadCatalogSearch(benchmark::State &state) {
   const std::shared_ptr<ProductRepository> repository = counter.rig().container().read(productRepositoryProvider);
   std::vector<double> millis;
   qint64 rows = 0;
+  // 0: every answer computed afresh; 1: with the answers the counter keeps (a prefix typed again).
+  const bool kept = state.range(0) == 1;
+  ProductSearchCache::instance().clear();
   for (auto _ : state) {
     for (const char *prefix : kTypedPrefixes) {
-      ProductSearchCache::instance().clear();
+      if (!kept) ProductSearchCache::instance().clear();
       const QString typed = QString::fromLatin1(prefix);
       const auto start = std::chrono::steady_clock::now();
       const QList<Product> found = repository->search(typed, kCounterSearchLimit);
@@ -110,7 +116,7 @@ void BM_RoadCatalogSearch(benchmark::State &state) {
   state.counters["max_ms"] = roadPercentile(millis, 1.0);
   state.counters["rows/query"] = double(rows) / double(std::max<std::size_t>(millis.size(), 1));
 }
-BENCHMARK(BM_RoadCatalogSearch)->MinTime(2.0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RoadCatalogSearch)->DenseRange(0, 1)->MinTime(2.0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_RoadCatalogScan(benchmark::State &state) {
   PulledCounter &counter = PulledCounter::instance();

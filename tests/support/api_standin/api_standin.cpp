@@ -330,6 +330,11 @@ void ApiStandin::seed(int generatedProducts, int generatedBatchesEach) {
                  Json::array({branch("brn_bulk", "Main", "Test Road 1, Dhaka", true)}));
     CatalogServer generator;
     generator.generate(generatedProducts, generatedBatchesEach);
+    // Sold by the piece, so that a scan puts its line on the cart without asking for a unit.
+    for (Json &product : generator.products) {
+      product["pack_size"] = 1;
+      product["base_uom"] = "piece";
+    }
     for (Json &batch : generator.batches) {
       batch["branch_id"] = "brn_bulk";
       batch["stock_qty"] = 1000;

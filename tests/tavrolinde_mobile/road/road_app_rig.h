@@ -1,7 +1,7 @@
 // The whole application in a window against the local API stand-in, for the road's fault and load tests:
 // a data folder of its own (the database and the encrypted store live there, so a second rig on the same
-// folder is the program started again on the same device), the sign-in through the login screen, the
-// counter and its shift prompt.
+// folder is the program started again on the same device), driven by the road's steps
+// (tests/support/road/road_steps.h).
 #pragma once
 
 #include "platform/secure_store.h"
@@ -11,7 +11,6 @@
 #include "tavrolinde_mobile/src/net/platform_status.h"
 #include "tavrolinde_mobile/src/net/version_policy.h"
 #include "tavrolinde_mobile/src/router/router.h"
-#include "tavrolinde_mobile/src/screens/pos/open_shift_prompt.h"
 #include "tavrolinde_mobile/src/state/app_services.h"
 #include "tavrolinde_mobile/src/state/branch_context_provider.h"
 #include "tavrolinde_mobile/src/state/pos_cart.h"
@@ -20,15 +19,21 @@
 #include "tavrolinde_shared/src/tokens/theme_builder.h"
 
 #include "tests/support/event_loop.h"
+#include "tests/support/road/road_steps.h"
 
-#include <QAbstractButton>
 #include <QDir>
 #include <QLineEdit>
 #include <QMainWindow>
-#include <QTest>
 
 #include <memory>
 #include <optional>
+
+// A road step that did not go through stops the test with what the driver saw.
+#define ROAD_RIG_STEP(step)                                       \
+  do {                                                            \
+    const ::tavro::road::StepResult road_rig_result = (step);     \
+    ASSERT_TRUE(road_rig_result.ok()) << road_rig_result.message(); \
+  } while (false)
 
 namespace tavro::road_rig {
 
@@ -64,19 +69,15 @@ class RoadAppRig {
     settle();
   }
 
-  static void settle(int ms = 20) { test::processEventsUntil([] { return false; }, ms); }
+  // The road's steps on this application.
+  road::RoadDriver road(int timeoutMs = 15000) const { return road::RoadDriver(*app_, *container_, timeoutMs); }
+  static void settle(int ms = 20) { road::RoadDriver::settle(ms); }
   static bool waitFor(const std::function<bool()> &done, int timeoutMs = 15000) {
     return test::processEventsUntil(done, timeoutMs);
   }
-
-  // The first shown widget of that name (a closed panel's widgets linger hidden until they are deleted).
   template <class T = QWidget>
   T *find(const QString &name) const {
-    if (!window_) return nullptr;
-    for (T *widget : window_->findChildren<T *>(name)) {
-      if (widget->isVisible()) return widget;
-    }
-    return nullptr;
+    return qobject_cast<T *>(road().find(name));
   }
   template <class T = QWidget>
   T *find(const char *name) const {
@@ -89,57 +90,16 @@ class RoadAppRig {
   QMainWindow *window() const { return window_.get(); }
   Cart cart() { return container_->read(posCartProvider); }
   std::shared_ptr<AppDatabase> database() { return readyAppDatabase(container_->read(appDatabaseProvider)); }
-  qint64 count(const QString &sql) {
-    const std::shared_ptr<AppDatabase> db = database();
-    if (!db) return -1;
-    return db->connection().queryOne(sql)->at(0).asInt();
-  }
+  qint64 count(const QString &sql) const { return road().count(sql); }
 
-  // Through the login screen, as a cashier would; true once the home shell shows and the branch is bound.
-  bool signIn(const QString &email, const QString &password, int timeoutMs = 30000) {
-    router().go(QStringLiteral("/login"));
-    settle();
-    auto *emailField = find<QLineEdit>("login-email-field");
-    auto *passwordField = find<QLineEdit>("login-password-field");
-    auto *submit = find<QAbstractButton>("login-submit");
-    if (!emailField || !passwordField || !submit) return false;
-    emailField->setText(email);
-    passwordField->setText(password);
-    submit->click();
-    if (!waitFor([&] { return atHome(); }, timeoutMs)) return false;
-    return waitFor([&] {
-      const std::optional<BranchContext> branch = container_->read(branchContextProvider);
-      return branch && !branch->branchId.isEmpty();
-    }, timeoutMs);
-  }
-
-  // The counter's search field, once the sell screen shows.
-  QLineEdit *openCounter(int timeoutMs = 15000) {
-    router().go(QStringLiteral("/home/pos"));
-    QLineEdit *search = nullptr;
-    waitFor([&] { return (search = find<QLineEdit>("pos-search")) != nullptr; }, timeoutMs);
-    return search;
-  }
-
-  // Opens a shift through the counter's own prompt with that opening float; true once the prompt closed.
-  bool openShift(const QString &openingFloat) {
-    QLineEdit *search = find<QLineEdit>("pos-search");
-    if (!search) return false;
-    QCoro::Task<bool> prompt = showOpenShiftPrompt(search, *container_);
-    QLineEdit *field = nullptr;
-    if (!waitFor([&] { return (field = find<QLineEdit>("pos-open-shift-float-field")) != nullptr; })) return false;
-    field->setText(openingFloat);
-    auto *submit = find<QAbstractButton>("pos-open-shift-submit");
-    if (!submit) return false;
-    submit->click();
-    return waitFor([&] { return find<QWidget>("pos-open-shift-prompt") == nullptr; });
-  }
-
-  // Types as a keyboard-wedge scanner does: a quick burst of keys ending in Enter.
-  static void wedgeScan(QWidget *field, const QString &code) {
-    for (const QChar c : code) QTest::keyClick(field, c.toLatin1());
-    QTest::keyClick(field, Qt::Key_Return);
-    settle();
+  // The counter through its step, and its search field (null when the step did not go through, with why in
+  // `failure`).
+  QLineEdit *openCounter(QString *failure = nullptr) {
+    if (const road::StepResult opened = road().openCounter(); !opened) {
+      if (failure) *failure = opened.error();
+      return nullptr;
+    }
+    return find<QLineEdit>("pos-search");
   }
 
  private:

@@ -13,11 +13,13 @@
 #include "tests/support/api_standin/api_standin.h"
 #include "tests/support/await_task.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
 #include <QHash>
 #include <QLabel>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -46,12 +48,14 @@ class RoadFaults : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(standin.isListening());
     rig.start();
-    ASSERT_TRUE(rig.signIn(QStringLiteral("cashier@demo-pharmacy.test"), QStringLiteral("cashier-pass-1")));
-    const int products = standin.productCount(kPharmacy);
-    ASSERT_TRUE(rig.waitFor([&] { return rig.count(QStringLiteral("SELECT COUNT(*) FROM products WHERE id LIKE 'prd_%'")) == products; }));
-    search = rig.openCounter();
-    ASSERT_NE(search, nullptr);
-    ASSERT_TRUE(rig.openShift(QStringLiteral("1000")));
+    const road::RoadDriver steps = rig.road();
+    ROAD_RIG_STEP(steps.signIn(QStringLiteral("cashier@demo-pharmacy.test"), QStringLiteral("cashier-pass-1")));
+    ROAD_RIG_STEP(steps.waitForBranch(QStringLiteral("brn_dhanmondi")));
+    ROAD_RIG_STEP(steps.waitForCatalog(standin.productCount(kPharmacy), standin.batchCount(kPharmacy)));
+    QString failure;
+    search = rig.openCounter(&failure);
+    ASSERT_NE(search, nullptr) << failure.toStdString();
+    ROAD_RIG_STEP(steps.openShift(QStringLiteral("1000")));
     test::awaitTask(rig.container().notifier(salePrintDeviceChoiceProvider).setChoice(QStringLiteral("none")));
   }
 
@@ -68,7 +72,7 @@ class RoadFaults : public ::testing::Test {
   }
   void scan(const QString &code) {
     search->setFocus();
-    RoadAppRig::wedgeScan(search, code);
+    road::RoadDriver::wedgeScan(search, code);
   }
   PosPayBar *payBar() { return dynamic_cast<PosPayBar *>(rig.find<QWidget>("pos-pay-bar")); }
   qint64 stored() { return rig.count(QStringLiteral("SELECT COUNT(*) FROM outbox WHERE kind = 'sales'")); }
@@ -182,7 +186,7 @@ TEST_F(RoadFaults, ControlCharactersAndBrokenUtf16InAScanAreDroppedOrRefused) {
   search->clear();
   QTest::sendKeyEvent(QTest::Click, search, Qt::Key_unknown, QString(lone), Qt::NoModifier);
   QTest::sendKeyEvent(QTest::Click, search, Qt::Key_unknown, QStringLiteral("\x1b"), Qt::NoModifier);
-  RoadAppRig::wedgeScan(search, kNapa);
+  road::RoadDriver::wedgeScan(search, kNapa);
   ASSERT_TRUE(rig.waitFor([&] { return rig.cart().lines.first().qty == 2 * one; })) << "the code after the noise counts up its line";
   EXPECT_EQ(rig.cart().lineCount(), 1);
   EXPECT_EQ(stored(), 0);

@@ -19,11 +19,13 @@
 #include "tests/support/api_standin/api_standin.h"
 #include "tests/support/await_task.h"
 
+#include <QAbstractButton>
 #include <QElapsedTimer>
 #include <QHash>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -43,6 +45,7 @@ constexpr const char *kModeEnv = "TAVRO_ROAD_KILL_MODE";
 constexpr const char *kFolderEnv = "TAVRO_ROAD_KILL_FOLDER";
 constexpr const char *kOriginEnv = "TAVRO_ROAD_KILL_ORIGIN";
 constexpr const char *kProductsEnv = "TAVRO_ROAD_KILL_PRODUCTS";
+constexpr const char *kBatchesEnv = "TAVRO_ROAD_KILL_BATCHES";
 constexpr int kKills = 50;
 
 void report(const QByteArray &line) {
@@ -60,17 +63,18 @@ QString sellableCode() {
 }
 
 bool childSetup(RoadAppRig &rig) {
-  const QString pharmacy = QString::fromLatin1(test::ApiStandin::kPharmacy);
-  for (const auto &login : test::ApiStandin::kDemoLogins) {
-    if (QLatin1String(login.slug) != pharmacy || QLatin1String(login.role) != QLatin1String("cashier")) continue;
-    if (!rig.signIn(QString::fromLatin1(login.email), QString::fromLatin1(login.password))) return false;
-  }
-  const qint64 products = qgetenv(kProductsEnv).toLongLong();
-  if (!rig.waitFor([&] { return rig.count(QStringLiteral("SELECT COUNT(*) FROM products WHERE id LIKE 'prd_%'")) == products; },
-                   30000)) {
+  const road::RoadDriver steps = rig.road(30000);
+  const auto failed = [](const road::StepResult &step) {
+    if (step) return false;
+    report("setup: " + step.error().toUtf8());
+    return true;
+  };
+  if (failed(steps.signIn(QStringLiteral("cashier@demo-pharmacy.test"), QStringLiteral("cashier-pass-1"))) ||
+      failed(steps.waitForBranch(QStringLiteral("brn_dhanmondi"))) ||
+      failed(steps.waitForCatalog(qEnvironmentVariableIntValue(kProductsEnv), qEnvironmentVariableIntValue(kBatchesEnv))) ||
+      failed(steps.openCounter()) || failed(steps.openShift(QStringLiteral("500")))) {
     return false;
   }
-  if (!rig.openCounter() || !rig.openShift(QStringLiteral("500"))) return false;
   // No receipt after each sale: the loop has no one to take it.
   test::awaitTask(rig.container().notifier(salePrintDeviceChoiceProvider).setChoice(QStringLiteral("none")));
   return true;
@@ -102,7 +106,7 @@ bool childSetup(RoadAppRig &rig) {
   report("ready");
   for (;;) {
     search->setFocus();
-    RoadAppRig::wedgeScan(search, sellableCode());
+    road::RoadDriver::wedgeScan(search, sellableCode());
     if (!rig.waitFor([&] { return rig.cart().lineCount() >= 1; }, 10000)) {
       report("scan did not add a line");
       std::_Exit(4);
@@ -165,12 +169,14 @@ TEST(RoadKillChild, SellsUntilKilled) {
 // One child run; the parent's event loop keeps serving the stand-in meanwhile.
 class ChildRun {
  public:
-  ChildRun(const QString &mode, const QString &folder, const test::ApiStandin &standin, int products) {
+  ChildRun(const QString &mode, const QString &folder, const test::ApiStandin &standin) {
+    const QString pharmacy = QString::fromLatin1(test::ApiStandin::kPharmacy);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QString::fromLatin1(kModeEnv), mode);
     env.insert(QString::fromLatin1(kFolderEnv), folder);
     env.insert(QString::fromLatin1(kOriginEnv), standin.origin());
-    env.insert(QString::fromLatin1(kProductsEnv), QString::number(products));
+    env.insert(QString::fromLatin1(kProductsEnv), QString::number(standin.productCount(pharmacy)));
+    env.insert(QString::fromLatin1(kBatchesEnv), QString::number(standin.batchCount(pharmacy)));
     // The child's own settings and standard folders, kept across its restarts.
     env.insert(QStringLiteral("HOME"), folder);
     process_.setProcessEnvironment(env);
@@ -225,16 +231,15 @@ TEST(RoadKill, EverySaleReportedStoredSurvivesFiftyHardKillsOnceLocallyAndOnceOn
   const QString pharmacy = QString::fromLatin1(test::ApiStandin::kPharmacy);
   const QString device = folder.filePath(QStringLiteral("device"));
   ASSERT_TRUE(QDir().mkpath(device));
-  const int products = standin.productCount(pharmacy);
   {
-    ChildRun setup(QStringLiteral("setup"), device, standin, products);
+    ChildRun setup(QStringLiteral("setup"), device, standin);
     ASSERT_TRUE(setup.finishedCleanly(90000)) << setup.output().toStdString();
   }
 
   QStringList reported;
   int kills = 0;
   for (; kills < kKills; ++kills) {
-    ChildRun child(QStringLiteral("sell"), device, standin, products);
+    ChildRun child(QStringLiteral("sell"), device, standin);
     ASSERT_TRUE(child.waitForLine("ready", 60000)) << "run " << kills << ": " << child.output().toStdString();
     child.runFor(int(QRandomGenerator::global()->bounded(30, 1200)));
     child.hardKill();
@@ -245,7 +250,7 @@ TEST(RoadKill, EverySaleReportedStoredSurvivesFiftyHardKillsOnceLocallyAndOnceOn
   ASSERT_FALSE(reported.isEmpty()) << "the child never stored a sale";
   ASSERT_EQ(QSet<QString>(reported.begin(), reported.end()).size(), reported.size()) << "a sale was reported twice";
   {
-    ChildRun drain(QStringLiteral("drain"), device, standin, products);
+    ChildRun drain(QStringLiteral("drain"), device, standin);
     ASSERT_TRUE(drain.finishedCleanly(90000)) << drain.output().toStdString();
   }
 

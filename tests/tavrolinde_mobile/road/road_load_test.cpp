@@ -39,7 +39,8 @@ TEST(RoadLoad, AHundredThousandProductCatalogIsPulledWithItsProgressShownToTheEn
         if (const auto *failed = std::get_if<TenantCatalogSyncFailed>(&next)) ADD_FAILURE() << failed->message.toStdString();
       });
   rig.start();
-  ASSERT_TRUE(rig.signIn(QStringLiteral("cashier@demo-bulk.test"), QStringLiteral("cashier-pass-1")));
+  ROAD_RIG_STEP(rig.road().signIn(QStringLiteral("cashier@demo-bulk.test"), QStringLiteral("cashier-pass-1")));
+  ROAD_RIG_STEP(rig.road().waitForBranch(QStringLiteral("brn_bulk")));
 
   // The counter, opened as the pull starts.
   rig.router().go(QStringLiteral("/home/pos"));
