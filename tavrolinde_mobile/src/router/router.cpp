@@ -18,7 +18,7 @@ QStringList segmentsOf(const QString &path) {
 
 }  // namespace router_detail
 
-QString RouterState::location() const { return uri.toString(QUrl::FullyDecoded); }
+QString RouterState::location() const { return uri.toString(); }
 
 QString RouterState::pathParameter(const QString &name) const { return pathParameters.value(name); }
 

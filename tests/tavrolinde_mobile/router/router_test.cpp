@@ -147,6 +147,24 @@ TEST(RouterRedirects, FiveRedirectsAreFollowedAndTheSixthShowsTheErrorPage) {
   EXPECT_EQ(six.state.error, QStringLiteral("too many redirects"));
 }
 
+// Every navigation reads the location; it must come back readable and without Qt complaining about the
+// decoding it was asked for (a warning per navigation buried real ones in the log).
+QStringList routerTestWarnings;
+void collectRouterTestWarning(QtMsgType type, const QMessageLogContext &, const QString &message) {
+  if (type == QtWarningMsg) routerTestWarnings.append(message);
+}
+
+TEST(RouterResolution, ALocationReadsBackDecodedWithoutAWarning) {
+  RouterState state;
+  state.uri = QUrl(QStringLiteral("/home/sales?q=%E0%A6%A8%E0%A6%BE%20x&page=2"));
+  routerTestWarnings.clear();
+  const QtMessageHandler previous = qInstallMessageHandler(collectRouterTestWarning);
+  const QString location = state.location();
+  qInstallMessageHandler(previous);
+  EXPECT_EQ(location, QStringLiteral("/home/sales?q=\u09A8\u09BE x&page=2"));
+  EXPECT_TRUE(routerTestWarnings.isEmpty()) << routerTestWarnings.join('\n').toStdString();
+}
+
 TEST(VerticalGuards, EveryGuardedPageOpensOnlyInItsVertical) {
   const QStringList gadget = {"used-stock", "serialized-intake", "variant-bulk-stock", "report-warranty", "warranty",
                               "warranty-new", "warranty-detail", "trade-in-new", "trade-in-intakes",

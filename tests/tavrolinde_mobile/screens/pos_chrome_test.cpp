@@ -463,4 +463,30 @@ TEST(PosChromeStale, DraftLinesThatCouldNotComeBackAreListed) {
             QStringLiteral("Product 1 ×3 — not brought back: batch B-b-1 is no longer in stock"));
 }
 
+TEST(PosChromeStale, ADraftWhoseGoodsAllFailedToComeBackIsShownOnce) {
+  QTemporaryDir keep;
+  const QString file = keep.path() + QStringLiteral("/pos.sqlite3");
+  {
+    ChromeRig rig(BusinessVertical::virarozi, file);
+    rig.openScreen();
+    rig.addCartLine(QStringLiteral("p-1"), 3);
+    DraftsRepository(rig.database(), QString::fromLatin1(PosSellRig::kSlug), rig.clock).save(rig.cart());
+  }
+  {
+    ChromeRig rig(BusinessVertical::virarozi, file);
+    rig.db().execute(QStringLiteral("DELETE FROM batches WHERE id = ?"), QStringLiteral("b-1"));
+    rig.openScreen();
+    ASSERT_TRUE(rig.settleUntil([&] { return !rig.container->read(posRestoreShortfallProvider).droppedLines.isEmpty(); }));
+    EXPECT_TRUE(rig.find(QStringLiteral("pos-stale-stock-banner"))->isVisible());
+    EXPECT_TRUE(rig.cart().lines.isEmpty());
+  }
+  ChromeRig rig(BusinessVertical::virarozi, file);
+  rig.db().execute(QStringLiteral("DELETE FROM batches WHERE id = ?"), QStringLiteral("b-1"));  // the rig seeds it anew
+  rig.openScreen();
+  rig.settle(100);
+  EXPECT_TRUE(rig.container->read(posRestoreShortfallProvider).droppedLines.isEmpty()) << "told once already";
+  EXPECT_TRUE(rig.cart().lines.isEmpty());
+  EXPECT_FALSE(rig.find(QStringLiteral("pos-stale-stock-banner")) && rig.find(QStringLiteral("pos-stale-stock-banner"))->isVisible());
+}
+
 }  // namespace tavro::pos_chrome_test

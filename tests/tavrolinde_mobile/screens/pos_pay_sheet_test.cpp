@@ -9,6 +9,8 @@
 #include "tests/support/loopback_http_server.h"
 
 #include <QCheckBox>
+#include <QScrollArea>
+#include <QScrollBar>
 
 namespace tavro::pos_pay_test {
 namespace {
@@ -97,6 +99,23 @@ TEST(PosPaySheet, TwoTendersAboveTheTotalAreRefusedUntilTheCashIsGivenAsCashGive
   EXPECT_EQ(result->payments[1].kind, PaymentKind::bkash);
   EXPECT_EQ(result->payments[1].amount.minor(), 30000);
   EXPECT_EQ(result->payments[1].txnRef, QStringLiteral("8N7A6D5"));
+}
+
+// However many rows the cashier adds, Confirm stays on screen, whole, and the rows scroll above it.
+TEST(PosPaySheet, ConfirmStaysInViewWhileTheTendersScroll) {
+  SheetRig s;
+  addLine(s.rig, QStringLiteral("p1"), QStringLiteral("Napa"), 10000);
+  Opened<PosPaymentResult> sheet = s.openSheet();
+  for (int added = 0; added < 4; ++added) payClick(s.rig, QStringLiteral("pos-add-tender"));
+  s.rig.settle(50);
+  auto *confirm = payFind<QPushButton>(s.rig, QStringLiteral("pos-payment-confirm"));
+  auto *scroll = payFind<QScrollArea>(s.rig, QStringLiteral("pos-payment-scroll"));
+  ASSERT_TRUE(confirm && scroll);
+  ASSERT_GT(scroll->verticalScrollBar()->maximum(), 0) << "the rows should overflow this window";
+  const QRect inWindow(confirm->mapTo(s.rig.window(), QPoint(0, 0)), confirm->size());
+  EXPECT_TRUE(s.rig.window()->rect().contains(inWindow));
+  EXPECT_EQ(confirm->visibleRegion().boundingRect(), confirm->rect());
+  EXPECT_FALSE(scroll->isAncestorOf(confirm));
 }
 
 TEST(PosPaySheet, EscapeAnswersNothingAndARemovedRowTakesOnlyItself) {

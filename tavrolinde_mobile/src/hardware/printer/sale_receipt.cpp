@@ -164,7 +164,7 @@ class ReceiptWriter {
         if (in_.isPharmacy) {
           batch += QStringLiteral(" (exp ") + fmtDate(toDhakaFixedOffset(line.batch.expiryDate)) + QLatin1Char(')');
         }
-        add(batch);
+        add(wrap(batch, cols_));
       }
     }
   }

@@ -29,6 +29,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QScrollArea>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -62,6 +63,29 @@ QLabel *toneLabel(QWidget *parent, const QString &key, ColorToken tone, bool sma
   setTextTone(label, tone);
   return label;
 }
+
+// Scrolls the sheet's tenders and summaries while asking for their whole height, so the panel is as tall
+// as the content when the window allows and the pinned Confirm below it stays in view when it does not.
+class WholeContentScrollArea final : public QScrollArea {
+ public:
+  explicit WholeContentScrollArea(QWidget *parent) : QScrollArea(parent) {
+    setFrameShape(QFrame::NoFrame);
+    setWidgetResizable(true);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    viewport()->setAutoFillBackground(false);
+    setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+  }
+  bool hasHeightForWidth() const override { return widget() != nullptr; }
+  int heightForWidth(int width) const override {
+    if (!widget()) return 0;
+    return widget()->hasHeightForWidth() ? widget()->heightForWidth(width) : widget()->sizeHint().height();
+  }
+  QSize sizeHint() const override {
+    return widget() ? QSize(widget()->sizeHint().width(), heightForWidth(widget()->sizeHint().width()))
+                    : QScrollArea::sizeHint();
+  }
+};
 
 class PaymentSheetView final : public QWidget {
  public:
@@ -114,8 +138,14 @@ class PaymentSheetView final : public QWidget {
   QString t(const char *en, const char *bn) const { return bn_ ? QString::fromUtf8(bn) : QString::fromUtf8(en); }
 
   void build() {
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(24, 20, 24, 20);
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    auto *scroll = new WholeContentScrollArea(this);
+    scroll->setObjectName(QStringLiteral("pos-payment-scroll"));
+    auto *body = new QWidget(scroll);
+    auto *column = new QVBoxLayout(body);
+    column->setContentsMargins(24, 20, 24, 10);
     column->setSpacing(10);
     auto *title = new QLabel(t("Take payment", "পেমেন্ট নিন"), this);
     title->setFont(kitFont(kitTextTheme().titleLarge));
@@ -167,19 +197,26 @@ class PaymentSheetView final : public QWidget {
     errors_->layout()->setContentsMargins(0, 0, 0, 0);
     errors_->layout()->setSpacing(2);
     column->addWidget(errors_);
+    scroll->setWidget(body);
+    body->setAutoFillBackground(false);  // setWidget paints it with the window colour; the panel's shows
+    outer->addWidget(scroll, 1);
 
+    auto *footer = new QVBoxLayout;
+    footer->setContentsMargins(24, 10, 24, 20);
+    footer->setSpacing(10);
+    outer->addLayout(footer);
     confirm_ = new QPushButton(themedIcon(QStringLiteral("check-circle"), ColorToken::accentFg, this), QString(), this);
     confirm_->setObjectName(QStringLiteral("pos-payment-confirm"));
     confirm_->setProperty("variant", QStringLiteral("filled"));
     confirm_->setMinimumHeight(52);
     confirm_->setAutoDefault(false);
     connect(confirm_, &QPushButton::clicked, this, [this] { confirmSale(); });
-    column->addWidget(confirm_);
+    footer->addWidget(confirm_);
     vat_ = toneLabel(this, QStringLiteral("pos-vat-included-note"), ColorToken::fgMuted);
     vat_->setAlignment(Qt::AlignCenter);
-    column->addWidget(vat_);
+    footer->addWidget(vat_);
     note_ = new SaleNoteField(QString(), this);
-    column->addWidget(note_);
+    footer->addWidget(note_);
     rebuildCustomerLine();
   }
 
@@ -651,7 +688,6 @@ QCoro::Task<std::optional<PosPaymentResult>> showPosPaymentSheet(QWidget *contex
   };
   AppModalSheetOptions options;
   options.desktopMaxWidth = 560;
-  options.scrollableContent = true;
   return showAppModalSheet<PosPaymentResult>(context, std::move(build), options);
 }
 

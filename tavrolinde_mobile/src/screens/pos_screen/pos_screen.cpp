@@ -484,6 +484,9 @@ void PosScreen::maybeHydrateDraft(const std::shared_ptr<AppDatabase> &database) 
           return placeholder;
         },
         [products](const QString &id) { return products->batchesFor(id); });
+    // Nothing of it comes back to the till, so no later save replaces it: its banner shows this once and the
+    // draft goes, or every start would show the same lost goods again.
+    if (snapshot && snapshot->cart.lines.isEmpty() && !snapshot->unrestoredLines.isEmpty()) drafts.clear();
   } catch (const std::exception &failure) {
     reportError(QString::fromUtf8(failure.what()), QString(), QStringLiteral("pos.draft_restore_failed"));
   }

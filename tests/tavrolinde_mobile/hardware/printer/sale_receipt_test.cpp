@@ -256,7 +256,9 @@ TEST(SaleReceipt, ItemBlocksShowQuantityIdentityBatchAndWarranty) {
     EXPECT_TRUE(lines.contains(QStringLiteral("  IMEI: 356789012345678"))) << c.name;
     EXPECT_TRUE(lines.contains(QStringLiteral("  Serial: R58N12"))) << c.name;
     EXPECT_FALSE(all.contains(QStringLiteral("Batch: BN-B-PH"))) << c.name;
-    EXPECT_TRUE(lines.contains(QStringLiteral("  Batch: BN-B-P1 (exp 2030-06-30)"))) << c.name;
+    // 33 characters on 32 columns: the expiry wraps with the row's indent rather than running off the paper.
+    EXPECT_TRUE(all.contains(QStringLiteral("  Batch: BN-B-P1 (exp\n  2030-06-30)"))) << c.name;
+    for (const QString &line : lines) EXPECT_LE(line.size(), kCols) << c.name << ": " << line.toStdString();
     EXPECT_TRUE(lines.contains(lr(QStringLiteral("4 tablet x 2.50"), QStringLiteral("10.00"), kCols))) << c.name;
     EXPECT_FALSE(all.contains(QStringLiteral("Change"))) << "tendered exactly";
   }

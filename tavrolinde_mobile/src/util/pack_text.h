@@ -1,0 +1,25 @@
+// Pack texts shared by every screen that shows or takes a pack: the token of one piece, the plural unit
+// word that follows a count, and a stored product's pack turned back into the text staff type (3x10, 30).
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+#include <optional>
+
+namespace tavro {
+
+// The unit token of `packPieceUom` alone ("tablet", "vial", "piece", ...).
+QString packPieceUomToken(const std::optional<QString> &dosageForm, qint64 pieceCount,
+                          const std::optional<QString> &containerWord = std::nullopt);
+
+// The unit word that follows a count: the localised word of the unit; Bengali words as they are, English
+// words made plural whatever the count ("strips", "bottles", a final "y" becomes "ies", "box" becomes
+// "boxs").
+QString packUnitCountWord(const QString &unit, bool bengali);
+
+// A stored pack as pack text: "3x10" when the hierarchy's piece-holding level (10 per strip) divides the
+// pieces of one pack (30), otherwise the pieces as digits ("25").
+QString packTextFromStored(qint64 packSize, const std::optional<QString> &uomHierarchyJson);
+
+}  // namespace tavro
