@@ -10,7 +10,6 @@
 #include "tavrolinde_mobile/src/db/product_search_cache.h"
 #include "tavrolinde_mobile/src/db/repository_providers.h"
 #include "tavrolinde_mobile/src/screens/pos/pos_search.h"
-#include "tavrolinde_mobile/src/sync/tenant_catalog_sync.h"
 #include "tavrolinde_shared/src/widgets/app_snack_bar.h"
 
 #include "tests/support/api_standin/api_standin.h"
@@ -70,18 +69,16 @@ class PulledCounter {
     test::ApiStandin::Options options{folder_.filePath(QStringLiteral("standin")), kProducts, 1};
     standin_ = std::make_unique<test::ApiStandin>(options);
     rig_ = std::make_unique<road_rig::RoadAppRig>(folder_.filePath(QStringLiteral("device")), standin_->origin());
-    bool done = false;
-    const ProviderSubscription pulled = rig_->container().listen(
-        tenantCatalogSyncStatusProvider, [&](const std::optional<TenantCatalogSyncStatus> &, const TenantCatalogSyncStatus &next) {
-          if (const auto *end = std::get_if<TenantCatalogSyncDone>(&next)) done = done || !end->fromCache;
-        });
     rig_->start();
     if (const road::StepResult signedIn =
             rig_->road(60000).signIn(QStringLiteral("cashier@demo-bulk.test"), QStringLiteral("cashier-pass-1"));
         !signedIn) {
       throw std::runtime_error(signedIn.message());
     }
-    if (!rig_->waitFor([&] { return done; }, 900000)) throw std::runtime_error("the pull did not finish");
+    // Every product and its batch: the scan sells from the batch.
+    if (const road::StepResult pulled = rig_->road(1800000).waitForCatalog(kProducts, kProducts); !pulled) {
+      throw std::runtime_error(pulled.message());
+    }
     QString failure;
     if (!rig_->openCounter(&failure)) throw std::runtime_error(failure.toStdString());
   }
