@@ -217,12 +217,15 @@ qint64 settleBudgetLeft(const Clock &clock, qint64 startedMicros) {
 }
 
 // Drains at once and, with time left, asks for the public link; 4 seconds in all. Every failure is
-// swallowed: the sale keeps its provisional number and the outbox delivers it later.
+// swallowed: the sale keeps its provisional number and the outbox delivers it later. Everything it needs of
+// the container is read before the first wait: the program may end (and its container go) while the push is
+// on its way.
 QCoro::Task<SettleFacts> quickSettle(ProviderContainer *c, std::shared_ptr<OutboxSync> sync, QString localId) {
   SettleFacts facts;
   try {
     const Clock *clock = c->read(clockProvider);
     TimerFactory *timers = c->read(timerFactoryProvider);
+    const std::shared_ptr<SaleShareClient> share = c->read(saleShareClientProvider);
     const qint64 started = clock->nowMicros();
     QCoro::Task<std::optional<int>> drained =
         awaitWithin(sync->drainOnce(), std::chrono::microseconds(settleBudgetLeft(*clock, started)), *timers);
@@ -230,7 +233,6 @@ QCoro::Task<SettleFacts> quickSettle(ProviderContainer *c, std::shared_ptr<Outbo
     const std::optional<QString> serverId = sync->serverIdFor(localId);
     facts.serverNo = sync->saleNoFor(localId);
     facts.khata = sync->khataBalanceFor(localId);
-    const std::shared_ptr<SaleShareClient> share = c->read(saleShareClientProvider);
     if (serverId && share && settleBudgetLeft(*clock, started) >= 1) {
       QCoro::Task<std::optional<SaleShareLink>> asked = awaitWithin(
           share->invoiceLinkAndSaleNo(*serverId), std::chrono::microseconds(settleBudgetLeft(*clock, started)), *timers);
