@@ -11,6 +11,7 @@
 #include "tavrolinde_mobile/src/net/platform_status.h"
 #include "tavrolinde_mobile/src/net/version_policy.h"
 #include "tavrolinde_mobile/src/router/router.h"
+#include "tavrolinde_mobile/src/screens/pos/pos_checkout.h"
 #include "tavrolinde_mobile/src/state/app_services.h"
 #include "tavrolinde_mobile/src/state/branch_context_provider.h"
 #include "tavrolinde_mobile/src/state/pos_cart.h"
@@ -37,12 +38,24 @@
 
 namespace tavro::road_rig {
 
+// The payment sheet answers cash of the amount due, as the cashier confirms it: the rest of the checkout is
+// the pay bar's own. Until the next counter installs its own sheets again.
+inline void payInCashOfTheAmountDue() {
+  posSaleSheets().payment = [](QWidget *, ProviderContainer &c) -> QCoro::Task<std::optional<PosPaymentResult>> {
+    Payment cash;
+    cash.kind = PaymentKind::cash;
+    cash.amount = c.read(posCartProvider).total();
+    PosPaymentResult result;
+    result.payments = {cash};
+    co_return result;
+  };
+}
+
 class RoadAppRig {
  public:
   // `folder` holds the database and the store; `origin` is the stand-in's (every workspace talks to it).
   RoadAppRig(const QString &folder, const QString &origin)
-      : folder_(folder),
-        store_(std::make_shared<SecureStore>(QDir(folder).filePath(QStringLiteral("store")))) {
+      : store_(std::make_shared<SecureStore>(QDir(folder).filePath(QStringLiteral("store")))) {
     qputenv("TAVRO_API_ORIGIN", origin.toUtf8());
     container_ = std::make_unique<ProviderContainer>(std::vector<Override>{
         overrideWithValue(secureStoreProvider, store_),
@@ -58,10 +71,9 @@ class RoadAppRig {
     qunsetenv("TAVRO_API_ORIGIN");
   }
 
-  void start(bool bengali = false) {
+  void start() {
     window_ = std::make_unique<QMainWindow>();
     applyThemeTo(window_.get(), buildTheme(presetBySlug(QStringLiteral("emerald-trust")), Brightness::light));
-    if (bengali) window_->setLocale(QLocale(QLocale::Bengali, QLocale::Bangladesh));
     app_ = new TavrolindeApp(*container_, window_.get(), QString(), window_.get());
     window_->setCentralWidget(app_);
     window_->resize(1280, 800);
@@ -103,7 +115,6 @@ class RoadAppRig {
   }
 
  private:
-  QString folder_;
   std::shared_ptr<SecureStore> store_;
   std::unique_ptr<ProviderContainer> container_;
   std::unique_ptr<QMainWindow> window_;

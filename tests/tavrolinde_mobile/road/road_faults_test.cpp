@@ -59,17 +59,6 @@ class RoadFaults : public ::testing::Test {
     test::awaitTask(rig.container().notifier(salePrintDeviceChoiceProvider).setChoice(QStringLiteral("none")));
   }
 
-  // The payment sheet answers cash of the amount due, as the cashier confirms it.
-  static void payInCash() {
-    posSaleSheets().payment = [](QWidget *, ProviderContainer &c) -> QCoro::Task<std::optional<PosPaymentResult>> {
-      Payment cash;
-      cash.kind = PaymentKind::cash;
-      cash.amount = c.read(posCartProvider).total();
-      PosPaymentResult result;
-      result.payments = {cash};
-      co_return result;
-    };
-  }
   void scan(const QString &code) {
     search->setFocus();
     road::RoadDriver::wedgeScan(search, code);
@@ -89,7 +78,7 @@ class RoadFaults : public ::testing::Test {
 };
 
 TEST_F(RoadFaults, APushAppliedAndThenCutOffTwentyTimesIsAppliedOnceEachTime) {
-  payInCash();
+  road_rig::payInCashOfTheAmountDue();
   const std::shared_ptr<OutboxSync> sync = rig.container().read(outboxSyncProvider);
   const std::shared_ptr<OutboxWriter> writer = rig.container().read(outboxWriterProvider);
   ASSERT_TRUE(sync && writer);

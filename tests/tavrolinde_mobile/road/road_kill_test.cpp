@@ -86,15 +86,7 @@ bool childSetup(RoadAppRig &rig) {
     report("no counter");
     std::_Exit(3);
   }
-  // Cash of the amount due, as the cashier confirms on the payment sheet.
-  posSaleSheets().payment = [](QWidget *, ProviderContainer &c) -> QCoro::Task<std::optional<PosPaymentResult>> {
-    Payment cash;
-    cash.kind = PaymentKind::cash;
-    cash.amount = c.read(posCartProvider).total();
-    PosPaymentResult result;
-    result.payments = {cash};
-    co_return result;
-  };
+  road_rig::payInCashOfTheAmountDue();
   // The snapshot is set once the sale and its outbox rows are committed.
   const ProviderSubscription stored = rig.container().listen(
       lastCompletedSaleProvider,
