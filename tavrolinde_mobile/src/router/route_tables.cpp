@@ -6,6 +6,7 @@
 #include "tavrolinde_mobile/src/router/sign_in_pages.h"
 #include "tavrolinde_mobile/src/screens/device/device_pairing_screen.h"
 #include "tavrolinde_mobile/src/screens/device/devices_screen.h"
+#include "tavrolinde_mobile/src/screens/inventory/product_add/product_add_screen.h"
 #include "tavrolinde_mobile/src/screens/inventory_screen/inventory_screen.h"
 #include "tavrolinde_mobile/src/screens/more/more_pages.h"
 #include "tavrolinde_mobile/src/screens/pos_screen/pos_screen.h"
@@ -222,7 +223,13 @@ std::vector<Route> buildShellRoutes() {
                  return new SaleRefundScreen(container, &router, state.pathParameter(QStringLiteral("saleNo")),
                                              state.extraAs<Sale>(), parent);
                }),
-      page("/home/inventory/products/new", "product-add", productAdd),
+      withPage(page("/home/inventory/products/new", "product-add", productAdd),
+               [](const RouterState &state, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
+                 ProductAddScreen::Params params;
+                 params.initialName = state.queryParameter(QStringLiteral("name"));
+                 params.adopt = state.queryParameter(QStringLiteral("adopt")) == QLatin1String("1");
+                 return new ProductAddScreen(container, &router, std::move(params), parent);
+               }),
       page("/home/inventory/products/:productId", "product-detail", fromPath("productId", "productId")),
       page("/home/inventory/products/:productId/edit", "product-edit", fromPath("productId", "productId")),
       page("/home/inventory/stock-takes", "stock-takes"),

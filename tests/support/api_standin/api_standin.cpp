@@ -298,12 +298,13 @@ std::optional<qint64> ApiStandin::batchStock(const QString &slug, const QString 
 void ApiStandin::seed(int generatedProducts, int generatedBatchesEach) {
   using namespace api_standin_detail;
   state_ = Json{{"workspaces", Json::object()}, {"tokens", Json::object()}, {"refresh_tokens", Json::object()}};
-  const auto addWorkspace = [&](const char *slug, const char *name, const char *businessType, Json branches) {
+  const auto addWorkspace = [&](const char *slug, const char *name, const char *businessType, Json branches,
+                                const char *tagline = "") {
     Json workspace{{"name", name}, {"business_type", businessType}, {"branches", std::move(branches)},
                    {"users", Json::array()}, {"applied", Json::array()}, {"shifts", Json::array()},
                    {"refunds", Json::array()},
                    {"crash_reports", Json::array()}, {"next_sale_no", 1}};
-    workspace["site_config"] = Json{{"business_name", name}, {"receipt_header", name},
+    workspace["site_config"] = Json{{"business_name", name}, {"receipt_header", tagline},
                                     {"receipt_footer", "Thank you / ধন্যবাদ"}, {"vat_pct", 0}};
     int index = 1;
     for (const DemoLogin &login : kDemoLogins) {
@@ -315,11 +316,14 @@ void ApiStandin::seed(int generatedProducts, int generatedBatchesEach) {
   };
   addWorkspace(kPharmacy, "Shanti Pharmacy", "virarozi",
                Json::array({branch("brn_dhanmondi", "Dhanmondi", "House 12, Road 7, Dhanmondi, Dhaka", true),
-                            branch("brn_mirpur", "Mirpur", "Plot 3, Section 10, Mirpur, Dhaka", false)}));
+                            branch("brn_mirpur", "Mirpur", "Plot 3, Section 10, Mirpur, Dhaka", false)}),
+               "Genuine medicines, fair prices");
   addWorkspace(kGadgets, "Dhaka Gadget House", "gadget",
-               Json::array({branch("brn_bashundhara", "Bashundhara City", "Level 5, Panthapath, Dhaka", true)}));
+               Json::array({branch("brn_bashundhara", "Bashundhara City", "Level 5, Panthapath, Dhaka", true)}),
+               "Phones, tablets and accessories");
   addWorkspace(kSupermarket, "Nodi Super Shop", "supermarket",
-               Json::array({branch("brn_uttara", "Uttara", "Sector 7, Uttara, Dhaka", true)}));
+               Json::array({branch("brn_uttara", "Uttara", "Sector 7, Uttara, Dhaka", true)}),
+               "Fresh every day");
 
   seedPharmacy(catalogs_[QString::fromLatin1(kPharmacy)].products, catalogs_[QString::fromLatin1(kPharmacy)].batches);
   seedGadgets(catalogs_[QString::fromLatin1(kGadgets)].products, catalogs_[QString::fromLatin1(kGadgets)].units);

@@ -122,9 +122,10 @@ void RoadDriver::wedgeScan(QWidget *field, const QString &code) {
 }
 
 StepResult RoadDriver::signIn(const QString &email, const QString &password) const {
-  // A fresh device's launcher hands over to the landing page; its way in is the sign-in.
-  router().go(QStringLiteral("/login"));
-  settle();
+  // A fresh device's launcher hands over to the landing page; its way in is the sign-in in its header.
+  if (StepResult pressed = click(QStringLiteral("marketing-header-signin")); !pressed) {
+    return StepResult::failed(pressed.error() + QStringLiteral(" at ") + router().location());
+  }
   if (StepResult typed = type(QStringLiteral("login-email-field"), email); !typed) return typed;
   if (StepResult typed = type(QStringLiteral("login-password-field"), password); !typed) return typed;
   if (StepResult pressed = click(QStringLiteral("login-submit")); !pressed) return pressed;
@@ -160,8 +161,19 @@ StepResult RoadDriver::waitForCatalog(int products, int batches) const {
                                 .arg(batches));
 }
 
+void RoadDriver::navigate(const QString &destination, const QString &route) const {
+  // The sidebar's row when it shows one (a section may be folded, the counter may hide the sidebar).
+  if (auto *row = find<QAbstractButton>(QStringLiteral("sidebar-row-") + destination)) {
+    QTest::mouseClick(row, Qt::LeftButton);
+    settle();
+    if (router().location().startsWith(route)) return;
+  }
+  router().go(route);
+  settle();
+}
+
 StepResult RoadDriver::openCounter() const {
-  router().go(QStringLiteral("/home/pos"));
+  navigate(QStringLiteral("pos"), QStringLiteral("/home/pos"));
   if (!waitForWidget(QStringLiteral("pos-search"))) {
     return StepResult::failed(QStringLiteral("the counter's search does not show at ") + router().location());
   }
@@ -197,6 +209,36 @@ StepResult RoadDriver::searchAndPick(const QString &typed, const QString &produc
   QTest::mouseClick(find(tile), Qt::LeftButton);
   if (!waitFor([&] { return cart().lineCount() > before; })) {
     return StepResult::failed(QStringLiteral("picking %1 left %2").arg(productId, describeCart(cart())));
+  }
+  search->clear();
+  settle();
+  return StepResult::done();
+}
+
+StepResult RoadDriver::searchAndWeigh(const QString &typed, const QString &productId, const QString &weight,
+                                      int lineCount) const {
+  auto *search = qobject_cast<QLineEdit *>(waitForWidget(QStringLiteral("pos-search")));
+  if (!search) return StepResult::failed(QStringLiteral("no search field"));
+  search->setFocus();
+  search->clear();
+  QTest::keyClicks(search, typed, Qt::NoModifier, 60);
+  const QString tile = QStringLiteral("pos-product-tile-") + productId;
+  if (!waitFor([&] { return find(tile) != nullptr; })) {
+    return StepResult::failed(QStringLiteral("the search for \"%1\" does not show %2").arg(typed, productId));
+  }
+  const auto weighed = [&] {
+    qint64 milli = 0;
+    for (const CartLine &line : cart().lines) milli += line.product.id == productId ? line.qtyMilli.value_or(0) : 0;
+    return milli;
+  };
+  const qint64 before = weighed();
+  QTest::mouseClick(find(tile), Qt::LeftButton);
+  if (StepResult typedWeight = type(QStringLiteral("pos-weight-field"), weight); !typedWeight) return typedWeight;
+  if (StepResult pressed = click(QStringLiteral("pos-weight-add")); !pressed) {
+    return StepResult::failed(pressed.error() + QStringLiteral(": ") + textOf(QStringLiteral("pos-weight-preview")));
+  }
+  if (!waitFor([&] { return cart().lineCount() == lineCount && weighed() > before; })) {
+    return StepResult::failed(QStringLiteral("weighing %1 left %2").arg(productId, describeCart(cart())));
   }
   search->clear();
   settle();
@@ -310,7 +352,7 @@ StepResult RoadDriver::syncNow() const {
 StepResult RoadDriver::refundLine(const QString &saleId, const QString &lineId, const QString &qty,
                                   const QString &reason, const QString &pin) const {
   // From the sales history: the sale's tile, its detail sheet, its refund button.
-  router().go(QStringLiteral("/home/sales"));
+  navigate(QStringLiteral("sales"), QStringLiteral("/home/sales"));
   QWidget *tile = waitForWidget(QStringLiteral("sale-tile-") + saleId);
   if (!tile) return StepResult::failed(QStringLiteral("the sales history does not list ") + saleId);
   QTest::mouseClick(tile, Qt::LeftButton);

@@ -91,6 +91,9 @@ class RoadDriver {
   // Types part of a name into the search, waits until the list shows `productId` (and no longer
   // `goneProductId`, when given), and picks the tile.
   StepResult searchAndPick(const QString &typed, const QString &productId, const QString &goneProductId = QString()) const;
+  // Like searchAndPick for a product sold by weight: the weight dialog takes `weight` (in its entry unit)
+  // and adds it; waits until the cart holds `lineCount` lines and the weighed quantity has grown.
+  StepResult searchAndWeigh(const QString &typed, const QString &productId, const QString &weight, int lineCount) const;
   // Scans a code into the search field; waits until the cart holds `lineCount` lines.
   StepResult scan(const QString &code, int lineCount) const;
   // Types a quantity for the cart line at `index` through its quantity button.
@@ -139,6 +142,8 @@ class RoadDriver {
   qint64 count(const QString &sql) const;
 
  private:
+  // Goes to a sidebar destination ("pos", "sales") by its row, or by its route where no row shows.
+  void navigate(const QString &destination, const QString &route) const;
   // The names (or classes) of the shown top-level windows, for a step's failure text.
   QStringList visibleDialogs() const;
 

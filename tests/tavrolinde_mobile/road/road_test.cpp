@@ -1,41 +1,40 @@
-// The whole program on a shop's everyday road, in one process: a fresh device signs in to the demo pharmacy
-// served by the local API stand-in, binds its branch, fills its catalogue and opens the counter.
-#include "tavrolinde_mobile/src/app/router_view.h"
+// The whole program on a shop's everyday road, in one process, against the local API stand-in: a fresh device
+// signs in to the demo pharmacy, binds its branch, fills its catalogue, opens the counter and a shift, sells
+// (search, wedge scan, a typed quantity, loose tablets), takes cash, prints to a loopback network printer,
+// drains its outbox, sells through an outage, refunds a line, closes the shift, prints the Z report and signs
+// out. Shorter roads sell a phone by its IMEI and weighed tomatoes by a scale label. The steps come from the
+// road driver of the test support, which the real program's run uses too.
 #include "tavrolinde_mobile/src/app/tavrolinde_app.h"
 #include "tavrolinde_mobile/src/db/app_database.h"
 #include "tavrolinde_mobile/src/net/platform_status.h"
 #include "tavrolinde_mobile/src/net/version_policy.h"
-#include "tavrolinde_mobile/src/router/router.h"
-#include "tavrolinde_mobile/src/screens/pos/open_shift_prompt.h"
-#include "tavrolinde_mobile/src/state/app_services.h"
-#include "tavrolinde_mobile/src/state/auth.h"
-#include "tavrolinde_mobile/src/state/branch_context_provider.h"
 #include "tavrolinde_mobile/src/pos/pos_json.h"
 #include "tavrolinde_mobile/src/pos/receipt_text.h"
+#include "tavrolinde_mobile/src/router/router.h"
 #include "tavrolinde_mobile/src/screens/pos/pos_common.h"
 #include "tavrolinde_mobile/src/screens/pos/pos_tender_math.h"
+#include "tavrolinde_mobile/src/state/app_appearance.h"
+#include "tavrolinde_mobile/src/state/app_services.h"
+#include "tavrolinde_mobile/src/state/auth.h"
 #include "tavrolinde_mobile/src/state/pos_cart.h"
+#include "tavrolinde_mobile/src/state/preferences.h"
 #include "tavrolinde_mobile/src/state/printer_preferences.h"
+#include "tavrolinde_mobile/src/state/tenant_flags.h"
 #include "tavrolinde_mobile/src/state/workspaces.h"
 #include "tavrolinde_mobile/src/state/z_report.h"
+#include "tavrolinde_mobile/src/sync/catalog_workspace_switch.h"
 #include "tavrolinde_shared/src/tokens/app_theme.h"
-#include "tavrolinde_shared/src/tokens/preset.h"
-#include "tavrolinde_shared/src/tokens/theme_builder.h"
+#include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 
 #include "tests/support/api_standin/api_standin.h"
-#include "tests/support/road/road_steps.h"
 #include "tests/support/await_task.h"
 #include "tests/support/escpos_decoder.h"
-#include "tests/support/event_loop.h"
 #include "tests/support/loopback_raw_printer.h"
-#include "tests/support/fake_clock.h"
+#include "tests/support/road/road_steps.h"
 #include "tests/tavrolinde_mobile/state/workspaces_test_support.h"
 
-#include <QAbstractButton>
-#include <QLineEdit>
 #include <QMainWindow>
 #include <QTemporaryDir>
-#include <QTest>
 #include <gtest/gtest.h>
 
 namespace tavro::road_test {
@@ -59,7 +58,9 @@ class RoadTest : public ::testing::Test {
         container(overrides()) {}
   ~RoadTest() override {
     delete app;
+    appearance.reset();
     qunsetenv("TAVRO_API_ORIGIN");
+    setAppLocale(savedLocale);
   }
 
   std::vector<Override> overrides() {
@@ -68,8 +69,12 @@ class RoadTest : public ::testing::Test {
             overrideWithValue(versionPolicyProvider, VersionPolicy{}),
             overrideWithValue(platformStatusProvider, std::optional<PlatformStatus>())};
   }
+  // What the program's entry point sets up around its root view.
   void start() {
-    applyThemeTo(&window, buildTheme(presetBySlug(QStringLiteral("emerald-trust")), Brightness::light));
+    container.notifier(workspacesProvider).setOnSwitch(catalogFollowsWorkspaceSwitch(container));
+    currencyFollowsWorkspace = container.listen(tenantCurrencyProvider, [](const auto &, const auto &) {});
+    container.notifier(preferencesProvider).setThemeMode(ThemeMode::light);
+    appearance = std::make_unique<AppAppearance>(container, theme);
     app = new TavrolindeApp(container, &window, QString(), &window);
     window.setCentralWidget(app);
     window.resize(1280, 800);
@@ -79,6 +84,8 @@ class RoadTest : public ::testing::Test {
   static void settle() { road::RoadDriver::settle(); }
   Router &router() { return app->router(); }
   Cart cart() { return container.read(posCartProvider); }
+  void openShop(road::RoadDriver &road, const char *slug, const char *email, const char *branchId);
+  void supermarketRoad(bool bengali);
   qint64 pendingRows() {
     const auto database = readyAppDatabase(container.read(appDatabaseProvider));
     if (!database) return -1;
@@ -100,15 +107,20 @@ class RoadTest : public ::testing::Test {
   test::TempSecureStore secrets;
   test::LoopbackRawPrinter printer;
   ProviderContainer container;
+  const QLocale savedLocale;
+  AppTheme theme;
+  std::unique_ptr<AppAppearance> appearance;
+  ProviderSubscription currencyFollowsWorkspace;
   QMainWindow window;
   TavrolindeApp *app = nullptr;
 };
 
-TEST_F(RoadTest, AFreshDeviceSignsInAsTheCashierBindsItsBranchAndFillsItsCatalogue) {
+TEST_F(RoadTest, APharmacyCashierWalksTheDayFromAFreshDeviceToSigningOut) {
   start();
   road::RoadDriver road(*app, container);
   // Nothing saved: the launcher hands over to the landing page, and from there to the sign-in.
   EXPECT_FALSE(router().location().startsWith(QLatin1String("/home")));
+  EXPECT_NE(road.waitForWidget(QStringLiteral("marketing-header-signin")), nullptr) << router().location().toStdString();
   ROAD_STEP(road.signIn(QStringLiteral("cashier@demo-pharmacy.test"), QStringLiteral("cashier-pass-1")));
   const std::optional<Workspace> active = container.notifier(workspacesProvider).active();
   ASSERT_TRUE(active);
@@ -126,6 +138,11 @@ TEST_F(RoadTest, AFreshDeviceSignsInAsTheCashierBindsItsBranchAndFillsItsCatalog
 
   // The counter: search part of a name, pick the product; scan another one twice, which counts it up.
   ROAD_STEP(road.openCounter());
+  // The open counter keeps the live channel: a stock figure the server changes reaches the local batch.
+  ASSERT_TRUE(road.waitFor([&] { return standin.liveConnectionCount(pharmacy) == 1; })) << "the live channel opens";
+  ASSERT_TRUE(standin.setBatchStock(pharmacy, QStringLiteral("bat_000007_2"), 7));
+  EXPECT_TRUE(road.waitFor([&] { return road.count(QStringLiteral("SELECT stock_qty FROM batches WHERE id = 'bat_000007_2'")) == 7; }))
+      << road.count(QStringLiteral("SELECT stock_qty FROM batches WHERE id = 'bat_000007_2'"));
   ROAD_STEP(road.searchAndPick(QStringLiteral("seclo"), QStringLiteral("prd_000002"), QStringLiteral("prd_000001")));
   ASSERT_EQ(cart().lineCount(), 1);
   EXPECT_EQ(cart().lines.first().product.id, QStringLiteral("prd_000002"));
@@ -203,6 +220,15 @@ TEST_F(RoadTest, AFreshDeviceSignsInAsTheCashierBindsItsBranchAndFillsItsCatalog
   EXPECT_EQ(server["total_minor"], due);
   EXPECT_EQ(server["lines"].size(), 3u);
   EXPECT_EQ(server["shift_id"], shift["id"]) << "the sale belongs to the open shift";
+  // The server's stock followed the sale and told the counter; both hold the same figures.
+  for (const Json &item : stored["items"]) {
+    const QString batch = QString::fromStdString(item["batch_id"].get<std::string>());
+    EXPECT_TRUE(road.waitFor([&] {
+      return standin.batchStock(pharmacy, batch) ==
+             std::optional<qint64>(road.count(QStringLiteral("SELECT stock_qty FROM batches WHERE id = '%1'").arg(batch)));
+    })) << batch.toStdString() << ": server " << standin.batchStock(pharmacy, batch).value_or(-1) << ", device "
+        << road.count(QStringLiteral("SELECT stock_qty FROM batches WHERE id = '%1'").arg(batch));
+  }
 
   // The stand-in goes away: the next sale is kept and waits, and the indicator says how many rows wait;
   // once it is back, a sync sends them and the indicator clears.
@@ -286,8 +312,107 @@ TEST_F(RoadTest, AFreshDeviceSignsInAsTheCashierBindsItsBranchAndFillsItsCatalog
   EXPECT_EQ(test::awaitTask(secrets.store->read(QStringLiteral("refresh_token_demo-pharmacy"))), std::nullopt);
   EXPECT_NE(road.waitForWidget(QStringLiteral("launcher-workspace-demo-pharmacy")), nullptr)
       << "the launcher shows the saved workspace";
+  EXPECT_TRUE(road.waitFor([&] { return standin.liveConnectionCount(pharmacy) == 0; }))
+      << "the live channel closes with the session";
   EXPECT_TRUE(standin.unanswered().isEmpty()) << standin.unanswered().join(QStringLiteral(", ")).toStdString();
 }
+
+// The first stretch of a shorter road: signed in at another demo shop, its catalogue pulled, the counter
+// open with a shift and the printer set.
+void RoadTest::openShop(road::RoadDriver &road, const char *slug, const char *email, const char *branchId) {
+  ROAD_STEP(road.signIn(QString::fromLatin1(email), QStringLiteral("cashier-pass-1")));
+  ROAD_STEP(road.waitForBranch(QString::fromLatin1(branchId)));
+  const QString shop = QString::fromLatin1(slug);
+  ASSERT_TRUE(road.waitFor([&] {
+    return road.count(QStringLiteral("SELECT COUNT(*) FROM products WHERE id LIKE 'prd_%'")) == standin.productCount(shop);
+  })) << "the catalogue is pulled";
+  ROAD_STEP(road.openCounter());
+  ROAD_STEP(road.openShift(QStringLiteral("500")));
+  ROAD_STEP(road.usePrinter(QStringLiteral("127.0.0.1"), printer.port()));
+}
+
+TEST_F(RoadTest, AGadgetShopSellsAPhoneByItsImei) {
+  start();
+  road::RoadDriver road(*app, container);
+  const QString gadgets = QString::fromLatin1(test::ApiStandin::kGadgets);
+  openShop(road, test::ApiStandin::kGadgets, "cashier@demo-gadgets.test", "brn_bashundhara");
+  if (HasFatalFailure()) return;
+  // The second phone's third unit, by the IMEI printed on its box.
+  const QString imei = QStringLiteral("350000000200003");
+  ROAD_STEP(road.scan(imei, 1));
+  const CartLine line = cart().lines.first();
+  EXPECT_EQ(line.product.id, QStringLiteral("prd_000002"));
+  EXPECT_EQ(line.imei, std::optional<QString>(imei));
+  EXPECT_EQ(line.unitId, std::optional<QString>(QStringLiteral("unit_000002_3")));
+  const qint64 due = cart().total().minor();
+  ROAD_STEP(road.payCash(QString::number((due / 100 / 1000 + 1) * 1000)));
+  ROAD_STEP(road.printReceipt());
+  EXPECT_EQ(road.count(QStringLiteral("SELECT COUNT(*) FROM product_units WHERE id = 'unit_000002_3' AND status = 'sold'")), 1)
+      << "the phone is sold on the device";
+  ASSERT_TRUE(road.waitFor([&] { return pendingRows() == 0 && standin.sales(gadgets).size() == 1; }))
+      << pendingRows() << " rows pending";
+  const Json sold = standin.sales(gadgets).first();
+  ASSERT_EQ(sold["lines"].size(), 1u);
+  EXPECT_EQ(sold["lines"][0]["imei"], imei.toStdString());
+  EXPECT_EQ(sold["lines"][0]["unit_id"], "unit_000002_3");
+  EXPECT_EQ(sold["total_minor"], due);
+  EXPECT_EQ(sold.value("items", Json()), storedSale().value("items", Json()));
+}
+
+// The supermarket's road, in English and in Bengali: the language changes the words, never what is sold.
+void RoadTest::supermarketRoad(bool bengali) {
+  if (bengali) container.notifier(preferencesProvider).setLocale(QLocale(QLocale::Bengali, QLocale::Bangladesh));
+  start();
+  road::RoadDriver road(*app, container);
+  const QString supermarket = QString::fromLatin1(test::ApiStandin::kSupermarket);
+  openShop(road, test::ApiStandin::kSupermarket, "cashier@demo-supermarket.test", "brn_uttara");
+  if (HasFatalFailure()) return;
+  // A weight label: prefix 25, item 00042, 1.250 kg, its check digit.
+  const QString twelve = QStringLiteral("250004201250");
+  int sum = 0;
+  for (int i = 0; i < 12; ++i) sum += (twelve.at(i).digitValue()) * (i % 2 ? 3 : 1);
+  const QString label = twelve + QString::number((10 - sum % 10) % 10);
+  ROAD_STEP(road.scan(label, 1));
+  const QString payText = road.textOf(QStringLiteral("pos-pay-button"));
+  EXPECT_EQ(std::any_of(payText.begin(), payText.end(), [](QChar c) { return c.unicode() >= 0x0980 && c.unicode() <= 0x09FF; }),
+            bengali)
+      << payText.toStdString();
+  ASSERT_EQ(cart().lineCount(), 1);
+  EXPECT_EQ(cart().lines.first().product.id, QStringLiteral("prd_000042"));
+  EXPECT_EQ(cart().lines.first().qtyMilli, std::optional<qint64>(1250));
+  // 1.250 kg at 120 taka a kilogram.
+  EXPECT_EQ(cart().total().minor(), 15000);
+  // A second portion weighed at the counter, 0.5 kg typed into the weight dialog, joins the line.
+  ROAD_STEP(road.searchAndWeigh(QStringLiteral("tomato"), QStringLiteral("prd_000042"), QStringLiteral("0.5"), 1));
+  EXPECT_EQ(cart().lines.first().qtyMilli, std::optional<qint64>(1750));
+  EXPECT_EQ(cart().total().minor(), 15000 + 6000);
+  ROAD_STEP(road.scan(QStringLiteral("8901000000002"), 2));
+  const qint64 due = cart().total().minor();
+  ROAD_STEP(road.payCash(QString::number((due / 100 / 500 + 1) * 500)));
+  ROAD_STEP(road.printReceipt());
+  ASSERT_TRUE(road.waitFor([&] { return pendingRows() == 0 && standin.sales(supermarket).size() == 1; }))
+      << pendingRows() << " rows pending";
+  const Json sold = standin.sales(supermarket).first();
+  ASSERT_EQ(sold["lines"].size(), 2u);
+  Json weighed;
+  for (const Json &line : sold["lines"]) {
+    if (line["product_id"] == "prd_000042") weighed = line;
+  }
+  EXPECT_EQ(weighed["qty_milli"], 1750);
+  EXPECT_EQ(weighed["unit_price_minor"], 12000) << "the weighed line carries its price per kilogram";
+  EXPECT_EQ(sold["total_minor"], due);
+  EXPECT_EQ(sold.value("items", Json()), storedSale().value("items", Json()));
+  // The receipt goes out in the counter's language; Bengali lines are drawn as raster images.
+  ASSERT_TRUE(printer.waitForClosed(1));
+  const test::DecodedReceipt paper = test::decodeEscPos(printer.connections().first(), container.read(paperWidthProvider));
+  ASSERT_TRUE(paper.ok()) << paper.error.toStdString();
+  EXPECT_EQ(paper.rasterImages > 1, bengali) << paper.rows.join(QLatin1Char('\n')).toStdString();
+  EXPECT_TRUE(paper.rows.join(QLatin1Char('\n')).contains(QStringLiteral("Tomatoes"))) << paper.rows.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(RoadTest, ASupermarketSellsTomatoesByTheScaleLabelAndAWeighedLine) { supermarketRoad(false); }
+
+TEST_F(RoadTest, ASupermarketSellsTomatoesInBengaliToo) { supermarketRoad(true); }
 
 }  // namespace
 }  // namespace tavro::road_test
