@@ -123,7 +123,6 @@ void BM_RoadCatalogScan(benchmark::State &state) {
     return;
   }
   PosCartNotifier &cart = counter.rig().container().notifier(posCartProvider);
-  cart.clear();
   std::mt19937 random(29);
   std::uniform_int_distribution<int> pick(1, kProducts);
   std::vector<double> millis;
@@ -132,14 +131,34 @@ void BM_RoadCatalogScan(benchmark::State &state) {
     const QString code = QStringLiteral("SKU-%1").arg(pick(random));
     const qsizetype before = counter.rig().cart().lineCount();
     const auto start = std::chrono::steady_clock::now();
-    // Nothing asks a question on this path: the scan completes within the call.
-    search->resolveAndAdd(code);
+    // The pharmacy's path goes through the event loop before the line is on the cart: the time runs until it
+    // is.
+    QCoro::Task<void> scanned = search->resolveAndAdd(code);
+    QString said;  // a notice the scan raised instead
+    while (counter.rig().cart().lineCount() == before && std::chrono::steady_clock::now() - start < std::chrono::seconds(5)) {
+      QCoreApplication::processEvents();
+      if (QWidget *notice = AppSnackBarMessenger::of(counter.rig().window()).currentNotice()) {
+        if (const auto *label = notice->findChild<QLabel *>()) said = label->text();
+      }
+    }
     const auto end = std::chrono::steady_clock::now();
     if (counter.rig().cart().lineCount() == before) {
-      QWidget *notice = AppSnackBarMessenger::of(counter.rig().window()).currentNotice();
-      const auto *text = notice ? notice->findChild<QLabel *>() : nullptr;
+      const auto *text = said.isEmpty() ? nullptr : &said;
+      QStringList shown;
+      for (QWidget *top : QApplication::topLevelWidgets()) {
+        if (!top->isVisible()) continue;
+        for (QWidget *widget : top->findChildren<QWidget *>()) {
+          const QString name = widget->objectName();
+          if (widget->isVisible() && (name.contains(QLatin1String("sheet")) || name.contains(QLatin1String("dialog")) ||
+                                      name.contains(QLatin1String("picker")) || name.contains(QLatin1String("modal")))) {
+            shown.append(name);
+          }
+        }
+      }
       state.SkipWithError(("the scan did not add its line: " + code.toStdString() + ": " +
-                           (text ? text->text().toStdString() : std::string("no notice")))
+                           (text ? text->toStdString() : std::string("no notice")) + "; shown: " +
+                           shown.join(QLatin1String(", ")).toStdString() + "; products " +
+                           std::to_string(counter.rig().count(QStringLiteral("SELECT COUNT(*) FROM products WHERE sku = '") + code + QStringLiteral("'"))))
                               .c_str());
       break;
     }

@@ -61,9 +61,13 @@ class RoadInTheProcess {
     shot("launcher");
 
     // A fresh device signs in as the pharmacy's cashier; the branch is bound and the catalogue pulled.
-    road_.router().go(QStringLiteral("/login"));
+    // The sign-in screen as the landing page's header opens it; back to the landing page for the road's step.
+    const QString landing = road_.router().location();
+    check(road_.click(QStringLiteral("marketing-header-signin")));
     if (!road_.waitForWidget(QStringLiteral("login-email-field"))) throw E2eFailure("no sign-in screen");
     shot("sign-in");
+    road_.router().go(landing);
+    if (!road_.waitForWidget(QStringLiteral("marketing-header-signin"))) throw E2eFailure("no landing page");
     check(road_.signIn(QStringLiteral("cashier@demo-pharmacy.test"), QStringLiteral("cashier-pass-1")));
     check(road_.waitForBranch(QStringLiteral("brn_dhanmondi")));
     check(road_.waitForCatalog(qEnvironmentVariableIntValue("TAVRO_E2E_PRODUCTS"),
