@@ -1,29 +1,24 @@
 // The counter on the database a shop's first pull of a 100,000-product catalog leaves behind: the API
-// stand-in serves its generated workspace (one batch per product) on loopback, the whole application signs
+// stand-in serves its generated workspace on loopback, the whole application signs
 // in as its cashier and pulls it, and then
 //   BM_RoadCatalogSearch  the counter's search answers each prefix a cashier types (p95 within one frame,
-//                         16 ms): /0 every answer computed afresh, /1 with the answers the counter keeps;
-//   BM_RoadCatalogScan    a scanned code is resolved to its product and batch and put on a cart line by the
-//                         counter's search box (budget 5 ms).
+//                         16 ms): /0 every answer computed afresh, /1 with the answers the counter keeps.
+// The scan's budget over 100,000 products is held by BM_ScanToCartLine (pos_sell_bench.cpp).
 #include <benchmark/benchmark.h>
 
 #include "tavrolinde_mobile/src/db/product_search_cache.h"
 #include "tavrolinde_mobile/src/db/repository_providers.h"
-#include "tavrolinde_mobile/src/screens/pos/pos_search.h"
-#include "tavrolinde_shared/src/widgets/app_snack_bar.h"
 
 #include "tests/support/api_standin/api_standin.h"
 #include "tests/tavrolinde_mobile/road/road_app_rig.h"
 
 #include <QApplication>
-#include <QLabel>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <algorithm>
 #include <chrono>
 #include <memory>
-#include <random>
 #include <stdexcept>
 #include <vector>
 
@@ -52,7 +47,7 @@ double roadPercentile(std::vector<double> samples, double fraction) {
   return samples[std::min(samples.size() - 1, std::size_t(fraction * double(samples.size() - 1) + 0.5))];
 }
 
-// The signed-in counter over the pulled catalog, made once for both benchmarks.
+// The signed-in counter over the pulled catalog, made once.
 class PulledCounter {
  public:
   static PulledCounter &instance() {
@@ -60,13 +55,12 @@ class PulledCounter {
     return counter;
   }
   road_rig::RoadAppRig &rig() { return *rig_; }
-  PosSearch *searchBox() { return dynamic_cast<PosSearch *>(rig_->find<QWidget>("pos-search-box")); }
 
  private:
   PulledCounter() {
     makeRoadApplication();
     if (!folder_.isValid()) throw std::runtime_error("no temporary folder");
-    test::ApiStandin::Options options{folder_.filePath(QStringLiteral("standin")), kProducts, 1};
+    test::ApiStandin::Options options{folder_.filePath(QStringLiteral("standin")), kProducts};
     standin_ = std::make_unique<test::ApiStandin>(options);
     rig_ = std::make_unique<road_rig::RoadAppRig>(folder_.filePath(QStringLiteral("device")), standin_->origin());
     rig_->start();
@@ -75,8 +69,7 @@ class PulledCounter {
         !signedIn) {
       throw std::runtime_error(signedIn.message());
     }
-    // Every product and its batch: the scan sells from the batch.
-    if (const road::StepResult pulled = rig_->road(1800000).waitForCatalog(kProducts, kProducts); !pulled) {
+    if (const road::StepResult pulled = rig_->road(900000).waitForCatalog(kProducts, 0); !pulled) {
       throw std::runtime_error(pulled.message());
     }
     QString failure;
@@ -115,66 +108,5 @@ void BM_RoadCatalogSearch(benchmark::State &state) {
 }
 BENCHMARK(BM_RoadCatalogSearch)->DenseRange(0, 1)->MinTime(2.0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_RoadCatalogScan(benchmark::State &state) {
-  PulledCounter &counter = PulledCounter::instance();
-  PosSearch *search = counter.searchBox();
-  if (!search) {
-    state.SkipWithError("no search box");
-    return;
-  }
-  PosCartNotifier &cart = counter.rig().container().notifier(posCartProvider);
-  std::mt19937 random(29);
-  std::uniform_int_distribution<int> pick(1, kProducts);
-  std::vector<double> millis;
-  for (auto _ : state) {
-    // The generated products' SKUs are what their labels carry.
-    const QString code = QStringLiteral("SKU-%1").arg(pick(random));
-    const qsizetype before = counter.rig().cart().lineCount();
-    const auto start = std::chrono::steady_clock::now();
-    // The pharmacy's path goes through the event loop before the line is on the cart: the time runs until it
-    // is.
-    QCoro::Task<void> scanned = search->resolveAndAdd(code);
-    QString said;  // a notice the scan raised instead
-    while (counter.rig().cart().lineCount() == before && std::chrono::steady_clock::now() - start < std::chrono::seconds(5)) {
-      QCoreApplication::processEvents();
-      if (QWidget *notice = AppSnackBarMessenger::of(counter.rig().window()).currentNotice()) {
-        if (const auto *label = notice->findChild<QLabel *>()) said = label->text();
-      }
-    }
-    const auto end = std::chrono::steady_clock::now();
-    if (counter.rig().cart().lineCount() == before) {
-      const auto *text = said.isEmpty() ? nullptr : &said;
-      QStringList shown;
-      for (QWidget *top : QApplication::topLevelWidgets()) {
-        if (!top->isVisible()) continue;
-        for (QWidget *widget : top->findChildren<QWidget *>()) {
-          const QString name = widget->objectName();
-          if (widget->isVisible() && (name.contains(QLatin1String("sheet")) || name.contains(QLatin1String("dialog")) ||
-                                      name.contains(QLatin1String("picker")) || name.contains(QLatin1String("modal")))) {
-            shown.append(name);
-          }
-        }
-      }
-      state.SkipWithError(("the scan did not add its line: " + code.toStdString() + ": " +
-                           (text ? text->toStdString() : std::string("no notice")) + "; shown: " +
-                           shown.join(QLatin1String(", ")).toStdString() + "; products " +
-                           std::to_string(counter.rig().count(QStringLiteral("SELECT COUNT(*) FROM products WHERE sku = '") + code + QStringLiteral("'"))))
-                              .c_str());
-      break;
-    }
-    millis.push_back(std::chrono::duration<double, std::milli>(end - start).count());
-    if (before + 1 >= 100) {
-      state.PauseTiming();
-      cart.clear();
-      QCoreApplication::processEvents();
-      state.ResumeTiming();
-    }
-  }
-  state.counters["p50_ms"] = roadPercentile(millis, 0.50);
-  state.counters["p95_ms"] = roadPercentile(millis, 0.95);
-  state.counters["max_ms"] = roadPercentile(millis, 1.0);
-  cart.clear();
-}
-BENCHMARK(BM_RoadCatalogScan)->MinTime(1.0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace tavro::road_catalog_bench

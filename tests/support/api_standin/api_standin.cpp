@@ -195,7 +195,7 @@ ApiStandin::ApiStandin(Options options)
   if (QFile::exists(QDir(stateDir_).filePath(QStringLiteral("state.json")))) {
     load();
   } else {
-    seed(options.generatedProducts, options.generatedBatchesEach);
+    seed(options.generatedProducts);
   }
   routeAll();
 }
@@ -295,7 +295,7 @@ std::optional<qint64> ApiStandin::batchStock(const QString &slug, const QString 
   return std::nullopt;
 }
 
-void ApiStandin::seed(int generatedProducts, int generatedBatchesEach) {
+void ApiStandin::seed(int generatedProducts) {
   using namespace api_standin_detail;
   state_ = Json{{"workspaces", Json::object()}, {"tokens", Json::object()}, {"refresh_tokens", Json::object()}};
   const auto addWorkspace = [&](const char *slug, const char *name, const char *businessType, Json branches,
@@ -333,18 +333,8 @@ void ApiStandin::seed(int generatedProducts, int generatedBatchesEach) {
     addWorkspace(kBulk, "Bulk Test Pharmacy", "virarozi",
                  Json::array({branch("brn_bulk", "Main", "Test Road 1, Dhaka", true)}));
     CatalogServer generator;
-    generator.generate(generatedProducts, generatedBatchesEach);
-    // Sold by the piece, so that a scan puts its line on the cart without asking for a unit.
-    for (Json &product : generator.products) {
-      product["pack_size"] = 1;
-      product["base_uom"] = "piece";
-    }
-    for (Json &batch : generator.batches) {
-      batch["branch_id"] = "brn_bulk";
-      batch["stock_qty"] = 1000;
-    }
+    generator.generate(generatedProducts);
     catalogs_[QString::fromLatin1(kBulk)].products = std::move(generator.products);
-    catalogs_[QString::fromLatin1(kBulk)].batches = std::move(generator.batches);
   }
   for (const auto &[slug, catalog] : catalogs_) saveCatalog(slug);
   save();

@@ -43,7 +43,6 @@ class ApiStandin {
   struct Options {
     QString stateDir;            // created when missing; seeded when it holds no state yet
     int generatedProducts = 0;   // > 0: a fourth workspace, "demo-bulk", with this many generated products
-    int generatedBatchesEach = 0;  // batches of stock for each generated product
   };
 
   // The seeded workspaces and their sign-ins (also printed by the executable).
@@ -132,7 +131,7 @@ class ApiStandin {
     Json user;
   };
 
-  void seed(int generatedProducts, int generatedBatchesEach);
+  void seed(int generatedProducts);
   void load();
   void save() const;
   void saveCatalog(const QString &slug) const;

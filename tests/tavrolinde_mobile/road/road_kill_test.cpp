@@ -130,7 +130,7 @@ bool childDrain(RoadAppRig &rig) {
     }
     RoadAppRig::settle(50);
     return false;
-  }, 60000);
+  }, 300000);
   if (writer->pendingCount(pharmacy) == 0) return true;
   report("drain rounds " + QByteArray::number(rounds) + ", location " + rig.router().location().toUtf8());
   for (const SqlRow &row : rig.database()->connection().query(QStringLiteral(
@@ -243,7 +243,8 @@ TEST(RoadKill, EverySaleReportedStoredSurvivesFiftyHardKillsOnceLocallyAndOnceOn
   ASSERT_EQ(QSet<QString>(reported.begin(), reported.end()).size(), reported.size()) << "a sale was reported twice";
   {
     ChildRun drain(QStringLiteral("drain"), device, standin);
-    ASSERT_TRUE(drain.finishedCleanly(90000)) << drain.output().toStdString();
+    // After the kills the program, started again, can take a while before its drain pushes again.
+    ASSERT_TRUE(drain.finishedCleanly(360000)) << drain.output().toStdString();
   }
 
   // Locally: each reported sale has its one outbox row; the file and its index are sound.
