@@ -106,3 +106,44 @@ TEST_F(ProductAddGallery, OtherVerticals) {
 
 }  // namespace
 }  // namespace tavro::product_add_test
+
+namespace tavro::product_add_test {
+namespace {
+
+class ProductAddSheetGallery : public ProductAddGallery {
+ protected:
+  void fillAndSave(const char *id, const char *name, const char *mode = "pooled", const QString &bengaliTail = {}) {
+    click(QStringLiteral("product-add-mode-custom"));
+    type(QStringLiteral("product-add-name"), QString::fromUtf8(name));
+    if (!bengaliTail.isEmpty()) typeBengali(QStringLiteral("product-add-name"), bengaliTail);
+    type(QStringLiteral("product-add-price"), QStringLiteral("18500"));
+    http().enqueue(QStringLiteral("POST"), QStringLiteral("/api/products"), okData(Json{{"id", id}, {"name", name}, {"inventory_mode", mode}}));
+    click(QStringLiteral("product-add-save"));
+    runUntil([&] { return shown(QStringLiteral("product-created-sheet")); });
+    settle(300);
+  }
+};
+
+TEST_F(ProductAddSheetGallery, CreatedSheetsAndTheDuplicateDialog) {
+  shoot(QStringLiteral("product-created-sheet-pharmacy"), [&] {
+    fillAndSave("prd_1", "Napa Extra 500 mg Tablet ", "pooled", QStringLiteral("(বেক্সিমকো ফার্মাসিউটিক্যালস লিমিটেড)"));
+  }, {960, 900});
+  shoot(QStringLiteral("product-created-sheet-pharmacy-narrow"), [&] { fillAndSave("prd_1", "Napa Extra 500 mg Tablet"); }, {420, 860});
+  setVertical(BusinessVertical::gadget);
+  shoot(QStringLiteral("product-created-sheet-serialized"), [&] { fillAndSave("prd_2", "iPhone 15 Pro Max 256GB", "serialized"); }, {960, 900});
+  setVertical(BusinessVertical::motors);
+  shoot(QStringLiteral("product-add-duplicate-dialog"), [&] {
+    type(QStringLiteral("product-add-name"), QStringLiteral("Helmet Pro"));
+    type(QStringLiteral("product-add-price"), QStringLiteral("1200"));
+    http().enqueue(QStringLiteral("POST"), QStringLiteral("/api/products"),
+                   LoopbackHttpResponse::json(409, Json{{"ok", false}, {"error", {{"code", "duplicate_product"}}},
+                                                        {"details", {{"reason", "name"}, {"existing_product_id", "prd_77"},
+                                                                     {"existing_product_name", "Helmet Pro (Studds, black)"}}}}));
+    click(QStringLiteral("product-add-save"));
+    runUntil([&] { return shown(QStringLiteral("duplicate-product-dialog")); });
+    settle(300);
+  }, {960, 800});
+}
+
+}  // namespace
+}  // namespace tavro::product_add_test

@@ -237,3 +237,43 @@ TEST_F(ProductAddSaveTest, ACustomGadgetSendsItsCategoryWarrantyAndSerialTrackin
 
 }  // namespace
 }  // namespace tavro::product_add_test
+
+namespace tavro::product_add_test {
+namespace {
+
+TEST_F(ProductAddScreenTest, SerialTrackingFollowsTheNameUntilTheSwitchIsFlipped) {
+  setVertical(BusinessVertical::gadget);
+  open();
+  click(QStringLiteral("product-add-mode-custom"));
+  type(QStringLiteral("product-add-name"), QStringLiteral("iPhone 15"));
+  ASSERT_TRUE(settleUntil([&] { return screen->serialized(); }));
+  type(QStringLiteral("product-add-name"), QStringLiteral(" Charger"));
+  ASSERT_TRUE(settleUntil([&] { return !screen->serialized(); })) << "an accessory name turns it off again";
+  QLineEdit *name = field(QStringLiteral("product-add-name"));
+  name->selectAll();
+  type(QStringLiteral("product-add-name"), QStringLiteral("iPhone 15"));
+  ASSERT_TRUE(settleUntil([&] { return screen->serialized(); }));
+  click(QStringLiteral("product-add-serialized"));
+  EXPECT_FALSE(screen->serialized());
+  type(QStringLiteral("product-add-name"), QStringLiteral(" Pro"));
+  settle(50);
+  EXPECT_FALSE(screen->serialized()) << "a hand-flipped switch stays as set";
+}
+
+TEST_F(ProductAddScreenTest, LeavingWhileASaveRunsDropsItsAnswer) {
+  setVertical(BusinessVertical::motors);
+  open();
+  type(QStringLiteral("product-add-name"), QStringLiteral("Helmet"));
+  type(QStringLiteral("product-add-price"), QStringLiteral("10"));
+  http().enqueue(QStringLiteral("POST"), QStringLiteral("/api/products"), okData(Json{{"id", "prd_1"}, {"name", "Helmet"}}).withDelay(200));
+  click(QStringLiteral("product-add-save"));
+  ASSERT_TRUE(screen->isSaving());
+  window.reset();
+  ASSERT_TRUE(runUntil([&] { return posts().size() == 1; }));
+  settle(400);
+  EXPECT_TRUE(closedWith.isEmpty());
+  EXPECT_EQ(stack().size(), 2) << "nothing navigated for the closed screen";
+}
+
+}  // namespace
+}  // namespace tavro::product_add_test

@@ -18,6 +18,7 @@
 #include "tests/tavrolinde_mobile/sync/catalog_sync_test_support.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QLabel>
@@ -78,8 +79,13 @@ class ProductAddFixture : public test::CatalogSyncFixture {
   }
 
   void TearDown() override {
+    // A catalogue pull started by a save runs on after the page closed: let it end before the device goes.
+    runUntil([&] { return !std::holds_alternative<TenantCatalogSyncRunning>(status()); });
     window.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // Sheets and dialogs closed with the window resume their waiting saves on the next turn: let them end
+    // while the device they read is still there.
+    settle(30);
     router.reset();
     test::CatalogSyncFixture::TearDown();
   }
@@ -134,9 +140,31 @@ class ProductAddFixture : public test::CatalogSyncFixture {
   W *find(const QString &name) const {
     return window ? window->findChild<W *>(name) : nullptr;
   }
+  // Whether a widget of that name shows (an earlier one may linger hidden until deleted).
   bool shown(const QString &name) const {
-    QWidget *widget = find(name);
-    return widget && widget->isVisibleTo(window.get());
+    if (!window) return false;
+    for (QWidget *widget : window->findChildren<QWidget *>(name)) {
+      if (widget->isVisibleTo(window.get())) return true;
+    }
+    return false;
+  }
+  // The showing widget of that name, else the first one.
+  template <class W = QWidget>
+  W *findShown(const QString &name) const {
+    if (!window) return nullptr;
+    const QList<W *> all = window->findChildren<W *>(name);
+    for (W *widget : all) {
+      if (widget->isVisibleTo(window.get())) return widget;
+    }
+    return all.isEmpty() ? nullptr : all.first();
+  }
+  // The first widget of a class without its own meta-object (findChild cannot tell those apart).
+  template <class W>
+  W *firstOfType() const {
+    for (QWidget *widget : window->findChildren<QWidget *>()) {
+      if (auto *typed = dynamic_cast<W *>(widget)) return typed;
+    }
+    return nullptr;
   }
   QLineEdit *field(const QString &key) const { return find<QLineEdit>(key); }
   void type(const QString &key, const QString &text) {
@@ -152,9 +180,11 @@ class ProductAddFixture : public test::CatalogSyncFixture {
     for (const QChar ch : text) QTest::sendKeyEvent(QTest::KeyAction::Click, edit, Qt::Key_unknown, QString(ch), Qt::NoModifier);
   }
   void click(const QString &name) {
-    QWidget *widget = find(name);
+    QWidget *widget = findShown(name);
     if (!widget) throw std::runtime_error(("no widget " + name).toStdString());
-    QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, widget->rect().center());
+    // A check box takes clicks on its box and text only, at its start.
+    const QPoint at = qobject_cast<QCheckBox *>(widget) ? QPoint(10, widget->height() / 2) : widget->rect().center();
+    QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, at);
     settle(10);
   }
   QPushButton *saveButton() const {

@@ -1,6 +1,7 @@
 #include "tavrolinde_mobile/src/screens/inventory/inventory_products_tab.h"
 
 #include "tavrolinde_mobile/src/pos/pack_price_convert.h"
+#include "tavrolinde_mobile/src/router/router.h"
 #include "tavrolinde_mobile/src/screens/inventory/inventory_product_card.h"
 #include "tavrolinde_mobile/src/screens/inventory/shell/inventory_advanced_filters.h"
 #include "tavrolinde_mobile/src/screens/inventory/shell/inventory_alerts_strip.h"

@@ -63,36 +63,33 @@ void ProductAddScreen::onSearchChanged(const QString &text) {
   pendingSearch_->start(std::chrono::milliseconds(kSearchDebounceMs));
 }
 
+template <class Item>
+void ProductAddScreen::applySearchAnswer(const QString &query, const CatalogResult<QList<Item>> &answer, QList<Item> &results) {
+  // An answer for a text no longer in the field is dropped.
+  if (trimText(search_->text()) != query) return;
+  searching_ = false;
+  if (answer.isOk()) {
+    results = answer.value();
+    searchError_.reset();
+  } else {
+    results.clear();
+    searchError_ = answer.error();
+  }
+  rebuild();
+}
+
 QCoro::Task<void> ProductAddScreen::runCatalogSearch(QString query) {
   const QPointer<ProductAddScreen> self(this);
   const std::shared_ptr<CatalogClient> client = container_.read(catalogClientProvider);
   const CatalogResult<QList<CatalogSearchItem>> answer = co_await client->search(query);
-  if (!self || trimText(search_->text()) != query) co_return;
-  searching_ = false;
-  if (answer.isOk()) {
-    drugResults_ = answer.value();
-    searchError_.reset();
-  } else {
-    drugResults_.clear();
-    searchError_ = answer.error();
-  }
-  rebuild();
+  if (self) applySearchAnswer(query, answer, drugResults_);
 }
 
 QCoro::Task<void> ProductAddScreen::runSurgicalSearch(QString query) {
   const QPointer<ProductAddScreen> self(this);
   const std::shared_ptr<CatalogClient> client = container_.read(catalogClientProvider);
   const CatalogResult<QList<SurgicalCatalogSearchItem>> answer = co_await client->searchSurgicalCatalog(query);
-  if (!self || trimText(search_->text()) != query) co_return;
-  searching_ = false;
-  if (answer.isOk()) {
-    surgicalResults_ = answer.value();
-    searchError_.reset();
-  } else {
-    surgicalResults_.clear();
-    searchError_ = answer.error();
-  }
-  rebuild();
+  if (self) applySearchAnswer(query, answer, surgicalResults_);
 }
 
 QCoro::Task<void> ProductAddScreen::runGrocerySearch(QString query) {
@@ -136,7 +133,6 @@ void ProductAddScreen::clearSearchState() {
 }
 
 QCoro::Task<void> ProductAddScreen::pickCatalogItem(CatalogSearchItem entry) {
-  const QPointer<ProductAddScreen> self(this);
   pickedCatalogId_ = entry.id;
   pickedDrug_ = entry;
   detailFailed_ = false;
@@ -154,7 +150,6 @@ QCoro::Task<void> ProductAddScreen::pickCatalogItem(CatalogSearchItem entry) {
   locked_ = true;
   rebuild();
   co_await fetchPickedDetail(std::move(entry));
-  Q_UNUSED(self);
 }
 
 QCoro::Task<void> ProductAddScreen::fetchPickedDetail(CatalogSearchItem entry) {
@@ -255,7 +250,7 @@ void ProductAddScreen::pickGroceryItem(const GroceryCatalogProduct &entry) {
   rebuild();
 }
 
-void ProductAddScreen::clearCatalogPick() {
+void ProductAddScreen::forgetCatalogPick() {
   pickedCatalogId_.reset();
   pickedDrug_.reset();
   pickedGrocery_.reset();
@@ -264,16 +259,24 @@ void ProductAddScreen::clearCatalogPick() {
   locked_ = false;
   detailFailed_ = false;
   priceSeed_.clear();
-  rebuild();
 }
 
-void ProductAddScreen::clearSurgicalPick() {
+void ProductAddScreen::forgetSurgicalPick() {
   pickedCatalogId_.reset();
   pickedSurgical_.reset();
   surgicalProductType_.reset();
   surgicalImageUrl_.reset();
   locked_ = false;
   priceSeed_.clear();
+}
+
+void ProductAddScreen::clearCatalogPick() {
+  forgetCatalogPick();
+  rebuild();
+}
+
+void ProductAddScreen::clearSurgicalPick() {
+  forgetSurgicalPick();
   rebuild();
 }
 

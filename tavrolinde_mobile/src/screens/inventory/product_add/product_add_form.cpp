@@ -161,8 +161,9 @@ void ProductAddScreen::buildForm(QVBoxLayout *host) {
   column->addWidget(v.pricingCard);
 
   // Inventory: the reorder level and the warranty behind "View details", then the serial switch.
-  v.reorder = labelled(reorder_, trEnBn(bn, QStringLiteral("Reorder level"), QStringLiteral("রিঅর্ডার লেভেল")), false,
-                       digitsInputRule(9));
+  // Enter moves on to the warranty only where there is one.
+  v.reorder = labelled(reorder_, trEnBn(bn, QStringLiteral("Reorder level"), QStringLiteral("রিঅর্ডার লেভেল")),
+                       gadget && !variantGroupMode(), digitsInputRule(9));
   installTextInputFilter(warranty_, digitsInputRule(4));
   v.warranty = new WarrantyDaysField(bn, warranty_, content);
   v.details = new PremiumDetailsDisclosure({v.reorder, v.warranty}, false, content);

@@ -10,6 +10,7 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QVBoxLayout>
 
@@ -84,7 +85,7 @@ AddModeSelector::AddModeSelector(std::function<void(AddMode)> onSelect, QWidget 
   layout_->setSpacing(8);
   layout_->addStretch(1);
   setWidget(row_);
-  setFixedHeight(56);
+  fitHeight();
   viewport()->setAutoFillBackground(false);
   row_->setAutoFillBackground(false);
 }
@@ -123,6 +124,18 @@ void AddModeSelector::setPills(const QList<AddModePill> &pills) {
     button->setProperty("selectedPill", pills_[i].selected);
     styleModePill(button, ViraroziColors::of(button));
   }
+  fitHeight();
+}
+
+void AddModeSelector::resizeEvent(QResizeEvent *event) {
+  QScrollArea::resizeEvent(event);
+  fitHeight();
+}
+
+void AddModeSelector::fitHeight() {
+  const bool scrolls = row_->sizeHint().width() > width();
+  const int height = 52 + (scrolls ? horizontalScrollBar()->sizeHint().height() : 0);
+  if (this->height() != height || minimumHeight() != height) setFixedHeight(height);
 }
 
 QString productAddSaveChordLabel(const QWidget *) {

@@ -46,7 +46,13 @@ class AddModeSelector final : public QScrollArea {
   void setPills(const QList<AddModePill> &pills);
   const QList<AddModePill> &pills() const { return pills_; }
 
+ protected:
+  void resizeEvent(QResizeEvent *event) override;
+
  private:
+  // Tall enough for the pills, and for the scroll bar under them while they do not fit.
+  void fitHeight();
+
   std::function<void(AddMode)> onSelect_;
   QList<AddModePill> pills_;
   QWidget *row_;

@@ -2,6 +2,7 @@
 
 #include "tavrolinde_mobile/src/l10n/app_localizations.h"
 #include "tavrolinde_mobile/src/router/router.h"
+#include "tavrolinde_mobile/src/screens/inventory/product_add/product_add_form.h"
 #include "tavrolinde_mobile/src/screens/inventory/product_add/product_add_validation.h"
 #include "tavrolinde_mobile/src/screens/shell/business_page_header.h"
 #include "tavrolinde_mobile/src/state/app_services.h"
@@ -95,24 +96,13 @@ void ProductAddScreen::selectMode(AddMode mode) {
   if (mode == mode_) return;
   if (mode == AddMode::catalog && isFederatedMode(mode_)) return;
   mode_ = mode;
+  forgetCatalogPick();
+  forgetSurgicalPick();
+  // Emptied, not edited: no search runs for it.
+  search_->clear();
   pendingSearch_.reset();
-  pickedCatalogId_.reset();
-  pickedDrug_.reset();
-  pickedGrocery_.reset();
-  groceryResults_.clear();
-  drugImageUrl_.reset();
-  locked_ = false;
-  detailFailed_ = false;
-  priceSeed_.clear();
-  {
-    const QSignalBlocker quiet(search_);
-    search_->clear();
-  }
   drugResults_.clear();
   surgicalResults_.clear();
-  pickedSurgical_.reset();
-  surgicalProductType_.reset();
-  surgicalImageUrl_.reset();
   searchError_.reset();
   searching_ = false;
   rebuild();

@@ -129,7 +129,12 @@ class ProductAddScreen final : public QWidget {
   QCoro::Task<void> runCatalogSearch(QString query);
   QCoro::Task<void> runSurgicalSearch(QString query);
   QCoro::Task<void> runGrocerySearch(QString query);
+  template <class Item>
+  void applySearchAnswer(const QString &query, const CatalogResult<QList<Item>> &answer, QList<Item> &results);
   void clearSearchState();
+  // The pick's slots emptied without a rebuild (the fields it filled keep their text).
+  void forgetCatalogPick();
+  void forgetSurgicalPick();
   void showDetailFailure(const CatalogSearchItem &entry);
   void setRetailCatalogPrice(std::optional<qint64> mrpMinor);
   void reseedPriceFromCatalog();

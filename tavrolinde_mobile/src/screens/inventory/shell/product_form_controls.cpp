@@ -19,6 +19,8 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
+#include <QIcon>
+#include <QPixmap>
 #include <QPointer>
 #include <QPushButton>
 #include <QResizeEvent>
@@ -193,8 +195,10 @@ PremiumDetailsDisclosure::PremiumDetailsDisclosure(QList<QWidget *> children, bo
   layout->addWidget(region_);
 
   animation_ = new QVariantAnimation(this);
-  connect(animation_, &QVariantAnimation::valueChanged, this,
-          [this](const QVariant &value) { region_->setMaximumHeight(value.toInt()); });
+  connect(animation_, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
+    showOpenness(value.toReal());
+    region_->setMaximumHeight(int(value.toReal() * regionHeight_));
+  });
   connect(animation_, &QVariantAnimation::finished, this, [this] {
     region_->setMaximumHeight(QWIDGETSIZE_MAX);
     region_->setVisible(expanded_);
@@ -214,23 +218,43 @@ void PremiumDetailsDisclosure::setExpanded(bool expanded) {
 void PremiumDetailsDisclosure::apply(bool animate) {
   toggle_->setText(expanded_ ? trEnBn(this, QStringLiteral("Hide details"), QStringLiteral("বিস্তারিত লুকান"))
                              : trEnBn(this, QStringLiteral("View details"), QStringLiteral("বিস্তারিত দেখুন")));
-  toggle_->setIcon(themedIcon(expanded_ ? QStringLiteral("chevron-up") : QStringLiteral("chevron-down"),
-                              ColorToken::accent, this));
+  const qreal target = expanded_ ? 1 : 0;
   const int duration = Motion::resolveMs(120);
   if (!animate || duration == 0 || !isVisible()) {
     animation_->stop();
+    showOpenness(target);
     region_->setMaximumHeight(QWIDGETSIZE_MAX);
     region_->setVisible(expanded_);
     return;
   }
-  const int full = region_->sizeHint().height();
+  regionHeight_ = region_->sizeHint().height();
+  const qreal from = animation_->state() == QAbstractAnimation::Running ? animation_->currentValue().toReal() : 1 - target;
   region_->setVisible(true);
   animation_->stop();
   animation_->setDuration(duration);
   animation_->setEasingCurve(QEasingCurve::OutCubic);
-  animation_->setStartValue(expanded_ ? 0 : region_->height());
-  animation_->setEndValue(expanded_ ? full : 0);
+  animation_->setStartValue(from);
+  animation_->setEndValue(target);
   animation_->start();
+}
+
+void PremiumDetailsDisclosure::showOpenness(qreal openness) {
+  // The chevron turns half a turn as the region opens.
+  const int side = toggle_->iconSize().width();
+  const qreal ratio = devicePixelRatioF();
+  QPixmap chevron = themedIcon(QStringLiteral("chevron-down"), ColorToken::accent, this).pixmap(QSize(side, side), ratio);
+  QPixmap turned(chevron.size());
+  turned.setDevicePixelRatio(chevron.devicePixelRatio());
+  turned.fill(Qt::transparent);
+  QPainter painter(&turned);
+  painter.setRenderHint(QPainter::SmoothPixmapTransform);
+  const QPointF centre(side / 2.0, side / 2.0);
+  painter.translate(centre);
+  painter.rotate(180 * openness);
+  painter.translate(-centre);
+  painter.drawPixmap(0, 0, chevron);
+  painter.end();
+  toggle_->setIcon(QIcon(turned));
 }
 
 // --- Barcode field -------------------------------------------------------------------------------------------

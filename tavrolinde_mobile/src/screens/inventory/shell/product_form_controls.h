@@ -117,11 +117,14 @@ class PremiumDetailsDisclosure final : public QWidget {
 
  private:
   void apply(bool animate);
+  // The chevron at `openness` (0 closed, 1 open).
+  void showOpenness(qreal openness);
 
   bool expanded_;
   QPushButton *toggle_;
   QWidget *region_;
   QVariantAnimation *animation_;
+  int regionHeight_ = 0;
 };
 
 // The barcode: letters, digits and hyphens, at most 32 (a paste keeps what fits); Enter moves on.
