@@ -519,6 +519,15 @@ void ApiStandin::routeAll() {
        [this](const LoopbackHttpRequest &request) { return login(request); });
   open(QStringLiteral("POST"), QStringLiteral("/api/auth/token"),
        [this](const LoopbackHttpRequest &request) { return rotate(request); });
+  // Signing out ends the refresh token it names (the access token runs out by itself).
+  open(QStringLiteral("POST"), QStringLiteral("/api/auth/logout"), [this](const LoopbackHttpRequest &request) {
+    const Json body = request.bodyJson();
+    if (body.is_object() && body.contains("refresh_token") && body["refresh_token"].is_string()) {
+      state_["refresh_tokens"].erase(body["refresh_token"].get<std::string>());
+      save();
+    }
+    return okData(Json::object());
+  });
   // Any version of the program may talk to the stand-in.
   open(QStringLiteral("GET"), QStringLiteral("/api/version-policy"), [](const LoopbackHttpRequest &) {
     return okData(Json{{"min_supported_version", "0.0.0"}, {"recommended_version", "0.0.0"}, {"hard_block_below", "0.0.0"}});

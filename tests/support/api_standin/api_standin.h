@@ -82,6 +82,8 @@ class ApiStandin {
   void stallNext(const QString &method, const QString &path);
   // The next `times` pushes are applied, then answered by resetting the connection.
   void dropAfterNextPushApply(int times = 1) { dropsAfterApply_ += times; }
+  // How many of those drops are still to come.
+  int dropsLeft() const { return dropsAfterApply_; }
   // Away: every request is answered by resetting its connection, as if the server were unreachable.
   void setAway(bool away);
   bool isAway() const { return away_; }

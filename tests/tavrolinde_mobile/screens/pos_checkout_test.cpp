@@ -165,6 +165,20 @@ TEST(PosCheckoutSale, EndToEndStoresPushesPrintsAndLeavesACleanTill) {
             QStringLiteral("Sale S-0042 completed. Tap Reprint if the receipt did not print."));
 }
 
+// The program closing (its container going) while a sale's push is still on its way: the quick settle that
+// waits for it must find nothing of the container afterwards.
+TEST(PosCheckoutSale, TheCounterGoingWhileItsPushIsOnItsWayLeavesTheQuickSettleNothingToTouch) {
+  auto rig = std::make_unique<CheckoutCounter>();
+  PushServer push(rig->server.http(), 300);
+  rig->openScreen();
+  rig->scanOne();
+  rig->click(QStringLiteral("pos-pay-button"));
+  ASSERT_TRUE(rig->settleUntil([&] { return rig->cart().lines.isEmpty(); })) << "the sale is stored";
+  rig.reset();  // the screen, the container and the server go; the push ends with the connection
+  test::processEventsUntil([] { return false; }, 1500);
+  SUCCEED() << "nothing touched the container after it was gone";
+}
+
 TEST(PosCheckoutSale, AFailedTransactionStoresNothingAndTheNextPayDrawsANewNumber) {
   CheckoutCounter rig;
   rig.openScreen();

@@ -114,6 +114,14 @@ TEST(PosPayTenderMath, EachLineRaisedExactlyUnderItsCondition) {
       {"over the limit, fresh balance", {row(PaymentKind::onAccount, {})}, 20000, fresh, {QStringLiteral("pos-on-account-over-limit-error")}, false},
       {"over the limit, cached balance", {row(PaymentKind::onAccount, {})}, 20000, cached, {QStringLiteral("pos-on-account-over-limit-stale")}, true},
       {"within the limit", {row(PaymentKind::onAccount, {})}, 10000, fresh, {}, true},
+      // Entries the row itself refuses (its own line says why) hold Confirm back with no line of their own.
+      {"cash given above any amount", {row(PaymentKind::cash, QStringLiteral("500"), QStringLiteral("999999999999"))}, 34750,
+       std::nullopt, {}, false},
+      {"cash given as an exponent", {row(PaymentKind::cash, QStringLiteral("500"), QStringLiteral("1e309"))}, 34750,
+       std::nullopt, {}, false},
+      {"an amount above any amount", {row(PaymentKind::cash, QStringLiteral("99999999999"))}, 34750, std::nullopt, {}, false},
+      {"cash given of the largest amount", {row(PaymentKind::cash, QStringLiteral("500"), QStringLiteral("10000000000"))},
+       34750, std::nullopt, {}, true},
   };
   for (const Case &c : cases) {
     // The over-limit evaluation needs a customer; without one only the customer line is expected.

@@ -2,6 +2,7 @@
 
 #include "tavrolinde_mobile/src/pos/price_policy.h"
 #include "tavrolinde_mobile/src/screens/pos/pos_pay_summary.h"
+#include "tavrolinde_mobile/src/util/validators.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/utils/money.h"
 
@@ -132,8 +133,23 @@ qint64 tenderChangeMinor(const TenderDraft &row) {
   return std::max<qint64>(0, *given - *typed);
 }
 
+std::optional<QString> tenderAmountError(const TenderDraft &row, bool bengali) {
+  if (row.amountText.isEmpty() || row.kind == PaymentKind::onAccount) return std::nullopt;
+  MoneyTakaOptions positive;
+  positive.isBn = bengali;
+  positive.requirePositive = true;
+  return validateMoneyTaka(row.amountText, positive).error;
+}
+
+std::optional<QString> tenderGivenError(const TenderDraft &row, bool bengali) {
+  if (row.tenderedText.isEmpty() || row.kind != PaymentKind::cash) return std::nullopt;
+  MoneyTakaOptions plain;
+  plain.isBn = bengali;
+  return validateMoneyTaka(row.tenderedText, plain).error;
+}
+
 bool PosPayCheck::confirmable() const {
-  return covered && std::none_of(flags.begin(), flags.end(), [](const PosPayFlag &flag) { return flag.blocks; });
+  return covered && !invalidEntry && std::none_of(flags.begin(), flags.end(), [](const PosPayFlag &flag) { return flag.blocks; });
 }
 
 namespace tender_math_detail {
@@ -170,6 +186,10 @@ PosPayCheck checkPayment(const QList<TenderDraft> &rows, qint64 amountDueMinor,
     applied += rowAmountMinor(rows, row, amountDueMinor);
   }
   check.changeMinor = std::max<qint64>(0, given - applied);
+  // An entry its row refuses is not taken as typed: a cash given of a trillion taka would go on the sale.
+  check.invalidEntry = std::any_of(rows.begin(), rows.end(), [bn](const TenderDraft &row) {
+    return tenderAmountError(row, bn).has_value() || tenderGivenError(row, bn).has_value();
+  });
 
   const auto raise = [&check](const char *key, QString text, bool blocks = true) {
     check.flags.append(PosPayFlag{QString::fromLatin1(key), std::move(text), blocks});

@@ -52,6 +52,10 @@ QList<Payment> buildTenderPayments(const QList<TenderDraft> &rows, qint64 onAcco
 QList<qint64> cashQuickAmounts(qint64 amountMinor);
 // Cash given less the typed amount, not below 0; 0 unless both parse.
 qint64 tenderChangeMinor(const TenderDraft &row);
+// The messages the row's own lines show: its amount (none while blank or on account) and its cash given
+// (none while blank).
+std::optional<QString> tenderAmountError(const TenderDraft &row, bool bengali);
+std::optional<QString> tenderGivenError(const TenderDraft &row, bool bengali);
 
 // One line under the tender rows: what is wrong (or, for a warning, what to watch) and whether it holds
 // Confirm back.
@@ -72,9 +76,11 @@ struct PosPayCheck {
   bool covered = false;
   bool hasCash = false;
   qint64 changeMinor = 0;
+  // A row's amount or cash given that its own line refuses (not a number, or above what any amount may be).
+  bool invalidEntry = false;
   QList<PosPayFlag> flags;
 
-  // No flag blocks Confirm (a warning does not).
+  // Covered, every row's entries valid, and no flag blocks Confirm (a warning does not).
   bool confirmable() const;
 };
 

@@ -1,7 +1,6 @@
 #include "tavrolinde_mobile/src/screens/pos/pos_tender_row.h"
 
 #include "tavrolinde_mobile/src/screens/pos/pos_common.h"
-#include "tavrolinde_mobile/src/util/validators.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/utils/money.h"
@@ -212,19 +211,11 @@ void PosTenderRow::buildSecondLine() {
 }
 
 void PosTenderRow::refreshOwnLines() {
-  const bool onAccount = draft_->kind == PaymentKind::onAccount;
-  MoneyTakaOptions positive;
-  positive.isBn = bn_;
-  positive.requirePositive = true;
-  const std::optional<QString> amountError =
-      draft_->amountText.isEmpty() || onAccount ? std::nullopt : validateMoneyTaka(draft_->amountText, positive).error;
+  const std::optional<QString> amountError = tenderAmountError(*draft_, bn_);
   amountError_->setText(amountError.value_or(QString()));
   amountError_->setVisible(amountError.has_value());
   if (!tendered_) return;
-  MoneyTakaOptions plain;
-  plain.isBn = bn_;
-  const std::optional<QString> givenError =
-      draft_->tenderedText.isEmpty() ? std::nullopt : validateMoneyTaka(draft_->tenderedText, plain).error;
+  const std::optional<QString> givenError = tenderGivenError(*draft_, bn_);
   tenderedError_->setText(givenError.value_or(QString()));
   tenderedError_->setVisible(givenError.has_value());
   const std::optional<qint64> amount = draft_->amount();

@@ -1,0 +1,112 @@
+// The counter on the database a shop's first pull of a 100,000-product catalog leaves behind: the API
+// stand-in serves its generated workspace on loopback, the whole application signs
+// in as its cashier and pulls it, and then
+//   BM_RoadCatalogSearch  the counter's search answers each prefix a cashier types (p95 within one frame,
+//                         16 ms): /0 every answer computed afresh, /1 with the answers the counter keeps.
+// The scan's budget over 100,000 products is held by BM_ScanToCartLine (pos_sell_bench.cpp).
+#include <benchmark/benchmark.h>
+
+#include "tavrolinde_mobile/src/db/product_search_cache.h"
+#include "tavrolinde_mobile/src/db/repository_providers.h"
+
+#include "tests/support/api_standin/api_standin.h"
+#include "tests/tavrolinde_mobile/road/road_app_rig.h"
+
+#include <QApplication>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+namespace tavro::road_catalog_bench {
+
+constexpr int kProducts = 100000;
+constexpr int kCounterSearchLimit = 40;
+// On the way to "Product 4242", "Paracetamol" and "Omeprazole".
+const char *const kTypedPrefixes[] = {"p", "pr", "pro", "prod", "produ", "product 4", "product 42", "product 4242",
+                                      "pa", "par", "para", "parac", "o", "om", "ome", "omep"};
+
+QApplication *makeRoadApplication() {
+  // The application's settings and standard folders go to Qt's test locations, never the user's own.
+  QStandardPaths::setTestModeEnabled(true);
+  if (QCoreApplication::instance()) return nullptr;
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  static int argc = 1;
+  static char name[] = "tavrolinde_bench";
+  static char *argv[] = {name, nullptr};
+  return new QApplication(argc, argv);
+}
+
+double roadPercentile(std::vector<double> samples, double fraction) {
+  if (samples.empty()) return 0;
+  std::sort(samples.begin(), samples.end());
+  return samples[std::min(samples.size() - 1, std::size_t(fraction * double(samples.size() - 1) + 0.5))];
+}
+
+// The signed-in counter over the pulled catalog, made once.
+class PulledCounter {
+ public:
+  static PulledCounter &instance() {
+    static PulledCounter counter;
+    return counter;
+  }
+  road_rig::RoadAppRig &rig() { return *rig_; }
+
+ private:
+  PulledCounter() {
+    makeRoadApplication();
+    if (!folder_.isValid()) throw std::runtime_error("no temporary folder");
+    test::ApiStandin::Options options{folder_.filePath(QStringLiteral("standin")), kProducts};
+    standin_ = std::make_unique<test::ApiStandin>(options);
+    rig_ = std::make_unique<road_rig::RoadAppRig>(folder_.filePath(QStringLiteral("device")), standin_->origin());
+    rig_->start();
+    if (const road::StepResult signedIn =
+            rig_->road(60000).signIn(QStringLiteral("cashier@demo-bulk.test"), QStringLiteral("cashier-pass-1"));
+        !signedIn) {
+      throw std::runtime_error(signedIn.message());
+    }
+    if (const road::StepResult pulled = rig_->road(900000).waitForCatalog(kProducts, 0); !pulled) {
+      throw std::runtime_error(pulled.message());
+    }
+    QString failure;
+    if (!rig_->openCounter(&failure)) throw std::runtime_error(failure.toStdString());
+  }
+
+  QTemporaryDir folder_;
+  std::unique_ptr<test::ApiStandin> standin_;
+  std::unique_ptr<road_rig::RoadAppRig> rig_;
+};
+
+void BM_RoadCatalogSearch(benchmark::State &state) {
+  PulledCounter &counter = PulledCounter::instance();
+  const std::shared_ptr<ProductRepository> repository = counter.rig().container().read(productRepositoryProvider);
+  std::vector<double> millis;
+  qint64 rows = 0;
+  // 0: every answer computed afresh; 1: with the answers the counter keeps (a prefix typed again).
+  const bool kept = state.range(0) == 1;
+  ProductSearchCache::instance().clear();
+  for (auto _ : state) {
+    for (const char *prefix : kTypedPrefixes) {
+      if (!kept) ProductSearchCache::instance().clear();
+      const QString typed = QString::fromLatin1(prefix);
+      const auto start = std::chrono::steady_clock::now();
+      const QList<Product> found = repository->search(typed, kCounterSearchLimit);
+      const auto end = std::chrono::steady_clock::now();
+      benchmark::DoNotOptimize(found.size());
+      rows += found.size();
+      millis.push_back(std::chrono::duration<double, std::milli>(end - start).count());
+    }
+  }
+  state.counters["p50_ms"] = roadPercentile(millis, 0.50);
+  state.counters["p95_ms"] = roadPercentile(millis, 0.95);
+  state.counters["max_ms"] = roadPercentile(millis, 1.0);
+  state.counters["rows/query"] = double(rows) / double(std::max<std::size_t>(millis.size(), 1));
+}
+BENCHMARK(BM_RoadCatalogSearch)->DenseRange(0, 1)->MinTime(2.0)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+
+}  // namespace tavro::road_catalog_bench

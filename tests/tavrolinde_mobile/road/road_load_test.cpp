@@ -1,0 +1,69 @@
+// A shop with a catalog of 100,000 products (the API stand-in's generated workspace): the first pull after
+// the sign-in completes, and the counter shows its progress while it runs. How fast the counter then
+// searches and scans such a database is measured in bench/road_catalog_bench.cpp.
+//
+// About a minute: it runs as its own labelled test (ctest -L road_load), started first; elsewhere it skips.
+#include "tests/tavrolinde_mobile/road/road_app_rig.h"
+
+#include "tavrolinde_mobile/src/sync/tenant_catalog_sync.h"
+
+#include "tests/support/api_standin/api_standin.h"
+
+#include <QLabel>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace tavro::road_load_test {
+namespace {
+
+using road_rig::RoadAppRig;
+
+constexpr int kProducts = 100000;
+
+TEST(RoadLoad, AHundredThousandProductCatalogIsPulledWithItsProgressShownToTheEnd) {
+  if (qEnvironmentVariableIsEmpty("TAVRO_ROAD_LOAD")) GTEST_SKIP() << "runs as the labelled test RoadLoad";
+  QTemporaryDir folder;
+  test::ApiStandin::Options options{folder.filePath(QStringLiteral("standin")), kProducts};
+  test::ApiStandin standin(options);
+  ASSERT_TRUE(standin.isListening());
+  ASSERT_EQ(standin.productCount(QString::fromLatin1(test::ApiStandin::kBulk)), kProducts);
+  RoadAppRig rig(folder.filePath(QStringLiteral("device")), standin.origin());
+
+  QList<qint64> running;
+  bool done = false;
+  const ProviderSubscription progress = rig.container().listen(
+      tenantCatalogSyncStatusProvider, [&](const std::optional<TenantCatalogSyncStatus> &, const TenantCatalogSyncStatus &next) {
+        if (const auto *step = std::get_if<TenantCatalogSyncRunning>(&next)) running.append(step->products);
+        if (const auto *end = std::get_if<TenantCatalogSyncDone>(&next)) done = done || !end->fromCache;
+        if (const auto *failed = std::get_if<TenantCatalogSyncFailed>(&next)) ADD_FAILURE() << failed->message.toStdString();
+      });
+  rig.start();
+  ROAD_RIG_STEP(rig.road().signIn(QStringLiteral("cashier@demo-bulk.test"), QStringLiteral("cashier-pass-1")));
+  ROAD_RIG_STEP(rig.road().waitForBranch(QStringLiteral("brn_bulk")));
+
+  // The counter, opened as the pull starts.
+  rig.router().go(QStringLiteral("/home/pos"));
+  QStringList shown;
+  const bool finished = rig.waitFor([&] {
+    if (auto *line = rig.find<QLabel>("pos-catalog-line"); line && (shown.isEmpty() || shown.last() != line->text())) {
+      shown.append(line->text());
+    }
+    return done && rig.find<QLineEdit>("pos-search") != nullptr;
+  }, 600000);
+  ASSERT_TRUE(finished) << "pulled " << (running.isEmpty() ? 0 : running.last()) << " products";
+
+  EXPECT_EQ(rig.count(QStringLiteral("SELECT COUNT(*) FROM products WHERE id LIKE 'prd_%'")), kProducts);
+  ASSERT_GE(running.size(), 3) << "progress is reported page by page";
+  for (qsizetype i = 1; i < running.size(); ++i) EXPECT_GE(running[i], running[i - 1]) << "progress only rises";
+  EXPECT_GT(running.last(), running.first());
+  EXPECT_EQ(running.last(), kProducts) << "the last progress is the whole catalog";
+  // The counter's gate stands while the catalog is empty and shows the pull's count; the sell screen takes
+  // over once the first page is stored.
+  int counted = 0;
+  for (const QString &line : shown) counted += line.contains(QLatin1String(" products")) ? 1 : 0;
+  EXPECT_GE(counted, 1) << "the counter showed the pull's progress: " << shown.join(QLatin1String(" | ")).toStdString();
+}
+
+}  // namespace
+}  // namespace tavro::road_load_test
