@@ -59,20 +59,6 @@ ColorToken batchSubtleOf(ColorToken tone) {
   }
 }
 
-// The centred ring of a list that is still loading.
-QWidget *batchesLoading(QWidget *parent) {
-  auto *box = new QWidget(parent);
-  box->setObjectName(QStringLiteral("inventory-batches-loading"));
-  auto *column = new QVBoxLayout(box);
-  auto *ring = new QProgressBar(box);
-  ring->setRange(0, 0);
-  ring->setTextVisible(false);
-  ring->setFixedSize(120, 4);
-  column->addStretch(1);
-  column->addWidget(ring, 0, Qt::AlignHCenter);
-  column->addStretch(1);
-  return box;
-}
 
 EmptyState *batchesEmpty(bool bn, QWidget *parent) {
   auto *panel = new EmptyState({.icon = QStringLiteral("box-seam"),
@@ -302,7 +288,7 @@ class BatchesSheetContent final : public QWidget {
     if (value.hasError() && !value.isLoading()) {
       next = batchesFailed(look.bengali, {}, this);
     } else if (!value.hasValue() || value.isLoading()) {
-      next = batchesLoading(this);
+      next = inventoryListLoading(QStringLiteral("inventory-batches-loading"), this);
     } else {
       const QList<inventory::Batch> mine = batchesForProductIn(value.value().batches, product_.id);
       if (mine.isEmpty()) {
@@ -326,6 +312,20 @@ class BatchesSheetContent final : public QWidget {
 };
 
 }  // namespace
+
+QWidget *inventoryListLoading(const QString &key, QWidget *parent) {
+  auto *box = new QWidget(parent);
+  box->setObjectName(key);
+  auto *column = new QVBoxLayout(box);
+  auto *ring = new QProgressBar(box);
+  ring->setRange(0, 0);
+  ring->setTextVisible(false);
+  ring->setFixedSize(120, 4);
+  column->addStretch(1);
+  column->addWidget(ring, 0, Qt::AlignHCenter);
+  column->addStretch(1);
+  return box;
+}
 
 BatchExpiryPill batchExpiryPill(const inventory::Batch &batch, const QDateTime &now, bool bengali) {
   if (batchHasNoExpiry(batch)) {
@@ -414,7 +414,7 @@ void BatchesTab::rebuild() {
     ProviderContainer &container = container_;
     next = batchesFailed(look.bengali, [&container] { container.invalidate(batchesListProvider); }, this);
   } else if (!value.hasValue() || value.isLoading()) {
-    next = batchesLoading(this);
+    next = inventoryListLoading(QStringLiteral("inventory-batches-loading"), this);
   } else {
     const QList<inventory::Batch> shown = batchesMatching(value.value().batches, query_);
     if (shown.isEmpty()) {

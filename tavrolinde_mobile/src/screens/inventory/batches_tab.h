@@ -26,6 +26,9 @@ struct BatchExpiryPill {
   bool operator==(const BatchExpiryPill &) const = default;
 };
 
+// The centred ring the inventory's lists show while they load, under the list's own key.
+QWidget *inventoryListLoading(const QString &key, QWidget *parent);
+
 // No expiry (muted); expired from the Dhaka midnight that ends the expiry day (danger); else by whole Dhaka
 // days left: up to 7 danger, 8 to 30 warning, beyond success. Western digits in both languages.
 BatchExpiryPill batchExpiryPill(const inventory::Batch &batch, const QDateTime &now, bool bengali);

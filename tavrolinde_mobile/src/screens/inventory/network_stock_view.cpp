@@ -1,6 +1,7 @@
 #include "tavrolinde_mobile/src/screens/inventory/network_stock_view.h"
 
 #include "tavrolinde_mobile/src/router/router.h"
+#include "tavrolinde_mobile/src/screens/inventory/batches_tab.h"
 #include "tavrolinde_mobile/src/screens/inventory/inventory_product_card.h"
 #include "tavrolinde_mobile/src/screens/inventory/shell/inventory_wrap_row.h"
 #include "tavrolinde_mobile/src/state/branches_list_provider.h"
@@ -23,7 +24,6 @@
 #include <QHash>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSet>
@@ -289,17 +289,7 @@ void NetworkStockView::rebuild() {
     failed->actionButton()->setObjectName(QStringLiteral("inventory-network-retry"));
     next = failed;
   } else if (!stock.hasValue() || stock.isLoading()) {
-    auto *box = new QWidget(this);
-    box->setObjectName(QStringLiteral("inventory-network-loading"));
-    auto *column = new QVBoxLayout(box);
-    auto *ring = new QProgressBar(box);
-    ring->setRange(0, 0);
-    ring->setTextVisible(false);
-    ring->setFixedSize(120, 4);
-    column->addStretch(1);
-    column->addWidget(ring, 0, Qt::AlignHCenter);
-    column->addStretch(1);
-    next = box;
+    next = inventoryListLoading(QStringLiteral("inventory-network-loading"), this);
   } else if (stock.value().isMock) {
     auto *offline = new EmptyState({.icon = QStringLiteral("wifi-off"),
                                     .title = trEnBn(bn, QStringLiteral("Network stock needs an internet connection"),
