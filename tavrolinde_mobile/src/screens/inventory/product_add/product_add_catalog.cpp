@@ -105,24 +105,18 @@ QCoro::Task<void> ProductAddScreen::runGrocerySearch(QString query) {
   rebuild();
 }
 
-void ProductAddScreen::retryCatalogSearch() {
+void ProductAddScreen::retrySearch() {
   const QString query = trimText(search_->text());
   if (query.isEmpty()) return;
   pendingSearch_.reset();
   searching_ = true;
   searchError_.reset();
   rebuild();
-  fireAndForget(runCatalogSearch(query), QStringLiteral("product-add.catalog-search"));
-}
-
-void ProductAddScreen::retrySurgicalSearch() {
-  const QString query = trimText(search_->text());
-  if (query.isEmpty()) return;
-  pendingSearch_.reset();
-  searching_ = true;
-  searchError_.reset();
-  rebuild();
-  fireAndForget(runSurgicalSearch(query), QStringLiteral("product-add.surgical-search"));
+  if (mode_ == AddMode::surgical) {
+    fireAndForget(runSurgicalSearch(query), QStringLiteral("product-add.surgical-search"));
+  } else {
+    fireAndForget(runCatalogSearch(query), QStringLiteral("product-add.catalog-search"));
+  }
 }
 
 void ProductAddScreen::clearSearchState() {

@@ -267,13 +267,7 @@ void ProductAddScreen::rebuild() {
     props.onPickDrug = [this](const CatalogSearchItem &entry) { fireAndForget(pickCatalogItem(entry), QStringLiteral("product-add.pick")); };
     props.onPickSurgical = [this](const SurgicalCatalogSearchItem &entry) { pickSurgicalItem(entry); };
     props.onPickGrocery = [this](const GroceryCatalogProduct &entry) { pickGroceryItem(entry); };
-    props.onRetry = [this] {
-      if (mode_ == AddMode::surgical) {
-        retrySurgicalSearch();
-      } else {
-        retryCatalogSearch();
-      }
-    };
+    props.onRetry = [this] { retrySearch(); };
     v.search->setProps(std::move(props));
   }
   const bool pickShown = catalogMode && pickedCatalogId_.has_value();

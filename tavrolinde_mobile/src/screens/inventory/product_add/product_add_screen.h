@@ -98,8 +98,7 @@ class ProductAddScreen final : public QWidget {
 
   // --- Catalogue search and pick ---
   void onSearchChanged(const QString &text);
-  void retryCatalogSearch();
-  void retrySurgicalSearch();
+  void retrySearch();  // the failed search again, of the current mode's catalogue
   QCoro::Task<void> pickCatalogItem(CatalogSearchItem entry);
   QCoro::Task<void> fetchPickedDetail(CatalogSearchItem entry);
   void pickSurgicalItem(const SurgicalCatalogSearchItem &entry);
