@@ -50,6 +50,7 @@ struct RigOptions {
   std::optional<QStringList> permissions;
   // The user already has a manager PIN.
   bool hasPin = true;
+  std::vector<Override> extra;
 };
 
 class ReceivingRig {
@@ -69,7 +70,7 @@ class ReceivingRig {
     user.role = options.role;
     user.permissions = options.permissions;
     user.hasPin = options.hasPin;
-    container = std::make_unique<ProviderContainer>(std::vector<Override>{
+    std::vector<Override> overrides{
         overrideWithValue(appDatabasePathProvider, QDir(folder_.path()).filePath(QStringLiteral("pos.sqlite3"))),
         overrideWithValue(clockProvider, static_cast<Clock *>(&clock)),
         overrideWithValue(timerFactoryProvider, static_cast<TimerFactory *>(&timers)),
@@ -77,7 +78,9 @@ class ReceivingRig {
         overrideWithValue(currentUserProvider, std::optional<AuthUser>(user)),
         overrideWithValue(businessTypeProvider, options.vertical),
         overrideWithValue(activeWorkspaceProvider, std::optional<Workspace>(Workspace{QStringLiteral("shop"), server.origin()})),
-    });
+    };
+    for (Override &item : options.extra) overrides.push_back(std::move(item));
+    container = std::make_unique<ProviderContainer>(std::move(overrides));
     database = test::awaitTask(container->future(appDatabaseProvider));
     server.route(QStringLiteral("GET"), QStringLiteral("/api/promotions/active"),
                  test::LoopbackHttpResponse::json(200, Json{{"ok", true}, {"data", Json{{"promotions", Json::array()}}}}));
