@@ -1,5 +1,7 @@
 #include "tavrolinde_mobile/src/widgets/expiry_picker_sheet.h"
 
+#include "tavrolinde_mobile/src/widgets/tone_panel.h"
+
 #include "tavrolinde_mobile/src/state/app_services.h"
 #include "tavrolinde_mobile/src/util/datetime.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
@@ -7,6 +9,7 @@
 #include "tavrolinde_shared/src/utils/clock.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 #include "tavrolinde_shared/src/widgets/adaptive_modal.h"
+#include "tavrolinde_shared/src/tokens/virarozi_colors.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
 #include <QCalendarWidget>
@@ -67,14 +70,14 @@ ExpiryPickerContent::ExpiryPickerContent(const Clock &clock, std::optional<QDate
   column->setSpacing(10);
   auto *title = new QLabel(trEnBn(bn, QStringLiteral("Expiry date"), QStringLiteral("মেয়াদের তারিখ")), this);
   title->setFont(kitFont(kitTextTheme().titleLarge, QFont::DemiBold));
-  bindTextColor(title, ColorToken::fg);
+  bindLabelColor(title, ColorToken::fg);
   column->addWidget(title);
   auto *subtitle = new QLabel(trEnBn(bn, QStringLiteral("Pick the EXP month/year printed on the pack — the end of that month is saved."),
                                      QStringLiteral("প্যাকে লেখা EXP মাস/বছর বাছাই করুন — মাসের শেষ দিন সংরক্ষিত হবে।")),
                               this);
   subtitle->setWordWrap(true);
   subtitle->setFont(kitFont(kitTextTheme().bodyMedium));
-  bindTextColor(subtitle, ColorToken::fgMuted);
+  bindLabelColor(subtitle, ColorToken::fgMuted);
   column->addWidget(subtitle);
   chips_ = new QWidget(this);
   column->addWidget(chips_);
@@ -85,9 +88,11 @@ ExpiryPickerContent::ExpiryPickerContent(const Clock &clock, std::optional<QDate
   auto *buttons = new QHBoxLayout;
   exact_ = new QPushButton(trEnBn(bn, QStringLiteral("Exact date…"), QStringLiteral("নির্দিষ্ট তারিখ…")), this);
   exact_->setObjectName(QStringLiteral("expiry-picker-exact"));
+  exact_->setProperty("variant", QStringLiteral("text"));
   exact_->setAutoDefault(false);
   auto *cancel = new QPushButton(trEnBn(bn, QStringLiteral("Cancel"), QStringLiteral("বাতিল")), this);
   cancel->setObjectName(QStringLiteral("expiry-picker-cancel"));
+  cancel->setProperty("variant", QStringLiteral("outlined"));
   cancel->setAutoDefault(false);
   confirm_ = new QPushButton(QStringLiteral("OK"), this);
   confirm_->setObjectName(QStringLiteral("expiry-picker-confirm"));
@@ -127,6 +132,7 @@ void ExpiryPickerContent::rebuild() {
   years->setFrameShape(QFrame::NoFrame);
   years->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   years->setWidgetResizable(true);
+  years->viewport()->setAutoFillBackground(false);
   auto *yearRow = new QWidget(years);
   auto *yearLine = new QHBoxLayout(yearRow);
   yearLine->setContentsMargins(0, 0, 0, 0);
@@ -164,10 +170,10 @@ void ExpiryPickerContent::rebuild() {
     options.pattern = QStringLiteral("yMMMd");
     const QString date = formatDhakaDate(QDateTime(*end, QTime(12, 0), QTimeZone(6 * 3600)), options);
     preview_->setText(trEnBn(bn, QStringLiteral("Expires %1"), QStringLiteral("মেয়াদ: %1")).arg(date));
-    bindTextColor(preview_, ColorToken::fg);
+    preview_->setStyleSheet(QStringLiteral("QLabel { color: %1; }").arg(cssColor(ViraroziColors::of(this), ColorToken::fg)));
   } else {
     preview_->setText(trEnBn(bn, QStringLiteral("Pick the month printed on the pack"), QStringLiteral("প্যাকে লেখা মাসটি বাছাই করুন")));
-    bindTextColor(preview_, ColorToken::fgMuted);
+    preview_->setStyleSheet(QStringLiteral("QLabel { color: %1; }").arg(cssColor(ViraroziColors::of(this), ColorToken::fgMuted)));
   }
   exact_->setEnabled(end.has_value());
   confirm_->setEnabled(end && expiryMonthAllowed(year_, *month_, now));

@@ -1,5 +1,7 @@
 #include "tavrolinde_mobile/src/widgets/scan_invoice_cta.h"
 
+#include "tavrolinde_mobile/src/widgets/tone_panel.h"
+
 #include "tavrolinde_mobile/src/net/api_client_provider.h"
 #include "tavrolinde_mobile/src/router/router.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
@@ -25,7 +27,7 @@ ScanInvoiceCta::ScanInvoiceCta(ProviderContainer &container, Router *router, QSt
   text_->setTextFormat(Qt::PlainText);
   text_->setWordWrap(true);
   text_->setFont(kitFont(kitTextTheme().bodySmall));
-  bindTextColor(text_, ColorToken::fgMuted);
+  bindLabelColor(text_, ColorToken::fgMuted);
   column->addWidget(text_);
   button_ = new QPushButton(themedIcon(QStringLiteral("qr-code-scan"), ColorToken::accent, this),
                             trEnBn(bn, QStringLiteral("Scan invoice with AI"), QStringLiteral("AI দিয়ে চালান স্ক্যান")), this);

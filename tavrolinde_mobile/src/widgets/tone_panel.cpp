@@ -3,6 +3,7 @@
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
+#include <QLabel>
 #include <QPainter>
 
 namespace tavro {
@@ -29,6 +30,12 @@ void TonePanel::paintEvent(QPaintEvent *) {
     painter.setPen(Qt::NoPen);
   }
   painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), radius_, radius_);
+}
+
+void bindLabelColor(QLabel *label, ColorToken token) {
+  bindStyleSheet(label, [token](const ViraroziColors &colors) {
+    return QStringLiteral("QLabel { color: %1; }").arg(cssColor(colors, token));
+  });
 }
 
 }  // namespace tavro

@@ -8,6 +8,8 @@
 
 #include <optional>
 
+class QLabel;
+
 namespace tavro {
 
 class TonePanel : public QFrame {
@@ -24,5 +26,9 @@ class TonePanel : public QFrame {
   std::optional<ColorToken> outline_;
   int radius_;
 };
+
+// Keeps a label's text colour on a token through its own style sheet, which holds inside sheets and dialogs
+// whose styled containers reset the palettes of the labels in them.
+void bindLabelColor(QLabel *label, ColorToken token);
 
 }  // namespace tavro

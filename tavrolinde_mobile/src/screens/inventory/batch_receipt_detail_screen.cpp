@@ -41,7 +41,7 @@ QLabel *receiptDetailLine(const QString &text, const TextStyle &style, ColorToke
   label->setTextFormat(Qt::PlainText);
   label->setWordWrap(true);
   label->setFont(kitFont(style, weight));
-  bindTextColor(label, tone);
+  bindLabelColor(label, tone);
   return label;
 }
 
@@ -107,6 +107,7 @@ class ReceiptPinPrompt final : public QWidget {
     buttons->addStretch(1);
     auto *cancel = new QPushButton(trEnBn(bn, QStringLiteral("Cancel"), QStringLiteral("বাতিল")), this);
     cancel->setObjectName(QStringLiteral("batch-receipt-pin-cancel"));
+    cancel->setProperty("variant", QStringLiteral("outlined"));
     cancel->setAutoDefault(false);
     auto *confirm = new QPushButton(trEnBn(bn, QStringLiteral("Finalize"), QStringLiteral("চূড়ান্ত করুন")), this);
     confirm->setObjectName(QStringLiteral("batch-receipt-pin-confirm"));
@@ -155,10 +156,11 @@ class ReceiptCancelPrompt final : public QWidget {
     buttons->addStretch(1);
     auto *keep = new QPushButton(trEnBn(bn, QStringLiteral("Keep"), QStringLiteral("রেখে দিন")), this);
     keep->setObjectName(QStringLiteral("batch-receipt-cancel-keep"));
+    keep->setProperty("variant", QStringLiteral("outlined"));
     keep->setAutoDefault(false);
     auto *confirm = new QPushButton(trEnBn(bn, QStringLiteral("Cancel anyway"), QStringLiteral("তবুও বাতিল করুন")), this);
     confirm->setObjectName(QStringLiteral("batch-receipt-cancel-confirm"));
-    confirm->setProperty("variant", QStringLiteral("danger"));
+    confirm->setProperty("variant", QStringLiteral("filled"));
     buttons->addWidget(keep);
     buttons->addWidget(confirm);
     column->addLayout(buttons);
@@ -241,7 +243,7 @@ void BatchReceiptDetailScreen::rebuild() {
     }
     setup.message = humanErrorText(ErrorValue(message), bn);
     setup.tone = EmptyTone::danger;
-    page = new EmptyState(setup);
+    page = new EmptyState(setup, this);
     page->setObjectName(QStringLiteral("batch-receipt-load-error"));
   } else if (value.hasValue()) {
     isDraft_ = false;
@@ -250,10 +252,10 @@ void BatchReceiptDetailScreen::rebuild() {
     setup.title = trEnBn(bn, QStringLiteral("Receipt not found"), QStringLiteral("রসিদ পাওয়া যায়নি"));
     setup.message = trEnBn(bn, QStringLiteral("It may have been deleted or belongs to another workspace."),
                            QStringLiteral("এটি মুছে ফেলা হয়ে থাকতে পারে বা অন্য ওয়ার্কস্পেসের।"));
-    page = new EmptyState(setup);
+    page = new EmptyState(setup, this);
     page->setObjectName(QStringLiteral("batch-receipt-not-found"));
   } else {
-    page = new QWidget;
+    page = new QWidget(this);
     auto *box = new QVBoxLayout(page);
     box->addWidget(new ButtonSpinner(28, ColorToken::accent, page), 0, Qt::AlignCenter);
   }
@@ -268,7 +270,7 @@ QWidget *BatchReceiptDetailScreen::buildBody(const BatchReceiptBundle &bundle) {
   const bool bn = isBengaliContext(this);
   const BatchReceipt &receipt = bundle.receipt;
   isDraft_ = receipt.status == BatchReceiptStatus::draft;
-  auto *body = new QWidget;
+  auto *body = new QWidget(this);
   body->setObjectName(QStringLiteral("batch-receipt-body"));
   auto *column = new QVBoxLayout(body);
   column->setContentsMargins(16, 12, 16, 12);
@@ -297,7 +299,7 @@ QWidget *BatchReceiptDetailScreen::buildBody(const BatchReceiptBundle &bundle) {
   scroll->setWidgetResizable(true);
   scroll->setFrameShape(QFrame::NoFrame);
   scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  auto *list = new QWidget(scroll);
+  auto *list = new TonePanel(ColorToken::bg, std::nullopt, 0, scroll);
   auto *listColumn = new QVBoxLayout(list);
   listColumn->setContentsMargins(0, 0, 0, 0);
   listColumn->setSpacing(8);
@@ -343,8 +345,10 @@ QWidget *BatchReceiptDetailScreen::buildBody(const BatchReceiptBundle &bundle) {
       auto *remove = new QPushButton(themedIcon(QStringLiteral("trash"), ColorToken::danger, tile),
                                      trEnBn(bn, QStringLiteral("Remove"), QStringLiteral("সরান")), tile);
       remove->setObjectName(QStringLiteral("batch-receipt-line-remove-") + suffix);
-      remove->setFlat(true);
-      bindTextColor(remove, ColorToken::danger);
+      remove->setProperty("variant", QStringLiteral("text"));
+      bindStyleSheet(remove, [](const ViraroziColors &colors) {
+        return QStringLiteral("QPushButton { color: %1; }").arg(cssColor(colors, ColorToken::danger));
+      });
       QPointer<BatchReceiptDetailScreen> self(this);
       connect(remove, &QPushButton::clicked, this, [self, productId = item.productId, batchNo = item.batchNo] {
         if (self) fireAndForget(self->removeLine(productId, batchNo), QStringLiteral("batch-receipt-remove-line"));
@@ -372,7 +376,9 @@ QWidget *BatchReceiptDetailScreen::buildBody(const BatchReceiptBundle &bundle) {
     auto *cancel = new QPushButton(trEnBn(bn, QStringLiteral("Cancel"), QStringLiteral("বাতিল")), footer);
     cancel->setObjectName(QStringLiteral("batch-receipt-cancel-button"));
     cancel->setProperty("variant", QStringLiteral("outlined"));
-    bindTextColor(cancel, ColorToken::danger);
+    bindStyleSheet(cancel, [](const ViraroziColors &colors) {
+      return QStringLiteral("QPushButton { color: %1; }").arg(cssColor(colors, ColorToken::danger));
+    });
     cancel->setMinimumHeight(44);
     cancel->setEnabled(!finalizing_);
     auto *finalize = new QPushButton(finalizing_ ? trEnBn(bn, QStringLiteral("Finalizing…"), QStringLiteral("চূড়ান্ত হচ্ছে…"))

@@ -93,7 +93,7 @@ class BatchReceiptStatusTab final : public QScrollArea {
  private:
   void show(const AsyncValue<QList<BatchReceipt>> &value) {
     const bool bn = isBengaliContext(this);
-    auto *holder = new QWidget;
+    auto *holder = new TonePanel(ColorToken::bg, std::nullopt, 0, this);
     auto *column = new QVBoxLayout(holder);
     column->setContentsMargins(16, 12, 16, 88);
     column->setSpacing(8);

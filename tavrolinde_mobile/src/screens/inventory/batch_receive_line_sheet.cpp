@@ -1,5 +1,7 @@
 #include "tavrolinde_mobile/src/screens/inventory/batch_receive_line_sheet.h"
 
+#include "tavrolinde_mobile/src/widgets/tone_panel.h"
+
 #include "tavrolinde_mobile/src/db/product_repository.h"
 #include "tavrolinde_mobile/src/db/repository_providers.h"
 #include "tavrolinde_mobile/src/hardware/pos_hardware.h"
@@ -18,6 +20,7 @@
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 #include "tavrolinde_shared/src/widgets/adaptive_modal.h"
 #include "tavrolinde_shared/src/widgets/pick_field.h"
+#include "tavrolinde_shared/src/widgets/responsive.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
 #include <QHBoxLayout>
@@ -46,7 +49,7 @@ QLabel *sheetText(const QString &text, const TextStyle &style, ColorToken tone, 
   label->setTextFormat(Qt::PlainText);
   label->setWordWrap(true);
   label->setFont(kitFont(style, weight));
-  bindTextColor(label, tone);
+  bindLabelColor(label, tone);
   return label;
 }
 
@@ -139,9 +142,11 @@ BatchReceiveLineSheet::BatchReceiveLineSheet(ProviderContainer &container,
   scroll->setWidgetResizable(true);
   scroll->setFrameShape(QFrame::NoFrame);
   scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  auto *body = new QWidget(scroll);
+  // In the panel's own colour: a dialog on wide windows, a sheet on narrow ones.
+  auto *body = new TonePanel(ResponsiveContext::isWide(parent ? parent : this) ? ColorToken::surfaceElevated : ColorToken::surface,
+                             std::nullopt, 0, scroll);
   auto *column = new QVBoxLayout(body);
-  column->setContentsMargins(20, 12, 20, 16);
+  column->setContentsMargins(20, 24, 20, 16);
   column->setSpacing(12);
   column->addWidget(sheetText(trEnBn(bn, QStringLiteral("Add a batch"), QStringLiteral("ব্যাচ যোগ করুন")), kitTextTheme().titleLarge, ColorToken::fg, body, QFont::DemiBold));
 
@@ -188,7 +193,7 @@ BatchReceiveLineSheet::BatchReceiveLineSheet(ProviderContainer &container,
   qty_->setInputMethodHints(Qt::ImhDigitsOnly);
   filterReceiveInput(qty_, [](QChar c) { return c >= u'0' && c <= u'9'; }, 7);
   qtyBox_ = lineSheetLabelled(trEnBn(bn, QStringLiteral("Quantity"), QStringLiteral("পরিমাণ")), qty_, body);
-  qtyCost->addWidget(qtyBox_, 1);
+  qtyCost->addWidget(qtyBox_, 1, Qt::AlignTop);
   cost_ = new BatchReceiveCostField(false, body);
   qtyCost->addWidget(cost_, 1, Qt::AlignTop);
   column->addLayout(qtyCost);
@@ -283,6 +288,7 @@ BatchReceiveLineSheet::BatchReceiveLineSheet(ProviderContainer &container,
   buttons->setContentsMargins(20, 8, 20, 16);
   auto *cancel = new QPushButton(trEnBn(bn, QStringLiteral("Cancel"), QStringLiteral("বাতিল")), this);
   cancel->setObjectName(QStringLiteral("batch-receive-line-cancel"));
+  cancel->setProperty("variant", QStringLiteral("outlined"));
   cancel->setAutoDefault(false);
   cancel->setMinimumHeight(44);
   auto *confirm = new QPushButton(trEnBn(bn, QStringLiteral("Add line"), QStringLiteral("লাইন যোগ করুন")), this);
@@ -372,7 +378,7 @@ void BatchReceiveLineSheet::showResults() {
   for (const Product &product : results_) {
     auto *row = new QPushButton(lineSheetDisplayName(product) + QChar(u'\n') + QStringLiteral("SKU ") + product.sku, resultsColumn_->parentWidget());
     row->setObjectName(QStringLiteral("batch-receive-line-result-") + product.id);
-    row->setFlat(true);
+    row->setProperty("variant", QStringLiteral("text"));
     row->setAutoDefault(false);
     row->setStyleSheet(QStringLiteral("text-align: left; padding: 6px 10px;"));
     connect(row, &QPushButton::clicked, this, [this, product] { pick(product); });

@@ -1,5 +1,7 @@
 #include "tavrolinde_mobile/src/screens/inventory/batch_receive_money_fields.h"
 
+#include "tavrolinde_mobile/src/widgets/tone_panel.h"
+
 #include "tavrolinde_mobile/src/screens/purchasing/grn_line_charge_fields.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/utils/money.h"
@@ -33,7 +35,7 @@ QLabel *moneyFieldLine(ColorToken tone, const QString &key, QWidget *parent) {
   label->setTextFormat(Qt::PlainText);
   label->setWordWrap(true);
   label->setFont(kitFont(kitTextTheme().bodySmall));
-  bindTextColor(label, tone);
+  bindLabelColor(label, tone);
   label->hide();
   return label;
 }
@@ -127,7 +129,7 @@ BatchReceiveCostField::BatchReceiveCostField(bool perUnit, QWidget *parent) : QW
   column->setSpacing(3);
   label_ = new QLabel(this);
   label_->setFont(kitFont(kitTextTheme().labelMedium));
-  bindTextColor(label_, ColorToken::fgMuted);
+  bindLabelColor(label_, ColorToken::fgMuted);
   column->addWidget(label_);
   setPerUnit(perUnit);
   input_ = moneyTakaInput(QStringLiteral("batch-receive-line-cost"), bn, this);
@@ -180,7 +182,7 @@ BatchReceiveMrpField::BatchReceiveMrpField(QWidget *parent) : QWidget(parent) {
   column->setSpacing(3);
   auto *label = new QLabel(trEnBn(bn, QStringLiteral("MRP (from pack/invoice, optional)"), QStringLiteral("এমআরপি (প্যাক/ইনভয়েস থেকে, ঐচ্ছিক)")), this);
   label->setFont(kitFont(kitTextTheme().labelMedium));
-  bindTextColor(label, ColorToken::fgMuted);
+  bindLabelColor(label, ColorToken::fgMuted);
   column->addWidget(label);
   input_ = moneyTakaInput(QStringLiteral("batch-receive-line-mrp"), bn, this);
   column->addWidget(input_);

@@ -207,7 +207,7 @@ BatchReceiveNewScreen::BatchReceiveNewScreen(ProviderContainer &container, Route
   errorBox_->hide();
   column->addWidget(errorBox_);
   column->addStretch(1);
-  auto *centred = new QWidget(scroll);
+  auto *centred = new TonePanel(ColorToken::bg, std::nullopt, 0, scroll);
   auto *centring = new QHBoxLayout(centred);
   centring->setContentsMargins(0, 0, 0, 0);
   centring->addWidget(body, 1);

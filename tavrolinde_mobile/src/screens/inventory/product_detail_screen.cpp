@@ -18,6 +18,7 @@
 #include "tavrolinde_mobile/src/state/vertical.h"
 #include "tavrolinde_mobile/src/util/strings.h"
 #include "tavrolinde_mobile/src/widgets/product_units_section.h"
+#include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
@@ -269,7 +270,7 @@ void ProductDetailScreen::rebuild() {
   if (value.hasValue() && value.value()) {
     page = buildBody(*value.value());
   } else if (value.hasError()) {
-    page = new QWidget;
+    page = new QWidget(scroll_);
     auto *box = new QVBoxLayout(page);
     QString message;
     try {
@@ -291,11 +292,11 @@ void ProductDetailScreen::rebuild() {
     setup.title = trEnBn(bn, QStringLiteral("Product not found"), QStringLiteral("পণ্য পাওয়া যায়নি"));
     setup.message = trEnBn(bn, QStringLiteral("No record in the local catalog for this id."),
                            QStringLiteral("এই আইডির কোনো রেকর্ড স্থানীয় ক্যাটালগে নেই।"));
-    auto *empty = new EmptyState(setup);
+    auto *empty = new EmptyState(setup, scroll_);
     empty->setObjectName(QStringLiteral("product-detail-not-found"));
     page = empty;
   } else {
-    page = new ProductDetailSkeleton;
+    page = new ProductDetailSkeleton(scroll_);
   }
   QWidget *old = scroll_->takeWidget();
   if (old) old->deleteLater();
@@ -327,7 +328,8 @@ QWidget *ProductDetailScreen::buildBody(const ProductWithBatches &loaded) {
     }
   }
 
-  auto *holder = new QWidget;
+  // Built inside the page so that its texts and colours follow the window's language and theme.
+  auto *holder = new TonePanel(ColorToken::bg, std::nullopt, 0, scroll_);
   holder->setObjectName(QStringLiteral("product-detail-body"));
   auto *main = new QWidget(holder);
   auto *column = new QVBoxLayout(main);

@@ -1,5 +1,7 @@
 #include "tavrolinde_mobile/src/screens/purchasing/grn_line_charge_fields.h"
 
+#include "tavrolinde_mobile/src/widgets/tone_panel.h"
+
 #include "tavrolinde_mobile/src/util/strings.h"
 #include "tavrolinde_mobile/src/util/validators.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
@@ -12,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace tavro {
@@ -23,7 +26,7 @@ QLabel *chargeText(const QString &text, ColorToken tone, QWidget *parent) {
   label->setTextFormat(Qt::PlainText);
   label->setWordWrap(true);
   label->setFont(kitFont(kitTextTheme().bodySmall));
-  bindTextColor(label, tone);
+  bindLabelColor(label, tone);
   return label;
 }
 
@@ -58,6 +61,14 @@ QLineEdit *chargeInput(const QString &key, QWidget *parent) {
   input->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
   input->setMaxLength(14);
   return input;
+}
+
+// The theme outlines a field in the danger colour while it holds a refused text.
+void markChargeError(QLineEdit *input, bool error) {
+  if (input->property("error").toBool() == error) return;
+  input->setProperty("error", error);
+  input->style()->unpolish(input);
+  input->style()->polish(input);
 }
 
 }  // namespace
@@ -109,7 +120,7 @@ void GrnLineVatField::update(qint64 goodsMinor, bool invalid) {
   suggested_->setVisible(suggested > 0);
   suggested_->setText(trEnBn(bn, QStringLiteral("Suggested %1"), QStringLiteral("প্রস্তাবিত %1"))
                           .arg(Money(suggested).format({bn ? QStringLiteral("bn_BD") : QStringLiteral("en_BD"), true, true})));
-  input_->setProperty("invalid", invalid);
+  markChargeError(input_, invalid);
   const std::optional<qint64> vat = invalid ? std::nullopt : chargeTypedPaisa(input_);
   if (vat && *vat > 0 && goodsMinor > 0 && isVatRateUnusual(*vat, goodsMinor)) {
     note_->setText(trEnBn(bn, QStringLiteral("This VAT is %1% of the goods — the usual rate is 17.4%. Check the challan."),
@@ -172,7 +183,7 @@ void GrnLineDiscountField::update(qint64 goodsMinor, std::optional<qint64> vatMi
   goodsMinor_ = goodsMinor;
   const bool bn = isBengaliContext(this);
   percentChips_->setVisible(goodsMinor > 0);
-  input_->setProperty("invalid", invalid || exceedsCap);
+  markChargeError(input_, invalid || exceedsCap);
   if (exceedsCap) {
     const qint64 cap = goodsMinor + (vatMinor && *vatMinor >= 1 ? *vatMinor : 0);
     const QString money = Money(cap).format({bn ? QStringLiteral("bn_BD") : QStringLiteral("en_BD"), true, true});

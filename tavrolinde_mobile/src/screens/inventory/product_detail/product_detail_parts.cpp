@@ -264,7 +264,7 @@ DetailBadge::DetailBadge(const QString &label, std::optional<BadgeTone> tone, QW
 
 FlagButton::FlagButton(const QString &label, const QString &icon, std::function<void()> action, QWidget *parent)
     : QPushButton(label, parent), icon_(icon) {
-  setFlat(true);
+  setProperty("variant", QStringLiteral("text"));
   setIcon(themedIcon(icon, ColorToken::fgMuted, this));
   setIconSize({16, 16});
   setMinimumHeight(48);
@@ -329,7 +329,8 @@ QWidget *productMetaRow(const QString &label, const QString &value, const std::o
     line->addWidget(glyph);
   }
   QLabel *name = detailText(label, kitTextTheme().bodySmall, ColorToken::fgMuted, row);
-  name->setFixedWidth(96);
+  name->setWordWrap(true);
+  name->setFixedWidth(icon ? 96 - 20 : 96);
   line->addWidget(name);
   QLabel *shown = detailText(value, kitTextTheme().bodyMedium, ColorToken::fg, row, QFont::Medium);
   shown->setWordWrap(true);
