@@ -13,6 +13,8 @@
 #include "tests/tavrolinde_mobile/screens/receiving_test_support.h"
 
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QPushButton>
 #include <gtest/gtest.h>
 
@@ -323,6 +325,29 @@ TEST_F(BatchFlagsTest, ASecondPressWhileBusyAndACancelledPinSendNothing) {
   rig.settle(100);
   EXPECT_EQ(patches().size(), 1);
   EXPECT_EQ(rig.visible(QStringLiteral("batch-flag-pin")), nullptr) << "no second dialog while busy";
+}
+
+}  // namespace tavro::product_detail_screen_test
+
+namespace tavro::product_detail_screen_test {
+
+TEST(ProductBatchesSectionTest, TilesAreMadeAsTheyScrollIntoView) {
+  ReceivingRig rig;
+  rig.addProduct(QStringLiteral("p1"), QStringLiteral("Napa"));
+  for (int i = 0; i < 120; ++i) rig.addBatch(QStringLiteral("b%1").arg(i, 3, 10, QChar(u'0')), QStringLiteral("p1"), 5, 1000);
+  openPage(rig, QStringLiteral("p1"), {1000, 700});
+  auto *section = rig.find<ProductBatchesSection>(QStringLiteral("product-batches-section"));
+  ASSERT_NE(section, nullptr);
+  EXPECT_LT(section->tileCount(), 120);
+  EXPECT_GE(section->tileCount(), ProductBatchesSection::kTilesPerStep);
+  EXPECT_EQ(rig.textOf(QStringLiteral("product-batches-title")), QStringLiteral("Batches (120)")) << "the header counts every lot";
+  auto *scroll = rig.find<QScrollArea>(QStringLiteral("product-detail-scroll"));
+  for (int step = 0; step < 100 && section->tileCount() < 120; ++step) {
+    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+    rig.settle(20);
+  }
+  EXPECT_EQ(section->tileCount(), 120);
+  EXPECT_NE(rig.find(QStringLiteral("batch-tile-b119")), nullptr);
 }
 
 }  // namespace tavro::product_detail_screen_test

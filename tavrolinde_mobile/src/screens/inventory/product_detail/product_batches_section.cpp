@@ -26,6 +26,9 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace tavro {
@@ -334,10 +337,56 @@ void ProductBatchesSection::rebuild() {
     const BatchCostSummary summary = summarizeBatchCosts(product_.batches, effectivePrice_, container_.read(clockProvider)->nowUtc());
     if (!summary.isEmpty()) column->addWidget(costSummaryBox(summary, bn, content_));
   }
-  for (const Batch &batch : product_.batches) {
-    column->addWidget(new ProductBatchTile(container_, batch, canViewCosts, effectivePrice_, product_.product.id, notPharmacy_,
-                                           !gadget_, content_));
+  canViewCosts_ = canViewCosts;
+  tiles_ = new QVBoxLayout;
+  tiles_->setSpacing(8);
+  column->addLayout(tiles_);
+  tail_ = new QWidget(content_);
+  tail_->setFixedHeight(1);
+  column->addWidget(tail_);
+  nextTile_ = 0;
+  addTiles(kTilesPerStep);
+  QTimer::singleShot(0, this, [this] { fillVisible(); });
+}
+
+void ProductBatchesSection::addTiles(int count) {
+  const int end = std::min<int>(product_.batches.size(), nextTile_ + count);
+  for (; nextTile_ < end; ++nextTile_) {
+    tiles_->addWidget(new ProductBatchTile(container_, product_.batches[nextTile_], canViewCosts_, effectivePrice_,
+                                           product_.product.id, notPharmacy_, !gadget_, content_));
   }
+}
+
+void ProductBatchesSection::fillVisible() {
+  if (!tail_ || nextTile_ >= product_.batches.size()) return;
+  if (!watchedBar_) {
+    for (QWidget *up = parentWidget(); up; up = up->parentWidget()) {
+      if (auto *scroll = qobject_cast<QScrollArea *>(up)) {
+        watchedBar_ = scroll->verticalScrollBar();
+        connect(watchedBar_, &QScrollBar::valueChanged, this, [this] { fillVisible(); });
+        scroll->viewport()->installEventFilter(this);
+        break;
+      }
+    }
+  }
+  // Without a scrolling page every tile is made.
+  if (!watchedBar_) {
+    addTiles(int(product_.batches.size()));
+    return;
+  }
+  if (tail_->visibleRegion().isEmpty()) return;
+  addTiles(kTilesPerStep);
+  QTimer::singleShot(0, this, [this] { fillVisible(); });
+}
+
+bool ProductBatchesSection::eventFilter(QObject *watched, QEvent *event) {
+  if (event->type() == QEvent::Resize) QTimer::singleShot(0, this, [this] { fillVisible(); });
+  return QWidget::eventFilter(watched, event);
+}
+
+void ProductBatchesSection::showEvent(QShowEvent *event) {
+  QWidget::showEvent(event);
+  QTimer::singleShot(0, this, [this] { fillVisible(); });
 }
 
 }  // namespace tavro

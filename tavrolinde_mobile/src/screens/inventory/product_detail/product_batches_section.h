@@ -9,10 +9,14 @@
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 
 #include <QFrame>
+#include <QPointer>
 #include <QWidget>
 #include <qcoro/qcorotask.h>
 
 #include <optional>
+
+class QScrollBar;
+class QVBoxLayout;
 
 namespace tavro {
 
@@ -65,16 +69,31 @@ class ProductBatchesSection final : public QWidget {
                         QWidget *parent = nullptr);
 
   qint64 effectivePriceMinor() const { return effectivePrice_; }
+  // Tiles are made as they scroll into view, this many at a time.
+  static constexpr int kTilesPerStep = 10;
+  int tileCount() const { return nextTile_; }
+  // Adds tiles while the end of the made ones shows in the page.
+  void fillVisible();
+
+ protected:
+  bool eventFilter(QObject *watched, QEvent *event) override;
+  void showEvent(QShowEvent *event) override;
 
  private:
   void rebuild();
+  void addTiles(int count);
 
   ProviderContainer &container_;
   ProductWithBatches product_;
   bool notPharmacy_;
   bool gadget_;
   qint64 effectivePrice_ = 0;
+  bool canViewCosts_ = false;
+  int nextTile_ = 0;
   QWidget *content_ = nullptr;
+  QVBoxLayout *tiles_ = nullptr;
+  QWidget *tail_ = nullptr;
+  QPointer<QScrollBar> watchedBar_;
 };
 
 }  // namespace tavro
