@@ -296,7 +296,7 @@ class LoopbackHttpConnection : public QObject {
     if (socket_->bytesAvailable() > 0) readAvailable();
   }
 
-  bool isOpen() const { return socket_->state() == QAbstractSocket::ConnectedState; }
+  bool isOpen() const { return !handedOver_ && socket_->state() == QAbstractSocket::ConnectedState; }
 
  private:
   enum class Stage { Head, FixedBody, ChunkSize, ChunkData, Trailer };
@@ -371,7 +371,32 @@ class LoopbackHttpConnection : public QObject {
       return false;
     }
     current_ = std::move(parsed.value());
+    if (server_->upgradeHandler_ &&
+        loopback_http_detail::headerTokens(current_.headers, "Upgrade").contains("websocket")) {
+      return handOver();
+    }
     return startBody();
+  }
+
+  // The connection leaves this server with the bytes read from it so far (the upgrade request first).
+  bool handOver() {
+    LoopbackHttpRequest request = std::move(current_);
+    request.connectionId = id_;
+    const QByteArray received = buffer_.mid(headStart_);
+    stopped_ = true;
+    handedOver_ = true;
+    buffer_.clear();
+    pos_ = scan_ = headStart_ = 0;
+    QTcpSocket *socket = socket_;
+    socket->disconnect(this);
+    socket->setParent(nullptr);
+    // This connection goes once it is off the stack; the new owner gets the socket on a later turn.
+    disconnected_ = true;
+    QTimer::singleShot(0, server_, [handler = server_->upgradeHandler_, socket = QPointer<QTcpSocket>(socket),
+                                    received, request] {
+      if (socket) handler(socket, received, request);
+    });
+    return false;
   }
 
   bool startBody() {
@@ -586,6 +611,7 @@ class LoopbackHttpConnection : public QObject {
   bool waiting_ = false;  // a delay timer is running for the front answer
   bool stopped_ = false;
   bool disconnected_ = false;
+  bool handedOver_ = false;  // the socket belongs to the upgrade handler
   int busy_ = 0;
 };
 
@@ -645,6 +671,8 @@ int LoopbackHttpServer::queuedCount(const QString &method, const QString &path) 
 }
 
 void LoopbackHttpServer::setDefaultHandler(LoopbackHttpHandler handler) { defaultHandler_ = std::move(handler); }
+
+void LoopbackHttpServer::setUpgradeHandler(LoopbackUpgradeHandler handler) { upgradeHandler_ = std::move(handler); }
 
 int LoopbackHttpServer::requestCount(const QString &method, const QString &path) const {
   return int(std::count_if(requests_.begin(), requests_.end(), [&](const LoopbackHttpRequest &r) {

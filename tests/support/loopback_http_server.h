@@ -26,6 +26,7 @@
 #include <memory>
 
 class QTcpServer;
+class QTcpSocket;
 
 namespace tavro::test {
 
@@ -98,6 +99,10 @@ struct LoopbackHttpResponse {
 };
 
 using LoopbackHttpHandler = std::function<LoopbackHttpResponse(const LoopbackHttpRequest &)>;
+// Takes over a connection that asked for a websocket upgrade: the socket (now the handler's, without a
+// parent), the bytes read from it so far (the upgrade request and whatever followed) and the request.
+using LoopbackUpgradeHandler =
+    std::function<void(QTcpSocket *socket, const QByteArray &received, const LoopbackHttpRequest &request)>;
 
 // Splits a request line and its header block (the text before the empty line, line ends CRLF or LF) into
 // a request. Body framing is left to the caller. Also reads websocket handshakes.
@@ -132,6 +137,9 @@ class LoopbackHttpServer : public QObject {
   int queuedCount(const QString &method, const QString &path) const;
   // For requests no route or queue answers; by default a 404 with a JSON error body.
   void setDefaultHandler(LoopbackHttpHandler handler);
+  // Hands websocket upgrade requests to `handler` instead of answering them (they are not recorded as
+  // requests); none answers them like any other request.
+  void setUpgradeHandler(LoopbackUpgradeHandler handler);
 
   // Limits per request; a larger header block gets 431, a larger body 413, and the connection closes.
   void setMaxHeaderBytes(qsizetype bytes) { maxHeaderBytes_ = bytes; }
@@ -171,6 +179,7 @@ class LoopbackHttpServer : public QObject {
   QTcpServer *server_ = nullptr;
   std::map<RouteKey, Route> routes_;
   LoopbackHttpHandler defaultHandler_;
+  LoopbackUpgradeHandler upgradeHandler_;
   QList<LoopbackHttpRequest> requests_;
   QStringList protocolErrors_;
   QList<QPointer<LoopbackHttpConnection>> connections_;

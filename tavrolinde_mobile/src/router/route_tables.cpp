@@ -9,6 +9,7 @@
 #include "tavrolinde_mobile/src/screens/inventory/batch_receipt_detail_screen.h"
 #include "tavrolinde_mobile/src/screens/inventory/batch_receipts_screen.h"
 #include "tavrolinde_mobile/src/screens/inventory/batch_receive_new_screen.h"
+#include "tavrolinde_mobile/src/screens/inventory/product_add/product_add_screen.h"
 #include "tavrolinde_mobile/src/screens/inventory/product_detail_screen.h"
 #include "tavrolinde_mobile/src/screens/inventory_screen/inventory_screen.h"
 #include "tavrolinde_mobile/src/screens/more/more_pages.h"
@@ -226,7 +227,13 @@ std::vector<Route> buildShellRoutes() {
                  return new SaleRefundScreen(container, &router, state.pathParameter(QStringLiteral("saleNo")),
                                              state.extraAs<Sale>(), parent);
                }),
-      page("/home/inventory/products/new", "product-add", productAdd),
+      withPage(page("/home/inventory/products/new", "product-add", productAdd),
+               [](const RouterState &state, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
+                 ProductAddScreen::Params params;
+                 params.initialName = state.queryParameter(QStringLiteral("name"));
+                 params.adopt = state.queryParameter(QStringLiteral("adopt")) == QLatin1String("1");
+                 return new ProductAddScreen(container, &router, std::move(params), parent);
+               }),
       withPage(page("/home/inventory/products/:productId", "product-detail", fromPath("productId", "productId")),
                [](const RouterState &state, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
                  return new ProductDetailScreen(container, &router, state.pathParameter(QStringLiteral("productId")), parent);

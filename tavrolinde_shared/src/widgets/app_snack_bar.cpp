@@ -10,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QPushButton>
 #include <QTimer>
 #include <QWidget>
 
@@ -38,6 +39,28 @@ class SnackBarNotice final : public QWidget {
     layout->addWidget(label_);
     applyColors();
     if (colors_) connect(colors_, &ViraroziColors::mapChanged, this, [this] { applyColors(); });
+  }
+
+  // With an action button and a close button; the notice then takes clicks.
+  void addActions(const QString &actionLabel, const QString &actionKey, std::function<void()> onAction,
+                  std::function<void()> onClose) {
+    setAttribute(Qt::WA_TransparentForMouseEvents, false);
+    auto *layout = static_cast<QHBoxLayout *>(this->layout());
+    auto *action = new QPushButton(actionLabel, this);
+    action->setObjectName(actionKey);
+    action->setCursor(Qt::PointingHandCursor);
+    action->setFlat(true);
+    action->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: transparent; border: none; font-weight: 600; padding: 4px 8px; }")
+                              .arg(holder().get(ColorToken::accentHover).name(QColor::HexArgb)));
+    connect(action, &QPushButton::clicked, this, [onAction = std::move(onAction)] { onAction(); });
+    layout->addWidget(action, 0, Qt::AlignVCenter);
+    auto *close = new QPushButton(QStringLiteral("✕"), this);
+    close->setObjectName(QStringLiteral("app-snack-bar-close"));
+    close->setFlat(true);
+    close->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: transparent; border: none; padding: 4px 6px; }")
+                             .arg(holder().get(ColorToken::fgInverse).name(QColor::HexArgb)));
+    connect(close, &QPushButton::clicked, this, [onClose = std::move(onClose)] { onClose(); });
+    layout->addWidget(close, 0, Qt::AlignVCenter);
   }
 
   QString message() const { return label_->text(); }
@@ -91,6 +114,25 @@ void AppSnackBarMessenger::show(const ViraroziColors &colors, const QString &mes
     notice->hide();
     notice->deleteLater();
   });
+}
+
+void AppSnackBarMessenger::showPersistent(const ViraroziColors &colors, const QString &message,
+                                          const QString &actionLabel, const QString &actionKey,
+                                          std::function<void()> onAction) {
+  hideCurrent();
+  auto *notice = new snack_bar_detail::SnackBarNotice(window_, colors, message);
+  const QPointer<QWidget> guard(notice);
+  const auto close = [this, guard] {
+    if (guard && current_ == guard) hideCurrent();
+  };
+  notice->addActions(actionLabel, actionKey, [close, onAction = std::move(onAction)] {
+    close();
+    if (onAction) onAction();
+  }, close);
+  current_ = notice;
+  place();
+  notice->show();
+  notice->raise();
 }
 
 void AppSnackBarMessenger::hideCurrent() {

@@ -6,6 +6,8 @@
 #include <QPointer>
 #include <QString>
 
+#include <functional>
+
 class QWidget;
 
 namespace tavro {
@@ -25,6 +27,10 @@ class AppSnackBarMessenger final : public QObject {
 
   // Hides the notice showing now (if any) at once and shows `message`, coloured from `colors`.
   void show(const ViraroziColors &colors, const QString &message);
+  // A notice that stays until its action is pressed or it is dismissed by its close button; the action
+  // hides the notice, then runs. `actionKey` names the action button for automation.
+  void showPersistent(const ViraroziColors &colors, const QString &message, const QString &actionLabel,
+                      const QString &actionKey, std::function<void()> onAction);
   void hideCurrent();
   // The notice showing now; null when none.
   QWidget *currentNotice() const { return current_; }

@@ -3,9 +3,13 @@
 #include <QDate>
 #include <QDateTime>
 #include <QDir>
+#include <QCryptographicHash>
 #include <QFile>
 #include <QSaveFile>
+#include <QTcpSocket>
 #include <QUuid>
+#include <QWebSocket>
+#include <QWebSocketServer>
 
 namespace tavro::test {
 
@@ -55,6 +59,7 @@ Json user(const char *id, const ApiStandin::DemoLogin &login, const char *name) 
   Json object{{"id", id}, {"email", login.email}, {"name", name}, {"role", login.role}};
   object["password"] = login.password;
   if (login.totp) object["totp"] = login.totp;
+  if (login.pin) object["pin"] = login.pin;
   return object;
 }
 
@@ -63,6 +68,8 @@ Json publicUser(const Json &stored, const std::string &businessType) {
   Json shown = stored;
   shown.erase("password");
   shown.erase("totp");
+  shown["has_pin"] = shown.contains("pin");
+  shown.erase("pin");
   shown["business_type"] = businessType;
   shown["permissions"] = Json::array();
   return shown;
@@ -150,10 +157,40 @@ void seedSupermarket(std::vector<Json> &products, std::vector<Json> &batches) {
   batches.push_back(CatalogServer::makeBatch(42, 1, 50));
 }
 
+// The business day of a device time ("2026-03-01T18:30:00.000Z") on the Dhaka calendar (UTC+6).
+QString dhakaDate(const std::string &isoUtc) {
+  const QDateTime at = QDateTime::fromString(QString::fromStdString(isoUtc), Qt::ISODateWithMs);
+  if (!at.isValid()) return {};
+  return at.toUTC().addSecs(6 * 3600).date().toString(Qt::ISODate);
+}
+
+QString dhakaDateOfSecs(qint64 secs) {
+  return QDateTime::fromSecsSinceEpoch(secs, Qt::UTC).addSecs(6 * 3600).date().toString(Qt::ISODate);
+}
+
+qint64 integer(const Json &object, const char *key) {
+  if (!object.is_object()) return 0;
+  const auto found = object.find(key);
+  return found != object.end() && found->is_number_integer() ? found->get<qint64>() : 0;
+}
+
+// A payment kind as the reports name it ("cash", "bkash", ...).
+std::string tenderKind(const Json &tender) {
+  const std::string kind = text(tender, "kind");
+  return kind.empty() ? text(tender, "method") : kind;
+}
+
+std::string sha256Hex(const std::string &value) {
+  return QCryptographicHash::hash(QByteArray::fromStdString(value), QCryptographicHash::Sha256).toHex().toStdString();
+}
+
 }  // namespace api_standin_detail
 
 
-ApiStandin::ApiStandin(Options options) : stateDir_(std::move(options.stateDir)) {
+ApiStandin::ApiStandin(Options options)
+    : stateDir_(std::move(options.stateDir)),
+      live_(std::make_unique<QWebSocketServer>(QStringLiteral("Tavrolinde API stand-in"), QWebSocketServer::NonSecureMode)) {
+  QObject::connect(live_.get(), &QWebSocketServer::newConnection, live_.get(), [this] { liveConnected(); });
   QDir().mkpath(stateDir_);
   if (QFile::exists(QDir(stateDir_).filePath(QStringLiteral("state.json")))) {
     load();
@@ -163,14 +200,111 @@ ApiStandin::ApiStandin(Options options) : stateDir_(std::move(options.stateDir))
   routeAll();
 }
 
+ApiStandin::~ApiStandin() {
+  for (const LiveSocket &live : liveSockets_) {
+    live.socket->disconnect();
+    live.socket->abort();
+  }
+}
+
+void ApiStandin::setAway(bool away) {
+  away_ = away;
+  if (!away) return;
+  // Gone: the live sockets drop as the connections would.
+  for (const LiveSocket &live : liveSockets_) live.socket->abort();
+}
+
+void ApiStandin::acceptLive(QTcpSocket *socket, const QByteArray &received, const LoopbackHttpRequest &request) {
+  const std::optional<Caller> caller = callerOf(request);
+  if (away_ || request.decodedPath() != QLatin1String("/api/live") || !caller) {
+    if (!away_) socket->write("HTTP/1.1 401 Unauthorized\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+    away_ ? socket->abort() : socket->disconnectFromHost();
+    socket->deleteLater();
+    return;
+  }
+  liveHandshakes_[socket->peerPort()] = caller->slug;
+  // The websocket server reads the upgrade request itself: the bytes go back in front of the socket's buffer.
+  for (qsizetype i = received.size() - 1; i >= 0; --i) socket->ungetChar(received.at(i));
+  live_->handleConnection(socket);
+}
+
+void ApiStandin::liveConnected() {
+  while (live_->hasPendingConnections()) {
+    QWebSocket *socket = live_->nextPendingConnection();
+    const auto found = liveHandshakes_.find(socket->peerPort());
+    const QString slug = found == liveHandshakes_.end() ? QString() : found->second;
+    if (found != liveHandshakes_.end()) liveHandshakes_.erase(found);
+    if (slug.isEmpty() || away_) {
+      socket->abort();
+      socket->deleteLater();
+      continue;
+    }
+    liveSockets_.push_back(LiveSocket{socket, slug});
+    QObject::connect(socket, &QWebSocket::disconnected, live_.get(), [this, socket] {
+      std::erase_if(liveSockets_, [socket](const LiveSocket &live) { return live.socket == socket; });
+      socket->deleteLater();
+    });
+    // The client's pings need no answer.
+    socket->sendTextMessage(QStringLiteral("{\"hello\":true,\"events\":[]}"));
+  }
+}
+
+int ApiStandin::liveConnectionCount(const QString &slug) const {
+  return int(std::count_if(liveSockets_.begin(), liveSockets_.end(), [&](const LiveSocket &live) {
+    return live.slug == slug && live.socket->state() == QAbstractSocket::ConnectedState;
+  }));
+}
+
+void ApiStandin::publish(const QString &slug, const QString &type, const Json &payload,
+                         const std::optional<QString> &branchId) {
+  const Json event{{"type", type.toStdString()},
+                   {"virarozi_id", slug.toStdString()},
+                   {"branch_id", branchId ? Json(branchId->toStdString()) : Json()},
+                   {"ts", QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs).toStdString()},
+                   {"payload", payload}};
+  const QString frame = QString::fromStdString(Json{{"hello", false}, {"events", Json::array({event})}}.dump());
+  for (const LiveSocket &live : liveSockets_) {
+    if (live.slug == slug) live.socket->sendTextMessage(frame);
+  }
+}
+
+std::vector<ApiStandin::Json> &ApiStandin::batchesOf(const QString &slug) {
+  return slug == loadedCatalog_ ? catalog_.batches : catalogs_[slug].batches;
+}
+
+bool ApiStandin::setBatchStock(const QString &slug, const QString &batchId, qint64 qty) {
+  for (Json &batch : batchesOf(slug)) {
+    if (api_standin_detail::qtext(batch, "id") != batchId) continue;
+    batch["stock_qty"] = qty;
+    publish(slug, QStringLiteral("stock.changed"),
+            Json{{"batch_id", batchId.toStdString()}, {"product_id", batch["product_id"]}, {"new_qty", qty}},
+            api_standin_detail::qtext(batch, "branch_id").isEmpty()
+                ? std::nullopt
+                : std::optional<QString>(api_standin_detail::qtext(batch, "branch_id")));
+    return true;
+  }
+  return false;
+}
+
+std::optional<qint64> ApiStandin::batchStock(const QString &slug, const QString &batchId) const {
+  const auto found = catalogs_.find(slug);
+  if (slug != loadedCatalog_ && found == catalogs_.end()) return std::nullopt;
+  for (const Json &batch : slug == loadedCatalog_ ? catalog_.batches : found->second.batches) {
+    if (api_standin_detail::qtext(batch, "id") == batchId) return api_standin_detail::integer(batch, "stock_qty");
+  }
+  return std::nullopt;
+}
+
 void ApiStandin::seed(int generatedProducts) {
   using namespace api_standin_detail;
   state_ = Json{{"workspaces", Json::object()}, {"tokens", Json::object()}, {"refresh_tokens", Json::object()}};
-  const auto addWorkspace = [&](const char *slug, const char *name, const char *businessType, Json branches) {
+  const auto addWorkspace = [&](const char *slug, const char *name, const char *businessType, Json branches,
+                                const char *tagline = "") {
     Json workspace{{"name", name}, {"business_type", businessType}, {"branches", std::move(branches)},
                    {"users", Json::array()}, {"applied", Json::array()}, {"shifts", Json::array()},
+                   {"refunds", Json::array()},
                    {"crash_reports", Json::array()}, {"next_sale_no", 1}};
-    workspace["site_config"] = Json{{"business_name", name}, {"receipt_header", name},
+    workspace["site_config"] = Json{{"business_name", name}, {"receipt_header", tagline},
                                     {"receipt_footer", "Thank you / ধন্যবাদ"}, {"vat_pct", 0}};
     int index = 1;
     for (const DemoLogin &login : kDemoLogins) {
@@ -182,11 +316,14 @@ void ApiStandin::seed(int generatedProducts) {
   };
   addWorkspace(kPharmacy, "Shanti Pharmacy", "virarozi",
                Json::array({branch("brn_dhanmondi", "Dhanmondi", "House 12, Road 7, Dhanmondi, Dhaka", true),
-                            branch("brn_mirpur", "Mirpur", "Plot 3, Section 10, Mirpur, Dhaka", false)}));
+                            branch("brn_mirpur", "Mirpur", "Plot 3, Section 10, Mirpur, Dhaka", false)}),
+               "Genuine medicines, fair prices");
   addWorkspace(kGadgets, "Dhaka Gadget House", "gadget",
-               Json::array({branch("brn_bashundhara", "Bashundhara City", "Level 5, Panthapath, Dhaka", true)}));
+               Json::array({branch("brn_bashundhara", "Bashundhara City", "Level 5, Panthapath, Dhaka", true)}),
+               "Phones, tablets and accessories");
   addWorkspace(kSupermarket, "Nodi Super Shop", "supermarket",
-               Json::array({branch("brn_uttara", "Uttara", "Sector 7, Uttara, Dhaka", true)}));
+               Json::array({branch("brn_uttara", "Uttara", "Sector 7, Uttara, Dhaka", true)}),
+               "Fresh every day");
 
   seedPharmacy(catalogs_[QString::fromLatin1(kPharmacy)].products, catalogs_[QString::fromLatin1(kPharmacy)].batches);
   seedGadgets(catalogs_[QString::fromLatin1(kGadgets)].products, catalogs_[QString::fromLatin1(kGadgets)].units);
@@ -367,6 +504,9 @@ std::optional<LoopbackHttpResponse> ApiStandin::beforeCatalogPage(const CatalogS
 void ApiStandin::routeAll() {
   using namespace api_standin_detail;
   catalog_.setHook([this](const CatalogServer::PageRequest &page) { return beforeCatalogPage(page); });
+  http().setUpgradeHandler([this](QTcpSocket *socket, const QByteArray &received, const LoopbackHttpRequest &request) {
+    acceptLive(socket, received, request);
+  });
   const auto open = [this](const QString &method, const QString &path,
                            std::function<LoopbackHttpResponse(const LoopbackHttpRequest &)> handler) {
     http().route(method, path, [this, handler = std::move(handler)](const LoopbackHttpRequest &request) {
@@ -406,16 +546,33 @@ void ApiStandin::routeAll() {
                 [this](const Caller &caller, const LoopbackHttpRequest &request) { return openShift(caller, request); });
   routeSignedIn(QStringLiteral("POST"), QStringLiteral("/api/crash-reports"),
                 [this](const Caller &caller, const LoopbackHttpRequest &request) { return crashUpload(caller, request); });
-  // "/api/shifts/<id>/close": the id is one path segment, so the default handler routes it.
+  // No promotions run in the demo shops.
+  routeSignedIn(QStringLiteral("GET"), QStringLiteral("/api/promotions/active"),
+                [](const Caller &, const LoopbackHttpRequest &) { return okData(Json{{"promotions", Json::array()}}); });
+  routeSignedIn(QStringLiteral("GET"), QStringLiteral("/api/sales"),
+                [this](const Caller &caller, const LoopbackHttpRequest &request) { return salesList(caller, request); });
+  routeSignedIn(QStringLiteral("GET"), QStringLiteral("/api/sales/z-report"),
+                [this](const Caller &caller, const LoopbackHttpRequest &request) { return zReport(caller, request); });
+  // "/api/shifts/<id>/close" and "/api/sales/<id>": the id is one path segment, so the default handler
+  // routes them.
   http().setDefaultHandler([this](const LoopbackHttpRequest &request) {
     if (away_) return LoopbackHttpResponse::connectionReset();
     const QString path = request.decodedPath();
-    if (request.method == QLatin1String("POST") && path.startsWith(QLatin1String("/api/shifts/")) &&
-        path.endsWith(QLatin1String("/close"))) {
+    const QStringList segments = path.split(QLatin1Char('/'));
+    const bool shiftClose = request.method == QLatin1String("POST") && segments.size() == 5 &&
+                            path.startsWith(QLatin1String("/api/shifts/")) && segments.at(4) == QLatin1String("close");
+    const bool oneSale = request.method == QLatin1String("GET") && segments.size() == 4 &&
+                         path.startsWith(QLatin1String("/api/sales/"));
+    const bool shareLink = request.method == QLatin1String("GET") && segments.size() == 5 &&
+                           path.startsWith(QLatin1String("/api/sales/")) && segments.at(4) == QLatin1String("share-link");
+    if (shiftClose || oneSale || shareLink) {
       const std::optional<Caller> caller = callerOf(request);
       if (!caller) return refusal(401, "unauthenticated", "Session expired");
-      return closeShift(*caller, request);
+      if (shiftClose) return closeShift(*caller, request);
+      if (oneSale) return saleDetail(*caller, segments.at(3));
+      return shareLinkOf(*caller, segments.at(3));
     }
+    unanswered_.append(request.method + QLatin1Char(' ') + path);
     return refusal(404, "not_found", "Not found");
   });
 }
@@ -489,20 +646,14 @@ LoopbackHttpResponse ApiStandin::push(const Caller &caller, const LoopbackHttpRe
         break;
       }
     }
-    Json answer;
     if (first) {
-      answer = (*first)["answer"];
-    } else {
-      const int sequence = int(workspace["applied"].size()) + 1;
-      answer = Json{{"local_id", localId}, {"kind", kind},
-                    {"server_id", QStringLiteral("srv_%1").arg(sequence, 6, 10, QLatin1Char('0')).toStdString()}};
-      if (kind.rfind("sale.", 0) == 0) {
-        const int saleNo = workspace.value("next_sale_no", 1);
-        workspace["next_sale_no"] = saleNo + 1;
-        answer["sale_no"] = QStringLiteral("S-%1").arg(saleNo, 6, 10, QLatin1Char('0')).toStdString();
-      }
-      workspace["applied"].push_back(Json{{"local_id", localId}, {"kind", kind},
-                                          {"payload", record.value("payload", Json::object())}, {"answer", answer}});
+      records.push_back((*first)["answer"]);
+      continue;
+    }
+    Json answer;
+    if (std::optional<Json> rejection = applyRecord(caller, workspace, record, answer)) {
+      rejected.push_back(std::move(*rejection));
+      continue;
     }
     records.push_back(std::move(answer));
   }
@@ -512,6 +663,282 @@ LoopbackHttpResponse ApiStandin::push(const Caller &caller, const LoopbackHttpRe
     return LoopbackHttpResponse::connectionReset();
   }
   return okData(Json{{"records", records}, {"rejected_records", rejected}});
+}
+
+std::optional<ApiStandin::Json> ApiStandin::applyRecord(const Caller &caller, Json &workspace, const Json &record,
+                                                        Json &answer) {
+  using namespace api_standin_detail;
+  const std::string localId = text(record, "local_id");
+  const std::string kind = text(record, "kind");
+  const Json payload = record.value("payload", Json::object());
+  const auto refuse = [&](const char *reason, const char *message) {
+    return Json{{"local_id", localId}, {"kind", kind}, {"reason", reason}, {"message", message}};
+  };
+  const qint64 now = QDateTime::currentSecsSinceEpoch();
+  const int sequence = int(workspace["applied"].size()) + 1;
+  const bool isSale = kind == "sales" || kind == "sale.create";
+  answer = Json{{"local_id", localId}, {"kind", kind},
+                {"server_id", QStringLiteral("%1_%2")
+                                  .arg(QLatin1String(isSale ? "sal" : "srv"))
+                                  .arg(sequence, 6, 10, QLatin1Char('0'))
+                                  .toStdString()}};
+  Json applied{{"local_id", localId}, {"kind", kind}, {"payload", payload}, {"applied_at", now}};
+  if (isSale) {
+    const int saleNo = workspace.value("next_sale_no", 1);
+    workspace["next_sale_no"] = saleNo + 1;
+    answer["sale_no"] = QStringLiteral("S-%1").arg(saleNo, 6, 10, QLatin1Char('0')).toStdString();
+    // The sale belongs to the shift it names, else to the shift open at its branch when it arrives.
+    if (!text(payload, "shift_id").empty()) applied["shift_id"] = payload["shift_id"];
+    for (const Json &shift : workspace["shifts"]) {
+      if (!applied.contains("shift_id") && text(shift, "status") == "open" &&
+          text(shift, "branch_id") == text(payload, "branch_id")) {
+        applied["shift_id"] = shift["id"];
+      }
+    }
+  } else if (kind == "sale.refund") {
+    const std::string saleId = text(payload, "sale_id");
+    std::optional<Json> sale;
+    for (const Json &known : sales(caller.slug)) {
+      if (text(known, "server_id") == saleId) sale = known;
+    }
+    if (!sale) return refuse("not_found", "No such sale");
+    const qint64 amount = integer(payload, "refund_amount_paisa");
+    if (amount < 1 || amount > integer(*sale, "total_minor") - integer(*sale, "refunded_amount_minor")) {
+      return refuse("already_refunded", "The refund is more than the sale has left");
+    }
+    // The refund is attested by the manager's own PIN, sent as the hash of "<user id>:<pin>".
+    bool attested = false;
+    for (const Json &user : workspace["users"]) {
+      if (text(user, "id") != text(payload, "manager_user_id") || !user.contains("pin")) continue;
+      attested = sha256Hex(text(user, "id") + ":" + text(user, "pin")) == text(payload, "manager_pin_hash");
+    }
+    if (!attested) return refuse("invalid_pin", "The manager PIN is not right");
+    workspace["refunds"].push_back(Json{{"local_id", localId},
+                                        {"sale_id", saleId},
+                                        {"amount_minor", amount},
+                                        {"method", text(payload, "refund_method")},
+                                        {"lines", payload.value("lines", Json::array())},
+                                        {"shift_id", sale->value("shift_id", Json())},
+                                        {"applied_at", now}});
+  }
+  applied["answer"] = answer;
+  workspace["applied"].push_back(std::move(applied));
+  if (isSale) {
+    publish(caller.slug, QStringLiteral("sale.created"),
+            Json{{"sale_id", answer["server_id"]}, {"sale_no", answer["sale_no"]}}, qtext(payload, "branch_id"));
+  } else if (kind == "stock_movements") {
+    // The server's stock follows the movement, and every till hears the batch's new figure.
+    const QString batchId = qtext(payload, "batch_id");
+    if (const std::optional<qint64> stock = batchStock(caller.slug, batchId)) {
+      setBatchStock(caller.slug, batchId, std::max<qint64>(0, *stock + integer(payload, "delta")));
+    }
+  }
+  return std::nullopt;
+}
+
+QList<ApiStandin::Json> ApiStandin::sales(const QString &slug) const {
+  using namespace api_standin_detail;
+  QList<Json> list;
+  const Json &workspaces = state_["workspaces"];
+  const auto found = workspaces.find(slug.toStdString());
+  if (found == workspaces.end()) return list;
+  const Json &workspace = *found;
+  for (const Json &applied : workspace["applied"]) {
+    const std::string kind = text(applied, "kind");
+    if (kind != "sales" && kind != "sale.create") continue;
+    Json sale = applied["payload"];
+    if (!sale.is_object()) sale = Json::object();
+    sale["local_id"] = applied["local_id"];
+    sale["server_id"] = applied["answer"]["server_id"];
+    sale["sale_no"] = applied["answer"].value("sale_no", Json());
+    sale["shift_id"] = applied.value("shift_id", Json());
+    sale["applied_at"] = applied.value("applied_at", Json());
+    Json lines = Json::array();
+    Json payments = Json::array();
+    for (const Json &child : workspace["applied"]) {
+      if (text(child["payload"], "sale_local_id") != text(applied, "local_id")) continue;
+      Json item = child["payload"];
+      item["server_id"] = child["answer"]["server_id"];
+      if (text(child, "kind") == "sale_lines") lines.push_back(std::move(item));
+      if (text(child, "kind") == "payments") payments.push_back(std::move(item));
+    }
+    sale["lines"] = std::move(lines);
+    sale["payments"] = std::move(payments);
+    qint64 refunded = 0;
+    for (const Json &refund : workspace.value("refunds", Json::array())) {
+      if (text(refund, "sale_id") == text(sale, "server_id")) refunded += integer(refund, "amount_minor");
+    }
+    sale["refunded_amount_minor"] = refunded;
+    list.append(std::move(sale));
+  }
+  return list;
+}
+
+QList<ApiStandin::Json> ApiStandin::refunds(const QString &slug) const {
+  QList<Json> list;
+  const Json &workspaces = state_["workspaces"];
+  if (const auto found = workspaces.find(slug.toStdString()); found != workspaces.end()) {
+    for (const Json &refund : found->value("refunds", Json::array())) list.append(refund);
+  }
+  return list;
+}
+
+namespace api_standin_detail {
+
+// A pushed sale as the sales list shows it.
+Json saleSummary(const Json &sale, const Json &users) {
+  const qint64 total = integer(sale, "total_minor");
+  const qint64 refunded = integer(sale, "refunded_amount_minor");
+  const Json &tenders = sale.contains("tenders") && sale["tenders"].is_array() ? sale["tenders"] : Json::array();
+  qint64 onAccount = 0;
+  for (const Json &tender : tenders) onAccount += tenderKind(tender) == "on_account" ? integer(tender, "amount_minor") : 0;
+  std::string cashierName;
+  for (const Json &user : users) {
+    if (user["id"] == sale.value("cashier_user_id", Json())) cashierName = text(user, "name");
+  }
+  return Json{{"id", sale["server_id"]},
+              {"sale_no", sale["sale_no"]},
+              {"customer_id", sale.value("customer_id", Json())},
+              {"cashier_user_id", sale.value("cashier_user_id", Json())},
+              {"cashier_name", cashierName.empty() ? Json() : Json(cashierName)},
+              {"branch_id", sale.value("branch_id", Json())},
+              {"subtotal_minor", integer(sale, "subtotal_minor")},
+              {"discount_minor", integer(sale, "discount_minor")},
+              {"vat_minor", integer(sale, "vat_minor")},
+              {"total_minor", total},
+              {"status", total > 0 && refunded >= total ? "refunded" : "completed"},
+              {"created_at", sale.value("created_at_device", Json())},
+              {"voided_at", nullptr},
+              {"primary_payment_method", tenders.empty() ? Json() : Json(tenderKind(tenders.front()))},
+              {"refunded_amount_minor", refunded},
+              {"on_account_minor", onAccount}};
+}
+
+}  // namespace api_standin_detail
+
+LoopbackHttpResponse ApiStandin::salesList(const Caller &caller, const LoopbackHttpRequest &) {
+  using namespace api_standin_detail;
+  const Json &users = state_["workspaces"][caller.slug.toStdString()]["users"];
+  Json items = Json::array();
+  const QList<Json> all = sales(caller.slug);
+  // Newest first, as the sales history reads them.
+  for (auto it = all.crbegin(); it != all.crend(); ++it) items.push_back(saleSummary(*it, users));
+  return okData(Json{{"items", items}, {"has_more", false}, {"next_cursor", nullptr}});
+}
+
+LoopbackHttpResponse ApiStandin::saleDetail(const Caller &caller, const QString &saleId) {
+  using namespace api_standin_detail;
+  const Json &users = state_["workspaces"][caller.slug.toStdString()]["users"];
+  for (const Json &sale : sales(caller.slug)) {
+    if (qtext(sale, "server_id") != saleId) continue;
+    Json detail = saleSummary(sale, users);
+    Json items = Json::array();
+    for (const Json &line : sale["lines"]) {
+      const qint64 qty = line.contains("qty_milli") ? integer(line, "qty_milli") : integer(line, "qty");
+      const qint64 price = integer(line, "unit_price_minor");
+      const qint64 gross = line.contains("qty_milli") ? (qty * price + 500) / 1000 : qty * price;
+      items.push_back(Json{{"id", line["server_id"]},
+                           {"name", line.value("name", Json())},
+                           {"qty", line.contains("qty_milli") ? Json(double(qty) / 1000.0) : Json(qty)},
+                           {"uom", line.value("uom", Json())},
+                           {"unit_price_minor", price},
+                           {"line_total_minor", gross - integer(line, "line_discount_minor")},
+                           {"product_id", line.value("product_id", Json())},
+                           {"sku", line.value("sku", Json())},
+                           {"batch_id", line.value("batch_id", Json())},
+                           {"batch_no", line.value("batch_no", Json())},
+                           {"serial_no", line.value("serial_no", Json())},
+                           {"imei", line.value("imei", Json())}});
+    }
+    detail["items"] = std::move(items);
+    Json payments = Json::array();
+    for (const Json &tender : sale.value("tenders", Json::array())) {
+      payments.push_back(Json{{"provider", tenderKind(tender)}, {"amount_minor", integer(tender, "amount_minor")}});
+    }
+    detail["payments"] = std::move(payments);
+    return okData(detail);
+  }
+  return refusal(404, "not_found", "No such sale");
+}
+
+// The public receipt page of a pushed sale.
+LoopbackHttpResponse ApiStandin::shareLinkOf(const Caller &caller, const QString &saleId) {
+  using namespace api_standin_detail;
+  for (const Json &sale : sales(caller.slug)) {
+    if (qtext(sale, "server_id") != saleId) continue;
+    return okData(Json{{"sale_no", sale["sale_no"]}, {"url", (origin() + QStringLiteral("/r/") + saleId).toStdString()}});
+  }
+  return refusal(404, "not_found", "No such sale");
+}
+
+// The day's figures of every sale, refund and closed shift whose business day is the asked date.
+LoopbackHttpResponse ApiStandin::zReport(const Caller &caller, const LoopbackHttpRequest &request) {
+  using namespace api_standin_detail;
+  const QString date = request.query.queryItemValue(QStringLiteral("date"));
+  if (date.isEmpty()) return refusal(400, "validation_failed", "date is required");
+  const Json &workspace = state_["workspaces"][caller.slug.toStdString()];
+  qint64 salesCount = 0, salesTotal = 0, first = 0, last = 0;
+  std::map<std::string, std::pair<qint64, qint64>> byProvider;
+  std::vector<std::string> providerOrder;
+  for (const Json &sale : sales(caller.slug)) {
+    if (dhakaDate(text(sale, "created_at_device")) != date) continue;
+    ++salesCount;
+    salesTotal += integer(sale, "total_minor");
+    const qint64 at = integer(sale, "applied_at");
+    first = first == 0 ? at : std::min(first, at);
+    last = std::max(last, at);
+    for (const Json &tender : sale.value("tenders", Json::array())) {
+      const std::string kind = tenderKind(tender);
+      if (!byProvider.count(kind)) providerOrder.push_back(kind);
+      byProvider[kind].first += 1;
+      byProvider[kind].second += integer(tender, "amount_minor");
+    }
+  }
+  qint64 refundsCount = 0, refundsTotal = 0, cashRefunds = 0;
+  for (const Json &refund : workspace.value("refunds", Json::array())) {
+    if (dhakaDateOfSecs(integer(refund, "applied_at")) != date) continue;
+    ++refundsCount;
+    refundsTotal += integer(refund, "amount_minor");
+    if (text(refund, "method") == "cash") cashRefunds += integer(refund, "amount_minor");
+  }
+  Json breakdown = Json::array();
+  for (const std::string &kind : providerOrder) {
+    breakdown.push_back(Json{{"provider", kind}, {"count", byProvider[kind].first}, {"total_minor", byProvider[kind].second}});
+  }
+  qint64 shiftCount = 0, floats = 0, expected = 0, counted = 0, floatsOpened = 0;
+  for (const Json &shift : workspace["shifts"]) {
+    if (dhakaDateOfSecs(integer(shift, "opened_at")) == date) floatsOpened += integer(shift, "opening_float_minor");
+    if (text(shift, "status") != "closed" || dhakaDateOfSecs(integer(shift, "closed_at")) != date) continue;
+    ++shiftCount;
+    floats += integer(shift, "opening_float_minor");
+    expected += integer(shift, "expected_cash_minor");
+    counted += integer(shift, "closing_counted_minor");
+  }
+  Json report{{"date", date.toStdString()},
+              {"branch_id", request.query.hasQueryItem(QStringLiteral("branch_id"))
+                                ? Json(request.query.queryItemValue(QStringLiteral("branch_id")).toStdString())
+                                : Json()},
+              {"timezone", "Asia/Dhaka"},
+              {"business_type", workspace["business_type"]},
+              {"sales", {{"count", salesCount}, {"total_minor", salesTotal}}},
+              {"refunds", {{"count", refundsCount}, {"total_minor", refundsTotal}}},
+              {"voids", {{"count", 0}}},
+              {"payment_breakdown", breakdown},
+              {"top_products", Json::array()},
+              {"cashier_breakdown", Json::array()},
+              {"first_sale_at", first == 0 ? Json() : Json(first)},
+              {"last_sale_at", last == 0 ? Json() : Json(last)},
+              {"shift_reconciliation",
+               {{"shift_count", shiftCount},
+                {"total_float_opened_minor", floats},
+                {"total_expected_cash_minor", expected},
+                {"total_counted_cash_minor", counted},
+                {"total_variance_minor", counted - expected},
+                {"drift_override_count", 0}}},
+              // The drawer should hold the day's floats and cash takings less the cash handed back.
+              {"drawer_cash_minor", floatsOpened + (byProvider.count("cash") ? byProvider["cash"].second : 0) - cashRefunds},
+              {"net_revenue_minor", salesTotal - refundsTotal}};
+  return okData(report);
 }
 
 LoopbackHttpResponse ApiStandin::currentShift(const Caller &caller, const LoopbackHttpRequest &request) {
@@ -562,21 +989,26 @@ LoopbackHttpResponse ApiStandin::closeShift(const Caller &caller, const Loopback
   for (Json &shift : workspace["shifts"]) {
     if (text(shift, "id") != shiftId) continue;
     if (text(shift, "status") != "open") return refusal(409, "shift_already_closed", "This shift is already closed");
-    // Expected cash: the float and every cash tender of the sales pushed for this shift.
+    // Expected cash: the float and every cash tender of the sales pushed in this shift, less the cash
+    // refunded in it.
     qint64 cashSales = 0;
-    for (const Json &applied : workspace["applied"]) {
-      const Json &payload = applied["payload"];
-      if (!payload.is_object() || payload.value("shift_id", std::string()) != shiftId) continue;
-      if (const auto tenders = payload.find("tenders"); tenders != payload.end() && tenders->is_array()) {
-        for (const Json &tender : *tenders) {
-          if (text(tender, "method") == "cash" && tender.contains("amount_minor") && tender["amount_minor"].is_number_integer()) {
-            cashSales += tender["amount_minor"].get<qint64>();
-          }
-        }
+    for (const Json &sale : sales(caller.slug)) {
+      if (text(sale, "shift_id") != shiftId) continue;
+      for (const Json &tender : sale.value("tenders", Json::array())) {
+        if (tenderKind(tender) == "cash") cashSales += integer(tender, "amount_minor");
       }
+    }
+    for (const Json &refund : workspace.value("refunds", Json::array())) {
+      if (text(refund, "shift_id") == shiftId && text(refund, "method") == "cash") cashSales -= integer(refund, "amount_minor");
     }
     const qint64 opening = shift.value("opening_float_minor", qint64(0));
     const qint64 countedMinor = counted->get<qint64>();
+    // A count that drifts by more than 500 taka needs a manager's attestation.
+    const qint64 variance = countedMinor - (opening + cashSales);
+    if ((variance > 50000 || variance < -50000) && text(body, "manager_pin_hash").empty()) {
+      return refusal(409, "cash_drift_unattested", "The counted cash drifts: a manager must attest it");
+    }
+    shift["expected_cash_minor"] = opening + cashSales;
     shift["status"] = "closed";
     shift["closed_at"] = QDateTime::currentSecsSinceEpoch();
     shift["closing_counted_minor"] = countedMinor;

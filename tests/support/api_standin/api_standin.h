@@ -2,11 +2,17 @@
 // a cloud account. It answers the requests the program's clients send on a shop's everyday road: password
 // and two-factor sign-in, token rotation, the session read, branches, site configuration, the full and
 // changed-since catalog pulls, the outbox push (each record applied once per "local_id"; a repeat gets the
-// first answer again), shifts and crash uploads, all in the response envelope the clients read.
+// first answer again), the sales list and a sale's detail built from the pushed sales, refunds and their
+// PIN check, shifts with their cash reconciliation, the day's Z report and crash uploads, all in the
+// response envelope the clients read.
 //
 // Its state lives in a folder: "state.json" (users' tokens, applied records, shifts, crash reports) is
 // rewritten after every change, and each workspace's catalog is kept in "catalog-<slug>.json", written once
 // when the folder is seeded. Opening an existing folder carries on where the last run stopped.
+//
+// The live channel is a websocket at "/api/live" on the same port, opened with a live bearer token: it greets
+// with {"hello": true}, tells of every sale pushed ("sale.created") and of every batch whose stock the
+// server changed ("stock.changed" with the batch's new figure).
 //
 // Faults for outage tests: fail or stall the next requests to a route, drop the connection after a push has
 // been applied, or go away (every connection is reset until it comes back).
@@ -20,7 +26,13 @@
 #include <nlohmann/json.hpp>
 
 #include <map>
+#include <memory>
 #include <optional>
+#include <vector>
+
+class QTcpSocket;
+class QWebSocket;
+class QWebSocketServer;
 
 namespace tavro::test {
 
@@ -40,20 +52,24 @@ class ApiStandin {
     const char *password;
     const char *role;
     const char *totp;  // nullptr: no second factor
+    const char *pin;   // the user's own manager PIN for refunds, voids and drift attestations
   };
   static constexpr const char *kPharmacy = "demo-pharmacy";
   static constexpr const char *kGadgets = "demo-gadgets";
   static constexpr const char *kSupermarket = "demo-supermarket";
   static constexpr const char *kBulk = "demo-bulk";  // only with generated products
   static constexpr DemoLogin kDemoLogins[] = {
-      {kPharmacy, "owner@demo-pharmacy.test", "owner-pass-1", "owner", "246810"},
-      {kPharmacy, "cashier@demo-pharmacy.test", "cashier-pass-1", "cashier", nullptr},
-      {kGadgets, "cashier@demo-gadgets.test", "cashier-pass-1", "cashier", nullptr},
-      {kSupermarket, "cashier@demo-supermarket.test", "cashier-pass-1", "cashier", nullptr},
-      {kBulk, "cashier@demo-bulk.test", "cashier-pass-1", "cashier", nullptr},
+      {kPharmacy, "owner@demo-pharmacy.test", "owner-pass-1", "owner", "246810", "1357"},
+      {kPharmacy, "cashier@demo-pharmacy.test", "cashier-pass-1", "cashier", nullptr, "2468"},
+      {kGadgets, "cashier@demo-gadgets.test", "cashier-pass-1", "cashier", nullptr, "2468"},
+      {kSupermarket, "cashier@demo-supermarket.test", "cashier-pass-1", "cashier", nullptr, "2468"},
+      {kBulk, "cashier@demo-bulk.test", "cashier-pass-1", "cashier", nullptr, "2468"},
   };
 
   explicit ApiStandin(Options options);
+  ~ApiStandin();
+  ApiStandin(const ApiStandin &) = delete;
+  ApiStandin &operator=(const ApiStandin &) = delete;
 
   bool isListening() const { return catalog_.http().isListening(); }
   QString origin() const { return catalog_.origin(); }
@@ -67,7 +83,7 @@ class ApiStandin {
   // The next `times` pushes are applied, then answered by resetting the connection.
   void dropAfterNextPushApply(int times = 1) { dropsAfterApply_ += times; }
   // Away: every request is answered by resetting its connection, as if the server were unreachable.
-  void setAway(bool away) { away_ = away; }
+  void setAway(bool away);
   bool isAway() const { return away_; }
 
   // --- What it holds ------------------------------------------------------------------------------------
@@ -78,8 +94,27 @@ class ApiStandin {
   QList<Json> appliedRecords(const QString &slug) const;
   QList<Json> shifts(const QString &slug) const;
   QList<Json> crashReports(const QString &slug) const;
+  // The sales pushed to a workspace as the server keeps them, oldest first: the "sales" record's payload
+  // with "server_id", "sale_no", "shift_id", "lines" (the "sale_lines" records, each with its "server_id"),
+  // "payments" (the "payments" records) and "refunded_amount_minor".
+  QList<Json> sales(const QString &slug) const;
+  // The refunds applied ({"sale_id", "amount_minor", "method", "lines", "applied_at"}).
+  QList<Json> refunds(const QString &slug) const;
+  // Requests no route knew, as "METHOD /path": what the program asked of the stand-in that it lacks.
+  const QStringList &unanswered() const { return unanswered_; }
   int productCount(const QString &slug) const;
   int batchCount(const QString &slug) const;
+  // --- The live channel ---------------------------------------------------------------------------------
+  // Open live sockets of a workspace.
+  int liveConnectionCount(const QString &slug) const;
+  // Sends one event to every live socket of the workspace.
+  void publish(const QString &slug, const QString &type, const Json &payload,
+               const std::optional<QString> &branchId = std::nullopt);
+  // The server's stock of a batch changes (as another till's sale or a delivery would change it): kept,
+  // and told to the live sockets. False for an unknown batch.
+  bool setBatchStock(const QString &slug, const QString &batchId, qint64 qty);
+  std::optional<qint64> batchStock(const QString &slug, const QString &batchId) const;
+
   // The workspace a bearer token belongs to, if it is a live token.
   std::optional<QString> slugOfToken(const QString &token) const;
 
@@ -99,6 +134,10 @@ class ApiStandin {
   void save() const;
   void saveCatalog(const QString &slug) const;
   void routeAll();
+  void acceptLive(QTcpSocket *socket, const QByteArray &received, const LoopbackHttpRequest &request);
+  void liveConnected();
+  // The batches of a workspace, wherever they are held now.
+  std::vector<Json> &batchesOf(const QString &slug);
   // Runs `handler` for a signed-in caller; 401 "unauthenticated" otherwise, a reset while away.
   void routeSignedIn(const QString &method, const QString &path,
                      std::function<LoopbackHttpResponse(const Caller &, const LoopbackHttpRequest &)> handler);
@@ -113,6 +152,12 @@ class ApiStandin {
   LoopbackHttpResponse closeShift(const Caller &caller, const LoopbackHttpRequest &request);
   LoopbackHttpResponse currentShift(const Caller &caller, const LoopbackHttpRequest &request);
   LoopbackHttpResponse crashUpload(const Caller &caller, const LoopbackHttpRequest &request);
+  LoopbackHttpResponse salesList(const Caller &caller, const LoopbackHttpRequest &request);
+  LoopbackHttpResponse saleDetail(const Caller &caller, const QString &saleId);
+  LoopbackHttpResponse shareLinkOf(const Caller &caller, const QString &saleId);
+  LoopbackHttpResponse zReport(const Caller &caller, const LoopbackHttpRequest &request);
+  // Applies one pushed record; a refusal comes back as its rejection entry.
+  std::optional<Json> applyRecord(const Caller &caller, Json &workspace, const Json &record, Json &answer);
   Json issueTokens(const QString &slug, const Json &user);
 
   QString stateDir_;
@@ -122,6 +167,14 @@ class ApiStandin {
   mutable CatalogServer catalog_;
   bool away_ = false;
   int dropsAfterApply_ = 0;
+  QStringList unanswered_;
+  std::unique_ptr<QWebSocketServer> live_;
+  std::map<quint16, QString> liveHandshakes_;  // the workspace of each upgrade, by the client's port
+  struct LiveSocket {
+    QWebSocket *socket;
+    QString slug;
+  };
+  std::vector<LiveSocket> liveSockets_;
 };
 
 }  // namespace tavro::test

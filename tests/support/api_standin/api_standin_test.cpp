@@ -7,7 +7,13 @@
 #include "tavrolinde_mobile/src/net/http_transport.h"
 #include "tests/support/await_task.h"
 
+#include "tests/support/event_loop.h"
+
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QNetworkRequest>
 #include <QTemporaryDir>
+#include <QWebSocket>
 
 #include <gtest/gtest.h>
 
@@ -214,6 +220,152 @@ TEST_F(ApiStandinTest, EachWorkspaceReadsItsOwnCatalogAndShiftsKeepTheirRules) {
                                  std::nullopt, pharmacy);
   ASSERT_TRUE(current.isOk());
   EXPECT_TRUE(current.value()["shift"].is_null());
+}
+
+// A pushed sale as the program writes it: the header, one line and one cash tender, and the line's stock
+// movement.
+Json programSale(const std::string &localId, const char *batchId, qint64 totalMinor) {
+  const std::string lineId = localId + "_line";
+  return Json::array(
+      {{{"local_id", localId},
+        {"kind", "sales"},
+        {"payload",
+         {{"local_id", localId},
+          {"local_sale_no", "PROV-1"},
+          {"branch_id", "brn_dhanmondi"},
+          {"total_minor", totalMinor},
+          {"subtotal_minor", totalMinor},
+          {"created_at_device", QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs).toStdString()},
+          {"tenders", Json::array({{{"kind", "cash"}, {"amount_minor", totalMinor}}})}}}},
+       {{"local_id", lineId},
+        {"kind", "sale_lines"},
+        {"payload", {{"sale_local_id", localId}, {"product_id", "prd_000001"}, {"name", "Napa"}, {"qty", 2},
+                     {"unit_price_minor", totalMinor / 2}}}},
+       {{"local_id", localId + "_move"},
+        {"kind", "stock_movements"},
+        {"payload", {{"sale_local_id", localId}, {"batch_id", batchId}, {"product_id", "prd_000001"}, {"delta", -2}}}}});
+}
+
+TEST_F(ApiStandinTest, TheLiveChannelGreetsASignedInSocketAndTellsOfSalesAndStock) {
+  auto standin = start();
+  const QString token = signIn(*standin, "cashier@demo-pharmacy.test", "cashier-pass-1");
+  const QString pharmacy = QString::fromLatin1(ApiStandin::kPharmacy);
+  QUrl live(standin->origin());
+  live.setScheme(QStringLiteral("ws"));
+  live.setPath(QStringLiteral("/api/live"));
+
+  QWebSocket stranger;
+  QNetworkRequest noToken(live);
+  noToken.setRawHeader("Authorization", "Bearer at_not-a-token");
+  stranger.open(noToken);
+  QWebSocket till;
+  QStringList frames;
+  QObject::connect(&till, &QWebSocket::textMessageReceived, [&](const QString &frame) { frames << frame; });
+  QNetworkRequest signedIn(live);
+  signedIn.setRawHeader("Authorization", "Bearer " + token.toUtf8());
+  till.open(signedIn);
+  ASSERT_TRUE(processEventsUntil([&] { return !frames.isEmpty(); })) << "the greeting";
+  EXPECT_EQ(Json::parse(frames.first().toStdString())["hello"], true);
+  EXPECT_TRUE(processEventsUntil([&] { return stranger.state() == QAbstractSocket::UnconnectedState; }));
+  EXPECT_EQ(standin->liveConnectionCount(pharmacy), 1);
+  // Plain requests still go through the same port.
+  EXPECT_TRUE(call(*standin, "GET", QStringLiteral("/api/branches"), std::nullopt, token).isOk());
+
+  const qint64 stock = *standin->batchStock(pharmacy, QStringLiteral("bat_000001_1"));
+  ASSERT_TRUE(pushRecords(*standin, token, programSale("loc_live", "bat_000001_1", 2400)).isOk());
+  ASSERT_TRUE(processEventsUntil([&] { return frames.size() >= 3; })) << frames.join(QLatin1Char('\n')).toStdString();
+  const Json sold = Json::parse(frames.at(1).toStdString())["events"][0];
+  EXPECT_EQ(sold["type"], "sale.created");
+  EXPECT_EQ(sold["virarozi_id"], ApiStandin::kPharmacy);
+  EXPECT_EQ(sold["payload"]["sale_id"], standin->sales(pharmacy).first()["server_id"]);
+  const Json moved = Json::parse(frames.at(2).toStdString())["events"][0];
+  EXPECT_EQ(moved["type"], "stock.changed");
+  EXPECT_EQ(moved["payload"]["batch_id"], "bat_000001_1");
+  EXPECT_EQ(moved["payload"]["new_qty"], stock - 2);
+
+  // Gone: the live socket drops with everything else.
+  standin->setAway(true);
+  EXPECT_TRUE(processEventsUntil([&] { return till.state() == QAbstractSocket::UnconnectedState; }));
+  EXPECT_EQ(standin->liveConnectionCount(pharmacy), 0);
+}
+
+TEST_F(ApiStandinTest, RefundsNeedTheManagersPinAndTheZReportCountsSalesRefundsAndTheDrawer) {
+  auto standin = start();
+  const QString token = signIn(*standin, "cashier@demo-pharmacy.test", "cashier-pass-1");
+  const QString pharmacy = QString::fromLatin1(ApiStandin::kPharmacy);
+  const ApiResult opened = call(*standin, "POST", QStringLiteral("/api/shifts/open"),
+                                Json{{"branch_id", "brn_dhanmondi"}, {"opening_float_minor", 50000}}, token);
+  ASSERT_TRUE(opened.isOk());
+  ASSERT_TRUE(pushRecords(*standin, token, programSale("loc_a", "bat_000001_1", 2400)).isOk());
+  const Json sale = standin->sales(pharmacy).first();
+  ASSERT_EQ(sale["lines"].size(), 1u);
+  EXPECT_TRUE(QString::fromStdString(sale["server_id"].get<std::string>()).startsWith(QLatin1String("sal_")));
+  EXPECT_EQ(sale["shift_id"], opened.value()["id"]);
+
+  const ApiResult listed = call(*standin, "GET", QStringLiteral("/api/sales?limit=50"), std::nullopt, token);
+  ASSERT_TRUE(listed.isOk());
+  EXPECT_EQ(listed.value()["items"][0]["sale_no"], sale["sale_no"]);
+  const ApiResult detail = call(*standin, "GET", QStringLiteral("/api/sales/") + QString::fromStdString(sale["server_id"]), std::nullopt, token);
+  ASSERT_TRUE(detail.isOk());
+  EXPECT_EQ(detail.value()["items"][0]["id"], sale["lines"][0]["server_id"]);
+  EXPECT_EQ(detail.value()["items"][0]["line_total_minor"], 2400);
+
+  const std::string cashier = "usr_demo-pharmacy_2";
+  const auto refund = [&](const char *localId, const char *pin, qint64 amount) {
+    const std::string hash = QCryptographicHash::hash(QByteArray::fromStdString(cashier + ":" + pin), QCryptographicHash::Sha256)
+                                 .toHex()
+                                 .toStdString();
+    return pushRecords(*standin, token,
+                       Json::array({{{"local_id", localId},
+                                     {"kind", "sale.refund"},
+                                     {"payload",
+                                      {{"sale_id", sale["server_id"]}, {"refund_amount_paisa", amount}, {"refund_method", "cash"},
+                                       {"manager_pin_hash", hash}, {"manager_user_id", cashier}, {"lines", Json::array()}}}}}));
+  };
+  const struct {
+    const char *localId;
+    const char *pin;
+    qint64 amount;
+    const char *reason;  // nullptr: applied
+  } cases[] = {
+      {"ref_wrong_pin", "0000", 1200, "invalid_pin"},
+      {"ref_too_much", "2468", 2401, "already_refunded"},
+      {"ref_half", "2468", 1200, nullptr},
+      {"ref_rest_too_much", "2468", 1201, "already_refunded"},
+  };
+  for (const auto &c : cases) {
+    const ApiResult answer = refund(c.localId, c.pin, c.amount);
+    ASSERT_TRUE(answer.isOk()) << c.localId;
+    if (c.reason) {
+      ASSERT_EQ(answer.value()["rejected_records"].size(), 1u) << c.localId;
+      EXPECT_EQ(answer.value()["rejected_records"][0]["reason"], c.reason) << c.localId;
+    } else {
+      EXPECT_TRUE(answer.value()["rejected_records"].empty()) << c.localId;
+    }
+  }
+  ASSERT_EQ(standin->refunds(pharmacy).size(), 1);
+  EXPECT_EQ(standin->sales(pharmacy).first()["refunded_amount_minor"], 1200);
+
+  // Expected cash: the float, the cash sale, less the cash refunded.
+  const QString shiftId = QString::fromStdString(opened.value()["id"].get<std::string>());
+  const ApiResult drifting = call(*standin, "POST", QStringLiteral("/api/shifts/%1/close").arg(shiftId),
+                                  Json{{"closing_counted_minor", 1000}}, token);
+  ASSERT_TRUE(drifting.isErr());
+  EXPECT_EQ(drifting.error().code(), std::optional<QString>(QStringLiteral("cash_drift_unattested")));
+  const ApiResult closed = call(*standin, "POST", QStringLiteral("/api/shifts/%1/close").arg(shiftId),
+                                Json{{"closing_counted_minor", 51000}}, token);
+  ASSERT_TRUE(closed.isOk());
+  EXPECT_EQ(closed.value()["expected_cash_minor"], 50000 + 2400 - 1200);
+
+  const QString today = QDateTime::currentDateTimeUtc().addSecs(6 * 3600).date().toString(Qt::ISODate);
+  const ApiResult z = call(*standin, "GET", QStringLiteral("/api/sales/z-report?date=") + today, std::nullopt, token);
+  ASSERT_TRUE(z.isOk());
+  EXPECT_EQ(z.value()["sales"]["count"], 1);
+  EXPECT_EQ(z.value()["sales"]["total_minor"], 2400);
+  EXPECT_EQ(z.value()["refunds"]["total_minor"], 1200);
+  EXPECT_EQ(z.value()["payment_breakdown"][0]["provider"], "cash");
+  EXPECT_EQ(z.value()["shift_reconciliation"]["total_variance_minor"], 51000 - 51200);
+  EXPECT_TRUE(standin->unanswered().isEmpty());
 }
 
 }  // namespace

@@ -46,8 +46,10 @@ int main(int argc, char **argv) {
   std::printf("API stand-in at %s\n", qPrintable(standin.origin()));
   for (const auto &login : tavro::test::ApiStandin::kDemoLogins) {
     if (standin.productCount(QString::fromLatin1(login.slug)) == 0) continue;
-    std::printf("  workspace %-17s %-31s password %-15s %s%s\n", login.slug, login.email, login.password,
-                login.role, login.totp ? qPrintable(QStringLiteral(" (two-factor code %1)").arg(QLatin1String(login.totp))) : "");
+    const QString totp =
+        login.totp ? QStringLiteral(" (two-factor code %1)").arg(QLatin1String(login.totp)) : QString();
+    std::printf("  workspace %-17s %-31s password %-15s PIN %s  %s%s\n", login.slug, login.email, login.password,
+                login.pin, login.role, qPrintable(totp));
   }
   std::fflush(stdout);
   return app.exec();

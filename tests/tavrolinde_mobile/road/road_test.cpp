@@ -1,35 +1,53 @@
-// The whole program on a shop's everyday road, in one process: a fresh device signs in to the demo pharmacy
-// served by the local API stand-in, binds its branch, fills its catalogue and opens the counter.
-#include "tavrolinde_mobile/src/app/router_view.h"
+// The whole program on a shop's everyday road, in one process, against the local API stand-in: a fresh device
+// signs in to the demo pharmacy, binds its branch, fills its catalogue, opens the counter and a shift, sells
+// (search, wedge scan, a typed quantity, loose tablets), takes cash, prints to a loopback network printer,
+// drains its outbox, sells through an outage, refunds a line, closes the shift, prints the Z report and signs
+// out. Shorter roads sell a phone by its IMEI and weighed tomatoes by a scale label. The steps come from the
+// road driver of the test support, which the real program's run uses too.
 #include "tavrolinde_mobile/src/app/tavrolinde_app.h"
 #include "tavrolinde_mobile/src/db/app_database.h"
 #include "tavrolinde_mobile/src/net/platform_status.h"
 #include "tavrolinde_mobile/src/net/version_policy.h"
+#include "tavrolinde_mobile/src/pos/pos_json.h"
+#include "tavrolinde_mobile/src/pos/receipt_text.h"
 #include "tavrolinde_mobile/src/router/router.h"
-#include "tavrolinde_mobile/src/screens/pos/open_shift_prompt.h"
+#include "tavrolinde_mobile/src/screens/pos/pos_common.h"
+#include "tavrolinde_mobile/src/screens/pos/pos_tender_math.h"
+#include "tavrolinde_mobile/src/state/app_appearance.h"
 #include "tavrolinde_mobile/src/state/app_services.h"
 #include "tavrolinde_mobile/src/state/auth.h"
-#include "tavrolinde_mobile/src/state/branch_context_provider.h"
 #include "tavrolinde_mobile/src/state/pos_cart.h"
+#include "tavrolinde_mobile/src/state/preferences.h"
+#include "tavrolinde_mobile/src/state/printer_preferences.h"
+#include "tavrolinde_mobile/src/state/tenant_flags.h"
 #include "tavrolinde_mobile/src/state/workspaces.h"
+#include "tavrolinde_mobile/src/state/z_report.h"
+#include "tavrolinde_mobile/src/sync/catalog_workspace_switch.h"
 #include "tavrolinde_shared/src/tokens/app_theme.h"
-#include "tavrolinde_shared/src/tokens/preset.h"
-#include "tavrolinde_shared/src/tokens/theme_builder.h"
+#include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 
 #include "tests/support/api_standin/api_standin.h"
-#include "tests/support/event_loop.h"
-#include "tests/support/fake_clock.h"
+#include "tests/support/await_task.h"
+#include "tests/support/escpos_decoder.h"
+#include "tests/support/loopback_raw_printer.h"
+#include "tests/support/road/road_steps.h"
 #include "tests/tavrolinde_mobile/state/workspaces_test_support.h"
 
-#include <QAbstractButton>
-#include <QLineEdit>
 #include <QMainWindow>
 #include <QTemporaryDir>
-#include <QTest>
 #include <gtest/gtest.h>
 
 namespace tavro::road_test {
 namespace {
+
+using Json = test::ApiStandin::Json;
+
+// A step of the road that did not go through stops the test with what the driver saw.
+#define ROAD_STEP(step)                                  \
+  do {                                                   \
+    const road::StepResult road_step_result = (step);    \
+    ASSERT_TRUE(road_step_result.ok()) << road_step_result.message(); \
+  } while (false)
 
 // A fresh device: no saved workspace, an empty data folder, the API origin at the stand-in.
 class RoadTest : public ::testing::Test {
@@ -40,7 +58,9 @@ class RoadTest : public ::testing::Test {
         container(overrides()) {}
   ~RoadTest() override {
     delete app;
+    appearance.reset();
     qunsetenv("TAVRO_API_ORIGIN");
+    setAppLocale(savedLocale);
   }
 
   std::vector<Override> overrides() {
@@ -49,65 +69,59 @@ class RoadTest : public ::testing::Test {
             overrideWithValue(versionPolicyProvider, VersionPolicy{}),
             overrideWithValue(platformStatusProvider, std::optional<PlatformStatus>())};
   }
+  // What the program's entry point sets up around its root view.
   void start() {
-    applyThemeTo(&window, buildTheme(presetBySlug(QStringLiteral("emerald-trust")), Brightness::light));
+    container.notifier(workspacesProvider).setOnSwitch(catalogFollowsWorkspaceSwitch(container));
+    currencyFollowsWorkspace = container.listen(tenantCurrencyProvider, [](const auto &, const auto &) {});
+    container.notifier(preferencesProvider).setThemeMode(ThemeMode::light);
+    appearance = std::make_unique<AppAppearance>(container, theme);
     app = new TavrolindeApp(container, &window, QString(), &window);
     window.setCentralWidget(app);
     window.resize(1280, 800);
     window.show();
     settle();
   }
-  static void settle() { test::processEventsUntil([] { return false; }, 20); }
-  template <class T = QWidget>
-  T *find(const char *name) {
-    return window.findChild<T *>(QString::fromLatin1(name));
-  }
-  bool waitFor(const std::function<bool()> &done, int timeoutMs = 15000) {
-    return test::processEventsUntil(done, timeoutMs);
-  }
+  static void settle() { road::RoadDriver::settle(); }
   Router &router() { return app->router(); }
-  qint64 count(const char *sql) {
+  Cart cart() { return container.read(posCartProvider); }
+  void openShop(road::RoadDriver &road, const char *slug, const char *email, const char *branchId);
+  void supermarketRoad(bool bengali);
+  qint64 pendingRows() {
     const auto database = readyAppDatabase(container.read(appDatabaseProvider));
     if (!database) return -1;
-    return database->connection().queryOne(QString::fromLatin1(sql))->at(0).asInt();
+    return database->connection().queryOne(QStringLiteral("SELECT COUNT(*) FROM outbox WHERE status = 'pending'"))->at(0).asInt();
   }
-
-  // Types as a keyboard-wedge scanner does: a quick burst of keys ending in Enter.
-  void wedgeScan(QWidget *field, const QString &code) {
-    for (const QChar c : code) QTest::keyClick(field, c.toLatin1());
-    QTest::keyClick(field, Qt::Key_Return);
-    settle();
+  // The newest sale header the program stored in its outbox.
+  Json storedSale() {
+    const auto database = readyAppDatabase(container.read(appDatabaseProvider));
+    if (!database) return Json();
+    const auto row = database->connection().queryOne(
+        QStringLiteral("SELECT payload_json FROM outbox WHERE kind = 'sales' ORDER BY id DESC LIMIT 1"));
+    if (!row) return Json();
+    return Json::parse(row->at(0).asText().toStdString(), nullptr, false);
   }
-  Cart cart() { return container.read(posCartProvider); }
 
   QTemporaryDir folder;
   test::ApiStandin standin;
   bool originSet;
   test::TempSecureStore secrets;
+  test::LoopbackRawPrinter printer;
   ProviderContainer container;
+  const QLocale savedLocale;
+  AppTheme theme;
+  std::unique_ptr<AppAppearance> appearance;
+  ProviderSubscription currencyFollowsWorkspace;
   QMainWindow window;
   TavrolindeApp *app = nullptr;
 };
 
-TEST_F(RoadTest, AFreshDeviceSignsInAsTheCashierBindsItsBranchAndFillsItsCatalogue) {
+TEST_F(RoadTest, APharmacyCashierWalksTheDayFromAFreshDeviceToSigningOut) {
   start();
+  road::RoadDriver road(*app, container);
   // Nothing saved: the launcher hands over to the landing page, and from there to the sign-in.
   EXPECT_FALSE(router().location().startsWith(QLatin1String("/home")));
-  router().go(QStringLiteral("/login"));
-  settle();
-  auto *email = find<QLineEdit>("login-email-field");
-  auto *password = find<QLineEdit>("login-password-field");
-  auto *submit = find<QAbstractButton>("login-submit");
-  ASSERT_NE(email, nullptr);
-  ASSERT_NE(password, nullptr);
-  ASSERT_NE(submit, nullptr);
-  email->setText(QStringLiteral("cashier@demo-pharmacy.test"));
-  password->setText(QStringLiteral("cashier-pass-1"));
-  submit->click();
-
-  ASSERT_TRUE(waitFor([&] { return router().location().startsWith(QLatin1String("/home")); }))
-      << router().location().toStdString();
-  ASSERT_NE(app->routerView()->shell(), nullptr) << "the home shell shows";
+  EXPECT_NE(road.waitForWidget(QStringLiteral("marketing-header-signin")), nullptr) << router().location().toStdString();
+  ROAD_STEP(road.signIn(QStringLiteral("cashier@demo-pharmacy.test"), QStringLiteral("cashier-pass-1")));
   const std::optional<Workspace> active = container.notifier(workspacesProvider).active();
   ASSERT_TRUE(active);
   EXPECT_EQ(active->slug, QString::fromLatin1(test::ApiStandin::kPharmacy));
@@ -117,59 +131,288 @@ TEST_F(RoadTest, AFreshDeviceSignsInAsTheCashierBindsItsBranchAndFillsItsCatalog
   ASSERT_NE(auth, nullptr);
   EXPECT_EQ(auth->user.role, QStringLiteral("cashier"));
 
-  ASSERT_TRUE(waitFor([&] {
-    const std::optional<BranchContext> branch = container.read(branchContextProvider);
-    return branch && branch->branchId == QLatin1String("brn_dhanmondi");
-  })) << "the default branch is bound";
-
-  const int products = standin.productCount(QString::fromLatin1(test::ApiStandin::kPharmacy));
-  ASSERT_TRUE(waitFor([&] { return count("SELECT COUNT(*) FROM products WHERE id LIKE 'prd_%'") == products; }))
-      << count("SELECT COUNT(*) FROM products WHERE id LIKE 'prd_%'") << " of " << products;
-  const int batches = standin.batchCount(QString::fromLatin1(test::ApiStandin::kPharmacy));
-  EXPECT_GT(batches, 0);
-  EXPECT_TRUE(waitFor([&] { return count("SELECT COUNT(*) FROM batches") == batches; }))
-      << count("SELECT COUNT(*) FROM batches") << " of " << batches;
+  ROAD_STEP(road.waitForBranch(QStringLiteral("brn_dhanmondi")));
+  const QString pharmacy = QString::fromLatin1(test::ApiStandin::kPharmacy);
+  EXPECT_GT(standin.batchCount(pharmacy), 0);
+  ROAD_STEP(road.waitForCatalog(standin.productCount(pharmacy), standin.batchCount(pharmacy)));
 
   // The counter: search part of a name, pick the product; scan another one twice, which counts it up.
-  router().go(QStringLiteral("/home/pos"));
-  QLineEdit *search = nullptr;
-  ASSERT_TRUE(waitFor([&] { return (search = find<QLineEdit>("pos-search")) != nullptr && search->isVisible(); }));
-  search->setFocus();
-  QTest::keyClicks(search, QStringLiteral("seclo"), Qt::NoModifier, 60);
-  const QString secloTile = QStringLiteral("pos-product-tile-prd_000002");
-  ASSERT_TRUE(waitFor([&] { return window.findChild<QWidget *>(secloTile) != nullptr &&
-                                   window.findChild<QWidget *>(QStringLiteral("pos-product-tile-prd_000001")) == nullptr; }))
-      << "the search narrows the list to the product typed";
-  QTest::mouseClick(window.findChild<QWidget *>(secloTile), Qt::LeftButton);
-  settle();
+  ROAD_STEP(road.openCounter());
+  // The open counter keeps the live channel: a stock figure the server changes reaches the local batch.
+  ASSERT_TRUE(road.waitFor([&] { return standin.liveConnectionCount(pharmacy) == 1; })) << "the live channel opens";
+  ASSERT_TRUE(standin.setBatchStock(pharmacy, QStringLiteral("bat_000007_2"), 7));
+  EXPECT_TRUE(road.waitFor([&] { return road.count(QStringLiteral("SELECT stock_qty FROM batches WHERE id = 'bat_000007_2'")) == 7; }))
+      << road.count(QStringLiteral("SELECT stock_qty FROM batches WHERE id = 'bat_000007_2'"));
+  ROAD_STEP(road.searchAndPick(QStringLiteral("seclo"), QStringLiteral("prd_000002"), QStringLiteral("prd_000001")));
   ASSERT_EQ(cart().lineCount(), 1);
   EXPECT_EQ(cart().lines.first().product.id, QStringLiteral("prd_000002"));
-
-  search->clear();
-  wedgeScan(search, QStringLiteral("8941000000001"));
-  ASSERT_TRUE(waitFor([&] { return cart().lineCount() == 2; })) << "the scan added its product";
-  wedgeScan(search, QStringLiteral("8941000000001"));
-  ASSERT_TRUE(waitFor([&] {
+  ROAD_STEP(road.scan(QStringLiteral("8941000000001"), 2));
+  ROAD_STEP(road.scan(QStringLiteral("8941000000001"), 2));
+  EXPECT_TRUE(road.waitFor([&] {
     for (const auto &line : cart().lines) {
       if (line.product.id == QLatin1String("prd_000001")) return line.qty == 2;
     }
     return false;
   })) << "a second scan counts the line up";
-  EXPECT_EQ(cart().lineCount(), 2);
 
   // A shift with an opening float, through the counter's own prompt; the stand-in holds it.
-  QCoro::Task<bool> prompt = showOpenShiftPrompt(search, container);
-  QLineEdit *floatField = nullptr;
-  ASSERT_TRUE(waitFor([&] { return (floatField = find<QLineEdit>("pos-open-shift-float-field")) != nullptr; }));
-  floatField->setText(QStringLiteral("1000"));
-  find<QAbstractButton>("pos-open-shift-submit")->click();
-  const QString pharmacy = QString::fromLatin1(test::ApiStandin::kPharmacy);
-  ASSERT_TRUE(waitFor([&] { return standin.shifts(pharmacy).size() == 1; }));
+  ROAD_STEP(road.openShift(QStringLiteral("1000")));
+  ASSERT_EQ(standin.shifts(pharmacy).size(), 1);
   const test::ApiStandin::Json shift = standin.shifts(pharmacy).first();
   EXPECT_EQ(shift["branch_id"], "brn_dhanmondi");
   EXPECT_EQ(shift["opening_float_minor"], 100000);
-  EXPECT_TRUE(waitFor([&] { return find<QWidget>("pos-open-shift-prompt") == nullptr; })) << "the prompt closes";
+
+  // A quantity typed for the picked line; a strip's tablets sold loose.
+  ROAD_STEP(road.setQuantity(road.lineOf(QStringLiteral("prd_000002")), 3));
+  ROAD_STEP(road.searchAndPick(QStringLiteral("ace"), QStringLiteral("prd_000003")));
+  const int loose = road.lineOf(QStringLiteral("prd_000003"));
+  const qint64 stripPrice = cart().lines.at(loose).unitPrice.minor();
+  ROAD_STEP(road.sellLoose(loose));
+  ROAD_STEP(road.setQuantity(loose, 4));
+  EXPECT_EQ(cart().lines.at(loose).unitPrice.minor(), loosePrice(cart().lines.at(loose).product).minor());
+  EXPECT_LT(cart().lines.at(loose).unitPrice.minor(), stripPrice) << "a loose tablet costs less than its strip";
+  ASSERT_EQ(cart().lineCount(), 3);
+
+  // Cash above the total: the change the sheet shows is the tender math's; the sale is stored with its
+  // outbox rows, the till clears and the receipt goes to the network printer.
+  ROAD_STEP(road.usePrinter(QStringLiteral("127.0.0.1"), printer.port()));
+  const Cart sold = cart();
+  const qint64 due = sold.total().minor();
+  const qint64 givenTaka = (due / 100 / 500 + 1) * 500;
+  road::RoadDriver::CashPaid paid;
+  ROAD_STEP(road.payCash(QString::number(givenTaka), &paid));
+  EXPECT_EQ(paid.dueMinor, due);
+  TenderDraft cash;
+  cash.amountText = tenderEditText(due);
+  cash.tenderedText = QString::number(givenTaka);
+  EXPECT_EQ(tenderChangeMinor(cash), givenTaka * 100 - due);
+  EXPECT_EQ(paid.changeShown, posMoney(tenderChangeMinor(cash), false, false));
+  EXPECT_TRUE(cart().lines.isEmpty()) << "the till is clear";
+  EXPECT_EQ(road.count(QStringLiteral("SELECT COUNT(*) FROM outbox WHERE kind = 'sales'")), 1);
+  EXPECT_EQ(road.count(QStringLiteral("SELECT COUNT(*) FROM outbox WHERE kind = 'sale_lines'")), 3);
+  EXPECT_EQ(road.count(QStringLiteral("SELECT COUNT(*) FROM outbox WHERE kind = 'payments'")), 1);
+
+  ROAD_STEP(road.printReceipt());
+  ASSERT_TRUE(printer.waitForClosed(1)) << "the receipt reaches the printer";
+  const test::DecodedReceipt paper =
+      test::decodeEscPos(printer.connections().first(), container.read(paperWidthProvider));
+  ASSERT_TRUE(paper.ok()) << paper.error.toStdString();
+  const QString printed = paper.rows.join(QLatin1Char('\n'));
+  for (const CartLine &line : sold.lines) {
+    EXPECT_TRUE(printed.contains(line.product.name.left(12))) << line.product.name.toStdString() << "\n" << printed.toStdString();
+  }
+  EXPECT_TRUE(printed.contains(posMoney(due, false, true).remove(QChar(0x09F3)).trimmed()))
+      << posMoney(due, false, true).toStdString() << "\n" << printed.toStdString();
+
+  // The outbox drains: the stand-in holds the sale once, as the program stored it.
+  ASSERT_TRUE(road.waitFor([&] { return road.count(QStringLiteral("SELECT COUNT(*) FROM outbox WHERE status = 'pending'")) == 0; }))
+      << road.count(QStringLiteral("SELECT COUNT(*) FROM outbox WHERE status = 'pending'")) << " rows still pending";
+  const Json stored = storedSale();
+  const QList<Json> held = standin.sales(pharmacy);
+  ASSERT_EQ(held.size(), 1) << standin.unanswered().join(QStringLiteral(", ")).toStdString();
+  const Json &server = held.first();
+  EXPECT_EQ(standin.applyCount(pharmacy, QString::fromStdString(stored.value("local_id", ""))), 1);
+  EXPECT_TRUE(QString::fromStdString(stored.value("local_sale_no", "")).startsWith(QLatin1String("PROV-")));
+  for (const char *key : {"local_id", "local_sale_no", "branch_id", "subtotal_minor", "discount_minor", "vat_minor",
+                          "total_minor", "items", "tenders"}) {
+    EXPECT_EQ(server.value(key, Json()), stored.value(key, Json())) << key;
+  }
+  EXPECT_EQ(server["total_minor"], due);
+  EXPECT_EQ(server["lines"].size(), 3u);
+  EXPECT_EQ(server["shift_id"], shift["id"]) << "the sale belongs to the open shift";
+  // The server's stock followed the sale and told the counter; both hold the same figures.
+  for (const Json &item : stored["items"]) {
+    const QString batch = QString::fromStdString(item["batch_id"].get<std::string>());
+    EXPECT_TRUE(road.waitFor([&] {
+      return standin.batchStock(pharmacy, batch) ==
+             std::optional<qint64>(road.count(QStringLiteral("SELECT stock_qty FROM batches WHERE id = '%1'").arg(batch)));
+    })) << batch.toStdString() << ": server " << standin.batchStock(pharmacy, batch).value_or(-1) << ", device "
+        << road.count(QStringLiteral("SELECT stock_qty FROM batches WHERE id = '%1'").arg(batch));
+  }
+
+  // The stand-in goes away: the next sale is kept and waits, and the indicator says how many rows wait;
+  // once it is back, a sync sends them and the indicator clears.
+  standin.setAway(true);
+  ROAD_STEP(road.scan(QStringLiteral("8941000000005"), 1));
+  const qint64 secondDue = cart().total().minor();
+  ROAD_STEP(road.payCash(QString::number((secondDue / 100 / 500 + 1) * 500)));
+  ROAD_STEP(road.printReceipt());
+  EXPECT_EQ(road.count(QStringLiteral("SELECT COUNT(*) FROM outbox WHERE kind = 'sales'")), 2) << "the sale is stored";
+  const qint64 waiting = pendingRows();
+  EXPECT_GT(waiting, 0);
+  EXPECT_TRUE(road.waitFor([&] { return road.outboxIndicatorText() == QStringLiteral("%1 pending").arg(pendingRows()); }))
+      << road.outboxIndicatorText().toStdString();
+  EXPECT_EQ(standin.sales(pharmacy).size(), 1);
+  standin.setAway(false);
+  ROAD_STEP(road.syncNow());
+  EXPECT_TRUE(road.waitFor([&] { return pendingRows() == 0; })) << pendingRows() << " rows still pending";
+  EXPECT_TRUE(road.waitFor([&] { return road.outboxIndicatorText() == QLatin1String("Synced"); }))
+      << road.outboxIndicatorText().toStdString();
+  ASSERT_EQ(standin.sales(pharmacy).size(), 2);
+  EXPECT_EQ(standin.sales(pharmacy).at(1)["total_minor"], secondDue);
+
+  // One tablet strip of the first sale comes back; the shift closes with the drawer 50 taka short; the Z
+  // report holds both sales, the refund and the drift, and prints.
+  const Json firstSale = standin.sales(pharmacy).first();
+  Json refunded;
+  for (const Json &line : firstSale["lines"]) {
+    if (line["product_id"] == "prd_000002") refunded = line;
+  }
+  ASSERT_TRUE(refunded.is_object());
+  const qint64 refundMinor = refunded["unit_price_minor"].get<qint64>();
+  ROAD_STEP(road.refundLine(QString::fromStdString(firstSale["server_id"].get<std::string>()),
+                            QString::fromStdString(refunded["server_id"].get<std::string>()), QStringLiteral("1"),
+                            QStringLiteral("Customer returned it"), QStringLiteral("2468")));
+  EXPECT_EQ(road.count(QStringLiteral("SELECT COUNT(*) FROM outbox WHERE kind = 'sale.refund'")), 1);
+  ROAD_STEP(road.openCounter());
+  ROAD_STEP(road.syncNow());
+  ASSERT_TRUE(road.waitFor([&] { return standin.refunds(pharmacy).size() == 1; }))
+      << standin.unanswered().join(QStringLiteral(", ")).toStdString();
+  EXPECT_EQ(standin.refunds(pharmacy).first()["amount_minor"], refundMinor);
+
+  const qint64 expectedCash = 100000 + due + secondDue - refundMinor;
+  const qint64 counted = expectedCash - 5000;
+  ROAD_STEP(road.closeShift(counted));
+  ASSERT_EQ(standin.shifts(pharmacy).first()["status"], "closed");
+  EXPECT_EQ(standin.shifts(pharmacy).first()["expected_cash_minor"], expectedCash);
+  ROAD_STEP(road.generateZReport());
+  ROAD_STEP(road.enterZReportCount(counted));
+  const ZReportSummary z = *container.read(zReportControllerProvider).summary;
+  EXPECT_EQ(z.salesCount, 2);
+  EXPECT_EQ(z.salesTotalMinor, due + secondDue);
+  EXPECT_EQ(z.refundsCount, 1);
+  EXPECT_EQ(z.refundsTotalMinor, refundMinor);
+  EXPECT_EQ(z.drawerCashMinor, std::optional<qint64>(expectedCash));
+  EXPECT_EQ(z.shiftReconciliation.shiftCount, 1);
+  EXPECT_EQ(z.shiftReconciliation.totalVarianceMinor, -5000) << "the drift";
+  const int printedBefore = int(printer.connections().size());
+  ROAD_STEP(road.printZReport());
+  ASSERT_TRUE(printer.waitForClosed(printedBefore + 1)) << "the Z report reaches the printer";
+  const test::DecodedReceipt zPaper =
+      test::decodeEscPos(printer.connections().at(printedBefore), container.read(paperWidthProvider));
+  ASSERT_TRUE(zPaper.ok()) << zPaper.error.toStdString();
+  const QString zText = zPaper.rows.join(QLatin1Char('\n'));
+  const auto shows = [&](const QString &label, const QString &figure) {
+    for (const QString &row : zPaper.rows) {
+      if (row.startsWith(label) && row.endsWith(figure)) return true;
+    }
+    return false;
+  };
+  const auto money = [](qint64 minor) { return receiptMoneyText(minor, false, false); };
+  EXPECT_TRUE(shows(QStringLiteral("Sales"), QStringLiteral("2"))) << zText.toStdString();
+  EXPECT_TRUE(shows(QStringLiteral("Gross revenue"), money(due + secondDue))) << zText.toStdString();
+  EXPECT_TRUE(shows(QStringLiteral("Refunds"), QStringLiteral("1 / ") + money(refundMinor))) << zText.toStdString();
+  EXPECT_TRUE(shows(QStringLiteral("Expected"), money(expectedCash))) << zText.toStdString();
+  EXPECT_TRUE(shows(QStringLiteral("Counted"), money(counted))) << zText.toStdString();
+  EXPECT_TRUE(shows(QStringLiteral("Variance"), QStringLiteral("-") + money(5000))) << zText.toStdString();
+
+  // Signing out forgets the tokens; the launcher offers the saved workspace.
+  ROAD_STEP(road.signOut());
+  EXPECT_EQ(test::awaitTask(secrets.store->read(QStringLiteral("jwt_demo-pharmacy"))), std::nullopt);
+  EXPECT_EQ(test::awaitTask(secrets.store->read(QStringLiteral("refresh_token_demo-pharmacy"))), std::nullopt);
+  EXPECT_NE(road.waitForWidget(QStringLiteral("launcher-workspace-demo-pharmacy")), nullptr)
+      << "the launcher shows the saved workspace";
+  EXPECT_TRUE(road.waitFor([&] { return standin.liveConnectionCount(pharmacy) == 0; }))
+      << "the live channel closes with the session";
+  EXPECT_TRUE(standin.unanswered().isEmpty()) << standin.unanswered().join(QStringLiteral(", ")).toStdString();
 }
+
+// The first stretch of a shorter road: signed in at another demo shop, its catalogue pulled, the counter
+// open with a shift and the printer set.
+void RoadTest::openShop(road::RoadDriver &road, const char *slug, const char *email, const char *branchId) {
+  ROAD_STEP(road.signIn(QString::fromLatin1(email), QStringLiteral("cashier-pass-1")));
+  ROAD_STEP(road.waitForBranch(QString::fromLatin1(branchId)));
+  const QString shop = QString::fromLatin1(slug);
+  ASSERT_TRUE(road.waitFor([&] {
+    return road.count(QStringLiteral("SELECT COUNT(*) FROM products WHERE id LIKE 'prd_%'")) == standin.productCount(shop);
+  })) << "the catalogue is pulled";
+  ROAD_STEP(road.openCounter());
+  ROAD_STEP(road.openShift(QStringLiteral("500")));
+  ROAD_STEP(road.usePrinter(QStringLiteral("127.0.0.1"), printer.port()));
+}
+
+TEST_F(RoadTest, AGadgetShopSellsAPhoneByItsImei) {
+  start();
+  road::RoadDriver road(*app, container);
+  const QString gadgets = QString::fromLatin1(test::ApiStandin::kGadgets);
+  openShop(road, test::ApiStandin::kGadgets, "cashier@demo-gadgets.test", "brn_bashundhara");
+  if (HasFatalFailure()) return;
+  // The second phone's third unit, by the IMEI printed on its box.
+  const QString imei = QStringLiteral("350000000200003");
+  ROAD_STEP(road.scan(imei, 1));
+  const CartLine line = cart().lines.first();
+  EXPECT_EQ(line.product.id, QStringLiteral("prd_000002"));
+  EXPECT_EQ(line.imei, std::optional<QString>(imei));
+  EXPECT_EQ(line.unitId, std::optional<QString>(QStringLiteral("unit_000002_3")));
+  const qint64 due = cart().total().minor();
+  ROAD_STEP(road.payCash(QString::number((due / 100 / 1000 + 1) * 1000)));
+  ROAD_STEP(road.printReceipt());
+  EXPECT_EQ(road.count(QStringLiteral("SELECT COUNT(*) FROM product_units WHERE id = 'unit_000002_3' AND status = 'sold'")), 1)
+      << "the phone is sold on the device";
+  ASSERT_TRUE(road.waitFor([&] { return pendingRows() == 0 && standin.sales(gadgets).size() == 1; }))
+      << pendingRows() << " rows pending";
+  const Json sold = standin.sales(gadgets).first();
+  ASSERT_EQ(sold["lines"].size(), 1u);
+  EXPECT_EQ(sold["lines"][0]["imei"], imei.toStdString());
+  EXPECT_EQ(sold["lines"][0]["unit_id"], "unit_000002_3");
+  EXPECT_EQ(sold["total_minor"], due);
+  EXPECT_EQ(sold.value("items", Json()), storedSale().value("items", Json()));
+}
+
+// The supermarket's road, in English and in Bengali: the language changes the words, never what is sold.
+void RoadTest::supermarketRoad(bool bengali) {
+  if (bengali) container.notifier(preferencesProvider).setLocale(QLocale(QLocale::Bengali, QLocale::Bangladesh));
+  start();
+  road::RoadDriver road(*app, container);
+  const QString supermarket = QString::fromLatin1(test::ApiStandin::kSupermarket);
+  openShop(road, test::ApiStandin::kSupermarket, "cashier@demo-supermarket.test", "brn_uttara");
+  if (HasFatalFailure()) return;
+  // A weight label: prefix 25, item 00042, 1.250 kg, its check digit.
+  const QString twelve = QStringLiteral("250004201250");
+  int sum = 0;
+  for (int i = 0; i < 12; ++i) sum += (twelve.at(i).digitValue()) * (i % 2 ? 3 : 1);
+  const QString label = twelve + QString::number((10 - sum % 10) % 10);
+  ROAD_STEP(road.scan(label, 1));
+  const QString payText = road.textOf(QStringLiteral("pos-pay-button"));
+  EXPECT_EQ(std::any_of(payText.begin(), payText.end(), [](QChar c) { return c.unicode() >= 0x0980 && c.unicode() <= 0x09FF; }),
+            bengali)
+      << payText.toStdString();
+  ASSERT_EQ(cart().lineCount(), 1);
+  EXPECT_EQ(cart().lines.first().product.id, QStringLiteral("prd_000042"));
+  EXPECT_EQ(cart().lines.first().qtyMilli, std::optional<qint64>(1250));
+  // 1.250 kg at 120 taka a kilogram.
+  EXPECT_EQ(cart().total().minor(), 15000);
+  // A second portion weighed at the counter, 0.5 kg typed into the weight dialog, joins the line.
+  ROAD_STEP(road.searchAndWeigh(QStringLiteral("tomato"), QStringLiteral("prd_000042"), QStringLiteral("0.5"), 1));
+  EXPECT_EQ(cart().lines.first().qtyMilli, std::optional<qint64>(1750));
+  EXPECT_EQ(cart().total().minor(), 15000 + 6000);
+  ROAD_STEP(road.scan(QStringLiteral("8901000000002"), 2));
+  const qint64 due = cart().total().minor();
+  ROAD_STEP(road.payCash(QString::number((due / 100 / 500 + 1) * 500)));
+  ROAD_STEP(road.printReceipt());
+  ASSERT_TRUE(road.waitFor([&] { return pendingRows() == 0 && standin.sales(supermarket).size() == 1; }))
+      << pendingRows() << " rows pending";
+  const Json sold = standin.sales(supermarket).first();
+  ASSERT_EQ(sold["lines"].size(), 2u);
+  Json weighed;
+  for (const Json &line : sold["lines"]) {
+    if (line["product_id"] == "prd_000042") weighed = line;
+  }
+  EXPECT_EQ(weighed["qty_milli"], 1750);
+  EXPECT_EQ(weighed["unit_price_minor"], 12000) << "the weighed line carries its price per kilogram";
+  EXPECT_EQ(sold["total_minor"], due);
+  EXPECT_EQ(sold.value("items", Json()), storedSale().value("items", Json()));
+  // The receipt goes out in the counter's language; Bengali lines are drawn as raster images.
+  ASSERT_TRUE(printer.waitForClosed(1));
+  const test::DecodedReceipt paper = test::decodeEscPos(printer.connections().first(), container.read(paperWidthProvider));
+  ASSERT_TRUE(paper.ok()) << paper.error.toStdString();
+  EXPECT_EQ(paper.rasterImages > 1, bengali) << paper.rows.join(QLatin1Char('\n')).toStdString();
+  EXPECT_TRUE(paper.rows.join(QLatin1Char('\n')).contains(QStringLiteral("Tomatoes"))) << paper.rows.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(RoadTest, ASupermarketSellsTomatoesByTheScaleLabelAndAWeighedLine) { supermarketRoad(false); }
+
+TEST_F(RoadTest, ASupermarketSellsTomatoesInBengaliToo) { supermarketRoad(true); }
 
 }  // namespace
 }  // namespace tavro::road_test

@@ -368,10 +368,14 @@ TEST(InventoryFilterChipsTest, TappingTheCurrentChipReloadsPageOneAndCountsAreBe
                    pageOf({productJson("p1", "Napa", 5), productJson("p2", "Ace", 0)}, true, 12));
   rig.open({900, 700}, true);
   ASSERT_TRUE(rig.settleUntil([&] { return rig.find(QStringLiteral("inventory-product-card-p2")) != nullptr; }));
+  // The header is rebuilt with the page's counts after the cards; on a busy machine that is a turn later.
+  ASSERT_TRUE(rig.settleUntil([&] { return !rig.visibleNamed<QLabel>(QStringLiteral("inventory-filter-chip-all-count")).isEmpty(); }));
   EXPECT_EQ(rig.visibleNamed<QLabel>(QStringLiteral("inventory-filter-chip-all-count")).value(0)->text(), QStringLiteral("১২"));
   EXPECT_TRUE(rig.visibleNamed(QStringLiteral("inventory-filter-duplicates")).isEmpty());
   const int before = int(rig.listRequests().size());
-  rig.visibleNamed<QPushButton>(QStringLiteral("inventory-filter-chip-all")).value(0)->click();
+  QPushButton *all = rig.visibleNamed<QPushButton>(QStringLiteral("inventory-filter-chip-all")).value(0);
+  ASSERT_NE(all, nullptr);
+  all->click();
   ASSERT_TRUE(rig.settleUntil([&] { return rig.listRequests().size() == before + 1; }));
   EXPECT_EQ(sentValue(rig.listRequests().last(), "page"), QStringLiteral("1"));
 }

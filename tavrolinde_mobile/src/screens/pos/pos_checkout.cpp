@@ -40,6 +40,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QSet>
 #include <QVBoxLayout>
@@ -218,7 +219,9 @@ qint64 settleBudgetLeft(const Clock &clock, qint64 startedMicros) {
 
 // Drains at once and, with time left, asks for the public link; 4 seconds in all. Every failure is
 // swallowed: the sale keeps its provisional number and the outbox delivers it later.
-QCoro::Task<SettleFacts> quickSettle(ProviderContainer *c, std::shared_ptr<OutboxSync> sync, QString localId) {
+// `alive` is the counter's view: once it is gone the container may be too, so nothing more is read from it.
+QCoro::Task<SettleFacts> quickSettle(ProviderContainer *c, QPointer<QObject> alive, std::shared_ptr<OutboxSync> sync,
+                                     QString localId) {
   SettleFacts facts;
   try {
     const Clock *clock = c->read(clockProvider);
@@ -227,6 +230,7 @@ QCoro::Task<SettleFacts> quickSettle(ProviderContainer *c, std::shared_ptr<Outbo
     QCoro::Task<std::optional<int>> drained =
         awaitWithin(sync->drainOnce(), std::chrono::microseconds(settleBudgetLeft(*clock, started)), *timers);
     (void)co_await std::move(drained);
+    if (!alive) co_return facts;
     const std::optional<QString> serverId = sync->serverIdFor(localId);
     facts.serverNo = sync->saleNoFor(localId);
     facts.khata = sync->khataBalanceFor(localId);
@@ -692,8 +696,9 @@ QCoro::Task<void> PosPayBar::completeSale() {
 
   // 19. The quick settle: only with nothing older waiting, within 4 seconds in all.
   if (stored->backlog == 0 && stored->sync) {
-    QCoro::Task<SettleFacts> settling = quickSettle(c, stored->sync, stored->base.localId);
+    QCoro::Task<SettleFacts> settling = quickSettle(c, view.data(), stored->sync, stored->base.localId);
     const auto facts = std::make_shared<SettleFacts>(co_await std::move(settling));
+    if (!view) co_return;
     if (facts->serverNo || facts->khata) *snapshot = settledSnapshot(stored->base, clock, *snapshot, *facts);
   }
 

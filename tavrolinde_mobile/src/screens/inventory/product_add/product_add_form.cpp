@@ -1,0 +1,410 @@
+// The add-product form's layout: which block and field shows when, with its label and enabling. Widgets are
+// made once in buildForm; rebuild brings them in line with the screen's values after every change.
+#include "tavrolinde_mobile/src/screens/inventory/product_add/product_add_form.h"
+
+#include "tavrolinde_mobile/src/screens/inventory/product_add/product_add_screen.h"
+#include "tavrolinde_mobile/src/screens/inventory/product_add/product_add_validation.h"
+#include "tavrolinde_mobile/src/screens/inventory/product_add/catalog_search_views.h"
+#include "tavrolinde_mobile/src/screens/inventory/product_edit/device_category_picker.h"
+#include "tavrolinde_mobile/src/screens/inventory/shell/pack_price_fields.h"
+#include "tavrolinde_mobile/src/screens/inventory/shell/product_add_sections.h"
+#include "tavrolinde_mobile/src/screens/inventory/shell/product_form_controls.h"
+#include "tavrolinde_mobile/src/state/inventory_facets.h"
+#include "tavrolinde_mobile/src/state/vertical.h"
+#include "tavrolinde_shared/src/state/provider_container.h"
+#include "tavrolinde_shared/src/tokens/themed_icon.h"
+#include "tavrolinde_shared/src/tokens/tr_en_bn.h"
+#include "tavrolinde_shared/src/tokens/virarozi_colors.h"
+#include "tavrolinde_shared/src/utils/fire_and_forget.h"
+#include "tavrolinde_shared/src/utils/text.h"
+#include "tavrolinde_shared/src/widgets/app_save_bar.h"
+#include "tavrolinde_shared/src/widgets/text_input_filter.h"
+#include "tavrolinde_shared/src/widgets/section_card.h"
+#include "tavrolinde_shared/src/widgets/token_binding.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace tavro {
+
+ProductAddForm::~ProductAddForm() = default;
+
+namespace {
+
+QWidget *row(const QList<QWidget *> &children, QWidget *parent) {
+  auto *box = new QWidget(parent);
+  auto *layout = new QHBoxLayout(box);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(8);
+  for (QWidget *child : children) layout->addWidget(child, 1, Qt::AlignTop);
+  return box;
+}
+
+// A titled section whose fields stretch to its width, 12 apart.
+SectionCard *formCard(const QList<QWidget *> &children, SectionCardOptions options, QWidget *parent) {
+  auto *body = new QWidget(parent);
+  auto *column = new QVBoxLayout(body);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(12);
+  for (QWidget *child : children) column->addWidget(child);
+  return new SectionCard(body, std::move(options), parent);
+}
+
+CatalogSearchKind searchKindOf(AddMode mode) {
+  switch (mode) {
+    case AddMode::surgical: return CatalogSearchKind::surgical;
+    case AddMode::grocery: return CatalogSearchKind::grocery;
+    default: return CatalogSearchKind::dgda;
+  }
+}
+
+}  // namespace
+
+void ProductAddScreen::buildForm(QVBoxLayout *host) {
+  view_ = std::make_unique<ProductAddForm>();
+  ProductAddForm &v = *view_;
+  const bool bn = bengali();
+  const bool gadget = container_.read(isGadgetProvider);
+
+  auto *content = new QWidget(this);
+  content->setObjectName(QStringLiteral("product-add-form"));
+  auto *column = new QVBoxLayout(content);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(12);
+
+  v.modes = new AddModeSelector([this](AddMode mode) { selectMode(mode); }, content);
+  column->addWidget(v.modes);
+
+  // Catalogue search: one field for the three catalogue modes, or the card of the adopted entry.
+  CatalogSearchProps searchProps;
+  searchProps.bengali = bn;
+  // Only what the user types searches (the view reports edits, not changes): a pick clearing it must not.
+  searchProps.onChanged = [this](const QString &text) { onSearchChanged(text); };
+  v.search = new CatalogSearchView(searchProps, search_, content);
+  column->addWidget(v.search);
+  v.picked = new CatalogPickedCard(CatalogPickedCardProps{}, content);
+  column->addWidget(v.picked);
+
+  v.duplicates = new DuplicateWarning(bn, content);
+  column->addWidget(v.duplicates);
+
+  const auto labelled = [&](QLineEdit *edit, const QString &label, bool next,
+                            std::optional<TextInputFilterRule> filter = std::nullopt) {
+    LabelledFieldProps props;
+    props.label = label;
+    props.key = edit->objectName();
+    props.next = next;
+    return new LabelledField(props, std::move(filter), edit, content);
+  };
+
+  // Basic information.
+  v.name = labelled(name_, QString(), true);
+  v.nameBn = labelled(nameBn_, QString(), true);
+  v.generic = labelled(generic_, trEnBn(bn, QStringLiteral("Generic name"), QStringLiteral("জেনেরিক নাম")), true);
+  const QString brandLabel = trEnBn(bn, QStringLiteral("Brand"), QStringLiteral("ব্র্যান্ড"));
+  QList<QWidget *> basic{v.name, v.nameBn, v.generic};
+  if (gadget) {
+    v.brand = labelled(brand_, brandLabel, false);
+    basic.append(v.brand);
+  } else {
+    v.manufacturer = labelled(manufacturer_, trEnBn(bn, QStringLiteral("Manufacturer"), QStringLiteral("প্রস্তুতকারক")), true);
+    v.brand = labelled(brand_, brandLabel, true);
+    basic.append(new PremiumFieldPair(v.manufacturer, v.brand, content));
+  }
+  v.strength = labelled(strength_, trEnBn(bn, QStringLiteral("Strength"), QStringLiteral("মাত্রা")), true);
+  v.form = labelled(form_, trEnBn(bn, QStringLiteral("Form"), QStringLiteral("গঠন")), true);
+  v.strengthRow = row({v.strength, v.form}, content);
+  basic.append(v.strengthRow);
+  column->addWidget(formCard(basic, {.title = trEnBn(bn, QStringLiteral("Basic information"), QStringLiteral("মৌলিক তথ্য")),
+                                            .icon = QStringLiteral("info-circle")},
+                                    content));
+
+  // Classification.
+  ProductAddDeviceCategoryProps categoryProps;
+  categoryProps.bn = bn;
+  v.deviceCategory = new ProductAddDeviceCategoryField(categoryProps, content);
+  v.sku = labelled(sku_, trEnBn(bn, QStringLiteral("SKU (optional)"), QStringLiteral("এসকেইউ (ঐচ্ছিক)")), true);
+  v.barcode = new ProductAddBarcodeField(bn, {}, barcode_, content);
+  column->addWidget(formCard({v.deviceCategory, v.sku, v.barcode},
+                                    {.title = trEnBn(bn, QStringLiteral("Classification"), QStringLiteral("শ্রেণীবিন্যাস")),
+                                     .icon = QStringLiteral("grid")},
+                                    content));
+
+  // Pricing.
+  PackFieldProps packProps;
+  packProps.onChanged = [this](const QString &text) { onPackChanged(text); };
+  packProps.quickPacks = true;
+  v.pack = new PackField(packProps, packText_, content);
+  v.price = new OnePriceField(OnePriceFieldProps{}, price_, content);
+  v.unpricedHint = new QLabel(trEnBn(bn, QStringLiteral("Set a selling price for this item."),
+                                     QStringLiteral("এই পণ্যের জন্য একটি বিক্রয় মূল্য দিন।")),
+                              content);
+  v.unpricedHint->setObjectName(QStringLiteral("product-add-unpriced-hint"));
+  v.unpricedHint->setFont(kitFont(kitTextTheme().bodySmall));
+  bindTextColor(v.unpricedHint, ColorToken::warningStrong);
+  installTextInputFilter(pricePerUnit_, priceInputRule());
+  v.soldBy = new AddSoldBySection(bn, pricePerUnit_,
+                                  {.onSoldBy = [this](const QString &value) { setSoldBy(value); },
+                                   .onUnit = [this](const QString &unit) {
+                                     saleUnit_ = unit;
+                                     rebuild();
+                                   }},
+                                  content);
+  v.pricingCard = formCard({v.pack, v.price, v.unpricedHint, v.soldBy},
+                                  {.title = trEnBn(bn, QStringLiteral("Pricing"), QStringLiteral("মূল্য নির্ধারণ")),
+                                   .icon = QStringLiteral("cash-coin")},
+                                  content);
+  column->addWidget(v.pricingCard);
+
+  // Inventory: the reorder level and the warranty behind "View details", then the serial switch.
+  v.reorder = labelled(reorder_, trEnBn(bn, QStringLiteral("Reorder level"), QStringLiteral("রিঅর্ডার লেভেল")), false,
+                       digitsInputRule(9));
+  installTextInputFilter(warranty_, digitsInputRule(4));
+  v.warranty = new WarrantyDaysField(bn, warranty_, content);
+  v.details = new PremiumDetailsDisclosure({v.reorder, v.warranty}, false, content);
+  v.serialized = new QCheckBox(trEnBn(bn, QStringLiteral("Track each unit by IMEI / serial number"),
+                                      QStringLiteral("প্রতিটি ইউনিট IMEI / সিরিয়াল নম্বর দিয়ে ট্র্যাক করুন")),
+                               content);
+  v.serialized->setObjectName(QStringLiteral("product-add-serialized"));
+  connect(v.serialized, &QCheckBox::clicked, this, [this](bool on) {
+    serialized_ = on;
+    serializedTouched_ = true;
+    rebuild();
+  });
+  column->addWidget(formCard({v.details, v.serialized},
+                                    {.title = trEnBn(bn, QStringLiteral("Inventory"), QStringLiteral("ইনভেন্টরি")),
+                                     .icon = QStringLiteral("box-seam")},
+                                    content));
+
+  // Compliance.
+  v.regulatory = new AddDrugRegulatoryFields(bn,
+                                             {.onNcdClass = [this](std::optional<NcdClass> value) {
+                                                ncdClass_ = value;
+                                                rebuild();
+                                              },
+                                              .onLicenseGrade = [this](std::optional<QString> value) {
+                                                minLicenseGrade_ = value;
+                                                rebuild();
+                                              },
+                                              .onAntibiotic = [this](bool on) {
+                                                antibiotic_ = on;
+                                                rebuild();
+                                              },
+                                              .onRxRequired = [this](bool on) {
+                                                rxRequired_ = on;
+                                                rebuild();
+                                              }},
+                                             content);
+  v.complianceCard = formCard({v.regulatory},
+                                     {.title = trEnBn(bn, QStringLiteral("Compliance"), QStringLiteral("কমপ্লায়েন্স")),
+                                      .icon = QStringLiteral("shield-check")},
+                                     content);
+  column->addWidget(v.complianceCard);
+
+  // Status and sales channels.
+  v.listed = new ListedToggle(bn, [this](bool on) {
+    listed_ = on;
+    rebuild();
+  }, content);
+  v.lockedInfo = buildLockedFieldsInfo(bn, content);
+  v.statusCard = formCard({v.listed, v.lockedInfo},
+                                 {.title = trEnBn(bn, QStringLiteral("Status & sales channels"), QStringLiteral("স্ট্যাটাস ও বিক্রয় চ্যানেল")),
+                                  .icon = QStringLiteral("globe")},
+                                 content);
+  column->addWidget(v.statusCard);
+
+  v.errorBox = new ProductAddInlineError(QString(), content);
+  column->addWidget(v.errorBox);
+  v.chordHint = new ProductAddSaveChordHint(bn, content);
+  column->addWidget(v.chordHint);
+  column->addStretch(1);
+
+  v.saveBar = new AppSaveBar({}, this);
+  v.body = new PremiumFormBody(content, v.saveBar, this);
+  host->addWidget(v.body, 1);
+
+  v.keyboard = std::make_unique<ProductAddKeyboard>(this, [this] { fireAndForget(submit(), QStringLiteral("product-add.submit")); });
+}
+
+void ProductAddScreen::rebuild() {
+  if (!view_) return;
+  ProductAddForm &v = *view_;
+  const bool bn = bengali();
+  const bool gadget = container_.read(isGadgetProvider);
+  const bool supershop = container_.read(isSupershopProvider);
+  const bool nonPharmacy = container_.read(isNonViraroziProvider);
+  const bool pharmacyVertical = !nonPharmacy;
+  const bool pharmacy = pharmacyForm();
+  const bool groupMode = variantGroupMode();
+
+  v.modes->setVisible(addModeSelectorShown(gadget, supershop, nonPharmacy));
+  v.modes->setPills(addModePills(mode_, gadget, supershop, bn));
+
+  // Catalogue block: the views are handed new values only when what they show changes.
+  const bool catalogMode = mode_ == AddMode::dgda || mode_ == AddMode::surgical || mode_ == AddMode::grocery;
+  const CatalogSearchKind kind = searchKindOf(mode_);
+  v.search->setVisible(catalogMode && !pickedCatalogId_);
+  QStringList searchParts{QString::number(int(kind)), searching_ ? QStringLiteral("s") : QStringLiteral("-")};
+  if (searchError_) searchParts << searchError_->typeName() << searchError_->code().value_or(QString()) << searchError_->message();
+  for (const auto &entry : drugResults_) searchParts << entry.id;
+  for (const auto &entry : surgicalResults_) searchParts << entry.id;
+  for (const auto &entry : groceryResults_) searchParts << entry.id;
+  const QString searchSignature = searchParts.join(QLatin1Char('\x1f'));
+  if (searchSignature != v.searchSignature) {
+    v.searchSignature = searchSignature;
+    CatalogSearchProps props = v.search->props();
+    props.kind = kind;
+    props.searching = searching_;
+    props.drugResults = drugResults_;
+    props.surgicalResults = surgicalResults_;
+    props.groceryResults = groceryResults_;
+    props.error = kind == CatalogSearchKind::grocery ? std::nullopt : searchError_;
+    props.onPickDrug = [this](const CatalogSearchItem &entry) { fireAndForget(pickCatalogItem(entry), QStringLiteral("product-add.pick")); };
+    props.onPickSurgical = [this](const SurgicalCatalogSearchItem &entry) { pickSurgicalItem(entry); };
+    props.onPickGrocery = [this](const GroceryCatalogProduct &entry) { pickGroceryItem(entry); };
+    props.onRetry = [this] {
+      if (mode_ == AddMode::surgical) {
+        retrySurgicalSearch();
+      } else {
+        retryCatalogSearch();
+      }
+    };
+    v.search->setProps(std::move(props));
+  }
+  const bool pickShown = catalogMode && pickedCatalogId_.has_value();
+  v.picked->setVisible(pickShown);
+  if (pickShown) {
+    CatalogPickedCardProps props;
+    props.kind = kind;
+    props.bengali = bn;
+    switch (kind) {
+      case CatalogSearchKind::surgical:
+        props.texts = surgicalPickedTexts(pickedSurgical_, name_->text(), bn);
+        props.imageUrl = surgicalImageUrl_;
+        break;
+      case CatalogSearchKind::grocery: props.texts = groceryPickedTexts(pickedGrocery_, name_->text(), bn); break;
+      case CatalogSearchKind::dgda:
+        props.texts = drugPickedTexts(pickedDrug_, name_->text(), bn);
+        props.imageUrl = drugImageUrl_;
+        break;
+    }
+    const QString pickedSignature = QStringList{QString::number(int(kind)), props.texts.firstLine(), props.texts.subtitle,
+                                                props.imageUrl.value_or(QString())}
+                                        .join(QLatin1Char('\x1f'));
+    if (pickedSignature != v.pickedSignature) {
+      v.pickedSignature = pickedSignature;
+      props.onClear = [this] {
+        if (mode_ == AddMode::surgical) {
+          clearSurgicalPick();
+        } else {
+          clearCatalogPick();
+        }
+      };
+      v.picked->setProps(std::move(props));
+    }
+  }
+
+  v.duplicates->setVisible(!duplicateMatches_.isEmpty());
+  v.duplicates->setMatches(duplicateMatches_);
+
+  // Basic information: the identity fields are read-only while a drug pick is adopted.
+  const auto setField = [](LabelledField *field, const QString &label, bool enabled) {
+    LabelledFieldProps props = field->props();
+    props.label = label;
+    props.enabled = enabled;
+    field->setProps(std::move(props));
+  };
+  setField(v.name, pharmacyVertical ? trEnBn(bn, QStringLiteral("Brand name"), QStringLiteral("ব্র্যান্ড নাম"))
+                                    : trEnBn(bn, QStringLiteral("Product name"), QStringLiteral("পণ্যের নাম")),
+           !locked_);
+  setField(v.nameBn, pharmacyVertical ? trEnBn(bn, QStringLiteral("Brand name (Bengali)"), QStringLiteral("ব্র্যান্ড নাম (বাংলা)"))
+                                      : trEnBn(bn, QStringLiteral("Product name (Bengali)"), QStringLiteral("পণ্যের নাম (বাংলা)")),
+           true);
+  for (LabelledField *identity : {v.generic, v.manufacturer, v.brand, v.strength, v.form}) {
+    if (identity) setField(identity, identity->props().label, !locked_);
+  }
+  v.generic->setVisible(pharmacy);
+  v.strengthRow->setVisible(pharmacy);
+
+  // Classification.
+  const bool deviceCategoryShown = gadget && mode_ == AddMode::custom;
+  v.deviceCategory->setVisible(deviceCategoryShown);
+  if (deviceCategoryShown) {
+    ProductAddDeviceCategoryProps props;
+    props.text = deviceCategory_;
+    props.bn = bn;
+    const AsyncValue<InventoryFacets> facets = container_.read(inventoryFacetsProvider);
+    if (facets.hasValue()) props.knownCategories = facets.value().deviceCategories;
+    props.onChosen = [this](const QString &category) {
+      deviceCategory_ = category;
+      rebuild();
+    };
+    props.picker = [](QWidget *context, QString current, std::optional<QStringList> known) {
+      return showDeviceCategoryPicker(context, std::move(current), std::move(known));
+    };
+    v.deviceCategory->setProps(std::move(props));
+  }
+  v.barcode->setVisible(!groupMode);
+
+  // Pricing.
+  const std::optional<std::pair<PackReferenceKind, qint64>> ref = reference();
+  v.pricingCard->setVisible(!(groupMode && !showSoldBy()));
+  v.pack->setVisible(!groupMode && packApplies());
+  PackFieldProps packProps = v.pack->props();
+  packProps.packEntry = packEntry_;
+  packProps.dosageForm = trimText(form_->text()).isEmpty() ? std::nullopt : std::optional<QString>(trimText(form_->text()));
+  v.pack->setProps(std::move(packProps));
+  OnePriceFieldProps priceProps = v.price->props();
+  priceProps.packEntry = packEntry_;
+  priceProps.dosageForm = trimText(form_->text()).isEmpty() ? std::nullopt : std::optional<QString>(trimText(form_->text()));
+  priceProps.referenceMinor = ref ? std::optional<qint64>(ref->second) : std::nullopt;
+  priceProps.referenceKind = ref ? ref->first : PackReferenceKind::packPrint;
+  priceProps.framing = hierarchyApplies() ? PackPriceFraming::mrp : PackPriceFraming::plain;
+  priceProps.onChanged = [this] { priceSeed_.touched = true; };
+  priceProps.onUseReference = [this](qint64 minor) {
+    priceSeed_.touched = true;
+    price_->setText(QString::number(double(minor) / 100.0, 'f', 2));
+  };
+  v.price->setProps(std::move(priceProps));
+  v.price->setVisible(!groupMode);
+  const bool pickedPriced = pickedDrug_ || pickedGrocery_;
+  v.unpricedHint->setVisible(!groupMode && pickedPriced && !parseTakaToPaisa(price_->text()));
+  const bool looseSale = soldBy_ == QLatin1String("weight") || soldBy_ == QLatin1String("volume");
+  const std::optional<qint64> perUnit = parseTakaToPaisa(pricePerUnit_->text());
+  v.soldBy->setVisible(showSoldBy());
+  v.soldBy->setValues({soldBy_, saleUnit_, showSoldBy() && looseSale && (!perUnit || *perUnit < 1)});
+
+  // Inventory.
+  v.warranty->setVisible(gadget && !groupMode);
+  v.serialized->setVisible(serializedApplies() && !groupMode);
+  v.serialized->setChecked(serialized_);
+  applyAutoSerialized();
+
+  // Compliance and status.
+  v.complianceCard->setVisible(pharmacy);
+  v.regulatory->setValues({ncdClass_, minLicenseGrade_, antibiotic_, rxRequired_, !complianceEditable()});
+  v.statusCard->setVisible(!(groupMode && !locked_));
+  v.listed->setVisible(!groupMode);
+  v.listed->setListed(listed_);
+  v.lockedInfo->setVisible(locked_);
+
+  // The error box announces each new message itself.
+  const std::optional<QString> error = submitError_ ? submitError_ : validationError();
+  v.errorBox->setVisible(error.has_value());
+  if (v.errorBox->message() != error.value_or(QString())) v.errorBox->setMessage(error.value_or(QString()));
+
+  const bool enabled = saveEnabled();
+  AppSaveBarProps bar;
+  bar.label = trEnBn(bn, QStringLiteral("Create product"), QStringLiteral("পণ্য তৈরি করুন"));
+  bar.buttonKey = QStringLiteral("product-add-save");
+  if (enabled) bar.onPressed = [this] { fireAndForget(submit(), QStringLiteral("product-add.submit")); };
+  bar.busy = saving_;
+  v.saveBar->setProps(std::move(bar));
+  v.keyboard->setEnabled(enabled);
+}
+
+}  // namespace tavro

@@ -1,0 +1,198 @@
+// The add-product screen on a device: a real migrated database file, the catalogue and product routes on a
+// loopback server, fake clock and timers, a router whose stack holds the inventory home under the add page,
+// and the screen in a themed window offscreen for workspace "city-pharma" of the chosen vertical.
+#pragma once
+
+#include "tavrolinde_mobile/src/router/router.h"
+#include "tavrolinde_mobile/src/screens/inventory/product_add/product_add_screen.h"
+#include "tavrolinde_mobile/src/state/vertical.h"
+#include "tavrolinde_shared/src/tokens/app_theme.h"
+#include "tavrolinde_shared/src/tokens/bundled_assets.h"
+#include "tavrolinde_shared/src/tokens/preset.h"
+#include "tavrolinde_shared/src/tokens/theme_builder.h"
+#include "tavrolinde_shared/src/widgets/app_save_bar.h"
+#include "tavrolinde_shared/src/widgets/app_snack_bar.h"
+
+#include "tests/support/event_loop.h"
+#include "tests/tavrolinde_mobile/net/api_client_test_support.h"
+#include "tests/tavrolinde_mobile/sync/catalog_sync_test_support.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QPushButton>
+#include <QTest>
+
+#include <memory>
+
+namespace tavro::product_add_test {
+
+using Json = nlohmann::ordered_json;
+using test::LoopbackHttpResponse;
+using test::processEventsUntil;
+using test::api_client_support::errorCode;
+using test::api_client_support::okData;
+using test::api_client_support::refusingLoopbackPort;
+
+inline const StateProvider<BusinessVertical> productAddTestVerticalProvider{
+    QStringLiteral("productAddTestVerticalProvider"), [](Ref &) { return BusinessVertical::virarozi; }};
+
+inline Json drugHit(const char *id, const char *brand, std::optional<qint64> mrp = 250) {
+  Json hit = {{"id", id}, {"brand_name", brand}, {"generic_name", "Paracetamol"}, {"strength", "500 mg"},
+              {"dosage_form", "tablet"}, {"manufacturer_company", "Beximco"}};
+  if (mrp) hit["mrp_minor"] = *mrp;
+  return hit;
+}
+
+class ProductAddFixture : public test::CatalogSyncFixture {
+ protected:
+  void SetUp() override {
+    test::CatalogSyncFixture::SetUp();
+    registerBundledFonts();
+    container = std::make_unique<ProviderContainer>(std::vector<Override>{
+        overrideWithValue(clockProvider, static_cast<Clock *>(&clock)),
+        overrideWithValue(timerFactoryProvider, static_cast<TimerFactory *>(&timers)),
+        overrideWithValue(secureStoreProvider, store),
+        overrideWithValue(appDatabaseProvider, database),
+        overrideWith(activeWorkspaceProvider,
+                     [](Ref &ref) -> std::optional<Workspace> { return ref.watch(test::catalogTestWorkspaceProvider); }),
+        overrideWith(businessTypeProvider, [](Ref &ref) { return ref.watch(productAddTestVerticalProvider); }),
+    });
+    activate(QStringLiteral("city-pharma"));
+    http().route(QStringLiteral("GET"), QStringLiteral("/api/products/facets"), okData(Json::object()));
+    http().route(QStringLiteral("GET"), QStringLiteral("/api/products"), okData(Json{{"items", Json::array()}}));
+    std::vector<Route> routes;
+    for (const char *pattern : {"/home/inventory", "/home/inventory/products/new", "/home/inventory/products/:productId",
+                                "/home/inventory/products/:productId/edit", "/home/inventory/serialized-intake"}) {
+      Route route;
+      route.pattern = QString::fromLatin1(pattern);
+      route.name = route.pattern;
+      routes.push_back(route);
+    }
+    router = std::make_unique<Router>(*container, std::move(routes), RouteRedirect{});
+    router->go(QStringLiteral("/home/inventory"));
+    router->push(QStringLiteral("/home/inventory/products/new"));
+  }
+
+  void TearDown() override {
+    window.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    router.reset();
+    test::CatalogSyncFixture::TearDown();
+  }
+
+  test::LoopbackHttpServer &http() { return server.http(); }
+
+  void setVertical(BusinessVertical vertical) { container->set(productAddTestVerticalProvider, vertical); }
+  void goOffline() {
+    container->set(test::catalogTestWorkspaceProvider,
+                   Workspace{QStringLiteral("city-pharma"), QStringLiteral("http://127.0.0.1:%1").arg(refusingLoopbackPort())});
+  }
+
+  ProductAddScreen *open(ProductAddScreen::Params params = {}, QSize size = {960, 900}, bool bengali = false,
+                         Brightness brightness = Brightness::light) {
+    window = std::make_unique<QMainWindow>();
+    applyThemeTo(window.get(), buildTheme(presetBySlug(QStringLiteral("emerald-trust")), brightness));
+    window->setLocale(bengali ? QLocale(QLocale::Bengali, QLocale::Bangladesh) : QLocale(QLocale::English));
+    window->resize(size);
+    screen = new ProductAddScreen(*container, router.get(), std::move(params), window.get());
+    screen->setOnClosed([this](const QString &id) { closedWith.append(id); });
+    window->setCentralWidget(screen);
+    window->show();
+    settle();
+    return screen;
+  }
+
+  void settle(int ms = 30) { processEventsUntil([] { return false; }, ms); }
+  bool settleUntil(const std::function<bool()> &done, int ms = 5000) { return processEventsUntil(done, ms); }
+  // Moves the fake clock on, firing the debounce timers that fall due.
+  void advance(int ms) {
+    timers.advance(std::chrono::milliseconds(ms));
+    settle(10);
+  }
+  // Runs until `done`, stepping the fake timers over the API client's short waits, and over its time-outs
+  // too once `requestsBeforeTimeouts` requests have arrived (never when negative).
+  bool runUntil(const std::function<bool()> &done, int requestsBeforeTimeouts = -1) {
+    for (int step = 0; step < 60; ++step) {
+      const auto stepDue = [&] {
+        const std::optional<qint64> due = timers.nextDueMicros();
+        if (!due) return false;
+        if (*due - clock.nowMicros() <= 1000 * 1000) return true;
+        return requestsBeforeTimeouts >= 0 && http().requestCount() >= requestsBeforeTimeouts;
+      };
+      if (!processEventsUntil([&] { return done() || stepDue(); }, 3000)) return done();
+      if (done()) return true;
+      timers.advance(std::chrono::microseconds(*timers.nextDueMicros() - clock.nowMicros()));
+    }
+    return done();
+  }
+
+  template <class W = QWidget>
+  W *find(const QString &name) const {
+    return window ? window->findChild<W *>(name) : nullptr;
+  }
+  bool shown(const QString &name) const {
+    QWidget *widget = find(name);
+    return widget && widget->isVisibleTo(window.get());
+  }
+  QLineEdit *field(const QString &key) const { return find<QLineEdit>(key); }
+  void type(const QString &key, const QString &text) {
+    QLineEdit *edit = field(key);
+    if (!edit) throw std::runtime_error(("no field " + key).toStdString());
+    edit->setFocus();
+    QTest::keyClicks(edit, text);
+  }
+  // Bengali text through the input method, as QTest::keyClicks cannot send it.
+  void typeBengali(const QString &key, const QString &text) {
+    QLineEdit *edit = field(key);
+    edit->setFocus();
+    for (const QChar ch : text) QTest::sendKeyEvent(QTest::KeyAction::Click, edit, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+  }
+  void click(const QString &name) {
+    QWidget *widget = find(name);
+    if (!widget) throw std::runtime_error(("no widget " + name).toStdString());
+    QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, widget->rect().center());
+    settle(10);
+  }
+  QPushButton *saveButton() const {
+    return find<QPushButton>(QStringLiteral("product-add-save"));
+  }
+  QString errorText() const {
+    auto *label = find<QLabel>(QStringLiteral("product-add-inline-error-text"));
+    return label && label->isVisibleTo(window.get()) ? label->text() : QString();
+  }
+  QString snackText() const {
+    AppSnackBarMessenger &messenger = AppSnackBarMessenger::of(window.get());
+    QWidget *notice = messenger.currentNotice();
+    if (!notice) return QString();
+    auto *label = notice->findChild<QLabel *>(QStringLiteral("app-snack-bar-text"));
+    return label ? label->text() : QString();
+  }
+  QList<test::LoopbackHttpRequest> posts() { return server.http().requestsTo(QStringLiteral("POST"), QStringLiteral("/api/products")); }
+  qint64 localProducts(const QString &name) {
+    return db().queryOne(QStringLiteral("SELECT COUNT(*) FROM products WHERE name = ?"), name)->at(0).asInt();
+  }
+  QList<Json> createRows() {
+    QList<Json> out;
+    for (const SqlRow &row : db().query(QStringLiteral("SELECT payload_json FROM outbox WHERE kind = 'product.create'"))) {
+      out.append(*parseJson(row.at(0).asText()));
+    }
+    return out;
+  }
+  // The router's stack as locations.
+  QStringList stack() const {
+    QStringList out;
+    for (const RouteMatch &match : router->stack()) out.append(match.state.location());
+    return out;
+  }
+
+  std::unique_ptr<Router> router;
+  std::unique_ptr<QMainWindow> window;
+  ProductAddScreen *screen = nullptr;
+  QStringList closedWith;
+};
+
+}  // namespace tavro::product_add_test
