@@ -2,6 +2,7 @@
 
 #include "tavrolinde_mobile/src/l10n/app_localizations.h"
 #include "tavrolinde_mobile/src/router/router.h"
+#include "tavrolinde_mobile/src/screens/inventory/product_add/product_add_form.h"
 #include "tavrolinde_mobile/src/screens/inventory/product_add/product_add_validation.h"
 #include "tavrolinde_mobile/src/screens/shell/business_page_header.h"
 #include "tavrolinde_mobile/src/state/app_services.h"
