@@ -12,6 +12,7 @@
 #include "tavrolinde_mobile/src/util/well_formed_utf16.h"
 #include "tavrolinde_shared/src/utils/money.h"
 #include "tavrolinde_shared/src/utils/state_error.h"
+#include "tavrolinde_shared/src/utils/text.h"
 
 namespace tavro {
 
@@ -291,6 +292,14 @@ QList<Product> ProductRepository::search(const QString &query, int limit) const 
   return ProductSearchCache::instance().answer(database_, *match, limit, [&] {
     return product_rows::productsFromRows(db().query(kMatchSql, *match, limit));
   });
+}
+
+QSet<QString> ProductRepository::ownProductNameKeys() const {
+  QSet<QString> keys;
+  for (const SqlRow &row : db().query(QStringLiteral("SELECT name FROM products WHERE status != 'archived' AND is_catalog_ref = 0"))) {
+    if (const std::optional<QString> name = row.at(0).asOptionalText()) keys.insert(trimText(*name).toLower());
+  }
+  return keys;
 }
 
 QList<Batch> ProductRepository::batchesFor(const QString &productId, int limit) const {

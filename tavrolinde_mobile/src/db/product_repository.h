@@ -56,6 +56,10 @@ class ProductRepository {
   // query lists them by name with blank names last. At most `limit` products.
   QList<Product> search(const QString &query, int limit = 30) const;
 
+  // The names of the shop's own products that are not archived, each trimmed and lower-cased: what an import
+  // compares its rows' names with. One statement.
+  QSet<QString> ownProductNameKeys() const;
+
   // The product's batches within the branch scope by expiry, soonest first, at most `limit`; recalled,
   // sample and expired ones included (choosing sellable batches is the caller's).
   QList<Batch> batchesFor(const QString &productId, int limit = 200) const;

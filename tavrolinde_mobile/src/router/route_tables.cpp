@@ -5,12 +5,16 @@
 #include "tavrolinde_mobile/src/router/outside_pages.h"
 #include "tavrolinde_mobile/src/router/sign_in_pages.h"
 #include "tavrolinde_mobile/src/screens/device/device_pairing_screen.h"
+#include "tavrolinde_mobile/src/screens/catalog_updates_screen/catalog_updates_screen.h"
 #include "tavrolinde_mobile/src/screens/device/devices_screen.h"
 #include "tavrolinde_mobile/src/screens/inventory/batch_receipt_detail_screen.h"
 #include "tavrolinde_mobile/src/screens/inventory/batch_receipts_screen.h"
 #include "tavrolinde_mobile/src/screens/inventory/batch_receive_new_screen.h"
+#include "tavrolinde_mobile/src/screens/inventory/expiring_soon_screen.h"
 #include "tavrolinde_mobile/src/screens/inventory/product_add/product_add_screen.h"
 #include "tavrolinde_mobile/src/screens/inventory/product_detail_screen.h"
+#include "tavrolinde_mobile/src/screens/inventory/product_import_screen.h"
+#include "tavrolinde_mobile/src/screens/inventory/storefront_categories_screen.h"
 #include "tavrolinde_mobile/src/screens/inventory_screen/inventory_screen.h"
 #include "tavrolinde_mobile/src/screens/more/more_pages.h"
 #include "tavrolinde_mobile/src/screens/pos_screen/pos_screen.h"
@@ -145,8 +149,14 @@ std::vector<Route> buildShellRoutes() {
                  return new InventoryScreen(container, &router, parent);
                }),
       page("/home/inventory/bulk-prices", "bulk-prices"),
-      page("/home/inventory/categories", "storefront-categories"),
-      page("/home/inventory/expiring-soon", "expiring-soon"),
+      withPage(page("/home/inventory/categories", "storefront-categories"),
+               [](const RouterState &, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
+                 return new StorefrontCategoriesScreen(container, &router, parent);
+               }),
+      withPage(page("/home/inventory/expiring-soon", "expiring-soon"),
+               [](const RouterState &, ProviderContainer &container, Router &, QWidget *parent) -> QWidget * {
+                 return new ExpiringSoonScreen(container, parent);
+               }),
       page("/home/inventory/network-stock", "network-stock"),
       page("/home/inventory/distribution/new", "distribution-new"),
       page("/home/inventory/distribution", "distribution"),
@@ -269,7 +279,10 @@ std::vector<Route> buildShellRoutes() {
                  return new BatchReceiptDetailScreen(container, &router, state.pathParameter(QStringLiteral("localId")), parent);
                }),
       page("/home/activity", "activity-log"),
-      page("/home/catalog-updates", "catalog-updates", {}, virarozi),
+      withPage(page("/home/catalog-updates", "catalog-updates", {}, virarozi),
+               [](const RouterState &, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
+                 return new CatalogUpdatesScreen(container, &router, parent);
+               }),
       page("/home/labels", "labels"),
       page("/home/compliance", "compliance", {}, virarozi),
       page("/home/compliance/audit/:tab", "compliance-audit", auditTab, virarozi),
@@ -364,7 +377,10 @@ std::vector<Route> buildShellRoutes() {
       page("/home/purchasing/payments/:id", "payment-voucher", fromPath("id", "id")),
       page("/home/themes", "theme-gallery"),
       page("/home/inventory/rapid-receive", "rapid-receive"),
-      page("/home/inventory/import", "product-import"),
+      withPage(page("/home/inventory/import", "product-import"),
+               [](const RouterState &, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
+                 return new ProductImportScreen(container, &router, parent);
+               }),
       page("/home/inventory/opening-stock", "opening-stock"),
       page("/home/support", "support"),
       page("/home/support/new", "support-new"),

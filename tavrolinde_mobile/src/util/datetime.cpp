@@ -9,6 +9,7 @@
 #include <QTime>
 #include <QTimeZone>
 
+#include <cstdlib>
 #include <memory>
 #include <stdexcept>
 #include <unordered_map>
@@ -121,6 +122,23 @@ QString formatDhakaDateTime(const QDateTime &instant, const std::optional<QLocal
   const QString icuLocale = datetime_detail::icuLocaleFor(locale);
   return datetime_detail::formatInDhaka(instant, QStringLiteral("yMMMd"), icuLocale) + QChar(u' ') +
          datetime_detail::formatInDhaka(instant, QStringLiteral("jm"), icuLocale);
+}
+
+QString formatLocalDateTime(const QDateTime &instant, const std::optional<QLocale> &locale) {
+  if (!instant.isValid()) return QString();
+  QString zone = QString::fromUtf8(QTimeZone::systemTimeZoneId());
+  if (zone.isEmpty() || !IcuFormat::isKnownZone(zone)) {
+    const int offset = instant.toLocalTime().offsetFromUtc();
+    const int minutes = std::abs(offset) / 60;
+    zone = QStringLiteral("GMT%1%2:%3")
+               .arg(offset < 0 ? QLatin1Char('-') : QLatin1Char('+'))
+               .arg(minutes / 60, 2, 10, QLatin1Char('0'))
+               .arg(minutes % 60, 2, 10, QLatin1Char('0'));
+  }
+  const QString icuLocale = datetime_detail::icuLocaleFor(locale);
+  const QDateTime seconds = datetime_detail::wholeSeconds(instant);
+  return IcuFormat::dateTime(seconds, datetime_detail::patternForSkeleton(QStringLiteral("yMMMd"), icuLocale), icuLocale, zone) +
+         QChar(u' ') + IcuFormat::dateTime(seconds, datetime_detail::patternForSkeleton(QStringLiteral("jm"), icuLocale), icuLocale, zone);
 }
 
 QDate dhakaCalendarDay(const QDateTime &instant) {

@@ -35,6 +35,10 @@ QString formatDhakaDate(const QDateTime &instant, const DhakaDateOptions &option
 // "Dec 14, 2026 3:05 PM". An invalid instant gives an empty text.
 QString formatDhakaDateTime(const QDateTime &instant, const std::optional<QLocale> &locale = std::nullopt);
 
+// The same on this machine's own clock: the instant in the system's time zone (a zone ICU does not know is
+// shown at the machine's offset at that instant). An invalid instant gives an empty text.
+QString formatLocalDateTime(const QDateTime &instant, const std::optional<QLocale> &locale = std::nullopt);
+
 // The Dhaka calendar day of `instant`: the instant in UTC plus exactly six hours. Throws
 // std::invalid_argument for an invalid instant (a caller's fault: nothing meaningful can be keyed).
 QDate dhakaCalendarDay(const QDateTime &instant);

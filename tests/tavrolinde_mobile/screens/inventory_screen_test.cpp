@@ -47,7 +47,8 @@ TEST(InventoryScreenTest, EachVerticalHasItsTabsWithTheirTitles) {
       QStringList titles;
       for (int i = 0; i < screen->tabWidget()->count(); ++i) titles.append(screen->tabWidget()->tabText(i));
       EXPECT_EQ(titles, bn ? c.bn : c.en);
-      EXPECT_TRUE(screen->tabWidget()->tabBar()->isVisibleTo(rig.window()));
+      // The tabs replace the loading placeholder once page one is in; a loaded machine takes a while.
+      EXPECT_TRUE(rig.settleUntil([&] { return screen->tabWidget()->tabBar()->isVisibleTo(rig.window()); }));
     }
   }
 }
@@ -310,9 +311,15 @@ TEST(InventoryProductsTabTest, SelectionIsPrunedAndArchiveReportsTheServersCount
 
 TEST(InventoryScreenTest, TheBodyShowsLoadingThenAnErrorWithRetryBeforeAnyPage) {
   InventoryRig rig;
-  rig.server.enqueue(QStringLiteral("GET"), QStringLiteral("/api/products"),
-                     test::LoopbackHttpResponse::json(403, Json{{"ok", false}, {"error", Json{{"code", "forbidden"}}}}));
-  rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/products"), pageOf({productJson("p1", "Napa", 5)}));
+  // The first page fails once; the hidden-online count asked beside it is answered as usual.
+  auto failedOnce = std::make_shared<bool>(false);
+  rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/products"), [failedOnce](const test::LoopbackHttpRequest &request) {
+    if (request.query.hasQueryItem(QStringLiteral("hidden_online"))) return pageOf({}, false, 0);
+    if (!std::exchange(*failedOnce, true)) {
+      return test::LoopbackHttpResponse::json(403, Json{{"ok", false}, {"error", Json{{"code", "forbidden"}}}});
+    }
+    return pageOf({productJson("p1", "Napa", 5)});
+  });
   rig.open();
   ASSERT_TRUE(rig.settleUntil([&] { return !rig.visibleNamed(QStringLiteral("inventory-error-state")).isEmpty(); }));
   rig.find<QPushButton>(QStringLiteral("inventory-retry"))->click();

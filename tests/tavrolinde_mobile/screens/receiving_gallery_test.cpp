@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTabBar>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 

@@ -2,6 +2,7 @@
 
 #include "tavrolinde_mobile/src/pos/batch_eligibility.h"
 #include "tavrolinde_mobile/src/router/router.h"
+#include "tavrolinde_mobile/src/screens/inventory/shell/inventory_wrap_row.h"
 #include "tavrolinde_mobile/src/util/product_subtitle.h"
 #include "tavrolinde_mobile/src/widgets/product_thumb.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
@@ -29,6 +30,7 @@ namespace {
 
 QLabel *cardText(const QString &text, const TextStyle &style, ColorToken tone, QWidget *parent) {
   auto *label = new QLabel(text, parent);
+  label->setTextFormat(Qt::PlainText);  // names, makers and filter values come from the server
   label->setFont(kitFont(style));
   bindTextColor(label, tone);
   return label;
@@ -40,6 +42,7 @@ class ElidedLine final : public QLabel {
   ElidedLine(const QString &text, QWidget *parent) : QLabel(parent), full_(text) {
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     setMinimumWidth(24);
+    setTextFormat(Qt::PlainText);
     setToolTip(text);
     QLabel::setText(text);
   }
@@ -79,54 +82,6 @@ ColorToken subtleOf(ColorToken tone) {
     default: return ColorToken::surfaceSunken;
   }
 }
-
-// Children laid out left to right, wrapping onto further lines.
-class WrapRow final : public QWidget {
- public:
-  static constexpr int kGap = 6;
-  explicit WrapRow(QWidget *parent) : QWidget(parent) {
-    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-    policy.setHeightForWidth(true);
-    setSizePolicy(policy);
-  }
-  void add(QWidget *child) {
-    child->setParent(this);
-    items_.append(child);
-    updateGeometry();
-  }
-  bool hasHeightForWidth() const override { return true; }
-  int heightForWidth(int width) const override { return place(width, false); }
-  QSize sizeHint() const override {
-    int w = 0, h = 0;
-    for (QWidget *item : items_) {
-      w += item->sizeHint().width() + kGap;
-      h = std::max(h, item->sizeHint().height());
-    }
-    return {w, h};
-  }
-  QSize minimumSizeHint() const override { return {0, heightForWidth(std::max(width(), 1))}; }
-
- protected:
-  void resizeEvent(QResizeEvent *) override { place(width(), true); }
-
- private:
-  int place(int width, bool apply) const {
-    int x = 0, y = 0, line = 0;
-    for (QWidget *item : items_) {
-      const QSize size = item->sizeHint();
-      if (x > 0 && x + size.width() > width) {
-        x = 0;
-        y += line + kGap;
-        line = 0;
-      }
-      if (apply) item->setGeometry(x, y, std::min(size.width(), width), size.height());
-      x += size.width() + kGap;
-      line = std::max(line, size.height());
-    }
-    return y + line;
-  }
-  QList<QWidget *> items_;
-};
 
 }  // namespace
 
@@ -169,7 +124,8 @@ ActiveFilterChip::ActiveFilterChip(const QString &key, const QString &label, std
   setObjectName(key);
   setAttribute(Qt::WA_StyledBackground);
   bindStyleSheet(this, [key](const ViraroziColors &colors) {
-    return QStringLiteral("#%1 { background: %2; border: 1px solid %3; border-radius: 14px; }")
+    return QStringLiteral("#%1 { background: %2; border: 1px solid %3; border-radius: 14px; }"
+                          " #%1 QLabel { color: %3; background: transparent; border: none; }")
         .arg(key, cssColor(colors, ColorToken::accentSubtle), cssColor(colors, ColorToken::accent));
   });
   auto *row = new QHBoxLayout(this);
@@ -405,7 +361,7 @@ void InventoryProductCard::rebuild() {
   }
   tags_ = nullptr;
   if (!tags.isEmpty()) {
-    auto *row = new WrapRow(this);
+    auto *row = new InventoryWrapRow(this);
     for (const Tag &tag : tags) {
       auto *label = cardText(tag.text, kitTextTheme().labelSmall, tag.tone, row);
       if (tag.key) label->setObjectName(QString::fromLatin1(tag.key) + id);

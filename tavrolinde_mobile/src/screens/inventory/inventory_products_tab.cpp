@@ -1,6 +1,9 @@
 #include "tavrolinde_mobile/src/screens/inventory/inventory_products_tab.h"
 
+#include "tavrolinde_mobile/src/pos/pack_price_convert.h"
 #include "tavrolinde_mobile/src/screens/inventory/inventory_product_card.h"
+#include "tavrolinde_mobile/src/screens/inventory/shell/inventory_advanced_filters.h"
+#include "tavrolinde_mobile/src/screens/inventory/shell/inventory_alerts_strip.h"
 #include "tavrolinde_mobile/src/screens/inventory/shell/inventory_filter_chips.h"
 #include "tavrolinde_mobile/src/state/inventory_facets.h"
 #include "tavrolinde_mobile/src/state/app_services.h"
@@ -145,6 +148,8 @@ InventoryProductsTab::InventoryProductsTab(ProviderContainer &container, Router 
     rebuild();
   });
   watch(this, container_, inventoryQueryProvider, reload);
+  watch(this, container_, inventoryFacetsProvider, reload);
+  watch(this, container_, hiddenOnlineCountProvider, reload);
 }
 
 void InventoryProductsTab::setInputs(Inputs inputs) {
@@ -234,14 +239,30 @@ void InventoryProductsTab::rebuild() {
     delete item;
   }
   if (actions_.buildHeader) actions_.buildHeader(headerLayout_, *this);
+  const bool notPharmacy = container_.read(isNonViraroziProvider);
+  const AsyncValue<InventoryFacets> facets = container_.read(inventoryFacetsProvider);
+  const QStringList categoryValues = inventoryCategoryValues(
+      {.supermarket = container_.read(isSupershopProvider), .pharmacy = !notPharmacy, .bengali = bn},
+      facets.hasValue() && !facets.hasError() ? facets.value() : InventoryFacets{}, loaded);
+  headerLayout_->addWidget(new InventoryAdvancedFilterBar(container_, {.categoryValues = categoryValues, .notPharmacy = notPharmacy}, this));
   const QList<InventoryChipSpec> chips = inventoryChipSpecs({.snapshot = &inputs_.snapshot,
                                                              .hasDuplicates = !duplicates_.isEmpty(),
                                                              .hasExpiry = container_.read(hasExpiryProvider),
                                                              .isGadget = container_.read(isGadgetProvider),
                                                              .bengali = bn});
-  headerLayout_->addWidget(new InventoryFilterChips(chips, inputs_.filter, [this](InventoryFilter filter) {
+  const auto apply = [this](InventoryFilter filter) {
     if (actions_.applyFilter) actions_.applyFilter(filter);
-  }, bn, this));
+  };
+  headerLayout_->addWidget(new InventoryFilterChips(chips, inputs_.filter, apply, bn, this));
+  headerLayout_->addWidget(new InventoryAlertsStrip(container_,
+                                                    {.products = loaded,
+                                                     .filter = inputs_.filter,
+                                                     .duplicateCount = int(duplicates_.size()),
+                                                     .hiddenOnlineFilter = container_.read(inventoryQueryProvider).hiddenOnline,
+                                                     .onReorder = [apply] { apply(InventoryFilter::lowStock); },
+                                                     .onReview = [apply] { apply(InventoryFilter::duplicates); }},
+                                                    this));
+  headerLayout_->addWidget(new InventoryActiveFilterChips(container_, notPharmacy, this));
   if (inputs_.filter == InventoryFilter::duplicates && inputs_.snapshot.total) {
     auto *line = new QLabel(countText(bn, *inputs_.snapshot.total, QStringLiteral(" duplicate products (whole catalog)"),
                                       QStringLiteral("টি ডুপ্লিকেট পণ্য (সম্পূর্ণ ক্যাটালগ)")),
@@ -250,6 +271,11 @@ void InventoryProductsTab::rebuild() {
     line->setFont(kitFont(kitTextTheme().labelLarge));
     bindTextColor(line, ColorToken::warning);
     headerLayout_->addWidget(line);
+  }
+
+  // The new header shows at once, as the cards do (not on the next turn of the event loop).
+  for (int i = 0; i < headerLayout_->count(); ++i) {
+    if (QWidget *widget = headerLayout_->itemAt(i)->widget(); widget && !widget->testAttribute(Qt::WA_WState_ExplicitShowHide)) widget->show();
   }
 
   // Cards are kept by product id; the ones no longer shown go.

@@ -4,6 +4,7 @@
 #include "tavrolinde_mobile/src/router/router.h"
 #include "tavrolinde_mobile/src/screens/help/help_action.h"
 #include "tavrolinde_mobile/src/screens/inventory/inventory_products_tab.h"
+#include "tavrolinde_mobile/src/screens/inventory/shell/inventory_command_menu.h"
 #include "tavrolinde_mobile/src/screens/shell/business_page_header.h"
 #include "tavrolinde_mobile/src/state/app_services.h"
 #include "tavrolinde_mobile/src/state/branch_context_provider.h"
@@ -114,6 +115,7 @@ InventoryScreen::InventoryScreen(ProviderContainer &container, Router *router, Q
   outer->setSpacing(0);
 
   auto *help = new HelpAction(QStringLiteral("inventory"), this);
+  auto *commands = new InventoryCommandMenu(container_, router_, container_.read(isGadgetProvider), this);
   pill_ = new StatusPill(ConnectionStatus::cached, this);
   pill_->setObjectName(QStringLiteral("inventory-connection-pill"));
   pill_->hide();
@@ -122,7 +124,7 @@ InventoryScreen::InventoryScreen(ProviderContainer &container, Router *router, Q
   pillRow->setContentsMargins(0, 0, 12, 0);
   pillRow->addWidget(pill_);
   auto *header = new BusinessPageHeader(inventoryTitle(this, container_.read(businessTypeProvider)), QString(),
-                                        {help, pillHolder}, nullptr, this);
+                                        {help, commands, pillHolder}, nullptr, this);
   header->setObjectName(QStringLiteral("inventory-header"));
   outer->addWidget(header);
 

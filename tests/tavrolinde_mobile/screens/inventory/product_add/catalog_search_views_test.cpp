@@ -2,6 +2,7 @@
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 
 #include "tests/tavrolinde_mobile/screens/inventory/product_form_gallery_support.h"
+#include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 
 #include <QAbstractButton>
 #include <QLabel>

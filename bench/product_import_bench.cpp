@@ -1,0 +1,123 @@
+// The product import's reading: 10,000-row CSV and XLSX files read to their too-many-rows refusal, and a
+// 500-row file read, coerced and checked for local duplicates against 100,000 products in a real database
+// file. Each is held to under 2 s.
+#include "tavrolinde_mobile/src/db/app_database.h"
+#include "tavrolinde_mobile/src/db/product_repository.h"
+#include "tavrolinde_mobile/src/db/products_fts.h"
+#include "tavrolinde_mobile/src/db/sqlite_database.h"
+#include "tavrolinde_mobile/src/db/sqlite_statement.h"
+#include "tavrolinde_mobile/src/screens/inventory/product_import_readers.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <minizip/zip.h>
+
+#include <benchmark/benchmark.h>
+
+#include <stdexcept>
+
+namespace {
+
+using namespace tavro;
+
+QByteArray importBenchCsv(int rows) {
+  QByteArray text = "name,generic_name,strength,pack_size,mrp_minor,selling_price_per_piece_minor\n";
+  for (int i = 0; i < rows; ++i) {
+    text += "Brand " + QByteArray::number(i) + " 500 mg,Paracetamol,500 mg,3x10," + QByteArray::number(1000 + i) + ",40\n";
+  }
+  return text;
+}
+
+// A workbook of inline-string and number cells, zipped with minizip as a spreadsheet program would.
+QByteArray importBenchXlsx(const QString &folder, int rows) {
+  QByteArray sheet = "<?xml version=\"1.0\"?><worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>"
+                     "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>name</t></is></c><c r=\"B1\" t=\"inlineStr\"><is><t>mrp_minor</t></is></c>"
+                     "<c r=\"C1\" t=\"inlineStr\"><is><t>selling_price_minor</t></is></c></row>";
+  for (int i = 2; i <= rows + 1; ++i) {
+    const QByteArray r = QByteArray::number(i);
+    sheet += "<row r=\"" + r + "\"><c r=\"A" + r + "\" t=\"inlineStr\"><is><t>Brand " + r + "</t></is></c><c r=\"B" + r + "\"><v>" +
+             QByteArray::number(1000 + i) + "</v></c><c r=\"C" + r + "\"><v>900</v></c></row>";
+  }
+  sheet += "</sheetData></worksheet>";
+  const QList<std::pair<const char *, QByteArray>> entries = {
+      {"_rels/.rels",
+       "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\"><Relationship Id=\"rId1\" "
+       "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>"},
+      {"xl/workbook.xml",
+       "<workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+       "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"><sheets><sheet name=\"S\" sheetId=\"1\" "
+       "r:id=\"rId1\"/></sheets></workbook>"},
+      {"xl/_rels/workbook.xml.rels",
+       "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\"><Relationship Id=\"rId1\" "
+       "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet\" Target=\"worksheets/sheet1.xml\"/></Relationships>"},
+      {"xl/worksheets/sheet1.xml", sheet},
+  };
+  const QString path = QDir(folder).filePath(QStringLiteral("bench.xlsx"));
+  zipFile zip = zipOpen64(path.toUtf8().constData(), APPEND_STATUS_CREATE);
+  if (!zip) throw std::runtime_error("zipOpen failed");
+  for (const auto &[name, bytes] : entries) {
+    zip_fileinfo info{};
+    zipOpenNewFileInZip64(zip, name, &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, Z_DEFAULT_COMPRESSION, 1);
+    zipWriteInFileInZip(zip, bytes.constData(), static_cast<unsigned>(bytes.size()));
+    zipCloseFileInZip(zip);
+  }
+  zipClose(zip, nullptr);
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) throw std::runtime_error("no workbook");
+  return file.readAll();
+}
+
+void ProductImportCsvTenThousandRowsRefused(benchmark::State &state) {
+  const QByteArray bytes = importBenchCsv(10000);
+  for (auto _ : state) {
+    const product_import::ParsedImport parsed = product_import::readImportFile(QStringLiteral("big.csv"), bytes, false);
+    if (parsed.error != QStringLiteral("Too many rows (10000); max 500")) state.SkipWithError("unexpected answer");
+    benchmark::DoNotOptimize(parsed);
+  }
+}
+BENCHMARK(ProductImportCsvTenThousandRowsRefused)->Unit(benchmark::kMillisecond);
+
+void ProductImportXlsxTenThousandRowsRefused(benchmark::State &state) {
+  QTemporaryDir folder;
+  const QByteArray bytes = importBenchXlsx(folder.path(), 10000);
+  for (auto _ : state) {
+    const product_import::ParsedImport parsed = product_import::readImportFile(QStringLiteral("big.xlsx"), bytes, false);
+    if (parsed.error != QStringLiteral("Too many rows (10000); max 500")) state.SkipWithError("unexpected answer");
+    benchmark::DoNotOptimize(parsed);
+  }
+  state.counters["file_kb"] = double(bytes.size()) / 1024.0;
+}
+BENCHMARK(ProductImportXlsxTenThousandRowsRefused)->Unit(benchmark::kMillisecond);
+
+void ProductImportFiveHundredRowsAgainstALargeCatalog(benchmark::State &state) {
+  QTemporaryDir folder;
+  std::shared_ptr<AppDatabase> database = AppDatabase::openNow(QDir(folder.path()).filePath(QStringLiteral("pos.sqlite3")));
+  SqliteDatabase &db = database->connection();
+  dropProductsFtsTriggers(db);
+  db.transaction([&] {
+    SqliteStatement insert = db.prepare(QStringLiteral(
+        "INSERT INTO products (id, sku, name, generic_name, mrp_minor, selling_price_minor, pack_size, updated_at)"
+        " VALUES (?, ?, ?, 'Paracetamol', 1000, 900, 10, '2025-01-01T00:00:00.000Z')"));
+    for (int i = 0; i < 100000; ++i) {
+      insert.execute(QStringLiteral("prd_%1").arg(i), QStringLiteral("SKU%1").arg(i), QStringLiteral("Brand %1 500 mg").arg(i * 7));
+    }
+  });
+  recreateProductsFtsTriggersAndRebuild(db);
+  const auto repository = std::make_shared<ProductRepository>(database, StockBranchScope::unscoped());
+  const QByteArray bytes = importBenchCsv(500);
+  qsizetype duplicates = 0;
+  for (auto _ : state) {
+    const product_import::ParsedImport parsed = product_import::readImportFile(QStringLiteral("list.csv"), bytes, false);
+    const ImportCoercedRows coerced = coerceImportRows(parsed.rows);
+    const QStringList found = product_import::findLocalDuplicates(repository, parsed.rows);
+    duplicates = found.size();
+    benchmark::DoNotOptimize(coerced);
+  }
+  state.counters["duplicates"] = double(duplicates);
+  database->close();
+}
+BENCHMARK(ProductImportFiveHundredRowsAgainstALargeCatalog)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace

@@ -1,0 +1,49 @@
+// "/home/inventory/expiring-soon": the workspace's pending expiry alerts, first 50, with the days each lot
+// has left and a Dismiss per alert. Online only; gadget and motor shops see that alerts do not apply.
+//
+// Days left are counted in Dhaka calendar days, so a lot stays "Expires today" (not "Expired") for the whole
+// of its expiry day and is called expired only once the day has ended.
+#pragma once
+
+#include "tavrolinde_mobile/src/net/stock_alerts_clients.h"
+#include "tavrolinde_shared/src/tokens/color_token.h"
+
+#include <QDateTime>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+#include <qcoro/qcorotask.h>
+
+class QVBoxLayout;
+
+namespace tavro {
+
+class ProviderContainer;
+
+struct ExpiryDaysPill {
+  QString text;
+  ColorToken tone = ColorToken::info;
+  bool operator==(const ExpiryDaysPill &) const = default;
+};
+
+// The pill of an alert expiring at `expiry`, seen at `now`.
+ExpiryDaysPill expiryDaysPill(const QDateTime &expiry, const QDateTime &now, bool bengali);
+
+class ExpiringSoonScreen final : public QWidget {
+ public:
+  explicit ExpiringSoonScreen(ProviderContainer &container, QWidget *parent = nullptr);
+
+  QCoro::Task<void> refresh();
+  QCoro::Task<void> dismiss(ExpiryAlertRow alert);
+
+ private:
+  void render();
+  QWidget *buildRow(const ExpiryAlertRow &alert, QWidget *parent);
+
+  ProviderContainer &container_;
+  bool bn_ = false;
+  QVBoxLayout *body_ = nullptr;
+  QWidget *content_ = nullptr;
+};
+
+}  // namespace tavro

@@ -1,0 +1,70 @@
+// "/home/inventory/import": staff pick a CSV or XLSX file (or save the template), see how its first rows
+// read, which rows must be fixed and which names already exist, and send every row in one all-or-nothing
+// request. Nothing is sent while any row has a problem; after a success Import stays off until the next
+// pick, so the same rows are never sent twice by a second press.
+#pragma once
+
+#include "tavrolinde_mobile/src/screens/inventory/product_import_rows.h"
+
+#include <QMap>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+#include <qcoro/qcorotask.h>
+
+#include <optional>
+
+class QPushButton;
+class QVBoxLayout;
+
+namespace tavro {
+
+class ButtonSpinner;
+class ProductImportError;
+class ProviderContainer;
+class Router;
+
+class ProductImportScreen final : public QWidget {
+ public:
+  ProductImportScreen(ProviderContainer &container, Router *router, QWidget *parent = nullptr);
+
+  QCoro::Task<void> pickFile();
+  QCoro::Task<void> downloadTemplate();
+  QCoro::Task<void> submit();
+
+  // The message of a failed import; a refusal naming existing products adds the first five and "…".
+  static QString formatImportError(const ProductImportError &error);
+
+ private:
+  bool blocked() const { return !rowIssues_.isEmpty(); }
+  QMap<int, QString> shownRowErrors() const;
+  int step() const;
+  void render();
+  QWidget *buildStepHeader(QWidget *parent) const;
+  QWidget *buildPreviewRow(int index, QWidget *parent) const;
+  void close();
+
+  ProviderContainer &container_;
+  QPointer<Router> router_;
+  bool nonPharmacy_ = false;
+  bool bn_ = false;
+
+  std::optional<QString> fileName_;
+  QList<ImportRow> rows_;
+  std::optional<QString> parseError_;
+  bool busy_ = false;
+  std::optional<QString> importError_;
+  std::optional<qint64> importedCount_;
+  QMap<int, QString> serverRowErrors_;
+  QStringList duplicates_;
+  QMap<int, ImportRowIssue> rowIssues_;
+
+  QVBoxLayout *column_ = nullptr;
+  QWidget *content_ = nullptr;
+  QPushButton *cancel_ = nullptr;
+  QPushButton *import_ = nullptr;
+  ButtonSpinner *spinner_ = nullptr;
+};
+
+}  // namespace tavro

@@ -1,0 +1,34 @@
+// Children laid out left to right, wrapping onto further lines: the tag row of a product card, the chip
+// groups of the filter sheet, the active filter chips and the alerts strip.
+#pragma once
+
+#include <QList>
+#include <QWidget>
+
+namespace tavro {
+
+class InventoryWrapRow final : public QWidget {
+ public:
+  explicit InventoryWrapRow(QWidget *parent, int gap = 6, bool centred = false);
+
+  // Takes `child` as the row's next item.
+  void add(QWidget *child);
+  const QList<QWidget *> &items() const { return items_; }
+
+  bool hasHeightForWidth() const override { return true; }
+  int heightForWidth(int width) const override { return place(width, false); }
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
+
+ protected:
+  void resizeEvent(QResizeEvent *event) override;
+
+ private:
+  int place(int width, bool apply) const;
+
+  int gap_;
+  bool centred_;
+  QList<QWidget *> items_;
+};
+
+}  // namespace tavro

@@ -1,0 +1,208 @@
+// The inventory's side screens (import, expiring soon, catalog updates, website categories) in a themed
+// window offscreen, against a loopback server for workspace "shop", with the fake clock and timers, a real
+// database file in a temporary folder and a fake file dialog that hands over files the test wrote.
+#pragma once
+
+#include "platform/secure_store.h"
+#include "tavrolinde_mobile/src/db/app_database.h"
+#include "tavrolinde_mobile/src/hardware/media_pickers.h"
+#include "tavrolinde_mobile/src/net/api_client.h"
+#include "tavrolinde_mobile/src/net/api_client_provider.h"
+#include "tavrolinde_mobile/src/router/router.h"
+#include "tavrolinde_mobile/src/state/active_workspace_provider.h"
+#include "tavrolinde_mobile/src/state/app_services.h"
+#include "tavrolinde_mobile/src/state/auth.h"
+#include "tavrolinde_mobile/src/state/vertical.h"
+#include "tavrolinde_shared/src/state/provider_container.h"
+#include "tavrolinde_shared/src/tokens/app_theme.h"
+#include "tavrolinde_shared/src/tokens/bundled_assets.h"
+#include "tavrolinde_shared/src/tokens/preset.h"
+#include "tavrolinde_shared/src/tokens/theme_builder.h"
+#include "tavrolinde_shared/src/widgets/app_snack_bar.h"
+#include "tavrolinde_shared/src/widgets/line_capped_label.h"
+#include "tests/support/event_loop.h"
+#include "tests/support/fake_clock.h"
+#include "tests/support/loopback_http_server.h"
+
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMainWindow>
+#include <QTemporaryDir>
+#include <QTest>
+#include <qcoro/qcorotimer.h>
+
+#include <functional>
+#include <memory>
+
+namespace tavro::periphery_test {
+
+using Json = nlohmann::ordered_json;
+
+// The file dialog: hands over the next queued path (none: cancelled) and records what was saved.
+// The text a label shows, plain or line-capped; "<none>" for no widget.
+inline QString textOf(const QWidget *widget) {
+  if (const auto *label = qobject_cast<const QLabel *>(widget)) return label->text();
+  if (const auto *capped = dynamic_cast<const LineCappedLabel *>(widget)) return capped->text();
+  return QStringLiteral("<none>");
+}
+
+class FakeFileDialogs final : public MediaDialogs {
+ public:
+  std::optional<QString> chooseFile(const QStringList &extensions) override {
+    offeredExtensions = extensions;
+    if (picks.isEmpty()) return std::nullopt;
+    return picks.takeFirst();
+  }
+  std::optional<QString> chooseSavePath(const QString &fileName, const std::optional<QString> &) override {
+    savedNames.append(fileName);
+    return savePath;
+  }
+  bool choosePrinter(QPrinter &) override { return false; }
+
+  QList<std::optional<QString>> picks;
+  QStringList offeredExtensions;
+  QStringList savedNames;
+  std::optional<QString> savePath;
+};
+
+struct RigOptions {
+  BusinessVertical vertical = BusinessVertical::virarozi;
+  bool signedIn = true;
+  bool withDatabase = true;
+  QString role = QStringLiteral("owner");
+  std::optional<QStringList> permissions = std::nullopt;
+};
+
+class PeripheryRig {
+ public:
+  explicit PeripheryRig(RigOptions options = {}) {
+    registerBundledFonts();
+    clock.setNow(QDateTime(QDate(2025, 1, 15), QTime(6, 0), Qt::UTC));
+    store_ = std::make_shared<SecureStore>(folder.path());
+    ApiClient::Config config;
+    config.workerUrl = server.origin();
+    config.slug = QStringLiteral("shop");
+    config.store = store_;
+    config.timers = &timers;
+    auto client = std::make_shared<ApiClient>(std::move(config));
+    std::optional<AuthUser> user;
+    if (options.signedIn) {
+      user.emplace();
+      user->id = QStringLiteral("usr_1");
+      user->role = options.role;
+      user->permissions = options.permissions;
+    }
+    std::vector<Override> overrides{
+        overrideWithValue(clockProvider, static_cast<Clock *>(&clock)),
+        overrideWithValue(timerFactoryProvider, static_cast<TimerFactory *>(&timers)),
+        overrideWithValue(apiClientProvider, options.signedIn ? client : std::shared_ptr<ApiClient>()),
+        overrideWithValue(currentUserProvider, user),
+        overrideWithValue(businessTypeProvider, options.vertical),
+        overrideWithValue(mediaDialogsProvider, std::static_pointer_cast<MediaDialogs>(dialogs)),
+        overrideWithValue(activeWorkspaceProvider,
+                          options.signedIn ? std::optional<Workspace>(Workspace{QStringLiteral("shop"), server.origin()}) : std::optional<Workspace>()),
+    };
+    if (options.withDatabase) {
+      database = AppDatabase::openNow(QDir(folder.path()).filePath(QStringLiteral("pos.sqlite3")), clock);
+      overrides.push_back(overrideWithValue(appDatabaseProvider, database));
+    } else {
+      overrides.push_back(overrideWith(appDatabaseProvider, [](Ref) -> QCoro::Task<std::shared_ptr<AppDatabase>> {
+        co_await QCoro::sleepFor(std::chrono::hours(1));
+        co_return std::shared_ptr<AppDatabase>();
+      }));
+    }
+    container = std::make_unique<ProviderContainer>(std::move(overrides));
+    std::vector<Route> routes;
+    for (const char *pattern : {"/home/inventory", "/home/more", "/home/inventory/import"}) {
+      Route route;
+      route.pattern = QString::fromLatin1(pattern);
+      route.name = route.pattern;
+      routes.push_back(route);
+    }
+    router = std::make_unique<Router>(*container, routes, RouteRedirect{});
+  }
+  ~PeripheryRig() {
+    window_.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    router.reset();
+    container.reset();
+    if (database) database->close();
+  }
+
+  // Shows the screen `make` builds as the window's centre.
+  template <class S>
+  S *open(const std::function<S *(QWidget *parent)> &make, QSize size = {900, 760}, bool bengali = false,
+          Brightness brightness = Brightness::light) {
+    window_ = std::make_unique<QMainWindow>();
+    applyThemeTo(window_.get(), buildTheme(presetBySlug(QStringLiteral("emerald-trust")), brightness));
+    window_->setLocale(bengali ? QLocale(QLocale::Bengali, QLocale::Bangladesh) : QLocale(QLocale::English));
+    window_->resize(size);
+    S *screen = make(window_.get());
+    window_->setCentralWidget(screen);
+    window_->show();
+    settle();
+    return screen;
+  }
+  QMainWindow *window() const { return window_.get(); }
+
+  // A file written into the test's folder, for the fake dialog to hand over.
+  QString writeFile(const QString &name, const QByteArray &bytes) {
+    const QString path = QDir(folder.path()).filePath(name);
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write(bytes);
+    return path;
+  }
+
+  bool settleUntil(const std::function<bool()> &done, int ms = 5000) { return test::processEventsUntil(done, ms); }
+  void settle(int ms = 60) { test::processEventsUntil([] { return false; }, ms); }
+
+  // Screens drop a replaced body with deleteLater: those widgets are gone before anything is looked up.
+  template <class W = QWidget>
+  W *find(const QString &name) const {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return window_ ? window_->findChild<W *>(name) : nullptr;
+  }
+  QString text(const QString &name) const {
+    const QWidget *widget = find(name);
+    return widget ? textOf(widget) : QString();
+  }
+  void click(const QString &name) {
+    auto *button = find<QAbstractButton>(name);
+    if (!button) throw std::runtime_error("no button " + name.toStdString());
+    QTest::mouseClick(button, Qt::LeftButton);
+  }
+  QString snack() const {
+    QWidget *notice = window_ ? AppSnackBarMessenger::of(window_.get()).currentNotice() : nullptr;
+    const QLabel *label = notice ? notice->findChild<QLabel *>(QStringLiteral("app-snack-bar-text")) : nullptr;
+    return label ? label->text() : QString();
+  }
+  // <build>/gallery/<name>-<en|bn>-<light|dark>.png
+  bool savePng(const QString &name, bool bn, Brightness brightness) {
+    settle(150);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const QString folderPath = QCoreApplication::applicationDirPath() + QStringLiteral("/gallery");
+    QDir().mkpath(folderPath);
+    const QString path = folderPath + QStringLiteral("/%1-%2-%3.png").arg(name, bn ? QStringLiteral("bn") : QStringLiteral("en"),
+                                                                         brightness == Brightness::dark ? QStringLiteral("dark") : QStringLiteral("light"));
+    return window_->grab().toImage().save(path);
+  }
+
+  QTemporaryDir folder;
+  test::FakeClock &clock = *new test::FakeClock;
+  test::FakeTimerFactory &timers = *new test::FakeTimerFactory(clock);
+  test::LoopbackHttpServer server;
+  std::shared_ptr<FakeFileDialogs> dialogs = std::make_shared<FakeFileDialogs>();
+  std::shared_ptr<AppDatabase> database;
+  std::unique_ptr<ProviderContainer> container;
+  std::unique_ptr<Router> router;
+
+ private:
+  std::shared_ptr<SecureStore> store_;
+  std::unique_ptr<QMainWindow> window_;
+};
+
+}  // namespace tavro::periphery_test

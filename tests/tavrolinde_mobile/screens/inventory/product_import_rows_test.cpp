@@ -1,0 +1,87 @@
+#include "tavrolinde_mobile/src/screens/inventory/product_import_rows.h"
+
+#include <gtest/gtest.h>
+
+namespace tavro::product_import_rows_test {
+
+ImportRow row(std::initializer_list<std::pair<const char *, const char *>> cells) {
+  ImportRow result{{QStringLiteral("name"), QStringLiteral("Napa")}, {QStringLiteral("mrp_minor"), QStringLiteral("120")},
+                   {QStringLiteral("selling_price_minor"), QStringLiteral("100")}};
+  for (const auto &[column, value] : cells) result.insert(QString::fromLatin1(column), QString::fromUtf8(value));
+  return result;
+}
+
+std::string wire(const ImportRow &r) {
+  const ImportCoercedRow coerced = coerceImportRow(r);
+  if (const auto *issue = std::get_if<ImportRowIssue>(&coerced)) return "issue " + issue->toString().toStdString();
+  return std::get<Json>(coerced).dump();
+}
+
+TEST(ProductImportCoerce, WireRowsByteForByte) {
+  struct Case {
+    ImportRow row;
+    std::string json;
+  };
+  const QList<Case> cases = {
+      {row({}), R"({"name":"Napa","mrp_minor":120,"selling_price_minor":100})"},
+      // Every key, given in another column order, comes out in the wire order.
+      {ImportRow{{"rx_required", "yes"}, {"is_antibiotic", "0"}, {"reorder_level", "+5"}, {"selling_price_per_piece_minor", "-3"},
+                 {"mrp_minor", "900"}, {"pack_size", "3x10"}, {"ncd_class", "B"}, {"base_uom", "tablet"},
+                 {"manufacturer", "Beximco"}, {"dosage_form", "Tablet"}, {"strength", "500 mg"}, {"generic_name", "Paracetamol"},
+                 {"name_bn", QStringLiteral("নাপা")}, {"sku", "N-1"}, {"name", "Napa"}, {"brand", "ignored"}},
+       R"({"name":"Napa","sku":"N-1","name_bn":"নাপা","generic_name":"Paracetamol","strength":"500 mg","dosage_form":"Tablet",)"
+       R"("manufacturer":"Beximco","base_uom":"tablet","ncd_class":"B","pack_size":30,)"
+       R"("uom_hierarchy_json":"{\"product_id\":\"\",\"base_uom\":\"piece\",\"levels\":[{\"name\":\"box\",\"contains_uom\":\"strip\",\"conversion_factor\":3},{\"name\":\"strip\",\"contains_uom\":\"piece\",\"conversion_factor\":10},{\"name\":\"piece\"}]}",)"
+       R"("mrp_minor":900,"selling_price_per_piece_minor":-3,"reorder_level":5,"is_antibiotic":false,"rx_required":true})"},
+      {ImportRow{{"name", ""}, {"selling_price_minor", "1"}}, R"({"name":"","selling_price_minor":1})"},
+      {row({{"mrp_minor", "120.50"}}), R"({"name":"Napa","selling_price_minor":100})"},
+      {row({{"mrp_minor", "1,200"}, {"reorder_level", "৳5"}}), R"({"name":"Napa","selling_price_minor":100})"},
+      {row({{"mrp_minor", "99999999999999999999"}}), R"({"name":"Napa","selling_price_minor":100})"},
+      {row({{"selling_price_per_piece_minor", "abc"}}), R"({"name":"Napa","mrp_minor":120,"selling_price_minor":100})"},
+      {row({{"is_antibiotic", "YES"}, {"rx_required", "Y"}}),
+       R"({"name":"Napa","mrp_minor":120,"selling_price_minor":100,"is_antibiotic":true,"rx_required":false})"},
+      {row({{"is_antibiotic", ""}, {"rx_required", "True"}}), R"({"name":"Napa","mrp_minor":120,"selling_price_minor":100,"rx_required":true})"},
+      {row({{"dosage_form", ""}, {"form", "Tablet"}}), R"({"name":"Napa","dosage_form":"Tablet","mrp_minor":120,"selling_price_minor":100})"},
+      {row({{"form", "Syrup"}}), R"({"name":"Napa","dosage_form":"Syrup","mrp_minor":120,"selling_price_minor":100})"},
+      {row({{"pack_size", "1x10"}}),
+       R"({"name":"Napa","pack_size":10,"uom_hierarchy_json":"{\"product_id\":\"\",\"base_uom\":\"piece\",\"levels\":[{\"name\":\"strip\",\"contains_uom\":\"piece\",\"conversion_factor\":10},{\"name\":\"piece\"}]}","mrp_minor":120,"selling_price_minor":100})"},
+      {row({{"pack_size", "30's"}}), R"({"name":"Napa","pack_size":30,"mrp_minor":120,"selling_price_minor":100})"},
+      {row({{"pack_size", "1 Bot"}}), R"({"name":"Napa","pack_size":1,"mrp_minor":120,"selling_price_minor":100})"},
+      {row({{"pack_size", "100ML"}}), R"({"name":"Napa","pack_size":1,"mrp_minor":120,"selling_price_minor":100})"},
+      // The pack is checked before the prices: an unreadable pack is the row's one issue.
+      {row({{"pack_size", "three boxes"}, {"selling_price_minor", ""}}),
+       "issue ImportRowIssue(ImportRowIssueCode.packUnreadable, three boxes)"},
+      {row({{"selling_price_per_piece_minor", "9"}}), "issue ImportRowIssue(ImportRowIssueCode.priceBoth, null)"},
+      {row({{"selling_price_minor", "100.5"}}), "issue ImportRowIssue(ImportRowIssueCode.priceMissing, null)"},
+  };
+  for (const Case &c : cases) EXPECT_EQ(wire(c.row), c.json);
+}
+
+TEST(ProductImportCoerce, ListsKeepFileOrderAndIndexIssues) {
+  const ImportCoercedRows coerced =
+      coerceImportRows({row({}), row({{"pack_size", "?"}}), row({{"name", "Ace"}}), row({{"selling_price_minor", ""}})});
+  ASSERT_EQ(coerced.rows.size(), 2);
+  EXPECT_EQ(coerced.rows[1]["name"], "Ace");
+  EXPECT_EQ(coerced.issues.keys(), (QList<int>{1, 3}));
+  EXPECT_EQ(coerced.issues.value(1), (ImportRowIssue{ImportRowIssueCode::packUnreadable, QStringLiteral("?")}));
+}
+
+TEST(ProductImportCoerce, PackEchoAndIssueTexts) {
+  EXPECT_EQ(importPackEcho(QStringLiteral(" 3x10 ")), QStringLiteral("30 (3×10)"));
+  EXPECT_EQ(importPackEcho(QStringLiteral("30's")), QStringLiteral("30"));
+  EXPECT_EQ(importPackEcho(QStringLiteral("1x10")), QStringLiteral("10"));
+  EXPECT_EQ(importPackEcho(QStringLiteral("box of many")), QStringLiteral("?"));
+  EXPECT_EQ(importPackEcho(QStringLiteral("  ")), QString());
+
+  const ImportRowIssue pack{ImportRowIssueCode::packUnreadable, QStringLiteral("3 boxes")};
+  EXPECT_EQ(importRowIssueText(pack, false),
+            QStringLiteral("pack_size: can’t read “3 boxes” — write it as on the invoice (3x10, 30's, 1 Bot, 100ML)"));
+  EXPECT_EQ(importRowIssueText(pack, true),
+            QStringLiteral("pack_size: “3 boxes” পড়া গেল না — ইনভয়েসে যেভাবে আছে সেভাবে লিখুন (3x10, 30's, 1 Bot, 100ML)"));
+  EXPECT_EQ(importRowIssueText({ImportRowIssueCode::priceBoth, std::nullopt}, false),
+            QStringLiteral("price: this row has both selling_price_minor and selling_price_per_piece_minor — keep one"));
+  EXPECT_EQ(importRowIssueText({ImportRowIssueCode::priceMissing, std::nullopt}, true),
+            QStringLiteral("দাম: selling_price_minor (পুরো প্যাক) বা selling_price_per_piece_minor (একটি পিস) লাগবে"));
+}
+
+}  // namespace tavro::product_import_rows_test
