@@ -17,6 +17,7 @@
 #include <memory>
 #include <optional>
 
+#include "tavrolinde_mobile/src/pos/grn_unit_input.h"
 #include "tavrolinde_mobile/src/pos/till_models.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 #include "tavrolinde_shared/src/utils/clock.h"
@@ -33,18 +34,6 @@ class SqlRow;
 enum class BatchReceiptStatus { draft, finalized, cancelled };
 // "BatchReceiptStatus.draft" and so on.
 QString toString(BatchReceiptStatus status);
-
-struct GrnUnitInput {
-  std::optional<QString> serialNo;
-  std::optional<QString> imei;
-  std::optional<QString> color;
-  std::optional<QString> storage;
-  std::optional<QString> conditionGrade;
-
-  // serial_no, imei, color, storage when not empty, then condition_grade when set.
-  Json toJson() const;
-  bool operator==(const GrnUnitInput &) const = default;
-};
 
 struct BatchReceiptLineInput {
   QString productId;

@@ -10,6 +10,7 @@
 #include <QString>
 #include <qcoro/qcorotask.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -30,13 +31,25 @@ class ScanCodeStream final : public QObject {
   // Idempotent; the first call emits `finished`.
   void close();
   bool isClosed() const { return closed_; }
+  // Whether anything is connected to `scanned` now.
+  bool hasListeners() const;
+  // Told with true when the first listener connects to `scanned` and with false when the last one leaves.
+  void setListeningHook(std::function<void(bool)> hook) { hook_ = std::move(hook); }
 
  signals:
   void scanned(const QString &code);
   void finished();
 
+ protected:
+  void connectNotify(const QMetaMethod &signal) override;
+  void disconnectNotify(const QMetaMethod &signal) override;
+
  private:
+  void listeningChanged();
+
   bool closed_ = false;
+  bool listening_ = false;
+  std::function<void(bool)> hook_;
 };
 
 class PosHardware {

@@ -9,6 +9,7 @@
 #include "tavrolinde_shared/src/widgets/adaptive_modal.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -31,9 +32,27 @@ std::shared_ptr<PosHardware> PosHardwareFactory::create(const Clock &clock) {
 PosHardwareDesktopBase::PosHardwareDesktopBase(const Clock &clock, UsbSerialPortLookup drawerLookup,
                                                PrintSpooler &spooler)
     : clock_(clock), drawerLookup_(std::move(drawerLookup)), spooler_(spooler),
-      scan_(std::make_unique<ScanCodeStream>()) {}
+      scan_(std::make_unique<ScanCodeStream>()) {
+  // Every wedge burst the application receives goes out on the stream, but only while a screen listens:
+  // the capture exists only then.
+  scan_->setListeningHook([this](bool listening) {
+    if (!listening) {
+      if (wedge_) wedge_.release()->deleteLater();
+      return;
+    }
+    if (wedge_ || !qobject_cast<QApplication *>(QCoreApplication::instance())) return;
+    ScanCodeStream *stream = scan_.get();
+    wedge_.reset(new KeyboardBarcodeCapture(
+        [stream](const QString &code) {
+          if (stream->hasListeners()) stream->add(code);
+        },
+        nullptr, kScanMinLength, kScanMaxGap, clock_));
+  });
+}
 
-PosHardwareDesktopBase::~PosHardwareDesktopBase() = default;
+PosHardwareDesktopBase::~PosHardwareDesktopBase() {
+  scan_->setListeningHook({});
+}
 
 QCoro::Task<void> PosHardwareDesktopBase::init() {
   if (initialised_) co_return;

@@ -5,6 +5,7 @@
 #include "tavrolinde_mobile/src/hardware/cash_drawer.h"
 #include "tavrolinde_mobile/src/hardware/pos_hardware.h"
 #include "tavrolinde_mobile/src/hardware/printer/usb_thermal_printer.h"
+#include "tavrolinde_mobile/src/hardware/scanner/keyboard_barcode_capture.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -49,6 +50,8 @@ class PosHardwareDesktopBase : public PosHardware {
   UsbSerialPortLookup drawerLookup_;
   PrintSpooler &spooler_;
   std::unique_ptr<ScanCodeStream> scan_;
+  // Publishes wedge bursts on the stream while it has listeners.
+  std::unique_ptr<KeyboardBarcodeCapture> wedge_;
   std::unique_ptr<UsbThermalPrinter> usbPrinter_;
   std::unique_ptr<SerialCashDrawer> cashDrawer_;
   bool initialised_ = false;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "tavrolinde_mobile/src/net/invoice_scan_dto.h"
+#include "tavrolinde_mobile/src/pos/grn_unit_input.h"
 #include "tavrolinde_mobile/src/pos/pack_rules.h"
 #include "tavrolinde_shared/src/utils/clock.h"
 #include "tavrolinde_shared/src/utils/result.h"
@@ -129,19 +130,5 @@ inline constexpr std::chrono::seconds kScanPollLimit{90};
 QCoro::Task<InvoiceScanResult> extractAndAwait(InvoiceScanCall start, InvoiceScanCall fetch, TimerFactory &timers,
                                                const Clock &clock);
 
-// One serialized unit received on a goods receipt line.
-struct GrnUnitInput {
-  std::optional<QString> serialNo;
-  std::optional<QString> imei;
-  std::optional<QString> color;
-  std::optional<QString> storage;
-  std::optional<QString> conditionGrade;
-
-  // 14 to 16 digits are an IMEI, anything else a serial number; blank colour and storage become none.
-  static GrnUnitInput fromCode(const QString &code, const std::optional<QString> &color = std::nullopt,
-                               const std::optional<QString> &conditionGrade = std::nullopt,
-                               const std::optional<QString> &storage = std::nullopt);
-  bool operator==(const GrnUnitInput &) const = default;
-};
 
 }  // namespace tavro

@@ -7,9 +7,13 @@
 #include "tavrolinde_mobile/src/screens/device/device_pairing_screen.h"
 #include "tavrolinde_mobile/src/screens/catalog_updates_screen/catalog_updates_screen.h"
 #include "tavrolinde_mobile/src/screens/device/devices_screen.h"
+#include "tavrolinde_mobile/src/screens/inventory/batch_receipt_detail_screen.h"
+#include "tavrolinde_mobile/src/screens/inventory/batch_receipts_screen.h"
+#include "tavrolinde_mobile/src/screens/inventory/batch_receive_new_screen.h"
 #include "tavrolinde_mobile/src/screens/inventory/expiring_soon_screen.h"
 #include "tavrolinde_mobile/src/screens/inventory/network_stock_screen.h"
 #include "tavrolinde_mobile/src/screens/inventory/product_add/product_add_screen.h"
+#include "tavrolinde_mobile/src/screens/inventory/product_detail_screen.h"
 #include "tavrolinde_mobile/src/screens/inventory/product_import_screen.h"
 #include "tavrolinde_mobile/src/screens/inventory/storefront_categories_screen.h"
 #include "tavrolinde_mobile/src/screens/inventory_screen/inventory_screen.h"
@@ -244,7 +248,10 @@ std::vector<Route> buildShellRoutes() {
                  params.adopt = state.queryParameter(QStringLiteral("adopt")) == QLatin1String("1");
                  return new ProductAddScreen(container, &router, std::move(params), parent);
                }),
-      page("/home/inventory/products/:productId", "product-detail", fromPath("productId", "productId")),
+      withPage(page("/home/inventory/products/:productId", "product-detail", fromPath("productId", "productId")),
+               [](const RouterState &state, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
+                 return new ProductDetailScreen(container, &router, state.pathParameter(QStringLiteral("productId")), parent);
+               }),
       page("/home/inventory/products/:productId/edit", "product-edit", fromPath("productId", "productId")),
       page("/home/inventory/stock-takes", "stock-takes"),
       page("/home/inventory/stock-takes/new", "stock-take-new"),
@@ -263,9 +270,18 @@ std::vector<Route> buildShellRoutes() {
       page("/home/inventory/transfers", "stock-transfers"),
       page("/home/inventory/transfers/new", "stock-transfer-new"),
       page("/home/inventory/transfers/:localId", "stock-transfer-detail", fromPath("localId", "localId")),
-      page("/home/inventory/receive", "batch-receive"),
-      page("/home/inventory/receive/new", "batch-receive-new"),
-      page("/home/inventory/receive/:localId", "batch-receive-detail", fromPath("localId", "localId")),
+      withPage(page("/home/inventory/receive", "batch-receive"),
+               [](const RouterState &, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
+                 return new BatchReceiptsScreen(container, &router, parent);
+               }),
+      withPage(page("/home/inventory/receive/new", "batch-receive-new"),
+               [](const RouterState &, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
+                 return new BatchReceiveNewScreen(container, &router, parent);
+               }),
+      withPage(page("/home/inventory/receive/:localId", "batch-receive-detail", fromPath("localId", "localId")),
+               [](const RouterState &state, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
+                 return new BatchReceiptDetailScreen(container, &router, state.pathParameter(QStringLiteral("localId")), parent);
+               }),
       page("/home/activity", "activity-log"),
       withPage(page("/home/catalog-updates", "catalog-updates", {}, virarozi),
                [](const RouterState &, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {

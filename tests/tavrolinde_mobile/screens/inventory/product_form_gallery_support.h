@@ -6,6 +6,7 @@
 #include "tavrolinde_shared/src/tokens/bundled_assets.h"
 #include "tavrolinde_shared/src/tokens/preset.h"
 #include "tavrolinde_shared/src/tokens/theme_builder.h"
+#include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
 #include "tavrolinde_shared/src/utils/money.h"
 #include "tests/support/event_loop.h"

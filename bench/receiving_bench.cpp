@@ -1,0 +1,158 @@
+// The product page and the receipt line sheet on the real widgets offscreen over real database files.
+//
+// BM_ProductPageFirstPaint: a product with 500 lots read from the store, its page built and painted once;
+// the target is under 50 ms.
+// BM_LineSheetKeystroke: the line sheet's search as typed over 100,000 products (the exact code lookup first,
+// then the full-text search of 30 rows), over the prefixes a user types on the way to five products; reports
+// the 95th percentile of one keystroke beside the counter search's 16 ms frame.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "tavrolinde_mobile/src/db/app_database.h"
+#include "tavrolinde_mobile/src/db/products_fts.h"
+#include "tavrolinde_mobile/src/db/sqlite_database.h"
+#include "tavrolinde_mobile/src/net/promotions_client.h"
+#include "tavrolinde_mobile/src/screens/inventory/batch_receive_line_sheet.h"
+#include "tavrolinde_mobile/src/screens/inventory/product_detail_screen.h"
+#include "tavrolinde_mobile/src/state/active_workspace_provider.h"
+#include "tavrolinde_mobile/src/state/auth.h"
+#include "tavrolinde_mobile/src/state/product_actions.h"
+#include "tavrolinde_mobile/src/state/vertical.h"
+#include "tavrolinde_shared/src/tokens/app_theme.h"
+#include "tavrolinde_shared/src/tokens/preset.h"
+#include "tavrolinde_shared/src/tokens/theme_builder.h"
+
+namespace tavro::receiving_bench {
+
+QApplication *receivingBenchApplication() {
+  if (auto *existing = qobject_cast<QApplication *>(QCoreApplication::instance())) return existing;
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  static int argc = 1;
+  static char name[] = "tavrolinde_bench";
+  static char *argv[] = {name, nullptr};
+  return new QApplication(argc, argv);
+}
+[[maybe_unused]] QApplication *const kReceivingBenchApplication = receivingBenchApplication();
+
+double receivingPercentile(std::vector<double> samples, double fraction) {
+  if (samples.empty()) return 0;
+  std::sort(samples.begin(), samples.end());
+  return samples[std::min(samples.size() - 1, std::size_t(fraction * double(samples.size() - 1) + 0.5))];
+}
+
+// A shop database filled by `fill`, with a container over it for a signed-in owner.
+class ReceivingShop {
+ public:
+  template <class Fill>
+  explicit ReceivingShop(Fill fill) {
+    const QString path = QDir(dir_.path()).filePath(QStringLiteral("pos.sqlite3"));
+    {
+      auto database = AppDatabase::openNow(path);
+      fill(database->connection());
+      database->close();
+    }
+    AuthUser owner;
+    owner.id = QStringLiteral("usr_owner");
+    owner.role = QStringLiteral("owner");
+    container_ = std::make_unique<ProviderContainer>(std::vector<Override>{
+        overrideWithValue(appDatabasePathProvider, path),
+        overrideWith(activeWorkspaceProvider, [](Ref &) -> std::optional<Workspace> { return Workspace{QStringLiteral("bench-shop"), QString()}; }),
+        overrideWithValue(currentUserProvider, std::optional<AuthUser>(owner)),
+        overrideWith(businessTypeProvider, [](Ref &) { return BusinessVertical::virarozi; }),
+        overrideWith(activePromotionsProvider, [](Ref) -> QCoro::Task<QList<PromotionRule>> { co_return QList<PromotionRule>{}; }),
+    });
+    while (!readyAppDatabase(container_->read(appDatabaseProvider))) QCoreApplication::processEvents();
+    applyThemeTo(&window_, buildTheme(presetBySlug(QStringLiteral("emerald-trust")), Brightness::light));
+    window_.resize(1240, 900);
+    window_.show();
+  }
+  ProviderContainer &container() { return *container_; }
+  QMainWindow &window() { return window_; }
+
+ private:
+  QTemporaryDir dir_;
+  std::unique_ptr<ProviderContainer> container_;
+  QMainWindow window_;
+};
+
+void BM_ProductPageFirstPaint(benchmark::State &state) {
+  static ReceivingShop shop([](SqliteDatabase &db) {
+    db.execute(QStringLiteral("INSERT INTO products (id, sku, name, mrp_minor, selling_price_minor, pack_size, updated_at)"
+                              " VALUES ('p1', 'SKU1', 'Napa Extend', 12000, 11000, 10, '2025-01-01T00:00:00.000Z')"));
+    db.transaction([&] {
+      SqliteStatement batch = db.prepare(QStringLiteral(
+          "INSERT INTO batches (id, product_id, batch_no, expiry_date, stock_qty, cost_minor, updated_at)"
+          " VALUES (?, 'p1', ?, ?, ?, ?, '2025-01-01T00:00:00.000Z')"));
+      for (int i = 0; i < 500; ++i) {
+        batch.execute(QStringLiteral("b%1").arg(i), QStringLiteral("NX-%1").arg(i),
+                      QDate(2027, 1, 1).addDays(i).toString(Qt::ISODate), qint64(10 + i % 50), qint64(900 + i % 200));
+      }
+    });
+  });
+  for (auto _ : state) {
+    shop.container().invalidate(productDetailProvider(QStringLiteral("p1")));
+    auto *page = new ProductDetailScreen(shop.container(), nullptr, QStringLiteral("p1"), &shop.window());
+    shop.window().setCentralWidget(page);
+    while (!page->findChild<QWidget *>(QStringLiteral("product-batches-section"))) QCoreApplication::processEvents();
+    QImage painted = shop.window().grab().toImage();
+    benchmark::DoNotOptimize(painted);
+    state.PauseTiming();
+    shop.window().setCentralWidget(new QWidget);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_ProductPageFirstPaint)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void BM_LineSheetKeystroke(benchmark::State &state) {
+  static ReceivingShop shop([](SqliteDatabase &db) {
+    dropProductsFtsTriggers(db);
+    db.transaction([&] {
+      SqliteStatement product = db.prepare(QStringLiteral(
+          "INSERT INTO products (id, sku, name, generic_name, mrp_minor, selling_price_minor, updated_at)"
+          " VALUES (?, ?, ?, ?, 100, 90, '2025-01-01T00:00:00.000Z')"));
+      const QStringList stems{QStringLiteral("Napa"), QStringLiteral("Seclo"), QStringLiteral("Ace"), QStringLiteral("Monas"),
+                              QStringLiteral("Fexo"), QStringLiteral("Rolac"), QStringLiteral("Maxpro"), QStringLiteral("Alatrol")};
+      for (int n = 0; n < 100000; ++n) {
+        product.execute(QStringLiteral("prd_%1").arg(n), QStringLiteral("SKU-%1").arg(n),
+                        QStringLiteral("%1 %2 mg").arg(stems[n % stems.size()]).arg(n % 997),
+                        QStringLiteral("Generic %1").arg(n % 311));
+      }
+    });
+    recreateProductsFtsTriggersAndRebuild(db);
+    db.exec(QStringLiteral("ANALYZE"));
+  });
+  std::optional<BatchReceivePendingLine> done;
+  auto *sheet = new BatchReceiveLineSheet(shop.container(), [&done](std::optional<BatchReceivePendingLine> line) { done = line; },
+                                          &shop.window());
+  shop.window().setCentralWidget(sheet);
+  QCoreApplication::processEvents();
+  const QStringList typed{QStringLiteral("N"),    QStringLiteral("Na"),    QStringLiteral("Nap"),    QStringLiteral("Napa"),
+                          QStringLiteral("S"),    QStringLiteral("Se"),    QStringLiteral("Sec"),    QStringLiteral("Seclo"),
+                          QStringLiteral("Mo"),   QStringLiteral("Mon"),   QStringLiteral("Monas 1"), QStringLiteral("Fex"),
+                          QStringLiteral("Fexo"), QStringLiteral("Fexo 12"), QStringLiteral("SKU-4"), QStringLiteral("SKU-42"),
+                          QStringLiteral("SKU-4242"), QStringLiteral("Ala"), QStringLiteral("Alat"), QStringLiteral("Alatrol 5")};
+  std::vector<double> millis;
+  for (auto _ : state) {
+    for (const QString &text : typed) {
+      QElapsedTimer timer;
+      timer.start();
+      sheet->onSearchChanged(text);
+      millis.push_back(double(timer.nsecsElapsed()) / 1e6);
+    }
+  }
+  state.counters["p95_ms"] = receivingPercentile(millis, 0.95);
+}
+BENCHMARK(BM_LineSheetKeystroke)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace tavro::receiving_bench

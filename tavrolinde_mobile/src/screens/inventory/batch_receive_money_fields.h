@@ -1,0 +1,94 @@
+// The money of a receipt line: typed taka turned into paisa exactly (a third decimal is refused, never
+// rounded), each entry's error carrying its field's label, the discount cap of a line, and the cost, MRP
+// and charge (VAT and discount) inputs of the line sheet.
+#pragma once
+
+#include "tavrolinde_mobile/src/util/validators.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class QLabel;
+class QLineEdit;
+
+namespace tavro {
+
+class GrnLineDiscountField;
+class GrnLineVatField;
+
+// An error text, or the amount (both absent for a blank text).
+struct BatchReceiveEntry {
+  std::optional<QString> error;
+  std::optional<qint64> paisa;
+  bool operator==(const BatchReceiveEntry &) const = default;
+};
+
+inline constexpr qint64 kReceiveCostMaxPaisa = 1'000'000'000'000;
+inline constexpr qint64 kReceiveChargeMaxPaisa = 1'000'000'000;
+
+BatchReceiveEntry batchReceiveCostEntry(const QString &text, bool isBn = false);
+BatchReceiveEntry batchReceiveMrpEntry(const QString &text, bool isBn);
+BatchReceiveEntry batchReceiveVatEntry(const QString &text, bool isBn);
+// Above the goods plus the VAT (when at least 1 paisa) is refused; without a goods total there is no cap.
+BatchReceiveEntry batchReceiveDiscountEntry(const QString &text, bool isBn, qint64 goodsMinor,
+                                            std::optional<qint64> vatMinor);
+// The validator's own result for an MRP (zero refused).
+PaisaValidationResult batchReceiveMrpPaisa(const QString &text, bool isBn);
+// Whether a unit cost is above the MRP shared over the pack: c ≥ 1, p ≥ 2, m ≥ 1 and c × p > m.
+bool batchReceivePackHintShows(qint64 costPaisa, qint64 packSize, qint64 mrpPaisa);
+
+// Keeps only what `keep` accepts, at most `maxLength` characters, where the cursor was.
+void filterReceiveInput(QLineEdit *input, const std::function<bool(QChar)> &keep, int maxLength);
+// The taka filter of the receive forms: digits and ".", at most 14 characters.
+void takaReceiveFilter(QLineEdit *input);
+
+class BatchReceiveCostField final : public QWidget {
+ public:
+  BatchReceiveCostField(bool perUnit, QWidget *parent = nullptr);
+  QLineEdit *input() const { return input_; }
+  // The serialized form labels the cost per unit.
+  void setPerUnit(bool perUnit);
+  // The product's MRP in paisa and pack size (0 and 1 when none is picked).
+  void setProduct(qint64 mrpPaisa, qint64 packSize);
+  bool packHintShown() const;
+
+ private:
+  void refresh();
+  qint64 mrpPaisa_ = 0;
+  qint64 packSize_ = 1;
+  QLabel *label_;
+  QLineEdit *input_;
+  QLabel *error_;
+  QLabel *hint_;
+};
+
+class BatchReceiveMrpField final : public QWidget {
+ public:
+  explicit BatchReceiveMrpField(QWidget *parent = nullptr);
+  QLineEdit *input() const { return input_; }
+
+ private:
+  QLineEdit *input_;
+  QLabel *error_;
+};
+
+class BatchReceiveLineChargeFields final : public QWidget {
+ public:
+  BatchReceiveLineChargeFields(std::function<void()> onChanged, QWidget *parent = nullptr);
+  QLineEdit *vatInput() const;
+  QLineEdit *discountInput() const;
+  GrnLineVatField *vatField() const { return vat_; }
+  GrnLineDiscountField *discountField() const { return discount_; }
+  // Re-reads both texts against the line's goods total.
+  void setGoodsMinor(qint64 goodsMinor);
+
+ private:
+  qint64 goodsMinor_ = 0;
+  GrnLineVatField *vat_;
+  GrnLineDiscountField *discount_;
+};
+
+}  // namespace tavro

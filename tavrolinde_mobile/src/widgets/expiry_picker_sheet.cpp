@@ -1,0 +1,231 @@
+#include "tavrolinde_mobile/src/widgets/expiry_picker_sheet.h"
+
+#include "tavrolinde_mobile/src/widgets/tone_panel.h"
+
+#include "tavrolinde_mobile/src/state/app_services.h"
+#include "tavrolinde_mobile/src/util/datetime.h"
+#include "tavrolinde_shared/src/state/provider_container.h"
+#include "tavrolinde_shared/src/tokens/tr_en_bn.h"
+#include "tavrolinde_shared/src/utils/clock.h"
+#include "tavrolinde_shared/src/utils/fire_and_forget.h"
+#include "tavrolinde_shared/src/widgets/adaptive_modal.h"
+#include "tavrolinde_shared/src/tokens/virarozi_colors.h"
+#include "tavrolinde_shared/src/widgets/token_binding.h"
+
+#include <QCalendarWidget>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTimeZone>
+#include <QVBoxLayout>
+
+namespace tavro {
+
+namespace {
+
+constexpr qint64 kExpiryGraceMicros = 30LL * 24 * 3600 * 1000 * 1000;
+constexpr qint64 kExpiryAheadDays = 3650;
+
+qint64 dhakaMidnightMicros(QDate day) {
+  return QDateTime(day, QTime(0, 0), QTimeZone(6 * 3600)).toMSecsSinceEpoch() * 1000;
+}
+
+QDate todayInDhaka(qint64 nowMicros) { return QDateTime::fromMSecsSinceEpoch(nowMicros / 1000, QTimeZone(6 * 3600)).date(); }
+
+QPushButton *expiryPickerChip(const QString &text, const QString &key, bool selected, QWidget *parent) {
+  auto *chip = new QPushButton(text, parent);
+  chip->setObjectName(key);
+  chip->setCheckable(true);
+  chip->setChecked(selected);
+  chip->setAutoDefault(false);
+  chip->setProperty("variant", selected ? QStringLiteral("filled") : QStringLiteral("outlined"));
+  chip->setMinimumHeight(36);
+  return chip;
+}
+
+}  // namespace
+
+bool expiryMonthAllowed(int year, int month, qint64 nowMicros) {
+  const QDate first(year, month, 1);
+  if (!first.isValid()) return false;
+  return dhakaMidnightMicros(QDate(year, month, first.daysInMonth())) >= nowMicros - kExpiryGraceMicros;
+}
+
+ExpiryPickerContent::ExpiryPickerContent(const Clock &clock, std::optional<QDate> initial,
+                                         std::function<void(std::optional<QDate>)> onDone, QWidget *parent)
+    : QWidget(parent), clock_(clock), onDone_(std::move(onDone)) {
+  setObjectName(QStringLiteral("expiry-picker"));
+  if (initial && initial->isValid()) {
+    year_ = initial->year();
+    month_ = initial->month();
+  } else {
+    year_ = todayInDhaka(clock_.nowMicros()).addDays(90).year();
+  }
+  const bool bn = isBengaliContext(parent ? parent : this);
+  auto *column = new QVBoxLayout(this);
+  column->setContentsMargins(20, 16, 20, 16);
+  column->setSpacing(10);
+  auto *title = new QLabel(trEnBn(bn, QStringLiteral("Expiry date"), QStringLiteral("মেয়াদের তারিখ")), this);
+  title->setFont(kitFont(kitTextTheme().titleLarge, QFont::DemiBold));
+  bindLabelColor(title, ColorToken::fg);
+  column->addWidget(title);
+  auto *subtitle = new QLabel(trEnBn(bn, QStringLiteral("Pick the EXP month/year printed on the pack — the end of that month is saved."),
+                                     QStringLiteral("প্যাকে লেখা EXP মাস/বছর বাছাই করুন — মাসের শেষ দিন সংরক্ষিত হবে।")),
+                              this);
+  subtitle->setWordWrap(true);
+  subtitle->setFont(kitFont(kitTextTheme().bodyMedium));
+  bindLabelColor(subtitle, ColorToken::fgMuted);
+  column->addWidget(subtitle);
+  chips_ = new QWidget(this);
+  column->addWidget(chips_);
+  preview_ = new QLabel(this);
+  preview_->setObjectName(QStringLiteral("expiry-picker-preview"));
+  preview_->setFont(kitFont(kitTextTheme().bodyLarge, QFont::DemiBold));
+  column->addWidget(preview_);
+  auto *buttons = new QHBoxLayout;
+  exact_ = new QPushButton(trEnBn(bn, QStringLiteral("Exact date…"), QStringLiteral("নির্দিষ্ট তারিখ…")), this);
+  exact_->setObjectName(QStringLiteral("expiry-picker-exact"));
+  exact_->setProperty("variant", QStringLiteral("text"));
+  exact_->setAutoDefault(false);
+  auto *cancel = new QPushButton(trEnBn(bn, QStringLiteral("Cancel"), QStringLiteral("বাতিল")), this);
+  cancel->setObjectName(QStringLiteral("expiry-picker-cancel"));
+  cancel->setProperty("variant", QStringLiteral("outlined"));
+  cancel->setAutoDefault(false);
+  confirm_ = new QPushButton(QStringLiteral("OK"), this);
+  confirm_->setObjectName(QStringLiteral("expiry-picker-confirm"));
+  confirm_->setProperty("variant", QStringLiteral("filled"));
+  confirm_->setMinimumSize(64, 48);
+  buttons->addWidget(exact_);
+  buttons->addStretch(1);
+  buttons->addWidget(cancel);
+  buttons->addWidget(confirm_);
+  column->addLayout(buttons);
+  const QPointer<ExpiryPickerContent> self(this);
+  connect(exact_, &QPushButton::clicked, this, [self] {
+    if (self) fireAndForget(self->pickExactDate(), QStringLiteral("expiry-picker-exact"));
+  });
+  connect(cancel, &QPushButton::clicked, this, [this] { onDone_(std::nullopt); });
+  connect(confirm_, &QPushButton::clicked, this, [this] {
+    if (const std::optional<QDate> end = monthEnd(); end && expiryMonthAllowed(year_, *month_, clock_.nowMicros())) onDone_(*end);
+  });
+  rebuild();
+}
+
+std::optional<QDate> ExpiryPickerContent::monthEnd() const {
+  if (!month_) return std::nullopt;
+  const QDate first(year_, *month_, 1);
+  return QDate(year_, *month_, first.daysInMonth());
+}
+
+void ExpiryPickerContent::rebuild() {
+  const bool bn = isBengaliContext(this);
+  const qint64 now = clock_.nowMicros();
+  delete chips_->layout();
+  for (QWidget *child : chips_->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) child->deleteLater();
+  auto *column = new QVBoxLayout(chips_);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(8);
+  auto *years = new QScrollArea(chips_);
+  years->setFrameShape(QFrame::NoFrame);
+  years->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  years->setWidgetResizable(true);
+  years->viewport()->setAutoFillBackground(false);
+  auto *yearRow = new QWidget(years);
+  auto *yearLine = new QHBoxLayout(yearRow);
+  yearLine->setContentsMargins(0, 0, 0, 0);
+  yearLine->setSpacing(6);
+  const int thisYear = todayInDhaka(now).year();
+  for (int year = thisYear - 1; year <= thisYear + 10; ++year) {
+    QPushButton *chip = expiryPickerChip(QString::number(year), QStringLiteral("expiry-picker-year-%1").arg(year), year == year_, yearRow);
+    connect(chip, &QPushButton::clicked, this, [this, year] {
+      year_ = year;
+      rebuild();
+    });
+    yearLine->addWidget(chip);
+  }
+  years->setWidget(yearRow);
+  years->setFixedHeight(yearRow->sizeHint().height() + 14);
+  column->addWidget(years);
+  auto *months = new QGridLayout;
+  months->setSpacing(6);
+  const QLocale locale = bn ? QLocale(QLocale::Bengali, QLocale::Bangladesh) : QLocale(QLocale::English);
+  for (int month = 1; month <= 12; ++month) {
+    QPushButton *chip = expiryPickerChip(locale.monthName(month, QLocale::ShortFormat), QStringLiteral("expiry-picker-month-%1").arg(month),
+                                   month_ == month, chips_);
+    chip->setEnabled(expiryMonthAllowed(year_, month, now));
+    connect(chip, &QPushButton::clicked, this, [this, month] {
+      month_ = month;
+      rebuild();
+    });
+    months->addWidget(chip, (month - 1) / 6, (month - 1) % 6);
+  }
+  column->addLayout(months);
+  const std::optional<QDate> end = monthEnd();
+  if (end) {
+    DhakaDateOptions options;
+    options.locale = locale;
+    options.pattern = QStringLiteral("yMMMd");
+    const QString date = formatDhakaDate(QDateTime(*end, QTime(12, 0), QTimeZone(6 * 3600)), options);
+    preview_->setText(trEnBn(bn, QStringLiteral("Expires %1"), QStringLiteral("মেয়াদ: %1")).arg(date));
+    preview_->setStyleSheet(QStringLiteral("QLabel { color: %1; }").arg(cssColor(ViraroziColors::of(this), ColorToken::fg)));
+  } else {
+    preview_->setText(trEnBn(bn, QStringLiteral("Pick the month printed on the pack"), QStringLiteral("প্যাকে লেখা মাসটি বাছাই করুন")));
+    preview_->setStyleSheet(QStringLiteral("QLabel { color: %1; }").arg(cssColor(ViraroziColors::of(this), ColorToken::fgMuted)));
+  }
+  exact_->setEnabled(end.has_value());
+  confirm_->setEnabled(end && expiryMonthAllowed(year_, *month_, now));
+}
+
+QCoro::Task<void> ExpiryPickerContent::pickExactDate() {
+  const std::optional<QDate> end = monthEnd();
+  if (!end) co_return;
+  QPointer<ExpiryPickerContent> self(this);
+  const QDate today = todayInDhaka(clock_.nowMicros());
+  const QDate first = today.addDays(-30);
+  const QDate last = today.addDays(kExpiryAheadDays);
+  const QDate start = *end < first ? first : *end;
+  ModalContentBuilder<QDate> build = [first, last, start](ModalRoute<QDate> &route) -> QWidget * {
+    auto *panel = new QWidget(route.context());
+    auto *column = new QVBoxLayout(panel);
+    column->setContentsMargins(16, 16, 16, 12);
+    auto *calendar = new QCalendarWidget(panel);
+    calendar->setObjectName(QStringLiteral("expiry-picker-calendar"));
+    calendar->setDateRange(first, last);
+    calendar->setSelectedDate(start);
+    column->addWidget(calendar);
+    auto *row = new QHBoxLayout;
+    row->addStretch(1);
+    auto *cancel = new QPushButton(trEnBn(panel, QStringLiteral("Cancel"), QStringLiteral("বাতিল")), panel);
+    cancel->setObjectName(QStringLiteral("expiry-picker-calendar-cancel"));
+    auto *ok = new QPushButton(QStringLiteral("OK"), panel);
+    ok->setObjectName(QStringLiteral("expiry-picker-calendar-confirm"));
+    ok->setProperty("variant", QStringLiteral("filled"));
+    row->addWidget(cancel);
+    row->addWidget(ok);
+    column->addLayout(row);
+    QObject::connect(cancel, &QPushButton::clicked, panel, [&route] { route.dismiss(); });
+    QObject::connect(ok, &QPushButton::clicked, panel, [&route, calendar] { route.close(calendar->selectedDate()); });
+    return panel;
+  };
+  AppModalSheetOptions sheet;
+  sheet.desktopMaxWidth = 420;
+  const std::optional<QDate> picked = co_await showAppModalSheet<QDate>(this, std::move(build), sheet);
+  if (!self || !picked) co_return;
+  onDone_(*picked);
+}
+
+QCoro::Task<std::optional<QDate>> showExpiryPickerSheet(QWidget *context, ProviderContainer &container,
+                                                        std::optional<QDate> initial) {
+  const Clock *clock = container.read(clockProvider);
+  ModalContentBuilder<QDate> build = [clock, initial](ModalRoute<QDate> &route) -> QWidget * {
+    return new ExpiryPickerContent(*clock, initial, [&route](std::optional<QDate> date) { route.finish(date); }, route.context());
+  };
+  AppModalSheetOptions sheet;
+  sheet.scrollableContent = true;
+  co_return co_await showAppModalSheet<QDate>(context, std::move(build), sheet);
+}
+
+}  // namespace tavro

@@ -1,0 +1,58 @@
+#include "tavrolinde_mobile/src/widgets/scan_invoice_cta.h"
+
+#include "tavrolinde_mobile/src/widgets/tone_panel.h"
+
+#include "tavrolinde_mobile/src/net/api_client_provider.h"
+#include "tavrolinde_mobile/src/router/router.h"
+#include "tavrolinde_shared/src/state/provider_watch.h"
+#include "tavrolinde_shared/src/tokens/themed_icon.h"
+#include "tavrolinde_shared/src/tokens/tr_en_bn.h"
+#include "tavrolinde_shared/src/widgets/token_binding.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace tavro {
+
+ScanInvoiceCta::ScanInvoiceCta(ProviderContainer &container, Router *router, QString route, QWidget *parent)
+    : QWidget(parent), router_(router), route_(std::move(route)) {
+  setObjectName(QStringLiteral("scan-invoice-cta"));
+  const bool bn = isBengaliContext(parent ? parent : this);
+  auto *column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(8);
+  text_ = new QLabel(this);
+  text_->setTextFormat(Qt::PlainText);
+  text_->setWordWrap(true);
+  text_->setFont(kitFont(kitTextTheme().bodySmall));
+  bindLabelColor(text_, ColorToken::fgMuted);
+  column->addWidget(text_);
+  button_ = new QPushButton(themedIcon(QStringLiteral("qr-code-scan"), ColorToken::accent, this),
+                            trEnBn(bn, QStringLiteral("Scan invoice with AI"), QStringLiteral("AI দিয়ে চালান স্ক্যান")), this);
+  button_->setObjectName(QStringLiteral("scan-invoice-cta-button"));
+  button_->setProperty("variant", QStringLiteral("outlined"));
+  button_->setMinimumHeight(48);
+  column->addWidget(button_);
+  connect(button_, &QPushButton::clicked, this, [this] {
+    QPointer<Router> target = router_;
+    const QString location = route_;
+    QTimer::singleShot(0, target, [target, location] {
+      if (target) target->push(location);
+    });
+  });
+  watch(this, container, apiClientProvider, [this, bn](const auto &client) {
+    const bool possible = client != nullptr;
+    button_->setEnabled(possible);
+    text_->setText(possible ? trEnBn(bn,
+                                     QStringLiteral("Holding a paper challan? Photograph it — scanning needs a connection; without one, "
+                                                    "receive by hand and attach the invoice later."),
+                                     QStringLiteral("হাতে কাগজের চালান? ছবি তুলে নিন — স্ক্যানের জন্য সংযোগ দরকার; সংযোগ না থাকলে হাতে "
+                                                    "এন্ট্রি করুন, চালানের ছবি পরে যুক্ত করা যাবে।"))
+                            : trEnBn(bn, QStringLiteral("Scanning needs a connection — receive by hand and attach the invoice later."),
+                                     QStringLiteral("চালান স্ক্যানের জন্য সংযোগ দরকার — হাতে এন্ট্রি করুন, চালানের ছবি পরে যুক্ত করা যাবে।")));
+  });
+}
+
+}  // namespace tavro

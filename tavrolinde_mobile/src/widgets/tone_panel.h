@@ -1,0 +1,34 @@
+// A rounded panel painted in two colour tokens (fill and outline). Painted rather than styled: a style sheet
+// on a container resets the palettes of the labels inside it, which the themed text colours rely on.
+#pragma once
+
+#include "tavrolinde_shared/src/tokens/color_token.h"
+
+#include <QFrame>
+
+#include <optional>
+
+class QLabel;
+
+namespace tavro {
+
+class TonePanel : public QFrame {
+ public:
+  TonePanel(ColorToken fill, std::optional<ColorToken> outline, int radius = 10, QWidget *parent = nullptr);
+  void setTones(ColorToken fill, std::optional<ColorToken> outline);
+  ColorToken fill() const { return fill_; }
+
+ protected:
+  void paintEvent(QPaintEvent *event) override;
+
+ private:
+  ColorToken fill_;
+  std::optional<ColorToken> outline_;
+  int radius_;
+};
+
+// Keeps a label's text colour on a token through its own style sheet, which holds inside sheets and dialogs
+// whose styled containers reset the palettes of the labels in them.
+void bindLabelColor(QLabel *label, ColorToken token);
+
+}  // namespace tavro

@@ -1,0 +1,203 @@
+// The product page and the receiving screens over a real database file in a temporary folder (products,
+// batches, receipts, outbox), a loopback server for what they ask online (lot flags, specifications,
+// promotions), the fake clock and timers, and a themed window offscreen, for a signed-in owner of workspace
+// "shop". The router knows the pages the screens move between without building them.
+#pragma once
+
+#include "platform/secure_store.h"
+#include "tavrolinde_mobile/src/db/app_database.h"
+#include "tavrolinde_mobile/src/db/sqlite_database.h"
+#include "tavrolinde_mobile/src/net/api_client.h"
+#include "tavrolinde_mobile/src/net/api_client_provider.h"
+#include "tavrolinde_mobile/src/router/router.h"
+#include "tavrolinde_mobile/src/state/active_workspace_provider.h"
+#include "tavrolinde_mobile/src/state/app_services.h"
+#include "tavrolinde_mobile/src/state/auth.h"
+#include "tavrolinde_mobile/src/state/branch_context_provider.h"
+#include "tavrolinde_mobile/src/state/vertical.h"
+#include "tavrolinde_shared/src/state/provider_container.h"
+#include "tavrolinde_shared/src/tokens/app_theme.h"
+#include "tavrolinde_shared/src/tokens/bundled_assets.h"
+#include "tavrolinde_shared/src/tokens/preset.h"
+#include "tavrolinde_shared/src/tokens/theme_builder.h"
+
+#include "tests/support/await_task.h"
+#include "tests/support/event_loop.h"
+#include "tests/support/fake_clock.h"
+#include "tests/support/loopback_http_server.h"
+
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QLabel>
+#include <QMainWindow>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <functional>
+#include <memory>
+
+namespace tavro::receiving_test {
+
+using Json = nlohmann::ordered_json;
+
+inline const QString kRigUser = QStringLiteral("usr_mgr");
+
+struct RigOptions {
+  BusinessVertical vertical = BusinessVertical::virarozi;
+  QString role = QStringLiteral("owner");
+  std::optional<QStringList> permissions;
+  // The user already has a manager PIN.
+  bool hasPin = true;
+  std::vector<Override> extra;
+};
+
+class ReceivingRig {
+ public:
+  explicit ReceivingRig(RigOptions options = {}) {
+    registerBundledFonts();
+    clock.setNow(QDateTime(QDate(2026, 12, 14), QTime(6, 0), Qt::UTC));
+    store_ = std::make_shared<SecureStore>(folder_.path());
+    ApiClient::Config config;
+    config.workerUrl = server.origin();
+    config.slug = QStringLiteral("shop");
+    config.store = store_;
+    config.timers = &timers;
+    client = std::make_shared<ApiClient>(std::move(config));
+    AuthUser user;
+    user.id = kRigUser;
+    user.role = options.role;
+    user.permissions = options.permissions;
+    user.hasPin = options.hasPin;
+    std::vector<Override> overrides{
+        overrideWithValue(appDatabasePathProvider, QDir(folder_.path()).filePath(QStringLiteral("pos.sqlite3"))),
+        overrideWithValue(clockProvider, static_cast<Clock *>(&clock)),
+        overrideWithValue(timerFactoryProvider, static_cast<TimerFactory *>(&timers)),
+        overrideWithValue(apiClientProvider, client),
+        overrideWithValue(currentUserProvider, std::optional<AuthUser>(user)),
+        overrideWithValue(businessTypeProvider, options.vertical),
+        overrideWithValue(activeWorkspaceProvider, std::optional<Workspace>(Workspace{QStringLiteral("shop"), server.origin()})),
+    };
+    for (Override &item : options.extra) overrides.push_back(std::move(item));
+    container = std::make_unique<ProviderContainer>(std::move(overrides));
+    database = test::awaitTask(container->future(appDatabaseProvider));
+    server.route(QStringLiteral("GET"), QStringLiteral("/api/promotions/active"),
+                 test::LoopbackHttpResponse::json(200, Json{{"ok", true}, {"data", Json{{"promotions", Json::array()}}}}));
+    std::vector<Route> routes;
+    for (const char *pattern : {"/home/inventory", "/home/inventory/receive", "/home/inventory/receive/new",
+                                "/home/inventory/receive/:localId", "/home/inventory/products/:productId",
+                                "/home/purchasing/invoice-scans/new"}) {
+      Route route;
+      route.pattern = QString::fromLatin1(pattern);
+      route.name = route.pattern;
+      routes.push_back(route);
+    }
+    router = std::make_unique<Router>(*container, routes, RouteRedirect{});
+  }
+  ~ReceivingRig() {
+    window_.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    router.reset();
+    container.reset();
+    database->close();
+  }
+
+  SqliteDatabase &db() { return database->connection(); }
+
+  // A product row with the columns given on top of a tablet strip at MRP 100.00 and price 90.00.
+  void addProduct(const QString &id, const QString &name, const std::vector<std::pair<QString, QVariant>> &columns = {}) {
+    db().execute(QStringLiteral("INSERT INTO products (id, sku, name, mrp_minor, selling_price_minor, pack_size, updated_at)"
+                                " VALUES (?, ?, ?, 10000, 9000, 1, '2026-01-01T00:00:00.000Z')"),
+                 id, QStringLiteral("SKU-") + id, name);
+    for (const auto &[column, value] : columns) {
+      const QString sql = QStringLiteral("UPDATE products SET %1 = ? WHERE id = ?").arg(column);
+      if (value.isNull()) {
+        db().execute(QStringLiteral("UPDATE products SET %1 = NULL WHERE id = ?").arg(column), id);
+      } else if (value.typeId() == QMetaType::QString) {
+        db().execute(sql, value.toString(), id);
+      } else {
+        db().execute(sql, value.toLongLong(), id);
+      }
+    }
+  }
+  void addBatch(const QString &id, const QString &productId, qint64 stock, qint64 costMinor = 0,
+                const QString &expiry = QStringLiteral("2027-06-30"), const std::vector<std::pair<QString, qint64>> &flags = {}) {
+    db().execute(QStringLiteral("INSERT INTO batches (id, product_id, batch_no, expiry_date, stock_qty, cost_minor, updated_at)"
+                                " VALUES (?, ?, ?, ?, ?, ?, '2026-01-01T00:00:00.000Z')"),
+                 id, productId, QStringLiteral("B-") + id, expiry, stock, costMinor);
+    for (const auto &[column, value] : flags) {
+      db().execute(QStringLiteral("UPDATE batches SET %1 = ? WHERE id = ?").arg(column), value, id);
+    }
+  }
+  qint64 count(const QString &sql) { return db().queryOne(sql)->at(0).asInt(); }
+  QList<Json> outbox(const QString &kind) {
+    QList<Json> rows;
+    for (const SqlRow &row : db().query(QStringLiteral("SELECT payload_json FROM outbox WHERE kind = ? ORDER BY id"), kind)) {
+      rows.append(Json::parse(row.at(0).asText().toStdString()));
+    }
+    return rows;
+  }
+  void bindBranch(const QString &branchId, LicenseGrade grade = LicenseGrade::a) {
+    BranchContext branch;
+    branch.branchId = branchId;
+    branch.licenseGrade = grade;
+    container->set(branchContextProvider, std::optional<BranchContext>(branch));
+  }
+
+  // Shows the page `make` builds in a new themed window as the window's content.
+  template <class Make>
+  auto show(Make make, QSize size = {1000, 800}, bool bengali = false, Brightness brightness = Brightness::light) {
+    window_ = std::make_unique<QMainWindow>();
+    applyThemeTo(window_.get(), buildTheme(presetBySlug(QStringLiteral("emerald-trust")), brightness));
+    window_->setLocale(bengali ? QLocale(QLocale::Bengali, QLocale::Bangladesh) : QLocale(QLocale::English));
+    window_->resize(size);
+    window_->show();
+    auto *page = make(static_cast<QWidget *>(window_.get()));
+    window_->setCentralWidget(page);
+    settle();
+    return page;
+  }
+  QMainWindow *window() const { return window_.get(); }
+
+  template <class W = QWidget>
+  W *find(const QString &name) const {
+    return window_ ? window_->findChild<W *>(name) : nullptr;
+  }
+  template <class W = QWidget>
+  W *visible(const QString &name) const {
+    if (!window_) return nullptr;
+    for (W *widget : window_->findChildren<W *>(name)) {
+      if (widget->isVisibleTo(window_.get())) return widget;
+    }
+    return nullptr;
+  }
+  QString textOf(const QString &name) const {
+    auto *label = visible<QLabel>(name);
+    return label ? label->text() : QString();
+  }
+  void click(const QString &name) {
+    auto *button = visible<QAbstractButton>(name);
+    if (!button) throw std::runtime_error("no visible button " + name.toStdString());
+    QTest::mouseClick(button, Qt::LeftButton);
+    settle();
+  }
+  bool settleUntil(const std::function<bool()> &done, int ms = 5000) { return test::processEventsUntil(done, ms); }
+  void settle(int ms = 60) { test::processEventsUntil([] { return false; }, ms); }
+  QString location() const { return router->location(); }
+
+  test::FakeClock &clock = *new test::FakeClock;
+  test::FakeTimerFactory &timers = *new test::FakeTimerFactory(clock);
+  test::LoopbackHttpServer server;
+  std::shared_ptr<ApiClient> client;
+  std::shared_ptr<AppDatabase> database;
+  std::unique_ptr<ProviderContainer> container;
+  std::unique_ptr<Router> router;
+
+ private:
+  QTemporaryDir folder_;
+  std::shared_ptr<SecureStore> store_;
+  std::unique_ptr<QMainWindow> window_;
+};
+
+}  // namespace tavro::receiving_test
