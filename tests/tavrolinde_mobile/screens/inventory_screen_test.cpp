@@ -237,14 +237,14 @@ TEST(InventoryCardTest, BengaliCountsAndServicesAndPromotion) {
   auto *card = new InventoryProductCard(*rig.container, nullptr, {.product = p}, rig.screen);
   EXPECT_EQ(card->stockBadgeText(), QStringLiteral("২৫টি স্টকে"));
   EXPECT_EQ(card->tagTexts(), QStringList{"সেলে"});
-  EXPECT_TRUE(card->findChild<QLabel *>(QStringLiteral("inventory-promo-price-p1")));
+  EXPECT_EQ(card->promoPriceText(), QStringLiteral("৳৯০"));
   p.promoPriceMinor = 9500;
   p.stockTracked = false;
   card->update({.product = p});
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_TRUE(card->tagTexts().isEmpty()) << "a promotion equal to the price is no sale";
   EXPECT_EQ(card->stockBadgeTone(), StockTone::info);
-  EXPECT_FALSE(card->findChild<QLabel *>(QStringLiteral("inventory-promo-price-p1")));
+  EXPECT_TRUE(card->promoPriceText().isEmpty());
 }
 
 QString shownNotice(QWidget *context) {
