@@ -285,6 +285,8 @@ void BM_InventoryHomeFilterRebuild(benchmark::State &state) {
     snapshot.products.append(p);
   }
   InventoryProductsTab *tab = home.screen->productsTab();
+  // The expired filter needs the batch list (the device's own, after the refused server's retries).
+  for (int spins = 0; spins < 200000 && tab->batches().isEmpty(); ++spins) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
   const InventoryFilter other = InventoryFilter::expired;
   // Build every card once so the measured rebuilds keep them by id, as the home does after the first view.
   tab->setInputs({.snapshot = snapshot, .filter = InventoryFilter::all});
@@ -308,6 +310,7 @@ void BM_InventoryHomeFilterRebuild(benchmark::State &state) {
   state.counters["p95_ms"] = p95(samples);
   state.counters["rebuild_p95_ms"] = p95(rebuilds);  // the tab's own work, before the layout pass
   state.counters["shown"] = double(tab->shownProducts().size());
+  state.counters["batches"] = double(tab->batches().size());
 }
 BENCHMARK(BM_InventoryHomeFilterRebuild)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 

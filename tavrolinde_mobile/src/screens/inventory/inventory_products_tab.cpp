@@ -86,6 +86,47 @@ QList<inventory::Product> filterInventoryProducts(const QList<inventory::Product
   return kept;
 }
 
+// What each part of the header shows; a part is made again only when its own inputs change.
+struct InventoryProductsTab::HeaderKey {
+  struct Bar {
+    bool bengali = false;
+    bool notPharmacy = false;
+    bool gadget = false;
+    QStringList categoryValues;
+    int advancedCount = 0;
+    bool hasActiveFilters = false;
+    bool operator==(const Bar &) const = default;
+  };
+  struct Chips {
+    bool bengali = false;
+    QList<InventoryChipSpec> chips;  // the current filter is marked on the chips in place
+    bool operator==(const Chips &) const = default;
+  };
+  struct Alerts {
+    bool bengali = false;
+    QList<inventory::Product> products;
+    InventoryFilter filter = InventoryFilter::all;
+    int duplicateCount = 0;
+    bool hiddenOnlineFilter = false;
+    std::optional<qint64> hiddenOnlineCount;
+    bool hiddenOnlineLoading = false;
+    bool operator==(const Alerts &) const = default;
+  };
+  struct Active {
+    bool bengali = false;
+    bool notPharmacy = false;
+    std::optional<QString> category, productType, deviceCategory;
+    bool uncategorized = false;
+    bool operator==(const Active &) const = default;
+  };
+  Bar bar;
+  Chips chips;
+  Alerts alerts;
+  Active active;
+};
+
+InventoryProductsTab::~InventoryProductsTab() = default;
+
 InventoryProductsTab::InventoryProductsTab(ProviderContainer &container, Router *router, Actions actions, QWidget *parent)
     : QWidget(parent), container_(container), router_(router), actions_(std::move(actions)) {
   setObjectName(QStringLiteral("inventory-products-tab"));
@@ -261,56 +302,112 @@ void InventoryProductsTab::rebuild() {
                                    : trEnBn(bn, QStringLiteral("Archive"), QStringLiteral("আর্কাইভ")));
   bulkArchive_->setEnabled(!selected_.isEmpty() && !archiving_);
 
-  // The header is built afresh: it is small and depends on every input.
-  while (QLayoutItem *item = headerLayout_->takeAt(0)) {
-    if (QWidget *widget = item->widget()) {
-      widget->hide();
-      widget->deleteLater();
-    }
-    delete item;
-  }
-  if (actions_.buildHeader) actions_.buildHeader(headerLayout_, *this);
+  // Each part of the header is made again only when what it shows changed: a reload under way, a new
+  // selection or a quick filter leave most of it as it is.
   const bool notPharmacy = container_.read(isNonViraroziProvider);
+  const bool gadget = container_.read(isGadgetProvider);
   const AsyncValue<InventoryFacets> facets = container_.read(inventoryFacetsProvider);
-  const QStringList categoryValues = inventoryCategoryValues(
-      {.supermarket = container_.read(isSupershopProvider), .pharmacy = !notPharmacy, .bengali = bn},
-      facets.hasValue() && !facets.hasError() ? facets.value() : InventoryFacets{}, loaded);
-  // A gadget shop's used stock is one tap from its catalogue.
-  QWidget *usedStock = container_.read(isGadgetProvider) ? makeUsedStockButton(router_, this) : nullptr;
-  headerLayout_->addWidget(new InventoryAdvancedFilterBar(
-      container_, {.categoryValues = categoryValues, .notPharmacy = notPharmacy, .leading = usedStock}, this));
-  const QList<InventoryChipSpec> chips = inventoryChipSpecs({.snapshot = &inputs_.snapshot,
-                                                             .hasDuplicates = !duplicates_.isEmpty(),
-                                                             .hasExpiry = container_.read(hasExpiryProvider),
-                                                             .isGadget = container_.read(isGadgetProvider),
-                                                             .bengali = bn});
+  const InventoryQuery query = container_.read(inventoryQueryProvider);
+  const AsyncValue<qint64> hiddenCount = container_.read(hiddenOnlineCountProvider);
+  HeaderKey key;
+  key.bar = {.bengali = bn,
+             .notPharmacy = notPharmacy,
+             .gadget = gadget,
+             .categoryValues = inventoryCategoryValues(
+                 {.supermarket = container_.read(isSupershopProvider), .pharmacy = !notPharmacy, .bengali = bn},
+                 facets.hasValue() && !facets.hasError() ? facets.value() : InventoryFacets{}, loaded),
+             .advancedCount = inventoryAdvancedFilterCount(query),
+             .hasActiveFilters = query.hasActiveFilters()};
+  key.chips = {.bengali = bn,
+               .chips = inventoryChipSpecs({.snapshot = &inputs_.snapshot,
+                                            .hasDuplicates = !duplicates_.isEmpty(),
+                                            .hasExpiry = container_.read(hasExpiryProvider),
+                                            .isGadget = gadget,
+                                            .bengali = bn})};
+  key.alerts = {.bengali = bn,
+                .products = loaded,
+                .filter = inputs_.filter,
+                .duplicateCount = int(duplicates_.size()),
+                .hiddenOnlineFilter = query.hiddenOnline,
+                .hiddenOnlineCount = hiddenCount.hasValue() && !hiddenCount.hasError() ? std::optional<qint64>(hiddenCount.value()) : std::nullopt,
+                .hiddenOnlineLoading = hiddenCount.isLoading()};
+  key.active = {.bengali = bn,
+                .notPharmacy = notPharmacy,
+                .category = query.category,
+                .productType = query.productType,
+                .deviceCategory = query.deviceCategory,
+                .uncategorized = query.uncategorized};
+  const bool fresh = !headerKey_;
   const auto apply = [this](InventoryFilter filter) {
     if (actions_.applyFilter) actions_.applyFilter(filter);
   };
-  headerLayout_->addWidget(new InventoryFilterChips(chips, inputs_.filter, apply, bn, this));
-  headerLayout_->addWidget(new InventoryAlertsStrip(container_,
-                                                    {.products = loaded,
-                                                     .filter = inputs_.filter,
-                                                     .duplicateCount = int(duplicates_.size()),
-                                                     .hiddenOnlineFilter = container_.read(inventoryQueryProvider).hiddenOnline,
-                                                     .onReorder = [apply] { apply(InventoryFilter::lowStock); },
-                                                     .onReview = [apply] { apply(InventoryFilter::duplicates); }},
-                                                    this));
-  headerLayout_->addWidget(new InventoryActiveFilterChips(container_, notPharmacy, this));
-  if (inputs_.filter == InventoryFilter::duplicates && inputs_.snapshot.total) {
-    auto *line = new QLabel(countText(bn, *inputs_.snapshot.total, QStringLiteral(" duplicate products (whole catalog)"),
-                                      QStringLiteral("টি ডুপ্লিকেট পণ্য (সম্পূর্ণ ক্যাটালগ)")),
-                            this);
-    line->setObjectName(QStringLiteral("inventory-duplicates-count"));
-    line->setFont(kitFont(kitTextTheme().labelLarge));
-    bindTextColor(line, ColorToken::warning);
-    headerLayout_->addWidget(line);
+  // A part replaces the one in its place, or takes the next place on the first build.
+  const auto put = [this](QPointer<QWidget> &slot, QWidget *next) {
+    if (slot) {
+      delete headerLayout_->replaceWidget(slot, next);
+      slot->hide();
+      slot->deleteLater();
+    } else {
+      headerLayout_->addWidget(next);
+    }
+    slot = next;
+    // Shown at once, as the cards are (not on the next turn of the event loop), unless it hid itself.
+    if (!next->testAttribute(Qt::WA_WState_ExplicitShowHide)) next->show();
+  };
+  if (actions_.buildHeader) {
+    if (!headerExtra_) {
+      auto *holder = new QWidget(this);
+      auto *column = new QVBoxLayout(holder);
+      column->setContentsMargins(0, 0, 0, 0);
+      column->setSpacing(6);
+      put(headerExtra_, holder);
+    }
+    auto *column = static_cast<QVBoxLayout *>(headerExtra_->layout());
+    while (QLayoutItem *item = column->takeAt(0)) {
+      if (QWidget *widget = item->widget()) {
+        widget->hide();
+        widget->deleteLater();
+      }
+      delete item;
+    }
+    actions_.buildHeader(column, *this);
   }
-
-  // The new header shows at once, as the cards do (not on the next turn of the event loop).
-  for (int i = 0; i < headerLayout_->count(); ++i) {
-    if (QWidget *widget = headerLayout_->itemAt(i)->widget(); widget && !widget->testAttribute(Qt::WA_WState_ExplicitShowHide)) widget->show();
+  if (fresh || !(headerKey_->bar == key.bar)) {
+    // A gadget shop's used stock is one tap from its catalogue.
+    QWidget *usedStock = gadget ? makeUsedStockButton(router_, this) : nullptr;
+    put(headerBar_, new InventoryAdvancedFilterBar(
+                        container_, {.categoryValues = key.bar.categoryValues, .notPharmacy = notPharmacy, .leading = usedStock}, this));
   }
+  if (fresh || !(headerKey_->chips == key.chips)) {
+    put(headerChips_, new InventoryFilterChips(key.chips.chips, inputs_.filter, apply, bn, this));
+  } else {
+    static_cast<InventoryFilterChips *>(headerChips_.data())->setCurrent(inputs_.filter);
+  }
+  if (fresh || !(headerKey_->alerts == key.alerts)) {
+    put(headerAlerts_, new InventoryAlertsStrip(container_,
+                                                {.products = loaded,
+                                                 .filter = inputs_.filter,
+                                                 .duplicateCount = key.alerts.duplicateCount,
+                                                 .hiddenOnlineFilter = query.hiddenOnline,
+                                                 .onReorder = [apply] { apply(InventoryFilter::lowStock); },
+                                                 .onReview = [apply] { apply(InventoryFilter::duplicates); }},
+                                                this));
+  }
+  if (fresh || !(headerKey_->active == key.active)) put(headerActive_, new InventoryActiveFilterChips(container_, notPharmacy, this));
+  if (!duplicatesLine_) {
+    duplicatesLine_ = new QLabel(this);
+    duplicatesLine_->setObjectName(QStringLiteral("inventory-duplicates-count"));
+    duplicatesLine_->setFont(kitFont(kitTextTheme().labelLarge));
+    bindTextColor(duplicatesLine_, ColorToken::warning);
+    headerLayout_->addWidget(duplicatesLine_);
+  }
+  const bool countLine = inputs_.filter == InventoryFilter::duplicates && inputs_.snapshot.total;
+  if (countLine) {
+    duplicatesLine_->setText(countText(bn, *inputs_.snapshot.total, QStringLiteral(" duplicate products (whole catalog)"),
+                                       QStringLiteral("টি ডুপ্লিকেট পণ্য (সম্পূর্ণ ক্যাটালগ)")));
+  }
+  duplicatesLine_->setVisible(countLine);
+  headerKey_ = std::make_unique<HeaderKey>(std::move(key));
 
   // Cards of products no longer loaded go; the others are kept by id for when their rows come into view.
   for (auto it = cards_.begin(); it != cards_.end();) {

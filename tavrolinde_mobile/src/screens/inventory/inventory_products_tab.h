@@ -15,6 +15,7 @@
 #include <qcoro/qcorotask.h>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QLabel;
@@ -52,6 +53,7 @@ class InventoryProductsTab final : public QWidget {
   };
 
   InventoryProductsTab(ProviderContainer &container, Router *router, Actions actions, QWidget *parent = nullptr);
+  ~InventoryProductsTab() override;
 
   void setInputs(Inputs inputs);
   const Inputs &inputs() const { return inputs_; }
@@ -81,6 +83,7 @@ class InventoryProductsTab final : public QWidget {
   static constexpr int kMinReach = 400;  // pixels above and below the view whose cards are made too
   static constexpr int kKeptCards = 240;
 
+  struct HeaderKey;
   struct RowPlace {
     int top = 0;
     int height = 0;
@@ -116,6 +119,13 @@ class InventoryProductsTab final : public QWidget {
   QList<RowPlace> rows_;       // one per shown product
   int rowsWidth_ = -1;
   QHash<QString, InventoryProductCard *> cards_;
+  std::unique_ptr<HeaderKey> headerKey_;  // what the header now shows
+  QPointer<QWidget> headerExtra_;
+  QPointer<QWidget> headerBar_;
+  QPointer<QWidget> headerChips_;
+  QPointer<QWidget> headerAlerts_;
+  QPointer<QWidget> headerActive_;
+  QLabel *duplicatesLine_ = nullptr;
   // Worked out again only when the loaded products change.
   QList<inventory::Product> loadedSeen_;
   QSet<QString> loadedIds_;

@@ -8,7 +8,10 @@
 #include <QString>
 
 #include <functional>
+#include <utility>
 #include <optional>
+
+class QPushButton;
 
 namespace tavro {
 
@@ -18,6 +21,8 @@ struct InventoryChipSpec {
   QString label;
   std::optional<qint64> count;
   std::optional<ColorToken> tone;
+
+  bool operator==(const InventoryChipSpec &) const = default;
 };
 
 struct InventoryChipInputs {
@@ -36,6 +41,12 @@ class InventoryFilterChips final : public QScrollArea {
  public:
   InventoryFilterChips(const QList<InventoryChipSpec> &chips, InventoryFilter current,
                        std::function<void(InventoryFilter)> apply, bool bengali, QWidget *parent = nullptr);
+
+  // Marks the chip of `current` as chosen on the chips already shown (a filter change keeps the chips).
+  void setCurrent(InventoryFilter current);
+
+ private:
+  QList<std::pair<QPushButton *, std::optional<InventoryFilter>>> chips_;
 };
 
 }  // namespace tavro
