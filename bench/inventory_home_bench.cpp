@@ -286,7 +286,9 @@ void BM_InventoryHomeFilterRebuild(benchmark::State &state) {
   }
   InventoryProductsTab *tab = home.screen->productsTab();
   // The expired filter needs the batch list (the device's own, after the refused server's retries).
-  for (int spins = 0; spins < 200000 && tab->batches().isEmpty(); ++spins) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  QElapsedTimer waited;
+  waited.start();
+  while (tab->batches().isEmpty() && waited.elapsed() < 20000) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
   const InventoryFilter other = InventoryFilter::expired;
   // Build every card once so the measured rebuilds keep them by id, as the home does after the first view.
   tab->setInputs({.snapshot = snapshot, .filter = InventoryFilter::all});

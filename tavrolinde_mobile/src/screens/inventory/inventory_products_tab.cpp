@@ -97,11 +97,6 @@ struct InventoryProductsTab::HeaderKey {
     bool hasActiveFilters = false;
     bool operator==(const Bar &) const = default;
   };
-  struct Chips {
-    bool bengali = false;
-    QList<InventoryChipSpec> chips;  // the current filter is marked on the chips in place
-    bool operator==(const Chips &) const = default;
-  };
   struct Alerts {
     bool bengali = false;
     QList<inventory::Product> products;
@@ -119,8 +114,7 @@ struct InventoryProductsTab::HeaderKey {
     bool uncategorized = false;
     bool operator==(const Active &) const = default;
   };
-  Bar bar;
-  Chips chips;
+  Bar bar;  // the chips show new counts and the current filter in place
   Alerts alerts;
   Active active;
 };
@@ -318,12 +312,6 @@ void InventoryProductsTab::rebuild() {
                  facets.hasValue() && !facets.hasError() ? facets.value() : InventoryFacets{}, loaded),
              .advancedCount = inventoryAdvancedFilterCount(query),
              .hasActiveFilters = query.hasActiveFilters()};
-  key.chips = {.bengali = bn,
-               .chips = inventoryChipSpecs({.snapshot = &inputs_.snapshot,
-                                            .hasDuplicates = !duplicates_.isEmpty(),
-                                            .hasExpiry = container_.read(hasExpiryProvider),
-                                            .isGadget = gadget,
-                                            .bengali = bn})};
   key.alerts = {.bengali = bn,
                 .products = loaded,
                 .filter = inputs_.filter,
@@ -378,10 +366,13 @@ void InventoryProductsTab::rebuild() {
     put(headerBar_, new InventoryAdvancedFilterBar(
                         container_, {.categoryValues = key.bar.categoryValues, .notPharmacy = notPharmacy, .leading = usedStock}, this));
   }
-  if (fresh || !(headerKey_->chips == key.chips)) {
-    put(headerChips_, new InventoryFilterChips(key.chips.chips, inputs_.filter, apply, bn, this));
-  } else {
-    static_cast<InventoryFilterChips *>(headerChips_.data())->setCurrent(inputs_.filter);
+  const QList<InventoryChipSpec> chips = inventoryChipSpecs({.snapshot = &inputs_.snapshot,
+                                                             .hasDuplicates = !duplicates_.isEmpty(),
+                                                             .hasExpiry = container_.read(hasExpiryProvider),
+                                                             .isGadget = gadget,
+                                                             .bengali = bn});
+  if (fresh || headerKey_->bar.bengali != bn || !static_cast<InventoryFilterChips *>(headerChips_.data())->update(chips, inputs_.filter)) {
+    put(headerChips_, new InventoryFilterChips(chips, inputs_.filter, apply, bn, this));
   }
   if (fresh || !(headerKey_->alerts == key.alerts)) {
     put(headerAlerts_, new InventoryAlertsStrip(container_,

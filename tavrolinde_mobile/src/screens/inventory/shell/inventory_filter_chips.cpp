@@ -123,7 +123,7 @@ QList<InventoryChipSpec> inventoryChipSpecs(const InventoryChipInputs &in) {
 
 InventoryFilterChips::InventoryFilterChips(const QList<InventoryChipSpec> &chips, InventoryFilter current,
                                            std::function<void(InventoryFilter)> apply, bool bengali, QWidget *parent)
-    : QScrollArea(parent) {
+    : QScrollArea(parent), bengali_(bengali) {
   setObjectName(QStringLiteral("inventory-filter-chips"));
   setFrameShape(QFrame::NoFrame);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -143,26 +143,44 @@ InventoryFilterChips::InventoryFilterChips(const QList<InventoryChipSpec> &chips
       connect(chip, &QPushButton::clicked, this, [apply, filter] { apply(filter); });
     }
     row->addWidget(chip);
-    chips_.append({chip, spec.filter});
+    shown_.append({spec, chip, chip->findChild<QLabel *>(QString(), Qt::FindDirectChildrenOnly),
+                   spec.count ? chip->findChild<QLabel *>(spec.key + QStringLiteral("-count"), Qt::FindDirectChildrenOnly) : nullptr});
   }
   row->addStretch(1);
   setWidget(strip);
 }
 
-void InventoryFilterChips::setCurrent(InventoryFilter current) {
-  for (const auto &[chip, filter] : std::as_const(chips_)) {
-    const bool selected = filter && *filter == current;
-    if (chip->property("selected").toBool() == selected) continue;
-    chip->setProperty("selected", selected);
+bool InventoryFilterChips::update(const QList<InventoryChipSpec> &chips, InventoryFilter current) {
+  if (chips.size() != shown_.size()) return false;
+  for (qsizetype i = 0; i < chips.size(); ++i) {
+    const InventoryChipSpec &was = shown_[i].spec;
+    const InventoryChipSpec &now = chips[i];
+    if (now.key != was.key || now.filter != was.filter || now.tone != was.tone || now.count.has_value() != was.count.has_value()) return false;
+  }
+  for (qsizetype i = 0; i < chips.size(); ++i) {
+    Shown &shown = shown_[i];
+    const InventoryChipSpec &spec = chips[i];
+    shown.label->setText(spec.label);
+    shown.chip->setAccessibleName(spec.label);
+    if (shown.badge) {
+      const QString n = QString::number(*spec.count);
+      shown.badge->setText(bengali_ ? toBnDigits(n) : n);
+    }
+    shown.spec = spec;
+    if (shown.chip->layout()) shown.chip->setMinimumWidth(shown.chip->layout()->sizeHint().width());
+    const bool selected = spec.filter && *spec.filter == current;
+    if (shown.chip->property("selected").toBool() == selected) continue;
+    shown.chip->setProperty("selected", selected);
     // The strip's sheet styles the chip and its labels by the property: both are styled again.
-    QList<QWidget *> parts = chip->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
-    parts.append(chip);
+    QList<QWidget *> parts = shown.chip->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+    parts.append(shown.chip);
     for (QWidget *part : std::as_const(parts)) {
       part->style()->unpolish(part);
       part->style()->polish(part);
       part->update();
     }
   }
+  return true;
 }
 
 }  // namespace tavro

@@ -11,6 +11,7 @@
 #include <utility>
 #include <optional>
 
+class QLabel;
 class QPushButton;
 
 namespace tavro {
@@ -21,8 +22,6 @@ struct InventoryChipSpec {
   QString label;
   std::optional<qint64> count;
   std::optional<ColorToken> tone;
-
-  bool operator==(const InventoryChipSpec &) const = default;
 };
 
 struct InventoryChipInputs {
@@ -42,11 +41,19 @@ class InventoryFilterChips final : public QScrollArea {
   InventoryFilterChips(const QList<InventoryChipSpec> &chips, InventoryFilter current,
                        std::function<void(InventoryFilter)> apply, bool bengali, QWidget *parent = nullptr);
 
-  // Marks the chip of `current` as chosen on the chips already shown (a filter change keeps the chips).
-  void setCurrent(InventoryFilter current);
+  // Shows new labels, counts and the chosen chip on the chips already shown, so a new page or a filter change
+  // keeps the chips; false, changing nothing, when the chips differ in kind, order, tone or in having a count.
+  bool update(const QList<InventoryChipSpec> &chips, InventoryFilter current);
 
  private:
-  QList<std::pair<QPushButton *, std::optional<InventoryFilter>>> chips_;
+  struct Shown {
+    InventoryChipSpec spec;
+    QPushButton *chip = nullptr;
+    QLabel *label = nullptr;
+    QLabel *badge = nullptr;
+  };
+  QList<Shown> shown_;
+  bool bengali_ = false;
 };
 
 }  // namespace tavro
