@@ -206,9 +206,11 @@ void InventoryProductsTab::setInputs(Inputs inputs) {
 void InventoryProductsTab::changeEvent(QEvent *event) {
   QWidget::changeEvent(event);
   if (event->type() == QEvent::LocaleChange) {
-    for (InventoryProductCard *card : std::as_const(cards_)) card->deleteLater();
+    for (InventoryProductCard *card : std::as_const(cards_)) {
+      card->hide();
+      card->deleteLater();
+    }
     cards_.clear();
-    rowsWidth_ = -1;
     rebuild();
   }
 }
@@ -410,7 +412,6 @@ void InventoryProductsTab::rebuild() {
       it = cards_.erase(it);
     }
   }
-  rowsWidth_ = -1;
   placeRows();
   showCardsInView();
 
