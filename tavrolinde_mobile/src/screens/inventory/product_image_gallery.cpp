@@ -2,6 +2,7 @@
 
 #include "tavrolinde_mobile/src/hardware/media_pickers.h"
 #include "tavrolinde_mobile/src/net/human_error_text.h"
+#include "tavrolinde_mobile/src/screens/inventory/shell/inventory_wrap_row.h"
 #include "tavrolinde_mobile/src/state/inventory_list.h"
 #include "tavrolinde_mobile/src/state/product_actions.h"
 #include "tavrolinde_mobile/src/sync/tenant_catalog_sync.h"
@@ -260,9 +261,8 @@ void ProductImageGallery::refresh() {
       strip->addStretch(1);
       column->addLayout(strip);
     }
-    // Own photos in order, then the add button, in one row (wide enough for eight photos and the button).
-    auto *row = new QHBoxLayout;
-    row->setSpacing(8);
+    // Own photos in order, then the add button, wrapping onto further lines in a narrow sheet.
+    auto *row = new InventoryWrapRow(shown_, 8);
     for (int i = 0; i < images_.size(); ++i) {
       const ProductGalleryImage image = images_[i];
       auto *tile = new QWidget(shown_);
@@ -295,7 +295,7 @@ void ProductImageGallery::refresh() {
       connect(remove, &QToolButton::clicked, this, [this, key = image.key] {
         fireAndForget(removeAt(key), QStringLiteral("product_gallery.remove"));
       });
-      row->addWidget(tile);
+      row->add(tile);
     }
     if (images_.size() < kMaxPhotos) {
       auto *add = new QPushButton(trEnBn(bn, QStringLiteral("Add photos"), QStringLiteral("ছবি যোগ করুন")), shown_);
@@ -312,10 +312,13 @@ void ProductImageGallery::refresh() {
         add->setIcon(themedIcon(QStringLiteral("image"), ColorToken::accent, add));
       }
       connect(add, &QPushButton::clicked, this, [this] { fireAndForget(addPhoto(), QStringLiteral("product_gallery.add")); });
-      row->addWidget(add, 0, Qt::AlignVCenter);
+      row->add(add);
     }
-    row->addStretch(1);
-    column->addLayout(row);
+    if (row->items().isEmpty()) {
+      delete row;
+    } else {
+      column->addWidget(row);
+    }
     hint = images_.size() >= kMaxPhotos
                ? trEnBn(bn, QStringLiteral("Maximum number of photos reached."), QStringLiteral("সর্বোচ্চ সংখ্যক ছবি যোগ হয়েছে।"))
            : !images_.isEmpty()
