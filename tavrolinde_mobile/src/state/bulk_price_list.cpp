@@ -158,7 +158,10 @@ QCoro::Task<BulkPriceResult<BulkPriceSaveResult>> BulkPriceListController::saveA
   QHash<QString, BulkPriceOutcome> refused;
   for (const BulkPriceOutcome &outcome : result.outcomes) {
     if (outcome.ok) {
-      next.pending.remove(outcome.productId);
+      // An edit staged again while the request was out was not sent: it stays staged for the next save.
+      const BulkPriceEdit *sent = saving.pending.find(outcome.productId);
+      const BulkPriceEdit *now = next.pending.find(outcome.productId);
+      if (sent && now && *sent == *now) next.pending.remove(outcome.productId);
     } else {
       refused.insert(outcome.productId, outcome);
     }
