@@ -6,6 +6,7 @@
 #include "tavrolinde_mobile/src/screens/inventory/stock_entry_kit.h"
 #include "tavrolinde_mobile/src/state/bulk_price_list.h"
 #include "tavrolinde_mobile/src/state/vertical.h"
+#include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_mobile/src/util/strings.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
@@ -148,6 +149,7 @@ BulkPriceSheet::BulkPriceSheet(ProviderContainer &container, BulkPriceRow row, s
     field->setText(text);
     auto *prefix = new QLabel(symbol, field);
     prefix->setTextFormat(Qt::PlainText);
+    bindLabelColor(prefix, ColorToken::fgMuted);
     field->setTextMargins(prefix->sizeHint().width() + 6, 0, 0, 0);
     prefix->move(8, 9);
     return field;

@@ -137,6 +137,7 @@ class LineTile final : public TonePanel {
       mrp_->setText(mrpTakaText(line.mrpMinor));
       auto *prefix = new QLabel(sessionCurrencySymbol(true) + QLatin1Char(' '), mrp_);
       prefix->setTextFormat(Qt::PlainText);
+      bindLabelColor(prefix, ColorToken::fgMuted);
       mrp_->setTextMargins(prefix->sizeHint().width() + 6, 0, 0, 0);
       prefix->move(8, 9);
       mrpError_ = peripheryLabel(QString(), ColorToken::danger, this);
