@@ -422,8 +422,9 @@ void RapidReceiveScreen::render(const QList<RapidReceiveLine> &lines) {
       ++it;
       continue;
     }
-    it.value()->hide();
-    it.value()->deleteLater();
+    QWidget *item = it.value()->parentWidget();
+    item->hide();
+    item->deleteLater();
     it = tiles_.erase(it);
   }
   for (const RapidReceiveLine &line : lines) {
@@ -477,9 +478,14 @@ void RapidReceiveScreen::render(const QList<RapidReceiveLine> &lines) {
           }(self, id, code),
           QStringLiteral("rapid-receive-resolve"));
     };
-    auto *tile = new rrd::LineTile(line, pharmacy_, hasExpiry_, bn, std::move(actions), linesBox_);
-    tile->setProperty("rapidReceiveTile", id);
-    linesColumn_->addWidget(tile);
+    // The list item around the card.
+    auto *item = new QWidget(linesBox_);
+    item->setObjectName(QStringLiteral("rapid-receive-tile-") + id);
+    auto *itemLayout = new QVBoxLayout(item);
+    itemLayout->setContentsMargins(0, 0, 0, 0);
+    auto *tile = new rrd::LineTile(line, pharmacy_, hasExpiry_, bn, std::move(actions), item);
+    itemLayout->addWidget(tile);
+    linesColumn_->addWidget(item);
     tiles_.insert(id, tile);
     watchField(tile->batchField(), id);
     watchField(tile->qtyField(), id);

@@ -123,7 +123,7 @@ TEST_F(RapidReceiveScreenTest, FiftyBurstsBecomeFiftyLinesQueuedAsOneRow) {
   for (int n = 0; n < 50; ++n) {
     SCOPED_TRACE(n);
     EXPECT_EQ(lines()[n].barcode, codes[n]);
-    EXPECT_NE(rig.visible(QStringLiteral("rapid-receive-line-") + lines()[n].lineId), nullptr);
+    EXPECT_NE(rig.visible(QStringLiteral("rapid-receive-tile-") + lines()[n].lineId), nullptr);
   }
   EXPECT_EQ(lines()[7].product->id, lines()[20].product->id);
   EXPECT_NE(lines()[7].lineId, lines()[20].lineId) << "a second scan is a second line";
