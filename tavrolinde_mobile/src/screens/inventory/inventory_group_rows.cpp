@@ -164,13 +164,22 @@ void InventoryVariantGroupHeader::apply() {
     thumb_ = thumb;
     thumbImage_ = row_.image;
   }
-  const QString name = inventoryGroupShownName(row_, bn);
-  name_->setText(fitText(name_->fontMetrics(), name, std::max(name_->width(), 160)));
-  name_->setToolTip(plainToolTipText(name));
+  shownName_ = inventoryGroupShownName(row_, bn);
+  name_->setToolTip(plainToolTipText(shownName_));
+  fitName();
   const QString count = QString::number(row_.variantCount);
   const QString stock = QString::number(row_.stock);
   counts_->setText(bn ? toBnDigits(count) + QStringLiteral("টি ভ্যারিয়েন্ট · ") + toBnDigits(stock) + QStringLiteral(" স্টক")
                       : count + QStringLiteral(" variants · ") + stock + QStringLiteral(" in stock"));
+}
+
+void InventoryVariantGroupHeader::fitName() {
+  name_->setText(fitText(name_->fontMetrics(), shownName_, std::max(name_->width(), 160)));
+}
+
+void InventoryVariantGroupHeader::resizeEvent(QResizeEvent *event) {
+  TonePanel::resizeEvent(event);
+  fitName();
 }
 
 void InventoryVariantGroupHeader::mouseReleaseEvent(QMouseEvent *event) {

@@ -60,9 +60,11 @@ class InventoryVariantGroupHeader final : public TonePanel {
 
  protected:
   void mouseReleaseEvent(QMouseEvent *event) override;
+  void resizeEvent(QResizeEvent *event) override;
 
  private:
   void apply();
+  void fitName();
 
   ProviderContainer &container_;
   QPointer<Router> router_;
@@ -70,6 +72,7 @@ class InventoryVariantGroupHeader final : public TonePanel {
   ProductThumb *thumb_ = nullptr;
   std::optional<QString> thumbImage_;
   QLabel *name_;
+  QString shownName_;
   QLabel *counts_;
 };
 

@@ -14,6 +14,7 @@
 #include "tavrolinde_shared/src/widgets/adaptive_modal.h"
 #include "tavrolinde_shared/src/widgets/app_snack_bar.h"
 #include "tavrolinde_shared/src/widgets/plain_tool_tip.h"
+#include "tavrolinde_shared/src/widgets/responsive.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
 #include <QAbstractButton>
@@ -347,7 +348,9 @@ GadgetDefineSheet::GadgetDefineSheet(OwnerGadgetVariantBase base, std::shared_pt
   list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   // The rows sit on the sheet's own surface. No style sheet here: one on the list would cascade into the
   // hundreds of row widgets and slow every rebuild down.
-  auto *body = new QWidget(list);
+  // In the panel's own colour: a dialog on wide windows, a sheet on narrow ones.
+  auto *body = new TonePanel(ResponsiveContext::isWide(parent ? parent : this) ? ColorToken::surfaceElevated : ColorToken::surface,
+                             std::nullopt, 0, list);
   body->setObjectName(QStringLiteral("gadget-define-body"));
   auto *column = new QVBoxLayout(body);
   column->setContentsMargins(20, 4, 20, 16);

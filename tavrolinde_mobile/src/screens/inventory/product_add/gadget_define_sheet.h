@@ -56,6 +56,11 @@ class GadgetDefineSheet final : public QWidget {
   // The footer's submit: does nothing unless a submit may start. Completes when the run ends.
   QCoro::Task<void> submit();
 
+  // As tall as the panel allows (the list inside scrolls): the dialog opens at its full height, like the
+  // sheet at 90 %.
+  QSize sizeHint() const override { return {560, 4000}; }
+  bool hasHeightForWidth() const override { return false; }
+
   // The rows built now, in order.
   int rowCount() const { return int(rowOrder_.size()); }
 
