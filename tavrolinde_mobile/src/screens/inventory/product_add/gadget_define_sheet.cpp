@@ -543,7 +543,8 @@ void GadgetDefineSheet::rebuild() {
   basePrice_->syncText(state_.basePriceText());
 
   const QList<GadgetDefineCombo> &combos = state_.combos();
-  const QList<GadgetDefineCombo> pending = state_.pending();
+  const GadgetDefineEvaluation evaluation = state_.evaluate(bn);
+  const QList<GadgetDefineCombo> &pending = evaluation.pending;
   combosSection_->setVisible(!combos.isEmpty());
   if (combos.isEmpty()) {
     setShownText(emptyBox_, state_.tooMany()
@@ -557,16 +558,16 @@ void GadgetDefineSheet::rebuild() {
     if (pending.size() >= 12) warning_->setCount(int(pending.size()));
     if (listSwitch_->isChecked() != state_.showListPrice) listSwitch_->setChecked(state_.showListPrice);
   }
-  rebuildRows();
+  rebuildRows(evaluation);
   setShownText(errorBox_, state_.errorText);
 
   VariantSheetFooterProps footer;
-  footer.canSubmit = state_.canSubmit();
+  footer.canSubmit = evaluation.canSubmit;
   footer.onSubmit = [this] { fireAndForget(submit(), QStringLiteral("gadget-define-submit")); };
-  footer.summary = state_.summary(bn);
+  footer.summary = evaluation.summary;
   footer.submitKey = QStringLiteral("gadget-define-submit");
   footer.submitLabel = trEnBn(bn, QStringLiteral("Create variants"), QStringLiteral("ভ্যারিয়েন্ট তৈরি করুন"));
-  footer.blockReason = state_.blockReason(bn);
+  footer.blockReason = evaluation.blockReason;
   footer.submitting = state_.submitting;
   if (state_.createdCount > 0) {
     footer.cancelLabel = trEnBn(bn, QStringLiteral("Done"), QStringLiteral("সম্পন্ন"));
@@ -578,13 +579,14 @@ void GadgetDefineSheet::rebuild() {
   footer_->setProps(std::move(footer));
 }
 
-void GadgetDefineSheet::rebuildRows() {
+void GadgetDefineSheet::rebuildRows(const GadgetDefineEvaluation &evaluation) {
   const bool bn = bengali_;
   const bool convert = state_.convertMode();
   const std::optional<QString> current = state_.effectiveCurrentKey();
   QStringList order;
   QHash<QString, ComboRow *> kept;
-  for (const GadgetDefineCombo &combo : state_.combos()) {
+  for (qsizetype index = 0; index < state_.combos().size(); ++index) {
+    const GadgetDefineCombo &combo = state_.combos().at(index);
     const QString key = combo.key;
     ComboRow *row = rows_.take(key);
     if (!row) {
@@ -640,7 +642,7 @@ void GadgetDefineSheet::rebuildRows() {
     } else if (convert) {
       view.status = trEnBn(bn, QStringLiteral("New variant"), QStringLiteral("নতুন ভ্যারিয়েন্ট"));
     }
-    view.error = state_.rowError(combo, bn);
+    view.error = evaluation.rowErrors.value(index);
     row->show(view);
     kept.insert(key, row);
     order.append(key);

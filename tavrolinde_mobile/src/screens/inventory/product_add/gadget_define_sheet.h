@@ -67,7 +67,7 @@ class GadgetDefineSheet final : public QWidget {
  private:
   QCoro::Task<void> awaitPrefill(QCoro::Task<std::optional<CatalogColourwayPrefill>> prefill);
   void rebuildOptions();
-  void rebuildRows();
+  void rebuildRows(const GadgetDefineEvaluation &evaluation);
   void onOptionsEdited();
   QString priceLabel(bool list) const;
   QString formattedMoney(qint64 minor) const;

@@ -135,10 +135,15 @@ std::optional<qint64> GadgetDefineState::listPriceMinor(const GadgetDefineRowEnt
 }
 
 std::optional<QString> GadgetDefineState::rowError(const GadgetDefineCombo &combo, bool bengali) const {
+  return rowErrorWith(combo, effectiveCurrentKey(), bengali);
+}
+
+std::optional<QString> GadgetDefineState::rowErrorWith(const GadgetDefineCombo &combo, const std::optional<QString> &current,
+                                                       bool bengali) const {
   if (createdKeys.contains(combo.key)) return std::nullopt;
-  const std::optional<QString> current = effectiveCurrentKey();
   if (current && *current == combo.key) return std::nullopt;
-  const GadgetDefineRowEntry row = entries_.value(combo.key);
+  const auto found = entries_.constFind(combo.key);
+  const GadgetDefineRowEntry &row = found != entries_.constEnd() ? found.value() : GadgetDefineRowEntry{};
   if (!convertMode_ && !row.selected) return std::nullopt;
   const qint64 selling = variantParsePaisa(row.priceText).value_or(0);
   if (selling < 1) return trEnBn(bengali, QStringLiteral("Enter a selling price"), QStringLiteral("বিক্রয় মূল্য দিন"));
@@ -154,55 +159,59 @@ std::optional<QString> GadgetDefineState::rowError(const GadgetDefineCombo &comb
   return std::nullopt;
 }
 
-bool GadgetDefineState::hasRowErrors() const {
-  for (const GadgetDefineCombo &combo : combos_) {
-    if (rowError(combo, false)) return true;
-  }
-  return false;
-}
-
-bool GadgetDefineState::canSubmit() const {
-  return !submitting && (!pending().isEmpty() || convertRetryPending()) && !trimText(baseName_).isEmpty() &&
-         (!convertMode_ || effectiveCurrentKey()) && !hasRowErrors();
-}
-
-std::optional<QString> GadgetDefineState::blockReason(bool bengali) const {
-  if (submitting) return std::nullopt;
-  if (trimText(baseName_).isEmpty()) return trEnBn(bengali, QStringLiteral("This product has no name"), QStringLiteral("এই পণ্যের নাম নেই"));
-  if (tooMany_) return gadgetDefineTooManyText(*tooMany_, bengali);
-  if (combos_.isEmpty()) {
-    return trEnBn(bengali, QStringLiteral("Name an option and add its values"), QStringLiteral("একটি অপশনের নাম দিন ও মান যোগ করুন"));
-  }
-  if (convertMode_ && !effectiveCurrentKey()) {
-    return trEnBn(bengali, QStringLiteral("Select the row that is this product"), QStringLiteral("যে সারিটি এই পণ্য সেটি বেছে নিন"));
-  }
-  if (pending().isEmpty() && !convertRetryPending()) {
-    if (!convertMode_) {
-      return trEnBn(bengali, QStringLiteral("Tick at least one variant to create"), QStringLiteral("অন্তত একটি ভ্যারিয়েন্ট টিক করুন"));
-    }
-    return trEnBn(bengali, QStringLiteral("Add one more value — this product is already that variant"),
-                  QStringLiteral("আরেকটি মান যোগ করুন — এই পণ্যটিই এখন ওই ভ্যারিয়েন্ট"));
-  }
+GadgetDefineEvaluation GadgetDefineState::evaluate(bool bengali) const {
+  GadgetDefineEvaluation out;
+  out.pending = pending();
+  const std::optional<QString> current = effectiveCurrentKey();
   QStringList errors;
+  out.rowErrors.reserve(combos_.size());
   for (const GadgetDefineCombo &combo : combos_) {
-    if (const std::optional<QString> error = rowError(combo, bengali)) errors.append(*error);
+    out.rowErrors.append(rowErrorWith(combo, current, bengali));
+    if (out.rowErrors.last()) errors.append(*out.rowErrors.last());
   }
-  if (errors.isEmpty()) return std::nullopt;
-  const QString n = QString::number(errors.size());
-  QStringList distinct = errors;
-  distinct.removeDuplicates();
-  if (distinct.size() > 1) return bengali ? QStringLiteral("নিচের ") + n + QStringLiteral(" টি ভ্যারিয়েন্ট ঠিক করুন") : QStringLiteral("Fix ") + n + QStringLiteral(" variant rows below");
-  if (errors.size() == 1) return errors.first();
-  return bengali ? errors.first() + QStringLiteral(" — নিচের ") + n + QStringLiteral(" টি ভ্যারিয়েন্টে")
-                 : errors.first() + QStringLiteral(" — ") + n + QStringLiteral(" variants below");
-}
+  const bool nameless = trimText(baseName_).isEmpty();
+  const bool work = !out.pending.isEmpty() || convertRetryPending();
+  out.canSubmit = !submitting && work && !nameless && (!convertMode_ || current) && errors.isEmpty();
 
-QString GadgetDefineState::summary(bool bengali) const {
-  const QString pendingCount = QString::number(pending().size());
-  if (createdCount == 0) return bengali ? pendingCount + QStringLiteral(" টি তৈরি হবে") : pendingCount + QStringLiteral(" to create");
-  const QString made = QString::number(createdCount);
-  return bengali ? made + QStringLiteral(" টি তৈরি · ") + pendingCount + QStringLiteral(" টি বাকি")
-                 : made + QStringLiteral(" created · ") + pendingCount + QStringLiteral(" to create");
+  const QString pendingCount = QString::number(out.pending.size());
+  if (createdCount == 0) {
+    out.summary = bengali ? pendingCount + QStringLiteral(" টি তৈরি হবে") : pendingCount + QStringLiteral(" to create");
+  } else {
+    const QString made = QString::number(createdCount);
+    out.summary = bengali ? made + QStringLiteral(" টি তৈরি · ") + pendingCount + QStringLiteral(" টি বাকি")
+                          : made + QStringLiteral(" created · ") + pendingCount + QStringLiteral(" to create");
+  }
+
+  // The block reason: the first that applies.
+  if (submitting) return out;
+  if (nameless) {
+    out.blockReason = trEnBn(bengali, QStringLiteral("This product has no name"), QStringLiteral("এই পণ্যের নাম নেই"));
+  } else if (tooMany_) {
+    out.blockReason = gadgetDefineTooManyText(*tooMany_, bengali);
+  } else if (combos_.isEmpty()) {
+    out.blockReason = trEnBn(bengali, QStringLiteral("Name an option and add its values"), QStringLiteral("একটি অপশনের নাম দিন ও মান যোগ করুন"));
+  } else if (convertMode_ && !current) {
+    out.blockReason = trEnBn(bengali, QStringLiteral("Select the row that is this product"), QStringLiteral("যে সারিটি এই পণ্য সেটি বেছে নিন"));
+  } else if (!work && !convertMode_) {
+    out.blockReason = trEnBn(bengali, QStringLiteral("Tick at least one variant to create"), QStringLiteral("অন্তত একটি ভ্যারিয়েন্ট টিক করুন"));
+  } else if (!work) {
+    out.blockReason = trEnBn(bengali, QStringLiteral("Add one more value — this product is already that variant"),
+                             QStringLiteral("আরেকটি মান যোগ করুন — এই পণ্যটিই এখন ওই ভ্যারিয়েন্ট"));
+  } else if (!errors.isEmpty()) {
+    const QString n = QString::number(errors.size());
+    QStringList distinct = errors;
+    distinct.removeDuplicates();
+    if (distinct.size() > 1) {
+      out.blockReason = bengali ? QStringLiteral("নিচের ") + n + QStringLiteral(" টি ভ্যারিয়েন্ট ঠিক করুন")
+                                : QStringLiteral("Fix ") + n + QStringLiteral(" variant rows below");
+    } else if (errors.size() == 1) {
+      out.blockReason = errors.first();
+    } else {
+      out.blockReason = bengali ? errors.first() + QStringLiteral(" — নিচের ") + n + QStringLiteral(" টি ভ্যারিয়েন্টে")
+                                : errors.first() + QStringLiteral(" — ") + n + QStringLiteral(" variants below");
+    }
+  }
+  return out;
 }
 
 }  // namespace tavro

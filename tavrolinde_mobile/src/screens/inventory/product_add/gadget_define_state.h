@@ -34,6 +34,15 @@ struct GadgetDefineCombo {
   FreeformVariantPairs pairs;
 };
 
+// What one rebuild shows, worked out once: the rules read every row, and a sheet may hold hundreds.
+struct GadgetDefineEvaluation {
+  QList<GadgetDefineCombo> pending;
+  QList<std::optional<QString>> rowErrors;  // one per combination, in combination order
+  std::optional<QString> blockReason;
+  bool canSubmit = false;
+  QString summary;
+};
+
 class GadgetDefineState {
  public:
   GadgetDefineState(QString baseName, bool convertMode, QString basePriceText);
@@ -77,15 +86,15 @@ class GadgetDefineState {
   // a submit retries it even with nothing else pending.
   bool convertRetryPending() const;
   std::optional<QString> rowError(const GadgetDefineCombo &combo, bool bengali) const;
-  std::optional<QString> blockReason(bool bengali) const;
-  bool canSubmit() const;
+  GadgetDefineEvaluation evaluate(bool bengali) const;
+  std::optional<QString> blockReason(bool bengali) const { return evaluate(bengali).blockReason; }
+  bool canSubmit() const { return evaluate(false).canSubmit; }
 
   // The list price sent for an entry: only with the switch on, a readable text, and 1 or more.
   std::optional<qint64> listPriceMinor(const GadgetDefineRowEntry &entry) const;
-  QString summary(bool bengali) const;
 
  private:
-  bool hasRowErrors() const;
+  std::optional<QString> rowErrorWith(const GadgetDefineCombo &combo, const std::optional<QString> &current, bool bengali) const;
 
   QString baseName_;
   bool convertMode_;
