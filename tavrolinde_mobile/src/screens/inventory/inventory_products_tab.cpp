@@ -3,6 +3,7 @@
 #include "tavrolinde_mobile/src/pos/pack_price_convert.h"
 #include "tavrolinde_mobile/src/router/router.h"
 #include "tavrolinde_mobile/src/screens/inventory/batches_tab.h"
+#include "tavrolinde_mobile/src/screens/inventory/inventory_group_rows.h"
 #include "tavrolinde_mobile/src/screens/inventory/inventory_product_card.h"
 #include "tavrolinde_mobile/src/screens/inventory/shell/inventory_advanced_filters.h"
 #include "tavrolinde_mobile/src/screens/inventory/shell/inventory_alerts_strip.h"
@@ -479,14 +480,26 @@ void InventoryProductsTab::placeRows() {
   const int width = cardColumn_->width();
   rowsWidth_ = width;
   rows_.clear();
-  rows_.reserve(shown_.size());
   const bool bn = isBengaliContext(this);
   const BusinessVertical vertical = container_.read(businessTypeProvider);
+  const QList<InventoryListPlace> places =
+      InventoryGroupRows::of(this, container_, router_)->arrange(shown_, container_.read(isGadgetProvider), cardColumn_);
+  rows_.reserve(places.size());
   int top = 0;
-  for (const inventory::Product &product : shown_) {
+  for (const InventoryListPlace &place : places) {
+    if (!place.header && place.product < 0) continue;
     if (!rows_.isEmpty()) top += kRowGap;
-    const int height = InventoryProductCard::heightFor(product, duplicates_.contains(product.id), vertical, bn, width);
-    rows_.append({top, height});
+    int height = 0;
+    if (place.header) {
+      // Group rows are few: each is placed and shown with the list, not made as it scrolls into view.
+      height = place.header->hasHeightForWidth() ? place.header->heightForWidth(width) : place.header->sizeHint().height();
+      place.header->setGeometry(0, top, width, height);
+      place.header->show();
+    } else {
+      const inventory::Product &product = shown_[place.product];
+      height = InventoryProductCard::heightFor(product, duplicates_.contains(product.id), vertical, bn, width);
+    }
+    rows_.append({top, height, place.product, place.header});
     top += height;
   }
   cardColumn_->setFixedHeight(top);
@@ -502,11 +515,11 @@ void InventoryProductsTab::showCardsInView() {
   const int from = viewTop - reach;
   const int to = viewTop + viewport->height() + reach;
   QSet<InventoryProductCard *> inView;
-  for (qsizetype i = 0; i < rows_.size() && i < shown_.size(); ++i) {
-    const RowPlace &row = rows_[i];
+  for (const RowPlace &row : std::as_const(rows_)) {
     if (row.top + row.height < from) continue;
     if (row.top > to) break;
-    const inventory::Product &product = shown_[i];
+    if (row.header) continue;
+    const inventory::Product &product = shown_[row.product];
     const QString id = product.id;
     InventoryProductCard::Setup setup{
         .product = product,

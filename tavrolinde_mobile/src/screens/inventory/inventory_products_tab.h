@@ -26,6 +26,7 @@ class QVBoxLayout;
 
 namespace tavro {
 
+class InventoryVariantGroupHeader;
 class InventoryProductCard;
 class ProviderContainer;
 class Router;
@@ -87,11 +88,13 @@ class InventoryProductsTab final : public QWidget {
   struct RowPlace {
     int top = 0;
     int height = 0;
+    qsizetype product = -1;                          // index in shown_ of a product's own row
+    InventoryVariantGroupHeader *header = nullptr;  // or the group row standing here
   };
 
   void rebuild();
   bool isFiltered() const;
-  // Measures the rows of the shown products at the column's width and sizes the column to hold them.
+  // Arranges the shown products into rows (a gadget shop's groups fold into one), measures them at the column's width and sizes the column to hold them.
   void placeRows();
   // Makes or updates the cards of the rows in and near the view, and hides the others.
   void showCardsInView();
@@ -116,7 +119,7 @@ class InventoryProductsTab final : public QWidget {
   QWidget *cardColumn_ = nullptr;  // the rows, placed by placeRows rather than a layout
   QVBoxLayout *extrasLayout_ = nullptr;
   QWidget *extras_ = nullptr;  // empty panel or footer of the current build
-  QList<RowPlace> rows_;       // one per shown product
+  QList<RowPlace> rows_;       // one per listed row: a shown product or a group of them
   int rowsWidth_ = -1;
   QHash<QString, InventoryProductCard *> cards_;
   std::unique_ptr<HeaderKey> headerKey_;  // what the header now shows
