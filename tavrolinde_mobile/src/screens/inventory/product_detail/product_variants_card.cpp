@@ -149,7 +149,9 @@ void ProductVariantsCard::ensureLoaded() {
   lastStock_ = stock;
   if (loadedGroupId_ == group) return;
   loadedGroupId_ = group;
-  siblings_.reset();
+  // A reload of the same group keeps its rows on screen until the new list arrives.
+  if (shownGroupId_ != group) siblings_.reset();
+  shownGroupId_ = group;
   fireAndForget(load(group, ++generation_), QStringLiteral("product-variants.load"));
 }
 
@@ -269,7 +271,10 @@ void ProductVariantsCard::rebuild() {
   }
   content_ = detailCard(body, this);
   layout()->addWidget(content_);
-  if (old) old->deleteLater();
+  if (old) {
+    old->hide();
+    old->deleteLater();
+  }
 }
 
 QWidget *ProductVariantsCard::buildRow(const VariantSiblingSummary &sibling, bool isThis, QWidget *parent) {

@@ -64,6 +64,7 @@ class ProductVariantsCard final : public QWidget {
   bool busy_ = false;
   bool saving_ = false;
   std::optional<QString> loadedGroupId_;
+  std::optional<QString> shownGroupId_;
   std::optional<QList<VariantSiblingSummary>> siblings_;
   std::optional<qint64> lastStock_;
   qint64 pageStock_ = 0;
