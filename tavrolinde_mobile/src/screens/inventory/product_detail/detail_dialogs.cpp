@@ -5,7 +5,10 @@
 #include "tavrolinde_shared/src/widgets/app_snack_bar.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
+#include <QChildEvent>
 #include <QHBoxLayout>
+#include <QLayout>
+#include <QPainter>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -55,6 +58,28 @@ QCoro::Task<std::optional<bool>> askDetailConfirm(QWidget *context, DetailConfir
 void showDetailNotice(QWidget *context, const QString &text) {
   if (!context || !context->window()) return;
   showAppSnackBarVia(AppSnackBarMessenger::of(context->window()), ViraroziColors::of(context), text);
+}
+
+DetailTapArea::DetailTapArea(QWidget *parent) : QAbstractButton(parent) {
+  setCursor(Qt::PointingHandCursor);
+  setFocusPolicy(Qt::StrongFocus);
+  setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+}
+
+QSize DetailTapArea::sizeHint() const { return layout() ? layout()->sizeHint() : QSize(0, 0); }
+
+void DetailTapArea::paintEvent(QPaintEvent *) {
+  if (!hasFocus()) return;
+  QPainter painter(this);
+  painter.setPen(QPen(ViraroziColors::of(this).get(ColorToken::accent), 1, Qt::DotLine));
+  painter.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
+void DetailTapArea::childEvent(QChildEvent *event) {
+  QAbstractButton::childEvent(event);
+  if (event->added() && event->child()->isWidgetType()) {
+    static_cast<QWidget *>(event->child())->setAttribute(Qt::WA_TransparentForMouseEvents);
+  }
 }
 
 }  // namespace tavro

@@ -1,7 +1,9 @@
-// The small confirmations and notices the product page's actions and cards share: a titled question with a
-// cancel and a confirm button, and a short notice at the bottom of the page's window.
+// The small confirmations, notices and controls the product page's actions and cards share: a titled
+// question with a cancel and a confirm button, a short notice at the bottom of the page's window, and a plain
+// tappable area around a card's lines.
 #pragma once
 
+#include <QAbstractButton>
 #include <QString>
 #include <qcoro/qcorotask.h>
 
@@ -26,5 +28,18 @@ QCoro::Task<std::optional<bool>> askDetailConfirm(QWidget *context, DetailConfir
 
 // A short notice on the window of `context`; nothing when it has gone.
 void showDetailNotice(QWidget *context, const QString &text);
+
+// A button that draws nothing of its own, so the lines laid out inside it show as they are; its children
+// let the press through.
+class DetailTapArea final : public QAbstractButton {
+ public:
+  explicit DetailTapArea(QWidget *parent = nullptr);
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override { return sizeHint(); }
+
+ protected:
+  void paintEvent(QPaintEvent *event) override;
+  void childEvent(QChildEvent *event) override;
+};
 
 }  // namespace tavro

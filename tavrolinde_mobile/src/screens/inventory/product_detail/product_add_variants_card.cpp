@@ -37,11 +37,8 @@ ProductAddVariantsCard::ProductAddVariantsCard(ProviderContainer &container, QSt
     : QWidget(parent), container_(container), productId_(std::move(productId)) {
   setObjectName(QStringLiteral("product-add-variants-card"));
   const bool bn = isBengaliContext(parent ? parent : this);
-  auto *row = new QPushButton(this);
+  auto *row = new DetailTapArea(this);
   row->setObjectName(QStringLiteral("product-detail-add-variants"));
-  row->setFlat(true);
-  row->setCursor(Qt::PointingHandCursor);
-  row->setStyleSheet(QStringLiteral("QPushButton { text-align: left; border: none; padding: 0; }"));
   auto *line = new QHBoxLayout(row);
   line->setContentsMargins(0, 0, 0, 0);
   line->setSpacing(12);
@@ -57,13 +54,10 @@ ProductAddVariantsCard::ProductAddVariantsCard(ProviderContainer &container, QSt
                                 kitTextTheme().bodySmall, ColorToken::fgMuted, row);
   subtitle->setWordWrap(true);
   texts->addWidget(subtitle);
-  for (QLabel *label : row->findChildren<QLabel *>()) label->setAttribute(Qt::WA_TransparentForMouseEvents);
   line->addLayout(texts, 1);
   auto *chevron = new QLabel(row);
-  chevron->setAttribute(Qt::WA_TransparentForMouseEvents);
   chevron->setPixmap(themedIcon(QStringLiteral("chevron-right"), ColorToken::fgMuted, row).pixmap(16, 16));
   line->addWidget(chevron, 0, Qt::AlignVCenter);
-  row->setMinimumHeight(line->sizeHint().height());
   auto *outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
   outer->addWidget(detailCard(row, this));

@@ -48,12 +48,6 @@ QString variantMoneyText(qint64 minor, bool bn) {
   return Money(minor).format(options);
 }
 
-QLabel *variantLabel(const QString &text, const TextStyle &style, ColorToken tone, QWidget *parent) {
-  QLabel *label = detailText(text, style, tone, parent);
-  label->setAttribute(Qt::WA_TransparentForMouseEvents);
-  return label;
-}
-
 QPushButton *variantTextButton(const QString &key, const QString &text, QWidget *parent) {
   auto *button = new QPushButton(text, parent);
   button->setObjectName(key);
@@ -303,34 +297,30 @@ QWidget *ProductVariantsCard::buildRow(const VariantSiblingSummary &sibling, boo
   thumb.glyph = QStringLiteral("layers");
   top->addWidget(new ProductThumb(container_, thumb, row));
 
-  auto *open = new QPushButton(row);
+  auto *open = new DetailTapArea(row);
   open->setObjectName(QStringLiteral("product-variant-") + id);
-  open->setFlat(true);
-  open->setCursor(Qt::PointingHandCursor);
-  open->setStyleSheet(QStringLiteral("QPushButton { text-align: left; border: none; padding: 0; }"));
   auto *openLines = new QVBoxLayout(open);
   openLines->setContentsMargins(0, 0, 0, 0);
   openLines->setSpacing(0);
   auto *nameLine = new QHBoxLayout;
   nameLine->setSpacing(6);
-  QLabel *label = variantLabel(sibling.variantLabel.isEmpty() ? variantsTr(bn, "(unlabelled)", "(লেবেল নেই)") : sibling.variantLabel,
+  QLabel *label = detailText(sibling.variantLabel.isEmpty() ? variantsTr(bn, "(unlabelled)", "(লেবেল নেই)") : sibling.variantLabel,
                                kitTextTheme().bodyMedium, ColorToken::fg, open);
   label->setObjectName(QStringLiteral("variant-label-") + id);
   nameLine->addWidget(label);
-  if (isThis) nameLine->addWidget(variantLabel(variantsTr(bn, "(this one)", "(এটিই)"), kitTextTheme().bodySmall, ColorToken::accent, open));
+  if (isThis) nameLine->addWidget(detailText(variantsTr(bn, "(this one)", "(এটিই)"), kitTextTheme().bodySmall, ColorToken::accent, open));
   if (sibling.isArchived()) {
-    QLabel *archived = variantLabel(variantsTr(bn, "(archived)", "(আর্কাইভ করা)"), kitTextTheme().bodySmall, ColorToken::warning, open);
+    QLabel *archived = detailText(variantsTr(bn, "(archived)", "(আর্কাইভ করা)"), kitTextTheme().bodySmall, ColorToken::warning, open);
     archived->setObjectName(QStringLiteral("variant-archived-") + id);
     nameLine->addWidget(archived);
   }
   nameLine->addStretch(1);
   openLines->addLayout(nameLine);
-  QLabel *stock = variantLabel(variantsTr(bn, "%1 in stock", "স্টকে %1").arg(localizedInt(sibling.stockOnHand, bn)), kitTextTheme().bodySmall,
+  QLabel *stock = detailText(variantsTr(bn, "%1 in stock", "স্টকে %1").arg(localizedInt(sibling.stockOnHand, bn)), kitTextTheme().bodySmall,
                                sibling.stockOnHand <= 0 ? ColorToken::danger : ColorToken::fgMuted, open);
   stock->setObjectName(QStringLiteral("variant-stock-") + id);
   openLines->addWidget(stock);
-  open->setMinimumHeight(openLines->sizeHint().height());
-  connect(open, &QPushButton::clicked, this, [router = router_, id] {
+  connect(open, &QAbstractButton::clicked, this, [router = router_, id] {
     if (router) router->push(QStringLiteral("/home/inventory/products/") + encodeUriComponent(id));
   });
   top->addWidget(open, 1);
