@@ -1,5 +1,6 @@
 #include "tavrolinde_mobile/src/screens/inventory/product_detail/detail_dialogs.h"
 
+#include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
 #include "tavrolinde_shared/src/widgets/adaptive_modal.h"
 #include "tavrolinde_shared/src/widgets/app_snack_bar.h"
@@ -53,6 +54,11 @@ QCoro::Task<std::optional<bool>> askDetailConfirm(QWidget *context, DetailConfir
     return content;
   };
   co_return co_await showAppModalSheet<bool>(context, std::move(build));
+}
+
+QString detailNeedsConnectionText(bool bn) {
+  return trEnBn(bn, QStringLiteral("This needs a connection — try again online."),
+                QStringLiteral("এর জন্য সংযোগ দরকার — অনলাইনে আবার চেষ্টা করুন।"));
 }
 
 void showDetailNotice(QWidget *context, const QString &text) {

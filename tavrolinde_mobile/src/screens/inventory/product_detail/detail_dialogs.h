@@ -26,6 +26,10 @@ struct DetailConfirmSetup {
 // True for the confirm button, false for cancel, none when dismissed.
 QCoro::Task<std::optional<bool>> askDetailConfirm(QWidget *context, DetailConfirmSetup setup);
 
+// "This needs a connection — try again online.": what an online-only action says without a workspace
+// client or a network.
+QString detailNeedsConnectionText(bool bengali);
+
 // A short notice on the window of `context`; nothing when it has gone.
 void showDetailNotice(QWidget *context, const QString &text);
 

@@ -177,8 +177,7 @@ QList<QWidget *> buildProductDetailActions(const ProductDetailActionContext &con
 QCoro::Task<void> repriceProductUnits(ProductDetailActionContext context, QString productId, bool bn) {
   QPointer<QWidget> page(context.page);
   const std::shared_ptr<ProductsClient> client = context.container->read(productsClientProvider);
-  const QString offline = trEnBn(bn, QStringLiteral("This needs a connection — try again online."),
-                                 QStringLiteral("এর জন্য সংযোগ দরকার — অনলাইনে আবার চেষ্টা করুন।"));
+  const QString offline = detailNeedsConnectionText(bn);
   if (!client) {
     showDetailNotice(page, offline);
     co_return;

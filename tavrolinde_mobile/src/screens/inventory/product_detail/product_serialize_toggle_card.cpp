@@ -159,7 +159,7 @@ QList<SerializeUnitInput> serializeUnitsFromCodes(const QStringList &codes) {
 
 QString serializeFailureText(const ProductsError &error, bool bn) {
   if (error.kind() == ProductsErrorKind::network) {
-    return serializeTr(bn, "This needs a connection — try again online.", "এর জন্য সংযোগ দরকার — অনলাইনে আবার চেষ্টা করুন।");
+    return detailNeedsConnectionText(bn);
   }
   if (error.kind() != ProductsErrorKind::validation) return serializeTr(bn, "Conversion failed.", "রূপান্তর ব্যর্থ হয়েছে।");
   const QString code = error.code().value_or(QString());
@@ -239,7 +239,7 @@ QCoro::Task<void> ProductSerializeToggleCard::turnOn() {
   const bool bn = isBengaliContext(this);
   const std::shared_ptr<ProductsClient> client = container_.read(productsClientProvider);
   if (!client) {
-    showDetailNotice(this, serializeTr(bn, "This needs a connection — try again online.", "এর জন্য সংযোগ দরকার — অনলাইনে আবার চেষ্টা করুন।"));
+    showDetailNotice(this, detailNeedsConnectionText(bn));
     co_return;
   }
   const qint64 stock = totalStock_;
