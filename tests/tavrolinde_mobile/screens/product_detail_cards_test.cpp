@@ -137,6 +137,18 @@ TEST_F(VariantsCardTest, RowsShowTheirLabelsAndTheFooterCountsThisProductWithThe
   EXPECT_TRUE(rig.settleUntil([&] { return rig.textOf(QStringLiteral("variants-total")) == QLatin1String("Total across 3 variants: 12 in stock"); }))
       << rig.textOf(QStringLiteral("variants-total")).toStdString();
 
+  // Stock added to a sibling in its row reloads the list too.
+  rig.server.route(QStringLiteral("POST"), QStringLiteral("/api/batches"),
+                   LoopbackHttpResponse::json(201, Json{{"ok", true}, {"data", {{"id", "b7"}, {"product_id", "p2"}, {"stock_qty", 2}}}}));
+  const int beforeStock = listRequests();
+  rig.click(QStringLiteral("quick-add-stock-p2"));
+  QTest::keyClicks(rig.visible<QLineEdit>(QStringLiteral("quick-add-stock-qty-p2")), QStringLiteral("2"));
+  rig.click(QStringLiteral("quick-add-stock-confirm-p2"));
+  ASSERT_TRUE(rig.settleUntil([&] { return notice(rig) == QLatin1String("Added 2 to stock"); }));
+  EXPECT_TRUE(rig.settleUntil([&] { return listRequests() > beforeStock; }));
+  EXPECT_EQ(rig.server.requestsTo(QStringLiteral("POST"), QStringLiteral("/api/batches")).front().bodyJson()["product_id"], "p2");
+
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("product-variant-p2")) != nullptr; }));
   rig.click(QStringLiteral("product-variant-p2"));
   EXPECT_EQ(rig.location(), QStringLiteral("/home/inventory/products/p2"));
 }
