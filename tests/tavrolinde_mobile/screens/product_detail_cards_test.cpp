@@ -350,13 +350,12 @@ TEST(ProductDetailCardsTest, ConvertingThePlainProductPutsItIntoTheGroupOnTheSer
   ReceivingRig rig(gadgetShop());
   rig.addProduct(QStringLiteral("p 1"), QStringLiteral("Galaxy A15"));
   openCards(rig, QStringLiteral("p 1"));
-  auto *card = rig.find<ProductAddVariantsCard>(QStringLiteral("product-add-variants-card"));
-  ASSERT_NE(card, nullptr);
   rig.server.route(QStringLiteral("PATCH"), QStringLiteral("/api/products/p%201"),
                    LoopbackHttpResponse::json(200, Json{{"ok", true}, {"data", {{"id", "p 1"}}}}));
   const FreeformVariantPairs pairs = {{QStringLiteral("color"), QStringLiteral(" Black ")}, {QStringLiteral("storage"), QStringLiteral("128GB")}};
   CatalogColourway colour{QStringLiteral("Black"), QStringLiteral("cv_9"), QStringLiteral("  ")};
-  const ProductsResult<void> result = test::awaitTask(card->convertCurrent(QStringLiteral("grp_1"), pairs, colour));
+  const ProductsResult<void> result = test::awaitTask(
+      convertIntoVariantGroup(rig.container->read(productsClientProvider), QStringLiteral("p 1"), QStringLiteral("grp_1"), pairs, colour));
   EXPECT_TRUE(result.isOk());
   const QList<LoopbackHttpRequest> patches = rig.server.requestsTo(QStringLiteral("PATCH"), QStringLiteral("/api/products/p%201"));
   ASSERT_EQ(patches.size(), 1);
@@ -367,6 +366,67 @@ TEST(ProductDetailCardsTest, ConvertingThePlainProductPutsItIntoTheGroupOnTheSer
   EXPECT_EQ(body["catalog_variant_id"], "cv_9");
   EXPECT_FALSE(body.contains("catalog_image_r2_key")) << "a blank picture key is left out";
   EXPECT_TRUE(rig.outbox(QStringLiteral("product.update")).isEmpty()) << "the conversion is written on the server only";
+
+  const ProductsResult<void> offline = test::awaitTask(
+      convertIntoVariantGroup(nullptr, QStringLiteral("p 1"), QStringLiteral("grp_1"), pairs, std::nullopt));
+  ASSERT_TRUE(offline.isErr());
+  EXPECT_EQ(offline.error().kind(), ProductsErrorKind::missingWorkspace);
+}
+
+TEST(ProductDetailCardsTest, WithoutAWorkspaceClientTheOfferSaysToGoOnline) {
+  RigOptions options = gadgetShop();
+  options.extra.push_back(overrideWithValue(productsClientProvider, std::shared_ptr<ProductsClient>()));
+  ReceivingRig rig(options);
+  rig.addProduct(QStringLiteral("p1"), QStringLiteral("Galaxy A15"));
+  openCards(rig, QStringLiteral("p1"));
+  rig.click(QStringLiteral("product-detail-add-variants"));
+  EXPECT_EQ(notice(rig), QStringLiteral("This needs a connection — try again online."));
+  EXPECT_EQ(rig.visible(QStringLiteral("gadget-define-sheet")), nullptr);
+  rig.click(QStringLiteral("product-detail-serialize-toggle"));
+  EXPECT_EQ(notice(rig), QStringLiteral("This needs a connection — try again online."));
+  EXPECT_EQ(rig.visible(QStringLiteral("serialize-codes-field")), nullptr);
+}
+
+TEST(ProductDetailCardsTest, SellingAsVariantsConvertsThisProductIntoTheNewGroupBesideTheNewOnes) {
+  ReceivingRig rig(gadgetShop());
+  rig.addProduct(QStringLiteral("p1"), QStringLiteral("Galaxy A15"), {{"brand", "Samsung"}});
+  rig.addBatch(QStringLiteral("b1"), QStringLiteral("p1"), 7);
+  rig.server.route(QStringLiteral("PATCH"), QStringLiteral("/api/products/p1"), LoopbackHttpResponse::json(200, Json{{"ok", true}, {"data", {{"id", "p1"}}}}));
+  rig.server.route(QStringLiteral("POST"), QStringLiteral("/api/products"), LoopbackHttpResponse::json(201, Json{{"ok", true}, {"data", {{"id", "prd_w"}}}}));
+  openCards(rig, QStringLiteral("p1"));
+  const auto field = [&](const QString &key) { return rig.visible<QLineEdit>(key); };
+
+  // Dismissed at once: nothing made, nothing said.
+  rig.click(QStringLiteral("product-detail-add-variants"));
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("gadget-define-sheet")) != nullptr; }));
+  QTest::keyClick(rig.visible(QStringLiteral("gadget-define-sheet")), Qt::Key_Escape);
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("gadget-define-sheet")) == nullptr; }));
+  rig.settle(100);
+  EXPECT_TRUE(notice(rig).isEmpty());
+
+  rig.click(QStringLiteral("product-detail-add-variants"));
+  ASSERT_TRUE(rig.settleUntil([&] { return field(QStringLiteral("gadget-define-option-name-0")) != nullptr; }));
+  field(QStringLiteral("gadget-define-option-name-0"))->selectAll();
+  QTest::keyClicks(field(QStringLiteral("gadget-define-option-name-0")), QStringLiteral("Colour"));
+  for (const QString &value : {QStringLiteral("Black"), QStringLiteral("White")}) {
+    QLineEdit *values = field(QStringLiteral("gadget-define-option-values-0"));
+    ASSERT_NE(values, nullptr);
+    QTest::keyClicks(values, value);
+    QTest::keyClick(values, Qt::Key_Return);
+    rig.settle(20);
+  }
+  rig.click(QStringLiteral(R"(gadget-define-current-{"color":"Black"})"));
+  rig.click(QStringLiteral("gadget-define-submit"));
+  ASSERT_TRUE(rig.settleUntil([&] { return notice(rig) == QLatin1String("Variants added"); }, 10000)) << notice(rig).toStdString();
+  const QList<LoopbackHttpRequest> patches = rig.server.requestsTo(QStringLiteral("PATCH"), QStringLiteral("/api/products/p1"));
+  const QList<LoopbackHttpRequest> creates = rig.server.requestsTo(QStringLiteral("POST"), QStringLiteral("/api/products"));
+  ASSERT_EQ(patches.size(), 1);
+  ASSERT_EQ(creates.size(), 1);
+  const Json converted = patches[0].bodyJson();
+  EXPECT_EQ(converted["variant_label"], "Black");
+  EXPECT_FALSE(converted["variant_group_id"].get<std::string>().empty());
+  EXPECT_EQ(converted["variant_group_id"], creates[0].bodyJson()["variant_group_id"]) << "one group for this product and the new one";
+  EXPECT_EQ(creates[0].bodyJson()["brand"], "Samsung");
 }
 
 }  // namespace tavro::product_detail_cards_test

@@ -1,5 +1,6 @@
 #include "tavrolinde_mobile/src/screens/inventory/product_detail/product_add_variants_card.h"
 
+#include "tavrolinde_mobile/src/screens/inventory/product_add/gadget_define_variants_sheet.h"
 #include "tavrolinde_mobile/src/screens/inventory/product_detail/detail_dialogs.h"
 #include "tavrolinde_mobile/src/screens/inventory/product_detail/product_detail_parts.h"
 #include "tavrolinde_mobile/src/state/inventory_list.h"
@@ -61,7 +62,7 @@ ProductAddVariantsCard::ProductAddVariantsCard(ProviderContainer &container, QSt
   auto *outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
   outer->addWidget(detailCard(row, this));
-  // ADD-VARIANTS-OPEN
+  connect(row, &QAbstractButton::clicked, this, [this] { fireAndForget(addVariants(), QStringLiteral("product-add-variants")); });
   hide();
   const auto update = [this](const auto &) { refresh(); };
   watch(this, container_, isGadgetProvider, update);
@@ -75,12 +76,51 @@ void ProductAddVariantsCard::refresh() {
              trimText(value.value()->product.variantGroupId.value_or(QString())).isEmpty());
 }
 
-QCoro::Task<ProductsResult<void>> ProductAddVariantsCard::convertCurrent(QString groupId, FreeformVariantPairs pairs,
-                                                                         std::optional<CatalogColourway> colourway) {
-  const std::shared_ptr<ProductsClient> client = container_.read(productsClientProvider);
+OwnerGadgetVariantBase variantBaseOf(const Product &product) {
+  OwnerGadgetVariantBase base;
+  base.name = product.name;
+  base.nameBn = product.nameBn;
+  base.brand = product.brand;
+  base.manufacturer = product.manufacturer;
+  return base;
+}
+
+QCoro::Task<ProductsResult<void>> convertIntoVariantGroup(std::shared_ptr<ProductsClient> client, QString productId,
+                                                          QString groupId, FreeformVariantPairs pairs,
+                                                          std::optional<CatalogColourway> colourway) {
   if (!client) co_return Err(ProductsError::missingWorkspace());
   ProductVariantLink link = variantLinkForConversion(groupId, pairs, colourway);
-  co_return co_await client->updateProduct(productId_, std::move(link));
+  co_return co_await client->updateProduct(productId, std::move(link));
+}
+
+QCoro::Task<void> ProductAddVariantsCard::addVariants() {
+  const bool bn = isBengaliContext(this);
+  const std::shared_ptr<ProductsClient> client = container_.read(productsClientProvider);
+  if (!client) {
+    showDetailNotice(this, detailNeedsConnectionText(bn));
+    co_return;
+  }
+  const AsyncValue<std::optional<ProductWithBatches>> value = container_.read(productDetailProvider(productId_));
+  if (!value.hasValue() || !value.value()) co_return;
+  const ProductWithBatches &loaded = *value.value();
+  GadgetDefineVariantsOptions options;
+  // Asked at once and handed over still running: the sheet takes the catalogue colours when they come.
+  options.catalogPrefill = container_.read(gadgetColourwayPrefillClientProvider)->fetchForProduct(productId_);
+  options.convertCurrentPriceMinor = loaded.product.sellingPriceMinor.minor();
+  options.convertCurrentStock = loaded.stockOnHand;
+  options.onConvertCurrent = [client, productId = productId_](QString groupId, FreeformVariantPairs pairs,
+                                                              std::optional<CatalogColourway> colourway) {
+    return convertIntoVariantGroup(client, productId, std::move(groupId), std::move(pairs), std::move(colourway));
+  };
+  QPointer<ProductAddVariantsCard> self(this);
+  ProviderContainer &container = container_;
+  const QString productId = productId_;
+  const std::optional<int> made = co_await showGadgetDefineVariantsSheet(
+      this, variantBaseOf(loaded.product), container.read(productActionsControllerProvider), std::move(options));
+  if (!self) co_return;
+  container.invalidate(productDetailProvider(productId));
+  container.invalidate(inventoryProvider);
+  if (made.value_or(0) > 0) showDetailNotice(this, trEnBn(bn, QStringLiteral("Variants added"), QStringLiteral("ভ্যারিয়েন্ট যোগ হয়েছে")));
 }
 
 }  // namespace tavro

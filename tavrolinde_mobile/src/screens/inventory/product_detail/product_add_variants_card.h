@@ -12,11 +12,22 @@
 #include <QWidget>
 #include <qcoro/qcorotask.h>
 
+#include <memory>
 #include <optional>
 
 namespace tavro {
 
 class ProviderContainer;
+struct Product;
+
+// What new variants of the product share: its name, Bengali name, brand and manufacturer.
+OwnerGadgetVariantBase variantBaseOf(const Product &product);
+
+// Puts the product into a group on the server with variantLinkForConversion; the local copy follows with
+// the next catalogue pull.
+QCoro::Task<ProductsResult<void>> convertIntoVariantGroup(std::shared_ptr<ProductsClient> client, QString productId,
+                                                          QString groupId, FreeformVariantPairs pairs,
+                                                          std::optional<CatalogColourway> colourway);
 
 // The variant link that puts a product into a group: the group id, the frozen attributes and the label of
 // the option values chosen for it, and the matched catalogue colour's variant and picture.
@@ -27,9 +38,8 @@ class ProductAddVariantsCard final : public QWidget {
  public:
   ProductAddVariantsCard(ProviderContainer &container, QString productId, QWidget *parent = nullptr);
 
-  // Puts this product into the new group on the server (the local copy follows with the next catalogue pull).
-  QCoro::Task<ProductsResult<void>> convertCurrent(QString groupId, FreeformVariantPairs pairs,
-                                                   std::optional<CatalogColourway> colourway);
+  // Opens the define-variants sheet with this product as one of the combinations of a new group.
+  QCoro::Task<void> addVariants();
 
  private:
   void refresh();

@@ -5,7 +5,9 @@
 #include "tavrolinde_mobile/src/db/product_unit_repository.h"
 #include "tavrolinde_mobile/src/pos/price_policy.h"
 #include "tavrolinde_mobile/src/router/router.h"
+#include "tavrolinde_mobile/src/screens/inventory/product_add/gadget_define_variants_sheet.h"
 #include "tavrolinde_mobile/src/screens/inventory/product_detail/detail_dialogs.h"
+#include "tavrolinde_mobile/src/screens/inventory/product_detail/product_add_variants_card.h"
 #include "tavrolinde_mobile/src/screens/inventory/product_detail/product_detail_parts.h"
 #include "tavrolinde_mobile/src/screens/inventory/product_detail/quick_add_stock.h"
 #include "tavrolinde_mobile/src/state/active_workspace_provider.h"
@@ -212,7 +214,10 @@ void ProductVariantsCard::rebuild() {
   glyph->setPixmap(themedIcon(QStringLiteral("layers"), ColorToken::accent, body).pixmap(20, 20));
   header->addWidget(glyph);
   header->addWidget(detailText(variantsTr(bn, "Variants", "ভ্যারিয়েন্ট"), kitTextTheme().titleMedium, ColorToken::fg, body, QFont::DemiBold), 1);
-  // ADD-VARIANTS-BUTTON
+  QPushButton *add = variantTextButton(QStringLiteral("product-detail-add-to-group"), variantsTr(bn, "Add variants", "ভ্যারিয়েন্ট যোগ করুন"), body);
+  add->setIcon(themedIcon(QStringLiteral("plus-lg"), ColorToken::accent, add));
+  connect(add, &QPushButton::clicked, this, [this] { fireAndForget(addVariants(), QStringLiteral("product-variants.add")); });
+  header->addWidget(add);
   column->addLayout(header);
 
   if (!selected_.isEmpty()) {
@@ -494,6 +499,23 @@ QCoro::Task<void> ProductVariantsCard::bulkSetPrice() {
   ProductFields fields;
   fields.sellingPriceMinor = *minor;
   bulkUpdate(fields, variantsTr(bn, "Prices updated", "দাম হালনাগাদ হয়েছে"));
+}
+
+QCoro::Task<void> ProductVariantsCard::addVariants() {
+  const AsyncValue<std::optional<ProductWithBatches>> value = container_.read(productDetailProvider(productId_));
+  if (!value.hasValue() || !value.value()) co_return;
+  const Product &product = value.value()->product;
+  GadgetDefineVariantsOptions options;
+  options.existingGroupId = trimText(product.variantGroupId.value_or(QString()));
+  QPointer<ProductVariantsCard> self(this);
+  ProviderContainer &container = container_;
+  const QString productId = productId_;
+  const std::optional<int> made = co_await showGadgetDefineVariantsSheet(
+      this, variantBaseOf(product), container.read(productActionsControllerProvider), std::move(options));
+  if (!self || made.value_or(0) < 1) co_return;
+  container.invalidate(inventoryProvider);
+  container.invalidate(productDetailProvider(productId));
+  refetch();
 }
 
 }  // namespace tavro

@@ -41,6 +41,8 @@ class ProductVariantsCard final : public QWidget {
   void bulkSetListed(bool listed);
   QCoro::Task<void> bulkSetPrice();
   void submitInlinePrice();
+  // Opens the define-variants sheet for more products in this group.
+  QCoro::Task<void> addVariants();
 
  private:
   void onProductChanged();
