@@ -87,7 +87,8 @@ class ReceivingRig {
     std::vector<Route> routes;
     for (const char *pattern : {"/home/inventory", "/home/inventory/receive", "/home/inventory/receive/new",
                                 "/home/inventory/receive/:localId", "/home/inventory/products/:productId",
-                                "/home/purchasing/invoice-scans/new"}) {
+                                "/home/purchasing/invoice-scans/new", "/home/inventory/products/:productId/edit",
+                                "/home/inventory/serialized-intake", "/home/inventory/variant-bulk-stock/:groupId"}) {
       Route route;
       route.pattern = QString::fromLatin1(pattern);
       route.name = route.pattern;

@@ -9,7 +9,12 @@
 #include "tavrolinde_mobile/src/pos/units.h"
 #include "tavrolinde_shared/src/utils/uom.h"
 #include "tavrolinde_mobile/src/router/router.h"
+#include "tavrolinde_mobile/src/screens/inventory/product_detail/product_add_variants_card.h"
 #include "tavrolinde_mobile/src/screens/inventory/product_detail/product_batches_section.h"
+#include "tavrolinde_mobile/src/screens/inventory/product_detail/product_detail_actions.h"
+#include "tavrolinde_mobile/src/screens/inventory/product_detail/product_serialize_toggle_card.h"
+#include "tavrolinde_mobile/src/screens/inventory/product_detail/product_variants_card.h"
+#include "tavrolinde_mobile/src/screens/inventory/product_detail/quick_add_stock.h"
 #include "tavrolinde_mobile/src/screens/inventory/product_detail/product_detail_parts.h"
 #include "tavrolinde_mobile/src/screens/shell/business_page_header.h"
 #include "tavrolinde_mobile/src/state/active_workspace_provider.h"
@@ -23,6 +28,7 @@
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
+#include "tavrolinde_shared/src/utils/text.h"
 #include "tavrolinde_shared/src/widgets/accessible_heading.h"
 #include "tavrolinde_shared/src/widgets/description_block.h"
 #include "tavrolinde_shared/src/widgets/empty_state.h"
@@ -229,8 +235,13 @@ ProductDetailScreen::ProductDetailScreen(ProviderContainer &container, Router *r
       });
     });
   }
-  outer->addWidget(new BusinessPageHeader(trEnBn(bn, QStringLiteral("Product detail"), QStringLiteral("পণ্যের বিস্তারিত")), QString(), {},
-                                          back, this));
+  actions_ = new QWidget(this);
+  actions_->setObjectName(QStringLiteral("product-detail-actions"));
+  auto *actionRow = new QHBoxLayout(actions_);
+  actionRow->setContentsMargins(0, 0, 0, 0);
+  actionRow->setSpacing(2);
+  outer->addWidget(new BusinessPageHeader(trEnBn(bn, QStringLiteral("Product detail"), QStringLiteral("পণ্যের বিস্তারিত")), QString(),
+                                          {actions_}, back, this));
   scroll_ = new QScrollArea(this);
   scroll_->setObjectName(QStringLiteral("product-detail-scroll"));
   scroll_->setWidgetResizable(true);
@@ -244,6 +255,7 @@ ProductDetailScreen::ProductDetailScreen(ProviderContainer &container, Router *r
   watch(this, container_, businessTypeProvider, again);
   watch(this, container_, appDatabaseProvider, again);
   watch(this, container_, activeWorkspaceProvider, again);
+  watch(this, container_, isGadgetProvider, again);
   rebuild();
 }
 
@@ -266,6 +278,7 @@ void ProductDetailScreen::rebuild() {
   wide_ = window()->width() >= 900;
   const bool bn = isBengaliContext(this);
   const AsyncValue<std::optional<ProductWithBatches>> value = container_.read(productDetailProvider(productId_));
+  rebuildActions(value);
   QWidget *page = nullptr;
   if (value.hasValue() && value.value()) {
     page = buildBody(*value.value());
@@ -301,6 +314,31 @@ void ProductDetailScreen::rebuild() {
   QWidget *old = scroll_->takeWidget();
   if (old) old->deleteLater();
   scroll_->setWidget(page);
+}
+
+void ProductDetailScreen::rebuildActions(const AsyncValue<std::optional<ProductWithBatches>> &value) {
+  QLayout *row = actions_->layout();
+  while (QLayoutItem *item = row->takeAt(0)) {
+    if (QWidget *old = item->widget()) old->deleteLater();
+    delete item;
+  }
+  const ProductDetailActionContext context{this, &container_, router_.data()};
+  for (QWidget *control : buildProductDetailActions(context, value, isBengaliContext(this), wide_, productId_, actions_)) {
+    row->addWidget(control);
+  }
+}
+
+QWidget *ProductDetailScreen::kept(const QString &key, QWidget *parent, const std::function<QWidget *(QWidget *)> &make) {
+  QPointer<QWidget> &slot = kept_[key];
+  if (!slot) {
+    slot = make(parent);
+  } else {
+    // A new parent hides the widget; a card that was showing itself stays shown.
+    const bool shown = !slot->isHidden();
+    slot->setParent(parent);
+    if (shown) slot->show();
+  }
+  return slot;
 }
 
 QWidget *ProductDetailScreen::buildBody(const ProductWithBatches &loaded) {
@@ -355,6 +393,21 @@ QWidget *ProductDetailScreen::buildBody(const ProductWithBatches &loaded) {
   }
   column->addWidget(new ProductDetailStats(container_, product, loaded.stockOnHand, notPharmacy, gadget, vertical, modelTotal,
                                            variantCount, main));
+  if (gadget && product.stockTracked && !product.isSerialized() && trimText(product.variantGroupId.value_or(QString())).isEmpty()) {
+    QWidget *quick = kept(QStringLiteral("quick-add-stock"), main, [this](QWidget *parent) {
+      return new QuickAddStock(container_, productId_, {}, parent);
+    });
+    column->addWidget(quick, 0, Qt::AlignLeft);
+  }
+  column->addWidget(kept(QStringLiteral("serialize"), main, [this](QWidget *parent) {
+    return new ProductSerializeToggleCard(container_, productId_, parent);
+  }));
+  column->addWidget(kept(QStringLiteral("add-variants"), main, [this](QWidget *parent) {
+    return new ProductAddVariantsCard(container_, productId_, parent);
+  }));
+  column->addWidget(kept(QStringLiteral("variants"), main, [this](QWidget *parent) {
+    return new ProductVariantsCard(container_, router_.data(), productId_, parent);
+  }));
   if (!product.stockTracked) {
     column->addWidget(serviceNoStockCard(vertical, main));
   } else if (product.isSerialized()) {

@@ -5,9 +5,11 @@
 
 #include "tavrolinde_mobile/src/db/product_actions_repository.h"
 
+#include <QHash>
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 
 class QScrollArea;
@@ -38,11 +40,17 @@ class ProductDetailScreen final : public QWidget {
   void scheduleRebuild();
   void rebuild();
   QWidget *buildBody(const ProductWithBatches &loaded);
+  void rebuildActions(const AsyncValue<std::optional<ProductWithBatches>> &value);
+  // The cards that keep their own state (a selection, a typed quantity, a request in flight) live as long
+  // as the page and move into each rebuilt body.
+  QWidget *kept(const QString &key, QWidget *parent, const std::function<QWidget *(QWidget *)> &make);
 
   ProviderContainer &container_;
   QPointer<Router> router_;
   QString productId_;
   QScrollArea *scroll_ = nullptr;
+  QWidget *actions_ = nullptr;
+  QHash<QString, QPointer<QWidget>> kept_;
   bool rebuildPending_ = false;
   bool wide_ = false;
 };

@@ -1,0 +1,60 @@
+#include "tavrolinde_mobile/src/screens/inventory/product_detail/detail_dialogs.h"
+
+#include "tavrolinde_shared/src/tokens/virarozi_colors.h"
+#include "tavrolinde_shared/src/widgets/adaptive_modal.h"
+#include "tavrolinde_shared/src/widgets/app_snack_bar.h"
+#include "tavrolinde_shared/src/widgets/token_binding.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace tavro {
+
+QCoro::Task<std::optional<bool>> askDetailConfirm(QWidget *context, DetailConfirmSetup setup) {
+  ModalContentBuilder<bool> build = [setup](ModalRoute<bool> &route) -> QWidget * {
+    auto *content = new QWidget(route.context());
+    content->setObjectName(setup.key);
+    auto *layout = new QVBoxLayout(content);
+    layout->setContentsMargins(24, 20, 24, 16);
+    layout->setSpacing(12);
+    auto *title = new QLabel(setup.title, content);
+    title->setFont(kitFont(kitTextTheme().titleMedium));
+    title->setWordWrap(true);
+    bindTextColor(title, ColorToken::fg);
+    auto *body = new QLabel(setup.text, content);
+    body->setWordWrap(true);
+    body->setFont(kitFont(kitTextTheme().bodyMedium));
+    bindTextColor(body, ColorToken::fgMuted);
+    auto *actions = new QHBoxLayout();
+    actions->addStretch();
+    auto *cancel = new QPushButton(setup.cancelLabel, content);
+    cancel->setObjectName(setup.key + QStringLiteral("-cancel"));
+    cancel->setProperty("variant", QStringLiteral("text"));
+    auto *confirm = new QPushButton(setup.confirmLabel, content);
+    confirm->setObjectName(setup.confirmKey);
+    confirm->setProperty("variant", QStringLiteral("text"));
+    if (setup.destructive) {
+      bindStyleSheet(confirm, [](const ViraroziColors &colors) {
+        return QStringLiteral("QPushButton { color: %1; }").arg(cssColor(colors, ColorToken::danger));
+      });
+    }
+    actions->addWidget(cancel);
+    actions->addWidget(confirm);
+    layout->addWidget(title);
+    layout->addWidget(body);
+    layout->addLayout(actions);
+    QObject::connect(cancel, &QPushButton::clicked, content, [&route] { route.close(false); });
+    QObject::connect(confirm, &QPushButton::clicked, content, [&route] { route.close(true); });
+    return content;
+  };
+  co_return co_await showAppModalSheet<bool>(context, std::move(build));
+}
+
+void showDetailNotice(QWidget *context, const QString &text) {
+  if (!context || !context->window()) return;
+  showAppSnackBarVia(AppSnackBarMessenger::of(context->window()), ViraroziColors::of(context), text);
+}
+
+}  // namespace tavro

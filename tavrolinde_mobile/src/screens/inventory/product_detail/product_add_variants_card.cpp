@@ -1,0 +1,92 @@
+#include "tavrolinde_mobile/src/screens/inventory/product_detail/product_add_variants_card.h"
+
+#include "tavrolinde_mobile/src/screens/inventory/product_detail/detail_dialogs.h"
+#include "tavrolinde_mobile/src/screens/inventory/product_detail/product_detail_parts.h"
+#include "tavrolinde_mobile/src/state/inventory_list.h"
+#include "tavrolinde_mobile/src/state/product_actions.h"
+#include "tavrolinde_mobile/src/state/vertical.h"
+#include "tavrolinde_shared/src/state/provider_watch.h"
+#include "tavrolinde_shared/src/tokens/themed_icon.h"
+#include "tavrolinde_shared/src/tokens/tr_en_bn.h"
+#include "tavrolinde_shared/src/utils/fire_and_forget.h"
+#include "tavrolinde_shared/src/utils/text.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace tavro {
+
+ProductVariantLink variantLinkForConversion(const QString &groupId, const FreeformVariantPairs &pairs,
+                                            const std::optional<CatalogColourway> &colourway) {
+  ProductVariantLink link;
+  link.variantGroupId = groupId;
+  link.variantAttrsJson = frozenFreeformAttrsJson(pairs);
+  link.variantLabel = freeformVariantLabel(pairs);
+  if (colourway) {
+    // Blank values are left out of the request.
+    link.catalogVariantId = colourway->catalogVariantId;
+    link.catalogImageR2Key = colourway->imageKey;
+  }
+  return link;
+}
+
+ProductAddVariantsCard::ProductAddVariantsCard(ProviderContainer &container, QString productId, QWidget *parent)
+    : QWidget(parent), container_(container), productId_(std::move(productId)) {
+  setObjectName(QStringLiteral("product-add-variants-card"));
+  const bool bn = isBengaliContext(parent ? parent : this);
+  auto *row = new QPushButton(this);
+  row->setObjectName(QStringLiteral("product-detail-add-variants"));
+  row->setFlat(true);
+  row->setCursor(Qt::PointingHandCursor);
+  row->setStyleSheet(QStringLiteral("QPushButton { text-align: left; border: none; padding: 0; }"));
+  auto *line = new QHBoxLayout(row);
+  line->setContentsMargins(0, 0, 0, 0);
+  line->setSpacing(12);
+  auto *glyph = new QLabel(row);
+  glyph->setPixmap(themedIcon(QStringLiteral("layers"), ColorToken::accent, row).pixmap(22, 22));
+  line->addWidget(glyph, 0, Qt::AlignVCenter);
+  auto *texts = new QVBoxLayout;
+  texts->setSpacing(2);
+  texts->addWidget(detailText(trEnBn(bn, QStringLiteral("Sell as variants"), QStringLiteral("ভ্যারিয়েন্ট হিসেবে বিক্রি করুন")),
+                              kitTextTheme().titleSmall, ColorToken::fg, row, QFont::DemiBold));
+  QLabel *subtitle = detailText(trEnBn(bn, QStringLiteral("Turn this into a variant group (e.g. ANC / Regular) — keeps its stock & page."),
+                                       QStringLiteral("এটিকে ভ্যারিয়েন্ট গ্রুপ বানান (যেমন ANC / Regular) — স্টক ও পেজ থাকবে।")),
+                                kitTextTheme().bodySmall, ColorToken::fgMuted, row);
+  subtitle->setWordWrap(true);
+  texts->addWidget(subtitle);
+  for (QLabel *label : row->findChildren<QLabel *>()) label->setAttribute(Qt::WA_TransparentForMouseEvents);
+  line->addLayout(texts, 1);
+  auto *chevron = new QLabel(row);
+  chevron->setAttribute(Qt::WA_TransparentForMouseEvents);
+  chevron->setPixmap(themedIcon(QStringLiteral("chevron-right"), ColorToken::fgMuted, row).pixmap(16, 16));
+  line->addWidget(chevron, 0, Qt::AlignVCenter);
+  row->setMinimumHeight(line->sizeHint().height());
+  auto *outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  outer->addWidget(detailCard(row, this));
+  // ADD-VARIANTS-OPEN
+  hide();
+  const auto update = [this](const auto &) { refresh(); };
+  watch(this, container_, isGadgetProvider, update);
+  watch(this, container_, productDetailProvider(productId_), update);
+}
+
+void ProductAddVariantsCard::refresh() {
+  const AsyncValue<std::optional<ProductWithBatches>> value = container_.read(productDetailProvider(productId_));
+  const bool loaded = value.hasValue() && value.value();
+  setVisible(container_.read(isGadgetProvider) && loaded && !value.value()->product.isSerialized() &&
+             trimText(value.value()->product.variantGroupId.value_or(QString())).isEmpty());
+}
+
+QCoro::Task<ProductsResult<void>> ProductAddVariantsCard::convertCurrent(QString groupId, FreeformVariantPairs pairs,
+                                                                         std::optional<CatalogColourway> colourway) {
+  const std::shared_ptr<ProductsClient> client = container_.read(productsClientProvider);
+  if (!client) co_return Err(ProductsError::missingWorkspace());
+  ProductVariantLink link = variantLinkForConversion(groupId, pairs, colourway);
+  co_return co_await client->updateProduct(productId_, std::move(link));
+}
+
+}  // namespace tavro

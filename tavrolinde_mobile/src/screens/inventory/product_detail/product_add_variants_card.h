@@ -1,0 +1,41 @@
+// The product page's offer to a gadget shop to turn a plain product into the first member of a new variant
+// group and create its sibling variants in one step, keeping the product's own stock, price and page. The
+// define-variants sheet does the defining and creating; this card decides when the offer is made, converts
+// the current product on the server when the sheet asks, and refreshes the page afterwards.
+#pragma once
+
+#include "tavrolinde_mobile/src/net/gadget_colourway_prefill.h"
+#include "tavrolinde_mobile/src/net/gadget_variants.h"
+#include "tavrolinde_mobile/src/net/products_client.h"
+
+#include <QString>
+#include <QWidget>
+#include <qcoro/qcorotask.h>
+
+#include <optional>
+
+namespace tavro {
+
+class ProviderContainer;
+
+// The variant link that puts a product into a group: the group id, the frozen attributes and the label of
+// the option values chosen for it, and the matched catalogue colour's variant and picture.
+ProductVariantLink variantLinkForConversion(const QString &groupId, const FreeformVariantPairs &pairs,
+                                            const std::optional<CatalogColourway> &colourway);
+
+class ProductAddVariantsCard final : public QWidget {
+ public:
+  ProductAddVariantsCard(ProviderContainer &container, QString productId, QWidget *parent = nullptr);
+
+  // Puts this product into the new group on the server (the local copy follows with the next catalogue pull).
+  QCoro::Task<ProductsResult<void>> convertCurrent(QString groupId, FreeformVariantPairs pairs,
+                                                   std::optional<CatalogColourway> colourway);
+
+ private:
+  void refresh();
+
+  ProviderContainer &container_;
+  QString productId_;
+};
+
+}  // namespace tavro
