@@ -8,6 +8,7 @@
 #include "tavrolinde_mobile/src/router/router.h"
 #include "tavrolinde_mobile/src/screens/inventory/product_edit/device_category_picker.h"
 #include "tavrolinde_mobile/src/screens/inventory/product_edit/product_edit_sections.h"
+#include "tavrolinde_mobile/src/screens/inventory/product_edit/product_website_page_section.h"
 #include "tavrolinde_mobile/src/screens/inventory/shell/product_form_controls.h"
 #include "tavrolinde_mobile/src/screens/shell/business_page_header.h"
 #include "tavrolinde_mobile/src/screens/shell/unsaved_changes_guard.h"
@@ -165,6 +166,7 @@ ProductEditScreen::ProductEditScreen(ProviderContainer &container, Router *route
   websiteSlot_ = new QVBoxLayout(slotHost);
   websiteSlot_->setContentsMargins(0, 0, 0, 0);
   websiteSlot_->setSpacing(16);
+  websiteSlot_->addWidget(new ProductWebsitePageSection(container_, productId_, bn, slotHost));
   slotHost->hide();
 
   watch(this, container_, productDetailProvider(productId_), [this](const auto &) { showProductValue(); });

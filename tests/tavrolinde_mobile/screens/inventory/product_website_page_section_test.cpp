@@ -101,10 +101,12 @@ class WebsitePageSectionTest : public ::testing::Test {
   void typeValueAndLeave(const QString &name, const QString &value) {
     QLineEdit *field = rig.find<QLineEdit>(name);
     rig.window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(rig.window()));
     field->setFocus();
     field->setText(value);
-    saveButton()->setFocus();
+    rig.find<QLineEdit>(QStringLiteral("product-specs-section-0"))->setFocus();
     rig.settle(10);
+    ASSERT_TRUE(shown(QString(name).replace(QStringLiteral("value"), QStringLiteral("prose"))));
   }
   int versionReads() { return int(rig.server.requestsTo(QStringLiteral("GET"), kVersionPath).size()); }
   // Moves the fake time on and lets a probe's read, if one starts, be answered.
