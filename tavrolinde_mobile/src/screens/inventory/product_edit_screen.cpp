@@ -31,6 +31,7 @@
 #include "tavrolinde_shared/src/utils/text.h"
 #include "tavrolinde_shared/src/widgets/app_save_bar.h"
 #include "tavrolinde_shared/src/widgets/app_snack_bar.h"
+#include "tavrolinde_shared/src/widgets/button_spinner.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
 #include <QLabel>
@@ -243,11 +244,9 @@ void ProductEditScreen::showProductValue() {
                                  "product-edit-not-found", page),
                    1, Qt::AlignCenter);
   } else {
-    auto *spinner = new QLabel(page);
+    auto *spinner = new ButtonSpinner(28, ColorToken::accent, page);
     spinner->setObjectName(QStringLiteral("product-edit-loading"));
     box->addWidget(spinner, 1, Qt::AlignCenter);
-    box->addWidget(editStateText(editPick(bn, "Loading…", "লোড হচ্ছে…"), ColorToken::fgMuted, "product-edit-loading-text", page),
-                   1, Qt::AlignCenter);
   }
   if (statePage_) statePage_->deleteLater();
   statePage_ = page;
@@ -611,10 +610,8 @@ std::optional<QString> ProductEditScreen::validationError() const {
   if (*pack > kEditMoneyCapMinor) return capMessage(bn, false);
   if (mrpCorrectionOpen_ && !trimText(mrpCorrection_->text()).isEmpty()) {
     const std::optional<qint64> printed = parseEditPaisa(mrpCorrection_->text());
-    if (editPaisaOverCap(mrpCorrection_->text()) || (printed && edit_.storedPackPrice(*printed) > kEditMoneyCapMinor)) {
-      return capMessage(bn, false);
-    }
     if (!printed || *printed < 1) return editPick(bn, "Printed MRP must be a positive number.", "ছাপা MRP একটি ধনাত্মক সংখ্যা হতে হবে।");
+    if (edit_.storedPackPrice(*printed) > kEditMoneyCapMinor) return capMessage(bn, false);
   }
   if (editPaisaOverCap(compareAt_->text())) return capMessage(bn, true);
   const std::optional<qint64> compareAt = parseEditPaisa(compareAt_->text());

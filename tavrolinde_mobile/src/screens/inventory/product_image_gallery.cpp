@@ -64,6 +64,13 @@ QWidget *galleryThumb(ProviderContainer &container, const QString &url, QWidget 
   return new ProductThumb(container, setup, parent);
 }
 
+// One square photo with its corner buttons laid over it.
+class GalleryTile final : public QWidget {
+ public:
+  explicit GalleryTile(QWidget *parent) : QWidget(parent) { setFixedSize(sizeHint()); }
+  QSize sizeHint() const override { return {ProductImageGallery::kThumbSide, ProductImageGallery::kThumbSide}; }
+};
+
 }  // namespace product_gallery_detail
 
 using namespace product_gallery_detail;
@@ -243,7 +250,6 @@ void ProductImageGallery::refresh() {
                               ColorToken::fg, shown_, QFont::DemiBold);
   title->setObjectName(QStringLiteral("product-image-gallery-title"));
   column->addWidget(title);
-  QString hint;
   if (loading_) {
     column->addWidget(new ButtonSpinner(18, ColorToken::accent, shown_), 0, Qt::AlignLeft);
   } else {
@@ -265,10 +271,9 @@ void ProductImageGallery::refresh() {
     auto *row = new InventoryWrapRow(shown_, 8);
     for (int i = 0; i < images_.size(); ++i) {
       const ProductGalleryImage image = images_[i];
-      auto *tile = new QWidget(shown_);
+      auto *tile = new GalleryTile(row);
       tile->setObjectName(QStringLiteral("product-image-own"));
       tile->setProperty("imageKey", image.key);
-      tile->setFixedSize(kThumbSide, kThumbSide);
       QWidget *thumb = galleryThumb(container_, image.url, tile);
       thumb->move(0, 0);
       if (i == 0) {
@@ -298,7 +303,7 @@ void ProductImageGallery::refresh() {
       row->add(tile);
     }
     if (images_.size() < kMaxPhotos) {
-      auto *add = new QPushButton(trEnBn(bn, QStringLiteral("Add photos"), QStringLiteral("ছবি যোগ করুন")), shown_);
+      auto *add = new QPushButton(trEnBn(bn, QStringLiteral("Add photos"), QStringLiteral("ছবি যোগ করুন")), row);
       add->setObjectName(QStringLiteral("product-image-add"));
       add->setProperty("variant", QStringLiteral("outlined"));
       add->setAutoDefault(false);
@@ -319,19 +324,18 @@ void ProductImageGallery::refresh() {
     } else {
       column->addWidget(row);
     }
-    hint = images_.size() >= kMaxPhotos
-               ? trEnBn(bn, QStringLiteral("Maximum number of photos reached."), QStringLiteral("সর্বোচ্চ সংখ্যক ছবি যোগ হয়েছে।"))
-           : !images_.isEmpty()
-               ? trEnBn(bn, QStringLiteral("The first image is the primary shown on your website."),
-                        QStringLiteral("প্রথম ছবিটিই আপনার ওয়েবসাইটে প্রধান ছবি হিসেবে দেখানো হয়।"))
-               : trEnBn(bn, QStringLiteral("Add your own photos — the first is the main one on your website."),
-                        QStringLiteral("নিজের ছবি যোগ করুন — প্রথমটি আপনার ওয়েবসাইটের প্রধান ছবি।"));
   }
-  if (!hint.isEmpty()) {
-    QLabel *hintLine = galleryLine(hint, kitTextTheme().bodySmall, ColorToken::fgMuted, shown_);
-    hintLine->setObjectName(QStringLiteral("product-image-hint"));
-    column->addWidget(hintLine);
-  }
+  const QString hint =
+      images_.size() >= kMaxPhotos
+          ? trEnBn(bn, QStringLiteral("Maximum number of photos reached."), QStringLiteral("সর্বোচ্চ সংখ্যক ছবি যোগ হয়েছে।"))
+      : !images_.isEmpty()
+          ? trEnBn(bn, QStringLiteral("The first image is the primary shown on your website."),
+                   QStringLiteral("প্রথম ছবিটিই আপনার ওয়েবসাইটে প্রধান ছবি হিসেবে দেখানো হয়।"))
+          : trEnBn(bn, QStringLiteral("Add your own photos — the first is the main one on your website."),
+                   QStringLiteral("নিজের ছবি যোগ করুন — প্রথমটি আপনার ওয়েবসাইটের প্রধান ছবি।"));
+  QLabel *hintLine = galleryLine(hint, kitTextTheme().bodySmall, ColorToken::fgMuted, shown_);
+  hintLine->setObjectName(QStringLiteral("product-image-hint"));
+  column->addWidget(hintLine);
   if (error_) {
     auto *box = new QLabel(*error_, shown_);
     box->setObjectName(QStringLiteral("product-image-error"));

@@ -349,6 +349,27 @@ TEST(ProductEditScreenTest, AFirstPriceOfAProductWithoutMrpIsConfirmedAsItsMrpBe
   EXPECT_EQ(updates[3], (Json{{"selling_price_minor", 9200}}));
 }
 
+TEST(ProductEditScreenTest, ADeviceCategoryIsPickedOrClearedThroughItsPicker) {
+  RigOptions options;
+  options.vertical = BusinessVertical::gadget;
+  EditRig rig(options);
+  rig.addProduct(QStringLiteral("p1"), QStringLiteral("Galaxy Tab A9"));
+  rig.serveDetail(QStringLiteral("p1"), serverDetail(2, false, 365, "Phones"));
+  rig.open(QStringLiteral("p1"));
+  auto *category = rig.visible<PickField>(QStringLiteral("product-edit-device-category"));
+  ASSERT_NE(category, nullptr);
+  QTest::mouseClick(category, Qt::LeftButton, {}, QPoint(40, category->height() / 2));
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.visible("selection-picker-option-Tablets") != nullptr; }));
+  rig.click(QStringLiteral("selection-picker-option-Tablets"));
+  ASSERT_TRUE(rig.settleUntil([&] { return category->shownText() == QLatin1String("Tablets"); }));
+  EXPECT_EQ(rig.screen->buildSparseFields().deviceCategory, std::optional<QString>(QStringLiteral("Tablets")));
+  rig.click(QStringLiteral("pick-field-clear"));
+  EXPECT_EQ(rig.screen->buildSparseFields().deviceCategory, std::optional<QString>(QString()));
+  rig.save();
+  ASSERT_EQ(rig.updates().size(), 1);
+  EXPECT_EQ(rig.updates()[0], (Json{{"device_category", ""}}));
+}
+
 TEST(ProductEditScreenTest, AMissingProductSaysSo) {
   EditRig rig;
   rig.serveDetail(QStringLiteral("gone"), Json(), 500);

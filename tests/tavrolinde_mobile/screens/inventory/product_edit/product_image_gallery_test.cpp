@@ -64,9 +64,18 @@ QStringList sentKeys(EditRig &rig, int index) {
 
 QAbstractButton *tileButton(EditRig &rig, const QString &key, const char *button) {
   for (QWidget *tile : rig.window()->findChildren<QWidget *>(QStringLiteral("product-image-own"))) {
-    if (tile->isVisibleTo(rig.window()) && tile->property("imageKey").toString() == key) return tile->findChild<QAbstractButton *>(QString::fromLatin1(button));
+    if (tile->isVisibleTo(rig.window()) && tile->property("imageKey").toString() == key) {
+      return tile->findChild<QAbstractButton *>(QString::fromLatin1(button));
+    }
   }
   return nullptr;
+}
+
+// A tap on a thumbnail's corner button.
+void press(QAbstractButton *button) {
+  ASSERT_NE(button, nullptr);
+  ASSERT_TRUE(button->isEnabled());
+  button->click();
 }
 
 void answerDelete(EditRig &rig, bool yes) {
@@ -81,17 +90,17 @@ TEST(ProductImageGalleryTest, MakePrimaryAndDeleteSendTheKeysInOrder) {
   ASSERT_EQ(keysOf(*gallery), (QStringList{"a", "b", "c", "d"}));
   EXPECT_EQ(tileButton(rig, "a", "product-image-make-primary"), nullptr) << "the primary has a badge, not the button";
 
-  QTest::mouseClick(tileButton(rig, "c", "product-image-make-primary"), Qt::LeftButton);
+  press(tileButton(rig, "c", "product-image-make-primary"));
   ASSERT_TRUE(rig.settleUntil([&] { return keysOf(*gallery).value(0) == QLatin1String("c"); })) << keysOf(*gallery).join(",").toStdString();
   EXPECT_EQ(sentKeys(rig, 0), (QStringList{"c", "a", "b", "d"}));
 
   // Cancelled: nothing is sent.
-  QTest::mouseClick(tileButton(rig, "b", "product-image-remove"), Qt::LeftButton);
+  press(tileButton(rig, "b", "product-image-remove"));
   answerDelete(rig, false);
   rig.settle(120);
   EXPECT_EQ(rig.server.requestsTo(QStringLiteral("PATCH"), QStringLiteral("/api/products/p1/images")).size(), 1);
 
-  QTest::mouseClick(tileButton(rig, "b", "product-image-remove"), Qt::LeftButton);
+  press(tileButton(rig, "b", "product-image-remove"));
   answerDelete(rig, true);
   ASSERT_TRUE(rig.settleUntil([&] { return gallery->images().size() == 3; }));
   EXPECT_EQ(sentKeys(rig, 1), (QStringList{"c", "a", "d"}));
@@ -104,7 +113,7 @@ TEST(ProductImageGalleryTest, RemovingTheOnlyPhotoBringsBackTheCatalogueReferenc
   serveGallery(rig, {"a"}, Json::array({Json{{"url", "https://cat.example/1.jpg"}}, Json{{"url", ""}}}));
   ProductImageGallery *gallery = openGallery(rig);
   EXPECT_EQ(rig.visible("product-image-catalog-ref"), nullptr);
-  QTest::mouseClick(tileButton(rig, "a", "product-image-remove"), Qt::LeftButton);
+  press(tileButton(rig, "a", "product-image-remove"));
   answerDelete(rig, true);
   ASSERT_TRUE(rig.settleUntil([&] { return gallery->images().isEmpty(); }));
   EXPECT_EQ(sentKeys(rig, 0), QStringList());
@@ -120,7 +129,7 @@ TEST(ProductImageGalleryTest, EightPhotosHideTheAddButtonUntilOneGoes) {
   ProductImageGallery *gallery = openGallery(rig);
   EXPECT_EQ(rig.visible("product-image-add"), nullptr);
   EXPECT_EQ(rig.textOf(QStringLiteral("product-image-hint")), QStringLiteral("Maximum number of photos reached."));
-  QTest::mouseClick(tileButton(rig, "h", "product-image-remove"), Qt::LeftButton);
+  press(tileButton(rig, "h", "product-image-remove"));
   answerDelete(rig, true);
   ASSERT_TRUE(rig.settleUntil([&] { return gallery->images().size() == 7; }));
   EXPECT_TRUE(rig.settleUntil([&] { return rig.visible("product-image-add") != nullptr; }));
