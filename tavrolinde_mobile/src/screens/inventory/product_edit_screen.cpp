@@ -755,7 +755,8 @@ QCoro::Task<void> ProductEditScreen::submit() {
   // Saved: leaving now asks nothing, though the form keeps what it was opened with.
   guard_->setDirty(false);
   showAppSnackBarVia(AppSnackBarMessenger::of(this), ViraroziColors::of(this), editPick(bn, "Product updated", "পণ্য হালনাগাদ হয়েছে"));
-  if (router_ && router_->canPop()) router_->pop();
+  // Through the leave check: an unsaved website page below still asks before it is dropped.
+  requestBack();
 }
 
 void ProductEditScreen::requestBack() {
