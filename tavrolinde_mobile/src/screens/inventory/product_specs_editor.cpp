@@ -20,16 +20,6 @@ namespace tavro {
 
 namespace {
 
-QPushButton *specsButton(const QString &key, const char *variant, const QString &icon, const QString &text, QWidget *parent) {
-  auto *button = icon.isEmpty() ? new QPushButton(text, parent)
-                                : new QPushButton(themedIcon(icon, ColorToken::accent, parent), text, parent);
-  button->setObjectName(key);
-  button->setProperty("variant", QString::fromLatin1(variant));
-  button->setAutoDefault(false);
-  button->setCursor(Qt::PointingHandCursor);
-  return button;
-}
-
 QToolButton *specsRemoveButton(const QString &tooltip, QWidget *parent) {
   auto *button = new QToolButton(parent);
   button->setIcon(themedIcon(QString::fromLatin1(icons::remove), ColorToken::fgMuted, parent));
@@ -97,7 +87,7 @@ ProductSpecsEditor::ProductSpecsEditor(const QList<SpecSection> &sections, OnCha
   emptyText->setFont(kitFont(kitTextTheme().bodySmall));
   bindLabelColor(emptyText, ColorToken::fgMuted);
   emptyColumn->addWidget(emptyText);
-  QPushButton *start = specsButton(QStringLiteral("product-specs-start"), "outlined", QString::fromLatin1(icons::add),
+  QPushButton *start = websitePageButton(QStringLiteral("product-specs-start"), "outlined", QString::fromLatin1(icons::add),
                                    trEnBn(bn, QStringLiteral("Add specifications"), QStringLiteral("স্পেসিফিকেশন যোগ করুন")), empty_);
   connect(start, &QPushButton::clicked, this, [this] { addSection(); });
   emptyColumn->addWidget(start, 0, Qt::AlignLeft);
@@ -106,7 +96,7 @@ ProductSpecsEditor::ProductSpecsEditor(const QList<SpecSection> &sections, OnCha
   sectionsColumn_ = new QVBoxLayout;
   sectionsColumn_->setSpacing(10);
   column->addLayout(sectionsColumn_);
-  addSection_ = specsButton(QStringLiteral("product-specs-add-section"), "text", QString::fromLatin1(icons::add),
+  addSection_ = websitePageButton(QStringLiteral("product-specs-add-section"), "text", QString::fromLatin1(icons::add),
                             trEnBn(bn, QStringLiteral("Add section"), QStringLiteral("সেকশন যোগ করুন")), this);
   connect(addSection_, &QPushButton::clicked, this, [this] { addSection(); });
   column->addWidget(addSection_, 0, Qt::AlignLeft);
@@ -171,7 +161,7 @@ ProductSpecsEditor::SectionCtl *ProductSpecsEditor::buildSection(const SpecSecti
   titleLine->addWidget(section->remove);
   column->addLayout(titleLine);
 
-  section->goToDescription = specsButton(QString(), "text", QString(), trEnBn(bn, QStringLiteral("Go to Description"), QStringLiteral("বিবরণে যান")), card);
+  section->goToDescription = websitePageButton(QString(), "text", QString(), trEnBn(bn, QStringLiteral("Go to Description"), QStringLiteral("বিবরণে যান")), card);
   section->titleNotice = WebsitePageNotice::info(QString(), specsNoticeButtons(card, {section->goToDescription}), card);
   column->addWidget(section->titleNotice);
   section->emptyNotice = WebsitePageNotice::danger(trEnBn(bn, QStringLiteral("This section has a name but no rows. Add a row, or remove the section."),
@@ -181,7 +171,7 @@ ProductSpecsEditor::SectionCtl *ProductSpecsEditor::buildSection(const SpecSecti
   section->rowsColumn = new QVBoxLayout;
   section->rowsColumn->setSpacing(6);
   column->addLayout(section->rowsColumn);
-  section->addRow = specsButton(QString(), "text", QString::fromLatin1(icons::add), trEnBn(bn, QStringLiteral("Add row"), QStringLiteral("সারি যোগ করুন")), card);
+  section->addRow = websitePageButton(QString(), "text", QString::fromLatin1(icons::add), trEnBn(bn, QStringLiteral("Add row"), QStringLiteral("সারি যোগ করুন")), card);
   column->addWidget(section->addRow, 0, Qt::AlignLeft);
   sectionsColumn_->addWidget(card);
 
@@ -216,8 +206,8 @@ ProductSpecsEditor::RowCtl *ProductSpecsEditor::buildRow(SectionCtl *section, co
   row->remove = specsRemoveButton(trEnBn(bn, QStringLiteral("Remove row"), QStringLiteral("সারি মুছুন")), row->box);
   line->addWidget(row->remove);
   column->addLayout(line);
-  row->proseMove = specsButton(QString(), "text", QString(), trEnBn(bn, QStringLiteral("Move it to Description"), QStringLiteral("বিবরণে সরান")), row->box);
-  row->proseKeep = specsButton(QString(), "text", QString(), trEnBn(bn, QStringLiteral("Keep it here"), QStringLiteral("এখানেই রাখুন")), row->box);
+  row->proseMove = websitePageButton(QString(), "text", QString(), trEnBn(bn, QStringLiteral("Move it to Description"), QStringLiteral("বিবরণে সরান")), row->box);
+  row->proseKeep = websitePageButton(QString(), "text", QString(), trEnBn(bn, QStringLiteral("Keep it here"), QStringLiteral("এখানেই রাখুন")), row->box);
   row->prose = WebsitePageNotice::info(trEnBn(bn, QStringLiteral("That reads like a sentence. Sentences belong in the description, where shoppers and search engines both read them."),
                                               QStringLiteral("এটি একটি বাক্যের মতো পড়ায়। বাক্য বিবরণে মানায়, যেখানে ক্রেতা ও সার্চ ইঞ্জিন দুজনেই পড়ে।")),
                                        specsNoticeButtons(row->box, {row->proseMove, row->proseKeep}), row->box);

@@ -25,16 +25,6 @@ QString checklistKey(const char *prefix, ChecklistRowId id) {
   return QStringLiteral("product-website-page-%1-%2").arg(QString::fromLatin1(prefix), checklistRowName(id));
 }
 
-QPushButton *checklistTextButton(const QString &key, const QString &icon, const QString &text, QWidget *parent) {
-  auto *button = icon.isEmpty() ? new QPushButton(text, parent)
-                                : new QPushButton(themedIcon(icon, ColorToken::accent, parent), text, parent);
-  button->setObjectName(key);
-  button->setProperty("variant", QStringLiteral("text"));
-  button->setAutoDefault(false);
-  button->setCursor(Qt::PointingHandCursor);
-  return button;
-}
-
 }  // namespace
 
 bool storefrontPublishesCatalogue(BusinessVertical vertical, const QString &catalogProductId,
@@ -313,11 +303,9 @@ WebsitePageRowStatus::WebsitePageRowStatus(const ChecklistRowState &row, bool bn
   line->setContentsMargins(0, 0, 0, 0);
   line->setSpacing(6);
   const auto openButton = [&](const char *prefix, const QString &icon, const QString &text) {
-    QPushButton *button = checklistTextButton(checklistKey(prefix, row.id), icon, text, this);
-    connect(button, &QPushButton::clicked, this, [open] {
+    line->addWidget(websitePageButton(checklistKey(prefix, row.id), "text", icon, text, this, [open] {
       if (open) open();
-    });
-    line->addWidget(button);
+    }));
   };
   switch (row.source) {
     case ChecklistSource::shop: {

@@ -1,6 +1,7 @@
 #include "tavrolinde_mobile/src/screens/inventory/product_edit/website_page_model.h"
 
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
+#include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/utils/bn_digits.h"
 #include "tavrolinde_shared/src/utils/text.h"
@@ -9,6 +10,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTextCursor>
@@ -437,6 +439,18 @@ FaqCtl::~FaqCtl() {
 
 FaqEntry FaqCtl::entry() const {
   return FaqEntry{question_ ? question_->text() : QString(), answer_ ? answer_->toPlainText() : QString()};
+}
+
+QPushButton *websitePageButton(const QString &key, const char *variant, const QString &icon, const QString &text,
+                               QWidget *parent, std::function<void()> action) {
+  auto *button = icon.isEmpty() ? new QPushButton(text, parent)
+                                : new QPushButton(themedIcon(icon, ColorToken::accent, parent), text, parent);
+  button->setObjectName(key);
+  button->setProperty("variant", QString::fromLatin1(variant));
+  button->setAutoDefault(false);
+  button->setCursor(Qt::PointingHandCursor);
+  if (action) QObject::connect(button, &QPushButton::clicked, button, std::move(action));
+  return button;
 }
 
 void dropWebsitePageWidget(QWidget *widget) {

@@ -20,6 +20,7 @@
 #include <optional>
 
 class QLabel;
+class QPushButton;
 class QLineEdit;
 class QVBoxLayout;
 
@@ -157,6 +158,11 @@ class FaqCtl final {
   QPointer<QLineEdit> question_;
   QPointer<PageTextEdit> answer_;
 };
+
+// A button of the page's editors in the kit's variant ("text", "outlined"), with an optional bundled icon;
+// `action` runs on every click.
+QPushButton *websitePageButton(const QString &key, const char *variant, const QString &icon, const QString &text,
+                               QWidget *parent, std::function<void()> action = {});
 
 // Takes a replaced view out of its parent at once (lookups no longer find it) and deletes it once the event
 // that replaced it has finished: a button of that view may be the one whose click is being handled.

@@ -28,20 +28,6 @@ QLabel *pageViewText(const QString &text, ColorToken tone, QWidget *parent, bool
   return label;
 }
 
-QPushButton *pageViewButton(const char *key, const char *variant, const QString &icon, const QString &text,
-                            QWidget *parent, std::function<void()> action) {
-  auto *button = icon.isEmpty() ? new QPushButton(text, parent)
-                                : new QPushButton(themedIcon(icon, ColorToken::accent, parent), text, parent);
-  button->setObjectName(QString::fromLatin1(key));
-  button->setProperty("variant", QString::fromLatin1(variant));
-  button->setAutoDefault(false);
-  button->setCursor(Qt::PointingHandCursor);
-  QObject::connect(button, &QPushButton::clicked, button, [action = std::move(action)] {
-    if (action) action();
-  });
-  return button;
-}
-
 QVBoxLayout *pageViewColumn(QWidget *widget, int spacing = 8) {
   auto *column = new QVBoxLayout(widget);
   column->setContentsMargins(0, 0, 0, 0);
@@ -161,7 +147,7 @@ void WebsitePageFaqField::setPairs(const FaqCtlList &pairs) {
     column->addWidget(pageViewText(trEnBn(bn, QStringLiteral("Add the questions shoppers actually ask, with your answer to each."),
                                           QStringLiteral("ক্রেতারা আসলে যে প্রশ্নগুলো করেন, প্রতিটির উত্তরসহ যোগ করুন।")),
                                    ColorToken::fgMuted, content));
-    column->addWidget(pageViewButton("product-website-page-faq-start", "outlined", QString::fromLatin1(icons::add),
+    column->addWidget(websitePageButton(QStringLiteral("product-website-page-faq-start"), "outlined", QString::fromLatin1(icons::add),
                                      trEnBn(bn, QStringLiteral("Add a question"), QStringLiteral("একটি প্রশ্ন যোগ করুন")), content, add_),
                       0, Qt::AlignLeft);
   }
@@ -211,7 +197,7 @@ void WebsitePageFaqField::setPairs(const FaqCtlList &pairs) {
       full->setObjectName(QStringLiteral("product-website-page-faq-full"));
       column->addWidget(full);
     } else {
-      column->addWidget(pageViewButton("product-website-page-faq-add", "text", QString::fromLatin1(icons::add),
+      column->addWidget(websitePageButton(QStringLiteral("product-website-page-faq-add"), "text", QString::fromLatin1(icons::add),
                                        trEnBn(bn, QStringLiteral("Add another"), QStringLiteral("আরও একটি যোগ করুন")), content, add_),
                         0, Qt::AlignLeft);
     }
@@ -261,9 +247,9 @@ WebsitePageRescueOffer::WebsitePageRescueOffer(const SpecRescueCandidate &candid
   column->addWidget(preview);
   auto *buttons = new QHBoxLayout;
   buttons->setSpacing(8);
-  buttons->addWidget(pageViewButton("product-website-page-rescue-move", "outlined", QString(),
+  buttons->addWidget(websitePageButton(QStringLiteral("product-website-page-rescue-move"), "outlined", QString(),
                                     trEnBn(bn, QStringLiteral("Move to Description"), QStringLiteral("বিবরণে সরান")), box, std::move(move)));
-  buttons->addWidget(pageViewButton("product-website-page-rescue-keep", "text", QString(),
+  buttons->addWidget(websitePageButton(QStringLiteral("product-website-page-rescue-keep"), "text", QString(),
                                     trEnBn(bn, QStringLiteral("Keep as is"), QStringLiteral("যেমন আছে রাখুন")), box, std::move(keep)));
   buttons->addStretch(1);
   column->addLayout(buttons);
@@ -280,7 +266,7 @@ WebsitePageRescueUndo::WebsitePageRescueUndo(bool bn, std::function<void()> undo
                                       QStringLiteral("বিবরণে সরানো হয়েছে। সংরক্ষণ চাপার আগে কিছুই সংরক্ষিত হবে না।")),
                                ColorToken::successStrong, box),
                   1);
-  line->addWidget(pageViewButton("product-website-page-rescue-undo", "text", QStringLiteral("arrow-counterclockwise"),
+  line->addWidget(websitePageButton(QStringLiteral("product-website-page-rescue-undo"), "text", QStringLiteral("arrow-counterclockwise"),
                                  trEnBn(bn, QStringLiteral("Undo"), QStringLiteral("ফিরিয়ে নিন")), box, std::move(undo)));
 }
 
@@ -296,7 +282,7 @@ WebsitePageStatusStrip::WebsitePageStatusStrip(bool bn, std::function<void()> op
   phaseLabel_ = pageViewText(QString(), ColorToken::fgMuted, line_);
   phaseLabel_->setObjectName(QStringLiteral("product-website-page-status-text"));
   row->addWidget(phaseLabel_, 1);
-  QPushButton *view = pageViewButton("product-website-page-view", "text", QStringLiteral("box-arrow-right"),
+  QPushButton *view = websitePageButton(QStringLiteral("product-website-page-view"), "text", QStringLiteral("box-arrow-right"),
                                      trEnBn(bn, QStringLiteral("View on your website"), QStringLiteral("ওয়েবসাইটে দেখুন")), line_,
                                      std::move(openStorefront));
   view->setMinimumHeight(48);
