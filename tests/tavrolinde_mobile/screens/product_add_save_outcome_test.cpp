@@ -269,7 +269,7 @@ TEST_F(ProductCreatedSheetTest, TheWebsiteNoteOpensTheEditPageOverTheClosedForm)
   click(QStringLiteral("product-add-mode-custom"));
   fillCustom(QStringLiteral("Dove Soap"));
   saveOnline("prd_13", "Dove Soap");
-  click(QStringLiteral("website-page-nudge-write"));
+  click(QStringLiteral("product-created-website-page"));
   ASSERT_TRUE(runUntil([&] { return !closedWith.isEmpty(); }));
   EXPECT_EQ(stack(), (QStringList{QStringLiteral("/home/inventory"), QStringLiteral("/home/inventory/products/prd_13/edit")}));
 }

@@ -8,6 +8,7 @@
 #include "tavrolinde_mobile/src/router/router.h"
 #include "tavrolinde_mobile/src/screens/inventory/product_edit/device_category_picker.h"
 #include "tavrolinde_mobile/src/screens/inventory/product_edit/product_edit_sections.h"
+#include "tavrolinde_mobile/src/screens/inventory/product_edit/product_website_page_section.h"
 #include "tavrolinde_mobile/src/screens/inventory/shell/product_form_controls.h"
 #include "tavrolinde_mobile/src/screens/shell/business_page_header.h"
 #include "tavrolinde_mobile/src/screens/shell/unsaved_changes_guard.h"
@@ -166,6 +167,7 @@ ProductEditScreen::ProductEditScreen(ProviderContainer &container, Router *route
   websiteSlot_ = new QVBoxLayout(slotHost);
   websiteSlot_->setContentsMargins(0, 0, 0, 0);
   websiteSlot_->setSpacing(16);
+  websiteSlot_->addWidget(new ProductWebsitePageSection(container_, productId_, bn, slotHost));
   slotHost->hide();
 
   watch(this, container_, productDetailProvider(productId_), [this](const auto &) { showProductValue(); });
@@ -753,7 +755,8 @@ QCoro::Task<void> ProductEditScreen::submit() {
   // Saved: leaving now asks nothing, though the form keeps what it was opened with.
   guard_->setDirty(false);
   showAppSnackBarVia(AppSnackBarMessenger::of(this), ViraroziColors::of(this), editPick(bn, "Product updated", "পণ্য হালনাগাদ হয়েছে"));
-  if (router_ && router_->canPop()) router_->pop();
+  // Through the leave check: an unsaved website page below still asks before it is dropped.
+  requestBack();
 }
 
 void ProductEditScreen::requestBack() {

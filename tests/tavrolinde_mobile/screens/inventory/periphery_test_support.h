@@ -22,6 +22,7 @@
 #include "tavrolinde_shared/src/widgets/line_capped_label.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/fake_clock.h"
+#include "tests/support/fake_url_launcher.h"
 #include "tests/support/loopback_http_server.h"
 
 #include <QAbstractButton>
@@ -74,6 +75,9 @@ struct RigOptions {
   bool withDatabase = true;
   QString role = QStringLiteral("owner");
   std::optional<QStringList> permissions = std::nullopt;
+  // The active workspace's slug and business type (its wire name).
+  QString workspaceSlug = QStringLiteral("shop");
+  QString workspaceBusinessType = QStringLiteral("virarozi");
 };
 
 class PeripheryRig {
@@ -95,6 +99,8 @@ class PeripheryRig {
       user->role = options.role;
       user->permissions = options.permissions;
     }
+    Workspace workspace{options.workspaceSlug, server.origin()};
+    workspace.businessType = options.workspaceBusinessType;
     std::vector<Override> overrides{
         overrideWithValue(clockProvider, static_cast<Clock *>(&clock)),
         overrideWithValue(timerFactoryProvider, static_cast<TimerFactory *>(&timers)),
@@ -102,8 +108,8 @@ class PeripheryRig {
         overrideWithValue(currentUserProvider, user),
         overrideWithValue(businessTypeProvider, options.vertical),
         overrideWithValue(mediaDialogsProvider, std::static_pointer_cast<MediaDialogs>(dialogs)),
-        overrideWithValue(activeWorkspaceProvider,
-                          options.signedIn ? std::optional<Workspace>(Workspace{QStringLiteral("shop"), server.origin()}) : std::optional<Workspace>()),
+        overrideWithValue(activeWorkspaceProvider, options.signedIn ? std::optional<Workspace>(workspace) : std::optional<Workspace>()),
+        overrideWithValue(urlLauncherProvider, std::static_pointer_cast<UrlLauncher>(urlLauncher)),
     };
     if (options.withDatabase) {
       database = AppDatabase::openNow(QDir(folder.path()).filePath(QStringLiteral("pos.sqlite3")), clock);
@@ -196,6 +202,7 @@ class PeripheryRig {
   test::FakeTimerFactory &timers = *new test::FakeTimerFactory(clock);
   test::LoopbackHttpServer server;
   std::shared_ptr<FakeFileDialogs> dialogs = std::make_shared<FakeFileDialogs>();
+  std::shared_ptr<FakeUrlLauncher> urlLauncher = std::make_shared<FakeUrlLauncher>();
   std::shared_ptr<AppDatabase> database;
   std::unique_ptr<ProviderContainer> container;
   std::unique_ptr<Router> router;

@@ -41,7 +41,7 @@ WebsitePageNudge::WebsitePageNudge(ProviderContainer &container, QString product
   column->addWidget(note);
   auto *write = new QPushButton(themedIcon(QStringLiteral("pencil-square"), ColorToken::accent, this),
                                 trEnBn(bengali, QStringLiteral("Write its website page"), QStringLiteral("এর ওয়েবসাইট পেজ লিখুন")), this);
-  write->setObjectName(QStringLiteral("website-page-nudge-write"));
+  write->setObjectName(QStringLiteral("product-created-website-page"));
   write->setProperty("variant", QStringLiteral("text"));
   write->setMinimumHeight(48);
   write->setCursor(Qt::PointingHandCursor);
