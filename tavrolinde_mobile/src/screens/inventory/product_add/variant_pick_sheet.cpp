@@ -303,6 +303,12 @@ VariantPickSheet::VariantPickSheet(VariantPickSheetSetup setup, VariantPickRows 
 
 VariantPickSheet::~VariantPickSheet() = default;
 
+QSize VariantPickSheet::sizeHint() const {
+  const QSize base = QWidget::sizeHint();
+  const int listWants = list_->widget() ? list_->widget()->sizeHint().height() : 0;
+  return {base.width(), base.height() - list_->sizeHint().height() + listWants};
+}
+
 void VariantPickSheet::refresh() {
   const bool bn = setup_.bengali;
   const int checked = rows_.checkedCount();

@@ -68,6 +68,9 @@ class VariantPickSheet final : public QWidget {
   const VariantPickRows &rows() const { return rows_; }
   // The list, for the draggable sheet's scroll link.
   QScrollArea *list() const { return list_; }
+  // As tall as the whole list wants: the dialog bounds it and the list scrolls inside.
+  QSize sizeHint() const override;
+  bool hasHeightForWidth() const override { return false; }
 
  private:
   void refresh();
