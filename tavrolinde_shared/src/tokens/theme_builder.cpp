@@ -80,6 +80,8 @@ QComboBox:focus, QDateEdit:focus { border: %inputFocusedBorderWidthpx solid @foc
 QLineEdit[error="true"], QTextEdit[error="true"], QPlainTextEdit[error="true"], QComboBox[error="true"] {
   border-color: @danger; }
 QLineEdit:disabled, QTextEdit:disabled, QPlainTextEdit:disabled, QComboBox:disabled { color: @fgSubtle; }
+QLineEdit[dense="true"] { padding: 4px 8px; }
+QLineEdit[dense="true"]:focus { padding: 3px 7px; }
 QComboBox QAbstractItemView { background-color: @surfaceElevated; color: @fg; border: 1px solid @border;
   selection-background-color: @accentSubtle; selection-color: @fg; }
 

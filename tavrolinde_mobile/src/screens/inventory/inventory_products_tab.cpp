@@ -3,6 +3,7 @@
 #include "tavrolinde_mobile/src/pos/pack_price_convert.h"
 #include "tavrolinde_mobile/src/router/router.h"
 #include "tavrolinde_mobile/src/screens/inventory/batches_tab.h"
+#include "tavrolinde_mobile/src/screens/inventory/inventory_group_rows.h"
 #include "tavrolinde_mobile/src/screens/inventory/inventory_product_card.h"
 #include "tavrolinde_mobile/src/screens/inventory/shell/inventory_advanced_filters.h"
 #include "tavrolinde_mobile/src/screens/inventory/shell/inventory_alerts_strip.h"
@@ -319,10 +320,12 @@ void InventoryProductsTab::rebuild() {
   }
   cards_ = kept;
   while (listLayout_->count() > 0) delete listLayout_->takeAt(0);
-  for (const inventory::Product &product : shown_) {
-    InventoryProductCard *card = cards_.value(product.id);
-    listLayout_->addWidget(card);
-    card->show();
+  // A gadget shop's variants of one model stand as one group row.
+  const QList<QWidget *> listed = InventoryGroupRows::of(this, container_, router_)->arrange(
+      shown_, container_.read(isGadgetProvider), [this](const inventory::Product &product) { return cards_.value(product.id); });
+  for (QWidget *row : listed) {
+    listLayout_->addWidget(row);
+    row->show();
   }
 
   if (extras_) {

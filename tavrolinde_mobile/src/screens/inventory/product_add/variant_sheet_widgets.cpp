@@ -13,7 +13,9 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMultiHash>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -49,8 +51,8 @@ class VariantWrapRow final : public QWidget {
     }
     items_ = items;
     for (QWidget *item : items_) {
-      item->setParent(this);
-      item->show();
+      if (item->parentWidget() != this) item->setParent(this);
+      if (item->isHidden()) item->show();
     }
     place(width(), true);
     updateGeometry();
@@ -354,33 +356,41 @@ QString VariantHighVariantWarning::text() const { return text_->text(); }
 
 // --- Text field ---
 
-VariantTextField::VariantTextField(Setup setup, QWidget *parent) : QWidget(parent) {
-  auto *column = new QVBoxLayout(this);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(2);
-  label_ = variant_widgets_detail::variantLabel(setup.label, kitTextTheme().labelSmall, ColorToken::fgMuted, this);
-  column->addWidget(label_);
-  edit_ = new QLineEdit(this);
-  edit_->setObjectName(setup.key);
-  // Dense: less inner space than the theme's regular inputs.
-  edit_->setStyleSheet(QStringLiteral("QLineEdit { padding: 4px 8px; } QLineEdit:focus { padding: 3px 7px; }"));
+VariantTextField::VariantTextField(Setup setup, QWidget *parent) : QLineEdit(parent), label_(std::move(setup.label)) {
+  setObjectName(setup.key);
+  setProperty("dense", true);
+  setAccessibleName(label_);
+  // Room for the label above the text.
+  setTextMargins(0, QFontMetrics(kitFont(kitTextTheme().labelSmall)).height(), 0, 0);
   if (setup.numeric) {
-    edit_->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-    installTextInputFilter(edit_, priceInputRule());
+    setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    installTextInputFilter(this, priceInputRule());
   }
-  edit_->setText(setup.initialValue);
-  column->addWidget(edit_);
-  if (setup.onChanged) connect(edit_, &QLineEdit::textEdited, this, std::move(setup.onChanged));
+  setText(setup.initialValue);
+  if (setup.onChanged) connect(this, &QLineEdit::textEdited, this, std::move(setup.onChanged));
+  repaintOnThemeChange(this);
 }
 
-QString VariantTextField::text() const { return edit_->text(); }
-
 void VariantTextField::setLabel(const QString &label) {
-  if (label_->text() != label) label_->setText(label);
+  if (label_ == label) return;
+  label_ = label;
+  setAccessibleName(label_);
+  update();
 }
 
 void VariantTextField::syncText(const QString &text) {
-  if (edit_->text() != text) edit_->setText(text);
+  if (this->text() != text) setText(text);
+}
+
+void VariantTextField::paintEvent(QPaintEvent *event) {
+  QLineEdit::paintEvent(event);
+  QPainter painter(this);
+  const QFont font = kitFont(kitTextTheme().labelSmall);
+  painter.setFont(font);
+  painter.setPen(ViraroziColors::of(this).get(ColorToken::fgMuted));
+  const QFontMetrics metrics(font);
+  const QRect box(9, 4, std::max(0, width() - 18), metrics.height());
+  painter.drawText(box, Qt::AlignLeft | Qt::AlignVCenter, fitText(metrics, label_, box.width()));
 }
 
 // --- Chip input ---
@@ -400,7 +410,7 @@ AxisChipInput::AxisChipInput(bool bengali, const QString &keyPrefix, Inputs inpu
   entry->setSpacing(4);
   field_ = new QLineEdit(this);
   field_->setObjectName(keyPrefix_);
-  field_->setStyleSheet(QStringLiteral("QLineEdit { padding: 4px 8px; } QLineEdit:focus { padding: 3px 7px; }"));
+  field_->setProperty("dense", true);
   connect(field_, &QLineEdit::returnPressed, this, [this] { add(field_->text()); });
   entry->addWidget(field_, 1);
   auto *plus = new QToolButton(this);
@@ -464,20 +474,35 @@ void AxisChipInput::refresh() {
   const QStringList values = inputs_.values ? *inputs_.values : QStringList();
   auto *chipRow = static_cast<VariantWrapRow *>(chips_);
   if (values != shownValues_) {
-    shownValues_ = values;
+    // Chips of values still listed are kept: one value more must not make every chip again.
+    QMultiHash<QString, QWidget *> spare;
+    for (int i = 0; i < shownValues_.size(); ++i) spare.insert(shownValues_.at(i), chipRow->items().at(i));
     QList<QWidget *> chips;
     const QString tip = trEnBn(bengali_, QStringLiteral("Delete"), QStringLiteral("মুছুন"));
-    for (int i = 0; i < values.size(); ++i) {
-      const QPointer<AxisChipInput> self(this);
-      // Deferred: the chip that was pressed goes away with the rebuild its removal starts.
-      chips.append(valueChip(keyPrefix_ + QStringLiteral("-chip-") + values.at(i), values.at(i), tip,
-                             [self, i] {
-                               QMetaObject::invokeMethod(self, [self, i] {
-                                 if (self) self->removeAt(i);
-                               }, Qt::QueuedConnection);
-                             },
-                             chipRow));
+    for (const QString &value : values) {
+      QWidget *chip = nullptr;
+      const auto found = spare.find(value);
+      if (found != spare.end()) {
+        chip = found.value();
+        spare.erase(found);
+      } else {
+        const QPointer<AxisChipInput> self(this);
+        auto made = std::make_shared<QPointer<QWidget>>();
+        // Deferred: the chip that was pressed goes away with the rebuild its removal starts. The position
+        // is read when it is pressed, as the chips before it may have gone meanwhile.
+        chip = valueChip(keyPrefix_ + QStringLiteral("-chip-") + value, value, tip,
+                         [self, made] {
+                           QMetaObject::invokeMethod(self, [self, made] {
+                             if (!self || !*made) return;
+                             self->removeAt(int(static_cast<VariantWrapRow *>(self->chips_)->items().indexOf(made->data())));
+                           }, Qt::QueuedConnection);
+                         },
+                         chipRow);
+        *made = chip;
+      }
+      chips.append(chip);
     }
+    shownValues_ = values;
     chipRow->setItems(chips);
   }
   chipRow->setVisible(!values.isEmpty());
@@ -486,9 +511,14 @@ void AxisChipInput::refresh() {
   const QStringList suggestions = shownSuggestions();
   auto *suggestRow = static_cast<VariantWrapRow *>(suggestionsRow_);
   if (suggestions != shownSuggestions_) {
-    shownSuggestions_ = suggestions;
+    QHash<QString, QWidget *> spare;
+    for (int i = 0; i < shownSuggestions_.size(); ++i) spare.insert(shownSuggestions_.at(i), suggestRow->items().at(i));
     QList<QWidget *> chips;
     for (const QString &suggestion : suggestions) {
+      if (QWidget *kept = spare.take(suggestion)) {
+        chips.append(kept);
+        continue;
+      }
       const QPointer<AxisChipInput> self(this);
       chips.append(suggestionChip(keyPrefix_ + QStringLiteral("-suggest-") + suggestion, suggestion,
                                   [self, suggestion] {
@@ -498,6 +528,7 @@ void AxisChipInput::refresh() {
                                   },
                                   suggestRow));
     }
+    shownSuggestions_ = suggestions;
     suggestRow->setItems(chips);
   }
   suggestRow->setVisible(!suggestions.isEmpty());

@@ -9,6 +9,7 @@
 
 #include <QColor>
 #include <QFrame>
+#include <QLineEdit>
 #include <QHash>
 #include <QPointer>
 #include <QString>
@@ -20,7 +21,6 @@
 #include <optional>
 
 class QLabel;
-class QLineEdit;
 class QPushButton;
 class QToolButton;
 
@@ -110,9 +110,10 @@ class VariantHighVariantWarning final : public QFrame {
   QLabel *text_;
 };
 
-// A dense labelled one-line field; the line edit carries `key`. Numeric fields take only 0-9 and ".". The
-// field has no validator: callers validate.
-class VariantTextField final : public QWidget {
+// A dense one-line field with its label painted small above the text, inside the outline (one widget, so
+// sheets with hundreds of rows stay quick to build); it carries `key`. Numeric fields take only 0-9 and
+// ".". The field has no validator: callers validate.
+class VariantTextField final : public QLineEdit {
  public:
   struct Setup {
     QString key;
@@ -123,15 +124,17 @@ class VariantTextField final : public QWidget {
   };
   explicit VariantTextField(Setup setup, QWidget *parent = nullptr);
 
-  QLineEdit *edit() const { return edit_; }
-  QString text() const;
+  QLineEdit *edit() { return this; }
+  QString label() const { return label_; }
   void setLabel(const QString &label);
   // Replaces the text only when it differs, keeping the cursor otherwise (a program change, no callback).
   void syncText(const QString &text);
 
+ protected:
+  void paintEvent(QPaintEvent *event) override;
+
  private:
-  QLabel *label_;
-  QLineEdit *edit_;
+  QString label_;
 };
 
 // Entry of an option's values as chips over a list its caller owns. The control appends to and removes

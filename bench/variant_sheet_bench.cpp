@@ -1,0 +1,116 @@
+// The owner-defined variants sheet's budget, measured on the real sheet offscreen:
+//   BM_VariantSheetValueAdded   with Colour × Storage at 10 × 10 = 100 rows, one more value typed into the
+//                               storage chips and Enter pressed: the sheet rebuilt in place (10 new rows,
+//                               100 updated), laid out and painted (budget: p95 under 16 ms). The value is
+//                               taken away again outside the timing, so every step starts from 100 rows.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMainWindow>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "tavrolinde_mobile/src/screens/inventory/product_add/gadget_define_sheet.h"
+#include "tavrolinde_mobile/src/state/active_workspace_provider.h"
+#include "tavrolinde_mobile/src/state/product_actions.h"
+#include "tavrolinde_mobile/src/state/vertical.h"
+#include "tavrolinde_shared/src/state/provider_container.h"
+#include "tavrolinde_shared/src/tokens/app_theme.h"
+#include "tavrolinde_shared/src/tokens/bundled_assets.h"
+#include "tavrolinde_shared/src/tokens/preset.h"
+#include "tavrolinde_shared/src/tokens/theme_builder.h"
+
+namespace tavro::variant_sheet_bench {
+
+QApplication *variantSheetBenchApplication() {
+  if (auto *existing = qobject_cast<QApplication *>(QCoreApplication::instance())) return existing;
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  static int argc = 1;
+  static char name[] = "tavrolinde_bench";
+  static char *argv[] = {name, nullptr};
+  return new QApplication(argc, argv);
+}
+[[maybe_unused]] QApplication *const kVariantSheetBenchApplication = variantSheetBenchApplication();
+
+double variantSheetPercentile(std::vector<double> values, double fraction) {
+  if (values.empty()) return 0;
+  std::sort(values.begin(), values.end());
+  const auto index = std::min(values.size() - 1, size_t(fraction * double(values.size() - 1) + 0.5));
+  return values[index];
+}
+
+void pressKey(QLineEdit *edit, int key, const QString &text) {
+  QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+  QApplication::sendEvent(edit, &press);
+  QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+  QApplication::sendEvent(edit, &release);
+}
+
+void BM_VariantSheetValueAdded(benchmark::State &state) {
+  registerBundledFonts();
+  ProviderContainer container(std::vector<Override>{
+      overrideWithValue(businessTypeProvider, BusinessVertical::gadget),
+      overrideWithValue(activeWorkspaceProvider, std::optional<Workspace>()),
+  });
+  QMainWindow window;
+  applyThemeTo(&window, buildTheme(presetBySlug(QStringLiteral("emerald-trust")), Brightness::light));
+  window.resize(640, 1000);
+  OwnerGadgetVariantBase base;
+  base.name = QStringLiteral("Galaxy A15");
+  auto *sheet = new GadgetDefineSheet(base, container.read(productActionsControllerProvider), {},
+                                      {.close = [](std::optional<int>) {}, .onMade = [] {}}, nullptr, &window);
+  window.setCentralWidget(sheet);
+  window.show();
+  QStringList colours;
+  QStringList sizes;
+  for (int i = 0; i < 10; ++i) {
+    colours.append(QStringLiteral("Colour %1").arg(i));
+    sizes.append(QStringLiteral("%1GB").arg(16 << i));
+  }
+  sheet->state().options() = {{QStringLiteral("Colour"), colours}, {QStringLiteral("Storage"), sizes}};
+  sheet->state().setBasePriceText(QStringLiteral("21500"));
+  sheet->state().recompute();
+  sheet->rebuild();
+  QApplication::processEvents();
+  auto *values = window.findChild<QLineEdit *>(QStringLiteral("gadget-define-option-values-1"));
+  if (!values || sheet->rowCount() != 100) {
+    state.SkipWithError("the sheet did not build its 100 rows");
+    return;
+  }
+
+  std::vector<double> millis;
+  int step = 0;
+  for (auto _ : state) {
+    values->setFocus();
+    values->setText(QStringLiteral("NEW%1").arg(step));
+    QElapsedTimer timer;
+    timer.start();
+    pressKey(values, Qt::Key_Return, QStringLiteral("\r"));
+    QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    window.repaint();
+    millis.push_back(double(timer.nsecsElapsed()) / 1e6);
+    if (sheet->rowCount() != 110) {
+      state.SkipWithError("the value was not added");
+      break;
+    }
+    state.PauseTiming();
+    sheet->state().options()[1].values.removeLast();
+    sheet->state().recompute();
+    sheet->rebuild();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::processEvents();
+    state.ResumeTiming();
+    ++step;
+  }
+  state.counters["p50_ms"] = variantSheetPercentile(millis, 0.50);
+  state.counters["p95_ms"] = variantSheetPercentile(millis, 0.95);
+  state.counters["max_ms"] = variantSheetPercentile(millis, 1.0);
+}
+BENCHMARK(BM_VariantSheetValueAdded)->MinTime(1.0)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace tavro::variant_sheet_bench

@@ -1,0 +1,795 @@
+#include "tavrolinde_mobile/src/screens/inventory/product_add/gadget_define_sheet.h"
+
+#include "tavrolinde_mobile/src/router/router.h"
+#include "tavrolinde_mobile/src/screens/inventory/product_add/variant_sheet_widgets.h"
+#include "tavrolinde_mobile/src/state/product_actions.h"
+#include "tavrolinde_mobile/src/widgets/tone_panel.h"
+#include "tavrolinde_shared/src/tokens/themed_icon.h"
+#include "tavrolinde_shared/src/tokens/tr_en_bn.h"
+#include "tavrolinde_shared/src/tokens/virarozi_colors.h"
+#include "tavrolinde_shared/src/utils/bn_digits.h"
+#include "tavrolinde_shared/src/utils/fire_and_forget.h"
+#include "tavrolinde_shared/src/utils/money.h"
+#include "tavrolinde_shared/src/utils/text.h"
+#include "tavrolinde_shared/src/widgets/adaptive_modal.h"
+#include "tavrolinde_shared/src/widgets/app_snack_bar.h"
+#include "tavrolinde_shared/src/widgets/plain_tool_tip.h"
+#include "tavrolinde_shared/src/widgets/token_binding.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace tavro {
+
+namespace gadget_define_view {
+
+QLabel *defineText(const QString &text, const TextStyle &style, ColorToken tone, QWidget *parent,
+                   std::optional<int> weight = std::nullopt) {
+  auto *label = new QLabel(text, parent);
+  label->setTextFormat(Qt::PlainText);
+  label->setWordWrap(true);
+  label->setFont(kitFont(style, weight));
+  bindLabelColor(label, tone);
+  return label;
+}
+
+// A tinted box of one text, hidden until it has one.
+QLabel *defineToneBox(const QString &key, ColorToken tone, ColorToken background, ColorToken border, QWidget *parent) {
+  QLabel *box = defineText(QString(), kitTextTheme().bodyMedium, tone, parent);
+  box->setObjectName(key);
+  bindStyleSheet(box, [key, tone, background, border](const ViraroziColors &colors) {
+    return QStringLiteral("QLabel#%1 { color: %2; background: %3; border: 1px solid %4; border-radius: 8px; padding: 10px 12px; }")
+        .arg(key, cssColor(colors, tone), cssColor(colors, background), cssColor(colors, border));
+  });
+  box->hide();
+  return box;
+}
+
+void setShownText(QLabel *label, const std::optional<QString> &text) {
+  if (text && label->text() != *text) label->setText(*text);
+  label->setVisible(text.has_value());
+}
+
+// The tick of a row, painted: a themed check box measures its indicator from the style sheet on every
+// layout pass, which hundreds of rows feel.
+class DefineTickBox final : public QAbstractButton {
+ public:
+  explicit DefineTickBox(QWidget *parent) : QAbstractButton(parent) {
+    setCheckable(true);
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
+    repaintOnThemeChange(this);
+  }
+  QSize sizeHint() const override { return {24, 24}; }
+  QSize minimumSizeHint() const override { return sizeHint(); }
+
+ protected:
+  void paintEvent(QPaintEvent *) override {
+    const ViraroziColors &colors = ViraroziColors::of(this);
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF box(3, 3, 18, 18);
+    const bool on = isChecked();
+    painter.setPen(QPen(colors.get(on && isEnabled() ? ColorToken::accent : ColorToken::borderStrong), 1.5));
+    painter.setBrush(on && isEnabled() ? colors.get(ColorToken::accent) : QColor(Qt::transparent));
+    painter.drawRoundedRect(box, 4, 4);
+    if (on) painter.drawPixmap(QRect(5, 5, 14, 14), themedPixmap(QStringLiteral("check-lg"), ColorToken::accentFg, 14, this));
+    if (hasFocus()) {
+      painter.setPen(QPen(colors.get(ColorToken::focusRing), 1));
+      painter.setBrush(Qt::NoBrush);
+      painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
+    }
+  }
+};
+
+// One option: its name, the remove button and the chip entry of its values.
+class OptionCard final : public TonePanel {
+ public:
+  OptionCard(GadgetDefineSheet *sheet, int index, bool bn, std::function<void()> onValuesChanged, QWidget *parent)
+      : TonePanel(ColorToken::surface, ColorToken::border, 10, parent) {
+    setObjectName(QStringLiteral("gadget-define-option-") + QString::number(index));
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(12, 10, 12, 12);
+    column->setSpacing(8);
+    auto *top = new QHBoxLayout;
+    top->setSpacing(8);
+    auto *nameBox = new QVBoxLayout;
+    nameBox->setSpacing(2);
+    nameBox->addWidget(defineText(trEnBn(bn, QStringLiteral("Option name"), QStringLiteral("অপশনের নাম")), kitTextTheme().labelSmall,
+                                  ColorToken::fgMuted, this));
+    name_ = new QLineEdit(this);
+    name_->setObjectName(QStringLiteral("gadget-define-option-name-") + QString::number(index));
+    name_->setPlaceholderText(trEnBn(bn, QStringLiteral("e.g. Type"), QStringLiteral("যেমন Type")));
+    name_->setProperty("dense", true);
+    name_->setText(sheet->state().options().at(index).label);
+    nameBox->addWidget(name_);
+    top->addLayout(nameBox, 1);
+    remove_ = new QToolButton(this);
+    remove_->setObjectName(QStringLiteral("gadget-define-option-remove-") + QString::number(index));
+    remove_->setAutoRaise(true);
+    remove_->setIcon(themedIcon(QStringLiteral("trash"), ColorToken::fgMuted, this));
+    remove_->setIconSize(QSize(18, 18));
+    setPlainToolTip(remove_, trEnBn(bn, QStringLiteral("Remove option"), QStringLiteral("অপশন সরান")));
+    top->addWidget(remove_, 0, Qt::AlignBottom);
+    column->addLayout(top);
+    values_ = new AxisChipInput(bn, QStringLiteral("gadget-define-option-values-") + QString::number(index), {},
+                                std::move(onValuesChanged), this);
+    column->addWidget(values_);
+  }
+
+  QLineEdit *name() const { return name_; }
+  QToolButton *remove() const { return remove_; }
+  AxisChipInput *values() const { return values_; }
+
+ private:
+  QLineEdit *name_;
+  QToolButton *remove_;
+  AxisChipInput *values_;
+};
+
+// What one combination row shows now.
+struct ComboRowView {
+  QString label;
+  bool created = false;
+  bool selected = true;
+  bool current = false;
+  bool editable = true;
+  bool showListPrice = false;
+  QString priceText;
+  QString listPriceText;
+  QString barcodeText;
+  std::optional<QString> status;
+  ColorToken statusTone = ColorToken::fgMuted;
+  std::optional<QString> error;
+};
+
+struct ComboRowActions {
+  std::function<void(bool)> onTicked;
+  std::function<void()> onMarkCurrent;
+  std::function<void(const QString &)> onPrice;
+  std::function<void(const QString &)> onListPrice;
+  std::function<void(const QString &)> onBarcode;
+};
+
+// One combination. Kept to a few widgets, made only when needed (the fields once the row is editable, the
+// status, error and badge once they have something to say): a sheet may hold hundreds of rows.
+class ComboRow final : public TonePanel {
+ public:
+  struct Labels {
+    QString selling;
+    QString list;
+  };
+
+  ComboRow(const QString &key, bool bn, bool convert, Labels labels, ComboRowActions actions, QWidget *parent)
+      : TonePanel(ColorToken::surface, ColorToken::borderSubtle, 10, parent), key_(key), bn_(bn), labels_(std::move(labels)),
+        actions_(std::move(actions)) {
+    setObjectName(QStringLiteral("gadget-define-row-") + key);
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(10, 8, 12, 10);
+    row->setSpacing(8);
+    if (convert) {
+      radio_ = new QToolButton(this);
+      radio_->setObjectName(QStringLiteral("gadget-define-current-") + key);
+      radio_->setAutoRaise(true);
+      radio_->setIconSize(QSize(20, 20));
+      radio_->setCursor(Qt::PointingHandCursor);
+      setPlainToolTip(radio_, trEnBn(bn, QStringLiteral("This is the existing product"), QStringLiteral("এটিই বর্তমান পণ্য")));
+      connect(radio_, &QToolButton::clicked, this, [this] { actions_.onMarkCurrent(); });
+      row->addWidget(radio_, 0, Qt::AlignTop);
+    } else {
+      tick_ = new DefineTickBox(this);
+      tick_->setObjectName(QStringLiteral("gadget-define-select-") + key);
+      connect(tick_, &QAbstractButton::clicked, this, [this](bool on) { actions_.onTicked(on); });
+      row->addWidget(tick_, 0, Qt::AlignTop);
+    }
+    column_ = new QVBoxLayout;
+    column_->setSpacing(6);
+    titleLine_ = new QHBoxLayout;
+    titleLine_->setSpacing(8);
+    // Row texts are short and kept to one line: wrapped labels would make every layout pass over hundreds
+    // of rows lay their text out again.
+    title_ = oneLine(QString(), kitTextTheme().titleSmall, ColorToken::fg, QFont::DemiBold);
+    title_->setObjectName(QStringLiteral("gadget-define-row-title"));
+    titleLine_->addWidget(title_, 1);
+    column_->addLayout(titleLine_);
+    row->addLayout(column_, 1);
+  }
+
+  void show(const ComboRowView &view) {
+    if (title_->text() != view.label) title_->setText(view.label);
+    if (tick_) {
+      tick_->setChecked(view.selected && !view.created);
+      tick_->setEnabled(!view.created);
+    }
+    if (radio_ && (!radioShown_ || *radioShown_ != view.current)) {
+      radioShown_ = view.current;
+      radio_->setIcon(themedIcon(view.current ? QStringLiteral("check-circle-fill") : QStringLiteral("circle"),
+                                 view.current ? ColorToken::accent : ColorToken::borderStrong, this));
+    }
+    if (view.current && !badge_) {
+      badge_ = oneLine(trEnBn(bn_, QStringLiteral("THIS PRODUCT"), QStringLiteral("এই পণ্য")), kitTextTheme().labelSmall,
+                       ColorToken::accentStrong, QFont::DemiBold);
+      badge_->setObjectName(QStringLiteral("gadget-define-this-product-badge"));
+      bindStyleSheet(badge_, [](const ViraroziColors &colors) {
+        return QStringLiteral("QLabel { color: %1; background: %2; border-radius: 6px; padding: 2px 6px; }")
+            .arg(cssColor(colors, ColorToken::accentStrong), cssColor(colors, ColorToken::accentSubtle));
+      });
+      titleLine_->addWidget(badge_, 0, Qt::AlignVCenter);
+    }
+    if (badge_) badge_->setVisible(view.current);
+    if (view.status && !status_) {
+      status_ = oneLine(QString(), kitTextTheme().bodySmall, view.statusTone);
+      column_->insertWidget(1, status_);
+    }
+    if (status_) {
+      if (view.status && statusTone_ != view.statusTone) bindLabelColor(status_, view.statusTone);
+      if (view.status) statusTone_ = view.statusTone;
+      setShownText(status_, view.status);
+    }
+    if (view.editable && !selling_) makeFields();
+    if (selling_) {
+      selling_->syncText(view.priceText);
+      list_->syncText(view.listPriceText);
+      barcode_->syncText(view.barcodeText);
+      selling_->setVisible(view.editable);
+      list_->setVisible(view.editable && view.showListPrice);
+      barcode_->setVisible(view.editable);
+    }
+    if (view.error && !error_) {
+      error_ = oneLine(QString(), kitTextTheme().bodySmall, ColorToken::danger);
+      error_->setObjectName(QStringLiteral("gadget-define-error-") + key_);
+      column_->addWidget(error_);
+    }
+    if (error_) setShownText(error_, view.error);
+  }
+
+ private:
+  QLabel *oneLine(const QString &text, const TextStyle &style, ColorToken tone, std::optional<int> weight = std::nullopt) {
+    QLabel *label = defineText(text, style, tone, this, weight);
+    label->setWordWrap(false);
+    return label;
+  }
+
+  void makeFields() {
+    selling_ = new VariantTextField({QStringLiteral("gadget-define-selling-") + key_, labels_.selling, QString(), true,
+                                     [this](const QString &text) { actions_.onPrice(text); }},
+                                    this);
+    list_ = new VariantTextField({QStringLiteral("gadget-define-listprice-") + key_, labels_.list, QString(), true,
+                                  [this](const QString &text) { actions_.onListPrice(text); }},
+                                 this);
+    auto *prices = new QHBoxLayout;
+    prices->setSpacing(8);
+    prices->addWidget(selling_, 1);
+    prices->addWidget(list_, 1);
+    const int at = status_ ? 2 : 1;
+    column_->insertLayout(at, prices);
+    barcode_ = new VariantTextField({QStringLiteral("gadget-define-barcode-") + key_,
+                                     trEnBn(bn_, QStringLiteral("Barcode (optional)"), QStringLiteral("বারকোড (ঐচ্ছিক)")), QString(),
+                                     false, [this](const QString &text) { actions_.onBarcode(text); }},
+                                    this);
+    column_->insertWidget(at + 1, barcode_);
+  }
+
+  QString key_;
+  bool bn_;
+  Labels labels_;
+  ComboRowActions actions_;
+  DefineTickBox *tick_ = nullptr;
+  QToolButton *radio_ = nullptr;
+  std::optional<bool> radioShown_;
+  QVBoxLayout *column_;
+  QHBoxLayout *titleLine_;
+  QLabel *title_;
+  QLabel *badge_ = nullptr;
+  QLabel *status_ = nullptr;
+  std::optional<ColorToken> statusTone_;
+  VariantTextField *selling_ = nullptr;
+  VariantTextField *list_ = nullptr;
+  VariantTextField *barcode_ = nullptr;
+  QLabel *error_ = nullptr;
+};
+
+QString currencyCode() {
+  switch (Money::displayCurrency()) {
+    case Currency::usd: return QStringLiteral("USD");
+    case Currency::eur: return QStringLiteral("EUR");
+    case Currency::inr: return QStringLiteral("INR");
+    case Currency::bdt: break;
+  }
+  return QStringLiteral("BDT");
+}
+
+// The amount with two decimals, as typed into a price field: 125000 paisa is "1250.00".
+QString takaText(qint64 minor) {
+  const qint64 whole = minor / 100;
+  const qint64 cents = minor % 100;
+  return QString::number(whole) + u'.' + QStringLiteral("%1").arg(cents, 2, 10, QLatin1Char('0'));
+}
+
+}  // namespace gadget_define_view
+
+using namespace gadget_define_view;
+
+GadgetDefineSheet::GadgetDefineSheet(OwnerGadgetVariantBase base, std::shared_ptr<ProductActionsController> controller,
+                                     GadgetDefineVariantsOptions options, Hooks hooks, DraggableSheetController *scroll,
+                                     QWidget *parent)
+    : QWidget(parent), base_(std::move(base)), controller_(std::move(controller)), options_(std::move(options)),
+      hooks_(std::move(hooks)), bengali_(isBengaliContext(parent ? parent : this)),
+      state_(base_.name, bool(options_.onConvertCurrent),
+             options_.onConvertCurrent && options_.convertCurrentPriceMinor && *options_.convertCurrentPriceMinor > 0
+                 ? takaText(*options_.convertCurrentPriceMinor)
+                 : QString()) {
+  setObjectName(QStringLiteral("gadget-define-sheet"));
+  const bool bn = bengali_;
+  const bool convert = state_.convertMode();
+  auto *outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  outer->setSpacing(0);
+  const QString name = trimText(base_.name);
+  header_ = new VariantSheetHeader(QStringLiteral("gadget-define-close"),
+                                   trEnBn(bn, QStringLiteral("Add as variants"), QStringLiteral("ভ্যারিয়েন্ট হিসেবে যোগ করুন")),
+                                   name.isEmpty() ? trEnBn(bn, QStringLiteral("(unnamed product)"), QStringLiteral("(নামবিহীন পণ্য)")) : name,
+                                   [this] { hooks_.close(std::nullopt); }, this);
+  outer->addWidget(header_);
+
+  auto *list = new QScrollArea(this);
+  list->setObjectName(QStringLiteral("gadget-define-list"));
+  list->setWidgetResizable(true);
+  list->setFrameShape(QFrame::NoFrame);
+  list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  // The rows sit on the sheet's own surface. No style sheet here: one on the list would cascade into the
+  // hundreds of row widgets and slow every rebuild down.
+  auto *body = new QWidget(list);
+  body->setObjectName(QStringLiteral("gadget-define-body"));
+  auto *column = new QVBoxLayout(body);
+  column->setContentsMargins(20, 4, 20, 16);
+  column->setSpacing(12);
+  body->setAutoFillBackground(false);
+  list->setWidget(body);
+  list->viewport()->setAutoFillBackground(false);
+  outer->addWidget(list, 1);
+  if (scroll) scroll->attach(list);
+
+  column->addWidget(defineText(
+      convert ? trEnBn(bn,
+                       QStringLiteral("This product becomes the first variant — pick which one it is below (it keeps its stock, price & page). "
+                                      "Name the option(s) it comes in (e.g. Type, Colour) and list every value; the others are created new."),
+                       QStringLiteral("এই পণ্যটি প্রথম ভ্যারিয়েন্ট হবে — নিচে বেছে নিন এটি কোনটি (স্টক, দাম ও পেজ ঠিক থাকবে)। এটি যে অপশন(গুলো)তে আসে তার নাম ও সব মান লিখুন; বাকিগুলো নতুন তৈরি হবে।"))
+              : trEnBn(bn,
+                       QStringLiteral("Name each option this model comes in (e.g. Type, Colour, Size) and list its values. Each combination "
+                                      "becomes its own product (own stock & price) under one group."),
+                       QStringLiteral("এই মডেলের প্রতিটি অপশনের নাম দিন (যেমন Type, রঙ, Size) ও মানগুলো লিখুন। প্রতিটি কম্বিনেশন আলাদা পণ্য হবে (নিজস্ব স্টক ও দাম) একটি গ্রুপের অধীনে।")),
+      kitTextTheme().bodyMedium, ColorToken::fgMuted, body));
+  prefillNote_ = defineToneBox(QStringLiteral("gadget-define-catalog-prefill-note"), ColorToken::infoStrong, ColorToken::infoSubtle,
+                               ColorToken::infoSubtle, body);
+  column->addWidget(prefillNote_);
+
+  optionsColumn_ = new QVBoxLayout;
+  optionsColumn_->setSpacing(10);
+  column->addLayout(optionsColumn_);
+  addOption_ = new QPushButton(themedIcon(QStringLiteral("plus-lg"), ColorToken::accent, body),
+                               trEnBn(bn, QStringLiteral("Add another option"), QStringLiteral("আরেকটি অপশন যোগ করুন")), body);
+  addOption_->setObjectName(QStringLiteral("gadget-define-add-option"));
+  addOption_->setProperty("variant", QStringLiteral("text"));
+  connect(addOption_, &QPushButton::clicked, this, [this] {
+    state_.addOption();
+    rebuild();
+  });
+  column->addWidget(addOption_, 0, Qt::AlignLeft);
+
+  basePrice_ = new VariantTextField({QStringLiteral("gadget-define-base-price"),
+                                     bn ? QStringLiteral("ভিত্তি বিক্রয় মূল্য (") + sessionCurrencySymbol(true) + u')'
+                                        : QStringLiteral("Base selling price (") + currencyCode() + u')',
+                                     state_.basePriceText(), true,
+                                     [this](const QString &text) {
+                                       state_.setBasePriceText(text);
+                                       rebuild();
+                                     }},
+                                    body);
+  column->addWidget(basePrice_);
+  const bool seeded = convert && options_.convertCurrentPriceMinor && *options_.convertCurrentPriceMinor >= 1;
+  QLabel *hint = defineText(
+      seeded ? (bn ? QStringLiteral("এই পণ্যের ") + formattedMoney(*options_.convertCurrentPriceMinor) +
+                         QStringLiteral(" থেকে বসানো — প্রতিটি নতুন ভ্যারিয়েন্টে যাবে; নিচে আলাদা করে বদলান।")
+                   : QStringLiteral("Pre-filled from this product's ") + formattedMoney(*options_.convertCurrentPriceMinor) +
+                         QStringLiteral(" — seeds every new variant; adjust rows below."))
+             : trEnBn(bn, QStringLiteral("Seeds every combination — adjust individual rows below."),
+                      QStringLiteral("প্রতিটি কম্বিনেশনে বসে — নিচে আলাদা করে দাম বদলান।")),
+      kitTextTheme().bodySmall, ColorToken::fgSubtle, body);
+  column->addWidget(hint);
+
+  combosSection_ = new QWidget(body);
+  auto *section = new QVBoxLayout(combosSection_);
+  section->setContentsMargins(0, 4, 0, 0);
+  section->setSpacing(10);
+  heading_ = defineText(QString(), kitTextTheme().titleSmall, ColorToken::fg, combosSection_, QFont::DemiBold);
+  section->addWidget(heading_);
+  if (convert) {
+    QLabel *legend = defineText(
+        trEnBn(bn,
+               QStringLiteral("Select the row that IS this product (the one already on your shelf) — it keeps its stock, price & page. "
+                              "Every other row is created as a new product at the price you set."),
+               QStringLiteral("যে সারিটি এই পণ্য (যেটি এখন আপনার দোকানে আছে) সেটি বেছে নিন — এর স্টক, দাম ও পেজ ঠিক থাকবে। বাকি প্রতিটি সারি আপনার দেওয়া দামে নতুন পণ্য হিসেবে তৈরি হবে।")),
+        kitTextTheme().bodySmall, ColorToken::accentStrong, combosSection_);
+    legend->setObjectName(QStringLiteral("gadget-define-radio-legend"));
+    section->addWidget(legend);
+  }
+  warning_ = new VariantHighVariantWarning(bn, 0, combosSection_);
+  warning_->hide();
+  section->addWidget(warning_);
+  listSwitch_ = new QCheckBox(trEnBn(bn, QStringLiteral("Add a discount (list) price"), QStringLiteral("ডিসকাউন্ট (তালিকা) মূল্য যোগ করুন")),
+                              combosSection_);
+  listSwitch_->setObjectName(QStringLiteral("gadget-define-show-list-price"));
+  connect(listSwitch_, &QCheckBox::toggled, this, [this](bool on) {
+    state_.showListPrice = on;
+    rebuild();
+  });
+  section->addWidget(listSwitch_);
+  rowsColumn_ = new QVBoxLayout;
+  rowsColumn_->setSpacing(8);
+  section->addLayout(rowsColumn_);
+  column->addWidget(combosSection_);
+
+  emptyBox_ = defineToneBox(QStringLiteral("gadget-define-empty"), ColorToken::fgMuted, ColorToken::surface, ColorToken::border, body);
+  column->addWidget(emptyBox_);
+  errorBox_ = defineToneBox(QStringLiteral("gadget-define-error"), ColorToken::dangerStrong, ColorToken::dangerSubtle, ColorToken::danger, body);
+  column->addWidget(errorBox_);
+  column->addStretch(1);
+
+  auto *rule = new TonePanel(ColorToken::border, std::nullopt, 0, this);
+  rule->setFixedHeight(1);
+  outer->addWidget(rule);
+  footer_ = new VariantSheetFooter(bn, [this] { hooks_.close(std::nullopt); }, this);
+  outer->addWidget(footer_);
+
+  rebuild();
+  if (options_.catalogPrefill) {
+    fireAndForget(awaitPrefill(std::move(*options_.catalogPrefill)), QStringLiteral("gadget-define-prefill"));
+    options_.catalogPrefill.reset();
+  }
+}
+
+GadgetDefineSheet::~GadgetDefineSheet() = default;
+
+QString GadgetDefineSheet::formattedMoney(qint64 minor) const {
+  MoneyFormatOptions format;
+  format.locale = bengali_ ? QStringLiteral("bn_BD") : QStringLiteral("en_BD");
+  return Money(minor).format(format);
+}
+
+QString GadgetDefineSheet::priceLabel(bool list) const {
+  if (bengali_) {
+    return (list ? QStringLiteral("তালিকা মূল্য (") : QStringLiteral("বিক্রয় মূল্য (")) + sessionCurrencySymbol(true) + u')';
+  }
+  return (list ? QStringLiteral("List price (") : QStringLiteral("Selling price (")) + currencyCode() + u')';
+}
+
+QCoro::Task<void> GadgetDefineSheet::awaitPrefill(QCoro::Task<std::optional<CatalogColourwayPrefill>> prefill) {
+  const QPointer<GadgetDefineSheet> self(this);
+  std::optional<CatalogColourwayPrefill> held = co_await std::move(prefill);
+  if (!self || !held) co_return;
+  state_.prefill = *held;
+  QList<VariantOption> &options = state_.options();
+  // Only an untouched sheet is seeded; an option the owner began keeps what they typed.
+  if (options.size() == 1 && trimText(options.first().label).isEmpty() && options.first().values.isEmpty()) {
+    options.first().label = QStringLiteral("Colour");
+    options.first().values = held->values();
+  }
+  state_.recompute();
+  rebuild();
+}
+
+void GadgetDefineSheet::onOptionsEdited() {
+  state_.recompute();
+  rebuild();
+}
+
+void GadgetDefineSheet::rebuildOptions() {
+  QList<VariantOption> &options = state_.options();
+  if (cards_.size() != options.size()) {
+    for (OptionCard *card : std::as_const(cards_)) {
+      card->hide();
+      card->deleteLater();
+    }
+    cards_.clear();
+    for (int i = 0; i < options.size(); ++i) {
+      auto *card = new OptionCard(this, i, bengali_, [this] { onOptionsEdited(); }, optionsColumn_->parentWidget());
+      connect(card->name(), &QLineEdit::textEdited, this, [this, i](const QString &text) {
+        state_.options()[i].label = text;
+        onOptionsEdited();
+      });
+      connect(card->remove(), &QToolButton::clicked, this, [this, i] {
+        // Deferred: the pressed button goes with the cards being rebuilt.
+        QMetaObject::invokeMethod(this, [this, i] {
+          state_.removeOption(i);
+          rebuild();
+        }, Qt::QueuedConnection);
+      });
+      optionsColumn_->addWidget(card);
+      cards_.append(card);
+    }
+  }
+  for (int i = 0; i < options.size(); ++i) {
+    OptionCard *card = cards_.at(i);
+    if (card->name()->text() != options.at(i).label) card->name()->setText(options.at(i).label);
+    card->remove()->setVisible(options.size() >= 2);
+    card->values()->setInputs({trEnBn(bengali_, QStringLiteral("Values"), QStringLiteral("মানসমূহ")), &options[i].values,
+                               gadgetDefineValueSuggestions(options.at(i).label)});
+  }
+  addOption_->setVisible(options.size() < 3);
+}
+
+void GadgetDefineSheet::rebuild() {
+  const bool bn = bengali_;
+  rebuildOptions();
+
+  if (state_.prefill) {
+    const QString n = QString::number(state_.prefill->colourways.size());
+    setShownText(prefillNote_,
+                 bn ? toBnDigits(n) + QStringLiteral(" টি রঙ পণ্য ক্যাটালগ থেকে এসেছে, সেই রঙের ছবি থাকলে তাও। যেগুলো আপনি রাখেন না সেগুলো সরিয়ে দিন (×), বা নিজের রঙ যোগ করুন।")
+                    : n + QStringLiteral(" colours came from the product catalog, along with any per-colour photos it holds. Remove any you don’t stock (×), or add your own."));
+  }
+  basePrice_->syncText(state_.basePriceText());
+
+  const QList<GadgetDefineCombo> &combos = state_.combos();
+  const QList<GadgetDefineCombo> pending = state_.pending();
+  combosSection_->setVisible(!combos.isEmpty());
+  if (combos.isEmpty()) {
+    setShownText(emptyBox_, state_.tooMany()
+                                ? gadgetDefineTooManyText(*state_.tooMany(), bn)
+                                : trEnBn(bn, QStringLiteral("Name an option and add its values (e.g. Type → ANC, Regular) to generate variants."),
+                                         QStringLiteral("একটি অপশনের নাম দিন ও মান যোগ করুন (যেমন Type → ANC, Regular) — ভ্যারিয়েন্ট তৈরি হবে।")));
+  } else {
+    emptyBox_->hide();
+    heading_->setText((bn ? QStringLiteral("ভ্যারিয়েন্ট (") : QStringLiteral("Variants (")) + QString::number(combos.size()) + u')');
+    warning_->setVisible(pending.size() >= 12);
+    if (pending.size() >= 12) warning_->setCount(int(pending.size()));
+    if (listSwitch_->isChecked() != state_.showListPrice) listSwitch_->setChecked(state_.showListPrice);
+  }
+  rebuildRows();
+  setShownText(errorBox_, state_.errorText);
+
+  VariantSheetFooterProps footer;
+  footer.canSubmit = state_.canSubmit();
+  footer.onSubmit = [this] { fireAndForget(submit(), QStringLiteral("gadget-define-submit")); };
+  footer.summary = state_.summary(bn);
+  footer.submitKey = QStringLiteral("gadget-define-submit");
+  footer.submitLabel = trEnBn(bn, QStringLiteral("Create variants"), QStringLiteral("ভ্যারিয়েন্ট তৈরি করুন"));
+  footer.blockReason = state_.blockReason(bn);
+  footer.submitting = state_.submitting;
+  if (state_.createdCount > 0) {
+    footer.cancelLabel = trEnBn(bn, QStringLiteral("Done"), QStringLiteral("সম্পন্ন"));
+    footer.onCancel = [this] { hooks_.close(state_.createdCount); };
+  } else {
+    footer.cancelLabel = trEnBn(bn, QStringLiteral("Cancel"), QStringLiteral("বাতিল"));
+    footer.onCancel = [this] { hooks_.close(std::nullopt); };
+  }
+  footer_->setProps(std::move(footer));
+}
+
+void GadgetDefineSheet::rebuildRows() {
+  const bool bn = bengali_;
+  const bool convert = state_.convertMode();
+  const std::optional<QString> current = state_.effectiveCurrentKey();
+  QStringList order;
+  QHash<QString, ComboRow *> kept;
+  for (const GadgetDefineCombo &combo : state_.combos()) {
+    const QString key = combo.key;
+    ComboRow *row = rows_.take(key);
+    if (!row) {
+      ComboRowActions actions;
+      actions.onTicked = [this, key](bool on) {
+        state_.entry(key).selected = on;
+        rebuild();
+      };
+      actions.onMarkCurrent = [this, key] {
+        state_.currentKey = key;
+        rebuild();
+      };
+      actions.onPrice = [this, key](const QString &text) {
+        state_.setRowPriceText(key, text);
+        rebuild();
+      };
+      actions.onListPrice = [this, key](const QString &text) {
+        state_.entry(key).listPriceText = text;
+        rebuild();
+      };
+      actions.onBarcode = [this, key](const QString &text) {
+        state_.entry(key).barcodeText = text;
+        rebuild();
+      };
+      row = new ComboRow(key, bn, convert, {priceLabel(false), priceLabel(true)}, std::move(actions), combosSection_);
+    }
+    const GadgetDefineRowEntry &entry = state_.entry(key);
+    ComboRowView view;
+    view.label = freeformVariantLabel(combo.pairs).value_or(QString());
+    view.created = state_.isCreated(key);
+    view.selected = entry.selected;
+    view.current = current && *current == key;
+    view.editable = convert ? (!view.current && !view.created) : (entry.selected && !view.created);
+    view.showListPrice = state_.showListPrice;
+    view.priceText = entry.priceText;
+    view.listPriceText = entry.listPriceText;
+    view.barcodeText = entry.barcodeText;
+    if (view.current) {
+      view.statusTone = ColorToken::accentStrong;
+      if (options_.convertCurrentPriceMinor && options_.convertCurrentStock) {
+        const QString price = formattedMoney(*options_.convertCurrentPriceMinor);
+        const QString stock = QString::number(*options_.convertCurrentStock);
+        view.status = bn ? QStringLiteral("বর্তমান ") + price + QStringLiteral(" দাম ও ") + toBnDigits(stock) +
+                               QStringLiteral(" স্টক ঠিক থাকবে (পণ্যের পাতায় বদলানো যাবে)")
+                         : QStringLiteral("Keeps its ") + price + QStringLiteral(" price & ") + stock +
+                               QStringLiteral(" in stock (edit on the product page)");
+      } else {
+        view.status = trEnBn(bn, QStringLiteral("Keeps its stock & price"), QStringLiteral("এর স্টক ও দাম ঠিক থাকবে"));
+      }
+    } else if (view.created) {
+      view.status = trEnBn(bn, QStringLiteral("Created"), QStringLiteral("তৈরি হয়েছে"));
+      view.statusTone = ColorToken::successStrong;
+    } else if (convert) {
+      view.status = trEnBn(bn, QStringLiteral("New variant"), QStringLiteral("নতুন ভ্যারিয়েন্ট"));
+    }
+    view.error = state_.rowError(combo, bn);
+    row->show(view);
+    kept.insert(key, row);
+    order.append(key);
+  }
+  // Rows of combinations that went are dropped; their entries stay in the state for when they come back.
+  for (ComboRow *gone : std::as_const(rows_)) {
+    rowsColumn_->removeWidget(gone);
+    gone->hide();
+    gone->deleteLater();
+  }
+  rows_ = kept;
+  if (order != rowOrder_) {
+    // Only the rows out of place move: a value added puts a few new rows between rows that stay.
+    for (int i = 0; i < order.size(); ++i) {
+      ComboRow *row = rows_.value(order.at(i));
+      QLayoutItem *at = rowsColumn_->itemAt(i);
+      if (at && at->widget() == row) continue;
+      rowsColumn_->removeWidget(row);
+      rowsColumn_->insertWidget(i, row);
+    }
+    rowOrder_ = order;
+  }
+  for (ComboRow *row : std::as_const(rows_)) {
+    if (row->isHidden()) row->setVisible(true);
+  }
+}
+
+QCoro::Task<void> GadgetDefineSheet::submit() {
+  if (!state_.canSubmit()) co_return;
+  const QPointer<GadgetDefineSheet> self(this);
+  // Kept apart from the sheet: products made count even when the sheet closes while they are made.
+  const std::function<void()> onMade = hooks_.onMade;
+  const std::shared_ptr<ProductActionsController> controller = controller_;
+  state_.submitting = true;
+  state_.errorText.reset();
+  rebuild();
+  if (!state_.groupId) {
+    const QString existing = trimText(options_.existingGroupId.value_or(QString()));
+    state_.groupId = existing.isEmpty() ? newGadgetVariantGroupId() : existing;
+  }
+  const QString groupId = *state_.groupId;
+  int made = 0;
+  std::optional<ProductsError> firstError;
+
+  const std::optional<QString> current = state_.effectiveCurrentKey();
+  if (state_.convertMode() && current && !state_.isCreated(*current)) {
+    FreeformVariantPairs pairs;
+    for (const GadgetDefineCombo &combo : state_.combos()) {
+      if (combo.key == *current) pairs = combo.pairs;
+    }
+    if (!pairs.isEmpty()) {
+      const std::optional<CatalogColourway> colourway = state_.prefill ? state_.prefill->forPairs(pairs) : std::nullopt;
+      const ConvertCurrentToVariant convertCurrent = options_.onConvertCurrent;
+      const QString currentKey = *current;
+      const ProductsResult<void> converted = co_await convertCurrent(groupId, pairs, colourway);
+      if (converted.isOk() && onMade) onMade();
+      if (!self) co_return;
+      if (converted.isOk()) {
+        ++made;
+        state_.createdKeys.insert(currentKey);
+      } else {
+        firstError = converted.error();
+      }
+    }
+  }
+
+  QList<FreeformVariantCombo> combos;
+  QStringList keys;
+  for (const GadgetDefineCombo &combo : state_.pending()) {
+    const GadgetDefineRowEntry &entry = state_.entry(combo.key);
+    FreeformVariantCombo out;
+    out.pairs = combo.pairs;
+    out.compareAtPriceMinor = state_.listPriceMinor(entry);
+    const std::optional<CatalogColourway> colourway = state_.prefill ? state_.prefill->forPairs(combo.pairs) : std::nullopt;
+    out.sellingPriceMinor = variantParsePaisa(entry.priceText).value_or(0);
+    const QString barcode = trimText(entry.barcodeText);
+    if (!barcode.isEmpty()) out.barcode = barcode;
+    if (colourway) {
+      out.catalogVariantId = colourway->catalogVariantId;
+      out.catalogImageR2Key = colourway->imageKey;
+    }
+    combos.append(std::move(out));
+    keys.append(combo.key);
+  }
+  const QList<CreateProductInput> inputs = buildFreeformVariantCreateInputs(base_, combos, groupId);
+  for (qsizetype i = 0; i < inputs.size(); ++i) {
+    const ProductsResult<CreatedProduct> created = co_await controller->create(inputs.at(i), true);
+    if (created.isOk() && onMade) onMade();
+    if (!self) co_return;
+    if (created.isOk()) {
+      ++made;
+      state_.createdKeys.insert(keys.at(i));
+    } else if (!firstError) {
+      firstError = created.error();
+    }
+  }
+
+  state_.submitting = false;
+  state_.createdCount += made;
+  if (firstError) {
+    const QString message = firstError->message();
+    if (made == 0) {
+      state_.errorText = trEnBn(bengali_, QStringLiteral("Could not create variants: "), QStringLiteral("ভ্যারিয়েন্ট তৈরি করা যায়নি: ")) + message;
+    } else {
+      state_.errorText = bengali_ ? QString::number(made) + QStringLiteral(" টি তৈরি হয়েছে, বাকিগুলো ব্যর্থ: ") + message
+                                  : QStringLiteral("Created ") + QString::number(made) + QStringLiteral(", the rest failed: ") + message;
+    }
+    rebuild();
+    co_return;
+  }
+  rebuild();
+  hooks_.close(state_.createdCount);
+}
+
+QCoro::Task<std::optional<int>> showGadgetDefineVariantsSheet(QWidget *context, OwnerGadgetVariantBase base,
+                                                              std::shared_ptr<ProductActionsController> controller,
+                                                              GadgetDefineVariantsOptions options) {
+  // Counted outside the sheet, so the caller hears of every product made however the sheet closes.
+  auto made = std::make_shared<int>(0);
+  auto held = std::make_shared<GadgetDefineVariantsOptions>(std::move(options));
+  DraggableContentBuilder<int> build = [made, held, base = std::move(base), controller](ModalRoute<int> &route,
+                                                                                         DraggableSheetController *scroll) -> QWidget * {
+    GadgetDefineSheet::Hooks hooks;
+    hooks.close = [&route](std::optional<int> count) { route.finish(count); };
+    hooks.onMade = [made] { ++*made; };
+    return new GadgetDefineSheet(base, controller, std::move(*held), std::move(hooks), scroll, route.context());
+  };
+  AdaptiveDraggableSheetOptions sheet;
+  sheet.initialChildSize = 0.9;
+  sheet.minChildSize = 0.4;
+  sheet.maxChildSize = 0.95;
+  sheet.desktopMaxWidth = 640;
+  const std::optional<int> result = co_await showAdaptiveDraggableSheet<int>(context, std::move(build), sheet);
+  if (*made > 0) co_return *made;
+  co_return result && *result > 0 ? result : std::nullopt;
+}
+
+QCoro::Task<void> runOwnerDefineVariants(QWidget *context, Router *router, OwnerGadgetVariantBase base,
+                                         std::shared_ptr<ProductActionsController> controller, bool bengali,
+                                         std::function<bool()> stillShown, std::function<void()> finish) {
+  const QPointer<QWidget> where(context);
+  const QPointer<Router> routes(router);
+  const std::optional<int> made = co_await showGadgetDefineVariantsSheet(context, std::move(base), std::move(controller));
+  if (!where || (stillShown && !stillShown()) || !made || *made < 1) co_return;
+  const QString count = QString::number(*made);
+  showAppSnackBarVia(AppSnackBarMessenger::of(where), ViraroziColors::of(where),
+                     bengali ? count + QStringLiteral(" টি ভ্যারিয়েন্ট তৈরি হয়েছে") : count + QStringLiteral(" variants created"));
+  if (finish) {
+    finish();
+  } else if (routes && routes->canPop()) {
+    routes->pop();
+  }
+}
+
+}  // namespace tavro
