@@ -195,5 +195,23 @@ TEST_F(ProductAddPickTest, ClearGoesBackToTheSearchAndKeepsTheTypedFields) {
   EXPECT_EQ(allSearches(), sent);
 }
 
+TEST_F(ProductAddPickTest, AddAsVariantsAsksForANameFirstAndOpensTheOwnerSheet) {
+  open();
+  EXPECT_FALSE(shown(QStringLiteral("product-add-define-variants"))) << "only for a custom product";
+  click(QStringLiteral("product-add-mode-custom"));
+  ASSERT_TRUE(shown(QStringLiteral("product-add-define-variants")));
+  click(QStringLiteral("product-add-define-variants"));
+  EXPECT_EQ(errorText(), QStringLiteral("Enter a product name first."));
+  EXPECT_FALSE(shown(QStringLiteral("gadget-define-close")));
+  type(QStringLiteral("product-add-name"), QStringLiteral("Orbit Case"));
+  click(QStringLiteral("product-add-define-variants"));
+  ASSERT_TRUE(settleUntil([&] { return shown(QStringLiteral("gadget-define-close")); }));
+  EXPECT_NE(errorText(), QStringLiteral("Enter a product name first.")) << "the name is there now";
+  click(QStringLiteral("gadget-define-close"));
+  ASSERT_TRUE(settleUntil([&] { return !shown(QStringLiteral("gadget-define-close")); }));
+  EXPECT_TRUE(posts().isEmpty());
+  EXPECT_EQ(stack().last(), QStringLiteral("/home/inventory/products/new")) << "nothing made: the form stays";
+}
+
 }  // namespace
 }  // namespace tavro::product_add_test

@@ -188,7 +188,9 @@ void ProductAddScreen::buildForm(QVBoxLayout *host) {
     serializedTouched_ = true;
     rebuild();
   }, content);
-  column->addWidget(formCard({v.details, v.serialized},
+  v.defineVariants = new DefineVariantsCta(bn, [this] { fireAndForget(openDefineVariants(), QStringLiteral("product-add.define-variants")); },
+                                           content);
+  column->addWidget(formCard({v.details, v.serialized, v.defineVariants},
                                     {.title = trEnBn(bn, QStringLiteral("Inventory"), QStringLiteral("ইনভেন্টরি")),
                                      .icon = QStringLiteral("box-seam")},
                                     content));
@@ -306,9 +308,7 @@ void ProductAddScreen::rebuild() {
             [this] { fireAndForget(openLaptopVariantPicker(), QStringLiteral("product-add.laptop-picker")); },
             [this] {
               forgetLaptopPick();
-              mode_ = AddMode::catalog;
-              resetFederated();
-              rebuild();
+              returnToCatalogSearch();
             });
   const int gadgetPicked = gadgetSelections_ ? int(gadgetSelections_->size()) : 0;
   applyChip(v.gadgetChip, v.gadgetChipSignature, pickedGadgetId_.has_value(),
@@ -318,9 +318,7 @@ void ProductAddScreen::rebuild() {
             [this] { fireAndForget(openGadgetVariantPicker(), QStringLiteral("product-add.gadget-adopt")); },
             [this] {
               forgetGadgetPick();
-              mode_ = AddMode::catalog;
-              resetFederated();
-              rebuild();
+              returnToCatalogSearch();
             });
 
   // Catalogue block: the views are handed new values only when what they show changes.
@@ -455,6 +453,7 @@ void ProductAddScreen::rebuild() {
   v.warranty->setVisible(gadget && !groupMode);
   v.serialized->setVisible(serializedApplies() && !groupMode);
   v.serialized->setSerialized(serialized_);
+  v.defineVariants->setVisible(gadget && mode_ == AddMode::custom && !groupMode);
   applyAutoSerialized();
 
   // Compliance and status.

@@ -21,6 +21,7 @@ class AddSoldBySection;
 class AppSaveBar;
 class CatalogPickedCard;
 class CatalogSearchView;
+class DefineVariantsCta;
 class DuplicateWarning;
 class FederatedCatalogSearchView;
 class SerializedToggle;
@@ -79,6 +80,7 @@ struct ProductAddForm {
   PremiumDetailsDisclosure *details = nullptr;
   QWidget *warranty = nullptr;
   SerializedToggle *serialized = nullptr;
+  DefineVariantsCta *defineVariants = nullptr;
 
   QWidget *complianceCard = nullptr;
   AddDrugRegulatoryFields *regulatory = nullptr;

@@ -2,9 +2,12 @@
 // phone, gadget or laptop hit with its variants or configurations, and the sheets that choose among them.
 #include "tavrolinde_mobile/src/screens/inventory/product_add/product_add_screen.h"
 
+#include "tavrolinde_mobile/src/pos/price_policy.h"
 #include "tavrolinde_mobile/src/screens/inventory/product_add/gadget_adopt_sheet.h"
+#include "tavrolinde_mobile/src/screens/inventory/product_add/gadget_define_variants_sheet.h"
 #include "tavrolinde_mobile/src/screens/inventory/product_add/laptop_variant_picker.h"
 #include "tavrolinde_mobile/src/screens/inventory/product_add/product_add_validation.h"
+#include "tavrolinde_mobile/src/state/product_actions.h"
 #include "tavrolinde_mobile/src/state/vertical.h"
 #include "tavrolinde_mobile/src/util/serializable_device.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
@@ -237,6 +240,35 @@ QCoro::Task<void> ProductAddScreen::openLaptopVariantPicker() {
   rebuild();
 }
 
+QCoro::Task<void> ProductAddScreen::openDefineVariants() {
+  const QString name = trimText(name_->text());
+  if (name.isEmpty()) {
+    submitError_ = trEnBn(bengali(), QStringLiteral("Enter a product name first."), QStringLiteral("প্রথমে পণ্যের নাম দিন।"));
+    rebuild();
+    co_return;
+  }
+  if (submitError_) {
+    submitError_.reset();
+    rebuild();
+  }
+  OwnerGadgetVariantBase base;
+  base.name = name;
+  base.nameBn = trimOrNull(nameBn_->text());
+  base.brand = trimOrNull(brand_->text());
+  base.manufacturer = trimOrNull(manufacturer_->text());
+  base.skuBase = trimOrNull(sku_->text());
+  base.packSize = packEntry_.spec().packSize;
+  base.reorderLevel = daysInputToNumber(trimText(reorder_->text()));
+  base.deviceCategory = trimOrNull(deviceCategory_);
+  std::function<void()> finish;
+  if (params_.embedded && params_.onAdopted) finish = [onAdopted = params_.onAdopted] { onAdopted(QString()); };
+  const QPointer<ProductAddScreen> self(this);
+  std::function<bool()> stillShown = [self] { return !self.isNull(); };
+  std::shared_ptr<ProductActionsController> controller = container_.read(productActionsControllerProvider);
+  co_await runOwnerDefineVariants(this, router_, std::move(base), std::move(controller), bengali(), std::move(stillShown),
+                                  std::move(finish));
+}
+
 void ProductAddScreen::forgetGadgetPick() {
   pickedGadgetId_.reset();
   pickedGadgetHit_.reset();
@@ -258,13 +290,9 @@ void ProductAddScreen::forgetLaptopPick() {
   priceSeed_.clear();
 }
 
-void ProductAddScreen::clearGadgetPick() {
-  forgetGadgetPick();
-  rebuild();
-}
-
-void ProductAddScreen::clearLaptopPick() {
-  forgetLaptopPick();
+void ProductAddScreen::returnToCatalogSearch() {
+  mode_ = AddMode::catalog;
+  resetFederated();
   rebuild();
 }
 

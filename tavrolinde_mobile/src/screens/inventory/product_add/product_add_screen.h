@@ -128,8 +128,8 @@ class ProductAddScreen final : public QWidget {
   QCoro::Task<void> fetchPickedLaptopDetail(LaptopCatalogSearchItem hit);
   QCoro::Task<void> openGadgetVariantPicker();
   QCoro::Task<void> openLaptopVariantPicker();
-  void clearGadgetPick();
-  void clearLaptopPick();
+  // "Add as variants" of a custom gadget: the owner defines the options and every combination is made.
+  QCoro::Task<void> openDefineVariants();
   const std::optional<QString> &pickedGadgetId() const { return pickedGadgetId_; }
   const std::optional<QString> &pickedLaptopId() const { return pickedLaptopId_; }
   const QList<GadgetCatalogVariant> &gadgetVariants() const { return gadgetVariants_; }
@@ -182,6 +182,8 @@ class ProductAddScreen final : public QWidget {
   void resetFederated();
   void forgetGadgetPick();
   void forgetLaptopPick();
+  // A picked card's Clear: the catalogue mode with an empty search again (the pick is already forgotten).
+  void returnToCatalogSearch();
   QCoro::Task<void> fetchGadgetVariants(GadgetCatalogSearchItem hit);
   void showLaptopDetailFailure(const LaptopCatalogSearchItem &hit);
   QCoro::Task<void> runVariantGroup(QList<CreateProductInput> inputs);
