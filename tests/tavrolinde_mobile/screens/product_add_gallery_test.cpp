@@ -2,35 +2,12 @@
 // of a drug pick, the duplicate warning and dialog, and the created-product sheets.
 #include "tests/tavrolinde_mobile/screens/product_add_test_support.h"
 
-#include <QDir>
-#include <QImage>
 
 namespace tavro::product_add_test {
 namespace {
 
 class ProductAddGallery : public ProductAddFixture {
  protected:
-  // Opens the screen once per language and brightness, runs `fill`, and saves the window.
-  void shoot(const QString &name, const std::function<void()> &fill, QSize size = {960, 2300},
-             ProductAddScreen::Params params = {}) {
-    ASSERT_TRUE(QDir().mkpath(QCoreApplication::applicationDirPath() + QStringLiteral("/gallery")));
-    for (const bool bengali : {false, true}) {
-      for (const Brightness brightness : {Brightness::light, Brightness::dark}) {
-        open(params, size, bengali, brightness);
-        fill();
-        settle(120);
-        if (QWidget *focused = QApplication::focusWidget()) focused->clearFocus();
-        settle(20);
-        const QString path = QCoreApplication::applicationDirPath() +
-                             QStringLiteral("/gallery/%1-%2-%3.png")
-                                 .arg(name, bengali ? QStringLiteral("bn") : QStringLiteral("en"),
-                                      brightness == Brightness::dark ? QStringLiteral("dark") : QStringLiteral("light"));
-        ASSERT_TRUE(window->grab().toImage().save(path)) << path.toStdString();
-        window.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-      }
-    }
-  }
   void searchFor(const QString &key, const QString &text) {
     type(key, text);
     advance(ProductAddScreen::kSearchDebounceMs);

@@ -21,6 +21,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDir>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -112,6 +114,27 @@ class ProductAddFixture : public test::CatalogSyncFixture {
     return screen;
   }
 
+  // Opens the screen once per language and brightness, runs `fill`, and saves the window.
+  void shoot(const QString &name, const std::function<void()> &fill, QSize size = {960, 2300},
+             ProductAddScreen::Params params = {}) {
+    ASSERT_TRUE(QDir().mkpath(QCoreApplication::applicationDirPath() + QStringLiteral("/gallery")));
+    for (const bool bengali : {false, true}) {
+      for (const Brightness brightness : {Brightness::light, Brightness::dark}) {
+        open(params, size, bengali, brightness);
+        fill();
+        settle(120);
+        if (QWidget *focused = QApplication::focusWidget()) focused->clearFocus();
+        settle(20);
+        const QString path = QCoreApplication::applicationDirPath() +
+                             QStringLiteral("/gallery/%1-%2-%3.png")
+                                 .arg(name, bengali ? QStringLiteral("bn") : QStringLiteral("en"),
+                                      brightness == Brightness::dark ? QStringLiteral("dark") : QStringLiteral("light"));
+        ASSERT_TRUE(window->grab().toImage().save(path)) << path.toStdString();
+        window.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+      }
+    }
+  }
   void settle(int ms = 30) { processEventsUntil([] { return false; }, ms); }
   bool settleUntil(const std::function<bool()> &done, int ms = 5000) { return processEventsUntil(done, ms); }
   // Moves the fake clock on, firing the debounce timers that fall due.
@@ -158,13 +181,18 @@ class ProductAddFixture : public test::CatalogSyncFixture {
     }
     return all.isEmpty() ? nullptr : all.first();
   }
-  // The first widget of a class without its own meta-object (findChild cannot tell those apart).
+  // The first showing widget of a class without its own meta-object (findChild cannot tell those apart),
+  // else the first one.
   template <class W>
   W *firstOfType() const {
+    W *first = nullptr;
     for (QWidget *widget : window->findChildren<QWidget *>()) {
-      if (auto *typed = dynamic_cast<W *>(widget)) return typed;
+      auto *typed = dynamic_cast<W *>(widget);
+      if (!typed) continue;
+      if (widget->isVisibleTo(window.get())) return typed;
+      if (!first) first = typed;
     }
-    return nullptr;
+    return first;
   }
   QLineEdit *field(const QString &key) const { return find<QLineEdit>(key); }
   void type(const QString &key, const QString &text) {

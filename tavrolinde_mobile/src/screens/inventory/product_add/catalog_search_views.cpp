@@ -98,111 +98,6 @@ const CatalogKindKeys &searchKeysOf(CatalogSearchKind kind) {
   return dgda;
 }
 
-// A box painted in a token colour with rounded corners and an optional outline.
-class CatalogTintedBox final : public QFrame {
- public:
-  CatalogTintedBox(ColorToken fill, std::optional<ColorToken> outline, QWidget *parent)
-      : QFrame(parent), fill_(fill), outline_(outline) {}
-
- protected:
-  void paintEvent(QPaintEvent *) override {
-    const ViraroziColors &colors = ViraroziColors::of(this);
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath box;
-    box.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
-    painter.fillPath(box, colors.get(fill_));
-    if (outline_) {
-      painter.setPen(QPen(colors.get(*outline_), 1));
-      painter.drawPath(box);
-    }
-  }
-
- private:
-  ColorToken fill_;
-  std::optional<ColorToken> outline_;
-};
-
-QLabel *searchIconLabel(const QString &icon, ColorToken token, int side, QWidget *parent) {
-  auto *label = new QLabel(parent);
-  label->setFixedSize(side, side);
-  label->setAlignment(Qt::AlignCenter);
-  label->setPixmap(themedIcon(icon, token, parent).pixmap(side * 3 / 5, side * 3 / 5));
-  return label;
-}
-
-// The picture at `url` cropped to a square, the mode's icon while it is missing or when it fails.
-QWidget *searchLeadingPicture(const std::optional<QString> &url, const std::shared_ptr<ImageLoader> &loader,
-                        const QString &icon, int side, QWidget *parent) {
-  if (!url || url->isEmpty() || !loader) return searchIconLabel(icon, ColorToken::fgMuted, side, parent);
-  auto *view = new NetworkImageView(loader, *url, NetworkImageView::Fit::cover, nullptr,
-                                    searchIconLabel(icon, ColorToken::fgMuted, side, nullptr), 8, parent);
-  view->setFixedSize(side, side);
-  return view;
-}
-
-// One tappable result row.
-class CatalogResultRow final : public QAbstractButton {
- public:
-  CatalogResultRow(const CatalogRowTexts &texts, QWidget *leading, std::function<void()> onTap, QWidget *parent)
-      : QAbstractButton(parent) {
-    setCursor(Qt::PointingHandCursor);
-    setMinimumHeight(52);
-    auto *row = new QHBoxLayout(this);
-    row->setContentsMargins(12, 8, 12, 8);
-    row->setSpacing(12);
-    if (leading) {
-      leading->setParent(this);
-      leading->setAttribute(Qt::WA_TransparentForMouseEvents);
-      row->addWidget(leading, 0, Qt::AlignVCenter);
-    }
-    auto *column = new QVBoxLayout;
-    column->setSpacing(2);
-    auto *title = new LineCappedLabel(1, ColorToken::fg, this);
-    title->setFont(TextStyle{14, 500, QColor(), 1.4, appFontFamilies()}.font());
-    title->setText(texts.title);
-    title->setAttribute(Qt::WA_TransparentForMouseEvents);
-    column->addWidget(title);
-    if (texts.subtitle) {
-      auto *subtitle = new LineCappedLabel(1, ColorToken::fgMuted, this);
-      subtitle->setFont(TextStyle{12, 400, QColor(), 1.4, appFontFamilies()}.font());
-      subtitle->setText(*texts.subtitle);
-      subtitle->setAttribute(Qt::WA_TransparentForMouseEvents);
-      column->addWidget(subtitle);
-    }
-    row->addLayout(column, 1);
-    if (texts.trailing) {
-      auto *price = new QLabel(*texts.trailing, this);
-      price->setTextFormat(Qt::PlainText);
-      price->setFont(TextStyle{13, 600, QColor(), 1.4, appFontFamilies()}.font());
-      price->setAttribute(Qt::WA_TransparentForMouseEvents);
-      bindTextColor(price, ColorToken::fg);
-      row->addWidget(price, 0, Qt::AlignVCenter);
-    }
-    setAccessibleName(texts.subtitle ? texts.title + QStringLiteral(", ") + *texts.subtitle : texts.title);
-    connect(this, &QAbstractButton::clicked, this, [onTap = std::move(onTap)] {
-      if (onTap) onTap();
-    });
-  }
-
-  QSize sizeHint() const override { return layout()->sizeHint(); }
-
- protected:
-  void paintEvent(QPaintEvent *) override {
-    if (!underMouse() && !isDown() && !hasFocus()) return;
-    QPainter painter(this);
-    painter.fillRect(rect(), ViraroziColors::of(this).get(ColorToken::surfaceSunken));
-  }
-  void enterEvent(QEnterEvent *event) override {
-    update();
-    QAbstractButton::enterEvent(event);
-  }
-  void leaveEvent(QEvent *event) override {
-    update();
-    QAbstractButton::leaveEvent(event);
-  }
-};
-
 }  // namespace catalog_search_views_detail
 
 QString catalogMrpText(qint64 mrpMinor) { return sessionCurrencySymbol() + takaTwoDecimalsText(mrpMinor); }
@@ -466,9 +361,14 @@ QWidget *CatalogSearchView::buildError(const CatalogError &error) {
 
 CatalogPickedCard::CatalogPickedCard(CatalogPickedCardProps props, QWidget *parent)
     : QWidget(parent), props_(std::move(props)) {
-  auto *row = new QHBoxLayout(this);
-  row->setContentsMargins(12, 10, 8, 10);
+  auto *outer = new QVBoxLayout(this);
+  outer->setContentsMargins(12, 10, 8, 10);
+  outer->setSpacing(8);
+  auto *row = new QHBoxLayout;
+  row_ = row;
+  row->setContentsMargins(0, 0, 0, 0);
   row->setSpacing(12);
+  outer->addLayout(row);
   auto *column = new QVBoxLayout;
   column->setSpacing(2);
   first_ = new LineCappedLabel(1, ColorToken::fg, this);
@@ -486,9 +386,39 @@ CatalogPickedCard::CatalogPickedCard(CatalogPickedCardProps props, QWidget *pare
     if (const auto handler = props_.onClear) handler();
   });
   row->addWidget(clear_, 0, Qt::AlignVCenter);
+
+  variantLine_ = new QWidget(this);
+  auto *lineColumn = new QVBoxLayout(variantLine_);
+  lineColumn->setContentsMargins(0, 0, 0, 0);
+  lineColumn->setSpacing(6);
+  auto *divider = new QFrame(variantLine_);
+  divider->setFrameShape(QFrame::HLine);
+  lineColumn->addWidget(divider);
+  auto *lineRow = new QHBoxLayout;
+  lineRow->setSpacing(8);
+  lineRow->addWidget(catalog_search_views_detail::searchIconLabel(QStringLiteral("layers"), ColorToken::fgMuted, 20, variantLine_));
+  variantText_ = new QLabel(variantLine_);
+  variantText_->setTextFormat(Qt::PlainText);
+  variantText_->setWordWrap(true);
+  variantText_->setFont(TextStyle{12, 400, QColor(), 1.4, appFontFamilies()}.font());
+  bindTextColor(variantText_, ColorToken::fgMuted);
+  lineRow->addWidget(variantText_, 1);
+  variantButton_ = new QPushButton(variantLine_);
+  variantButton_->setProperty("variant", QStringLiteral("text"));
+  variantButton_->setFlat(true);
+  variantButton_->setMinimumHeight(36);
+  connect(variantButton_, &QPushButton::clicked, this, [this] {
+    if (!props_.variantLine) return;
+    if (const auto handler = props_.variantLine->onTap) handler();
+  });
+  lineRow->addWidget(variantButton_, 0, Qt::AlignVCenter);
+  lineColumn->addLayout(lineRow);
+  outer->addWidget(variantLine_);
   repaintOnThemeChange(this);
   apply();
 }
+
+QString CatalogPickedCard::variantLineText() const { return props_.variantLine ? props_.variantLine->text : QString(); }
 
 void CatalogPickedCard::setProps(CatalogPickedCardProps props) {
   props_ = std::move(props);
@@ -501,7 +431,7 @@ QString CatalogPickedCard::subtitle() const { return props_.texts.subtitle; }
 
 void CatalogPickedCard::apply() {
   using namespace catalog_search_views_detail;
-  auto *row = static_cast<QHBoxLayout *>(layout());
+  QHBoxLayout *row = row_;
   if (leading_) {
     row->removeWidget(leading_);
     leading_->hide();
@@ -509,7 +439,7 @@ void CatalogPickedCard::apply() {
     leading_->deleteLater();
   }
   const std::optional<QString> image = props_.kind == CatalogSearchKind::grocery ? std::nullopt : props_.imageUrl;
-  leading_ = searchLeadingPicture(image, props_.imageLoader, searchModeIcon(props_.kind), 44, this);
+  leading_ = searchLeadingPicture(image, props_.imageLoader, props_.icon.value_or(searchModeIcon(props_.kind)), 44, this);
   row->insertWidget(0, leading_, 0, Qt::AlignVCenter);
 
   first_->setText(props_.texts.firstLine());
@@ -518,7 +448,13 @@ void CatalogPickedCard::apply() {
   const char *clearKey = props_.kind == CatalogSearchKind::dgda       ? "product-add-clear-pick"
                          : props_.kind == CatalogSearchKind::surgical ? "product-add-surgical-clear-pick"
                                                                       : "product-add-grocery-clear-pick";
-  clear_->setObjectName(QString::fromLatin1(clearKey));
+  clear_->setObjectName(props_.clearKey.value_or(QString::fromLatin1(clearKey)));
+  variantLine_->setVisible(props_.variantLine.has_value());
+  if (props_.variantLine) {
+    variantText_->setText(props_.variantLine->text);
+    variantButton_->setText(props_.variantLine->buttonLabel);
+    variantButton_->setObjectName(props_.variantLine->buttonKey);
+  }
   clear_->setText(trEnBn(props_.bengali, QStringLiteral("Clear"), QStringLiteral("সাফ")));
   setAccessibleName(props_.texts.firstLine());
 }

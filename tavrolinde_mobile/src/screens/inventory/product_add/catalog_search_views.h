@@ -9,6 +9,7 @@
 
 #include "tavrolinde_mobile/src/net/catalog_client.h"
 #include "tavrolinde_mobile/src/net/grocery_catalog_client.h"
+#include "tavrolinde_mobile/src/screens/inventory/product_add/catalog_result_parts.h"
 
 #include <QList>
 #include <QString>
@@ -18,6 +19,7 @@
 #include <memory>
 #include <optional>
 
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -33,13 +35,6 @@ enum class CatalogSearchKind { dgda, surgical, grocery };
 // "৳12.50": the display currency's default symbol and the amount with two decimals, ASCII digits.
 QString catalogMrpText(qint64 mrpMinor);
 
-// The texts of one result row.
-struct CatalogRowTexts {
-  QString title;
-  std::optional<QString> subtitle;  // none when all its parts are empty
-  std::optional<QString> trailing;  // the MRP
-  bool operator==(const CatalogRowTexts &other) const = default;
-};
 CatalogRowTexts drugResultTexts(const CatalogSearchItem &item);
 CatalogRowTexts surgicalResultTexts(const SurgicalCatalogSearchItem &item);
 CatalogRowTexts groceryResultTexts(const GroceryCatalogProduct &item, bool bengali);
@@ -104,6 +99,14 @@ class CatalogSearchView final : public QWidget {
   QVBoxLayout *areaLayout_;
 };
 
+// A line under a device pick's card: a variants icon, a muted text and a text button.
+struct CatalogCardVariantLine {
+  QString text;
+  QString buttonLabel;
+  QString buttonKey;
+  std::function<void()> onTap;
+};
+
 struct CatalogPickedCardProps {
   CatalogSearchKind kind = CatalogSearchKind::dgda;
   CatalogCardTexts texts;
@@ -111,6 +114,10 @@ struct CatalogPickedCardProps {
   bool bengali = false;
   std::function<void()> onClear;
   std::shared_ptr<ImageLoader> imageLoader;  // none: the mode's icon
+  // A device pick's own icon and Clear key in place of the mode's.
+  std::optional<QString> icon;
+  std::optional<QString> clearKey;
+  std::optional<CatalogCardVariantLine> variantLine;
 };
 
 class CatalogPickedCard final : public QWidget {
@@ -121,6 +128,7 @@ class CatalogPickedCard final : public QWidget {
   QString firstLine() const;
   QString subtitle() const;
   QPushButton *clearButton() const { return clear_; }
+  QString variantLineText() const;
 
  protected:
   void paintEvent(QPaintEvent *event) override;
@@ -129,10 +137,14 @@ class CatalogPickedCard final : public QWidget {
   void apply();
 
   CatalogPickedCardProps props_;
+  QHBoxLayout *row_;
   QWidget *leading_ = nullptr;
   LineCappedLabel *first_;
   LineCappedLabel *second_;
   QPushButton *clear_;
+  QWidget *variantLine_;
+  QLabel *variantText_;
+  QPushButton *variantButton_;
 };
 
 }  // namespace tavro

@@ -5,6 +5,9 @@
 #include "tavrolinde_mobile/src/screens/inventory/product_add/product_add_screen.h"
 #include "tavrolinde_mobile/src/screens/inventory/product_add/product_add_validation.h"
 #include "tavrolinde_mobile/src/screens/inventory/product_add/catalog_search_views.h"
+#include "tavrolinde_mobile/src/screens/inventory/product_add/federated_catalog_search.h"
+#include "tavrolinde_mobile/src/screens/inventory/product_add/gadget_pick_views.h"
+#include "tavrolinde_mobile/src/util/strings.h"
 #include "tavrolinde_mobile/src/screens/inventory/product_edit/device_category_picker.h"
 #include "tavrolinde_mobile/src/screens/inventory/shell/pack_price_fields.h"
 #include "tavrolinde_mobile/src/screens/inventory/shell/product_add_sections.h"
@@ -78,6 +81,19 @@ void ProductAddScreen::buildForm(QVBoxLayout *host) {
 
   v.modes = new AddModeSelector([this](AddMode mode) { selectMode(mode); }, content);
   column->addWidget(v.modes);
+
+  // The gadget shop's search over its three catalogues, and the card of what was picked from them.
+  FederatedSearchProps federatedProps;
+  federatedProps.bengali = bn;
+  federatedProps.onChanged = [this](const QString &text) { onFederatedSearchChanged(text); };
+  v.federated = new FederatedCatalogSearchView(std::move(federatedProps), federatedQuery_, content);
+  column->addWidget(v.federated);
+  v.laptopChip = new CatalogPickedCard(CatalogPickedCardProps{}, content);
+  v.laptopChip->setObjectName(QStringLiteral("product-add-laptop-picked"));
+  column->addWidget(v.laptopChip);
+  v.gadgetChip = new CatalogPickedCard(CatalogPickedCardProps{}, content);
+  v.gadgetChip->setObjectName(QStringLiteral("product-add-gadget-picked"));
+  column->addWidget(v.gadgetChip);
 
   // Catalogue search: one field for the three catalogue modes, or the card of the adopted entry.
   CatalogSearchProps searchProps;
@@ -167,16 +183,14 @@ void ProductAddScreen::buildForm(QVBoxLayout *host) {
   installTextInputFilter(warranty_, digitsInputRule(4));
   v.warranty = new WarrantyDaysField(bn, warranty_, content);
   v.details = new PremiumDetailsDisclosure({v.reorder, v.warranty}, false, content);
-  v.serialized = new QCheckBox(trEnBn(bn, QStringLiteral("Track each unit by IMEI / serial number"),
-                                      QStringLiteral("প্রতিটি ইউনিট IMEI / সিরিয়াল নম্বর দিয়ে ট্র্যাক করুন")),
-                               content);
-  v.serialized->setObjectName(QStringLiteral("product-add-serialized"));
-  connect(v.serialized, &QCheckBox::clicked, this, [this](bool on) {
+  v.serialized = new SerializedToggle(bn, [this](bool on) {
     serialized_ = on;
     serializedTouched_ = true;
     rebuild();
-  });
-  column->addWidget(formCard({v.details, v.serialized},
+  }, content);
+  v.defineVariants = new DefineVariantsCta(bn, [this] { fireAndForget(openDefineVariants(), QStringLiteral("product-add.define-variants")); },
+                                           content);
+  column->addWidget(formCard({v.details, v.serialized, v.defineVariants},
                                     {.title = trEnBn(bn, QStringLiteral("Inventory"), QStringLiteral("ইনভেন্টরি")),
                                      .icon = QStringLiteral("box-seam")},
                                     content));
@@ -244,6 +258,68 @@ void ProductAddScreen::rebuild() {
 
   v.modes->setVisible(addModeSelectorShown(gadget, supershop, nonPharmacy));
   v.modes->setPills(addModePills(mode_, gadget, supershop, bn));
+
+  // Federated search and the laptop and gadget cards.
+  v.federated->setVisible(mode_ == AddMode::catalog && !pickedLaptopId_ && !pickedGadgetId_);
+  QStringList federatedParts{federatedKind_, federatedLoading_ ? QStringLiteral("s") : QStringLiteral("-"),
+                             QString::number(trimText(federatedQuery_->text()).size() >= 3)};
+  if (federatedError_) federatedParts << federatedError_->typeName() << federatedError_->code().value_or(QString()) << federatedError_->message();
+  for (const CatalogError &closed : federatedOutcome_.closedCatalogs) federatedParts << closed.scope.value_or(QStringLiteral("?"));
+  for (const FederatedCatalogItem &item : federatedOutcome_.items) federatedParts << federatedSourceName(item.source) + item.id;
+  const QString federatedSignature = federatedParts.join(QLatin1Char('\x1f'));
+  if (federatedSignature != v.federatedSignature) {
+    v.federatedSignature = federatedSignature;
+    FederatedSearchProps props = v.federated->props();
+    props.kind = federatedKind_;
+    props.loading = federatedLoading_;
+    props.error = federatedError_;
+    props.outcome = federatedOutcome_;
+    props.onKind = [this](const QString &kind) { onFederatedKindChanged(kind); };
+    props.onPick = [this](const FederatedCatalogItem &item) { fireAndForget(pickFederated(item), QStringLiteral("product-add.federated-pick")); };
+    props.onRetry = [this] { fireAndForget(runFederatedSearch(trimText(federatedQuery_->text())), QStringLiteral("product-add.federated-search")); };
+    v.federated->setProps(std::move(props));
+  }
+  const auto applyChip = [&](CatalogPickedCard *chip, QString &signature, bool shown, CatalogCardTexts texts,
+                             const std::optional<QString> &image, const QString &icon, const QString &clearKey,
+                             std::optional<CatalogCardVariantLine> line, std::function<void()> onChoose,
+                             std::function<void()> onClear) {
+    chip->setVisible(shown);
+    if (!shown) return;
+    const QString next = QStringList{texts.firstLine(), texts.subtitle, image.value_or(QString()),
+                                     line ? line->text + line->buttonLabel : QString()}
+                             .join(QLatin1Char('\x1f'));
+    if (next == signature) return;
+    signature = next;
+    CatalogPickedCardProps props;
+    props.texts = std::move(texts);
+    props.imageUrl = image;
+    props.bengali = bn;
+    props.icon = icon;
+    props.clearKey = clearKey;
+    if (line) line->onTap = std::move(onChoose);
+    props.variantLine = std::move(line);
+    props.onClear = std::move(onClear);
+    chip->setProps(std::move(props));
+  };
+  const int laptopPicked = laptopSelections_ ? int(laptopSelections_->size()) : 0;
+  applyChip(v.laptopChip, v.laptopChipSignature, pickedLaptopId_.has_value(), laptopPickedTexts(pickedLaptopHit_, bn),
+            laptopImageUrl_, QStringLiteral("laptop"), QStringLiteral("product-add-laptop-clear-pick"),
+            laptopVariantLine(int(laptopConfigurations_.size()), laptopPicked, bn),
+            [this] { fireAndForget(openLaptopVariantPicker(), QStringLiteral("product-add.laptop-picker")); },
+            [this] {
+              forgetLaptopPick();
+              returnToCatalogSearch();
+            });
+  const int gadgetPicked = gadgetSelections_ ? int(gadgetSelections_->size()) : 0;
+  applyChip(v.gadgetChip, v.gadgetChipSignature, pickedGadgetId_.has_value(),
+            gadgetPickedTexts(pickedGadgetHit_, name_->text(), mode_ == AddMode::mobile, bn), gadgetImageUrl_,
+            QStringLiteral("phone"), QStringLiteral("product-add-gadget-clear-pick"),
+            gadgetVariantLine(int(gadgetVariants_.size()), gadgetPicked, bn),
+            [this] { fireAndForget(openGadgetVariantPicker(), QStringLiteral("product-add.gadget-adopt")); },
+            [this] {
+              forgetGadgetPick();
+              returnToCatalogSearch();
+            });
 
   // Catalogue block: the views are handed new values only when what they show changes.
   const bool catalogMode = mode_ == AddMode::dgda || mode_ == AddMode::surgical || mode_ == AddMode::grocery;
@@ -376,7 +452,8 @@ void ProductAddScreen::rebuild() {
   // Inventory.
   v.warranty->setVisible(gadget && !groupMode);
   v.serialized->setVisible(serializedApplies() && !groupMode);
-  v.serialized->setChecked(serialized_);
+  v.serialized->setSerialized(serialized_);
+  v.defineVariants->setVisible(gadget && mode_ == AddMode::custom && !groupMode);
   applyAutoSerialized();
 
   // Compliance and status.
@@ -394,7 +471,15 @@ void ProductAddScreen::rebuild() {
 
   const bool enabled = saveEnabled();
   AppSaveBarProps bar;
-  bar.label = trEnBn(bn, QStringLiteral("Create product"), QStringLiteral("পণ্য তৈরি করুন"));
+  if (groupMode && mode_ == AddMode::laptop) {
+    const QString count = toBengaliDigits(QString::number(laptopSelections_->size()), bn);
+    bar.label = bn ? count + QStringLiteral(" টি ভ্যারিয়েন্ট যোগ করুন") : QStringLiteral("Add ") + count + QStringLiteral(" variants");
+  } else if (groupMode) {
+    const QString count = toBengaliDigits(QString::number(gadgetSelections_->size()), bn);
+    bar.label = bn ? count + QStringLiteral(" টি ভ্যারিয়েন্ট তৈরি করুন") : QStringLiteral("Create ") + count + QStringLiteral(" variants");
+  } else {
+    bar.label = trEnBn(bn, QStringLiteral("Create product"), QStringLiteral("পণ্য তৈরি করুন"));
+  }
   bar.buttonKey = QStringLiteral("product-add-save");
   if (enabled) bar.onPressed = [this] { fireAndForget(submit(), QStringLiteral("product-add.submit")); };
   bar.busy = saving_;

@@ -21,7 +21,10 @@ class AddSoldBySection;
 class AppSaveBar;
 class CatalogPickedCard;
 class CatalogSearchView;
+class DefineVariantsCta;
 class DuplicateWarning;
+class FederatedCatalogSearchView;
+class SerializedToggle;
 class LabelledField;
 class ListedToggle;
 class OnePriceField;
@@ -43,6 +46,14 @@ struct ProductAddForm {
   QString searchSignature;
   CatalogPickedCard *picked = nullptr;
   QString pickedSignature;
+
+  // The gadget shop's federated search and the cards of a laptop or gadget pick.
+  FederatedCatalogSearchView *federated = nullptr;
+  QString federatedSignature;
+  CatalogPickedCard *laptopChip = nullptr;
+  QString laptopChipSignature;
+  CatalogPickedCard *gadgetChip = nullptr;
+  QString gadgetChipSignature;
 
   DuplicateWarning *duplicates = nullptr;
 
@@ -68,7 +79,8 @@ struct ProductAddForm {
 
   PremiumDetailsDisclosure *details = nullptr;
   QWidget *warranty = nullptr;
-  QCheckBox *serialized = nullptr;
+  SerializedToggle *serialized = nullptr;
+  DefineVariantsCta *defineVariants = nullptr;
 
   QWidget *complianceCard = nullptr;
   AddDrugRegulatoryFields *regulatory = nullptr;

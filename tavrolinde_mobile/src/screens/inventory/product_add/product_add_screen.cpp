@@ -45,6 +45,8 @@ ProductAddScreen::ProductAddScreen(ProviderContainer &container, Router *router,
   pricePerUnit_ = field("product-add-sold-by-price");
   warranty_ = field("product-add-warranty-days");
   search_ = field("product-add-catalog-search");
+  // Only gadget shops see the federated search; elsewhere the drug search owns the key.
+  federatedQuery_ = field(container_.read(isGadgetProvider) ? "product-add-catalog-search" : "product-add-federated-search");
 
   mode_ = initialAddMode(container_.read(isGadgetProvider), container_.read(isSupershopProvider),
                          container_.read(isNonViraroziProvider));
@@ -63,7 +65,7 @@ ProductAddScreen::ProductAddScreen(ProviderContainer &container, Router *router,
   // A pick's write counts as a change of the name, so the probe listens to every change.
   connect(name_, &QLineEdit::textChanged, this, [this] { scheduleDupProbe(); });
   for (QLineEdit *edit : {name_, nameBn_, generic_, manufacturer_, brand_, strength_, form_, sku_, barcode_, reorder_,
-                          packText_, price_, pricePerUnit_, warranty_, search_}) {
+                          packText_, price_, pricePerUnit_, warranty_, search_, federatedQuery_}) {
     connect(edit, &QLineEdit::textChanged, this, [this] { rebuild(); });
   }
   rebuild();
@@ -72,6 +74,7 @@ ProductAddScreen::ProductAddScreen(ProviderContainer &container, Router *router,
 ProductAddScreen::~ProductAddScreen() {
   pendingSearch_.reset();
   pendingProbe_.reset();
+  pendingFederated_.reset();
 }
 
 void ProductAddScreen::showEvent(QShowEvent *event) {
@@ -98,6 +101,10 @@ void ProductAddScreen::selectMode(AddMode mode) {
   mode_ = mode;
   forgetCatalogPick();
   forgetSurgicalPick();
+  forgetLaptopPick();
+  forgetGadgetPick();
+  resetFederated();
+  federatedKind_ = QStringLiteral("all");
   // Emptied, not edited: no search runs for it.
   search_->clear();
   pendingSearch_.reset();
@@ -128,8 +135,7 @@ bool ProductAddScreen::packApplies() const { return container_.read(packSizingPr
 
 bool ProductAddScreen::serializedApplies() const {
   if (!container_.read(isGadgetProvider)) return false;
-  // No gadget pick exists without the federated search, so only custom products can be serialized here.
-  return mode_ == AddMode::custom;
+  return mode_ == AddMode::custom || ((mode_ == AddMode::mobile || mode_ == AddMode::gadget) && pickedGadgetId_);
 }
 
 bool ProductAddScreen::autoSerializedSignal() const {

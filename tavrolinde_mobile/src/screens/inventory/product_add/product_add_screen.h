@@ -11,12 +11,16 @@
 
 #include "tavrolinde_mobile/src/db/offline_product_creator.h"
 #include "tavrolinde_mobile/src/net/catalog_client.h"
+#include "tavrolinde_mobile/src/net/gadget_variants.h"
+#include "tavrolinde_mobile/src/net/laptop_variants.h"
 #include "tavrolinde_mobile/src/net/grocery_catalog_client.h"
 #include "tavrolinde_mobile/src/net/products_client.h"
 #include "tavrolinde_mobile/src/pos/till_models.h"
 #include "tavrolinde_mobile/src/screens/inventory/product_add/catalog_price_seed.h"
+#include "tavrolinde_mobile/src/screens/inventory/product_add/federated_catalog_search.h"
 #include "tavrolinde_mobile/src/screens/inventory/product_add/product_add_mode.h"
 #include "tavrolinde_mobile/src/screens/inventory/product_add/product_add_outcome.h"
+#include "tavrolinde_mobile/src/screens/inventory/product_add/variant_group_submit.h"
 #include "tavrolinde_shared/src/utils/pack_entry.h"
 
 #include <QList>
@@ -44,6 +48,7 @@ class ProductAddScreen final : public QWidget {
  public:
   static constexpr int kSearchDebounceMs = 250;
   static constexpr int kProbeDebounceMs = 350;
+  static constexpr int kFederatedDebounceMs = 400;
 
   struct Params {
     std::optional<QString> initialName;
@@ -88,7 +93,8 @@ class ProductAddScreen final : public QWidget {
   bool serializedApplies() const;
   bool autoSerializedSignal() const;
   bool pharmacyForm() const;
-  bool variantGroupMode() const { return false; }
+  // A laptop, phone or gadget is picked in its mode and variants of it are chosen: the save makes a group.
+  bool variantGroupMode() const;
 
   // --- Validation and save ---
   std::optional<QString> validationError() const;
@@ -108,11 +114,44 @@ class ProductAddScreen final : public QWidget {
   // The catalogue price under the price field at the current pack: (kind, per-piece paisa), none without one.
   std::optional<std::pair<PackReferenceKind, qint64>> reference() const;
 
+  // --- Gadget-family catalogues: the federated search, the picks and their variants ---
+  const QString &federatedKind() const { return federatedKind_; }
+  const FederatedCatalogOutcome &federatedOutcome() const { return federatedOutcome_; }
+  bool federatedLoading() const { return federatedLoading_; }
+  const std::optional<CatalogError> &federatedError() const { return federatedError_; }
+  void onFederatedSearchChanged(const QString &text);
+  void onFederatedKindChanged(const QString &kind);
+  QCoro::Task<void> runFederatedSearch(QString query);
+  QCoro::Task<void> pickFederated(FederatedCatalogItem item);
+  void pickGadgetItem(const GadgetCatalogSearchItem &hit);
+  QCoro::Task<void> pickLaptopItem(LaptopCatalogSearchItem hit);
+  QCoro::Task<void> fetchPickedLaptopDetail(LaptopCatalogSearchItem hit);
+  QCoro::Task<void> openGadgetVariantPicker();
+  QCoro::Task<void> openLaptopVariantPicker();
+  // "Add as variants" of a custom gadget: the owner defines the options and every combination is made.
+  QCoro::Task<void> openDefineVariants();
+  const std::optional<QString> &pickedGadgetId() const { return pickedGadgetId_; }
+  const std::optional<QString> &pickedLaptopId() const { return pickedLaptopId_; }
+  const QList<GadgetCatalogVariant> &gadgetVariants() const { return gadgetVariants_; }
+  const QList<LaptopCatalogVariant> &laptopConfigurations() const { return laptopConfigurations_; }
+  const std::optional<QList<GadgetVariantSelection>> &gadgetSelections() const { return gadgetSelections_; }
+  const std::optional<QList<LaptopVariantSelection>> &laptopSelections() const { return laptopSelections_; }
+  const std::optional<QString> &singleVariantAttrs() const { return singleVariantAttrs_; }
+  bool serializedTouched() const { return serializedTouched_; }
+
+  // --- Variant groups ---
+  // The identity every variant shares: the typed fields, the name falling back to the picked product's.
+  VariantIdentityFields variantIdentity(const std::optional<QString> &fallbackName) const;
+  QCoro::Task<void> submitGadgetVariantGroup(QList<GadgetVariantSelection> selections);
+  QCoro::Task<void> submitLaptopVariantGroup(QList<LaptopVariantSelection> selections);
+  const VariantGroupProgress &variantGroupProgress() const { return groupProgress_; }
+
   // The form's pieces, for tests and the gallery.
   QLineEdit *nameField() const { return name_; }
   QLineEdit *searchField() const { return search_; }
   QLineEdit *priceField() const { return price_; }
   QLineEdit *packField() const { return packText_; }
+  QLineEdit *federatedQueryField() const { return federatedQuery_; }
 
  protected:
   void showEvent(QShowEvent *event) override;
@@ -138,6 +177,16 @@ class ProductAddScreen final : public QWidget {
   void setRetailCatalogPrice(std::optional<qint64> mrpMinor);
   void reseedPriceFromCatalog();
   void seedPackText(const QString &text);
+
+  // --- Gadget-family catalogues ---
+  void resetFederated();
+  void forgetGadgetPick();
+  void forgetLaptopPick();
+  // A picked card's Clear: the catalogue mode with an empty search again (the pick is already forgotten).
+  void returnToCatalogSearch();
+  QCoro::Task<void> fetchGadgetVariants(GadgetCatalogSearchItem hit);
+  void showLaptopDetailFailure(const LaptopCatalogSearchItem &hit);
+  QCoro::Task<void> runVariantGroup(QList<CreateProductInput> inputs);
 
   // --- Duplicate probe ---
   void scheduleDupProbe();
@@ -171,6 +220,7 @@ class ProductAddScreen final : public QWidget {
   QLineEdit *pricePerUnit_;
   QLineEdit *warranty_;
   QLineEdit *search_;
+  QLineEdit *federatedQuery_;
 
   AddMode mode_ = AddMode::dgda;
   PackEntry packEntry_;
@@ -204,6 +254,28 @@ class ProductAddScreen final : public QWidget {
   // The drug pick's detail failed to load: its regulatory values may be missing, so they can be set by hand.
   bool detailFailed_ = false;
   CatalogPriceSeed priceSeed_;
+
+  // Federated search.
+  QString federatedKind_ = QStringLiteral("all");
+  FederatedCatalogOutcome federatedOutcome_;
+  bool federatedLoading_ = false;
+  std::optional<CatalogError> federatedError_;
+  std::unique_ptr<Timer> pendingFederated_;
+
+  // Laptop and gadget picks.
+  std::optional<QString> pickedLaptopId_;
+  std::optional<LaptopCatalogSearchItem> pickedLaptopHit_;
+  std::optional<QString> laptopImageUrl_;
+  std::optional<QString> singleVariantAttrs_;
+  QList<LaptopCatalogVariant> laptopConfigurations_;
+  std::optional<QList<LaptopVariantSelection>> laptopSelections_;
+  std::optional<QString> pickedGadgetId_;
+  std::optional<GadgetCatalogSearchItem> pickedGadgetHit_;
+  std::optional<QString> gadgetImageUrl_;
+  QList<GadgetCatalogVariant> gadgetVariants_;
+  std::optional<QList<GadgetVariantSelection>> gadgetSelections_;
+  // What earlier attempts of the current pick's variant group created; forgotten with the pick.
+  VariantGroupProgress groupProgress_;
 
   // Duplicate probe.
   std::unique_ptr<Timer> pendingProbe_;

@@ -79,10 +79,20 @@ CreateProductInput ProductAddScreen::buildCreateInput() const {
     case AddMode::dgda:
     case AddMode::surgical:
     case AddMode::grocery: input.catalogProductId = pickedCatalogId_; break;
+    case AddMode::laptop: input.catalogProductId = pickedLaptopId_; break;
+    case AddMode::mobile:
+    case AddMode::gadget: input.catalogProductId = pickedGadgetId_; break;
     default: break;
   }
   input.isLocal = mode_ == AddMode::custom || ((mode_ == AddMode::grocery || mode_ == AddMode::surgical) && !picked) ||
-                  mode_ == AddMode::mobile || mode_ == AddMode::gadget;
+                  ((mode_ == AddMode::mobile || mode_ == AddMode::gadget) && !pickedGadgetId_);
+  if (mode_ == AddMode::laptop && pickedLaptopId_) {
+    input.catalogSource = QStringLiteral("laptop");
+    input.variantAttrsJson = singleVariantAttrs_;
+  }
+  if ((mode_ == AddMode::mobile || mode_ == AddMode::gadget) && pickedGadgetId_) {
+    input.catalogSource = mode_ == AddMode::mobile ? QStringLiteral("mobile") : QStringLiteral("gadget");
+  }
   if (mode_ == AddMode::grocery && picked) input.catalogSource = QStringLiteral("supershop");
   if (mode_ == AddMode::surgical && picked) {
     input.catalogSource = QStringLiteral("surgical");
@@ -109,7 +119,16 @@ CreateProductInput ProductAddScreen::buildCreateInput() const {
 }
 
 QCoro::Task<void> ProductAddScreen::submit(bool allowDuplicate) {
-  if (validationError() || saving_) co_return;
+  if (saving_) co_return;
+  if (variantGroupMode()) {
+    if (mode_ == AddMode::laptop) {
+      co_await submitLaptopVariantGroup(*laptopSelections_);
+    } else {
+      co_await submitGadgetVariantGroup(*gadgetSelections_);
+    }
+    co_return;
+  }
+  if (validationError()) co_return;
   const QPointer<ProductAddScreen> self(this);
   saving_ = true;
   submitError_.reset();
