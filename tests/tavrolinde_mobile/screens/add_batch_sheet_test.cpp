@@ -23,6 +23,7 @@
 #include <QTimeZone>
 #include <QToolButton>
 #include <QUuid>
+#include <qcoro/qcorotimer.h>
 #include <gtest/gtest.h>
 
 namespace tavro::add_batch_sheet_test {
@@ -203,6 +204,26 @@ TEST_F(AddBatchTest, OpensWithTheProductsMrpAndShelfAndOffersTheLastCostUntilThe
   EXPECT_FALSE(shown(QStringLiteral("add-batch-cost-unknown")));
   type(QStringLiteral("add-batch-unit-cost"), QStringLiteral("45.50"));
   EXPECT_FALSE(shown(QStringLiteral("add-batch-cost-prefill-hint"))) << "typing hides the hint for good, same value or not";
+}
+
+TEST_F(AddBatchTest, ASheetOpenedWhileTheDatabaseStartsOffersTheLastCostOnceItIsOpen) {
+  rig.addBatch(QStringLiteral("b1"), QStringLiteral("p1"), 5, 4550);
+  ProviderContainer starting({
+      overrideWith(appDatabaseProvider,
+                   [database = rig.database](Ref) -> QCoro::Task<std::shared_ptr<AppDatabase>> {
+                     co_await QCoro::sleepFor(std::chrono::milliseconds(400));
+                     co_return database;
+                   }),
+      overrideWithValue(clockProvider, static_cast<Clock *>(&rig.clock)),
+  });
+  rig.show([&](QWidget *parent) {
+    return new AddBatchSheet(starting, productOf(QStringLiteral("p1"), QStringLiteral("Napa"), 10000, 10), [](bool) {}, parent);
+  });
+  EXPECT_EQ(text(QStringLiteral("add-batch-unit-cost")), QString()) << "nothing to read yet";
+  ASSERT_TRUE(rig.settleUntil([&] { return !text(QStringLiteral("add-batch-unit-cost")).isEmpty(); }));
+  EXPECT_EQ(text(QStringLiteral("add-batch-unit-cost")), QStringLiteral("45.50"));
+  EXPECT_TRUE(shown(QStringLiteral("add-batch-cost-prefill-hint")));
+  rig.show([](QWidget *parent) { return new QWidget(parent); });
 }
 
 TEST(AddBatchLastCostTest, TheLastCostIsOfferedOnlyIntoAnUntouchedBlankField) {

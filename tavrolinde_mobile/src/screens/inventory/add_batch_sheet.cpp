@@ -21,6 +21,7 @@
 #include "tavrolinde_mobile/src/widgets/product_thumb.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
+#include "tavrolinde_shared/src/state/provider_errors.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
@@ -131,6 +132,17 @@ QString addBatchMrpText(qint64 minor) {
 QDateTime addBatchExpiryInstant(QDate day) { return QDateTime(day, QTime(0, 0), QTimeZone(6 * 3600)).toUTC(); }
 
 QString addBatchTrimmedLocation(const Product &product) { return trimText(product.storageLocation.value_or(QString())); }
+
+// Whether a repository read failed only because the local database is not open yet.
+bool addBatchStoreNotReady(const ProviderException &failure) {
+  try {
+    std::rethrow_exception(failure.original());
+  } catch (const StateError &) {
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
 
 PaisaValidationResult addBatchMoney(const QString &text, bool bn) {
   MoneyTakaOptions options;
@@ -412,8 +424,10 @@ void AddBatchSheet::prefillLastCost() {
   std::shared_ptr<ProductRepository> repository;
   try {
     repository = container_.read(productRepositoryProvider);
-  } catch (const StateError &) {
-    // The database is not open yet: no last cost for now, and one more try once it is.
+  } catch (const ProviderException &failure) {
+    // The database is not open yet: no last cost for now, and one more try once it is. Anything else is a
+    // fault and goes on.
+    if (!addBatchStoreNotReady(failure)) throw;
     lastCost_.reset();
     return;
   }
