@@ -112,6 +112,8 @@ QWidget *addBatchLabelled(const QString &label, QWidget *field, QWidget *parent,
 }
 
 constexpr int kAddBatchDialogWidth = 560;
+// Room for any quantity worth refusing with a message; longer digit runs are cut by the field.
+constexpr int kAddBatchQuantityLength = 12;
 
 QString addBatchNewUuid() { return QUuid::createUuid().toString(QUuid::WithoutBraces); }
 
@@ -169,18 +171,20 @@ QString addBatchErrorText(const BatchActionError &error, bool bn) {
   return error.message();
 }
 
-}  // namespace
-
+// The trimmed text as a quantity: digits only, 1 to 10,000,000; none otherwise.
 std::optional<qint64> addBatchQuantity(const QString &text) {
   const QString trimmed = trimText(text);
-  if (trimmed.isEmpty() || trimmed.size() > 8) return std::nullopt;
+  if (trimmed.isEmpty()) return std::nullopt;
   for (QChar c : trimmed) {
     if (c < u'0' || c > u'9') return std::nullopt;
   }
-  const qint64 value = trimmed.toLongLong();
-  if (value < 1 || value > kAddBatchMaxQuantity) return std::nullopt;
+  bool fits = false;
+  const qint64 value = trimmed.toLongLong(&fits);
+  if (!fits || value < 1 || value > kAddBatchMaxQuantity) return std::nullopt;
   return value;
 }
+
+}  // namespace
 
 AddBatchSheet::AddBatchSheet(ProviderContainer &container, Product product, std::function<void(bool)> onDone, QWidget *parent)
     : QWidget(parent), container_(container), product_(std::move(product)), onDone_(std::move(onDone)) {
@@ -323,9 +327,9 @@ void AddBatchSheet::buildDetails(QWidget *body) {
     }
   }
 
-  qty_ = addBatchInput(QStringLiteral("add-batch-qty"), 32767, body);
+  qty_ = addBatchInput(QStringLiteral("add-batch-qty"), kAddBatchQuantityLength, body);
   qty_->setInputMethodHints(Qt::ImhDigitsOnly);
-  filterReceiveInput(qty_, [](QChar c) { return c >= u'0' && c <= u'9'; }, 12);
+  filterReceiveInput(qty_, [](QChar c) { return c >= u'0' && c <= u'9'; }, kAddBatchQuantityLength);
   column->addWidget(addBatchLabelled(trEnBn(bn, QStringLiteral("Quantity *"), QStringLiteral("পরিমাণ *")), qty_, body,
                                      pharmacy_ ? trEnBn(bn, QStringLiteral("In base units (not strips)"), QStringLiteral("মূল এককে (স্ট্রিপ নয়)"))
                                                : trEnBn(bn, QStringLiteral("In units (not boxes)"), QStringLiteral("এককে (বক্স নয়)"))));

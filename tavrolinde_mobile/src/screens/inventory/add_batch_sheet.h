@@ -36,9 +36,6 @@ inline constexpr qreal kAddBatchSheetMinSize = 0.5;
 inline constexpr qreal kAddBatchSheetMaxSize = 0.95;
 inline constexpr qint64 kAddBatchMaxQuantity = 10'000'000;
 
-// The trimmed text as a quantity: digits only, 1 to 10,000,000; none otherwise.
-std::optional<qint64> addBatchQuantity(const QString &text);
-
 class AddBatchSheet final : public QWidget {
  public:
   // `onDone(true)` once the server has accepted the batch; `onDone(false)` for the close button.
