@@ -19,16 +19,21 @@ bool ScanCodeStream::hasListeners() const {
 }
 
 void ScanCodeStream::connectNotify(const QMetaMethod &signal) {
-  if (signal == QMetaMethod::fromSignal(&ScanCodeStream::scanned)) listeningChanged();
+  // A new connection to `scanned` means someone listens: no need to ask Qt, which must not be re-entered
+  // from here.
+  if (signal == QMetaMethod::fromSignal(&ScanCodeStream::scanned)) setListening(true);
 }
 
 void ScanCodeStream::disconnectNotify(const QMetaMethod &signal) {
-  // Qt also calls this with an invalid method when a receiver is destroyed.
-  if (!signal.isValid() || signal == QMetaMethod::fromSignal(&ScanCodeStream::scanned)) listeningChanged();
+  // Qt also calls this, with an invalid method, from a destroyed receiver's destructor while it holds the
+  // connection locks; asking `isSignalConnected` there can wait on a lock this thread already holds. The
+  // question is asked on the next turn instead; until then a burst is still checked against the live
+  // connections before it is published.
+  if (signal.isValid() && signal != QMetaMethod::fromSignal(&ScanCodeStream::scanned)) return;
+  QMetaObject::invokeMethod(this, [this] { setListening(hasListeners()); }, Qt::QueuedConnection);
 }
 
-void ScanCodeStream::listeningChanged() {
-  const bool listening = hasListeners();
+void ScanCodeStream::setListening(bool listening) {
   if (listening == listening_) return;
   listening_ = listening;
   if (hook_) hook_(listening);

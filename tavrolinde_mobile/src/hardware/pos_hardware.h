@@ -45,7 +45,7 @@ class ScanCodeStream final : public QObject {
   void disconnectNotify(const QMetaMethod &signal) override;
 
  private:
-  void listeningChanged();
+  void setListening(bool listening);
 
   bool closed_ = false;
   bool listening_ = false;

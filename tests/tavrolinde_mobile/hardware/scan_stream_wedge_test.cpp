@@ -9,6 +9,9 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <vector>
+
 namespace tavro::scan_stream_wedge_test {
 
 void typeBurst(QWidget *target, const QString &code) {
@@ -43,6 +46,34 @@ TEST(ScanStreamWedgeTest, BurstsArriveAsOneCodeOnlyWhileAScreenListens) {
   typeBurst(&field, QStringLiteral("ABC-0001"));
   ASSERT_TRUE(test::processEventsUntil([&] { return codes.size() == 2; }));
   EXPECT_EQ(codes.last(), QStringLiteral("ABC-0001"));
+}
+
+TEST(ScanStreamWedgeTest, ListenersDestroyedInAnyNumberNeverStallTheProgramAndTheCaptureFollowsThem) {
+  // Qt guards connections with a small pool of locks chosen by address; a destroyed listener tells the
+  // stream while holding its own and the stream's. Hundreds of listeners make sharing one certain.
+  test::FakeClock clock;
+  PosHardwareDesktopBase hardware(clock);
+  QLineEdit field;
+  field.show();
+  QStringList codes;
+  for (int round = 0; round < 3; ++round) {
+    std::vector<std::unique_ptr<QObject>> listeners;
+    for (int i = 0; i < 400; ++i) {
+      listeners.push_back(std::make_unique<QObject>());
+      QObject::connect(&hardware.scanStream(), &ScanCodeStream::scanned, listeners.back().get(),
+                       [&codes, i](const QString &code) { if (i == 0) codes.append(code); });
+    }
+    listeners.clear();
+    test::processEventsUntil([] { return false; }, 10);
+    EXPECT_FALSE(hardware.scanStream().hasListeners());
+  }
+  typeBurst(&field, QStringLiteral("NOBODY42"));
+  EXPECT_TRUE(codes.isEmpty());
+  QObject last;
+  QObject::connect(&hardware.scanStream(), &ScanCodeStream::scanned, &last, [&](const QString &code) { codes.append(code); });
+  typeBurst(&field, QStringLiteral("ABC-0002"));
+  ASSERT_TRUE(test::processEventsUntil([&] { return !codes.isEmpty(); }));
+  EXPECT_EQ(codes, QStringList{QStringLiteral("ABC-0002")});
 }
 
 }  // namespace tavro::scan_stream_wedge_test
