@@ -8,6 +8,7 @@
 #include "tavrolinde_mobile/src/net/batches_client.h"
 #include "tavrolinde_mobile/src/net/purchasing_client.h"
 #include "tavrolinde_mobile/src/state/list_caches.h"
+#include "tavrolinde_mobile/src/state/purchasing_state.h"
 #include "tavrolinde_mobile/src/util/no_expiry.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 #include "tavrolinde_shared/src/widgets/app_save_bar.h"
@@ -468,6 +469,16 @@ TEST_F(AddBatchTest, AQuickAddedSupplierIsSelectedAtOnceAndStaysListedBeforeTheL
   pressCreate();
   ASSERT_TRUE(rig.settleUntil([&] { return !done.isEmpty(); }));
   EXPECT_EQ(posted()[0]["supplier_id"], "sup_new");
+}
+
+TEST_F(AddBatchTest, TheSampleSuppliersOfAnUnreachableServerAreNotOffered) {
+  rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/suppliers"), errorCode(500, "internal", "Broken"));
+  openNapa();
+  const auto listed = [&] { return rig.container->read(suppliersListProvider(SuppliersQuery{})); };
+  ASSERT_TRUE(rig.settleUntil([&] { return listed().hasValue() && !listed().isLoading(); }));
+  ASSERT_EQ(listed().value().items.size(), 3) << "the list stands in with its sample rows";
+  rig.settle(20);
+  EXPECT_EQ(supplierEntries(), QStringList{QStringLiteral("— None —")});
 }
 
 class QuickAddSupplierTest : public ::testing::Test {

@@ -228,7 +228,14 @@ AddBatchSheet::AddBatchSheet(ProviderContainer &container, Product product, std:
 
   watch(this, container_, suppliersListProvider(SuppliersQuery{}),
         [this](const AsyncValue<PurchasingListSnapshot<SupplierDto>> &value) {
-          listedSuppliers_ = value.hasValue() && !value.hasError() ? value.value().items : QList<SupplierDto>();
+          listedSuppliers_.clear();
+          if (value.hasValue() && !value.hasError()) {
+            // The sample rows served while the server is unreachable are no suppliers of this shop: a batch
+            // must never be sent with one of their ids.
+            for (const SupplierDto &supplier : value.value().items) {
+              if (!isMockFallbackId(supplier.id)) listedSuppliers_.append(supplier);
+            }
+          }
           refresh();
         });
   // The database may still be opening: the last cost is read once more when it is ready.

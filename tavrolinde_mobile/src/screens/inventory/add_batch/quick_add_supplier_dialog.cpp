@@ -107,12 +107,9 @@ QuickAddSupplierDialog::QuickAddSupplierDialog(ProviderContainer &container,
     if (!busy_) onDone_(std::nullopt);
   });
   const QPointer<QuickAddSupplierDialog> self(this);
-  const auto run = [self] {
+  connect(save_, &QPushButton::clicked, this, [self] {
     if (self) fireAndForget(self->create(), QStringLiteral("quick-add-supplier"));
-  };
-  connect(save_, &QPushButton::clicked, this, run);
-  connect(name_, &QLineEdit::returnPressed, this, run);
-  connect(phone_, &QLineEdit::returnPressed, this, run);
+  });
   refresh();
   QTimer::singleShot(0, name_, [field = name_] { field->setFocus(Qt::OtherFocusReason); });
 }
