@@ -51,7 +51,7 @@ QString ProductActionError::typeName() const {
 bool ProductFields::isEmpty() const {
   return !name && !genericName && !manufacturer && !brand && !strength && !form && !packSize && !sellingPriceMinor &&
          !compareAtPriceMinor && !reorderLevel && !warrantyDays && !warrantyDaysSet && !soldBy && !pricePerUomMinor &&
-         !weightUom && !storageLocation && !barcode && !deviceCategory && !ncdClass && !isAntibiotic && !rxRequired &&
+         !weightUom && !storageLocation && !barcode && !deviceCategory && !ncdClass && !ncdClassSet && !isAntibiotic && !rxRequired &&
          !recallFlag && !status && !listed && !allowLooseSale && !allowLooseSaleSet && !uomHierarchyJson &&
          !uomHierarchySet && !managerPinHash;
 }
@@ -86,7 +86,11 @@ Json ProductFields::toSparseJson() const {
     out["barcode"] = jsonText(normalized.value_or(*barcode));
   }
   text("device_category", deviceCategory);
-  if (ncdClass) out["ncd_class"] = jsonText(ncdLetter(*ncdClass));
+  if (ncdClass) {
+    out["ncd_class"] = jsonText(ncdLetter(*ncdClass));
+  } else if (ncdClassSet) {
+    out["ncd_class"] = nullptr;
+  }
   if (isAntibiotic) out["is_antibiotic"] = *isAntibiotic;
   if (rxRequired) out["rx_required"] = *rxRequired;
   if (recallFlag) out["recall_flag"] = *recallFlag;
@@ -107,11 +111,13 @@ SqliteDatabase &ProductActionsRepository::db() const { return database_->connect
 std::optional<ProductWithBatches> ProductActionsRepository::findByIdWithBatches(const QString &workspaceId,
                                                                                 const QString &productId) const {
   const std::optional<SqlRow> row =
-      db().queryOne(QStringLiteral("SELECT %1 FROM products WHERE id = ? LIMIT 1").arg(product_rows::productColumns()),
+      db().queryOne(QStringLiteral("SELECT %1, is_recalled AS product_is_recalled FROM products WHERE id = ? LIMIT 1")
+                        .arg(product_rows::productColumns()),
                     productId);
   if (!row) return std::nullopt;
   ProductWithBatches found;
   found.product = product_rows::productFromRow(*row);
+  found.isRecalled = (*row)["product_is_recalled"].asOptionalInt().value_or(0) != 0;
   // The edit screens read the gallery, warranty and service VAT elsewhere.
   found.product.imageUrls.clear();
   found.product.warrantyDays.reset();
@@ -142,7 +148,7 @@ ProductActionResult ProductActionsRepository::update(const ProductFields &fields
   if (fields.isEmpty()) return Err(ProductActionError(ProductActionErrorKind::noChanges));
   if (!findByIdWithBatches(workspaceId, productId)) return Err(ProductActionError(ProductActionErrorKind::productNotFound));
   if (fields.name && trimText(*fields.name).isEmpty()) return Err(ProductActionError(ProductActionErrorKind::emptyName));
-  if ((fields.recallFlag || fields.ncdClass || fields.isAntibiotic) &&
+  if ((fields.recallFlag || fields.ncdClass || fields.ncdClassSet || fields.isAntibiotic) &&
       (!fields.managerPinHash || fields.managerPinHash->isEmpty())) {
     return Err(ProductActionError(ProductActionErrorKind::missingManagerPin));
   }
@@ -172,7 +178,11 @@ ProductActionResult ProductActionsRepository::update(const ProductFields &fields
     assign("compare_at_price_minor",
            *fields.compareAtPriceMinor < 1 ? SqlValue() : SqlValue(*fields.compareAtPriceMinor));
   }
-  if (fields.ncdClass) assign("ncd_class", ncdLetter(*fields.ncdClass));
+  if (fields.ncdClass) {
+    assign("ncd_class", ncdLetter(*fields.ncdClass));
+  } else if (fields.ncdClassSet) {
+    assign("ncd_class", SqlValue());
+  }
   if (fields.isAntibiotic) assign("is_antibiotic", flag(*fields.isAntibiotic));
   if (fields.rxRequired) assign("rx_required", flag(*fields.rxRequired));
   if (fields.recallFlag) assign("is_recalled", flag(*fields.recallFlag));

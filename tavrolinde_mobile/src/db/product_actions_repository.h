@@ -27,9 +27,11 @@ struct ProductWithBatches {
   Product product;
   QList<Batch> batches;
   qint64 stockOnHand = 0;
+  // The product row's own recall flag.
+  bool isRecalled = false;
 };
 
-// A sparse product edit: an absent field leaves the value unchanged. The three set-flags mark fields whose
+// A sparse product edit: an absent field leaves the value unchanged. The set-flags mark fields whose
 // value may itself be none (and count as changes by themselves).
 struct ProductFields {
   std::optional<QString> name;
@@ -51,6 +53,8 @@ struct ProductFields {
   std::optional<QString> barcode;
   std::optional<QString> deviceCategory;
   std::optional<NcdClass> ncdClass;
+  // With the mark and no class: the class is cleared (sent as null).
+  bool ncdClassSet = false;
   std::optional<bool> isAntibiotic;
   std::optional<bool> rxRequired;
   std::optional<bool> recallFlag;

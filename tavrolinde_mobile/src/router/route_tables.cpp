@@ -14,6 +14,7 @@
 #include "tavrolinde_mobile/src/screens/inventory/network_stock_screen.h"
 #include "tavrolinde_mobile/src/screens/inventory/product_add/product_add_screen.h"
 #include "tavrolinde_mobile/src/screens/inventory/product_detail_screen.h"
+#include "tavrolinde_mobile/src/screens/inventory/product_edit_screen.h"
 #include "tavrolinde_mobile/src/screens/inventory/product_import_screen.h"
 #include "tavrolinde_mobile/src/screens/inventory/storefront_categories_screen.h"
 #include "tavrolinde_mobile/src/screens/inventory_screen/inventory_screen.h"
@@ -252,7 +253,10 @@ std::vector<Route> buildShellRoutes() {
                [](const RouterState &state, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
                  return new ProductDetailScreen(container, &router, state.pathParameter(QStringLiteral("productId")), parent);
                }),
-      page("/home/inventory/products/:productId/edit", "product-edit", fromPath("productId", "productId")),
+      withPage(page("/home/inventory/products/:productId/edit", "product-edit", fromPath("productId", "productId")),
+               [](const RouterState &state, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
+                 return new ProductEditScreen(container, &router, state.pathParameter(QStringLiteral("productId")), parent);
+               }),
       page("/home/inventory/stock-takes", "stock-takes"),
       page("/home/inventory/stock-takes/new", "stock-take-new"),
       page("/home/inventory/stock-takes/:localId", "stock-take-detail", fromPath("localId", "localId")),

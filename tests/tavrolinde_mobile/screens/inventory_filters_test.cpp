@@ -7,6 +7,7 @@
 #include "tavrolinde_mobile/src/screens/inventory/shell/inventory_filter_sheet.h"
 #include "tavrolinde_shared/src/widgets/filter_controls.h"
 
+#include <QLabel>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>

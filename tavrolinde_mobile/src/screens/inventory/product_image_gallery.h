@@ -1,20 +1,65 @@
-// The photo gallery of one product. This version has no gallery yet: the panel holds the stand-in of a page
-// not available here, titled "Photos", so the sheets that embed it keep their place for it.
+// The photos of one product: the shop's own, of which the first is the primary image on the website, and,
+// while the product has none of its own, the catalogue's images as read-only references. Every change goes
+// to the server at once (the gallery does not work offline and keeps no copy); after each one the product's
+// local detail and the inventory list are read again and a full catalogue pull is started.
 #pragma once
 
+#include "tavrolinde_mobile/src/net/products_client.h"
+
+#include <QList>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
+#include <qcoro/qcorotask.h>
+
+#include <optional>
+
+class QLabel;
+class QPushButton;
+class QVBoxLayout;
 
 namespace tavro {
 
+class ButtonSpinner;
+class ProviderContainer;
+
 class ProductImageGallery final : public QWidget {
  public:
-  ProductImageGallery(QString productId, QString productName, QWidget *parent = nullptr);
+  static constexpr int kMaxPhotos = 8;
+  static constexpr int kThumbSide = 72;
+
+  ProductImageGallery(ProviderContainer &container, QString productId, QWidget *parent = nullptr);
 
   const QString &productId() const { return productId_; }
+  const QList<ProductGalleryImage> &images() const { return images_; }
+  bool isLoading() const { return loading_; }
+  bool isBusy() const { return busy_; }
+  const std::optional<QString> &errorText() const { return error_; }
+  // The catalogue's images when it has any, else the product's one picture, else nothing.
+  QStringList catalogRefUrls() const;
+
+  QCoro::Task<void> addPhoto();
+  QCoro::Task<void> makePrimary(QString key);
+  QCoro::Task<void> removeAt(QString key);
 
  private:
+  QCoro::Task<void> load();
+  QCoro::Task<bool> confirmRemovePhoto();
+  QCoro::Task<void> patchKeys(QStringList keys);
+  void notifyChanged();
+  void refresh();
+
+  ProviderContainer &container_;
   QString productId_;
+  QList<ProductGalleryImage> images_;
+  QStringList catalogImageUrls_;
+  std::optional<QString> productImageUrl_;
+  bool loading_ = true;
+  bool busy_ = false;
+  std::optional<QString> error_;
+
+  QVBoxLayout *content_;
+  QWidget *shown_ = nullptr;
 };
 
 }  // namespace tavro

@@ -78,7 +78,7 @@ QWidget *createdSheetContent(ProviderContainer &container, const CreatedProduct 
   header->addLayout(texts, 1);
   column->addLayout(header);
 
-  column->addWidget(new ProductImageGallery(created.id, created.name, sheet));
+  column->addWidget(new ProductImageGallery(container, created.id, sheet));
   auto *nudge = new WebsitePageNudge(container, created.id, listed, bengali,
                                      [&route](const QString &location) { route.close({std::nullopt, location}); }, sheet);
   column->addWidget(nudge);

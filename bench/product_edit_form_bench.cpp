@@ -1,0 +1,123 @@
+// The product edit form's budget, measured on the real screen offscreen over a real database file:
+//   BM_ProductEditKeystroke   one key typed into the name, the price or the pack of a pharmacy product
+//                             (a 10x10 box with an MRP to correct against): validation, dirtiness and the
+//                             sparse update rebuilt, the cards brought in line, laid out and painted
+//                             (budget: p95 under 16 ms).
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "tavrolinde_mobile/src/db/app_database.h"
+#include "tavrolinde_mobile/src/db/sqlite_database.h"
+#include "tavrolinde_mobile/src/screens/inventory/product_edit_screen.h"
+#include "tavrolinde_mobile/src/state/active_workspace_provider.h"
+#include "tavrolinde_mobile/src/state/auth.h"
+#include "tavrolinde_mobile/src/state/vertical.h"
+#include "tavrolinde_shared/src/state/provider_container.h"
+#include "tavrolinde_shared/src/tokens/app_theme.h"
+#include "tavrolinde_shared/src/tokens/bundled_assets.h"
+#include "tavrolinde_shared/src/tokens/preset.h"
+#include "tavrolinde_shared/src/tokens/theme_builder.h"
+#include "tavrolinde_shared/src/utils/uom.h"
+
+namespace tavro::product_edit_form_bench {
+
+QApplication *productEditBenchApplication() {
+  if (auto *existing = qobject_cast<QApplication *>(QCoreApplication::instance())) return existing;
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  static int argc = 1;
+  static char name[] = "tavrolinde_bench";
+  static char *argv[] = {name, nullptr};
+  return new QApplication(argc, argv);
+}
+[[maybe_unused]] QApplication *const kProductEditBenchApplication = productEditBenchApplication();
+
+double productEditPercentile(std::vector<double> values, double fraction) {
+  if (values.empty()) return 0;
+  std::sort(values.begin(), values.end());
+  return values[std::min(values.size() - 1, size_t(fraction * double(values.size() - 1) + 0.5))];
+}
+
+void productEditKey(QLineEdit *edit, int key, const QString &text) {
+  QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+  QApplication::sendEvent(edit, &press);
+  QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+  QApplication::sendEvent(edit, &release);
+}
+
+void BM_ProductEditKeystroke(benchmark::State &state) {
+  registerBundledFonts();
+  QTemporaryDir dir;
+  const QString path = QDir(dir.path()).filePath(QStringLiteral("pos.sqlite3"));
+  {
+    auto database = AppDatabase::openNow(path);
+    database->connection().execute(
+        QStringLiteral("INSERT INTO products (id, sku, name, generic_name, form, mrp_minor, selling_price_minor, pack_size,"
+                       " uom_hierarchy_json, ncd_class, updated_at) VALUES ('p1', 'SKU-1', 'Napa Extend', 'Paracetamol',"
+                       " 'tablet', 15000, 14000, 100, ?, 'A', '2026-01-01T00:00:00.000Z')"),
+        buildPackHierarchyJson(10, 10).value_or(QString()));
+    database->close();
+  }
+  AuthUser owner;
+  owner.id = QStringLiteral("usr_owner");
+  owner.role = QStringLiteral("owner");
+  ProviderContainer container(std::vector<Override>{
+      overrideWithValue(appDatabasePathProvider, path),
+      overrideWith(activeWorkspaceProvider, [](Ref &) -> std::optional<Workspace> { return Workspace{QStringLiteral("bench-shop"), QString()}; }),
+      overrideWithValue(currentUserProvider, std::optional<AuthUser>(owner)),
+      overrideWith(businessTypeProvider, [](Ref &) { return BusinessVertical::virarozi; }),
+  });
+  while (!readyAppDatabase(container.read(appDatabaseProvider))) QCoreApplication::processEvents();
+  QMainWindow window;
+  applyThemeTo(&window, buildTheme(presetBySlug(QStringLiteral("emerald-trust")), Brightness::light));
+  window.resize(1000, 900);
+  auto *screen = new ProductEditScreen(container, nullptr, QStringLiteral("p1"), &window);
+  window.setCentralWidget(screen);
+  window.show();
+  QElapsedTimer wait;
+  wait.start();
+  while (!screen->isHydrated() && wait.elapsed() < 5000) QApplication::processEvents();
+  if (!screen->isHydrated()) {
+    state.SkipWithError("the product never loaded");
+    return;
+  }
+  auto *name = screen->findChild<QLineEdit *>(QStringLiteral("product-edit-name"));
+  auto *price = screen->findChild<QLineEdit *>(QStringLiteral("product-edit-price"));
+  auto *pack = screen->findChild<QLineEdit *>(QStringLiteral("product-edit-pack"));
+  QApplication::processEvents();
+
+  const QString word = QStringLiteral(" Plus 665 mg");
+  std::vector<double> millis;
+  int step = 0;
+  for (auto _ : state) {
+    QLineEdit *target = step % 3 == 0 ? name : step % 3 == 1 ? price : pack;
+    const bool erase = (step / 30) % 2 == 1;
+    const QString text = target == name ? QString(word[step % word.size()]) : target == price ? QString(QChar(u'0' + step % 10))
+                                                                                            : QStringLiteral("0");
+    target->setFocus();
+    QElapsedTimer timer;
+    timer.start();
+    productEditKey(target, erase ? Qt::Key_Backspace : 0, erase ? QString() : text);
+    QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    window.repaint();
+    millis.push_back(double(timer.nsecsElapsed()) / 1e6);
+    ++step;
+  }
+  benchmark::DoNotOptimize(screen->isDirty());
+  state.counters["p50_ms"] = productEditPercentile(millis, 0.50);
+  state.counters["p95_ms"] = productEditPercentile(millis, 0.95);
+  state.counters["max_ms"] = productEditPercentile(millis, 1.0);
+}
+BENCHMARK(BM_ProductEditKeystroke)->MinTime(1.0)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace tavro::product_edit_form_bench
