@@ -2,11 +2,10 @@
 // three batches each.
 //
 // BM_InventoryHomeQueryChange: a new search text set on the inventory query until the Products tab shows its
-// 50 cards laid out. Argument 0 offline as the program meets it (the server's port refuses; the API client
-// tries three times, waiting 150 and 300 ms, before the list falls back to the device's own products), 1 from
-// a loopback server answering a page of 50, 2 the device's own products read at once (the offline fallback
-// without the client's retry waits: the inventory home's own share). Reported as p95_ms; the target is under
-// 50 ms.
+// 50 cards laid out. Argument 0 offline as the program meets it (the server's port refuses; the first page
+// fell back to the device's own products after the client's retries, so each search asks once and falls
+// back at once), 1 from a loopback server answering a page of 50, 2 the device's own products read without
+// asking the server (the inventory home's own share). Reported as p95_ms; the target is under 50 ms.
 //
 // BM_InventoryHomeFilterRebuild: the Products tab over 5,000 loaded products rebuilt after a quick filter
 // change (duplicates, filtering, cards kept by id, layout), switching between two device-side filters (out of
@@ -285,6 +284,10 @@ void BM_InventoryHomeFilterRebuild(benchmark::State &state) {
     snapshot.products.append(p);
   }
   InventoryProductsTab *tab = home.screen->productsTab();
+  // The expired filter needs the batch list (the device's own, after the refused server's retries).
+  QElapsedTimer waited;
+  waited.start();
+  while (tab->batches().isEmpty() && waited.elapsed() < 20000) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
   const InventoryFilter other = InventoryFilter::expired;
   // Build every card once so the measured rebuilds keep them by id, as the home does after the first view.
   tab->setInputs({.snapshot = snapshot, .filter = InventoryFilter::all});
@@ -308,6 +311,7 @@ void BM_InventoryHomeFilterRebuild(benchmark::State &state) {
   state.counters["p95_ms"] = p95(samples);
   state.counters["rebuild_p95_ms"] = p95(rebuilds);  // the tab's own work, before the layout pass
   state.counters["shown"] = double(tab->shownProducts().size());
+  state.counters["batches"] = double(tab->batches().size());
 }
 BENCHMARK(BM_InventoryHomeFilterRebuild)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 

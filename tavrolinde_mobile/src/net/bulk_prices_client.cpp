@@ -100,6 +100,10 @@ void BulkPriceEditMap::remove(const QString &productId) {
   entries_.removeIf([&productId](const QPair<QString, BulkPriceEdit> &entry) { return entry.first == productId; });
 }
 
+void BulkPriceEditMap::removeWhere(const std::function<bool(const QString &, const BulkPriceEdit &)> &drop) {
+  entries_.removeIf([&drop](const QPair<QString, BulkPriceEdit> &entry) { return drop(entry.first, entry.second); });
+}
+
 const BulkPriceEdit *BulkPriceEditMap::find(const QString &productId) const {
   for (const auto &entry : entries_) {
     if (entry.first == productId) return &entry.second;

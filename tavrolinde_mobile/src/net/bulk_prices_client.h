@@ -14,6 +14,7 @@
 #include <QStringList>
 #include <qcoro/qcorotask.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -81,6 +82,8 @@ class BulkPriceEditMap {
  public:
   void set(const QString &productId, BulkPriceEdit edit);
   void remove(const QString &productId);
+  // Drops, in one pass, every entry `drop` holds for its product and edit.
+  void removeWhere(const std::function<bool(const QString &, const BulkPriceEdit &)> &drop);
   const BulkPriceEdit *find(const QString &productId) const;
   bool contains(const QString &productId) const { return find(productId) != nullptr; }
   qsizetype size() const { return entries_.size(); }

@@ -10,12 +10,15 @@
 #include "tavrolinde_mobile/src/screens/inventory/batch_receipt_detail_screen.h"
 #include "tavrolinde_mobile/src/screens/inventory/batch_receipts_screen.h"
 #include "tavrolinde_mobile/src/screens/inventory/batch_receive_new_screen.h"
+#include "tavrolinde_mobile/src/screens/inventory/bulk_prices_screen.h"
 #include "tavrolinde_mobile/src/screens/inventory/expiring_soon_screen.h"
 #include "tavrolinde_mobile/src/screens/inventory/network_stock_screen.h"
+#include "tavrolinde_mobile/src/screens/inventory/opening_stock_screen.h"
 #include "tavrolinde_mobile/src/screens/inventory/product_add/product_add_screen.h"
 #include "tavrolinde_mobile/src/screens/inventory/product_detail_screen.h"
 #include "tavrolinde_mobile/src/screens/inventory/product_edit_screen.h"
 #include "tavrolinde_mobile/src/screens/inventory/product_import_screen.h"
+#include "tavrolinde_mobile/src/screens/inventory/rapid_receive_screen.h"
 #include "tavrolinde_mobile/src/screens/inventory/storefront_categories_screen.h"
 #include "tavrolinde_mobile/src/screens/inventory_screen/inventory_screen.h"
 #include "tavrolinde_mobile/src/screens/more/more_pages.h"
@@ -150,7 +153,10 @@ std::vector<Route> buildShellRoutes() {
                [](const RouterState &, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
                  return new InventoryScreen(container, &router, parent);
                }),
-      page("/home/inventory/bulk-prices", "bulk-prices"),
+      withPage(page("/home/inventory/bulk-prices", "bulk-prices"),
+               [](const RouterState &, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
+                 return new BulkPricesScreen(container, &router, parent);
+               }),
       withPage(page("/home/inventory/categories", "storefront-categories"),
                [](const RouterState &, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
                  return new StorefrontCategoriesScreen(container, &router, parent);
@@ -384,12 +390,18 @@ std::vector<Route> buildShellRoutes() {
       page("/home/purchasing/payments/new", "payment-new", paymentNew),
       page("/home/purchasing/payments/:id", "payment-voucher", fromPath("id", "id")),
       page("/home/themes", "theme-gallery"),
-      page("/home/inventory/rapid-receive", "rapid-receive"),
+      withPage(page("/home/inventory/rapid-receive", "rapid-receive"),
+               [](const RouterState &, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
+                 return new RapidReceiveScreen(container, &router, parent);
+               }),
       withPage(page("/home/inventory/import", "product-import"),
                [](const RouterState &, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
                  return new ProductImportScreen(container, &router, parent);
                }),
-      page("/home/inventory/opening-stock", "opening-stock"),
+      withPage(page("/home/inventory/opening-stock", "opening-stock"),
+               [](const RouterState &, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
+                 return new OpeningStockScreen(container, &router, parent);
+               }),
       page("/home/support", "support"),
       page("/home/support/new", "support-new"),
       page("/home/support/:ticketId", "support-detail", fromPath("ticketId", "ticketId")),

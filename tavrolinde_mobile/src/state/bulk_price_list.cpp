@@ -2,6 +2,8 @@
 
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 
+#include <QSet>
+
 namespace tavro {
 
 namespace {
@@ -156,13 +158,23 @@ QCoro::Task<BulkPriceResult<BulkPriceSaveResult>> BulkPriceListController::saveA
   }
   const BulkPriceSaveResult &result = answer.value();
   QHash<QString, BulkPriceOutcome> refused;
+  QSet<QString> confirmed;
   for (const BulkPriceOutcome &outcome : result.outcomes) {
     if (outcome.ok) {
-      next.pending.remove(outcome.productId);
+      confirmed.insert(outcome.productId);
     } else {
       refused.insert(outcome.productId, outcome);
     }
   }
+  QHash<QString, const BulkPriceEdit *> sent;
+  for (const auto &[productId, edit] : saving.pending.entries()) {
+    if (confirmed.contains(productId)) sent.insert(productId, &edit);
+  }
+  // An edit staged again while the request was out was not sent: it stays staged for the next save.
+  next.pending.removeWhere([&sent](const QString &productId, const BulkPriceEdit &edit) {
+    const BulkPriceEdit *out = sent.value(productId);
+    return out && *out == edit;
+  });
   next.outcomes = std::move(refused);
   next.lastResult = result;
   setState(std::move(next));

@@ -338,9 +338,10 @@ InventoryFetchError::InventoryFetchError(AuthApiError error)
     : std::runtime_error(error.message().toStdString()), error_(std::move(error)) {}
 
 QCoro::Task<InventorySnapshot> fetchInventoryPage(std::shared_ptr<ApiClient> api, InventoryQuery query,
-                                                  bool hasStorefrontCategoryAxis, bool isVirarozi) {
+                                                  bool hasStorefrontCategoryAxis, bool isVirarozi, bool retry) {
   ApiCallOptions options;
   options.query = query.toQuery(hasStorefrontCategoryAxis, isVirarozi);
+  options.retry = retry;
   const ApiResult answer = co_await api->getJson(QStringLiteral("/api/products"), std::move(options));
   if (answer.isErr()) throw InventoryFetchError(answer.error());
   co_return InventorySnapshot::fromJson(answer.value());
@@ -414,6 +415,23 @@ const StateProvider<InventoryQuery> inventoryQueryProvider{QStringLiteral("inven
 const StateProvider<InventoryFilter> inventoryFilterProvider{QStringLiteral("inventoryFilterProvider"),
                                                              [](Ref &) { return InventoryFilter::all; }};
 
+namespace inventory_list_detail {
+
+// Whether the last first page of the workspace's client came from the device because the server could not be
+// reached. While it did, each new search asks the server once: waiting through the client's retries first
+// would hold the shop's own list back by half a second a keystroke pause. Made anew with a new client.
+struct InventoryReach {
+  bool offline = false;
+};
+
+const Provider<std::shared_ptr<InventoryReach>> inventoryReachProvider{
+    QStringLiteral("inventoryReachProvider"), [](Ref &ref) -> std::shared_ptr<InventoryReach> {
+      ref.watch(apiClientProvider);
+      return std::make_shared<InventoryReach>();
+    }};
+
+}  // namespace inventory_list_detail
+
 const FutureProvider<InventorySnapshot> inventoryProvider{
     QStringLiteral("inventoryProvider"),
     [](Ref ref) -> QCoro::Task<InventorySnapshot> {
@@ -421,10 +439,14 @@ const FutureProvider<InventorySnapshot> inventoryProvider{
       if (!api) co_return InventorySnapshot::demo();
       const ild::VerticalAxes axes = ild::axesOf(ref.watch(businessTypeProvider));
       const InventoryQuery query = ref.watch(inventoryQueryProvider);
+      const std::shared_ptr<ild::InventoryReach> reach = ref.read(ild::inventoryReachProvider);
       try {
-        co_return co_await fetchInventoryPage(api, query, axes.hasStorefrontCategoryAxis, axes.isVirarozi);
+        InventorySnapshot page = co_await fetchInventoryPage(api, query, axes.hasStorefrontCategoryAxis, axes.isVirarozi, !reach->offline);
+        reach->offline = false;
+        co_return page;
       } catch (const InventoryFetchError &failure) {
         if (!isOfflineError(failure.error())) throw;
+        reach->offline = true;
       }
       // A database that cannot be opened fails the page: showing demo products to a signed-in shop would
       // look like its own stock.

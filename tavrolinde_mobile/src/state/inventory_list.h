@@ -203,9 +203,9 @@ class InventoryFetchError : public std::runtime_error {
   AuthApiError error_;
 };
 
-// One page from the server; throws InventoryFetchError for any failure.
+// One page from the server; throws InventoryFetchError for any failure. Without `retry`, one attempt.
 QCoro::Task<InventorySnapshot> fetchInventoryPage(std::shared_ptr<ApiClient> api, InventoryQuery query,
-                                                  bool hasStorefrontCategoryAxis, bool isVirarozi);
+                                                  bool hasStorefrontCategoryAxis, bool isVirarozi, bool retry = true);
 
 // The first page from the device's own products (not the catalogue's reference rows), by name, at most 50,
 // stock summed over every batch; only the trimmed search text narrows it (full-text match). Flagged cached.
@@ -219,7 +219,8 @@ extern const StateProvider<InventoryQuery> inventoryQueryProvider;
 extern const StateProvider<InventoryFilter> inventoryFilterProvider;
 
 // The first page for the current query. Without a workspace the demo page; offline the cached page; any
-// other failure is the provider's error.
+// other failure is the provider's error. Once a first page has fallen back to the device, the next ones ask
+// the server once, without the client's retry waits, until it answers again.
 extern const FutureProvider<InventorySnapshot> inventoryProvider;
 
 struct InventoryListState {

@@ -12,6 +12,8 @@
 
 #include <QSet>
 
+#include <limits>
+
 namespace tavro {
 
 namespace opening_stock_detail {
@@ -133,9 +135,12 @@ Json OpeningStockRow::toImportJson() const {
 }
 
 qint64 OpeningStockState::totalValuePaisa() const {
-  qint64 total = 0;
-  for (const OpeningStockRow &row : rows) total += row.sellPricePaisa.value_or(row.mrpPaisa) * row.qty;
-  return total;
+  // Summed in 128 bits: many large rows are shown as the largest amount, never as a wrapped one.
+  __int128 total = 0;
+  for (const OpeningStockRow &row : rows) total += static_cast<__int128>(row.sellPricePaisa.value_or(row.mrpPaisa)) * row.qty;
+  if (total > std::numeric_limits<qint64>::max()) return std::numeric_limits<qint64>::max();
+  if (total < std::numeric_limits<qint64>::min()) return std::numeric_limits<qint64>::min();
+  return static_cast<qint64>(total);
 }
 
 OpeningStockDraftRepository::OpeningStockDraftRepository(SqliteDatabase &db, QString workspaceId)

@@ -12,6 +12,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -237,14 +239,55 @@ TEST(InventoryCardTest, BengaliCountsAndServicesAndPromotion) {
   auto *card = new InventoryProductCard(*rig.container, nullptr, {.product = p}, rig.screen);
   EXPECT_EQ(card->stockBadgeText(), QStringLiteral("২৫টি স্টকে"));
   EXPECT_EQ(card->tagTexts(), QStringList{"সেলে"});
-  EXPECT_TRUE(card->findChild<QLabel *>(QStringLiteral("inventory-promo-price-p1")));
+  EXPECT_EQ(card->promoPriceText(), QStringLiteral("৳৯০"));
   p.promoPriceMinor = 9500;
   p.stockTracked = false;
   card->update({.product = p});
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_TRUE(card->tagTexts().isEmpty()) << "a promotion equal to the price is no sale";
   EXPECT_EQ(card->stockBadgeTone(), StockTone::info);
-  EXPECT_FALSE(card->findChild<QLabel *>(QStringLiteral("inventory-promo-price-p1")));
+  EXPECT_TRUE(card->promoPriceText().isEmpty());
+}
+
+TEST(InventoryProductsTabTest, CardsAreMadeForTheRowsNearTheViewAndFollowTheScroll) {
+  InventoryRig rig;
+  std::vector<Json> products;
+  for (int n = 0; n < 60; ++n) {
+    const std::string id = "p" + std::to_string(n);
+    products.push_back(productJson(id.c_str(), ("Napa " + std::to_string(n)).c_str(), n));
+  }
+  products[1]["is_antibiotic"] = true;  // a taller row with a tag line
+  rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/products"), pageOf(products));
+  InventoryScreen *screen = rig.open();
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.find(QStringLiteral("inventory-product-card-p0")) != nullptr; }));
+  InventoryProductsTab *tab = screen->productsTab();
+  const auto made = [&] {
+    int cards = 0;
+    for (QWidget *widget : tab->findChildren<QWidget *>()) cards += widget->objectName().startsWith(QLatin1String("inventory-product-card-"));
+    return cards;
+  };
+  EXPECT_GT(made(), 3);
+  EXPECT_LT(made(), 40) << "only the rows in and near the view get cards";
+  EXPECT_FALSE(tab->card(QStringLiteral("p59")));
+
+  // Shown cards sit in list order, without overlapping, each as tall as it measures.
+  int bottom = -1;
+  for (int n = 0; n < 60; ++n) {
+    InventoryProductCard *card = tab->card(QStringLiteral("p%1").arg(n));
+    if (!card || !card->isVisible()) continue;
+    EXPECT_GT(card->y(), bottom) << n;
+    EXPECT_EQ(card->height(), card->heightForWidth(card->width())) << n;
+    bottom = card->geometry().bottom();
+  }
+  EXPECT_GT(tab->card(QStringLiteral("p1"))->height(), tab->card(QStringLiteral("p2"))->height());
+
+  QScrollBar *bar = tab->scrollArea()->verticalScrollBar();
+  bar->setValue(bar->maximum());
+  ASSERT_TRUE(rig.settleUntil([&] { return tab->card(QStringLiteral("p59")) && tab->card(QStringLiteral("p59"))->isVisible(); }));
+  EXPECT_FALSE(tab->card(QStringLiteral("p0")) && tab->card(QStringLiteral("p0"))->isVisible()) << "far above the view";
+  const QRect last = tab->card(QStringLiteral("p59"))->rect();
+  const QRect inView = tab->scrollArea()->viewport()->rect();
+  EXPECT_TRUE(inView.intersects(QRect(tab->card(QStringLiteral("p59"))->mapTo(tab->scrollArea()->viewport(), QPoint(0, 0)), last.size())));
 }
 
 QString shownNotice(QWidget *context) {
@@ -385,6 +428,43 @@ TEST(InventoryFilterChipsTest, TappingTheCurrentChipReloadsPageOneAndCountsAreBe
   all->click();
   ASSERT_TRUE(rig.settleUntil([&] { return rig.listRequests().size() == before + 1; }));
   EXPECT_EQ(sentValue(rig.listRequests().last(), "page"), QStringLiteral("1"));
+}
+
+TEST(InventoryFilterChipsTest, ANewPageAndAFilterChangeShowOnTheChipsAlreadyThere) {
+  InventoryRig rig;
+  std::vector<Json> page = {productJson("p1", "Napa", 5), productJson("p2", "Ace", 0)};
+  rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/products"), [&](const test::LoopbackHttpRequest &) { return pageOf(page); });
+  InventoryScreen *screen = rig.open();
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.find(QStringLiteral("inventory-product-card-p2")) != nullptr; }));
+  const auto count = [&](const char *chip) {
+    QLabel *label = rig.visibleNamed<QLabel>(QString::fromLatin1(chip) + QStringLiteral("-count")).value(0);
+    return label ? label->text() : QString();
+  };
+  const auto chosen = [&] {
+    QStringList keys;
+    for (QPushButton *chip : rig.visibleNamed<QPushButton>(QStringLiteral("inventory-filter-chip-"))) {
+      if (chip->property("selected").toBool()) keys.append(chip->objectName());
+    }
+    return keys;
+  };
+  ASSERT_TRUE(rig.settleUntil([&] { return count("inventory-filter-chip-all") == QStringLiteral("2"); }));
+  EXPECT_EQ(count("inventory-filter-chip-outofstock"), QStringLiteral("1"));
+  EXPECT_EQ(chosen(), QStringList{"inventory-filter-chip-all"});
+
+  // A reload with other stock: same chips, new counts.
+  page = {productJson("p1", "Napa", 0), productJson("p2", "Ace", 0), productJson("p3", "Seclo", 3)};
+  rig.container->invalidate(inventoryProvider);
+  ASSERT_TRUE(rig.settleUntil([&] { return count("inventory-filter-chip-all") == QStringLiteral("3"); }));
+  EXPECT_EQ(count("inventory-filter-chip-outofstock"), QStringLiteral("2"));
+  EXPECT_EQ(count("inventory-filter-chip-lowstock"), QStringLiteral("3"));
+
+  // A device-side filter moves the choice, and back again.
+  screen->applyFilter(InventoryFilter::outOfStock);
+  ASSERT_TRUE(rig.settleUntil([&] { return screen->productsTab()->shownProducts().size() == 2; }));
+  EXPECT_EQ(chosen(), QStringList{"inventory-filter-chip-outofstock"});
+  screen->applyFilter(InventoryFilter::all);
+  ASSERT_TRUE(rig.settleUntil([&] { return screen->productsTab()->shownProducts().size() == 3; }));
+  EXPECT_EQ(chosen(), QStringList{"inventory-filter-chip-all"});
 }
 
 TEST(BranchLabelsTest, NamesFromTheListOrAShortReference) {

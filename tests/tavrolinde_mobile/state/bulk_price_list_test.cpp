@@ -124,6 +124,30 @@ TEST(BulkPriceListTest, ASaveKeepsOnlyTheRefusedWithTheirOutcomesThroughTheReloa
   EXPECT_EQ(f.state().pendingCount(), 1) << "a refused save keeps everything staged";
 }
 
+TEST(BulkPriceListTest, AnEditStagedWhileTheSaveIsOutSurvivesItsProductsSuccess) {
+  BulkPriceFixture f;
+  f.server.route(QStringLiteral("GET"), kPath, pageOf(Json{rowJson("a", 1000), rowJson("b", 2000)}));
+  awaitTask(f.controller().refresh());
+  f.controller().stageEdit(QStringLiteral("a"), priceEdit(1100));
+  f.controller().stageEdit(QStringLiteral("b"), priceEdit(2100));
+  f.server.route(QStringLiteral("PATCH"), kPath, [&](const LoopbackHttpRequest &request) {
+    EXPECT_EQ(request.bodyJson()["rows"][0]["unit_price_minor"], 1100);
+    // The manager changes a again while the request is out; b is left alone.
+    f.controller().stageEdit(QStringLiteral("a"), priceEdit(1300));
+    return LoopbackHttpResponse::json(
+        200, Json{{"ok", true},
+                  {"data", {{"results", {{{"product_id", "a"}, {"ok", true}}, {{"product_id", "b"}, {"ok", true}}}},
+                            {"applied", 2},
+                            {"failed", 0}}}});
+  });
+  ASSERT_TRUE(awaitTask(f.controller().saveAll(QStringLiteral("hash"), QStringLiteral("u_mgr"))).isOk());
+  const BulkPriceListState after = f.state();
+  EXPECT_EQ(after.pendingCount(), 1) << "b's sent edit is done, a's newer one is not";
+  ASSERT_NE(after.pending.find(QStringLiteral("a")), nullptr);
+  EXPECT_EQ(after.pending.find(QStringLiteral("a"))->unitPriceMinor, 1300);
+  EXPECT_TRUE(after.outcomes.isEmpty());
+}
+
 TEST(BulkPriceListTest, PagingSkipsRepeatsAndAReloadDropsAPageInFlight) {
   BulkPriceFixture f;
   f.server.route(QStringLiteral("GET"), kPath, [](const LoopbackHttpRequest &request) {

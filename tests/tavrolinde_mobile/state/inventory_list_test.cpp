@@ -339,6 +339,40 @@ TEST_F(InventoryListTest, OfflineTheShopsOwnProductsAreListedNarrowedOnlyBySearc
   EXPECT_FALSE(list().isMock) << "a signed-in shop never sees the demo page";
 }
 
+TEST_F(InventoryListTest, OnceOfflineASearchAsksTheServerOnceUntilItAnswersAgain) {
+  bool down = true;
+  int asked = 0;
+  server.route("GET", "/api/products", [&](const LoopbackHttpRequest &) {
+    ++asked;
+    return down ? LoopbackHttpResponse::text(503, "down")
+                : LoopbackHttpResponse::json(200, Json{{"ok", true}, {"data", {{"items", Json::array({item("srv", "Napa")})}}}});
+  });
+  addLocal("own", "Napa own");
+  const auto search = [&](const char *text) { container->set(inventoryQueryProvider, InventoryQuery().copyWith({.q = QString::fromLatin1(text), .page = 1})); };
+  watchList();
+  ASSERT_TRUE(settle([&] { return loaded(); }));
+  EXPECT_TRUE(list().isCached);
+  EXPECT_EQ(asked, 3) << "the first failure still gets the client's retries";
+
+  // Known offline: the next search falls back on the first failure, with no back-off wait to step over.
+  search("napa");
+  ASSERT_TRUE(processEventsUntil([&] { return loaded() || backOffPending(); }));
+  ASSERT_TRUE(loaded()) << "waited to retry although the server was just found unreachable";
+  EXPECT_EQ(ids(), QStringList{"own"});
+  EXPECT_EQ(asked, 4);
+
+  // The server answers again: its page shows, and a later outage is retried as at first.
+  down = false;
+  search("nap");
+  ASSERT_TRUE(settle([&] { return loaded() && !list().isCached; }));
+  EXPECT_EQ(ids(), QStringList{"srv"});
+  down = true;
+  const int before = asked;
+  search("na");
+  ASSERT_TRUE(settle([&] { return loaded() && list().isCached; }));
+  EXPECT_EQ(asked - before, 3);
+}
+
 TEST_F(InventoryListTest, WithoutAWorkspaceTheDemoPageAndWithoutADatabaseTheError) {
   container->set(testApiProvider, nullptr);
   watchList();

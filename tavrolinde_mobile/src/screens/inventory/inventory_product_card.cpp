@@ -2,7 +2,6 @@
 
 #include "tavrolinde_mobile/src/pos/batch_eligibility.h"
 #include "tavrolinde_mobile/src/router/router.h"
-#include "tavrolinde_mobile/src/screens/inventory/shell/inventory_wrap_row.h"
 #include "tavrolinde_mobile/src/util/product_subtitle.h"
 #include "tavrolinde_mobile/src/widgets/product_thumb.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
@@ -15,12 +14,18 @@
 
 #include <QCheckBox>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QHBoxLayout>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QTimer>
 #include <QToolButton>
+#include <QToolTip>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 #include <cmath>
 
@@ -31,35 +36,6 @@ namespace {
 QLabel *cardText(const QString &text, const TextStyle &style, ColorToken tone, QWidget *parent) {
   auto *label = new QLabel(text, parent);
   label->setTextFormat(Qt::PlainText);  // names, makers and filter values come from the server
-  label->setFont(kitFont(style));
-  bindTextColor(label, tone);
-  return label;
-}
-
-// One line cut with an ellipsis at whatever width it gets.
-class ElidedLine final : public QLabel {
- public:
-  ElidedLine(const QString &text, QWidget *parent) : QLabel(parent), full_(text) {
-    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    setMinimumWidth(24);
-    setTextFormat(Qt::PlainText);
-    setToolTip(text);
-    QLabel::setText(text);
-  }
-  const QString &fullText() const { return full_; }
-
- protected:
-  void resizeEvent(QResizeEvent *event) override {
-    QLabel::resizeEvent(event);
-    QLabel::setText(fontMetrics().elidedText(full_, Qt::ElideRight, width()));
-  }
-
- private:
-  QString full_;
-};
-
-ElidedLine *elided(const QString &text, const TextStyle &style, ColorToken tone, QWidget *parent) {
-  auto *label = new ElidedLine(text, parent);
   label->setFont(kitFont(style));
   bindTextColor(label, tone);
   return label;
@@ -81,6 +57,64 @@ ColorToken subtleOf(ColorToken tone) {
     case ColorToken::info: return ColorToken::infoSubtle;
     default: return ColorToken::surfaceSunken;
   }
+}
+
+// The text colour of a tone on its subtle background: the family's strong shade, which keeps its contrast
+// in both brightnesses (the plain tone is too dark on its subtle shade in dark themes).
+ColorToken onSubtleOf(ColorToken tone) {
+  switch (tone) {
+    case ColorToken::danger: return ColorToken::dangerStrong;
+    case ColorToken::warning: return ColorToken::warningStrong;
+    case ColorToken::success: return ColorToken::successStrong;
+    case ColorToken::info: return ColorToken::infoStrong;
+    default: return tone;
+  }
+}
+
+// The card's type faces and their measures, made once.
+struct ProductCardFonts {
+  QFont name, small, promo, struck, mrp, pill, tag;
+  QFontMetrics nameM, smallM, promoM, struckM, mrpM, pillM, tagM;
+};
+
+QFont productCardFont(const TextStyle &style, std::optional<int> weight = std::nullopt, bool strike = false) {
+  QFont font = kitFont(style, weight);
+  font.setStrikeOut(strike);
+  return font;
+}
+
+const ProductCardFonts &productCardFonts() {
+  static const ProductCardFonts fonts = [] {
+    const TextTheme &theme = kitTextTheme();
+    const QFont name = productCardFont(theme.titleSmall);
+    const QFont small = productCardFont(theme.bodySmall);
+    const QFont promo = productCardFont(theme.titleSmall, 700);
+    const QFont struck = productCardFont(theme.bodySmall, std::nullopt, true);
+    const QFont mrp = productCardFont(theme.labelMedium, 600);
+    const QFont pill = productCardFont(theme.labelSmall);
+    const QFont tag = productCardFont(theme.labelSmall);
+    return ProductCardFonts{name, small, promo, struck, mrp, pill, tag,
+                            QFontMetrics(name), QFontMetrics(small), QFontMetrics(promo), QFontMetrics(struck),
+                            QFontMetrics(mrp), QFontMetrics(pill), QFontMetrics(tag)};
+  }();
+  return fonts;
+}
+
+constexpr int kCardMarginX = 12;
+constexpr int kCardMarginY = 10;
+constexpr int kCardGap = 10;      // between the parts of a line
+constexpr int kCardLineGap = 6;   // between the lines and above the tag row
+constexpr int kCardNameGap = 2;   // between the name and the subtitle
+constexpr int kCardThumb = 44;
+constexpr int kCardRadius = 12;
+constexpr int kTagPadX = 6;
+constexpr int kTagPadY = 2;
+constexpr int kTagGap = 6;
+constexpr int kTagRadius = 4;
+
+QString promoPriceOf(const inventory::Product &p, const QString &locale) {
+  const bool promo = p.promoPriceMinor && p.pricePaisa >= 1 && *p.promoPriceMinor < p.pricePaisa;
+  return promo ? Money(*p.promoPriceMinor).format({.locale = locale}) : QString();
 }
 
 }  // namespace
@@ -146,11 +180,12 @@ ActiveFilterChip::ActiveFilterChip(const QString &key, const QString &label, std
 }
 
 InventoryProductCard::InventoryProductCard(ProviderContainer &container, Router *router, Setup setup, QWidget *parent)
-    : QFrame(parent), container_(container), router_(router), setup_(std::move(setup)) {
+    : QWidget(parent), container_(container), router_(router), setup_(std::move(setup)) {
   setObjectName(QStringLiteral("inventory-product-card-") + setup_.product.id);
-  setAttribute(Qt::WA_StyledBackground);
   setCursor(Qt::PointingHandCursor);
+  setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
   vertical_ = container_.read(businessTypeProvider);
+  repaintOnThemeChange(this);
   pressTimer_ = new QTimer(this);
   pressTimer_->setSingleShot(true);
   pressTimer_->setInterval(kLongPressMs);
@@ -158,10 +193,149 @@ InventoryProductCard::InventoryProductCard(ProviderContainer &container, Router 
     longPressed_ = true;
     longPress();
   });
-  outer_ = new QVBoxLayout(this);
-  outer_->setContentsMargins(12, 10, 12, 10);
-  outer_->setSpacing(6);
   rebuild();
+}
+
+QList<InventoryProductCard::Tag> InventoryProductCard::tagsFor(const inventory::Product &p, bool isDuplicate,
+                                                               BusinessVertical vertical, bool bn) {
+  const bool pharmacy = vertical == BusinessVertical::virarozi;
+  const QString &id = p.id;
+  const auto keyed = [&](const char *key) { return QString::fromLatin1(key) + id; };
+  QList<Tag> tags;
+  const bool promo = p.promoPriceMinor && p.pricePaisa >= 1 && *p.promoPriceMinor < p.pricePaisa;
+  if (promo) {
+    tags.append({p.promoName && !p.promoName->trimmed().isEmpty() ? *p.promoName : trEnBn(bn, QStringLiteral("On sale"), QStringLiteral("সেলে")),
+                 ColorToken::success, keyed("inventory-on-sale-badge-")});
+  }
+  if (p.inventoryMode == QLatin1String("serialized")) {
+    tags.append({vertical == BusinessVertical::motors ? trEnBn(bn, QStringLiteral("VIN"), QStringLiteral("চেসিস"))
+                                                      : trEnBn(bn, QStringLiteral("IMEI"), QStringLiteral("আইএমইআই")),
+                 ColorToken::info, keyed("inventory-serialized-badge-")});
+  }
+  if (isDuplicate) tags.append({trEnBn(bn, QStringLiteral("Duplicate"), QStringLiteral("ডুপ্লিকেট")), ColorToken::warning, keyed("inventory-duplicate-badge-")});
+  if (p.hiddenOnline && p.listed) {
+    tags.append({trEnBn(bn, QStringLiteral("Hidden online"), QStringLiteral("অনলাইনে লুকানো")), ColorToken::warning, keyed("inventory-hidden-online-badge-")});
+  }
+  if (p.looseOnly && p.listed) tags.append({trEnBn(bn, QStringLiteral("Loose only"), QStringLiteral("শুধু লুজ")), ColorToken::info, keyed("inventory-loose-only-badge-")});
+  if (const std::optional<int> below = percentBelowMrp(p.mrpPaisa, p.pricePaisa)) {
+    const QString n = QString::number(*below);
+    tags.append({bn ? (pharmacy ? QStringLiteral("এমআরপি") : QStringLiteral("তালিকামূল্য")) + QStringLiteral(" থেকে −") + toBnDigits(n) + QLatin1Char('%')
+                    : QStringLiteral("−") + n + QStringLiteral("% ") + (pharmacy ? QStringLiteral("vs MRP") : QStringLiteral("off list")),
+                 ColorToken::warning, keyed("inventory-below-mrp-badge-")});
+  }
+  if (pharmacy) {
+    if (p.ncdClass) {
+      const ColorToken tone = *p.ncdClass == inventory::NcdClass::A   ? ColorToken::danger
+                              : *p.ncdClass == inventory::NcdClass::B ? ColorToken::warning
+                                                                      : ColorToken::info;
+      tags.append({trEnBn(bn, QStringLiteral("NCD "), QStringLiteral("এনসিডি ")) + inventory::ncdClassText(*p.ncdClass), tone, QString()});
+    }
+    if (p.isAntibiotic) tags.append({trEnBn(bn, QStringLiteral("Antibiotic"), QStringLiteral("অ্যান্টিবায়োটিক")), ColorToken::warning, QString()});
+    if (p.rxRequired) tags.append({trEnBn(bn, QStringLiteral("Rx required"), QStringLiteral("প্রেসক্রিপশন লাগবে")), ColorToken::info, QString()});
+    if (p.recallFlag) tags.append({trEnBn(bn, QStringLiteral("Recalled"), QStringLiteral("রিকল")), ColorToken::danger, keyed("inventory-recalled-badge-")});
+  }
+  return tags;
+}
+
+namespace {
+
+// Where the parts of a card go at `width`. Only the presence of the subtitle and the promotion and the tag
+// texts change the height, so a row can be measured before its card exists.
+struct ProductCardShape {
+  const QString *subtitle = nullptr;
+  bool promo = false;
+  QSize check;  // empty outside selection mode
+  QSize pill;
+  QSize price;
+  const QList<InventoryProductCard::Tag> *tags = nullptr;
+};
+
+struct ProductCardRects {
+  QRect check, thumb, name, subtitle, maker, price, pill;
+  QList<QRect> tags;
+  int height = 0;
+};
+
+int productCardPriceHeight(bool promo) {
+  const ProductCardFonts &f = productCardFonts();
+  return (promo ? f.promoM.height() + f.struckM.height() : 0) + f.mrpM.height();
+}
+
+int productCardPillHeight() { return std::max(productCardFonts().pillM.height(), 12) + 2 * TokenPill::kPaddingY; }
+
+ProductCardRects placeProductCard(const ProductCardShape &shape, int width) {
+  const ProductCardFonts &f = productCardFonts();
+  ProductCardRects r;
+  const bool wide = width >= InventoryProductCard::kWideWidth;
+  const bool hasSubtitle = shape.subtitle && !shape.subtitle->isEmpty();
+  const int nameH = f.nameM.height() + (hasSubtitle ? kCardNameGap + f.smallM.height() : 0);
+  const int makerH = f.smallM.height();
+  const int right = width - kCardMarginX;
+  int x = kCardMarginX;
+  const int y = kCardMarginY;
+  int rowH = std::max({kCardThumb, nameH, shape.pill.height()});
+  if (wide) rowH = std::max({rowH, makerH, shape.price.height()});
+  const auto centred = [](int top, int span, int h) { return top + (span - h) / 2; };
+  if (!shape.check.isEmpty()) {
+    r.check = QRect(x, centred(y, rowH, shape.check.height()), shape.check.width(), shape.check.height());
+    x += shape.check.width() + kCardGap;
+  }
+  r.thumb = QRect(x, centred(y, rowH, kCardThumb), kCardThumb, kCardThumb);
+  x += kCardThumb + kCardGap;
+  r.pill = QRect(right - shape.pill.width(), centred(y, rowH, shape.pill.height()), shape.pill.width(), shape.pill.height());
+  int bottom = y + rowH;
+  int nameW = 0;
+  if (wide) {
+    r.price = QRect(r.pill.left() - kCardGap - shape.price.width(), centred(y, rowH, shape.price.height()), shape.price.width(),
+                    shape.price.height());
+    // Five shares of the free width for the names, three for the maker.
+    const int free = std::max(0, r.price.left() - kCardGap - x - kCardGap);
+    nameW = free * 5 / 8;
+    r.maker = QRect(x + nameW + kCardGap, centred(y, rowH, makerH), free - nameW, makerH);
+  } else {
+    nameW = std::max(0, r.pill.left() - kCardGap - x);
+    const int y2 = bottom + kCardLineGap;
+    const int row2H = std::max(makerH, shape.price.height());
+    r.price = QRect(right - shape.price.width(), centred(y2, row2H, shape.price.height()), shape.price.width(), shape.price.height());
+    r.maker = QRect(kCardMarginX, centred(y2, row2H, makerH), std::max(0, r.price.left() - kCardGap - kCardMarginX), makerH);
+    bottom = y2 + row2H;
+  }
+  const int namesTop = centred(y, rowH, nameH);
+  r.name = QRect(x, namesTop, nameW, f.nameM.height());
+  if (hasSubtitle) r.subtitle = QRect(x, r.name.bottom() + 1 + kCardNameGap, nameW, f.smallM.height());
+
+  if (shape.tags && !shape.tags->isEmpty()) {
+    const int lineH = f.tagM.height() + 2 * kTagPadY;
+    int tx = kCardMarginX;
+    int ty = bottom + kCardLineGap;
+    for (const InventoryProductCard::Tag &tag : *shape.tags) {
+      const int w = std::min(f.tagM.horizontalAdvance(tag.text) + 2 * kTagPadX, right - kCardMarginX);
+      if (tx > kCardMarginX && tx + w > right) {
+        tx = kCardMarginX;
+        ty += lineH + kTagGap;
+      }
+      r.tags.append(QRect(tx, ty, w, lineH));
+      tx += w + kTagGap;
+    }
+    bottom = ty + lineH;
+  }
+  r.height = bottom + kCardMarginY;
+  return r;
+}
+
+}  // namespace
+
+int InventoryProductCard::heightFor(const inventory::Product &product, bool isDuplicate, BusinessVertical vertical, bool bengali,
+                                    int width) {
+  const QList<Tag> tags = tagsFor(product, isDuplicate, vertical, bengali);
+  const QString subtitle = vertical == BusinessVertical::virarozi ? productSubtitleLine(product.genericName, product.strength) : QString();
+  const bool promo = product.promoPriceMinor && product.pricePaisa >= 1 && *product.promoPriceMinor < product.pricePaisa;
+  ProductCardShape shape{.subtitle = &subtitle,
+                         .promo = promo,
+                         .pill = QSize(0, productCardPillHeight()),
+                         .price = QSize(0, productCardPriceHeight(promo)),
+                         .tags = &tags};
+  return placeProductCard(shape, width).height;
 }
 
 void InventoryProductCard::update(Setup setup) {
@@ -193,7 +367,7 @@ void InventoryProductCard::mousePressEvent(QMouseEvent *event) {
     longPressed_ = false;
     pressTimer_->start();
   }
-  QFrame::mousePressEvent(event);
+  QWidget::mousePressEvent(event);
 }
 
 void InventoryProductCard::mouseReleaseEvent(QMouseEvent *event) {
@@ -201,208 +375,195 @@ void InventoryProductCard::mouseReleaseEvent(QMouseEvent *event) {
     pressTimer_->stop();
     if (!longPressed_ && rect().contains(event->position().toPoint())) tap();
   }
-  QFrame::mouseReleaseEvent(event);
+  QWidget::mouseReleaseEvent(event);
 }
 
 void InventoryProductCard::resizeEvent(QResizeEvent *event) {
-  QFrame::resizeEvent(event);
-  if ((width() >= kWideWidth) != wide_) placeParts();
+  QWidget::resizeEvent(event);
+  applyPlacement();
 }
 
 void InventoryProductCard::changeEvent(QEvent *event) {
-  QFrame::changeEvent(event);
+  QWidget::changeEvent(event);
   if (event->type() == QEvent::LocaleChange) rebuild();
+}
+
+bool InventoryProductCard::event(QEvent *event) {
+  if (event->type() == QEvent::ToolTip) {
+    // A text cut with an ellipsis shows in full under the pointer.
+    const auto *help = static_cast<QHelpEvent *>(event);
+    const ProductCardFonts &f = productCardFonts();
+    const struct {
+      const QRect &rect;
+      const QString &text;
+      const QFontMetrics &metrics;
+    } lines[] = {{placement_.name, content_.name, f.nameM}, {placement_.subtitle, content_.subtitle, f.smallM}, {placement_.maker, content_.maker, f.smallM}};
+    for (const auto &line : lines) {
+      if (line.rect.contains(help->pos()) && line.metrics.horizontalAdvance(line.text) > line.rect.width()) {
+        QToolTip::showText(help->globalPos(), line.text, this, line.rect);
+        return true;
+      }
+    }
+    QToolTip::hideText();
+    event->ignore();
+    return true;
+  }
+  return QWidget::event(event);
 }
 
 QStringList InventoryProductCard::tagTexts() const {
   QStringList texts;
-  for (QLabel *label : tagLabels_) texts.append(label->text());
+  for (const Tag &tag : content_.tags) texts.append(tag.text);
   return texts;
 }
 
-QString InventoryProductCard::stockBadgeText() const {
-  if (auto *pill = dynamic_cast<TokenPill *>(stock_)) return pill->text();
-  return {};
+int InventoryProductCard::heightForWidth(int width) const { return place(width).height; }
+
+QSize InventoryProductCard::sizeHint() const {
+  const int w = width() > 0 ? width() : 480;
+  return {w, heightForWidth(w)};
 }
 
 void InventoryProductCard::rebuild() {
   const inventory::Product &p = setup_.product;
   const bool bn = isBengaliContext(this);
-  const bool pharmacy = vertical_ == BusinessVertical::virarozi;
-  const QString id = p.id;
   const QString locale = bn ? QStringLiteral("bn_BD") : QStringLiteral("en_BD");
   const auto taka = [&](qint64 minor) { return Money(minor).format({.locale = locale}); };
 
-  bindStyleSheet(this, [selected = setup_.selected, name = objectName()](const ViraroziColors &colors) {
-    return QStringLiteral("#%1 { background: %2; border: 1px solid %3; border-radius: 12px; }")
-        .arg(name, cssColor(colors, selected ? ColorToken::accentSubtle : ColorToken::surface),
-             cssColor(colors, selected ? ColorToken::accent : ColorToken::border));
-  });
-
-  for (QWidget *old : {static_cast<QWidget *>(body_), tags_}) {
-    if (old) {
-      old->hide();
-      old->deleteLater();
-    }
+  Content next;
+  next.name = p.name;
+  if (vertical_ == BusinessVertical::virarozi) next.subtitle = productSubtitleLine(p.genericName, p.strength);
+  next.maker = p.manufacturer;
+  next.promoPrice = promoPriceOf(p, locale);
+  if (!next.promoPrice.isEmpty()) next.struckPrice = taka(p.pricePaisa);
+  next.mrpLine = trEnBn(bn, QStringLiteral("MRP "), QStringLiteral("এমআরপি ")) + taka(p.mrpPaisa);
+  if (!p.stockTracked) {
+    QString label = serviceBadgeLabel(businessVerticalWireName(vertical_), bn);
+    if (!bn && !label.isEmpty()) label[0] = label[0].toUpper();
+    next.pillText = label;
+    next.pillTone = StockTone::info;
+  } else {
+    next.pillTone = stockOnHandTone(p.stockOnHand);
+    const QString n = QString::number(p.stockOnHand);
+    next.pillText = bn ? toBnDigits(n) + QStringLiteral("টি স্টকে") : n + QStringLiteral(" on hand");
   }
-  tagLabels_.clear();
-  body_ = new QWidget(this);
-  outer_->addWidget(body_);
+  const StockToneColors pillColors = stockToneColors(next.pillTone);
+  next.pillForeground = onSubtleOf(pillColors.foreground);
+  next.pillBackground = pillColors.background;
+  next.tags = tagsFor(p, setup_.isDuplicate, vertical_, bn);
+  content_ = std::move(next);
+  setAccessibleName(p.name);
 
-  check_ = nullptr;
-  if (setup_.selectionMode) {
-    check_ = new QCheckBox(body_);
-    check_->setObjectName(QStringLiteral("inventory-select-") + id);
+  if (setup_.selectionMode && !check_) {
+    check_ = new QCheckBox(this);
+    check_->setObjectName(QStringLiteral("inventory-select-") + p.id);
     check_->setChecked(setup_.selected);
     connect(check_, &QCheckBox::toggled, this, [this] {
       if (setup_.onToggle) setup_.onToggle();
     });
+    check_->show();
+  } else if (!setup_.selectionMode && check_) {
+    delete check_;
+    check_ = nullptr;
+  } else if (check_ && check_->isChecked() != setup_.selected) {
+    const QSignalBlocker quiet(check_);
+    check_->setChecked(setup_.selected);
   }
-  thumb_ = new ProductThumb(container_, {.imageUrl = p.imageUrl, .side = 44}, body_);
 
-  names_ = new QWidget(body_);
-  names_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-  auto *nameColumn = new QVBoxLayout(names_);
-  nameColumn->setContentsMargins(0, 0, 0, 0);
-  nameColumn->setSpacing(2);
-  auto *title = elided(p.name, kitTextTheme().titleSmall, ColorToken::fg, names_);
-  title->setObjectName(QStringLiteral("inventory-card-name-") + id);
-  nameColumn->addWidget(title);
-  if (pharmacy) {
-    const QString subtitle = productSubtitleLine(p.genericName, p.strength);
-    if (!subtitle.isEmpty()) nameColumn->addWidget(elided(subtitle, kitTextTheme().bodySmall, ColorToken::fgMuted, names_));
-  }
-  maker_ = elided(p.manufacturer, kitTextTheme().bodySmall, ColorToken::fgMuted, body_);
-
-  price_ = new QWidget(body_);
-  auto *priceColumn = new QVBoxLayout(price_);
-  priceColumn->setContentsMargins(0, 0, 0, 0);
-  priceColumn->setSpacing(0);
-  const bool promo = p.promoPriceMinor && p.pricePaisa >= 1 && *p.promoPriceMinor < p.pricePaisa;
-  if (promo) {
-    QFont figures = kitFont(kitTextTheme().titleSmall);
-    figures.setBold(true);
-    auto *effective = new QLabel(taka(*p.promoPriceMinor), price_);
-    effective->setObjectName(QStringLiteral("inventory-promo-price-") + id);
-    effective->setFont(figures);
-    bindTextColor(effective, ColorToken::success);
-    effective->setAlignment(Qt::AlignRight);
-    priceColumn->addWidget(effective);
-    auto *struck = cardText(taka(p.pricePaisa), kitTextTheme().bodySmall, ColorToken::fgSubtle, price_);
-    QFont strike = struck->font();
-    strike.setStrikeOut(true);
-    struck->setFont(strike);
-    struck->setAlignment(Qt::AlignRight);
-    priceColumn->addWidget(struck);
-  }
-  QFont semibold = kitFont(kitTextTheme().labelMedium);
-  semibold.setWeight(QFont::DemiBold);
-  auto *mrp = new QLabel(trEnBn(bn, QStringLiteral("MRP "), QStringLiteral("এমআরপি ")) + taka(p.mrpPaisa), price_);
-  mrp->setFont(semibold);
-  bindTextColor(mrp, ColorToken::fgMuted);
-  mrp->setAlignment(Qt::AlignRight);
-  priceColumn->addWidget(mrp);
-
-  auto *pill = new TokenPill(body_);
-  if (!p.stockTracked) {
-    QString label = serviceBadgeLabel(businessVerticalWireName(vertical_), bn);
-    if (!bn && !label.isEmpty()) label[0] = label[0].toUpper();
-    pill->setObjectName(QStringLiteral("inventory-service-badge-") + id);
-    pill->setFont(kitFont(kitTextTheme().labelSmall));
-    pill->setLook({QString(), ColorToken::info, ColorToken::infoSubtle});
-    pill->setText(label);
-    stockTone_ = StockTone::info;
-  } else {
-    stockTone_ = stockOnHandTone(p.stockOnHand);
-    const StockToneColors colors = stockToneColors(stockTone_);
-    QFont figures = kitFont(kitTextTheme().labelSmall);
-    pill->setObjectName(QStringLiteral("inventory-stock-badge-") + id);
-    pill->setFont(figures);
-    pill->setLook({QString(), colors.foreground, colors.background});
-    const QString n = QString::number(p.stockOnHand);
-    pill->setText(bn ? toBnDigits(n) + QStringLiteral("টি স্টকে") : n + QStringLiteral(" on hand"));
-  }
-  stock_ = pill;
-
-  // The tag row, in its fixed order.
-  struct Tag {
-    QString text;
-    ColorToken tone;
-    const char *key;
-  };
-  QList<Tag> tags;
-  if (promo) {
-    tags.append({p.promoName && !p.promoName->trimmed().isEmpty() ? *p.promoName : trEnBn(bn, QStringLiteral("On sale"), QStringLiteral("সেলে")),
-                 ColorToken::success, "inventory-on-sale-badge-"});
-  }
-  if (p.inventoryMode == QLatin1String("serialized")) {
-    tags.append({vertical_ == BusinessVertical::motors ? trEnBn(bn, QStringLiteral("VIN"), QStringLiteral("চেসিস"))
-                                                       : trEnBn(bn, QStringLiteral("IMEI"), QStringLiteral("আইএমইআই")),
-                 ColorToken::info, "inventory-serialized-badge-"});
-  }
-  if (setup_.isDuplicate) tags.append({trEnBn(bn, QStringLiteral("Duplicate"), QStringLiteral("ডুপ্লিকেট")), ColorToken::warning, "inventory-duplicate-badge-"});
-  if (p.hiddenOnline && p.listed) {
-    tags.append({trEnBn(bn, QStringLiteral("Hidden online"), QStringLiteral("অনলাইনে লুকানো")), ColorToken::warning, "inventory-hidden-online-badge-"});
-  }
-  if (p.looseOnly && p.listed) tags.append({trEnBn(bn, QStringLiteral("Loose only"), QStringLiteral("শুধু লুজ")), ColorToken::info, "inventory-loose-only-badge-"});
-  if (const std::optional<int> below = percentBelowMrp(p.mrpPaisa, p.pricePaisa)) {
-    const QString n = QString::number(*below);
-    tags.append({bn ? (pharmacy ? QStringLiteral("এমআরপি") : QStringLiteral("তালিকামূল্য")) + QStringLiteral(" থেকে −") + toBnDigits(n) + QLatin1Char('%')
-                    : QStringLiteral("−") + n + QStringLiteral("% ") + (pharmacy ? QStringLiteral("vs MRP") : QStringLiteral("off list")),
-                 ColorToken::warning, "inventory-below-mrp-badge-"});
-  }
-  if (pharmacy) {
-    if (p.ncdClass) {
-      const ColorToken tone = *p.ncdClass == inventory::NcdClass::A   ? ColorToken::danger
-                              : *p.ncdClass == inventory::NcdClass::B ? ColorToken::warning
-                                                                      : ColorToken::info;
-      tags.append({trEnBn(bn, QStringLiteral("NCD "), QStringLiteral("এনসিডি ")) + inventory::ncdClassText(*p.ncdClass), tone, nullptr});
+  const QString url = p.imageUrl.value_or(QString());
+  if (url != thumbUrl_ || (!url.isEmpty() && !thumb_)) {
+    delete thumb_;
+    thumb_ = nullptr;
+    thumbUrl_ = url;
+    if (!url.isEmpty()) {
+      thumb_ = new ProductThumb(container_, {.imageUrl = url, .side = kCardThumb}, this);
+      thumb_->show();
     }
-    if (p.isAntibiotic) tags.append({trEnBn(bn, QStringLiteral("Antibiotic"), QStringLiteral("অ্যান্টিবায়োটিক")), ColorToken::warning, nullptr});
-    if (p.rxRequired) tags.append({trEnBn(bn, QStringLiteral("Rx required"), QStringLiteral("প্রেসক্রিপশন লাগবে")), ColorToken::info, nullptr});
-    if (p.recallFlag) tags.append({trEnBn(bn, QStringLiteral("Recalled"), QStringLiteral("রিকল")), ColorToken::danger, "inventory-recalled-badge-"});
   }
-  tags_ = nullptr;
-  if (!tags.isEmpty()) {
-    auto *row = new InventoryWrapRow(this);
-    for (const Tag &tag : tags) {
-      auto *label = cardText(tag.text, kitTextTheme().labelSmall, tag.tone, row);
-      if (tag.key) label->setObjectName(QString::fromLatin1(tag.key) + id);
-      toneBox(label, tag.tone, subtleOf(tag.tone), 4);
-      row->add(label);
-      tagLabels_.append(label);
-    }
-    tags_ = row;
-    outer_->addWidget(tags_);
-  }
-  placeParts();
+  updateGeometry();
+  applyPlacement();
+  QWidget::update();
 }
 
-void InventoryProductCard::placeParts() {
-  wide_ = width() >= kWideWidth;
-  delete body_->layout();
-  auto *column = new QVBoxLayout(body_);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(6);
-  auto *first = new QHBoxLayout;
-  first->setSpacing(10);
-  if (check_) first->addWidget(check_);
-  first->addWidget(thumb_);
-  if (wide_) {
-    first->addWidget(names_, 5);
-    first->addWidget(maker_, 3);
-    first->addWidget(price_, 0, Qt::AlignRight);
-    first->addWidget(stock_, 0, Qt::AlignRight | Qt::AlignVCenter);
-    column->addLayout(first);
-  } else {
-    first->addWidget(names_, 1);
-    first->addWidget(stock_, 0, Qt::AlignRight | Qt::AlignVCenter);
-    column->addLayout(first);
-    auto *second = new QHBoxLayout;
-    second->setSpacing(10);
-    second->addWidget(maker_, 1);
-    second->addWidget(price_, 0, Qt::AlignRight);
-    column->addLayout(second);
+InventoryProductCard::Placement InventoryProductCard::place(int width) const {
+  const ProductCardFonts &f = productCardFonts();
+  int priceW = f.mrpM.horizontalAdvance(content_.mrpLine);
+  if (!content_.promoPrice.isEmpty()) {
+    priceW = std::max({priceW, f.promoM.horizontalAdvance(content_.promoPrice), f.struckM.horizontalAdvance(content_.struckPrice)});
+  }
+  const ProductCardShape shape{.subtitle = &content_.subtitle,
+                               .promo = !content_.promoPrice.isEmpty(),
+                               .check = check_ ? check_->sizeHint() : QSize(),
+                               .pill = QSize(2 * TokenPill::kPaddingX + f.pillM.horizontalAdvance(content_.pillText), productCardPillHeight()),
+                               .price = QSize(priceW, productCardPriceHeight(!content_.promoPrice.isEmpty())),
+                               .tags = &content_.tags};
+  const ProductCardRects r = placeProductCard(shape, width);
+  return {r.check, r.thumb, r.name, r.subtitle, r.maker, r.price, r.pill, r.tags, r.height};
+}
+
+void InventoryProductCard::applyPlacement() {
+  placement_ = place(width());
+  if (check_) check_->setGeometry(placement_.check);
+  if (thumb_) thumb_->setGeometry(placement_.thumb);
+}
+
+void InventoryProductCard::paintEvent(QPaintEvent *) {
+  const ViraroziColors &colors = ViraroziColors::of(this);
+  const ProductCardFonts &f = productCardFonts();
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing);
+
+  const bool selected = setup_.selected;
+  painter.setPen(QPen(colors.get(selected ? ColorToken::accent : ColorToken::border), 1));
+  painter.setBrush(colors.get(selected ? ColorToken::accentSubtle : ColorToken::surface));
+  painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kCardRadius, kCardRadius);
+
+  if (!thumb_) {
+    // The placeholder box of a product without a picture, as the thumbnail draws it.
+    const QRectF box = QRectF(placement_.thumb).adjusted(0.5, 0.5, -0.5, -0.5);
+    painter.setPen(QPen(colors.get(ColorToken::border), 1));
+    painter.setBrush(colors.get(ColorToken::surfaceSunken));
+    painter.drawRoundedRect(box, ProductThumb::kRadius, ProductThumb::kRadius);
+    const int glyph = kCardThumb / 2;
+    painter.drawPixmap(QRect(placement_.thumb.center().x() + 1 - glyph / 2, placement_.thumb.center().y() + 1 - glyph / 2, glyph, glyph),
+                       themedPixmap(productPlaceholderGlyph(vertical_), ColorToken::fgMuted, glyph, this));
+  }
+
+  // Texts are never clipped to their line's box: Bengali marks reach a little above and below it.
+  const auto line = [&](const QRect &box, const QFont &font, const QFontMetrics &metrics, ColorToken tone, const QString &text,
+                        Qt::Alignment align = Qt::AlignLeft) {
+    if (text.isEmpty() || box.width() <= 0) return;
+    painter.setFont(font);
+    painter.setPen(colors.get(tone));
+    painter.drawText(box, int(align | Qt::AlignVCenter) | Qt::TextDontClip | Qt::TextSingleLine, fitText(metrics, text, box.width()));
+  };
+  line(placement_.name, f.name, f.nameM, ColorToken::fg, content_.name);
+  line(placement_.subtitle, f.small, f.smallM, ColorToken::fgMuted, content_.subtitle);
+  line(placement_.maker, f.small, f.smallM, ColorToken::fgMuted, content_.maker);
+
+  QRect price = placement_.price;
+  if (!content_.promoPrice.isEmpty()) {
+    line(QRect(price.left(), price.top(), price.width(), f.promoM.height()), f.promo, f.promoM, ColorToken::success, content_.promoPrice, Qt::AlignRight);
+    price.setTop(price.top() + f.promoM.height());
+    line(QRect(price.left(), price.top(), price.width(), f.struckM.height()), f.struck, f.struckM, ColorToken::fgSubtle, content_.struckPrice,
+         Qt::AlignRight);
+    price.setTop(price.top() + f.struckM.height());
+  }
+  line(QRect(price.left(), price.top(), price.width(), f.mrpM.height()), f.mrp, f.mrpM, ColorToken::fgMuted, content_.mrpLine, Qt::AlignRight);
+
+  const QRectF pill = placement_.pill;
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(colors.get(content_.pillBackground));
+  painter.drawRoundedRect(pill, pill.height() / 2, pill.height() / 2);
+  line(placement_.pill.adjusted(TokenPill::kPaddingX, 0, -TokenPill::kPaddingX, 0), f.pill, f.pillM, content_.pillForeground, content_.pillText);
+
+  for (int i = 0; i < content_.tags.size() && i < placement_.tags.size(); ++i) {
+    const Tag &tag = content_.tags[i];
+    const QRect box = placement_.tags[i];
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(colors.get(subtleOf(tag.tone)));
+    painter.drawRoundedRect(QRectF(box), kTagRadius, kTagRadius);
+    line(box.adjusted(kTagPadX, 0, -kTagPadX, 0), f.tag, f.tagM, onSubtleOf(tag.tone), tag.text);
   }
 }
 

@@ -9,6 +9,7 @@
 
 #include <QFrame>
 #include <QLabel>
+#include <QRect>
 #include <QList>
 #include <QPointer>
 
@@ -62,7 +63,10 @@ class ActiveFilterChip final : public QFrame {
 // The stock badge's tone for a stock on hand: 0 out, above 20 in stock, anything else (negative too) low.
 StockTone stockOnHandTone(qint64 onHand);
 
-class InventoryProductCard final : public QFrame {
+// One product of the list, painted as one widget: its texts, stock pill, price lines and tags are drawn,
+// not laid out as child labels, so a list of them builds and lays out quickly. Only the selection checkbox
+// ("inventory-select-" + id) and a loaded picture are child widgets.
+class InventoryProductCard final : public QWidget {
  public:
   static constexpr int kWideWidth = 900;
   static constexpr int kLongPressMs = 500;
@@ -77,49 +81,88 @@ class InventoryProductCard final : public QFrame {
     std::function<void()> onOpenBatches; // a long press in selection mode
   };
 
+  // One tag of the tag row; `key` is the stable key with the product id, empty for tags that have none.
+  struct Tag {
+    QString text;
+    ColorToken tone = ColorToken::info;
+    QString key;
+    bool operator==(const Tag &) const = default;
+  };
+
   InventoryProductCard(ProviderContainer &container, Router *router, Setup setup, QWidget *parent = nullptr);
 
-  // Rebuilds in place for new data (the same product id).
+  // The height a card of this product takes at `width`, without building one (the list places its rows
+  // before it makes the cards it shows).
+  static int heightFor(const inventory::Product &product, bool isDuplicate, BusinessVertical vertical, bool bengali, int width);
+  // The tags that apply, in their fixed order.
+  static QList<Tag> tagsFor(const inventory::Product &product, bool isDuplicate, BusinessVertical vertical, bool bengali);
+
+  // Redraws for new data (the same product id); nothing happens when what it shows is unchanged.
   void update(Setup setup);
   const Setup &setup() const { return setup_; }
-  bool isWide() const { return wide_; }
+  bool isWide() const { return width() >= kWideWidth; }
   // The texts of the tag row in order; empty when the card has no tag row.
   QStringList tagTexts() const;
-  QString stockBadgeText() const;
-  StockTone stockBadgeTone() const { return stockTone_; }
+  const QList<Tag> &tags() const { return content_.tags; }
+  QString stockBadgeText() const { return content_.pillText; }
+  StockTone stockBadgeTone() const { return content_.pillTone; }
+  // The promotion price as shown ("inventory-promo-price-" + id); empty without a promotion.
+  QString promoPriceText() const { return content_.promoPrice; }
+  QCheckBox *selectBox() const { return check_; }
+
+  bool hasHeightForWidth() const override { return true; }
+  int heightForWidth(int width) const override;
+  QSize sizeHint() const override;
 
   // What a tap and a long press do.
   void tap();
   void longPress();
 
  protected:
+  bool event(QEvent *event) override;
+  void paintEvent(QPaintEvent *event) override;
   void mousePressEvent(QMouseEvent *event) override;
   void mouseReleaseEvent(QMouseEvent *event) override;
   void resizeEvent(QResizeEvent *event) override;
   void changeEvent(QEvent *event) override;
 
  private:
+  // Everything the card shows, worked out from the setup once per change.
+  struct Content {
+    QString name;
+    QString subtitle;  // pharmacy only; empty: no line
+    QString maker;
+    QString promoPrice;  // empty: no promotion
+    QString struckPrice;
+    QString mrpLine;
+    QString pillText;
+    StockTone pillTone = StockTone::neutral;
+    ColorToken pillForeground = ColorToken::fg;
+    ColorToken pillBackground = ColorToken::surfaceSunken;
+    QList<Tag> tags;
+  };
+  // Where each part goes at the current width.
+  struct Placement {
+    QRect check, thumb, name, subtitle, maker, price, pill;
+    QList<QRect> tags;
+    int height = 0;
+  };
+
   void rebuild();
-  void placeParts();
+  Placement place(int width) const;
+  void applyPlacement();
 
   ProviderContainer &container_;
   QPointer<Router> router_;
   Setup setup_;
   BusinessVertical vertical_ = BusinessVertical::virarozi;
-  bool wide_ = false;
   bool longPressed_ = false;
-  StockTone stockTone_ = StockTone::neutral;
   QTimer *pressTimer_ = nullptr;
-  QVBoxLayout *outer_ = nullptr;
-  QWidget *body_ = nullptr;
+  Content content_;
+  Placement placement_;
   QCheckBox *check_ = nullptr;
-  QWidget *thumb_ = nullptr;
-  QWidget *names_ = nullptr;
-  QLabel *maker_ = nullptr;
-  QWidget *price_ = nullptr;
-  QWidget *stock_ = nullptr;
-  QWidget *tags_ = nullptr;
-  QList<QLabel *> tagLabels_;
+  QWidget *thumb_ = nullptr;  // a picture's view; without an address the placeholder box is painted
+  QString thumbUrl_;
 };
 
 }  // namespace tavro

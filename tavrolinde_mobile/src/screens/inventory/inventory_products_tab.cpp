@@ -38,12 +38,13 @@ namespace tavro {
 
 namespace {
 
-bool anyBatch(const QList<inventory::Batch> &batches, const QString &productId,
-              const std::function<bool(const inventory::Batch &)> &test) {
+// The ids of the products that have at least one batch passing `test`.
+QSet<QString> productsWithBatch(const QList<inventory::Batch> &batches, const std::function<bool(const inventory::Batch &)> &test) {
+  QSet<QString> ids;
   for (const inventory::Batch &batch : batches) {
-    if (batch.productId == productId && test(batch)) return true;
+    if (test(batch)) ids.insert(batch.productId);
   }
-  return false;
+  return ids;
 }
 
 QString countText(bool bn, qint64 n, const QString &en, const QString &bnTail) {
@@ -55,6 +56,8 @@ QString countText(bool bn, qint64 n, const QString &en, const QString &bnTail) {
 QList<inventory::Product> filterInventoryProducts(const QList<inventory::Product> &products, InventoryFilter filter,
                                                   const QList<inventory::Batch> &batches, const QDateTime &now) {
   std::function<bool(const inventory::Product &)> keep;
+  QSet<QString> withBatch;
+  const auto byBatch = [&withBatch](const inventory::Product &p) { return withBatch.contains(p.id); };
   switch (filter) {
     case InventoryFilter::all:
     case InventoryFilter::inStock:
@@ -64,19 +67,16 @@ QList<inventory::Product> filterInventoryProducts(const QList<inventory::Product
       keep = [](const inventory::Product &p) { return p.stockTracked && p.stockOnHand == 0; };
       break;
     case InventoryFilter::expiringSoon:
-      keep = [&](const inventory::Product &p) {
-        return anyBatch(batches, p.id, [&](const inventory::Batch &b) { return b.isExpiringSoon(now); });
-      };
+      withBatch = productsWithBatch(batches, [&](const inventory::Batch &b) { return b.isExpiringSoon(now); });
+      keep = byBatch;
       break;
     case InventoryFilter::expired:
-      keep = [&](const inventory::Product &p) {
-        return anyBatch(batches, p.id, [&](const inventory::Batch &b) { return b.isExpired(now); });
-      };
+      withBatch = productsWithBatch(batches, [&](const inventory::Batch &b) { return b.isExpired(now); });
+      keep = byBatch;
       break;
     case InventoryFilter::recalled:
-      keep = [&](const inventory::Product &p) {
-        return anyBatch(batches, p.id, [](const inventory::Batch &b) { return b.isRecalled; });
-      };
+      withBatch = productsWithBatch(batches, [](const inventory::Batch &b) { return b.isRecalled; });
+      keep = byBatch;
       break;
   }
   QList<inventory::Product> kept;
@@ -85,6 +85,41 @@ QList<inventory::Product> filterInventoryProducts(const QList<inventory::Product
   }
   return kept;
 }
+
+// What each part of the header shows; a part is made again only when its own inputs change.
+struct InventoryProductsTab::HeaderKey {
+  struct Bar {
+    bool bengali = false;
+    bool notPharmacy = false;
+    bool gadget = false;
+    QStringList categoryValues;
+    int advancedCount = 0;
+    bool hasActiveFilters = false;
+    bool operator==(const Bar &) const = default;
+  };
+  struct Alerts {
+    bool bengali = false;
+    QList<inventory::Product> products;
+    InventoryFilter filter = InventoryFilter::all;
+    int duplicateCount = 0;
+    bool hiddenOnlineFilter = false;
+    std::optional<qint64> hiddenOnlineCount;
+    bool hiddenOnlineLoading = false;
+    bool operator==(const Alerts &) const = default;
+  };
+  struct Active {
+    bool bengali = false;
+    bool notPharmacy = false;
+    std::optional<QString> category, productType, deviceCategory;
+    bool uncategorized = false;
+    bool operator==(const Active &) const = default;
+  };
+  Bar bar;  // the chips show new counts and the current filter in place
+  Alerts alerts;
+  Active active;
+};
+
+InventoryProductsTab::~InventoryProductsTab() = default;
 
 InventoryProductsTab::InventoryProductsTab(ProviderContainer &container, Router *router, Actions actions, QWidget *parent)
     : QWidget(parent), container_(container), router_(router), actions_(std::move(actions)) {
@@ -138,11 +173,19 @@ InventoryProductsTab::InventoryProductsTab(ProviderContainer &container, Router 
   headerLayout_ = new QVBoxLayout;
   headerLayout_->setSpacing(6);
   column->addLayout(headerLayout_);
-  listLayout_ = new QVBoxLayout;
-  listLayout_->setSpacing(8);
-  column->addLayout(listLayout_);
+  cardColumn_ = new QWidget(holder);
+  cardColumn_->setObjectName(QStringLiteral("inventory-product-rows"));
+  cardColumn_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+  cardColumn_->setFixedHeight(0);
+  cardColumn_->installEventFilter(this);
+  column->addWidget(cardColumn_);
+  extrasLayout_ = new QVBoxLayout;
+  extrasLayout_->setSpacing(0);
+  column->addLayout(extrasLayout_);
   column->addStretch(1);
   scroll_->setWidget(holder);
+  scroll_->viewport()->installEventFilter(this);
+  connect(scroll_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { showCardsInView(); });
   outer->addWidget(scroll_, 1);
 
   const auto reload = [this](const auto &) { rebuild(); };
@@ -163,10 +206,24 @@ void InventoryProductsTab::setInputs(Inputs inputs) {
 void InventoryProductsTab::changeEvent(QEvent *event) {
   QWidget::changeEvent(event);
   if (event->type() == QEvent::LocaleChange) {
-    for (InventoryProductCard *card : std::as_const(cards_)) card->deleteLater();
+    for (InventoryProductCard *card : std::as_const(cards_)) {
+      card->hide();
+      card->deleteLater();
+    }
     cards_.clear();
     rebuild();
   }
+}
+
+bool InventoryProductsTab::eventFilter(QObject *watched, QEvent *event) {
+  // The rows follow the column's width; which cards exist follows the view (resized, or moved by the header).
+  if (watched == cardColumn_ && event->type() == QEvent::Resize && cardColumn_->width() != rowsWidth_) {
+    placeRows();
+    showCardsInView();
+  } else if ((watched == cardColumn_ && event->type() == QEvent::Move) || (watched == scroll_->viewport() && event->type() == QEvent::Resize)) {
+    showCardsInView();
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 bool InventoryProductsTab::isFiltered() const {
@@ -217,13 +274,21 @@ QCoro::Task<void> InventoryProductsTab::bulkArchive() {
 void InventoryProductsTab::rebuild() {
   const bool bn = isBengaliContext(this);
   const QList<inventory::Product> &loaded = inputs_.snapshot.products;
-  duplicates_ = duplicateProductIds(loaded);
+  // The same loaded list (shared, unchanged) has the same duplicates and ids.
+  if (loaded.size() != loadedSeen_.size() || loaded.constData() != loadedSeen_.constData() || loadedSeen_.isEmpty()) {
+    loadedSeen_ = loaded;
+    duplicates_ = duplicateProductIds(loaded);
+    loadedIds_.clear();
+    for (const inventory::Product &product : loaded) loadedIds_.insert(product.id);
+  }
   shown_ = filterInventoryProducts(loaded, inputs_.filter, batches_, container_.read(clockProvider)->nowUtc());
 
   // Selections no longer shown are dropped; the mode itself stays.
-  QSet<QString> visible;
-  for (const inventory::Product &product : shown_) visible.insert(product.id);
-  selected_.removeIf([&](const QString &id) { return !visible.contains(id); });
+  if (!selected_.isEmpty()) {
+    QSet<QString> visible;
+    for (const inventory::Product &product : shown_) visible.insert(product.id);
+    selected_.removeIf([&](const QString &id) { return !visible.contains(id); });
+  }
 
   bulkBar_->setVisible(selectionMode_);
   bulkCancel_->setEnabled(!archiving_);
@@ -233,103 +298,129 @@ void InventoryProductsTab::rebuild() {
                                    : trEnBn(bn, QStringLiteral("Archive"), QStringLiteral("আর্কাইভ")));
   bulkArchive_->setEnabled(!selected_.isEmpty() && !archiving_);
 
-  // The header is built afresh: it is small and depends on every input.
-  while (QLayoutItem *item = headerLayout_->takeAt(0)) {
-    if (QWidget *widget = item->widget()) {
-      widget->hide();
-      widget->deleteLater();
-    }
-    delete item;
-  }
-  if (actions_.buildHeader) actions_.buildHeader(headerLayout_, *this);
+  // Each part of the header is made again only when what it shows changed: a reload under way, a new
+  // selection or a quick filter leave most of it as it is.
   const bool notPharmacy = container_.read(isNonViraroziProvider);
+  const bool gadget = container_.read(isGadgetProvider);
   const AsyncValue<InventoryFacets> facets = container_.read(inventoryFacetsProvider);
-  const QStringList categoryValues = inventoryCategoryValues(
-      {.supermarket = container_.read(isSupershopProvider), .pharmacy = !notPharmacy, .bengali = bn},
-      facets.hasValue() && !facets.hasError() ? facets.value() : InventoryFacets{}, loaded);
-  // A gadget shop's used stock is one tap from its catalogue.
-  QWidget *usedStock = container_.read(isGadgetProvider) ? makeUsedStockButton(router_, this) : nullptr;
-  headerLayout_->addWidget(new InventoryAdvancedFilterBar(
-      container_, {.categoryValues = categoryValues, .notPharmacy = notPharmacy, .leading = usedStock}, this));
-  const QList<InventoryChipSpec> chips = inventoryChipSpecs({.snapshot = &inputs_.snapshot,
-                                                             .hasDuplicates = !duplicates_.isEmpty(),
-                                                             .hasExpiry = container_.read(hasExpiryProvider),
-                                                             .isGadget = container_.read(isGadgetProvider),
-                                                             .bengali = bn});
+  const InventoryQuery query = container_.read(inventoryQueryProvider);
+  const AsyncValue<qint64> hiddenCount = container_.read(hiddenOnlineCountProvider);
+  HeaderKey key;
+  key.bar = {.bengali = bn,
+             .notPharmacy = notPharmacy,
+             .gadget = gadget,
+             .categoryValues = inventoryCategoryValues(
+                 {.supermarket = container_.read(isSupershopProvider), .pharmacy = !notPharmacy, .bengali = bn},
+                 facets.hasValue() && !facets.hasError() ? facets.value() : InventoryFacets{}, loaded),
+             .advancedCount = inventoryAdvancedFilterCount(query),
+             .hasActiveFilters = query.hasActiveFilters()};
+  key.alerts = {.bengali = bn,
+                .products = loaded,
+                .filter = inputs_.filter,
+                .duplicateCount = int(duplicates_.size()),
+                .hiddenOnlineFilter = query.hiddenOnline,
+                .hiddenOnlineCount = hiddenCount.hasValue() && !hiddenCount.hasError() ? std::optional<qint64>(hiddenCount.value()) : std::nullopt,
+                .hiddenOnlineLoading = hiddenCount.isLoading()};
+  key.active = {.bengali = bn,
+                .notPharmacy = notPharmacy,
+                .category = query.category,
+                .productType = query.productType,
+                .deviceCategory = query.deviceCategory,
+                .uncategorized = query.uncategorized};
+  const bool fresh = !headerKey_;
   const auto apply = [this](InventoryFilter filter) {
     if (actions_.applyFilter) actions_.applyFilter(filter);
   };
-  headerLayout_->addWidget(new InventoryFilterChips(chips, inputs_.filter, apply, bn, this));
-  headerLayout_->addWidget(new InventoryAlertsStrip(container_,
-                                                    {.products = loaded,
-                                                     .filter = inputs_.filter,
-                                                     .duplicateCount = int(duplicates_.size()),
-                                                     .hiddenOnlineFilter = container_.read(inventoryQueryProvider).hiddenOnline,
-                                                     .onReorder = [apply] { apply(InventoryFilter::lowStock); },
-                                                     .onReview = [apply] { apply(InventoryFilter::duplicates); }},
-                                                    this));
-  headerLayout_->addWidget(new InventoryActiveFilterChips(container_, notPharmacy, this));
-  if (inputs_.filter == InventoryFilter::duplicates && inputs_.snapshot.total) {
-    auto *line = new QLabel(countText(bn, *inputs_.snapshot.total, QStringLiteral(" duplicate products (whole catalog)"),
-                                      QStringLiteral("টি ডুপ্লিকেট পণ্য (সম্পূর্ণ ক্যাটালগ)")),
-                            this);
-    line->setObjectName(QStringLiteral("inventory-duplicates-count"));
-    line->setFont(kitFont(kitTextTheme().labelLarge));
-    bindTextColor(line, ColorToken::warning);
-    headerLayout_->addWidget(line);
-  }
-
-  // The new header shows at once, as the cards do (not on the next turn of the event loop).
-  for (int i = 0; i < headerLayout_->count(); ++i) {
-    if (QWidget *widget = headerLayout_->itemAt(i)->widget(); widget && !widget->testAttribute(Qt::WA_WState_ExplicitShowHide)) widget->show();
-  }
-
-  // Cards are kept by product id; the ones no longer shown go.
-  QHash<QString, InventoryProductCard *> kept;
-  for (const inventory::Product &product : shown_) {
-    const QString id = product.id;
-    InventoryProductCard::Setup setup{
-        .product = product,
-        .isDuplicate = duplicates_.contains(id),
-        .selectionMode = selectionMode_,
-        .selected = selected_.contains(id),
-        .onLongPress = [this, id] { enterSelection(id); },
-        .onToggle = [this, id] { QMetaObject::invokeMethod(this, [this, id] { toggleSelect(id); }, Qt::QueuedConnection); },
-        .onOpenBatches = [this, product] { fireAndForget(openBatchesSheet(this, container_, product), QStringLiteral("inventory-batches-sheet")); },
-    };
-    InventoryProductCard *card = cards_.take(id);
-    if (card) {
-      card->update(std::move(setup));
+  // A part replaces the one in its place, or takes the next place on the first build.
+  const auto put = [this](QPointer<QWidget> &slot, QWidget *next) {
+    if (slot) {
+      delete headerLayout_->replaceWidget(slot, next);
+      slot->hide();
+      slot->deleteLater();
     } else {
-      card = new InventoryProductCard(container_, router_, std::move(setup), this);
+      headerLayout_->addWidget(next);
     }
-    kept.insert(id, card);
+    slot = next;
+    // Shown at once, as the cards are (not on the next turn of the event loop), unless it hid itself.
+    if (!next->testAttribute(Qt::WA_WState_ExplicitShowHide)) next->show();
+  };
+  if (actions_.buildHeader) {
+    if (!headerExtra_) {
+      auto *holder = new QWidget(this);
+      auto *column = new QVBoxLayout(holder);
+      column->setContentsMargins(0, 0, 0, 0);
+      column->setSpacing(6);
+      put(headerExtra_, holder);
+    }
+    auto *column = static_cast<QVBoxLayout *>(headerExtra_->layout());
+    while (QLayoutItem *item = column->takeAt(0)) {
+      if (QWidget *widget = item->widget()) {
+        widget->hide();
+        widget->deleteLater();
+      }
+      delete item;
+    }
+    actions_.buildHeader(column, *this);
   }
-  // Cards of loaded products the filter hides now are kept hidden, so changing the filter back shows them
-  // without building them again; cards of products no longer loaded go.
-  QSet<QString> loadedIds;
-  for (const inventory::Product &product : loaded) loadedIds.insert(product.id);
-  for (auto it = cards_.cbegin(); it != cards_.cend(); ++it) {
-    it.value()->hide();
-    if (loadedIds.contains(it.key())) {
-      kept.insert(it.key(), it.value());
+  if (fresh || !(headerKey_->bar == key.bar)) {
+    // A gadget shop's used stock is one tap from its catalogue.
+    QWidget *usedStock = gadget ? makeUsedStockButton(router_, this) : nullptr;
+    put(headerBar_, new InventoryAdvancedFilterBar(
+                        container_, {.categoryValues = key.bar.categoryValues, .notPharmacy = notPharmacy, .leading = usedStock}, this));
+  }
+  const QList<InventoryChipSpec> chips = inventoryChipSpecs({.snapshot = &inputs_.snapshot,
+                                                             .hasDuplicates = !duplicates_.isEmpty(),
+                                                             .hasExpiry = container_.read(hasExpiryProvider),
+                                                             .isGadget = gadget,
+                                                             .bengali = bn});
+  if (fresh || headerKey_->bar.bengali != bn || !static_cast<InventoryFilterChips *>(headerChips_.data())->update(chips, inputs_.filter)) {
+    put(headerChips_, new InventoryFilterChips(chips, inputs_.filter, apply, bn, this));
+  }
+  if (fresh || !(headerKey_->alerts == key.alerts)) {
+    put(headerAlerts_, new InventoryAlertsStrip(container_,
+                                                {.products = loaded,
+                                                 .filter = inputs_.filter,
+                                                 .duplicateCount = key.alerts.duplicateCount,
+                                                 .hiddenOnlineFilter = query.hiddenOnline,
+                                                 .onReorder = [apply] { apply(InventoryFilter::lowStock); },
+                                                 .onReview = [apply] { apply(InventoryFilter::duplicates); }},
+                                                this));
+  }
+  if (fresh || !(headerKey_->active == key.active)) put(headerActive_, new InventoryActiveFilterChips(container_, notPharmacy, this));
+  if (!duplicatesLine_) {
+    duplicatesLine_ = new QLabel(this);
+    duplicatesLine_->setObjectName(QStringLiteral("inventory-duplicates-count"));
+    duplicatesLine_->setFont(kitFont(kitTextTheme().labelLarge));
+    bindTextColor(duplicatesLine_, ColorToken::warning);
+    headerLayout_->addWidget(duplicatesLine_);
+  }
+  const bool countLine = inputs_.filter == InventoryFilter::duplicates && inputs_.snapshot.total;
+  if (countLine) {
+    duplicatesLine_->setText(countText(bn, *inputs_.snapshot.total, QStringLiteral(" duplicate products (whole catalog)"),
+                                       QStringLiteral("টি ডুপ্লিকেট পণ্য (সম্পূর্ণ ক্যাটালগ)")));
+  }
+  duplicatesLine_->setVisible(countLine);
+  headerKey_ = std::make_unique<HeaderKey>(std::move(key));
+
+  // Cards of products no longer loaded go; the others are kept by id for when their rows come into view.
+  for (auto it = cards_.begin(); it != cards_.end();) {
+    if (loadedIds_.contains(it.key())) {
+      ++it;
     } else {
+      it.value()->hide();
       it.value()->deleteLater();
+      it = cards_.erase(it);
     }
   }
-  cards_ = kept;
-  while (listLayout_->count() > 0) delete listLayout_->takeAt(0);
-  for (const inventory::Product &product : shown_) {
-    InventoryProductCard *card = cards_.value(product.id);
-    listLayout_->addWidget(card);
-    card->show();
-  }
+  placeRows();
+  showCardsInView();
 
   if (extras_) {
     extras_->hide();
     extras_->deleteLater();
     extras_ = nullptr;
   }
+  while (QLayoutItem *item = extrasLayout_->takeAt(0)) delete item;
   if (shown_.isEmpty()) {
     const bool filtered = isFiltered();
     EmptyState::Setup empty;
@@ -348,8 +439,8 @@ void InventoryProductsTab::rebuild() {
     auto *panel = new EmptyState(empty, this);
     panel->setObjectName(QStringLiteral("inventory-empty-state"));
     extras_ = panel;
-    listLayout_->addWidget(panel);
-    listLayout_->addSpacing(64);
+    extrasLayout_->addWidget(panel);
+    extrasLayout_->addSpacing(64);
   } else if (inputs_.loadingMore || inputs_.loadMoreError || !inputs_.hasMore) {
     auto *footer = new QWidget(this);
     footer->setObjectName(QStringLiteral("inventory-load-more-footer"));
@@ -380,7 +471,77 @@ void InventoryProductsTab::rebuild() {
     }
     row->addStretch(1);
     extras_ = footer;
-    listLayout_->addWidget(footer);
+    extrasLayout_->addWidget(footer);
+  }
+}
+
+void InventoryProductsTab::placeRows() {
+  const int width = cardColumn_->width();
+  rowsWidth_ = width;
+  rows_.clear();
+  rows_.reserve(shown_.size());
+  const bool bn = isBengaliContext(this);
+  const BusinessVertical vertical = container_.read(businessTypeProvider);
+  int top = 0;
+  for (const inventory::Product &product : shown_) {
+    if (!rows_.isEmpty()) top += kRowGap;
+    const int height = InventoryProductCard::heightFor(product, duplicates_.contains(product.id), vertical, bn, width);
+    rows_.append({top, height});
+    top += height;
+  }
+  cardColumn_->setFixedHeight(top);
+  cardColumn_->setVisible(!rows_.isEmpty());
+}
+
+void InventoryProductsTab::showCardsInView() {
+  // The view in the column's coordinates, widened by a screen above and below so a scroll finds the next
+  // cards already made.
+  QWidget *viewport = scroll_->viewport();
+  const int viewTop = cardColumn_->mapFrom(viewport, QPoint(0, 0)).y();
+  const int reach = std::max(viewport->height(), kMinReach);
+  const int from = viewTop - reach;
+  const int to = viewTop + viewport->height() + reach;
+  QSet<InventoryProductCard *> inView;
+  for (qsizetype i = 0; i < rows_.size() && i < shown_.size(); ++i) {
+    const RowPlace &row = rows_[i];
+    if (row.top + row.height < from) continue;
+    if (row.top > to) break;
+    const inventory::Product &product = shown_[i];
+    const QString id = product.id;
+    InventoryProductCard::Setup setup{
+        .product = product,
+        .isDuplicate = duplicates_.contains(id),
+        .selectionMode = selectionMode_,
+        .selected = selected_.contains(id),
+        .onLongPress = [this, id] { enterSelection(id); },
+        .onToggle = [this, id] { QMetaObject::invokeMethod(this, [this, id] { toggleSelect(id); }, Qt::QueuedConnection); },
+        .onOpenBatches = [this, product] { fireAndForget(openBatchesSheet(this, container_, product), QStringLiteral("inventory-batches-sheet")); },
+    };
+    InventoryProductCard *card = cards_.value(id);
+    if (card) {
+      card->update(std::move(setup));
+    } else {
+      card = new InventoryProductCard(container_, router_, std::move(setup), cardColumn_);
+      cards_.insert(id, card);
+    }
+    card->setGeometry(0, row.top, cardColumn_->width(), row.height);
+    card->show();
+    inView.insert(card);
+  }
+  // Cards out of reach are hidden; beyond a few screens' worth they go, and are made again when needed.
+  const bool trim = cards_.size() > kKeptCards;
+  for (auto it = cards_.begin(); it != cards_.end();) {
+    if (inView.contains(it.value())) {
+      ++it;
+      continue;
+    }
+    it.value()->hide();
+    if (trim) {
+      it.value()->deleteLater();
+      it = cards_.erase(it);
+    } else {
+      ++it;
+    }
   }
 }
 

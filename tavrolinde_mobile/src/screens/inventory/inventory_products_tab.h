@@ -8,12 +8,14 @@
 
 #include <QDateTime>
 #include <QHash>
+#include <QSet>
 #include <QPointer>
 #include <QStringList>
 #include <QWidget>
 #include <qcoro/qcorotask.h>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QLabel;
@@ -51,6 +53,7 @@ class InventoryProductsTab final : public QWidget {
   };
 
   InventoryProductsTab(ProviderContainer &container, Router *router, Actions actions, QWidget *parent = nullptr);
+  ~InventoryProductsTab() override;
 
   void setInputs(Inputs inputs);
   const Inputs &inputs() const { return inputs_; }
@@ -62,7 +65,8 @@ class InventoryProductsTab final : public QWidget {
   const QList<inventory::Product> &shownProducts() const { return shown_; }
   const QSet<QString> &duplicateIds() const { return duplicates_; }
   const QList<inventory::Batch> &batches() const { return batches_; }
-  // The card built for a loaded product; hidden while the quick filter leaves the product out.
+  // The card made for a loaded product, or null. Cards are made only for the rows in and near the view, and
+  // kept by product id (hidden) while their rows are out of it.
   InventoryProductCard *card(const QString &productId) const { return cards_.value(productId); }
 
   void enterSelection(const QString &productId);
@@ -72,10 +76,25 @@ class InventoryProductsTab final : public QWidget {
 
  protected:
   void changeEvent(QEvent *event) override;
+  bool eventFilter(QObject *watched, QEvent *event) override;
 
  private:
+  static constexpr int kRowGap = 8;
+  static constexpr int kMinReach = 400;  // pixels above and below the view whose cards are made too
+  static constexpr int kKeptCards = 240;
+
+  struct HeaderKey;
+  struct RowPlace {
+    int top = 0;
+    int height = 0;
+  };
+
   void rebuild();
   bool isFiltered() const;
+  // Measures the rows of the shown products at the column's width and sizes the column to hold them.
+  void placeRows();
+  // Makes or updates the cards of the rows in and near the view, and hides the others.
+  void showCardsInView();
 
   ProviderContainer &container_;
   QPointer<Router> router_;
@@ -94,9 +113,22 @@ class InventoryProductsTab final : public QWidget {
   QPushButton *bulkArchive_ = nullptr;
   QScrollArea *scroll_ = nullptr;
   QVBoxLayout *headerLayout_ = nullptr;
-  QVBoxLayout *listLayout_ = nullptr;
-  QWidget *extras_ = nullptr;  // count line, empty panel and footer of the current build
+  QWidget *cardColumn_ = nullptr;  // the rows, placed by placeRows rather than a layout
+  QVBoxLayout *extrasLayout_ = nullptr;
+  QWidget *extras_ = nullptr;  // empty panel or footer of the current build
+  QList<RowPlace> rows_;       // one per shown product
+  int rowsWidth_ = -1;
   QHash<QString, InventoryProductCard *> cards_;
+  std::unique_ptr<HeaderKey> headerKey_;  // what the header now shows
+  QPointer<QWidget> headerExtra_;
+  QPointer<QWidget> headerBar_;
+  QPointer<QWidget> headerChips_;
+  QPointer<QWidget> headerAlerts_;
+  QPointer<QWidget> headerActive_;
+  QLabel *duplicatesLine_ = nullptr;
+  // Worked out again only when the loaded products change.
+  QList<inventory::Product> loadedSeen_;
+  QSet<QString> loadedIds_;
 };
 
 }  // namespace tavro

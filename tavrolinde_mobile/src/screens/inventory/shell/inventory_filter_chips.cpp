@@ -10,24 +10,55 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyle>
+
+#include <tuple>
 
 namespace tavro {
 
 namespace {
 
-ColorToken subtleTone(ColorToken tone) {
-  switch (tone) {
-    case ColorToken::warning: return ColorToken::warningSubtle;
-    case ColorToken::danger: return ColorToken::dangerSubtle;
-    case ColorToken::info: return ColorToken::infoSubtle;
-    case ColorToken::success: return ColorToken::successSubtle;
-    default: return ColorToken::surfaceSunken;
+// The tone a count badge is drawn in, as the value of its "tone" property.
+QString chipToneName(const std::optional<ColorToken> &tone) {
+  if (!tone) return QStringLiteral("plain");
+  switch (*tone) {
+    case ColorToken::warning: return QStringLiteral("warning");
+    case ColorToken::danger: return QStringLiteral("danger");
+    case ColorToken::info: return QStringLiteral("info");
+    case ColorToken::success: return QStringLiteral("success");
+    default: return QStringLiteral("plain");
   }
+}
+
+// Every chip and badge of the strip is styled by the strip's one style sheet, through the chips' "selected"
+// and the badges' "tone" properties: a sheet per chip made each rebuild of the strip parse a dozen sheets.
+QString chipStripStyle(const ViraroziColors &colors) {
+  const auto c = [&](ColorToken token) { return cssColor(colors, token); };
+  QString sheet = QStringLiteral(
+                      "#inventory-filter-chips, #inventory-filter-chips-strip { background: %1; }"
+                      " #inventory-filter-chips QPushButton { background: %2; border: 1px solid %3; border-radius: 15px; min-height: 0; padding: 0; }"
+                      " #inventory-filter-chips QPushButton[selected=\"true\"] { background: %4; border: 1px solid %5; }"
+                      " #inventory-filter-chips QLabel { color: %6; background: transparent; }"
+                      " #inventory-filter-chips QPushButton[selected=\"true\"] QLabel { color: %7; }"
+                      " #inventory-filter-chips QLabel[tone] { border-radius: 8px; padding: 0 6px; background: %8; }"
+                      " #inventory-filter-chips QPushButton[selected=\"true\"] QLabel[tone=\"plain\"] { background: %4; }")
+                      .arg(c(ColorToken::bg), c(ColorToken::surface), c(ColorToken::border), c(ColorToken::accentSubtle),
+                           c(ColorToken::accent), c(ColorToken::fgMuted), c(ColorToken::accentStrong), c(ColorToken::surfaceSunken));
+  for (const auto &[name, fg, bg] : {std::tuple{"warning", ColorToken::warning, ColorToken::warningSubtle},
+                                     std::tuple{"danger", ColorToken::danger, ColorToken::dangerSubtle},
+                                     std::tuple{"info", ColorToken::info, ColorToken::infoSubtle},
+                                     std::tuple{"success", ColorToken::success, ColorToken::successSubtle}}) {
+    sheet += QStringLiteral(" #inventory-filter-chips QLabel[tone=\"%1\"], #inventory-filter-chips QPushButton[selected=\"true\"] QLabel[tone=\"%1\"]"
+                            " { color: %2; background: %3; }")
+                 .arg(QLatin1String(name), c(fg), c(bg));
+  }
+  return sheet;
 }
 
 QPushButton *countChip(const InventoryChipSpec &spec, bool selected, bool bengali, QWidget *parent) {
   auto *chip = new QPushButton(parent);
   chip->setObjectName(spec.key);
+  chip->setProperty("selected", selected);
   chip->setEnabled(spec.filter.has_value());
   chip->setCursor(Qt::PointingHandCursor);
   chip->setAccessibleName(spec.label);
@@ -36,29 +67,17 @@ QPushButton *countChip(const InventoryChipSpec &spec, bool selected, bool bengal
   row->setSpacing(6);
   auto *label = new QLabel(spec.label, chip);
   label->setFont(kitFont(kitTextTheme().labelMedium));
-  bindTextColor(label, selected ? ColorToken::accentStrong : ColorToken::fgMuted);
   row->addWidget(label);
   if (spec.count) {
     const QString n = QString::number(*spec.count);
     auto *badge = new QLabel(bengali ? toBnDigits(n) : n, chip);
     badge->setObjectName(spec.key + QStringLiteral("-count"));
+    badge->setProperty("tone", chipToneName(spec.tone));
     QFont bold = kitFont(kitTextTheme().labelSmall);
     bold.setBold(true);
     badge->setFont(bold);
-    const ColorToken fg = spec.tone ? *spec.tone : (selected ? ColorToken::accentStrong : ColorToken::fgMuted);
-    const ColorToken bg = spec.tone ? subtleTone(*spec.tone) : (selected ? ColorToken::accentSubtle : ColorToken::surfaceSunken);
-    bindStyleSheet(badge, [fg, bg](const ViraroziColors &colors) {
-      return QStringLiteral("QLabel { color: %1; background: %2; border-radius: 8px; padding: 0 6px; }")
-          .arg(cssColor(colors, fg), cssColor(colors, bg));
-    });
     row->addWidget(badge);
   }
-  const QString key = spec.key;
-  bindStyleSheet(chip, [key, selected](const ViraroziColors &colors) {
-    return QStringLiteral("#%1 { background: %2; border: 1px solid %3; border-radius: 15px; min-height: 0; padding: 0; }")
-        .arg(key, cssColor(colors, selected ? ColorToken::accentSubtle : ColorToken::surface),
-             cssColor(colors, selected ? ColorToken::accent : ColorToken::border));
-  });
   chip->setFixedHeight(30);
   chip->setMinimumWidth(row->sizeHint().width());
   return chip;
@@ -104,7 +123,7 @@ QList<InventoryChipSpec> inventoryChipSpecs(const InventoryChipInputs &in) {
 
 InventoryFilterChips::InventoryFilterChips(const QList<InventoryChipSpec> &chips, InventoryFilter current,
                                            std::function<void(InventoryFilter)> apply, bool bengali, QWidget *parent)
-    : QScrollArea(parent) {
+    : QScrollArea(parent), bengali_(bengali) {
   setObjectName(QStringLiteral("inventory-filter-chips"));
   setFrameShape(QFrame::NoFrame);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -113,9 +132,7 @@ InventoryFilterChips::InventoryFilterChips(const QList<InventoryChipSpec> &chips
   setFixedHeight(36);
   auto *strip = new QWidget(this);
   strip->setObjectName(QStringLiteral("inventory-filter-chips-strip"));
-  bindStyleSheet(this, [](const ViraroziColors &colors) {
-    return QStringLiteral("#inventory-filter-chips, #inventory-filter-chips-strip { background: %1; }").arg(cssColor(colors, ColorToken::bg));
-  });
+  bindStyleSheet(this, chipStripStyle);
   auto *row = new QHBoxLayout(strip);
   row->setContentsMargins(0, 2, 0, 2);
   row->setSpacing(8);
@@ -126,9 +143,44 @@ InventoryFilterChips::InventoryFilterChips(const QList<InventoryChipSpec> &chips
       connect(chip, &QPushButton::clicked, this, [apply, filter] { apply(filter); });
     }
     row->addWidget(chip);
+    shown_.append({spec, chip, chip->findChild<QLabel *>(QString(), Qt::FindDirectChildrenOnly),
+                   spec.count ? chip->findChild<QLabel *>(spec.key + QStringLiteral("-count"), Qt::FindDirectChildrenOnly) : nullptr});
   }
   row->addStretch(1);
   setWidget(strip);
+}
+
+bool InventoryFilterChips::update(const QList<InventoryChipSpec> &chips, InventoryFilter current) {
+  if (chips.size() != shown_.size()) return false;
+  for (qsizetype i = 0; i < chips.size(); ++i) {
+    const InventoryChipSpec &was = shown_[i].spec;
+    const InventoryChipSpec &now = chips[i];
+    if (now.key != was.key || now.filter != was.filter || now.tone != was.tone || now.count.has_value() != was.count.has_value()) return false;
+  }
+  for (qsizetype i = 0; i < chips.size(); ++i) {
+    Shown &shown = shown_[i];
+    const InventoryChipSpec &spec = chips[i];
+    shown.label->setText(spec.label);
+    shown.chip->setAccessibleName(spec.label);
+    if (shown.badge) {
+      const QString n = QString::number(*spec.count);
+      shown.badge->setText(bengali_ ? toBnDigits(n) : n);
+    }
+    shown.spec = spec;
+    if (shown.chip->layout()) shown.chip->setMinimumWidth(shown.chip->layout()->sizeHint().width());
+    const bool selected = spec.filter && *spec.filter == current;
+    if (shown.chip->property("selected").toBool() == selected) continue;
+    shown.chip->setProperty("selected", selected);
+    // The strip's sheet styles the chip and its labels by the property: both are styled again.
+    QList<QWidget *> parts = shown.chip->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+    parts.append(shown.chip);
+    for (QWidget *part : std::as_const(parts)) {
+      part->style()->unpolish(part);
+      part->style()->polish(part);
+      part->update();
+    }
+  }
+  return true;
 }
 
 }  // namespace tavro

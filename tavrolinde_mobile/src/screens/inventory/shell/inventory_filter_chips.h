@@ -8,7 +8,11 @@
 #include <QString>
 
 #include <functional>
+#include <utility>
 #include <optional>
+
+class QLabel;
+class QPushButton;
 
 namespace tavro {
 
@@ -36,6 +40,20 @@ class InventoryFilterChips final : public QScrollArea {
  public:
   InventoryFilterChips(const QList<InventoryChipSpec> &chips, InventoryFilter current,
                        std::function<void(InventoryFilter)> apply, bool bengali, QWidget *parent = nullptr);
+
+  // Shows new labels, counts and the chosen chip on the chips already shown, so a new page or a filter change
+  // keeps the chips; false, changing nothing, when the chips differ in kind, order, tone or in having a count.
+  bool update(const QList<InventoryChipSpec> &chips, InventoryFilter current);
+
+ private:
+  struct Shown {
+    InventoryChipSpec spec;
+    QPushButton *chip = nullptr;
+    QLabel *label = nullptr;
+    QLabel *badge = nullptr;
+  };
+  QList<Shown> shown_;
+  bool bengali_ = false;
 };
 
 }  // namespace tavro

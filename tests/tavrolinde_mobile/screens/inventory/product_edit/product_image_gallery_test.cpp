@@ -71,11 +71,14 @@ QAbstractButton *tileButton(EditRig &rig, const QString &key, const char *button
   return nullptr;
 }
 
-// A tap on a thumbnail's corner button.
-void press(QAbstractButton *button) {
-  ASSERT_NE(button, nullptr);
-  ASSERT_TRUE(button->isEnabled());
-  button->click();
+// A tap on a thumbnail's corner button. A rebuilt strip shows its tiles on the next turn of the event loop,
+// so the tap waits for the tile to be on screen and its button enabled.
+void press(EditRig &rig, const QString &key, const char *button) {
+  ASSERT_TRUE(rig.settleUntil([&] {
+    QAbstractButton *found = tileButton(rig, key, button);
+    return found != nullptr && found->isEnabled();
+  })) << "no enabled " << button << " on " << key.toStdString();
+  tileButton(rig, key, button)->click();
 }
 
 void answerDelete(EditRig &rig, bool yes) {
@@ -90,17 +93,17 @@ TEST(ProductImageGalleryTest, MakePrimaryAndDeleteSendTheKeysInOrder) {
   ASSERT_EQ(keysOf(*gallery), (QStringList{"a", "b", "c", "d"}));
   EXPECT_EQ(tileButton(rig, "a", "product-image-make-primary"), nullptr) << "the primary has a badge, not the button";
 
-  press(tileButton(rig, "c", "product-image-make-primary"));
+  press(rig, "c", "product-image-make-primary");
   ASSERT_TRUE(rig.settleUntil([&] { return keysOf(*gallery).value(0) == QLatin1String("c"); })) << keysOf(*gallery).join(",").toStdString();
   EXPECT_EQ(sentKeys(rig, 0), (QStringList{"c", "a", "b", "d"}));
 
   // Cancelled: nothing is sent.
-  press(tileButton(rig, "b", "product-image-remove"));
+  press(rig, "b", "product-image-remove");
   answerDelete(rig, false);
   rig.settle(120);
   EXPECT_EQ(rig.server.requestsTo(QStringLiteral("PATCH"), QStringLiteral("/api/products/p1/images")).size(), 1);
 
-  press(tileButton(rig, "b", "product-image-remove"));
+  press(rig, "b", "product-image-remove");
   answerDelete(rig, true);
   ASSERT_TRUE(rig.settleUntil([&] { return gallery->images().size() == 3; }));
   EXPECT_EQ(sentKeys(rig, 1), (QStringList{"c", "a", "d"}));
@@ -113,7 +116,7 @@ TEST(ProductImageGalleryTest, RemovingTheOnlyPhotoBringsBackTheCatalogueReferenc
   serveGallery(rig, {"a"}, Json::array({Json{{"url", "https://cat.example/1.jpg"}}, Json{{"url", ""}}}));
   ProductImageGallery *gallery = openGallery(rig);
   EXPECT_EQ(rig.visible("product-image-catalog-ref"), nullptr);
-  press(tileButton(rig, "a", "product-image-remove"));
+  press(rig, "a", "product-image-remove");
   answerDelete(rig, true);
   ASSERT_TRUE(rig.settleUntil([&] { return gallery->images().isEmpty(); }));
   EXPECT_EQ(sentKeys(rig, 0), QStringList());
@@ -129,7 +132,7 @@ TEST(ProductImageGalleryTest, EightPhotosHideTheAddButtonUntilOneGoes) {
   ProductImageGallery *gallery = openGallery(rig);
   EXPECT_EQ(rig.visible("product-image-add"), nullptr);
   EXPECT_EQ(rig.textOf(QStringLiteral("product-image-hint")), QStringLiteral("Maximum number of photos reached."));
-  press(tileButton(rig, "h", "product-image-remove"));
+  press(rig, "h", "product-image-remove");
   answerDelete(rig, true);
   ASSERT_TRUE(rig.settleUntil([&] { return gallery->images().size() == 7; }));
   EXPECT_TRUE(rig.settleUntil([&] { return rig.visible("product-image-add") != nullptr; }));

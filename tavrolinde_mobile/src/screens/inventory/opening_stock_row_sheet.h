@@ -1,0 +1,75 @@
+// One opening-stock row entered or changed: quantity, batch, expiry, MRP, cost and selling price for a
+// product the opening stock screen has already settled. It never refuses a save: every field has a
+// default, and text that is not an amount falls back.
+#pragma once
+
+#include "tavrolinde_mobile/src/state/opening_stock.h"
+
+#include <QDate>
+#include <QWidget>
+#include <qcoro/qcorotask.h>
+
+#include <functional>
+#include <optional>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace tavro {
+
+class ProviderContainer;
+
+struct OpeningStockRowSheetValues {
+  std::optional<OpeningStockRow> existing;
+  std::optional<QString> prefillName;
+  std::optional<QString> catalogBrandId;
+  std::optional<QString> sku;
+  std::optional<QString> barcode;
+  std::optional<QString> generic;
+  std::optional<QString> manufacturer;
+  std::optional<QString> strength;
+  std::optional<QString> dosageForm;
+  std::optional<qint64> pack;
+  std::optional<QString> baseUom;
+  qint64 prefillMrpPaisa = 0;
+  std::optional<QString> imageUrl;
+};
+
+// An amount typed in taka: commas dropped, then read exactly; a half paisa rounds up. None when empty
+// or not a non-negative decimal number.
+std::optional<qint64> openingStockAmountPaisa(const QString &text);
+// Taka with exactly two decimals (1250 gives "12.50").
+QString openingStockPaisaText(qint64 paisa);
+
+class OpeningStockRowSheet final : public QWidget {
+ public:
+  OpeningStockRowSheet(ProviderContainer &container, OpeningStockRowSheetValues values, std::function<void()> onClose,
+                       QWidget *parent = nullptr);
+
+  void save();
+  bool expiryIsPast() const;
+
+ private:
+  QCoro::Task<void> pickExpiry();
+  void refreshExpiry();
+  qint64 quantity() const;
+
+  ProviderContainer &container_;
+  OpeningStockRowSheetValues values_;
+  std::function<void()> onClose_;
+  bool bn_ = false;
+  qint64 initialMrp_ = 0;
+  std::optional<QDate> expiry_;
+  QLineEdit *qty_ = nullptr;
+  QLineEdit *batch_ = nullptr;
+  QPushButton *expiryButton_ = nullptr;
+  QLabel *expired_ = nullptr;
+  QLineEdit *mrp_ = nullptr;
+  QLineEdit *cost_ = nullptr;
+  QLineEdit *sell_ = nullptr;
+};
+
+QCoro::Task<void> showOpeningStockRowSheet(QWidget *context, ProviderContainer &container, OpeningStockRowSheetValues values);
+
+}  // namespace tavro
