@@ -343,6 +343,13 @@ GoodsReceiptAttachmentDto GoodsReceiptAttachmentDto::fromJson(const Json &o) {
                                    pcd::whole(o, "size_bytes"), pcd::whole(o, "created_at")};
 }
 
+Json SupplierWriteBody::toJson() const {
+  Json body = Json::object();
+  body["name"] = utf8FromQString(name);
+  if (phone) body["phone"] = utf8FromQString(*phone);
+  return body;
+}
+
 QList<SupplierDto> mockSuppliers() {
   return {
       pcd::sampleSupplier("sup_mock_1", "Meghna Pharma Distributors", "active", 30, 50'000'000, 0, "+8801711000001",
@@ -392,6 +399,11 @@ QCoro::Task<PurchasingResult<PurchasingPage<SupplierDto>>> PurchasingClient::lis
 
 QCoro::Task<PurchasingResult<SupplierDto>> PurchasingClient::getSupplier(QString id) {
   return pcd::getOne<SupplierDto>(api_, "suppliers", std::move(id));
+}
+
+QCoro::Task<PurchasingResult<SupplierDto>> PurchasingClient::createSupplier(SupplierWriteBody body) {
+  const ApiResult answer = co_await api_->postJson(QStringLiteral("/api/suppliers"), body.toJson());
+  co_return pcd::mapOne<SupplierDto>(answer);
 }
 
 QCoro::Task<PurchasingResult<std::optional<qint64>>> PurchasingClient::supplierPayablesTotalMinor() {

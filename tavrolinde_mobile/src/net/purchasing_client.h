@@ -108,6 +108,14 @@ struct SupplierDto {
   bool operator==(const SupplierDto &) const = default;
 };
 
+// A supplier made from a name alone (and a phone when one is given): the quick add of the stock forms.
+struct SupplierWriteBody {
+  QString name;
+  std::optional<QString> phone;
+  // "name", and "phone" only when given.
+  Json toJson() const;
+};
+
 struct PurchaseOrderSummaryDto {
   QString id;
   QString poNo;
@@ -290,6 +298,7 @@ class PurchasingClient {
   // The first 50 active suppliers; "q" only for a search text that is not empty.
   QCoro::Task<PurchasingResult<PurchasingPage<SupplierDto>>> listSuppliers(std::optional<QString> q = std::nullopt);
   QCoro::Task<PurchasingResult<SupplierDto>> getSupplier(QString id);
+  QCoro::Task<PurchasingResult<SupplierDto>> createSupplier(SupplierWriteBody body);
   // What the shop owes its suppliers; none (not 0) when the server could not be reached or failed.
   QCoro::Task<PurchasingResult<std::optional<qint64>>> supplierPayablesTotalMinor();
   QCoro::Task<PurchasingResult<PurchasingPage<PurchaseOrderSummaryDto>>> listPurchaseOrders(int limit,

@@ -1,6 +1,6 @@
 // The purchasing client against a loopback server: the list queries as received, the sample rows that stand
 // in when the server cannot be reached, the placeholder ids, the lenient and the strict readings, the
-// payables total and a goods receipt's attachments.
+// payables total, a goods receipt's attachments and a supplier made from a name.
 #include "tavrolinde_mobile/src/net/purchasing_client.h"
 
 #include "tavrolinde_mobile/src/net/wire_fields.h"
@@ -185,6 +185,28 @@ TEST_F(PurchasingClientTest, AttachmentsComeFromItemsOrElseAttachments) {
   const auto notAList = run(client->listGrnAttachments(QStringLiteral("g1")));
   ASSERT_TRUE(notAList.isOk());
   EXPECT_TRUE(notAList.value().isEmpty());
+}
+
+TEST_F(PurchasingClientTest, ACreatedSupplierSendsItsPhoneOnlyWhenGivenAndRefusalsKeepTheServersWords) {
+  server.enqueue(QStringLiteral("POST"), QStringLiteral("/api/suppliers"),
+                 {okData(Json{{"id", "sup_9"}, {"name", "Karim Traders"}, {"phone", "+8801711000009"}}),
+                  okData(Json{{"id", "sup_10"}, {"name", "Rahim Store"}}),
+                  errorCode(422, "supplier_exists", "A supplier with this name already exists")});
+  const auto withPhone = run(client->createSupplier(SupplierWriteBody{QStringLiteral("Karim Traders"), QStringLiteral("+8801711000009")}));
+  const auto nameOnly = run(client->createSupplier(SupplierWriteBody{QStringLiteral("Rahim Store"), std::nullopt}));
+  const auto refused = run(client->createSupplier(SupplierWriteBody{QStringLiteral("Rahim Store"), std::nullopt}));
+  ASSERT_EQ(server.requestCount(QStringLiteral("POST"), QStringLiteral("/api/suppliers")), 3);
+  EXPECT_EQ(server.request(0).bodyJson(), (Json{{"name", "Karim Traders"}, {"phone", "+8801711000009"}}));
+  EXPECT_EQ(server.request(1).bodyJson(), (Json{{"name", "Rahim Store"}}));
+  ASSERT_TRUE(withPhone.isOk());
+  EXPECT_EQ(withPhone.value().id, QStringLiteral("sup_9"));
+  EXPECT_EQ(withPhone.value().phone, QStringLiteral("+8801711000009"));
+  ASSERT_TRUE(nameOnly.isOk());
+  EXPECT_EQ(nameOnly.value().name, QStringLiteral("Rahim Store"));
+  ASSERT_TRUE(refused.isErr());
+  EXPECT_EQ(refused.error().kind(), PurchasingErrorKind::validation);
+  EXPECT_EQ(refused.error().code(), QStringLiteral("supplier_exists"));
+  EXPECT_EQ(refused.error().message(), QStringLiteral("A supplier with this name already exists"));
 }
 
 }  // namespace tavro::purchasing_client_test

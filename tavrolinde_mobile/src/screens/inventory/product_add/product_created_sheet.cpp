@@ -183,7 +183,7 @@ QCoro::Task<void> handleProductCreated(ProductCreatedHost host, CreateProductInp
     co_return;
   }
   if (action == CreatedSheetAction::addStock) {
-    co_await showAddBatchSheet(host.screen, addBatchProductFor(created));
+    co_await showAddBatchSheet(host.screen, container, addBatchProductFor(created));
     if (!host.screen) co_return;
   } else {
     AppSnackBarMessenger &messenger = AppSnackBarMessenger::of(host.screen);
