@@ -282,7 +282,11 @@ TEST(SaleShareActions, TheBrandHeadsAWhatsAppReceiptOfAShopWithoutANameAndEmailN
     SaleDetailSheet *sheet = openSheet(rig, sale);
     ASSERT_TRUE(rig.settleUntil([&] { return sheet->detail().has_value() && !rig.visibleNamed(QStringLiteral("sale-share-actions")).isEmpty(); }));
     rig.settle();
-    auto *whatsApp = rig.visibleNamed(QStringLiteral("sale-share-actions")).first()->findChild<WhatsAppReceiptButton *>();
+    // The button class has no meta-object of its own: findChild<WhatsAppReceiptButton *> would take any widget.
+    WhatsAppReceiptButton *whatsApp = nullptr;
+    for (QWidget *child : rig.visibleNamed(QStringLiteral("sale-share-actions")).first()->findChildren<QWidget *>()) {
+      if ((whatsApp = dynamic_cast<WhatsAppReceiptButton *>(child))) break;
+    }
     ASSERT_NE(whatsApp, nullptr);
     EXPECT_TRUE(whatsApp->receiptText(std::nullopt).startsWith(brandNameFor(BusinessVertical::virarozi)))
         << whatsApp->receiptText(std::nullopt).toStdString();

@@ -147,8 +147,11 @@ TEST_F(SignupTest, ATakenSlugOffersTheServersSuggestionsAndATapChecksAgain) {
   ASSERT_TRUE(button("signup-slug-suggestion-greenleaf-bd"));
   EXPECT_TRUE(button("signup-slug-suggestion-greenleaf24"));
   std::optional<QString> shownError;
-  for (PremiumAuthField *field : window->findChildren<PremiumAuthField *>()) {
-    if (field->lineEdit() == edit("signup-slug")) shownError = field->errorText();
+  // The field class has no meta-object of its own, so findChildren<PremiumAuthField *> would hand back every
+  // widget; each child is checked for what it really is.
+  for (QWidget *child : window->findChildren<QWidget *>()) {
+    const auto *field = dynamic_cast<PremiumAuthField *>(child);
+    if (field && field->lineEdit() == edit("signup-slug")) shownError = field->errorText();
   }
   EXPECT_EQ(shownError, QStringLiteral("That address is already taken — try another."));
   server.enqueue(QStringLiteral("GET"), QStringLiteral("/api/signup/check-slug"), slugAnswer("greenleaf-bd", true));
