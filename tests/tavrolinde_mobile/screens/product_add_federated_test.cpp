@@ -136,7 +136,8 @@ TEST_F(ProductAddFederatedTest, FailedAndClosedCataloguesShowWhatTheOthersFound)
   const int before = allSearches();
   answer(kGadgetSearchPath, Json::array({deviceHit("g1", "Watch")}));
   click(QStringLiteral("product-add-catalog-search-retry"));
-  ASSERT_TRUE(settleUntil([&] { return !screen->federatedError().has_value(); }));
+  // The error goes as soon as the retry starts; the rows come with its answers and are on screen a turn later.
+  ASSERT_TRUE(settleUntil([&] { return !screen->federatedLoading() && !screen->federatedError().has_value() && !shownRows().isEmpty(); }));
   EXPECT_EQ(allSearches(), before + 3);
   EXPECT_EQ(shownRows(), QStringList{QStringLiteral("gadget:g1")});
 }
