@@ -1,5 +1,6 @@
 #include "tavrolinde_mobile/src/screens/inventory/batch_receive_new_screen.h"
 
+#include "tavrolinde_mobile/src/screens/inventory/inventory_periphery_kit.h"
 #include "tavrolinde_mobile/src/router/router.h"
 #include "tavrolinde_mobile/src/screens/inventory/batch_receipts_screen.h"
 #include "tavrolinde_mobile/src/screens/shell/business_page_header.h"
@@ -148,19 +149,7 @@ BatchReceiveNewScreen::BatchReceiveNewScreen(ProviderContainer &container, Route
   auto *outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
   outer->setSpacing(0);
-  QToolButton *back = nullptr;
-  if (router_ && router_->canPop()) {
-    back = new QToolButton(this);
-    back->setObjectName(QStringLiteral("batch-receive-new-back"));
-    back->setIcon(themedIcon(QStringLiteral("arrow-left"), ColorToken::fg, this));
-    back->setAutoRaise(true);
-    QPointer<Router> target(router_);
-    connect(back, &QToolButton::clicked, this, [target] {
-      QTimer::singleShot(0, target, [target] {
-        if (target && target->canPop()) target->pop();
-      });
-    });
-  }
+  QToolButton *back = peripheryBackButton(router_, QStringLiteral("batch-receive-new-back"), this);
   outer->addWidget(new BusinessPageHeader(gadget_ ? trEnBn(bn, QStringLiteral("Receive stock"), QStringLiteral("স্টক গ্রহণ"))
                                                   : trEnBn(bn, QStringLiteral("Receive batches"), QStringLiteral("ব্যাচ গ্রহণ")),
                                           QString(), {}, back, this));

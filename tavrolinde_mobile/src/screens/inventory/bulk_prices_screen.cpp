@@ -252,19 +252,7 @@ BulkPricesScreen::BulkPricesScreen(ProviderContainer &container, Router *router,
   auto *outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
   outer->setSpacing(0);
-  QToolButton *back = nullptr;
-  if (router_ && router_->canPop()) {
-    back = new QToolButton(this);
-    back->setObjectName(QStringLiteral("bulk-prices-back"));
-    back->setIcon(themedIcon(QStringLiteral("arrow-left"), ColorToken::fg, this));
-    back->setAutoRaise(true);
-    QPointer<Router> target(router_);
-    connect(back, &QToolButton::clicked, this, [target] {
-      QTimer::singleShot(0, target, [target] {
-        if (target && target->canPop()) target->pop();
-      });
-    });
-  }
+  QToolButton *back = peripheryBackButton(router_, QStringLiteral("bulk-prices-back"), this);
   auto *reload = new QToolButton(this);
   reload->setObjectName(QStringLiteral("bulk-prices-refresh"));
   reload->setIcon(themedIcon(QStringLiteral("arrow-clockwise"), ColorToken::fg, this));

@@ -1,11 +1,16 @@
 #include "tavrolinde_mobile/src/screens/inventory/inventory_periphery_kit.h"
 
+#include "tavrolinde_mobile/src/router/router.h"
+
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
+#include <QTimer>
+#include <QToolButton>
 #include <QScrollArea>
 #include <QEvent>
 #include <QVBoxLayout>
@@ -122,6 +127,21 @@ QScrollArea *peripheryScrollColumn(QWidget *parent, QVBoxLayout *&column, int ma
   centre->addStretch(0);
   scroll->setWidget(holder);
   return scroll;
+}
+
+QToolButton *peripheryBackButton(Router *router, const QString &key, QWidget *parent) {
+  if (!router || !router->canPop()) return nullptr;
+  auto *back = new QToolButton(parent);
+  back->setObjectName(key);
+  back->setIcon(themedIcon(QStringLiteral("arrow-left"), ColorToken::fg, parent));
+  back->setAutoRaise(true);
+  QPointer<Router> target(router);
+  QObject::connect(back, &QToolButton::clicked, parent, [target] {
+    QTimer::singleShot(0, target, [target] {
+      if (target && target->canPop()) target->pop();
+    });
+  });
+  return back;
 }
 
 }  // namespace tavro

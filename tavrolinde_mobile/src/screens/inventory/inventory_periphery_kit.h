@@ -9,11 +9,14 @@
 #include <optional>
 
 class QLabel;
+class QToolButton;
 class QScrollArea;
 class QVBoxLayout;
 class QWidget;
 
 namespace tavro {
+
+class Router;
 
 // A word-wrapped plain-text label; `pointSizeDelta` adds to the font's size, `weight` is a CSS weight.
 QLabel *peripheryLabel(const QString &text, ColorToken color, QWidget *parent, int weight = 400, int pointSizeDelta = 0);
@@ -25,6 +28,10 @@ QWidget *peripheryTintedBox(const QString &key, const QString &text, ColorToken 
 
 // A small rounded tag: `text` in `foreground` on `background`.
 QLabel *peripheryTag(const QString &text, ColorToken foreground, ColorToken background, QWidget *parent);
+
+// The app bar's back arrow, keyed `key`, when `router` has a page to go back to (else none); a tap pops
+// once the tap's own handling is done.
+QToolButton *peripheryBackButton(Router *router, const QString &key, QWidget *parent);
 
 // A frameless scroll area over the page's own background.
 QScrollArea *peripheryScrollArea(QWidget *parent);

@@ -85,19 +85,7 @@ OpeningStockScreen::OpeningStockScreen(ProviderContainer &container, Router *rou
   auto *outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
   outer->setSpacing(0);
-  QToolButton *back = nullptr;
-  if (router_ && router_->canPop()) {
-    back = new QToolButton(this);
-    back->setObjectName(QStringLiteral("opening-stock-back"));
-    back->setIcon(themedIcon(QStringLiteral("arrow-left"), ColorToken::fg, this));
-    back->setAutoRaise(true);
-    QPointer<Router> target(router_);
-    connect(back, &QToolButton::clicked, this, [target] {
-      QTimer::singleShot(0, target, [target] {
-        if (target && target->canPop()) target->pop();
-      });
-    });
-  }
+  QToolButton *back = peripheryBackButton(router_, QStringLiteral("opening-stock-back"), this);
   discard_ = new QPushButton(themedIcon(QStringLiteral("trash"), ColorToken::danger, this),
                              trEnBn(bn, QStringLiteral("Discard all"), QStringLiteral("সব বাদ দিন")), this);
   discard_->setObjectName(QStringLiteral("opening-stock-discard"));
