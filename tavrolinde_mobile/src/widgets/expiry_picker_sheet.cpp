@@ -29,9 +29,7 @@ namespace {
 constexpr qint64 kExpiryGraceMicros = 30LL * 24 * 3600 * 1000 * 1000;
 constexpr qint64 kExpiryAheadDays = 3650;
 
-qint64 dhakaMidnightMicros(QDate day) {
-  return QDateTime(day, QTime(0, 0), QTimeZone(6 * 3600)).toMSecsSinceEpoch() * 1000;
-}
+qint64 dhakaMidnightMicros(QDate day) { return pickedExpiryInstant(day).toMSecsSinceEpoch() * 1000; }
 
 QDate todayInDhaka(qint64 nowMicros) { return QDateTime::fromMSecsSinceEpoch(nowMicros / 1000, QTimeZone(6 * 3600)).date(); }
 
@@ -47,6 +45,8 @@ QPushButton *expiryPickerChip(const QString &text, const QString &key, bool sele
 }
 
 }  // namespace
+
+QDateTime pickedExpiryInstant(QDate day) { return QDateTime(day, QTime(0, 0), QTimeZone(6 * 3600)).toUTC(); }
 
 bool expiryMonthAllowed(int year, int month, qint64 nowMicros) {
   const QDate first(year, month, 1);

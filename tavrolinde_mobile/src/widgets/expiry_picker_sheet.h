@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QDate>
+#include <QDateTime>
 #include <QWidget>
 #include <qcoro/qcorotask.h>
 
@@ -20,6 +21,9 @@ class ProviderContainer;
 
 // Whether a month's last day, at midnight in Dhaka, is not earlier than 30 days before `nowMicros`.
 bool expiryMonthAllowed(int year, int month, qint64 nowMicros);
+
+// A picked expiry is a calendar day; as an instant it is that day's midnight in Dhaka (UTC+6).
+QDateTime pickedExpiryInstant(QDate day);
 
 class ExpiryPickerContent final : public QWidget {
  public:

@@ -130,9 +130,6 @@ QString addBatchMrpText(qint64 minor) {
   return QStringLiteral("%1.%2").arg(minor / 100).arg(minor % 100, 2, 10, QLatin1Char('0'));
 }
 
-// A picked expiry is a calendar day; the instant sent is that day's midnight at UTC+6.
-QDateTime addBatchExpiryInstant(QDate day) { return QDateTime(day, QTime(0, 0), QTimeZone(6 * 3600)).toUTC(); }
-
 QString addBatchTrimmedLocation(const Product &product) { return trimText(product.storageLocation.value_or(QString())); }
 
 // Whether a repository read failed only because the local database is not open yet.
@@ -516,7 +513,7 @@ void AddBatchSheet::refresh() {
       DhakaDateOptions options;
       options.locale = locale();
       options.pattern = QStringLiteral("yMMMd");
-      props.value = formatDhakaDate(addBatchExpiryInstant(*expiry_), options);
+      props.value = formatDhakaDate(pickedExpiryInstant(*expiry_), options);
     } else {
       props.value.clear();
     }
@@ -612,7 +609,7 @@ QCoro::Task<void> AddBatchSheet::submit() {
   body.productId = product_.id;
   const QString batchNo = trimText(batchNo_->text());
   body.batchNo = batchNo.isEmpty() ? fallbackLotRef_ : batchNo;
-  body.expiryDate = expiry_ ? addBatchExpiryInstant(*expiry_).toSecsSinceEpoch() : kNoExpirySentinelSeconds;
+  body.expiryDate = expiry_ ? pickedExpiryInstant(*expiry_).toSecsSinceEpoch() : kNoExpirySentinelSeconds;
   body.stockQty = *quantity;
   body.costMinor = *cost;
   if (pharmacy_ && !trimText(mrp_->text()).isEmpty()) {

@@ -100,9 +100,6 @@ QString lineSheetConditionLabel(const QString &code, bool bn) {
   return trEnBn(bn, QStringLiteral("Grade C"), QStringLiteral("গ্রেড সি"));
 }
 
-// A picked expiry is a calendar day; its instant is that day's midnight at UTC+6.
-QDateTime lineSheetExpiryInstant(QDate day) { return QDateTime(day, QTime(0, 0), QTimeZone(6 * 3600)).toUTC(); }
-
 std::optional<QString> lineSheetOptionalTrimmed(const QLineEdit *input) {
   const QString text = input->text().trimmed();
   return text.isEmpty() ? std::nullopt : std::optional<QString>(text);
@@ -352,7 +349,7 @@ void BatchReceiveLineSheet::refresh() {
     DhakaDateOptions options;
     options.locale = locale();
     options.pattern = QStringLiteral("yMMMd");
-    props.value = formatDhakaDate(lineSheetExpiryInstant(*expiry_), options);
+    props.value = formatDhakaDate(pickedExpiryInstant(*expiry_), options);
   } else {
     props.value.clear();
   }
@@ -519,7 +516,7 @@ void BatchReceiveLineSheet::submit() {
   line.input.productId = selected_->id;
   line.input.batchNo = batchNo;
   line.input.qtyReceived = quantity;
-  line.input.expiryDate = expiry_ ? lineSheetExpiryInstant(*expiry_) : kNoExpirySentinelDate;
+  line.input.expiryDate = expiry_ ? pickedExpiryInstant(*expiry_) : kNoExpirySentinelDate;
   line.input.costPriceMinor = cost;
   line.input.mrpMinor = pharmacy_ ? mrp.paisa : std::nullopt;
   line.input.vatMinor = vat;

@@ -135,7 +135,7 @@ bool OpeningStockRowSheet::expiryIsPast() const {
   // Sellable through the whole Dhaka day of its date, as the staged list and the counter judge it.
   if (!expiry_) return false;
   const QDateTime now = QDateTime::fromMSecsSinceEpoch(container_.read(clockProvider)->nowMicros() / 1000, Qt::UTC);
-  return isExpiredExpiryDate(stockEntryDhakaMidnight(*expiry_), now);
+  return isExpiredExpiryDate(pickedExpiryInstant(*expiry_), now);
 }
 
 void OpeningStockRowSheet::refreshExpiry() {
@@ -144,7 +144,7 @@ void OpeningStockRowSheet::refreshExpiry() {
     DhakaDateOptions options;
     options.locale = locale();
     options.pattern = QStringLiteral("yMMMd");
-    value = formatDhakaDate(stockEntryDhakaMidnight(*expiry_), options);
+    value = formatDhakaDate(pickedExpiryInstant(*expiry_), options);
   }
   setStockEntryDateButton(expiryButton_, value, trEnBn(bn_, QStringLiteral("Tap to pick"), QStringLiteral("বাছাই করতে চাপুন")), ColorToken::fgMuted);
   expired_->setVisible(expiryIsPast());
@@ -170,7 +170,7 @@ void OpeningStockRowSheet::save() {
   const std::optional<qint64> sell = openingStockAmountPaisa(sell_->text());
   const QString batchText = batch_->text().trimmed();
   const std::optional<QString> batch = batchText.isEmpty() ? std::nullopt : std::optional<QString>(batchText);
-  const std::optional<qint64> expiresAt = expiry_ ? std::optional<qint64>(stockEntryDhakaMidnight(*expiry_).toSecsSinceEpoch()) : std::nullopt;
+  const std::optional<qint64> expiresAt = expiry_ ? std::optional<qint64>(pickedExpiryInstant(*expiry_).toSecsSinceEpoch()) : std::nullopt;
   OpeningStockController &controller = container_.notifier(openingStockControllerProvider);
   try {
     if (values_.existing) {

@@ -447,7 +447,7 @@ void RapidReceiveScreen::render(const QList<RapidReceiveLine> &lines) {
             }
             const std::optional<QDate> picked = co_await showExpiryPickerSheet(screen, screen->container_, initial);
             if (!screen || !picked) co_return;
-            screen->container_.notifier(rapidReceiveControllerProvider).editExpiry(lineId, stockEntryDhakaMidnight(*picked));
+            screen->container_.notifier(rapidReceiveControllerProvider).editExpiry(lineId, pickedExpiryInstant(*picked));
           }(self, id),
           QStringLiteral("rapid-receive-expiry"));
     };

@@ -83,8 +83,6 @@ void setStockEntryDateButton(QPushButton *button, const QString &value, const QS
   });
 }
 
-QDateTime stockEntryDhakaMidnight(QDate day) { return QDateTime(day, QTime(0, 0), QTimeZone(6 * 3600)).toUTC(); }
-
 std::optional<qint64> stockEntryExactPaisa(const QString &trimmed) {
   if (trimmed.isEmpty()) return std::nullopt;
   const qsizetype point = trimmed.indexOf(QLatin1Char('.'));

@@ -32,8 +32,6 @@ QPushButton *stockEntryDateButton(const QString &key, QWidget *parent);
 void setStockEntryDateButton(QPushButton *button, const QString &value, const QString &placeholder,
                              ColorToken placeholderTone);
 
-// A picked expiry is a calendar day; as an instant it is that day's midnight in Dhaka (UTC+6).
-QDateTime stockEntryDhakaMidnight(QDate day);
 
 // An amount typed in taka read exactly from its decimal text (digits with at most one point) as paisa,
 // halves rounded up; none when empty, not such a number, or above 10^12 paisa.
