@@ -55,38 +55,16 @@ namespace tavro {
 
 namespace {
 
-QLabel *addBatchText(const QString &text, const TextStyle &style, ColorToken tone, QWidget *parent,
-                     std::optional<int> weight = std::nullopt) {
-  auto *label = new QLabel(text, parent);
-  label->setTextFormat(Qt::PlainText);
-  label->setWordWrap(true);
-  label->setFont(kitFont(style, weight));
-  bindLabelColor(label, tone);
-  return label;
-}
-
 QLabel *addBatchSectionTitle(const QString &text, QWidget *parent) {
-  return addBatchText(text, kitTextTheme().titleSmall, ColorToken::fg, parent, QFont::DemiBold);
+  return receiveSheetText(text, kitTextTheme().titleSmall, ColorToken::fg, parent, QFont::DemiBold);
 }
 
 // A small line under a field (an error, a hint), hidden until it has something to say.
 QLabel *addBatchLine(const QString &key, ColorToken tone, QWidget *parent, const QString &text = {}) {
-  QLabel *line = addBatchText(text, kitTextTheme().bodySmall, tone, parent);
+  QLabel *line = receiveSheetText(text, kitTextTheme().bodySmall, tone, parent);
   line->setObjectName(key);
   line->hide();
   return line;
-}
-
-// A tinted box of one text (the duplicate note, the pack-price warning, the error).
-QLabel *addBatchToneBox(const QString &key, ColorToken tone, ColorToken background, QWidget *parent, const QString &text = {}) {
-  QLabel *box = addBatchText(text, kitTextTheme().bodyMedium, tone, parent);
-  box->setObjectName(key);
-  bindStyleSheet(box, [key, tone, background](const ViraroziColors &colors) {
-    return QStringLiteral("QLabel#%1 { color: %2; background: %3; border-radius: 8px; padding: 8px 10px; }")
-        .arg(key, cssColor(colors, tone), cssColor(colors, background));
-  });
-  box->hide();
-  return box;
 }
 
 QLineEdit *addBatchInput(const QString &key, int maxLength, QWidget *parent) {
@@ -95,20 +73,6 @@ QLineEdit *addBatchInput(const QString &key, int maxLength, QWidget *parent) {
   input->setMaxLength(maxLength);
   input->setMinimumHeight(40);
   return input;
-}
-
-// The field's label above it and its help text below; the field keeps its own error and hint lines.
-QWidget *addBatchLabelled(const QString &label, QWidget *field, QWidget *parent, const std::optional<QString> &help = std::nullopt) {
-  auto *box = new QWidget(parent);
-  auto *column = new QVBoxLayout(box);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(3);
-  column->addWidget(addBatchText(label, kitTextTheme().labelMedium, ColorToken::fgMuted, box));
-  field->setParent(box);
-  field->setAccessibleName(label);
-  column->addWidget(field);
-  if (help) column->addWidget(addBatchText(*help, kitTextTheme().bodySmall, ColorToken::fgSubtle, box));
-  return box;
 }
 
 constexpr int kAddBatchDialogWidth = 560;
@@ -211,7 +175,7 @@ AddBatchSheet::AddBatchSheet(ProviderContainer &container, Product product, std:
   buildDetails(body);
   buildPricing(body);
   buildSupplier(body);
-  errorBox_ = addBatchToneBox(QStringLiteral("add-batch-error"), ColorToken::dangerStrong, ColorToken::dangerSubtle, body);
+  errorBox_ = receiveSheetToneBox(QStringLiteral("add-batch-error"), ColorToken::dangerStrong, ColorToken::dangerSubtle, body);
   column->addWidget(errorBox_);
   column->addStretch(1);
   scroll->setWidget(body);
@@ -260,7 +224,7 @@ void AddBatchSheet::buildHeader(QWidget *body) {
   row->addWidget(new ProductThumb(container_, thumb, body), 0, Qt::AlignTop);
   auto *titles = new QVBoxLayout;
   titles->setSpacing(2);
-  titles->addWidget(addBatchText(trEnBn(bn, QStringLiteral("Add batch"), QStringLiteral("ব্যাচ যোগ করুন")), kitTextTheme().titleLarge,
+  titles->addWidget(receiveSheetText(trEnBn(bn, QStringLiteral("Add batch"), QStringLiteral("ব্যাচ যোগ করুন")), kitTextTheme().titleLarge,
                                  ColorToken::fg, body, QFont::DemiBold));
   auto *name = new LineCappedLabel(1, ColorToken::fgMuted, body);
   name->setObjectName(QStringLiteral("add-batch-product-name"));
@@ -270,7 +234,7 @@ void AddBatchSheet::buildHeader(QWidget *body) {
   titles->addWidget(name);
   const QString variant = trimText(product_.variantLabel.value_or(QString()));
   if (!variant.isEmpty()) {
-    QLabel *label = addBatchText(variant, kitTextTheme().labelMedium, ColorToken::accent, body, QFont::DemiBold);
+    QLabel *label = receiveSheetText(variant, kitTextTheme().labelMedium, ColorToken::accent, body, QFont::DemiBold);
     label->setObjectName(QStringLiteral("add-batch-variant-label"));
     titles->addWidget(label);
   }
@@ -295,14 +259,14 @@ void AddBatchSheet::buildDetails(QWidget *body) {
   batchNo_ = addBatchInput(QStringLiteral("add-batch-batch-no"), 64, body);
   batchNo_->setInputMethodHints(Qt::ImhUppercaseOnly);
   if (pharmacy_) {
-    column->addWidget(addBatchLabelled(trEnBn(bn, QStringLiteral("Batch number *"), QStringLiteral("ব্যাচ নম্বর *")), batchNo_, body));
+    column->addWidget(receiveSheetLabelled(trEnBn(bn, QStringLiteral("Batch number *"), QStringLiteral("ব্যাচ নম্বর *")), batchNo_, body));
   } else {
     batchNo_->setPlaceholderText(trEnBn(bn, QStringLiteral("e.g. invoice / PO no."), QStringLiteral("যেমন ইনভয়েস / PO নং")));
-    column->addWidget(addBatchLabelled(trEnBn(bn, QStringLiteral("Reference"), QStringLiteral("রেফারেন্স")), batchNo_, body,
+    column->addWidget(receiveSheetLabelled(trEnBn(bn, QStringLiteral("Reference"), QStringLiteral("রেফারেন্স")), batchNo_, body,
                                        trEnBn(bn, QStringLiteral("Optional — leave blank to auto-generate a lot reference."),
                                               QStringLiteral("ঐচ্ছিক — ফাঁকা রাখলে একটি লট রেফারেন্স নিজে থেকে তৈরি হবে।"))));
   }
-  dupHint_ = addBatchToneBox(QStringLiteral("add-batch-dup-hint"), ColorToken::infoStrong, ColorToken::infoSubtle, body,
+  dupHint_ = receiveSheetToneBox(QStringLiteral("add-batch-dup-hint"), ColorToken::infoStrong, ColorToken::infoSubtle, body,
                              trEnBn(bn, QStringLiteral("This batch number already exists for this product — stock will be added to the same lot."),
                                     QStringLiteral("এই পণ্যের এই ব্যাচ নম্বর আগে থেকেই আছে — স্টক একই লটে যোগ হবে।")));
   column->addWidget(dupHint_);
@@ -325,7 +289,7 @@ void AddBatchSheet::buildDetails(QWidget *body) {
     expiryField_->setObjectName(QStringLiteral("add-batch-expiry"));
     column->addWidget(expiryField_);
     if (!pharmacy_) {
-      column->addWidget(addBatchText(trEnBn(bn, QStringLiteral("Leave blank for items that don't expire"),
+      column->addWidget(receiveSheetText(trEnBn(bn, QStringLiteral("Leave blank for items that don't expire"),
                                             QStringLiteral("মেয়াদ না থাকলে ফাঁকা রাখুন")),
                                      kitTextTheme().bodySmall, ColorToken::fgSubtle, body));
     }
@@ -334,7 +298,7 @@ void AddBatchSheet::buildDetails(QWidget *body) {
   qty_ = addBatchInput(QStringLiteral("add-batch-qty"), kAddBatchQuantityLength, body);
   qty_->setInputMethodHints(Qt::ImhDigitsOnly);
   filterReceiveInput(qty_, [](QChar c) { return c >= u'0' && c <= u'9'; }, kAddBatchQuantityLength);
-  column->addWidget(addBatchLabelled(trEnBn(bn, QStringLiteral("Quantity *"), QStringLiteral("পরিমাণ *")), qty_, body,
+  column->addWidget(receiveSheetLabelled(trEnBn(bn, QStringLiteral("Quantity *"), QStringLiteral("পরিমাণ *")), qty_, body,
                                      pharmacy_ ? trEnBn(bn, QStringLiteral("In base units (not strips)"), QStringLiteral("মূল এককে (স্ট্রিপ নয়)"))
                                                : trEnBn(bn, QStringLiteral("In units (not boxes)"), QStringLiteral("এককে (বক্স নয়)"))));
   qtyError_ = addBatchLine(QStringLiteral("add-batch-qty-error"), ColorToken::danger, body,
@@ -353,7 +317,7 @@ void AddBatchSheet::buildPricing(QWidget *body) {
   cost_->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
   takaReceiveFilter(cost_);
   const QString symbol = sessionCurrencySymbol(true);
-  column->addWidget(addBatchLabelled(trEnBn(bn, QStringLiteral("Unit cost (%1)"), QStringLiteral("একক ক্রয়মূল্য (%1)")).arg(symbol), cost_, body));
+  column->addWidget(receiveSheetLabelled(trEnBn(bn, QStringLiteral("Unit cost (%1)"), QStringLiteral("একক ক্রয়মূল্য (%1)")).arg(symbol), cost_, body));
   costError_ = addBatchLine(QStringLiteral("add-batch-unit-cost-error"), ColorToken::danger, body);
   column->addWidget(costError_);
   // Only the user's own typing counts as an edit; the prefill sets the text without one.
@@ -377,7 +341,7 @@ void AddBatchSheet::buildPricing(QWidget *body) {
     refresh();
   });
   column->addWidget(costUnknownBox_);
-  packWarning_ = addBatchToneBox(QStringLiteral("add-batch-pack-warning"), ColorToken::warningStrong, ColorToken::warningSubtle, body,
+  packWarning_ = receiveSheetToneBox(QStringLiteral("add-batch-pack-warning"), ColorToken::warningStrong, ColorToken::warningSubtle, body,
                                  trEnBn(bn, QStringLiteral("This unit cost is above MRP — you may have entered the pack/box price. Enter the cost per single piece."),
                                         QStringLiteral("এই একক মূল্য এমআরপির চেয়ে বেশি — হয়তো প্যাক/বক্সের দাম দিয়েছেন। একটি পিসের দাম দিন।")));
   column->addWidget(packWarning_);
@@ -385,7 +349,7 @@ void AddBatchSheet::buildPricing(QWidget *body) {
   mrp_ = addBatchInput(QStringLiteral("add-batch-mrp"), 14, body);
   mrp_->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
   takaReceiveFilter(mrp_);
-  QWidget *mrpBox = addBatchLabelled(trEnBn(bn, QStringLiteral("MRP (from pack/invoice)"), QStringLiteral("এমআরপি (প্যাক/ইনভয়েস থেকে)")), mrp_, body,
+  QWidget *mrpBox = receiveSheetLabelled(trEnBn(bn, QStringLiteral("MRP (from pack/invoice)"), QStringLiteral("এমআরপি (প্যাক/ইনভয়েস থেকে)")), mrp_, body,
                                      trEnBn(bn, QStringLiteral("MRP printed on the pack/invoice — confirms the price for compliance (optional)."),
                                             QStringLiteral("প্যাক/ইনভয়েসে ছাপা এমআরপি — কমপ্লায়েন্সের জন্য দাম নিশ্চিত করে (ঐচ্ছিক)।")));
   mrpError_ = addBatchLine(QStringLiteral("add-batch-mrp-error"), ColorToken::danger, body);
@@ -397,7 +361,7 @@ void AddBatchSheet::buildPricing(QWidget *body) {
   storage_ = addBatchInput(QStringLiteral("add-batch-storage-location"), 120, body);
   storage_->setPlaceholderText(trEnBn(bn, QStringLiteral("e.g. Shelf A3"), QStringLiteral("যেমন তাক A3")));
   storage_->addAction(themedIcon(QStringLiteral("bookshelf"), ColorToken::fgMuted, storage_), QLineEdit::LeadingPosition);
-  column->addWidget(addBatchLabelled(trEnBn(bn, QStringLiteral("Storage location"), QStringLiteral("সংরক্ষণের জায়গা")), storage_, body,
+  column->addWidget(receiveSheetLabelled(trEnBn(bn, QStringLiteral("Storage location"), QStringLiteral("সংরক্ষণের জায়গা")), storage_, body,
                                      trEnBn(bn, QStringLiteral("Optional — saved on the product"), QStringLiteral("ঐচ্ছিক — পণ্যে সংরক্ষিত হবে"))));
 }
 
@@ -420,7 +384,7 @@ void AddBatchSheet::buildSupplier(QWidget *body) {
     refresh();
   });
   sampleColumn->addWidget(sampleBox_);
-  QLabel *subtitle = addBatchText(trEnBn(bn, QStringLiteral("A sample batch cannot be sold at the POS (DGDA)."),
+  QLabel *subtitle = receiveSheetText(trEnBn(bn, QStringLiteral("A sample batch cannot be sold at the POS (DGDA)."),
                                          QStringLiteral("স্যাম্পল ব্যাচ POS-এ বিক্রি করা যায় না (DGDA)।")),
                                   kitTextTheme().bodySmall, ColorToken::fgSubtle, sampleBox);
   subtitle->setContentsMargins(26, 0, 0, 0);

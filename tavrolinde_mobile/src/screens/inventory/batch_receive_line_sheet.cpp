@@ -43,46 +43,11 @@ namespace {
 
 constexpr qint64 kReceiveMaxQuantity = 1'000'000;
 
-QLabel *sheetText(const QString &text, const TextStyle &style, ColorToken tone, QWidget *parent,
-                  std::optional<int> weight = std::nullopt) {
-  auto *label = new QLabel(text, parent);
-  label->setTextFormat(Qt::PlainText);
-  label->setWordWrap(true);
-  label->setFont(kitFont(style, weight));
-  bindLabelColor(label, tone);
-  return label;
-}
-
-// A muted label above its field.
-QWidget *lineSheetLabelled(const QString &label, QWidget *field, QWidget *parent, const std::optional<QString> &help = std::nullopt) {
-  auto *box = new QWidget(parent);
-  auto *column = new QVBoxLayout(box);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(3);
-  column->addWidget(sheetText(label, kitTextTheme().labelMedium, ColorToken::fgMuted, box));
-  field->setParent(box);
-  column->addWidget(field);
-  if (help) column->addWidget(sheetText(*help, kitTextTheme().bodySmall, ColorToken::fgSubtle, box));
-  return box;
-}
-
 QLineEdit *sheetInput(const QString &key, int maxLength, QWidget *parent) {
   auto *input = new QLineEdit(parent);
   input->setObjectName(key);
   input->setMaxLength(maxLength);
   return input;
-}
-
-// A tinted box of one text.
-QLabel *lineSheetToneBox(const QString &key, ColorToken tone, ColorToken background, QWidget *parent) {
-  QLabel *box = sheetText(QString(), kitTextTheme().bodyMedium, tone, parent);
-  box->setObjectName(key);
-  bindStyleSheet(box, [key, tone, background](const ViraroziColors &colors) {
-    return QStringLiteral("QLabel#%1 { color: %2; background: %3; border-radius: 8px; padding: 8px 10px; }")
-        .arg(key, cssColor(colors, tone), cssColor(colors, background));
-  });
-  box->hide();
-  return box;
 }
 
 QString lineSheetDisplayName(const Product &product) {
@@ -145,7 +110,7 @@ BatchReceiveLineSheet::BatchReceiveLineSheet(ProviderContainer &container,
   auto *column = new QVBoxLayout(body);
   column->setContentsMargins(20, 24, 20, 16);
   column->setSpacing(12);
-  column->addWidget(sheetText(trEnBn(bn, QStringLiteral("Add a batch"), QStringLiteral("ব্যাচ যোগ করুন")), kitTextTheme().titleLarge, ColorToken::fg, body, QFont::DemiBold));
+  column->addWidget(receiveSheetText(trEnBn(bn, QStringLiteral("Add a batch"), QStringLiteral("ব্যাচ যোগ করুন")), kitTextTheme().titleLarge, ColorToken::fg, body, QFont::DemiBold));
 
   auto *searchRow = new QHBoxLayout;
   search_ = sheetInput(QStringLiteral("batch-receive-line-product-search"), 200, body);
@@ -176,12 +141,12 @@ BatchReceiveLineSheet::BatchReceiveLineSheet(ProviderContainer &container,
   resultsScroll->hide();
   column->addWidget(resultsScroll);
 
-  selectedBox_ = lineSheetToneBox(QStringLiteral("batch-receive-line-selected"), ColorToken::successStrong, ColorToken::successSubtle, body);
+  selectedBox_ = receiveSheetToneBox(QStringLiteral("batch-receive-line-selected"), ColorToken::successStrong, ColorToken::successSubtle, body);
   column->addWidget(selectedBox_);
 
   batchNo_ = sheetInput(QStringLiteral("batch-receive-line-batch-no"), 64, body);
   batchNo_->setInputMethodHints(Qt::ImhUppercaseOnly);
-  batchForm_ = lineSheetLabelled(trEnBn(bn, QStringLiteral("Batch number"), QStringLiteral("ব্যাচ নম্বর")), batchNo_, body);
+  batchForm_ = receiveSheetLabelled(trEnBn(bn, QStringLiteral("Batch number"), QStringLiteral("ব্যাচ নম্বর")), batchNo_, body);
   column->addWidget(batchForm_);
 
   auto *qtyCost = new QHBoxLayout;
@@ -189,7 +154,7 @@ BatchReceiveLineSheet::BatchReceiveLineSheet(ProviderContainer &container,
   qty_ = sheetInput(QStringLiteral("batch-receive-line-qty"), 7, body);
   qty_->setInputMethodHints(Qt::ImhDigitsOnly);
   filterReceiveInput(qty_, [](QChar c) { return c >= u'0' && c <= u'9'; }, 7);
-  qtyBox_ = lineSheetLabelled(trEnBn(bn, QStringLiteral("Quantity"), QStringLiteral("পরিমাণ")), qty_, body);
+  qtyBox_ = receiveSheetLabelled(trEnBn(bn, QStringLiteral("Quantity"), QStringLiteral("পরিমাণ")), qty_, body);
   qtyCost->addWidget(qtyBox_, 1, Qt::AlignTop);
   cost_ = new BatchReceiveCostField(false, body);
   qtyCost->addWidget(cost_, 1, Qt::AlignTop);
@@ -197,7 +162,7 @@ BatchReceiveLineSheet::BatchReceiveLineSheet(ProviderContainer &container,
 
   storage_ = sheetInput(QStringLiteral("batch-receive-line-storage-location"), 120, body);
   storage_->setPlaceholderText(trEnBn(bn, QStringLiteral("e.g. Shelf A3"), QStringLiteral("যেমন তাক A3")));
-  storageBox_ = lineSheetLabelled(trEnBn(bn, QStringLiteral("Storage location"), QStringLiteral("সংরক্ষণের জায়গা")), storage_, body,
+  storageBox_ = receiveSheetLabelled(trEnBn(bn, QStringLiteral("Storage location"), QStringLiteral("সংরক্ষণের জায়গা")), storage_, body,
                          trEnBn(bn, QStringLiteral("Optional — saved on the product"), QStringLiteral("ঐচ্ছিক — পণ্যে সংরক্ষিত হবে")));
   column->addWidget(storageBox_);
 
@@ -217,7 +182,7 @@ BatchReceiveLineSheet::BatchReceiveLineSheet(ProviderContainer &container,
   expiryField_->setParent(expiryBox_);
   expiryColumn->addWidget(expiryField_);
   if (!pharmacy_) {
-    expiryColumn->addWidget(sheetText(trEnBn(bn, QStringLiteral("Leave blank for items that don't expire"),
+    expiryColumn->addWidget(receiveSheetText(trEnBn(bn, QStringLiteral("Leave blank for items that don't expire"),
                                              QStringLiteral("মেয়াদ না থাকলে ফাঁকা রাখুন")),
                                       kitTextTheme().bodySmall, ColorToken::fgSubtle, expiryBox_));
   }
@@ -236,10 +201,10 @@ BatchReceiveLineSheet::BatchReceiveLineSheet(ProviderContainer &container,
   auto *unitRow = new QHBoxLayout;
   unitColor_ = sheetInput(QStringLiteral("batch-receive-line-unit-color"), 64, serialForm_);
   unitStorage_ = sheetInput(QStringLiteral("batch-receive-line-unit-storage"), 64, serialForm_);
-  unitRow->addWidget(lineSheetLabelled(trEnBn(bn, QStringLiteral("Color (optional)"), QStringLiteral("রং (ঐচ্ছিক)")), unitColor_, serialForm_), 1);
-  unitRow->addWidget(lineSheetLabelled(trEnBn(bn, QStringLiteral("Storage (optional)"), QStringLiteral("স্টোরেজ (ঐচ্ছিক)")), unitStorage_, serialForm_), 1);
+  unitRow->addWidget(receiveSheetLabelled(trEnBn(bn, QStringLiteral("Color (optional)"), QStringLiteral("রং (ঐচ্ছিক)")), unitColor_, serialForm_), 1);
+  unitRow->addWidget(receiveSheetLabelled(trEnBn(bn, QStringLiteral("Storage (optional)"), QStringLiteral("স্টোরেজ (ঐচ্ছিক)")), unitStorage_, serialForm_), 1);
   serialColumn->addLayout(unitRow);
-  serialColumn->addWidget(sheetText(trEnBn(bn, QStringLiteral("Condition (optional)"), QStringLiteral("অবস্থা (ঐচ্ছিক)")), kitTextTheme().labelMedium,
+  serialColumn->addWidget(receiveSheetText(trEnBn(bn, QStringLiteral("Condition (optional)"), QStringLiteral("অবস্থা (ঐচ্ছিক)")), kitTextTheme().labelMedium,
                                     ColorToken::fgMuted, serialForm_));
   auto *chips = new QHBoxLayout;
   chips->setSpacing(6);
@@ -266,16 +231,16 @@ BatchReceiveLineSheet::BatchReceiveLineSheet(ProviderContainer &container,
   serials_->setMinimumHeight(line * 4 + 12);
   serials_->setMaximumHeight(line * 10 + 12);
   connect(serials_, &QPlainTextEdit::textChanged, this, [this] { refresh(); });
-  serialColumn->addWidget(lineSheetLabelled(trEnBn(bn, QStringLiteral("Serials / IMEIs (one per line)"), QStringLiteral("সিরিয়াল / IMEI (প্রতি লাইনে একটি)")),
+  serialColumn->addWidget(receiveSheetLabelled(trEnBn(bn, QStringLiteral("Serials / IMEIs (one per line)"), QStringLiteral("সিরিয়াল / IMEI (প্রতি লাইনে একটি)")),
                                    serials_, serialForm_));
-  unitCount_ = sheetText(QString(), kitTextTheme().labelLarge, ColorToken::fg, serialForm_, QFont::DemiBold);
+  unitCount_ = receiveSheetText(QString(), kitTextTheme().labelLarge, ColorToken::fg, serialForm_, QFont::DemiBold);
   unitCount_->setObjectName(QStringLiteral("batch-receive-line-unit-count"));
   serialColumn->addWidget(unitCount_);
-  imeiWarning_ = lineSheetToneBox(QStringLiteral("batch-receive-line-imei-warning"), ColorToken::warningStrong, ColorToken::warningSubtle, serialForm_);
+  imeiWarning_ = receiveSheetToneBox(QStringLiteral("batch-receive-line-imei-warning"), ColorToken::warningStrong, ColorToken::warningSubtle, serialForm_);
   serialColumn->addWidget(imeiWarning_);
   column->addWidget(serialForm_);
 
-  error_ = lineSheetToneBox(QStringLiteral("batch-receive-line-error"), ColorToken::dangerStrong, ColorToken::dangerSubtle, body);
+  error_ = receiveSheetToneBox(QStringLiteral("batch-receive-line-error"), ColorToken::dangerStrong, ColorToken::dangerSubtle, body);
   column->addWidget(error_);
   column->addStretch(1);
   scroll->setWidget(body);

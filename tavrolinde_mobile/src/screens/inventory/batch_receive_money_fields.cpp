@@ -3,7 +3,9 @@
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 
 #include "tavrolinde_mobile/src/screens/purchasing/grn_line_charge_fields.h"
+#include "tavrolinde_shared/src/tokens/theme_builder.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
+#include "tavrolinde_shared/src/tokens/virarozi_colors.h"
 #include "tavrolinde_shared/src/utils/money.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
@@ -227,6 +229,39 @@ void BatchReceiveLineChargeFields::setGoodsMinor(qint64 goodsMinor) {
   }
   vat_->update(goodsMinor, vat.error.has_value());
   discount_->update(goodsMinor, vat.paisa, discount.error.has_value() && !exceedsCap, exceedsCap);
+}
+
+QLabel *receiveSheetText(const QString &text, const TextStyle &style, ColorToken tone, QWidget *parent, std::optional<int> weight) {
+  auto *label = new QLabel(text, parent);
+  label->setTextFormat(Qt::PlainText);
+  label->setWordWrap(true);
+  label->setFont(kitFont(style, weight));
+  bindLabelColor(label, tone);
+  return label;
+}
+
+QWidget *receiveSheetLabelled(const QString &label, QWidget *field, QWidget *parent, const std::optional<QString> &help) {
+  auto *box = new QWidget(parent);
+  auto *column = new QVBoxLayout(box);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(3);
+  column->addWidget(receiveSheetText(label, kitTextTheme().labelMedium, ColorToken::fgMuted, box));
+  field->setParent(box);
+  field->setAccessibleName(label);
+  column->addWidget(field);
+  if (help) column->addWidget(receiveSheetText(*help, kitTextTheme().bodySmall, ColorToken::fgSubtle, box));
+  return box;
+}
+
+QLabel *receiveSheetToneBox(const QString &key, ColorToken tone, ColorToken background, QWidget *parent, const QString &text) {
+  QLabel *box = receiveSheetText(text, kitTextTheme().bodyMedium, tone, parent);
+  box->setObjectName(key);
+  bindStyleSheet(box, [key, tone, background](const ViraroziColors &colors) {
+    return QStringLiteral("QLabel#%1 { color: %2; background: %3; border-radius: 8px; padding: 8px 10px; }")
+        .arg(key, cssColor(colors, tone), cssColor(colors, background));
+  });
+  box->hide();
+  return box;
 }
 
 }  // namespace tavro

@@ -14,7 +14,24 @@
 class QLabel;
 class QLineEdit;
 
+#include "tavrolinde_shared/src/tokens/color_token.h"
+
+class QLabel;
+
 namespace tavro {
+
+struct TextStyle;
+
+// The receiving sheets' small building blocks (the receipt line sheet and the add-batch sheet).
+// A word-wrapped plain-text label in a token colour.
+QLabel *receiveSheetText(const QString &text, const TextStyle &style, ColorToken tone, QWidget *parent,
+                         std::optional<int> weight = std::nullopt);
+// The field's muted label above it and its help text below; the label is also the field's accessible name.
+QWidget *receiveSheetLabelled(const QString &label, QWidget *field, QWidget *parent,
+                              const std::optional<QString> &help = std::nullopt);
+// A tinted box of one text, hidden until it has something to say.
+QLabel *receiveSheetToneBox(const QString &key, ColorToken tone, ColorToken background, QWidget *parent,
+                            const QString &text = {});
 
 class GrnLineDiscountField;
 class GrnLineVatField;
