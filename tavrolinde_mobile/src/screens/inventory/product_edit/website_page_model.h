@@ -9,6 +9,7 @@
 #include "tavrolinde_shared/src/tokens/color_token.h"
 #include "tavrolinde_shared/src/utils/json_read.h"
 
+#include <QLineEdit>
 #include <QList>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -21,7 +22,6 @@
 
 class QLabel;
 class QPushButton;
-class QLineEdit;
 class QVBoxLayout;
 
 namespace tavro {
