@@ -532,8 +532,7 @@ void ApiStandin::routeAll() {
   open(QStringLiteral("GET"), QStringLiteral("/api/version-policy"), [](const LoopbackHttpRequest &) {
     return okData(Json{{"min_supported_version", "0.0.0"}, {"recommended_version", "0.0.0"}, {"hard_block_below", "0.0.0"}});
   });
-  open(QStringLiteral("GET"), QStringLiteral("/api/health"),
-       [](const LoopbackHttpRequest &) { return okData(Json{{"status", "ok"}}); });
+  routeCatalogue();
 
   routeSignedIn(QStringLiteral("GET"), QStringLiteral("/api/auth/me"), [this](const Caller &caller, const LoopbackHttpRequest &) {
     const Json &workspace = state_["workspaces"][caller.slug.toStdString()];

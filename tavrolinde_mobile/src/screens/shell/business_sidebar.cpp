@@ -6,8 +6,11 @@
 #include "tavrolinde_mobile/src/screens/shell/one_line_label.h"
 #include "tavrolinde_mobile/src/screens/shell/sidebar_update_pill.h"
 #include "tavrolinde_mobile/src/screens/shell/sidebar_workspace_header.h"
+#include "tavrolinde_mobile/src/net/human_error_text.h"
 #include "tavrolinde_mobile/src/state/preferences.h"
 #include "tavrolinde_mobile/src/sync/sync_health.h"
+#include "tavrolinde_mobile/src/sync/tenant_catalog_first_pull.h"
+#include "tavrolinde_mobile/src/util/strings.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
 #include "tavrolinde_shared/src/tokens/accessibility_flags.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
@@ -42,14 +45,27 @@ QString shellGlassCss(const ViraroziColors &colors) {
   return QStringLiteral("rgba(%1, %2, %3, %4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(c.alpha());
 }
 
-SyncStatusLook syncStatusLook(bool authBroken, qint64 failedCount, bool bengali) {
+SyncStatusLook syncStatusLook(bool authBroken, qint64 failedCount, const TenantCatalogFirstPull &firstPull,
+                              bool bengali) {
   const auto tr = [bengali](const char *en, const char *bn) { return trEnBn(bengali, QString::fromUtf8(en), QString::fromUtf8(bn)); };
   if (authBroken) {
     return {tr("Sign-in needed", "সাইন-ইন দরকার"), QStringLiteral("exclamation-octagon"), true, ColorToken::danger, std::nullopt};
   }
-  if (failedCount < 1) return {tr("Synced", "সিংক হয়েছে"), QStringLiteral("cloud-check"), false, ColorToken::success, std::nullopt};
-  return {tr("Sync issues", "সিংক সমস্যা"), QStringLiteral("exclamation-triangle"), false, ColorToken::warning,
-          int(std::min<qint64>(failedCount, std::numeric_limits<int>::max()))};
+  if (failedCount >= 1) {
+    return {tr("Sync issues", "সিংক সমস্যা"), QStringLiteral("exclamation-triangle"), false, ColorToken::warning,
+            int(std::min<qint64>(failedCount, std::numeric_limits<int>::max()))};
+  }
+  // Nothing is in sync while the counter has no catalog yet.
+  if (firstPull.phase == TenantCatalogFirstPull::Phase::failed) {
+    return {tr("Catalog not synced", "ক্যাটালগ সিংক হয়নি"), QStringLiteral("cloud-slash"), false, ColorToken::warning,
+            std::nullopt, true};
+  }
+  if (firstPull.outstanding()) {
+    QString label = tr("Syncing catalog…", "ক্যাটালগ সিংক হচ্ছে…");
+    if (firstPull.products > 0) label += QStringLiteral(" (%1)").arg(localizedInt(firstPull.products, bengali));
+    return {label, QStringLiteral("cloud-arrow-down"), false, ColorToken::info, std::nullopt};
+  }
+  return {tr("Synced", "সিংক হয়েছে"), QStringLiteral("cloud-check"), false, ColorToken::success, std::nullopt};
 }
 
 namespace sidebar_view_detail {
@@ -195,6 +211,10 @@ BusinessSidebar::BusinessSidebar(ProviderContainer &container, Router &router, Q
         [this](const auto &) { rebuild(); });
   watch(this, container_, syncAuthBrokenProvider, [this](bool) { rebuild(); });
   watch(this, container_, failedOutboxCountProvider, [this](qint64) { rebuild(); });
+  // A new phase of the first catalog pull is a new look; its counts only change the words.
+  watch(this, container_, tenantCatalogFirstPullProvider.select([](const TenantCatalogFirstPull &p) { return int(p.phase); }),
+        [this](int) { rebuild(); });
+  watch(this, container_, tenantCatalogFirstPullProvider, [this](const TenantCatalogFirstPull &) { refreshSyncStatus(); });
 }
 
 int BusinessSidebar::rowHeight() const { return productAddShowsSaveChord(this) ? 40 : 48; }
@@ -304,17 +324,80 @@ void BusinessSidebar::addSearch(QVBoxLayout *column) {
   column->addWidget(search);
 }
 
+SyncStatusLook BusinessSidebar::syncLook() const {
+  return syncStatusLook(container_.read(syncAuthBrokenProvider), container_.read(failedOutboxCountProvider),
+                        container_.read(tenantCatalogFirstPullProvider), isBengaliContext(this));
+}
+
+namespace sidebar_view_detail {
+
+// What the row says on hover and to a screen reader beyond its label: why the catalog is not there, and
+// that a tap tries again.
+QString syncDetail(const SyncStatusLook &look, const TenantCatalogFirstPull &firstPull, bool bengali) {
+  if (!look.retry) return QString();
+  const QString why = humanErrorText(ErrorValue(firstPull.kind), bengali);
+  return why + QLatin1Char(' ') +
+         trEnBn(bengali, QStringLiteral("Tap to try again now."), QString::fromUtf8("এখনই আবার চেষ্টা করতে চাপুন।"));
+}
+
+// The "Retry" word after the label of a row that retries.
+QLabel *retryChip(QWidget *parent, bool bengali) {
+  auto *chip = new QLabel(trEnBn(bengali, QStringLiteral("Retry"), QString::fromUtf8("আবার চেষ্টা")), parent);
+  chip->setObjectName(QStringLiteral("sidebar-sync-retry"));
+  chip->setFont(kitFont(kitTextTheme().labelSmall, QFont::DemiBold));
+  chip->setAttribute(Qt::WA_TransparentForMouseEvents);
+  bindStyleSheet(chip, [](const ViraroziColors &colors) {
+    return QStringLiteral("QLabel { color: %1; }").arg(cssColor(colors, ColorToken::accent));
+  });
+  return chip;
+}
+
+}  // namespace sidebar_view_detail
+
 void BusinessSidebar::addSyncStatus(QVBoxLayout *column) {
-  const SyncStatusLook look = syncStatusLook(container_.read(syncAuthBrokenProvider),
-                                             container_.read(failedOutboxCountProvider), isBengaliContext(this));
-  QPushButton *status = sidebar_view_detail::navItem(
-      body_, QStringLiteral("sidebar-sync-status"), look.icon, look.label, narrow_, false, rowHeight(), look.danger,
-      look.badge, true, QString(), sidebar_view_detail::statusDot(look.dot, body_));
+  using namespace sidebar_view_detail;
+  const bool bengali = isBengaliContext(this);
+  const SyncStatusLook look = syncLook();
+  QWidget *trailing = statusDot(look.dot, body_);
+  if (look.retry) {
+    trailing = new QWidget(body_);
+    auto *row = new QHBoxLayout(trailing);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(6);
+    row->addWidget(retryChip(trailing, bengali));
+    row->addWidget(statusDot(look.dot, trailing));
+    trailing->setAttribute(Qt::WA_TransparentForMouseEvents);
+  }
+  QPushButton *status = navItem(body_, QStringLiteral("sidebar-sync-status"), look.icon, look.label, narrow_, false,
+                                rowHeight(), look.danger, look.badge, true, QString(), trailing);
+  syncRow_ = status;
+  refreshSyncStatus();
   QPointer<Router> router = router_;
-  connect(status, &QPushButton::clicked, this, [router] {
-    if (router) router->go(QStringLiteral("/home/settings/diagnostics"));
+  ProviderContainer *container = &container_;
+  connect(status, &QPushButton::clicked, this, [router, container, retry = look.retry] {
+    if (retry) {
+      container->notifier(tenantCatalogFirstPullProvider).retryNow();
+    } else if (router) {
+      router->go(QStringLiteral("/home/settings/diagnostics"));
+    }
   });
   column->addWidget(status);
+}
+
+void BusinessSidebar::refreshSyncStatus() {
+  if (!syncRow_) return;
+  const bool bengali = isBengaliContext(this);
+  const SyncStatusLook look = syncLook();
+  const QString detail =
+      sidebar_view_detail::syncDetail(look, container_.read(tenantCatalogFirstPullProvider), bengali);
+  if (narrow_) {
+    syncRow_->setToolTip(detail.isEmpty() ? look.label : look.label + QStringLiteral("  ·  ") + detail);
+  } else {
+    QString shown = look.label;
+    syncRow_->setText(shown.replace(QLatin1Char('&'), QStringLiteral("&&")));
+    syncRow_->setToolTip(detail);
+  }
+  syncRow_->setAccessibleName(detail.isEmpty() ? look.label : look.label + QStringLiteral(". ") + detail);
 }
 
 void BusinessSidebar::rebuild() {
