@@ -88,7 +88,7 @@ TEST_F(RoadFirstPull, AFailedFirstPullIsTriedAgainAndTheSidebarSaysSyncedOnlyOnc
   ASSERT_TRUE(in) << "the catalog never came; the sync row said: " << shown.join(QStringLiteral(" | ")).toStdString()
                   << "; products " << rig.count(QStringLiteral("SELECT COUNT(*) FROM products WHERE id LIKE 'prd_%'"));
   EXPECT_FALSE(syncedEarly) << shown.join(QStringLiteral(" | ")).toStdString();
-  EXPECT_TRUE(shown.contains(QStringLiteral("Catalog not synced"))) << shown.join(QStringLiteral(" | ")).toStdString();
+  EXPECT_TRUE(shown.contains(QStringLiteral("Catalog failed"))) << shown.join(QStringLiteral(" | ")).toStdString();
   EXPECT_TRUE(rig.waitFor([&] { return syncRowText() == QLatin1String("Synced"); })) << syncRowText().toStdString();
   EXPECT_EQ(rig.count(QStringLiteral("SELECT COUNT(*) FROM products WHERE id LIKE 'prd_%'")), standin.productCount(kPharmacy));
   EXPECT_EQ(rig.count(QStringLiteral("SELECT COUNT(*) FROM batches")), standin.batchCount(kPharmacy));

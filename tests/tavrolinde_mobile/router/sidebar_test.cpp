@@ -249,10 +249,10 @@ TEST(SidebarSyncStatus, TheFirstMatchingLineDecides) {
   } cases[] = {
       {true, 7, pull(Phase::failed), "Sign-in needed", "সাইন-ইন দরকার", true, ColorToken::danger, std::nullopt, false},
       {false, 3, pull(Phase::failed), "Sync issues", "সিংক সমস্যা", false, ColorToken::warning, 3, false},
-      {false, 0, pull(Phase::failed), "Catalog not synced", "ক্যাটালগ সিংক হয়নি", false, ColorToken::warning, std::nullopt, true},
-      {false, 0, pull(Phase::pending), "Syncing catalog…", "ক্যাটালগ সিংক হচ্ছে…", false, ColorToken::info, std::nullopt, false},
-      {false, 0, pull(Phase::running, 1200), "Syncing catalog… (1200)", "ক্যাটালগ সিংক হচ্ছে… (১২০০)", false, ColorToken::info,
-       std::nullopt, false},
+      {false, 0, pull(Phase::failed), "Catalog failed", "ক্যাটালগ আসেনি", false, ColorToken::warning, std::nullopt, true},
+      {false, 0, pull(Phase::pending), "Syncing catalog…", "ক্যাটালগ আসছে…", false, ColorToken::info, std::nullopt, false},
+      {false, 0, pull(Phase::running, 1200), "Syncing catalog…", "ক্যাটালগ আসছে…", false, ColorToken::info, std::nullopt,
+       false},
       {false, 0, pull(Phase::complete), "Synced", "সিংক হয়েছে", false, ColorToken::success, std::nullopt, false},
       {false, 0, pull(Phase::none), "Synced", "সিংক হয়েছে", false, ColorToken::success, std::nullopt, false},
   };
@@ -265,6 +265,11 @@ TEST(SidebarSyncStatus, TheFirstMatchingLineDecides) {
     EXPECT_EQ(look.badge, c.badge) << c.label;
     EXPECT_EQ(look.retry, c.retry) << c.label;
   }
+  // The running count, in the language's digits; none before the first page and outside the first pull.
+  EXPECT_EQ(syncStatusLook(false, 0, pull(Phase::running, 1200), true).progress, QString::fromUtf8("১২০০"));
+  EXPECT_EQ(syncStatusLook(false, 0, pull(Phase::pending), false).progress, QString());
+  EXPECT_EQ(syncStatusLook(false, 0, pull(Phase::complete), false).progress, std::nullopt);
+  EXPECT_EQ(syncStatusLook(false, 0, pull(Phase::failed), false).progress, std::nullopt);
 }
 
 // A workspace whose catalog has never come: the row tells the pull as it goes, offers Retry when it failed,
@@ -286,19 +291,24 @@ TEST(SidebarSyncStatus, TheFirstPullIsNeverCalledSyncedAndItsFailureOffersRetry)
   ASSERT_TRUE(rowSays(QStringLiteral("Syncing catalog…"))) << (row() ? row()->text().toStdString() : "no row");
 
   fixture.container.set(tenantCatalogSyncStatusProvider, TenantCatalogSyncRunning{300, 0});
-  EXPECT_TRUE(rowSays(QStringLiteral("Syncing catalog… (300)")));
+  EXPECT_TRUE(test::processEventsUntil([&] {
+    auto *count = row() ? row()->findChild<QLabel *>(QStringLiteral("sidebar-sync-progress")) : nullptr;
+    return count && count->isVisible() && count->text() == QStringLiteral("300");
+  }));
+  EXPECT_EQ(row()->text(), QStringLiteral("Syncing catalog…"));
+  EXPECT_EQ(row()->accessibleName(), QStringLiteral("Syncing catalog… 300"));
   EXPECT_EQ(row()->findChild<QLabel *>(QStringLiteral("sidebar-sync-retry")), nullptr);
 
   // The sign-in's pull fails.
   server.http().enqueue(QStringLiteral("GET"), QStringLiteral("/api/products"),
                         test::LoopbackHttpResponse::json(500, R"({"ok":false,"error":{"code":"boom","message":"exploded"}})"));
   (void)test::awaitTask(triggerTenantCatalogSync(fixture.container, true));
-  ASSERT_TRUE(rowSays(QStringLiteral("Catalog not synced")));
+  ASSERT_TRUE(rowSays(QStringLiteral("Catalog failed")));
   auto *retry = row()->findChild<QLabel *>(QStringLiteral("sidebar-sync-retry"));
   ASSERT_NE(retry, nullptr);
   EXPECT_TRUE(retry->isVisible());
   EXPECT_EQ(retry->text(), QStringLiteral("Retry"));
-  EXPECT_TRUE(row()->accessibleName().startsWith(QStringLiteral("Catalog not synced. "))) << row()->accessibleName().toStdString();
+  EXPECT_TRUE(row()->accessibleName().startsWith(QStringLiteral("Catalog failed. "))) << row()->accessibleName().toStdString();
   EXPECT_EQ(fixture.container.read(tenantCatalogFirstPullProvider).failures, 1);
 
   // The tap pulls at once rather than opening diagnostics, and the pull completes.

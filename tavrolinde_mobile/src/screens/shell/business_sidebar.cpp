@@ -57,13 +57,12 @@ SyncStatusLook syncStatusLook(bool authBroken, qint64 failedCount, const TenantC
   }
   // Nothing is in sync while the counter has no catalog yet.
   if (firstPull.phase == TenantCatalogFirstPull::Phase::failed) {
-    return {tr("Catalog not synced", "ক্যাটালগ সিংক হয়নি"), QStringLiteral("cloud-slash"), false, ColorToken::warning,
+    return {tr("Catalog failed", "ক্যাটালগ আসেনি"), QStringLiteral("cloud-slash"), false, ColorToken::warning,
             std::nullopt, true};
   }
   if (firstPull.outstanding()) {
-    QString label = tr("Syncing catalog…", "ক্যাটালগ সিংক হচ্ছে…");
-    if (firstPull.products > 0) label += QStringLiteral(" (%1)").arg(localizedInt(firstPull.products, bengali));
-    return {label, QStringLiteral("cloud-arrow-down"), false, ColorToken::info, std::nullopt};
+    return {tr("Syncing catalog…", "ক্যাটালগ আসছে…"), QStringLiteral("cloud-arrow-down"), false, ColorToken::info,
+            std::nullopt, false, firstPull.products > 0 ? localizedInt(firstPull.products, bengali) : QString()};
   }
   return {tr("Synced", "সিংক হয়েছে"), QStringLiteral("cloud-check"), false, ColorToken::success, std::nullopt};
 }
@@ -340,14 +339,14 @@ QString syncDetail(const SyncStatusLook &look, const TenantCatalogFirstPull &fir
          trEnBn(bengali, QStringLiteral("Tap to try again now."), QString::fromUtf8("এখনই আবার চেষ্টা করতে চাপুন।"));
 }
 
-// The "Retry" word after the label of a row that retries.
-QLabel *retryChip(QWidget *parent, bool bengali) {
-  auto *chip = new QLabel(trEnBn(bengali, QStringLiteral("Retry"), QString::fromUtf8("আবার চেষ্টা")), parent);
-  chip->setObjectName(QStringLiteral("sidebar-sync-retry"));
-  chip->setFont(kitFont(kitTextTheme().labelSmall, QFont::DemiBold));
+// Small words after the label of the sync row: the "Retry" of a row that retries, the first pull's count.
+QLabel *syncChip(QWidget *parent, const QString &text, const char *name, ColorToken colour, int weight) {
+  auto *chip = new QLabel(text, parent);
+  chip->setObjectName(QString::fromLatin1(name));
+  chip->setFont(kitFont(kitTextTheme().labelSmall, weight));
   chip->setAttribute(Qt::WA_TransparentForMouseEvents);
-  bindStyleSheet(chip, [](const ViraroziColors &colors) {
-    return QStringLiteral("QLabel { color: %1; }").arg(cssColor(colors, ColorToken::accent));
+  bindStyleSheet(chip, [colour](const ViraroziColors &colors) {
+    return QStringLiteral("QLabel { color: %1; }").arg(cssColor(colors, colour));
   });
   return chip;
 }
@@ -358,13 +357,20 @@ void BusinessSidebar::addSyncStatus(QVBoxLayout *column) {
   using namespace sidebar_view_detail;
   const bool bengali = isBengaliContext(this);
   const SyncStatusLook look = syncLook();
-  QWidget *trailing = statusDot(look.dot, body_);
-  if (look.retry) {
+  QWidget *trailing = nullptr;
+  if (!look.retry && !look.progress) {
+    trailing = statusDot(look.dot, body_);
+  } else {
     trailing = new QWidget(body_);
     auto *row = new QHBoxLayout(trailing);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(6);
-    row->addWidget(retryChip(trailing, bengali));
+    if (look.retry) {
+      row->addWidget(syncChip(trailing, trEnBn(bengali, QStringLiteral("Retry"), QString::fromUtf8("আবার চেষ্টা")),
+                              "sidebar-sync-retry", ColorToken::accent, QFont::DemiBold));
+    } else {
+      row->addWidget(syncChip(trailing, *look.progress, "sidebar-sync-progress", ColorToken::fgMuted, QFont::Normal));
+    }
     row->addWidget(statusDot(look.dot, trailing));
     trailing->setAttribute(Qt::WA_TransparentForMouseEvents);
   }
@@ -390,14 +396,17 @@ void BusinessSidebar::refreshSyncStatus() {
   const SyncStatusLook look = syncLook();
   const QString detail =
       sidebar_view_detail::syncDetail(look, container_.read(tenantCatalogFirstPullProvider), bengali);
+  const QString count = look.progress.value_or(QString());
+  const QString spoken = count.isEmpty() ? look.label : look.label + QLatin1Char(' ') + count;
   if (narrow_) {
-    syncRow_->setToolTip(detail.isEmpty() ? look.label : look.label + QStringLiteral("  ·  ") + detail);
+    syncRow_->setToolTip(detail.isEmpty() ? spoken : look.label + QStringLiteral("  ·  ") + detail);
   } else {
     QString shown = look.label;
     syncRow_->setText(shown.replace(QLatin1Char('&'), QStringLiteral("&&")));
     syncRow_->setToolTip(detail);
   }
-  syncRow_->setAccessibleName(detail.isEmpty() ? look.label : look.label + QStringLiteral(". ") + detail);
+  if (auto *progress = syncRow_->findChild<QLabel *>(QStringLiteral("sidebar-sync-progress"))) progress->setText(count);
+  syncRow_->setAccessibleName(detail.isEmpty() ? spoken : look.label + QStringLiteral(". ") + detail);
 }
 
 void BusinessSidebar::rebuild() {
