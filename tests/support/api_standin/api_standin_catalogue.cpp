@@ -5,6 +5,10 @@
 
 #include <QDateTime>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 namespace tavro::test {
 
 namespace api_standin_catalogue_detail {
