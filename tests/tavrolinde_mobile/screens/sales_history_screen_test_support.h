@@ -97,6 +97,7 @@ class SalesHistoryRig {
         overrideWithValue(clockProvider, static_cast<Clock *>(&clock)),
         overrideWithValue(timerFactoryProvider, static_cast<TimerFactory *>(&timers)),
         overrideWithValue(apiClientProvider, client),
+        overrideWithValue(appDatabaseProvider, database),
         overrideWithValue(saleActionsControllerProvider, actions),
         overrideWithValue(currentUserProvider, user),
         overrideWithValue(businessTypeProvider, options.vertical),

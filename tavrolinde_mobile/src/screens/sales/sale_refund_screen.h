@@ -40,6 +40,7 @@ class SaleRefundScreen final : public QWidget {
   RefundMethod effectiveMethod() const;
 
  private:
+  void showSale(const Sale &sale);
   void detailChanged();
   void buildForm();
   void buildAlreadyRefunded();
@@ -69,8 +70,8 @@ class SaleRefundScreen final : public QWidget {
   bool submitting_ = false;
   bool formBuilt_ = false;
 
-  QLineEdit *reason_;
-  QLineEdit *pin_;
+  QLineEdit *reason_ = nullptr;
+  QLineEdit *pin_ = nullptr;
   QVBoxLayout *body_ = nullptr;
   QWidget *form_ = nullptr;
   QPushButton *fullSegment_ = nullptr;
