@@ -88,12 +88,12 @@ void HttpCancelToken::unwatch(int id) {
 // --- Transport ---------------------------------------------------------------------------------------------
 
 struct HttpTransport::Core {
-  explicit Core(TimerFactory &t, QByteArray ua) : timers(&t), userAgent(std::move(ua)) {
+  explicit Core(TimerFactory &t, QByteArray ua) : timers(t.handle()), userAgent(std::move(ua)) {
     nam.setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
   }
 
   QNetworkAccessManager nam;
-  TimerFactory *timers;
+  TimerFactoryHandle timers;  // exchanges may start after the factory is gone
   QByteArray userAgent;
 };
 
@@ -268,6 +268,12 @@ QCoro::Task<HttpResult> runExchange(std::shared_ptr<HttpTransport::Core> core, H
   if (cancel && cancel->isCancelled()) {
     co_return Err(HttpFailure{HttpFailureKind::cancelled, HttpTimeoutPhase::none, QStringLiteral("Request cancelled")});
   }
+  // Without its timers an exchange could not be bounded: its owner is ending, so it is called off unsent.
+  TimerFactory *timers = core->timers.get();
+  if (!timers) {
+    co_return Err(HttpFailure{HttpFailureKind::cancelled, HttpTimeoutPhase::none,
+                              QStringLiteral("Request cancelled: its timers are gone")});
+  }
 
   QNetworkRequest qreq(request.url);
   qreq.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
@@ -303,7 +309,7 @@ QCoro::Task<HttpResult> runExchange(std::shared_ptr<HttpTransport::Core> core, H
   auto ex = std::make_shared<Exchange>();
   ex->reply = reply;
   ex->timeouts = request.timeouts;
-  ex->timer = core->timers->createTimer(TimerKind::SingleShot, [weak = std::weak_ptr<Exchange>(ex)] {
+  ex->timer = timers->createTimer(TimerKind::SingleShot, [weak = std::weak_ptr<Exchange>(ex)] {
     const auto live = weak.lock();
     if (!live) return;
     endByUs(*live, HttpFailure{HttpFailureKind::timeout, live->phase,
@@ -352,8 +358,6 @@ HttpTransport::HttpTransport(TimerFactory &timers, QByteArray userAgent)
     : core_(std::make_shared<Core>(timers, std::move(userAgent))) {}
 
 HttpTransport::~HttpTransport() = default;
-
-TimerFactory &HttpTransport::timers() const { return *core_->timers; }
 
 QCoro::Task<HttpResult> HttpTransport::send(HttpRequest request, std::shared_ptr<HttpCancelToken> cancel) {
   return http_transport_detail::runExchange(core_, std::move(request), std::move(cancel));
