@@ -77,8 +77,7 @@ class PosElidedLabel : public QLabel {
   QString full_;
 };
 
-// Keeps the widget's text colour on `token`; calling it again switches the token (one theme watch per widget,
-// unlike repeated bindTextColor calls).
+// Keeps the widget's text colour on `token`; calling it again switches the token.
 void setTextTone(QWidget *widget, ColorToken token);
 
 // A bordered, rounded surface that runs `onTap` on a left click released inside it. Disabled cards ignore
