@@ -65,6 +65,8 @@ void stylePosToolButton(QToolButton *button, ColorToken background, bool outline
 
 // One line of text cut with an ellipsis at the label's own width; the full text is the tooltip.
 class PosElidedLabel : public QLabel {
+  Q_OBJECT
+
  public:
   PosElidedLabel(const QString &text, QWidget *parent);
   const QString &fullText() const { return full_; }

@@ -41,6 +41,8 @@ struct SyncStatusLook {
 SyncStatusLook syncStatusLook(bool authBroken, qint64 failedCount, bool bengali);
 
 class BusinessSidebar final : public QWidget {
+  Q_OBJECT
+
  public:
   static constexpr int kExpandedWidth = 240;
   static constexpr int kCollapsedWidth = 80;
