@@ -29,6 +29,7 @@
 #include "tests/support/fake_auto_update.h"
 #include "tests/support/fake_clock.h"
 #include "tests/tavrolinde_mobile/state/workspaces_test_support.h"
+#include "tests/support/find_named.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -157,7 +158,7 @@ TEST(ShellGallery, RendersTheShellAndTheStandInViews) {
         if (shot.updateWaiting) updater->report(UpdateEvent::available(QStringLiteral("2.14.0")));
         settleGallery();
         if (shot.workspaceMenu || shot.signOutDialog) {
-          auto *header = window.findChild<SidebarWorkspaceHeader *>(QStringLiteral("sidebar-workspace-header"));
+          auto *header = test::findNamed<SidebarWorkspaceHeader>(&window, QStringLiteral("sidebar-workspace-header"));
           ASSERT_NE(header, nullptr);
           header->openMenu();
           settleGallery();

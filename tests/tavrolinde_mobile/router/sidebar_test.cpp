@@ -2,6 +2,7 @@
 // question, the update pill, the sync status row and the reveal of the active row.
 #include "tavrolinde_mobile/src/router/router_provider.h"
 #include "tavrolinde_mobile/src/screens/shell/business_sidebar.h"
+#include "tavrolinde_mobile/src/screens/shell/one_line_label.h"
 #include "tavrolinde_mobile/src/screens/shell/sidebar_update_pill.h"
 #include "tavrolinde_mobile/src/screens/shell/sidebar_workspace_header.h"
 #include "tavrolinde_mobile/src/state/branch_context_provider.h"
@@ -339,6 +340,29 @@ TEST(SidebarSyncStatus, TheRowShowsTheCountAndOpensDiagnostics) {
   EXPECT_EQ(row->findChild<QLabel *>(QStringLiteral("sidebar-badge")), nullptr);
   fixture.click(QStringLiteral("sidebar-sync-status"));
   EXPECT_EQ(fixture.router().location(), QStringLiteral("/home/settings/diagnostics"));
+}
+
+TEST(SidebarSearchField, TheWholeHintShowsBesideItsShortcutChipAtTheExpandedWidth) {
+  for (const bool bengali : {false, true}) {
+    SCOPED_TRACE(bengali ? "bn" : "en");
+    ShellFixture fixture;
+    fixture.window.setLocale(bengali ? QLocale(QLocale::Bengali, QLocale::Bangladesh) : QLocale(QLocale::English));
+    fixture.router().go(QStringLiteral("/home/today"));
+    ShellFixture::settle();
+    auto *sidebar = fixture.find<QWidget>(QStringLiteral("business-sidebar"));
+    ASSERT_NE(sidebar, nullptr);
+    ASSERT_EQ(sidebar->width(), BusinessSidebar::kExpandedWidth);
+    auto *search = fixture.find<QPushButton>(QStringLiteral("sidebar-search"));
+    auto *chip = fixture.find<QLabel>(QStringLiteral("sidebar-search-hint"));
+    ASSERT_NE(search, nullptr);
+    ASSERT_NE(chip, nullptr);
+    auto *hint = fixture.find<OneLineLabel>(QStringLiteral("sidebar-search-text"));
+    ASSERT_NE(hint, nullptr);
+    EXPECT_EQ(hint->text(), bengali ? QString::fromUtf8("খুঁজুন বা যান…") : QStringLiteral("Search or jump to…"));
+    EXPECT_EQ(hint->shownText(), hint->text());
+    EXPECT_LE(hint->geometry().right(), chip->geometry().left()) << "the text stops before the chip";
+    EXPECT_LE(chip->geometry().right(), search->width()) << "the chip stays inside the field";
+  }
 }
 
 // A sidebar of its own over twenty destinations, in a window too short to show them all.

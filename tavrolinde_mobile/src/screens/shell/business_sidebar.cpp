@@ -304,8 +304,11 @@ void BusinessSidebar::addSearch(QVBoxLayout *column) {
   icon->setPixmap(themedIcon(QStringLiteral("search"), ColorToken::fgMuted, this).pixmap(16, 16));
   icon->setAttribute(Qt::WA_TransparentForMouseEvents);
   inner->addWidget(icon, 0, Qt::AlignVCenter);
+  // The small body style: the whole hint fits beside the chip at the expanded width (the medium style does
+  // not); a larger text scale elides it.
   auto *placeholder = new OneLineLabel(trEnBn(this, QStringLiteral("Search or jump to…"), QString::fromUtf8("খুঁজুন বা যান…")),
-                                       kitFont(kitTextTheme().bodyMedium, QFont::Normal), ColorToken::fgMuted, search);
+                                       kitFont(kitTextTheme().bodySmall, QFont::Normal), ColorToken::fgMuted, search);
+  placeholder->setObjectName(QStringLiteral("sidebar-search-text"));
   inner->addWidget(placeholder, 1, Qt::AlignVCenter);
   auto *chip = new QLabel(hint, search);
   chip->setObjectName(QStringLiteral("sidebar-search-hint"));

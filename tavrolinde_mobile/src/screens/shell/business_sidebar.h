@@ -49,6 +49,8 @@ SyncStatusLook syncStatusLook(bool authBroken, qint64 failedCount, const TenantC
                               bool bengali);
 
 class BusinessSidebar final : public QWidget {
+  Q_OBJECT
+
  public:
   static constexpr int kExpandedWidth = 240;
   static constexpr int kCollapsedWidth = 80;
