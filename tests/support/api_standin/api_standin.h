@@ -43,7 +43,8 @@ class ApiStandin {
 
   struct Options {
     QString stateDir;            // created when missing; seeded when it holds no state yet
-    int generatedProducts = 0;   // > 0: a fourth workspace, "demo-bulk", with this many generated products
+    // > 0: a fourth workspace, "demo-bulk", with this many generated products, each with one batch in stock
+    int generatedProducts = 0;
   };
 
   // The seeded workspaces and their sign-ins (also printed by the executable).
