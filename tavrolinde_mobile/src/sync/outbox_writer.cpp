@@ -1,5 +1,6 @@
 #include "tavrolinde_mobile/src/sync/outbox_writer.h"
 
+#include "tavrolinde_mobile/src/db/drafts_repository.h"
 #include "tavrolinde_mobile/src/pos/pos_json.h"
 #include "tavrolinde_mobile/src/pos/units.h"
 #include "tavrolinde_mobile/src/sync/outbox_redaction.h"
@@ -242,6 +243,8 @@ QString OutboxWriter::enqueueSale(const SaleInput &sale) {
       for (auto it = tenderJson.begin(); it != tenderJson.end(); ++it) payment[it.key()] = it.value();
       insertRow(sale.workspaceId, paymentId, QStringLiteral("payments"), dumpJson(payment), now);
     }
+    // The till's crash-recovery copy is this sale: it goes with the sale, or a restart would offer it again.
+    DraftsRepository(database_, sale.workspaceId, *clock_).clear();
   });
   notify();
   return saleId;

@@ -113,7 +113,8 @@ class OutboxWriter {
   // asks for no drain.
   QStringList enqueueMany(const QList<std::pair<QString, Json>> &rows, const QString &workspaceId);
   // The sale's header, then per line its line row (and its stock movement for a stock-tracked line without
-  // a unit), then its tenders, with the local stock changes, in one transaction. Returns the sale's local id.
+  // a unit), then its tenders, with the local stock changes and the removal of the workspace's till draft,
+  // in one transaction. Returns the sale's local id.
   QString enqueueSale(const SaleInput &sale);
   QString enqueuePrescription(const std::optional<QString> &customerId, const QString &doctorName,
                               const QString &doctorRegNo, const QString &imagePath,

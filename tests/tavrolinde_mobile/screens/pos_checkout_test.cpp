@@ -204,6 +204,30 @@ TEST(PosCheckoutSale, AFailedTransactionStoresNothingAndTheNextPayDrawsANewNumbe
   EXPECT_TRUE(stored.endsWith(QStringLiteral("-00002"))) << stored.toStdString();
 }
 
+// A full disk that refuses the draft write once the sale is stored: the stored sale still leaves the till,
+// the receipt opens, and nothing is left to be sold a second time.
+TEST(PosCheckoutSale, ADraftWriteRefusedAfterTheSaleIsStoredStillClearsTheTillAndSellsOnce) {
+  CheckoutCounter rig;
+  rig.openScreen();
+  rig.scanOne();  // its draft save waits in the debouncer
+  for (const char *event : {"INSERT", "UPDATE"}) {
+    rig.db().execute(QStringLiteral("CREATE TRIGGER full_disk_%1 BEFORE %1 ON drafts BEGIN SELECT RAISE(ABORT, "
+                                    "'database or disk is full'); END")
+                         .arg(QString::fromLatin1(event)));
+  }
+  rig.click(QStringLiteral("pos-pay-button"));
+  ASSERT_TRUE(rig.waitFor(QStringLiteral("pos-print-dialog"))) << "the receipt opens";
+  EXPECT_EQ(rig.outboxOf("sales"), 1);
+  EXPECT_TRUE(rig.cart().lines.isEmpty());
+  EXPECT_EQ(rig.count("SELECT COUNT(*) FROM drafts"), 0) << "no draft of the sold cart survives a restart";
+  EXPECT_EQ(rig.find<QWidget>(QStringLiteral("pos-sale-not-saved-dialog")), nullptr);
+  rig.click(QStringLiteral("pos-print-close"));
+  ASSERT_TRUE(rig.settleUntil([&] { return !rig.find<QWidget>(QStringLiteral("pos-print-dialog")); }));
+  EXPECT_FALSE(rig.find<QPushButton>(QStringLiteral("pos-pay-button"))->isEnabled()) << "nothing left to pay for";
+  rig.pressKey(Qt::Key_F5);
+  EXPECT_EQ(rig.outboxOf("sales"), 1);
+}
+
 TEST(PosCheckoutSale, RepeatedPayRequestsWhileACheckoutRunsStoreOneSale) {
   CheckoutCounter rig;
   rig.container->notifier(requireShiftProvider).updateFromSiteConfig(true);
