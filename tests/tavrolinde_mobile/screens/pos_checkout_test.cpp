@@ -17,6 +17,7 @@
 
 #include "tests/support/pdf_reader.h"
 
+#include <QUrlQuery>
 #include <gtest/gtest.h>
 
 namespace tavro::pos_checkout_test {
@@ -438,6 +439,40 @@ TEST(PosCheckoutReceipt, ARedemptionOnAVatCartPrintsTheTotalThatWasPaid) {
   EXPECT_TRUE(pdf.allText().contains(amount)) << amount.toStdString() << "\n" << pdf.allText().toStdString();
   rig.click(QStringLiteral("pos-print-close"));
   rig.settle(100);
+}
+
+// An on-account sale that waits behind an older outbox row: nobody has told the till the customer's balance
+// after it, so neither the receipt nor the WhatsApp text may call the account settled at 0.
+TEST(PosCheckoutReceipt, AnOnAccountSaleBehindABacklogSaysItsBalanceIsNotConfirmed) {
+  CheckoutCounter rig;
+  rig.openScreen();
+  std::make_shared<OutboxWriter>(rig.database())->enqueue(QStringLiteral("customer.create"), Json{{"name", "x"}},
+                                                          QString::fromLatin1(CheckoutRig::kSlug));
+  rig.scanOne();
+  rig.container->notifier(posCartProvider).attachCustomer(QStringLiteral("cus_rahim"));
+  rig.container->set(posAttachedCustomerProvider,
+                     PosAttachedCustomer{QStringLiteral("cus_rahim"), QStringLiteral("Rahim Uddin"), QStringLiteral("01712345678"),
+                                         std::nullopt, 0, 1000000, true});
+  posSaleSheets().payment = [](QWidget *, ProviderContainer &c) -> QCoro::Task<std::optional<PosPaymentResult>> {
+    PosPaymentResult result;
+    result.payments = {tender(PaymentKind::onAccount, c.read(posCartProvider).total().minor())};
+    co_return result;
+  };
+  rig.click(QStringLiteral("pos-pay-button"));
+  ASSERT_TRUE(rig.waitFor(QStringLiteral("pos-print-dialog")));
+  ASSERT_TRUE(rig.last());
+  const QString receipt = rig.text(QStringLiteral("pos-print-preview"));
+  EXPECT_TRUE(receipt.contains(QStringLiteral("Khata balance not confirmed"))) << receipt.toStdString();
+  EXPECT_FALSE(receipt.contains(QStringLiteral("SETTLED"))) << receipt.toStdString();
+  EXPECT_FALSE(receipt.contains(QStringLiteral("BALANCE"))) << receipt.toStdString();
+
+  rig.click(QStringLiteral("pos-print-close"));
+  ASSERT_TRUE(rig.waitFor(QStringLiteral("pos-reprint-banner")));
+  rig.click(QStringLiteral("whatsapp-receipt-button"));
+  ASSERT_TRUE(rig.settleUntil([&] { return !rig.launcher->launched.isEmpty(); }));
+  const QString message = QUrlQuery(rig.launcher->launched.last()).queryItemValue(QStringLiteral("text"), QUrl::FullyDecoded);
+  EXPECT_TRUE(message.contains(QStringLiteral("Khata balance not confirmed"))) << message.toStdString();
+  EXPECT_FALSE(message.contains(QStringLiteral("SETTLED"))) << message.toStdString();
 }
 
 TEST(PosCheckoutKeys, KeysActOnlyWithLinesAndOnlyInTheBody) {

@@ -454,6 +454,8 @@ TEST(PosCheckoutStatementActions, SendsBySmsAndSaysWhenTheShopHasNoGateway) {
                                          statementWhatsAppMessage(125000, std::nullopt, QStringLiteral("https://r.example.com/st/7")));
   EXPECT_EQ(rig.launcher->launched.first(), QUrl(expected, QUrl::StrictMode));
   EXPECT_TRUE(statementWhatsAppMessage(125000, std::nullopt, QStringLiteral("L")).contains(QStringLiteral("Current due: Tk 1,250.00")));
+  // A due the server has not told yet is not written as 0.
+  EXPECT_FALSE(statementWhatsAppMessage(std::nullopt, std::nullopt, QStringLiteral("L")).contains(QStringLiteral("Current due")));
 }
 
 namespace {

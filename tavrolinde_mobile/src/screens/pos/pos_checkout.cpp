@@ -167,7 +167,7 @@ LastCompletedSale makeSnap(const SnapshotBase &base, const Clock &clock, const Q
   sale.saleComment = base.note;
   sale.publicUrl = std::move(publicUrl);
   sale.onAccountMinor = base.onAccountMinor;
-  sale.khataBalanceAfterMinor = khataBalanceAfterMinor.value_or(0);
+  sale.khataBalanceAfterMinor = khataBalanceAfterMinor;
   sale.khataAsOf = std::move(khataAsOf);
   if (base.onAccountMinor >= 1 && base.customer) {
     sale.khataCustomerId = base.customer->id;
