@@ -5,6 +5,8 @@
 #include "tavrolinde_mobile/src/state/sha256_hex.h"
 #include "tavrolinde_mobile/src/sync/sale_server_ids.h"
 
+#include <algorithm>
+
 namespace tavro {
 
 namespace sale_actions_detail {
@@ -75,6 +77,7 @@ QString SaleActionError::typeName() const {
     case SaleActionErrorKind::noCustomerForAccount: return QStringLiteral("SaleActionNoCustomerForAccount");
     case SaleActionErrorKind::missingActor: return QStringLiteral("SaleActionMissingActor");
     case SaleActionErrorKind::voidPending: return QStringLiteral("SaleActionVoidPending");
+    case SaleActionErrorKind::refundPending: return QStringLiteral("SaleActionRefundPending");
     case SaleActionErrorKind::storageError: return QStringLiteral("SaleActionStorageError");
   }
   return QStringLiteral("SaleActionError");
@@ -101,17 +104,20 @@ SaleActionsController::SaleActionsController(std::shared_ptr<OutboxWriter> write
 SaleActionsController::Queued SaleActionsController::queuedFor(const QString &saleId) const {
   Queued queued;
   if (!writer_ || blank(slug_)) return queued;
+  // A row the server turned down will never be applied, so it holds nothing back.
   const QList<SqlRow> rows = writer_->database().connection().query(
-      QStringLiteral("SELECT kind, payload_json FROM outbox WHERE workspace_id = ? AND status != 'sent' "
-                     "AND kind IN ('sale.refund', 'sale.void')"),
+      QStringLiteral("SELECT kind, status, payload_json FROM outbox WHERE workspace_id = ? "
+                     "AND kind IN ('sale.refund', 'sale.void') AND NOT %1")
+          .arg(outboxFailedSetCondition()),
       *slug_);
   for (const SqlRow &row : rows) {
-    const std::optional<Json> payload = parseJson(row.at(1).asText());
+    const std::optional<Json> payload = parseJson(row.at(2).asText());
     if (!payload || readString(*payload, "sale_id") != std::optional<QString>(saleId)) continue;
+    const bool sent = row.at(1).asText() == QLatin1String("sent");
     if (row.at(0).asText() == QLatin1String("sale.void")) {
-      queued.voidQueued = true;
+      queued.voidQueued = queued.voidQueued || !sent;
     } else {
-      queued.refundsMinor += readWholeNumber(*payload, "refund_amount_paisa").value_or(0);
+      (sent ? queued.sentRefundsMinor : queued.refundsMinor) += readWholeNumber(*payload, "refund_amount_paisa").value_or(0);
     }
   }
   return queued;
@@ -159,7 +165,9 @@ SaleActionResult SaleActionsController::refundSale(const QString &pin, RefundMet
   if (auto error = firstRefusal(slug_, saleId, reason, pin)) return Err(*error);
   const QString trimmedReason = reason.trimmed();
   const Queued queued = queuedFor(saleId);
-  if (auto error = validateRefund(spec, saleTotalMinor, refundedMinor, queued.refundsMinor)) return Err(*error);
+  // The server's figure may be older than a refund this device sent; the refund counts either way.
+  const qint64 refunded = std::max(refundedMinor, queued.sentRefundsMinor);
+  if (auto error = validateRefund(spec, saleTotalMinor, refunded, queued.refundsMinor)) return Err(*error);
   if (queued.voidQueued) {
     return Err(refusal(SaleActionErrorKind::voidPending,
                        QStringLiteral("This sale's void is waiting to sync; it cannot be refunded")));
@@ -212,8 +220,14 @@ SaleActionResult SaleActionsController::voidSale(const QString &pin, const QStri
   if (blank(actorUserId)) {
     return Err(refusal(SaleActionErrorKind::missingActor, QStringLiteral("Sign in required to perform this action")));
   }
-  if (queuedFor(saleId).voidQueued) {
+  const Queued queued = queuedFor(saleId);
+  if (queued.voidQueued) {
     return Err(refusal(SaleActionErrorKind::voidPending, QStringLiteral("This sale's void is already waiting to sync")));
+  }
+  // A void beside a refund on its way would give the money back twice.
+  if (queued.refundsMinor > 0) {
+    return Err(refusal(SaleActionErrorKind::refundPending,
+                       QStringLiteral("This sale's refund is waiting to sync; it cannot be voided")));
   }
 
   Json payload = Json::object();

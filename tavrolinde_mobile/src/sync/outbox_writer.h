@@ -37,6 +37,10 @@ Json cleanOutboxPayload(const Json &payload);
 // Kinds that must reach the server under the signed-in operator's own token, even on a paired device.
 bool outboxKindNeedsOperatorIdentity(const QString &kind);
 
+// The rows a user has to look at, as an SQL condition over the outbox's columns: failed, or held after the
+// server rejected them. Neither is sent again on its own.
+QString outboxFailedSetCondition();
+
 // A row read back.
 struct OutboxRecord {
   qint64 id = 0;

@@ -218,6 +218,29 @@ TEST(SaleRefundScreen, WhatWasRefundedBeforeOrWaitsToBeSentIsNotRefundedTwice) {
   EXPECT_EQ(rig.find(QStringLiteral("refund-confirm-button")), nullptr);
 }
 
+// A refund this device sent is in the list the page was opened from only once the list is fetched again:
+// until the sale's own figure is in, the sent refund counts and a full refund is not offered.
+TEST(SaleRefundScreen, ASentRefundKeepsFullRefundOffWhileTheSalesFigureIsOld) {
+  SalesHistoryRig rig;
+  const Json stale = saleJson(QStringLiteral("sal_100"), 100000);
+  Json fresh = stale;
+  fresh["refunded_amount_minor"] = 30000;
+  rig.writer->enqueue(QStringLiteral("sale.refund"), Json{{"sale_id", "sal_100"}, {"refund_amount_paisa", 30000}}, QStringLiteral("shop"));
+  rig.database->connection().execute(QStringLiteral("UPDATE outbox SET status = 'sent'"));
+  test::LoopbackHttpResponse slow = test::LoopbackHttpResponse::json(
+      200, detailJson(fresh, {lineJson("ln_1", 10, 10000, 100000)}, {{"cash", 100000}}));
+  slow.delayMs = 400;
+  rig.server.enqueue(QStringLiteral("GET"), QStringLiteral("/api/sales/sal_100"), slow);
+  SaleRefundScreen *screen = openRefund(rig, saleOf(stale));
+  fillReasonAndPin(rig, QStringLiteral("customer returned"), QStringLiteral("1234"));
+  EXPECT_FALSE(rig.find<QPushButton>(QStringLiteral("refund-mode-full"))->isEnabled());
+  QTest::mouseClick(rig.find<QPushButton>(QStringLiteral("refund-confirm-button")), Qt::LeftButton);
+  EXPECT_EQ(rig.outboxPayloads(QStringLiteral("sale.refund")).size(), 1) << "no second refund of the whole sale";
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.find(QStringLiteral("refund-line-qty-ln_1")) != nullptr; }));
+  EXPECT_EQ(screen->remainingMinor(), 70000);
+  EXPECT_FALSE(rig.find<QPushButton>(QStringLiteral("refund-mode-full"))->isEnabled());
+}
+
 TEST(SaleRefundScreen, AlreadyRefundedNotFoundAndZeroTotal) {
   SalesHistoryRig rig;
   Json refunded = saleJson(QStringLiteral("sal_100"), 100000, "refunded");
@@ -285,6 +308,26 @@ TEST(SaleVoidScreen, AVoidIsQueuedOnceAndASecondWaitsForTheFirstToBeSent) {
   EXPECT_EQ(rig.find<QLabel>(QStringLiteral("refund-blocked-reason"))->text(),
             QStringLiteral("This sale's void is waiting to sync — it cannot be refunded."));
   EXPECT_EQ(rig.outboxPayloads(QStringLiteral("sale.void")).size(), 1);
+}
+
+// A void refused after the server's void window will never be applied: the sale can still be refunded.
+TEST(SaleVoidScreen, AVoidTheServerRefusedLeavesTheSaleRefundable) {
+  SalesHistoryRig rig;
+  const Json json = saleJson(QStringLiteral("sal_100"), 100000, "completed", 2);
+  openVoid(rig, saleOf(json));
+  fillReasonAndPin(rig, QStringLiteral("customer returned"), QStringLiteral("1234"));
+  QTest::mouseClick(rig.find<QPushButton>(QStringLiteral("void-confirm-button")), Qt::LeftButton);
+  ASSERT_EQ(rig.outboxPayloads(QStringLiteral("sale.void")).size(), 1);
+  rig.database->connection().execute(
+      QStringLiteral("UPDATE outbox SET status = 'failed', last_error = 'rejected:void_window_passed' WHERE kind = 'sale.void'"));
+  rig.answerDetail(detailJson(json, {lineJson("ln_1", 1, 100000, 100000)}, {{"cash", 100000}}));
+  openRefund(rig, saleOf(json));
+  fillReasonAndPin(rig, QStringLiteral("customer returned"), QStringLiteral("1234"));
+  auto *confirm = rig.find<QPushButton>(QStringLiteral("refund-confirm-button"));
+  ASSERT_TRUE(rig.settleUntil([&] { return confirm->isEnabled(); }))
+      << rig.find<QLabel>(QStringLiteral("refund-blocked-reason"))->text().toStdString();
+  QTest::mouseClick(confirm, Qt::LeftButton);
+  EXPECT_EQ(rig.outboxPayloads(QStringLiteral("sale.refund")).size(), 1);
 }
 
 TEST(SaleVoidScreen, AVoidedSaleCannotBeVoidedAgain) {

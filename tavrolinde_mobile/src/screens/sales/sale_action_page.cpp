@@ -59,6 +59,8 @@ QString saleActionErrorText(const SaleActionError &error, bool bengali) {
       case SaleActionErrorKind::noCustomerForAccount:
         return QStringLiteral("এই বিক্রয়ে কোনো গ্রাহক নেই — অন্য ফেরত পদ্ধতি বেছে নিন");
       case SaleActionErrorKind::voidPending: return QStringLiteral("এই বিক্রয়ের বাতিল এখনো সিঙ্কের অপেক্ষায়");
+      case SaleActionErrorKind::refundPending:
+        return QStringLiteral("এই বিক্রয়ের ফেরত সিঙ্কের অপেক্ষায় — বাতিল করা যাবে না");
       default: break;
     }
   }

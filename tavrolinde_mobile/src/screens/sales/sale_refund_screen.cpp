@@ -81,11 +81,16 @@ SaleRefundScreen::SaleRefundScreen(ProviderContainer &container, Router *router,
   });
 }
 
+qint64 SaleRefundScreen::refundedMinor() const {
+  if (!sale_) return 0;
+  qint64 refunded = std::max(sale_->refundedAmountMinor, queued_.sentRefundsMinor);
+  if (detail_) refunded = std::max(refunded, detail_->sale.refundedAmountMinor);
+  return std::max<qint64>(0, refunded);
+}
+
 qint64 SaleRefundScreen::remainingMinor() const {
   if (!sale_) return 0;
-  qint64 refunded = sale_->refundedAmountMinor;
-  if (detail_) refunded = std::max(refunded, detail_->sale.refundedAmountMinor);
-  return std::max<qint64>(0, sale_->totalMinor - std::max<qint64>(0, refunded) - queued_.refundsMinor);
+  return std::max<qint64>(0, sale_->totalMinor - refundedMinor() - queued_.refundsMinor);
 }
 
 void SaleRefundScreen::detailChanged() {
@@ -413,12 +418,10 @@ void SaleRefundScreen::submit() {
     }
     spec = partial;
   }
-  qint64 refunded = sale_->refundedAmountMinor;
-  if (detail_) refunded = std::max(refunded, detail_->sale.refundedAmountMinor);
   const SaleActionResult result =
       controller->refundSale(pin_->text(), effectiveMethod(), reason_->text(),
                              user ? std::optional<QString>(user->id) : std::nullopt, sale_->customerId, sale_->id,
-                             sale_->saleNo, sale_->totalMinor, spec, refunded);
+                             sale_->saleNo, sale_->totalMinor, spec, refundedMinor());
   submitting_ = false;
   const bool bn = isBengaliContext(this);
   if (result.isErr()) {

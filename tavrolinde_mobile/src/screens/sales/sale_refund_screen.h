@@ -2,8 +2,9 @@
 // user's own manager PIN. Nothing goes to the server from here: the refund is queued in the outbox by the
 // sale-actions state, so success reads "queued".
 //
-// What can still be refunded is the total less what the server has refunded (the larger of the list's and
-// the loaded sale's figure) less this device's refunds of the sale that wait to be sent. A sale refunded in
+// What can still be refunded is the total less what the server has refunded (the largest of the list's
+// figure, the loaded sale's and this device's sent refunds) less this device's refunds of the sale still on
+// their way. A sale refunded in
 // part offers only a refund by line, up to that rest; nothing left shows the already-refunded view. A voided
 // sale, or one whose void waits to be sent, takes no refund.
 #pragma once
@@ -41,6 +42,8 @@ class SaleRefundScreen final : public QWidget {
 
  private:
   void detailChanged();
+  // What the server has refunded, as far as this device knows.
+  qint64 refundedMinor() const;
   void buildForm();
   void buildAlreadyRefunded();
   void setMode(Mode mode);

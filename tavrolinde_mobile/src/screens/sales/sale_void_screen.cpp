@@ -61,7 +61,9 @@ SaleVoidScreen::SaleVoidScreen(ProviderContainer &container, Router *router, QSt
     body->addWidget(saleNotFoundText(this), 1);
     return;
   }
-  voidQueued_ = container_.read(saleActionsControllerProvider)->queuedFor(sale_->id).voidQueued;
+  const SaleActionsController::Queued queued = container_.read(saleActionsControllerProvider)->queuedFor(sale_->id);
+  voidQueued_ = queued.voidQueued;
+  refundQueued_ = queued.refundsMinor > 0;
   const bool bn = isBengaliContext(this);
   body->addWidget(saleSummaryCard(*sale_, salesNumberLocale(this), true, this));
   expired_ = voidWindowExpiredBanner(this);
@@ -98,6 +100,10 @@ std::optional<QString> SaleVoidScreen::blockedReason() const {
   if (voidQueued_) {
     return trEnBn(bn, QStringLiteral("This sale's void is already waiting to sync."),
                   QStringLiteral("এই বিক্রয়ের বাতিল ইতিমধ্যে সিঙ্কের অপেক্ষায় আছে।"));
+  }
+  if (refundQueued_) {
+    return trEnBn(bn, QStringLiteral("A refund of this sale is waiting to sync — it cannot be voided."),
+                  QStringLiteral("এই বিক্রয়ের একটি ফেরত সিঙ্কের অপেক্ষায় — বাতিল করা যাবে না।"));
   }
   return std::nullopt;
 }
