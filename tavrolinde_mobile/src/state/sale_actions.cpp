@@ -101,15 +101,21 @@ SaleActionsController::SaleActionsController(std::shared_ptr<OutboxWriter> write
       events_(std::move(events)),
       clock_(&clock) {}
 
-SaleActionsController::Queued SaleActionsController::queuedFor(const QString &saleId) const {
+Result<SaleActionsController::Queued, SaleActionError> SaleActionsController::queuedFor(const QString &saleId) const {
   Queued queued;
-  if (!writer_ || blank(slug_)) return queued;
-  // A row the server turned down will never be applied, so it holds nothing back.
-  const QList<SqlRow> rows = writer_->database().connection().query(
-      QStringLiteral("SELECT kind, status, payload_json FROM outbox WHERE workspace_id = ? "
-                     "AND kind IN ('sale.refund', 'sale.void') AND NOT %1")
-          .arg(outboxFailedSetCondition()),
-      *slug_);
+  if (!writer_ || blank(slug_)) return Ok(queued);
+  QList<SqlRow> rows;
+  try {
+    // A row the server turned down will never be applied, so it holds nothing back.
+    rows = writer_->database().connection().query(
+        QStringLiteral("SELECT kind, status, payload_json FROM outbox WHERE workspace_id = ? "
+                       "AND kind IN ('sale.refund', 'sale.void') AND NOT %1")
+            .arg(outboxFailedSetCondition()),
+        *slug_);
+  } catch (const std::exception &failure) {
+    return Err(refusal(SaleActionErrorKind::storageError,
+                       QStringLiteral("Failed to read the outbox: ") + QString::fromUtf8(failure.what())));
+  }
   for (const SqlRow &row : rows) {
     const std::optional<Json> payload = parseJson(row.at(2).asText());
     if (!payload || readString(*payload, "sale_id") != std::optional<QString>(saleId)) continue;
@@ -120,7 +126,7 @@ SaleActionsController::Queued SaleActionsController::queuedFor(const QString &sa
       (sent ? queued.sentRefundsMinor : queued.refundsMinor) += readWholeNumber(*payload, "refund_amount_paisa").value_or(0);
     }
   }
-  return queued;
+  return Ok(queued);
 }
 
 std::optional<SaleActionError> SaleActionsController::validateRefund(const RefundSpec &spec, qint64 saleTotalMinor,
@@ -164,7 +170,9 @@ SaleActionResult SaleActionsController::refundSale(const QString &pin, RefundMet
                                                    qint64 refundedMinor) {
   if (auto error = firstRefusal(slug_, saleId, reason, pin)) return Err(*error);
   const QString trimmedReason = reason.trimmed();
-  const Queued queued = queuedFor(saleId);
+  const Result<Queued, SaleActionError> found = queuedFor(saleId);
+  if (found.isErr()) return Err(found.error());
+  const Queued &queued = found.value();
   // The server's figure may be older than a refund this device sent; the refund counts either way.
   const qint64 refunded = std::max(refundedMinor, queued.sentRefundsMinor);
   if (auto error = validateRefund(spec, saleTotalMinor, refunded, queued.refundsMinor)) return Err(*error);
@@ -220,12 +228,13 @@ SaleActionResult SaleActionsController::voidSale(const QString &pin, const QStri
   if (blank(actorUserId)) {
     return Err(refusal(SaleActionErrorKind::missingActor, QStringLiteral("Sign in required to perform this action")));
   }
-  const Queued queued = queuedFor(saleId);
-  if (queued.voidQueued) {
+  const Result<Queued, SaleActionError> queued = queuedFor(saleId);
+  if (queued.isErr()) return Err(queued.error());
+  if (queued.value().voidQueued) {
     return Err(refusal(SaleActionErrorKind::voidPending, QStringLiteral("This sale's void is already waiting to sync")));
   }
   // A void beside a refund on its way would give the money back twice.
-  if (queued.refundsMinor > 0) {
+  if (queued.value().refundsMinor > 0) {
     return Err(refusal(SaleActionErrorKind::refundPending,
                        QStringLiteral("This sale's refund is waiting to sync; it cannot be voided")));
   }

@@ -115,8 +115,9 @@ class SaleActionsController {
     qint64 sentRefundsMinor = 0;  // accepted by the server (the server's figure holds them once fetched again)
   };
   // The sale's "sale.refund" and "sale.void" rows of this workspace; rows the server turned down (failed, or
-  // held for the user) are left out. Nothing without a database or a workspace.
-  Queued queuedFor(const QString &saleId) const;
+  // held for the user) are left out. Nothing without a database or a workspace; a storage error when the
+  // outbox cannot be read.
+  Result<Queued, SaleActionError> queuedFor(const QString &saleId) const;
 
  private:
   std::optional<SaleActionError> validateRefund(const RefundSpec &spec, qint64 saleTotalMinor, qint64 refundedMinor,

@@ -241,6 +241,31 @@ TEST(SaleRefundScreen, ASentRefundKeepsFullRefundOffWhileTheSalesFigureIsOld) {
   EXPECT_FALSE(rig.find<QPushButton>(QStringLiteral("refund-mode-full"))->isEnabled());
 }
 
+// The device's database failing under the page: the page says so instead of ending the program, and a
+// Confirm that finds it failing keeps what was typed.
+TEST(SaleRefundScreen, AFailingDatabaseIsToldOnOpeningAndOnConfirm) {
+  for (const bool bn : {false, true}) {
+    SalesHistoryRig rig;
+    const Json json = saleJson(QStringLiteral("sal_100"), 100000);
+    rig.answerDetail(detailJson(json, {lineJson("ln_1", 1, 100000, 100000)}, {{"cash", 100000}}));
+    openRefund(rig, saleOf(json), QStringLiteral("S-100"), bn);
+    fillReasonAndPin(rig, QStringLiteral("customer returned"), QStringLiteral("1234"));
+    auto *confirm = rig.find<QPushButton>(QStringLiteral("refund-confirm-button"));
+    ASSERT_TRUE(rig.settleUntil([&] { return confirm->isEnabled(); }));
+    rig.database->close();
+    QTest::mouseClick(confirm, Qt::LeftButton);
+    const QString told = bn ? QStringLiteral("এই ডিভাইসের ডেটাবেস পড়া বা লেখা যায়নি — কিছুই সারিবদ্ধ হয়নি।")
+                            : QStringLiteral("This device's database could not be read or written — nothing was queued.");
+    EXPECT_EQ(noticeText(rig), told);
+    EXPECT_EQ(rig.find<QLineEdit>(QStringLiteral("sale-reason-field"))->text(), QStringLiteral("customer returned"));
+
+    openRefund(rig, saleOf(json), QStringLiteral("S-100"), bn);
+    fillReasonAndPin(rig, QStringLiteral("customer returned"), QStringLiteral("1234"));
+    EXPECT_FALSE(rig.find<QPushButton>(QStringLiteral("refund-confirm-button"))->isEnabled());
+    EXPECT_EQ(rig.find<QLabel>(QStringLiteral("refund-blocked-reason"))->text(), told);
+  }
+}
+
 TEST(SaleRefundScreen, AlreadyRefundedNotFoundAndZeroTotal) {
   SalesHistoryRig rig;
   Json refunded = saleJson(QStringLiteral("sal_100"), 100000, "refunded");
@@ -308,6 +333,25 @@ TEST(SaleVoidScreen, AVoidIsQueuedOnceAndASecondWaitsForTheFirstToBeSent) {
   EXPECT_EQ(rig.find<QLabel>(QStringLiteral("refund-blocked-reason"))->text(),
             QStringLiteral("This sale's void is waiting to sync — it cannot be refunded."));
   EXPECT_EQ(rig.outboxPayloads(QStringLiteral("sale.void")).size(), 1);
+}
+
+TEST(SaleVoidScreen, AFailingDatabaseIsToldOnOpeningAndOnConfirm) {
+  SalesHistoryRig rig;
+  const Sale sale = saleOf(saleJson(QStringLiteral("sal_100"), 100000, "completed", 2));
+  openVoid(rig, sale);
+  fillReasonAndPin(rig, QStringLiteral("customer returned"), QStringLiteral("1234"));
+  auto *confirm = rig.find<QPushButton>(QStringLiteral("void-confirm-button"));
+  ASSERT_TRUE(confirm->isEnabled());
+  rig.database->close();
+  QTest::mouseClick(confirm, Qt::LeftButton);
+  EXPECT_EQ(noticeText(rig), QStringLiteral("This device's database could not be read or written — nothing was queued."));
+  EXPECT_EQ(rig.find<QLineEdit>(QStringLiteral("sale-reason-field"))->text(), QStringLiteral("customer returned"));
+
+  openVoid(rig, sale);
+  fillReasonAndPin(rig, QStringLiteral("customer returned"), QStringLiteral("1234"));
+  EXPECT_FALSE(rig.find<QPushButton>(QStringLiteral("void-confirm-button"))->isEnabled());
+  EXPECT_EQ(rig.find<QLabel>(QStringLiteral("void-blocked-reason"))->text(),
+            QStringLiteral("This device's database could not be read or written — nothing was queued."));
 }
 
 // A void refused after the server's void window will never be applied: the sale can still be refunded.

@@ -163,7 +163,7 @@ TEST_F(SaleActionsTest, RowsTheServerRejectedNoLongerCountAsQueued) {
   ASSERT_TRUE(controller().voidSale(QStringLiteral("1234"), QStringLiteral("mistake"), kSale, QStringLiteral("S-100"), kActor).isOk());
   // Past the server's void window: held for the user to look at, never sent again on its own.
   db().execute(QStringLiteral("UPDATE outbox SET last_error = 'rejected:forbidden' WHERE kind = 'sale.void'"));
-  const SaleActionsController::Queued none = controller().queuedFor(kSale);
+  const SaleActionsController::Queued none = controller().queuedFor(kSale).value();
   EXPECT_EQ(none.refundsMinor, 0);
   EXPECT_FALSE(none.voidQueued);
   const SaleActionResult full = refund(FullRefund{100000});
@@ -185,8 +185,8 @@ TEST_F(SaleActionsTest, RowsTheServerRejectedNoLongerCountAsQueued) {
 TEST_F(SaleActionsTest, ASentRefundCountsWhileTheServersFigureIsOlder) {
   ASSERT_TRUE(refund(lines({{1, 30000}})).isOk());
   db().execute(QStringLiteral("UPDATE outbox SET status = 'sent'"));
-  EXPECT_EQ(controller().queuedFor(kSale).refundsMinor, 0);
-  EXPECT_EQ(controller().queuedFor(kSale).sentRefundsMinor, 30000);
+  EXPECT_EQ(controller().queuedFor(kSale).value().refundsMinor, 0);
+  EXPECT_EQ(controller().queuedFor(kSale).value().sentRefundsMinor, 30000);
   EXPECT_EQ(messageOf(refund(FullRefund{100000}, 0)),
             QStringLiteral("Full refund not possible: 30000 already refunded or queued; 70000 remains refundable"));
   EXPECT_EQ(messageOf(refund(lines({{1, 70001}}), 0)),
@@ -264,6 +264,24 @@ TEST_F(SaleActionsTest, AFailingStoreLeavesNoRowAndNoStamp) {
   EXPECT_TRUE(messageOf(refunded).startsWith(QStringLiteral("Failed to enqueue refund: ")));
   EXPECT_EQ(outboxCount(), before);
   EXPECT_EQ(movementReasons(), QStringList(3, QStringLiteral("sale")));
+  EXPECT_TRUE(seen.isEmpty());
+}
+
+// The outbox cannot be read or written (the database went away): both actions answer a storage error, and
+// so does the question of what is queued, instead of ending the program.
+TEST_F(SaleActionsTest, AnUnreadableOutboxIsAStorageError) {
+  database_->close();
+  const Result<SaleActionsController::Queued, SaleActionError> queued = controller().queuedFor(kSale);
+  ASSERT_TRUE(queued.isErr());
+  EXPECT_EQ(queued.error().typeName(), QStringLiteral("SaleActionStorageError"));
+  EXPECT_TRUE(queued.error().message().startsWith(QStringLiteral("Failed to read the outbox: "))) << queued.error().message().toStdString();
+  const SaleActionResult refunded = refund(FullRefund{100000});
+  ASSERT_TRUE(refunded.isErr());
+  EXPECT_EQ(refunded.error().typeName(), QStringLiteral("SaleActionStorageError"));
+  const SaleActionResult voided =
+      controller().voidSale(QStringLiteral("1234"), QStringLiteral("mistake"), kSale, QStringLiteral("S-100"), kActor);
+  ASSERT_TRUE(voided.isErr());
+  EXPECT_EQ(voided.error().typeName(), QStringLiteral("SaleActionStorageError"));
   EXPECT_TRUE(seen.isEmpty());
 }
 

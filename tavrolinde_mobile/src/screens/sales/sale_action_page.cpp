@@ -53,6 +53,11 @@ std::optional<Sale> resolveRouteSale(ProviderContainer &container, const QString
 }
 
 QString saleActionErrorText(const SaleActionError &error, bool bengali) {
+  // The store's own words are for the crash log, not the counter.
+  if (error.kind() == SaleActionErrorKind::storageError) {
+    return trEnBn(bengali, QStringLiteral("This device's database could not be read or written — nothing was queued."),
+                  QStringLiteral("এই ডিভাইসের ডেটাবেস পড়া বা লেখা যায়নি — কিছুই সারিবদ্ধ হয়নি।"));
+  }
   if (bengali) {
     switch (error.kind()) {
       case SaleActionErrorKind::unsyncedSale: return QStringLiteral("বাতিল বা ফেরতের আগে এই বিক্রয়টি সিঙ্ক করুন");

@@ -68,7 +68,13 @@ SaleRefundScreen::SaleRefundScreen(ProviderContainer &container, Router *router,
     body_->addWidget(saleNotFoundText(this), 1);
     return;
   }
-  queued_ = container_.read(saleActionsControllerProvider)->queuedFor(sale_->id);
+  const Result<SaleActionsController::Queued, SaleActionError> queued =
+      container_.read(saleActionsControllerProvider)->queuedFor(sale_->id);
+  if (queued.isOk()) {
+    queued_ = queued.value();
+  } else {
+    queuedError_ = queued.error();
+  }
   if (sale_->status == SaleStatus::refunded || (sale_->totalMinor > 0 && remainingMinor() == 0)) {
     buildAlreadyRefunded();
     return;
@@ -360,6 +366,7 @@ std::optional<QString> SaleRefundScreen::blockedReason() const {
     return trEnBn(bn, QStringLiteral("This sale was voided — it cannot be refunded."),
                   QStringLiteral("এই বিক্রয় বাতিল হয়েছে — ফেরত দেওয়া যাবে না।"));
   }
+  if (queuedError_) return saleActionErrorText(*queuedError_, bn);
   if (queued_.voidQueued) {
     return trEnBn(bn, QStringLiteral("This sale's void is waiting to sync — it cannot be refunded."),
                   QStringLiteral("এই বিক্রয়ের বাতিল সিঙ্কের অপেক্ষায় — ফেরত দেওয়া যাবে না।"));

@@ -66,6 +66,7 @@ class SaleRefundScreen final : public QWidget {
   std::optional<SaleDetail> detail_;
   bool detailLoading_ = true;
   SaleActionsController::Queued queued_;
+  std::optional<SaleActionError> queuedError_;
   Mode mode_ = Mode::full;
   std::optional<RefundMethod> picked_;
   QList<QPair<QString, std::optional<LineRefundEntry>>> entries_;

@@ -39,6 +39,7 @@ class SaleVoidScreen final : public QWidget {
   std::optional<Sale> sale_;
   bool voidQueued_ = false;
   bool refundQueued_ = false;
+  std::optional<SaleActionError> queuedError_;
   bool submitting_ = false;
   QLineEdit *reason_ = nullptr;
   QLineEdit *pin_ = nullptr;
