@@ -129,16 +129,17 @@ Result<SaleActionsController::Queued, SaleActionError> SaleActionsController::qu
   return Ok(queued);
 }
 
-std::optional<SaleActionError> SaleActionsController::validateRefund(const RefundSpec &spec, qint64 saleTotalMinor,
+std::optional<SaleActionError> SaleActionsController::validateRefund(const RefundSpec &spec, qint64 refundableMinor,
                                                                      qint64 refundedMinor, qint64 queuedMinor) const {
+  // The refunds together never pay out more than the sale took in money.
   auto invalid = [](const QString &message) { return refusal(SaleActionErrorKind::invalidRefund, message); };
-  if (saleTotalMinor < 1) return invalid(QStringLiteral("Source sale total is non-positive"));
+  if (refundableMinor < 1) return invalid(QStringLiteral("Source sale total is non-positive"));
   const qint64 taken = std::max<qint64>(0, refundedMinor) + queuedMinor;
-  const qint64 remaining = std::max<qint64>(0, saleTotalMinor - taken);
+  const qint64 remaining = std::max<qint64>(0, refundableMinor - taken);
   if (const auto *full = std::get_if<FullRefund>(&spec)) {
     if (full->amountPaisa < 1) return invalid(QStringLiteral("Refund amount must be positive"));
-    if (full->amountPaisa != saleTotalMinor) {
-      return invalid(QStringLiteral("Full refund amount (%1) must match sale total (%2)").arg(full->amountPaisa).arg(saleTotalMinor));
+    if (full->amountPaisa != refundableMinor) {
+      return invalid(QStringLiteral("Full refund amount (%1) must match sale total (%2)").arg(full->amountPaisa).arg(refundableMinor));
     }
     if (taken > 0) {
       return invalid(QStringLiteral("Full refund not possible: %1 already refunded or queued; %2 remains refundable")
@@ -154,8 +155,8 @@ std::optional<SaleActionError> SaleActionsController::validateRefund(const Refun
     if (line.amountPaisa < 1) return invalid(QStringLiteral("Line %1 amount must be > 0").arg(line.lineId));
   }
   const qint64 sum = partial.totalMinor();
-  if (sum > saleTotalMinor) {
-    return invalid(QStringLiteral("Refund total (%1) exceeds sale total (%2)").arg(sum).arg(saleTotalMinor));
+  if (sum > refundableMinor) {
+    return invalid(QStringLiteral("Refund total (%1) exceeds sale total (%2)").arg(sum).arg(refundableMinor));
   }
   if (sum > remaining) {
     return invalid(QStringLiteral("Refund total (%1) exceeds what remains refundable (%2)").arg(sum).arg(remaining));
@@ -166,7 +167,7 @@ std::optional<SaleActionError> SaleActionsController::validateRefund(const Refun
 SaleActionResult SaleActionsController::refundSale(const QString &pin, RefundMethod method, const QString &reason,
                                                    const std::optional<QString> &actorUserId,
                                                    const std::optional<QString> &customerId, const QString &saleId,
-                                                   const QString &saleNo, qint64 saleTotalMinor, const RefundSpec &spec,
+                                                   const QString &saleNo, qint64 refundableMinor, const RefundSpec &spec,
                                                    qint64 refundedMinor) {
   if (auto error = firstRefusal(slug_, saleId, reason, pin)) return Err(*error);
   const QString trimmedReason = reason.trimmed();
@@ -175,7 +176,7 @@ SaleActionResult SaleActionsController::refundSale(const QString &pin, RefundMet
   const Queued &queued = found.value();
   // The server's figure may be older than a refund this device sent; the refund counts either way.
   const qint64 refunded = std::max(refundedMinor, queued.sentRefundsMinor);
-  if (auto error = validateRefund(spec, saleTotalMinor, refunded, queued.refundsMinor)) return Err(*error);
+  if (auto error = validateRefund(spec, refundableMinor, refunded, queued.refundsMinor)) return Err(*error);
   if (queued.voidQueued) {
     return Err(refusal(SaleActionErrorKind::voidPending,
                        QStringLiteral("This sale's void is waiting to sync; it cannot be refunded")));

@@ -101,10 +101,12 @@ class SaleActionsController {
                         std::optional<QString> workspaceSlug, std::shared_ptr<SaleActionEventSink> events,
                         const Clock &clock = systemClock());
 
-  // `refundedMinor` is what the server has already refunded of the sale (Sale.refundedAmountMinor).
+  // `refundableMinor` is what the sale took in money (its total less any loyalty points redeemed on it), which
+  // a full refund pays back; `refundedMinor` is what the server has already refunded of it
+  // (Sale.refundedAmountMinor).
   SaleActionResult refundSale(const QString &pin, RefundMethod method, const QString &reason,
                               const std::optional<QString> &actorUserId, const std::optional<QString> &customerId,
-                              const QString &saleId, const QString &saleNo, qint64 saleTotalMinor,
+                              const QString &saleId, const QString &saleNo, qint64 refundableMinor,
                               const RefundSpec &spec, qint64 refundedMinor = 0);
   SaleActionResult voidSale(const QString &pin, const QString &reason, const QString &saleId, const QString &saleNo,
                             const std::optional<QString> &actorUserId);
@@ -120,7 +122,7 @@ class SaleActionsController {
   Result<Queued, SaleActionError> queuedFor(const QString &saleId) const;
 
  private:
-  std::optional<SaleActionError> validateRefund(const RefundSpec &spec, qint64 saleTotalMinor, qint64 refundedMinor,
+  std::optional<SaleActionError> validateRefund(const RefundSpec &spec, qint64 refundableMinor, qint64 refundedMinor,
                                                 qint64 queuedMinor) const;
   void stampLocalVoid(const QString &saleId);
 
