@@ -37,6 +37,10 @@ Json cleanOutboxPayload(const Json &payload);
 // Kinds that must reach the server under the signed-in operator's own token, even on a paired device.
 bool outboxKindNeedsOperatorIdentity(const QString &kind);
 
+// The rows a user has to look at, as an SQL condition over the outbox's columns: failed, or held after the
+// server rejected them. Neither is sent again on its own.
+QString outboxFailedSetCondition();
+
 // A row read back.
 struct OutboxRecord {
   qint64 id = 0;
@@ -113,7 +117,8 @@ class OutboxWriter {
   // asks for no drain.
   QStringList enqueueMany(const QList<std::pair<QString, Json>> &rows, const QString &workspaceId);
   // The sale's header, then per line its line row (and its stock movement for a stock-tracked line without
-  // a unit), then its tenders, with the local stock changes, in one transaction. Returns the sale's local id.
+  // a unit), then its tenders, with the local stock changes and the removal of the workspace's till draft,
+  // in one transaction. Returns the sale's local id.
   QString enqueueSale(const SaleInput &sale);
   QString enqueuePrescription(const std::optional<QString> &customerId, const QString &doctorName,
                               const QString &doctorRegNo, const QString &imagePath,

@@ -72,7 +72,7 @@ TEST(SaleRefundScreen, AFullRefundQueuesItsRowAndGoesBackWithTheHistoryStartedAg
   rig.answer(pageJson({json}));
   fireAndForget(rig.container->notifier(salesHistoryControllerProvider).refresh(), QStringLiteral("test"));
   ASSERT_TRUE(rig.settleUntil([&] { return rig.container->read(salesHistoryControllerProvider).loaded; }));
-  rig.answerDetail(detailJson(json, {lineJson("ln_1", 2, 50000, 100000)}));
+  rig.answerDetail(detailJson(json, {lineJson("ln_1", 2, 50000, 100000)}, {{"cash", 100000}}));
   rig.router->go(QStringLiteral("/home/sales"));
   rig.router->push(QStringLiteral("/home/sales/S-100/refund"));
   openRefund(rig, saleOf(json));
@@ -82,7 +82,7 @@ TEST(SaleRefundScreen, AFullRefundQueuesItsRowAndGoesBackWithTheHistoryStartedAg
   fillReasonAndPin(rig, QStringLiteral("abc"), QStringLiteral("123"));
   EXPECT_FALSE(confirm->isEnabled()) << "three digits are no PIN";
   QTest::keyClicks(rig.find<QLineEdit>(QStringLiteral("sale-pin-field")), QStringLiteral("4"));
-  EXPECT_TRUE(confirm->isEnabled());
+  EXPECT_TRUE(rig.settleUntil([&] { return confirm->isEnabled(); })) << "once the sale's payments are in";
   QTest::mouseClick(rig.find<QPushButton>(QStringLiteral("refund-method-bkash")), Qt::LeftButton);
   QTest::mouseClick(confirm, Qt::LeftButton);
 
@@ -106,10 +106,13 @@ TEST(SaleRefundScreen, AFullRefundQueuesItsRowAndGoesBackWithTheHistoryStartedAg
 TEST(SaleRefundScreen, WithNothingToGoBackToASuccessGoesToToday) {
   SalesHistoryRig rig;
   Json json = saleJson(QStringLiteral("sal_100"), 100000);
+  rig.answerDetail(detailJson(json, {lineJson("ln_1", 1, 100000, 100000)}, {{"cash", 100000}}));
   rig.router->go(QStringLiteral("/home/sales/S-100/refund"));
   openRefund(rig, saleOf(json), QStringLiteral("S-100"), true);
   fillReasonAndPin(rig, QStringLiteral("cashier mistake"), QStringLiteral("9876"));
-  QTest::mouseClick(rig.find<QPushButton>(QStringLiteral("refund-confirm-button")), Qt::LeftButton);
+  auto *confirm = rig.find<QPushButton>(QStringLiteral("refund-confirm-button"));
+  ASSERT_TRUE(rig.settleUntil([&] { return confirm->isEnabled(); }));
+  QTest::mouseClick(confirm, Qt::LeftButton);
   EXPECT_EQ(noticeText(rig), QStringLiteral("বিক্রয় S-100-এর জন্য ফেরত সারিবদ্ধ"));
   ASSERT_TRUE(rig.settleUntil([&] { return rig.router->location() == QLatin1String("/home/today"); }));
 }
@@ -119,9 +122,12 @@ TEST(SaleRefundScreen, AnUnsyncedSaleIsRefusedInTheInterfaceLanguageAndTheFormSt
     SalesHistoryRig rig;
     Json json = saleJson(QStringLiteral("sal_100"), 100000);
     json["id"] = "6f1c2e0a-0000-4000-8000-000000000001";
+    rig.answerDetail(detailJson(json, {lineJson("ln_1", 1, 100000, 100000)}, {{"cash", 100000}}));
     openRefund(rig, saleOf(json), QStringLiteral("S-100"), bn);
     fillReasonAndPin(rig, QStringLiteral("customer returned"), QStringLiteral("1234"));
-    QTest::mouseClick(rig.find<QPushButton>(QStringLiteral("refund-confirm-button")), Qt::LeftButton);
+    auto *confirm = rig.find<QPushButton>(QStringLiteral("refund-confirm-button"));
+    ASSERT_TRUE(rig.settleUntil([&] { return confirm->isEnabled(); }));
+    QTest::mouseClick(confirm, Qt::LeftButton);
     EXPECT_EQ(noticeText(rig), bn ? QStringLiteral("বাতিল বা ফেরতের আগে এই বিক্রয়টি সিঙ্ক করুন")
                                   : QStringLiteral("Sync this sale before voiding or refunding it"));
     EXPECT_TRUE(rig.outboxPayloads(QStringLiteral("sale.refund")).isEmpty());
@@ -133,7 +139,7 @@ TEST(SaleRefundScreen, APartialRefundSendsTheFilledLinesInTheirOrder) {
   SalesHistoryRig rig;
   Json json = saleJson(QStringLiteral("sal_100"), 60000);
   rig.answerDetail(detailJson(json, {lineJson("ln_1", 2, 15000, 30000), lineJson("ln_2", 1, 10000, 10000),
-                                     lineJson("ln_3", 2, 10000, 20000)}));
+                                     lineJson("ln_3", 2, 10000, 20000)}, {{"cash", 60000}}));
   openRefund(rig, saleOf(json));
   QTest::mouseClick(rig.find<QPushButton>(QStringLiteral("refund-mode-partial")), Qt::LeftButton);
   ASSERT_TRUE(rig.settleUntil([&] { return rig.find(QStringLiteral("refund-line-qty-ln_3")) != nullptr; }));
@@ -186,7 +192,7 @@ TEST(SaleRefundScreen, WhatWasRefundedBeforeOrWaitsToBeSentIsNotRefundedTwice) {
   SalesHistoryRig rig;
   Json json = saleJson(QStringLiteral("sal_100"), 100000);
   json["refunded_amount_minor"] = 20000;
-  const Json detail = detailJson(json, {lineJson("ln_1", 10, 10000, 100000)});
+  const Json detail = detailJson(json, {lineJson("ln_1", 10, 10000, 100000)}, {{"cash", 100000}});
   rig.answerDetail(detail);
   SaleRefundScreen *screen = openRefund(rig, saleOf(json));
   EXPECT_EQ(screen->remainingMinor(), 80000);
@@ -218,6 +224,99 @@ TEST(SaleRefundScreen, WhatWasRefundedBeforeOrWaitsToBeSentIsNotRefundedTwice) {
   openRefund(rig, saleOf(json));
   EXPECT_NE(rig.find(QStringLiteral("refund-already-refunded")), nullptr);
   EXPECT_EQ(rig.find(QStringLiteral("refund-confirm-button")), nullptr);
+}
+
+// A refund this device sent is in the list the page was opened from only once the list is fetched again:
+// until the sale's own figure is in, the sent refund counts and a full refund is not offered.
+TEST(SaleRefundScreen, ASentRefundKeepsFullRefundOffWhileTheSalesFigureIsOld) {
+  SalesHistoryRig rig;
+  const Json stale = saleJson(QStringLiteral("sal_100"), 100000);
+  Json fresh = stale;
+  fresh["refunded_amount_minor"] = 30000;
+  rig.writer->enqueue(QStringLiteral("sale.refund"), Json{{"sale_id", "sal_100"}, {"refund_amount_paisa", 30000}}, QStringLiteral("shop"));
+  rig.database->connection().execute(QStringLiteral("UPDATE outbox SET status = 'sent'"));
+  test::LoopbackHttpResponse slow = test::LoopbackHttpResponse::json(
+      200, detailJson(fresh, {lineJson("ln_1", 10, 10000, 100000)}, {{"cash", 100000}}));
+  slow.delayMs = 400;
+  rig.server.enqueue(QStringLiteral("GET"), QStringLiteral("/api/sales/sal_100"), slow);
+  SaleRefundScreen *screen = openRefund(rig, saleOf(stale));
+  fillReasonAndPin(rig, QStringLiteral("customer returned"), QStringLiteral("1234"));
+  EXPECT_FALSE(rig.find<QPushButton>(QStringLiteral("refund-mode-full"))->isEnabled());
+  QTest::mouseClick(rig.find<QPushButton>(QStringLiteral("refund-confirm-button")), Qt::LeftButton);
+  EXPECT_EQ(rig.outboxPayloads(QStringLiteral("sale.refund")).size(), 1) << "no second refund of the whole sale";
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.find(QStringLiteral("refund-line-qty-ln_1")) != nullptr; }));
+  EXPECT_EQ(screen->remainingMinor(), 70000);
+  EXPECT_FALSE(rig.find<QPushButton>(QStringLiteral("refund-mode-full"))->isEnabled());
+}
+
+// Points redeemed on a sale were never money in the drawer: a full refund pays back what the tenders took
+// (the server returns the points to the customer's account).
+TEST(SaleRefundScreen, AFullRefundOfASalePartlyPaidWithPointsPaysBackOnlyTheMoneyTaken) {
+  SalesHistoryRig rig;
+  const Json json = saleJson(QStringLiteral("sal_100"), 50000);
+  rig.answerDetail(detailJson(json, {lineJson("ln_1", 1, 50000, 50000)}, {{"cash", 40000}}));
+  SaleRefundScreen *screen = openRefund(rig, saleOf(json));
+  ASSERT_TRUE(rig.settleUntil([&] { return screen->remainingMinor() == 40000; })) << screen->remainingMinor();
+  EXPECT_EQ(screen->mode(), SaleRefundScreen::Mode::full);
+  fillReasonAndPin(rig, QStringLiteral("customer returned"), QStringLiteral("1234"));
+  auto *confirm = rig.find<QPushButton>(QStringLiteral("refund-confirm-button"));
+  ASSERT_TRUE(rig.settleUntil([&] { return confirm->isEnabled(); }));
+  QTest::mouseClick(confirm, Qt::LeftButton);
+  const QStringList rows = rig.outboxPayloads(QStringLiteral("sale.refund"));
+  ASSERT_EQ(rows.size(), 1);
+  const Json payload = Json::parse(rows.first().toStdString());
+  EXPECT_EQ(payload["refund_amount_paisa"], 40000);
+  EXPECT_EQ(payload["is_full_refund"], true);
+  EXPECT_EQ(payload["refund_method"], "cash");
+}
+
+// Without the sale's payments the page cannot tell what was taken in money, and a sale paid wholly with
+// points took none: either way Confirm stays off and the page says why.
+TEST(SaleRefundScreen, WhatThePageCannotPayBackItSaysWhy) {
+  const struct Case {
+    const char *name;
+    bool answered;
+    const char *reason;
+  } cases[] = {
+      {"paid with points alone", true, "This sale was paid wholly with loyalty points — there is no money to refund."},
+      {"no detail", false, "The sale's payments could not be loaded — check the connection and open the refund again."},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    SalesHistoryRig rig;
+    const Json json = saleJson(QStringLiteral("sal_100"), 50000);
+    if (c.answered) rig.answerDetail(detailJson(json, {lineJson("ln_1", 1, 50000, 50000)}));
+    openRefund(rig, saleOf(json));
+    fillReasonAndPin(rig, QStringLiteral("customer returned"), QStringLiteral("1234"));
+    auto *blocked = rig.find<QLabel>(QStringLiteral("refund-blocked-reason"));
+    EXPECT_TRUE(rig.settleUntil([&] { return blocked->text() == QString::fromUtf8(c.reason); })) << blocked->text().toStdString();
+    EXPECT_FALSE(rig.find<QPushButton>(QStringLiteral("refund-confirm-button"))->isEnabled());
+  }
+}
+
+// The device's database failing under the page: the page says so instead of ending the program, and a
+// Confirm that finds it failing keeps what was typed.
+TEST(SaleRefundScreen, AFailingDatabaseIsToldOnOpeningAndOnConfirm) {
+  for (const bool bn : {false, true}) {
+    SalesHistoryRig rig;
+    const Json json = saleJson(QStringLiteral("sal_100"), 100000);
+    rig.answerDetail(detailJson(json, {lineJson("ln_1", 1, 100000, 100000)}, {{"cash", 100000}}));
+    openRefund(rig, saleOf(json), QStringLiteral("S-100"), bn);
+    fillReasonAndPin(rig, QStringLiteral("customer returned"), QStringLiteral("1234"));
+    auto *confirm = rig.find<QPushButton>(QStringLiteral("refund-confirm-button"));
+    ASSERT_TRUE(rig.settleUntil([&] { return confirm->isEnabled(); }));
+    rig.database->close();
+    QTest::mouseClick(confirm, Qt::LeftButton);
+    const QString told = bn ? QStringLiteral("এই ডিভাইসের ডেটাবেস পড়া বা লেখা যায়নি — কিছুই সারিবদ্ধ হয়নি।")
+                            : QStringLiteral("This device's database could not be read or written — nothing was queued.");
+    EXPECT_EQ(noticeText(rig), told);
+    EXPECT_EQ(rig.find<QLineEdit>(QStringLiteral("sale-reason-field"))->text(), QStringLiteral("customer returned"));
+
+    openRefund(rig, saleOf(json), QStringLiteral("S-100"), bn);
+    fillReasonAndPin(rig, QStringLiteral("customer returned"), QStringLiteral("1234"));
+    EXPECT_FALSE(rig.find<QPushButton>(QStringLiteral("refund-confirm-button"))->isEnabled());
+    EXPECT_EQ(rig.find<QLabel>(QStringLiteral("refund-blocked-reason"))->text(), told);
+  }
 }
 
 TEST(SaleRefundScreen, AlreadyRefundedNotFoundAndZeroTotal) {
@@ -288,6 +387,45 @@ TEST(SaleVoidScreen, AVoidIsQueuedOnceAndASecondWaitsForTheFirstToBeSent) {
   EXPECT_EQ(rig.find<QLabel>(QStringLiteral("refund-blocked-reason"))->text(),
             QStringLiteral("This sale's void is waiting to sync — it cannot be refunded."));
   EXPECT_EQ(rig.outboxPayloads(QStringLiteral("sale.void")).size(), 1);
+}
+
+TEST(SaleVoidScreen, AFailingDatabaseIsToldOnOpeningAndOnConfirm) {
+  SalesHistoryRig rig;
+  const Sale sale = saleOf(saleJson(QStringLiteral("sal_100"), 100000, "completed", 2));
+  openVoid(rig, sale);
+  fillReasonAndPin(rig, QStringLiteral("customer returned"), QStringLiteral("1234"));
+  auto *confirm = rig.find<QPushButton>(QStringLiteral("void-confirm-button"));
+  ASSERT_TRUE(confirm->isEnabled());
+  rig.database->close();
+  QTest::mouseClick(confirm, Qt::LeftButton);
+  EXPECT_EQ(noticeText(rig), QStringLiteral("This device's database could not be read or written — nothing was queued."));
+  EXPECT_EQ(rig.find<QLineEdit>(QStringLiteral("sale-reason-field"))->text(), QStringLiteral("customer returned"));
+
+  openVoid(rig, sale);
+  fillReasonAndPin(rig, QStringLiteral("customer returned"), QStringLiteral("1234"));
+  EXPECT_FALSE(rig.find<QPushButton>(QStringLiteral("void-confirm-button"))->isEnabled());
+  EXPECT_EQ(rig.find<QLabel>(QStringLiteral("void-blocked-reason"))->text(),
+            QStringLiteral("This device's database could not be read or written — nothing was queued."));
+}
+
+// A void refused after the server's void window will never be applied: the sale can still be refunded.
+TEST(SaleVoidScreen, AVoidTheServerRefusedLeavesTheSaleRefundable) {
+  SalesHistoryRig rig;
+  const Json json = saleJson(QStringLiteral("sal_100"), 100000, "completed", 2);
+  openVoid(rig, saleOf(json));
+  fillReasonAndPin(rig, QStringLiteral("customer returned"), QStringLiteral("1234"));
+  QTest::mouseClick(rig.find<QPushButton>(QStringLiteral("void-confirm-button")), Qt::LeftButton);
+  ASSERT_EQ(rig.outboxPayloads(QStringLiteral("sale.void")).size(), 1);
+  rig.database->connection().execute(
+      QStringLiteral("UPDATE outbox SET status = 'failed', last_error = 'rejected:void_window_passed' WHERE kind = 'sale.void'"));
+  rig.answerDetail(detailJson(json, {lineJson("ln_1", 1, 100000, 100000)}, {{"cash", 100000}}));
+  openRefund(rig, saleOf(json));
+  fillReasonAndPin(rig, QStringLiteral("customer returned"), QStringLiteral("1234"));
+  auto *confirm = rig.find<QPushButton>(QStringLiteral("refund-confirm-button"));
+  ASSERT_TRUE(rig.settleUntil([&] { return confirm->isEnabled(); }))
+      << rig.find<QLabel>(QStringLiteral("refund-blocked-reason"))->text().toStdString();
+  QTest::mouseClick(confirm, Qt::LeftButton);
+  EXPECT_EQ(rig.outboxPayloads(QStringLiteral("sale.refund")).size(), 1);
 }
 
 TEST(SaleVoidScreen, AVoidedSaleCannotBeVoidedAgain) {

@@ -80,6 +80,17 @@ TEST(SaleScreensGallery, RendersTheFilterSheetDetailRefundAndVoid) {
         shoot(rig, QStringLiteral("sale-refund-full"), bn, brightness);
       }
       {
+        // Part of the sale was paid with loyalty points: the refund pays back only the money.
+        SalesHistoryRig rig;
+        Json detail = galleryDetail();
+        detail["refunded_amount_minor"] = 0;
+        detail["payments"] = Json::array({Json{{"provider", "cash"}, {"amount_minor", 1'000'000}}});
+        rig.answerDetail(detail);
+        rig.show([&](QWidget *parent) { return new SaleRefundScreen(*rig.container, nullptr, QStringLiteral("S-20931"), Sale::fromJson(detail), parent); }, {900, 980}, bn, brightness);
+        ASSERT_TRUE(rig.settleUntil([&] { return !rig.visibleNamed(QStringLiteral("refund-points-note")).isEmpty(); }));
+        shoot(rig, QStringLiteral("sale-refund-points"), bn, brightness);
+      }
+      {
         SalesHistoryRig rig;
         rig.answerDetail(galleryDetail());
         rig.show([&](QWidget *parent) { return new SaleRefundScreen(*rig.container, nullptr, QStringLiteral("S-20931"), Sale::fromJson(galleryDetail()), parent); }, {900, 1200},

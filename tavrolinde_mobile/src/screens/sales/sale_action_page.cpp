@@ -124,12 +124,19 @@ void showRouteSale(ProviderContainer &container, QWidget *page, QVBoxLayout *bod
 }
 
 QString saleActionErrorText(const SaleActionError &error, bool bengali) {
+  // The store's own words are for the crash log, not the counter.
+  if (error.kind() == SaleActionErrorKind::storageError) {
+    return trEnBn(bengali, QStringLiteral("This device's database could not be read or written — nothing was queued."),
+                  QStringLiteral("এই ডিভাইসের ডেটাবেস পড়া বা লেখা যায়নি — কিছুই সারিবদ্ধ হয়নি।"));
+  }
   if (bengali) {
     switch (error.kind()) {
       case SaleActionErrorKind::unsyncedSale: return QStringLiteral("বাতিল বা ফেরতের আগে এই বিক্রয়টি সিঙ্ক করুন");
       case SaleActionErrorKind::noCustomerForAccount:
         return QStringLiteral("এই বিক্রয়ে কোনো গ্রাহক নেই — অন্য ফেরত পদ্ধতি বেছে নিন");
       case SaleActionErrorKind::voidPending: return QStringLiteral("এই বিক্রয়ের বাতিল এখনো সিঙ্কের অপেক্ষায়");
+      case SaleActionErrorKind::refundPending:
+        return QStringLiteral("এই বিক্রয়ের ফেরত সিঙ্কের অপেক্ষায় — বাতিল করা যাবে না");
       default: break;
     }
   }

@@ -31,8 +31,8 @@ struct TextStyle;
 void showRouteSale(ProviderContainer &container, QWidget *page, QVBoxLayout *body, const QString &saleKey,
                    const std::optional<Sale> &given, std::function<void(const Sale &)> show);
 
-// The notice text of a sale action's refusal: in Bengali some have words of their own, the rest (and every
-// refusal in English) their message.
+// The notice text of a sale action's refusal: a storage error in words of its own in both languages; in
+// Bengali some others have words of their own, the rest (and every other refusal in English) their message.
 QString saleActionErrorText(const SaleActionError &error, bool bengali);
 
 // After a queued refund or void: the sales history starts again, the notice shows, and the page goes back
