@@ -313,10 +313,12 @@ TEST(PosCheckoutReprintBanner, ReprintTwiceOpensOneDialogAndDismissHidesTheBanne
   CheckoutRig rig;
   rig.openScreen();
   rig.container->set(lastCompletedSaleProvider, completedSale(rig, false));
-  rig.settle();
-  auto *reprint = rig.find<QPushButton>(QStringLiteral("pos-reprint-button"));
-  ASSERT_NE(reprint, nullptr);
-  ASSERT_TRUE(reprint->isEnabled());
+  // The banner is built once the sale's figures are read back: on a busy machine that takes more than one settle.
+  QPushButton *reprint = nullptr;
+  ASSERT_TRUE(rig.settleUntil([&] {
+    reprint = rig.find<QPushButton>(QStringLiteral("pos-reprint-button"));
+    return reprint && reprint->isEnabled();
+  }));
   QTest::mouseClick(reprint, Qt::LeftButton);
   if (auto *again = rig.find<QPushButton>(QStringLiteral("pos-reprint-button")); again && again->isVisible()) {
     QTest::mouseClick(again, Qt::LeftButton);
