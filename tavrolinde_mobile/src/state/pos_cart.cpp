@@ -395,6 +395,8 @@ void PosCartNotifier::hydrateFromDraft(const Cart &cart) {
 
 void PosCartNotifier::clear() {
   setState(Cart{});
+  // A save still waiting would write a cart that is gone (after a sale, the sold one) back as the draft.
+  debouncer_.cancel();
   if (!drafts_) return;
   try {
     drafts_->clear();

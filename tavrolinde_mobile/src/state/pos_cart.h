@@ -68,11 +68,11 @@ class PosCartNotifier : public StateNotifier<Cart> {
   void applyLiveBatchStock(const QString &batchId, qint64 stockQty);
   // Replaces the cart by a stored one, without its cart and line discounts; schedules a save.
   void hydrateFromDraft(const Cart &cart);
-  // Writes a waiting draft save now.
+  // Writes a waiting draft save now; a store error reaches the caller.
   void flushPendingSave();
   // Requests a draft save of the cart as it is when the save runs.
   void scheduleSave();
-  // Empties the cart and deletes the draft at once; a save still waiting runs later with the cart as it is.
+  // Empties the cart, drops a waiting save and deletes the draft at once (a failed delete is reported).
   void clear();
   // Stops the debouncer without running a waiting save.
   void dispose();

@@ -5,6 +5,8 @@
 #include "tavrolinde_mobile/src/state/sha256_hex.h"
 #include "tavrolinde_mobile/src/sync/sale_server_ids.h"
 
+#include <algorithm>
+
 namespace tavro {
 
 namespace sale_actions_detail {
@@ -75,6 +77,7 @@ QString SaleActionError::typeName() const {
     case SaleActionErrorKind::noCustomerForAccount: return QStringLiteral("SaleActionNoCustomerForAccount");
     case SaleActionErrorKind::missingActor: return QStringLiteral("SaleActionMissingActor");
     case SaleActionErrorKind::voidPending: return QStringLiteral("SaleActionVoidPending");
+    case SaleActionErrorKind::refundPending: return QStringLiteral("SaleActionRefundPending");
     case SaleActionErrorKind::storageError: return QStringLiteral("SaleActionStorageError");
   }
   return QStringLiteral("SaleActionError");
@@ -98,35 +101,45 @@ SaleActionsController::SaleActionsController(std::shared_ptr<OutboxWriter> write
       events_(std::move(events)),
       clock_(&clock) {}
 
-SaleActionsController::Queued SaleActionsController::queuedFor(const QString &saleId) const {
+Result<SaleActionsController::Queued, SaleActionError> SaleActionsController::queuedFor(const QString &saleId) const {
   Queued queued;
-  if (!writer_ || blank(slug_)) return queued;
-  const QList<SqlRow> rows = writer_->database().connection().query(
-      QStringLiteral("SELECT kind, payload_json FROM outbox WHERE workspace_id = ? AND status != 'sent' "
-                     "AND kind IN ('sale.refund', 'sale.void')"),
-      *slug_);
+  if (!writer_ || blank(slug_)) return Ok(queued);
+  QList<SqlRow> rows;
+  try {
+    // A row the server turned down will never be applied, so it holds nothing back.
+    rows = writer_->database().connection().query(
+        QStringLiteral("SELECT kind, status, payload_json FROM outbox WHERE workspace_id = ? "
+                       "AND kind IN ('sale.refund', 'sale.void') AND NOT %1")
+            .arg(outboxFailedSetCondition()),
+        *slug_);
+  } catch (const std::exception &failure) {
+    return Err(refusal(SaleActionErrorKind::storageError,
+                       QStringLiteral("Failed to read the outbox: ") + QString::fromUtf8(failure.what())));
+  }
   for (const SqlRow &row : rows) {
-    const std::optional<Json> payload = parseJson(row.at(1).asText());
+    const std::optional<Json> payload = parseJson(row.at(2).asText());
     if (!payload || readString(*payload, "sale_id") != std::optional<QString>(saleId)) continue;
+    const bool sent = row.at(1).asText() == QLatin1String("sent");
     if (row.at(0).asText() == QLatin1String("sale.void")) {
-      queued.voidQueued = true;
+      queued.voidQueued = queued.voidQueued || !sent;
     } else {
-      queued.refundsMinor += readWholeNumber(*payload, "refund_amount_paisa").value_or(0);
+      (sent ? queued.sentRefundsMinor : queued.refundsMinor) += readWholeNumber(*payload, "refund_amount_paisa").value_or(0);
     }
   }
-  return queued;
+  return Ok(queued);
 }
 
-std::optional<SaleActionError> SaleActionsController::validateRefund(const RefundSpec &spec, qint64 saleTotalMinor,
+std::optional<SaleActionError> SaleActionsController::validateRefund(const RefundSpec &spec, qint64 refundableMinor,
                                                                      qint64 refundedMinor, qint64 queuedMinor) const {
+  // The refunds together never pay out more than the sale took in money.
   auto invalid = [](const QString &message) { return refusal(SaleActionErrorKind::invalidRefund, message); };
-  if (saleTotalMinor < 1) return invalid(QStringLiteral("Source sale total is non-positive"));
+  if (refundableMinor < 1) return invalid(QStringLiteral("Source sale total is non-positive"));
   const qint64 taken = std::max<qint64>(0, refundedMinor) + queuedMinor;
-  const qint64 remaining = std::max<qint64>(0, saleTotalMinor - taken);
+  const qint64 remaining = std::max<qint64>(0, refundableMinor - taken);
   if (const auto *full = std::get_if<FullRefund>(&spec)) {
     if (full->amountPaisa < 1) return invalid(QStringLiteral("Refund amount must be positive"));
-    if (full->amountPaisa != saleTotalMinor) {
-      return invalid(QStringLiteral("Full refund amount (%1) must match sale total (%2)").arg(full->amountPaisa).arg(saleTotalMinor));
+    if (full->amountPaisa != refundableMinor) {
+      return invalid(QStringLiteral("Full refund amount (%1) must match sale total (%2)").arg(full->amountPaisa).arg(refundableMinor));
     }
     if (taken > 0) {
       return invalid(QStringLiteral("Full refund not possible: %1 already refunded or queued; %2 remains refundable")
@@ -142,8 +155,8 @@ std::optional<SaleActionError> SaleActionsController::validateRefund(const Refun
     if (line.amountPaisa < 1) return invalid(QStringLiteral("Line %1 amount must be > 0").arg(line.lineId));
   }
   const qint64 sum = partial.totalMinor();
-  if (sum > saleTotalMinor) {
-    return invalid(QStringLiteral("Refund total (%1) exceeds sale total (%2)").arg(sum).arg(saleTotalMinor));
+  if (sum > refundableMinor) {
+    return invalid(QStringLiteral("Refund total (%1) exceeds sale total (%2)").arg(sum).arg(refundableMinor));
   }
   if (sum > remaining) {
     return invalid(QStringLiteral("Refund total (%1) exceeds what remains refundable (%2)").arg(sum).arg(remaining));
@@ -154,12 +167,16 @@ std::optional<SaleActionError> SaleActionsController::validateRefund(const Refun
 SaleActionResult SaleActionsController::refundSale(const QString &pin, RefundMethod method, const QString &reason,
                                                    const std::optional<QString> &actorUserId,
                                                    const std::optional<QString> &customerId, const QString &saleId,
-                                                   const QString &saleNo, qint64 saleTotalMinor, const RefundSpec &spec,
+                                                   const QString &saleNo, qint64 refundableMinor, const RefundSpec &spec,
                                                    qint64 refundedMinor) {
   if (auto error = firstRefusal(slug_, saleId, reason, pin)) return Err(*error);
   const QString trimmedReason = reason.trimmed();
-  const Queued queued = queuedFor(saleId);
-  if (auto error = validateRefund(spec, saleTotalMinor, refundedMinor, queued.refundsMinor)) return Err(*error);
+  const Result<Queued, SaleActionError> found = queuedFor(saleId);
+  if (found.isErr()) return Err(found.error());
+  const Queued &queued = found.value();
+  // The server's figure may be older than a refund this device sent; the refund counts either way.
+  const qint64 refunded = std::max(refundedMinor, queued.sentRefundsMinor);
+  if (auto error = validateRefund(spec, refundableMinor, refunded, queued.refundsMinor)) return Err(*error);
   if (queued.voidQueued) {
     return Err(refusal(SaleActionErrorKind::voidPending,
                        QStringLiteral("This sale's void is waiting to sync; it cannot be refunded")));
@@ -212,8 +229,15 @@ SaleActionResult SaleActionsController::voidSale(const QString &pin, const QStri
   if (blank(actorUserId)) {
     return Err(refusal(SaleActionErrorKind::missingActor, QStringLiteral("Sign in required to perform this action")));
   }
-  if (queuedFor(saleId).voidQueued) {
+  const Result<Queued, SaleActionError> queued = queuedFor(saleId);
+  if (queued.isErr()) return Err(queued.error());
+  if (queued.value().voidQueued) {
     return Err(refusal(SaleActionErrorKind::voidPending, QStringLiteral("This sale's void is already waiting to sync")));
+  }
+  // A void beside a refund on its way would give the money back twice.
+  if (queued.value().refundsMinor > 0) {
+    return Err(refusal(SaleActionErrorKind::refundPending,
+                       QStringLiteral("This sale's refund is waiting to sync; it cannot be voided")));
   }
 
   Json payload = Json::object();

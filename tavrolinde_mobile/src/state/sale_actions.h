@@ -3,9 +3,10 @@
 // offline-first as one outbox row ("sale.refund", "sale.void") that the sync engine pushes; the server
 // applies them. A void also marks the device's own stock movements of that sale 'void_pending'.
 //
-// What is still refundable counts what the server has refunded and the refunds this device has queued and
-// not yet sent, so a second tap or a second refund never takes more than the sale's total; a sale whose
-// void waits to be sent takes no refund and no second void.
+// What is still refundable counts what the server has refunded, the refunds this device has queued that are
+// still on their way, and those it sent that the server's figure may not hold yet, so a second tap or a second
+// refund never takes more than the sale took; a refund or void the server turned down counts no more. A sale
+// whose void is on its way takes no refund and no second void, and one whose refund is on its way no void.
 #pragma once
 
 #include "tavrolinde_mobile/src/db/app_database.h"
@@ -57,7 +58,8 @@ enum class SaleActionErrorKind {
   invalidRefund,
   noCustomerForAccount,
   missingActor,
-  voidPending,  // the sale's void is queued and not yet sent
+  voidPending,    // the sale's void is queued and not yet sent
+  refundPending,  // a refund of the sale is queued and not yet sent
   storageError,
 };
 
@@ -99,24 +101,28 @@ class SaleActionsController {
                         std::optional<QString> workspaceSlug, std::shared_ptr<SaleActionEventSink> events,
                         const Clock &clock = systemClock());
 
-  // `refundedMinor` is what the server has already refunded of the sale (Sale.refundedAmountMinor).
+  // `refundableMinor` is what the sale took in money (its total less any loyalty points redeemed on it), which
+  // a full refund pays back; `refundedMinor` is what the server has already refunded of it
+  // (Sale.refundedAmountMinor).
   SaleActionResult refundSale(const QString &pin, RefundMethod method, const QString &reason,
                               const std::optional<QString> &actorUserId, const std::optional<QString> &customerId,
-                              const QString &saleId, const QString &saleNo, qint64 saleTotalMinor,
+                              const QString &saleId, const QString &saleNo, qint64 refundableMinor,
                               const RefundSpec &spec, qint64 refundedMinor = 0);
   SaleActionResult voidSale(const QString &pin, const QString &reason, const QString &saleId, const QString &saleNo,
                             const std::optional<QString> &actorUserId);
 
   struct Queued {
-    qint64 refundsMinor = 0;
-    bool voidQueued = false;
+    qint64 refundsMinor = 0;      // on their way: pending, or sent and not answered yet
+    bool voidQueued = false;      // on its way
+    qint64 sentRefundsMinor = 0;  // accepted by the server (the server's figure holds them once fetched again)
   };
-  // The sale's "sale.refund" and "sale.void" rows of this workspace that have not been sent; nothing without
-  // a database or a workspace.
-  Queued queuedFor(const QString &saleId) const;
+  // The sale's "sale.refund" and "sale.void" rows of this workspace; rows the server turned down (failed, or
+  // held for the user) are left out. Nothing without a database or a workspace; a storage error when the
+  // outbox cannot be read.
+  Result<Queued, SaleActionError> queuedFor(const QString &saleId) const;
 
  private:
-  std::optional<SaleActionError> validateRefund(const RefundSpec &spec, qint64 saleTotalMinor, qint64 refundedMinor,
+  std::optional<SaleActionError> validateRefund(const RefundSpec &spec, qint64 refundableMinor, qint64 refundedMinor,
                                                 qint64 queuedMinor) const;
   void stampLocalVoid(const QString &saleId);
 

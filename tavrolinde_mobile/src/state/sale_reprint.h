@@ -47,7 +47,8 @@ struct LastCompletedSale {
   std::optional<QString> saleComment;
   std::optional<QString> publicUrl;
   qint64 onAccountMinor = 0;
-  qint64 khataBalanceAfterMinor = 0;
+  // The customer's balance after the sale as the server reported it; none until it has.
+  std::optional<qint64> khataBalanceAfterMinor;
   std::optional<QString> khataAsOf;
   std::optional<QString> khataCustomerId;    // only with an on-account amount and a customer
   std::optional<QString> khataCustomerName;

@@ -59,10 +59,14 @@ void ShiftLifecycleController::setBusy() {
   setState(std::move(next));
 }
 
+void ShiftLifecycleController::show(ShiftLifecycleState next) {
+  if (mounted()) setState(std::move(next));
+}
+
 void ShiftLifecycleController::restore(const ShiftLifecycleState &previous) {
   ShiftLifecycleState next = previous;
   if (next.kind == ShiftLifecycleKind::ready) next.busy = false;
-  setState(std::move(next));
+  show(std::move(next));
 }
 
 void ShiftLifecycleController::forgetLocalOf(const QString &serverShiftId) {
@@ -100,14 +104,15 @@ QCoro::Task<std::optional<ShiftError>> ShiftLifecycleController::open(std::optio
   const ShiftLifecycleState previous = state();
   setBusy();
   const ShiftResult<Shift> opened = co_await client_->open(branchId_, openingFloatMinor);
-  if (!mounted()) co_return std::nullopt;
+  // From here the answer decides, even when this controller was rebuilt meanwhile (its caller still waits
+  // for it): only the state of a rebuilt one is left alone.
   if (opened.isOk()) {
-    setState(ShiftLifecycleState::ready(opened.value()));
+    show(ShiftLifecycleState::ready(opened.value()));
     co_return std::nullopt;
   }
   const ShiftError &error = opened.error();
   if (error.kind() == ShiftErrorKind::alreadyOpen) {
-    co_await load();
+    if (mounted()) co_await load();
     co_return std::nullopt;
   }
   if (error.kind() == ShiftErrorKind::offline) co_return openOfflineOr(error, openingFloatMinor, previous);
@@ -121,7 +126,7 @@ std::optional<ShiftError> ShiftLifecycleController::openOfflineOr(ShiftError err
   if (canQueueOffline()) {
     std::optional<LocalShift> local = localShift();
     if (!local) local = store_->openLocal(branchId_, userId_, openingFloatMinor, workspaceId_);
-    setState(ShiftLifecycleState::ready(shiftFromLocal(*local)));
+    show(ShiftLifecycleState::ready(shiftFromLocal(*local)));
     return std::nullopt;
   }
   if (previous) restore(*previous);
@@ -145,16 +150,16 @@ QCoro::Task<std::optional<ShiftError>> ShiftLifecycleController::close(qint64 co
   setBusy();
   const ShiftResult<ShiftCloseResult> closed =
       co_await client_->close(shiftId, countedCashMinor, managerPinHash, managerUserId, reason);
-  if (!mounted()) co_return std::nullopt;
+  // As for an open: the answer decides whether or not this controller is still the provider's.
   if (closed.isOk()) {
     forgetLocalOf(shiftId);
-    setState({ShiftLifecycleKind::closed, std::nullopt, false, closed.value(), std::nullopt});
+    show({ShiftLifecycleKind::closed, std::nullopt, false, closed.value(), std::nullopt});
     co_return std::nullopt;
   }
   const ShiftError &error = closed.error();
   if (error.kind() == ShiftErrorKind::alreadyClosed) {
     forgetLocalOf(shiftId);
-    co_await load();
+    if (mounted()) co_await load();
     co_return std::nullopt;
   }
   if (error.kind() == ShiftErrorKind::offline) {
@@ -185,7 +190,7 @@ std::optional<ShiftError> ShiftLifecycleController::closeOnDevice(const LocalShi
   ShiftCloseResult result;
   result.openingFloatMinor = local.openingFloatMinor;
   result.countedCashMinor = countedCashMinor;
-  setState({ShiftLifecycleKind::closed, std::nullopt, false, result, std::nullopt});
+  show({ShiftLifecycleKind::closed, std::nullopt, false, result, std::nullopt});
   return std::nullopt;
 }
 

@@ -46,7 +46,8 @@ class ShiftLifecycleController : public StateNotifier<ShiftLifecycleState> {
                            QString workspaceId, QString userId);
 
   QCoro::Task<void> load();
-  // None when the shift is open (on the server or on the device).
+  // None when the shift is open (on the server or on the device). What the server answers decides, also when
+  // the controller is rebuilt while it waits.
   QCoro::Task<std::optional<ShiftError>> open(std::optional<qint64> openingFloatMinor);
   // None when the shift is closed (on the server or on the device).
   QCoro::Task<std::optional<ShiftError>> close(qint64 countedCashMinor, QString shiftId,
@@ -58,6 +59,8 @@ class ShiftLifecycleController : public StateNotifier<ShiftLifecycleState> {
   bool canQueueOffline() const;
   std::optional<LocalShift> localShift();
   void setBusy();
+  // Sets the state unless the provider has rebuilt this controller meanwhile.
+  void show(ShiftLifecycleState next);
   void restore(const ShiftLifecycleState &previous);
   std::optional<ShiftError> openOfflineOr(ShiftError error, std::optional<qint64> openingFloatMinor,
                                           const std::optional<ShiftLifecycleState> &previous);

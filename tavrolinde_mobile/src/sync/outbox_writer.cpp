@@ -1,5 +1,6 @@
 #include "tavrolinde_mobile/src/sync/outbox_writer.h"
 
+#include "tavrolinde_mobile/src/db/drafts_repository.h"
 #include "tavrolinde_mobile/src/pos/pos_json.h"
 #include "tavrolinde_mobile/src/pos/units.h"
 #include "tavrolinde_mobile/src/sync/outbox_redaction.h"
@@ -61,11 +62,14 @@ OutboxRecord recordFromRow(const SqlRow &row) {
   return record;
 }
 
-// The failed set: rows the user has to look at.
+// The failed set: rows the user has to look at. Never NULL (a row without an error is not in it), so that
+// it can be negated.
 constexpr const char *kFailedSetCondition =
-    "(status = 'failed' OR (status = 'pending' AND last_error LIKE 'rejected:%'))";
+    "(status = 'failed' OR (status = 'pending' AND COALESCE(last_error, '') LIKE 'rejected:%'))";
 
 }  // namespace outbox_writer_detail
+
+QString outboxFailedSetCondition() { return QString::fromUtf8(outbox_writer_detail::kFailedSetCondition); }
 
 Json cleanOutboxPayload(const Json &payload) {
   if (payload.is_string()) {
@@ -93,6 +97,9 @@ bool outboxKindNeedsOperatorIdentity(const QString &kind) {
 OutboxWriter::OutboxWriter(std::shared_ptr<AppDatabase> database, AfterEnqueue afterEnqueue, const Clock &clock)
     : database_(std::move(database)), afterEnqueue_(std::move(afterEnqueue)), clock_(&clock) {
   if (!database_) throw StateError("OutboxWriter needs an open database");
+  const auto newest =
+      database_->connection().queryOne(QStringLiteral("SELECT MAX(id) FROM outbox WHERE status = 'pending'"));
+  if (newest && !newest->at(0).isNull()) backlogMark_ = newest->at(0).asInt();
 }
 
 void OutboxWriter::assertWorkspace(const QString &workspaceId, const char *operation) const {
@@ -242,6 +249,8 @@ QString OutboxWriter::enqueueSale(const SaleInput &sale) {
       for (auto it = tenderJson.begin(); it != tenderJson.end(); ++it) payment[it.key()] = it.value();
       insertRow(sale.workspaceId, paymentId, QStringLiteral("payments"), dumpJson(payment), now);
     }
+    // The till's crash-recovery copy is this sale: it goes with the sale, or a restart would offer it again.
+    DraftsRepository(database_, sale.workspaceId, *clock_).clear();
   });
   notify();
   return saleId;
@@ -302,11 +311,20 @@ qint64 OutboxWriter::pendingCount(const QString &workspaceId) {
       .asInt();
 }
 
+bool OutboxWriter::hasBacklog(const QString &workspaceId, const QString &heldFor) {
+  if (backlogMark_ == 0) return false;
+  return database_->connection()
+      .queryOne(QStringLiteral("SELECT 1 FROM outbox WHERE workspace_id = ? AND status = 'pending' AND id <= ? AND "
+                               "(last_error IS NULL OR last_error <> ?) LIMIT 1"),
+                workspaceId, backlogMark_, heldFor)
+      .has_value();
+}
+
 QList<OutboxRecord> OutboxWriter::failedRows(const QString &workspaceId) {
   QList<OutboxRecord> records;
   for (const SqlRow &row : database_->connection().query(
            QStringLiteral("SELECT * FROM outbox WHERE workspace_id = ? AND %1 ORDER BY id DESC LIMIT 50")
-               .arg(QString::fromUtf8(outbox_writer_detail::kFailedSetCondition)),
+               .arg(outboxFailedSetCondition()),
            workspaceId)) {
     records.append(outbox_writer_detail::recordFromRow(row));
   }
@@ -316,7 +334,7 @@ QList<OutboxRecord> OutboxWriter::failedRows(const QString &workspaceId) {
 qint64 OutboxWriter::failedCount(const QString &workspaceId) {
   return database_->connection()
       .queryOne(QStringLiteral("SELECT COUNT(*) FROM outbox WHERE workspace_id = ? AND %1")
-                    .arg(QString::fromUtf8(outbox_writer_detail::kFailedSetCondition)),
+                    .arg(outboxFailedSetCondition()),
                 workspaceId)
       ->at(0)
       .asInt();
@@ -327,7 +345,7 @@ bool OutboxWriter::requeueFailed(qint64 rowId, const QString &workspaceId) {
   const qint64 changed = database_->connection().execute(
       QStringLiteral("UPDATE outbox SET status = 'pending', attempt_count = 0, last_error = NULL, updated_at = ? "
                      "WHERE id = ? AND workspace_id = ? AND %1")
-          .arg(QString::fromUtf8(outbox_writer_detail::kFailedSetCondition)),
+          .arg(outboxFailedSetCondition()),
       isoUtcNow(*clock_), rowId, workspaceId);
   if (changed > 0) notify();
   return changed > 0;
@@ -336,7 +354,7 @@ bool OutboxWriter::requeueFailed(qint64 rowId, const QString &workspaceId) {
 bool OutboxWriter::discardPoison(qint64 rowId, const QString &workspaceId) {
   assertWorkspace(workspaceId, "discardPoison");
   return database_->connection().execute(QStringLiteral("DELETE FROM outbox WHERE id = ? AND workspace_id = ? AND %1")
-                                             .arg(QString::fromUtf8(outbox_writer_detail::kFailedSetCondition)),
+                                             .arg(outboxFailedSetCondition()),
                                          rowId, workspaceId) > 0;
 }
 

@@ -37,6 +37,10 @@ Json cleanOutboxPayload(const Json &payload);
 // Kinds that must reach the server under the signed-in operator's own token, even on a paired device.
 bool outboxKindNeedsOperatorIdentity(const QString &kind);
 
+// The rows a user has to look at, as an SQL condition over the outbox's columns: failed, or held after the
+// server rejected them. Neither is sent again on its own.
+QString outboxFailedSetCondition();
+
 // A row read back.
 struct OutboxRecord {
   qint64 id = 0;
@@ -113,7 +117,8 @@ class OutboxWriter {
   // asks for no drain.
   QStringList enqueueMany(const QList<std::pair<QString, Json>> &rows, const QString &workspaceId);
   // The sale's header, then per line its line row (and its stock movement for a stock-tracked line without
-  // a unit), then its tenders, with the local stock changes, in one transaction. Returns the sale's local id.
+  // a unit), then its tenders, with the local stock changes and the removal of the workspace's till draft,
+  // in one transaction. Returns the sale's local id.
   QString enqueueSale(const SaleInput &sale);
   QString enqueuePrescription(const std::optional<QString> &customerId, const QString &doctorName,
                               const QString &doctorRegNo, const QString &imagePath,
@@ -124,6 +129,10 @@ class OutboxWriter {
   // The same, leaving out rows whose last error is exactly `heldFor` (holds that wait for the user).
   QList<OutboxRecord> pendingExcept(int limit, const QString &workspaceId, const QString &heldFor);
   qint64 pendingCount(const QString &workspaceId);
+  // Whether rows that were already pending when this writer was made over the database (an earlier run of the
+  // program left them: a crash, a power cut, a shutdown while offline) still wait for the workspace; like
+  // pendingExcept, rows whose last error is exactly `heldFor` do not count.
+  bool hasBacklog(const QString &workspaceId, const QString &heldFor);
   // Up to 50 rows that are "failed", or "pending" with a "rejected:" last error; newest first.
   QList<OutboxRecord> failedRows(const QString &workspaceId);
   qint64 failedCount(const QString &workspaceId);
@@ -148,6 +157,8 @@ class OutboxWriter {
   std::shared_ptr<AppDatabase> database_;
   AfterEnqueue afterEnqueue_;
   const Clock *clock_;
+  // The newest pending row when the writer was made; 0 when none waited.
+  qint64 backlogMark_ = 0;
 };
 
 // The shared writer over the open database; each queued write asks the outbox sync to drain soon and bumps

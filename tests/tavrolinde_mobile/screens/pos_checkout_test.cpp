@@ -17,6 +17,7 @@
 
 #include "tests/support/pdf_reader.h"
 
+#include <QUrlQuery>
 #include <gtest/gtest.h>
 
 namespace tavro::pos_checkout_test {
@@ -202,6 +203,30 @@ TEST(PosCheckoutSale, AFailedTransactionStoresNothingAndTheNextPayDrawsANewNumbe
       Json::parse(rig.db().queryOne(QStringLiteral("SELECT payload_json FROM outbox WHERE kind = 'sales'"))->at(0).asText().toStdString())
           .value("local_sale_no", ""));
   EXPECT_TRUE(stored.endsWith(QStringLiteral("-00002"))) << stored.toStdString();
+}
+
+// A full disk that refuses the draft write once the sale is stored: the stored sale still leaves the till,
+// the receipt opens, and nothing is left to be sold a second time.
+TEST(PosCheckoutSale, ADraftWriteRefusedAfterTheSaleIsStoredStillClearsTheTillAndSellsOnce) {
+  CheckoutCounter rig;
+  rig.openScreen();
+  rig.scanOne();  // its draft save waits in the debouncer
+  for (const char *event : {"INSERT", "UPDATE"}) {
+    rig.db().execute(QStringLiteral("CREATE TRIGGER full_disk_%1 BEFORE %1 ON drafts BEGIN SELECT RAISE(ABORT, "
+                                    "'database or disk is full'); END")
+                         .arg(QString::fromLatin1(event)));
+  }
+  rig.click(QStringLiteral("pos-pay-button"));
+  ASSERT_TRUE(rig.waitFor(QStringLiteral("pos-print-dialog"))) << "the receipt opens";
+  EXPECT_EQ(rig.outboxOf("sales"), 1);
+  EXPECT_TRUE(rig.cart().lines.isEmpty());
+  EXPECT_EQ(rig.count("SELECT COUNT(*) FROM drafts"), 0) << "no draft of the sold cart survives a restart";
+  EXPECT_EQ(rig.find<QWidget>(QStringLiteral("pos-sale-not-saved-dialog")), nullptr);
+  rig.click(QStringLiteral("pos-print-close"));
+  ASSERT_TRUE(rig.settleUntil([&] { return !rig.find<QWidget>(QStringLiteral("pos-print-dialog")); }));
+  EXPECT_FALSE(rig.find<QPushButton>(QStringLiteral("pos-pay-button"))->isEnabled()) << "nothing left to pay for";
+  rig.pressKey(Qt::Key_F5);
+  EXPECT_EQ(rig.outboxOf("sales"), 1);
 }
 
 TEST(PosCheckoutSale, RepeatedPayRequestsWhileACheckoutRunsStoreOneSale) {
@@ -414,6 +439,40 @@ TEST(PosCheckoutReceipt, ARedemptionOnAVatCartPrintsTheTotalThatWasPaid) {
   EXPECT_TRUE(pdf.allText().contains(amount)) << amount.toStdString() << "\n" << pdf.allText().toStdString();
   rig.click(QStringLiteral("pos-print-close"));
   rig.settle(100);
+}
+
+// An on-account sale that waits behind an older outbox row: nobody has told the till the customer's balance
+// after it, so neither the receipt nor the WhatsApp text may call the account settled at 0.
+TEST(PosCheckoutReceipt, AnOnAccountSaleBehindABacklogSaysItsBalanceIsNotConfirmed) {
+  CheckoutCounter rig;
+  rig.openScreen();
+  std::make_shared<OutboxWriter>(rig.database())->enqueue(QStringLiteral("customer.create"), Json{{"name", "x"}},
+                                                          QString::fromLatin1(CheckoutRig::kSlug));
+  rig.scanOne();
+  rig.container->notifier(posCartProvider).attachCustomer(QStringLiteral("cus_rahim"));
+  rig.container->set(posAttachedCustomerProvider,
+                     PosAttachedCustomer{QStringLiteral("cus_rahim"), QStringLiteral("Rahim Uddin"), QStringLiteral("01712345678"),
+                                         std::nullopt, 0, 1000000, true});
+  posSaleSheets().payment = [](QWidget *, ProviderContainer &c) -> QCoro::Task<std::optional<PosPaymentResult>> {
+    PosPaymentResult result;
+    result.payments = {tender(PaymentKind::onAccount, c.read(posCartProvider).total().minor())};
+    co_return result;
+  };
+  rig.click(QStringLiteral("pos-pay-button"));
+  ASSERT_TRUE(rig.waitFor(QStringLiteral("pos-print-dialog")));
+  ASSERT_TRUE(rig.last());
+  const QString receipt = rig.text(QStringLiteral("pos-print-preview"));
+  EXPECT_TRUE(receipt.contains(QStringLiteral("Khata balance not confirmed"))) << receipt.toStdString();
+  EXPECT_FALSE(receipt.contains(QStringLiteral("SETTLED"))) << receipt.toStdString();
+  EXPECT_FALSE(receipt.contains(QStringLiteral("BALANCE"))) << receipt.toStdString();
+
+  rig.click(QStringLiteral("pos-print-close"));
+  ASSERT_TRUE(rig.waitFor(QStringLiteral("pos-reprint-banner")));
+  rig.click(QStringLiteral("whatsapp-receipt-button"));
+  ASSERT_TRUE(rig.settleUntil([&] { return !rig.launcher->launched.isEmpty(); }));
+  const QString message = QUrlQuery(rig.launcher->launched.last()).queryItemValue(QStringLiteral("text"), QUrl::FullyDecoded);
+  EXPECT_TRUE(message.contains(QStringLiteral("Khata balance not confirmed"))) << message.toStdString();
+  EXPECT_FALSE(message.contains(QStringLiteral("SETTLED"))) << message.toStdString();
 }
 
 TEST(PosCheckoutKeys, KeysActOnlyWithLinesAndOnlyInTheBody) {

@@ -4,13 +4,16 @@
 // and the checkout's dialogs.
 #include "tests/tavrolinde_mobile/screens/pos_checkout_test_support.h"
 
+#include "tavrolinde_mobile/src/hardware/printer/receipt_text_layout.h"
 #include "tavrolinde_mobile/src/net/sale_share_client.h"
+#include "tavrolinde_mobile/src/net/shifts_client.h"
 #include "tavrolinde_mobile/src/screens/customers/send_statement_actions.h"
 #include "tavrolinde_mobile/src/screens/pos/compliance_dialogs.h"
 #include "tavrolinde_mobile/src/screens/pos/mrp_recheck_dialog.h"
 #include "tavrolinde_mobile/src/screens/pos/open_shift_prompt.h"
 #include "tavrolinde_mobile/src/screens/pos/pos_reprint_banner.h"
 #include "tavrolinde_mobile/src/screens/pos/receipt_share_buttons.h"
+#include "tavrolinde_mobile/src/shift/local_shift_store.h"
 #include "tavrolinde_mobile/src/state/pharmacist_session_provider.h"
 #include "tavrolinde_mobile/src/util/whatsapp.h"
 
@@ -94,6 +97,55 @@ TEST(PosCheckoutPrintDialog, PrintsThePreviewedReceiptAsRasterisedEscPosAndNoDra
   EXPECT_TRUE(job.endsWith(QByteArray::fromHex("1b64041d564200"))) << job.right(8).toHex().toStdString();
   EXPECT_TRUE(job.contains(QByteArray::fromHex("1d763000"))) << "the Bengali name travels as a raster image";
   EXPECT_FALSE(job.contains(QByteArray::fromHex("1b70"))) << "the dialog never kicks the drawer";
+}
+
+// A cashier selling with no pharmacist on duty is the receipt's cashier on paper and on the A4 invoice; a
+// pharmacist on duty is named instead, and "-" stands only when neither has a name.
+TEST(PosCheckoutPrintDialog, TheReceiptNamesTheSignedInCashierWhenNoPharmacistIsOnDuty) {
+  using receipt_layout::kv;
+  CheckoutRig rig;
+  AuthUser cashier;
+  cashier.id = QStringLiteral("u-cash");
+  cashier.name = QStringLiteral("Rahima Akter");
+  cashier.email = QStringLiteral("rahima@shapla.example");
+  cashier.role = QStringLiteral("cashier");
+  rig.container->notifier(authNotifierProvider)
+      .setAuthState(Authenticated{*rig.container->read(rigWorkspaceProvider), cashier, false});
+  rig.useLoopbackPrinter();
+  rig.openScreen();
+  const auto previewLines = [&] { return rig.text(QStringLiteral("pos-print-preview")).split(QLatin1Char('\n')); };
+
+  openDialog(rig, saleRequest(rig));
+  EXPECT_TRUE(previewLines().contains(kv(QStringLiteral("Cashier"), QStringLiteral("Rahima Akter"), 32)))
+      << rig.text(QStringLiteral("pos-print-preview")).toStdString();
+  rig.click(QStringLiteral("pos-print-print"));
+  ASSERT_TRUE(rig.printer.waitForClosed(1));
+  // An English line of plain ASCII goes to the printer as text.
+  EXPECT_TRUE(rig.printer.connections().value(0).contains(kv(QStringLiteral("Cashier"), QStringLiteral("Rahima Akter"), 32).toLatin1()));
+  rig.dialogs->savePath = rig.files.filePath(QStringLiteral("cashier.pdf"));
+  rig.click(QStringLiteral("pos-print-share"));
+  ASSERT_TRUE(rig.settleUntil([&] { return QFile::exists(*rig.dialogs->savePath); }));
+  const test::ReadPdf pdf = test::readPdf(readFile(*rig.dialogs->savePath));
+  ASSERT_TRUE(pdf.ok()) << pdf.error.toStdString();
+  EXPECT_TRUE(pdf.allText().contains(QStringLiteral("Rahima Akter")));
+  rig.click(QStringLiteral("pos-print-close"));
+  ASSERT_TRUE(rig.settleUntil([&] { return !rig.find<QWidget>(QStringLiteral("pos-print-dialog")); }));
+
+  SalePrintDialogRequest withPharmacist = saleRequest(rig);
+  withPharmacist.pharmacist =
+      PharmacistSession{QStringLiteral("u-ph"), QStringLiteral("Dr. Nasreen Akter"), QStringLiteral("pharmacist"), LicenseGrade::a};
+  openDialog(rig, withPharmacist);
+  EXPECT_TRUE(previewLines().contains(kv(QStringLiteral("Cashier"), QStringLiteral("Dr. Nasreen Akter"), 32)));
+  rig.click(QStringLiteral("pos-print-close"));
+  ASSERT_TRUE(rig.settleUntil([&] { return !rig.find<QWidget>(QStringLiteral("pos-print-dialog")); }));
+
+  AuthUser nameless;
+  nameless.id = QStringLiteral("u-blank");
+  nameless.role = QStringLiteral("cashier");
+  rig.container->notifier(authNotifierProvider)
+      .setAuthState(Authenticated{*rig.container->read(rigWorkspaceProvider), nameless, false});
+  openDialog(rig, saleRequest(rig));
+  EXPECT_TRUE(previewLines().contains(kv(QStringLiteral("Cashier"), QStringLiteral("-"), 32)));
 }
 
 TEST(PosCheckoutPrintDialog, WordsEveryThermalOutcome) {
@@ -454,6 +506,8 @@ TEST(PosCheckoutStatementActions, SendsBySmsAndSaysWhenTheShopHasNoGateway) {
                                          statementWhatsAppMessage(125000, std::nullopt, QStringLiteral("https://r.example.com/st/7")));
   EXPECT_EQ(rig.launcher->launched.first(), QUrl(expected, QUrl::StrictMode));
   EXPECT_TRUE(statementWhatsAppMessage(125000, std::nullopt, QStringLiteral("L")).contains(QStringLiteral("Current due: Tk 1,250.00")));
+  // A due the server has not told yet is not written as 0.
+  EXPECT_FALSE(statementWhatsAppMessage(std::nullopt, std::nullopt, QStringLiteral("L")).contains(QStringLiteral("Current due")));
 }
 
 namespace {
@@ -608,6 +662,45 @@ TEST(PosCheckoutDialogs, OpenShiftSendsTheFloatInPaisaAndWordsAnOfflineRefusal) 
   EXPECT_FALSE(offline.has_value()) << "the prompt stays open";
   EXPECT_EQ(openingFloatOf(QStringLiteral("0")), std::nullopt);
   EXPECT_EQ(openingFloatOf(QStringLiteral("")), std::nullopt);
+}
+
+// The shift controller is rebuilt while its open is on its way (its client changed): the answer still
+// decides. Offline, the device keeps the shift itself where it can; where it cannot, the prompt says so
+// instead of closing as if the shift were open.
+TEST(PosCheckoutDialogs, AnOpenWhoseControllerIsRebuiltMidRequestIsDecidedByItsAnswer) {
+  for (const bool withBranch : {true, false}) {
+    SCOPED_TRACE(withBranch ? "the device keeps the shift" : "no branch to keep it at");
+    CheckoutRig rig;
+    auto &http = rig.server.http();
+    http.route(QStringLiteral("GET"), QStringLiteral("/api/shifts/current"), okData(Json{{"shift", nullptr}}));
+    http.route(QStringLiteral("POST"), QStringLiteral("/api/shifts/open"), test::LoopbackHttpResponse::json(503, "{}").withDelay(200));
+    if (!withBranch) rig.container->set(branchContextProvider, std::nullopt);
+    rig.openScreen();
+    std::optional<bool> opened;
+    fireAndForget([](QWidget *context, ProviderContainer *container, std::optional<bool> *out) -> QCoro::Task<void> {
+      *out = co_await showOpenShiftPrompt(context, *container);
+    }(rig.screen, rig.container.get(), &opened), QStringLiteral("test"));
+    ASSERT_TRUE(rig.waitFor(QStringLiteral("pos-open-shift-prompt")));
+    rig.click(QStringLiteral("pos-open-shift-submit"));
+    ASSERT_TRUE(rig.settleUntil([&] { return http.requestCount(QStringLiteral("POST"), QStringLiteral("/api/shifts/open")) == 1; }));
+    rig.container->invalidate(shiftsClientProvider);
+    rig.settle();
+    for (int second = 0; second < 60 && !opened && rig.text(QStringLiteral("pos-open-shift-error")).isEmpty(); ++second) {
+      rig.timers.advance(std::chrono::seconds(1));
+      rig.settle(30);
+    }
+    const std::optional<LocalShift> kept =
+        rig.container->read(localShiftStoreProvider)->currentLocal(realBranch().branchId, QString::fromLatin1(CheckoutRig::kSlug));
+    if (withBranch) {
+      EXPECT_EQ(opened, std::optional<bool>(true));
+      EXPECT_TRUE(kept) << "the shift the prompt called open is kept on the device";
+      if (kept) EXPECT_FALSE(kept->serverShiftId);
+    } else {
+      EXPECT_FALSE(opened.has_value()) << "the prompt stays open";
+      EXPECT_EQ(rig.text(QStringLiteral("pos-open-shift-error")), QStringLiteral("Offline — opening a shift needs a connection"));
+      EXPECT_FALSE(kept);
+    }
+  }
 }
 
 }  // namespace tavro::pos_checkout_test

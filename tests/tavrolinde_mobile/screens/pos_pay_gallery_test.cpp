@@ -119,6 +119,27 @@ TEST(PosPayGallery, TheMoneyViewsOfASale) {
         shoot(rig, QStringLiteral("pos-rx-attach-dialog"), bn, brightness);
         close(rig);
       }
+      {
+        // The customer's points pay for the whole cart (points cannot pay VAT, so the cart carries none): no
+        // tender is taken.
+        rig.server.http().route(QStringLiteral("GET"), QStringLiteral("/api/loyalty/program"), [](const LoopbackHttpRequest &) {
+          return LoopbackHttpResponse::json(200, okData(Json{{"enabled", true}, {"earn_points_per_100", 1},
+                                                            {"redeem_paisa_per_point", 100}, {"min_redeem_points", 10}}));
+        });
+        rig.server.http().route(QStringLiteral("GET"), QStringLiteral("/api/loyalty/accounts/c-1"), [](const LoopbackHttpRequest &) {
+          return LoopbackHttpResponse::json(200, okData(Json{{"points_balance", 9000}}));
+        });
+        rig.container->notifier(cartDiscountProvider).clear();
+        rig.container->notifier(posCartProvider).clear();
+        addLine(rig, QStringLiteral("p3"), QStringLiteral("নাপা এক্সট্রা ৫০০ মি.গ্রা. ট্যাবলেট"), 1200, 10, 0);
+        rig.container->notifier(posCartProvider).attachCustomer(QStringLiteral("c-1"));
+        Opened<PosPaymentResult> sheet = payOpen(showPosPaymentSheet(rig.window(), *rig.container));
+        ASSERT_NE(payWait(rig, QStringLiteral("pos-loyalty-redeem-field"), 3000), nullptr);
+        payType(rig, QStringLiteral("pos-loyalty-redeem-field"), QStringLiteral("120"));
+        ASSERT_NE(payWait(rig, QStringLiteral("pos-pay-nothing-due")), nullptr);
+        shoot(rig, QStringLiteral("pos-payment-sheet-points-cover-all"), bn, brightness);
+        close(rig);
+      }
     }
   }
 }

@@ -233,6 +233,46 @@ TEST(PosPaySheet, LoyaltyPointsAreCheckedAgainstTheRulesAndTheDiscountableAmount
   EXPECT_EQ(result->payments[0].amount.minor(), 25000);
 }
 
+// Points that pay for the whole cart: the sheet takes no tender and says so, and the sale records no money.
+TEST(PosPaySheet, PointsCoveringTheCartTakeNoTender) {
+  SheetRig s;
+  LoyaltyServer loyalty(s);
+  loyalty.account(QStringLiteral("c1"), 1000);
+  loyalty.attach(QStringLiteral("c1"));
+  addLine(s.rig, QStringLiteral("p1"), QStringLiteral("Monas 10"), 50000);
+  Opened<PosPaymentResult> sheet = s.openSheet();
+  ASSERT_NE(payWait(s.rig, QStringLiteral("pos-loyalty-redeem-field"), 3000), nullptr);
+  payType(s.rig, QStringLiteral("pos-loyalty-redeem-field"), QStringLiteral("500"));
+  ASSERT_TRUE(payVisible(s.rig, QStringLiteral("pos-pay-nothing-due")));
+  EXPECT_EQ(payText(s.rig, QStringLiteral("pos-pay-nothing-due")),
+            QStringLiteral("The points pay for the whole sale: no cash or other payment is taken."));
+  EXPECT_FALSE(payVisible(s.rig, QStringLiteral("pos-tender-row-0")));
+  EXPECT_FALSE(payVisible(s.rig, QStringLiteral("pos-add-tender")));
+  auto *confirm = payFind<QPushButton>(s.rig, QStringLiteral("pos-payment-confirm"));
+  ASSERT_TRUE(confirm->isEnabled());
+  EXPECT_EQ(confirm->text(), QStringLiteral("Confirm — nothing to collect"));
+  payClick(s.rig, QStringLiteral("pos-payment-confirm"));
+  const std::optional<PosPaymentResult> result = s.finish(sheet);
+  ASSERT_TRUE(result);
+  EXPECT_TRUE(result->payments.isEmpty()) << "no cash is booked";
+  EXPECT_EQ(result->redeemPoints, 500);
+  EXPECT_EQ(result->redeemValueMinor, 50000);
+
+  // Fewer points bring the tender back, prefilled with what is now due.
+  Opened<PosPaymentResult> part = s.openSheet();
+  ASSERT_NE(payWait(s.rig, QStringLiteral("pos-loyalty-redeem-field"), 3000), nullptr);
+  payType(s.rig, QStringLiteral("pos-loyalty-redeem-field"), QStringLiteral("500"));
+  payType(s.rig, QStringLiteral("pos-loyalty-redeem-field"), QStringLiteral("100"));
+  EXPECT_FALSE(payVisible(s.rig, QStringLiteral("pos-pay-nothing-due")));
+  ASSERT_TRUE(payVisible(s.rig, QStringLiteral("pos-tender-row-0")));
+  EXPECT_EQ(payText(s.rig, s.rowField(0, "tender-amount-")), QStringLiteral("400"));
+  payClick(s.rig, QStringLiteral("pos-payment-confirm"));
+  const std::optional<PosPaymentResult> paid = s.finish(part);
+  ASSERT_TRUE(paid);
+  ASSERT_EQ(paid->payments.size(), 1);
+  EXPECT_EQ(paid->payments[0].amount.minor(), 40000);
+}
+
 TEST(PosPaySheet, WholeHundredsOfTheAmountDueEarnPoints) {
   SheetRig s;
   LoyaltyServer loyalty(s);

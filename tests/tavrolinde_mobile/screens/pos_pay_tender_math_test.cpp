@@ -108,7 +108,6 @@ TEST(PosPayTenderMath, EachLineRaisedExactlyUnderItsCondition) {
        {QStringLiteral("pos-on-account-no-remainder-error")}, false},
       {"blank row beside on account",
        {row(PaymentKind::cash, {}), row(PaymentKind::onAccount, {})}, 5000, cached, {QStringLiteral("pos-on-account-blank-row-error")}, false},
-      {"blank row at nothing due", {row(PaymentKind::cash, QStringLiteral("0"))}, 0, std::nullopt, {QStringLiteral("pos-on-account-blank-row-error")}, false},
       {"two on-account rows",
        {row(PaymentKind::onAccount, {}), row(PaymentKind::onAccount, {})}, 5000, cached, {QStringLiteral("pos-on-account-multiple-rows-error")}, false},
       {"over the limit, fresh balance", {row(PaymentKind::onAccount, {})}, 20000, fresh, {QStringLiteral("pos-on-account-over-limit-error")}, false},
@@ -130,6 +129,33 @@ TEST(PosPayTenderMath, EachLineRaisedExactlyUnderItsCondition) {
     const PosPayCheck check = checkPayment(c.rows, c.due, c.customer, false);
     EXPECT_EQ(keys(check), expected) << c.name;
     EXPECT_EQ(check.confirmable(), c.confirmable) << c.name;
+  }
+}
+
+// Points that cover the whole cart leave nothing to take: whatever a row still holds (the cash row starts at
+// the total before the redemption), no money is booked and nothing holds Confirm back.
+TEST(PosPayTenderMath, AtNothingDueNoRowBooksMoney) {
+  const PosAttachedCustomer customer{QStringLiteral("c1"), QStringLiteral("Rahim"), QStringLiteral("01700000000"),
+                                     std::nullopt, 0, 100000, true};
+  const struct Case {
+    const char *name;
+    QList<TenderDraft> rows;
+  } cases[] = {
+      {"the cash row as it opened", {row(PaymentKind::cash, QStringLiteral("500"), QStringLiteral("1000"))}},
+      {"the cash row set to 0", {row(PaymentKind::cash, QStringLiteral("0"))}},
+      {"a blank row", {row(PaymentKind::cash, {})}},
+      {"two rows", {row(PaymentKind::cash, QStringLiteral("200")), row(PaymentKind::bkash, QStringLiteral("300"))}},
+      {"an on-account row", {row(PaymentKind::onAccount, {})}},
+  };
+  for (const Case &c : cases) {
+    EXPECT_TRUE(buildTenderPayments(c.rows, 0, 0).isEmpty()) << c.name;
+    EXPECT_EQ(nonCreditTenderTotalMinor(c.rows, 0), 0) << c.name;
+    EXPECT_TRUE(amountByProvider(c.rows, 0).isEmpty() || amountByProvider(c.rows, 0).value(PaymentKind::bkash) == 0) << c.name;
+    const PosPayCheck check = checkPayment(c.rows, 0, customer, false);
+    EXPECT_EQ(keys(check), QStringList()) << c.name;
+    EXPECT_TRUE(check.confirmable()) << c.name;
+    EXPECT_EQ(check.paidMinor, 0) << c.name;
+    EXPECT_EQ(check.changeMinor, 0) << c.name;
   }
 }
 

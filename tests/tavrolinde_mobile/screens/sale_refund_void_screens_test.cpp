@@ -6,8 +6,10 @@
 #include "tavrolinde_mobile/src/screens/sales/sale_refund_screen.h"
 #include "tavrolinde_mobile/src/screens/sales/sale_void_screen.h"
 #include "tavrolinde_mobile/src/state/sha256_hex.h"
+#include "tavrolinde_mobile/src/sync/outbox_writer.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 #include "tavrolinde_shared/src/widgets/app_snack_bar.h"
+#include "tests/tavrolinde_mobile/pos/till_fixtures.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -70,7 +72,7 @@ TEST(SaleRefundScreen, AFullRefundQueuesItsRowAndGoesBackWithTheHistoryStartedAg
   rig.answer(pageJson({json}));
   fireAndForget(rig.container->notifier(salesHistoryControllerProvider).refresh(), QStringLiteral("test"));
   ASSERT_TRUE(rig.settleUntil([&] { return rig.container->read(salesHistoryControllerProvider).loaded; }));
-  rig.answerDetail(detailJson(json, {lineJson("ln_1", 2, 50000, 100000)}));
+  rig.answerDetail(detailJson(json, {lineJson("ln_1", 2, 50000, 100000)}, {{"cash", 100000}}));
   rig.router->go(QStringLiteral("/home/sales"));
   rig.router->push(QStringLiteral("/home/sales/S-100/refund"));
   openRefund(rig, saleOf(json));
@@ -80,7 +82,7 @@ TEST(SaleRefundScreen, AFullRefundQueuesItsRowAndGoesBackWithTheHistoryStartedAg
   fillReasonAndPin(rig, QStringLiteral("abc"), QStringLiteral("123"));
   EXPECT_FALSE(confirm->isEnabled()) << "three digits are no PIN";
   QTest::keyClicks(rig.find<QLineEdit>(QStringLiteral("sale-pin-field")), QStringLiteral("4"));
-  EXPECT_TRUE(confirm->isEnabled());
+  EXPECT_TRUE(rig.settleUntil([&] { return confirm->isEnabled(); })) << "once the sale's payments are in";
   QTest::mouseClick(rig.find<QPushButton>(QStringLiteral("refund-method-bkash")), Qt::LeftButton);
   QTest::mouseClick(confirm, Qt::LeftButton);
 
@@ -104,10 +106,13 @@ TEST(SaleRefundScreen, AFullRefundQueuesItsRowAndGoesBackWithTheHistoryStartedAg
 TEST(SaleRefundScreen, WithNothingToGoBackToASuccessGoesToToday) {
   SalesHistoryRig rig;
   Json json = saleJson(QStringLiteral("sal_100"), 100000);
+  rig.answerDetail(detailJson(json, {lineJson("ln_1", 1, 100000, 100000)}, {{"cash", 100000}}));
   rig.router->go(QStringLiteral("/home/sales/S-100/refund"));
   openRefund(rig, saleOf(json), QStringLiteral("S-100"), true);
   fillReasonAndPin(rig, QStringLiteral("cashier mistake"), QStringLiteral("9876"));
-  QTest::mouseClick(rig.find<QPushButton>(QStringLiteral("refund-confirm-button")), Qt::LeftButton);
+  auto *confirm = rig.find<QPushButton>(QStringLiteral("refund-confirm-button"));
+  ASSERT_TRUE(rig.settleUntil([&] { return confirm->isEnabled(); }));
+  QTest::mouseClick(confirm, Qt::LeftButton);
   EXPECT_EQ(noticeText(rig), QStringLiteral("বিক্রয় S-100-এর জন্য ফেরত সারিবদ্ধ"));
   ASSERT_TRUE(rig.settleUntil([&] { return rig.router->location() == QLatin1String("/home/today"); }));
 }
@@ -117,9 +122,12 @@ TEST(SaleRefundScreen, AnUnsyncedSaleIsRefusedInTheInterfaceLanguageAndTheFormSt
     SalesHistoryRig rig;
     Json json = saleJson(QStringLiteral("sal_100"), 100000);
     json["id"] = "6f1c2e0a-0000-4000-8000-000000000001";
+    rig.answerDetail(detailJson(json, {lineJson("ln_1", 1, 100000, 100000)}, {{"cash", 100000}}));
     openRefund(rig, saleOf(json), QStringLiteral("S-100"), bn);
     fillReasonAndPin(rig, QStringLiteral("customer returned"), QStringLiteral("1234"));
-    QTest::mouseClick(rig.find<QPushButton>(QStringLiteral("refund-confirm-button")), Qt::LeftButton);
+    auto *confirm = rig.find<QPushButton>(QStringLiteral("refund-confirm-button"));
+    ASSERT_TRUE(rig.settleUntil([&] { return confirm->isEnabled(); }));
+    QTest::mouseClick(confirm, Qt::LeftButton);
     EXPECT_EQ(noticeText(rig), bn ? QStringLiteral("বাতিল বা ফেরতের আগে এই বিক্রয়টি সিঙ্ক করুন")
                                   : QStringLiteral("Sync this sale before voiding or refunding it"));
     EXPECT_TRUE(rig.outboxPayloads(QStringLiteral("sale.refund")).isEmpty());
@@ -131,7 +139,7 @@ TEST(SaleRefundScreen, APartialRefundSendsTheFilledLinesInTheirOrder) {
   SalesHistoryRig rig;
   Json json = saleJson(QStringLiteral("sal_100"), 60000);
   rig.answerDetail(detailJson(json, {lineJson("ln_1", 2, 15000, 30000), lineJson("ln_2", 1, 10000, 10000),
-                                     lineJson("ln_3", 2, 10000, 20000)}));
+                                     lineJson("ln_3", 2, 10000, 20000)}, {{"cash", 60000}}));
   openRefund(rig, saleOf(json));
   QTest::mouseClick(rig.find<QPushButton>(QStringLiteral("refund-mode-partial")), Qt::LeftButton);
   ASSERT_TRUE(rig.settleUntil([&] { return rig.find(QStringLiteral("refund-line-qty-ln_3")) != nullptr; }));
@@ -184,7 +192,7 @@ TEST(SaleRefundScreen, WhatWasRefundedBeforeOrWaitsToBeSentIsNotRefundedTwice) {
   SalesHistoryRig rig;
   Json json = saleJson(QStringLiteral("sal_100"), 100000);
   json["refunded_amount_minor"] = 20000;
-  const Json detail = detailJson(json, {lineJson("ln_1", 10, 10000, 100000)});
+  const Json detail = detailJson(json, {lineJson("ln_1", 10, 10000, 100000)}, {{"cash", 100000}});
   rig.answerDetail(detail);
   SaleRefundScreen *screen = openRefund(rig, saleOf(json));
   EXPECT_EQ(screen->remainingMinor(), 80000);
@@ -218,14 +226,108 @@ TEST(SaleRefundScreen, WhatWasRefundedBeforeOrWaitsToBeSentIsNotRefundedTwice) {
   EXPECT_EQ(rig.find(QStringLiteral("refund-confirm-button")), nullptr);
 }
 
+// A refund this device sent is in the list the page was opened from only once the list is fetched again:
+// until the sale's own figure is in, the sent refund counts and a full refund is not offered.
+TEST(SaleRefundScreen, ASentRefundKeepsFullRefundOffWhileTheSalesFigureIsOld) {
+  SalesHistoryRig rig;
+  const Json stale = saleJson(QStringLiteral("sal_100"), 100000);
+  Json fresh = stale;
+  fresh["refunded_amount_minor"] = 30000;
+  rig.writer->enqueue(QStringLiteral("sale.refund"), Json{{"sale_id", "sal_100"}, {"refund_amount_paisa", 30000}}, QStringLiteral("shop"));
+  rig.database->connection().execute(QStringLiteral("UPDATE outbox SET status = 'sent'"));
+  test::LoopbackHttpResponse slow = test::LoopbackHttpResponse::json(
+      200, detailJson(fresh, {lineJson("ln_1", 10, 10000, 100000)}, {{"cash", 100000}}));
+  slow.delayMs = 400;
+  rig.server.enqueue(QStringLiteral("GET"), QStringLiteral("/api/sales/sal_100"), slow);
+  SaleRefundScreen *screen = openRefund(rig, saleOf(stale));
+  fillReasonAndPin(rig, QStringLiteral("customer returned"), QStringLiteral("1234"));
+  EXPECT_FALSE(rig.find<QPushButton>(QStringLiteral("refund-mode-full"))->isEnabled());
+  QTest::mouseClick(rig.find<QPushButton>(QStringLiteral("refund-confirm-button")), Qt::LeftButton);
+  EXPECT_EQ(rig.outboxPayloads(QStringLiteral("sale.refund")).size(), 1) << "no second refund of the whole sale";
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.find(QStringLiteral("refund-line-qty-ln_1")) != nullptr; }));
+  EXPECT_EQ(screen->remainingMinor(), 70000);
+  EXPECT_FALSE(rig.find<QPushButton>(QStringLiteral("refund-mode-full"))->isEnabled());
+}
+
+// Points redeemed on a sale were never money in the drawer: a full refund pays back what the tenders took
+// (the server returns the points to the customer's account).
+TEST(SaleRefundScreen, AFullRefundOfASalePartlyPaidWithPointsPaysBackOnlyTheMoneyTaken) {
+  SalesHistoryRig rig;
+  const Json json = saleJson(QStringLiteral("sal_100"), 50000);
+  rig.answerDetail(detailJson(json, {lineJson("ln_1", 1, 50000, 50000)}, {{"cash", 40000}}));
+  SaleRefundScreen *screen = openRefund(rig, saleOf(json));
+  ASSERT_TRUE(rig.settleUntil([&] { return screen->remainingMinor() == 40000; })) << screen->remainingMinor();
+  EXPECT_EQ(screen->mode(), SaleRefundScreen::Mode::full);
+  fillReasonAndPin(rig, QStringLiteral("customer returned"), QStringLiteral("1234"));
+  auto *confirm = rig.find<QPushButton>(QStringLiteral("refund-confirm-button"));
+  ASSERT_TRUE(rig.settleUntil([&] { return confirm->isEnabled(); }));
+  QTest::mouseClick(confirm, Qt::LeftButton);
+  const QStringList rows = rig.outboxPayloads(QStringLiteral("sale.refund"));
+  ASSERT_EQ(rows.size(), 1);
+  const Json payload = Json::parse(rows.first().toStdString());
+  EXPECT_EQ(payload["refund_amount_paisa"], 40000);
+  EXPECT_EQ(payload["is_full_refund"], true);
+  EXPECT_EQ(payload["refund_method"], "cash");
+}
+
+// Without the sale's payments the page cannot tell what was taken in money, and a sale paid wholly with
+// points took none: either way Confirm stays off and the page says why.
+TEST(SaleRefundScreen, WhatThePageCannotPayBackItSaysWhy) {
+  const struct Case {
+    const char *name;
+    bool answered;
+    const char *reason;
+  } cases[] = {
+      {"paid with points alone", true, "This sale was paid wholly with loyalty points — there is no money to refund."},
+      {"no detail", false, "The sale's payments could not be loaded — check the connection and open the refund again."},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    SalesHistoryRig rig;
+    const Json json = saleJson(QStringLiteral("sal_100"), 50000);
+    if (c.answered) rig.answerDetail(detailJson(json, {lineJson("ln_1", 1, 50000, 50000)}));
+    openRefund(rig, saleOf(json));
+    fillReasonAndPin(rig, QStringLiteral("customer returned"), QStringLiteral("1234"));
+    auto *blocked = rig.find<QLabel>(QStringLiteral("refund-blocked-reason"));
+    EXPECT_TRUE(rig.settleUntil([&] { return blocked->text() == QString::fromUtf8(c.reason); })) << blocked->text().toStdString();
+    EXPECT_FALSE(rig.find<QPushButton>(QStringLiteral("refund-confirm-button"))->isEnabled());
+  }
+}
+
+// The device's database failing under the page: the page says so instead of ending the program, and a
+// Confirm that finds it failing keeps what was typed.
+TEST(SaleRefundScreen, AFailingDatabaseIsToldOnOpeningAndOnConfirm) {
+  for (const bool bn : {false, true}) {
+    SalesHistoryRig rig;
+    const Json json = saleJson(QStringLiteral("sal_100"), 100000);
+    rig.answerDetail(detailJson(json, {lineJson("ln_1", 1, 100000, 100000)}, {{"cash", 100000}}));
+    openRefund(rig, saleOf(json), QStringLiteral("S-100"), bn);
+    fillReasonAndPin(rig, QStringLiteral("customer returned"), QStringLiteral("1234"));
+    auto *confirm = rig.find<QPushButton>(QStringLiteral("refund-confirm-button"));
+    ASSERT_TRUE(rig.settleUntil([&] { return confirm->isEnabled(); }));
+    rig.database->close();
+    QTest::mouseClick(confirm, Qt::LeftButton);
+    const QString told = bn ? QStringLiteral("এই ডিভাইসের ডেটাবেস পড়া বা লেখা যায়নি — কিছুই সারিবদ্ধ হয়নি।")
+                            : QStringLiteral("This device's database could not be read or written — nothing was queued.");
+    EXPECT_EQ(noticeText(rig), told);
+    EXPECT_EQ(rig.find<QLineEdit>(QStringLiteral("sale-reason-field"))->text(), QStringLiteral("customer returned"));
+
+    openRefund(rig, saleOf(json), QStringLiteral("S-100"), bn);
+    fillReasonAndPin(rig, QStringLiteral("customer returned"), QStringLiteral("1234"));
+    EXPECT_FALSE(rig.find<QPushButton>(QStringLiteral("refund-confirm-button"))->isEnabled());
+    EXPECT_EQ(rig.find<QLabel>(QStringLiteral("refund-blocked-reason"))->text(), told);
+  }
+}
+
 TEST(SaleRefundScreen, AlreadyRefundedNotFoundAndZeroTotal) {
   SalesHistoryRig rig;
   Json refunded = saleJson(QStringLiteral("sal_100"), 100000, "refunded");
   openRefund(rig, saleOf(refunded));
   ASSERT_NE(rig.find(QStringLiteral("refund-already-refunded")), nullptr);
 
+  rig.answer(pageJson({}));
   openRefund(rig, std::nullopt);
-  ASSERT_NE(rig.find<QLabel>(QStringLiteral("sale-not-found")), nullptr);
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.find<QLabel>(QStringLiteral("sale-not-found")) != nullptr; }));
   EXPECT_EQ(rig.find<QLabel>(QStringLiteral("sale-not-found"))->text(),
             QStringLiteral("Sale not found in cache. Pull the sales screen to refresh and try again."));
 
@@ -287,12 +389,172 @@ TEST(SaleVoidScreen, AVoidIsQueuedOnceAndASecondWaitsForTheFirstToBeSent) {
   EXPECT_EQ(rig.outboxPayloads(QStringLiteral("sale.void")).size(), 1);
 }
 
+TEST(SaleVoidScreen, AFailingDatabaseIsToldOnOpeningAndOnConfirm) {
+  SalesHistoryRig rig;
+  const Sale sale = saleOf(saleJson(QStringLiteral("sal_100"), 100000, "completed", 2));
+  openVoid(rig, sale);
+  fillReasonAndPin(rig, QStringLiteral("customer returned"), QStringLiteral("1234"));
+  auto *confirm = rig.find<QPushButton>(QStringLiteral("void-confirm-button"));
+  ASSERT_TRUE(confirm->isEnabled());
+  rig.database->close();
+  QTest::mouseClick(confirm, Qt::LeftButton);
+  EXPECT_EQ(noticeText(rig), QStringLiteral("This device's database could not be read or written — nothing was queued."));
+  EXPECT_EQ(rig.find<QLineEdit>(QStringLiteral("sale-reason-field"))->text(), QStringLiteral("customer returned"));
+
+  openVoid(rig, sale);
+  fillReasonAndPin(rig, QStringLiteral("customer returned"), QStringLiteral("1234"));
+  EXPECT_FALSE(rig.find<QPushButton>(QStringLiteral("void-confirm-button"))->isEnabled());
+  EXPECT_EQ(rig.find<QLabel>(QStringLiteral("void-blocked-reason"))->text(),
+            QStringLiteral("This device's database could not be read or written — nothing was queued."));
+}
+
+// A void refused after the server's void window will never be applied: the sale can still be refunded.
+TEST(SaleVoidScreen, AVoidTheServerRefusedLeavesTheSaleRefundable) {
+  SalesHistoryRig rig;
+  const Json json = saleJson(QStringLiteral("sal_100"), 100000, "completed", 2);
+  openVoid(rig, saleOf(json));
+  fillReasonAndPin(rig, QStringLiteral("customer returned"), QStringLiteral("1234"));
+  QTest::mouseClick(rig.find<QPushButton>(QStringLiteral("void-confirm-button")), Qt::LeftButton);
+  ASSERT_EQ(rig.outboxPayloads(QStringLiteral("sale.void")).size(), 1);
+  rig.database->connection().execute(
+      QStringLiteral("UPDATE outbox SET status = 'failed', last_error = 'rejected:void_window_passed' WHERE kind = 'sale.void'"));
+  rig.answerDetail(detailJson(json, {lineJson("ln_1", 1, 100000, 100000)}, {{"cash", 100000}}));
+  openRefund(rig, saleOf(json));
+  fillReasonAndPin(rig, QStringLiteral("customer returned"), QStringLiteral("1234"));
+  auto *confirm = rig.find<QPushButton>(QStringLiteral("refund-confirm-button"));
+  ASSERT_TRUE(rig.settleUntil([&] { return confirm->isEnabled(); }))
+      << rig.find<QLabel>(QStringLiteral("refund-blocked-reason"))->text().toStdString();
+  QTest::mouseClick(confirm, Qt::LeftButton);
+  EXPECT_EQ(rig.outboxPayloads(QStringLiteral("sale.refund")).size(), 1);
+}
+
 TEST(SaleVoidScreen, AVoidedSaleCannotBeVoidedAgain) {
   SalesHistoryRig rig;
   openVoid(rig, saleOf(saleJson(QStringLiteral("sal_100"), 100000, "voided", 1)));
   fillReasonAndPin(rig, QStringLiteral("customer returned"), QStringLiteral("1234"));
   EXPECT_FALSE(rig.find<QPushButton>(QStringLiteral("void-confirm-button"))->isEnabled());
   EXPECT_EQ(rig.find<QLabel>(QStringLiteral("void-blocked-reason"))->text(), QStringLiteral("This sale is already voided."));
+}
+
+// --- Opened by its address alone ---------------------------------------------------------------------------
+
+// A sale this device stored and has not sent yet, by its printed provisional number.
+QString storeUnsentSale(SalesHistoryRig &rig, const QString &number, qint64 total, const QString &workspace = QStringLiteral("shop")) {
+  SaleInput input;
+  BranchContext branch;
+  branch.branchId = QStringLiteral("br-dhanmondi");
+  input.branch = branch;
+  CartLine line = till_fixtures::makeTillLine(total, 1);
+  line.product.stockTracked = false;
+  input.cart.lines = {line};
+  input.localSaleNo = number;
+  input.tenders = {Payment{PaymentKind::cash, Money(total), std::nullopt, std::nullopt}};
+  input.workspaceId = workspace;
+  return rig.writer->enqueueSale(input);
+}
+
+QString shownNumber(SalesHistoryRig &rig) {
+  auto *number = rig.find<QLabel>(QStringLiteral("sale-summary-number"));
+  return number && number->isVisibleTo(rig.window()) ? number->text() : QString();
+}
+
+bool shows(SalesHistoryRig &rig, const char *name) {
+  QWidget *widget = rig.find<QWidget>(QString::fromLatin1(name));
+  return widget && widget->isVisibleTo(rig.window());
+}
+
+int salesRequests(SalesHistoryRig &rig) {
+  int count = 0;
+  for (const auto &request : rig.server.requests()) count += request.path.startsWith(QLatin1String("/api/sales")) ? 1 : 0;
+  return count;
+}
+
+// The refund and void pages opened with the address alone, the sales list never loaded: the sale is read
+// from this device's unsent sales first, then from the server, and "not found" is said only when both have
+// none.
+TEST(SaleActionPages, OpenedByTheirAddressAloneReadTheSaleLocallyThenFromTheServer) {
+  struct Case {
+    const char *name;
+    QString key;
+    std::function<void(SalesHistoryRig &)> arrange;
+    QString number;  // empty: not found
+    int requests;    // to "/api/sales…"
+  };
+  const std::vector<Case> cases = {
+      {"on the server, by number", QStringLiteral("S-100"),
+       [](SalesHistoryRig &rig) {
+         rig.answer(pageJson({saleJson(QStringLiteral("sal_1000"), 70000), saleJson(QStringLiteral("sal_100"), 100000)}));
+       },
+       QStringLiteral("Sale #S-100"), 1},
+      {"on the server, by id", QStringLiteral("sal_100"),
+       [](SalesHistoryRig &rig) { rig.answerDetail(detailJson(saleJson(QStringLiteral("sal_100"), 100000), {})); },
+       QStringLiteral("Sale #S-100"), 1},
+      {"only on this device, by its printed number", QStringLiteral("PROV-BR-0007"),
+       [](SalesHistoryRig &rig) { storeUnsentSale(rig, QStringLiteral("PROV-BR-0007"), 45000); },
+       QStringLiteral("Sale #PROV-BR-0007"), 0},
+      {"only on this device, by its number without the prefix", QStringLiteral("BR-0007"),
+       [](SalesHistoryRig &rig) { storeUnsentSale(rig, QStringLiteral("PROV-BR-0007"), 45000); },
+       QStringLiteral("Sale #PROV-BR-0007"), 0},
+      {"another workspace's unsent sale", QStringLiteral("PROV-BR-0007"),
+       [](SalesHistoryRig &rig) {
+         storeUnsentSale(rig, QStringLiteral("PROV-BR-0007"), 45000, QStringLiteral("other-shop"));
+         rig.answer(pageJson({}));
+       },
+       QString(), 1},
+      {"neither, by number", QStringLiteral("S-100"),
+       [](SalesHistoryRig &rig) { rig.answer(pageJson({saleJson(QStringLiteral("sal_1000"), 70000)})); }, QString(), 1},
+      {"neither, by id", QStringLiteral("sal_100"), [](SalesHistoryRig &) {}, QString(), 1},
+  };
+  for (const bool refund : {true, false}) {
+    for (const Case &c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (refund ? " (refund)" : " (void)"));
+      SalesHistoryRig rig;
+      c.arrange(rig);
+      rig.show([&](QWidget *parent) -> QWidget * {
+        if (refund) return new SaleRefundScreen(*rig.container, rig.router.get(), c.key, std::nullopt, parent);
+        return new SaleVoidScreen(*rig.container, rig.router.get(), c.key, std::nullopt, parent);
+      });
+      ASSERT_TRUE(rig.settleUntil([&] { return !shownNumber(rig).isEmpty() || shows(rig, "sale-not-found"); }));
+      rig.settle();
+      EXPECT_EQ(shownNumber(rig).toStdString(), c.number.toStdString());
+      EXPECT_EQ(shows(rig, "sale-not-found"), c.number.isEmpty());
+      EXPECT_EQ(salesRequests(rig) - (refund && !c.number.isEmpty() ? 1 : 0), c.requests)
+          << "the refund form also reads the found sale's lines";
+      if (c.requests == 1) {
+        ASSERT_FALSE(rig.server.requests().isEmpty());
+        const test::LoopbackHttpRequest &asked = rig.server.requests().first();
+        if (c.key.startsWith(QLatin1String("sal_"))) {
+          EXPECT_EQ(asked.path.toStdString(), "/api/sales/sal_100");
+        } else {
+          EXPECT_EQ(asked.path.toStdString(), "/api/sales");
+          EXPECT_TRUE(asked.rawQuery.contains("q=" + c.key.toUtf8())) << asked.rawQuery.toStdString();
+        }
+      }
+    }
+  }
+}
+
+// A server that cannot answer is not a sale that does not exist: the page says what went wrong and tries
+// again when asked.
+TEST(SaleActionPages, AServerThatCannotAnswerIsToldWithRetryNotNotFound) {
+  for (const bool bn : {false, true}) {
+    SCOPED_TRACE(bn ? "bn" : "en");
+    SalesHistoryRig rig;
+    rig.server.enqueue(QStringLiteral("GET"), QStringLiteral("/api/sales"),
+                       test::LoopbackHttpResponse::json(500, Json{{"ok", false}, {"error", {{"code", "server_error"}, {"message", "boom"}}}}));
+    rig.show([&](QWidget *parent) { return new SaleVoidScreen(*rig.container, rig.router.get(), QStringLiteral("S-100"), std::nullopt, parent); },
+             {900, 820}, bn);
+    ASSERT_TRUE(rig.settleUntil([&] { return shows(rig, "sale-lookup-error"); }));
+    EXPECT_FALSE(shows(rig, "sale-not-found"));
+    EXPECT_EQ(rig.find<QLabel>(QStringLiteral("sale-lookup-error"))->text().toStdString(),
+              bn ? "সার্ভারে সমস্যা হয়েছে — একটু পরে আবার চেষ্টা করুন।" : "Server problem — please try again shortly.");
+    rig.answer(pageJson({saleJson(QStringLiteral("sal_100"), 100000)}));
+    QTest::mouseClick(rig.find<QPushButton>(QStringLiteral("sale-lookup-retry")), Qt::LeftButton);
+    ASSERT_TRUE(rig.settleUntil([&] { return !shownNumber(rig).isEmpty(); }));
+    EXPECT_EQ(shownNumber(rig).toStdString(), bn ? "বিক্রয় #S-১০০" : "Sale #S-100");
+    EXPECT_FALSE(shows(rig, "sale-lookup-error"));
+    EXPECT_TRUE(shows(rig, "void-confirm-button"));
+  }
 }
 
 }  // namespace

@@ -277,7 +277,8 @@ TEST_F(PosCartTest, TenChangesOneHundredMillisecondsApartWriteOnceWithTheFinalCa
   EXPECT_EQ(draftLineCount(), 10);
 }
 
-TEST_F(PosCartTest, ClearWithASavePendingDeletesTheDraftAndThePendingSaveWritesAnEmptyCart) {
+// A save still waiting would write back a cart that is gone (after a sale, the sold one): the clear drops it.
+TEST_F(PosCartTest, ClearWithASavePendingDeletesTheDraftAndDropsThePendingSave) {
   const Product napa = tablets();
   ASSERT_TRUE(cart().addLine(napa, batchOf(napa, QStringLiteral("b-1")), {1000}));
   cart().flushPendingSave();
@@ -286,7 +287,7 @@ TEST_F(PosCartTest, ClearWithASavePendingDeletesTheDraftAndThePendingSaveWritesA
   cart().clear();
   EXPECT_FALSE(draftRow().has_value());
   till_.timers.advance(300ms);
-  EXPECT_EQ(draftLineCount(), 0);
+  EXPECT_FALSE(draftRow().has_value());
 }
 
 TEST_F(PosCartTest, HydrateDropsDiscountsAndSchedulesASave) {

@@ -155,6 +155,48 @@ TEST_F(SaleActionsTest, WhatRemainsCountsRefundsDoneAndQueued) {
   EXPECT_TRUE(refund(lines({{1, 10000}}), 90000).isOk());
 }
 
+// Rows the server turned down will never be applied: they neither hold a sale back from a refund nor
+// shrink what is left of it. A row still on its way counts until the server answers it.
+TEST_F(SaleActionsTest, RowsTheServerRejectedNoLongerCountAsQueued) {
+  ASSERT_TRUE(refund(lines({{1, 30000}})).isOk());
+  db().execute(QStringLiteral("UPDATE outbox SET status = 'failed', last_error = 'rejected:invalid_pin' WHERE kind = 'sale.refund'"));
+  ASSERT_TRUE(controller().voidSale(QStringLiteral("1234"), QStringLiteral("mistake"), kSale, QStringLiteral("S-100"), kActor).isOk());
+  // Past the server's void window: held for the user to look at, never sent again on its own.
+  db().execute(QStringLiteral("UPDATE outbox SET last_error = 'rejected:forbidden' WHERE kind = 'sale.void'"));
+  const SaleActionsController::Queued none = controller().queuedFor(kSale).value();
+  EXPECT_EQ(none.refundsMinor, 0);
+  EXPECT_FALSE(none.voidQueued);
+  const SaleActionResult full = refund(FullRefund{100000});
+  ASSERT_TRUE(full.isOk()) << messageOf(full).toStdString();
+
+  // The full refund went out and its answer left it out: still on its way, still counted.
+  db().execute(QStringLiteral("UPDATE outbox SET last_error = 'missing_in_answer' WHERE kind = 'sale.refund' AND status = 'pending'"));
+  EXPECT_EQ(messageOf(refund(lines({{1, 100}}))), QStringLiteral("Refund total (100) exceeds what remains refundable (0)"));
+  // A void beside a refund on its way would take the money back twice.
+  const SaleActionResult voided =
+      controller().voidSale(QStringLiteral("1234"), QStringLiteral("mistake"), kSale, QStringLiteral("S-100"), kActor);
+  ASSERT_TRUE(voided.isErr());
+  EXPECT_EQ(voided.error().typeName(), QStringLiteral("SaleActionRefundPending"));
+  EXPECT_EQ(voided.error().message(), QStringLiteral("This sale's refund is waiting to sync; it cannot be voided"));
+}
+
+// A refund row this device sent is in the server's figure only once that figure is fetched again: until then
+// the figure the page came with is older than the refund, and the sent row still counts.
+TEST_F(SaleActionsTest, ASentRefundCountsWhileTheServersFigureIsOlder) {
+  ASSERT_TRUE(refund(lines({{1, 30000}})).isOk());
+  db().execute(QStringLiteral("UPDATE outbox SET status = 'sent'"));
+  EXPECT_EQ(controller().queuedFor(kSale).value().refundsMinor, 0);
+  EXPECT_EQ(controller().queuedFor(kSale).value().sentRefundsMinor, 30000);
+  EXPECT_EQ(messageOf(refund(FullRefund{100000}, 0)),
+            QStringLiteral("Full refund not possible: 30000 already refunded or queued; 70000 remains refundable"));
+  EXPECT_EQ(messageOf(refund(lines({{1, 70001}}), 0)),
+            QStringLiteral("Refund total (70001) exceeds what remains refundable (70000)"));
+  // The server's fresh figure holds the sent refund and one from another till.
+  EXPECT_EQ(messageOf(refund(lines({{1, 60001}}), 40000)),
+            QStringLiteral("Refund total (60001) exceeds what remains refundable (60000)"));
+  EXPECT_TRUE(refund(lines({{1, 60000}}), 40000).isOk());
+}
+
 TEST_F(SaleActionsTest, AQueuedVoidRefusesAFullRefundTapTwiceAndASecondVoid) {
   EXPECT_TRUE(refund(FullRefund{100000}).isOk());
   EXPECT_EQ(messageOf(refund(FullRefund{100000})),
@@ -222,6 +264,24 @@ TEST_F(SaleActionsTest, AFailingStoreLeavesNoRowAndNoStamp) {
   EXPECT_TRUE(messageOf(refunded).startsWith(QStringLiteral("Failed to enqueue refund: ")));
   EXPECT_EQ(outboxCount(), before);
   EXPECT_EQ(movementReasons(), QStringList(3, QStringLiteral("sale")));
+  EXPECT_TRUE(seen.isEmpty());
+}
+
+// The outbox cannot be read or written (the database went away): both actions answer a storage error, and
+// so does the question of what is queued, instead of ending the program.
+TEST_F(SaleActionsTest, AnUnreadableOutboxIsAStorageError) {
+  database_->close();
+  const Result<SaleActionsController::Queued, SaleActionError> queued = controller().queuedFor(kSale);
+  ASSERT_TRUE(queued.isErr());
+  EXPECT_EQ(queued.error().typeName(), QStringLiteral("SaleActionStorageError"));
+  EXPECT_TRUE(queued.error().message().startsWith(QStringLiteral("Failed to read the outbox: "))) << queued.error().message().toStdString();
+  const SaleActionResult refunded = refund(FullRefund{100000});
+  ASSERT_TRUE(refunded.isErr());
+  EXPECT_EQ(refunded.error().typeName(), QStringLiteral("SaleActionStorageError"));
+  const SaleActionResult voided =
+      controller().voidSale(QStringLiteral("1234"), QStringLiteral("mistake"), kSale, QStringLiteral("S-100"), kActor);
+  ASSERT_TRUE(voided.isErr());
+  EXPECT_EQ(voided.error().typeName(), QStringLiteral("SaleActionStorageError"));
   EXPECT_TRUE(seen.isEmpty());
 }
 

@@ -3,8 +3,11 @@
 #include "tavrolinde_mobile/src/state/shift_lifecycle.h"
 
 #include "tavrolinde_mobile/src/net/api_client_provider.h"
+#include "tavrolinde_mobile/src/state/auth.h"
 #include "tavrolinde_mobile/src/state/branch_context_provider.h"
 #include "tavrolinde_mobile/src/sync/shift_reconciler.h"
+#include "tavrolinde_shared/src/utils/fire_and_forget.h"
+#include "tests/support/event_loop.h"
 #include "tests/tavrolinde_mobile/net/api_client_test_support.h"
 
 #include <QDir>
@@ -237,6 +240,32 @@ TEST_F(ShiftLifecycleTest, AlreadyClosedOnTheServerDropsTheRecord) {
   EXPECT_EQ(run(shifts->close(1000, QStringLiteral("shf_5"))), std::nullopt);
   EXPECT_EQ(record(), std::nullopt);
   EXPECT_EQ(shifts->state(), ShiftLifecycleState::ready(std::nullopt));
+}
+
+// The controller is rebuilt while its close is on its way: the caller is told what the server answered, not
+// that the shift is closed.
+TEST_F(ShiftLifecycleTest, ACloseWhoseControllerIsRebuiltMidRequestIsDecidedByItsAnswer) {
+  ProviderContainer container({overrideWithValue(shiftsClientProvider, client), overrideWithValue(apiClientProvider, api),
+                               overrideWithValue(localShiftStoreProvider, shiftStore),
+                               overrideWithValue(currentUserProvider, std::optional<AuthUser>())});
+  BranchContext branch;
+  branch.branchId = kBranch;
+  container.set(branchContextProvider, branch);
+  model.openByBranch.insert(kBranch, QStringLiteral("shf_7"));
+  const ProviderSubscription kept = container.listen(shiftLifecycleControllerProvider, [](const auto &, const auto &) {});
+  ASSERT_TRUE(processEventsUntil([&] { return container.read(shiftLifecycleControllerProvider).kind == ShiftLifecycleKind::ready; }));
+  server.route(QStringLiteral("POST"), QStringLiteral("/api/shifts/shf_7/close"),
+               errorCode(403, "manager_pin_required", "A manager must approve this close").withDelay(200));
+  std::optional<std::optional<ShiftError>> answer;
+  fireAndForget([](ShiftLifecycleController *shifts, std::optional<std::optional<ShiftError>> *out) -> QCoro::Task<void> {
+    *out = co_await shifts->close(1000, QStringLiteral("shf_7"));
+  }(&container.notifier(shiftLifecycleControllerProvider), &answer), QStringLiteral("test"));
+  ASSERT_TRUE(processEventsUntil([&] { return requestsEndingWith("/close") == 1; }));
+  container.invalidate(shiftLifecycleControllerProvider);
+  ASSERT_TRUE(processEventsUntil([&] { return answer.has_value(); }));
+  ASSERT_TRUE(answer->has_value()) << "the refused close was reported as done";
+  EXPECT_EQ((*answer)->kind(), ShiftErrorKind::rejected);
+  EXPECT_TRUE(model.openByBranch.contains(kBranch));
 }
 
 }  // namespace shift_lifecycle_test

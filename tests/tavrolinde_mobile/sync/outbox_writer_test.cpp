@@ -1,5 +1,6 @@
 // The outbox writer: the row it queues, what it cleans out of a payload, and what it refuses.
 #include "tavrolinde_mobile/src/sync/outbox_writer.h"
+#include "tavrolinde_mobile/src/db/drafts_repository.h"
 
 #include "tests/support/await_task.h"
 #include "tests/tavrolinde_mobile/sync/outbox_sync_test_support.h"
@@ -218,6 +219,27 @@ TEST_F(OutboxWriterQueue, SaleWithoutARealBranchOrWithAFailingStepWritesNothing)
   EXPECT_EQ(db().queryOne(QStringLiteral("SELECT COUNT(*) FROM outbox"))->at(0).asInt(), 0);
   EXPECT_EQ(db().queryOne(QStringLiteral("SELECT COUNT(*) FROM stock_movements"))->at(0).asInt(), 0);
   EXPECT_EQ(db().queryOne(QStringLiteral("SELECT stock_qty FROM batches WHERE id = 'b1'"))->at(0).asInt(), 5);
+}
+
+// The till's draft is the sale being rung up: it goes in the sale's own transaction, so a stored sale can
+// never come back from it after a restart, and a sale that fails to store keeps it.
+TEST_F(OutboxWriterQueue, ASaleTakesItsWorkspacesTillDraftWithIt) {
+  const auto drafts = [this] {
+    QStringList held;
+    for (const SqlRow &r : db().query(QStringLiteral("SELECT workspace_id FROM drafts ORDER BY workspace_id"))) held.append(r.at(0).asText());
+    return held;
+  };
+  SaleInput sale = outbox_test::threeLineSale();
+  for (const QString &workspace : {outbox_test::kShop, QStringLiteral("other-shop")}) {
+    DraftsRepository(database_, workspace, clock_).save(sale.cart);
+  }
+  db().exec(QStringLiteral("CREATE TRIGGER refuse_payments BEFORE INSERT ON outbox WHEN NEW.kind = 'payments' "
+                           "BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
+  EXPECT_ANY_THROW(writer_->enqueueSale(sale));
+  EXPECT_EQ(drafts(), (QStringList{QStringLiteral("other-shop"), outbox_test::kShop}));
+  db().exec(QStringLiteral("DROP TRIGGER refuse_payments"));
+  writer_->enqueueSale(sale);
+  EXPECT_EQ(drafts(), QStringList{QStringLiteral("other-shop")});
 }
 
 TEST_F(OutboxWriterQueue, MarksMoveRowsAndTheTenthFailureOrAParkTurnsThemFailed) {

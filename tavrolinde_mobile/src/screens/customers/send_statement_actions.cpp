@@ -60,16 +60,16 @@ QPushButton *channelButton(QWidget *parent, const QString &icon, const QString &
 
 using namespace send_statement_detail;
 
-QString statementWhatsAppMessage(qint64 dueMinor, std::optional<qint64> paidMinor, const QString &link) {
+QString statementWhatsAppMessage(std::optional<qint64> dueMinor, std::optional<qint64> paidMinor, const QString &link) {
   QStringList lines;
   if (paidMinor) lines.append(QStringLiteral("পেমেন্ট গৃহীত / Payment received: ") + taka(*paidMinor));
-  lines.append(QStringLiteral("বর্তমান বাকি / Current due: ") + taka(dueMinor));
+  if (dueMinor) lines.append(QStringLiteral("বর্তমান বাকি / Current due: ") + taka(*dueMinor));
   lines.append(QStringLiteral("লাইভ বিবরণী / Live statement:"));
   lines.append(link);
   return lines.join(QLatin1Char('\n'));
 }
 
-SendStatementActions::SendStatementActions(ProviderContainer &container, QString customerId, qint64 dueMinor,
+SendStatementActions::SendStatementActions(ProviderContainer &container, QString customerId, std::optional<qint64> dueMinor,
                                            std::optional<QString> phone, std::optional<QString> email,
                                            std::optional<qint64> paidMinor, QWidget *parent)
     : QWidget(parent),

@@ -16,12 +16,13 @@ namespace tavro {
 
 class ProviderContainer;
 
-// The WhatsApp message, always in both languages.
-QString statementWhatsAppMessage(qint64 dueMinor, std::optional<qint64> paidMinor, const QString &link);
+// The WhatsApp message, always in both languages; without a known due it names none (the live statement
+// tells it).
+QString statementWhatsAppMessage(std::optional<qint64> dueMinor, std::optional<qint64> paidMinor, const QString &link);
 
 class SendStatementActions final : public QWidget {
  public:
-  SendStatementActions(ProviderContainer &container, QString customerId, qint64 dueMinor,
+  SendStatementActions(ProviderContainer &container, QString customerId, std::optional<qint64> dueMinor,
                        std::optional<QString> phone, std::optional<QString> email,
                        std::optional<qint64> paidMinor = std::nullopt, QWidget *parent = nullptr);
 
@@ -35,7 +36,7 @@ class SendStatementActions final : public QWidget {
 
   ProviderContainer &container_;
   QString customerId_;
-  qint64 dueMinor_;
+  std::optional<qint64> dueMinor_;
   std::optional<QString> phone_;
   std::optional<QString> email_;
   std::optional<qint64> paidMinor_;

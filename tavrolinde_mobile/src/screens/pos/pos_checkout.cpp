@@ -85,15 +85,12 @@ class CheckoutRun {
   bool *flag_;
 };
 
-// The till as a new customer finds it.
-// The discount and the payments go first, and the draft save they ask for is written at once, so that the
-// cart's clear deletes the draft for good (a save left waiting would write the sale's till back).
+// The till as a new customer finds it. Nothing here writes: the sale's transaction already took the draft
+// with it, and the cart's clear drops the draft saves that the discount and payments ask for.
 void clearTill(ProviderContainer &container) {
   container.notifier(cartDiscountProvider).clear();
   container.notifier(posPaymentsProvider).clear();
-  PosCartNotifier &cart = container.notifier(posCartProvider);
-  cart.flushPendingSave();
-  cart.clear();
+  container.notifier(posCartProvider).clear();
   container.set(posAttachedCustomerProvider, std::nullopt);
   container.set(hasValidatedRxProvider, false);
   container.set(posStaleStockWarningsProvider, QList<StaleStockWarning>{});
@@ -170,7 +167,7 @@ LastCompletedSale makeSnap(const SnapshotBase &base, const Clock &clock, const Q
   sale.saleComment = base.note;
   sale.publicUrl = std::move(publicUrl);
   sale.onAccountMinor = base.onAccountMinor;
-  sale.khataBalanceAfterMinor = khataBalanceAfterMinor.value_or(0);
+  sale.khataBalanceAfterMinor = khataBalanceAfterMinor;
   sale.khataAsOf = std::move(khataAsOf);
   if (base.onAccountMinor >= 1 && base.customer) {
     sale.khataCustomerId = base.customer->id;

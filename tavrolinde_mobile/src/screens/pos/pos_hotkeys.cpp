@@ -81,11 +81,9 @@ QCoro::Task<void> voidCart(QPointer<QWidget> body, ProviderContainer *container)
   if (!cartHasLines(*container)) co_return;
   const std::optional<bool> answer = co_await showVoidConfirm(body);
   if (!answer || !*answer) co_return;
-  // The discount and the payments first, their draft save written at once, so the cart's clear deletes the
-  // draft for good.
+  // The cart's clear last: it drops the draft saves the discount and payments ask for.
   container->notifier(cartDiscountProvider).clear();
   container->notifier(posPaymentsProvider).clear();
-  container->notifier(posCartProvider).flushPendingSave();
   container->notifier(posCartProvider).clear();
   container->set(posAttachedCustomerProvider, std::nullopt);
   container->set(hasValidatedRxProvider, false);

@@ -92,7 +92,8 @@ class PaymentSheetView final : public QWidget {
   PaymentSheetView(ProviderContainer &container, ModalRoute<PosPaymentResult> &route, QWidget *parent)
       : QWidget(parent), container_(container), route_(route), bn_(isBengaliContext(parent)) {
     build();
-    addRow(PaymentKind::cash, tenderEditText(container_.read(posCartProvider).total().minor()));
+    prefilledText_ = tenderEditText(container_.read(posCartProvider).total().minor());
+    addRow(PaymentKind::cash, prefilledText_);
     watch(this, container_, posCartProvider, [this](const Cart &) { refresh(); });
     watch(this, container_, posAttachedCustomerProvider, [this](const std::optional<PosAttachedCustomer> &) {
       rebuildCustomerLine();
@@ -176,16 +177,18 @@ class PaymentSheetView final : public QWidget {
     emiHost_->layout()->setContentsMargins(0, 0, 0, 0);
     column->addWidget(emiHost_);
 
+    nothingDue_ = toneLabel(this, QStringLiteral("pos-pay-nothing-due"), ColorToken::success, false);
+    column->addWidget(nothingDue_);
     rowsColumn_ = new QVBoxLayout;
     rowsColumn_->setSpacing(8);
     column->addLayout(rowsColumn_);
-    auto *add = new QPushButton(themedIcon(QStringLiteral("plus-lg"), ColorToken::accent, this),
-                                t("Add another tender", "আরেকটি পেমেন্ট যোগ করুন"), this);
-    add->setObjectName(QStringLiteral("pos-add-tender"));
-    add->setProperty("variant", QStringLiteral("text"));
-    add->setAutoDefault(false);
-    connect(add, &QPushButton::clicked, this, [this] { addTender(); });
-    column->addWidget(add, 0, Qt::AlignLeft);
+    addTender_ = new QPushButton(themedIcon(QStringLiteral("plus-lg"), ColorToken::accent, this),
+                                 t("Add another tender", "আরেকটি পেমেন্ট যোগ করুন"), this);
+    addTender_->setObjectName(QStringLiteral("pos-add-tender"));
+    addTender_->setProperty("variant", QStringLiteral("text"));
+    addTender_->setAutoDefault(false);
+    connect(addTender_, &QPushButton::clicked, this, [this] { addTender(); });
+    column->addWidget(addTender_, 0, Qt::AlignLeft);
 
     qr_ = new PosPaymentQrPanel(container_, bn_, this);
     column->addWidget(qr_);
@@ -533,13 +536,30 @@ class PaymentSheetView final : public QWidget {
       }
     }
 
-    const QList<TenderDraft> rows = snapshot();
+    // Nothing due (the points pay for it all): no tender is taken, so none is offered.
+    const bool nothingDue = f.due < 1;
+    nothingDue_->setVisible(nothingDue);
+    nothingDue_->setText(f.redeemValue >= 1
+                             ? t("The points pay for the whole sale: no cash or other payment is taken.",
+                                 "পয়েন্টেই পুরো বিক্রির দাম শোধ: নগদ বা অন্য কোনো পেমেন্ট নেওয়া হবে না।")
+                             : t("Nothing is due on this sale: no payment is taken.",
+                                 "এই বিক্রিতে কিছুই প্রদেয় নেই: কোনো পেমেন্ট নেওয়া হবে না।"));
+    addTender_->setVisible(!nothingDue);
+    qr_->setVisible(!nothingDue);
+    // The first cash row follows the amount due (after a redemption) until the cashier types into it.
+    const bool followsDue = !nothingDue && tenders_.size() == 1 && tenders_.front()->kind == PaymentKind::cash &&
+                            tenders_.front()->amountText == prefilledText_;
+    if (followsDue) prefilledText_ = tenderEditText(f.due);
     for (qsizetype i = 0; i < rows_.size(); ++i) {
       const bool offer = customer && customer->onAccountLimitMinor > 0 &&
                          (f.check.onAccountIndex < 0 || f.check.onAccountIndex == i);
-      rows_[i]->sync(rows_.size() >= 2, offer,
-                     i == f.check.onAccountIndex ? std::optional<qint64>(f.check.onAccountMinor) : std::nullopt);
+      std::optional<qint64> shown;
+      if (i == f.check.onAccountIndex) shown = f.check.onAccountMinor;
+      if (followsDue) shown = f.due;
+      rows_[i]->setVisible(!nothingDue);
+      rows_[i]->sync(rows_.size() >= 2, offer, shown);
     }
+    const QList<TenderDraft> rows = snapshot();
     qr_->setTenders(providerTenderKinds(rows), amountByProvider(rows, f.due));
 
     while (QLayoutItem *item = summaryHost_->takeAt(0)) {
@@ -569,7 +589,8 @@ class PaymentSheetView final : public QWidget {
 
     confirmable_ = f.check.confirmable() && !f.redeemError;
     confirm_->setEnabled(confirmable_);
-    confirm_->setText(t("Confirm", "নিশ্চিত করুন") + QLatin1Char(' ') + formatPayTotal(f.due, bn_));
+    confirm_->setText(nothingDue ? t("Confirm — nothing to collect", "নিশ্চিত করুন — কিছু আদায় করতে হবে না")
+                                 : t("Confirm", "নিশ্চিত করুন") + QLatin1Char(' ') + formatPayTotal(f.due, bn_));
     const qint64 vat = cart.vat().minor();
     vat_->setVisible(vat >= 1);
     vat_->setText(t("Includes VAT ", "ভ্যাট অন্তর্ভুক্ত ") + formatPayTotal(vat, bn_));
@@ -582,7 +603,7 @@ class PaymentSheetView final : public QWidget {
     const Figures f = figures();
     PosPaymentResult result;
     result.payments = buildTenderPayments(snapshot(), f.check.onAccountMinor, f.due);
-    if (result.payments.isEmpty()) return;
+    if (result.payments.isEmpty() && f.due >= 1) return;
     result.redeemPoints = loyaltyReady() ? redeemPoints_ : 0;
     if (const std::optional<EmiConfig> emi = emiOffer(f.total)) {
       if (emiOn_ && emiMonths_ && emi->months.contains(*emiMonths_)) result.emiPlan = EmiPlan{*emiMonths_, emiDownMinor(f.due)};
@@ -652,6 +673,8 @@ class PaymentSheetView final : public QWidget {
   std::optional<EmiConfig> emiConfig_;
   bool refreshing_ = false;
   bool confirmable_ = false;
+  // The amount the sheet last wrote into the first cash row; the row follows the amount due while it holds it.
+  QString prefilledText_;
 
   QLabel *total_ = nullptr;
   QWidget *customerLine_ = nullptr;
@@ -671,7 +694,9 @@ class PaymentSheetView final : public QWidget {
   QLineEdit *emiDown_ = nullptr;
   QLabel *emiPreview_ = nullptr;
   QLabel *emiPreviewNote_ = nullptr;
+  QLabel *nothingDue_ = nullptr;
   QVBoxLayout *rowsColumn_ = nullptr;
+  QPushButton *addTender_ = nullptr;
   PosPaymentQrPanel *qr_ = nullptr;
   QVBoxLayout *summaryHost_ = nullptr;
   QWidget *errors_ = nullptr;

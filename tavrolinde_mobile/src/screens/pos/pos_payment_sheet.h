@@ -19,7 +19,7 @@ namespace tavro {
 class ProviderContainer;
 
 struct PosPaymentResult {
-  // In the order of the tender rows; never empty.
+  // In the order of the tender rows; empty only when nothing is due (the points pay for the whole cart).
   QList<Payment> payments;
   std::optional<EmiPlan> emiPlan;
   // Loyalty points the customer spends on this sale; 0 for none.

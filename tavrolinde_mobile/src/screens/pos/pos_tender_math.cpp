@@ -55,9 +55,10 @@ int onAccountRowCount(const QList<TenderDraft> &rows) {
 bool multipleOnAccountRows(const QList<TenderDraft> &rows) { return onAccountRowCount(rows) > 1; }
 
 qint64 rowAmountMinor(const QList<TenderDraft> &rows, const TenderDraft &row, qint64 amountDueMinor) {
-  if (row.kind == PaymentKind::onAccount) return 0;
+  // With nothing due (points cover the cart) no row takes money, whatever it still holds.
+  if (row.kind == PaymentKind::onAccount || amountDueMinor < 1) return 0;
   const qint64 typed = row.amount().value_or(0);
-  if (rows.size() == 1 && onAccountRowIndex(rows) < 0 && amountDueMinor > 0) return std::min(typed, amountDueMinor);
+  if (rows.size() == 1 && onAccountRowIndex(rows) < 0) return std::min(typed, amountDueMinor);
   return typed;
 }
 
@@ -96,6 +97,7 @@ QMap<PaymentKind, qint64> amountByProvider(const QList<TenderDraft> &rows, qint6
 }
 
 QList<Payment> buildTenderPayments(const QList<TenderDraft> &rows, qint64 onAccountMinor, qint64 amountDueMinor) {
+  if (amountDueMinor < 1) return {};
   const int onAccountIndex = onAccountRowIndex(rows);
   QList<Payment> payments;
   for (int i = 0; i < rows.size(); ++i) {
@@ -173,6 +175,11 @@ PosPayCheck checkPayment(const QList<TenderDraft> &rows, qint64 amountDueMinor,
                          const std::optional<PosAttachedCustomer> &customer, bool bn) {
   PosPayCheck check;
   check.onAccountIndex = onAccountRowIndex(rows);
+  // Nothing due: no row is taken, so none can hold Confirm back.
+  if (amountDueMinor < 1) {
+    check.covered = true;
+    return check;
+  }
   check.nonCreditMinor = nonCreditTenderTotalMinor(rows, amountDueMinor);
   if (check.onAccountIndex >= 0) check.onAccountMinor = std::max<qint64>(0, amountDueMinor - check.nonCreditMinor);
   check.paidMinor = check.nonCreditMinor + check.onAccountMinor;
@@ -201,7 +208,7 @@ PosPayCheck checkPayment(const QList<TenderDraft> &rows, qint64 amountDueMinor,
   }
   // Several rows may add up to more than is due; the sale would record money never taken and show no
   // change, so the cashier lowers a row and types the cash handed over as cash given instead.
-  if (amountDueMinor > 0 && check.nonCreditMinor > amountDueMinor) {
+  if (check.nonCreditMinor > amountDueMinor) {
     raise("pos-tender-overpaid-error",
           trEnBn(bn,
                  QStringLiteral("Payments add up to more than the amount due — lower a payment, and type the cash "
@@ -223,7 +230,7 @@ PosPayCheck checkPayment(const QList<TenderDraft> &rows, qint64 amountDueMinor,
                  QStringLiteral("The other payments already cover the total — lower one, or remove the on-account line."),
                  QStringLiteral("অন্য পেমেন্টগুলোই মোট টাকা কভার করে ফেলেছে — একটি কমান, অথবা বাকির লাইনটি সরান।")));
   }
-  if ((check.onAccountIndex >= 0 || amountDueMinor == 0) && nonCreditRowMissingAmount(rows)) {
+  if (check.onAccountIndex >= 0 && nonCreditRowMissingAmount(rows)) {
     raise("pos-on-account-blank-row-error",
           trEnBn(bn, QStringLiteral("Enter an amount on every payment line — a blank line is not zero collected."),
                  QStringLiteral("প্রতিটি পেমেন্ট লাইনে অঙ্ক দিন — খালি লাইন মানে শূন্য আদায় নয়।")));

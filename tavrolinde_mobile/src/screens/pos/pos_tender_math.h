@@ -37,7 +37,7 @@ QString tenderEditText(qint64 minor);
 int onAccountRowIndex(const QList<TenderDraft> &rows);
 int onAccountRowCount(const QList<TenderDraft> &rows);
 bool multipleOnAccountRows(const QList<TenderDraft> &rows);
-// What the row adds: 0 on account; a lone row (no on-account row, something due) never more than is due.
+// What the row adds: 0 on account or with nothing due; a lone row (no on-account row) never more than is due.
 qint64 rowAmountMinor(const QList<TenderDraft> &rows, const TenderDraft &row, qint64 amountDueMinor);
 qint64 nonCreditTenderTotalMinor(const QList<TenderDraft> &rows, qint64 amountDueMinor);
 // Some row not on account whose amount does not parse or is below 1 paisa.
@@ -45,7 +45,8 @@ bool nonCreditRowMissingAmount(const QList<TenderDraft> &rows);
 // bKash and Nagad as they first appear among the rows.
 QList<PaymentKind> providerTenderKinds(const QList<TenderDraft> &rows);
 QMap<PaymentKind, qint64> amountByProvider(const QList<TenderDraft> &rows, qint64 amountDueMinor);
-// The sale's payments in row order; empty when an on-account row has nothing left to take.
+// The sale's payments in row order; empty with nothing due, or when an on-account row has nothing left to
+// take.
 QList<Payment> buildTenderPayments(const QList<TenderDraft> &rows, qint64 onAccountMinor, qint64 amountDueMinor);
 // Round cash-given amounts in whole taka for an amount of `amountMinor` (above 0): the amount rounded up,
 // then up to 100, 500 and 1,000; ascending, without repeats.

@@ -254,11 +254,11 @@ void PosTenderRow::changed() {
   if (onChanged_) onChanged_();
 }
 
-void PosTenderRow::sync(bool canRemove, bool offerOnAccount, std::optional<qint64> onAccountAmountMinor) {
+void PosTenderRow::sync(bool canRemove, bool offerOnAccount, std::optional<qint64> shownAmountMinor) {
   remove_->setVisible(canRemove);
   if (offerOnAccount != offerOnAccount_) fillMethods(offerOnAccount);
-  if (draft_->kind == PaymentKind::onAccount && onAccountAmountMinor) {
-    const QString text = tenderEditText(*onAccountAmountMinor);
+  if (shownAmountMinor) {
+    const QString text = tenderEditText(*shownAmountMinor);
     if (text != draft_->amountText) {
       draft_->amountText = text;
       amount_->setText(text);

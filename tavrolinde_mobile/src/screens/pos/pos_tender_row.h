@@ -25,8 +25,9 @@ class PosTenderRow final : public QFrame {
                QWidget *parent = nullptr);
 
   // What the sheet decides for the row at each recompute: whether it may be removed, whether "On account"
-  // is offered, and (for the on-account row only) the amount it shows.
-  void sync(bool canRemove, bool offerOnAccount, std::optional<qint64> onAccountAmountMinor);
+  // is offered, and the amount it shows when the sheet works it out (the on-account row's share, or the amount
+  // due for a cash row nobody typed into).
+  void sync(bool canRemove, bool offerOnAccount, std::optional<qint64> shownAmountMinor);
 
  private:
   void buildSecondLine();

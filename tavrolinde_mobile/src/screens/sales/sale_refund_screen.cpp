@@ -54,22 +54,23 @@ SaleRefundScreen::SaleRefundScreen(ProviderContainer &container, Router *router,
     : QWidget(parent),
       container_(container),
       router_(router),
-      saleNo_(std::move(saleNo)),
-      sale_(resolveRouteSale(container, saleNo_, sale)),
-      reason_(new QLineEdit),
-      pin_(new QLineEdit) {
+      saleNo_(std::move(saleNo)) {
   setObjectName(QStringLiteral("sale-refund-screen"));
   body_ = saleActionPageFrame(this, router_,
                               trEnBn(this, QStringLiteral("Refund sale "), QStringLiteral("বিক্রয় ফেরত ")) + saleNo_);
-  if (!sale_) {
-    delete reason_;
-    delete pin_;
-    reason_ = pin_ = nullptr;
-    body_->addWidget(saleNotFoundText(this), 1);
-    return;
+  showRouteSale(container_, this, body_, saleNo_, sale, [this](const Sale &found) { showSale(found); });
+}
+
+void SaleRefundScreen::showSale(const Sale &sale) {
+  sale_ = sale;
+  const Result<SaleActionsController::Queued, SaleActionError> queued =
+      container_.read(saleActionsControllerProvider)->queuedFor(sale_->id);
+  if (queued.isOk()) {
+    queued_ = queued.value();
+  } else {
+    queuedError_ = queued.error();
   }
-  queued_ = container_.read(saleActionsControllerProvider)->queuedFor(sale_->id);
-  if (sale_->status == SaleStatus::refunded || (sale_->totalMinor > 0 && remainingMinor() == 0)) {
+  if (alreadyRefunded()) {
     buildAlreadyRefunded();
     return;
   }
@@ -81,20 +82,39 @@ SaleRefundScreen::SaleRefundScreen(ProviderContainer &container, Router *router,
   });
 }
 
+std::optional<qint64> SaleRefundScreen::refundableMinor() const {
+  if (!sale_ || !detail_) return std::nullopt;
+  qint64 paid = 0;
+  for (const SalePayment &payment : detail_->payments) paid += std::max<qint64>(0, payment.amountMinor);
+  return std::min(paid, sale_->totalMinor);
+}
+
+qint64 SaleRefundScreen::refundedMinor() const {
+  if (!sale_) return 0;
+  qint64 refunded = std::max(sale_->refundedAmountMinor, queued_.sentRefundsMinor);
+  if (detail_) refunded = std::max(refunded, detail_->sale.refundedAmountMinor);
+  return std::max<qint64>(0, refunded);
+}
+
+bool SaleRefundScreen::untouched() const { return refundedMinor() == 0 && queued_.refundsMinor == 0; }
+
 qint64 SaleRefundScreen::remainingMinor() const {
   if (!sale_) return 0;
-  qint64 refunded = sale_->refundedAmountMinor;
-  if (detail_) refunded = std::max(refunded, detail_->sale.refundedAmountMinor);
-  return std::max<qint64>(0, sale_->totalMinor - std::max<qint64>(0, refunded) - queued_.refundsMinor);
+  return std::max<qint64>(0, refundableMinor().value_or(sale_->totalMinor) - refundedMinor() - queued_.refundsMinor);
+}
+
+bool SaleRefundScreen::alreadyRefunded() const {
+  if (sale_->status == SaleStatus::refunded || (detail_ && detail_->sale.status == SaleStatus::refunded)) return true;
+  return !untouched() && remainingMinor() == 0;
 }
 
 void SaleRefundScreen::detailChanged() {
   if (!formBuilt_) return;
-  if (detail_ && (detail_->sale.status == SaleStatus::refunded || (sale_->totalMinor > 0 && remainingMinor() == 0))) {
+  if (alreadyRefunded()) {
     buildAlreadyRefunded();
     return;
   }
-  if (remainingMinor() != sale_->totalMinor && mode_ == Mode::full) {
+  if (!untouched() && mode_ == Mode::full) {
     setMode(Mode::partial);
     return;
   }
@@ -134,6 +154,8 @@ void SaleRefundScreen::buildAlreadyRefunded() {
 
 void SaleRefundScreen::buildForm() {
   formBuilt_ = true;
+  reason_ = new QLineEdit;
+  pin_ = new QLineEdit;
   const bool bn = isBengaliContext(this);
   const QString locale = salesNumberLocale(this);
   form_ = new QWidget(this);
@@ -161,6 +183,10 @@ void SaleRefundScreen::buildForm() {
   remainderNote_->setObjectName(QStringLiteral("refund-remainder-note"));
   remainderNote_->setWordWrap(true);
   column->addWidget(remainderNote_);
+  pointsNote_ = saleActionText(QString(), kitTextTheme().bodySmall, ColorToken::fgMuted, form_);
+  pointsNote_->setObjectName(QStringLiteral("refund-points-note"));
+  pointsNote_->setWordWrap(true);
+  column->addWidget(pointsNote_);
 
   lines_ = new QWidget(form_);
   lines_->setObjectName(QStringLiteral("refund-lines"));
@@ -203,13 +229,13 @@ void SaleRefundScreen::buildForm() {
   column->addWidget(confirm_);
   column->addStretch(1);
   body_->addWidget(form_, 1);
-  if (remainingMinor() != sale_->totalMinor) mode_ = Mode::partial;
+  if (!untouched()) mode_ = Mode::partial;
   rebuildLines();
   refresh();
 }
 
 void SaleRefundScreen::setMode(Mode mode) {
-  if (mode == Mode::full && remainingMinor() != sale_->totalMinor) return;
+  if (mode == Mode::full && !untouched()) return;
   const bool changed = mode_ != mode;
   mode_ = mode;
   if (mode == Mode::full) entries_.clear();
@@ -231,7 +257,8 @@ void SaleRefundScreen::rebuildLines() {
     lines_->layout()->addWidget(busy);
     return;
   }
-  const QList<SaleItem> items = detail_ ? detail_->items : QList<SaleItem>();
+  if (!detail_) return;  // the blocked line says the sale could not be loaded
+  const QList<SaleItem> items = detail_->items;
   if (items.isEmpty()) {
     auto *note = saleActionText(trEnBn(bn, QStringLiteral("No line items returned for this sale. Switch to Full refund to proceed."),
                                        QStringLiteral("এই বিক্রয়ের জন্য কোনো আইটেম পাওয়া যায়নি। অগ্রসর হতে পূর্ণ ফেরতে স্যুইচ করুন।")),
@@ -355,9 +382,18 @@ std::optional<QString> SaleRefundScreen::blockedReason() const {
     return trEnBn(bn, QStringLiteral("This sale was voided — it cannot be refunded."),
                   QStringLiteral("এই বিক্রয় বাতিল হয়েছে — ফেরত দেওয়া যাবে না।"));
   }
+  if (queuedError_) return saleActionErrorText(*queuedError_, bn);
   if (queued_.voidQueued) {
     return trEnBn(bn, QStringLiteral("This sale's void is waiting to sync — it cannot be refunded."),
                   QStringLiteral("এই বিক্রয়ের বাতিল সিঙ্কের অপেক্ষায় — ফেরত দেওয়া যাবে না।"));
+  }
+  if (!detailLoading_ && !detail_) {
+    return trEnBn(bn, QStringLiteral("The sale's payments could not be loaded — check the connection and open the refund again."),
+                  QStringLiteral("বিক্রয়ের পেমেন্ট লোড করা যায়নি — সংযোগ দেখে আবার ফেরত খুলুন।"));
+  }
+  if (refundableMinor() == std::optional<qint64>(0) && sale_->totalMinor > 0) {
+    return trEnBn(bn, QStringLiteral("This sale was paid wholly with loyalty points — there is no money to refund."),
+                  QStringLiteral("এই বিক্রয়ের পুরো দাম লয়্যালটি পয়েন্টে দেওয়া — ফেরত দেওয়ার মতো টাকা নেই।"));
   }
   return std::nullopt;
 }
@@ -365,7 +401,7 @@ std::optional<QString> SaleRefundScreen::blockedReason() const {
 bool SaleRefundScreen::canConfirm() const {
   if (submitting_ || blockedReason()) return false;
   if (reason_->text().trimmed().size() < 3 || pin_->text().size() < 4) return false;
-  if (mode_ == Mode::full) return sale_->totalMinor > 0 && remainingMinor() == sale_->totalMinor;
+  if (mode_ == Mode::full) return untouched() && refundableMinor().value_or(0) >= 1;
   const qint64 sum = partialSumMinor();
   return !firstLineError() && hasAnyLine() && sum >= 1 && sum <= remainingMinor();
 }
@@ -373,7 +409,7 @@ bool SaleRefundScreen::canConfirm() const {
 void SaleRefundScreen::refresh() {
   if (!formBuilt_) return;
   const bool bn = isBengaliContext(this);
-  const bool fullAllowed = remainingMinor() == sale_->totalMinor;
+  const bool fullAllowed = untouched();
   setSegmentLook(fullSegment_, mode_ == Mode::full);
   setSegmentLook(partialSegment_, mode_ == Mode::partial);
   fullSegment_->setEnabled(fullAllowed);
@@ -386,6 +422,18 @@ void SaleRefundScreen::refresh() {
                                        QStringLiteral(" ফেরত দেওয়া যাবে।")));
   }
   remainderNote_->setVisible(!fullAllowed);
+  const std::optional<qint64> refundable = refundableMinor();
+  const bool points = refundable && *refundable >= 1 && *refundable < sale_->totalMinor;
+  if (points) {
+    const QString locale = salesNumberLocale(this);
+    const QString byPoints = salesMoneyText(sale_->totalMinor - *refundable, locale);
+    const QString paid = salesMoneyText(*refundable, locale);
+    pointsNote_->setText(trEnBn(bn, byPoints + QStringLiteral(" of this sale was paid with loyalty points: at most ") + paid +
+                                        QStringLiteral(" is paid back, and the points go back to the customer."),
+                                byPoints + QStringLiteral(" লয়্যালটি পয়েন্টে দেওয়া হয়েছিল: সর্বোচ্চ ") + paid +
+                                    QStringLiteral(" ফেরত দেওয়া হবে, পয়েন্ট গ্রাহকের কাছে ফিরে যাবে।")));
+  }
+  pointsNote_->setVisible(points);
   const bool linesShown = mode_ == Mode::partial && !detailLoading_ && detail_ && !detail_->items.isEmpty();
   const std::optional<QString> error = firstLineError();
   lineError_->setText(error.value_or(QString()));
@@ -405,7 +453,8 @@ void SaleRefundScreen::submit() {
   confirm_->setEnabled(false);
   const std::shared_ptr<SaleActionsController> controller = container_.read(saleActionsControllerProvider);
   const std::optional<AuthUser> user = container_.read(currentUserProvider);
-  RefundSpec spec = FullRefund{sale_->totalMinor};
+  const qint64 refundable = refundableMinor().value_or(0);
+  RefundSpec spec = FullRefund{refundable};
   if (mode_ == Mode::partial) {
     PartialRefund partial;
     for (const auto &[id, entry] : entries_) {
@@ -413,12 +462,10 @@ void SaleRefundScreen::submit() {
     }
     spec = partial;
   }
-  qint64 refunded = sale_->refundedAmountMinor;
-  if (detail_) refunded = std::max(refunded, detail_->sale.refundedAmountMinor);
   const SaleActionResult result =
       controller->refundSale(pin_->text(), effectiveMethod(), reason_->text(),
                              user ? std::optional<QString>(user->id) : std::nullopt, sale_->customerId, sale_->id,
-                             sale_->saleNo, sale_->totalMinor, spec, refunded);
+                             sale_->saleNo, refundable, spec, refundedMinor());
   submitting_ = false;
   const bool bn = isBengaliContext(this);
   if (result.isErr()) {

@@ -2,10 +2,12 @@
 // user's own manager PIN. Nothing goes to the server from here: the refund is queued in the outbox by the
 // sale-actions state, so success reads "queued".
 //
-// What can still be refunded is the total less what the server has refunded (the larger of the list's and
-// the loaded sale's figure) less this device's refunds of the sale that wait to be sent. A sale refunded in
-// part offers only a refund by line, up to that rest; nothing left shows the already-refunded view. A voided
-// sale, or one whose void waits to be sent, takes no refund.
+// What can be refunded is what the sale took in money (its payments, as its detail tells them; points
+// redeemed on it go back to the customer with the refund, never out of the drawer), less what the server has
+// refunded (the largest of the list's figure, the loaded sale's and this device's sent refunds) less this
+// device's refunds of the sale still on their way. A sale refunded in part offers only a refund by line, up
+// to that rest; nothing left shows the already-refunded view. A full refund waits for the sale's detail. A
+// voided sale, or one whose void is on its way, takes no refund.
 #pragma once
 
 #include "tavrolinde_mobile/src/screens/sales/sale_action_widgets.h"
@@ -35,12 +37,20 @@ class SaleRefundScreen final : public QWidget {
                    QWidget *parent = nullptr);
 
   Mode mode() const { return mode_; }
-  // Total less the server's refunds and this device's unsent ones; 0 without a sale.
+  // What the sale took in money less the server's refunds and this device's unsent ones (the total stands in
+  // for the money until the detail is in); 0 without a sale.
   qint64 remainingMinor() const;
   RefundMethod effectiveMethod() const;
 
  private:
+  void showSale(const Sale &sale);
   void detailChanged();
+  // The sale's payments, never above its total; none until the detail is in.
+  std::optional<qint64> refundableMinor() const;
+  qint64 refundedMinor() const;
+  // Nothing refunded yet, nor on its way: only then is a full refund offered.
+  bool untouched() const;
+  bool alreadyRefunded() const;
   void buildForm();
   void buildAlreadyRefunded();
   void setMode(Mode mode);
@@ -63,19 +73,21 @@ class SaleRefundScreen final : public QWidget {
   std::optional<SaleDetail> detail_;
   bool detailLoading_ = true;
   SaleActionsController::Queued queued_;
+  std::optional<SaleActionError> queuedError_;
   Mode mode_ = Mode::full;
   std::optional<RefundMethod> picked_;
   QList<QPair<QString, std::optional<LineRefundEntry>>> entries_;
   bool submitting_ = false;
   bool formBuilt_ = false;
 
-  QLineEdit *reason_;
-  QLineEdit *pin_;
+  QLineEdit *reason_ = nullptr;
+  QLineEdit *pin_ = nullptr;
   QVBoxLayout *body_ = nullptr;
   QWidget *form_ = nullptr;
   QPushButton *fullSegment_ = nullptr;
   QPushButton *partialSegment_ = nullptr;
   QLabel *remainderNote_ = nullptr;
+  QLabel *pointsNote_ = nullptr;
   QWidget *lines_ = nullptr;
   QLabel *lineError_ = nullptr;
   QWidget *totalRow_ = nullptr;

@@ -52,16 +52,23 @@ SaleVoidScreen::SaleVoidScreen(ProviderContainer &container, Router *router, QSt
     : QWidget(parent),
       container_(container),
       router_(router),
-      saleNo_(std::move(saleNo)),
-      sale_(resolveRouteSale(container, saleNo_, sale)) {
+      saleNo_(std::move(saleNo)) {
   setObjectName(QStringLiteral("sale-void-screen"));
-  QVBoxLayout *body =
-      saleActionPageFrame(this, router_, trEnBn(this, QStringLiteral("Void sale "), QStringLiteral("বিক্রয় বাতিল ")) + saleNo_);
-  if (!sale_) {
-    body->addWidget(saleNotFoundText(this), 1);
-    return;
+  body_ = saleActionPageFrame(this, router_, trEnBn(this, QStringLiteral("Void sale "), QStringLiteral("বিক্রয় বাতিল ")) + saleNo_);
+  showRouteSale(container_, this, body_, saleNo_, sale, [this](const Sale &found) { showSale(found); });
+}
+
+void SaleVoidScreen::showSale(const Sale &sale) {
+  sale_ = sale;
+  QVBoxLayout *body = body_;
+  const Result<SaleActionsController::Queued, SaleActionError> queued =
+      container_.read(saleActionsControllerProvider)->queuedFor(sale_->id);
+  if (queued.isOk()) {
+    voidQueued_ = queued.value().voidQueued;
+    refundQueued_ = queued.value().refundsMinor > 0;
+  } else {
+    queuedError_ = queued.error();
   }
-  voidQueued_ = container_.read(saleActionsControllerProvider)->queuedFor(sale_->id).voidQueued;
   const bool bn = isBengaliContext(this);
   body->addWidget(saleSummaryCard(*sale_, salesNumberLocale(this), true, this));
   expired_ = voidWindowExpiredBanner(this);
@@ -95,9 +102,14 @@ std::optional<QString> SaleVoidScreen::blockedReason() const {
   if (sale_->status == SaleStatus::voided) {
     return trEnBn(bn, QStringLiteral("This sale is already voided."), QStringLiteral("এই বিক্রয় ইতিমধ্যে বাতিল হয়েছে।"));
   }
+  if (queuedError_) return saleActionErrorText(*queuedError_, bn);
   if (voidQueued_) {
     return trEnBn(bn, QStringLiteral("This sale's void is already waiting to sync."),
                   QStringLiteral("এই বিক্রয়ের বাতিল ইতিমধ্যে সিঙ্কের অপেক্ষায় আছে।"));
+  }
+  if (refundQueued_) {
+    return trEnBn(bn, QStringLiteral("A refund of this sale is waiting to sync — it cannot be voided."),
+                  QStringLiteral("এই বিক্রয়ের একটি ফেরত সিঙ্কের অপেক্ষায় — বাতিল করা যাবে না।"));
   }
   return std::nullopt;
 }

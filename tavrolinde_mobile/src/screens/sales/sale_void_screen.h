@@ -1,6 +1,6 @@
 // Voids a recent sale as a whole: the sale keeps its number and stays in the tax reports, but counts as
 // voided. Only within 24 hours of the sale; the void is queued in the outbox by the sale-actions state.
-// A sale already voided, or whose void waits to be sent, cannot be voided again.
+// A sale already voided, or whose void waits to be sent, cannot be voided again; nor one whose refund waits.
 #pragma once
 
 #include "tavrolinde_mobile/src/state/sale_actions.h"
@@ -27,6 +27,7 @@ class SaleVoidScreen final : public QWidget {
                  QWidget *parent = nullptr);
 
  private:
+  void showSale(const Sale &sale);
   bool windowOpen() const;
   std::optional<QString> blockedReason() const;
   bool canConfirm() const;
@@ -37,7 +38,10 @@ class SaleVoidScreen final : public QWidget {
   QPointer<Router> router_;
   QString saleNo_;
   std::optional<Sale> sale_;
+  QVBoxLayout *body_ = nullptr;
   bool voidQueued_ = false;
+  bool refundQueued_ = false;
+  std::optional<SaleActionError> queuedError_;
   bool submitting_ = false;
   QLineEdit *reason_ = nullptr;
   QLineEdit *pin_ = nullptr;
