@@ -14,6 +14,8 @@
 // It takes a minute or two: it runs as the labelled test RoadFromOutside (ctest -L road_outside), or by hand
 // with TAVRO_ROAD_OUTSIDE=1 build/tavrolinde_tests_host --gtest_filter='RoadFromOutside.*'. The screen dump
 // of every page it checked is kept under build/road-outside.
+#include "tests/support/program_environment.h"
+
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
@@ -342,14 +344,12 @@ TEST_F(RoadFromOutside, ACashierSellsAtTheCounterAndTheOwnerFindsEveryPageFilled
   ASSERT_TRUE(originFile.open(QIODevice::ReadOnly));
   const QString origin = QString::fromUtf8(originFile.readAll()).trimmed();
 
-  // The program with a fresh home, data, settings and cache folder, as ./scripts/try starts it.
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  for (const char *folder : {"home", "data", "config", "cache"}) ASSERT_TRUE(QDir().mkpath(path(QString::fromLatin1(folder))));
-  env.insert(QStringLiteral("HOME"), path(QStringLiteral("home")));
-  env.insert(QStringLiteral("XDG_DATA_HOME"), path(QStringLiteral("data")));
-  env.insert(QStringLiteral("XDG_CONFIG_HOME"), path(QStringLiteral("config")));
-  env.insert(QStringLiteral("XDG_CACHE_HOME"), path(QStringLiteral("cache")));
-  env.insert(QStringLiteral("TAVRO_API_ORIGIN"), origin);
+  // The program with a fresh home, data, settings and cache folder, pointed at the stand-in for every
+  // address it calls, as ./scripts/try starts it.
+  QProcessEnvironment env = test::programEnvironment(path(QStringLiteral("home")));
+  for (const char *origins : {"TAVRO_API_ORIGIN", "TAVRO_CATALOG_ORIGIN", "TAVRO_SURGICAL_IMAGE_ORIGIN", "TAVRO_STATUS_ORIGIN"}) {
+    env.insert(QString::fromLatin1(origins), origin);
+  }
   env.insert(QStringLiteral("DISPLAY"), displayName);
   env.remove(QStringLiteral("QT_QPA_PLATFORM"));  // the tests' offscreen platform: the program uses the display
   env.insert(QStringLiteral("TAVRO_SCREEN_DUMP"), path(QStringLiteral("screen.json")));
