@@ -270,6 +270,9 @@ QStringList faultsOf(const Shown &shown) {
     const QString spoken = textOf(widget, "accessible");
     const QString described = textOf(widget, "description");
     const auto fault = [&](const QString &what) { faults << name + QStringLiteral(": ") + what; };
+    // A dash standing for a missing value ends a line ("Last active —"): the demo records have them all.
+    static const QRegularExpression dash(QStringLiteral("(^|\\s)—\\s*$"), QRegularExpression::MultilineOption);
+    if (dash.match(text).hasMatch() || dash.match(spoken).hasMatch()) fault(QStringLiteral("a placeholder: ") + text + spoken);
     if (name == QLatin1String("route-error-screen") || name == QLatin1String("release-error-fallback") ||
         name.endsWith(QLatin1String("-error"))) {
       fault(QStringLiteral("an error panel"));

@@ -448,8 +448,9 @@ void ApiStandin::routeScreens() {
     const Json &issued = state_["tokens"][token.toStdString()];
     const qint64 iat = integerOf(issued, "iat", nowSecs());
     const QByteArray agent = request.header("User-Agent");
-    Json session{{"iat", iat}, {"ip", "127.0.0.1"}, {"created_at", QDateTime::fromSecsSinceEpoch(iat, Qt::UTC).toString(Qt::ISODate).toStdString()},
-                 {"current", true}};
+    // The token in use was issued at the sign-in or the last refresh: the session was last active then.
+    const std::string issuedAt = QDateTime::fromSecsSinceEpoch(iat, Qt::UTC).toString(Qt::ISODate).toStdString();
+    Json session{{"iat", iat}, {"ip", "127.0.0.1"}, {"created_at", issuedAt}, {"refreshed_at", issuedAt}, {"current", true}};
     if (!agent.isEmpty()) session["user_agent"] = agent.toStdString();
     return okData(Json{{"sessions", Json::array({session})}});
   });

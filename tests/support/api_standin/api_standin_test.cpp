@@ -7,6 +7,7 @@
 #include "tavrolinde_mobile/src/net/bulk_prices_client.h"
 #include "tavrolinde_mobile/src/net/http_transport.h"
 #include "tavrolinde_mobile/src/net/network_stock_client.h"
+#include "tavrolinde_mobile/src/net/sessions_client.h"
 #include "tavrolinde_mobile/src/net/stock_alerts_clients.h"
 #include "tavrolinde_mobile/src/permissions/permission_explanations.h"
 #include "tavrolinde_mobile/src/router/landing.h"
@@ -379,7 +380,12 @@ TEST_F(ApiStandinTest, TheScreensListsAnswerInTheShapesTheirClientsRead) {
     EXPECT_EQ(answer["has_more"], false) << list;
   }
   EXPECT_EQ(get("/api/purchase-orders?open=true")["items"].size(), 1u);
-  EXPECT_EQ(get("/api/auth/sessions")["sessions"][0]["current"], true);
+  // The session list shows when this session signed in and was last active.
+  const Json sessions = get("/api/auth/sessions");
+  ASSERT_EQ(sessions["sessions"].size(), 1u);
+  EXPECT_EQ(sessions["sessions"][0]["current"], true);
+  const OperatorSession mine = OperatorSession::fromJson(sessions["sessions"][0]);
+  EXPECT_TRUE(mine.refreshedAt.has_value());
   EXPECT_EQ(get("/api/email-quota")["remaining"], 50);
   EXPECT_EQ(get("/api/products/facets")["brands"], Json::array({"Square Pharmaceuticals"}));
   EXPECT_TRUE(standin->unanswered().isEmpty()) << standin->unanswered().join(QStringLiteral(", ")).toStdString();
