@@ -2,6 +2,7 @@
 #include "platform/accessibility.h"
 #include "platform/app_links.h"
 #include "tavrolinde_mobile/app_entry.h"
+#include "tavrolinde_mobile/src/app/screen_dump.h"
 #include "tavrolinde_mobile/src/app/tavrolinde_app.h"
 #include "tavrolinde_mobile/src/deeplink/verify_deep_link.h"
 #include "tavrolinde_mobile/src/hardware/printer/canvas_raster_text.h"
@@ -92,6 +93,7 @@ extern "C" TAVRO_APP_EXPORT int tavrolinde_app_main(QMainWindow *window, int arg
   auto *root = new tavro::TavrolindeApp(container, window, QString(), window);
   g_session->rootView = root;
   window->setCentralWidget(root);
+  tavro::ScreenDump::startIfAsked(*root);
   return 0;
 }
 

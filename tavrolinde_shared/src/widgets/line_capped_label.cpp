@@ -22,6 +22,7 @@ LineCappedLabel::LineCappedLabel(int maxLines, ColorToken color, QWidget *parent
 void LineCappedLabel::setText(const QString &text) {
   if (text == text_) return;
   text_ = text;
+  setAccessibleName(text);  // painted, so a screen reader reads it from here
   updateGeometry();
   update();
 }

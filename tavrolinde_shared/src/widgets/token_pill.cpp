@@ -27,6 +27,7 @@ void TokenPill::setLook(const Look &look) {
 void TokenPill::setText(const QString &text) {
   if (text == text_) return;
   text_ = text;
+  setAccessibleName(text);  // painted, so a screen reader reads it from here
   updateGeometry();
   update();
 }

@@ -71,7 +71,7 @@ Json publicUser(const Json &stored, const std::string &businessType) {
   shown["has_pin"] = shown.contains("pin");
   shown.erase("pin");
   shown["business_type"] = businessType;
-  shown["permissions"] = Json::array();
+  shown["permissions"] = ApiStandin::rolePermissions(text(stored, "role"));
   return shown;
 }
 
@@ -374,11 +374,13 @@ void ApiStandin::save() const {
 }
 
 void ApiStandin::saveCatalog(const QString &slug) const {
+  // The catalog server holds the lists of the workspace it last answered for.
+  const bool served = slug == loadedCatalog_;
   const Catalog &catalog = catalogs_.at(slug);
   Json stored = Json::object();
-  stored["products"] = catalog.products;
-  stored["batches"] = catalog.batches;
-  stored["units"] = catalog.units;
+  stored["products"] = served ? catalog_.products : catalog.products;
+  stored["batches"] = served ? catalog_.batches : catalog.batches;
+  stored["units"] = served ? catalog_.units : catalog.units;
   api_standin_detail::writeJsonFile(QDir(stateDir_).filePath(QStringLiteral("catalog-%1.json").arg(slug)), stored);
 }
 
@@ -471,6 +473,7 @@ ApiStandin::Json ApiStandin::issueTokens(const QString &slug, const Json &user) 
   const std::string refresh = "rt_" + QUuid::createUuid().toString(QUuid::Id128).toStdString();
   const Json owner{{"slug", slug.toStdString()}, {"user_id", api_standin_detail::text(user, "id")}};
   state_["tokens"][access] = owner;
+  state_["tokens"][access]["iat"] = QDateTime::currentSecsSinceEpoch();  // the session list shows it
   state_["refresh_tokens"][refresh] = owner;
   save();
   return Json{{"token", access}, {"refresh_token", refresh}};
@@ -505,6 +508,9 @@ std::optional<LoopbackHttpResponse> ApiStandin::beforeCatalogPage(const CatalogS
     next.units.swap(catalog_.units);
     loadedCatalog_ = caller->slug;
   }
+  // The full pull and the inventory list read one product list, the pull and the batches tab one batch list.
+  if (page.list == CatalogServer::List::products) return productList(*caller, *page.request);
+  if (page.list == CatalogServer::List::batches) return batchList(*caller, *page.request);
   return std::nullopt;
 }
 
@@ -577,6 +583,7 @@ void ApiStandin::routeAll() {
                 [this](const Caller &caller, const LoopbackHttpRequest &request) { return salesList(caller, request); });
   routeSignedIn(QStringLiteral("GET"), QStringLiteral("/api/sales/z-report"),
                 [this](const Caller &caller, const LoopbackHttpRequest &request) { return zReport(caller, request); });
+  routeScreens();
   // "/api/shifts/<id>/close" and "/api/sales/<id>": the id is one path segment, so the default handler
   // routes them.
   http().setDefaultHandler([this](const LoopbackHttpRequest &request) {
@@ -596,7 +603,8 @@ void ApiStandin::routeAll() {
       if (oneSale) return saleDetail(*caller, segments.at(3));
       return shareLinkOf(*caller, segments.at(3));
     }
-    unanswered_.append(request.method + QLatin1Char(' ') + path);
+    if (std::optional<LoopbackHttpResponse> answer = answerScreenPath(request)) return *answer;
+    noteUnanswered(request);
     return refusal(404, "not_found", "Not found");
   });
 }
@@ -809,6 +817,12 @@ QList<ApiStandin::Json> ApiStandin::refunds(const QString &slug) const {
 
 namespace api_standin_detail {
 
+// When the device made the sale ("created_at_device"), else when it arrived, in seconds since 1970.
+qint64 createdAtSecs(const Json &sale) {
+  const QDateTime made = QDateTime::fromString(qtext(sale, "created_at_device"), Qt::ISODateWithMs);
+  return made.isValid() ? made.toSecsSinceEpoch() : integer(sale, "applied_at");
+}
+
 // A pushed sale as the sales list shows it.
 Json saleSummary(const Json &sale, const Json &users) {
   const qint64 total = integer(sale, "total_minor");
@@ -831,7 +845,8 @@ Json saleSummary(const Json &sale, const Json &users) {
               {"vat_minor", integer(sale, "vat_minor")},
               {"total_minor", total},
               {"status", total > 0 && refunded >= total ? "refunded" : "completed"},
-              {"created_at", sale.value("created_at_device", Json())},
+              // Seconds since 1970, as every list of sales reads it.
+              {"created_at", createdAtSecs(sale)},
               {"voided_at", nullptr},
               {"primary_payment_method", tenders.empty() ? Json() : Json(tenderKind(tenders.front()))},
               {"refunded_amount_minor", refunded},

@@ -124,6 +124,10 @@ class ApiStandin {
   // The workspace a bearer token belongs to, if it is a live token.
   std::optional<QString> slugOfToken(const QString &token) const;
 
+  // The permission keys a workspace's system role of that base role grants ("owner", "cashier", ...); none
+  // for an unknown role.
+  static Json rolePermissions(const std::string &role);
+
  private:
   struct Catalog {
     std::vector<Json> products;
@@ -151,6 +155,23 @@ class ApiStandin {
   std::optional<Caller> callerOf(const LoopbackHttpRequest &request) const;
   // Puts the caller's catalog into the catalog server before it answers a page.
   std::optional<LoopbackHttpResponse> beforeCatalogPage(const CatalogServer::PageRequest &page);
+
+  // --- What the screens read (api_standin_screens.cpp) --------------------------------------------------
+  // Routes the lists and pages the built screens read, in the shapes their clients read.
+  void routeScreens();
+  // Answers the requests whose path carries an id ("/api/products/<id>", ...); none for other paths.
+  std::optional<LoopbackHttpResponse> answerScreenPath(const LoopbackHttpRequest &request);
+  // Notes a request no route knew, in unanswered() and in "<state>/unanswered.log".
+  void noteUnanswered(const LoopbackHttpRequest &request);
+  // One page of the product list ("/api/products"), in the server's product shape, with its filters.
+  LoopbackHttpResponse productList(const Caller &caller, const LoopbackHttpRequest &request);
+  // One page of the batches list ("/api/batches"), each batch with its product's names.
+  LoopbackHttpResponse batchList(const Caller &caller, const LoopbackHttpRequest &request);
+  // A product as the server answers it: the stored item with its list names and its stock on hand (of
+  // the branch, or of every branch when none is given).
+  Json productItem(const QString &slug, const Json &stored, const QString &branchId);
+  std::vector<Json> &productsOf(const QString &slug);
+  std::vector<Json> &unitsOf(const QString &slug);
 
   LoopbackHttpResponse login(const LoopbackHttpRequest &request);
   LoopbackHttpResponse rotate(const LoopbackHttpRequest &request);

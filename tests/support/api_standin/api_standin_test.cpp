@@ -4,7 +4,16 @@
 #include "tests/support/api_standin/api_standin.h"
 
 #include "tavrolinde_mobile/src/net/api_envelope.h"
+#include "tavrolinde_mobile/src/net/bulk_prices_client.h"
 #include "tavrolinde_mobile/src/net/http_transport.h"
+#include "tavrolinde_mobile/src/net/network_stock_client.h"
+#include "tavrolinde_mobile/src/net/sessions_client.h"
+#include "tavrolinde_mobile/src/net/stock_alerts_clients.h"
+#include "tavrolinde_mobile/src/permissions/permission_explanations.h"
+#include "tavrolinde_mobile/src/router/landing.h"
+#include "tavrolinde_mobile/src/state/batches_list.h"
+#include "tavrolinde_mobile/src/state/inventory_facets.h"
+#include "tavrolinde_mobile/src/state/inventory_list.h"
 #include "tests/support/await_task.h"
 
 #include "tests/support/event_loop.h"
@@ -220,6 +229,166 @@ TEST_F(ApiStandinTest, EachWorkspaceReadsItsOwnCatalogAndShiftsKeepTheirRules) {
                                  std::nullopt, pharmacy);
   ASSERT_TRUE(current.isOk());
   EXPECT_TRUE(current.value()["shift"].is_null());
+}
+
+// The inventory list and the catalogue pull read one product list: beside the pull's keys each item has the
+// brand name, the price and MRP in paisa and the stock on hand the inventory reads, and the list filters as
+// the inventory asks.
+TEST_F(ApiStandinTest, TheProductListAnswersInTheShapeTheInventoryListReads) {
+  auto standin = start();
+  const QString token = signIn(*standin, "cashier@demo-pharmacy.test", "cashier-pass-1");
+  const ApiResult page =
+      call(*standin, "GET", QStringLiteral("/api/products?page=1&limit=50&branch_id=brn_dhanmondi"), std::nullopt, token);
+  ASSERT_TRUE(page.isOk());
+  const InventorySnapshot listed = InventorySnapshot::fromJson(page.value());
+  ASSERT_EQ(listed.products.size(), 50);
+  EXPECT_EQ(listed.total, 200);
+  EXPECT_TRUE(listed.hasMore);
+  for (const inventory::Product &product : listed.products) {
+    EXPECT_FALSE(product.name.isEmpty()) << product.id.toStdString();
+    EXPECT_GT(product.pricePaisa, 0) << product.id.toStdString();
+    EXPECT_GE(product.mrpPaisa, product.pricePaisa) << product.id.toStdString();
+    EXPECT_EQ(product.stockOnHand, 120) << product.id.toStdString();  // two batches, 40 and 80, at Dhanmondi
+  }
+  EXPECT_TRUE(duplicateProductIds(listed.products).isEmpty());
+  EXPECT_EQ(page.value()["items"][0]["name"], page.value()["items"][0]["brand_name"]);
+  EXPECT_TRUE(page.value()["items"][0].contains("selling_price_minor"));
+
+  const struct {
+    const char *query;
+    qint64 total;
+  } filters[] = {{"q=NAPA", 10},           {"in_stock=true", 200},  {"low_stock=true", 0},
+                 {"hidden_online=true", 0}, {"status=archived", 0}, {"status=all&limit=100", 200},
+                 {"rx_required=true", 66},  {"manufacturer=square%20pharmaceuticals", 200}};
+  for (const auto &filter : filters) {
+    const ApiResult answer = call(*standin, "GET", QStringLiteral("/api/products?") + QLatin1String(filter.query), std::nullopt, token);
+    ASSERT_TRUE(answer.isOk()) << filter.query;
+    EXPECT_EQ(InventorySnapshot::fromJson(answer.value()).total, filter.total) << filter.query;
+  }
+  const ApiResult napa = call(*standin, "GET", QStringLiteral("/api/products?q=napa"), std::nullopt, token);
+  for (const inventory::Product &product : InventorySnapshot::fromJson(napa.value()).products) {
+    EXPECT_TRUE(product.name.startsWith(QLatin1String("Napa"))) << product.name.toStdString();
+  }
+}
+
+// A real workspace gives its system roles their permissions: the demo users carry theirs, none that the
+// role floors keep from their base role, and land where the landing rule sends such a user.
+TEST_F(ApiStandinTest, EachDemoUserCarriesThePermissionsOfItsRole) {
+  auto standin = start();
+  const struct {
+    const char *email;
+    const char *password;
+    const char *totp;
+    int keys;
+    const char *landing;
+  } users[] = {{"owner@demo-pharmacy.test", "owner-pass-1", "246810", int(kPermissionLabels.size()), "/home/today"},
+               {"cashier@demo-pharmacy.test", "cashier-pass-1", nullptr, 7, "/home/today"}};
+  for (const auto &user : users) {
+    Json body{{"email", user.email}, {"password", user.password}};
+    if (user.totp) body["totp"] = user.totp;
+    const ApiResult answer = call(*standin, "POST", QStringLiteral("/api/auth/login"), body);
+    ASSERT_TRUE(answer.isOk()) << user.email;
+    const Json &signedIn = answer.value()["user"];
+    const QString role = QString::fromStdString(signedIn.value("role", ""));
+    QSet<QString> keys;
+    for (const Json &key : signedIn["permissions"]) keys.insert(QString::fromStdString(key.get<std::string>()));
+    EXPECT_EQ(keys.size(), user.keys) << user.email;
+    for (const QString &key : keys) {
+      const std::optional<PermissionRoleFloor> floor = roleFloorFor(key);
+      EXPECT_FALSE(floor && !floor->featureScoped && isFloorBlocked(key, role)) << user.email << " holds " << key.toStdString();
+    }
+    EXPECT_EQ(landingRoute([&](const QString &key) { return keys.contains(key); }, true).toStdString(), user.landing) << user.email;
+    // The session read tells the same.
+    const QString token = QString::fromStdString(answer.value().value("token", ""));
+    const ApiResult me = call(*standin, "GET", QStringLiteral("/api/auth/me"), std::nullopt, token);
+    ASSERT_TRUE(me.isOk());
+    EXPECT_EQ(me.value()["permissions"], signedIn["permissions"]);
+  }
+  const Json cashier = ApiStandin::rolePermissions("cashier");
+  EXPECT_NE(std::find(cashier.begin(), cashier.end(), Json("pos.operate")), cashier.end());
+  EXPECT_EQ(std::find(cashier.begin(), cashier.end(), Json("sales.refund")), cashier.end());
+  EXPECT_TRUE(ApiStandin::rolePermissions("cook").empty());
+}
+
+// The lists and pages the inventory, receiving and back-office screens read, each read back with the
+// program's own reader: names, prices and stock where the demo data has them, and no path unknown.
+TEST_F(ApiStandinTest, TheScreensListsAnswerInTheShapesTheirClientsRead) {
+  auto standin = start();
+  const ApiResult owner = call(*standin, "POST", QStringLiteral("/api/auth/login"),
+                               Json{{"email", "owner@demo-pharmacy.test"}, {"password", "owner-pass-1"}, {"totp", "246810"}});
+  ASSERT_TRUE(owner.isOk());
+  const QString session = QString::fromStdString(owner.value().value("token", ""));
+  const auto get = [&](const char *path) {
+    const ApiResult answer = call(*standin, "GET", QString::fromLatin1(path), std::nullopt, session);
+    EXPECT_TRUE(answer.isOk()) << path;
+    return answer.isOk() ? answer.value() : Json::object();
+  };
+
+  const Json batches = get("/api/batches?limit=200");
+  ASSERT_EQ(batches["items"].size(), 200u);
+  for (const Json &item : batches["items"]) {
+    const inventory::Batch batch = inventory::Batch::fromJson(item);
+    EXPECT_FALSE(batch.brandName.isEmpty()) << batch.id.toStdString();
+    EXPECT_GT(batch.stockQty, 0) << batch.id.toStdString();
+  }
+  const Json network = get("/api/inventory/network-stock?page=1&limit=50");
+  ASSERT_EQ(network["items"].size(), 50u);
+  for (const Json &item : network["items"]) {
+    const NetworkStockItem stock = NetworkStockItem::fromJson(item);
+    EXPECT_FALSE(stock.brandName.isEmpty());
+    EXPECT_EQ(stock.branches.size(), 2);  // Dhanmondi and Mirpur
+    EXPECT_EQ(stock.totalStockQty, 120);
+  }
+  const Json detail = get("/api/products/prd_000002/detail");
+  EXPECT_EQ(inventory::Product::fromJson(detail).name.toStdString(), "Seclo 500 mg #2");
+  EXPECT_EQ(inventory::Product::fromJson(detail).stockOnHand, 120);
+
+  // The first batch of every product runs out within 90 days: one pending alert each, until dismissed.
+  const Json alerts = get("/api/expiry-alerts?status=pending&page=1&limit=50");
+  ASSERT_EQ(alerts["items"].size(), 50u);
+  const ExpiryAlertRow first = ExpiryAlertRow::fromJson(alerts["items"][0]);
+  EXPECT_FALSE(first.name.isEmpty());
+  EXPECT_GT(first.stockQty, 0);
+  const qint64 nowMicros = QDateTime::currentMSecsSinceEpoch() * 1000;
+  EXPECT_GT(first.daysLeft(nowMicros), 30);
+  EXPECT_LE(first.daysLeft(nowMicros), 90);
+  const HttpResult dismissed = exchange(*standin, "PATCH", QStringLiteral("/api/expiry-alerts/") + first.id,
+                                        Json{{"status", "dismissed"}}, session);
+  ASSERT_TRUE(dismissed.isOk());
+  EXPECT_EQ(dismissed.value().status, 200);
+  EXPECT_NE(get("/api/expiry-alerts?status=pending&page=1&limit=50")["items"][0]["id"], alerts["items"][0]["id"]);
+
+  int catalogAlerts = 0;
+  const Json notices = get("/api/catalog-alerts?page=1&limit=30");
+  for (const Json &item : notices["items"]) catalogAlerts += CatalogAlert::fromJson(item).has_value();
+  EXPECT_EQ(catalogAlerts, 2);
+  EXPECT_EQ(get("/api/catalog-alerts?page=1&limit=30&kinds=recall")["items"].size(), 1u);
+
+  const BulkPricePage prices = BulkPricePage::fromJson(get("/api/products/bulk-prices?limit=30"));
+  ASSERT_EQ(prices.rows.size(), 30);
+  EXPECT_TRUE(prices.canViewCost);
+  EXPECT_TRUE(prices.hasMore);
+  EXPECT_FALSE(prices.rows.front().name.isEmpty());
+  EXPECT_GT(prices.rows.front().unitPriceMinor.value_or(0), 0);
+  EXPECT_GT(prices.rows.front().marginBps.value_or(0), 0);
+
+  for (const char *list : {"/api/suppliers?limit=50&page=1&status=active", "/api/purchase-orders?limit=50&page=1",
+                           "/api/goods-receipts?limit=50&page=1", "/api/supplier-invoices?limit=50&page=1",
+                           "/api/supplier-payments?limit=50&page=1", "/api/devices?page=1&limit=50"}) {
+    const Json answer = get(list);
+    EXPECT_FALSE(answer["items"].empty()) << list;
+    EXPECT_EQ(answer["has_more"], false) << list;
+  }
+  EXPECT_EQ(get("/api/purchase-orders?open=true")["items"].size(), 1u);
+  // The session list shows when this session signed in and was last active.
+  const Json sessions = get("/api/auth/sessions");
+  ASSERT_EQ(sessions["sessions"].size(), 1u);
+  EXPECT_EQ(sessions["sessions"][0]["current"], true);
+  const OperatorSession mine = OperatorSession::fromJson(sessions["sessions"][0]);
+  EXPECT_TRUE(mine.refreshedAt.has_value());
+  EXPECT_EQ(get("/api/email-quota")["remaining"], 50);
+  EXPECT_EQ(get("/api/products/facets")["brands"], Json::array({"Square Pharmaceuticals"}));
+  EXPECT_TRUE(standin->unanswered().isEmpty()) << standin->unanswered().join(QStringLiteral(", ")).toStdString();
 }
 
 // A pushed sale as the program writes it: the header, one line and one cash tender, and the line's stock

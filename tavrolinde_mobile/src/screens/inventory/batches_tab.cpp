@@ -136,6 +136,7 @@ QWidget *batchTile(const inventory::Batch &batch, const BatchLook &look, QWidget
   auto *left = new QVBoxLayout;
   left->setSpacing(2);
   auto *name = new LineCappedLabel(1, ColorToken::fg, tile);
+  name->setObjectName(QStringLiteral("inventory-batch-name-") + batch.id);
   name->setFont(kitFont(kitTextTheme().titleSmall, QFont::DemiBold));
   name->setText(batch.brandName);
   left->addWidget(name);

@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStringList>
 #include <QTimer>
 #include <QToolButton>
 #include <QToolTip>
@@ -452,7 +453,13 @@ void InventoryProductCard::rebuild() {
   next.pillBackground = pillColors.background;
   next.tags = tagsFor(p, setup_.isDuplicate, vertical_, bn);
   content_ = std::move(next);
+  // The card paints its texts: a screen reader gets them as the card's name and description.
   setAccessibleName(p.name);
+  QStringList spoken{content_.subtitle, content_.maker, content_.promoPrice, content_.struckPrice, content_.mrpLine,
+                     content_.pillText};
+  for (const Tag &tag : content_.tags) spoken.append(tag.text);
+  spoken.removeAll(QString());
+  setAccessibleDescription(spoken.join(QStringLiteral(" · ")));
 
   if (setup_.selectionMode && !check_) {
     check_ = new QCheckBox(this);

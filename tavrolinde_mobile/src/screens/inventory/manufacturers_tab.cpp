@@ -45,6 +45,7 @@ QWidget *manufacturerRow(const inventory::Manufacturer &maker, bool bn, bool pha
   auto *names = new QVBoxLayout;
   names->setSpacing(2);
   auto *name = new LineCappedLabel(1, ColorToken::fg, card);
+  name->setObjectName(QStringLiteral("inventory-manufacturer-name-") + maker.id);
   name->setFont(kitFont(kitTextTheme().titleSmall, QFont::DemiBold));
   name->setText(maker.name);
   names->addWidget(name);

@@ -105,6 +105,7 @@ HighlightedText::HighlightedText(const QString &text, const QString &term, QWidg
     : QWidget(parent), text_(text), spans_(highlightSpans(term, text)) {
   setFont(product_list_detail::titleFont());
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+  setAccessibleName(text_);  // painted, so a screen reader reads it from here
   repaintOnThemeChange(this);
 }
 

@@ -1,0 +1,566 @@
+// What the built screens read from the stand-in beyond the sale's road: the product list in the server's
+// product shape, the role permissions of the demo users, and the lists and pages of the inventory,
+// receiving and back-office screens, each in the shape its client reads.
+#include "tests/support/api_standin/api_standin.h"
+
+#include "tavrolinde_mobile/src/permissions/permission_explanations.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+
+#include <algorithm>
+#include <map>
+
+namespace tavro::test {
+
+namespace api_standin_screens_detail {
+
+using Json = ApiStandin::Json;
+
+LoopbackHttpResponse okData(const Json &data) {
+  return LoopbackHttpResponse::json(200, Json{{"ok", true}, {"data", data}});
+}
+
+std::string textOf(const Json &object, const char *key) {
+  if (!object.is_object()) return {};
+  const auto found = object.find(key);
+  return found != object.end() && found->is_string() ? found->get<std::string>() : std::string();
+}
+
+qint64 integerOf(const Json &object, const char *key, qint64 fallback = 0) {
+  if (!object.is_object()) return fallback;
+  const auto found = object.find(key);
+  return found != object.end() && found->is_number_integer() ? found->get<qint64>() : fallback;
+}
+
+bool flagOf(const Json &object, const char *key) {
+  if (!object.is_object()) return false;
+  const auto found = object.find(key);
+  return found != object.end() && found->is_boolean() && found->get<bool>();
+}
+
+bool queryFlag(const LoopbackHttpRequest &request, const char *key) {
+  return request.query.queryItemValue(QLatin1String(key)) == QLatin1String("true");
+}
+
+QString queryText(const LoopbackHttpRequest &request, const char *key) {
+  return request.query.queryItemValue(QLatin1String(key), QUrl::FullyDecoded).trimmed();
+}
+
+int queryInt(const LoopbackHttpRequest &request, const char *key, int fallback) {
+  bool ok = false;
+  const int value = request.query.queryItemValue(QLatin1String(key)).toInt(&ok);
+  return ok ? value : fallback;
+}
+
+// The permissions of the system roles, by base role: the owner and admins hold every key; the others what
+// their work needs, leaving out every key whose role floor excludes them (inventory.manage's floor covers
+// only bulk price editing, so a pharmacist and a supervisor keep the rest of it).
+const std::map<std::string, std::vector<std::string>> &systemRoles() {
+  static const std::map<std::string, std::vector<std::string>> roles = [] {
+    std::vector<std::string> every;
+    for (const PermissionLabelRow &row : kPermissionLabels) every.emplace_back(row.key);
+    std::map<std::string, std::vector<std::string>> byRole;
+    byRole["owner"] = every;
+    byRole["admin"] = every;
+    byRole["regional_manager"] = {"pos.operate",      "sales.view",      "sales.void",        "inventory.view",
+                                  "inventory.manage", "purchasing.view", "purchasing.manage", "purchasing.approve",
+                                  "customers.view",   "customers.manage", "prescriptions.view", "imei.check",
+                                  "reports.view",     "staff.view",      "devices.manage"};
+    byRole["pharmacist"] = {"pos.operate",      "sales.view",      "sales.void",        "sales.refund",
+                            "inventory.view",   "inventory.manage", "purchasing.view",  "purchasing.manage",
+                            "customers.view",   "customers.manage", "prescriptions.view", "prescriptions.manage",
+                            "compliance.view",  "reports.view"};
+    byRole["supervisor"] = {"pos.operate",     "sales.view",       "sales.void",      "sales.refund",
+                            "inventory.view",  "inventory.manage", "purchasing.view", "purchasing.manage",
+                            "customers.view",  "customers.manage", "prescriptions.view", "imei.check",
+                            "reports.view",    "staff.view"};
+    // The counter, the day's sales and the customers it serves; refunds and stock changes need a supervisor.
+    byRole["cashier"] = {"pos.operate",        "sales.view", "inventory.view", "customers.view", "customers.manage",
+                         "prescriptions.view", "imei.check"};
+    byRole["viewer"] = {"sales.view", "inventory.view", "customers.view", "reports.view"};
+    return byRole;
+  }();
+  return roles;
+}
+
+}  // namespace api_standin_screens_detail
+
+ApiStandin::Json ApiStandin::rolePermissions(const std::string &role) {
+  const auto &roles = api_standin_screens_detail::systemRoles();
+  Json keys = Json::array();
+  if (const auto found = roles.find(role); found != roles.end()) {
+    for (const std::string &key : found->second) keys.push_back(key);
+  }
+  return keys;
+}
+
+void ApiStandin::noteUnanswered(const LoopbackHttpRequest &request) {
+  const QString line = request.method + QLatin1Char(' ') + request.decodedPath();
+  unanswered_.append(line);
+  QFile log(QDir(stateDir_).filePath(QStringLiteral("unanswered.log")));
+  if (log.open(QIODevice::WriteOnly | QIODevice::Append)) log.write(line.toUtf8() + '\n');
+}
+
+std::vector<ApiStandin::Json> &ApiStandin::productsOf(const QString &slug) {
+  return slug == loadedCatalog_ ? catalog_.products : catalogs_[slug].products;
+}
+
+std::vector<ApiStandin::Json> &ApiStandin::unitsOf(const QString &slug) {
+  return slug == loadedCatalog_ ? catalog_.units : catalogs_[slug].units;
+}
+
+ApiStandin::Json ApiStandin::productItem(const QString &slug, const Json &stored, const QString &branchId) {
+  using namespace api_standin_screens_detail;
+  const std::string id = textOf(stored, "id");
+  qint64 onHand = 0;
+  if (textOf(stored, "inventory_mode") == "serialized") {
+    for (const Json &unit : unitsOf(slug)) {
+      if (textOf(unit, "product_id") != id || textOf(unit, "status") != "in_stock") continue;
+      if (branchId.isEmpty() || !unit.contains("branch_id") || textOf(unit, "branch_id") == branchId.toStdString()) ++onHand;
+    }
+  } else {
+    for (const Json &batch : batchesOf(slug)) {
+      if (textOf(batch, "product_id") != id) continue;
+      if (branchId.isEmpty() || !batch.contains("branch_id") || textOf(batch, "branch_id") == branchId.toStdString()) {
+        onHand += integerOf(batch, "stock_qty");
+      }
+    }
+  }
+  // The catalogue pull reads "name", "selling_price_minor" and "mrp_minor"; the product lists read the
+  // brand name, the price and MRP in paisa and the stock on hand: the server sends both.
+  Json item = stored;
+  item["brand_name"] = stored.value("name", Json());
+  item["price_paisa"] = integerOf(stored, "selling_price_minor", integerOf(stored, "mrp_minor"));
+  item["mrp_paisa"] = integerOf(stored, "mrp_minor");
+  item["stock_on_hand"] = onHand;
+  if (!item.contains("listed")) item["listed"] = true;
+  return item;
+}
+
+// Filters: "q" (a part of the name, generic name, SKU or barcode, any letter case), "status" ("active" by
+// default, "archived", "all"), "in_stock", "low_stock" (at or below the reorder level, else 10),
+// "manufacturer", "rx_required", "is_antibiotic", "hidden_online" and "branch_id" (whose stock counts);
+// paged by "page" and "limit", with "total" and "has_more".
+LoopbackHttpResponse ApiStandin::productList(const Caller &caller, const LoopbackHttpRequest &request) {
+  using namespace api_standin_screens_detail;
+  const std::vector<Json> &stored = productsOf(caller.slug);
+  const QString q = queryText(request, "q").toLower();
+  const QString status = queryText(request, "status");
+  const QString maker = queryText(request, "manufacturer").toLower();
+  const QString branchId = queryText(request, "branch_id");
+  const bool inStock = queryFlag(request, "in_stock"), lowStock = queryFlag(request, "low_stock");
+  const bool rx = queryFlag(request, "rx_required"), antibiotic = queryFlag(request, "is_antibiotic");
+  const bool hiddenOnline = queryFlag(request, "hidden_online");
+  const int limit = std::clamp(queryInt(request, "limit", 50), 1, 500);
+  const int page = std::max(1, queryInt(request, "page", 1));
+  const std::size_t start = std::size_t(page - 1) * std::size_t(limit);
+  const bool stockFilter = inStock || lowStock;
+
+  std::size_t total = 0;
+  Json items = Json::array();
+  const auto take = [&](const Json &product, std::optional<Json> item) {
+    if (total >= start && total < start + std::size_t(limit)) {
+      items.push_back(item ? std::move(*item) : productItem(caller.slug, product, branchId));
+    }
+    ++total;
+  };
+  if (status == QLatin1String("all") && q.isEmpty() && maker.isEmpty() && !stockFilter && !rx && !antibiotic && !hiddenOnline) {
+    // The catalogue pull: every product in server order (100,000 of them in the bulk workspace).
+    total = stored.size();
+    for (std::size_t i = start; i < stored.size() && i < start + std::size_t(limit); ++i) {
+      items.push_back(productItem(caller.slug, stored[i], branchId));
+    }
+  } else {
+    for (const Json &product : stored) {
+      const bool archived = textOf(product, "status") == "archived";
+      if (status != QLatin1String("all") && archived != (status == QLatin1String("archived"))) continue;
+      if (!q.isEmpty()) {
+        bool hit = false;
+        for (const char *key : {"name", "generic_name", "sku", "barcode"}) {
+          hit = hit || QString::fromStdString(textOf(product, key)).toLower().contains(q);
+        }
+        if (!hit) continue;
+      }
+      if (!maker.isEmpty() && QString::fromStdString(textOf(product, "manufacturer")).toLower() != maker) continue;
+      if ((rx && !flagOf(product, "rx_required")) || (antibiotic && !flagOf(product, "is_antibiotic"))) continue;
+      if (hiddenOnline && !flagOf(product, "hidden_online")) continue;
+      std::optional<Json> item;
+      if (stockFilter) {
+        item = productItem(caller.slug, product, branchId);
+        const qint64 onHand = integerOf(*item, "stock_on_hand");
+        const qint64 reorder = integerOf(product, "reorder_level");
+        if (inStock && onHand <= 0) continue;
+        if (lowStock && onHand > (reorder > 0 ? reorder : 10)) continue;
+      }
+      take(product, std::move(item));
+    }
+  }
+  return okData(Json{{"items", std::move(items)},
+                     {"page", page},
+                     {"limit", limit},
+                     {"total", total},
+                     {"has_more", start + std::size_t(limit) < total}});
+}
+
+namespace api_standin_screens_detail {
+
+qint64 nowSecs() { return QDateTime::currentSecsSinceEpoch(); }
+
+// Suppliers and the purchasing records of the demo pharmacy, as the purchasing lists read them.
+Json pharmacySuppliers() {
+  return Json::array(
+      {Json{{"id", "sup_square"}, {"name", "Square Pharmaceuticals Ltd."}, {"contact_name", "Rafiqul Islam"},
+            {"phone", "01711000001"}, {"email", "orders@square.test"}, {"status", "active"},
+            {"opening_balance_minor", 0}, {"payment_terms_days", 30}, {"balance_minor", 1250000}},
+       Json{{"id", "sup_beximco"}, {"name", "Beximco Pharma Distribution"}, {"contact_name", "Nasrin Akter"},
+            {"phone", "01811000002"}, {"email", "depot@beximco.test"}, {"status", "active"},
+            {"opening_balance_minor", 450000}, {"payment_terms_days", 15}, {"balance_minor", 450000}},
+       Json{{"id", "sup_incepta"}, {"name", "Incepta Depot Dhanmondi"}, {"contact_name", "Kamal Hossain"},
+            {"phone", "01911000003"}, {"status", "active"}, {"opening_balance_minor", 0}, {"payment_terms_days", 7},
+            {"balance_minor", 0}}});
+}
+
+Json pharmacyPurchaseOrders(qint64 now) {
+  return Json::array({Json{{"id", "po_000002"}, {"po_no", "PO-000002"}, {"supplier_id", "sup_beximco"},
+                           {"supplier_name", "Beximco Pharma Distribution"}, {"branch_id", "brn_dhanmondi"},
+                           {"status", "sent"}, {"total_minor", 860000}, {"created_at", now - 2 * 86400}},
+                      Json{{"id", "po_000001"}, {"po_no", "PO-000001"}, {"supplier_id", "sup_square"},
+                           {"supplier_name", "Square Pharmaceuticals Ltd."}, {"branch_id", "brn_dhanmondi"},
+                           {"status", "received"}, {"total_minor", 1250000}, {"created_at", now - 9 * 86400}}});
+}
+
+Json pharmacyGoodsReceipts(qint64 now) {
+  return Json::array({Json{{"id", "grn_000001"}, {"grn_no", "GRN-000001"}, {"supplier_id", "sup_square"},
+                           {"supplier_name", "Square Pharmaceuticals Ltd."}, {"purchase_order_id", "po_000001"},
+                           {"branch_id", "brn_dhanmondi"}, {"status", "finalized"}, {"total_minor", 1250000},
+                           {"created_at", now - 8 * 86400}}});
+}
+
+Json pharmacySupplierInvoices(qint64 now) {
+  return Json::array({Json{{"id", "sinv_000001"}, {"invoice_no", "SQ-2291"}, {"supplier_id", "sup_square"},
+                           {"supplier_name", "Square Pharmaceuticals Ltd."}, {"status", "unpaid"},
+                           {"amount_minor", 1250000}, {"paid_minor", 0}, {"due_date", now + 22 * 86400},
+                           {"created_at", now - 8 * 86400}}});
+}
+
+Json pharmacySupplierPayments(qint64 now) {
+  return Json::array({Json{{"id", "spay_000001"}, {"payment_no", "PAY-000001"}, {"supplier_id", "sup_beximco"},
+                           {"supplier_name", "Beximco Pharma Distribution"}, {"method", "bank_transfer"},
+                           {"amount_minor", 300000}, {"paid_at", now - 5 * 86400}, {"created_at", now - 5 * 86400}}});
+}
+
+// A list answer of the generic server lists: the items of that page, with "has_more".
+LoopbackHttpResponse listPage(const Json &all, const LoopbackHttpRequest &request) {
+  const int limit = std::clamp(queryInt(request, "limit", 50), 1, 500);
+  const std::size_t start = std::size_t(std::max(1, queryInt(request, "page", 1)) - 1) * std::size_t(limit);
+  Json items = Json::array();
+  for (std::size_t i = start; i < all.size() && i < start + std::size_t(limit); ++i) items.push_back(all[i]);
+  return okData(Json{{"items", std::move(items)}, {"has_more", start + std::size_t(limit) < all.size()}});
+}
+
+// Only the items whose "status" is the asked one, when a status is asked.
+Json withStatus(const Json &all, const LoopbackHttpRequest &request) {
+  const std::string status = queryText(request, "status").toStdString();
+  const std::string supplier = queryText(request, "supplier_id").toStdString();
+  Json kept = Json::array();
+  for (const Json &item : all) {
+    if (!status.empty() && textOf(item, "status") != status) continue;
+    if (!supplier.empty() && textOf(item, "supplier_id") != supplier) continue;
+    kept.push_back(item);
+  }
+  return kept;
+}
+
+// Seconds since 1970 of a batch's "expiry_date" (a day, read at Dhaka midnight).
+qint64 expirySecs(const Json &batch) {
+  const QDate day = QDate::fromString(QString::fromStdString(textOf(batch, "expiry_date")).left(10), Qt::ISODate);
+  return day.isValid() ? QDateTime(day, QTime(0, 0), Qt::OffsetFromUTC, 6 * 3600).toSecsSinceEpoch() : 0;
+}
+
+}  // namespace api_standin_screens_detail
+
+// The batches list: the stored batches (of one product and one branch when asked) with their product's
+// names, as the batches tab and the product page read them.
+LoopbackHttpResponse ApiStandin::batchList(const Caller &caller, const LoopbackHttpRequest &request) {
+  using namespace api_standin_screens_detail;
+  const std::string productId = queryText(request, "product_id").toStdString();
+  const std::string branchId = queryText(request, "branch_id").toStdString();
+  std::map<std::string, const Json *> products;
+  for (const Json &product : productsOf(caller.slug)) products[textOf(product, "id")] = &product;
+  Json matching = Json::array();
+  for (const Json &batch : batchesOf(caller.slug)) {
+    if (!productId.empty() && textOf(batch, "product_id") != productId) continue;
+    if (!branchId.empty() && batch.contains("branch_id") && textOf(batch, "branch_id") != branchId) continue;
+    Json item = batch;
+    if (const auto found = products.find(textOf(batch, "product_id")); found != products.end()) {
+      item["brand_name"] = found->second->value("name", Json());
+      item["generic_name"] = found->second->value("generic_name", Json());
+      item["manufacturer"] = found->second->value("manufacturer", Json());
+    }
+    matching.push_back(std::move(item));
+  }
+  return listPage(matching, request);
+}
+
+void ApiStandin::routeScreens() {
+  using namespace api_standin_screens_detail;
+  const auto get = [this](const char *path, std::function<LoopbackHttpResponse(const Caller &, const LoopbackHttpRequest &)> handler) {
+    routeSignedIn(QStringLiteral("GET"), QString::fromLatin1(path), std::move(handler));
+  };
+  const auto pharmacyOnly = [](const Caller &caller, Json (*make)(qint64)) {
+    return caller.slug == QLatin1String(kPharmacy) ? make(nowSecs()) : Json::array();
+  };
+
+  // The filter values the inventory offers, from the catalogue itself.
+  get("/api/products/facets", [this](const Caller &caller, const LoopbackHttpRequest &) {
+    std::vector<std::string> classes, brands, departments, categories;
+    const auto add = [](std::vector<std::string> &list, const std::string &value) {
+      if (!value.empty() && std::find(list.begin(), list.end(), value) == list.end()) list.push_back(value);
+    };
+    for (const Json &product : productsOf(caller.slug)) {
+      add(classes, textOf(product, "therapeutic_class"));
+      add(brands, textOf(product, "manufacturer"));
+      add(departments, textOf(product, "supershop_department"));
+      add(categories, textOf(product, "supershop_category"));
+    }
+    return okData(Json{{"therapeutic_classes", classes}, {"brands", brands}, {"departments", departments},
+                       {"categories", categories}, {"product_types", Json::array()},
+                       {"device_categories", Json::array()}, {"catalog_sources", Json::array()}});
+  });
+  // Notices of the master catalogue about products the pharmacy stocks.
+  get("/api/catalog-alerts", [](const Caller &caller, const LoopbackHttpRequest &request) {
+    Json alerts = Json::array();
+    if (caller.slug == QLatin1String(kPharmacy)) {
+      const qint64 now = nowSecs();
+      alerts.push_back(Json{{"id", "calrt_000002"}, {"kind", "recall"}, {"received_at", now - 3600},
+                            {"product_id", "prd_000002"}, {"product_name", "Seclo 500 mg #2"},
+                            {"catalog_product_id", "cat_seclo_20"}, {"batch_no", "B2-1"},
+                            {"reason", "Dissolution test failed"}, {"dgda_circular_no", "DGDA/REC/2026/114"}});
+      alerts.push_back(Json{{"id", "calrt_000001"}, {"kind", "mrp_corrected"}, {"received_at", now - 2 * 86400},
+                            {"product_id", "prd_000001"}, {"product_name", "Napa 500 mg #1"},
+                            {"old_mrp_minor", 950}, {"new_mrp_minor", 1001}, {"old_selling_clamped", false},
+                            {"catalog_product_id", "cat_napa_500"}});
+    }
+    const std::string kinds = queryText(request, "kinds").toStdString();
+    Json kept = Json::array();
+    for (const Json &alert : alerts) {
+      if (kinds.empty() || textOf(alert, "kind") == kinds) kept.push_back(alert);
+    }
+    return okData(Json{{"items", kept}, {"page", std::max(1, queryInt(request, "page", 1))}, {"total", kept.size()}});
+  });
+  // The server raises an alert for every batch in stock that expires within 90 days, until it is dismissed.
+  get("/api/expiry-alerts", [this](const Caller &caller, const LoopbackHttpRequest &request) {
+    const Json &dismissed = state_["workspaces"][caller.slug.toStdString()].value("dismissed_expiry_alerts", Json::array());
+    std::map<std::string, const Json *> products;
+    for (const Json &product : productsOf(caller.slug)) products[textOf(product, "id")] = &product;
+    const qint64 horizon = nowSecs() + 90 * 86400;
+    Json alerts = Json::array();
+    for (const Json &batch : batchesOf(caller.slug)) {
+      const qint64 expiry = expirySecs(batch);
+      const std::string id = "exp_" + textOf(batch, "id");
+      if (expiry == 0 || expiry > horizon || integerOf(batch, "stock_qty") <= 0) continue;
+      if (std::find(dismissed.begin(), dismissed.end(), Json(id)) != dismissed.end()) continue;
+      const auto product = products.find(textOf(batch, "product_id"));
+      const Json *item = product == products.end() ? nullptr : product->second;
+      alerts.push_back(Json{{"id", id}, {"batch_id", batch["id"]}, {"product_id", batch["product_id"]},
+                            {"branch_id", batch.value("branch_id", Json())}, {"alert_type", "expiring_soon"},
+                            {"status", "pending"}, {"expiry_date", expiry},
+                            {"name", item ? item->value("name", Json("")) : Json("")},
+                            {"name_bn", item ? item->value("name_bn", Json("")) : Json("")},
+                            {"generic_name", item ? item->value("generic_name", Json("")) : Json("")},
+                            {"batch_no", batch.value("batch_no", Json(""))}, {"stock_qty", integerOf(batch, "stock_qty")}});
+    }
+    return listPage(alerts, request);
+  });
+  // Stock of each product at every branch; nothing is in transit between the demo branches.
+  get("/api/inventory/network-stock", [this](const Caller &caller, const LoopbackHttpRequest &request) {
+    const QString q = queryText(request, "q").toLower();
+    const Json &branches = state_["workspaces"][caller.slug.toStdString()]["branches"];
+    std::map<std::string, std::map<std::string, qint64>> stock;  // product, branch
+    for (const Json &batch : batchesOf(caller.slug)) stock[textOf(batch, "product_id")][textOf(batch, "branch_id")] += integerOf(batch, "stock_qty");
+    Json items = Json::array();
+    for (const Json &product : productsOf(caller.slug)) {
+      if (!q.isEmpty() && !QString::fromStdString(textOf(product, "name")).toLower().contains(q) &&
+          !QString::fromStdString(textOf(product, "generic_name")).toLower().contains(q)) {
+        continue;
+      }
+      const auto &byBranch = stock[textOf(product, "id")];
+      Json rows = Json::array();
+      qint64 total = 0;
+      for (const Json &branch : branches) {
+        const auto found = byBranch.find(textOf(branch, "id"));
+        const qint64 qty = found == byBranch.end() ? 0 : found->second;
+        total += qty;
+        rows.push_back(Json{{"branch_id", branch["id"]}, {"stock_qty", qty}, {"in_transit_qty", 0}});
+      }
+      items.push_back(Json{{"product_id", product["id"]}, {"brand_name", product.value("name", Json(""))},
+                           {"generic_name", product.value("generic_name", Json(""))},
+                           {"manufacturer", product.value("manufacturer", Json(""))}, {"branches", std::move(rows)},
+                           {"total_stock_qty", total}, {"total_in_transit_qty", 0}});
+    }
+    return listPage(items, request);
+  });
+  get("/api/suppliers", [=](const Caller &caller, const LoopbackHttpRequest &request) {
+    return listPage(withStatus(caller.slug == QLatin1String(kPharmacy) ? pharmacySuppliers() : Json::array(), request), request);
+  });
+  get("/api/purchase-orders", [=](const Caller &caller, const LoopbackHttpRequest &request) {
+    Json orders = withStatus(pharmacyOnly(caller, pharmacyPurchaseOrders), request);
+    if (queryFlag(request, "open")) {
+      Json open = Json::array();
+      for (const Json &order : orders) {
+        if (textOf(order, "status") == "sent" || textOf(order, "status") == "partially_received") open.push_back(order);
+      }
+      orders = std::move(open);
+    }
+    return listPage(orders, request);
+  });
+  get("/api/goods-receipts", [=](const Caller &caller, const LoopbackHttpRequest &request) {
+    return listPage(withStatus(pharmacyOnly(caller, pharmacyGoodsReceipts), request), request);
+  });
+  get("/api/supplier-invoices", [=](const Caller &caller, const LoopbackHttpRequest &request) {
+    return listPage(withStatus(pharmacyOnly(caller, pharmacySupplierInvoices), request), request);
+  });
+  get("/api/supplier-payments", [=](const Caller &caller, const LoopbackHttpRequest &request) {
+    return listPage(withStatus(pharmacyOnly(caller, pharmacySupplierPayments), request), request);
+  });
+  // No demo medicine is of an NCD class, so nothing is on the register.
+  get("/api/compliance/ncd-register",
+      [](const Caller &, const LoopbackHttpRequest &request) { return listPage(Json::array(), request); });
+  // The workspace's paired counters.
+  get("/api/devices", [this](const Caller &caller, const LoopbackHttpRequest &request) {
+    const Json &branches = state_["workspaces"][caller.slug.toStdString()]["branches"];
+    const Json branch = branches.empty() ? Json() : branches.front()["id"];
+    const qint64 now = nowSecs();
+    return listPage(Json::array({Json{{"id", "dev_front_counter"}, {"name", "Front counter"}, {"kind", "desktop_pos"},
+                                      {"status", "active"}, {"os", "Windows 11"}, {"branch_id", branch},
+                                      {"last_seen_at", (now - 3 * 3600) * 1000}},
+                                 Json{{"id", "dev_owner_phone"}, {"name", "Owner's phone"}, {"kind", "mobile_owner"},
+                                      {"status", "active"}, {"os", "Android 14"}, {"branch_id", branch},
+                                      {"last_seen_at", (now - 2 * 86400) * 1000}}}),
+                    request);
+  });
+  // The caller's own session: the one its token was issued in.
+  get("/api/auth/sessions", [this](const Caller &, const LoopbackHttpRequest &request) {
+    const QByteArray token = request.header("Authorization").mid(7).trimmed();
+    const Json &issued = state_["tokens"][token.toStdString()];
+    const qint64 iat = integerOf(issued, "iat", nowSecs());
+    const QByteArray agent = request.header("User-Agent");
+    // The token in use was issued at the sign-in or the last refresh: the session was last active then.
+    const std::string issuedAt = QDateTime::fromSecsSinceEpoch(iat, Qt::UTC).toString(Qt::ISODate).toStdString();
+    Json session{{"iat", iat}, {"ip", "127.0.0.1"}, {"created_at", issuedAt}, {"refreshed_at", issuedAt}, {"current", true}};
+    if (!agent.isEmpty()) session["user_agent"] = agent.toStdString();
+    return okData(Json{{"sessions", Json::array({session})}});
+  });
+  // The bulk price editor's grid: 30 products a page, cursor by position, with cost and margin for those
+  // who may see them; and its save, which applies each row's edits.
+  get("/api/products/bulk-prices", [this](const Caller &caller, const LoopbackHttpRequest &request) {
+    const QString q = queryText(request, "q").toLower();
+    const int limit = std::clamp(queryInt(request, "limit", 30), 1, 200);
+    const std::size_t start = std::size_t(std::max(0, queryInt(request, "cursor", 0)));
+    const std::string role = textOf(caller.user, "role");
+    const bool seesCost = role == "owner" || role == "admin";
+    std::vector<const Json *> matching;
+    for (const Json &product : productsOf(caller.slug)) {
+      if (q.isEmpty() || QString::fromStdString(textOf(product, "name")).toLower().contains(q) ||
+          QString::fromStdString(textOf(product, "sku")).toLower().contains(q)) {
+        matching.push_back(&product);
+      }
+    }
+    Json items = Json::array();
+    for (std::size_t i = start; i < matching.size() && i < start + std::size_t(limit); ++i) {
+      const Json &product = *matching[i];
+      const Json listed = productItem(caller.slug, product, QString());
+      qint64 units = 0, cost = 0;
+      for (const Json &batch : batchesOf(caller.slug)) {
+        if (textOf(batch, "product_id") != textOf(product, "id")) continue;
+        units += integerOf(batch, "stock_qty");
+        cost += integerOf(batch, "stock_qty") * integerOf(batch, "cost_minor");
+      }
+      const qint64 price = integerOf(listed, "price_paisa");
+      Json row{{"id", product["id"]}, {"sku", product.value("sku", Json(""))}, {"name", product.value("name", Json(""))},
+               {"brand", product.value("manufacturer", Json())}, {"category", product.value("therapeutic_class", Json())},
+               {"sellable_pack_factor", integerOf(product, "pack_size", 1)}, {"base_uom", product.value("base_uom", Json())},
+               {"sold_by", product.value("sold_by", Json("each"))}, {"unit_price_minor", price},
+               {"listed", listed.value("listed", true)}, {"status", product.value("status", Json("active"))},
+               {"stock_on_hand", listed["stock_on_hand"]}};
+      if (seesCost && units > 0) {
+        const qint64 average = cost / units;
+        row["avg_unit_cost_minor"] = average;
+        if (price > 0) row["margin_bps"] = (price - average) * 10000 / price;
+      }
+      items.push_back(std::move(row));
+    }
+    Json columns = Json::array({"name", "sku", "brand", "pack_size", "unit_price", "stock", "listed", "status"});
+    if (seesCost) {
+      columns.push_back("cost");
+      columns.push_back("margin");
+    }
+    const bool more = start + std::size_t(limit) < matching.size();
+    return okData(Json{{"items", std::move(items)}, {"columns", std::move(columns)}, {"can_view_cost", seesCost},
+                       {"has_more", more}, {"next_cursor", more ? Json(std::to_string(start + std::size_t(limit))) : Json()}});
+  });
+  routeSignedIn(QStringLiteral("PATCH"), QStringLiteral("/api/products/bulk-prices"), [this](const Caller &caller, const LoopbackHttpRequest &request) {
+    const Json body = request.bodyJson();
+    Json results = Json::array();
+    qint64 applied = 0, failed = 0;
+    for (const Json &edit : body.value("rows", Json::array())) {
+      const std::string id = textOf(edit, "product_id");
+      Json *product = nullptr;
+      for (Json &candidate : productsOf(caller.slug)) {
+        if (textOf(candidate, "id") == id) product = &candidate;
+      }
+      if (!product) {
+        ++failed;
+        results.push_back(Json{{"product_id", id}, {"ok", false}, {"error", "not_found"}, {"message", "No such product"}});
+        continue;
+      }
+      if (edit.contains("unit_price_minor")) (*product)["selling_price_minor"] = edit["unit_price_minor"];
+      for (const char *key : {"compare_at_price_minor", "warranty_days", "listed", "status"}) {
+        if (edit.contains(key)) (*product)[key] = edit[key];
+      }
+      if (edit.contains("brand")) (*product)["manufacturer"] = edit["brand"];
+      (*product)["updated_at"] = nowSecs();
+      ++applied;
+      results.push_back(Json{{"product_id", id}, {"ok", true}, {"changed", true}});
+    }
+    if (applied > 0) saveCatalog(caller.slug);
+    return okData(Json{{"results", std::move(results)}, {"applied", applied}, {"failed", failed}, {"rows_written", applied},
+                       {"unchanged", 0}});
+  });
+  // The shop's hourly allowance of invoice e-mails.
+  get("/api/email-quota", [](const Caller &, const LoopbackHttpRequest &) {
+    return okData(Json{{"enabled", true}, {"limit", 50}, {"remaining", 50}});
+  });
+}
+
+std::optional<LoopbackHttpResponse> ApiStandin::answerScreenPath(const LoopbackHttpRequest &request) {
+  using namespace api_standin_screens_detail;
+  const QStringList segments = request.decodedPath().split(QLatin1Char('/'));  // "", "api", ...
+  const bool productDetail = request.method == QLatin1String("GET") && segments.size() == 5 &&
+                             segments.at(2) == QLatin1String("products") && segments.at(4) == QLatin1String("detail");
+  const bool dismissAlert = request.method == QLatin1String("PATCH") && segments.size() == 4 &&
+                            segments.at(2) == QLatin1String("expiry-alerts");
+  if (!productDetail && !dismissAlert) return std::nullopt;
+  const std::optional<Caller> caller = callerOf(request);
+  if (!caller) return LoopbackHttpResponse::json(401, Json{{"ok", false}, {"error", {{"code", "unauthenticated"}, {"message", "Session expired"}}}});
+  const std::string id = segments.at(3).toStdString();
+  if (productDetail) {
+    for (const Json &product : productsOf(caller->slug)) {
+      if (textOf(product, "id") != id) continue;
+      Json detail = productItem(caller->slug, product, QString());
+      if (!detail.contains("images")) detail["images"] = Json::array();
+      return okData(detail);
+    }
+    return LoopbackHttpResponse::json(404, Json{{"ok", false}, {"error", {{"code", "not_found"}, {"message", "No such product"}}}});
+  }
+  Json &dismissed = state_["workspaces"][caller->slug.toStdString()]["dismissed_expiry_alerts"];
+  if (!dismissed.is_array()) dismissed = Json::array();
+  dismissed.push_back(id);
+  save();
+  return okData(Json{{"id", id}, {"status", "dismissed"}});
+}
+
+}  // namespace tavro::test
