@@ -417,19 +417,29 @@ BatchReceiptResult<BatchReceipt> BatchReceiptsRepository::finalize(const QString
 
   const QString pinHash = sha256Hex(actingUserId + QLatin1Char(':') + trimText(managerPin));
   const QString now = isoUtcNow(clock_);
+  const QString finalizeRowId = QStringLiteral("breceipt-finalize-") + localId;
   db().transaction([&] {
     for (const ReceiptStockTarget &target : targets) {
       const BatchReceiptItem &item = *target.item;
+      QString batchId;
       if (target.existingBatchId) {
+        batchId = *target.existingBatchId;
         db().execute(QStringLiteral("UPDATE batches SET stock_qty = stock_qty + ?, updated_at = ? WHERE id = ?"),
-                     item.qtyReceived, now, *target.existingBatchId);
+                     item.qtyReceived, now, batchId);
       } else {
+        batchId = localBatchId(item.productId, item.batchNo);
         db().execute(QStringLiteral("INSERT INTO batches (id, product_id, batch_no, expiry_date, stock_qty, is_recalled,"
                                     " is_sample, is_cold_chain, branch_id, updated_at)"
                                     " VALUES (?, ?, ?, ?, ?, 0, 0, 0, ?, ?)"),
-                     localBatchId(item.productId, item.batchNo), item.productId, item.batchNo,
-                     dhakaExpiryDayKey(item.expiryDate), item.qtyReceived, scope.branchId(), now);
+                     batchId, item.productId, item.batchNo, dhakaExpiryDayKey(item.expiryDate), item.qtyReceived,
+                     scope.branchId(), now);
       }
+      // The goods as a movement of the batch they went into: until the finalize row is sent, a pulled figure
+      // of that batch (or of the server batch that takes its place) gets them again.
+      db().execute(QStringLiteral("INSERT INTO stock_movements (workspace_id, local_id, batch_id, product_id, delta,"
+                                  " reason, sale_local_id, created_at, outbox_local_id)"
+                                  " VALUES (?, ?, ?, ?, ?, 'receipt', NULL, ?, ?)"),
+                   workspaceId, newOperationUuid(), batchId, item.productId, item.qtyReceived, now, finalizeRowId);
     }
     db().execute(QStringLiteral("UPDATE batch_receipts SET status = 'finalized', finalized_by = ?, finalized_at = ?,"
                                 " updated_at = ? WHERE workspace_id = ? AND local_id = ?"),
@@ -440,8 +450,7 @@ BatchReceiptResult<BatchReceipt> BatchReceiptsRepository::finalize(const QString
     payload["finalized_at"] = jsonText(now);
     payload["manager_pin_hash"] = jsonText(pinHash);
     payload["manager_user_id"] = jsonText(actingUserId);
-    insertOperationOutboxRow(db(), workspaceId, QStringLiteral("breceipt-finalize-") + localId,
-                             QStringLiteral("batch_receipt.finalize"), payload, now);
+    insertOperationOutboxRow(db(), workspaceId, finalizeRowId, QStringLiteral("batch_receipt.finalize"), payload, now);
   });
 
   // Each product's received MRP, the last line's winning; a failed confirmation never fails the finalize.

@@ -5,8 +5,10 @@
 // goods-receipt path (createViaGrn) stores nothing locally and queues "grn.create" and "grn.finalize".
 //
 // Received stock is counted once: a finalized line adds to the batch of its product and batch number that
-// the receiving branch sees, whatever its id; only when there is none is a batch "brl_<product>_<batch>"
-// made. When the server's own batch arrives through the catalog mirror, that local batch gives way to it.
+// the receiving branch sees, whatever its id; only when there is none is a batch of the device's own made
+// ("brl_<product>_<batch>"). The goods are also a stock movement of that batch, sent with the
+// finalize row. When the server's own batch arrives through the catalog mirror, the local batch gives way to
+// it and its movements go over to it.
 //
 // Business outcomes are Err values decided before the transaction; store errors roll back and are rethrown.
 #pragma once

@@ -1,0 +1,134 @@
+// The device's stock per batch across pulls of the catalog over loopback HTTP, goods receipts at more than
+// one branch, offline sales and transfers whose outbox rows have not been sent: what the device did stays
+// done, once, whatever the pulled figures say.
+#include "tavrolinde_mobile/src/db/batch_receipts_repository.h"
+#include "tests/tavrolinde_mobile/sync/catalog_sync_test_support.h"
+#include "tests/tavrolinde_mobile/sync/outbox_sync_test_support.h"
+
+#include <QTimeZone>
+
+#include <gtest/gtest.h>
+
+namespace tavro::test::catalog_stock_test {
+
+const QString kShop = QStringLiteral("city-pharma");
+const QString kProduct = QStringLiteral("prd_000001");
+const QString kBranchA = QStringLiteral("br-a");
+const QString kBranchB = QStringLiteral("br-b");
+
+CatalogServer::Json serverBatch(const QString &id, const QString &batchNo, const QString &branch, qint64 stock) {
+  CatalogServer::Json item = CatalogServer::makeBatch(1, 1, stock);
+  item["id"] = id.toStdString();
+  item["batch_no"] = batchNo.toStdString();
+  item["branch_id"] = branch.toStdString();
+  return item;
+}
+
+BranchContext branchContext(const QString &id) {
+  BranchContext context;
+  context.branchId = id;
+  return context;
+}
+
+class CatalogStockTest : public CatalogSyncFixture {
+ protected:
+  void SetUp() override {
+    CatalogSyncFixture::SetUp();
+    clock.setNow(QDateTime(QDate(2026, 1, 10), QTime(9, 0), QTimeZone::utc()));
+    writer = std::make_shared<OutboxWriter>(database, OutboxWriter::AfterEnqueue{}, clock);
+    server.products.push_back(CatalogServer::makeProduct(1));
+  }
+
+  void pullAll() { ASSERT_EQ(pull(true), TenantCatalogSyncStatus(TenantCatalogSyncDone{false})); }
+
+  void setServerStock(const QString &id, qint64 stock) {
+    for (CatalogServer::Json &item : server.batches) {
+      if (item["id"] == id.toStdString()) item["stock_qty"] = stock;
+    }
+  }
+
+  BatchReceiptsRepository receipts() { return BatchReceiptsRepository(database, writer, clock); }
+
+  // A receipt of `qty` of the product's batch `batchNo`, finalized at `branch`; its local id.
+  QString receive(const QString &batchNo, qint64 qty, const QString &branch) {
+    BatchReceiptLineInput line;
+    line.productId = kProduct;
+    line.batchNo = batchNo;
+    line.qtyReceived = qty;
+    line.expiryDate = QDateTime(QDate(2027, 6, 30), QTime(0, 0), QTimeZone::utc());
+    const auto draft = receipts().create(QStringLiteral("u-1"), {line}, std::nullopt, kShop);
+    EXPECT_TRUE(draft.isOk());
+    if (!draft.isOk()) return {};
+    const auto done = receipts().finalize(QStringLiteral("mgr"), draft.value().localId, QStringLiteral("4321"), kShop,
+                                          branchContext(branch));
+    EXPECT_TRUE(done.isOk());
+    return draft.value().localId;
+  }
+
+  // An offline sale of `qty` from `batchId` at branch A; the sale's local id.
+  QString sell(const QString &batchId, qint64 qty) {
+    SaleInput sale;
+    sale.workspaceId = kShop;
+    sale.branch = branchContext(kBranchA);
+    sale.localSaleNo = QStringLiteral("L-1");
+    sale.cart.lines = {outbox_test::stockLine(kProduct, batchId, qty)};
+    Payment cash;
+    cash.amount = Money(1000 * qty);
+    sale.tenders = {cash};
+    return writer->enqueueSale(sale);
+  }
+
+  void markSentLike(const QString &prefix) {
+    db().execute(QStringLiteral("UPDATE outbox SET status = 'sent' WHERE local_id LIKE ? || '%'"), prefix);
+  }
+
+  qint64 stock(const QString &batchId) {
+    const auto row = db().queryOne(QStringLiteral("SELECT stock_qty FROM batches WHERE id = ?"), batchId);
+    return row ? row->at(0).asInt() : -1;
+  }
+  qint64 productStock() {
+    return db().queryOne(QStringLiteral("SELECT COALESCE(SUM(stock_qty), 0) FROM batches WHERE product_id = ?"), kProduct)
+        ->at(0)
+        .asInt();
+  }
+  // The ids of the device's own receipt batches at `branch`.
+  QStringList localBatchesAt(const QString &branch) {
+    QStringList ids;
+    for (const SqlRow &row : db().query(QStringLiteral("SELECT id FROM batches WHERE id LIKE 'brl\\_%' ESCAPE '\\' "
+                                                       "AND branch_id = ? ORDER BY id"),
+                                        branch)) {
+      ids.append(row.at(0).asText());
+    }
+    return ids;
+  }
+
+  std::shared_ptr<OutboxWriter> writer;
+};
+
+TEST_F(CatalogStockTest, AReceiptAtOneBranchIsNotCountedIntoAnotherBranchsBatch) {
+  pullAll();
+  receive(QStringLiteral("N1"), 5, kBranchA);
+  ASSERT_EQ(localBatchesAt(kBranchA).size(), 1);
+  const QString local = localBatchesAt(kBranchA).first();
+
+  // Branch B's own batch of that number arrives while the finalize row is unsent.
+  server.batches = {serverBatch(QStringLiteral("bat_b"), QStringLiteral("N1"), kBranchB, 3)};
+  pullAll();
+  EXPECT_EQ(stock(local), 5);
+  EXPECT_EQ(stock(QStringLiteral("bat_b")), 3);
+  EXPECT_EQ(productStock(), 8);
+
+  // Then branch A's, before the server has the receipt, and after.
+  server.batches.push_back(serverBatch(QStringLiteral("bat_a"), QStringLiteral("N1"), kBranchA, 0));
+  pullAll();
+  EXPECT_EQ(stock(local), -1);
+  EXPECT_EQ(stock(QStringLiteral("bat_a")), 5);
+  EXPECT_EQ(stock(QStringLiteral("bat_b")), 3);
+  markSentLike(QStringLiteral("breceipt-finalize-"));
+  setServerStock(QStringLiteral("bat_a"), 5);
+  pullAll();
+  EXPECT_EQ(stock(QStringLiteral("bat_a")), 5);
+  EXPECT_EQ(productStock(), 8);
+}
+
+}  // namespace tavro::test::catalog_stock_test
