@@ -312,11 +312,44 @@ void reapplyPendingMovements(SqliteDatabase &db, const QStringList &batchIds, co
   }
 }
 
-// The device's movements of the local batch `localId` name the server's batch `serverId` from now on (so
-// their unsent part is applied to the server's figure); then the local batch goes.
+// Every "batch_id" of `value` (at any depth) that is `from` becomes `to`; whether one did.
+bool renameBatchIdIn(Json &value, const std::string &from, const std::string &to) {
+  bool changed = false;
+  if (value.is_object()) {
+    for (auto it = value.begin(); it != value.end(); ++it) {
+      if (it.key() == "batch_id" && it.value().is_string() && it.value().get_ref<const std::string &>() == from) {
+        it.value() = to;
+        changed = true;
+      } else {
+        changed = renameBatchIdIn(it.value(), from, to) || changed;
+      }
+    }
+  } else if (value.is_array()) {
+    for (Json &element : value) changed = renameBatchIdIn(element, from, to) || changed;
+  }
+  return changed;
+}
+
+// What names the local batch `localId` names the server's batch `serverId` from now on: the device's
+// movements of it (so their unsent part is applied to the server's figure) and the unsent outbox rows (a
+// sale's header, lines and movements, which the server could not place on a batch it never heard of).
 void carryLocalBatchOver(SqliteDatabase &db, const QString &localId, const QString &serverId,
                          const QString &workspaceId) {
   db.execute(QStringLiteral("UPDATE stock_movements SET batch_id = ? WHERE batch_id = ?"), serverId, localId);
+  const std::string from = utf8FromQString(localId);
+  const std::string to = utf8FromQString(serverId);
+  const std::string quoted = Json(from).dump();
+  const QString needle = qStringFromUtf8(quoted.substr(1, quoted.size() - 2));
+  const QList<SqlRow> rows =
+      db.query(QStringLiteral("SELECT id, payload_json FROM outbox WHERE workspace_id = ? AND status <> 'sent' "
+                              "AND instr(payload_json, ?) > 0"),
+               workspaceId, needle);
+  for (const SqlRow &row : rows) {
+    if (row.at(1).type() != SqlType::Text) continue;
+    std::optional<Json> payload = parseJson(row.at(1).asText());
+    if (!payload || !renameBatchIdIn(*payload, from, to)) continue;
+    db.execute(QStringLiteral("UPDATE outbox SET payload_json = ? WHERE id = ?"), dumpJson(*payload), row.at(0).asInt());
+  }
   db.execute(QStringLiteral("DELETE FROM batches WHERE id = ?"), localId);
 }
 

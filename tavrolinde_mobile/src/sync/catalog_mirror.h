@@ -8,7 +8,7 @@
 //   by its movements whose outbox rows are not yet sent (sales, finalized receipts, transfers), and a
 //   serialized unit named by an unsent sale line stays 'sold';
 // - a server batch takes the place of the local "brl_" batch a finalized receipt made for the same product,
-//   batch number and branch: the local batch's movements go over to it.
+//   batch number and branch: the local batch's movements, and the unsent rows that name it, go over to it.
 //
 // An item that is not an object, lacks a required value or holds a value of the wrong JSON type is
 // malformed: it is skipped and counted, and the rest of its page is written. (One wrongly typed field on the

@@ -131,4 +131,44 @@ TEST_F(CatalogStockTest, AReceiptAtOneBranchIsNotCountedIntoAnotherBranchsBatch)
   EXPECT_EQ(productStock(), 8);
 }
 
+TEST_F(CatalogStockTest, OfflineSalesOfAReceiptBatchGoOverToTheServerBatchThatReplacesIt) {
+  pullAll();
+  receive(QStringLiteral("N1"), 5, kBranchA);
+  const QString local = localBatchesAt(kBranchA).value(0);
+  const QString saleId = sell(local, 2);
+  ASSERT_EQ(stock(local), 3);
+
+  server.batches = {serverBatch(QStringLiteral("bat_a"), QStringLiteral("N1"), kBranchA, 0)};
+  pullAll();
+  EXPECT_EQ(stock(local), -1);
+  EXPECT_EQ(stock(QStringLiteral("bat_a")), 3);
+  // The unsent sale names the batch the server knows, in its header, its line and its movement.
+  int named = 0;
+  for (const SqlRow &row : db().query(QStringLiteral("SELECT kind, payload_json FROM outbox WHERE kind IN "
+                                                     "('sales', 'sale_lines', 'stock_movements') AND status = 'pending'"))) {
+    const QString payload = row.at(1).asText();
+    SCOPED_TRACE(row.at(0).asText().toStdString());
+    EXPECT_FALSE(payload.contains(local));
+    EXPECT_TRUE(payload.contains(QStringLiteral("\"batch_id\":\"bat_a\"")));
+    ++named;
+  }
+  EXPECT_EQ(named, 3);
+  EXPECT_EQ(db().queryOne(QStringLiteral("SELECT batch_id FROM stock_movements WHERE sale_local_id = ?"), saleId)
+                ->at(0)
+                .asText(),
+            QStringLiteral("bat_a"));
+
+  // The sale sent, the receipt not yet: the server's figure lacks only the goods.
+  markSentLike(saleId);
+  db().execute(QStringLiteral("UPDATE outbox SET status = 'sent' WHERE kind IN ('sale_lines', 'stock_movements', "
+                              "'payments')"));
+  setServerStock(QStringLiteral("bat_a"), 0);
+  pullAll();
+  EXPECT_EQ(stock(QStringLiteral("bat_a")), 5);
+  markSentLike(QStringLiteral("breceipt-finalize-"));
+  setServerStock(QStringLiteral("bat_a"), 3);
+  pullAll();
+  EXPECT_EQ(stock(QStringLiteral("bat_a")), 3);
+}
+
 }  // namespace tavro::test::catalog_stock_test
