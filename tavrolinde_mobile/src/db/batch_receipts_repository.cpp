@@ -97,8 +97,13 @@ BatchReceiptLineInput lineOf(const BatchReceiptItem &item) {
   return line;
 }
 
-QString localBatchId(const QString &productId, const QString &batchNo) {
-  return QStringLiteral("brl_") + productId + QLatin1Char('_') + batchNo;
+// "brl_<product>_<batch>", and "@<branch>" after it for a branch: the same batch number received at two
+// branches makes two batches. Ids stored in the earlier form without a branch stay as they are; the finalize
+// finds a branch's batch by product, number and branch, never by its id.
+QString localBatchId(const QString &productId, const QString &batchNo, const std::optional<QString> &branchId) {
+  QString id = QStringLiteral("brl_") + productId + QLatin1Char('_') + batchNo;
+  if (branchId) id += QLatin1Char('@') + *branchId;
+  return id;
 }
 
 bool pinTooShort(const QString &pin) { return trimText(pin).size() < 4; }
@@ -427,7 +432,11 @@ BatchReceiptResult<BatchReceipt> BatchReceiptsRepository::finalize(const QString
         db().execute(QStringLiteral("UPDATE batches SET stock_qty = stock_qty + ?, updated_at = ? WHERE id = ?"),
                      item.qtyReceived, now, batchId);
       } else {
-        batchId = localBatchId(item.productId, item.batchNo);
+        batchId = localBatchId(item.productId, item.batchNo, scope.branchId());
+        // A batch number that itself ends in "@<branch>" could meet another branch's id: never reuse one.
+        if (db().queryOne(QStringLiteral("SELECT 1 FROM batches WHERE id = ?"), batchId)) {
+          batchId += QLatin1Char('#') + newOperationUuid();
+        }
         db().execute(QStringLiteral("INSERT INTO batches (id, product_id, batch_no, expiry_date, stock_qty, is_recalled,"
                                     " is_sample, is_cold_chain, branch_id, updated_at)"
                                     " VALUES (?, ?, ?, ?, ?, 0, 0, 0, ?, ?)"),

@@ -6,7 +6,7 @@
 //
 // Received stock is counted once: a finalized line adds to the batch of its product and batch number that
 // the receiving branch sees, whatever its id; only when there is none is a batch of the device's own made
-// ("brl_<product>_<batch>"). The goods are also a stock movement of that batch, sent with the
+// ("brl_<product>_<batch>@<branch>"). The goods are also a stock movement of that batch, sent with the
 // finalize row. When the server's own batch arrives through the catalog mirror, the local batch gives way to
 // it and its movements go over to it.
 //

@@ -171,4 +171,30 @@ TEST_F(CatalogStockTest, OfflineSalesOfAReceiptBatchGoOverToTheServerBatchThatRe
   EXPECT_EQ(stock(QStringLiteral("bat_a")), 3);
 }
 
+TEST_F(CatalogStockTest, TheSameBatchReceivedAtASecondBranchGetsABatchOfItsOwn) {
+  pullAll();
+  // A batch stored by an earlier release under the old form of id stays the one branch A adds to.
+  db().execute(QStringLiteral("INSERT INTO batches (id, product_id, batch_no, expiry_date, stock_qty, branch_id, "
+                              "updated_at) VALUES ('brl_prd_000001_N1', ?, 'N1', '2027-06-30', 2, ?, ?)"),
+               kProduct, kBranchA, isoUtcNow(clock));
+  receive(QStringLiteral("N1"), 5, kBranchA);
+  EXPECT_EQ(stock(QStringLiteral("brl_prd_000001_N1")), 7);
+
+  receive(QStringLiteral("N1"), 4, kBranchB);
+  EXPECT_EQ(localBatchesAt(kBranchA), QStringList{QStringLiteral("brl_prd_000001_N1")});
+  const QStringList atB = localBatchesAt(kBranchB);
+  ASSERT_EQ(atB.size(), 1);
+  EXPECT_EQ(stock(atB.first()), 4);
+  EXPECT_EQ(db().queryOne(QStringLiteral("SELECT COUNT(*) FROM batch_receipts WHERE status = 'finalized'"))->at(0).asInt(), 2);
+
+  // Each gives way to its own branch's server batch.
+  server.batches = {serverBatch(QStringLiteral("bat_a"), QStringLiteral("N1"), kBranchA, 2),
+                    serverBatch(QStringLiteral("bat_b"), QStringLiteral("N1"), kBranchB, 0)};
+  pullAll();
+  EXPECT_TRUE(localBatchesAt(kBranchA).isEmpty());
+  EXPECT_TRUE(localBatchesAt(kBranchB).isEmpty());
+  EXPECT_EQ(stock(QStringLiteral("bat_a")), 7);
+  EXPECT_EQ(stock(QStringLiteral("bat_b")), 4);
+}
+
 }  // namespace tavro::test::catalog_stock_test
