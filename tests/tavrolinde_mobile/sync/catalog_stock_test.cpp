@@ -2,6 +2,7 @@
 // one branch, offline sales and transfers whose outbox rows have not been sent: what the device did stays
 // done, once, whatever the pulled figures say.
 #include "tavrolinde_mobile/src/db/batch_receipts_repository.h"
+#include "tavrolinde_mobile/src/db/stock_transfers_repository.h"
 #include "tests/tavrolinde_mobile/sync/catalog_sync_test_support.h"
 #include "tests/tavrolinde_mobile/sync/outbox_sync_test_support.h"
 
@@ -195,6 +196,40 @@ TEST_F(CatalogStockTest, TheSameBatchReceivedAtASecondBranchGetsABatchOfItsOwn) 
   EXPECT_TRUE(localBatchesAt(kBranchB).isEmpty());
   EXPECT_EQ(stock(QStringLiteral("bat_a")), 7);
   EXPECT_EQ(stock(QStringLiteral("bat_b")), 4);
+}
+
+TEST_F(CatalogStockTest, UnsentTransferStepsStayAppliedAcrossPulls) {
+  server.batches = {serverBatch(QStringLiteral("bat_x"), QStringLiteral("X1"), kBranchA, 10)};
+  pullAll();
+  StockTransfersRepository transfers(database, clock);
+  StockTransferDraftItem item{QStringLiteral("bat_x"), kProduct, 4};
+  const auto draft = transfers.create(QStringLiteral("u-1"), kBranchA, {item}, std::nullopt, kBranchB, {}, kShop);
+  ASSERT_TRUE(draft.isOk());
+  const QString id = draft.value().localId;
+  ASSERT_TRUE(transfers.send(id, QStringLiteral("4321"), QStringLiteral("mgr"), kShop).isOk());
+  ASSERT_EQ(stock(QStringLiteral("bat_x")), 6);
+
+  pullAll();  // the server has not heard of the send
+  EXPECT_EQ(stock(QStringLiteral("bat_x")), 6);
+
+  ASSERT_TRUE(transfers.receive(id, QStringLiteral("hash"), QStringLiteral("mgr"), std::nullopt, QStringLiteral("mgr"), kShop)
+                  .isOk());
+  ASSERT_EQ(stock(QStringLiteral("bat_x")), 10);
+  pullAll();
+  EXPECT_EQ(stock(QStringLiteral("bat_x")), 10);
+
+  // The send acknowledged and in the server's figure, the receive not yet.
+  markSentLike(QStringLiteral("xfer-send-"));
+  setServerStock(QStringLiteral("bat_x"), 6);
+  pullAll();
+  EXPECT_EQ(stock(QStringLiteral("bat_x")), 10);
+
+  // A cancel after the receive undoes both on the device; unsent, it stays undone across a pull.
+  ASSERT_TRUE(transfers.cancel(QStringLiteral("mgr"), id, QStringLiteral("hash"), QStringLiteral("mgr"), std::nullopt, kShop)
+                  .isOk());
+  const qint64 afterCancel = stock(QStringLiteral("bat_x"));
+  pullAll();
+  EXPECT_EQ(stock(QStringLiteral("bat_x")), afterCancel);
 }
 
 }  // namespace tavro::test::catalog_stock_test
