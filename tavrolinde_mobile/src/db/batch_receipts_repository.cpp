@@ -176,6 +176,7 @@ QString BatchReceiptError::typeName() const {
     case BatchReceiptErrorKind::notEditable: return QStringLiteral("BatchReceiptNotEditable");
     case BatchReceiptErrorKind::missingPin: return QStringLiteral("BatchReceiptMissingPin");
     case BatchReceiptErrorKind::noLines: return QStringLiteral("BatchReceiptNoLines");
+    case BatchReceiptErrorKind::sending: return QStringLiteral("BatchReceiptSending");
   }
   return QStringLiteral("BatchReceiptError");
 }
@@ -335,12 +336,14 @@ BatchReceiptResult<BatchReceipt> BatchReceiptsRepository::removeLine(const QStri
   const std::optional<BatchReceipt> receipt = getByLocalId(localId, workspaceId);
   if (!receipt) return Err(errorOf(BatchReceiptErrorKind::notFound));
   if (receipt->status != BatchReceiptStatus::draft) return Err(errorOf(BatchReceiptErrorKind::notEditable));
-  // After the create row went, a second create would reach a server that already keeps the line.
-  if (!db().queryOne(QStringLiteral("SELECT 1 FROM outbox WHERE workspace_id = ? AND local_id = ?"
-                                    " AND kind = 'batch_receipt.create' AND status = 'pending' LIMIT 1"),
-                     workspaceId, QStringLiteral("breceipt-create-") + localId)) {
-    return Err(errorOf(BatchReceiptErrorKind::notEditable));
-  }
+  // After the create row went, a second create would reach a server that already keeps the line; while it is
+  // being pushed, the server may be taking it with the line.
+  const std::optional<SqlRow> createRow =
+      db().queryOne(QStringLiteral("SELECT in_flight FROM outbox WHERE workspace_id = ? AND local_id = ?"
+                                   " AND kind = 'batch_receipt.create' AND status = 'pending' LIMIT 1"),
+                    workspaceId, QStringLiteral("breceipt-create-") + localId);
+  if (!createRow) return Err(errorOf(BatchReceiptErrorKind::notEditable));
+  if (createRow->at(0).asInt() != 0) return Err(errorOf(BatchReceiptErrorKind::sending));
   const QString now = isoUtcNow(clock_);
   db().transaction([&] {
     db().execute(QStringLiteral("DELETE FROM batch_receipt_items WHERE workspace_id = ? AND receipt_local_id = ?"

@@ -414,7 +414,8 @@ CREATE TABLE outbox (
   last_error TEXT,
   status TEXT NOT NULL DEFAULT 'pending',
   created_at TEXT NOT NULL,
-  updated_at TEXT NOT NULL
+  updated_at TEXT NOT NULL,
+  in_flight INTEGER NOT NULL DEFAULT 0
 );
 
 -- table prescriptions on prescriptions
