@@ -232,4 +232,192 @@ TEST_F(CatalogStockTest, UnsentTransferStepsStayAppliedAcrossPulls) {
   EXPECT_EQ(stock(QStringLiteral("bat_x")), afterCancel);
 }
 
+// ---- the table across the mirror's steps ----
+
+// One step of a sequence. Batches are named by branch and batch number ("A/N1"); the device's batch of that
+// name is whichever it holds (its own receipt batch or the server's).
+struct Step {
+  enum Kind { receive, sell, send, arrive, pull, push } kind;
+  QString branch;
+  QString batchNo;
+  qint64 qty = 0;
+};
+
+Step receiveAt(const char *branch, const char *batchNo, qint64 qty) {
+  return {Step::receive, QString::fromLatin1(branch), QString::fromLatin1(batchNo), qty};
+}
+Step sellFrom(const char *branch, const char *batchNo, qint64 qty) {
+  return {Step::sell, QString::fromLatin1(branch), QString::fromLatin1(batchNo), qty};
+}
+// A transfer of `qty` of that batch to the other branch, sent; kArrive receives the last one sent.
+Step sendFrom(const char *branch, const char *batchNo, qint64 qty) {
+  return {Step::send, QString::fromLatin1(branch), QString::fromLatin1(batchNo), qty};
+}
+const Step kArrive{Step::arrive, {}, {}, 0};
+const Step kPull{Step::pull, {}, {}, 0};
+// The server takes every unsent row, oldest first, and applies its stock movements.
+const Step kPush{Step::push, {}, {}, 0};
+
+struct Sequence {
+  const char *name;
+  QList<std::pair<QString, qint64>> serverBatches;  // "A/X1" and stock, on the server from the start
+  QList<Step> steps;
+};
+
+class CatalogStockTable : public CatalogStockTest {
+ protected:
+  static QString branchId(const QString &letter) { return letter == QLatin1String("A") ? kBranchA : kBranchB; }
+  static QString groupOf(const QString &branch, const QString &batchNo) { return branch + QLatin1Char('/') + batchNo; }
+
+  void addServerBatch(const QString &group, qint64 stock) {
+    const QStringList parts = group.split(QLatin1Char('/'));
+    server.batches.push_back(serverBatch(QStringLiteral("srv_") + parts[0] + QLatin1Char('_') + parts[1], parts[1],
+                                         branchId(parts[0]), stock));
+  }
+
+  // The server's stock of each named batch.
+  QMap<QString, qint64> serverStock() {
+    QMap<QString, qint64> stock;
+    for (const CatalogServer::Json &item : server.batches) {
+      const QString branch = QString::fromStdString(item["branch_id"].get<std::string>()) == kBranchA ? QStringLiteral("A") : QStringLiteral("B");
+      stock[groupOf(branch, QString::fromStdString(item["batch_no"].get<std::string>()))] += item["stock_qty"].get<qint64>();
+    }
+    return stock;
+  }
+
+  // The named batch of a batch row of the device.
+  std::optional<QString> groupOfBatch(const QString &batchId) {
+    const auto row = db().queryOne(QStringLiteral("SELECT branch_id, batch_no FROM batches WHERE id = ?"), batchId);
+    if (!row) return std::nullopt;
+    return groupOf(row->at(0).asText() == kBranchA ? QStringLiteral("A") : QStringLiteral("B"), row->at(1).asText());
+  }
+
+  // The device's stock, and its unsent movements, of each named batch.
+  QMap<QString, qint64> deviceStock() {
+    QMap<QString, qint64> stock;
+    for (const SqlRow &row : db().query(QStringLiteral("SELECT id, stock_qty FROM batches"))) {
+      stock[*groupOfBatch(row.at(0).asText())] += row.at(1).asInt();
+    }
+    return stock;
+  }
+  QMap<QString, qint64> pendingMovements() {
+    QMap<QString, qint64> pending;
+    for (const SqlRow &row : db().query(QStringLiteral(
+             "SELECT sm.batch_id, sm.delta FROM stock_movements sm JOIN outbox o "
+             "ON o.local_id = COALESCE(sm.outbox_local_id, sm.local_id) WHERE o.status <> 'sent'"))) {
+      const std::optional<QString> group = groupOfBatch(row.at(0).asText());
+      EXPECT_TRUE(group.has_value()) << "an unsent movement names a batch the device no longer holds";
+      if (group) pending[*group] += row.at(1).asInt();
+    }
+    return pending;
+  }
+
+  QString deviceBatch(const QString &group) {
+    const QStringList parts = group.split(QLatin1Char('/'));
+    const auto row = db().queryOne(QStringLiteral("SELECT id FROM batches WHERE branch_id = ? AND batch_no = ? "
+                                                  "ORDER BY id LIKE 'brl%' LIMIT 1"),
+                                   branchId(parts[0]), parts[1]);
+    return row ? row->at(0).asText() : QString();
+  }
+
+  // What the server does with the unsent rows: each movement a row carries changes the server's batch of
+  // that name (made when it has none).
+  void pushAll() {
+    for (const SqlRow &row : db().query(QStringLiteral("SELECT local_id FROM outbox WHERE status <> 'sent' ORDER BY id"))) {
+      for (const SqlRow &movement : db().query(
+               QStringLiteral("SELECT batch_id, delta FROM stock_movements WHERE COALESCE(outbox_local_id, local_id) = ?"),
+               row.at(0).asText())) {
+        const std::optional<QString> group = groupOfBatch(movement.at(0).asText());
+        ASSERT_TRUE(group.has_value());
+        bool found = false;
+        for (CatalogServer::Json &item : server.batches) {
+          const QString branch = QString::fromStdString(item["branch_id"].get<std::string>()) == kBranchA ? QStringLiteral("A") : QStringLiteral("B");
+          if (groupOf(branch, QString::fromStdString(item["batch_no"].get<std::string>())) != *group) continue;
+          item["stock_qty"] = item["stock_qty"].get<qint64>() + movement.at(1).asInt();
+          found = true;
+          break;
+        }
+        if (!found) addServerBatch(*group, movement.at(1).asInt());
+      }
+    }
+    db().execute(QStringLiteral("UPDATE outbox SET status = 'sent'"));
+  }
+
+  void run(const Step &step) {
+    switch (step.kind) {
+      case Step::receive: receive(step.batchNo, step.qty, branchId(step.branch)); break;
+      case Step::sell: sell(deviceBatch(groupOf(step.branch, step.batchNo)), step.qty); break;
+      case Step::send: {
+        StockTransfersRepository transfers(database, clock);
+        StockTransferDraftItem item{deviceBatch(groupOf(step.branch, step.batchNo)), kProduct, step.qty};
+        const QString from = branchId(step.branch);
+        const auto draft = transfers.create(QStringLiteral("u-1"), from, {item}, std::nullopt,
+                                            from == kBranchA ? kBranchB : kBranchA, {}, kShop);
+        ASSERT_TRUE(draft.isOk());
+        lastTransfer_ = draft.value().localId;
+        ASSERT_TRUE(transfers.send(lastTransfer_, QStringLiteral("4321"), QStringLiteral("mgr"), kShop).isOk());
+        break;
+      }
+      case Step::arrive: {
+        StockTransfersRepository transfers(database, clock);
+        ASSERT_TRUE(transfers.receive(lastTransfer_, QStringLiteral("hash"), QStringLiteral("mgr"), std::nullopt,
+                                      QStringLiteral("mgr"), kShop)
+                        .isOk());
+        break;
+      }
+      case Step::pull: pullAll(); break;
+      case Step::push: pushAll(); break;
+    }
+  }
+
+  QString lastTransfer_;
+};
+
+TEST_F(CatalogStockTable, AfterEveryStepTheDeviceHoldsTheServersStockAndItsUnsentMovements) {
+  const QList<Sequence> sequences = {
+      {"receive, sell, pull before the server has the receipt, push, pull",
+       {},
+       {receiveAt("A", "N1", 5), sellFrom("A", "N1", 2), kPull, kPush, kPull, sellFrom("A", "N1", 1), kPull, kPush, kPull}},
+      {"the same number received at both branches, pulled before and after the push",
+       {{"B/N1", 3}},
+       {kPull, receiveAt("A", "N1", 5), kPull, receiveAt("B", "N1", 4), kPull, kPush, kPull, sellFrom("B", "N1", 6), kPull}},
+      {"a transfer sent and received around pulls and pushes",
+       {{"A/X1", 10}},
+       {kPull, sendFrom("A", "X1", 4), kPull, sellFrom("A", "X1", 1), kPush, kPull, kArrive, kPull, kPush, kPull}},
+      {"a received batch sold and sent on before the server batch exists",
+       {},
+       {receiveAt("A", "N2", 8), sellFrom("A", "N2", 3), sendFrom("A", "N2", 2), kPull, kArrive, kPull, kPush, kPull}},
+      {"a receipt into a server batch, a sale and a transfer while the server batch is pulled twice",
+       {{"A/X1", 6}, {"B/X1", 2}},
+       {kPull, receiveAt("A", "X1", 4), sellFrom("B", "X1", 1), kPull, sendFrom("A", "X1", 5), kPull, kPush, kArrive, kPull,
+        kPush, kPull}},
+      {"pushes between every step of two branches",
+       {{"A/X1", 3}},
+       {kPull, receiveAt("B", "N3", 7), kPush, sellFrom("B", "N3", 2), kPull, kPush, sendFrom("A", "X1", 3), kPull, kPush,
+        kArrive, kPush, kPull, receiveAt("A", "N3", 1), kPull}},
+  };
+  for (const Sequence &sequence : sequences) {
+    SCOPED_TRACE(sequence.name);
+    server.batches.clear();
+    for (const auto &[group, stock] : sequence.serverBatches) addServerBatch(group, stock);
+    clearTenantCatalogRowsOrThrow(db());
+    for (const char *table : {"outbox", "stock_movements", "batch_receipts", "batch_receipt_items", "stock_transfers",
+                              "stock_transfer_items"}) {
+      db().execute(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
+    }
+    pullAll();
+    for (int i = 0; i < sequence.steps.size(); ++i) {
+      SCOPED_TRACE(testing::Message() << "after step " << i + 1);
+      run(sequence.steps[i]);
+      if (HasFatalFailure()) return;
+      const QMap<QString, qint64> pending = pendingMovements();
+      QMap<QString, qint64> expected = serverStock();
+      for (auto it = pending.begin(); it != pending.end(); ++it) expected[it.key()] += it.value();
+      QMap<QString, qint64> device = deviceStock();
+      for (auto it = expected.begin(); it != expected.end(); ++it) device.insert(it.key(), device.value(it.key()));
+      EXPECT_EQ(device, expected);
+    }
+  }
+}
+
 }  // namespace tavro::test::catalog_stock_test
