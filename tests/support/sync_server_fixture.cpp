@@ -82,7 +82,10 @@ LoopbackHttpResponse SyncServerFixture::answer(const LoopbackHttpRequest &reques
     dropNext_ = false;
     return LoopbackHttpResponse::connectionReset();
   }
-  return LoopbackHttpResponse::json(200, Json{{"ok", true}, {"data", {{"records", records}, {"rejected_records", rejected}}}});
+  LoopbackHttpResponse response =
+      LoopbackHttpResponse::json(200, Json{{"ok", true}, {"data", {{"records", records}, {"rejected_records", rejected}}}});
+  if (gate_ && !gate_->isReleased()) response.heldBy(gate_);
+  return response;
 }
 
 }  // namespace tavro::test

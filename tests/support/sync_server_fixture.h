@@ -15,6 +15,7 @@
 
 #include <deque>
 #include <map>
+#include <memory>
 
 namespace tavro::test {
 
@@ -38,6 +39,9 @@ class SyncServerFixture {
   void acceptWith(const QString &localId, Json extra);
   // The next push is applied and then answered by resetting the connection.
   void dropConnectionAfterNextApply() { dropNext_ = true; }
+  // Pushes are applied at once and answered only once `gate` is released: a push in flight for as long as the
+  // test needs.
+  void holdAnswersUntil(std::shared_ptr<LoopbackHttpGate> gate) { gate_ = std::move(gate); }
 
   // How many times a record was applied (0 or 1 for a sound client and server).
   int applyCount(const QString &localId) const { return applyCounts_.value(localId); }
@@ -64,6 +68,7 @@ class SyncServerFixture {
   QHash<QString, int> applyCounts_;
   std::map<QString, Json> applied_;
   bool dropNext_ = false;
+  std::shared_ptr<LoopbackHttpGate> gate_;
   int nextServerId_ = 1;
 };
 

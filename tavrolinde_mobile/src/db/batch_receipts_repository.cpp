@@ -97,8 +97,13 @@ BatchReceiptLineInput lineOf(const BatchReceiptItem &item) {
   return line;
 }
 
-QString localBatchId(const QString &productId, const QString &batchNo) {
-  return QStringLiteral("brl_") + productId + QLatin1Char('_') + batchNo;
+// "brl_<product>_<batch>", and "@<branch>" after it for a branch: the same batch number received at two
+// branches makes two batches. Ids stored in the earlier form without a branch stay as they are; the finalize
+// finds a branch's batch by product, number and branch, never by its id.
+QString localBatchId(const QString &productId, const QString &batchNo, const std::optional<QString> &branchId) {
+  QString id = QStringLiteral("brl_") + productId + QLatin1Char('_') + batchNo;
+  if (branchId) id += QLatin1Char('@') + *branchId;
+  return id;
 }
 
 bool pinTooShort(const QString &pin) { return trimText(pin).size() < 4; }
@@ -171,6 +176,7 @@ QString BatchReceiptError::typeName() const {
     case BatchReceiptErrorKind::notEditable: return QStringLiteral("BatchReceiptNotEditable");
     case BatchReceiptErrorKind::missingPin: return QStringLiteral("BatchReceiptMissingPin");
     case BatchReceiptErrorKind::noLines: return QStringLiteral("BatchReceiptNoLines");
+    case BatchReceiptErrorKind::sending: return QStringLiteral("BatchReceiptSending");
   }
   return QStringLiteral("BatchReceiptError");
 }
@@ -330,12 +336,14 @@ BatchReceiptResult<BatchReceipt> BatchReceiptsRepository::removeLine(const QStri
   const std::optional<BatchReceipt> receipt = getByLocalId(localId, workspaceId);
   if (!receipt) return Err(errorOf(BatchReceiptErrorKind::notFound));
   if (receipt->status != BatchReceiptStatus::draft) return Err(errorOf(BatchReceiptErrorKind::notEditable));
-  // After the create row went, a second create would reach a server that already keeps the line.
-  if (!db().queryOne(QStringLiteral("SELECT 1 FROM outbox WHERE workspace_id = ? AND local_id = ?"
-                                    " AND kind = 'batch_receipt.create' AND status = 'pending' LIMIT 1"),
-                     workspaceId, QStringLiteral("breceipt-create-") + localId)) {
-    return Err(errorOf(BatchReceiptErrorKind::notEditable));
-  }
+  // After the create row went, a second create would reach a server that already keeps the line; while it is
+  // being pushed, the server may be taking it with the line.
+  const std::optional<SqlRow> createRow =
+      db().queryOne(QStringLiteral("SELECT in_flight FROM outbox WHERE workspace_id = ? AND local_id = ?"
+                                   " AND kind = 'batch_receipt.create' AND status = 'pending' LIMIT 1"),
+                    workspaceId, QStringLiteral("breceipt-create-") + localId);
+  if (!createRow) return Err(errorOf(BatchReceiptErrorKind::notEditable));
+  if (createRow->at(0).asInt() != 0) return Err(errorOf(BatchReceiptErrorKind::sending));
   const QString now = isoUtcNow(clock_);
   db().transaction([&] {
     db().execute(QStringLiteral("DELETE FROM batch_receipt_items WHERE workspace_id = ? AND receipt_local_id = ?"
@@ -417,19 +425,33 @@ BatchReceiptResult<BatchReceipt> BatchReceiptsRepository::finalize(const QString
 
   const QString pinHash = sha256Hex(actingUserId + QLatin1Char(':') + trimText(managerPin));
   const QString now = isoUtcNow(clock_);
+  const QString finalizeRowId = QStringLiteral("breceipt-finalize-") + localId;
   db().transaction([&] {
     for (const ReceiptStockTarget &target : targets) {
       const BatchReceiptItem &item = *target.item;
+      QString batchId;
       if (target.existingBatchId) {
+        batchId = *target.existingBatchId;
         db().execute(QStringLiteral("UPDATE batches SET stock_qty = stock_qty + ?, updated_at = ? WHERE id = ?"),
-                     item.qtyReceived, now, *target.existingBatchId);
+                     item.qtyReceived, now, batchId);
       } else {
+        batchId = localBatchId(item.productId, item.batchNo, scope.branchId());
+        // A batch number that itself ends in "@<branch>" could meet another branch's id: never reuse one.
+        if (db().queryOne(QStringLiteral("SELECT 1 FROM batches WHERE id = ?"), batchId)) {
+          batchId += QLatin1Char('#') + newOperationUuid();
+        }
         db().execute(QStringLiteral("INSERT INTO batches (id, product_id, batch_no, expiry_date, stock_qty, is_recalled,"
                                     " is_sample, is_cold_chain, branch_id, updated_at)"
                                     " VALUES (?, ?, ?, ?, ?, 0, 0, 0, ?, ?)"),
-                     localBatchId(item.productId, item.batchNo), item.productId, item.batchNo,
-                     dhakaExpiryDayKey(item.expiryDate), item.qtyReceived, scope.branchId(), now);
+                     batchId, item.productId, item.batchNo, dhakaExpiryDayKey(item.expiryDate), item.qtyReceived,
+                     scope.branchId(), now);
       }
+      // The goods as a movement of the batch they went into: until the finalize row is sent, a pulled figure
+      // of that batch (or of the server batch that takes its place) gets them again.
+      db().execute(QStringLiteral("INSERT INTO stock_movements (workspace_id, local_id, batch_id, product_id, delta,"
+                                  " reason, sale_local_id, created_at, outbox_local_id)"
+                                  " VALUES (?, ?, ?, ?, ?, 'receipt', NULL, ?, ?)"),
+                   workspaceId, newOperationUuid(), batchId, item.productId, item.qtyReceived, now, finalizeRowId);
     }
     db().execute(QStringLiteral("UPDATE batch_receipts SET status = 'finalized', finalized_by = ?, finalized_at = ?,"
                                 " updated_at = ? WHERE workspace_id = ? AND local_id = ?"),
@@ -440,8 +462,7 @@ BatchReceiptResult<BatchReceipt> BatchReceiptsRepository::finalize(const QString
     payload["finalized_at"] = jsonText(now);
     payload["manager_pin_hash"] = jsonText(pinHash);
     payload["manager_user_id"] = jsonText(actingUserId);
-    insertOperationOutboxRow(db(), workspaceId, QStringLiteral("breceipt-finalize-") + localId,
-                             QStringLiteral("batch_receipt.finalize"), payload, now);
+    insertOperationOutboxRow(db(), workspaceId, finalizeRowId, QStringLiteral("batch_receipt.finalize"), payload, now);
   });
 
   // Each product's received MRP, the last line's winning; a failed confirmation never fails the finalize.

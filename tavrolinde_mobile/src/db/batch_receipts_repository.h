@@ -5,8 +5,10 @@
 // goods-receipt path (createViaGrn) stores nothing locally and queues "grn.create" and "grn.finalize".
 //
 // Received stock is counted once: a finalized line adds to the batch of its product and batch number that
-// the receiving branch sees, whatever its id; only when there is none is a batch "brl_<product>_<batch>"
-// made. When the server's own batch arrives through the catalog mirror, that local batch gives way to it.
+// the receiving branch sees, whatever its id; only when there is none is a batch of the device's own made
+// ("brl_<product>_<batch>@<branch>"). The goods are also a stock movement of that batch, sent with the
+// finalize row. When the server's own batch arrives through the catalog mirror, the local batch gives way to
+// it and its movements go over to it.
 //
 // Business outcomes are Err values decided before the transaction; store errors roll back and are rethrown.
 #pragma once
@@ -82,7 +84,9 @@ struct BatchReceiptItem {
   bool operator==(const BatchReceiptItem &) const = default;
 };
 
-enum class BatchReceiptErrorKind { invalidLine, notFound, notEditable, missingPin, noLines };
+// `sending`: the draft's create row is being pushed right now; the edit can be made once the push is answered
+// (when the server has not taken the receipt by then).
+enum class BatchReceiptErrorKind { invalidLine, notFound, notEditable, missingPin, noLines, sending };
 
 class BatchReceiptError {
  public:
@@ -96,7 +100,7 @@ class BatchReceiptError {
   // The English text shown verbatim; set for an invalid line only.
   const QString &message() const { return message_; }
   // "BatchReceiptInvalidLine", "BatchReceiptNotFound", "BatchReceiptNotEditable", "BatchReceiptMissingPin",
-  // "BatchReceiptNoLines".
+  // "BatchReceiptNoLines", "BatchReceiptSending".
   QString typeName() const;
   bool operator==(const BatchReceiptError &) const = default;
 
@@ -131,7 +135,8 @@ class BatchReceiptsRepository {
                                           const std::optional<QString> &supplierId, const QString &workspaceId);
 
   // Removes a line of a draft and rewrites its pending create row. Once that row has left the queue the
-  // server holds the receipt as created and the draft is no longer editable here.
+  // server holds the receipt as created and the draft is no longer editable here; while a push carries it,
+  // the removal is refused (`sending`).
   BatchReceiptResult<BatchReceipt> removeLine(const QString &batchNo, const QString &localId,
                                               const QString &productId, const QString &workspaceId);
 

@@ -220,25 +220,27 @@ StockTransfer StockTransfersRepository::reread(const QString &localId, const QSt
   return *transfer;
 }
 
+// The movement goes to the server with the step's outbox row `stepRowId`: until that row is sent, the catalog
+// mirror applies it again to every pulled figure of the batch.
 void StockTransfersRepository::insertMovement(const QString &workspaceId, const StockTransferItem &item, qint64 delta,
-                                              const QString &now) {
+                                              const QString &now, const QString &stepRowId) {
   db().execute(QStringLiteral("INSERT INTO stock_movements (workspace_id, local_id, batch_id, product_id, delta, reason,"
-                              " sale_local_id, created_at) VALUES (?, ?, ?, ?, ?, 'transfer', NULL, ?)"),
-               workspaceId, newOperationUuid(), item.batchId, item.productId, delta, now);
+                              " sale_local_id, created_at, outbox_local_id) VALUES (?, ?, ?, ?, ?, 'transfer', NULL, ?, ?)"),
+               workspaceId, newOperationUuid(), item.batchId, item.productId, delta, now, stepRowId);
 }
 
-void StockTransfersRepository::raiseBatch(const StockTransferItem &item, const QString &workspaceId,
-                                          const QString &now) {
+void StockTransfersRepository::raiseBatch(const StockTransferItem &item, const QString &workspaceId, const QString &now,
+                                          const QString &stepRowId) {
   db().execute(QStringLiteral("UPDATE batches SET stock_qty = stock_qty + ?, updated_at = ? WHERE id = ?"), item.qty, now,
                item.batchId);
-  insertMovement(workspaceId, item, item.qty, now);
+  insertMovement(workspaceId, item, item.qty, now, stepRowId);
 }
 
-void StockTransfersRepository::lowerBatch(const StockTransferItem &item, const QString &workspaceId,
-                                          const QString &now) {
+void StockTransfersRepository::lowerBatch(const StockTransferItem &item, const QString &workspaceId, const QString &now,
+                                          const QString &stepRowId) {
   db().execute(QStringLiteral("UPDATE batches SET stock_qty = MAX(stock_qty - ?, 0), updated_at = ? WHERE id = ?"),
                item.qty, now, item.batchId);
-  insertMovement(workspaceId, item, -item.qty, now);
+  insertMovement(workspaceId, item, -item.qty, now, stepRowId);
 }
 
 StockTransferResult<StockTransfer> StockTransfersRepository::create(const QString &createdBy,
@@ -332,7 +334,8 @@ StockTransferResult<StockTransfer> StockTransfersRepository::send(const QString 
     db().execute(QStringLiteral("UPDATE stock_transfers SET status = 'sent', sent_by = ?, sent_at = ?, updated_at = ?"
                                 " WHERE workspace_id = ? AND local_id = ?"),
                  sentBy, now, now, workspaceId, localId);
-    for (const StockTransferItem &item : items) lowerBatch(item, workspaceId, now);
+    const QString rowId = QStringLiteral("xfer-send-") + localId;
+    for (const StockTransferItem &item : items) lowerBatch(item, workspaceId, now, rowId);
     for (const StockTransferUnitItem &unit : units) {
       db().execute(QStringLiteral("UPDATE product_units SET is_draft = 1, updated_at = ? WHERE workspace_id = ? AND id = ?"
                                   " AND status = 'in_stock' AND is_draft = 0"),
@@ -344,8 +347,7 @@ StockTransferResult<StockTransfer> StockTransfersRepository::send(const QString 
     payload["sent_at"] = jsonText(now);
     payload["manager_pin_hash"] = jsonText(pinHash);
     payload["manager_user_id"] = jsonText(sentBy);
-    insertOperationOutboxRow(db(), workspaceId, QStringLiteral("xfer-send-") + localId,
-                             QStringLiteral("stock_transfer.send"), payload, now);
+    insertOperationOutboxRow(db(), workspaceId, rowId, QStringLiteral("stock_transfer.send"), payload, now);
   });
   return Ok(reread(localId, workspaceId, "StockTransfersRepository.send: post-update read missed"));
 }
@@ -374,7 +376,8 @@ StockTransferResult<StockTransfer> StockTransfersRepository::receive(const QStri
                                   " WHERE workspace_id = ? AND id = ? AND status = 'in_stock'"),
                    transfer->toBranchId, now, workspaceId, unit.unitId);
     }
-    for (const StockTransferItem &item : items) raiseBatch(item, workspaceId, now);
+    const QString rowId = QStringLiteral("xfer-receive-") + localId;
+    for (const StockTransferItem &item : items) raiseBatch(item, workspaceId, now, rowId);
     Json payload = Json::object();
     payload["local_id"] = jsonText(localId);
     payload["received_by"] = jsonText(receivedBy);
@@ -382,8 +385,7 @@ StockTransferResult<StockTransfer> StockTransfersRepository::receive(const QStri
     payload["manager_pin_hash"] = jsonText(managerPinHash);
     payload["manager_user_id"] = jsonText(managerUserId);
     addReason(payload, reason);
-    insertOperationOutboxRow(db(), workspaceId, QStringLiteral("xfer-receive-") + localId,
-                             QStringLiteral("stock_transfer.receive"), payload, now);
+    insertOperationOutboxRow(db(), workspaceId, rowId, QStringLiteral("stock_transfer.receive"), payload, now);
   });
   return Ok(reread(localId, workspaceId, "StockTransfersRepository.receive: post-update read missed"));
 }
@@ -419,9 +421,10 @@ StockTransferResult<StockTransfer> StockTransfersRepository::cancel(const QStrin
                      now, workspaceId, unit.unitId);
       }
     }
+    const QString rowId = QStringLiteral("xfer-cancel-") + localId;
     for (const StockTransferItem &item : items) {
-      raiseBatch(item, workspaceId, now);
-      if (received) lowerBatch(item, workspaceId, now);
+      raiseBatch(item, workspaceId, now, rowId);
+      if (received) lowerBatch(item, workspaceId, now, rowId);
     }
     Json payload = Json::object();
     payload["local_id"] = jsonText(localId);
@@ -430,8 +433,7 @@ StockTransferResult<StockTransfer> StockTransfersRepository::cancel(const QStrin
     payload["manager_pin_hash"] = jsonText(managerPinHash);
     payload["manager_user_id"] = jsonText(managerUserId);
     addReason(payload, reason);
-    insertOperationOutboxRow(db(), workspaceId, QStringLiteral("xfer-cancel-") + localId,
-                             QStringLiteral("stock_transfer.cancel"), payload, now);
+    insertOperationOutboxRow(db(), workspaceId, rowId, QStringLiteral("stock_transfer.cancel"), payload, now);
   });
   return Ok(reread(localId, workspaceId, "StockTransfersRepository.cancel: post-update read missed"));
 }

@@ -132,9 +132,12 @@ class StockTransfersRepository {
 
  private:
   SqliteDatabase &db() const;
-  void insertMovement(const QString &workspaceId, const StockTransferItem &item, qint64 delta, const QString &now);
-  void raiseBatch(const StockTransferItem &item, const QString &workspaceId, const QString &now);
-  void lowerBatch(const StockTransferItem &item, const QString &workspaceId, const QString &now);
+  void insertMovement(const QString &workspaceId, const StockTransferItem &item, qint64 delta, const QString &now,
+                      const QString &stepRowId);
+  void raiseBatch(const StockTransferItem &item, const QString &workspaceId, const QString &now,
+                  const QString &stepRowId);
+  void lowerBatch(const StockTransferItem &item, const QString &workspaceId, const QString &now,
+                  const QString &stepRowId);
   StockTransfer reread(const QString &localId, const QString &workspaceId, const char *message) const;
 
   std::shared_ptr<AppDatabase> database_;

@@ -40,14 +40,19 @@ class SystemMediaDialogs final : public MediaDialogs {
   }
 };
 
-std::optional<PickedFile> pickFile(MediaDialogs &dialogs, const QStringList &extensions, const QString &fallbackName) {
+// `maxBytes` bounds what is read: a file that says it is larger is refused unread, and one that grows while it
+// is read (or a device that gives no size) is refused once more than that has come.
+std::optional<PickedFile> pickFile(MediaDialogs &dialogs, const QStringList &extensions, const QString &fallbackName,
+                                   std::optional<qint64> maxBytes = std::nullopt) {
   const std::optional<QString> path = dialogs.chooseFile(extensions);
   if (!path) return std::nullopt;
   QFile file(*path);
   if (!file.open(QIODevice::ReadOnly)) {
     throw std::runtime_error("The chosen file could not be read: " + file.errorString().toStdString());
   }
-  QByteArray bytes = file.readAll();
+  if (maxBytes && file.size() > *maxBytes) throw PickedFileTooLarge(*maxBytes);
+  QByteArray bytes = maxBytes ? file.read(*maxBytes + 1) : file.readAll();
+  if (maxBytes && bytes.size() > *maxBytes) throw PickedFileTooLarge(*maxBytes);
   if (bytes.isEmpty()) return std::nullopt;
   QString name = QFileInfo(*path).fileName();
   if (name.isEmpty()) name = fallbackName;
@@ -109,7 +114,7 @@ std::optional<PickedFile> pickAttachmentFile(MediaDialogs &dialogs) {
   return pickFile(dialogs, {"jpg", "jpeg", "png", "webp", "avif", "pdf"}, QStringLiteral("attachment"));
 }
 std::optional<PickedFile> pickSpreadsheetFile(MediaDialogs &dialogs) {
-  return pickFile(dialogs, {"csv", "xlsx", "xls"}, QStringLiteral("import"));
+  return pickFile(dialogs, {"csv", "xlsx", "xls"}, QStringLiteral("import"), kMaxSpreadsheetFileBytes);
 }
 
 std::optional<PickedVideoFile> pickVideoFile(MediaDialogs &dialogs) {

@@ -15,6 +15,8 @@
 
 #include <functional>
 #include <memory>
+#include <stdexcept>
+#include <string>
 #include <optional>
 #include <variant>
 
@@ -72,8 +74,25 @@ QString mimeForFilename(const QString &name);
 // characters become "_", and a name of dots alone becomes "_", so it can never reach another folder.
 QString safeFileNameSegment(const QString &name);
 
+// A spreadsheet picked for an import is read only up to this size (the size its workbook entries may inflate
+// to); a larger file is refused before any byte of it is read.
+inline constexpr qint64 kMaxSpreadsheetFileBytes = 64LL * 1024 * 1024;
+
+// The picked file is larger than the picker reads.
+class PickedFileTooLarge : public std::runtime_error {
+ public:
+  explicit PickedFileTooLarge(qint64 limitBytes)
+      : std::runtime_error("The chosen file is larger than " + std::to_string(limitBytes) + " bytes"),
+        limitBytes_(limitBytes) {}
+  qint64 limitBytes() const { return limitBytes_; }
+
+ private:
+  qint64 limitBytes_;
+};
+
 // One file from the dialog: none when cancelled or empty. A file that cannot be read throws
-// std::runtime_error for the calling screen to word.
+// std::runtime_error for the calling screen to word; a spreadsheet above kMaxSpreadsheetFileBytes throws
+// PickedFileTooLarge.
 std::optional<PickedFile> pickImageFile(MediaDialogs &dialogs);
 std::optional<PickedFile> pickAttachmentFile(MediaDialogs &dialogs);
 std::optional<PickedFile> pickSpreadsheetFile(MediaDialogs &dialogs);

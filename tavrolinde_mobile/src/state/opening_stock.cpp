@@ -325,6 +325,8 @@ void OpeningStockController::clear() {
 }
 
 QCoro::Task<OpeningStockImportSummary> OpeningStockController::import() {
+  // The controller outlives the requests: a provider dropped meanwhile leaves it unmounted, never freed.
+  const auto alive = keepAlive();
   follow();
   if (state().importing) co_return OpeningStockImportSummary{0, 0, 0, QStringLiteral("already_importing")};
   if (state().rows.isEmpty()) co_return OpeningStockImportSummary{};

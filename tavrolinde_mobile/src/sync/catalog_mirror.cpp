@@ -289,13 +289,17 @@ QSet<QString> knownProductIds(SqliteDatabase &db, const QStringList &ids) {
   return known;
 }
 
-// Lowers the written batches by their decrements whose outbox rows are not yet sent: one statement.
-void reapplyPendingDecrements(SqliteDatabase &db, const QStringList &batchIds, const QString &workspaceId) {
+// The movements of a batch whose outbox row has not been sent: the server's figures do not hold them yet. A
+// movement goes with the row its `outbox_local_id` names (a receipt's finalize, a transfer's step), or with
+// its own "stock_movements" row.
+constexpr const char *kUnsentMovementsOfBatch =
+    "FROM stock_movements sm JOIN outbox o ON o.local_id = COALESCE(sm.outbox_local_id, sm.local_id) "
+    "WHERE sm.batch_id = batches.id AND o.workspace_id = ? AND o.status <> 'sent'";
+
+// Moves the written batches from the server's figure by their unsent movements: one statement.
+void reapplyPendingMovements(SqliteDatabase &db, const QStringList &batchIds, const QString &workspaceId) {
   if (batchIds.isEmpty()) return;
-  const QString pending = QStringLiteral(
-      "FROM stock_movements sm JOIN outbox o ON o.local_id = sm.local_id "
-      "WHERE sm.batch_id = batches.id AND sm.delta < 0 AND o.kind = 'stock_movements' "
-      "AND o.workspace_id = ? AND o.status <> 'sent'");
+  const QString pending = QString::fromUtf8(kUnsentMovementsOfBatch);
   SqliteStatement statement = db.prepare(
       QStringLiteral("UPDATE batches SET stock_qty = MAX(0, stock_qty + (SELECT COALESCE(SUM(sm.delta), 0) %1)) "
                      "WHERE id IN (%2) AND EXISTS (SELECT 1 %1)")
@@ -308,26 +312,78 @@ void reapplyPendingDecrements(SqliteDatabase &db, const QStringList &batchIds, c
   }
 }
 
-// A server batch takes the place of the local batch a finalized receipt made for the same product and batch
-// number ("brl_" ids), and carries the goods of finalized receipts the server has not been told of yet: the
-// goods are counted once, before and after the finalize row is sent. Two statements.
+// Every "batch_id" of `value` (at any depth) that is `from` becomes `to`; whether one did.
+bool renameBatchIdIn(Json &value, const std::string &from, const std::string &to) {
+  bool changed = false;
+  if (value.is_object()) {
+    for (auto it = value.begin(); it != value.end(); ++it) {
+      if (it.key() == "batch_id" && it.value().is_string() && it.value().get_ref<const std::string &>() == from) {
+        it.value() = to;
+        changed = true;
+      } else {
+        changed = renameBatchIdIn(it.value(), from, to) || changed;
+      }
+    }
+  } else if (value.is_array()) {
+    for (Json &element : value) changed = renameBatchIdIn(element, from, to) || changed;
+  }
+  return changed;
+}
+
+// What names the local batch `localId` names the server's batch `serverId` from now on: the device's
+// movements of it (so their unsent part is applied to the server's figure) and the unsent outbox rows (a
+// sale's header, lines and movements, which the server could not place on a batch it never heard of).
+void carryLocalBatchOver(SqliteDatabase &db, const QString &localId, const QString &serverId,
+                         const QString &workspaceId) {
+  db.execute(QStringLiteral("UPDATE stock_movements SET batch_id = ? WHERE batch_id = ?"), serverId, localId);
+  const std::string from = utf8FromQString(localId);
+  const std::string to = utf8FromQString(serverId);
+  const std::string quoted = Json(from).dump();
+  const QString needle = qStringFromUtf8(quoted.substr(1, quoted.size() - 2));
+  const QList<SqlRow> rows =
+      db.query(QStringLiteral("SELECT id, payload_json FROM outbox WHERE workspace_id = ? AND status <> 'sent' "
+                              "AND instr(payload_json, ?) > 0"),
+               workspaceId, needle);
+  for (const SqlRow &row : rows) {
+    if (row.at(1).type() != SqlType::Text) continue;
+    std::optional<Json> payload = parseJson(row.at(1).asText());
+    if (!payload || !renameBatchIdIn(*payload, from, to)) continue;
+    db.execute(QStringLiteral("UPDATE outbox SET payload_json = ? WHERE id = ?"), dumpJson(*payload), row.at(0).asInt());
+  }
+  db.execute(QStringLiteral("DELETE FROM batches WHERE id = ?"), localId);
+}
+
+// A server batch takes the place of the local batch a finalized receipt made for the same product, batch
+// number and branch ("brl_" ids): the local batch's movements, the receipt's goods among them, go over to
+// it, so the goods are counted once, before and after the finalize row is sent. Receipts finalized before
+// receipts wrote movements add their unsent goods to the server batch instead.
 void settleReceiptBatches(SqliteDatabase &db, const QStringList &batchIds, const QString &workspaceId) {
   if (batchIds.isEmpty()) return;
   const QString ids = placeholders(batchIds.size());
-  SqliteStatement drop = db.prepare(
-      QStringLiteral("DELETE FROM batches WHERE id LIKE 'brl\\_%' ESCAPE '\\' AND EXISTS (SELECT 1 FROM batches s "
-                     "WHERE s.id IN (%1) AND s.id NOT LIKE 'brl\\_%' ESCAPE '\\' AND s.product_id = batches.product_id "
-                     "AND s.batch_no = batches.batch_no AND (s.branch_id IS NULL OR batches.branch_id IS NULL "
-                     "OR s.branch_id = batches.branch_id))")
+  SqliteStatement pairs = db.prepare(
+      QStringLiteral("SELECT l.id, s.id FROM batches s JOIN batches l ON l.product_id = s.product_id "
+                     "AND l.batch_no = s.batch_no AND l.id LIKE 'brl\\_%' ESCAPE '\\' "
+                     "AND (s.branch_id IS NULL OR l.branch_id IS NULL OR s.branch_id = l.branch_id) "
+                     "WHERE s.id IN (%1) AND s.id NOT LIKE 'brl\\_%' ESCAPE '\\' "
+                     "ORDER BY l.id, s.branch_id IS NOT l.branch_id, s.id")
           .arg(ids));
   int index = 1;
-  for (const QString &id : batchIds) drop.bindValue(index++, SqlValue(id));
-  while (drop.step()) {
+  for (const QString &id : batchIds) pairs.bindValue(index++, SqlValue(id));
+  QList<std::pair<QString, QString>> takeovers;
+  QSet<QString> taken;
+  while (pairs.step()) {
+    const QString local = pairs.column(0).asText();
+    if (taken.contains(local)) continue;
+    taken.insert(local);
+    takeovers.append({local, pairs.column(1).asText()});
   }
+  for (const auto &[local, server] : takeovers) carryLocalBatchOver(db, local, server, workspaceId);
+
   const QString unsent = QStringLiteral(
       "FROM batch_receipt_items i JOIN batch_receipts r ON r.workspace_id = i.workspace_id "
       "AND r.local_id = i.receipt_local_id JOIN outbox o ON o.local_id = 'breceipt-finalize-' || r.local_id "
       "WHERE r.workspace_id = ? AND r.status = 'finalized' AND o.status <> 'sent' "
+      "AND NOT EXISTS (SELECT 1 FROM stock_movements m WHERE m.outbox_local_id = o.local_id) "
       "AND i.product_id = batches.product_id AND i.batch_no = batches.batch_no");
   SqliteStatement add = db.prepare(
       QStringLiteral("UPDATE batches SET stock_qty = stock_qty + (SELECT COALESCE(SUM(i.qty_received), 0) %1) "
@@ -669,7 +725,7 @@ CatalogPageWriteResult writeBatchesPage(SqliteDatabase &db, const Json &items, c
       writtenIds.append(*id);
     }
     settleReceiptBatches(db, writtenIds, workspaceId);
-    reapplyPendingDecrements(db, writtenIds, workspaceId);
+    reapplyPendingMovements(db, writtenIds, workspaceId);
     return page;
   });
 }

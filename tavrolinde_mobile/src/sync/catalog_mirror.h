@@ -4,10 +4,11 @@
 // Two rules hold for every write:
 // - a product with a local edit still waiting in the outbox ("product.update" or "product.create") is not
 //   overwritten by server data while that edit is pending;
-// - what the counter sold offline and has not yet sent stays sold: a batch's server stock is lowered again
-//   by its unsent decrements, and a serialized unit named by an unsent sale line stays 'sold';
-// - what a finalized batch receipt brought in is counted once: a server batch replaces the local "brl_" batch
-//   of the same product and batch number, and carries the goods of finalized receipts not yet sent.
+// - what the device did to its stock and has not yet sent stays done: a batch's server stock is moved again
+//   by its movements whose outbox rows are not yet sent (sales, finalized receipts, transfers), and a
+//   serialized unit named by an unsent sale line stays 'sold';
+// - a server batch takes the place of the local "brl_" batch a finalized receipt made for the same product,
+//   batch number and branch: the local batch's movements, and the unsent rows that name it, go over to it.
 //
 // An item that is not an object, lacks a required value or holds a value of the wrong JSON type is
 // malformed: it is skipped and counted, and the rest of its page is written. (One wrongly typed field on the
@@ -110,8 +111,7 @@ struct CatalogPageWriteResult {
 };
 
 // One transaction: batches whose product is in the mirror are written, take the place of local receipt
-// batches of their product and number, gain the goods of unsent finalized receipts, and are lowered by their
-// unsent decrements.
+// batches of their product, number and branch, and are moved by their unsent movements.
 CatalogPageWriteResult writeBatchesPage(SqliteDatabase &db, const Json &items, const QString &workspaceId);
 // One transaction: every unit with an id and a product id, whether or not its product is in the mirror;
 // units named by an unsent sale line stay 'sold'.

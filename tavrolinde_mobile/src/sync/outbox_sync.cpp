@@ -71,6 +71,29 @@ QString kindSummary(const QList<OutboxRecord> &rows) {
   return parts.join(QLatin1Char(','));
 }
 
+// Marks the rows of one request in flight for as long as it lives: from just before the request until its
+// answer has been written, on every way out (a failure, a disposed instance, rows a split left unsent).
+class InFlightRows {
+ public:
+  InFlightRows(OutboxWriter &writer, const QList<OutboxRecord> &rows) : writer_(writer) {
+    for (const OutboxRecord &row : rows) ids_.append(row.id);
+    writer_.setInFlight(ids_, true);
+  }
+  ~InFlightRows() {
+    try {
+      writer_.setInFlight(ids_, false);
+    } catch (...) {
+      // The database is gone (closed meanwhile); the mark goes with the next opening.
+    }
+  }
+  InFlightRows(const InFlightRows &) = delete;
+  InFlightRows &operator=(const InFlightRows &) = delete;
+
+ private:
+  OutboxWriter &writer_;
+  QList<qint64> ids_;
+};
+
 enum class PushAuth { operatorToken, device };
 
 struct Credentials {
@@ -422,6 +445,8 @@ QCoro::Task<int> OutboxSync::Core::push(QList<OutboxRecord> rows, outbox_sync_de
   // server keys what it applies by local id, so a repeat is harmless.
   request.resendable = false;
 
+  const std::shared_ptr<OutboxWriter> writer = config.writer;
+  const InFlightRows inFlightRows(*writer, rows);
   const HttpResult result = co_await config.transport->send(std::move(request));
   if (disposed) co_return 0;
 

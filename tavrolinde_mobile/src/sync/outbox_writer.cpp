@@ -1,6 +1,7 @@
 #include "tavrolinde_mobile/src/sync/outbox_writer.h"
 
 #include "tavrolinde_mobile/src/db/drafts_repository.h"
+#include "tavrolinde_mobile/src/db/sqlite_database.h"
 #include "tavrolinde_mobile/src/pos/pos_json.h"
 #include "tavrolinde_mobile/src/pos/units.h"
 #include "tavrolinde_mobile/src/sync/outbox_redaction.h"
@@ -301,6 +302,19 @@ QList<OutboxRecord> OutboxWriter::pendingExcept(int limit, const QString &worksp
     records.append(outbox_writer_detail::recordFromRow(row));
   }
   return records;
+}
+
+void OutboxWriter::setInFlight(const QList<qint64> &rowIds, bool inFlight) {
+  if (rowIds.isEmpty()) return;
+  QString marks;
+  for (qsizetype i = 0; i < rowIds.size(); ++i) marks += i ? QStringLiteral(",?") : QStringLiteral("?");
+  SqliteStatement statement = database_->connection().prepare(
+      QStringLiteral("UPDATE outbox SET in_flight = ? WHERE id IN (%1)").arg(marks));
+  int index = 1;
+  statement.bindValue(index++, SqlValue(qint64(inFlight ? 1 : 0)));
+  for (const qint64 id : rowIds) statement.bindValue(index++, SqlValue(id));
+  while (statement.step()) {
+  }
 }
 
 qint64 OutboxWriter::pendingCount(const QString &workspaceId) {

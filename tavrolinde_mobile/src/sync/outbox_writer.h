@@ -142,6 +142,9 @@ class OutboxWriter {
   bool discardPoison(qint64 rowId, const QString &workspaceId);
   // Deletes "sent" rows last updated more than 3 days ago; the number deleted.
   qint64 gcSentOlderThan();
+  // Marks the rows as carried by a push that awaits its answer (or no longer). Repositories refuse to edit a
+  // row in flight; the mark does not survive the program (the database clears it when it opens).
+  void setInFlight(const QList<qint64> &rowIds, bool inFlight);
   // Records a push's outcome in one transaction (sent, counted failures, parked, held) and returns the ids
   // of the rows that became "failed", failures first, then parks.
   QList<qint64> applyMarks(const OutboxMarks &marks);

@@ -216,8 +216,8 @@ TEST_F(BatchReceiptsRepositoryTest, FinalizeAddsToTheBranchsBatchOfThatNumberOrM
   EXPECT_EQ(done.value().status, BatchReceiptStatus::finalized);
   EXPECT_EQ(stockOf(QStringLiteral("srv-a")), 15);
   EXPECT_EQ(stockOf(QStringLiteral("srv-b")), 7);
-  EXPECT_EQ(stockOf(QStringLiteral("brl_p-ace_A1")), 4);
-  EXPECT_EQ(db().queryOne(QStringLiteral("SELECT branch_id, expiry_date FROM batches WHERE id = 'brl_p-ace_A1'"))->at(0),
+  EXPECT_EQ(stockOf(QStringLiteral("brl_p-ace_A1@br-a")), 4);
+  EXPECT_EQ(db().queryOne(QStringLiteral("SELECT branch_id, expiry_date FROM batches WHERE id = 'brl_p-ace_A1@br-a'"))->at(0),
             SqlValue(QStringLiteral("br-a")));
   EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM batches WHERE product_id = 'p-unmirrored'")), 0);
 
@@ -273,7 +273,7 @@ TEST_F(BatchReceiptsRepositoryTest, ReceivedGoodsCountOnceWhenTheServerBatchesAr
   // The server has not heard of the receipt yet.
   writeBatchesPage(db(), serverPage(10, 0), kShop);
   EXPECT_EQ(productStock(QStringLiteral("p-napa")), 19);
-  EXPECT_EQ(stockOf(QStringLiteral("brl_p-napa_N2")), -1);
+  EXPECT_EQ(stockOf(QStringLiteral("brl_p-napa_N2@br-a")), -1);
   EXPECT_EQ(stockOf(QStringLiteral("srv-2")), 4);
 
   // Once the finalize row went, the server's figures hold the goods.

@@ -83,6 +83,9 @@ CREATE INDEX idx_shift_ops_workspace ON shift_ops(workspace_id, id);
 -- index idx_stock_movements_batch on stock_movements
 CREATE INDEX idx_stock_movements_batch ON stock_movements(batch_id);
 
+-- index idx_stock_movements_outbox on stock_movements
+CREATE INDEX idx_stock_movements_outbox ON stock_movements(outbox_local_id);
+
 -- index idx_stock_movements_sale on stock_movements
 CREATE INDEX idx_stock_movements_sale ON stock_movements(sale_local_id);
 
@@ -411,7 +414,8 @@ CREATE TABLE outbox (
   last_error TEXT,
   status TEXT NOT NULL DEFAULT 'pending',
   created_at TEXT NOT NULL,
-  updated_at TEXT NOT NULL
+  updated_at TEXT NOT NULL,
+  in_flight INTEGER NOT NULL DEFAULT 0
 );
 
 -- table prescriptions on prescriptions
@@ -587,7 +591,8 @@ CREATE TABLE "stock_movements" (
   delta INTEGER NOT NULL,
   reason TEXT NOT NULL,
   sale_local_id TEXT,
-  created_at TEXT NOT NULL
+  created_at TEXT NOT NULL,
+  outbox_local_id TEXT
 );
 
 -- table stock_take_items on stock_take_items

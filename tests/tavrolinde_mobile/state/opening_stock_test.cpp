@@ -159,6 +159,28 @@ TEST_F(OpeningStockTest, AFailedChunkStopsTheRunAndMarksOnlyItsRows) {
   EXPECT_TRUE(storedDraft()->contains(QLatin1String("Row 249")));
 }
 
+TEST_F(OpeningStockTest, AControllerDroppedDuringItsImportLivesUntilTheAnswerAndThenStaysQuiet) {
+  add(QStringLiteral("Row 1"));
+  const std::shared_ptr<test::LoopbackHttpGate> gate = test::LoopbackHttpGate::create();
+  server.replies.insert(1, LoopbackHttpResponse::json(200, Json{{"ok", true}, {"data", Json{{"results", Json::array()}}}})
+                               .heldBy(gate));
+  const std::weak_ptr<const StateNotifierBase> running = stock().weak_from_this();
+  QCoro::Task<OpeningStockImportSummary> import = stock().import();
+  ASSERT_TRUE(test::processEventsUntil([&] { return server.chunkSizes.size() == 1; }));
+
+  // The provider is rebuilt while the chunk is on its way: the old controller is unmounted.
+  till.container->invalidate(openingStockControllerProvider);
+  ASSERT_NE(&stock(), running.lock().get());
+  // The container lets go of a replaced notifier on the next turn of the event loop.
+  test::processEventsUntil([] { return false; }, 50);
+  EXPECT_FALSE(running.expired()) << "the import holds its own controller across the request";
+
+  gate->release();
+  EXPECT_EQ(awaitTask(std::move(import)), OpeningStockImportSummary{});
+  EXPECT_TRUE(running.expired());
+  EXPECT_FALSE(stock().state().importing);
+}
+
 TEST_F(OpeningStockTest, TheDraftSurvivesARestartAndACorruptOneIsDropped) {
   add(QStringLiteral("Napa"), 4, 250);
   ProviderContainer restarted({overrideWithValue(appDatabaseProvider, till.database),

@@ -1,10 +1,15 @@
+#include "tavrolinde_mobile/src/db/schema/column_probe.h"
 #include "tavrolinde_mobile/src/db/schema/schema_modules.h"
+#include "tavrolinde_mobile/src/db/sqlite_database.h"
+
+#include <array>
 
 namespace tavro {
 
 namespace outbox_schema_detail {
 
-// The queue of offline writes waiting for the server, and the device's small key-value state.
+// The queue of offline writes waiting for the server, and the device's small key-value state. `in_flight` is 1
+// while a push that carries the row awaits its answer: an edit of the row waits for the answer.
 // The (workspace_id, status) index is made by the workspace-scope migration: older files created the outbox
 // without workspace_id.
 constexpr const char *kOutboxScript = R"sql(
@@ -18,7 +23,8 @@ CREATE TABLE IF NOT EXISTS outbox (
   last_error TEXT,
   status TEXT NOT NULL DEFAULT 'pending',
   created_at TEXT NOT NULL,
-  updated_at TEXT NOT NULL
+  updated_at TEXT NOT NULL,
+  in_flight INTEGER NOT NULL DEFAULT 0
 );
 CREATE INDEX IF NOT EXISTS idx_outbox_status ON outbox(status);
 
@@ -28,10 +34,22 @@ CREATE TABLE IF NOT EXISTS sync_meta (
 );
 )sql";
 
+constexpr std::array<ColumnAddition, 1> kOutboxColumnAdditions{{
+    {"in_flight", "INTEGER NOT NULL DEFAULT 0"},
+}};
+
+// A push that was waiting when the program stopped (a crash, a power cut) has no answer coming: its rows are
+// plain pending rows again, sent at the next drain and editable as before.
+void migrateOutbox(SqliteDatabase &db) {
+  addMissingColumns(db, QStringLiteral("outbox"), kOutboxColumnAdditions);
+  db.execute(QStringLiteral("UPDATE outbox SET in_flight = 0 WHERE in_flight <> 0"));
+}
+
 }  // namespace outbox_schema_detail
 
 SchemaModule outboxSchemaModule() {
-  return SchemaModule{QStringLiteral("outbox"), QString::fromUtf8(outbox_schema_detail::kOutboxScript), {}};
+  return SchemaModule{QStringLiteral("outbox"), QString::fromUtf8(outbox_schema_detail::kOutboxScript),
+                      outbox_schema_detail::migrateOutbox};
 }
 
 }  // namespace tavro

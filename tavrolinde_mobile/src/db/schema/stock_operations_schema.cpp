@@ -1,5 +1,9 @@
+#include "tavrolinde_mobile/src/db/schema/column_probe.h"
 #include "tavrolinde_mobile/src/db/schema/schema_modules.h"
 #include "tavrolinde_mobile/src/db/schema/table_definitions.h"
+#include "tavrolinde_mobile/src/db/sqlite_database.h"
+
+#include <array>
 
 namespace tavro {
 
@@ -108,10 +112,20 @@ QString stockOperationsScript() {
          QString::fromUtf8(kStockTransferUnitItemsScript);
 }
 
+constexpr std::array<ColumnAddition, 1> kStockMovementsColumnAdditions{{
+    {"outbox_local_id", "TEXT"},
+}};
+
+void migrateStockOperations(SqliteDatabase &db) {
+  addMissingColumns(db, QStringLiteral("stock_movements"), kStockMovementsColumnAdditions);
+  db.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS idx_stock_movements_outbox ON stock_movements(outbox_local_id)"));
+}
+
 }  // namespace stock_operations_schema_detail
 
 SchemaModule stockOperationsSchemaModule() {
-  return SchemaModule{QStringLiteral("stock_operations"), stock_operations_schema_detail::stockOperationsScript(), {}};
+  return SchemaModule{QStringLiteral("stock_operations"), stock_operations_schema_detail::stockOperationsScript(),
+                      stock_operations_schema_detail::migrateStockOperations};
 }
 
 }  // namespace tavro

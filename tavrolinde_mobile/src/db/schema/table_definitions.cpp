@@ -21,7 +21,8 @@ constexpr const char *kDraftsColumns = R"sql((
 
 // The stock ledger tables name batches without a foreign key: the catalog mirror that holds the batches is
 // cleared when another workspace's catalog arrives, and ledger rows of the previous workspace must not make
-// that clearing fail.
+// that clearing fail. A movement reaches the server with the outbox row named by `outbox_local_id` (a
+// receipt's finalize, a transfer's step), or, when that is NULL, with its own "stock_movements" row.
 constexpr const char *kStockMovementsColumns = R"sql((
   id INTEGER PRIMARY KEY AUTOINCREMENT,
   workspace_id TEXT NOT NULL DEFAULT '__unknown__',
@@ -31,7 +32,8 @@ constexpr const char *kStockMovementsColumns = R"sql((
   delta INTEGER NOT NULL,
   reason TEXT NOT NULL,
   sale_local_id TEXT,
-  created_at TEXT NOT NULL
+  created_at TEXT NOT NULL,
+  outbox_local_id TEXT
 ))sql";
 
 constexpr const char *kStockTakeItemsColumns = R"sql((

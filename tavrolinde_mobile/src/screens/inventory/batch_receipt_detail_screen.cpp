@@ -182,6 +182,9 @@ QString batchReceiptDetailErrorText(const BatchReceiptError &error, bool bn) {
       return trEnBn(bn, QStringLiteral("This receipt is no longer editable."), QStringLiteral("এই রসিদ আর বদলানো যাবে না।"));
     case BatchReceiptErrorKind::notFound:
       return trEnBn(bn, QStringLiteral("Receipt not found."), QStringLiteral("রসিদ পাওয়া যায়নি।"));
+    case BatchReceiptErrorKind::sending:
+      return trEnBn(bn, QStringLiteral("This receipt is being sent right now. Try again in a moment."),
+                    QStringLiteral("এই রসিদটি এখন পাঠানো হচ্ছে। একটু পরে আবার চেষ্টা করুন।"));
   }
   return error.message();
 }

@@ -63,13 +63,24 @@ QString detectDelimiter(QStringView text) {
   return QString(best);
 }
 
+// Which cap a CSV text broke; thrown from inside the reader, caught by parseCsv.
+enum class CsvLimit { columns, cellLength };
+
 void readCsvInto(QStringView text, QStringView delimiter, ImportTable &table) {
   QStringList row;
   QString field;
   qsizetype i = 0;
   const qsizetype n = text.size();
-  const auto endRow = [&] {
+  const auto appendCell = [&] {
+    if (row.size() >= kMaxImportColumns) throw CsvLimit::columns;
     row.append(field);
+  };
+  const auto growField = [&](QChar c) {
+    if (field.size() >= kMaxImportCellChars) throw CsvLimit::cellLength;
+    field += c;
+  };
+  const auto endRow = [&] {
+    appendCell();
     field.clear();
     QStringList finished;
     finished.swap(row);
@@ -85,21 +96,21 @@ void readCsvInto(QStringView text, QStringView delimiter, ImportTable &table) {
       while (i < n) {
         if (text[i] == QLatin1Char('"')) {
           if (i + 1 < n && text[i + 1] == QLatin1Char('"')) {
-            field += QLatin1Char('"');
+            growField(QLatin1Char('"'));
             i += 2;
             continue;
           }
           ++i;
           break;
         }
-        field += text[i];
+        growField(text[i]);
         ++i;
       }
       fieldStart = false;
       continue;
     }
     if (text.mid(i).startsWith(delimiter)) {
-      row.append(field);
+      appendCell();
       field.clear();
       i += delimiter.size();
       fieldStart = true;
@@ -112,7 +123,7 @@ void readCsvInto(QStringView text, QStringView delimiter, ImportTable &table) {
       fieldStart = true;
       continue;
     }
-    field += c;
+    growField(c);
     fieldStart = false;
     ++i;
   }
@@ -133,6 +144,11 @@ void ImportTable::addRow(QStringList cells) {
 
 QString couldNotParseText(bool bn) {
   return bn ? QStringLiteral("ফাইল পার্স করা যায়নি") : QStringLiteral("Could not parse file");
+}
+
+QString fileTooLargeText(qint64 limitBytes, bool bn) {
+  const qint64 megabytes = limitBytes / (1024 * 1024);
+  return (bn ? QStringLiteral("ফাইল অনেক বড় (সর্বোচ্চ %1 MB)") : QStringLiteral("File too large (max %1 MB)")).arg(megabytes);
 }
 
 QString decodeImportCsv(const QByteArray &bytes) {
@@ -157,7 +173,18 @@ ParsedImport parseCsv(const QString &source, bool bn) {
   }
   if (delimiter.isEmpty()) delimiter = detectDelimiter(text);
   ImportTable table;
-  readCsvInto(text, delimiter, table);
+  try {
+    readCsvInto(text, delimiter, table);
+  } catch (CsvLimit limit) {
+    const QString message =
+        limit == CsvLimit::columns
+            ? (bn ? QStringLiteral("একটি সারিতে অনেক বেশি কলাম (সর্বোচ্চ %1)") : QStringLiteral("Too many columns in a row (max %1)"))
+                  .arg(kMaxImportColumns)
+            : (bn ? QStringLiteral("একটি ঘরের লেখা অনেক লম্বা (সর্বোচ্চ %1 অক্ষর)")
+                  : QStringLiteral("A cell is too long (max %1 characters)"))
+                  .arg(kMaxImportCellChars);
+    return ParsedImport{{}, message};
+  }
   return rowsFromTable(table, bn);
 }
 

@@ -25,6 +25,10 @@ class ProductRepository;
 namespace product_import {
 
 inline constexpr int kMaxImportRows = 500;
+// A CSV row holds at most as many cells as a sheet has columns, and a cell at most as many characters as a
+// sheet's cell; past either the reading stops with an error, so a file of one endless line never fills memory.
+inline constexpr qsizetype kMaxImportColumns = 16384;
+inline constexpr qsizetype kMaxImportCellChars = 32767;
 // Far above what 500 rows need (a sheet of 500 full rows is well under a megabyte).
 inline constexpr qint64 kMaxImportEntryBytes = 64LL * 1024 * 1024;
 
@@ -79,7 +83,8 @@ QString shortestDoubleText(double value);
 QString decodeImportCsv(const QByteArray &bytes);
 
 // The CSV text as a table (byte-order mark, "sep=" line, delimiter detection among , ; tab |, quoted
-// fields, CR / LF / CR LF row ends), checked by rowsFromTable.
+// fields, CR / LF / CR LF row ends), checked by rowsFromTable. A row of more than kMaxImportColumns cells or a
+// cell of more than kMaxImportCellChars characters is an error, and no row is kept.
 ParsedImport parseCsv(const QString &text, bool bn);
 
 // The first sheet, in the workbook's own order, as a table; "Empty workbook" without sheets. Throws
@@ -95,6 +100,8 @@ ParsedImport readImportFile(const QString &fileName, const QByteArray &bytes, bo
 
 // "Could not parse file" / "ফাইল পার্স করা যায়নি".
 QString couldNotParseText(bool bn);
+// "File too large (max 64 MB)" for a cap of 64 MiB, in English or Bengali.
+QString fileTooLargeText(qint64 limitBytes, bool bn);
 
 // The names (as typed, once each, in file order) that already name a local product, compared trimmed and
 // without letter case against every own product that is not archived, in one read. No repository (the

@@ -137,6 +137,10 @@ QCoro::Task<void> ProductImportScreen::pickFile() {
   try {
     std::shared_ptr<MediaDialogs> dialogs = container_.read(mediaDialogsProvider);
     if (dialogs) picked = pickSpreadsheetFile(*dialogs);
+  } catch (const PickedFileTooLarge &tooLarge) {
+    parseError_ = product_import::fileTooLargeText(tooLarge.limitBytes(), bn_);
+    render();
+    co_return;
   } catch (const std::exception &) {
     parseError_ = product_import::couldNotParseText(bn_);
     render();

@@ -6,6 +6,8 @@
 #include "tests/support/xlsx_fixture.h"
 #include "tests/tavrolinde_mobile/screens/inventory/periphery_test_support.h"
 
+#include <QDir>
+#include <QFile>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -124,6 +126,58 @@ TEST_F(ProductImportScreenTest, WorkbookFailuresShowAsParseErrors) {
   test::HandXlsx empty;
   pick(QStringLiteral("empty.xlsx"), empty.zip(rig.folder.path()));
   EXPECT_EQ(rig.text(QStringLiteral("product-import-parse-error")), QStringLiteral("Empty workbook"));
+}
+
+TEST_F(ProductImportScreenTest, AFileOrRowOrCellPastItsCapIsRefusedAndNothingIsRead) {
+  // A file one byte above the cap, left sparse: refused from its size, before a byte is read.
+  const QString huge = QDir(rig.folder.path()).filePath(QStringLiteral("huge.csv"));
+  {
+    QFile file(huge);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(file.resize(64LL * 1024 * 1024 + 1));
+  }
+  const QString header = QStringLiteral("name,mrp_minor,selling_price_minor\n");
+  struct Case {
+    const char *name;
+    std::optional<QByteArray> bytes;  // none: the huge file
+    bool bn;
+    QString error;
+  };
+  const QList<Case> cases = {
+      {"file above 64 MiB", std::nullopt, false, QStringLiteral("File too large (max 64 MB)")},
+      {"file above 64 MiB, Bengali", std::nullopt, true, QStringLiteral("ফাইল অনেক বড় (সর্বোচ্চ 64 MB)")},
+      {"a line of a million commas", (header + QStringLiteral("Napa,100,90") + QString(1'000'000, QLatin1Char(','))).toUtf8(),
+       false, QStringLiteral("Too many columns in a row (max 16384)")},
+      {"16385 cells, Bengali", (header + QString(16384, QLatin1Char(','))).toUtf8(), true,
+       QStringLiteral("একটি সারিতে অনেক বেশি কলাম (সর্বোচ্চ 16384)")},
+      {"a quoted cell of 32768 characters",
+       (header + QStringLiteral("\"%1\",100,90").arg(QString(32768, QLatin1Char('x')))).toUtf8(), false,
+       QStringLiteral("A cell is too long (max 32767 characters)")},
+      {"a bare cell of 32768 characters, Bengali", (header + QString(32768, QLatin1Char('x')) + QStringLiteral(",100,90")).toUtf8(),
+       true, QStringLiteral("একটি ঘরের লেখা অনেক লম্বা (সর্বোচ্চ 32767 অক্ষর)")},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    open(c.bn);
+    if (c.bytes) {
+      pick(QStringLiteral("products.csv"), *c.bytes);
+    } else {
+      rig.dialogs->picks.append(huge);
+      rig.click(QStringLiteral("product-import-pick"));
+      rig.settle();
+    }
+    EXPECT_EQ(rig.text(QStringLiteral("product-import-parse-error")), c.error);
+    EXPECT_FALSE(importButton()->isEnabled());
+  }
+  EXPECT_EQ(rig.server.requestCount(), 0);
+
+  // Right at the caps a row still reads.
+  const QByteArray atCaps = (header + QString(32767, QLatin1Char('x')) + QStringLiteral(",100,90") +
+                             QString(16381, QLatin1Char(','))).toUtf8();
+  const product_import::ParsedImport read = product_import::readImportFile(QStringLiteral("p.csv"), atCaps, false);
+  EXPECT_EQ(read.error, std::nullopt);
+  ASSERT_EQ(read.rows.size(), 1);
+  EXPECT_EQ(read.rows[0].value(QStringLiteral("name")).size(), 32767);
 }
 
 TEST_F(ProductImportScreenTest, ARefusalShowsTheFirstTenRowErrorsAndFiveExistingNames) {

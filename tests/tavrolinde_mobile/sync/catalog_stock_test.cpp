@@ -1,0 +1,423 @@
+// The device's stock per batch across pulls of the catalog over loopback HTTP, goods receipts at more than
+// one branch, offline sales and transfers whose outbox rows have not been sent: what the device did stays
+// done, once, whatever the pulled figures say.
+#include "tavrolinde_mobile/src/db/batch_receipts_repository.h"
+#include "tavrolinde_mobile/src/db/stock_transfers_repository.h"
+#include "tests/tavrolinde_mobile/sync/catalog_sync_test_support.h"
+#include "tests/tavrolinde_mobile/sync/outbox_sync_test_support.h"
+
+#include <QTimeZone>
+
+#include <gtest/gtest.h>
+
+namespace tavro::test::catalog_stock_test {
+
+const QString kShop = QStringLiteral("city-pharma");
+const QString kProduct = QStringLiteral("prd_000001");
+const QString kBranchA = QStringLiteral("br-a");
+const QString kBranchB = QStringLiteral("br-b");
+
+CatalogServer::Json serverBatch(const QString &id, const QString &batchNo, const QString &branch, qint64 stock) {
+  CatalogServer::Json item = CatalogServer::makeBatch(1, 1, stock);
+  item["id"] = id.toStdString();
+  item["batch_no"] = batchNo.toStdString();
+  item["branch_id"] = branch.toStdString();
+  return item;
+}
+
+BranchContext branchContext(const QString &id) {
+  BranchContext context;
+  context.branchId = id;
+  return context;
+}
+
+class CatalogStockTest : public CatalogSyncFixture {
+ protected:
+  void SetUp() override {
+    CatalogSyncFixture::SetUp();
+    clock.setNow(QDateTime(QDate(2026, 1, 10), QTime(9, 0), QTimeZone::utc()));
+    writer = std::make_shared<OutboxWriter>(database, OutboxWriter::AfterEnqueue{}, clock);
+    server.products.push_back(CatalogServer::makeProduct(1));
+  }
+
+  void pullAll() { ASSERT_EQ(pull(true), TenantCatalogSyncStatus(TenantCatalogSyncDone{false})); }
+
+  void setServerStock(const QString &id, qint64 stock) {
+    for (CatalogServer::Json &item : server.batches) {
+      if (item["id"] == id.toStdString()) item["stock_qty"] = stock;
+    }
+  }
+
+  BatchReceiptsRepository receipts() { return BatchReceiptsRepository(database, writer, clock); }
+
+  // A receipt of `qty` of the product's batch `batchNo`, finalized at `branch`; its local id.
+  QString receive(const QString &batchNo, qint64 qty, const QString &branch) {
+    BatchReceiptLineInput line;
+    line.productId = kProduct;
+    line.batchNo = batchNo;
+    line.qtyReceived = qty;
+    line.expiryDate = QDateTime(QDate(2027, 6, 30), QTime(0, 0), QTimeZone::utc());
+    const auto draft = receipts().create(QStringLiteral("u-1"), {line}, std::nullopt, kShop);
+    EXPECT_TRUE(draft.isOk());
+    if (!draft.isOk()) return {};
+    const auto done = receipts().finalize(QStringLiteral("mgr"), draft.value().localId, QStringLiteral("4321"), kShop,
+                                          branchContext(branch));
+    EXPECT_TRUE(done.isOk());
+    return draft.value().localId;
+  }
+
+  // An offline sale of `qty` from `batchId` at branch A; the sale's local id.
+  QString sell(const QString &batchId, qint64 qty) {
+    SaleInput sale;
+    sale.workspaceId = kShop;
+    sale.branch = branchContext(kBranchA);
+    sale.localSaleNo = QStringLiteral("L-1");
+    sale.cart.lines = {outbox_test::stockLine(kProduct, batchId, qty)};
+    Payment cash;
+    cash.amount = Money(1000 * qty);
+    sale.tenders = {cash};
+    return writer->enqueueSale(sale);
+  }
+
+  void markSentLike(const QString &prefix) {
+    db().execute(QStringLiteral("UPDATE outbox SET status = 'sent' WHERE local_id LIKE ? || '%'"), prefix);
+  }
+
+  qint64 stock(const QString &batchId) {
+    const auto row = db().queryOne(QStringLiteral("SELECT stock_qty FROM batches WHERE id = ?"), batchId);
+    return row ? row->at(0).asInt() : -1;
+  }
+  qint64 productStock() {
+    return db().queryOne(QStringLiteral("SELECT COALESCE(SUM(stock_qty), 0) FROM batches WHERE product_id = ?"), kProduct)
+        ->at(0)
+        .asInt();
+  }
+  // The ids of the device's own receipt batches at `branch`.
+  QStringList localBatchesAt(const QString &branch) {
+    QStringList ids;
+    for (const SqlRow &row : db().query(QStringLiteral("SELECT id FROM batches WHERE id LIKE 'brl\\_%' ESCAPE '\\' "
+                                                       "AND branch_id = ? ORDER BY id"),
+                                        branch)) {
+      ids.append(row.at(0).asText());
+    }
+    return ids;
+  }
+
+  std::shared_ptr<OutboxWriter> writer;
+};
+
+TEST_F(CatalogStockTest, AReceiptAtOneBranchIsNotCountedIntoAnotherBranchsBatch) {
+  pullAll();
+  receive(QStringLiteral("N1"), 5, kBranchA);
+  ASSERT_EQ(localBatchesAt(kBranchA).size(), 1);
+  const QString local = localBatchesAt(kBranchA).first();
+
+  // Branch B's own batch of that number arrives while the finalize row is unsent.
+  server.batches = {serverBatch(QStringLiteral("bat_b"), QStringLiteral("N1"), kBranchB, 3)};
+  pullAll();
+  EXPECT_EQ(stock(local), 5);
+  EXPECT_EQ(stock(QStringLiteral("bat_b")), 3);
+  EXPECT_EQ(productStock(), 8);
+
+  // Then branch A's, before the server has the receipt, and after.
+  server.batches.push_back(serverBatch(QStringLiteral("bat_a"), QStringLiteral("N1"), kBranchA, 0));
+  pullAll();
+  EXPECT_EQ(stock(local), -1);
+  EXPECT_EQ(stock(QStringLiteral("bat_a")), 5);
+  EXPECT_EQ(stock(QStringLiteral("bat_b")), 3);
+  markSentLike(QStringLiteral("breceipt-finalize-"));
+  setServerStock(QStringLiteral("bat_a"), 5);
+  pullAll();
+  EXPECT_EQ(stock(QStringLiteral("bat_a")), 5);
+  EXPECT_EQ(productStock(), 8);
+}
+
+TEST_F(CatalogStockTest, OfflineSalesOfAReceiptBatchGoOverToTheServerBatchThatReplacesIt) {
+  pullAll();
+  receive(QStringLiteral("N1"), 5, kBranchA);
+  const QString local = localBatchesAt(kBranchA).value(0);
+  const QString saleId = sell(local, 2);
+  ASSERT_EQ(stock(local), 3);
+
+  server.batches = {serverBatch(QStringLiteral("bat_a"), QStringLiteral("N1"), kBranchA, 0)};
+  pullAll();
+  EXPECT_EQ(stock(local), -1);
+  EXPECT_EQ(stock(QStringLiteral("bat_a")), 3);
+  // The unsent sale names the batch the server knows, in its header, its line and its movement.
+  int named = 0;
+  for (const SqlRow &row : db().query(QStringLiteral("SELECT kind, payload_json FROM outbox WHERE kind IN "
+                                                     "('sales', 'sale_lines', 'stock_movements') AND status = 'pending'"))) {
+    const QString payload = row.at(1).asText();
+    SCOPED_TRACE(row.at(0).asText().toStdString());
+    EXPECT_FALSE(payload.contains(local));
+    EXPECT_TRUE(payload.contains(QStringLiteral("\"batch_id\":\"bat_a\"")));
+    ++named;
+  }
+  EXPECT_EQ(named, 3);
+  EXPECT_EQ(db().queryOne(QStringLiteral("SELECT batch_id FROM stock_movements WHERE sale_local_id = ?"), saleId)
+                ->at(0)
+                .asText(),
+            QStringLiteral("bat_a"));
+
+  // The sale sent, the receipt not yet: the server's figure lacks only the goods.
+  markSentLike(saleId);
+  db().execute(QStringLiteral("UPDATE outbox SET status = 'sent' WHERE kind IN ('sale_lines', 'stock_movements', "
+                              "'payments')"));
+  setServerStock(QStringLiteral("bat_a"), 0);
+  pullAll();
+  EXPECT_EQ(stock(QStringLiteral("bat_a")), 5);
+  markSentLike(QStringLiteral("breceipt-finalize-"));
+  setServerStock(QStringLiteral("bat_a"), 3);
+  pullAll();
+  EXPECT_EQ(stock(QStringLiteral("bat_a")), 3);
+}
+
+TEST_F(CatalogStockTest, TheSameBatchReceivedAtASecondBranchGetsABatchOfItsOwn) {
+  pullAll();
+  // A batch stored by an earlier release under the old form of id stays the one branch A adds to.
+  db().execute(QStringLiteral("INSERT INTO batches (id, product_id, batch_no, expiry_date, stock_qty, branch_id, "
+                              "updated_at) VALUES ('brl_prd_000001_N1', ?, 'N1', '2027-06-30', 2, ?, ?)"),
+               kProduct, kBranchA, isoUtcNow(clock));
+  receive(QStringLiteral("N1"), 5, kBranchA);
+  EXPECT_EQ(stock(QStringLiteral("brl_prd_000001_N1")), 7);
+
+  receive(QStringLiteral("N1"), 4, kBranchB);
+  EXPECT_EQ(localBatchesAt(kBranchA), QStringList{QStringLiteral("brl_prd_000001_N1")});
+  const QStringList atB = localBatchesAt(kBranchB);
+  ASSERT_EQ(atB.size(), 1);
+  EXPECT_EQ(stock(atB.first()), 4);
+  EXPECT_EQ(db().queryOne(QStringLiteral("SELECT COUNT(*) FROM batch_receipts WHERE status = 'finalized'"))->at(0).asInt(), 2);
+
+  // Each gives way to its own branch's server batch.
+  server.batches = {serverBatch(QStringLiteral("bat_a"), QStringLiteral("N1"), kBranchA, 2),
+                    serverBatch(QStringLiteral("bat_b"), QStringLiteral("N1"), kBranchB, 0)};
+  pullAll();
+  EXPECT_TRUE(localBatchesAt(kBranchA).isEmpty());
+  EXPECT_TRUE(localBatchesAt(kBranchB).isEmpty());
+  EXPECT_EQ(stock(QStringLiteral("bat_a")), 7);
+  EXPECT_EQ(stock(QStringLiteral("bat_b")), 4);
+}
+
+TEST_F(CatalogStockTest, UnsentTransferStepsStayAppliedAcrossPulls) {
+  server.batches = {serverBatch(QStringLiteral("bat_x"), QStringLiteral("X1"), kBranchA, 10)};
+  pullAll();
+  StockTransfersRepository transfers(database, clock);
+  StockTransferDraftItem item{QStringLiteral("bat_x"), kProduct, 4};
+  const auto draft = transfers.create(QStringLiteral("u-1"), kBranchA, {item}, std::nullopt, kBranchB, {}, kShop);
+  ASSERT_TRUE(draft.isOk());
+  const QString id = draft.value().localId;
+  ASSERT_TRUE(transfers.send(id, QStringLiteral("4321"), QStringLiteral("mgr"), kShop).isOk());
+  ASSERT_EQ(stock(QStringLiteral("bat_x")), 6);
+
+  pullAll();  // the server has not heard of the send
+  EXPECT_EQ(stock(QStringLiteral("bat_x")), 6);
+
+  ASSERT_TRUE(transfers.receive(id, QStringLiteral("hash"), QStringLiteral("mgr"), std::nullopt, QStringLiteral("mgr"), kShop)
+                  .isOk());
+  ASSERT_EQ(stock(QStringLiteral("bat_x")), 10);
+  pullAll();
+  EXPECT_EQ(stock(QStringLiteral("bat_x")), 10);
+
+  // The send acknowledged and in the server's figure, the receive not yet.
+  markSentLike(QStringLiteral("xfer-send-"));
+  setServerStock(QStringLiteral("bat_x"), 6);
+  pullAll();
+  EXPECT_EQ(stock(QStringLiteral("bat_x")), 10);
+
+  // A cancel after the receive undoes both on the device; unsent, it stays undone across a pull.
+  ASSERT_TRUE(transfers.cancel(QStringLiteral("mgr"), id, QStringLiteral("hash"), QStringLiteral("mgr"), std::nullopt, kShop)
+                  .isOk());
+  const qint64 afterCancel = stock(QStringLiteral("bat_x"));
+  pullAll();
+  EXPECT_EQ(stock(QStringLiteral("bat_x")), afterCancel);
+}
+
+// ---- the table across the mirror's steps ----
+
+// One step of a sequence. Batches are named by branch and batch number ("A/N1"); the device's batch of that
+// name is whichever it holds (its own receipt batch or the server's).
+struct Step {
+  enum Kind { receive, sell, send, arrive, pull, push } kind;
+  QString branch;
+  QString batchNo;
+  qint64 qty = 0;
+};
+
+Step receiveAt(const char *branch, const char *batchNo, qint64 qty) {
+  return {Step::receive, QString::fromLatin1(branch), QString::fromLatin1(batchNo), qty};
+}
+Step sellFrom(const char *branch, const char *batchNo, qint64 qty) {
+  return {Step::sell, QString::fromLatin1(branch), QString::fromLatin1(batchNo), qty};
+}
+// A transfer of `qty` of that batch to the other branch, sent; kArrive receives the last one sent.
+Step sendFrom(const char *branch, const char *batchNo, qint64 qty) {
+  return {Step::send, QString::fromLatin1(branch), QString::fromLatin1(batchNo), qty};
+}
+const Step kArrive{Step::arrive, {}, {}, 0};
+const Step kPull{Step::pull, {}, {}, 0};
+// The server takes every unsent row, oldest first, and applies its stock movements.
+const Step kPush{Step::push, {}, {}, 0};
+
+struct Sequence {
+  const char *name;
+  QList<std::pair<QString, qint64>> serverBatches;  // "A/X1" and stock, on the server from the start
+  QList<Step> steps;
+};
+
+class CatalogStockTable : public CatalogStockTest {
+ protected:
+  static QString branchId(const QString &letter) { return letter == QLatin1String("A") ? kBranchA : kBranchB; }
+  static QString groupOf(const QString &branch, const QString &batchNo) { return branch + QLatin1Char('/') + batchNo; }
+
+  void addServerBatch(const QString &group, qint64 stock) {
+    const QStringList parts = group.split(QLatin1Char('/'));
+    server.batches.push_back(serverBatch(QStringLiteral("srv_") + parts[0] + QLatin1Char('_') + parts[1], parts[1],
+                                         branchId(parts[0]), stock));
+  }
+
+  // The server's stock of each named batch.
+  QMap<QString, qint64> serverStock() {
+    QMap<QString, qint64> stock;
+    for (const CatalogServer::Json &item : server.batches) {
+      const QString branch = QString::fromStdString(item["branch_id"].get<std::string>()) == kBranchA ? QStringLiteral("A") : QStringLiteral("B");
+      stock[groupOf(branch, QString::fromStdString(item["batch_no"].get<std::string>()))] += item["stock_qty"].get<qint64>();
+    }
+    return stock;
+  }
+
+  // The named batch of a batch row of the device.
+  std::optional<QString> groupOfBatch(const QString &batchId) {
+    const auto row = db().queryOne(QStringLiteral("SELECT branch_id, batch_no FROM batches WHERE id = ?"), batchId);
+    if (!row) return std::nullopt;
+    return groupOf(row->at(0).asText() == kBranchA ? QStringLiteral("A") : QStringLiteral("B"), row->at(1).asText());
+  }
+
+  // The device's stock, and its unsent movements, of each named batch.
+  QMap<QString, qint64> deviceStock() {
+    QMap<QString, qint64> stock;
+    for (const SqlRow &row : db().query(QStringLiteral("SELECT id, stock_qty FROM batches"))) {
+      stock[*groupOfBatch(row.at(0).asText())] += row.at(1).asInt();
+    }
+    return stock;
+  }
+  QMap<QString, qint64> pendingMovements() {
+    QMap<QString, qint64> pending;
+    for (const SqlRow &row : db().query(QStringLiteral(
+             "SELECT sm.batch_id, sm.delta FROM stock_movements sm JOIN outbox o "
+             "ON o.local_id = COALESCE(sm.outbox_local_id, sm.local_id) WHERE o.status <> 'sent'"))) {
+      const std::optional<QString> group = groupOfBatch(row.at(0).asText());
+      EXPECT_TRUE(group.has_value()) << "an unsent movement names a batch the device no longer holds";
+      if (group) pending[*group] += row.at(1).asInt();
+    }
+    return pending;
+  }
+
+  QString deviceBatch(const QString &group) {
+    const QStringList parts = group.split(QLatin1Char('/'));
+    const auto row = db().queryOne(QStringLiteral("SELECT id FROM batches WHERE branch_id = ? AND batch_no = ? "
+                                                  "ORDER BY id LIKE 'brl%' LIMIT 1"),
+                                   branchId(parts[0]), parts[1]);
+    return row ? row->at(0).asText() : QString();
+  }
+
+  // What the server does with the unsent rows: each movement a row carries changes the server's batch of
+  // that name (made when it has none).
+  void pushAll() {
+    for (const SqlRow &row : db().query(QStringLiteral("SELECT local_id FROM outbox WHERE status <> 'sent' ORDER BY id"))) {
+      for (const SqlRow &movement : db().query(
+               QStringLiteral("SELECT batch_id, delta FROM stock_movements WHERE COALESCE(outbox_local_id, local_id) = ?"),
+               row.at(0).asText())) {
+        const std::optional<QString> group = groupOfBatch(movement.at(0).asText());
+        ASSERT_TRUE(group.has_value());
+        bool found = false;
+        for (CatalogServer::Json &item : server.batches) {
+          const QString branch = QString::fromStdString(item["branch_id"].get<std::string>()) == kBranchA ? QStringLiteral("A") : QStringLiteral("B");
+          if (groupOf(branch, QString::fromStdString(item["batch_no"].get<std::string>())) != *group) continue;
+          item["stock_qty"] = item["stock_qty"].get<qint64>() + movement.at(1).asInt();
+          found = true;
+          break;
+        }
+        if (!found) addServerBatch(*group, movement.at(1).asInt());
+      }
+    }
+    db().execute(QStringLiteral("UPDATE outbox SET status = 'sent'"));
+  }
+
+  void run(const Step &step) {
+    switch (step.kind) {
+      case Step::receive: receive(step.batchNo, step.qty, branchId(step.branch)); break;
+      case Step::sell: sell(deviceBatch(groupOf(step.branch, step.batchNo)), step.qty); break;
+      case Step::send: {
+        StockTransfersRepository transfers(database, clock);
+        StockTransferDraftItem item{deviceBatch(groupOf(step.branch, step.batchNo)), kProduct, step.qty};
+        const QString from = branchId(step.branch);
+        const auto draft = transfers.create(QStringLiteral("u-1"), from, {item}, std::nullopt,
+                                            from == kBranchA ? kBranchB : kBranchA, {}, kShop);
+        ASSERT_TRUE(draft.isOk());
+        lastTransfer_ = draft.value().localId;
+        ASSERT_TRUE(transfers.send(lastTransfer_, QStringLiteral("4321"), QStringLiteral("mgr"), kShop).isOk());
+        break;
+      }
+      case Step::arrive: {
+        StockTransfersRepository transfers(database, clock);
+        ASSERT_TRUE(transfers.receive(lastTransfer_, QStringLiteral("hash"), QStringLiteral("mgr"), std::nullopt,
+                                      QStringLiteral("mgr"), kShop)
+                        .isOk());
+        break;
+      }
+      case Step::pull: pullAll(); break;
+      case Step::push: pushAll(); break;
+    }
+  }
+
+  QString lastTransfer_;
+};
+
+TEST_F(CatalogStockTable, AfterEveryStepTheDeviceHoldsTheServersStockAndItsUnsentMovements) {
+  const QList<Sequence> sequences = {
+      {"receive, sell, pull before the server has the receipt, push, pull",
+       {},
+       {receiveAt("A", "N1", 5), sellFrom("A", "N1", 2), kPull, kPush, kPull, sellFrom("A", "N1", 1), kPull, kPush, kPull}},
+      {"the same number received at both branches, pulled before and after the push",
+       {{"B/N1", 3}},
+       {kPull, receiveAt("A", "N1", 5), kPull, receiveAt("B", "N1", 4), kPull, kPush, kPull, sellFrom("B", "N1", 6), kPull}},
+      {"a transfer sent and received around pulls and pushes",
+       {{"A/X1", 10}},
+       {kPull, sendFrom("A", "X1", 4), kPull, sellFrom("A", "X1", 1), kPush, kPull, kArrive, kPull, kPush, kPull}},
+      {"a received batch sold and sent on before the server batch exists",
+       {},
+       {receiveAt("A", "N2", 8), sellFrom("A", "N2", 3), sendFrom("A", "N2", 2), kPull, kArrive, kPull, kPush, kPull}},
+      {"a receipt into a server batch, a sale and a transfer while the server batch is pulled twice",
+       {{"A/X1", 6}, {"B/X1", 2}},
+       {kPull, receiveAt("A", "X1", 4), sellFrom("B", "X1", 1), kPull, sendFrom("A", "X1", 5), kPull, kPush, kArrive, kPull,
+        kPush, kPull}},
+      {"pushes between every step of two branches",
+       {{"A/X1", 3}},
+       {kPull, receiveAt("B", "N3", 7), kPush, sellFrom("B", "N3", 2), kPull, kPush, sendFrom("A", "X1", 3), kPull, kPush,
+        kArrive, kPush, kPull, receiveAt("A", "N3", 1), kPull}},
+  };
+  for (const Sequence &sequence : sequences) {
+    SCOPED_TRACE(sequence.name);
+    server.batches.clear();
+    for (const auto &[group, stock] : sequence.serverBatches) addServerBatch(group, stock);
+    clearTenantCatalogRowsOrThrow(db());
+    for (const char *table : {"outbox", "stock_movements", "batch_receipts", "batch_receipt_items", "stock_transfers",
+                              "stock_transfer_items"}) {
+      db().execute(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
+    }
+    pullAll();
+    for (int i = 0; i < sequence.steps.size(); ++i) {
+      SCOPED_TRACE(testing::Message() << "after step " << i + 1);
+      run(sequence.steps[i]);
+      if (HasFatalFailure()) return;
+      const QMap<QString, qint64> pending = pendingMovements();
+      QMap<QString, qint64> expected = serverStock();
+      for (auto it = pending.begin(); it != pending.end(); ++it) expected[it.key()] += it.value();
+      QMap<QString, qint64> device = deviceStock();
+      for (auto it = expected.begin(); it != expected.end(); ++it) device.insert(it.key(), device.value(it.key()));
+      EXPECT_EQ(device, expected);
+    }
+  }
+}
+
+}  // namespace tavro::test::catalog_stock_test
