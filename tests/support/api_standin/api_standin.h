@@ -3,8 +3,9 @@
 // and two-factor sign-in, token rotation, the session read, branches, site configuration, the full and
 // changed-since catalog pulls, the outbox push (each record applied once per "local_id"; a repeat gets the
 // first answer again), the sales list and a sale's detail built from the pushed sales, refunds and their
-// PIN check, shifts with their cash reconciliation, the day's Z report and crash uploads, all in the
-// response envelope the clients read.
+// PIN check, shifts with their cash reconciliation, the day's Z report, crash uploads, the shop's customers
+// (what a sale puts on account comes off the customer's balance, which the push answers) and its loyalty
+// rules and points, all in the response envelope the clients read.
 //
 // Its state lives in a folder: "state.json" (users' tokens, applied records, shifts, crash reports) is
 // rewritten after every change, and each workspace's catalog is kept in "catalog-<slug>.json", written once
@@ -102,6 +103,8 @@ class ApiStandin {
   QList<Json> sales(const QString &slug) const;
   // The refunds applied ({"sale_id", "amount_minor", "method", "lines", "applied_at"}).
   QList<Json> refunds(const QString &slug) const;
+  // A customer as the server holds it now, with "on_account_balance_minor" and "points_balance".
+  std::optional<Json> customer(const QString &slug, const QString &customerId) const;
   // Requests no route knew, as "METHOD /path": what the program asked of the stand-in that it lacks.
   const QStringList &unanswered() const { return unanswered_; }
   int productCount(const QString &slug) const;
@@ -157,6 +160,8 @@ class ApiStandin {
   LoopbackHttpResponse salesList(const Caller &caller, const LoopbackHttpRequest &request);
   LoopbackHttpResponse saleDetail(const Caller &caller, const QString &saleId);
   LoopbackHttpResponse shareLinkOf(const Caller &caller, const QString &saleId);
+  LoopbackHttpResponse loyaltyAccountOf(const Caller &caller, const QString &customerId);
+  static Json *customerOf(Json &workspace, const std::string &customerId);
   LoopbackHttpResponse zReport(const Caller &caller, const LoopbackHttpRequest &request);
   // Applies one pushed record; a refusal comes back as its rejection entry.
   std::optional<Json> applyRecord(const Caller &caller, Json &workspace, const Json &record, Json &answer);
