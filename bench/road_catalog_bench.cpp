@@ -1,24 +1,31 @@
 // The counter on the database a shop's first pull of a 100,000-product catalog leaves behind: the API
-// stand-in serves its generated workspace on loopback, the whole application signs
+// stand-in serves its generated workspace (one batch per product) on loopback, the whole application signs
 // in as its cashier and pulls it, and then
 //   BM_RoadCatalogSearch  the counter's search answers each prefix a cashier types (p95 within one frame,
-//                         16 ms): /0 every answer computed afresh, /1 with the answers the counter keeps.
-// The scan's budget over 100,000 products is held by BM_ScanToCartLine (pos_sell_bench.cpp).
+//                         16 ms): /0 every answer computed afresh, /1 with the answers the counter keeps;
+//   BM_RoadCatalogScan    a SKU typed into the counter's search field as a wedge scanner types it, up to the
+//                         line on the cart (budget 5 ms).
 #include <benchmark/benchmark.h>
 
 #include "tavrolinde_mobile/src/db/product_search_cache.h"
 #include "tavrolinde_mobile/src/db/repository_providers.h"
+#include "tavrolinde_mobile/src/state/pos_cart.h"
+#include "tavrolinde_shared/src/widgets/app_snack_bar.h"
 
 #include "tests/support/api_standin/api_standin.h"
 #include "tests/tavrolinde_mobile/road/road_app_rig.h"
 
 #include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <algorithm>
 #include <chrono>
 #include <memory>
+#include <random>
 #include <stdexcept>
 #include <vector>
 
@@ -69,7 +76,8 @@ class PulledCounter {
         !signedIn) {
       throw std::runtime_error(signedIn.message());
     }
-    if (const road::StepResult pulled = rig_->road(900000).waitForCatalog(kProducts, 0); !pulled) {
+    // Every product and its batch: the scan sells from the batch, and the batches arrive after the products.
+    if (const road::StepResult pulled = rig_->road(1800000).waitForCatalog(kProducts, kProducts); !pulled) {
       throw std::runtime_error(pulled.message());
     }
     QString failure;
@@ -108,5 +116,57 @@ void BM_RoadCatalogSearch(benchmark::State &state) {
 }
 BENCHMARK(BM_RoadCatalogSearch)->DenseRange(0, 1)->MinTime(2.0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+void BM_RoadCatalogScan(benchmark::State &state) {
+  PulledCounter &counter = PulledCounter::instance();
+  road_rig::RoadAppRig &rig = counter.rig();
+  auto *field = rig.find<QLineEdit>("pos-search");
+  if (!field) {
+    state.SkipWithError("no search field");
+    return;
+  }
+  PosCartNotifier &cart = rig.container().notifier(posCartProvider);
+  cart.clear();
+  const auto units = [&] {
+    qint64 sum = 0;
+    for (const CartLine &line : rig.cart().lines) sum += line.qty;
+    return sum;
+  };
+  std::mt19937 random(29);
+  std::uniform_int_distribution<int> pick(1, kProducts);
+  std::vector<double> millis;
+  for (auto _ : state) {
+    const QByteArray code = QByteArrayLiteral("SKU-") + QByteArray::number(pick(random));
+    const qint64 before = units();
+    field->setFocus();
+    // From the scanner's first key to the line on the cart (a product scanned twice is one more on its line).
+    const auto start = std::chrono::steady_clock::now();
+    for (const char c : code) QTest::keyClick(field, c);
+    QTest::keyClick(field, Qt::Key_Return);
+    while (units() == before && std::chrono::steady_clock::now() - start < std::chrono::seconds(5)) {
+      QCoreApplication::processEvents();
+    }
+    const auto end = std::chrono::steady_clock::now();
+    if (units() != before + 1) {
+      QWidget *notice = AppSnackBarMessenger::of(rig.window()).currentNotice();
+      const auto *label = notice ? notice->findChild<QLabel *>() : nullptr;
+      state.SkipWithError(("the scan of " + code.toStdString() + " did not add its line: " +
+                           (label ? label->text().toStdString() : std::string("no notice")))
+                              .c_str());
+      break;
+    }
+    millis.push_back(std::chrono::duration<double, std::milli>(end - start).count());
+    if (rig.cart().lineCount() >= 100) {
+      state.PauseTiming();
+      cart.clear();
+      QCoreApplication::processEvents();
+      state.ResumeTiming();
+    }
+  }
+  state.counters["p50_ms"] = roadPercentile(millis, 0.50);
+  state.counters["p95_ms"] = roadPercentile(millis, 0.95);
+  state.counters["max_ms"] = roadPercentile(millis, 1.0);
+  cart.clear();
+}
+BENCHMARK(BM_RoadCatalogScan)->MinTime(1.0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace tavro::road_catalog_bench

@@ -3,6 +3,8 @@
 #include "windows_host/app_library.h"
 #include "windows_host/host_window.h"
 
+#include "tests/support/program_environment.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -31,17 +33,6 @@ bool runnerIsUp(qint64 pid) {
   return false;
 }
 
-// An environment whose data, config and cache folders are the given temporary folder.
-QProcessEnvironment isolatedEnvironment(const QString &home) {
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert(QStringLiteral("HOME"), home);
-  env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/data"));
-  env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/config"));
-  env.insert(QStringLiteral("XDG_CACHE_HOME"), home + QStringLiteral("/cache"));
-  env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home);
-  return env;
-}
-
 TEST(HostRunnerExit, LosingTheDisplayEndsTheRunnerWithoutACrash) {
   const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
   ASSERT_FALSE(xvfb.isEmpty()) << "Xvfb is missing: scripts/bootstrap installs it";
@@ -59,7 +50,7 @@ TEST(HostRunnerExit, LosingTheDisplayEndsTheRunnerWithoutACrash) {
   display = display.trimmed();
   ASSERT_FALSE(display.isEmpty()) << server.readAllStandardError().toStdString();
 
-  QProcessEnvironment env = isolatedEnvironment(home.path());
+  QProcessEnvironment env = test::programEnvironment(home.path());
   env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
   env.insert(QStringLiteral("DISPLAY"), QStringLiteral(":") + QString::fromLatin1(display));
   QProcess runner;
@@ -86,7 +77,7 @@ TEST(HostRunnerExit, ExitWithTheSessionAliveEndsWithItsOwnCode) {
   ASSERT_TRUE(home.isValid());
   EXPECT_EXIT(
       {
-        for (const char *name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"})
+        for (const char *name : {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"})
           qputenv(name, home.path().toUtf8());
         AppLibrary library;
         if (!library.load(QStringLiteral(TAVRO_APP_DATA_DIR))) std::_Exit(90);

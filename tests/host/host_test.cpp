@@ -1,8 +1,11 @@
 #include "windows_host/app_library.h"
 #include "windows_host/host_window.h"
 
+#include "tests/support/program_environment.h"
+
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPointer>
 #include <QProcess>
@@ -62,15 +65,17 @@ bool catchesTerminate(qint64 pid) {
   return false;
 }
 
-QProcessEnvironment offscreenEnvironment() {
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+// The runner offscreen, as a fresh device under a home of its own.
+QProcessEnvironment offscreenEnvironment(const QString &home) {
+  QProcessEnvironment env = test::programEnvironment(home);
   env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
   return env;
 }
 
 TEST(HostRunnerProcess, ClosingTheWindowExitsWithZero) {
+  QTemporaryDir home;
   QProcess runner;
-  runner.setProcessEnvironment(offscreenEnvironment());
+  runner.setProcessEnvironment(offscreenEnvironment(home.path()));
   runner.setWorkingDirectory(QDir::tempPath());  // the data folder is found beside the program, not here
   runner.start(QStringLiteral(TAVRO_RUNNER_PATH), {});
   ASSERT_TRUE(runner.waitForStarted());
@@ -83,14 +88,42 @@ TEST(HostRunnerProcess, ClosingTheWindowExitsWithZero) {
   EXPECT_EQ(runner.exitCode(), 0);
 }
 
+// The program keeps its database in the documents folder of the home it runs in: a test's runner keeps it in
+// the test's own home, and the home of whoever runs the tests stays as it was.
+TEST(HostRunnerProcess, KeepsItsDatabaseUnderAHomeOfItsOwn) {
+  QTemporaryDir person;  // the home the tests were started in, as a person's own files
+  QTemporaryDir home;
+  ASSERT_TRUE(person.isValid() && home.isValid());
+  const QByteArray testsHome = qgetenv("HOME");
+  qputenv("HOME", person.path().toUtf8());
+  const QProcessEnvironment env = offscreenEnvironment(home.path());
+  qputenv("HOME", testsHome);
+
+  QProcess runner;
+  runner.setProcessEnvironment(env);
+  runner.setWorkingDirectory(QDir::tempPath());
+  runner.start(QStringLiteral(TAVRO_RUNNER_PATH), {});
+  ASSERT_TRUE(runner.waitForStarted());
+  const QString database = test::programDatabasePath(home.path());
+  for (int i = 0; i < 3000 && runner.state() == QProcess::Running && !QFile::exists(database); ++i) QThread::msleep(10);
+  const bool opened = QFile::exists(database);
+  runner.terminate();
+  ASSERT_TRUE(runner.waitForFinished(30000));
+  EXPECT_TRUE(opened) << "no database at " << database.toStdString() << "\n" << runner.readAllStandardError().toStdString();
+  EXPECT_FALSE(QFileInfo::exists(QDir(person.path()).filePath(QStringLiteral("Documents"))))
+      << "the program wrote into the home of the person running the tests";
+  EXPECT_TRUE(QDir(person.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+}
+
 TEST(HostRunnerProcess, WithoutItsDataFolderTheRunnerExitsWithOneAndSaysWhy) {
   QTemporaryDir dir;
   const QString copy = QDir(dir.path()).filePath(QStringLiteral("Tavrolinde"));
   ASSERT_TRUE(QFile::copy(QStringLiteral(TAVRO_RUNNER_PATH), copy));
   QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
+  QTemporaryDir home;
   QProcess runner;
-  runner.setProcessEnvironment(offscreenEnvironment());
+  runner.setProcessEnvironment(offscreenEnvironment(home.path()));
   runner.setWorkingDirectory(QStringLiteral(TAVRO_APP_DATA_DIR "/.."));  // a data folder here must not be used
   runner.start(copy, {});
   ASSERT_TRUE(runner.waitForFinished(30000));

@@ -1,5 +1,7 @@
 // The runner as a real process: a copy of it in a temporary folder whose data folder holds the stand-in
 // application, which reports the arguments and links it receives (tests/host/standin/standin_app.cpp).
+#include "tests/support/program_environment.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -39,7 +41,7 @@ class RunnerWithStandIn : public ::testing::Test {
   // Starts a runner whose stand-in reports into `log` (a file name in the runtime-independent folder).
   QProcess &start(const QString &log, const QStringList &arguments) {
     auto process = std::make_unique<QProcess>();
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment env = test::programEnvironment(QDir(elsewhere_.path()).filePath(QStringLiteral("home")));
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime_.path());
     env.insert(QStringLiteral("TAVRO_STANDIN_LOG"), logPath(log));

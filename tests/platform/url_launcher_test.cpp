@@ -1,6 +1,7 @@
 #include "platform/url_launcher.h"
 
 #include <QDesktopServices>
+#include <QObject>
 #include <gtest/gtest.h>
 
 namespace tavro {

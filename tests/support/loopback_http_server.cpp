@@ -185,6 +185,17 @@ LoopbackHttpResponse &LoopbackHttpResponse::withDelay(int ms) {
   return *this;
 }
 
+LoopbackHttpResponse &LoopbackHttpResponse::heldBy(std::shared_ptr<LoopbackHttpGate> heldBy) {
+  gate = std::move(heldBy);
+  return *this;
+}
+
+void LoopbackHttpGate::release() {
+  if (released_) return;
+  released_ = true;
+  emit opened();
+}
+
 LoopbackHttpResponse &LoopbackHttpResponse::closingConnection() {
   closeAfter = true;
   return *this;
@@ -541,6 +552,17 @@ class LoopbackHttpConnection : public QObject {
   void pump() {
     while (!waiting_ && !outgoing_.empty()) {
       Outgoing &next = outgoing_.front();
+      if (next.response.gate && !next.response.gate->isReleased()) {
+        waiting_ = true;
+        connect(
+            next.response.gate.get(), &LoopbackHttpGate::opened, this,
+            [this] {
+              waiting_ = false;
+              pump();
+            },
+            Qt::SingleShotConnection);
+        return;
+      }
       if (next.response.delayMs > 0 && !next.delayDone) {
         waiting_ = true;
         QTimer::singleShot(next.response.delayMs, this, [this] {

@@ -73,6 +73,25 @@ struct LoopbackHttpRequest {
   nlohmann::ordered_json bodyJson() const;
 };
 
+// Holds back the answers given it until the test releases it: a request in flight for exactly as long as
+// the test needs, whatever the machine's speed.
+class LoopbackHttpGate : public QObject {
+  Q_OBJECT
+
+ public:
+  static std::shared_ptr<LoopbackHttpGate> create() { return std::make_shared<LoopbackHttpGate>(); }
+
+  bool isReleased() const { return released_; }
+  // The held answers go out (after their delays); later ones are not held.
+  void release();
+
+ signals:
+  void opened();
+
+ private:
+  bool released_ = false;
+};
+
 struct LoopbackHttpResponse {
   int status = 200;
   QByteArray reason;  // empty: the usual phrase for the status
@@ -82,6 +101,7 @@ struct LoopbackHttpResponse {
   bool stall = false;      // take the request and never answer it
   bool reset = false;      // abort the connection (TCP reset) instead of answering
   bool closeAfter = false; // close the connection once the answer is written
+  std::shared_ptr<LoopbackHttpGate> gate;  // answered only once this is released
 
   static LoopbackHttpResponse json(int status, const nlohmann::ordered_json &body);
   // Raw bytes sent as "application/json" (they need not be valid JSON).
@@ -95,6 +115,7 @@ struct LoopbackHttpResponse {
 
   LoopbackHttpResponse &addHeader(QByteArray name, QByteArray value);
   LoopbackHttpResponse &withDelay(int ms);
+  LoopbackHttpResponse &heldBy(std::shared_ptr<LoopbackHttpGate> heldBy);
   LoopbackHttpResponse &closingConnection();
 };
 

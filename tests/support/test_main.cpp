@@ -1,15 +1,21 @@
 // The one main of every test executable: widgets render offscreen, fonts render the same on every machine,
-// and the standard folders point into Qt's test locations, so no test touches the user's own files.
+// and the standard folders point into a home of the run's own (the database's documents folder follows the
+// home alone, not Qt's test mode), so no test and no program a test starts touches the user's own files.
 #include "tavrolinde_mobile/src/state/crash_log.h"
 
 #include <QApplication>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 int main(int argc, char **argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   // Pinned font rendering, so raster receipt lines give the same dots on every machine.
   if (qEnvironmentVariableIsEmpty("FONTCONFIG_FILE")) qputenv("FONTCONFIG_FILE", TAVRO_TEST_FONTCONFIG_FILE);
+  QTemporaryDir home;
+  if (!home.isValid()) return 2;
+  qputenv("HOME", home.path().toUtf8());
+  for (const char *name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"}) qunsetenv(name);
   QStandardPaths::setTestModeEnabled(true);
   QApplication application(argc, argv);
   QApplication::setApplicationName(QStringLiteral("TavrolindeTests"));

@@ -14,6 +14,7 @@
 #include "tavrolinde_mobile/src/state/vertical.h"
 #include "tavrolinde_mobile/src/sync/crash_report_uploader.h"
 #include "tavrolinde_mobile/src/sync/outbox_sync.h"
+#include "tavrolinde_mobile/src/sync/tenant_catalog_first_pull.h"
 #include "tavrolinde_mobile/src/update/update_state.h"
 #include "tavrolinde_mobile/src/widgets/version_policy_gate.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
@@ -80,6 +81,8 @@ TavrolindeApp::TavrolindeApp(ProviderContainer &container, QMainWindow *window, 
   container_.read(verifyDeepLinkControllerProvider);
   container_.read(magicLoginDeepLinkControllerProvider);
   container_.read(availableUpdateProvider);
+  // A workspace's first catalog pull is tried again until it completes, whichever screen is open.
+  container_.read(tenantCatalogFirstPullProvider);
 
   if (router_->stack().empty()) router_->go(initialLocation(launchRoute));
   refreshWindowTitle();

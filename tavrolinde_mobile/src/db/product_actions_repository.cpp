@@ -199,6 +199,8 @@ ProductActionResult ProductActionsRepository::update(const ProductFields &fields
     assign("weight_uom", each ? SqlValue() : SqlValue(fields.weightUom));
   }
   if (fields.status) assign("status", fields.status);
+  // Publishing and unpublishing show on this device at once, not only after the next pull.
+  if (fields.listed) assign("listed", flag(*fields.listed));
 
   db().transaction([&] {
     if (assignments.isEmpty()) {

@@ -1,5 +1,6 @@
 #include "tavrolinde_mobile/src/l10n/app_localizations.h"
 
+#include "tavrolinde_shared/src/utils/bn_digits.h"
 #include "tavrolinde_shared/src/utils/state_error.h"
 
 #include <QHash>
@@ -64,6 +65,11 @@ QString AppLocalizations::plural(qint64 count, const QString &zero, const QStrin
   }
   form.replace(QStringLiteral("{count}"), QString::number(count));
   return form;
+}
+
+QString AppLocalizations::digits(qint64 value) const {
+  const QString western = QString::number(value);
+  return isBengali() ? toBnDigits(western) : western;
 }
 
 const AppLocalizations &AppLocalizations::of(const QWidget *context) {

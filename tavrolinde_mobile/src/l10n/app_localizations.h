@@ -48,12 +48,19 @@ class AppLocalizations {
 
   // "No transactions", "1 transaction", "5 transactions" / "কোনো লেনদেন নেই", "১টি লেনদেন", "5টি লেনদেন".
   QString transactionsCount(qint64 count) const;
+  // A variant group's tile title: "Model · across 1 variant", "Model · across 3 variants" /
+  // "মডেল · ১টি ভ্যারিয়েন্টে" (counts in the language's digits).
+  QString modelAcrossVariants(qint64 variants) const;
+  // "Total across 1 variant: 4 in stock", "Total across 3 variants: 12 in stock" / "৩টি ভ্যারিয়েন্টে মোট: স্টকে ১২".
+  QString totalAcrossVariants(qint64 variants, qint64 stock) const;
 
  protected:
   AppLocalizations() = default;
   // The zero, one or other form for `count` by this catalogue's plural rules; "{count}" in the form
   // becomes the count in Western digits.
   QString plural(qint64 count, const QString &zero, const QString &one, const QString &other) const;
+  // `value` in this language's digits.
+  QString digits(qint64 value) const;
 };
 
 class AppLocalizationsEn final : public AppLocalizations {

@@ -31,4 +31,18 @@ QString AppLocalizations::transactionsCount(qint64 count) const {
                 QStringLiteral("{count} transactions"));
 }
 
+QString AppLocalizations::modelAcrossVariants(qint64 variants) const {
+  // Bengali counts with the classifier "টি": its one and other forms are the same.
+  const QString other = isBengali() ? QStringLiteral("মডেল · %1টি ভ্যারিয়েন্টে") : QStringLiteral("Model · across %1 variants");
+  const QString one = isBengali() ? other : QStringLiteral("Model · across %1 variant");
+  return plural(variants, other, one, other).arg(digits(variants));
+}
+
+QString AppLocalizations::totalAcrossVariants(qint64 variants, qint64 stock) const {
+  const QString other = isBengali() ? QStringLiteral("%1টি ভ্যারিয়েন্টে মোট: স্টকে %2")
+                                    : QStringLiteral("Total across %1 variants: %2 in stock");
+  const QString one = isBengali() ? other : QStringLiteral("Total across %1 variant: %2 in stock");
+  return plural(variants, other, one, other).arg(digits(variants), digits(stock));
+}
+
 }  // namespace tavro

@@ -8,7 +8,8 @@ struct ApiClient::Core {
   QString workerUrl;
   QString slug;
   std::shared_ptr<SecureStore> store;
-  TimerFactory *timers = nullptr;
+  // Requests in flight may outlive the factory (a test's fake timers, the program's end).
+  TimerFactoryHandle timers;
   std::shared_ptr<HttpTransport> http;
   std::shared_ptr<AuthInterceptor> auth;
 };
@@ -80,7 +81,10 @@ QCoro::Task<ApiResult> runJson(std::shared_ptr<ApiClient::Core> core, ApiRequest
     if (outcome.result.isOk() || attempt >= attempts || !worthAnotherAttempt(request, outcome)) {
       co_return std::move(outcome.result);
     }
-    co_await core->timers->delay(kBackOffStep * attempt);
+    // With its timers gone the client is ending: no back-off, so no other attempt.
+    TimerFactory *timers = core->timers.get();
+    if (!timers) co_return std::move(outcome.result);
+    co_await timers->delay(kBackOffStep * attempt);
     if (request.cancel && request.cancel->isCancelled()) co_return Err(cancelledError());
   }
 }
@@ -155,9 +159,10 @@ ApiClient::ApiClient(Config config) : core_(std::make_shared<Core>()) {
   core_->workerUrl = std::move(config.workerUrl);
   core_->slug = std::move(config.slug);
   core_->store = std::move(config.store);
-  core_->timers = config.timers ? config.timers : &systemTimerFactory();
+  TimerFactory &timers = config.timers ? *config.timers : systemTimerFactory();
+  core_->timers = timers.handle();
   const QByteArray userAgent = config.userAgent.isEmpty() ? tavrolindeUserAgent().toUtf8() : config.userAgent;
-  core_->http = std::make_shared<HttpTransport>(*core_->timers, userAgent);
+  core_->http = std::make_shared<HttpTransport>(timers, userAgent);
   core_->auth = std::make_shared<AuthInterceptor>(core_->store, core_->slug, QUrl(core_->workerUrl), core_->http,
                                                   std::move(config.onUnauthorized));
 }

@@ -80,6 +80,7 @@ class ApiClient {
     std::shared_ptr<SecureStore> store;
     // Called when a 401 cannot be healed; an exception it throws is ignored.
     OnUnauthorized onUnauthorized;
+    // Held weakly: a request that outlives the factory makes no further attempt.
     TimerFactory *timers = &systemTimerFactory();
     QByteArray userAgent;  // empty: the program's own (tavrolindeUserAgent)
   };

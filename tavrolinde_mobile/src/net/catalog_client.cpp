@@ -1,6 +1,7 @@
 #include "tavrolinde_mobile/src/net/catalog_client.h"
 
 #include "tavrolinde_mobile/src/net/api_client_provider.h"
+#include "tavrolinde_mobile/src/net/endpoints.h"
 #include "tavrolinde_mobile/src/net/http_transport.h"
 #include "tavrolinde_mobile/src/net/worker_paths.h"
 #include "tavrolinde_mobile/src/state/app_services.h"
@@ -271,11 +272,11 @@ QCoro::Task<CatalogResult<CatalogProductDetail>> CatalogClient::fetchProduct(QSt
 }
 
 const Provider<QString> catalogOriginProvider{QStringLiteral("catalogOriginProvider"),
-                                              [](Ref &) { return QStringLiteral("https://catalog.tavrolinde.com"); }};
+                                              [](Ref &) { return catalogOrigin(); }};
 
 const Provider<QString> surgicalCatalogImageOriginProvider{
     QStringLiteral("surgicalCatalogImageOriginProvider"),
-    [](Ref &) { return QStringLiteral("https://surgical-catalog.tavrolinde.com"); }};
+    [](Ref &) { return surgicalCatalogImageOrigin(); }};
 
 const Provider<std::shared_ptr<CatalogClient>> catalogClientProvider{
     QStringLiteral("catalogClientProvider"), [](Ref &ref) -> std::shared_ptr<CatalogClient> {

@@ -212,9 +212,9 @@ class CatalogClient {
   const Clock &clock_;
 };
 
-// The catalog origin setting.
+// The catalog origin setting (catalogOrigin()).
 extern const Provider<QString> catalogOriginProvider;
-// The origin of the surgical catalogue's pictures, a setting.
+// The origin of the surgical catalogue's pictures, a setting (surgicalCatalogImageOrigin()).
 extern const Provider<QString> surgicalCatalogImageOriginProvider;
 
 // Always a client: over the active workspace's API client, or without one.

@@ -21,17 +21,36 @@ QString &runtimeFlavorVertical() {
 
 }  // namespace endpoints_detail
 
-QString apiOrigin() {
-  // A local server (the API stand-in, a developer's own) can take the place of the cloud; an origin that
-  // could leak tokens (plain http off this machine, userinfo) is ignored.
-  const QString chosen = qEnvironmentVariable("TAVRO_API_ORIGIN").trimmed();
+const char *serviceOriginVariable(ServiceOrigin which) {
+  switch (which) {
+    case ServiceOrigin::api: return "TAVRO_API_ORIGIN";
+    case ServiceOrigin::catalog: return "TAVRO_CATALOG_ORIGIN";
+    case ServiceOrigin::surgicalCatalogImages: return "TAVRO_SURGICAL_IMAGE_ORIGIN";
+    case ServiceOrigin::status: return "TAVRO_STATUS_ORIGIN";
+  }
+  return "";
+}
+
+QString configuredOrigin(ServiceOrigin which, const QString &builtIn) {
+  // An origin that could leak tokens or pictures' requests (plain http off this machine, userinfo) is ignored.
+  const QString chosen = qEnvironmentVariable(serviceOriginVariable(which)).trimmed();
   if (!chosen.isEmpty() && isTrustedWorkerUrl(chosen)) {
     const QUrl url(chosen);
     if (url.path().isEmpty() || url.path() == QLatin1String("/")) {
       return url.adjusted(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment).toString();
     }
   }
-  return QStringLiteral("https://api.tavrolinde.com");
+  return builtIn;
+}
+
+QString apiOrigin() { return configuredOrigin(ServiceOrigin::api, QStringLiteral("https://api.tavrolinde.com")); }
+
+QString catalogOrigin() {
+  return configuredOrigin(ServiceOrigin::catalog, QStringLiteral("https://catalog.tavrolinde.com"));
+}
+
+QString surgicalCatalogImageOrigin() {
+  return configuredOrigin(ServiceOrigin::surgicalCatalogImages, QStringLiteral("https://surgical-catalog.tavrolinde.com"));
 }
 
 bool isValidWorkspaceSlug(QStringView slug) {

@@ -11,10 +11,30 @@
 
 namespace tavro {
 
+// Every origin the program calls is a setting of the build with one place to change it: its environment
+// variable replaces the built-in value when it names a bare origin (no path, no user) that is https, or
+// plain http on loopback; anything else is ignored and the built-in value stays. A local server (the API
+// stand-in, a developer's own) takes the place of the cloud by setting all of them.
+enum class ServiceOrigin {
+  api,                    // "TAVRO_API_ORIGIN": every workspace's API, the signed-out client, the version policy
+  catalog,                // "TAVRO_CATALOG_ORIGIN": the catalogue's health check and the medicine pictures
+  surgicalCatalogImages,  // "TAVRO_SURGICAL_IMAGE_ORIGIN": the surgical catalogue's pictures
+  status,                 // "TAVRO_STATUS_ORIGIN": the status page of every business vertical
+};
+inline constexpr ServiceOrigin kServiceOrigins[] = {ServiceOrigin::api, ServiceOrigin::catalog,
+                                                    ServiceOrigin::surgicalCatalogImages, ServiceOrigin::status};
+
+// The environment variable of an origin.
+const char *serviceOriginVariable(ServiceOrigin which);
+// The origin its variable names, else `builtIn`. Read anew on every call.
+QString configuredOrigin(ServiceOrigin which, const QString &builtIn);
+
 // The one HTTPS API origin of this build (scheme and host, no path), for every workspace and business type.
-// Also the origin of the signed-out client and of the version policy. The environment variable
-// "TAVRO_API_ORIGIN" replaces it when it names a bare origin that is https, or plain http on loopback.
+// Also the origin of the signed-out client and of the version policy.
 QString apiOrigin();
+// The catalogue service's own origin (its health check is not on the API origin).
+QString catalogOrigin();
+QString surgicalCatalogImageOrigin();
 
 // A slug is 1 to 63 characters of lower-case ASCII letters, digits and hyphens that starts and ends with a
 // letter or digit (a lower-case RFC 1035 label). The text is taken exactly as given: callers trim and

@@ -88,36 +88,44 @@ void HttpCancelToken::unwatch(int id) {
 // --- Transport ---------------------------------------------------------------------------------------------
 
 struct HttpTransport::Core {
-  explicit Core(TimerFactory &t, QByteArray ua) : timers(&t), userAgent(std::move(ua)) {
+  explicit Core(TimerFactory &t, QByteArray ua) : timers(t.handle()), userAgent(std::move(ua)) {
     nam.setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
   }
 
   QNetworkAccessManager nam;
-  TimerFactory *timers;
+  TimerFactoryHandle timers;  // exchanges may start after the factory is gone
   QByteArray userAgent;
 };
 
 namespace http_transport_detail {
 
 // A request body that can be read once only. Qt rewinds the body before it sends a request again on a new
-// connection; this one refuses, so that request is never written twice.
+// connection; this one refuses, so that request is never written twice. Qt reads it on this thread, once the
+// connection stands and just before it writes what it read, so the body is the first to know that the request
+// is going out (its network thread tells us only later): `onTaken(drained)` runs at each read, `drained` once
+// the network stack holds all of it. Withheld, it gives nothing more.
 class OnceOnlyBody final : public QIODevice {
  public:
-  explicit OnceOnlyBody(QByteArray data) : data_(std::move(data)) { open(QIODevice::ReadOnly); }
+  OnceOnlyBody(QByteArray data, std::function<void(bool drained)> onTaken)
+      : data_(std::move(data)), onTaken_(std::move(onTaken)) {
+    open(QIODevice::ReadOnly);
+  }
 
   bool isSequential() const override { return true; }
   bool reset() override { return false; }
   bool seek(qint64) override { return false; }
   qint64 bytesAvailable() const override { return (data_.size() - position_) + QIODevice::bytesAvailable(); }
   bool atEnd() const override { return position_ >= data_.size() && QIODevice::bytesAvailable() == 0; }
+  void withhold() { withheld_ = true; }
 
  protected:
   qint64 readData(char *out, qint64 maxSize) override {
     const qint64 left = data_.size() - position_;
-    if (left <= 0) return -1;
+    if (withheld_ || left <= 0) return -1;
     const qint64 n = std::min(left, maxSize);
     std::memcpy(out, data_.constData() + position_, size_t(n));
     position_ += n;
+    if (onTaken_) onTaken_(position_ >= data_.size());
     return n;
   }
   qint64 writeData(const char *, qint64) override { return -1; }
@@ -125,14 +133,18 @@ class OnceOnlyBody final : public QIODevice {
  private:
   QByteArray data_;
   qint64 position_ = 0;
+  std::function<void(bool)> onTaken_;
+  bool withheld_ = false;
 };
 
 struct Exchange {
   QPointer<QNetworkReply> reply;
+  QPointer<OnceOnlyBody> body;  // a write's body
+  bool uploads = false;         // the request has a body (perhaps empty) after its head
   HttpTimeouts timeouts;
   HttpTimeoutPhase phase = HttpTimeoutPhase::connect;
   std::optional<HttpFailure> cause;  // why we ended it ourselves
-  bool written = false;              // some of the request reached the socket
+  bool written = false;              // some of the request went (or was handed) to the socket
   bool finished = false;
   std::coroutine_handle<> waiter;
   std::unique_ptr<Timer> timer;
@@ -172,10 +184,23 @@ void enterPhase(Exchange &ex, HttpTimeoutPhase phase) {
   if (ex.timer) ex.timer->start(phaseTimeout(ex));
 }
 
+// The request is going out: sending from its first bytes, receiving once all of it is written. A report that
+// comes late never moves the exchange back.
+void requestWent(Exchange &ex, bool whole) {
+  ex.written = true;
+  if (whole) {
+    enterPhase(ex, HttpTimeoutPhase::receive);
+  } else if (ex.phase == HttpTimeoutPhase::connect || ex.phase == HttpTimeoutPhase::send) {
+    enterPhase(ex, HttpTimeoutPhase::send);
+  }
+}
+
 void endByUs(Exchange &ex, HttpFailure why) {
   if (ex.finished || ex.cause) return;
   ex.cause = std::move(why);
   if (ex.timer) ex.timer->stop();
+  // Whatever we tell of this exchange now stays true: nothing more of its body goes out.
+  if (ex.body) ex.body->withhold();
   if (ex.reply) ex.reply->abort();  // finished is delivered queued, after this returns
 }
 
@@ -237,17 +262,13 @@ HttpHeaders responseHeaders(const QNetworkReply &reply) {
 // Follows the reply's progress. Every connection has `reply` as its context: the slots (and the exchange they
 // share) go with it.
 void listenToExchange(QNetworkReply *reply, const std::shared_ptr<Exchange> &ex) {
-  QObject::connect(reply, &QNetworkReply::uploadProgress, reply, [raw = ex](qint64 sent, qint64) {
-    if (sent <= 0) return;
-    raw->written = true;
-    if (raw->phase == HttpTimeoutPhase::connect || raw->phase == HttpTimeoutPhase::send) {
-      enterPhase(*raw, HttpTimeoutPhase::send);
-    }
+  // A once-only body tells of its own end (the totals reported for it only count what went so far); a
+  // buffered one ends when all of its bytes are reported.
+  QObject::connect(reply, &QNetworkReply::uploadProgress, reply, [raw = ex](qint64 sent, qint64 total) {
+    if (sent > 0) requestWent(*raw, !raw->body && sent == total);
   });
-  QObject::connect(reply, &QNetworkReply::requestSent, reply, [raw = ex] {
-    raw->written = true;
-    enterPhase(*raw, HttpTimeoutPhase::receive);
-  });
+  // Told once the head is written: the whole request only when no body follows it.
+  QObject::connect(reply, &QNetworkReply::requestSent, reply, [raw = ex] { requestWent(*raw, !raw->uploads); });
   const auto answerMoved = [raw = ex] { enterPhase(*raw, HttpTimeoutPhase::receive); };
   QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, answerMoved);
   QObject::connect(reply, &QNetworkReply::downloadProgress, reply, answerMoved);
@@ -268,6 +289,12 @@ QCoro::Task<HttpResult> runExchange(std::shared_ptr<HttpTransport::Core> core, H
   if (cancel && cancel->isCancelled()) {
     co_return Err(HttpFailure{HttpFailureKind::cancelled, HttpTimeoutPhase::none, QStringLiteral("Request cancelled")});
   }
+  // Without its timers an exchange could not be bounded: its owner is ending, so it is called off unsent.
+  TimerFactory *timers = core->timers.get();
+  if (!timers) {
+    co_return Err(HttpFailure{HttpFailureKind::cancelled, HttpTimeoutPhase::none,
+                              QStringLiteral("Request cancelled: its timers are gone")});
+  }
 
   QNetworkRequest qreq(request.url);
   qreq.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
@@ -285,13 +312,23 @@ QCoro::Task<HttpResult> runExchange(std::shared_ptr<HttpTransport::Core> core, H
     qreq.setRawHeader("User-Agent", core->userAgent);
   }
 
+  auto ex = std::make_shared<Exchange>();
+  ex->timeouts = request.timeouts;
+  ex->uploads = request.body.has_value() || !request.resendable;
+  // Of a write with an empty body the network stack tells nothing until the answer: not its head going out,
+  // not that it connected. Its connecting cannot be told from its waiting, so it is never called a connect
+  // time-out (that would claim it surely never left): it waits on the receive timer from the start.
+  const bool silentUntilAnswered = !request.resendable && request.body.value_or(QByteArray()).isEmpty();
   QNetworkReply *reply = nullptr;
   if (!request.resendable) {
     // Even without a body a write gets an empty once-only body, so that nothing lets Qt resend it.
     const QByteArray bytes = request.body.value_or(QByteArray());
     qreq.setHeader(QNetworkRequest::ContentLengthHeader, bytes.size());
     qreq.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
-    auto *device = new OnceOnlyBody(bytes);
+    auto *device = new OnceOnlyBody(bytes, [weak = std::weak_ptr<Exchange>(ex)](bool drained) {
+      if (const auto live = weak.lock()) requestWent(*live, drained);
+    });
+    ex->body = device;
     reply = core->nam.sendCustomRequest(qreq, request.method, device);
     device->setParent(reply);
   } else if (request.body) {
@@ -299,11 +336,8 @@ QCoro::Task<HttpResult> runExchange(std::shared_ptr<HttpTransport::Core> core, H
   } else {
     reply = core->nam.sendCustomRequest(qreq, request.method);
   }
-
-  auto ex = std::make_shared<Exchange>();
   ex->reply = reply;
-  ex->timeouts = request.timeouts;
-  ex->timer = core->timers->createTimer(TimerKind::SingleShot, [weak = std::weak_ptr<Exchange>(ex)] {
+  ex->timer = timers->createTimer(TimerKind::SingleShot, [weak = std::weak_ptr<Exchange>(ex)] {
     const auto live = weak.lock();
     if (!live) return;
     endByUs(*live, HttpFailure{HttpFailureKind::timeout, live->phase,
@@ -311,7 +345,7 @@ QCoro::Task<HttpResult> runExchange(std::shared_ptr<HttpTransport::Core> core, H
                                    .arg(phaseName(live->phase))
                                    .arg(qint64(phaseTimeout(*live).count()))});
   });
-  enterPhase(*ex, HttpTimeoutPhase::connect);
+  enterPhase(*ex, silentUntilAnswered ? HttpTimeoutPhase::receive : HttpTimeoutPhase::connect);
 
   listenToExchange(reply, ex);
   if (reply->isFinished()) ex->finished = true;  // finished before we could listen
@@ -352,8 +386,6 @@ HttpTransport::HttpTransport(TimerFactory &timers, QByteArray userAgent)
     : core_(std::make_shared<Core>(timers, std::move(userAgent))) {}
 
 HttpTransport::~HttpTransport() = default;
-
-TimerFactory &HttpTransport::timers() const { return *core_->timers; }
 
 QCoro::Task<HttpResult> HttpTransport::send(HttpRequest request, std::shared_ptr<HttpCancelToken> cancel) {
   return http_transport_detail::runExchange(core_, std::move(request), std::move(cancel));

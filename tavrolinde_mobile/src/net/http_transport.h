@@ -134,7 +134,8 @@ class HttpCancelToken {
 
 class HttpTransport {
  public:
-  // `userAgent` is sent unless a request sets its own; empty sends the network stack's default.
+  // `userAgent` is sent unless a request sets its own; empty sends the network stack's default. The timers
+  // are held weakly: an exchange started once they are gone ends as cancelled without being sent.
   explicit HttpTransport(TimerFactory &timers = systemTimerFactory(), QByteArray userAgent = {});
   ~HttpTransport();
   HttpTransport(const HttpTransport &) = delete;
@@ -143,8 +144,6 @@ class HttpTransport {
   // Never throws for anything the network does. Exchanges in flight finish normally when the transport is
   // destroyed meanwhile.
   QCoro::Task<HttpResult> send(HttpRequest request, std::shared_ptr<HttpCancelToken> cancel = nullptr);
-
-  TimerFactory &timers() const;
 
   struct Core;
 

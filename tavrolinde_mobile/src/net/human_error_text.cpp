@@ -34,8 +34,8 @@ struct TypeNameRule {
 };
 
 // Tried in this order; a rule matches when the class name contains one of its words.
-const std::array<TypeNameRule, 10> &typeNameRules() {
-  static const std::array<TypeNameRule, 10> rules{{
+const std::array<TypeNameRule, 11> &typeNameRules() {
+  static const std::array<TypeNameRule, 11> rules{{
       {{"Timeout"}, kSlowServerText},
       {{"Network", "Offline"}, kConnectionText},
       {{"Unauthorized", "Unauthenticated"}, kSessionText},
@@ -43,6 +43,8 @@ const std::array<TypeNameRule, 10> &typeNameRules() {
        {"No active workspace — please sign in again.", "কোনো সক্রিয় ওয়ার্কস্পেস নেই — আবার সাইন ইন করুন।"}},
       {{"MissingPin"}, {"Manager PIN is required.", "ম্যানেজার পিন প্রয়োজন।"}},
       {{"NotFound"}, {"Not found — it may have been removed.", "তথ্যটি পাওয়া যায়নি — এটি সরিয়ে ফেলা হতে পারে।"}},
+      // The products client's refusal of a product that is already there (on the server or on this device).
+      {{"ProductsDuplicate"}, {"This product already exists.", "এই পণ্যটি ইতিমধ্যে আছে।"}},
       {{"RateLimit"},
        {"Too many attempts. Please try again shortly.", "অনেকবার চেষ্টা করা হয়েছে। কিছুক্ষণ পর আবার চেষ্টা করুন।"}},
       {{"Validation", "InvalidInput", "Incomplete", "NoLines"}, kCheckInputsText},

@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "tavrolinde_mobile/src/net/api_client_provider.h"
+#include "tavrolinde_mobile/src/net/endpoints.h"
 #include "tavrolinde_mobile/src/net/http_transport.h"
 #include "tavrolinde_mobile/src/state/app_services.h"
 #include "tavrolinde_mobile/src/util/user_agent.h"
@@ -70,11 +71,13 @@ QString PlatformStatusOrigins::forVertical(BusinessVertical vertical) const {
 }
 
 PlatformStatusOrigins PlatformStatusOrigins::defaults() {
+  // One setting takes every vertical's page elsewhere (a local server serves one page for all).
+  const auto origin = [](const char *builtIn) { return configuredOrigin(ServiceOrigin::status, QString::fromLatin1(builtIn)); };
   return PlatformStatusOrigins{
-      QStringLiteral("https://status.tavrolinde.com"),
-      QStringLiteral("https://status.tavrolinde-mart.com"),
-      QStringLiteral("https://status.tavrolinde-gadget.com"),
-      QStringLiteral("https://status.tavrolinde-motors.com"),
+      origin("https://status.tavrolinde.com"),
+      origin("https://status.tavrolinde-mart.com"),
+      origin("https://status.tavrolinde-gadget.com"),
+      origin("https://status.tavrolinde-motors.com"),
   };
 }
 

@@ -35,7 +35,8 @@ struct PlatformStatusCacheEntry {
   std::optional<PlatformStatus> status;  // none: the fetch failed or said nothing, which is kept too
 };
 
-// The status origin of each business vertical (settings of the build).
+// The status origin of each business vertical (settings of the build; "TAVRO_STATUS_ORIGIN" replaces all four,
+// see endpoints.h).
 struct PlatformStatusOrigins {
   QString pharmacy;
   QString supermarket;

@@ -84,7 +84,7 @@ void AuthNotifier::seatPharmacist(const AuthUser &user) {
   const std::optional<LicenseGrade> grade = licenseGradeFromString(user.pharmacistGrade);
   if (!grade) return;
   ref_.container().set(pharmacistSessionProvider,
-                       PharmacistSession{user.id, user.name.isEmpty() ? user.email : user.name, user.role, *grade});
+                       PharmacistSession{user.id, user.displayName(), user.role, *grade});
 }
 
 QCoro::Task<bool> AuthNotifier::handleLoginOk(Json envelope, std::shared_ptr<ApiClient> client) {

@@ -37,6 +37,8 @@ struct AuthUser {
   // Whether something may be shown: an operator whose server sent no list sees everything; otherwise as
   // can().
   bool canSee(const QString &permission) const;
+  // The name people see: the name, or the e-mail when the name is empty.
+  QString displayName() const { return name.isEmpty() ? email : name; }
 
   // None when "id" or "email" is not a text. List elements that are not texts are dropped; "has_pin" counts
   // only as a JSON boolean; empty grade and branch group fields and a blank role name become absent.

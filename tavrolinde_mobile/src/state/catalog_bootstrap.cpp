@@ -9,6 +9,7 @@
 #include "tavrolinde_mobile/src/state/vertical.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 #include "tavrolinde_shared/src/utils/shared_task.h"
+#include "tavrolinde_shared/src/utils/state_error.h"
 
 #include <QGuiApplication>
 #include <QHash>
@@ -149,6 +150,17 @@ std::optional<AppLifecycleState> applicationLifecycle() {
   return std::nullopt;
 }
 
+QCoro::Task<void> waitOn(TimerFactoryHandle timers, std::chrono::milliseconds duration) {
+  TimerFactory *factory = timers.get();
+  if (!factory) throw StateError(QStringLiteral("catalog bootstrap: its timers are gone"));
+  co_await factory->delay(duration);
+}
+
+// Ends a run once the container that started it is gone.
+std::function<bool()> abandonedWith(Ref &ref) {
+  return [owner = ref.container().handle()] { return owner.get() == nullptr; };
+}
+
 bool isCodedServiceState(const CatalogError &error) {
   const QString code = error.code().value_or(QString());
   return code == QLatin1String("tenant_suspended") || code == QLatin1String("totp_key_unavailable");
@@ -160,14 +172,18 @@ namespace cbd = catalog_bootstrap_detail;
 
 CatalogBootstrapService::CatalogBootstrapService(std::shared_ptr<CatalogClient> client,
                                                  std::shared_ptr<AppDatabase> database, StatusSink status, Wait wait,
-                                                 Lifecycle lifecycle, TimerFactory &timers, const Clock &clock)
+                                                 Lifecycle lifecycle, TimerFactory &timers, const Clock &clock,
+                                                 std::function<bool()> abandoned)
     : client_(std::move(client)),
       database_(std::move(database)),
       status_(std::move(status)),
       wait_(std::move(wait)),
       lifecycle_(std::move(lifecycle)),
-      clock_(clock) {
-  if (!wait_) wait_ = [factory = &timers](std::chrono::milliseconds duration) { return factory->delay(duration); };
+      clock_(clock),
+      abandoned_(std::move(abandoned)) {
+  if (!wait_) {
+    wait_ = [factory = timers.handle()](std::chrono::milliseconds duration) { return cbd::waitOn(factory, duration); };
+  }
   if (!lifecycle_) lifecycle_ = cbd::applicationLifecycle;
 }
 
@@ -176,6 +192,7 @@ void CatalogBootstrapService::publish(const CatalogBootstrapStatus &status) {
 }
 
 void CatalogBootstrapService::reportFailure(const QString &kind, const QString &detail, const QString &stack) {
+  if (abandoned()) return;
   const qint64 now = clock_.nowMicros();
   if (kind == lastReportedKind_ && lastReportedAtMicros_ && now - *lastReportedAtMicros_ < cbd::kReportWindowMicros) {
     return;
@@ -202,6 +219,7 @@ QCoro::Task<qint64> CatalogBootstrapService::runOnce() {
       co_return 0;
     }
     const CatalogResult<CatalogHealth> health = co_await client_->health();
+    if (abandoned()) co_return 0;
     if (health.isErr()) {
       const QString text = QStringLiteral("health check failed: ") + health.error().message();
       reportFailure(QStringLiteral("health"), text);
@@ -226,6 +244,7 @@ QCoro::Task<qint64> CatalogBootstrapService::download(qint64 version) {
   const cbd::BootstrapFtsRearm rearm(database_);
   publish(CatalogBootstrapStatus::running(0));
   const CatalogResult<QHash<QString, QString>> manufacturers = co_await client_->fetchManufacturers();
+  if (abandoned()) co_return 0;
   const QHash<QString, QString> makers = manufacturers.isOk() ? manufacturers.value() : QHash<QString, QString>();
 
   std::optional<QString> cursor;
@@ -245,10 +264,12 @@ QCoro::Task<qint64> CatalogBootstrapService::download(qint64 version) {
   };
   for (;;) {
     const CatalogResult<CatalogPage> fetched = co_await client_->fetchFull(cursor);
+    if (abandoned()) co_return rows;
     if (fetched.isOk()) {
       const CatalogPage &page = fetched.value();
       if (!page.products.isEmpty()) {
         co_await writeProducts(page.products, makers);
+        if (abandoned()) co_return rows;
         rows += page.products.size();
         anchor = page.products.last().id;
         publish(CatalogBootstrapStatus::running(rows));
@@ -285,6 +306,7 @@ QCoro::Task<qint64> CatalogBootstrapService::download(qint64 version) {
       const qint64 asked = error.retryAfterSeconds.value_or(0);
       const qint64 seconds = asked > 0 ? std::min<qint64>(asked + 1, 90) : 30;
       co_await wait_(std::chrono::seconds(seconds));
+      if (abandoned()) co_return rows;
       continue;
     }
     if (error.isNetwork()) {
@@ -300,6 +322,7 @@ QCoro::Task<qint64> CatalogBootstrapService::download(qint64 version) {
       }
       const qint64 seconds = std::min<qint64>(5LL << failuresInARow, 60);
       co_await wait_(std::chrono::seconds(seconds));
+      if (abandoned()) co_return rows;
       ++failuresInARow;
       ++failures;
       continue;
@@ -347,6 +370,7 @@ QCoro::Task<void> CatalogBootstrapService::writeProducts(const QList<CatalogProd
   const QString origin = client_->catalogOrigin();
   for (qsizetype start = 0; start < products.size(); start += cbd::kBootstrapChunk) {
     if (start > 0) co_await wait_(std::chrono::milliseconds(0));  // the interface gets its turn
+    if (abandoned()) co_return;
     const qsizetype end = std::min(products.size(), start + cbd::kBootstrapChunk);
     writeCatalogReferenceRows(database_->connection(), products, start, end, makers, origin);
   }
@@ -373,7 +397,8 @@ const Provider<std::shared_ptr<CatalogBootstrapService>> catalogBootstrapService
       return std::make_shared<CatalogBootstrapService>(ref.watch(catalogClientProvider), std::move(database),
                                                        cbd::statusSinkFor(ref), CatalogBootstrapService::Wait{},
                                                        CatalogBootstrapService::Lifecycle{},
-                                                       *ref.watch(timerFactoryProvider), *ref.watch(clockProvider));
+                                                       *ref.watch(timerFactoryProvider), *ref.watch(clockProvider),
+                                                       cbd::abandonedWith(ref));
     }};
 
 namespace catalog_bootstrap_detail {
@@ -389,7 +414,8 @@ QCoro::Task<void> triggerCatalogBootstrap(Ref ref) {
     if (!ref.mounted()) co_return;
     auto service = std::make_shared<CatalogBootstrapService>(
         ref.read(catalogClientProvider), std::move(database), cbd::statusSinkFor(ref), CatalogBootstrapService::Wait{},
-        CatalogBootstrapService::Lifecycle{}, *ref.read(timerFactoryProvider), *ref.read(clockProvider));
+        CatalogBootstrapService::Lifecycle{}, *ref.read(timerFactoryProvider), *ref.read(clockProvider),
+        cbd::abandonedWith(ref));
     fireAndForget(cbd::runDetached(std::move(service)), QStringLiteral("catalog.bootstrap"));
   } catch (...) {
     const QString text = describeException(std::current_exception());

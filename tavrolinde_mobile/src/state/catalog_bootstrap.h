@@ -74,10 +74,13 @@ class CatalogBootstrapService : public std::enable_shared_from_this<CatalogBoots
   static constexpr int kMaxConsecutiveNetworkFailures = 5;
   static constexpr int kMaxNetworkFailures = 40;
 
-  // An empty `wait` waits on `timers`; an empty `lifecycle` asks the running application.
+  // An empty `wait` waits on `timers` (and fails once they are gone); an empty `lifecycle` asks the running
+  // application. `abandoned`, asked after every wait, ends the run there once it says so (the container that
+  // started it is gone): nothing more is written, reported or read from the clock.
   CatalogBootstrapService(std::shared_ptr<CatalogClient> client, std::shared_ptr<AppDatabase> database,
                           StatusSink status, Wait wait = {}, Lifecycle lifecycle = {},
-                          TimerFactory &timers = systemTimerFactory(), const Clock &clock = systemClock());
+                          TimerFactory &timers = systemTimerFactory(), const Clock &clock = systemClock(),
+                          std::function<bool()> abandoned = {});
 
   // One run, or the one already under way on this database. The rows written (0 when the run ends before
   // the download starts, or by an exception).
@@ -89,6 +92,7 @@ class CatalogBootstrapService : public std::enable_shared_from_this<CatalogBoots
   QCoro::Task<void> writeProducts(const QList<CatalogProduct> &products, const QHash<QString, QString> &makers);
   void publish(const CatalogBootstrapStatus &status);
   void reportFailure(const QString &kind, const QString &detail, const QString &stack = QString());
+  bool abandoned() const { return abandoned_ && abandoned_(); }
 
   std::shared_ptr<CatalogClient> client_;
   std::shared_ptr<AppDatabase> database_;
@@ -96,6 +100,7 @@ class CatalogBootstrapService : public std::enable_shared_from_this<CatalogBoots
   Wait wait_;
   Lifecycle lifecycle_;
   const Clock &clock_;
+  std::function<bool()> abandoned_;
   QString lastReportedKind_;
   std::optional<qint64> lastReportedAtMicros_;
 };

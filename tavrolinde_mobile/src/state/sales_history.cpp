@@ -1,11 +1,18 @@
 #include "tavrolinde_mobile/src/state/sales_history.h"
 
+#include "tavrolinde_mobile/src/db/app_database.h"
+#include "tavrolinde_mobile/src/db/sqlite_database.h"
 #include "tavrolinde_mobile/src/net/api_client_provider.h"
 #include "tavrolinde_mobile/src/net/api_error_exception.h"
 #include "tavrolinde_mobile/src/net/object_rows.h"
 #include "tavrolinde_mobile/src/net/wire_fields.h"
 #include "tavrolinde_mobile/src/net/worker_paths.h"
+#include "tavrolinde_mobile/src/pos/provisional_sale_number.h"
+#include "tavrolinde_mobile/src/state/active_workspace_provider.h"
+#include "tavrolinde_mobile/src/state/read_future.h"
+#include "tavrolinde_mobile/src/state/sale_actions.h"
 #include "tavrolinde_mobile/src/util/datetime.h"
+#include "tavrolinde_shared/src/utils/text.h"
 
 #include <QHashFunctions>
 #include <QTime>
@@ -44,6 +51,12 @@ const char *statusQuery(SaleStatus status) {
 }
 
 qint64 wholeNonNegative(double quantity) { return std::max<qint64>(0, qint64(std::trunc(quantity))); }
+
+// The server's answer that it holds no sale of that id: a refusal whose code says not found, or a 404.
+bool saysNoSuchSale(const AuthApiError &error) {
+  if (error.isValidation()) return error.code().value_or(QString()).endsWith(QLatin1String("not_found"));
+  return error.isServer() && error.status() == 404;
+}
 
 }  // namespace sales_history_detail
 
@@ -407,6 +420,82 @@ const FutureProviderFamily<SaleDetail, QString> saleDetailProvider{
       Result<SaleDetail, AuthApiError> detail = co_await fetchSaleDetail(std::move(api), std::move(saleId));
       if (detail.isErr()) throw ApiErrorException(detail.error());
       co_return detail.value();
+    },
+    Lifetime::autoDispose};
+
+std::optional<Sale> findUnsentLocalSale(SqliteDatabase &db, const QString &workspaceId, const QString &key) {
+  const QString wanted = trimText(key);
+  if (wanted.isEmpty()) return std::nullopt;
+  const std::optional<SqlRow> row = db.queryOne(
+      QStringLiteral("SELECT local_id, payload_json FROM outbox WHERE workspace_id = ? AND kind = 'sales' "
+                     "AND status != 'sent' AND (local_id = ? OR json_extract(payload_json, '$.local_sale_no') IN (?, ?)) "
+                     "ORDER BY id DESC LIMIT 1"),
+      workspaceId, wanted, wanted, provisionalPrintedSaleNo(wanted));
+  if (!row) return std::nullopt;
+  const std::optional<Json> header = parseJson(row->at(1).asText());
+  if (!header || !header->is_object()) return std::nullopt;
+  // The queued header in the list's shape, so that the list's own reading rules apply.
+  Json wire = Json::object();
+  wire["id"] = utf8FromQString(row->at(0).asText());
+  wire["sale_no"] = header->value("local_sale_no", Json());
+  for (const char *field : {"customer_id", "branch_id", "subtotal_minor", "discount_minor", "vat_minor", "total_minor"}) {
+    if (const Json *value = findField(*header, field)) wire[field] = *value;
+  }
+  wire["status"] = "pending";
+  wire["created_at"] = header->value("created_at_device", Json());
+  qint64 onAccount = 0;
+  if (const Json *tenders = findField(*header, "tenders"); tenders && tenders->is_array()) {
+    for (const Json &tender : *tenders) {
+      if (!tender.is_object()) continue;
+      const std::optional<QString> kind = readString(tender, "kind");
+      if (!wire.contains("primary_payment_method") && kind) wire["primary_payment_method"] = utf8FromQString(*kind);
+      if (parsePaymentProvider(kind) == PaymentProvider::onAccount) onAccount += readWholeNumber(tender, "amount_minor").value_or(0);
+    }
+  }
+  wire["on_account_minor"] = onAccount;
+  try {
+    return Sale::fromJson(wire);
+  } catch (const std::exception &) {
+    return std::nullopt;
+  }
+}
+
+QCoro::Task<Result<std::optional<Sale>, AuthApiError>> fetchSaleByKey(std::shared_ptr<ApiClient> api, QString key) {
+  const QString wanted = trimText(key);
+  if (!api || wanted.isEmpty()) co_return Ok(std::optional<Sale>());
+  if (isServerSaleId(wanted)) {
+    const Result<SaleDetail, AuthApiError> detail = co_await fetchSaleDetail(std::move(api), wanted);
+    if (detail.isOk()) co_return Ok(std::optional<Sale>(detail.value().sale));
+    if (saysNoSuchSale(detail.error())) co_return Ok(std::optional<Sale>());
+    co_return Err(detail.error());
+  }
+  SalesFilter search;
+  search.searchText = wanted;
+  const Result<SalesPage, AuthApiError> page = co_await fetchSalesPage(std::move(api), std::nullopt, std::move(search));
+  if (page.isErr()) co_return Err(page.error());
+  for (const Sale &sale : page.value().items) {
+    if (sale.saleNo == wanted) co_return Ok(std::optional<Sale>(sale));
+  }
+  co_return Ok(std::optional<Sale>());
+}
+
+const FutureProviderFamily<std::optional<Sale>, QString> addressedSaleProvider{
+    QStringLiteral("addressedSaleProvider"),
+    [](Ref ref, QString key) -> QCoro::Task<std::optional<Sale>> {
+      std::shared_ptr<ApiClient> api = ref.watch(apiClientProvider);
+      if (const std::optional<QString> slug = watchActiveWorkspaceSlug(ref)) {
+        std::optional<Sale> local;
+        try {
+          const std::shared_ptr<AppDatabase> database = co_await readFuture(ref, appDatabaseProvider);
+          local = findUnsentLocalSale(database->connection(), *slug, key);
+        } catch (const std::exception &) {
+          // A database that cannot be read leaves the answer to the server.
+        }
+        if (local) co_return local;
+      }
+      Result<std::optional<Sale>, AuthApiError> found = co_await fetchSaleByKey(std::move(api), std::move(key));
+      if (found.isErr()) throw ApiErrorException(found.error());
+      co_return found.value();
     },
     Lifetime::autoDispose};
 

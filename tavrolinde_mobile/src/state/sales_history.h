@@ -1,7 +1,8 @@
 // The server's list of the workspace's past sales, read page by page with a cursor and narrowed by
 // server-side criteria (dates, status, cashier, search text) and device-side ones (payment method, quick
-// date range), with one sale's detail fetched on demand, and the small figures the list and detail views
-// show (revenue, refunds, line and sale discounts, the unit identity of a line).
+// date range), with one sale's detail fetched on demand, the sale a page's address names (this device's
+// unsent sales first, then the server), and the small figures the list and detail views show (revenue,
+// refunds, line and sale discounts, the unit identity of a line).
 //
 // Loads never overlap in effect: a refresh or a filter change supersedes a running load, whose answer is
 // then dropped, so a filter change during a slow load shows only the new filter's rows. Every failure, a
@@ -22,6 +23,8 @@
 #include <optional>
 
 namespace tavro {
+
+class SqliteDatabase;
 
 enum class SaleStatus { completed, voided, pending, refunded, unknown };
 enum class PaymentProvider { cash, bkash, nagad, card, onAccount, other };
@@ -205,5 +208,19 @@ extern const StateNotifierProvider<SalesHistoryController> salesHistoryControlle
 extern const FutureProvider<QList<Sale>> salesHistoryProvider;
 // One sale's detail; fails with ApiErrorException ("No active workspace" without an API client).
 extern const FutureProviderFamily<SaleDetail, QString> saleDetailProvider;
+
+// The sale a page's address names by its number or its id, on this device: an unsent sale (not yet taken
+// by the server) of that local id or printed provisional number, with or without its "PROV-" prefix, as a
+// pending sale under its local id. None when this device holds no such unsent sale.
+std::optional<Sale> findUnsentLocalSale(SqliteDatabase &db, const QString &workspaceId, const QString &key);
+
+// The server's sale of that number or id: a server id is read directly, a number is searched for and
+// matched whole. None when the server has no such sale (also without a client); an error when it could not
+// answer.
+QCoro::Task<Result<std::optional<Sale>, AuthApiError>> fetchSaleByKey(std::shared_ptr<ApiClient> api, QString key);
+
+// The sale a page's address names: this device's unsent sales first, then the server. None only when both
+// say there is no such sale; fails with ApiErrorException when the server could not answer.
+extern const FutureProviderFamily<std::optional<Sale>, QString> addressedSaleProvider;
 
 }  // namespace tavro

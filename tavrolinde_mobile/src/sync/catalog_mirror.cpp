@@ -499,6 +499,16 @@ std::optional<qint64> readTenantCatalogMetaInt(SqliteDatabase &db, const QString
   return value;
 }
 
+bool tenantCatalogPulledFor(SqliteDatabase &db, const QString &slug) {
+  if (slug.isEmpty()) return false;
+  try {
+    return readTenantCatalogMeta(db, QString::fromUtf8(kCatalogLastWorkspaceKey)) == slug &&
+           readTenantCatalogMetaInt(db, QString::fromUtf8(kCatalogSyncedAtKey)).has_value();
+  } catch (...) {
+    return false;
+  }
+}
+
 // --- Products ---
 
 void ProductsPageWriteResult::merge(const ProductsPageWriteResult &other) {

@@ -67,6 +67,9 @@ qint64 catalogMirrorGeneration();
 std::optional<QString> readTenantCatalogMeta(SqliteDatabase &db, const QString &key);
 // None when absent or not a decimal integer.
 std::optional<qint64> readTenantCatalogMetaInt(SqliteDatabase &db, const QString &key);
+// Whether a full pull of this workspace has completed into the mirror as it stands (its bookkeeping names
+// the workspace and the time; clearing the mirror drops both). False when it cannot be read.
+bool tenantCatalogPulledFor(SqliteDatabase &db, const QString &slug);
 
 // --- Products ---------------------------------------------------------------------------------------------
 

@@ -214,6 +214,11 @@ struct OutboxSync::Core : std::enable_shared_from_this<OutboxSync::Core> {
     }
   }
 
+  bool backlogWaits() const {
+    return !disposed && config.client &&
+           config.writer->hasBacklog(config.client->slug(), outbox_sync_detail::kWaitingForUser);
+  }
+
   QCoro::Task<int> drainBody();
   QCoro::Task<int> push(QList<OutboxRecord> rows, outbox_sync_detail::Credentials credentials, QString slug,
                         bool splitOnRefusal);
@@ -239,7 +244,10 @@ OutboxSync::OutboxSync(Config config) : core_(std::make_shared<Core>()) {
           std::shared_ptr<Core> core = weakCore.lock();
           if (!core) co_return;
           OutboxSync self(core);
-          const int sent = co_await self.drainOnce();
+          int sent = co_await self.drainOnce();
+          // What an earlier run left waiting goes batch after batch while batches get through, rather than one
+          // batch a second: after a crash or a shutdown while offline the queue empties in one go.
+          while (sent >= 1 && core->backlogWaits()) sent = co_await self.drainOnce();
           if (core->disposed) co_return;
           const std::shared_ptr<ApiClient> client = core->config.client;
           const qint64 remaining = client ? core->config.writer->pendingCount(client->slug()) : 0;

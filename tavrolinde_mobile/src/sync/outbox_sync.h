@@ -77,7 +77,8 @@ class OutboxSync {
 
   // Arms the one drain timer with backoffWithJitter(attempt); replaces an armed one. When it fires it
   // drains and, while rows remain, arms itself again: attempt 0 after a drain that got rows through, else
-  // attempt + 1.
+  // attempt + 1. Rows the writer found waiting when it opened the database (OutboxWriter::hasBacklog) go
+  // batch after batch within that one firing for as long as batches get through.
   void scheduleDrain(int attempt = 0);
   // One push. Returns the rows pushed less the distinct rows the answer rejected; 0 when nothing went or the
   // push failed as a whole. A call made while a drain runs joins it and gets the same count. Errors before

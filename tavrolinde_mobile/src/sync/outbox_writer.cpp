@@ -97,6 +97,9 @@ bool outboxKindNeedsOperatorIdentity(const QString &kind) {
 OutboxWriter::OutboxWriter(std::shared_ptr<AppDatabase> database, AfterEnqueue afterEnqueue, const Clock &clock)
     : database_(std::move(database)), afterEnqueue_(std::move(afterEnqueue)), clock_(&clock) {
   if (!database_) throw StateError("OutboxWriter needs an open database");
+  const auto newest =
+      database_->connection().queryOne(QStringLiteral("SELECT MAX(id) FROM outbox WHERE status = 'pending'"));
+  if (newest && !newest->at(0).isNull()) backlogMark_ = newest->at(0).asInt();
 }
 
 void OutboxWriter::assertWorkspace(const QString &workspaceId, const char *operation) const {
@@ -306,6 +309,15 @@ qint64 OutboxWriter::pendingCount(const QString &workspaceId) {
                 workspaceId)
       ->at(0)
       .asInt();
+}
+
+bool OutboxWriter::hasBacklog(const QString &workspaceId, const QString &heldFor) {
+  if (backlogMark_ == 0) return false;
+  return database_->connection()
+      .queryOne(QStringLiteral("SELECT 1 FROM outbox WHERE workspace_id = ? AND status = 'pending' AND id <= ? AND "
+                               "(last_error IS NULL OR last_error <> ?) LIMIT 1"),
+                workspaceId, backlogMark_, heldFor)
+      .has_value();
 }
 
 QList<OutboxRecord> OutboxWriter::failedRows(const QString &workspaceId) {

@@ -129,6 +129,10 @@ class OutboxWriter {
   // The same, leaving out rows whose last error is exactly `heldFor` (holds that wait for the user).
   QList<OutboxRecord> pendingExcept(int limit, const QString &workspaceId, const QString &heldFor);
   qint64 pendingCount(const QString &workspaceId);
+  // Whether rows that were already pending when this writer was made over the database (an earlier run of the
+  // program left them: a crash, a power cut, a shutdown while offline) still wait for the workspace; like
+  // pendingExcept, rows whose last error is exactly `heldFor` do not count.
+  bool hasBacklog(const QString &workspaceId, const QString &heldFor);
   // Up to 50 rows that are "failed", or "pending" with a "rejected:" last error; newest first.
   QList<OutboxRecord> failedRows(const QString &workspaceId);
   qint64 failedCount(const QString &workspaceId);
@@ -153,6 +157,8 @@ class OutboxWriter {
   std::shared_ptr<AppDatabase> database_;
   AfterEnqueue afterEnqueue_;
   const Clock *clock_;
+  // The newest pending row when the writer was made; 0 when none waited.
+  qint64 backlogMark_ = 0;
 };
 
 // The shared writer over the open database; each queued write asks the outbox sync to drain soon and bumps

@@ -33,7 +33,10 @@ struct TenantCatalogSyncService::State {
 
   SqliteDatabase &db() const { return database->connection(); }
   const QString &slug() const { return client->slug(); }
-  bool mirrorCleared() const { return catalogMirrorGeneration() != startGeneration; }
+  // The mirror was cleared since the run began, or the run was abandoned: nothing more may be written.
+  bool cutShort() const {
+    return catalogMirrorGeneration() != startGeneration || (options.abandoned && options.abandoned());
+  }
 
   void publish(const TenantCatalogSyncStatus &status) const {
     if (!sink) return;
@@ -123,8 +126,7 @@ QCoro::Task<DrainOutcome> drainProducts(std::shared_ptr<State> s) {
       co_return outcome;
     }
     if (!fetched.items.empty()) {
-      const qint64 generation = s->startGeneration;
-      std::function<bool()> stop = [generation] { return catalogMirrorGeneration() != generation; };
+      std::function<bool()> stop = [s] { return s->cutShort(); };
       const ProductsPageWriteResult written =
           co_await writeProductsPage(s->database, fetched.items, std::move(stop), s->slug());
       if (written.aborted) {
@@ -162,7 +164,7 @@ QCoro::Task<DrainOutcome> drainBatches(std::shared_ptr<State> s, qint64 products
       co_return outcome;
     }
     if (!fetched.items.empty()) {
-      if (s->mirrorCleared()) {
+      if (s->cutShort()) {
         outcome.end = DrainEnd::cutShort;
         co_return outcome;
       }
@@ -196,7 +198,7 @@ QCoro::Task<DrainOutcome> drainProductUnits(std::shared_ptr<State> s) {
     }
     if (fetched.error || !fetched.itemsIsList) co_return outcome;
     if (!fetched.items.empty()) {
-      if (s->mirrorCleared()) {
+      if (s->cutShort()) {
         outcome.end = DrainEnd::cutShort;
         co_return outcome;
       }
@@ -271,7 +273,7 @@ QCoro::Task<void> runSyncBody(std::shared_ptr<State> s, bool force) {
                     .arg(s->malformedUnits),
                 QString(), QStringLiteral("sync.pull_skip"));
   }
-  if (s->mirrorCleared()) co_return;
+  if (s->cutShort()) co_return;
 
   // Taken again: the drains suspended, and a database closed meanwhile throws here.
   SqliteDatabase &after = s->db();
@@ -463,22 +465,22 @@ std::optional<QString> realBranchId(const std::optional<BranchContext> &branch) 
   return branch->branchId;
 }
 
-// Sets the application status while the container lives; a container closing under a running pull just
-// stops hearing from it.
-TenantCatalogSyncService::StatusSink statusSinkFor(ProviderContainer &container, std::shared_ptr<bool> alive) {
-  return [&container, alive](const TenantCatalogSyncStatus &status) {
-    if (!alive || !*alive) return;
-    container.set(tenantCatalogSyncStatusProvider, status);
+// Sets the application status while the container lives (and, when given, while `current` says the service
+// is still the container's own); a container closing under a running pull just stops hearing from it.
+TenantCatalogSyncService::StatusSink statusSinkFor(ProviderContainerHandle owner, std::shared_ptr<bool> current = {}) {
+  return [owner, current](const TenantCatalogSyncStatus &status) {
+    if (current && !*current) return;
+    if (ProviderContainer *container = owner.get()) container->set(tenantCatalogSyncStatusProvider, status);
   };
 }
 
-// True while the container lives: kept alive, so only the container's own end disposes (and clears) it.
-const Provider<std::shared_ptr<bool>> containerAliveProvider{
-    QStringLiteral("tenantCatalogSyncContainerAliveProvider"), [](Ref &ref) {
-      auto alive = std::make_shared<bool>(true);
-      ref.onDispose([alive] { *alive = false; });
-      return alive;
-    }};
+// A pull whose container is gone writes nothing more: the mirror is no longer that session's to fill.
+TenantCatalogSyncService::Options optionsFor(ProviderContainerHandle owner, const Clock *clock) {
+  TenantCatalogSyncService::Options options;
+  options.clock = clock;
+  options.abandoned = [owner] { return owner.get() == nullptr; };
+  return options;
+}
 
 }  // namespace tenant_catalog_sync_detail
 
@@ -488,47 +490,50 @@ const Provider<std::shared_ptr<TenantCatalogSyncService>> tenantCatalogSyncServi
       const std::shared_ptr<ApiClient> client = ref.watch(apiClientProvider);
       const std::optional<BranchContext> branch = ref.watch(branchContextProvider);
       if (!database || !client) return nullptr;
-      auto alive = std::make_shared<bool>(true);
-      ref.onDispose([alive] { *alive = false; });
-      TenantCatalogSyncService::Options options;
-      options.clock = ref.watch(clockProvider);
+      auto current = std::make_shared<bool>(true);
+      ref.onDispose([current] { *current = false; });
+      const ProviderContainerHandle owner = ref.container().handle();
       return std::make_shared<TenantCatalogSyncService>(
-          client, database, tenant_catalog_sync_detail::statusSinkFor(ref.container(), alive),
-          tenant_catalog_sync_detail::realBranchId(branch), options);
+          client, database, tenant_catalog_sync_detail::statusSinkFor(owner, current),
+          tenant_catalog_sync_detail::realBranchId(branch),
+          tenant_catalog_sync_detail::optionsFor(owner, ref.watch(clockProvider)));
     }};
 
 QCoro::Task<TenantCatalogSyncStatus> triggerTenantCatalogSync(ProviderContainer &container, bool force) {
+  // Only the container's handle is used after the first wait: a pull still running when the container closes
+  // (a replaced session, the program's end) must neither touch the container that is gone nor write into
+  // the mirror for it.
+  const ProviderContainerHandle owner = container.handle();
   std::exception_ptr error;
-  // A pull still running when the container closes (a replaced session, the end of a test) must not touch
-  // the container that is gone.
-  std::shared_ptr<bool> alive;
   try {
     const std::shared_ptr<AppDatabase> database = co_await container.future(appDatabaseProvider);
-    const std::shared_ptr<ApiClient> client = container.read(apiClientProvider);
+    ProviderContainer *live = owner.get();
+    if (!live) co_return TenantCatalogSyncStatus(TenantCatalogSyncIdle{});
+    const std::shared_ptr<ApiClient> client = live->read(apiClientProvider);
     if (!client || !database) {
       const TenantCatalogSyncStatus failed =
           TenantCatalogSyncFailed{QStringLiteral("no active workspace"), QStringLiteral("unexpected")};
-      container.set(tenantCatalogSyncStatusProvider, failed);
+      live->set(tenantCatalogSyncStatusProvider, failed);
       co_return failed;
     }
-    TenantCatalogSyncService::Options options;
-    options.clock = container.read(clockProvider);
-    alive = container.read(tenant_catalog_sync_detail::containerAliveProvider);
-    TenantCatalogSyncService service(client, database, tenant_catalog_sync_detail::statusSinkFor(container, alive),
-                                     tenant_catalog_sync_detail::realBranchId(container.read(branchContextProvider)),
-                                     options);
+    TenantCatalogSyncService service(client, database, tenant_catalog_sync_detail::statusSinkFor(owner),
+                                     tenant_catalog_sync_detail::realBranchId(live->read(branchContextProvider)),
+                                     tenant_catalog_sync_detail::optionsFor(owner, live->read(clockProvider)));
     co_await service.syncCatalog(force);
-    if (!*alive) co_return TenantCatalogSyncStatus(TenantCatalogSyncIdle{});
-    co_return container.read(tenantCatalogSyncStatusProvider);
+    // Nothing to read the status from once the container is gone: the pull answers idle.
+    live = owner.get();
+    if (!live) co_return TenantCatalogSyncStatus(TenantCatalogSyncIdle{});
+    co_return live->read(tenantCatalogSyncStatusProvider);
   } catch (...) {
     error = std::current_exception();
   }
   const TenantCatalogSyncStatus failed = TenantCatalogSyncFailed{
       QStringLiteral("trigger failed: ") + describeException(error), classifyTenantCatalogSyncError(error)};
-  if (alive && !*alive) co_return failed;
-  try {
-    container.set(tenantCatalogSyncStatusProvider, failed);
-  } catch (...) {
+  if (ProviderContainer *live = owner.get()) {
+    try {
+      live->set(tenantCatalogSyncStatusProvider, failed);
+    } catch (...) {
+    }
   }
   co_return failed;
 }

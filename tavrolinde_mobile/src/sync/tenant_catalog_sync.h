@@ -88,6 +88,9 @@ class TenantCatalogSyncService {
   struct Options {
     const Clock *clock = &systemClock();
     int maxPages = kCatalogMaxPages;
+    // Asked before every write: once true, the pull stops there as a clearing of the mirror stops it (the
+    // container that started it is gone).
+    std::function<bool()> abandoned;
   };
 
   // `branchId` filters batch requests; none for an unbound or placeholder branch.

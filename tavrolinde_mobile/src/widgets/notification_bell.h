@@ -27,6 +27,8 @@ extern const FutureProvider<UnreadCount> unreadNotificationsProvider;
 QString notificationBadgeText(const UnreadCount &unread, bool bengali);
 
 class NotificationBell final : public QToolButton {
+  Q_OBJECT
+
  public:
   NotificationBell(ProviderContainer &container, bool compact, QWidget *parent = nullptr);
   // The compact layout draws the icon at 18 instead of 20.

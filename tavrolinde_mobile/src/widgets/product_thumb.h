@@ -19,6 +19,8 @@ class NetworkImageView;
 QString productPlaceholderGlyph(BusinessVertical vertical);
 
 class ProductThumb final : public QWidget {
+  Q_OBJECT
+
  public:
   struct Setup {
     std::optional<QString> imageUrl;

@@ -24,6 +24,8 @@ class Router;
 // A full-width strip on `background` with an icon and up to two lines of text in `foreground`, then any
 // trailing controls; a tap anywhere runs `onTap` when one is set.
 class BannerStrip final : public QWidget {
+  Q_OBJECT
+
  public:
   BannerStrip(const QString &key, ColorToken background, ColorToken foreground, QWidget *parent = nullptr);
 

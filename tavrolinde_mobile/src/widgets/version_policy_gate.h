@@ -21,6 +21,8 @@ QString versionDownloadUrl(BusinessVertical vertical);
 void openVersionDownloadPage(QWidget *context, ProviderContainer &container, BusinessVertical vertical);
 
 class VersionPolicyGate final : public QWidget {
+  Q_OBJECT
+
  public:
   // `child`, the page, becomes the gate's.
   VersionPolicyGate(ProviderContainer &container, QWidget *child, QWidget *parent = nullptr);

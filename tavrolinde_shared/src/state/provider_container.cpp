@@ -82,4 +82,11 @@ void ProviderContainer::invalidate(const ProviderBase &provider) {
 
 bool ProviderContainer::exists(const ProviderBase &provider) const { return graph_->find(provider.key()) != nullptr; }
 
+ProviderContainerHandle ProviderContainer::handle() const { return ProviderContainerHandle(graph_->life()); }
+
+ProviderContainer *ProviderContainerHandle::get() const {
+  const std::shared_ptr<state_detail::GraphLife> life = life_.lock();
+  return life ? life->container : nullptr;
+}
+
 }  // namespace tavro

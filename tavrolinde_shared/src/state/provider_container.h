@@ -59,6 +59,22 @@
 
 namespace tavro {
 
+class ProviderContainer;
+
+// A weak handle on a container, safe to keep past its end: `get()` gives the container while it lives and
+// null from the moment its destruction begins. Work that waits (a coroutine holding on across a co_await)
+// keeps this instead of a reference and asks again after every wait.
+class ProviderContainerHandle {
+ public:
+  ProviderContainerHandle() = default;
+  ProviderContainer *get() const;
+
+ private:
+  friend class ProviderContainer;
+  explicit ProviderContainerHandle(std::weak_ptr<state_detail::GraphLife> life) : life_(std::move(life)) {}
+  std::weak_ptr<state_detail::GraphLife> life_;
+};
+
 class ProviderContainer {
  public:
   // Overrides replace providers in this container only; observers must outlive it.
@@ -112,6 +128,9 @@ class ProviderContainer {
 
   // Whether this container holds a state for the provider now.
   bool exists(const ProviderBase &provider) const;
+
+  // This container's lifetime, for work that may outlive it.
+  ProviderContainerHandle handle() const;
 
   // The machinery, for Ref and the state folder.
   state_detail::ProviderGraph &graph() { return *graph_; }

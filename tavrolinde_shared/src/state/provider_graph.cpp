@@ -62,7 +62,7 @@ ProviderGraph::Batch::~Batch() {
 
 ProviderGraph::ProviderGraph(ProviderContainer *owner, std::vector<Override> overrides,
                              std::vector<ProviderObserver *> observers)
-    : owner_(owner), life_(std::make_shared<GraphLife>(GraphLife{this})), observers_(std::move(observers)) {
+    : owner_(owner), life_(std::make_shared<GraphLife>(GraphLife{this, owner})), observers_(std::move(observers)) {
   for (auto &item : overrides) {
     const ProviderKey key = item.key();
     overrides_.insert_or_assign(key, std::move(item));

@@ -61,8 +61,10 @@ struct ProviderKeyHash {
   std::size_t operator()(const ProviderKey &key) const;
 };
 
+// Shared while the container lives; the graph drops it as the container's destruction begins.
 struct GraphLife {
   ProviderGraph *graph = nullptr;
+  ProviderContainer *container = nullptr;
 };
 
 struct ListenerEntry {
@@ -213,6 +215,9 @@ class ProviderGraph {
 
   // Disposes every node (dependents before their dependencies); the container calls it from its destructor.
   void shutdown();
+
+  // Expires when shutdown begins.
+  std::weak_ptr<GraphLife> life() const { return life_; }
 
  private:
   void evaluate(NodeBase &node);

@@ -2,11 +2,15 @@
 
 #include "tavrolinde_shared/src/utils/state_error.h"
 
+#include <QByteArray>
 #include <QEvent>
 #include <QHash>
+#include <QList>
 #include <QPointer>
-#include <QSet>
 #include <QWidget>
+
+#include <memory>
+#include <vector>
 
 namespace tavro {
 
@@ -23,22 +27,37 @@ constinit ViraroziColors *g_applicationHolder = nullptr;
 ViraroziColors *&applicationHolderSlot() { return g_applicationHolder; }
 
 class ColorWatcher;
-QSet<ColorWatcher *> &liveWatchers() {
-  static auto *watchers = new QSet<ColorWatcher *>();
+QHash<const QWidget *, ColorWatcher *> &watcherByWidget() {
+  static auto *watchers = new QHash<const QWidget *, ColorWatcher *>();
   return *watchers;
 }
 
-// Follows one widget: applies the colours of its nearest holder now, when that holder's map changes and
-// when the widget moves under another holder.
+using ApplyColors = std::function<void(const ViraroziColors &)>;
+
+// Follows one widget for all of its bindings: applies the colours of its nearest holder now, when that
+// holder's map changes and when the widget moves under another holder. A widget has one watcher however
+// often it is bound; a named binding given again replaces the earlier one of that name.
 class ColorWatcher final : public QObject {
  public:
-  ColorWatcher(QWidget *widget, std::function<void(const ViraroziColors &)> apply)
-      : QObject(widget), widget_(widget), apply_(std::move(apply)) {
-    widget->installEventFilter(this);
-    liveWatchers().insert(this);
-    rebind(true);
+  // The widget's watcher, made on first use; it goes with the widget.
+  static ColorWatcher &of(QWidget *widget) {
+    if (ColorWatcher *found = watcherByWidget().value(widget)) return *found;
+    auto *made = new ColorWatcher(widget);
+    watcherByWidget().insert(widget, made);
+    return *made;
   }
-  ~ColorWatcher() override { liveWatchers().remove(this); }
+  ~ColorWatcher() override { watcherByWidget().remove(widget_); }
+
+  // Adds `apply` and applies it now. It replaces the binding called `name`, when there is one, and runs
+  // after the others from now on, as a binding made later would.
+  void bind(const char *name, ApplyColors apply) {
+    if (name) {
+      std::erase_if(bindings_, [name](const Binding &b) { return b.name && qstrcmp(b.name, name) == 0; });
+    }
+    bindings_.push_back({name, std::make_shared<const ApplyColors>(std::move(apply))});
+    const std::shared_ptr<const ApplyColors> added = bindings_.back().apply;
+    if (holder_) (*added)(*holder_);
+  }
 
   bool eventFilter(QObject *watched, QEvent *event) override {
     if (watched == widget_ && (event->type() == QEvent::ParentChange || event->type() == QEvent::Show)) {
@@ -49,13 +68,24 @@ class ColorWatcher final : public QObject {
 
   // Holders were attached or replaced: the nearest one may be another now.
   static void rebindAll() {
-    const auto watchers = liveWatchers();
-    for (ColorWatcher *watcher : watchers) {
-      if (liveWatchers().contains(watcher)) watcher->rebind(false);
+    // By widget: an earlier watcher's bindings may have destroyed a later widget and its watcher.
+    const QList<const QWidget *> widgets = watcherByWidget().keys();
+    for (const QWidget *widget : widgets) {
+      if (ColorWatcher *watcher = watcherByWidget().value(widget)) watcher->rebind(false);
     }
   }
 
  private:
+  struct Binding {
+    const char *name;  // null: not replaced by later bindings
+    std::shared_ptr<const ApplyColors> apply;
+  };
+
+  explicit ColorWatcher(QWidget *widget) : QObject(widget), widget_(widget) {
+    widget->installEventFilter(this);
+    rebind(true);
+  }
+
   void rebind(bool force) {
     ViraroziColors *holder = ViraroziColors::find(widget_);
     if (holder != holder_) {
@@ -70,11 +100,21 @@ class ColorWatcher final : public QObject {
   void applyNow() {
     if (!holder_) return;
     applied_ = holder_->map();
-    apply_(*holder_);
+    // A binding may bind the widget again, or destroy it, while it runs: they run from a copy of the list,
+    // and stop when the widget (and so this watcher) or the holder went.
+    QList<std::shared_ptr<const ApplyColors>> applies;
+    applies.reserve(qsizetype(bindings_.size()));
+    for (const Binding &binding : bindings_) applies.append(binding.apply);
+    const QPointer<ColorWatcher> self(this);
+    const QPointer<ViraroziColors> holder = holder_;
+    for (const auto &apply : applies) {
+      if (!self || !holder) return;
+      (*apply)(*holder);
+    }
   }
 
   QWidget *widget_;
-  std::function<void(const ViraroziColors &)> apply_;
+  std::vector<Binding> bindings_;
   QPointer<ViraroziColors> holder_;
   QMetaObject::Connection connection_;
   TokenMapPtr applied_;
@@ -143,8 +183,16 @@ ViraroziColors *ViraroziColors::applicationHolder() { return colors_detail::appl
 
 void ViraroziColors::watch(QWidget *widget, std::function<void(const ViraroziColors &)> apply) {
   if (!widget) throw StateError("ViraroziColors::watch needs a widget");
-  new colors_detail::ColorWatcher(widget, std::move(apply));
+  colors_detail::ColorWatcher::of(widget).bind(nullptr, std::move(apply));
 }
+
+void ViraroziColors::bind(QWidget *widget, const char *name, std::function<void(const ViraroziColors &)> apply) {
+  if (!widget) throw StateError("ViraroziColors::bind needs a widget");
+  if (!name) throw StateError("ViraroziColors::bind needs a name");
+  colors_detail::ColorWatcher::of(widget).bind(name, std::move(apply));
+}
+
+int ViraroziColors::watcherCount(const QWidget *widget) { return colors_detail::watcherByWidget().contains(widget) ? 1 : 0; }
 
 QColor ViraroziColors::get(ColorToken token) const { return QColor::fromRgba(rgba(token)); }
 

@@ -47,8 +47,15 @@ class ViraroziColors : public QObject {
   static ViraroziColors *applicationHolder();
 
   // Calls `apply` with the nearest holder now, and again whenever that holder's map changes or the
-  // widget is reparented under another holder. Stops with the widget's destruction.
+  // widget is reparented under another holder. Stops with the widget's destruction. Every call adds one
+  // more `apply` to the widget's watcher: for what a widget may be given again (its colours, its style
+  // sheet), use bind.
   static void watch(QWidget *widget, std::function<void(const ViraroziColors &)> apply);
+  // The same, under `name` (a string literal): a later bind of the widget under the same name replaces
+  // this `apply`, so a widget re-coloured on every update keeps one of each.
+  static void bind(QWidget *widget, const char *name, std::function<void(const ViraroziColors &)> apply);
+  // How many watchers follow `widget`: one for all of its watches and bindings, none before the first.
+  static int watcherCount(const QWidget *widget);
 
   QColor get(ColorToken token) const;
   QRgb rgba(ColorToken token) const;

@@ -34,9 +34,33 @@ class Timer {
   Timer() = default;
 };
 
+class TimerFactory;
+
+// A weak handle on a timer factory, safe to keep past its end: `get()` is null once the factory is
+// destroyed. Work that may outlive its factory (a request's back-off, the time-outs of its next attempt)
+// keeps this instead of a pointer and asks again each time it needs a timer.
+class TimerFactoryHandle {
+ public:
+  TimerFactoryHandle() = default;
+  TimerFactory *get() const {
+    const std::shared_ptr<TimerFactory *const> self = self_.lock();
+    return self ? *self : nullptr;
+  }
+
+ private:
+  friend class TimerFactory;
+  explicit TimerFactoryHandle(std::weak_ptr<TimerFactory *const> self) : self_(std::move(self)) {}
+  std::weak_ptr<TimerFactory *const> self_;
+};
+
 class TimerFactory {
  public:
+  TimerFactory() = default;
   virtual ~TimerFactory() = default;
+  TimerFactory(const TimerFactory &) = delete;
+  TimerFactory &operator=(const TimerFactory &) = delete;
+
+  TimerFactoryHandle handle() const { return TimerFactoryHandle(self_); }
 
   virtual std::unique_ptr<Timer> createTimer(TimerKind kind, Timer::Callback callback) = 0;
 
@@ -47,6 +71,9 @@ class TimerFactory {
   // Runs `callback` once after `duration`, unless `context` is destroyed first. Without a context the
   // callback always runs.
   void singleShot(std::chrono::milliseconds duration, QObject *context, Timer::Callback callback);
+
+ private:
+  std::shared_ptr<TimerFactory *const> self_ = std::make_shared<TimerFactory *const>(this);
 };
 
 // Real Qt timers of the precise kind on the current thread's event loop.

@@ -25,6 +25,8 @@ struct EmptyToneColors {
 EmptyToneColors emptyToneColors(EmptyTone tone);
 
 class EmptyState final : public QWidget {
+  Q_OBJECT
+
  public:
   struct Setup {
     QString icon;  // bundled icon name

@@ -17,6 +17,8 @@ class QTimer;
 namespace tavro {
 
 class FilterChip final : public QAbstractButton {
+  Q_OBJECT
+
  public:
   FilterChip(const QString &label, bool selected, std::function<void()> onTap, QWidget *parent = nullptr);
 

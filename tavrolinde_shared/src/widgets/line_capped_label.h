@@ -11,6 +11,8 @@
 namespace tavro {
 
 class LineCappedLabel : public QWidget {
+  Q_OBJECT
+
  public:
   explicit LineCappedLabel(int maxLines, ColorToken color, QWidget *parent = nullptr);
 

@@ -22,6 +22,8 @@ struct PickFieldProps {
 };
 
 class PickField final : public QWidget {
+  Q_OBJECT
+
  public:
   explicit PickField(PickFieldProps props = {}, QWidget *parent = nullptr);
 

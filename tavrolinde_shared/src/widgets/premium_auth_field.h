@@ -25,6 +25,8 @@ enum class TextCapitalization { none, words, sentences, characters };
 using InputFormatter = std::function<QString(const QString &)>;
 
 class PremiumAuthField final : public QWidget {
+  Q_OBJECT
+
  public:
   struct Setup {
     QString key;  // the identity of the input ("login-email-field", "signup-phone")

@@ -19,7 +19,7 @@ QFont kitFont(const TextStyle &style, std::optional<int> weight) {
 }
 
 void bindTextColor(QWidget *widget, ColorToken token) {
-  ViraroziColors::watch(widget, [widget, token](const ViraroziColors &colors) {
+  ViraroziColors::bind(widget, "textColor", [widget, token](const ViraroziColors &colors) {
     QPalette palette = widget->palette();
     const QColor color = colors.get(token);
     for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
@@ -31,7 +31,7 @@ void bindTextColor(QWidget *widget, ColorToken token) {
 }
 
 void bindStyleSheet(QWidget *widget, std::function<QString(const ViraroziColors &)> make) {
-  ViraroziColors::watch(widget, [widget, make = std::move(make)](const ViraroziColors &colors) {
+  ViraroziColors::bind(widget, "styleSheet", [widget, make = std::move(make)](const ViraroziColors &colors) {
     widget->setStyleSheet(make(colors));
   });
 }
@@ -49,7 +49,7 @@ QString fitText(const QFontMetrics &metrics, const QString &text, int width) {
 }
 
 void repaintOnThemeChange(QWidget *widget) {
-  ViraroziColors::watch(widget, [widget](const ViraroziColors &) { widget->update(); });
+  ViraroziColors::bind(widget, "repaint", [widget](const ViraroziColors &) { widget->update(); });
 }
 
 }  // namespace tavro

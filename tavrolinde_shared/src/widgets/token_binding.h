@@ -1,6 +1,6 @@
 // Small bindings that keep a control's colours and texts on the theme: a widget's text colour or style
 // sheet follows its colour holder (re-applied when the preset or brightness changes), and text styles come
-// from the theme's scale.
+// from the theme's scale. A widget keeps one binding of each kind: binding it again replaces the earlier one.
 #pragma once
 
 #include "tavrolinde_shared/src/tokens/color_token.h"

@@ -11,6 +11,8 @@
 namespace tavro {
 
 class TokenPill : public QWidget {
+  Q_OBJECT
+
  public:
   struct Look {
     QString icon;  // bundled icon name; empty: text only

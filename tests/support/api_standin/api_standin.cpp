@@ -348,9 +348,15 @@ void ApiStandin::seed(int generatedProducts) {
   if (generatedProducts > 0) {
     addWorkspace(kBulk, "Bulk Test Pharmacy", "virarozi",
                  Json::array({branch("brn_bulk", "Main", "Test Road 1, Dhaka", true)}));
+    // Every product has one batch in stock at the branch, so that the counter can sell any of them.
     CatalogServer generator;
-    generator.generate(generatedProducts);
+    generator.generate(generatedProducts, 1);
+    for (Json &batch : generator.batches) {
+      batch["branch_id"] = "brn_bulk";
+      batch["stock_qty"] = 1000;
+    }
     catalogs_[QString::fromLatin1(kBulk)].products = std::move(generator.products);
+    catalogs_[QString::fromLatin1(kBulk)].batches = std::move(generator.batches);
   }
   for (const auto &[slug, catalog] : catalogs_) saveCatalog(slug);
   save();
@@ -547,8 +553,7 @@ void ApiStandin::routeAll() {
   open(QStringLiteral("GET"), QStringLiteral("/api/version-policy"), [](const LoopbackHttpRequest &) {
     return okData(Json{{"min_supported_version", "0.0.0"}, {"recommended_version", "0.0.0"}, {"hard_block_below", "0.0.0"}});
   });
-  open(QStringLiteral("GET"), QStringLiteral("/api/health"),
-       [](const LoopbackHttpRequest &) { return okData(Json{{"status", "ok"}}); });
+  routeCatalogue();
 
   routeSignedIn(QStringLiteral("GET"), QStringLiteral("/api/auth/me"), [this](const Caller &caller, const LoopbackHttpRequest &) {
     const Json &workspace = state_["workspaces"][caller.slug.toStdString()];

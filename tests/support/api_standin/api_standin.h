@@ -5,7 +5,9 @@
 // first answer again), the sales list and a sale's detail built from the pushed sales, refunds and their
 // PIN check, shifts with their cash reconciliation, the day's Z report, crash uploads, the shop's customers
 // (what a sale puts on account comes off the customer's balance, which the push answers) and its loyalty
-// rules and points, all in the response envelope the clients read.
+// rules and points, all in the response envelope the clients read. It is also the catalogue service (its
+// health check, manufacturers and the medicine catalogue's dump) and the status page, so that every address
+// the program calls can point here.
 //
 // Its state lives in a folder: "state.json" (users' tokens, applied records, shifts, crash reports) is
 // rewritten after every change, and each workspace's catalog is kept in "catalog-<slug>.json", written once
@@ -43,7 +45,8 @@ class ApiStandin {
 
   struct Options {
     QString stateDir;            // created when missing; seeded when it holds no state yet
-    int generatedProducts = 0;   // > 0: a fourth workspace, "demo-bulk", with this many generated products
+    // > 0: a fourth workspace, "demo-bulk", with this many generated products, each with one batch in stock
+    int generatedProducts = 0;
   };
 
   // The seeded workspaces and their sign-ins (also printed by the executable).
@@ -108,6 +111,8 @@ class ApiStandin {
   // Requests no route knew, as "METHOD /path": what the program asked of the stand-in that it lacks.
   const QStringList &unanswered() const { return unanswered_; }
   int productCount(const QString &slug) const;
+  // The products of the shared medicine catalogue the bootstrap downloads.
+  static int catalogueProductCount();
   int batchCount(const QString &slug) const;
   // --- The live channel ---------------------------------------------------------------------------------
   // Open live sockets of a workspace.
@@ -139,6 +144,7 @@ class ApiStandin {
   void save() const;
   void saveCatalog(const QString &slug) const;
   void routeAll();
+  void routeCatalogue();  // api_standin_catalogue.cpp
   void acceptLive(QTcpSocket *socket, const QByteArray &received, const LoopbackHttpRequest &request);
   void liveConnected();
   // The batches of a workspace, wherever they are held now.

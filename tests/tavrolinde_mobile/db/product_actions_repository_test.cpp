@@ -76,6 +76,22 @@ TEST_F(ProductActionsRepositoryTest, PayloadOnlyFieldsTouchOnlyTheWriteTime) {
   EXPECT_EQ(sent, (Json{{"reorder_level", 12}, {"warranty_days", 0}}));
 }
 
+// Publishing and unpublishing show at once on this device: the product read back carries the new state,
+// and each change still goes out in its own outbox row.
+TEST_F(ProductActionsRepositoryTest, PublishAndUnpublishChangeTheLocalRowAndTheProductReadBack) {
+  for (const bool listed : {false, true}) {
+    ProductFields fields;
+    fields.listed = listed;
+    ASSERT_TRUE(repo().update(fields, QStringLiteral("p-1"), QStringLiteral("u-1"), QStringLiteral("shop-a")).isOk());
+    EXPECT_EQ(product()["listed"].asInt(), listed ? 1 : 0) << listed;
+    const std::optional<ProductWithBatches> read = repo().findByIdWithBatches(QStringLiteral("shop-a"), QStringLiteral("p-1"));
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->product.listed, listed);
+    EXPECT_EQ(outbox().last().payload["fields"], (Json{{"listed", listed}}));
+  }
+  EXPECT_EQ(outbox().size(), 2);
+}
+
 TEST_F(ProductActionsRepositoryTest, AManagerFieldNeedsAPinHashAndRecordsTheActingManager) {
   ProductFields fields;
   fields.recallFlag = true;

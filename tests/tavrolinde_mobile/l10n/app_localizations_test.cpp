@@ -50,6 +50,25 @@ TEST(TextsCatalogue, PluralFormsInBothLanguages) {
   }
 }
 
+TEST(TextsCatalogue, VariantCountsTakeEachLanguagesPluralAndDigits) {
+  const AppLocalizations &en = lookupAppLocalizations(QLocale(QLocale::English));
+  const AppLocalizations &bn = lookupAppLocalizations(QLocale(QLocale::Bengali));
+  struct Case {
+    qint64 variants;
+    const char *en;
+    const char *bn;
+  };
+  for (const Case c : {Case{0, "Model · across 0 variants", "মডেল · ০টি ভ্যারিয়েন্টে"},
+                       Case{1, "Model · across 1 variant", "মডেল · ১টি ভ্যারিয়েন্টে"},
+                       Case{2, "Model · across 2 variants", "মডেল · ২টি ভ্যারিয়েন্টে"},
+                       Case{21, "Model · across 21 variants", "মডেল · ২১টি ভ্যারিয়েন্টে"}}) {
+    EXPECT_EQ(en.modelAcrossVariants(c.variants), QString::fromUtf8(c.en)) << c.variants;
+    EXPECT_EQ(bn.modelAcrossVariants(c.variants), QString::fromUtf8(c.bn)) << c.variants;
+  }
+  EXPECT_EQ(en.totalAcrossVariants(1, 1250), QStringLiteral("Total across 1 variant: 1250 in stock"));
+  EXPECT_EQ(bn.totalAcrossVariants(1, 1250), QString::fromUtf8("১টি ভ্যারিয়েন্টে মোট: স্টকে ১২৫০"));
+}
+
 TEST(TextsCatalogue, TheCatalogueInForceFollowsTheWidgetsLocale) {
   QWidget page;
   auto *child = new QWidget(&page);

@@ -19,6 +19,7 @@
 #include "tests/support/fake_clock.h"
 #include "tests/support/loopback_http_server.h"
 #include "tests/tavrolinde_mobile/state/workspaces_test_support.h"
+#include "tests/support/find_named.h"
 
 #include <QAbstractButton>
 #include <QLineEdit>
@@ -89,7 +90,7 @@ class MoreFixture {
   QWidget *page() { return app->routerView()->currentPage(); }
   template <class T = QWidget>
   T *find(const QString &name) {
-    return window.findChild<T *>(name);
+    return test::findNamed<T>(&window, name);
   }
   void click(const QString &name) {
     auto *button = find<QAbstractButton>(name);

@@ -204,5 +204,32 @@ TEST_F(ApiRetryTest, CancelDuringTheBackOffEndsTheCall) {
   EXPECT_EQ(server.requestCount(), 1);
 }
 
+// A call can outlive the timers it was given (a test's fake timers, the program's end). An outage answered
+// once they are gone ends the call with that answer, without a back-off on the gone timers, and a call
+// started afterwards is called off unsent.
+TEST_F(ApiRetryTest, ACallThatOutlivesItsTimersMakesNoFurtherAttempt) {
+  const std::shared_ptr<LoopbackHttpGate> gate = LoopbackHttpGate::create();
+  server.route("GET", "/api/busy", Response::json(503, R"({"error":"busy"})").heldBy(gate));
+  auto ownTimers = std::make_unique<FakeTimerFactory>(clock);
+  ApiClient::Config config;
+  config.workerUrl = server.origin();
+  config.store = store;
+  config.timers = ownTimers.get();
+  ApiClient client(std::move(config));
+  Running<ApiResult> running = startTask(client.getJson(QStringLiteral("/api/busy")));
+  ASSERT_TRUE(server.waitForRequests(1));
+  ownTimers.reset();
+  gate->release();
+  ASSERT_TRUE(processEventsUntil([&] { return running.done(); }));
+  ASSERT_TRUE(running.value().isErr());
+  EXPECT_EQ(running.value().error().status(), 503);
+  EXPECT_EQ(server.requestCount(), 1);
+
+  const ApiResult later = awaitTask(client.getJson(QStringLiteral("/api/busy")));
+  ASSERT_TRUE(later.isErr());
+  EXPECT_TRUE(later.error().isCancelled());
+  EXPECT_EQ(server.requestCount(), 1);
+}
+
 }  // namespace retry_test
 }  // namespace tavro::test::api_client_support

@@ -1,5 +1,10 @@
 #include "tavrolinde_mobile/src/net/endpoints.h"
 
+#include "tavrolinde_mobile/src/net/api_client_provider.h"
+#include "tavrolinde_mobile/src/net/catalog_client.h"
+#include "tavrolinde_mobile/src/net/platform_status.h"
+#include "tavrolinde_shared/src/state/provider_container.h"
+
 #include <gtest/gtest.h>
 
 namespace tavro::test {
@@ -67,9 +72,9 @@ TEST(AppFlavorTest, PharmacyEditionIsVirarozi) {
 namespace tavro::test {
 namespace endpoints_test {
 
-// The origin a local server takes over with: only a bare https origin or plain http on this machine.
-TEST(ApiOriginOverrideTest, TakesOnlyABareSafeOrigin) {
-  const QString builtIn = apiOrigin();
+// The origin a local server takes over with: only a bare https origin or plain http on this machine, for
+// every origin the program calls.
+TEST(ServiceOriginOverrideTest, EachOriginTakesOnlyABareSafeOrigin) {
   const struct {
     const char *value;
     const char *expected;  // nullptr: the built-in origin stays
@@ -83,13 +88,46 @@ TEST(ApiOriginOverrideTest, TakesOnlyABareSafeOrigin) {
       {"ftp://127.0.0.1", nullptr},
       {"not a url", nullptr},
   };
-  for (const auto &c : cases) {
-    qputenv("TAVRO_API_ORIGIN", c.value);
-    EXPECT_EQ(apiOrigin(), c.expected ? QString::fromLatin1(c.expected) : builtIn) << c.value;
-    EXPECT_EQ(workerUrlForSlug(QStringLiteral("shop")).value(), apiOrigin()) << c.value;
+  const QString builtIn = QStringLiteral("https://built-in.example.test");
+  for (const ServiceOrigin which : kServiceOrigins) {
+    const char *variable = serviceOriginVariable(which);
+    for (const auto &c : cases) {
+      qputenv(variable, c.value);
+      EXPECT_EQ(configuredOrigin(which, builtIn), c.expected ? QString::fromLatin1(c.expected) : builtIn)
+          << variable << " " << c.value;
+    }
+    qunsetenv(variable);
+    EXPECT_EQ(configuredOrigin(which, builtIn), builtIn) << variable;
   }
-  qunsetenv("TAVRO_API_ORIGIN");
-  EXPECT_EQ(apiOrigin(), builtIn);
+}
+
+// Each call site of an origin reads it from its variable, and keeps its own built-in value without one.
+TEST(ServiceOriginOverrideTest, EveryAddressTheProgramCallsFollowsItsSetting) {
+  const QString local = QStringLiteral("http://127.0.0.1:4567");
+  const auto readAll = [] {
+    const PlatformStatusOrigins status = PlatformStatusOrigins::defaults();
+    ProviderContainer container;
+    return QStringList{apiOrigin(),
+                       workerUrlForSlug(QStringLiteral("shop")).value(),
+                       signupWorkerBaseUrl(QStringLiteral("gadget")),
+                       container.read(defaultApiOriginProvider),
+                       catalogOrigin(),
+                       container.read(catalogOriginProvider),
+                       surgicalCatalogImageOrigin(),
+                       container.read(surgicalCatalogImageOriginProvider),
+                       status.pharmacy,
+                       status.supermarket,
+                       status.gadget,
+                       status.motors,
+                       container.read(platformStatusOriginsProvider).pharmacy};
+  };
+  const QStringList builtIn = readAll();
+  for (const QString &origin : builtIn) EXPECT_TRUE(origin.startsWith(QStringLiteral("https://"))) << origin.toStdString();
+  EXPECT_NE(catalogOrigin(), apiOrigin());
+  for (const ServiceOrigin which : kServiceOrigins) qputenv(serviceOriginVariable(which), local.toUtf8());
+  for (const QString &origin : readAll()) EXPECT_EQ(origin, local);
+  for (const ServiceOrigin which : kServiceOrigins) qunsetenv(serviceOriginVariable(which));
+  EXPECT_EQ(readAll(), builtIn);
 }
 
 }  // namespace endpoints_test

@@ -165,6 +165,104 @@ TEST_F(HttpTransportTest, ReceiveTimeOutRunsOnTheInjectedTimers) {
   EXPECT_EQ(timers.pendingTimerCount(), 0);
 }
 
+// A receive time-out far shorter than the connect and send ones, against a server that takes the request and
+// never answers: once the request is out, the receive timer alone decides. A write without a body included,
+// of whose going out the network stack tells nothing at all.
+TEST_F(HttpTransportTest, AStalledRequestEndsOnItsShortReceiveTimeOut) {
+  struct Case {
+    const char *name;
+    const char *method;
+    std::optional<QByteArray> body;
+    bool resendable;
+  };
+  const Case cases[] = {{"a read", "GET", std::nullopt, true},
+                        {"a write with a body", "POST", QByteArray("{\"name\":\"Napa\"}"), false},
+                        {"a write without a body", "DELETE", std::nullopt, false}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    LoopbackHttpServer stalled;
+    stalled.setDefaultHandler([](const LoopbackHttpRequest &) { return LoopbackHttpResponse::stalled(); });
+    HttpRequest request;
+    request.method = c.method;
+    request.url = stalled.url("/api/products/prd_1");
+    request.body = c.body;
+    request.resendable = c.resendable;
+    request.timeouts.receive = 300ms;
+    start(request);
+    ASSERT_TRUE(stalled.waitForRequests(1));
+    // The network stack tells of the request going out a moment after the server has it.
+    const bool receiving = processEventsUntil([this] {
+      const std::optional<qint64> due = timers.nextDueMicros();
+      return due && *due - clock.nowMicros() <= 300'000;
+    });
+    timers.advance(8s);
+    ASSERT_TRUE(waitForOutcome());
+    EXPECT_TRUE(receiving) << "the receive timer took over";
+    ASSERT_TRUE(outcome->isErr());
+    EXPECT_EQ(outcome->error().kind, HttpFailureKind::timeout);
+    EXPECT_EQ(outcome->error().phase, HttpTimeoutPhase::receive);
+    EXPECT_EQ(outcome->error().message.toStdString(), "Receive time-out after 300 ms");
+    EXPECT_EQ(stalled.request(0).body, c.body.value_or(QByteArray()));
+  }
+}
+
+// The network stack writes from a thread of its own and tells of it later, so a server can hold a whole body
+// before the transport has heard. Time running out at that very moment is not a connect time-out: that would
+// call a write that reached the server one that surely never left.
+TEST_F(HttpTransportTest, AWriteWhoseBodyReachedTheServerIsNeverTakenForUnsent) {
+  for (int round = 0; round < 20; ++round) {
+    SCOPED_TRACE(round);
+    LoopbackHttpServer stalled;
+    stalled.setDefaultHandler([](const LoopbackHttpRequest &) { return LoopbackHttpResponse::stalled(); });
+    QObject::connect(&stalled, &LoopbackHttpServer::requestReceived, &stalled,
+                     [this](const LoopbackHttpRequest &) { timers.advance(9s); });
+    HttpRequest request;
+    request.method = "POST";
+    request.url = stalled.url("/api/products");
+    request.body = QByteArrayLiteral("{\"name\":\"Napa\"}");
+    request.resendable = false;
+    request.timeouts.receive = 300ms;
+    start(request);
+    ASSERT_TRUE(waitForOutcome());
+    ASSERT_EQ(stalled.requestCount(), 1);
+    EXPECT_EQ(stalled.request(0).body, *request.body);
+    ASSERT_TRUE(outcome->isErr());
+    EXPECT_EQ(outcome->error().kind, HttpFailureKind::timeout);
+    EXPECT_NE(outcome->error().phase, HttpTimeoutPhase::connect) << outcome->error().message.toStdString();
+  }
+}
+
+// The network stack says a request was sent once its head is written, long before a large body is: a body
+// still on its way is bounded by the send time-out, never by the short receive one.
+TEST_F(HttpTransportTest, ALargeBodyStuckOnItsWayEndsOnTheSendTimeOut) {
+  QTcpServer sink;  // takes the connection and never reads from it
+  ASSERT_TRUE(sink.listen(QHostAddress::LocalHost, 0));
+  HttpRequest request;
+  request.method = "POST";
+  request.url = QUrl(QStringLiteral("http://127.0.0.1:%1/api/media").arg(sink.serverPort()));
+  request.body = QByteArray(32 * 1024 * 1024, 'x');
+  request.resendable = false;
+  request.timeouts.connect = 10s;
+  request.timeouts.receive = 300ms;
+  start(request);
+  // Sending has begun once the send timer (8 s) took over from the connect one (10 s).
+  ASSERT_TRUE(processEventsUntil([this] {
+    const std::optional<qint64> due = timers.nextDueMicros();
+    return due && *due - clock.nowMicros() <= 8'000'000;
+  }));
+  processEventsUntil([] { return false; }, 200);  // what else the network stack has to tell arrives
+
+  timers.advance(1s);
+  processEventsUntil([this] { return outcome.has_value(); }, 200);
+  EXPECT_FALSE(outcome.has_value()) << (outcome->isErr() ? outcome->error().message.toStdString() : "an answer");
+
+  timers.advance(8s);
+  ASSERT_TRUE(waitForOutcome());
+  ASSERT_TRUE(outcome->isErr());
+  EXPECT_EQ(outcome->error().kind, HttpFailureKind::timeout);
+  EXPECT_EQ(outcome->error().message.toStdString(), "Send time-out after 8000 ms");
+}
+
 TEST_F(HttpTransportTest, CancelIsToldApartFromATimeOut) {
   server.route("GET", "/api/slow", LoopbackHttpResponse::stalled());
   auto cancel = HttpCancelToken::create();

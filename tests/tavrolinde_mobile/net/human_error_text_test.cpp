@@ -1,5 +1,7 @@
 #include "tavrolinde_mobile/src/net/human_error_text.h"
 
+#include "tavrolinde_mobile/src/net/products_client.h"
+
 #include <gtest/gtest.h>
 
 #include <QSet>
@@ -289,6 +291,42 @@ TEST(HumanErrorText, FeatureErrorFamiliesByCodeThenClassName) {
             "কোনো খোলা শিফট নেই — আগে শিফট খুলুন।");
   // An absent family reads as no error.
   EXPECT_EQ(textU8(humanErrorText(std::optional<FeatureError>(), false)), kGeneralEn);
+}
+
+// The products client's family as screens hold it: a duplicate says so, and every other class keeps the
+// text its code or class name gives.
+TEST(HumanErrorText, ProductsErrorClassesInBothLanguages) {
+  struct Case {
+    const char *name;
+    ProductsError error;
+    const char *en;
+    const char *bn;
+  };
+  const std::vector<Case> cases = {
+      {"duplicate by name",
+       ProductsError::duplicate(QStringLiteral("A product with the same name already exists in your inventory ('Napa')."),
+                                QStringLiteral("name"), QStringLiteral("p-1"), QStringLiteral("Napa")),
+       "This product already exists.", "এই পণ্যটি ইতিমধ্যে আছে।"},
+      {"duplicate from the server",
+       ProductsError::duplicate(QStringLiteral("A matching product already exists"), QStringLiteral("name"), QString(),
+                                QString()),
+       "This product already exists.", "এই পণ্যটি ইতিমধ্যে আছে।"},
+      {"network", ProductsError::network(QStringLiteral("create failed before send: refused"), true), kConnectionEn,
+       kConnectionBn},
+      {"server", ProductsError::server(QStringLiteral("HTTP 500"), 500), kServerEn, kServerBn},
+      {"unauthorized", ProductsError::unauthorized(QStringLiteral("Unauthorized")), kSessionEn, kSessionBn},
+      {"missing workspace", ProductsError::missingWorkspace(), "No active workspace — please sign in again.",
+       "কোনো সক্রিয় ওয়ার্কস্পেস নেই — আবার সাইন ইন করুন।"},
+      {"validation with a known code",
+       ProductsError::validation(QStringLiteral("sku_already_exists"), QStringLiteral("SKU taken")),
+       "A product with this SKU already exists.", "এই SKU দিয়ে একটি পণ্য আগে থেকেই আছে।"},
+      {"validation with an unknown code", ProductsError::validation(QStringLiteral("flux"), QStringLiteral("odd")),
+       kCheckInputsEn, "তথ্যগুলো যাচাই করে আবার চেষ্টা করুন।"},
+  };
+  for (const Case &c : cases) {
+    EXPECT_EQ(textU8(humanErrorText(c.error, false)), c.en) << c.name;
+    EXPECT_EQ(textU8(humanErrorText(c.error, true)), c.bn) << c.name;
+  }
 }
 
 TEST(HumanErrorText, BareTextsAndRawTransportFailures) {

@@ -1,6 +1,7 @@
 // A shop with a catalog of 100,000 products (the API stand-in's generated workspace): the first pull after
-// the sign-in completes, and the counter shows its progress while it runs. How fast the counter then
-// searches and scans such a database is measured in bench/road_catalog_bench.cpp.
+// the sign-in completes, the counter shows its progress while it runs, and then sells from the pulled
+// catalogue by scanned SKUs. How fast the counter searches and scans such a database is measured in
+// bench/road_catalog_bench.cpp.
 //
 // About a minute: it runs as its own labelled test (ctest -L road_load), started first; elsewhere it skips.
 #include "tests/tavrolinde_mobile/road/road_app_rig.h"
@@ -63,6 +64,27 @@ TEST(RoadLoad, AHundredThousandProductCatalogIsPulledWithItsProgressShownToTheEn
   int counted = 0;
   for (const QString &line : shown) counted += line.contains(QLatin1String(" products")) ? 1 : 0;
   EXPECT_GE(counted, 1) << "the counter showed the pull's progress: " << shown.join(QLatin1String(" | ")).toStdString();
+
+  // The batches arrive after the products.
+  ROAD_RIG_STEP(rig.road(600000).waitForCatalog(kProducts, kProducts));
+  // The cashier scans three SKUs of the pulled catalogue: each is a line of its own at its shelf price, and a
+  // scan that takes longer than five seconds has failed.
+  struct Scanned {
+    const char *sku;
+    const char *productId;
+    qint64 priceMinor;
+  };
+  const Scanned scans[] = {{"SKU-1", "prd_000001", 951}, {"SKU-50001", "prd_050001", 50951}, {"SKU-100000", "prd_100000", 100950}};
+  const road::RoadDriver counter = rig.road(5000);
+  for (int i = 0; i < 3; ++i) ROAD_RIG_STEP(counter.scan(QString::fromLatin1(scans[i].sku), i + 1));
+  const Cart cart = rig.cart();
+  ASSERT_EQ(cart.lines.size(), 3);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(cart.lines[i].product.id, QString::fromLatin1(scans[i].productId));
+    EXPECT_EQ(cart.lines[i].product.sku, QString::fromLatin1(scans[i].sku));
+    EXPECT_EQ(cart.lines[i].qty, 1);
+    EXPECT_EQ(cart.lines[i].unitPrice.minor(), scans[i].priceMinor);
+  }
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "tests/support/event_loop.h"
 #include "tests/support/fake_clock.h"
 #include "tests/tavrolinde_mobile/state/workspaces_test_support.h"
+#include "tests/support/find_named.h"
 
 #include <QAbstractButton>
 #include <QMainWindow>
@@ -53,7 +54,7 @@ class ShellFixture {
   HomeShell *shell() { return app->routerView()->shell(); }
   template <class T = QWidget>
   T *find(const QString &name) {
-    return window.findChild<T *>(name);
+    return test::findNamed<T>(&window, name);
   }
   void click(const QString &name) {
     auto *button = find<QAbstractButton>(name);

@@ -10,7 +10,10 @@
 #include "tavrolinde_mobile/src/screens/shell/settings_rows.h"
 #include "tavrolinde_mobile/src/screens/shell/sidebar_workspace_header.h"
 #include "tavrolinde_mobile/src/state/branch_context_provider.h"
+#include "tavrolinde_mobile/src/db/app_database.h"
+#include "tavrolinde_mobile/src/sync/catalog_mirror.h"
 #include "tavrolinde_mobile/src/sync/sync_health.h"
+#include "tavrolinde_mobile/src/sync/tenant_catalog_sync.h"
 #include "tavrolinde_mobile/src/update/update_state.h"
 #include "tavrolinde_mobile/src/screens/shell/unsaved_changes_guard.h"
 #include "tavrolinde_mobile/src/state/app_services.h"
@@ -21,10 +24,12 @@
 #include "tavrolinde_shared/src/tokens/preset.h"
 #include "tavrolinde_shared/src/tokens/theme_builder.h"
 
+#include "tests/support/await_task.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/fake_auto_update.h"
 #include "tests/support/fake_clock.h"
 #include "tests/tavrolinde_mobile/state/workspaces_test_support.h"
+#include "tests/support/find_named.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -32,6 +37,7 @@
 #include <QMainWindow>
 #include <QPainter>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
@@ -57,6 +63,9 @@ struct Shot {
   bool updateWaiting = false;          // an update is waiting: the pill shows
   qint64 failedRows = 0;               // failed outbox rows: the sync status row says so
   bool banners = false;                // a version recommendation and a platform incident as well
+  // The workspace's first catalog pull has not completed: this is where it stands. Otherwise the device
+  // holds a completed pull.
+  std::optional<TenantCatalogSyncStatus> firstPull;
 };
 
 // The window with its pop-ups (the workspace menu) painted where they stand.
@@ -84,6 +93,12 @@ TEST(ShellGallery, RendersTheShellAndTheStandInViews) {
       {"sidebar-update-pill", "/home/reports", {1100, 700}, false, false, false, false, true, 3},
       {"sidebar-update-pill-collapsed", "/home/reports", {1100, 700}, true, false, false, false, true, 128},
       {"shell-banners", "/home/today", {1100, 700}, false, false, false, false, false, 2, true},
+      {"sidebar-catalog-syncing", "/home/today", {1100, 700}, false, false, false, false, false, 0, false,
+       TenantCatalogSyncRunning{12480, 0}},
+      {"sidebar-catalog-failed", "/home/today", {1100, 700}, false, false, false, false, false, 0, false,
+       TenantCatalogSyncFailed{QStringLiteral("products page=1 failed: Request timed out after 8s"), QStringLiteral("timeout")}},
+      {"sidebar-catalog-failed-collapsed", "/home/today", {1100, 700}, true, false, false, false, false, 0, false,
+       TenantCatalogSyncFailed{QStringLiteral("products page=1 failed: Request timed out after 8s"), QStringLiteral("timeout")}},
   };
   for (const bool bengali : {false, true}) {
     for (const Brightness brightness : {Brightness::light, Brightness::dark}) {
@@ -91,9 +106,11 @@ TEST(ShellGallery, RendersTheShellAndTheStandInViews) {
         test::TempSecureStore secrets;
         test::FakeClock clock;
         test::FakeTimerFactory timers{clock};
+        QTemporaryDir device;
         auto updater = std::make_shared<FakeAutoUpdateService>();
         ProviderContainer container(
             {secrets.override(), overrideWithValue(timerFactoryProvider, static_cast<TimerFactory *>(&timers)),
+             overrideWithValue(appDatabasePathProvider, device.filePath(QStringLiteral("pos.sqlite3"))),
              overrideWithValue(autoUpdateProvider, std::static_pointer_cast<AutoUpdateService>(updater)),
              overrideWithValue(failedOutboxCountProvider, shot.failedRows),
              overrideWithValue(versionPolicyProvider,
@@ -120,6 +137,15 @@ TEST(ShellGallery, RendersTheShellAndTheStandInViews) {
         container.notifier(authNotifierProvider)
             .setAuthState(Authenticated{*container.notifier(workspacesProvider).active(), user, false});
         container.notifier(preferencesProvider).setSidebarCollapsed(shot.collapsed);
+        const std::shared_ptr<AppDatabase> database = test::awaitTask(container.future(appDatabaseProvider));
+        if (shot.firstPull) {
+          container.set(tenantCatalogSyncStatusProvider, *shot.firstPull);
+        } else {
+          database->connection().execute(
+              QStringLiteral("INSERT OR REPLACE INTO sync_meta (key, value) VALUES (?, ?), (?, ?)"),
+              QString::fromUtf8(kCatalogLastWorkspaceKey), shop.slug, QString::fromUtf8(kCatalogSyncedAtKey),
+              QString::number(clock.nowMillis()));
+        }
         QMainWindow window;
         applyThemeTo(&window, buildTheme(presetBySlug(QStringLiteral("emerald-trust")), brightness));
         window.setLocale(bengali ? QLocale(QLocale::Bengali, QLocale::Bangladesh) : QLocale(QLocale::English));
@@ -132,7 +158,7 @@ TEST(ShellGallery, RendersTheShellAndTheStandInViews) {
         if (shot.updateWaiting) updater->report(UpdateEvent::available(QStringLiteral("2.14.0")));
         settleGallery();
         if (shot.workspaceMenu || shot.signOutDialog) {
-          auto *header = window.findChild<SidebarWorkspaceHeader *>(QStringLiteral("sidebar-workspace-header"));
+          auto *header = test::findNamed<SidebarWorkspaceHeader>(&window, QStringLiteral("sidebar-workspace-header"));
           ASSERT_NE(header, nullptr);
           header->openMenu();
           settleGallery();

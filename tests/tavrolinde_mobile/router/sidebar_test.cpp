@@ -2,16 +2,22 @@
 // question, the update pill, the sync status row and the reveal of the active row.
 #include "tavrolinde_mobile/src/router/router_provider.h"
 #include "tavrolinde_mobile/src/screens/shell/business_sidebar.h"
+#include "tavrolinde_mobile/src/screens/shell/one_line_label.h"
 #include "tavrolinde_mobile/src/screens/shell/sidebar_update_pill.h"
 #include "tavrolinde_mobile/src/screens/shell/sidebar_workspace_header.h"
 #include "tavrolinde_mobile/src/state/branch_context_provider.h"
 #include "tavrolinde_mobile/src/state/operator_role.h"
 #include "tavrolinde_mobile/src/state/preferences.h"
 #include "tavrolinde_mobile/src/state/session.h"
+#include "tavrolinde_mobile/src/db/app_database.h"
+#include "tavrolinde_mobile/src/sync/catalog_mirror.h"
 #include "tavrolinde_mobile/src/sync/sync_health.h"
+#include "tavrolinde_mobile/src/sync/tenant_catalog_first_pull.h"
 #include "tavrolinde_mobile/src/update/update_state.h"
 #include "tavrolinde_shared/src/tokens/accessibility_flags.h"
 
+#include "tests/support/await_task.h"
+#include "tests/support/catalog_server.h"
 #include "tests/support/fake_auto_update.h"
 #include "tests/tavrolinde_mobile/router/shell_fixture.h"
 #include "tests/tavrolinde_mobile/state/auth_flow_test_support.h"
@@ -21,6 +27,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -223,24 +230,96 @@ TEST(SidebarUpdatePillView, TakesNoSpaceUntilAnUpdateWaitsThenStartsACheck) {
 }
 
 TEST(SidebarSyncStatus, TheFirstMatchingLineDecides) {
+  using Phase = TenantCatalogFirstPull::Phase;
+  const auto pull = [](Phase phase, qint64 products = 0) {
+    TenantCatalogFirstPull state;
+    state.phase = phase;
+    state.products = products;
+    return state;
+  };
   const struct {
     bool broken;
     qint64 failed;
+    TenantCatalogFirstPull firstPull;
     const char *label;
+    const char *bengali;
     bool danger;
     ColorToken dot;
     std::optional<int> badge;
-  } cases[] = {{true, 7, "Sign-in needed", true, ColorToken::danger, std::nullopt},
-               {false, 0, "Synced", false, ColorToken::success, std::nullopt},
-               {false, 3, "Sync issues", false, ColorToken::warning, 3}};
+    bool retry;
+  } cases[] = {
+      {true, 7, pull(Phase::failed), "Sign-in needed", "সাইন-ইন দরকার", true, ColorToken::danger, std::nullopt, false},
+      {false, 3, pull(Phase::failed), "Sync issues", "সিংক সমস্যা", false, ColorToken::warning, 3, false},
+      {false, 0, pull(Phase::failed), "Catalog failed", "ক্যাটালগ আসেনি", false, ColorToken::warning, std::nullopt, true},
+      {false, 0, pull(Phase::pending), "Syncing catalog…", "ক্যাটালগ আসছে…", false, ColorToken::info, std::nullopt, false},
+      {false, 0, pull(Phase::running, 1200), "Syncing catalog…", "ক্যাটালগ আসছে…", false, ColorToken::info, std::nullopt,
+       false},
+      {false, 0, pull(Phase::complete), "Synced", "সিংক হয়েছে", false, ColorToken::success, std::nullopt, false},
+      {false, 0, pull(Phase::none), "Synced", "সিংক হয়েছে", false, ColorToken::success, std::nullopt, false},
+  };
   for (const auto &c : cases) {
-    const SyncStatusLook look = syncStatusLook(c.broken, c.failed, false);
-    EXPECT_EQ(look.label, QString::fromLatin1(c.label));
+    const SyncStatusLook look = syncStatusLook(c.broken, c.failed, c.firstPull, false);
+    EXPECT_EQ(look.label, QString::fromUtf8(c.label));
+    EXPECT_EQ(syncStatusLook(c.broken, c.failed, c.firstPull, true).label, QString::fromUtf8(c.bengali)) << c.label;
     EXPECT_EQ(look.danger, c.danger) << c.label;
     EXPECT_EQ(look.dot, c.dot) << c.label;
     EXPECT_EQ(look.badge, c.badge) << c.label;
+    EXPECT_EQ(look.retry, c.retry) << c.label;
   }
-  EXPECT_EQ(syncStatusLook(false, 3, true).label, QString::fromUtf8("সিংক সমস্যা"));
+  // The running count, in the language's digits; none before the first page and outside the first pull.
+  EXPECT_EQ(syncStatusLook(false, 0, pull(Phase::running, 1200), true).progress, QString::fromUtf8("১২০০"));
+  EXPECT_EQ(syncStatusLook(false, 0, pull(Phase::pending), false).progress, QString());
+  EXPECT_EQ(syncStatusLook(false, 0, pull(Phase::complete), false).progress, std::nullopt);
+  EXPECT_EQ(syncStatusLook(false, 0, pull(Phase::failed), false).progress, std::nullopt);
+}
+
+// A workspace whose catalog has never come: the row tells the pull as it goes, offers Retry when it failed,
+// and says "Synced" only once the mirror holds a completed pull.
+TEST(SidebarSyncStatus, TheFirstPullIsNeverCalledSyncedAndItsFailureOffersRetry) {
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  test::CatalogServer server;
+  server.generate(3, 1, 0);
+  ShellFixture fixture(BusinessVertical::virarozi, true, QString(),
+                       {overrideWithValue(appDatabasePathProvider, folder.filePath(QStringLiteral("pos.sqlite3")))});
+  // The shop's API is the loopback catalog (the same slug: no switch, no pull of its own).
+  test::activateWorkspace(fixture.container, Workspace{QStringLiteral("shop"), server.origin()});
+  fixture.router().go(QStringLiteral("/home/today"));
+  const auto row = [&] { return fixture.find<QPushButton>(QStringLiteral("sidebar-sync-status")); };
+  const auto rowSays = [&](const QString &text) {
+    return test::processEventsUntil([&] { return row() && row()->text() == text; });
+  };
+  ASSERT_TRUE(rowSays(QStringLiteral("Syncing catalog…"))) << (row() ? row()->text().toStdString() : "no row");
+
+  fixture.container.set(tenantCatalogSyncStatusProvider, TenantCatalogSyncRunning{300, 0});
+  EXPECT_TRUE(test::processEventsUntil([&] {
+    auto *count = row() ? row()->findChild<QLabel *>(QStringLiteral("sidebar-sync-progress")) : nullptr;
+    return count && count->isVisible() && count->text() == QStringLiteral("300");
+  }));
+  EXPECT_EQ(row()->text(), QStringLiteral("Syncing catalog…"));
+  EXPECT_EQ(row()->accessibleName(), QStringLiteral("Syncing catalog… 300"));
+  EXPECT_EQ(row()->findChild<QLabel *>(QStringLiteral("sidebar-sync-retry")), nullptr);
+
+  // The sign-in's pull fails.
+  server.http().enqueue(QStringLiteral("GET"), QStringLiteral("/api/products"),
+                        test::LoopbackHttpResponse::json(500, R"({"ok":false,"error":{"code":"boom","message":"exploded"}})"));
+  (void)test::awaitTask(triggerTenantCatalogSync(fixture.container, true));
+  ASSERT_TRUE(rowSays(QStringLiteral("Catalog failed")));
+  auto *retry = row()->findChild<QLabel *>(QStringLiteral("sidebar-sync-retry"));
+  ASSERT_NE(retry, nullptr);
+  EXPECT_TRUE(retry->isVisible());
+  EXPECT_EQ(retry->text(), QStringLiteral("Retry"));
+  EXPECT_TRUE(row()->accessibleName().startsWith(QStringLiteral("Catalog failed. "))) << row()->accessibleName().toStdString();
+  EXPECT_EQ(fixture.container.read(tenantCatalogFirstPullProvider).failures, 1);
+
+  // The tap pulls at once rather than opening diagnostics, and the pull completes.
+  fixture.click(QStringLiteral("sidebar-sync-status"));
+  EXPECT_TRUE(rowSays(QStringLiteral("Synced"))) << row()->text().toStdString();
+  EXPECT_EQ(fixture.router().location(), QStringLiteral("/home/today"));
+  const std::shared_ptr<AppDatabase> database = readyAppDatabase(fixture.container.read(appDatabaseProvider));
+  ASSERT_NE(database, nullptr);
+  EXPECT_TRUE(tenantCatalogPulledFor(database->connection(), QStringLiteral("shop")));
+  EXPECT_EQ(database->connection().queryOne(QStringLiteral("SELECT COUNT(*) FROM products"))->at(0).asInt(), 3);
 }
 
 TEST(SidebarSyncStatus, TheRowShowsTheCountAndOpensDiagnostics) {
@@ -261,6 +340,29 @@ TEST(SidebarSyncStatus, TheRowShowsTheCountAndOpensDiagnostics) {
   EXPECT_EQ(row->findChild<QLabel *>(QStringLiteral("sidebar-badge")), nullptr);
   fixture.click(QStringLiteral("sidebar-sync-status"));
   EXPECT_EQ(fixture.router().location(), QStringLiteral("/home/settings/diagnostics"));
+}
+
+TEST(SidebarSearchField, TheWholeHintShowsBesideItsShortcutChipAtTheExpandedWidth) {
+  for (const bool bengali : {false, true}) {
+    SCOPED_TRACE(bengali ? "bn" : "en");
+    ShellFixture fixture;
+    fixture.window.setLocale(bengali ? QLocale(QLocale::Bengali, QLocale::Bangladesh) : QLocale(QLocale::English));
+    fixture.router().go(QStringLiteral("/home/today"));
+    ShellFixture::settle();
+    auto *sidebar = fixture.find<QWidget>(QStringLiteral("business-sidebar"));
+    ASSERT_NE(sidebar, nullptr);
+    ASSERT_EQ(sidebar->width(), BusinessSidebar::kExpandedWidth);
+    auto *search = fixture.find<QPushButton>(QStringLiteral("sidebar-search"));
+    auto *chip = fixture.find<QLabel>(QStringLiteral("sidebar-search-hint"));
+    ASSERT_NE(search, nullptr);
+    ASSERT_NE(chip, nullptr);
+    auto *hint = fixture.find<OneLineLabel>(QStringLiteral("sidebar-search-text"));
+    ASSERT_NE(hint, nullptr);
+    EXPECT_EQ(hint->text(), bengali ? QString::fromUtf8("খুঁজুন বা যান…") : QStringLiteral("Search or jump to…"));
+    EXPECT_EQ(hint->shownText(), hint->text());
+    EXPECT_LE(hint->geometry().right(), chip->geometry().left()) << "the text stops before the chip";
+    EXPECT_LE(chip->geometry().right(), search->width()) << "the chip stays inside the field";
+  }
 }
 
 // A sidebar of its own over twenty destinations, in a window too short to show them all.

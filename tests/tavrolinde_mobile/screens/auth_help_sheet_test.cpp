@@ -6,6 +6,7 @@
 #include "tavrolinde_shared/src/widgets/modal_overlay.h"
 
 #include "tests/tavrolinde_mobile/screens/sign_in_screen_test_support.h"
+#include "tests/support/find_named.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -43,12 +44,12 @@ class AuthHelpSheetTest : public ScreenTest {
     drainEvents();
     fireAndForget(showAuthHelpSheet(*container, window.get(), QStringLiteral("virarozi"), slug), QStringLiteral("test"));
     drainEvents();
-    sheet = window->findChild<AuthHelpSheet *>(QStringLiteral("auth-help-sheet"));
+    sheet = test::findNamed<AuthHelpSheet>(window.get(), QStringLiteral("auth-help-sheet"));
   }
   QLineEdit *line(const char *key) const { return find<QLineEdit>(key); }
   QPlainTextEdit *message() const { return find<QPlainTextEdit>("support-message"); }
   QAbstractButton *sendButton() const { return find<QAbstractButton>("support-submit"); }
-  ModalOverlay *overlay() const { return window->findChild<ModalOverlay *>(); }
+  ModalOverlay *overlay() const { return test::findNamed<ModalOverlay>(window.get()); }
   AuthHelpSheet *sheet = nullptr;
 };
 
@@ -148,7 +149,7 @@ TEST_F(AuthHelpSheetTest, RendersTheHelpSheetToTheGallery) {
         fireAndForget(showAuthHelpSheet(*container, window.get(), QStringLiteral("virarozi"), QStringLiteral("shanti-pharmacy")),
                       QStringLiteral("gallery"));
         drainEvents();
-        sheet = window->findChild<AuthHelpSheet *>(QStringLiteral("auth-help-sheet"));
+        sheet = test::findNamed<AuthHelpSheet>(window.get(), QStringLiteral("auth-help-sheet"));
         test::processEventsUntil([&] { return sheet->contact().phone.has_value(); });
         line("support-email")->setText(QStringLiteral("rahima.begum@shanti-pharmacy.example"));
         message()->setPlainText(QStringLiteral("আজ সকাল থেকে সাইন ইন করতে পারছি না, পাসওয়ার্ড ঠিক আছে।"));

@@ -2,6 +2,7 @@
 // the operation panel over the window, the entry points of the stock and serial-number forms, and the
 // alerts strip with its fix-all.
 #include "tests/tavrolinde_mobile/screens/inventory_screen_test_support.h"
+#include "tests/support/find_named.h"
 
 #include "tavrolinde_mobile/src/screens/inventory/bulk_serialize_sheet.h"
 #include "tavrolinde_mobile/src/screens/inventory/shell/inventory_alerts_strip.h"
@@ -26,7 +27,7 @@ namespace {
 template <class W = QWidget>
 W *shownIn(QWidget *root, const QString &name) {
   if (!root) return nullptr;
-  for (W *widget : root->findChildren<W *>(name)) {
+  for (W *widget : test::findAllNamed<W>(root, name)) {
     if (widget->isVisibleTo(root)) return widget;
   }
   return nullptr;
@@ -248,9 +249,8 @@ void routeProducts(InventoryRig &rig, qint64 hidden) {
 }
 
 QStringList pills(InventoryRig &rig) {
-  // Found by name: the strip has no meta-object of its own to find it by type.
-  for (QWidget *strip : rig.visibleNamed(QStringLiteral("inventory-alerts-strip"))) {
-    return static_cast<InventoryAlertsStrip *>(strip)->pillKeys();
+  for (InventoryAlertsStrip *strip : rig.visibleNamed<InventoryAlertsStrip>(QStringLiteral("inventory-alerts-strip"))) {
+    return strip->pillKeys();
   }
   return {};
 }

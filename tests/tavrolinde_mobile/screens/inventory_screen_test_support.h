@@ -21,6 +21,7 @@
 #include "tests/support/event_loop.h"
 #include "tests/support/fake_clock.h"
 #include "tests/support/loopback_http_server.h"
+#include "tests/support/find_named.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -132,13 +133,13 @@ class InventoryRig {
 
   template <class W = QWidget>
   W *find(const QString &name) const {
-    return window_ ? window_->findChild<W *>(name) : nullptr;
+    return window_ ? test::findNamed<W>(window_.get(), name) : nullptr;
   }
   template <class W = QWidget>
   QList<W *> visibleNamed(const QString &prefix) const {
     QList<W *> found;
     if (!window_) return found;
-    for (W *widget : window_->findChildren<W *>()) {
+    for (W *widget : test::findAllNamed<W>(window_.get())) {
       if (widget->objectName().startsWith(prefix) && widget->isVisibleTo(window_.get())) found.append(widget);
     }
     return found;

@@ -4,6 +4,7 @@
 #include "tests/tavrolinde_mobile/screens/inventory_screen_test_support.h"
 
 #include "tests/support/await_task.h"
+#include "tests/support/find_named.h"
 
 #include "tavrolinde_mobile/src/screens/inventory/batches_tab.h"
 #include "tavrolinde_mobile/src/screens/inventory/inventory_product_card.h"
@@ -142,7 +143,7 @@ int tabIndexOf(InventoryScreen *screen, InventoryTab tab) { return int(screen->t
 
 QStringList flagTexts(QWidget *tile) {
   QStringList texts;
-  for (TokenPill *pill : tile->findChildren<TokenPill *>(QStringLiteral("inventory-batch-flag"))) texts.append(pill->text());
+  for (TokenPill *pill : test::findAllNamed<TokenPill>(tile, QStringLiteral("inventory-batch-flag"))) texts.append(pill->text());
   return texts;
 }
 
@@ -220,7 +221,7 @@ TEST(InventoryBatchesSheetTest, ALongPressInSelectionModeOpensTheProductsBatches
   ASSERT_TRUE(rig.settleUntil([&] { return rig.find(QStringLiteral("inventory-batch-row-b2")) != nullptr; }));
   EXPECT_TRUE(rig.find(QStringLiteral("inventory-batch-row-b1")));
   EXPECT_FALSE(rig.find(QStringLiteral("inventory-batch-row-b3"))) << "another product's batch";
-  EXPECT_FALSE(rig.find(QStringLiteral("inventory-batch-row-b1"))->findChild<TokenPill *>(QStringLiteral("inventory-batch-flag")));
+  EXPECT_FALSE(test::findNamed<TokenPill>(rig.find(QStringLiteral("inventory-batch-row-b1")), QStringLiteral("inventory-batch-flag")));
 
   rig.find<QToolButton>(QStringLiteral("inventory-batches-sheet-close"))->click();
   ASSERT_TRUE(rig.settleUntil([&] { return rig.visibleNamed(QStringLiteral("inventory-batches-sheet")).isEmpty(); }));
@@ -243,9 +244,9 @@ TEST(InventoryManufacturersTabTest, StatusPillsAndGradesByVertical) {
     auto *tab = new ManufacturersTab(*rig.container, rig.window());
     EXPECT_TRUE(tab->findChild<QWidget *>(QStringLiteral("inventory-manufacturers-empty")));
     tab->setSnapshot(snapshot);
-    EXPECT_EQ(tab->findChild<TokenPill *>(QStringLiteral("inventory-manufacturer-status-mfr_a"))->text(), QStringLiteral("Suspended"));
-    EXPECT_EQ(tab->findChild<TokenPill *>(QStringLiteral("inventory-manufacturer-status-mfr_a"))->look().foreground, ColorToken::danger);
-    EXPECT_EQ(tab->findChild<TokenPill *>(QStringLiteral("inventory-manufacturer-status-mfr_b"))->text(), QStringLiteral("Functional"));
+    EXPECT_EQ(test::findNamed<TokenPill>(tab, QStringLiteral("inventory-manufacturer-status-mfr_a"))->text(), QStringLiteral("Suspended"));
+    EXPECT_EQ(test::findNamed<TokenPill>(tab, QStringLiteral("inventory-manufacturer-status-mfr_a"))->look().foreground, ColorToken::danger);
+    EXPECT_EQ(test::findNamed<TokenPill>(tab, QStringLiteral("inventory-manufacturer-status-mfr_b"))->text(), QStringLiteral("Functional"));
     QLabel *grade = tab->findChild<QLabel *>(QStringLiteral("inventory-manufacturer-grade-mfr_a"));
     if (vertical == BusinessVertical::virarozi) {
       ASSERT_TRUE(grade);

@@ -92,6 +92,13 @@ TEST(PosCheckoutGallery, RendersThePayBarBannerPrintDialogAndCheckoutDialogs) {
       rig.container->set(lastCompletedSaleProvider, sale);
       snap(rig, QStringLiteral("pos-reprint-settling"), bn, brightness);
 
+      // A cashier sells with no pharmacist on duty: the receipt names her.
+      AuthUser cashier;
+      cashier.id = QStringLiteral("u-cash");
+      cashier.name = QStringLiteral("রহিমা আক্তার");
+      cashier.role = QStringLiteral("cashier");
+      rig.container->notifier(authNotifierProvider)
+          .setAuthState(Authenticated{*rig.container->read(rigWorkspaceProvider), cashier, false});
       SalePrintDialogRequest request;
       request.parent = rig.screen;
       request.branch = realBranch();

@@ -17,6 +17,7 @@
 #include "tests/support/await_task.h"
 #include "tests/support/fake_url_launcher.h"
 #include "tests/support/loopback_raw_printer.h"
+#include "tests/support/find_named.h"
 
 #include <QFile>
 #include <QPrinter>
@@ -110,7 +111,7 @@ class CheckoutRig : public PosSellRig {
   template <class W = QWidget>
   W *find(const QString &name) const {
     if (!window()) return nullptr;
-    for (W *widget : window()->findChildren<W *>(name)) {
+    for (W *widget : test::findAllNamed<W>(window(), name)) {
       if (widget->isVisible()) return widget;
     }
     return nullptr;

@@ -4,6 +4,7 @@
 // and the checkout's dialogs.
 #include "tests/tavrolinde_mobile/screens/pos_checkout_test_support.h"
 
+#include "tavrolinde_mobile/src/hardware/printer/receipt_text_layout.h"
 #include "tavrolinde_mobile/src/net/sale_share_client.h"
 #include "tavrolinde_mobile/src/net/shifts_client.h"
 #include "tavrolinde_mobile/src/screens/customers/send_statement_actions.h"
@@ -96,6 +97,55 @@ TEST(PosCheckoutPrintDialog, PrintsThePreviewedReceiptAsRasterisedEscPosAndNoDra
   EXPECT_TRUE(job.endsWith(QByteArray::fromHex("1b64041d564200"))) << job.right(8).toHex().toStdString();
   EXPECT_TRUE(job.contains(QByteArray::fromHex("1d763000"))) << "the Bengali name travels as a raster image";
   EXPECT_FALSE(job.contains(QByteArray::fromHex("1b70"))) << "the dialog never kicks the drawer";
+}
+
+// A cashier selling with no pharmacist on duty is the receipt's cashier on paper and on the A4 invoice; a
+// pharmacist on duty is named instead, and "-" stands only when neither has a name.
+TEST(PosCheckoutPrintDialog, TheReceiptNamesTheSignedInCashierWhenNoPharmacistIsOnDuty) {
+  using receipt_layout::kv;
+  CheckoutRig rig;
+  AuthUser cashier;
+  cashier.id = QStringLiteral("u-cash");
+  cashier.name = QStringLiteral("Rahima Akter");
+  cashier.email = QStringLiteral("rahima@shapla.example");
+  cashier.role = QStringLiteral("cashier");
+  rig.container->notifier(authNotifierProvider)
+      .setAuthState(Authenticated{*rig.container->read(rigWorkspaceProvider), cashier, false});
+  rig.useLoopbackPrinter();
+  rig.openScreen();
+  const auto previewLines = [&] { return rig.text(QStringLiteral("pos-print-preview")).split(QLatin1Char('\n')); };
+
+  openDialog(rig, saleRequest(rig));
+  EXPECT_TRUE(previewLines().contains(kv(QStringLiteral("Cashier"), QStringLiteral("Rahima Akter"), 32)))
+      << rig.text(QStringLiteral("pos-print-preview")).toStdString();
+  rig.click(QStringLiteral("pos-print-print"));
+  ASSERT_TRUE(rig.printer.waitForClosed(1));
+  // An English line of plain ASCII goes to the printer as text.
+  EXPECT_TRUE(rig.printer.connections().value(0).contains(kv(QStringLiteral("Cashier"), QStringLiteral("Rahima Akter"), 32).toLatin1()));
+  rig.dialogs->savePath = rig.files.filePath(QStringLiteral("cashier.pdf"));
+  rig.click(QStringLiteral("pos-print-share"));
+  ASSERT_TRUE(rig.settleUntil([&] { return QFile::exists(*rig.dialogs->savePath); }));
+  const test::ReadPdf pdf = test::readPdf(readFile(*rig.dialogs->savePath));
+  ASSERT_TRUE(pdf.ok()) << pdf.error.toStdString();
+  EXPECT_TRUE(pdf.allText().contains(QStringLiteral("Rahima Akter")));
+  rig.click(QStringLiteral("pos-print-close"));
+  ASSERT_TRUE(rig.settleUntil([&] { return !rig.find<QWidget>(QStringLiteral("pos-print-dialog")); }));
+
+  SalePrintDialogRequest withPharmacist = saleRequest(rig);
+  withPharmacist.pharmacist =
+      PharmacistSession{QStringLiteral("u-ph"), QStringLiteral("Dr. Nasreen Akter"), QStringLiteral("pharmacist"), LicenseGrade::a};
+  openDialog(rig, withPharmacist);
+  EXPECT_TRUE(previewLines().contains(kv(QStringLiteral("Cashier"), QStringLiteral("Dr. Nasreen Akter"), 32)));
+  rig.click(QStringLiteral("pos-print-close"));
+  ASSERT_TRUE(rig.settleUntil([&] { return !rig.find<QWidget>(QStringLiteral("pos-print-dialog")); }));
+
+  AuthUser nameless;
+  nameless.id = QStringLiteral("u-blank");
+  nameless.role = QStringLiteral("cashier");
+  rig.container->notifier(authNotifierProvider)
+      .setAuthState(Authenticated{*rig.container->read(rigWorkspaceProvider), nameless, false});
+  openDialog(rig, saleRequest(rig));
+  EXPECT_TRUE(previewLines().contains(kv(QStringLiteral("Cashier"), QStringLiteral("-"), 32)));
 }
 
 TEST(PosCheckoutPrintDialog, WordsEveryThermalOutcome) {

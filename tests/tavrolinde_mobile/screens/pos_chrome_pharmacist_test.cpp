@@ -3,6 +3,7 @@
 // sign-out is read back from the outbox's audit rows; the managers and the user record come from the
 // loopback server.
 #include "tests/tavrolinde_mobile/screens/pos_chrome_test_support.h"
+#include "tests/support/find_named.h"
 
 #include "tavrolinde_mobile/src/screens/pos/pharmacist_sign_in_dialog.h"
 #include "tavrolinde_mobile/src/state/counter_providers.h"
@@ -67,7 +68,7 @@ QPushButton *button(ChromeRig &rig, const char *name) {
 
 template <class W>
 W *visible(ChromeRig &rig, const char *name) {
-  for (W *found : rig.window()->findChildren<W *>(QString::fromLatin1(name))) {
+  for (W *found : test::findAllNamed<W>(rig.window(), QString::fromLatin1(name))) {
     if (found->isVisible()) return found;
   }
   return nullptr;

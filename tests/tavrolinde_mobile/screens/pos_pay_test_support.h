@@ -9,6 +9,7 @@
 #include "tavrolinde_mobile/src/state/counter_providers.h"
 #include "tavrolinde_mobile/src/state/pos_payments.h"
 #include "tests/support/await_task.h"
+#include "tests/support/find_named.h"
 
 #include <QAbstractButton>
 #include <QBuffer>
@@ -87,7 +88,7 @@ Opened<T> payOpen(QCoro::Task<std::optional<T>> task) {
 template <class W = QWidget>
 W *payFind(PosSellRig &rig, const QString &name) {
   if (!rig.window()) return nullptr;
-  for (W *widget : rig.window()->findChildren<W *>(name)) {
+  for (W *widget : test::findAllNamed<W>(rig.window(), name)) {
     if (widget->isVisible()) return widget;
   }
   return nullptr;

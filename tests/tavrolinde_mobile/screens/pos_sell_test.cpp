@@ -149,6 +149,20 @@ TEST(PosSellGates, AFailedFirstPullWaitsForRetry) {
   EXPECT_GT(rig.server.requestCount(test::CatalogServer::List::products), afterFailure);
 }
 
+// The shared medicine catalogue's reference rows share the products table, but the counter never sells
+// them: with only those stored and the workspace's own pull failed, the gate stays with its Retry.
+TEST(PosSellGates, CatalogueReferenceRowsAloneKeepTheGate) {
+  PosSellRig rig;
+  rig.db().execute(QStringLiteral("INSERT INTO products (id, sku, name, mrp_minor, selling_price_minor, is_local, "
+                                  "is_catalog_ref, updated_at) VALUES ('cat_000001', 'cat_000001', 'Napa 500 mg', 250, "
+                                  "250, 0, 1, '2026-01-15T06:00:00.000Z')"));
+  rig.container->set(tenantCatalogSyncStatusProvider,
+                     TenantCatalogSyncFailed{QStringLiteral("products page=1 failed: exploded"), QStringLiteral("server_error")});
+  rig.openScreen();
+  EXPECT_EQ(rig.screen->gate(), QStringLiteral("catalog"));
+  EXPECT_NE(rig.find<QPushButton>(QStringLiteral("pos-catalog-retry")), nullptr);
+}
+
 TEST(PosSellDraft, LinesAndPaymentComeBackOnANewScreenAndAGoneProductReadsRemoved) {
   QTemporaryDir shared;
   const QString file = shared.path() + QStringLiteral("/pos.sqlite3");

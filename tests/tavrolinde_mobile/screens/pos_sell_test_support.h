@@ -25,6 +25,7 @@
 #include "tests/support/catalog_server.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/fake_clock.h"
+#include "tests/support/find_named.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -194,7 +195,7 @@ class PosSellRig {
 
   template <class W = QWidget>
   W *find(const QString &name) const {
-    return window_ ? window_->findChild<W *>(name) : nullptr;
+    return window_ ? test::findNamed<W>(window_.get(), name) : nullptr;
   }
   QLineEdit *search() const { return find<QLineEdit>(QStringLiteral("pos-search")); }
 

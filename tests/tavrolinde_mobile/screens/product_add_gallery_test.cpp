@@ -50,6 +50,18 @@ TEST_F(ProductAddGallery, PharmacyForms) {
   });
 }
 
+TEST_F(ProductAddGallery, ALongDuplicateNameIsCutWithAnEllipsis) {
+  const char *name = "Napa Extend Paracetamol Modified Release Caplets for Adults";
+  http().route(QStringLiteral("GET"), QStringLiteral("/api/products"),
+               okData(Json{{"items", Json::array({Json{{"id", "prd_7"}, {"name", name}, {"strength", "665 mg"}, {"form", "tablet"}}})}}));
+  shoot(QStringLiteral("product-add-duplicate-long-name"), [&] {
+    click(QStringLiteral("product-add-mode-custom"));
+    type(QStringLiteral("product-add-name"), QString::fromLatin1(name));
+    advance(ProductAddScreen::kProbeDebounceMs);
+    settle(200);
+  }, {480, 1100});
+}
+
 TEST_F(ProductAddGallery, SearchErrors) {
   http().route(QStringLiteral("GET"), QStringLiteral("/api/catalog/search"),
                LoopbackHttpResponse::json(400, Json{{"ok", false},

@@ -1,9 +1,13 @@
 // The add-product screen's catalogue search and pick, the duplicate-name probe and the save chord, against
 // the loopback server with fake timers.
 #include "tests/tavrolinde_mobile/screens/product_add_test_support.h"
+#include "tests/support/find_named.h"
 
 #include "tavrolinde_mobile/src/screens/inventory/product_add/catalog_search_views.h"
 #include "tavrolinde_mobile/src/screens/inventory/shell/product_add_sections.h"
+#include "tavrolinde_shared/src/tokens/preset.h"
+#include "tavrolinde_shared/src/tokens/virarozi_colors.h"
+#include "tavrolinde_shared/src/widgets/line_capped_label.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 
 namespace tavro::product_add_test {
@@ -334,7 +338,32 @@ TEST(DuplicateWarningLines, NameStrengthAndFormForTheFirstThree) {
   DuplicateWarning warning(false);
   warning.setMatches({napa, odd, napa, odd, napa});
   EXPECT_EQ(warning.shownLines().size(), 3);
-  EXPECT_EQ(warning.findChildren<QLabel *>(QStringLiteral("product-add-duplicate-line")).size(), 3);
+  EXPECT_EQ(test::findAllNamed<LineCappedLabel>(&warning, QStringLiteral("product-add-duplicate-line")).size(), 3);
+}
+
+TEST(DuplicateWarningLines, ALineTooLongForTheWarningEndsInAnEllipsis) {
+  for (const bool bengali : {false, true}) {
+    SCOPED_TRACE(bengali ? "bn" : "en");
+    const ExistingProductMatch longName{QStringLiteral("p1"),
+                                        bengali ? QString::fromUtf8("নাপা এক্সটেন্ড প্যারাসিটামল দীর্ঘমেয়াদি ক্যাপলেট প্রাপ্তবয়স্কদের জন্য")
+                                                : QStringLiteral("Napa Extend Paracetamol Modified Release Caplets for Adults"),
+                                        QStringLiteral("665 mg"), QStringLiteral("tablet"), std::nullopt};
+    const ExistingProductMatch shortName{QStringLiteral("p2"), QStringLiteral("Ace"), std::nullopt, std::nullopt, std::nullopt};
+    DuplicateWarning warning(bengali);
+    ViraroziColors::attach(&warning, presetBySlug(QStringLiteral("emerald-trust")).light, Brightness::light);
+    warning.setMatches({longName, shortName});
+    warning.resize(300, 200);
+    warning.show();
+    QCoreApplication::processEvents();
+    const QList<LineCappedLabel *> lines = test::findAllNamed<LineCappedLabel>(&warning, QStringLiteral("product-add-duplicate-line"));
+    ASSERT_EQ(lines.size(), 2);
+    const QStringList cut = lines[0]->shownLines();
+    ASSERT_EQ(cut.size(), 1);
+    EXPECT_TRUE(cut.first().endsWith(QStringLiteral("…"))) << cut.first().toStdString();
+    EXPECT_LE(lines[0]->fontMetrics().horizontalAdvance(cut.first()), lines[0]->width());
+    EXPECT_LE(lines[0]->geometry().right(), warning.width());
+    EXPECT_EQ(lines[1]->shownLines(), QStringList{QStringLiteral("Ace")});
+  }
 }
 
 }  // namespace

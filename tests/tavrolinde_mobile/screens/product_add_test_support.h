@@ -16,6 +16,7 @@
 #include "tests/support/event_loop.h"
 #include "tests/tavrolinde_mobile/net/api_client_test_support.h"
 #include "tests/tavrolinde_mobile/sync/catalog_sync_test_support.h"
+#include "tests/support/find_named.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -161,7 +162,7 @@ class ProductAddFixture : public test::CatalogSyncFixture {
 
   template <class W = QWidget>
   W *find(const QString &name) const {
-    return window ? window->findChild<W *>(name) : nullptr;
+    return window ? test::findNamed<W>(window.get(), name) : nullptr;
   }
   // Whether a widget of that name shows (an earlier one may linger hidden until deleted).
   bool shown(const QString &name) const {
@@ -175,7 +176,7 @@ class ProductAddFixture : public test::CatalogSyncFixture {
   template <class W = QWidget>
   W *findShown(const QString &name) const {
     if (!window) return nullptr;
-    const QList<W *> all = window->findChildren<W *>(name);
+    const QList<W *> all = test::findAllNamed<W>(window.get(), name);
     for (W *widget : all) {
       if (widget->isVisibleTo(window.get())) return widget;
     }

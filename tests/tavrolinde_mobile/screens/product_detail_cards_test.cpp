@@ -13,6 +13,7 @@
 #include "tests/tavrolinde_mobile/screens/receiving_test_support.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -85,6 +86,44 @@ TEST(ProductDetailCardsTest, EachProductGetsTheCardsItsModeAndGroupCallFor) {
     EXPECT_EQ(rig.visible(QStringLiteral("product-detail-add-variants")) != nullptr, c.addVariants);
     EXPECT_EQ(rig.visible(QStringLiteral("product-variants-card")) != nullptr, c.variants);
     EXPECT_EQ(rig.visible(QStringLiteral("quick-add-stock-p1")) != nullptr, c.quickStock);
+  }
+}
+
+TEST(ProductDetailCardsTest, TheModelTileAndTheVariantsTotalCountTheirVariantsInEachLanguagesPlural) {
+  struct Case {
+    int variants;
+    const char *tileEn;
+    const char *totalEn;
+    const char *tileBn;
+    const char *totalBn;
+  };
+  const Case cases[] = {
+      {1, "Model · across 1 variant", "Total across 1 variant: 4 in stock", "মডেল · ১টি ভ্যারিয়েন্টে",
+       "১টি ভ্যারিয়েন্টে মোট: স্টকে ৪"},
+      {3, "Model · across 3 variants", "Total across 3 variants: 12 in stock", "মডেল · ৩টি ভ্যারিয়েন্টে",
+       "৩টি ভ্যারিয়েন্টে মোট: স্টকে ১২"},
+  };
+  for (const Case &c : cases) {
+    for (const bool bengali : {false, true}) {
+      SCOPED_TRACE(testing::Message() << c.variants << (bengali ? " bn" : " en"));
+      ReceivingRig rig(gadgetShop());
+      Json siblings = Json::array();
+      for (int i = 1; i <= c.variants; ++i) {
+        const QString id = QStringLiteral("p%1").arg(i);
+        rig.addProduct(id, QStringLiteral("Galaxy A15"), {{"variant_group_id", "g1"}});
+        rig.addBatch(QStringLiteral("b%1").arg(i), id, 4);
+        siblings.push_back(sibling(id.toLatin1().constData(), "Black", 4, 9000));
+      }
+      answerSiblings(rig, siblings);
+      openCards(rig, QStringLiteral("p1"), bengali);
+      ASSERT_TRUE(rig.settleUntil([&] { return !rig.textOf(QStringLiteral("variants-total")).isEmpty(); }));
+      QWidget *tile = rig.visible(QStringLiteral("product-detail-on-hand-variant-tile"));
+      ASSERT_NE(tile, nullptr);
+      const QList<QLabel *> labels = tile->findChildren<QLabel *>();
+      ASSERT_FALSE(labels.isEmpty());
+      EXPECT_EQ(labels.first()->text(), QString::fromUtf8(bengali ? c.tileBn : c.tileEn));
+      EXPECT_EQ(rig.textOf(QStringLiteral("variants-total")), QString::fromUtf8(bengali ? c.totalBn : c.totalEn));
+    }
   }
 }
 

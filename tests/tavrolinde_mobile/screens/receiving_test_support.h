@@ -25,6 +25,7 @@
 #include "tests/support/event_loop.h"
 #include "tests/support/fake_clock.h"
 #include "tests/support/loopback_http_server.h"
+#include "tests/support/find_named.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
@@ -163,12 +164,12 @@ class ReceivingRig {
 
   template <class W = QWidget>
   W *find(const QString &name) const {
-    return window_ ? window_->findChild<W *>(name) : nullptr;
+    return window_ ? test::findNamed<W>(window_.get(), name) : nullptr;
   }
   template <class W = QWidget>
   W *visible(const QString &name) const {
     if (!window_) return nullptr;
-    for (W *widget : window_->findChildren<W *>(name)) {
+    for (W *widget : test::findAllNamed<W>(window_.get(), name)) {
       if (widget->isVisibleTo(window_.get())) return widget;
     }
     return nullptr;

@@ -1,6 +1,7 @@
 // The sale detail: what it offers by status and age, its lines, totals and refunds, how a failed load
 // leaves it, and how its reprint button finds the letterhead of the sale's own branch.
 #include "tests/tavrolinde_mobile/screens/sales_history_screen_test_support.h"
+#include "tests/support/find_named.h"
 
 #include "tavrolinde_mobile/src/screens/sales/void_window.h"
 #include "tavrolinde_mobile/src/screens/sales_history_screen/sale_detail_sheet.h"
@@ -282,11 +283,8 @@ TEST(SaleShareActions, TheBrandHeadsAWhatsAppReceiptOfAShopWithoutANameAndEmailN
     SaleDetailSheet *sheet = openSheet(rig, sale);
     ASSERT_TRUE(rig.settleUntil([&] { return sheet->detail().has_value() && !rig.visibleNamed(QStringLiteral("sale-share-actions")).isEmpty(); }));
     rig.settle();
-    // The button class has no meta-object of its own: findChild<WhatsAppReceiptButton *> would take any widget.
-    WhatsAppReceiptButton *whatsApp = nullptr;
-    for (QWidget *child : rig.visibleNamed(QStringLiteral("sale-share-actions")).first()->findChildren<QWidget *>()) {
-      if ((whatsApp = dynamic_cast<WhatsAppReceiptButton *>(child))) break;
-    }
+    // The button carries no name of its own.
+    auto *whatsApp = test::findNamed<WhatsAppReceiptButton>(rig.visibleNamed(QStringLiteral("sale-share-actions")).first());
     ASSERT_NE(whatsApp, nullptr);
     EXPECT_TRUE(whatsApp->receiptText(std::nullopt).startsWith(brandNameFor(BusinessVertical::virarozi)))
         << whatsApp->receiptText(std::nullopt).toStdString();

@@ -6,8 +6,10 @@
 #include "tavrolinde_mobile/src/screens/sales/sale_refund_screen.h"
 #include "tavrolinde_mobile/src/screens/sales/sale_void_screen.h"
 #include "tavrolinde_mobile/src/state/sha256_hex.h"
+#include "tavrolinde_mobile/src/sync/outbox_writer.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 #include "tavrolinde_shared/src/widgets/app_snack_bar.h"
+#include "tests/tavrolinde_mobile/pos/till_fixtures.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -323,8 +325,9 @@ TEST(SaleRefundScreen, AlreadyRefundedNotFoundAndZeroTotal) {
   openRefund(rig, saleOf(refunded));
   ASSERT_NE(rig.find(QStringLiteral("refund-already-refunded")), nullptr);
 
+  rig.answer(pageJson({}));
   openRefund(rig, std::nullopt);
-  ASSERT_NE(rig.find<QLabel>(QStringLiteral("sale-not-found")), nullptr);
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.find<QLabel>(QStringLiteral("sale-not-found")) != nullptr; }));
   EXPECT_EQ(rig.find<QLabel>(QStringLiteral("sale-not-found"))->text(),
             QStringLiteral("Sale not found in cache. Pull the sales screen to refresh and try again."));
 
@@ -431,6 +434,127 @@ TEST(SaleVoidScreen, AVoidedSaleCannotBeVoidedAgain) {
   fillReasonAndPin(rig, QStringLiteral("customer returned"), QStringLiteral("1234"));
   EXPECT_FALSE(rig.find<QPushButton>(QStringLiteral("void-confirm-button"))->isEnabled());
   EXPECT_EQ(rig.find<QLabel>(QStringLiteral("void-blocked-reason"))->text(), QStringLiteral("This sale is already voided."));
+}
+
+// --- Opened by its address alone ---------------------------------------------------------------------------
+
+// A sale this device stored and has not sent yet, by its printed provisional number.
+QString storeUnsentSale(SalesHistoryRig &rig, const QString &number, qint64 total, const QString &workspace = QStringLiteral("shop")) {
+  SaleInput input;
+  BranchContext branch;
+  branch.branchId = QStringLiteral("br-dhanmondi");
+  input.branch = branch;
+  CartLine line = till_fixtures::makeTillLine(total, 1);
+  line.product.stockTracked = false;
+  input.cart.lines = {line};
+  input.localSaleNo = number;
+  input.tenders = {Payment{PaymentKind::cash, Money(total), std::nullopt, std::nullopt}};
+  input.workspaceId = workspace;
+  return rig.writer->enqueueSale(input);
+}
+
+QString shownNumber(SalesHistoryRig &rig) {
+  auto *number = rig.find<QLabel>(QStringLiteral("sale-summary-number"));
+  return number && number->isVisibleTo(rig.window()) ? number->text() : QString();
+}
+
+bool shows(SalesHistoryRig &rig, const char *name) {
+  QWidget *widget = rig.find<QWidget>(QString::fromLatin1(name));
+  return widget && widget->isVisibleTo(rig.window());
+}
+
+int salesRequests(SalesHistoryRig &rig) {
+  int count = 0;
+  for (const auto &request : rig.server.requests()) count += request.path.startsWith(QLatin1String("/api/sales")) ? 1 : 0;
+  return count;
+}
+
+// The refund and void pages opened with the address alone, the sales list never loaded: the sale is read
+// from this device's unsent sales first, then from the server, and "not found" is said only when both have
+// none.
+TEST(SaleActionPages, OpenedByTheirAddressAloneReadTheSaleLocallyThenFromTheServer) {
+  struct Case {
+    const char *name;
+    QString key;
+    std::function<void(SalesHistoryRig &)> arrange;
+    QString number;  // empty: not found
+    int requests;    // to "/api/sales…"
+  };
+  const std::vector<Case> cases = {
+      {"on the server, by number", QStringLiteral("S-100"),
+       [](SalesHistoryRig &rig) {
+         rig.answer(pageJson({saleJson(QStringLiteral("sal_1000"), 70000), saleJson(QStringLiteral("sal_100"), 100000)}));
+       },
+       QStringLiteral("Sale #S-100"), 1},
+      {"on the server, by id", QStringLiteral("sal_100"),
+       [](SalesHistoryRig &rig) { rig.answerDetail(detailJson(saleJson(QStringLiteral("sal_100"), 100000), {})); },
+       QStringLiteral("Sale #S-100"), 1},
+      {"only on this device, by its printed number", QStringLiteral("PROV-BR-0007"),
+       [](SalesHistoryRig &rig) { storeUnsentSale(rig, QStringLiteral("PROV-BR-0007"), 45000); },
+       QStringLiteral("Sale #PROV-BR-0007"), 0},
+      {"only on this device, by its number without the prefix", QStringLiteral("BR-0007"),
+       [](SalesHistoryRig &rig) { storeUnsentSale(rig, QStringLiteral("PROV-BR-0007"), 45000); },
+       QStringLiteral("Sale #PROV-BR-0007"), 0},
+      {"another workspace's unsent sale", QStringLiteral("PROV-BR-0007"),
+       [](SalesHistoryRig &rig) {
+         storeUnsentSale(rig, QStringLiteral("PROV-BR-0007"), 45000, QStringLiteral("other-shop"));
+         rig.answer(pageJson({}));
+       },
+       QString(), 1},
+      {"neither, by number", QStringLiteral("S-100"),
+       [](SalesHistoryRig &rig) { rig.answer(pageJson({saleJson(QStringLiteral("sal_1000"), 70000)})); }, QString(), 1},
+      {"neither, by id", QStringLiteral("sal_100"), [](SalesHistoryRig &) {}, QString(), 1},
+  };
+  for (const bool refund : {true, false}) {
+    for (const Case &c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (refund ? " (refund)" : " (void)"));
+      SalesHistoryRig rig;
+      c.arrange(rig);
+      rig.show([&](QWidget *parent) -> QWidget * {
+        if (refund) return new SaleRefundScreen(*rig.container, rig.router.get(), c.key, std::nullopt, parent);
+        return new SaleVoidScreen(*rig.container, rig.router.get(), c.key, std::nullopt, parent);
+      });
+      ASSERT_TRUE(rig.settleUntil([&] { return !shownNumber(rig).isEmpty() || shows(rig, "sale-not-found"); }));
+      rig.settle();
+      EXPECT_EQ(shownNumber(rig).toStdString(), c.number.toStdString());
+      EXPECT_EQ(shows(rig, "sale-not-found"), c.number.isEmpty());
+      EXPECT_EQ(salesRequests(rig) - (refund && !c.number.isEmpty() ? 1 : 0), c.requests)
+          << "the refund form also reads the found sale's lines";
+      if (c.requests == 1) {
+        ASSERT_FALSE(rig.server.requests().isEmpty());
+        const test::LoopbackHttpRequest &asked = rig.server.requests().first();
+        if (c.key.startsWith(QLatin1String("sal_"))) {
+          EXPECT_EQ(asked.path.toStdString(), "/api/sales/sal_100");
+        } else {
+          EXPECT_EQ(asked.path.toStdString(), "/api/sales");
+          EXPECT_TRUE(asked.rawQuery.contains("q=" + c.key.toUtf8())) << asked.rawQuery.toStdString();
+        }
+      }
+    }
+  }
+}
+
+// A server that cannot answer is not a sale that does not exist: the page says what went wrong and tries
+// again when asked.
+TEST(SaleActionPages, AServerThatCannotAnswerIsToldWithRetryNotNotFound) {
+  for (const bool bn : {false, true}) {
+    SCOPED_TRACE(bn ? "bn" : "en");
+    SalesHistoryRig rig;
+    rig.server.enqueue(QStringLiteral("GET"), QStringLiteral("/api/sales"),
+                       test::LoopbackHttpResponse::json(500, Json{{"ok", false}, {"error", {{"code", "server_error"}, {"message", "boom"}}}}));
+    rig.show([&](QWidget *parent) { return new SaleVoidScreen(*rig.container, rig.router.get(), QStringLiteral("S-100"), std::nullopt, parent); },
+             {900, 820}, bn);
+    ASSERT_TRUE(rig.settleUntil([&] { return shows(rig, "sale-lookup-error"); }));
+    EXPECT_FALSE(shows(rig, "sale-not-found"));
+    EXPECT_EQ(rig.find<QLabel>(QStringLiteral("sale-lookup-error"))->text().toStdString(),
+              bn ? "সার্ভারে সমস্যা হয়েছে — একটু পরে আবার চেষ্টা করুন।" : "Server problem — please try again shortly.");
+    rig.answer(pageJson({saleJson(QStringLiteral("sal_100"), 100000)}));
+    QTest::mouseClick(rig.find<QPushButton>(QStringLiteral("sale-lookup-retry")), Qt::LeftButton);
+    ASSERT_TRUE(rig.settleUntil([&] { return !shownNumber(rig).isEmpty(); }));
+    EXPECT_EQ(shownNumber(rig).toStdString(), bn ? "বিক্রয় #S-১০০" : "Sale #S-100");
+    EXPECT_FALSE(shows(rig, "sale-lookup-error"));
+    EXPECT_TRUE(shows(rig, "void-confirm-button"));
+  }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Renders the sales screens that follow the list, in English and Bengali, light and dark, to PNG files
 // under <build>/gallery: the filter sheet, the sale detail as a dialog and as a sheet, the refund page
-// (full, partial with a line error, already refunded, not found) and the void page (open, window passed).
+// (full, partial with a line error, already refunded, not found) and the void page (open, window passed,
+// its sale not read because the server could not answer).
 #include "tests/tavrolinde_mobile/screens/sales_history_screen_test_support.h"
 
 #include "tavrolinde_mobile/src/screens/sales/sale_refund_screen.h"
@@ -106,8 +107,14 @@ TEST(SaleScreensGallery, RendersTheFilterSheetDetailRefundAndVoid) {
                                       Sale::fromJson(saleJson(QStringLiteral("sal_20929"), 45'000, "refunded")), parent); },
                  {900, 640}, bn, brightness);
         shoot(rig, QStringLiteral("sale-refund-already-refunded"), bn, brightness);
+        rig.answer(pageJson({}));
         rig.show([&](QWidget *parent) { return new SaleRefundScreen(*rig.container, nullptr, QStringLiteral("S-404"), std::nullopt, parent); }, {900, 640}, bn, brightness);
+        ASSERT_TRUE(rig.settleUntil([&] { return rig.find(QStringLiteral("sale-not-found")) != nullptr; }));
         shoot(rig, QStringLiteral("sale-refund-not-found"), bn, brightness);
+        rig.server.enqueue(QStringLiteral("GET"), QStringLiteral("/api/sales"), test::LoopbackHttpResponse::json(500, Json{{"ok", false}, {"error", {{"code", "db_unavailable"}, {"message", "down"}}}}));
+        rig.show([&](QWidget *parent) { return new SaleVoidScreen(*rig.container, nullptr, QStringLiteral("S-20931"), std::nullopt, parent); }, {900, 640}, bn, brightness);
+        ASSERT_TRUE(rig.settleUntil([&] { return rig.find(QStringLiteral("sale-lookup-retry")) != nullptr; }));
+        shoot(rig, QStringLiteral("sale-void-lookup-failed"), bn, brightness);
       }
       {
         SalesHistoryRig rig;

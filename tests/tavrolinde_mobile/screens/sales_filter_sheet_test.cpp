@@ -2,6 +2,7 @@
 // Reset, the cashier list, and what each choice does to the list (a payment method loads nothing; custom
 // days hide the day chips). And the list loading afresh after a refund starts the history again.
 #include "tests/tavrolinde_mobile/screens/sales_history_screen_test_support.h"
+#include "tests/support/find_named.h"
 
 #include "tavrolinde_mobile/src/screens/sales_history_screen/sales_filter_sheet.h"
 #include "tavrolinde_shared/src/widgets/filter_controls.h"
@@ -53,7 +54,7 @@ void openSheet(SalesHistoryRig &rig) {
 template <class W = QWidget>
 W *inSheet(SalesHistoryRig &rig, const char *key) {
   QWidget *sheet = rig.visibleNamed(QStringLiteral("sales-filter-sheet")).value(0);
-  return sheet ? sheet->findChild<W *>(QString::fromLatin1(key)) : nullptr;
+  return sheet ? test::findNamed<W>(sheet, QString::fromLatin1(key)) : nullptr;
 }
 
 void apply(SalesHistoryRig &rig) {

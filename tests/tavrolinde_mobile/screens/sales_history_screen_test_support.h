@@ -23,6 +23,7 @@
 #include "tests/support/event_loop.h"
 #include "tests/support/fake_clock.h"
 #include "tests/support/loopback_http_server.h"
+#include "tests/support/find_named.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -97,6 +98,7 @@ class SalesHistoryRig {
         overrideWithValue(clockProvider, static_cast<Clock *>(&clock)),
         overrideWithValue(timerFactoryProvider, static_cast<TimerFactory *>(&timers)),
         overrideWithValue(apiClientProvider, client),
+        overrideWithValue(appDatabaseProvider, database),
         overrideWithValue(saleActionsControllerProvider, actions),
         overrideWithValue(currentUserProvider, user),
         overrideWithValue(businessTypeProvider, options.vertical),
@@ -179,14 +181,14 @@ class SalesHistoryRig {
 
   template <class W = QWidget>
   W *find(const QString &name) const {
-    return window_ ? window_->findChild<W *>(name) : nullptr;
+    return window_ ? test::findNamed<W>(window_.get(), name) : nullptr;
   }
   // Visible widgets only: rows being replaced linger until deleted.
   template <class W = QWidget>
   QList<W *> visibleNamed(const QString &prefix) const {
     QList<W *> found;
     if (!window_) return found;
-    for (W *widget : window_->findChildren<W *>()) {
+    for (W *widget : test::findAllNamed<W>(window_.get())) {
       if (widget->objectName().startsWith(prefix) && widget->isVisibleTo(window_.get())) found.append(widget);
     }
     return found;

@@ -11,6 +11,7 @@
 
 #include "tests/support/fake_url_launcher.h"
 #include "tests/tavrolinde_mobile/state/auth_flow_test_support.h"
+#include "tests/support/find_named.h"
 
 #include <QLocale>
 #include <QTcpSocket>
@@ -76,7 +77,7 @@ class ScreenTest : public auth_flow_test::AuthFlowTest {
 
   template <class T>
   T *find(const char *name) const {
-    return window->findChild<T *>(QString::fromLatin1(name));
+    return test::findNamed<T>(window.get(), QString::fromLatin1(name));
   }
 
   std::shared_ptr<FakeUrlLauncher> browser = std::make_shared<FakeUrlLauncher>();

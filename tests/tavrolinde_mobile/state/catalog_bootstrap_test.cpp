@@ -393,6 +393,38 @@ TEST_F(CatalogBootstrapTest, TheTriggerRunsForPharmaciesAndPublishesToTheStatusP
 
 namespace tavro::catalog_bootstrap_test {
 
+// A run can outlive the container that started it (a sign-in's session ending, the program closing): what
+// its health check brings once the container is gone is neither reported nor downloaded and written.
+TEST_F(CatalogBootstrapTest, ARunWhoseContainerClosedReportsAndWritesNothingMore) {
+  struct Case {
+    const char *name;
+    LoopbackHttpResponse health;
+  };
+  const Case cases[] = {{"a failed health check", errorCode(503, "maintenance", "Down")},
+                        {"a catalogue to download", okData(Json{{"latest_version", 7}, {"total_products", 99}})}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::shared_ptr<test::LoopbackHttpGate> gate = test::LoopbackHttpGate::create();
+    catalogServer.route("GET", "/api/health", LoopbackHttpResponse(c.health).heldBy(gate));
+    const int healthChecks = catalogServer.requestCount();
+    {
+      ProviderContainer container({overrideWithValue(appDatabaseProvider, database),
+                                   overrideWithValue(catalogClientProvider, catalog),
+                                   overrideWithValue(businessTypeProvider, BusinessVertical::virarozi),
+                                   overrideWithValue(clockProvider, static_cast<Clock *>(&clock)),
+                                   overrideWithValue(timerFactoryProvider, static_cast<TimerFactory *>(&timers))});
+      awaitTask(triggerCatalogBootstrap(*container.read(bootstrapTestRefProvider)));
+      ASSERT_TRUE(catalogServer.waitForRequests(healthChecks + 1));
+    }
+    gate->release();
+    // Another sync on the same database joins the run still waiting for its answer, and so sees it end.
+    EXPECT_EQ(awaitTask(service()->sync()), 0);
+    EXPECT_TRUE(reports.isEmpty()) << reports.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(dumpRequests(), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM products"), 0);
+  }
+}
+
 TEST_F(CatalogBootstrapTest, ATriggerThatCannotStartIsReportedAndPublished) {
   ProviderContainer container({overrideWith(appDatabaseProvider,
                                             [](Ref) -> QCoro::Task<std::shared_ptr<AppDatabase>> {

@@ -271,6 +271,37 @@ TEST_F(TenantCatalogSyncTest, APullThatOutlivesItsContainerLeavesTheContainerAlo
   EXPECT_EQ(**outcome, TenantCatalogSyncStatus(TenantCatalogSyncIdle{}));
 }
 
+// The same with a page of products held until the container is gone: the page comes, and nothing of it
+// (nor the run's bookkeeping) is written for the session that ended.
+TEST_F(TenantCatalogSyncTest, APageThatArrivesAfterItsContainerClosedIsNotWritten) {
+  const std::shared_ptr<LoopbackHttpGate> gate = LoopbackHttpGate::create();
+  server.setHook([gate](const CatalogServer::PageRequest &page) -> std::optional<LoopbackHttpResponse> {
+    if (page.list != List::products) return std::nullopt;
+    Json data = Json::object();
+    data["items"] = Json::array({CatalogServer::makeProduct(1), CatalogServer::makeProduct(2)});
+    data["has_more"] = false;
+    Json body = Json::object();
+    body["ok"] = true;
+    body["data"] = std::move(data);
+    return LoopbackHttpResponse::json(200, body).heldBy(gate);
+  });
+  auto outcome = std::make_shared<std::optional<TenantCatalogSyncStatus>>();
+  fireAndForget(
+      [](ProviderContainer *c, std::shared_ptr<std::optional<TenantCatalogSyncStatus>> into) -> QCoro::Task<void> {
+        *into = co_await triggerTenantCatalogSync(*c, true);
+      }(container.get(), outcome),
+      QStringLiteral("test.pull"));
+  ASSERT_TRUE(server.http().waitForRequests(1));
+  container.reset();
+  gate->release();
+  ASSERT_TRUE(processEventsUntil([&] { return outcome->has_value(); }, 5000)) << "the pull ends";
+
+  EXPECT_EQ(**outcome, TenantCatalogSyncStatus(TenantCatalogSyncIdle{}));
+  EXPECT_EQ(rowCount("products"), 0);
+  EXPECT_EQ(server.requestCount(List::batches), 0);
+  for (const QString &key : tenantCatalogMetaKeys()) EXPECT_EQ(readTenantCatalogMeta(db(), key), std::nullopt);
+}
+
 TEST_F(TenantCatalogSyncTest, SwitchingToAnotherWorkspaceClearsTheMirrorAndItsKeys) {
   server.generate(120, 1, 1);
   ASSERT_EQ(pull(), TenantCatalogSyncStatus(TenantCatalogSyncDone{false}));

@@ -3,6 +3,7 @@
 #include "tests/support/await_task.h"
 #include "tests/tavrolinde_mobile/state/branches_test_support.h"
 #include "tests/tavrolinde_shared/widgets/sheet_test_support.h"
+#include "tests/support/find_named.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -28,7 +29,7 @@ struct PickSheetFixture {
   template <class W = QWidget>
   W *find(const QString &key) const {
     QWidget *body = sheet();
-    return body ? body->findChild<W *>(key) : nullptr;
+    return body ? test::findNamed<W>(body, key) : nullptr;
   }
   bool waitFor(const QString &key) const {
     return processEventsUntil([&] { return find(key) && find(key)->isVisible(); });

@@ -4,6 +4,7 @@
 #include "platform/secure_store.h"
 #include "tavrolinde_mobile/src/state/app_services.h"
 #include "tests/tavrolinde_shared/widgets/sheet_test_support.h"
+#include "tests/support/find_named.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -26,7 +27,7 @@ struct GatewayFixture {
     settle();
   }
   PillSegmentButton *segment(const QString &value) const {
-    return controls->findChild<PillSegmentButton *>(QStringLiteral("gateway-segment-") + value);
+    return test::findNamed<PillSegmentButton>(controls, QStringLiteral("gateway-segment-") + value);
   }
   void tap(const QString &value) {
     ASSERT_NE(segment(value), nullptr) << value.toStdString();
@@ -36,7 +37,7 @@ struct GatewayFixture {
   Preferences preferences() { return container.read(preferencesProvider); }
   QStringList marked() const {
     QStringList values;
-    for (PillSegmentButton *button : controls->findChildren<PillSegmentButton *>()) {
+    for (PillSegmentButton *button : test::findAllNamed<PillSegmentButton>(controls)) {
       if (button->isSelected()) values << button->segment().value;
     }
     return values;

@@ -9,6 +9,7 @@
 #include "tests/support/await_task.h"
 #include "tests/tavrolinde_mobile/net/api_client_test_support.h"
 #include "tests/tavrolinde_shared/widgets/controls_test_support.h"
+#include "tests/support/find_named.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -24,7 +25,7 @@ using controls_test::ModalWindow;
 
 template <class W>
 W *find(QWidget *root, const char *name) {
-  return root->findChild<W *>(QString::fromLatin1(name));
+  return test::findNamed<W>(root, QString::fromLatin1(name));
 }
 
 TEST(ManagerPinRulesTest, WeakPinsAndReasonMessages) {

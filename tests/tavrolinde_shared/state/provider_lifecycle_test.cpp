@@ -64,6 +64,16 @@ inline const Provider<int> capturingProvider{"capturingProvider", [](Ref &ref) {
                                                return 1;
                                              }};
 
+// What a dispose callback of `handleWatcherProvider` found through the container's handle.
+std::vector<bool> handleFoundAtDispose;
+inline const Provider<int> handleWatcherProvider{"handleWatcherProvider", [](Ref &ref) {
+                                                   const ProviderContainerHandle handle = ref.container().handle();
+                                                   ref.onDispose([handle] {
+                                                     handleFoundAtDispose.push_back(handle.get() != nullptr);
+                                                   });
+                                                   return ref.watch(tickProvider);
+                                                 }};
+
 class ProviderLifecycle : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -72,6 +82,7 @@ class ProviderLifecycle : public ::testing::Test {
     keptDisposals = 0;
     disposeLog.clear();
     auditLog.clear();
+    handleFoundAtDispose.clear();
   }
   void TearDown() override { capturedRef.reset(); }
 };
@@ -185,6 +196,24 @@ TEST_F(ProviderLifecycle, ARefIsUnmountedOnceItsEvaluationEnds) {
   container.reset();
   EXPECT_FALSE(second.mounted());
   EXPECT_THROW(second.container(), StateError);
+}
+
+// Work that outlives a container holds its handle: it finds the container while it lives, through an
+// ordinary rebuild too, and nothing from the moment its destruction begins (its own dispose callbacks
+// already see it gone).
+TEST_F(ProviderLifecycle, AHandleFindsItsContainerUntilTheContainerStartsToGo) {
+  EXPECT_EQ(ProviderContainerHandle().get(), nullptr);
+  auto container = std::make_unique<ProviderContainer>();
+  const ProviderContainerHandle handle = container->handle();
+  EXPECT_EQ(handle.get(), container.get());
+  EXPECT_EQ(container->read(handleWatcherProvider), 0);
+  container->set(tickProvider, 1);
+  EXPECT_EQ(container->read(handleWatcherProvider), 1);
+  EXPECT_EQ(handleFoundAtDispose, std::vector<bool>{true});
+
+  container.reset();
+  EXPECT_EQ(handle.get(), nullptr);
+  EXPECT_EQ(handleFoundAtDispose, (std::vector<bool>{true, false}));
 }
 
 }  // namespace tavro::provider_lifecycle_test

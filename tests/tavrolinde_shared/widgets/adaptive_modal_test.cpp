@@ -2,6 +2,7 @@
 
 #include "tests/support/await_task.h"
 #include "tests/tavrolinde_shared/widgets/sheet_test_support.h"
+#include "tests/support/find_named.h"
 
 #include <QLineEdit>
 #include <QListWidget>
@@ -89,7 +90,7 @@ TEST(AdaptiveModalTest, TheContentsValueIsTheResult) {
   EXPECT_EQ(awaitTask(std::move(result)), std::optional<QString>(QStringLiteral("picked")));
   settle();
   EXPECT_EQ(window.overlay(), nullptr);
-  EXPECT_TRUE(window.window()->findChildren<ModalOverlay *>().isEmpty()) << "the closed panel is deleted";
+  EXPECT_TRUE(test::findAllNamed<ModalOverlay>(window.window()).isEmpty()) << "the closed panel is deleted";
 }
 
 TEST(AdaptiveModalTest, DismissalGivesNoResult) {

@@ -6,6 +6,7 @@
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
 #include "tavrolinde_shared/src/widgets/modal_overlay.h"
+#include "tests/support/find_named.h"
 
 #include <QCoreApplication>
 #include <QImage>
@@ -88,7 +89,7 @@ class ModalWindow {
 
   // The open panel on this window, if any.
   ModalOverlay *overlay() const {
-    for (ModalOverlay *overlay : window()->findChildren<ModalOverlay *>(QString(), Qt::FindDirectChildrenOnly)) {
+    for (ModalOverlay *overlay : test::findAllNamed<ModalOverlay>(window(), QString(), Qt::FindDirectChildrenOnly)) {
       if (!overlay->isClosed()) return overlay;
     }
     return nullptr;

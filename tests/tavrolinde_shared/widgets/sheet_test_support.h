@@ -7,6 +7,7 @@
 
 #include "tests/support/event_loop.h"
 #include "tests/tavrolinde_shared/widgets/controls_test_support.h"
+#include "tests/support/find_named.h"
 
 #include <QApplication>
 #include <QTest>
@@ -30,7 +31,7 @@ class SheetWindow {
 
   // The open panel on this window, if any.
   ModalOverlay *overlay() const {
-    for (ModalOverlay *overlay : window()->findChildren<ModalOverlay *>(QString(), Qt::FindDirectChildrenOnly)) {
+    for (ModalOverlay *overlay : test::findAllNamed<ModalOverlay>(window(), QString(), Qt::FindDirectChildrenOnly)) {
       if (!overlay->isClosed()) return overlay;
     }
     return nullptr;

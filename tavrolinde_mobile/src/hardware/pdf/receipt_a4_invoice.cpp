@@ -364,8 +364,7 @@ ReceiptA4Invoice buildReceiptA4Invoice(const ReceiptA4InvoiceInput &in) {
   out.saleNo = in.isProvisional ? provisionalPrintedSaleNo(in.saleNo) : in.saleNo;
   out.dateText = receipt_layout::fmtDate(dhaka);
   out.timeText = receipt_layout::fmtTime(dhaka);
-  out.cashierName = in.pharmacist ? trimText(in.pharmacist->displayName) : QString();
-  if (out.cashierName.isEmpty()) out.cashierName = QStringLiteral("-");
+  out.cashierName = receiptCashierName(in.pharmacist, in.signedInName);
 
   const qint64 defaultRate = in.cart.defaultVatRateBps;
   for (qsizetype i = 0; i < in.cart.lines.size(); ++i) {

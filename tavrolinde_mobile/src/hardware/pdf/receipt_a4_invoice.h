@@ -62,7 +62,7 @@ struct ReceiptA4Invoice {
   QString saleNo;
   QString dateText;
   QString timeText;
-  // "-" when nobody is on duty.
+  // The pharmacist on duty, else the signed-in user; "-" when neither has a name.
   QString cashierName;
   QList<ReceiptA4Line> lines;
   QList<ReceiptA4Row> totals;
@@ -82,6 +82,8 @@ struct ReceiptA4InvoiceInput {
   std::optional<BranchContext> branch;
   Cart cart;
   std::optional<PharmacistSession> pharmacist;
+  // The signed-in user's display name: the cashier when no pharmacist is on duty.
+  QString signedInName;
   QDateTime soldAt;
   // The edition's brand name: the business name when the branch has none.
   QString brandName;

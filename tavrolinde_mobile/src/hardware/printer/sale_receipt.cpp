@@ -95,8 +95,7 @@ class ReceiptWriter {
     add(labeledRow(tr("Sale #", "বিক্রয়"), printedNo_, cols_));
     add(kv(tr("Date", "তারিখ"), fmtDate(time_), cols_));
     add(kv(tr("Time", "সময়"), fmtTime(time_), cols_));
-    const QString cashier = in_.pharmacist ? sanitizeForEscPos(in_.pharmacist->displayName) : QStringLiteral("-");
-    add(kv(tr("Cashier", "ক্যাশিয়ার"), cashier, cols_));
+    add(kv(tr("Cashier", "ক্যাশিয়ার"), sanitizeForEscPos(receiptCashierName(in_.pharmacist, in_.signedInName)), cols_));
   }
 
   void banner() {
@@ -309,6 +308,13 @@ std::optional<qint64> warrantyDaysForLine(const CartLine &line, const QHash<QStr
   }
   if (line.product.warrantyDays && *line.product.warrantyDays >= 1) return *line.product.warrantyDays;
   return std::nullopt;
+}
+
+QString receiptCashierName(const std::optional<PharmacistSession> &pharmacist, const QString &signedInName) {
+  const QString onDuty = pharmacist ? trimText(pharmacist->displayName) : QString();
+  if (!onDuty.isEmpty()) return onDuty;
+  const QString signedIn = trimText(signedInName);
+  return signedIn.isEmpty() ? QStringLiteral("-") : signedIn;
 }
 
 ReceiptDoc buildReceipt(const SaleReceiptInput &input) { return sale_receipt_detail::ReceiptWriter(input).build(); }

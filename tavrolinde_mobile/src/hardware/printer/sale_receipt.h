@@ -58,6 +58,8 @@ struct SaleReceiptInput {
   TaxInvoiceStanding standing;
   Cart cart;
   std::optional<PharmacistSession> pharmacist;
+  // The signed-in user's display name: the receipt's cashier when no pharmacist is on duty.
+  QString signedInName;
   QDateTime createdAt;
   std::optional<EmiPlan> emiPlan;
   // The vertical's brand name: the shop name when the branch has none.
@@ -90,6 +92,10 @@ struct SaleReceiptInput {
 };
 
 ReceiptDoc buildReceipt(const SaleReceiptInput &input);
+
+// The name a receipt's "Cashier" line gives: the pharmacist on duty, else the signed-in user, trimmed; "-"
+// when neither has one.
+QString receiptCashierName(const std::optional<PharmacistSession> &pharmacist, const QString &signedInName);
 
 // The warranty days that apply to a sold line: its own days when within 0..3650 (0 meaning none), else
 // the unit's value from the map, else the product's; none when nothing applies.

@@ -395,7 +395,9 @@ void PosHelpPanel::rebuild() {
   const std::optional<PosHelpGuide> guide = openGuideId_ ? registry_.findGuide(*openGuideId_) : std::nullopt;
   searchRow_->setVisible(!openGuideId_);
   backRow_->setVisible(openGuideId_.has_value());
-  auto *content = new QWidget;
+  // Made inside the panel, so that everything built on it takes the panel's colours from the start: built
+  // apart and moved in, the article's links kept the colours they were made with.
+  auto *content = new QWidget(body_);
   content->setObjectName(guide ? QStringLiteral("pos-help-article") : QStringLiteral("pos-help-home"));
   auto *layout = new QVBoxLayout(content);
   layout->setContentsMargins(16, 12, 16, 20);

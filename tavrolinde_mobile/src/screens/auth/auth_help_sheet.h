@@ -32,6 +32,8 @@ std::optional<QUrl> supportTelUrl(const QString &phone);
 std::optional<QUrl> supportWhatsAppUrl(const QString &number);
 
 class AuthHelpSheet final : public QWidget {
+  Q_OBJECT
+
  public:
   static constexpr int kMaxMessage = 4000;
   static constexpr int kWarnFrom = 3600;

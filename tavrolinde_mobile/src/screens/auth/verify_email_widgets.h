@@ -22,6 +22,8 @@ class ProviderContainer;
 class Timer;
 
 class VerifyEmailBanner final : public QWidget {
+  Q_OBJECT
+
  public:
   VerifyEmailBanner(std::function<void()> onDismiss, QWidget *parent = nullptr);
   void setStatus(VerifyStatus status);

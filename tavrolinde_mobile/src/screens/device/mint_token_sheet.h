@@ -30,6 +30,8 @@ qint64 pairTokenLifetimeMinutes(qint64 seconds);
 
 // A QR code drawn dark on a white rounded tile.
 class PairQrView final : public QWidget {
+  Q_OBJECT
+
  public:
   explicit PairQrView(QString text, int side = 180, QWidget *parent = nullptr);
   const QString &text() const { return text_; }

@@ -44,6 +44,8 @@ QStringList batchReceiveSerialLines(const QString &text);
 int batchReceiveMistypedImeiCount(const QStringList &codes);
 
 class BatchReceiveLineSheet final : public QWidget {
+  Q_OBJECT
+
  public:
   BatchReceiveLineSheet(ProviderContainer &container, std::function<void(std::optional<BatchReceivePendingLine>)> onDone,
                         QWidget *parent = nullptr);

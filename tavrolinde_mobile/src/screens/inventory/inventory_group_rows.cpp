@@ -17,6 +17,7 @@
 #include "tavrolinde_shared/src/widgets/plain_tool_tip.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -85,7 +86,6 @@ InventoryVariantGroupHeader::InventoryVariantGroupHeader(ProviderContainer &cont
                                                          InventoryGroupHeaderRow row, QWidget *parent)
     : TonePanel(ColorToken::surfaceSunken, ColorToken::borderSubtle, 12, parent), container_(container), router_(router),
       row_(std::move(row)) {
-  const bool bn = isBengaliContext(parent ? parent : this);
   setObjectName(QStringLiteral("inventory-variant-group-") + row_.groupId);
   setCursor(Qt::PointingHandCursor);
   auto *line = new QHBoxLayout(this);
@@ -109,36 +109,35 @@ InventoryVariantGroupHeader::InventoryVariantGroupHeader(ProviderContainer &cont
   texts->addWidget(counts_);
   line->addLayout(texts, 1);
 
-  auto *addVariants = new QToolButton(this);
-  addVariants->setObjectName(QStringLiteral("inventory-group-add-variants-") + row_.groupId);
-  addVariants->setAutoRaise(true);
-  addVariants->setIcon(themedIcon(QStringLiteral("layers"), ColorToken::accent, this));
-  addVariants->setIconSize(QSize(20, 20));
-  setPlainToolTip(addVariants, trEnBn(bn, QStringLiteral("Add variants"), QStringLiteral("ভ্যারিয়েন্ট যোগ")));
+  addVariants_ = new QToolButton(this);
+  addVariants_->setObjectName(QStringLiteral("inventory-group-add-variants-") + row_.groupId);
+  addVariants_->setAutoRaise(true);
+  addVariants_->setIcon(themedIcon(QStringLiteral("layers"), ColorToken::accent, this));
+  addVariants_->setIconSize(QSize(20, 20));
   const QPointer<InventoryVariantGroupHeader> self(this);
-  connect(addVariants, &QToolButton::clicked, this, [self, bn] {
+  // The shown name is read when a button is pressed: it follows a live language switch.
+  connect(addVariants_, &QToolButton::clicked, this, [self] {
     if (!self) return;
-    fireAndForget(openAddVariantsToGroup(self, self->container_, self->row_, inventoryGroupShownName(self->row_, bn)),
+    fireAndForget(openAddVariantsToGroup(self, self->container_, self->row_, self->shownName_),
                   QStringLiteral("inventory-group-add-variants"));
   });
-  line->addWidget(addVariants);
+  line->addWidget(addVariants_);
 
-  auto *addStock = new QPushButton(themedIcon(QStringLiteral("box-seam"), ColorToken::accent, this),
-                                   trEnBn(bn, QStringLiteral("Add stock"), QStringLiteral("সব স্টক")), this);
-  addStock->setObjectName(QStringLiteral("inventory-group-add-stock-") + row_.groupId);
-  addStock->setProperty("variant", QStringLiteral("text"));
-  bindTextColor(addStock, ColorToken::accent);
-  connect(addStock, &QPushButton::clicked, this, [self, bn] {
+  addStock_ = new QPushButton(themedIcon(QStringLiteral("box-seam"), ColorToken::accent, this), QString(), this);
+  addStock_->setObjectName(QStringLiteral("inventory-group-add-stock-") + row_.groupId);
+  addStock_->setProperty("variant", QStringLiteral("text"));
+  bindTextColor(addStock_, ColorToken::accent);
+  connect(addStock_, &QPushButton::clicked, this, [self] {
     if (!self) return;
     if (self->row_.anySerialized) {
-      fireAndForget(showBulkVariantSerializeSheet(self, inventoryGroupShownName(self->row_, bn), self->row_.groupId),
+      fireAndForget(showBulkVariantSerializeSheet(self, self->shownName_, self->row_.groupId),
                     QStringLiteral("inventory-group-serialize"));
     } else if (self->router_) {
       self->router_->push(QStringLiteral("/home/inventory/variant-bulk-stock/") +
                           QString::fromLatin1(QUrl::toPercentEncoding(self->row_.groupId)));
     }
   });
-  line->addWidget(addStock);
+  line->addWidget(addStock_);
   apply();
 }
 
@@ -165,6 +164,8 @@ void InventoryVariantGroupHeader::apply() {
     thumbImage_ = row_.image;
   }
   shownName_ = inventoryGroupShownName(row_, bn);
+  setPlainToolTip(addVariants_, trEnBn(bn, QStringLiteral("Add variants"), QStringLiteral("ভ্যারিয়েন্ট যোগ")));
+  addStock_->setText(trEnBn(bn, QStringLiteral("Add stock"), QStringLiteral("সব স্টক")));
   name_->setToolTip(plainToolTipText(shownName_));
   fitName();
   const QString count = QString::number(row_.variantCount);
@@ -175,6 +176,12 @@ void InventoryVariantGroupHeader::apply() {
 
 void InventoryVariantGroupHeader::fitName() {
   name_->setText(fitText(name_->fontMetrics(), shownName_, std::max(name_->width(), 160)));
+}
+
+void InventoryVariantGroupHeader::changeEvent(QEvent *event) {
+  TonePanel::changeEvent(event);
+  // Rows are kept by group id when the list rebuilds, so each follows a live language switch itself.
+  if (event->type() == QEvent::LocaleChange) apply();
 }
 
 void InventoryVariantGroupHeader::resizeEvent(QResizeEvent *event) {

@@ -19,6 +19,8 @@
 #include <variant>
 
 class QLabel;
+class QPushButton;
+class QToolButton;
 
 namespace tavro {
 
@@ -59,10 +61,12 @@ class InventoryVariantGroupHeader final : public TonePanel {
   const InventoryGroupHeaderRow &row() const { return row_; }
 
  protected:
+  void changeEvent(QEvent *event) override;
   void mouseReleaseEvent(QMouseEvent *event) override;
   void resizeEvent(QResizeEvent *event) override;
 
  private:
+  // Shows the row in the language in force.
   void apply();
   void fitName();
 
@@ -74,6 +78,8 @@ class InventoryVariantGroupHeader final : public TonePanel {
   QLabel *name_;
   QString shownName_;
   QLabel *counts_;
+  QToolButton *addVariants_;
+  QPushButton *addStock_;
 };
 
 // Opens the define-variants sheet for the group and, when it made products, reloads the list and says how

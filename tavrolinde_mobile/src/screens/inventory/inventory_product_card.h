@@ -46,6 +46,8 @@ class StockStatusBadge final : public QLabel {
 
 // A pill with the text in the tone's colours.
 class QuantityBadge final : public TokenPill {
+  Q_OBJECT
+
  public:
   QuantityBadge(const QString &text, StockTone tone, QWidget *parent = nullptr);
   StockTone tone() const { return tone_; }
@@ -67,6 +69,8 @@ StockTone stockOnHandTone(qint64 onHand);
 // not laid out as child labels, so a list of them builds and lays out quickly. Only the selection checkbox
 // ("inventory-select-" + id) and a loaded picture are child widgets.
 class InventoryProductCard final : public QWidget {
+  Q_OBJECT
+
  public:
   static constexpr int kWideWidth = 900;
   static constexpr int kLongPressMs = 500;

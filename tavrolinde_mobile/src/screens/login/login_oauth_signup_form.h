@@ -29,6 +29,8 @@ bool isValidSlugShape(const QString &slug);
 QString filterSlugInput(const QString &text);
 
 class LoginOAuthSignupForm final : public QWidget {
+  Q_OBJECT
+
  public:
   LoginOAuthSignupForm(BusinessVertical vertical, std::function<void()> onCreate, std::function<void()> onCancel,
                        QWidget *parent = nullptr);

@@ -21,6 +21,8 @@ bool posPreviewShowsSynced(qreal t, bool running);
 std::optional<qreal> posPreviewScanLine(qreal t, bool running);
 
 class MarketingPosPreview final : public QWidget {
+  Q_OBJECT
+
  public:
   static constexpr int kCycleMs = 7000;
 

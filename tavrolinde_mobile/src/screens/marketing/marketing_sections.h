@@ -47,6 +47,8 @@ QWidget *marketingFinalCta(const MarketingCopy &copy, BusinessVertical vertical,
 
 // The four steps as tiles, and the selected step's detail under them.
 class MarketingWorkflowSection final : public QWidget {
+  Q_OBJECT
+
  public:
   MarketingWorkflowSection(const MarketingCopy &copy, MarketingBreakpoint breakpoint, QWidget *context);
   int selected() const { return selected_; }

@@ -46,6 +46,8 @@ class HighlightLabel final : public QLabel {
 std::optional<int> moduleTileMatch(const QString &text, const QString &query);
 
 class ModuleTile final : public QWidget {
+  Q_OBJECT
+
  public:
   static constexpr int kMinHeight = 56;
 

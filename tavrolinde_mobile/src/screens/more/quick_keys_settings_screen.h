@@ -12,6 +12,8 @@ class QPushButton;
 namespace tavro {
 
 class QuickKeysSettingsScreen final : public QWidget {
+  Q_OBJECT
+
  public:
   explicit QuickKeysSettingsScreen(QWidget *parent = nullptr);
 

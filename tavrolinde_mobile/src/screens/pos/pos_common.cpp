@@ -11,7 +11,6 @@
 #include <QScrollArea>
 #include <QToolButton>
 #include <QMouseEvent>
-#include <QPalette>
 
 namespace tavro {
 
@@ -154,24 +153,7 @@ void PosElidedLabel::resizeEvent(QResizeEvent *event) {
   setText(fitText(fontMetrics(), full_, width()));
 }
 
-void setTextTone(QWidget *widget, ColorToken token) {
-  const bool watched = widget->property("posTone").isValid();
-  widget->setProperty("posTone", int(token));
-  const auto apply = [widget](const ViraroziColors &colors) {
-    QPalette palette = widget->palette();
-    const QColor color = colors.get(ColorToken(widget->property("posTone").toInt()));
-    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
-      palette.setColor(QPalette::Active, role, color);
-      palette.setColor(QPalette::Inactive, role, color);
-    }
-    widget->setPalette(palette);
-  };
-  if (watched) {
-    if (const ViraroziColors *colors = ViraroziColors::find(widget)) apply(*colors);
-  } else {
-    ViraroziColors::watch(widget, apply);
-  }
-}
+void setTextTone(QWidget *widget, ColorToken token) { bindTextColor(widget, token); }
 
 namespace pos_common_detail {
 QString tapCardCss(const ViraroziColors &colors, ColorToken background, ColorToken border) {

@@ -65,6 +65,8 @@ void stylePosToolButton(QToolButton *button, ColorToken background, bool outline
 
 // One line of text cut with an ellipsis at the label's own width; the full text is the tooltip.
 class PosElidedLabel : public QLabel {
+  Q_OBJECT
+
  public:
   PosElidedLabel(const QString &text, QWidget *parent);
   const QString &fullText() const { return full_; }
@@ -77,8 +79,7 @@ class PosElidedLabel : public QLabel {
   QString full_;
 };
 
-// Keeps the widget's text colour on `token`; calling it again switches the token (one theme watch per widget,
-// unlike repeated bindTextColor calls).
+// Keeps the widget's text colour on `token`; calling it again switches the token.
 void setTextTone(QWidget *widget, ColorToken token);
 
 // A bordered, rounded surface that runs `onTap` on a left click released inside it. Disabled cards ignore

@@ -10,6 +10,7 @@
 #include "tavrolinde_mobile/src/screens/device/mint_token_sheet.h"
 #include "tavrolinde_mobile/src/screens/pos/pos_common.h"
 #include "tavrolinde_mobile/src/screens/pos/pos_dialog_parts.h"
+#include "tavrolinde_mobile/src/state/auth.h"
 #include "tavrolinde_mobile/src/state/pos_printer.h"
 #include "tavrolinde_mobile/src/state/printer_preferences.h"
 #include "tavrolinde_mobile/src/state/site_config.h"
@@ -223,6 +224,7 @@ class PrintDialogContent final : public QWidget {
     }
     in.cart = request_.cart;
     in.pharmacist = request_.pharmacist;
+    in.signedInName = signedInName();
     in.createdAt = request_.createdAt;
     in.emiPlan = request_.emiPlan;
     in.brandName = container_.read(brandNameProvider);
@@ -265,6 +267,12 @@ class PrintDialogContent final : public QWidget {
   }
 
   ReceiptWidth width() const { return widthOverride_.value_or(container_.read(paperWidthProvider)); }
+
+  // Who is signed in at this till: the receipt's cashier when no pharmacist is on duty.
+  QString signedInName() const {
+    const std::optional<AuthUser> user = container_.read(currentUserProvider);
+    return user ? user->displayName() : QString();
+  }
 
   void chooseWidth(ReceiptWidth width) {
     widthOverride_ = width;
@@ -373,6 +381,7 @@ class PrintDialogContent final : public QWidget {
     in.branch = request_.branch;
     in.cart = request_.cart;
     in.pharmacist = request_.pharmacist;
+    in.signedInName = signedInName();
     in.soldAt = request_.createdAt;
     in.brandName = container_.read(brandNameProvider);
     in.isMotors = container_.read(isMotorsProvider);

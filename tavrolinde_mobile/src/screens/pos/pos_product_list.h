@@ -37,6 +37,8 @@ QList<HighlightSpan> highlightSpans(const QString &term, const QString &text);
 // A title of at most two lines, cut with an ellipsis, with the term's first match emphasised in the accent
 // colour on the accent-subtle background.
 class HighlightedText final : public QWidget {
+  Q_OBJECT
+
  public:
   HighlightedText(const QString &text, const QString &term, QWidget *parent = nullptr);
   const QString &text() const { return text_; }

@@ -59,6 +59,8 @@ struct WhatsAppReceiptInput {
 };
 
 class WhatsAppReceiptButton final : public QWidget {
+  Q_OBJECT
+
  public:
   WhatsAppReceiptButton(ProviderContainer &container, WhatsAppReceiptInput input, bool compact,
                         QWidget *parent = nullptr);

@@ -435,7 +435,9 @@ bool PosScreen::shouldGateOnCatalogSync(const std::shared_ptr<AppDatabase> &data
   if (hasProducts_) return false;
   qint64 count = 0;
   try {
-    if (const auto row = database->connection().queryOne(QStringLiteral("SELECT COUNT(*) AS c FROM products"))) {
+    // The shared catalogue's reference rows are never sold: only the workspace's own products count.
+    if (const auto row = database->connection().queryOne(
+            QStringLiteral("SELECT COUNT(*) AS c FROM products WHERE is_catalog_ref = 0"))) {
       count = row->at(0).isNull() ? 0 : row->at(0).asInt();
     }
   } catch (const std::exception &) {

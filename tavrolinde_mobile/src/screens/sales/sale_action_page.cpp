@@ -1,11 +1,14 @@
 #include "tavrolinde_mobile/src/screens/sales/sale_action_page.h"
 
+#include "tavrolinde_mobile/src/net/api_error_exception.h"
+#include "tavrolinde_mobile/src/net/human_error_text.h"
 #include "tavrolinde_mobile/src/router/router.h"
 #include "tavrolinde_mobile/src/screens/sales/sales_history_widgets.h"
 #include "tavrolinde_mobile/src/screens/shell/business_page_header.h"
 #include "tavrolinde_mobile/src/util/datetime.h"
 #include "tavrolinde_mobile/src/util/strings.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
+#include "tavrolinde_shared/src/state/provider_watch.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
@@ -15,11 +18,14 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <memory>
 
 namespace tavro {
 
@@ -40,16 +46,81 @@ class SaleSummaryCardBox final : public QWidget {
   }
 };
 
-}  // namespace
-
-std::optional<Sale> resolveRouteSale(ProviderContainer &container, const QString &saleNo, const std::optional<Sale> &given) {
+// The sale the route gave, else the first of that number in the sales list's loaded first page (read
+// without waiting, and without starting a load of the list when nothing holds it).
+std::optional<Sale> cachedRouteSale(ProviderContainer &container, const QString &saleNo, const std::optional<Sale> &given) {
   if (given) return given;
+  if (!container.exists(salesHistoryProvider)) return std::nullopt;
   const AsyncValue<QList<Sale>> firstPage = container.read(salesHistoryProvider);
   if (!firstPage.hasValue()) return std::nullopt;
   for (const Sale &sale : firstPage.value()) {
     if (sale.saleNo == saleNo) return sale;
   }
   return std::nullopt;
+}
+
+QString lookupFailureText(const std::exception_ptr &failure, bool bengali) {
+  try {
+    if (failure) std::rethrow_exception(failure);
+  } catch (const ApiErrorException &error) {
+    return humanErrorText(ErrorValue(error.error()), bengali);
+  } catch (...) {
+  }
+  return humanErrorText(ErrorValue(), bengali);
+}
+
+}  // namespace
+
+void showRouteSale(ProviderContainer &container, QWidget *page, QVBoxLayout *body, const QString &saleKey,
+                   const std::optional<Sale> &given, std::function<void(const Sale &)> show) {
+  if (const std::optional<Sale> sale = cachedRouteSale(container, saleKey, given)) {
+    show(*sale);
+    return;
+  }
+  auto *lookup = new QWidget(page);
+  lookup->setObjectName(QStringLiteral("sale-lookup"));
+  auto *column = new QVBoxLayout(lookup);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(12);
+  body->addWidget(lookup, 1);
+  // Once the sale is shown the lookup is done; a later answer changes nothing.
+  auto done = std::make_shared<bool>(false);
+  ProviderContainer *owner = &container;
+  watch(lookup, container, addressedSaleProvider(saleKey),
+        [owner, lookup, column, saleKey, show = std::move(show), done](const AsyncValue<std::optional<Sale>> &value) {
+          if (*done) return;
+          clearSaleActionLayout(column);
+          const bool bn = isBengaliContext(lookup);
+          column->addStretch(1);
+          if (value.isLoading()) {
+            auto *busy = new QProgressBar(lookup);
+            busy->setObjectName(QStringLiteral("sale-lookup-loading"));
+            busy->setRange(0, 0);
+            busy->setTextVisible(false);
+            busy->setMaximumSize(240, 4);
+            column->addWidget(busy, 0, Qt::AlignHCenter);
+          } else if (value.hasError()) {
+            QLabel *text = saleActionText(lookupFailureText(value.error(), bn), kitTextTheme().bodyMedium, ColorToken::danger, lookup);
+            text->setObjectName(QStringLiteral("sale-lookup-error"));
+            text->setAlignment(Qt::AlignCenter);
+            text->setWordWrap(true);
+            column->addWidget(text);
+            auto *retry = new QPushButton(trEnBn(bn, QStringLiteral("Retry"), QStringLiteral("আবার চেষ্টা")), lookup);
+            retry->setObjectName(QStringLiteral("sale-lookup-retry"));
+            retry->setCursor(Qt::PointingHandCursor);
+            QObject::connect(retry, &QPushButton::clicked, lookup, [owner, saleKey] { owner->invalidate(addressedSaleProvider(saleKey)); });
+            column->addWidget(retry, 0, Qt::AlignHCenter);
+          } else if (value.hasValue() && value.value()) {
+            *done = true;
+            lookup->hide();
+            lookup->deleteLater();
+            show(*value.value());
+            return;
+          } else {
+            column->addWidget(saleNotFoundText(lookup));
+          }
+          column->addStretch(1);
+        });
 }
 
 QString saleActionErrorText(const SaleActionError &error, bool bengali) {

@@ -1,6 +1,6 @@
 // What the refund and void pages share: the page frame with its title, the sale's summary card, the
-// not-found text, the confirm button, and what happens around a sale action (finding the sale, wording a
-// refusal, leaving after success).
+// not-found text, the confirm button, and what happens around a sale action (finding the sale the address
+// names, wording a refusal, leaving after success).
 #pragma once
 
 #include "tavrolinde_mobile/src/state/sale_actions.h"
@@ -9,6 +9,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 class QLabel;
@@ -23,9 +24,12 @@ class ProviderContainer;
 class Router;
 struct TextStyle;
 
-// The sale a sale route's page works on: the route's own, else the first sale of that number in the
-// current value of the sales list's first page (read without waiting), else none.
-std::optional<Sale> resolveRouteSale(ProviderContainer &container, const QString &saleNo, const std::optional<Sale> &given);
+// Shows a sale route's page once its sale is known, through `show`: at once when the route gave the sale
+// or the sales list's loaded first page holds that number; else after reading it by the route's number or
+// id (this device's unsent sales, then the server) under a progress line in `body`. The not-found text only
+// when both say there is no such sale; when the server cannot answer, what went wrong and Retry.
+void showRouteSale(ProviderContainer &container, QWidget *page, QVBoxLayout *body, const QString &saleKey,
+                   const std::optional<Sale> &given, std::function<void(const Sale &)> show);
 
 // The notice text of a sale action's refusal: a storage error in words of its own in both languages; in
 // Bengali some others have words of their own, the rest (and every other refusal in English) their message.

@@ -54,20 +54,15 @@ SaleRefundScreen::SaleRefundScreen(ProviderContainer &container, Router *router,
     : QWidget(parent),
       container_(container),
       router_(router),
-      saleNo_(std::move(saleNo)),
-      sale_(resolveRouteSale(container, saleNo_, sale)),
-      reason_(new QLineEdit),
-      pin_(new QLineEdit) {
+      saleNo_(std::move(saleNo)) {
   setObjectName(QStringLiteral("sale-refund-screen"));
   body_ = saleActionPageFrame(this, router_,
                               trEnBn(this, QStringLiteral("Refund sale "), QStringLiteral("বিক্রয় ফেরত ")) + saleNo_);
-  if (!sale_) {
-    delete reason_;
-    delete pin_;
-    reason_ = pin_ = nullptr;
-    body_->addWidget(saleNotFoundText(this), 1);
-    return;
-  }
+  showRouteSale(container_, this, body_, saleNo_, sale, [this](const Sale &found) { showSale(found); });
+}
+
+void SaleRefundScreen::showSale(const Sale &sale) {
+  sale_ = sale;
   const Result<SaleActionsController::Queued, SaleActionError> queued =
       container_.read(saleActionsControllerProvider)->queuedFor(sale_->id);
   if (queued.isOk()) {
@@ -159,6 +154,8 @@ void SaleRefundScreen::buildAlreadyRefunded() {
 
 void SaleRefundScreen::buildForm() {
   formBuilt_ = true;
+  reason_ = new QLineEdit;
+  pin_ = new QLineEdit;
   const bool bn = isBengaliContext(this);
   const QString locale = salesNumberLocale(this);
   form_ = new QWidget(this);

@@ -43,6 +43,7 @@ class SaleRefundScreen final : public QWidget {
   RefundMethod effectiveMethod() const;
 
  private:
+  void showSale(const Sale &sale);
   void detailChanged();
   // The sale's payments, never above its total; none until the detail is in.
   std::optional<qint64> refundableMinor() const;
@@ -79,8 +80,8 @@ class SaleRefundScreen final : public QWidget {
   bool submitting_ = false;
   bool formBuilt_ = false;
 
-  QLineEdit *reason_;
-  QLineEdit *pin_;
+  QLineEdit *reason_ = nullptr;
+  QLineEdit *pin_ = nullptr;
   QVBoxLayout *body_ = nullptr;
   QWidget *form_ = nullptr;
   QPushButton *fullSegment_ = nullptr;

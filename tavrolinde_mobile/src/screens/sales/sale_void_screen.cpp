@@ -52,15 +52,15 @@ SaleVoidScreen::SaleVoidScreen(ProviderContainer &container, Router *router, QSt
     : QWidget(parent),
       container_(container),
       router_(router),
-      saleNo_(std::move(saleNo)),
-      sale_(resolveRouteSale(container, saleNo_, sale)) {
+      saleNo_(std::move(saleNo)) {
   setObjectName(QStringLiteral("sale-void-screen"));
-  QVBoxLayout *body =
-      saleActionPageFrame(this, router_, trEnBn(this, QStringLiteral("Void sale "), QStringLiteral("বিক্রয় বাতিল ")) + saleNo_);
-  if (!sale_) {
-    body->addWidget(saleNotFoundText(this), 1);
-    return;
-  }
+  body_ = saleActionPageFrame(this, router_, trEnBn(this, QStringLiteral("Void sale "), QStringLiteral("বিক্রয় বাতিল ")) + saleNo_);
+  showRouteSale(container_, this, body_, saleNo_, sale, [this](const Sale &found) { showSale(found); });
+}
+
+void SaleVoidScreen::showSale(const Sale &sale) {
+  sale_ = sale;
+  QVBoxLayout *body = body_;
   const Result<SaleActionsController::Queued, SaleActionError> queued =
       container_.read(saleActionsControllerProvider)->queuedFor(sale_->id);
   if (queued.isOk()) {

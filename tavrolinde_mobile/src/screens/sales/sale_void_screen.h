@@ -27,6 +27,7 @@ class SaleVoidScreen final : public QWidget {
                  QWidget *parent = nullptr);
 
  private:
+  void showSale(const Sale &sale);
   bool windowOpen() const;
   std::optional<QString> blockedReason() const;
   bool canConfirm() const;
@@ -37,6 +38,7 @@ class SaleVoidScreen final : public QWidget {
   QPointer<Router> router_;
   QString saleNo_;
   std::optional<Sale> sale_;
+  QVBoxLayout *body_ = nullptr;
   bool voidQueued_ = false;
   bool refundQueued_ = false;
   std::optional<SaleActionError> queuedError_;

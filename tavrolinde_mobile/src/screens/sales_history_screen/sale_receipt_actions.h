@@ -24,6 +24,8 @@ std::optional<BranchContext> resolveOriginatingBranch(const std::optional<Branch
 
 // "Reprint receipt" ("sale-reprint-button"); busy, and deaf to presses, until the print dialog has closed.
 class SaleReprintButton final : public QPushButton {
+  Q_OBJECT
+
  public:
   SaleReprintButton(ProviderContainer &container, SaleDetail detail, QWidget *parent = nullptr);
   bool isBusy() const { return busy_; }

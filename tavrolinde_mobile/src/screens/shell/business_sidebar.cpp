@@ -6,8 +6,11 @@
 #include "tavrolinde_mobile/src/screens/shell/one_line_label.h"
 #include "tavrolinde_mobile/src/screens/shell/sidebar_update_pill.h"
 #include "tavrolinde_mobile/src/screens/shell/sidebar_workspace_header.h"
+#include "tavrolinde_mobile/src/net/human_error_text.h"
 #include "tavrolinde_mobile/src/state/preferences.h"
 #include "tavrolinde_mobile/src/sync/sync_health.h"
+#include "tavrolinde_mobile/src/sync/tenant_catalog_first_pull.h"
+#include "tavrolinde_mobile/src/util/strings.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
 #include "tavrolinde_shared/src/tokens/accessibility_flags.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
@@ -42,14 +45,26 @@ QString shellGlassCss(const ViraroziColors &colors) {
   return QStringLiteral("rgba(%1, %2, %3, %4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(c.alpha());
 }
 
-SyncStatusLook syncStatusLook(bool authBroken, qint64 failedCount, bool bengali) {
+SyncStatusLook syncStatusLook(bool authBroken, qint64 failedCount, const TenantCatalogFirstPull &firstPull,
+                              bool bengali) {
   const auto tr = [bengali](const char *en, const char *bn) { return trEnBn(bengali, QString::fromUtf8(en), QString::fromUtf8(bn)); };
   if (authBroken) {
     return {tr("Sign-in needed", "সাইন-ইন দরকার"), QStringLiteral("exclamation-octagon"), true, ColorToken::danger, std::nullopt};
   }
-  if (failedCount < 1) return {tr("Synced", "সিংক হয়েছে"), QStringLiteral("cloud-check"), false, ColorToken::success, std::nullopt};
-  return {tr("Sync issues", "সিংক সমস্যা"), QStringLiteral("exclamation-triangle"), false, ColorToken::warning,
-          int(std::min<qint64>(failedCount, std::numeric_limits<int>::max()))};
+  if (failedCount >= 1) {
+    return {tr("Sync issues", "সিংক সমস্যা"), QStringLiteral("exclamation-triangle"), false, ColorToken::warning,
+            int(std::min<qint64>(failedCount, std::numeric_limits<int>::max()))};
+  }
+  // Nothing is in sync while the counter has no catalog yet.
+  if (firstPull.phase == TenantCatalogFirstPull::Phase::failed) {
+    return {tr("Catalog failed", "ক্যাটালগ আসেনি"), QStringLiteral("cloud-slash"), false, ColorToken::warning,
+            std::nullopt, true};
+  }
+  if (firstPull.outstanding()) {
+    return {tr("Syncing catalog…", "ক্যাটালগ আসছে…"), QStringLiteral("cloud-arrow-down"), false, ColorToken::info,
+            std::nullopt, false, firstPull.products > 0 ? localizedInt(firstPull.products, bengali) : QString()};
+  }
+  return {tr("Synced", "সিংক হয়েছে"), QStringLiteral("cloud-check"), false, ColorToken::success, std::nullopt};
 }
 
 namespace sidebar_view_detail {
@@ -195,6 +210,10 @@ BusinessSidebar::BusinessSidebar(ProviderContainer &container, Router &router, Q
         [this](const auto &) { rebuild(); });
   watch(this, container_, syncAuthBrokenProvider, [this](bool) { rebuild(); });
   watch(this, container_, failedOutboxCountProvider, [this](qint64) { rebuild(); });
+  // A new phase of the first catalog pull is a new look; its counts only change the words.
+  watch(this, container_, tenantCatalogFirstPullProvider.select([](const TenantCatalogFirstPull &p) { return int(p.phase); }),
+        [this](int) { rebuild(); });
+  watch(this, container_, tenantCatalogFirstPullProvider, [this](const TenantCatalogFirstPull &) { refreshSyncStatus(); });
 }
 
 int BusinessSidebar::rowHeight() const { return productAddShowsSaveChord(this) ? 40 : 48; }
@@ -285,8 +304,11 @@ void BusinessSidebar::addSearch(QVBoxLayout *column) {
   icon->setPixmap(themedIcon(QStringLiteral("search"), ColorToken::fgMuted, this).pixmap(16, 16));
   icon->setAttribute(Qt::WA_TransparentForMouseEvents);
   inner->addWidget(icon, 0, Qt::AlignVCenter);
+  // The small body style: the whole hint fits beside the chip at the expanded width (the medium style does
+  // not); a larger text scale elides it.
   auto *placeholder = new OneLineLabel(trEnBn(this, QStringLiteral("Search or jump to…"), QString::fromUtf8("খুঁজুন বা যান…")),
-                                       kitFont(kitTextTheme().bodyMedium, QFont::Normal), ColorToken::fgMuted, search);
+                                       kitFont(kitTextTheme().bodySmall, QFont::Normal), ColorToken::fgMuted, search);
+  placeholder->setObjectName(QStringLiteral("sidebar-search-text"));
   inner->addWidget(placeholder, 1, Qt::AlignVCenter);
   auto *chip = new QLabel(hint, search);
   chip->setObjectName(QStringLiteral("sidebar-search-hint"));
@@ -304,17 +326,90 @@ void BusinessSidebar::addSearch(QVBoxLayout *column) {
   column->addWidget(search);
 }
 
+SyncStatusLook BusinessSidebar::syncLook() const {
+  return syncStatusLook(container_.read(syncAuthBrokenProvider), container_.read(failedOutboxCountProvider),
+                        container_.read(tenantCatalogFirstPullProvider), isBengaliContext(this));
+}
+
+namespace sidebar_view_detail {
+
+// What the row says on hover and to a screen reader beyond its label: why the catalog is not there, and
+// that a tap tries again.
+QString syncDetail(const SyncStatusLook &look, const TenantCatalogFirstPull &firstPull, bool bengali) {
+  if (!look.retry) return QString();
+  const QString why = humanErrorText(ErrorValue(firstPull.kind), bengali);
+  return why + QLatin1Char(' ') +
+         trEnBn(bengali, QStringLiteral("Tap to try again now."), QString::fromUtf8("এখনই আবার চেষ্টা করতে চাপুন।"));
+}
+
+// Small words after the label of the sync row: the "Retry" of a row that retries, the first pull's count.
+QLabel *syncChip(QWidget *parent, const QString &text, const char *name, ColorToken colour, int weight) {
+  auto *chip = new QLabel(text, parent);
+  chip->setObjectName(QString::fromLatin1(name));
+  chip->setFont(kitFont(kitTextTheme().labelSmall, weight));
+  chip->setAttribute(Qt::WA_TransparentForMouseEvents);
+  bindStyleSheet(chip, [colour](const ViraroziColors &colors) {
+    return QStringLiteral("QLabel { color: %1; }").arg(cssColor(colors, colour));
+  });
+  return chip;
+}
+
+}  // namespace sidebar_view_detail
+
 void BusinessSidebar::addSyncStatus(QVBoxLayout *column) {
-  const SyncStatusLook look = syncStatusLook(container_.read(syncAuthBrokenProvider),
-                                             container_.read(failedOutboxCountProvider), isBengaliContext(this));
-  QPushButton *status = sidebar_view_detail::navItem(
-      body_, QStringLiteral("sidebar-sync-status"), look.icon, look.label, narrow_, false, rowHeight(), look.danger,
-      look.badge, true, QString(), sidebar_view_detail::statusDot(look.dot, body_));
+  using namespace sidebar_view_detail;
+  const bool bengali = isBengaliContext(this);
+  const SyncStatusLook look = syncLook();
+  QWidget *trailing = nullptr;
+  if (!look.retry && !look.progress) {
+    trailing = statusDot(look.dot, body_);
+  } else {
+    trailing = new QWidget(body_);
+    auto *row = new QHBoxLayout(trailing);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(6);
+    if (look.retry) {
+      row->addWidget(syncChip(trailing, trEnBn(bengali, QStringLiteral("Retry"), QString::fromUtf8("আবার চেষ্টা")),
+                              "sidebar-sync-retry", ColorToken::accent, QFont::DemiBold));
+    } else {
+      row->addWidget(syncChip(trailing, *look.progress, "sidebar-sync-progress", ColorToken::fgMuted, QFont::Normal));
+    }
+    row->addWidget(statusDot(look.dot, trailing));
+    trailing->setAttribute(Qt::WA_TransparentForMouseEvents);
+  }
+  QPushButton *status = navItem(body_, QStringLiteral("sidebar-sync-status"), look.icon, look.label, narrow_, false,
+                                rowHeight(), look.danger, look.badge, true, QString(), trailing);
+  syncRow_ = status;
+  refreshSyncStatus();
   QPointer<Router> router = router_;
-  connect(status, &QPushButton::clicked, this, [router] {
-    if (router) router->go(QStringLiteral("/home/settings/diagnostics"));
+  ProviderContainer *container = &container_;
+  connect(status, &QPushButton::clicked, this, [router, container, retry = look.retry] {
+    if (retry) {
+      container->notifier(tenantCatalogFirstPullProvider).retryNow();
+    } else if (router) {
+      router->go(QStringLiteral("/home/settings/diagnostics"));
+    }
   });
   column->addWidget(status);
+}
+
+void BusinessSidebar::refreshSyncStatus() {
+  if (!syncRow_) return;
+  const bool bengali = isBengaliContext(this);
+  const SyncStatusLook look = syncLook();
+  const QString detail =
+      sidebar_view_detail::syncDetail(look, container_.read(tenantCatalogFirstPullProvider), bengali);
+  const QString count = look.progress.value_or(QString());
+  const QString spoken = count.isEmpty() ? look.label : look.label + QLatin1Char(' ') + count;
+  if (narrow_) {
+    syncRow_->setToolTip(detail.isEmpty() ? spoken : look.label + QStringLiteral("  ·  ") + detail);
+  } else {
+    QString shown = look.label;
+    syncRow_->setText(shown.replace(QLatin1Char('&'), QStringLiteral("&&")));
+    syncRow_->setToolTip(detail);
+  }
+  if (auto *progress = syncRow_->findChild<QLabel *>(QStringLiteral("sidebar-sync-progress"))) progress->setText(count);
+  syncRow_->setAccessibleName(detail.isEmpty() ? spoken : look.label + QStringLiteral(". ") + detail);
 }
 
 void BusinessSidebar::rebuild() {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "tavrolinde_mobile/src/screens/shell/sidebar_destinations.h"
+#include "tavrolinde_mobile/src/sync/tenant_catalog_first_pull.h"
 #include "tavrolinde_shared/src/tokens/color_token.h"
 
 #include <QColor>
@@ -15,6 +16,7 @@
 #include <optional>
 
 
+class QPushButton;
 class QVariantAnimation;
 class QVBoxLayout;
 
@@ -29,18 +31,26 @@ class ViraroziColors;
 QColor shellGlassColor(const ViraroziColors &colors);
 QString shellGlassCss(const ViraroziColors &colors);
 
-// What the sync status row says, by the first matching line: refused sync credentials, no failed rows,
-// else the failed count.
+// What the sync status row says, by the first matching line: refused sync credentials, failed rows (with
+// their count), the workspace's first catalog pull under way (with the products received) or failed (the
+// row then offers Retry), else "Synced".
 struct SyncStatusLook {
   QString label;
   QString icon;
   bool danger = false;  // the row's tone
   ColorToken dot = ColorToken::success;
   std::optional<int> badge;
+  bool retry = false;   // tapping the row starts the first pull again, instead of opening diagnostics
+  // While the first pull runs: the products received so far (empty before the first page), shown small before
+  // the dot; none otherwise.
+  std::optional<QString> progress;
 };
-SyncStatusLook syncStatusLook(bool authBroken, qint64 failedCount, bool bengali);
+SyncStatusLook syncStatusLook(bool authBroken, qint64 failedCount, const TenantCatalogFirstPull &firstPull,
+                              bool bengali);
 
 class BusinessSidebar final : public QWidget {
+  Q_OBJECT
+
  public:
   static constexpr int kExpandedWidth = 240;
   static constexpr int kCollapsedWidth = 80;
@@ -66,6 +76,9 @@ class BusinessSidebar final : public QWidget {
                std::optional<int> badge, const QString &route, bool collapsed);
   void addSearch(QVBoxLayout *column);
   void addSyncStatus(QVBoxLayout *column);
+  SyncStatusLook syncLook() const;
+  // The first pull's counts changed within one phase: the row's words follow without a rebuild.
+  void refreshSyncStatus();
 
   ProviderContainer &container_;
   QPointer<Router> router_;
@@ -78,6 +91,7 @@ class BusinessSidebar final : public QWidget {
   bool narrow_ = false;
   QWidget *body_ = nullptr;
   QPointer<QScrollArea> scroll_;
+  QPointer<QPushButton> syncRow_;
   QVBoxLayout *layout_;
   bool collapsedPreference_ = false;
 };

@@ -10,6 +10,8 @@
 namespace tavro {
 
 class OneLineLabel final : public QWidget {
+  Q_OBJECT
+
  public:
   OneLineLabel(const QString &text, const QFont &font, ColorToken color, QWidget *parent = nullptr);
 

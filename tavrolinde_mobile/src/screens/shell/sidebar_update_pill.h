@@ -9,6 +9,8 @@ namespace tavro {
 class ProviderContainer;
 
 class SidebarUpdatePill final : public QPushButton {
+  Q_OBJECT
+
  public:
   SidebarUpdatePill(ProviderContainer &container, bool collapsed, QWidget *parent = nullptr);
 

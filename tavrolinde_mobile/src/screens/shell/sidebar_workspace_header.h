@@ -32,6 +32,8 @@ QString firstGraphemeUpper(const QString &text);
 enum class WorkspaceMenuAction { switchWorkspace, workspaceSettings, signOut };
 
 class SidebarWorkspaceHeader final : public QWidget {
+  Q_OBJECT
+
  public:
   SidebarWorkspaceHeader(ProviderContainer &container, Router &router, bool collapsed, QWidget *parent = nullptr);
   ~SidebarWorkspaceHeader() override;

@@ -1,3 +1,4 @@
+#include "tavrolinde_mobile/src/hardware/pdf/receipt_a4_invoice.h"
 #include "tavrolinde_mobile/src/hardware/printer/receipt_text_layout.h"
 #include "tavrolinde_mobile/src/hardware/printer/sale_receipt.h"
 #include "tavrolinde_mobile/src/util/whatsapp.h"
@@ -107,6 +108,42 @@ TEST(SaleReceipt, IdentityRowsSanitiseBinTinAndTheNumber) {
   for (const QString &line : lines) {
     for (const QChar c : line) EXPECT_FALSE(c.unicode() < 32 && c != QLatin1Char('\n')) << line.toStdString();
   }
+}
+
+// The Cashier line names the pharmacist on duty, else whoever is signed in; "-" only when neither has a
+// name. The A4 invoice names the same person.
+TEST(SaleReceipt, TheCashierLineNamesThePharmacistOnDutyElseTheSignedInUser) {
+  const PharmacistSession pharmacist{QStringLiteral("usr_ph"), QStringLiteral("Dr. Nasrin"), {}, LicenseGrade::a};
+  PharmacistSession unnamed = pharmacist;
+  unnamed.displayName = QStringLiteral("  ");
+  struct Case {
+    const char *name;
+    std::optional<PharmacistSession> pharmacist;
+    QString signedIn;
+    QString printed;
+  };
+  const Case cases[] = {
+      {"a pharmacist on duty", pharmacist, QStringLiteral("Rahima Akter"), QStringLiteral("Dr. Nasrin")},
+      {"a cashier and no pharmacist", std::nullopt, QStringLiteral(" Rahima Akter "), QStringLiteral("Rahima Akter")},
+      {"a pharmacist without a name", unnamed, QStringLiteral("Rahima Akter"), QStringLiteral("Rahima Akter")},
+      {"a Bengali name", std::nullopt, QStringLiteral("রহিমা আক্তার"), QStringLiteral("রহিমা আক্তার")},
+      {"control characters", std::nullopt, QStringLiteral("Rahima\x07 Akter"), QStringLiteral("Rahima Akter")},
+      {"nobody named", std::nullopt, QStringLiteral("   "), QStringLiteral("-")},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    SaleReceiptInput in = baseInput();
+    in.pharmacist = c.pharmacist;
+    in.signedInName = c.signedIn;
+    EXPECT_TRUE(linesOf(in).contains(kv(QStringLiteral("Cashier"), c.printed, kCols)));
+    in.languageCode = QStringLiteral("bn");
+    EXPECT_TRUE(linesOf(in).contains(kv(QStringLiteral("ক্যাশিয়ার"), c.printed, kCols)));
+  }
+  ReceiptA4InvoiceInput a4;
+  a4.signedInName = QStringLiteral(" Rahima Akter ");
+  EXPECT_EQ(buildReceiptA4Invoice(a4).cashierName, QStringLiteral("Rahima Akter"));
+  a4.pharmacist = pharmacist;
+  EXPECT_EQ(buildReceiptA4Invoice(a4).cashierName, QStringLiteral("Dr. Nasrin"));
 }
 
 TEST(SaleReceipt, ALongProvisionalNumberGoesUnderItsLabel) {

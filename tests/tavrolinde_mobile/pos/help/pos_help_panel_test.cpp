@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -146,6 +148,51 @@ TEST(PosHelpPanelTheme, GuideTilesTakeTheDarkThemesTextColours) {
                                   [](const QLabel *label) { return label->text() == QStringLiteral("Hold a sale for later"); });
   ASSERT_NE(title, labels.end());
   EXPECT_EQ((*title)->palette().color(QPalette::WindowText), ViraroziColors::of(&window).get(ColorToken::fg));
+}
+
+// Whether some pixel of `image` is drawn in about `color` (text of that colour leaves such pixels).
+bool drawsNear(const QImage &image, const QColor &color) {
+  const QImage pixels = image.convertToFormat(QImage::Format_ARGB32);
+  for (int y = 0; y < pixels.height(); ++y) {
+    for (int x = 0; x < pixels.width(); ++x) {
+      const QColor seen = pixels.pixelColor(x, y);
+      if (seen.alpha() > 200 && std::abs(seen.red() - color.red()) + std::abs(seen.green() - color.green()) +
+                                        std::abs(seen.blue() - color.blue()) < 60) {
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+TEST(PosHelpPanelTheme, TheArticlesTilesAndLinksDrawTheirTitlesInTheDarkThemesText) {
+  test::FakeClock clock;
+  test::FakeTimerFactory timers(clock);
+  QWidget window;
+  applyThemeTo(&window, buildTheme(presetBySlug(QStringLiteral("emerald-trust")), Brightness::dark));
+  window.resize(1100, 760);
+  window.show();
+  auto *overlay = new PosHelpOverlay(&window, PosHelpRegistry::load(), BusinessVertical::virarozi, timers);
+  overlay->panel()->openGuide(QStringLiteral("hold-sale"));
+  const QImage shot = window.grab().toImage();
+  const QColor text = ViraroziColors::of(&window).get(ColorToken::fg);
+  QStringList checked;
+  for (QWidget *row : overlay->panel()->findChildren<QWidget *>()) {
+    const QString name = row->objectName();
+    if (name != QLatin1String("pos-help-previous") && name != QLatin1String("pos-help-next") &&
+        !name.startsWith(QLatin1String("pos-help-tile-"))) {
+      continue;
+    }
+    for (QLabel *label : row->findChildren<QLabel *>()) {
+      // The title: the bold text without a name of its own (badges and key chips have theirs).
+      if (label->text().isEmpty() || !label->objectName().isEmpty() || label->font().weight() < 600) continue;
+      EXPECT_TRUE(drawsNear(shot.copy(QRect(label->mapTo(&window, QPoint(0, 0)), label->size())), text)) << name.toStdString() << ": " << label->text().toStdString();
+      checked.append(name);
+    }
+  }
+  EXPECT_TRUE(checked.contains(QStringLiteral("pos-help-previous"))) << checked.join(QLatin1Char(' ')).toStdString();
+  EXPECT_TRUE(checked.contains(QStringLiteral("pos-help-next")));
+  EXPECT_TRUE(std::any_of(checked.begin(), checked.end(), [](const QString &n) { return n.startsWith(QLatin1String("pos-help-tile-")); }));
 }
 
 TEST(PosHelpPanelGallery, HomeResultsNoneAndArticle) {

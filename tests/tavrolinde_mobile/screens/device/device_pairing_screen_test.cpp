@@ -19,6 +19,7 @@
 #include "tavrolinde_shared/src/widgets/line_capped_label.h"
 #include "tests/tavrolinde_mobile/net/api_client_test_support.h"
 #include "tests/tavrolinde_shared/widgets/controls_test_support.h"
+#include "tests/support/find_named.h"
 
 #include <QApplication>
 #include <QFile>
@@ -87,7 +88,7 @@ class DevicePairingScreenTest : public ApiClientFixture {
 
   template <class W>
   W *find(const QString &name) const {
-    return window.window()->findChild<W *>(name);
+    return test::findNamed<W>(window.window(), name);
   }
   bool shown(const QString &name) const {
     QWidget *widget = find<QWidget>(name);

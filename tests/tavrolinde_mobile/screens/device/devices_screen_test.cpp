@@ -10,6 +10,7 @@
 #include "tests/support/escpos_decoder.h"
 #include "tests/tavrolinde_mobile/net/api_client_test_support.h"
 #include "tests/tavrolinde_shared/widgets/controls_test_support.h"
+#include "tests/support/find_named.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -63,7 +64,7 @@ class DevicesScreenTest : public ApiClientFixture {
   }
   template <class W>
   W *find(const QString &name) {
-    return window.window()->findChild<W *>(name);
+    return test::findNamed<W>(window.window(), name);
   }
   bool waitFor(const QString &name) {
     return processEventsUntil([&] { return find<QWidget>(name) != nullptr; });

@@ -123,6 +123,24 @@ TEST_F(InventoryGroupRowTest, TheRowCountsItsVariantsInEitherLanguage) {
   }
 }
 
+TEST_F(InventoryGroupRowTest, ALiveLanguageSwitchRetranslatesTheRowItKeeps) {
+  auto rig = rigFor(BusinessVertical::gadget, phones());
+  rig->open();
+  ASSERT_TRUE(rig->settleUntil([&] { return rig->find(groupKey()) != nullptr; }));
+  QWidget *row = rig->find(groupKey());
+  rig->window()->setLocale(QLocale(QLocale::Bengali, QLocale::Bangladesh));
+  rig->settle();
+  ASSERT_EQ(rig->find(groupKey()), row) << "the row is kept, not rebuilt";
+  EXPECT_EQ(row->findChild<QLabel *>(QStringLiteral("inventory-group-counts"))->text(), QStringLiteral("২টি ভ্যারিয়েন্ট · ১২ স্টক"));
+  EXPECT_EQ(row->findChild<QLabel *>(QStringLiteral("inventory-group-name"))->text(), QStringLiteral("গ্যালাক্সি এ১৫"));
+  EXPECT_EQ(rig->find<QPushButton>(QStringLiteral("inventory-group-add-stock-vgrp one"))->text(), QStringLiteral("সব স্টক"));
+  EXPECT_EQ(rig->find<QToolButton>(QStringLiteral("inventory-group-add-variants-vgrp one"))->toolTip(), QStringLiteral("ভ্যারিয়েন্ট যোগ"));
+  // What the buttons open speaks the new language too.
+  QTest::mouseClick(rig->find(QStringLiteral("inventory-group-add-variants-vgrp one")), Qt::LeftButton);
+  ASSERT_TRUE(rig->settleUntil([&] { return rig->find(QStringLiteral("gadget-define-sheet")) != nullptr; }));
+  EXPECT_EQ(rig->find<QLabel>(QStringLiteral("variant-sheet-subtitle"))->text(), QStringLiteral("গ্যালাক্সি এ১৫"));
+}
+
 TEST_F(InventoryGroupRowTest, TappingOpensTheFirstVariantAndAddStockPicksByTracking) {
   auto rig = rigFor(BusinessVertical::gadget, phones());
   rig->router->go(QStringLiteral("/home/inventory"));
@@ -196,17 +214,23 @@ TEST_F(InventoryGroupRowTest, Gallery) {
   Json third = variantJson("p4", "Samsung Galaxy S24 Ultra 12/1TB", -2, "vgrp_s24");
   const std::vector<Json> products{first, variantJson("p2", "Redmi Note 13 Pro 8/256", 2, nullptr), second, third,
                                    variantJson("p5", "AirPods Pro 2", 6, "vgrp_pods"), variantJson("p6", "AirPods Pro 2 USB-C", 9, "vgrp_pods")};
-  for (const bool bengali : {false, true}) {
-    for (const Brightness brightness : {Brightness::light, Brightness::dark}) {
-      auto rig = rigFor(BusinessVertical::gadget, products);
-      rig->open({720, 760}, bengali, brightness);
-      ASSERT_TRUE(rig->settleUntil([&] { return rig->find(QStringLiteral("inventory-variant-group-vgrp_pods")) != nullptr; }));
-      rig->settle(200);
-      const QString path = QCoreApplication::applicationDirPath() +
-                           QStringLiteral("/gallery/inventory-group-rows-%1-%2.png")
-                               .arg(bengali ? QStringLiteral("bn") : QStringLiteral("en"),
-                                    brightness == Brightness::dark ? QStringLiteral("dark") : QStringLiteral("light"));
-      ASSERT_TRUE(rig->window()->grab().toImage().save(path)) << path.toStdString();
+  // "inventory-group-rows-switched": opened in English, then switched to Bengali while shown.
+  for (const char *name : {"inventory-group-rows", "inventory-group-rows-switched"}) {
+    const bool switched = QLatin1String(name).endsWith(QLatin1String("switched"));
+    for (const bool bengali : {false, true}) {
+      if (switched && !bengali) continue;
+      for (const Brightness brightness : {Brightness::light, Brightness::dark}) {
+        auto rig = rigFor(BusinessVertical::gadget, products);
+        rig->open({720, 760}, bengali && !switched, brightness);
+        ASSERT_TRUE(rig->settleUntil([&] { return rig->find(QStringLiteral("inventory-variant-group-vgrp_pods")) != nullptr; }));
+        if (switched) rig->window()->setLocale(QLocale(QLocale::Bengali, QLocale::Bangladesh));
+        rig->settle(200);
+        const QString path = QCoreApplication::applicationDirPath() +
+                             QStringLiteral("/gallery/%1-%2-%3.png")
+                                 .arg(QLatin1String(name), bengali ? QStringLiteral("bn") : QStringLiteral("en"),
+                                      brightness == Brightness::dark ? QStringLiteral("dark") : QStringLiteral("light"));
+        ASSERT_TRUE(rig->window()->grab().toImage().save(path)) << path.toStdString();
+      }
     }
   }
 }

@@ -24,6 +24,7 @@
 #include "tests/support/fake_clock.h"
 #include "tests/support/fake_url_launcher.h"
 #include "tests/support/loopback_http_server.h"
+#include "tests/support/find_named.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
@@ -170,7 +171,7 @@ class PeripheryRig {
   template <class W = QWidget>
   W *find(const QString &name) const {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    return window_ ? window_->findChild<W *>(name) : nullptr;
+    return window_ ? test::findNamed<W>(window_.get(), name) : nullptr;
   }
   QString text(const QString &name) const {
     const QWidget *widget = find(name);

@@ -3,6 +3,7 @@
 #include "tavrolinde_shared/src/tokens/app_theme.h"
 #include "tavrolinde_shared/src/tokens/preset.h"
 #include "tavrolinde_shared/src/tokens/theme_builder.h"
+#include "tests/support/find_named.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -37,7 +38,7 @@ class ProductSpecsEditorTest : public ::testing::Test {
     // Children added to a shown widget are shown on the next turn of the event loop.
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    return host.findChild<W *>(name);
+    return test::findNamed<W>(&host, name);
   }
   QLineEdit *field(const QString &name) { return find<QLineEdit>(name); }
   bool shown(const QString &name) {

@@ -2,6 +2,7 @@
 
 #include "tavrolinde_mobile/src/screens/shell/unsaved_changes_guard.h"
 #include "tavrolinde_mobile/src/util/storefront_address.h"
+#include "tests/support/find_named.h"
 #include "tests/tavrolinde_mobile/screens/inventory/periphery_test_support.h"
 
 #include <QLineEdit>
@@ -48,7 +49,7 @@ class WebsitePageSectionTest : public ::testing::Test {
     return openLoaded(bn, brightness, size);
   }
   ProductWebsitePageSection *openLoaded(bool bn = false, Brightness brightness = Brightness::light, QSize size = {720, 900}) {
-    section = rig.open<QScrollArea>(
+    QScrollArea *scrolled = rig.open<QScrollArea>(
                      [this, bn](QWidget *parent) {
                        auto *scroll = new QScrollArea(parent);
                        scroll->setWidgetResizable(true);
@@ -59,8 +60,8 @@ class WebsitePageSectionTest : public ::testing::Test {
                        scroll->setWidget(page);
                        return scroll;
                      },
-                     size, bn, brightness)
-                  ->findChild<ProductWebsitePageSection *>(QStringLiteral("product-website-page-section"));
+                     size, bn, brightness);
+    section = test::findNamed<ProductWebsitePageSection>(scrolled, QStringLiteral("product-website-page-section"));
     EXPECT_TRUE(rig.settleUntil([this] { return section && !section->isLoading(); }));
     rig.settle();
     return section;

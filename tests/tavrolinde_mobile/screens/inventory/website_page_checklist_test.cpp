@@ -5,6 +5,7 @@
 #include "tavrolinde_shared/src/tokens/app_theme.h"
 #include "tavrolinde_shared/src/tokens/preset.h"
 #include "tavrolinde_shared/src/tokens/theme_builder.h"
+#include "tests/support/find_named.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -185,7 +186,7 @@ class WebsitePageChecklistViews : public ::testing::Test {
     // Children added to a shown widget are shown on the next turn of the event loop.
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    return host.findChild<W *>(name);
+    return test::findNamed<W>(&host, name);
   }
   bool shown(const QString &name) {
     QWidget *widget = find(name);
@@ -220,7 +221,7 @@ TEST_F(WebsitePageChecklistViews, EachSourceShowsItsPillAndItsButton) {
     host.layout()->addWidget(status);
     const std::string name = checklistRowName(c.row.id).toStdString();
     if (*c.pillKey) {
-      auto *pill = status->findChild<TokenPill *>(QString::fromLatin1(c.pillKey));
+      auto *pill = test::findNamed<TokenPill>(status, QString::fromLatin1(c.pillKey));
       ASSERT_NE(pill, nullptr) << name;
       EXPECT_EQ(pill->text(), c.pillText) << name;
     }
@@ -236,7 +237,7 @@ TEST_F(WebsitePageChecklistViews, EachSourceShowsItsPillAndItsButton) {
     delete status;
   }
   WebsitePageRowStatus bengali({ChecklistRowId::keyPoints, ChecklistTier::better, ChecklistSource::shop, 8, true}, true, {}, &host);
-  EXPECT_EQ(bengali.findChild<TokenPill *>(QStringLiteral("product-website-page-shop-keyPoints"))->text(), QStringLiteral("৮টি যোগ হয়েছে"));
+  EXPECT_EQ(test::findNamed<TokenPill>(&bengali, QStringLiteral("product-website-page-shop-keyPoints"))->text(), QStringLiteral("৮টি যোগ হয়েছে"));
 }
 
 TEST_F(WebsitePageChecklistViews, TheHeadTogglesAndTheBodyShowsOnlyWhileOpen) {

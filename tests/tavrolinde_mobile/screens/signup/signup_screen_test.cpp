@@ -5,6 +5,7 @@
 #include "tavrolinde_mobile/src/state/breadcrumbs.h"
 #include "tavrolinde_shared/src/widgets/premium_auth_field.h"
 
+#include "tests/support/find_named.h"
 #include "tests/tavrolinde_mobile/screens/sign_in_screen_test_support.h"
 
 #include <QAbstractButton>
@@ -147,11 +148,8 @@ TEST_F(SignupTest, ATakenSlugOffersTheServersSuggestionsAndATapChecksAgain) {
   ASSERT_TRUE(button("signup-slug-suggestion-greenleaf-bd"));
   EXPECT_TRUE(button("signup-slug-suggestion-greenleaf24"));
   std::optional<QString> shownError;
-  // The field class has no meta-object of its own, so findChildren<PremiumAuthField *> would hand back every
-  // widget; each child is checked for what it really is.
-  for (QWidget *child : window->findChildren<QWidget *>()) {
-    const auto *field = dynamic_cast<PremiumAuthField *>(child);
-    if (field && field->lineEdit() == edit("signup-slug")) shownError = field->errorText();
+  for (const PremiumAuthField *field : test::findAllNamed<PremiumAuthField>(window.get())) {
+    if (field->lineEdit() == edit("signup-slug")) shownError = field->errorText();
   }
   EXPECT_EQ(shownError, QStringLiteral("That address is already taken — try another."));
   server.enqueue(QStringLiteral("GET"), QStringLiteral("/api/signup/check-slug"), slugAnswer("greenleaf-bd", true));

@@ -39,6 +39,8 @@ class PairKindCard final : public QAbstractButton {
 };
 
 class DeviceTypeSelector final : public QWidget {
+  Q_OBJECT
+
  public:
   DeviceTypeSelector(QString selected, std::function<void(const QString &)> onChanged, bool enabled, bool bengali,
                      bool locked, QWidget *parent = nullptr);

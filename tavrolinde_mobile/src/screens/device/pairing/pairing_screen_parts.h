@@ -20,6 +20,8 @@ class ButtonSpinner;
 
 // The pairing card: the surface with its border and, on wide screens, a raised shadow around it.
 class PairCardFrame final : public QWidget {
+  Q_OBJECT
+
  public:
   explicit PairCardFrame(QWidget *parent);
   void setRaised(bool raised);

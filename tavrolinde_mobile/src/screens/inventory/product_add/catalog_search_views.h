@@ -121,6 +121,8 @@ struct CatalogPickedCardProps {
 };
 
 class CatalogPickedCard final : public QWidget {
+  Q_OBJECT
+
  public:
   explicit CatalogPickedCard(CatalogPickedCardProps props, QWidget *parent = nullptr);
 

@@ -11,6 +11,7 @@
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 #include "tavrolinde_shared/src/utils/text.h"
+#include "tavrolinde_shared/src/widgets/token_binding.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -44,6 +44,8 @@ BatchCostSummary summarizeBatchCosts(const QList<Batch> &batches, qint64 effecti
 QString tenthsPercentText(qint64 tenths, bool bengali);
 
 class ProductBatchTile final : public TonePanel {
+  Q_OBJECT
+
  public:
   ProductBatchTile(ProviderContainer &container, const Batch &batch, bool canViewCosts, qint64 effectivePriceMinor,
                    const QString &productId, bool notPharmacy, bool showExpiry, QWidget *parent = nullptr);
@@ -64,6 +66,8 @@ class ProductBatchTile final : public TonePanel {
 };
 
 class ProductBatchesSection final : public QWidget {
+  Q_OBJECT
+
  public:
   ProductBatchesSection(ProviderContainer &container, const ProductWithBatches &product, bool notPharmacy, bool gadget,
                         QWidget *parent = nullptr);

@@ -1,5 +1,6 @@
 #include "tavrolinde_mobile/src/screens/inventory/product_detail/product_detail_parts.h"
 
+#include "tavrolinde_mobile/src/l10n/app_localizations.h"
 #include "tavrolinde_mobile/src/net/promotions_client.h"
 #include "tavrolinde_mobile/src/pos/batch_eligibility.h"
 #include "tavrolinde_mobile/src/pos/pack_rules.h"
@@ -473,8 +474,8 @@ ProductDetailStats::ProductDetailStats(ProviderContainer &container, const Produ
                           QStringLiteral("product-detail-on-hand"), std::nullopt,
                           product.stockTracked ? std::nullopt : std::optional<QString>(noStockExplanation(wire, bn)), grid));
   if (product.hasVariantGroup() && modelTotal) {
-    grid->add(detailHighlightTile(trEnBn(bn, QStringLiteral("Model · across %1 variants"), QStringLiteral("মডেল · %1টি ভ্যারিয়েন্টে"))
-                                .arg(localizedInt(variantCount.value_or(0), bn)),
+    grid->add(detailHighlightTile(lookupAppLocalizations(localeOf(bn ? AppLanguage::bn : AppLanguage::en))
+                                .modelAcrossVariants(variantCount.value_or(0)),
                             localizedInt(*modelTotal, bn), QStringLiteral("product-detail-on-hand-variant"), std::nullopt,
                             std::nullopt, grid));
   }

@@ -3,6 +3,7 @@
 #include "tavrolinde_mobile/src/db/app_database.h"
 #include "tavrolinde_mobile/src/db/counter_lookups.h"
 #include "tavrolinde_mobile/src/db/product_unit_repository.h"
+#include "tavrolinde_mobile/src/l10n/app_localizations.h"
 #include "tavrolinde_mobile/src/pos/price_policy.h"
 #include "tavrolinde_mobile/src/router/router.h"
 #include "tavrolinde_mobile/src/screens/inventory/product_add/gadget_define_variants_sheet.h"
@@ -262,8 +263,8 @@ void ProductVariantsCard::rebuild() {
       total += isThis ? pageStock_ : sibling.stockOnHand;
       column->addWidget(buildRow(sibling, isThis, body));
     }
-    QLabel *footer = detailText(variantsTr(bn, "Total across %1 variants: %2 in stock", "%1টি ভ্যারিয়েন্টে মোট: স্টকে %2")
-                                    .arg(localizedInt(siblings_->size(), bn), localizedInt(total, bn)),
+    QLabel *footer = detailText(lookupAppLocalizations(localeOf(bn ? AppLanguage::bn : AppLanguage::en))
+                                    .totalAcrossVariants(siblings_->size(), total),
                                 kitTextTheme().bodySmall, ColorToken::fgMuted, body);
     footer->setObjectName(QStringLiteral("variants-total"));
     column->addWidget(footer);

@@ -29,6 +29,8 @@ class Router;
 std::optional<qint64> variantPriceFromText(const QString &text);
 
 class ProductVariantsCard final : public QWidget {
+  Q_OBJECT
+
  public:
   ProductVariantsCard(ProviderContainer &container, Router *router, QString productId, QWidget *parent = nullptr);
 

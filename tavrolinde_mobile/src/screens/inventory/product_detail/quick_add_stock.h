@@ -27,6 +27,8 @@ class ProviderContainer;
 QString quickStockLotRef(qint64 nowMillis);
 
 class QuickAddStock final : public QWidget {
+  Q_OBJECT
+
  public:
   QuickAddStock(ProviderContainer &container, QString productId, std::function<void()> onAdded = {},
                 QWidget *parent = nullptr);

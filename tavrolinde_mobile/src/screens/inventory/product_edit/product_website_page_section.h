@@ -36,6 +36,8 @@ class SectionCard;
 class UnsavedChangesGuard;
 
 class ProductWebsitePageSection final : public QWidget {
+  Q_OBJECT
+
  public:
   // The probe asks the storefront for its version this many milliseconds after a save answered.
   static constexpr std::array<int, 4> kProbeSchedule{20000, 40000, 70000, 110000};

@@ -110,6 +110,8 @@ QLabel *websitePageSpecsReadOnly(bool bengali, QWidget *parent);
 
 // The progress line over a thin bar (done ÷ total in the success colour).
 class WebsitePageProgress final : public QWidget {
+  Q_OBJECT
+
  public:
   explicit WebsitePageProgress(QWidget *parent = nullptr);
   void setProgress(const ChecklistProgress &progress, bool bengali);

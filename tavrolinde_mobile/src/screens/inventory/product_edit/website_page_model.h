@@ -9,6 +9,7 @@
 #include "tavrolinde_shared/src/tokens/color_token.h"
 #include "tavrolinde_shared/src/utils/json_read.h"
 
+#include <QLineEdit>
 #include <QList>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -21,7 +22,6 @@
 
 class QLabel;
 class QPushButton;
-class QLineEdit;
 class QVBoxLayout;
 
 namespace tavro {
@@ -123,6 +123,8 @@ void capLineEditLength(QLineEdit *edit, int cap);
 // The page's multi-line field: plain text, between `minLines` and `maxLines` lines tall, with the cap above
 // (none below 0). `loadText` sets a text without the cap (a stored description may be longer).
 class PageTextEdit final : public QPlainTextEdit {
+  Q_OBJECT
+
  public:
   PageTextEdit(int cap, int minLines, int maxLines, QWidget *parent = nullptr);
   void loadText(const QString &text);
@@ -171,6 +173,8 @@ void dropWebsitePageWidget(QWidget *widget);
 // The page editors' notice banner: a full-width rounded box in a background tone with its text (in the
 // text tone, the regular text colour when none) and an optional control under the text.
 class WebsitePageNotice final : public QWidget {
+  Q_OBJECT
+
  public:
   WebsitePageNotice(ColorToken background, const QString &text, std::optional<ColorToken> textTone = std::nullopt,
                     QWidget *extra = nullptr, QWidget *parent = nullptr);

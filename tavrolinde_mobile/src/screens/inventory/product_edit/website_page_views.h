@@ -93,6 +93,8 @@ class WebsitePageRescueUndo final : public QWidget {
 
 // The phase as a line of text with "View on your website", or, for a product kept off the storefront, why.
 class WebsitePageStatusStrip final : public QWidget {
+  Q_OBJECT
+
  public:
   WebsitePageStatusStrip(bool bengali, std::function<void()> openStorefront, QWidget *parent = nullptr);
   void setState(WebsitePagePhase phase, std::optional<StorefrontBlock> block);

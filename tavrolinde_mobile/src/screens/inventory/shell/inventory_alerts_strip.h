@@ -15,6 +15,8 @@ class InventoryWrapRow;
 class ProviderContainer;
 
 class InventoryAlertsStrip final : public QWidget {
+  Q_OBJECT
+
  public:
   struct Inputs {
     QList<inventory::Product> products;

@@ -32,6 +32,8 @@ struct InventoryActionGroup {
 QList<InventoryActionGroup> inventoryActionGroups(bool mayManage, bool isGadget, bool isSupermarket, bool bengali);
 
 class InventoryCommandMenu final : public QToolButton {
+  Q_OBJECT
+
  public:
   InventoryCommandMenu(ProviderContainer &container, Router *router, bool isGadget, QWidget *parent = nullptr);
 

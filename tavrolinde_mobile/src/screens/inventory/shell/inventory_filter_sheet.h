@@ -23,6 +23,8 @@ class DraggableSheetController;
 class ProviderContainer;
 
 class InventoryAdvancedFilterSheet final : public QWidget {
+  Q_OBJECT
+
  public:
   struct Working {
     InventoryStatusScope status = InventoryStatusScope::active;

@@ -22,6 +22,8 @@ QCoro::Task<void> showInventoryOperationPanel(QWidget *screen, InventoryOperatio
 
 // The wide form: a barrier over the whole top-level window and the panel on its right edge, full height.
 class InventoryOperationPanel final : public QWidget {
+  Q_OBJECT
+
  public:
   static constexpr int kWidth = 520;
   static constexpr int kSlideMs = 220;

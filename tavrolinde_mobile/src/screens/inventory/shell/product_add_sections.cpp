@@ -5,6 +5,8 @@
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
 #include "tavrolinde_shared/src/utils/dosage_forms.h"
 #include "tavrolinde_shared/src/widgets/filter_controls.h"
+#include "tavrolinde_shared/src/widgets/line_capped_label.h"
+#include "tavrolinde_shared/src/widgets/plain_tool_tip.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
 #include <QCheckBox>
@@ -298,15 +300,12 @@ void DuplicateWarning::setMatches(const QList<ExistingProductMatch> &matches) {
     delete item;
   }
   for (int i = 0; i < std::min<qsizetype>(3, matches_.size()); ++i) {
-    auto *line = new QLabel(this);
+    // One line each, cut with an ellipsis when a long name does not fit; the whole line is the tooltip.
+    auto *line = new LineCappedLabel(1, ColorToken::fg, this);
     line->setObjectName(QStringLiteral("product-add-duplicate-line"));
-    line->setTextFormat(Qt::PlainText);
-    line->setProperty("fullText", duplicateMatchLine(matches_[i], bn_));
-    line->setText(line->property("fullText").toString());
     line->setFont(kitFont(kitTextTheme().bodySmall));
-    line->setMinimumWidth(0);
-    line->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    bindTextColor(line, ColorToken::fg);
+    line->setText(duplicateMatchLine(matches_[i], bn_));
+    setPlainToolTip(line, line->text());
     lines_->addWidget(line);
   }
 }

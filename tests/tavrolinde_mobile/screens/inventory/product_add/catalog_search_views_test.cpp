@@ -2,6 +2,7 @@
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 
 #include "tests/tavrolinde_mobile/screens/inventory/product_form_gallery_support.h"
+#include "tests/support/find_named.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 
 #include <QAbstractButton>
@@ -111,7 +112,7 @@ TEST(CatalogSearchTexts, ErrorBoxes) {
 
 template <class W = QWidget>
 W *shown(GalleryHost &host, const QString &name) {
-  W *widget = host.page.findChild<W *>(name);
+  W *widget = test::findNamed<W>(&host.page, name);
   return widget && widget->isVisibleTo(&host.page) ? widget : nullptr;
 }
 

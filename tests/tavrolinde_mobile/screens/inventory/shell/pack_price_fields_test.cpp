@@ -2,6 +2,7 @@
 
 #include "tavrolinde_shared/src/widgets/filter_controls.h"
 #include "tests/tavrolinde_mobile/screens/inventory/product_form_gallery_support.h"
+#include "tests/support/find_named.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -98,7 +99,7 @@ TEST(PackFieldWidget, QuickChipsWriteTheFieldAndLightTheMatch) {
   GalleryHost host({420, 300}, false, Brightness::light);
   PackOwner owner(host, form("Tablet"));
   host.show();
-  auto *chip = host.page.findChild<FilterChip *>(QStringLiteral("product-add-pack-quick-3x10"));
+  auto *chip = test::findNamed<FilterChip>(&host.page, QStringLiteral("product-add-pack-quick-3x10"));
   ASSERT_TRUE(chip);
   EXPECT_TRUE(chip->isVisibleTo(&host.page));
   EXPECT_EQ(chip->text(), QStringLiteral("3 strips = 30 tablets"));
@@ -131,7 +132,7 @@ TEST(PackFieldWidget, SyrupHasNeitherEchoNorChipsWhenEmpty) {
   PackOwner owner(host, form("Syrup"));
   host.show();
   EXPECT_EQ(owner.field->echoText(), QString());
-  auto *chip = host.page.findChild<FilterChip *>(QStringLiteral("product-add-pack-quick-3x10"));
+  auto *chip = test::findNamed<FilterChip>(&host.page, QStringLiteral("product-add-pack-quick-3x10"));
   EXPECT_TRUE(!chip || !chip->isVisibleTo(&host.page));
 }
 

@@ -4,6 +4,7 @@
 #include "tavrolinde_shared/src/widgets/pick_field.h"
 #include "tests/support/await_task.h"
 #include "tests/tavrolinde_mobile/screens/inventory/product_form_gallery_support.h"
+#include "tests/support/find_named.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -153,7 +154,7 @@ TEST(ProductAddDeviceCategoryFieldWidget, PicksAndClears) {
   auto *field = new ProductAddDeviceCategoryField(props, &host.page);
   host.column->addWidget(field);
   host.show();
-  PickField *pick = host.page.findChild<PickField *>(QStringLiteral("product-add-device-category"));
+  PickField *pick = test::findNamed<PickField>(&host.page, QStringLiteral("product-add-device-category"));
   ASSERT_EQ(pick, field->pickField());
   EXPECT_FALSE(pick->hasValue());
   EXPECT_EQ(pick->shownText(), QStringLiteral("Choose a category"));

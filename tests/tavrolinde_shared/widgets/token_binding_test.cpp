@@ -1,0 +1,109 @@
+// Colour bindings re-applied on theme changes: binding a widget again replaces what the earlier call set
+// up, so a widget re-coloured on every update keeps one watcher however often it is re-bound.
+#include "tavrolinde_shared/src/widgets/token_binding.h"
+
+#include "tavrolinde_shared/src/tokens/preset.h"
+#include "tavrolinde_shared/src/tokens/virarozi_colors.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QPalette>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+namespace tavro {
+namespace {
+
+// Counts the events of one type a widget receives.
+class EventCounter final : public QObject {
+ public:
+  EventCounter(QWidget *widget, QEvent::Type type) : QObject(widget), type_(type) { widget->installEventFilter(this); }
+  int count = 0;
+
+ protected:
+  bool eventFilter(QObject *, QEvent *event) override {
+    if (event->type() == type_) ++count;
+    return false;
+  }
+
+ private:
+  QEvent::Type type_;
+};
+
+struct FlippingTheme {
+  FlippingTheme() { holder = ViraroziColors::attach(&window, preset().light, Brightness::light); }
+  static const Preset &preset() { return presetBySlug(QStringLiteral("emerald-trust")); }
+  void flip() {
+    dark = !dark;
+    holder->setMap(dark ? preset().dark : preset().light, dark ? Brightness::dark : Brightness::light);
+  }
+  QWidget window;
+  ViraroziColors *holder = nullptr;
+  bool dark = false;
+};
+
+constexpr ColorToken kAlternating[] = {ColorToken::accent, ColorToken::danger, ColorToken::success};
+
+TEST(TokenBinding, StyleSheetReboundOnEveryFlipKeepsOneWatcherAndTheLastBinding) {
+  FlippingTheme theme;
+  auto *label = new QLabel(&theme.window);
+  int made = 0;
+  ColorToken last = ColorToken::fg;
+  for (int i = 0; i < 1000; ++i) {
+    last = kAlternating[i % 3];
+    bindStyleSheet(label, [last, &made](const ViraroziColors &colors) {
+      ++made;
+      return QStringLiteral("QLabel { color: %1; }").arg(cssColor(colors, last));
+    });
+    theme.flip();
+  }
+  EXPECT_EQ(ViraroziColors::watcherCount(label), 1);
+  made = 0;
+  theme.flip();
+  EXPECT_EQ(made, 1) << "one watcher makes the one style sheet";
+  EXPECT_EQ(label->styleSheet(), QStringLiteral("QLabel { color: %1; }").arg(cssColor(*theme.holder, last)));
+}
+
+TEST(TokenBinding, TextColourReboundKeepsOneWatcherBesideAStyleSheetBinding) {
+  FlippingTheme theme;
+  auto *label = new QLabel(&theme.window);
+  int styled = 0;
+  bindStyleSheet(label, [&styled](const ViraroziColors &colors) {
+    ++styled;
+    return QStringLiteral("QLabel { background: %1; }").arg(cssColor(colors, ColorToken::surface));
+  });
+  ColorToken last = ColorToken::fg;
+  for (int i = 0; i < 1000; ++i) {
+    last = kAlternating[i % 3];
+    bindTextColor(label, last);
+    theme.flip();
+  }
+  EXPECT_EQ(ViraroziColors::watcherCount(label), 1);
+  const EventCounter repainted(label, QEvent::PaletteChange);
+  styled = 0;
+  theme.flip();
+  EXPECT_EQ(repainted.count, 1);
+  EXPECT_EQ(label->palette().color(QPalette::Active, QPalette::WindowText), theme.holder->get(last));
+  // The style sheet is a binding of its own: the text colour did not replace it.
+  EXPECT_EQ(styled, 1);
+  EXPECT_EQ(label->styleSheet(), QStringLiteral("QLabel { background: %1; }").arg(cssColor(*theme.holder, ColorToken::surface)));
+}
+
+TEST(TokenBinding, PlainWatchersStillAddUp) {
+  // A watcher that is not a colour binding is its own: two of them both run.
+  FlippingTheme theme;
+  auto *widget = new QWidget(&theme.window);
+  int first = 0;
+  int second = 0;
+  ViraroziColors::watch(widget, [&](const ViraroziColors &) { ++first; });
+  ViraroziColors::watch(widget, [&](const ViraroziColors &) { ++second; });
+  bindStyleSheet(widget, [](const ViraroziColors &) { return QString(); });
+  EXPECT_EQ(ViraroziColors::watcherCount(widget), 1);
+  theme.flip();
+  EXPECT_EQ(first, 2);
+  EXPECT_EQ(second, 2);
+}
+
+}  // namespace
+}  // namespace tavro
