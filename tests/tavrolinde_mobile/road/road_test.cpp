@@ -450,10 +450,14 @@ TEST_F(RoadTest, APharmacySellsThroughAFullDiskOnAccountOfflineAndWithPointsAlon
     return paper.rows;
   };
 
-  // The draft cannot be written once the sale is stored: the sale stands once, the till is clear, and no
-  // draft of the sold cart is left for a restart to bring back.
-  ROAD_STEP(road.failDraftWrites(true));
+  // The till's draft holds the first line when the disk fills up; the second line's draft save fails, and
+  // so would any draft write after the sale. The sale stands once, the till is clear, and no draft of the
+  // sold cart is left for a restart to bring back.
   ROAD_STEP(road.scan(QStringLiteral("8941000000001"), 1));
+  ASSERT_TRUE(road.waitFor([&] { return road.count(QStringLiteral("SELECT COUNT(*) FROM drafts")) == 1; }))
+      << "the till's draft is written";
+  ROAD_STEP(road.failDraftWrites(true));
+  ROAD_STEP(road.scan(QStringLiteral("8941000000004"), 2));
   const qint64 cashDue = cart().total().minor();
   ROAD_STEP(road.payCash(QString::number((cashDue / 100 / 500 + 1) * 500)));
   EXPECT_TRUE(cart().lines.isEmpty());
