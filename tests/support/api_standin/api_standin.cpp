@@ -195,8 +195,12 @@ std::string sha256Hex(const std::string &value) {
 
 ApiStandin::ApiStandin(Options options)
     : stateDir_(std::move(options.stateDir)),
+      saveTimer_(std::make_unique<QTimer>()),
       live_(std::make_unique<QWebSocketServer>(QStringLiteral("Tavrolinde API stand-in"), QWebSocketServer::NonSecureMode)) {
   QObject::connect(live_.get(), &QWebSocketServer::newConnection, live_.get(), [this] { liveConnected(); });
+  saveTimer_->setSingleShot(true);
+  saveTimer_->setInterval(50);
+  QObject::connect(saveTimer_.get(), &QTimer::timeout, saveTimer_.get(), [this] { writeState(); });
   QDir().mkpath(stateDir_);
   if (QFile::exists(QDir(stateDir_).filePath(QStringLiteral("state.json")))) {
     load();
@@ -207,6 +211,7 @@ ApiStandin::ApiStandin(Options options)
 }
 
 ApiStandin::~ApiStandin() {
+  if (saveTimer_->isActive()) writeState();
   for (const LiveSocket &live : liveSockets_) {
     live.socket->disconnect();
     live.socket->abort();
@@ -384,7 +389,10 @@ void ApiStandin::load() {
   }
 }
 
-void ApiStandin::save() const {
+void ApiStandin::save() const { saveTimer_->start(); }
+
+void ApiStandin::writeState() const {
+  saveTimer_->stop();
   api_standin_detail::writeJsonFile(QDir(stateDir_).filePath(QStringLiteral("state.json")), state_);
 }
 

@@ -10,7 +10,8 @@
 // the program calls can point here.
 //
 // Its state lives in a folder: "state.json" (users' tokens, applied records, shifts, crash reports) is
-// rewritten after every change, and each workspace's catalog is kept in "catalog-<slug>.json", written once
+// rewritten once a burst of changes has settled (a twentieth of a second after the last) and when the stand-in
+// closes, and each workspace's catalog is kept in "catalog-<slug>.json", written once
 // when the folder is seeded. Opening an existing folder carries on where the last run stopped.
 //
 // The live channel is a websocket at "/api/live" on the same port, opened with a live bearer token: it greets
@@ -25,6 +26,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QTimer>
 
 #include <nlohmann/json.hpp>
 
@@ -141,7 +143,10 @@ class ApiStandin {
 
   void seed(int generatedProducts);
   void load();
+  // Asks for "state.json" to be rewritten shortly: a drain pushing batch after batch writes it once, not
+  // once per push (with thousands of applied records each write took tens of milliseconds).
   void save() const;
+  void writeState() const;
   void saveCatalog(const QString &slug) const;
   void routeAll();
   void routeCatalogue();  // api_standin_catalogue.cpp
@@ -175,6 +180,7 @@ class ApiStandin {
 
   QString stateDir_;
   Json state_;                        // the mutable state, as "state.json" holds it
+  std::unique_ptr<QTimer> saveTimer_;  // armed while a change is not yet in "state.json"
   std::map<QString, Catalog> catalogs_;  // by workspace slug
   QString loadedCatalog_;             // whose catalog the catalog server holds now
   mutable CatalogServer catalog_;
