@@ -162,7 +162,7 @@ bool childDrain(RoadAppRig &rig) {
         }
         return now == 0;
       },
-      300000);
+      180000);
   if (drained) {
     report("drained");
     return true;
@@ -289,8 +289,9 @@ TEST(RoadKill, EverySaleReportedStoredSurvivesFiftyHardKillsOnceLocallyAndOnceOn
     standin.setAway(false);
     QElapsedTimer answering;
     answering.start();
-    ASSERT_TRUE(drain.waitForLine("drained", 300000)) << drain.output().toStdString();
-    ASSERT_TRUE(drain.finishedCleanly(30000)) << drain.output().toStdString();
+    // Three minutes are far more than a drain that goes batch after batch takes; at a batch a second it
+    // would take the better part of ten.
+    const bool drained = drain.waitForLine("drained", 180000);
     const QString output = drain.output();
     const QRegularExpressionMatch pending =
         QRegularExpression(QStringLiteral("^pending (\\d+)$"), QRegularExpression::MultilineOption).match(output);
@@ -311,6 +312,8 @@ TEST(RoadKill, EverySaleReportedStoredSurvivesFiftyHardKillsOnceLocallyAndOnceOn
     EXPECT_LE(firstPushMs, 5000) << "the restarted program pushed nothing for " << firstPushMs << " ms after the stand-in answered";
     // The timer's pace is a batch every 0.8 s or more; a drain that goes batch after batch never pauses so long.
     EXPECT_LT(longestPauseMs, 700) << "the restarted program paused " << longestPauseMs << " ms between two pushes";
+    ASSERT_TRUE(drained) << output.right(2000).toStdString();
+    ASSERT_TRUE(drain.finishedCleanly(30000)) << drain.output().toStdString();
   }
 
   // Locally: each reported sale has its one outbox row; the file and its index are sound.
