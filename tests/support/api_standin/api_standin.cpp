@@ -63,6 +63,12 @@ Json user(const char *id, const ApiStandin::DemoLogin &login, const char *name) 
   return object;
 }
 
+Json demoCustomer(const char *id, const char *name, const char *nameBn, const char *phone, qint64 balance, qint64 limit,
+                  qint64 points) {
+  return Json{{"id", id}, {"name", name}, {"name_bn", nameBn}, {"phone", phone}, {"on_account_balance_minor", balance},
+              {"on_account_limit_minor", limit}, {"status", "active"}, {"points_balance", points}};
+}
+
 // The user as the session read and the sign-in answer show it: no password, no second-factor secret.
 Json publicUser(const Json &stored, const std::string &businessType) {
   Json shown = stored;
@@ -189,8 +195,12 @@ std::string sha256Hex(const std::string &value) {
 
 ApiStandin::ApiStandin(Options options)
     : stateDir_(std::move(options.stateDir)),
+      saveTimer_(std::make_unique<QTimer>()),
       live_(std::make_unique<QWebSocketServer>(QStringLiteral("Tavrolinde API stand-in"), QWebSocketServer::NonSecureMode)) {
   QObject::connect(live_.get(), &QWebSocketServer::newConnection, live_.get(), [this] { liveConnected(); });
+  saveTimer_->setSingleShot(true);
+  saveTimer_->setInterval(50);
+  QObject::connect(saveTimer_.get(), &QTimer::timeout, saveTimer_.get(), [this] { writeState(); });
   QDir().mkpath(stateDir_);
   if (QFile::exists(QDir(stateDir_).filePath(QStringLiteral("state.json")))) {
     load();
@@ -201,6 +211,7 @@ ApiStandin::ApiStandin(Options options)
 }
 
 ApiStandin::~ApiStandin() {
+  if (saveTimer_->isActive()) writeState();
   for (const LiveSocket &live : liveSockets_) {
     live.socket->disconnect();
     live.socket->abort();
@@ -319,6 +330,15 @@ void ApiStandin::seed(int generatedProducts) {
                Json::array({branch("brn_dhanmondi", "Dhanmondi", "House 12, Road 7, Dhanmondi, Dhaka", true),
                             branch("brn_mirpur", "Mirpur", "Plot 3, Section 10, Mirpur, Dhaka", false)}),
                "Genuine medicines, fair prices");
+  {
+    // A regular who buys on account (owing 200 taka of a 5,000 taka limit), and one who saves points: a
+    // point is worth one taka, ten at least per redemption, one point earned per 100 taka.
+    Json &pharmacy = state_["workspaces"][kPharmacy];
+    pharmacy["customers"] = Json::array({demoCustomer("cus_rahim", "Rahim Uddin", "রহিম উদ্দিন", "01711000001", -20000, 500000, 0),
+                                         demoCustomer("cus_nasrin", "Nasrin Akter", "নাসরিন আক্তার", "01711000002", 0, 0, 5000)});
+    pharmacy["loyalty"] = Json{{"enabled", true}, {"earn_points_per_100", 1}, {"redeem_paisa_per_point", 100},
+                               {"min_redeem_points", 10}};
+  }
   addWorkspace(kGadgets, "Dhaka Gadget House", "gadget",
                Json::array({branch("brn_bashundhara", "Bashundhara City", "Level 5, Panthapath, Dhaka", true)}),
                "Phones, tablets and accessories");
@@ -369,7 +389,10 @@ void ApiStandin::load() {
   }
 }
 
-void ApiStandin::save() const {
+void ApiStandin::save() const { saveTimer_->start(); }
+
+void ApiStandin::writeState() const {
+  saveTimer_->stop();
   api_standin_detail::writeJsonFile(QDir(stateDir_).filePath(QStringLiteral("state.json")), state_);
 }
 
@@ -576,6 +599,23 @@ void ApiStandin::routeAll() {
     save();
     return okData(Json{{"signed_out", true}});
   });
+  // The shop's customers, found by a part of the name or the phone.
+  routeSignedIn(QStringLiteral("GET"), QStringLiteral("/api/customers"), [this](const Caller &caller, const LoopbackHttpRequest &request) {
+    const QString q = request.query.queryItemValue(QStringLiteral("q"), QUrl::FullyDecoded).trimmed();
+    Json items = Json::array();
+    for (const Json &known : state_["workspaces"][caller.slug.toStdString()].value("customers", Json::array())) {
+      const bool match = q.isEmpty() || qtext(known, "name").contains(q, Qt::CaseInsensitive) ||
+                         qtext(known, "name_bn").contains(q) || qtext(known, "phone").contains(q);
+      if (!match) continue;
+      Json shown = known;
+      shown.erase("points_balance");
+      items.push_back(std::move(shown));
+    }
+    return okData(Json{{"items", items}, {"has_more", false}});
+  });
+  routeSignedIn(QStringLiteral("GET"), QStringLiteral("/api/loyalty/program"), [this](const Caller &caller, const LoopbackHttpRequest &) {
+    return okData(state_["workspaces"][caller.slug.toStdString()].value("loyalty", Json{{"enabled", false}}));
+  });
   // No promotions run in the demo shops.
   routeSignedIn(QStringLiteral("GET"), QStringLiteral("/api/promotions/active"),
                 [](const Caller &, const LoopbackHttpRequest &) { return okData(Json{{"promotions", Json::array()}}); });
@@ -596,11 +636,14 @@ void ApiStandin::routeAll() {
                          path.startsWith(QLatin1String("/api/sales/"));
     const bool shareLink = request.method == QLatin1String("GET") && segments.size() == 5 &&
                            path.startsWith(QLatin1String("/api/sales/")) && segments.at(4) == QLatin1String("share-link");
-    if (shiftClose || oneSale || shareLink) {
+    const bool loyaltyAccount = request.method == QLatin1String("GET") && segments.size() == 5 &&
+                                path.startsWith(QLatin1String("/api/loyalty/accounts/"));
+    if (shiftClose || oneSale || shareLink || loyaltyAccount) {
       const std::optional<Caller> caller = callerOf(request);
       if (!caller) return refusal(401, "unauthenticated", "Session expired");
       if (shiftClose) return closeShift(*caller, request);
       if (oneSale) return saleDetail(*caller, segments.at(3));
+      if (loyaltyAccount) return loyaltyAccountOf(*caller, segments.at(4));
       return shareLinkOf(*caller, segments.at(3));
     }
     if (std::optional<LoopbackHttpResponse> answer = answerScreenPath(request)) return *answer;
@@ -719,6 +762,20 @@ std::optional<ApiStandin::Json> ApiStandin::applyRecord(const Caller &caller, Js
     const int saleNo = workspace.value("next_sale_no", 1);
     workspace["next_sale_no"] = saleNo + 1;
     answer["sale_no"] = QStringLiteral("S-%1").arg(saleNo, 6, 10, QLatin1Char('0')).toStdString();
+    // What the sale put on the customer's account and the points it redeemed come off the customer's figures.
+    if (Json *buyer = customerOf(workspace, text(payload, "customer_id"))) {
+      qint64 onAccount = 0;
+      for (const Json &tender : payload.value("tenders", Json::array())) {
+        if (tenderKind(tender) == "on_account") onAccount += integer(tender, "amount_minor");
+      }
+      const qint64 redeemed = integer(payload, "loyalty_redeem_points");
+      if (redeemed > integer(*buyer, "points_balance")) return refuse("insufficient_points", "Not enough loyalty points");
+      (*buyer)["points_balance"] = integer(*buyer, "points_balance") - redeemed;
+      if (onAccount > 0) {
+        (*buyer)["on_account_balance_minor"] = integer(*buyer, "on_account_balance_minor") - onAccount;
+        answer["on_account_balance_after_minor"] = (*buyer)["on_account_balance_minor"];
+      }
+    }
     // The sale belongs to the shift it names, else to the shift open at its branch when it arrives.
     if (!text(payload, "shift_id").empty()) applied["shift_id"] = payload["shift_id"];
     for (const Json &shift : workspace["shifts"]) {
@@ -804,6 +861,32 @@ QList<ApiStandin::Json> ApiStandin::sales(const QString &slug) const {
     list.append(std::move(sale));
   }
   return list;
+}
+
+ApiStandin::Json *ApiStandin::customerOf(Json &workspace, const std::string &customerId) {
+  if (customerId.empty() || !workspace.contains("customers")) return nullptr;
+  for (Json &known : workspace["customers"]) {
+    if (api_standin_detail::text(known, "id") == customerId) return &known;
+  }
+  return nullptr;
+}
+
+std::optional<ApiStandin::Json> ApiStandin::customer(const QString &slug, const QString &customerId) const {
+  const Json &workspaces = state_["workspaces"];
+  const auto found = workspaces.find(slug.toStdString());
+  if (found == workspaces.end()) return std::nullopt;
+  for (const Json &known : found->value("customers", Json::array())) {
+    if (api_standin_detail::qtext(known, "id") == customerId) return known;
+  }
+  return std::nullopt;
+}
+
+LoopbackHttpResponse ApiStandin::loyaltyAccountOf(const Caller &caller, const QString &customerId) {
+  using namespace api_standin_detail;
+  const std::optional<Json> known = customer(caller.slug, customerId);
+  if (!known) return refusal(404, "not_found", "No such customer");
+  return okData(Json{{"customer_id", customerId.toStdString()}, {"points_balance", integer(*known, "points_balance")},
+                     {"lifetime_points", integer(*known, "points_balance")}, {"ledger", {{"items", Json::array()}}}});
 }
 
 QList<ApiStandin::Json> ApiStandin::refunds(const QString &slug) const {

@@ -3,12 +3,15 @@
 // and two-factor sign-in, token rotation, the session read, branches, site configuration, the full and
 // changed-since catalog pulls, the outbox push (each record applied once per "local_id"; a repeat gets the
 // first answer again), the sales list and a sale's detail built from the pushed sales, refunds and their
-// PIN check, shifts with their cash reconciliation, the day's Z report and crash uploads, all in the
-// response envelope the clients read. It is also the catalogue service (its health check, manufacturers and
-// the medicine catalogue's dump) and the status page, so that every address the program calls can point here.
+// PIN check, shifts with their cash reconciliation, the day's Z report, crash uploads, the shop's customers
+// (what a sale puts on account comes off the customer's balance, which the push answers) and its loyalty
+// rules and points, all in the response envelope the clients read. It is also the catalogue service (its
+// health check, manufacturers and the medicine catalogue's dump) and the status page, so that every address
+// the program calls can point here.
 //
 // Its state lives in a folder: "state.json" (users' tokens, applied records, shifts, crash reports) is
-// rewritten after every change, and each workspace's catalog is kept in "catalog-<slug>.json", written once
+// rewritten once a burst of changes has settled (a twentieth of a second after the last) and when the stand-in
+// closes, and each workspace's catalog is kept in "catalog-<slug>.json", written once
 // when the folder is seeded. Opening an existing folder carries on where the last run stopped.
 //
 // The live channel is a websocket at "/api/live" on the same port, opened with a live bearer token: it greets
@@ -23,6 +26,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QTimer>
 
 #include <nlohmann/json.hpp>
 
@@ -104,6 +108,8 @@ class ApiStandin {
   QList<Json> sales(const QString &slug) const;
   // The refunds applied ({"sale_id", "amount_minor", "method", "lines", "applied_at"}).
   QList<Json> refunds(const QString &slug) const;
+  // A customer as the server holds it now, with "on_account_balance_minor" and "points_balance".
+  std::optional<Json> customer(const QString &slug, const QString &customerId) const;
   // Requests no route knew, as "METHOD /path": what the program asked of the stand-in that it lacks.
   const QStringList &unanswered() const { return unanswered_; }
   int productCount(const QString &slug) const;
@@ -141,7 +147,10 @@ class ApiStandin {
 
   void seed(int generatedProducts);
   void load();
+  // Asks for "state.json" to be rewritten shortly: a drain pushing batch after batch writes it once, not
+  // once per push (with thousands of applied records each write took tens of milliseconds).
   void save() const;
+  void writeState() const;
   void saveCatalog(const QString &slug) const;
   void routeAll();
   void routeCatalogue();  // api_standin_catalogue.cpp
@@ -183,6 +192,8 @@ class ApiStandin {
   LoopbackHttpResponse salesList(const Caller &caller, const LoopbackHttpRequest &request);
   LoopbackHttpResponse saleDetail(const Caller &caller, const QString &saleId);
   LoopbackHttpResponse shareLinkOf(const Caller &caller, const QString &saleId);
+  LoopbackHttpResponse loyaltyAccountOf(const Caller &caller, const QString &customerId);
+  static Json *customerOf(Json &workspace, const std::string &customerId);
   LoopbackHttpResponse zReport(const Caller &caller, const LoopbackHttpRequest &request);
   // Applies one pushed record; a refusal comes back as its rejection entry.
   std::optional<Json> applyRecord(const Caller &caller, Json &workspace, const Json &record, Json &answer);
@@ -190,6 +201,7 @@ class ApiStandin {
 
   QString stateDir_;
   Json state_;                        // the mutable state, as "state.json" holds it
+  std::unique_ptr<QTimer> saveTimer_;  // armed while a change is not yet in "state.json"
   std::map<QString, Catalog> catalogs_;  // by workspace slug
   QString loadedCatalog_;             // whose catalog the catalog server holds now
   mutable CatalogServer catalog_;

@@ -3,6 +3,7 @@
 #include "tavrolinde_mobile/src/app/router_view.h"
 #include "tavrolinde_mobile/src/app/tavrolinde_app.h"
 #include "tavrolinde_mobile/src/db/app_database.h"
+#include "tavrolinde_mobile/src/pos/till_models.h"
 #include "tavrolinde_mobile/src/router/router.h"
 #include "tavrolinde_mobile/src/screens/pos/open_shift_prompt.h"
 #include "tavrolinde_mobile/src/state/branch_context_provider.h"
@@ -17,6 +18,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -366,6 +368,76 @@ StepResult RoadDriver::printReceipt() const {
   if (StepResult closed = click(QStringLiteral("pos-print-close")); !closed) return closed;
   if (!waitFor([&] { return find(QStringLiteral("pos-print-dialog")) == nullptr; })) {
     return StepResult::failed(QStringLiteral("the receipt dialog stays open: ") + status);
+  }
+  return StepResult::done();
+}
+
+StepResult RoadDriver::failDraftWrites(bool failing) const {
+  const auto database = readyAppDatabase(container_.read(appDatabaseProvider));
+  if (!database) return StepResult::failed(QStringLiteral("the database is not open"));
+  for (const char *event : {"INSERT", "UPDATE"}) {
+    const QString name = QStringLiteral("road_full_disk_") + QString::fromLatin1(event).toLower();
+    database->connection().execute(
+        failing ? QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1 BEFORE %2 ON drafts BEGIN "
+                                 "SELECT RAISE(ABORT, 'database or disk is full'); END")
+                      .arg(name, QString::fromLatin1(event))
+                : QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(name));
+  }
+  return StepResult::done();
+}
+
+StepResult RoadDriver::attachCustomer(const QString &search, const QString &customerId) const {
+  if (StepResult pressed = click(QStringLiteral("pos-attach-customer")); !pressed) return pressed;
+  if (StepResult typed = type(QStringLiteral("pos-customer-attach-search"), search); !typed) return typed;
+  const QString row = QStringLiteral("pos-customer-attach-row-") + customerId;
+  QWidget *found = waitForWidget(row);
+  if (!found) {
+    return StepResult::failed(QStringLiteral("the customer sheet does not list %1 for \"%2\"").arg(customerId, search));
+  }
+  QTest::mouseClick(found, Qt::LeftButton);
+  if (!waitForWidget(QStringLiteral("pos-attached-customer-chip"))) {
+    return StepResult::failed(QStringLiteral("the cart does not show the attached customer"));
+  }
+  return StepResult::done();
+}
+
+StepResult RoadDriver::payOnAccount() const {
+  if (cart().lineCount() == 0) return StepResult::failed(QStringLiteral("nothing to pay for"));
+  if (StepResult pressed = click(QStringLiteral("pos-pay-button")); !pressed) return pressed;
+  if (!waitForWidget(QStringLiteral("pos-payment-confirm"))) {
+    return StepResult::failed(QStringLiteral("no payment sheet; shown: ") + visibleDialogs().join(QStringLiteral(", ")));
+  }
+  const QList<QWidget *> methods = findAll(QStringLiteral("tender-kind-"));
+  auto *method = methods.size() == 1 ? qobject_cast<QComboBox *>(methods.first()) : nullptr;
+  if (!method) return StepResult::failed(QStringLiteral("%1 tender rows on the payment sheet").arg(methods.size()));
+  const int onAccount = method->findData(int(PaymentKind::onAccount));
+  if (onAccount < 0) return StepResult::failed(QStringLiteral("the payment sheet offers no \"On account\""));
+  method->setCurrentIndex(onAccount);
+  emit method->activated(onAccount);  // as a pick from its list
+  settle();
+  if (StepResult pressed = click(QStringLiteral("pos-payment-confirm")); !pressed) {
+    return StepResult::failed(pressed.error() + QStringLiteral("; the sheet says: ") + textOf(QStringLiteral("pos-pay-errors")));
+  }
+  if (!waitForWidget(QStringLiteral("pos-print-dialog"))) {
+    return StepResult::failed(QStringLiteral("no receipt dialog after paying; the cart holds ") + describeCart(cart()));
+  }
+  return StepResult::done();
+}
+
+StepResult RoadDriver::payWithPoints(qint64 points) const {
+  if (cart().lineCount() == 0) return StepResult::failed(QStringLiteral("nothing to pay for"));
+  if (StepResult pressed = click(QStringLiteral("pos-pay-button")); !pressed) return pressed;
+  if (!waitForWidget(QStringLiteral("pos-loyalty-redeem-field"))) {
+    return StepResult::failed(QStringLiteral("the payment sheet offers no points; shown: ") + visibleDialogs().join(QStringLiteral(", ")));
+  }
+  if (StepResult typed = type(QStringLiteral("pos-loyalty-redeem-field"), QString::number(points)); !typed) return typed;
+  if (!waitForWidget(QStringLiteral("pos-pay-nothing-due"))) {
+    return StepResult::failed(QStringLiteral("the points leave something due: ") + textOf(QStringLiteral("pos-payment-confirm")) +
+                              QStringLiteral("; ") + textOf(QStringLiteral("pos-loyalty-redeem-error")));
+  }
+  if (StepResult pressed = click(QStringLiteral("pos-payment-confirm")); !pressed) return pressed;
+  if (!waitForWidget(QStringLiteral("pos-print-dialog"))) {
+    return StepResult::failed(QStringLiteral("no receipt dialog after paying; the cart holds ") + describeCart(cart()));
   }
   return StepResult::done();
 }

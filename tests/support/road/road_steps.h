@@ -118,6 +118,19 @@ class RoadDriver {
   StepResult payCash(const QString &given, CashPaid *paid = nullptr) const;
   // Prints the receipt from the receipt dialog and closes it.
   StepResult printReceipt() const;
+  // The disk fills up under the till's crash-recovery draft: until told otherwise every write of the draft
+  // fails as a full disk fails it, while the sale's own rows still go in.
+  StepResult failDraftWrites(bool failing) const;
+  // From the cart's customer button: types `search` into the customer sheet and picks `customerId`'s row;
+  // waits until the cart shows the customer.
+  StepResult attachCustomer(const QString &search, const QString &customerId) const;
+  // Pay, all of it on the attached customer's account: the payment sheet's one row set to "On account" and
+  // confirmed; waits until the sale is stored and the receipt dialog shows.
+  StepResult payOnAccount() const;
+  // Pay with the attached customer's loyalty points: `points` typed into the redemption, which must cover
+  // the whole amount (the sheet then takes no tender and says so), and confirmed; waits for the receipt
+  // dialog.
+  StepResult payWithPoints(qint64 points) const;
   // The outbox indicator's text ("Synced", "4 pending").
   QString outboxIndicatorText() const;
   // Opens the outbox sheet from its indicator, asks it to send now and closes it.

@@ -2,8 +2,10 @@
 // runs the whole application against the API stand-in the parent serves on loopback, and sells in a loop
 // through the pay bar's checkout, printing each sale's local id once the store returned; the parent kills
 // it with SIGKILL at random moments and starts it again on the same data folder, as a shop's power cut
-// would. Afterwards every reported sale is stored once and, after the drain, applied once by the stand-in,
-// and the database and its full-text index are sound.
+// would. Started once more, with the stand-in away for its first second at home, the program pushes again
+// within five seconds of the stand-in answering and then batch after batch until what the kills left is
+// sent; every reported sale is stored once and applied once by the stand-in, and the database and its
+// full-text index are sound.
 //
 // About a minute and a half: it runs as its own labelled test (ctest -L road_kill), started first; elsewhere
 // it skips.
@@ -13,23 +15,28 @@
 #include "tavrolinde_mobile/src/state/pos_payments.h"
 #include "tavrolinde_mobile/src/state/printer_preferences.h"
 #include "tavrolinde_mobile/src/state/sale_reprint.h"
-#include "tavrolinde_mobile/src/sync/outbox_sync.h"
 #include "tavrolinde_mobile/src/sync/outbox_writer.h"
 
 #include "tests/support/api_standin/api_standin.h"
 #include "tests/support/await_task.h"
 
 #include <QAbstractButton>
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QHash>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
+#include <functional>
 #include <cstdio>
 #include <signal.h>
 #include <sys/types.h>
@@ -40,13 +47,30 @@ namespace {
 using road_rig::RoadAppRig;
 
 // What the child is asked to do, and where: "setup" signs in and opens the shift, "sell" sells until it is
-// killed, "drain" pushes what is left and ends.
+// killed, "drain" waits, without asking, until its own drain has pushed what is left, and ends.
 constexpr const char *kModeEnv = "TAVRO_ROAD_KILL_MODE";
 constexpr const char *kFolderEnv = "TAVRO_ROAD_KILL_FOLDER";
 constexpr const char *kOriginEnv = "TAVRO_ROAD_KILL_ORIGIN";
 constexpr const char *kProductsEnv = "TAVRO_ROAD_KILL_PRODUCTS";
 constexpr const char *kBatchesEnv = "TAVRO_ROAD_KILL_BATCHES";
 constexpr int kKills = 50;
+
+// Waits on the event loop itself, woken by what arrives, rather than turning it with a short sleep between
+// turns: a push hops through the loops of both processes many times, and on a busy machine the sleeps at
+// each hop cost more than the pushes themselves.
+bool waitOnLoop(const std::function<bool()> &done, int timeoutMs) {
+  const QDeadlineTimer deadline(timeoutMs);
+  if (done()) return true;
+  QEventLoop loop;
+  QTimer check;
+  check.setInterval(10);
+  QObject::connect(&check, &QTimer::timeout, &loop, [&] {
+    if (done() || deadline.hasExpired()) loop.quit();
+  });
+  check.start();
+  loop.exec();
+  return done();
+}
 
 void report(const QByteArray &line) {
   std::fwrite(line.constData(), 1, size_t(line.size()), stdout);
@@ -117,25 +141,36 @@ bool childSetup(RoadAppRig &rig) {
   }
 }
 
+// Started again after the kills, the program pushes what they left on its own: nothing here asks it to. Each
+// time rows leave the queue it says how many are left and when, on the machine's monotonic clock, which the
+// parent reads too.
 bool childDrain(RoadAppRig &rig) {
   const QString pharmacy = QString::fromLatin1(test::ApiStandin::kPharmacy);
   const std::shared_ptr<OutboxWriter> writer = rig.container().read(outboxWriterProvider);
   if (!writer) return false;
-  int rounds = 0;
-  rig.waitFor([&] {
-    if (writer->pendingCount(pharmacy) == 0) return true;
-    if (const std::shared_ptr<OutboxSync> sync = rig.container().read(outboxSyncProvider)) {
-      ++rounds;
-      (void)test::awaitTask(sync->drainOnce());
-    }
-    RoadAppRig::settle(50);
-    return false;
-  }, 300000);
-  if (writer->pendingCount(pharmacy) == 0) return true;
-  report("drain rounds " + QByteArray::number(rounds) + ", location " + rig.router().location().toUtf8());
+  qint64 left = writer->pendingCount(pharmacy);
+  report("pending " + QByteArray::number(left));
+  report("home");
+  const bool drained = waitOnLoop(
+      [&] {
+        const qint64 now = writer->pendingCount(pharmacy);
+        if (now != left) {
+          left = now;
+          QElapsedTimer clock;
+          clock.start();
+          report("left " + QByteArray::number(now) + " at " + QByteArray::number(clock.msecsSinceReference()));
+        }
+        return now == 0;
+      },
+      180000);
+  if (drained) {
+    report("drained");
+    return true;
+  }
+  report("location " + rig.router().location().toUtf8());
   for (const SqlRow &row : rig.database()->connection().query(QStringLiteral(
            "SELECT kind, status, attempt_count, last_error FROM outbox WHERE status <> 'sent' LIMIT 5"))) {
-    report("left " + row[0].asText().toUtf8() + " " + row[1].asText().toUtf8() + " " +
+    report("stuck " + row[0].asText().toUtf8() + " " + row[1].asText().toUtf8() + " " +
            QByteArray::number(row[2].asInt()) + " " + (row[3].isNull() ? QByteArray() : row[3].asText().toUtf8()));
   }
   return false;
@@ -155,7 +190,6 @@ TEST(RoadKillChild, SellsUntilKilled) {
   ASSERT_TRUE(rig.waitFor([&] { return rig.atHome(); })) << rig.router().location().toStdString();
   if (mode == "sell") childSell(rig);
   ASSERT_TRUE(childDrain(rig));
-  report("drained");
 }
 
 // One child run; the parent's event loop keeps serving the stand-in meanwhile.
@@ -183,8 +217,7 @@ class ChildRun {
   }
 
   bool waitForLine(const QByteArray &line, int timeoutMs) {
-    return test::processEventsUntil([&] { return out_.contains(line + '\n') || process_.state() == QProcess::NotRunning; },
-                                    timeoutMs) &&
+    return waitOnLoop([&] { return out_.contains(line + '\n') || process_.state() == QProcess::NotRunning; }, timeoutMs) &&
            out_.contains(line + '\n');
   }
   void runFor(int ms) { test::processEventsUntil([] { return false; }, ms); }
@@ -241,10 +274,46 @@ TEST(RoadKill, EverySaleReportedStoredSurvivesFiftyHardKillsOnceLocallyAndOnceOn
   EXPECT_EQ(kills, kKills);
   ASSERT_FALSE(reported.isEmpty()) << "the child never stored a sale";
   ASSERT_EQ(QSet<QString>(reported.begin(), reported.end()).size(), reported.size()) << "a sale was reported twice";
+  // The program starts again and opens its saved session; the stand-in then goes away for a second (the
+  // shop's connection is not back yet). Once it answers, the program pushes again within five seconds and
+  // then batch after batch, never waiting for its timer's pace (a batch a second) until the queue is empty.
+  qint64 leftRows = -1;
+  qint64 firstPushMs = -1;
+  qint64 drainedMs = -1;
+  qint64 longestPauseMs = -1;
   {
     ChildRun drain(QStringLiteral("drain"), device, standin);
-    // After the kills the program, started again, can take a while before its drain pushes again.
-    ASSERT_TRUE(drain.finishedCleanly(360000)) << drain.output().toStdString();
+    ASSERT_TRUE(drain.waitForLine("home", 60000)) << drain.output().toStdString();
+    standin.setAway(true);
+    drain.runFor(1000);
+    standin.setAway(false);
+    QElapsedTimer answering;
+    answering.start();
+    // Three minutes are far more than a drain that goes batch after batch takes; at a batch a second it
+    // would take the better part of ten.
+    const bool drained = drain.waitForLine("drained", 180000);
+    const QString output = drain.output();
+    const QRegularExpressionMatch pending =
+        QRegularExpression(QStringLiteral("^pending (\\d+)$"), QRegularExpression::MultilineOption).match(output);
+    leftRows = pending.hasMatch() ? pending.captured(1).toLongLong() : -1;
+    // The pushes that landed after the stand-in came back, on the clock both processes read.
+    QList<qint64> pushedAt;
+    QRegularExpressionMatchIterator pushes =
+        QRegularExpression(QStringLiteral("^left \\d+ at (\\d+)$"), QRegularExpression::MultilineOption).globalMatch(output);
+    while (pushes.hasNext()) {
+      const qint64 at = pushes.next().captured(1).toLongLong() - answering.msecsSinceReference();
+      if (at >= 0) pushedAt.append(at);
+    }
+    ASSERT_FALSE(pushedAt.isEmpty()) << output.toStdString();
+    firstPushMs = pushedAt.first();
+    drainedMs = pushedAt.last();
+    longestPauseMs = 0;
+    for (int i = 1; i < pushedAt.size(); ++i) longestPauseMs = std::max(longestPauseMs, pushedAt.at(i) - pushedAt.at(i - 1));
+    EXPECT_LE(firstPushMs, 5000) << "the restarted program pushed nothing for " << firstPushMs << " ms after the stand-in answered";
+    // The timer's pace is a batch every 0.8 s or more; a drain that goes batch after batch never pauses so long.
+    EXPECT_LT(longestPauseMs, 700) << "the restarted program paused " << longestPauseMs << " ms between two pushes";
+    ASSERT_TRUE(drained) << output.right(2000).toStdString();
+    ASSERT_TRUE(drain.finishedCleanly(30000)) << drain.output().toStdString();
   }
 
   // Locally: each reported sale has its one outbox row; the file and its index are sound.
@@ -278,8 +347,11 @@ TEST(RoadKill, EverySaleReportedStoredSurvivesFiftyHardKillsOnceLocallyAndOnceOn
   }
   EXPECT_EQ(lost, 0);
   EXPECT_EQ(doubled, 0);
-  std::printf("[ figures  ] %d kills, %lld sales reported stored, %lld stored, %d lost, %d doubled\n", kills,
-              qint64(reported.size()), qint64(local.size()), lost, doubled);
+  std::printf("[ figures  ] %d kills, %lld sales reported stored, %lld stored, %d lost, %d doubled; of the %lld rows "
+              "left pending, the first went %lld ms after the stand-in answered and the last %lld ms after, with "
+              "pauses of %lld ms at most\n",
+              kills, qint64(reported.size()), qint64(local.size()), lost, doubled, leftRows, firstPushMs, drainedMs,
+              longestPauseMs);
   database->close();
 }
 

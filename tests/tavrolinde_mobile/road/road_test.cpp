@@ -2,8 +2,9 @@
 // signs in to the demo pharmacy, binds its branch, fills its catalogue, opens the counter and a shift, sells
 // (search, wedge scan, a typed quantity, loose tablets), takes cash, prints to a loopback network printer,
 // drains its outbox, sells through an outage, refunds a line, closes the shift, prints the Z report and signs
-// out. Shorter roads sell a phone by its IMEI and weighed tomatoes by a scale label. The steps come from the
-// road driver of the test support, which the real program's run uses too.
+// out. Shorter roads sell a phone by its IMEI, weighed tomatoes by a scale label, and medicines through a
+// full disk, on account offline and for loyalty points alone. The steps come from the road driver of the test
+// support, which the real program's run uses too.
 #include "tavrolinde_mobile/src/app/tavrolinde_app.h"
 #include "tavrolinde_mobile/src/db/app_database.h"
 #include "tavrolinde_mobile/src/net/platform_status.h"
@@ -36,6 +37,8 @@
 #include <QMainWindow>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace tavro::road_test {
 namespace {
@@ -430,6 +433,83 @@ void RoadTest::supermarketRoad(bool bengali) {
 TEST_F(RoadTest, ASupermarketSellsTomatoesByTheScaleLabelAndAWeighedLine) { supermarketRoad(false); }
 
 TEST_F(RoadTest, ASupermarketSellsTomatoesInBengaliToo) { supermarketRoad(true); }
+
+// A pharmacy's harder hour: the disk fills up under the till's draft, a regular buys on account while the
+// server is out of reach, and a saver pays for a whole sale with points. Each sale is stored once, its
+// receipt tells only what is known, and the drawer is owed only the cash it took.
+TEST_F(RoadTest, APharmacySellsThroughAFullDiskOnAccountOfflineAndWithPointsAlone) {
+  start();
+  road::RoadDriver road(*app, container);
+  const QString pharmacy = QString::fromLatin1(test::ApiStandin::kPharmacy);
+  openShop(road, test::ApiStandin::kPharmacy, "cashier@demo-pharmacy.test", "brn_dhanmondi");
+  if (HasFatalFailure()) return;
+  const auto printedRows = [&](int job) {
+    EXPECT_TRUE(printer.waitForClosed(job + 1));
+    const test::DecodedReceipt paper = test::decodeEscPos(printer.connections().value(job), container.read(paperWidthProvider));
+    EXPECT_TRUE(paper.ok()) << paper.error.toStdString();
+    return paper.rows;
+  };
+
+  // The till's draft holds the first line when the disk fills up; the second line's draft save fails, and
+  // so would any draft write after the sale. The sale stands once, the till is clear, and no draft of the
+  // sold cart is left for a restart to bring back.
+  ROAD_STEP(road.scan(QStringLiteral("8941000000001"), 1));
+  ASSERT_TRUE(road.waitFor([&] { return road.count(QStringLiteral("SELECT COUNT(*) FROM drafts")) == 1; }))
+      << "the till's draft is written";
+  ROAD_STEP(road.failDraftWrites(true));
+  ROAD_STEP(road.scan(QStringLiteral("8941000000004"), 2));
+  const qint64 cashDue = cart().total().minor();
+  ROAD_STEP(road.payCash(QString::number((cashDue / 100 / 500 + 1) * 500)));
+  EXPECT_TRUE(cart().lines.isEmpty());
+  EXPECT_EQ(road.find(QStringLiteral("pos-sale-not-saved-dialog")), nullptr);
+  EXPECT_EQ(road.count(QStringLiteral("SELECT COUNT(*) FROM outbox WHERE kind = 'sales'")), 1);
+  EXPECT_EQ(road.count(QStringLiteral("SELECT COUNT(*) FROM drafts")), 0);
+  ROAD_STEP(road.printReceipt());
+  EXPECT_EQ(road.textOf(QStringLiteral("pos-pay-button")), QStringLiteral("Add items to start")) << "nothing left to sell twice";
+  ROAD_STEP(road.failDraftWrites(false));
+  ASSERT_TRUE(road.waitFor([&] { return pendingRows() == 0 && standin.sales(pharmacy).size() == 1; })) << pendingRows();
+
+  // On account while the server is away: the balance after the sale is not known, and the receipt says so.
+  ROAD_STEP(road.scan(QStringLiteral("8941000000002"), 1));
+  ROAD_STEP(road.attachCustomer(QStringLiteral("Rahim"), QStringLiteral("cus_rahim")));
+  const qint64 creditDue = cart().total().minor();
+  standin.setAway(true);
+  ROAD_STEP(road.payOnAccount());
+  const QString preview = road.textOf(QStringLiteral("pos-print-preview"));
+  EXPECT_TRUE(preview.contains(QStringLiteral("Khata balance not confirmed"))) << preview.toStdString();
+  EXPECT_FALSE(preview.contains(QStringLiteral("SETTLED"))) << preview.toStdString();
+  ROAD_STEP(road.printReceipt());
+  const QString credit = printedRows(1).join(QLatin1Char('\n'));
+  EXPECT_TRUE(credit.contains(QStringLiteral("Khata balance not"))) << credit.toStdString();
+  EXPECT_FALSE(credit.contains(QStringLiteral("SETTLED"))) << credit.toStdString();
+  standin.setAway(false);
+  ROAD_STEP(road.syncNow());
+  ASSERT_TRUE(road.waitFor([&] { return pendingRows() == 0 && standin.sales(pharmacy).size() == 2; })) << pendingRows();
+  EXPECT_EQ(standin.customer(pharmacy, QStringLiteral("cus_rahim")).value_or(Json())["on_account_balance_minor"], -20000 - creditDue);
+
+  // Points that pay for the whole sale: no tender, no money on the receipt or in the drawer.
+  ROAD_STEP(road.scan(QStringLiteral("8941000000050"), 1));
+  ROAD_STEP(road.attachCustomer(QStringLiteral("Nasrin"), QStringLiteral("cus_nasrin")));
+  const qint64 pointsDue = cart().total().minor();
+  ASSERT_EQ(pointsDue % 100, 0) << "a point is one taka";
+  ROAD_STEP(road.payWithPoints(pointsDue / 100));
+  const Json byPoints = storedSale();
+  EXPECT_EQ(byPoints.value("tenders", Json()), Json::array());
+  EXPECT_EQ(byPoints["loyalty_redeem_points"], pointsDue / 100);
+  EXPECT_EQ(road.count(QStringLiteral("SELECT COUNT(*) FROM outbox WHERE kind = 'payments'")), 2) << "one per earlier sale";
+  ROAD_STEP(road.printReceipt());
+  const QStringList points = printedRows(2);
+  EXPECT_TRUE(std::none_of(points.begin(), points.end(), [](const QString &row) { return row.startsWith(QLatin1String("Cash ")); }))
+      << points.join(QLatin1Char('\n')).toStdString();
+  EXPECT_TRUE(points.join(QLatin1Char('\n')).contains(QStringLiteral("Loyalty redeem (%1 pts)").arg(pointsDue / 100)))
+      << points.join(QLatin1Char('\n')).toStdString();
+  ASSERT_TRUE(road.waitFor([&] { return pendingRows() == 0 && standin.sales(pharmacy).size() == 3; })) << pendingRows();
+  EXPECT_EQ(standin.customer(pharmacy, QStringLiteral("cus_nasrin")).value_or(Json())["points_balance"], 5000 - pointsDue / 100);
+
+  // The drawer is owed the float and the one cash sale.
+  ROAD_STEP(road.closeShift(50000 + cashDue));
+  EXPECT_EQ(standin.shifts(pharmacy).first()["expected_cash_minor"], 50000 + cashDue);
+}
 
 // One till, two shops: what the first shop's cashier left behind must not reach the next shop's counter.
 TEST_F(RoadTest, AnotherShopSignedInAtTheSameTillSeesNothingOfTheFirst) {
