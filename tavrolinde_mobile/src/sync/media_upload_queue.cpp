@@ -107,9 +107,12 @@ void MediaUploadQueue::retryLater(Entry entry) {
 }
 
 void MediaUploadQueue::armRetryTimer() {
+  // Only waits still to come: a run takes up every target that is due before it ends, and one that is due
+  // but of another workspace waits for a kick once that workspace is back.
+  const qint64 now = sources_.clock->nowMillis();
   qint64 due = std::numeric_limits<qint64>::max();
   for (const Entry &entry : entries_) {
-    if (entry.dueAtMillis > 0) due = std::min(due, entry.dueAtMillis);
+    if (entry.dueAtMillis > now) due = std::min(due, entry.dueAtMillis);
   }
   TimerFactory *timers = sources_.timers.get();
   if (due == std::numeric_limits<qint64>::max() || !timers) {
@@ -120,7 +123,7 @@ void MediaUploadQueue::armRetryTimer() {
     // The timer belongs to the queue and dies with it, so the callback never outlives it.
     retryTimer_ = timers->createTimer(TimerKind::SingleShot, [this] { kick(); });
   }
-  retryTimer_->start(std::chrono::milliseconds(std::max<qint64>(0, due - sources_.clock->nowMillis())));
+  retryTimer_->start(std::chrono::milliseconds(due - now));
 }
 
 QCoro::Task<void> MediaUploadQueue::runLoop() {
