@@ -129,6 +129,15 @@ QList<WireCodeTextRow> buildRows() {
   rows.append(exactRow({"no_lines"}, "Add at least one item first.", "আগে অন্তত একটি পণ্য যোগ করুন।"));
   rows.append(exactRow({"total_too_large"}, "The total amount is too large.", "মোট টাকার পরিমাণ অনেক বেশি।"));
   rows.append(exactRow({"no_open_shift"}, "No open shift — open a shift first.", "কোনো খোলা শিফট নেই — আগে শিফট খুলুন।"));
+  rows.append(exactRow({"cash_drift_unattested"},
+                       "The counted cash differs from the expected cash — a manager must approve this shift's close.",
+                       "গণনা করা নগদ প্রত্যাশিত নগদের সাথে মেলেনি — এই শিফট বন্ধে ম্যানেজারের অনুমোদন লাগবে।"));
+  rows.append(exactRow({"shift_already_open"}, "A shift is already open for this branch.",
+                       "এই শাখায় একটি শিফট আগে থেকেই খোলা আছে।"));
+  rows.append(exactRow({"shift_mismatch"}, "The branch's open shift is another shift — this close was not sent to it.",
+                       "শাখার খোলা শিফটটি অন্য একটি শিফট — এই বন্ধ সেখানে পাঠানো হয়নি।"));
+  rows.append(exactRow({"open_refused"}, "The server refused this shift's opening, so its close cannot be sent.",
+                       "সার্ভার এই শিফট খোলা গ্রহণ করেনি, তাই এর বন্ধ পাঠানো যাবে না।"));
   rows.append(exactRow({"expired_batch"}, "This batch has expired — expired items cannot be sold.",
                        "এই ব্যাচের মেয়াদ শেষ — মেয়াদোত্তীর্ণ পণ্য বিক্রি করা যাবে না।"));
   rows.append(exactRow({"expired_expiry_date"},

@@ -234,12 +234,12 @@ void LocalShiftStore::forgetServerShiftId(const QString &localId, const QString 
   db().execute(QStringLiteral("DELETE FROM sync_meta WHERE key = ?"), shiftServerIdKey(workspaceId, localId));
 }
 
-QList<ShiftOp> LocalShiftStore::pending(const QString &workspaceId) {
+QList<ShiftOp> LocalShiftStore::pending(const QString &workspaceId, qint64 afterId) {
   const QList<SqlRow> rows = db().query(
       QStringLiteral("SELECT id, workspace_id, branch_id, local_id, kind, opening_float_minor, closing_counted_minor,"
                      " manager_pin_hash, manager_user_id, reason, attempt_count, last_error, created_at"
-                     " FROM shift_ops WHERE workspace_id = ? ORDER BY id ASC LIMIT ?"),
-      workspaceId, kPendingLimit);
+                     " FROM shift_ops WHERE workspace_id = ? AND status = 'pending' AND id > ? ORDER BY id ASC LIMIT ?"),
+      workspaceId, afterId, kPendingLimit);
   QList<ShiftOp> ops;
   ops.reserve(rows.size());
   for (const SqlRow &row : rows) {
@@ -262,6 +262,31 @@ QList<ShiftOp> LocalShiftStore::pending(const QString &workspaceId) {
 void LocalShiftStore::markRetry(qint64 rowId, const QString &error) {
   db().execute(QStringLiteral("UPDATE shift_ops SET attempt_count = attempt_count + 1, last_error = ? WHERE id = ?"),
                error, rowId);
+}
+
+bool LocalShiftStore::markRefused(qint64 rowId, const QString &error, bool final) {
+  db().execute(QStringLiteral("UPDATE shift_ops SET attempt_count = attempt_count + 1, refused_count = refused_count + 1,"
+                              " last_error = ?, status = CASE WHEN ? OR refused_count + 1 >= ? THEN 'failed'"
+                              " ELSE status END WHERE id = ?"),
+               error, qint64(final ? 1 : 0), qint64(kRefusalLimit), rowId);
+  const std::optional<SqlRow> row = db().queryOne(QStringLiteral("SELECT status FROM shift_ops WHERE id = ?"), rowId);
+  return row && textOf(row->at(0)) == QStringLiteral("failed");
+}
+
+bool LocalShiftStore::hasFailedOpen(const QString &localId, const QString &workspaceId) {
+  return db()
+      .queryOne(QStringLiteral("SELECT 1 FROM shift_ops WHERE workspace_id = ? AND local_id = ? AND kind <> 'close'"
+                               " AND status = 'failed' LIMIT 1"),
+                workspaceId, localId)
+      .has_value();
+}
+
+qint64 LocalShiftStore::failedCount(const QString &workspaceId) {
+  return db()
+      .queryOne(QStringLiteral("SELECT COUNT(*) FROM shift_ops WHERE workspace_id = ? AND status = 'failed'"),
+                workspaceId)
+      ->at(0)
+      .asInt();
 }
 
 void LocalShiftStore::removeOp(qint64 rowId) {

@@ -64,6 +64,9 @@ qint64 shiftOpEpochSec(const SqlValue &createdAt);
 class LocalShiftStore {
  public:
   static constexpr int kPendingLimit = 50;
+  // Refusals after which a row fails: a refusal may come of a passing state (another till's shift still
+  // open, a close of this device still to be attested), so a row is not given up at the first one.
+  static constexpr int kRefusalLimit = 3;
 
   explicit LocalShiftStore(std::shared_ptr<AppDatabase> database, const Clock &clock = systemClock());
 
@@ -102,11 +105,18 @@ class LocalShiftStore {
   // Drops the kept server id of a local shift whose close has reached the server.
   void forgetServerShiftId(const QString &localId, const QString &workspaceId);
 
-  // Up to 50 queued rows of the workspace, oldest first.
-  QList<ShiftOp> pending(const QString &workspaceId);
+  // Up to 50 queued rows of the workspace still to replay (not "failed"), oldest first, after row `afterId`.
+  QList<ShiftOp> pending(const QString &workspaceId, qint64 afterId = 0);
 
   // One failed replay: raises `attempt_count` by one and sets `last_error`.
   void markRetry(qint64 rowId, const QString &error);
+  // One refusal of the row: as markRetry, and the row turns "failed" at its kRefusalLimit-th refusal, or at
+  // once when `final`. True when the row is "failed" now.
+  bool markRefused(qint64 rowId, const QString &error, bool final = false);
+  // Whether the open of the local shift `localId` failed: its close has no shift of its own to reach.
+  bool hasFailedOpen(const QString &localId, const QString &workspaceId);
+  // The workspace's "failed" rows, which wait for the user.
+  qint64 failedCount(const QString &workspaceId);
   // The server has taken the row.
   void removeOp(qint64 rowId);
 

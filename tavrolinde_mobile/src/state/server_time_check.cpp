@@ -8,11 +8,25 @@
 
 namespace tavro {
 
+namespace server_time_check_detail {
+
+// A text without a zone is local time, as everywhere else in the program.
+QDateTime parseServerTime(const QString &text) { return QDateTime::fromString(text, Qt::ISODateWithMs); }
+
+}  // namespace server_time_check_detail
+
+std::optional<qint64> serverTimeMillis(const Json &health) {
+  const std::optional<QString> text = readString(health, "time");
+  if (!text) return std::nullopt;
+  const QDateTime serverTime = server_time_check_detail::parseServerTime(*text);
+  if (!serverTime.isValid()) return std::nullopt;
+  return serverTime.toUTC().toMSecsSinceEpoch();
+}
+
 ServerTimeDelta diffServerTime(const Json &health, qint64 sentAtMicros, qint64 answeredAtMicros) {
   const std::optional<QString> text = readString(health, "time");
   if (!text) return ServerTimeUnavailable{QStringLiteral("missing_time_field")};
-  // A text without a zone is local time, as everywhere else in the program.
-  const QDateTime serverTime = QDateTime::fromString(*text, Qt::ISODateWithMs);
+  const QDateTime serverTime = server_time_check_detail::parseServerTime(*text);
   if (!serverTime.isValid()) return ServerTimeUnavailable{QStringLiteral("unparseable_time_field")};
   const qint64 serverMicros = serverTime.toUTC().toMSecsSinceEpoch() * 1000;
   const qint64 referenceMicros = (sentAtMicros + answeredAtMicros) / 2;

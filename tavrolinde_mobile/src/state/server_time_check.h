@@ -10,6 +10,7 @@
 #include <qcoro/qcorotask.h>
 
 #include <chrono>
+#include <optional>
 #include <variant>
 
 namespace tavro {
@@ -39,6 +40,10 @@ using ServerTimeDelta = std::variant<ServerTimeOk, ServerTimeTooFar, ServerTimeU
 
 // 300 seconds either way is still fine.
 inline constexpr std::chrono::seconds kServerTimeTolerance{300};
+
+// The "time" member of a health answer in UTC epoch milliseconds; none when it is missing, not a text or
+// no date-time.
+std::optional<qint64> serverTimeMillis(const Json &health);
 
 // Compares the "time" member of a health answer with the midpoint of the two device times that bracket
 // the request (microseconds since the epoch), so the round trip does not bias the result.

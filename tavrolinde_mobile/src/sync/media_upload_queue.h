@@ -3,22 +3,30 @@
 //
 // The outbox drain only notes what was accepted (queueUnitPhotos, queueTradeInMedia) while it runs and calls
 // kick() once its own in-flight flag is cleared. Uploads therefore never hold up a push: a sale queued while
-// a video uploads goes out on the next drain as usual.
+// a video uploads goes out on the next drain as usual. The first run for a workspace also takes up what an
+// earlier run of the program left on the device: every unit and intake with media still queued whose intake
+// no longer waits in the outbox.
 //
 // One run at a time: kick() starts a run unless one is going; whatever is noted while a run goes is taken
 // up by that same run before it ends. Targets are uploaded one at a time, in the order they were noted, with
 // the clients and queue repositories of the moment (a target noted for another workspace waits until that
-// workspace is active again). Nothing here throws into its caller; failures stay recorded in the queue
-// tables and are reported to the crash log.
+// workspace is active again). A target that still has media queued after its upload (a failure, a partial
+// upload) is noted again and tried after a wait that doubles from one minute up to an hour; noting it anew
+// (the drain accepting it again) makes it go at once. Nothing here throws into its caller; failures stay
+// recorded in the queue tables and are reported to the crash log.
 #pragma once
 
 #include "tavrolinde_shared/src/state/provider_container.h"
+#include "tavrolinde_shared/src/utils/clock.h"
 #include "tavrolinde_shared/src/utils/shared_task.h"
+#include "tavrolinde_shared/src/utils/timer_factory.h"
 
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <qcoro/qcorotask.h>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -32,6 +40,9 @@ class QueuedTradeInMediaRepository;
 
 class MediaUploadQueue : public std::enable_shared_from_this<MediaUploadQueue> {
  public:
+  static constexpr std::chrono::milliseconds kFirstRetryDelay{60'000};
+  static constexpr std::chrono::milliseconds kMaxRetryDelay{3'600'000};
+
   // Looked up at the time of use; any of them may give none (no workspace, database not open), and the
   // targets that need it then wait.
   struct Sources {
@@ -41,6 +52,9 @@ class MediaUploadQueue : public std::enable_shared_from_this<MediaUploadQueue> {
     std::function<std::shared_ptr<QueuedTradeInMediaRepository>()> tradeInMedia;
     // After every run (what failed may have changed); what it throws is ignored.
     std::function<void()> afterRun;
+    // The waits between tries; without a factory a target waits for the next kick() past its time.
+    const Clock *clock = &systemClock();
+    TimerFactoryHandle timers;
   };
 
   enum class TargetKind { unitPhotos, tradeInMedia };
@@ -53,11 +67,13 @@ class MediaUploadQueue : public std::enable_shared_from_this<MediaUploadQueue> {
   };
 
   explicit MediaUploadQueue(Sources sources);
+  ~MediaUploadQueue();
   MediaUploadQueue(const MediaUploadQueue &) = delete;
   MediaUploadQueue &operator=(const MediaUploadQueue &) = delete;
 
   // Notes that the server accepted the unit's intake: its queued photos go on the next run. A target
-  // already waiting is not added twice. Empty ids are ignored.
+  // already waiting is not added twice (it goes on the next run even when it was waiting to be tried
+  // again). Empty ids are ignored.
   void queueUnitPhotos(const QString &workspaceId, const QString &unitId);
   // The same for the identity media of a trade-in intake.
   void queueTradeInMedia(const QString &workspaceId, const QString &intakeId);
@@ -68,18 +84,34 @@ class MediaUploadQueue : public std::enable_shared_from_this<MediaUploadQueue> {
   QCoro::Task<void> runOnce();
 
   bool isRunning() const { return run_.isPending(); }
-  // Targets noted and not yet taken up (those waiting for their workspace included).
-  QList<Target> waitingTargets() const { return targets_; }
+  // Targets noted and not yet taken up (those waiting for their workspace or their next try included).
+  QList<Target> waitingTargets() const;
 
  private:
+  struct Entry {
+    Target target;
+    int failures = 0;
+    qint64 dueAtMillis = 0;  // not tried before this time
+  };
+
   QCoro::Task<void> runLoop();
-  // The first noted target of the workspace the current repositories belong to, removed from the list.
-  std::optional<Target> takeNextTarget();
+  // The workspace the current repositories of the kind belong to, when they and the kind's client are there.
+  std::optional<QString> workspaceFor(TargetKind kind) const;
+  // Notes what the device still holds for the current workspace, once per workspace.
+  void sweep();
+  // The first noted target that is due, of the workspace the current repositories belong to, removed from
+  // the list.
+  std::optional<Entry> takeNextTarget();
   bool hasDrainableTarget();
   void add(Target target);
+  // Notes the target again for a later try.
+  void retryLater(Entry entry);
+  void armRetryTimer();
 
   Sources sources_;
-  QList<Target> targets_;
+  QList<Entry> entries_;
+  QSet<QString> sweptWorkspaces_;
+  std::unique_ptr<Timer> retryTimer_;
   SharedTask<void> run_;
 };
 

@@ -2,6 +2,7 @@
 
 #include "tavrolinde_mobile/src/net/api_client_provider.h"
 #include "tavrolinde_mobile/src/state/report_error.h"
+#include "tavrolinde_mobile/src/sync/sync_health.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 #include "tavrolinde_shared/src/utils/in_flight_guard.h"
 #include "tavrolinde_shared/src/utils/state_error.h"
@@ -14,6 +15,7 @@ struct ShiftReconciler::State {
   std::shared_ptr<LocalShiftStore> store;
   std::shared_ptr<ShiftsClient> client;
   QString slug;
+  OnFailed onFailed;
   bool running = false;
 };
 
@@ -31,6 +33,7 @@ enum class OutcomeKind {
 struct Outcome {
   OutcomeKind kind = OutcomeKind::reconciled;
   QString reason;
+  bool final = false;  // a refusal that no later replay can change: the row fails at once
 };
 
 Outcome reconciled() { return Outcome{OutcomeKind::reconciled, {}}; }
@@ -132,40 +135,66 @@ QCoro::Task<Outcome> replayClose(std::shared_ptr<State> state, ShiftOp op) {
   co_return classify(closed.error());
 }
 
+QCoro::Task<Outcome> replay(std::shared_ptr<State> state, ShiftOp op) {
+  if (op.kind == ShiftOpKind::open) co_return co_await replayOpen(state, op);
+  // The open of this shift failed: the server never had the shift, and the branch's open shift (another
+  // till's, say) is not this close's to take.
+  if (state->store->hasFailedOpen(op.localId, state->slug)) {
+    co_return Outcome{OutcomeKind::permanent, QStringLiteral("open_refused"), true};
+  }
+  co_return co_await replayClose(state, op);
+}
+
 QCoro::Task<int> drain(std::shared_ptr<State> state) {
   std::optional<InFlightGuard> guard = InFlightGuard::tryAcquire(state->running);
   if (!guard) co_return 0;
   if (!state->client || !state->store || state->slug.isEmpty()) co_return 0;
   try {
     LocalShiftStore &store = *state->store;
-    const QList<ShiftOp> ops = store.pending(state->slug);
     int count = 0;
+    int replayed = 0;
     QSet<QString> heldBranches;
-    for (const ShiftOp &op : ops) {
-      // What follows a row that could not be replayed assumes that row took effect.
-      if (heldBranches.contains(op.branchId)) continue;
-      Outcome outcome;
-      if (op.kind == ShiftOpKind::close) {
-        outcome = co_await replayClose(state, op);
-      } else {
-        outcome = co_await replayOpen(state, op);
-      }
-      switch (outcome.kind) {
-        case OutcomeKind::reconciled:
-          store.removeOp(op.id);
-          ++count;
-          break;
-        case OutcomeKind::transient:
-          store.markRetry(op.id, outcome.reason);
-          co_return count;
-        case OutcomeKind::permanent:
-          store.markRetry(op.id, QStringLiteral("permanent:") + outcome.reason);
-          if (op.kind == ShiftOpKind::open) heldBranches.insert(op.branchId);
-          break;
-        case OutcomeKind::held:
-          store.markRetry(op.id, QStringLiteral("held:") + outcome.reason);
-          heldBranches.insert(op.branchId);
-          break;
+    // Rows that wait behind a held row of their branch take no room: the drain reads on past them until it
+    // has replayed a window's worth of rows or none is left.
+    qint64 afterId = 0;
+    while (replayed < LocalShiftStore::kPendingLimit) {
+      const QList<ShiftOp> ops = store.pending(state->slug, afterId);
+      if (ops.isEmpty()) break;
+      for (const ShiftOp &op : ops) {
+        if (replayed >= LocalShiftStore::kPendingLimit) break;
+        afterId = op.id;
+        // What follows a row that could not be replayed assumes that row took effect.
+        if (heldBranches.contains(op.branchId)) continue;
+        ++replayed;
+        const Outcome outcome = co_await replay(state, op);
+        switch (outcome.kind) {
+          case OutcomeKind::reconciled:
+            store.removeOp(op.id);
+            ++count;
+            break;
+          case OutcomeKind::transient:
+            store.markRetry(op.id, outcome.reason);
+            co_return count;
+          case OutcomeKind::permanent:
+          case OutcomeKind::held: {
+            const QString prefix =
+                outcome.kind == OutcomeKind::held ? QStringLiteral("held:") : QStringLiteral("permanent:");
+            if (!store.markRefused(op.id, prefix + outcome.reason, outcome.final)) {
+              heldBranches.insert(op.branchId);
+              break;
+            }
+            // Given up: the row stays, failed, for the user. A close given up leaves its shift open on the
+            // server with nobody left to close it, so that shift is no longer kept as this device's: the
+            // branch's next open takes it over and its close closes it with the drawer as then counted.
+            if (op.kind == ShiftOpKind::close) store.forgetServerShiftId(op.localId, state->slug);
+            if (state->onFailed) {
+              const QString kind = op.kind == ShiftOpKind::close ? QStringLiteral("shift.close")
+                                                                 : QStringLiteral("shift.open");
+              state->onFailed(RejectedRecord{kind, outcome.reason, std::nullopt});
+            }
+            break;
+          }
+        }
       }
     }
     co_return count;
@@ -178,11 +207,12 @@ QCoro::Task<int> drain(std::shared_ptr<State> state) {
 }  // namespace shift_reconciler_detail
 
 ShiftReconciler::ShiftReconciler(std::shared_ptr<LocalShiftStore> store, std::shared_ptr<ShiftsClient> client,
-                                 QString workspaceSlug)
+                                 QString workspaceSlug, OnFailed onFailed)
     : state_(std::make_shared<State>()) {
   state_->store = std::move(store);
   state_->client = std::move(client);
   state_->slug = std::move(workspaceSlug);
+  state_->onFailed = std::move(onFailed);
 }
 
 ShiftReconciler::~ShiftReconciler() = default;
@@ -202,7 +232,18 @@ const Provider<std::shared_ptr<ShiftReconciler>> shiftReconcilerProvider{
       }
       std::shared_ptr<ShiftsClient> client = ref.watch(shiftsClientProvider);
       const std::shared_ptr<ApiClient> api = ref.watch(apiClientProvider);
-      return std::make_shared<ShiftReconciler>(std::move(store), std::move(client), api ? api->slug() : QString());
+      // A row given up is told like a refused outbox row: the counter's rejection banner names it, and the
+      // failed count of the sync health state takes it in.
+      const std::shared_ptr<RejectedEventsController> events = ref.watch(rejectedEventsControllerProvider);
+      const ProviderContainerHandle owner = ref.container().handle();
+      auto onFailed = [events, owner](const RejectedRecord &record) {
+        events->add(record);
+        if (ProviderContainer *container = owner.get()) {
+          container->update(syncHealthBumpProvider, [](qint64 value) { return value + 1; });
+        }
+      };
+      return std::make_shared<ShiftReconciler>(std::move(store), std::move(client), api ? api->slug() : QString(),
+                                               std::move(onFailed));
     }};
 
 }  // namespace tavro

@@ -6,6 +6,9 @@
 // The rows of one branch form one story (open, close, open, ...), so a row that cannot be replayed holds
 // back what follows it in its branch: a refused open keeps its close from closing some other shift, and a
 // close without a counted amount stays on the device rather than reach the server as an empty drawer.
+// A row refused three times turns "failed" and no longer holds its branch back; it stays in `shift_ops`
+// for the user, counted among the failed rows of the sync health state. The close of a shift whose open
+// failed fails at once.
 // An outage, or a session that needs signing in again, stops the whole drain until the next one.
 //
 // Runs when the shift screen opens and after each completed sale; overlapping calls return 0 at once.
@@ -13,24 +16,30 @@
 
 #include "tavrolinde_mobile/src/net/shifts_client.h"
 #include "tavrolinde_mobile/src/shift/local_shift_store.h"
+#include "tavrolinde_mobile/src/sync/sync_health.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 
 #include <QString>
 #include <qcoro/qcorotask.h>
 
+#include <functional>
 #include <memory>
 
 namespace tavro {
 
 class ShiftReconciler {
  public:
+  // Told of every row that turned "failed" in a drain: its kind ("shift.open", "shift.close") and reason.
+  using OnFailed = std::function<void(const RejectedRecord &)>;
+
   // Any of the three may be missing (no database yet, no active workspace): drainOnce then does nothing.
-  ShiftReconciler(std::shared_ptr<LocalShiftStore> store, std::shared_ptr<ShiftsClient> client, QString workspaceSlug);
+  ShiftReconciler(std::shared_ptr<LocalShiftStore> store, std::shared_ptr<ShiftsClient> client, QString workspaceSlug,
+                  OnFailed onFailed = {});
   ~ShiftReconciler();
   ShiftReconciler(const ShiftReconciler &) = delete;
   ShiftReconciler &operator=(const ShiftReconciler &) = delete;
 
-  // Replays up to 50 queued rows; returns how many were reconciled (0 when it did nothing, when a drain is
+  // Replays up to 50 queued rows (rows skipped behind a held row of their branch not counted); returns how many were reconciled (0 when it did nothing, when a drain is
   // already running, and after a failure of its own, which goes to the crash log). Never throws.
   QCoro::Task<int> drainOnce();
 

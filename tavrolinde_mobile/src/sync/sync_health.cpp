@@ -2,6 +2,7 @@
 
 #include "tavrolinde_mobile/src/db/app_database.h"
 #include "tavrolinde_mobile/src/net/api_client_provider.h"
+#include "tavrolinde_mobile/src/shift/local_shift_store.h"
 #include "tavrolinde_mobile/src/sync/outbox_writer.h"
 
 #include <QTimer>
@@ -99,7 +100,9 @@ const Provider<qint64> failedOutboxCountProvider{QStringLiteral("failedOutboxCou
     const std::shared_ptr<ApiClient> client = ref.watch(apiClientProvider);
     if (!database || !client || client->slug().isEmpty()) return 0;
     OutboxWriter reader(database);
-    return reader.failedCount(client->slug());
+    // The shift openings and closings the server refused for good are failed changes too.
+    LocalShiftStore shifts(database);
+    return reader.failedCount(client->slug()) + shifts.failedCount(client->slug());
   } catch (...) {
     return 0;
   }

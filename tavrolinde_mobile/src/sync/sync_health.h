@@ -63,8 +63,8 @@ inline const StateProvider<qint64> syncHealthBumpProvider{QStringLiteral("syncHe
 // True while pushes with the operator's token are refused (401/403). Sign-out sets it back to false.
 inline const StateProvider<bool> syncAuthBrokenProvider{QStringLiteral("syncAuthBrokenProvider"),
                                                         [](Ref &) { return false; }};
-// Failed rows of the active workspace ("failed", or "pending" with a "rejected:" last error); 0 while the
-// database is not open, without a workspace, and on any error.
+// Failed rows of the active workspace (outbox rows "failed", or "pending" with a "rejected:" last error, and
+// shift operations "failed"); 0 while the database is not open, without a workspace, and on any error.
 extern const Provider<qint64> failedOutboxCountProvider;
 // Whether the sync health banner shows: operator credentials refused, or any failed row.
 extern const Provider<bool> syncHealthBannerVisibleProvider;

@@ -7,6 +7,7 @@
 #include "tavrolinde_mobile/src/state/app_services.h"
 #include "tavrolinde_mobile/src/state/branch_context_provider.h"
 #include "tavrolinde_mobile/src/state/report_error.h"
+#include "tavrolinde_mobile/src/state/server_time_check.h"
 #include "tavrolinde_mobile/src/sync/catalog_mirror.h"
 #include "tavrolinde_mobile/src/sync/offline_product_rows.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
@@ -14,6 +15,8 @@
 
 #include <QHash>
 #include <QSet>
+
+#include <algorithm>
 
 namespace tavro {
 
@@ -216,13 +219,36 @@ bool mirrorHasProducts(SqliteDatabase &db) {
   return db.queryOne(QStringLiteral("SELECT 1 FROM products LIMIT 1")).has_value();
 }
 
-void writeBookkeeping(SqliteDatabase &db, qint64 nowMs, qint64 products, qint64 batches, const QString &slug) {
+// The second the pull starts at, taken before its first page. The server's clock when its health answer
+// gives one; else the device's, set back by the drift the counter tolerates, so that a device clock running
+// ahead cannot place the watermark after changes the server made during the pull.
+QCoro::Task<qint64> pullStartSecond(std::shared_ptr<State> s) {
+  const qint64 deviceSecond = s->options.clock->nowMillis() / 1000 - qint64(kServerTimeTolerance.count());
+  std::optional<qint64> serverMillis;
+  try {
+    ApiCallOptions options;
+    options.retry = false;
+    const ApiResult health = co_await s->client->getJson(QStringLiteral("/api/health"), options);
+    if (health.isOk()) serverMillis = serverTimeMillis(health.value());
+  } catch (...) {
+    // No clock from the server: the device's stands in.
+  }
+  co_return std::max<qint64>(1, serverMillis ? *serverMillis / 1000 : deviceSecond);
+}
+
+// The completed pull's record. The products watermark is the second the pull started: a product changed
+// while the pull ran may sit on a page fetched before the change, and only a delta from that second on
+// brings it. A product held back for a pending local edit moves it further back to its own change.
+void writeBookkeeping(SqliteDatabase &db, qint64 nowMs, qint64 products, qint64 batches, const QString &slug,
+                      qint64 watermark) {
   db.transaction([&] {
     SqliteStatement put = db.prepare(QStringLiteral("INSERT OR REPLACE INTO sync_meta(key, value) VALUES (?, ?)"));
     put.execute(kCatalogSyncedAtKey, QString::number(nowMs));
     put.execute(kCatalogProductCountKey, QString::number(products));
     put.execute(kCatalogBatchCountKey, QString::number(batches));
     put.execute(kCatalogLastWorkspaceKey, slug);
+    put.execute(kCatalogProductsWatermarkKey, QString::number(watermark));
+    put.execute(kCatalogProductsCursorIdKey, QString());
   });
 }
 
@@ -257,6 +283,7 @@ QCoro::Task<void> runSyncBody(std::shared_ptr<State> s, bool force) {
   }
 
   s->publish(TenantCatalogSyncRunning{0, 0});
+  const qint64 startSecond = co_await pullStartSecond(s);
   const DrainOutcome products = co_await drainProducts(s);
   if (products.end != DrainEnd::completed) co_return;
   const DrainOutcome batches = co_await drainBatches(s, products.received);
@@ -277,10 +304,10 @@ QCoro::Task<void> runSyncBody(std::shared_ptr<State> s, bool force) {
 
   // Taken again: the drains suspended, and a database closed meanwhile throws here.
   SqliteDatabase &after = s->db();
-  writeBookkeeping(after, s->options.clock->nowMillis(), products.received, batches.received, s->slug());
   const ProductsPageWriteResult &written = s->products;
-  persistProductsResumeCursor(after, written.maxWrittenId, written.maxWrittenSec, written.minSkipSec, written.sawSkip);
-  if (products.received == 0 && !written.sawSkip) ensureEmptyCatalogWatermark(after);
+  const qint64 watermark =
+      written.sawSkip && written.minSkipSec > 0 ? std::min(startSecond, written.minSkipSec) : startSecond;
+  writeBookkeeping(after, s->options.clock->nowMillis(), products.received, batches.received, s->slug(), watermark);
   s->publish(TenantCatalogSyncDone{false});
 }
 

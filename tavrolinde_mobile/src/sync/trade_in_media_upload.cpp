@@ -122,6 +122,20 @@ qint64 QueuedTradeInMediaRepository::removeUploaded(const QList<qint64> &ids) {
   return removed;
 }
 
+QStringList QueuedTradeInMediaRepository::intakesReadyToUpload() const {
+  const QList<SqlRow> rows = db().query(
+      QStringLiteral("SELECT q.intake_id AS intake_id FROM queued_trade_in_media q WHERE q.workspace_id = ?"
+                     " AND q.status = 'pending' AND NOT EXISTS ("
+                     "SELECT 1 FROM outbox o WHERE o.workspace_id = q.workspace_id AND o.kind = 'product_unit.receive'"
+                     " AND o.status <> 'sent' AND json_valid(o.payload_json)"
+                     " AND json_extract(o.payload_json, '$.fields.seller_kyc.intake_id') = q.intake_id)"
+                     " GROUP BY q.intake_id ORDER BY MIN(q.id)"),
+      workspaceId_);
+  QStringList intakes;
+  for (const SqlRow &row : rows) intakes.append(row["intake_id"].asText());
+  return intakes;
+}
+
 QList<FailedTradeInMedia> QueuedTradeInMediaRepository::failedItems() const {
   const QList<SqlRow> rows = db().query(
       QStringLiteral("SELECT id, intake_id, unit_id, kind, attempt_count, last_error, file_path, created_at "
@@ -180,7 +194,6 @@ QCoro::Task<void> uploadQueuedTradeInMedia(std::shared_ptr<TradeInMediaClient> c
   try {
     const QList<QueuedTradeInMedia> items = repository->mediaForIntake(intakeId);
     if (items.isEmpty()) co_return;
-    bool allSent = true;
     QList<qint64> sent;
     for (const QueuedTradeInMedia &item : items) {
       bool ok = false;
@@ -194,12 +207,11 @@ QCoro::Task<void> uploadQueuedTradeInMedia(std::shared_ptr<TradeInMediaClient> c
         sent.append(item.id);
         continue;
       }
-      allSent = false;
       if (damaged) failures.append(*damaged);
       repository->recordFailure(intakeId, item.kind,
                                 damaged ? QStringLiteral("unexpected_") + *damaged : QStringLiteral("upload_failed"));
     }
-    if (allSent) repository->removeUploaded(sent);
+    repository->removeUploaded(sent);
   } catch (...) {
     failures.append(describeException(std::current_exception()));
   }

@@ -1,7 +1,8 @@
 // The identity media of trade-in intakes (document photos, the seller's selfie, the consent video), queued
 // on the device until the server knows the intake, and the routine that uploads them once it does.
 //
-// An item that keeps failing is retired after kMaxAttempts tries: it turns "failed", is no longer sent, and
+// An item leaves the device as soon as the server took it. An item that keeps failing is retired after
+// kMaxAttempts tries: it turns "failed", is no longer sent, and
 // stays, file and all, in the list the interface shows (failedItems, failedTradeInMediaProvider), so that
 // evidence the shop collected is never thrown away behind its back.
 #pragma once
@@ -12,6 +13,7 @@
 #include "tavrolinde_shared/src/utils/clock.h"
 
 #include <QList>
+#include <QStringList>
 #include <QString>
 #include <qcoro/qcorotask.h>
 
@@ -60,6 +62,10 @@ class QueuedTradeInMediaRepository {
   // These rows of the workspace and their files (the items the server took); returns how many rows went.
   qint64 removeUploaded(const QList<qint64> &ids);
 
+  // The intakes of the workspace with pending items whose intake the server has taken: no
+  // "product_unit.receive" row naming the intake waits in the outbox (pending, held or failed). Oldest first.
+  QStringList intakesReadyToUpload() const;
+
   QList<FailedTradeInMedia> failedItems() const;
   qint64 failedCount() const;
   // Rows of the workspace, pending and failed.
@@ -81,9 +87,9 @@ extern const Provider<std::shared_ptr<QueuedTradeInMediaRepository>> queuedTrade
 extern const Provider<QList<FailedTradeInMedia>> failedTradeInMediaProvider;
 
 // Uploads the intake's pending items one at a time, in order. A failed item has its failure counted (an item
-// whose upload throws, a damaged file say, counts as failed too and is reported); when every item went, their
-// rows and files are removed. When any failed, every row stays and the ones that went are sent again next
-// time. Does nothing without a client, a repository or pending items. Never throws: errors are reported under
+// whose upload throws, a damaged file say, counts as failed too and is reported) and stays for the next try;
+// the rows and files of the items that went are removed, so nothing the server holds is sent again. Does
+// nothing without a client, a repository or pending items. Never throws: errors are reported under
 // "sync.kyc_media_drain".
 QCoro::Task<void> uploadQueuedTradeInMedia(std::shared_ptr<TradeInMediaClient> client, QString intakeId,
                                            std::shared_ptr<QueuedTradeInMediaRepository> repository);

@@ -83,6 +83,19 @@ qint64 QueuedUnitPhotosRepository::pendingCount() const {
   return row ? row->value(QStringLiteral("n")).asInt() : 0;
 }
 
+QStringList QueuedUnitPhotosRepository::unitsReadyToUpload() const {
+  const QList<SqlRow> rows = db().query(
+      QStringLiteral("SELECT q.unit_id AS unit_id FROM queued_unit_photos q WHERE q.workspace_id = ? AND NOT EXISTS ("
+                     "SELECT 1 FROM outbox o WHERE o.workspace_id = q.workspace_id AND o.kind = 'product_unit.receive'"
+                     " AND o.status <> 'sent' AND json_valid(o.payload_json)"
+                     " AND json_extract(o.payload_json, '$.product_unit_id') = q.unit_id)"
+                     " GROUP BY q.unit_id ORDER BY MIN(q.id)"),
+      workspaceId_);
+  QStringList units;
+  for (const SqlRow &row : rows) units.append(row["unit_id"].asText());
+  return units;
+}
+
 const Provider<std::shared_ptr<QueuedUnitPhotosRepository>> queuedUnitPhotosRepositoryProvider{
     QStringLiteral("queuedUnitPhotosRepositoryProvider"), [](Ref &ref) -> std::shared_ptr<QueuedUnitPhotosRepository> {
       std::shared_ptr<AppDatabase> database = readyAppDatabase(ref.watch(appDatabaseProvider));

@@ -12,6 +12,7 @@
 #include "tavrolinde_shared/src/utils/clock.h"
 
 #include <QList>
+#include <QStringList>
 #include <QString>
 #include <qcoro/qcorotask.h>
 
@@ -47,6 +48,9 @@ class QueuedUnitPhotosRepository {
   qint64 removePhotos(const QList<qint64> &ids);
   // Rows of the workspace still waiting.
   qint64 pendingCount() const;
+  // The units of the workspace with queued photos whose intake the server has taken: no
+  // "product_unit.receive" row of the unit waits in the outbox (pending, held or failed). Oldest first.
+  QStringList unitsReadyToUpload() const;
 
  private:
   SqliteDatabase &db() const;

@@ -575,7 +575,9 @@ CREATE TABLE shift_ops (
   reason TEXT,
   attempt_count INTEGER NOT NULL DEFAULT 0,
   last_error TEXT,
-  created_at TEXT NOT NULL
+  created_at TEXT NOT NULL,
+  status TEXT NOT NULL DEFAULT 'pending',
+  refused_count INTEGER NOT NULL DEFAULT 0
 );
 
 -- table sqlite_sequence on sqlite_sequence

@@ -110,7 +110,7 @@ TEST(SchemaModulesList, EachModuleCreatesItsTablesAndHasTheMigrationStepItShould
       {"batch_receipts", {"batch_receipt_items", "batch_receipts"}, true},
       {"prescriptions", {"prescriptions"}, true},
       {"customers", {"customers"}, false},
-      {"shift_ops", {"shift_ops"}, false},
+      {"shift_ops", {"shift_ops"}, true},
       {"expenses", {"expense_categories", "expenses"}, true},
       {"cash_drops", {"cash_drops"}, false},
       {"warranty_claims", {"warranty_claim_events", "warranty_claims"}, false},

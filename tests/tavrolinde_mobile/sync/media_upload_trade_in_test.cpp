@@ -1,4 +1,4 @@
-// Queued identity media of trade-in intakes: the forms sent, the re-send after a partial failure, and the
+// Queued identity media of trade-in intakes: the forms sent, the try after a partial failure, and the
 // retirement of an item that keeps failing without losing its file.
 #include "tavrolinde_mobile/src/sync/trade_in_media_upload.h"
 
@@ -76,16 +76,19 @@ class MediaUploadTradeInTest : public UploadFixture {
   QString videoPath;
 };
 
-TEST_F(MediaUploadTradeInTest, OneFailureKeepsEveryItemAndTheNextTrySendsThemAllAgain) {
+TEST_F(MediaUploadTradeInTest, OneFailureKeepsThatItemAloneAndTheNextTrySendsOnlyIt) {
   queueThree();
   serveMedia({QStringLiteral("seller_selfie")});
 
   awaitTask(uploadQueuedTradeInMedia(client, QStringLiteral("tin-1"), repository));
 
   EXPECT_EQ(sentKinds(), (QStringList{"seller_id_front", "seller_selfie", "consent_video"}));
-  EXPECT_EQ(repository->mediaForIntake(QStringLiteral("tin-1")).size(), 3);
+  // What the server took leaves the device at once, the video's file with it.
+  const QList<QueuedTradeInMedia> left = repository->mediaForIntake(QStringLiteral("tin-1"));
+  ASSERT_EQ(left.size(), 1);
+  EXPECT_EQ(left.at(0).kind, QStringLiteral("seller_selfie"));
   EXPECT_EQ(attemptsOf(QStringLiteral("seller_selfie")), 1);
-  EXPECT_EQ(attemptsOf(QStringLiteral("seller_id_front")), 0);
+  EXPECT_FALSE(QFile::exists(videoPath));
 
   // The forms: the photo from its bytes, the video from its file, each with its kind.
   const QList<LoopbackHttpRequest> puts = server.requestsTo("PUT", "/api/trade-ins/tin-1/media");
@@ -105,10 +108,9 @@ TEST_F(MediaUploadTradeInTest, OneFailureKeepsEveryItemAndTheNextTrySendsThemAll
 
   serveMedia({});
   awaitTask(uploadQueuedTradeInMedia(client, QStringLiteral("tin-1"), repository));
-  EXPECT_EQ(sentKinds().size(), 6);
+  EXPECT_EQ(sentKinds(), (QStringList{"seller_id_front", "seller_selfie", "consent_video", "seller_selfie"}));
   EXPECT_FALSE(repository->hasFor(QStringLiteral("tin-1")));
   EXPECT_EQ(repository->pendingCount(), 0);
-  EXPECT_FALSE(QFile::exists(videoPath));  // sent: the copy on the device is no longer needed
 }
 
 TEST_F(MediaUploadTradeInTest, LastFailedTryRetiresTheItemButKeepsItsFileAndShowsIt) {
@@ -132,10 +134,11 @@ TEST_F(MediaUploadTradeInTest, LastFailedTryRetiresTheItemButKeepsItsFileAndShow
   EXPECT_EQ(failed.at(0).filePath, videoPath);
   EXPECT_TRUE(QFile::exists(videoPath));
 
-  // Retired: no longer sent. The photos that went now leave the queue; the failed video stays.
+  // Retired: no longer sent. The photos left at their first try; the failed video stays.
   const int before = server.requestCount();
   awaitTask(uploadQueuedTradeInMedia(client, QStringLiteral("tin-1"), repository));
-  EXPECT_EQ(sentKinds().mid(before), (QStringList{"seller_id_front", "seller_selfie"}));
+  EXPECT_EQ(server.requestCount(), before);
+  EXPECT_EQ(sentKinds(), (QStringList{"seller_id_front", "seller_selfie", "consent_video", "consent_video"}));
   EXPECT_FALSE(repository->hasFor(QStringLiteral("tin-1")));
   EXPECT_EQ(repository->failedCount(), 1);
   EXPECT_TRUE(QFile::exists(videoPath));

@@ -6,6 +6,8 @@
 #include "tavrolinde_mobile/src/state/active_workspace_provider.h"
 #include "tavrolinde_mobile/src/state/app_services.h"
 #include "tavrolinde_mobile/src/state/report_error.h"
+#include "tavrolinde_mobile/src/sync/sync_health.h"
+#include "tests/support/event_loop.h"
 #include "tests/tavrolinde_mobile/net/api_client_test_support.h"
 #include "tests/tavrolinde_mobile/state/workspaces_test_support.h"
 
@@ -25,6 +27,7 @@ struct ShiftServerModel {
   QMap<QString, QString> openByBranch;  // branch -> open shift id
   QSet<QString> closed;
   QSet<QString> driftWithoutAttestation;  // shift ids whose count differs from the expected cash
+  QMap<QString, qint64> expectedCash;     // shift ids whose count must be this much without an attestation
   int nextId = 1;
 
   Json shiftJson(const QString &id, const QString &branch, const char *status) const {
@@ -61,7 +64,10 @@ struct ShiftServerModel {
       const QString id = QUrl::fromPercentEncoding(match.captured(1).toUtf8());
       const QString branch = openByBranch.key(id);
       if (branch.isEmpty()) return errorCode(409, "shift_already_closed", "Shift is already closed");
-      if (driftWithoutAttestation.contains(id) && !request.bodyJson().contains("manager_pin_hash")) {
+      const qint64 counted = request.bodyJson().value("closing_counted_minor", qint64(0));
+      const bool drifted = driftWithoutAttestation.contains(id) ||
+                           (expectedCash.contains(id) && expectedCash.value(id) != counted);
+      if (drifted && !request.bodyJson().contains("manager_pin_hash")) {
         return errorCode(422, "cash_drift_unattested", "The count differs from the expected cash");
       }
       openByBranch.remove(branch);
@@ -114,6 +120,11 @@ class ShiftReconcilerTest : public ApiClientFixture {
   using States = QList<std::pair<qint64, std::optional<QString>>>;
   static std::pair<qint64, std::optional<QString>> state(qint64 attempts, const char *error = nullptr) {
     return {attempts, error ? std::optional<QString>(QString::fromUtf8(error)) : std::nullopt};
+  }
+
+  // Rows given up, kept for the user.
+  qint64 failedRows() {
+    return db().queryOne(QStringLiteral("SELECT COUNT(*) FROM shift_ops WHERE status = 'failed'"))->at(0).asInt();
   }
 
   int requestsTo(const QString &method, const QString &path) { return server.requestCount(method, path); }
@@ -240,6 +251,17 @@ TEST_F(ShiftReconcilerTest, ARefusedOpenHoldsBackItsBranch) {
   EXPECT_EQ(closeRequests(), 0);
   EXPECT_EQ(model.openByBranch.value(kBranchA), QStringLiteral("shf_1"));
   EXPECT_EQ(model.openByBranch.value(kBranchB), QStringLiteral("shf_2"));
+
+  // Refused twice more, the open fails; its close then fails at once, still without touching shf_1.
+  server.enqueue("POST", "/api/shifts/open", QList<Response>{errorCode(400, "branch_inactive", "Branch is inactive"),
+                                                             errorCode(400, "branch_inactive", "Branch is inactive")});
+  EXPECT_EQ(drain(), 0);
+  EXPECT_EQ(drain(), 0);
+  EXPECT_EQ(rowStates(), (States{state(3, "permanent:branch_inactive"), state(1, "permanent:open_refused")}));
+  EXPECT_EQ(failedRows(), 2);
+  EXPECT_EQ(requestsTo("GET", "/api/shifts/current"), 0);
+  EXPECT_EQ(closeRequests(), 0);
+  EXPECT_EQ(model.openByBranch.value(kBranchA), QStringLiteral("shf_1"));
 }
 
 TEST_F(ShiftReconcilerTest, EachCloseReachesTheShiftOfItsOwnOpen) {
@@ -266,21 +288,68 @@ TEST_F(ShiftReconcilerTest, EachCloseReachesTheShiftOfItsOwnOpen) {
   EXPECT_EQ(model.openByBranch.value(kBranchA), QStringLiteral("shf_3"));
 }
 
-TEST_F(ShiftReconcilerTest, AnOpenIsNotMatchedToAnotherLocalShiftStillOpenOnTheServer) {
+TEST_F(ShiftReconcilerTest, ARefusedCloseIsGivenUpAfterThreeRefusalsAndTheNextShiftCloses) {
   const QString first = openOffline(kBranchA);
   closeOffline(kBranchA, first, 4000);
   const QString second = openOffline(kBranchA);
   closeOffline(kBranchA, second, 7000);
-  model.driftWithoutAttestation.insert(QStringLiteral("shf_1"));
+  model.expectedCash.insert(QStringLiteral("shf_1"), 7000);  // the drawer as it stands at the second close
 
   EXPECT_EQ(drain(), 1);  // only the first open
-  // The first close is refused, so shf_1 stays open; the second open must not adopt it, and its close
-  // must not close it with the second shift's count.
-  EXPECT_EQ(rowStates(), (States{state(1, "permanent:cash_drift_unattested"), state(1, "permanent:shift_already_open"),
-                                 state(0)}));
+  // While the refused close may still go, the second shift waits behind it: its open must not take shf_1
+  // over, and its close must not close shf_1 with the second shift's count.
+  EXPECT_EQ(rowStates(), (States{state(1, "permanent:cash_drift_unattested"), state(0), state(0)}));
+  EXPECT_EQ(drain(), 0);
+  EXPECT_EQ(rowStates(), (States{state(2, "permanent:cash_drift_unattested"), state(0), state(0)}));
   EXPECT_FALSE(shiftStore->serverShiftIdFor(second, kShopSlug).has_value());
-  EXPECT_EQ(requestsTo("POST", "/api/shifts/shf_1/close"), 1);
-  EXPECT_EQ(model.openByBranch.value(kBranchA), QStringLiteral("shf_1"));
+  EXPECT_EQ(requestsTo("POST", "/api/shifts/open"), 1);
+
+  // The third refusal gives the first close up. shf_1 stays open on the server with nobody to close it:
+  // the second shift takes it over and closes it with the drawer as then counted.
+  EXPECT_EQ(drain(), 2);
+  EXPECT_EQ(rowStates(), (States{state(3, "permanent:cash_drift_unattested")}));
+  ASSERT_GE(server.requestCount(), 1);
+  EXPECT_EQ(server.request(server.requestCount() - 1).path, QStringLiteral("/api/shifts/shf_1/close"));
+  EXPECT_EQ(server.request(server.requestCount() - 1).bodyJson(),
+            *parseJson(std::string_view(R"({"closing_counted_minor":7000})")));
+  EXPECT_TRUE(model.closed.contains(QStringLiteral("shf_1")));
+  EXPECT_EQ(failedRows(), 1);
+
+  // A failed row is not posted again.
+  const int before = server.requestCount();
+  EXPECT_EQ(drain(), 0);
+  EXPECT_EQ(server.requestCount(), before);
+}
+
+TEST_F(ShiftReconcilerTest, RowsWaitingBehindAHeldRowTakeNoRoomInTheWindow) {
+  openOffline(kBranchA);
+  for (int i = 0; i < 55; ++i) closeOffline(kBranchA, QStringLiteral("later-%1").arg(i), 10);
+  openOffline(kBranchB);
+  server.enqueue("POST", "/api/shifts/open", errorCode(400, "branch_inactive", "Branch is inactive"));
+
+  EXPECT_EQ(drain(), 1);  // the open of b, behind the 55 rows waiting on a's refused open
+  EXPECT_EQ(model.openByBranch.value(kBranchB), QStringLiteral("shf_1"));
+  EXPECT_EQ(rowCount(), 56);
+}
+
+TEST_F(ShiftReconcilerTest, RowsRefusedAtTheHeadFailAndLetTheRestThrough) {
+  for (int i = 0; i < 50; ++i) openOffline(QStringLiteral("closed-%1").arg(i));
+  openOffline(kBranchB);
+  server.route("POST", "/api/shifts/open", [this](const LoopbackHttpRequest &request) {
+    const QString branch = qStringFromUtf8(request.bodyJson().value("branch_id", std::string()));
+    if (branch.startsWith(QLatin1String("closed-"))) return errorCode(400, "branch_inactive", "Branch is inactive");
+    return model.answer(request);
+  });
+
+  for (int round = 1; round <= 3; ++round) {
+    SCOPED_TRACE(round);
+    EXPECT_EQ(drain(), 0);  // each drain replays its window of 50 refused opens
+    EXPECT_FALSE(model.openByBranch.contains(kBranchB));
+  }
+  EXPECT_EQ(failedRows(), 50);
+  EXPECT_EQ(drain(), 1);
+  EXPECT_EQ(model.openByBranch.value(kBranchB), QStringLiteral("shf_1"));
+  EXPECT_EQ(requestsTo("POST", "/api/shifts/open"), 151);  // failed rows are not posted again
 }
 
 TEST_F(ShiftReconcilerTest, ACloseWithoutACountedAmountIsHeld) {
@@ -357,6 +426,32 @@ TEST_F(ShiftReconcilerTest, ALocalFailureEndsTheDrainWithZeroAndIsLogged) {
 
   db().exec(QStringLiteral("DROP TRIGGER shift_ops_locked"));
   EXPECT_EQ(drain(r), 1);  // the flag was cleared; the server's "already open" answer finishes the row
+}
+
+TEST_F(ShiftReconcilerTest, AFailedRowIsCountedAmongFailedChangesAndAnnounced) {
+  ProviderContainer container(
+      {overrideWithValue(appDatabasePathProvider, QDir(folder.path()).filePath(QStringLiteral("provider.sqlite3"))),
+       overrideWithValue(secureStoreProvider, store),
+       overrideWithValue(clockProvider, static_cast<Clock *>(&clock)),
+       overrideWithValue(timerFactoryProvider, static_cast<TimerFactory *>(&timers))});
+  awaitTask(container.future(appDatabaseProvider));
+  Workspace shop;
+  shop.slug = kShopSlug;
+  shop.workerUrl = server.origin();
+  activateWorkspace(container, shop);
+  model.openShift(kBranchA);  // shf_1, opened online
+  const std::shared_ptr<LocalShiftStore> local = container.read(localShiftStoreProvider);
+  local->rememberServerShiftId(kBranchA, QStringLiteral("online-shift"), QStringLiteral("shf_1"), kShopSlug);
+  local->closeLocal(kBranchA, 4000, QStringLiteral("online-shift"), std::nullopt, std::nullopt, std::nullopt, kShopSlug);
+  model.driftWithoutAttestation.insert(QStringLiteral("shf_1"));
+  EXPECT_FALSE(container.read(lastRejectionProvider).has_value());
+
+  for (int round = 0; round < 3; ++round) EXPECT_EQ(run(container.read(shiftReconcilerProvider)->drainOnce()), 0);
+  EXPECT_EQ(container.read(failedOutboxCountProvider), 1);
+  EXPECT_TRUE(container.read(syncHealthBannerVisibleProvider));
+  ASSERT_TRUE(processEventsUntil([&] { return container.read(lastRejectionProvider).has_value(); }, 2000));
+  EXPECT_EQ(*container.read(lastRejectionProvider),
+            (RejectedRecord{QStringLiteral("shift.close"), QStringLiteral("cash_drift_unattested"), std::nullopt}));
 }
 
 TEST_F(ShiftReconcilerTest, ProviderFollowsTheDatabaseAndTheWorkspace) {

@@ -43,6 +43,10 @@ class CatalogDeltaTest : public CatalogSyncFixture {
     CatalogSyncFixture::SetUp();
     server.generate(150, 1, 0);
     ASSERT_EQ(pull(true), TenantCatalogSyncStatus(TenantCatalogSyncDone{false}));
+    // The position an earlier delta left: the newest change the mirror holds, and its product.
+    SqliteStatement put = db().prepare(QStringLiteral("INSERT OR REPLACE INTO sync_meta(key, value) VALUES (?, ?)"));
+    put.execute(kCatalogProductsWatermarkKey, QStringLiteral("1700000150"));
+    put.execute(kCatalogProductsCursorIdKey, QStringLiteral("prd_000150"));
     Breadcrumbs::clear();
   }
 
@@ -302,7 +306,8 @@ TEST_F(CatalogDeltaControllerTest, NoWatermarkForcesOneFullPullPerWorkspaceThenU
 TEST_F(CatalogDeltaControllerTest, WithoutAnOpenDatabaseOrWorkspaceATickDoesNothing) {
   deactivate();
   awaitTask(controller().tick());
-  EXPECT_EQ(server.http().requestCount(), 2 + 2 + 1);  // only the fixture's full pull
+  // Only the fixture's full pull: its clock check and its pages.
+  EXPECT_EQ(server.http().requestCount(), 1 + 2 + 2 + 1);
 }
 
 }  // namespace tavro::test

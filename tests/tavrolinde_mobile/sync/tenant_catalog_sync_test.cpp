@@ -2,9 +2,12 @@
 
 #include "tavrolinde_mobile/src/state/branch_context_provider.h"
 #include "tavrolinde_mobile/src/sync/catalog_mirror.h"
+#include "tavrolinde_mobile/src/sync/tenant_catalog_delta.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 #include "tests/support/event_loop.h"
 #include "tests/tavrolinde_mobile/sync/catalog_sync_test_support.h"
+
+#include <QDateTime>
 
 #include <gtest/gtest.h>
 
@@ -53,9 +56,9 @@ TEST_F(TenantCatalogSyncTest, PullsEveryListPageByPageAndRecordsTheRun) {
   EXPECT_EQ(meta(kCatalogBatchCountKey), QStringLiteral("250"));
   EXPECT_EQ(meta(kCatalogLastWorkspaceKey), QStringLiteral("city-pharma"));
   EXPECT_EQ(meta(kCatalogSyncedAtKey), QString::number(clock.nowMillis()));
-  // The newest change of the catalog, and its product.
-  EXPECT_EQ(meta(kCatalogProductsWatermarkKey), QString::number(1'700'000'250));
-  EXPECT_EQ(meta(kCatalogProductsCursorIdKey), QStringLiteral("prd_000250"));
+  // When the pull started (the test server tells no time: the device's, less the tolerated drift).
+  EXPECT_EQ(meta(kCatalogProductsWatermarkKey), QString::number(clock.nowMillis() / 1000 - 300));
+  EXPECT_EQ(meta(kCatalogProductsCursorIdKey), QString());
   // The products are searchable at once.
   EXPECT_EQ(db().queryOne(QStringLiteral("SELECT COUNT(*) FROM products_fts WHERE products_fts MATCH 'Product'"))
                 ->at(0)
@@ -98,7 +101,7 @@ TEST_F(TenantCatalogSyncTest, APageGoesOnOnlyWhenFullAndTheServerHasMore) {
 
 TEST_F(TenantCatalogSyncTest, AnEmptyCatalogCountsAsPulledForTheDelta) {
   EXPECT_EQ(pull(), TenantCatalogSyncStatus(TenantCatalogSyncDone{false}));
-  EXPECT_EQ(meta(kCatalogProductsWatermarkKey), QStringLiteral("1"));
+  EXPECT_EQ(meta(kCatalogProductsWatermarkKey), QString::number(clock.nowMillis() / 1000 - 300));
   EXPECT_EQ(meta(kCatalogProductsCursorIdKey), QString());
   EXPECT_EQ(meta(kCatalogProductCountKey), QStringLiteral("0"));
 }
@@ -125,6 +128,50 @@ TEST_F(TenantCatalogSyncTest, AProductWithAPendingEditIsKeptAndTheWatermarkGoesB
   EXPECT_EQ(cell("products", "name", QStringLiteral("prd_000003")), SqlValue(QStringLiteral("Product 3")));
   EXPECT_EQ(meta(kCatalogProductsWatermarkKey), QStringLiteral("1650000000"));
   EXPECT_EQ(meta(kCatalogProductsCursorIdKey), QString());
+}
+
+TEST_F(TenantCatalogSyncTest, AProductEditedDuringThePullOnAPageAlreadyFetchedReachesTheNextDelta) {
+  const qint64 deviceStart = clock.nowMillis() / 1000;
+  struct Case {
+    const char *name;
+    std::optional<qint64> serverClock;  // what the server's health answer says the time is
+    qint64 expectedWatermark;
+  };
+  // The server's clock where it tells it (here 40 s behind the device); else the device's, less the
+  // five minutes of drift the counter tolerates.
+  const Case cases[] = {{"server clock", deviceStart - 40, deviceStart - 40},
+                        {"no server clock", std::nullopt, deviceStart - 300}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    CatalogServer local;
+    local.generate(250);
+    if (c.serverClock) {
+      const QString time = QDateTime::fromSecsSinceEpoch(*c.serverClock, Qt::UTC).toString(Qt::ISODateWithMs);
+      local.http().route(QStringLiteral("GET"), QStringLiteral("/api/health"),
+                         LoopbackHttpResponse::json(200, Json{{"ok", true}, {"data", {{"time", time.toStdString()}}}}));
+    }
+    // While page 2 is asked for, product 1 (page 1, already written) is edited, and so is product 250
+    // (page 3, still to come), a little later.
+    local.setHook([&local, deviceStart](const CatalogServer::PageRequest &page) -> std::optional<LoopbackHttpResponse> {
+      if (page.list == List::products && page.page == 2) {
+        local.products[0]["name"] = "Edited during the pull";
+        local.products[0]["updated_at"] = deviceStart + 5;
+        local.products[249]["updated_at"] = deviceStart + 10;
+      }
+      return std::nullopt;
+    });
+    container->set(catalogTestWorkspaceProvider, Workspace{QStringLiteral("city-pharma"), local.origin()});
+    ASSERT_EQ(pull(true), TenantCatalogSyncStatus(TenantCatalogSyncDone{false}));
+    EXPECT_EQ(cell("products", "name", QStringLiteral("prd_000001")), SqlValue(QStringLiteral("Product 1")));
+    EXPECT_EQ(meta(kCatalogProductsWatermarkKey), QString::number(c.expectedWatermark));
+    EXPECT_EQ(meta(kCatalogProductsCursorIdKey), QString());
+
+    TenantCatalogDeltaSync::Options options;
+    options.clock = &clock;
+    TenantCatalogDeltaSync delta(container->read(apiClientProvider), database, options);
+    EXPECT_EQ(awaitTask(delta.run()).index(), TenantCatalogDeltaOutcome(TenantCatalogDeltaApplied{}).index());
+    EXPECT_EQ(cell("products", "name", QStringLiteral("prd_000001")), SqlValue(QStringLiteral("Edited during the pull")));
+  }
 }
 
 TEST_F(TenantCatalogSyncTest, UnsentDecrementsLowerTheServerStock) {
@@ -332,7 +379,7 @@ TEST_F(TenantCatalogSyncTest, AnUnforcedPullOfAnotherWorkspaceStillStartsFromAnE
   EXPECT_EQ(rowCount("products"), 1);
   EXPECT_EQ(rowCount("batches"), 0);
   EXPECT_EQ(meta(kCatalogLastWorkspaceKey), QStringLiteral("lake-view"));
-  EXPECT_EQ(meta(kCatalogProductsCursorIdKey), QStringLiteral("prd_000900"));
+  EXPECT_EQ(cell("products", "name", QStringLiteral("prd_000900")), SqlValue(QStringLiteral("Product 900")));
 }
 
 TEST_F(TenantCatalogSyncTest, WithinADayAnUnforcedPullAnswersFromTheMirror) {
