@@ -42,6 +42,7 @@ constexpr std::array<ColumnAddition, 1> kOutboxColumnAdditions{{
 // plain pending rows again, sent at the next drain and editable as before.
 void migrateOutbox(SqliteDatabase &db) {
   addMissingColumns(db, QStringLiteral("outbox"), kOutboxColumnAdditions);
+  if (!tableHasColumn(db, QStringLiteral("outbox"), QStringLiteral("in_flight"))) return;  // no outbox yet
   db.execute(QStringLiteral("UPDATE outbox SET in_flight = 0 WHERE in_flight <> 0"));
 }
 

@@ -118,6 +118,7 @@ constexpr std::array<ColumnAddition, 1> kStockMovementsColumnAdditions{{
 
 void migrateStockOperations(SqliteDatabase &db) {
   addMissingColumns(db, QStringLiteral("stock_movements"), kStockMovementsColumnAdditions);
+  if (!tableHasColumn(db, QStringLiteral("stock_movements"), QStringLiteral("outbox_local_id"))) return;  // no ledger yet
   db.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS idx_stock_movements_outbox ON stock_movements(outbox_local_id)"));
 }
 
