@@ -282,8 +282,12 @@ TEST(InventoryProductsTabTest, CardsAreMadeForTheRowsNearTheViewAndFollowTheScro
   EXPECT_GT(tab->card(QStringLiteral("p1"))->height(), tab->card(QStringLiteral("p2"))->height());
 
   QScrollBar *bar = tab->scrollArea()->verticalScrollBar();
-  bar->setValue(bar->maximum());
-  ASSERT_TRUE(rig.settleUntil([&] { return tab->card(QStringLiteral("p59")) && tab->card(QStringLiteral("p59"))->isVisible(); }));
+  // Rows measured as their cards are made can move the end further down: keep to the end, as a hand on the
+  // scroll bar does, until the last card shows.
+  ASSERT_TRUE(rig.settleUntil([&] {
+    bar->setValue(bar->maximum());
+    return tab->card(QStringLiteral("p59")) && tab->card(QStringLiteral("p59"))->isVisible();
+  }));
   EXPECT_FALSE(tab->card(QStringLiteral("p0")) && tab->card(QStringLiteral("p0"))->isVisible()) << "far above the view";
   const QRect last = tab->card(QStringLiteral("p59"))->rect();
   const QRect inView = tab->scrollArea()->viewport()->rect();

@@ -258,6 +258,8 @@ TEST_F(VariantsCardTest, TheStorefrontSwitchOfARowNotOnTheDeviceSaysToSyncFirst)
   rig.click(QStringLiteral("variant-listed-p2"));
   EXPECT_EQ(queuedListings(), QStringList{QStringLiteral("p2=on")});
   EXPECT_TRUE(notice(rig).isEmpty());
+  // The listing is written into the local row, and the rows are built again from it.
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("variant-listed-p3")) != nullptr; }));
   rig.click(QStringLiteral("variant-listed-p3"));
   EXPECT_EQ(notice(rig), QStringLiteral("Product not mirrored locally yet — try after a sync."));
 }

@@ -107,7 +107,8 @@ TEST(ProductEditGalleryTest, RendersThePhotoGalleryAndTheFacebookSwitch) {
     rig.photos->queued.push_back(CapturedPhoto{QByteArray("x"), QStringLiteral("a.jpg"), QStringLiteral("image/jpeg")});
     auto *gallery = rig.show([&](QWidget *parent) { return new ProductImageGallery(*rig.container, QStringLiteral("p1"), parent); },
                              {520, 320}, bengali, brightness);
-    rig.settleUntil([&] { return !gallery->isLoading(); });
+    // On a busy machine the detail can take longer than one wait's default: wait for what the click needs.
+    ASSERT_TRUE(rig.settleUntil([&] { return !gallery->isLoading() && rig.visible("product-image-add"); }, 20000));
     rig.click(QStringLiteral("product-image-add"));
     rig.settleUntil([&] { return gallery->errorText().has_value(); });
     shoot(rig, QStringLiteral("product-image-gallery-catalog-error"), bengali, brightness);
