@@ -701,6 +701,9 @@ TEST(PosCheckoutDialogs, AnOpenWhoseControllerIsRebuiltMidRequestIsDecidedByItsA
       EXPECT_FALSE(opened.has_value()) << "the prompt stays open";
       EXPECT_EQ(rig.text(QStringLiteral("pos-open-shift-error")), QStringLiteral("Offline — opening a shift needs a connection"));
       EXPECT_FALSE(kept);
+      // Closed by the cashier, the prompt ends its wait while the rig still stands.
+      rig.click(QStringLiteral("pos-open-shift-cancel"));
+      EXPECT_TRUE(rig.settleUntil([&] { return opened.has_value(); }));
     }
   }
 }
