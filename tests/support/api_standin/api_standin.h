@@ -33,6 +33,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 class QTcpSocket;
@@ -179,6 +180,10 @@ class ApiStandin {
   // A product as the server answers it: the stored item with its list names and its stock on hand (of
   // the branch, or of every branch when none is given).
   Json productItem(const QString &slug, const Json &stored, const QString &branchId);
+  Json productItem(const Json &stored, qint64 onHand);
+  // Each product's stock at `branchId` (every branch when empty), from its units or its batches.
+  std::unordered_map<std::string, qint64> onHandOf(const QString &slug, const std::vector<const Json *> &products,
+                                                  const QString &branchId);
   std::vector<Json> &productsOf(const QString &slug);
   std::vector<Json> &unitsOf(const QString &slug);
 

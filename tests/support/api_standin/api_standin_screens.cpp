@@ -112,23 +112,36 @@ std::vector<ApiStandin::Json> &ApiStandin::unitsOf(const QString &slug) {
   return slug == loadedCatalog_ ? catalog_.units : catalogs_[slug].units;
 }
 
-ApiStandin::Json ApiStandin::productItem(const QString &slug, const Json &stored, const QString &branchId) {
+std::unordered_map<std::string, qint64> ApiStandin::onHandOf(const QString &slug, const std::vector<const Json *> &products,
+                                                            const QString &branchId) {
   using namespace api_standin_screens_detail;
-  const std::string id = textOf(stored, "id");
-  qint64 onHand = 0;
-  if (textOf(stored, "inventory_mode") == "serialized") {
-    for (const Json &unit : unitsOf(slug)) {
-      if (textOf(unit, "product_id") != id || textOf(unit, "status") != "in_stock") continue;
-      if (branchId.isEmpty() || !unit.contains("branch_id") || textOf(unit, "branch_id") == branchId.toStdString()) ++onHand;
-    }
-  } else {
-    for (const Json &batch : batchesOf(slug)) {
-      if (textOf(batch, "product_id") != id) continue;
-      if (branchId.isEmpty() || !batch.contains("branch_id") || textOf(batch, "branch_id") == branchId.toStdString()) {
-        onHand += integerOf(batch, "stock_qty");
-      }
-    }
+  // One walk over the shop's batches and units for a whole page: the bulk workspace has 100,000 of each.
+  std::unordered_map<std::string, bool> serialized;
+  std::unordered_map<std::string, qint64> onHand;
+  for (const Json *product : products) {
+    const std::string id = textOf(*product, "id");
+    serialized[id] = textOf(*product, "inventory_mode") == "serialized";
+    onHand[id] = 0;
   }
+  const std::string branch = branchId.toStdString();
+  const auto atBranch = [&](const Json &row) {
+    return branchId.isEmpty() || !row.contains("branch_id") || textOf(row, "branch_id") == branch;
+  };
+  for (const Json &unit : unitsOf(slug)) {
+    const auto found = serialized.find(textOf(unit, "product_id"));
+    if (found == serialized.end() || !found->second || textOf(unit, "status") != "in_stock" || !atBranch(unit)) continue;
+    ++onHand[found->first];
+  }
+  for (const Json &batch : batchesOf(slug)) {
+    const auto found = serialized.find(textOf(batch, "product_id"));
+    if (found == serialized.end() || found->second || !atBranch(batch)) continue;
+    onHand[found->first] += integerOf(batch, "stock_qty");
+  }
+  return onHand;
+}
+
+ApiStandin::Json ApiStandin::productItem(const Json &stored, qint64 onHand) {
+  using namespace api_standin_screens_detail;
   // The catalogue pull reads "name", "selling_price_minor" and "mrp_minor"; the product lists read the
   // brand name, the price and MRP in paisa and the stock on hand: the server sends both.
   Json item = stored;
@@ -138,6 +151,11 @@ ApiStandin::Json ApiStandin::productItem(const QString &slug, const Json &stored
   item["stock_on_hand"] = onHand;
   if (!item.contains("listed")) item["listed"] = true;
   return item;
+}
+
+ApiStandin::Json ApiStandin::productItem(const QString &slug, const Json &stored, const QString &branchId) {
+  using namespace api_standin_screens_detail;
+  return productItem(stored, onHandOf(slug, {&stored}, branchId)[textOf(stored, "id")]);
 }
 
 // Filters: "q" (a part of the name, generic name, SKU or barcode, any letter case), "status" ("active" by
@@ -170,9 +188,10 @@ LoopbackHttpResponse ApiStandin::productList(const Caller &caller, const Loopbac
   if (status == QLatin1String("all") && q.isEmpty() && maker.isEmpty() && !stockFilter && !rx && !antibiotic && !hiddenOnline) {
     // The catalogue pull: every product in server order (100,000 of them in the bulk workspace).
     total = stored.size();
-    for (std::size_t i = start; i < stored.size() && i < start + std::size_t(limit); ++i) {
-      items.push_back(productItem(caller.slug, stored[i], branchId));
-    }
+    std::vector<const Json *> onPage;
+    for (std::size_t i = start; i < stored.size() && i < start + std::size_t(limit); ++i) onPage.push_back(&stored[i]);
+    std::unordered_map<std::string, qint64> onHand = onHandOf(caller.slug, onPage, branchId);
+    for (const Json *product : onPage) items.push_back(productItem(*product, onHand[textOf(*product, "id")]));
   } else {
     for (const Json &product : stored) {
       const bool archived = textOf(product, "status") == "archived";
