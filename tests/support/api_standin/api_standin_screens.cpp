@@ -307,21 +307,32 @@ LoopbackHttpResponse ApiStandin::batchList(const Caller &caller, const LoopbackH
   using namespace api_standin_screens_detail;
   const std::string productId = queryText(request, "product_id").toStdString();
   const std::string branchId = queryText(request, "branch_id").toStdString();
-  std::map<std::string, const Json *> products;
-  for (const Json &product : productsOf(caller.slug)) products[textOf(product, "id")] = &product;
-  Json matching = Json::array();
+  std::vector<const Json *> matching;
   for (const Json &batch : batchesOf(caller.slug)) {
     if (!productId.empty() && textOf(batch, "product_id") != productId) continue;
     if (!branchId.empty() && batch.contains("branch_id") && textOf(batch, "branch_id") != branchId) continue;
-    Json item = batch;
-    if (const auto found = products.find(textOf(batch, "product_id")); found != products.end()) {
-      item["brand_name"] = found->second->value("name", Json());
-      item["generic_name"] = found->second->value("generic_name", Json());
-      item["manufacturer"] = found->second->value("manufacturer", Json());
-    }
-    matching.push_back(std::move(item));
+    matching.push_back(&batch);
   }
-  return listPage(matching, request);
+  // Only the page's batches are copied and named: the bulk workspace's pull asks for 100,000 of them.
+  const int limit = std::clamp(queryInt(request, "limit", 50), 1, 500);
+  const std::size_t start = std::size_t(std::max(1, queryInt(request, "page", 1)) - 1) * std::size_t(limit);
+  const std::size_t end = std::min(matching.size(), start + std::size_t(limit));
+  std::unordered_map<std::string, const Json *> products;
+  for (std::size_t i = start; i < end; ++i) products.emplace(textOf(*matching[i], "product_id"), nullptr);
+  for (const Json &product : productsOf(caller.slug)) {
+    if (const auto found = products.find(textOf(product, "id")); found != products.end()) found->second = &product;
+  }
+  Json items = Json::array();
+  for (std::size_t i = start; i < end; ++i) {
+    Json item = *matching[i];
+    if (const Json *product = products[textOf(item, "product_id")]) {
+      item["brand_name"] = product->value("name", Json());
+      item["generic_name"] = product->value("generic_name", Json());
+      item["manufacturer"] = product->value("manufacturer", Json());
+    }
+    items.push_back(std::move(item));
+  }
+  return okData(Json{{"items", std::move(items)}, {"has_more", end < matching.size()}});
 }
 
 void ApiStandin::routeScreens() {
