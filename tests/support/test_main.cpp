@@ -1,6 +1,8 @@
 // The one main of every test executable: widgets render offscreen, fonts render the same on every machine,
 // and the standard folders point into a home of the run's own (the database's documents folder follows the
 // home alone, not Qt's test mode), so no test and no program a test starts touches the user's own files.
+// A test that crashes says which one it was and where, so that a crash seen once on another machine can be
+// followed without the binary that crashed.
 #include "tavrolinde_mobile/src/state/crash_log.h"
 
 #include <QApplication>
@@ -8,7 +10,49 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+#include <execinfo.h>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+// Prints the crashing test and its stack, each frame named by addr2line from the symbol table (the tests
+// are built without debug information), then lets the signal end the process as it would have.
+void reportCrash(int signal) {
+  const ::testing::TestInfo *test = ::testing::UnitTest::GetInstance()->current_test_info();
+  std::fprintf(stderr, "\n*** signal %d (%s) in %s.%s; the stack:\n", signal, strsignal(signal),
+               test ? test->test_suite_name() : "(no test)", test ? test->name() : "");
+  void *frames[64];
+  const int count = backtrace(frames, 64);
+  for (int i = 0; i < count; ++i) {
+    Dl_info info{};
+    if (!dladdr(frames[i], &info) || !info.dli_fname) continue;
+    char offset[32];
+    // A return address points after its call: one byte back names the calling line's function.
+    std::snprintf(offset, sizeof offset, "0x%tx", static_cast<char *>(frames[i]) - 1 - static_cast<char *>(info.dli_fbase));
+    std::fprintf(stderr, "  #%d %s+%s ", i, info.dli_fname, offset);
+    std::fflush(stderr);
+    const pid_t child = fork();
+    if (child == 0) {
+      dup2(STDERR_FILENO, STDOUT_FILENO);
+      execlp("addr2line", "addr2line", "-C", "-f", "-p", "-s", "-e", info.dli_fname, offset, static_cast<char *>(nullptr));
+      _exit(127);
+    }
+    if (child > 0) waitpid(child, nullptr, 0);
+  }
+  std::fflush(stderr);
+  std::signal(signal, SIG_DFL);
+  std::raise(signal);
+}
+
+}  // namespace
+
 int main(int argc, char **argv) {
+  for (const int signal : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) std::signal(signal, reportCrash);
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   // Pinned font rendering, so raster receipt lines give the same dots on every machine.
   if (qEnvironmentVariableIsEmpty("FONTCONFIG_FILE")) qputenv("FONTCONFIG_FILE", TAVRO_TEST_FONTCONFIG_FILE);
