@@ -4,6 +4,7 @@
 #include "tavrolinde_mobile/src/router/router.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
@@ -69,6 +70,34 @@ void describeTabs(const QTabBar &bar, int windowIndex, Json &out) {
   }
 }
 
+// A list paints its rows: each row of the first column that shows is listed as an "item" of the list, named
+// after the drop-down it belongs to (an open drop-down's list is a window of its own).
+void describeItems(const QAbstractItemView &view, int windowIndex, Json &out) {
+  const QAbstractItemModel *model = view.model();
+  if (!model) return;
+  // A drop-down's list lies in a popup window whose parent is the drop-down itself.
+  const QWidget *owner = &view;
+  for (const QObject *up = view.parent(); up; up = up->parent()) {
+    if (const auto *box = qobject_cast<const QComboBox *>(up)) {
+      owner = box;
+      break;
+    }
+  }
+  const QRect shown = shownPart(*view.viewport());
+  for (int row = 0; row < model->rowCount(); ++row) {
+    const QModelIndex index = model->index(row, 0);
+    const QRect cell = QRect(view.viewport()->mapTo(view.window(), view.visualRect(index).topLeft()), view.visualRect(index).size()) & shown;
+    if (cell.isEmpty()) continue;
+    const QPoint at = view.window()->mapToGlobal(cell.topLeft());
+    Json entry{{"window", windowIndex}, {"class", "item"}, {"name", utf8(owner->objectName())},
+               {"text", utf8(index.data(Qt::DisplayRole).toString())}, {"x", at.x()}, {"y", at.y()}, {"w", cell.width()},
+               {"h", cell.height()}};
+    if (view.currentIndex() == index) entry["selected"] = true;
+    if (!(model->flags(index) & Qt::ItemIsEnabled)) entry["disabled"] = true;
+    out.push_back(std::move(entry));
+  }
+}
+
 void describeWidget(const QWidget &widget, int windowIndex, Json &out) {
   for (const QObject *child : widget.children()) {
     const auto *w = qobject_cast<const QWidget *>(child);
@@ -95,6 +124,7 @@ void describeWidget(const QWidget &widget, int windowIndex, Json &out) {
       out.push_back(std::move(entry));
     }
     if (const auto *tabs = qobject_cast<const QTabBar *>(w)) describeTabs(*tabs, windowIndex, out);
+    if (const auto *list = qobject_cast<const QAbstractItemView *>(w)) describeItems(*list, windowIndex, out);
     describeWidget(*w, windowIndex, out);
   }
 }

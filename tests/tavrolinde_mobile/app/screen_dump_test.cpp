@@ -5,6 +5,7 @@
 #include "tests/support/event_loop.h"
 #include "tests/tavrolinde_mobile/router/shell_fixture.h"
 
+#include <QComboBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -97,6 +98,31 @@ TEST(ScreenDump, WritesEveryShownWindowWithWhereEachControlIsAndOnlyTheDotsOfASe
   hidden->show();
   ASSERT_TRUE(test::processEventsUntil([&] { return readDump(path).value("seq", 0) == 2; }, 5000));
   EXPECT_NE(widgetNamed(readDump(path), "sheet-hidden"), nullptr);
+
+  // An open drop-down lists its rows where they show, under the drop-down's name, so that a row can be
+  // clicked from outside.
+  auto *methods = new QComboBox(&sheet);
+  methods->setObjectName(QStringLiteral("sheet-method"));
+  methods->addItems({QStringLiteral("Cash"), QStringLiteral("Card"), QStringLiteral("On account")});
+  column->addWidget(methods);
+  methods->showPopup();
+  Json items = Json::array();
+  ASSERT_TRUE(test::processEventsUntil(
+      [&] {
+        items = Json::array();
+        const Json dump = readDump(path);
+        for (const Json &widget : dump["widgets"]) {
+          if (widget.value("class", "") == "item" && widget.value("name", "") == "sheet-method") items.push_back(widget);
+        }
+        return items.size() == 3;
+      },
+      5000))
+      << readDump(path).dump();
+  EXPECT_EQ(items[2]["text"], "On account");
+  EXPECT_EQ(items[0].value("selected", false), true);
+  EXPECT_GT(items[2]["y"].get<int>(), items[1]["y"].get<int>());
+  EXPECT_NE(items[2]["window"], 0) << "the open list is a window of its own";
+  methods->hidePopup();
 }
 
 }  // namespace
