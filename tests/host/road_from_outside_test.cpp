@@ -6,7 +6,11 @@
 // also says where each control is, so the clicks land where a person would click.
 //
 // The demo pharmacy's cashier signs in, lands where the landing rule sends a cashier, finds "Napa" at the
-// counter, sells it for cash, and the sale reaches the stand-in. Then the owner signs in with the two-factor
+// counter and sells it with a second product for cash while the disk refuses every write of the till's
+// draft (the sale stands once and the till is clear), sells on account to a regular while the server is
+// away (the receipt says the balance is not confirmed, the balance moves once the server is back) and
+// sells to a customer who pays wholly with points (no tender, no cash on the receipt), and every sale
+// reaches the stand-in. Then the owner signs in with the two-factor
 // code the stand-in prints and opens every page of the sidebar, the inventory's tabs, a product's page and
 // the receiving pages; a page fails on an error panel, a product without a name, a price of zero or stock
 // of zero where the demo data has a value, and the stand-in must have known every path the pages asked for.
@@ -28,6 +32,7 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <sqlite3.h>
 
 #include <cstdio>
 #include <functional>
@@ -318,6 +323,61 @@ int salesWith(const Json &state, const char *slug, const std::string &productId)
   return count;
 }
 
+// The stand-in's record of a demo customer of the workspace.
+Json customerIn(const Json &state, const char *slug, const std::string &id) {
+  const Json &workspace = state["workspaces"][slug];
+  for (const Json &customer : workspace.value("customers", Json::array())) {
+    if (customer.value("id", "") == id) return customer;
+  }
+  return Json::object();
+}
+
+// The program's own database, opened beside the running program as another process would.
+class ProgramDatabase {
+ public:
+  explicit ProgramDatabase(const QString &path) {
+    if (sqlite3_open_v2(path.toUtf8().constData(), &db_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) close();
+    if (db_) sqlite3_busy_timeout(db_, 10000);
+  }
+  ~ProgramDatabase() { close(); }
+  bool isOpen() const { return db_ != nullptr; }
+  bool execute(const char *sql) const { return db_ && sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+  // The first column of the first row, or -1 when the query fails.
+  qint64 count(const char *sql) const {
+    sqlite3_stmt *statement = nullptr;
+    if (!db_ || sqlite3_prepare_v2(db_, sql, -1, &statement, nullptr) != SQLITE_OK) return -1;
+    const qint64 value = sqlite3_step(statement) == SQLITE_ROW ? sqlite3_column_int64(statement, 0) : -1;
+    sqlite3_finalize(statement);
+    return value;
+  }
+  // A full disk as the till's draft meets it: every write of a draft fails, nothing else does.
+  bool failDraftWrites(bool failing) const {
+    for (const char *event : {"insert", "update"}) {
+      const QByteArray sql = failing ? QByteArray("CREATE TRIGGER IF NOT EXISTS road_full_disk_") + event + " BEFORE " + event +
+                                           " ON drafts BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END"
+                                     : QByteArray("DROP TRIGGER IF EXISTS road_full_disk_") + event;
+      if (!execute(sql.constData())) return false;
+    }
+    return true;
+  }
+
+ private:
+  void close() {
+    if (db_) sqlite3_close(db_);
+    db_ = nullptr;
+  }
+  sqlite3 *db_ = nullptr;
+};
+
+// The amount the pay button asks ("Pay Tk 1,234.50"), in paisa; -1 when it asks none.
+qint64 dueOf(const Shown &shown) {
+  const Json *button = shown.named(QStringLiteral("pos-pay-button"));
+  static const QRegularExpression amount(QStringLiteral("([0-9][0-9,]*)(?:\\.([0-9]{2}))?\\s*$"));
+  const QRegularExpressionMatch match = amount.match(button ? textOf(*button, "text") : QString());
+  if (!match.hasMatch()) return -1;
+  return QString(match.captured(1)).remove(QLatin1Char(',')).toLongLong() * 100 + match.captured(2).toLongLong();
+}
+
 TEST_F(RoadFromOutside, ACashierSellsAtTheCounterAndTheOwnerFindsEveryPageFilled) {
   // The display: Xvfb picks a free one and writes its number to the descriptor named.
   Started display;
@@ -334,7 +394,8 @@ TEST_F(RoadFromOutside, ACashierSellsAtTheCounterAndTheOwnerFindsEveryPageFilled
   // The stand-in program, as ./scripts/try starts it; it prints the demo sign-ins with the owner's code.
   ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("standin"))));
   Started standin;
-  standin.process.start(QStringLiteral(TAVRO_API_STANDIN_PATH), {QStringLiteral("--state"), path(QStringLiteral("standin"))});
+  standin.process.start(QStringLiteral(TAVRO_API_STANDIN_PATH),
+                        {QStringLiteral("--state"), path(QStringLiteral("standin")), QStringLiteral("--commands")});
   ASSERT_TRUE(standin.process.waitForStarted());
   QString printed;
   static const QRegularExpression ownerCode(QStringLiteral("owner@demo-pharmacy\\.test .*two-factor code (\\d+)"));
@@ -390,32 +451,83 @@ TEST_F(RoadFromOutside, ACashierSellsAtTheCounterAndTheOwnerFindsEveryPageFilled
   EXPECT_EQ(person.settled().route.toStdString(), "/home/today");
 
   ASSERT_TRUE(person.click(QStringLiteral("sidebar-row-pos")));
-  ASSERT_TRUE(person.click(QStringLiteral("pos-search")));
-  person.type(QStringLiteral("Napa"));
-  // The first pull may still run: the tiles come once the catalogue is stored.
-  bool found = false;
-  Shown counter = person.waitFor(
-      [](const Shown &s) {
-        for (const Json *title : s.prefixed(QStringLiteral("pos-tile-title-"))) {
-          if (textOf(*title, "accessible").startsWith(QLatin1String("Napa"))) return true;
-        }
-        return false;
-      },
-      kStartMs, &found);
-  keep(QStringLiteral("counter-napa"), counter);
-  ASSERT_TRUE(found) << "no Napa at the counter";
-  counter = person.settled();
-  EXPECT_EQ(faultsOf(counter).join(QStringLiteral("; ")).toStdString(), "");
-  const Json *napa = nullptr;
-  for (const Json *title : counter.prefixed(QStringLiteral("pos-tile-title-"))) {
-    if (!napa && textOf(*title, "accessible").startsWith(QLatin1String("Napa"))) napa = title;
-  }
-  ASSERT_NE(napa, nullptr);
-  const QString napaId = textOf(*napa, "name").mid(QStringLiteral("pos-tile-title-").size());
-  ASSERT_TRUE(person.click(QStringLiteral("pos-product-tile-") + napaId));
-  bool inCart = false;
-  person.waitFor([](const Shown &s) { return s.named(QStringLiteral("pos-line-name-0")) != nullptr; }, kStepMs, &inCart);
-  ASSERT_TRUE(inCart) << "picking " << napaId.toStdString() << " added no line";
+  const auto lines = [](const Shown &s) {
+    int count = 0;
+    while (s.named(QStringLiteral("pos-line-name-") + QString::number(count))) ++count;
+    return count;
+  };
+  // Finds a product by its name in the counter's search and picks its tile: a line more in the cart. The
+  // first pull may still run: the tiles come once the catalogue is stored.
+  const auto pick = [&](const QString &name, const QString &keep_as = QString()) -> QString {
+    const int before = lines(person.look());
+    if (!person.fill(QStringLiteral("pos-search"), name)) return QString();
+    bool found = false;
+    Shown counter = person.waitFor(
+        [&](const Shown &s) {
+          for (const Json *title : s.prefixed(QStringLiteral("pos-tile-title-"))) {
+            if (textOf(*title, "accessible").startsWith(name)) return true;
+          }
+          return false;
+        },
+        kStartMs, &found);
+    if (!keep_as.isEmpty()) keep(keep_as, counter);
+    if (!found) {
+      ADD_FAILURE() << "no " << name.toStdString() << " at the counter";
+      return QString();
+    }
+    counter = person.settled();
+    EXPECT_EQ(faultsOf(counter).join(QStringLiteral("; ")).toStdString(), "");
+    QString id;
+    for (const Json *title : counter.prefixed(QStringLiteral("pos-tile-title-"))) {
+      if (id.isEmpty() && textOf(*title, "accessible").startsWith(name)) id = textOf(*title, "name").mid(QStringLiteral("pos-tile-title-").size());
+    }
+    if (id.isEmpty() || !person.click(QStringLiteral("pos-product-tile-") + id)) {
+      ADD_FAILURE() << "cannot pick " << name.toStdString();
+      return QString();
+    }
+    bool added = false;
+    person.waitFor([&](const Shown &s) { return lines(s) > before; }, kStepMs, &added);
+    if (!added) ADD_FAILURE() << "picking " << id.toStdString() << " added no line";
+    return added ? id : QString();
+  };
+  const auto attach = [&](const QString &search, const QString &customerId) {
+    return person.click(QStringLiteral("pos-attach-customer")) && person.fill(QStringLiteral("pos-customer-attach-search"), search) &&
+           person.click(QStringLiteral("pos-customer-attach-row-") + customerId) &&
+           person.widget(QStringLiteral("pos-attached-customer-chip")).has_value();
+  };
+  // The receipt dialog's paper once a sale is stored; the dialog is closed after.
+  const auto receipt = [&](const QString &page) {
+    bool shown = false;
+    const Shown dialog = person.waitFor([](const Shown &s) { return s.named(QStringLiteral("pos-print-preview")) != nullptr; }, kStepMs, &shown);
+    keep(page, dialog);
+    EXPECT_TRUE(shown) << person.look().raw.right(3000).toStdString();
+    EXPECT_EQ(dialog.named(QStringLiteral("pos-sale-not-saved-dialog")), nullptr) << page.toStdString();
+    const Json *paper = dialog.named(QStringLiteral("pos-print-preview"));
+    const QString text = paper ? textOf(*paper, "text") : QString();
+    EXPECT_TRUE(person.click(QStringLiteral("pos-print-close")));
+    person.waitFor([](const Shown &s) { return s.named(QStringLiteral("pos-print-dialog")) == nullptr; }, kStepMs);
+    return text;
+  };
+  const auto standinState = [&] { return readJson(path(QStringLiteral("standin/state.json"))).value_or(Json::object()); };
+  const auto standinSays = [&](const char *command) {
+    standin.process.write(QByteArray(command) + '\n');
+    QByteArray echoed;
+    while (!echoed.contains(command) && standin.process.waitForReadyRead(10000)) echoed += standin.process.readAllStandardOutput();
+    return echoed.contains(command);
+  };
+
+  // The disk fills up once the till's draft holds the first line: the second line's draft save fails, and
+  // so would any draft write after the sale. The sale stands once, the till is clear, and no draft of the
+  // sold cart is left for a restart to bring back.
+  const QString napaId = pick(QStringLiteral("Napa"), QStringLiteral("counter-napa"));
+  ASSERT_FALSE(napaId.isEmpty());
+  const ProgramDatabase database(test::programDatabasePath(path(QStringLiteral("home"))));
+  ASSERT_TRUE(database.isOpen());
+  QDeadlineTimer drafted(kStepMs);
+  while (database.count("SELECT COUNT(*) FROM drafts") != 1 && !drafted.hasExpired()) QThread::msleep(100);
+  ASSERT_EQ(database.count("SELECT COUNT(*) FROM drafts"), 1) << "the till's draft is written";
+  ASSERT_TRUE(database.failDraftWrites(true));
+  ASSERT_FALSE(pick(QStringLiteral("Fexo 500 mg #4")).isEmpty());
 
   // Cash: the first quick amount covers the total; the receipt dialog shows once the sale is stored.
   ASSERT_TRUE(person.click(QStringLiteral("pos-pay-button")));
@@ -426,18 +538,103 @@ TEST_F(RoadFromOutside, ACashierSellsAtTheCounterAndTheOwnerFindsEveryPageFilled
   ASSERT_TRUE(sheet) << "no cash payment";
   person.click(*payment.prefixed(QStringLiteral("cash-quick-amount-")).front());
   ASSERT_TRUE(person.click(QStringLiteral("pos-payment-confirm")));
-  ASSERT_TRUE(person.widget(QStringLiteral("pos-print-dialog")).has_value()) << person.look().raw.right(3000).toStdString();
-  ASSERT_TRUE(person.click(QStringLiteral("pos-print-close")));
+  receipt(QStringLiteral("counter-full-disk-receipt"));
+  if (HasFatalFailure()) return;
+  const Shown cleared = person.settled();
+  EXPECT_EQ(lines(cleared), 0) << "the till is clear";
+  const Json *payButton = cleared.named(QStringLiteral("pos-pay-button"));
+  EXPECT_EQ(payButton ? textOf(*payButton, "text").toStdString() : std::string(), "Add items to start")
+      << "nothing left to sell twice";
+  EXPECT_EQ(database.count("SELECT COUNT(*) FROM outbox WHERE kind = 'sales'"), 1);
+  EXPECT_EQ(database.count("SELECT COUNT(*) FROM drafts"), 0) << "no draft of the sold cart";
+  ASSERT_TRUE(database.failDraftWrites(false));
 
   // The sale, with its Napa line, reaches the stand-in.
   QDeadlineTimer pushed(kStartMs);
   int sold = 0;
   while (!pushed.hasExpired() && sold == 0) {
-    sold = salesWith(readJson(path(QStringLiteral("standin/state.json"))).value_or(Json::object()), "demo-pharmacy",
-                     napaId.toStdString());
+    sold = salesWith(standinState(), "demo-pharmacy", napaId.toStdString());
     if (sold == 0) QThread::msleep(200);
   }
   EXPECT_EQ(sold, 1) << "the stand-in holds no sale of " << napaId.toStdString();
+
+  // On account while the server is away: the balance after the sale is not known, and the receipt says so;
+  // once the server is back and the outbox is sent, the regular owes the sale more.
+  ASSERT_FALSE(pick(QStringLiteral("Seclo 500 mg #2")).isEmpty());
+  ASSERT_TRUE(attach(QStringLiteral("Rahim"), QStringLiteral("cus_rahim"))) << person.look().raw.right(3000).toStdString();
+  const qint64 creditDue = dueOf(person.settled());
+  ASSERT_GT(creditDue, 0);
+  const qint64 owedBefore = customerIn(standinState(), "demo-pharmacy", "cus_rahim").value("on_account_balance_minor", qint64(0));
+  ASSERT_TRUE(standinSays("away"));
+  ASSERT_TRUE(person.click(QStringLiteral("pos-pay-button")));
+  bool tender = false;
+  const Shown onAccount = person.waitFor([](const Shown &s) { return !s.prefixed(QStringLiteral("tender-kind-")).empty(); }, kStepMs, &tender);
+  ASSERT_TRUE(tender) << "no tender row";
+  const QString method = textOf(*onAccount.prefixed(QStringLiteral("tender-kind-")).front(), "name");
+  // The method's list opens under a click; its "On account" row is clicked as a person picks it.
+  const auto methodShown = [&](const Shown &s) { return s.named(method) ? textOf(*s.named(method), "text") : QString(); };
+  const auto onAccountRow = [&](const Shown &s) -> const Json * {
+    for (const Json &w : s.widgets) {
+      if (w.value("class", "") == "item" && textOf(w, "name") == method && textOf(w, "text") == QLatin1String("On account")) return &w;
+    }
+    return nullptr;
+  };
+  // A sheet still settling may take the first click.
+  bool listed = false;
+  Shown list;
+  for (int attempt = 0; attempt < 3 && !listed; ++attempt) {
+    ASSERT_TRUE(person.click(method));
+    list = person.waitFor([&](const Shown &s) { return onAccountRow(s) != nullptr; }, 3000, &listed);
+  }
+  ASSERT_TRUE(listed) << "the method list offers no On account: " << list.raw.right(3000).toStdString();
+  person.click(*onAccountRow(list));
+  person.waitFor([&](const Shown &s) { return methodShown(s) == QLatin1String("On account"); }, kStepMs);
+  keep(QStringLiteral("counter-on-account"), person.look());
+  ASSERT_EQ(methodShown(person.look()).toStdString(), "On account");
+  ASSERT_TRUE(person.click(QStringLiteral("pos-payment-confirm")));
+  const QString credit = receipt(QStringLiteral("counter-on-account-receipt"));
+  EXPECT_TRUE(credit.contains(QStringLiteral("Khata balance not confirmed"))) << credit.toStdString();
+  EXPECT_FALSE(credit.contains(QStringLiteral("SETTLED"))) << credit.toStdString();
+  ASSERT_TRUE(standinSays("back"));
+  // Sync now from the outbox sheet, unless the program sent the sale on its own once the server answered.
+  ASSERT_TRUE(person.click(QStringLiteral("pos-outbox-indicator")));
+  ASSERT_TRUE(person.widget(QStringLiteral("pos-outbox-close")).has_value()) << person.look().raw.right(3000).toStdString();
+  keep(QStringLiteral("counter-outbox"), person.look());
+  if (person.look().named(QStringLiteral("pos-outbox-sync-now"))) EXPECT_TRUE(person.click(QStringLiteral("pos-outbox-sync-now")));
+  ASSERT_TRUE(person.click(QStringLiteral("pos-outbox-close")));
+  QDeadlineTimer credited(kStartMs);
+  qint64 owed = owedBefore;
+  while (!credited.hasExpired() && owed == owedBefore) {
+    owed = customerIn(standinState(), "demo-pharmacy", "cus_rahim").value("on_account_balance_minor", owedBefore);
+    if (owed == owedBefore) QThread::msleep(200);
+  }
+  EXPECT_EQ(owed, owedBefore - creditDue) << "the regular's balance moves by the sale once";
+
+  // Points that pay for the whole sale: nothing is due, no tender books money, the receipt shows no cash.
+  ASSERT_FALSE(pick(QStringLiteral("Ciprocin 10 mg #50")).isEmpty());
+  ASSERT_TRUE(attach(QStringLiteral("Nasrin"), QStringLiteral("cus_nasrin"))) << person.look().raw.right(3000).toStdString();
+  const qint64 pointsDue = dueOf(person.settled());
+  ASSERT_GT(pointsDue, 0);
+  ASSERT_EQ(pointsDue % 100, 0) << "a point is one taka";
+  const qint64 points = pointsDue / 100;
+  const qint64 pointsBefore = customerIn(standinState(), "demo-pharmacy", "cus_nasrin").value("points_balance", qint64(0));
+  ASSERT_TRUE(person.click(QStringLiteral("pos-pay-button")));
+  ASSERT_TRUE(person.fill(QStringLiteral("pos-loyalty-redeem-field"), QString::number(points)));
+  const std::optional<Json> nothingDue = person.widget(QStringLiteral("pos-pay-nothing-due"));
+  keep(QStringLiteral("counter-points"), person.look());
+  ASSERT_TRUE(nothingDue.has_value()) << "the points leave something due";
+  ASSERT_TRUE(person.click(QStringLiteral("pos-payment-confirm")));
+  const QString byPoints = receipt(QStringLiteral("counter-points-receipt"));
+  EXPECT_TRUE(byPoints.contains(QStringLiteral("Loyalty redeem (%1 pts)").arg(points))) << byPoints.toStdString();
+  EXPECT_FALSE(byPoints.contains(QRegularExpression(QStringLiteral("(^|\\n)\\s*Cash ")))) << byPoints.toStdString();
+  QDeadlineTimer redeemed(kStartMs);
+  qint64 left = pointsBefore;
+  while (!redeemed.hasExpired() && left == pointsBefore) {
+    left = customerIn(standinState(), "demo-pharmacy", "cus_nasrin").value("points_balance", pointsBefore);
+    if (left == pointsBefore) QThread::msleep(200);
+  }
+  EXPECT_EQ(left, pointsBefore - points);
+  EXPECT_EQ(database.count("SELECT COUNT(*) FROM outbox WHERE kind = 'payments'"), 2) << "one payment for each of the first two sales";
 
   // Signed out through the workspace menu.
   ASSERT_TRUE(person.click(QStringLiteral("sidebar-workspace-anchor")));

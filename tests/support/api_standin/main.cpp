@@ -1,16 +1,20 @@
 // The cloud API stand-in as a program: serves the demo workspaces on a free loopback port until stopped.
 //
-//   tavrolinde_api_standin --state <folder> [--generate <products>]
+//   tavrolinde_api_standin --state <folder> [--generate <products>] [--commands]
 //
-// Prints the origin and the demo sign-ins, and writes the origin to "<folder>/origin" for scripts.
+// Prints the origin and the demo sign-ins, and writes the origin to "<folder>/origin" for scripts. With
+// --commands it reads lines from its standard input: "away" drops every connection as a lost network
+// would, "back" answers again (a test that drives the program from outside takes the server away so).
 #include "tests/support/api_standin/api_standin.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
 #include <QSaveFile>
+#include <QSocketNotifier>
 
 #include <cstdio>
+#include <unistd.h>
 
 int main(int argc, char **argv) {
   QCoreApplication app(argc, argv);
@@ -21,8 +25,11 @@ int main(int argc, char **argv) {
   const QCommandLineOption generateOption(QStringLiteral("generate"),
                                           QStringLiteral("Add a workspace with this many generated products."),
                                           QStringLiteral("count"), QStringLiteral("0"));
+  const QCommandLineOption commandsOption(QStringLiteral("commands"),
+                                          QStringLiteral("Read \"away\" and \"back\" lines from standard input."));
   parser.addOption(stateOption);
   parser.addOption(generateOption);
+  parser.addOption(commandsOption);
   parser.process(app);
   if (!parser.isSet(stateOption)) {
     std::fprintf(stderr, "tavrolinde_api_standin: --state <folder> is required\n");
@@ -52,5 +59,22 @@ int main(int argc, char **argv) {
                 login.pin, login.role, qPrintable(totp));
   }
   std::fflush(stdout);
+  if (parser.isSet(commandsOption)) {
+    auto *input = new QSocketNotifier(STDIN_FILENO, QSocketNotifier::Read, &app);
+    QObject::connect(input, &QSocketNotifier::activated, &app, [&standin, input] {
+      char line[64] = {};
+      const ssize_t read = ::read(STDIN_FILENO, line, sizeof line - 1);
+      if (read <= 0) {
+        input->setEnabled(false);  // the test went: nothing more will come
+        return;
+      }
+      for (const QByteArray &command : QByteArray(line, int(read)).split('\n')) {
+        if (command.trimmed() != "away" && command.trimmed() != "back") continue;
+        standin.setAway(command.trimmed() == "away");
+        std::printf("%s\n", command.trimmed().constData());  // the caller waits for this echo
+      }
+      std::fflush(stdout);
+    });
+  }
   return app.exec();
 }
