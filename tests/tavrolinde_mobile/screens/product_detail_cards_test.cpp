@@ -235,11 +235,12 @@ TEST_F(VariantsCardTest, PricesAreReadExactlyInPlaceAndInBulk) {
   field->selectAll();
   QTest::keyClicks(field, QStringLiteral("12.345"));
   QTest::keyClick(field, Qt::Key_Return);
-  rig.settle();
-  EXPECT_EQ(price("p2"), 1235);
+  EXPECT_TRUE(rig.settleUntil([&] { return price("p2") == 1235; })) << price("p2");
   EXPECT_EQ(rig.visible(QStringLiteral("variant-price-field-p2")), nullptr);
 
   // The bulk price: an unreadable text is ignored without a word, a good one reaches every selected row.
+  // The saved price reloads the list: its rows come back on a busy machine later.
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("variant-select-p1")) != nullptr; })) << "the list reloads";
   rig.click(QStringLiteral("variant-select-p1"));
   rig.click(QStringLiteral("variant-select-p2"));
   for (const QString &typed : {QStringLiteral("1.2.3"), QStringLiteral("249.995")}) {
