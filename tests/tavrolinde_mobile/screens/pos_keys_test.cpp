@@ -116,5 +116,72 @@ TEST(PosKeysDiscount, F2PercentIsBookedInWholeTakaAndAHeldSaleComesBackWithoutIt
   }
 }
 
+// Words typed fast, as a practised cashier or a pasted name arrives, are a search: Enter adds the top match
+// or does nothing, and never opens the sheet that stores a code as a product's barcode.
+TEST(PosKeysScanOrType, WordsTypedAtScannerSpeedAreASearch) {
+  struct Case {
+    const char *typed;
+    const char *added;  // product id, or "" for none
+  } cases[] = {
+      {"Napa 500", "p-napa"},
+      {"ace plus", "p-ace"},
+      {"Ace", "p-ace"},
+      {"zzzz", ""},
+      // Letters at scanner speed that are exactly a known code are that code.
+      {"SKU-p-ace", "p-ace"},
+  };
+  for (const Case &c : cases) {
+    KeysCounter rig;
+    rig.openScreen();
+    const QString typed = QString::fromLatin1(c.typed);
+    rig.scan(typed, 15);
+    EXPECT_EQ(rig.find<QWidget>(QStringLiteral("learn-barcode-search")), nullptr) << c.typed;
+    EXPECT_EQ(rig.count("SELECT COUNT(*) FROM products WHERE barcode IS NOT NULL AND barcode <> '8941000012346'"), 0)
+        << c.typed;
+    if (*c.added) {
+      ASSERT_EQ(rig.cart().lineCount(), 1) << c.typed;
+      EXPECT_EQ(rig.cart().lines.first().product.id, QString::fromLatin1(c.added)) << c.typed;
+      EXPECT_TRUE(rig.search()->text().isEmpty()) << c.typed;
+    } else {
+      EXPECT_TRUE(rig.cart().lines.isEmpty()) << c.typed;
+      EXPECT_EQ(rig.search()->text(), typed) << "nothing the cashier typed is lost";
+    }
+  }
+}
+
+// A digit code at scanner speed that names nothing asks which product it belongs to; picking one by keys
+// only proposes it, and the code is stored once the cashier confirms.
+TEST(PosKeysScanOrType, AnUnknownCodeIsStoredOnlyOnceConfirmed) {
+  for (const bool confirm : {false, true}) {
+    KeysCounter rig;
+    rig.openScreen();
+    rig.scan(QStringLiteral("8941999000017"), 15);
+    ASSERT_TRUE(rig.waitFor(QStringLiteral("learn-barcode-search"))) << confirm;
+    rig.typeIntoFocus(QStringLiteral("Ace"));
+    auto *row = rig.find<QWidget>(QStringLiteral("learn-barcode-row-p-ace"));
+    ASSERT_NE(row, nullptr);
+    row->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(rig.focused(), row) << "the keyboard reaches the rows";
+    rig.key(Qt::Key_Return);
+    EXPECT_EQ(rig.count("SELECT COUNT(*) FROM products WHERE barcode = '8941999000017'"), 0) << "a pick alone stores nothing";
+    EXPECT_TRUE(rig.cart().lines.isEmpty());
+    auto *save = rig.find<QAbstractButton>(QStringLiteral("learn-barcode-save"));
+    ASSERT_NE(save, nullptr);
+    EXPECT_EQ(rig.focused(), save) << "the confirmation takes the focus";
+    EXPECT_TRUE(rig.text(QStringLiteral("learn-barcode-confirm")).contains(QStringLiteral("Ace Plus")));
+    if (confirm) {
+      rig.key(Qt::Key_Space);
+      EXPECT_EQ(rig.count("SELECT COUNT(*) FROM products WHERE barcode = '8941999000017'"), 1);
+      ASSERT_TRUE(rig.settleUntil([&] { return rig.cart().lineCount() == 1; }));
+      EXPECT_EQ(rig.cart().lines.first().product.id, QStringLiteral("p-ace"));
+    } else {
+      rig.key(Qt::Key_Escape);
+      EXPECT_TRUE(rig.settleUntil([&] { return rig.find<QWidget>(QStringLiteral("learn-barcode-search")) == nullptr; }));
+      EXPECT_EQ(rig.count("SELECT COUNT(*) FROM products WHERE barcode = '8941999000017'"), 0);
+      EXPECT_TRUE(rig.cart().lines.isEmpty());
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tavro::pos_checkout_test

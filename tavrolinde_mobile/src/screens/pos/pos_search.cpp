@@ -28,6 +28,8 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <algorithm>
+
 namespace tavro {
 
 PosEnterAction classifyPosEnter(bool hasResults, bool isScan, const QString &text) {
@@ -35,6 +37,18 @@ PosEnterAction classifyPosEnter(bool hasResults, bool isScan, const QString &tex
   if (!text.trimmed().isEmpty() && hasResults) return PosEnterAction::addTopMatch;
   return PosEnterAction::noop;
 }
+
+namespace pos_search_detail {
+
+bool hasSpace(const QString &text) {
+  return std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.isSpace(); });
+}
+
+bool hasLetter(const QString &text) {
+  return std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.isLetter(); });
+}
+
+}  // namespace pos_search_detail
 
 bool isBurstEntry(qsizetype trimmedLength, qint64 editCount, qint64 firstEditMs, qint64 lastEditMs) {
   return trimmedLength >= 4 && editCount >= 4 && (lastEditMs - firstEditMs) <= 40 * qint64(trimmedLength);
@@ -122,8 +136,13 @@ QCoro::Task<void> PosSearch::onSubmitted(QString text) {
   QPointer<PosSearch> self(this);
   debouncer_->cancel();
   const QString trimmed = text.trimmed();
-  const bool burst = isBurstEntry(trimmed.size(), editCount_, firstEditMs_, lastEditMs_);
-  const bool isScan = looksLikeScannedCode(text, burst);
+  // A wedge scanner sends codes, never words: speed alone makes no scan of text with a space, nor of text
+  // with letters unless it is exactly a known code (a SKU, a serial), so typed words never reach the sheets
+  // that store a code. Batch labels and GS1 codes are still told by their shape.
+  const bool burst = !pos_search_detail::hasSpace(trimmed) &&
+                     isBurstEntry(trimmed.size(), editCount_, firstEditMs_, lastEditMs_);
+  const bool isScan = looksLikeScannedCode(text, false) ||
+                      (looksLikeScannedCode(text, burst) && (!pos_search_detail::hasLetter(trimmed) || namesKnownCode(text)));
   QList<Product> results;
   if (!isScan) {
     container_.set(productSearchTermProvider, trimmed);
@@ -226,6 +245,16 @@ QCoro::Task<std::optional<Product>> PosSearch::learnUnknownBarcode(QString code)
   container_.set(productSearchTermProvider, code);
   refocusSearch();
   co_return std::nullopt;
+}
+
+bool PosSearch::namesKnownCode(const QString &code) {
+  const std::shared_ptr<ProductUnitRepository> units = container_.read(productUnitRepositoryProvider);
+  const auto products = container_.read(productRepositoryProvider);
+  for (const QString &key : decodeScan(code).lookupKeys) {
+    if (units && units->findByImeiOrSerial(key)) return true;
+    if (products->findByScan(key)) return true;
+  }
+  return false;
 }
 
 void PosSearch::addSerializedUnit(const Product &product, const ProductUnit &unit) {

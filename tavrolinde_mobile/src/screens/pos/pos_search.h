@@ -52,6 +52,8 @@ class PosSearch final : public QWidget {
   QCoro::Task<bool> tryScaleAdd(QString key);
   QCoro::Task<std::optional<Product>> tryCatalogQuickAdd(QString key);
   QCoro::Task<std::optional<Product>> learnUnknownBarcode(QString code);
+  // Whether the code is exactly a unit's IMEI or serial, or a product's SKU or barcode.
+  bool namesKnownCode(const QString &code);
   void addSerializedUnit(const Product &product, const ProductUnit &unit);
   void trackEntryTiming(const QString &text);
   void resetEntryTiming();
