@@ -183,5 +183,28 @@ TEST(PosKeysScanOrType, AnUnknownCodeIsStoredOnlyOnceConfirmed) {
   }
 }
 
+TEST(PosKeysReopen, AReopenedCounterListsNoEarlierMatches) {
+  KeysCounter rig;
+  rig.openScreen();
+  rig.search()->setFocus();
+  rig.typeIntoFocus(QStringLiteral("napa"));
+  rig.letSearchSettle();
+  ASSERT_NE(rig.find<QWidget>(QStringLiteral("pos-product-tile-p-napa")), nullptr);
+  ASSERT_EQ(rig.find<QWidget>(QStringLiteral("pos-product-tile-p-ace")), nullptr) << "the search narrows the list";
+
+  // Reopened, the empty box lists what an empty search lists: the whole catalogue, Ace among it.
+  rig.openScreen();
+  rig.settle();
+  EXPECT_TRUE(rig.search()->text().isEmpty());
+  EXPECT_TRUE(rig.container->read(productSearchTermProvider).isEmpty());
+  for (const char *id : {"p-napa", "p-napa-extra", "p-napa-rapid", "p-ace"}) {
+    EXPECT_NE(rig.find<QWidget>(QStringLiteral("pos-product-tile-") + QString::fromLatin1(id)), nullptr) << id;
+  }
+  // Enter on the empty field adds nothing left over from before.
+  rig.search()->setFocus();
+  rig.key(Qt::Key_Return);
+  EXPECT_TRUE(rig.cart().lines.isEmpty());
+}
+
 }  // namespace
 }  // namespace tavro::pos_checkout_test

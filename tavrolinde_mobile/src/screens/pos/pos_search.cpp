@@ -84,6 +84,9 @@ PosSearch::PosSearch(ProviderContainer &container, QWidget *parent) : QWidget(pa
   watch(this, container_, isNonViraroziProvider, [this](bool) { retranslate(); });
   watchLocale(this, [this] { retranslate(); });
   retranslate();
+  // The term outlives the screen in the container: a new, empty box must not list an earlier search's
+  // matches under it.
+  container_.set(productSearchTermProvider, QString());
   QTimer::singleShot(0, field_, [field = field_] { field->setFocus(Qt::OtherFocusReason); });
 }
 
