@@ -206,5 +206,51 @@ TEST(PosKeysReopen, AReopenedCounterListsNoEarlierMatches) {
   EXPECT_TRUE(rig.cart().lines.isEmpty());
 }
 
+TEST(PosKeysResults, ArrowsMoveThroughTheMatchesAndEnterAddsTheSelectedOne) {
+  KeysCounter rig;
+  rig.openScreen();
+  rig.search()->setFocus();
+  rig.typeIntoFocus(QStringLiteral("napa"));
+  rig.letSearchSettle();
+  const QList<Product> matches = rig.container->read(productSearchResultsProvider);
+  ASSERT_EQ(matches.size(), 3);
+  const auto selected = [&]() -> QString {
+    QString id;
+    for (const Product &product : matches) {
+      QWidget *tile = rig.find<QWidget>(QStringLiteral("pos-product-tile-") + product.id);
+      if (tile && tile->property("selected").toBool()) id += product.id;
+    }
+    return id;
+  };
+  EXPECT_EQ(selected(), QString()) << "nothing is selected before an arrow key";
+
+  struct Step {
+    int key;
+    qsizetype index;  // -1: none selected
+  } steps[] = {{Qt::Key_Down, 0}, {Qt::Key_Down, 1}, {Qt::Key_Down, 2}, {Qt::Key_Down, 2},
+               {Qt::Key_Up, 1},   {Qt::Key_Up, 0},   {Qt::Key_Up, -1},  {Qt::Key_Down, 0}, {Qt::Key_Down, 1}};
+  for (const Step &step : steps) {
+    rig.key(step.key);
+    EXPECT_EQ(rig.focused(), rig.search()) << "the search field keeps the focus";
+    EXPECT_EQ(selected(), step.index < 0 ? QString() : matches.at(step.index).id) << step.index;
+  }
+  rig.key(Qt::Key_Return);
+  ASSERT_EQ(rig.cart().lineCount(), 1);
+  EXPECT_EQ(rig.cart().lines.first().product.id, matches.at(1).id) << "Enter adds the selected match, not the top one";
+  EXPECT_TRUE(rig.search()->text().isEmpty());
+
+  // An edit drops the selection: Enter adds the top match of what is typed now.
+  rig.typeIntoFocus(QStringLiteral("nap"));
+  rig.letSearchSettle();
+  rig.key(Qt::Key_Down);
+  rig.key(Qt::Key_Down);
+  rig.typeIntoFocus(QStringLiteral("a"));
+  rig.letSearchSettle();
+  EXPECT_EQ(selected(), QString());
+  rig.key(Qt::Key_Return);
+  ASSERT_EQ(rig.cart().lineCount(), 2);
+  EXPECT_EQ(rig.cart().lines.last().product.id, matches.first().id);
+}
+
 }  // namespace
 }  // namespace tavro::pos_checkout_test

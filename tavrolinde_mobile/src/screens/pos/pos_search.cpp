@@ -23,6 +23,7 @@
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTimer>
@@ -74,6 +75,7 @@ PosSearch::PosSearch(ProviderContainer &container, QWidget *parent) : QWidget(pa
   row->addWidget(field_, 1);
   row->addWidget(camera_);
 
+  field_->installEventFilter(this);
   connect(field_, &QLineEdit::textChanged, this, [this](const QString &text) { onTextChanged(text); });
   connect(field_, &QLineEdit::returnPressed, this,
           [this] { fireAndForget(onSubmitted(field_->text()), QStringLiteral("pos.search_submit")); });
@@ -87,6 +89,7 @@ PosSearch::PosSearch(ProviderContainer &container, QWidget *parent) : QWidget(pa
   // The term outlives the screen in the container: a new, empty box must not list an earlier search's
   // matches under it.
   container_.set(productSearchTermProvider, QString());
+  container_.set(posSelectedMatchProvider, std::nullopt);
   QTimer::singleShot(0, field_, [field = field_] { field->setFocus(Qt::OtherFocusReason); });
 }
 
@@ -126,7 +129,33 @@ void PosSearch::resetEntryTiming() {
   previousLength_ = 0;
 }
 
+bool PosSearch::eventFilter(QObject *watched, QEvent *event) {
+  if (watched == field_ && event->type() == QEvent::KeyPress) {
+    const auto *key = static_cast<QKeyEvent *>(event);
+    if ((key->key() == Qt::Key_Down || key->key() == Qt::Key_Up) && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+      moveSelection(key->key() == Qt::Key_Down ? 1 : -1);
+      return true;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void PosSearch::moveSelection(int step) {
+  // The list follows the typing after a pause; an arrow key brings it up to what is typed at once.
+  if (container_.read(productSearchTermProvider) != field_->text()) {
+    debouncer_->cancel();
+    container_.set(productSearchTermProvider, field_->text());
+  }
+  const qsizetype count = field_->text().trimmed().isEmpty() ? 0 : container_.read(productSearchResultsProvider).size();
+  const std::optional<qsizetype> now = container_.read(posSelectedMatchProvider);
+  std::optional<qsizetype> next;
+  if (step > 0 && count > 0) next = now ? std::min(*now + 1, count - 1) : 0;
+  if (step < 0 && now && *now > 0 && *now - 1 < count) next = *now - 1;
+  container_.set(posSelectedMatchProvider, next);
+}
+
 void PosSearch::onTextChanged(const QString &text) {
+  container_.set(posSelectedMatchProvider, std::nullopt);
   if (programmatic_) return;
   trackEntryTiming(text);
   QPointer<PosSearch> self(this);
@@ -147,9 +176,12 @@ QCoro::Task<void> PosSearch::onSubmitted(QString text) {
   const bool isScan = looksLikeScannedCode(text, false) ||
                       (looksLikeScannedCode(text, burst) && (!pos_search_detail::hasLetter(trimmed) || namesKnownCode(text)));
   QList<Product> results;
+  qsizetype chosen = 0;
   if (!isScan) {
     container_.set(productSearchTermProvider, trimmed);
     results = container_.read(productSearchResultsProvider);
+    chosen = std::clamp(container_.read(posSelectedMatchProvider).value_or(0), qsizetype(0),
+                        std::max(qsizetype(0), results.size() - 1));
   }
   switch (classifyPosEnter(!results.isEmpty(), isScan, text)) {
     case PosEnterAction::noop:
@@ -159,7 +191,7 @@ QCoro::Task<void> PosSearch::onSubmitted(QString text) {
       setFieldText(QString());
       resetEntryTiming();
       container_.set(productSearchTermProvider, QString());
-      co_await addResolvedProductToCart(container_, this, results.first());
+      co_await addResolvedProductToCart(container_, this, results.at(chosen));
       if (self) self->refocusSearch();
       co_return;
     case PosEnterAction::scan:
