@@ -21,6 +21,9 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <memory>
+#include <optional>
+
 namespace tavro {
 
 namespace catalog_entry_detail {
@@ -131,8 +134,8 @@ QCoro::Task<std::optional<Product>> showLearnBarcodeSheet(QWidget *context, Prov
     column->setSpacing(10);
     column->addWidget(sheetTitle(content, trEnBn(bn, QStringLiteral("Unknown barcode"), QStringLiteral("অজানা বারকোড"))));
     QLabel *help = posLabel(content,
-                            trEnBn(bn, QStringLiteral("Pick the product this code belongs to; the code is saved as its barcode: "),
-                                   QStringLiteral("কোডটি কোন পণ্যের তা বেছে নিন; কোডটি তার বারকোড হিসেবে সংরক্ষিত হবে: ")) +
+                            trEnBn(bn, QStringLiteral("Pick the product this code belongs to, then save the code as its barcode: "),
+                                   QStringLiteral("কোডটি কোন পণ্যের তা বেছে নিন, তারপর কোডটি তার বারকোড হিসেবে সংরক্ষণ করুন: ")) +
                                 code,
                             true);
     help->setWordWrap(true);
@@ -153,10 +156,19 @@ QCoro::Task<std::optional<Product>> showLearnBarcodeSheet(QWidget *context, Prov
     error->setObjectName(QStringLiteral("learn-barcode-error"));
     setTextTone(error, ColorToken::danger);
     column->addWidget(error);
+    QLabel *confirm = posLabel(content, QString());
+    confirm->setObjectName(QStringLiteral("learn-barcode-confirm"));
+    confirm->setWordWrap(true);
+    confirm->setVisible(false);
+    column->addWidget(confirm);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
     QPushButton *cancel = button(content, trEnBn(bn, QStringLiteral("Cancel"), QStringLiteral("বাতিল")), "learn-barcode-cancel", false);
     buttons->addWidget(cancel);
+    QPushButton *save = button(content, trEnBn(bn, QStringLiteral("Save barcode"), QStringLiteral("বারকোড সংরক্ষণ করুন")),
+                               "learn-barcode-save", true);
+    save->setEnabled(false);
+    buttons->addWidget(save);
     column->addLayout(buttons);
     QObject::connect(cancel, &QPushButton::clicked, content, [&route] { route.dismiss(); });
 
@@ -176,7 +188,22 @@ QCoro::Task<std::optional<Product>> showLearnBarcodeSheet(QWidget *context, Prov
       }
       error->setText(trEnBn(bn, QStringLiteral("Could not save the barcode."), QStringLiteral("বারকোড সংরক্ষণ করা যায়নি।")));
     };
-    const auto fill = [&container, list, body, learn](const QString &query) {
+    // A pick only proposes the product: the code is stored when the user confirms it.
+    auto picked = std::make_shared<std::optional<Product>>();
+    const auto propose = [picked, confirm, save, code, bn](const Product &product) {
+      *picked = product;
+      const QString name = QStringLiteral("“") + product.displayLabel() + QStringLiteral("”");
+      const QString quoted = QStringLiteral("“") + code + QStringLiteral("”");
+      confirm->setText(bn ? quoted + QStringLiteral(" কোডটি ") + name + QStringLiteral("-এর বারকোড হিসেবে সংরক্ষণ করবেন?")
+                          : QStringLiteral("Save ") + quoted + QStringLiteral(" as the barcode of ") + name + QStringLiteral("?"));
+      confirm->setVisible(true);
+      save->setEnabled(true);
+      save->setFocus(Qt::OtherFocusReason);
+    };
+    QObject::connect(save, &QPushButton::clicked, content, [picked, learn] {
+      if (*picked) learn(**picked);
+    });
+    const auto fill = [&container, list, body, propose](const QString &query) {
       while (QLayoutItem *item = list->takeAt(0)) {
         delete item->widget();
         delete item;
@@ -195,7 +222,8 @@ QCoro::Task<std::optional<Product>> showLearnBarcodeSheet(QWidget *context, Prov
         name->setWordWrap(true);
         line->addWidget(name, 1);
         line->addWidget(posLabel(row, product.sku, true, true));
-        row->setOnTap([learn, product] { learn(product); });
+        row->setFocusPolicy(Qt::StrongFocus);
+        row->setOnTap([propose, product] { propose(product); });
         list->addWidget(row);
       }
       list->addStretch(1);

@@ -10,6 +10,7 @@
 #include <QLayout>
 #include <QScrollArea>
 #include <QToolButton>
+#include <QKeyEvent>
 #include <QMouseEvent>
 
 namespace tavro {
@@ -183,11 +184,24 @@ void PosTapCard::setColors(ColorToken background, ColorToken border) {
 
 void PosTapCard::mouseReleaseEvent(QMouseEvent *event) {
   QFrame::mouseReleaseEvent(event);
-  if (event->button() == Qt::LeftButton && isEnabled() && rect().contains(event->position().toPoint()) && onTap_) {
-    // The action may close the sheet that holds this card.
-    const auto action = onTap_;
-    action();
+  if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) tap();
+}
+
+void PosTapCard::keyPressEvent(QKeyEvent *event) {
+  const int key = event->key();
+  if ((key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) && !event->isAutoRepeat() && onTap_) {
+    event->accept();
+    tap();
+    return;
   }
+  QFrame::keyPressEvent(event);
+}
+
+void PosTapCard::tap() {
+  if (!isEnabled() || !onTap_) return;
+  // The action may close the sheet that holds this card.
+  const auto action = onTap_;
+  action();
 }
 
 }  // namespace tavro

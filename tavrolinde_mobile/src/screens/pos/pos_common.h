@@ -82,8 +82,9 @@ class PosElidedLabel : public QLabel {
 // Keeps the widget's text colour on `token`; calling it again switches the token.
 void setTextTone(QWidget *widget, ColorToken token);
 
-// A bordered, rounded surface that runs `onTap` on a left click released inside it. Disabled cards ignore
-// clicks.
+// A bordered, rounded surface that runs `onTap` on a left click released inside it, or on Enter or Space
+// while it has the focus (cards take the focus only where a list lets the keyboard reach them). Disabled
+// cards ignore both.
 class PosTapCard : public QFrame {
  public:
   explicit PosTapCard(QWidget *parent = nullptr, ColorToken background = ColorToken::surface,
@@ -93,8 +94,11 @@ class PosTapCard : public QFrame {
 
  protected:
   void mouseReleaseEvent(QMouseEvent *event) override;
+  void keyPressEvent(QKeyEvent *event) override;
 
  private:
+  void tap();
+
   std::function<void()> onTap_;
   ColorToken background_;
   ColorToken border_;

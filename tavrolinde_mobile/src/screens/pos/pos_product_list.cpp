@@ -7,6 +7,7 @@
 #include "tavrolinde_mobile/src/pos/product_helpers.h"
 #include "tavrolinde_mobile/src/screens/pos/pos_add_flow.h"
 #include "tavrolinde_mobile/src/screens/pos/pos_common.h"
+#include "tavrolinde_mobile/src/screens/pos/pos_search.h"
 #include "tavrolinde_mobile/src/state/app_services.h"
 #include "tavrolinde_mobile/src/state/counter_providers.h"
 #include "tavrolinde_mobile/src/state/pos_cart.h"
@@ -234,6 +235,7 @@ PosProductList::PosProductList(ProviderContainer &container, std::function<void(
   watch(this, container_, posInStockOnlyProvider, queue);
   watch(this, container_, posCategoryFilterProvider, queue);
   watch(this, container_, posUnitSearchAmbiguityProvider, queue);
+  watch(this, container_, posSelectedMatchProvider, [this](const auto &) { showSelectedMatch(); });
   watchLocale(this, [this] { rebuild(); });
   rebuild();
 }
@@ -332,6 +334,18 @@ void PosProductList::rebuild() {
   scroll_->setWidget(gridHost_);
   gridHost_->setAutoFillBackground(false);
   layoutTiles();
+  showSelectedMatch();
+}
+
+void PosProductList::showSelectedMatch() {
+  const std::optional<qsizetype> selected = container_.read(posSelectedMatchProvider);
+  for (qsizetype i = 0; i < tiles_.size(); ++i) {
+    auto *tile = static_cast<PosTapCard *>(tiles_.at(i));
+    const bool on = selected == i;
+    tile->setProperty("selected", on);
+    tile->setColors(on ? ColorToken::accentSubtle : ColorToken::surface, on ? ColorToken::accent : ColorToken::border);
+    if (on) scroll_->ensureWidgetVisible(tile, 0, kGap);
+  }
 }
 
 QWidget *PosProductList::makeEmptyState(const QString &term, bool quickKeys) {

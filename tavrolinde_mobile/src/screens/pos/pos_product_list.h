@@ -76,6 +76,8 @@ class PosProductList final : public QWidget {
   void rebuildFilters();
   void rebuildHint();
   void layoutTiles();
+  // Marks the tile of the match the search box's arrow keys selected and scrolls it into view.
+  void showSelectedMatch();
   QWidget *makeTile(const Product &product, bool inStock, const QString &term);
   QWidget *makeEmptyState(const QString &term, bool quickKeys);
   void refreshCatalog();

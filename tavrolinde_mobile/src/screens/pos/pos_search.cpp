@@ -23,10 +23,13 @@
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTimer>
 #include <QToolButton>
+
+#include <algorithm>
 
 namespace tavro {
 
@@ -35,6 +38,18 @@ PosEnterAction classifyPosEnter(bool hasResults, bool isScan, const QString &tex
   if (!text.trimmed().isEmpty() && hasResults) return PosEnterAction::addTopMatch;
   return PosEnterAction::noop;
 }
+
+namespace pos_search_detail {
+
+bool hasSpace(const QString &text) {
+  return std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.isSpace(); });
+}
+
+bool hasLetter(const QString &text) {
+  return std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.isLetter(); });
+}
+
+}  // namespace pos_search_detail
 
 bool isBurstEntry(qsizetype trimmedLength, qint64 editCount, qint64 firstEditMs, qint64 lastEditMs) {
   return trimmedLength >= 4 && editCount >= 4 && (lastEditMs - firstEditMs) <= 40 * qint64(trimmedLength);
@@ -60,6 +75,7 @@ PosSearch::PosSearch(ProviderContainer &container, QWidget *parent) : QWidget(pa
   row->addWidget(field_, 1);
   row->addWidget(camera_);
 
+  field_->installEventFilter(this);
   connect(field_, &QLineEdit::textChanged, this, [this](const QString &text) { onTextChanged(text); });
   connect(field_, &QLineEdit::returnPressed, this,
           [this] { fireAndForget(onSubmitted(field_->text()), QStringLiteral("pos.search_submit")); });
@@ -70,6 +86,10 @@ PosSearch::PosSearch(ProviderContainer &container, QWidget *parent) : QWidget(pa
   watch(this, container_, isNonViraroziProvider, [this](bool) { retranslate(); });
   watchLocale(this, [this] { retranslate(); });
   retranslate();
+  // The term outlives the screen in the container: a new, empty box must not list an earlier search's
+  // matches under it.
+  container_.set(productSearchTermProvider, QString());
+  container_.set(posSelectedMatchProvider, std::nullopt);
   QTimer::singleShot(0, field_, [field = field_] { field->setFocus(Qt::OtherFocusReason); });
 }
 
@@ -109,7 +129,33 @@ void PosSearch::resetEntryTiming() {
   previousLength_ = 0;
 }
 
+bool PosSearch::eventFilter(QObject *watched, QEvent *event) {
+  if (watched == field_ && event->type() == QEvent::KeyPress) {
+    const auto *key = static_cast<QKeyEvent *>(event);
+    if ((key->key() == Qt::Key_Down || key->key() == Qt::Key_Up) && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+      moveSelection(key->key() == Qt::Key_Down ? 1 : -1);
+      return true;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void PosSearch::moveSelection(int step) {
+  // The list follows the typing after a pause; an arrow key brings it up to what is typed at once.
+  if (container_.read(productSearchTermProvider) != field_->text()) {
+    debouncer_->cancel();
+    container_.set(productSearchTermProvider, field_->text());
+  }
+  const qsizetype count = field_->text().trimmed().isEmpty() ? 0 : container_.read(productSearchResultsProvider).size();
+  const std::optional<qsizetype> now = container_.read(posSelectedMatchProvider);
+  std::optional<qsizetype> next;
+  if (step > 0 && count > 0) next = now ? std::min(*now + 1, count - 1) : 0;
+  if (step < 0 && now && *now > 0 && *now - 1 < count) next = *now - 1;
+  container_.set(posSelectedMatchProvider, next);
+}
+
 void PosSearch::onTextChanged(const QString &text) {
+  container_.set(posSelectedMatchProvider, std::nullopt);
   if (programmatic_) return;
   trackEntryTiming(text);
   QPointer<PosSearch> self(this);
@@ -122,12 +168,20 @@ QCoro::Task<void> PosSearch::onSubmitted(QString text) {
   QPointer<PosSearch> self(this);
   debouncer_->cancel();
   const QString trimmed = text.trimmed();
-  const bool burst = isBurstEntry(trimmed.size(), editCount_, firstEditMs_, lastEditMs_);
-  const bool isScan = looksLikeScannedCode(text, burst);
+  // A wedge scanner sends codes, never words: speed alone makes no scan of text with a space, nor of text
+  // with letters unless it is exactly a known code (a SKU, a serial), so typed words never reach the sheets
+  // that store a code. Batch labels and GS1 codes are still told by their shape.
+  const bool burst = !pos_search_detail::hasSpace(trimmed) &&
+                     isBurstEntry(trimmed.size(), editCount_, firstEditMs_, lastEditMs_);
+  const bool isScan = looksLikeScannedCode(text, false) ||
+                      (looksLikeScannedCode(text, burst) && (!pos_search_detail::hasLetter(trimmed) || namesKnownCode(text)));
   QList<Product> results;
+  qsizetype chosen = 0;
   if (!isScan) {
     container_.set(productSearchTermProvider, trimmed);
     results = container_.read(productSearchResultsProvider);
+    chosen = std::clamp(container_.read(posSelectedMatchProvider).value_or(0), qsizetype(0),
+                        std::max(qsizetype(0), results.size() - 1));
   }
   switch (classifyPosEnter(!results.isEmpty(), isScan, text)) {
     case PosEnterAction::noop:
@@ -137,7 +191,7 @@ QCoro::Task<void> PosSearch::onSubmitted(QString text) {
       setFieldText(QString());
       resetEntryTiming();
       container_.set(productSearchTermProvider, QString());
-      co_await addResolvedProductToCart(container_, this, results.first());
+      co_await addResolvedProductToCart(container_, this, results.at(chosen));
       if (self) self->refocusSearch();
       co_return;
     case PosEnterAction::scan:
@@ -226,6 +280,16 @@ QCoro::Task<std::optional<Product>> PosSearch::learnUnknownBarcode(QString code)
   container_.set(productSearchTermProvider, code);
   refocusSearch();
   co_return std::nullopt;
+}
+
+bool PosSearch::namesKnownCode(const QString &code) {
+  const std::shared_ptr<ProductUnitRepository> units = container_.read(productUnitRepositoryProvider);
+  const auto products = container_.read(productRepositoryProvider);
+  for (const QString &key : decodeScan(code).lookupKeys) {
+    if (units && units->findByImeiOrSerial(key)) return true;
+    if (products->findByScan(key)) return true;
+  }
+  return false;
 }
 
 void PosSearch::addSerializedUnit(const Product &product, const ProductUnit &unit) {

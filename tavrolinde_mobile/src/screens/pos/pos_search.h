@@ -5,6 +5,7 @@
 #pragma once
 
 #include "tavrolinde_mobile/src/pos/till_models.h"
+#include "tavrolinde_shared/src/state/provider_container.h"
 #include "tavrolinde_shared/src/utils/debouncer.h"
 
 #include <QString>
@@ -29,6 +30,11 @@ PosEnterAction classifyPosEnter(bool hasResults, bool isScan, const QString &tex
 // 40 ms per character on average between the first and the last edit.
 bool isBurstEntry(qsizetype trimmedLength, qint64 editCount, qint64 firstEditMs, qint64 lastEditMs);
 
+// The match the arrow keys of the search box have selected, as its position in the search results; none
+// until an arrow key is pressed, and none again after every edit of the box.
+inline const StateProvider<std::optional<qsizetype>> posSelectedMatchProvider{
+    QStringLiteral("posSelectedMatchProvider"), [](Ref &) -> std::optional<qsizetype> { return std::nullopt; }};
+
 class PosSearch final : public QWidget {
  public:
   static constexpr std::chrono::milliseconds kDebounce{250};
@@ -41,7 +47,12 @@ class PosSearch final : public QWidget {
   // Resolves one code and adds what it names; the scan path of Enter and of the camera button.
   QCoro::Task<void> resolveAndAdd(QString code);
 
+ protected:
+  bool eventFilter(QObject *watched, QEvent *event) override;
+
  private:
+  // Down (+1) and Up (-1) through the matches; Up from the first leaves the matches.
+  void moveSelection(int step);
   void retranslate();
   void onTextChanged(const QString &text);
   QCoro::Task<void> onSubmitted(QString text);
@@ -52,6 +63,8 @@ class PosSearch final : public QWidget {
   QCoro::Task<bool> tryScaleAdd(QString key);
   QCoro::Task<std::optional<Product>> tryCatalogQuickAdd(QString key);
   QCoro::Task<std::optional<Product>> learnUnknownBarcode(QString code);
+  // Whether the code is exactly a unit's IMEI or serial, or a product's SKU or barcode.
+  bool namesKnownCode(const QString &code);
   void addSerializedUnit(const Product &product, const ProductUnit &unit);
   void trackEntryTiming(const QString &text);
   void resetEntryTiming();

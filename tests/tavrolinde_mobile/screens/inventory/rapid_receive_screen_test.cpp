@@ -172,6 +172,7 @@ TEST_F(RapidReceiveScreenTest, ALineMustBeResolvedCompleteAndValidBeforeItIsQueu
   clickNow(QStringLiteral("rapid-receive-line-resolve-") + id);
   ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("learn-barcode-row-p1")) != nullptr; }));
   QTest::mouseClick(rig.visible(QStringLiteral("learn-barcode-row-p1")), Qt::LeftButton);
+  clickNow(QStringLiteral("learn-barcode-save"));
   ASSERT_TRUE(rig.settleUntil([&] { return lines()[0].product.has_value(); }));
   EXPECT_EQ(rig.visible(QStringLiteral("rapid-receive-line-resolve-") + id), nullptr);
 

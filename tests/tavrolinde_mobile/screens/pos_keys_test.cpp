@@ -1,0 +1,256 @@
+// The counter worked with the keyboard and a wedge scanner alone: the function keys' discount and a held
+// sale, typed text against scanner bursts, a reopened counter, and moving through the matches by arrow keys.
+// Every step is a key sent to the widget that has the focus, as a cashier at a desktop works.
+#include "tests/tavrolinde_mobile/screens/pos_checkout_test_support.h"
+
+#include "tavrolinde_mobile/src/state/cart_discount.h"
+#include "tavrolinde_mobile/src/state/counter_providers.h"
+#include "tavrolinde_mobile/src/state/held_carts.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+namespace tavro::pos_checkout_test {
+namespace {
+
+constexpr const char *kNapaCode = "8941000012346";
+
+class KeysCounter : public CheckoutRig {
+ public:
+  // Napa 500 at `priceMinor`, two more Napas and Ace beside it, each with stock.
+  explicit KeysCounter(qint64 priceMinor = 955) {
+    Json napa = productItem(QStringLiteral("p-napa"), QStringLiteral("Napa 500"), priceMinor);
+    napa["barcode"] = kNapaCode;
+    addProducts({napa, productItem(QStringLiteral("p-napa-extra"), QStringLiteral("Napa Extra"), 1500),
+                 productItem(QStringLiteral("p-napa-rapid"), QStringLiteral("Napa Rapid"), 1800),
+                 productItem(QStringLiteral("p-ace"), QStringLiteral("Ace Plus"), 800)});
+    addBatches({batchItem(QStringLiteral("b-napa"), QStringLiteral("p-napa"), 50),
+                batchItem(QStringLiteral("b-napa-extra"), QStringLiteral("p-napa-extra"), 50),
+                batchItem(QStringLiteral("b-napa-rapid"), QStringLiteral("p-napa-rapid"), 50),
+                batchItem(QStringLiteral("b-ace"), QStringLiteral("p-ace"), 50)});
+  }
+
+  qint64 count(const char *sql) { return db().queryOne(QString::fromLatin1(sql))->at(0).asInt(); }
+  QWidget *focused() const { return QApplication::focusWidget(); }
+  // One key to whatever has the focus now.
+  void key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QWidget *to = focused();
+    ASSERT_NE(to, nullptr);
+    QTest::keyClick(to, Qt::Key(key), modifiers);
+    settle();
+  }
+  void typeIntoFocus(const QString &text) {
+    for (const QChar c : text) {
+      timers.advance(std::chrono::milliseconds(150));
+      QTest::keyClick(focused(), c.toLatin1());
+    }
+    settle();
+  }
+  // Moves the focus to `name` the way Tab would reach it, then presses Space there.
+  void pressButton(const QString &name) {
+    auto *button = find<QAbstractButton>(name);
+    ASSERT_NE(button, nullptr) << name.toStdString();
+    button->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(button, Qt::Key_Space);
+    settle();
+  }
+  // Gives the typed term time to reach the product list.
+  void letSearchSettle() {
+    timers.advance(std::chrono::milliseconds(300));
+    settle();
+  }
+};
+
+TEST(PosKeysDiscount, F2PercentIsBookedInWholeTakaAndAHeldSaleComesBackWithoutIt) {
+  struct Case {
+    qint64 price;
+    const char *percent;
+    const char *discountAmount;
+    const char *total;
+  } cases[] = {
+      // 5 % of Tk 9.55 is 48 paisa: a percentage is booked in whole taka, so nothing comes off.
+      {955, "5", "- Tk 0.00", "Tk 9.55"},
+      // 5 % of Tk 120.50 is Tk 6.025: Tk 6 comes off.
+      {12050, "5", "- Tk 6.00", "Tk 114.50"},
+  };
+  for (const Case &c : cases) {
+    KeysCounter rig(c.price);
+    rig.openScreen();
+    rig.scan(QString::fromLatin1(kNapaCode));
+    ASSERT_EQ(rig.cart().lineCount(), 1) << c.price;
+    rig.search()->setFocus();
+    rig.key(Qt::Key_F2);
+    ASSERT_TRUE(rig.waitFor(QStringLiteral("pos-discount-value"))) << c.price;
+    ASSERT_EQ(rig.focused(), rig.find<QWidget>(QStringLiteral("pos-discount-value"))) << "the value field takes the focus";
+    rig.typeIntoFocus(QString::fromLatin1(c.percent));
+    rig.key(Qt::Key_Return);
+    ASSERT_TRUE(rig.settleUntil([&] { return rig.find<QWidget>(QStringLiteral("pos-discount-value")) == nullptr; })) << c.price;
+
+    EXPECT_EQ(rig.find<QAbstractButton>(QStringLiteral("pos-cart-discount-btn"))->text(), QStringLiteral("Discount: 5.00%"));
+    EXPECT_EQ(rig.text(QStringLiteral("pos-totals-discount-amount")), QString::fromUtf8(c.discountAmount)) << c.price;
+    EXPECT_EQ(rig.text(QStringLiteral("pos-totals-total-amount")), QString::fromUtf8(c.total)) << c.price;
+    EXPECT_EQ(rig.cart().total().minor(), c.price - rig.cart().discountAmount().minor()) << "the cart and the row agree";
+
+    // F4 holds the sale; the held list shows the lines' value, and restoring brings the lines back without the
+    // discount: it is given again, with its approval if it needs one.
+    rig.search()->setFocus();
+    rig.key(Qt::Key_F4);
+    ASSERT_TRUE(rig.cart().lines.isEmpty()) << c.price;
+    EXPECT_FALSE(rig.container->read(cartDiscountProvider).discount.has_value()) << "holding drops the discount in force";
+    const QList<HeldCartSummary> held = rig.container->read(heldCartsProvider);
+    ASSERT_EQ(held.size(), 1);
+    EXPECT_EQ(held.first().totalMinor, c.price);
+    rig.pressButton(QStringLiteral("pos-held-carts-chip"));
+    const QString restore = QStringLiteral("pos-held-restore-") + QString::number(held.first().heldId);
+    ASSERT_TRUE(rig.waitFor(restore));
+    rig.pressButton(restore);
+    ASSERT_TRUE(rig.settleUntil([&] { return rig.cart().lineCount() == 1; })) << c.price;
+    rig.settle();
+    EXPECT_EQ(rig.cart().discountAmount().minor(), 0);
+    EXPECT_FALSE(rig.container->read(cartDiscountProvider).discount.has_value());
+    EXPECT_EQ(rig.find<QAbstractButton>(QStringLiteral("pos-cart-discount-btn"))->text(), QStringLiteral("Add discount"));
+    EXPECT_EQ(rig.find<QLabel>(QStringLiteral("pos-totals-discount-amount")), nullptr);
+    EXPECT_EQ(rig.text(QStringLiteral("pos-totals-total-amount")), rig.text(QStringLiteral("pos-totals-subtotal-amount")));
+  }
+}
+
+// Words typed fast, as a practised cashier or a pasted name arrives, are a search: Enter adds the top match
+// or does nothing, and never opens the sheet that stores a code as a product's barcode.
+TEST(PosKeysScanOrType, WordsTypedAtScannerSpeedAreASearch) {
+  struct Case {
+    const char *typed;
+    const char *added;  // product id, or "" for none
+  } cases[] = {
+      {"Napa 500", "p-napa"},
+      {"ace plus", "p-ace"},
+      {"Ace", "p-ace"},
+      {"zzzz", ""},
+      // Letters at scanner speed that are exactly a known code are that code.
+      {"SKU-p-ace", "p-ace"},
+  };
+  for (const Case &c : cases) {
+    KeysCounter rig;
+    rig.openScreen();
+    const QString typed = QString::fromLatin1(c.typed);
+    rig.scan(typed, 15);
+    EXPECT_EQ(rig.find<QWidget>(QStringLiteral("learn-barcode-search")), nullptr) << c.typed;
+    EXPECT_EQ(rig.count("SELECT COUNT(*) FROM products WHERE barcode IS NOT NULL AND barcode <> '8941000012346'"), 0)
+        << c.typed;
+    if (*c.added) {
+      ASSERT_EQ(rig.cart().lineCount(), 1) << c.typed;
+      EXPECT_EQ(rig.cart().lines.first().product.id, QString::fromLatin1(c.added)) << c.typed;
+      EXPECT_TRUE(rig.search()->text().isEmpty()) << c.typed;
+    } else {
+      EXPECT_TRUE(rig.cart().lines.isEmpty()) << c.typed;
+      EXPECT_EQ(rig.search()->text(), typed) << "nothing the cashier typed is lost";
+    }
+  }
+}
+
+// A digit code at scanner speed that names nothing asks which product it belongs to; picking one by keys
+// only proposes it, and the code is stored once the cashier confirms.
+TEST(PosKeysScanOrType, AnUnknownCodeIsStoredOnlyOnceConfirmed) {
+  for (const bool confirm : {false, true}) {
+    KeysCounter rig;
+    rig.openScreen();
+    rig.scan(QStringLiteral("8941999000017"), 15);
+    ASSERT_TRUE(rig.waitFor(QStringLiteral("learn-barcode-search"))) << confirm;
+    rig.typeIntoFocus(QStringLiteral("Ace"));
+    auto *row = rig.find<QWidget>(QStringLiteral("learn-barcode-row-p-ace"));
+    ASSERT_NE(row, nullptr);
+    row->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(rig.focused(), row) << "the keyboard reaches the rows";
+    rig.key(Qt::Key_Return);
+    EXPECT_EQ(rig.count("SELECT COUNT(*) FROM products WHERE barcode = '8941999000017'"), 0) << "a pick alone stores nothing";
+    EXPECT_TRUE(rig.cart().lines.isEmpty());
+    auto *save = rig.find<QAbstractButton>(QStringLiteral("learn-barcode-save"));
+    ASSERT_NE(save, nullptr);
+    EXPECT_EQ(rig.focused(), save) << "the confirmation takes the focus";
+    EXPECT_TRUE(rig.text(QStringLiteral("learn-barcode-confirm")).contains(QStringLiteral("Ace Plus")));
+    if (confirm) {
+      rig.key(Qt::Key_Space);
+      EXPECT_EQ(rig.count("SELECT COUNT(*) FROM products WHERE barcode = '8941999000017'"), 1);
+      ASSERT_TRUE(rig.settleUntil([&] { return rig.cart().lineCount() == 1; }));
+      EXPECT_EQ(rig.cart().lines.first().product.id, QStringLiteral("p-ace"));
+    } else {
+      rig.key(Qt::Key_Escape);
+      EXPECT_TRUE(rig.settleUntil([&] { return rig.find<QWidget>(QStringLiteral("learn-barcode-search")) == nullptr; }));
+      EXPECT_EQ(rig.count("SELECT COUNT(*) FROM products WHERE barcode = '8941999000017'"), 0);
+      EXPECT_TRUE(rig.cart().lines.isEmpty());
+    }
+  }
+}
+
+TEST(PosKeysReopen, AReopenedCounterListsNoEarlierMatches) {
+  KeysCounter rig;
+  rig.openScreen();
+  rig.search()->setFocus();
+  rig.typeIntoFocus(QStringLiteral("napa"));
+  rig.letSearchSettle();
+  ASSERT_NE(rig.find<QWidget>(QStringLiteral("pos-product-tile-p-napa")), nullptr);
+  ASSERT_EQ(rig.find<QWidget>(QStringLiteral("pos-product-tile-p-ace")), nullptr) << "the search narrows the list";
+
+  // Reopened, the empty box lists what an empty search lists: the whole catalogue, Ace among it.
+  rig.openScreen();
+  rig.settle();
+  EXPECT_TRUE(rig.search()->text().isEmpty());
+  EXPECT_TRUE(rig.container->read(productSearchTermProvider).isEmpty());
+  for (const char *id : {"p-napa", "p-napa-extra", "p-napa-rapid", "p-ace"}) {
+    EXPECT_NE(rig.find<QWidget>(QStringLiteral("pos-product-tile-") + QString::fromLatin1(id)), nullptr) << id;
+  }
+  // Enter on the empty field adds nothing left over from before.
+  rig.search()->setFocus();
+  rig.key(Qt::Key_Return);
+  EXPECT_TRUE(rig.cart().lines.isEmpty());
+}
+
+TEST(PosKeysResults, ArrowsMoveThroughTheMatchesAndEnterAddsTheSelectedOne) {
+  KeysCounter rig;
+  rig.openScreen();
+  rig.search()->setFocus();
+  rig.typeIntoFocus(QStringLiteral("napa"));
+  rig.letSearchSettle();
+  const QList<Product> matches = rig.container->read(productSearchResultsProvider);
+  ASSERT_EQ(matches.size(), 3);
+  const auto selected = [&]() -> QString {
+    QString id;
+    for (const Product &product : matches) {
+      QWidget *tile = rig.find<QWidget>(QStringLiteral("pos-product-tile-") + product.id);
+      if (tile && tile->property("selected").toBool()) id += product.id;
+    }
+    return id;
+  };
+  EXPECT_EQ(selected(), QString()) << "nothing is selected before an arrow key";
+
+  struct Step {
+    int key;
+    qsizetype index;  // -1: none selected
+  } steps[] = {{Qt::Key_Down, 0}, {Qt::Key_Down, 1}, {Qt::Key_Down, 2}, {Qt::Key_Down, 2},
+               {Qt::Key_Up, 1},   {Qt::Key_Up, 0},   {Qt::Key_Up, -1},  {Qt::Key_Down, 0}, {Qt::Key_Down, 1}};
+  for (const Step &step : steps) {
+    rig.key(step.key);
+    EXPECT_EQ(rig.focused(), rig.search()) << "the search field keeps the focus";
+    EXPECT_EQ(selected(), step.index < 0 ? QString() : matches.at(step.index).id) << step.index;
+  }
+  rig.key(Qt::Key_Return);
+  ASSERT_EQ(rig.cart().lineCount(), 1);
+  EXPECT_EQ(rig.cart().lines.first().product.id, matches.at(1).id) << "Enter adds the selected match, not the top one";
+  EXPECT_TRUE(rig.search()->text().isEmpty());
+
+  // An edit drops the selection: Enter adds the top match of what is typed now.
+  rig.typeIntoFocus(QStringLiteral("nap"));
+  rig.letSearchSettle();
+  rig.key(Qt::Key_Down);
+  rig.key(Qt::Key_Down);
+  rig.typeIntoFocus(QStringLiteral("a"));
+  rig.letSearchSettle();
+  EXPECT_EQ(selected(), QString());
+  rig.key(Qt::Key_Return);
+  ASSERT_EQ(rig.cart().lineCount(), 2);
+  EXPECT_EQ(rig.cart().lines.last().product.id, matches.first().id);
+}
+
+}  // namespace
+}  // namespace tavro::pos_checkout_test
