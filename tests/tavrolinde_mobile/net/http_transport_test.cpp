@@ -398,11 +398,13 @@ TEST_F(HttpTransportTest, AnAnswerThatTricklesEndsOnTheTotalTimeLimit) {
   ASSERT_TRUE(trickle.listen(QHostAddress::LocalHost, 0));
   QTimer drip;
   QList<QPointer<QTcpSocket>> sockets;
+  bool answering = false;
   QObject::connect(&trickle, &QTcpServer::newConnection, &trickle, [&] {
     QTcpSocket *socket = trickle.nextPendingConnection();
     sockets.append(socket);
-    QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket] {
+    QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket, &answering] {
       socket->readAll();
+      answering = true;
       socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nConnection: close\r\n\r\n");
     });
   });
@@ -417,6 +419,8 @@ TEST_F(HttpTransportTest, AnAnswerThatTricklesEndsOnTheTotalTimeLimit) {
   request.timeouts.receive = 2s;
   request.timeouts.total = 20s;
   start(request);
+  ASSERT_TRUE(processEventsUntil([&] { return answering; }));
+  processEventsUntil([] { return false; }, 50);  // the head and the first pieces are in
   // One fake second at a time, each after a real pause in which a piece arrives and restarts the receive
   // timer: only the total limit can end it.
   for (int second = 0; second < 19 && !outcome; ++second) {
