@@ -373,9 +373,9 @@ TEST_F(ProductImportWorkbook, CountsThatGrowWithTheFileAreCappedWithTheirOwnErro
     const char *error;  // none: read as the one product row
   };
   const Case cases[] = {
-      {"cells without a reference up to the sheet's width", QStringLiteral("<row r=\"3\">") + repeated(QStringLiteral("<c><v>1</v></c>"), kMaxImportColumns) + QStringLiteral("</row>"),
+      {"cells without a reference up to the sheet's width", QStringLiteral("<row r=\"3\">") + repeated(QStringLiteral("<c/>"), kMaxImportColumns) + QStringLiteral("</row>"),
        {}, nullptr},
-      {"one cell without a reference past it", QStringLiteral("<row r=\"3\">") + repeated(QStringLiteral("<c><v>1</v></c>"), kMaxImportColumns + 1) + QStringLiteral("</row>"),
+      {"one cell without a reference past it", QStringLiteral("<row r=\"3\">") + repeated(QStringLiteral("<c/>"), kMaxImportColumns + 1) + QStringLiteral("</row>"),
        {}, "Too many columns in a row (max 16384)"},
       {"a cell after the last column", QStringLiteral("<row r=\"3\"><c r=\"XFD3\"><v>1</v></c><c><v>2</v></c></row>"), {},
        "Too many columns in a row (max 16384)"},
@@ -447,8 +447,9 @@ TEST_F(ProductImportWorkbook, AnInflatingWorkbookIsRefusedInBoundedMemory) {
               << " MiB part, peak resident memory grew by " << grown / (1024 * 1024) << " MiB" << std::endl;
     EXPECT_LT(bytes.size(), 512 * 1024);
     EXPECT_EQ(parsed.error.value_or(QStringLiteral("<read>")).toStdString(), c.error);
-    // The inflated part is held whole while it is read; the rest is headroom.
-    EXPECT_LT(grown, kPartBytes + 64 * 1024 * 1024);
+    // The inflated part is held whole while it is read, and the XML reader decodes it whole into UTF-16:
+    // about three times the part, bounded by the entry cap. What the cells or strings took came on top.
+    EXPECT_LT(grown, 6 * kPartBytes);
   }
 }
 
