@@ -421,10 +421,11 @@ TEST_F(HttpTransportTest, AnAnswerThatTricklesEndsOnTheTotalTimeLimit) {
   start(request);
   ASSERT_TRUE(processEventsUntil([&] { return answering; }));
   processEventsUntil([] { return false; }, 50);  // the head and the first pieces are in
-  // One fake second at a time, each after a real pause in which a piece arrives and restarts the receive
-  // timer: only the total limit can end it.
+  // One fake second at a time, each after a real pause in which pieces arrive and the network stack tells of
+  // them (it reports progress at most every 100 ms), restarting the receive timer: only the total limit can
+  // end it.
   for (int second = 0; second < 19 && !outcome; ++second) {
-    processEventsUntil([] { return false; }, 30);
+    processEventsUntil([] { return false; }, 250);
     timers.advance(1s);
   }
   processEventsUntil([this] { return outcome.has_value(); }, 200);
