@@ -318,8 +318,8 @@ QCoro::Task<void> MagicLoginScreen::consume(std::optional<QString> code) {
       if (const auto *refused = std::get_if<AuthErrorState>(&auth.state());
           refused && refused->code == QStringLiteral("workspace_mismatch")) {
         error_ = trEnBn(this,
-                        QStringLiteral("This sign-in link is for another workspace than %1. Request a new link from %1's sign-in screen."),
-                        QStringLiteral("এই সাইন-ইন লিংকটি %1-এর নয়, অন্য একটি ওয়ার্কস্পেসের। %1-এর সাইন-ইন স্ক্রিন থেকে নতুন লিংক চেয়ে নিন।"))
+                        QStringLiteral("This sign-in link belongs to another workspace, not %1."),
+                        QStringLiteral("এই সাইন-ইন লিংকটি %1-এর নয়, অন্য একটি ওয়ার্কস্পেসের।"))
                      .arg(confirmed);
       }
       setPhase(Phase::error);

@@ -266,7 +266,7 @@ TEST_F(MagicLoginTest, AnAnswerForAnotherWorkspaceThanTheConfirmedOneIsRefused) 
     EXPECT_EQ(screen->phase(), MagicLoginScreen::Phase::error);
     EXPECT_TRUE(find<QWidget>("magic-error")->isVisibleTo(window.get()));
     EXPECT_EQ(find<QLabel>("magic-error-body")->text(),
-              QStringLiteral("This sign-in link is for another workspace than beta. Request a new link from beta's sign-in screen."));
+              QStringLiteral("This sign-in link belongs to another workspace, not beta."));
     EXPECT_FALSE(std::holds_alternative<Authenticated>(state()));
     EXPECT_EQ(activeSlug(), QStringLiteral("beta"));
     QStringList saved;
