@@ -39,6 +39,7 @@ QCoro::Task<OAuthIdToken> exchangeCode(const GoogleDesktopSignInSetup &setup, QS
   request.body = fields.join('&');
   request.timeouts = HttpTimeouts{setup.exchangeTimeout, setup.exchangeTimeout, setup.exchangeTimeout};
   request.resendable = false;
+  request.maxBodyBytes = HttpBodyCaps::kSmallAnswer;
   HttpTransport transport(*setup.timers);
   const HttpResult result = co_await transport.send(std::move(request));
   if (!result) {

@@ -151,6 +151,7 @@ AuthApiError mapTransportFailure(const HttpFailure &failure) {
       return AuthApiError::cancelled(QStringLiteral("Request cancelled"));
     case HttpFailureKind::connectionFailed:
     case HttpFailureKind::resetAfterSending:
+    case HttpFailureKind::tooLarge:
     case HttpFailureKind::other:
       break;
   }

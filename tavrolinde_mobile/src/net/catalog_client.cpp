@@ -172,6 +172,7 @@ QCoro::Task<CatalogResult<CatalogHealth>> CatalogClient::health() {
   HttpRequest request;
   request.url = resolveApiUrl(origin_, QStringLiteral("/api/health"));
   request.headers.add("Accept", "application/json");
+  request.maxBodyBytes = HttpBodyCaps::kSmallAnswer;
   const std::shared_ptr<HttpTransport> transport = transport_;
   const HttpResult result = co_await transport->send(std::move(request));
   if (result.isErr()) {

@@ -5,10 +5,12 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
+#include <QVariant>
 
 #include <algorithm>
 #include <coroutine>
 #include <cstring>
+#include <utility>
 
 namespace tavro {
 
@@ -99,6 +101,8 @@ struct HttpTransport::Core {
 
 namespace http_transport_detail {
 
+constexpr qint64 kReadBufferBytes = 256 * 1024;
+
 // A request body that can be read once only. Qt rewinds the body before it sends a request again on a new
 // connection; this one refuses, so that request is never written twice. Qt reads it on this thread, once the
 // connection stands and just before it writes what it read, so the body is the first to know that the request
@@ -142,12 +146,15 @@ struct Exchange {
   QPointer<OnceOnlyBody> body;  // a write's body
   bool uploads = false;         // the request has a body (perhaps empty) after its head
   HttpTimeouts timeouts;
+  qint64 maxBody = HttpBodyCaps::kApiAnswer;
+  QByteArray received;  // the answer's body read so far
   HttpTimeoutPhase phase = HttpTimeoutPhase::connect;
   std::optional<HttpFailure> cause;  // why we ended it ourselves
   bool written = false;              // some of the request went (or was handed) to the socket
   bool finished = false;
   std::coroutine_handle<> waiter;
-  std::unique_ptr<Timer> timer;
+  std::unique_ptr<Timer> timer;       // the phase's
+  std::unique_ptr<Timer> totalTimer;  // the whole exchange's
 };
 
 struct ExchangeFinished {
@@ -162,6 +169,7 @@ std::chrono::milliseconds phaseTimeout(const Exchange &ex) {
     case HttpTimeoutPhase::connect: return ex.timeouts.connect;
     case HttpTimeoutPhase::send: return ex.timeouts.send;
     case HttpTimeoutPhase::receive: return ex.timeouts.receive;
+    case HttpTimeoutPhase::total: return ex.timeouts.totalLimit();
     case HttpTimeoutPhase::none: break;
   }
   return ex.timeouts.receive;
@@ -172,6 +180,7 @@ QString phaseName(HttpTimeoutPhase phase) {
     case HttpTimeoutPhase::connect: return QStringLiteral("Connect");
     case HttpTimeoutPhase::send: return QStringLiteral("Send");
     case HttpTimeoutPhase::receive: return QStringLiteral("Receive");
+    case HttpTimeoutPhase::total: return QStringLiteral("Total");
     case HttpTimeoutPhase::none: break;
   }
   return QStringLiteral("Request");
@@ -199,6 +208,8 @@ void endByUs(Exchange &ex, HttpFailure why) {
   if (ex.finished || ex.cause) return;
   ex.cause = std::move(why);
   if (ex.timer) ex.timer->stop();
+  if (ex.totalTimer) ex.totalTimer->stop();
+  ex.received = QByteArray();
   // Whatever we tell of this exchange now stays true: nothing more of its body goes out.
   if (ex.body) ex.body->withhold();
   if (ex.reply) ex.reply->abort();  // finished is delivered queued, after this returns
@@ -253,6 +264,37 @@ HttpFailure classifyNetworkError(QNetworkReply::NetworkError error, bool written
   return failure;
 }
 
+HttpFailure bodyTooLarge(const Exchange &ex) {
+  return HttpFailure{HttpFailureKind::tooLarge, HttpTimeoutPhase::none,
+                     QStringLiteral("Answer larger than %1 bytes").arg(ex.maxBody)};
+}
+
+// Takes what the network stack holds of the answer into the exchange, ending it once past its cap. Reading
+// as it arrives keeps the stack's own buffer small (see kReadBufferBytes).
+void takeBody(QNetworkReply &reply, Exchange &ex) {
+  if (ex.cause) return;
+  const qint64 room = ex.maxBody - ex.received.size();
+  const qint64 waiting = reply.bytesAvailable();
+  if (waiting > room) {
+    if (!ex.finished) {
+      endByUs(ex, bodyTooLarge(ex));
+    } else {  // the last piece came with the end: nothing is left to abort
+      ex.cause = bodyTooLarge(ex);
+      ex.received = QByteArray();
+    }
+    return;
+  }
+  if (waiting > 0) ex.received += reply.read(waiting);
+}
+
+// A declared length past the cap fails at once, before any of the body is read.
+void checkDeclaredLength(QNetworkReply &reply, Exchange &ex) {
+  const QVariant declared = reply.header(QNetworkRequest::ContentLengthHeader);
+  bool ok = false;
+  const qint64 length = declared.toLongLong(&ok);
+  if (declared.isValid() && ok && length > ex.maxBody) endByUs(ex, bodyTooLarge(ex));
+}
+
 HttpHeaders responseHeaders(const QNetworkReply &reply) {
   HttpHeaders out;
   for (const auto &[name, value] : reply.rawHeaderPairs()) out.add(name, value);
@@ -271,7 +313,9 @@ void listenToExchange(QNetworkReply *reply, const std::shared_ptr<Exchange> &ex)
   QObject::connect(reply, &QNetworkReply::requestSent, reply, [raw = ex] { requestWent(*raw, !raw->uploads); });
   const auto answerMoved = [raw = ex] { enterPhase(*raw, HttpTimeoutPhase::receive); };
   QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, answerMoved);
+  QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, raw = ex] { checkDeclaredLength(*reply, *raw); });
   QObject::connect(reply, &QNetworkReply::downloadProgress, reply, answerMoved);
+  QObject::connect(reply, &QIODevice::readyRead, reply, [reply, raw = ex] { takeBody(*reply, *raw); });
   // Delivered queued: the coroutine never resumes inside abort() or a network-stack callback.
   QObject::connect(
       reply, &QNetworkReply::finished, reply,
@@ -279,6 +323,7 @@ void listenToExchange(QNetworkReply *reply, const std::shared_ptr<Exchange> &ex)
         if (raw->finished) return;
         raw->finished = true;
         if (raw->timer) raw->timer->stop();
+        if (raw->totalTimer) raw->totalTimer->stop();
         if (const auto waiter = std::exchange(raw->waiter, {})) waiter.resume();
       },
       Qt::QueuedConnection);
@@ -314,6 +359,7 @@ QCoro::Task<HttpResult> runExchange(std::shared_ptr<HttpTransport::Core> core, H
 
   auto ex = std::make_shared<Exchange>();
   ex->timeouts = request.timeouts;
+  ex->maxBody = std::max<qint64>(0, request.maxBodyBytes);
   ex->uploads = request.body.has_value() || !request.resendable;
   // Of a write with an empty body the network stack tells nothing until the answer: not its head going out,
   // not that it connected. Its connecting cannot be told from its waiting, so it is never called a connect
@@ -337,6 +383,9 @@ QCoro::Task<HttpResult> runExchange(std::shared_ptr<HttpTransport::Core> core, H
     reply = core->nam.sendCustomRequest(qreq, request.method);
   }
   ex->reply = reply;
+  // The network stack stops reading the socket while this much of the answer waits for us, so a fast sender
+  // never runs ahead of the cap check.
+  reply->setReadBufferSize(kReadBufferBytes);
   ex->timer = timers->createTimer(TimerKind::SingleShot, [weak = std::weak_ptr<Exchange>(ex)] {
     const auto live = weak.lock();
     if (!live) return;
@@ -346,6 +395,13 @@ QCoro::Task<HttpResult> runExchange(std::shared_ptr<HttpTransport::Core> core, H
                                    .arg(qint64(phaseTimeout(*live).count()))});
   });
   enterPhase(*ex, silentUntilAnswered ? HttpTimeoutPhase::receive : HttpTimeoutPhase::connect);
+  ex->totalTimer = timers->createTimer(TimerKind::SingleShot, [weak = std::weak_ptr<Exchange>(ex)] {
+    const auto live = weak.lock();
+    if (!live) return;
+    endByUs(*live, HttpFailure{HttpFailureKind::timeout, HttpTimeoutPhase::total,
+                               QStringLiteral("Total time-out after %1 ms").arg(qint64(live->timeouts.totalLimit().count()))});
+  });
+  ex->totalTimer->start(ex->timeouts.totalLimit());
 
   listenToExchange(reply, ex);
   if (reply->isFinished()) ex->finished = true;  // finished before we could listen
@@ -364,6 +420,8 @@ QCoro::Task<HttpResult> runExchange(std::shared_ptr<HttpTransport::Core> core, H
 
   if (cancel) cancel->unwatch(cancelWatch);
   ex->timer.reset();
+  ex->totalTimer.reset();
+  takeBody(*reply, *ex);  // what came with the end
   reply->deleteLater();
 
   if (ex->cause) co_return Err(*ex->cause);
@@ -374,7 +432,7 @@ QCoro::Task<HttpResult> runExchange(std::shared_ptr<HttpTransport::Core> core, H
     HttpResponse response;
     response.status = statusAttribute.toInt();
     response.headers = responseHeaders(*reply);
-    response.body = reply->readAll();
+    response.body = std::exchange(ex->received, QByteArray());
     co_return Ok(std::move(response));
   }
   co_return Err(classifyNetworkError(error, ex->written, reply->errorString()));

@@ -3,7 +3,10 @@
 // - Redirects are never followed: a 302 comes back as a response with status 302.
 // - Our own timers bound each phase: connecting (until the first bytes of the request are written), sending
 //   (until the whole request is written) and receiving (the longest quiet spell between two pieces of the
-//   answer). The timers come from the injected TimerFactory, so tests move them on a fake time line.
+//   answer), and the whole exchange too, so an answer that trickles for ever still ends. The timers come from
+//   the injected TimerFactory, so tests move them on a fake time line.
+// - An answer's body is capped by the kind of request (HttpBodyCaps): one that declares or streams more ends
+//   as `tooLarge` the moment it crosses the cap, and what was read of it is freed.
 // - Why an exchange ended is recorded by us, not guessed from Qt's error code: a time-out of ours, a
 //   caller's cancel and a dropped connection all reach Qt as an aborted reply, and we tell them apart.
 // - Every HTTP status is a response (4xx and 5xx included); a failure means no complete answer came.
@@ -69,10 +72,29 @@ class HttpHeaders {
 
 struct HttpTimeouts {
   static constexpr std::chrono::milliseconds kDefault{8000};
+  // What the whole exchange may take beyond its three phases when no total is set: room for an answer that
+  // arrives steadily but slowly.
+  static constexpr std::chrono::milliseconds kAnswerAllowance{60000};
 
   std::chrono::milliseconds connect = kDefault;
   std::chrono::milliseconds send = kDefault;
   std::chrono::milliseconds receive = kDefault;
+  // The whole exchange, from the start to the answer's last byte. None: the three phases plus the allowance,
+  // so a caller who lengthens a phase is never cut short by the default.
+  std::optional<std::chrono::milliseconds> total = std::nullopt;
+
+  std::chrono::milliseconds totalLimit() const { return total.value_or(connect + send + receive + kAnswerAllowance); }
+};
+
+// The most of an answer's body a request keeps, by what it fetches. Every cap lives here.
+struct HttpBodyCaps {
+  static constexpr qint64 kMiB = 1024 * 1024;
+  // A JSON answer of the API: the largest are catalogue pages and report lists, well under this.
+  static constexpr qint64 kApiAnswer = 16 * kMiB;
+  // A status, health, version or token answer: a few fields.
+  static constexpr qint64 kSmallAnswer = kMiB / 4;
+  // A picture from any host, redirect targets included.
+  static constexpr qint64 kImage = 20 * kMiB;
 };
 
 struct HttpRequest {
@@ -84,6 +106,8 @@ struct HttpRequest {
   HttpTimeouts timeouts;
   // False: written at most once, never resent by the network stack behind our back.
   bool resendable = true;
+  // A longer answer body fails as `tooLarge`.
+  qint64 maxBodyBytes = HttpBodyCaps::kApiAnswer;
 };
 
 struct HttpResponse {
@@ -97,10 +121,12 @@ enum class HttpFailureKind {
   connectionFailed,   // refused, unknown host, TLS failed: nothing of the request was written
   resetAfterSending,  // the connection dropped once the request was (or may have been) written
   cancelled,          // the caller cancelled
+  tooLarge,           // the answer's body declared or reached more than the request's cap
   other,              // anything else the network stack reported
 };
 
-enum class HttpTimeoutPhase { none, connect, send, receive };
+// `total`: the whole exchange ran past its limit.
+enum class HttpTimeoutPhase { none, connect, send, receive, total };
 
 struct HttpFailure {
   HttpFailureKind kind = HttpFailureKind::other;

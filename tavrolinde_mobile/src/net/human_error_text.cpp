@@ -406,6 +406,8 @@ ApiFailureKind classifyTransportError(const ErrorValue &error) {
       return ApiFailureKind::timeout;
     case HttpFailureKind::cancelled:
       return ApiFailureKind::cancelled;
+    case HttpFailureKind::tooLarge:  // it came, but not as an answer we take
+      return ApiFailureKind::server;
     case HttpFailureKind::connectionFailed:
     case HttpFailureKind::resetAfterSending:
     case HttpFailureKind::other:

@@ -33,6 +33,7 @@ QString plainFailureMessage(const HttpFailure &failure) {
     case HttpFailureKind::cancelled: return QStringLiteral("Request cancelled");
     case HttpFailureKind::connectionFailed:
     case HttpFailureKind::resetAfterSending:
+    case HttpFailureKind::tooLarge:
     case HttpFailureKind::other: break;
   }
   return failure.message.isEmpty() ? QStringLiteral("Network error") : failure.message;

@@ -41,6 +41,7 @@ QCoro::Task<std::optional<PlatformStatus>> fetchPage(QString origin, TimerFactor
     request.timeouts.connect = PlatformStatusClient::kTimeout;
     request.timeouts.send = PlatformStatusClient::kTimeout;
     request.timeouts.receive = PlatformStatusClient::kTimeout;
+    request.maxBodyBytes = HttpBodyCaps::kSmallAnswer;
     const HttpResult result = co_await transport.send(std::move(request));
     if (result.isErr()) co_return std::nullopt;
     const HttpResponse &response = result.value();

@@ -96,6 +96,7 @@ QString failureText(const HttpFailure &failure) {
     case HttpFailureKind::connectionFailed: return QStringLiteral("the connection failed");
     case HttpFailureKind::resetAfterSending: return QStringLiteral("the connection dropped");
     case HttpFailureKind::cancelled: return QStringLiteral("the request was cancelled");
+    case HttpFailureKind::tooLarge: return QStringLiteral("the answer was too large");
     case HttpFailureKind::other: break;
   }
   return QStringLiteral("network error");

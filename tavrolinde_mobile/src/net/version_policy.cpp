@@ -57,6 +57,7 @@ QCoro::Task<VersionPolicyResult> fetchPolicyFrom(QString baseUrl, TimerFactory *
     request.timeouts.connect = VersionPolicyClient::kTimeout;
     request.timeouts.send = VersionPolicyClient::kTimeout;
     request.timeouts.receive = VersionPolicyClient::kTimeout;
+    request.maxBodyBytes = HttpBodyCaps::kSmallAnswer;
     const HttpResult result = co_await transport.send(std::move(request));
     if (result.isErr()) {
       const QString message = result.error().message;

@@ -100,8 +100,10 @@ class AuthNotifier : public StateNotifier<AuthState> {
   // throw: they publish an AuthErrorState (or Awaiting2FA) and return false.
   QCoro::Task<bool> signIn(QString email, QString password, std::optional<QString> totp = std::nullopt,
                            std::optional<QString> turnstileToken = std::nullopt);
-  // A session obtained elsewhere (the magic-link consume call): the envelope of its answer.
-  QCoro::Task<bool> adoptSessionEnvelope(Json envelope);
+  // A session obtained elsewhere (the magic-link consume call) for the saved workspace the user confirmed:
+  // the envelope of its answer. An envelope naming another workspace is refused ("workspace_mismatch") before
+  // anything is stored; one naming none belongs to the confirmed workspace.
+  QCoro::Task<bool> adoptSessionEnvelope(Json envelope, QString confirmedSlug);
   // A cancelled browser flow returns false and changes nothing.
   QCoro::Task<bool> signInWithOAuth(OAuthProvider provider, QString mode = QStringLiteral("login"),
                                     std::optional<Json> signupFields = std::nullopt);
@@ -140,7 +142,9 @@ class AuthNotifier : public StateNotifier<AuthState> {
   std::optional<QStringList> cachedPermissions(const QString &slug, const QString &role, const QString &userId);
 
  private:
-  QCoro::Task<bool> handleLoginOk(Json envelope, std::shared_ptr<ApiClient> client);
+  // `confirmedSlug`: the session must be for this saved workspace, whatever the envelope's client.
+  QCoro::Task<bool> handleLoginOk(Json envelope, std::shared_ptr<ApiClient> client,
+                                  std::optional<QString> confirmedSlug = std::nullopt);
   bool handleLoginErr(const AuthApiError &error);
   QCoro::Task<bool> handleSignupErr(AuthApiError error, std::optional<Workspace> savedBefore,
                                     std::optional<QString> activeBefore, QString slug);

@@ -87,7 +87,8 @@ void AuthNotifier::seatPharmacist(const AuthUser &user) {
                        PharmacistSession{user.id, user.displayName(), user.role, *grade});
 }
 
-QCoro::Task<bool> AuthNotifier::handleLoginOk(Json envelope, std::shared_ptr<ApiClient> client) {
+QCoro::Task<bool> AuthNotifier::handleLoginOk(Json envelope, std::shared_ptr<ApiClient> client,
+                                              std::optional<QString> confirmedSlug) {
   const auto alive = keepAlive();
   const std::optional<QString> token = readString(envelope, "token");
   const Json *userObject = findField(envelope, "user");
@@ -106,9 +107,20 @@ QCoro::Task<bool> AuthNotifier::handleLoginOk(Json envelope, std::shared_ptr<Api
   const std::optional<QString> namedSlug = auth_sign_in_detail::envelopeSlug(tenant);
   std::optional<Workspace> active = workspaces.active();
   std::optional<Workspace> target;
-  // The envelope naming another shop than the active one wins: its token must never be stored under the
-  // active slug.
-  if (client && !client->slug().isEmpty() && active && (!namedSlug || *namedSlug == active->slug)) {
+  if (confirmedSlug) {
+    // A one-time link was confirmed for one shop: an answer for any other (a look-alike name included)
+    // would put the till inside a tenant the user never chose, so it is refused before anything is stored.
+    const bool namesAnother = findField(envelope, "virarozi") && !findField(envelope, "virarozi")->is_null() &&
+                              namedSlug != confirmedSlug;
+    target = savedWorkspace(*confirmedSlug);
+    if (namesAnother || !target) {
+      setState(AuthErrorState{QStringLiteral("This sign-in link is for another workspace."),
+                              QStringLiteral("workspace_mismatch")});
+      co_return false;
+    }
+  } else if (client && !client->slug().isEmpty() && active && (!namedSlug || *namedSlug == active->slug)) {
+    // The envelope naming another shop than the active one wins: its token must never be stored under the
+    // active slug.
     target = active;
   } else {
     if (!namedSlug) {
@@ -238,10 +250,10 @@ QCoro::Task<bool> AuthNotifier::signIn(QString email, QString password, std::opt
   co_return co_await handleLoginOk(answer.value(), client);
 }
 
-QCoro::Task<bool> AuthNotifier::adoptSessionEnvelope(Json envelope) {
+QCoro::Task<bool> AuthNotifier::adoptSessionEnvelope(Json envelope, QString confirmedSlug) {
   const auto alive = keepAlive();
   setState(Authenticating{});
-  co_return co_await handleLoginOk(std::move(envelope), ref_.read(preLoginApiClientProvider));
+  co_return co_await handleLoginOk(std::move(envelope), ref_.read(preLoginApiClientProvider), std::move(confirmedSlug));
 }
 
 QCoro::Task<bool> AuthNotifier::signInWithOAuth(OAuthProvider provider, QString mode,

@@ -90,6 +90,8 @@ QCoro::Task<std::optional<QImage>> fetchImage(std::shared_ptr<ImageLoader::Core>
     request.url = current;
     request.headers.add(QByteArrayLiteral("Accept"), QByteArrayLiteral("image/*"));
     request.timeouts = HttpTimeouts{core->config.timeout, core->config.timeout, core->config.timeout};
+    // Every hop is capped on its own: a redirect can lead to any host.
+    request.maxBodyBytes = HttpBodyCaps::kImage;
     if (isWebUrl(authorized) && core->config.token && isSameOrigin(current, authorized)) {
       const std::optional<QString> token = co_await core->config.token();
       if (token && !token->isEmpty()) {

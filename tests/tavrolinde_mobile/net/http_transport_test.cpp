@@ -1,16 +1,22 @@
 #include "tavrolinde_mobile/src/net/http_transport.h"
 
 #include "tests/support/await_task.h"
+#include "tests/support/endless_body_server.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/fake_clock.h"
 #include "tests/support/loopback_http_server.h"
+#include "tests/support/peak_memory.h"
 
 #include <QHostAddress>
+#include <QPointer>
 #include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <iostream>
 #include <optional>
 
 namespace tavro::test {
@@ -291,6 +297,155 @@ TEST_F(HttpTransportTest, AnExchangeOutlivesItsTransport) {
   ASSERT_TRUE(processEventsUntil([&] { return late.has_value(); }));
   ASSERT_TRUE(late->isOk());
   EXPECT_EQ(late->value().body, QByteArray("late"));
+}
+
+// The cap holds to the byte, whether the answer says its length or not, and for error statuses too.
+TEST_F(HttpTransportTest, AnAnswerBodyIsKeptUpToItsCapAndRefusedPastIt) {
+  const qint64 cap = 1000;
+  struct Case {
+    const char *name;
+    int status;
+    qint64 size;
+    bool closeInsteadOfLength;
+    bool kept;
+  };
+  const Case cases[] = {
+      {"exactly the cap", 200, cap, false, true},
+      {"one byte over", 200, cap + 1, false, false},
+      {"an error status over", 500, cap + 1, false, false},
+      {"no length, exactly the cap", 200, cap, true, true},
+      {"no length, one byte over", 200, cap + 1, true, false},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    // Without a length the body ends where the server closes the connection.
+    EndlessBodyServer unsized(QByteArrayLiteral("application/json"), c.size);
+    server.enqueue("GET", "/api/sized", LoopbackHttpResponse::text(c.status, QByteArray(c.size, 'b')));
+    HttpRequest request = c.closeInsteadOfLength ? HttpRequest{} : requestTo("GET", "/api/sized");
+    if (c.closeInsteadOfLength) request.url = unsized.url(QStringLiteral("/api/sized"));
+    request.maxBodyBytes = cap;
+    const HttpResult result = awaitTask(transport.send(request));
+    if (c.kept) {
+      ASSERT_TRUE(result.isOk()) << result.error().message.toStdString();
+      EXPECT_EQ(result.value().body.size(), c.size);
+    } else {
+      ASSERT_TRUE(result.isErr());
+      EXPECT_EQ(result.error().kind, HttpFailureKind::tooLarge);
+      EXPECT_EQ(result.error().message.toStdString(), "Answer larger than 1000 bytes");
+    }
+  }
+  EXPECT_EQ(timers.pendingTimerCount(), 0);
+}
+
+// A declared length past the cap is refused before any of the body is read.
+TEST_F(HttpTransportTest, ADeclaredLengthPastTheCapFailsAtOnce) {
+  QTcpServer liar;
+  ASSERT_TRUE(liar.listen(QHostAddress::LocalHost, 0));
+  QObject::connect(&liar, &QTcpServer::newConnection, &liar, [&liar] {
+    QTcpSocket *socket = liar.nextPendingConnection();
+    QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket] {
+      socket->readAll();
+      socket->write("HTTP/1.1 200 OK\r\nContent-Type: image/png\r\nContent-Length: 1073741824\r\n\r\n");
+    });
+  });
+  HttpRequest request;
+  request.url = QUrl(QStringLiteral("http://127.0.0.1:%1/big.png").arg(liar.serverPort()));
+  request.maxBodyBytes = HttpBodyCaps::kImage;
+  start(request);
+  ASSERT_TRUE(waitForOutcome()) << "no body byte ever comes: only the declared length can end it";
+  ASSERT_TRUE(outcome->isErr());
+  EXPECT_EQ(outcome->error().kind, HttpFailureKind::tooLarge);
+}
+
+// A host that streams without end (an image host, or where a redirect leads) once held gigabytes: now the
+// exchange ends at its cap, and the memory it used is about the cap, not what the host sent.
+TEST_F(HttpTransportTest, AnEndlessAnswerEndsAtItsCapInBoundedMemory) {
+  struct Case {
+    const char *name;
+    qint64 cap;
+  };
+  const Case cases[] = {{"an image", HttpBodyCaps::kImage}, {"an API answer", HttpBodyCaps::kApiAnswer}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    EndlessBodyServer endless(QByteArrayLiteral("image/png"));
+    ASSERT_TRUE(endless.isListening());
+    HttpRequest request;
+    request.url = endless.url(QStringLiteral("/photo.png"));
+    request.maxBodyBytes = c.cap;
+    const std::optional<qint64> before = residentMemoryBytes();
+    ASSERT_TRUE(before && resetPeakResidentMemory());
+    start(request);
+    ASSERT_TRUE(processEventsUntil([this] { return outcome.has_value(); }, 60000));
+    const qint64 grown = peakResidentMemoryBytes().value_or(0) - *before;
+    std::cout << "[ figure ] " << c.name << ": cap " << c.cap / HttpBodyCaps::kMiB << " MiB, server sent "
+              << endless.bytesSent() / HttpBodyCaps::kMiB << " MiB, peak resident memory grew by "
+              << grown / HttpBodyCaps::kMiB << " MiB" << std::endl;
+    ASSERT_TRUE(outcome->isErr()) << "kept " << outcome->value().body.size() << " bytes";
+    EXPECT_EQ(outcome->error().kind, HttpFailureKind::tooLarge);
+    EXPECT_GT(endless.bytesSent(), c.cap) << "the host did stream past the cap";
+    // The body grows by doubling, so twice the cap is what it may take; the rest is headroom.
+    EXPECT_LT(grown, 2 * c.cap + 48 * HttpBodyCaps::kMiB);
+    outcome.reset();
+    task.reset();
+    processEventsUntil([] { return false; }, 20);
+  }
+}
+
+// The receive timer starts again with every piece, so an answer that trickles would never end on it: the
+// whole exchange has a limit of its own.
+TEST_F(HttpTransportTest, AnAnswerThatTricklesEndsOnTheTotalTimeLimit) {
+  QTcpServer trickle;
+  ASSERT_TRUE(trickle.listen(QHostAddress::LocalHost, 0));
+  QTimer drip;
+  QList<QPointer<QTcpSocket>> sockets;
+  bool answering = false;
+  QObject::connect(&trickle, &QTcpServer::newConnection, &trickle, [&] {
+    QTcpSocket *socket = trickle.nextPendingConnection();
+    sockets.append(socket);
+    QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket, &answering] {
+      socket->readAll();
+      answering = true;
+      socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nConnection: close\r\n\r\n");
+    });
+  });
+  QObject::connect(&drip, &QTimer::timeout, &drip, [&] {
+    for (const QPointer<QTcpSocket> &socket : sockets) {
+      if (socket && socket->state() == QAbstractSocket::ConnectedState) socket->write(" ");
+    }
+  });
+  drip.start(5);
+  HttpRequest request;
+  request.url = QUrl(QStringLiteral("http://127.0.0.1:%1/api/products").arg(trickle.serverPort()));
+  request.timeouts.receive = 2s;
+  request.timeouts.total = 20s;
+  start(request);
+  ASSERT_TRUE(processEventsUntil([&] { return answering; }));
+  processEventsUntil([] { return false; }, 50);  // the head and the first pieces are in
+  // One fake second at a time, each after a real pause in which pieces arrive and the network stack tells of
+  // them (it reports progress at most every 100 ms), restarting the receive timer: only the total limit can
+  // end it.
+  for (int second = 0; second < 19 && !outcome; ++second) {
+    processEventsUntil([] { return false; }, 250);
+    timers.advance(1s);
+  }
+  processEventsUntil([this] { return outcome.has_value(); }, 200);
+  EXPECT_FALSE(outcome.has_value()) << outcome->error().message.toStdString();
+  timers.advance(1s);
+  ASSERT_TRUE(waitForOutcome());
+  ASSERT_TRUE(outcome->isErr());
+  EXPECT_EQ(outcome->error().kind, HttpFailureKind::timeout);
+  EXPECT_EQ(outcome->error().phase, HttpTimeoutPhase::total);
+  EXPECT_EQ(outcome->error().message.toStdString(), "Total time-out after 20000 ms");
+  EXPECT_EQ(timers.pendingTimerCount(), 0);
+}
+
+TEST(HttpTimeoutsTest, WithoutATotalTheLimitLeavesRoomBeyondEveryPhase) {
+  HttpTimeouts timeouts;
+  EXPECT_EQ(timeouts.totalLimit(), 3 * HttpTimeouts::kDefault + HttpTimeouts::kAnswerAllowance);
+  timeouts.receive = 300000ms;  // a caller that waits long for a slow answer is not cut short
+  EXPECT_GT(timeouts.totalLimit(), timeouts.receive);
+  timeouts.total = 5s;
+  EXPECT_EQ(timeouts.totalLimit(), 5s);
 }
 
 }  // namespace http_transport_test

@@ -2,14 +2,19 @@
 
 #include "platform/secure_store.h"
 #include "tavrolinde_mobile/src/net/api_client_provider.h"
+#include "tavrolinde_mobile/src/net/http_transport.h"
 
 #include "tests/support/await_task.h"
+#include "tests/support/endless_body_server.h"
 #include "tests/support/loopback_http_server.h"
+#include "tests/support/peak_memory.h"
 
 #include <QBuffer>
 #include <QImage>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <iostream>
 
 namespace tavro {
 namespace {
@@ -95,6 +100,34 @@ TEST_F(ImageLoaderTest, RedirectToAnotherOriginDropsTheToken) {
   EXPECT_FALSE(cdn_.request(1).headers.contains("Authorization"));
   EXPECT_EQ(api_.requestsTo(QStringLiteral("GET"), QStringLiteral("/media/p3.png"))[0].header("Authorization"),
             QByteArrayLiteral("Bearer tok-123"));
+}
+
+// An image host that streams without end, asked directly or reached through a redirect from the workspace
+// origin: the picture fails at its cap and memory stays near the cap, not near what the host sent.
+TEST_F(ImageLoaderTest, AnEndlessPictureFailsInBoundedMemoryDirectlyOrThroughARedirect) {
+  for (const bool redirected : {false, true}) {
+    SCOPED_TRACE(redirected ? "through a redirect" : "directly");
+    test::EndlessBodyServer host(QByteArrayLiteral("image/png"));
+    ASSERT_TRUE(host.isListening());
+    const QUrl endless = host.url(QStringLiteral("/huge.png"));
+    QString address = endless.toString();
+    if (redirected) {
+      api_.route(QStringLiteral("GET"), QStringLiteral("/media/huge.png"), redirectTo(endless));
+      address = api_.url(QStringLiteral("/media/huge.png")).toString();
+    }
+    ImageLoader loader(authorizedConfig());
+    const std::optional<qint64> before = test::residentMemoryBytes();
+    ASSERT_TRUE(before && test::resetPeakResidentMemory());
+    EXPECT_EQ(test::awaitTask(loader.load(address)), std::nullopt);
+    const qint64 grown = test::peakResidentMemoryBytes().value_or(0) - *before;
+    std::cout << "[ figure ] endless picture " << (redirected ? "behind a redirect" : "directly") << ": host sent "
+              << host.bytesSent() / HttpBodyCaps::kMiB << " MiB, peak resident memory grew by "
+              << grown / HttpBodyCaps::kMiB << " MiB" << std::endl;
+    EXPECT_EQ(host.requestCount(), 1);
+    EXPECT_GT(host.bytesSent(), HttpBodyCaps::kImage);
+    EXPECT_LT(grown, 2 * HttpBodyCaps::kImage + 48 * HttpBodyCaps::kMiB);
+    EXPECT_FALSE(loader.cached(address).has_value());
+  }
 }
 
 TEST_F(ImageLoaderTest, WithoutAnAuthorizedOriginNothingCarriesAToken) {

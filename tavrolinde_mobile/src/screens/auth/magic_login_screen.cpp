@@ -303,7 +303,9 @@ QCoro::Task<void> MagicLoginScreen::consume(std::optional<QString> code) {
   if (!self) co_return;
   switch (outcome.kind) {
     case MagicConsumeKind::success: {
-      const bool adopted = co_await container_.notifier(authNotifierProvider).adoptSessionEnvelope(outcome.data);
+      AuthNotifier &auth = container_.notifier(authNotifierProvider);
+      const QString confirmed = *slug_;
+      const bool adopted = co_await auth.adoptSessionEnvelope(outcome.data, confirmed);
       co_await container_.read(magicLinkControllerProvider)->clearPendingSlug();
       if (!self) co_return;
       if (adopted) {
@@ -313,6 +315,13 @@ QCoro::Task<void> MagicLoginScreen::consume(std::optional<QString> code) {
         co_return;
       }
       busy_ = false;
+      if (const auto *refused = std::get_if<AuthErrorState>(&auth.state());
+          refused && refused->code == QStringLiteral("workspace_mismatch")) {
+        error_ = trEnBn(this,
+                        QStringLiteral("This sign-in link belongs to another workspace, not %1."),
+                        QStringLiteral("এই সাইন-ইন লিংকটি %1-এর নয়, অন্য একটি ওয়ার্কস্পেসের।"))
+                     .arg(confirmed);
+      }
       setPhase(Phase::error);
       restoreEarlierWorkspace();
       co_return;

@@ -63,20 +63,17 @@ QString detectDelimiter(QStringView text) {
   return QString(best);
 }
 
-// Which cap a CSV text broke; thrown from inside the reader, caught by parseCsv.
-enum class CsvLimit { columns, cellLength };
-
 void readCsvInto(QStringView text, QStringView delimiter, ImportTable &table) {
   QStringList row;
   QString field;
   qsizetype i = 0;
   const qsizetype n = text.size();
   const auto appendCell = [&] {
-    if (row.size() >= kMaxImportColumns) throw CsvLimit::columns;
+    if (row.size() >= kMaxImportColumns) throw ImportLimitError(ImportLimit::columns);
     row.append(field);
   };
   const auto growField = [&](QChar c) {
-    if (field.size() >= kMaxImportCellChars) throw CsvLimit::cellLength;
+    if (field.size() >= kMaxImportCellChars) throw ImportLimitError(ImportLimit::cellLength);
     field += c;
   };
   const auto endRow = [&] {
@@ -134,12 +131,38 @@ void readCsvInto(QStringView text, QStringView delimiter, ImportTable &table) {
 
 void ImportTable::addRow(QStringList cells) {
   if (!header_) {
+    keptCells_ = cells.size();
     header_ = std::move(cells);
     return;
   }
   if (import_csv_detail::isBlankRow(cells)) return;
   ++dataRowCount_;
-  if (dataRows_.size() <= kMaxImportRows) dataRows_.append(std::move(cells));
+  if (dataRows_.size() > kMaxImportRows) return;
+  keptCells_ += cells.size();
+  if (keptCells_ > kMaxImportKeptCells) throw ImportLimitError(ImportLimit::keptCells);
+  dataRows_.append(std::move(cells));
+}
+
+QString importLimitText(ImportLimit limit, bool bn) {
+  switch (limit) {
+    case ImportLimit::columns:
+      return (bn ? QStringLiteral("একটি সারিতে অনেক বেশি কলাম (সর্বোচ্চ %1)") : QStringLiteral("Too many columns in a row (max %1)"))
+          .arg(kMaxImportColumns);
+    case ImportLimit::cellLength:
+      return (bn ? QStringLiteral("একটি ঘরের লেখা অনেক লম্বা (সর্বোচ্চ %1 অক্ষর)") : QStringLiteral("A cell is too long (max %1 characters)"))
+          .arg(kMaxImportCellChars);
+    case ImportLimit::keptCells:
+      return (bn ? QStringLiteral("সারিগুলোতে অনেক বেশি ঘর (সর্বোচ্চ মোট %1টি)") : QStringLiteral("Too many cells in the rows (max %1 in all)"))
+          .arg(kMaxImportKeptCells);
+    case ImportLimit::sharedStrings:
+      return (bn ? QStringLiteral("ওয়ার্কবুকে অনেক বেশি আলাদা লেখা (সর্বোচ্চ %1টি)") : QStringLiteral("Too many different texts in the workbook (max %1)"))
+          .arg(kMaxImportSharedStrings);
+    case ImportLimit::sharedStringChars:
+      return (bn ? QStringLiteral("ওয়ার্কবুকের লেখাগুলো মোট অনেক লম্বা (সর্বোচ্চ %1 অক্ষর)")
+                 : QStringLiteral("The workbook's texts are too long in all (max %1 characters)"))
+          .arg(kMaxImportSharedStringChars);
+  }
+  return couldNotParseText(bn);
 }
 
 QString couldNotParseText(bool bn) {
@@ -175,15 +198,8 @@ ParsedImport parseCsv(const QString &source, bool bn) {
   ImportTable table;
   try {
     readCsvInto(text, delimiter, table);
-  } catch (CsvLimit limit) {
-    const QString message =
-        limit == CsvLimit::columns
-            ? (bn ? QStringLiteral("একটি সারিতে অনেক বেশি কলাম (সর্বোচ্চ %1)") : QStringLiteral("Too many columns in a row (max %1)"))
-                  .arg(kMaxImportColumns)
-            : (bn ? QStringLiteral("একটি ঘরের লেখা অনেক লম্বা (সর্বোচ্চ %1 অক্ষর)")
-                  : QStringLiteral("A cell is too long (max %1 characters)"))
-                  .arg(kMaxImportCellChars);
-    return ParsedImport{{}, message};
+  } catch (const ImportLimitError &limit) {
+    return ParsedImport{{}, importLimitText(limit.limit(), bn)};
   }
   return rowsFromTable(table, bn);
 }

@@ -4,7 +4,9 @@
 //
 // A workbook is untrusted: every archive entry is inflated in memory up to kMaxImportEntryBytes and the
 // reading fails past it, whatever size the entry declares, and only the first 501 data rows keep their cells
-// (the rest are only counted, so the too-many-rows error still names the real count).
+// (the rest are only counted, so the too-many-rows error still names the real count). A few kilobytes of
+// archive can inflate to millions of tiny cells or strings, so every count that grows with the input is
+// capped too (cells in a row, cells kept, shared strings and their length, rows in a sheet).
 #pragma once
 
 #include "tavrolinde_mobile/src/screens/inventory/product_import_rows.h"
@@ -31,6 +33,30 @@ inline constexpr qsizetype kMaxImportColumns = 16384;
 inline constexpr qsizetype kMaxImportCellChars = 32767;
 // Far above what 500 rows need (a sheet of 500 full rows is well under a megabyte).
 inline constexpr qint64 kMaxImportEntryBytes = 64LL * 1024 * 1024;
+// The cells the kept rows (the header and the first 501 data rows) hold together, empty ones between
+// filled ones included: 500 rows of 500 columns, far past any import sheet.
+inline constexpr qsizetype kMaxImportKeptCells = 262144;
+// A workbook's shared strings serve all of its sheets: 20,000 rows of 13 text columns fit.
+inline constexpr qsizetype kMaxImportSharedStrings = 262144;
+inline constexpr qsizetype kMaxImportSharedStringChars = 4 * 1024 * 1024;
+// The most rows a sheet can have; a sheet with more is not a workbook's.
+inline constexpr qint64 kMaxImportSheetRows = 1048576;
+
+// Which cap a file broke.
+enum class ImportLimit { columns, cellLength, keptCells, sharedStrings, sharedStringChars };
+
+// Thrown from inside a reader when the file breaks a cap; the reader answers importLimitText for it.
+class ImportLimitError : public std::runtime_error {
+ public:
+  explicit ImportLimitError(ImportLimit limit) : std::runtime_error("import file past a cap"), limit_(limit) {}
+  ImportLimit limit() const { return limit_; }
+
+ private:
+  ImportLimit limit_;
+};
+
+// "Too many columns in a row (max 16384)" and the like, in English or Bengali.
+QString importLimitText(ImportLimit limit, bool bn);
 
 // The reader could not read the file at all: a damaged archive, a legacy workbook, broken XML.
 class ImportReadError : public std::runtime_error {
@@ -39,10 +65,14 @@ class ImportReadError : public std::runtime_error {
 };
 
 // The rows of a read file: its header, and its non-blank data rows (cells all empty after trimming count
-// as blank), of which only the first kMaxImportRows + 1 keep their cells.
+// as blank), of which only the first kMaxImportRows + 1 keep their cells. Throws ImportLimitError once the
+// kept rows hold more than kMaxImportKeptCells cells.
 class ImportTable {
  public:
   void addRow(QStringList cells);
+  // False once the next row would only be counted: its cells need not be gathered beyond telling whether
+  // it is blank.
+  bool keepsNextRow() const { return !header_ || dataRows_.size() <= kMaxImportRows; }
   const std::optional<QStringList> &header() const { return header_; }
   const QList<QStringList> &dataRows() const { return dataRows_; }
   qint64 dataRowCount() const { return dataRowCount_; }
@@ -51,6 +81,7 @@ class ImportTable {
   std::optional<QStringList> header_;
   QList<QStringList> dataRows_;
   qint64 dataRowCount_ = 0;
+  qsizetype keptCells_ = 0;
 };
 
 // Exactly one is meaningful: non-empty rows, or an error text.
@@ -83,12 +114,15 @@ QString shortestDoubleText(double value);
 QString decodeImportCsv(const QByteArray &bytes);
 
 // The CSV text as a table (byte-order mark, "sep=" line, delimiter detection among , ; tab |, quoted
-// fields, CR / LF / CR LF row ends), checked by rowsFromTable. A row of more than kMaxImportColumns cells or a
-// cell of more than kMaxImportCellChars characters is an error, and no row is kept.
+// fields, CR / LF / CR LF row ends), checked by rowsFromTable. A row of more than kMaxImportColumns cells, a
+// cell of more than kMaxImportCellChars characters or kept rows past kMaxImportKeptCells is an error, and no
+// row is kept.
 ParsedImport parseCsv(const QString &text, bool bn);
 
-// The first sheet, in the workbook's own order, as a table; "Empty workbook" without sheets. Throws
-// ImportReadError when the bytes are not a readable workbook.
+// The first sheet, in the workbook's own order, as a table; "Empty workbook" without sheets. A cell past
+// the sheet's 16,384 columns (with or without its own reference), a text past kMaxImportCellChars, shared
+// strings past their caps or kept rows past kMaxImportKeptCells give importLimitText, and no row. Throws
+// ImportReadError when the bytes are not a readable workbook (more rows than a sheet holds included).
 ParsedImport parseExcel(const QByteArray &bytes, bool bn);
 
 // The header check, the data rows and the row cap.

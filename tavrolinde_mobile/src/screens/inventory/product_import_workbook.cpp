@@ -152,7 +152,8 @@ std::optional<QString> targetOfType(const QHash<QString, Relationship> &relation
   return std::nullopt;
 }
 
-// The text of a shared or inline string: plain <t>, or every run's <t> joined; phonetic runs left out.
+// The text of a shared or inline string: plain <t>, or every run's <t> joined; phonetic runs left out. No
+// longer than a cell may be.
 QString readStringItem(QXmlStreamReader &xml) {
   QString text;
   int depth = 1;
@@ -163,6 +164,7 @@ QString readStringItem(QXmlStreamReader &xml) {
       if (xml.name() == QLatin1String("t")) {
         const QString part = xml.readElementText();
         if (phonetic == 0) text += part;
+        if (text.size() > kMaxImportCellChars) throw ImportLimitError(ImportLimit::cellLength);
         continue;
       }
       if (xml.name() == QLatin1String("rPh")) ++phonetic;
@@ -178,9 +180,15 @@ QString readStringItem(QXmlStreamReader &xml) {
 
 QStringList readSharedStrings(const QByteArray &xmlBytes) {
   QStringList strings;
+  qsizetype chars = 0;
   QXmlStreamReader xml(xmlBytes);
   while (!xml.atEnd()) {
-    if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("si")) strings.append(readStringItem(xml));
+    if (xml.readNext() != QXmlStreamReader::StartElement || xml.name() != QLatin1String("si")) continue;
+    if (strings.size() >= kMaxImportSharedStrings) throw ImportLimitError(ImportLimit::sharedStrings);
+    QString text = readStringItem(xml);
+    chars += text.size();
+    if (chars > kMaxImportSharedStringChars) throw ImportLimitError(ImportLimit::sharedStringChars);
+    strings.append(std::move(text));
   }
   checkXml(xml);
   return strings;
@@ -415,6 +423,7 @@ WorkbookCell readCell(QXmlStreamReader &xml, const WorkbookContext &context) {
     cell.kind = WorkbookCell::Kind::boolean;
     cell.boolean = value->trimmed() == QLatin1String("1") || value->trimmed() == QLatin1String("true");
   } else if (type == QLatin1String("str") || type == QLatin1String("e")) {
+    if (value->size() > kMaxImportCellChars) throw ImportLimitError(ImportLimit::cellLength);
     cell.kind = WorkbookCell::Kind::text;
     cell.text = *value;
   } else if (type == QLatin1String("d")) {
@@ -429,8 +438,13 @@ WorkbookCell readCell(QXmlStreamReader &xml, const WorkbookContext &context) {
 
 void readSheetInto(const QByteArray &xmlBytes, const WorkbookContext &context, ImportTable &table) {
   QXmlStreamReader xml(xmlBytes);
+  qint64 rows = 0;
   while (!xml.atEnd()) {
     if (xml.readNext() != QXmlStreamReader::StartElement || xml.name() != QLatin1String("row")) continue;
+    if (++rows > kMaxImportSheetRows) failRead("more rows than a sheet holds");
+    // A row past the kept ones is only counted: its filled cells tell whether it is blank, without the
+    // empty ones between them.
+    const bool keep = table.keepsNextRow();
     QStringList cells;
     int next = 0;
     while (!xml.atEnd()) {
@@ -443,11 +457,17 @@ void readSheetInto(const QByteArray &xmlBytes, const WorkbookContext &context, I
       }
       int column = columnOfReference(xml.attributes().value(QLatin1String("r")));
       if (column < 0) column = next;
+      // Cells without a reference each take the next column: the sheet's own width bounds them too.
+      if (column >= kMaxImportColumns) throw ImportLimitError(ImportLimit::columns);
       const QString text = cellString(readCell(xml, context));
+      next = column + 1;
+      if (!keep) {
+        if (!text.isEmpty()) cells.append(text);
+        continue;
+      }
       while (cells.size() < column) cells.append(QString());
       if (column < cells.size()) cells[column] = text;
       else cells.append(text);
-      next = column + 1;
     }
     bool empty = true;
     for (const QString &cell : cells) empty = empty && cell.isEmpty();
@@ -456,10 +476,7 @@ void readSheetInto(const QByteArray &xmlBytes, const WorkbookContext &context, I
   checkXml(xml);
 }
 
-}  // namespace import_workbook_detail
-
-ParsedImport parseExcel(const QByteArray &bytes, bool bn) {
-  using namespace import_workbook_detail;
+ParsedImport readWorkbook(const QByteArray &bytes, bool bn) {
   MemoryArchive archive(bytes);
   QString workbookPart = QStringLiteral("xl/workbook.xml");
   if (const std::optional<QByteArray> rootRels = archive.entry(QStringLiteral("_rels/.rels"))) {
@@ -508,6 +525,16 @@ ParsedImport parseExcel(const QByteArray &bytes, bool bn) {
   ImportTable table;
   readSheetInto(*sheetXml, context, table);
   return rowsFromTable(table, bn);
+}
+
+}  // namespace import_workbook_detail
+
+ParsedImport parseExcel(const QByteArray &bytes, bool bn) {
+  try {
+    return import_workbook_detail::readWorkbook(bytes, bn);
+  } catch (const ImportLimitError &limit) {
+    return ParsedImport{{}, importLimitText(limit.limit(), bn)};
+  }
 }
 
 }  // namespace tavro::product_import

@@ -2,6 +2,7 @@
 // link belongs to and redeems it only when the user presses, against the loopback API.
 #include "tavrolinde_mobile/src/deeplink/magic_login_deep_link.h"
 #include "tavrolinde_mobile/src/deeplink/web_app_hosts.h"
+#include "tavrolinde_mobile/src/net/auth_interceptor.h"
 #include "tavrolinde_mobile/src/router/landing.h"
 #include "tavrolinde_mobile/src/router/router_provider.h"
 #include "tavrolinde_mobile/src/screens/auth/magic_login_screen.h"
@@ -234,6 +235,62 @@ TEST_F(MagicLoginTest, ARefusalPutsTheEarlierWorkspaceBackAndKeepsThePendingSlug
     EXPECT_FALSE(std::holds_alternative<Authenticated>(state()));
     window.reset();
   }
+}
+
+// The page confirmed "beta"; an answer for any other shop (even under beta's own name) must not sign the till
+// into it: nothing of that shop is saved, no token is stored, and beta stays the active workspace.
+TEST_F(MagicLoginTest, AnAnswerForAnotherWorkspaceThanTheConfirmedOneIsRefused) {
+  const struct {
+    const char *name;
+    const char *tenant;
+  } cases[] = {
+      {"look-alike", R"({"slug": "mallory", "name": "Beta Pharmacy"})"},
+      {"case and spaces", R"({"slug": " Mallory ", "name": "Beta Pharmacy"})"},
+      {"no valid slug", R"({"slug": "", "name": "Beta Pharmacy"})"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    Json envelope = alphaEnvelope();
+    envelope["token"] = "jwt-mallory";
+    envelope["refresh_token"] = "refresh-mallory";
+    envelope["virarozi"] = parsed(c.tenant);
+    answerConsume(okData(envelope));
+    const int before = consumes();
+    park();
+    open();
+    ASSERT_EQ(screen->phase(), MagicLoginScreen::Phase::confirm);
+    ASSERT_EQ(find<QLabel>("magic-confirm-slug")->text(), QStringLiteral("beta"));
+    press();
+    ASSERT_EQ(consumes(), before + 1);
+    EXPECT_EQ(lastConsume()["virarozi"], "beta");
+    EXPECT_EQ(screen->phase(), MagicLoginScreen::Phase::error);
+    EXPECT_TRUE(find<QWidget>("magic-error")->isVisibleTo(window.get()));
+    EXPECT_EQ(find<QLabel>("magic-error-body")->text(),
+              QStringLiteral("This sign-in link belongs to another workspace, not beta."));
+    EXPECT_FALSE(std::holds_alternative<Authenticated>(state()));
+    EXPECT_EQ(activeSlug(), QStringLiteral("beta"));
+    QStringList saved;
+    for (const Workspace &workspace : workspaces().state()) saved << workspace.slug;
+    EXPECT_EQ(saved, (QStringList{QStringLiteral("alpha"), QStringLiteral("beta")}));
+    for (const char *slug : {"mallory", "beta"}) {
+      EXPECT_EQ(stored(jwtStorageKey(QString::fromLatin1(slug))), std::nullopt) << slug;
+      EXPECT_EQ(stored(refreshTokenStorageKey(QString::fromLatin1(slug))), std::nullopt) << slug;
+    }
+    window.reset();
+    drainEvents();
+  }
+}
+
+TEST_F(MagicLoginTest, AnAnswerNamingNoWorkspaceSignsIntoTheConfirmedOne) {
+  Json envelope = alphaEnvelope();
+  envelope.erase("virarozi");
+  answerConsume(okData(envelope));
+  park();
+  open();
+  press();
+  ASSERT_TRUE(test::processEventsUntil([&] { return screen->phase() == MagicLoginScreen::Phase::done; }));
+  EXPECT_EQ(activeSlug(), QStringLiteral("beta"));
+  EXPECT_EQ(stored(jwtStorageKey(QStringLiteral("beta"))), QStringLiteral("jwt-alpha"));
 }
 
 TEST_F(MagicLoginTest, TryAgainRedeemsTheSameTokenForTheLinksWorkspace) {

@@ -71,6 +71,11 @@ TEST_F(SignInPagesGallery, RendersTheMagicSignInViews) {
       {"magic-invalid", auth_flow_test::errorCode(400, "invalid_or_expired_token"), nullptr, true},
       {"magic-error", auth_flow_test::errorCode(400, "tenant_suspended", "This workspace is suspended. Contact support."),
        nullptr, true},
+      {"magic-other-workspace",
+       auth_flow_test::okData(auth_flow_test::parsed(
+           R"({"token": "jwt-m", "user": {"id": "usr_9", "email": "x@example.com", "name": "X", "role": "owner"},
+               "virarozi": {"slug": "shanti-pharmacy-2", "name": "শান্তি ফার্মেসি অ্যান্ড সার্জিক্যাল"}})")),
+       nullptr, true},
       {"magic-missing", std::nullopt, nullptr, false},
       {"magic-consuming", LoopbackHttpResponse::stalled(), nullptr, true},
   };

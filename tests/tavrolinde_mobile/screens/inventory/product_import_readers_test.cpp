@@ -4,6 +4,7 @@
 #include "tavrolinde_mobile/src/db/product_repository.h"
 #include "tavrolinde_mobile/src/db/sqlite_database.h"
 #include "tests/support/fake_clock.h"
+#include "tests/support/peak_memory.h"
 #include "tests/support/xlsx_fixture.h"
 
 #include <QDir>
@@ -11,6 +12,9 @@
 
 #include <gtest/gtest.h>
 #include <xlsxwriter.h>
+
+#include <cstring>
+#include <iostream>
 
 namespace tavro::product_import_readers_test {
 
@@ -330,6 +334,123 @@ TEST_F(ProductImportWorkbook, AnEntryThatInflatesPastTheCapFails) {
   const QByteArray bytes = test::bombXlsx(folder(), kMaxImportEntryBytes + 1024 * 1024);
   EXPECT_LT(bytes.size(), 2 * 1024 * 1024);
   EXPECT_EQ(read(bytes).error, "Could not parse file");
+}
+
+// --- caps on what a small archive can inflate into -----------------------------------------------------------
+
+const QString kProductHeader = QStringLiteral(
+    "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>name</t></is></c><c r=\"B1\" t=\"inlineStr\"><is><t>mrp_minor</t></is></c>"
+    "<c r=\"C1\" t=\"inlineStr\"><is><t>selling_price_minor</t></is></c></row>"
+    "<row r=\"2\"><c r=\"A2\" t=\"inlineStr\"><is><t>Napa</t></is></c><c r=\"B2\"><v>100</v></c><c r=\"C2\"><v>90</v></c></row>");
+
+QString repeated(const QString &piece, qsizetype times) {
+  QString out;
+  out.reserve(piece.size() * times);
+  for (qsizetype i = 0; i < times; ++i) out += piece;
+  return out;
+}
+
+QString sharedStringsOf(const QString &items) {
+  return QStringLiteral("<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">") + items +
+         QStringLiteral("</sst>");
+}
+
+// A valid product sheet with `extraRows` after its one product row, and the shared strings given.
+QByteArray cappedWorkbook(const QString &folder, const QString &extraRows, const QString &sharedStrings = QString()) {
+  test::HandXlsx book;
+  book.sharedStringsXml = sharedStrings.toUtf8();
+  book.sheets = {{QStringLiteral("S"), QStringLiteral("sheet1.xml"), test::worksheetXml(kProductHeader + extraRows)}};
+  return book.zip(folder);
+}
+
+TEST_F(ProductImportWorkbook, CountsThatGrowWithTheFileAreCappedWithTheirOwnError) {
+  const QString longText(kMaxImportCellChars + 1, QLatin1Char('x'));
+  const QString fullText(kMaxImportCellChars, QLatin1Char('y'));
+  struct Case {
+    const char *name;
+    QString rows;
+    QString sharedStrings;
+    const char *error;  // none: read as the one product row
+  };
+  const Case cases[] = {
+      {"cells without a reference up to the sheet's width", QStringLiteral("<row r=\"3\">") + repeated(QStringLiteral("<c/>"), kMaxImportColumns) + QStringLiteral("</row>"),
+       {}, nullptr},
+      {"one cell without a reference past it", QStringLiteral("<row r=\"3\">") + repeated(QStringLiteral("<c/>"), kMaxImportColumns + 1) + QStringLiteral("</row>"),
+       {}, "Too many columns in a row (max 16384)"},
+      {"a cell after the last column", QStringLiteral("<row r=\"3\"><c r=\"XFD3\"><v>1</v></c><c><v>2</v></c></row>"), {},
+       "Too many columns in a row (max 16384)"},
+      {"an inline text one past a cell's length", QStringLiteral("<row r=\"3\"><c t=\"inlineStr\"><is><t>%1</t></is></c></row>").arg(longText), {},
+       "A cell is too long (max 32767 characters)"},
+      {"a shared text one past a cell's length", {}, sharedStringsOf(QStringLiteral("<si><t>%1</t></si>").arg(longText)),
+       "A cell is too long (max 32767 characters)"},
+      {"shared texts up to their count", {}, sharedStringsOf(repeated(QStringLiteral("<si><t>a</t></si>"), kMaxImportSharedStrings)), nullptr},
+      {"one shared text past their count", {}, sharedStringsOf(repeated(QStringLiteral("<si/>"), kMaxImportSharedStrings + 1)),
+       "Too many different texts in the workbook (max 262144)"},
+      {"shared texts past their length in all", {},
+       sharedStringsOf(repeated(QStringLiteral("<si><t>%1</t></si>").arg(fullText), kMaxImportSharedStringChars / kMaxImportCellChars + 1)),
+       "The workbook's texts are too long in all (max 4194304 characters)"},
+      {"kept rows each reaching the last column", repeated(QStringLiteral("<row><c r=\"XFD3\"><v>1</v></c></row>"), 17), {},
+       "Too many cells in the rows (max 262144 in all)"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    const ParsedImport parsed = read(cappedWorkbook(folder(), c.rows, c.sharedStrings));
+    if (!c.error) {
+      ASSERT_FALSE(parsed.error) << parsed.error->toStdString();
+      EXPECT_EQ(names(parsed), "Napa");
+      continue;
+    }
+    EXPECT_EQ(parsed.error.value_or(QStringLiteral("<read>")).toStdString(), c.error);
+    EXPECT_TRUE(parsed.rows.isEmpty());
+  }
+  const ParsedImport bengali =
+      readImportFile(QStringLiteral("p.xlsx"), cappedWorkbook(folder(), {}, sharedStringsOf(repeated(QStringLiteral("<si/>"), kMaxImportSharedStrings + 1))), true);
+  EXPECT_EQ(bengali.error, QStringLiteral("ওয়ার্কবুকে অনেক বেশি আলাদা লেখা (সর্বোচ্চ 262144টি)"));
+}
+
+// Rows past the kept ones are only counted, however far their cells reach; a sheet with more rows than a
+// workbook can hold is no workbook.
+TEST_F(ProductImportWorkbook, RowsPastTheKeptOnesAreCountedAndTheSheetsRowLimitHolds) {
+  const QString kept = repeated(QStringLiteral("<row><c t=\"inlineStr\"><is><t>P</t></is></c><c><v>1</v></c><c><v>1</v></c></row>"), kMaxImportRows);
+  const QString far = repeated(QStringLiteral("<row><c r=\"XFD9\" t=\"inlineStr\"><is><t>x</t></is></c></row>"), 2000);
+  EXPECT_EQ(read(cappedWorkbook(folder(), kept + far)).error, "Too many rows (2501); max 500");
+  EXPECT_EQ(read(cappedWorkbook(folder(), repeated(QStringLiteral("<row/>"), kMaxImportSheetRows))).error, "Could not parse file");
+}
+
+// A workbook of a few dozen kilobytes once inflated to millions of cells or strings and took hundreds of
+// megabytes: now it is refused on the way, in memory near the inflated part's own size.
+TEST_F(ProductImportWorkbook, AnInflatingWorkbookIsRefusedInBoundedMemory) {
+  constexpr qsizetype kPartBytes = 48 * 1024 * 1024;
+  struct Case {
+    const char *name;
+    const char *piece;
+    bool shared;
+    const char *error;
+  };
+  const Case cases[] = {
+      {"cells without a reference", "<c/>", false, "Too many columns in a row (max 16384)"},
+      {"empty shared strings", "<si/>", true, "Too many different texts in the workbook (max 262144)"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    QByteArray bytes;
+    {
+      const QString many = repeated(QString::fromLatin1(c.piece), kPartBytes / qsizetype(std::strlen(c.piece)));
+      bytes = c.shared ? cappedWorkbook(folder(), {}, sharedStringsOf(many))
+                       : cappedWorkbook(folder(), QStringLiteral("<row r=\"3\">") + many + QStringLiteral("</row>"));
+    }
+    const std::optional<qint64> before = test::residentMemoryBytes();
+    ASSERT_TRUE(before && test::resetPeakResidentMemory());
+    const ParsedImport parsed = read(bytes);
+    const qint64 grown = test::peakResidentMemoryBytes().value_or(0) - *before;
+    std::cout << "[ figure ] " << c.name << ": " << bytes.size() / 1024 << " KB workbook, " << kPartBytes / (1024 * 1024)
+              << " MiB part, peak resident memory grew by " << grown / (1024 * 1024) << " MiB" << std::endl;
+    EXPECT_LT(bytes.size(), 512 * 1024);
+    EXPECT_EQ(parsed.error.value_or(QStringLiteral("<read>")).toStdString(), c.error);
+    // The inflated part is held whole while it is read, and the XML reader decodes it whole into UTF-16:
+    // about three times the part, bounded by the entry cap. What the cells or strings took came on top.
+    EXPECT_LT(grown, 6 * kPartBytes);
+  }
 }
 
 TEST_F(ProductImportWorkbook, TenThousandRowsNameTheirCount) {
