@@ -4,6 +4,7 @@
 #include "tavrolinde_mobile/src/db/sqlite_error.h"
 #include "tavrolinde_mobile/src/net/api_client_provider.h"
 #include "tavrolinde_mobile/src/pos/till_models.h"
+#include "tavrolinde_mobile/src/state/active_workspace_provider.h"
 #include "tavrolinde_mobile/src/state/app_services.h"
 #include "tavrolinde_mobile/src/state/branch_context_provider.h"
 #include "tavrolinde_mobile/src/state/report_error.h"
@@ -261,9 +262,17 @@ QCoro::Task<void> runSyncBody(std::shared_ptr<State> s, bool force) {
       readTenantCatalogMeta(db, QString::fromUtf8(kCatalogLastWorkspaceKey)).value_or(QString());
 
   bool switched = false;
-  if (!lastWorkspace.isEmpty() && lastWorkspace != s->slug()) {
-    clearTenantCatalogRowsOrThrow(db);
-    switched = true;
+  if (lastWorkspace != s->slug()) {
+    if (!lastWorkspace.isEmpty()) {
+      clearTenantCatalogRowsOrThrow(db);
+      switched = true;
+    }
+    // The mirror names its workspace before the first page lands, so a switch during this pull knows the
+    // rows are foreign and clears them (the clearing also stops this pull).
+    if (!s->slug().isEmpty()) {
+      db.execute(QStringLiteral("INSERT OR REPLACE INTO sync_meta(key, value) VALUES (?, ?)"),
+                 QString::fromUtf8(kCatalogLastWorkspaceKey), s->slug());
+    }
   }
   s->startGeneration = catalogMirrorGeneration();
 
@@ -501,11 +510,15 @@ TenantCatalogSyncService::StatusSink statusSinkFor(ProviderContainerHandle owner
   };
 }
 
-// A pull whose container is gone writes nothing more: the mirror is no longer that session's to fill.
-TenantCatalogSyncService::Options optionsFor(ProviderContainerHandle owner, const Clock *clock) {
+// A pull whose container is gone, or whose workspace is no longer the active one, writes nothing more: the
+// mirror is no longer its to fill.
+TenantCatalogSyncService::Options optionsFor(ProviderContainerHandle owner, const Clock *clock, QString slug) {
   TenantCatalogSyncService::Options options;
   options.clock = clock;
-  options.abandoned = [owner] { return owner.get() == nullptr; };
+  options.abandoned = [owner, slug] {
+    ProviderContainer *container = owner.get();
+    return container == nullptr || activeWorkspaceSlug(container->read(activeWorkspaceProvider)) != slug;
+  };
   return options;
 }
 
@@ -523,7 +536,7 @@ const Provider<std::shared_ptr<TenantCatalogSyncService>> tenantCatalogSyncServi
       return std::make_shared<TenantCatalogSyncService>(
           client, database, tenant_catalog_sync_detail::statusSinkFor(owner, current),
           tenant_catalog_sync_detail::realBranchId(branch),
-          tenant_catalog_sync_detail::optionsFor(owner, ref.watch(clockProvider)));
+          tenant_catalog_sync_detail::optionsFor(owner, ref.watch(clockProvider), client->slug()));
     }};
 
 QCoro::Task<TenantCatalogSyncStatus> triggerTenantCatalogSync(ProviderContainer &container, bool force) {
@@ -545,7 +558,7 @@ QCoro::Task<TenantCatalogSyncStatus> triggerTenantCatalogSync(ProviderContainer 
     }
     TenantCatalogSyncService service(client, database, tenant_catalog_sync_detail::statusSinkFor(owner),
                                      tenant_catalog_sync_detail::realBranchId(live->read(branchContextProvider)),
-                                     tenant_catalog_sync_detail::optionsFor(owner, live->read(clockProvider)));
+                                     tenant_catalog_sync_detail::optionsFor(owner, live->read(clockProvider), client->slug()));
     co_await service.syncCatalog(force);
     // Nothing to read the status from once the container is gone: the pull answers idle.
     live = owner.get();

@@ -346,7 +346,12 @@ TEST_F(TenantCatalogSyncTest, APageThatArrivesAfterItsContainerClosedIsNotWritte
   EXPECT_EQ(**outcome, TenantCatalogSyncStatus(TenantCatalogSyncIdle{}));
   EXPECT_EQ(rowCount("products"), 0);
   EXPECT_EQ(server.requestCount(List::batches), 0);
-  for (const QString &key : tenantCatalogMetaKeys()) EXPECT_EQ(readTenantCatalogMeta(db(), key), std::nullopt);
+  // The mirror names the workspace whose pull began, and nothing more.
+  for (const QString &key : tenantCatalogMetaKeys()) {
+    if (key == QLatin1String(kCatalogLastWorkspaceKey)) continue;
+    EXPECT_EQ(readTenantCatalogMeta(db(), key), std::nullopt) << key.toStdString();
+  }
+  EXPECT_FALSE(tenantCatalogPulledFor(db(), QStringLiteral("city-pharma")));
 }
 
 TEST_F(TenantCatalogSyncTest, SwitchingToAnotherWorkspaceClearsTheMirrorAndItsKeys) {
