@@ -289,15 +289,17 @@ QSet<QString> knownProductIds(SqliteDatabase &db, const QStringList &ids) {
   return known;
 }
 
-// The movements of a batch whose outbox row has not been sent: the server's figures do not hold them yet. A
-// movement goes with the row its `outbox_local_id` names (a receipt's finalize, a transfer's step), or with
-// its own "stock_movements" row.
+// The movements of a batch whose outbox row has not been sent, now or when the page was asked for (a JSON
+// array of local ids): the server's figures do not hold them yet. A movement goes with the row its
+// `outbox_local_id` names (a receipt's finalize, a transfer's step), or with its own "stock_movements" row.
 constexpr const char *kUnsentMovementsOfBatch =
     "FROM stock_movements sm JOIN outbox o ON o.local_id = COALESCE(sm.outbox_local_id, sm.local_id) "
-    "WHERE sm.batch_id = batches.id AND o.workspace_id = ? AND o.status <> 'sent'";
+    "WHERE sm.batch_id = batches.id AND o.workspace_id = ? "
+    "AND (o.status <> 'sent' OR o.local_id IN (SELECT value FROM json_each(?)))";
 
 // Moves the written batches from the server's figure by their unsent movements: one statement.
-void reapplyPendingMovements(SqliteDatabase &db, const QStringList &batchIds, const QString &workspaceId) {
+void reapplyPendingMovements(SqliteDatabase &db, const QStringList &batchIds, const QString &workspaceId,
+                             const QString &unsentRowsJson) {
   if (batchIds.isEmpty()) return;
   const QString pending = QString::fromUtf8(kUnsentMovementsOfBatch);
   SqliteStatement statement = db.prepare(
@@ -306,8 +308,10 @@ void reapplyPendingMovements(SqliteDatabase &db, const QStringList &batchIds, co
           .arg(pending, placeholders(batchIds.size())));
   int index = 1;
   statement.bindValue(index++, SqlValue(workspaceId));
+  statement.bindValue(index++, SqlValue(unsentRowsJson));
   for (const QString &id : batchIds) statement.bindValue(index++, SqlValue(id));
   statement.bindValue(index++, SqlValue(workspaceId));
+  statement.bindValue(index++, SqlValue(unsentRowsJson));
   while (statement.step()) {
   }
 }
@@ -670,7 +674,24 @@ QCoro::Task<ProductsPageWriteResult> writeProductsPage(std::shared_ptr<AppDataba
 
 // --- Batches and units ---
 
+CatalogPageBasis takeCatalogPageBasis(SqliteDatabase &db, const QString &workspaceId) {
+  CatalogPageBasis basis;
+  Json ids = Json::array();
+  for (const SqlRow &row : db.query(
+           QStringLiteral("SELECT local_id FROM outbox WHERE workspace_id = ? AND status <> 'sent'"), workspaceId)) {
+    ids.push_back(utf8FromQString(row.at(0).asText()));
+  }
+  basis.unsentRowsJson = dumpJson(ids);
+  basis.heldUnits = catalog_mirror_detail::unitsHeldByUnsentSales(db, workspaceId);
+  return basis;
+}
+
 CatalogPageWriteResult writeBatchesPage(SqliteDatabase &db, const Json &items, const QString &workspaceId) {
+  return writeBatchesPage(db, items, workspaceId, takeCatalogPageBasis(db, workspaceId));
+}
+
+CatalogPageWriteResult writeBatchesPage(SqliteDatabase &db, const Json &items, const QString &workspaceId,
+                                        const CatalogPageBasis &basis) {
   using namespace catalog_mirror_detail;
   CatalogPageWriteResult result;
   if (!items.is_array()) return result;
@@ -725,16 +746,24 @@ CatalogPageWriteResult writeBatchesPage(SqliteDatabase &db, const Json &items, c
       writtenIds.append(*id);
     }
     settleReceiptBatches(db, writtenIds, workspaceId);
-    reapplyPendingMovements(db, writtenIds, workspaceId);
+    reapplyPendingMovements(db, writtenIds, workspaceId, basis.unsentRowsJson);
     return page;
   });
 }
 
 CatalogPageWriteResult writeProductUnitsPage(SqliteDatabase &db, const Json &items, const QString &workspaceId) {
+  return writeProductUnitsPage(db, items, workspaceId, CatalogPageBasis{});
+}
+
+CatalogPageWriteResult writeProductUnitsPage(SqliteDatabase &db, const Json &items, const QString &workspaceId,
+                                             const CatalogPageBasis &basis) {
   using namespace catalog_mirror_detail;
   CatalogPageWriteResult result;
   if (!items.is_array()) return result;
-  const QHash<QString, QString> held = unitsHeldByUnsentSales(db, workspaceId);
+  QHash<QString, QString> held = unitsHeldByUnsentSales(db, workspaceId);
+  for (auto it = basis.heldUnits.constBegin(); it != basis.heldUnits.constEnd(); ++it) {
+    if (!held.contains(it.key())) held.insert(it.key(), it.value());
+  }
   const QString now = isoUtcNow(systemClock());
   return db.transaction([&] {
     CatalogPageWriteResult page;

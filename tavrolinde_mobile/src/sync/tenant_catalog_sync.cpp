@@ -153,6 +153,7 @@ QCoro::Task<DrainOutcome> drainBatches(std::shared_ptr<State> s, qint64 products
   for (int page = 1; page <= s->options.maxPages; ++page) {
     ApiQuery query = pagedQuery(page);
     if (s->branchId) query.append({QStringLiteral("branch_id"), *s->branchId});
+    const CatalogPageBasis basis = takeCatalogPageBasis(s->db(), s->slug());
     const CatalogPage fetched = co_await fetchCatalogPage(s->client, QStringLiteral("/api/batches"), query);
     if (fetched.error) {
       s->publish(TenantCatalogSyncFailed{
@@ -172,7 +173,7 @@ QCoro::Task<DrainOutcome> drainBatches(std::shared_ptr<State> s, qint64 products
         outcome.end = DrainEnd::cutShort;
         co_return outcome;
       }
-      s->malformedBatches += writeBatchesPage(s->db(), fetched.items, s->slug()).skippedMalformed;
+      s->malformedBatches += writeBatchesPage(s->db(), fetched.items, s->slug(), basis).skippedMalformed;
       outcome.received += qint64(fetched.items.size());
       s->publish(TenantCatalogSyncRunning{products, outcome.received});
     }
@@ -189,6 +190,7 @@ QCoro::Task<DrainOutcome> drainProductUnits(std::shared_ptr<State> s) {
   DrainOutcome outcome;
   if (s->slug().isEmpty()) co_return outcome;
   for (int page = 1; page <= s->options.maxPages; ++page) {
+    const CatalogPageBasis basis = takeCatalogPageBasis(s->db(), s->slug());
     CatalogPage fetched;
     std::exception_ptr requestError;
     try {
@@ -206,7 +208,7 @@ QCoro::Task<DrainOutcome> drainProductUnits(std::shared_ptr<State> s) {
         outcome.end = DrainEnd::cutShort;
         co_return outcome;
       }
-      s->malformedUnits += writeProductUnitsPage(s->db(), fetched.items, s->slug()).skippedMalformed;
+      s->malformedUnits += writeProductUnitsPage(s->db(), fetched.items, s->slug(), basis).skippedMalformed;
       outcome.received += qint64(fetched.items.size());
     }
     if (!wantsNextPage(fetched)) co_return outcome;
@@ -343,14 +345,15 @@ QCoro::Task<qint64> refetchOne(std::shared_ptr<State> s, QString productId, bool
     ApiQuery query{{QStringLiteral("product_id"), productId}};
     query.append(pagedQuery(page));
     if (!serialized && s->branchId) query.append({QStringLiteral("branch_id"), *s->branchId});
+    const CatalogPageBasis basis = takeCatalogPageBasis(s->db(), s->slug());
     const CatalogPage fetched = co_await fetchCatalogPage(s->client, path, query);
     if (fetched.error || !fetched.itemsIsList) co_return received;
     if (!fetched.items.empty()) {
       if (catalogMirrorGeneration() != generation) co_return received;
       if (serialized) {
-        s->malformedUnits += writeProductUnitsPage(s->db(), fetched.items, s->slug()).skippedMalformed;
+        s->malformedUnits += writeProductUnitsPage(s->db(), fetched.items, s->slug(), basis).skippedMalformed;
       } else {
-        s->malformedBatches += writeBatchesPage(s->db(), fetched.items, s->slug()).skippedMalformed;
+        s->malformedBatches += writeBatchesPage(s->db(), fetched.items, s->slug(), basis).skippedMalformed;
       }
       received += qint64(fetched.items.size());
     }
