@@ -28,6 +28,18 @@ qint64 &generationCounter() {
   return generation;
 }
 
+// The live figures applied in this process: a count of them, and the count at which each batch last got
+// one. A page asked for before a batch's live figure is older than it. (A restart drops both, and with them
+// every page still on its way.)
+struct LiveFigures {
+  qint64 sequence = 0;
+  QHash<QString, qint64> appliedAt;
+};
+LiveFigures &liveFigures() {
+  static LiveFigures figures;
+  return figures;
+}
+
 // Thrown while mapping one item: the item is skipped and counted, the page goes on.
 struct MalformedCatalogItem {};
 
@@ -683,6 +695,7 @@ CatalogPageBasis takeCatalogPageBasis(SqliteDatabase &db, const QString &workspa
   }
   basis.unsentRowsJson = dumpJson(ids);
   basis.heldUnits = catalog_mirror_detail::unitsHeldByUnsentSales(db, workspaceId);
+  basis.liveSequence = catalog_mirror_detail::liveFigures().sequence;
   return basis;
 }
 
@@ -729,6 +742,7 @@ CatalogPageWriteResult writeBatchesPage(SqliteDatabase &db, const Json &items, c
         ++page.skippedUnknownProduct;
         continue;
       }
+      if (liveFigures().appliedAt.value(*id, 0) > basis.liveSequence) continue;
       const std::optional<QString> expiry = readCatalogIsoDate(fieldOf(item, "expiry_date"));
       if (!expiry) {
         ++page.skippedMalformed;
@@ -794,6 +808,26 @@ CatalogPageWriteResult writeProductUnitsPage(SqliteDatabase &db, const Json &ite
   });
 }
 
+// --- Live stock figures ---
+
+std::optional<qint64> applyLiveBatchStock(SqliteDatabase &db, const QString &batchId, qint64 serverQty,
+                                          const QString &workspaceId) {
+  using namespace catalog_mirror_detail;
+  const std::optional<qint64> figure = db.transaction([&]() -> std::optional<qint64> {
+    const qint64 changed =
+        db.execute(QStringLiteral("UPDATE batches SET stock_qty = ?, updated_at = ? WHERE id = ?"),
+                   std::max<qint64>(serverQty, 0), isoUtcNow(systemClock()), batchId);
+    if (changed == 0) return std::nullopt;
+    reapplyPendingMovements(db, {batchId}, workspaceId, CatalogPageBasis{}.unsentRowsJson);
+    return db.queryOne(QStringLiteral("SELECT stock_qty FROM batches WHERE id = ?"), batchId)->at(0).asInt();
+  });
+  if (figure) {
+    LiveFigures &live = liveFigures();
+    live.appliedAt.insert(batchId, ++live.sequence);
+  }
+  return figure;
+}
+
 // --- Resume cursor ---
 
 ProductsResumeCursor readProductsResumeCursor(SqliteDatabase &db) {
@@ -843,6 +877,7 @@ void clearTenantCatalogRowsOrThrow(SqliteDatabase &db) {
     for (const QString &key : keys) remove.execute(key);
   });
   ++catalog_mirror_detail::generationCounter();
+  catalog_mirror_detail::liveFigures().appliedAt.clear();
 }
 
 void clearTenantCatalogRows(SqliteDatabase &db) {

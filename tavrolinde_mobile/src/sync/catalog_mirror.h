@@ -111,6 +111,7 @@ QCoro::Task<ProductsPageWriteResult> writeProductsPage(std::shared_ptr<AppDataba
 struct CatalogPageBasis {
   QString unsentRowsJson = QStringLiteral("[]");  // JSON array of the unsent outbox rows' local ids
   QHash<QString, QString> heldUnits;              // unit id -> the time its unsent sale was queued
+  qint64 liveSequence = 0;                        // live figures applied up to then (later ones are newer)
 };
 CatalogPageBasis takeCatalogPageBasis(SqliteDatabase &db, const QString &workspaceId);
 
@@ -122,7 +123,8 @@ struct CatalogPageWriteResult {
 
 // One transaction: batches whose product is in the mirror are written, take the place of local receipt
 // batches of their product, number and branch, and are moved by their movements unsent now or when the page
-// was asked for. Without a basis, the page counts as asked for now.
+// was asked for. A batch given a live figure after the page was asked for keeps it. Without a basis, the
+// page counts as asked for now.
 CatalogPageWriteResult writeBatchesPage(SqliteDatabase &db, const Json &items, const QString &workspaceId,
                                         const CatalogPageBasis &basis);
 CatalogPageWriteResult writeBatchesPage(SqliteDatabase &db, const Json &items, const QString &workspaceId);
@@ -131,6 +133,14 @@ CatalogPageWriteResult writeBatchesPage(SqliteDatabase &db, const Json &items, c
 CatalogPageWriteResult writeProductUnitsPage(SqliteDatabase &db, const Json &items, const QString &workspaceId,
                                              const CatalogPageBasis &basis);
 CatalogPageWriteResult writeProductUnitsPage(SqliteDatabase &db, const Json &items, const QString &workspaceId);
+
+// --- Live stock figures -----------------------------------------------------------------------------------
+
+// Writes the server's live figure of a batch less the batch's movements not yet sent (the figure does not
+// hold them), never below 0, and counts it newer than every page asked for until now. Returns the figure the
+// device now holds for the batch; none when the mirror has no such batch.
+std::optional<qint64> applyLiveBatchStock(SqliteDatabase &db, const QString &batchId, qint64 serverQty,
+                                          const QString &workspaceId);
 
 // --- Products resume cursor ------------------------------------------------------------------------------
 

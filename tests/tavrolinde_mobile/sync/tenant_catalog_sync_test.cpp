@@ -267,6 +267,39 @@ TEST_F(TenantCatalogSyncTest, APageBuiltBeforeAPushAnsweredFirstKeepsThePushedSa
   }
 }
 
+// A live figure that arrives while a batches page built before it is on its way is the newer one and stays;
+// a page asked for after the live figure is newer and is written.
+TEST_F(TenantCatalogSyncTest, TheNewerOfALiveFigureAndAPulledPageWins) {
+  server.generate(1);
+  server.batches = {CatalogServer::makeBatch(1, 1, 10)};
+  const QString batch = QStringLiteral("bat_000001_1");
+  ASSERT_EQ(pull(true), TenantCatalogSyncStatus(TenantCatalogSyncDone{false}));
+  queueDecrement(batch, QStringLiteral("prd_000001"), 2);
+
+  // The server sold 4 elsewhere after it built the page (still 10): the live 6 comes first.
+  server.setHook([&](const CatalogServer::PageRequest &request) -> std::optional<LoopbackHttpResponse> {
+    if (request.list == List::batches) applyLiveBatchStock(db(), batch, 6, QStringLiteral("city-pharma"));
+    return std::nullopt;
+  });
+  ASSERT_EQ(pull(true), TenantCatalogSyncStatus(TenantCatalogSyncDone{false}));
+  EXPECT_EQ(cell("batches", "stock_qty", batch), SqlValue(qint64(4)));
+  server.setHook({});
+
+  // A later page holds a later sale of 1 elsewhere; the stock re-fetch is a page like any other.
+  server.batches[0]["stock_qty"] = 5;
+  ASSERT_EQ(pull(true), TenantCatalogSyncStatus(TenantCatalogSyncDone{false}));
+  EXPECT_EQ(cell("batches", "stock_qty", batch), SqlValue(qint64(3)));
+  server.setHook([&](const CatalogServer::PageRequest &request) -> std::optional<LoopbackHttpResponse> {
+    if (request.list == List::batches) applyLiveBatchStock(db(), batch, 9, QStringLiteral("city-pharma"));
+    return std::nullopt;
+  });
+  const auto service = container->read(tenantCatalogSyncServiceProvider);
+  ASSERT_TRUE(service);
+  EXPECT_EQ(awaitTask(service->refetchStockForProducts({QStringLiteral("prd_000001")})), 1);
+  EXPECT_EQ(cell("batches", "stock_qty", batch), SqlValue(qint64(7)));
+  server.setHook({});
+}
+
 TEST_F(TenantCatalogSyncTest, MalformedItemsAreSkippedCountedAndReportedOncePerRun) {
   server.generate(5, 1, 1);
   server.products[0]["name"] = 42;              // wrong type
