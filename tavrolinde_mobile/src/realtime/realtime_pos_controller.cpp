@@ -1,8 +1,11 @@
 #include "tavrolinde_mobile/src/realtime/realtime_pos_controller.h"
 
-#include "tavrolinde_mobile/src/db/repository_providers.h"
+#include "tavrolinde_mobile/src/db/app_database.h"
+#include "tavrolinde_mobile/src/db/sqlite_database.h"
+#include "tavrolinde_mobile/src/state/active_workspace_provider.h"
 #include "tavrolinde_mobile/src/state/app_services.h"
 #include "tavrolinde_mobile/src/state/pos_cart.h"
+#include "tavrolinde_mobile/src/sync/catalog_mirror.h"
 #include "tavrolinde_mobile/src/sync/tenant_catalog_delta.h"
 #include "tavrolinde_mobile/src/sync/tenant_catalog_sync.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
@@ -121,15 +124,20 @@ QCoro::Task<void> runCatalogRefresh(std::shared_ptr<PosState> s) {
 void applyStockChanged(PosState &s, const RealtimeEvent &event) {
   if (event.hasAuthoritativeBatchStock()) {
     const QString batchId = *event.batchId();
-    const qint64 quantity = *event.newQty();
+    std::optional<qint64> quantity;
     try {
-      if (const std::shared_ptr<ProductRepository> products = s.container->read(productRepositoryProvider)) {
-        products->applyBatchStock(batchId, quantity);
+      const std::shared_ptr<AppDatabase> database = readyAppDatabase(s.container->read(appDatabaseProvider));
+      const std::optional<QString> slug = activeWorkspaceSlug(s.container->read(activeWorkspaceProvider));
+      if (database) {
+        quantity = applyLiveBatchStock(database->connection(), batchId, *event.newQty(), slug.value_or(QString()));
       }
     } catch (...) {
     }
     try {
-      if (const LiveBatchStockSink cart = s.container->read(posCartLiveBatchStockProvider)) cart(batchId, quantity);
+      // The cart shows what the device holds of the batch; without the row, the server's figure.
+      if (const LiveBatchStockSink cart = s.container->read(posCartLiveBatchStockProvider)) {
+        cart(batchId, quantity.value_or(*event.newQty()));
+      }
     } catch (...) {
     }
     return;

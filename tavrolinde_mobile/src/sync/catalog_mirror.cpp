@@ -28,6 +28,18 @@ qint64 &generationCounter() {
   return generation;
 }
 
+// The live figures applied in this process: a count of them, and the count at which each batch last got
+// one. A page asked for before a batch's live figure is older than it. (A restart drops both, and with them
+// every page still on its way.)
+struct LiveFigures {
+  qint64 sequence = 0;
+  QHash<QString, qint64> appliedAt;
+};
+LiveFigures &liveFigures() {
+  static LiveFigures figures;
+  return figures;
+}
+
 // Thrown while mapping one item: the item is skipped and counted, the page goes on.
 struct MalformedCatalogItem {};
 
@@ -289,15 +301,17 @@ QSet<QString> knownProductIds(SqliteDatabase &db, const QStringList &ids) {
   return known;
 }
 
-// The movements of a batch whose outbox row has not been sent: the server's figures do not hold them yet. A
-// movement goes with the row its `outbox_local_id` names (a receipt's finalize, a transfer's step), or with
-// its own "stock_movements" row.
+// The movements of a batch whose outbox row has not been sent, now or when the page was asked for (a JSON
+// array of local ids): the server's figures do not hold them yet. A movement goes with the row its
+// `outbox_local_id` names (a receipt's finalize, a transfer's step), or with its own "stock_movements" row.
 constexpr const char *kUnsentMovementsOfBatch =
     "FROM stock_movements sm JOIN outbox o ON o.local_id = COALESCE(sm.outbox_local_id, sm.local_id) "
-    "WHERE sm.batch_id = batches.id AND o.workspace_id = ? AND o.status <> 'sent'";
+    "WHERE sm.batch_id = batches.id AND o.workspace_id = ? "
+    "AND (o.status <> 'sent' OR o.local_id IN (SELECT value FROM json_each(?)))";
 
 // Moves the written batches from the server's figure by their unsent movements: one statement.
-void reapplyPendingMovements(SqliteDatabase &db, const QStringList &batchIds, const QString &workspaceId) {
+void reapplyPendingMovements(SqliteDatabase &db, const QStringList &batchIds, const QString &workspaceId,
+                             const QString &unsentRowsJson) {
   if (batchIds.isEmpty()) return;
   const QString pending = QString::fromUtf8(kUnsentMovementsOfBatch);
   SqliteStatement statement = db.prepare(
@@ -306,8 +320,10 @@ void reapplyPendingMovements(SqliteDatabase &db, const QStringList &batchIds, co
           .arg(pending, placeholders(batchIds.size())));
   int index = 1;
   statement.bindValue(index++, SqlValue(workspaceId));
+  statement.bindValue(index++, SqlValue(unsentRowsJson));
   for (const QString &id : batchIds) statement.bindValue(index++, SqlValue(id));
   statement.bindValue(index++, SqlValue(workspaceId));
+  statement.bindValue(index++, SqlValue(unsentRowsJson));
   while (statement.step()) {
   }
 }
@@ -670,7 +686,25 @@ QCoro::Task<ProductsPageWriteResult> writeProductsPage(std::shared_ptr<AppDataba
 
 // --- Batches and units ---
 
+CatalogPageBasis takeCatalogPageBasis(SqliteDatabase &db, const QString &workspaceId) {
+  CatalogPageBasis basis;
+  Json ids = Json::array();
+  for (const SqlRow &row : db.query(
+           QStringLiteral("SELECT local_id FROM outbox WHERE workspace_id = ? AND status <> 'sent'"), workspaceId)) {
+    ids.push_back(utf8FromQString(row.at(0).asText()));
+  }
+  basis.unsentRowsJson = dumpJson(ids);
+  basis.heldUnits = catalog_mirror_detail::unitsHeldByUnsentSales(db, workspaceId);
+  basis.liveSequence = catalog_mirror_detail::liveFigures().sequence;
+  return basis;
+}
+
 CatalogPageWriteResult writeBatchesPage(SqliteDatabase &db, const Json &items, const QString &workspaceId) {
+  return writeBatchesPage(db, items, workspaceId, takeCatalogPageBasis(db, workspaceId));
+}
+
+CatalogPageWriteResult writeBatchesPage(SqliteDatabase &db, const Json &items, const QString &workspaceId,
+                                        const CatalogPageBasis &basis) {
   using namespace catalog_mirror_detail;
   CatalogPageWriteResult result;
   if (!items.is_array()) return result;
@@ -708,6 +742,7 @@ CatalogPageWriteResult writeBatchesPage(SqliteDatabase &db, const Json &items, c
         ++page.skippedUnknownProduct;
         continue;
       }
+      if (liveFigures().appliedAt.value(*id, 0) > basis.liveSequence) continue;
       const std::optional<QString> expiry = readCatalogIsoDate(fieldOf(item, "expiry_date"));
       if (!expiry) {
         ++page.skippedMalformed;
@@ -725,16 +760,24 @@ CatalogPageWriteResult writeBatchesPage(SqliteDatabase &db, const Json &items, c
       writtenIds.append(*id);
     }
     settleReceiptBatches(db, writtenIds, workspaceId);
-    reapplyPendingMovements(db, writtenIds, workspaceId);
+    reapplyPendingMovements(db, writtenIds, workspaceId, basis.unsentRowsJson);
     return page;
   });
 }
 
 CatalogPageWriteResult writeProductUnitsPage(SqliteDatabase &db, const Json &items, const QString &workspaceId) {
+  return writeProductUnitsPage(db, items, workspaceId, CatalogPageBasis{});
+}
+
+CatalogPageWriteResult writeProductUnitsPage(SqliteDatabase &db, const Json &items, const QString &workspaceId,
+                                             const CatalogPageBasis &basis) {
   using namespace catalog_mirror_detail;
   CatalogPageWriteResult result;
   if (!items.is_array()) return result;
-  const QHash<QString, QString> held = unitsHeldByUnsentSales(db, workspaceId);
+  QHash<QString, QString> held = unitsHeldByUnsentSales(db, workspaceId);
+  for (auto it = basis.heldUnits.constBegin(); it != basis.heldUnits.constEnd(); ++it) {
+    if (!held.contains(it.key())) held.insert(it.key(), it.value());
+  }
   const QString now = isoUtcNow(systemClock());
   return db.transaction([&] {
     CatalogPageWriteResult page;
@@ -763,6 +806,26 @@ CatalogPageWriteResult writeProductUnitsPage(SqliteDatabase &db, const Json &ite
     }
     return page;
   });
+}
+
+// --- Live stock figures ---
+
+std::optional<qint64> applyLiveBatchStock(SqliteDatabase &db, const QString &batchId, qint64 serverQty,
+                                          const QString &workspaceId) {
+  using namespace catalog_mirror_detail;
+  const std::optional<qint64> figure = db.transaction([&]() -> std::optional<qint64> {
+    const qint64 changed =
+        db.execute(QStringLiteral("UPDATE batches SET stock_qty = ?, updated_at = ? WHERE id = ?"),
+                   std::max<qint64>(serverQty, 0), isoUtcNow(systemClock()), batchId);
+    if (changed == 0) return std::nullopt;
+    reapplyPendingMovements(db, {batchId}, workspaceId, CatalogPageBasis{}.unsentRowsJson);
+    return db.queryOne(QStringLiteral("SELECT stock_qty FROM batches WHERE id = ?"), batchId)->at(0).asInt();
+  });
+  if (figure) {
+    LiveFigures &live = liveFigures();
+    live.appliedAt.insert(batchId, ++live.sequence);
+  }
+  return figure;
 }
 
 // --- Resume cursor ---
@@ -814,6 +877,7 @@ void clearTenantCatalogRowsOrThrow(SqliteDatabase &db) {
     for (const QString &key : keys) remove.execute(key);
   });
   ++catalog_mirror_detail::generationCounter();
+  catalog_mirror_detail::liveFigures().appliedAt.clear();
 }
 
 void clearTenantCatalogRows(SqliteDatabase &db) {

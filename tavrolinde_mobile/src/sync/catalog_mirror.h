@@ -22,6 +22,7 @@
 #include "tavrolinde_mobile/src/db/app_database.h"
 #include "tavrolinde_shared/src/utils/json_read.h"
 
+#include <QHash>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -104,6 +105,16 @@ QCoro::Task<ProductsPageWriteResult> writeProductsPage(std::shared_ptr<AppDataba
 
 // --- Batches and serialized units -------------------------------------------------------------------------
 
+// What a batches or units page is written against, taken just before the page is asked for. The server
+// may build the page before it takes a push whose answer reaches the device first: the rows that were
+// unsent when the page was asked for are still unsent as far as that page knows.
+struct CatalogPageBasis {
+  QString unsentRowsJson = QStringLiteral("[]");  // JSON array of the unsent outbox rows' local ids
+  QHash<QString, QString> heldUnits;              // unit id -> the time its unsent sale was queued
+  qint64 liveSequence = 0;                        // live figures applied up to then (later ones are newer)
+};
+CatalogPageBasis takeCatalogPageBasis(SqliteDatabase &db, const QString &workspaceId);
+
 struct CatalogPageWriteResult {
   int written = 0;
   int skippedMalformed = 0;
@@ -111,11 +122,25 @@ struct CatalogPageWriteResult {
 };
 
 // One transaction: batches whose product is in the mirror are written, take the place of local receipt
-// batches of their product, number and branch, and are moved by their unsent movements.
+// batches of their product, number and branch, and are moved by their movements unsent now or when the page
+// was asked for. A batch given a live figure after the page was asked for keeps it. Without a basis, the
+// page counts as asked for now.
+CatalogPageWriteResult writeBatchesPage(SqliteDatabase &db, const Json &items, const QString &workspaceId,
+                                        const CatalogPageBasis &basis);
 CatalogPageWriteResult writeBatchesPage(SqliteDatabase &db, const Json &items, const QString &workspaceId);
 // One transaction: every unit with an id and a product id, whether or not its product is in the mirror;
-// units named by an unsent sale line stay 'sold'.
+// units named by a sale line unsent now or when the page was asked for stay 'sold'.
+CatalogPageWriteResult writeProductUnitsPage(SqliteDatabase &db, const Json &items, const QString &workspaceId,
+                                             const CatalogPageBasis &basis);
 CatalogPageWriteResult writeProductUnitsPage(SqliteDatabase &db, const Json &items, const QString &workspaceId);
+
+// --- Live stock figures -----------------------------------------------------------------------------------
+
+// Writes the server's live figure of a batch less the batch's movements not yet sent (the figure does not
+// hold them), never below 0, and counts it newer than every page asked for until now. Returns the figure the
+// device now holds for the batch; none when the mirror has no such batch.
+std::optional<qint64> applyLiveBatchStock(SqliteDatabase &db, const QString &batchId, qint64 serverQty,
+                                          const QString &workspaceId);
 
 // --- Products resume cursor ------------------------------------------------------------------------------
 

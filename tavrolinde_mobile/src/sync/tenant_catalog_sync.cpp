@@ -4,6 +4,7 @@
 #include "tavrolinde_mobile/src/db/sqlite_error.h"
 #include "tavrolinde_mobile/src/net/api_client_provider.h"
 #include "tavrolinde_mobile/src/pos/till_models.h"
+#include "tavrolinde_mobile/src/state/active_workspace_provider.h"
 #include "tavrolinde_mobile/src/state/app_services.h"
 #include "tavrolinde_mobile/src/state/branch_context_provider.h"
 #include "tavrolinde_mobile/src/state/report_error.h"
@@ -152,6 +153,7 @@ QCoro::Task<DrainOutcome> drainBatches(std::shared_ptr<State> s, qint64 products
   for (int page = 1; page <= s->options.maxPages; ++page) {
     ApiQuery query = pagedQuery(page);
     if (s->branchId) query.append({QStringLiteral("branch_id"), *s->branchId});
+    const CatalogPageBasis basis = takeCatalogPageBasis(s->db(), s->slug());
     const CatalogPage fetched = co_await fetchCatalogPage(s->client, QStringLiteral("/api/batches"), query);
     if (fetched.error) {
       s->publish(TenantCatalogSyncFailed{
@@ -171,7 +173,7 @@ QCoro::Task<DrainOutcome> drainBatches(std::shared_ptr<State> s, qint64 products
         outcome.end = DrainEnd::cutShort;
         co_return outcome;
       }
-      s->malformedBatches += writeBatchesPage(s->db(), fetched.items, s->slug()).skippedMalformed;
+      s->malformedBatches += writeBatchesPage(s->db(), fetched.items, s->slug(), basis).skippedMalformed;
       outcome.received += qint64(fetched.items.size());
       s->publish(TenantCatalogSyncRunning{products, outcome.received});
     }
@@ -188,6 +190,7 @@ QCoro::Task<DrainOutcome> drainProductUnits(std::shared_ptr<State> s) {
   DrainOutcome outcome;
   if (s->slug().isEmpty()) co_return outcome;
   for (int page = 1; page <= s->options.maxPages; ++page) {
+    const CatalogPageBasis basis = takeCatalogPageBasis(s->db(), s->slug());
     CatalogPage fetched;
     std::exception_ptr requestError;
     try {
@@ -205,7 +208,7 @@ QCoro::Task<DrainOutcome> drainProductUnits(std::shared_ptr<State> s) {
         outcome.end = DrainEnd::cutShort;
         co_return outcome;
       }
-      s->malformedUnits += writeProductUnitsPage(s->db(), fetched.items, s->slug()).skippedMalformed;
+      s->malformedUnits += writeProductUnitsPage(s->db(), fetched.items, s->slug(), basis).skippedMalformed;
       outcome.received += qint64(fetched.items.size());
     }
     if (!wantsNextPage(fetched)) co_return outcome;
@@ -261,9 +264,17 @@ QCoro::Task<void> runSyncBody(std::shared_ptr<State> s, bool force) {
       readTenantCatalogMeta(db, QString::fromUtf8(kCatalogLastWorkspaceKey)).value_or(QString());
 
   bool switched = false;
-  if (!lastWorkspace.isEmpty() && lastWorkspace != s->slug()) {
-    clearTenantCatalogRowsOrThrow(db);
-    switched = true;
+  if (lastWorkspace != s->slug()) {
+    if (!lastWorkspace.isEmpty()) {
+      clearTenantCatalogRowsOrThrow(db);
+      switched = true;
+    }
+    // The mirror names its workspace before the first page lands, so a switch during this pull knows the
+    // rows are foreign and clears them (the clearing also stops this pull).
+    if (!s->slug().isEmpty()) {
+      db.execute(QStringLiteral("INSERT OR REPLACE INTO sync_meta(key, value) VALUES (?, ?)"),
+                 QString::fromUtf8(kCatalogLastWorkspaceKey), s->slug());
+    }
   }
   s->startGeneration = catalogMirrorGeneration();
 
@@ -334,14 +345,15 @@ QCoro::Task<qint64> refetchOne(std::shared_ptr<State> s, QString productId, bool
     ApiQuery query{{QStringLiteral("product_id"), productId}};
     query.append(pagedQuery(page));
     if (!serialized && s->branchId) query.append({QStringLiteral("branch_id"), *s->branchId});
+    const CatalogPageBasis basis = takeCatalogPageBasis(s->db(), s->slug());
     const CatalogPage fetched = co_await fetchCatalogPage(s->client, path, query);
     if (fetched.error || !fetched.itemsIsList) co_return received;
     if (!fetched.items.empty()) {
       if (catalogMirrorGeneration() != generation) co_return received;
       if (serialized) {
-        s->malformedUnits += writeProductUnitsPage(s->db(), fetched.items, s->slug()).skippedMalformed;
+        s->malformedUnits += writeProductUnitsPage(s->db(), fetched.items, s->slug(), basis).skippedMalformed;
       } else {
-        s->malformedBatches += writeBatchesPage(s->db(), fetched.items, s->slug()).skippedMalformed;
+        s->malformedBatches += writeBatchesPage(s->db(), fetched.items, s->slug(), basis).skippedMalformed;
       }
       received += qint64(fetched.items.size());
     }
@@ -501,11 +513,15 @@ TenantCatalogSyncService::StatusSink statusSinkFor(ProviderContainerHandle owner
   };
 }
 
-// A pull whose container is gone writes nothing more: the mirror is no longer that session's to fill.
-TenantCatalogSyncService::Options optionsFor(ProviderContainerHandle owner, const Clock *clock) {
+// A pull whose container is gone, or whose workspace is no longer the active one, writes nothing more: the
+// mirror is no longer its to fill.
+TenantCatalogSyncService::Options optionsFor(ProviderContainerHandle owner, const Clock *clock, QString slug) {
   TenantCatalogSyncService::Options options;
   options.clock = clock;
-  options.abandoned = [owner] { return owner.get() == nullptr; };
+  options.abandoned = [owner, slug] {
+    ProviderContainer *container = owner.get();
+    return container == nullptr || activeWorkspaceSlug(container->read(activeWorkspaceProvider)) != slug;
+  };
   return options;
 }
 
@@ -523,7 +539,7 @@ const Provider<std::shared_ptr<TenantCatalogSyncService>> tenantCatalogSyncServi
       return std::make_shared<TenantCatalogSyncService>(
           client, database, tenant_catalog_sync_detail::statusSinkFor(owner, current),
           tenant_catalog_sync_detail::realBranchId(branch),
-          tenant_catalog_sync_detail::optionsFor(owner, ref.watch(clockProvider)));
+          tenant_catalog_sync_detail::optionsFor(owner, ref.watch(clockProvider), client->slug()));
     }};
 
 QCoro::Task<TenantCatalogSyncStatus> triggerTenantCatalogSync(ProviderContainer &container, bool force) {
@@ -545,7 +561,7 @@ QCoro::Task<TenantCatalogSyncStatus> triggerTenantCatalogSync(ProviderContainer 
     }
     TenantCatalogSyncService service(client, database, tenant_catalog_sync_detail::statusSinkFor(owner),
                                      tenant_catalog_sync_detail::realBranchId(live->read(branchContextProvider)),
-                                     tenant_catalog_sync_detail::optionsFor(owner, live->read(clockProvider)));
+                                     tenant_catalog_sync_detail::optionsFor(owner, live->read(clockProvider), client->slug()));
     co_await service.syncCatalog(force);
     // Nothing to read the status from once the container is gone: the pull answers idle.
     live = owner.get();

@@ -6,6 +6,8 @@
 #include "tavrolinde_mobile/src/db/sqlite_database.h"
 #include "tavrolinde_mobile/src/state/active_workspace_provider.h"
 #include "tavrolinde_mobile/src/state/app_services.h"
+#include "tavrolinde_mobile/src/sync/outbox_writer.h"
+#include "tavrolinde_mobile/src/util/datetime.h"
 #include "tests/support/await_task.h"
 #include "tests/tavrolinde_mobile/realtime/realtime_test_support.h"
 
@@ -240,6 +242,42 @@ TEST_F(RealtimePosControllerTest, StartWithoutAWorkspaceWaitsForTheResume) {
   EXPECT_TRUE(ctl.isStarted());
   ASSERT_TRUE(ws.waitForConnections(1));
   EXPECT_EQ(ws.connection(0).header("Authorization"), (QStringLiteral("Bearer ") + tenantToken("vz_a")).toUtf8());
+}
+
+// The server's live figure does not hold the sales the device has not sent yet: the batch and the cart get
+// the figure less those movements, never below nothing; movements already sent, or of another workspace,
+// are in the figure.
+TEST_F(RealtimePosControllerTest, ALiveFigureIsTheServersLessTheMovementsNotYetSent) {
+  activate("shop-a");
+  RealtimePosController &ctl = controller();
+  ctl.start();
+  ASSERT_TRUE(ws.waitForConnections(1));
+  ASSERT_TRUE(processEventsUntil([&] { return ws.connection(0).open; }));
+  OutboxWriter writer(database, {}, clock);
+  const auto movement = [&](const char *workspace, qint64 delta) {
+    const QString localId = writer.enqueue(QStringLiteral("stock_movements"),
+                                           Json::object({{"batch_id", "b-1"}, {"delta", delta}, {"reason", "sale"}}),
+                                           QString::fromLatin1(workspace));
+    db().execute(QStringLiteral("INSERT INTO stock_movements (workspace_id, local_id, batch_id, product_id, delta, "
+                                "reason, sale_local_id, created_at) VALUES (?, ?, 'b-1', 'p-napa', ?, 'sale', 's-1', ?)"),
+                 QString::fromLatin1(workspace), localId, delta, isoUtcNow(clock));
+    return localId;
+  };
+  movement("shop-a", -3);
+  movement("shop-b", -4);
+  db().execute(QStringLiteral("UPDATE outbox SET status = 'sent' WHERE local_id = ?"), movement("shop-a", -5));
+
+  const auto send = [&](const char *payload) {
+    const qsizetype before = cart.size();
+    ws.sendText(0, frameOf(Json::array({eventJson("stock.changed", "vz_a", Json::parse(payload))})));
+    return processEventsUntil([&] { return cart.size() > before; });
+  };
+  ASSERT_TRUE(send(R"({"batch_id":"b-1","new_qty":40,"product_id":"p-napa"})"));
+  EXPECT_EQ(batchStock("b-1"), 37);
+  EXPECT_EQ(cart.last(), (std::pair<QString, qint64>{"b-1", 37}));
+  ASSERT_TRUE(send(R"({"batch_id":"b-1","new_qty":2,"product_id":"p-napa"})"));
+  EXPECT_EQ(batchStock("b-1"), 0);
+  EXPECT_EQ(cart.last(), (std::pair<QString, qint64>{"b-1", 0}));
 }
 
 TEST_F(RealtimePosControllerTest, AWorkspaceSwitchMovesToTheNewChannelAndOnlyItsTenantsEventsApply) {

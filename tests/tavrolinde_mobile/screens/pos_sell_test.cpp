@@ -113,9 +113,12 @@ TEST(PosSellGates, ProductsOfAPullThatHasNotFinishedKeepTheGateWhileItRuns) {
   for (const bool pulledBefore : {false, true}) {
     PosSellRig rig;
     rig.addProduct(productItem(QStringLiteral("p1"), QStringLiteral("Alpha"), 1000));
+    // A pull under way names its workspace too; a finished one adds its time.
+    rig.db().execute(QStringLiteral("INSERT OR REPLACE INTO sync_meta(key, value) VALUES (?, ?)"),
+                     QString::fromLatin1(kCatalogLastWorkspaceKey), QString::fromLatin1(PosSellRig::kSlug));
     if (pulledBefore) {
-      rig.db().execute(QStringLiteral("INSERT OR REPLACE INTO sync_meta(key, value) VALUES (?, ?)"),
-                       QString::fromLatin1(kCatalogLastWorkspaceKey), QString::fromLatin1(PosSellRig::kSlug));
+      rig.db().execute(QStringLiteral("INSERT OR REPLACE INTO sync_meta(key, value) VALUES (?, '1700000000000')"),
+                       QString::fromLatin1(kCatalogSyncedAtKey));
     }
     rig.container->set(tenantCatalogSyncStatusProvider, TenantCatalogSyncRunning{1, 0});
     rig.server.setHook([](const test::CatalogServer::PageRequest &) -> std::optional<test::LoopbackHttpResponse> {

@@ -3,10 +3,16 @@
 // done, once, whatever the pulled figures say.
 #include "tavrolinde_mobile/src/db/batch_receipts_repository.h"
 #include "tavrolinde_mobile/src/db/stock_transfers_repository.h"
+#include "tavrolinde_mobile/src/sync/catalog_workspace_switch.h"
+#include "tests/support/event_loop.h"
 #include "tests/tavrolinde_mobile/sync/catalog_sync_test_support.h"
 #include "tests/tavrolinde_mobile/sync/outbox_sync_test_support.h"
 
 #include <QTimeZone>
+
+#include <functional>
+#include <memory>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -237,7 +243,7 @@ TEST_F(CatalogStockTest, UnsentTransferStepsStayAppliedAcrossPulls) {
 // One step of a sequence. Batches are named by branch and batch number ("A/N1"); the device's batch of that
 // name is whichever it holds (its own receipt batch or the server's).
 struct Step {
-  enum Kind { receive, sell, send, arrive, pull, push } kind;
+  enum Kind { receive, sell, send, arrive, pull, push, switchMidPull, liveMidPull, pushBeforeStalePage } kind;
   QString branch;
   QString batchNo;
   qint64 qty = 0;
@@ -257,6 +263,17 @@ const Step kArrive{Step::arrive, {}, {}, 0};
 const Step kPull{Step::pull, {}, {}, 0};
 // The server takes every unsent row, oldest first, and applies its stock movements.
 const Step kPush{Step::push, {}, {}, 0};
+// The mirror emptied (signed out and in again); while the first pull's batches page is on its way another
+// workspace is chosen and then this one again; the pulls settle.
+const Step kSwitchMidPull{Step::switchMidPull, {}, {}, 0};
+// A pull during which the server's batch of that name moves by `delta` (a sale at another till) after it
+// built the batches page, and the live figure of the move arrives before the page.
+Step liveMidPull(const char *branch, const char *batchNo, qint64 delta) {
+  return {Step::liveMidPull, QString::fromLatin1(branch), QString::fromLatin1(batchNo), delta};
+}
+// A pull whose batches page the server builds before it takes a push of every unsent row, while the push's
+// answer reaches the device first.
+const Step kPushBeforeStalePage{Step::pushBeforeStalePage, {}, {}, 0};
 
 struct Sequence {
   const char *name;
@@ -266,6 +283,13 @@ struct Sequence {
 
 class CatalogStockTable : public CatalogStockTest {
  protected:
+  void SetUp() override {
+    CatalogStockTest::SetUp();
+    // Another workspace whose batch, were it to reach this mirror, would show as the named batch "A/LV1".
+    otherShop_.products = {CatalogServer::makeProduct(900)};
+    otherShop_.batches = {serverBatch(QStringLiteral("bat_lv"), QStringLiteral("LV1"), kBranchA, 50)};
+  }
+
   static QString branchId(const QString &letter) { return letter == QLatin1String("A") ? kBranchA : kBranchB; }
   static QString groupOf(const QString &branch, const QString &batchNo) { return branch + QLatin1Char('/') + batchNo; }
 
@@ -320,27 +344,96 @@ class CatalogStockTable : public CatalogStockTest {
     return row ? row->at(0).asText() : QString();
   }
 
-  // What the server does with the unsent rows: each movement a row carries changes the server's batch of
-  // that name (made when it has none).
-  void pushAll() {
+  // The push as the device sees it answered: every unsent row sent. Returns the movements the rows carry,
+  // by named batch, oldest first.
+  QList<std::pair<QString, qint64>> takePush() {
+    QList<std::pair<QString, qint64>> moves;
     for (const SqlRow &row : db().query(QStringLiteral("SELECT local_id FROM outbox WHERE status <> 'sent' ORDER BY id"))) {
       for (const SqlRow &movement : db().query(
                QStringLiteral("SELECT batch_id, delta FROM stock_movements WHERE COALESCE(outbox_local_id, local_id) = ?"),
                row.at(0).asText())) {
         const std::optional<QString> group = groupOfBatch(movement.at(0).asText());
-        ASSERT_TRUE(group.has_value());
-        bool found = false;
-        for (CatalogServer::Json &item : server.batches) {
-          const QString branch = QString::fromStdString(item["branch_id"].get<std::string>()) == kBranchA ? QStringLiteral("A") : QStringLiteral("B");
-          if (groupOf(branch, QString::fromStdString(item["batch_no"].get<std::string>())) != *group) continue;
-          item["stock_qty"] = item["stock_qty"].get<qint64>() + movement.at(1).asInt();
-          found = true;
-          break;
-        }
-        if (!found) addServerBatch(*group, movement.at(1).asInt());
+        EXPECT_TRUE(group.has_value());
+        if (group) moves.append({*group, movement.at(1).asInt()});
       }
     }
     db().execute(QStringLiteral("UPDATE outbox SET status = 'sent'"));
+    return moves;
+  }
+
+  // What the server does with pushed movements: each changes the server's batch of that name (made when it
+  // has none).
+  void applyOnServer(const QList<std::pair<QString, qint64>> &moves) {
+    for (const auto &[group, delta] : moves) {
+      bool found = false;
+      for (CatalogServer::Json &item : server.batches) {
+        const QString branch = QString::fromStdString(item["branch_id"].get<std::string>()) == kBranchA ? QStringLiteral("A") : QStringLiteral("B");
+        if (groupOf(branch, QString::fromStdString(item["batch_no"].get<std::string>())) != group) continue;
+        item["stock_qty"] = item["stock_qty"].get<qint64>() + delta;
+        found = true;
+        break;
+      }
+      if (!found) addServerBatch(group, delta);
+    }
+  }
+
+  void pushAll() { applyOnServer(takePush()); }
+
+  // Runs `during` once, as the first batches page of the next pull is asked for (before it is answered).
+  void onFirstBatchesPage(std::function<void()> during) {
+    auto pending = std::make_shared<std::function<void()>>(std::move(during));
+    server.setHook([pending](const CatalogServer::PageRequest &request) -> std::optional<LoopbackHttpResponse> {
+      if (request.list == CatalogServer::List::batches && *pending) std::exchange(*pending, {})();
+      return std::nullopt;
+    });
+  }
+
+  // The saved workspaces' choice of `slug`, as the switcher makes it.
+  void choose(const QString &slug, const QString &origin) {
+    container->set(catalogTestWorkspaceProvider, Workspace{slug, origin});
+    catalogFollowsWorkspaceSwitch(*container)(slug);
+  }
+
+  void switchMidPull() {
+    clearTenantCatalogRowsOrThrow(db());
+    bool switched = false;
+    onFirstBatchesPage([&] {
+      choose(QStringLiteral("lake-view"), otherShop_.origin());
+      choose(kShop, server.origin());
+      switched = true;
+    });
+    pull(true);
+    server.setHook({});
+    ASSERT_TRUE(switched);
+    ASSERT_TRUE(processEventsUntil(
+        [&] { return tenantCatalogPulledFor(db(), kShop) && std::holds_alternative<TenantCatalogSyncDone>(status()); },
+        10000));
+  }
+
+  void liveDuringPull(const QString &group, qint64 delta) {
+    const QString batchId = deviceBatch(group);
+    bool told = false;
+    onFirstBatchesPage([&] {
+      applyLiveBatchStock(db(), batchId, serverStock().value(group) + delta, kShop);
+      told = true;
+    });
+    pullAll();
+    server.setHook({});
+    ASSERT_TRUE(told);
+    applyOnServer({{group, delta}});
+  }
+
+  void pushBeforeStalePage() {
+    QList<std::pair<QString, qint64>> pushed;
+    bool answered = false;
+    onFirstBatchesPage([&] {
+      pushed = takePush();
+      answered = true;
+    });
+    pullAll();
+    server.setHook({});
+    ASSERT_TRUE(answered);
+    applyOnServer(pushed);
   }
 
   void run(const Step &step) {
@@ -367,10 +460,14 @@ class CatalogStockTable : public CatalogStockTest {
       }
       case Step::pull: pullAll(); break;
       case Step::push: pushAll(); break;
+      case Step::switchMidPull: switchMidPull(); break;
+      case Step::liveMidPull: liveDuringPull(groupOf(step.branch, step.batchNo), step.qty); break;
+      case Step::pushBeforeStalePage: pushBeforeStalePage(); break;
     }
   }
 
   QString lastTransfer_;
+  CatalogServer otherShop_;
 };
 
 TEST_F(CatalogStockTable, AfterEveryStepTheDeviceHoldsTheServersStockAndItsUnsentMovements) {
@@ -395,6 +492,20 @@ TEST_F(CatalogStockTable, AfterEveryStepTheDeviceHoldsTheServersStockAndItsUnsen
        {{"A/X1", 3}},
        {kPull, receiveAt("B", "N3", 7), kPush, sellFrom("B", "N3", 2), kPull, kPush, sendFrom("A", "X1", 3), kPull, kPush,
         kArrive, kPush, kPull, receiveAt("A", "N3", 1), kPull}},
+      // Emptying the mirror also drops the device's own receipt batches, so the switches come while every
+      // unsent movement is on a batch the server has.
+      {"another workspace chosen and this one again during a first pull, with a sale and a transfer unsent",
+       {{"A/X1", 10}, {"B/X1", 3}},
+       {kPull, sellFrom("A", "X1", 2), sendFrom("A", "X1", 3), kSwitchMidPull, kPush, kSwitchMidPull, sellFrom("B", "X1", 1),
+        kSwitchMidPull, kPull}},
+      {"a live figure during a pull, before and after the push of a sale",
+       {{"A/X1", 10}, {"B/X1", 3}},
+       {kPull, sellFrom("A", "X1", 2), liveMidPull("A", "X1", -1), kPull, kPush, liveMidPull("A", "X1", -4),
+        liveMidPull("B", "X1", 2), kPull}},
+      {"a push answered before the page the server built without it",
+       {{"A/X1", 10}, {"B/X1", 3}},
+       {kPull, sellFrom("A", "X1", 2), sellFrom("B", "X1", 1), kPushBeforeStalePage, sellFrom("A", "X1", 1),
+        receiveAt("A", "N1", 4), kPushBeforeStalePage, kPull, sellFrom("A", "N1", 1), kPushBeforeStalePage, kPull}},
   };
   for (const Sequence &sequence : sequences) {
     SCOPED_TRACE(sequence.name);

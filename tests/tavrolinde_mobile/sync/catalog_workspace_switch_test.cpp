@@ -44,6 +44,65 @@ TEST_F(CatalogWorkspaceSwitchTest, TheMirrorsOwnWorkspaceKeepsItsRowsAndStillPul
   EXPECT_EQ(rowCount("products"), 30);
 }
 
+// A workspace's first pull (its mirror emptied, as a sign-out leaves it) overtaken by a switch to another
+// workspace at some page: the other workspace's till ends up with its own catalogue and nothing else.
+TEST_F(CatalogWorkspaceSwitchTest, ASwitchDuringAFirstPullLeavesTheNewWorkspaceOnlyItsOwnRows) {
+  struct Moment {
+    const char *name;
+    CatalogServer::List list;
+    int page;
+  };
+  const Moment moments[] = {
+      {"on the second products page", CatalogServer::List::products, 2},
+      {"on the first batches page", CatalogServer::List::batches, 1},
+  };
+  const QString lakeSlug = QStringLiteral("lake-view");
+  server.generate(300, 1, 0);
+  CatalogServer lakeView;
+  lakeView.products = {CatalogServer::makeProduct(900, 1'720'000'000)};
+  lakeView.batches = {CatalogServer::makeBatch(900, 1, 4)};
+
+  for (const Moment &moment : moments) {
+    SCOPED_TRACE(moment.name);
+    activate(QStringLiteral("city-pharma"));
+    clearTenantCatalogRowsOrThrow(db());
+    bool switched = false;
+    server.setHook([&](const CatalogServer::PageRequest &request) -> std::optional<LoopbackHttpResponse> {
+      if (switched || request.list != moment.list || request.page != moment.page) return std::nullopt;
+      switched = true;
+      container->set(catalogTestWorkspaceProvider, Workspace{lakeSlug, lakeView.origin()});
+      catalogFollowsWorkspaceSwitch(*container)(lakeSlug);
+      return std::nullopt;
+    });
+
+    pull(true);  // city-pharma's pull, however it ends
+    ASSERT_TRUE(switched);
+    ASSERT_TRUE(processEventsUntil(
+        [&] { return meta(kCatalogSyncedAtKey).has_value() && !std::holds_alternative<TenantCatalogSyncRunning>(status()); },
+        10000));
+    EXPECT_EQ(meta(kCatalogLastWorkspaceKey), lakeSlug);
+    EXPECT_EQ(db().queryOne(QStringLiteral("SELECT COUNT(*) FROM products WHERE id <> 'prd_000900'"))->at(0).asInt(), 0);
+    EXPECT_EQ(db().queryOne(QStringLiteral("SELECT COUNT(*) FROM batches WHERE id <> 'bat_000900_1'"))->at(0).asInt(), 0);
+    EXPECT_EQ(cell("batches", "stock_qty", QStringLiteral("bat_000900_1")).asInt(), 4);
+    server.setHook({});
+  }
+}
+
+// Made inactive by any road (here without the switch action's clearing), a pull writes no further page and
+// does not record itself as complete.
+TEST_F(CatalogWorkspaceSwitchTest, APullStopsOnceItsWorkspaceIsNoLongerTheActiveOne) {
+  server.generate(300, 1, 0);
+  server.setHook([&](const CatalogServer::PageRequest &request) -> std::optional<LoopbackHttpResponse> {
+    if (request.list == CatalogServer::List::products && request.page == 2) deactivate();
+    return std::nullopt;
+  });
+  pull(true);
+  EXPECT_EQ(rowCount("products"), 100);
+  EXPECT_EQ(rowCount("batches"), 0);
+  EXPECT_FALSE(meta(kCatalogSyncedAtKey).has_value());
+  EXPECT_FALSE(tenantCatalogPulledFor(db(), QStringLiteral("city-pharma")));
+}
+
 TEST_F(CatalogWorkspaceSwitchTest, DoesNothingWhileTheDatabaseIsClosed) {
   server.generate(5, 1, 0);
   ASSERT_EQ(pull(), TenantCatalogSyncStatus(TenantCatalogSyncDone{false}));

@@ -217,6 +217,89 @@ TEST_F(TenantCatalogSyncTest, AUnitNamedByAnUnsentSaleStaysSoldThroughPullAndRef
   EXPECT_EQ(cell("product_units", "status", pending), SqlValue(QStringLiteral("sold")));
 }
 
+// The server built a batches or units page before it took a push whose answer reached the device first:
+// the page is written against the rows unsent when it was asked for, so the pushed sale stays off the batch
+// and its unit stays sold, in a full pull and in a stock re-fetch alike.
+TEST_F(TenantCatalogSyncTest, APageBuiltBeforeAPushAnsweredFirstKeepsThePushedSale) {
+  server.generate(2);
+  server.products[1]["inventory_mode"] = "serialized";
+  server.batches = {CatalogServer::makeBatch(1, 1, 10)};
+  server.units = {CatalogServer::makeUnit(2, 1)};
+  const QString batch = QStringLiteral("bat_000001_1"), unit = QStringLiteral("unit_000002_1");
+  const auto service = container->read(tenantCatalogSyncServiceProvider);
+  ASSERT_TRUE(service);
+
+  for (const bool refetch : {false, true}) {
+    SCOPED_TRACE(refetch ? "stock re-fetch" : "full pull");
+    db().execute(QStringLiteral("DELETE FROM outbox"));
+    db().execute(QStringLiteral("DELETE FROM stock_movements"));
+    ASSERT_EQ(pull(true), TenantCatalogSyncStatus(TenantCatalogSyncDone{false}));
+    ASSERT_EQ(cell("batches", "stock_qty", batch), SqlValue(qint64(10)));
+
+    // The sale of 3 and of the unit, on the device and in its outbox.
+    const QString movement = queueDecrement(batch, QStringLiteral("prd_000001"), 3);
+    const QString line = queueUnitSale(unit, QStringLiteral("prd_000002"));
+    db().execute(QStringLiteral("UPDATE batches SET stock_qty = 7 WHERE id = ?"), batch);
+    db().execute(QStringLiteral("UPDATE product_units SET status = 'sold' WHERE id = ?"), unit);
+    // Each page leaves the server as it stood before the push; the push's answer lands while it travels.
+    server.setHook([&](const CatalogServer::PageRequest &request) -> std::optional<LoopbackHttpResponse> {
+      if (request.list == List::batches) markSent(movement);
+      if (request.list == List::units) markSent(line);
+      return std::nullopt;
+    });
+
+    if (refetch) {
+      EXPECT_EQ(awaitTask(service->refetchStockForProducts({QStringLiteral("prd_000001"), QStringLiteral("prd_000002")})), 2);
+    } else {
+      ASSERT_EQ(pull(true), TenantCatalogSyncStatus(TenantCatalogSyncDone{false}));
+    }
+    EXPECT_EQ(cell("batches", "stock_qty", batch), SqlValue(qint64(7)));
+    EXPECT_EQ(cell("product_units", "status", unit), SqlValue(QStringLiteral("sold")));
+    server.setHook({});
+
+    // Once the server's pages hold the sale, the next pull takes them as they are.
+    server.batches[0]["stock_qty"] = 7;
+    server.units[0]["status"] = "sold";
+    ASSERT_EQ(pull(true), TenantCatalogSyncStatus(TenantCatalogSyncDone{false}));
+    EXPECT_EQ(cell("batches", "stock_qty", batch), SqlValue(qint64(7)));
+    server.batches[0]["stock_qty"] = 10;
+    server.units[0]["status"] = "in_stock";
+  }
+}
+
+// A live figure that arrives while a batches page built before it is on its way is the newer one and stays;
+// a page asked for after the live figure is newer and is written.
+TEST_F(TenantCatalogSyncTest, TheNewerOfALiveFigureAndAPulledPageWins) {
+  server.generate(1);
+  server.batches = {CatalogServer::makeBatch(1, 1, 10)};
+  const QString batch = QStringLiteral("bat_000001_1");
+  ASSERT_EQ(pull(true), TenantCatalogSyncStatus(TenantCatalogSyncDone{false}));
+  queueDecrement(batch, QStringLiteral("prd_000001"), 2);
+
+  // The server sold 4 elsewhere after it built the page (still 10): the live 6 comes first.
+  server.setHook([&](const CatalogServer::PageRequest &request) -> std::optional<LoopbackHttpResponse> {
+    if (request.list == List::batches) applyLiveBatchStock(db(), batch, 6, QStringLiteral("city-pharma"));
+    return std::nullopt;
+  });
+  ASSERT_EQ(pull(true), TenantCatalogSyncStatus(TenantCatalogSyncDone{false}));
+  EXPECT_EQ(cell("batches", "stock_qty", batch), SqlValue(qint64(4)));
+  server.setHook({});
+
+  // A later page holds a later sale of 1 elsewhere; the stock re-fetch is a page like any other.
+  server.batches[0]["stock_qty"] = 5;
+  ASSERT_EQ(pull(true), TenantCatalogSyncStatus(TenantCatalogSyncDone{false}));
+  EXPECT_EQ(cell("batches", "stock_qty", batch), SqlValue(qint64(3)));
+  server.setHook([&](const CatalogServer::PageRequest &request) -> std::optional<LoopbackHttpResponse> {
+    if (request.list == List::batches) applyLiveBatchStock(db(), batch, 9, QStringLiteral("city-pharma"));
+    return std::nullopt;
+  });
+  const auto service = container->read(tenantCatalogSyncServiceProvider);
+  ASSERT_TRUE(service);
+  EXPECT_EQ(awaitTask(service->refetchStockForProducts({QStringLiteral("prd_000001")})), 1);
+  EXPECT_EQ(cell("batches", "stock_qty", batch), SqlValue(qint64(7)));
+  server.setHook({});
+}
+
 TEST_F(TenantCatalogSyncTest, MalformedItemsAreSkippedCountedAndReportedOncePerRun) {
   server.generate(5, 1, 1);
   server.products[0]["name"] = 42;              // wrong type
@@ -346,7 +429,12 @@ TEST_F(TenantCatalogSyncTest, APageThatArrivesAfterItsContainerClosedIsNotWritte
   EXPECT_EQ(**outcome, TenantCatalogSyncStatus(TenantCatalogSyncIdle{}));
   EXPECT_EQ(rowCount("products"), 0);
   EXPECT_EQ(server.requestCount(List::batches), 0);
-  for (const QString &key : tenantCatalogMetaKeys()) EXPECT_EQ(readTenantCatalogMeta(db(), key), std::nullopt);
+  // The mirror names the workspace whose pull began, and nothing more.
+  for (const QString &key : tenantCatalogMetaKeys()) {
+    if (key == QLatin1String(kCatalogLastWorkspaceKey)) continue;
+    EXPECT_EQ(readTenantCatalogMeta(db(), key), std::nullopt) << key.toStdString();
+  }
+  EXPECT_FALSE(tenantCatalogPulledFor(db(), QStringLiteral("city-pharma")));
 }
 
 TEST_F(TenantCatalogSyncTest, SwitchingToAnotherWorkspaceClearsTheMirrorAndItsKeys) {

@@ -199,10 +199,11 @@ QWidget *clockView(QWidget *parent, ProviderContainer &container, const ServerTi
                   });
 }
 
-// Whether a pull of the workspace's catalogue has finished on this device (its bookkeeping names the slug).
+// Whether a pull of the workspace's catalogue has finished on this device (its bookkeeping names the slug and
+// the time; a pull under way names only the slug).
 bool catalogPulledFor(AppDatabase &database, const QString &slug) {
   try {
-    return readTenantCatalogMeta(database.connection(), QString::fromUtf8(kCatalogLastWorkspaceKey)) == slug;
+    return tenantCatalogPulledFor(database.connection(), slug);
   } catch (const std::exception &) {
     return false;
   }
