@@ -85,10 +85,10 @@ TEST(WindowsTitleBar, DarkModeFallsBackToTheOlderAttributeOnlyWhenTheNewOneIsRef
   EXPECT_EQ(neither.calls, (Calls{{20, true}, {19, true}}));
 }
 
-TEST(WindowsAppLinks, EachSchemeOpensTheProgramWithTheLinkQuoted) {
+TEST(WindowsAppLinks, EachSchemeOpensTheProgramWithTheLinkQuotedAfterTheMarker) {
   EXPECT_EQ(appLinkClassKey("holvastrine"), L"Software\\Classes\\holvastrine");
   EXPECT_EQ(appLinkOpenCommand(L"C:\\Program Files\\Tavrolinde\\Tavrolinde.exe"),
-            L"\"C:\\Program Files\\Tavrolinde\\Tavrolinde.exe\" \"%1\"");
+            L"\"C:\\Program Files\\Tavrolinde\\Tavrolinde.exe\" --link \"%1\"");
 }
 
 TEST(WindowsLinkPipe, ThePipeIsNamedForItsUserAndWritesGoOnlyToTheSameUser) {
