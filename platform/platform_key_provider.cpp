@@ -109,6 +109,47 @@ void writeKeychainMarker(const QString &path) {
     throw SecureStoreError(QStringLiteral("cannot write %1: %2").arg(path, marker.errorString()));
   }
 }
+
+enum class KeychainAnswer { Kept, NoService };
+
+// The key in the keychain entry `entry` (service "Tavrolinde"), with `firstKey` kept there when the entry
+// is not there yet. NoService, with `key` untouched, where no secret service answered within the wait;
+// an entry that is there but no key throws.
+KeychainAnswer keychainKey(const QString &entry, const SecretKey &firstKey, SecretKey &key) {
+  // Without a session bus named in the environment no secret service can answer.
+  if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS") || QCoreApplication::instance() == nullptr) {
+    return KeychainAnswer::NoService;
+  }
+  const QString service = QString::fromLatin1(kKeychainService);
+
+  auto *read = new QKeychain::ReadPasswordJob(service);
+  read->setKey(entry);
+  JobAnswer answer = runJob(read, kKeychainAnswerMs);
+  if (answer.answered && answer.error == QKeychain::NoError) {
+    const bool fits = answer.data.size() == qsizetype(SecretKey::kSize);
+    if (fits) key = SecretKey::fromBytes(reinterpret_cast<const unsigned char *>(answer.data.constData()), SecretKey::kSize);
+    sodium_memzero(answer.data.data(), std::size_t(answer.data.size()));
+    if (!fits) throw SecureStoreError(QStringLiteral("the keychain's entry %1 is not a key").arg(entry));
+    return KeychainAnswer::Kept;
+  }
+  if (!answer.answered || answer.error != QKeychain::EntryNotFound) {
+    qCInfo(platformKeyLog) << "the keychain did not answer:" << answer.errorText;
+    return KeychainAnswer::NoService;
+  }
+
+  auto *write = new QKeychain::WritePasswordJob(service);
+  write->setKey(entry);
+  QByteArray bytes(reinterpret_cast<const char *>(firstKey.data()), SecretKey::kSize);
+  write->setBinaryData(bytes);
+  sodium_memzero(bytes.data(), std::size_t(bytes.size()));
+  answer = runJob(write, kKeychainAnswerMs);
+  if (!answer.answered || answer.error != QKeychain::NoError) {
+    qCInfo(platformKeyLog) << "the keychain did not keep the key:" << answer.errorText;
+    return KeychainAnswer::NoService;
+  }
+  key = copyOf(firstKey);
+  return KeychainAnswer::Kept;
+}
 #endif
 
 // The platform's place for the key, with a key found beside the values moved into it.
@@ -153,12 +194,19 @@ class PlatformSecretKeyProvider final : public SecretKeyProvider {
     const QDir folder(keyFolder_);
     const QString keyFile = folder.filePath(QString::fromLatin1(kKeyFileName));
     if (QFileInfo::exists(keyFile)) return KeyFileSecretKeyProvider(keyFile).keptKey(firstKey);
-    KeychainSecretKeyProvider keychain(QStringLiteral("secure-store-key:") + folder.absolutePath(), kKeychainAnswerMs);
+    const QString entry = QStringLiteral("secure-store-key:") + folder.absolutePath();
     const QString marker = folder.filePath(QString::fromLatin1(kKeychainMarkerName));
-    // The keychain held the key before: without its answer there is no key (a new one would orphan the values).
-    if (QFileInfo::exists(marker)) return keychain.keptKey(firstKey);
     SecretKey key;
-    if (keychain.tryKeptKey(firstKey, key) == KeychainSecretKeyProvider::Outcome::Kept) {
+    const KeychainAnswer answer = keychainKey(entry, firstKey, key);
+    if (QFileInfo::exists(marker)) {
+      // The keychain held the key before: without its answer there is no key (a new one would orphan the
+      // values).
+      if (answer != KeychainAnswer::Kept) {
+        throw SecureStoreError(QStringLiteral("the keychain that keeps the secure store's key did not answer"));
+      }
+      return key;
+    }
+    if (answer == KeychainAnswer::Kept) {
       writeKeychainMarker(marker);
       return key;
     }
@@ -186,59 +234,5 @@ QString defaultKeyFolder() {
 std::unique_ptr<SecretKeyProvider> platformSecretKeyProvider(const QString &valueFolder, const QString &keyFolder) {
   return std::make_unique<platform_key_detail::PlatformSecretKeyProvider>(valueFolder, keyFolder);
 }
-
-KeychainSecretKeyProvider::KeychainSecretKeyProvider(QString entryName, int answerMs)
-    : entry_(std::move(entryName)), answerMs_(answerMs) {}
-
-bool KeychainSecretKeyProvider::sessionBusNamed() { return !qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"); }
-
-SecretKey KeychainSecretKeyProvider::keptKey(const SecretKey &firstKey) {
-  SecretKey key;
-  if (tryKeptKey(firstKey, key) != Outcome::Kept) {
-    throw SecureStoreError(QStringLiteral("the keychain that keeps the secure store's key did not answer"));
-  }
-  return key;
-}
-
-#ifdef _WIN32
-// The key is protected by the data-protection API on Windows; the keychain there roams with the profile.
-KeychainSecretKeyProvider::Outcome KeychainSecretKeyProvider::tryKeptKey(const SecretKey &, SecretKey &) {
-  return Outcome::NoService;
-}
-#else
-KeychainSecretKeyProvider::Outcome KeychainSecretKeyProvider::tryKeptKey(const SecretKey &firstKey, SecretKey &key) {
-  using platform_key_detail::runJob;
-  if (!sessionBusNamed() || QCoreApplication::instance() == nullptr) return Outcome::NoService;
-  const QString service = QString::fromLatin1(platform_key_detail::kKeychainService);
-
-  auto *read = new QKeychain::ReadPasswordJob(service);
-  read->setKey(entry_);
-  platform_key_detail::JobAnswer answer = runJob(read, answerMs_);
-  if (answer.answered && answer.error == QKeychain::NoError) {
-    const bool fits = answer.data.size() == qsizetype(SecretKey::kSize);
-    if (fits) key = SecretKey::fromBytes(reinterpret_cast<const unsigned char *>(answer.data.constData()), SecretKey::kSize);
-    sodium_memzero(answer.data.data(), std::size_t(answer.data.size()));
-    if (!fits) throw SecureStoreError(QStringLiteral("the keychain's entry %1 is not a key").arg(entry_));
-    return Outcome::Kept;
-  }
-  if (!answer.answered || answer.error != QKeychain::EntryNotFound) {
-    qCInfo(platform_key_detail::platformKeyLog) << "the keychain did not answer:" << answer.errorText;
-    return Outcome::NoService;
-  }
-
-  auto *write = new QKeychain::WritePasswordJob(service);
-  write->setKey(entry_);
-  QByteArray bytes(reinterpret_cast<const char *>(firstKey.data()), SecretKey::kSize);
-  write->setBinaryData(bytes);
-  sodium_memzero(bytes.data(), std::size_t(bytes.size()));
-  answer = runJob(write, answerMs_);
-  if (!answer.answered || answer.error != QKeychain::NoError) {
-    qCInfo(platform_key_detail::platformKeyLog) << "the keychain did not keep the key:" << answer.errorText;
-    return Outcome::NoService;
-  }
-  key = platform_key_detail::copyOf(firstKey);
-  return Outcome::Kept;
-}
-#endif
 
 }  // namespace tavro

@@ -30,23 +30,4 @@ QString defaultKeyFolder();
 std::unique_ptr<SecretKeyProvider> platformSecretKeyProvider(const QString &valueFolder,
                                                               const QString &keyFolder = defaultKeyFolder());
 
-// The key kept in the keychain (QtKeychain) under the program's service name, one entry per key folder.
-// Asking waits at most `answerMs` for the secret service, with user input held back meanwhile.
-class KeychainSecretKeyProvider final : public KeepingSecretKeyProvider {
- public:
-  enum class Outcome { Kept, NoService };
-
-  KeychainSecretKeyProvider(QString entryName, int answerMs);
-  SecretKey keptKey(const SecretKey &firstKey) override;
-  // As keptKey, but answers NoService (with `key` untouched) where no secret service answered, instead of
-  // throwing; a service that answered with an error still throws.
-  Outcome tryKeptKey(const SecretKey &firstKey, SecretKey &key);
-  // True where a session bus is named in the environment: without one no secret service can answer.
-  static bool sessionBusNamed();
-
- private:
-  QString entry_;
-  int answerMs_;
-};
-
 }  // namespace tavro
