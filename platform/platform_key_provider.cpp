@@ -110,6 +110,21 @@ void writeKeychainMarker(const QString &path) {
   }
 }
 
+// Writes `key` whole into a new key file for its owner alone. Called only where there is no key file: two
+// programs moving the same old key at once write the same bytes.
+void writeKeyFile(const QString &path, const SecretKey &key) {
+  ensurePrivateFolder(QFileInfo(path).absolutePath());
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) {
+    throw SecureStoreError(QStringLiteral("cannot write %1: %2").arg(path, file.errorString()));
+  }
+  file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+  if (file.write(reinterpret_cast<const char *>(key.data()), SecretKey::kSize) != qint64(SecretKey::kSize) ||
+      !file.commit()) {
+    throw SecureStoreError(QStringLiteral("cannot write %1: %2").arg(path, file.errorString()));
+  }
+}
+
 enum class KeychainAnswer { Kept, NoService };
 
 // The key in the keychain entry `entry` (service "Tavrolinde"), with `firstKey` kept there when the entry
@@ -161,7 +176,7 @@ class PlatformSecretKeyProvider final : public SecretKeyProvider {
   SecretKey masterKey() override {
     const QString legacyPath = QDir(valueFolder_).filePath(QString::fromLatin1(kLegacyKeyFileName));
     const std::optional<SecretKey> legacy = readLegacyKey(legacyPath);
-    SecretKey kept = keep(legacy ? copyOf(*legacy) : SecretKey::random());
+    SecretKey kept = keep(legacy);
     if (legacy) {
       // Kept elsewhere now: the copy beside the values must not stay, whichever key won.
       if (!(kept == *legacy)) {
@@ -174,7 +189,9 @@ class PlatformSecretKeyProvider final : public SecretKeyProvider {
 
  private:
 #ifdef _WIN32
-  SecretKey keep(const SecretKey &firstKey) {
+  // The kept key; where none is kept yet, `found` (a key beside the values) or else a new one.
+  SecretKey keep(const std::optional<SecretKey> &found) {
+    const SecretKey firstKey = found ? copyOf(*found) : SecretKey::random();
     if (!QDir().mkpath(keyFolder_)) throw SecureStoreError(QStringLiteral("cannot create the folder %1").arg(keyFolder_));
     const QString path = QDir(keyFolder_).filePath(QString::fromLatin1(kProtectedKeyFileName));
     unsigned char bytes[SecretKey::kSize];
@@ -190,10 +207,12 @@ class PlatformSecretKeyProvider final : public SecretKeyProvider {
     return key;
   }
 #else
-  SecretKey keep(const SecretKey &firstKey) {
+  // The kept key; where none is kept yet, `found` (a key beside the values) or else a new one.
+  SecretKey keep(const std::optional<SecretKey> &found) {
     const QDir folder(keyFolder_);
     const QString keyFile = folder.filePath(QString::fromLatin1(kKeyFileName));
-    if (QFileInfo::exists(keyFile)) return KeyFileSecretKeyProvider(keyFile).keptKey(firstKey);
+    if (QFileInfo::exists(keyFile)) return KeyFileSecretKeyProvider(keyFile).masterKey();
+    const SecretKey firstKey = found ? copyOf(*found) : SecretKey::random();
     const QString entry = QStringLiteral("secure-store-key:") + folder.absolutePath();
     const QString marker = folder.filePath(QString::fromLatin1(kKeychainMarkerName));
     SecretKey key;
@@ -211,7 +230,8 @@ class PlatformSecretKeyProvider final : public SecretKeyProvider {
       return key;
     }
     qCInfo(platformKeyLog) << "no secret service answered: the key is kept in" << keyFile;
-    return KeyFileSecretKeyProvider(keyFile).keptKey(firstKey);
+    if (found) writeKeyFile(keyFile, *found);
+    return KeyFileSecretKeyProvider(keyFile).masterKey();
   }
 #endif
 

@@ -196,16 +196,15 @@ bool SecretKey::operator==(const SecretKey &other) const {
 
 KeyFileSecretKeyProvider::KeyFileSecretKeyProvider(QString keyFilePath) : path_(std::move(keyFilePath)) {}
 
-SecretKey KeyFileSecretKeyProvider::keptKey(const SecretKey &firstKey) {
+SecretKey KeyFileSecretKeyProvider::masterKey() {
   using namespace secret_key_detail;
   ensureSodiumInitialised();
-  if (firstKey.isNull()) throw SecureStoreError(QStringLiteral("no first key to keep"));
   const QByteArray nativePath = QFile::encodeName(path_);
   WipedBuffer<SecretKey::kSize> key;
   if (readKeyFile(nativePath, path_, key.bytes)) return SecretKey::fromBytes(key.bytes, SecretKey::kSize);
 
   ensureKeyFolder(QFileInfo(path_).absolutePath());
-  std::memcpy(key.bytes, firstKey.data(), SecretKey::kSize);
+  randombytes_buf(key.bytes, SecretKey::kSize);
   if (!createKeyFile(path_, key.bytes)) {
     // Another process made the key first: that one is the key.
     if (!readKeyFile(nativePath, path_, key.bytes)) {

@@ -59,23 +59,14 @@ class SecretKeyProvider {
   virtual SecretKey masterKey() = 0;
 };
 
-// A provider that can also be handed the key to keep when it has none yet: a key found where older
-// versions kept it moves in this way.
-class KeepingSecretKeyProvider : public SecretKeyProvider {
- public:
-  SecretKey masterKey() final { return keptKey(SecretKey::random()); }
-  // The kept key; when none is kept yet, `firstKey` is kept and answered.
-  virtual SecretKey keptKey(const SecretKey &firstKey) = 0;
-};
-
 // The master key as 32 random bytes in a file readable and writable by its owner alone (0600), in a folder
 // made for its owner alone (0700) when it has to be made. The file is created whole or not at all, and an
 // existing key is never replaced: a key file that is unreadable or not 32 bytes long is an error, because a
 // new key would make every stored value unreadable.
-class KeyFileSecretKeyProvider final : public KeepingSecretKeyProvider {
+class KeyFileSecretKeyProvider final : public SecretKeyProvider {
  public:
   explicit KeyFileSecretKeyProvider(QString keyFilePath);
-  SecretKey keptKey(const SecretKey &firstKey) override;
+  SecretKey masterKey() override;
   const QString &keyFilePath() const { return path_; }
 
  private:

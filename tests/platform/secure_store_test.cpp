@@ -394,6 +394,8 @@ TEST_F(SecureStoreTest, AKeyLeftBesideTheValuesMovesApartAndTheValuesStillOpen) 
   }
   EXPECT_FALSE(QFileInfo::exists(keyBeside));
   EXPECT_EQ(readFile(QDir(keyFolder).filePath(QStringLiteral("master.key"))), olderKey);
+  EXPECT_EQ(modeOf(QDir(keyFolder).filePath(QStringLiteral("master.key"))), 0600);
+  EXPECT_EQ(modeOf(keyFolder), 0700);
   SecureStore reopened(folder(), platformSecretKeyProvider(folder(), keyFolder));
   const QMap<QString, QString> both{{QStringLiteral("jwt_gulshan"), QStringLiteral("older-token")},
                                     {QStringLiteral("jwt_banani"), QStringLiteral("newer-token")}};
