@@ -57,7 +57,9 @@ std::optional<SecretKey> readLegacyKey(const QString &path) {
   std::optional<SecretKey> key;
   if (fits) key = SecretKey::fromBytes(reinterpret_cast<const unsigned char *>(bytes.constData()), SecretKey::kSize);
   sodium_memzero(bytes.data(), std::size_t(bytes.size()));
-  if (!fits) throw SecureStoreError(QStringLiteral("the key file %1 is damaged (not %2 bytes)").arg(path).arg(SecretKey::kSize));
+  if (!fits) {
+    throw SecureStoreError(QStringLiteral("the key file %1 is damaged (not %2 bytes)").arg(path).arg(SecretKey::kSize));
+  }
   return key;
 }
 
@@ -125,12 +127,12 @@ void writeKeyFile(const QString &path, const SecretKey &key) {
   }
 }
 
-enum class KeychainAnswer { Kept, NoService };
+enum class KeychainAnswer { Kept, Missing, NoService };
 
-// The key in the keychain entry `entry` (service "Tavrolinde"), with `firstKey` kept there when the entry
-// is not there yet. NoService, with `key` untouched, where no secret service answered within the wait;
-// an entry that is there but no key throws.
-KeychainAnswer keychainKey(const QString &entry, const SecretKey &firstKey, SecretKey &key) {
+// The key in the keychain entry `entry` (service "Tavrolinde"); where the entry is not there, `firstKey` is
+// kept in it, or Missing is answered without one. NoService, with `key` untouched, where no secret service
+// answered within the wait; an entry that is there but no key throws.
+KeychainAnswer keychainKey(const QString &entry, const SecretKey *firstKey, SecretKey &key) {
   // Without a session bus named in the environment no secret service can answer.
   if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS") || QCoreApplication::instance() == nullptr) {
     return KeychainAnswer::NoService;
@@ -142,7 +144,9 @@ KeychainAnswer keychainKey(const QString &entry, const SecretKey &firstKey, Secr
   JobAnswer answer = runJob(read, kKeychainAnswerMs);
   if (answer.answered && answer.error == QKeychain::NoError) {
     const bool fits = answer.data.size() == qsizetype(SecretKey::kSize);
-    if (fits) key = SecretKey::fromBytes(reinterpret_cast<const unsigned char *>(answer.data.constData()), SecretKey::kSize);
+    if (fits) {
+      key = SecretKey::fromBytes(reinterpret_cast<const unsigned char *>(answer.data.constData()), SecretKey::kSize);
+    }
     sodium_memzero(answer.data.data(), std::size_t(answer.data.size()));
     if (!fits) throw SecureStoreError(QStringLiteral("the keychain's entry %1 is not a key").arg(entry));
     return KeychainAnswer::Kept;
@@ -151,10 +155,11 @@ KeychainAnswer keychainKey(const QString &entry, const SecretKey &firstKey, Secr
     qCInfo(platformKeyLog) << "the keychain did not answer:" << answer.errorText;
     return KeychainAnswer::NoService;
   }
+  if (firstKey == nullptr) return KeychainAnswer::Missing;
 
   auto *write = new QKeychain::WritePasswordJob(service);
   write->setKey(entry);
-  QByteArray bytes(reinterpret_cast<const char *>(firstKey.data()), SecretKey::kSize);
+  QByteArray bytes(reinterpret_cast<const char *>(firstKey->data()), SecretKey::kSize);
   write->setBinaryData(bytes);
   sodium_memzero(bytes.data(), std::size_t(bytes.size()));
   answer = runJob(write, kKeychainAnswerMs);
@@ -162,7 +167,7 @@ KeychainAnswer keychainKey(const QString &entry, const SecretKey &firstKey, Secr
     qCInfo(platformKeyLog) << "the keychain did not keep the key:" << answer.errorText;
     return KeychainAnswer::NoService;
   }
-  key = copyOf(firstKey);
+  key = copyOf(*firstKey);
   return KeychainAnswer::Kept;
 }
 #endif
@@ -192,7 +197,9 @@ class PlatformSecretKeyProvider final : public SecretKeyProvider {
   // The kept key; where none is kept yet, `found` (a key beside the values) or else a new one.
   SecretKey keep(const std::optional<SecretKey> &found) {
     const SecretKey firstKey = found ? copyOf(*found) : SecretKey::random();
-    if (!QDir().mkpath(keyFolder_)) throw SecureStoreError(QStringLiteral("cannot create the folder %1").arg(keyFolder_));
+    if (!QDir().mkpath(keyFolder_)) {
+      throw SecureStoreError(QStringLiteral("cannot create the folder %1").arg(keyFolder_));
+    }
     const QString path = QDir(keyFolder_).filePath(QString::fromLatin1(kProtectedKeyFileName));
     unsigned char bytes[SecretKey::kSize];
     std::wstring error;
@@ -215,15 +222,15 @@ class PlatformSecretKeyProvider final : public SecretKeyProvider {
     const SecretKey firstKey = found ? copyOf(*found) : SecretKey::random();
     const QString entry = QStringLiteral("secure-store-key:") + folder.absolutePath();
     const QString marker = folder.filePath(QString::fromLatin1(kKeychainMarkerName));
+    // Once the keychain held the key, only its answer gives the key: a new one would orphan the values.
+    const bool keptBefore = QFileInfo::exists(marker);
     SecretKey key;
-    const KeychainAnswer answer = keychainKey(entry, firstKey, key);
-    if (QFileInfo::exists(marker)) {
-      // The keychain held the key before: without its answer there is no key (a new one would orphan the
-      // values).
-      if (answer != KeychainAnswer::Kept) {
-        throw SecureStoreError(QStringLiteral("the keychain that keeps the secure store's key did not answer"));
-      }
-      return key;
+    const KeychainAnswer answer = keychainKey(entry, keptBefore ? nullptr : &firstKey, key);
+    if (keptBefore && answer == KeychainAnswer::Missing) {
+      throw SecureStoreError(QStringLiteral("the keychain no longer holds the secure store's key"));
+    }
+    if (keptBefore && answer != KeychainAnswer::Kept) {
+      throw SecureStoreError(QStringLiteral("the keychain that keeps the secure store's key did not answer"));
     }
     if (answer == KeychainAnswer::Kept) {
       writeKeychainMarker(marker);
