@@ -54,7 +54,7 @@ endforeach()
 file(CONFIGURE OUTPUT "${OUTPUT_DIR}/win32_check_unity.cpp" CONTENT "${unity}")
 execute_process(COMMAND ${TAVRO_MINGW_CXX} ${flags} ${OUTPUT_DIR}/win32_check_unity.cpp
                         ${OUTPUT_DIR}/Tavrolinde.res.o -o ${OUTPUT_DIR}/win32_check.exe
-                        -luser32 -ladvapi32 -ldwmapi -lshcore -lshell32 -lole32 -lwinspool
+                        -luser32 -ladvapi32 -ldwmapi -lshcore -lshell32 -lole32 -lwinspool -lcrypt32
                 RESULT_VARIABLE result)
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "the Win32 forms of platform/win32 do not compile or link")

@@ -22,6 +22,14 @@ bool isAppLink(const QString &text) {
 }
 
 std::optional<QUrl> launchLinkIn(const QStringList &arguments) {
+  const qsizetype marker =
+      arguments.indexOf(QLatin1StringView(kAppLinkMarker.data(), qsizetype(kAppLinkMarker.size())));
+  if (marker >= 0) {
+    if (marker + 1 < arguments.size() && isAppLink(arguments.at(marker + 1))) {
+      return QUrl(arguments.at(marker + 1), QUrl::StrictMode);
+    }
+    return std::nullopt;
+  }
   for (const QString &argument : arguments) {
     if (isAppLink(argument)) return QUrl(argument, QUrl::StrictMode);
   }

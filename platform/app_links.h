@@ -3,11 +3,11 @@
 //
 // AppLinkSource is what the application listens to: the link that started the program, and a queued signal
 // for each link that arrives later. HostAppLinkSource is the real one. The runner finds the launch link
-// among the command-line arguments; later links are those a second start of the program hands to the
-// running one over a local socket (the second start then ends without a window). The runner passes them to
-// the application through the main window it hands to the entry point, whose signal
-// `appLinkReceived(QString)` carries each link; the source connects to it by name, because the runner and
-// the application share no code. Tests use FakeAppLinkSource (tests/support/fake_app_link_source.h).
+// among the command-line arguments, after the marker "--link" that the system's open command puts before
+// it; later links are those a second start of the program hands to the running one over a local socket
+// (the second start then ends without a window). The runner passes them to the application through the
+// main window it hands to the entry point, whose signal `appLinkReceived(QString)` carries each link; the
+// source connects to it by name, because the runner and the application share no code. Tests use FakeAppLinkSource (tests/support/fake_app_link_source.h).
 #pragma once
 
 #include <QObject>
@@ -21,7 +21,9 @@ namespace tavro {
 // An absolute URL whose scheme is one of the program's app-link schemes (in any letter case).
 bool isAppLink(const QString &text);
 
-// The first argument that is an app link.
+// The argument after the first "--link", when it is an app link; it is taken whole, and what follows it is
+// no link. Without the marker (older versions registered the bare link), the first argument that is an
+// app link.
 std::optional<QUrl> launchLinkIn(const QStringList &arguments);
 
 class AppLinkSource : public QObject {

@@ -28,8 +28,7 @@ class ComApartment {
 
 // The command-line arguments after the program path, in order, each as UTF-8. Windows splits the
 // process's own command line (argc and argv are not used); elsewhere they are argv[1..], and an argument
-// that is not valid UTF-8 becomes "". Read them before the application object, which takes its own
-// options out of argv.
+// that is not valid UTF-8 becomes "". They are all the application's: the runner hands Qt none of them.
 std::vector<std::string> collectArguments(int argc, const char *const *argv);
 
 }  // namespace tavro

@@ -1,6 +1,7 @@
 // The master key of the encrypted key-value store and where it comes from. A provider hands out the key,
-// making it on first use; the one here keeps it in a key file only its owner can read. Other providers
-// (the Windows data-protection API, a keychain) implement the same interface.
+// making it on first use; the one here keeps it in a key file only its owner can read. Where the platform
+// keeps it (the Windows data-protection API, a keychain, this key file apart from the values) is chosen in
+// platform/platform_key_provider.h.
 #pragma once
 
 #include <QString>

@@ -1,5 +1,7 @@
 #include "platform/secure_store.h"
 
+#include "platform/platform_key_provider.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -19,7 +21,6 @@ namespace secure_store_detail {
 
 Q_LOGGING_CATEGORY(secureStoreLog, "tavro.secure_store")
 
-constexpr char kKeyFileName[] = "master.key";
 constexpr char kKdfContext[] = "TvStore1";  // 8 characters, as the key derivation wants
 constexpr std::uint64_t kNameKeyId = 1;
 constexpr std::uint64_t kSealKeyId = 2;
@@ -129,10 +130,7 @@ SecureStore::SecureStore() : SecureStore(defaultFolder()) {}
 
 SecureStore::SecureStore(QString folder, std::unique_ptr<SecretKeyProvider> keyProvider)
     : folder_(std::move(folder)), keyProvider_(std::move(keyProvider)) {
-  if (!keyProvider_) {
-    keyProvider_ = std::make_unique<KeyFileSecretKeyProvider>(
-        QDir(folder_).filePath(QString::fromLatin1(secure_store_detail::kKeyFileName)));
-  }
+  if (!keyProvider_) keyProvider_ = platformSecretKeyProvider(folder_);
 }
 
 SecureStore::~SecureStore() = default;

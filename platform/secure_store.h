@@ -1,8 +1,9 @@
 // The encrypted key-value store of the device: tokens and device ids per workspace, device preferences, drafts
 // of long forms. Each value lives in its own file in one folder, sealed with XChaCha20-Poly1305; the file is
 // named by a keyed hash of the key, so neither key names nor values can be read from the folder, and a file
-// copied under another key's name does not open. The master key comes from a SecretKeyProvider (by default a
-// key file in the same folder that only its owner can read).
+// copied under another key's name does not open. The master key comes from a SecretKeyProvider, by default
+// the platform's (platform/platform_key_provider.h), which keeps it apart from this folder: a copy of the
+// folder alone opens nothing.
 //
 // Operations are asynchronous for their callers. Each one does its file work at once and completes before it
 // returns its task, so operations on one key happen in the order they were started, awaited or not; a
@@ -25,10 +26,10 @@ namespace tavro {
 
 class SecureStore {
  public:
-  // The store in defaultFolder() with its key file there.
+  // The store in defaultFolder() with the platform's key.
   SecureStore();
-  // The store in `folder`; without a provider, the key file "master.key" in that folder. Nothing is read or
-  // made until the first operation.
+  // The store in `folder`; without a provider, the platform's key (which takes over a key file "master.key"
+  // that older versions left in that folder). Nothing is read or made until the first operation.
   explicit SecureStore(QString folder, std::unique_ptr<SecretKeyProvider> keyProvider = nullptr);
   virtual ~SecureStore();
   SecureStore(const SecureStore &) = delete;

@@ -2,7 +2,8 @@
 
 namespace tavro::host {
 
-HostApplication::HostApplication(int &argc, char **argv) : QApplication(argc, argv) {}
+HostApplication::HostApplication(const char *programName)
+    : ProgramNameOnly(programName), QApplication(ProgramNameOnly::argc, ProgramNameOnly::argv) {}
 
 bool HostApplication::notify(QObject *receiver, QEvent *event) {
   return deliverGuarded([&] { return QApplication::notify(receiver, event); }, handler_, "notify");

@@ -1,6 +1,8 @@
 // The runner's QApplication: an exception thrown by an event handler is caught where Qt delivers the event
 // and handed to the application library's crash log, instead of unwinding through Qt (which Qt does not
-// survive).
+// survive). Qt is given the program's own name and no other argument: the command line belongs to the
+// application, and options Qt would act on (a plugin path, a platform) could come from a link that broke
+// out of its quotes.
 #pragma once
 
 #include <QApplication>
@@ -8,6 +10,7 @@
 #include <cstdio>
 #include <exception>
 #include <functional>
+#include <string>
 
 namespace tavro::host {
 
@@ -33,9 +36,21 @@ inline bool deliverGuarded(const std::function<bool()> &deliver, const EscapedEx
   }
 }
 
-class HostApplication final : public QApplication {
+namespace host_detail {
+
+// The argument list Qt keeps for the application's lifetime: the program's name alone.
+struct ProgramNameOnly {
+  explicit ProgramNameOnly(const char *programName) : name(programName != nullptr ? programName : "Tavrolinde") {}
+  std::string name;
+  int argc = 1;
+  char *argv[2] = {name.data(), nullptr};
+};
+
+}  // namespace host_detail
+
+class HostApplication final : private host_detail::ProgramNameOnly, public QApplication {
  public:
-  HostApplication(int &argc, char **argv);
+  explicit HostApplication(const char *programName);
 
   void setEscapedExceptionHandler(EscapedExceptionHandler handler) { handler_ = std::move(handler); }
   const EscapedExceptionHandler &escapedExceptionHandler() const { return handler_; }

@@ -2,11 +2,17 @@
 
 #include "platform/app_links.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QLocalSocket>
 #include <QPointer>
 #include <QStandardPaths>
+
+#ifdef _WIN32
+#include "platform/win32/pipe_security_win32.h"
+#else
+#include <sys/socket.h>
+#include <unistd.h>
+#endif
 
 namespace tavro::host {
 namespace {
@@ -30,19 +36,35 @@ bool someoneListens(const QString &serverName) {
 
 QString appLinkServerName() {
 #ifdef _WIN32
-  const QByteArray digest =
-      QCryptographicHash::hash(QDir::homePath().toUtf8(), QCryptographicHash::Sha256).toHex().left(16);
-  return QStringLiteral("tavrolinde-app-links-") + QString::fromLatin1(digest);
+  return QString::fromStdWString(win32::appLinkPipeName(win32::CurrentUserSid()));
 #else
   return QDir(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation))
       .filePath(QStringLiteral("tavrolinde-app-links"));
 #endif
 }
 
-bool offerToRunningInstance(const QUrl &link, const QString &serverName) {
+bool serverRunsAsThisUser(qintptr descriptor) {
+#ifdef _WIN32
+  return win32::mayWriteToPipeServer(win32::PipeServerUserSid(reinterpret_cast<void *>(descriptor)),
+                                     win32::CurrentUserSid());
+#else
+  ucred peer{};
+  socklen_t size = sizeof peer;
+  if (::getsockopt(int(descriptor), SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0 || size != sizeof peer) return false;
+  return peer.uid == ::geteuid();
+#endif
+}
+
+bool offerToRunningInstance(const QUrl &link, const QString &serverName, const ServerCheck &check) {
+  if (serverName.isEmpty()) return false;
   QLocalSocket socket;
   socket.connectToServer(serverName);
   if (!socket.waitForConnected(kConnectMs)) return false;
+  // Whoever holds the name may be another account waiting for tokens: nothing is written to it.
+  if (!check || !check(socket.socketDescriptor())) {
+    socket.abort();
+    return false;
+  }
   socket.write(link.toEncoded() + '\n');
   if (!socket.waitForBytesWritten(kAnswerMs)) return false;
   QByteArray answer;
@@ -58,10 +80,21 @@ AppLinkServer::AppLinkServer(QObject *parent) : QObject(parent) {
 }
 
 bool AppLinkServer::listen(const QString &serverName) {
+  if (serverName.isEmpty()) return false;
   // Asked first: listening with user-only access replaces an existing socket instead of failing.
   if (someoneListens(serverName)) return false;
+#ifdef _WIN32
+  // Any account may create a pipe of any name: the name is ours only if this makes its first instance.
+  // The server's own instances join it; the claim then goes, leaving no instance that nobody serves.
+  void *claim = win32::ClaimFirstPipeInstance(serverName.toStdWString());
+  if (claim == nullptr) return false;
+  const bool listening = server_.listen(serverName);
+  win32::ReleasePipeClaim(claim);
+  return listening;
+#else
   QLocalServer::removeServer(serverName);  // left behind by a program that ended without closing it
   return server_.listen(serverName);
+#endif
 }
 
 void AppLinkServer::accept() {

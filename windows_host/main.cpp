@@ -15,8 +15,8 @@
 
 namespace {
 
-int runHost(int argc, char **argv, const std::vector<std::string> &arguments) {
-  tavro::host::HostApplication application(argc, argv);
+int runHost(const char *programName, const std::vector<std::string> &arguments) {
+  tavro::host::HostApplication application(programName);
   QApplication::setApplicationName(QStringLiteral("Tavrolinde"));
   QApplication::setOrganizationName(QStringLiteral("Tavrolinde"));
   QApplication::setApplicationVersion(QStringLiteral(TAVRO_VERSION));
@@ -72,7 +72,7 @@ int main(int argc, char **argv) {
   // Before the application object, whose OLE start joins this apartment; it ends after the window and the
   // application are gone, which may hold COM objects until then.
   const tavro::ComApartment com;
-  // Before the application object takes its own options out of argv.
+  // Every argument is the application's; Qt gets none of them.
   const std::vector<std::string> arguments = tavro::collectArguments(argc, argv);
-  return runHost(argc, argv, arguments);
+  return runHost(argc > 0 ? argv[0] : nullptr, arguments);
 }

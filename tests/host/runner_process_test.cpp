@@ -4,11 +4,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QList>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 
 namespace tavro::host {
 namespace {
@@ -39,12 +41,17 @@ class RunnerWithStandIn : public ::testing::Test {
   }
 
   // Starts a runner whose stand-in reports into `log` (a file name in the runtime-independent folder).
-  QProcess &start(const QString &log, const QStringList &arguments) {
+  QProcess &start(const QString &log, const QStringList &arguments) { return startWith(log, arguments, {}); }
+
+  // The same, with `extra` added to its environment.
+  QProcess &startWith(const QString &log, const QStringList &arguments,
+                      const QList<std::pair<QString, QString>> &extra) {
     auto process = std::make_unique<QProcess>();
     QProcessEnvironment env = test::programEnvironment(QDir(elsewhere_.path()).filePath(QStringLiteral("home")));
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime_.path());
     env.insert(QStringLiteral("TAVRO_STANDIN_LOG"), logPath(log));
+    for (const auto &[name, value] : extra) env.insert(name, value);
     process->setProcessEnvironment(env);
     process->setWorkingDirectory(elsewhere_.path());  // the data folder is found beside the program only
     process->start(QDir(install_.path()).filePath(QStringLiteral("Tavrolinde")), arguments);
@@ -133,6 +140,39 @@ TEST_F(RunnerWithStandIn, AStartWithoutALinkOpensItsOwnWindowAndLeavesTheLinksTo
   EXPECT_EQ(close(first), 0);
 }
 
+// A link that broke out of its quotes in the registered command adds options of its own; none of them may
+// reach the toolkit, which would load plugins from wherever they point.
+TEST_F(RunnerWithStandIn, OptionsSmuggledAfterTheLinkNeverReachTheToolkit) {
+  QTemporaryDir share;
+  ASSERT_TRUE(share.isValid());
+  ASSERT_TRUE(QDir(share.path()).mkpath(QStringLiteral("platforms")));
+  QFile plugin(QDir(share.path()).filePath(QStringLiteral("platforms/libqoffscreen.so")));
+  ASSERT_TRUE(plugin.open(QIODevice::WriteOnly));
+  plugin.close();
+
+  QProcess &runner = startWith(QStringLiteral("a.log"),
+                               {QStringLiteral("--link"), kMagicLink, QStringLiteral("-platformpluginpath"), share.path()},
+                               {{QStringLiteral("QT_DEBUG_PLUGINS"), QStringLiteral("1")}});
+  const QStringList reports = readUntil(runner, QStringLiteral("ready"));
+  ASSERT_TRUE(reports.contains(QStringLiteral("ready"))) << runner.readAllStandardError().toStdString();
+  EXPECT_TRUE(reports.contains(QStringLiteral("launch: ") + kMagicLink)) << reports.join('\n').toStdString();
+  EXPECT_EQ(close(runner), 0);
+  const QString scanned = QString::fromLocal8Bit(runner.readAllStandardError());
+  // The plugin loader did report its scans, so the share's absence is not a silent log.
+  EXPECT_TRUE(scanned.contains(QStringLiteral("checking directory path"))) << scanned.left(2000).toStdString();
+  EXPECT_FALSE(scanned.contains(share.path())) << scanned.toStdString();
+}
+
+TEST_F(RunnerWithStandIn, TheLinkAfterTheMarkerIsTheLaunchLink) {
+  QProcess &runner = start(QStringLiteral("a.log"), {QStringLiteral("--link"), kMagicLink});
+  EXPECT_EQ(readUntil(runner, QStringLiteral("ready")),
+            (QStringList{QStringLiteral("argument: --link"), QStringLiteral("argument: ") + kMagicLink,
+                         QStringLiteral("launch: ") + kMagicLink, QStringLiteral("ready")}))
+      << runner.readAllStandardError().toStdString();
+  EXPECT_EQ(close(runner), 0);
+}
+
+// Links registered by an earlier version arrive without the marker.
 TEST_F(RunnerWithStandIn, AloneTheLinkIsTheLaunchLink) {
   QProcess &runner = start(QStringLiteral("a.log"), {kMagicLink});
   EXPECT_EQ(readUntil(runner, QStringLiteral("ready")),

@@ -1,10 +1,13 @@
 #include "platform/secure_store.h"
+
+#include "platform/platform_key_provider.h"
 #include "tests/support/await_task.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -14,7 +17,9 @@
 
 #include <exception>
 #include <functional>
+#include <optional>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace tavro::secure_store_test {
@@ -119,7 +124,7 @@ TEST_F(SecureStoreTest, NeitherKeyNamesNorValuesAppearInAnyFile) {
     writeNow(store, key, value);  // a rewrite leaves nothing behind either
   }
   const QStringList files = filesBelow(folder());
-  ASSERT_EQ(files.size(), 3);  // two entries and the key file
+  ASSERT_EQ(files.size(), 2);  // two entries, and the key kept elsewhere
   for (const QString &text : {key, value, bengaliKey, bengaliValue}) {
     const QByteArray utf16le(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
     QByteArray utf16be = utf16le;
@@ -135,12 +140,16 @@ TEST_F(SecureStoreTest, NeitherKeyNamesNorValuesAppearInAnyFile) {
   }
 }
 
+// Where no secret service answers, as here, the key is a file in the key folder, apart from the values.
+QString keptKeyFile() { return QDir::homePath() + QStringLiteral("/.local/state/Tavrolinde/keys/master.key"); }
+
 TEST_F(SecureStoreTest, TheKeyFileAndTheFolderBelongToTheOwnerAlone) {
   SecureStore store(folder());
   writeNow(store, QStringLiteral("jwt_a"), QStringLiteral("t"));
-  const QString keyFile = QDir(folder()).filePath(QStringLiteral("master.key"));
+  const QString keyFile = keptKeyFile();
   EXPECT_EQ(readFile(keyFile).size(), 32);
   EXPECT_EQ(modeOf(keyFile), 0600);
+  EXPECT_EQ(modeOf(QFileInfo(keyFile).absolutePath()), 0700);
   EXPECT_EQ(modeOf(folder()), 0700);
   for (const QString &entry : entryFiles(folder())) EXPECT_EQ(modeOf(entry), 0600) << entry.toStdString();
 }
@@ -275,22 +284,159 @@ TEST_F(SecureStoreTest, PlatformFailuresFailTheOperation) {
   EXPECT_THROW(writeNow(blocked, QStringLiteral("k"), QStringLiteral("v")), SecureStoreError);
   EXPECT_THROW(readNow(blocked, QStringLiteral("k")), SecureStoreError);
 
-  // A damaged key file is an error, never silently replaced (that would lose every stored value).
+  // A damaged key file is an error, never silently replaced (that would lose every stored value): the one
+  // kept apart, and one that an older version left beside the values.
   {
     SecureStore store(folder());
     writeNow(store, QStringLiteral("jwt_a"), QStringLiteral("kept"));
   }
-  const QString keyFile = QDir(folder()).filePath(QStringLiteral("master.key"));
+  const QString keyFile = keptKeyFile();
   const QByteArray key = readFile(keyFile);
-  writeFile(keyFile, key.left(31));
-  {
-    SecureStore damaged(folder());
-    EXPECT_THROW(readNow(damaged, QStringLiteral("jwt_a")), SecureStoreError);
+  ASSERT_EQ(key.size(), 32);
+  const QString besideTheValues = QDir(folder()).filePath(QStringLiteral("master.key"));
+  for (const QString &damagedFile : {keyFile, besideTheValues}) {
+    SCOPED_TRACE(damagedFile.toStdString());
+    const QByteArray before = readFile(damagedFile);
+    writeFile(damagedFile, key.left(31));
+    {
+      SecureStore damaged(folder());
+      EXPECT_THROW(readNow(damaged, QStringLiteral("jwt_a")), SecureStoreError);
+    }
+    EXPECT_EQ(readFile(damagedFile), key.left(31));
+    if (before.isEmpty()) {
+      QFile::remove(damagedFile);
+    } else {
+      writeFile(damagedFile, before);
+    }
   }
-  EXPECT_EQ(readFile(keyFile), key.left(31));
-  writeFile(keyFile, key);
   SecureStore repaired(folder());
   EXPECT_EQ(readNow(repaired, QStringLiteral("jwt_a")), QStringLiteral("kept"));
+}
+
+// Sets environment variables for one test and puts back what was there.
+class EnvironmentScope {
+ public:
+  EnvironmentScope() = default;
+  EnvironmentScope(const EnvironmentScope &) = delete;
+  EnvironmentScope &operator=(const EnvironmentScope &) = delete;
+  ~EnvironmentScope() {
+    for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
+      if (it->second) {
+        qputenv(it->first.constData(), *it->second);
+      } else {
+        qunsetenv(it->first.constData());
+      }
+    }
+  }
+  // An empty value unsets the variable.
+  void set(const char *name, const QByteArray &value) {
+    saved_.emplace_back(name, qEnvironmentVariableIsSet(name) ? std::optional<QByteArray>(qgetenv(name)) : std::nullopt);
+    if (value.isEmpty()) {
+      qunsetenv(name);
+    } else {
+      qputenv(name, value);
+    }
+  }
+
+ private:
+  std::vector<std::pair<QByteArray, std::optional<QByteArray>>> saved_;
+};
+
+// Copies the files of `from` (one level, as the store keeps them) into a new folder `to`.
+void copyFolder(const QString &from, const QString &to) {
+  ASSERT_TRUE(QDir().mkpath(to));
+  for (const QString &name : QDir(from).entryList(QDir::Files | QDir::Hidden)) {
+    ASSERT_TRUE(QFile::copy(QDir(from).filePath(name), QDir(to).filePath(name))) << name.toStdString();
+  }
+}
+
+// Someone who copies the value folder (on Windows it roams with the profile) into another home gets the
+// sealed files only, not the key that opens them.
+TEST_F(SecureStoreTest, TheValueFolderCopiedAloneToAnotherHomeOpensNoToken) {
+  const QString token = QStringLiteral("eyJhbGciOiJIUzI1NiJ9.dhanmondi.sig");
+  const QString mine = dir_.filePath(QStringLiteral("mine"));
+  const QString theirs = dir_.filePath(QStringLiteral("theirs"));
+  const QString values = QStringLiteral("/.local/share/Tavrolinde/secure_store");
+  EnvironmentScope environment;
+  environment.set("XDG_STATE_HOME", {});
+  environment.set("HOME", mine.toUtf8());
+  {
+    SecureStore store(mine + values);
+    writeNow(store, QStringLiteral("jwt_dhanmondi-pharmacy"), token);
+  }
+  copyFolder(mine + values, theirs + values);
+
+  environment.set("HOME", theirs.toUtf8());
+  {
+    SecureStore copied(theirs + values);
+    EXPECT_EQ(readNow(copied, QStringLiteral("jwt_dhanmondi-pharmacy")), std::nullopt);
+    EXPECT_TRUE(finish(copied.readAll()).isEmpty());
+  }
+  environment.set("HOME", mine.toUtf8());
+  SecureStore original(mine + values);
+  EXPECT_EQ(readNow(original, QStringLiteral("jwt_dhanmondi-pharmacy")), token);
+}
+
+// Stores written when the key lay beside the values still open; the key then leaves that folder.
+TEST_F(SecureStoreTest, AKeyLeftBesideTheValuesMovesApartAndTheValuesStillOpen) {
+  const QString keyBeside = QDir(folder()).filePath(QStringLiteral("master.key"));
+  const QString keyFolder = dir_.filePath(QStringLiteral("keys"));
+  {
+    SecureStore older(folder(), std::make_unique<KeyFileSecretKeyProvider>(keyBeside));
+    writeNow(older, QStringLiteral("jwt_gulshan"), QStringLiteral("older-token"));
+  }
+  const QByteArray olderKey = readFile(keyBeside);
+  ASSERT_EQ(olderKey.size(), 32);
+  {
+    SecureStore store(folder(), platformSecretKeyProvider(folder(), keyFolder));
+    EXPECT_EQ(readNow(store, QStringLiteral("jwt_gulshan")), QStringLiteral("older-token"));
+    writeNow(store, QStringLiteral("jwt_banani"), QStringLiteral("newer-token"));
+  }
+  EXPECT_FALSE(QFileInfo::exists(keyBeside));
+  EXPECT_EQ(readFile(QDir(keyFolder).filePath(QStringLiteral("master.key"))), olderKey);
+  EXPECT_EQ(modeOf(QDir(keyFolder).filePath(QStringLiteral("master.key"))), 0600);
+  EXPECT_EQ(modeOf(keyFolder), 0700);
+  SecureStore reopened(folder(), platformSecretKeyProvider(folder(), keyFolder));
+  const QMap<QString, QString> both{{QStringLiteral("jwt_gulshan"), QStringLiteral("older-token")},
+                                    {QStringLiteral("jwt_banani"), QStringLiteral("newer-token")}};
+  EXPECT_EQ(finish(reopened.readAll()), both);
+}
+
+// A session bus on which no secret service answers: the key goes to the key file at once, and the keychain
+// is not asked again once a key file is there.
+TEST_F(SecureStoreTest, WhereNoSecretServiceAnswersTheKeyFileIsTheFallback) {
+  QProcess bus;
+  bus.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--session"), QStringLiteral("--nofork"),
+                                            QStringLiteral("--print-address=1")});
+  ASSERT_TRUE(bus.waitForStarted(10000)) << "dbus-daemon is missing (scripts/bootstrap installs it)";
+  QByteArray address;
+  while (!address.contains('\n') && bus.waitForReadyRead(10000)) address += bus.readAllStandardOutput();
+  ASSERT_TRUE(address.contains('\n'));
+  EnvironmentScope environment;
+  environment.set("DBUS_SESSION_BUS_ADDRESS", address.trimmed());
+
+  const QString keyFolder = dir_.filePath(QStringLiteral("keys"));
+  {
+    SecureStore store(folder(), platformSecretKeyProvider(folder(), keyFolder));
+    writeNow(store, QStringLiteral("jwt_uttara"), QStringLiteral("t-1"));
+  }
+  EXPECT_EQ(QDir(keyFolder).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("master.key")});
+  EXPECT_EQ(modeOf(QDir(keyFolder).filePath(QStringLiteral("master.key"))), 0600);
+  SecureStore reopened(folder(), platformSecretKeyProvider(folder(), keyFolder));
+  EXPECT_EQ(readNow(reopened, QStringLiteral("jwt_uttara")), QStringLiteral("t-1"));
+  bus.kill();
+  bus.waitForFinished(5000);
+}
+
+// A keychain that kept the key before and no longer answers fails the store: a new key would orphan every
+// stored value.
+TEST_F(SecureStoreTest, AKeychainThatKeptTheKeyAndDoesNotAnswerFailsTheStore) {
+  const QString keyFolder = dir_.filePath(QStringLiteral("keys"));
+  ASSERT_TRUE(QDir().mkpath(keyFolder));
+  writeFile(QDir(keyFolder).filePath(QStringLiteral("master.key.in-keychain")), "kept in the keychain\n");
+  SecureStore store(folder(), platformSecretKeyProvider(folder(), keyFolder));
+  EXPECT_THROW(writeNow(store, QStringLiteral("jwt_a"), QStringLiteral("t")), SecureStoreError);
+  EXPECT_FALSE(QFileInfo::exists(QDir(keyFolder).filePath(QStringLiteral("master.key"))));
 }
 
 TEST(KeyFileSecretKeyProvider, MakesTheKeyOnceAndThenKeepsIt) {

@@ -1,5 +1,6 @@
 // The decisions of the Win32 forms, which are plain functions so that they run here too.
 #include "platform/win32/app_links_win32.h"
+#include "platform/win32/pipe_security_win32.h"
 #include "platform/win32/title_bar_theme_win32.h"
 #include "platform/win32/window_win32.h"
 
@@ -84,10 +85,33 @@ TEST(WindowsTitleBar, DarkModeFallsBackToTheOlderAttributeOnlyWhenTheNewOneIsRef
   EXPECT_EQ(neither.calls, (Calls{{20, true}, {19, true}}));
 }
 
-TEST(WindowsAppLinks, EachSchemeOpensTheProgramWithTheLinkQuoted) {
+TEST(WindowsAppLinks, EachSchemeOpensTheProgramWithTheLinkQuotedAfterTheMarker) {
   EXPECT_EQ(appLinkClassKey("holvastrine"), L"Software\\Classes\\holvastrine");
   EXPECT_EQ(appLinkOpenCommand(L"C:\\Program Files\\Tavrolinde\\Tavrolinde.exe"),
-            L"\"C:\\Program Files\\Tavrolinde\\Tavrolinde.exe\" \"%1\"");
+            L"\"C:\\Program Files\\Tavrolinde\\Tavrolinde.exe\" --link \"%1\"");
+}
+
+TEST(WindowsLinkPipe, ThePipeIsNamedForItsUserAndWritesGoOnlyToTheSameUser) {
+  const std::wstring mine = L"S-1-5-21-3623811015-3361044348-30300820-1013";
+  const std::wstring other = L"S-1-5-21-3623811015-3361044348-30300820-1014";
+  EXPECT_EQ(appLinkPipeName(mine), L"tavrolinde-app-links-" + mine);
+  EXPECT_NE(appLinkPipeName(mine), appLinkPipeName(other));
+  EXPECT_EQ(appLinkPipeName(L""), L"");  // no user, no pipe
+
+  struct Case {
+    const char *name;
+    std::wstring server;
+    std::wstring own;
+    bool write;
+  };
+  const Case cases[] = {
+      {"the same user", mine, mine, true},
+      {"another user", other, mine, false},
+      {"a SID that is longer", mine + L"0", mine, false},
+      {"a server whose user could not be read", L"", mine, false},
+      {"our own user unknown", L"", L"", false},
+  };
+  for (const Case &c : cases) EXPECT_EQ(mayWriteToPipeServer(c.server, c.own), c.write) << c.name;
 }
 
 }  // namespace

@@ -59,7 +59,11 @@ int main(int argc, char **argv) {
   QTemporaryDir home;
   if (!home.isValid()) return 2;
   qputenv("HOME", home.path().toUtf8());
-  for (const char *name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"}) qunsetenv(name);
+  // Without a session bus no keychain is asked: the secure store's key stays in a key file under the home.
+  for (const char *name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME",
+                           "DBUS_SESSION_BUS_ADDRESS"}) {
+    qunsetenv(name);
+  }
   QStandardPaths::setTestModeEnabled(true);
   QApplication application(argc, argv);
   QApplication::setApplicationName(QStringLiteral("TavrolindeTests"));

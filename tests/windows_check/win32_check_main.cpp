@@ -2,6 +2,8 @@
 // or libraries lack fails the build here. The program is built, never run.
 #include "platform/win32/accessibility_win32.h"
 #include "platform/win32/app_links_win32.h"
+#include "platform/win32/data_protection_win32.h"
+#include "platform/win32/pipe_security_win32.h"
 #include "platform/win32/print_spooler_win32.h"
 #include "platform/win32/process_start_win32.h"
 #include "platform/win32/title_bar_theme_win32.h"
@@ -24,6 +26,11 @@ int main(int argc, char **) {
       reinterpret_cast<const void *>(&tavro::win32::QueryClientAreaAnimation),
       reinterpret_cast<const void *>(&tavro::win32::QueryHighContrast),
       reinterpret_cast<const void *>(&tavro::win32::RegisterAppLinkSchemes),
+      reinterpret_cast<const void *>(&tavro::win32::LoadOrCreateProtectedKey),
+      reinterpret_cast<const void *>(&tavro::win32::CurrentUserSid),
+      reinterpret_cast<const void *>(&tavro::win32::PipeServerUserSid),
+      reinterpret_cast<const void *>(&tavro::win32::ClaimFirstPipeInstance),
+      reinterpret_cast<const void *>(&tavro::win32::ReleasePipeClaim),
       reinterpret_cast<const void *>(&tavro::win32::ListInstalledPrinters),
       reinterpret_cast<const void *>(&tavro::win32::PrintRawJob),
   };
