@@ -344,13 +344,22 @@ QCoro::Task<int> OutboxSync::Core::drainBody() {
                                     slug, kWaitingForUser)) {
     blockedRecords.insert(recordKeyOf(row["local_id"].asText(), row["kind"].asText(), row["payload_json"].asText()));
   }
+  // The rows kept back are read past, page after page: however many there are (a held sale of many lines),
+  // they never take the window of rows that can go.
   QList<OutboxRecord> candidates;
-  for (const OutboxRecord &record : config.writer->pendingExcept(kScanLimit, slug, kWaitingForUser)) {
-    if (!blockedRecords.isEmpty() &&
-        blockedRecords.contains(recordKeyOf(record.localId, record.kind, record.payloadJson))) {
-      continue;
+  qint64 afterId = 0;
+  while (candidates.size() < kScanLimit) {
+    const QList<OutboxRecord> page = config.writer->pendingExcept(kScanLimit, slug, kWaitingForUser, afterId);
+    for (const OutboxRecord &record : page) {
+      afterId = record.id;
+      if (!blockedRecords.isEmpty() &&
+          blockedRecords.contains(recordKeyOf(record.localId, record.kind, record.payloadJson))) {
+        continue;
+      }
+      candidates.append(record);
+      if (candidates.size() == kScanLimit) break;
     }
-    candidates.append(record);
+    if (page.size() < kScanLimit) break;
   }
   if (candidates.isEmpty()) co_return 0;
 

@@ -293,12 +293,13 @@ QList<OutboxRecord> OutboxWriter::pending(int limit, const QString &workspaceId)
   return records;
 }
 
-QList<OutboxRecord> OutboxWriter::pendingExcept(int limit, const QString &workspaceId, const QString &heldFor) {
+QList<OutboxRecord> OutboxWriter::pendingExcept(int limit, const QString &workspaceId, const QString &heldFor,
+                                                qint64 afterId) {
   QList<OutboxRecord> records;
   for (const SqlRow &row : database_->connection().query(
-           QStringLiteral("SELECT * FROM outbox WHERE workspace_id = ? AND status = 'pending' AND "
+           QStringLiteral("SELECT * FROM outbox WHERE workspace_id = ? AND status = 'pending' AND id > ? AND "
                           "(last_error IS NULL OR last_error <> ?) ORDER BY id LIMIT ?"),
-           workspaceId, heldFor, qint64(limit))) {
+           workspaceId, afterId, heldFor, qint64(limit))) {
     records.append(outbox_writer_detail::recordFromRow(row));
   }
   return records;

@@ -126,8 +126,10 @@ class OutboxWriter {
 
   // Pending rows of the workspace, oldest first.
   QList<OutboxRecord> pending(int limit, const QString &workspaceId);
-  // The same, leaving out rows whose last error is exactly `heldFor` (holds that wait for the user).
-  QList<OutboxRecord> pendingExcept(int limit, const QString &workspaceId, const QString &heldFor);
+  // The same, leaving out rows whose last error is exactly `heldFor` (holds that wait for the user), from the
+  // first row after `afterId` on.
+  QList<OutboxRecord> pendingExcept(int limit, const QString &workspaceId, const QString &heldFor,
+                                    qint64 afterId = 0);
   qint64 pendingCount(const QString &workspaceId);
   // Whether rows that were already pending when this writer was made over the database (an earlier run of the
   // program left them: a crash, a power cut, a shutdown while offline) still wait for the workspace; like
