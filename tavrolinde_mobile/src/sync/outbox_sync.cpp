@@ -153,8 +153,10 @@ struct OutboxSync::Core : std::enable_shared_from_this<OutboxSync::Core> {
   QHash<QString, KhataBalance> balances;
   QHash<QString, int> missingStreak;
 
+  // The hooks into the program's state (health, auth flag, media queue) belong to the live instance: a
+  // disposed one may outlive the container they reach.
   void bump() {
-    if (!config.onHealthBump) return;
+    if (!config.onHealthBump || disposed) return;
     try {
       config.onHealthBump();
     } catch (...) {
@@ -164,7 +166,7 @@ struct OutboxSync::Core : std::enable_shared_from_this<OutboxSync::Core> {
   void setAuthBroken(bool value, int status) {
     const bool was = authBroken;
     authBroken = value;
-    if (config.onAuthBroken) {
+    if (config.onAuthBroken && !disposed) {
       try {
         config.onAuthBroken(value);
       } catch (...) {
@@ -456,8 +458,9 @@ QCoro::Task<int> OutboxSync::Core::push(QList<OutboxRecord> rows, outbox_sync_de
 
   const std::shared_ptr<OutboxWriter> writer = config.writer;
   const InFlightRows inFlightRows(*writer, rows);
+  // The answer is judged even when this instance was disposed meanwhile (the sync rebuilt, the workspace
+  // switched): the server has applied the rows, and the receipt waiting on this push reads what it taught.
   const HttpResult result = co_await config.transport->send(std::move(request));
-  if (disposed) co_return 0;
 
   try {
     if (result.isErr()) {
@@ -718,6 +721,7 @@ int OutboxSync::Core::judgeAnswer(const Json &body, const QList<OutboxRecord> &r
 
   // Media of an accepted intake may go now; the upload queue takes it up after this drain.
   for (const OutboxRecord *row : sentRows) {
+    if (disposed) break;
     if (row->kind != QLatin1String("product_unit.receive")) continue;
     const std::optional<Json> payload = parseJson(row->payloadJson);
     if (!payload || !payload->is_object()) continue;
