@@ -361,7 +361,7 @@ TEST_F(OutboxDrain, AcceptedSaleTeachesServerIdsAndNumbers) {
   EXPECT_EQ(sync().saleNoFor(QStringLiteral("other")), std::nullopt);
 }
 
-TEST_F(OutboxDrain, SentRowsLoseAttestationsAndFailedRowsKeepThem) {
+TEST_F(OutboxDrain, SentAndParkedRowsLoseAttestations) {
   const QString sale = enqueue(QStringLiteral("sales"), {{"override_pin", "4321"}, {"total_minor", 5}});
   const QString drop = enqueue(QStringLiteral("cash_drop.create"),
                                {{"fields", {{"manager_pin_hash", "h"}, {"approval", {{"by", "m"}}}, {"amount", 1}}}});
@@ -371,7 +371,7 @@ TEST_F(OutboxDrain, SentRowsLoseAttestationsAndFailedRowsKeepThem) {
   EXPECT_EQ(row(sale).payload, QStringLiteral(R"({"total_minor":5})"));
   EXPECT_EQ(row(drop).payload, QStringLiteral(R"({"fields":{"amount":1}})"));
   EXPECT_EQ(row(parked).status, QStringLiteral("failed"));
-  EXPECT_EQ(row(parked).payload, QStringLiteral(R"({"manager_pin_hash":"h","id":"cd1"})"));
+  EXPECT_EQ(row(parked).payload, QStringLiteral(R"({"id":"cd1"})"));
 }
 
 TEST(OutboxBackoff, BasesDoubleToSixtySecondsWithinTwentyPercentAndRepeatPerSeed) {
