@@ -135,7 +135,9 @@ TEST_F(OutboxSecretsAtRest, AFailedRowThatLostItsApprovalIsNotRetriedWithoutIt) 
   std::optional<OutboxRecord> approvedRecord;
   for (const OutboxRecord &record : writer_->failedRows(kShop)) {
     if (record.localId == approved) approvedRecord = record;
-    if (record.localId == plain) EXPECT_FALSE(record.secretsRemoved);
+    if (record.localId == plain) {
+      EXPECT_FALSE(record.secretsRemoved);
+    }
   }
   ASSERT_TRUE(approvedRecord);
   EXPECT_TRUE(approvedRecord->secretsRemoved) << "the diagnostics can tell why it cannot be retried";
