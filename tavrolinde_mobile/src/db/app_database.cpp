@@ -97,7 +97,10 @@ std::shared_ptr<AppDatabase> readyAppDatabase(const AsyncValue<std::shared_ptr<A
 void AppDatabase::applySchema(SqliteDatabase &db, const Clock &clock) {
   // recursive_triggers: INSERT OR REPLACE on products must fire the full-text delete trigger for the row
   // it replaces, or the external-content index keeps words of a row that no longer exists.
-  db.exec(QStringLiteral("PRAGMA foreign_keys = ON; PRAGMA journal_mode = WAL; PRAGMA recursive_triggers = ON;"));
+  // secure_delete: what is deleted or rewritten (an outbox row's PIN once it was sent) is overwritten on the
+  // disk, not left in free space for anyone who copies the file.
+  db.exec(QStringLiteral("PRAGMA foreign_keys = ON; PRAGMA journal_mode = WAL; PRAGMA recursive_triggers = ON; "
+                         "PRAGMA secure_delete = ON;"));
 
   const std::vector<SchemaModule> modules = schemaModules();
   for (const SchemaModule &module : modules) db.exec(module.script);

@@ -153,8 +153,10 @@ struct OutboxSync::Core : std::enable_shared_from_this<OutboxSync::Core> {
   QHash<QString, KhataBalance> balances;
   QHash<QString, int> missingStreak;
 
+  // The hooks into the program's state (health, auth flag, media queue) belong to the live instance: a
+  // disposed one may outlive the container they reach.
   void bump() {
-    if (!config.onHealthBump) return;
+    if (!config.onHealthBump || disposed) return;
     try {
       config.onHealthBump();
     } catch (...) {
@@ -164,7 +166,7 @@ struct OutboxSync::Core : std::enable_shared_from_this<OutboxSync::Core> {
   void setAuthBroken(bool value, int status) {
     const bool was = authBroken;
     authBroken = value;
-    if (config.onAuthBroken) {
+    if (config.onAuthBroken && !disposed) {
       try {
         config.onAuthBroken(value);
       } catch (...) {
@@ -344,13 +346,22 @@ QCoro::Task<int> OutboxSync::Core::drainBody() {
                                     slug, kWaitingForUser)) {
     blockedRecords.insert(recordKeyOf(row["local_id"].asText(), row["kind"].asText(), row["payload_json"].asText()));
   }
+  // The rows kept back are read past, page after page: however many there are (a held sale of many lines),
+  // they never take the window of rows that can go.
   QList<OutboxRecord> candidates;
-  for (const OutboxRecord &record : config.writer->pendingExcept(kScanLimit, slug, kWaitingForUser)) {
-    if (!blockedRecords.isEmpty() &&
-        blockedRecords.contains(recordKeyOf(record.localId, record.kind, record.payloadJson))) {
-      continue;
+  qint64 afterId = 0;
+  while (candidates.size() < kScanLimit) {
+    const QList<OutboxRecord> page = config.writer->pendingExcept(kScanLimit, slug, kWaitingForUser, afterId);
+    for (const OutboxRecord &record : page) {
+      afterId = record.id;
+      if (!blockedRecords.isEmpty() &&
+          blockedRecords.contains(recordKeyOf(record.localId, record.kind, record.payloadJson))) {
+        continue;
+      }
+      candidates.append(record);
+      if (candidates.size() == kScanLimit) break;
     }
-    candidates.append(record);
+    if (page.size() < kScanLimit) break;
   }
   if (candidates.isEmpty()) co_return 0;
 
@@ -447,8 +458,9 @@ QCoro::Task<int> OutboxSync::Core::push(QList<OutboxRecord> rows, outbox_sync_de
 
   const std::shared_ptr<OutboxWriter> writer = config.writer;
   const InFlightRows inFlightRows(*writer, rows);
+  // The answer is judged even when this instance was disposed meanwhile (the sync rebuilt, the workspace
+  // switched): the server has applied the rows, and the receipt waiting on this push reads what it taught.
   const HttpResult result = co_await config.transport->send(std::move(request));
-  if (disposed) co_return 0;
 
   try {
     if (result.isErr()) {
@@ -709,6 +721,7 @@ int OutboxSync::Core::judgeAnswer(const Json &body, const QList<OutboxRecord> &r
 
   // Media of an accepted intake may go now; the upload queue takes it up after this drain.
   for (const OutboxRecord *row : sentRows) {
+    if (disposed) break;
     if (row->kind != QLatin1String("product_unit.receive")) continue;
     const std::optional<Json> payload = parseJson(row->payloadJson);
     if (!payload || !payload->is_object()) continue;

@@ -8,6 +8,7 @@
 #include "tavrolinde_mobile/src/sync/outbox_sync.h"
 #include "tavrolinde_mobile/src/sync/sync_health.h"
 #include "tavrolinde_mobile/src/util/well_formed_utf16.h"
+#include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/utils/state_error.h"
 
 #include <QUuid>
@@ -60,6 +61,7 @@ OutboxRecord recordFromRow(const SqlRow &row) {
   record.attemptCount = row["attempt_count"].asInt();
   record.lastError = row["last_error"].asOptionalText();
   record.createdAt = QDateTime::fromString(row["created_at"].asText(), Qt::ISODateWithMs);
+  record.secretsRemoved = row["secrets_removed"].asInt() != 0;
   return record;
 }
 
@@ -71,6 +73,14 @@ constexpr const char *kFailedSetCondition =
 }  // namespace outbox_writer_detail
 
 QString outboxFailedSetCondition() { return QString::fromUtf8(outbox_writer_detail::kFailedSetCondition); }
+
+QString outboxRetryRefusedText(bool bengali) {
+  return trEnBn(bengali,
+                QStringLiteral("This change cannot be sent again: the manager's PIN or the ID number it carried is "
+                               "not kept on this device once a change has failed. Please record it again."),
+                QStringLiteral("এই পরিবর্তনটি আবার পাঠানো যাবে না: এতে থাকা ম্যানেজারের পিন বা পরিচয়পত্রের নম্বর "
+                               "ব্যর্থ হওয়ার পর এই ডিভাইসে রাখা হয় না। অনুগ্রহ করে এটি আবার রেকর্ড করুন।"));
+}
 
 Json cleanOutboxPayload(const Json &payload) {
   if (payload.is_string()) {
@@ -293,12 +303,13 @@ QList<OutboxRecord> OutboxWriter::pending(int limit, const QString &workspaceId)
   return records;
 }
 
-QList<OutboxRecord> OutboxWriter::pendingExcept(int limit, const QString &workspaceId, const QString &heldFor) {
+QList<OutboxRecord> OutboxWriter::pendingExcept(int limit, const QString &workspaceId, const QString &heldFor,
+                                                qint64 afterId) {
   QList<OutboxRecord> records;
   for (const SqlRow &row : database_->connection().query(
-           QStringLiteral("SELECT * FROM outbox WHERE workspace_id = ? AND status = 'pending' AND "
+           QStringLiteral("SELECT * FROM outbox WHERE workspace_id = ? AND status = 'pending' AND id > ? AND "
                           "(last_error IS NULL OR last_error <> ?) ORDER BY id LIMIT ?"),
-           workspaceId, heldFor, qint64(limit))) {
+           workspaceId, afterId, heldFor, qint64(limit))) {
     records.append(outbox_writer_detail::recordFromRow(row));
   }
   return records;
@@ -358,7 +369,7 @@ bool OutboxWriter::requeueFailed(qint64 rowId, const QString &workspaceId) {
   assertWorkspace(workspaceId, "requeueFailed");
   const qint64 changed = database_->connection().execute(
       QStringLiteral("UPDATE outbox SET status = 'pending', attempt_count = 0, last_error = NULL, updated_at = ? "
-                     "WHERE id = ? AND workspace_id = ? AND %1")
+                     "WHERE id = ? AND workspace_id = ? AND secrets_removed = 0 AND %1")
           .arg(outboxFailedSetCondition()),
       isoUtcNow(*clock_), rowId, workspaceId);
   if (changed > 0) notify();
@@ -382,15 +393,24 @@ QList<qint64> OutboxWriter::applyMarks(const OutboxMarks &marks) {
   if (marks.isEmpty()) return {};
   const QString now = isoUtcNow(*clock_);
   SqliteDatabase &db = database_->connection();
-  return db.transaction([&] {
+  // PINs, PIN hashes, identity numbers and tokens are needed only for the push that carries them: once a row
+  // no longer waits for one (sent, parked, failed for good) they go, and the row is marked so that a retry
+  // never sends it without them.
+  bool removed = false;
+  auto removeSecrets = [&](qint64 id) {
+    const auto row = db.queryOne(QStringLiteral("SELECT kind, payload_json FROM outbox WHERE id = ?"), id);
+    if (!row) return;
+    const QString stored = (*row)["payload_json"].asText();
+    const QString kept = redactOutboxPayloadForPersist((*row)["kind"].asText(), stored);
+    if (kept == stored) return;
+    db.execute(QStringLiteral("UPDATE outbox SET payload_json = ?, secrets_removed = 1 WHERE id = ?"), kept, id);
+    removed = true;
+  };
+  const QList<qint64> turned = db.transaction([&] {
     QList<qint64> turnedFailed;
-    // Identity and attestation fields are needed only for the push that carries them: once the server has
-    // the row they go. A failed row keeps its payload whole, so that a retry can still succeed.
     for (const qint64 id : marks.sent) {
-      const auto row = db.queryOne(QStringLiteral("SELECT kind, payload_json FROM outbox WHERE id = ?"), id);
-      if (!row) continue;
-      db.execute(QStringLiteral("UPDATE outbox SET status = 'sent', payload_json = ?, updated_at = ? WHERE id = ?"),
-                 redactOutboxPayloadForPersist((*row)["kind"].asText(), (*row)["payload_json"].asText()), now, id);
+      db.execute(QStringLiteral("UPDATE outbox SET status = 'sent', updated_at = ? WHERE id = ?"), now, id);
+      removeSecrets(id);
     }
     // A row the server confirmed is settled: a failure, park or hold marked for it later (a push that failed
     // after its marks were written falls back to marking its whole batch) must not send it again.
@@ -411,6 +431,7 @@ QList<qint64> OutboxWriter::applyMarks(const OutboxMarks &marks) {
           reason, now, id);
       if (changed > 0) turnedFailed.append(id);
     }
+    for (const qint64 id : turnedFailed) removeSecrets(id);
     for (const auto &[id, reason] : marks.held) {
       db.execute(QStringLiteral("UPDATE outbox SET status = 'pending', last_error = ?, updated_at = ? "
                                 "WHERE id = ? AND status <> 'sent'"),
@@ -418,6 +439,16 @@ QList<qint64> OutboxWriter::applyMarks(const OutboxMarks &marks) {
     }
     return turnedFailed;
   });
+  if (removed) {
+    // The removed text still lies in the write-ahead log's frames: fold the log into the file (whose freed
+    // space the connection overwrites) and empty it. Another reader may keep it from finishing now; then the
+    // next one does.
+    try {
+      db.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+    } catch (...) {
+    }
+  }
+  return turned;
 }
 
 const Provider<std::shared_ptr<OutboxWriter>> outboxWriterProvider{

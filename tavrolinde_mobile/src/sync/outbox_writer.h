@@ -50,9 +50,15 @@ struct OutboxRecord {
   qint64 attemptCount = 0;
   std::optional<QString> lastError;
   QDateTime createdAt;
+  // The row lost a PIN, PIN hash, identity number or token when it was sent or failed: it cannot be sent
+  // again as it was recorded.
+  bool secretsRemoved = false;
 
   bool operator==(const OutboxRecord &) const = default;
 };
+
+// Why a failed row that lost its secrets is not retried, for the user (English or Bengali).
+QString outboxRetryRefusedText(bool bengali);
 
 // A sale recorded without a real branch (none, empty, or the development placeholder). Nothing is written;
 // the counter asks the user to reconnect and sign in once.
@@ -126,8 +132,10 @@ class OutboxWriter {
 
   // Pending rows of the workspace, oldest first.
   QList<OutboxRecord> pending(int limit, const QString &workspaceId);
-  // The same, leaving out rows whose last error is exactly `heldFor` (holds that wait for the user).
-  QList<OutboxRecord> pendingExcept(int limit, const QString &workspaceId, const QString &heldFor);
+  // The same, leaving out rows whose last error is exactly `heldFor` (holds that wait for the user), from the
+  // first row after `afterId` on.
+  QList<OutboxRecord> pendingExcept(int limit, const QString &workspaceId, const QString &heldFor,
+                                    qint64 afterId = 0);
   qint64 pendingCount(const QString &workspaceId);
   // Whether rows that were already pending when this writer was made over the database (an earlier run of the
   // program left them: a crash, a power cut, a shutdown while offline) still wait for the workspace; like
@@ -136,7 +144,9 @@ class OutboxWriter {
   // Up to 50 rows that are "failed", or "pending" with a "rejected:" last error; newest first.
   QList<OutboxRecord> failedRows(const QString &workspaceId);
   qint64 failedCount(const QString &workspaceId);
-  // A row of that set back to a fresh "pending"; true (and a drain asked for) when a row changed.
+  // A row of that set back to a fresh "pending"; true (and a drain asked for) when a row changed. A row whose
+  // secrets were removed stays as it is (false): the server would refuse it without them, and the user is
+  // told so (outboxRetryRefusedText) and records the change again.
   bool requeueFailed(qint64 rowId, const QString &workspaceId);
   // Deletes a row of that set; true when one went.
   bool discardPoison(qint64 rowId, const QString &workspaceId);

@@ -415,7 +415,8 @@ CREATE TABLE outbox (
   status TEXT NOT NULL DEFAULT 'pending',
   created_at TEXT NOT NULL,
   updated_at TEXT NOT NULL,
-  in_flight INTEGER NOT NULL DEFAULT 0
+  in_flight INTEGER NOT NULL DEFAULT 0,
+  secrets_removed INTEGER NOT NULL DEFAULT 0
 );
 
 -- table prescriptions on prescriptions

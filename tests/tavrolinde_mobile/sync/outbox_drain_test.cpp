@@ -304,6 +304,36 @@ TEST_F(OutboxDrain, RowWaitingForTheUserNeitherBlocksTheQueueNorLetsItsRecordGoA
   EXPECT_EQ(server_.pushedLocalIds().last(), QStringList{saleId} + waiting);
 }
 
+TEST_F(OutboxDrain, LaterRowsOfHeldSalesNeverCrowdOutARowThatCanGo) {
+  // Three sales of 40 lines and one tender each (82 rows apiece) whose headers the server holds for the user:
+  // their remaining rows wait, and there are more of them than one drain looks through.
+  QStringList headers;
+  for (int s = 0; s < 3; ++s) {
+    SaleInput sale = threeLineSale();
+    sale.localSaleNo = QStringLiteral("L-%1").arg(s + 1);
+    sale.cart.lines.clear();
+    for (int i = 0; i < 40; ++i) {
+      const QString product = QStringLiteral("p%1-%2").arg(s).arg(i);
+      const QString batch = QStringLiteral("b%1-%2").arg(s).arg(i);
+      insertStockedBatch(db(), product, batch, 10);
+      sale.cart.lines.append(stockLine(product, batch, 1));
+    }
+    sale.tenders.resize(1);
+    sale.tenders[0].amount = Money(40 * 1000);
+    headers.append(writer_->enqueueSale(sale));
+    server_.reject(headers.last(), {{"reason", "forbidden"}});
+  }
+  const QString customer = enqueue(QStringLiteral("customer.create"));
+
+  for (int i = 0; i < 30 && row(customer).status == QLatin1String("pending"); ++i) drain();
+  EXPECT_EQ(row(customer).status, QStringLiteral("sent"));
+  EXPECT_EQ(server_.applyCount(customer), 1);
+  for (const QString &header : headers) {
+    EXPECT_EQ(row(header).lastError, std::optional<QString>(QStringLiteral("rejected:forbidden")));
+    EXPECT_EQ(server_.applyCount(header), 0);
+  }
+}
+
 TEST_F(OutboxDrain, SecondDrainDuringARunningOneJoinsIt) {
   const QString id = enqueue(QStringLiteral("customer.create"));
   const std::string accepted = R"({"ok":true,"data":{"records":[{"local_id":")" + id.toStdString() +
@@ -331,7 +361,7 @@ TEST_F(OutboxDrain, AcceptedSaleTeachesServerIdsAndNumbers) {
   EXPECT_EQ(sync().saleNoFor(QStringLiteral("other")), std::nullopt);
 }
 
-TEST_F(OutboxDrain, SentRowsLoseAttestationsAndFailedRowsKeepThem) {
+TEST_F(OutboxDrain, SentAndParkedRowsLoseAttestations) {
   const QString sale = enqueue(QStringLiteral("sales"), {{"override_pin", "4321"}, {"total_minor", 5}});
   const QString drop = enqueue(QStringLiteral("cash_drop.create"),
                                {{"fields", {{"manager_pin_hash", "h"}, {"approval", {{"by", "m"}}}, {"amount", 1}}}});
@@ -341,7 +371,7 @@ TEST_F(OutboxDrain, SentRowsLoseAttestationsAndFailedRowsKeepThem) {
   EXPECT_EQ(row(sale).payload, QStringLiteral(R"({"total_minor":5})"));
   EXPECT_EQ(row(drop).payload, QStringLiteral(R"({"fields":{"amount":1}})"));
   EXPECT_EQ(row(parked).status, QStringLiteral("failed"));
-  EXPECT_EQ(row(parked).payload, QStringLiteral(R"({"manager_pin_hash":"h","id":"cd1"})"));
+  EXPECT_EQ(row(parked).payload, QStringLiteral(R"({"id":"cd1"})"));
 }
 
 TEST(OutboxBackoff, BasesDoubleToSixtySecondsWithinTwentyPercentAndRepeatPerSeed) {

@@ -8,6 +8,7 @@
 #include "tavrolinde_mobile/src/state/report_error.h"
 #include "tavrolinde_mobile/src/sync/outbox_sync.h"
 #include "tavrolinde_mobile/src/sync/outbox_writer.h"
+#include "tavrolinde_mobile/src/sync/sale_server_ids.h"
 #include "tavrolinde_mobile/src/sync/sync_health.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 #include "tests/support/await_task.h"
@@ -315,6 +316,30 @@ TEST_F(OutboxProviders, SwitchingWorkspaceRebuildsTheSyncOnTheNewClientAndDropsT
   ASSERT_EQ(server_.pushedLocalIds().size(), 2);
   EXPECT_EQ(server_.pushedLocalIds()[1], (QStringList{rowA, rowA2}));
   EXPECT_EQ(pushAuthorizations().last(), QByteArray("Bearer token-a"));
+}
+
+TEST_F(OutboxProviders, AnAnswerThatArrivesAfterTheSyncWasRebuiltIsStillApplied) {
+  const std::shared_ptr<OutboxSync> sending = sync();
+  const QString sale = writer()->enqueue(QStringLiteral("sales"), Json{{"local_sale_no", "L-7"}}, kShopA);
+  server_.acceptWith(sale, Json{{"sale_no", "S-0042"}});
+  const std::shared_ptr<test::LoopbackHttpGate> gate = test::LoopbackHttpGate::create();
+  server_.holdAnswersUntil(gate);
+  QCoro::Task<int> pushing = sending->drainOnce();
+  ASSERT_TRUE(test::processEventsUntil([&] { return server_.pushCount() == 1; }));
+
+  container_->invalidate(outboxSyncProvider);
+  const std::shared_ptr<OutboxSync> rebuilt = sync();
+  ASSERT_NE(rebuilt.get(), sending.get());
+  gate->release();
+  EXPECT_EQ(test::awaitTask(std::move(pushing)), 1);
+
+  EXPECT_EQ(row(sale).status, QStringLiteral("sent"));
+  // The receipt waiting on this push reads what it taught, and a later void finds the sale by its server id.
+  EXPECT_EQ(sending->saleNoFor(sale), std::optional<QString>(QStringLiteral("S-0042")));
+  EXPECT_EQ(localSaleIdForServerId(database_->connection(), kShopA, QStringLiteral("srv_") + sale),
+            std::optional<QString>(sale));
+  EXPECT_EQ(test::awaitTask(rebuilt->drainOnce()), 0) << "nothing is left to push again";
+  EXPECT_EQ(server_.pushCount(), 1);
 }
 
 TEST(OutboxProvidersWithoutDatabase, FailedCountAndBannerStayQuietWhenTheDatabaseDidNotOpen) {

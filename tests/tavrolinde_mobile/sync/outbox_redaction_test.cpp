@@ -27,8 +27,20 @@ TEST(OutboxRedaction, RemovesWhatMustNotStayAndLeavesEverythingElseAlone) {
        R"({"fields":{"reason":"r"},"id":"cdr_1"})"},
       {"cash_drop.create", R"({"manager_pin_hash":"h","fields":{"seller_kyc":{"id_number":"1"}},"z":0})",
        R"({"fields":{"seller_kyc":{}},"z":0})"},
-      // Other kinds, other shapes and nothing to remove: the very text given (spacing included).
-      {"expense.create", R"({"pin":"h"})", nullptr},
+      // At any depth, and inside a text that holds JSON of its own (an audit entry's diff).
+      {"sales", R"({"items":[{"discount":{"manager_pin_hash":"h","pct":5}}],"audit":{"discount":{"manager_pin_hash":"h"}}})",
+       R"({"items":[{"discount":{"pct":5}}],"audit":{"discount":{}}})"},
+      {"audit_log", R"({"action":"discount_override","diff_json":"{\"manager_pin_hash\":\"h\",\"reason\":\"r\"}"})",
+       R"({"action":"discount_override","diff_json":"{\"reason\":\"r\"}"})"},
+      {"audit_log", R"({"diff_json":"[{\"pin\":\"4817\"},1]"})", R"({"diff_json":"[{},1]"})"},
+      // Bare PINs and the sign-in and pairing secrets go too, wherever they would turn up.
+      {"expense.create", R"({"pin":"h","pin_hash":"h","current_pin":"1","manager_pin":"2"})", R"({})"},
+      {"device.pair", R"({"token":"t","totp":"123456","turnstile_token":"x","pairing_token":"p","pair_token":"q","n":1})",
+       R"({"n":1})"},
+      {"user.invite", R"({"fields":{"token":"t","email":"a@b.c"}})", R"({"fields":{"email":"a@b.c"}})"},
+      // Other shapes and nothing to remove: the very text given (spacing included).
+      {"expense.create", R"({ "pinned" : true, "note" : "pin {not json" })", nullptr},
+      {"audit_log", R"({"diff_json":"{\"reason\":\"token\"}"})", nullptr},
       {"product_unit.receive", R"({ "qty" : 1 })", nullptr},
       {"product_unit.receive", R"({"seller_kyc":"199"})", nullptr},
       {"cash_drop.create", R"(["manager_pin_hash"])", nullptr},

@@ -10,6 +10,7 @@ namespace outbox_schema_detail {
 
 // The queue of offline writes waiting for the server, and the device's small key-value state. `in_flight` is 1
 // while a push that carries the row awaits its answer: an edit of the row waits for the answer.
+// `secrets_removed` is 1 once the row's PINs, PIN hashes and identity numbers were taken out of its payload.
 // The (workspace_id, status) index is made by the workspace-scope migration: older files created the outbox
 // without workspace_id.
 constexpr const char *kOutboxScript = R"sql(
@@ -24,7 +25,8 @@ CREATE TABLE IF NOT EXISTS outbox (
   status TEXT NOT NULL DEFAULT 'pending',
   created_at TEXT NOT NULL,
   updated_at TEXT NOT NULL,
-  in_flight INTEGER NOT NULL DEFAULT 0
+  in_flight INTEGER NOT NULL DEFAULT 0,
+  secrets_removed INTEGER NOT NULL DEFAULT 0
 );
 CREATE INDEX IF NOT EXISTS idx_outbox_status ON outbox(status);
 
@@ -34,8 +36,9 @@ CREATE TABLE IF NOT EXISTS sync_meta (
 );
 )sql";
 
-constexpr std::array<ColumnAddition, 1> kOutboxColumnAdditions{{
+constexpr std::array<ColumnAddition, 2> kOutboxColumnAdditions{{
     {"in_flight", "INTEGER NOT NULL DEFAULT 0"},
+    {"secrets_removed", "INTEGER NOT NULL DEFAULT 0"},
 }};
 
 // A push that was waiting when the program stopped (a crash, a power cut) has no answer coming: its rows are
