@@ -4,6 +4,7 @@
 // (tests/support/road/road_steps.h).
 #pragma once
 
+#include "platform/secret_key_provider.h"
 #include "platform/secure_store.h"
 #include "tavrolinde_mobile/src/app/router_view.h"
 #include "tavrolinde_mobile/src/app/tavrolinde_app.h"
@@ -53,9 +54,13 @@ inline void payInCashOfTheAmountDue() {
 
 class RoadAppRig {
  public:
-  // `folder` holds the database and the store; `origin` is the stand-in's (every workspace talks to it).
+  // `folder` holds the database, the store and the store's key, as one device keeps them across restarts
+  // (a process of the tests has a home of its own, so the platform's key would be new in each);
+  // `origin` is the stand-in's (every workspace talks to it).
   RoadAppRig(const QString &folder, const QString &origin)
-      : store_(std::make_shared<SecureStore>(QDir(folder).filePath(QStringLiteral("store")))) {
+      : store_(std::make_shared<SecureStore>(
+            QDir(folder).filePath(QStringLiteral("store")),
+            std::make_unique<KeyFileSecretKeyProvider>(QDir(folder).filePath(QStringLiteral("keys/master.key"))))) {
     qputenv("TAVRO_API_ORIGIN", origin.toUtf8());
     container_ = std::make_unique<ProviderContainer>(std::vector<Override>{
         overrideWithValue(secureStoreProvider, store_),
