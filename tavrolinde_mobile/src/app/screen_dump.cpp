@@ -84,9 +84,13 @@ void describeItems(const QAbstractItemView &view, int windowIndex, Json &out) {
     }
   }
   const QRect shown = shownPart(*view.viewport());
-  for (int row = 0; row < model->rowCount(); ++row) {
+  // Only the rows in view are measured: a long list is walked from its first shown row to its last.
+  const QModelIndex first = view.indexAt(QPoint(0, 0));
+  for (int row = first.isValid() ? first.row() : 0; row < model->rowCount(); ++row) {
     const QModelIndex index = model->index(row, 0);
-    const QRect cell = QRect(view.viewport()->mapTo(view.window(), view.visualRect(index).topLeft()), view.visualRect(index).size()) & shown;
+    const QRect rect = view.visualRect(index);
+    if (rect.top() >= view.viewport()->height()) break;
+    const QRect cell = QRect(view.viewport()->mapTo(view.window(), rect.topLeft()), rect.size()) & shown;
     if (cell.isEmpty()) continue;
     const QPoint at = view.window()->mapToGlobal(cell.topLeft());
     Json entry{{"window", windowIndex}, {"class", "item"}, {"name", utf8(owner->objectName())},
