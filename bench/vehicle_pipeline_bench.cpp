@@ -7,6 +7,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -17,6 +18,7 @@
 
 #include "tavrolinde_mobile/src/db/app_database.h"
 #include "tavrolinde_mobile/src/db/repository_utils.h"
+#include "tavrolinde_mobile/src/db/sqlite_database.h"
 #include "tavrolinde_mobile/src/db/vehicle_leads_repository.h"
 #include "tavrolinde_mobile/src/db/vehicle_test_drives_repository.h"
 #include "tavrolinde_mobile/src/db/vehicle_units_repository.h"
@@ -128,6 +130,20 @@ BENCHMARK(BM_VehicleUnitsPage)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_VehicleUpcomingTestDrives(benchmark::State &state) {
   VehicleTestDrivesRepository drives(store().database(), QString::fromLatin1(kWorkspace));
+  // The same rows, in the same order, as the plain query over both statuses sorted whole.
+  QStringList plain;
+  for (const SqlRow &row : store().database()->connection().query(
+           QStringLiteral("SELECT id FROM test_drive_bookings WHERE workspace_id = ? AND status IN ('requested', 'confirmed') "
+                          "ORDER BY scheduled_at, id LIMIT ?"),
+           kWorkspace, VehicleTestDrivesRepository::kListLimit)) {
+    plain.append(row.at(0).asText());
+  }
+  QStringList listed;
+  for (const TestDriveBookingRow &drive : drives.upcoming()) listed.append(drive.id);
+  if (listed != plain) {
+    state.SkipWithError("the upcoming list differs from the plain query's");
+    return;
+  }
   measure(state, "upcoming test drives", [&] { return drives.upcoming().size(); });
 }
 BENCHMARK(BM_VehicleUpcomingTestDrives)->Unit(benchmark::kMillisecond);

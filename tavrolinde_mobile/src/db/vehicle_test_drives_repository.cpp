@@ -41,8 +41,12 @@ QList<TestDriveBookingRow> VehicleTestDrivesRepository::listByStatus(const QStri
 }
 
 QList<TestDriveBookingRow> VehicleTestDrivesRepository::upcoming() const {
-  static const QString sql = kDriveSelect + QStringLiteral(" AND status IN (?, ?) ORDER BY scheduled_at ASC LIMIT ?");
-  return drivesOf(db().query(sql, workspaceId(), "requested", "confirmed", kListLimit));
+  // Each status is read soonest first along its own index, no further than the list's length, and the two
+  // short runs are merged: one IN over both would read every open drive ever booked and sort them all.
+  static const QString oneStatus = kDriveSelect + QStringLiteral(" AND status = ? ORDER BY scheduled_at, id LIMIT ?");
+  static const QString sql = QStringLiteral("SELECT * FROM (") + oneStatus + QStringLiteral(") UNION ALL SELECT * FROM (") +
+                             oneStatus + QStringLiteral(") ORDER BY scheduled_at, id LIMIT ?");
+  return drivesOf(db().query(sql, workspaceId(), "requested", kListLimit, workspaceId(), "confirmed", kListLimit, kListLimit));
 }
 
 bool VehicleTestDrivesRepository::upsertFromList(const TestDriveBookingDto &drive) {

@@ -282,5 +282,28 @@ TEST_F(VehiclePipelineTest, TestDrivesAreSentInEpochSecondsAndUpcomingSkipsClose
   EXPECT_EQ(done, (QStringList{"tdb_done2", "tdb_done"}));
 }
 
+TEST_F(VehiclePipelineTest, UpcomingIsTheSoonestOfBothOpenStatusesTogether) {
+  // Requested drives every two minutes, confirmed ones every three, closed ones before and among them: the
+  // list's first hundred mix both statuses unevenly, and more than a hundred of each are open.
+  const QDateTime start(QDate(2025, 3, 6), QTime(9, 0), Qt::UTC);
+  QList<QPair<QDateTime, QString>> open;
+  const auto store = [&](const QString &id, const char *status, int minute) {
+    const QDateTime at = start.addSecs(60LL * minute);
+    ASSERT_TRUE(drives->upsertFromList(TestDriveBookingDto::fromJson(
+        Json{{"id", id.toStdString()}, {"status", status}, {"scheduled_at", isoUtcTimestamp(at).toStdString()}})));
+    if (QByteArrayView(status) == "requested" || QByteArrayView(status) == "confirmed") open.append({at, id});
+  };
+  for (int i = 0; i < 130; ++i) store(QStringLiteral("tdb_r%1").arg(i, 3, 10, QLatin1Char('0')), "requested", 2 * i);
+  for (int i = 0; i < 120; ++i) store(QStringLiteral("tdb_c%1").arg(i, 3, 10, QLatin1Char('0')), "confirmed", 3 * i);
+  for (int i = 0; i < 60; ++i) store(QStringLiteral("tdb_d%1").arg(i, 3, 10, QLatin1Char('0')), i % 2 ? "done" : "cancelled", i - 30);
+
+  std::sort(open.begin(), open.end());  // soonest first; a shared minute goes by id
+  QStringList expected;
+  for (qsizetype i = 0; i < VehicleTestDrivesRepository::kListLimit; ++i) expected.append(open.at(i).second);
+  QStringList listed;
+  for (const TestDriveBookingRow &row : drives->upcoming()) listed.append(row.id);
+  EXPECT_EQ(listed, expected);
+}
+
 }  // namespace vehicle_pipeline_test
 }  // namespace tavro::test::vehicle_support
