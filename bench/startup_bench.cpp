@@ -2,9 +2,16 @@
 // its first frame has been drawn and the local database has been created and migrated in a data folder that
 // held nothing before. The program is interactive within one second of launch; this is the part of that
 // second the application itself spends (the runner loading the library comes before it).
+//
+// Printed beside the total, as the trace of where the start goes (medians): the fonts' registration (once
+// per process, before the timing), the theme, the root view built, the first frame drawn and the database
+// ready, and the database's open and migrations on their own. The schema a fresh open makes is checked to
+// equal the one its scripts make statement by statement.
 #include "platform/secure_store.h"
 #include "tavrolinde_mobile/src/app/tavrolinde_app.h"
 #include "tavrolinde_mobile/src/db/app_database.h"
+#include "tavrolinde_mobile/src/db/schema/schema_modules.h"
+#include "tavrolinde_mobile/src/db/sqlite_database.h"
 #include "tavrolinde_mobile/src/net/platform_status.h"
 #include "tavrolinde_mobile/src/net/version_policy.h"
 #include "tavrolinde_mobile/src/state/app_services.h"
@@ -19,7 +26,10 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -45,8 +55,49 @@ class FirstPaint final : public QObject {
   }
 };
 
+double startupMedian(std::vector<double> values) {
+  if (values.empty()) return 0;
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+double startupMillis(const QElapsedTimer &timer) { return double(timer.nsecsElapsed()) / 1e6; }
+
+// Every table, index, trigger and view of a database, in one text.
+QString schemaOf(tavro::SqliteDatabase &db) {
+  QString text;
+  for (const tavro::SqlRow &row :
+       db.query(QStringLiteral("SELECT type, name, tbl_name, COALESCE(sql, '') FROM sqlite_master ORDER BY type, name"))) {
+    for (int i = 0; i < 4; ++i) text += row.at(i).asText() + u'\t';
+    text += u'\n';
+  }
+  return text;
+}
+
+// The schema of a fresh open against the one made by running each module's statements on their own first.
+bool freshSchemaMatchesStatementByStatement() {
+  QTemporaryDir folder;
+  const QString fresh = folder.filePath(QStringLiteral("fresh.sqlite3"));
+  const QString plain = folder.filePath(QStringLiteral("plain.sqlite3"));
+  {
+    tavro::SqliteDatabase db(plain);
+    for (const tavro::SchemaModule &module : tavro::schemaModules()) db.exec(module.script);
+  }
+  const std::shared_ptr<tavro::AppDatabase> made = tavro::AppDatabase::openNow(fresh);
+  const std::shared_ptr<tavro::AppDatabase> reference = tavro::AppDatabase::openNow(plain);
+  return schemaOf(made->connection()) == schemaOf(reference->connection());
+}
+
 void BM_StartToFirstFrameWithAFreshDatabase(benchmark::State &state) {
-  tavro::registerBundledFonts();
+  QElapsedTimer fontsTimer;
+  fontsTimer.start();
+  tavro::registerBundledFonts();  // the first call in this process registers them
+  const double fontsMs = startupMillis(fontsTimer);
+  if (!freshSchemaMatchesStatementByStatement()) {
+    state.SkipWithError("a fresh database's schema differs from its scripts run one by one");
+    return;
+  }
+  std::vector<double> totals, themes, roots, frames, ready;
   for (auto _ : state) {
     QTemporaryDir folder;
     QElapsedTimer elapsed;
@@ -59,22 +110,49 @@ void BM_StartToFirstFrameWithAFreshDatabase(benchmark::State &state) {
            tavro::overrideWithValue(tavro::versionPolicyProvider, tavro::VersionPolicy{}),
            tavro::overrideWithValue(tavro::platformStatusProvider, std::optional<tavro::PlatformStatus>())});
       tavro::AppTheme theme;
+      themes.push_back(startupMillis(elapsed));
       QMainWindow window;
       auto *root = new tavro::TavrolindeApp(container, &window, QString(), &window);
+      roots.push_back(startupMillis(elapsed));
       FirstPaint paint;
       root->installEventFilter(&paint);
       window.setCentralWidget(root);
       window.resize(1280, 800);
       window.show();
       (void)container.read(tavro::appDatabaseProvider);  // the start opens the database
-      while (!paint.painted || !tavro::readyAppDatabase(container.read(tavro::appDatabaseProvider))) {
+      double frameAt = -1;
+      double readyAt = -1;
+      while (frameAt < 0 || readyAt < 0) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        if (frameAt < 0 && paint.painted) frameAt = startupMillis(elapsed);
+        if (readyAt < 0 && tavro::readyAppDatabase(container.read(tavro::appDatabaseProvider))) readyAt = startupMillis(elapsed);
       }
-      state.SetIterationTime(double(elapsed.nsecsElapsed()) / 1e9);
+      const double total = startupMillis(elapsed);
+      state.SetIterationTime(total / 1e3);
+      totals.push_back(total);
+      frames.push_back(frameAt);
+      ready.push_back(readyAt);
       root->removeEventFilter(&paint);
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
+  // The database's open and migrations alone, on fresh files.
+  std::vector<double> opens;
+  for (int i = 0; i < 5; ++i) {
+    QTemporaryDir folder;
+    QElapsedTimer timer;
+    timer.start();
+    tavro::AppDatabase::openNow(folder.filePath(QStringLiteral("pos.sqlite3")))->close();
+    opens.push_back(startupMillis(timer));
+  }
+  const double slowest = *std::max_element(totals.begin(), totals.end());
+  state.counters["max_ms"] = slowest;
+  state.counters["database_open_ms"] = startupMedian(opens);
+  std::printf("start to first frame with a fresh database: %.0f ms (target < 1000 ms)\n", slowest);
+  std::printf("  trace (medians): fonts %.0f ms once before the start; theme %.0f ms; root view built at %.0f ms; "
+              "first frame at %.0f ms; database ready at %.0f ms; database open and migrations alone %.0f ms\n",
+              fontsMs, startupMedian(themes), startupMedian(roots), startupMedian(frames), startupMedian(ready),
+              startupMedian(opens));
 }
 BENCHMARK(BM_StartToFirstFrameWithAFreshDatabase)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 

@@ -103,7 +103,11 @@ void AppDatabase::applySchema(SqliteDatabase &db, const Clock &clock) {
                          "PRAGMA secure_delete = ON;"));
 
   const std::vector<SchemaModule> modules = schemaModules();
-  for (const SchemaModule &module : modules) db.exec(module.script);
+  // One transaction for every table and index: on its own each statement commits, and a fresh database
+  // waited for the disk a few hundred times before its first screen.
+  db.transaction([&] {
+    for (const SchemaModule &module : modules) db.exec(module.script);
+  });
   for (const SchemaModule &module : modules) {
     if (module.migrate) module.migrate(db);
   }
