@@ -28,6 +28,7 @@
 #include <QUrlQuery>
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <vector>
 
@@ -38,6 +39,8 @@
 #include "tavrolinde_mobile/src/net/api_client.h"
 #include "tavrolinde_mobile/src/net/api_client_provider.h"
 #include "tavrolinde_mobile/src/router/router.h"
+#include "tavrolinde_mobile/src/screens/inventory/inventory_group_rows.h"
+#include "tavrolinde_mobile/src/screens/inventory/inventory_product_card.h"
 #include "tavrolinde_mobile/src/screens/inventory/inventory_products_tab.h"
 #include "tavrolinde_mobile/src/screens/inventory_screen/inventory_screen.h"
 #include "tavrolinde_mobile/src/state/active_workspace_provider.h"
@@ -233,6 +236,25 @@ double p95(std::vector<double> samples) {
   return samples[std::min(samples.size() - 1, samples.size() * 95 / 100)];
 }
 
+// Whether the cards the tab shows are the leading rows of the plain list, one per row, top to bottom: the
+// same layout whatever the tab keeps or skips to get there.
+bool cardsFollowRows(InventoryProductsTab *tab, const QList<inventory::Product> &products) {
+  int shown = 0;
+  int lastTop = -1;
+  for (const InventoryListRow &row : buildInventoryListRows(products, false)) {
+    InventoryProductCard *card = tab->card(std::get<InventoryProductRow>(row).id);
+    if (!card || !card->isVisible()) break;
+    if (card->y() <= lastTop) return false;
+    lastTop = card->y();
+    ++shown;
+  }
+  int visible = 0;
+  for (QWidget *child : tab->findChildren<QWidget *>()) {
+    if (dynamic_cast<InventoryProductCard *>(child) && child->isVisible()) ++visible;
+  }
+  return shown > 0 && visible == shown;
+}
+
 // A port nothing listens on: connections are refused, which the list takes as offline.
 QString refusedOrigin() {
   QTcpServer probe;
@@ -258,9 +280,16 @@ void BM_InventoryHomeQueryChange(benchmark::State &state) {
     const double ms = home.search(text);
     samples.push_back(ms);
     state.SetIterationTime(ms / 1000.0);
+    const InventoryListState &list = home.container->notifier(inventoryListControllerProvider).state();
+    if (!cardsFollowRows(home.screen->productsTab(), list.products)) {
+      state.SkipWithError("the cards shown are not the page's rows");
+      return;
+    }
   }
   state.counters["p95_ms"] = p95(samples);
   state.counters["cards"] = double(home.screen->productsTab()->shownProducts().size());
+  const char *const variants[] = {"offline", "from the server", "the device's own"};
+  std::printf("inventory home query change (%s): p95 %.1f ms (target < 50 ms)\n", variants[state.range(0)], p95(samples));
 }
 BENCHMARK(BM_InventoryHomeQueryChange)->Arg(0)->Arg(1)->Arg(2)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(60);
 
@@ -306,12 +335,17 @@ void BM_InventoryHomeFilterRebuild(benchmark::State &state) {
     const double ms = double(timer.nsecsElapsed()) / 1e6;
     samples.push_back(ms);
     state.SetIterationTime(ms / 1000.0);
+    if (!cardsFollowRows(tab, filterInventoryProducts(snapshot.products, filter, tab->batches(), QDateTime::currentDateTimeUtc()))) {
+      state.SkipWithError("the cards shown are not the filtered rows");
+      return;
+    }
     QCoreApplication::processEvents();  // deferred deletes of the previous build, outside the measurement
   }
   state.counters["p95_ms"] = p95(samples);
   state.counters["rebuild_p95_ms"] = p95(rebuilds);  // the tab's own work, before the layout pass
   state.counters["shown"] = double(tab->shownProducts().size());
   state.counters["batches"] = double(tab->batches().size());
+  std::printf("inventory home filter rebuild over 5,000 products: p95 %.1f ms (target < 16 ms)\n", p95(samples));
 }
 BENCHMARK(BM_InventoryHomeFilterRebuild)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 

@@ -229,25 +229,32 @@ InventoryGroupRows *InventoryGroupRows::of(QWidget *tab, ProviderContainer &cont
 }
 
 QList<InventoryListPlace> InventoryGroupRows::arrange(const QList<inventory::Product> &shown, bool gadget, QWidget *column) {
-  QHash<QString, qsizetype> indexOf;
-  indexOf.reserve(shown.size());
-  for (qsizetype i = 0; i < shown.size(); ++i) indexOf.insert(shown[i].id, i);
   QHash<QString, InventoryVariantGroupHeader *> kept;
   QList<InventoryListPlace> places;
-  for (const InventoryListRow &row : buildInventoryListRows(shown, gadget)) {
-    if (const auto *product = std::get_if<InventoryProductRow>(&row)) {
-      places.append({nullptr, indexOf.value(product->id, -1)});
-      continue;
+  places.reserve(shown.size());
+  if (!gadget) {
+    // Every product is its own row, in its place: nothing to fold, and no copy of thousands of products into
+    // rows at every filter change.
+    for (qsizetype i = 0; i < shown.size(); ++i) places.append({nullptr, i});
+  } else {
+    QHash<QString, qsizetype> indexOf;
+    indexOf.reserve(shown.size());
+    for (qsizetype i = 0; i < shown.size(); ++i) indexOf.insert(shown[i].id, i);
+    for (const InventoryListRow &row : buildInventoryListRows(shown, true)) {
+      if (const auto *product = std::get_if<InventoryProductRow>(&row)) {
+        places.append({nullptr, indexOf.value(product->id, -1)});
+        continue;
+      }
+      const InventoryGroupHeaderRow &group = std::get<InventoryGroupHeaderRow>(row);
+      InventoryVariantGroupHeader *header = headers_.take(group.groupId);
+      if (header) {
+        header->setRow(group);
+      } else {
+        header = new InventoryVariantGroupHeader(container_, router_, group, column);
+      }
+      kept.insert(group.groupId, header);
+      places.append({header, -1});
     }
-    const InventoryGroupHeaderRow &group = std::get<InventoryGroupHeaderRow>(row);
-    InventoryVariantGroupHeader *header = headers_.take(group.groupId);
-    if (header) {
-      header->setRow(group);
-    } else {
-      header = new InventoryVariantGroupHeader(container_, router_, group, column);
-    }
-    kept.insert(group.groupId, header);
-    places.append({header, -1});
   }
   for (InventoryVariantGroupHeader *gone : std::as_const(headers_)) {
     gone->hide();
