@@ -6,11 +6,14 @@
 // program opens it, argument 1 with synchronous=NORMAL.
 //
 // BM_CatalogFullPull100k: a full pull of 100,000 products (with one batch each) from a loopback catalog
-// server through the real API client, from an empty mirror; reports the wall time and the process's peak
-// resident memory (getrusage) as counters.
+// server through the real API client, from an empty mirror; reports the wall time and the peak resident
+// memory of the pull itself. The kernel's high-water mark is reset just before the pull starts: the
+// process's lifetime peak also holds whatever the benchmarks before it loaded (a 300,000-batch shop, say).
+// Targets: under 20 s and under 64 MB, with every product and batch in the mirror.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QHostAddress>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -49,6 +52,22 @@ double peakResidentMegabytes() {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
   return double(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
+}
+
+// The resident high-water mark since the last reset (VmHWM), in megabytes; -1 where the system has none.
+double residentHighWaterMegabytes() {
+  QFile status(QStringLiteral("/proc/self/status"));
+  if (!status.open(QIODevice::ReadOnly)) return -1;
+  for (const QByteArray &line : status.readAll().split('\n')) {
+    if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+  }
+  return -1;
+}
+
+// Starts the high-water mark again from what the process holds now (Linux's clear_refs, value 5).
+bool resetResidentHighWater() {
+  QFile refs(QStringLiteral("/proc/self/clear_refs"));
+  return refs.open(QIODevice::WriteOnly) && refs.write("5") == 1;
 }
 
 
@@ -177,6 +196,8 @@ void BM_CatalogFullPull100k(benchmark::State &state) {
     TenantCatalogSyncStatus last;
     TenantCatalogSyncService service(client, database, [&](const TenantCatalogSyncStatus &s) { last = s; },
                                      std::nullopt);
+    const double processPeakBefore = peakResidentMegabytes();
+    const bool reset = resetResidentHighWater();
     state.ResumeTiming();
 
     const auto started = std::chrono::steady_clock::now();
@@ -184,14 +205,24 @@ void BM_CatalogFullPull100k(benchmark::State &state) {
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
 
     state.PauseTiming();
+    const double pullPeak = reset ? residentHighWaterMegabytes() : peakResidentMegabytes();
     if (last != TenantCatalogSyncStatus(TenantCatalogSyncDone{false})) state.SkipWithError("the pull did not complete");
-    const qint64 rows =
-        database->connection().queryOne(QStringLiteral("SELECT COUNT(*) FROM products"))->at(0).asInt();
+    SqliteDatabase &db = database->connection();
+    const qint64 rows = db.queryOne(QStringLiteral("SELECT COUNT(*) FROM products"))->at(0).asInt();
+    const qint64 batches = db.queryOne(QStringLiteral("SELECT COUNT(*) FROM batches"))->at(0).asInt();
+    // Every item of the server's pages is in the mirror as the server sent it (the last one checked whole).
+    const std::optional<SqlRow> lastProduct = db.queryOne(
+        QStringLiteral("SELECT name, mrp_minor, barcode FROM products WHERE id = 'prd_100000'"));
+    if (rows != 100000 || batches != 100000 || !lastProduct || lastProduct->at(0).asText() != QStringLiteral("Product 100000") ||
+        lastProduct->at(1).asInt() != 101000 || lastProduct->at(2).asText() != QStringLiteral("BC00100000")) {
+      state.SkipWithError("the mirror does not hold the server's catalog");
+    }
     state.counters["products"] = double(rows);
     state.counters["wall_s"] = seconds;
-    state.counters["peak_rss_mb"] = peakResidentMegabytes();
-    std::printf("full pull of %lld products: %.2f s wall, peak RSS %.1f MB\n", static_cast<long long>(rows), seconds,
-                peakResidentMegabytes());
+    state.counters["peak_rss_mb"] = pullPeak;
+    std::printf("full pull of %lld products and %lld batches: %.2f s wall (target < 20 s), peak RSS of the pull "
+                "%.1f MB (target < 64 MB; the process had peaked at %.1f MB before it)\n",
+                static_cast<long long>(rows), static_cast<long long>(batches), seconds, pullPeak, processPeakBefore);
     database->close();
     state.ResumeTiming();
   }

@@ -75,22 +75,27 @@ struct CatalogPage {
   std::optional<AuthApiError> error;
   bool itemsIsList = false;
   Json items;
+  std::size_t count = 0;  // the items received, still known once they were handed on to be stored
   bool hasMore = false;
 };
 
 QCoro::Task<CatalogPage> fetchCatalogPage(std::shared_ptr<ApiClient> client, QString path, ApiQuery query) {
   ApiCallOptions options;
   options.query = std::move(query);
-  const ApiResult result = co_await client->getJson(path, options);
+  ApiResult result = co_await client->getJson(path, options);
   CatalogPage page;
   if (result.isErr()) {
     page.error = result.error();
     co_return page;
   }
-  const Json &data = result.value();
+  Json &data = result.value();
   const Json *items = findField(data, "items");
   page.itemsIsList = items && items->is_array();
-  if (page.itemsIsList) page.items = *items;
+  // Moved out of the answer, not copied: each page is held once on its way to the mirror.
+  if (page.itemsIsList) {
+    page.items = std::move(data["items"]);
+    page.count = page.items.size();
+  }
   const Json *hasMore = findField(data, "has_more");
   page.hasMore = hasMore && hasMore->is_boolean() && hasMore->get<bool>();
   co_return page;
@@ -98,7 +103,7 @@ QCoro::Task<CatalogPage> fetchCatalogPage(std::shared_ptr<ApiClient> client, QSt
 
 // Whether the drain goes on to another page: the server says so and the page was full.
 bool wantsNextPage(const CatalogPage &page) {
-  return page.hasMore && page.items.size() >= std::size_t(kCatalogPageLimit);
+  return page.hasMore && page.count >= std::size_t(kCatalogPageLimit);
 }
 
 QString pageCapMessage(const char *list, int page) {
@@ -115,7 +120,7 @@ QCoro::Task<DrainOutcome> drainProducts(std::shared_ptr<State> s) {
   for (int page = 1; page <= s->options.maxPages; ++page) {
     ApiQuery query = pagedQuery(page);
     query.append({QStringLiteral("status"), QStringLiteral("all")});
-    const CatalogPage fetched = co_await fetchCatalogPage(s->client, QStringLiteral("/api/products"), query);
+    CatalogPage fetched = co_await fetchCatalogPage(s->client, QStringLiteral("/api/products"), query);
     if (fetched.error) {
       s->publish(TenantCatalogSyncFailed{
           QStringLiteral("products page=%1 failed: %2").arg(page).arg(fetched.error->message()),
@@ -129,16 +134,16 @@ QCoro::Task<DrainOutcome> drainProducts(std::shared_ptr<State> s) {
       outcome.end = DrainEnd::failed;
       co_return outcome;
     }
-    if (!fetched.items.empty()) {
+    if (fetched.count > 0) {
       std::function<bool()> stop = [s] { return s->cutShort(); };
       const ProductsPageWriteResult written =
-          co_await writeProductsPage(s->database, fetched.items, std::move(stop), s->slug());
+          co_await writeProductsPage(s->database, std::move(fetched.items), std::move(stop), s->slug());
       if (written.aborted) {
         outcome.end = DrainEnd::cutShort;
         co_return outcome;
       }
       s->products.merge(written);
-      outcome.received += qint64(fetched.items.size());
+      outcome.received += qint64(fetched.count);
       s->publish(TenantCatalogSyncRunning{outcome.received, 0});
     }
     if (!wantsNextPage(fetched)) co_return outcome;
