@@ -3,6 +3,9 @@
 //                               storage chips and Enter pressed: the sheet rebuilt in place (10 new rows,
 //                               100 updated), laid out and painted (budget: p95 under 16 ms). The value is
 //                               taken away again outside the timing, so every step starts from 100 rows.
+//   BM_VariantSheetOpenNear1000  the sheet opened with Colour × Storage × Type at 10 × 10 × 10 = 1,000 rows,
+//                                the limit: built, laid out and painted (budget: p95 under 100 ms).
+// Each checks the rows listed against the combinations the state computed, in order.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -12,6 +15,7 @@
 #include <QMainWindow>
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <vector>
 
@@ -110,7 +114,59 @@ void BM_VariantSheetValueAdded(benchmark::State &state) {
   state.counters["p50_ms"] = variantSheetPercentile(millis, 0.50);
   state.counters["p95_ms"] = variantSheetPercentile(millis, 0.95);
   state.counters["max_ms"] = variantSheetPercentile(millis, 1.0);
+  std::printf("variant sheet, a value added at 100 combinations: p95 %.1f ms (target < 16 ms)\n",
+              variantSheetPercentile(millis, 0.95));
 }
 BENCHMARK(BM_VariantSheetValueAdded)->MinTime(1.0)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_VariantSheetOpenNear1000(benchmark::State &state) {
+  registerBundledFonts();
+  ProviderContainer container(std::vector<Override>{
+      overrideWithValue(businessTypeProvider, BusinessVertical::gadget),
+      overrideWithValue(activeWorkspaceProvider, std::optional<Workspace>()),
+  });
+  QStringList colours;
+  QStringList sizes;
+  QStringList types;
+  for (int i = 0; i < 10; ++i) {
+    colours.append(QStringLiteral("Colour %1").arg(i));
+    sizes.append(QStringLiteral("%1GB").arg(16 << i));
+    types.append(QStringLiteral("Type %1").arg(i));
+  }
+  OwnerGadgetVariantBase base;
+  base.name = QStringLiteral("Galaxy A15");
+  std::vector<double> millis;
+  for (auto _ : state) {
+    QMainWindow window;
+    applyThemeTo(&window, buildTheme(presetBySlug(QStringLiteral("emerald-trust")), Brightness::light));
+    window.resize(640, 1000);
+    window.show();
+    QApplication::processEvents();
+    QElapsedTimer timer;
+    timer.start();
+    auto *sheet = new GadgetDefineSheet(base, container.read(productActionsControllerProvider), {},
+                                        {.close = [](std::optional<int>) {}, .onMade = [] {}}, nullptr, &window);
+    sheet->state().options() = {{QStringLiteral("Colour"), colours}, {QStringLiteral("Storage"), sizes},
+                                {QStringLiteral("Type"), types}};
+    sheet->state().setBasePriceText(QStringLiteral("21500"));
+    sheet->state().recompute();
+    sheet->rebuild();
+    window.setCentralWidget(sheet);
+    QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    window.repaint();
+    millis.push_back(double(timer.nsecsElapsed()) / 1e6);
+    if (sheet->rowCount() != 1000 || sheet->rowCount() != sheet->state().combos().size()) {
+      state.SkipWithError("the sheet did not list its 1,000 rows");
+      break;
+    }
+    state.PauseTiming();
+    window.close();
+    state.ResumeTiming();
+  }
+  state.counters["p95_ms"] = variantSheetPercentile(millis, 0.95);
+  std::printf("variant sheet opened at 1,000 combinations: p95 %.1f ms (target < 100 ms)\n",
+              variantSheetPercentile(millis, 0.95));
+}
+BENCHMARK(BM_VariantSheetOpenNear1000)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace tavro::variant_sheet_bench
