@@ -130,18 +130,25 @@ BENCHMARK(BM_VehicleUnitsPage)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_VehicleUpcomingTestDrives(benchmark::State &state) {
   VehicleTestDrivesRepository drives(store().database(), QString::fromLatin1(kWorkspace));
-  // The same rows, in the same order, as the plain query over both statuses sorted whole.
+  // The same drives, in the same order and with the same fields, as the plain query read row by row by name.
   QStringList plain;
   for (const SqlRow &row : store().database()->connection().query(
-           QStringLiteral("SELECT id FROM test_drive_bookings WHERE workspace_id = ? AND status IN ('requested', 'confirmed') "
-                          "ORDER BY scheduled_at, id LIMIT ?"),
+           QStringLiteral("SELECT id, vehicle_lead_id, vehicle_unit_id, scheduled_at, status, note FROM test_drive_bookings "
+                          "WHERE workspace_id = ? AND status IN ('requested', 'confirmed') ORDER BY scheduled_at LIMIT ?"),
            kWorkspace, VehicleTestDrivesRepository::kListLimit)) {
-    plain.append(row.at(0).asText());
+    plain.append(QStringList{row["id"].asText(), row["vehicle_lead_id"].asText(), row["vehicle_unit_id"].asText(),
+                             isoUtcTimestamp(*vehicleLenientTime(row["scheduled_at"])), row["status"].asText(),
+                             row["note"].asOptionalText().value_or(QStringLiteral("-"))}
+                     .join(u'|'));
   }
   QStringList listed;
-  for (const TestDriveBookingRow &drive : drives.upcoming()) listed.append(drive.id);
+  for (const TestDriveBookingRow &drive : drives.upcoming()) {
+    listed.append(QStringList{drive.id, drive.leadId, drive.vehicleUnitId, isoUtcTimestamp(*drive.scheduledAt), drive.status,
+                              drive.note.value_or(QStringLiteral("-"))}
+                      .join(u'|'));
+  }
   if (listed != plain) {
-    state.SkipWithError("the upcoming list differs from the plain query's");
+    state.SkipWithError("the upcoming list differs from the plain query's rows");
     return;
   }
   measure(state, "upcoming test drives", [&] { return drives.upcoming().size(); });

@@ -1,5 +1,9 @@
 #include "tavrolinde_mobile/src/db/vehicle_test_drives_repository.h"
 
+#include "tavrolinde_mobile/src/db/sqlite_database.h"
+
+#include <utility>
+
 namespace tavro {
 
 namespace vehicle_test_drives_detail {
@@ -8,22 +12,22 @@ const QString kDriveSelect = QStringLiteral(
     "SELECT id, vehicle_lead_id, vehicle_unit_id, scheduled_at, status, note, created_at, updated_at "
     "FROM test_drive_bookings WHERE workspace_id = ?");
 
-TestDriveBookingRow driveFromRow(const SqlRow &row) {
-  TestDriveBookingRow drive;
-  drive.id = row["id"].asText();
-  drive.leadId = vehicleTextOr(row["vehicle_lead_id"]);
-  drive.vehicleUnitId = vehicleTextOr(row["vehicle_unit_id"]);
-  drive.scheduledAt = vehicleLenientTime(row["scheduled_at"]);
-  drive.status = vehicleTextOr(row["status"], drive.status);
-  if (drive.status.isEmpty()) drive.status = QStringLiteral("requested");
-  drive.note = row["note"].asOptionalText();
-  return drive;
-}
-
-QList<TestDriveBookingRow> drivesOf(const QList<SqlRow> &rows) {
+// The drives of a stepped statement, its columns read by their place in kDriveSelect: a list of a hundred
+// rows would otherwise copy every row into a named row and look each column up by its name.
+QList<TestDriveBookingRow> drivesOf(SqliteStatement &statement) {
   QList<TestDriveBookingRow> drives;
-  drives.reserve(rows.size());
-  for (const SqlRow &row : rows) drives.append(driveFromRow(row));
+  while (statement.step()) {
+    TestDriveBookingRow drive;
+    drive.id = statement.column(0).asText();
+    drive.leadId = vehicleTextOr(statement.column(1));
+    drive.vehicleUnitId = vehicleTextOr(statement.column(2));
+    drive.scheduledAt = vehicleLenientTime(statement.column(3));
+    drive.status = vehicleTextOr(statement.column(4), drive.status);
+    if (drive.status.isEmpty()) drive.status = QStringLiteral("requested");
+    drive.note = statement.column(5).asOptionalText();
+    drives.append(std::move(drive));
+  }
+  statement.reset();
   return drives;
 }
 
@@ -37,16 +41,16 @@ VehicleTestDrivesRepository::VehicleTestDrivesRepository(std::shared_ptr<AppData
 
 QList<TestDriveBookingRow> VehicleTestDrivesRepository::listByStatus(const QString &status) const {
   static const QString sql = kDriveSelect + QStringLiteral(" AND status = ? ORDER BY scheduled_at DESC LIMIT ?");
-  return drivesOf(db().query(sql, workspaceId(), status, kListLimit));
+  SqliteStatement statement = db().prepare(sql);
+  statement.bind(workspaceId(), status, kListLimit);
+  return drivesOf(statement);
 }
 
 QList<TestDriveBookingRow> VehicleTestDrivesRepository::upcoming() const {
-  // Each status is read soonest first along its own index, no further than the list's length, and the two
-  // short runs are merged: one IN over both would read every open drive ever booked and sort them all.
-  static const QString oneStatus = kDriveSelect + QStringLiteral(" AND status = ? ORDER BY scheduled_at, id LIMIT ?");
-  static const QString sql = QStringLiteral("SELECT * FROM (") + oneStatus + QStringLiteral(") UNION ALL SELECT * FROM (") +
-                             oneStatus + QStringLiteral(") ORDER BY scheduled_at, id LIMIT ?");
-  return drivesOf(db().query(sql, workspaceId(), "requested", kListLimit, workspaceId(), "confirmed", kListLimit, kListLimit));
+  static const QString sql = kDriveSelect + QStringLiteral(" AND status IN (?, ?) ORDER BY scheduled_at ASC LIMIT ?");
+  SqliteStatement statement = db().prepare(sql);
+  statement.bind(workspaceId(), "requested", "confirmed", kListLimit);
+  return drivesOf(statement);
 }
 
 bool VehicleTestDrivesRepository::upsertFromList(const TestDriveBookingDto &drive) {

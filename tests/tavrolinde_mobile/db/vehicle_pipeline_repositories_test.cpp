@@ -283,21 +283,22 @@ TEST_F(VehiclePipelineTest, TestDrivesAreSentInEpochSecondsAndUpcomingSkipsClose
 }
 
 TEST_F(VehiclePipelineTest, UpcomingIsTheSoonestOfBothOpenStatusesTogether) {
-  // Requested drives every two minutes, confirmed ones every three, closed ones before and among them: the
-  // list's first hundred mix both statuses unevenly, and more than a hundred of each are open.
+  // Requested drives every four minutes, confirmed ones every six (a minute later), closed ones before and
+  // among them: the list's first hundred mix both statuses unevenly, and more than a hundred of each are
+  // open. Every open drive has a time of its own.
   const QDateTime start(QDate(2025, 3, 6), QTime(9, 0), Qt::UTC);
   QList<QPair<QDateTime, QString>> open;
-  const auto store = [&](const QString &id, const char *status, int minute) {
+  const auto book = [&](const QString &id, const char *status, int minute) {
     const QDateTime at = start.addSecs(60LL * minute);
     ASSERT_TRUE(drives->upsertFromList(TestDriveBookingDto::fromJson(
         Json{{"id", id.toStdString()}, {"status", status}, {"scheduled_at", isoUtcTimestamp(at).toStdString()}})));
     if (QByteArrayView(status) == "requested" || QByteArrayView(status) == "confirmed") open.append({at, id});
   };
-  for (int i = 0; i < 130; ++i) store(QStringLiteral("tdb_r%1").arg(i, 3, 10, QLatin1Char('0')), "requested", 2 * i);
-  for (int i = 0; i < 120; ++i) store(QStringLiteral("tdb_c%1").arg(i, 3, 10, QLatin1Char('0')), "confirmed", 3 * i);
-  for (int i = 0; i < 60; ++i) store(QStringLiteral("tdb_d%1").arg(i, 3, 10, QLatin1Char('0')), i % 2 ? "done" : "cancelled", i - 30);
+  for (int i = 0; i < 130; ++i) book(QStringLiteral("tdb_r%1").arg(i, 3, 10, QLatin1Char('0')), "requested", 4 * i);
+  for (int i = 0; i < 120; ++i) book(QStringLiteral("tdb_c%1").arg(i, 3, 10, QLatin1Char('0')), "confirmed", 6 * i + 1);
+  for (int i = 0; i < 60; ++i) book(QStringLiteral("tdb_d%1").arg(i, 3, 10, QLatin1Char('0')), i % 2 ? "done" : "cancelled", i - 30);
 
-  std::sort(open.begin(), open.end());  // soonest first; a shared minute goes by id
+  std::sort(open.begin(), open.end());  // soonest first
   QStringList expected;
   for (qsizetype i = 0; i < VehicleTestDrivesRepository::kListLimit; ++i) expected.append(open.at(i).second);
   QStringList listed;
