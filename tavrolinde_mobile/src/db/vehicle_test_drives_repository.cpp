@@ -27,7 +27,6 @@ QList<TestDriveBookingRow> drivesOf(SqliteStatement &statement) {
     drive.note = statement.column(5).asOptionalText();
     drives.append(std::move(drive));
   }
-  statement.reset();
   return drives;
 }
 
