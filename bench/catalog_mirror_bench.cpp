@@ -8,7 +8,8 @@
 // BM_CatalogFullPull100k: a full pull of 100,000 products (with one batch each) from a loopback catalog
 // server through the real API client, from an empty mirror; reports the wall time and the peak resident
 // memory of the pull itself. The kernel's high-water mark is reset just before the pull starts: the
-// process's lifetime peak also holds whatever the benchmarks before it loaded (a 300,000-batch shop, say).
+// process's lifetime peak also holds whatever the benchmarks before it loaded (the bulk price editor's
+// 10,000 products, say), and so is printed apart, with what the process held as the pull began.
 // Targets: under 20 s and under 64 MB, with every product and batch in the mirror.
 #include <benchmark/benchmark.h>
 
@@ -54,12 +55,13 @@ double peakResidentMegabytes() {
   return double(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
 }
 
-// The resident high-water mark since the last reset (VmHWM), in megabytes; -1 where the system has none.
-double residentHighWaterMegabytes() {
+// A figure of /proc/self/status in megabytes ("VmHWM:" the resident high-water mark since the last reset,
+// "VmRSS:" what is resident now); -1 where the system has none.
+double statusMegabytes(const QByteArray &field) {
   QFile status(QStringLiteral("/proc/self/status"));
   if (!status.open(QIODevice::ReadOnly)) return -1;
   for (const QByteArray &line : status.readAll().split('\n')) {
-    if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    if (line.startsWith(field)) return line.mid(field.size()).trimmed().split(' ').value(0).toDouble() / 1024.0;
   }
   return -1;
 }
@@ -197,6 +199,7 @@ void BM_CatalogFullPull100k(benchmark::State &state) {
     TenantCatalogSyncService service(client, database, [&](const TenantCatalogSyncStatus &s) { last = s; },
                                      std::nullopt);
     const double processPeakBefore = peakResidentMegabytes();
+    const double heldBefore = statusMegabytes("VmRSS:");
     const bool reset = resetResidentHighWater();
     state.ResumeTiming();
 
@@ -205,7 +208,7 @@ void BM_CatalogFullPull100k(benchmark::State &state) {
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
 
     state.PauseTiming();
-    const double pullPeak = reset ? residentHighWaterMegabytes() : peakResidentMegabytes();
+    const double pullPeak = reset ? statusMegabytes("VmHWM:") : peakResidentMegabytes();
     if (last != TenantCatalogSyncStatus(TenantCatalogSyncDone{false})) state.SkipWithError("the pull did not complete");
     SqliteDatabase &db = database->connection();
     const qint64 rows = db.queryOne(QStringLiteral("SELECT COUNT(*) FROM products"))->at(0).asInt();
@@ -220,9 +223,12 @@ void BM_CatalogFullPull100k(benchmark::State &state) {
     state.counters["products"] = double(rows);
     state.counters["wall_s"] = seconds;
     state.counters["peak_rss_mb"] = pullPeak;
+    state.counters["growth_mb"] = pullPeak - heldBefore;
     std::printf("full pull of %lld products and %lld batches: %.2f s wall (target < 20 s), peak RSS of the pull "
-                "%.1f MB (target < 64 MB; the process had peaked at %.1f MB before it)\n",
-                static_cast<long long>(rows), static_cast<long long>(batches), seconds, pullPeak, processPeakBefore);
+                "%.1f MB (target < 64 MB), %.1f MB over the %.1f MB the process held when it began (its earlier "
+                "peak: %.1f MB)\n",
+                static_cast<long long>(rows), static_cast<long long>(batches), seconds, pullPeak, pullPeak - heldBefore,
+                heldBefore, processPeakBefore);
     database->close();
     state.ResumeTiming();
   }
