@@ -18,6 +18,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QDir>
+#include <QFile>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -182,7 +183,7 @@ void measureTypedPrefixes(benchmark::State &state, Search &&search) {
   state.counters["rows/query"] = double(rows) / double(std::max<std::size_t>(millis.size(), 1));
 }
 
-// The ranked query itself: every answer computed afresh (the kept answers dropped before each search).
+// The repository's search, every answer computed afresh (no kept answer of the statement).
 void BM_ProductSearchTypedPrefixes(benchmark::State &state) {
   const GeneratedCatalog &catalog = GeneratedCatalog::instance(false);
   const ProductRepository repository = catalog.repository();
@@ -276,8 +277,8 @@ std::vector<QString> checkedQueries() {
   return queries;
 }
 
-// What the counter runs, the repository's search, first after a write to products (range 0: the kept answers
-// are gone and the statement runs) and again without a write (range 1: the kept answer). Every answer is
+// What the counter runs, the repository's search, first after a write to a product (range 0: the in-memory
+// index reads the changed row again) and again without a write (range 1). Every answer is
 // checked against the ranked statement; a difference stops the benchmark with an error.
 void BM_CounterSearchAfterWrite(benchmark::State &state) {
   const bool warm = state.range(0) == 1;
@@ -430,6 +431,34 @@ void BM_CounterSearchBetweenSales(benchmark::State &state) {
   }
   reportFrameTarget(state, millis);
 }
+// The in-memory index read from the whole table (what the first search after opening the database costs),
+// with the memory it keeps: its own count of bytes and the growth of the process's resident set.
+double residentMegabytes() {
+  QFile statm(QStringLiteral("/proc/self/statm"));
+  if (!statm.open(QIODevice::ReadOnly)) return 0;
+  const QList<QByteArray> fields = statm.readAll().split(' ');
+  return fields.size() > 1 ? double(fields[1].toLongLong()) * 4096.0 / (1024.0 * 1024.0) : 0;
+}
+
+void BM_SearchIndexBuild(benchmark::State &state) {
+  const GeneratedCatalog &catalog = GeneratedCatalog::instance(false);
+  const ProductRepository repository = catalog.repository();
+  double residentGrowth = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    ProductSearchCache::instance().reset();
+    const double before = residentMegabytes();
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(repository.search(QStringLiteral("n"), kCounterSearchLimit).size());
+    state.PauseTiming();
+    residentGrowth = std::max(residentGrowth, residentMegabytes() - before);
+    state.ResumeTiming();
+  }
+  state.counters["index_MB"] = double(ProductSearchCache::instance().indexBytes()) / (1024.0 * 1024.0);
+  state.counters["rss_growth_MB"] = residentGrowth;
+}
+BENCHMARK(BM_SearchIndexBuild)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 BENCHMARK(BM_CounterSearchBetweenSales)->DenseRange(0, 1)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_CounterSearchAfterRenames(benchmark::State &state) {

@@ -1,5 +1,7 @@
 #include "tavrolinde_mobile/src/db/product_repository.h"
 
+#include <QHash>
+
 #include <stdexcept>
 #include <string>
 
@@ -228,6 +230,31 @@ QList<Product> productsFromRows(const QList<SqlRow> &rows) {
   return products;
 }
 
+namespace {
+
+// The products with these rowids, in this order; rowids that match nothing are left out.
+QList<Product> productsByRowid(SqliteDatabase &db, const QList<qint64> &rowids) {
+  if (rowids.isEmpty()) return {};
+  QList<SqlValue> args;
+  args.reserve(rowids.size());
+  for (const qint64 rowid : rowids) args.append(SqlValue(rowid));
+  // The rowid after the product's columns, which productFromRow reads by position.
+  const QString sql = QStringLiteral("SELECT %1, rowid FROM products WHERE rowid IN (%2)")
+                          .arg(productColumns(), sqlPlaceholders(rowids.size()));
+  QHash<qint64, Product> byRowid;
+  for (const SqlRow &row : queryWithArgs(db, sql, args)) {
+    byRowid.insert(row.at(productColumnCount).asInt(), productFromRow(row));
+  }
+  QList<Product> products;
+  products.reserve(rowids.size());
+  for (const qint64 rowid : rowids) {
+    if (const auto found = byRowid.constFind(rowid); found != byRowid.constEnd()) products.append(*found);
+  }
+  return products;
+}
+
+}  // namespace
+
 }  // namespace product_rows
 
 ProductRepository::ProductRepository(std::shared_ptr<AppDatabase> database, StockBranchScope scope,
@@ -282,14 +309,18 @@ QList<Product> ProductRepository::search(const QString &query, int limit) const 
             .arg(product_rows::productColumns());
     return product_rows::productsFromRows(db().query(kListSql, limit));
   }
+  // A one- or two-letter prefix matches most of the catalogue, too many rows to rank by statement within a
+  // frame: the in-memory copy of the index ranks them the same way, and the rows are read afresh.
+  ProductSearchCache &cache = ProductSearchCache::instance();
+  if (const std::optional<QList<qint64>> rowids = cache.rankedRowids(database_, query, limit)) {
+    return product_rows::productsByRowid(db(), *rowids);
+  }
   static const QString kMatchSql = QStringLiteral(
                                        "SELECT %1 FROM products p INNER JOIN products_fts f ON p.rowid = f.rowid"
                                        " WHERE products_fts MATCH ? AND p.status != 'archived' AND p.is_catalog_ref = 0"
                                        " ORDER BY f.rank ASC LIMIT ?")
                                        .arg(product_rows::productColumns(QStringLiteral("p")));
-  // Ranking a one- or two-letter prefix reads nearly the whole index: the same answer is kept until the
-  // database changes.
-  return ProductSearchCache::instance().answer(database_, *match, limit, [&] {
+  return cache.answer(database_, *match, limit, [&] {
     return product_rows::productsFromRows(db().query(kMatchSql, *match, limit));
   });
 }
