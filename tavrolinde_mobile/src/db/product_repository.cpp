@@ -279,9 +279,14 @@ std::optional<Product> ProductRepository::findById(const QString &id) const {
 std::optional<Product> ProductRepository::findByScan(const QString &code) const {
   // A code can be one product's barcode and another's SKU, and the shared reference catalog can carry the
   // same code as the shop's own row: the order makes the answer the same on every scan.
+  // Each code is looked up through its own index: with statistics that show most barcodes empty, the
+  // planner would otherwise read the whole table for "sku = ? OR barcode = ?" on every keystroke.
   static const QString kSql =
       QStringLiteral(
-          "SELECT %1 FROM products WHERE (sku = ? OR barcode = ?) AND status != 'archived'"
+          "SELECT %1 FROM products WHERE rowid IN ("
+          "SELECT rowid FROM products INDEXED BY idx_products_sku WHERE sku = ?"
+          " UNION ALL SELECT rowid FROM products INDEXED BY idx_products_barcode WHERE barcode = ?)"
+          " AND status != 'archived'"
           " ORDER BY is_catalog_ref ASC, CASE WHEN barcode = ? THEN 0 ELSE 1 END, id ASC LIMIT 1")
           .arg(product_rows::productColumns());
   const auto row = db().queryOne(kSql, code, code, code);

@@ -15,10 +15,12 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <functional>
 #include <memory>
 #include <random>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -311,6 +313,33 @@ TEST(ProductSearchFastPathTest, WritesOfAnOpenTransactionThatRollBackLeaveNoTrac
         << typed;
   }
   cache.reset();
+}
+
+// The receipt line sheet looks a typed text up as a code on every keystroke. With statistics that show every
+// barcode empty (a shop that has scanned none yet), "sku = ? OR barcode = ?" was answered by reading the
+// whole table.
+TEST(ProductScanLookupTest, ACodeIsFoundThroughItsIndexesWhateverTheStatisticsSay) {
+  SearchedShop shop;
+  shop.seed(QStringLiteral("more"), 1000, 3000, 21);
+  shop.db().exec(QStringLiteral("ANALYZE"));
+  const ProductRepository repository = shop.repository();
+  // Virtual machine steps a statement takes: a scan of the table takes several per row.
+  qint64 steps = 0;
+  const auto stepsOf = [&](const QString &code) {
+    steps = 0;
+    sqlite3_progress_handler(
+        shop.db().handle(), 1, [](void *count) { return ++*static_cast<qint64 *>(count), 0; }, &steps);
+    const std::optional<Product> found = repository.findByScan(code);
+    sqlite3_progress_handler(shop.db().handle(), 0, nullptr, nullptr);
+    return std::pair(found, steps);
+  };
+  const auto [bySku, skuSteps] = stepsOf(QStringLiteral("SKU2000"));
+  const auto [none, missSteps] = stepsOf(QStringLiteral("na"));
+  ASSERT_TRUE(bySku);
+  EXPECT_EQ(bySku->id, QStringLiteral("more_2000"));
+  EXPECT_FALSE(none);
+  EXPECT_LT(skuSteps, 2000) << "3,400 rows were read";
+  EXPECT_LT(missSteps, 2000) << "3,400 rows were read";
 }
 
 }  // namespace tavro::product_search_cache_test
