@@ -116,7 +116,6 @@ class ProductSearchIndex {
   qint64 totalTokens_ = 0;
 };
 
-
 class ProductSearchCache {
  public:
   static constexpr int kMaxEntries = 128;
