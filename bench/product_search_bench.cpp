@@ -18,11 +18,14 @@
 #include <benchmark/benchmark.h>
 
 #include <QDir>
+#include <QFile>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <chrono>
+#include <functional>
+#include <iterator>
 #include <memory>
 #include <random>
 #include <stdexcept>
@@ -33,6 +36,7 @@
 #include "tavrolinde_mobile/src/db/product_search_cache.h"
 #include "tavrolinde_mobile/src/db/products_fts.h"
 #include "tavrolinde_mobile/src/db/sqlite_database.h"
+#include "tavrolinde_mobile/src/sync/outbox_writer.h"
 #include "tavrolinde_mobile/src/util/fts_query.h"
 
 namespace tavro::product_search_bench {
@@ -72,6 +76,8 @@ const char *const kManufacturers[] = {"Square Pharmaceuticals",
                                       "Sanofi",
                                       "Novartis"};
 const char *const kForms[] = {"Tablet", "Capsule", "Syrup", "Suspension", "Injection", "Cream", "Drops", "Inhaler"};
+// Every 25th product carries a Bengali brand name, as a shop's own entries often do.
+const char16_t *const kBengaliBrands[] = {u"নাপা", u"সেকলো", u"প্যারাসিটামল", u"অ্যামোক্সিসিলিন", u"মেটফরমিন", u"ফেক্সো"};
 const char *const kStrengths[] = {"5 mg", "10 mg", "20 mg", "40 mg", "250 mg", "500 mg", "665 mg", "1 g", "120 ml"};
 
 template <class T, std::size_t N>
@@ -93,6 +99,7 @@ class GeneratedCatalog {
   }
 
   ProductRepository repository() const { return ProductRepository(database_, StockBranchScope::unscoped()); }
+  const std::shared_ptr<AppDatabase> &database() const { return database_; }
   SqliteDatabase &db() const { return database_->connection(); }
   double fileMegabytes() const {
     const auto row =
@@ -120,6 +127,7 @@ class GeneratedCatalog {
         const QString strength = QString::fromLatin1(pick(kStrengths, random));
         const QString form = QString::fromLatin1(pick(kForms, random));
         const qint64 price = std::uniform_int_distribution<qint64>(200, 250000)(random);
+        if (i % 25 == 7) brand = QString::fromUtf16(kBengaliBrands[(i / 25) % std::size(kBengaliBrands)]);
         insert.execute(QStringLiteral("prd_%1").arg(i), QStringLiteral("SKU%1").arg(i, 6, 10, QLatin1Char('0')),
                        brand + QLatin1Char(' ') + strength + QLatin1Char(' ') + form,
                        QString::fromLatin1(pick(kGenerics, random)), strength, form,
@@ -175,7 +183,7 @@ void measureTypedPrefixes(benchmark::State &state, Search &&search) {
   state.counters["rows/query"] = double(rows) / double(std::max<std::size_t>(millis.size(), 1));
 }
 
-// The ranked query itself: every answer computed afresh (the kept answers dropped before each search).
+// The repository's search, every answer computed afresh (no kept answer of the statement).
 void BM_ProductSearchTypedPrefixes(benchmark::State &state) {
   const GeneratedCatalog &catalog = GeneratedCatalog::instance(false);
   const ProductRepository repository = catalog.repository();
@@ -242,13 +250,16 @@ BENCHMARK(BM_ProductSearchAlternatives)
     ->UseRealTime();
 
 // The ranked statement of the counter's search, run directly: what every answer must equal.
-QList<Product> rankedReference(SqliteDatabase &db, const QString &query) {
+QList<Product> rankedReference(SqliteDatabase &db, const QString &query, int limit = kCounterSearchLimit) {
   const QString sql = QStringLiteral(
                           "SELECT %1 FROM products p INNER JOIN products_fts f ON p.rowid = f.rowid"
                           " WHERE products_fts MATCH ? AND p.status != 'archived' AND p.is_catalog_ref = 0"
                           " ORDER BY f.rank ASC LIMIT ?")
                           .arg(product_rows::productColumns(QStringLiteral("p")));
-  return runProductQuery(db, sql, *buildFtsMatchExpression(query));
+  QList<Product> products;
+  for (const SqlRow &row : db.query(sql, *buildFtsMatchExpression(query), limit))
+    products.append(product_rows::productFromRow(row));
+  return products;
 }
 
 // The typed prefixes and 40 seeded random queries (1 to 4 letters of a brand syllable or a generic, some with
@@ -266,8 +277,8 @@ std::vector<QString> checkedQueries() {
   return queries;
 }
 
-// What the counter runs, the repository's search, first after a write to products (range 0: the kept answers
-// are gone and the statement runs) and again without a write (range 1: the kept answer). Every answer is
+// What the counter runs, the repository's search, first after a write to a product (range 0: the in-memory
+// index reads the changed row again) and again without a write (range 1). Every answer is
 // checked against the ranked statement; a difference stops the benchmark with an error.
 void BM_CounterSearchAfterWrite(benchmark::State &state) {
   const bool warm = state.range(0) == 1;
@@ -312,5 +323,205 @@ void BM_CounterSearchAfterWrite(benchmark::State &state) {
   state.SetLabel(warm ? "kept answer" : "first search after a write");
 }
 BENCHMARK(BM_CounterSearchAfterWrite)->DenseRange(0, 1)->MinTime(1.0)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// --- The counter in use: writes between searches ---
+//
+// BM_CounterSearchBetweenSales: before every search the counter records a sale through the outbox writer and
+// a push marks its rows sent, as at a busy till; then one typed text is searched (today's prefixes, a SKU, a
+// Bengali name). BM_CounterSearchAfterRenames: a catalogue delta renames 50 products, then the first search
+// of one typed text; each answer is checked against the ranked statement. BM_LineSheetKeystrokeBetweenSales:
+// the receipt line sheet's keystroke (the exact code first, then the search of 30 rows) with a sale between.
+// Each prints its p95 beside the frame's 16 ms. Range 0 runs the ranked statement instead of the search,
+// which is what every search after a write cost while the kept answers went with any change of the
+// database; range 1 runs the repository's search.
+
+// What the cashier types between customers: today's typed prefixes, a SKU and a Bengali name.
+std::vector<QString> counterTypedTexts() {
+  std::vector<QString> texts;
+  for (const char *prefix : kTypedPrefixes) texts.push_back(QString::fromLatin1(prefix));
+  texts.push_back(QStringLiteral("SKU0123"));
+  texts.push_back(QString::fromUtf16(u"নাপা"));
+  return texts;
+}
+
+// The shop's till: one stocked batch to sell from and the outbox writer the counter records sales with.
+class CounterTill {
+ public:
+  explicit CounterTill(const GeneratedCatalog &catalog) : writer_(catalog.database()) {
+    catalog.db().execute(QStringLiteral(
+        "INSERT OR IGNORE INTO batches (id, product_id, batch_no, expiry_date, stock_qty, updated_at)"
+        " VALUES ('bench_batch', 'prd_1', 'B1', '2030-01-01', 1000000000, '2025-01-01T00:00:00.000Z')"));
+  }
+
+  // One cash sale of one line, then the status update a push brings back for its outbox rows.
+  void sellOne() {
+    SaleInput sale;
+    sale.workspaceId = QStringLiteral("shop-a");
+    BranchContext branch;
+    branch.branchId = QStringLiteral("brn_1");
+    sale.branch = branch;
+    sale.localSaleNo = QStringLiteral("L-%1").arg(++sold_);
+    CartLine line;
+    line.product.id = QStringLiteral("prd_1");
+    line.product.name = QStringLiteral("Bench product");
+    line.product.packSize = 10;
+    line.batch.id = QStringLiteral("bench_batch");
+    line.qty = 1;
+    line.unitPrice = Money(1000);
+    sale.cart.lines.append(line);
+    Payment cash;
+    cash.amount = Money(1000);
+    sale.tenders = {cash};
+    writer_.enqueueSale(sale);
+    OutboxMarks marks;
+    for (const OutboxRecord &record : writer_.pending(50, sale.workspaceId)) marks.sent.append(record.id);
+    writer_.applyMarks(marks);
+  }
+
+ private:
+  OutboxWriter writer_;
+  qint64 sold_ = 0;
+};
+
+void reportFrameTarget(benchmark::State &state, const std::vector<double> &millis) {
+  const double p95 = percentile(millis, 0.95);
+  state.counters["p50_ms"] = percentile(millis, 0.50);
+  state.counters["p95_ms"] = p95;
+  state.counters["max_ms"] = percentile(millis, 1.0);
+  state.SetLabel(state.range(0) == 0 ? QStringLiteral("ranked statement: %1 ms (target < 16 ms)").arg(p95, 0, 'f', 2).toStdString()
+                                     : QStringLiteral("search: %1 ms (target < 16 ms)").arg(p95, 0, 'f', 2).toStdString());
+}
+
+template <class Work>
+double millisOf(Work &&work) {
+  const auto start = std::chrono::steady_clock::now();
+  work();
+  const auto end = std::chrono::steady_clock::now();
+  return std::chrono::duration<double, std::milli>(end - start).count();
+}
+
+QStringList idsOf(const QList<Product> &products) {
+  QStringList ids;
+  for (const Product &product : products) ids.append(product.id);
+  return ids;
+}
+
+// The search measured: the repository's, or (range 0) the ranked statement alone.
+std::function<QList<Product>(const QString &, int)> measuredSearch(benchmark::State &state, const GeneratedCatalog &catalog) {
+  const bool statement = state.range(0) == 0;
+  return [statement, &catalog, repository = catalog.repository()](const QString &text, int limit) {
+    return statement ? rankedReference(catalog.db(), text, limit) : repository.search(text, limit);
+  };
+}
+
+void BM_CounterSearchBetweenSales(benchmark::State &state) {
+  const GeneratedCatalog &catalog = GeneratedCatalog::instance(false);
+  const auto search = measuredSearch(state, catalog);
+  CounterTill till(catalog);
+  const std::vector<QString> texts = counterTypedTexts();
+  for (const QString &text : texts) search(text, kCounterSearchLimit);  // the counter has searched before
+  std::vector<double> millis;
+  for (auto _ : state) {
+    for (const QString &text : texts) {
+      state.PauseTiming();
+      till.sellOne();
+      state.ResumeTiming();
+      millis.push_back(millisOf([&] { benchmark::DoNotOptimize(search(text, kCounterSearchLimit).size()); }));
+    }
+  }
+  reportFrameTarget(state, millis);
+}
+// The in-memory index read from the whole table (what the first search after opening the database costs),
+// with the memory it keeps: its own count of bytes and the growth of the process's resident set.
+double residentMegabytes() {
+  QFile statm(QStringLiteral("/proc/self/statm"));
+  if (!statm.open(QIODevice::ReadOnly)) return 0;
+  const QList<QByteArray> fields = statm.readAll().split(' ');
+  return fields.size() > 1 ? double(fields[1].toLongLong()) * 4096.0 / (1024.0 * 1024.0) : 0;
+}
+
+void BM_SearchIndexBuild(benchmark::State &state) {
+  const GeneratedCatalog &catalog = GeneratedCatalog::instance(false);
+  const ProductRepository repository = catalog.repository();
+  double residentGrowth = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    ProductSearchCache::instance().reset();
+    const double before = residentMegabytes();
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(repository.search(QStringLiteral("n"), kCounterSearchLimit).size());
+    state.PauseTiming();
+    residentGrowth = std::max(residentGrowth, residentMegabytes() - before);
+    state.ResumeTiming();
+  }
+  state.counters["index_MB"] = double(ProductSearchCache::instance().indexBytes()) / (1024.0 * 1024.0);
+  state.counters["rss_growth_MB"] = residentGrowth;
+}
+BENCHMARK(BM_SearchIndexBuild)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+BENCHMARK(BM_CounterSearchBetweenSales)->DenseRange(0, 1)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_CounterSearchAfterRenames(benchmark::State &state) {
+  const GeneratedCatalog &catalog = GeneratedCatalog::instance(false);
+  SqliteDatabase &db = catalog.db();
+  const auto search = measuredSearch(state, catalog);
+  const std::vector<QString> texts = counterTypedTexts();
+  for (const QString &text : texts) search(text, kCounterSearchLimit);
+  std::mt19937 random(777);
+  std::vector<double> millis;
+  std::size_t next = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    // A catalogue delta: 50 products renamed, the way a pulled page writes them.
+    db.transaction([&] {
+      SqliteStatement rename = db.prepare(QStringLiteral("UPDATE products SET name = ?, updated_at = ? WHERE rowid = ?"));
+      for (int i = 0; i < 50; ++i) {
+        QString brand;
+        for (int s = 0; s < 3; ++s) brand += QString::fromLatin1(pick(kSyllables, random));
+        brand[0] = brand[0].toUpper();
+        rename.execute(brand + QStringLiteral(" 500 mg Tablet"), QStringLiteral("2025-02-01T00:00:00.000Z"),
+                       std::uniform_int_distribution<qint64>(1, kCatalogSize)(random));
+      }
+    });
+    const QString text = texts[next++ % texts.size()];
+    state.ResumeTiming();
+    QList<Product> found;
+    millis.push_back(millisOf([&] { found = search(text, kCounterSearchLimit); }));
+    state.PauseTiming();
+    if (idsOf(found) != idsOf(rankedReference(db, text))) {
+      state.SkipWithError(("answer differs from the ranked statement for " + text.toStdString()).c_str());
+      return;
+    }
+    state.ResumeTiming();
+  }
+  reportFrameTarget(state, millis);
+}
+BENCHMARK(BM_CounterSearchAfterRenames)->DenseRange(0, 1)->Iterations(66)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_LineSheetKeystrokeBetweenSales(benchmark::State &state) {
+  const GeneratedCatalog &catalog = GeneratedCatalog::instance(false);
+  const ProductRepository repository = catalog.repository();
+  const auto search = measuredSearch(state, catalog);
+  CounterTill till(catalog);
+  std::vector<QString> texts = counterTypedTexts();
+  texts.push_back(QStringLiteral("SKU000042"));  // a whole code: the exact look-up answers
+  const auto keystroke = [&](const QString &typed) {
+    const QString query = typed.trimmed();
+    if (const std::optional<Product> exact = repository.findByScan(query)) return QList<Product>{*exact};
+    return search(query, 30);  // the line sheet's default
+  };
+  for (const QString &text : texts) keystroke(text);
+  std::vector<double> millis;
+  for (auto _ : state) {
+    for (const QString &text : texts) {
+      state.PauseTiming();
+      till.sellOne();
+      state.ResumeTiming();
+      millis.push_back(millisOf([&] { benchmark::DoNotOptimize(keystroke(text).size()); }));
+    }
+  }
+  reportFrameTarget(state, millis);
+}
+BENCHMARK(BM_LineSheetKeystrokeBetweenSales)->DenseRange(0, 1)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace tavro::product_search_bench

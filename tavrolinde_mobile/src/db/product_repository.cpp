@@ -1,5 +1,7 @@
 #include "tavrolinde_mobile/src/db/product_repository.h"
 
+#include <QHash>
+
 #include <stdexcept>
 #include <string>
 
@@ -228,6 +230,31 @@ QList<Product> productsFromRows(const QList<SqlRow> &rows) {
   return products;
 }
 
+namespace {
+
+// The products with these rowids, in this order; rowids that match nothing are left out.
+QList<Product> productsByRowid(SqliteDatabase &db, const QList<qint64> &rowids) {
+  if (rowids.isEmpty()) return {};
+  QList<SqlValue> args;
+  args.reserve(rowids.size());
+  for (const qint64 rowid : rowids) args.append(SqlValue(rowid));
+  // The rowid after the product's columns, which productFromRow reads by position.
+  const QString sql = QStringLiteral("SELECT %1, rowid FROM products WHERE rowid IN (%2)")
+                          .arg(productColumns(), sqlPlaceholders(rowids.size()));
+  QHash<qint64, Product> byRowid;
+  for (const SqlRow &row : queryWithArgs(db, sql, args)) {
+    byRowid.insert(row.at(productColumnCount).asInt(), productFromRow(row));
+  }
+  QList<Product> products;
+  products.reserve(rowids.size());
+  for (const qint64 rowid : rowids) {
+    if (const auto found = byRowid.constFind(rowid); found != byRowid.constEnd()) products.append(*found);
+  }
+  return products;
+}
+
+}  // namespace
+
 }  // namespace product_rows
 
 ProductRepository::ProductRepository(std::shared_ptr<AppDatabase> database, StockBranchScope scope,
@@ -252,9 +279,14 @@ std::optional<Product> ProductRepository::findById(const QString &id) const {
 std::optional<Product> ProductRepository::findByScan(const QString &code) const {
   // A code can be one product's barcode and another's SKU, and the shared reference catalog can carry the
   // same code as the shop's own row: the order makes the answer the same on every scan.
+  // Each code is looked up through its own index: with statistics that show most barcodes empty, the
+  // planner would otherwise read the whole table for "sku = ? OR barcode = ?" on every keystroke.
   static const QString kSql =
       QStringLiteral(
-          "SELECT %1 FROM products WHERE (sku = ? OR barcode = ?) AND status != 'archived'"
+          "SELECT %1 FROM products WHERE rowid IN ("
+          "SELECT rowid FROM products INDEXED BY idx_products_sku WHERE sku = ?"
+          " UNION ALL SELECT rowid FROM products INDEXED BY idx_products_barcode WHERE barcode = ?)"
+          " AND status != 'archived'"
           " ORDER BY is_catalog_ref ASC, CASE WHEN barcode = ? THEN 0 ELSE 1 END, id ASC LIMIT 1")
           .arg(product_rows::productColumns());
   const auto row = db().queryOne(kSql, code, code, code);
@@ -282,14 +314,18 @@ QList<Product> ProductRepository::search(const QString &query, int limit) const 
             .arg(product_rows::productColumns());
     return product_rows::productsFromRows(db().query(kListSql, limit));
   }
+  // A one- or two-letter prefix matches most of the catalogue, too many rows to rank by statement within a
+  // frame: the in-memory copy of the index ranks them the same way, and the rows are read afresh.
+  ProductSearchCache &cache = ProductSearchCache::instance();
+  if (const std::optional<QList<qint64>> rowids = cache.rankedRowids(database_, query, limit)) {
+    return product_rows::productsByRowid(db(), *rowids);
+  }
   static const QString kMatchSql = QStringLiteral(
                                        "SELECT %1 FROM products p INNER JOIN products_fts f ON p.rowid = f.rowid"
                                        " WHERE products_fts MATCH ? AND p.status != 'archived' AND p.is_catalog_ref = 0"
                                        " ORDER BY f.rank ASC LIMIT ?")
                                        .arg(product_rows::productColumns(QStringLiteral("p")));
-  // Ranking a one- or two-letter prefix reads nearly the whole index: the same answer is kept until the
-  // database changes.
-  return ProductSearchCache::instance().answer(database_, *match, limit, [&] {
+  return cache.answer(database_, *match, limit, [&] {
     return product_rows::productsFromRows(db().query(kMatchSql, *match, limit));
   });
 }

@@ -2,6 +2,7 @@
 
 #include "tavrolinde_mobile/src/db/sqlite_database.h"
 
+#include <algorithm>
 #include <array>
 
 namespace tavro {
@@ -136,6 +137,12 @@ bool productsFtsTriggersDisarmed(SqliteDatabase &db) {
   if (!tableExists(db, "sync_meta")) return false;
   // The key's presence is the flag, whatever its value.
   return db.queryOne(QStringLiteral("SELECT 1 FROM sync_meta WHERE key = ?"), kProductsFtsDisarmedKey).has_value();
+}
+
+bool productsFtsKeptCurrent(SqliteDatabase &db) {
+  using namespace products_fts_detail;
+  if (!tableExists(db, "products_fts") || productsFtsTriggersDisarmed(db)) return false;
+  return std::all_of(kTriggerNames.begin(), kTriggerNames.end(), [&](const char *name) { return triggerIsCurrent(db, name); });
 }
 
 void indexProductsIntoFtsIfDisarmed(SqliteDatabase &db, const QStringList &productIds) {

@@ -31,6 +31,10 @@ void recreateProductsFtsTriggersAndRebuild(SqliteDatabase &db);
 // True when `sync_meta` exists and holds the disarmed flag.
 bool productsFtsTriggersDisarmed(SqliteDatabase &db);
 
+// True when the index is kept current row by row: the table and its three current triggers exist and the
+// disarmed flag is not set.
+bool productsFtsKeptCurrent(SqliteDatabase &db);
+
 // While the triggers are disarmed, indexes the products with these ids at once (one statement), so rows
 // written during a bulk load are found before the final rebuild; otherwise does nothing.
 void indexProductsIntoFtsIfDisarmed(SqliteDatabase &db, const QStringList &productIds);

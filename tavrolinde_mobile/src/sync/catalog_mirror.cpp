@@ -1,5 +1,6 @@
 #include "tavrolinde_mobile/src/sync/catalog_mirror.h"
 
+#include "tavrolinde_mobile/src/db/product_search_cache.h"
 #include "tavrolinde_mobile/src/db/products_fts.h"
 #include "tavrolinde_mobile/src/db/sqlite_database.h"
 #include "tavrolinde_mobile/src/state/report_error.h"
@@ -876,6 +877,8 @@ void clearTenantCatalogRowsOrThrow(SqliteDatabase &db) {
     SqliteStatement remove = db.prepare(QStringLiteral("DELETE FROM sync_meta WHERE key = ?"));
     for (const QString &key : keys) remove.execute(key);
   });
+  // The search's in-memory copy of the catalogue goes with it.
+  ProductSearchCache::instance().reset();
   ++catalog_mirror_detail::generationCounter();
   catalog_mirror_detail::liveFigures().appliedAt.clear();
 }

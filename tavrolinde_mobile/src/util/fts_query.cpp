@@ -6,9 +6,9 @@
 
 namespace tavro {
 
-std::optional<QString> buildFtsMatchExpression(QStringView typed) {
+QStringList ftsQueryPieces(QStringView typed) {
+  QStringList pieces;
   QString text = trimText(typed);
-  if (text.isEmpty()) return std::nullopt;
   bool hasControl = false;
   for (QChar &c : text) {
     if (c.unicode() < 0x20) {
@@ -16,18 +16,11 @@ std::optional<QString> buildFtsMatchExpression(QStringView typed) {
       hasControl = true;
     }
   }
-  if (hasControl) {
-    text = trimText(text);
-    if (text.isEmpty()) return std::nullopt;
-  }
-
-  QStringList terms;
+  if (hasControl) text = trimText(text);
   qsizetype start = -1;
   const auto flush = [&](qsizetype end) {
     if (start < 0) return;
-    QString piece = text.mid(start, end - start);
-    piece.replace(QStringLiteral("\""), QStringLiteral("\"\""));
-    terms.append(u'"' + piece + QStringLiteral("\"*"));
+    pieces.append(text.mid(start, end - start));
     start = -1;
   };
   // Every white-space character lies in the Basic Multilingual Plane, so a unit-by-unit split is exact.
@@ -39,7 +32,16 @@ std::optional<QString> buildFtsMatchExpression(QStringView typed) {
     }
   }
   flush(text.size());
+  return pieces;
+}
+
+std::optional<QString> buildFtsMatchExpression(QStringView typed) {
+  QStringList terms = ftsQueryPieces(typed);
   if (terms.isEmpty()) return std::nullopt;
+  for (QString &term : terms) {
+    term.replace(QStringLiteral("\""), QStringLiteral("\"\""));
+    term = u'"' + term + QStringLiteral("\"*");
+  }
   return terms.join(u' ');
 }
 

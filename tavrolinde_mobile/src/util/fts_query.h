@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 #include <optional>
@@ -13,5 +14,9 @@ namespace tavro {
 // U+001F) count as spaces, so no input can leave its term or form an FTS5 operator: NEAR(, OR, * and -
 // are searched as text. Nothing when no piece is left.
 std::optional<QString> buildFtsMatchExpression(QStringView typed);
+
+// The pieces of `typed` that buildFtsMatchExpression makes its terms of, in order, as typed (quotes not
+// doubled); none when nothing is left.
+QStringList ftsQueryPieces(QStringView typed);
 
 }  // namespace tavro
