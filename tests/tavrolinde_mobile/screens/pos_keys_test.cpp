@@ -1,5 +1,6 @@
 // The counter worked with the keyboard and a wedge scanner alone: the function keys' discount and a held
-// sale, typed text against scanner bursts, a reopened counter, and moving through the matches by arrow keys.
+// sale, typed text against scanner bursts, a reopened counter, moving through the matches by arrow keys, and
+// a scan wherever the focus is on the page.
 // Every step is a key sent to the widget that has the focus, as a cashier at a desktop works.
 #include "tests/tavrolinde_mobile/screens/pos_checkout_test_support.h"
 
@@ -9,6 +10,8 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLineEdit>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -16,6 +19,7 @@ namespace tavro::pos_checkout_test {
 namespace {
 
 constexpr const char *kNapaCode = "8941000012346";
+constexpr const char *kAceCode = "8941000054322";
 
 class KeysCounter : public CheckoutRig {
  public:
@@ -23,9 +27,10 @@ class KeysCounter : public CheckoutRig {
   explicit KeysCounter(qint64 priceMinor = 955) {
     Json napa = productItem(QStringLiteral("p-napa"), QStringLiteral("Napa 500"), priceMinor);
     napa["barcode"] = kNapaCode;
+    Json ace = productItem(QStringLiteral("p-ace"), QStringLiteral("Ace Plus"), 800);
+    ace["barcode"] = kAceCode;
     addProducts({napa, productItem(QStringLiteral("p-napa-extra"), QStringLiteral("Napa Extra"), 1500),
-                 productItem(QStringLiteral("p-napa-rapid"), QStringLiteral("Napa Rapid"), 1800),
-                 productItem(QStringLiteral("p-ace"), QStringLiteral("Ace Plus"), 800)});
+                 productItem(QStringLiteral("p-napa-rapid"), QStringLiteral("Napa Rapid"), 1800), ace});
     addBatches({batchItem(QStringLiteral("b-napa"), QStringLiteral("p-napa"), 50),
                 batchItem(QStringLiteral("b-napa-extra"), QStringLiteral("p-napa-extra"), 50),
                 batchItem(QStringLiteral("b-napa-rapid"), QStringLiteral("p-napa-rapid"), 50),
@@ -47,6 +52,22 @@ class KeysCounter : public CheckoutRig {
       QTest::keyClick(focused(), c.toLatin1());
     }
     settle();
+  }
+  // A wedge scanner's burst into whatever has the focus: the characters `msPerKey` apart, then Enter.
+  void burstIntoFocus(const QString &code, int msPerKey = 15) {
+    for (const QChar c : code) {
+      timers.advance(std::chrono::milliseconds(msPerKey));
+      QTest::keyClick(focused(), c.toLatin1());
+    }
+    timers.advance(std::chrono::milliseconds(msPerKey));
+    QTest::keyClick(focused(), Qt::Key_Return);
+    settle();
+  }
+  void focusOn(const QString &name) {
+    QWidget *widget = find<QWidget>(name);
+    ASSERT_NE(widget, nullptr) << name.toStdString();
+    widget->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(focused(), widget) << name.toStdString();
   }
   // Moves the focus to `name` the way Tab would reach it, then presses Space there.
   void pressButton(const QString &name) {
@@ -250,6 +271,78 @@ TEST(PosKeysResults, ArrowsMoveThroughTheMatchesAndEnterAddsTheSelectedOne) {
   rig.key(Qt::Key_Return);
   ASSERT_EQ(rig.cart().lineCount(), 2);
   EXPECT_EQ(rig.cart().lines.last().product.id, matches.first().id);
+}
+
+// A scan lands wherever the focus is on the counter page, not only in the search box: on "Hold", on a chip,
+// on a line's control, on a control of the shell beside the page. The code's keys and its Enter never reach
+// that control (Enter on "Hold" would park the sale).
+TEST(PosKeysWedge, AScanAnywhereOnThePageAddsTheProduct) {
+  for (const char *focus : {"pos-hold-cart", "pos-held-carts-chip", "pos-line-price-chip-0", "pos-line-plus-0",
+                            "shell-sidebar-stand-in"}) {
+    KeysCounter rig;
+    rig.openScreen();
+    // A control of the shell beside the page, in the page's window.
+    auto *sidebar = new QToolButton(rig.window());
+    sidebar->setObjectName(QStringLiteral("shell-sidebar-stand-in"));
+    sidebar->setGeometry(0, 0, 40, 40);
+    sidebar->show();
+    rig.scan(QString::fromLatin1(kNapaCode));
+    ASSERT_EQ(rig.cart().lineCount(), 1) << focus;
+    rig.focusOn(QString::fromLatin1(focus));
+
+    rig.burstIntoFocus(QString::fromLatin1(kAceCode));
+    ASSERT_TRUE(rig.settleUntil([&] { return rig.cart().lineCount() == 2; }, 2000)) << focus;
+    EXPECT_EQ(rig.cart().lines.at(1).product.id, QStringLiteral("p-ace")) << focus;
+    EXPECT_EQ(rig.cart().lines.at(0).qty, 1) << focus << ": no digit of the code reached the line";
+    EXPECT_TRUE(rig.container->read(heldCartsProvider).isEmpty()) << focus << ": the Enter pressed nothing";
+    EXPECT_EQ(rig.focused(), rig.search()) << focus << ": the search box takes the focus back";
+
+    // The same code again is one more of that line, as in the box.
+    rig.focusOn(QStringLiteral("pos-hold-cart"));
+    rig.burstIntoFocus(QString::fromLatin1(kAceCode));
+    ASSERT_TRUE(rig.settleUntil([&] { return rig.cart().lineCount() == 2 && rig.cart().lines.at(1).qty == 2; }, 2000))
+        << focus;
+  }
+}
+
+// A code nobody knows asks which product it belongs to, as in the search box, wherever the focus was.
+TEST(PosKeysWedge, AnUnknownCodeOffPageAsksLikeTheSearchBox) {
+  KeysCounter rig;
+  rig.openScreen();
+  rig.scan(QString::fromLatin1(kNapaCode));
+  rig.focusOn(QStringLiteral("pos-hold-cart"));
+  rig.burstIntoFocus(QStringLiteral("8941999000017"));
+  ASSERT_TRUE(rig.waitFor(QStringLiteral("learn-barcode-search")));
+  EXPECT_EQ(rig.cart().lineCount(), 1);
+  EXPECT_TRUE(rig.container->read(heldCartsProvider).isEmpty());
+}
+
+// A burst into a text field other than the search box is what that field was given: the sale note, the
+// customer sheet's search. Nothing is added.
+TEST(PosKeysWedge, ABurstIntoAnotherTextFieldStaysItsText) {
+  for (const bool sheet : {false, true}) {
+    KeysCounter rig;
+    rig.openScreen();
+    rig.scan(QString::fromLatin1(kNapaCode));
+    QString field;
+    if (sheet) {
+      rig.search()->setFocus();
+      rig.key(Qt::Key_F3);
+      field = QStringLiteral("pos-customer-attach-search");
+    } else {
+      rig.pressButton(QStringLiteral("pos-sale-note-open"));
+      field = QStringLiteral("pos-sale-note-input");
+    }
+    ASSERT_TRUE(rig.waitFor(field)) << sheet;
+    rig.focusOn(field);
+    rig.burstIntoFocus(QString::fromLatin1(kAceCode));
+    rig.settle(200);
+    auto *edit = rig.find<QLineEdit>(field);
+    ASSERT_NE(edit, nullptr) << sheet;
+    EXPECT_EQ(edit->text(), QString::fromLatin1(kAceCode)) << sheet;
+    EXPECT_EQ(rig.cart().lineCount(), 1) << sheet;
+    EXPECT_EQ(rig.cart().lines.first().product.id, QStringLiteral("p-napa")) << sheet;
+  }
 }
 
 }  // namespace
