@@ -1,9 +1,10 @@
 // The counter worked with the keyboard and a wedge scanner alone: the function keys' discount and a held
-// sale, typed text against scanner bursts, a reopened counter, moving through the matches by arrow keys, and
-// a scan wherever the focus is on the page.
+// sale, typed text against scanner bursts, a reopened counter, moving through the matches by arrow keys, a
+// scan wherever the focus is on the page, and the cart's lines by keys.
 // Every step is a key sent to the widget that has the focus, as a cashier at a desktop works.
 #include "tests/tavrolinde_mobile/screens/pos_checkout_test_support.h"
 
+#include "tavrolinde_mobile/src/screens/pos/pos_cart_list.h"
 #include "tavrolinde_mobile/src/state/cart_discount.h"
 #include "tavrolinde_mobile/src/state/counter_providers.h"
 #include "tavrolinde_mobile/src/state/held_carts.h"
@@ -68,6 +69,33 @@ class KeysCounter : public CheckoutRig {
     ASSERT_NE(widget, nullptr) << name.toStdString();
     widget->setFocus(Qt::TabFocusReason);
     ASSERT_EQ(focused(), widget) << name.toStdString();
+  }
+  // Tab from the search box until `name` has the focus; false when a lap of the page never reaches it.
+  bool tabTo(const QString &name) {
+    for (int i = 0; i < 60; ++i) {
+      if (focused() && focused()->objectName() == name) return true;
+      QTest::keyClick(focused(), Qt::Key_Tab);
+      settle(10);
+    }
+    return focused() && focused()->objectName() == name;
+  }
+  // A key pressed by a person: the pause after it lets a key the page held back (it might have been a
+  // scanner's) reach its control.
+  void humanKey(int key) {
+    ASSERT_NE(focused(), nullptr);
+    QTest::keyClick(focused(), Qt::Key(key), Qt::NoModifier);
+    timers.advance(std::chrono::milliseconds(150));
+    settle(20);
+  }
+  void humanChar(char c) {
+    ASSERT_NE(focused(), nullptr);
+    QTest::keyClick(focused(), c);
+    timers.advance(std::chrono::milliseconds(150));
+    settle(20);
+  }
+  bool lineMarked(qsizetype index) const {
+    const QWidget *row = find<QWidget>(QStringLiteral("pos-cart-line-") + QString::number(index));
+    return row && row->property("selected").toBool();
   }
   // Moves the focus to `name` the way Tab would reach it, then presses Space there.
   void pressButton(const QString &name) {
@@ -343,6 +371,106 @@ TEST(PosKeysWedge, ABurstIntoAnotherTextFieldStaysItsText) {
     EXPECT_EQ(rig.cart().lineCount(), 1) << sheet;
     EXPECT_EQ(rig.cart().lines.first().product.id, QStringLiteral("p-napa")) << sheet;
   }
+}
+
+// The cart worked from the keyboard: Tab reaches the list, the arrows choose a line, + and − and typed digits
+// change its quantity within the stock, Enter opens its quantity entry, Delete removes it, and Tab goes on to
+// the chosen line's own buttons ("Custom price" among them).
+TEST(PosKeysCart, TheSelectedLineTakesQuantityKeysWithinItsStock) {
+  KeysCounter rig;
+  rig.openScreen();
+  rig.scan(QString::fromLatin1(kNapaCode));
+  rig.scan(QString::fromLatin1(kAceCode));
+  ASSERT_EQ(rig.cart().lineCount(), 2);
+  rig.search()->setFocus();
+  ASSERT_TRUE(rig.tabTo(QStringLiteral("pos-cart-list"))) << "Tab reaches the cart";
+  EXPECT_TRUE(rig.lineMarked(0));
+  EXPECT_FALSE(rig.lineMarked(1));
+
+  const auto qty = [&](qsizetype line) { return rig.cart().lines.at(line).qty; };
+  rig.humanKey(Qt::Key_Down);
+  EXPECT_TRUE(rig.lineMarked(1));
+  EXPECT_FALSE(rig.lineMarked(0));
+  rig.humanKey(Qt::Key_Down);  // stays on the last line
+  EXPECT_TRUE(rig.lineMarked(1));
+  rig.humanKey(Qt::Key_Up);
+  EXPECT_TRUE(rig.lineMarked(0));
+
+  struct Step {
+    const char *typed;
+    qint64 napa;  // quantity of line 0 after it
+  } steps[] = {
+      {"+", 2}, {"+", 3}, {"-", 2},
+      {"7", 7},
+      {"12", 12},   // digits a moment apart are one number
+      {"99", 50},   // no more than the batch holds
+      {"0", 50},    // a lone 0 removes nothing
+  };
+  for (const Step &step : steps) {
+    rig.timers.advance(std::chrono::milliseconds(PosCartList::kTypedQtyPauseMs + 100));
+    for (const char *c = step.typed; *c; ++c) rig.humanChar(*c);
+    EXPECT_EQ(qty(0), step.napa) << step.typed;
+    EXPECT_EQ(qty(1), 1) << step.typed << ": the other line is untouched";
+    EXPECT_EQ(rig.focused(), rig.find<QWidget>(QStringLiteral("pos-cart-list"))) << step.typed << ": the list keeps the focus";
+    EXPECT_TRUE(rig.lineMarked(0)) << step.typed;
+  }
+
+  // Enter opens the line's quantity entry; what is typed there is the quantity.
+  rig.humanKey(Qt::Key_Return);
+  ASSERT_TRUE(rig.waitFor(QStringLiteral("pos-line-qty-field")));
+  EXPECT_EQ(rig.focused(), rig.find<QWidget>(QStringLiteral("pos-line-qty-field")));
+  rig.typeIntoFocus(QStringLiteral("4"));
+  rig.key(Qt::Key_Return);
+  ASSERT_TRUE(rig.settleUntil([&] { return qty(0) == 4; }));
+  EXPECT_EQ(rig.focused(), rig.find<QWidget>(QStringLiteral("pos-cart-list"))) << "the focus comes back to the list";
+
+  // Tab goes on into the chosen line's buttons, "Custom price" among them; Space opens it.
+  rig.humanKey(Qt::Key_Down);
+  bool reached = false;
+  for (int i = 0; i < 8 && !reached; ++i) {
+    rig.humanKey(Qt::Key_Tab);
+    reached = rig.focused() && rig.focused()->objectName() == QStringLiteral("pos-line-price-chip-1");
+    EXPECT_TRUE(rig.focused() && !rig.focused()->objectName().endsWith(QStringLiteral("-0"))) << "only line 1's buttons";
+  }
+  ASSERT_TRUE(reached) << "Tab reaches Custom price of the chosen line";
+  rig.key(Qt::Key_Space);
+  ASSERT_TRUE(rig.waitFor(QStringLiteral("pos-line-price-field")));
+  rig.key(Qt::Key_Escape);
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.find<QWidget>(QStringLiteral("pos-line-price-field")) == nullptr; }));
+
+  // Delete removes the chosen line and only that one.
+  rig.find<QWidget>(QStringLiteral("pos-cart-list"))->setFocus(Qt::TabFocusReason);
+  rig.humanKey(Qt::Key_Down);
+  rig.humanKey(Qt::Key_Delete);
+  ASSERT_EQ(rig.cart().lineCount(), 1);
+  EXPECT_EQ(rig.cart().lines.first().product.id, QStringLiteral("p-napa"));
+  EXPECT_EQ(qty(0), 4);
+}
+
+// A serialized unit always sells one: its line takes no quantity keys, but Delete still removes it.
+TEST(PosKeysCart, ASerializedUnitLineTakesNoQuantityKeys) {
+  CheckoutRig rig(BusinessVertical::gadget);
+  Json phone = productItem(QStringLiteral("p-phone"), QStringLiteral("Phone X"), 3'000'000);
+  phone["inventory_mode"] = "serialized";
+  rig.addProduct(phone);
+  rig.addUnits({unitItem(QStringLiteral("u-in"), QStringLiteral("p-phone"), QStringLiteral("SN-IN"),
+                         QStringLiteral("356938035643809"))});
+  rig.openScreen();
+  rig.scan(QStringLiteral("356938035643809"));
+  ASSERT_EQ(rig.cart().lineCount(), 1);
+  ASSERT_TRUE(rig.cart().lines.first().unitId.has_value());
+  auto *list = rig.find<QWidget>(QStringLiteral("pos-cart-list"));
+  list->setFocus(Qt::TabFocusReason);
+  for (const int key : {int(Qt::Key_Plus), int(Qt::Key_Minus), int(Qt::Key_5)}) {
+    QTest::keyClick(list, Qt::Key(key));
+    rig.timers.advance(std::chrono::milliseconds(150));
+    rig.settle(20);
+    ASSERT_EQ(rig.cart().lineCount(), 1) << key;
+    EXPECT_EQ(rig.cart().lines.first().qty, 1) << key;
+  }
+  QTest::keyClick(list, Qt::Key_Delete);
+  rig.settle();
+  EXPECT_TRUE(rig.cart().lines.isEmpty());
 }
 
 }  // namespace
