@@ -1,6 +1,6 @@
 // The counter worked with the keyboard and a wedge scanner alone: the function keys' discount and a held
 // sale, typed text against scanner bursts, a reopened counter, moving through the matches by arrow keys, a
-// scan wherever the focus is on the page, and the cart's lines by keys.
+// scan wherever the focus is on the page, the cart's lines by keys, and where the focus lands on arrival.
 // Every step is a key sent to the widget that has the focus, as a cashier at a desktop works.
 #include "tests/tavrolinde_mobile/screens/pos_checkout_test_support.h"
 
@@ -471,6 +471,25 @@ TEST(PosKeysCart, ASerializedUnitLineTakesNoQuantityKeys) {
   QTest::keyClick(list, Qt::Key_Delete);
   rig.settle();
   EXPECT_TRUE(rig.cart().lines.isEmpty());
+}
+
+// The pay sheet opens with the cursor in the first tender's cash given: F5, and the amount is typed at once.
+TEST(PosKeysArrival, ThePaySheetOpensOnTheCashGiven) {
+  KeysCounter rig(12050);
+  rig.openScreen();
+  rig.scan(QString::fromLatin1(kNapaCode));
+  rig.search()->setFocus();
+  rig.key(Qt::Key_F5);
+  ASSERT_TRUE(rig.waitFor(QStringLiteral("pos-payment-confirm")));
+  rig.settle();
+  ASSERT_NE(rig.focused(), nullptr);
+  EXPECT_TRUE(rig.focused()->objectName().startsWith(QStringLiteral("tender-tendered-"))) << rig.focused()->objectName().toStdString();
+  rig.typeIntoFocus(QStringLiteral("200"));
+  auto *given = qobject_cast<QLineEdit *>(rig.focused());
+  ASSERT_NE(given, nullptr);
+  EXPECT_EQ(given->text(), QStringLiteral("200"));
+  const QString id = given->objectName().mid(QStringLiteral("tender-tendered-").size());
+  EXPECT_EQ(rig.text(QStringLiteral("tender-change-") + id), QStringLiteral("Tk 79.50"));
 }
 
 }  // namespace
