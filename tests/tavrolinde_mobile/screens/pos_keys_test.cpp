@@ -185,7 +185,7 @@ TEST(PosKeysScanOrType, WordsTypedAtScannerSpeedAreASearch) {
     const QString typed = QString::fromLatin1(c.typed);
     rig.scan(typed, 15);
     EXPECT_EQ(rig.find<QWidget>(QStringLiteral("learn-barcode-search")), nullptr) << c.typed;
-    EXPECT_EQ(rig.count("SELECT COUNT(*) FROM products WHERE barcode IS NOT NULL AND barcode <> '8941000012346'"), 0)
+    EXPECT_EQ(rig.count("SELECT COUNT(*) FROM products WHERE barcode IS NOT NULL AND barcode NOT IN ('8941000012346', '8941000054322')"), 0)
         << c.typed;
     if (*c.added) {
       ASSERT_EQ(rig.cart().lineCount(), 1) << c.typed;
@@ -305,7 +305,7 @@ TEST(PosKeysResults, ArrowsMoveThroughTheMatchesAndEnterAddsTheSelectedOne) {
 // on a line's control, on a control of the shell beside the page. The code's keys and its Enter never reach
 // that control (Enter on "Hold" would park the sale).
 TEST(PosKeysWedge, AScanAnywhereOnThePageAddsTheProduct) {
-  for (const char *focus : {"pos-hold-cart", "pos-held-carts-chip", "pos-line-price-chip-0", "pos-line-plus-0",
+  for (const char *focus : {"pos-hold-cart", "pos-filter-in-stock", "pos-line-price-chip-0", "pos-line-plus-0",
                             "shell-sidebar-stand-in"}) {
     KeysCounter rig;
     rig.openScreen();
@@ -345,29 +345,23 @@ TEST(PosKeysWedge, AnUnknownCodeOffPageAsksLikeTheSearchBox) {
   EXPECT_TRUE(rig.container->read(heldCartsProvider).isEmpty());
 }
 
-// A burst into a text field other than the search box is what that field was given: the sale note, the
-// customer sheet's search. Nothing is added.
+// A burst into a text field other than the search box is what that field was given: the customer sheet's
+// search, the discount's value. Nothing is added.
 TEST(PosKeysWedge, ABurstIntoAnotherTextFieldStaysItsText) {
   for (const bool sheet : {false, true}) {
     KeysCounter rig;
     rig.openScreen();
     rig.scan(QString::fromLatin1(kNapaCode));
-    QString field;
-    if (sheet) {
-      rig.search()->setFocus();
-      rig.key(Qt::Key_F3);
-      field = QStringLiteral("pos-customer-attach-search");
-    } else {
-      rig.pressButton(QStringLiteral("pos-sale-note-open"));
-      field = QStringLiteral("pos-sale-note-input");
-    }
+    rig.search()->setFocus();
+    rig.key(sheet ? Qt::Key_F3 : Qt::Key_F2);
+    const QString field = sheet ? QStringLiteral("pos-customer-attach-search") : QStringLiteral("pos-discount-value");
     ASSERT_TRUE(rig.waitFor(field)) << sheet;
     rig.focusOn(field);
     rig.burstIntoFocus(QString::fromLatin1(kAceCode));
     rig.settle(200);
     auto *edit = rig.find<QLineEdit>(field);
     ASSERT_NE(edit, nullptr) << sheet;
-    EXPECT_EQ(edit->text(), QString::fromLatin1(kAceCode)) << sheet;
+    EXPECT_EQ(edit->text(), QString::fromLatin1(kAceCode).left(edit->maxLength())) << sheet << ": what the field takes of it";
     EXPECT_EQ(rig.cart().lineCount(), 1) << sheet;
     EXPECT_EQ(rig.cart().lines.first().product.id, QStringLiteral("p-napa")) << sheet;
   }

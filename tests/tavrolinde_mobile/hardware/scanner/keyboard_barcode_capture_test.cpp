@@ -176,6 +176,7 @@ TEST(KeyboardScanInterceptor, ABurstNeverReachesTheControlAndTypingReachesItInOr
     KeyboardScanInterceptor interceptor([field](QWidget *focus) { return focus != field; },
                                         [&](const QString &code) { codes << code; }, 4, 100ms, clock, timers);
     window.show();
+    QApplication::setActiveWindow(&window);
     button->setFocus();
     for (const Stroke &s : c.strokes) {
       timers.advance(std::chrono::milliseconds(s.gapMs));
@@ -197,6 +198,7 @@ TEST(KeyboardScanInterceptor, ATextFieldKeepsWhatIsScannedIntoIt) {
   KeyboardScanInterceptor interceptor([field](QWidget *focus) { return focus != field; },
                                       [&](const QString &code) { codes << code; }, 4, 100ms, clock, timers);
   window.show();
+  QApplication::setActiveWindow(&window);
   field->setFocus();
   for (const QChar c : QStringLiteral("8941000012346")) {
     timers.advance(8ms);
