@@ -686,6 +686,15 @@ TEST_F(RoadFromOutside, ACashierSellsAtTheCounterAndTheOwnerFindsEveryPageFilled
     const Shown before = person.waitForStill([](const Shown &s) { return focusedName(s) == QLatin1String("pos-search"); }, 300, kStepMs);
     ASSERT_EQ(focusedName(before).toStdString(), "pos-search") << "the counter is ready for the next sale";
     ASSERT_EQ(lines(before), 0);
+    // The last search's words are still in the box: gone by keys before the scan.
+    person.key(QStringLiteral("ctrl+a"));
+    person.key(QStringLiteral("BackSpace"));
+    bool emptied = false;
+    person.waitFor([](const Shown &s) {
+      const Json *box = s.named(QStringLiteral("pos-search"));
+      return box && textOf(*box, "text").isEmpty();
+    }, kStepMs, &emptied);
+    ASSERT_TRUE(emptied);
     person.scan(first);
     bool added = false;
     person.waitFor([&](const Shown &s) { return lines(s) == 1; }, kStepMs, &added);
@@ -749,7 +758,10 @@ TEST_F(RoadFromOutside, ACashierSellsAtTheCounterAndTheOwnerFindsEveryPageFilled
     keep(QStringLiteral("counter-keys-receipt"), person.look());
     ASSERT_TRUE(printed) << "Enter in the cash given completes the sale";
     person.key(QStringLiteral("Escape"));
-    person.waitFor([](const Shown &s) { return s.named(QStringLiteral("pos-print-dialog")) == nullptr; }, kStepMs);
+    bool closed = false;
+    person.waitFor([](const Shown &s) { return s.named(QStringLiteral("pos-print-dialog")) == nullptr; }, 5000, &closed);
+    EXPECT_TRUE(closed) << "Escape closes the receipt";
+    if (!closed) person.click(QStringLiteral("pos-print-close"));
 
     // What the stand-in records: the same subtotal, discount and total, and three of the scanned product.
     const std::string secondId = "prd_000006";
