@@ -195,7 +195,11 @@ class Person {
   void key(const QString &keys) const { xdotool({QStringLiteral("key"), keys}); }
   // A keyboard-wedge scanner: the code's digits a few milliseconds apart and Enter, in one burst.
   void scan(const QString &code) const {
-    xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("8"), code + QLatin1Char('\n')});
+    // One invocation, as keys (digits name their own keys), so that no process start falls between them.
+    QStringList keys{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("8")};
+    for (const QChar c : code) keys.append(QString(c));
+    keys.append(QStringLiteral("Return"));
+    xdotool(keys);
   }
   // Presses Tab until the named control has the focus; false when a lap of the page never reaches it.
   bool tabTo(const QString &name) const {
