@@ -9,8 +9,9 @@
 // counter and sells it with a second product for cash while the disk refuses every write of the till's
 // draft (the sale stands once and the till is clear), sells on account to a regular while the server is
 // away (the receipt says the balance is not confirmed, the balance moves once the server is back) and
-// sells to a customer who pays wholly with points (no tender, no cash on the receipt), and every sale
-// reaches the stand-in. Then the owner signs in with the two-factor
+// sells to a customer who pays wholly with points (no tender, no cash on the receipt), then sells by the
+// keyboard and scanner bursts alone (a scan with the focus on "Hold", a quantity typed in the cart, F2, F5,
+// the cash typed, Enter: the totals shown are the totals recorded), and every sale reaches the stand-in. Then the owner signs in with the two-factor
 // code the stand-in prints and opens every page of the sidebar, the inventory's tabs, a product's page and
 // the receiving pages; a page fails on an error panel, a product without a name, a price of zero or stock
 // of zero where the demo data has a value, and the stand-in must have known every path the pages asked for.
@@ -103,6 +104,14 @@ struct Shown {
   }
 };
 
+// The name of the control that has the keyboard focus, or "" when none shows it.
+QString focusedName(const Shown &shown) {
+  for (const Json &widget : shown.widgets) {
+    if (widget.value("focus", false)) return textOf(widget, "name");
+  }
+  return QString();
+}
+
 // The person at the display: looks at the screen (the dump) and uses the mouse and the keyboard.
 class Person {
  public:
@@ -184,6 +193,24 @@ class Person {
     xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("25"), text});
   }
   void key(const QString &keys) const { xdotool({QStringLiteral("key"), keys}); }
+  // A keyboard-wedge scanner: the code's digits a few milliseconds apart and Enter, in one burst.
+  void scan(const QString &code) const {
+    // One invocation, as keys (digits name their own keys), so that no process start falls between them.
+    QStringList keys{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("8")};
+    for (const QChar c : code) keys.append(QString(c));
+    keys.append(QStringLiteral("Return"));
+    xdotool(keys);
+  }
+  // Presses Tab until the named control has the focus; false when a lap of the page never reaches it.
+  bool tabTo(const QString &name) const {
+    for (int i = 0; i < 60; ++i) {
+      bool held = false;
+      waitFor([&](const Shown &s) { return focusedName(s) == name; }, i == 0 ? 300 : 600, &held);
+      if (held) return true;
+      key(QStringLiteral("Tab"));
+    }
+    return false;
+  }
   // Turns the wheel over a control, `notches` towards the end (down) or the start (up).
   void wheel(const Json &over, int notches) const {
     if (notches == 0) return;
@@ -369,13 +396,31 @@ class ProgramDatabase {
   sqlite3 *db_ = nullptr;
 };
 
-// The amount the pay button asks ("Pay Tk 1,234.50"), in paisa; -1 when it asks none.
-qint64 dueOf(const Shown &shown) {
-  const Json *button = shown.named(QStringLiteral("pos-pay-button"));
+// The amount a control's text ends with ("Pay Tk 1,234.50", "- Tk 6.00"), in paisa; -1 when it ends with none.
+qint64 amountOf(const Shown &shown, const QString &name) {
+  const Json *widget = shown.named(name);
   static const QRegularExpression amount(QStringLiteral("([0-9][0-9,]*)(?:\\.([0-9]{2}))?\\s*$"));
-  const QRegularExpressionMatch match = amount.match(button ? textOf(*button, "text") : QString());
+  const QRegularExpressionMatch match = amount.match(widget ? textOf(*widget, "text") : QString());
   if (!match.hasMatch()) return -1;
   return QString(match.captured(1)).remove(QLatin1Char(',')).toLongLong() * 100 + match.captured(2).toLongLong();
+}
+
+// The amount the pay button asks, in paisa; -1 when it asks none.
+qint64 dueOf(const Shown &shown) { return amountOf(shown, QStringLiteral("pos-pay-button")); }
+
+// The stand-in's sale of the workspace with a line of the product: its header and that line.
+std::optional<std::pair<Json, Json>> saleWith(const Json &state, const char *slug, const std::string &productId) {
+  const Json &applied = state["workspaces"][slug]["applied"];
+  for (const Json &record : applied) {
+    if (record.value("kind", "") != "sales") continue;
+    for (const Json &child : applied) {
+      if (child.value("kind", "") == "sale_lines" && child["payload"].value("sale_local_id", "") == record.value("local_id", "") &&
+          child["payload"].value("product_id", "") == productId) {
+        return std::make_pair(record["payload"], child["payload"]);
+      }
+    }
+  }
+  return std::nullopt;
 }
 
 TEST_F(RoadFromOutside, ACashierSellsAtTheCounterAndTheOwnerFindsEveryPageFilled) {
@@ -635,6 +680,104 @@ TEST_F(RoadFromOutside, ACashierSellsAtTheCounterAndTheOwnerFindsEveryPageFilled
   }
   EXPECT_EQ(left, pointsBefore - points);
   EXPECT_EQ(database.count("SELECT COUNT(*) FROM outbox WHERE kind = 'payments'"), 2) << "one payment for each of the first two sales";
+
+  // By keyboard and scanner alone, as a cashier at a desk works: a scan into the search box, a second scan
+  // while the focus is on "Hold", the second line's quantity typed in the cart, F2 5 %, F5, the cash typed
+  // and Enter. The totals the counter shows are the totals the stand-in records.
+  {
+    const QString first = QStringLiteral("8941000000005");   // the demo pharmacy's product 5
+    const QString second = QStringLiteral("8941000000006");  // and product 6
+    const Shown before = person.waitForStill([](const Shown &s) { return focusedName(s) == QLatin1String("pos-search"); }, 300, kStepMs);
+    ASSERT_EQ(focusedName(before).toStdString(), "pos-search") << "the counter is ready for the next sale";
+    ASSERT_EQ(lines(before), 0);
+    // The last search's words are still in the box: gone by keys before the scan.
+    person.key(QStringLiteral("ctrl+a"));
+    person.key(QStringLiteral("BackSpace"));
+    bool emptied = false;
+    person.waitFor([](const Shown &s) {
+      const Json *box = s.named(QStringLiteral("pos-search"));
+      return box && textOf(*box, "text").isEmpty();
+    }, kStepMs, &emptied);
+    ASSERT_TRUE(emptied);
+    person.scan(first);
+    bool added = false;
+    person.waitFor([&](const Shown &s) { return lines(s) == 1; }, kStepMs, &added);
+    ASSERT_TRUE(added) << "the scan into the search box adds a line: " << person.look().raw.right(3000).toStdString();
+    ASSERT_TRUE(person.tabTo(QStringLiteral("pos-hold-cart"))) << "Tab reaches Hold";
+    person.scan(second);
+    person.waitFor([&](const Shown &s) { return lines(s) == 2; }, kStepMs, &added);
+    keep(QStringLiteral("counter-keys-scan-on-hold"), person.look());
+    ASSERT_TRUE(added) << "a scan with the focus on Hold adds its line";
+    EXPECT_EQ(lines(person.settled()), 2) << "and Enter did not hold the sale";
+
+    // The second line: Tab to the cart, Down to the line, 3.
+    ASSERT_TRUE(person.tabTo(QStringLiteral("pos-cart-list"))) << "Tab reaches the cart";
+    person.key(QStringLiteral("Down"));
+    person.type(QStringLiteral("3"));
+    bool three = false;
+    person.waitFor([](const Shown &s) {
+      const Json *qty = s.named(QStringLiteral("pos-line-qty-1"));
+      return qty && textOf(*qty, "text").startsWith(QLatin1String("3"));
+    }, kStepMs, &three);
+    ASSERT_TRUE(three) << person.look().raw.right(3000).toStdString();
+
+    person.key(QStringLiteral("F2"));
+    ASSERT_TRUE(person.widget(QStringLiteral("pos-discount-value")).has_value()) << "F2 opens the discount";
+    person.waitForStill([](const Shown &s) { return focusedName(s) == QLatin1String("pos-discount-value"); }, 300, kStepMs);
+    person.type(QStringLiteral("5"));
+    person.key(QStringLiteral("Return"));
+    bool discounted = false;
+    const Shown totals = person.waitForStill(
+        [](const Shown &s) { return s.named(QStringLiteral("pos-discount-value")) == nullptr && s.named(QStringLiteral("pos-totals-discount-amount")); },
+        500, kStepMs, &discounted);
+    keep(QStringLiteral("counter-keys-totals"), totals);
+    ASSERT_TRUE(discounted) << totals.raw.right(3000).toStdString();
+    const qint64 subtotal = amountOf(totals, QStringLiteral("pos-totals-subtotal-amount"));
+    const qint64 discount = amountOf(totals, QStringLiteral("pos-totals-discount-amount"));
+    const qint64 total = amountOf(totals, QStringLiteral("pos-totals-total-amount"));
+    ASSERT_GT(subtotal, 0);
+    // 5 % comes off in whole taka: Tk 9.56 × 3 and Tk 9.55 give Tk 1.
+    EXPECT_GT(discount, 0);
+    EXPECT_EQ(discount % 100, 0);
+    EXPECT_LE(discount, subtotal * 5 / 100);
+    EXPECT_EQ(total, subtotal - discount);
+    EXPECT_EQ(dueOf(totals), total);
+
+    // F5; the cursor waits in the cash given; the next hundred taka up, and Enter.
+    person.key(QStringLiteral("F5"));
+    bool cursor = false;
+    const Shown pay = person.waitForStill(
+        [](const Shown &s) { return focusedName(s).startsWith(QLatin1String("tender-tendered-")); }, 300, kStepMs, &cursor);
+    keep(QStringLiteral("counter-keys-payment"), pay);
+    ASSERT_TRUE(cursor) << "the pay sheet opens on the cash given: " << focusedName(pay).toStdString();
+    const qint64 given = (total / 10000 + 1) * 10000;
+    person.type(QString::number(given / 100));
+    const QString changeName = QStringLiteral("tender-change-") + focusedName(pay).mid(QStringLiteral("tender-tendered-").size());
+    bool changed = false;
+    person.waitFor([&](const Shown &s) { return amountOf(s, changeName) == given - total; }, kStepMs, &changed);
+    EXPECT_TRUE(changed) << "the change is what was given less the total";
+    person.key(QStringLiteral("Return"));
+    bool printed = false;
+    person.waitFor([](const Shown &s) { return s.named(QStringLiteral("pos-print-preview")) != nullptr; }, kStepMs, &printed);
+    keep(QStringLiteral("counter-keys-receipt"), person.look());
+    ASSERT_TRUE(printed) << "Enter in the cash given completes the sale";
+    person.key(QStringLiteral("Escape"));
+    bool closed = false;
+    person.waitFor([](const Shown &s) { return s.named(QStringLiteral("pos-print-dialog")) == nullptr; }, 5000, &closed);
+    EXPECT_TRUE(closed) << "Escape closes the receipt";
+    if (!closed) person.click(QStringLiteral("pos-print-close"));
+
+    // What the stand-in records: the same subtotal, discount and total, and three of the scanned product.
+    const std::string secondId = "prd_000006";
+    QDeadlineTimer recorded(kStartMs);
+    std::optional<std::pair<Json, Json>> sale;
+    while (!recorded.hasExpired() && !(sale = saleWith(standinState(), "demo-pharmacy", secondId))) QThread::msleep(200);
+    ASSERT_TRUE(sale.has_value()) << "the stand-in holds no sale of " << secondId;
+    EXPECT_EQ(sale->first.value("subtotal_minor", qint64(-1)), subtotal);
+    EXPECT_EQ(sale->first.value("discount_minor", qint64(-1)), discount);
+    EXPECT_EQ(sale->first.value("total_minor", qint64(-1)), total);
+    EXPECT_EQ(sale->second.value("qty", qint64(-1)), 3);
+  }
 
   // Signed out through the workspace menu.
   ASSERT_TRUE(person.click(QStringLiteral("sidebar-workspace-anchor")));

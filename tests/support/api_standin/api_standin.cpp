@@ -616,6 +616,17 @@ void ApiStandin::routeAll() {
   routeSignedIn(QStringLiteral("GET"), QStringLiteral("/api/loyalty/program"), [this](const Caller &caller, const LoopbackHttpRequest &) {
     return okData(state_["workspaces"][caller.slug.toStdString()].value("loyalty", Json{{"enabled", false}}));
   });
+  // Who may approve a discount or price above the cashier's limit: the workspace's owners and managers.
+  routeSignedIn(QStringLiteral("GET"), QStringLiteral("/api/users/override-managers"), [this](const Caller &caller, const LoopbackHttpRequest &) {
+    Json managers = Json::array();
+    for (const Json &known : state_["workspaces"][caller.slug.toStdString()]["users"]) {
+      const std::string role = text(known, "role");
+      if (role == "owner" || role == "manager") {
+        managers.push_back(Json{{"id", text(known, "id")}, {"name", text(known, "name")}, {"role", role}});
+      }
+    }
+    return okData(Json{{"managers", managers}});
+  });
   // No promotions run in the demo shops.
   routeSignedIn(QStringLiteral("GET"), QStringLiteral("/api/promotions/active"),
                 [](const Caller &, const LoopbackHttpRequest &) { return okData(Json{{"promotions", Json::array()}}); });

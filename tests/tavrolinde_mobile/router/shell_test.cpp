@@ -272,6 +272,33 @@ TEST(HomeShellChords, CtrlAndMetaKReachThePaletteInBothLayouts) {
   HomeShell::commandPaletteOpener() = nullptr;
 }
 
+// Signed in, the landing page has the focus, so Ctrl+K works without a click first: the sign-in screen's
+// field that held the focus has gone with its screen.
+TEST(HomeShellChords, TheLandingPageHasTheFocusRightAfterSignIn) {
+  ShellFixture fixture(BusinessVertical::virarozi, false, QStringLiteral("/login"));
+  int opened = 0;
+  HomeShell::commandPaletteOpener() = [&opened](QWidget *) { ++opened; };
+  fixture.window.activateWindow();
+  auto *email = fixture.find<QLineEdit>(QStringLiteral("login-email-field"));
+  ASSERT_NE(email, nullptr);
+  email->setFocus();
+  AuthUser user;
+  user.id = QStringLiteral("u1");
+  user.role = QStringLiteral("owner");
+  fixture.container.notifier(authNotifierProvider)
+      .setAuthState(Authenticated{*fixture.container.notifier(workspacesProvider).active(), user, false});
+  fixture.router().go(QStringLiteral("/home/reports"));
+  ASSERT_TRUE(test::processEventsUntil([&] { return fixture.shell() && fixture.shell()->isVisible(); }, 3000));
+  ShellFixture::settle();
+  QWidget *focus = QApplication::focusWidget();
+  ASSERT_NE(focus, nullptr);
+  EXPECT_TRUE(fixture.app->routerView()->currentPage()->isAncestorOf(focus) ||
+              focus == fixture.app->routerView()->currentPage());
+  QTest::keyClick(focus, Qt::Key_K, Qt::ControlModifier);
+  EXPECT_EQ(opened, 1);
+  HomeShell::commandPaletteOpener() = nullptr;
+}
+
 TEST(HomeShellChords, CtrlBackslashFoldsToTheRailOnceTheWidthPasses160AndTheChoiceStays) {
   AccessibilityFlags::instance().setReducedMotion(false);
   ShellFixture fixture;

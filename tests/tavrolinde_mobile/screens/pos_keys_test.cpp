@@ -1,14 +1,18 @@
 // The counter worked with the keyboard and a wedge scanner alone: the function keys' discount and a held
-// sale, typed text against scanner bursts, a reopened counter, and moving through the matches by arrow keys.
+// sale, typed text against scanner bursts, a reopened counter, moving through the matches by arrow keys, a
+// scan wherever the focus is on the page, the cart's lines by keys, and where the focus lands on arrival.
 // Every step is a key sent to the widget that has the focus, as a cashier at a desktop works.
 #include "tests/tavrolinde_mobile/screens/pos_checkout_test_support.h"
 
+#include "tavrolinde_mobile/src/screens/pos/pos_cart_list.h"
 #include "tavrolinde_mobile/src/state/cart_discount.h"
 #include "tavrolinde_mobile/src/state/counter_providers.h"
 #include "tavrolinde_mobile/src/state/held_carts.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLineEdit>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -16,6 +20,7 @@ namespace tavro::pos_checkout_test {
 namespace {
 
 constexpr const char *kNapaCode = "8941000012346";
+constexpr const char *kAceCode = "8941000054322";
 
 class KeysCounter : public CheckoutRig {
  public:
@@ -23,9 +28,10 @@ class KeysCounter : public CheckoutRig {
   explicit KeysCounter(qint64 priceMinor = 955) {
     Json napa = productItem(QStringLiteral("p-napa"), QStringLiteral("Napa 500"), priceMinor);
     napa["barcode"] = kNapaCode;
+    Json ace = productItem(QStringLiteral("p-ace"), QStringLiteral("Ace Plus"), 800);
+    ace["barcode"] = kAceCode;
     addProducts({napa, productItem(QStringLiteral("p-napa-extra"), QStringLiteral("Napa Extra"), 1500),
-                 productItem(QStringLiteral("p-napa-rapid"), QStringLiteral("Napa Rapid"), 1800),
-                 productItem(QStringLiteral("p-ace"), QStringLiteral("Ace Plus"), 800)});
+                 productItem(QStringLiteral("p-napa-rapid"), QStringLiteral("Napa Rapid"), 1800), ace});
     addBatches({batchItem(QStringLiteral("b-napa"), QStringLiteral("p-napa"), 50),
                 batchItem(QStringLiteral("b-napa-extra"), QStringLiteral("p-napa-extra"), 50),
                 batchItem(QStringLiteral("b-napa-rapid"), QStringLiteral("p-napa-rapid"), 50),
@@ -47,6 +53,49 @@ class KeysCounter : public CheckoutRig {
       QTest::keyClick(focused(), c.toLatin1());
     }
     settle();
+  }
+  // A wedge scanner's burst into whatever has the focus: the characters `msPerKey` apart, then Enter.
+  void burstIntoFocus(const QString &code, int msPerKey = 15) {
+    for (const QChar c : code) {
+      timers.advance(std::chrono::milliseconds(msPerKey));
+      QTest::keyClick(focused(), c.toLatin1());
+    }
+    timers.advance(std::chrono::milliseconds(msPerKey));
+    QTest::keyClick(focused(), Qt::Key_Return);
+    settle();
+  }
+  void focusOn(const QString &name) {
+    QWidget *widget = find<QWidget>(name);
+    ASSERT_NE(widget, nullptr) << name.toStdString();
+    widget->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(focused(), widget) << name.toStdString();
+  }
+  // Tab from the search box until `name` has the focus; false when a lap of the page never reaches it.
+  bool tabTo(const QString &name) {
+    for (int i = 0; i < 60; ++i) {
+      if (focused() && focused()->objectName() == name) return true;
+      QTest::keyClick(focused(), Qt::Key_Tab);
+      settle(10);
+    }
+    return focused() && focused()->objectName() == name;
+  }
+  // A key pressed by a person: the pause after it lets a key the page held back (it might have been a
+  // scanner's) reach its control.
+  void humanKey(int key) {
+    ASSERT_NE(focused(), nullptr);
+    QTest::keyClick(focused(), Qt::Key(key), Qt::NoModifier);
+    timers.advance(std::chrono::milliseconds(150));
+    settle(20);
+  }
+  void humanChar(char c) {
+    ASSERT_NE(focused(), nullptr);
+    QTest::keyClick(focused(), c);
+    timers.advance(std::chrono::milliseconds(150));
+    settle(20);
+  }
+  bool lineMarked(qsizetype index) const {
+    const QWidget *row = find<QWidget>(QStringLiteral("pos-cart-line-") + QString::number(index));
+    return row && row->property("selected").toBool();
   }
   // Moves the focus to `name` the way Tab would reach it, then presses Space there.
   void pressButton(const QString &name) {
@@ -136,7 +185,7 @@ TEST(PosKeysScanOrType, WordsTypedAtScannerSpeedAreASearch) {
     const QString typed = QString::fromLatin1(c.typed);
     rig.scan(typed, 15);
     EXPECT_EQ(rig.find<QWidget>(QStringLiteral("learn-barcode-search")), nullptr) << c.typed;
-    EXPECT_EQ(rig.count("SELECT COUNT(*) FROM products WHERE barcode IS NOT NULL AND barcode <> '8941000012346'"), 0)
+    EXPECT_EQ(rig.count("SELECT COUNT(*) FROM products WHERE barcode IS NOT NULL AND barcode NOT IN ('8941000012346', '8941000054322')"), 0)
         << c.typed;
     if (*c.added) {
       ASSERT_EQ(rig.cart().lineCount(), 1) << c.typed;
@@ -250,6 +299,191 @@ TEST(PosKeysResults, ArrowsMoveThroughTheMatchesAndEnterAddsTheSelectedOne) {
   rig.key(Qt::Key_Return);
   ASSERT_EQ(rig.cart().lineCount(), 2);
   EXPECT_EQ(rig.cart().lines.last().product.id, matches.first().id);
+}
+
+// A scan lands wherever the focus is on the counter page, not only in the search box: on "Hold", on a chip,
+// on a line's control, on a control of the shell beside the page. The code's keys and its Enter never reach
+// that control (Enter on "Hold" would park the sale).
+TEST(PosKeysWedge, AScanAnywhereOnThePageAddsTheProduct) {
+  for (const char *focus : {"pos-hold-cart", "pos-filter-in-stock", "pos-line-price-chip-0", "pos-line-plus-0",
+                            "shell-sidebar-stand-in"}) {
+    KeysCounter rig;
+    rig.openScreen();
+    // A control of the shell beside the page, in the page's window.
+    auto *sidebar = new QToolButton(rig.window());
+    sidebar->setObjectName(QStringLiteral("shell-sidebar-stand-in"));
+    sidebar->setGeometry(0, 0, 40, 40);
+    sidebar->show();
+    rig.scan(QString::fromLatin1(kNapaCode));
+    ASSERT_EQ(rig.cart().lineCount(), 1) << focus;
+    rig.focusOn(QString::fromLatin1(focus));
+
+    rig.burstIntoFocus(QString::fromLatin1(kAceCode));
+    ASSERT_TRUE(rig.settleUntil([&] { return rig.cart().lineCount() == 2; }, 2000)) << focus;
+    EXPECT_EQ(rig.cart().lines.at(1).product.id, QStringLiteral("p-ace")) << focus;
+    EXPECT_EQ(rig.cart().lines.at(0).qty, 1) << focus << ": no digit of the code reached the line";
+    EXPECT_TRUE(rig.container->read(heldCartsProvider).isEmpty()) << focus << ": the Enter pressed nothing";
+    EXPECT_EQ(rig.focused(), rig.search()) << focus << ": the search box takes the focus back";
+
+    // The same code again is one more of that line, as in the box.
+    rig.focusOn(QStringLiteral("pos-hold-cart"));
+    rig.burstIntoFocus(QString::fromLatin1(kAceCode));
+    ASSERT_TRUE(rig.settleUntil([&] { return rig.cart().lineCount() == 2 && rig.cart().lines.at(1).qty == 2; }, 2000))
+        << focus;
+  }
+}
+
+// A code nobody knows asks which product it belongs to, as in the search box, wherever the focus was.
+TEST(PosKeysWedge, AnUnknownCodeOffPageAsksLikeTheSearchBox) {
+  KeysCounter rig;
+  rig.openScreen();
+  rig.scan(QString::fromLatin1(kNapaCode));
+  rig.focusOn(QStringLiteral("pos-hold-cart"));
+  rig.burstIntoFocus(QStringLiteral("8941999000017"));
+  ASSERT_TRUE(rig.waitFor(QStringLiteral("learn-barcode-search")));
+  EXPECT_EQ(rig.cart().lineCount(), 1);
+  EXPECT_TRUE(rig.container->read(heldCartsProvider).isEmpty());
+}
+
+// A burst into a text field other than the search box is what that field was given: the customer sheet's
+// search, the discount's value. Nothing is added.
+TEST(PosKeysWedge, ABurstIntoAnotherTextFieldStaysItsText) {
+  for (const bool sheet : {false, true}) {
+    KeysCounter rig;
+    rig.openScreen();
+    rig.scan(QString::fromLatin1(kNapaCode));
+    rig.search()->setFocus();
+    rig.key(sheet ? Qt::Key_F3 : Qt::Key_F2);
+    const QString field = sheet ? QStringLiteral("pos-customer-attach-search") : QStringLiteral("pos-discount-value");
+    ASSERT_TRUE(rig.waitFor(field)) << sheet;
+    rig.focusOn(field);
+    rig.burstIntoFocus(QString::fromLatin1(kAceCode));
+    rig.settle(200);
+    auto *edit = rig.find<QLineEdit>(field);
+    ASSERT_NE(edit, nullptr) << sheet;
+    EXPECT_EQ(edit->text(), QString::fromLatin1(kAceCode).left(edit->maxLength())) << sheet << ": what the field takes of it";
+    EXPECT_EQ(rig.cart().lineCount(), 1) << sheet;
+    EXPECT_EQ(rig.cart().lines.first().product.id, QStringLiteral("p-napa")) << sheet;
+  }
+}
+
+// The cart worked from the keyboard: Tab reaches the list, the arrows choose a line, + and − and typed digits
+// change its quantity within the stock, Enter opens its quantity entry, Delete removes it, and Tab goes on to
+// the chosen line's own buttons ("Custom price" among them).
+TEST(PosKeysCart, TheSelectedLineTakesQuantityKeysWithinItsStock) {
+  KeysCounter rig;
+  rig.openScreen();
+  rig.scan(QString::fromLatin1(kNapaCode));
+  rig.scan(QString::fromLatin1(kAceCode));
+  ASSERT_EQ(rig.cart().lineCount(), 2);
+  rig.search()->setFocus();
+  ASSERT_TRUE(rig.tabTo(QStringLiteral("pos-cart-list"))) << "Tab reaches the cart";
+  EXPECT_TRUE(rig.lineMarked(0));
+  EXPECT_FALSE(rig.lineMarked(1));
+
+  const auto qty = [&](qsizetype line) { return rig.cart().lines.at(line).qty; };
+  rig.humanKey(Qt::Key_Down);
+  EXPECT_TRUE(rig.lineMarked(1));
+  EXPECT_FALSE(rig.lineMarked(0));
+  rig.humanKey(Qt::Key_Down);  // stays on the last line
+  EXPECT_TRUE(rig.lineMarked(1));
+  rig.humanKey(Qt::Key_Up);
+  EXPECT_TRUE(rig.lineMarked(0));
+
+  struct Step {
+    const char *typed;
+    qint64 napa;  // quantity of line 0 after it
+  } steps[] = {
+      {"+", 2}, {"+", 3}, {"-", 2},
+      {"7", 7},
+      {"12", 12},   // digits a moment apart are one number
+      {"99", 50},   // no more than the batch holds
+      {"0", 50},    // a lone 0 removes nothing
+  };
+  for (const Step &step : steps) {
+    rig.timers.advance(std::chrono::milliseconds(PosCartList::kTypedQtyPauseMs + 100));
+    for (const char *c = step.typed; *c; ++c) rig.humanChar(*c);
+    EXPECT_EQ(qty(0), step.napa) << step.typed;
+    EXPECT_EQ(qty(1), 1) << step.typed << ": the other line is untouched";
+    EXPECT_EQ(rig.focused(), rig.find<QWidget>(QStringLiteral("pos-cart-list"))) << step.typed << ": the list keeps the focus";
+    EXPECT_TRUE(rig.lineMarked(0)) << step.typed;
+  }
+
+  // Enter opens the line's quantity entry; what is typed there is the quantity.
+  rig.humanKey(Qt::Key_Return);
+  ASSERT_TRUE(rig.waitFor(QStringLiteral("pos-line-qty-field")));
+  EXPECT_EQ(rig.focused(), rig.find<QWidget>(QStringLiteral("pos-line-qty-field")));
+  rig.typeIntoFocus(QStringLiteral("4"));
+  rig.key(Qt::Key_Return);
+  ASSERT_TRUE(rig.settleUntil([&] { return qty(0) == 4; }));
+  EXPECT_EQ(rig.focused(), rig.find<QWidget>(QStringLiteral("pos-cart-list"))) << "the focus comes back to the list";
+
+  // Tab goes on into the chosen line's buttons, "Custom price" among them; Space opens it.
+  rig.humanKey(Qt::Key_Down);
+  bool reached = false;
+  for (int i = 0; i < 8 && !reached; ++i) {
+    rig.humanKey(Qt::Key_Tab);
+    reached = rig.focused() && rig.focused()->objectName() == QStringLiteral("pos-line-price-chip-1");
+    EXPECT_TRUE(rig.focused() && !rig.focused()->objectName().endsWith(QStringLiteral("-0"))) << "only line 1's buttons";
+  }
+  ASSERT_TRUE(reached) << "Tab reaches Custom price of the chosen line";
+  rig.key(Qt::Key_Space);
+  ASSERT_TRUE(rig.waitFor(QStringLiteral("pos-line-price-field")));
+  rig.key(Qt::Key_Escape);
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.find<QWidget>(QStringLiteral("pos-line-price-field")) == nullptr; }));
+
+  // Delete removes the chosen line and only that one.
+  rig.find<QWidget>(QStringLiteral("pos-cart-list"))->setFocus(Qt::TabFocusReason);
+  rig.humanKey(Qt::Key_Down);
+  rig.humanKey(Qt::Key_Delete);
+  ASSERT_EQ(rig.cart().lineCount(), 1);
+  EXPECT_EQ(rig.cart().lines.first().product.id, QStringLiteral("p-napa"));
+  EXPECT_EQ(qty(0), 4);
+}
+
+// A serialized unit always sells one: its line takes no quantity keys, but Delete still removes it.
+TEST(PosKeysCart, ASerializedUnitLineTakesNoQuantityKeys) {
+  CheckoutRig rig(BusinessVertical::gadget);
+  Json phone = productItem(QStringLiteral("p-phone"), QStringLiteral("Phone X"), 3'000'000);
+  phone["inventory_mode"] = "serialized";
+  rig.addProduct(phone);
+  rig.addUnits({unitItem(QStringLiteral("u-in"), QStringLiteral("p-phone"), QStringLiteral("SN-IN"),
+                         QStringLiteral("356938035643809"))});
+  rig.openScreen();
+  rig.scan(QStringLiteral("356938035643809"));
+  ASSERT_EQ(rig.cart().lineCount(), 1);
+  ASSERT_TRUE(rig.cart().lines.first().unitId.has_value());
+  auto *list = rig.find<QWidget>(QStringLiteral("pos-cart-list"));
+  list->setFocus(Qt::TabFocusReason);
+  for (const int key : {int(Qt::Key_Plus), int(Qt::Key_Minus), int(Qt::Key_5)}) {
+    QTest::keyClick(list, Qt::Key(key));
+    rig.timers.advance(std::chrono::milliseconds(150));
+    rig.settle(20);
+    ASSERT_EQ(rig.cart().lineCount(), 1) << key;
+    EXPECT_EQ(rig.cart().lines.first().qty, 1) << key;
+  }
+  QTest::keyClick(list, Qt::Key_Delete);
+  rig.settle();
+  EXPECT_TRUE(rig.cart().lines.isEmpty());
+}
+
+// The pay sheet opens with the cursor in the first tender's cash given: F5, and the amount is typed at once.
+TEST(PosKeysArrival, ThePaySheetOpensOnTheCashGiven) {
+  KeysCounter rig(12050);
+  rig.openScreen();
+  rig.scan(QString::fromLatin1(kNapaCode));
+  rig.search()->setFocus();
+  rig.key(Qt::Key_F5);
+  ASSERT_TRUE(rig.waitFor(QStringLiteral("pos-payment-confirm")));
+  rig.settle();
+  ASSERT_NE(rig.focused(), nullptr);
+  EXPECT_TRUE(rig.focused()->objectName().startsWith(QStringLiteral("tender-tendered-"))) << rig.focused()->objectName().toStdString();
+  rig.typeIntoFocus(QStringLiteral("200"));
+  auto *given = qobject_cast<QLineEdit *>(rig.focused());
+  ASSERT_NE(given, nullptr);
+  EXPECT_EQ(given->text(), QStringLiteral("200"));
+  const QString id = given->objectName().mid(QStringLiteral("tender-tendered-").size());
+  EXPECT_EQ(rig.text(QStringLiteral("tender-change-") + id), QStringLiteral("Tk 79.50"));
 }
 
 }  // namespace

@@ -147,6 +147,13 @@ TEST(PosSellGallery, RendersTheSellScreenItsGatesPickersAndDialogs) {
         rig.container->set(productSearchTermProvider, QStringLiteral("amox"));
         rig.settle(100);
         shoot(rig, QStringLiteral("pos-sell-wide"), bn, brightness);
+        // The cart by keyboard: the line the keys act on is marked while the list has the focus.
+        if (QWidget *cart = rig.find<QWidget>(QStringLiteral("pos-cart-list"))) {
+          cart->setFocus(Qt::TabFocusReason);
+          QTest::keyClick(cart, Qt::Key_Down);
+          shoot(rig, QStringLiteral("pos-sell-cart-keys"), bn, brightness);
+          rig.search()->setFocus();
+        }
         rig.container->set(productSearchTermProvider, QString());
         rig.settle(100);
         shoot(rig, QStringLiteral("pos-sell-tiles"), bn, brightness);

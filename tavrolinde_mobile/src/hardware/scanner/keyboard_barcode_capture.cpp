@@ -1,9 +1,12 @@
 #include "tavrolinde_mobile/src/hardware/scanner/keyboard_barcode_capture.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QVBoxLayout>
 #include <QWindow>
+
+#include <utility>
 
 namespace tavro {
 
@@ -61,6 +64,91 @@ bool KeyboardBarcodeCapture::eventFilter(QObject *watched, QEvent *event) {
     if (onScan_) onScan_(*code);
   }
   return false;
+}
+
+KeyboardScanInterceptor::KeyboardScanInterceptor(Claims claims, std::function<void(const QString &)> onScan,
+                                                 int minLength, std::chrono::milliseconds maxGap, const Clock &clock,
+                                                 TimerFactory &timers, QObject *parent)
+    : QObject(parent),
+      claims_(std::move(claims)),
+      onScan_(std::move(onScan)),
+      minLength_(minLength),
+      maxGap_(maxGap),
+      clock_(clock),
+      flushTimer_(timers.createTimer(TimerKind::SingleShot, [this] { flush(); })) {
+  if (QCoreApplication *app = QCoreApplication::instance()) app->installEventFilter(this);
+}
+
+KeyboardScanInterceptor::~KeyboardScanInterceptor() {
+  if (QCoreApplication *app = QCoreApplication::instance()) app->removeEventFilter(this);
+}
+
+bool KeyboardScanInterceptor::isCodeKey(const QKeyEvent *key) {
+  if (key->isAutoRepeat() || key->text().size() != 1) return false;
+  const QChar c = key->text().at(0);
+  if (c.unicode() <= 0x20 || c.unicode() == 0x7f) return false;
+  return (key->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)) == Qt::NoModifier;
+}
+
+bool KeyboardScanInterceptor::eventFilter(QObject *watched, QEvent *event) {
+  if (replaying_ || event->type() != QEvent::KeyPress) return false;
+  // A key reaches the window first, then the focused widget, then its parents while ignored: it is judged
+  // once, where it is delivered to the focused widget.
+  QWidget *focus = QApplication::focusWidget();
+  if (!focus || watched != focus) return false;
+  auto *key = static_cast<QKeyEvent *>(event);
+  switch (key->key()) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_Meta:
+    case Qt::Key_AltGr:
+      return false;  // a scanner holds Shift for capitals: modifiers alone end nothing
+    default:
+      break;
+  }
+  const qint64 now = clock_.nowMicros();
+  const bool inBurst = !held_.isEmpty() && now - lastMicros_ <= std::chrono::microseconds(maxGap_).count() &&
+                       held_.last().target == focus;
+  if (!held_.isEmpty() && !inBurst) flush();
+
+  if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+    if (inBurst && held_.size() >= minLength_) {
+      flushTimer_->stop();
+      QString code;
+      for (const HeldKey &held : std::exchange(held_, {})) code += held.text;
+      if (onScan_) onScan_(code);
+      return true;
+    }
+    flush();
+    return false;
+  }
+  if (!isCodeKey(key) || !claims_ || !claims_(focus)) {
+    flush();
+    return false;
+  }
+  held_.append({focus, key->key(), key->modifiers(), key->text(), key->nativeScanCode(), key->nativeVirtualKey(),
+                key->nativeModifiers()});
+  lastMicros_ = now;
+  flushTimer_->start(maxGap_);
+  return true;
+}
+
+void KeyboardScanInterceptor::flush() {
+  flushTimer_->stop();
+  if (held_.isEmpty()) return;
+  const QList<HeldKey> keys = std::exchange(held_, {});
+  const bool wasReplaying = std::exchange(replaying_, true);
+  for (const HeldKey &held : keys) {
+    // As typed now: a key that opened a dialog sends the next one to the dialog's field.
+    QWidget *to = QApplication::focusWidget();
+    if (!to) to = held.target;
+    if (!to) continue;
+    QKeyEvent press(QEvent::KeyPress, held.key, held.modifiers, held.nativeScanCode, held.nativeVirtualKey,
+                    held.nativeModifiers, held.text);
+    QCoreApplication::sendEvent(to, &press);
+  }
+  replaying_ = wasReplaying;
 }
 
 }  // namespace tavro

@@ -4,12 +4,16 @@
 #pragma once
 
 #include "tavrolinde_shared/src/utils/clock.h"
+#include "tavrolinde_shared/src/utils/timer_factory.h"
 
+#include <QList>
 #include <QPointer>
+#include <QString>
 #include <QWidget>
 
 #include <chrono>
 #include <functional>
+#include <memory>
 
 class QKeyEvent;
 
@@ -56,6 +60,53 @@ class KeyboardBarcodeCapture final : public QWidget {
   int lastKey_ = 0;
   QString lastText_;
   QPointer<QObject> lastReceiver_;
+};
+
+// Takes keyboard-wedge bursts out of the key stream before they reach a control that is no text field (a
+// button, a list, a chip): such a control would act on a code's digits and on its Enter. The keys bound for
+// a control the page claims are held back until it is clear whether they are a burst. A burst of at least
+// the minimum length closed by Enter goes to the callback, and neither its characters nor its Enter reach
+// the control; anything else is handed on to the focused control, in order, as soon as it is clear: after
+// a pause longer than the scanner's gap, before a key that no code holds, or before an Enter that closes
+// too short a run. Text fields are never claimed: what is scanned into them stays their text.
+class KeyboardScanInterceptor final : public QObject {
+ public:
+  // Whether the keys bound for this focused widget are watched for a burst.
+  using Claims = std::function<bool(QWidget *focus)>;
+
+  // Registered with the application now, removed when destroyed.
+  KeyboardScanInterceptor(Claims claims, std::function<void(const QString &)> onScan, int minLength,
+                          std::chrono::milliseconds maxGap, const Clock &clock, TimerFactory &timers,
+                          QObject *parent = nullptr);
+  ~KeyboardScanInterceptor() override;
+
+  bool eventFilter(QObject *watched, QEvent *event) override;
+
+  // Hands every held key on now, to the widget that has the focus.
+  void flush();
+
+ private:
+  struct HeldKey {
+    QPointer<QWidget> target;
+    int key;
+    Qt::KeyboardModifiers modifiers;
+    QString text;
+    quint32 nativeScanCode;
+    quint32 nativeVirtualKey;
+    quint32 nativeModifiers;
+  };
+  // A key a scanner may type as part of a code: one visible character, at most Shift held.
+  static bool isCodeKey(const QKeyEvent *key);
+
+  Claims claims_;
+  std::function<void(const QString &)> onScan_;
+  int minLength_;
+  std::chrono::milliseconds maxGap_;
+  const Clock &clock_;
+  std::unique_ptr<Timer> flushTimer_;
+  QList<HeldKey> held_;
+  qint64 lastMicros_ = 0;
+  bool replaying_ = false;
 };
 
 }  // namespace tavro

@@ -7,6 +7,7 @@
 #include "tavrolinde_mobile/src/screens/pos/cart_line_edits.h"
 #include "tavrolinde_mobile/src/screens/pos/cart_serial_section.h"
 #include "tavrolinde_mobile/src/screens/pos/pos_common.h"
+#include "tavrolinde_mobile/src/state/app_services.h"
 #include "tavrolinde_mobile/src/state/counter_providers.h"
 #include "tavrolinde_mobile/src/state/pos_cart.h"
 #include "tavrolinde_mobile/src/state/vertical.h"
@@ -20,7 +21,10 @@
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 #include "tavrolinde_shared/src/widgets/token_pill.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -29,6 +33,9 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <functional>
 
 namespace tavro {
 
@@ -131,9 +138,13 @@ class CartLineRow final : public QWidget {
     setAttribute(Qt::WA_StyledBackground, true);
     const ColorToken background = findings.isEmpty() ? ColorToken::surface : ColorToken::dangerSubtle;
     const QString name = objectName();
-    bindStyleSheet(this, [name, background](const ViraroziColors &colors) {
-      return QStringLiteral("QWidget#%1 { background: %2; }").arg(name, cssColor(colors, background));
-    });
+    style_ = [this, name, background, findings = !findings.isEmpty()](const ViraroziColors &colors) {
+      if (!marked_) return QStringLiteral("QWidget#%1 { background: %2; }").arg(name, cssColor(colors, background));
+      // The line the keys act on: the selection colour, unless the line's findings must stay in sight.
+      return QStringLiteral("QWidget#%1 { background: %2; border-left: 4px solid %3; }")
+          .arg(name, cssColor(colors, findings ? background : ColorToken::accentSubtle), cssColor(colors, ColorToken::accent));
+    };
+    bindStyleSheet(this, style_);
     const bool pharmacy = !container.read(isNonViraroziProvider);
     const bool gadget = container.read(isGadgetProvider);
     const bool weighed = line.qtyMilli.has_value();
@@ -231,8 +242,17 @@ class CartLineRow final : public QWidget {
 
   CartSerialSection *serialSection() const { return serial_; }
 
+  void setMarked(bool on) {
+    if (on == marked_) return;
+    marked_ = on;
+    setProperty("selected", on);
+    setStyleSheet(style_(ViraroziColors::of(this)));
+  }
+
  private:
   CartSerialSection *serial_ = nullptr;
+  std::function<QString(const ViraroziColors &)> style_;
+  bool marked_ = false;
 };
 
 // Holds a row; dragging it towards the start edge past a third of its width removes the line.
@@ -300,6 +320,8 @@ PosCartList::PosCartList(ProviderContainer &container, QWidget *parent) : QWidge
   auto *layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   scroll_ = posScrollArea(this);
+  // The list itself is the Tab stop; its keys move through the lines rather than scroll.
+  scroll_->setFocusPolicy(Qt::NoFocus);
   body_ = new QWidget(scroll_);
   body_->setAutoFillBackground(false);
   column_ = new QVBoxLayout(body_);
@@ -321,7 +343,93 @@ PosCartList::PosCartList(ProviderContainer &container, QWidget *parent) : QWidge
     rows_.clear();
     rebuild();
   });
+  connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
+    const auto within = [this](QWidget *widget) { return widget && (widget == this || isAncestorOf(widget)); };
+    if (within(old) || within(now)) showSelection();
+  });
   rebuild();
+}
+
+void PosCartList::select(qsizetype index) {
+  if (rows_.isEmpty()) return;
+  selected_ = std::clamp(index, qsizetype(0), rows_.size() - 1);
+  typedQty_ = 0;
+  showSelection();
+  scroll_->ensureWidgetVisible(rows_.at(selected_).widget, 0, 0);
+}
+
+void PosCartList::showSelection() {
+  using namespace cart_list_detail;
+  QWidget *focus = QApplication::focusWidget();
+  const bool active = focus && (focus == this || isAncestorOf(focus));
+  QWidget *previous = this;
+  for (qsizetype i = 0; i < rows_.size(); ++i) {
+    auto *wrapper = static_cast<SwipeToRemove *>(rows_.at(i).widget);
+    const bool on = i == selected_;
+    wrapper->row()->setMarked(on && active);
+    // Tab goes from the list into the selected line's buttons, in the row's order, and on from there.
+    for (QAbstractButton *button : wrapper->findChildren<QAbstractButton *>()) {
+      button->setFocusPolicy(on ? Qt::TabFocus : Qt::NoFocus);
+      if (!on) continue;
+      QWidget::setTabOrder(previous, button);
+      previous = button;
+    }
+  }
+}
+
+bool PosCartList::pressLineControl(const QString &prefix) {
+  if (selected_ < 0 || selected_ >= rows_.size()) return false;
+  auto *button = rows_.at(selected_).widget->findChild<QAbstractButton *>(prefix + QString::number(selected_));
+  if (!button || !button->isEnabled()) return false;
+  button->click();
+  return true;
+}
+
+void PosCartList::typeQtyDigit(int digit) {
+  // Only a line with a stepper has a count to type: a serialized unit sells one, a weighed line its weight.
+  if (selected_ >= rows_.size() ||
+      !rows_.at(selected_).widget->findChild<QAbstractButton *>(QStringLiteral("pos-line-qty-") + QString::number(selected_))) {
+    return;
+  }
+  const qint64 now = container_.read(clockProvider)->nowMillis();
+  if (now - typedAtMs_ > kTypedQtyPauseMs) typedQty_ = 0;
+  typedAtMs_ = now;
+  // As in the quantity dialog: at most five digits; a leading 0 removes nothing.
+  const qint64 next = typedQty_ * 10 + digit;
+  if (next > 99'999) return;
+  typedQty_ = next;
+  if (typedQty_ > 0) container_.notifier(posCartProvider).setQty(selected_, typedQty_);
+}
+
+void PosCartList::keyPressEvent(QKeyEvent *event) {
+  const Qt::KeyboardModifiers modifiers = event->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
+  if (rows_.isEmpty() || modifiers != Qt::NoModifier) {
+    QWidget::keyPressEvent(event);
+    return;
+  }
+  const QString text = event->text();
+  const int digit = text.size() == 1 && text.at(0).isDigit() ? text.at(0).digitValue() : -1;
+  if (digit < 0) typedQty_ = 0;
+  switch (event->key()) {
+    case Qt::Key_Up: select(selected_ - 1); break;
+    case Qt::Key_Down: select(selected_ + 1); break;
+    case Qt::Key_Plus: pressLineControl(QStringLiteral("pos-line-plus-")); break;
+    case Qt::Key_Minus: pressLineControl(QStringLiteral("pos-line-minus-")); break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      if (!pressLineControl(QStringLiteral("pos-line-qty-"))) pressLineControl(QStringLiteral("pos-line-weight-"));
+      break;
+    case Qt::Key_Delete:
+    case Qt::Key_Backspace: container_.notifier(posCartProvider).removeLine(selected_); break;
+    default:
+      if (digit < 0) {
+        QWidget::keyPressEvent(event);
+        return;
+      }
+      typeQtyDigit(digit);
+      break;
+  }
+  event->accept();
 }
 
 void PosCartList::scheduleRebuild() {
@@ -364,10 +472,13 @@ void PosCartList::rebuild() {
     next.append({wrapper, line, findings});
   }
   // Rows not carried over go; the layout is filled again in cart order.
+  QWidget *focus = QApplication::focusWidget();
+  bool focusLost = false;
   for (const Row &old : rows_) {
     bool kept = false;
     for (const Row &row : next) kept = kept || row.widget == old.widget;
     if (!kept) {
+      focusLost = focusLost || (focus && old.widget->isAncestorOf(focus));
       old.widget->hide();
       old.widget->deleteLater();
     }
@@ -376,6 +487,11 @@ void PosCartList::rebuild() {
   for (const Row &row : next) column_->addWidget(row.widget);
   column_->addStretch(1);
   rows_ = next;
+  setFocusPolicy(emptyCart ? Qt::NoFocus : Qt::StrongFocus);
+  // A rebuilt row's button that had the focus is gone: the list keeps it, on the same line.
+  if (focusLost) setFocus(Qt::OtherFocusReason);
+  selected_ = std::clamp(selected_, qsizetype(0), std::max(qsizetype(0), rows_.size() - 1));
+  showSelection();
 }
 
 }  // namespace tavro

@@ -106,6 +106,10 @@ class PaymentSheetView final : public QWidget {
     });
     watch(this, container_, isGadgetProvider, [this](bool) { refresh(); });
     watch(this, container_, siteConfigProvider, [this](const AsyncValue<SiteConfig> &) { refresh(); });
+    // The sheet opens on the first tender's cash given: the cashier types what the customer handed over.
+    QTimer::singleShot(0, this, [this] {
+      if (!rows_.isEmpty()) rows_.first()->focusEntry();
+    });
     QTimer::singleShot(0, this, [this] {
       loyaltyStarted_ = true;
       fireAndForget(loadLoyalty(), QStringLiteral("payment sheet loyalty"));

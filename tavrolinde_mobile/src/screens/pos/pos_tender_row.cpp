@@ -137,6 +137,12 @@ void PosTenderRow::fillMethods(bool offerOnAccount) {
   method_->setCurrentIndex(method_->findData(int(draft_->kind)));
 }
 
+void PosTenderRow::focusEntry() {
+  QLineEdit *field = tendered_ ? tendered_ : amount_;
+  field->setFocus(Qt::OtherFocusReason);
+  field->selectAll();
+}
+
 void PosTenderRow::buildSecondLine() {
   delete second_;
   tendered_ = nullptr;

@@ -28,6 +28,8 @@ class PosTenderRow final : public QFrame {
   // is offered, and the amount it shows when the sheet works it out (the on-account row's share, or the amount
   // due for a cash row nobody typed into).
   void sync(bool canRemove, bool offerOnAccount, std::optional<qint64> shownAmountMinor);
+  // Puts the cursor where the cashier types next: the cash given of a cash row, else the amount.
+  void focusEntry();
 
  private:
   void buildSecondLine();

@@ -5,6 +5,8 @@
 #include "tavrolinde_mobile/src/db/drafts_repository.h"
 #include "tavrolinde_mobile/src/db/repository_providers.h"
 #include "tavrolinde_mobile/src/db/sqlite_database.h"
+#include "tavrolinde_mobile/src/hardware/pos_hardware_desktop_base.h"
+#include "tavrolinde_mobile/src/hardware/scanner/keyboard_barcode_capture.h"
 #include "tavrolinde_mobile/src/net/human_error_text.h"
 #include "tavrolinde_mobile/src/realtime/realtime_pos_controller.h"
 #include "tavrolinde_mobile/src/router/router.h"
@@ -30,6 +32,7 @@
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
+#include "tavrolinde_shared/src/widgets/modal_overlay.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
 #include <QFrame>
@@ -227,6 +230,31 @@ QFrame *paneCard(QWidget *parent, QWidget *content) {
   layout->setContentsMargins(1, 1, 1, 1);
   layout->addWidget(content);
   return card;
+}
+
+// Scanner bursts anywhere on the sell layout but in a text field, for as long as the layout lives.
+void watchForScans(ProviderContainer &container, QWidget *layout, PosSearch *search) {
+  // The search box tells a burst typed into it by itself; a burst while any other control of the page has
+  // the focus (a button, the cart, a chip, the shell's sidebar beside the page) is taken here, before that
+  // control acts on its digits or its Enter, and resolved as a scan in the box would be. Text fields keep
+  // what is scanned into them, and an open dialog or sheet is not the page.
+  QPointer<QWidget> page(layout);
+  const auto claims = [page](QWidget *focus) {
+    if (!page || !page->isVisible() || focus->window() != page->window()) return false;
+    if (focus->testAttribute(Qt::WA_InputMethodEnabled)) return false;
+    for (QWidget *at = focus; at; at = at->parentWidget()) {
+      if (qobject_cast<ModalOverlay *>(at)) return false;
+    }
+    return true;
+  };
+  QPointer<PosSearch> box(search);
+  new KeyboardScanInterceptor(
+      claims,
+      [box](const QString &code) {
+        if (box) fireAndForget(box->resolveAndAdd(code), QStringLiteral("pos.page_scan"));
+      },
+      PosHardwareDesktopBase::kScanMinLength, PosHardwareDesktopBase::kScanMaxGap, *container.read(clockProvider),
+      *container.read(timerFactoryProvider), layout);
 }
 
 }  // namespace pos_screen_detail
@@ -581,7 +609,9 @@ QWidget *PosScreen::buildSellLayout() {
   auto *left = new QVBoxLayout(leftPane_);
   left->setContentsMargins(0, 0, 0, 0);
   left->setSpacing(0);
-  left->addWidget(new PosSearch(container_, leftPane_));
+  auto *search = new PosSearch(container_, leftPane_);
+  left->addWidget(search);
+  watchForScans(container_, layout, search);
   left->addWidget(new PosProductList(container_, [this](const QString &location) { openRoute(location); }, leftPane_), 1);
 
   rightPane_ = new QWidget(body);

@@ -17,11 +17,14 @@
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
+#include <QPointer>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QShortcut>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace tavro {
@@ -131,6 +134,16 @@ void HomeShell::showPage(QWidget *page, const QString &location) {
   if (page && pages_->indexOf(page) >= 0) pages_->setCurrentWidget(page);
   location_ = location;
   rebuild();
+  // A page arrived at with the focus nowhere (the sign-in screen that held it has gone, the previous page is
+  // hidden) takes it, so that the shell's chords work at once. A page that focuses a field of its own has
+  // done so by now; a control of the shell or an open dialog keeps it.
+  QPointer<QWidget> arrived(page);
+  QTimer::singleShot(0, this, [this, arrived] {
+    if (!arrived || !arrived->isVisible()) return;
+    QWidget *focus = QApplication::focusWidget();
+    if (focus && focus != window() && focus->isVisible() && window()->isAncestorOf(focus)) return;
+    arrived->setFocus(Qt::OtherFocusReason);
+  });
 }
 
 void HomeShell::resizeEvent(QResizeEvent *event) {

@@ -132,6 +132,83 @@ TEST(KeyboardBarcodeCapture, StopsListeningWhenDestroyed) {
   EXPECT_EQ(calls, 0);
 }
 
+// --- the interceptor that keeps bursts from the control with the focus ---
+
+// A control that is no text field and notes every key that reaches it.
+class KeyTakingButton final : public QToolButton {
+ public:
+  QString received;
+
+ protected:
+  void keyPressEvent(QKeyEvent *event) override {
+    received += event->key() == Qt::Key_Return ? QStringLiteral("⏎") : event->text();
+    event->accept();
+  }
+};
+
+TEST(KeyboardScanInterceptor, ABurstNeverReachesTheControlAndTypingReachesItInOrder) {
+  struct Case {
+    const char *what;
+    std::vector<Stroke> strokes;
+    QStringList codes;
+    const char *received;  // what the button got, once the pause after the last key has passed
+  } cases[] = {
+      {"a burst and its Enter", typed(QStringLiteral("8941000012346"), 8) + std::vector{enter(8)},
+       {QStringLiteral("8941000012346")}, ""},
+      {"typed by a person", typed(QStringLiteral("12"), 150) + std::vector{enter(150)}, {}, "12⏎"},
+      {"too short for a code", typed(QStringLiteral("12"), 8) + std::vector{enter(8)}, {}, "12⏎"},
+      {"a pause before Enter", typed(QStringLiteral("89410000"), 8) + std::vector{enter(400)}, {}, "89410000⏎"},
+      {"a key no code holds ends the run", typed(QStringLiteral("89"), 8) + std::vector<Stroke>{{8, Qt::Key_Space, QStringLiteral(" ")}},
+       {}, "89 "},
+      {"capitals with Shift", std::vector<Stroke>{{8, Qt::Key_Shift, QString()}} + typed(QStringLiteral("AB12"), 8) + std::vector{enter(8)},
+       {QStringLiteral("AB12")}, ""},
+  };
+  for (const Case &c : cases) {
+    test::FakeClock clock;
+    test::FakeTimerFactory timers(clock);
+    QStringList codes;
+    QWidget window;
+    auto *button = new KeyTakingButton;
+    auto *field = new QLineEdit;
+    auto *layout = new QVBoxLayout(&window);
+    layout->addWidget(button);
+    layout->addWidget(field);
+    KeyboardScanInterceptor interceptor([field](QWidget *focus) { return focus != field; },
+                                        [&](const QString &code) { codes << code; }, 4, 100ms, clock, timers);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    button->setFocus();
+    for (const Stroke &s : c.strokes) {
+      timers.advance(std::chrono::milliseconds(s.gapMs));
+      QKeyEvent press(QEvent::KeyPress, s.key, s.key == Qt::Key_Shift ? Qt::ShiftModifier : Qt::NoModifier, s.text);
+      QApplication::sendEvent(button, &press);
+    }
+    timers.advance(200ms);
+    EXPECT_EQ(codes, c.codes) << c.what;
+    EXPECT_EQ(button->received, QString::fromUtf8(c.received)) << c.what;
+  }
+}
+
+TEST(KeyboardScanInterceptor, ATextFieldKeepsWhatIsScannedIntoIt) {
+  test::FakeClock clock;
+  test::FakeTimerFactory timers(clock);
+  QStringList codes;
+  QWidget window;
+  auto *field = new QLineEdit(&window);
+  KeyboardScanInterceptor interceptor([field](QWidget *focus) { return focus != field; },
+                                      [&](const QString &code) { codes << code; }, 4, 100ms, clock, timers);
+  window.show();
+  QApplication::setActiveWindow(&window);
+  field->setFocus();
+  for (const QChar c : QStringLiteral("8941000012346")) {
+    timers.advance(8ms);
+    QTest::keyClick(field, c.toLatin1());
+  }
+  QTest::keyClick(field, Qt::Key_Return);
+  EXPECT_EQ(field->text(), QStringLiteral("8941000012346"));
+  EXPECT_TRUE(codes.isEmpty());
+}
+
 // --- the scan page of scanOnce ---
 
 struct ScanRun {
