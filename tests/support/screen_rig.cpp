@@ -4,7 +4,6 @@
 #include "tavrolinde_shared/src/tokens/theme_builder.h"
 #include "tavrolinde_shared/src/widgets/app_snack_bar.h"
 
-#include <QCheckBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
@@ -45,8 +44,7 @@ void ScreenRig::closeWindow() {
 void ScreenRig::click(const QString &name) {
   QWidget *widget = visible(name);
   if (!widget) throw std::runtime_error("no widget named " + name.toStdString() + " shows");
-  const QPoint at = qobject_cast<QCheckBox *>(widget) ? QPoint(10, widget->height() / 2) : widget->rect().center();
-  QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, at);
+  QTest::mouseClick(widget, Qt::LeftButton);
   settle();
 }
 

@@ -80,8 +80,8 @@ class ScreenRig {
     return found;
   }
 
-  // A left click on the middle of the widget named `name` that shows (a check box at its box, where it
-  // takes clicks), then settle(). Throws when none shows, so the test stops at the step that failed.
+  // A left click on the middle of the widget named `name` that shows, then settle(). Throws when none
+  // shows, so the test stops at the step that failed.
   void click(const QString &name);
   // Focuses the line edit named `name` that shows and types `text` key by key at its cursor; text beyond
   // ASCII goes as key events carrying the text, as a keyboard layout sends it. Throws when none shows.
