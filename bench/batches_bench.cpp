@@ -5,49 +5,28 @@
 // is under 50 ms.
 #include <benchmark/benchmark.h>
 
-#include <QTemporaryDir>
+#include <QDate>
 
+#include "bench/bench_products.h"
 #include "tavrolinde_mobile/src/db/app_database.h"
-#include "tavrolinde_mobile/src/db/products_fts.h"
 #include "tavrolinde_mobile/src/db/sqlite_database.h"
 #include "tavrolinde_mobile/src/state/batches_list.h"
 
 namespace tavro::batches_bench {
 
-struct BatchShop {
-  QTemporaryDir folder;
-  std::shared_ptr<AppDatabase> database;
-};
-
-BatchShop &batchShop() {
-  static BatchShop *shop = [] {
-    auto *made = new BatchShop;
-    made->database = AppDatabase::openNow(made->folder.filePath(QStringLiteral("pos.sqlite3")));
-    SqliteDatabase &db = made->database->connection();
-    dropProductsFtsTriggers(db);
-    db.transaction([&] {
-      SqliteStatement product = db.prepare(QStringLiteral(
-          "INSERT INTO products (id, sku, name, generic_name, mrp_minor, selling_price_minor, status, updated_at)"
-          " VALUES (?, ?, ?, 'Paracetamol', 100, 90, ?, '2025-01-01T00:00:00.000Z')"));
-      SqliteStatement batch = db.prepare(QStringLiteral(
-          "INSERT INTO batches (id, product_id, batch_no, expiry_date, stock_qty, updated_at)"
-          " VALUES (?, ?, ?, ?, ?, '2025-01-01T00:00:00.000Z')"));
-      const QDate first(2025, 1, 1);
-      for (int n = 0; n < 100000; ++n) {
-        const QString id = QStringLiteral("prd_%1").arg(n, 6, 10, QLatin1Char('0'));
-        product.execute(id, id, QStringLiteral("Brand %1").arg(n),
-                        QString::fromLatin1(n % 50 == 0 ? "archived" : "active"));
-        for (int k = 0; k < 3; ++k) {
-          // Expiries spread over about six years, in no order relative to the ids.
-          const QDate expiry = first.addDays((n * 7919 + k * 104729) % 2200);
-          batch.execute(id + QStringLiteral("_b%1").arg(k), id, QStringLiteral("B%1").arg(k),
-                        expiry.toString(Qt::ISODate), qint64(k + 1));
-        }
-      }
-    });
-    recreateProductsFtsTriggersAndRebuild(db);
-    return made;
-  }();
+bench::SeededShop &batchShop() {
+  static bench::SeededShop *shop = bench::seededShop({
+      .product = [](int n) -> bench::SeedColumns {
+        return {{"sku", bench::seededProductId(n)}, {"name", QStringLiteral("Brand %1").arg(n)}, {"generic_name", "Paracetamol"},
+                {"mrp_minor", 100}, {"selling_price_minor", 90}, {"status", n % 50 == 0 ? "archived" : "active"}};
+      },
+      .batchesPerProduct = 3,
+      .batch = [](int n, int k) -> bench::SeedColumns {
+        // Expiries spread over about six years, in no order relative to the ids.
+        const QDate expiry = QDate(2025, 1, 1).addDays((n * 7919 + k * 104729) % 2200);
+        return {{"expiry_date", expiry.toString(Qt::ISODate)}, {"stock_qty", qint64(k + 1)}};
+      },
+  });
   return *shop;
 }
 

@@ -13,6 +13,7 @@
 
 #include <QTemporaryDir>
 
+#include "bench/bench_products.h"
 #include "tavrolinde_mobile/src/db/app_database.h"
 #include "tavrolinde_mobile/src/db/products_fts.h"
 #include "tavrolinde_mobile/src/db/sqlite_database.h"
@@ -21,37 +22,20 @@
 
 namespace tavro::inventory_bench {
 
-struct Shop {
-  QTemporaryDir folder;
-  std::shared_ptr<AppDatabase> database;
-};
-
 // 100,000 own products (every tenth a catalogue reference row) with three batches each.
-Shop &bigShop() {
-  static Shop *shop = [] {
-    auto *made = new Shop;
-    made->database = AppDatabase::openNow(made->folder.filePath(QStringLiteral("pos.sqlite3")));
-    SqliteDatabase &db = made->database->connection();
-    dropProductsFtsTriggers(db);
-    db.transaction([&] {
-      SqliteStatement product = db.prepare(QStringLiteral(
-          "INSERT INTO products (id, sku, name, generic_name, manufacturer, mrp_minor, selling_price_minor,"
-          " is_catalog_ref, updated_at) VALUES (?, ?, ?, ?, ?, 100, 90, ?, '2025-01-01T00:00:00.000Z')"));
-      SqliteStatement batch = db.prepare(QStringLiteral(
-          "INSERT INTO batches (id, product_id, batch_no, expiry_date, stock_qty, cost_minor, updated_at)"
-          " VALUES (?, ?, ?, '2030-01-01', ?, 10, '2025-01-01T00:00:00.000Z')"));
-      static const char *const kWords[] = {"Napa", "Seclo", "Fexo", "Ace", "Monas", "Losec", "Maxpro", "Zimax"};
-      for (int n = 0; n < 100000; ++n) {
-        const QString id = QStringLiteral("prd_%1").arg(n, 6, 10, QLatin1Char('0'));
-        product.execute(id, id, QStringLiteral("%1 %2").arg(QLatin1String(kWords[n % 8])).arg(n),
-                        QStringLiteral("Generic %1").arg(n % 500), QStringLiteral("Maker %1").arg(n % 40),
-                        qint64(n % 10 == 0 ? 1 : 0));
-        for (int k = 0; k < 3; ++k) batch.execute(id + QStringLiteral("_b%1").arg(k), id, QStringLiteral("B%1").arg(k), qint64(k + 1));
-      }
-    });
-    recreateProductsFtsTriggersAndRebuild(db);
-    return made;
-  }();
+bench::SeededShop &bigShop() {
+  static const char *const kWords[] = {"Napa", "Seclo", "Fexo", "Ace", "Monas", "Losec", "Maxpro", "Zimax"};
+  static bench::SeededShop *shop = bench::seededShop({
+      .product = [](int n) -> bench::SeedColumns {
+        return {{"sku", bench::seededProductId(n)}, {"name", QStringLiteral("%1 %2").arg(QLatin1String(kWords[n % 8])).arg(n)},
+                {"generic_name", QStringLiteral("Generic %1").arg(n % 500)}, {"manufacturer", QStringLiteral("Maker %1").arg(n % 40)},
+                {"mrp_minor", 100}, {"selling_price_minor", 90}, {"is_catalog_ref", qint64(n % 10 == 0 ? 1 : 0)}};
+      },
+      .batchesPerProduct = 3,
+      .batch = [](int, int k) -> bench::SeedColumns {
+        return {{"expiry_date", "2030-01-01"}, {"stock_qty", qint64(k + 1)}, {"cost_minor", 10}};
+      },
+  });
   return *shop;
 }
 

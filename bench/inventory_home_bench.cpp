@@ -32,9 +32,9 @@
 #include <memory>
 #include <vector>
 
+#include "bench/bench_products.h"
 #include "platform/secure_store.h"
 #include "tavrolinde_mobile/src/db/app_database.h"
-#include "tavrolinde_mobile/src/db/products_fts.h"
 #include "tavrolinde_mobile/src/db/sqlite_database.h"
 #include "tavrolinde_mobile/src/net/api_client.h"
 #include "tavrolinde_mobile/src/net/api_client_provider.h"
@@ -73,37 +73,18 @@ QApplication &application() {
 const char *const kWords[] = {"Napa", "Seclo", "Fexo", "Ace", "Monas", "Losec", "Maxpro", "Zimax"};
 
 // The shop: 100,000 own products with three batches each, every tenth product out of stock.
-struct Shop {
-  QTemporaryDir folder;
-  std::shared_ptr<AppDatabase> database;
-};
-
-Shop &bigShop() {
-  static Shop *shop = [] {
-    auto *made = new Shop;
-    made->database = AppDatabase::openNow(made->folder.filePath(QStringLiteral("pos.sqlite3")));
-    SqliteDatabase &db = made->database->connection();
-    dropProductsFtsTriggers(db);
-    db.transaction([&] {
-      SqliteStatement product = db.prepare(QStringLiteral(
-          "INSERT INTO products (id, sku, name, generic_name, manufacturer, mrp_minor, selling_price_minor,"
-          " is_catalog_ref, updated_at) VALUES (?, ?, ?, ?, ?, 1000, 900, 0, '2025-01-01T00:00:00.000Z')"));
-      SqliteStatement batch = db.prepare(QStringLiteral(
-          "INSERT INTO batches (id, product_id, batch_no, expiry_date, stock_qty, cost_minor, updated_at)"
-          " VALUES (?, ?, ?, ?, ?, 10, '2025-01-01T00:00:00.000Z')"));
-      for (int n = 0; n < 100000; ++n) {
-        const QString id = QStringLiteral("prd_%1").arg(n, 6, 10, QLatin1Char('0'));
-        product.execute(id, id, QStringLiteral("%1 %2").arg(QLatin1String(kWords[n % 8])).arg(n),
-                        QStringLiteral("Generic %1").arg(n % 500), QStringLiteral("Maker %1").arg(n % 40));
-        for (int k = 0; k < 3; ++k) {
-          batch.execute(id + QStringLiteral("_b%1").arg(k), id, QStringLiteral("B%1").arg(k),
-                        QStringLiteral("20%1-06-30").arg(26 + k), qint64(n % 10 == 0 ? 0 : k + 1));
-        }
-      }
-    });
-    recreateProductsFtsTriggersAndRebuild(db);
-    return made;
-  }();
+bench::SeededShop &bigShop() {
+  static bench::SeededShop *shop = bench::seededShop({
+      .product = [](int n) -> bench::SeedColumns {
+        return {{"sku", bench::seededProductId(n)}, {"name", QStringLiteral("%1 %2").arg(QLatin1String(kWords[n % 8])).arg(n)},
+                {"generic_name", QStringLiteral("Generic %1").arg(n % 500)}, {"manufacturer", QStringLiteral("Maker %1").arg(n % 40)},
+                {"mrp_minor", 1000}, {"selling_price_minor", 900}, {"is_catalog_ref", 0}};
+      },
+      .batchesPerProduct = 3,
+      .batch = [](int n, int k) -> bench::SeedColumns {
+        return {{"expiry_date", QStringLiteral("20%1-06-30").arg(26 + k)}, {"stock_qty", qint64(n % 10 == 0 ? 0 : k + 1)}, {"cost_minor", 10}};
+      },
+  });
   return *shop;
 }
 

@@ -1,11 +1,10 @@
 // The product import's reading: 10,000-row CSV and XLSX files read to their too-many-rows refusal, and a
 // 500-row file read, coerced and checked for local duplicates against 100,000 products in a real database
 // file. Each is held to under 2 s.
+#include "bench/bench_products.h"
 #include "tavrolinde_mobile/src/db/app_database.h"
 #include "tavrolinde_mobile/src/db/product_repository.h"
-#include "tavrolinde_mobile/src/db/products_fts.h"
 #include "tavrolinde_mobile/src/db/sqlite_database.h"
-#include "tavrolinde_mobile/src/db/sqlite_statement.h"
 #include "tavrolinde_mobile/src/screens/inventory/product_import_readers.h"
 
 #include <QDir>
@@ -95,16 +94,13 @@ void ProductImportFiveHundredRowsAgainstALargeCatalog(benchmark::State &state) {
   QTemporaryDir folder;
   std::shared_ptr<AppDatabase> database = AppDatabase::openNow(QDir(folder.path()).filePath(QStringLiteral("pos.sqlite3")));
   SqliteDatabase &db = database->connection();
-  dropProductsFtsTriggers(db);
-  db.transaction([&] {
-    SqliteStatement insert = db.prepare(QStringLiteral(
-        "INSERT INTO products (id, sku, name, generic_name, mrp_minor, selling_price_minor, pack_size, updated_at)"
-        " VALUES (?, ?, ?, 'Paracetamol', 1000, 900, 10, '2025-01-01T00:00:00.000Z')"));
-    for (int i = 0; i < 100000; ++i) {
-      insert.execute(QStringLiteral("prd_%1").arg(i), QStringLiteral("SKU%1").arg(i), QStringLiteral("Brand %1 500 mg").arg(i * 7));
-    }
+  bench::seedProducts(db, {
+      .id = [](int i) { return QStringLiteral("prd_%1").arg(i); },
+      .product = [](int i) -> bench::SeedColumns {
+        return {{"sku", QStringLiteral("SKU%1").arg(i)}, {"name", QStringLiteral("Brand %1 500 mg").arg(i * 7)},
+                {"generic_name", "Paracetamol"}, {"mrp_minor", 1000}, {"selling_price_minor", 900}, {"pack_size", 10}};
+      },
   });
-  recreateProductsFtsTriggersAndRebuild(db);
   const auto repository = std::make_shared<ProductRepository>(database, StockBranchScope::unscoped());
   const QByteArray bytes = importBenchCsv(500);
   qsizetype duplicates = 0;

@@ -4,40 +4,22 @@
 // database file (every tenth a catalogue reference row). The target is under 5 ms.
 #include <benchmark/benchmark.h>
 
-#include <QTemporaryDir>
-
+#include "bench/bench_products.h"
 #include "tavrolinde_mobile/src/db/app_database.h"
-#include "tavrolinde_mobile/src/db/products_fts.h"
 #include "tavrolinde_mobile/src/db/sqlite_database.h"
 #include "tavrolinde_mobile/src/state/active_workspace_provider.h"
 #include "tavrolinde_mobile/src/state/rapid_receive.h"
 
 namespace tavro::rapid_receive_bench {
 
-struct ScanShop {
-  QTemporaryDir folder;
-  std::shared_ptr<AppDatabase> database;
-};
-
-ScanShop &scanShop() {
-  static ScanShop *shop = [] {
-    auto *made = new ScanShop;
-    made->database = AppDatabase::openNow(made->folder.filePath(QStringLiteral("pos.sqlite3")));
-    SqliteDatabase &db = made->database->connection();
-    dropProductsFtsTriggers(db);
-    db.transaction([&] {
-      SqliteStatement product = db.prepare(QStringLiteral(
-          "INSERT INTO products (id, sku, barcode, name, mrp_minor, selling_price_minor, is_catalog_ref, updated_at)"
-          " VALUES (?, ?, ?, ?, 100, 90, ?, '2025-01-01T00:00:00.000Z')"));
-      for (int n = 0; n < 100000; ++n) {
-        const QString id = QStringLiteral("prd_%1").arg(n, 6, 10, QLatin1Char('0'));
-        product.execute(id, QStringLiteral("SKU-%1").arg(n), QStringLiteral("890%1").arg(n, 10, 10, QLatin1Char('0')),
-                        QStringLiteral("Brand %1").arg(n), qint64(n % 10 == 0 ? 1 : 0));
-      }
-    });
-    recreateProductsFtsTriggersAndRebuild(db);
-    return made;
-  }();
+bench::SeededShop &scanShop() {
+  static bench::SeededShop *shop = bench::seededShop({
+      .product = [](int n) -> bench::SeedColumns {
+        return {{"sku", QStringLiteral("SKU-%1").arg(n)}, {"barcode", QStringLiteral("890%1").arg(n, 10, 10, QLatin1Char('0'))},
+                {"name", QStringLiteral("Brand %1").arg(n)}, {"mrp_minor", 100}, {"selling_price_minor", 90},
+                {"is_catalog_ref", qint64(n % 10 == 0 ? 1 : 0)}};
+      },
+  });
   return *shop;
 }
 

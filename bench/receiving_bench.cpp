@@ -18,8 +18,8 @@
 #include <memory>
 #include <vector>
 
+#include "bench/bench_products.h"
 #include "tavrolinde_mobile/src/db/app_database.h"
-#include "tavrolinde_mobile/src/db/products_fts.h"
 #include "tavrolinde_mobile/src/db/sqlite_database.h"
 #include "tavrolinde_mobile/src/net/promotions_client.h"
 #include "tavrolinde_mobile/src/screens/inventory/batch_receive_line_sheet.h"
@@ -116,20 +116,14 @@ BENCHMARK(BM_ProductPageFirstPaint)->Unit(benchmark::kMillisecond)->Iterations(2
 
 void BM_LineSheetKeystroke(benchmark::State &state) {
   static ReceivingShop shop([](SqliteDatabase &db) {
-    dropProductsFtsTriggers(db);
-    db.transaction([&] {
-      SqliteStatement product = db.prepare(QStringLiteral(
-          "INSERT INTO products (id, sku, name, generic_name, mrp_minor, selling_price_minor, updated_at)"
-          " VALUES (?, ?, ?, ?, 100, 90, '2025-01-01T00:00:00.000Z')"));
-      const QStringList stems{QStringLiteral("Napa"), QStringLiteral("Seclo"), QStringLiteral("Ace"), QStringLiteral("Monas"),
-                              QStringLiteral("Fexo"), QStringLiteral("Rolac"), QStringLiteral("Maxpro"), QStringLiteral("Alatrol")};
-      for (int n = 0; n < 100000; ++n) {
-        product.execute(QStringLiteral("prd_%1").arg(n), QStringLiteral("SKU-%1").arg(n),
-                        QStringLiteral("%1 %2 mg").arg(stems[n % stems.size()]).arg(n % 997),
-                        QStringLiteral("Generic %1").arg(n % 311));
-      }
+    static const char *const kStems[] = {"Napa", "Seclo", "Ace", "Monas", "Fexo", "Rolac", "Maxpro", "Alatrol"};
+    bench::seedProducts(db, {
+        .id = [](int n) { return QStringLiteral("prd_%1").arg(n); },
+        .product = [](int n) -> bench::SeedColumns {
+          return {{"sku", QStringLiteral("SKU-%1").arg(n)}, {"name", QStringLiteral("%1 %2 mg").arg(QLatin1String(kStems[n % 8])).arg(n % 997)},
+                  {"generic_name", QStringLiteral("Generic %1").arg(n % 311)}, {"mrp_minor", 100}, {"selling_price_minor", 90}};
+        },
     });
-    recreateProductsFtsTriggersAndRebuild(db);
     db.exec(QStringLiteral("ANALYZE"));
   });
   std::optional<BatchReceivePendingLine> done;

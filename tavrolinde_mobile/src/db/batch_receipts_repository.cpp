@@ -222,16 +222,11 @@ QList<BatchReceipt> BatchReceiptsRepository::list(std::optional<BatchReceiptStat
                                                   const QString &workspaceId) const {
   using namespace batch_receipts_detail;
   assertOperationWorkspace(kRepository, workspaceId);
-  QString sql = QStringLiteral("SELECT %1 FROM batch_receipts WHERE workspace_id = ?").arg(kHeaderColumns);
-  QList<SqlValue> args{SqlValue(workspaceId)};
-  if (status) {
-    sql += QStringLiteral(" AND status = ?");
-    args.append(SqlValue(statusText(*status)));
-  }
-  sql += QStringLiteral(" ORDER BY created_at DESC LIMIT ?");
-  args.append(SqlValue(kListLimit));
+  const QStringList statuses = status ? QStringList{statusText(*status)} : QStringList();
   QList<BatchReceipt> receipts;
-  for (const SqlRow &row : queryWithArgs(db(), sql, args)) receipts.append(receiptFromRow(row));
+  for (const SqlRow &row : operationHeaderRows(db(), "batch_receipts", kHeaderColumns, statuses, workspaceId, kListLimit)) {
+    receipts.append(receiptFromRow(row));
+  }
   return receipts;
 }
 
@@ -239,9 +234,7 @@ std::optional<BatchReceipt> BatchReceiptsRepository::getByLocalId(const QString 
                                                                   const QString &workspaceId) const {
   using namespace batch_receipts_detail;
   assertOperationWorkspace(kRepository, workspaceId);
-  const std::optional<SqlRow> row = db().queryOne(
-      QStringLiteral("SELECT %1 FROM batch_receipts WHERE workspace_id = ? AND local_id = ? LIMIT 1").arg(kHeaderColumns),
-      workspaceId, localId);
+  const std::optional<SqlRow> row = operationHeaderRow(db(), "batch_receipts", kHeaderColumns, localId, workspaceId);
   if (!row) return std::nullopt;
   return receiptFromRow(*row);
 }

@@ -3,6 +3,7 @@
 #include <QUuid>
 
 #include "tavrolinde_mobile/src/db/app_database.h"
+#include "tavrolinde_mobile/src/db/repository_utils.h"
 #include "tavrolinde_mobile/src/db/sqlite_database.h"
 #include "tavrolinde_mobile/src/util/datetime.h"
 #include "tavrolinde_mobile/src/util/well_formed_utf16.h"
@@ -48,6 +49,30 @@ bool insertOperationOutboxRow(SqliteDatabase &db, const QString &workspaceId, co
                           " created_at, updated_at) VALUES (?, ?, ?, ?, 0, 'pending', ?, ?)")
                           .arg(orIgnore ? QStringLiteral(" OR IGNORE") : QString());
   return db.execute(sql, workspaceId, localId, kind, dumpJson(payload), now, now) > 0;
+}
+
+QList<SqlRow> operationHeaderRows(SqliteDatabase &db, const char *table, const QString &columns,
+                                  const QStringList &statuses, const QString &workspaceId, int limit) {
+  QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE workspace_id = ?").arg(columns, QLatin1String(table));
+  QList<SqlValue> args{SqlValue(workspaceId)};
+  if (!statuses.isEmpty()) {
+    QStringList marks;
+    for (const QString &status : statuses) {
+      marks.append(QStringLiteral("?"));
+      args.append(SqlValue(status));
+    }
+    sql += QStringLiteral(" AND status IN (%1)").arg(marks.join(QStringLiteral(", ")));
+  }
+  sql += QStringLiteral(" ORDER BY created_at DESC LIMIT ?");
+  args.append(SqlValue(limit));
+  return queryWithArgs(db, sql, args);
+}
+
+std::optional<SqlRow> operationHeaderRow(SqliteDatabase &db, const char *table, const QString &columns,
+                                         const QString &localId, const QString &workspaceId) {
+  return db.queryOne(QStringLiteral("SELECT %1 FROM %2 WHERE workspace_id = ? AND local_id = ? LIMIT 1")
+                         .arg(columns, QLatin1String(table)),
+                     workspaceId, localId);
 }
 
 }  // namespace tavro

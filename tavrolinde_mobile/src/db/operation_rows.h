@@ -7,10 +7,13 @@
 #pragma once
 
 #include <QDateTime>
+#include <QList>
 #include <QString>
+#include <QStringList>
 #include <optional>
 #include <stdexcept>
 
+#include "tavrolinde_mobile/src/db/sql_value.h"
 #include "tavrolinde_shared/src/utils/json_read.h"
 
 namespace tavro {
@@ -46,5 +49,13 @@ Json jsonText(const std::optional<QString> &text);
 // was written.
 bool insertOperationOutboxRow(SqliteDatabase &db, const QString &workspaceId, const QString &localId,
                               const QString &kind, const Json &payload, const QString &now, bool orIgnore = false);
+
+// The header rows of an operation table, `columns` of `table`, in the workspace, newest first, at most
+// `limit`; only those whose status is one of `statuses` unless that is empty.
+QList<SqlRow> operationHeaderRows(SqliteDatabase &db, const char *table, const QString &columns,
+                                  const QStringList &statuses, const QString &workspaceId, int limit);
+// The header row of an operation table with that local id in the workspace, if any.
+std::optional<SqlRow> operationHeaderRow(SqliteDatabase &db, const char *table, const QString &columns,
+                                         const QString &localId, const QString &workspaceId);
 
 }  // namespace tavro

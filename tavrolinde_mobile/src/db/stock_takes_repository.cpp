@@ -96,25 +96,18 @@ SqliteDatabase &StockTakesRepository::db() const { return database_->connection(
 QList<StockTake> StockTakesRepository::list(std::optional<StockTakeStatus> status, const QString &workspaceId) const {
   using namespace stock_takes_detail;
   assertOperationWorkspace(kRepository, workspaceId);
-  QString sql = QStringLiteral("SELECT %1 FROM stock_takes WHERE workspace_id = ?").arg(kHeaderColumns);
-  QList<SqlValue> args{SqlValue(workspaceId)};
-  if (status) {
-    sql += QStringLiteral(" AND status = ?");
-    args.append(SqlValue(statusText(*status)));
-  }
-  sql += QStringLiteral(" ORDER BY created_at DESC LIMIT ?");
-  args.append(SqlValue(kListLimit));
+  const QStringList statuses = status ? QStringList{statusText(*status)} : QStringList();
   QList<StockTake> takes;
-  for (const SqlRow &row : queryWithArgs(db(), sql, args)) takes.append(takeFromRow(row));
+  for (const SqlRow &row : operationHeaderRows(db(), "stock_takes", kHeaderColumns, statuses, workspaceId, kListLimit)) {
+    takes.append(takeFromRow(row));
+  }
   return takes;
 }
 
 std::optional<StockTake> StockTakesRepository::getByLocalId(const QString &localId, const QString &workspaceId) const {
   using namespace stock_takes_detail;
   assertOperationWorkspace(kRepository, workspaceId);
-  const std::optional<SqlRow> row = db().queryOne(
-      QStringLiteral("SELECT %1 FROM stock_takes WHERE workspace_id = ? AND local_id = ? LIMIT 1").arg(kHeaderColumns),
-      workspaceId, localId);
+  const std::optional<SqlRow> row = operationHeaderRow(db(), "stock_takes", kHeaderColumns, localId, workspaceId);
   if (!row) return std::nullopt;
   return takeFromRow(*row);
 }

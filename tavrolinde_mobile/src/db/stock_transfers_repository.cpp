@@ -152,19 +152,17 @@ QList<StockTransfer> StockTransfersRepository::list(std::optional<StockTransferS
                                                     const QString &workspaceId) const {
   using namespace stock_transfers_detail;
   assertOperationWorkspace(kRepository, workspaceId);
-  QString sql = QStringLiteral("SELECT %1 FROM stock_transfers WHERE workspace_id = ?").arg(kHeaderColumns);
-  QList<SqlValue> args{SqlValue(workspaceId)};
+  QStringList statuses;
   if (status == StockTransferStatus::received) {
     // Rows stored "finalized" read as received, so the filter finds them too.
-    sql += QStringLiteral(" AND status IN ('received', 'finalized')");
+    statuses = {QStringLiteral("received"), QStringLiteral("finalized")};
   } else if (status) {
-    sql += QStringLiteral(" AND status = ?");
-    args.append(SqlValue(statusText(*status)));
+    statuses = {statusText(*status)};
   }
-  sql += QStringLiteral(" ORDER BY created_at DESC LIMIT ?");
-  args.append(SqlValue(kListLimit));
   QList<StockTransfer> transfers;
-  for (const SqlRow &row : queryWithArgs(db(), sql, args)) transfers.append(transferFromRow(row));
+  for (const SqlRow &row : operationHeaderRows(db(), "stock_transfers", kHeaderColumns, statuses, workspaceId, kListLimit)) {
+    transfers.append(transferFromRow(row));
+  }
   return transfers;
 }
 
@@ -172,9 +170,7 @@ std::optional<StockTransfer> StockTransfersRepository::getByLocalId(const QStrin
                                                                     const QString &workspaceId) const {
   using namespace stock_transfers_detail;
   assertOperationWorkspace(kRepository, workspaceId);
-  const std::optional<SqlRow> row = db().queryOne(
-      QStringLiteral("SELECT %1 FROM stock_transfers WHERE workspace_id = ? AND local_id = ? LIMIT 1").arg(kHeaderColumns),
-      workspaceId, localId);
+  const std::optional<SqlRow> row = operationHeaderRow(db(), "stock_transfers", kHeaderColumns, localId, workspaceId);
   if (!row) return std::nullopt;
   return transferFromRow(*row);
 }

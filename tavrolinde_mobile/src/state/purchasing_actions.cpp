@@ -41,6 +41,16 @@ Json textOrNull(const std::optional<QString> &value) {
   return utf8FromQString(*value);
 }
 
+// A create row: the client's temporary id, the form's fields, then when and by whom it was made.
+Json createRow(Ref &ref, const QString &tempId, const Json &fields) {
+  Json payload = Json::object();
+  putText(payload, "client_temp_id", tempId);
+  append(payload, fields);
+  putText(payload, "created_at", isoUtcNow(*ref.read(clockProvider)));
+  payload["created_by"] = textOrNull(purchasingActorId(ref));
+  return payload;
+}
+
 }  // namespace purchasing_actions_detail
 
 namespace pad = purchasing_actions_detail;
@@ -168,12 +178,8 @@ PurchasingActionResult PurchasingActionsController::createSupplier(const Supplie
   const std::optional<QString> workspace = purchasingWorkspaceId(ref_);
   if (!workspace) return Err(purchasingNoWorkspace());
   const QString tempId = pad::temporaryId("sup_tmp_");
-  Json payload = Json::object();
-  pad::putText(payload, "client_temp_id", tempId);
-  pad::append(payload, input.toJson());
-  pad::putText(payload, "created_at", isoUtcNow(*ref_.read(clockProvider)));
-  payload["created_by"] = pad::textOrNull(purchasingActorId(ref_));
-  return enqueuePurchasingRows(ref_, {{QStringLiteral("supplier.create"), payload}}, *workspace, tempId);
+  return enqueuePurchasingRows(ref_, {{QStringLiteral("supplier.create"), pad::createRow(ref_, tempId, input.toJson())}}, *workspace,
+                               tempId);
 }
 
 PurchasingActionResult PurchasingActionsController::updateSupplier(const QString &supplierId,
@@ -348,12 +354,8 @@ PurchasingActionResult PurchasingActionsController::createSupplierInvoice(const 
   const std::optional<QString> workspace = purchasingWorkspaceId(ref_);
   if (!workspace) return Err(purchasingNoWorkspace());
   const QString tempId = pad::temporaryId("sin_tmp_");
-  Json payload = Json::object();
-  pad::putText(payload, "client_temp_id", tempId);
-  pad::append(payload, input.toJson());
-  pad::putText(payload, "created_at", isoUtcNow(*ref_.read(clockProvider)));
-  payload["created_by"] = pad::textOrNull(purchasingActorId(ref_));
-  return enqueuePurchasingRows(ref_, {{QStringLiteral("invoice.create"), payload}}, *workspace, tempId);
+  return enqueuePurchasingRows(ref_, {{QStringLiteral("invoice.create"), pad::createRow(ref_, tempId, input.toJson())}}, *workspace,
+                               tempId);
 }
 
 PurchasingActionResult PurchasingActionsController::createSupplierPayment(const SupplierPaymentFormInput &input) {
@@ -363,12 +365,8 @@ PurchasingActionResult PurchasingActionsController::createSupplierPayment(const 
   const std::optional<QString> workspace = purchasingWorkspaceId(ref_);
   if (!workspace) return Err(purchasingNoWorkspace());
   const QString tempId = pad::temporaryId("spm_tmp_");
-  Json payload = Json::object();
-  pad::putText(payload, "client_temp_id", tempId);
-  pad::append(payload, input.toJson());
-  pad::putText(payload, "created_at", isoUtcNow(*ref_.read(clockProvider)));
-  payload["created_by"] = pad::textOrNull(purchasingActorId(ref_));
-  return enqueuePurchasingRows(ref_, {{QStringLiteral("payment.create"), payload}}, *workspace, tempId);
+  return enqueuePurchasingRows(ref_, {{QStringLiteral("payment.create"), pad::createRow(ref_, tempId, input.toJson())}}, *workspace,
+                               tempId);
 }
 
 const Provider<std::shared_ptr<PurchasingActionsController>> purchasingActionsControllerProvider{

@@ -15,6 +15,29 @@ std::optional<QString> watchedWorkspace(Ref &ref) {
   return workspace->slug;
 }
 
+// The records of one kind in the active workspace with `status` (any when none); none without a workspace.
+template <class Row, class Repository, class Status>
+QCoro::Task<QList<Row>> listInWorkspace(Ref ref, const Provider<std::shared_ptr<Repository>> &repository,
+                                        std::optional<Status> status) {
+  const std::optional<QString> workspace = watchedWorkspace(ref);
+  if (!workspace) co_return QList<Row>{};
+  co_return ref.watch(repository)->list(status, *workspace);
+}
+
+// One record with what it holds, as `bundle` puts them together from the repository, read again whenever its
+// version is bumped; none without a workspace or when there is no such record.
+template <class Bundle, class Repository, class Version, class MakeBundle>
+QCoro::Task<std::optional<Bundle>> bundleInWorkspace(Ref ref, const Provider<std::shared_ptr<Repository>> &repository,
+                                                     const Version &version, QString localId, MakeBundle bundle) {
+  ref.watch(version(localId));
+  const std::optional<QString> workspace = watchedWorkspace(ref);
+  if (!workspace) co_return std::nullopt;
+  const std::shared_ptr<Repository> records = ref.watch(repository);
+  const auto record = records->getByLocalId(localId, *workspace);
+  if (!record) co_return std::nullopt;
+  co_return bundle(*records, *record, localId, *workspace);
+}
+
 // Who acts: the signed-in user, or "unknown-operator".
 QString actorOf(Ref &ref) {
   const std::optional<AuthUser> user = ref.read(currentUserProvider);
@@ -73,10 +96,8 @@ qint64 StockTransferBundle::totalQty() const {
 
 const FutureProviderFamily<QList<BatchReceipt>, std::optional<BatchReceiptStatus>> batchReceiptsProvider{
     QStringLiteral("batchReceiptsProvider"),
-    [](Ref ref, std::optional<BatchReceiptStatus> status) -> QCoro::Task<QList<BatchReceipt>> {
-      const std::optional<QString> workspace = sts::watchedWorkspace(ref);
-      if (!workspace) co_return QList<BatchReceipt>{};
-      co_return ref.watch(batchReceiptsRepositoryProvider)->list(status, *workspace);
+    [](Ref ref, std::optional<BatchReceiptStatus> status) {
+      return sts::listInWorkspace<BatchReceipt>(ref, batchReceiptsRepositoryProvider, status);
     },
     Lifetime::autoDispose};
 
@@ -86,23 +107,19 @@ const StateProviderFamily<int, QString> batchReceiptBundleVersionProvider{
 
 const FutureProviderFamily<std::optional<BatchReceiptBundle>, QString> batchReceiptProvider{
     QStringLiteral("batchReceiptProvider"),
-    [](Ref ref, QString localId) -> QCoro::Task<std::optional<BatchReceiptBundle>> {
-      ref.watch(batchReceiptBundleVersionProvider(localId));
-      const std::optional<QString> workspace = sts::watchedWorkspace(ref);
-      if (!workspace) co_return std::nullopt;
-      const std::shared_ptr<BatchReceiptsRepository> repository = ref.watch(batchReceiptsRepositoryProvider);
-      const std::optional<BatchReceipt> receipt = repository->getByLocalId(localId, *workspace);
-      if (!receipt) co_return std::nullopt;
-      co_return BatchReceiptBundle{*receipt, repository->itemsFor(localId, *workspace)};
+    [](Ref ref, QString localId) {
+      return sts::bundleInWorkspace<BatchReceiptBundle>(
+          ref, batchReceiptsRepositoryProvider, batchReceiptBundleVersionProvider, localId,
+          [](BatchReceiptsRepository &repository, const BatchReceipt &receipt, const QString &id, const QString &workspace) {
+            return BatchReceiptBundle{receipt, repository.itemsFor(id, workspace)};
+          });
     },
     Lifetime::autoDispose};
 
 const FutureProviderFamily<QList<StockTake>, std::optional<StockTakeStatus>> stockTakesProvider{
     QStringLiteral("stockTakesProvider"),
-    [](Ref ref, std::optional<StockTakeStatus> status) -> QCoro::Task<QList<StockTake>> {
-      const std::optional<QString> workspace = sts::watchedWorkspace(ref);
-      if (!workspace) co_return QList<StockTake>{};
-      co_return ref.watch(stockTakesRepositoryProvider)->list(status, *workspace);
+    [](Ref ref, std::optional<StockTakeStatus> status) {
+      return sts::listInWorkspace<StockTake>(ref, stockTakesRepositoryProvider, status);
     },
     Lifetime::autoDispose};
 
@@ -111,23 +128,19 @@ const StateProviderFamily<int, QString> stockTakeBundleVersionProvider{
 
 const FutureProviderFamily<std::optional<StockTakeBundle>, QString> stockTakeProvider{
     QStringLiteral("stockTakeProvider"),
-    [](Ref ref, QString localId) -> QCoro::Task<std::optional<StockTakeBundle>> {
-      ref.watch(stockTakeBundleVersionProvider(localId));
-      const std::optional<QString> workspace = sts::watchedWorkspace(ref);
-      if (!workspace) co_return std::nullopt;
-      const std::shared_ptr<StockTakesRepository> repository = ref.watch(stockTakesRepositoryProvider);
-      const std::optional<StockTake> take = repository->getByLocalId(localId, *workspace);
-      if (!take) co_return std::nullopt;
-      co_return StockTakeBundle{*take, repository->itemsFor(localId, *workspace)};
+    [](Ref ref, QString localId) {
+      return sts::bundleInWorkspace<StockTakeBundle>(
+          ref, stockTakesRepositoryProvider, stockTakeBundleVersionProvider, localId,
+          [](StockTakesRepository &repository, const StockTake &take, const QString &id, const QString &workspace) {
+            return StockTakeBundle{take, repository.itemsFor(id, workspace)};
+          });
     },
     Lifetime::autoDispose};
 
 const FutureProviderFamily<QList<StockTransfer>, std::optional<StockTransferStatus>> stockTransfersProvider{
     QStringLiteral("stockTransfersProvider"),
-    [](Ref ref, std::optional<StockTransferStatus> status) -> QCoro::Task<QList<StockTransfer>> {
-      const std::optional<QString> workspace = sts::watchedWorkspace(ref);
-      if (!workspace) co_return QList<StockTransfer>{};
-      co_return ref.watch(stockTransfersRepositoryProvider)->list(status, *workspace);
+    [](Ref ref, std::optional<StockTransferStatus> status) {
+      return sts::listInWorkspace<StockTransfer>(ref, stockTransfersRepositoryProvider, status);
     },
     Lifetime::autoDispose};
 
@@ -137,15 +150,12 @@ const StateProviderFamily<int, QString> stockTransferBundleVersionProvider{
 
 const FutureProviderFamily<std::optional<StockTransferBundle>, QString> stockTransferProvider{
     QStringLiteral("stockTransferProvider"),
-    [](Ref ref, QString localId) -> QCoro::Task<std::optional<StockTransferBundle>> {
-      ref.watch(stockTransferBundleVersionProvider(localId));
-      const std::optional<QString> workspace = sts::watchedWorkspace(ref);
-      if (!workspace) co_return std::nullopt;
-      const std::shared_ptr<StockTransfersRepository> repository = ref.watch(stockTransfersRepositoryProvider);
-      const std::optional<StockTransfer> transfer = repository->getByLocalId(localId, *workspace);
-      if (!transfer) co_return std::nullopt;
-      co_return StockTransferBundle{*transfer, repository->itemsFor(localId, *workspace),
-                                    repository->unitItemsFor(localId, *workspace)};
+    [](Ref ref, QString localId) {
+      return sts::bundleInWorkspace<StockTransferBundle>(
+          ref, stockTransfersRepositoryProvider, stockTransferBundleVersionProvider, localId,
+          [](StockTransfersRepository &repository, const StockTransfer &transfer, const QString &id, const QString &workspace) {
+            return StockTransferBundle{transfer, repository.itemsFor(id, workspace), repository.unitItemsFor(id, workspace)};
+          });
     },
     Lifetime::autoDispose};
 

@@ -9,7 +9,6 @@
 #include "tests/tavrolinde_mobile/net/api_client_test_support.h"
 #include "tests/tavrolinde_mobile/screens/receiving_test_support.h"
 
-#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -22,16 +21,6 @@ using receiving_test::RigOptions;
 using test::api_client_support::errorCode;
 using test::api_client_support::okData;
 using Json = nlohmann::ordered_json;
-
-void shootAddBatch(ReceivingRig &rig, const QString &name, bool bn, Brightness brightness) {
-  rig.settle(150);
-  const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/gallery");
-  ASSERT_TRUE(QDir().mkpath(folder));
-  const QString path = folder + QStringLiteral("/%1-%2-%3.png")
-                                    .arg(name, bn ? QStringLiteral("bn") : QStringLiteral("en"),
-                                         brightness == Brightness::dark ? QStringLiteral("dark") : QStringLiteral("light"));
-  ASSERT_TRUE(rig.window()->grab().toImage().save(path)) << path.toStdString();
-}
 
 QCoro::Task<void> openAddBatchForGallery(QWidget *window, ProviderContainer *container, Product product) {
   co_await showAddBatchSheet(window, *container, std::move(product));
@@ -78,7 +67,7 @@ TEST(AddBatchGallery, RendersTheSheetTheSupplierDialogAndThePicker) {
         rig.settle();
         QTest::mouseClick(rig.visible<QPushButton>(QStringLiteral("add-batch-submit")), Qt::LeftButton);
         ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("add-batch-error")) != nullptr; }));
-        shootAddBatch(rig, QStringLiteral("add-batch-sheet-pharmacy"), bn, brightness);
+        ASSERT_TRUE(rig.shoot(QStringLiteral("add-batch-sheet-pharmacy"), bn, brightness));
       }
       {
         RigOptions options;
@@ -93,12 +82,12 @@ TEST(AddBatchGallery, RendersTheSheetTheSupplierDialogAndThePicker) {
         fireAndForget(openAddBatchForGallery(rig.window(), rig.container.get(), product), QStringLiteral("add-batch-gallery"));
         ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("add-batch-sheet")) != nullptr; }));
         rig.settle(400);  // the sheet slides in
-        shootAddBatch(rig, QStringLiteral("add-batch-sheet-gadget"), bn, brightness);
+        ASSERT_TRUE(rig.shoot(QStringLiteral("add-batch-sheet-gadget"), bn, brightness));
         QTest::mouseClick(rig.visible<QWidget>(QStringLiteral("add-batch-add-supplier")), Qt::LeftButton);
         ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("add-supplier-dialog")) != nullptr; }));
         typeForGallery(rig, "add-supplier-phone", QStringLiteral("+880 1711-000000"));
         rig.click(QStringLiteral("add-supplier-save"));
-        shootAddBatch(rig, QStringLiteral("add-supplier-dialog"), bn, brightness);
+        ASSERT_TRUE(rig.shoot(QStringLiteral("add-supplier-dialog"), bn, brightness));
       }
       {
         ReceivingRig rig;
@@ -119,7 +108,7 @@ TEST(AddBatchGallery, RendersTheSheetTheSupplierDialogAndThePicker) {
           return page;
         }, {460, 460}, bn, brightness);
         ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("batch-picker-row-b3")) != nullptr; }));
-        shootAddBatch(rig, QStringLiteral("batch-picker"), bn, brightness);
+        ASSERT_TRUE(rig.shoot(QStringLiteral("batch-picker"), bn, brightness));
       }
     }
   }

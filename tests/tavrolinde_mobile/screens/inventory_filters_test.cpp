@@ -21,27 +21,19 @@
 namespace tavro::inventory_screen_test {
 namespace {
 
-template <class W = QWidget>
-W *shown(InventoryRig &rig, const QString &name) {
-  for (W *widget : rig.visibleNamed<W>(name)) {
-    if (widget->objectName() == name) return widget;
-  }
-  return nullptr;
-}
-
 // The home of `vertical` with one product, settled; the advanced filter bar is on the products tab.
 void openHome(InventoryRig &rig, QSize size = {900, 760}, bool bengali = false) {
   rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/products"), pageOf({productJson("p1", "Napa", 5)}));
   rig.open(size, bengali);
-  ASSERT_TRUE(rig.settleUntil([&] { return shown(rig, QStringLiteral("inventory-product-card-p1")) != nullptr; }));
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("inventory-product-card-p1")) != nullptr; }));
 }
 
 InventoryAdvancedFilterSheet *openSheet(InventoryRig &rig) {
-  auto *button = shown<QPushButton>(rig, QStringLiteral("inventory-advanced-filters-button"));
+  auto *button = rig.visible<QPushButton>(QStringLiteral("inventory-advanced-filters-button"));
   if (!button) return nullptr;
   QTest::mouseClick(button, Qt::LeftButton);
   rig.settle();
-  return shown<InventoryAdvancedFilterSheet>(rig, QStringLiteral("inventory-advanced-filter-sheet"));
+  return rig.visible<InventoryAdvancedFilterSheet>(QStringLiteral("inventory-advanced-filter-sheet"));
 }
 
 // Waits for the page the change reloads, so the tab's last rebuild has been shown.
@@ -151,10 +143,10 @@ TEST(InventoryFilterBarTest, TheCountAndTheClearButtonFollowTheQuery) {
     SCOPED_TRACE(c.name);
     rig.container->set(inventoryQueryProvider, InventoryQuery().copyWith(c.change));
     settleList(rig);
-    auto *button = shown<QPushButton>(rig, QStringLiteral("inventory-advanced-filters-button"));
+    auto *button = rig.visible<QPushButton>(QStringLiteral("inventory-advanced-filters-button"));
     ASSERT_TRUE(button);
     EXPECT_EQ(button->text(), c.count > 0 ? QStringLiteral("Filters (%1)").arg(c.count) : QStringLiteral("Filters"));
-    EXPECT_EQ(shown(rig, QStringLiteral("inventory-clear-filters")) != nullptr, c.clear);
+    EXPECT_EQ(rig.visible(QStringLiteral("inventory-clear-filters")) != nullptr, c.clear);
   }
 }
 
@@ -165,7 +157,7 @@ TEST(InventoryFilterBarTest, ClearKeepsOnlyTheSearchAndSetsTheQuickFilterBackToA
   setQuery(rig, {.q = QStringLiteral("Galaxy"), .page = 4, .statusScope = InventoryStatusScope::all, .hasImage = true,
                  .category = QStringLiteral("Samsung"), .uncategorized = true, .priceMaxPaisa = qint64(100),
                  .branchId = QStringLiteral("brn_a"), .recalled = true});
-  auto *clear = shown<QPushButton>(rig, QStringLiteral("inventory-clear-filters"));
+  auto *clear = rig.visible<QPushButton>(QStringLiteral("inventory-clear-filters"));
   ASSERT_TRUE(clear);
   QTest::mouseClick(clear, Qt::LeftButton);
   settleList(rig);
@@ -177,7 +169,7 @@ TEST(InventoryFilterBarTest, ClearKeepsOnlyTheSearchAndSetsTheQuickFilterBackToA
   EXPECT_FALSE(after.hasImage || after.category || after.priceMaxPaisa || after.branchId);
   EXPECT_FALSE(after.hasActiveFilters());
   EXPECT_EQ(rig.container->read(inventoryFilterProvider), InventoryFilter::all);
-  EXPECT_EQ(shown(rig, QStringLiteral("inventory-clear-filters")), nullptr);
+  EXPECT_EQ(rig.visible(QStringLiteral("inventory-clear-filters")), nullptr);
 }
 
 TEST(InventoryFilterSheetTest, ApplyWritesTheWorkingCopyOverTheCurrentQuery) {
@@ -190,16 +182,16 @@ TEST(InventoryFilterSheetTest, ApplyWritesTheWorkingCopyOverTheCurrentQuery) {
   InventoryAdvancedFilterSheet *sheet = openSheet(rig);
   ASSERT_TRUE(sheet);
   EXPECT_EQ(sheet->priceMinField()->text(), QStringLiteral("123.45"));
-  EXPECT_EQ(shown(rig, QStringLiteral("inventory-rx-required")), nullptr) << "no drug filters outside a pharmacy";
+  EXPECT_EQ(rig.visible(QStringLiteral("inventory-rx-required")), nullptr) << "no drug filters outside a pharmacy";
 
-  QTest::mouseClick(shown<FilterChip>(rig, QStringLiteral("inventory-has-image-no")), Qt::LeftButton);
-  shown<QCheckBox>(rig, QStringLiteral("inventory-hidden-online"))->setChecked(true);
-  QTest::keyClicks(shown<QLineEdit>(rig, QStringLiteral("inventory-price-max")), QStringLiteral("12.5"));
-  QTest::keyClicks(shown<QLineEdit>(rig, QStringLiteral("inventory-manufacturer")), QStringLiteral("  Samsung "));
+  QTest::mouseClick(rig.visible<FilterChip>(QStringLiteral("inventory-has-image-no")), Qt::LeftButton);
+  rig.visible<QCheckBox>(QStringLiteral("inventory-hidden-online"))->setChecked(true);
+  QTest::keyClicks(rig.visible<QLineEdit>(QStringLiteral("inventory-price-max")), QStringLiteral("12.5"));
+  QTest::keyClicks(rig.visible<QLineEdit>(QStringLiteral("inventory-manufacturer")), QStringLiteral("  Samsung "));
   // The query moves on while the sheet is open: Apply builds on the query as it is then.
   rig.container->set(inventoryQueryProvider, rig.container->read(inventoryQueryProvider).copyWith({.q = QStringLiteral("new"), .page = 3}));
   const int before = int(rig.listRequests().size());
-  QTest::mouseClick(shown<QPushButton>(rig, QStringLiteral("inventory-filter-apply")), Qt::LeftButton);
+  QTest::mouseClick(rig.visible<QPushButton>(QStringLiteral("inventory-filter-apply")), Qt::LeftButton);
   ASSERT_TRUE(rig.settleUntil([&] { return rig.listRequests().size() > before; }));
   rig.settle();
 
@@ -213,7 +205,7 @@ TEST(InventoryFilterSheetTest, ApplyWritesTheWorkingCopyOverTheCurrentQuery) {
   EXPECT_EQ(after.priceMaxPaisa, 1250);
   EXPECT_EQ(after.manufacturer, QStringLiteral("Samsung"));
   EXPECT_FALSE(after.rxRequired || after.isAntibiotic || after.recalled || after.ncdClass || after.dosageFormGroup);
-  EXPECT_EQ(shown(rig, QStringLiteral("inventory-advanced-filter-sheet")), nullptr) << "Apply closes the sheet";
+  EXPECT_EQ(rig.visible(QStringLiteral("inventory-advanced-filter-sheet")), nullptr) << "Apply closes the sheet";
   const test::LoopbackHttpRequest sent = rig.listRequests().last();
   EXPECT_EQ(sent.query.queryItemValue(QStringLiteral("price_max")), QStringLiteral("1250"));
   EXPECT_EQ(sent.query.queryItemValue(QStringLiteral("has_image")), QStringLiteral("false"));
@@ -224,22 +216,22 @@ TEST(InventoryFilterSheetTest, CancelChangesNothingAndPharmacyShowsItsDrugFilter
   openHome(rig);
   const InventoryQuery opened = rig.container->read(inventoryQueryProvider);
   ASSERT_TRUE(openSheet(rig));
-  shown<QCheckBox>(rig, QStringLiteral("inventory-rx-required"))->setChecked(true);
-  QTest::mouseClick(shown<FilterChip>(rig, QStringLiteral("inventory-ncd-C")), Qt::LeftButton);
-  QTest::mouseClick(shown<FilterChip>(rig, QStringLiteral("inventory-dosage-form-injection")), Qt::LeftButton);
-  EXPECT_TRUE(shown<FilterChip>(rig, QStringLiteral("inventory-ncd-C"))->isSelectedChip());
-  QTest::mouseClick(shown<QPushButton>(rig, QStringLiteral("inventory-filter-cancel")), Qt::LeftButton);
+  rig.visible<QCheckBox>(QStringLiteral("inventory-rx-required"))->setChecked(true);
+  QTest::mouseClick(rig.visible<FilterChip>(QStringLiteral("inventory-ncd-C")), Qt::LeftButton);
+  QTest::mouseClick(rig.visible<FilterChip>(QStringLiteral("inventory-dosage-form-injection")), Qt::LeftButton);
+  EXPECT_TRUE(rig.visible<FilterChip>(QStringLiteral("inventory-ncd-C"))->isSelectedChip());
+  QTest::mouseClick(rig.visible<QPushButton>(QStringLiteral("inventory-filter-cancel")), Qt::LeftButton);
   rig.settle();
-  EXPECT_EQ(shown(rig, QStringLiteral("inventory-advanced-filter-sheet")), nullptr);
+  EXPECT_EQ(rig.visible(QStringLiteral("inventory-advanced-filter-sheet")), nullptr);
   EXPECT_TRUE(rig.container->read(inventoryQueryProvider) == opened) << "the query was not replaced";
 
   InventoryAdvancedFilterSheet *sheet = openSheet(rig);
   ASSERT_TRUE(sheet);
   EXPECT_FALSE(sheet->working().rxRequired) << "a new sheet starts from the query again";
-  shown<QCheckBox>(rig, QStringLiteral("inventory-rx-required"))->setChecked(true);
-  QTest::mouseClick(shown<FilterChip>(rig, QStringLiteral("inventory-ncd-C")), Qt::LeftButton);
-  QTest::mouseClick(shown<FilterChip>(rig, QStringLiteral("inventory-dosage-form-injection")), Qt::LeftButton);
-  QTest::mouseClick(shown<QPushButton>(rig, QStringLiteral("inventory-filter-apply")), Qt::LeftButton);
+  rig.visible<QCheckBox>(QStringLiteral("inventory-rx-required"))->setChecked(true);
+  QTest::mouseClick(rig.visible<FilterChip>(QStringLiteral("inventory-ncd-C")), Qt::LeftButton);
+  QTest::mouseClick(rig.visible<FilterChip>(QStringLiteral("inventory-dosage-form-injection")), Qt::LeftButton);
+  QTest::mouseClick(rig.visible<QPushButton>(QStringLiteral("inventory-filter-apply")), Qt::LeftButton);
   rig.settle();
   const InventoryQuery after = rig.container->read(inventoryQueryProvider);
   EXPECT_TRUE(after.rxRequired);
@@ -258,24 +250,24 @@ TEST(InventoryFilterSheetTest, AHeldBranchThatIsNotListedShowsAndStays) {
   setQuery(rig, {.branchId = held});
   ASSERT_TRUE(openSheet(rig));
   ASSERT_TRUE(rig.settleUntil([&] {
-    auto *box = shown<QComboBox>(rig, QStringLiteral("inventory-branch-dropdown"));
+    auto *box = rig.visible<QComboBox>(QStringLiteral("inventory-branch-dropdown"));
     return box && box->findData(QStringLiteral("brn_main")) >= 0;
   }));
-  auto *box = shown<QComboBox>(rig, QStringLiteral("inventory-branch-dropdown"));
+  auto *box = rig.visible<QComboBox>(QStringLiteral("inventory-branch-dropdown"));
   EXPECT_EQ(box->currentText(), QStringLiteral("Unknown branch (01234567)"));
   EXPECT_EQ(box->currentData().toString(), held);
   EXPECT_EQ(box->itemText(0), QStringLiteral("All branches"));
   EXPECT_EQ(box->itemText(1), QStringLiteral("Dhanmondi"));
-  QTest::mouseClick(shown<QPushButton>(rig, QStringLiteral("inventory-filter-apply")), Qt::LeftButton);
+  QTest::mouseClick(rig.visible<QPushButton>(QStringLiteral("inventory-filter-apply")), Qt::LeftButton);
   rig.settle();
   EXPECT_EQ(rig.container->read(inventoryQueryProvider).branchId, held);
 
   ASSERT_TRUE(openSheet(rig));
-  box = shown<QComboBox>(rig, QStringLiteral("inventory-branch-dropdown"));
+  box = rig.visible<QComboBox>(QStringLiteral("inventory-branch-dropdown"));
   ASSERT_TRUE(rig.settleUntil([&] { return box->count() == 3; }));
   box->setCurrentIndex(0);
   emit box->activated(0);
-  QTest::mouseClick(shown<QPushButton>(rig, QStringLiteral("inventory-filter-apply")), Qt::LeftButton);
+  QTest::mouseClick(rig.visible<QPushButton>(QStringLiteral("inventory-filter-apply")), Qt::LeftButton);
   rig.settle();
   EXPECT_FALSE(rig.container->read(inventoryQueryProvider).branchId) << "All branches clears it";
 }
@@ -288,18 +280,18 @@ TEST(InventoryFilterSheetTest, TaxonomySectionsFollowTheFacets) {
   openHome(rig);
   setQuery(rig, {.uncategorized = true});
   ASSERT_TRUE(openSheet(rig));
-  ASSERT_TRUE(rig.settleUntil([&] { return shown(rig, QStringLiteral("inventory-producttype-option-ppe")) != nullptr; }));
-  EXPECT_EQ(shown(rig, QStringLiteral("inventory-catalogsource-filter")), nullptr) << "one source: no Product kind";
-  auto *none = shown<FilterChip>(rig, QStringLiteral("inventory-devicecategory-option-uncategorized"));
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("inventory-producttype-option-ppe")) != nullptr; }));
+  EXPECT_EQ(rig.visible(QStringLiteral("inventory-catalogsource-filter")), nullptr) << "one source: no Product kind";
+  auto *none = rig.visible<FilterChip>(QStringLiteral("inventory-devicecategory-option-uncategorized"));
   ASSERT_TRUE(none) << "the Device category section stays while no-category is on";
   EXPECT_TRUE(none->isSelectedChip());
-  EXPECT_FALSE(shown<FilterChip>(rig, QStringLiteral("inventory-devicecategory-option-all"))->isSelectedChip());
-  EXPECT_EQ(shown<FilterChip>(rig, QStringLiteral("inventory-producttype-option-ppe"))->text(), QStringLiteral("PPE"));
-  EXPECT_TRUE(shown(rig, QStringLiteral("inventory-category-option-Samsung")) == nullptr);
-  EXPECT_TRUE(shown(rig, QStringLiteral("inventory-category-option-Square")) != nullptr) << "brands of the loaded page";
-  QTest::mouseClick(shown<FilterChip>(rig, QStringLiteral("inventory-category-option-Square")), Qt::LeftButton);
-  QTest::mouseClick(shown<FilterChip>(rig, QStringLiteral("inventory-producttype-option-ppe")), Qt::LeftButton);
-  QTest::mouseClick(shown<QPushButton>(rig, QStringLiteral("inventory-filter-apply")), Qt::LeftButton);
+  EXPECT_FALSE(rig.visible<FilterChip>(QStringLiteral("inventory-devicecategory-option-all"))->isSelectedChip());
+  EXPECT_EQ(rig.visible<FilterChip>(QStringLiteral("inventory-producttype-option-ppe"))->text(), QStringLiteral("PPE"));
+  EXPECT_TRUE(rig.visible(QStringLiteral("inventory-category-option-Samsung")) == nullptr);
+  EXPECT_TRUE(rig.visible(QStringLiteral("inventory-category-option-Square")) != nullptr) << "brands of the loaded page";
+  QTest::mouseClick(rig.visible<FilterChip>(QStringLiteral("inventory-category-option-Square")), Qt::LeftButton);
+  QTest::mouseClick(rig.visible<FilterChip>(QStringLiteral("inventory-producttype-option-ppe")), Qt::LeftButton);
+  QTest::mouseClick(rig.visible<QPushButton>(QStringLiteral("inventory-filter-apply")), Qt::LeftButton);
   rig.settle();
   const InventoryQuery after = rig.container->read(inventoryQueryProvider);
   EXPECT_EQ(after.category, QStringLiteral("Square"));
@@ -312,8 +304,8 @@ TEST(InventoryFilterSheetTest, TaxonomySectionsFollowTheFacets) {
                    test::LoopbackHttpResponse::json(200, Json{{"ok", true}, {"data", two}}));
   rig.container->invalidate(inventoryFacetsProvider);
   ASSERT_TRUE(openSheet(rig));
-  ASSERT_TRUE(rig.settleUntil([&] { return shown(rig, QStringLiteral("inventory-catalogsource-filter")) != nullptr; }));
-  EXPECT_EQ(shown<FilterChip>(rig, QStringLiteral("inventory-catalogsource-option-laptop"))->text(), QStringLiteral("Computers"));
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("inventory-catalogsource-filter")) != nullptr; }));
+  EXPECT_EQ(rig.visible<FilterChip>(QStringLiteral("inventory-catalogsource-option-laptop"))->text(), QStringLiteral("Computers"));
 }
 
 TEST(InventoryActiveFilterChipsTest, ChipsInOrderAndRemovingOneReturnsToPageOne) {
@@ -327,28 +319,28 @@ TEST(InventoryActiveFilterChipsTest, ChipsInOrderAndRemovingOneReturnsToPageOne)
     }
   }
   EXPECT_EQ(keys, (QStringList{"inventory-active-category", "inventory-active-producttype", "inventory-active-uncategorized"}));
-  auto *category = shown(rig, QStringLiteral("inventory-active-category"));
+  auto *category = rig.visible(QStringLiteral("inventory-active-category"));
   ASSERT_TRUE(category);
   EXPECT_TRUE(category->findChild<QLabel *>()->text() == QStringLiteral("Antacids & ulcer protectives")) << "a pharmacy shows the class";
-  QTest::mouseClick(shown<QToolButton>(rig, QStringLiteral("inventory-active-producttype-remove")), Qt::LeftButton);
+  QTest::mouseClick(rig.visible<QToolButton>(QStringLiteral("inventory-active-producttype-remove")), Qt::LeftButton);
   rig.settle();
   const InventoryQuery after = rig.container->read(inventoryQueryProvider);
   EXPECT_FALSE(after.productType);
   EXPECT_EQ(after.category, QStringLiteral("7"));
   EXPECT_TRUE(after.uncategorized);
   EXPECT_EQ(after.page, 1);
-  EXPECT_TRUE(shown(rig, QStringLiteral("inventory-active-category")));
-  EXPECT_FALSE(shown(rig, QStringLiteral("inventory-active-producttype")));
+  EXPECT_TRUE(rig.visible(QStringLiteral("inventory-active-category")));
+  EXPECT_FALSE(rig.visible(QStringLiteral("inventory-active-producttype")));
 
   setQuery(rig, {.category = fieldClear, .uncategorized = false});
-  EXPECT_TRUE(shown(rig, QStringLiteral("inventory-active-filter-chips")) == nullptr) << "no chips: no space taken";
+  EXPECT_TRUE(rig.visible(QStringLiteral("inventory-active-filter-chips")) == nullptr) << "no chips: no space taken";
 }
 
 TEST(InventoryActiveFilterChipsTest, OtherVerticalsShowTheRawCategory) {
   InventoryRig rig({.vertical = BusinessVertical::supermarket});
   openHome(rig);
   setQuery(rig, {.category = QStringLiteral("7")});
-  auto *category = shown(rig, QStringLiteral("inventory-active-category"));
+  auto *category = rig.visible(QStringLiteral("inventory-active-category"));
   ASSERT_TRUE(category);
   EXPECT_EQ(category->findChild<QLabel *>()->text(), QStringLiteral("7"));
 }

@@ -5,21 +5,11 @@
 
 #include "tavrolinde_mobile/src/screens/inventory/inventory_products_tab.h"
 
-#include <QDir>
 
 #include <gtest/gtest.h>
 
 namespace tavro::inventory_screen_test {
 namespace {
-
-void shootInventory(InventoryRig &rig, const QString &name, bool bn, Brightness brightness) {
-  rig.settle(150);
-  const QString path = QCoreApplication::applicationDirPath() +
-                       QStringLiteral("/gallery/%1-%2-%3.png")
-                           .arg(name, bn ? QStringLiteral("bn") : QStringLiteral("en"),
-                                brightness == Brightness::dark ? QStringLiteral("dark") : QStringLiteral("light"));
-  ASSERT_TRUE(rig.window()->grab().toImage().save(path)) << path.toStdString();
-}
 
 std::vector<Json> galleryProducts() {
   Json promo = productJson("p1", "Napa Extra", 240, 1500, 1400);
@@ -40,7 +30,6 @@ std::vector<Json> galleryProducts() {
 }
 
 TEST(InventoryGallery, RendersTheHomeItsCardsAndItsPanels) {
-  ASSERT_TRUE(QDir().mkpath(QCoreApplication::applicationDirPath() + QStringLiteral("/gallery")));
   for (const bool bn : {false, true}) {
     for (const Brightness brightness : {Brightness::light, Brightness::dark}) {
       for (const BusinessVertical vertical : {BusinessVertical::virarozi, BusinessVertical::gadget}) {
@@ -49,19 +38,19 @@ TEST(InventoryGallery, RendersTheHomeItsCardsAndItsPanels) {
         rig.open({1000, 760}, bn, brightness);
         ASSERT_TRUE(rig.settleUntil([&] { return rig.find(QStringLiteral("inventory-product-card-p5")) != nullptr; }));
         const QString name = vertical == BusinessVertical::virarozi ? QStringLiteral("inventory-home-pharmacy") : QStringLiteral("inventory-home-gadget");
-        shootInventory(rig, name, bn, brightness);
+        ASSERT_TRUE(rig.shoot(name, bn, brightness));
         rig.window()->resize(390, 760);
-        shootInventory(rig, name + QStringLiteral("-compact"), bn, brightness);
+        ASSERT_TRUE(rig.shoot(name + QStringLiteral("-compact"), bn, brightness));
         if (vertical == BusinessVertical::virarozi) {
           rig.screen->productsTab()->enterSelection(QStringLiteral("p2"));
-          shootInventory(rig, QStringLiteral("inventory-selection"), bn, brightness);
+          ASSERT_TRUE(rig.shoot(QStringLiteral("inventory-selection"), bn, brightness));
         }
       }
       {
         InventoryRig rig;
         rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/products"), test::LoopbackHttpResponse::stalled());
         rig.open({900, 760}, bn, brightness);
-        shootInventory(rig, QStringLiteral("inventory-loading"), bn, brightness);
+        ASSERT_TRUE(rig.shoot(QStringLiteral("inventory-loading"), bn, brightness));
       }
       {
         InventoryRig rig;
@@ -69,14 +58,14 @@ TEST(InventoryGallery, RendersTheHomeItsCardsAndItsPanels) {
                          test::LoopbackHttpResponse::json(403, Json{{"ok", false}, {"error", Json{{"code", "forbidden"}}}}));
         rig.open({900, 760}, bn, brightness);
         ASSERT_TRUE(rig.settleUntil([&] { return !rig.visibleNamed(QStringLiteral("inventory-error-state")).isEmpty(); }));
-        shootInventory(rig, QStringLiteral("inventory-error"), bn, brightness);
+        ASSERT_TRUE(rig.shoot(QStringLiteral("inventory-error"), bn, brightness));
       }
       {
         InventoryRig rig;
         rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/products"), pageOf({}));
         rig.open({900, 760}, bn, brightness);
         ASSERT_TRUE(rig.settleUntil([&] { return !rig.visibleNamed(QStringLiteral("inventory-empty-state")).isEmpty(); }));
-        shootInventory(rig, QStringLiteral("inventory-empty"), bn, brightness);
+        ASSERT_TRUE(rig.shoot(QStringLiteral("inventory-empty"), bn, brightness));
       }
     }
   }

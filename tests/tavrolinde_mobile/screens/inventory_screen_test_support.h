@@ -13,20 +13,16 @@
 #include "tavrolinde_mobile/src/state/auth.h"
 #include "tavrolinde_mobile/src/state/vertical.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
-#include "tavrolinde_shared/src/tokens/app_theme.h"
 #include "tavrolinde_shared/src/tokens/bundled_assets.h"
 #include "tavrolinde_shared/src/tokens/preset.h"
-#include "tavrolinde_shared/src/tokens/theme_builder.h"
 
-#include "tests/support/event_loop.h"
 #include "tests/support/fake_clock.h"
 #include "tests/support/loopback_http_server.h"
-#include "tests/support/find_named.h"
+#include "tests/support/screen_rig.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
-#include <QMainWindow>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -55,7 +51,7 @@ struct RigOptions {
   bool signedIn = true;
 };
 
-class InventoryRig {
+class InventoryRig : public test::ScreenRig {
  public:
   explicit InventoryRig(RigOptions options = {}) {
     registerBundledFonts();
@@ -95,8 +91,7 @@ class InventoryRig {
     router = std::make_unique<Router>(*container, rigRoutes(), RouteRedirect{});
   }
   ~InventoryRig() {
-    window_.reset();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    closeWindow();
     router.reset();
     container.reset();
     database->close();
@@ -115,35 +110,11 @@ class InventoryRig {
   }
 
   InventoryScreen *open(QSize size = {900, 760}, bool bengali = false, Brightness brightness = Brightness::light) {
-    window_ = std::make_unique<QMainWindow>();
-    applyThemeTo(window_.get(), buildTheme(presetBySlug(QStringLiteral("emerald-trust")), brightness));
-    window_->setLocale(bengali ? QLocale(QLocale::Bengali, QLocale::Bangladesh) : QLocale(QLocale::English));
-    window_->resize(size);
-    screen = new InventoryScreen(*container, router.get(), window_.get());
-    window_->setCentralWidget(screen);
-    window_->show();
-    settle();
+    screen = show([this](QWidget *parent) { return new InventoryScreen(*container, router.get(), parent); }, size, bengali, brightness);
     return screen;
   }
-  QMainWindow *window() const { return window_.get(); }
 
   QList<test::LoopbackHttpRequest> listRequests() const { return server.requestsTo(QStringLiteral("GET"), QStringLiteral("/api/products")); }
-  bool settleUntil(const std::function<bool()> &done, int ms = 5000) { return test::processEventsUntil(done, ms); }
-  void settle(int ms = 80) { test::processEventsUntil([] { return false; }, ms); }
-
-  template <class W = QWidget>
-  W *find(const QString &name) const {
-    return window_ ? test::findNamed<W>(window_.get(), name) : nullptr;
-  }
-  template <class W = QWidget>
-  QList<W *> visibleNamed(const QString &prefix) const {
-    QList<W *> found;
-    if (!window_) return found;
-    for (W *widget : test::findAllNamed<W>(window_.get())) {
-      if (widget->objectName().startsWith(prefix) && widget->isVisibleTo(window_.get())) found.append(widget);
-    }
-    return found;
-  }
 
   test::FakeClock &clock = *new test::FakeClock;
   test::FakeTimerFactory &timers = *new test::FakeTimerFactory(clock);
@@ -156,7 +127,6 @@ class InventoryRig {
  private:
   QTemporaryDir folder_;
   std::shared_ptr<SecureStore> store_;
-  std::unique_ptr<QMainWindow> window_;
 };
 
 }  // namespace tavro::inventory_screen_test

@@ -8,7 +8,6 @@
 #include "tavrolinde_shared/src/tokens/accessibility_flags.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 
-#include <QDir>
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
@@ -19,13 +18,6 @@
 namespace tavro::inventory_screen_test {
 namespace {
 
-QString shellShotPath(const QString &name, bool bn, Brightness brightness) {
-  return QCoreApplication::applicationDirPath() +
-         QStringLiteral("/gallery/%1-%2-%3.png")
-             .arg(name, bn ? QStringLiteral("bn") : QStringLiteral("en"),
-                  brightness == Brightness::dark ? QStringLiteral("dark") : QStringLiteral("light"));
-}
-
 void shootShell(InventoryRig &rig, const QString &name, bool bn, Brightness brightness, QWidget *popup = nullptr) {
   rig.settle(200);
   QImage image = rig.window()->grab().toImage();
@@ -33,7 +25,7 @@ void shootShell(InventoryRig &rig, const QString &name, bool bn, Brightness brig
     QPainter painter(&image);
     painter.drawPixmap(rig.window()->mapFromGlobal(popup->pos()), popup->grab());
   }
-  ASSERT_TRUE(image.save(shellShotPath(name, bn, brightness))) << name.toStdString();
+  ASSERT_TRUE(image.save(test::galleryPath(name, bn, brightness))) << name.toStdString();
 }
 
 std::vector<Json> shellProducts(bool gadget) {
@@ -77,16 +69,7 @@ void routeShell(InventoryRig &rig, bool gadget) {
   }
 }
 
-template <class W = QWidget>
-W *visible(InventoryRig &rig, const QString &name) {
-  for (W *widget : rig.visibleNamed<W>(name)) {
-    if (widget->objectName() == name) return widget;
-  }
-  return nullptr;
-}
-
 TEST(InventoryShellGallery, RendersTheFilterSheetMenusPanelAndAlerts) {
-  ASSERT_TRUE(QDir().mkpath(QCoreApplication::applicationDirPath() + QStringLiteral("/gallery")));
   AccessibilityFlags::instance().setReducedMotion(true);  // every panel in its place for the picture
   for (const bool bn : {false, true}) {
     for (const Brightness brightness : {Brightness::light, Brightness::dark}) {
@@ -98,13 +81,13 @@ TEST(InventoryShellGallery, RendersTheFilterSheetMenusPanelAndAlerts) {
                                                       .branchId = QStringLiteral("brn_0123456789abcdef0123456789abcdef"),
                                                       .rxRequired = true, .ncdClass = inventory::NcdClass::B}));
         rig.open({1000, 760}, bn, brightness);
-        ASSERT_TRUE(rig.settleUntil([&] { return visible(rig, QStringLiteral("inventory-product-card-p3")) != nullptr; }));
-        ASSERT_TRUE(rig.settleUntil([&] { return visible(rig, QStringLiteral("inventory-hidden-online-banner")) != nullptr; }));
+        ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("inventory-product-card-p3")) != nullptr; }));
+        ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("inventory-hidden-online-banner")) != nullptr; }));
         shootShell(rig, QStringLiteral("inventory-alerts"), bn, brightness);
         rig.window()->resize(390, 780);
         rig.settle();
-        QTest::mouseClick(visible<QPushButton>(rig, QStringLiteral("inventory-advanced-filters-button")), Qt::LeftButton);
-        ASSERT_TRUE(rig.settleUntil([&] { return visible(rig, QStringLiteral("inventory-branch-dropdown")) != nullptr; }));
+        QTest::mouseClick(rig.visible<QPushButton>(QStringLiteral("inventory-advanced-filters-button")), Qt::LeftButton);
+        ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("inventory-branch-dropdown")) != nullptr; }));
         shootShell(rig, QStringLiteral("inventory-filter-sheet"), bn, brightness);
       }
       {
@@ -112,21 +95,21 @@ TEST(InventoryShellGallery, RendersTheFilterSheetMenusPanelAndAlerts) {
         routeShell(rig, true);
         rig.container->set(inventoryQueryProvider, InventoryQuery().copyWith({.uncategorized = true}));
         rig.open({1100, 800}, bn, brightness);
-        ASSERT_TRUE(rig.settleUntil([&] { return visible(rig, QStringLiteral("inventory-product-card-g3")) != nullptr; }));
-        QTest::mouseClick(visible<QPushButton>(rig, QStringLiteral("inventory-advanced-filters-button")), Qt::LeftButton);
-        ASSERT_TRUE(rig.settleUntil([&] { return visible(rig, QStringLiteral("inventory-devicecategory-option-Phone")) != nullptr; }));
+        ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("inventory-product-card-g3")) != nullptr; }));
+        QTest::mouseClick(rig.visible<QPushButton>(QStringLiteral("inventory-advanced-filters-button")), Qt::LeftButton);
+        ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("inventory-devicecategory-option-Phone")) != nullptr; }));
         shootShell(rig, QStringLiteral("inventory-filter-dialog"), bn, brightness);
-        QTest::mouseClick(visible<QPushButton>(rig, QStringLiteral("inventory-filter-cancel")), Qt::LeftButton);
+        QTest::mouseClick(rig.visible<QPushButton>(QStringLiteral("inventory-filter-cancel")), Qt::LeftButton);
         rig.settle();
 
-        auto *menu = visible<InventoryCommandMenu>(rig, QStringLiteral("inventory-actions-menu"));
+        auto *menu = rig.visible<InventoryCommandMenu>(QStringLiteral("inventory-actions-menu"));
         ASSERT_TRUE(menu);
         menu->openDropDown();
         shootShell(rig, QStringLiteral("inventory-actions-dropdown"), bn, brightness, menu->dropDown());
         menu->openDropDown();
         fireAndForget(showStockAdjustSheet(rig.screen), QStringLiteral("gallery"));
         shootShell(rig, QStringLiteral("inventory-operation-panel"), bn, brightness);
-        QTest::keyClick(visible(rig, QStringLiteral("inventory-operation-barrier")), Qt::Key_Escape);
+        QTest::keyClick(rig.visible(QStringLiteral("inventory-operation-barrier")), Qt::Key_Escape);
         rig.window()->resize(390, 780);
         rig.settle();
         QTest::mouseClick(menu, Qt::LeftButton);

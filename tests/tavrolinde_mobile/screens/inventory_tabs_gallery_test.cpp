@@ -7,22 +7,12 @@
 #include "tavrolinde_mobile/src/screens/inventory/network_stock_screen.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 
-#include <QDir>
 #include <QTabWidget>
 
 #include <gtest/gtest.h>
 
 namespace tavro::inventory_screen_test {
 namespace {
-
-void shootTab(InventoryRig &rig, const QString &name, bool bn, Brightness brightness) {
-  rig.settle(150);
-  const QString path = QCoreApplication::applicationDirPath() +
-                       QStringLiteral("/gallery/%1-%2-%3.png")
-                           .arg(name, bn ? QStringLiteral("bn") : QStringLiteral("en"),
-                                brightness == Brightness::dark ? QStringLiteral("dark") : QStringLiteral("light"));
-  ASSERT_TRUE(rig.window()->grab().toImage().save(path)) << path.toStdString();
-}
 
 test::LoopbackHttpResponse galleryBatches() {
   const auto batch = [](const char *id, const char *product, const char *expiry, const char *brand, const char *number, qint64 qty) {
@@ -77,7 +67,6 @@ void routeAll(InventoryRig &rig, bool severalBranches) {
 }
 
 TEST(InventoryTabsGallery, RendersBatchesManufacturersNetworkAndTheSheet) {
-  ASSERT_TRUE(QDir().mkpath(QCoreApplication::applicationDirPath() + QStringLiteral("/gallery")));
   for (const bool bn : {false, true}) {
     for (const Brightness brightness : {Brightness::light, Brightness::dark}) {
       {
@@ -86,18 +75,18 @@ TEST(InventoryTabsGallery, RendersBatchesManufacturersNetworkAndTheSheet) {
         InventoryScreen *screen = rig.open({1000, 760}, bn, brightness);
         ASSERT_TRUE(rig.settleUntil([&] { return screen->batchesTab()->shownIds().size() == 5; }));
         screen->tabWidget()->setCurrentIndex(int(screen->tabs().indexOf(InventoryTab::batches)));
-        shootTab(rig, QStringLiteral("inventory-batches"), bn, brightness);
+        ASSERT_TRUE(rig.shoot(QStringLiteral("inventory-batches"), bn, brightness));
         screen->tabWidget()->setCurrentIndex(int(screen->tabs().indexOf(InventoryTab::manufacturers)));
-        shootTab(rig, QStringLiteral("inventory-manufacturers"), bn, brightness);
+        ASSERT_TRUE(rig.shoot(QStringLiteral("inventory-manufacturers"), bn, brightness));
         screen->tabWidget()->setCurrentIndex(int(screen->tabs().indexOf(InventoryTab::network)));
         ASSERT_TRUE(rig.settleUntil([&] { return rig.find(QStringLiteral("inventory-network-chip-p1-brn_mirpur")) != nullptr; }));
-        shootTab(rig, QStringLiteral("inventory-network"), bn, brightness);
+        ASSERT_TRUE(rig.shoot(QStringLiteral("inventory-network"), bn, brightness));
 
         screen->tabWidget()->setCurrentIndex(0);
         inventory::Product product = screen->productsTab()->shownProducts().value(0);
         fireAndForget(openBatchesSheet(screen, *rig.container, product), QStringLiteral("gallery"));
         ASSERT_TRUE(rig.settleUntil([&] { return rig.find(QStringLiteral("inventory-batch-row-b3")) != nullptr; }));
-        shootTab(rig, QStringLiteral("inventory-batches-sheet"), bn, brightness);
+        ASSERT_TRUE(rig.shoot(QStringLiteral("inventory-batches-sheet"), bn, brightness));
       }
       {
         InventoryRig rig;
@@ -105,11 +94,11 @@ TEST(InventoryTabsGallery, RendersBatchesManufacturersNetworkAndTheSheet) {
         InventoryScreen *screen = rig.open({390, 760}, bn, brightness);
         ASSERT_TRUE(rig.settleUntil([&] { return rig.find(QStringLiteral("inventory-product-card-p1")) != nullptr; }));
         screen->tabWidget()->setCurrentIndex(int(screen->tabs().indexOf(InventoryTab::batches)));
-        shootTab(rig, QStringLiteral("inventory-batches-compact"), bn, brightness);
+        ASSERT_TRUE(rig.shoot(QStringLiteral("inventory-batches-compact"), bn, brightness));
         screen->tabWidget()->setCurrentIndex(0);
         fireAndForget(openBatchesSheet(screen, *rig.container, screen->productsTab()->shownProducts().value(0)), QStringLiteral("gallery"));
         ASSERT_TRUE(rig.settleUntil([&] { return rig.find(QStringLiteral("inventory-batch-row-b3")) != nullptr; }));
-        shootTab(rig, QStringLiteral("inventory-batches-sheet-compact"), bn, brightness);
+        ASSERT_TRUE(rig.shoot(QStringLiteral("inventory-batches-sheet-compact"), bn, brightness));
       }
       {
         InventoryRig rig;
@@ -118,7 +107,7 @@ TEST(InventoryTabsGallery, RendersBatchesManufacturersNetworkAndTheSheet) {
         auto *page = new NetworkStockScreen(*rig.container, rig.router.get(), rig.window());
         rig.window()->setCentralWidget(page);
         ASSERT_TRUE(rig.settleUntil([&] { return rig.find(QStringLiteral("inventory-network-row-p3")) != nullptr; }));
-        shootTab(rig, QStringLiteral("network-stock-compact"), bn, brightness);
+        ASSERT_TRUE(rig.shoot(QStringLiteral("network-stock-compact"), bn, brightness));
       }
     }
   }

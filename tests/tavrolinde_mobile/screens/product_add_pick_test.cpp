@@ -28,7 +28,7 @@ class ProductAddPickTest : public GadgetProductAddFixture {
   }
   QString buttonText(const char *key) const {
     auto *button = findShown<QPushButton>(QString::fromLatin1(key));
-    return button && button->isVisibleTo(window.get()) ? button->text() : QString();
+    return button && button->isVisibleTo(window()) ? button->text() : QString();
   }
 };
 

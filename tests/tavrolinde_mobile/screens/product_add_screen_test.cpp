@@ -268,7 +268,7 @@ TEST_F(ProductAddScreenTest, LeavingWhileASaveRunsDropsItsAnswer) {
   http().enqueue(QStringLiteral("POST"), QStringLiteral("/api/products"), okData(Json{{"id", "prd_1"}, {"name", "Helmet"}}).withDelay(200));
   click(QStringLiteral("product-add-save"));
   ASSERT_TRUE(screen->isSaving());
-  window.reset();
+  closeWindow();
   ASSERT_TRUE(runUntil([&] { return posts().size() == 1; }));
   settle(400);
   EXPECT_TRUE(closedWith.isEmpty());

@@ -6,27 +6,22 @@
 #include "tavrolinde_mobile/src/router/router.h"
 #include "tavrolinde_mobile/src/screens/inventory/product_add/product_add_screen.h"
 #include "tavrolinde_mobile/src/state/vertical.h"
-#include "tavrolinde_shared/src/tokens/app_theme.h"
 #include "tavrolinde_shared/src/tokens/bundled_assets.h"
 #include "tavrolinde_shared/src/tokens/preset.h"
-#include "tavrolinde_shared/src/tokens/theme_builder.h"
 #include "tavrolinde_shared/src/widgets/app_save_bar.h"
 #include "tavrolinde_shared/src/widgets/app_snack_bar.h"
 
-#include "tests/support/event_loop.h"
 #include "tests/tavrolinde_mobile/net/api_client_test_support.h"
 #include "tests/tavrolinde_mobile/sync/catalog_sync_test_support.h"
 #include "tests/support/find_named.h"
+#include "tests/support/screen_rig.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QDir>
-#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMainWindow>
 #include <QPushButton>
 #include <QTest>
 
@@ -51,8 +46,10 @@ inline Json drugHit(const char *id, const char *brand, std::optional<qint64> mrp
   return hit;
 }
 
-class ProductAddFixture : public test::CatalogSyncFixture {
+class ProductAddFixture : public test::CatalogSyncFixture, public test::ScreenRig {
  protected:
+  ProductAddFixture() : ScreenRig(30, {960, 900}) {}
+
   void SetUp() override {
     test::CatalogSyncFixture::SetUp();
     registerBundledFonts();
@@ -84,8 +81,7 @@ class ProductAddFixture : public test::CatalogSyncFixture {
   void TearDown() override {
     // A catalogue pull started by a save runs on after the page closed: let it end before the device goes.
     runUntil([&] { return !std::holds_alternative<TenantCatalogSyncRunning>(status()); });
-    window.reset();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    closeWindow();
     // Sheets and dialogs closed with the window resume their waiting saves on the next turn: let them end
     // while the device they read is still there.
     settle(30);
@@ -103,41 +99,30 @@ class ProductAddFixture : public test::CatalogSyncFixture {
 
   ProductAddScreen *open(ProductAddScreen::Params params = {}, QSize size = {960, 900}, bool bengali = false,
                          Brightness brightness = Brightness::light) {
-    window = std::make_unique<QMainWindow>();
-    applyThemeTo(window.get(), buildTheme(presetBySlug(QStringLiteral("emerald-trust")), brightness));
-    window->setLocale(bengali ? QLocale(QLocale::Bengali, QLocale::Bangladesh) : QLocale(QLocale::English));
-    window->resize(size);
-    screen = new ProductAddScreen(*container, router.get(), std::move(params), window.get());
-    screen->setOnClosed([this](const QString &id) { closedWith.append(id); });
-    window->setCentralWidget(screen);
-    window->show();
-    settle();
+    screen = show(
+        [&](QWidget *parent) {
+          auto *made = new ProductAddScreen(*container, router.get(), std::move(params), parent);
+          made->setOnClosed([this](const QString &id) { closedWith.append(id); });
+          return made;
+        },
+        size, bengali, brightness);
     return screen;
   }
 
   // Opens the screen once per language and brightness, runs `fill`, and saves the window.
   void shoot(const QString &name, const std::function<void()> &fill, QSize size = {960, 2300},
              ProductAddScreen::Params params = {}) {
-    ASSERT_TRUE(QDir().mkpath(QCoreApplication::applicationDirPath() + QStringLiteral("/gallery")));
     for (const bool bengali : {false, true}) {
       for (const Brightness brightness : {Brightness::light, Brightness::dark}) {
         open(params, size, bengali, brightness);
         fill();
         settle(120);
         if (QWidget *focused = QApplication::focusWidget()) focused->clearFocus();
-        settle(20);
-        const QString path = QCoreApplication::applicationDirPath() +
-                             QStringLiteral("/gallery/%1-%2-%3.png")
-                                 .arg(name, bengali ? QStringLiteral("bn") : QStringLiteral("en"),
-                                      brightness == Brightness::dark ? QStringLiteral("dark") : QStringLiteral("light"));
-        ASSERT_TRUE(window->grab().toImage().save(path)) << path.toStdString();
-        window.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_TRUE(ScreenRig::shoot(name, bengali, brightness, 20)) << name.toStdString();
+        closeWindow();
       }
     }
   }
-  void settle(int ms = 30) { processEventsUntil([] { return false; }, ms); }
-  bool settleUntil(const std::function<bool()> &done, int ms = 5000) { return processEventsUntil(done, ms); }
   // Moves the fake clock on, firing the debounce timers that fall due.
   void advance(int ms) {
     timers.advance(std::chrono::milliseconds(ms));
@@ -160,25 +145,21 @@ class ProductAddFixture : public test::CatalogSyncFixture {
     return done();
   }
 
-  template <class W = QWidget>
-  W *find(const QString &name) const {
-    return window ? test::findNamed<W>(window.get(), name) : nullptr;
-  }
   // Whether a widget of that name shows (an earlier one may linger hidden until deleted).
   bool shown(const QString &name) const {
-    if (!window) return false;
-    for (QWidget *widget : window->findChildren<QWidget *>(name)) {
-      if (widget->isVisibleTo(window.get())) return true;
+    if (!window()) return false;
+    for (QWidget *widget : window()->findChildren<QWidget *>(name)) {
+      if (widget->isVisibleTo(window())) return true;
     }
     return false;
   }
   // The showing widget of that name, else the first one.
   template <class W = QWidget>
   W *findShown(const QString &name) const {
-    if (!window) return nullptr;
-    const QList<W *> all = test::findAllNamed<W>(window.get(), name);
+    if (!window()) return nullptr;
+    const QList<W *> all = test::findAllNamed<W>(window(), name);
     for (W *widget : all) {
-      if (widget->isVisibleTo(window.get())) return widget;
+      if (widget->isVisibleTo(window())) return widget;
     }
     return all.isEmpty() ? nullptr : all.first();
   }
@@ -187,10 +168,10 @@ class ProductAddFixture : public test::CatalogSyncFixture {
   template <class W>
   W *firstOfType() const {
     W *first = nullptr;
-    for (QWidget *widget : window->findChildren<QWidget *>()) {
+    for (QWidget *widget : window()->findChildren<QWidget *>()) {
       auto *typed = dynamic_cast<W *>(widget);
       if (!typed) continue;
-      if (widget->isVisibleTo(window.get())) return typed;
+      if (widget->isVisibleTo(window())) return typed;
       if (!first) first = typed;
     }
     return first;
@@ -221,14 +202,7 @@ class ProductAddFixture : public test::CatalogSyncFixture {
   }
   QString errorText() const {
     auto *label = find<QLabel>(QStringLiteral("product-add-inline-error-text"));
-    return label && label->isVisibleTo(window.get()) ? label->text() : QString();
-  }
-  QString snackText() const {
-    AppSnackBarMessenger &messenger = AppSnackBarMessenger::of(window.get());
-    QWidget *notice = messenger.currentNotice();
-    if (!notice) return QString();
-    auto *label = notice->findChild<QLabel *>(QStringLiteral("app-snack-bar-text"));
-    return label ? label->text() : QString();
+    return label && label->isVisibleTo(window()) ? label->text() : QString();
   }
   QList<test::LoopbackHttpRequest> posts() { return server.http().requestsTo(QStringLiteral("POST"), QStringLiteral("/api/products")); }
   qint64 localProducts(const QString &name) {
@@ -249,7 +223,6 @@ class ProductAddFixture : public test::CatalogSyncFixture {
   }
 
   std::unique_ptr<Router> router;
-  std::unique_ptr<QMainWindow> window;
   ProductAddScreen *screen = nullptr;
   QStringList closedWith;
 };

@@ -75,7 +75,7 @@ class ProductAddVariantSheetsTest : public GadgetProductAddFixture {
   }
   QString label(const QString &key) const {
     auto *shownLabel = findShown<QLabel>(key);
-    return shownLabel && shownLabel->isVisibleTo(window.get()) ? shownLabel->text() : QString();
+    return shownLabel && shownLabel->isVisibleTo(window()) ? shownLabel->text() : QString();
   }
 };
 

@@ -5,7 +5,6 @@
 #include "tavrolinde_mobile/src/screens/inventory/product_detail_screen.h"
 #include "tests/tavrolinde_mobile/screens/receiving_test_support.h"
 
-#include <QDir>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -18,16 +17,6 @@ using receiving_test::ReceivingRig;
 using receiving_test::RigOptions;
 using test::LoopbackHttpResponse;
 using Json = nlohmann::ordered_json;
-
-void shootCards(ReceivingRig &rig, const QString &name, bool bn, Brightness brightness) {
-  rig.settle(150);
-  const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/gallery");
-  ASSERT_TRUE(QDir().mkpath(folder));
-  const QString path = folder + QStringLiteral("/%1-%2-%3.png")
-                                    .arg(name, bn ? QStringLiteral("bn") : QStringLiteral("en"),
-                                         brightness == Brightness::dark ? QStringLiteral("dark") : QStringLiteral("light"));
-  ASSERT_TRUE(rig.window()->grab().toImage().save(path)) << path.toStdString();
-}
 
 ProductDetailScreen *showCardsPage(ReceivingRig &rig, const QString &id, QSize size, bool bn, Brightness brightness) {
   auto *page = rig.show([&](QWidget *parent) { return new ProductDetailScreen(*rig.container, rig.router.get(), id, parent); }, size, bn,
@@ -65,11 +54,11 @@ TEST(ProductDetailCardsGallery, RendersTheActionsAndGadgetCards) {
         rig.click(QStringLiteral("variant-select-v3"));
         rig.click(QStringLiteral("variant-price-v1"));
         rig.click(QStringLiteral("quick-add-stock-v2"));
-        shootCards(rig, QStringLiteral("product-detail-variants"), bn, brightness);
+        ASSERT_TRUE(rig.shoot(QStringLiteral("product-detail-variants"), bn, brightness));
         rig.click(QStringLiteral("variants-bulk-set-price"));
         ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("variants-bulk-price-field")) != nullptr; }));
         QTest::keyClicks(rig.visible<QLineEdit>(QStringLiteral("variants-bulk-price-field")), QStringLiteral("189999.50"));
-        shootCards(rig, QStringLiteral("product-detail-variants-bulk-price"), bn, brightness);
+        ASSERT_TRUE(rig.shoot(QStringLiteral("product-detail-variants-bulk-price"), bn, brightness));
       }
       {
         ReceivingRig rig(gadgetGallery());
@@ -78,11 +67,11 @@ TEST(ProductDetailCardsGallery, RendersTheActionsAndGadgetCards) {
         showCardsPage(rig, QStringLiteral("p1"), {1240, 1100}, bn, brightness);
         rig.click(QStringLiteral("quick-add-stock-p1"));
         QTest::keyClicks(rig.visible<QLineEdit>(QStringLiteral("quick-add-stock-qty-p1")), QStringLiteral("12"));
-        shootCards(rig, QStringLiteral("product-detail-gadget-plain"), bn, brightness);
+        ASSERT_TRUE(rig.shoot(QStringLiteral("product-detail-gadget-plain"), bn, brightness));
         rig.click(QStringLiteral("product-detail-serialize-toggle"));
         ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("serialize-codes-field")) != nullptr; }));
         rig.visible<QPlainTextEdit>(QStringLiteral("serialize-codes-field"))->setPlainText(QStringLiteral("490154203237518\n490154203237519\nR58W1234ABC"));
-        shootCards(rig, QStringLiteral("product-detail-serialize-codes"), bn, brightness);
+        ASSERT_TRUE(rig.shoot(QStringLiteral("product-detail-serialize-codes"), bn, brightness));
       }
       {
         ReceivingRig rig;
@@ -90,12 +79,12 @@ TEST(ProductDetailCardsGallery, RendersTheActionsAndGadgetCards) {
         showCardsPage(rig, QStringLiteral("p1"), {640, 900}, bn, brightness);
         auto *more = rig.visible<QToolButton>(QStringLiteral("product-detail-overflow"));
         ASSERT_NE(more, nullptr);
-        shootCards(rig, QStringLiteral("product-detail-app-bar-narrow"), bn, brightness);
+        ASSERT_TRUE(rig.shoot(QStringLiteral("product-detail-app-bar-narrow"), bn, brightness));
         for (QAction *action : more->menu()->actions()) {
           if (action->objectName() == QLatin1String("product-detail-archive")) action->trigger();
         }
         ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("product-archive-confirm")) != nullptr; }));
-        shootCards(rig, QStringLiteral("product-detail-archive-dialog"), bn, brightness);
+        ASSERT_TRUE(rig.shoot(QStringLiteral("product-detail-archive-dialog"), bn, brightness));
       }
     }
   }

@@ -13,7 +13,6 @@
 #include "tavrolinde_mobile/src/widgets/expiry_picker_sheet.h"
 #include "tests/tavrolinde_mobile/screens/receiving_test_support.h"
 
-#include <QDir>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTabBar>
@@ -25,16 +24,6 @@ namespace tavro::receiving_gallery_test {
 using receiving_test::ReceivingRig;
 using receiving_test::RigOptions;
 using Json = nlohmann::ordered_json;
-
-void shoot(ReceivingRig &rig, const QString &name, bool bn, Brightness brightness) {
-  rig.settle(150);
-  const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/gallery");
-  ASSERT_TRUE(QDir().mkpath(folder));
-  const QString path = folder + QStringLiteral("/%1-%2-%3.png")
-                                    .arg(name, bn ? QStringLiteral("bn") : QStringLiteral("en"),
-                                         brightness == Brightness::dark ? QStringLiteral("dark") : QStringLiteral("light"));
-  ASSERT_TRUE(rig.window()->grab().toImage().save(path)) << path.toStdString();
-}
 
 void seedPharmacyProduct(ReceivingRig &rig) {
   rig.addProduct(QStringLiteral("p1"), QStringLiteral("নাপা এক্সটেন্ড ৬৬৫ মিগ্রা ট্যাবলেট (Napa Extend)"),
@@ -57,10 +46,10 @@ TEST(ReceivingGallery, RendersTheProductPage) {
         rig.show([&](QWidget *parent) { return new ProductDetailScreen(*rig.container, rig.router.get(), QStringLiteral("p1"), parent); },
                  {1240, 1500}, bn, brightness);
         ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("batch-cost-summary")) != nullptr; }));
-        shoot(rig, QStringLiteral("product-detail-pharmacy-wide"), bn, brightness);
+        ASSERT_TRUE(rig.shoot(QStringLiteral("product-detail-pharmacy-wide"), bn, brightness));
         rig.window()->resize(430, 2600);
         rig.settle(200);
-        shoot(rig, QStringLiteral("product-detail-pharmacy-narrow"), bn, brightness);
+        ASSERT_TRUE(rig.shoot(QStringLiteral("product-detail-pharmacy-narrow"), bn, brightness));
       }
       {
         RigOptions options;
@@ -77,7 +66,7 @@ TEST(ReceivingGallery, RendersTheProductPage) {
         rig.show([&](QWidget *parent) { return new ProductDetailScreen(*rig.container, rig.router.get(), QStringLiteral("g1"), parent); },
                  {1240, 1000}, bn, brightness);
         ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("product-units-section-g1")) != nullptr; }));
-        shoot(rig, QStringLiteral("product-detail-gadget"), bn, brightness);
+        ASSERT_TRUE(rig.shoot(QStringLiteral("product-detail-gadget"), bn, brightness));
       }
       {
         ReceivingRig rig;
@@ -85,7 +74,7 @@ TEST(ReceivingGallery, RendersTheProductPage) {
         rig.show([&](QWidget *parent) { return new ProductDetailScreen(*rig.container, rig.router.get(), QStringLiteral("s1"), parent); },
                  {800, 900}, bn, brightness);
         ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("product-detail-service-no-stock")) != nullptr; }));
-        shoot(rig, QStringLiteral("product-detail-service"), bn, brightness);
+        ASSERT_TRUE(rig.shoot(QStringLiteral("product-detail-service"), bn, brightness));
       }
       {
         ReceivingRig rig;
@@ -95,7 +84,7 @@ TEST(ReceivingGallery, RendersTheProductPage) {
           box->addWidget(new ProductDetailSkeleton(page));
           return page;
         }, {1240, 800}, bn, brightness);
-        shoot(rig, QStringLiteral("product-detail-skeleton"), bn, brightness);
+        ASSERT_TRUE(rig.shoot(QStringLiteral("product-detail-skeleton"), bn, brightness));
       }
     }
   }
@@ -134,30 +123,30 @@ TEST(ReceivingGallery, RendersTheReceiptScreensAndDialogs) {
         auto *list = rig.show([&](QWidget *parent) { return new BatchReceiptsScreen(*rig.container, rig.router.get(), parent); },
                               {900, 700}, bn, brightness);
         ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("batch-receipt-card-") + id) != nullptr; }));
-        shoot(rig, QStringLiteral("batch-receipts-list"), bn, brightness);
+        ASSERT_TRUE(rig.shoot(QStringLiteral("batch-receipts-list"), bn, brightness));
         list->tabs()->setCurrentIndex(2);
         ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("batch-receipts-empty")) != nullptr; }));
-        shoot(rig, QStringLiteral("batch-receipts-empty"), bn, brightness);
+        ASSERT_TRUE(rig.shoot(QStringLiteral("batch-receipts-empty"), bn, brightness));
 
         rig.show([&](QWidget *parent) { return new BatchReceiptDetailScreen(*rig.container, rig.router.get(), id, parent); }, {900, 700},
                  bn, brightness);
         ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("batch-receipt-body")) != nullptr; }));
-        shoot(rig, QStringLiteral("batch-receipt-detail"), bn, brightness);
+        ASSERT_TRUE(rig.shoot(QStringLiteral("batch-receipt-detail"), bn, brightness));
         rig.click(QStringLiteral("batch-receipt-finalize-button"));
         ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("batch-receipt-pin-field")) != nullptr; }));
         QTest::keyClicks(rig.visible<QLineEdit>(QStringLiteral("batch-receipt-pin-field")), QStringLiteral("12"));
-        shoot(rig, QStringLiteral("batch-receipt-pin-dialog"), bn, brightness);
+        ASSERT_TRUE(rig.shoot(QStringLiteral("batch-receipt-pin-dialog"), bn, brightness));
         rig.click(QStringLiteral("batch-receipt-pin-cancel"));
         rig.click(QStringLiteral("batch-receipt-cancel-button"));
         ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("batch-receipt-cancel-confirm")) != nullptr; }));
-        shoot(rig, QStringLiteral("batch-receipt-cancel-dialog"), bn, brightness);
+        ASSERT_TRUE(rig.shoot(QStringLiteral("batch-receipt-cancel-dialog"), bn, brightness));
       }
       {
         ReceivingRig rig;
         rig.addProduct(QStringLiteral("p1"), QStringLiteral("নাপা এক্সটেন্ড ৬৬৫ মিগ্রা ট্যাবলেট"), {{"pack_size", 10}, {"mrp_minor", 12000}});
         auto *screen = rig.show([&](QWidget *parent) { return new BatchReceiveNewScreen(*rig.container, rig.router.get(), parent); },
                                 {900, 760}, bn, brightness);
-        shoot(rig, QStringLiteral("batch-receive-new-empty"), bn, brightness);
+        ASSERT_TRUE(rig.shoot(QStringLiteral("batch-receive-new-empty"), bn, brightness));
         BatchReceivePendingLine line;
         line.input.productId = QStringLiteral("p1");
         line.input.batchNo = QStringLiteral("NX-2611");
@@ -180,16 +169,16 @@ TEST(ReceivingGallery, RendersTheReceiptScreensAndDialogs) {
         QTest::keyClicks(rig.visible<QLineEdit>(QStringLiteral("grn-line-vat-input")), QStringLiteral("21.75"));
         QTest::keyClicks(rig.visible<QLineEdit>(QStringLiteral("grn-line-discount-input")), QStringLiteral("146.76"));
         rig.click(QStringLiteral("batch-receive-line-confirm"));
-        shoot(rig, QStringLiteral("batch-receive-line-sheet"), bn, brightness);
+        ASSERT_TRUE(rig.shoot(QStringLiteral("batch-receive-line-sheet"), bn, brightness));
         rig.click(QStringLiteral("batch-receive-line-cancel"));
-        shoot(rig, QStringLiteral("batch-receive-new"), bn, brightness);
+        ASSERT_TRUE(rig.shoot(QStringLiteral("batch-receive-new"), bn, brightness));
       }
       {
         ReceivingRig rig;
         rig.show([&](QWidget *parent) {
           return new ExpiryPickerContent(*rig.container->read(clockProvider), QDate(2027, 2, 28), [](std::optional<QDate>) {}, parent);
         }, {560, 520}, bn, brightness);
-        shoot(rig, QStringLiteral("expiry-picker"), bn, brightness);
+        ASSERT_TRUE(rig.shoot(QStringLiteral("expiry-picker"), bn, brightness));
       }
     }
   }

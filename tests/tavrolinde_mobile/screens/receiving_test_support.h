@@ -16,23 +16,19 @@
 #include "tavrolinde_mobile/src/state/branch_context_provider.h"
 #include "tavrolinde_mobile/src/state/vertical.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
-#include "tavrolinde_shared/src/tokens/app_theme.h"
 #include "tavrolinde_shared/src/tokens/bundled_assets.h"
 #include "tavrolinde_shared/src/tokens/preset.h"
-#include "tavrolinde_shared/src/tokens/theme_builder.h"
 
 #include "tests/support/await_task.h"
-#include "tests/support/event_loop.h"
 #include "tests/support/fake_clock.h"
 #include "tests/support/loopback_http_server.h"
-#include "tests/support/find_named.h"
+#include "tests/support/screen_rig.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QLabel>
-#include <QMainWindow>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -54,9 +50,9 @@ struct RigOptions {
   std::vector<Override> extra;
 };
 
-class ReceivingRig {
+class ReceivingRig : public test::ScreenRig {
  public:
-  explicit ReceivingRig(RigOptions options = {}) {
+  explicit ReceivingRig(RigOptions options = {}) : ScreenRig(60, {1000, 800}) {
     registerBundledFonts();
     clock.setNow(QDateTime(QDate(2026, 12, 14), QTime(6, 0), Qt::UTC));
     store_ = std::make_shared<SecureStore>(folder_.path());
@@ -98,8 +94,7 @@ class ReceivingRig {
     router = std::make_unique<Router>(*container, routes, RouteRedirect{});
   }
   ~ReceivingRig() {
-    window_.reset();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    closeWindow();
     router.reset();
     container.reset();
     database->close();
@@ -147,45 +142,10 @@ class ReceivingRig {
     container->set(branchContextProvider, std::optional<BranchContext>(branch));
   }
 
-  // Shows the page `make` builds in a new themed window as the window's content.
-  template <class Make>
-  auto show(Make make, QSize size = {1000, 800}, bool bengali = false, Brightness brightness = Brightness::light) {
-    window_ = std::make_unique<QMainWindow>();
-    applyThemeTo(window_.get(), buildTheme(presetBySlug(QStringLiteral("emerald-trust")), brightness));
-    window_->setLocale(bengali ? QLocale(QLocale::Bengali, QLocale::Bangladesh) : QLocale(QLocale::English));
-    window_->resize(size);
-    window_->show();
-    auto *page = make(static_cast<QWidget *>(window_.get()));
-    window_->setCentralWidget(page);
-    settle();
-    return page;
-  }
-  QMainWindow *window() const { return window_.get(); }
-
-  template <class W = QWidget>
-  W *find(const QString &name) const {
-    return window_ ? test::findNamed<W>(window_.get(), name) : nullptr;
-  }
-  template <class W = QWidget>
-  W *visible(const QString &name) const {
-    if (!window_) return nullptr;
-    for (W *widget : test::findAllNamed<W>(window_.get(), name)) {
-      if (widget->isVisibleTo(window_.get())) return widget;
-    }
-    return nullptr;
-  }
   QString textOf(const QString &name) const {
     auto *label = visible<QLabel>(name);
     return label ? label->text() : QString();
   }
-  void click(const QString &name) {
-    auto *button = visible<QAbstractButton>(name);
-    if (!button) throw std::runtime_error("no visible button " + name.toStdString());
-    QTest::mouseClick(button, Qt::LeftButton);
-    settle();
-  }
-  bool settleUntil(const std::function<bool()> &done, int ms = 5000) { return test::processEventsUntil(done, ms); }
-  void settle(int ms = 60) { test::processEventsUntil([] { return false; }, ms); }
   QString location() const { return router->location(); }
 
   test::FakeClock &clock = *new test::FakeClock;
@@ -199,7 +159,6 @@ class ReceivingRig {
  private:
   QTemporaryDir folder_;
   std::shared_ptr<SecureStore> store_;
-  std::unique_ptr<QMainWindow> window_;
 };
 
 }  // namespace tavro::receiving_test

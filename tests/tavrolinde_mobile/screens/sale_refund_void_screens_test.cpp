@@ -8,7 +8,6 @@
 #include "tavrolinde_mobile/src/state/sha256_hex.h"
 #include "tavrolinde_mobile/src/sync/outbox_writer.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
-#include "tavrolinde_shared/src/widgets/app_snack_bar.h"
 #include "tests/tavrolinde_mobile/pos/till_fixtures.h"
 
 #include <QLabel>
@@ -42,12 +41,6 @@ Json detailJson(Json sale, std::vector<Json> lines, std::vector<std::pair<const 
   for (const auto &[provider, amount] : payments) tenders.push_back(Json{{"provider", provider}, {"amount_minor", amount}});
   sale["payments"] = tenders;
   return sale;
-}
-
-QString noticeText(SalesHistoryRig &rig) {
-  QWidget *notice = AppSnackBarMessenger::of(rig.window()).currentNotice();
-  auto *label = notice ? notice->findChild<QLabel *>(QStringLiteral("app-snack-bar-text")) : nullptr;
-  return label ? label->text() : QString();
 }
 
 void fillReasonAndPin(SalesHistoryRig &rig, const QString &reason, const QString &pin) {
@@ -97,7 +90,7 @@ TEST(SaleRefundScreen, AFullRefundQueuesItsRowAndGoesBackWithTheHistoryStartedAg
   EXPECT_EQ(payload["refund_method"], "bkash");
   EXPECT_EQ(payload["is_full_refund"], true);
   EXPECT_EQ(QString::fromStdString(payload["manager_pin_hash"]), sha256Hex(kRigManager + QStringLiteral(":1234")));
-  EXPECT_EQ(noticeText(rig), QStringLiteral("Refund queued for sale S-100"));
+  EXPECT_EQ(rig.snackText(), QStringLiteral("Refund queued for sale S-100"));
   ASSERT_TRUE(rig.settleUntil([&] { return rig.router->location() == QLatin1String("/home/sales"); }));
   EXPECT_FALSE(rig.container->read(salesHistoryControllerProvider).loaded);
   EXPECT_TRUE(rig.container->read(salesHistoryControllerProvider).items.isEmpty());
@@ -113,7 +106,7 @@ TEST(SaleRefundScreen, WithNothingToGoBackToASuccessGoesToToday) {
   auto *confirm = rig.find<QPushButton>(QStringLiteral("refund-confirm-button"));
   ASSERT_TRUE(rig.settleUntil([&] { return confirm->isEnabled(); }));
   QTest::mouseClick(confirm, Qt::LeftButton);
-  EXPECT_EQ(noticeText(rig), QStringLiteral("বিক্রয় S-100-এর জন্য ফেরত সারিবদ্ধ"));
+  EXPECT_EQ(rig.snackText(), QStringLiteral("বিক্রয় S-100-এর জন্য ফেরত সারিবদ্ধ"));
   ASSERT_TRUE(rig.settleUntil([&] { return rig.router->location() == QLatin1String("/home/today"); }));
 }
 
@@ -128,7 +121,7 @@ TEST(SaleRefundScreen, AnUnsyncedSaleIsRefusedInTheInterfaceLanguageAndTheFormSt
     auto *confirm = rig.find<QPushButton>(QStringLiteral("refund-confirm-button"));
     ASSERT_TRUE(rig.settleUntil([&] { return confirm->isEnabled(); }));
     QTest::mouseClick(confirm, Qt::LeftButton);
-    EXPECT_EQ(noticeText(rig), bn ? QStringLiteral("বাতিল বা ফেরতের আগে এই বিক্রয়টি সিঙ্ক করুন")
+    EXPECT_EQ(rig.snackText(), bn ? QStringLiteral("বাতিল বা ফেরতের আগে এই বিক্রয়টি সিঙ্ক করুন")
                                   : QStringLiteral("Sync this sale before voiding or refunding it"));
     EXPECT_TRUE(rig.outboxPayloads(QStringLiteral("sale.refund")).isEmpty());
     EXPECT_EQ(rig.find<QLineEdit>(QStringLiteral("sale-reason-field"))->text(), QStringLiteral("customer returned"));
@@ -309,7 +302,7 @@ TEST(SaleRefundScreen, AFailingDatabaseIsToldOnOpeningAndOnConfirm) {
     QTest::mouseClick(confirm, Qt::LeftButton);
     const QString told = bn ? QStringLiteral("এই ডিভাইসের ডেটাবেস পড়া বা লেখা যায়নি — কিছুই সারিবদ্ধ হয়নি।")
                             : QStringLiteral("This device's database could not be read or written — nothing was queued.");
-    EXPECT_EQ(noticeText(rig), told);
+    EXPECT_EQ(rig.snackText(), told);
     EXPECT_EQ(rig.find<QLineEdit>(QStringLiteral("sale-reason-field"))->text(), QStringLiteral("customer returned"));
 
     openRefund(rig, saleOf(json), QStringLiteral("S-100"), bn);
@@ -370,7 +363,7 @@ TEST(SaleVoidScreen, AVoidIsQueuedOnceAndASecondWaitsForTheFirstToBeSent) {
   EXPECT_EQ(keys, (std::vector<std::string>{"sale_id", "sale_no", "reason", "manager_pin_hash", "voided_at", "voided_by",
                                             "manager_user_id"}));
   EXPECT_EQ(payload["reason"], "customer returned");
-  EXPECT_EQ(noticeText(rig), QStringLiteral("Sale S-100 voided"));
+  EXPECT_EQ(rig.snackText(), QStringLiteral("Sale S-100 voided"));
   ASSERT_TRUE(rig.settleUntil([&] { return rig.router->location() == QLatin1String("/home/sales"); }));
 
   for (const bool bn : {false, true}) {
@@ -398,7 +391,7 @@ TEST(SaleVoidScreen, AFailingDatabaseIsToldOnOpeningAndOnConfirm) {
   ASSERT_TRUE(confirm->isEnabled());
   rig.database->close();
   QTest::mouseClick(confirm, Qt::LeftButton);
-  EXPECT_EQ(noticeText(rig), QStringLiteral("This device's database could not be read or written — nothing was queued."));
+  EXPECT_EQ(rig.snackText(), QStringLiteral("This device's database could not be read or written — nothing was queued."));
   EXPECT_EQ(rig.find<QLineEdit>(QStringLiteral("sale-reason-field"))->text(), QStringLiteral("customer returned"));
 
   openVoid(rig, sale);

@@ -7,7 +7,6 @@
 #include "tavrolinde_mobile/src/screens/sales/sale_refund_screen.h"
 #include "tavrolinde_mobile/src/screens/sales/sale_void_screen.h"
 
-#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -17,15 +16,6 @@
 
 namespace tavro::sales_history_screen_test {
 namespace {
-
-void shoot(SalesHistoryRig &rig, const QString &name, bool bn, Brightness brightness) {
-  rig.settle(150);
-  const QString path = QCoreApplication::applicationDirPath() +
-                       QStringLiteral("/gallery/%1-%2-%3.png")
-                           .arg(name, bn ? QStringLiteral("bn") : QStringLiteral("en"),
-                                brightness == Brightness::dark ? QStringLiteral("dark") : QStringLiteral("light"));
-  ASSERT_TRUE(rig.window()->grab().toImage().save(path)) << path.toStdString();
-}
 
 Json galleryDetail() {
   Json sale = saleJson(QStringLiteral("sal_20931"), 1'254'050, "completed", 2);
@@ -48,7 +38,6 @@ Json galleryDetail() {
 }
 
 TEST(SaleScreensGallery, RendersTheFilterSheetDetailRefundAndVoid) {
-  ASSERT_TRUE(QDir().mkpath(QCoreApplication::applicationDirPath() + QStringLiteral("/gallery")));
   for (const bool bn : {false, true}) {
     for (const Brightness brightness : {Brightness::light, Brightness::dark}) {
       for (const bool wide : {true, false}) {
@@ -60,7 +49,7 @@ TEST(SaleScreensGallery, RendersTheFilterSheetDetailRefundAndVoid) {
         ASSERT_TRUE(rig.settleUntil([&] { return rig.find(QStringLiteral("sale-tile-sal_20931")) != nullptr; }));
         QTest::mouseClick(rig.find(QStringLiteral("sale-tile-sal_20931")), Qt::LeftButton);
         ASSERT_TRUE(rig.settleUntil([&] { return !rig.visibleNamed(QStringLiteral("sale-reprint-button")).isEmpty(); }));
-        shoot(rig, wide ? QStringLiteral("sale-detail-dialog") : QStringLiteral("sale-detail-sheet"), bn, brightness);
+        ASSERT_TRUE(rig.shoot(wide ? QStringLiteral("sale-detail-dialog") : QStringLiteral("sale-detail-sheet"), bn, brightness));
         QTest::keyClick(rig.window()->focusWidget() ? rig.window()->focusWidget() : rig.window(), Qt::Key_Escape);
         rig.settle(300);
         if (!wide) continue;
@@ -68,7 +57,7 @@ TEST(SaleScreensGallery, RendersTheFilterSheetDetailRefundAndVoid) {
         ASSERT_TRUE(rig.settleUntil([&] { return !rig.visibleNamed(QStringLiteral("sales-filter-sheet")).isEmpty(); }));
         QTest::mouseClick(rig.visibleNamed(QStringLiteral("sales-status-completed")).first(), Qt::LeftButton);
         QTest::mouseClick(rig.visibleNamed(QStringLiteral("sales-payment-bkash")).first(), Qt::LeftButton);
-        shoot(rig, QStringLiteral("sales-filter-sheet"), bn, brightness);
+        ASSERT_TRUE(rig.shoot(QStringLiteral("sales-filter-sheet"), bn, brightness));
       }
       {
         SalesHistoryRig rig;
@@ -77,7 +66,7 @@ TEST(SaleScreensGallery, RendersTheFilterSheetDetailRefundAndVoid) {
         rig.answerDetail(galleryDetail());
         rig.show([&](QWidget *parent) { return new SaleRefundScreen(*rig.container, nullptr, QStringLiteral("S-20931"), Sale::fromJson(sale), parent); }, {900, 980}, bn, brightness);
         QTest::mouseClick(rig.find<QPushButton>(QStringLiteral("sale-reason-chip-customer-returned")), Qt::LeftButton);
-        shoot(rig, QStringLiteral("sale-refund-full"), bn, brightness);
+        ASSERT_TRUE(rig.shoot(QStringLiteral("sale-refund-full"), bn, brightness));
       }
       {
         // Part of the sale was paid with loyalty points: the refund pays back only the money.
@@ -88,7 +77,7 @@ TEST(SaleScreensGallery, RendersTheFilterSheetDetailRefundAndVoid) {
         rig.answerDetail(detail);
         rig.show([&](QWidget *parent) { return new SaleRefundScreen(*rig.container, nullptr, QStringLiteral("S-20931"), Sale::fromJson(detail), parent); }, {900, 980}, bn, brightness);
         ASSERT_TRUE(rig.settleUntil([&] { return !rig.visibleNamed(QStringLiteral("refund-points-note")).isEmpty(); }));
-        shoot(rig, QStringLiteral("sale-refund-points"), bn, brightness);
+        ASSERT_TRUE(rig.shoot(QStringLiteral("sale-refund-points"), bn, brightness));
       }
       {
         SalesHistoryRig rig;
@@ -99,22 +88,22 @@ TEST(SaleScreensGallery, RendersTheFilterSheetDetailRefundAndVoid) {
         QTest::keyClicks(rig.find<QLineEdit>(QStringLiteral("refund-line-qty-ln_1")), QStringLiteral("4"));
         QTest::keyClicks(rig.find<QLineEdit>(QStringLiteral("refund-line-qty-ln_2")), QStringLiteral("1"));
         QTest::keyClicks(rig.find<QLineEdit>(QStringLiteral("sale-pin-field")), QStringLiteral("1234"));
-        shoot(rig, QStringLiteral("sale-refund-partial"), bn, brightness);
+        ASSERT_TRUE(rig.shoot(QStringLiteral("sale-refund-partial"), bn, brightness));
       }
       {
         SalesHistoryRig rig;
         rig.show([&](QWidget *parent) { return new SaleRefundScreen(*rig.container, nullptr, QStringLiteral("S-20929"),
                                       Sale::fromJson(saleJson(QStringLiteral("sal_20929"), 45'000, "refunded")), parent); },
                  {900, 640}, bn, brightness);
-        shoot(rig, QStringLiteral("sale-refund-already-refunded"), bn, brightness);
+        ASSERT_TRUE(rig.shoot(QStringLiteral("sale-refund-already-refunded"), bn, brightness));
         rig.answer(pageJson({}));
         rig.show([&](QWidget *parent) { return new SaleRefundScreen(*rig.container, nullptr, QStringLiteral("S-404"), std::nullopt, parent); }, {900, 640}, bn, brightness);
         ASSERT_TRUE(rig.settleUntil([&] { return rig.find(QStringLiteral("sale-not-found")) != nullptr; }));
-        shoot(rig, QStringLiteral("sale-refund-not-found"), bn, brightness);
+        ASSERT_TRUE(rig.shoot(QStringLiteral("sale-refund-not-found"), bn, brightness));
         rig.server.enqueue(QStringLiteral("GET"), QStringLiteral("/api/sales"), test::LoopbackHttpResponse::json(500, Json{{"ok", false}, {"error", {{"code", "db_unavailable"}, {"message", "down"}}}}));
         rig.show([&](QWidget *parent) { return new SaleVoidScreen(*rig.container, nullptr, QStringLiteral("S-20931"), std::nullopt, parent); }, {900, 640}, bn, brightness);
         ASSERT_TRUE(rig.settleUntil([&] { return rig.find(QStringLiteral("sale-lookup-retry")) != nullptr; }));
-        shoot(rig, QStringLiteral("sale-void-lookup-failed"), bn, brightness);
+        ASSERT_TRUE(rig.shoot(QStringLiteral("sale-void-lookup-failed"), bn, brightness));
       }
       {
         SalesHistoryRig rig;
@@ -123,11 +112,11 @@ TEST(SaleScreensGallery, RendersTheFilterSheetDetailRefundAndVoid) {
                  {900, 760}, bn, brightness);
         QTest::mouseClick(rig.find<QPushButton>(QStringLiteral("sale-reason-chip-cashier-mistake")), Qt::LeftButton);
         QTest::keyClicks(rig.find<QLineEdit>(QStringLiteral("sale-pin-field")), QStringLiteral("1234"));
-        shoot(rig, QStringLiteral("sale-void-open"), bn, brightness);
+        ASSERT_TRUE(rig.shoot(QStringLiteral("sale-void-open"), bn, brightness));
         rig.show([&](QWidget *parent) { return new SaleVoidScreen(*rig.container, nullptr, QStringLiteral("S-20800"),
                                     Sale::fromJson(saleJson(QStringLiteral("sal_20800"), 89'900, "completed", 30)), parent); },
                  {900, 760}, bn, brightness);
-        shoot(rig, QStringLiteral("sale-void-window-passed"), bn, brightness);
+        ASSERT_TRUE(rig.shoot(QStringLiteral("sale-void-window-passed"), bn, brightness));
       }
     }
   }

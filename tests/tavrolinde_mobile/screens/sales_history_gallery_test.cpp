@@ -4,7 +4,6 @@
 
 #include "tavrolinde_shared/src/widgets/empty_state.h"
 
-#include <QDir>
 #include <QLineEdit>
 #include <QTest>
 
@@ -12,15 +11,6 @@
 
 namespace tavro::sales_history_screen_test {
 namespace {
-
-void shootSales(SalesHistoryRig &rig, const QString &name, bool bn, Brightness brightness) {
-  rig.settle(150);
-  const QString path = QCoreApplication::applicationDirPath() +
-                       QStringLiteral("/gallery/%1-%2-%3.png")
-                           .arg(name, bn ? QStringLiteral("bn") : QStringLiteral("en"),
-                                brightness == Brightness::dark ? QStringLiteral("dark") : QStringLiteral("light"));
-  ASSERT_TRUE(rig.window()->grab().toImage().save(path)) << path.toStdString();
-}
 
 std::vector<Json> gallerySales() {
   Json partly = saleJson(QStringLiteral("sal_20931"), 1'254'050, "completed", 1);
@@ -36,7 +26,6 @@ std::vector<Json> gallerySales() {
 }
 
 TEST(SalesHistoryGallery, RendersTheListItsPlaceholderAndItsPanels) {
-  ASSERT_TRUE(QDir().mkpath(QCoreApplication::applicationDirPath() + QStringLiteral("/gallery")));
   for (const bool bn : {false, true}) {
     for (const Brightness brightness : {Brightness::light, Brightness::dark}) {
       {
@@ -44,22 +33,22 @@ TEST(SalesHistoryGallery, RendersTheListItsPlaceholderAndItsPanels) {
         rig.answer(pageJson(gallerySales()));
         rig.open({900, 760}, bn, brightness);
         ASSERT_TRUE(rig.settleUntil([&] { return rig.find(QStringLiteral("sale-tile-sal_20927")) != nullptr; }));
-        shootSales(rig, QStringLiteral("sales-list"), bn, brightness);
+        ASSERT_TRUE(rig.shoot(QStringLiteral("sales-list"), bn, brightness));
         rig.window()->resize(390, 760);
-        shootSales(rig, QStringLiteral("sales-list-compact"), bn, brightness);
+        ASSERT_TRUE(rig.shoot(QStringLiteral("sales-list-compact"), bn, brightness));
       }
       {
         SalesHistoryRig rig;
         rig.server.enqueue(QStringLiteral("GET"), QStringLiteral("/api/sales"), test::LoopbackHttpResponse::stalled());
         rig.open({900, 760}, bn, brightness);
-        shootSales(rig, QStringLiteral("sales-shimmer"), bn, brightness);
+        ASSERT_TRUE(rig.shoot(QStringLiteral("sales-shimmer"), bn, brightness));
       }
       {
         SalesHistoryRig rig;
         rig.server.enqueue(QStringLiteral("GET"), QStringLiteral("/api/sales"), test::LoopbackHttpResponse::json(500, "{}"));
         rig.open({900, 760}, bn, brightness);
         ASSERT_TRUE(rig.settleUntil([&] { return !rig.visibleNamed(QStringLiteral("sales-error-state")).isEmpty(); }));
-        shootSales(rig, QStringLiteral("sales-error"), bn, brightness);
+        ASSERT_TRUE(rig.shoot(QStringLiteral("sales-error"), bn, brightness));
       }
       {
         SalesHistoryRig rig;
@@ -67,15 +56,15 @@ TEST(SalesHistoryGallery, RendersTheListItsPlaceholderAndItsPanels) {
         rig.answer(pageJson({}));
         rig.open({900, 760}, bn, brightness);
         ASSERT_TRUE(rig.settleUntil([&] { return !rig.visibleNamed(QStringLiteral("sales-empty-state")).isEmpty(); }));
-        shootSales(rig, QStringLiteral("sales-empty-range"), bn, brightness);
+        ASSERT_TRUE(rig.shoot(QStringLiteral("sales-empty-range"), bn, brightness));
         auto *field = rig.find<QLineEdit>(QStringLiteral("sales-search-field"));
         field->setText(QStringLiteral("7"));
         rig.timers.advance(std::chrono::milliseconds(300));
-        shootSales(rig, QStringLiteral("sales-empty-filters"), bn, brightness);
+        ASSERT_TRUE(rig.shoot(QStringLiteral("sales-empty-filters"), bn, brightness));
         field->setText(QStringLiteral("S-99"));
         rig.timers.advance(std::chrono::milliseconds(300));
         ASSERT_TRUE(rig.settleUntil([&] { return rig.listRequests().size() == 2 && !rig.visibleNamed(QStringLiteral("sales-search-scope-notice")).isEmpty(); }));
-        shootSales(rig, QStringLiteral("sales-empty-search"), bn, brightness);
+        ASSERT_TRUE(rig.shoot(QStringLiteral("sales-empty-search"), bn, brightness));
       }
     }
   }

@@ -15,20 +15,16 @@
 #include "tavrolinde_mobile/src/state/vertical.h"
 #include "tavrolinde_mobile/src/sync/outbox_writer.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
-#include "tavrolinde_shared/src/tokens/app_theme.h"
 #include "tavrolinde_shared/src/tokens/bundled_assets.h"
 #include "tavrolinde_shared/src/tokens/preset.h"
-#include "tavrolinde_shared/src/tokens/theme_builder.h"
 
-#include "tests/support/event_loop.h"
 #include "tests/support/fake_clock.h"
 #include "tests/support/loopback_http_server.h"
-#include "tests/support/find_named.h"
+#include "tests/support/screen_rig.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QDateTime>
-#include <QMainWindow>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -71,7 +67,7 @@ struct RigOptions {
   std::optional<QStringList> permissions;
 };
 
-class SalesHistoryRig {
+class SalesHistoryRig : public test::ScreenRig {
  public:
   explicit SalesHistoryRig(RigOptions options = {}) {
     registerBundledFonts();
@@ -133,22 +129,8 @@ class SalesHistoryRig {
     return payloads;
   }
 
-  // Shows the page `make` builds in a new themed window (its parent) as the window's content.
-  template <class Make>
-  auto show(Make make, QSize size = {900, 760}, bool bengali = false, Brightness brightness = Brightness::light) {
-    window_ = std::make_unique<QMainWindow>();
-    applyThemeTo(window_.get(), buildTheme(presetBySlug(QStringLiteral("emerald-trust")), brightness));
-    window_->setLocale(bengali ? QLocale(QLocale::Bengali, QLocale::Bangladesh) : QLocale(QLocale::English));
-    window_->resize(size);
-    auto *page = make(static_cast<QWidget *>(window_.get()));
-    window_->setCentralWidget(page);
-    window_->show();
-    settle();
-    return page;
-  }
   ~SalesHistoryRig() {
-    window_.reset();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    closeWindow();
     router.reset();
     container.reset();
   }
@@ -156,40 +138,15 @@ class SalesHistoryRig {
   void answer(const Json &page) { server.enqueue(QStringLiteral("GET"), QStringLiteral("/api/sales"), test::LoopbackHttpResponse::json(200, page)); }
 
   SalesHistoryScreen *open(QSize size = {900, 760}, bool bengali = false, Brightness brightness = Brightness::light) {
-    window_ = std::make_unique<QMainWindow>();
-    applyThemeTo(window_.get(), buildTheme(presetBySlug(QStringLiteral("emerald-trust")), brightness));
-    window_->setLocale(bengali ? QLocale(QLocale::Bengali, QLocale::Bangladesh) : QLocale(QLocale::English));
-    window_->resize(size);
-    screen = new SalesHistoryScreen(*container, router.get(), window_.get());
-    window_->setCentralWidget(screen);
-    window_->show();
-    settle();
+    screen = show([this](QWidget *parent) { return new SalesHistoryScreen(*container, router.get(), parent); }, size, bengali, brightness);
     return screen;
   }
-  QMainWindow *window() const { return window_.get(); }
 
   // The requests to the sales list so far.
   QList<test::LoopbackHttpRequest> listRequests() const {
     QList<test::LoopbackHttpRequest> found;
     for (const auto &request : server.requests()) {
       if (request.path == QLatin1String("/api/sales")) found.append(request);
-    }
-    return found;
-  }
-  bool settleUntil(const std::function<bool()> &done, int ms = 5000) { return test::processEventsUntil(done, ms); }
-  void settle(int ms = 80) { test::processEventsUntil([] { return false; }, ms); }
-
-  template <class W = QWidget>
-  W *find(const QString &name) const {
-    return window_ ? test::findNamed<W>(window_.get(), name) : nullptr;
-  }
-  // Visible widgets only: rows being replaced linger until deleted.
-  template <class W = QWidget>
-  QList<W *> visibleNamed(const QString &prefix) const {
-    QList<W *> found;
-    if (!window_) return found;
-    for (W *widget : test::findAllNamed<W>(window_.get())) {
-      if (widget->objectName().startsWith(prefix) && widget->isVisibleTo(window_.get())) found.append(widget);
     }
     return found;
   }
@@ -207,7 +164,6 @@ class SalesHistoryRig {
  private:
   QTemporaryDir folder_;
   std::shared_ptr<SecureStore> store_;
-  std::unique_ptr<QMainWindow> window_;
 };
 
 }  // namespace tavro::sales_history_screen_test

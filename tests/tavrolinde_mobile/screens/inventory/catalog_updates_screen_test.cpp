@@ -194,7 +194,7 @@ TEST_F(CatalogUpdatesTest, Gallery) {
     for (const Brightness brightness : {Brightness::light, Brightness::dark}) {
       open(bn, brightness);
       ASSERT_TRUE(rig.settleUntil([this] { return rig.find(QStringLiteral("catalog-alert-row-p1")) != nullptr; }));
-      ASSERT_TRUE(rig.savePng(QStringLiteral("catalog-updates"), bn, brightness));
+      ASSERT_TRUE(rig.shoot(QStringLiteral("catalog-updates"), bn, brightness));
     }
   }
 }

@@ -152,7 +152,7 @@ TEST_F(ExpiringSoonTest, DismissingTheLastAlertReloadsToNothing) {
   const QList<test::LoopbackHttpRequest> patches = rig.server.requestsTo(QStringLiteral("PATCH"), QStringLiteral("/api/expiry-alerts/a1"));
   ASSERT_EQ(patches.size(), 1);
   EXPECT_EQ(patches[0].bodyJson(), (Json{{"status", "dismissed"}}));
-  EXPECT_EQ(rig.snack(), QStringLiteral("Alert dismissed"));
+  EXPECT_EQ(rig.snackText(), QStringLiteral("Alert dismissed"));
   EXPECT_EQ(fetches(), 2);
   EXPECT_EQ(rig.find<EmptyState>(QStringLiteral("expiring-soon-empty"))->setup().title, QStringLiteral("Nothing expiring soon"));
 }
@@ -165,11 +165,11 @@ TEST_F(ExpiringSoonTest, ARefusedDismissalSaysWhyAndKeepsTheList) {
   open();
   ASSERT_TRUE(rig.settleUntil([this] { return rig.find(QStringLiteral("expiry-alert-dismiss-a1")) != nullptr; }));
   rig.click(QStringLiteral("expiry-alert-dismiss-a1"));
-  ASSERT_TRUE(rig.settleUntil([this] { return !rig.snack().isEmpty(); }));
+  ASSERT_TRUE(rig.settleUntil([this] { return !rig.snackText().isEmpty(); }));
   // The same refusal read by the client directly gives the words the screen must show.
   const ExpiryAlertsError error = test::awaitTask(rig.container->read(expiryAlertsClientProvider)->updateStatus(QStringLiteral("a1"))).error();
-  EXPECT_EQ(rig.snack(), humanErrorText(error, false));
-  EXPECT_NE(rig.snack(), QStringLiteral("Alert dismissed"));
+  EXPECT_EQ(rig.snackText(), humanErrorText(error, false));
+  EXPECT_NE(rig.snackText(), QStringLiteral("Alert dismissed"));
   EXPECT_EQ(fetches(), 1);
   EXPECT_NE(rig.find(QStringLiteral("expiry-alert-a1")), nullptr);
 }
@@ -200,7 +200,7 @@ TEST_F(ExpiringSoonTest, Gallery) {
     for (const Brightness brightness : {Brightness::light, Brightness::dark}) {
       open(bn, brightness);
       waitForList();
-      ASSERT_TRUE(rig.savePng(QStringLiteral("expiring-soon"), bn, brightness));
+      ASSERT_TRUE(rig.shoot(QStringLiteral("expiring-soon"), bn, brightness));
     }
   }
 }

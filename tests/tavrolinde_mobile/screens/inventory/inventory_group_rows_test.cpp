@@ -4,7 +4,6 @@
 
 #include "tests/tavrolinde_mobile/screens/inventory_screen_test_support.h"
 
-#include <QDir>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -206,7 +205,6 @@ TEST_F(InventoryGroupRowTest, AddVariantsJoinsTheGroupAndReloadsTheList) {
 }
 
 TEST_F(InventoryGroupRowTest, Gallery) {
-  ASSERT_TRUE(QDir().mkpath(QCoreApplication::applicationDirPath() + QStringLiteral("/gallery")));
   Json first = variantJson("p1", "Samsung Galaxy S24 Ultra 12/512GB Titanium Black (official)", 4, "vgrp_s24");
   first["name_bn"] = "স্যামসাং গ্যালাক্সি এস২৪ আল্ট্রা ১২/৫১২ জিবি টাইটানিয়াম ব্ল্যাক";
   first["image_url"] = "http://127.0.0.1:9/missing.png";
@@ -224,12 +222,7 @@ TEST_F(InventoryGroupRowTest, Gallery) {
         rig->open({720, 760}, bengali && !switched, brightness);
         ASSERT_TRUE(rig->settleUntil([&] { return rig->find(QStringLiteral("inventory-variant-group-vgrp_pods")) != nullptr; }));
         if (switched) rig->window()->setLocale(QLocale(QLocale::Bengali, QLocale::Bangladesh));
-        rig->settle(200);
-        const QString path = QCoreApplication::applicationDirPath() +
-                             QStringLiteral("/gallery/%1-%2-%3.png")
-                                 .arg(QLatin1String(name), bengali ? QStringLiteral("bn") : QStringLiteral("en"),
-                                      brightness == Brightness::dark ? QStringLiteral("dark") : QStringLiteral("light"));
-        ASSERT_TRUE(rig->window()->grab().toImage().save(path)) << path.toStdString();
+        ASSERT_TRUE(rig->shoot(QLatin1String(name), bengali, brightness, 200));
       }
     }
   }

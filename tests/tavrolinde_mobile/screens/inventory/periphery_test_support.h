@@ -14,24 +14,19 @@
 #include "tavrolinde_mobile/src/state/auth.h"
 #include "tavrolinde_mobile/src/state/vertical.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
-#include "tavrolinde_shared/src/tokens/app_theme.h"
 #include "tavrolinde_shared/src/tokens/bundled_assets.h"
 #include "tavrolinde_shared/src/tokens/preset.h"
-#include "tavrolinde_shared/src/tokens/theme_builder.h"
-#include "tavrolinde_shared/src/widgets/app_snack_bar.h"
 #include "tavrolinde_shared/src/widgets/line_capped_label.h"
-#include "tests/support/event_loop.h"
 #include "tests/support/fake_clock.h"
 #include "tests/support/fake_url_launcher.h"
 #include "tests/support/loopback_http_server.h"
-#include "tests/support/find_named.h"
+#include "tests/support/screen_rig.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
-#include <QMainWindow>
 #include <QTemporaryDir>
 #include <QTest>
 #include <qcoro/qcorotimer.h>
@@ -81,9 +76,9 @@ struct RigOptions {
   QString workspaceBusinessType = QStringLiteral("virarozi");
 };
 
-class PeripheryRig {
+class PeripheryRig : public test::ScreenRig {
  public:
-  explicit PeripheryRig(RigOptions options = {}) {
+  explicit PeripheryRig(RigOptions options = {}) : ScreenRig(60) {
     registerBundledFonts();
     clock.setNow(QDateTime(QDate(2025, 1, 15), QTime(6, 0), Qt::UTC));
     store_ = std::make_shared<SecureStore>(folder.path());
@@ -132,8 +127,7 @@ class PeripheryRig {
     router = std::make_unique<Router>(*container, routes, RouteRedirect{});
   }
   ~PeripheryRig() {
-    window_.reset();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    closeWindow();
     router.reset();
     container.reset();
     if (database) database->close();
@@ -143,17 +137,8 @@ class PeripheryRig {
   template <class S>
   S *open(const std::function<S *(QWidget *parent)> &make, QSize size = {900, 760}, bool bengali = false,
           Brightness brightness = Brightness::light) {
-    window_ = std::make_unique<QMainWindow>();
-    applyThemeTo(window_.get(), buildTheme(presetBySlug(QStringLiteral("emerald-trust")), brightness));
-    window_->setLocale(bengali ? QLocale(QLocale::Bengali, QLocale::Bangladesh) : QLocale(QLocale::English));
-    window_->resize(size);
-    S *screen = make(window_.get());
-    window_->setCentralWidget(screen);
-    window_->show();
-    settle();
-    return screen;
+    return show(make, size, bengali, brightness);
   }
-  QMainWindow *window() const { return window_.get(); }
 
   // A file written into the test's folder, for the fake dialog to hand over.
   QString writeFile(const QString &name, const QByteArray &bytes) {
@@ -164,38 +149,22 @@ class PeripheryRig {
     return path;
   }
 
-  bool settleUntil(const std::function<bool()> &done, int ms = 5000) { return test::processEventsUntil(done, ms); }
-  void settle(int ms = 60) { test::processEventsUntil([] { return false; }, ms); }
-
   // Screens drop a replaced body with deleteLater: those widgets are gone before anything is looked up.
   template <class W = QWidget>
   W *find(const QString &name) const {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    return window_ ? test::findNamed<W>(window_.get(), name) : nullptr;
+    return ScreenRig::find<W>(name);
   }
   QString text(const QString &name) const {
     const QWidget *widget = find(name);
     return widget ? textOf(widget) : QString();
   }
+  // Presses the first button of that name and returns at once: the tests here look at what the press did
+  // before anything it started has answered.
   void click(const QString &name) {
     auto *button = find<QAbstractButton>(name);
     if (!button) throw std::runtime_error("no button " + name.toStdString());
     QTest::mouseClick(button, Qt::LeftButton);
-  }
-  QString snack() const {
-    QWidget *notice = window_ ? AppSnackBarMessenger::of(window_.get()).currentNotice() : nullptr;
-    const QLabel *label = notice ? notice->findChild<QLabel *>(QStringLiteral("app-snack-bar-text")) : nullptr;
-    return label ? label->text() : QString();
-  }
-  // <build>/gallery/<name>-<en|bn>-<light|dark>.png
-  bool savePng(const QString &name, bool bn, Brightness brightness) {
-    settle(150);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    const QString folderPath = QCoreApplication::applicationDirPath() + QStringLiteral("/gallery");
-    QDir().mkpath(folderPath);
-    const QString path = folderPath + QStringLiteral("/%1-%2-%3.png").arg(name, bn ? QStringLiteral("bn") : QStringLiteral("en"),
-                                                                         brightness == Brightness::dark ? QStringLiteral("dark") : QStringLiteral("light"));
-    return window_->grab().toImage().save(path);
   }
 
   QTemporaryDir folder;
@@ -210,7 +179,6 @@ class PeripheryRig {
 
  private:
   std::shared_ptr<SecureStore> store_;
-  std::unique_ptr<QMainWindow> window_;
 };
 
 }  // namespace tavro::periphery_test

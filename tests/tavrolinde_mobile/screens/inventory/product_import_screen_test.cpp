@@ -266,19 +266,19 @@ TEST_F(ProductImportScreenTest, Gallery) {
   for (const bool bn : {false, true}) {
     for (const Brightness brightness : {Brightness::light, Brightness::dark}) {
       open(bn, brightness);
-      ASSERT_TRUE(rig.savePng(QStringLiteral("product-import-empty"), bn, brightness));
+      ASSERT_TRUE(rig.shoot(QStringLiteral("product-import-empty"), bn, brightness));
       QStringList lines = importGoodLines(9);
       lines[0] = QStringLiteral("Napa Extra,500 mg,Tablet,3x10,1200,1000");
       lines[2] = QStringLiteral("নাপা সিরাপ শিশুদের জন্য বিশেষ ফর্মুলা,120 mg/5 ml,Syrup,one bottle,6000,");
       lines[7] = QStringLiteral("Ace,,,30's,1200,");
       pick(QStringLiteral("medicine-list-december.csv"), importCsvOf(lines));
-      ASSERT_TRUE(rig.savePng(QStringLiteral("product-import-review"), bn, brightness));
+      ASSERT_TRUE(rig.shoot(QStringLiteral("product-import-review"), bn, brightness));
       pick(QStringLiteral("ok.csv"), importCsvOf(importGoodLines(3)));
       rig.server.enqueue(QStringLiteral("POST"), QStringLiteral("/api/products/import"),
                          LoopbackHttpResponse::json(200, Json{{"ok", true}, {"data", {{"created", 3}}}}));
       rig.click(QStringLiteral("product-import-submit"));
       ASSERT_TRUE(rig.settleUntil([this] { return rig.find(QStringLiteral("product-import-imported")) != nullptr; }));
-      ASSERT_TRUE(rig.savePng(QStringLiteral("product-import-done"), bn, brightness));
+      ASSERT_TRUE(rig.shoot(QStringLiteral("product-import-done"), bn, brightness));
     }
   }
 }

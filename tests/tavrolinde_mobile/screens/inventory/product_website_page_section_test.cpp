@@ -448,7 +448,7 @@ class WebsitePageGalleryTest : public WebsitePageSectionTest {
         rig.server.enqueue(QStringLiteral("GET"), kDetailPath, okData(detail(bn)));
         openLoaded(bn, brightness, size);
         arrange(bn);
-        ASSERT_TRUE(rig.savePng(name, bn, brightness)) << name.toStdString();
+        ASSERT_TRUE(rig.shoot(name, bn, brightness)) << name.toStdString();
       }
     }
   }
@@ -515,7 +515,7 @@ TEST_F(WebsitePageGalleryTest, OfflineCard) {
       rig.server.enqueue(QStringLiteral("GET"), kDetailPath, LoopbackHttpResponse::json(503, Json{{"ok", false}}));
       openLoaded(bn, brightness, {720, 300});
       ASSERT_TRUE(shown(QStringLiteral("product-website-page-offline")));
-      ASSERT_TRUE(rig.savePng(QStringLiteral("website-page-offline"), bn, brightness));
+      ASSERT_TRUE(rig.shoot(QStringLiteral("website-page-offline"), bn, brightness));
     }
   }
 }

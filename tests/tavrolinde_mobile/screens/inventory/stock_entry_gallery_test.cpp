@@ -9,7 +9,6 @@
 #include "tavrolinde_mobile/src/state/rapid_receive.h"
 #include "tests/tavrolinde_mobile/screens/receiving_test_support.h"
 
-#include <QDir>
 #include <QLineEdit>
 #include <gtest/gtest.h>
 
@@ -18,16 +17,6 @@ namespace tavro::stock_entry_gallery_test {
 using receiving_test::ReceivingRig;
 using receiving_test::RigOptions;
 using test::LoopbackHttpResponse;
-
-void shoot(ReceivingRig &rig, const QString &name, bool bn, Brightness brightness) {
-  rig.settle(150);
-  const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/gallery");
-  ASSERT_TRUE(QDir().mkpath(folder));
-  const QString path = folder + QStringLiteral("/%1-%2-%3.png")
-                                    .arg(name, bn ? QStringLiteral("bn") : QStringLiteral("en"),
-                                         brightness == Brightness::dark ? QStringLiteral("dark") : QStringLiteral("light"));
-  ASSERT_TRUE(rig.window()->grab().toImage().save(path)) << path.toStdString();
-}
 
 template <class Each>
 void forEachLook(Each each) {
@@ -41,7 +30,7 @@ TEST(StockEntryGallery, RendersRapidReceive) {
     {
       ReceivingRig rig;
       rig.show([&](QWidget *parent) { return new RapidReceiveScreen(*rig.container, rig.router.get(), parent); }, {900, 700}, bn, brightness);
-      shoot(rig, QStringLiteral("rapid-receive-empty"), bn, brightness);
+      ASSERT_TRUE(rig.shoot(QStringLiteral("rapid-receive-empty"), bn, brightness));
     }
     ReceivingRig rig;
     rig.addProduct(QStringLiteral("p1"), QStringLiteral("নাপা এক্সটেন্ড ৬৬৫ মিগ্রা ট্যাবলেট (Napa Extend 665 mg) — ১০ পাতার বাক্স"), {{"barcode", "8941100500016"}});
@@ -55,9 +44,9 @@ TEST(StockEntryGallery, RendersRapidReceive) {
     controller.onScan(QStringLiteral("UNKNOWN-42"));
     controller.onScan(QStringLiteral("8941100500023"));
     rig.show([&](QWidget *parent) { return new RapidReceiveScreen(*rig.container, rig.router.get(), parent); }, {900, 1100}, bn, brightness);
-    shoot(rig, QStringLiteral("rapid-receive-lines"), bn, brightness);
+    ASSERT_TRUE(rig.shoot(QStringLiteral("rapid-receive-lines"), bn, brightness));
     rig.window()->resize(420, 1100);
-    shoot(rig, QStringLiteral("rapid-receive-lines-narrow"), bn, brightness);
+    ASSERT_TRUE(rig.shoot(QStringLiteral("rapid-receive-lines-narrow"), bn, brightness));
   });
 }
 
@@ -73,7 +62,7 @@ TEST(StockEntryGallery, RendersOpeningStock) {
     auto keep = rig.container->listen(openingStockControllerProvider, [](const auto &...) {});
     {
       rig.show([&](QWidget *parent) { return new OpeningStockScreen(*rig.container, rig.router.get(), parent); }, {900, 700}, bn, brightness);
-      shoot(rig, QStringLiteral("opening-stock-empty"), bn, brightness);
+      ASSERT_TRUE(rig.shoot(QStringLiteral("opening-stock-empty"), bn, brightness));
     }
     OpeningStockController &stock = rig.container->notifier(openingStockControllerProvider);
     OpeningStockController::NewRow row;
@@ -106,25 +95,25 @@ TEST(StockEntryGallery, RendersOpeningStock) {
     Q_UNUSED(expired);
     auto *screen = rig.show([&](QWidget *parent) { return new OpeningStockScreen(*rig.container, rig.router.get(), parent); }, {900, 900}, bn,
                             brightness);
-    shoot(rig, QStringLiteral("opening-stock-rows"), bn, brightness);
+    ASSERT_TRUE(rig.shoot(QStringLiteral("opening-stock-rows"), bn, brightness));
     auto *search = rig.visible<QLineEdit>(QStringLiteral("opening-stock-search"));
     QTest::keyClicks(search, QStringLiteral("napa"));
     rig.timers.advance(std::chrono::milliseconds(250));
     rig.settleUntil([&] { return rig.visible(QStringLiteral("opening-stock-catalog-result-cb_1")) != nullptr; });
-    shoot(rig, QStringLiteral("opening-stock-search"), bn, brightness);
+    ASSERT_TRUE(rig.shoot(QStringLiteral("opening-stock-search"), bn, brightness));
     rig.click(QStringLiteral("opening-stock-catalog-result-cb_1"));
     rig.settleUntil([&] { return rig.visible(QStringLiteral("opening-stock-row-sheet")) != nullptr; });
-    shoot(rig, QStringLiteral("opening-stock-row-sheet"), bn, brightness);
+    ASSERT_TRUE(rig.shoot(QStringLiteral("opening-stock-row-sheet"), bn, brightness));
     rig.click(QStringLiteral("opening-stock-row-cancel"));
     rig.settle();
     rig.click(QStringLiteral("opening-stock-row-edit-") + expired.clientRowId);
     rig.settleUntil([&] { return rig.visible(QStringLiteral("opening-stock-row-sheet")) != nullptr; });
-    shoot(rig, QStringLiteral("opening-stock-row-sheet-expired"), bn, brightness);
+    ASSERT_TRUE(rig.shoot(QStringLiteral("opening-stock-row-sheet-expired"), bn, brightness));
     rig.click(QStringLiteral("opening-stock-row-cancel"));
     rig.settle();
     rig.click(QStringLiteral("opening-stock-discard"));
     rig.settleUntil([&] { return rig.visible(QStringLiteral("opening-stock-discard-dialog")) != nullptr; });
-    shoot(rig, QStringLiteral("opening-stock-discard-dialog"), bn, brightness);
+    ASSERT_TRUE(rig.shoot(QStringLiteral("opening-stock-discard-dialog"), bn, brightness));
     Q_UNUSED(screen);
   });
 }
@@ -156,10 +145,10 @@ TEST(StockEntryGallery, RendersBulkPrices) {
     controller.stageEdit(QStringLiteral("g1"), edit);
     edit.unitPriceMinor = 7500;
     controller.stageEdit(QStringLiteral("g2"), edit);
-    shoot(rig, QStringLiteral("bulk-prices"), bn, brightness);
+    ASSERT_TRUE(rig.shoot(QStringLiteral("bulk-prices"), bn, brightness));
     QTest::mouseClick(screen->revealRow(QStringLiteral("g1")), Qt::LeftButton);
     rig.settleUntil([&] { return rig.visible(QStringLiteral("bulk-price-sheet")) != nullptr; });
-    shoot(rig, QStringLiteral("bulk-price-sheet"), bn, brightness);
+    ASSERT_TRUE(rig.shoot(QStringLiteral("bulk-price-sheet"), bn, brightness));
   });
   forEachLook([](bool bn, Brightness brightness) {
     ReceivingRig rig;
@@ -167,7 +156,7 @@ TEST(StockEntryGallery, RendersBulkPrices) {
                      LoopbackHttpResponse::json(200, Json{{"ok", true}, {"data", {{"items", Json::array()}, {"has_more", false}}}}));
     rig.show([&](QWidget *parent) { return new BulkPricesScreen(*rig.container, rig.router.get(), parent); }, {700, 500}, bn, brightness);
     rig.settleUntil([&] { return !rig.container->read(bulkPriceListControllerProvider).loading; });
-    shoot(rig, QStringLiteral("bulk-prices-empty"), bn, brightness);
+    ASSERT_TRUE(rig.shoot(QStringLiteral("bulk-prices-empty"), bn, brightness));
   });
 }
 

@@ -160,7 +160,7 @@ TEST_F(StorefrontCategoriesTest, RenamingThroughTheSheet) {
   EXPECT_EQ(confirm()->text(), QStringLiteral("Merge"));
   EXPECT_TRUE(rig.find(QStringLiteral("category-merge-warning"))->isVisible());
   rig.click(QStringLiteral("category-rename-confirm"));
-  ASSERT_TRUE(rig.settleUntil([this] { return rig.snack() == QStringLiteral("Merged — 4 product(s) moved"); }));
+  ASSERT_TRUE(rig.settleUntil([this] { return rig.snackText() == QStringLiteral("Merged — 4 product(s) moved"); }));
   const QList<test::LoopbackHttpRequest> renames = rig.server.requestsTo(QStringLiteral("POST"), QStringLiteral("/api/products/categories/rename"));
   ASSERT_EQ(renames.size(), 1);
   EXPECT_EQ(renames[0].bodyJson()["from"], "phones");
@@ -173,7 +173,7 @@ TEST_F(StorefrontCategoriesTest, RenamingThroughTheSheet) {
   ASSERT_TRUE(rig.settleUntil([this] { return input() != nullptr && input()->text() == QStringLiteral("Tablets"); }));
   type(QString(70, QLatin1Char('z')));
   rig.click(QStringLiteral("category-rename-confirm"));
-  ASSERT_TRUE(rig.settleUntil([this] { return rig.snack() == QStringLiteral("Name is taken"); }));
+  ASSERT_TRUE(rig.settleUntil([this] { return rig.snackText() == QStringLiteral("Name is taken"); }));
   const QList<test::LoopbackHttpRequest> all = rig.server.requestsTo(QStringLiteral("POST"), QStringLiteral("/api/products/categories/rename"));
   ASSERT_EQ(all.size(), 2);
   EXPECT_EQ(all[1].bodyJson()["to"], std::string(64, 'z'));
@@ -187,11 +187,11 @@ TEST_F(StorefrontCategoriesTest, Gallery) {
   for (const bool bn : {false, true}) {
     for (const Brightness brightness : {Brightness::light, Brightness::dark}) {
       openLoaded(bn, brightness);
-      ASSERT_TRUE(rig.savePng(QStringLiteral("storefront-categories"), bn, brightness));
+      ASSERT_TRUE(rig.shoot(QStringLiteral("storefront-categories"), bn, brightness));
       rig.click(QStringLiteral("category-rename-Phones"));
       ASSERT_TRUE(rig.settleUntil([this] { return input() != nullptr; }));
       type(QStringLiteral("chargers & CABLES"));
-      ASSERT_TRUE(rig.savePng(QStringLiteral("storefront-category-rename"), bn, brightness));
+      ASSERT_TRUE(rig.shoot(QStringLiteral("storefront-category-rename"), bn, brightness));
       rig.click(QStringLiteral("category-rename-cancel"));
       ASSERT_TRUE(rig.settleUntil([this] { return input() == nullptr; }));
     }

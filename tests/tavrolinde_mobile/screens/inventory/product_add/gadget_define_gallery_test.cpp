@@ -2,8 +2,6 @@
 // with this product's row chosen, and the sheet after a run in which one create failed.
 #include "tests/tavrolinde_mobile/screens/inventory/product_add/gadget_define_sheet_test_support.h"
 
-#include <QDir>
-#include <QImage>
 
 namespace tavro::gadget_define_test {
 namespace {
@@ -13,7 +11,6 @@ class GadgetDefineGallery : public DefineSheetFixture {
   using Fill = std::function<void()>;
   void shoot(const QString &name, const std::function<GadgetDefineVariantsOptions()> &options, const Fill &fill,
              QSize size = {960, 1100}) {
-    ASSERT_TRUE(QDir().mkpath(QCoreApplication::applicationDirPath() + QStringLiteral("/gallery")));
     for (const bool bengali : {false, true}) {
       for (const Brightness brightness : {Brightness::light, Brightness::dark}) {
         OwnerGadgetVariantBase base = baseNamed(bengali ? QStringLiteral("স্যামসাং গ্যালাক্সি এ১৫ ৮/২৫৬ জিবি (অফিসিয়াল ওয়ারেন্টি)")
@@ -23,14 +20,8 @@ class GadgetDefineGallery : public DefineSheetFixture {
         fill();
         settle(120);
         if (QWidget *focused = QApplication::focusWidget()) focused->clearFocus();
-        settle(20);
-        const QString path = QCoreApplication::applicationDirPath() +
-                             QStringLiteral("/gallery/%1-%2-%3.png")
-                                 .arg(name, bengali ? QStringLiteral("bn") : QStringLiteral("en"),
-                                      brightness == Brightness::dark ? QStringLiteral("dark") : QStringLiteral("light"));
-        ASSERT_TRUE(window->grab().toImage().save(path)) << path.toStdString();
-        window.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_TRUE(test::ScreenRig::shoot(name, bengali, brightness, 20)) << name.toStdString();
+        closeWindow();
         settle(20);
       }
     }

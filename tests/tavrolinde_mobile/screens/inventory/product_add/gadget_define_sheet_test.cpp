@@ -321,8 +321,8 @@ TEST_F(GadgetDefineConvertTest, TheChosenRowIsThisProductAndTheOthersAreCreated)
   EXPECT_TRUE(labelText(QStringLiteral("gadget-define-radio-legend")).startsWith(QStringLiteral("Select the row that IS this product")));
   const QString kept = Money(125000).format(MoneyFormatOptions{});
   bool keptShown = false;
-  for (QLabel *label : window->findChildren<QLabel *>()) {
-    if (label->isVisibleTo(window.get()) && label->text() == QStringLiteral("Keeps its ") + kept + QStringLiteral(" price & 7 in stock (edit on the product page)")) keptShown = true;
+  for (QLabel *label : window()->findChildren<QLabel *>()) {
+    if (label->isVisibleTo(window()) && label->text() == QStringLiteral("Keeps its ") + kept + QStringLiteral(" price & 7 in stock (edit on the product page)")) keptShown = true;
   }
   EXPECT_TRUE(keptShown);
 
@@ -363,8 +363,8 @@ TEST_F(GadgetDefineConvertTest, WithoutPriceAndStockTheRowKeepsItsOwn) {
   click(QStringLiteral(R"(gadget-define-current-{"color":"White"})"));
   bool plainKept = false;
   bool newVariant = false;
-  for (QLabel *label : window->findChildren<QLabel *>()) {
-    if (!label->isVisibleTo(window.get())) continue;
+  for (QLabel *label : window()->findChildren<QLabel *>()) {
+    if (!label->isVisibleTo(window())) continue;
     plainKept = plainKept || label->text() == QStringLiteral("Keeps its stock & price");
     newVariant = newVariant || label->text() == QStringLiteral("New variant");
   }

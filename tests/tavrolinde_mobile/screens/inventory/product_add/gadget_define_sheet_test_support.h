@@ -31,14 +31,7 @@ class DefineSheetFixture : public ProductAddFixture {
 
   GadgetDefineSheet *openSheet(OwnerGadgetVariantBase base, GadgetDefineVariantsOptions options = {}, bool bengali = false,
                                QSize size = {960, 1100}, Brightness brightness = Brightness::light) {
-    window = std::make_unique<QMainWindow>();
-    applyThemeTo(window.get(), buildTheme(presetBySlug(QStringLiteral("emerald-trust")), brightness));
-    window->setLocale(bengali ? QLocale(QLocale::Bengali, QLocale::Bangladesh) : QLocale(QLocale::English));
-    window->resize(size);
-    auto *page = new QWidget(window.get());
-    window->setCentralWidget(page);
-    window->show();
-    settle();
+    QWidget *page = show([](QWidget *parent) { return new QWidget(parent); }, size, bengali, brightness);
     closed = false;
     result.reset();
     fireAndForget(runSheet(page, std::move(base), std::move(options)), QStringLiteral("define-sheet-test"));
@@ -91,12 +84,12 @@ class DefineSheetFixture : public ProductAddFixture {
   }
   QString labelText(const QString &key) const {
     auto *label = findShown<QLabel>(key);
-    return label && label->isVisibleTo(window.get()) ? label->text() : QString();
+    return label && label->isVisibleTo(window()) ? label->text() : QString();
   }
   QPushButton *submitButton() const { return findShown<QPushButton>(QStringLiteral("gadget-define-submit")); }
   std::optional<QString> blockReason() const {
     auto *label = findShown<QLabel>(QStringLiteral("gadget-define-submit-block-reason"));
-    if (!label || !label->isVisibleTo(window.get())) return std::nullopt;
+    if (!label || !label->isVisibleTo(window())) return std::nullopt;
     return label->text();
   }
   QString summary() const { return labelText(QStringLiteral("variant-sheet-summary")); }
@@ -107,10 +100,10 @@ class DefineSheetFixture : public ProductAddFixture {
   // The row labels shown, in order from the top.
   QStringList rowLabels() const {
     QList<QPair<int, QString>> rows;
-    for (QWidget *widget : window->findChildren<QWidget *>()) {
-      if (!widget->objectName().startsWith(QStringLiteral("gadget-define-row-{")) || !widget->isVisibleTo(window.get())) continue;
+    for (QWidget *widget : window()->findChildren<QWidget *>()) {
+      if (!widget->objectName().startsWith(QStringLiteral("gadget-define-row-{")) || !widget->isVisibleTo(window())) continue;
       auto *title = widget->findChild<QLabel *>(QStringLiteral("gadget-define-row-title"));
-      rows.append({widget->mapTo(window.get(), QPoint(0, 0)).y(), title ? title->text() : QString()});
+      rows.append({widget->mapTo(window(), QPoint(0, 0)).y(), title ? title->text() : QString()});
     }
     std::sort(rows.begin(), rows.end());
     QStringList out;

@@ -7,7 +7,6 @@
 #include "tests/tavrolinde_mobile/screens/inventory/product_edit/product_edit_test_support.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QImage>
 #include <gtest/gtest.h>
 
@@ -18,16 +17,6 @@ using product_edit_test::okData;
 using product_edit_test::serverDetail;
 using test::LoopbackHttpResponse;
 using Json = nlohmann::ordered_json;
-
-void shoot(EditRig &rig, const QString &name, bool bengali, Brightness brightness) {
-  const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/gallery");
-  ASSERT_TRUE(QDir().mkpath(folder));
-  rig.settle(150);
-  const QString path = folder + QStringLiteral("/%1-%2-%3.png")
-                                    .arg(name, bengali ? QStringLiteral("bn") : QStringLiteral("en"),
-                                         brightness == Brightness::dark ? QStringLiteral("dark") : QStringLiteral("light"));
-  ASSERT_TRUE(rig.window()->grab().toImage().save(path)) << path.toStdString();
-}
 
 template <class F>
 void eachLook(F f) {
@@ -59,7 +48,7 @@ TEST(ProductEditGalleryTest, RendersTheEditPageForAPharmacyAndAPhoneShop) {
     rig.type(QStringLiteral("product-edit-pack"), QStringLiteral("3x10"));
     rig.click(QStringLiteral("product-edit-mrp-correct-open"));
     rig.click(QStringLiteral("product-edit-ncd-b"));
-    shoot(rig, QStringLiteral("product-edit-pharmacy"), bengali, brightness);
+    ASSERT_TRUE(rig.shoot(QStringLiteral("product-edit-pharmacy"), bengali, brightness));
   });
   eachLook([](bool bengali, Brightness brightness) {
     receiving_test::RigOptions options;
@@ -70,7 +59,7 @@ TEST(ProductEditGalleryTest, RendersTheEditPageForAPharmacyAndAPhoneShop) {
     rig.serveDetail(QStringLiteral("p1"), serverDetail(2, false, 365, "Phones"));
     rig.open(QStringLiteral("p1"), {1000, 2300}, bengali, brightness);
     rig.type(QStringLiteral("product-edit-compare-at-price"), QStringLiteral("100"));
-    shoot(rig, QStringLiteral("product-edit-gadget"), bengali, brightness);
+    ASSERT_TRUE(rig.shoot(QStringLiteral("product-edit-gadget"), bengali, brightness));
   });
   eachLook([](bool bengali, Brightness brightness) {
     receiving_test::RigOptions options;
@@ -82,7 +71,7 @@ TEST(ProductEditGalleryTest, RendersTheEditPageForAPharmacyAndAPhoneShop) {
     rig.open(QStringLiteral("p1"), {700, 2500}, bengali, brightness);
     rig.click(QStringLiteral("product-edit-sold-by-volume"));
     rig.type(QStringLiteral("product-edit-sold-by-price"), QString());
-    shoot(rig, QStringLiteral("product-edit-supermarket"), bengali, brightness);
+    ASSERT_TRUE(rig.shoot(QStringLiteral("product-edit-supermarket"), bengali, brightness));
   });
 }
 
@@ -94,7 +83,7 @@ TEST(ProductEditGalleryTest, RendersThePhotoGalleryAndTheFacebookSwitch) {
                      LoopbackHttpResponse::json(200, okData(Json{{"images", galleryImages(8)}})));
     rig.show([&](QWidget *parent) { return new ProductImageGallery(*rig.container, QStringLiteral("p1"), parent); }, {900, 260},
              bengali, brightness);
-    shoot(rig, QStringLiteral("product-image-gallery-full"), bengali, brightness);
+    ASSERT_TRUE(rig.shoot(QStringLiteral("product-image-gallery-full"), bengali, brightness));
   });
   eachLook([](bool bengali, Brightness brightness) {
     EditRig rig;
@@ -111,7 +100,7 @@ TEST(ProductEditGalleryTest, RendersThePhotoGalleryAndTheFacebookSwitch) {
     ASSERT_TRUE(rig.settleUntil([&] { return !gallery->isLoading() && rig.visible("product-image-add"); }, 20000));
     rig.click(QStringLiteral("product-image-add"));
     rig.settleUntil([&] { return gallery->errorText().has_value(); });
-    shoot(rig, QStringLiteral("product-image-gallery-catalog-error"), bengali, brightness);
+    ASSERT_TRUE(rig.shoot(QStringLiteral("product-image-gallery-catalog-error"), bengali, brightness));
   });
   eachLook([](bool bengali, Brightness brightness) {
     EditRig rig;
@@ -126,7 +115,7 @@ TEST(ProductEditGalleryTest, RendersThePhotoGalleryAndTheFacebookSwitch) {
       if (auto *remove = tile->findChild<QAbstractButton *>(QStringLiteral("product-image-remove"))) remove->click();
     }
     rig.settleUntil([&] { return rig.visible("product-image-delete-dialog") != nullptr; });
-    shoot(rig, QStringLiteral("product-image-delete-dialog"), bengali, brightness);
+    ASSERT_TRUE(rig.shoot(QStringLiteral("product-image-delete-dialog"), bengali, brightness));
   });
   eachLook([](bool bengali, Brightness brightness) {
     EditRig rig;
@@ -135,7 +124,7 @@ TEST(ProductEditGalleryTest, RendersThePhotoGalleryAndTheFacebookSwitch) {
     auto *view = rig.show([&](QWidget *parent) { return new MetaChannelSwitch(*rig.container, QStringLiteral("p1"), parent); },
                           {420, 160}, bengali, brightness);
     rig.settleUntil([&] { return view->isUnavailable(); });
-    shoot(rig, QStringLiteral("meta-channel-switch-offline"), bengali, brightness);
+    ASSERT_TRUE(rig.shoot(QStringLiteral("meta-channel-switch-offline"), bengali, brightness));
   });
 }
 
