@@ -1,14 +1,19 @@
 // The counter worked with the keyboard and a wedge scanner alone: the function keys' discount and a held
-// sale, typed text against scanner bursts, a reopened counter, and moving through the matches by arrow keys.
+// sale, typed text against scanner bursts, a reopened counter, moving through the matches by arrow keys, and
+// Enter on a focused button.
 // Every step is a key sent to the widget that has the focus, as a cashier at a desktop works.
 #include "tests/tavrolinde_mobile/screens/pos_checkout_test_support.h"
+#include "tests/tavrolinde_mobile/screens/pos_pay_test_support.h"
 
 #include "tavrolinde_mobile/src/state/cart_discount.h"
 #include "tavrolinde_mobile/src/state/counter_providers.h"
+#include "tavrolinde_mobile/src/screens/pos/pos_payment_sheet.h"
 #include "tavrolinde_mobile/src/state/held_carts.h"
+#include "tavrolinde_shared/src/tokens/theme_style.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLineEdit>
 
 #include <gtest/gtest.h>
 
@@ -250,6 +255,82 @@ TEST(PosKeysResults, ArrowsMoveThroughTheMatchesAndEnterAddsTheSelectedOne) {
   rig.key(Qt::Key_Return);
   ASSERT_EQ(rig.cart().lineCount(), 2);
   EXPECT_EQ(rig.cart().lines.last().product.id, matches.first().id);
+}
+
+// Enter presses the focused button as Space does, without taking Enter from the search box or the pay
+// dialog's own confirm.
+using pos_pay_test::Opened;
+using pos_pay_test::payOpen;
+using pos_pay_test::payWait;
+
+// The keys counter under the program's own style, as the theme installs it at start: Enter on a focused
+// button comes from there.
+class FocusCounter : public KeysCounter {
+ public:
+  FocusCounter() { installThemeStyle(); }
+
+  // The counter open with Napa scanned into the cart through the search box.
+  void openWithNapa(Brightness brightness = Brightness::light) {
+    openScreen({1200, 760}, false, brightness);
+    search()->setFocus();
+    scan(QString::fromLatin1(kNapaCode));
+  }
+  // Gives `widget` the focus the way Tab reaches it.
+  void tabTo(QWidget *widget) {
+    widget->setFocus(Qt::TabFocusReason);
+    settle();
+  }
+  Opened<PosPaymentResult> openPay() {
+    Opened<PosPaymentResult> sheet = payOpen(showPosPaymentSheet(window(), *container));
+    payWait(*this, QStringLiteral("pos-payment-confirm"));
+    return sheet;
+  }
+  // The first shown control whose name starts so (the pay dialog names its rows' controls by their ids).
+  template <class W>
+  W *shownNamed(const char *prefix) {
+    for (W *widget : window()->findChildren<W *>()) {
+      if (widget->isVisible() && widget->objectName().startsWith(QString::fromLatin1(prefix))) return widget;
+    }
+    return nullptr;
+  }
+  QAbstractButton *quickCashChip() { return shownNamed<QAbstractButton>("cash-quick-amount-"); }
+};
+
+TEST(PosFocusKeys, EnterOnTheFocusedHoldButtonHoldsTheSaleWhileTheSearchKeepsItsEnter) {
+  FocusCounter rig;
+  rig.openWithNapa();
+  ASSERT_EQ(rig.cart().lineCount(), 1) << "Enter in the search box still adds the scanned code";
+
+  auto *hold = rig.find<QAbstractButton>(QStringLiteral("pos-hold-cart"));
+  ASSERT_NE(hold, nullptr);
+  rig.tabTo(hold);
+  ASSERT_TRUE(hold->hasFocus());
+  rig.key(Qt::Key_Return);
+  EXPECT_TRUE(rig.cart().lines.isEmpty()) << "Enter pressed Hold";
+  EXPECT_EQ(rig.container->read(heldCartsProvider).size(), 1);
+}
+
+TEST(PosFocusKeys, EnterOnAQuickCashChipGivesThatCashAndEnterInTheFieldStillConfirms) {
+  FocusCounter rig;
+  rig.openWithNapa();
+  pos_pay_test::signInAs(rig, QStringLiteral("cashier"));
+  Opened<PosPaymentResult> sheet = rig.openPay();
+  QAbstractButton *chip = rig.quickCashChip();
+  ASSERT_NE(chip, nullptr);
+  const QString taka = chip->objectName().section(QLatin1Char('-'), -1);
+  rig.tabTo(chip);
+  rig.key(Qt::Key_Return);
+  EXPECT_FALSE(sheet.done()) << "the chip was pressed, not the sale confirmed";
+  auto *given = rig.shownNamed<QLineEdit>("tender-tendered-");
+  ASSERT_NE(given, nullptr);
+  EXPECT_EQ(given->text(), taka);
+
+  rig.tabTo(given);
+  rig.key(Qt::Key_Return);
+  ASSERT_TRUE(rig.settleUntil([&] { return sheet.done(); }));
+  ASSERT_TRUE(sheet.answer().has_value());
+  ASSERT_EQ(sheet.answer()->payments.size(), 1);
+  EXPECT_EQ(sheet.answer()->payments[0].tendered, Money(taka.toLongLong() * 100));
 }
 
 }  // namespace
