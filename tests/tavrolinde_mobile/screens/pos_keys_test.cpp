@@ -1,6 +1,6 @@
 // The counter worked with the keyboard and a wedge scanner alone: the function keys' discount and a held
 // sale, typed text against scanner bursts, a reopened counter, moving through the matches by arrow keys, and
-// Enter on a focused button.
+// Enter on a focused button with the focus ring that shows where the focus is.
 // Every step is a key sent to the widget that has the focus, as a cashier at a desktop works.
 #include "tests/tavrolinde_mobile/screens/pos_checkout_test_support.h"
 #include "tests/tavrolinde_mobile/screens/pos_pay_test_support.h"
@@ -10,6 +10,8 @@
 #include "tavrolinde_mobile/src/screens/pos/pos_payment_sheet.h"
 #include "tavrolinde_mobile/src/state/held_carts.h"
 #include "tavrolinde_shared/src/tokens/theme_style.h"
+#include "tavrolinde_shared/src/tokens/virarozi_colors.h"
+#include "tests/support/focus_ring_probe.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -258,7 +260,7 @@ TEST(PosKeysResults, ArrowsMoveThroughTheMatchesAndEnterAddsTheSelectedOne) {
 }
 
 // Enter presses the focused button as Space does, without taking Enter from the search box or the pay
-// dialog's own confirm.
+// dialog's own confirm; every control the keyboard reaches shows the theme's focus ring, light and dark.
 using pos_pay_test::Opened;
 using pos_pay_test::payOpen;
 using pos_pay_test::payWait;
@@ -280,6 +282,7 @@ class FocusCounter : public KeysCounter {
     widget->setFocus(Qt::TabFocusReason);
     settle();
   }
+  QColor ring() const { return ViraroziColors::of(window()).get(ColorToken::focusRing); }
   Opened<PosPaymentResult> openPay() {
     Opened<PosPaymentResult> sheet = payOpen(showPosPaymentSheet(window(), *container));
     payWait(*this, QStringLiteral("pos-payment-confirm"));
@@ -331,6 +334,46 @@ TEST(PosFocusKeys, EnterOnAQuickCashChipGivesThatCashAndEnterInTheFieldStillConf
   ASSERT_TRUE(sheet.answer().has_value());
   ASSERT_EQ(sheet.answer()->payments.size(), 1);
   EXPECT_EQ(sheet.answer()->payments[0].tendered, Money(taka.toLongLong() * 100));
+}
+
+TEST(PosFocusKeys, EveryControlTheKeyboardReachesShowsTheFocusRingInBothThemes) {
+  for (const Brightness brightness : {Brightness::light, Brightness::dark}) {
+    const char *theme = brightness == Brightness::dark ? "dark" : "light";
+    FocusCounter rig;
+    rig.openWithNapa(brightness);
+    const QColor ring = rig.ring();
+    // The cart's buttons and the list's filter chip.
+    for (const char *name : {"pos-hold-cart", "pos-abandon-cart", "pos-attach-customer", "pos-filter-in-stock"}) {
+      QWidget *control = rig.find<QWidget>(QString::fromLatin1(name));
+      ASSERT_NE(control, nullptr) << name;
+      rig.search()->setFocus();
+      rig.settle();
+      const test::RingShots shots = test::shootRing(control, ring, [&] { rig.tabTo(control); });
+      EXPECT_TRUE(control->hasFocus()) << name;
+      EXPECT_TRUE(test::ringAppeared(shots)) << name << " " << theme << ": " << shots.without << " then " << shots.with
+                                             << " ring pixels at the edge of " << shots.outline;
+    }
+    // A product card takes no focus: the one the arrow keys point at shows the ring while the search keeps it.
+    rig.search()->setFocus();
+    rig.typeIntoFocus(QStringLiteral("napa"));
+    rig.letSearchSettle();
+    QWidget *card = rig.find<QWidget>(QStringLiteral("pos-product-tile-p-napa"));
+    ASSERT_NE(card, nullptr) << theme;
+    const test::RingShots cardShots = test::shootRing(card, ring, [&] {
+      QTest::keyClick(rig.search(), Qt::Key_Down);
+      rig.settle();
+    });
+    EXPECT_TRUE(card->property("selected").toBool()) << theme;
+    EXPECT_TRUE(test::ringAppeared(cardShots)) << "card " << theme << ": " << cardShots.without << " then " << cardShots.with;
+
+    // The pay dialog's quick-cash chip.
+    pos_pay_test::signInAs(rig, QStringLiteral("cashier"));
+    Opened<PosPaymentResult> sheet = rig.openPay();
+    QAbstractButton *chip = rig.quickCashChip();
+    ASSERT_NE(chip, nullptr) << theme;
+    const test::RingShots chipShots = test::shootRing(chip, ring, [&] { rig.tabTo(chip); });
+    EXPECT_TRUE(test::ringAppeared(chipShots)) << "chip " << theme << ": " << chipShots.without << " then " << chipShots.with;
+  }
 }
 
 }  // namespace

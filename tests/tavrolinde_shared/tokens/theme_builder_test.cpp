@@ -3,6 +3,7 @@
 #include "tavrolinde_shared/src/tokens/theme_builder.h"
 #include "tavrolinde_shared/src/tokens/theme_style.h"
 #include "tavrolinde_shared/src/utils/state_error.h"
+#include "tests/support/focus_ring_probe.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -354,6 +355,58 @@ TEST(ThemeStyleEnter, ADialogsButtonsArePressedOnceAndItsDefaultKeepsTheFieldsEn
   QTest::keyClick(window.field, Qt::Key_Return);
   EXPECT_EQ(confirmed, 1) << "Enter in a field presses the default button";
   EXPECT_EQ(window.clicks, 1);
+}
+
+// The application's buttons show a two-pixel ring at their edge when focused, in both brightnesses: the
+// focusRing colour around transparent and outlined ones, accentFg inside those filled with the accent (the
+// emerald accent is the focusRing colour itself).
+TEST(ThemeStyleFocusRing, FocusedButtonsShowTheRingOfTheirKind) {
+  struct Case {
+    const char *what;
+    std::function<QAbstractButton *()> make;
+    ColorToken ring;
+  } cases[] = {
+      {"a filled button", [] { return new QPushButton(QStringLiteral("Pay Tk 9.55")); }, ColorToken::accentFg},
+      {"a text button", [] {
+         auto *button = new QPushButton(QStringLiteral("Sign in"));
+         button->setProperty(kVariantProperty, QStringLiteral("text"));
+         return button;
+       }, ColorToken::focusRing},
+      {"an outlined button", [] {
+         auto *button = new QPushButton(QStringLiteral("Sign in"));
+         button->setProperty(kVariantProperty, QStringLiteral("outlined"));
+         return button;
+       }, ColorToken::focusRing},
+      {"a tool button", [] {
+         auto *button = new QToolButton;
+         button->setText(QStringLiteral("Hold"));
+         button->setAutoRaise(true);
+         button->setMinimumSize(96, 44);
+         return button;
+       }, ColorToken::focusRing},
+  };
+  installThemeStyle();
+  for (const Brightness brightness : {Brightness::light, Brightness::dark}) {
+    const ThemeData theme = buildTheme(themeEmerald(), brightness);
+    for (const Case &c : cases) {
+      const std::string what = std::string(c.what) + (brightness == Brightness::dark ? " dark" : " light");
+      auto *host = new QWidget;
+      applyThemeTo(host, theme);
+      QAbstractButton *button = c.make();
+      KeyWindow window(button, host);
+      window.field->setFocus();
+      QApplication::processEvents();
+      const QSize unfocusedHint = button->sizeHint();
+      const test::RingShots shots = test::shootRing(button, theme.color(c.ring), [&] {
+        button->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+      });
+      EXPECT_TRUE(test::ringAppeared(shots)) << what << ": " << shots.without << " then " << shots.with;
+      if (qobject_cast<QPushButton *>(button)) {
+        EXPECT_EQ(button->sizeHint(), unfocusedHint) << what << ": the padding gives the ring its room";
+      }
+    }
+  }
 }
 
 }  // namespace
