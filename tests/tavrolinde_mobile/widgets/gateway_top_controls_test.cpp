@@ -3,10 +3,10 @@
 
 #include "platform/secure_store.h"
 #include "tavrolinde_mobile/src/state/app_services.h"
+#include "tavrolinde_shared/src/tokens/virarozi_colors.h"
 #include "tests/tavrolinde_shared/widgets/sheet_test_support.h"
 #include "tests/support/find_named.h"
 #include "tests/support/focus_ring_probe.h"
-#include "tavrolinde_shared/src/tokens/virarozi_colors.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -145,7 +145,7 @@ TEST(GatewayTopControlsTest, ShrinksToFitButNeverGrows) {
   }
 }
 
-// Tab reaches each segment of both pills (the theme cycle of the merged pill too): each shows the ring.
+// Each segment of both forms (the merged pill's theme cycle too), given the focus as Tab gives it, shows the ring.
 TEST(GatewayTopControlsTest, AFocusedSegmentShowsTheFocusRingInBothThemes) {
   for (const bool merged : {false, true}) {
     for (const Brightness brightness : {Brightness::light, Brightness::dark}) {
