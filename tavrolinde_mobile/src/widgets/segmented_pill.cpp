@@ -4,6 +4,7 @@
 #include "tavrolinde_shared/src/tokens/theme_builder.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
+#include "tavrolinde_shared/src/widgets/focus_ring.h"
 #include "tavrolinde_shared/src/widgets/plain_tool_tip.h"
 
 #include <QFontMetricsF>
@@ -89,6 +90,7 @@ void PillSegmentButton::paintEvent(QPaintEvent *) {
     painter.setPen(colors.get(content));
     painter.drawText(box, Qt::AlignCenter, *segment_.shortLabel);
   }
+  paintFocusRing(painter, this, box, box.height() / 2);
 }
 
 SegmentedPill::SegmentedPill(QList<PillSegment> segments, bool dense, std::optional<int> dividerBefore,

@@ -45,7 +45,9 @@ QString expand(QString text, const TokenMap &colors, const ComponentMetrics &m) 
 }
 
 // The inputs keep their content in place when the outline thickens on focus: the padding shrinks by the
-// same amount.
+// same amount. So do the buttons when their focus ring, as wide as a focused input's outline, appears; the
+// rules after the variants, of the same or a higher weight, win over them. A button filled with the accent
+// takes its ring in accentFg, inside its edge: the focusRing colour is the accent itself in some presets.
 constexpr const char *kStyleTemplate = R"QSS(
 QToolTip { background-color: @fg; color: @fgInverse; border: none; border-radius: %tooltipRadiuspx;
   font-size: %tooltipTextSizepx; padding: 4px 8px; }
@@ -70,6 +72,11 @@ QPushButton[variant="fab"] { border-radius: %fabRadiuspx; min-width: 56px; min-h
 QToolButton[variant="icon"] { background-color: transparent; border: none; min-width: %iconButtonMinSizepx;
   min-height: %iconButtonMinSizepx; border-radius: %iconButtonRadiuspx; }
 QToolButton[variant="icon"]:hover { background-color: @surfaceSunken; }
+QPushButton:focus { border: %inputFocusedBorderWidthpx solid @accentFg; padding: 0px 14px; }
+QPushButton[variant="text"]:focus { border: %inputFocusedBorderWidthpx solid @focusRing; padding: 0px 10px; }
+QPushButton[variant="outlined"]:focus { border: %inputFocusedBorderWidthpx solid @focusRing; padding: 0px 15px; }
+QToolButton:focus { border: %inputFocusedBorderWidthpx solid @focusRing; border-radius: %buttonRadiuspx; }
+QToolButton[variant="icon"]:focus { border-radius: %iconButtonRadiuspx; }
 
 QLineEdit, QTextEdit, QPlainTextEdit, QSpinBox, QDoubleSpinBox, QComboBox, QDateEdit {
   background-color: @surface; color: @fg; border: %inputBorderWidthpx solid @border;

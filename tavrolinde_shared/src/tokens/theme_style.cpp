@@ -2,9 +2,14 @@
 
 #include "tavrolinde_shared/src/tokens/theme_builder.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
+#include <QKeyEvent>
 #include <QPointer>
 #include <QProxyStyle>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QStyleFactory>
 
 namespace tavro {
@@ -28,6 +33,46 @@ class ThemeStyle final : public QProxyStyle {
       return ComponentMetrics{}.iconSize;
     }
     return QProxyStyle::pixelMetric(metric, option, widget);
+  }
+
+  // Every button passes through here, so this is where Enter learns to press a focused button as Space
+  // does. The style watches the button itself rather than the application: application-wide watchers (a
+  // scanner's capture) see a key first and can claim the Enter closing a burst before it reaches here.
+  void polish(QWidget *widget) override {
+    QProxyStyle::polish(widget);
+    if (pressedByEnter(widget)) widget->installEventFilter(this);
+  }
+  void unpolish(QWidget *widget) override {
+    if (pressedByEnter(widget)) widget->removeEventFilter(this);
+    QProxyStyle::unpolish(widget);
+  }
+  using QProxyStyle::polish;
+  using QProxyStyle::unpolish;
+
+  bool eventFilter(QObject *watched, QEvent *event) override {
+    if (event->type() != QEvent::KeyPress) return QProxyStyle::eventFilter(watched, event);
+    auto *key = static_cast<QKeyEvent *>(event);
+    auto *button = qobject_cast<QAbstractButton *>(watched);
+    if (!button || !button->hasFocus() || !isPlainEnter(*key)) return QProxyStyle::eventFilter(watched, event);
+    // A dialog's push buttons already take Enter for themselves (the focused one becomes the default).
+    if (auto *push = qobject_cast<QPushButton *>(button); push && (push->autoDefault() || push->isDefault())) {
+      return false;
+    }
+    key->accept();
+    // Holding Enter down presses once, as holding Space does.
+    if (!key->isAutoRepeat()) button->click();
+    return true;
+  }
+
+ private:
+  // Check boxes and radio buttons keep Enter for the form they sit in.
+  static bool pressedByEnter(const QWidget *widget) {
+    return qobject_cast<const QAbstractButton *>(widget) && !qobject_cast<const QCheckBox *>(widget) &&
+           !qobject_cast<const QRadioButton *>(widget);
+  }
+  static bool isPlainEnter(const QKeyEvent &key) {
+    if (key.key() != Qt::Key_Return && key.key() != Qt::Key_Enter) return false;
+    return (key.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
   }
 };
 

@@ -1,4 +1,6 @@
 // The application style under the theme's style sheet: Fusion, with the theme's icon size and tooltip delay.
+// It also lets Enter press a focused button as Space does (check boxes and radio buttons excepted); a
+// push button of a dialog keeps Qt's own handling, where the focused button is the default.
 #pragma once
 
 namespace tavro {

@@ -5,6 +5,7 @@
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 #include "tavrolinde_shared/src/widgets/adaptive_modal.h"
+#include "tavrolinde_shared/src/widgets/focus_ring.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
 #include <QCalendarWidget>
@@ -57,8 +58,9 @@ void FilterChip::paintEvent(QPaintEvent *) {
   QPainterPath pill;
   pill.addRoundedRect(box, box.height() / 2, box.height() / 2);
   painter.fillPath(pill, colors.get(selected_ ? ColorToken::accentSubtle : ColorToken::bg));
-  painter.setPen(QPen(colors.get(selected_ ? ColorToken::accent : ColorToken::border), hasFocus() ? 2 : 1));
+  painter.setPen(QPen(colors.get(selected_ ? ColorToken::accent : ColorToken::border), 1));
   painter.drawPath(pill);
+  paintFocusRing(painter, this, rect(), height() / 2.0);
   painter.setPen(colors.get(selected_ ? ColorToken::accent : ColorToken::fg));
   painter.setFont(font());
   painter.drawText(rect().adjusted(16, 0, -16, 0), Qt::AlignCenter,

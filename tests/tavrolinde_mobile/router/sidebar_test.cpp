@@ -15,6 +15,7 @@
 #include "tavrolinde_mobile/src/sync/tenant_catalog_first_pull.h"
 #include "tavrolinde_mobile/src/update/update_state.h"
 #include "tavrolinde_shared/src/tokens/accessibility_flags.h"
+#include "tavrolinde_shared/src/tokens/theme_style.h"
 
 #include "tests/support/await_task.h"
 #include "tests/support/catalog_server.h"
@@ -436,6 +437,7 @@ TEST_F(SidebarRevealTest, UnderReducedMotionTheListJumps) {
 }
 
 TEST_F(SidebarRevealTest, EnterOnAFocusedRowNavigatesAsAClickDoes) {
+  installThemeStyle();  // the program's style is what lets Enter press a focused button
   router->go(QStringLiteral("/home/today"));
   QWidget *row = rowOf("dest03");
   row->setFocus();

@@ -1,13 +1,19 @@
 // The counter worked with the keyboard and a wedge scanner alone: the function keys' discount and a held
 // sale, typed text against scanner bursts, a reopened counter, moving through the matches by arrow keys, a
-// scan wherever the focus is on the page, the cart's lines by keys, and where the focus lands on arrival.
+// scan wherever the focus is on the page, the cart's lines by keys, where the focus lands on arrival, and
+// Enter on a focused button with the focus ring that shows where the focus is.
 // Every step is a key sent to the widget that has the focus, as a cashier at a desktop works.
 #include "tests/tavrolinde_mobile/screens/pos_checkout_test_support.h"
+#include "tests/tavrolinde_mobile/screens/pos_pay_test_support.h"
 
 #include "tavrolinde_mobile/src/screens/pos/pos_cart_list.h"
 #include "tavrolinde_mobile/src/state/cart_discount.h"
 #include "tavrolinde_mobile/src/state/counter_providers.h"
+#include "tavrolinde_mobile/src/screens/pos/pos_payment_sheet.h"
 #include "tavrolinde_mobile/src/state/held_carts.h"
+#include "tavrolinde_shared/src/tokens/theme_style.h"
+#include "tavrolinde_shared/src/tokens/virarozi_colors.h"
+#include "tests/support/focus_ring_probe.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -484,6 +490,123 @@ TEST(PosKeysArrival, ThePaySheetOpensOnTheCashGiven) {
   EXPECT_EQ(given->text(), QStringLiteral("200"));
   const QString id = given->objectName().mid(QStringLiteral("tender-tendered-").size());
   EXPECT_EQ(rig.text(QStringLiteral("tender-change-") + id), QStringLiteral("Tk 79.50"));
+}
+
+// Enter presses the focused button as Space does, without taking Enter from the search box or the pay
+// dialog's own confirm; every control the keyboard reaches shows the theme's focus ring, light and dark.
+using pos_pay_test::Opened;
+using pos_pay_test::payOpen;
+using pos_pay_test::payWait;
+
+// The keys counter under the program's own style, as the theme installs it at start: Enter on a focused
+// button comes from there.
+class FocusCounter : public KeysCounter {
+ public:
+  FocusCounter() { installThemeStyle(); }
+
+  // The counter open with Napa scanned into the cart through the search box.
+  void openWithNapa(Brightness brightness = Brightness::light) {
+    openScreen({1200, 760}, false, brightness);
+    search()->setFocus();
+    scan(QString::fromLatin1(kNapaCode));
+  }
+  // Gives `widget` the focus the way Tab reaches it.
+  void tabTo(QWidget *widget) {
+    widget->setFocus(Qt::TabFocusReason);
+    settle();
+  }
+  QColor ring() const { return ViraroziColors::of(window()).get(ColorToken::focusRing); }
+  Opened<PosPaymentResult> openPay() {
+    Opened<PosPaymentResult> sheet = payOpen(showPosPaymentSheet(window(), *container));
+    payWait(*this, QStringLiteral("pos-payment-confirm"));
+    return sheet;
+  }
+  // The first shown control whose name starts so (the pay dialog names its rows' controls by their ids).
+  template <class W>
+  W *shownNamed(const char *prefix) {
+    for (W *widget : window()->findChildren<W *>()) {
+      if (widget->isVisible() && widget->objectName().startsWith(QString::fromLatin1(prefix))) return widget;
+    }
+    return nullptr;
+  }
+  QAbstractButton *quickCashChip() { return shownNamed<QAbstractButton>("cash-quick-amount-"); }
+};
+
+TEST(PosFocusKeys, EnterOnTheFocusedHoldButtonHoldsTheSaleWhileTheSearchKeepsItsEnter) {
+  FocusCounter rig;
+  rig.openWithNapa();
+  ASSERT_EQ(rig.cart().lineCount(), 1) << "Enter in the search box still adds the scanned code";
+
+  auto *hold = rig.find<QAbstractButton>(QStringLiteral("pos-hold-cart"));
+  ASSERT_NE(hold, nullptr);
+  rig.tabTo(hold);
+  ASSERT_TRUE(hold->hasFocus());
+  rig.key(Qt::Key_Return);
+  EXPECT_TRUE(rig.cart().lines.isEmpty()) << "Enter pressed Hold";
+  EXPECT_EQ(rig.container->read(heldCartsProvider).size(), 1);
+}
+
+TEST(PosFocusKeys, EnterOnAQuickCashChipGivesThatCashAndEnterInTheFieldStillConfirms) {
+  FocusCounter rig;
+  rig.openWithNapa();
+  pos_pay_test::signInAs(rig, QStringLiteral("cashier"));
+  Opened<PosPaymentResult> sheet = rig.openPay();
+  QAbstractButton *chip = rig.quickCashChip();
+  ASSERT_NE(chip, nullptr);
+  const QString taka = chip->objectName().section(QLatin1Char('-'), -1);
+  rig.tabTo(chip);
+  rig.key(Qt::Key_Return);
+  EXPECT_FALSE(sheet.done()) << "the chip was pressed, not the sale confirmed";
+  auto *given = rig.shownNamed<QLineEdit>("tender-tendered-");
+  ASSERT_NE(given, nullptr);
+  EXPECT_EQ(given->text(), taka);
+
+  rig.tabTo(given);
+  rig.key(Qt::Key_Return);
+  ASSERT_TRUE(rig.settleUntil([&] { return sheet.done(); }));
+  ASSERT_TRUE(sheet.answer().has_value());
+  ASSERT_EQ(sheet.answer()->payments.size(), 1);
+  EXPECT_EQ(sheet.answer()->payments[0].tendered, Money(taka.toLongLong() * 100));
+}
+
+TEST(PosFocusKeys, EveryControlTheKeyboardReachesShowsTheFocusRingInBothThemes) {
+  for (const Brightness brightness : {Brightness::light, Brightness::dark}) {
+    const char *theme = brightness == Brightness::dark ? "dark" : "light";
+    FocusCounter rig;
+    rig.openWithNapa(brightness);
+    const QColor ring = rig.ring();
+    // The cart's buttons and the list's filter chip.
+    for (const char *name : {"pos-hold-cart", "pos-abandon-cart", "pos-attach-customer", "pos-filter-in-stock"}) {
+      QWidget *control = rig.find<QWidget>(QString::fromLatin1(name));
+      ASSERT_NE(control, nullptr) << name;
+      rig.search()->setFocus();
+      rig.settle();
+      const test::RingShots shots = test::shootRing(control, ring, [&] { rig.tabTo(control); });
+      EXPECT_TRUE(control->hasFocus()) << name;
+      EXPECT_TRUE(test::ringAppeared(shots)) << name << " " << theme << ": " << shots.without << " then " << shots.with
+                                             << " ring pixels at the edge of " << shots.outline;
+    }
+    // A product card takes no focus: the one the arrow keys point at shows the ring while the search keeps it.
+    rig.search()->setFocus();
+    rig.typeIntoFocus(QStringLiteral("napa"));
+    rig.letSearchSettle();
+    QWidget *card = rig.find<QWidget>(QStringLiteral("pos-product-tile-p-napa"));
+    ASSERT_NE(card, nullptr) << theme;
+    const test::RingShots cardShots = test::shootRing(card, ring, [&] {
+      QTest::keyClick(rig.search(), Qt::Key_Down);
+      rig.settle();
+    });
+    EXPECT_TRUE(card->property("selected").toBool()) << theme;
+    EXPECT_TRUE(test::ringAppeared(cardShots)) << "card " << theme << ": " << cardShots.without << " then " << cardShots.with;
+
+    // The pay dialog's quick-cash chip.
+    pos_pay_test::signInAs(rig, QStringLiteral("cashier"));
+    Opened<PosPaymentResult> sheet = rig.openPay();
+    QAbstractButton *chip = rig.quickCashChip();
+    ASSERT_NE(chip, nullptr) << theme;
+    const test::RingShots chipShots = test::shootRing(chip, ring, [&] { rig.tabTo(chip); });
+    EXPECT_TRUE(test::ringAppeared(chipShots)) << "chip " << theme << ": " << chipShots.without << " then " << chipShots.with;
+  }
 }
 
 }  // namespace

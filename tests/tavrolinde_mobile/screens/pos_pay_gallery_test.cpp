@@ -7,6 +7,7 @@
 #include "tavrolinde_mobile/src/screens/pos/pos_discount_dialog.h"
 #include "tavrolinde_mobile/src/screens/pos/pos_payment_sheet.h"
 #include "tavrolinde_mobile/src/screens/pos/pos_rx_attach_dialog.h"
+#include "tavrolinde_shared/src/tokens/theme_style.h"
 #include "tests/support/loopback_http_server.h"
 
 #include <QDir>
@@ -140,6 +141,40 @@ TEST(PosPayGallery, TheMoneyViewsOfASale) {
         shoot(rig, QStringLiteral("pos-payment-sheet-points-cover-all"), bn, brightness);
         close(rig);
       }
+    }
+  }
+}
+
+// The counter and its pay dialog with the keyboard's focus on a control, so the focus ring can be seen whole.
+TEST(PosFocusGallery, TheCounterAndThePayDialogWithTheFocusRing) {
+  installThemeStyle();
+  for (const bool bn : {false, true}) {
+    for (const Brightness brightness : {Brightness::light, Brightness::dark}) {
+      PosSellRig rig;
+      rig.openScreen({1200, 820}, bn, brightness);
+      signInAs(rig, QStringLiteral("cashier"));
+      addLine(rig, QStringLiteral("p1"), QStringLiteral("Amoxicillin 500 mg Capsule (Moxacil) ১০টি স্ট্রিপ"), 125050, 2);
+      addLine(rig, QStringLiteral("p2"), QStringLiteral("নাপা এক্সট্রা ৫০০ মি.গ্রা. ট্যাবলেট"), 1200, 10);
+      rig.settle(50);
+
+      auto *hold = rig.find<QAbstractButton>(QStringLiteral("pos-hold-cart"));
+      ASSERT_NE(hold, nullptr);
+      hold->setFocus(Qt::TabFocusReason);
+      ASSERT_TRUE(hold->hasFocus());
+      shoot(rig, QStringLiteral("pos-counter-focus"), bn, brightness);
+
+      Opened<PosPaymentResult> sheet = payOpen(showPosPaymentSheet(rig.window(), *rig.container));
+      payWait(rig, QStringLiteral("pos-payment-confirm"));
+      QAbstractButton *chip = nullptr;
+      for (QAbstractButton *button : rig.window()->findChildren<QAbstractButton *>()) {
+        if (!chip && button->isVisible() && button->objectName().startsWith(QStringLiteral("cash-quick-amount-"))) chip = button;
+      }
+      ASSERT_NE(chip, nullptr);
+      chip->setFocus(Qt::TabFocusReason);
+      ASSERT_TRUE(chip->hasFocus());
+      shoot(rig, QStringLiteral("pos-payment-sheet-focus"), bn, brightness);
+      QTest::keyClick(chip, Qt::Key_Escape);
+      rig.settle(150);
     }
   }
 }

@@ -3,13 +3,16 @@
 #include "tavrolinde_mobile/src/deeplink/verify_deep_link.h"
 #include "tavrolinde_mobile/src/screens/login/login_oauth_signup_form.h"
 #include "tavrolinde_mobile/src/screens/login/login_screen.h"
+#include "tavrolinde_mobile/src/widgets/segmented_pill.h"
 #include "tavrolinde_shared/src/tokens/bundled_assets.h"
+#include "tavrolinde_shared/src/tokens/theme_style.h"
 
 #include "tests/tavrolinde_mobile/screens/sign_in_screen_test_support.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QLineEdit>
+#include <QTest>
 
 namespace tavro::sign_in_screen_test {
 namespace {
@@ -82,6 +85,36 @@ TEST_F(SignInGallery, RendersTheSignInSteps) {
   const QImage dark(galleryFile(QStringLiteral("login-wide"), false, Brightness::dark));
   ASSERT_FALSE(light.isNull());
   EXPECT_NE(light, dark);
+}
+
+// The sign-in screen with the keyboard's focus on the language switch: its ring must show whole, in the
+// theme's colour, beside the other controls.
+TEST_F(SignInGallery, RendersTheFocusRing) {
+  registerBundledFonts();
+  installThemeStyle();
+  ASSERT_TRUE(QDir().mkpath(QCoreApplication::applicationDirPath() + QStringLiteral("/gallery")));
+  for (const bool bengali : {false, true}) {
+    for (const Brightness brightness : {Brightness::light, Brightness::dark}) {
+      openWindow({1280, 800}, bengali, brightness);
+      auto *screen = new LoginScreen(*container, *router, std::nullopt, window.get());
+      screen->resize(1280, 800);
+      window->show();
+      window->activateWindow();
+      ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+      find<QLineEdit>("login-email-field")->setText(QStringLiteral("rahima.begum@shanti-pharmacy.example"));
+      PillSegmentButton *segment = nullptr;
+      for (PillSegmentButton *button : test::findAllNamed<PillSegmentButton>(window.get(), QStringLiteral("gateway-segment-bn"))) {
+        if (button->isVisible()) segment = button;
+      }
+      ASSERT_NE(segment, nullptr);
+      segment->setFocus(Qt::TabFocusReason);
+      drainEvents();
+      ASSERT_TRUE(segment->hasFocus());
+      const QString path = galleryFile(QStringLiteral("login-focus"), bengali, brightness);
+      ASSERT_TRUE(window->grab().toImage().save(path)) << path.toStdString();
+      window.reset();
+    }
+  }
 }
 
 }  // namespace

@@ -3,8 +3,10 @@
 
 #include "platform/secure_store.h"
 #include "tavrolinde_mobile/src/state/app_services.h"
+#include "tavrolinde_shared/src/tokens/virarozi_colors.h"
 #include "tests/tavrolinde_shared/widgets/sheet_test_support.h"
 #include "tests/support/find_named.h"
+#include "tests/support/focus_ring_probe.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -17,9 +19,10 @@ using sheet_test::settle;
 using sheet_test::SheetWindow;
 
 struct GatewayFixture {
-  explicit GatewayFixture(GatewayTopControlsOptions options, bool bengaliWindow = false)
+  explicit GatewayFixture(GatewayTopControlsOptions options, bool bengaliWindow = false,
+                          Brightness brightness = Brightness::light)
       : container({overrideWithValue(secureStoreProvider, std::make_shared<SecureStore>(folder.path()))}),
-        window(800, 200, Brightness::light, bengaliWindow) {
+        window(800, 200, brightness, bengaliWindow) {
     settle();  // the stored preferences are read (there are none)
     controls = new GatewayTopControls(container, options, window.window());
     controls->setGeometry(0, 0, 600, 80);
@@ -139,6 +142,32 @@ TEST(GatewayTopControlsTest, ShrinksToFitButNeverGrows) {
     EXPECT_GE(pills.left(), 0);
     EXPECT_NEAR(pills.right(), f.controls->width() - 1, 2) << "aligned to the right";
     EXPECT_LT(f.segment(QStringLiteral("en"))->height(), merged ? 44 : 48);
+  }
+}
+
+// Each segment of both forms (the merged pill's theme cycle too), given the focus as Tab gives it, shows the ring.
+TEST(GatewayTopControlsTest, AFocusedSegmentShowsTheFocusRingInBothThemes) {
+  for (const bool merged : {false, true}) {
+    for (const Brightness brightness : {Brightness::light, Brightness::dark}) {
+      GatewayFixture f({merged, merged}, false, brightness);
+      f.window.window()->activateWindow();
+      ASSERT_TRUE(QTest::qWaitForWindowActive(f.window.window()));
+      const QColor ring = ViraroziColors::of(f.controls).get(ColorToken::focusRing);
+      const QList<PillSegmentButton *> segments = test::findAllNamed<PillSegmentButton>(f.controls);
+      ASSERT_GE(segments.size(), merged ? 3 : 5);
+      for (PillSegmentButton *segment : segments) {
+        const std::string what = segment->segment().value.toStdString() + (merged ? " merged " : " ") +
+                                 (brightness == Brightness::dark ? "dark" : "light");
+        f.window.window()->setFocus();
+        settle();
+        const test::RingShots shots = test::shootRing(segment, ring, [&] {
+          segment->setFocus(Qt::TabFocusReason);
+          settle();
+        });
+        EXPECT_TRUE(segment->hasFocus()) << what;
+        EXPECT_TRUE(test::ringAppeared(shots)) << what << ": " << shots.without << " then " << shots.with;
+      }
+    }
   }
 }
 

@@ -1,17 +1,29 @@
 #include "tavrolinde_shared/src/tokens/app_theme.h"
 #include "tavrolinde_shared/src/tokens/bundled_assets.h"
 #include "tavrolinde_shared/src/tokens/theme_builder.h"
+#include "tavrolinde_shared/src/tokens/theme_style.h"
 #include "tavrolinde_shared/src/utils/state_error.h"
+#include "tests/support/focus_ring_probe.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
 #include <QImage>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QTest>
+#include <QToolButton>
+#include <QVBoxLayout>
 #include <QWidget>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
 
 namespace tavro {
 namespace {
@@ -248,6 +260,153 @@ TEST(ThemeBuilderScope, ASubtreeCanShowTheOtherBrightness) {
   EXPECT_TRUE(ViraroziColors::of(button).isDark());
   const QImage image = themeGrab(button);
   EXPECT_TRUE(themeNear(image.pixelColor(75, 15), QColor(0x10, 0xB9, 0x81)));
+}
+
+// Enter on a focused button presses it as Space does, under the program's style, while a form's check box, a
+// chord with Ctrl and a dialog's own default button keep the meaning they had.
+// A shown, active window holding `button` beside a field, so the button can take and lose the focus.
+struct KeyWindow {
+  explicit KeyWindow(QAbstractButton *button, QWidget *window = nullptr) : host(window ? window : new QWidget) {
+    auto *column = new QVBoxLayout(host.get());
+    field = new QLineEdit(host.get());
+    column->addWidget(field);
+    button->setParent(host.get());
+    column->addWidget(button);
+    QObject::connect(button, &QAbstractButton::clicked, host.get(), [this] { ++clicks; });
+    host->show();
+    host->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(host.get()));
+    button->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+  }
+
+  std::unique_ptr<QWidget> host;
+  QLineEdit *field = nullptr;
+  int clicks = 0;
+};
+
+TEST(ThemeStyleEnter, EnterPressesAFocusedButtonAsSpaceDoes) {
+  installThemeStyle();
+  struct Case {
+    const char *what;
+    std::function<QAbstractButton *()> make;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    int clicks;
+  } cases[] = {
+      {"a push button outside a dialog", [] { return new QPushButton(QStringLiteral("Sign in")); }, Qt::Key_Return,
+       Qt::NoModifier, 1},
+      {"the keypad's Enter", [] { return new QPushButton(QStringLiteral("Sign in")); }, Qt::Key_Enter,
+       Qt::KeypadModifier, 1},
+      {"a tool button", [] {
+         auto *button = new QToolButton;
+         button->setText(QStringLiteral("Hold"));
+         return button;
+       }, Qt::Key_Return, Qt::NoModifier, 1},
+      {"a chord with Ctrl is left to its shortcut", [] { return new QPushButton(QStringLiteral("Save")); },
+       Qt::Key_Return, Qt::ControlModifier, 0},
+      {"a check box keeps Enter for its form", [] { return new QCheckBox(QStringLiteral("Remember me")); },
+       Qt::Key_Return, Qt::NoModifier, 0},
+  };
+  for (const Case &c : cases) {
+    QAbstractButton *button = c.make();
+    KeyWindow window(button);
+    ASSERT_TRUE(button->hasFocus()) << c.what;
+    QTest::keyClick(button, c.key, c.modifiers);
+    EXPECT_EQ(window.clicks, c.clicks) << c.what;
+    if (auto *box = qobject_cast<QCheckBox *>(button)) EXPECT_FALSE(box->isChecked()) << c.what;
+  }
+}
+
+TEST(ThemeStyleEnter, HoldingEnterDownPressesOnce) {
+  installThemeStyle();
+  auto *button = new QPushButton(QStringLiteral("Hold"));
+  KeyWindow window(button);
+  QTest::keyPress(button, Qt::Key_Return);
+  for (int i = 0; i < 3; ++i) {
+    QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"), true);
+    QApplication::sendEvent(button, &repeat);
+  }
+  QTest::keyRelease(button, Qt::Key_Return);
+  EXPECT_EQ(window.clicks, 1);
+}
+
+// In a dialog the focused push button is the default one for the moment: Enter presses it once, not twice;
+// from a field, Enter still goes to the dialog's default button.
+TEST(ThemeStyleEnter, ADialogsButtonsArePressedOnceAndItsDefaultKeepsTheFieldsEnter) {
+  installThemeStyle();
+  auto *dialog = new QDialog;
+  auto *other = new QPushButton(QStringLiteral("Print"));
+  KeyWindow window(other, dialog);
+  auto *confirm = new QPushButton(QStringLiteral("Confirm"), dialog);
+  dialog->layout()->addWidget(confirm);
+  confirm->setDefault(true);
+  int confirmed = 0;
+  QObject::connect(confirm, &QPushButton::clicked, dialog, [&] { ++confirmed; });
+  other->setFocus(Qt::TabFocusReason);
+  QApplication::processEvents();
+
+  QTest::keyClick(other, Qt::Key_Return);
+  EXPECT_EQ(window.clicks, 1) << "the focused button, once";
+  EXPECT_EQ(confirmed, 0);
+
+  window.field->setFocus(Qt::TabFocusReason);
+  QApplication::processEvents();
+  QTest::keyClick(window.field, Qt::Key_Return);
+  EXPECT_EQ(confirmed, 1) << "Enter in a field presses the default button";
+  EXPECT_EQ(window.clicks, 1);
+}
+
+// The application's buttons show a two-pixel ring at their edge when focused, in both brightnesses: the
+// focusRing colour around transparent and outlined ones, accentFg inside those filled with the accent (the
+// emerald accent is the focusRing colour itself).
+TEST(ThemeStyleFocusRing, FocusedButtonsShowTheRingOfTheirKind) {
+  struct Case {
+    const char *what;
+    std::function<QAbstractButton *()> make;
+    ColorToken ring;
+  } cases[] = {
+      {"a filled button", [] { return new QPushButton(QStringLiteral("Pay Tk 9.55")); }, ColorToken::accentFg},
+      {"a text button", [] {
+         auto *button = new QPushButton(QStringLiteral("Sign in"));
+         button->setProperty(kVariantProperty, QStringLiteral("text"));
+         return button;
+       }, ColorToken::focusRing},
+      {"an outlined button", [] {
+         auto *button = new QPushButton(QStringLiteral("Sign in"));
+         button->setProperty(kVariantProperty, QStringLiteral("outlined"));
+         return button;
+       }, ColorToken::focusRing},
+      {"a tool button", [] {
+         auto *button = new QToolButton;
+         button->setText(QStringLiteral("Hold"));
+         button->setAutoRaise(true);
+         button->setMinimumSize(96, 44);
+         return button;
+       }, ColorToken::focusRing},
+  };
+  installThemeStyle();
+  for (const Brightness brightness : {Brightness::light, Brightness::dark}) {
+    const ThemeData theme = buildTheme(themeEmerald(), brightness);
+    for (const Case &c : cases) {
+      const std::string what = std::string(c.what) + (brightness == Brightness::dark ? " dark" : " light");
+      auto *host = new QWidget;
+      applyThemeTo(host, theme);
+      QAbstractButton *button = c.make();
+      KeyWindow window(button, host);
+      window.field->setFocus();
+      QApplication::processEvents();
+      const QSize unfocusedHint = button->sizeHint();
+      const test::RingShots shots = test::shootRing(button, theme.color(c.ring), [&] {
+        button->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+      });
+      EXPECT_TRUE(test::ringAppeared(shots)) << what << ": " << shots.without << " then " << shots.with;
+      if (qobject_cast<QPushButton *>(button)) {
+        EXPECT_EQ(button->sizeHint(), unfocusedHint) << what << ": the padding gives the ring its room";
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
 #include "tavrolinde_shared/src/utils/money.h"
 #include "tavrolinde_shared/src/widgets/app_snack_bar.h"
+#include "tavrolinde_shared/src/widgets/focus_ring.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
 #include <QLabel>
@@ -128,11 +129,14 @@ QScrollArea *posScrollArea(QWidget *parent) {
 
 void stylePosToolButton(QToolButton *button, ColorToken background, bool outlined) {
   bindStyleSheet(button, [background, outlined](const ViraroziColors &colors) {
+    // The focus ring is two pixels wide: the padding gives back what it takes beyond the usual border.
     return QStringLiteral("QToolButton { background: %1; color: %2; border: %3; border-radius: 8px; padding: 0 8px; }"
-                          " QToolButton:checked { background: %4; }")
+                          " QToolButton:checked { background: %4; }"
+                          " QToolButton:focus { %5; padding: 0 %6px; }")
         .arg(cssColor(colors, background), cssColor(colors, ColorToken::fg),
              outlined ? QStringLiteral("1px solid ") + cssColor(colors, ColorToken::border) : QStringLiteral("none"),
-             cssColor(colors, ColorToken::accentSubtle));
+             cssColor(colors, ColorToken::accentSubtle), focusRingBorderCss(colors),
+             QString::number(outlined ? 7 : 6));
   });
 }
 
@@ -157,9 +161,14 @@ void PosElidedLabel::resizeEvent(QResizeEvent *event) {
 void setTextTone(QWidget *widget, ColorToken token) { bindTextColor(widget, token); }
 
 namespace pos_common_detail {
+// A card outlined in the focusRing colour is the one the keyboard is on (a list's arrow keys point at it while
+// the search field keeps the focus): its outline is the focus ring, as is that of a card holding the focus.
 QString tapCardCss(const ViraroziColors &colors, ColorToken background, ColorToken border) {
-  return QStringLiteral("QFrame[posCard=\"true\"] { background: %1; border: 1px solid %2; border-radius: 10px; }")
-      .arg(cssColor(colors, background), cssColor(colors, border));
+  const QString edge = border == ColorToken::focusRing ? focusRingBorderCss(colors)
+                                                       : QStringLiteral("border: 1px solid ") + cssColor(colors, border);
+  return QStringLiteral("QFrame[posCard=\"true\"] { background: %1; %2; border-radius: 10px; }"
+                        " QFrame[posCard=\"true\"]:focus { %3; }")
+      .arg(cssColor(colors, background), edge, focusRingBorderCss(colors));
 }
 }  // namespace pos_common_detail
 

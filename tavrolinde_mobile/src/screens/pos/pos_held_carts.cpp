@@ -16,6 +16,7 @@
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 #include "tavrolinde_shared/src/utils/text.h"
 #include "tavrolinde_shared/src/widgets/adaptive_modal.h"
+#include "tavrolinde_shared/src/widgets/focus_ring.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
 #include <QFrame>
@@ -223,9 +224,9 @@ PosHeldCartsBar::PosHeldCartsBar(ProviderContainer &container, QWidget *parent) 
   chip_->setFont(kitFont(kitTextTheme().labelLarge));
   bindStyleSheet(chip_, [](const ViraroziColors &colors) {
     return QStringLiteral("QToolButton { background: %1; color: %2; border: 1px solid %3; border-radius: 8px; padding: 4px 10px; }"
-                          " QToolButton:hover { background: %4; }")
+                          " QToolButton:hover { background: %4; } QToolButton:focus { %5; padding: 3px 9px; }")
         .arg(cssColor(colors, ColorToken::surfaceSunken), cssColor(colors, ColorToken::fg), cssColor(colors, ColorToken::border),
-             cssColor(colors, ColorToken::accentSubtle));
+             cssColor(colors, ColorToken::accentSubtle), focusRingBorderCss(colors));
   });
   connect(chip_, &QToolButton::clicked, this,
           [this] { fireAndForget(showHeldCartsSheet(this, container_), QStringLiteral("pos.held_carts_sheet")); });

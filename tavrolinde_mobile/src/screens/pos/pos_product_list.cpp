@@ -343,7 +343,7 @@ void PosProductList::showSelectedMatch() {
     auto *tile = static_cast<PosTapCard *>(tiles_.at(i));
     const bool on = selected == i;
     tile->setProperty("selected", on);
-    tile->setColors(on ? ColorToken::accentSubtle : ColorToken::surface, on ? ColorToken::accent : ColorToken::border);
+    tile->setColors(on ? ColorToken::accentSubtle : ColorToken::surface, on ? ColorToken::focusRing : ColorToken::border);
     if (on) scroll_->ensureWidgetVisible(tile, 0, kGap);
   }
 }

@@ -21,7 +21,6 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
@@ -114,19 +113,6 @@ QLabel *statusDot(ColorToken token, QWidget *parent) {
   return dot;
 }
 
-// Enter and Return press a focused row as a click does (Space already does).
-class ActivateOnEnter final : public QObject {
- public:
-  using QObject::QObject;
-  bool eventFilter(QObject *watched, QEvent *event) override {
-    if (event->type() != QEvent::KeyPress) return false;
-    const int key = static_cast<QKeyEvent *>(event)->key();
-    if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
-    if (auto *button = qobject_cast<QAbstractButton *>(watched)) button->click();
-    return true;
-  }
-};
-
 // A row of the sidebar: icon and label (or the icon alone on the rail), an optional count badge and a
 // trailing view.
 QPushButton *navItem(QWidget *parent, const QString &key, const QString &icon, const QString &label, bool collapsed,
@@ -142,7 +128,6 @@ QPushButton *navItem(QWidget *parent, const QString &key, const QString &icon, c
   button->setIconSize(QSize(18, 18));
   button->setFont(kitFont(kitTextTheme().bodyMedium));
   button->setAccessibleName(spoken.isEmpty() ? label : spoken);
-  button->installEventFilter(new ActivateOnEnter(button));
   bindStyleSheet(button, [selected, danger, height, collapsed](const ViraroziColors &colors) {
     return rowStyle(colors, selected, danger, height, collapsed);
   });

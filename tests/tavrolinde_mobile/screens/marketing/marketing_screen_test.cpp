@@ -4,6 +4,7 @@
 #include "tavrolinde_mobile/src/screens/marketing_screen/marketing_screen.h"
 #include "tavrolinde_mobile/src/state/preferences.h"
 #include "tavrolinde_shared/src/tokens/accessibility_flags.h"
+#include "tavrolinde_shared/src/tokens/theme_style.h"
 
 #include "tests/tavrolinde_mobile/screens/sign_in_screen_test_support.h"
 
@@ -120,6 +121,25 @@ TEST_F(MarketingTest, CallsToActionReplaceThePageButPairingOpensOnTop) {
     drainEvents();
     EXPECT_EQ(router->location(), QString::fromLatin1(c.location)) << c.control;
     EXPECT_EQ(router->stack().size(), c.stack) << c.control;
+    window.reset();
+  }
+}
+
+// A visitor at a desktop Tabs to a Sign in (a text button in the header, an outlined one in the hero) and
+// presses Enter: it opens sign-in as a click does.
+TEST_F(MarketingTest, EnterOnAFocusedSignInOpensSignIn) {
+  installThemeStyle();  // Enter reaches a focused button through the program's style
+  for (const char *control : {"marketing-header-signin", "marketing-hero-signin"}) {
+    open(1200);
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    QAbstractButton *signIn = button(control);
+    ASSERT_NE(signIn, nullptr) << control;
+    signIn->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(signIn->hasFocus()) << control;
+    QTest::keyClick(signIn, Qt::Key_Return);
+    drainEvents();
+    EXPECT_EQ(router->location(), QStringLiteral("/login")) << control;
     window.reset();
   }
 }
