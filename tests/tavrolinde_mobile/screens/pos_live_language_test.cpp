@@ -2,11 +2,13 @@
 // turns Bengali at once, without reopening the page, and the pay sheet then opened by F5 speaks Bengali too.
 #include "tests/tavrolinde_mobile/screens/pos_checkout_test_support.h"
 
+#include "tavrolinde_mobile/src/screens/pos/pos_common.h"
 #include "tavrolinde_mobile/src/state/sale_reprint.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFontMetrics>
 
 #include <gtest/gtest.h>
 
@@ -77,10 +79,28 @@ TEST(PosKeysLanguage, ALiveSwitchToBengaliTurnsTheOpenCounterAndItsPaySheetBenga
       {"pos-abandon-cart", "বাতিল"},
       // The word on the pay button reads the same in both languages; the amount is Bengali.
       {"pos-pay-button", "Pay ৳৯.৫৫"},
+      {"pos-pharmacist-chip-text", "সাইন ইন"},
   };
   for (const auto &s : shown) EXPECT_EQ(shownText(rig, s.name), QString::fromUtf8(s.text)) << s.name;
   EXPECT_EQ(rowTexts(rig, "pos-totals-subtotal"), (QStringList{QStringLiteral("উপ-মোট"), QStringLiteral("৳৯.৫৫")}));
   EXPECT_EQ(rowTexts(rig, "pos-totals-total"), (QStringList{QStringLiteral("মোট"), QStringLiteral("৳৯.৫৫")}));
+
+  // The header's "সাইন ইন" is whole: its label is as wide as the text and lies inside the chip.
+  const auto *signIn = rig.find<PosElidedLabel>(QStringLiteral("pos-pharmacist-chip-text"));
+  ASSERT_NE(signIn, nullptr);
+  const QFontMetrics metrics(signIn->font());
+  const QRect place = signIn->geometry();
+  const QRect chip = signIn->parentWidget()->rect();
+  const auto where = [&] {
+    return QStringLiteral("label (%1,%2 %3x%4) in chip %5x%6, text %7 wide")
+        .arg(place.x()).arg(place.y()).arg(place.width()).arg(place.height())
+        .arg(chip.width()).arg(chip.height())
+        .arg(metrics.horizontalAdvance(signIn->fullText()))
+        .toStdString();
+  };
+  EXPECT_GE(signIn->contentsRect().width(), metrics.horizontalAdvance(signIn->fullText())) << where();
+  EXPECT_GE(signIn->contentsRect().height(), metrics.height()) << where();
+  EXPECT_TRUE(chip.contains(place)) << where();
 
   // F5 from the search box opens the pay sheet in the language now in force.
   rig.search()->setFocus();
