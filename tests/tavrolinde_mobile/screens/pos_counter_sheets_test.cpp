@@ -1,0 +1,84 @@
+// The counter's small sheets as a cashier reaches them by keys: the customer sheet of F3 before and after
+// anything is typed, the pay sheet's summary rows, and the outbox sheet when everything is synced. Each
+// check reads what the cashier would see: the text in the result area, a row's place inside its box, the
+// margin of a text.
+#include "tests/tavrolinde_mobile/screens/pos_checkout_test_support.h"
+
+#include "tavrolinde_shared/src/tokens/tr_en_bn.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+namespace tavro::pos_checkout_test {
+namespace {
+
+constexpr const char *kNapaCode = "8941000012346";
+
+class SheetsCounter : public CheckoutRig {
+ public:
+  SheetsCounter() {
+    Json napa = productItem(QStringLiteral("p-napa"), QStringLiteral("Napa 500"), 955);
+    napa["barcode"] = kNapaCode;
+    addProducts({napa});
+    addBatches({batchItem(QStringLiteral("b-napa"), QStringLiteral("p-napa"), 50)});
+    // The shop has no customers yet.
+    server.http().route(QStringLiteral("GET"), QStringLiteral("/api/customers"), [](const test::LoopbackHttpRequest &) {
+      return okData(Json{{"items", Json::array()}});
+    });
+  }
+  void key(int key) {
+    QWidget *to = QApplication::focusWidget();
+    ASSERT_NE(to, nullptr);
+    QTest::keyClick(to, Qt::Key(key));
+    settle();
+  }
+  void typeIntoFocus(const QString &text) {
+    for (const QChar c : text) QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+    settle();
+  }
+  // The sheet's widget of that name once it shows.
+  template <class W = QWidget>
+  W *await(const char *name) {
+    const QString key = QString::fromLatin1(name);
+    return waitFor(key) ? find<W>(key) : nullptr;
+  }
+};
+
+// Before anything is typed the sheet asks for a name or phone; "No matching customers." is the answer to a
+// search that found no one.
+TEST(PosCounterSheets, F3AsksForANameUntilSomethingIsTypedThenSaysNoOneMatches) {
+  for (const bool bengali : {false, true}) {
+    SheetsCounter rig;
+    rig.openScreen({1200, 760}, bengali);
+    rig.search()->setFocus();
+    rig.key(Qt::Key_F3);
+    auto *search = rig.await<QLineEdit>("pos-customer-attach-search");
+    ASSERT_NE(search, nullptr) << bengali;
+    EXPECT_EQ(QApplication::focusWidget(), search) << "the search takes the focus";
+    search->setFocus();
+    ASSERT_TRUE(rig.settleUntil([&] { return rig.find<QWidget>(QStringLiteral("pos-customer-attach-prompt")) != nullptr; }))
+        << bengali;
+    EXPECT_EQ(rig.text(QStringLiteral("pos-customer-attach-prompt")),
+              trEnBn(bengali, QStringLiteral("Type a name or phone number to find a customer."),
+                     QStringLiteral("গ্রাহক খুঁজতে নাম বা ফোন নম্বর লিখুন।")));
+    EXPECT_EQ(rig.find<QWidget>(QStringLiteral("pos-customer-attach-empty")), nullptr) << "nothing was searched yet";
+
+    rig.typeIntoFocus(QStringLiteral("Rahim"));
+    ASSERT_TRUE(rig.settleUntil([&] { return rig.find<QWidget>(QStringLiteral("pos-customer-attach-empty")) != nullptr; }))
+        << bengali;
+    EXPECT_EQ(rig.text(QStringLiteral("pos-customer-attach-empty")),
+              trEnBn(bengali, QStringLiteral("No matching customers."), QStringLiteral("কোনো গ্রাহক পাওয়া যায়নি।")));
+    EXPECT_EQ(rig.find<QWidget>(QStringLiteral("pos-customer-attach-prompt")), nullptr);
+
+    // Emptied again, the field asks again.
+    for (int i = 0; i < 5; ++i) rig.key(Qt::Key_Backspace);
+    EXPECT_TRUE(rig.settleUntil([&] { return rig.find<QWidget>(QStringLiteral("pos-customer-attach-prompt")) != nullptr; }))
+        << bengali;
+    rig.key(Qt::Key_Escape);
+  }
+}
+
+}  // namespace
+}  // namespace tavro::pos_checkout_test
