@@ -8,6 +8,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QScrollArea>
 
 #include <gtest/gtest.h>
 
@@ -76,6 +77,43 @@ TEST(PosCounterSheets, F3AsksForANameUntilSomethingIsTypedThenSaysNoOneMatches) 
     for (int i = 0; i < 5; ++i) rig.key(Qt::Key_Backspace);
     EXPECT_TRUE(rig.settleUntil([&] { return rig.find<QWidget>(QStringLiteral("pos-customer-attach-prompt")) != nullptr; }))
         << bengali;
+    rig.key(Qt::Key_Escape);
+  }
+}
+
+QString rectText(const QRect &r) {
+  return QStringLiteral("(%1,%2 %3x%4)").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
+// A sale paid with its one cash row: each line of the summary, "Settled Tk 0" among them, is whole inside the
+// summary's box, and the box is whole inside the part of the sheet that shows.
+TEST(PosCounterSheets, ThePaySummaryShowsEveryLineWhole) {
+  for (const bool bengali : {false, true}) {
+    SheetsCounter rig;
+    rig.openScreen({1200, 760}, bengali);
+    rig.scan(QString::fromLatin1(kNapaCode));
+    ASSERT_EQ(rig.cart().lineCount(), 1);
+    rig.search()->setFocus();
+    rig.key(Qt::Key_F5);
+    auto *box = rig.await<QFrame>("pos-pay-summary");
+    ASSERT_NE(box, nullptr) << bengali;
+    rig.settle(200);
+    auto *scroll = rig.find<QScrollArea>(QStringLiteral("pos-payment-scroll"));
+    ASSERT_NE(scroll, nullptr);
+    int lines = 0;
+    for (const char *name : {"pos-pay-tender-total", "pos-pay-settled", "pos-pay-change-due"}) {
+      auto *line = rig.find<QWidget>(QString::fromLatin1(name));
+      ASSERT_NE(line, nullptr) << name;
+      ++lines;
+      EXPECT_TRUE(box->contentsRect().contains(line->geometry()))
+          << name << " " << rectText(line->geometry()).toStdString() << " in " << rectText(box->contentsRect()).toStdString();
+      EXPECT_GE(line->height(), line->sizeHint().height()) << name;
+      const QRect shown(line->mapTo(scroll->viewport(), QPoint(0, 0)), line->size());
+      EXPECT_TRUE(scroll->viewport()->rect().contains(shown))
+          << name << " " << rectText(shown).toStdString() << " in " << rectText(scroll->viewport()->rect()).toStdString();
+    }
+    EXPECT_EQ(rig.text(QStringLiteral("pos-pay-settled-amount")), bengali ? QStringLiteral("৳০") : QStringLiteral("Tk 0"));
+    EXPECT_EQ(lines, 3);
     rig.key(Qt::Key_Escape);
   }
 }
