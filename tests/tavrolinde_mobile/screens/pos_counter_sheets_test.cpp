@@ -8,6 +8,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLayout>
 #include <QScrollArea>
 
 #include <gtest/gtest.h>
@@ -114,6 +115,30 @@ TEST(PosCounterSheets, ThePaySummaryShowsEveryLineWhole) {
     }
     EXPECT_EQ(rig.text(QStringLiteral("pos-pay-settled-amount")), bengali ? QStringLiteral("৳০") : QStringLiteral("Tk 0"));
     EXPECT_EQ(lines, 3);
+    rig.key(Qt::Key_Escape);
+  }
+}
+
+// With nothing waiting, the outbox sheet's text keeps the sheet's side padding, as its title does.
+TEST(PosCounterSheets, TheAllSyncedSheetKeepsItsTextOffTheEdges) {
+  for (const bool bengali : {false, true}) {
+    SheetsCounter rig;
+    rig.openScreen({1200, 760}, bengali);
+    auto *indicator = rig.find<QAbstractButton>(QStringLiteral("pos-outbox-indicator"));
+    ASSERT_NE(indicator, nullptr);
+    indicator->setFocus(Qt::TabFocusReason);
+    rig.key(Qt::Key_Space);
+    auto *text = rig.await<QLabel>("pos-outbox-empty");
+    ASSERT_NE(text, nullptr) << bengali;
+    auto *title = rig.find<QLabel>(QStringLiteral("pos-outbox-title"));
+    ASSERT_NE(title, nullptr);
+    QWidget *sheet = text->parentWidget();
+    const QRect textBox(text->mapTo(sheet, text->contentsRect().topLeft()), text->contentsRect().size());
+    const int titleStart = title->parentWidget()->mapTo(sheet, QPoint(0, 0)).x() +
+                           title->parentWidget()->layout()->contentsMargins().left();
+    EXPECT_GE(textBox.left(), titleStart) << rectText(textBox).toStdString() << " in " << rectText(sheet->rect()).toStdString();
+    EXPECT_LE(textBox.right(), sheet->width() - 1 - titleStart) << rectText(textBox).toStdString();
+    EXPECT_GE(titleStart, 16);
     rig.key(Qt::Key_Escape);
   }
 }
