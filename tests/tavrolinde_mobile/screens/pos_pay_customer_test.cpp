@@ -147,13 +147,13 @@ TEST(PosPayCustomer, OfflineACreateIsQueuedAndNobodyIsAttached) {
   a.rig.server.http().route(QStringLiteral("POST"), QStringLiteral("/api/customers"),
                             [](const LoopbackHttpRequest &) { return LoopbackHttpResponse::connectionReset(); });
   Opened<PosCustomerAttachResult> sheet = a.openSheet();
-  // Offline with nothing on the device: no sample customers are offered.
+  // Offline with nothing on the device: no sample customers are offered, and the sheet asks for a name.
   // The client's retries wait on the fake timers.
-  for (int i = 0; i < 20 && !payVisible(a.rig, QStringLiteral("pos-customer-attach-empty")); ++i) {
+  for (int i = 0; i < 20 && !payVisible(a.rig, QStringLiteral("pos-customer-attach-prompt")); ++i) {
     a.rig.timers.advance(std::chrono::milliseconds(400));
     a.rig.settle(30);
   }
-  ASSERT_TRUE(payVisible(a.rig, QStringLiteral("pos-customer-attach-empty")));
+  ASSERT_TRUE(payVisible(a.rig, QStringLiteral("pos-customer-attach-prompt")));
   a.fillCreate(QStringLiteral("Nasrin Akter"), QStringLiteral("01912345678"));
   payType(a.rig, QStringLiteral("pos-customer-create-email"), QStringLiteral("nasrin@example.com"));
   payClick(a.rig, QStringLiteral("pos-customer-create-save"));

@@ -71,6 +71,13 @@ TEST(PosPayGallery, TheMoneyViewsOfASale) {
       shoot(rig, QStringLiteral("pos-cart-totals-footer"), bn, brightness);
 
       {
+        // One cash row for the whole total, as most sales are paid.
+        Opened<PosPaymentResult> sheet = payOpen(showPosPaymentSheet(rig.window(), *rig.container));
+        payWait(rig, QStringLiteral("pos-payment-confirm"));
+        shoot(rig, QStringLiteral("pos-payment-sheet-cash"), bn, brightness);
+        close(rig);
+      }
+      {
         Opened<PosPaymentResult> sheet = payOpen(showPosPaymentSheet(rig.window(), *rig.container));
         payWait(rig, QStringLiteral("pos-payment-confirm"));
         payClick(rig, QStringLiteral("pos-add-tender"));

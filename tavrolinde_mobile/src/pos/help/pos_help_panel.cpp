@@ -573,8 +573,17 @@ void PosHelpPanel::buildArticle(QVBoxLayout *layout, const PosHelpGuide &guide) 
     auto *button = new RowButton(host);
     button->setObjectName(next ? QStringLiteral("pos-help-next") : QStringLiteral("pos-help-previous"));
     styleRow(button, false);
-    auto *column = new QVBoxLayout(button);
-    column->setContentsMargins(12, 8, 12, 8);
+    // The arrow is a child beside the texts: a push button's own icon is painted under its children, over
+    // the texts laid out across its whole width.
+    auto *row = new QHBoxLayout(button);
+    row->setContentsMargins(12, 8, 12, 8);
+    row->setSpacing(10);
+    QLabel *arrow = iconLabel(next ? QStringLiteral("arrow-right") : QStringLiteral("arrow-left"), ColorToken::fg, 16, button);
+    auto *column = new QVBoxLayout;
+    column->setContentsMargins(0, 0, 0, 0);
+    if (!next) row->addWidget(arrow, 0, Qt::AlignVCenter);
+    row->addLayout(column, 1);
+    if (next) row->addWidget(arrow, 0, Qt::AlignVCenter);
     auto *label = helpLabel(next ? ui("Next", "পরের") : ui("Previous", "আগের"), kitTextTheme().labelSmall, ColorToken::fgMuted, button);
     label->setAlignment(next ? Qt::AlignRight : Qt::AlignLeft);
     column->addWidget(label);
@@ -583,7 +592,6 @@ void PosHelpPanel::buildArticle(QVBoxLayout *layout, const PosHelpGuide &guide) 
     name->setMaximumHeight(name->fontMetrics().lineSpacing() * 2 + 2);
     column->addWidget(name);
     for (QLabel *child : button->findChildren<QLabel *>()) child->setAttribute(Qt::WA_TransparentForMouseEvents);
-    button->setIcon(themedIcon(next ? QStringLiteral("arrow-right") : QStringLiteral("arrow-left"), ColorToken::fg, button));
     const QString id = target.id;
     connect(button, &QPushButton::clicked, this, [this, id] { openGuide(id); });
     return button;

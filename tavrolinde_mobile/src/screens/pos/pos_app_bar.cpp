@@ -264,7 +264,8 @@ class PharmacistChip final : public ChromeChip {
   PharmacistChip(ProviderContainer &container, QWidget *parent) : ChromeChip(parent), container_(container) {
     setObjectName(QStringLiteral("pos-pharmacist-chip"));
     setMinimumHeight(44);
-    setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+    // The chip is as wide as what it holds: squeezed to less, the text ran past its right edge and was cut.
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(8, 0, 8, 0);
     row->setSpacing(6);
@@ -279,6 +280,8 @@ class PharmacistChip final : public ChromeChip {
     text_ = new PosElidedLabel(QString(), this);
     text_->setObjectName(QStringLiteral("pos-pharmacist-chip-text"));
     text_->setFont(kitFont(kitTextTheme().bodySmall));
+    // Its width is set from its text below; an ignored width would leave it out of the chip's own.
+    text_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     row->addWidget(text_);
     setOnTap([this] { fireAndForget(showPharmacistSignInDialog(this, container_), QStringLiteral("pos.pharmacist_dialog")); });
     bindStyleSheet(this, [this](const ViraroziColors &colors) { return css(colors); });

@@ -56,7 +56,6 @@ QCoro::Task<void> attachRx(QPointer<QWidget> footer, ProviderContainer &containe
 
 PosCartFooter::PosCartFooter(ProviderContainer &container, QWidget *parent) : QWidget(parent), container_(container) {
   using namespace cart_footer_detail;
-  const bool bn = isBengaliContext(parent);
   auto *row = new QHBoxLayout(this);
   row->setContentsMargins(8, 0, 8, 4);
   row->setSpacing(4);
@@ -68,17 +67,19 @@ PosCartFooter::PosCartFooter(ProviderContainer &container, QWidget *parent) : QW
   new QHBoxLayout(rx_);
   rx_->layout()->setContentsMargins(0, 0, 0, 0);
   row->addWidget(rx_);
-  QToolButton *hold = denseAction(this, QStringLiteral("pos-hold-cart"), QStringLiteral("pause-circle"),
-                                  trEnBn(bn, QStringLiteral("Hold"), QStringLiteral("রাখুন")));
+  QToolButton *hold = denseAction(this, QStringLiteral("pos-hold-cart"), QStringLiteral("pause-circle"), QString());
   row->addWidget(hold);
-  QToolButton *abandon = denseAction(this, QStringLiteral("pos-abandon-cart"), QStringLiteral("x-circle"),
-                                     trEnBn(bn, QStringLiteral("Abandon"), QStringLiteral("বাতিল")));
+  QToolButton *abandon = denseAction(this, QStringLiteral("pos-abandon-cart"), QStringLiteral("x-circle"), QString());
   row->addWidget(abandon);
-  QPointer<QWidget> self(this);
-  connect(hold, &QToolButton::clicked, this, [this, bn] {
+  const auto nameActions = [this, hold, abandon] {
+    hold->setText(trEnBn(this, QStringLiteral("Hold"), QStringLiteral("রাখুন")));
+    abandon->setText(trEnBn(this, QStringLiteral("Abandon"), QStringLiteral("বাতিল")));
+  };
+  nameActions();
+  connect(hold, &QToolButton::clicked, this, [this] {
     container_.set(posStaleStockWarningsProvider, QList<StaleStockWarning>{});
     if (container_.read(heldCartsControllerProvider)->holdCurrent()) {
-      showPosNotice(this, trEnBn(bn, QStringLiteral("Sale held — start the next customer."),
+      showPosNotice(this, trEnBn(this, QStringLiteral("Sale held — start the next customer."),
                                  QStringLiteral("বিক্রি রাখা হয়েছে — পরের গ্রাহক শুরু করুন।")),
                     QStringLiteral("pos-sale-held"));
     }
@@ -94,6 +95,11 @@ PosCartFooter::PosCartFooter(ProviderContainer &container, QWidget *parent) : QW
   watch(this, container_, posAttachedCustomerProvider, [this](const std::optional<PosAttachedCustomer> &) { rebuild(); });
   watch(this, container_, hasValidatedRxProvider, [this](bool) { rebuild(); });
   watch(this, container_, isNonViraroziProvider, [this](bool) { rebuild(); });
+  // The footer follows a change of language while it is shown.
+  watchLocale(this, [this, nameActions] {
+    nameActions();
+    rebuild();
+  });
 }
 
 void PosCartFooter::rebuild() {

@@ -64,6 +64,7 @@ PosCartTotals::PosCartTotals(ProviderContainer &container, QWidget *parent) : QW
   column_->setSpacing(0);
   watch(this, container_, posCartProvider, [this](const Cart &) { rebuild(); });
   watch(this, container_, cartDiscountProvider, [this](const CartDiscountState &) { rebuild(); });
+  watchLocale(this, [this] { rebuild(); });
 }
 
 void PosCartTotals::rebuild() {

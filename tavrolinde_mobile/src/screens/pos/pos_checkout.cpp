@@ -543,6 +543,7 @@ PosPayBar::PosPayBar(ProviderContainer &container, QWidget *parent) : QWidget(pa
   connect(button_, &QPushButton::clicked, this, [this] { requestCheckout(); });
   watch(this, container_, posCartProvider, [this](const Cart &) { refresh(); });
   watch(this, container_, complianceGuardProvider, [this](const ComplianceReport &) { refresh(); });
+  watchLocale(this, [this] { refresh(); });
   watch(this, container_, posPayHotkeyRequestProvider, [this](int) {
     // The watch reports the value it finds first; only later changes are requests.
     if (!std::exchange(sawFirstRequest_, true)) return;

@@ -208,7 +208,13 @@ class AttachSheetView final : public QWidget {
       const CustomersSnapshot &snapshot = value.value();
       // A sample list is no one the shop knows: nothing is offered to attach.
       const QList<Customer> customers = snapshot.isMock ? QList<Customer>{} : snapshot.customers;
-      if (customers.isEmpty()) {
+      if (customers.isEmpty() && query_.isEmpty()) {
+        // Nothing was searched yet: "no matching customers" would answer a question nobody asked.
+        QLabel *prompt = posLabel(body, t("Type a name or phone number to find a customer.", "গ্রাহক খুঁজতে নাম বা ফোন নম্বর লিখুন।"), true);
+        prompt->setObjectName(QStringLiteral("pos-customer-attach-prompt"));
+        prompt->setWordWrap(true);
+        column->addWidget(prompt);
+      } else if (customers.isEmpty()) {
         QLabel *empty = posLabel(body, t("No matching customers.", "কোনো গ্রাহক পাওয়া যায়নি।"), true);
         empty->setObjectName(QStringLiteral("pos-customer-attach-empty"));
         column->addWidget(empty);

@@ -219,8 +219,11 @@ class OutboxSheetContent final : public QWidget {
                                         QStringLiteral("এই ডিভাইসের সব অফলাইন পরিবর্তন সার্ভারে পৌঁছেছে।")),
                                  kitTextTheme().bodyMedium, ColorToken::fgMuted, "pos-outbox-empty");
       empty->setWordWrap(true);
-      empty->setContentsMargins(16, 16, 16, 16);
-      layout_->addWidget(empty);
+      // The padding is the layout's: the label's own margins did not survive its styling.
+      auto *padded = new QVBoxLayout;
+      padded->setContentsMargins(16, 16, 16, 16);
+      padded->addWidget(empty);
+      layout_->addLayout(padded);
       layout_->addStretch(1);
     }
 

@@ -21,6 +21,7 @@
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
 #include <QCheckBox>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -84,6 +85,14 @@ class WholeContentScrollArea final : public QScrollArea {
   QSize sizeHint() const override {
     return widget() ? QSize(widget()->sizeHint().width(), heightForWidth(widget()->sizeHint().width()))
                     : QScrollArea::sizeHint();
+  }
+
+ protected:
+  // The content grows after the sheet has opened (a cash row's quick amounts, the summary's lines): the
+  // sheet is asked to fit it again, else its last lines stay cut off below the part that shows.
+  bool eventFilter(QObject *watched, QEvent *event) override {
+    if (watched == widget() && event->type() == QEvent::LayoutRequest) updateGeometry();
+    return QScrollArea::eventFilter(watched, event);
   }
 };
 

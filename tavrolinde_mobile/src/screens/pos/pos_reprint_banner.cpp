@@ -69,6 +69,7 @@ PosReprintBanner::PosReprintBanner(ProviderContainer &container, QWidget *parent
   column_->setContentsMargins(0, 0, 0, 0);
   watch(this, container_, lastCompletedSaleProvider, [this](const auto &) { rebuild(); });
   watch(this, container_, siteConfigProvider, [this](const auto &) { rebuild(); });
+  watchLocale(this, [this] { rebuild(); });
 }
 
 PosReprintBanner::~PosReprintBanner() = default;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QImage>
@@ -107,6 +108,34 @@ TEST_F(PosHelpPanelTest, EscapeThreeTimes) {
   EXPECT_EQ(closed.count(), 0);
   key(Qt::Key_Escape);
   EXPECT_EQ(closed.count(), 1);
+}
+
+// The previous and next links draw their arrows beside their texts: painted without its children, a link
+// leaves the place of every text its plain background.
+TEST_F(PosHelpPanelTest, TheArticleLinksDrawNoArrowOverTheirTitles) {
+  applyThemeTo(&window_, buildTheme(presetBySlug(QStringLiteral("emerald-trust")), Brightness::light));
+  panel().openGuide(QStringLiteral("hold"));
+  QApplication::processEvents();
+  for (const char *name : {"pos-help-previous", "pos-help-next"}) {
+    auto *link = panel().findChild<QWidget *>(QString::fromLatin1(name));
+    ASSERT_NE(link, nullptr) << name;
+    QImage own(link->size(), QImage::Format_ARGB32);
+    own.fill(Qt::transparent);
+    link->render(&own, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+    const QRgb background = own.pixel(4, link->height() / 2);
+    int texts = 0;
+    for (const QLabel *label : link->findChildren<QLabel *>()) {
+      if (label->text().isEmpty()) continue;
+      ++texts;
+      const QRect place = label->geometry().intersected(link->rect());
+      int foreign = 0;
+      for (int y = place.top(); y <= place.bottom(); ++y) {
+        for (int x = place.left(); x <= place.right(); ++x) foreign += own.pixel(x, y) != background ? 1 : 0;
+      }
+      EXPECT_EQ(foreign, 0) << name << " draws over \"" << label->text().toStdString() << "\"";
+    }
+    EXPECT_EQ(texts, 2) << name << ": the direction and the guide's title";
+  }
 }
 
 TEST_F(PosHelpPanelTest, TheLanguageToggleChangesTheGuidesOnly) {
