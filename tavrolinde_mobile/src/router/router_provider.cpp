@@ -2,8 +2,8 @@
 
 #include "tavrolinde_mobile/src/router/route_tables.h"
 #include "tavrolinde_mobile/src/state/auth.h"
-#include "tavrolinde_mobile/src/state/breadcrumbs.h"
-#include "tavrolinde_mobile/src/state/crash_log.h"
+#include "tavrolinde_mobile/src/services/breadcrumbs.h"
+#include "tavrolinde_mobile/src/services/crash_log.h"
 
 namespace tavro {
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "tavrolinde_mobile/src/db/app_database.h"
-#include "tavrolinde_mobile/src/state/crash_log.h"
+#include "tavrolinde_mobile/src/services/crash_log.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 
 #include <QDateTime>

@@ -5,7 +5,7 @@
 #include "tavrolinde_mobile/src/router/route_tables.h"
 #include "tavrolinde_mobile/src/router/router_provider.h"
 #include "tavrolinde_mobile/src/state/auth.h"
-#include "tavrolinde_mobile/src/state/breadcrumbs.h"
+#include "tavrolinde_mobile/src/services/breadcrumbs.h"
 
 #include "tests/support/await_task.h"
 #include "tests/tavrolinde_mobile/state/workspaces_test_support.h"

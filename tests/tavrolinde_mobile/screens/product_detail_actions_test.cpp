@@ -6,7 +6,7 @@
 #include "tavrolinde_mobile/src/screens/inventory/product_detail/quick_add_stock.h"
 #include "tavrolinde_mobile/src/screens/inventory/product_detail_screen.h"
 #include "tavrolinde_mobile/src/state/product_actions.h"
-#include "tavrolinde_mobile/src/state/sha256_hex.h"
+#include "tavrolinde_mobile/src/util/sha256_hex.h"
 #include "tavrolinde_mobile/src/util/no_expiry.h"
 #include "tavrolinde_mobile/src/util/storefront_address.h"
 #include "tavrolinde_shared/src/widgets/app_snack_bar.h"

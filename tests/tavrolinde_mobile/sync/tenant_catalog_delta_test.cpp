@@ -1,6 +1,6 @@
 #include "tavrolinde_mobile/src/sync/tenant_catalog_delta.h"
 
-#include "tavrolinde_mobile/src/state/breadcrumbs.h"
+#include "tavrolinde_mobile/src/services/breadcrumbs.h"
 #include "tavrolinde_mobile/src/sync/catalog_mirror.h"
 #include "tests/support/event_loop.h"
 #include "tests/tavrolinde_mobile/sync/catalog_sync_test_support.h"

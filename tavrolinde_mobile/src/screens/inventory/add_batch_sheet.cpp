@@ -7,7 +7,7 @@
 #include "tavrolinde_mobile/src/screens/inventory/add_batch/supplier_dropdown.h"
 #include "tavrolinde_mobile/src/screens/inventory/batch_receive_money_fields.h"
 #include "tavrolinde_mobile/src/screens/more/more_modules.h"
-#include "tavrolinde_mobile/src/state/app_services.h"
+#include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/state/batch_actions.h"
 #include "tavrolinde_mobile/src/state/branch_context_provider.h"
 #include "tavrolinde_mobile/src/state/list_caches.h"

@@ -10,7 +10,7 @@
 #include "tavrolinde_mobile/src/screens/inventory/shell/inventory_filter_chips.h"
 #include "tavrolinde_mobile/src/screens/inventory/used_stock_button.h"
 #include "tavrolinde_mobile/src/state/inventory_facets.h"
-#include "tavrolinde_mobile/src/state/app_services.h"
+#include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/state/product_actions.h"
 #include "tavrolinde_mobile/src/state/vertical.h"
 #include "tavrolinde_shared/src/state/provider_container.h"

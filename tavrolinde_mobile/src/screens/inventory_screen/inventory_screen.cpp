@@ -9,7 +9,7 @@
 #include "tavrolinde_mobile/src/screens/inventory/network_stock_view.h"
 #include "tavrolinde_mobile/src/screens/inventory/shell/inventory_command_menu.h"
 #include "tavrolinde_mobile/src/screens/shell/business_page_header.h"
-#include "tavrolinde_mobile/src/state/app_services.h"
+#include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/state/branch_context_provider.h"
 #include "tavrolinde_mobile/src/state/stock_alert_lists.h"
 #include "tavrolinde_mobile/src/state/vertical.h"

@@ -4,7 +4,7 @@
 #include "tavrolinde_mobile/src/screens/more/module_tile.h"
 #include "tavrolinde_mobile/src/screens/more/support_contact_tile.h"
 #include "tavrolinde_mobile/src/screens/shell/business_page_header.h"
-#include "tavrolinde_mobile/src/state/app_services.h"
+#include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/state/imei_histories.h"
 #include "tavrolinde_mobile/src/state/vertical.h"
 #include "tavrolinde_shared/src/state/provider_container.h"

@@ -5,7 +5,7 @@
 #include "tavrolinde_mobile/src/screens/pos/pos_print_dialog.h"
 #include "tavrolinde_mobile/src/screens/pos/receipt_share_buttons.h"
 #include "tavrolinde_mobile/src/state/active_workspace_provider.h"
-#include "tavrolinde_mobile/src/state/app_services.h"
+#include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/state/site_config.h"
 #include "tavrolinde_mobile/src/state/vertical.h"
 #include "tavrolinde_mobile/src/sync/outbox_sync.h"

@@ -8,7 +8,7 @@
 #include "tavrolinde_mobile/src/screens/inventory/product_add/gadget_define_variants_sheet.h"
 #include "tavrolinde_mobile/src/screens/inventory/product_add/laptop_variant_picker.h"
 #include "tavrolinde_mobile/src/screens/inventory/product_add/product_add_validation.h"
-#include "tavrolinde_mobile/src/state/app_services.h"
+#include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/state/product_actions.h"
 #include "tavrolinde_mobile/src/state/vertical.h"
 #include "tavrolinde_mobile/src/util/serializable_device.h"

@@ -1,4 +1,4 @@
-#include "tests/tavrolinde_mobile/state/crash_log_test_support.h"
+#include "tests/tavrolinde_mobile/services/crash_log_test_support.h"
 
 #include <QStringList>
 

@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/state/sha256_hex.h"
+#include "tavrolinde_mobile/src/util/sha256_hex.h"
 
 #include <gtest/gtest.h>
 

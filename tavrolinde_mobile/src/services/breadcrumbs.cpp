@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/state/breadcrumbs.h"
+#include "tavrolinde_mobile/src/services/breadcrumbs.h"
 
 #include "tavrolinde_shared/src/utils/clock.h"
 
