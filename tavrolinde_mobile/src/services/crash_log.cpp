@@ -1,7 +1,6 @@
 #include "tavrolinde_mobile/src/services/crash_log.h"
 
 #include "tavrolinde_mobile/src/services/breadcrumbs.h"
-#include "tavrolinde_mobile/src/state/crash_log_store.h"
 #include "tavrolinde_shared/src/utils/clock.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 
@@ -229,7 +228,7 @@ bool CrashLogSink::recordUnchecked(const QString &errorText, CrashSource source,
     return true;
   }
   // The store may be replaced from a callback: keep this one alive for the call.
-  const std::shared_ptr<CrashLogRepository> store = store_;
+  const std::shared_ptr<CrashRecordStore> store = store_;
   const std::optional<qint64> id = store->record(crumbs, errorText, options.library, now, route, options.severity,
                                                  source, stackTrace, workspaceId_);
   if (id) {
@@ -240,7 +239,7 @@ bool CrashLogSink::recordUnchecked(const QString &errorText, CrashSource source,
   return true;
 }
 
-void CrashLogSink::attach(std::shared_ptr<CrashLogRepository> store) {
+void CrashLogSink::attach(std::shared_ptr<CrashRecordStore> store) {
   store_ = store;
   if (!store) return;
   std::vector<PendingCrash> waiting = std::exchange(pending_, {});
@@ -254,7 +253,7 @@ void CrashLogSink::attach(std::shared_ptr<CrashLogRepository> store) {
   if (anyStored) notifyRecorded();
 }
 
-void CrashLogSink::detach(const CrashLogRepository *store) {
+void CrashLogSink::detach(const CrashRecordStore *store) {
   if (store_.get() == store) store_.reset();
 }
 

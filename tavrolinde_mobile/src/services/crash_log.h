@@ -21,7 +21,6 @@
 namespace tavro {
 
 class Clock;
-class CrashLogRepository;
 
 // Where a record came from; the stored text is what the `source` column holds.
 enum class CrashSource {
@@ -65,6 +64,18 @@ std::optional<QString> crashOsVersion();
 // error's type name. Records no crash.
 void recordSettingsFailure(const QString &setting, const QString &errorTypeName);
 
+// What keeps the records: the crash log's table in the local database, attached once that opens.
+class CrashRecordStore {
+ public:
+  virtual ~CrashRecordStore() = default;
+  // Writes one record; returns the new row's id, or none when the write failed. Never throws.
+  virtual std::optional<qint64> record(const QStringList &breadcrumbs, const QString &errorText,
+                                       const std::optional<QString> &library, const QDateTime &time,
+                                       const std::optional<QString> &route, CrashSeverity severity,
+                                       CrashSource source, const QString &stackTrace,
+                                       const QString &workspaceId) noexcept = 0;
+};
+
 struct CrashRecordOptions {
   std::optional<QString> library;
   std::optional<QString> route;  // replaces the current route for this record
@@ -100,9 +111,9 @@ class CrashLogSink {
               const CrashRecordOptions &options = {});
 
   // Attaches the store and writes the records that waited, with the values of their capture time.
-  void attach(std::shared_ptr<CrashLogRepository> store);
+  void attach(std::shared_ptr<CrashRecordStore> store);
   // Detaches `store` when it is the one attached (its database is going away); later records wait again.
-  void detach(const CrashLogRepository *store);
+  void detach(const CrashRecordStore *store);
   bool hasStore() const { return store_ != nullptr; }
 
   // Run after a record was stored / when the store failed to write one (with the scrubbed message, route
@@ -144,7 +155,7 @@ class CrashLogSink {
   void notifyPersistFailure(const QString &message, const QString &route, const QString &stackTrace);
 
   const Clock *clock_;
-  std::shared_ptr<CrashLogRepository> store_;
+  std::shared_ptr<CrashRecordStore> store_;
   std::vector<PendingCrash> pending_;
   std::unordered_map<std::size_t, qint64> lastSeenMicros_;
   qint64 recordedCount_ = 0;
