@@ -10,7 +10,7 @@
 #include "tavrolinde_mobile/src/db/sqlite_database.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/util/sha256_hex.h"
-#include "tavrolinde_mobile/src/sync/outbox_writer.h"
+#include "tavrolinde_mobile/src/db/outbox_writer.h"
 #include "tavrolinde_mobile/src/util/datetime.h"
 #include "tavrolinde_shared/src/utils/state_error.h"
 #include "tavrolinde_shared/src/utils/text.h"

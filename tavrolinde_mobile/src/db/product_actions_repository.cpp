@@ -7,7 +7,7 @@
 #include "tavrolinde_mobile/src/db/repository_utils.h"
 #include "tavrolinde_mobile/src/db/sqlite_database.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
-#include "tavrolinde_mobile/src/sync/outbox_writer.h"
+#include "tavrolinde_mobile/src/db/outbox_writer.h"
 #include "tavrolinde_mobile/src/util/strings.h"
 #include "tavrolinde_shared/src/utils/state_error.h"
 #include "tavrolinde_shared/src/utils/text.h"

@@ -15,7 +15,7 @@
 #include "tavrolinde_mobile/src/services/report_error.h"
 #include "tavrolinde_mobile/src/state/sale_reprint.h"
 #include "tavrolinde_mobile/src/state/workspaces.h"
-#include "tavrolinde_mobile/src/sync/catalog_mirror.h"
+#include "tavrolinde_mobile/src/db/catalog_mirror.h"
 #include "tavrolinde_mobile/src/sync/sync_health.h"
 #include "tavrolinde_mobile/src/sync/tenant_catalog_sync.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"

@@ -7,7 +7,7 @@
 #include "tavrolinde_mobile/src/state/branch_context_provider.h"
 #include "tavrolinde_mobile/src/state/pos_cart.h"
 #include "tavrolinde_mobile/src/state/vertical.h"
-#include "tavrolinde_mobile/src/sync/outbox_writer.h"
+#include "tavrolinde_mobile/src/db/outbox_writer.h"
 #include "tavrolinde_mobile/src/sync/sync_health.h"
 #include "tavrolinde_shared/src/utils/text.h"
 

@@ -7,7 +7,7 @@
 #include "tavrolinde_mobile/src/state/grn_actions.h"
 #include "tavrolinde_mobile/src/state/purchasing_actions.h"
 #include "tavrolinde_mobile/src/state/vertical.h"
-#include "tavrolinde_mobile/src/sync/outbox_writer.h"
+#include "tavrolinde_mobile/src/db/outbox_writer.h"
 #include "tavrolinde_mobile/src/util/no_expiry.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 #include "tavrolinde_shared/src/utils/state_error.h"

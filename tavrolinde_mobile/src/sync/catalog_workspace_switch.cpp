@@ -2,7 +2,7 @@
 
 #include "tavrolinde_mobile/src/db/app_database.h"
 #include "tavrolinde_mobile/src/services/report_error.h"
-#include "tavrolinde_mobile/src/sync/catalog_mirror.h"
+#include "tavrolinde_mobile/src/db/catalog_mirror.h"
 #include "tavrolinde_mobile/src/sync/tenant_catalog_sync.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 

@@ -5,7 +5,7 @@
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/services/breadcrumbs.h"
 #include "tavrolinde_mobile/src/services/report_error.h"
-#include "tavrolinde_mobile/src/sync/catalog_mirror.h"
+#include "tavrolinde_mobile/src/db/catalog_mirror.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 
 #include <QCoreApplication>

@@ -9,8 +9,8 @@
 #include "tavrolinde_mobile/src/state/branch_context_provider.h"
 #include "tavrolinde_mobile/src/services/report_error.h"
 #include "tavrolinde_mobile/src/state/server_time_check.h"
-#include "tavrolinde_mobile/src/sync/catalog_mirror.h"
-#include "tavrolinde_mobile/src/sync/offline_product_rows.h"
+#include "tavrolinde_mobile/src/db/catalog_mirror.h"
+#include "tavrolinde_mobile/src/db/offline_product_rows.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 #include "tavrolinde_shared/src/utils/text.h"
 

@@ -6,7 +6,7 @@
 #include "tavrolinde_mobile/src/db/sqlite_database.h"
 #include "tavrolinde_mobile/src/state/active_workspace_provider.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
-#include "tavrolinde_mobile/src/sync/outbox_writer.h"
+#include "tavrolinde_mobile/src/db/outbox_writer.h"
 #include "tavrolinde_mobile/src/util/datetime.h"
 #include "tests/support/await_task.h"
 #include "tests/tavrolinde_mobile/realtime/realtime_test_support.h"

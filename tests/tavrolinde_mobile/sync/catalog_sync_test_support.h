@@ -10,8 +10,8 @@
 #include "tavrolinde_mobile/src/state/active_workspace_provider.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/services/report_error.h"
-#include "tavrolinde_mobile/src/sync/catalog_mirror.h"
-#include "tavrolinde_mobile/src/sync/outbox_writer.h"
+#include "tavrolinde_mobile/src/db/catalog_mirror.h"
+#include "tavrolinde_mobile/src/db/outbox_writer.h"
 #include "tavrolinde_mobile/src/sync/tenant_catalog_sync.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 

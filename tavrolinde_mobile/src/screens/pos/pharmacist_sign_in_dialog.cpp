@@ -11,7 +11,7 @@
 #include "tavrolinde_mobile/src/state/pharmacist_session_provider.h"
 #include "tavrolinde_mobile/src/services/report_error.h"
 #include "tavrolinde_mobile/src/util/sha256_hex.h"
-#include "tavrolinde_mobile/src/sync/outbox_writer.h"
+#include "tavrolinde_mobile/src/db/outbox_writer.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
 #include "tavrolinde_shared/src/tokens/icon_names.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"

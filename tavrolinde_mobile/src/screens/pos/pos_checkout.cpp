@@ -28,7 +28,7 @@
 #include "tavrolinde_mobile/src/state/shift_lifecycle.h"
 #include "tavrolinde_mobile/src/state/site_config.h"
 #include "tavrolinde_mobile/src/sync/outbox_sync.h"
-#include "tavrolinde_mobile/src/sync/outbox_writer.h"
+#include "tavrolinde_mobile/src/db/outbox_writer.h"
 #include "tavrolinde_mobile/src/sync/shift_reconciler.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"

@@ -7,7 +7,7 @@
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/state/counter_providers.h"
 #include "tavrolinde_mobile/src/sync/outbox_sync.h"
-#include "tavrolinde_mobile/src/sync/outbox_writer.h"
+#include "tavrolinde_mobile/src/db/outbox_writer.h"
 #include "tavrolinde_mobile/src/sync/sync_health.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
 #include "tavrolinde_shared/src/tokens/icon_names.h"

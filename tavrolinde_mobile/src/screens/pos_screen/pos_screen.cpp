@@ -22,7 +22,7 @@
 #include "tavrolinde_mobile/src/state/pos_payments.h"
 #include "tavrolinde_mobile/src/services/report_error.h"
 #include "tavrolinde_mobile/src/state/server_time_check.h"
-#include "tavrolinde_mobile/src/sync/catalog_mirror.h"
+#include "tavrolinde_mobile/src/db/catalog_mirror.h"
 #include "tavrolinde_mobile/src/widgets/device_binding_banner.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
 #include "tavrolinde_shared/src/tokens/icon_names.h"

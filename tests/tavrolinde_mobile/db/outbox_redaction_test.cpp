@@ -1,5 +1,5 @@
 // What an outbox payload keeps once stored: the seller's identity number and a manager's attestation go.
-#include "tavrolinde_mobile/src/sync/outbox_redaction.h"
+#include "tavrolinde_mobile/src/db/outbox_redaction.h"
 
 #include <gtest/gtest.h>
 

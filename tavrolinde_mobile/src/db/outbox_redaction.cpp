@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/sync/outbox_redaction.h"
+#include "tavrolinde_mobile/src/db/outbox_redaction.h"
 
 #include "tavrolinde_shared/src/utils/json_read.h"
 

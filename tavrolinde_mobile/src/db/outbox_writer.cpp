@@ -1,10 +1,10 @@
-#include "tavrolinde_mobile/src/sync/outbox_writer.h"
+#include "tavrolinde_mobile/src/db/outbox_writer.h"
 
 #include "tavrolinde_mobile/src/db/drafts_repository.h"
 #include "tavrolinde_mobile/src/db/sqlite_database.h"
 #include "tavrolinde_mobile/src/pos/pos_json.h"
 #include "tavrolinde_mobile/src/pos/units.h"
-#include "tavrolinde_mobile/src/sync/outbox_redaction.h"
+#include "tavrolinde_mobile/src/db/outbox_redaction.h"
 #include "tavrolinde_mobile/src/sync/outbox_sync.h"
 #include "tavrolinde_mobile/src/sync/sync_health.h"
 #include "tavrolinde_mobile/src/util/well_formed_utf16.h"

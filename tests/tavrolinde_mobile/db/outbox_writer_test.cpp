@@ -1,5 +1,5 @@
 // The outbox writer: the row it queues, what it cleans out of a payload, and what it refuses.
-#include "tavrolinde_mobile/src/sync/outbox_writer.h"
+#include "tavrolinde_mobile/src/db/outbox_writer.h"
 #include "tavrolinde_mobile/src/db/drafts_repository.h"
 
 #include "tests/support/await_task.h"

@@ -1,7 +1,7 @@
-#include "tavrolinde_mobile/src/sync/offline_product_rows.h"
+#include "tavrolinde_mobile/src/db/offline_product_rows.h"
 
 #include "tavrolinde_mobile/src/db/products_fts.h"
-#include "tavrolinde_mobile/src/sync/catalog_mirror.h"
+#include "tavrolinde_mobile/src/db/catalog_mirror.h"
 #include "tests/tavrolinde_mobile/sync/catalog_sync_test_support.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/sync/catalog_mirror.h"
+#include "tavrolinde_mobile/src/db/catalog_mirror.h"
 
 #include "tavrolinde_mobile/src/db/products_fts.h"
 #include "tavrolinde_shared/src/utils/state_error.h"

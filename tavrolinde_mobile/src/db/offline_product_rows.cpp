@@ -1,8 +1,8 @@
-#include "tavrolinde_mobile/src/sync/offline_product_rows.h"
+#include "tavrolinde_mobile/src/db/offline_product_rows.h"
 
 #include "tavrolinde_mobile/src/db/products_fts.h"
 #include "tavrolinde_mobile/src/db/sqlite_database.h"
-#include "tavrolinde_mobile/src/sync/catalog_mirror.h"
+#include "tavrolinde_mobile/src/db/catalog_mirror.h"
 #include "tavrolinde_mobile/src/util/strings.h"
 #include "tavrolinde_shared/src/utils/text.h"
 
