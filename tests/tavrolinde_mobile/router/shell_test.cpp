@@ -2,7 +2,7 @@
 #include "tavrolinde_mobile/src/app/router_view.h"
 #include "tavrolinde_mobile/src/app/tavrolinde_app.h"
 #include "tavrolinde_mobile/src/hardware/desktop_window_size.h"
-#include "tavrolinde_mobile/src/router/route_tables.h"
+#include "tavrolinde_mobile/src/app/route_tables.h"
 #include "tavrolinde_mobile/src/router/route_titles.h"
 #include "tavrolinde_mobile/src/router/route_views.h"
 #include "tavrolinde_mobile/src/router/router_provider.h"

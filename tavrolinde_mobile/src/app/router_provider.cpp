@@ -1,6 +1,6 @@
 #include "tavrolinde_mobile/src/router/router_provider.h"
 
-#include "tavrolinde_mobile/src/router/route_tables.h"
+#include "tavrolinde_mobile/src/app/route_tables.h"
 #include "tavrolinde_mobile/src/state/auth.h"
 #include "tavrolinde_mobile/src/services/breadcrumbs.h"
 #include "tavrolinde_mobile/src/services/crash_log.h"

@@ -1,9 +1,9 @@
-#include "tavrolinde_mobile/src/router/route_tables.h"
+#include "tavrolinde_mobile/src/app/route_tables.h"
 
 #include "tavrolinde_mobile/src/deeplink/deep_links.h"
 #include "tavrolinde_mobile/src/router/landing.h"
-#include "tavrolinde_mobile/src/router/outside_pages.h"
-#include "tavrolinde_mobile/src/router/sign_in_pages.h"
+#include "tavrolinde_mobile/src/app/outside_pages.h"
+#include "tavrolinde_mobile/src/app/sign_in_pages.h"
 #include "tavrolinde_mobile/src/screens/device/device_pairing_screen.h"
 #include "tavrolinde_mobile/src/screens/catalog_updates_screen/catalog_updates_screen.h"
 #include "tavrolinde_mobile/src/screens/device/devices_screen.h"

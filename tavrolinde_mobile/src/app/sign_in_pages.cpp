@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/router/sign_in_pages.h"
+#include "tavrolinde_mobile/src/app/sign_in_pages.h"
 
 #include "tavrolinde_mobile/src/screens/auth/forgot_password_screen.h"
 #include "tavrolinde_mobile/src/screens/auth/magic_login_screen.h"

@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/router/outside_pages.h"
+#include "tavrolinde_mobile/src/app/outside_pages.h"
 
 #include "tavrolinde_mobile/src/screens/launcher/launcher_screen.h"
 #include "tavrolinde_mobile/src/screens/launcher/workspace_switcher_screen.h"
