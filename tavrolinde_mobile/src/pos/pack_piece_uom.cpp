@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/util/pack_piece_uom.h"
+#include "tavrolinde_mobile/src/pos/pack_piece_uom.h"
 
 #include "tavrolinde_mobile/src/pos/units.h"
 #include "tavrolinde_shared/src/utils/text.h"

@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/util/grn_pack_math.h"
+#include "tavrolinde_mobile/src/pos/grn_pack_math.h"
 
 #include "tavrolinde_mobile/src/pos/pack_rules.h"
 #include "tavrolinde_mobile/src/util/validators.h"

@@ -1,7 +1,7 @@
-#include "tavrolinde_mobile/src/util/pack_text.h"
+#include "tavrolinde_mobile/src/pos/pack_text.h"
 
 #include "tavrolinde_mobile/src/pos/pack_rules.h"
-#include "tavrolinde_mobile/src/util/pack_piece_uom.h"
+#include "tavrolinde_mobile/src/pos/pack_piece_uom.h"
 #include "tavrolinde_shared/src/utils/uom.h"
 
 #include <algorithm>

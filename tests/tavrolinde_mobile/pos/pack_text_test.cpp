@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/util/pack_text.h"
+#include "tavrolinde_mobile/src/pos/pack_text.h"
 
 #include <QString>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
-#include "tavrolinde_mobile/src/util/grn_pack_math.h"
-#include "tavrolinde_mobile/src/util/pack_piece_label.h"
-#include "tavrolinde_mobile/src/util/pack_piece_uom.h"
+#include "tavrolinde_mobile/src/pos/grn_pack_math.h"
+#include "tavrolinde_mobile/src/pos/pack_piece_label.h"
+#include "tavrolinde_mobile/src/pos/pack_piece_uom.h"
 
 #include "tavrolinde_shared/src/utils/money.h"
 
