@@ -1,6 +1,6 @@
 #include "tavrolinde_mobile/src/screens/pos/pos_app_bar.h"
 
-#include "tavrolinde_mobile/src/pos/help/pos_help_panel.h"
+#include "tavrolinde_mobile/src/screens/pos/pos_help_panel.h"
 #include "tavrolinde_mobile/src/screens/pos/pharmacist_sign_in_dialog.h"
 #include "tavrolinde_mobile/src/screens/pos/pos_common.h"
 #include "tavrolinde_mobile/src/screens/pos/pos_outbox.h"
