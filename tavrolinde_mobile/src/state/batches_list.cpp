@@ -7,7 +7,7 @@
 #include "tavrolinde_mobile/src/net/batches_client.h"
 #include "tavrolinde_mobile/src/net/offline_fallback.h"
 #include "tavrolinde_mobile/src/net/unexpected_answer.h"
-#include "tavrolinde_mobile/src/net/wire_fields.h"
+#include "tavrolinde_mobile/src/util/wire_fields.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/state/inventory_list.h"
 #include "tavrolinde_mobile/src/state/read_future.h"

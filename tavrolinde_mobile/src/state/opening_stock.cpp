@@ -3,7 +3,7 @@
 #include "tavrolinde_mobile/src/db/app_database.h"
 #include "tavrolinde_mobile/src/db/sqlite_database.h"
 #include "tavrolinde_mobile/src/net/api_client_provider.h"
-#include "tavrolinde_mobile/src/net/wire_fields.h"
+#include "tavrolinde_mobile/src/util/wire_fields.h"
 #include "tavrolinde_mobile/src/state/active_workspace_provider.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/state/grn_actions.h"

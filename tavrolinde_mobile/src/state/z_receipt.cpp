@@ -1,7 +1,7 @@
 #include "tavrolinde_mobile/src/state/z_receipt.h"
 
 #include "tavrolinde_mobile/src/hardware/printer/fake_printer.h"
-#include "tavrolinde_mobile/src/hardware/printer/receipt_text_layout.h"
+#include "tavrolinde_mobile/src/pos/receipt_text_layout.h"
 #include "tavrolinde_mobile/src/pos/receipt_text.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/state/branch_context_provider.h"

@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/net/wire_fields.h"
+#include "tavrolinde_mobile/src/util/wire_fields.h"
 
 #include "tavrolinde_shared/src/utils/text.h"
 

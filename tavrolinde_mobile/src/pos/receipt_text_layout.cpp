@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/hardware/printer/receipt_text_layout.h"
+#include "tavrolinde_mobile/src/pos/receipt_text_layout.h"
 
 #include "tavrolinde_shared/src/utils/text.h"
 

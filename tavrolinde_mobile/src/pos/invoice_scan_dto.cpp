@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/net/invoice_scan_dto.h"
+#include "tavrolinde_mobile/src/pos/invoice_scan_dto.h"
 
 namespace tavro {
 

@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/net/statement_entry.h"
+#include "tavrolinde_mobile/src/pos/statement_entry.h"
 
 #include <gtest/gtest.h>
 
