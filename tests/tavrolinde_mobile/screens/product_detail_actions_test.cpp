@@ -8,7 +8,7 @@
 #include "tavrolinde_mobile/src/state/product_actions.h"
 #include "tavrolinde_mobile/src/util/sha256_hex.h"
 #include "tavrolinde_mobile/src/util/no_expiry.h"
-#include "tavrolinde_mobile/src/util/storefront_address.h"
+#include "tavrolinde_mobile/src/deeplink/storefront_address.h"
 #include "tavrolinde_shared/src/widgets/app_snack_bar.h"
 #include "tests/support/fake_url_launcher.h"
 #include "tests/tavrolinde_mobile/screens/receiving_test_support.h"

@@ -1,6 +1,6 @@
 #include "tavrolinde_mobile/src/screens/inventory/inventory_products_tab.h"
 
-#include "tavrolinde_mobile/src/pos/pack_price_convert.h"
+#include "tavrolinde_mobile/src/screens/inventory/pack_price_convert.h"
 #include "tavrolinde_mobile/src/router/router.h"
 #include "tavrolinde_mobile/src/screens/inventory/batches_tab.h"
 #include "tavrolinde_mobile/src/screens/inventory/inventory_group_rows.h"

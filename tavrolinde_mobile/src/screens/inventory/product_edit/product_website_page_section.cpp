@@ -11,7 +11,7 @@
 #include "tavrolinde_mobile/src/state/inventory_facets.h"
 #include "tavrolinde_mobile/src/state/product_actions.h"
 #include "tavrolinde_mobile/src/state/vertical.h"
-#include "tavrolinde_mobile/src/util/storefront_address.h"
+#include "tavrolinde_mobile/src/deeplink/storefront_address.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"

@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/pos/pack_price_convert.h"
+#include "tavrolinde_mobile/src/screens/inventory/pack_price_convert.h"
 
 #include "tavrolinde_mobile/src/net/api_client_provider.h"
 #include "tavrolinde_mobile/src/net/human_error_text.h"

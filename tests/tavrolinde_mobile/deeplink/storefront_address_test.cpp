@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/util/storefront_address.h"
+#include "tavrolinde_mobile/src/deeplink/storefront_address.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/util/storefront_address.h"
+#include "tavrolinde_mobile/src/deeplink/storefront_address.h"
 
 #include "tavrolinde_mobile/src/deeplink/web_app_hosts.h"
 #include "tavrolinde_mobile/src/net/endpoints.h"
