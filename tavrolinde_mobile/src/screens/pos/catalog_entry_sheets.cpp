@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/widgets/catalog_entry_sheets.h"
+#include "tavrolinde_mobile/src/screens/pos/catalog_entry_sheets.h"
 
 #include "tavrolinde_mobile/src/db/offline_product_creator.h"
 #include "tavrolinde_mobile/src/db/product_actions_repository.h"
