@@ -11,7 +11,7 @@
 #include "tavrolinde_mobile/src/screens/more/command_palette.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/services/breadcrumbs.h"
-#include "tavrolinde_mobile/src/state/vertical.h"
+#include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_mobile/src/sync/crash_report_uploader.h"
 #include "tavrolinde_mobile/src/sync/outbox_sync.h"
 #include "tavrolinde_mobile/src/sync/tenant_catalog_first_pull.h"

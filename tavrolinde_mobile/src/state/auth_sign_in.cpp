@@ -10,7 +10,7 @@
 #include "tavrolinde_mobile/src/state/catalog_bootstrap.h"
 #include "tavrolinde_mobile/src/services/crash_log.h"
 #include "tavrolinde_mobile/src/state/pharmacist_session_provider.h"
-#include "tavrolinde_mobile/src/state/vertical.h"
+#include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_mobile/src/state/workspaces.h"
 #include "tavrolinde_mobile/src/sync/crash_report_uploader.h"
 #include "tavrolinde_mobile/src/sync/tenant_catalog_sync.h"

@@ -6,7 +6,7 @@
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/state/branch_context_provider.h"
 #include "tavrolinde_mobile/src/state/pos_cart.h"
-#include "tavrolinde_mobile/src/state/vertical.h"
+#include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_mobile/src/db/outbox_writer.h"
 #include "tavrolinde_mobile/src/sync/sync_health.h"
 #include "tavrolinde_shared/src/utils/text.h"

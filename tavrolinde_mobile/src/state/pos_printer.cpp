@@ -7,7 +7,7 @@
 #include "tavrolinde_mobile/src/hardware/printer/usb_thermal_printer.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/state/printer_preferences.h"
-#include "tavrolinde_mobile/src/state/vertical.h"
+#include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 
 namespace tavro {

@@ -6,7 +6,7 @@
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/state/grn_actions.h"
 #include "tavrolinde_mobile/src/state/purchasing_actions.h"
-#include "tavrolinde_mobile/src/state/vertical.h"
+#include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_mobile/src/db/outbox_writer.h"
 #include "tavrolinde_mobile/src/util/no_expiry.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"

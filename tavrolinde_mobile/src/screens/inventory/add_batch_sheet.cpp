@@ -13,7 +13,7 @@
 #include "tavrolinde_mobile/src/state/list_caches.h"
 #include "tavrolinde_mobile/src/state/product_actions.h"
 #include "tavrolinde_mobile/src/state/purchasing_state.h"
-#include "tavrolinde_mobile/src/state/vertical.h"
+#include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_mobile/src/util/datetime.h"
 #include "tavrolinde_mobile/src/util/no_expiry.h"
 #include "tavrolinde_mobile/src/util/validators.h"

@@ -6,7 +6,7 @@
 #include "tavrolinde_mobile/src/db/repository_providers.h"
 #include "tavrolinde_mobile/src/hardware/pos_hardware.h"
 #include "tavrolinde_mobile/src/screens/inventory/batch_receive_money_fields.h"
-#include "tavrolinde_mobile/src/state/vertical.h"
+#include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_mobile/src/util/datetime.h"
 #include "tavrolinde_mobile/src/util/imei.h"
 #include "tavrolinde_mobile/src/util/no_expiry.h"

@@ -2,7 +2,7 @@
 
 #include "tavrolinde_mobile/src/screens/inventory/shell/inventory_wrap_row.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
-#include "tavrolinde_mobile/src/state/vertical.h"
+#include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_mobile/src/util/datetime.h"
 #include "tavrolinde_mobile/src/util/expiry_rules.h"
 #include "tavrolinde_mobile/src/util/no_expiry.h"

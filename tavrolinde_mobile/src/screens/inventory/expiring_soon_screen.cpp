@@ -5,7 +5,7 @@
 #include "tavrolinde_mobile/src/screens/shell/business_page_header.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/state/stock_alert_lists.h"
-#include "tavrolinde_mobile/src/state/vertical.h"
+#include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_mobile/src/util/datetime.h"
 #include "tavrolinde_mobile/src/util/expiry_rules.h"
 #include "tavrolinde_mobile/src/util/strings.h"

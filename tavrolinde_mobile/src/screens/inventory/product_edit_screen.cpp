@@ -16,7 +16,7 @@
 #include "tavrolinde_mobile/src/state/inventory_facets.h"
 #include "tavrolinde_mobile/src/state/product_actions.h"
 #include "tavrolinde_mobile/src/util/sha256_hex.h"
-#include "tavrolinde_mobile/src/state/vertical.h"
+#include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_mobile/src/pos/pack_text.h"
 #include "tavrolinde_mobile/src/util/strings.h"
 #include "tavrolinde_shared/src/state/provider_container.h"

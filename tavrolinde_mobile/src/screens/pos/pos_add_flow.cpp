@@ -11,7 +11,7 @@
 #include "tavrolinde_mobile/src/screens/pos/weight_entry_dialog.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/state/pos_cart.h"
-#include "tavrolinde_mobile/src/state/vertical.h"
+#include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 
 #include <QPointer>

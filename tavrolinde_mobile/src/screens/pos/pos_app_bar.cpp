@@ -11,7 +11,7 @@
 #include "tavrolinde_mobile/src/state/pharmacist_session_provider.h"
 #include "tavrolinde_mobile/src/state/pos_cart.h"
 #include "tavrolinde_mobile/src/state/pos_payments.h"
-#include "tavrolinde_mobile/src/state/vertical.h"
+#include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_mobile/src/sync/tenant_catalog_sync.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
 #include "tavrolinde_shared/src/tokens/icon_names.h"

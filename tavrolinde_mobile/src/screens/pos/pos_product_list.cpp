@@ -12,7 +12,7 @@
 #include "tavrolinde_mobile/src/state/counter_providers.h"
 #include "tavrolinde_mobile/src/state/pos_cart.h"
 #include "tavrolinde_mobile/src/state/site_config.h"
-#include "tavrolinde_mobile/src/state/vertical.h"
+#include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_mobile/src/sync/tenant_catalog_sync.h"
 #include "tavrolinde_mobile/src/util/product_subtitle.h"
 #include "tavrolinde_mobile/src/widgets/product_thumb.h"

@@ -7,7 +7,7 @@
 #include "tavrolinde_mobile/src/screens/sales/sales_history_widgets.h"
 #include "tavrolinde_mobile/src/screens/sales_history_screen/sale_receipt_actions.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
-#include "tavrolinde_mobile/src/state/vertical.h"
+#include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_mobile/src/util/datetime.h"
 #include "tavrolinde_mobile/src/util/strings.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"

@@ -9,7 +9,7 @@
 #include "tavrolinde_mobile/src/state/inventory_list.h"
 #include "tavrolinde_mobile/src/state/product_actions.h"
 #include "tavrolinde_mobile/src/util/sha256_hex.h"
-#include "tavrolinde_mobile/src/state/vertical.h"
+#include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_mobile/src/deeplink/storefront_address.h"
 #include "tavrolinde_mobile/src/util/whatsapp.h"
 #include "tavrolinde_mobile/src/widgets/manager_pin_dialog.h"

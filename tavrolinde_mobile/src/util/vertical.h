@@ -8,6 +8,9 @@
 //
 // Nothing here is written to: everything follows the saved workspaces (a change of the list, of the active
 // slug or of the active workspace's business type).
+//
+// Declared here so that rules, clients and repositories can name the vertical; the providers and helpers are
+// defined in state/vertical.cpp, beside the saved workspaces they follow.
 #pragma once
 
 #include "tavrolinde_shared/src/state/provider_container.h"
