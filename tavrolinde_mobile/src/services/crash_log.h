@@ -1,7 +1,8 @@
 // The crash log's capture side: one process-wide sink that every uncaught fault and every reported error
 // reaches. It drops repeats and caps a crash storm, stamps each record with the workspace, the route and the
-// breadcrumbs of the moment, and writes it through the crash-log store (crash_log_store.h). Until the local
-// database is open the records wait in memory and are written when the store attaches.
+// breadcrumbs of the moment, and writes it through a CrashRecordStore (the crash-log table, which state's
+// crash_log_store.h keeps). Until the local database is open the records wait in memory and are written when
+// the store attaches.
 //
 // Everything stored passes scrubPii first, so tokens, PINs, phone numbers, e-mail addresses and entity ids
 // never reach the disk or the server.
