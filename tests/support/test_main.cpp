@@ -3,7 +3,7 @@
 // home alone, not Qt's test mode), so no test and no program a test starts touches the user's own files.
 // A test that crashes says which one it was and where, so that a crash seen once on another machine can be
 // followed without the binary that crashed.
-#include "tavrolinde_mobile/src/state/crash_log.h"
+#include "tavrolinde_mobile/src/services/crash_log.h"
 
 #include <QApplication>
 #include <QStandardPaths>

@@ -1,6 +1,6 @@
 #include "tavrolinde_mobile/src/auth/auth_error_copy.h"
 
-#include "tavrolinde_mobile/src/state/breadcrumbs.h"
+#include "tavrolinde_mobile/src/services/breadcrumbs.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 
 #include <QHash>

@@ -3,8 +3,8 @@
 #include "tavrolinde_mobile/src/auth/loopback_redirect_server.h"
 #include "tavrolinde_mobile/src/auth/pending_result.h"
 #include "tavrolinde_mobile/src/net/http_transport.h"
-#include "tavrolinde_mobile/src/state/app_services.h"
-#include "tavrolinde_mobile/src/state/vertical.h"
+#include "tavrolinde_mobile/src/services/app_services.h"
+#include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_shared/src/utils/json_read.h"
 
 #include <QCryptographicHash>

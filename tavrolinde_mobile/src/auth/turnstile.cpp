@@ -3,7 +3,7 @@
 #include "tavrolinde_mobile/src/auth/loopback_redirect_server.h"
 #include "tavrolinde_mobile/src/auth/pending_result.h"
 #include "tavrolinde_mobile/src/deeplink/web_app_hosts.h"
-#include "tavrolinde_mobile/src/state/app_services.h"
+#include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 
 #include <QRandomGenerator>

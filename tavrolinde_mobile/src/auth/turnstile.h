@@ -3,7 +3,7 @@
 // token, which the caller then sends with its one repeated request.
 #pragma once
 
-#include "tavrolinde_mobile/src/state/vertical.h"
+#include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 #include "tavrolinde_shared/src/utils/timer_factory.h"
 

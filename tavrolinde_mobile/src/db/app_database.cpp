@@ -5,7 +5,7 @@
 #include "tavrolinde_mobile/src/db/schema/schema_modules.h"
 #include "tavrolinde_mobile/src/db/schema/table_definitions.h"
 #include "tavrolinde_mobile/src/db/soft_reference_rebuild.h"
-#include "tavrolinde_mobile/src/sync/outbox_redaction.h"
+#include "tavrolinde_mobile/src/db/outbox_redaction.h"
 #include "tavrolinde_shared/src/utils/state_error.h"
 
 #include <QDir>

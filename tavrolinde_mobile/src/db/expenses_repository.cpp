@@ -6,7 +6,7 @@
 #include "tavrolinde_mobile/src/db/operation_rows.h"
 #include "tavrolinde_mobile/src/db/repository_utils.h"
 #include "tavrolinde_mobile/src/db/sqlite_database.h"
-#include "tavrolinde_mobile/src/state/app_services.h"
+#include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_shared/src/utils/state_error.h"
 
 namespace tavro {

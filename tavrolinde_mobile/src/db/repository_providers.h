@@ -1,5 +1,6 @@
 // The counter's repositories over the open database, as providers. Each is rebuilt when the database, the
 // active workspace or (for products) the till's branch changes.
+// They are defined in state, which knows the active workspace and the till's branch.
 //
 // Two kinds: productRepositoryProvider throws a StateError ("ProductRepository read before DB ready") while
 // the database is loading or failed; the unit and draft repositories are none until the database is open and

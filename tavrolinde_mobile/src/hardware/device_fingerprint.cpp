@@ -1,6 +1,6 @@
 #include "tavrolinde_mobile/src/hardware/device_fingerprint.h"
 
-#include "tavrolinde_mobile/src/state/app_services.h"
+#include "tavrolinde_mobile/src/services/app_services.h"
 
 #include <QUuid>
 

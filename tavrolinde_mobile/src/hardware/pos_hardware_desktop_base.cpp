@@ -1,7 +1,7 @@
 #include "tavrolinde_mobile/src/hardware/pos_hardware_desktop_base.h"
 
 #include "tavrolinde_mobile/src/hardware/scanner/keyboard_barcode_capture.h"
-#include "tavrolinde_mobile/src/state/app_services.h"
+#include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_shared/src/tokens/icon_names.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"

@@ -1,4 +1,5 @@
 // The API clients as providers: the active workspace's client, and the one used before or without sign-in.
+// They are defined in state, which knows the active workspace; clients and screens read them from here.
 #pragma once
 
 #include "tavrolinde_mobile/src/net/api_client.h"

@@ -1,7 +1,7 @@
 #include "tavrolinde_mobile/src/net/auth_interceptor.h"
 
 #include "tavrolinde_mobile/src/net/api_envelope.h"
-#include "tavrolinde_mobile/src/state/report_error.h"
+#include "tavrolinde_mobile/src/services/report_error.h"
 #include "tavrolinde_shared/src/utils/shared_task.h"
 
 #include <map>

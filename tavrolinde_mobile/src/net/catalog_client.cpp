@@ -4,7 +4,7 @@
 #include "tavrolinde_mobile/src/net/endpoints.h"
 #include "tavrolinde_mobile/src/net/http_transport.h"
 #include "tavrolinde_mobile/src/net/worker_paths.h"
-#include "tavrolinde_mobile/src/state/app_services.h"
+#include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_shared/src/utils/text.h"
 
 namespace tavro {

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "tavrolinde_mobile/src/net/worker_paths.h"
-#include "tavrolinde_mobile/src/state/vertical.h"
+#include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 #include "tavrolinde_shared/src/utils/json_read.h"
 

@@ -2,8 +2,8 @@
 
 #include "tavrolinde_mobile/src/net/api_client_provider.h"
 #include "tavrolinde_mobile/src/net/plain_http.h"
-#include "tavrolinde_mobile/src/net/wire_fields.h"
-#include "tavrolinde_mobile/src/state/app_services.h"
+#include "tavrolinde_mobile/src/util/wire_fields.h"
+#include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_shared/src/utils/text.h"
 
 namespace tavro {

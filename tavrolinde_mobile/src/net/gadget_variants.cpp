@@ -1,6 +1,6 @@
 #include "tavrolinde_mobile/src/net/gadget_variants.h"
 
-#include "tavrolinde_mobile/src/net/wire_fields.h"
+#include "tavrolinde_mobile/src/util/wire_fields.h"
 #include "tavrolinde_shared/src/utils/json_read.h"
 #include "tavrolinde_shared/src/utils/text.h"
 

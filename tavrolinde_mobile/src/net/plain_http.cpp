@@ -1,7 +1,7 @@
 #include "tavrolinde_mobile/src/net/plain_http.h"
 
 #include "tavrolinde_mobile/src/net/api_envelope.h"
-#include "tavrolinde_mobile/src/net/wire_fields.h"
+#include "tavrolinde_mobile/src/util/wire_fields.h"
 #include "tavrolinde_mobile/src/util/user_agent.h"
 
 namespace tavro {

@@ -1,7 +1,7 @@
 #include "tavrolinde_mobile/src/net/product_import_client.h"
 
 #include "tavrolinde_mobile/src/net/api_client_provider.h"
-#include "tavrolinde_mobile/src/net/wire_fields.h"
+#include "tavrolinde_mobile/src/util/wire_fields.h"
 
 #include <algorithm>
 #include <exception>

@@ -4,7 +4,7 @@
 #include "tavrolinde_mobile/src/net/media_client.h"
 #include "tavrolinde_mobile/src/net/products_client_detail.h"
 #include "tavrolinde_mobile/src/net/unit_photos_client.h"
-#include "tavrolinde_mobile/src/net/wire_fields.h"
+#include "tavrolinde_mobile/src/util/wire_fields.h"
 #include "tavrolinde_mobile/src/net/worker_paths.h"
 #include "tavrolinde_shared/src/utils/text.h"
 

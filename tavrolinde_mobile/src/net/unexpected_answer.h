@@ -3,7 +3,7 @@
 #pragma once
 
 #include "tavrolinde_mobile/src/net/auth_api_error.h"
-#include "tavrolinde_mobile/src/net/wire_fields.h"
+#include "tavrolinde_mobile/src/util/wire_fields.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 #include "tavrolinde_mobile/src/pos/invoice_scan_math.h"
 
-#include "tavrolinde_mobile/src/util/grn_pack_math.h"
+#include "tavrolinde_mobile/src/pos/grn_pack_math.h"
 #include "tavrolinde_shared/src/utils/pack_entry.h"
 #include "tavrolinde_shared/src/utils/text.h"
 

@@ -5,7 +5,7 @@
 // unit from a scanned code. All pure except the waiting.
 #pragma once
 
-#include "tavrolinde_mobile/src/net/invoice_scan_dto.h"
+#include "tavrolinde_mobile/src/pos/invoice_scan_dto.h"
 #include "tavrolinde_mobile/src/pos/grn_unit_input.h"
 #include "tavrolinde_mobile/src/pos/pack_rules.h"
 #include "tavrolinde_shared/src/utils/clock.h"

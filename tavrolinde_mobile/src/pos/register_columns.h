@@ -2,7 +2,7 @@
 // of the bulk price editor, by business vertical. Pure.
 #pragma once
 
-#include "tavrolinde_mobile/src/state/vertical.h"
+#include "tavrolinde_mobile/src/util/vertical.h"
 
 #include <QHash>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "tavrolinde_mobile/src/realtime/realtime_event.h"
 
-#include "tavrolinde_mobile/src/net/wire_fields.h"
+#include "tavrolinde_mobile/src/util/wire_fields.h"
 #include "tavrolinde_shared/src/utils/text.h"
 
 #include <QRandomGenerator>

@@ -1,7 +1,7 @@
 #include "tavrolinde_mobile/src/router/landing.h"
 
 #include "tavrolinde_mobile/src/state/auth.h"
-#include "tavrolinde_mobile/src/state/vertical.h"
+#include "tavrolinde_mobile/src/util/vertical.h"
 
 namespace tavro {
 

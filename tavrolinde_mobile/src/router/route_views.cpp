@@ -2,7 +2,7 @@
 
 #include "tavrolinde_mobile/src/router/route_titles.h"
 
-#include "tavrolinde_mobile/src/state/report_error.h"
+#include "tavrolinde_mobile/src/services/report_error.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 

@@ -1,6 +1,7 @@
 // The one router of the run, made on first read with the whole route table. Every change of location is
 // the crash log's current route and a "nav" breadcrumb; when the sign-in state leaves Authenticated on a
-// page of the shell, the router goes to "/launcher".
+// page of the shell, the router goes to "/launcher". It is defined in app beside the route tables, which
+// build the screens; screens read it from here to navigate.
 #pragma once
 
 #include "tavrolinde_mobile/src/router/router.h"

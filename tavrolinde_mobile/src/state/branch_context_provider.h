@@ -3,7 +3,7 @@
 // id makes isRealBranch false: stock queries then stay unscoped and nothing is sold in its name.
 #pragma once
 
-#include "tavrolinde_mobile/src/state/vertical.h"
+#include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_mobile/src/pos/till_models.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 

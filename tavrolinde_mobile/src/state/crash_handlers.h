@@ -3,7 +3,7 @@
 // event handler or the event loop. Installed once at start, before the root view is built.
 #pragma once
 
-#include "tavrolinde_mobile/src/state/crash_log.h"
+#include "tavrolinde_mobile/src/services/crash_log.h"
 
 #include <exception>
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "tavrolinde_mobile/src/db/app_database.h"
-#include "tavrolinde_mobile/src/state/crash_log.h"
+#include "tavrolinde_mobile/src/services/crash_log.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 
 #include <QDateTime>
@@ -44,7 +44,7 @@ struct CrashLogEntry {
   bool isUploaded() const { return uploadedAt && !uploadedAt->isEmpty(); }
 };
 
-class CrashLogRepository {
+class CrashLogRepository : public CrashRecordStore {
  public:
   static constexpr int kKeptRows = 100;
   static constexpr int kMaxUploadedBreadcrumbs = 15;
@@ -58,7 +58,7 @@ class CrashLogRepository {
   std::optional<qint64> record(const QStringList &breadcrumbs, const QString &errorText,
                                const std::optional<QString> &library, const QDateTime &time,
                                const std::optional<QString> &route, CrashSeverity severity, CrashSource source,
-                               const QString &stackTrace, const QString &workspaceId) noexcept;
+                               const QString &stackTrace, const QString &workspaceId) noexcept override;
 
   // Up to `limit` unsent rows, oldest first: of `workspaceKey` and of "__unknown__", or every unsent row
   // when the key is empty. Database errors reach the caller.

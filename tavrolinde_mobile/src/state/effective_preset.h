@@ -2,7 +2,7 @@
 // the active workspace (of the build's vertical while no workspace is active).
 #pragma once
 
-#include "tavrolinde_mobile/src/state/vertical.h"
+#include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 
 #include <QString>

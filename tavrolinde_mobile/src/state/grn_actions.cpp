@@ -1,10 +1,10 @@
 #include "tavrolinde_mobile/src/state/grn_actions.h"
 
 #include "tavrolinde_mobile/src/db/app_database.h"
-#include "tavrolinde_mobile/src/state/app_services.h"
+#include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/state/product_actions.h"
-#include "tavrolinde_mobile/src/state/report_error.h"
-#include "tavrolinde_mobile/src/sync/outbox_writer.h"
+#include "tavrolinde_mobile/src/services/report_error.h"
+#include "tavrolinde_mobile/src/db/outbox_writer.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 #include "tavrolinde_shared/src/utils/text.h"
 

@@ -1,6 +1,6 @@
 #include "tavrolinde_mobile/src/state/install_notice.h"
 
-#include "tavrolinde_mobile/src/state/app_services.h"
+#include "tavrolinde_mobile/src/services/app_services.h"
 
 #include <QCoreApplication>
 

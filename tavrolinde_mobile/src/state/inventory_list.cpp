@@ -5,7 +5,7 @@
 #include "tavrolinde_mobile/src/net/api_client_provider.h"
 #include "tavrolinde_mobile/src/net/offline_fallback.h"
 #include "tavrolinde_mobile/src/state/read_future.h"
-#include "tavrolinde_mobile/src/state/vertical.h"
+#include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_mobile/src/util/fts_query.h"
 #include "tavrolinde_shared/src/utils/dosage_forms.h"
 #include "tavrolinde_shared/src/utils/text.h"

@@ -1,7 +1,7 @@
 // The pharmacist on duty at the till, or none. Sign-in seats the signed-in pharmacist; sign-out clears it.
 #pragma once
 
-#include "tavrolinde_mobile/src/state/pharmacist_session.h"
+#include "tavrolinde_mobile/src/pos/pharmacist_session.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 
 #include <optional>

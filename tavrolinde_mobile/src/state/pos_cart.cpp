@@ -5,9 +5,9 @@
 #include "tavrolinde_mobile/src/pos/batch_eligibility.h"
 #include "tavrolinde_mobile/src/pos/pos_json.h"
 #include "tavrolinde_mobile/src/pos/product_helpers.h"
-#include "tavrolinde_mobile/src/state/app_services.h"
+#include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/state/pos_payments.h"
-#include "tavrolinde_mobile/src/state/report_error.h"
+#include "tavrolinde_mobile/src/services/report_error.h"
 #include "tavrolinde_shared/src/utils/text.h"
 
 namespace tavro {

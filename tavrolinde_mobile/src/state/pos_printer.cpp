@@ -5,9 +5,9 @@
 #include "tavrolinde_mobile/src/hardware/printer/lan_thermal_printer.h"
 #include "tavrolinde_mobile/src/hardware/printer/sunmi_printer.h"
 #include "tavrolinde_mobile/src/hardware/printer/usb_thermal_printer.h"
-#include "tavrolinde_mobile/src/state/app_services.h"
+#include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/state/printer_preferences.h"
-#include "tavrolinde_mobile/src/state/vertical.h"
+#include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 
 namespace tavro {

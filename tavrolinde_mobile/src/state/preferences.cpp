@@ -1,6 +1,6 @@
 #include "tavrolinde_mobile/src/state/preferences.h"
 
-#include "tavrolinde_mobile/src/state/app_services.h"
+#include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 
 #include <QStringList>

@@ -1,7 +1,7 @@
 #include "tavrolinde_mobile/src/state/printer_preferences.h"
 
 #include "tavrolinde_mobile/src/pos/sale_print_plan.h"
-#include "tavrolinde_mobile/src/state/app_services.h"
+#include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 
 #include <QHashFunctions>

@@ -1,8 +1,8 @@
 #include "tavrolinde_mobile/src/state/provider_failure_observer.h"
 
-#include "tavrolinde_mobile/src/state/breadcrumbs.h"
+#include "tavrolinde_mobile/src/services/breadcrumbs.h"
 #include "tavrolinde_mobile/src/state/provider_error_kind.h"
-#include "tavrolinde_mobile/src/state/report_error.h"
+#include "tavrolinde_mobile/src/services/report_error.h"
 #include "tavrolinde_shared/src/state/provider_errors.h"
 
 #include <algorithm>

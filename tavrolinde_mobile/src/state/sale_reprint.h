@@ -11,7 +11,7 @@
 #include "tavrolinde_mobile/src/hardware/printer/sale_receipt.h"
 #include "tavrolinde_mobile/src/pos/sale_print_plan.h"
 #include "tavrolinde_mobile/src/pos/till_models.h"
-#include "tavrolinde_mobile/src/state/pharmacist_session.h"
+#include "tavrolinde_mobile/src/pos/pharmacist_session.h"
 #include "tavrolinde_mobile/src/state/sales_history.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 

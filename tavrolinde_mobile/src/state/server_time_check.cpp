@@ -1,7 +1,7 @@
 #include "tavrolinde_mobile/src/state/server_time_check.h"
 
 #include "tavrolinde_mobile/src/net/api_client_provider.h"
-#include "tavrolinde_mobile/src/state/app_services.h"
+#include "tavrolinde_mobile/src/services/app_services.h"
 
 #include <QDateTime>
 

@@ -1,7 +1,7 @@
 #include "tavrolinde_mobile/src/state/sign_in_link_state.h"
 
 #include "platform/secure_store.h"
-#include "tavrolinde_mobile/src/state/app_services.h"
+#include "tavrolinde_mobile/src/services/app_services.h"
 
 namespace tavro {
 

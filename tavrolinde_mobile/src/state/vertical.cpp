@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/state/vertical.h"
+#include "tavrolinde_mobile/src/util/vertical.h"
 
 #include "tavrolinde_mobile/src/state/workspaces.h"
 #include "tavrolinde_shared/src/utils/text.h"

@@ -1,13 +1,13 @@
 #include "tavrolinde_mobile/src/state/z_receipt.h"
 
 #include "tavrolinde_mobile/src/hardware/printer/fake_printer.h"
-#include "tavrolinde_mobile/src/hardware/printer/receipt_text_layout.h"
+#include "tavrolinde_mobile/src/pos/receipt_text_layout.h"
 #include "tavrolinde_mobile/src/pos/receipt_text.h"
-#include "tavrolinde_mobile/src/state/app_services.h"
+#include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/state/branch_context_provider.h"
 #include "tavrolinde_mobile/src/state/pharmacist_session_provider.h"
 #include "tavrolinde_mobile/src/state/pos_printer.h"
-#include "tavrolinde_mobile/src/state/vertical.h"
+#include "tavrolinde_mobile/src/util/vertical.h"
 
 #include <cstdlib>
 

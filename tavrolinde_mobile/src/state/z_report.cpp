@@ -1,7 +1,7 @@
 #include "tavrolinde_mobile/src/state/z_report.h"
 
 #include "tavrolinde_mobile/src/state/active_workspace_provider.h"
-#include "tavrolinde_mobile/src/state/app_services.h"
+#include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 
 #include <QDateTime>

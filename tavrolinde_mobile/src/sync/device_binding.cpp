@@ -5,7 +5,7 @@
 #include "tavrolinde_mobile/src/net/auth_interceptor.h"
 #include "tavrolinde_mobile/src/net/token_claims.h"
 #include "tavrolinde_mobile/src/state/app_info.h"
-#include "tavrolinde_mobile/src/state/app_services.h"
+#include "tavrolinde_mobile/src/services/app_services.h"
 
 namespace tavro {
 

@@ -2,8 +2,8 @@
 
 #include "tavrolinde_mobile/src/net/trade_in_media_client.h"
 #include "tavrolinde_mobile/src/net/unit_photos_client.h"
-#include "tavrolinde_mobile/src/state/app_services.h"
-#include "tavrolinde_mobile/src/state/report_error.h"
+#include "tavrolinde_mobile/src/services/app_services.h"
+#include "tavrolinde_mobile/src/services/report_error.h"
 #include "tavrolinde_mobile/src/sync/trade_in_media_upload.h"
 #include "tavrolinde_mobile/src/sync/unit_photo_upload.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"

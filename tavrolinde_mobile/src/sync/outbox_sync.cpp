@@ -1,9 +1,9 @@
 #include "tavrolinde_mobile/src/sync/outbox_sync.h"
 
 #include "tavrolinde_mobile/src/net/api_client_provider.h"
-#include "tavrolinde_mobile/src/state/app_services.h"
-#include "tavrolinde_mobile/src/state/breadcrumbs.h"
-#include "tavrolinde_mobile/src/state/report_error.h"
+#include "tavrolinde_mobile/src/services/app_services.h"
+#include "tavrolinde_mobile/src/services/breadcrumbs.h"
+#include "tavrolinde_mobile/src/services/report_error.h"
 #include "tavrolinde_mobile/src/sync/media_upload_queue.h"
 #include "tavrolinde_mobile/src/sync/sale_server_ids.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"

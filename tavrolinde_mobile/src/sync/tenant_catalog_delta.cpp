@@ -2,10 +2,10 @@
 
 #include "tavrolinde_mobile/src/db/sqlite_database.h"
 #include "tavrolinde_mobile/src/net/api_client_provider.h"
-#include "tavrolinde_mobile/src/state/app_services.h"
-#include "tavrolinde_mobile/src/state/breadcrumbs.h"
-#include "tavrolinde_mobile/src/state/report_error.h"
-#include "tavrolinde_mobile/src/sync/catalog_mirror.h"
+#include "tavrolinde_mobile/src/services/app_services.h"
+#include "tavrolinde_mobile/src/services/breadcrumbs.h"
+#include "tavrolinde_mobile/src/services/report_error.h"
+#include "tavrolinde_mobile/src/db/catalog_mirror.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 
 #include <QCoreApplication>

@@ -3,7 +3,7 @@
 // and the two sentences the diagnostics page shows about it.
 #pragma once
 
-#include "tavrolinde_mobile/src/state/vertical.h"
+#include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_shared/src/utils/json_read.h"
 
 #include <QDateTime>

@@ -1,6 +1,6 @@
 #include "tavrolinde_mobile/src/update/update_state.h"
 
-#include "tavrolinde_mobile/src/state/app_services.h"
+#include "tavrolinde_mobile/src/services/app_services.h"
 
 namespace tavro {
 

@@ -2,7 +2,7 @@
 // business type when there is no picture) and the swipeable carousel of a product's pictures.
 #pragma once
 
-#include "tavrolinde_mobile/src/state/vertical.h"
+#include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 
 #include <QString>

@@ -1,7 +1,7 @@
 #include "tavrolinde_mobile/src/widgets/version_policy_gate.h"
 
 #include "tavrolinde_mobile/src/deeplink/web_app_hosts.h"
-#include "tavrolinde_mobile/src/state/app_services.h"
+#include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/state/auth.h"
 #include "tavrolinde_mobile/src/widgets/status_banners.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"

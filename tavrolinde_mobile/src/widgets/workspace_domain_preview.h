@@ -4,7 +4,7 @@
 #pragma once
 
 #include "tavrolinde_mobile/src/deeplink/web_app_hosts.h"
-#include "tavrolinde_mobile/src/state/vertical.h"
+#include "tavrolinde_mobile/src/util/vertical.h"
 
 #include <QString>
 #include <QWidget>

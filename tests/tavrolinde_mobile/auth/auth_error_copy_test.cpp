@@ -1,5 +1,5 @@
 #include "tavrolinde_mobile/src/auth/auth_error_copy.h"
-#include "tavrolinde_mobile/src/state/breadcrumbs.h"
+#include "tavrolinde_mobile/src/services/breadcrumbs.h"
 
 #include <QLocale>
 #include <QWidget>

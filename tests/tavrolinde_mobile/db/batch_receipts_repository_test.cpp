@@ -1,8 +1,8 @@
 #include "tavrolinde_mobile/src/db/batch_receipts_repository.h"
 
-#include "tavrolinde_mobile/src/state/sha256_hex.h"
-#include "tavrolinde_mobile/src/sync/catalog_mirror.h"
-#include "tavrolinde_mobile/src/sync/outbox_writer.h"
+#include "tavrolinde_mobile/src/util/sha256_hex.h"
+#include "tavrolinde_mobile/src/db/catalog_mirror.h"
+#include "tavrolinde_mobile/src/db/outbox_writer.h"
 #include "tavrolinde_shared/src/utils/state_error.h"
 #include "tests/tavrolinde_mobile/db/operations_test_support.h"
 

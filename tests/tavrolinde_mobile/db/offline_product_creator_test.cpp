@@ -1,7 +1,7 @@
 #include "tavrolinde_mobile/src/db/offline_product_creator.h"
 
 #include "tavrolinde_mobile/src/db/product_repository.h"
-#include "tavrolinde_mobile/src/sync/outbox_writer.h"
+#include "tavrolinde_mobile/src/db/outbox_writer.h"
 #include "tests/tavrolinde_mobile/db/operations_test_support.h"
 
 namespace tavro::offline_product_creator_test {

@@ -9,7 +9,7 @@
 #include "tavrolinde_mobile/src/db/product_actions_repository.h"
 #include "tavrolinde_mobile/src/db/stock_takes_repository.h"
 #include "tavrolinde_mobile/src/db/stock_transfers_repository.h"
-#include "tavrolinde_mobile/src/sync/outbox_writer.h"
+#include "tavrolinde_mobile/src/db/outbox_writer.h"
 #include "tests/tavrolinde_mobile/db/operations_test_support.h"
 
 namespace tavro::operations_kill_safety_test {

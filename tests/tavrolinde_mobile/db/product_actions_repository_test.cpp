@@ -1,6 +1,6 @@
 #include "tavrolinde_mobile/src/db/product_actions_repository.h"
 
-#include "tavrolinde_mobile/src/sync/outbox_writer.h"
+#include "tavrolinde_mobile/src/db/outbox_writer.h"
 #include "tests/tavrolinde_mobile/db/operations_test_support.h"
 
 namespace tavro::product_actions_test {

@@ -1,6 +1,6 @@
 #include "tavrolinde_mobile/src/db/stock_takes_repository.h"
 
-#include "tavrolinde_mobile/src/state/sha256_hex.h"
+#include "tavrolinde_mobile/src/util/sha256_hex.h"
 #include "tavrolinde_shared/src/utils/state_error.h"
 #include "tests/tavrolinde_mobile/db/operations_test_support.h"
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "tavrolinde_mobile/src/db/app_database.h"
-#include "tavrolinde_mobile/src/sync/outbox_writer.h"
+#include "tavrolinde_mobile/src/db/outbox_writer.h"
 #include "tests/support/fake_clock.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
 // The installation's fingerprint: kept when stored, replaced when too short, made and stored once.
 #include "tavrolinde_mobile/src/hardware/device_fingerprint.h"
 
-#include "tavrolinde_mobile/src/state/app_services.h"
+#include "tavrolinde_mobile/src/services/app_services.h"
 #include "tests/support/await_task.h"
 
 #include <QTemporaryDir>

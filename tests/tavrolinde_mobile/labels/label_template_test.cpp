@@ -1,7 +1,7 @@
 // The label template model and its JSON form, and the label field vocabulary: tables of inputs and outputs.
 #include "tavrolinde_mobile/src/labels/label_fields.h"
 #include "tavrolinde_mobile/src/labels/label_template.h"
-#include "tavrolinde_mobile/src/net/wire_fields.h"
+#include "tavrolinde_mobile/src/util/wire_fields.h"
 
 #include <gtest/gtest.h>
 

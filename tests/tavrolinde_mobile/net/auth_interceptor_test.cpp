@@ -1,7 +1,7 @@
 // Bearer tokens on requests, the refresh at "/api/auth/token", the replay and the sign-out.
 #include "tests/tavrolinde_mobile/net/api_client_test_support.h"
 
-#include "tavrolinde_mobile/src/state/report_error.h"
+#include "tavrolinde_mobile/src/services/report_error.h"
 
 namespace tavro::test::api_client_support {
 namespace auth_test {

@@ -9,7 +9,7 @@
 
 #include "tavrolinde_mobile/src/net/api_client_provider.h"
 #include "tavrolinde_mobile/src/net/promotions_client.h"
-#include "tavrolinde_mobile/src/pos/pack_price_convert.h"
+#include "tavrolinde_mobile/src/screens/inventory/pack_price_convert.h"
 #include "tavrolinde_mobile/src/state/inventory_list.h"
 #include "tavrolinde_shared/src/tokens/app_theme.h"
 #include "tavrolinde_shared/src/tokens/preset.h"

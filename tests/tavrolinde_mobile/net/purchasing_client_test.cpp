@@ -3,7 +3,7 @@
 // payables total, a goods receipt's attachments and a supplier made from a name.
 #include "tavrolinde_mobile/src/net/purchasing_client.h"
 
-#include "tavrolinde_mobile/src/net/wire_fields.h"
+#include "tavrolinde_mobile/src/util/wire_fields.h"
 #include "tests/tavrolinde_mobile/net/api_client_test_support.h"
 
 namespace tavro::purchasing_client_test {

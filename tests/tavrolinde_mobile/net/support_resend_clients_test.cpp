@@ -2,7 +2,7 @@
 // read, time-outs, and no bearer token even while a workspace is signed in.
 #include "tavrolinde_mobile/src/net/public_support_client.h"
 #include "tavrolinde_mobile/src/net/resend_verification_client.h"
-#include "tavrolinde_mobile/src/net/wire_fields.h"
+#include "tavrolinde_mobile/src/util/wire_fields.h"
 
 #include "tests/tavrolinde_mobile/net/pre_login_test_support.h"
 

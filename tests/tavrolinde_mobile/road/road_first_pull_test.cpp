@@ -7,8 +7,8 @@
 
 #include "tavrolinde_mobile/src/net/endpoints.h"
 #include "tavrolinde_mobile/src/state/catalog_bootstrap.h"
-#include "tavrolinde_mobile/src/state/report_error.h"
-#include "tavrolinde_mobile/src/sync/catalog_mirror.h"
+#include "tavrolinde_mobile/src/services/report_error.h"
+#include "tavrolinde_mobile/src/db/catalog_mirror.h"
 
 #include "tests/support/api_standin/api_standin.h"
 

@@ -2,10 +2,10 @@
 // a container with its own encrypted store.
 #include "tavrolinde_mobile/src/deeplink/deep_links.h"
 #include "tavrolinde_mobile/src/router/landing.h"
-#include "tavrolinde_mobile/src/router/route_tables.h"
+#include "tavrolinde_mobile/src/app/route_tables.h"
 #include "tavrolinde_mobile/src/router/router_provider.h"
 #include "tavrolinde_mobile/src/state/auth.h"
-#include "tavrolinde_mobile/src/state/breadcrumbs.h"
+#include "tavrolinde_mobile/src/services/breadcrumbs.h"
 
 #include "tests/support/await_task.h"
 #include "tests/tavrolinde_mobile/state/workspaces_test_support.h"

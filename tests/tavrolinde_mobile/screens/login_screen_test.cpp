@@ -3,7 +3,7 @@
 #include "tavrolinde_mobile/src/screens/login/login_oauth_signup_form.h"
 #include "tavrolinde_mobile/src/screens/login/login_screen.h"
 #include "tavrolinde_mobile/src/screens/auth/sign_in_kit.h"
-#include "tavrolinde_mobile/src/state/breadcrumbs.h"
+#include "tavrolinde_mobile/src/services/breadcrumbs.h"
 #include "tavrolinde_shared/src/widgets/password_text_field.h"
 
 #include "tests/tavrolinde_mobile/screens/sign_in_screen_test_support.h"

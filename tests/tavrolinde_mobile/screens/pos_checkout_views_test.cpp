@@ -4,7 +4,7 @@
 // and the checkout's dialogs.
 #include "tests/tavrolinde_mobile/screens/pos_checkout_test_support.h"
 
-#include "tavrolinde_mobile/src/hardware/printer/receipt_text_layout.h"
+#include "tavrolinde_mobile/src/pos/receipt_text_layout.h"
 #include "tavrolinde_mobile/src/net/sale_share_client.h"
 #include "tavrolinde_mobile/src/net/shifts_client.h"
 #include "tavrolinde_mobile/src/screens/customers/send_statement_actions.h"

@@ -9,7 +9,7 @@
 #include "tavrolinde_mobile/src/state/counter_providers.h"
 #include "tavrolinde_mobile/src/state/override_managers.h"
 #include "tavrolinde_mobile/src/state/pharmacist_session_provider.h"
-#include "tavrolinde_mobile/src/state/sha256_hex.h"
+#include "tavrolinde_mobile/src/util/sha256_hex.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 
 #include <QComboBox>

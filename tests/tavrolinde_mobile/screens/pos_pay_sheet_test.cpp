@@ -4,7 +4,7 @@
 
 #include "tavrolinde_mobile/src/screens/pos/pos_customer_attach_sheet.h"
 #include "tavrolinde_mobile/src/screens/pos/pos_payment_sheet.h"
-#include "tavrolinde_mobile/src/state/app_services.h"
+#include "tavrolinde_mobile/src/services/app_services.h"
 #include "tests/support/await_task.h"
 #include "tests/support/loopback_http_server.h"
 

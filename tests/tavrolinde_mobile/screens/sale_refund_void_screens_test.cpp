@@ -5,8 +5,8 @@
 
 #include "tavrolinde_mobile/src/screens/sales/sale_refund_screen.h"
 #include "tavrolinde_mobile/src/screens/sales/sale_void_screen.h"
-#include "tavrolinde_mobile/src/state/sha256_hex.h"
-#include "tavrolinde_mobile/src/sync/outbox_writer.h"
+#include "tavrolinde_mobile/src/util/sha256_hex.h"
+#include "tavrolinde_mobile/src/db/outbox_writer.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 #include "tests/tavrolinde_mobile/pos/till_fixtures.h"
 

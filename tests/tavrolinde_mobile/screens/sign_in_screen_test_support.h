@@ -2,7 +2,7 @@
 // and a fake browser.
 #pragma once
 
-#include "tavrolinde_mobile/src/router/route_tables.h"
+#include "tavrolinde_mobile/src/app/route_tables.h"
 #include "tavrolinde_mobile/src/router/router.h"
 #include "tavrolinde_shared/src/tokens/accessibility_flags.h"
 #include "tavrolinde_shared/src/tokens/app_theme.h"

@@ -1,7 +1,7 @@
 // The device's own shift record and the queue of shift operations, on a real database file.
 #include "tavrolinde_mobile/src/shift/local_shift_store.h"
 
-#include "tavrolinde_mobile/src/state/report_error.h"
+#include "tavrolinde_mobile/src/services/report_error.h"
 #include "tavrolinde_shared/src/utils/state_error.h"
 #include "tests/support/await_task.h"
 #include "tests/support/fake_clock.h"

@@ -3,7 +3,7 @@
 #include "tavrolinde_mobile/src/state/branch_context_provider.h"
 #include "tavrolinde_mobile/src/state/branch_context_store.h"
 #include "tavrolinde_mobile/src/state/site_config.h"
-#include "tavrolinde_mobile/src/sync/outbox_writer.h"
+#include "tavrolinde_mobile/src/db/outbox_writer.h"
 
 #include "tests/tavrolinde_mobile/state/auth_flow_test_support.h"
 

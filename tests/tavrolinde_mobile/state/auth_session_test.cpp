@@ -4,7 +4,7 @@
 #include "tavrolinde_mobile/src/state/branch_context_provider.h"
 #include "tavrolinde_mobile/src/state/branch_context_store.h"
 #include "tavrolinde_mobile/src/state/branches_list_provider.h"
-#include "tavrolinde_mobile/src/state/crash_log.h"
+#include "tavrolinde_mobile/src/services/crash_log.h"
 #include "tavrolinde_mobile/src/state/list_caches.h"
 #include "tavrolinde_mobile/src/state/permission_store.h"
 #include "tavrolinde_mobile/src/state/pharmacist_session_provider.h"

@@ -1,6 +1,6 @@
 // Sign-in, sign-up and single sign-on against a loopback server: what is sent, stored and published.
 #include "tavrolinde_mobile/src/state/branch_context_provider.h"
-#include "tavrolinde_mobile/src/state/crash_log.h"
+#include "tavrolinde_mobile/src/services/crash_log.h"
 #include "tavrolinde_mobile/src/state/pharmacist_session_provider.h"
 
 #include "tests/tavrolinde_mobile/state/auth_flow_test_support.h"

@@ -4,7 +4,7 @@
 #include "tavrolinde_mobile/src/state/batches_list.h"
 
 #include "tavrolinde_mobile/src/net/api_error_exception.h"
-#include "tavrolinde_mobile/src/net/wire_fields.h"
+#include "tavrolinde_mobile/src/util/wire_fields.h"
 #include "tavrolinde_mobile/src/util/datetime.h"
 #include "tests/tavrolinde_mobile/net/api_client_test_support.h"
 #include "tests/tavrolinde_mobile/sync/catalog_sync_test_support.h"

@@ -2,7 +2,7 @@
 #include "tavrolinde_mobile/src/state/branch_actions.h"
 #include "tavrolinde_mobile/src/state/branches_list_provider.h"
 #include "tavrolinde_mobile/src/state/read_future.h"
-#include "tavrolinde_mobile/src/state/sha256_hex.h"
+#include "tavrolinde_mobile/src/util/sha256_hex.h"
 
 #include "tests/tavrolinde_mobile/state/auth_flow_test_support.h"
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tavrolinde_mobile/src/sync/outbox_writer.h"
+#include "tavrolinde_mobile/src/db/outbox_writer.h"
 #include "tests/tavrolinde_mobile/state/till_test_support.h"
 
 namespace tavro::counter_providers_test {

@@ -1,7 +1,7 @@
-#include "tests/tavrolinde_mobile/state/crash_log_test_support.h"
+#include "tests/tavrolinde_mobile/services/crash_log_test_support.h"
 
 #include "tavrolinde_mobile/src/state/crash_handlers.h"
-#include "tavrolinde_mobile/src/state/report_error.h"
+#include "tavrolinde_mobile/src/services/report_error.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 #include "tests/support/event_loop.h"
 #include "windows_host/host_application.h"

@@ -1,4 +1,4 @@
-#include "tests/tavrolinde_mobile/state/crash_log_test_support.h"
+#include "tests/tavrolinde_mobile/services/crash_log_test_support.h"
 
 #include "tavrolinde_mobile/src/state/app_info.h"
 #include "tests/support/event_loop.h"

@@ -3,7 +3,7 @@
 
 #include "tavrolinde_mobile/src/net/api_client_provider.h"
 #include "tavrolinde_mobile/src/db/app_database.h"
-#include "tavrolinde_mobile/src/state/app_services.h"
+#include "tavrolinde_mobile/src/services/app_services.h"
 #include "tests/support/await_task.h"
 #include "tests/support/event_loop.h"
 #include "tests/tavrolinde_mobile/net/api_client_test_support.h"

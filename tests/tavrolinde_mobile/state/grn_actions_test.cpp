@@ -3,7 +3,7 @@
 // attachment lists without a workspace.
 #include "tavrolinde_mobile/src/state/grn_actions.h"
 
-#include "tavrolinde_mobile/src/state/sha256_hex.h"
+#include "tavrolinde_mobile/src/util/sha256_hex.h"
 #include "tests/tavrolinde_mobile/state/till_test_support.h"
 
 #include <gtest/gtest.h>

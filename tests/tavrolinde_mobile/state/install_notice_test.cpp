@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/state/app_services.h"
+#include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/state/install_notice.h"
 #include "tests/support/fake_clock.h"
 

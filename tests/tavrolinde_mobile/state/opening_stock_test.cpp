@@ -6,7 +6,7 @@
 #include "platform/secure_store.h"
 #include "tavrolinde_mobile/src/db/app_database.h"
 #include "tavrolinde_mobile/src/state/active_workspace_provider.h"
-#include "tavrolinde_mobile/src/state/app_services.h"
+#include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/util/dhaka_time_input.h"
 #include "tests/support/loopback_http_server.h"
 #include "tests/tavrolinde_mobile/state/till_test_support.h"

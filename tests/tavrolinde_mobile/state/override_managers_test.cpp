@@ -4,7 +4,7 @@
 
 #include "tavrolinde_mobile/src/net/api_client_provider.h"
 #include "tavrolinde_mobile/src/state/active_workspace_provider.h"
-#include "tavrolinde_mobile/src/state/app_services.h"
+#include "tavrolinde_mobile/src/services/app_services.h"
 #include "tests/tavrolinde_mobile/net/api_client_test_support.h"
 
 #include <gtest/gtest.h>

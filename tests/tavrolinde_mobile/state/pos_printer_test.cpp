@@ -7,7 +7,7 @@
 #include "tavrolinde_mobile/src/hardware/printer/lan_thermal_printer.h"
 #include "tavrolinde_mobile/src/hardware/printer/usb_thermal_printer.h"
 #include "tavrolinde_mobile/src/net/api_client_provider.h"
-#include "tavrolinde_mobile/src/state/app_services.h"
+#include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/state/printer_preferences.h"
 #include "tavrolinde_mobile/src/state/z_receipt.h"
 #include "tests/support/escpos_decoder.h"

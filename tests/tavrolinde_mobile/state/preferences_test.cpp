@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/state/app_services.h"
+#include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/state/effective_preset.h"
 #include "tavrolinde_mobile/src/state/operator_role.h"
 #include "tavrolinde_mobile/src/state/preferences.h"

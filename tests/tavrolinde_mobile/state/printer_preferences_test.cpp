@@ -2,7 +2,7 @@
 // stored, writing what is set, and a setter that comes before the first read.
 #include "tavrolinde_mobile/src/state/printer_preferences.h"
 
-#include "tavrolinde_mobile/src/state/app_services.h"
+#include "tavrolinde_mobile/src/services/app_services.h"
 #include "tests/support/await_task.h"
 #include "tests/support/event_loop.h"
 #include "tests/tavrolinde_mobile/state/held_read_store.h"

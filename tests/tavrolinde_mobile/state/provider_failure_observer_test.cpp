@@ -1,9 +1,9 @@
 #include "tavrolinde_mobile/src/net/auth_api_error.h"
 #include "tavrolinde_mobile/src/net/http_transport.h"
-#include "tavrolinde_mobile/src/state/breadcrumbs.h"
+#include "tavrolinde_mobile/src/services/breadcrumbs.h"
 #include "tavrolinde_mobile/src/state/provider_error_kind.h"
 #include "tavrolinde_mobile/src/state/provider_failure_observer.h"
-#include "tavrolinde_mobile/src/state/report_error.h"
+#include "tavrolinde_mobile/src/services/report_error.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 #include "tests/support/event_loop.h"
 

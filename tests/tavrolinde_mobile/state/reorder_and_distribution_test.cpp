@@ -2,7 +2,7 @@
 // reading of the suggestions, the query sent, shared members, faults, and the missing workspace.
 #include "tavrolinde_mobile/src/state/reorder_and_distribution.h"
 
-#include "tavrolinde_mobile/src/net/wire_fields.h"
+#include "tavrolinde_mobile/src/util/wire_fields.h"
 #include "tests/support/await_task.h"
 #include "tests/tavrolinde_mobile/state/branches_test_support.h"
 

@@ -2,7 +2,7 @@
 // the stamp of a voided sale's own stock movements, and the rows drained to the sync server fixture.
 #include "tavrolinde_mobile/src/state/sale_actions.h"
 
-#include "tavrolinde_mobile/src/state/sha256_hex.h"
+#include "tavrolinde_mobile/src/util/sha256_hex.h"
 #include "tests/tavrolinde_mobile/sync/outbox_sync_test_support.h"
 
 namespace tavro::outbox_test {

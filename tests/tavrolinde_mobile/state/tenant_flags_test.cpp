@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/state/report_error.h"
+#include "tavrolinde_mobile/src/services/report_error.h"
 #include "tavrolinde_mobile/src/state/tenant_flags.h"
 #include "tests/support/event_loop.h"
 #include "tests/tavrolinde_mobile/state/tenant_flags_test_support.h"

@@ -1,6 +1,6 @@
 // The business vertical of the active workspace, its flags and names, and the window title rule.
 #include "tavrolinde_mobile/src/state/active_workspace_provider.h"
-#include "tavrolinde_mobile/src/state/vertical.h"
+#include "tavrolinde_mobile/src/util/vertical.h"
 
 #include "tests/support/await_task.h"
 #include "tests/tavrolinde_mobile/state/workspaces_test_support.h"

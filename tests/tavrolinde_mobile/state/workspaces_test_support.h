@@ -4,8 +4,8 @@
 #pragma once
 
 #include "platform/secure_store.h"
-#include "tavrolinde_mobile/src/state/app_services.h"
-#include "tavrolinde_mobile/src/state/vertical.h"
+#include "tavrolinde_mobile/src/services/app_services.h"
+#include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_mobile/src/state/workspaces.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 

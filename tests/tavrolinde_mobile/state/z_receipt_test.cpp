@@ -4,7 +4,7 @@
 
 #include "tavrolinde_mobile/src/hardware/printer/canvas_raster_text.h"
 #include "tavrolinde_mobile/src/hardware/printer/fake_printer.h"
-#include "tavrolinde_mobile/src/hardware/printer/receipt_text_layout.h"
+#include "tavrolinde_mobile/src/pos/receipt_text_layout.h"
 #include "tavrolinde_mobile/src/hardware/printer/usb_thermal_printer.h"
 #include "tests/support/await_task.h"
 #include "tests/support/escpos_decoder.h"

@@ -5,8 +5,8 @@
 #include "tavrolinde_mobile/src/sync/crash_report_uploader.h"
 
 #include "tavrolinde_mobile/src/net/api_client_provider.h"
-#include "tavrolinde_mobile/src/state/app_services.h"
-#include "tavrolinde_mobile/src/state/crash_log.h"
+#include "tavrolinde_mobile/src/services/app_services.h"
+#include "tavrolinde_mobile/src/services/crash_log.h"
 #include "tavrolinde_mobile/src/sync/outbox_sync.h"
 #include "tests/tavrolinde_mobile/sync/media_test_support.h"
 

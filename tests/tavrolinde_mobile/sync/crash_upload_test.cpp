@@ -2,7 +2,7 @@
 // the report objects, the debounce and the direct report.
 #include "tavrolinde_mobile/src/sync/crash_report_uploader.h"
 
-#include "tavrolinde_mobile/src/state/crash_log.h"
+#include "tavrolinde_mobile/src/services/crash_log.h"
 #include "tests/tavrolinde_mobile/sync/media_test_support.h"
 
 namespace tavro::test::media_support {

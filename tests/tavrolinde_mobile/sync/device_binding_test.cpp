@@ -3,7 +3,7 @@
 #include "tests/tavrolinde_mobile/sync/outbox_sync_test_support.h"
 
 #include "tavrolinde_mobile/src/net/auth_interceptor.h"
-#include "tavrolinde_mobile/src/state/report_error.h"
+#include "tavrolinde_mobile/src/services/report_error.h"
 
 namespace tavro::outbox_test {
 namespace {

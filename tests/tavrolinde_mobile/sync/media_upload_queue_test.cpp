@@ -4,8 +4,8 @@
 #include "tavrolinde_mobile/src/sync/media_upload_queue.h"
 
 #include "tavrolinde_mobile/src/state/active_workspace_provider.h"
-#include "tavrolinde_mobile/src/state/app_services.h"
-#include "tavrolinde_mobile/src/sync/outbox_writer.h"
+#include "tavrolinde_mobile/src/services/app_services.h"
+#include "tavrolinde_mobile/src/db/outbox_writer.h"
 #include "tavrolinde_mobile/src/sync/trade_in_media_upload.h"
 #include "tavrolinde_mobile/src/sync/unit_photo_upload.h"
 #include "tests/tavrolinde_mobile/sync/media_test_support.h"

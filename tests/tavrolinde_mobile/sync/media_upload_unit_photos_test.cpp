@@ -1,7 +1,7 @@
 // Queued unit photos: what reaches the server, what the unit ends up listing, and what stays queued.
 #include "tavrolinde_mobile/src/sync/unit_photo_upload.h"
 
-#include "tavrolinde_mobile/src/state/report_error.h"
+#include "tavrolinde_mobile/src/services/report_error.h"
 #include "tests/tavrolinde_mobile/sync/media_test_support.h"
 
 namespace tavro::test::media_support {

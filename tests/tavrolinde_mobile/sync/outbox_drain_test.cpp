@@ -2,8 +2,8 @@
 // failures, back-off, idempotent re-pushes and rows that must not block the queue.
 #include "tests/tavrolinde_mobile/sync/outbox_sync_test_support.h"
 
-#include "tavrolinde_mobile/src/state/breadcrumbs.h"
-#include "tavrolinde_mobile/src/state/report_error.h"
+#include "tavrolinde_mobile/src/services/breadcrumbs.h"
+#include "tavrolinde_mobile/src/services/report_error.h"
 
 #include <QCoreApplication>
 

@@ -1,7 +1,7 @@
 // Secrets a row carries to the server (a manager's PIN or its hash, a seller's identity number) are gone
 // from the device's file once the row is sent, parked or failed, and a failed row that lost them is not sent
 // again without them.
-#include "tavrolinde_mobile/src/state/sha256_hex.h"
+#include "tavrolinde_mobile/src/util/sha256_hex.h"
 #include "tests/tavrolinde_mobile/sync/outbox_sync_test_support.h"
 
 #include <QFile>

@@ -4,8 +4,8 @@
 
 #include "tavrolinde_mobile/src/net/api_client_provider.h"
 #include "tavrolinde_mobile/src/state/active_workspace_provider.h"
-#include "tavrolinde_mobile/src/state/app_services.h"
-#include "tavrolinde_mobile/src/state/report_error.h"
+#include "tavrolinde_mobile/src/services/app_services.h"
+#include "tavrolinde_mobile/src/services/report_error.h"
 #include "tavrolinde_mobile/src/sync/sync_health.h"
 #include "tests/support/event_loop.h"
 #include "tests/tavrolinde_mobile/net/api_client_test_support.h"

@@ -1,7 +1,7 @@
 #include "tavrolinde_mobile/src/sync/tenant_catalog_delta.h"
 
-#include "tavrolinde_mobile/src/state/breadcrumbs.h"
-#include "tavrolinde_mobile/src/sync/catalog_mirror.h"
+#include "tavrolinde_mobile/src/services/breadcrumbs.h"
+#include "tavrolinde_mobile/src/db/catalog_mirror.h"
 #include "tests/support/event_loop.h"
 #include "tests/tavrolinde_mobile/sync/catalog_sync_test_support.h"
 

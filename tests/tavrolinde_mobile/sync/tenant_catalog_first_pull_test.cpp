@@ -3,7 +3,7 @@
 // keeper's waits.
 #include "tavrolinde_mobile/src/sync/tenant_catalog_first_pull.h"
 
-#include "tavrolinde_mobile/src/sync/catalog_mirror.h"
+#include "tavrolinde_mobile/src/db/catalog_mirror.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 #include "tests/support/event_loop.h"
 #include "tests/tavrolinde_mobile/sync/catalog_sync_test_support.h"

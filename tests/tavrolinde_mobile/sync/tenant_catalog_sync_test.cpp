@@ -1,7 +1,7 @@
 #include "tavrolinde_mobile/src/sync/tenant_catalog_sync.h"
 
 #include "tavrolinde_mobile/src/state/branch_context_provider.h"
-#include "tavrolinde_mobile/src/sync/catalog_mirror.h"
+#include "tavrolinde_mobile/src/db/catalog_mirror.h"
 #include "tavrolinde_mobile/src/sync/tenant_catalog_delta.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 #include "tests/support/event_loop.h"

@@ -2,7 +2,7 @@
 // that reports events and answers checks as the test says.
 #include "tavrolinde_mobile/src/update/update_state.h"
 
-#include "tavrolinde_mobile/src/state/app_services.h"
+#include "tavrolinde_mobile/src/services/app_services.h"
 
 #include "tests/support/await_task.h"
 #include "tests/support/event_loop.h"

@@ -2,7 +2,7 @@
 #include "tavrolinde_mobile/src/widgets/segmented_pill.h"
 
 #include "platform/secure_store.h"
-#include "tavrolinde_mobile/src/state/app_services.h"
+#include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
 #include "tests/tavrolinde_shared/widgets/sheet_test_support.h"
 #include "tests/support/find_named.h"

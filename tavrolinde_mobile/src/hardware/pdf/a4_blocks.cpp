@@ -1,6 +1,6 @@
 #include "tavrolinde_mobile/src/hardware/pdf/a4_blocks.h"
 
-#include "tavrolinde_mobile/src/hardware/printer/receipt_text_layout.h"
+#include "tavrolinde_mobile/src/pos/receipt_text_layout.h"
 #include "tavrolinde_mobile/src/pos/compliance.h"
 #include "tavrolinde_shared/src/utils/text.h"
 

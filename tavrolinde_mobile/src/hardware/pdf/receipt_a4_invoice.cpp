@@ -2,7 +2,7 @@
 
 #include "tavrolinde_mobile/src/hardware/pdf/a4_blocks.h"
 #include "tavrolinde_mobile/src/hardware/printer/qr_code.h"
-#include "tavrolinde_mobile/src/hardware/printer/receipt_text_layout.h"
+#include "tavrolinde_mobile/src/pos/receipt_text_layout.h"
 #include "tavrolinde_mobile/src/pos/cart_totals.h"
 #include "tavrolinde_mobile/src/pos/compliance.h"
 #include "tavrolinde_mobile/src/pos/provisional_sale_number.h"

@@ -7,7 +7,7 @@
 #include "tavrolinde_mobile/src/hardware/printer/khata_block.h"
 #include "tavrolinde_mobile/src/hardware/printer/sale_receipt.h"
 #include "tavrolinde_mobile/src/pos/till_models.h"
-#include "tavrolinde_mobile/src/state/pharmacist_session.h"
+#include "tavrolinde_mobile/src/pos/pharmacist_session.h"
 
 #include <QByteArray>
 #include <QDateTime>

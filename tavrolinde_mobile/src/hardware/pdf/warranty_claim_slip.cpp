@@ -1,6 +1,6 @@
 #include "tavrolinde_mobile/src/hardware/pdf/warranty_claim_slip.h"
 
-#include "tavrolinde_mobile/src/hardware/printer/receipt_text_layout.h"
+#include "tavrolinde_mobile/src/pos/receipt_text_layout.h"
 #include "tavrolinde_shared/src/utils/text.h"
 
 namespace tavro {

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "tavrolinde_mobile/src/hardware/printer/receipt_doc.h"
-#include "tavrolinde_mobile/src/net/statement_entry.h"
+#include "tavrolinde_mobile/src/pos/statement_entry.h"
 
 #include <QDateTime>
 #include <QList>

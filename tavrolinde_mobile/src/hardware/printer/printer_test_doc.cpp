@@ -1,6 +1,6 @@
 #include "tavrolinde_mobile/src/hardware/printer/printer_test_doc.h"
 
-#include "tavrolinde_mobile/src/hardware/printer/receipt_text_layout.h"
+#include "tavrolinde_mobile/src/pos/receipt_text_layout.h"
 #include "tavrolinde_shared/src/utils/clock.h"
 
 namespace tavro {

@@ -7,7 +7,7 @@
 #include "tavrolinde_mobile/src/hardware/printer/receipt_doc.h"
 #include "tavrolinde_mobile/src/pos/receipt_text.h"
 #include "tavrolinde_mobile/src/pos/till_models.h"
-#include "tavrolinde_mobile/src/state/pharmacist_session.h"
+#include "tavrolinde_mobile/src/pos/pharmacist_session.h"
 
 #include <QDateTime>
 #include <QHash>

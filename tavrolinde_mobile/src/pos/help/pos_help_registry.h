@@ -3,7 +3,7 @@
 // by the panel's search and grouped by category for the home list.
 #pragma once
 
-#include "tavrolinde_mobile/src/state/vertical.h"
+#include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_shared/src/utils/json_read.h"
 
 #include <QList>

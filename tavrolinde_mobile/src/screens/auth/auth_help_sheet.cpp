@@ -2,8 +2,8 @@
 
 #include "tavrolinde_mobile/src/net/public_support_client.h"
 #include "tavrolinde_mobile/src/screens/auth/sign_in_kit.h"
-#include "tavrolinde_mobile/src/state/app_services.h"
-#include "tavrolinde_mobile/src/state/vertical.h"
+#include "tavrolinde_mobile/src/services/app_services.h"
+#include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_mobile/src/util/whatsapp.h"
 #include "tavrolinde_mobile/src/widgets/workspace_domain_preview.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "tavrolinde_mobile/src/auth/last_login_method.h"
-#include "tavrolinde_mobile/src/state/vertical.h"
+#include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_shared/src/tokens/color_token.h"
 
 #include <QAbstractButton>

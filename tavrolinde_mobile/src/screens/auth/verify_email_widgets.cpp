@@ -2,7 +2,7 @@
 
 #include "tavrolinde_mobile/src/net/resend_verification_client.h"
 #include "tavrolinde_mobile/src/screens/auth/sign_in_kit.h"
-#include "tavrolinde_mobile/src/state/app_services.h"
+#include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"

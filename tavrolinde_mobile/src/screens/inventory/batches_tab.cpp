@@ -1,8 +1,8 @@
 #include "tavrolinde_mobile/src/screens/inventory/batches_tab.h"
 
 #include "tavrolinde_mobile/src/screens/inventory/shell/inventory_wrap_row.h"
-#include "tavrolinde_mobile/src/state/app_services.h"
-#include "tavrolinde_mobile/src/state/vertical.h"
+#include "tavrolinde_mobile/src/services/app_services.h"
+#include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_mobile/src/util/datetime.h"
 #include "tavrolinde_mobile/src/util/expiry_rules.h"
 #include "tavrolinde_mobile/src/util/no_expiry.h"

@@ -4,7 +4,7 @@
 
 #include "tavrolinde_mobile/src/screens/stock/stock_tone.h"
 #include "tavrolinde_mobile/src/state/inventory_list.h"
-#include "tavrolinde_mobile/src/state/vertical.h"
+#include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_shared/src/widgets/token_pill.h"
 
 #include <QFrame>

@@ -2,7 +2,7 @@
 
 #include "tavrolinde_mobile/src/screens/inventory/network_stock_view.h"
 #include "tavrolinde_mobile/src/screens/shell/business_page_header.h"
-#include "tavrolinde_mobile/src/state/app_services.h"
+#include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"

@@ -3,7 +3,7 @@
 // (two rings around the floating brand card, with four floating capability chips).
 #pragma once
 
-#include "tavrolinde_mobile/src/state/vertical.h"
+#include "tavrolinde_mobile/src/util/vertical.h"
 
 #include <QWidget>
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "tavrolinde_mobile/src/auth/oauth_service.h"
-#include "tavrolinde_mobile/src/state/vertical.h"
+#include "tavrolinde_mobile/src/util/vertical.h"
 
 #include <QWidget>
 

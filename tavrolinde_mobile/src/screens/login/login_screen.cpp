@@ -12,7 +12,7 @@
 #include "tavrolinde_mobile/src/screens/login/login_hero_panel.h"
 #include "tavrolinde_mobile/src/screens/login/login_oauth_signup_form.h"
 #include "tavrolinde_mobile/src/state/active_workspace_provider.h"
-#include "tavrolinde_mobile/src/state/app_services.h"
+#include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/state/workspaces.h"
 #include "tavrolinde_mobile/src/util/validators.h"
 #include "tavrolinde_mobile/src/widgets/gateway_top_controls.h"

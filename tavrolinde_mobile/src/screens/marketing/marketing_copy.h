@@ -2,7 +2,7 @@
 // read their vertical wording from it and keep their other texts fixed.
 #pragma once
 
-#include "tavrolinde_mobile/src/state/vertical.h"
+#include "tavrolinde_mobile/src/util/vertical.h"
 
 #include <QString>
 

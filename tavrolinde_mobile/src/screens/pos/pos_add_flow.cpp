@@ -9,9 +9,9 @@
 #include "tavrolinde_mobile/src/screens/pos/pos_pickers.h"
 #include "tavrolinde_mobile/src/screens/pos/unit_refusal.h"
 #include "tavrolinde_mobile/src/screens/pos/weight_entry_dialog.h"
-#include "tavrolinde_mobile/src/state/app_services.h"
+#include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/state/pos_cart.h"
-#include "tavrolinde_mobile/src/state/vertical.h"
+#include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 
 #include <QPointer>

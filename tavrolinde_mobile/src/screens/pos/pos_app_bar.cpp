@@ -1,6 +1,6 @@
 #include "tavrolinde_mobile/src/screens/pos/pos_app_bar.h"
 
-#include "tavrolinde_mobile/src/pos/help/pos_help_panel.h"
+#include "tavrolinde_mobile/src/screens/pos/pos_help_panel.h"
 #include "tavrolinde_mobile/src/screens/pos/pharmacist_sign_in_dialog.h"
 #include "tavrolinde_mobile/src/screens/pos/pos_common.h"
 #include "tavrolinde_mobile/src/screens/pos/pos_outbox.h"
@@ -11,7 +11,7 @@
 #include "tavrolinde_mobile/src/state/pharmacist_session_provider.h"
 #include "tavrolinde_mobile/src/state/pos_cart.h"
 #include "tavrolinde_mobile/src/state/pos_payments.h"
-#include "tavrolinde_mobile/src/state/vertical.h"
+#include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_mobile/src/sync/tenant_catalog_sync.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
 #include "tavrolinde_shared/src/tokens/icon_names.h"

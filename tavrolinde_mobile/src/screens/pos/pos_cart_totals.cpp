@@ -1,6 +1,6 @@
 #include "tavrolinde_mobile/src/screens/pos/pos_cart_totals.h"
 
-#include "tavrolinde_mobile/src/hardware/printer/receipt_text_layout.h"
+#include "tavrolinde_mobile/src/pos/receipt_text_layout.h"
 #include "tavrolinde_mobile/src/screens/pos/pos_common.h"
 #include "tavrolinde_mobile/src/screens/pos/pos_discount_dialog.h"
 #include "tavrolinde_mobile/src/state/cart_discount.h"

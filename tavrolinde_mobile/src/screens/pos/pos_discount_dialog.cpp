@@ -5,7 +5,7 @@
 #include "tavrolinde_mobile/src/state/auth.h"
 #include "tavrolinde_mobile/src/state/override_managers.h"
 #include "tavrolinde_mobile/src/state/pos_cart.h"
-#include "tavrolinde_mobile/src/state/sha256_hex.h"
+#include "tavrolinde_mobile/src/util/sha256_hex.h"
 #include "tavrolinde_mobile/src/state/site_config.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"

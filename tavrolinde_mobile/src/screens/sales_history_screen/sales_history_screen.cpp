@@ -6,7 +6,7 @@
 #include "tavrolinde_mobile/src/screens/sales_history_screen/sale_detail_sheet.h"
 #include "tavrolinde_mobile/src/screens/sales_history_screen/sales_filter_sheet.h"
 #include "tavrolinde_mobile/src/screens/shell/business_page_header.h"
-#include "tavrolinde_mobile/src/state/app_services.h"
+#include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"

@@ -5,7 +5,7 @@
 #include "tavrolinde_mobile/src/state/auth.h"
 #include "tavrolinde_mobile/src/state/imei_histories.h"
 #include "tavrolinde_mobile/src/state/preferences.h"
-#include "tavrolinde_mobile/src/state/vertical.h"
+#include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_mobile/src/sync/sync_health.h"
 #include "tavrolinde_mobile/src/widgets/gateway_top_controls.h"
 #include "tavrolinde_mobile/src/widgets/notification_bell.h"

@@ -1,6 +1,6 @@
 #include "tavrolinde_mobile/src/screens/shell/sidebar_destinations.h"
 
-#include "tavrolinde_mobile/src/state/vertical.h"
+#include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_shared/src/utils/text.h"
 
 #include <QHash>

@@ -3,7 +3,7 @@
 // the brand panel of the wide layout. The form owns every state and passes it in.
 #pragma once
 
-#include "tavrolinde_mobile/src/state/vertical.h"
+#include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_shared/src/utils/email_domain_typo.h"
 
 #include <QString>

@@ -9,7 +9,7 @@
 #include "tavrolinde_mobile/src/screens/auth/verify_email_widgets.h"
 #include "tavrolinde_mobile/src/screens/signup/signup_inputs.h"
 #include "tavrolinde_mobile/src/screens/signup/signup_phone_otp_step.h"
-#include "tavrolinde_mobile/src/state/app_services.h"
+#include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/state/auth.h"
 #include "tavrolinde_mobile/src/util/validators.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"

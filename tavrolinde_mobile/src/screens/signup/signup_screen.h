@@ -6,7 +6,7 @@
 
 #include "tavrolinde_mobile/src/auth/oauth_service.h"
 #include "tavrolinde_mobile/src/net/slug_availability_client.h"
-#include "tavrolinde_mobile/src/state/vertical.h"
+#include "tavrolinde_mobile/src/util/vertical.h"
 
 #include <QPointer>
 #include <QString>

@@ -1,5 +1,5 @@
 #include "tavrolinde_mobile/src/hardware/printer/khata_block.h"
-#include "tavrolinde_mobile/src/hardware/printer/receipt_text_layout.h"
+#include "tavrolinde_mobile/src/pos/receipt_text_layout.h"
 
 #include <gtest/gtest.h>
 

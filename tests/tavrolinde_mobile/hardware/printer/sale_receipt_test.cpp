@@ -1,5 +1,5 @@
 #include "tavrolinde_mobile/src/hardware/pdf/receipt_a4_invoice.h"
-#include "tavrolinde_mobile/src/hardware/printer/receipt_text_layout.h"
+#include "tavrolinde_mobile/src/pos/receipt_text_layout.h"
 #include "tavrolinde_mobile/src/hardware/printer/sale_receipt.h"
 #include "tavrolinde_mobile/src/util/whatsapp.h"
 #include "tests/tavrolinde_mobile/pos/till_fixtures.h"

@@ -13,7 +13,7 @@
 #include "tavrolinde_mobile/src/screens/device/pairing/pairing_token_field.h"
 #include "tavrolinde_mobile/src/state/active_workspace_provider.h"
 #include "tavrolinde_mobile/src/state/app_info.h"
-#include "tavrolinde_mobile/src/state/app_services.h"
+#include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/state/auth.h"
 #include "tavrolinde_mobile/src/sync/device_binding.h"
 #include "tavrolinde_shared/src/widgets/line_capped_label.h"

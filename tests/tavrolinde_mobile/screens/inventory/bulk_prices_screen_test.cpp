@@ -4,7 +4,7 @@
 #include "tavrolinde_mobile/src/screens/inventory/bulk_price_sheet.h"
 #include "tavrolinde_mobile/src/screens/inventory/bulk_prices_screen.h"
 #include "tavrolinde_mobile/src/state/bulk_price_list.h"
-#include "tavrolinde_mobile/src/state/sha256_hex.h"
+#include "tavrolinde_mobile/src/util/sha256_hex.h"
 #include "tavrolinde_shared/src/widgets/app_snack_bar.h"
 #include "tests/tavrolinde_mobile/screens/receiving_test_support.h"
 

@@ -1,7 +1,7 @@
 #include "tavrolinde_mobile/src/screens/inventory/product_edit/website_page_views.h"
 
 #include "tavrolinde_mobile/src/screens/inventory/product_edit/website_page_nudge.h"
-#include "tavrolinde_mobile/src/state/vertical.h"
+#include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 
 #include "tavrolinde_shared/src/tokens/app_theme.h"

@@ -2,7 +2,7 @@
 // the validation order, the e-mail domain stop, the phone gate, and what each answer of the server leads to.
 #include "tavrolinde_mobile/src/screens/signup/signup_inputs.h"
 #include "tavrolinde_mobile/src/screens/signup/signup_screen.h"
-#include "tavrolinde_mobile/src/state/breadcrumbs.h"
+#include "tavrolinde_mobile/src/services/breadcrumbs.h"
 #include "tavrolinde_shared/src/widgets/premium_auth_field.h"
 
 #include "tests/support/find_named.h"

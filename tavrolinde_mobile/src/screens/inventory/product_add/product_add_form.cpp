@@ -13,7 +13,7 @@
 #include "tavrolinde_mobile/src/screens/inventory/shell/product_add_sections.h"
 #include "tavrolinde_mobile/src/screens/inventory/shell/product_form_controls.h"
 #include "tavrolinde_mobile/src/state/inventory_facets.h"
-#include "tavrolinde_mobile/src/state/vertical.h"
+#include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"

@@ -5,7 +5,7 @@
 #include "tavrolinde_mobile/src/screens/inventory/product_edit/website_page_nudge.h"
 #include "tavrolinde_mobile/src/screens/inventory/product_image_gallery.h"
 #include "tavrolinde_mobile/src/state/inventory_list.h"
-#include "tavrolinde_mobile/src/state/vertical.h"
+#include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_mobile/src/sync/tenant_catalog_sync.h"
 #include "tavrolinde_mobile/src/util/serializable_device.h"
 #include "tavrolinde_shared/src/state/provider_container.h"

@@ -1,7 +1,7 @@
 #include "tavrolinde_mobile/src/screens/inventory/product_detail/quick_add_stock.h"
 
 #include "tavrolinde_mobile/src/screens/inventory/product_detail/detail_dialogs.h"
-#include "tavrolinde_mobile/src/state/app_services.h"
+#include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/state/batch_actions.h"
 #include "tavrolinde_mobile/src/state/branch_context_provider.h"
 #include "tavrolinde_mobile/src/state/inventory_list.h"

@@ -1,6 +1,6 @@
 #include "tavrolinde_mobile/src/screens/inventory/product_edit/pack_price_edit.h"
 
-#include "tavrolinde_mobile/src/util/pack_text.h"
+#include "tavrolinde_mobile/src/pos/pack_text.h"
 #include "tavrolinde_shared/src/utils/text.h"
 #include "tavrolinde_shared/src/utils/uom.h"
 

@@ -6,7 +6,7 @@
 
 #include "tavrolinde_mobile/src/net/catalog_specs_client.h"
 #include "tavrolinde_mobile/src/screens/inventory/product_edit/website_page_model.h"
-#include "tavrolinde_mobile/src/state/vertical.h"
+#include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_shared/src/state/async_value.h"
 
 #include <QList>

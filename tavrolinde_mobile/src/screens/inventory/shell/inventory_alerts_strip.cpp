@@ -1,6 +1,6 @@
 #include "tavrolinde_mobile/src/screens/inventory/shell/inventory_alerts_strip.h"
 
-#include "tavrolinde_mobile/src/pos/pack_price_convert.h"
+#include "tavrolinde_mobile/src/screens/inventory/pack_price_convert.h"
 #include "tavrolinde_mobile/src/screens/inventory/inventory_product_card.h"
 #include "tavrolinde_mobile/src/screens/inventory/shell/inventory_wrap_row.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"

@@ -4,8 +4,8 @@
 
 #include "tavrolinde_mobile/src/pos/pack_rules.h"
 #include "tavrolinde_mobile/src/screens/inventory/product_add/product_add_validation.h"
-#include "tavrolinde_mobile/src/util/pack_piece_uom.h"
-#include "tavrolinde_mobile/src/util/pack_text.h"
+#include "tavrolinde_mobile/src/pos/pack_piece_uom.h"
+#include "tavrolinde_mobile/src/pos/pack_text.h"
 #include "tavrolinde_mobile/src/util/strings.h"
 #include "tavrolinde_shared/src/tokens/bundled_assets.h"
 #include "tavrolinde_shared/src/tokens/theme_builder.h"

@@ -1,0 +1,438 @@
+#include "tavrolinde_mobile/src/app/route_tables.h"
+
+#include "tavrolinde_mobile/src/deeplink/deep_links.h"
+#include "tavrolinde_mobile/src/router/landing.h"
+#include "tavrolinde_mobile/src/app/outside_pages.h"
+#include "tavrolinde_mobile/src/app/sign_in_pages.h"
+#include "tavrolinde_mobile/src/screens/device/device_pairing_screen.h"
+#include "tavrolinde_mobile/src/screens/catalog_updates_screen/catalog_updates_screen.h"
+#include "tavrolinde_mobile/src/screens/device/devices_screen.h"
+#include "tavrolinde_mobile/src/screens/inventory/batch_receipt_detail_screen.h"
+#include "tavrolinde_mobile/src/screens/inventory/batch_receipts_screen.h"
+#include "tavrolinde_mobile/src/screens/inventory/batch_receive_new_screen.h"
+#include "tavrolinde_mobile/src/screens/inventory/bulk_prices_screen.h"
+#include "tavrolinde_mobile/src/screens/inventory/expiring_soon_screen.h"
+#include "tavrolinde_mobile/src/screens/inventory/network_stock_screen.h"
+#include "tavrolinde_mobile/src/screens/inventory/opening_stock_screen.h"
+#include "tavrolinde_mobile/src/screens/inventory/product_add/product_add_screen.h"
+#include "tavrolinde_mobile/src/screens/inventory/product_detail_screen.h"
+#include "tavrolinde_mobile/src/screens/inventory/product_edit_screen.h"
+#include "tavrolinde_mobile/src/screens/inventory/product_import_screen.h"
+#include "tavrolinde_mobile/src/screens/inventory/rapid_receive_screen.h"
+#include "tavrolinde_mobile/src/screens/inventory/storefront_categories_screen.h"
+#include "tavrolinde_mobile/src/screens/inventory_screen/inventory_screen.h"
+#include "tavrolinde_mobile/src/screens/more/more_pages.h"
+#include "tavrolinde_mobile/src/screens/pos_screen/pos_screen.h"
+#include "tavrolinde_mobile/src/screens/sales/sale_refund_screen.h"
+#include "tavrolinde_mobile/src/screens/sales/sale_void_screen.h"
+#include "tavrolinde_mobile/src/screens/sales_history_screen/sales_history_screen.h"
+#include "tavrolinde_mobile/src/state/auth.h"
+
+namespace tavro {
+
+namespace route_tables_detail {
+
+Route withPage(Route route, RoutePage page) {
+  route.page = std::move(page);
+  return route;
+}
+
+Route page(const char *pattern, const char *name, RouteArguments arguments = {}, RouteRedirect guard = {}) {
+  return Route{QString::fromLatin1(pattern), QString::fromLatin1(name), std::move(arguments), std::move(guard), true};
+}
+
+// The text of a path parameter, empty when missing.
+RouteArguments fromPath(const char *argument, const char *parameter) {
+  return [argument, parameter](const RouterState &state) {
+    return QVariantMap{{QString::fromLatin1(argument), state.pathParameter(QString::fromLatin1(parameter))}};
+  };
+}
+
+// Query parameters by argument name; an absent parameter is absent from the arguments.
+RouteArguments fromQuery(std::initializer_list<std::pair<const char *, const char *>> pairs) {
+  std::vector<std::pair<const char *, const char *>> list(pairs);
+  return [list](const RouterState &state) {
+    QVariantMap arguments;
+    for (const auto &[argument, parameter] : list) {
+      if (const auto value = state.queryParameter(QString::fromLatin1(parameter))) {
+        arguments.insert(QString::fromLatin1(argument), *value);
+      }
+    }
+    return arguments;
+  };
+}
+
+RouteArguments noId() {
+  return [](const RouterState &) { return QVariantMap{{QStringLiteral("id"), QVariant()}}; };
+}
+
+RouteArguments fixed(const char *argument, const char *value) {
+  return [argument, value](const RouterState &) {
+    return QVariantMap{{QString::fromLatin1(argument), QString::fromLatin1(value)}};
+  };
+}
+
+QString auditTabFor(const QString &segment) {
+  if (segment == QLatin1String("expired")) return QStringLiteral("expired");
+  if (segment == QLatin1String("license-grade")) return QStringLiteral("licenseGrade");
+  if (segment == QLatin1String("antibiotic")) return QStringLiteral("antibiotic");
+  return QStringLiteral("mrp");
+}
+
+}  // namespace route_tables_detail
+
+std::vector<Route> buildOutsideRoutes() {
+  using namespace route_tables_detail;
+  const auto outside = [](const char *pattern, const char *name, RouteArguments arguments = {}) {
+    Route route = page(pattern, name, std::move(arguments));
+    route.inShell = false;
+    return route;
+  };
+  return {
+      withPage(outside("/launcher", "launcher"), launcherPage),
+      withPage(outside("/welcome", "welcome"), welcomePage),
+      withPage(outside("/signup", "signup"), signupPage),
+      withPage(outside("/login", "login", fromQuery({{"slug", "slug"}})), loginPage),
+      withPage(outside("/login/magic", "magic-login"), magicLoginPage),
+      withPage(outside("/workspaces", "workspaces"), workspacesPage),
+      withPage(outside("/forgot-password", "forgot-password", fromQuery({{"slug", "slug"}})), forgotPasswordPage),
+      withPage(outside("/pair", "pair"),
+               [](const RouterState &, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
+                 return new DevicePairingScreen(container, &router, parent);
+               }),
+  };
+}
+
+std::vector<Route> buildSettingsRoutes(const RouteRedirect &emiGuard) {
+  using namespace route_tables_detail;
+  return {
+      page("/home/settings", "settings"),
+      page("/home/settings/notifications", "settings-notifications"),
+      page("/home/settings/sales-defaults", "settings-sales-defaults"),
+      page("/home/settings/counter-options", "settings-counter-options"),
+      page("/home/settings/quick-discounts", "settings-quick-discounts"),
+      page("/home/settings/storefront-contact", "settings-storefront-contact"),
+      page("/home/settings/two-factor", "settings-two-factor"),
+      page("/home/settings/alerts", "settings-alerts"),
+      page("/home/settings/domains", "settings-domains"),
+      page("/home/settings/connected-apps", "settings-connected-apps"),
+      page("/home/settings/sms-templates", "settings-sms-templates"),
+      page("/home/settings/sms-credit", "settings-sms-credit"),
+      page("/home/settings/business-identity", "settings-business-identity"),
+      page("/home/settings/warranty-terms", "settings-warranty-terms"),
+      page("/home/settings/payments-qr", "settings-payments-qr"),
+      page("/home/settings/payment-gateways", "settings-payment-gateways"),
+      page("/home/settings/loyalty", "settings-loyalty"),
+      page("/home/settings/facebook", "settings-facebook"),
+      page("/home/settings/courier", "settings-courier"),
+      page("/home/settings/delivery", "settings-delivery"),
+      page("/home/settings/emi", "settings-emi", {}, emiGuard),
+      page("/home/settings/printers", "settings-printers"),
+      page("/home/settings/data-export", "settings-data-export"),
+      page("/home/settings/delete-account", "settings-delete-account"),
+      page("/home/settings/diagnostics", "settings-diagnostics"),
+      withPage(page("/home/security/sessions", "active-sessions"), activeSessionsPage),
+      withPage(page("/home/security/passkeys", "passkeys"), passkeysPage),
+      page("/home/security/access-tokens", "access-tokens"),
+  };
+}
+
+std::vector<Route> buildShellRoutes() {
+  using namespace route_tables_detail;
+  const RouteRedirect &gadget = gadgetOnlyGuard;
+  const RouteRedirect &virarozi = viraroziOnlyGuard;
+  const RouteRedirect &motors = motorsOnlyGuard;
+  const RouteRedirect &expiry = expiryOnlyGuard;
+  std::vector<Route> routes = {
+      page("/home/today", "today"),
+      withPage(page("/home/pos", "pos"),
+               [](const RouterState &, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
+                 return new PosScreen(container, &router, parent);
+               }),
+      withPage(page("/home/inventory", "inventory"),
+               [](const RouterState &, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
+                 return new InventoryScreen(container, &router, parent);
+               }),
+      withPage(page("/home/inventory/bulk-prices", "bulk-prices"),
+               [](const RouterState &, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
+                 return new BulkPricesScreen(container, &router, parent);
+               }),
+      withPage(page("/home/inventory/categories", "storefront-categories"),
+               [](const RouterState &, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
+                 return new StorefrontCategoriesScreen(container, &router, parent);
+               }),
+      withPage(page("/home/inventory/expiring-soon", "expiring-soon"),
+               [](const RouterState &, ProviderContainer &container, Router &, QWidget *parent) -> QWidget * {
+                 return new ExpiringSoonScreen(container, parent);
+               }),
+      withPage(page("/home/inventory/network-stock", "network-stock"),
+               [](const RouterState &, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
+                 return new NetworkStockScreen(container, &router, parent);
+               }),
+      page("/home/inventory/distribution/new", "distribution-new"),
+      page("/home/inventory/distribution", "distribution"),
+      page("/home/inventory/movements", "stock-movements", fromQuery({{"productId", "product_id"}})),
+      page("/home/inventory/used-stock", "used-stock", fromQuery({{"search", "q"}}), gadget),
+      page("/home/inventory/serialized-intake", "serialized-intake",
+           fromQuery({{"modelId", "model_id"}, {"modelName", "model_name"}}), gadget),
+      page("/home/inventory/variant-bulk-stock/:variantGroupId", "variant-bulk-stock",
+           fromPath("variantGroupId", "variantGroupId"), gadget),
+      page("/home/rx", "rx", {}, virarozi),
+      page("/home/rx/server", "rx-server-queue", {}, virarozi),
+      page("/home/rx/server/:id", "rx-server-detail", fromPath("id", "id"), virarozi),
+      page("/home/orders", "orders"),
+      page("/home/orders/:id", "order-detail", fromPath("id", "id")),
+      page("/home/customers", "customers"),
+  };
+  for (Route &route : buildSettingsRoutes(gadgetOnlyGuard)) routes.push_back(std::move(route));
+
+  const RouteArguments saleArguments = [](const RouterState &state) {
+    // The sale travels along only as the counter's sale record; any other extra object is ignored.
+    return QVariantMap{{QStringLiteral("saleNo"), state.pathParameter(QStringLiteral("saleNo"))}};
+  };
+  const RouteArguments productAdd = [](const RouterState &state) {
+    QVariantMap arguments;
+    if (const auto name = state.queryParameter(QStringLiteral("name"))) arguments.insert(QStringLiteral("name"), *name);
+    arguments.insert(QStringLiteral("adopt"), state.queryParameter(QStringLiteral("adopt")) == QLatin1String("1"));
+    return arguments;
+  };
+  const RouteArguments auditTab = [](const RouterState &state) {
+    return QVariantMap{{QStringLiteral("tab"), auditTabFor(state.pathParameter(QStringLiteral("tab")))}};
+  };
+  const RouteArguments roleEdit = [](const RouterState &state) {
+    QVariantMap arguments;
+    if (state.pathParameters.contains(QStringLiteral("id"))) {
+      arguments.insert(QStringLiteral("id"), state.pathParameter(QStringLiteral("id")));
+    }
+    return arguments;
+  };
+  const RouteArguments invoiceNew = [](const RouterState &state) {
+    QVariantMap arguments = fromQuery({{"supplierId", "supplier_id"}, {"supplierName", "supplier_name"},
+                                       {"grnId", "grn_id"}})(state);
+    if (const auto amount = state.queryParameter(QStringLiteral("amount_minor"))) {
+      bool whole = false;
+      const qint64 minor = amount->toLongLong(&whole);
+      if (whole) arguments.insert(QStringLiteral("amountMinor"), minor);
+    }
+    return arguments;
+  };
+  const RouteArguments paymentNew = [](const RouterState &state) {
+    QVariantMap arguments;
+    if (const auto prefill = state.extraAs<PrefillValues>()) {
+      QVariantMap values;
+      for (auto it = prefill->cbegin(); it != prefill->cend(); ++it) values.insert(it.key(), it.value());
+      arguments.insert(QStringLiteral("prefill"), values);
+    }
+    return arguments;
+  };
+  const RouteArguments moreList = [](const RouterState &state) {
+    QVariantMap query;
+    for (const auto &[key, value] : state.queryItems()) query.insert(key, value);
+    return QVariantMap{{QStringLiteral("listId"), state.pathParameter(QStringLiteral("listId"))},
+                       {QStringLiteral("query"), query}};
+  };
+
+  std::vector<Route> rest = {
+      withPage(page("/home/sales", "sales"),
+               [](const RouterState &, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
+                 return new SalesHistoryScreen(container, &router, parent);
+               }),
+      page("/home/sales/:saleNo", "sale-detail", fromPath("saleNo", "saleNo")),
+      withPage(page("/home/sales/:saleNo/void", "sale-void", saleArguments),
+               [](const RouterState &state, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
+                 return new SaleVoidScreen(container, &router, state.pathParameter(QStringLiteral("saleNo")),
+                                           state.extraAs<Sale>(), parent);
+               }),
+      withPage(page("/home/sales/:saleNo/refund", "sale-refund", saleArguments),
+               [](const RouterState &state, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
+                 return new SaleRefundScreen(container, &router, state.pathParameter(QStringLiteral("saleNo")),
+                                             state.extraAs<Sale>(), parent);
+               }),
+      withPage(page("/home/inventory/products/new", "product-add", productAdd),
+               [](const RouterState &state, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
+                 ProductAddScreen::Params params;
+                 params.initialName = state.queryParameter(QStringLiteral("name"));
+                 params.adopt = state.queryParameter(QStringLiteral("adopt")) == QLatin1String("1");
+                 return new ProductAddScreen(container, &router, std::move(params), parent);
+               }),
+      withPage(page("/home/inventory/products/:productId", "product-detail", fromPath("productId", "productId")),
+               [](const RouterState &state, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
+                 return new ProductDetailScreen(container, &router, state.pathParameter(QStringLiteral("productId")), parent);
+               }),
+      withPage(page("/home/inventory/products/:productId/edit", "product-edit", fromPath("productId", "productId")),
+               [](const RouterState &state, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
+                 return new ProductEditScreen(container, &router, state.pathParameter(QStringLiteral("productId")), parent);
+               }),
+      page("/home/inventory/stock-takes", "stock-takes"),
+      page("/home/inventory/stock-takes/new", "stock-take-new"),
+      page("/home/inventory/stock-takes/:localId", "stock-take-detail", fromPath("localId", "localId")),
+      page("/home/expenses", "expenses"),
+      page("/home/cash-receipts", "cash-receipts"),
+      page("/home/promotions", "promotions"),
+      page("/home/customers/new", "customer-new"),
+      page("/home/customers/due-book", "customer-due-book"),
+      page("/home/customers/:id", "customer-detail", fromPath("id", "id")),
+      page("/home/customers/:id/edit", "customer-edit", fromPath("id", "id")),
+      page("/home/reports", "reports"),
+      page("/home/reports/z-report", "z-report"),
+      page("/home/reports/shift", "shift"),
+      page("/home/reports/shift/history", "shift-history"),
+      page("/home/inventory/transfers", "stock-transfers"),
+      page("/home/inventory/transfers/new", "stock-transfer-new"),
+      page("/home/inventory/transfers/:localId", "stock-transfer-detail", fromPath("localId", "localId")),
+      withPage(page("/home/inventory/receive", "batch-receive"),
+               [](const RouterState &, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
+                 return new BatchReceiptsScreen(container, &router, parent);
+               }),
+      withPage(page("/home/inventory/receive/new", "batch-receive-new"),
+               [](const RouterState &, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
+                 return new BatchReceiveNewScreen(container, &router, parent);
+               }),
+      withPage(page("/home/inventory/receive/:localId", "batch-receive-detail", fromPath("localId", "localId")),
+               [](const RouterState &state, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
+                 return new BatchReceiptDetailScreen(container, &router, state.pathParameter(QStringLiteral("localId")), parent);
+               }),
+      page("/home/activity", "activity-log"),
+      withPage(page("/home/catalog-updates", "catalog-updates", {}, virarozi),
+               [](const RouterState &, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
+                 return new CatalogUpdatesScreen(container, &router, parent);
+               }),
+      page("/home/labels", "labels"),
+      page("/home/compliance", "compliance", {}, virarozi),
+      page("/home/compliance/audit/:tab", "compliance-audit", auditTab, virarozi),
+      page("/home/compliance/licenses", "license-docs", {}, virarozi),
+      page("/home/compliance/licenses/new", "license-doc-new", noId(), virarozi),
+      page("/home/compliance/licenses/:id", "license-doc-detail", fromPath("id", "id"), virarozi),
+      page("/home/compliance/licenses/:id/edit", "license-doc-edit", fromPath("id", "id"), virarozi),
+      page("/home/reports/mushak", "mushak-export"),
+      page("/home/reports/nbr", "nbr-export"),
+      page("/home/reports/analytics", "analytics-hub"),
+      page("/home/reports/analytics/storefront", "report-storefront-analytics"),
+      page("/home/reports/analytics/daily-profit", "report-daily-profit"),
+      page("/home/reports/analytics/product-profit", "report-product-profit"),
+      page("/home/reports/analytics/cash-position", "report-cash-position"),
+      page("/home/reports/analytics/daily-register", "report-daily-register"),
+      page("/home/reports/analytics/dead-stock", "report-dead-stock"),
+      page("/home/reports/analytics/cashier-performance", "report-cashier-performance"),
+      page("/home/reports/analytics/theft-signals", "report-theft-signals"),
+      page("/home/reports/analytics/stock-valuation", "report-stock-valuation"),
+      page("/home/reports/analytics/expiry", "report-expiry", {}, expiry),
+      page("/home/reports/analytics/wastage", "report-wastage", {}, expiry),
+      page("/home/reports/analytics/warranty", "report-warranty", {}, gadget),
+      page("/home/reports/analytics/profit-by-manufacturer", "report-profit-by-manufacturer",
+           fixed("dimension", "manufacturer")),
+      page("/home/reports/analytics/profit-by-brand", "report-profit-by-brand", fixed("dimension", "brand")),
+      page("/home/reports/analytics/profit-by-supplier", "report-profit-by-supplier", fixed("dimension", "supplier")),
+      page("/home/reports/analytics/profit-by-category", "report-profit-by-category", fixed("dimension", "category"),
+           virarozi),
+      page("/home/reports/analytics/profit-by-generic", "report-profit-by-generic", fixed("dimension", "generic"),
+           virarozi),
+      page("/home/reports/analytics/profit-by-dosage-form", "report-profit-by-dosage-form",
+           fixed("dimension", "dosageForm"), virarozi),
+      page("/home/reports/analytics/profit-by-cashier", "report-profit-by-cashier", fixed("dimension", "cashier")),
+      page("/home/users", "users"),
+      page("/home/roles", "roles"),
+      page("/home/roles/new", "role-new", noId()),
+      page("/home/roles/:id", "role-edit", roleEdit),
+      page("/home/users/new", "user-new"),
+      page("/home/users/:id", "user-detail", fromPath("id", "id")),
+      page("/home/users/:id/edit", "user-edit", fromPath("id", "id")),
+      page("/home/doctors", "doctors", {}, virarozi),
+      page("/home/doctors/new", "doctor-new", noId(), virarozi),
+      page("/home/doctors/report", "doctor-sales-report", {}, virarozi),
+      page("/home/doctors/:id", "doctor-detail", fromPath("id", "id"), virarozi),
+      page("/home/branches", "branches"),
+      page("/home/branches/new", "branch-new"),
+      page("/home/branches/:id", "branch-detail", fromPath("id", "id")),
+      page("/home/branches/:id/edit", "branch-edit", fromPath("id", "id")),
+      withPage(page("/home/devices", "devices-manage"),
+               [](const RouterState &, ProviderContainer &container, Router &, QWidget *parent) -> QWidget * {
+                 return new DevicesScreen(container, parent);
+               }),
+      page("/home/purchasing", "purchasing"),
+      page("/home/purchasing/suppliers/new", "supplier-new"),
+      page("/home/purchasing/suppliers/:id", "supplier-detail", fromPath("id", "id")),
+      page("/home/purchasing/suppliers/:id/edit", "supplier-edit", fromPath("id", "id")),
+      page("/home/purchasing/reorder", "reorder-suggestions"),
+      page("/home/purchasing/supplier-returns", "supplier-returns"),
+      page("/home/purchasing/supplier-returns/new", "supplier-return-new", fromQuery({{"supplierId", "supplier_id"}})),
+      page("/home/purchasing/supplier-returns/:id", "supplier-return-detail", fromPath("id", "id")),
+      page("/home/warranty", "warranty", {}, gadget),
+      page("/home/warranty/new", "warranty-new", {}, gadget),
+      page("/home/warranty/:id", "warranty-detail", fromPath("id", "id"), gadget),
+      page("/home/trade-in/new", "trade-in-new", {}, gadget),
+      page("/home/trade-in/intakes", "trade-in-intakes", {}, gadget),
+      page("/home/trade-in/intakes/:id", "trade-in-intake-detail", fromPath("id", "id"), gadget),
+      page("/home/trade-in/sellers", "trade-in-sellers", {}, gadget),
+      page("/home/vehicles", "vehicles", {}, motors),
+      page("/home/vehicles/intake", "vehicle-intake", {}, motors),
+      page("/home/vehicles/bulk-import", "vehicle-bulk-import", {}, motors),
+      page("/home/vehicles/bookings", "vehicle-bookings", {}, motors),
+      page("/home/vehicles/leads", "vehicle-leads", {}, motors),
+      page("/home/vehicles/test-drives", "vehicle-test-drives", {}, motors),
+      page("/home/vehicles/reports", "vehicle-reports", {}, motors),
+      page("/home/vehicles/settings", "vehicle-financing-settings", {}, motors),
+      page("/home/vehicles/verification", "vehicle-verification", {}, motors),
+      page("/home/vehicles/:id", "vehicle-unit-detail", fromPath("id", "id"), motors),
+      page("/home/imei-checker", "imei-checker", fromQuery({{"order", "order"}}), gadget),
+      page("/home/imei-checker/history", "imei-checker-history", {}, gadget),
+      page("/home/imei-checker/wallet-history", "imei-wallet-history", {}, gadget),
+      page("/home/purchasing/invoice-scans", "invoice-scans"),
+      page("/home/purchasing/invoice-scans/new", "invoice-scan-new", noId()),
+      page("/home/purchasing/invoice-scans/:id", "invoice-scan-detail", fromPath("id", "id")),
+      page("/home/purchasing/orders/new", "po-new"),
+      page("/home/purchasing/orders/:id", "po-detail", fromPath("id", "id")),
+      page("/home/purchasing/receipts/new", "grn-new",
+           fromQuery({{"purchaseOrderId", "po_id"}, {"supplierId", "supplier_id"}, {"supplierName", "supplier_name"}})),
+      page("/home/purchasing/receipts/:id", "grn-detail", fromPath("id", "id")),
+      page("/home/purchasing/invoices/new", "invoice-new", invoiceNew),
+      page("/home/purchasing/invoices/:id", "invoice-detail", fromPath("id", "id")),
+      page("/home/purchasing/payments/new", "payment-new", paymentNew),
+      page("/home/purchasing/payments/:id", "payment-voucher", fromPath("id", "id")),
+      page("/home/themes", "theme-gallery"),
+      withPage(page("/home/inventory/rapid-receive", "rapid-receive"),
+               [](const RouterState &, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
+                 return new RapidReceiveScreen(container, &router, parent);
+               }),
+      withPage(page("/home/inventory/import", "product-import"),
+               [](const RouterState &, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
+                 return new ProductImportScreen(container, &router, parent);
+               }),
+      withPage(page("/home/inventory/opening-stock", "opening-stock"),
+               [](const RouterState &, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
+                 return new OpeningStockScreen(container, &router, parent);
+               }),
+      page("/home/support", "support"),
+      page("/home/support/new", "support-new"),
+      page("/home/support/:ticketId", "support-detail", fromPath("ticketId", "ticketId")),
+      page("/home/help", "help"),
+      page("/home/reports/velocity", "velocity-reports"),
+      withPage(page("/home/more", "more"), morePage),
+      withPage(page("/home/more/:listId", "more-list", moreList), moreListPage),
+  };
+  for (Route &route : rest) routes.push_back(std::move(route));
+  return routes;
+}
+
+std::vector<Route> buildAppRoutes() {
+  std::vector<Route> routes = buildOutsideRoutes();
+  for (Route &route : buildShellRoutes()) routes.push_back(std::move(route));
+  return routes;
+}
+
+std::optional<QString> deepLinkRedirect(const QUrl &uri) {
+  if (parseVerifyDeepLink(uri) || parseMagicLoginDeepLink(uri)) return QStringLiteral("/login");
+  return std::nullopt;
+}
+
+std::optional<QString> appGlobalRedirect(const RouterState &state, ProviderContainer &container) {
+  if (const auto link = deepLinkRedirect(state.uri)) return link;
+  // The shop's pages stay closed to whoever sits at the till once nobody is signed in.
+  if (pathIsUnder(state.path(), QStringLiteral("/home")) &&
+      !std::holds_alternative<Authenticated>(container.read(authNotifierProvider))) {
+    return QStringLiteral("/launcher");
+  }
+  return std::nullopt;
+}
+
+}  // namespace tavro

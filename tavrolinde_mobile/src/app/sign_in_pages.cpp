@@ -1,0 +1,35 @@
+#include "tavrolinde_mobile/src/app/sign_in_pages.h"
+
+#include "tavrolinde_mobile/src/screens/auth/forgot_password_screen.h"
+#include "tavrolinde_mobile/src/screens/auth/magic_login_screen.h"
+#include "tavrolinde_mobile/src/screens/marketing_screen/marketing_screen.h"
+#include "tavrolinde_mobile/src/screens/security/active_sessions_screen.h"
+#include "tavrolinde_mobile/src/screens/signup/signup_screen.h"
+
+namespace tavro {
+
+QWidget *magicLoginPage(const RouterState &, ProviderContainer &container, Router &router, QWidget *parent) {
+  return new MagicLoginScreen(container, router, parent);
+}
+
+QWidget *forgotPasswordPage(const RouterState &state, ProviderContainer &container, Router &router, QWidget *parent) {
+  return new ForgotPasswordScreen(container, router, state.queryParameter(QStringLiteral("slug")), parent);
+}
+
+QWidget *welcomePage(const RouterState &, ProviderContainer &container, Router &router, QWidget *parent) {
+  return new MarketingScreen(container, router, parent);
+}
+
+QWidget *signupPage(const RouterState &, ProviderContainer &container, Router &router, QWidget *parent) {
+  return new SignupScreen(container, router, parent);
+}
+
+QWidget *activeSessionsPage(const RouterState &, ProviderContainer &container, Router &router, QWidget *parent) {
+  return new ActiveSessionsScreen(container, router, parent);
+}
+
+QWidget *passkeysPage(const RouterState &, ProviderContainer &container, Router &, QWidget *parent) {
+  return new PasskeysScreen(container, parent);
+}
+
+}  // namespace tavro

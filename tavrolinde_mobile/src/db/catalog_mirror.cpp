@@ -1,0 +1,922 @@
+#include "tavrolinde_mobile/src/db/catalog_mirror.h"
+
+#include "tavrolinde_mobile/src/db/product_search_cache.h"
+#include "tavrolinde_mobile/src/db/products_fts.h"
+#include "tavrolinde_mobile/src/db/sqlite_database.h"
+#include "tavrolinde_mobile/src/services/report_error.h"
+#include "tavrolinde_mobile/src/util/datetime.h"
+#include "tavrolinde_mobile/src/util/strings.h"
+#include "tavrolinde_shared/src/utils/fire_and_forget.h"
+#include "tavrolinde_shared/src/utils/text.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QTimer>
+
+#include <array>
+#include <cmath>
+#include <coroutine>
+#include <limits>
+#include <tuple>
+#include <utility>
+
+namespace tavro {
+
+namespace catalog_mirror_detail {
+
+qint64 &generationCounter() {
+  static qint64 generation = 0;
+  return generation;
+}
+
+// The live figures applied in this process: a count of them, and the count at which each batch last got
+// one. A page asked for before a batch's live figure is older than it. (A restart drops both, and with them
+// every page still on its way.)
+struct LiveFigures {
+  qint64 sequence = 0;
+  QHash<QString, qint64> appliedAt;
+};
+LiveFigures &liveFigures() {
+  static LiveFigures figures;
+  return figures;
+}
+
+// Thrown while mapping one item: the item is skipped and counted, the page goes on.
+struct MalformedCatalogItem {};
+
+const Json *fieldOf(const Json &item, const char *key) { return findField(item, key); }
+
+bool isAbsentOrNull(const Json *value) { return !value || value->is_null(); }
+
+// Text or null; any other JSON type makes the item malformed.
+std::optional<QString> textOf(const Json &item, const char *key) {
+  const Json *value = fieldOf(item, key);
+  if (isAbsentOrNull(value)) return std::nullopt;
+  if (!value->is_string()) throw MalformedCatalogItem{};
+  return qStringFromUtf8(value->get_ref<const std::string &>());
+}
+
+std::optional<QString> trimmedTextOf(const Json &item, const char *key) {
+  const std::optional<QString> text = textOf(item, key);
+  if (!text) return std::nullopt;
+  QString trimmed = trimText(*text);
+  if (trimmed.isEmpty()) return std::nullopt;
+  return trimmed;
+}
+
+bool flagValue(const Json *value) {
+  if (!value) return false;
+  if (value->is_boolean()) return value->get<bool>();
+  if (value->is_number()) return readReal(*value).value_or(0.0) != 0.0;
+  if (value->is_string()) {
+    const std::string &text = value->get_ref<const std::string &>();
+    return text == "true" || text == "1";
+  }
+  return false;
+}
+
+qint64 flagOf(const Json &item, const char *key) { return flagValue(fieldOf(item, key)) ? 1 : 0; }
+
+qint64 flagDefaultOnOf(const Json &item, const char *key) {
+  const Json *value = fieldOf(item, key);
+  if (!value) return 1;
+  return flagValue(value) ? 1 : 0;
+}
+
+std::optional<qint64> nullableBoolIntOf(const Json &item, const char *key) {
+  const Json *value = fieldOf(item, key);
+  if (isAbsentOrNull(value)) return std::nullopt;
+  if (!value->is_boolean() && !value->is_number() && !value->is_string()) return std::nullopt;
+  return flagValue(value) ? 1 : 0;
+}
+
+// A number truncated to an integer, or null; any other type makes the item malformed.
+std::optional<qint64> truncatedNumberOf(const Json &item, const char *key) {
+  const Json *value = fieldOf(item, key);
+  if (isAbsentOrNull(value)) return std::nullopt;
+  if (!value->is_number()) throw MalformedCatalogItem{};
+  const std::optional<qint64> whole = readWholeNumber(*value);
+  if (!whole) throw MalformedCatalogItem{};
+  return whole;
+}
+
+std::optional<qint64> catalogIntOf(const Json &item, const char *key) { return readCatalogInt(fieldOf(item, key)); }
+
+// Epoch seconds (a number) as ISO text; non-empty text unchanged; anything else null.
+std::optional<QString> unitTimestampOf(const Json &item, const char *key) {
+  const Json *value = fieldOf(item, key);
+  if (isAbsentOrNull(value)) return std::nullopt;
+  if (value->is_string()) {
+    QString text = qStringFromUtf8(value->get_ref<const std::string &>());
+    if (text.isEmpty()) return std::nullopt;
+    return text;
+  }
+  if (value->is_number()) {
+    const std::optional<double> seconds = readReal(*value);
+    if (!seconds || !std::isfinite(*seconds)) return std::nullopt;
+    const double millis = std::trunc(*seconds * 1000.0);
+    if (std::fabs(millis) > 9.0e15) return std::nullopt;
+    const QString iso = isoUtcTimestamp(QDateTime::fromMSecsSinceEpoch(qint64(millis), Qt::UTC));
+    if (iso.isEmpty()) return std::nullopt;
+    return iso;
+  }
+  return std::nullopt;
+}
+
+// The text of a key compared with a fixed word; text or null, else the item is malformed.
+bool textIs(const Json &item, const char *key, const char *word) {
+  const std::optional<QString> text = textOf(item, key);
+  return text && *text == QLatin1String(word);
+}
+
+// "sold_by" and "catalog_source" may hold any type; only the expected words count.
+bool anyIsWord(const Json &item, const char *key, const char *word) {
+  const Json *value = fieldOf(item, key);
+  return value && value->is_string() && value->get_ref<const std::string &>() == word;
+}
+
+// A required text: present, text, non-empty.
+std::optional<QString> requiredIdOf(const Json &item, const char *key) {
+  const Json *value = fieldOf(item, key);
+  if (!value || !value->is_string()) return std::nullopt;
+  QString text = qStringFromUtf8(value->get_ref<const std::string &>());
+  if (text.isEmpty()) return std::nullopt;
+  return text;
+}
+
+// The product's name: "name", else "brand_name" when "name" is null or absent. Empty when missing or not text.
+QString productNameOf(const Json &item) {
+  const Json *name = fieldOf(item, "name");
+  const Json *chosen = isAbsentOrNull(name) ? fieldOf(item, "brand_name") : name;
+  if (!chosen || !chosen->is_string()) return {};
+  return qStringFromUtf8(chosen->get_ref<const std::string &>());
+}
+
+qint64 serverChangeSecondOf(const Json &item) { return readCatalogInt(fieldOf(item, "updated_at")).value_or(0); }
+
+// Runs `statement` with every value of `values` bound in order.
+template <std::size_t N>
+void executeWith(SqliteStatement &statement, const std::array<SqlValue, N> &values) {
+  std::apply([&](const auto &...value) { statement.execute(value...); }, values);
+}
+
+QString placeholders(qsizetype count) {
+  QString text;
+  text.reserve(count * 2);
+  for (qsizetype i = 0; i < count; ++i) {
+    if (i) text += QLatin1Char(',');
+    text += QLatin1Char('?');
+  }
+  return text;
+}
+
+// ---- products ----
+
+constexpr const char *kInsertProduct =
+    "INSERT OR REPLACE INTO products (id, sku, name, name_bn, generic_name, strength, form, manufacturer, "
+    "mrp_minor, selling_price_minor, pack_size, uom, uom_hierarchy_json, ncd_class, is_antibiotic, rx_required, "
+    "min_license_grade, image_url, image_urls_json, updated_at, is_recalled, storage_location, barcode, "
+    "allow_loose_sale, is_local, mrp_source, warranty_days, listed, status, sold_by, price_per_uom_minor, "
+    "weight_uom, catalog_source, catalog_product_id, brand, therapeutic_class, compare_at_price_minor, "
+    "variant_group_id, variant_label, inventory_mode, listing_class, supershop_department, supershop_category, "
+    "stock_tracked, service_vat_rate_bps) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,"
+    "?,?,?,?,?,?,?,?,?,?,?,?)";
+
+std::array<SqlValue, 45> productRowOf(const Json &item, const QString &id, const QString &name, const QString &now) {
+  const std::optional<QString> sku = textOf(item, "sku");
+  const qint64 mrp = catalogIntOf(item, "mrp_minor").value_or(catalogIntOf(item, "mrp_paisa").value_or(0));
+  std::optional<qint64> selling = catalogIntOf(item, "selling_price_minor");
+  if (!selling) selling = catalogIntOf(item, "price_paisa");
+  std::optional<QString> uom = textOf(item, "base_uom");
+  if (!uom) uom = textOf(item, "uom");
+  std::optional<QString> barcode = textOf(item, "barcode");
+  if (barcode) barcode = normalizeBarcode(*barcode);
+  std::optional<qint64> pricePerUom = catalogIntOf(item, "price_per_uom_minor");
+  if (!pricePerUom) pricePerUom = catalogIntOf(item, "price_per_uom_paisa");
+  std::optional<qint64> compareAt = catalogIntOf(item, "compare_at_price_minor");
+  if (!compareAt) compareAt = catalogIntOf(item, "compare_at_price_paisa");
+
+  QString soldBy = QStringLiteral("each");
+  if (anyIsWord(item, "sold_by", "weight")) soldBy = QStringLiteral("weight");
+  if (anyIsWord(item, "sold_by", "volume")) soldBy = QStringLiteral("volume");
+  std::optional<QString> catalogSource;
+  if (anyIsWord(item, "catalog_source", "surgical")) catalogSource = QStringLiteral("surgical");
+  if (anyIsWord(item, "catalog_source", "supershop")) catalogSource = QStringLiteral("supershop");
+
+  return {
+      SqlValue(id),
+      SqlValue(sku.value_or(id)),
+      SqlValue(name),
+      SqlValue(textOf(item, "name_bn")),
+      SqlValue(textOf(item, "generic_name")),
+      SqlValue(textOf(item, "strength")),
+      SqlValue(textOf(item, "form")),
+      SqlValue(textOf(item, "manufacturer")),
+      SqlValue(mrp),
+      SqlValue(selling.value_or(mrp)),
+      SqlValue(catalogIntOf(item, "pack_size").value_or(1)),
+      SqlValue(uom.value_or(QStringLiteral("unit"))),
+      SqlValue(trimmedTextOf(item, "uom_hierarchy_json")),
+      SqlValue(textOf(item, "ncd_class")),
+      SqlValue(flagOf(item, "is_antibiotic")),
+      SqlValue(flagOf(item, "rx_required")),
+      SqlValue(textOf(item, "min_license_grade")),
+      SqlValue(textOf(item, "image_url")),
+      SqlValue(encodeCatalogImageUrls(fieldOf(item, "image_urls"))),
+      SqlValue(now),
+      SqlValue(flagOf(item, "recall_flag")),
+      SqlValue(trimmedTextOf(item, "storage_location")),
+      SqlValue(barcode),
+      SqlValue(nullableBoolIntOf(item, "allow_loose_sale")),
+      SqlValue(flagDefaultOnOf(item, "is_local")),
+      SqlValue(textIs(item, "mrp_source", "catalog") ? "catalog" : "tenant"),
+      SqlValue(truncatedNumberOf(item, "warranty_days")),
+      SqlValue(flagDefaultOnOf(item, "listed")),
+      SqlValue(textIs(item, "status", "archived") ? "archived" : "active"),
+      SqlValue(soldBy),
+      SqlValue(pricePerUom),
+      SqlValue(textOf(item, "weight_uom")),
+      SqlValue(catalogSource),
+      SqlValue(trimmedTextOf(item, "catalog_product_id")),
+      SqlValue(trimmedTextOf(item, "brand")),
+      SqlValue(trimmedTextOf(item, "therapeutic_class")),
+      SqlValue(compareAt),
+      SqlValue(trimmedTextOf(item, "variant_group_id")),
+      SqlValue(trimmedTextOf(item, "variant_label")),
+      SqlValue(textIs(item, "inventory_mode", "serialized") ? "serialized" : "pooled"),
+      SqlValue(textIs(item, "listing_class", "used") ? "used" : "new"),
+      SqlValue(trimmedTextOf(item, "supershop_department")),
+      SqlValue(trimmedTextOf(item, "supershop_category")),
+      SqlValue(flagDefaultOnOf(item, "stock_tracked")),
+      SqlValue(truncatedNumberOf(item, "service_vat_rate_bps")),
+  };
+}
+
+// Whether (second, id) is greater than the pair held: second first, then id as text.
+bool isGreaterPair(qint64 second, const QString &id, qint64 heldSecond, const QString &heldId) {
+  if (second != heldSecond) return second > heldSecond;
+  return id > heldId;
+}
+
+// ---- batches ----
+
+constexpr const char *kInsertBatch =
+    "INSERT OR REPLACE INTO batches (id, product_id, batch_no, expiry_date, stock_qty, cost_minor, is_recalled, "
+    "is_sample, is_cold_chain, is_no_expiry, branch_id, received_at, updated_at) "
+    "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?)";
+
+std::array<SqlValue, 13> batchRowOf(const Json &item, const QString &id, const QString &productId,
+                                    const QString &batchNo, const QString &expiry, const QString &now) {
+  std::optional<qint64> cost = catalogIntOf(item, "cost_minor");
+  if (!cost) cost = catalogIntOf(item, "cost_paisa");
+  std::optional<QString> branchId;
+  if (const Json *branch = fieldOf(item, "branch_id"); branch && branch->is_string()) {
+    QString trimmed = trimText(qStringFromUtf8(branch->get_ref<const std::string &>()));
+    if (!trimmed.isEmpty()) branchId = trimmed;
+  }
+  return {
+      SqlValue(id),
+      SqlValue(productId),
+      SqlValue(batchNo),
+      SqlValue(expiry),
+      SqlValue(catalogIntOf(item, "stock_qty").value_or(0)),
+      SqlValue(cost.value_or(0)),
+      SqlValue(flagOf(item, "is_recalled")),
+      SqlValue(flagOf(item, "is_sample")),
+      SqlValue(flagOf(item, "is_cold_chain_broken")),
+      SqlValue(flagOf(item, "is_no_expiry")),
+      SqlValue(branchId),
+      SqlValue(unitTimestampOf(item, "received_at")),
+      SqlValue(now),
+  };
+}
+
+// The product ids of `ids` that are in the mirror: one query.
+QSet<QString> knownProductIds(SqliteDatabase &db, const QStringList &ids) {
+  QSet<QString> known;
+  if (ids.isEmpty()) return known;
+  SqliteStatement statement =
+      db.prepare(QStringLiteral("SELECT id FROM products WHERE id IN (%1)").arg(placeholders(ids.size())));
+  for (qsizetype i = 0; i < ids.size(); ++i) statement.bindValue(int(i) + 1, SqlValue(ids.at(i)));
+  while (statement.step()) known.insert(statement.column(0).asText());
+  return known;
+}
+
+// The movements of a batch whose outbox row has not been sent, now or when the page was asked for (a JSON
+// array of local ids): the server's figures do not hold them yet. A movement goes with the row its
+// `outbox_local_id` names (a receipt's finalize, a transfer's step), or with its own "stock_movements" row.
+constexpr const char *kUnsentMovementsOfBatch =
+    "FROM stock_movements sm JOIN outbox o ON o.local_id = COALESCE(sm.outbox_local_id, sm.local_id) "
+    "WHERE sm.batch_id = batches.id AND o.workspace_id = ? "
+    "AND (o.status <> 'sent' OR o.local_id IN (SELECT value FROM json_each(?)))";
+
+// Moves the written batches from the server's figure by their unsent movements: one statement.
+void reapplyPendingMovements(SqliteDatabase &db, const QStringList &batchIds, const QString &workspaceId,
+                             const QString &unsentRowsJson) {
+  if (batchIds.isEmpty()) return;
+  const QString pending = QString::fromUtf8(kUnsentMovementsOfBatch);
+  SqliteStatement statement = db.prepare(
+      QStringLiteral("UPDATE batches SET stock_qty = MAX(0, stock_qty + (SELECT COALESCE(SUM(sm.delta), 0) %1)) "
+                     "WHERE id IN (%2) AND EXISTS (SELECT 1 %1)")
+          .arg(pending, placeholders(batchIds.size())));
+  int index = 1;
+  statement.bindValue(index++, SqlValue(workspaceId));
+  statement.bindValue(index++, SqlValue(unsentRowsJson));
+  for (const QString &id : batchIds) statement.bindValue(index++, SqlValue(id));
+  statement.bindValue(index++, SqlValue(workspaceId));
+  statement.bindValue(index++, SqlValue(unsentRowsJson));
+  while (statement.step()) {
+  }
+}
+
+// Every "batch_id" of `value` (at any depth) that is `from` becomes `to`; whether one did.
+bool renameBatchIdIn(Json &value, const std::string &from, const std::string &to) {
+  bool changed = false;
+  if (value.is_object()) {
+    for (auto it = value.begin(); it != value.end(); ++it) {
+      if (it.key() == "batch_id" && it.value().is_string() && it.value().get_ref<const std::string &>() == from) {
+        it.value() = to;
+        changed = true;
+      } else {
+        changed = renameBatchIdIn(it.value(), from, to) || changed;
+      }
+    }
+  } else if (value.is_array()) {
+    for (Json &element : value) changed = renameBatchIdIn(element, from, to) || changed;
+  }
+  return changed;
+}
+
+// What names the local batch `localId` names the server's batch `serverId` from now on: the device's
+// movements of it (so their unsent part is applied to the server's figure) and the unsent outbox rows (a
+// sale's header, lines and movements, which the server could not place on a batch it never heard of).
+void carryLocalBatchOver(SqliteDatabase &db, const QString &localId, const QString &serverId,
+                         const QString &workspaceId) {
+  db.execute(QStringLiteral("UPDATE stock_movements SET batch_id = ? WHERE batch_id = ?"), serverId, localId);
+  const std::string from = utf8FromQString(localId);
+  const std::string to = utf8FromQString(serverId);
+  const std::string quoted = Json(from).dump();
+  const QString needle = qStringFromUtf8(quoted.substr(1, quoted.size() - 2));
+  const QList<SqlRow> rows =
+      db.query(QStringLiteral("SELECT id, payload_json FROM outbox WHERE workspace_id = ? AND status <> 'sent' "
+                              "AND instr(payload_json, ?) > 0"),
+               workspaceId, needle);
+  for (const SqlRow &row : rows) {
+    if (row.at(1).type() != SqlType::Text) continue;
+    std::optional<Json> payload = parseJson(row.at(1).asText());
+    if (!payload || !renameBatchIdIn(*payload, from, to)) continue;
+    db.execute(QStringLiteral("UPDATE outbox SET payload_json = ? WHERE id = ?"), dumpJson(*payload), row.at(0).asInt());
+  }
+  db.execute(QStringLiteral("DELETE FROM batches WHERE id = ?"), localId);
+}
+
+// A server batch takes the place of the local batch a finalized receipt made for the same product, batch
+// number and branch ("brl_" ids): the local batch's movements, the receipt's goods among them, go over to
+// it, so the goods are counted once, before and after the finalize row is sent. Receipts finalized before
+// receipts wrote movements add their unsent goods to the server batch instead.
+void settleReceiptBatches(SqliteDatabase &db, const QStringList &batchIds, const QString &workspaceId) {
+  if (batchIds.isEmpty()) return;
+  const QString ids = placeholders(batchIds.size());
+  SqliteStatement pairs = db.prepare(
+      QStringLiteral("SELECT l.id, s.id FROM batches s JOIN batches l ON l.product_id = s.product_id "
+                     "AND l.batch_no = s.batch_no AND l.id LIKE 'brl\\_%' ESCAPE '\\' "
+                     "AND (s.branch_id IS NULL OR l.branch_id IS NULL OR s.branch_id = l.branch_id) "
+                     "WHERE s.id IN (%1) AND s.id NOT LIKE 'brl\\_%' ESCAPE '\\' "
+                     "ORDER BY l.id, s.branch_id IS NOT l.branch_id, s.id")
+          .arg(ids));
+  int index = 1;
+  for (const QString &id : batchIds) pairs.bindValue(index++, SqlValue(id));
+  QList<std::pair<QString, QString>> takeovers;
+  QSet<QString> taken;
+  while (pairs.step()) {
+    const QString local = pairs.column(0).asText();
+    if (taken.contains(local)) continue;
+    taken.insert(local);
+    takeovers.append({local, pairs.column(1).asText()});
+  }
+  for (const auto &[local, server] : takeovers) carryLocalBatchOver(db, local, server, workspaceId);
+
+  const QString unsent = QStringLiteral(
+      "FROM batch_receipt_items i JOIN batch_receipts r ON r.workspace_id = i.workspace_id "
+      "AND r.local_id = i.receipt_local_id JOIN outbox o ON o.local_id = 'breceipt-finalize-' || r.local_id "
+      "WHERE r.workspace_id = ? AND r.status = 'finalized' AND o.status <> 'sent' "
+      "AND NOT EXISTS (SELECT 1 FROM stock_movements m WHERE m.outbox_local_id = o.local_id) "
+      "AND i.product_id = batches.product_id AND i.batch_no = batches.batch_no");
+  SqliteStatement add = db.prepare(
+      QStringLiteral("UPDATE batches SET stock_qty = stock_qty + (SELECT COALESCE(SUM(i.qty_received), 0) %1) "
+                     "WHERE id IN (%2) AND id NOT LIKE 'brl\\_%' ESCAPE '\\' AND EXISTS (SELECT 1 %1)")
+          .arg(unsent, ids));
+  index = 1;
+  add.bindValue(index++, SqlValue(workspaceId));
+  for (const QString &id : batchIds) add.bindValue(index++, SqlValue(id));
+  add.bindValue(index++, SqlValue(workspaceId));
+  while (add.step()) {
+  }
+}
+
+// ---- product units ----
+
+constexpr const char *kInsertUnit =
+    "INSERT OR REPLACE INTO product_units (workspace_id, id, product_id, status, serial_no, imei, "
+    "selling_price_minor, cost_minor, condition_grade, battery_health_pct, color, storage, attrs_json, "
+    "cosmetic_notes, variant_label, photos_r2_keys_json, is_used, is_draft, warranty_days, image_url, branch_id, "
+    "received_at, sold_at, updated_at) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)";
+
+qint64 strictTrueOf(const Json &item, const char *key) {
+  const Json *value = fieldOf(item, key);
+  return value && value->is_boolean() && value->get<bool>() ? 1 : 0;
+}
+
+// Units named by a sale line whose outbox row is not yet sent, with the time that sale was queued. The server
+// does not know of that sale yet, so its "in_stock" must not put the device back on the shelf.
+QHash<QString, QString> unitsHeldByUnsentSales(SqliteDatabase &db, const QString &workspaceId) {
+  QHash<QString, QString> held;
+  const QList<SqlRow> rows = db.query(
+      QStringLiteral("SELECT payload_json, created_at FROM outbox WHERE workspace_id = ? AND kind = 'sale_lines' "
+                     "AND status <> 'sent' ORDER BY id"),
+      workspaceId);
+  for (const SqlRow &row : rows) {
+    if (row.at(0).type() != SqlType::Text) continue;
+    const std::optional<Json> payload = parseJson(row.at(0).asText());
+    if (!payload) continue;
+    const std::optional<QString> unitId = readString(*payload, "unit_id");
+    if (!unitId || unitId->isEmpty() || held.contains(*unitId)) continue;
+    held.insert(*unitId, row.at(1).type() == SqlType::Text ? row.at(1).asText() : QString());
+  }
+  return held;
+}
+
+std::array<SqlValue, 24> unitRowOf(const Json &item, const QString &workspaceId, const QString &id,
+                                   const QString &productId, const QString &now, const QString *heldSince) {
+  std::optional<qint64> selling = catalogIntOf(item, "selling_price_minor");
+  if (!selling) selling = catalogIntOf(item, "selling_price_paisa");
+  QString status = textOf(item, "status").value_or(QStringLiteral("in_stock"));
+  std::optional<QString> soldAt = unitTimestampOf(item, "sold_at");
+  if (heldSince) {
+    status = QStringLiteral("sold");
+    if (!soldAt && !heldSince->isEmpty()) soldAt = *heldSince;
+  }
+  return {
+      SqlValue(workspaceId),
+      SqlValue(id),
+      SqlValue(productId),
+      SqlValue(status),
+      SqlValue(textOf(item, "serial_no")),
+      SqlValue(textOf(item, "imei")),
+      SqlValue(selling),
+      SqlValue(catalogIntOf(item, "cost_minor")),
+      SqlValue(textOf(item, "condition_grade")),
+      SqlValue(catalogIntOf(item, "battery_health_pct")),
+      SqlValue(textOf(item, "color")),
+      SqlValue(textOf(item, "storage")),
+      SqlValue(trimmedTextOf(item, "attrs_json")),
+      SqlValue(trimmedTextOf(item, "cosmetic_notes")),
+      SqlValue(trimmedTextOf(item, "variant_label")),
+      SqlValue(trimmedTextOf(item, "photos_r2_keys_json")),
+      SqlValue(strictTrueOf(item, "is_used")),
+      SqlValue(strictTrueOf(item, "is_draft")),
+      SqlValue(catalogIntOf(item, "warranty_days")),
+      SqlValue(trimmedTextOf(item, "image_url")),
+      SqlValue(trimmedTextOf(item, "branch_id")),
+      SqlValue(unitTimestampOf(item, "received_at")),
+      SqlValue(soldAt),
+      SqlValue(now),
+  };
+}
+
+void putMeta(SqliteDatabase &db, const QString &key, const QString &value) {
+  db.execute(QStringLiteral("INSERT OR REPLACE INTO sync_meta(key, value) VALUES (?, ?)"), key, value);
+}
+
+// Hands the rest of the coroutine to the event loop, so other work runs between two chunks.
+struct YieldToEventLoop {
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(std::coroutine_handle<> handle) const {
+    QTimer::singleShot(0, [handle] { handle.resume(); });
+  }
+  void await_resume() const noexcept {}
+};
+
+}  // namespace catalog_mirror_detail
+
+QStringList tenantCatalogMetaKeys() {
+  return {QString::fromUtf8(kCatalogSyncedAtKey),         QString::fromUtf8(kCatalogProductCountKey),
+          QString::fromUtf8(kCatalogBatchCountKey),       QString::fromUtf8(kCatalogLastWorkspaceKey),
+          QString::fromUtf8(kCatalogProductsWatermarkKey), QString::fromUtf8(kCatalogProductsCursorIdKey)};
+}
+
+// --- Coercions ---
+
+std::optional<qint64> readCatalogInt(const Json *value) {
+  if (!value || value->is_null()) return std::nullopt;
+  if (value->is_number()) return readWholeNumber(*value);
+  if (value->is_string()) {
+    const QString text = qStringFromUtf8(value->get_ref<const std::string &>());
+    bool ok = false;
+    const qint64 parsed = text.toLongLong(&ok, 10);
+    if (!ok) return std::nullopt;
+    return parsed;
+  }
+  return std::nullopt;
+}
+
+std::optional<QString> readCatalogIsoDate(const Json *value) {
+  if (!value || value->is_null()) return std::nullopt;
+  if (value->is_string()) {
+    const QString text = qStringFromUtf8(value->get_ref<const std::string &>());
+    if (text.isEmpty()) return std::nullopt;
+    if (!text.contains(QLatin1Char('T'))) return text;
+    const std::optional<QDateTime> instant = parseDateTimeText(text);
+    if (!instant || !instant->isValid()) return std::nullopt;
+    return dhakaExpiryDayKey(*instant);
+  }
+  if (value->is_number()) {
+    const std::optional<double> seconds = readReal(*value);
+    if (!seconds || !std::isfinite(*seconds) || *seconds <= 0 || *seconds > 9.0e12) return std::nullopt;
+    return dhakaExpiryDayKey(QDateTime::fromMSecsSinceEpoch(qint64(std::trunc(*seconds * 1000.0)), Qt::UTC));
+  }
+  return std::nullopt;
+}
+
+std::optional<QString> encodeCatalogImageUrls(const Json *value) {
+  if (!value || !value->is_array()) return std::nullopt;
+  Json urls = Json::array();
+  for (const Json &element : *value) {
+    if (element.is_string() && !element.get_ref<const std::string &>().empty()) {
+      urls.push_back(element);
+    } else if (element.is_object()) {
+      const Json *url = findField(element, "url");
+      if (url && url->is_string() && !url->get_ref<const std::string &>().empty()) urls.push_back(*url);
+    }
+  }
+  if (urls.empty()) return std::nullopt;
+  return dumpJson(urls);
+}
+
+// --- Generation and meta ---
+
+qint64 catalogMirrorGeneration() { return catalog_mirror_detail::generationCounter(); }
+
+std::optional<QString> readTenantCatalogMeta(SqliteDatabase &db, const QString &key) {
+  const std::optional<SqlRow> row = db.queryOne(QStringLiteral("SELECT value FROM sync_meta WHERE key = ?"), key);
+  if (!row || row->at(0).type() != SqlType::Text) return std::nullopt;
+  return row->at(0).asText();
+}
+
+std::optional<qint64> readTenantCatalogMetaInt(SqliteDatabase &db, const QString &key) {
+  const std::optional<QString> text = readTenantCatalogMeta(db, key);
+  if (!text) return std::nullopt;
+  bool ok = false;
+  const qint64 value = text->trimmed().toLongLong(&ok, 10);
+  if (!ok) return std::nullopt;
+  return value;
+}
+
+bool tenantCatalogPulledFor(SqliteDatabase &db, const QString &slug) {
+  if (slug.isEmpty()) return false;
+  try {
+    return readTenantCatalogMeta(db, QString::fromUtf8(kCatalogLastWorkspaceKey)) == slug &&
+           readTenantCatalogMetaInt(db, QString::fromUtf8(kCatalogSyncedAtKey)).has_value();
+  } catch (...) {
+    return false;
+  }
+}
+
+// --- Products ---
+
+void ProductsPageWriteResult::merge(const ProductsPageWriteResult &other) {
+  aborted = aborted || other.aborted;
+  if (other.maxWrittenSec > 0 &&
+      catalog_mirror_detail::isGreaterPair(other.maxWrittenSec, other.maxWrittenId, maxWrittenSec, maxWrittenId)) {
+    maxWrittenSec = other.maxWrittenSec;
+    maxWrittenId = other.maxWrittenId;
+  }
+  if (other.minSkipSec > 0 && (minSkipSec <= 0 || other.minSkipSec < minSkipSec)) minSkipSec = other.minSkipSec;
+  sawSkip = sawSkip || other.sawSkip;
+  skippedMalformed += other.skippedMalformed;
+  skippedPendingEdit += other.skippedPendingEdit;
+  written += other.written;
+}
+
+QSet<QString> pendingProductEditIds(SqliteDatabase &db, const QString &workspaceId) {
+  QSet<QString> ids;
+  const QList<SqlRow> rows = db.query(
+      QStringLiteral("SELECT payload_json FROM outbox WHERE workspace_id = ? "
+                     "AND kind IN ('product.update', 'product.create') AND status = 'pending'"),
+      workspaceId);
+  for (const SqlRow &row : rows) {
+    if (row.at(0).type() != SqlType::Text) continue;
+    const std::optional<Json> payload = parseJson(row.at(0).asText());
+    if (!payload) continue;
+    const std::optional<QString> id = readString(*payload, "product_id");
+    if (id && !id->isEmpty()) ids.insert(*id);
+  }
+  return ids;
+}
+
+ProductsPageWriteResult writeProductsChunk(SqliteDatabase &db, const Json *const *items, qsizetype count,
+                                           const QSet<QString> &pendingEdits) {
+  using namespace catalog_mirror_detail;
+  const bool disarmed = productsFtsTriggersDisarmed(db);
+  const QString now = isoUtcNow(systemClock());
+  return db.transaction([&] {
+    ProductsPageWriteResult result;
+    QStringList indexIds;
+    SqliteStatement insert = db.prepare(QString::fromUtf8(kInsertProduct));
+    for (qsizetype i = 0; i < count; ++i) {
+      const Json &item = *items[i];
+      if (!item.is_object()) {
+        ++result.skippedMalformed;
+        continue;
+      }
+      const std::optional<QString> id = requiredIdOf(item, "id");
+      const QString name = productNameOf(item);
+      if (!id || name.isEmpty()) {
+        ++result.skippedMalformed;
+        continue;
+      }
+      const qint64 changeSecond = serverChangeSecondOf(item);
+      if (pendingEdits.contains(*id)) {
+        ++result.skippedPendingEdit;
+        result.sawSkip = true;
+        if (changeSecond > 0 && (result.minSkipSec <= 0 || changeSecond < result.minSkipSec)) {
+          result.minSkipSec = changeSecond;
+        }
+        continue;
+      }
+      std::array<SqlValue, 45> row;
+      try {
+        row = productRowOf(item, *id, name, now);
+      } catch (const MalformedCatalogItem &) {
+        ++result.skippedMalformed;
+        continue;
+      }
+      executeWith(insert, row);
+      ++result.written;
+      if (disarmed) indexIds.append(*id);
+      if (changeSecond > 0 && isGreaterPair(changeSecond, *id, result.maxWrittenSec, result.maxWrittenId)) {
+        result.maxWrittenSec = changeSecond;
+        result.maxWrittenId = *id;
+      }
+    }
+    if (disarmed) indexProductsIntoFtsIfDisarmed(db, indexIds);
+    return result;
+  });
+}
+
+QCoro::Task<ProductsPageWriteResult> writeProductsPage(std::shared_ptr<AppDatabase> database, Json items,
+                                                       std::function<bool()> shouldStop, QString workspaceId) {
+  ProductsPageWriteResult page;
+  if (!items.is_array()) co_return page;
+  std::vector<const Json *> all;
+  all.reserve(items.size());
+  for (const Json &item : items) all.push_back(&item);
+  for (std::size_t start = 0; start < all.size(); start += kProductsChunkSize) {
+    if (shouldStop && shouldStop()) {
+      page.aborted = true;
+      co_return page;
+    }
+    SqliteDatabase &db = database->connection();
+    const QSet<QString> pending = pendingProductEditIds(db, workspaceId);
+    const std::size_t count = std::min<std::size_t>(kProductsChunkSize, all.size() - start);
+    page.merge(writeProductsChunk(db, all.data() + start, qsizetype(count), pending));
+    co_await catalog_mirror_detail::YieldToEventLoop{};
+  }
+  co_return page;
+}
+
+// --- Batches and units ---
+
+CatalogPageBasis takeCatalogPageBasis(SqliteDatabase &db, const QString &workspaceId) {
+  CatalogPageBasis basis;
+  Json ids = Json::array();
+  for (const SqlRow &row : db.query(
+           QStringLiteral("SELECT local_id FROM outbox WHERE workspace_id = ? AND status <> 'sent'"), workspaceId)) {
+    ids.push_back(utf8FromQString(row.at(0).asText()));
+  }
+  basis.unsentRowsJson = dumpJson(ids);
+  basis.heldUnits = catalog_mirror_detail::unitsHeldByUnsentSales(db, workspaceId);
+  basis.liveSequence = catalog_mirror_detail::liveFigures().sequence;
+  return basis;
+}
+
+CatalogPageWriteResult writeBatchesPage(SqliteDatabase &db, const Json &items, const QString &workspaceId) {
+  return writeBatchesPage(db, items, workspaceId, takeCatalogPageBasis(db, workspaceId));
+}
+
+CatalogPageWriteResult writeBatchesPage(SqliteDatabase &db, const Json &items, const QString &workspaceId,
+                                        const CatalogPageBasis &basis) {
+  using namespace catalog_mirror_detail;
+  CatalogPageWriteResult result;
+  if (!items.is_array()) return result;
+  QStringList productIds;
+  QSet<QString> seen;
+  for (const Json &item : items) {
+    if (!item.is_object()) continue;
+    const Json *product = fieldOf(item, "product_id");
+    if (!product || product->is_null()) continue;
+    const QString text = product->is_string() ? qStringFromUtf8(product->get_ref<const std::string &>())
+                                              : qStringFromUtf8(product->dump());
+    if (text.isEmpty() || seen.contains(text)) continue;
+    seen.insert(text);
+    productIds.append(text);
+  }
+  const QSet<QString> known = knownProductIds(db, productIds);
+  const QString now = isoUtcNow(systemClock());
+  return db.transaction([&] {
+    CatalogPageWriteResult page;
+    QStringList writtenIds;
+    SqliteStatement insert = db.prepare(QString::fromUtf8(kInsertBatch));
+    for (const Json &item : items) {
+      if (!item.is_object()) {
+        ++page.skippedMalformed;
+        continue;
+      }
+      const std::optional<QString> id = requiredIdOf(item, "id");
+      const std::optional<QString> productId = requiredIdOf(item, "product_id");
+      const Json *batchNo = fieldOf(item, "batch_no");
+      if (!id || !productId || !batchNo || !batchNo->is_string()) {
+        ++page.skippedMalformed;
+        continue;
+      }
+      if (!known.contains(*productId)) {
+        ++page.skippedUnknownProduct;
+        continue;
+      }
+      if (liveFigures().appliedAt.value(*id, 0) > basis.liveSequence) continue;
+      const std::optional<QString> expiry = readCatalogIsoDate(fieldOf(item, "expiry_date"));
+      if (!expiry) {
+        ++page.skippedMalformed;
+        continue;
+      }
+      std::array<SqlValue, 13> row;
+      try {
+        row = batchRowOf(item, *id, *productId, qStringFromUtf8(batchNo->get_ref<const std::string &>()), *expiry, now);
+      } catch (const MalformedCatalogItem &) {
+        ++page.skippedMalformed;
+        continue;
+      }
+      executeWith(insert, row);
+      ++page.written;
+      writtenIds.append(*id);
+    }
+    settleReceiptBatches(db, writtenIds, workspaceId);
+    reapplyPendingMovements(db, writtenIds, workspaceId, basis.unsentRowsJson);
+    return page;
+  });
+}
+
+CatalogPageWriteResult writeProductUnitsPage(SqliteDatabase &db, const Json &items, const QString &workspaceId) {
+  return writeProductUnitsPage(db, items, workspaceId, CatalogPageBasis{});
+}
+
+CatalogPageWriteResult writeProductUnitsPage(SqliteDatabase &db, const Json &items, const QString &workspaceId,
+                                             const CatalogPageBasis &basis) {
+  using namespace catalog_mirror_detail;
+  CatalogPageWriteResult result;
+  if (!items.is_array()) return result;
+  QHash<QString, QString> held = unitsHeldByUnsentSales(db, workspaceId);
+  for (auto it = basis.heldUnits.constBegin(); it != basis.heldUnits.constEnd(); ++it) {
+    if (!held.contains(it.key())) held.insert(it.key(), it.value());
+  }
+  const QString now = isoUtcNow(systemClock());
+  return db.transaction([&] {
+    CatalogPageWriteResult page;
+    SqliteStatement insert = db.prepare(QString::fromUtf8(kInsertUnit));
+    for (const Json &item : items) {
+      if (!item.is_object()) {
+        ++page.skippedMalformed;
+        continue;
+      }
+      const std::optional<QString> id = requiredIdOf(item, "id");
+      const std::optional<QString> productId = requiredIdOf(item, "product_id");
+      if (!id || !productId) {
+        ++page.skippedMalformed;
+        continue;
+      }
+      const auto heldAt = held.constFind(*id);
+      std::array<SqlValue, 24> row;
+      try {
+        row = unitRowOf(item, workspaceId, *id, *productId, now, heldAt == held.constEnd() ? nullptr : &*heldAt);
+      } catch (const MalformedCatalogItem &) {
+        ++page.skippedMalformed;
+        continue;
+      }
+      executeWith(insert, row);
+      ++page.written;
+    }
+    return page;
+  });
+}
+
+// --- Live stock figures ---
+
+std::optional<qint64> applyLiveBatchStock(SqliteDatabase &db, const QString &batchId, qint64 serverQty,
+                                          const QString &workspaceId) {
+  using namespace catalog_mirror_detail;
+  const std::optional<qint64> figure = db.transaction([&]() -> std::optional<qint64> {
+    const qint64 changed =
+        db.execute(QStringLiteral("UPDATE batches SET stock_qty = ?, updated_at = ? WHERE id = ?"),
+                   std::max<qint64>(serverQty, 0), isoUtcNow(systemClock()), batchId);
+    if (changed == 0) return std::nullopt;
+    reapplyPendingMovements(db, {batchId}, workspaceId, CatalogPageBasis{}.unsentRowsJson);
+    return db.queryOne(QStringLiteral("SELECT stock_qty FROM batches WHERE id = ?"), batchId)->at(0).asInt();
+  });
+  if (figure) {
+    LiveFigures &live = liveFigures();
+    live.appliedAt.insert(batchId, ++live.sequence);
+  }
+  return figure;
+}
+
+// --- Resume cursor ---
+
+ProductsResumeCursor readProductsResumeCursor(SqliteDatabase &db) {
+  ProductsResumeCursor cursor;
+  cursor.watermark =
+      std::max<qint64>(0, readTenantCatalogMetaInt(db, QString::fromUtf8(kCatalogProductsWatermarkKey)).value_or(0));
+  cursor.cursorId = readTenantCatalogMeta(db, QString::fromUtf8(kCatalogProductsCursorIdKey)).value_or(QString());
+  return cursor;
+}
+
+namespace catalog_mirror_detail {
+void storeResumeCursor(SqliteDatabase &db, qint64 watermark, const QString &cursorId) {
+  db.transaction([&] {
+    putMeta(db, QString::fromUtf8(kCatalogProductsWatermarkKey), QString::number(watermark));
+    putMeta(db, QString::fromUtf8(kCatalogProductsCursorIdKey), cursorId);
+  });
+}
+}  // namespace catalog_mirror_detail
+
+qint64 persistProductsResumeCursor(SqliteDatabase &db, const QString &cursorId, qint64 maxWrittenSec,
+                                   qint64 minSkipSec, bool sawSkip) {
+  if (sawSkip && minSkipSec > 0) {
+    catalog_mirror_detail::storeResumeCursor(db, minSkipSec, QString());
+    return minSkipSec;
+  }
+  if (!sawSkip && maxWrittenSec > 0) {
+    catalog_mirror_detail::storeResumeCursor(db, maxWrittenSec, cursorId);
+    return maxWrittenSec;
+  }
+  return readProductsResumeCursor(db).watermark;
+}
+
+void ensureEmptyCatalogWatermark(SqliteDatabase &db) {
+  if (readProductsResumeCursor(db).watermark >= 1) return;
+  catalog_mirror_detail::storeResumeCursor(db, 1, QString());
+}
+
+// --- Clearing ---
+
+void clearTenantCatalogRowsOrThrow(SqliteDatabase &db) {
+  const QStringList keys = tenantCatalogMetaKeys();
+  db.transaction([&] {
+    db.execute(QStringLiteral("DELETE FROM batches"));
+    db.execute(QStringLiteral("DELETE FROM products"));
+    db.execute(QStringLiteral("DELETE FROM product_units"));
+    SqliteStatement remove = db.prepare(QStringLiteral("DELETE FROM sync_meta WHERE key = ?"));
+    for (const QString &key : keys) remove.execute(key);
+  });
+  // The search's in-memory copy of the catalogue goes with it.
+  ProductSearchCache::instance().reset();
+  ++catalog_mirror_detail::generationCounter();
+  catalog_mirror_detail::liveFigures().appliedAt.clear();
+}
+
+void clearTenantCatalogRows(SqliteDatabase &db) {
+  try {
+    clearTenantCatalogRowsOrThrow(db);
+  } catch (...) {
+    reportError(describeException(std::current_exception()), QString(), QStringLiteral("auth.signout_purge_failed"));
+  }
+}
+
+void clearTenantCatalogRows(AppDatabase &db) {
+  try {
+    clearTenantCatalogRows(db.connection());
+  } catch (...) {
+    reportError(describeException(std::current_exception()), QString(), QStringLiteral("auth.signout_purge_failed"));
+  }
+}
+
+bool clearTenantCatalogRowsIfForeign(SqliteDatabase &db, const QString &slug) {
+  if (slug.isEmpty()) return false;
+  try {
+    const QString last = readTenantCatalogMeta(db, QString::fromUtf8(kCatalogLastWorkspaceKey)).value_or(QString());
+    if (last.isEmpty() || last == slug) return false;
+    clearTenantCatalogRowsOrThrow(db);
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
+bool clearTenantCatalogRowsIfForeign(AppDatabase &db, const QString &slug) {
+  try {
+    return clearTenantCatalogRowsIfForeign(db.connection(), slug);
+  } catch (...) {
+    return false;
+  }
+}
+
+}  // namespace tavro

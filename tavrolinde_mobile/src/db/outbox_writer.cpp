@@ -1,0 +1,473 @@
+#include "tavrolinde_mobile/src/db/outbox_writer.h"
+
+#include "tavrolinde_mobile/src/db/drafts_repository.h"
+#include "tavrolinde_mobile/src/db/sqlite_database.h"
+#include "tavrolinde_mobile/src/pos/pos_json.h"
+#include "tavrolinde_mobile/src/pos/units.h"
+#include "tavrolinde_mobile/src/db/outbox_redaction.h"
+#include "tavrolinde_mobile/src/sync/outbox_sync.h"
+#include "tavrolinde_mobile/src/sync/sync_health.h"
+#include "tavrolinde_mobile/src/util/well_formed_utf16.h"
+#include "tavrolinde_shared/src/tokens/tr_en_bn.h"
+#include "tavrolinde_shared/src/utils/state_error.h"
+
+#include <QUuid>
+
+#include <cmath>
+
+namespace tavro {
+
+namespace outbox_writer_detail {
+
+QString cleanOutboxText(const QString &text) {
+  QString kept;
+  kept.reserve(text.size());
+  for (const QChar c : text) {
+    const char16_t unit = c.unicode();
+    if (unit < 0x20 && unit != u'\t' && unit != u'\n' && unit != u'\r') continue;
+    kept.append(c);
+  }
+  // A plain cut at the limit: a pair it splits leaves a lone high surrogate, which the next step replaces.
+  if (kept.size() > kOutboxTextLimit) kept.truncate(kOutboxTextLimit);
+  return wellFormedUtf16(kept);
+}
+
+QString newLocalId() { return QUuid::createUuid().toString(QUuid::WithoutBraces); }
+
+std::string outboxUtf8(const QString &text) { return utf8FromQString(text); }
+
+Json optionalText(const std::optional<QString> &text) {
+  return text ? Json(utf8FromQString(*text)) : Json(nullptr);
+}
+
+const char *gradeLetter(LicenseGrade grade) {
+  switch (grade) {
+    case LicenseGrade::a: return "A";
+    case LicenseGrade::b: return "B";
+    case LicenseGrade::c: return "C";
+  }
+  return "C";
+}
+
+OutboxRecord recordFromRow(const SqlRow &row) {
+  // Both are read to make sure the row has the shape the queue expects; neither is kept.
+  (void)row["workspace_id"].asText();
+  (void)row["status"].asText();
+  OutboxRecord record;
+  record.id = row["id"].asInt();
+  record.localId = row["local_id"].asText();
+  record.kind = row["kind"].asText();
+  record.payloadJson = row["payload_json"].asText();
+  record.attemptCount = row["attempt_count"].asInt();
+  record.lastError = row["last_error"].asOptionalText();
+  record.createdAt = QDateTime::fromString(row["created_at"].asText(), Qt::ISODateWithMs);
+  record.secretsRemoved = row["secrets_removed"].asInt() != 0;
+  return record;
+}
+
+// The failed set: rows the user has to look at. Never NULL (a row without an error is not in it), so that
+// it can be negated.
+constexpr const char *kFailedSetCondition =
+    "(status = 'failed' OR (status = 'pending' AND COALESCE(last_error, '') LIKE 'rejected:%'))";
+
+}  // namespace outbox_writer_detail
+
+QString outboxFailedSetCondition() { return QString::fromUtf8(outbox_writer_detail::kFailedSetCondition); }
+
+QString outboxRetryRefusedText(bool bengali) {
+  return trEnBn(bengali,
+                QStringLiteral("This change cannot be sent again: the manager's PIN or the ID number it carried is "
+                               "not kept on this device once a change has failed. Please record it again."),
+                QStringLiteral("এই পরিবর্তনটি আবার পাঠানো যাবে না: এতে থাকা ম্যানেজারের পিন বা পরিচয়পত্রের নম্বর "
+                               "ব্যর্থ হওয়ার পর এই ডিভাইসে রাখা হয় না। অনুগ্রহ করে এটি আবার রেকর্ড করুন।"));
+}
+
+Json cleanOutboxPayload(const Json &payload) {
+  if (payload.is_string()) {
+    return utf8FromQString(outbox_writer_detail::cleanOutboxText(qStringFromUtf8(payload.get_ref<const std::string &>())));
+  }
+  if (payload.is_object()) {
+    Json cleaned = Json::object();
+    for (auto it = payload.begin(); it != payload.end(); ++it) cleaned[it.key()] = cleanOutboxPayload(it.value());
+    return cleaned;
+  }
+  if (payload.is_array()) {
+    Json cleaned = Json::array();
+    for (const Json &element : payload) cleaned.push_back(cleanOutboxPayload(element));
+    return cleaned;
+  }
+  return payload;
+}
+
+bool outboxKindNeedsOperatorIdentity(const QString &kind) {
+  return kind == QLatin1String("expense.create") || kind == QLatin1String("expense.update") ||
+         kind == QLatin1String("expense.delete") || kind == QLatin1String("cash_drop.create") ||
+         kind == QLatin1String("cash_drop.reverse");
+}
+
+OutboxWriter::OutboxWriter(std::shared_ptr<AppDatabase> database, AfterEnqueue afterEnqueue, const Clock &clock)
+    : database_(std::move(database)), afterEnqueue_(std::move(afterEnqueue)), clock_(&clock) {
+  if (!database_) throw StateError("OutboxWriter needs an open database");
+  const auto newest =
+      database_->connection().queryOne(QStringLiteral("SELECT MAX(id) FROM outbox WHERE status = 'pending'"));
+  if (newest && !newest->at(0).isNull()) backlogMark_ = newest->at(0).asInt();
+}
+
+void OutboxWriter::assertWorkspace(const QString &workspaceId, const char *operation) const {
+  if (workspaceId.isEmpty() || workspaceId == QString::fromUtf8(kUnknownWorkspaceId)) {
+    throw StateError(QStringLiteral("OutboxWriter.%1: workspace_id is required, got \"%2\"; every business-data "
+                                    "row must be scoped to the active workspace")
+                         .arg(QString::fromUtf8(operation), workspaceId));
+  }
+}
+
+void OutboxWriter::notify() {
+  if (!afterEnqueue_) return;
+  try {
+    afterEnqueue_();
+  } catch (...) {
+    // The rows are queued; a drain that cannot be scheduled now happens on the next request.
+  }
+}
+
+QString OutboxWriter::insertRow(const QString &workspaceId, const QString &localId, const QString &kind,
+                                const QString &payloadJson, const QString &now) {
+  database_->connection().execute(
+      QStringLiteral("INSERT INTO outbox(workspace_id, local_id, kind, payload_json, attempt_count, status, "
+                     "created_at, updated_at) VALUES (?, ?, ?, ?, 0, 'pending', ?, ?)"),
+      workspaceId, localId, kind, payloadJson, now, now);
+  return localId;
+}
+
+QString OutboxWriter::enqueue(const QString &kind, const Json &payload, const QString &workspaceId) {
+  assertWorkspace(workspaceId, "enqueue");
+  const QString localId = outbox_writer_detail::newLocalId();
+  insertRow(workspaceId, localId, kind, dumpJson(cleanOutboxPayload(payload)), isoUtcNow(*clock_));
+  notify();
+  return localId;
+}
+
+QStringList OutboxWriter::enqueueMany(const QList<std::pair<QString, Json>> &rows, const QString &workspaceId) {
+  assertWorkspace(workspaceId, "enqueueMany");
+  if (rows.isEmpty()) return {};
+  const QString now = isoUtcNow(*clock_);
+  QStringList ids = database_->connection().transaction([&] {
+    QStringList made;
+    for (const auto &[kind, payload] : rows) {
+      made.append(insertRow(workspaceId, outbox_writer_detail::newLocalId(), kind,
+                            dumpJson(cleanOutboxPayload(payload)), now));
+    }
+    return made;
+  });
+  notify();
+  return ids;
+}
+
+QString OutboxWriter::enqueueSale(const SaleInput &sale) {
+  using namespace outbox_writer_detail;
+  assertWorkspace(sale.workspaceId, "enqueueSale");
+  if (!isRealBranch(sale.branch)) throw PlaceholderBranchSaleError();
+  const QString saleId = newLocalId();
+  const QString now = isoUtcNow(*clock_);
+  const std::string saleIdUtf8 = outboxUtf8(saleId);
+  const std::string nowUtf8 = outboxUtf8(now);
+  SqliteDatabase &db = database_->connection();
+
+  db.transaction([&] {
+    Json header = Json::object();
+    header["local_id"] = saleIdUtf8;
+    header["local_sale_no"] = outboxUtf8(sale.localSaleNo);
+    header["receipt_note"] = optionalText(sale.receiptNote);
+    header["branch_id"] = outboxUtf8(sale.branch->branchId);
+    header["pharmacist_user_id"] = sale.pharmacist ? Json(outboxUtf8(sale.pharmacist->userId)) : Json(nullptr);
+    header["pharmacist_grade"] = sale.pharmacist ? Json(gradeLetter(sale.pharmacist->grade)) : Json(nullptr);
+    header["customer_id"] = optionalText(sale.cart.customerId);
+    header["subtotal_minor"] = sale.cart.subtotal().minor();
+    header["discount_minor"] = sale.cart.discountAmount().minor();
+    header["vat_minor"] = sale.cart.vat().minor();
+    header["total_minor"] = sale.cart.total().minor();
+    header["loyalty_redeem_points"] = sale.loyaltyRedeemPoints;
+    Json items = Json::array();
+    for (const CartLine &line : sale.cart.lines) items.push_back(line.toJson());
+    header["items"] = std::move(items);
+    Json tenders = Json::array();
+    for (const Payment &tender : sale.tenders) {
+      Json t = Json::object();
+      t["kind"] = outboxUtf8(paymentKindWireName(tender.kind));
+      t["amount_minor"] = tender.amount.minor();
+      if (tender.txnRef) t["trx_id"] = outboxUtf8(*tender.txnRef);
+      tenders.push_back(std::move(t));
+    }
+    header["tenders"] = std::move(tenders);
+    const SaleOverride &approval = sale.managerOverride;
+    if (approval.pin && approval.userId) {
+      const QString reason = approval.reason ? approval.reason->trimmed() : QString();
+      header["override_pin"] = outboxUtf8(*approval.pin);
+      header["override_user_id"] = outboxUtf8(*approval.userId);
+      header["override_reason"] = reason.isEmpty() ? std::string("over_cashier_cap") : outboxUtf8(reason);
+    }
+    if (sale.emi) header["emi"] = sale.emi->toJson();
+    header["created_at_device"] = nowUtf8;
+    header["audit"] = sale.audit;
+    insertRow(sale.workspaceId, saleId, QStringLiteral("sales"), dumpJson(header), now);
+
+    for (const CartLine &line : sale.cart.lines) {
+      const QString lineId = newLocalId();
+      Json linePayload = Json::object();
+      linePayload["local_id"] = outboxUtf8(lineId);
+      linePayload["sale_local_id"] = saleIdUtf8;
+      const Json lineJson = line.toJson();
+      for (auto it = lineJson.begin(); it != lineJson.end(); ++it) linePayload[it.key()] = it.value();
+      insertRow(sale.workspaceId, lineId, QStringLiteral("sale_lines"), dumpJson(linePayload), now);
+
+      if (line.unitId && !line.unitId->isEmpty()) {
+        // A unit already sold or gone keeps its row; the sale still stands.
+        db.execute(QStringLiteral("UPDATE product_units SET status = 'sold', sold_at = ?, updated_at = ? "
+                                  "WHERE workspace_id = ? AND id = ? AND status = 'in_stock'"),
+                   now, now, sale.workspaceId, *line.unitId);
+        continue;
+      }
+      if (!line.product.stockTracked) continue;
+      qint64 quantity = 0;
+      if (line.qtyMilli) {
+        quantity = std::max<qint64>(0, std::llround(double(*line.qtyMilli) / 1000.0));
+      } else {
+        quantity = line.qty * baseUnitsPerSoldUnit(line);
+      }
+      db.execute(QStringLiteral("UPDATE batches SET stock_qty = MAX(stock_qty - ?, 0), updated_at = ? WHERE id = ?"),
+                 quantity, now, line.batch.id);
+      const QString movementId = newLocalId();
+      db.execute(QStringLiteral("INSERT INTO stock_movements(workspace_id, local_id, batch_id, product_id, delta, "
+                                "reason, sale_local_id, created_at) VALUES (?, ?, ?, ?, ?, 'sale', ?, ?)"),
+                 sale.workspaceId, movementId, line.batch.id, line.product.id, -quantity, saleId, now);
+      Json movement = Json::object();
+      movement["local_id"] = outboxUtf8(movementId);
+      movement["sale_local_id"] = saleIdUtf8;
+      movement["batch_id"] = outboxUtf8(line.batch.id);
+      movement["product_id"] = outboxUtf8(line.product.id);
+      movement["delta"] = -quantity;
+      movement["reason"] = "sale";
+      movement["created_at_device"] = nowUtf8;
+      insertRow(sale.workspaceId, movementId, QStringLiteral("stock_movements"), dumpJson(movement), now);
+    }
+
+    for (const Payment &tender : sale.tenders) {
+      const QString paymentId = newLocalId();
+      Json payment = Json::object();
+      payment["local_id"] = outboxUtf8(paymentId);
+      payment["sale_local_id"] = saleIdUtf8;
+      const Json tenderJson = tender.toJson();
+      for (auto it = tenderJson.begin(); it != tenderJson.end(); ++it) payment[it.key()] = it.value();
+      insertRow(sale.workspaceId, paymentId, QStringLiteral("payments"), dumpJson(payment), now);
+    }
+    // The till's crash-recovery copy is this sale: it goes with the sale, or a restart would offer it again.
+    DraftsRepository(database_, sale.workspaceId, *clock_).clear();
+  });
+  notify();
+  return saleId;
+}
+
+QString OutboxWriter::enqueuePrescription(const std::optional<QString> &customerId, const QString &doctorName,
+                                          const QString &doctorRegNo, const QString &imagePath,
+                                          const std::optional<QString> &patientName, const QString &workspaceId) {
+  using namespace outbox_writer_detail;
+  assertWorkspace(workspaceId, "enqueuePrescription");
+  const QString localId = newLocalId();
+  const QString now = isoUtcNow(*clock_);
+  SqliteDatabase &db = database_->connection();
+  db.transaction([&] {
+    db.execute(QStringLiteral("INSERT INTO prescriptions(workspace_id, local_id, image_path, image_b64, doctor_name, "
+                              "doctor_reg_no, patient_name, notes, created_at) VALUES (?, ?, ?, NULL, ?, ?, ?, NULL, ?)"),
+               workspaceId, localId, imagePath, doctorName, doctorRegNo, patientName, now);
+    Json payload = Json::object();
+    payload["local_id"] = outboxUtf8(localId);
+    payload["doctor_name"] = outboxUtf8(doctorName);
+    payload["doctor_reg_no"] = outboxUtf8(doctorRegNo);
+    if (patientName) payload["patient_name"] = outboxUtf8(*patientName);
+    if (customerId) payload["customer_id"] = outboxUtf8(*customerId);
+    payload["image_path"] = outboxUtf8(imagePath);
+    payload["created_at_device"] = outboxUtf8(now);
+    insertRow(workspaceId, localId, QStringLiteral("prescription"), dumpJson(payload), now);
+  });
+  notify();
+  return localId;
+}
+
+QList<OutboxRecord> OutboxWriter::pending(int limit, const QString &workspaceId) {
+  QList<OutboxRecord> records;
+  for (const SqlRow &row : database_->connection().query(
+           QStringLiteral("SELECT * FROM outbox WHERE workspace_id = ? AND status = 'pending' ORDER BY id LIMIT ?"),
+           workspaceId, qint64(limit))) {
+    records.append(outbox_writer_detail::recordFromRow(row));
+  }
+  return records;
+}
+
+QList<OutboxRecord> OutboxWriter::pendingExcept(int limit, const QString &workspaceId, const QString &heldFor,
+                                                qint64 afterId) {
+  QList<OutboxRecord> records;
+  for (const SqlRow &row : database_->connection().query(
+           QStringLiteral("SELECT * FROM outbox WHERE workspace_id = ? AND status = 'pending' AND id > ? AND "
+                          "(last_error IS NULL OR last_error <> ?) ORDER BY id LIMIT ?"),
+           workspaceId, afterId, heldFor, qint64(limit))) {
+    records.append(outbox_writer_detail::recordFromRow(row));
+  }
+  return records;
+}
+
+void OutboxWriter::setInFlight(const QList<qint64> &rowIds, bool inFlight) {
+  if (rowIds.isEmpty()) return;
+  QString marks;
+  for (qsizetype i = 0; i < rowIds.size(); ++i) marks += i ? QStringLiteral(",?") : QStringLiteral("?");
+  SqliteStatement statement = database_->connection().prepare(
+      QStringLiteral("UPDATE outbox SET in_flight = ? WHERE id IN (%1)").arg(marks));
+  int index = 1;
+  statement.bindValue(index++, SqlValue(qint64(inFlight ? 1 : 0)));
+  for (const qint64 id : rowIds) statement.bindValue(index++, SqlValue(id));
+  while (statement.step()) {
+  }
+}
+
+qint64 OutboxWriter::pendingCount(const QString &workspaceId) {
+  return database_->connection()
+      .queryOne(QStringLiteral("SELECT COUNT(*) FROM outbox WHERE workspace_id = ? AND status = 'pending'"),
+                workspaceId)
+      ->at(0)
+      .asInt();
+}
+
+bool OutboxWriter::hasBacklog(const QString &workspaceId, const QString &heldFor) {
+  if (backlogMark_ == 0) return false;
+  return database_->connection()
+      .queryOne(QStringLiteral("SELECT 1 FROM outbox WHERE workspace_id = ? AND status = 'pending' AND id <= ? AND "
+                               "(last_error IS NULL OR last_error <> ?) LIMIT 1"),
+                workspaceId, backlogMark_, heldFor)
+      .has_value();
+}
+
+QList<OutboxRecord> OutboxWriter::failedRows(const QString &workspaceId) {
+  QList<OutboxRecord> records;
+  for (const SqlRow &row : database_->connection().query(
+           QStringLiteral("SELECT * FROM outbox WHERE workspace_id = ? AND %1 ORDER BY id DESC LIMIT 50")
+               .arg(outboxFailedSetCondition()),
+           workspaceId)) {
+    records.append(outbox_writer_detail::recordFromRow(row));
+  }
+  return records;
+}
+
+qint64 OutboxWriter::failedCount(const QString &workspaceId) {
+  return database_->connection()
+      .queryOne(QStringLiteral("SELECT COUNT(*) FROM outbox WHERE workspace_id = ? AND %1")
+                    .arg(outboxFailedSetCondition()),
+                workspaceId)
+      ->at(0)
+      .asInt();
+}
+
+bool OutboxWriter::requeueFailed(qint64 rowId, const QString &workspaceId) {
+  assertWorkspace(workspaceId, "requeueFailed");
+  const qint64 changed = database_->connection().execute(
+      QStringLiteral("UPDATE outbox SET status = 'pending', attempt_count = 0, last_error = NULL, updated_at = ? "
+                     "WHERE id = ? AND workspace_id = ? AND secrets_removed = 0 AND %1")
+          .arg(outboxFailedSetCondition()),
+      isoUtcNow(*clock_), rowId, workspaceId);
+  if (changed > 0) notify();
+  return changed > 0;
+}
+
+bool OutboxWriter::discardPoison(qint64 rowId, const QString &workspaceId) {
+  assertWorkspace(workspaceId, "discardPoison");
+  return database_->connection().execute(QStringLiteral("DELETE FROM outbox WHERE id = ? AND workspace_id = ? AND %1")
+                                             .arg(outboxFailedSetCondition()),
+                                         rowId, workspaceId) > 0;
+}
+
+qint64 OutboxWriter::gcSentOlderThan() {
+  const QDateTime cutoff = QDateTime::fromMSecsSinceEpoch(clock_->nowMicros() / 1000, Qt::UTC).addSecs(-259200);
+  return database_->connection().execute(
+      QStringLiteral("DELETE FROM outbox WHERE status = 'sent' AND updated_at < ?"), isoUtcTimestamp(cutoff));
+}
+
+QList<qint64> OutboxWriter::applyMarks(const OutboxMarks &marks) {
+  if (marks.isEmpty()) return {};
+  const QString now = isoUtcNow(*clock_);
+  SqliteDatabase &db = database_->connection();
+  // PINs, PIN hashes, identity numbers and tokens are needed only for the push that carries them: once a row
+  // no longer waits for one (sent, parked, failed for good) they go, and the row is marked so that a retry
+  // never sends it without them.
+  bool removed = false;
+  auto removeSecrets = [&](qint64 id) {
+    const auto row = db.queryOne(QStringLiteral("SELECT kind, payload_json FROM outbox WHERE id = ?"), id);
+    if (!row) return;
+    const QString stored = (*row)["payload_json"].asText();
+    const QString kept = redactOutboxPayloadForPersist((*row)["kind"].asText(), stored);
+    if (kept == stored) return;
+    db.execute(QStringLiteral("UPDATE outbox SET payload_json = ?, secrets_removed = 1 WHERE id = ?"), kept, id);
+    removed = true;
+  };
+  const QList<qint64> turned = db.transaction([&] {
+    QList<qint64> turnedFailed;
+    for (const qint64 id : marks.sent) {
+      db.execute(QStringLiteral("UPDATE outbox SET status = 'sent', updated_at = ? WHERE id = ?"), now, id);
+      removeSecrets(id);
+    }
+    // A row the server confirmed is settled: a failure, park or hold marked for it later (a push that failed
+    // after its marks were written falls back to marking its whole batch) must not send it again.
+    for (const auto &[id, reason] : marks.failed) {
+      const auto row =
+          db.queryOne(QStringLiteral("SELECT attempt_count FROM outbox WHERE id = ? AND status <> 'sent'"), id);
+      if (!row) continue;
+      const bool terminal = (*row)[0].asInt() >= kOutboxFailureThreshold;
+      db.execute(QStringLiteral("UPDATE outbox SET attempt_count = attempt_count + 1, last_error = ?, status = ?, "
+                                "updated_at = ? WHERE id = ?"),
+                 reason, terminal ? "failed" : "pending", now, id);
+      if (terminal) turnedFailed.append(id);
+    }
+    for (const auto &[id, reason] : marks.parked) {
+      const qint64 changed = db.execute(
+          QStringLiteral("UPDATE outbox SET attempt_count = attempt_count + 1, last_error = ?, status = 'failed', "
+                         "updated_at = ? WHERE id = ? AND status NOT IN ('failed', 'sent')"),
+          reason, now, id);
+      if (changed > 0) turnedFailed.append(id);
+    }
+    for (const qint64 id : turnedFailed) removeSecrets(id);
+    for (const auto &[id, reason] : marks.held) {
+      db.execute(QStringLiteral("UPDATE outbox SET status = 'pending', last_error = ?, updated_at = ? "
+                                "WHERE id = ? AND status <> 'sent'"),
+                 reason, now, id);
+    }
+    return turnedFailed;
+  });
+  if (removed) {
+    // The removed text still lies in the write-ahead log's frames: fold the log into the file (whose freed
+    // space the connection overwrites) and empty it. Another reader may keep it from finishing now; then the
+    // next one does.
+    try {
+      db.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+    } catch (...) {
+    }
+  }
+  return turned;
+}
+
+const Provider<std::shared_ptr<OutboxWriter>> outboxWriterProvider{
+    QStringLiteral("outboxWriterProvider"), [](Ref &ref) {
+      const std::shared_ptr<AppDatabase> database = readyAppDatabase(ref.watch(appDatabaseProvider));
+      if (!database) throw StateError("OutboxWriter read before DB ready");
+      Ref later = ref;
+      OutboxWriter::AfterEnqueue afterEnqueue = [later]() mutable {
+        try {
+          later.read(outboxSyncProvider)->scheduleDrain(0);
+        } catch (...) {
+          // No sync now (no workspace, or the writer was rebuilt): the next drain request sends the rows.
+        }
+        try {
+          later.container().update(syncHealthBumpProvider, [](qint64 value) { return value + 1; });
+        } catch (...) {
+        }
+      };
+      return std::make_shared<OutboxWriter>(database, std::move(afterEnqueue), *ref.watch(clockProvider));
+    }};
+
+}  // namespace tavro

@@ -1,0 +1,76 @@
+#include "tavrolinde_mobile/src/net/api_client_provider.h"
+
+#include "tavrolinde_mobile/src/net/endpoints.h"
+#include "tavrolinde_mobile/src/state/active_workspace_provider.h"
+#include "tavrolinde_mobile/src/services/app_services.h"
+
+#include <QObject>
+#include <QTimer>
+
+namespace tavro {
+
+namespace api_client_provider_detail {
+
+// Posts signals into the container that built it, and stops when that container goes away: a client
+// dropped by the provider may still meet a refusal later.
+class SignalPoster final : public QObject {
+ public:
+  explicit SignalPoster(ProviderContainer &container) : container_(&container) {}
+  void detach() { container_ = nullptr; }
+  void post(const UnauthorizedSignal &signal) {
+    if (container_) container_->set(unauthorizedSignalStateProvider, signal);
+  }
+
+ private:
+  ProviderContainer *container_;
+};
+
+// One poster per container, kept for the container's life.
+const Provider<std::shared_ptr<api_client_provider_detail::SignalPoster>> signalPosterProvider{
+    QStringLiteral("unauthorizedSignalPosterProvider"), [](Ref &ref) {
+      auto poster = std::make_shared<api_client_provider_detail::SignalPoster>(ref.container());
+      ref.onDispose([poster] { poster->detach(); });
+      return poster;
+    }};
+
+}  // namespace api_client_provider_detail
+
+const Provider<QString> defaultApiOriginProvider{QStringLiteral("defaultApiOriginProvider"),
+                                                 [](Ref &) { return apiOrigin(); }};
+
+const Provider<std::shared_ptr<ApiClient>> apiClientProvider{
+    QStringLiteral("apiClientProvider"), [](Ref &ref) -> std::shared_ptr<ApiClient> {
+      const std::optional<Workspace> workspace = ref.watch(activeWorkspaceProvider);
+      if (!activeWorkspaceSlug(workspace)) return nullptr;
+
+      const std::weak_ptr<api_client_provider_detail::SignalPoster> poster =
+          ref.watch(api_client_provider_detail::signalPosterProvider);
+      Clock *clock = ref.watch(clockProvider);
+      ApiClient::Config config;
+      config.workerUrl = workspace->workerUrl;
+      config.slug = workspace->slug;
+      config.store = ref.watch(secureStoreProvider);
+      config.timers = ref.watch(timerFactoryProvider);
+      config.onUnauthorized = [poster, clock](const QString &slug) {
+        const UnauthorizedSignal signal{slug, clock->nowMillis()};
+        const auto live = poster.lock();
+        if (!live) return;
+        // Listeners never run inside the interceptor or while a provider is being built.
+        QTimer::singleShot(0, live.get(), [poster, signal] {
+          if (const auto stillLive = poster.lock()) stillLive->post(signal);
+        });
+      };
+      return std::make_shared<ApiClient>(std::move(config));
+    }};
+
+const Provider<std::shared_ptr<ApiClient>> preLoginApiClientProvider{
+    QStringLiteral("preLoginApiClientProvider"), [](Ref &ref) -> std::shared_ptr<ApiClient> {
+      if (std::shared_ptr<ApiClient> client = ref.watch(apiClientProvider)) return client;
+      ApiClient::Config config;
+      config.workerUrl = ref.watch(defaultApiOriginProvider);
+      config.store = ref.watch(secureStoreProvider);
+      config.timers = ref.watch(timerFactoryProvider);
+      return std::make_shared<ApiClient>(std::move(config));
+    }};
+
+}  // namespace tavro
