@@ -519,6 +519,8 @@ class FocusCounter : public KeysCounter {
   Opened<PosPaymentResult> openPay() {
     Opened<PosPaymentResult> sheet = payOpen(showPosPaymentSheet(window(), *container));
     payWait(*this, QStringLiteral("pos-payment-confirm"));
+    // The sheet puts the cursor in the cash given once it is shown: let that happen before a key moves it.
+    settle();
     return sheet;
   }
   // The first shown control whose name starts so (the pay dialog names its rows' controls by their ids).
