@@ -4,6 +4,7 @@
 #include "tavrolinde_mobile/src/screens/login/login_screen.h"
 #include "tavrolinde_mobile/src/screens/auth/sign_in_kit.h"
 #include "tavrolinde_mobile/src/services/breadcrumbs.h"
+#include "tavrolinde_shared/src/tokens/theme_style.h"
 #include "tavrolinde_shared/src/widgets/password_text_field.h"
 
 #include "tests/tavrolinde_mobile/screens/sign_in_screen_test_support.h"
@@ -143,6 +144,28 @@ TEST_F(LoginScreenTest, TheCodeStepTakesDigitsOnlyAndTheSixthDigitSends) {
   EXPECT_EQ(screen->step(), LoginScreen::Step::credentials);
   EXPECT_EQ(email()->text(), QStringLiteral("rahima@shop.example"));
   EXPECT_EQ(password()->text(), QStringLiteral("pw"));
+}
+
+// Under the program's own style Enter presses a focused button: the code field keeps the focus while its code
+// is checked, so the Enter a person types after the sixth digit never lands on "Back".
+TEST_F(LoginScreenTest, EnterTypedAfterTheSixthDigitStaysInTheCodeStep) {
+  installThemeStyle();
+  server.enqueue(QStringLiteral("POST"), QStringLiteral("/api/auth/login"), errorCode(400, "2fa_required", "Code needed"));
+  open();
+  type("rahima@shop.example", "pw");
+  signIn()->click();
+  ASSERT_TRUE(waitLogins(1));
+  ASSERT_EQ(screen->step(), LoginScreen::Step::totp);
+  server.enqueue(QStringLiteral("POST"), QStringLiteral("/api/auth/login"), errorCode(400, "2fa_required", "Again"));
+  QTest::keyClicks(code(), QStringLiteral("123456"));
+  ASSERT_TRUE(screen->isBusy());
+  EXPECT_EQ(window->focusWidget(), code());
+  QTest::keyClick(window->focusWidget(), Qt::Key_Return);
+  ASSERT_TRUE(waitLogins(2));
+  drainEvents();
+  EXPECT_EQ(logins(), 2) << "the code went once";
+  EXPECT_EQ(screen->step(), LoginScreen::Step::totp);
+  EXPECT_EQ(window->focusWidget(), code());
 }
 
 TEST_F(LoginScreenTest, RefusalsKeepBothInputsAndSayWhatToDo) {

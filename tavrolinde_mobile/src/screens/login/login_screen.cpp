@@ -354,7 +354,9 @@ void LoginScreen::refresh() {
   resendHolder_->setVisible(offerResend);
   signUp_->setEnabled(!isLocked);
   support_->button()->setEnabled(!isLocked);
-  code_->setEnabled(!busy_);
+  // Read-only rather than disabled while the code is checked: a disabled field hands the focus to the next
+  // button, and the Enter a person types after the sixth digit would press it.
+  code_->setReadOnly(busy_);
   codeError_->setText(step_ == Step::totp ? formError_.value_or(QString()) : QString());
   codeError_->setVisible(step_ == Step::totp && formError_.has_value());
   back_->setEnabled(!busy_);
