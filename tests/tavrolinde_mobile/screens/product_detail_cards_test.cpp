@@ -240,10 +240,13 @@ TEST_F(VariantsCardTest, PricesAreReadExactlyInPlaceAndInBulk) {
 
   // The bulk price: an unreadable text is ignored without a word, a good one reaches every selected row.
   // The saved price reloads the list: its rows come back on a busy machine later.
-  ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("variant-select-p1")) != nullptr; })) << "the list reloads";
-  rig.click(QStringLiteral("variant-select-p1"));
-  rig.click(QStringLiteral("variant-select-p2"));
+  // The reload's answer builds the rows again, and may land between two clicks: each click waits for its row.
+  for (const char *id : {"variant-select-p1", "variant-select-p2"}) {
+    ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QLatin1String(id)) != nullptr; })) << "the list reloads";
+    rig.click(QLatin1String(id));
+  }
   for (const QString &typed : {QStringLiteral("1.2.3"), QStringLiteral("249.995")}) {
+    ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("variants-bulk-set-price")) != nullptr; }));
     rig.click(QStringLiteral("variants-bulk-set-price"));
     ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("variants-bulk-price-field")) != nullptr; }));
     QTest::keyClicks(rig.visible<QLineEdit>(QStringLiteral("variants-bulk-price-field")), typed);
