@@ -18,9 +18,11 @@
 #include "tavrolinde_shared/src/widgets/skeleton.h"
 #include "tavrolinde_shared/src/widgets/status_pill.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
+#include "tavrolinde_shared/src/widgets/token_pill.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -45,14 +47,13 @@ QLabel *plainText(const QString &text, const TextStyle &style, ColorToken tone, 
   return label;
 }
 
-QLabel *badge(const QString &text, ColorToken fg, ColorToken bg, QWidget *parent) {
-  QLabel *label = plainText(text, kitTextTheme().labelSmall, fg, parent, QFont::DemiBold);
-  label->setObjectName(QStringLiteral("doctor-badge"));
-  bindStyleSheet(label, [fg, bg](const ViraroziColors &colors) {
-    return QStringLiteral("QLabel { color: %1; background: %2; border-radius: 9px; padding: 1px 8px; }")
-        .arg(cssColor(colors, fg), cssColor(colors, bg));
-  });
-  return label;
+// Painted, not styled: a list of fifty cards must not parse a style sheet per badge.
+TokenPill *badge(const QString &text, ColorToken fg, ColorToken bg, QWidget *parent) {
+  auto *pill = new TokenPill(parent);
+  pill->setObjectName(QStringLiteral("doctor-badge"));
+  pill->setLook(TokenPill::Look{QString(), fg, bg});
+  pill->setText(text);
+  return pill;
 }
 
 QString errorTextOf(const std::exception_ptr &error, bool bn) {
@@ -65,11 +66,19 @@ QString errorTextOf(const std::exception_ptr &error, bool bn) {
   return humanErrorText(ErrorValue(), bn);
 }
 
+// The glyphs every card shows, drawn once per list rather than once per card.
+struct DoctorCardIcons {
+  QIcon phone;
+  QIcon archive;
+  QIcon restore;
+};
+
 // One doctor: avatar, name with its specialty or archived badge, phone and registration lines, and the
 // archive or restore button. A press outside the button opens the doctor.
 class DoctorCard final : public TonePanel {
  public:
-  DoctorCard(const Doctor &doctor, std::function<void()> onOpen, std::function<void()> onArchive, QWidget *parent)
+  DoctorCard(const Doctor &doctor, const DoctorCardIcons &icons, std::function<void()> onOpen, std::function<void()> onArchive,
+             QWidget *parent)
       : TonePanel(ColorToken::surface, ColorToken::border, 12, parent), onOpen_(std::move(onOpen)) {
     setObjectName(QStringLiteral("doctor-card-") + doctor.id);
     setCursor(Qt::PointingHandCursor);
@@ -77,15 +86,15 @@ class DoctorCard final : public TonePanel {
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(14, 12, 10, 12);
     row->setSpacing(12);
-    QLabel *avatar = plainText(doctorInitial(doctor.name), kitTextTheme().titleMedium, ColorToken::accent, this, QFont::DemiBold);
+    auto *square = new TonePanel(ColorToken::accentSubtle, std::nullopt, 10, this);
+    square->setFixedSize(44, 44);
+    auto *squareLayout = new QVBoxLayout(square);
+    squareLayout->setContentsMargins(0, 0, 0, 0);
+    QLabel *avatar = plainText(doctorInitial(doctor.name), kitTextTheme().titleMedium, ColorToken::accent, square, QFont::DemiBold);
     avatar->setObjectName(QStringLiteral("doctor-avatar-") + doctor.id);
     avatar->setAlignment(Qt::AlignCenter);
-    avatar->setFixedSize(44, 44);
-    bindStyleSheet(avatar, [](const ViraroziColors &colors) {
-      return QStringLiteral("QLabel { color: %1; background: %2; border-radius: 10px; }")
-          .arg(cssColor(colors, ColorToken::accent), cssColor(colors, ColorToken::accentSubtle));
-    });
-    row->addWidget(avatar, 0, Qt::AlignTop);
+    squareLayout->addWidget(avatar);
+    row->addWidget(square, 0, Qt::AlignTop);
 
     auto *lines = new QVBoxLayout;
     lines->setSpacing(3);
@@ -110,7 +119,7 @@ class DoctorCard final : public TonePanel {
       auto *phoneRow = new QHBoxLayout;
       phoneRow->setSpacing(6);
       auto *icon = new QLabel(this);
-      icon->setPixmap(themedIcon(QStringLiteral("phone"), ColorToken::fgMuted, this).pixmap(14, 14));
+      icon->setPixmap(icons.phone.pixmap(14, 14));
       phoneRow->addWidget(icon);
       phoneRow->addWidget(plainText(phone, kitTextTheme().bodySmall, ColorToken::fgMuted, this), 1);
       lines->addLayout(phoneRow);
@@ -125,7 +134,7 @@ class DoctorCard final : public TonePanel {
     row->addLayout(lines, 1);
 
     auto *action = new QPushButton(
-        themedIcon(doctor.isArchived ? QStringLiteral("arrow-counterclockwise") : QStringLiteral("inbox"), ColorToken::accent, this),
+        doctor.isArchived ? icons.restore : icons.archive,
         doctor.isArchived ? trEnBn(bn, QStringLiteral("Restore"), QStringLiteral("ফিরিয়ে আনুন"))
                           : trEnBn(bn, QStringLiteral("Archive"), QStringLiteral("আর্কাইভ")),
         this);
@@ -359,6 +368,9 @@ QWidget *DoctorsScreen::cardsOf(const QList<Doctor> &doctors, QWidget *parent) {
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(8);
   const QPointer<DoctorsScreen> self(this);
+  const dsc::DoctorCardIcons icons{themedIcon(QStringLiteral("phone"), ColorToken::fgMuted, this),
+                                   themedIcon(QStringLiteral("inbox"), ColorToken::accent, this),
+                                   themedIcon(QStringLiteral("arrow-counterclockwise"), ColorToken::accent, this)};
   for (const Doctor &doctor : doctors) {
     const auto open = [self, id = doctor.id] {
       if (self) self->push(doctorLocation(id));
@@ -366,7 +378,7 @@ QWidget *DoctorsScreen::cardsOf(const QList<Doctor> &doctors, QWidget *parent) {
     const auto archive = [self, doctor] {
       if (self) fireAndForget(self->archiveOrRestore(doctor), QStringLiteral("doctors-archive"));
     };
-    column->addWidget(new dsc::DoctorCard(doctor, open, archive, cards));
+    column->addWidget(new dsc::DoctorCard(doctor, icons, open, archive, cards));
   }
   return cards;
 }

@@ -2,6 +2,8 @@
 // of the server, what it shows, and where it sends the user.
 #include "tests/tavrolinde_mobile/screens/doctors/doctors_test_support.h"
 
+#include "tavrolinde_shared/src/widgets/token_pill.h"
+
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -89,7 +91,7 @@ TEST(DoctorsDirectoryTest, CardsShowTheirLinesAndOpenTheirDoctor) {
   EXPECT_EQ(rig.visible<QPushButton>(QStringLiteral("doctor-archive-doc_r"))->text(), QStringLiteral("Restore"));
   EXPECT_EQ(rig.visible<QPushButton>(QStringLiteral("doctor-archive-doc blank"))->text(), QStringLiteral("Archive"));
   QStringList texts;
-  for (QLabel *label : rig.visible(QStringLiteral("doctor-card-doc_r"))->findChildren<QLabel *>()) texts.append(label->text());
+  for (TokenPill *pill : rig.visible(QStringLiteral("doctor-card-doc_r"))->findChildren<TokenPill *>()) texts.append(pill->text());
   EXPECT_TRUE(texts.contains(QStringLiteral("Archived")));
   EXPECT_FALSE(texts.contains(QStringLiteral("Gynae"))) << "an archived doctor shows no specialty";
   rig.click(QStringLiteral("doctor-card-doc blank"));
