@@ -7,6 +7,9 @@
 #include "tavrolinde_mobile/src/screens/device/device_pairing_screen.h"
 #include "tavrolinde_mobile/src/screens/catalog_updates_screen/catalog_updates_screen.h"
 #include "tavrolinde_mobile/src/screens/device/devices_screen.h"
+#include "tavrolinde_mobile/src/screens/doctors/doctor_form_screen.h"
+#include "tavrolinde_mobile/src/screens/doctors/doctor_sales_report_screen.h"
+#include "tavrolinde_mobile/src/screens/doctors/doctors_screen.h"
 #include "tavrolinde_mobile/src/screens/inventory/batch_receipt_detail_screen.h"
 #include "tavrolinde_mobile/src/screens/inventory/batch_receipts_screen.h"
 #include "tavrolinde_mobile/src/screens/inventory/batch_receive_new_screen.h"
@@ -337,10 +340,22 @@ std::vector<Route> buildShellRoutes() {
       page("/home/users/new", "user-new"),
       page("/home/users/:id", "user-detail", fromPath("id", "id")),
       page("/home/users/:id/edit", "user-edit", fromPath("id", "id")),
-      page("/home/doctors", "doctors", {}, virarozi),
-      page("/home/doctors/new", "doctor-new", noId(), virarozi),
-      page("/home/doctors/report", "doctor-sales-report", {}, virarozi),
-      page("/home/doctors/:id", "doctor-detail", fromPath("id", "id"), virarozi),
+      withPage(page("/home/doctors", "doctors", {}, virarozi),
+               [](const RouterState &, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
+                 return new DoctorsScreen(container, &router, parent);
+               }),
+      withPage(page("/home/doctors/new", "doctor-new", noId(), virarozi),
+               [](const RouterState &, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
+                 return new DoctorFormScreen(container, &router, std::nullopt, parent);
+               }),
+      withPage(page("/home/doctors/report", "doctor-sales-report", {}, virarozi),
+               [](const RouterState &, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
+                 return new DoctorSalesReportScreen(container, &router, parent);
+               }),
+      withPage(page("/home/doctors/:id", "doctor-detail", fromPath("id", "id"), virarozi),
+               [](const RouterState &state, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
+                 return new DoctorFormScreen(container, &router, state.pathParameter(QStringLiteral("id")), parent);
+               }),
       page("/home/branches", "branches"),
       page("/home/branches/new", "branch-new"),
       page("/home/branches/:id", "branch-detail", fromPath("id", "id")),

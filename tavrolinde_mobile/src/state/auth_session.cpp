@@ -8,6 +8,7 @@
 #include "tavrolinde_mobile/src/state/auth.h"
 #include "tavrolinde_mobile/src/state/branch_context_store.h"
 #include "tavrolinde_mobile/src/state/branches_list_provider.h"
+#include "tavrolinde_mobile/src/state/doctors.h"
 #include "tavrolinde_mobile/src/services/crash_log.h"
 #include "tavrolinde_mobile/src/state/list_caches.h"
 #include "tavrolinde_mobile/src/state/permission_store.h"
@@ -230,7 +231,8 @@ QCoro::Task<void> AuthNotifier::signOut() {
        std::initializer_list<const ProviderBase *>{&customersOptimisticCacheProvider, &customersCacheBumpProvider,
                                                    &branchesOptimisticCacheProvider, &branchesCacheBumpProvider,
                                                    &usersOptimisticCacheProvider, &usersCacheBumpProvider,
-                                                   &purchasingCacheBumpProvider, &rxListBumpProvider}) {
+                                                   &purchasingCacheBumpProvider, &rxListBumpProvider,
+                                                   &doctorsOptimisticCacheProvider, &doctorsCacheBumpProvider}) {
     container.invalidate(*cache);
   }
   CrashLogSink::instance().setWorkspaceId(std::nullopt);

@@ -635,6 +635,7 @@ void ApiStandin::routeAll() {
   routeSignedIn(QStringLiteral("GET"), QStringLiteral("/api/sales/z-report"),
                 [this](const Caller &caller, const LoopbackHttpRequest &request) { return zReport(caller, request); });
   routeScreens();
+  routeDoctors();
   // "/api/shifts/<id>/close" and "/api/sales/<id>": the id is one path segment, so the default handler
   // routes them.
   http().setDefaultHandler([this](const LoopbackHttpRequest &request) {
@@ -658,6 +659,7 @@ void ApiStandin::routeAll() {
       return shareLinkOf(*caller, segments.at(3));
     }
     if (std::optional<LoopbackHttpResponse> answer = answerScreenPath(request)) return *answer;
+    if (std::optional<LoopbackHttpResponse> answer = answerDoctorPath(request)) return *answer;
     noteUnanswered(request);
     return refusal(404, "not_found", "Not found");
   });

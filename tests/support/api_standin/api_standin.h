@@ -185,6 +185,12 @@ class ApiStandin {
   std::unordered_map<std::string, qint64> onHandOf(const QString &slug, const std::vector<const Json *> &products,
                                                   const QString &branchId);
   std::vector<Json> &productsOf(const QString &slug);
+  // --- The register of prescribing doctors (api_standin_doctors.cpp) ---------------------------------------
+  void routeDoctors();
+  // "/api/doctors/<id>", read or patched; none for other paths.
+  std::optional<LoopbackHttpResponse> answerDoctorPath(const LoopbackHttpRequest &request);
+  // The workspace's doctors, seeded on first use (the pharmacy's demo register and its sales).
+  Json &doctorsOf(const QString &slug);
   std::vector<Json> &unitsOf(const QString &slug);
 
   LoopbackHttpResponse login(const LoopbackHttpRequest &request);

@@ -4,6 +4,7 @@
 #include "tavrolinde_mobile/src/state/branch_context_provider.h"
 #include "tavrolinde_mobile/src/state/branch_context_store.h"
 #include "tavrolinde_mobile/src/state/branches_list_provider.h"
+#include "tavrolinde_mobile/src/state/doctors.h"
 #include "tavrolinde_mobile/src/services/crash_log.h"
 #include "tavrolinde_mobile/src/state/list_caches.h"
 #include "tavrolinde_mobile/src/state/permission_store.h"
@@ -178,6 +179,9 @@ class SignOutTest : public SessionTest {
     container->set(purchasingCacheBumpProvider, 1);
     container->set(rxListBumpProvider, 7);
     container->set(usersCacheBumpProvider, 3);
+    Doctor doctor;
+    doctor.id = QStringLiteral("doc_1");
+    mutateDoctorCache(*container, [&](DoctorOverlay &overlay) { overlay.put(doctor); });
     container->set(syncAuthBrokenProvider, true);
     LastCompletedSale sold;
     sold.no = QStringLiteral("S-0042");
@@ -191,8 +195,9 @@ class SignOutTest : public SessionTest {
     EXPECT_EQ(container->read(pharmacistSessionProvider), std::nullopt);
     EXPECT_EQ(container->read(customersCacheBumpProvider) + container->read(branchesCacheBumpProvider) +
                   container->read(purchasingCacheBumpProvider) + container->read(rxListBumpProvider) +
-                  container->read(usersCacheBumpProvider),
+                  container->read(usersCacheBumpProvider) + container->read(doctorsCacheBumpProvider),
               0);
+    EXPECT_TRUE(container->read(doctorsOptimisticCacheProvider).isEmpty());
     EXPECT_FALSE(container->read(syncAuthBrokenProvider));
     EXPECT_EQ(CrashLogSink::instance().workspaceId(), QStringLiteral("__unknown__"));
   }

@@ -1,0 +1,440 @@
+#include "tavrolinde_mobile/src/screens/doctors/doctors_screen.h"
+
+#include "tavrolinde_mobile/src/net/human_error_text.h"
+#include "tavrolinde_mobile/src/router/router.h"
+#include "tavrolinde_mobile/src/screens/inventory/product_detail/detail_dialogs.h"
+#include "tavrolinde_mobile/src/screens/shell/business_page_header.h"
+#include "tavrolinde_mobile/src/screens/shell/sidebar_workspace_header.h"
+#include "tavrolinde_mobile/src/state/read_future.h"
+#include "tavrolinde_mobile/src/widgets/tone_panel.h"
+#include "tavrolinde_shared/src/state/provider_watch.h"
+#include "tavrolinde_shared/src/tokens/themed_icon.h"
+#include "tavrolinde_shared/src/tokens/tr_en_bn.h"
+#include "tavrolinde_shared/src/tokens/virarozi_colors.h"
+#include "tavrolinde_shared/src/utils/fire_and_forget.h"
+#include "tavrolinde_shared/src/utils/text.h"
+#include "tavrolinde_shared/src/widgets/empty_state.h"
+#include "tavrolinde_shared/src/widgets/line_capped_label.h"
+#include "tavrolinde_shared/src/widgets/skeleton.h"
+#include "tavrolinde_shared/src/widgets/status_pill.h"
+#include "tavrolinde_shared/src/widgets/token_binding.h"
+#include "tavrolinde_shared/src/widgets/token_pill.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTimer>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace tavro {
+
+namespace doctors_screen_detail {
+
+QLabel *plainText(const QString &text, const TextStyle &style, ColorToken tone, QWidget *parent,
+                  std::optional<int> weight = std::nullopt) {
+  auto *label = new QLabel(text, parent);
+  label->setTextFormat(Qt::PlainText);
+  label->setFont(kitFont(style, weight));
+  bindTextColor(label, tone);
+  return label;
+}
+
+// Painted, not styled: a list of fifty cards must not parse a style sheet per badge.
+TokenPill *badge(const QString &text, ColorToken fg, ColorToken bg, QWidget *parent) {
+  auto *pill = new TokenPill(parent);
+  pill->setObjectName(QStringLiteral("doctor-badge"));
+  pill->setLook(TokenPill::Look{QString(), fg, bg});
+  pill->setText(text);
+  return pill;
+}
+
+QString errorTextOf(const std::exception_ptr &error, bool bn) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const std::exception &fault) {
+    return QString::fromUtf8(fault.what());
+  } catch (...) {
+  }
+  return humanErrorText(ErrorValue(), bn);
+}
+
+// The glyphs every card shows, drawn once per list rather than once per card.
+struct DoctorCardIcons {
+  QIcon phone;
+  QIcon archive;
+  QIcon restore;
+};
+
+// One doctor: avatar, name with its specialty or archived badge, phone and registration lines, and the
+// archive or restore button. A press outside the button opens the doctor.
+class DoctorCard final : public TonePanel {
+ public:
+  DoctorCard(const Doctor &doctor, const DoctorCardIcons &icons, std::function<void()> onOpen, std::function<void()> onArchive,
+             QWidget *parent)
+      : TonePanel(ColorToken::surface, ColorToken::border, 12, parent), onOpen_(std::move(onOpen)) {
+    setObjectName(QStringLiteral("doctor-card-") + doctor.id);
+    setCursor(Qt::PointingHandCursor);
+    const bool bn = isBengaliContext(parent);
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(14, 12, 10, 12);
+    row->setSpacing(12);
+    auto *square = new TonePanel(ColorToken::accentSubtle, std::nullopt, 10, this);
+    square->setFixedSize(44, 44);
+    auto *squareLayout = new QVBoxLayout(square);
+    squareLayout->setContentsMargins(0, 0, 0, 0);
+    QLabel *avatar = plainText(doctorInitial(doctor.name), kitTextTheme().titleMedium, ColorToken::accent, square, QFont::DemiBold);
+    avatar->setObjectName(QStringLiteral("doctor-avatar-") + doctor.id);
+    avatar->setAlignment(Qt::AlignCenter);
+    squareLayout->addWidget(avatar);
+    row->addWidget(square, 0, Qt::AlignTop);
+
+    auto *lines = new QVBoxLayout;
+    lines->setSpacing(3);
+    auto *head = new QHBoxLayout;
+    head->setSpacing(8);
+    auto *name = new LineCappedLabel(1, ColorToken::fg, this);
+    name->setObjectName(QStringLiteral("doctor-name-") + doctor.id);
+    name->setFont(kitFont(kitTextTheme().titleSmall, QFont::DemiBold));
+    name->setText(trimText(doctor.name));
+    head->addWidget(name, 1);
+    const QString specialty = trimText(doctor.specialty.value_or(QString()));
+    if (doctor.isArchived) {
+      head->addWidget(badge(trEnBn(bn, QStringLiteral("Archived"), QStringLiteral("আর্কাইভড")), ColorToken::fgMuted,
+                            ColorToken::surfaceSunken, this),
+                      0, Qt::AlignVCenter);
+    } else if (!specialty.isEmpty()) {
+      head->addWidget(badge(specialty, ColorToken::infoStrong, ColorToken::infoSubtle, this), 0, Qt::AlignVCenter);
+    }
+    lines->addLayout(head);
+    const QString phone = trimText(doctor.phone.value_or(QString()));
+    if (!phone.isEmpty()) {
+      auto *phoneRow = new QHBoxLayout;
+      phoneRow->setSpacing(6);
+      auto *icon = new QLabel(this);
+      icon->setPixmap(icons.phone.pixmap(14, 14));
+      phoneRow->addWidget(icon);
+      phoneRow->addWidget(plainText(phone, kitTextTheme().bodySmall, ColorToken::fgMuted, this), 1);
+      lines->addLayout(phoneRow);
+    }
+    const QString bmdc = trimText(doctor.bmdcRegNo.value_or(QString()));
+    if (!bmdc.isEmpty()) {
+      auto *line = new LineCappedLabel(1, ColorToken::fgMuted, this);
+      line->setFont(kitFont(kitTextTheme().bodySmall));
+      line->setText(QStringLiteral("BMDC: ") + bmdc);
+      lines->addWidget(line);
+    }
+    row->addLayout(lines, 1);
+
+    auto *action = new QPushButton(
+        doctor.isArchived ? icons.restore : icons.archive,
+        doctor.isArchived ? trEnBn(bn, QStringLiteral("Restore"), QStringLiteral("ফিরিয়ে আনুন"))
+                          : trEnBn(bn, QStringLiteral("Archive"), QStringLiteral("আর্কাইভ")),
+        this);
+    action->setObjectName(QStringLiteral("doctor-archive-") + doctor.id);
+    action->setProperty("variant", QStringLiteral("text"));
+    action->setCursor(Qt::PointingHandCursor);
+    connect(action, &QPushButton::clicked, this, [onArchive = std::move(onArchive)] { onArchive(); });
+    row->addWidget(action, 0, Qt::AlignVCenter);
+  }
+
+ protected:
+  void mouseReleaseEvent(QMouseEvent *event) override {
+    TonePanel::mouseReleaseEvent(event);
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && onOpen_) onOpen_();
+  }
+
+ private:
+  std::function<void()> onOpen_;
+};
+
+// The loading list: five cards of an avatar square and two bars, standing still.
+QWidget *placeholderCards(QWidget *parent) {
+  auto *holder = new QWidget(parent);
+  holder->setObjectName(QStringLiteral("doctors-loading"));
+  auto *column = new QVBoxLayout(holder);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(8);
+  for (int i = 0; i < 5; ++i) {
+    auto *card = new TonePanel(ColorToken::surface, ColorToken::border, 12, holder);
+    auto *row = new QHBoxLayout(card);
+    row->setContentsMargins(14, 12, 14, 12);
+    row->setSpacing(12);
+    row->addWidget(new Skeleton(44, 44, 10, card));
+    row->addWidget(Skeleton::lines(2, 8, 12, card), 1);
+    column->addWidget(card);
+  }
+  return holder;
+}
+
+}  // namespace doctors_screen_detail
+
+namespace dsc = doctors_screen_detail;
+
+QString doctorInitial(const QString &name) {
+  const QString initial = firstGraphemeUpper(trimText(name));
+  return initial.isEmpty() ? QStringLiteral("?") : initial;
+}
+
+QString doctorLocation(const QString &id) {
+  return QStringLiteral("/home/doctors/") + QString::fromLatin1(QUrl::toPercentEncoding(id));
+}
+
+DoctorsScreen::DoctorsScreen(ProviderContainer &container, Router *router, QWidget *parent)
+    : QWidget(parent), container_(container), router_(router) {
+  setObjectName(QStringLiteral("doctors-screen"));
+  const bool bn = isBengaliContext(parent ? parent : this);
+  auto *outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  outer->setSpacing(0);
+
+  mockPill_ = new StatusPill(ConnectionStatus::mock, this);
+  mockPill_->setObjectName(QStringLiteral("doctors-mock-pill"));
+  mockPill_->setVisible(false);
+  auto *report = new QToolButton(this);
+  report->setObjectName(QStringLiteral("doctors-sales-report"));
+  report->setIcon(themedIcon(QStringLiteral("bar-chart"), ColorToken::fg, this));
+  report->setToolTip(trEnBn(bn, QStringLiteral("Sales report"), QStringLiteral("বিক্রয় রিপোর্ট")));
+  report->setAutoRaise(true);
+  report->setCursor(Qt::PointingHandCursor);
+  connect(report, &QToolButton::clicked, this, [this] { push(QStringLiteral("/home/doctors/report")); });
+  searchToggle_ = new QToolButton(this);
+  searchToggle_->setObjectName(QStringLiteral("doctors-search-toggle"));
+  searchToggle_->setIcon(themedIcon(QStringLiteral("search"), ColorToken::fg, this));
+  searchToggle_->setToolTip(trEnBn(bn, QStringLiteral("Search"), QStringLiteral("খুঁজুন")));
+  searchToggle_->setAutoRaise(true);
+  searchToggle_->setCursor(Qt::PointingHandCursor);
+  connect(searchToggle_, &QToolButton::clicked, this, [this] { toggleSearch(); });
+  outer->addWidget(new BusinessPageHeader(trEnBn(bn, QStringLiteral("Doctors"), QStringLiteral("ডাক্তার")), QString(),
+                                          {mockPill_, report, searchToggle_}, nullptr, this));
+
+  searchRow_ = new QWidget(this);
+  auto *searchLayout = new QHBoxLayout(searchRow_);
+  searchLayout->setContentsMargins(16, 10, 16, 0);
+  search_ = new QLineEdit(searchRow_);
+  search_->setObjectName(QStringLiteral("doctors-search"));
+  search_->setPlaceholderText(trEnBn(bn, QStringLiteral("Search by name, phone, specialty, BMDC"),
+                                     QStringLiteral("নাম, ফোন, বিশেষত্ব বা BMDC দিয়ে খুঁজুন")));
+  search_->addAction(themedIcon(QStringLiteral("search"), ColorToken::fgMuted, this), QLineEdit::LeadingPosition);
+  search_->setFont(kitFont(kitTextTheme().bodyLarge));
+  search_->setMinimumHeight(40);
+  clearSearch_ = new QToolButton(search_);
+  clearSearch_->setObjectName(QStringLiteral("doctors-search-clear"));
+  clearSearch_->setIcon(themedIcon(QStringLiteral("x-lg"), ColorToken::fgMuted, this));
+  clearSearch_->setToolTip(trEnBn(bn, QStringLiteral("Clear search"), QStringLiteral("মুছুন")));
+  clearSearch_->setAutoRaise(true);
+  clearSearch_->setCursor(Qt::ArrowCursor);
+  clearSearch_->setVisible(false);
+  auto *inField = new QHBoxLayout(search_);
+  inField->setContentsMargins(0, 0, 6, 0);
+  inField->addStretch(1);
+  inField->addWidget(clearSearch_);
+  searchLayout->addWidget(search_);
+  searchRow_->setVisible(false);
+  outer->addWidget(searchRow_);
+  connect(search_, &QLineEdit::textChanged, this, [this](const QString &text) { searchEdited(text); });
+  connect(clearSearch_, &QToolButton::clicked, search_, &QLineEdit::clear);
+
+  auto *archivedRow = new QHBoxLayout;
+  archivedRow->setContentsMargins(16, 8, 16, 4);
+  archivedRow->addWidget(dsc::plainText(trEnBn(bn, QStringLiteral("Show archived"), QStringLiteral("আর্কাইভ দেখান")),
+                                        kitTextTheme().bodyMedium, ColorToken::fg, this));
+  archivedRow->addStretch(1);
+  showArchived_ = new QCheckBox(this);
+  showArchived_->setObjectName(QStringLiteral("doctors-show-archived"));
+  showArchived_->setAccessibleName(trEnBn(bn, QStringLiteral("Show archived"), QStringLiteral("আর্কাইভ দেখান")));
+  showArchived_->setCursor(Qt::PointingHandCursor);
+  archivedRow->addWidget(showArchived_);
+  outer->addLayout(archivedRow);
+  connect(showArchived_, &QCheckBox::toggled, this, [this] { followList(); });
+
+  body_ = new QScrollArea(this);
+  body_->setObjectName(QStringLiteral("doctors-body"));
+  body_->setWidgetResizable(true);
+  body_->setFrameShape(QFrame::NoFrame);
+  body_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  outer->addWidget(body_, 1);
+
+  auto *fab = new QPushButton(themedIcon(QStringLiteral("person-plus"), ColorToken::accentFg, this),
+                              trEnBn(bn, QStringLiteral("New"), QStringLiteral("নতুন")), this);
+  fab->setObjectName(QStringLiteral("doctors-new-fab"));
+  fab->setProperty("variant", QStringLiteral("filled"));
+  fab->setMinimumHeight(48);
+  fab->setCursor(Qt::PointingHandCursor);
+  connect(fab, &QPushButton::clicked, this, [this] { push(QStringLiteral("/home/doctors/new")); });
+  auto *bottom = new QHBoxLayout;
+  bottom->setContentsMargins(16, 8, 16, 16);
+  bottom->addStretch(1);
+  bottom->addWidget(fab);
+  outer->addLayout(bottom);
+
+  followList();
+}
+
+DoctorsQuery DoctorsScreen::activeQuery() const {
+  return DoctorsQuery{showArchived_->isChecked() ? DoctorStatusFilter::all : DoctorStatusFilter::active, searchText_};
+}
+
+void DoctorsScreen::toggleSearch() {
+  const bool open = !searchRow_->isVisible();
+  searchRow_->setVisible(open);
+  searchToggle_->setIcon(themedIcon(open ? QStringLiteral("x-lg") : QStringLiteral("search"), ColorToken::fg, this));
+  if (open) {
+    search_->setFocus();
+  } else {
+    search_->clear();
+  }
+}
+
+void DoctorsScreen::searchEdited(const QString &text) {
+  clearSearch_->setVisible(!text.isEmpty());
+  const QString trimmed = trimText(text);
+  if (trimmed == searchText_) return;
+  searchText_ = trimmed;
+  followList();
+}
+
+void DoctorsScreen::followList() {
+  // The watch of the list shown before goes first, so that its load is dropped once nothing follows it.
+  delete listWatch_;
+  listWatch_ = watch(this, container_, doctorsListProvider(activeQuery()),
+                     [this](const AsyncValue<DoctorsSnapshot> &value) { showList(value); });
+}
+
+void DoctorsScreen::showList(const AsyncValue<DoctorsSnapshot> &value) {
+  const bool bn = isBengaliContext(this);
+  auto *holder = new TonePanel(ColorToken::bg, std::nullopt, 0, body_);
+  auto *column = new QVBoxLayout(holder);
+  column->setContentsMargins(16, 12, 16, 24);
+  column->setSpacing(8);
+  const QPointer<DoctorsScreen> self(this);
+  const auto retry = [self] {
+    if (self) fireAndForget(self->refresh(), QStringLiteral("doctors-refresh"));
+  };
+  const int halfHeight = std::max(240, window()->height() / 2);
+  mockPill_->setVisible(value.hasValue() && !value.hasError() && value.value().isMock);
+  if (value.hasError() && !value.isLoading()) {
+    EmptyState::Setup setup;
+    setup.icon = QStringLiteral("exclamation-triangle");
+    setup.title = trEnBn(bn, QStringLiteral("Could not load doctors"), QStringLiteral("ডাক্তার লোড করা যায়নি"));
+    setup.message = dsc::errorTextOf(value.error(), bn);
+    setup.actionLabel = trEnBn(bn, QStringLiteral("Retry"), QStringLiteral("পুনরায় চেষ্টা"));
+    setup.action = retry;
+    setup.tone = EmptyTone::danger;
+    auto *failed = new EmptyState(setup, holder);
+    failed->setObjectName(QStringLiteral("doctors-error"));
+    failed->setMinimumHeight(halfHeight);
+    column->addWidget(failed);
+  } else if (!value.hasValue()) {
+    column->addWidget(dsc::placeholderCards(holder));
+  } else if (value.value().items.isEmpty()) {
+    EmptyState::Setup setup;
+    if (!searchText_.isEmpty()) {
+      setup.icon = QStringLiteral("search");
+      setup.title = trEnBn(bn, QStringLiteral("No doctors match"), QStringLiteral("কোনো ফলাফল নেই"));
+      setup.message = trEnBn(bn, QStringLiteral("Try a different search."), QStringLiteral("অন্য কিছু খুঁজে দেখুন।"));
+    } else {
+      setup.icon = QStringLiteral("capsule-pill");
+      setup.title = showArchived_->isChecked()
+                        ? trEnBn(bn, QStringLiteral("No archived doctors"), QStringLiteral("কোনো আর্কাইভ ডাক্তার নেই"))
+                        : trEnBn(bn, QStringLiteral("No doctors yet"), QStringLiteral("এখনও কোনো ডাক্তার নেই"));
+      setup.message = trEnBn(bn, QStringLiteral("Tap New to add a prescribing doctor."),
+                             QStringLiteral("প্রেসক্রাইব করা ডাক্তার যোগ করতে নতুন চাপুন।"));
+    }
+    auto *empty = new EmptyState(setup, holder);
+    empty->setObjectName(QStringLiteral("doctors-empty"));
+    empty->setMinimumHeight(halfHeight);
+    column->addWidget(empty);
+  } else {
+    column->addWidget(cardsOf(value.value().items, holder));
+  }
+  column->addStretch(1);
+  QWidget *old = body_->takeWidget();
+  if (old) old->deleteLater();
+  body_->setWidget(holder);
+}
+
+QWidget *DoctorsScreen::cardsOf(const QList<Doctor> &doctors, QWidget *parent) {
+  auto *cards = new QWidget(parent);
+  cards->setObjectName(QStringLiteral("doctors-list"));
+  auto *column = new QVBoxLayout(cards);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(8);
+  const QPointer<DoctorsScreen> self(this);
+  const dsc::DoctorCardIcons icons{themedIcon(QStringLiteral("phone"), ColorToken::fgMuted, this),
+                                   themedIcon(QStringLiteral("inbox"), ColorToken::accent, this),
+                                   themedIcon(QStringLiteral("arrow-counterclockwise"), ColorToken::accent, this)};
+  for (const Doctor &doctor : doctors) {
+    const auto open = [self, id = doctor.id] {
+      if (self) self->push(doctorLocation(id));
+    };
+    const auto archive = [self, doctor] {
+      if (self) fireAndForget(self->archiveOrRestore(doctor), QStringLiteral("doctors-archive"));
+    };
+    column->addWidget(new dsc::DoctorCard(doctor, icons, open, archive, cards));
+  }
+  return cards;
+}
+
+QCoro::Task<void> DoctorsScreen::archiveOrRestore(Doctor doctor) {
+  const QPointer<DoctorsScreen> self(this);
+  const bool bn = isBengaliContext(this);
+  const bool archive = !doctor.isArchived;
+  if (archive) {
+    DetailConfirmSetup setup;
+    setup.key = QStringLiteral("doctor-archive-dialog");
+    setup.title = trEnBn(bn, QStringLiteral("Archive doctor?"), QStringLiteral("ডাক্তার আর্কাইভ করবেন?"));
+    setup.text = trEnBn(bn, QStringLiteral("Archived doctors are hidden from the default list. You can restore them later."),
+                        QStringLiteral("আর্কাইভ করা ডাক্তার ডিফল্ট তালিকা থেকে লুকানো থাকবে। আপনি পরে আবার ফিরিয়ে আনতে পারবেন।"));
+    setup.cancelLabel = trEnBn(bn, QStringLiteral("Cancel"), QStringLiteral("বাতিল"));
+    setup.confirmLabel = trEnBn(bn, QStringLiteral("Archive"), QStringLiteral("আর্কাইভ"));
+    setup.confirmKey = QStringLiteral("doctor-archive-confirm");
+    const std::optional<bool> answer = co_await askDetailConfirm(this, setup);
+    if (!self || answer != true) co_return;
+  }
+  const std::shared_ptr<DoctorActionsController> actions = container_.read(doctorActionsControllerProvider);
+  const DoctorActionOutcome outcome = co_await actions->setArchived(doctor.id, archive);
+  if (!self) co_return;
+  if (outcome.isErr()) {
+    showDetailNotice(this, outcome.error().message);
+    co_return;
+  }
+  showDetailNotice(this, archive ? trEnBn(bn, QStringLiteral("Doctor archived"), QStringLiteral("ডাক্তার আর্কাইভ করা হয়েছে"))
+                                 : trEnBn(bn, QStringLiteral("Doctor restored"), QStringLiteral("ডাক্তার ফিরিয়ে আনা হয়েছে")));
+  // The write raised the doctors' reload counter: the list shown is already loading again.
+}
+
+QCoro::Task<void> DoctorsScreen::refresh() {
+  ProviderContainer &container = container_;
+  const DoctorsQuery query = activeQuery();
+  container.invalidate(doctorsListProvider(query));
+  try {
+    co_await readFuture(container, doctorsListProvider(query));
+  } catch (...) {
+    // The body shows the failure.
+  }
+}
+
+void DoctorsScreen::push(const QString &location) {
+  QPointer<Router> router = router_;
+  QTimer::singleShot(0, router, [router, location] {
+    if (router) router->push(location);
+  });
+}
+
+void DoctorsScreen::keyPressEvent(QKeyEvent *event) {
+  if (event->key() == Qt::Key_F5) {
+    fireAndForget(refresh(), QStringLiteral("doctors-refresh"));
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}
+
+}  // namespace tavro

@@ -1,0 +1,66 @@
+// The register of prescribing doctors ("/home/doctors"): the active doctors (or every doctor with "Show
+// archived"), searched by the server as the text is typed, each card opening the doctor's form and offering
+// archive or restore; the way to a new doctor and to the sales-by-doctor report.
+#pragma once
+
+#include "tavrolinde_mobile/src/state/doctors.h"
+#include "tavrolinde_shared/src/state/async_value.h"
+
+#include <QPointer>
+#include <QWidget>
+#include <qcoro/qcorotask.h>
+
+class QCheckBox;
+class QLineEdit;
+class QScrollArea;
+class QToolButton;
+
+namespace tavro {
+
+class ProviderContainer;
+class ProviderWatch;
+class Router;
+class StatusPill;
+
+// The avatar's letter: the first character (a whole grapheme) of the trimmed name, "?" for a blank name.
+QString doctorInitial(const QString &name);
+// "/home/doctors/" and the id as one encoded path segment.
+QString doctorLocation(const QString &id);
+
+class DoctorsScreen final : public QWidget {
+  Q_OBJECT
+
+ public:
+  DoctorsScreen(ProviderContainer &container, Router *router, QWidget *parent = nullptr);
+
+  // Every doctor with "Show archived", else the active ones; the stored (trimmed) search.
+  DoctorsQuery activeQuery() const;
+  // Loads the list again and waits for it; a failure stays for the body to show.
+  QCoro::Task<void> refresh();
+
+ protected:
+  void keyPressEvent(QKeyEvent *event) override;
+
+ private:
+  void toggleSearch();
+  void searchEdited(const QString &text);
+  void followList();
+  void showList(const AsyncValue<DoctorsSnapshot> &value);
+  QWidget *cardsOf(const QList<Doctor> &doctors, QWidget *parent);
+  QCoro::Task<void> archiveOrRestore(Doctor doctor);
+  void push(const QString &location);
+
+  ProviderContainer &container_;
+  QPointer<Router> router_;
+  StatusPill *mockPill_ = nullptr;
+  QToolButton *searchToggle_ = nullptr;
+  QWidget *searchRow_ = nullptr;
+  QLineEdit *search_ = nullptr;
+  QToolButton *clearSearch_ = nullptr;
+  QCheckBox *showArchived_ = nullptr;
+  QScrollArea *body_ = nullptr;
+  ProviderWatch *listWatch_ = nullptr;
+  QString searchText_;
+};
+
+}  // namespace tavro
