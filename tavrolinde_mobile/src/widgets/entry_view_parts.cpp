@@ -7,15 +7,18 @@
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
 #include "tavrolinde_shared/src/widgets/button_spinner.h"
 #include "tavrolinde_shared/src/widgets/line_capped_label.h"
+#include "tavrolinde_shared/src/widgets/modal_overlay.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
 #include <QEvent>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace tavro {
@@ -99,6 +102,25 @@ PickSheetBody::PickSheetBody(const QString &key, bool asDialog, QWidget *parent)
   repaintOnThemeChange(this);
 }
 
+QVBoxLayout *PickSheetBody::makeColumn(DraggableSheetController *scroll, int spacing) {
+  auto *outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  auto *area = new QScrollArea(this);
+  area->setObjectName(objectName() + QStringLiteral("-scroll"));
+  area->setFrameShape(QFrame::NoFrame);
+  area->setWidgetResizable(true);
+  area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  area->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+  outer->addWidget(area);
+  auto *column = new QWidget;
+  auto *layout = new QVBoxLayout(column);
+  layout->setContentsMargins(16, scroll ? 4 : 24, 16, 16);
+  layout->setSpacing(spacing);
+  area->setWidget(column);
+  if (scroll) scroll->attach(area);
+  return layout;
+}
+
 void PickSheetBody::paintEvent(QPaintEvent *) {
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
@@ -144,12 +166,14 @@ PickSheetRow::PickSheetRow(const QString &key, const Content &content, QWidget *
   layout->addWidget(icon, 0, Qt::AlignVCenter);
   auto *lines = new QVBoxLayout;
   lines->setSpacing(2);
+  lines->addStretch(1);  // a short row keeps its lines in the middle of its height
   lines->addWidget(pickRowLine(content.title, content.titleLines, kitTextTheme().bodyLarge, ColorToken::fg,
                                QStringLiteral("pick-row-title"), this));
   if (content.subtitle) {
     lines->addWidget(pickRowLine(*content.subtitle, 1, kitTextTheme().bodySmall, ColorToken::fgMuted,
                                  QStringLiteral("pick-row-subtitle"), this));
   }
+  lines->addStretch(1);
   layout->addLayout(lines, 1);
   if (content.trailing) {
     auto *end = new QLabel(*content.trailing, this);

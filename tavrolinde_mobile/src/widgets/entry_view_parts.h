@@ -21,6 +21,7 @@ class QVBoxLayout;
 
 namespace tavro {
 
+class DraggableSheetController;
 class LineCappedLabel;
 struct TextStyle;
 
@@ -45,6 +46,9 @@ class PickSheetBody : public QWidget {
   PickSheetBody(const QString &key, bool asDialog, QWidget *parent = nullptr);
 
  protected:
+  // The sheet's one scrolling column, whose scrolling drives the draggable sheet (`scroll`, none in the
+  // dialog form), with `spacing` between its items.
+  QVBoxLayout *makeColumn(DraggableSheetController *scroll, int spacing);
   void paintEvent(QPaintEvent *event) override;
 
  private:

@@ -15,7 +15,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
-#include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -42,19 +41,8 @@ class PoPickSheet final : public PickSheetBody {
         route_(route),
         container_(container),
         bengali_(bengali) {
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto *area = new QScrollArea(this);
-    area->setObjectName(QStringLiteral("po-pick-scroll"));
-    area->setFrameShape(QFrame::NoFrame);
-    area->setWidgetResizable(true);
-    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    area->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
-    outer->addWidget(area);
-    auto *column = new QWidget;
-    auto *layout = new QVBoxLayout(column);
-    layout->setContentsMargins(16, scroll ? 4 : 24, 16, 16);
-    layout->setSpacing(8);
+    QVBoxLayout *layout = makeColumn(scroll, 8);
+    QWidget *column = layout->parentWidget();
     layout->addWidget(entryText(say(QStringLiteral("Pick a purchase order"), QStringLiteral("ক্রয় অর্ডার বাছাই করুন")),
                                 kitTextTheme().titleLarge, ColorToken::fg, QStringLiteral("po-pick-title"), column));
     layout->addWidget(entryText(say(QStringLiteral("Only sent / partially-received orders are shown."),
@@ -83,8 +71,6 @@ class PoPickSheet final : public PickSheetBody {
     layout->addLayout(listHost);
     list_ = PickSheetSlot(listHost);
     layout->addStretch(1);
-    area->setWidget(column);
-    if (scroll) scroll->attach(area);
     list_.replace(pickSheetSpinner(QStringLiteral("po-pick-loading")));
     watch(this, container_, purchaseOrdersListProvider(kOrders),
           [this](const AsyncValue<PurchasingListSnapshot<PurchaseOrderSummaryDto>> &state) { showState(state); });

@@ -20,7 +20,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
-#include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -60,19 +59,8 @@ class ProductPickSheet final : public PickSheetBody {
         route_(route),
         container_(container),
         bengali_(bengali) {
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto *area = new QScrollArea(this);
-    area->setObjectName(QStringLiteral("product-pick-scroll"));
-    area->setFrameShape(QFrame::NoFrame);
-    area->setWidgetResizable(true);
-    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    area->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
-    outer->addWidget(area);
-    auto *column = new QWidget;
-    auto *layout = new QVBoxLayout(column);
-    layout->setContentsMargins(16, scroll ? 4 : 24, 16, 16);
-    layout->setSpacing(12);
+    QVBoxLayout *layout = makeColumn(scroll, 12);
+    QWidget *column = layout->parentWidget();
     layout->addWidget(entryText(say(QStringLiteral("Pick a product"), QStringLiteral("পণ্য বাছাই করুন")),
                                 kitTextTheme().titleLarge, ColorToken::fg, QStringLiteral("product-pick-title"), column));
     field_ = entrySearchField(QStringLiteral("product-pick-search"),
@@ -86,8 +74,6 @@ class ProductPickSheet final : public PickSheetBody {
     layout->addLayout(listHost);
     list_ = PickSheetSlot(listHost);
     layout->addStretch(1);
-    area->setWidget(column);
-    if (scroll) scroll->attach(area);
     render();
     QPointer<ProductPickSheet> self(this);
     QTimer::singleShot(0, this, [self, startQuery] {

@@ -17,7 +17,6 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -33,19 +32,8 @@ class SupplierPickSheet final : public PickSheetBody {
         route_(route),
         container_(container),
         bengali_(bengali) {
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto *area = new QScrollArea(this);
-    area->setObjectName(QStringLiteral("supplier-pick-scroll"));
-    area->setFrameShape(QFrame::NoFrame);
-    area->setWidgetResizable(true);
-    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    area->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
-    outer->addWidget(area);
-    auto *column = new QWidget;
-    auto *layout = new QVBoxLayout(column);
-    layout->setContentsMargins(16, scroll ? 4 : 24, 16, 16);
-    layout->setSpacing(12);
+    QVBoxLayout *layout = makeColumn(scroll, 12);
+    QWidget *column = layout->parentWidget();
     layout->addWidget(entryText(say(QStringLiteral("Pick a supplier"), QStringLiteral("সরবরাহকারী বাছাই করুন")),
                                 kitTextTheme().titleLarge, ColorToken::fg, QStringLiteral("supplier-pick-title"), column));
     search_ = entrySearchField(QStringLiteral("supplier-pick-search"),
@@ -74,8 +62,6 @@ class SupplierPickSheet final : public PickSheetBody {
     layout->addLayout(listHost);
     list_ = PickSheetSlot(listHost);
     layout->addStretch(1);
-    area->setWidget(column);
-    if (scroll) scroll->attach(area);
     showForm(false);
     watchQuery();
     QTimer::singleShot(0, search_, [field = QPointer<QLineEdit>(search_)] {
