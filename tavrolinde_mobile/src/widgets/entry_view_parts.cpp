@@ -6,11 +6,11 @@
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
 #include "tavrolinde_shared/src/widgets/button_spinner.h"
-#include "tavrolinde_shared/src/widgets/line_capped_label.h"
 #include "tavrolinde_shared/src/widgets/modal_overlay.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
 #include <QEvent>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -137,69 +137,73 @@ void PickSheetBody::paintEvent(QPaintEvent *) {
 
 namespace {
 
-LineCappedLabel *pickRowLine(const QString &text, int lines, const TextStyle &style, ColorToken tone,
-                             const QString &key, QWidget *parent) {
-  auto *label = new LineCappedLabel(lines, tone, parent);
-  label->setObjectName(key);
-  label->setFont(kitFont(style));
-  label->setText(text);
-  label->setAttribute(Qt::WA_TransparentForMouseEvents);
-  return label;
-}
+constexpr int kPickRowPadX = 12;
+constexpr int kPickRowPadY = 10;
+constexpr int kPickRowIcon = 20;
+constexpr int kPickRowGap = 12;
 
 }  // namespace
 
-PickSheetRow::PickSheetRow(const QString &key, const Content &content, QWidget *parent) : QAbstractButton(parent) {
+PickSheetRow::PickSheetRow(const QString &key, Content content, QWidget *parent)
+    : QAbstractButton(parent), content_(std::move(content)) {
   setObjectName(key);
   setCursor(Qt::PointingHandCursor);
-  setAccessibleName(content.title);
+  setAccessibleName(content_.subtitle ? content_.title + QStringLiteral(", ") + *content_.subtitle : content_.title);
+  setToolTip(content_.title);
   setFocusPolicy(Qt::StrongFocus);
-  auto *layout = new QHBoxLayout(this);
-  layout->setContentsMargins(12, 8, 12, 8);
-  layout->setSpacing(12);
-  auto *icon = new QLabel(this);
-  icon->setAttribute(Qt::WA_TransparentForMouseEvents);
-  const QString iconName = content.icon;
-  ViraroziColors::watch(icon, [icon, iconName](const ViraroziColors &) {
-    icon->setPixmap(themedPixmap(iconName, ColorToken::fgMuted, 20, icon));
-  });
-  layout->addWidget(icon, 0, Qt::AlignVCenter);
-  auto *lines = new QVBoxLayout;
-  lines->setSpacing(2);
-  lines->addStretch(1);  // a short row keeps its lines in the middle of its height
-  lines->addWidget(pickRowLine(content.title, content.titleLines, kitTextTheme().bodyLarge, ColorToken::fg,
-                               QStringLiteral("pick-row-title"), this));
-  if (content.subtitle) {
-    lines->addWidget(pickRowLine(*content.subtitle, 1, kitTextTheme().bodySmall, ColorToken::fgMuted,
-                                 QStringLiteral("pick-row-subtitle"), this));
-  }
-  lines->addStretch(1);
-  layout->addLayout(lines, 1);
-  if (content.trailing) {
-    auto *end = new QLabel(*content.trailing, this);
-    end->setObjectName(QStringLiteral("pick-row-trailing"));
-    end->setTextFormat(Qt::PlainText);
-    end->setFont(kitFont(kitTextTheme().titleSmall));
-    end->setAttribute(Qt::WA_TransparentForMouseEvents);
-    bindStyleSheet(end, [](const ViraroziColors &colors) {
-      return QStringLiteral("QLabel { color: %1; background: transparent; }").arg(cssColor(colors, ColorToken::fg));
-    });
-    layout->addWidget(end, 0, Qt::AlignVCenter);
-  }
-  setMinimumHeight(56);
+  setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  icon_ = themedIcon(content_.icon, ColorToken::fgMuted, this);
+  titleFont_ = kitFont(kitTextTheme().bodyLarge);
+  subtitleFont_ = kitFont(kitTextTheme().bodySmall);
+  trailingFont_ = kitFont(kitTextTheme().titleSmall);
+  repaintOnThemeChange(this);
 }
 
-QSize PickSheetRow::sizeHint() const { return layout()->sizeHint(); }
+QSize PickSheetRow::sizeHint() const {
+  int height = 2 * kPickRowPadY + QFontMetrics(titleFont_).height();
+  if (content_.subtitle) height += 2 + QFontMetrics(subtitleFont_).height();
+  return {240, qMax(56, height)};
+}
 
-int PickSheetRow::heightForWidth(int width) const { return qMax(56, layout()->totalHeightForWidth(width)); }
+QSize PickSheetRow::minimumSizeHint() const { return {0, sizeHint().height()}; }
 
 void PickSheetRow::paintEvent(QPaintEvent *) {
-  if (!underMouse() && !isDown() && !hasFocus()) return;
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
-  painter.setPen(Qt::NoPen);
-  painter.setBrush(ViraroziColors::of(this).get(ColorToken::surfaceSunken));
-  painter.drawRoundedRect(QRectF(rect()), 8, 8);
+  const ViraroziColors &colors = ViraroziColors::of(this);
+  if (underMouse() || isDown() || hasFocus()) {
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(colors.get(ColorToken::surfaceSunken));
+    painter.drawRoundedRect(QRectF(rect()), 8, 8);
+  }
+  const QRect inner = rect().adjusted(kPickRowPadX, kPickRowPadY, -kPickRowPadX, -kPickRowPadY);
+  icon_.paint(&painter, QRect(inner.left(), rect().center().y() - kPickRowIcon / 2, kPickRowIcon, kPickRowIcon));
+  int right = inner.right();
+  if (content_.trailing) {
+    painter.setFont(trailingFont_);
+    painter.setPen(colors.get(ColorToken::fg));
+    const int width = QFontMetrics(trailingFont_).horizontalAdvance(*content_.trailing);
+    const QRect box(right - width, inner.top(), width + 1, inner.height());
+    painter.drawText(box, Qt::AlignRight | Qt::AlignVCenter, *content_.trailing);
+    right -= width + kPickRowGap;
+  }
+  const int left = inner.left() + kPickRowIcon + kPickRowGap;
+  const int width = qMax(0, right - left);
+  const QFontMetrics titleMetrics(titleFont_);
+  const QFontMetrics subtitleMetrics(subtitleFont_);
+  const int block = titleMetrics.height() + (content_.subtitle ? 2 + subtitleMetrics.height() : 0);
+  int y = rect().center().y() - block / 2;
+  painter.setFont(titleFont_);
+  painter.setPen(colors.get(ColorToken::fg));
+  painter.drawText(QRect(left, y, width, titleMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                   fitText(titleMetrics, content_.title, width));
+  if (content_.subtitle) {
+    y += titleMetrics.height() + 2;
+    painter.setFont(subtitleFont_);
+    painter.setPen(colors.get(ColorToken::fgMuted));
+    painter.drawText(QRect(left, y, width, subtitleMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                     fitText(subtitleMetrics, *content_.subtitle, width));
+  }
 }
 
 void PickSheetRow::enterEvent(QEnterEvent *event) {

@@ -6,6 +6,8 @@
 #include "tavrolinde_shared/src/tokens/color_token.h"
 
 #include <QAbstractButton>
+#include <QFont>
+#include <QIcon>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -56,7 +58,8 @@ class PickSheetBody : public QWidget {
 };
 
 // One tappable row of a picker: a leading icon, a title, an optional second line and an optional text at
-// its end. The title keeps to `titleLines` lines, the second line to one.
+// its end, each on one line cut with an ellipsis. It paints itself (no child widgets), so a list of many
+// rows is made and laid out within a frame.
 class PickSheetRow final : public QAbstractButton {
   Q_OBJECT
 
@@ -66,17 +69,27 @@ class PickSheetRow final : public QAbstractButton {
     QString title;
     std::optional<QString> subtitle;
     std::optional<QString> trailing;
-    int titleLines = 2;
   };
-  PickSheetRow(const QString &key, const Content &content, QWidget *parent = nullptr);
+  PickSheetRow(const QString &key, Content content, QWidget *parent = nullptr);
+
+  const QString &title() const { return content_.title; }
+  const std::optional<QString> &subtitle() const { return content_.subtitle; }
+  const std::optional<QString> &trailing() const { return content_.trailing; }
+
   QSize sizeHint() const override;
-  bool hasHeightForWidth() const override { return true; }
-  int heightForWidth(int width) const override;
+  QSize minimumSizeHint() const override;
 
  protected:
   void paintEvent(QPaintEvent *event) override;
   void enterEvent(QEnterEvent *event) override;
   void leaveEvent(QEvent *event) override;
+
+ private:
+  Content content_;
+  QIcon icon_;
+  QFont titleFont_;
+  QFont subtitleFont_;
+  QFont trailingFont_;
 };
 
 // The part of a picker that shows one of its states (a spinner, a message or the rows) at a time.

@@ -83,10 +83,12 @@ class PoPickSheet final : public PickSheetBody {
   QString say(const QString &en, const QString &bn) const { return trEnBn(bengali_, en, bn); }
 
   void showState(const AsyncValue<PurchasingListSnapshot<PurchaseOrderSummaryDto>> &state) {
-    rows_.clear();
-    empty_ = nullptr;
     const bool unusable = !state.hasValue() || state.hasError() || state.value().failed || state.value().isMock;
-    if (state.isLoading() && unusable) {
+    // A reload keeps the rows it had on show until its answer comes.
+    if (state.isLoading() && !unusable) return;
+    rows_.clear();  // their widgets go with the list shown now
+    empty_ = nullptr;
+    if (state.isLoading()) {
       list_.replace(pickSheetSpinner(QStringLiteral("po-pick-loading")));
       return;
     }
@@ -113,7 +115,7 @@ class PoPickSheet final : public PickSheetBody {
       // Whole taka: the paisa of a total are dropped, not rounded up into a taka the order does not cost.
       const QString total = Money(order.totalMinor - order.totalMinor % 100).format(money);
       auto *row = new PickSheetRow(QStringLiteral("po-pick-") + order.id,
-                                   {QStringLiteral("receipt"), order.poNo, second, total, 1}, rows);
+                                   {QStringLiteral("receipt"), order.poNo, second, total}, rows);
       connect(row, &QAbstractButton::clicked, this, [this, order] { route_.close(order); });
       layout->addWidget(row);
       rows_.push_back({order, row});

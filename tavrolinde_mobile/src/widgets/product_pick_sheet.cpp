@@ -165,7 +165,7 @@ class ProductPickSheet final : public PickSheetBody {
       const QString subtitle = productPickSubtitle(hit, pharmacy, bengali_);
       auto *row = new PickSheetRow(QStringLiteral("product-pick-hit-") + hit.id,
                                    {QStringLiteral("box-seam"), productPickTitle(hit),
-                                    subtitle.isEmpty() ? std::nullopt : std::optional<QString>(subtitle), std::nullopt, 1},
+                                    subtitle.isEmpty() ? std::nullopt : std::optional<QString>(subtitle), std::nullopt},
                                    rows);
       connect(row, &QAbstractButton::clicked, this, [this, hit] { route_.close(hit); });
       layout->addWidget(row);

@@ -44,7 +44,7 @@ class SupplierPickSheet final : public PickSheetBody {
     addRow_ = new PickSheetRow(QStringLiteral("supplier-pick-add-new"),
                                {QStringLiteral("person-plus"),
                                 say(QStringLiteral("Add new supplier"), QStringLiteral("নতুন সরবরাহকারী যোগ করুন")),
-                                std::nullopt, std::nullopt, 1},
+                                std::nullopt, std::nullopt},
                                column);
     connect(addRow_, &QAbstractButton::clicked, this, [this] { openForm(); });
     layout->addWidget(addRow_);
@@ -154,8 +154,9 @@ class SupplierPickSheet final : public PickSheetBody {
 
   void showState(const AsyncValue<PurchasingListSnapshot<SupplierDto>> &state) {
     const bool unusable = !state.hasValue() || state.hasError() || state.value().failed || state.value().isMock;
-    if (state.isLoading() && unusable) {
-      list_.replace(pickSheetSpinner(QStringLiteral("supplier-pick-loading")));
+    // A reload keeps the rows it had on show until its answer comes.
+    if (state.isLoading()) {
+      if (unusable) list_.replace(pickSheetSpinner(QStringLiteral("supplier-pick-loading")));
       return;
     }
     if (unusable) {
@@ -180,7 +181,7 @@ class SupplierPickSheet final : public PickSheetBody {
     for (const SupplierDto &supplier : suppliers) {
       const std::optional<QString> phone = trimmedNonBlank(supplier.phone);
       auto *row = new PickSheetRow(QStringLiteral("supplier-pick-") + supplier.id,
-                                   {QStringLiteral("shop"), supplier.name, phone, std::nullopt, 2}, rows);
+                                   {QStringLiteral("shop"), supplier.name, phone, std::nullopt}, rows);
       const SupplierPick pick{supplier.id, supplier.name};
       connect(row, &QAbstractButton::clicked, this, [this, pick] { route_.close(pick); });
       layout->addWidget(row);

@@ -6,7 +6,6 @@
 #include "tavrolinde_mobile/src/widgets/po_pick_sheet.h"
 #include "tavrolinde_mobile/src/widgets/product_pick_sheet.h"
 #include "tavrolinde_mobile/src/widgets/supplier_pick_sheet.h"
-#include "tavrolinde_shared/src/widgets/line_capped_label.h"
 #include "tavrolinde_shared/src/widgets/modal_overlay.h"
 
 #include "tavrolinde_shared/src/utils/text.h"
@@ -77,11 +76,9 @@ class PickerTest : public ::testing::Test {
     for (PickSheetRow *row : rig.visibleNamed<PickSheetRow>(prefix)) keys.append(row->objectName());
     return keys;
   }
-  QString rowLine(const QString &rowKey, const char *line) const {
-    QWidget *row = rig.visible(rowKey);
-    auto *label = row ? row->findChild<LineCappedLabel *>(QString::fromLatin1(line)) : nullptr;
-    return label ? label->text() : QString();
-  }
+  PickSheetRow *row(const QString &key) const { return rig.visible<PickSheetRow>(key); }
+  QString rowTitle(const QString &key) const { return row(key) ? row(key)->title() : QString(); }
+  std::optional<QString> rowSubtitle(const QString &key) const { return row(key) ? row(key)->subtitle() : std::nullopt; }
   void typeInto(const QString &key, const QString &text) {
     auto *field = rig.visible<QLineEdit>(key);
     if (!field) throw std::runtime_error("no field " + key.toStdString());
@@ -141,9 +138,8 @@ TEST_F(SupplierPickTest, SearchGoesToTheServerTrimmedAndClearingListsAllAgain) {
   EXPECT_EQ(first.queryItemValue(QStringLiteral("limit")), QStringLiteral("50"));
   EXPECT_EQ(first.queryItemValue(QStringLiteral("status")), QStringLiteral("active"));
   // One row per supplier; a supplier without a phone has one line.
-  EXPECT_EQ(rowLine(QStringLiteral("supplier-pick-sup_acme"), "pick-row-subtitle"), QStringLiteral("01711000001"));
-  EXPECT_EQ(rig.visible(QStringLiteral("supplier-pick-sup_quiet"))->findChild<LineCappedLabel *>(QStringLiteral("pick-row-subtitle")),
-            nullptr);
+  EXPECT_EQ(rowSubtitle(QStringLiteral("supplier-pick-sup_acme")).value_or(QString()), QStringLiteral("01711000001"));
+  EXPECT_EQ(rowSubtitle(QStringLiteral("supplier-pick-sup_quiet")), std::nullopt);
 
   typeInto(QStringLiteral("supplier-pick-search"), QStringLiteral("  acme "));
   ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("supplier-pick-sup_quiet")) == nullptr &&
@@ -296,11 +292,11 @@ TEST_F(PoPickTest, OnlyReceivableOrdersShowAndTheSearchNarrowsThemOnTheDevice) {
   EXPECT_EQ(gets("/api/purchase-orders").first().query.queryItemValue(QStringLiteral("limit")), QStringLiteral("100"));
   EXPECT_EQ(text(QStringLiteral("po-pick-subtitle")), QStringLiteral("Only sent / partially-received orders are shown."));
   EXPECT_EQ(rows(QStringLiteral("po-pick-po_")), (QStringList{"po-pick-po_a", "po-pick-po_b", "po-pick-po_e"}));
-  EXPECT_EQ(rowLine(QStringLiteral("po-pick-po_a"), "pick-row-title"), QStringLiteral("PO-abc"));
-  EXPECT_EQ(rowLine(QStringLiteral("po-pick-po_a"), "pick-row-subtitle"), QStringLiteral("Square Pharma"));
-  EXPECT_EQ(rowLine(QStringLiteral("po-pick-po_b"), "pick-row-subtitle"), QStringLiteral("Meghna ABC Depot · Partially received"));
+  EXPECT_EQ(rowTitle(QStringLiteral("po-pick-po_a")), QStringLiteral("PO-abc"));
+  EXPECT_EQ(rowSubtitle(QStringLiteral("po-pick-po_a")).value_or(QString()), QStringLiteral("Square Pharma"));
+  EXPECT_EQ(rowSubtitle(QStringLiteral("po-pick-po_b")).value_or(QString()), QStringLiteral("Meghna ABC Depot · Partially received"));
   auto trailing = [&](const char *key) {
-    return rig.visible(QString::fromLatin1(key))->findChild<QLabel *>(QStringLiteral("pick-row-trailing"))->text();
+    return row(QString::fromLatin1(key))->trailing().value_or(QString());
   };
   EXPECT_EQ(trailing("po-pick-po_a"), QStringLiteral("Tk 12,345"));
   EXPECT_EQ(trailing("po-pick-po_b"), QStringLiteral("Tk 12,345")) << "never the paisa";
@@ -382,14 +378,13 @@ TEST_F(ProductPickTest, AStartQuerySearchesTrimmedOnceTheSheetShows) {
   EXPECT_EQ(rows(QStringLiteral("product-pick-hit-")),
             (QStringList{"product-pick-hit-p1", "product-pick-hit-p2", "product-pick-hit-p3"}))
       << "the element that is not an object is skipped";
-  EXPECT_EQ(rowLine(QStringLiteral("product-pick-hit-p1"), "pick-row-title"), QStringLiteral("Napa 500 · Strip"));
-  EXPECT_EQ(rowLine(QStringLiteral("product-pick-hit-p2"), "pick-row-title"), QStringLiteral("Napa Syrup"));
-  const QString napa = rowLine(QStringLiteral("product-pick-hit-p1"), "pick-row-subtitle");
+  EXPECT_EQ(rowTitle(QStringLiteral("product-pick-hit-p1")), QStringLiteral("Napa 500 · Strip"));
+  EXPECT_EQ(rowTitle(QStringLiteral("product-pick-hit-p2")), QStringLiteral("Napa Syrup"));
+  const QString napa = rowSubtitle(QStringLiteral("product-pick-hit-p1")).value_or(QString());
   EXPECT_TRUE(napa.startsWith(QStringLiteral("Paracetamol · NAPA-500 · MRP Tk 12"))) << napa.toStdString();
-  EXPECT_EQ(rig.visible(QStringLiteral("product-pick-hit-p2"))->findChild<LineCappedLabel *>(QStringLiteral("pick-row-subtitle")),
-            nullptr)
+  EXPECT_EQ(rowSubtitle(QStringLiteral("product-pick-hit-p2")), std::nullopt)
       << "no MRP, no generic name, no SKU: no second line";
-  EXPECT_TRUE(rowLine(QStringLiteral("product-pick-hit-p3"), "pick-row-subtitle").startsWith(QStringLiteral("MRP Tk 7")));
+  EXPECT_TRUE(rowSubtitle(QStringLiteral("product-pick-hit-p3")).value_or(QString()).startsWith(QStringLiteral("MRP Tk 7")));
 
   rig.click(QStringLiteral("product-pick-hit-p3"));
   const std::optional<OrderProductHit> pick = test::awaitTask(std::move(picked));
@@ -480,9 +475,8 @@ TEST_F(ProductPickGadgetTest, OutsideAPharmacyNoRowHasAnMrpLabel) {
   answerWith(sampleHits());
   auto picked = open(QStringLiteral("napa"));
   ASSERT_TRUE(waitFor(QStringLiteral("product-pick-hit-p1")));
-  EXPECT_EQ(rowLine(QStringLiteral("product-pick-hit-p1"), "pick-row-subtitle"), QStringLiteral("Paracetamol · NAPA-500"));
-  EXPECT_EQ(rig.visible(QStringLiteral("product-pick-hit-p3"))->findChild<LineCappedLabel *>(QStringLiteral("pick-row-subtitle")),
-            nullptr);
+  EXPECT_EQ(rowSubtitle(QStringLiteral("product-pick-hit-p1")).value_or(QString()), QStringLiteral("Paracetamol · NAPA-500"));
+  EXPECT_EQ(rowSubtitle(QStringLiteral("product-pick-hit-p3")), std::nullopt);
   overlay()->closePanel();
   test::awaitTask(std::move(picked));
 }
