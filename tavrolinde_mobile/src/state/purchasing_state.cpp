@@ -12,8 +12,8 @@ std::shared_ptr<PurchasingClient> watchClient(Ref &ref) {
 
 template <class T>
 PurchasingListSnapshot<T> snapshotOf(const PurchasingResult<PurchasingPage<T>> &page) {
-  if (page.isErr()) return {};
-  return PurchasingListSnapshot<T>{page.value().items};
+  if (page.isErr()) return PurchasingListSnapshot<T>{{}, true, false};
+  return PurchasingListSnapshot<T>{page.value().items, false, page.value().isMock};
 }
 
 QCoro::Task<PurchasingListSnapshot<SupplierDto>> loadSuppliers(Ref ref, SuppliersQuery query) {

@@ -52,6 +52,10 @@ bool isPoReceivable(const QString &status);
 template <class T>
 struct PurchasingListSnapshot {
   QList<T> items;
+  // The read failed (no items), or the server could not be reached and the items are the client's sample
+  // rows: a picker must not offer them as the shop's own.
+  bool failed = false;
+  bool isMock = false;
   bool operator==(const PurchasingListSnapshot &) const = default;
 };
 
@@ -85,8 +89,8 @@ struct PurchasingKpis {
   bool operator==(const PurchasingKpis &) const = default;
 };
 
-// The lists never fail: without a workspace, or on a refusal, they are empty (sample rows when the server
-// could not be reached, as the client gives them).
+// The lists never fail: without a workspace they are empty; a refused read is empty and marked failed, and
+// when the server could not be reached they hold the client's sample rows, marked isMock.
 extern const FutureProviderFamily<PurchasingListSnapshot<SupplierDto>, SuppliersQuery> suppliersListProvider;
 extern const FutureProviderFamily<PurchasingListSnapshot<PurchaseOrderSummaryDto>, PurchaseOrdersQuery>
     purchaseOrdersListProvider;

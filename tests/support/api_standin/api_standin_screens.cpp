@@ -433,8 +433,14 @@ void ApiStandin::routeScreens() {
     }
     return listPage(items, request);
   });
+  // The supplier picker searches by name ("q", any case).
   get("/api/suppliers", [=](const Caller &caller, const LoopbackHttpRequest &request) {
-    return listPage(withStatus(caller.slug == QLatin1String(kPharmacy) ? pharmacySuppliers() : Json::array(), request), request);
+    const QString q = queryText(request, "q").toLower();
+    Json kept = Json::array();
+    for (const Json &supplier : withStatus(caller.slug == QLatin1String(kPharmacy) ? pharmacySuppliers() : Json::array(), request)) {
+      if (q.isEmpty() || QString::fromStdString(textOf(supplier, "name")).toLower().contains(q)) kept.push_back(supplier);
+    }
+    return listPage(kept, request);
   });
   get("/api/purchase-orders", [=](const Caller &caller, const LoopbackHttpRequest &request) {
     Json orders = withStatus(pharmacyOnly(caller, pharmacyPurchaseOrders), request);

@@ -380,6 +380,9 @@ TEST_F(ApiStandinTest, TheScreensListsAnswerInTheShapesTheirClientsRead) {
     EXPECT_EQ(answer["has_more"], false) << list;
   }
   EXPECT_EQ(get("/api/purchase-orders?open=true")["items"].size(), 1u);
+  const Json beximco = get("/api/suppliers?page=1&limit=50&q=BEXIM&status=active");
+  ASSERT_EQ(beximco["items"].size(), 1u);
+  EXPECT_EQ(beximco["items"][0]["id"], "sup_beximco");
   // The session list shows when this session signed in and was last active.
   const Json sessions = get("/api/auth/sessions");
   ASSERT_EQ(sessions["sessions"].size(), 1u);

@@ -80,7 +80,26 @@ TEST(PurchasingStateTest, SampleRowsAndFailuresLeaveTheFiguresAbsentNotZero) {
   f.signIn();
   EXPECT_EQ(awaitTask(f.container.future(purchasingKpisProvider)), (PurchasingKpis{}));
   const auto orders = awaitTask(f.container.future(purchaseOrdersListProvider(PurchaseOrdersQuery{})));
-  EXPECT_EQ(orders.items.size(), 3) << "the picker shows the sample orders";
+  EXPECT_EQ(orders.items.size(), 3) << "the sample orders are kept for the readers that filter them";
+  EXPECT_TRUE(orders.isMock) << "and marked, so that no picker offers them";
+  EXPECT_FALSE(orders.failed);
+}
+
+TEST(PurchasingStateTest, ListsTellARefusalAndSampleRowsFromARealPage) {
+  BranchesServer f;
+  f.server.route(QStringLiteral("GET"), QStringLiteral("/api/suppliers"), failure(422, "bad"));
+  f.server.route(QStringLiteral("GET"), QStringLiteral("/api/purchase-orders"), page(Json::array({Json{{"id", "po_1"}}})));
+  const auto signedOut = awaitTask(f.container.future(suppliersListProvider(SuppliersQuery{})));
+  EXPECT_EQ(signedOut, (PurchasingListSnapshot<SupplierDto>{})) << "without a workspace: empty, not failed";
+  f.signIn();
+  const auto refused = awaitTask(f.container.future(suppliersListProvider(SuppliersQuery{})));
+  EXPECT_TRUE(refused.items.isEmpty());
+  EXPECT_TRUE(refused.failed);
+  EXPECT_FALSE(refused.isMock);
+  const auto orders = awaitTask(f.container.future(purchaseOrdersListProvider(PurchaseOrdersQuery{})));
+  EXPECT_EQ(orders.items.size(), 1);
+  EXPECT_FALSE(orders.failed);
+  EXPECT_FALSE(orders.isMock);
 }
 
 TEST(PurchasingStateTest, EqualSupplierQueriesShareAMemberAndABumpReloadsWhatIsWatched) {
