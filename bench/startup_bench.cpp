@@ -1,6 +1,6 @@
 // The start of the program as a cashier waits for it: from building the root view into a fresh window until
 // its first frame has been drawn and the local database has been created and migrated in a data folder that
-// held nothing before. The program is interactive within one second of launch; this is the part of that
+// held nothing before (the root view opens it once the first frame is out). The program is interactive within one second of launch; this is the part of that
 // second the application itself spends (the runner loading the library comes before it).
 //
 // Printed beside the total, as the trace of where the start goes (medians): the fonts' registration (once
@@ -98,6 +98,7 @@ void BM_StartToFirstFrameWithAFreshDatabase(benchmark::State &state) {
     return;
   }
   std::vector<double> totals, themes, roots, frames, ready;
+  int openedBeforeFrame = 0;  // turns of the event loop that found the database opened before the first frame
   for (auto _ : state) {
     QTemporaryDir folder;
     QElapsedTimer elapsed;
@@ -119,13 +120,21 @@ void BM_StartToFirstFrameWithAFreshDatabase(benchmark::State &state) {
       window.setCentralWidget(root);
       window.resize(1280, 800);
       window.show();
-      (void)container.read(tavro::appDatabaseProvider);  // the start opens the database
       double frameAt = -1;
       double readyAt = -1;
-      while (frameAt < 0 || readyAt < 0) {
+      while ((frameAt < 0 || readyAt < 0) && startupMillis(elapsed) < 10'000) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         if (frameAt < 0 && paint.painted) frameAt = startupMillis(elapsed);
-        if (readyAt < 0 && tavro::readyAppDatabase(container.read(tavro::appDatabaseProvider))) readyAt = startupMillis(elapsed);
+        // Only looked at once the start opened it: a read here would open it itself.
+        const bool opened = container.exists(tavro::appDatabaseProvider);
+        if (opened && frameAt < 0) ++openedBeforeFrame;
+        if (opened && readyAt < 0 && tavro::readyAppDatabase(container.read(tavro::appDatabaseProvider))) {
+          readyAt = startupMillis(elapsed);
+        }
+      }
+      if (frameAt < 0 || readyAt < 0) {
+        state.SkipWithError("the start drew no frame or opened no database within 10 s");
+        return;
       }
       const double total = startupMillis(elapsed);
       state.SetIterationTime(total / 1e3);
@@ -150,9 +159,10 @@ void BM_StartToFirstFrameWithAFreshDatabase(benchmark::State &state) {
   state.counters["database_open_ms"] = startupMedian(opens);
   std::printf("start to first frame with a fresh database: %.0f ms (target < 1000 ms)\n", slowest);
   std::printf("  trace (medians): fonts %.0f ms once before the start; theme %.0f ms; root view built at %.0f ms; "
-              "first frame at %.0f ms; database ready at %.0f ms; database open and migrations alone %.0f ms\n",
+              "first frame at %.0f ms; database ready at %.0f ms; database open and migrations alone %.0f ms; "
+              "database opened before the first frame: %s\n",
               fontsMs, startupMedian(themes), startupMedian(roots), startupMedian(frames), startupMedian(ready),
-              startupMedian(opens));
+              startupMedian(opens), openedBeforeFrame > 0 ? "yes" : "no");
 }
 BENCHMARK(BM_StartToFirstFrameWithAFreshDatabase)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
