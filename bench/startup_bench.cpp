@@ -28,6 +28,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -46,13 +47,24 @@ QApplication *startupBenchApplication() {
 }
 [[maybe_unused]] QApplication *const kStartupBenchApplication = startupBenchApplication();
 
+// The time of the root view's first paint, taken in the paint itself: what the event loop runs after it in
+// the same turn (the database's open, once the frame is out) is not the frame's.
 class FirstPaint final : public QObject {
  public:
-  bool painted = false;
+  FirstPaint(const QElapsedTimer &since, std::function<bool()> opened) : since_(since), opened_(std::move(opened)) {}
+  double paintedAt = -1;
+  bool openedBefore = false;  // whether the database had been opened by then
   bool eventFilter(QObject *, QEvent *event) override {
-    if (event->type() == QEvent::Paint) painted = true;
+    if (event->type() == QEvent::Paint && paintedAt < 0) {
+      paintedAt = double(since_.nsecsElapsed()) / 1e6;
+      openedBefore = opened_();
+    }
     return false;
   }
+
+ private:
+  const QElapsedTimer &since_;
+  std::function<bool()> opened_;
 };
 
 double startupMedian(std::vector<double> values) {
@@ -98,7 +110,7 @@ void BM_StartToFirstFrameWithAFreshDatabase(benchmark::State &state) {
     return;
   }
   std::vector<double> totals, themes, roots, frames, ready;
-  int openedBeforeFrame = 0;  // turns of the event loop that found the database opened before the first frame
+  int openedBeforeFrame = 0;  // starts whose database was opened before their first frame
   for (auto _ : state) {
     QTemporaryDir folder;
     QElapsedTimer elapsed;
@@ -115,7 +127,7 @@ void BM_StartToFirstFrameWithAFreshDatabase(benchmark::State &state) {
       QMainWindow window;
       auto *root = new tavro::TavrolindeApp(container, &window, QString(), &window);
       roots.push_back(startupMillis(elapsed));
-      FirstPaint paint;
+      FirstPaint paint(elapsed, [&container] { return container.exists(tavro::appDatabaseProvider); });
       root->installEventFilter(&paint);
       window.setCentralWidget(root);
       window.resize(1280, 800);
@@ -124,10 +136,9 @@ void BM_StartToFirstFrameWithAFreshDatabase(benchmark::State &state) {
       double readyAt = -1;
       while ((frameAt < 0 || readyAt < 0) && startupMillis(elapsed) < 10'000) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        if (frameAt < 0 && paint.painted) frameAt = startupMillis(elapsed);
+        if (frameAt < 0 && paint.paintedAt >= 0) frameAt = paint.paintedAt;
         // Only looked at once the start opened it: a read here would open it itself.
         const bool opened = container.exists(tavro::appDatabaseProvider);
-        if (opened && frameAt < 0) ++openedBeforeFrame;
         if (opened && readyAt < 0 && tavro::readyAppDatabase(container.read(tavro::appDatabaseProvider))) {
           readyAt = startupMillis(elapsed);
         }
@@ -136,6 +147,7 @@ void BM_StartToFirstFrameWithAFreshDatabase(benchmark::State &state) {
         state.SkipWithError("the start drew no frame or opened no database within 10 s");
         return;
       }
+      if (paint.openedBefore) ++openedBeforeFrame;
       const double total = startupMillis(elapsed);
       state.SetIterationTime(total / 1e3);
       totals.push_back(total);
