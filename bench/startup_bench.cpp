@@ -1,11 +1,13 @@
 // The start of the program as a cashier waits for it: from building the root view into a fresh window until
 // its first frame has been drawn and the local database has been created and migrated in a data folder that
-// held nothing before (the root view opens it once the first frame is out). The program is interactive within one second of launch; this is the part of that
-// second the application itself spends (the runner loading the library comes before it).
+// held nothing before (the start opens it itself; the bench only waits for it). The program is interactive
+// within one second of launch; this is the part of that second the application itself spends (the runner
+// loading the library comes before it).
 //
 // Printed beside the total, as the trace of where the start goes (medians): the fonts' registration (once
 // per process, before the timing), the theme, the root view built, the first frame drawn and the database
-// ready, and the database's open and migrations on their own. The schema a fresh open makes is checked to
+// ready, the database's open and migrations on their own, and whether the database was open before the
+// first frame. The schema a fresh open makes is checked to
 // equal the one its scripts make statement by statement.
 #include "platform/secure_store.h"
 #include "tavrolinde_mobile/src/app/tavrolinde_app.h"

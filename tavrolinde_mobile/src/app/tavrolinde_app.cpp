@@ -21,7 +21,6 @@
 
 #include <QGuiApplication>
 #include <QMainWindow>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace tavro {
@@ -82,42 +81,11 @@ TavrolindeApp::TavrolindeApp(ProviderContainer &container, QMainWindow *window, 
   container_.read(verifyDeepLinkControllerProvider);
   container_.read(magicLoginDeepLinkControllerProvider);
   container_.read(availableUpdateProvider);
-  // A root view that is never drawn still starts, a moment later.
-  QTimer::singleShot(kStartAfterFirstFrameAtLatest, this, [this] { startAfterFirstFrame(); });
+  // A workspace's first catalog pull is tried again until it completes, whichever screen is open.
+  container_.read(tenantCatalogFirstPullProvider);
 
   if (router_->stack().empty()) router_->go(initialLocation(launchRoute));
   refreshWindowTitle();
-}
-
-bool TavrolindeApp::event(QEvent *event) {
-  // The root view's first paint is part of the first frame: what waits for it starts on the next turn of
-  // the event loop, once that frame is out.
-  if (event->type() == QEvent::Paint && !afterFirstFrameStarted_) {
-    QMetaObject::invokeMethod(this, [this] { startAfterFirstFrame(); }, Qt::QueuedConnection);
-  }
-  return QWidget::event(event);
-}
-
-void TavrolindeApp::startAfterFirstFrame() {
-  if (afterFirstFrameStarted_) return;
-  afterFirstFrameStarted_ = true;
-  // A workspace's first catalog pull is tried again until it completes, whichever screen is open. Its
-  // follower opens the database (on a fresh file, the whole schema), which kept the first frame waiting.
-  container_.read(tenantCatalogFirstPullProvider);
-  if (resumedBeforeFirstFrame_) drainOnResume();
-}
-
-void TavrolindeApp::drainOnResume() {
-  // Both read the database, which opens it: before the first frame they wait for that frame.
-  if (!afterFirstFrameStarted_) {
-    resumedBeforeFirstFrame_ = true;
-    return;
-  }
-  drainIfOpen();
-  try {
-    container_.read(crashReportUploaderControllerProvider)->drain();
-  } catch (...) {
-  }
 }
 
 TavrolindeApp::~TavrolindeApp() {
@@ -142,8 +110,12 @@ void TavrolindeApp::didChangeAppLifecycleState(AppLifecycle state) {
     case AppLifecycle::inactive:
       return;
     case AppLifecycle::resumed:
-      drainOnResume();
+      drainIfOpen();
       Breadcrumbs::add(QStringLiteral("lifecycle"), appLifecycleName(state));
+      try {
+        container_.read(crashReportUploaderControllerProvider)->drain();
+      } catch (...) {
+      }
       return;
     case AppLifecycle::hidden:
     case AppLifecycle::paused:

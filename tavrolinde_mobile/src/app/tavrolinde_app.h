@@ -1,7 +1,6 @@
 // The root view: lives for the whole run. It shows the router's pages, keeps the window's title and
 // minimum size (desktop_window_size.h), answers the application's lifecycle changes and asks the outbox
-// to drain every minute. What the first frame does not need (the database's open and migrations, which the
-// first catalog pull's follower starts) waits until that frame has been drawn.
+// to drain every minute.
 #pragma once
 
 #include "tavrolinde_shared/src/state/provider_container.h"
@@ -43,16 +42,7 @@ class TavrolindeApp final : public QWidget {
   // The title the window shows for the current location.
   QString windowTitle() const;
 
- protected:
-  bool event(QEvent *event) override;
-
  private:
-  // At most a second after the start: the first frame could not wait that long for it.
-  static constexpr std::chrono::milliseconds kStartAfterFirstFrameAtLatest{1000};
-
-  void startAfterFirstFrame();
-  // The outbox and the crash reports are sent on when the program comes back to the front.
-  void drainOnResume();
   void refreshWindowTitle();
   void drainTick();
   void drainIfOpen();
@@ -64,8 +54,6 @@ class TavrolindeApp final : public QWidget {
   std::unique_ptr<Timer> drainTimer_;
   std::unique_ptr<DesktopWindowSizer> sizer_;
   ProviderSubscription titleFollows_;
-  bool afterFirstFrameStarted_ = false;
-  bool resumedBeforeFirstFrame_ = false;
 };
 
 }  // namespace tavro

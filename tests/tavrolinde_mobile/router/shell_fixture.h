@@ -31,7 +31,7 @@ namespace tavro::shell_test {
 class ShellFixture {
  public:
   explicit ShellFixture(BusinessVertical vertical = BusinessVertical::virarozi, bool signIn = true,
-                        QString launchRoute = QString(), std::vector<Override> extra = {}, bool showNow = true)
+                        QString launchRoute = QString(), std::vector<Override> extra = {})
       : container(withBase(std::move(extra))) {
     test::activateVertical(container, vertical);
     if (signIn) {
@@ -45,7 +45,6 @@ class ShellFixture {
     app = new TavrolindeApp(container, &window, launchRoute, &window);
     window.setCentralWidget(app);
     window.resize(1280, 800);
-    if (!showNow) return;
     window.show();
     settle();
   }

@@ -108,23 +108,6 @@ TEST(RootView, DrainTicksAskNothingWhileTheDatabaseIsNotOpen) {
   EXPECT_FALSE(fixture.container.exists(outboxSyncProvider)) << "the outbox was asked to drain";
 }
 
-TEST(RootView, TheDatabaseOpensOnceTheFirstFrameIsDrawnAndAResumeBeforeItDrainsThen) {
-  QTemporaryDir folder;
-  ShellFixture fixture(BusinessVertical::virarozi, true, QString(),
-                       {overrideWithValue(appDatabasePathProvider, folder.filePath(QStringLiteral("pos.sqlite3")))}, false);
-  fixture.app->didChangeAppLifecycleState(AppLifecycle::resumed);
-  ShellFixture::settle();
-  EXPECT_FALSE(fixture.container.exists(appDatabaseProvider)) << "opened before the first frame";
-  EXPECT_FALSE(fixture.container.exists(outboxSyncProvider)) << "drained before the first frame";
-
-  fixture.window.show();
-  ASSERT_TRUE(test::processEventsUntil([&] {
-    return fixture.container.exists(appDatabaseProvider) && readyAppDatabase(fixture.container.read(appDatabaseProvider));
-  }));
-  ShellFixture::settle();
-  EXPECT_TRUE(fixture.container.exists(outboxSyncProvider)) << "the resume's drain never came";
-}
-
 TEST(RootView, LifecycleChangesLeaveTheirBreadcrumbsExceptInactive) {
   ShellFixture fixture;
   const struct {
