@@ -5,7 +5,8 @@
 // 50 cards laid out. Argument 0 offline as the program meets it (the server's port refuses; the first page
 // fell back to the device's own products after the client's retries, so each search asks once and falls
 // back at once), 1 from a loopback server answering a page of 50, 2 the device's own products read without
-// asking the server (the inventory home's own share). Reported as p95_ms; the target is under 50 ms.
+// asking the server (the inventory home's own share). Reported as p95_ms; the target is under 50 ms. Outside
+// the timing, the device's own page is checked row by row against the plain statement's.
 //
 // BM_InventoryHomeFilterRebuild: the Products tab over 5,000 loaded products rebuilt after a quick filter
 // change (duplicates, filtering, cards kept by id, layout), switching between two device-side filters (out of
@@ -43,6 +44,7 @@
 #include "tavrolinde_mobile/src/screens/inventory/inventory_product_card.h"
 #include "tavrolinde_mobile/src/screens/inventory/inventory_products_tab.h"
 #include "tavrolinde_mobile/src/screens/inventory_screen/inventory_screen.h"
+#include "tavrolinde_mobile/src/util/fts_query.h"
 #include "tavrolinde_mobile/src/state/active_workspace_provider.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/state/auth.h"
@@ -236,6 +238,44 @@ bool cardsFollowRows(InventoryProductsTab *tab, const QList<inventory::Product> 
   return shown > 0 && visible == shown;
 }
 
+// The device's own page for `search` as the plain statement reads it: every match with its stock summed,
+// sorted by name, the first 50 kept.
+QList<inventory::Product> plainCachedPage(const QString &search) {
+  const QString match = buildFtsMatchExpression(search).value_or(QString());
+  QList<inventory::Product> out;
+  for (const SqlRow &row : bigShop().database->connection().query(
+           QStringLiteral("SELECT p.id, p.name, p.manufacturer, p.selling_price_minor, p.mrp_minor,"
+                          " (SELECT COALESCE(SUM(b.stock_qty), 0) FROM batches b WHERE b.product_id = p.id)"
+                          " FROM products p WHERE p.status <> 'archived' AND p.is_catalog_ref = 0 AND p.rowid IN"
+                          " (SELECT rowid FROM products_fts WHERE products_fts MATCH ?) ORDER BY p.name LIMIT ?"),
+           match, qint64(InventoryQuery::kLimit))) {
+    inventory::Product p;
+    p.id = row.at(0).asText();
+    p.name = row.at(1).asText();
+    p.manufacturer = row.at(2).asText();
+    p.pricePaisa = row.at(3).asInt();
+    p.mrpPaisa = row.at(4).asInt();
+    p.stockOnHand = row.at(5).asInt();
+    out.append(p);
+  }
+  return out;
+}
+
+// Whether the page listed holds the plain statement's rows, in its order, with the same names, prices and stock.
+bool sameAsThePlainPage(const QList<inventory::Product> &listed, const QString &search) {
+  const QList<inventory::Product> plain = plainCachedPage(search);
+  if (plain.isEmpty() || plain.size() != listed.size()) return false;
+  for (qsizetype i = 0; i < plain.size(); ++i) {
+    const inventory::Product &a = plain.at(i);
+    const inventory::Product &b = listed.at(i);
+    if (a.id != b.id || a.name != b.name || a.manufacturer != b.manufacturer || a.pricePaisa != b.pricePaisa ||
+        a.mrpPaisa != b.mrpPaisa || a.stockOnHand != b.stockOnHand) {
+      return false;
+    }
+  }
+  return true;
+}
+
 // A port nothing listens on: connections are refused, which the list takes as offline.
 QString refusedOrigin() {
   QTcpServer probe;
@@ -264,6 +304,11 @@ void BM_InventoryHomeQueryChange(benchmark::State &state) {
     const InventoryListState &list = home.container->notifier(inventoryListControllerProvider).state();
     if (!cardsFollowRows(home.screen->productsTab(), list.products)) {
       state.SkipWithError("the cards shown are not the page's rows");
+      return;
+    }
+    // The device's own page, checked against the plain statement outside the timing.
+    if (!fromServer && !sameAsThePlainPage(list.products, text)) {
+      state.SkipWithError("the device's page differs from the plain statement's");
       return;
     }
   }

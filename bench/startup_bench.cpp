@@ -1,11 +1,13 @@
 // The start of the program as a cashier waits for it: from building the root view into a fresh window until
 // its first frame has been drawn and the local database has been created and migrated in a data folder that
-// held nothing before. The program is interactive within one second of launch; this is the part of that
-// second the application itself spends (the runner loading the library comes before it).
+// held nothing before (the start opens it itself; the bench only waits for it). The program is interactive
+// within one second of launch; this is the part of that second the application itself spends (the runner
+// loading the library comes before it).
 //
 // Printed beside the total, as the trace of where the start goes (medians): the fonts' registration (once
 // per process, before the timing), the theme, the root view built, the first frame drawn and the database
-// ready, and the database's open and migrations on their own. The schema a fresh open makes is checked to
+// ready, the database's open and migrations on their own, and whether the database was open before the
+// first frame. The schema a fresh open makes is checked to
 // equal the one its scripts make statement by statement.
 #include "platform/secure_store.h"
 #include "tavrolinde_mobile/src/app/tavrolinde_app.h"
@@ -28,6 +30,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -46,13 +49,24 @@ QApplication *startupBenchApplication() {
 }
 [[maybe_unused]] QApplication *const kStartupBenchApplication = startupBenchApplication();
 
+// The time of the root view's first paint, taken in the paint itself: what the event loop runs after it in
+// the same turn (the database's open, once the frame is out) is not the frame's.
 class FirstPaint final : public QObject {
  public:
-  bool painted = false;
+  FirstPaint(const QElapsedTimer &since, std::function<bool()> opened) : since_(since), opened_(std::move(opened)) {}
+  double paintedAt = -1;
+  bool openedBefore = false;  // whether the database had been opened by then
   bool eventFilter(QObject *, QEvent *event) override {
-    if (event->type() == QEvent::Paint) painted = true;
+    if (event->type() == QEvent::Paint && paintedAt < 0) {
+      paintedAt = double(since_.nsecsElapsed()) / 1e6;
+      openedBefore = opened_();
+    }
     return false;
   }
+
+ private:
+  const QElapsedTimer &since_;
+  std::function<bool()> opened_;
 };
 
 double startupMedian(std::vector<double> values) {
@@ -98,6 +112,7 @@ void BM_StartToFirstFrameWithAFreshDatabase(benchmark::State &state) {
     return;
   }
   std::vector<double> totals, themes, roots, frames, ready;
+  int openedBeforeFrame = 0;  // starts whose database was opened before their first frame
   for (auto _ : state) {
     QTemporaryDir folder;
     QElapsedTimer elapsed;
@@ -114,19 +129,27 @@ void BM_StartToFirstFrameWithAFreshDatabase(benchmark::State &state) {
       QMainWindow window;
       auto *root = new tavro::TavrolindeApp(container, &window, QString(), &window);
       roots.push_back(startupMillis(elapsed));
-      FirstPaint paint;
+      FirstPaint paint(elapsed, [&container] { return container.exists(tavro::appDatabaseProvider); });
       root->installEventFilter(&paint);
       window.setCentralWidget(root);
       window.resize(1280, 800);
       window.show();
-      (void)container.read(tavro::appDatabaseProvider);  // the start opens the database
       double frameAt = -1;
       double readyAt = -1;
-      while (frameAt < 0 || readyAt < 0) {
+      while ((frameAt < 0 || readyAt < 0) && startupMillis(elapsed) < 10'000) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        if (frameAt < 0 && paint.painted) frameAt = startupMillis(elapsed);
-        if (readyAt < 0 && tavro::readyAppDatabase(container.read(tavro::appDatabaseProvider))) readyAt = startupMillis(elapsed);
+        if (frameAt < 0 && paint.paintedAt >= 0) frameAt = paint.paintedAt;
+        // Only looked at once the start opened it: a read here would open it itself.
+        const bool opened = container.exists(tavro::appDatabaseProvider);
+        if (opened && readyAt < 0 && tavro::readyAppDatabase(container.read(tavro::appDatabaseProvider))) {
+          readyAt = startupMillis(elapsed);
+        }
       }
+      if (frameAt < 0 || readyAt < 0) {
+        state.SkipWithError("the start drew no frame or opened no database within 10 s");
+        return;
+      }
+      if (paint.openedBefore) ++openedBeforeFrame;
       const double total = startupMillis(elapsed);
       state.SetIterationTime(total / 1e3);
       totals.push_back(total);
@@ -150,9 +173,10 @@ void BM_StartToFirstFrameWithAFreshDatabase(benchmark::State &state) {
   state.counters["database_open_ms"] = startupMedian(opens);
   std::printf("start to first frame with a fresh database: %.0f ms (target < 1000 ms)\n", slowest);
   std::printf("  trace (medians): fonts %.0f ms once before the start; theme %.0f ms; root view built at %.0f ms; "
-              "first frame at %.0f ms; database ready at %.0f ms; database open and migrations alone %.0f ms\n",
+              "first frame at %.0f ms; database ready at %.0f ms; database open and migrations alone %.0f ms; "
+              "database opened before the first frame: %s\n",
               fontsMs, startupMedian(themes), startupMedian(roots), startupMedian(frames), startupMedian(ready),
-              startupMedian(opens));
+              startupMedian(opens), openedBeforeFrame > 0 ? "yes" : "no");
 }
 BENCHMARK(BM_StartToFirstFrameWithAFreshDatabase)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 

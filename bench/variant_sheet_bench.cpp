@@ -5,18 +5,26 @@
 //                               taken away again outside the timing, so every step starts from 100 rows.
 //   BM_VariantSheetOpenNear1000  the sheet opened with Colour × Storage × Type at 10 × 10 × 10 = 1,000 rows,
 //                                the limit: built, laid out and painted (budget: p95 under 100 ms).
-// Each checks the rows listed against the combinations the state computed, in order.
+// The sheet opened at 1,000 rows is shown and laid out inside the timing (the window shows a new central
+// widget only on the next turn of the event loop, which the timing would otherwise leave out).
+// Rows are made only in and near the view. Each bench checks, outside its timing, that the rows listed are
+// the combinations the state computed, in order, and that scrolled from top to bottom every row stands where
+// a column of all the rows would put it: at its size hint, 8 pixels below the one before, reading its label.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QLabel>
 #include <QMainWindow>
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "tavrolinde_mobile/src/screens/inventory/product_add/gadget_define_sheet.h"
@@ -53,6 +61,52 @@ void pressKey(QLineEdit *edit, int key, const QString &text) {
   QApplication::sendEvent(edit, &press);
   QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
   QApplication::sendEvent(edit, &release);
+}
+
+// Empty when the rows stand as a column of every row would lay them out; else what differs.
+std::string rowsStandAsAColumn(tavro::GadgetDefineSheet *sheet, QWidget &window) {
+  using namespace tavro;
+  auto *list = window.findChild<QScrollArea *>(QStringLiteral("gadget-define-list"));
+  auto *holder = window.findChild<QWidget *>(QStringLiteral("gadget-define-rows"));
+  if (!list || !holder) return "no list of rows";
+  const QList<GadgetDefineCombo> &combos = sheet->state().combos();
+  if (sheet->rowCount() != combos.size()) return "the rows listed are not the combinations";
+  QHash<QString, qsizetype> indexOf;
+  for (qsizetype i = 0; i < combos.size(); ++i) indexOf.insert(combos.at(i).key, i);
+  std::vector<int> tops(size_t(combos.size()), -1);
+  std::vector<int> heights(size_t(combos.size()), -1);
+  const QString prefix = QStringLiteral("gadget-define-row-");
+  QScrollBar *bar = list->verticalScrollBar();
+  const int step = std::max(1, list->viewport()->height() / 2);
+  for (int value = 0;; value += step) {
+    bar->setValue(std::min(value, bar->maximum()));
+    QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    for (QWidget *row : holder->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+      if (!row->isVisible() || !row->objectName().startsWith(prefix + u'{')) continue;
+      const qsizetype index = indexOf.value(row->objectName().mid(prefix.size()), -1);
+      if (index < 0) return "a row of no combination: " + row->objectName().toStdString();
+      auto *title = row->findChild<QLabel *>(QStringLiteral("gadget-define-row-title"));
+      if (!title || title->text() != freeformVariantLabel(combos.at(index).pairs).value_or(QString())) return "a row reads another label";
+      const int hint = row->hasHeightForWidth() ? row->heightForWidth(holder->width()) : row->sizeHint().height();
+      if (row->height() != hint || row->width() != holder->width() || row->x() != 0) {
+        return "row " + std::to_string(index) + " is " + std::to_string(row->width()) + "x" + std::to_string(row->height()) +
+               ", its hint " + std::to_string(hint);
+      }
+      tops[size_t(index)] = row->y();
+      heights[size_t(index)] = row->height();
+    }
+    if (bar->value() >= bar->maximum()) break;
+  }
+  bar->setValue(0);
+  QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+  int top = 0;
+  for (size_t i = 0; i < tops.size(); ++i) {
+    if (tops[i] < 0) return "row " + std::to_string(i) + " was never made";
+    if (tops[i] != top) return "row " + std::to_string(i) + " stands at " + std::to_string(tops[i]) + ", not " + std::to_string(top);
+    top += heights[i] + 8;
+  }
+  if (!tops.empty() && holder->height() != top - 8) return "the rows' holder is not as tall as its rows";
+  return {};
 }
 
 void BM_VariantSheetValueAdded(benchmark::State &state) {
@@ -103,6 +157,13 @@ void BM_VariantSheetValueAdded(benchmark::State &state) {
       break;
     }
     state.PauseTiming();
+    if (step == 0) {
+      const std::string wrong = rowsStandAsAColumn(sheet, window);
+      if (!wrong.empty()) {
+        state.SkipWithError(("the rows do not stand as a column: " + wrong).c_str());
+        break;
+      }
+    }
     sheet->state().options()[1].values.removeLast();
     sheet->state().recompute();
     sheet->rebuild();
@@ -152,6 +213,7 @@ void BM_VariantSheetOpenNear1000(benchmark::State &state) {
     sheet->state().recompute();
     sheet->rebuild();
     window.setCentralWidget(sheet);
+    sheet->show();
     QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     window.repaint();
     millis.push_back(double(timer.nsecsElapsed()) / 1e6);
@@ -160,6 +222,13 @@ void BM_VariantSheetOpenNear1000(benchmark::State &state) {
       break;
     }
     state.PauseTiming();
+    if (millis.size() == 1) {
+      const std::string wrong = rowsStandAsAColumn(sheet, window);
+      if (!wrong.empty()) {
+        state.SkipWithError(("the rows do not stand as a column: " + wrong).c_str());
+        break;
+      }
+    }
     window.close();
     state.ResumeTiming();
   }

@@ -348,18 +348,22 @@ QCoro::Task<InventorySnapshot> fetchInventoryPage(std::shared_ptr<ApiClient> api
 }
 
 InventorySnapshot cachedInventoryPage(SqliteDatabase &db, const std::optional<QString> &search) {
-  static const QString kColumns = QStringLiteral(
-      "SELECT p.id, p.name, p.name_bn, p.generic_name, p.strength, p.manufacturer, p.selling_price_minor, p.mrp_minor,"
+  // The page is chosen on the products alone and only its own rows have their stock summed: summed in the
+  // selection, the stock was worked out for every match before the sort kept the first page (thousands of
+  // matches for a short prefix such as "napa 1").
+  static const QString kPage = QStringLiteral(
+      "WITH page AS MATERIALIZED (SELECT p.rowid AS rid, p.name AS name FROM products p"
+      " WHERE p.status <> 'archived' AND p.is_catalog_ref = 0%1 ORDER BY p.name LIMIT ?)"
+      " SELECT p.id, p.name, p.name_bn, p.generic_name, p.strength, p.manufacturer, p.selling_price_minor, p.mrp_minor,"
       " p.ncd_class, p.is_antibiotic, p.rx_required, p.image_url, p.is_recalled, p.supershop_department,"
       " p.supershop_category, p.variant_group_id, p.inventory_mode,"
       " (SELECT COALESCE(SUM(b.stock_qty), 0) FROM batches b WHERE b.product_id = p.id) AS stock_on_hand"
-      " FROM products p WHERE p.status <> 'archived' AND p.is_catalog_ref = 0");
+      " FROM page CROSS JOIN products p ON p.rowid = page.rid ORDER BY page.name");
+  static const QString kAll = kPage.arg(QString());
+  static const QString kMatching = kPage.arg(QStringLiteral(" AND p.rowid IN (SELECT rowid FROM products_fts WHERE products_fts MATCH ?)"));
   const std::optional<QString> match = search ? buildFtsMatchExpression(trimText(*search)) : std::nullopt;
-  const QList<SqlRow> rows =
-      match ? db.query(kColumns + QStringLiteral(" AND p.rowid IN (SELECT rowid FROM products_fts WHERE products_fts"
-                                                 " MATCH ?) ORDER BY p.name LIMIT ?"),
-                       *match, qint64(InventoryQuery::kLimit))
-            : db.query(kColumns + QStringLiteral(" ORDER BY p.name LIMIT ?"), qint64(InventoryQuery::kLimit));
+  const QList<SqlRow> rows = match ? db.query(kMatching, *match, qint64(InventoryQuery::kLimit))
+                                   : db.query(kAll, qint64(InventoryQuery::kLimit));
   InventorySnapshot snapshot;
   QStringList names;
   for (const SqlRow &row : rows) {

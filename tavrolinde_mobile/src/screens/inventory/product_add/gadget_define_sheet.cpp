@@ -18,6 +18,7 @@
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -25,8 +26,13 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <limits>
+#include <vector>
 
 namespace tavro {
 
@@ -151,6 +157,28 @@ struct ComboRowView {
   ColorToken statusTone = ColorToken::fgMuted;
   std::optional<QString> error;
 };
+
+// What decides a row's height: which of its parts show, and whether their texts need more than Latin
+// letters (a Bengali line may stand taller). Rows of one shape are equally tall at one width.
+quint32 rowShape(const ComboRowView &view) {
+  const auto wide = [](const QString &text) {
+    for (const QChar c : text) {
+      if (c.unicode() > 0xff) return true;
+    }
+    return false;
+  };
+  quint32 shape = 0;
+  if (view.editable) shape |= 1u << 0;
+  if (view.editable && view.showListPrice) shape |= 1u << 1;
+  if (view.status) shape |= 1u << 2;
+  if (view.error) shape |= 1u << 3;
+  if (view.current) shape |= 1u << 4;
+  if (view.label.isEmpty()) shape |= 1u << 5;
+  if (wide(view.label)) shape |= 1u << 6;
+  if (view.status && wide(*view.status)) shape |= 1u << 7;
+  if (view.error && wide(*view.error)) shape |= 1u << 8;
+  return shape;
+}
 
 struct ComboRowActions {
   std::function<void(bool)> onTicked;
@@ -319,6 +347,16 @@ QString takaText(qint64 minor) {
 
 using namespace gadget_define_view;
 
+// Every listed row: what it shows, where it stands and how tall it is, in combination order.
+struct GadgetDefineSheet::ListedRows {
+  std::vector<ComboRowView> views;
+  std::vector<int> tops;
+  std::vector<int> sizes;
+  QHash<quint32, int> heights;  // by row shape, at `width`
+  int width = -1;
+  bool byWidth = false;  // whether a row's height follows the width
+};
+
 GadgetDefineSheet::GadgetDefineSheet(OwnerGadgetVariantBase base, std::shared_ptr<ProductActionsController> controller,
                                      GadgetDefineVariantsOptions options, Hooks hooks, DraggableSheetController *scroll,
                                      QWidget *parent)
@@ -342,6 +380,7 @@ GadgetDefineSheet::GadgetDefineSheet(OwnerGadgetVariantBase base, std::shared_pt
   outer->addWidget(header_);
 
   auto *list = new QScrollArea(this);
+  list_ = list;
   list->setObjectName(QStringLiteral("gadget-define-list"));
   list->setWidgetResizable(true);
   list->setFrameShape(QFrame::NoFrame);
@@ -436,9 +475,15 @@ GadgetDefineSheet::GadgetDefineSheet(OwnerGadgetVariantBase base, std::shared_pt
     rebuild();
   });
   section->addWidget(listSwitch_);
-  rowsColumn_ = new QVBoxLayout;
-  rowsColumn_->setSpacing(8);
-  section->addLayout(rowsColumn_);
+  listed_ = std::make_unique<ListedRows>();
+  rowsHolder_ = new QWidget(combosSection_);
+  rowsHolder_->setObjectName(QStringLiteral("gadget-define-rows"));
+  rowsHolder_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+  rowsHolder_->setFixedHeight(0);
+  rowsHolder_->installEventFilter(this);
+  section->addWidget(rowsHolder_);
+  list->viewport()->installEventFilter(this);
+  connect(list->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { showRowsInView(); });
   column->addWidget(combosSection_);
 
   emptyBox_ = defineToneBox(QStringLiteral("gadget-define-empty"), ColorToken::fgMuted, ColorToken::surface, ColorToken::border, body);
@@ -461,6 +506,19 @@ GadgetDefineSheet::GadgetDefineSheet(OwnerGadgetVariantBase base, std::shared_pt
 }
 
 GadgetDefineSheet::~GadgetDefineSheet() = default;
+
+bool GadgetDefineSheet::eventFilter(QObject *watched, QEvent *event) {
+  // The rows follow the holder's width; which rows exist follows the view (scrolled, resized, or moved by
+  // the options above growing).
+  if (watched == rowsHolder_ && event->type() == QEvent::Resize && rowsHolder_->width() != listed_->width) {
+    placeRows();
+    showRowsInView();
+  } else if ((watched == rowsHolder_ && event->type() == QEvent::Move) ||
+             (watched == list_->viewport() && event->type() == QEvent::Resize)) {
+    showRowsInView();
+  }
+  return QWidget::eventFilter(watched, event);
+}
 
 QString GadgetDefineSheet::formattedMoney(qint64 minor) const {
   MoneyFormatOptions format;
@@ -579,94 +637,194 @@ void GadgetDefineSheet::rebuild() {
   footer_->setProps(std::move(footer));
 }
 
-void GadgetDefineSheet::rebuildRows(const GadgetDefineEvaluation &evaluation) {
+ComboRow *GadgetDefineSheet::makeRow(const QString &key) {
+  ComboRowActions actions;
+  actions.onTicked = [this, key](bool on) {
+    state_.entry(key).selected = on;
+    rebuild();
+  };
+  actions.onMarkCurrent = [this, key] {
+    state_.currentKey = key;
+    rebuild();
+  };
+  actions.onPrice = [this, key](const QString &text) {
+    state_.setRowPriceText(key, text);
+    rebuild();
+  };
+  actions.onListPrice = [this, key](const QString &text) {
+    state_.entry(key).listPriceText = text;
+    rebuild();
+  };
+  actions.onBarcode = [this, key](const QString &text) {
+    state_.entry(key).barcodeText = text;
+    rebuild();
+  };
+  return new ComboRow(key, bengali_, state_.convertMode(), {priceLabel(false), priceLabel(true)}, std::move(actions), rowsHolder_);
+}
+
+ComboRowView GadgetDefineSheet::rowView(qsizetype index, const GadgetDefineEvaluation &evaluation,
+                                        const std::optional<QString> &current) {
   const bool bn = bengali_;
   const bool convert = state_.convertMode();
+  const GadgetDefineCombo &combo = state_.combos().at(index);
+  const QString &key = combo.key;
+  const GadgetDefineRowEntry &entry = state_.entry(key);
+  ComboRowView view;
+  view.label = freeformVariantLabel(combo.pairs).value_or(QString());
+  view.created = state_.isCreated(key);
+  view.selected = entry.selected;
+  view.current = current && *current == key;
+  view.editable = convert ? (!view.current && !view.created) : (entry.selected && !view.created);
+  view.showListPrice = state_.showListPrice;
+  view.priceText = entry.priceText;
+  view.listPriceText = entry.listPriceText;
+  view.barcodeText = entry.barcodeText;
+  if (view.current) {
+    view.statusTone = ColorToken::accentStrong;
+    if (options_.convertCurrentPriceMinor && options_.convertCurrentStock) {
+      const QString price = formattedMoney(*options_.convertCurrentPriceMinor);
+      const QString stock = QString::number(*options_.convertCurrentStock);
+      view.status = bn ? QStringLiteral("বর্তমান ") + price + QStringLiteral(" দাম ও ") + toBnDigits(stock) +
+                             QStringLiteral(" স্টক ঠিক থাকবে (পণ্যের পাতায় বদলানো যাবে)")
+                       : QStringLiteral("Keeps its ") + price + QStringLiteral(" price & ") + stock +
+                             QStringLiteral(" in stock (edit on the product page)");
+    } else {
+      view.status = trEnBn(bn, QStringLiteral("Keeps its stock & price"), QStringLiteral("এর স্টক ও দাম ঠিক থাকবে"));
+    }
+  } else if (view.created) {
+    view.status = trEnBn(bn, QStringLiteral("Created"), QStringLiteral("তৈরি হয়েছে"));
+    view.statusTone = ColorToken::successStrong;
+  } else if (convert) {
+    view.status = trEnBn(bn, QStringLiteral("New variant"), QStringLiteral("নতুন ভ্যারিয়েন্ট"));
+  }
+  view.error = evaluation.rowErrors.value(index);
+  return view;
+}
+
+void GadgetDefineSheet::rebuildRows(const GadgetDefineEvaluation &evaluation) {
   const std::optional<QString> current = state_.effectiveCurrentKey();
+  const QList<GadgetDefineCombo> &combos = state_.combos();
   QStringList order;
-  QHash<QString, ComboRow *> kept;
-  for (qsizetype index = 0; index < state_.combos().size(); ++index) {
-    const GadgetDefineCombo &combo = state_.combos().at(index);
-    const QString key = combo.key;
-    ComboRow *row = rows_.take(key);
-    if (!row) {
-      ComboRowActions actions;
-      actions.onTicked = [this, key](bool on) {
-        state_.entry(key).selected = on;
-        rebuild();
-      };
-      actions.onMarkCurrent = [this, key] {
-        state_.currentKey = key;
-        rebuild();
-      };
-      actions.onPrice = [this, key](const QString &text) {
-        state_.setRowPriceText(key, text);
-        rebuild();
-      };
-      actions.onListPrice = [this, key](const QString &text) {
-        state_.entry(key).listPriceText = text;
-        rebuild();
-      };
-      actions.onBarcode = [this, key](const QString &text) {
-        state_.entry(key).barcodeText = text;
-        rebuild();
-      };
-      row = new ComboRow(key, bn, convert, {priceLabel(false), priceLabel(true)}, std::move(actions), combosSection_);
-    }
-    const GadgetDefineRowEntry &entry = state_.entry(key);
-    ComboRowView view;
-    view.label = freeformVariantLabel(combo.pairs).value_or(QString());
-    view.created = state_.isCreated(key);
-    view.selected = entry.selected;
-    view.current = current && *current == key;
-    view.editable = convert ? (!view.current && !view.created) : (entry.selected && !view.created);
-    view.showListPrice = state_.showListPrice;
-    view.priceText = entry.priceText;
-    view.listPriceText = entry.listPriceText;
-    view.barcodeText = entry.barcodeText;
-    if (view.current) {
-      view.statusTone = ColorToken::accentStrong;
-      if (options_.convertCurrentPriceMinor && options_.convertCurrentStock) {
-        const QString price = formattedMoney(*options_.convertCurrentPriceMinor);
-        const QString stock = QString::number(*options_.convertCurrentStock);
-        view.status = bn ? QStringLiteral("বর্তমান ") + price + QStringLiteral(" দাম ও ") + toBnDigits(stock) +
-                               QStringLiteral(" স্টক ঠিক থাকবে (পণ্যের পাতায় বদলানো যাবে)")
-                         : QStringLiteral("Keeps its ") + price + QStringLiteral(" price & ") + stock +
-                               QStringLiteral(" in stock (edit on the product page)");
-      } else {
-        view.status = trEnBn(bn, QStringLiteral("Keeps its stock & price"), QStringLiteral("এর স্টক ও দাম ঠিক থাকবে"));
-      }
-    } else if (view.created) {
-      view.status = trEnBn(bn, QStringLiteral("Created"), QStringLiteral("তৈরি হয়েছে"));
-      view.statusTone = ColorToken::successStrong;
-    } else if (convert) {
-      view.status = trEnBn(bn, QStringLiteral("New variant"), QStringLiteral("নতুন ভ্যারিয়েন্ট"));
-    }
-    view.error = evaluation.rowErrors.value(index);
-    row->show(view);
-    kept.insert(key, row);
-    order.append(key);
+  order.reserve(combos.size());
+  std::vector<ComboRowView> views;
+  views.reserve(size_t(combos.size()));
+  for (qsizetype index = 0; index < combos.size(); ++index) {
+    order.append(combos.at(index).key);
+    views.push_back(rowView(index, evaluation, current));
   }
   // Rows of combinations that went are dropped; their entries stay in the state for when they come back.
-  for (ComboRow *gone : std::as_const(rows_)) {
-    rowsColumn_->removeWidget(gone);
-    gone->hide();
-    gone->deleteLater();
-  }
-  rows_ = kept;
   if (order != rowOrder_) {
-    // Only the rows out of place move: a value added puts a few new rows between rows that stay.
-    for (int i = 0; i < order.size(); ++i) {
-      ComboRow *row = rows_.value(order.at(i));
-      QLayoutItem *at = rowsColumn_->itemAt(i);
-      if (at && at->widget() == row) continue;
-      rowsColumn_->removeWidget(row);
-      rowsColumn_->insertWidget(i, row);
+    const QSet<QString> listed(order.cbegin(), order.cend());
+    for (auto it = rows_.begin(); it != rows_.end();) {
+      if (listed.contains(it.key())) {
+        ++it;
+        continue;
+      }
+      it.value()->hide();
+      it.value()->deleteLater();
+      it = rows_.erase(it);
     }
-    rowOrder_ = order;
+    rowOrder_ = std::move(order);
   }
-  for (ComboRow *row : std::as_const(rows_)) {
+  listed_->views = std::move(views);
+  placeRows();
+  showRowsInView();
+}
+
+int GadgetDefineSheet::rowHeight(const ComboRowView &view, int width) {
+  const quint32 shape = rowShape(view);
+  if (const auto found = listed_->heights.constFind(shape); found != listed_->heights.cend()) return *found;
+  // A row of this shape made aside and measured as a column of rows would size it.
+  ComboRow probe(QStringLiteral("probe"), bengali_, state_.convertMode(), {priceLabel(false), priceLabel(true)}, {}, rowsHolder_);
+  probe.show(view);
+  probe.ensurePolished();
+  int height = probe.sizeHint().height();
+  if (probe.hasHeightForWidth()) {
+    height = probe.heightForWidth(width);
+    listed_->byWidth = true;
+  }
+  height = std::clamp(height, probe.minimumHeight(), probe.maximumHeight());
+  listed_->heights.insert(shape, height);
+  return height;
+}
+
+void GadgetDefineSheet::placeRows() {
+  const int width = rowsHolder_->width();
+  if (width != listed_->width && listed_->byWidth) listed_->heights.clear();
+  listed_->width = width;
+  const std::vector<ComboRowView> &views = listed_->views;
+  listed_->tops.resize(views.size());
+  listed_->sizes.resize(views.size());
+  int top = 0;
+  for (size_t i = 0; i < views.size(); ++i) {
+    if (i > 0) top += kRowGap;
+    const int height = rowHeight(views[i], width);
+    listed_->tops[i] = top;
+    listed_->sizes[i] = height;
+    top += height;
+  }
+  if (rowsHolder_->height() != top) rowsHolder_->setFixedHeight(top);
+  rowsHolder_->setVisible(!views.empty());
+}
+
+void GadgetDefineSheet::showRowsInView() {
+  // The view in the holder's coordinates, widened above and below so that a scroll finds the next rows
+  // already made.
+  QWidget *viewport = list_->viewport();
+  const int viewTop = rowsHolder_->mapFrom(viewport, QPoint(0, 0)).y();
+  const int reach = std::max(viewport->height() / 2, kMinReach);
+  // A sheet of a few rows has them all made, so that Tab walks through every field.
+  const bool all = qsizetype(listed_->tops.size()) <= kAllMade;
+  const int from = all ? std::numeric_limits<int>::min() : viewTop - reach;
+  const int to = all ? std::numeric_limits<int>::max() : viewTop + viewport->height() + reach;
+  const int width = rowsHolder_->width();
+  QSet<ComboRow *> inView;
+  const std::vector<int> &tops = listed_->tops;
+  const std::vector<int> &sizes = listed_->sizes;
+  // Rows stand in order, so the first one reaching into the view is found by halving.
+  size_t low = 0;
+  size_t high = tops.size();
+  while (low < high) {
+    const size_t middle = (low + high) / 2;
+    if (tops[middle] + sizes[middle] < from) {
+      low = middle + 1;
+    } else {
+      high = middle;
+    }
+  }
+  for (size_t i = low; i < tops.size(); ++i) {
+    const int top = tops[i];
+    const int height = sizes[i];
+    if (top > to) break;
+    const QString &key = rowOrder_.at(qsizetype(i));
+    ComboRow *row = rows_.value(key);
+    if (!row) {
+      row = makeRow(key);
+      rows_.insert(key, row);
+    }
+    row->show(listed_->views[i]);
+    const QRect place(0, top, width, height);
+    if (row->geometry() != place) row->setGeometry(place);
     if (row->isHidden()) row->setVisible(true);
+    inView.insert(row);
+  }
+  // Rows out of reach are hidden, except the one holding the focus; beyond a few screens' worth they go,
+  // and are made again when needed.
+  QWidget *focus = QApplication::focusWidget();
+  const bool trim = rows_.size() > kKeptRows;
+  for (auto it = rows_.begin(); it != rows_.end();) {
+    ComboRow *row = it.value();
+    if (inView.contains(row) || (focus && row->isAncestorOf(focus))) {
+      ++it;
+      continue;
+    }
+    if (!row->isHidden()) row->hide();
+    if (trim) {
+      row->deleteLater();
+      it = rows_.erase(it);
+    } else {
+      ++it;
+    }
   }
 }
 

@@ -6,6 +6,8 @@
 
 #include <QAbstractButton>
 #include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 #include <qcoro/qcorotimer.h>
 
@@ -184,6 +186,42 @@ TEST_F(GadgetDefineSheetTest, TooManyCombinationsBuildNoRowsAndSayHowMany) {
   settle(50);
   EXPECT_EQ(sheet()->rowCount(), 1000);
   EXPECT_EQ(blockReason(), QStringLiteral("Enter a selling price — 1000 variants below"));
+}
+
+TEST_F(GadgetDefineSheetTest, AThousandRowsAreListedButOnlyThoseNearTheViewAreMade) {
+  openSheet(baseNamed(QStringLiteral("Cable")));
+  GadgetDefineState &state = sheet()->state();
+  QStringList ten;
+  for (int i = 0; i < 10; ++i) ten.append(QStringLiteral("V%1").arg(i));
+  state.options() = {{QStringLiteral("Length"), ten}, {QStringLiteral("Type"), ten}, {QStringLiteral("Colour"), ten}};
+  state.recompute();
+  sheet()->rebuild();
+  settle(20);
+  ASSERT_EQ(sheet()->rowCount(), 1000);
+  EXPECT_LT(sheet()->builtRowCount(), 60);
+  typeInto(QStringLiteral("gadget-define-base-price"), QStringLiteral("100"));
+
+  // The last row, scrolled to, is made at the foot of the rows, reading its own combination and the base price.
+  auto *list = findShown<QScrollArea>(QStringLiteral("gadget-define-list"));
+  ASSERT_NE(list, nullptr);
+  list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum());
+  settle(20);
+  const QString last = state.combos().last().key;
+  QWidget *row = findShown<QWidget>(QStringLiteral("gadget-define-row-") + last);
+  ASSERT_NE(row, nullptr);
+  EXPECT_TRUE(row->isVisibleTo(window()));
+  EXPECT_EQ(row->findChild<QLabel *>(QStringLiteral("gadget-define-row-title"))->text(), QStringLiteral("V9 / V9 / V9"));
+  EXPECT_EQ(row->geometry().bottom() + 1, findShown<QWidget>(QStringLiteral("gadget-define-rows"))->height());
+  EXPECT_EQ(fieldText(QStringLiteral("gadget-define-selling-") + last), QStringLiteral("100"));
+  typeInto(QStringLiteral("gadget-define-selling-") + last, QStringLiteral("250"));
+  EXPECT_EQ(state.entry(last).priceText, QStringLiteral("250"));
+
+  // Back at the top the first row shows again; the row being typed into keeps its focus.
+  list->verticalScrollBar()->setValue(0);
+  settle(20);
+  EXPECT_EQ(fieldText(QStringLiteral("gadget-define-selling-") + state.combos().first().key), QStringLiteral("100"));
+  EXPECT_TRUE(row->isAncestorOf(QApplication::focusWidget()));
+  EXPECT_LT(sheet()->builtRowCount(), 120);
 }
 
 TEST_F(GadgetDefineSheetTest, APartialRunKeepsItsGroupAndTheResubmitSendsOnlyTheRest) {
