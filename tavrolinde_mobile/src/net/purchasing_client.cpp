@@ -1,9 +1,13 @@
 #include "tavrolinde_mobile/src/net/purchasing_client.h"
 
 #include "tavrolinde_mobile/src/net/api_client_provider.h"
+#include "tavrolinde_mobile/src/net/media_client.h"
+#include "tavrolinde_mobile/src/net/raw_answer.h"
 #include "tavrolinde_mobile/src/util/wire_fields.h"
 #include "tavrolinde_mobile/src/net/worker_paths.h"
 #include "tavrolinde_shared/src/utils/text.h"
+
+#include <chrono>
 
 namespace tavro {
 
@@ -31,9 +35,19 @@ PurchasingPage<Row> parsePage(const Json &data) {
   return PurchasingPage<Row>{objectRowsOf<Row>(data, "items"), wireBool(data, "has_more").value_or(false), false};
 }
 
+// The reader's object, or the unreadable-answer error when the answer holds a field of the wrong kind.
+template <class Read>
+auto readOrUnreadable(Read read) -> PurchasingResult<decltype(read())> {
+  try {
+    return Ok(read());
+  } catch (const WireFieldTypeError &bad) {
+    return Err(purchasingUnreadableAnswer(bad));
+  }
+}
+
 template <class Row>
 PurchasingResult<PurchasingPage<Row>> mapList(const ApiResult &answer, QList<Row> (*samples)()) {
-  if (answer.isOk()) return Ok(parsePage<Row>(answer.value()));
+  if (answer.isOk()) return readOrUnreadable([&] { return parsePage<Row>(answer.value()); });
   const AuthApiError &error = answer.error();
   if (error.isUnauthorized()) return Err(mapPurchasingError(error));
   if (isPurchasingFallbackFailure(error)) return Ok(PurchasingPage<Row>{samples(), false, true});
@@ -43,7 +57,12 @@ PurchasingResult<PurchasingPage<Row>> mapList(const ApiResult &answer, QList<Row
 template <class T>
 PurchasingResult<T> mapOne(const ApiResult &answer) {
   if (answer.isErr()) return Err(mapPurchasingError(answer.error()));
-  return Ok(T::fromJson(answer.value()));
+  return readOrUnreadable([&] { return T::fromJson(answer.value()); });
+}
+
+PurchasingResult<std::monostate> mapVoid(const ApiResult &answer) {
+  if (answer.isErr()) return Err(mapPurchasingError(answer.error()));
+  return Ok(std::monostate());
 }
 
 std::optional<PurchasingError> placeholderMiss(const QString &id) {
@@ -57,6 +76,34 @@ Result<QString, PurchasingError> objectPath(const char *collection, const QStrin
   const Result<QString, AuthApiError> segment = WorkerPaths::segment(id, QStringLiteral("id"));
   if (segment.isErr()) return Err(mapPurchasingError(segment.error()));
   return Ok(QStringLiteral("/api/%1/").arg(QLatin1String(collection)) + segment.value() + QString::fromUtf8(tail));
+}
+
+// "/api/goods-receipts/<id>/attachments/<attachment id>", each id one segment.
+Result<QString, PurchasingError> attachmentPath(const QString &grnId, const QString &attachmentId) {
+  const Result<QString, PurchasingError> owner = objectPath("goods-receipts", grnId, "/attachments/");
+  if (owner.isErr()) return owner;
+  const Result<QString, AuthApiError> segment = WorkerPaths::segment(attachmentId, QStringLiteral("attachment id"));
+  if (segment.isErr()) return Err(mapPurchasingError(segment.error()));
+  return Ok(owner.value() + segment.value());
+}
+
+// The refusal a raw answer carries by the shared rules, or none.
+std::optional<PurchasingError> rawRefusal(const HttpResult &result) {
+  if (result.isErr()) return std::nullopt;
+  const std::optional<Json> body = rawRefusalBody(result.value());
+  if (!body) return std::nullopt;
+  return purchasingErrorFromBody(*body, result.value().status);
+}
+
+PurchasingError rawFailure(const QString &prefix, const HttpResult &result) {
+  return PurchasingError(PurchasingErrorKind::transient, prefix + rawFailureText(result));
+}
+
+ApiCallOptions recentOfSupplier(const QString &supplierId) {
+  ApiCallOptions options;
+  options.query = {{QStringLiteral("page"), QStringLiteral("1")}, {QStringLiteral("limit"), QStringLiteral("10")}};
+  if (!supplierId.isEmpty()) options.query.append({QStringLiteral("supplier_id"), supplierId});
+  return options;
 }
 
 template <class T>
@@ -137,6 +184,26 @@ PurchasingError mapPurchasingError(const AuthApiError &error) {
     case AuthApiErrorKind::cancelled: return PurchasingError(PurchasingErrorKind::transient, error.message());
   }
   return PurchasingError(PurchasingErrorKind::unknown, error.message());
+}
+
+PurchasingError purchasingCodeToError(const QString &code, const QString &message, int status) {
+  if (code == QLatin1String("not_found")) return PurchasingError(PurchasingErrorKind::notFound, message);
+  if (code == QLatin1String("unauthenticated") || code == QLatin1String("invalid_credentials") ||
+      code == QLatin1String("session_expired")) {
+    return PurchasingError(PurchasingErrorKind::unauthorized, message);
+  }
+  if (status >= 500) return PurchasingError(PurchasingErrorKind::transient, message);
+  return PurchasingError(PurchasingErrorKind::validation, message, code);
+}
+
+PurchasingError purchasingErrorFromBody(const Json &body, int status) {
+  const BodyRefusal refusal = readBodyRefusal(body);
+  return purchasingCodeToError(refusal.code, refusal.message.value_or(refusal.code), status);
+}
+
+PurchasingError purchasingUnreadableAnswer(const std::exception &fault, const QString &prefix) {
+  return PurchasingError(PurchasingErrorKind::unknown,
+                         prefix + reportUnreadableAnswer(fault, QStringLiteral("purchasing.unreadable_answer")));
 }
 
 bool isPurchasingFallbackFailure(const AuthApiError &error) {
@@ -343,6 +410,12 @@ GoodsReceiptAttachmentDto GoodsReceiptAttachmentDto::fromJson(const Json &o) {
                                    pcd::whole(o, "size_bytes"), pcd::whole(o, "created_at")};
 }
 
+SupplierInvoiceDisputeResultDto SupplierInvoiceDisputeResultDto::fromJson(const Json &o) {
+  wireText(o, "status");
+  wireBool(o, "changed");
+  return {};
+}
+
 Json SupplierWriteBody::toJson() const {
   Json body = Json::object();
   body["name"] = utf8FromQString(name);
@@ -388,6 +461,34 @@ QList<GoodsReceiptSummaryDto> mockGoodsReceipts() {
   return {grn};
 }
 
+QList<SupplierInvoiceSummaryDto> mockSupplierInvoices() {
+  SupplierInvoiceSummaryDto invoice;
+  invoice.id = QStringLiteral("sin_mock_1");
+  invoice.invoiceNo = QStringLiteral("INV-2026-0001");
+  invoice.supplierId = QStringLiteral("sup_mock_1");
+  invoice.supplierName = QStringLiteral("Meghna Pharma Distributors");
+  invoice.invoiceDate = 1'748'000'000;
+  invoice.dueDate = invoice.invoiceDate + 2'592'000;
+  invoice.amountMinor = 5'000'000;
+  invoice.paidMinor = 0;
+  invoice.status = QStringLiteral("unpaid");
+  invoice.isOverdue = false;
+  invoice.createdAt = invoice.invoiceDate;
+  invoice.updatedAt = invoice.invoiceDate;
+  return {invoice};
+}
+
+QList<SupplierPaymentDto> mockSupplierPayments() {
+  SupplierPaymentDto payment;
+  payment.id = QStringLiteral("spm_mock_1");
+  payment.paymentNo = QStringLiteral("PAY-MOCKAAAAAAA");
+  payment.amountMinor = 1'000'000;
+  payment.method = QStringLiteral("cash");
+  payment.paidAt = 1'748'050'000;
+  payment.createdAt = 1'748'050'000;
+  return {payment};
+}
+
 QCoro::Task<PurchasingResult<PurchasingPage<SupplierDto>>> PurchasingClient::listSuppliers(std::optional<QString> q) {
   ApiCallOptions options;
   options.query = {{QStringLiteral("page"), QStringLiteral("1")}, {QStringLiteral("limit"), QStringLiteral("50")}};
@@ -408,7 +509,9 @@ QCoro::Task<PurchasingResult<SupplierDto>> PurchasingClient::createSupplier(Supp
 
 QCoro::Task<PurchasingResult<std::optional<qint64>>> PurchasingClient::supplierPayablesTotalMinor() {
   const ApiResult answer = co_await api_->getJson(QStringLiteral("/api/suppliers/due-aging"));
-  if (answer.isOk()) co_return Ok(std::optional<qint64>(pcd::whole(answer.value(), "total_due_minor")));
+  if (answer.isOk()) {
+    co_return pcd::readOrUnreadable([&] { return std::optional<qint64>(pcd::whole(answer.value(), "total_due_minor")); });
+  }
   const AuthApiError &error = answer.error();
   if (!error.isUnauthorized() && isPurchasingFallbackFailure(error)) co_return Ok(std::optional<qint64>());
   co_return Err(mapPurchasingError(error));
@@ -441,8 +544,50 @@ QCoro::Task<PurchasingResult<GoodsReceiptDetailDto>> PurchasingClient::getGoodsR
   return pcd::getOne<GoodsReceiptDetailDto>(api_, "goods-receipts", std::move(id));
 }
 
+QCoro::Task<PurchasingResult<std::monostate>> PurchasingClient::cancelGoodsReceipt(QString id) {
+  const Result<QString, PurchasingError> path = pcd::objectPath("goods-receipts", id, "/cancel");
+  if (path.isErr()) co_return Err(path.error());
+  const ApiResult answer = co_await api_->postJson(path.value());
+  co_return pcd::mapVoid(answer);
+}
+
+QCoro::Task<PurchasingResult<PurchasingPage<SupplierInvoiceSummaryDto>>> PurchasingClient::listSupplierInvoices(
+    QString supplierId) {
+  const ApiResult answer =
+      co_await api_->getJson(QStringLiteral("/api/supplier-invoices"), pcd::recentOfSupplier(supplierId));
+  co_return pcd::mapList<SupplierInvoiceSummaryDto>(answer, &mockSupplierInvoices);
+}
+
 QCoro::Task<PurchasingResult<SupplierInvoiceDetailDto>> PurchasingClient::getSupplierInvoice(QString id) {
   return pcd::getOne<SupplierInvoiceDetailDto>(api_, "supplier-invoices", std::move(id));
+}
+
+QCoro::Task<PurchasingResult<PurchasingPage<SupplierPaymentDto>>> PurchasingClient::listSupplierPayments(
+    QString supplierId) {
+  const ApiResult answer =
+      co_await api_->getJson(QStringLiteral("/api/supplier-payments"), pcd::recentOfSupplier(supplierId));
+  co_return pcd::mapList<SupplierPaymentDto>(answer, &mockSupplierPayments);
+}
+
+QCoro::Task<PurchasingResult<SupplierInvoiceDisputeResultDto>> PurchasingClient::setSupplierInvoiceDisputed(
+    QString invoiceId, bool disputed, QString note) {
+  const Result<QString, PurchasingError> path = pcd::objectPath("supplier-invoices", invoiceId);
+  if (path.isErr()) co_return Err(path.error());
+  Json body = Json::object();
+  body["disputed"] = disputed;
+  if (!note.isEmpty()) body["note"] = utf8FromQString(note);
+  ApiRequest request;
+  request.method = QByteArrayLiteral("PATCH");
+  request.path = path.value();
+  request.headers.add("Content-Type", "application/json");
+  request.body = dumpJsonBytes(body);
+  const HttpResult result = co_await api_->send(std::move(request));
+  // A refused change is not read from its body: the exchange's own text stands.
+  if (result.isErr() || !isSuccessStatus(result.value().status)) co_return Err(pcd::rawFailure(QString(), result));
+  const std::optional<Json> answer = jsonObjectBody(result.value());
+  if (!answer) co_return Err(PurchasingError(PurchasingErrorKind::unknown, QStringLiteral("Response was not JSON")));
+  if (readBool(*answer, "ok") == false) co_return Err(purchasingErrorFromBody(*answer, result.value().status));
+  co_return pcd::readOrUnreadable([&] { return SupplierInvoiceDisputeResultDto::fromJson(rawAnswerData(*answer)); });
 }
 
 QCoro::Task<PurchasingResult<QList<GoodsReceiptAttachmentDto>>> PurchasingClient::listGrnAttachments(QString grnId) {
@@ -450,7 +595,70 @@ QCoro::Task<PurchasingResult<QList<GoodsReceiptAttachmentDto>>> PurchasingClient
   if (path.isErr()) co_return Err(path.error());
   const ApiResult answer = co_await api_->getJson(path.value());
   if (answer.isErr()) co_return Err(mapPurchasingError(answer.error()));
-  co_return Ok(attachmentRowsOf<GoodsReceiptAttachmentDto>(answer.value()));
+  co_return pcd::readOrUnreadable([&] { return attachmentRowsOf<GoodsReceiptAttachmentDto>(answer.value()); });
+}
+
+QCoro::Task<PurchasingResult<GoodsReceiptAttachmentDto>> PurchasingClient::uploadGrnAttachment(QByteArray bytes,
+                                                                                               QString contentType,
+                                                                                               QString fileName,
+                                                                                               QString grnId) {
+  const QString prefix = QStringLiteral("Upload failed: ");
+  const Result<QString, PurchasingError> path = pcd::objectPath("goods-receipts", grnId, "/attachments");
+  if (path.isErr()) co_return Err(path.error());
+  MultipartForm form;
+  try {
+    form.addFile(QStringLiteral("file"), fileName, contentType, bytes);
+  } catch (const MalformedMediaType &bad) {
+    co_return Err(purchasingUnreadableAnswer(bad, prefix));
+  }
+  ApiRequest request;
+  request.method = QByteArrayLiteral("POST");
+  request.path = path.value();
+  request.headers.add("Content-Type", form.contentTypeHeader());
+  request.body = form.body();
+  request.sendTimeout = std::chrono::seconds(30);
+  request.receiveTimeout = std::chrono::seconds(30);
+  const HttpResult result = co_await api_->send(std::move(request));
+  if (const std::optional<PurchasingError> refused = pcd::rawRefusal(result)) co_return Err(*refused);
+  if (result.isErr() || !isSuccessStatus(result.value().status)) co_return Err(pcd::rawFailure(prefix, result));
+  const std::optional<Json> answer = jsonObjectBody(result.value());
+  if (!answer) {
+    co_return Err(PurchasingError(PurchasingErrorKind::unknown, QStringLiteral("Upload response was not JSON")));
+  }
+  co_return pcd::readOrUnreadable([&] { return GoodsReceiptAttachmentDto::fromJson(rawAnswerData(*answer)); });
+}
+
+QCoro::Task<PurchasingResult<GoodsReceiptAttachmentFile>> PurchasingClient::downloadGrnAttachment(QString grnId,
+                                                                                                QString attachmentId,
+                                                                                                QString fileName) {
+  const Result<QString, PurchasingError> path = pcd::attachmentPath(grnId, attachmentId);
+  if (path.isErr()) co_return Err(path.error());
+  ApiRequest request;
+  request.path = path.value() + QStringLiteral("/file");
+  const HttpResult result = co_await api_->send(std::move(request));
+  if (result.isOk() && isSuccessStatus(result.value().status)) {
+    co_return Ok(GoodsReceiptAttachmentFile{result.value().body, fileName});
+  }
+  // The error body is not read: a missing file and a lost session have texts of their own.
+  const int status = result.isOk() ? result.value().status : 0;
+  if (status == 404) co_return Err(PurchasingError(PurchasingErrorKind::notFound, QStringLiteral("Attachment not found")));
+  if (status == 401) co_return Err(PurchasingError(PurchasingErrorKind::unauthorized, QStringLiteral("Unauthorized")));
+  co_return Err(pcd::rawFailure(QStringLiteral("Download failed: "), result));
+}
+
+QCoro::Task<PurchasingResult<std::monostate>> PurchasingClient::deleteGrnAttachment(QString grnId,
+                                                                                   QString attachmentId) {
+  const Result<QString, PurchasingError> path = pcd::attachmentPath(grnId, attachmentId);
+  if (path.isErr()) co_return Err(path.error());
+  ApiRequest request;
+  request.method = QByteArrayLiteral("DELETE");
+  request.path = path.value();
+  const HttpResult result = co_await api_->send(std::move(request));
+  if (const std::optional<PurchasingError> refused = pcd::rawRefusal(result)) co_return Err(*refused);
+  if (result.isErr() || !isSuccessStatus(result.value().status)) {
+    co_return Err(pcd::rawFailure(QStringLiteral("Delete failed: "), result));
+  }
+  co_return Ok(std::monostate());
 }
 
 const Provider<std::shared_ptr<PurchasingClient>> purchasingClientProvider{

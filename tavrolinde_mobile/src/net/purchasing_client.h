@@ -4,8 +4,12 @@
 // When the server cannot be reached (time-out, network failure, cancel) or answers 500, 502, 503 or 504,
 // the lists answer with built-in sample rows flagged isMock, so list screens stay usable; the sample ids
 // all contain "_mock_", and reading one of them answers at once with a transient error. Server refusals
-// and transport failures come back as a PurchasingError; an answer holding a value of the wrong JSON type
-// is a fault of the server and is thrown (WireFieldTypeError), never turned into a partial record.
+// and transport failures come back as a PurchasingError. An answer holding a value of the wrong JSON type is
+// a fault of the server: the readers throw WireFieldTypeError, and the client turns it into a
+// PurchasingUnknownError "Unexpected answer: …" with one crash-log entry, never a partial record.
+//
+// Uploads, downloads, deletes and the dispute flag go over the raw exchange (ApiClient::send): never
+// retried, and their refusals are read from the body by purchasingErrorFromBody.
 #pragma once
 
 #include "tavrolinde_mobile/src/net/api_client.h"
@@ -14,12 +18,15 @@
 #include "tavrolinde_shared/src/utils/json_read.h"
 #include "tavrolinde_shared/src/utils/result.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <qcoro/qcorotask.h>
 
+#include <exception>
 #include <memory>
 #include <optional>
+#include <variant>
 
 namespace tavro {
 
@@ -50,6 +57,17 @@ template <class T>
 using PurchasingResult = Result<T, PurchasingError>;
 
 PurchasingError mapPurchasingError(const AuthApiError &error);
+// A refusal read from a raw answer's body: "not_found" is not found; "unauthenticated",
+// "invalid_credentials" and "session_expired" unauthorized; a status of 500 or above (0: no answer)
+// transient; anything else validation with the code.
+PurchasingError purchasingCodeToError(const QString &code, const QString &message, int status);
+// The code and message of a refusal body ("error" an object, or the code itself; "unknown" when none; the
+// message falls back to the code), through purchasingCodeToError.
+PurchasingError purchasingErrorFromBody(const Json &body, int status);
+// An answer the client could not read: PurchasingUnknownError with `prefix` and the fault's text, recorded
+// once in the crash log.
+PurchasingError purchasingUnreadableAnswer(const std::exception &fault,
+                                           const QString &prefix = QStringLiteral("Unexpected answer: "));
 // Whether a list falls back to its sample rows: time-outs, network failures, cancels and 500, 502, 503,
 // 504 whatever their code.
 bool isPurchasingFallbackFailure(const AuthApiError &error);
@@ -275,6 +293,13 @@ struct SupplierInvoiceDetailDto {
   bool operator==(const SupplierInvoiceDetailDto &) const = default;
 };
 
+// The answer to a change of an invoice's dispute flag: its "status" and "changed" are only checked for their
+// kinds; callers use only the success of the call.
+struct SupplierInvoiceDisputeResultDto {
+  static SupplierInvoiceDisputeResultDto fromJson(const Json &object);
+  bool operator==(const SupplierInvoiceDisputeResultDto &) const = default;
+};
+
 struct GoodsReceiptAttachmentDto {
   QString id;
   QString filename;
@@ -286,10 +311,19 @@ struct GoodsReceiptAttachmentDto {
   bool operator==(const GoodsReceiptAttachmentDto &) const = default;
 };
 
+// A downloaded attachment: its bytes (maybe none) under the file name the caller gave.
+struct GoodsReceiptAttachmentFile {
+  QByteArray bytes;
+  QString fileName;
+  bool operator==(const GoodsReceiptAttachmentFile &) const = default;
+};
+
 // The built-in sample rows of the lists.
 QList<SupplierDto> mockSuppliers();
 QList<PurchaseOrderSummaryDto> mockPurchaseOrders();
 QList<GoodsReceiptSummaryDto> mockGoodsReceipts();
+QList<SupplierInvoiceSummaryDto> mockSupplierInvoices();
+QList<SupplierPaymentDto> mockSupplierPayments();
 
 class PurchasingClient {
  public:
@@ -307,8 +341,27 @@ class PurchasingClient {
   QCoro::Task<PurchasingResult<PurchasingPage<GoodsReceiptSummaryDto>>> listGoodsReceipts(
       int limit, std::optional<QString> status = std::nullopt, std::optional<QString> supplierId = std::nullopt);
   QCoro::Task<PurchasingResult<GoodsReceiptDetailDto>> getGoodsReceipt(QString id);
+  // POST ".../cancel" without a body; retried like the reads only where the API client's write rule allows.
+  QCoro::Task<PurchasingResult<std::monostate>> cancelGoodsReceipt(QString id);
+
+  // The 10 most recent of one supplier ("supplier_id" only when not empty); the sample rows stand in for
+  // any supplier when the server cannot be reached.
+  QCoro::Task<PurchasingResult<PurchasingPage<SupplierInvoiceSummaryDto>>> listSupplierInvoices(QString supplierId);
   QCoro::Task<PurchasingResult<SupplierInvoiceDetailDto>> getSupplierInvoice(QString id);
+  QCoro::Task<PurchasingResult<PurchasingPage<SupplierPaymentDto>>> listSupplierPayments(QString supplierId);
+  // A raw PATCH of {"disputed", "note" when not empty}, sent once. Any refused or failed exchange is
+  // transient with the exchange's text; a 2xx answer with "ok" false is read by its code.
+  QCoro::Task<PurchasingResult<SupplierInvoiceDisputeResultDto>> setSupplierInvoiceDisputed(QString invoiceId,
+                                                                                            bool disputed,
+                                                                                            QString note);
+
   QCoro::Task<PurchasingResult<QList<GoodsReceiptAttachmentDto>>> listGrnAttachments(QString grnId);
+  // One multipart part "file"; 30 s to send and 30 s to answer; sent once.
+  QCoro::Task<PurchasingResult<GoodsReceiptAttachmentDto>> uploadGrnAttachment(QByteArray bytes, QString contentType,
+                                                                              QString fileName, QString grnId);
+  QCoro::Task<PurchasingResult<GoodsReceiptAttachmentFile>> downloadGrnAttachment(QString grnId, QString attachmentId,
+                                                                                  QString fileName);
+  QCoro::Task<PurchasingResult<std::monostate>> deleteGrnAttachment(QString grnId, QString attachmentId);
 
  private:
   std::shared_ptr<ApiClient> api_;

@@ -1,6 +1,10 @@
-// The online report of what to buy again: reorder suggestions grouped by supplier, for one branch (or all)
-// over a sales window of days. Numbers are read leniently; a text or list of the wrong JSON type is a fault
-// of the answer and is thrown (WireFieldTypeError).
+// The online reports of what sells and what to buy again: reorder suggestions grouped by supplier (for one
+// branch or all, over a sales window of days) with the step that turns chosen lines into a draft purchase
+// order, the shop's sales trend over a period, and each product's sales velocity.
+//
+// Numbers are read leniently (a number, or a text holding one). A text, list or nested object of the wrong
+// JSON type is a fault of the answer: the readers throw WireFieldTypeError, and the client answers
+// ReorderNetworkError "Unexpected answer: …" with one crash-log entry.
 #pragma once
 
 #include "tavrolinde_mobile/src/net/api_client.h"
@@ -54,8 +58,11 @@ struct ReorderLine {
   qint64 inTransit = 0;
   qint64 reorderLevel = 0;
   qint64 packSize = 1;  // at least 1
+  std::optional<double> velocityPerDay;
   std::optional<double> daysOfStock;
   qint64 suggestedQty = 0;
+  // The Bengali name when asked for and not blank, else the name; then " · " and the variant label.
+  QString displayName(bool bn) const;
   static ReorderLine fromJson(const Json &object);
   bool operator==(const ReorderLine &) const = default;
 };
@@ -75,12 +82,71 @@ struct ReorderSuggestions {
   bool operator==(const ReorderSuggestions &) const = default;
 };
 
+// One chosen line of a draft purchase order.
+struct DraftPoLine {
+  QString productId;
+  qint64 qty = 0;
+};
+
+struct DraftPoResult {
+  QString id;
+  QString poNo;
+  static DraftPoResult fromJson(const Json &data);
+  bool operator==(const DraftPoResult &) const = default;
+};
+
+struct TrendPoint {
+  qint64 value = 0;  // minor units for "revenue", units for "units"
+  static TrendPoint fromJson(const Json &object);
+  bool operator==(const TrendPoint &) const = default;
+};
+
+struct TrendReport {
+  QString metric = QStringLiteral("revenue");
+  QList<TrendPoint> series;
+  qint64 currentPeriodTotal = 0;
+  qint64 previousPeriodTotal = 0;
+  std::optional<double> changePct;
+  bool truncated = false;  // only the most recent buckets came
+  static TrendReport fromJson(const Json &data);
+  bool operator==(const TrendReport &) const = default;
+};
+
+struct VelocityRow {
+  QString productId;
+  QString brandName;
+  std::optional<QString> variantLabel;
+  qint64 unitsSold = 0;
+  double unitsPerDay = 0.0;
+  qint64 revenuePaisa = 0;
+  qint64 stockOnHand = 0;
+  std::optional<double> daysOfStock;
+  static VelocityRow fromJson(const Json &object);
+  bool operator==(const VelocityRow &) const = default;
+};
+
+struct VelocityReport {
+  QList<VelocityRow> items;
+  static VelocityReport fromJson(const Json &data);
+  bool operator==(const VelocityReport &) const = default;
+};
+
+template <class T>
+using ReorderResult = Result<T, ReorderError>;
+
 class ReorderClient {
  public:
   explicit ReorderClient(std::shared_ptr<ApiClient> api) : api_(std::move(api)) {}
 
   // The first 50 groups; "branch_id" only for a branch that is not empty.
   QCoro::Task<Result<ReorderSuggestions, ReorderError>> fetchSuggestions(std::optional<QString> branchId, int days);
+  // The lines go out in the order given, each as {"product_id", "qty"}.
+  QCoro::Task<ReorderResult<DraftPoResult>> createDraftPo(QString supplierId, QString branchId,
+                                                          QList<DraftPoLine> lines);
+  // `from` and `to` in Unix seconds.
+  QCoro::Task<ReorderResult<TrendReport>> fetchTrends(QString metric, QString granularity, qint64 from, qint64 to);
+  // The first 20 rows.
+  QCoro::Task<ReorderResult<VelocityReport>> fetchVelocity(int days, QString order);
 
  private:
   std::shared_ptr<ApiClient> api_;

@@ -26,36 +26,6 @@ const QString kNoWorkspaceAttachments = QStringLiteral("No workspace \u2014 conn
 
 namespace gad = grn_actions_detail;
 
-Json GoodsReceiptUnitInput::toJson() const {
-  Json json = Json::object();
-  gad::putIfFilled(json, "serial_no", serialNo);
-  gad::putIfFilled(json, "imei", imei);
-  gad::putIfFilled(json, "color", color);
-  gad::putIfFilled(json, "storage", storage);
-  return json;
-}
-
-Json GoodsReceiptLineInput::toJson() const {
-  Json json = Json::object();
-  json["product_id"] = utf8FromQString(productId);
-  if (poLineId) json["po_line_id"] = utf8FromQString(*poLineId);
-  if (!isSerialized()) {
-    json["batch_no"] = utf8FromQString(batchNo);
-    json["expiry_date"] = expiryDate;
-  }
-  json["qty_received"] = qtyReceived;
-  json["unit_cost_minor"] = unitCostMinor;
-  if (mrpMinor) json["mrp_minor"] = *mrpMinor;
-  if (vatMinor) json["vat_minor"] = *vatMinor;
-  if (discountMinor) json["discount_minor"] = *discountMinor;
-  if (isSerialized()) {
-    Json list = Json::array();
-    for (const GoodsReceiptUnitInput &unit : units) list.push_back(unit.toJson());
-    json["units"] = std::move(list);
-  }
-  return json;
-}
-
 Json GoodsReceiptFormInput::toJson() const {
   Json json = Json::object();
   json["supplier_id"] = utf8FromQString(supplierId);

@@ -4,6 +4,7 @@
 // returns, read online, each with a counter the attachment sections bump after a change.
 #pragma once
 
+#include "tavrolinde_mobile/src/net/goods_receipt_input.h"
 #include "tavrolinde_mobile/src/net/purchasing_client.h"
 #include "tavrolinde_mobile/src/net/supplier_returns_client.h"
 #include "tavrolinde_mobile/src/state/purchasing_actions.h"
@@ -16,31 +17,6 @@
 #include <optional>
 
 namespace tavro {
-
-struct GoodsReceiptUnitInput {
-  std::optional<QString> serialNo;
-  std::optional<QString> imei;
-  std::optional<QString> color;
-  std::optional<QString> storage;
-  Json toJson() const;
-};
-
-struct GoodsReceiptLineInput {
-  QString productId;
-  QString productName;                 // shown only
-  std::optional<QString> variantLabel;  // shown only
-  std::optional<QString> poLineId;
-  QString batchNo;          // a batch line only
-  qint64 expiryDate = 0;    // a batch line only
-  qint64 qtyReceived = 0;   // a serialized line: the number of units
-  qint64 unitCostMinor = 0;
-  std::optional<qint64> mrpMinor;
-  std::optional<qint64> vatMinor;
-  std::optional<qint64> discountMinor;
-  QList<GoodsReceiptUnitInput> units;
-  bool isSerialized() const { return !units.isEmpty(); }
-  Json toJson() const;
-};
 
 struct GoodsReceiptFormInput {
   QString supplierId;

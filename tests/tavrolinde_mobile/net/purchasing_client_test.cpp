@@ -5,6 +5,7 @@
 
 #include "tavrolinde_mobile/src/util/wire_fields.h"
 #include "tests/tavrolinde_mobile/net/api_client_test_support.h"
+#include "tests/tavrolinde_mobile/net/purchasing_test_support.h"
 
 namespace tavro::purchasing_client_test {
 
@@ -152,9 +153,23 @@ TEST(PurchasingReadingTest, LenientFieldsGiveNothingAndWrongTypesAreFaults) {
   for (const auto &[name, read] : faults) EXPECT_THROW(read(), WireFieldTypeError) << name;
 }
 
-TEST_F(PurchasingClientTest, APageLimitOfTheWrongKindIsAFault) {
-  server.route(QStringLiteral("GET"), QStringLiteral("/api/suppliers"), okData(Json{{"items", Json::array()}, {"limit", "50"}}));
-  EXPECT_THROW(test::awaitTask(client->listSuppliers()), WireFieldTypeError);
+TEST_F(PurchasingClientTest, AnAnswerOfTheWrongKindIsTheCatchAllWithOneCrashLogEntry) {
+  test::purchasing_support::CrashLogCapture crashes(clock);
+  server.route(QStringLiteral("GET"), QStringLiteral("/api/suppliers"),
+               okData(Json{{"items", Json::array()}, {"limit", "50"}}));
+  server.route(QStringLiteral("GET"), QStringLiteral("/api/supplier-invoices"),
+               okData(Json{{"items", Json::array({Json{{"id", "sin_1"}, {"is_overdue", "true"}}})}}));
+  const auto suppliers = run(client->listSuppliers());
+  const auto invoices = run(client->listSupplierInvoices(QStringLiteral("sup_1")));
+  for (const auto *error : {&suppliers.error(), &invoices.error()}) {
+    EXPECT_EQ(error->kind(), PurchasingErrorKind::unknown);
+    EXPECT_TRUE(error->message().startsWith(QStringLiteral("Unexpected answer: "))) << error->message().toStdString();
+  }
+  EXPECT_TRUE(suppliers.error().message().contains(QStringLiteral("limit")));
+  const QStringList stored = crashes.messages();
+  ASSERT_EQ(stored.size(), 2) << stored.join(QStringLiteral(" | ")).toStdString();
+  EXPECT_TRUE(stored[0].contains(QStringLiteral("purchasing.unreadable_answer")));
+  EXPECT_TRUE(stored[1].contains(QStringLiteral("is_overdue")));
 }
 
 TEST_F(PurchasingClientTest, ThePayablesTotalIsAbsentOnlyWhenTheServerIsUnreachableOrFailing) {

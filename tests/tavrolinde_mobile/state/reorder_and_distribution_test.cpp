@@ -65,13 +65,19 @@ TEST(ReorderSuggestionsTest, EqualQueriesShareAMemberAndAnotherWindowLoadsAgain)
   EXPECT_EQ(f.server.request(1).query.queryItemValue(QStringLiteral("branch_id")), QStringLiteral("brn_1"));
 }
 
-TEST(ReorderSuggestionsTest, GroupsOfTheWrongKindAreAFaultAndRefusalsTheProvidersError) {
+TEST(ReorderSuggestionsTest, GroupsOfTheWrongKindAndRefusalsAreTheProvidersError) {
   BranchesServer f;
   f.server.enqueue(QStringLiteral("GET"), QStringLiteral("/api/reorder-suggestions"),
                    {answer(Json{{"groups", Json::object()}}),
                     LoopbackHttpResponse::json(422, Json{{"ok", false}, {"error", Json{{"code", "not_found"}, {"message", "No"}}}})});
   f.signIn();
-  EXPECT_THROW(awaitTask(f.container.future(reorderSuggestionsProvider(ReorderQuery{}))), WireFieldTypeError);
+  try {
+    awaitTask(f.container.future(reorderSuggestionsProvider(ReorderQuery{})));
+    ADD_FAILURE() << "expected a failure";
+  } catch (const ReorderFailure &failure) {
+    EXPECT_EQ(failure.error().typeName(), QStringLiteral("ReorderNetworkError")) << "an answer the client cannot read";
+    EXPECT_TRUE(failure.error().message().startsWith(QStringLiteral("Unexpected answer: ")));
+  }
   try {
     awaitTask(f.container.future(reorderSuggestionsProvider(ReorderQuery{std::nullopt, 90})));
     ADD_FAILURE() << "expected a failure";
