@@ -12,6 +12,7 @@
 #include <QtGlobal>
 
 #include <optional>
+#include <string_view>
 
 namespace tavro {
 
@@ -51,6 +52,16 @@ struct PromotionRule {
 
   bool operator==(const PromotionRule &other) const = default;
 };
+
+namespace promotions_detail {
+
+// The field readers of a promotion object, shared with the back office's reading of the same object.
+// A text field: absent and null give nothing; another JSON type is an error.
+Result<std::optional<QString>, PosJsonError> promoText(const Json &object, std::string_view key);
+// A number field cut to a whole number; absent and null give 0; another JSON type is an error.
+Result<qint64, PosJsonError> promoNumber(const Json &object, std::string_view key);
+
+}  // namespace promotions_detail
 
 // One cart line as the engine sees it.
 struct PromoLineInput {

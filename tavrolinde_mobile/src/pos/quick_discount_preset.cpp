@@ -6,12 +6,13 @@ std::optional<QuickDiscountPreset> QuickDiscountPreset::fromJson(const Json &val
   if (!value.is_object()) return std::nullopt;
   const std::optional<QString> kind = readString(value, "kind");
   if (kind == QLatin1String("flat")) {
-    const std::optional<qint64> paisa = readInt(value, "amount_paisa");
+    // A real is cut toward zero: a server that stores money as a double still gives its whole paisa.
+    const std::optional<qint64> paisa = readWholeNumber(value, "amount_paisa");
     if (!paisa || *paisa < 1 || *paisa > kMaxFlatPaisa) return std::nullopt;
     return QuickDiscountPreset{Kind::flat, *paisa, 0};
   }
   if (kind == QLatin1String("percent")) {
-    const std::optional<qint64> bps = readInt(value, "bps");
+    const std::optional<qint64> bps = readWholeNumber(value, "bps");
     if (!bps || *bps < 1 || *bps > kMaxBps) return std::nullopt;
     return QuickDiscountPreset{Kind::percent, 0, *bps};
   }
@@ -26,6 +27,18 @@ QList<QuickDiscountPreset> QuickDiscountPreset::listFromJson(const Json &value) 
     if (const std::optional<QuickDiscountPreset> preset = fromJson(entry)) presets.append(*preset);
   }
   return presets;
+}
+
+Json quickDiscountPresetToJson(const QuickDiscountPreset &preset) {
+  Json json = Json::object();
+  if (preset.kind == QuickDiscountPreset::Kind::percent) {
+    json["kind"] = "percent";
+    json["bps"] = preset.bps;
+  } else {
+    json["kind"] = "flat";
+    json["amount_paisa"] = preset.amountPaisa;
+  }
+  return json;
 }
 
 }  // namespace tavro

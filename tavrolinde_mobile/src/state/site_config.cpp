@@ -73,27 +73,6 @@ std::optional<QString> nullIfBlank(const std::optional<QString> &text) {
   return trimmed;
 }
 
-std::optional<EmiConfig> EmiConfig::fromJson(const Json &value) {
-  if (!value.is_object()) return std::nullopt;
-  EmiConfig emi;
-  emi.enabled = readBool(value, "enabled") == true;
-  if (const Json *months = asArray(value, "months")) {
-    std::set<int> counts;
-    for (const Json &entry : *months) {
-      const std::optional<qint64> count = readWholeNumber(entry);
-      if (count && *count >= 1 && *count <= 60) counts.insert(int(*count));
-    }
-    emi.months = QList<int>(counts.begin(), counts.end());
-  }
-  emi.minMinor = std::max<qint64>(0, readWholeNumber(value, "min_minor").value_or(0));
-  if (const std::optional<QString> note = readString(value, "provider_note")) emi.providerNote = trimText(*note);
-  return emi;
-}
-
-bool EmiConfig::isOfferableFor(qint64 amountMinor) const {
-  return enabled && !months.isEmpty() && amountMinor >= minMinor;
-}
-
 Result<SiteConfig, QString> SiteConfig::fromJson(const Json &object, bool isFallback) {
   site_config_detail::SiteConfigReader in(object);
   SiteConfig config;

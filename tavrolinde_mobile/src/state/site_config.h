@@ -7,6 +7,7 @@
 // text key is an error. Every successful load also refreshes the cached tenant flags (tenant_flags.h).
 #pragma once
 
+#include "tavrolinde_mobile/src/pos/emi_config.h"
 #include "tavrolinde_mobile/src/pos/quick_discount_preset.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 #include "tavrolinde_shared/src/utils/json_read.h"
@@ -21,22 +22,6 @@
 #include <stdexcept>
 
 namespace tavro {
-
-// The instalment (EMI) offer of the shop.
-struct EmiConfig {
-  bool enabled = false;
-  // Allowed instalment counts, 1 to 60, ascending, without duplicates.
-  QList<int> months;
-  qint64 minMinor = 0;
-  QString providerNote;
-
-  // None when the value is not a JSON object.
-  static std::optional<EmiConfig> fromJson(const Json &value);
-  // Enabled, with at least one month count, and the amount reaches the minimum.
-  bool isOfferableFor(qint64 amountMinor) const;
-
-  bool operator==(const EmiConfig &) const = default;
-};
 
 struct SiteConfig {
   QString businessName;

@@ -70,7 +70,7 @@ TEST(SiteConfigParseTest, ListsWalletsAndPrintDefault) {
     "pos_quick_keys": ["a", "  ", 7, "b "],
     "bkash_merchant_msisdn": "  01712345678 ", "nagad_merchant_msisdn": "   ", "bkash_qr_image_url": null,
     "sale_print_default": "A4", "vat_pct": 15, "currency": "usd", "statutory_identity_confirmed_at": " 2025 ",
-    "pos_quick_discounts": [{"kind":"flat","amount_paisa":5000}, {"kind":"percent","bps":500}]
+    "pos_quick_discounts": [{"kind":"flat","amount_paisa":1250.9}, {"kind":"percent","bps":500}]
   })");
   EXPECT_EQ(config.posQuickKeys, (QStringList{QStringLiteral("a"), QStringLiteral("b ")}));
   EXPECT_EQ(config.bkashMerchantMsisdn, QStringLiteral("01712345678"));
@@ -80,7 +80,9 @@ TEST(SiteConfigParseTest, ListsWalletsAndPrintDefault) {
   EXPECT_EQ(config.vatPct, 15.0);
   EXPECT_EQ(config.currencyValue(), Currency::usd);
   EXPECT_EQ(config.statutoryIdentityConfirmedAt, QStringLiteral(" 2025 ")) << "taken unchanged";
-  EXPECT_EQ(config.posQuickDiscounts.size(), 2);
+  using K = QuickDiscountPreset::Kind;
+  EXPECT_EQ(config.posQuickDiscounts, (QList<QuickDiscountPreset>{{K::flat, 1250, 0}, {K::percent, 0, 500}}))
+      << "a real amount is cut toward zero";
 }
 
 TEST(SiteConfigParseTest, AWrongTypeUnderATextKeyFailsTheWholeAnswer) {
@@ -140,8 +142,8 @@ TEST(QuickDiscountPresetTest, KeepsAtMostSixValidPresetsInOrder) {
     {"kind":"flat","amount_paisa":3000}
   ])"));
   using K = QuickDiscountPreset::Kind;
-  EXPECT_EQ(presets, (QList<QuickDiscountPreset>{{K::percent, 0, 1}, {K::flat, 10000000, 0}, {K::percent, 0, 10000},
-                                                 {K::flat, 1, 0}, {K::percent, 0, 250}, {K::flat, 2000, 0}}));
+  EXPECT_EQ(presets, (QList<QuickDiscountPreset>{{K::flat, 50, 0}, {K::percent, 0, 1}, {K::flat, 10000000, 0},
+                                                 {K::percent, 0, 10000}, {K::flat, 1, 0}, {K::percent, 0, 250}}));
   EXPECT_TRUE(QuickDiscountPreset::listFromJson(siteConfigJson(R"({"kind":"flat","amount_paisa":5})")).isEmpty());
 }
 

@@ -1,0 +1,106 @@
+// The shop's own online payment gateways ("/api/payment-config"): bKash, Nagad and SSLCommerz, each
+// enabled or not, on the gateway's test system ("sandbox") or the live one, with credentials stored on the
+// server. Credentials only travel towards the server: a read says whether they are stored ("configured").
+// Every save carries a manager's attestation.
+#pragma once
+
+#include "tavrolinde_mobile/src/net/api_client.h"
+#include "tavrolinde_shared/src/state/provider_container.h"
+#include "tavrolinde_shared/src/utils/json_read.h"
+#include "tavrolinde_shared/src/utils/result.h"
+
+#include <QList>
+#include <QString>
+#include <qcoro/qcorotask.h>
+
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <utility>
+
+namespace tavro {
+
+struct PaymentGatewayConfig {
+  QString provider;
+  bool enabled = false;
+  // "live" or "sandbox".
+  QString mode = QStringLiteral("sandbox");
+  bool configured = false;
+  // The public merchant identifier of bKash or Nagad (not a secret).
+  std::optional<QString> merchantId;
+
+  // Disabled, "sandbox", not configured, no merchant identifier.
+  static PaymentGatewayConfig empty(const QString &provider);
+  // `provider` stands in when the object names none; "live" only when written exactly so; a blank
+  // merchant identifier is none.
+  static PaymentGatewayConfig fromJson(const QString &provider, const Json &object);
+
+  bool operator==(const PaymentGatewayConfig &) const = default;
+};
+
+struct PaymentGatewayConfigList {
+  // In the server's order.
+  QList<PaymentGatewayConfig> configs;
+
+  // The entries of "providers" that name a gateway; the others are skipped.
+  static PaymentGatewayConfigList fromJson(const Json &data);
+  // The first state of that gateway, or its empty state when the server listed none.
+  PaymentGatewayConfig forProvider(const QString &provider) const;
+
+  bool operator==(const PaymentGatewayConfigList &) const = default;
+};
+
+enum class PaymentGatewayConfigErrorKind { validation, server, unauthorized, network };
+
+// Validation refusals the settings screen tells apart by code: "pin_invalid", "merchant_id_claimed",
+// "invalid_credentials", "forbidden".
+struct PaymentGatewayConfigError {
+  PaymentGatewayConfigErrorKind kind = PaymentGatewayConfigErrorKind::server;
+  QString message;
+  // Validation refusals only.
+  QString code;
+
+  // "PaymentGatewayConfigValidationError", "…ServerError", "…UnauthorizedError", "…NetworkError".
+  QString typeName() const;
+  bool operator==(const PaymentGatewayConfigError &) const = default;
+};
+
+// The value provider's failure when the gateways cannot be read.
+class PaymentGatewayConfigLoadException : public std::runtime_error {
+ public:
+  explicit PaymentGatewayConfigLoadException(const QString &message)
+      : std::runtime_error(message.toStdString()), message_(message) {}
+  const QString &message() const { return message_; }
+
+ private:
+  QString message_;
+};
+
+// The credential fields of one gateway, in the order the settings screen asks for them.
+using PaymentGatewayCredentials = QList<std::pair<QString, QString>>;
+
+class PaymentGatewayConfigClient {
+ public:
+  explicit PaymentGatewayConfigClient(std::shared_ptr<ApiClient> api) : api_(std::move(api)) {}
+
+  QCoro::Task<Result<PaymentGatewayConfigList, PaymentGatewayConfigError>> fetchConfig();
+  // PUT of one gateway: "mode", "enabled", "merchant_id" (bKash and Nagad only, null when none),
+  // "credentials" (only when given: leaving it out keeps those stored), then the manager's attestation.
+  // The answer is the gateway's state as stored. Sent once: a write that may have reached the server is
+  // not repeated.
+  QCoro::Task<Result<PaymentGatewayConfig, PaymentGatewayConfigError>> saveConfig(
+      QString gateway, std::optional<PaymentGatewayCredentials> credentials, bool enabled, QString mode,
+      std::optional<QString> merchantId, QString managerPinHash, QString managerUserId);
+
+  static PaymentGatewayConfigError mapAuthError(const AuthApiError &error);
+
+ private:
+  std::shared_ptr<ApiClient> api_;
+};
+
+// None without an API client.
+extern const Provider<std::shared_ptr<PaymentGatewayConfigClient>> paymentGatewayConfigClientProvider;
+// None without a client; fails with PaymentGatewayConfigLoadException. Auto-disposed.
+extern const FutureProvider<std::optional<PaymentGatewayConfigList>> paymentGatewayConfigProvider;
+
+}  // namespace tavro
