@@ -1,62 +1,297 @@
-// The orders client's product search hit.
+// Online orders on the server: orders placed on the shop's website or app and orders staff create (one
+// from a validated prescription, say). OrdersClient pages the order list with an optional status filter,
+// loads one order with its lines and instalment plan, moves an order to another status, creates an order,
+// searches sellable products for its lines, and books and follows the order's shipments with a courier.
+//
+// Every operation but the product search ends in Ok or Err with an OrdersError and never throws; the
+// search gives an empty list for any failure. The answers are read leniently: a field of the wrong JSON
+// type reads as absent and takes its default, integers are JSON numbers cut toward zero or texts holding a
+// whole decimal number (toEpochOrZero), lists keep their object elements only. An order id, shipment id
+// or provider name in a path is one encoded segment; "", "." and ".." are refused without a request.
 #pragma once
 
+#include "tavrolinde_mobile/src/net/api_client.h"
+#include "tavrolinde_shared/src/state/provider.h"
+#include "tavrolinde_shared/src/state/provider_container.h"
 #include "tavrolinde_shared/src/utils/json_read.h"
-#include "tavrolinde_shared/src/utils/text.h"
+#include "tavrolinde_shared/src/utils/result.h"
 
+#include <QDateTime>
+#include <QList>
 #include <QString>
 #include <QtGlobal>
+#include <qcoro/qcorotask.h>
 
+#include <memory>
 #include <optional>
+#include <stdexcept>
 
 namespace tavro {
 
-// A product found by the server's product search ("/api/products"), as the order and receipt line sheets
-// pick it.
+// --- Product search hit ----------------------------------------------------------------------------------
+
+// A sellable product found by a search: the order product search and the invoice-scan product look-ups.
 struct OrderProductHit {
   QString id;
-  QString name;  // "name", else "brand_name", else empty
+  QString name;  // "name", else "brand_name" when "name" is absent, null or not a text
   std::optional<QString> genericName;
   std::optional<QString> sku;
-  std::optional<qint64> mrpMinor;
+  std::optional<QString> variantLabel;  // trimmed; none when blank
+  std::optional<qint64> mrpMinor;       // a JSON number cut to an integer
   std::optional<qint64> sellingPriceMinor;
   QString inventoryMode = QStringLiteral("pooled");
-  std::optional<QString> variantLabel;  // trimmed; none when blank
-  std::optional<qint64> packSize;       // a number, or a text holding a whole number
+  std::optional<qint64> packSize;  // a number cut to an integer, or a text holding a whole number
   std::optional<QString> baseUom;
   std::optional<QString> dosageForm;
-  std::optional<QString> uomHierarchyJson;
+  std::optional<QString> uomHierarchyJson;  // the unit hierarchy as its JSON text
 
-  // Keys of another type than the ones above read as absent.
-  static OrderProductHit fromJson(const Json &object) {
-    OrderProductHit hit;
-    hit.id = readString(object, "id").value_or(QString());
-    std::optional<QString> name = readString(object, "name");
-    if (!name) name = readString(object, "brand_name");
-    hit.name = name.value_or(QString());
-    hit.genericName = readString(object, "generic_name");
-    hit.sku = readString(object, "sku");
-    hit.mrpMinor = readWholeNumber(object, "mrp_minor");
-    hit.sellingPriceMinor = readWholeNumber(object, "selling_price_minor");
-    hit.inventoryMode = readString(object, "inventory_mode").value_or(QStringLiteral("pooled"));
-    if (const std::optional<QString> label = readString(object, "variant_label")) {
-      const QString trimmed = trimText(*label);
-      if (!trimmed.isEmpty()) hit.variantLabel = trimmed;
-    }
-    hit.packSize = readWholeNumber(object, "pack_size");
-    if (!hit.packSize) {
-      if (const std::optional<QString> text = readString(object, "pack_size")) {
-        bool whole = false;
-        const qint64 value = trimText(*text).toLongLong(&whole);
-        if (whole) hit.packSize = value;
-      }
-    }
-    hit.baseUom = readString(object, "base_uom");
-    hit.dosageForm = readString(object, "dosage_form");
-    hit.uomHierarchyJson = readString(object, "uom_hierarchy_json");
-    return hit;
-  }
+  bool isSerialized() const { return inventoryMode == QLatin1String("serialized"); }
+
+  static OrderProductHit fromJson(const Json &object);
   bool operator==(const OrderProductHit &) const = default;
 };
+
+// --- Orders ----------------------------------------------------------------------------------------------
+
+enum class OrderStatus { placed, validated, preparing, outForDelivery, delivered, cancelled, refunded };
+
+// Any other text, or none, is placed.
+OrderStatus parseOrderStatus(const std::optional<QString> &wire);
+// "placed", "validated", "preparing", "out_for_delivery", "delivered", "cancelled", "refunded".
+QString orderStatusWire(OrderStatus status);
+
+enum class OrderPaymentStatus { pending, paid, failed, refunded };
+
+// Any other text, or none, is pending.
+OrderPaymentStatus parseOrderPaymentStatus(const std::optional<QString> &wire);
+
+struct OrderListItem {
+  QString id;
+  QString orderNo;
+  std::optional<QString> customerPhone;
+  qint64 totalMinor = 0;
+  OrderPaymentStatus paymentStatus = OrderPaymentStatus::pending;
+  OrderStatus orderStatus = OrderStatus::placed;
+  qint64 placedAt = 0;  // epoch seconds
+
+  QDateTime placedAtDateTime() const;
+  static OrderListItem fromJson(const Json &object);
+  bool operator==(const OrderListItem &) const = default;
+};
+
+struct OrdersPage {
+  QList<OrderListItem> items;  // in the answer's order
+  qint64 page = 1;
+  bool hasMore = false;
+  bool operator==(const OrdersPage &) const = default;
+};
+
+struct OrderItemLine {
+  QString id;
+  QString name;
+  std::optional<QString> sku;
+  qint64 qty = 0;
+  qint64 unitPriceMinor = 0;
+  qint64 lineTotalMinor = 0;
+
+  static OrderItemLine fromJson(const Json &object);
+  bool operator==(const OrderItemLine &) const = default;
+};
+
+// The instalment plan of an order.
+struct OrderEmiPlan {
+  qint64 months = 0;
+  qint64 monthlyMinor = 0;
+  qint64 downPaymentMinor = 0;
+  std::optional<QString> provider;
+
+  static OrderEmiPlan fromJson(const Json &object);
+  bool operator==(const OrderEmiPlan &) const = default;
+};
+
+struct OrderDetail {
+  QString id;
+  QString orderNo;
+  std::optional<QString> customerPhone;
+  std::optional<QString> customerName;
+  std::optional<QString> deliveryAddress;
+  std::optional<QString> deliverySlot;
+  qint64 subtotalMinor = 0;
+  qint64 deliveryFeeMinor = 0;
+  qint64 vatMinor = 0;
+  qint64 totalMinor = 0;
+  QString paymentMethod;
+  OrderPaymentStatus paymentStatus = OrderPaymentStatus::pending;
+  std::optional<QString> paymentTxnRef;
+  OrderStatus orderStatus = OrderStatus::placed;
+  qint64 placedAt = 0;
+  std::optional<QString> prescriptionId;
+  std::optional<QString> source;  // "storefront", "pos" or "app"
+  std::optional<QString> fulfillmentType;
+  std::optional<QString> deliveryArea;
+  std::optional<QString> notes;
+  QList<OrderItemLine> items;
+  std::optional<OrderEmiPlan> emi;
+
+  QDateTime placedAtDateTime() const;
+  static OrderDetail fromJson(const Json &object);
+  bool operator==(const OrderDetail &) const = default;
+};
+
+struct CreateOrderLine {
+  QString productId;
+  qint64 quantity = 0;
+  qint64 unitPriceMinor = 0;
+  bool operator==(const CreateOrderLine &) const = default;
+};
+
+// What a new order is made of. The names, phone and address are sent trimmed; the slot and the
+// prescription id only when not empty.
+struct CreateOrderRequest {
+  QString customerName;
+  QString customerPhone;
+  QString customerAddress;
+  QList<CreateOrderLine> lines;
+  QString fulfillment;                 // "delivery" or "pickup"
+  std::optional<QString> deliverySlot;  // "today", "tomorrow" or "day_after", for delivery
+  QString paymentMethod;               // "cod", "bkash" or "nagad"
+  QString prescriptionId;              // empty for none
+  qint64 subtotalMinor = 0;
+
+  // {"customer", "items", "fulfillment", "delivery_slot"?, "payment_method", "subtotal_paisa",
+  // "prescription_id"?} in this order.
+  Json toBody() const;
+};
+
+struct CreateOrderResult {
+  QString orderId;  // empty when the answer has no "order_id"
+  bool operator==(const CreateOrderResult &) const = default;
+};
+
+// --- Shipments -------------------------------------------------------------------------------------------
+
+// One courier's availability for booking.
+struct CourierProviderInfo {
+  QString provider;
+  bool enabled = false;  // only a JSON true
+
+  // "stub" always; any other provider when enabled.
+  bool bookable() const { return provider == QLatin1String("stub") || enabled; }
+  static CourierProviderInfo fromJson(const Json &object);
+  bool operator==(const CourierProviderInfo &) const = default;
+};
+
+enum class ShipmentStatus { created, pickedUp, inTransit, delivered, returned, cancelled, failed };
+
+// Any other text, or none, is created.
+ShipmentStatus parseShipmentStatus(const std::optional<QString> &wire);
+
+// One booking with a courier.
+struct Shipment {
+  QString id;
+  QString provider;
+  std::optional<QString> trackingCode;
+  ShipmentStatus status = ShipmentStatus::created;
+  qint64 codAmountMinor = 0;         // cash to collect on delivery
+  std::optional<qint64> feeMinor;    // none for 0 or less: no fee
+  qint64 createdAt = 0;
+
+  static Shipment fromJson(const Json &object);
+  bool operator==(const Shipment &) const = default;
+};
+
+// --- Errors ----------------------------------------------------------------------------------------------
+
+enum class OrdersErrorKind { request, server, unauthorized, network };
+
+class OrdersError {
+ public:
+  // A refusal: the server's code ("unknown" when it names none), or "http_error".
+  static OrdersError request(QString message, QString code) {
+    return OrdersError(OrdersErrorKind::request, std::move(message), std::move(code));
+  }
+  static OrdersError server(QString message) {
+    return OrdersError(OrdersErrorKind::server, std::move(message), QStringLiteral("server_error"));
+  }
+  static OrdersError unauthorized(QString message) {
+    return OrdersError(OrdersErrorKind::unauthorized, std::move(message), QStringLiteral("unauthenticated"));
+  }
+  static OrdersError network(QString message) {
+    return OrdersError(OrdersErrorKind::network, std::move(message), QStringLiteral("network"));
+  }
+  // "No active workspace", as an expired sign-in.
+  static OrdersError noWorkspace() { return unauthorized(QStringLiteral("No active workspace")); }
+
+  static OrdersError fromApiError(const AuthApiError &error);
+
+  OrdersErrorKind kind() const { return kind_; }
+  const QString &message() const { return message_; }
+  const QString &code() const { return code_; }
+  // "OrdersRequestError", "OrdersServerError", "OrdersUnauthorizedError", "OrdersNetworkError".
+  QString typeName() const;
+  bool operator==(const OrdersError &) const = default;
+
+ private:
+  OrdersError(OrdersErrorKind kind, QString message, QString code)
+      : kind_(kind), message_(std::move(message)), code_(std::move(code)) {}
+  OrdersErrorKind kind_;
+  QString message_;
+  QString code_;
+};
+
+template <class T>
+using OrdersResult = Result<T, OrdersError>;
+
+// The error with which the order providers fail.
+class OrdersFailure : public std::runtime_error {
+ public:
+  explicit OrdersFailure(OrdersError error)
+      : std::runtime_error(error.message().toStdString()), error_(std::move(error)) {}
+  const OrdersError &error() const { return error_; }
+
+ private:
+  OrdersError error_;
+};
+
+// --- Client ----------------------------------------------------------------------------------------------
+
+class OrdersClient {
+ public:
+  static constexpr int kPageSize = 20;
+
+  explicit OrdersClient(std::shared_ptr<ApiClient> api) : api_(std::move(api)) {}
+
+  // GET "/api/orders" with "page", "limit" 20 and "status" only for a filter.
+  QCoro::Task<OrdersResult<OrdersPage>> listOrders(qint64 page, std::optional<OrderStatus> status = std::nullopt);
+  // GET "/api/orders/<id>".
+  QCoro::Task<OrdersResult<OrderDetail>> fetchOrder(QString orderId);
+  // PATCH "/api/orders/<id>/status" {"status"}, sent once and read here: the status the server now holds.
+  QCoro::Task<OrdersResult<OrderStatus>> updateStatus(QString orderId, OrderStatus status);
+  // POST "/api/orders".
+  QCoro::Task<OrdersResult<CreateOrderResult>> createOrder(CreateOrderRequest request);
+  // GET "/api/products" with "q" (trimmed), "in_stock" "true" and "limit" 10. Empty for a blank query
+  // (nothing is sent) and for any failure.
+  QCoro::Task<QList<OrderProductHit>> searchProducts(QString query);
+
+  // GET "/api/courier/providers".
+  QCoro::Task<OrdersResult<QList<CourierProviderInfo>>> listCourierProviders();
+  // POST "/api/courier/shipments" {"order_id", "provider"}.
+  QCoro::Task<OrdersResult<Shipment>> bookShipment(QString orderId, QString provider);
+  // POST "/api/courier/shipments/<id>/refresh" without a body.
+  QCoro::Task<OrdersResult<Shipment>> refreshShipment(QString shipmentId);
+  // GET "/api/courier/shipments" with "order_id".
+  QCoro::Task<OrdersResult<QList<Shipment>>> listShipments(QString orderId);
+
+  // The page of a list answer: "page" (else the requested one) and "has_more" (else whether it is full).
+  static OrdersPage parsePage(const Json &data, qint64 requestedPage);
+
+ private:
+  std::shared_ptr<ApiClient> api_;
+};
+
+// None without an API client; rebuilt when the workspace changes.
+extern const Provider<std::shared_ptr<OrdersClient>> ordersClientProvider;
+// One order by id while watched; fails with an OrdersFailure ("No active workspace" without a client).
+extern const FutureProviderFamily<OrderDetail, QString> orderDetailProvider;
 
 }  // namespace tavro

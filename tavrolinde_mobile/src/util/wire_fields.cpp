@@ -65,6 +65,10 @@ std::optional<qint64> looseWireInteger(const Json &object, std::string_view key)
   return looseWireInteger(findField(object, key));
 }
 
+qint64 toEpochOrZero(const Json *value) { return looseWireInteger(value).value_or(0); }
+
+qint64 toEpochOrZero(const Json &object, std::string_view key) { return looseWireInteger(object, key).value_or(0); }
+
 BodyRefusal readBodyRefusal(const Json &body) {
   BodyRefusal refusal{QStringLiteral("unknown"), std::nullopt};
   const Json *error = findField(body, "error");

@@ -29,6 +29,10 @@ void checkWireNumber(const Json &object, std::string_view key);
 // (an optional sign and ASCII digits, no spaces); anything else none.
 std::optional<qint64> looseWireInteger(const Json *value);
 std::optional<qint64> looseWireInteger(const Json &object, std::string_view key);
+// The same reading with 0 for everything it refuses (an absent key included): the counts, amounts and
+// times of the storefront, courier and analytics answers.
+qint64 toEpochOrZero(const Json *value);
+qint64 toEpochOrZero(const Json &object, std::string_view key);
 
 // An optional sign and ASCII digits, within qint64; none for anything else (spaces included).
 std::optional<qint64> parseDecimalInteger(const QString &text);
