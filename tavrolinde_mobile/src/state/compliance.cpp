@@ -4,10 +4,8 @@
 #include "tavrolinde_mobile/src/net/api_error_exception.h"
 #include "tavrolinde_mobile/src/net/compliance_audit_client.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
+#include "tavrolinde_mobile/src/state/report_range.h"
 #include "tavrolinde_mobile/src/util/wire_fields.h"
-
-#include <QTime>
-#include <QTimeZone>
 
 #include <initializer_list>
 
@@ -154,10 +152,9 @@ NcdQuarter currentNcdQuarter(QDate date) { return NcdQuarter((date.month() - 1) 
 
 std::pair<qint64, qint64> ncdQuarterRange(NcdQuarter quarter, int year) {
   const QDate first(year, 1 + 3 * int(quarter), 1);
-  auto dhakaMidnight = [](QDate day) {
-    return QDateTime(day, QTime(0, 0), QTimeZone::utc()).toSecsSinceEpoch() - 21'600;
-  };
-  return {dhakaMidnight(first), dhakaMidnight(first.addMonths(3))};
+  const QDate next = first.addMonths(3);
+  return {ReportRange::dhakaMidnightEpoch(first.year(), first.month(), 1),
+          ReportRange::dhakaMidnightEpoch(next.year(), next.month(), 1)};
 }
 
 RxRegisterEntry RxRegisterEntry::fromJson(const Json &object) {

@@ -35,9 +35,7 @@ QString reportDatePresetText(ReportDatePreset preset) {
   return QStringLiteral("ReportDatePreset.") + QLatin1String(name);
 }
 
-QDate ReportRange::dhakaToday(const Clock &clock) {
-  return QDateTime::fromMSecsSinceEpoch(clock.nowMillis() + kDhakaOffsetSeconds * 1000, QTimeZone::utc()).date();
-}
+QDate ReportRange::dhakaToday(const Clock &clock) { return tavro::dhakaCalendarDay(clock.nowUtc()); }
 
 ReportRange ReportRange::preset(ReportDatePreset preset, const Clock &clock) {
   const QDate today = dhakaToday(clock);
@@ -72,7 +70,7 @@ qint64 ReportRange::dhakaMidnightEpoch(int year, int month, int day) {
 }
 
 QDate ReportRange::dhakaCalendarDay(qint64 epochSeconds) {
-  return QDateTime::fromSecsSinceEpoch(epochSeconds + kDhakaOffsetSeconds, QTimeZone::utc()).date();
+  return tavro::dhakaCalendarDay(QDateTime::fromSecsSinceEpoch(epochSeconds, QTimeZone::utc()));
 }
 
 ApiQuery ReportRange::toQuery() const {

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "tavrolinde_mobile/src/net/api_client.h"
+#include "tavrolinde_mobile/src/util/datetime.h"
 #include "tavrolinde_shared/src/utils/clock.h"
 
 #include <QDate>
@@ -26,8 +27,6 @@ enum class ReportDatePreset { today, yesterday, last7, last30, last90, last365, 
 
 // "ReportDatePreset." followed by the member's name.
 QString reportDatePresetText(ReportDatePreset preset);
-
-inline constexpr qint64 kDhakaOffsetSeconds = 21'600;
 
 struct ReportRange {
   qint64 from = 0;  // 00:00:00 Dhaka time of the first day

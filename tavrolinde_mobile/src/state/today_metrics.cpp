@@ -7,6 +7,7 @@
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/state/auth.h"
 #include "tavrolinde_mobile/src/state/read_future.h"
+#include "tavrolinde_mobile/src/util/datetime.h"
 #include "tavrolinde_mobile/src/util/wire_fields.h"
 
 #include <QTimeZone>
@@ -185,9 +186,8 @@ std::optional<QString> resolveTodayBranchId(const std::optional<QStringList> &br
 SalesRollup todaySalesFromOutbox(SqliteDatabase &db, const QString &workspaceId, const Clock &clock) {
   // The Dhaka day began at its date's UTC midnight less six hours; outbox times are the same ISO form, so
   // text order is time order.
-  const QDate dhakaToday =
-      QDateTime::fromMSecsSinceEpoch(clock.nowMillis() + 21'600'000, QTimeZone::utc()).date();
-  const QDateTime dayStart = QDateTime(dhakaToday, QTime(0, 0), QTimeZone::utc()).addSecs(-21'600);
+  const QDate dhakaToday = dhakaCalendarDay(clock.nowUtc());
+  const QDateTime dayStart = QDateTime(dhakaToday, QTime(0, 0), QTimeZone::utc()).addSecs(-kDhakaOffsetSeconds);
   SalesRollup rollup;
   const QList<SqlRow> rows =
       db.query(QStringLiteral("SELECT payload_json FROM outbox WHERE workspace_id = ? AND kind = 'sales' AND created_at >= ?"),
