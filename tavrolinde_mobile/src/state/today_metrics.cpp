@@ -61,8 +61,6 @@ QList<const Json *> objectsOf(const Json &object, std::string_view key) {
 
 qint64 lenient(const Json &object, std::string_view key) { return readWholeNumber(object, key).value_or(0); }
 
-QString isoDate(const QDateTime &utc) { return utc.toString(QStringLiteral("yyyy-MM-dd")); }
-
 Json sampleDocument() {
   auto seller = [](const char *brand, const char *generic, int units, int revenue) {
     return Json::object({{"brand_name", brand}, {"generic_name", generic}, {"units_sold", units}, {"revenue_paisa", revenue}});
@@ -207,7 +205,7 @@ SalesRollup todaySalesFromOutbox(SqliteDatabase &db, const QString &workspaceId,
 }
 
 qint64 lowStockCount(SqliteDatabase &db, const Clock &clock) {
-  const QString today = tmd::isoDate(clock.nowUtc());
+  const QString today = dayKeyOf(clock.nowUtc().date());  // the UTC date, as lots store theirs
   // Stock on hand per product of the shop's own: reference rows of the shared drug catalogue carry no
   // stock and would all count as low.
   const std::optional<SqlRow> row = db.queryOne(
@@ -223,7 +221,7 @@ qint64 expiringSoonCount(SqliteDatabase &db, const Clock &clock) {
   const std::optional<SqlRow> row = db.queryOne(
       QStringLiteral("SELECT COUNT(*) FROM batches WHERE stock_qty > 0 AND is_recalled = 0 AND is_sample = 0 "
                      "AND expiry_date >= ? AND expiry_date <= ?"),
-      tmd::isoDate(now), tmd::isoDate(now.addSecs(tmd::kExpiryHorizonSeconds)));
+      dayKeyOf(now.date()), dayKeyOf(now.addSecs(tmd::kExpiryHorizonSeconds).date()));
   return row && !row->at(0).isNull() ? row->at(0).asInt() : 0;
 }
 
