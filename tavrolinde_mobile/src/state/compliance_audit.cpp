@@ -5,7 +5,6 @@
 #include "tavrolinde_mobile/src/util/csv.h"
 
 #include <QDateTime>
-#include <QTimeZone>
 
 namespace tavro {
 
@@ -22,8 +21,8 @@ class CsvLine {
   CsvLine &number(qint64 value) { return raw(QString::number(value)); }
   CsvLine &flag(bool value) { return raw(value ? QStringLiteral("true") : QStringLiteral("false")); }
   CsvLine &time(qint64 epochMs) {
-    return raw(epochMs > 0 ? QDateTime::fromMSecsSinceEpoch(epochMs, QTimeZone::utc()).toString(Qt::ISODateWithMs)
-                           : QString());
+    // Qt::UTC rather than the UTC zone: only that spec is written with a trailing "Z".
+    return raw(epochMs > 0 ? QDateTime::fromMSecsSinceEpoch(epochMs, Qt::UTC).toString(Qt::ISODateWithMs) : QString());
   }
   void endInto(QString &out) {
     out += line_;
