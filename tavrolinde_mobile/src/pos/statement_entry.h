@@ -13,6 +13,8 @@
 namespace tavro {
 
 struct StatementEntry {
+  // Empty when the server sent none.
+  QString id;
   // "sale", "settlement", "refund_credit", or whatever else the server names.
   QString type = QStringLiteral("sale");
   // The sale or settlement number; empty when there is none.
@@ -21,15 +23,18 @@ struct StatementEntry {
   qint64 amountMinor = 0;
   // The account balance after the entry, paisa; negative when the customer owes.
   qint64 runningBalanceMinor = 0;
-  // Invalid when the server sent no readable time.
-  QDateTime at;
+  // In UTC; the epoch itself when the server sent no readable time.
+  QDateTime at = QDateTime::fromMSecsSinceEpoch(0, Qt::UTC);
+  // The payment method of a settlement ("cash", "bkash", ...), when the server names one.
+  std::optional<QString> method;
 
   // Settlements and refund credits pay the account down; everything else charges it.
   bool isSettlement() const { return type == u"settlement" || type == u"refund_credit"; }
 
-  // Reads "type" (else "kind"), "ref" / "ref_no" / "sale_no" / "settlement_no", "delta_minor" (else
-  // "amount_minor"), "running_balance_minor" (else "balance_after_minor") and "at" (else "created_at": an
-  // ISO-8601 text, or epoch seconds, or epoch milliseconds above 10^12). None when `json` is no object.
+  // Reads "id", "type" (else "kind"), "ref" / "ref_no" / "sale_no" / "settlement_no", "delta_minor" (else
+  // "amount_minor"), "running_balance_minor" (else "balance_after_minor"), "method" and "at" (else
+  // "created_at": an ISO-8601 text, or a number: epoch seconds below 100,000,000,000, epoch milliseconds from
+  // there). None when `json` is no object.
   static std::optional<StatementEntry> fromJson(const Json &json);
 
   bool operator==(const StatementEntry &other) const = default;

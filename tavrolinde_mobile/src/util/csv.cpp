@@ -63,13 +63,20 @@ QString joinedCells(const QVariantList &cells) {
 
 }  // namespace csv_detail
 
-QString csvCell(const QVariant &value) {
-  QString text = csv_detail::valueText(value);
-  // The guard comes before quoting, so the apostrophe ends up inside the quotes.
-  if (csv_detail::startsLikeFormula(text)) text.prepend(u'\'');
+QString neutralizeCsvFormula(const QString &text) {
+  return csv_detail::startsLikeFormula(text) ? u'\'' + text : text;
+}
+
+QString csvEscape(const QString &text) {
   if (!csv_detail::needsQuotes(text)) return text;
-  text.replace(QStringLiteral("\""), QStringLiteral("\"\""));
-  return u'"' + text + u'"';
+  QString quoted = text;
+  quoted.replace(QStringLiteral("\""), QStringLiteral("\"\""));
+  return u'"' + quoted + u'"';
+}
+
+QString csvCell(const QVariant &value) {
+  // The guard comes before quoting, so the apostrophe ends up inside the quotes.
+  return csvEscape(neutralizeCsvFormula(csv_detail::valueText(value)));
 }
 
 QString csvDocument(const QVariantList &header, const QList<QVariantList> &rows) {

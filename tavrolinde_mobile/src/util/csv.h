@@ -9,6 +9,14 @@
 
 namespace tavro {
 
+// A text starting with "=", "+", "-", "@", a tab or a carriage return, with an apostrophe put in front, so a
+// spreadsheet shows it instead of running it; any other text (a leading space or line feed too) unchanged.
+QString neutralizeCsvFormula(const QString &text);
+
+// A text holding a comma, a double quote, a line feed or a carriage return, wrapped in double quotes with its
+// quotes doubled; any other text unchanged.
+QString csvEscape(const QString &text);
+
 // One cell. The value's text: nothing (an invalid or null variant) is empty; integers in decimal, doubles in
 // their shortest round-trip form, booleans "true"/"false", a QDate as "yyyy-MM-dd", a QDateTime in UTC as
 // "yyyy-MM-ddTHH:mm:ss.zzzZ", anything else as QVariant::toString gives it.

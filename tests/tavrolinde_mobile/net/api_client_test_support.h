@@ -114,11 +114,25 @@ class ApiClientFixture : public ::testing::Test {
   }
 
   template <class T>
+  static QCoro::Task<std::optional<T>> catching(QCoro::Task<T> task, std::shared_ptr<std::exception_ptr> error) {
+    try {
+      T value = co_await std::move(task);
+      co_return std::optional<T>(std::move(value));
+    } catch (...) {
+      *error = std::current_exception();
+    }
+    co_return std::nullopt;
+  }
+
+  // A task that ends in an exception rethrows it here (rather than hanging the loop).
+  template <class T>
   T run(QCoro::Task<T> task) {
-    Running<T> running = startTask(std::move(task));
+    auto error = std::make_shared<std::exception_ptr>();
+    Running<std::optional<T>> running = startTask(catching(std::move(task), error));
     finish(running);
+    if (*error) std::rethrow_exception(*error);
     if (!running.done()) throw std::runtime_error("the call did not finish");
-    return running.value();
+    return *running.value();
   }
 
   // Gaps between the arrivals of the requests, on the fake clock.

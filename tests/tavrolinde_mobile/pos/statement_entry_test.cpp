@@ -32,8 +32,25 @@ TEST(StatementEntryRead, TakesTheFirstKeyPresentAndDefaults) {
   EXPECT_TRUE(bare.reference.isEmpty());
   EXPECT_FALSE(bare.isSettlement());
   EXPECT_EQ(bare.at, QDateTime(QDate(2024, 3, 4), QTime(19, 0), Qt::UTC)) << "milliseconds above 10^12";
-  EXPECT_FALSE(read(R"({"at":"yesterday"})").at.isValid());
+  EXPECT_EQ(read(R"({"at":"yesterday"})").at.toMSecsSinceEpoch(), 0) << "unreadable text: the epoch";
   EXPECT_FALSE(StatementEntry::fromJson(Json::array()).has_value());
+}
+
+TEST(StatementEntryRead, SecondsAndMillisecondsMeetAtOneInstantAndNoTimeIsTheEpoch) {
+  const QDateTime instant = QDateTime::fromSecsSinceEpoch(1'700'000'000, Qt::UTC);
+  EXPECT_EQ(read(R"({"at":1700000000})").at, instant);
+  EXPECT_EQ(read(R"({"at":1700000000000})").at, instant);
+  EXPECT_EQ(read(R"({"created_at":1700000000.9})").at, instant);
+  // 99,999,999,999 is still seconds; 100,000,000,000 is already milliseconds.
+  EXPECT_EQ(read(R"({"at":99999999999})").at.toMSecsSinceEpoch(), 99'999'999'999'000);
+  EXPECT_EQ(read(R"({"at":100000000000})").at.toMSecsSinceEpoch(), 100'000'000'000);
+  const StatementEntry undated = read(R"({"id":"st_9","method":"bkash"})");
+  EXPECT_EQ(undated.at, QDateTime::fromMSecsSinceEpoch(0, Qt::UTC));
+  EXPECT_EQ(undated.at.timeSpec(), Qt::UTC);
+  EXPECT_EQ(undated.id, QStringLiteral("st_9"));
+  EXPECT_EQ(undated.method, QStringLiteral("bkash"));
+  EXPECT_EQ(read(R"({"kind":"settlement"})").method, std::nullopt);
+  EXPECT_TRUE(read(R"({"kind":"settlement"})").isSettlement());
 }
 
 }  // namespace tavro::statement_entry_test

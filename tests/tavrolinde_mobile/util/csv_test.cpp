@@ -90,4 +90,22 @@ TEST(CsvDocument, BytesAreValidUtf8EvenForBrokenText) {
   EXPECT_EQ(csvBytes(emoji), QByteArray("\xEF\xBB\xBF\xF0\x9F\x98\x80"));
 }
 
+TEST(CsvCell, TheTwoRulesApart) {
+  struct Case {
+    const char *in;
+    const char *out;
+  };
+  const Case cases[] = {
+      {"=SUM(A1)", "'=SUM(A1)"}, {"-5", "'-5"}, {"@x", "'@x"}, {"+1", "'+1"}, {"\tx", "'\tx"},
+      {"\rx", "\"'\rx\""},        {" x", " x"}, {"\nx", "\"\nx\""}, {"=1,2", "\"'=1,2\""}, {"say \"hi\"", "\"say \"\"hi\"\"\""},
+      {"a,b", "\"a,b\""},        {"", ""},
+  };
+  for (const Case &c : cases) {
+    EXPECT_EQ(csvEscape(neutralizeCsvFormula(QString::fromUtf8(c.in))), QString::fromUtf8(c.out)) << c.in;
+  }
+  EXPECT_EQ(neutralizeCsvFormula(QStringLiteral("a,b")), QStringLiteral("a,b")) << "defusing does not quote";
+  EXPECT_EQ(csvEscape(QStringLiteral("-5")), QStringLiteral("-5")) << "quoting does not defuse";
+  EXPECT_EQ(csvCell(QStringLiteral("=1,2")), QStringLiteral("\"'=1,2\"")) << "the generic cell uses the same two rules";
+}
+
 }  // namespace tavro::csv_test

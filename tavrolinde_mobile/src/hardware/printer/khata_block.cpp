@@ -146,7 +146,9 @@ ReceiptDoc buildStatementDoc(const StatementDocInput &input) {
       } else {
         type = tr("On-acct sale", "বাকি বিক্রি");
       }
-      const QString day = entry.at.isValid() ? fmtDate(toDhakaFixedOffset(entry.at)) : QStringLiteral("-");
+      // An entry without a readable time is dated at the epoch: no 1970 date on paper.
+      const bool dated = entry.at.isValid() && entry.at.toMSecsSinceEpoch() != 0;
+      const QString day = dated ? fmtDate(toDhakaFixedOffset(entry.at)) : QStringLiteral("-");
       const qint64 due = entry.runningBalanceMinor < 0 ? -entry.runningBalanceMinor : 0;
       lines.append(khataLr(day + QLatin1Char(' ') + type, money(due), cols));
       const QString reference = sanitizeForEscPos(entry.reference);

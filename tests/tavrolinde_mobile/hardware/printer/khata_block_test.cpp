@@ -138,6 +138,14 @@ TEST(DueStatement, PrintsEntriesOldestFirstWithTheDueAfterEach) {
   EXPECT_EQ(doc.width, ReceiptWidth::mm58);
 }
 
+TEST(DueStatement, AnEntryWithoutATimePrintsADashNot1970) {
+  StatementDocInput in = statementInput();
+  in.entries = {*StatementEntry::fromJson(Json::object({{"type", "sale"}, {"ref", "S-7"}, {"delta_minor", -100}}))};
+  const QStringList lines = buildStatementDoc(in).lines;
+  EXPECT_TRUE(lines.contains(lr("- On-acct sale", "0.00")));
+  for (const QString &line : lines) EXPECT_FALSE(line.contains(QStringLiteral("1970")));
+}
+
 TEST(DueStatement, EmptyHistorySettledBalanceAndTruncationNote) {
   StatementDocInput in = statementInput();
   in.entries.clear();
