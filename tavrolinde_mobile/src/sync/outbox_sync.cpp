@@ -5,7 +5,7 @@
 #include "tavrolinde_mobile/src/services/breadcrumbs.h"
 #include "tavrolinde_mobile/src/services/report_error.h"
 #include "tavrolinde_mobile/src/sync/media_upload_queue.h"
-#include "tavrolinde_mobile/src/sync/sale_server_ids.h"
+#include "tavrolinde_mobile/src/db/sale_server_ids.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 #include "tavrolinde_shared/src/utils/shared_task.h"
 
