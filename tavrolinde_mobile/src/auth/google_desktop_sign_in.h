@@ -3,7 +3,7 @@
 // Google's identity token; the program's own server checks it later, nothing here verifies it.
 #pragma once
 
-#include "tavrolinde_mobile/src/auth/oauth_service.h"
+#include "tavrolinde_mobile/src/state/oauth_service.h"
 #include "tavrolinde_shared/src/utils/timer_factory.h"
 
 #include <QString>

@@ -19,7 +19,6 @@
 #include "tavrolinde_mobile/src/db/product_repository.h"
 #include "tavrolinde_mobile/src/db/repository_utils.h"
 #include "tavrolinde_mobile/src/pos/till_models.h"
-#include "tavrolinde_mobile/src/state/branch_context_provider.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 #include "tavrolinde_shared/src/utils/clock.h"
 #include "tavrolinde_shared/src/utils/state_error.h"
@@ -96,12 +95,6 @@ class CounterLookups {
 // The lookups over the open database, scoped to the current branch context; rebuilt when either changes.
 // Reading it while the database is still opening or failed to open throws (the container's
 // ProviderException around StateError "CounterLookups read before DB ready").
-inline const Provider<std::shared_ptr<CounterLookups>> counterLookupsProvider{
-    QStringLiteral("counterLookupsProvider"), [](Ref &ref) {
-      std::shared_ptr<AppDatabase> database = readyAppDatabase(ref.watch(appDatabaseProvider));
-      if (!database) throw StateError("CounterLookups read before DB ready");
-      const StockBranchScope scope = StockBranchScope::forBranchContext(ref.watch(branchContextProvider));
-      return std::make_shared<CounterLookups>(std::move(database), scope, *ref.watch(clockProvider));
-    }};
+extern const Provider<std::shared_ptr<CounterLookups>> counterLookupsProvider;
 
 }  // namespace tavro

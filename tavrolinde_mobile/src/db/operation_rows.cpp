@@ -38,10 +38,6 @@ std::optional<QDateTime> lenientRowTime(const SqlRow &row, const char *column) {
 
 QString newOperationUuid() { return QUuid::createUuid().toString(QUuid::WithoutBraces); }
 
-Json jsonText(const QString &text) { return Json(utf8FromQString(wellFormedUtf16(text))); }
-
-Json jsonText(const std::optional<QString> &text) { return text ? jsonText(*text) : Json(nullptr); }
-
 bool insertOperationOutboxRow(SqliteDatabase &db, const QString &workspaceId, const QString &localId,
                               const QString &kind, const Json &payload, const QString &now, bool orIgnore) {
   const QString sql = QStringLiteral(

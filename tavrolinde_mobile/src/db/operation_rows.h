@@ -14,6 +14,7 @@
 #include <stdexcept>
 
 #include "tavrolinde_mobile/src/db/sql_value.h"
+#include "tavrolinde_mobile/src/util/wire_fields.h"
 #include "tavrolinde_shared/src/utils/json_read.h"
 
 namespace tavro {
@@ -38,11 +39,6 @@ void assertOperationWorkspace(const char *repository, const QString &workspaceId
 
 // A random UUID version 4 in its 36-character form with hyphens.
 QString newOperationUuid();
-
-// A text as a JSON string, made well formed first (an unpaired surrogate would not survive UTF-8).
-Json jsonText(const QString &text);
-// None as null.
-Json jsonText(const std::optional<QString> &text);
 
 // Inserts a pending outbox row (attempt count 0, created and updated at `now`). With `orIgnore` a row whose
 // local id is already queued is left alone; otherwise the clash throws SqliteError. Returns whether a row

@@ -5,8 +5,6 @@
 #include "tavrolinde_mobile/src/pos/pos_json.h"
 #include "tavrolinde_mobile/src/pos/units.h"
 #include "tavrolinde_mobile/src/db/outbox_redaction.h"
-#include "tavrolinde_mobile/src/sync/outbox_sync.h"
-#include "tavrolinde_mobile/src/sync/sync_health.h"
 #include "tavrolinde_mobile/src/util/well_formed_utf16.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/utils/state_error.h"
@@ -450,24 +448,5 @@ QList<qint64> OutboxWriter::applyMarks(const OutboxMarks &marks) {
   }
   return turned;
 }
-
-const Provider<std::shared_ptr<OutboxWriter>> outboxWriterProvider{
-    QStringLiteral("outboxWriterProvider"), [](Ref &ref) {
-      const std::shared_ptr<AppDatabase> database = readyAppDatabase(ref.watch(appDatabaseProvider));
-      if (!database) throw StateError("OutboxWriter read before DB ready");
-      Ref later = ref;
-      OutboxWriter::AfterEnqueue afterEnqueue = [later]() mutable {
-        try {
-          later.read(outboxSyncProvider)->scheduleDrain(0);
-        } catch (...) {
-          // No sync now (no workspace, or the writer was rebuilt): the next drain request sends the rows.
-        }
-        try {
-          later.container().update(syncHealthBumpProvider, [](qint64 value) { return value + 1; });
-        } catch (...) {
-        }
-      };
-      return std::make_shared<OutboxWriter>(database, std::move(afterEnqueue), *ref.watch(clockProvider));
-    }};
 
 }  // namespace tavro

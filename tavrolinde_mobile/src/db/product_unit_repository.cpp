@@ -2,8 +2,6 @@
 
 #include "tavrolinde_mobile/src/db/app_database.h"
 #include "tavrolinde_mobile/src/db/product_repository.h"
-#include "tavrolinde_mobile/src/state/active_workspace_provider.h"
-#include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/db/repository_utils.h"
 #include "tavrolinde_mobile/src/db/sqlite_database.h"
 #include "tavrolinde_mobile/src/util/datetime.h"
@@ -332,14 +330,9 @@ std::optional<QString> UsedStockUnit::displayName() const {
   return parts.join(QStringLiteral(" \u00B7 "));
 }
 
-namespace product_unit_repository_detail {
-
-QCoro::Task<QList<UsedStockUnit>> loadUsedStock(Ref ref, UsedStockFilter filter) {
-  const std::optional<QString> workspaceId = activeWorkspaceSlug(ref.watch(activeWorkspaceProvider));
-  if (!workspaceId) co_return QList<UsedStockUnit>();
-  const Clock *clock = ref.watch(clockProvider);
-  std::shared_ptr<AppDatabase> database = co_await ref.future(appDatabaseProvider);
-  const ProductUnitRepository units(database, *workspaceId, *clock);
+QList<UsedStockUnit> listUsedStockUnits(const std::shared_ptr<AppDatabase> &database, const QString &workspaceId,
+                                       const Clock &clock, UsedStockFilter filter) {
+  const ProductUnitRepository units(database, workspaceId, clock);
   std::optional<bool> draft;
   std::optional<QString> status;
   switch (filter) {
@@ -359,14 +352,14 @@ QCoro::Task<QList<UsedStockUnit>> loadUsedStock(Ref ref, UsedStockFilter filter)
   }
   const QList<ProductUnit> found = units.listByStatus(draft, status);
   QList<UsedStockUnit> rows;
-  if (found.isEmpty()) co_return rows;
+  if (found.isEmpty()) return rows;
   QStringList ids;
   for (const ProductUnit &unit : found) {
     if (!ids.contains(unit.productId)) ids.append(unit.productId);
   }
   QHash<QString, Product> products;
   for (const Product &product :
-       ProductRepository(database, StockBranchScope::unscoped(), workspaceId, *clock).findByIds(ids)) {
+       ProductRepository(database, StockBranchScope::unscoped(), workspaceId, clock).findByIds(ids)) {
     products.insert(product.id, product);
   }
   for (const ProductUnit &unit : found) {
@@ -380,17 +373,8 @@ QCoro::Task<QList<UsedStockUnit>> loadUsedStock(Ref ref, UsedStockFilter filter)
     }
     rows.append(row);
   }
-  co_return rows;
+  return rows;
 }
-
-}  // namespace product_unit_repository_detail
-
-const FutureProviderFamily<QList<UsedStockUnit>, UsedStockFilter> usedStockUnitsProvider{
-    QStringLiteral("usedStockUnitsProvider"),
-    [](Ref ref, UsedStockFilter filter) {
-      return product_unit_repository_detail::loadUsedStock(std::move(ref), filter);
-    },
-    Lifetime::autoDispose};
 
 QHash<QString, qint64> variantGroupStockByProduct(SqliteDatabase &db, const QString &variantGroupId,
                                                   const QString &workspaceId) {

@@ -116,6 +116,10 @@ struct UsedStockUnit {
   bool operator==(const UsedStockUnit &) const = default;
 };
 
+// The workspace's used units for a filter, each with what the list shows of its product.
+QList<UsedStockUnit> listUsedStockUnits(const std::shared_ptr<AppDatabase> &database, const QString &workspaceId,
+                                       const Clock &clock, UsedStockFilter filter);
+
 // The used units of the active workspace for a filter; empty without a workspace.
 extern const FutureProviderFamily<QList<UsedStockUnit>, UsedStockFilter> usedStockUnitsProvider;
 

@@ -12,6 +12,7 @@ QString jwtStorageKey(const QString &slug) { return QStringLiteral("jwt_") + slu
 QString refreshTokenStorageKey(const QString &slug) { return QStringLiteral("refresh_token_") + slug; }
 QString deviceIdStorageKey(const QString &slug) { return QStringLiteral("device_id_") + slug; }
 QString deviceJwtStorageKey(const QString &slug) { return QStringLiteral("device_jwt_") + slug; }
+QString deviceBindingStatusStorageKey(const QString &slug) { return QStringLiteral("device_binding_status_") + slug; }
 
 struct AuthInterceptor::RotationRun {
   RotateResult result = RotateResult::unavailable;

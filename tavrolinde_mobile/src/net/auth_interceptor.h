@@ -36,6 +36,8 @@ QString jwtStorageKey(const QString &slug);           // "jwt_" + slug: the bear
 QString refreshTokenStorageKey(const QString &slug);  // "refresh_token_" + slug
 QString deviceIdStorageKey(const QString &slug);      // "device_id_" + slug
 QString deviceJwtStorageKey(const QString &slug);     // "device_jwt_" + slug
+// "device_binding_status_" + slug: what the server last said of the device's binding.
+QString deviceBindingStatusStorageKey(const QString &slug);
 
 inline constexpr char kLoginPath[] = "/api/auth/login";
 inline constexpr char kTokenPath[] = "/api/auth/token";

@@ -1,6 +1,5 @@
 #include "tavrolinde_mobile/src/net/endpoints.h"
 
-#include "tavrolinde_mobile/src/state/workspace.h"
 #include "tavrolinde_shared/src/utils/text.h"
 
 #include <QUrl>
@@ -51,6 +50,22 @@ QString catalogOrigin() {
 
 QString surgicalCatalogImageOrigin() {
   return configuredOrigin(ServiceOrigin::surgicalCatalogImages, QStringLiteral("https://surgical-catalog.tavrolinde.com"));
+}
+
+bool isTrustedWorkerUrl(const QString &url) {
+  const QString trimmed = trimText(url);
+  if (trimmed.isEmpty()) return false;
+  const QUrl parsed(trimmed, QUrl::StrictMode);
+  if (!parsed.isValid() || parsed.isRelative()) return false;
+  if (parsed.authority().isEmpty() || parsed.host().isEmpty()) return false;
+  // "https://user@host" would send credentials to whoever the name points at, and hides the real host
+  // from a reader of the address.
+  if (!parsed.userInfo().isEmpty()) return false;
+  const QString scheme = parsed.scheme().toLower();
+  if (scheme == QLatin1String("https")) return true;
+  if (scheme != QLatin1String("http")) return false;
+  const QString host = parsed.host().toLower();
+  return host == QLatin1String("localhost") || host == QLatin1String("127.0.0.1") || host == QLatin1String("::1");
 }
 
 bool isValidWorkspaceSlug(QStringView slug) {

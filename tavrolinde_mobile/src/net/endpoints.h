@@ -36,6 +36,10 @@ QString apiOrigin();
 QString catalogOrigin();
 QString surgicalCatalogImageOrigin();
 
+// An API origin a workspace may be saved with: after trimming, an absolute URL with a host and no user
+// information, on https; plain http only on localhost, 127.0.0.1 or ::1 (a developer's own server).
+bool isTrustedWorkerUrl(const QString &url);
+
 // A slug is 1 to 63 characters of lower-case ASCII letters, digits and hyphens that starts and ends with a
 // letter or digit (a lower-case RFC 1035 label). The text is taken exactly as given: callers trim and
 // lower-case what a user typed before asking. "shop\n" is not a slug.

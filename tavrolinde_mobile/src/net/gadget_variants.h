@@ -6,7 +6,7 @@
 // Pure functions over values; the only outside facility is the system's secure random source (group ids).
 #pragma once
 
-#include "tavrolinde_mobile/src/db/offline_product_creator.h"
+#include "tavrolinde_mobile/src/net/product_create_input.h"
 #include "tavrolinde_mobile/src/net/device_catalog_items.h"
 #include "tavrolinde_shared/src/utils/result.h"
 

@@ -3,7 +3,7 @@
 // the shared group id. Trimming, casing, the compact JSON and the SKU suffix work as for gadgets.
 #pragma once
 
-#include "tavrolinde_mobile/src/db/offline_product_creator.h"
+#include "tavrolinde_mobile/src/net/product_create_input.h"
 #include "tavrolinde_mobile/src/net/device_catalog_items.h"
 
 #include <QList>

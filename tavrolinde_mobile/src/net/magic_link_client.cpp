@@ -2,7 +2,6 @@
 
 #include "tavrolinde_mobile/src/net/api_client_provider.h"
 #include "tavrolinde_mobile/src/net/endpoints.h"
-#include "tavrolinde_mobile/src/state/active_workspace_provider.h"
 
 #include <initializer_list>
 
@@ -78,13 +77,5 @@ QCoro::Task<MagicConsumeOutcome> MagicLinkClient::consume(QString token, std::op
   if (result.isOk()) co_return MagicConsumeOutcome::success(result.value());
   co_return magicConsumeOutcomeFor(result.error());
 }
-
-const Provider<std::shared_ptr<MagicLinkClient>> magicLinkClientProvider{
-    QStringLiteral("magicLinkClientProvider"), [](Ref &ref) {
-      const std::optional<Workspace> workspace = ref.watch(activeWorkspaceProvider);
-      std::shared_ptr<ApiClient> api = ref.watch(apiClientProvider);
-      if (workspace && api) return std::make_shared<MagicLinkClient>(std::move(api), workspace->slug);
-      return std::make_shared<MagicLinkClient>(ref.watch(preLoginApiClientProvider), QString());
-    }};
 
 }  // namespace tavro

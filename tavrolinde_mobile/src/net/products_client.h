@@ -8,7 +8,7 @@
 // the API client's JSON operations and map its errors (mapAuthError).
 #pragma once
 
-#include "tavrolinde_mobile/src/db/offline_product_creator.h"
+#include "tavrolinde_mobile/src/net/product_create_input.h"
 #include "tavrolinde_mobile/src/hardware/captured_photo.h"
 #include "tavrolinde_mobile/src/net/api_client.h"
 #include "tavrolinde_shared/src/state/provider_container.h"

@@ -1,8 +1,6 @@
 #include "tavrolinde_mobile/src/net/sale_share_client.h"
 
 #include "tavrolinde_mobile/src/net/api_client_provider.h"
-#include "tavrolinde_mobile/src/state/auth.h"
-#include "tavrolinde_shared/src/utils/fire_and_forget.h"
 
 #include <QUrl>
 
@@ -116,16 +114,6 @@ const Provider<std::shared_ptr<SaleShareClient>> saleShareClientProvider{
       std::shared_ptr<ApiClient> api = ref.watch(apiClientProvider);
       if (!api) return nullptr;
       return std::make_shared<SaleShareClient>(std::move(api));
-    }};
-
-const StateNotifierProvider<EmailQuotaNotifier> emailQuotaProvider{
-    QStringLiteral("emailQuotaProvider"), [](Ref &ref) {
-      std::shared_ptr<SaleShareClient> client = ref.watch(saleShareClientProvider);
-      const bool allowed = ref.watch(canProvider(QStringLiteral("sales.view")));
-      auto notifier = std::make_shared<EmailQuotaNotifier>(allowed ? std::move(client) : nullptr);
-      // The first read starts once the notifier is owned (the refresh keeps it alive while it waits).
-      fireAndForget(notifier->refresh(), QStringLiteral("email_quota.refresh"));
-      return notifier;
     }};
 
 }  // namespace tavro

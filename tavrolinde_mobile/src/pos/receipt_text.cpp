@@ -1,6 +1,6 @@
 #include "tavrolinde_mobile/src/pos/receipt_text.h"
 
-#include "tavrolinde_mobile/src/hardware/printer/khata_block.h"
+#include "tavrolinde_mobile/src/pos/khata_rows.h"
 #include "tavrolinde_mobile/src/pos/receipt_text_layout.h"
 #include "tavrolinde_mobile/src/pos/compliance.h"
 #include "tavrolinde_mobile/src/pos/pack_rules.h"

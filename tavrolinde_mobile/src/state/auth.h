@@ -6,7 +6,7 @@
 // sign-on, restore, expiry, sign-out) publish through setAuthState.
 #pragma once
 
-#include "tavrolinde_mobile/src/auth/oauth_service.h"
+#include "tavrolinde_mobile/src/state/oauth_service.h"
 #include "tavrolinde_mobile/src/net/auth_api_error.h"
 #include "tavrolinde_mobile/src/net/unauthorized_signal.h"
 #include "tavrolinde_mobile/src/state/auth_user.h"

@@ -17,8 +17,8 @@
 #include "tavrolinde_mobile/src/state/sale_reprint.h"
 #include "tavrolinde_mobile/src/state/workspaces.h"
 #include "tavrolinde_mobile/src/db/catalog_mirror.h"
-#include "tavrolinde_mobile/src/sync/sync_health.h"
-#include "tavrolinde_mobile/src/sync/tenant_catalog_sync.h"
+#include "tavrolinde_mobile/src/state/sync_flags.h"
+#include "tavrolinde_mobile/src/state/sync_starter.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 
 namespace tavro {
@@ -100,7 +100,7 @@ QCoro::Task<void> AuthNotifier::hydrate(bool clearJwtOnFailure) {
       seatPharmacist(*user);
       co_await bindBranchContext();
       if (!mounted()) co_return;
-      fireAndForget(auth_session_detail::ignoreTaskResult(triggerTenantCatalogSync(ref_, false)),
+      fireAndForget(ref_.read(syncStarterProvider)->pullCatalog(ref_.container(), false),
                     QStringLiteral("auth.catalog_sync"));
       co_return;
     }

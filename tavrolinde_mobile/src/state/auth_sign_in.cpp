@@ -12,8 +12,7 @@
 #include "tavrolinde_mobile/src/state/pharmacist_session_provider.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_mobile/src/state/workspaces.h"
-#include "tavrolinde_mobile/src/sync/crash_report_uploader.h"
-#include "tavrolinde_mobile/src/sync/tenant_catalog_sync.h"
+#include "tavrolinde_mobile/src/state/sync_starter.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 #include "tavrolinde_shared/src/utils/text.h"
 
@@ -56,11 +55,6 @@ std::optional<QString> envelopeSlug(const Json *tenant) {
   const QString normalized = trimText(*slug).toLower();
   if (!isValidWorkspaceSlug(normalized)) return std::nullopt;
   return normalized;
-}
-
-template <class T>
-QCoro::Task<void> ignoreResult(QCoro::Task<T> task) {
-  (void)co_await std::move(task);
 }
 
 QString appVertical(Ref &ref) { return businessVerticalWireName(ref.read(flavorVerticalProvider)); }
@@ -164,11 +158,9 @@ QCoro::Task<bool> AuthNotifier::handleLoginOk(Json envelope, std::shared_ptr<Api
   if (!mounted()) co_return false;
 
   fireAndForget(triggerCatalogBootstrap(ref_), QStringLiteral("catalog.bootstrap"));
-  fireAndForget(auth_sign_in_detail::ignoreResult(triggerTenantCatalogSync(ref_, true)),
-                QStringLiteral("auth.catalog_sync"));
-  if (const auto uploader = ref_.read(crashReportUploaderProvider)) {
-    fireAndForget(auth_sign_in_detail::ignoreResult(uploader->drainOnce()), QStringLiteral("auth.crash_upload"));
-  }
+  const std::shared_ptr<SyncStarter> sync = ref_.read(syncStarterProvider);
+  fireAndForget(sync->pullCatalog(ref_.container(), true), QStringLiteral("auth.catalog_sync"));
+  fireAndForget(sync->uploadCrashReports(ref_.container()), QStringLiteral("auth.crash_upload"));
   co_return std::holds_alternative<Authenticated>(state());
 }
 

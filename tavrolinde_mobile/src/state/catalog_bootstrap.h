@@ -13,7 +13,7 @@
 #pragma once
 
 #include "tavrolinde_mobile/src/net/catalog_client.h"
-#include "tavrolinde_mobile/src/sync/tenant_catalog_delta.h"
+#include "tavrolinde_mobile/src/state/app_lifecycle.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 #include "tavrolinde_shared/src/utils/clock.h"
 #include "tavrolinde_shared/src/utils/timer_factory.h"

@@ -8,7 +8,7 @@
 #include "tavrolinde_mobile/src/state/pos_cart.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_mobile/src/db/outbox_writer.h"
-#include "tavrolinde_mobile/src/sync/sync_health.h"
+#include "tavrolinde_mobile/src/state/sync_flags.h"
 #include "tavrolinde_shared/src/utils/text.h"
 
 #include <QHash>

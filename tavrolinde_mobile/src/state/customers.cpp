@@ -6,7 +6,7 @@
 #include "tavrolinde_mobile/src/state/active_workspace_provider.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/state/auth.h"
-#include "tavrolinde_mobile/src/sync/outbox_sync.h"
+#include "tavrolinde_mobile/src/state/sync_starter.h"
 #include "tavrolinde_mobile/src/db/outbox_writer.h"
 
 #include <QUuid>
@@ -178,7 +178,7 @@ Result<QString, CustomerActionError> CustomerActionsController::create(const Cus
                                    QStringLiteral("Outbox write failed: ") + QString::fromUtf8(error.what())});
   }
   try {
-    if (const std::shared_ptr<OutboxSync> sync = container_.read(outboxSyncProvider)) sync->scheduleDrain();
+    container_.read(syncStarterProvider)->scheduleDrain(container_);
   } catch (const std::exception &) {
     // The writer's own notice asks for a drain as well.
   }

@@ -3,8 +3,7 @@
 #include "tavrolinde_mobile/src/state/active_workspace_provider.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/state/auth.h"
-#include "tavrolinde_mobile/src/sync/outbox_sync.h"
-#include "tavrolinde_mobile/src/sync/tenant_catalog_sync.h"
+#include "tavrolinde_mobile/src/state/sync_starter.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 
 namespace tavro {
@@ -72,7 +71,7 @@ QCoro::Task<ProductsResult<ProductCreateOutcome>> ProductActionsController::crea
   }
   // The product is stored and queued; a drain that cannot be asked for now runs on the next timer.
   try {
-    if (const std::shared_ptr<OutboxSync> sync = ref_.read(outboxSyncProvider)) sync->scheduleDrain();
+    ref_.read(syncStarterProvider)->scheduleDrain(ref_.container());
   } catch (...) {
   }
   refreshDetail(stored.id);
@@ -142,10 +141,10 @@ const FutureProviderFamily<std::optional<ProductWithBatches>, QString> productDe
       const QString workspaceId = workspace ? workspace->slug : QString();
       std::optional<ProductWithBatches> found = repository->findByIdWithBatches(workspaceId, productId);
       if (found) co_return found;
-      const std::shared_ptr<TenantCatalogSyncService> sync = ref.read(tenantCatalogSyncServiceProvider);
-      if (!sync) co_return std::nullopt;
+      const std::shared_ptr<SyncStarter> sync = ref.read(syncStarterProvider);
+      if (!sync->hasCatalogService(ref.container())) co_return std::nullopt;
       if (!ref.read(detailSyncOnMissGuardProvider)->tryClaim()) co_return std::nullopt;
-      co_await sync->syncCatalog(true);
+      co_await sync->pullCatalogNow(ref.container());
       co_return repository->findByIdWithBatches(workspaceId, productId);
     }};
 

@@ -1,12 +1,21 @@
 #include "tavrolinde_mobile/src/db/repository_providers.h"
 
 #include "tavrolinde_mobile/src/db/app_database.h"
+#include "tavrolinde_mobile/src/db/counter_lookups.h"
 #include "tavrolinde_mobile/src/state/active_workspace_provider.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/state/branch_context_provider.h"
 #include "tavrolinde_shared/src/utils/state_error.h"
 
 namespace tavro {
+
+const Provider<std::shared_ptr<CounterLookups>> counterLookupsProvider{
+    QStringLiteral("counterLookupsProvider"), [](Ref &ref) {
+      std::shared_ptr<AppDatabase> database = readyAppDatabase(ref.watch(appDatabaseProvider));
+      if (!database) throw StateError("CounterLookups read before DB ready");
+      const StockBranchScope scope = StockBranchScope::forBranchContext(ref.watch(branchContextProvider));
+      return std::make_shared<CounterLookups>(std::move(database), scope, *ref.watch(clockProvider));
+    }};
 
 const Provider<std::shared_ptr<ProductRepository>> productRepositoryProvider{
     QStringLiteral("productRepositoryProvider"), [](Ref &ref) -> std::shared_ptr<ProductRepository> {
@@ -35,6 +44,23 @@ const Provider<std::shared_ptr<DraftsRepository>> draftsRepositoryProvider{
       const Clock *clock = ref.watch(clockProvider);
       return std::make_shared<DraftsRepository>(std::move(database), *workspaceId, *clock);
     }};
+
+namespace used_stock_units_detail {
+
+QCoro::Task<QList<UsedStockUnit>> loadUsedStock(Ref ref, UsedStockFilter filter) {
+  const std::optional<QString> workspaceId = activeWorkspaceSlug(ref.watch(activeWorkspaceProvider));
+  if (!workspaceId) co_return QList<UsedStockUnit>();
+  const Clock *clock = ref.watch(clockProvider);
+  std::shared_ptr<AppDatabase> database = co_await ref.future(appDatabaseProvider);
+  co_return listUsedStockUnits(database, *workspaceId, *clock, filter);
+}
+
+}  // namespace used_stock_units_detail
+
+const FutureProviderFamily<QList<UsedStockUnit>, UsedStockFilter> usedStockUnitsProvider{
+    QStringLiteral("usedStockUnitsProvider"),
+    [](Ref ref, UsedStockFilter filter) { return used_stock_units_detail::loadUsedStock(std::move(ref), filter); },
+    Lifetime::autoDispose};
 
 namespace vehicle_repository_providers_detail {
 

@@ -3,7 +3,7 @@
 #include "tavrolinde_mobile/src/state/active_workspace_provider.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/util/sha256_hex.h"
-#include "tavrolinde_mobile/src/sync/sale_server_ids.h"
+#include "tavrolinde_mobile/src/db/sale_server_ids.h"
 
 #include <algorithm>
 

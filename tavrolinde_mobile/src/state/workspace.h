@@ -62,10 +62,6 @@ std::size_t qHash(const Workspace &workspace, std::size_t seed = 0) noexcept;
 // "virarozi".
 QString normalizeBusinessTypeWire(const std::optional<QString> &businessType);
 
-// An API origin a workspace may be saved with: after trimming, an absolute URL with a host and no user
-// information, on https; plain http only on localhost, 127.0.0.1 or ::1 (a developer's own server).
-bool isTrustedWorkerUrl(const QString &url);
-
 // A refused argument of a workspace operation (an invalid slug, an untrusted origin, an unknown workspace).
 class InvalidArgumentError : public std::invalid_argument {
  public:

@@ -48,8 +48,6 @@ QString toString(DeviceBindingStatus status) {
   return {};
 }
 
-QString deviceBindingStatusStorageKey(const QString &slug) { return QStringLiteral("device_binding_status_") + slug; }
-
 QString deviceErrorCodeOf(const std::optional<Json> &body) {
   if (!body || !body->is_object()) return QStringLiteral("unknown");
   if (const auto text = readString(*body, "error"); text && !text->isEmpty()) return *text;

@@ -24,9 +24,6 @@ namespace tavro {
 enum class DeviceBindingStatus { none, active, stale, repairPending, revoked };
 QString toString(DeviceBindingStatus status);
 
-// "device_binding_status_" + slug.
-QString deviceBindingStatusStorageKey(const QString &slug);
-
 // The error code of a refusal body: a non-empty text "error", else a non-empty text "error"."code", else
 // "unknown" (also for no body or one that is not an object).
 QString deviceErrorCodeOf(const std::optional<Json> &body);

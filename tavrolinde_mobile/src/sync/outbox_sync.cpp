@@ -5,9 +5,10 @@
 #include "tavrolinde_mobile/src/services/breadcrumbs.h"
 #include "tavrolinde_mobile/src/services/report_error.h"
 #include "tavrolinde_mobile/src/sync/media_upload_queue.h"
-#include "tavrolinde_mobile/src/sync/sale_server_ids.h"
+#include "tavrolinde_mobile/src/db/sale_server_ids.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 #include "tavrolinde_shared/src/utils/shared_task.h"
+#include "tavrolinde_shared/src/utils/state_error.h"
 
 #include <QRandomGenerator>
 #include <QSet>
@@ -740,6 +741,26 @@ int OutboxSync::Core::judgeAnswer(const Json &body, const QList<OutboxRecord> &r
   Q_UNUSED(missingCounted);
   return int(marks.sent.size());
 }
+
+// Defined with the drain, which each stored row wakes.
+const Provider<std::shared_ptr<OutboxWriter>> outboxWriterProvider{
+    QStringLiteral("outboxWriterProvider"), [](Ref &ref) {
+      const std::shared_ptr<AppDatabase> database = readyAppDatabase(ref.watch(appDatabaseProvider));
+      if (!database) throw StateError("OutboxWriter read before DB ready");
+      Ref later = ref;
+      OutboxWriter::AfterEnqueue afterEnqueue = [later]() mutable {
+        try {
+          later.read(outboxSyncProvider)->scheduleDrain(0);
+        } catch (...) {
+          // No sync now (no workspace, or the writer was rebuilt): the next drain request sends the rows.
+        }
+        try {
+          later.container().update(syncHealthBumpProvider, [](qint64 value) { return value + 1; });
+        } catch (...) {
+        }
+      };
+      return std::make_shared<OutboxWriter>(database, std::move(afterEnqueue), *ref.watch(clockProvider));
+    }};
 
 const Provider<std::shared_ptr<OutboxSync>> outboxSyncProvider{QStringLiteral("outboxSyncProvider"), [](Ref &ref) {
   OutboxSync::Config config;

@@ -3,6 +3,7 @@
 // healthy (a change counter, the "operator credentials refused" flag, the failed-row count and the banner).
 #pragma once
 
+#include "tavrolinde_mobile/src/state/sync_flags.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 #include "tavrolinde_shared/src/utils/json_read.h"
 
@@ -57,12 +58,7 @@ class RejectedEventsController {
   std::shared_ptr<Core> core_;
 };
 
-// The change counter: plus one after every queued write, every drain outcome and every recount.
-inline const StateProvider<qint64> syncHealthBumpProvider{QStringLiteral("syncHealthBumpProvider"),
-                                                          [](Ref &) -> qint64 { return 0; }};
-// True while pushes with the operator's token are refused (401/403). Sign-out sets it back to false.
-inline const StateProvider<bool> syncAuthBrokenProvider{QStringLiteral("syncAuthBrokenProvider"),
-                                                        [](Ref &) { return false; }};
+// The change counter and the "operator credentials refused" flag are in state/sync_flags.h.
 // Failed rows of the active workspace (outbox rows "failed", or "pending" with a "rejected:" last error, and
 // shift operations "failed"); 0 while the database is not open, without a workspace, and on any error.
 extern const Provider<qint64> failedOutboxCountProvider;

@@ -9,6 +9,7 @@
 
 #include "tavrolinde_mobile/src/db/app_database.h"
 #include "tavrolinde_mobile/src/net/api_client.h"
+#include "tavrolinde_mobile/src/state/app_lifecycle.h"
 #include "tavrolinde_mobile/src/sync/tenant_catalog_sync.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 #include "tavrolinde_shared/src/utils/clock.h"
@@ -69,9 +70,6 @@ class TenantCatalogDeltaSync {
  private:
   std::shared_ptr<State> state_;
 };
-
-// The application's lifecycle as the controller sees it.
-enum class AppLifecycleState { resumed, inactive, hidden, paused, detached };
 
 class TenantCatalogDeltaController final : public QObject {
  public:

@@ -1,5 +1,6 @@
 #include "tavrolinde_mobile/src/util/wire_fields.h"
 
+#include "tavrolinde_mobile/src/util/well_formed_utf16.h"
 #include "tavrolinde_shared/src/utils/text.h"
 
 namespace tavro {
@@ -81,5 +82,9 @@ BodyRefusal readBodyRefusal(const Json &body) {
   }
   return refusal;
 }
+
+Json jsonText(const QString &text) { return Json(utf8FromQString(wellFormedUtf16(text))); }
+
+Json jsonText(const std::optional<QString> &text) { return text ? jsonText(*text) : Json(nullptr); }
 
 }  // namespace tavro

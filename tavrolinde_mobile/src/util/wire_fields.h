@@ -45,4 +45,9 @@ struct BodyRefusal {
 };
 BodyRefusal readBodyRefusal(const Json &body);
 
+// A text as a JSON string, made well formed first (an unpaired surrogate would not survive UTF-8).
+Json jsonText(const QString &text);
+// None as null.
+Json jsonText(const std::optional<QString> &text);
+
 }  // namespace tavro

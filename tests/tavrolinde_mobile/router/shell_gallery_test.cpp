@@ -24,6 +24,7 @@
 #include "tavrolinde_shared/src/tokens/preset.h"
 #include "tavrolinde_shared/src/tokens/theme_builder.h"
 
+#include "tests/support/screen_rig.h"
 #include "tests/support/await_task.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/fake_auto_update.h"
@@ -32,7 +33,6 @@
 #include "tests/support/find_named.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFrame>
 #include <QMainWindow>
 #include <QPainter>
@@ -43,12 +43,7 @@
 
 namespace tavro::shell_gallery_test {
 
-QString galleryPath(const QString &name, bool bengali, Brightness brightness) {
-  return QCoreApplication::applicationDirPath() +
-         QStringLiteral("/gallery/%1-%2-%3.png")
-             .arg(name, bengali ? QStringLiteral("bn") : QStringLiteral("en"),
-                  brightness == Brightness::dark ? QStringLiteral("dark") : QStringLiteral("light"));
-}
+using test::galleryPath;
 
 void settleGallery() { test::processEventsUntil([] { return false; }, 60); }
 
@@ -80,7 +75,6 @@ QImage grabWithPopups(QMainWindow &window) {
 
 TEST(ShellGallery, RendersTheShellAndTheStandInViews) {
   registerBundledFonts();
-  ASSERT_TRUE(QDir().mkpath(QCoreApplication::applicationDirPath() + QStringLiteral("/gallery")));
   const Shot shots[] = {
       {"home-shell-wide", "/home/pos", {1280, 760}},
       {"home-shell-collapsed", "/home/reports", {1100, 700}, true},
@@ -197,7 +191,6 @@ TEST(ShellGallery, RendersTheShellAndTheStandInViews) {
 
 TEST(ShellGallery, RendersTheSettingsCardAndThePageHeader) {
   registerBundledFonts();
-  ASSERT_TRUE(QDir().mkpath(QCoreApplication::applicationDirPath() + QStringLiteral("/gallery")));
   for (const bool bengali : {false, true}) {
     const auto tr = [bengali](const char *en, const char *bn) { return QString::fromUtf8(bengali ? bn : en); };
     for (const Brightness brightness : {Brightness::light, Brightness::dark}) {

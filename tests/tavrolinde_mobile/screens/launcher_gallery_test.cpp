@@ -4,10 +4,10 @@
 #include "tavrolinde_mobile/src/screens/launcher/workspace_switcher_screen.h"
 #include "tavrolinde_shared/src/tokens/bundled_assets.h"
 
+#include "tests/support/screen_rig.h"
 #include "tests/tavrolinde_mobile/screens/sign_in_screen_test_support.h"
 
 #include <QCoreApplication>
-#include <QDir>
 
 namespace tavro::sign_in_screen_test {
 namespace {
@@ -16,7 +16,6 @@ class LauncherGallery : public ScreenTest {};
 
 TEST_F(LauncherGallery, RendersTheLauncherAndTheSwitcher) {
   registerBundledFonts();
-  ASSERT_TRUE(QDir().mkpath(QCoreApplication::applicationDirPath() + QStringLiteral("/gallery")));
   const QDateTime now = QDateTime::fromMSecsSinceEpoch(clock.nowMicros() / 1000, Qt::UTC);
   const struct {
     const char *slug;
@@ -53,10 +52,7 @@ TEST_F(LauncherGallery, RendersTheLauncherAndTheSwitcher) {
         for (int i = 0; i < 3; ++i) timers.advance(std::chrono::milliseconds(16));
         timers.advance(std::chrono::seconds(8));
         drainEvents();
-        const QString path = QCoreApplication::applicationDirPath() +
-                             QStringLiteral("/gallery/%1-%2-%3.png")
-                                 .arg(QString::fromLatin1(shot.name), bengali ? QStringLiteral("bn") : QStringLiteral("en"),
-                                      brightness == Brightness::dark ? QStringLiteral("dark") : QStringLiteral("light"));
+        const QString path = test::galleryPath(QString::fromLatin1(shot.name), bengali, brightness);
         ASSERT_TRUE(window->grab().toImage().save(path)) << path.toStdString();
         window.reset();
       }

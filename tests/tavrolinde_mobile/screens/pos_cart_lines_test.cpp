@@ -136,7 +136,7 @@ TEST(PosSellLines, ASyrupCannotGoLoose) {
   addThroughTile(rig, syrup);
   click(rig, QStringLiteral("pos-line-loose-0"));
   EXPECT_EQ(rig.noticeKey(), QStringLiteral("pos-loose-blocked-snackbar"));
-  EXPECT_EQ(rig.noticeText(), QStringLiteral("This product is sold whole — it can't be split into loose units."));
+  EXPECT_EQ(rig.snackText(), QStringLiteral("This product is sold whole — it can't be split into loose units."));
   EXPECT_FALSE(rig.cart().lines.first().isLoose);
 }
 

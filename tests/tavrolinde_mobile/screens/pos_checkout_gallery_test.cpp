@@ -9,7 +9,6 @@
 #include "tavrolinde_mobile/src/screens/pos/receipt_share_buttons.h"
 #include "tavrolinde_mobile/src/state/pharmacist_session_provider.h"
 
-#include <QDir>
 
 #include <gtest/gtest.h>
 
@@ -17,17 +16,8 @@ namespace tavro::pos_checkout_test {
 
 namespace {
 
-QString checkoutGalleryFile(const QString &name, bool bengali, Brightness brightness) {
-  return QCoreApplication::applicationDirPath() +
-         QStringLiteral("/gallery/%1-%2-%3.png")
-             .arg(name, bengali ? QStringLiteral("bn") : QStringLiteral("en"),
-                  brightness == Brightness::dark ? QStringLiteral("dark") : QStringLiteral("light"));
-}
-
 void snap(CheckoutRig &rig, const QString &name, bool bengali, Brightness brightness) {
-  rig.settle(150);
-  const QString path = checkoutGalleryFile(name, bengali, brightness);
-  ASSERT_TRUE(rig.window()->grab().toImage().save(path)) << path.toStdString();
+  ASSERT_TRUE(rig.shoot(name, bengali, brightness)) << test::galleryPath(name, bengali, brightness).toStdString();
 }
 
 void closeTop(CheckoutRig &rig) {
@@ -69,7 +59,6 @@ ComplianceBlock galleryFinding(const QString &name, const QString &message, cons
 }  // namespace
 
 TEST(PosCheckoutGallery, RendersThePayBarBannerPrintDialogAndCheckoutDialogs) {
-  ASSERT_TRUE(QDir().mkpath(QCoreApplication::applicationDirPath() + QStringLiteral("/gallery")));
   for (const bool bn : {false, true}) {
     for (const Brightness brightness : {Brightness::light, Brightness::dark}) {
       CheckoutRig rig;

@@ -307,7 +307,7 @@ TEST(PosCheckoutGates, NoRealBranchStoresNothing) {
   rig.openScreen();
   rig.scanOne();
   rig.click(QStringLiteral("pos-pay-button"));
-  EXPECT_EQ(rig.noticeText(), QStringLiteral("No branch selected. Reconnect and sign in once to record sales."));
+  EXPECT_EQ(rig.snackText(), QStringLiteral("No branch selected. Reconnect and sign in once to record sales."));
   EXPECT_EQ(rig.count("SELECT COUNT(*) FROM outbox"), 0);
   EXPECT_EQ(rig.cart().lineCount(), 1);
 }
@@ -357,9 +357,9 @@ TEST(PosCheckoutGates, ThePlanNonePrintsNothingAndStillClearsTheTill) {
   rig.openScreen();
   rig.scanOne();
   rig.click(QStringLiteral("pos-pay-button"));
-  ASSERT_TRUE(rig.settleUntil([&] { return rig.noticeText().endsWith(QStringLiteral("nothing printed (shop setting).")); }));
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.snackText().endsWith(QStringLiteral("nothing printed (shop setting).")); }));
   ASSERT_TRUE(rig.last());
-  EXPECT_EQ(rig.noticeText(), QStringLiteral("Sale ") + rig.last()->no + QStringLiteral(" complete — nothing printed (shop setting)."));
+  EXPECT_EQ(rig.snackText(), QStringLiteral("Sale ") + rig.last()->no + QStringLiteral(" complete — nothing printed (shop setting)."));
   EXPECT_EQ(rig.find<QWidget>(QStringLiteral("pos-print-dialog")), nullptr);
   EXPECT_TRUE(rig.cart().lines.isEmpty());
 }

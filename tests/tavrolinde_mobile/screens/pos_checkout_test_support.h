@@ -110,11 +110,7 @@ class CheckoutRig : public PosSellRig {
   // The first shown widget of that name: a closed panel's widgets linger hidden until they are deleted.
   template <class W = QWidget>
   W *find(const QString &name) const {
-    if (!window()) return nullptr;
-    for (W *widget : test::findAllNamed<W>(window(), name)) {
-      if (widget->isVisible()) return widget;
-    }
-    return nullptr;
+    return visible<W>(name);
   }
 
   void click(const QString &name) {

@@ -351,8 +351,8 @@ TEST(PosCheckoutReceiptButtons, EmailWaitsForTheServerIdAndCountsTheQuotaDown) {
   EXPECT_EQ(rig.text(QStringLiteral("email-receipt-quota")), QStringLiteral("5 of 20 invoice emails left this hour"));
 
   rig.click(QStringLiteral("email-receipt-button"));
-  rig.settleUntil([&] { return !rig.noticeText().isEmpty(); });
-  EXPECT_EQ(rig.noticeText(), QStringLiteral("Sale has not synced yet — try again in a moment."));
+  rig.settleUntil([&] { return !rig.snackText().isEmpty(); });
+  EXPECT_EQ(rig.snackText(), QStringLiteral("Sale has not synced yet — try again in a moment."));
   EXPECT_EQ(rig.find<QWidget>(QStringLiteral("email-prompt-field")), nullptr) << "no address is asked for";
 
   serverId = QStringLiteral("srv-9");
@@ -360,7 +360,7 @@ TEST(PosCheckoutReceiptButtons, EmailWaitsForTheServerIdAndCountsTheQuotaDown) {
   ASSERT_TRUE(rig.settleUntil([&] { return rig.find<QLineEdit>(QStringLiteral("email-prompt-field")) != nullptr; }));
   EXPECT_EQ(rig.find<QLineEdit>(QStringLiteral("email-prompt-field"))->text(), QStringLiteral("rahim@example.com"));
   rig.click(QStringLiteral("email-prompt-send"));
-  ASSERT_TRUE(rig.settleUntil([&] { return rig.noticeText() == QStringLiteral("Email sent"); }));
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.snackText() == QStringLiteral("Email sent"); }));
   const auto sent = http.requestsTo(QStringLiteral("POST"), QStringLiteral("/api/sales/srv-9/email-receipt"));
   ASSERT_EQ(sent.size(), 1);
   EXPECT_EQ(sent.first().bodyJson(), (Json{{"email", "rahim@example.com"}}));
@@ -382,7 +382,7 @@ TEST(PosCheckoutReceiptButtons, AnEmptyQuotaRefusesAtOnce) {
   button->show();
   ASSERT_TRUE(rig.settleUntil([&] { return rig.container->read(emailQuotaProvider).has_value(); }));
   rig.click(QStringLiteral("email-receipt-button"));
-  EXPECT_EQ(rig.noticeText(), QStringLiteral("Hourly invoice-email limit reached for this business — try again later."));
+  EXPECT_EQ(rig.snackText(), QStringLiteral("Hourly invoice-email limit reached for this business — try again later."));
   EXPECT_EQ(asked, 0);
 }
 
@@ -500,8 +500,8 @@ TEST(PosCheckoutStatementActions, SendsBySmsAndSaysWhenTheShopHasNoGateway) {
                                            std::nullopt, std::nullopt, rig.screen);
   actions->show();
   rig.click(QStringLiteral("send-statement-sms"));
-  ASSERT_TRUE(rig.settleUntil([&] { return !rig.noticeText().isEmpty(); }));
-  EXPECT_EQ(rig.noticeText(), QStringLiteral("Logged (no SMS gateway configured)."));
+  ASSERT_TRUE(rig.settleUntil([&] { return !rig.snackText().isEmpty(); }));
+  EXPECT_EQ(rig.snackText(), QStringLiteral("Logged (no SMS gateway configured)."));
   rig.click(QStringLiteral("send-statement-whatsapp"));
   ASSERT_TRUE(rig.settleUntil([&] { return !rig.launcher->launched.isEmpty(); }));
   const QString expected = *buildWaMeUrl(QStringView(u"01712345678"),

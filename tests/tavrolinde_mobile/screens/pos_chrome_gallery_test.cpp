@@ -9,7 +9,6 @@
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -19,12 +18,7 @@ namespace tavro::pos_chrome_test {
 namespace {
 
 void shoot(ChromeRig &rig, const QString &name, bool bengali, Brightness brightness) {
-  rig.settle(150);
-  const QString path = QCoreApplication::applicationDirPath() +
-                       QStringLiteral("/gallery/%1-%2-%3.png")
-                           .arg(name, bengali ? QStringLiteral("bn") : QStringLiteral("en"),
-                                brightness == Brightness::dark ? QStringLiteral("dark") : QStringLiteral("light"));
-  ASSERT_TRUE(rig.window()->grab().toImage().save(path)) << path.toStdString();
+  ASSERT_TRUE(rig.shoot(name, bengali, brightness)) << test::galleryPath(name, bengali, brightness).toStdString();
 }
 
 void dismiss(ChromeRig &rig) {
@@ -59,7 +53,6 @@ void queueGalleryRows(ChromeRig &rig) {
 }  // namespace
 
 TEST(PosChromeGallery, RendersTheAppBarBannersHeldCartsSheetsAndDialogs) {
-  ASSERT_TRUE(QDir().mkpath(QCoreApplication::applicationDirPath() + QStringLiteral("/gallery")));
   for (const bool bn : {false, true}) {
     for (const Brightness brightness : {Brightness::light, Brightness::dark}) {
       ChromeRig rig;

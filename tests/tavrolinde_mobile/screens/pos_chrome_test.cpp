@@ -324,7 +324,7 @@ TEST(PosChromeAppBar, SwitchIsRefusedWhileTheTillHoldsASale) {
     rig.clickWidget(rig.find(QStringLiteral("pos-branch-name-chip")));
     EXPECT_FALSE(rig.shown("pos-branch-switcher"));
     EXPECT_EQ(rig.noticeKey(), QStringLiteral("pos-branch-switch-refused"));
-    EXPECT_EQ(rig.noticeText(), QStringLiteral("Finish, hold or abandon the sale in the till before switching branch."));
+    EXPECT_EQ(rig.snackText(), QStringLiteral("Finish, hold or abandon the sale in the till before switching branch."));
     Branch other;
     other.id = QStringLiteral("br-2");
     other.name = QStringLiteral("Branch 2");

@@ -117,13 +117,7 @@ class ChromeRig : public PosSellRig {
   }
 
   // The widget exists and is on screen (a closed sheet is hidden at once and deleted later).
-  bool shown(const char *name) const {
-    if (!window()) return false;
-    for (QWidget *widget : window()->findChildren<QWidget *>(QString::fromLatin1(name))) {
-      if (widget->isVisible()) return true;
-    }
-    return false;
-  }
+  bool shown(const char *name) const { return visible(QString::fromLatin1(name)) != nullptr; }
 
   QString labelText(const QString &name) const {
     auto *label = find<QLabel>(name);

@@ -159,7 +159,7 @@ TEST(PosPayCustomer, OfflineACreateIsQueuedAndNobodyIsAttached) {
   payClick(a.rig, QStringLiteral("pos-customer-create-save"));
   const std::optional<PosCustomerAttachResult> result = a.finish(sheet);
   EXPECT_FALSE(result);
-  EXPECT_EQ(a.rig.noticeText(), QStringLiteral("Offline — customer queued. Attach them after sync."));
+  EXPECT_EQ(a.rig.snackText(), QStringLiteral("Offline — customer queued. Attach them after sync."));
   EXPECT_FALSE(a.rig.container->read(posAttachedCustomerProvider));
   const QList<SqlRow> rows = a.rig.db().query(QStringLiteral("SELECT payload_json FROM outbox WHERE kind = 'customer.create'"));
   ASSERT_EQ(rows.size(), 1);

@@ -16,10 +16,7 @@ namespace tavro::pos_pay_test {
 namespace {
 
 void shoot(PosSellRig &rig, const QString &name, bool bengali, Brightness brightness) {
-  rig.settle(200);
-  QDir().mkpath(QCoreApplication::applicationDirPath() + QStringLiteral("/gallery"));
-  const QString path = galleryFile(name, bengali, brightness);
-  ASSERT_TRUE(rig.window()->grab().toImage().save(path)) << path.toStdString();
+  ASSERT_TRUE(rig.shoot(name, bengali, brightness, 200)) << test::galleryPath(name, bengali, brightness).toStdString();
 }
 
 void close(PosSellRig &rig) {

@@ -87,11 +87,7 @@ Opened<T> payOpen(QCoro::Task<std::optional<T>> task) {
 // The shown control of that name (a closing sheet may still hold a hidden one).
 template <class W = QWidget>
 W *payFind(PosSellRig &rig, const QString &name) {
-  if (!rig.window()) return nullptr;
-  for (W *widget : test::findAllNamed<W>(rig.window(), name)) {
-    if (widget->isVisible()) return widget;
-  }
-  return nullptr;
+  return rig.visible<W>(name);
 }
 
 template <class W = QWidget>
@@ -152,13 +148,6 @@ inline Json okData(const Json &data) {
   body["ok"] = true;
   body["data"] = data;
   return body;
-}
-
-inline QString galleryFile(const QString &name, bool bengali, Brightness brightness) {
-  return QCoreApplication::applicationDirPath() +
-         QStringLiteral("/gallery/%1-%2-%3.png")
-             .arg(name, bengali ? QStringLiteral("bn") : QStringLiteral("en"),
-                  brightness == Brightness::dark ? QStringLiteral("dark") : QStringLiteral("light"));
 }
 
 }  // namespace tavro::pos_pay_test

@@ -80,7 +80,7 @@ TEST(PosPayFooter, HoldParksTheSaleAndAbandonThrowsItAway) {
   ScreenRig s;
   addLine(s.rig, QStringLiteral("p1"), QStringLiteral("Napa"), 20000);
   payClick(s.rig, QStringLiteral("pos-hold-cart"));
-  EXPECT_EQ(s.rig.noticeText(), QStringLiteral("Sale held — start the next customer."));
+  EXPECT_EQ(s.rig.snackText(), QStringLiteral("Sale held — start the next customer."));
   EXPECT_TRUE(s.rig.cart().lines.isEmpty());
 
   addLine(s.rig, QStringLiteral("p2"), QStringLiteral("Seclo"), 30000);

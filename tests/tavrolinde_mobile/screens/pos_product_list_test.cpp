@@ -92,7 +92,7 @@ TEST(PosSellProducts, ATileWithoutASellableBatchTakesTheEarliestUnrecalledOneOrS
       EXPECT_EQ(cart.lines.first().batch.id, QString::fromLatin1(c.batchId)) << c.what;
     } else {
       EXPECT_EQ(cart.lineCount(), 0) << c.what;
-      EXPECT_EQ(rig.noticeText(), QString::fromLatin1(c.notice)) << c.what;
+      EXPECT_EQ(rig.snackText(), QString::fromLatin1(c.notice)) << c.what;
     }
   }
 }

@@ -13,19 +13,11 @@
 #include "tavrolinde_mobile/src/screens/pos/catalog_entry_sheets.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 
-#include <QDir>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
 
 namespace tavro::pos_sell_test {
-
-QString galleryFile(const QString &name, bool bengali, Brightness brightness) {
-  return QCoreApplication::applicationDirPath() +
-         QStringLiteral("/gallery/%1-%2-%3.png")
-             .arg(name, bengali ? QStringLiteral("bn") : QStringLiteral("en"),
-                  brightness == Brightness::dark ? QStringLiteral("dark") : QStringLiteral("light"));
-}
 
 // A sheet opened for its picture; its answer is not needed.
 template <class T>
@@ -34,9 +26,7 @@ QCoro::Task<void> opened(QCoro::Task<T> task) {
 }
 
 void shoot(PosSellRig &rig, const QString &name, bool bengali, Brightness brightness) {
-  rig.settle(150);
-  const QString path = galleryFile(name, bengali, brightness);
-  ASSERT_TRUE(rig.window()->grab().toImage().save(path)) << path.toStdString();
+  ASSERT_TRUE(rig.shoot(name, bengali, brightness)) << test::galleryPath(name, bengali, brightness).toStdString();
 }
 
 // Closes the open sheet or dialog.
@@ -136,7 +126,6 @@ void fillGadgetCart(PosSellRig &rig) {
 }
 
 TEST(PosSellGallery, RendersTheSellScreenItsGatesPickersAndDialogs) {
-  ASSERT_TRUE(QDir().mkpath(QCoreApplication::applicationDirPath() + QStringLiteral("/gallery")));
   for (const bool bn : {false, true}) {
     for (const Brightness brightness : {Brightness::light, Brightness::dark}) {
       {
@@ -245,8 +234,8 @@ TEST(PosSellGallery, RendersTheSellScreenItsGatesPickersAndDialogs) {
       }
     }
   }
-  const QImage light(galleryFile(QStringLiteral("pos-sell-wide"), false, Brightness::light));
-  const QImage dark(galleryFile(QStringLiteral("pos-sell-wide"), false, Brightness::dark));
+  const QImage light(test::galleryPath(QStringLiteral("pos-sell-wide"), false, Brightness::light));
+  const QImage dark(test::galleryPath(QStringLiteral("pos-sell-wide"), false, Brightness::dark));
   ASSERT_FALSE(light.isNull());
   EXPECT_NE(light, dark);
 }

@@ -389,7 +389,7 @@ TEST(PosSellScan, EachCodeEndsAsItsLineOrItsMessage) {
       {"price label without a sellable batch", BusinessVertical::supermarket, seedScaleProduct, kPriceLabel, 20,
        [](PosSellRig &rig) {
          EXPECT_EQ(rig.cart().lineCount(), 0);
-         EXPECT_EQ(rig.noticeText(), QStringLiteral("Miniket rice has no sellable batches in stock"));
+         EXPECT_EQ(rig.snackText(), QStringLiteral("Miniket rice has no sellable batches in stock"));
          EXPECT_EQ(groceryLookups(rig), 0);
        }},
       {"a bad check digit goes to the catalogue", BusinessVertical::supermarket, seedScaleProduct,
@@ -463,7 +463,7 @@ TEST(PosSellScan, TheQuickAddSheetCreatesTheProductOfflineAndSellsIt) {
   EXPECT_EQ(product->at(0).asText(), QStringLiteral("Cocola noodles"));
   EXPECT_EQ(product->at(1).asInt(), 2550);
   // Nothing received yet: the new product is found, and has no stock to sell.
-  EXPECT_EQ(rig.noticeText(), QStringLiteral("Cocola noodles has no sellable batches in stock"));
+  EXPECT_EQ(rig.snackText(), QStringLiteral("Cocola noodles has no sellable batches in stock"));
 }
 
 }  // namespace tavro::pos_sell_test

@@ -1,6 +1,6 @@
 // A counter for the sell screen's tests: a real database file in a temporary folder filled through the
 // catalog mirror's own writes, the catalog server on loopback HTTP (also answering "/api/health" and the
-// grocery look-up), fake clock and timers, and the real screen in a themed window offscreen.
+// grocery look-up), fake clock and timers, and the real screen in the screen rig's themed window offscreen.
 #pragma once
 
 #include "platform/secure_store.h"
@@ -25,7 +25,7 @@
 #include "tests/support/catalog_server.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/fake_clock.h"
-#include "tests/support/find_named.h"
+#include "tests/support/screen_rig.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -87,14 +87,14 @@ inline Json unitItem(const QString &id, const QString &productId, const QString 
   return item;
 }
 
-class PosSellRig {
+class PosSellRig : public test::ScreenRig {
  public:
   static constexpr const char *kSlug = "city-shop";
 
   // `extra` joins the container's overrides.
   explicit PosSellRig(BusinessVertical vertical = BusinessVertical::virarozi, QString dbFile = {},
                       std::vector<Override> extra = {})
-      : extraOverrides(std::move(extra)), vertical_(vertical) {
+      : test::ScreenRig(80, {1200, 760}), extraOverrides(std::move(extra)), vertical_(vertical) {
     registerBundledFonts();
     store_ = std::make_shared<SecureStore>(folder_.path() + QStringLiteral("/store"));
     dbPath_ = dbFile.isEmpty() ? folder_.path() + QStringLiteral("/pos.sqlite3") : dbFile;
@@ -167,36 +167,23 @@ class PosSellRig {
 
   PosScreen *openScreen(QSize size = {1200, 760}, bool bengali = false, Brightness brightness = Brightness::light) {
     closeScreen();
-    window_ = std::make_unique<QMainWindow>();
-    applyThemeTo(window_.get(), buildTheme(presetBySlug(QStringLiteral("emerald-trust")), brightness));
-    window_->setLocale(bengali ? QLocale(QLocale::Bengali, QLocale::Bangladesh) : QLocale(QLocale::English));
-    window_->setMinimumSize(0, 0);
-    window_->resize(size);
-    screen = new PosScreen(*container, nullptr, window_.get());
-    window_->setCentralWidget(screen);
-    window_->show();
-    window_->activateWindow();
+    QMainWindow *shown = openWindow(size, bengali, brightness);
+    shown->setMinimumSize(0, 0);
+    screen = new PosScreen(*container, nullptr, shown);
+    shown->setCentralWidget(screen);
+    shown->show();
+    shown->activateWindow();
     settle();
     return screen;
   }
 
   void closeScreen() {
     screen = nullptr;
-    window_.reset();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    closeWindow();
   }
 
-  QMainWindow *window() const { return window_.get(); }
   const std::shared_ptr<SecureStore> &store() const { return store_; }
 
-  // Lets queued work, replies and sheet animations run.
-  void settle(int ms = 80) { test::processEventsUntil([] { return false; }, ms); }
-  bool settleUntil(const std::function<bool()> &done, int ms = 5000) { return test::processEventsUntil(done, ms); }
-
-  template <class W = QWidget>
-  W *find(const QString &name) const {
-    return window_ ? test::findNamed<W>(window_.get(), name) : nullptr;
-  }
   QLineEdit *search() const { return find<QLineEdit>(QStringLiteral("pos-search")); }
 
   // Types into the focused search box as a keyboard would, `msPerKey` apart on the fake clock.
@@ -218,16 +205,9 @@ class PosSellRig {
 
   Cart cart() { return container->read(posCartProvider); }
 
-  // The notice showing now: its object name and its text.
-  QString noticeText() const {
-    if (!window_) return {};
-    QWidget *notice = AppSnackBarMessenger::of(window_.get()).currentNotice();
-    if (!notice) return {};
-    const auto *label = notice->findChild<QLabel *>(QStringLiteral("app-snack-bar-text"));
-    return label ? label->text() : QString();
-  }
+  // The object name of the notice showing now (its text is snackText()).
   QString noticeKey() const {
-    QWidget *notice = window_ ? AppSnackBarMessenger::of(window_.get()).currentNotice() : nullptr;
+    QWidget *notice = window() ? AppSnackBarMessenger::of(window()).currentNotice() : nullptr;
     return notice ? notice->objectName() : QString();
   }
 
@@ -251,7 +231,6 @@ class PosSellRig {
   QTemporaryDir folder_;
   QString dbPath_;
   std::shared_ptr<SecureStore> store_;
-  std::unique_ptr<QMainWindow> window_;
 };
 
 }  // namespace tavro::pos_sell_test

@@ -7,28 +7,20 @@
 #include "tavrolinde_shared/src/tokens/bundled_assets.h"
 #include "tavrolinde_shared/src/tokens/theme_style.h"
 
+#include "tests/support/screen_rig.h"
 #include "tests/tavrolinde_mobile/screens/sign_in_screen_test_support.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QLineEdit>
 #include <QTest>
 
 namespace tavro::sign_in_screen_test {
 namespace {
 
-QString galleryFile(const QString &name, bool bengali, Brightness brightness) {
-  return QCoreApplication::applicationDirPath() +
-         QStringLiteral("/gallery/%1-%2-%3.png")
-             .arg(name, bengali ? QStringLiteral("bn") : QStringLiteral("en"),
-                  brightness == Brightness::dark ? QStringLiteral("dark") : QStringLiteral("light"));
-}
-
 class SignInGallery : public ScreenTest {};
 
 TEST_F(SignInGallery, RendersTheSignInSteps) {
   registerBundledFonts();
-  ASSERT_TRUE(QDir().mkpath(QCoreApplication::applicationDirPath() + QStringLiteral("/gallery")));
   enum class Shot { credentialsWide, credentialsNarrow, totp, oauthForm, rateLimited, verifyBanner };
   const struct {
     const char *name;
@@ -75,14 +67,14 @@ TEST_F(SignInGallery, RendersTheSignInSteps) {
           form->createButton()->click();
         }
         drainEvents();
-        const QString path = galleryFile(QString::fromLatin1(s.name), bengali, brightness);
+        const QString path = test::galleryPath(QString::fromLatin1(s.name), bengali, brightness);
         ASSERT_TRUE(window->grab().toImage().save(path)) << path.toStdString();
         window.reset();
       }
     }
   }
-  const QImage light(galleryFile(QStringLiteral("login-wide"), false, Brightness::light));
-  const QImage dark(galleryFile(QStringLiteral("login-wide"), false, Brightness::dark));
+  const QImage light(test::galleryPath(QStringLiteral("login-wide"), false, Brightness::light));
+  const QImage dark(test::galleryPath(QStringLiteral("login-wide"), false, Brightness::dark));
   ASSERT_FALSE(light.isNull());
   EXPECT_NE(light, dark);
 }
@@ -92,7 +84,6 @@ TEST_F(SignInGallery, RendersTheSignInSteps) {
 TEST_F(SignInGallery, RendersTheFocusRing) {
   registerBundledFonts();
   installThemeStyle();
-  ASSERT_TRUE(QDir().mkpath(QCoreApplication::applicationDirPath() + QStringLiteral("/gallery")));
   for (const bool bengali : {false, true}) {
     for (const Brightness brightness : {Brightness::light, Brightness::dark}) {
       openWindow({1280, 800}, bengali, brightness);
@@ -110,7 +101,7 @@ TEST_F(SignInGallery, RendersTheFocusRing) {
       segment->setFocus(Qt::TabFocusReason);
       drainEvents();
       ASSERT_TRUE(segment->hasFocus());
-      const QString path = galleryFile(QStringLiteral("login-focus"), bengali, brightness);
+      const QString path = test::galleryPath(QStringLiteral("login-focus"), bengali, brightness);
       ASSERT_TRUE(window->grab().toImage().save(path)) << path.toStdString();
       window.reset();
     }

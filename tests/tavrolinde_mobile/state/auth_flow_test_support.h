@@ -3,7 +3,7 @@
 // the test scripts. Flows run to their end with the client's back-off waits stepped over on the fake timers.
 #pragma once
 
-#include "tavrolinde_mobile/src/auth/oauth_service.h"
+#include "tavrolinde_mobile/src/state/oauth_service.h"
 #include "tavrolinde_mobile/src/db/app_database.h"
 #include "tavrolinde_mobile/src/net/api_client_provider.h"
 #include "tavrolinde_mobile/src/services/app_services.h"

@@ -8,7 +8,7 @@
 #include "tavrolinde_mobile/src/services/report_error.h"
 #include "tavrolinde_mobile/src/sync/outbox_sync.h"
 #include "tavrolinde_mobile/src/db/outbox_writer.h"
-#include "tavrolinde_mobile/src/sync/sale_server_ids.h"
+#include "tavrolinde_mobile/src/db/sale_server_ids.h"
 #include "tavrolinde_mobile/src/sync/sync_health.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 #include "tests/support/await_task.h"

@@ -3,7 +3,7 @@
 // sign-up mode.
 #pragma once
 
-#include "tavrolinde_mobile/src/auth/oauth_service.h"
+#include "tavrolinde_mobile/src/state/oauth_service.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
 
 #include <QWidget>

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "tavrolinde_mobile/src/auth/last_login_method.h"
-#include "tavrolinde_mobile/src/auth/oauth_service.h"
+#include "tavrolinde_mobile/src/state/oauth_service.h"
 #include "tavrolinde_mobile/src/screens/auth/sign_in_kit.h"
 #include "tavrolinde_mobile/src/state/auth.h"
 

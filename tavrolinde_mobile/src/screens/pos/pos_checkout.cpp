@@ -4,6 +4,7 @@
 #include "tavrolinde_mobile/src/net/sale_share_client.h"
 #include "tavrolinde_mobile/src/pos/compliance.h"
 #include "tavrolinde_mobile/src/pos/provisional_sale_number.h"
+#include "tavrolinde_mobile/src/db/sale_no_counter.h"
 #include "tavrolinde_mobile/src/pos/sale_print_plan.h"
 #include "tavrolinde_mobile/src/screens/pos/compliance_dialogs.h"
 #include "tavrolinde_mobile/src/screens/pos/mrp_recheck_dialog.h"

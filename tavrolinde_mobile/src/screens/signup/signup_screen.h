@@ -4,7 +4,7 @@
 // or signs up through an outside account instead. Nothing typed is kept when the page is left.
 #pragma once
 
-#include "tavrolinde_mobile/src/auth/oauth_service.h"
+#include "tavrolinde_mobile/src/state/oauth_service.h"
 #include "tavrolinde_mobile/src/net/slug_availability_client.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
 

@@ -12,11 +12,11 @@
 #include "tavrolinde_shared/src/tokens/bundled_assets.h"
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
 
+#include "tests/support/screen_rig.h"
 #include "tests/tavrolinde_mobile/screens/sign_in_screen_test_support.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
-#include <QDir>
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QTest>
@@ -27,23 +27,15 @@ namespace {
 
 using test::LoopbackHttpResponse;
 
-QString pagesGalleryFile(const QString &name, bool bengali, Brightness brightness) {
-  return QCoreApplication::applicationDirPath() +
-         QStringLiteral("/gallery/%1-%2-%3.png")
-             .arg(name, bengali ? QStringLiteral("bn") : QStringLiteral("en"),
-                  brightness == Brightness::dark ? QStringLiteral("dark") : QStringLiteral("light"));
-}
-
 class SignInPagesGallery : public ScreenTest {
  protected:
   void SetUp() override {
     ScreenTest::SetUp();
     registerBundledFonts();
-    ASSERT_TRUE(QDir().mkpath(QCoreApplication::applicationDirPath() + QStringLiteral("/gallery")));
   }
   void save(const char *name, bool bengali, Brightness brightness) {
     drainEvents();
-    const QString path = pagesGalleryFile(QString::fromLatin1(name), bengali, brightness);
+    const QString path = test::galleryPath(QString::fromLatin1(name), bengali, brightness);
     ASSERT_TRUE(window->grab().toImage().save(path)) << path.toStdString();
     window.reset();
   }
@@ -253,7 +245,7 @@ TEST_F(SignInPagesGallery, RendersTheLandingPageAtThreeWidths) {
       QImage image(page->size(), QImage::Format_ARGB32);
       image.fill(ViraroziColors::of(screen).get(ColorToken::bg));
       page->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
-      const QString path = pagesGalleryFile(QString::fromLatin1(s.name), bengali, brightness);
+      const QString path = test::galleryPath(QString::fromLatin1(s.name), bengali, brightness);
       ASSERT_TRUE(image.save(path)) << path.toStdString();
       save((std::string(s.name) + "-top").c_str(), bengali, brightness);
     }

@@ -15,11 +15,11 @@
 #include "tavrolinde_shared/src/tokens/theme_builder.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
+#include "tests/support/screen_rig.h"
 #include "tests/tavrolinde_mobile/net/api_client_test_support.h"
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <QDir>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
@@ -65,7 +65,6 @@ class DeviceGalleryTest : public ApiClientFixture {
 
   // Renders `build` in a themed root of `size` for each language and brightness.
   void render(const char *name, QSize size, const std::function<QWidget *(ProviderContainer &, QWidget *)> &build) {
-    ASSERT_TRUE(QDir().mkpath(QCoreApplication::applicationDirPath() + QStringLiteral("/gallery")));
     for (const bool bengali : {false, true}) {
       for (const Brightness brightness : {Brightness::light, Brightness::dark}) {
         ProviderContainer container({overrideWithValue(apiClientProvider, makeClient())});
@@ -88,10 +87,7 @@ class DeviceGalleryTest : public ApiClientFixture {
         root.show();
         processEventsUntil([] { return false; }, 300);
         if (QWidget *focused = QApplication::focusWidget()) focused->clearFocus();
-        const QString path = QCoreApplication::applicationDirPath() +
-                             QStringLiteral("/gallery/%1-%2-%3.png")
-                                 .arg(QString::fromLatin1(name), bengali ? QStringLiteral("bn") : QStringLiteral("en"),
-                                      brightness == Brightness::dark ? QStringLiteral("dark") : QStringLiteral("light"));
+        const QString path = test::galleryPath(QString::fromLatin1(name), bengali, brightness);
         const QImage image = root.grab().toImage();
         ASSERT_TRUE(image.save(path)) << path.toStdString();
         EXPECT_EQ(image.size(), size);

@@ -19,11 +19,11 @@
 #include "tavrolinde_shared/src/tokens/theme_builder.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
+#include "tests/support/screen_rig.h"
 #include "tests/tavrolinde_mobile/net/api_client_test_support.h"
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <QDir>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
@@ -60,7 +60,6 @@ class PairingGalleryTest : public ApiClientFixture {
     ApiClientFixture::SetUp();
     registerBundledFonts();
     AccessibilityFlags::instance().setReducedMotion(true);
-    ASSERT_TRUE(QDir().mkpath(QCoreApplication::applicationDirPath() + QStringLiteral("/gallery")));
   }
   void TearDown() override {
     AccessibilityFlags::instance().setReducedMotion(false);
@@ -164,10 +163,7 @@ class PairingGalleryTest : public ApiClientFixture {
         if (after) after(&root);
         processEventsUntil([] { return false; }, 100);
         if (QWidget *focused = QApplication::focusWidget()) focused->clearFocus();
-        const QString path = QCoreApplication::applicationDirPath() +
-                             QStringLiteral("/gallery/%1-%2-%3.png")
-                                 .arg(name, bengali ? QStringLiteral("bn") : QStringLiteral("en"),
-                                      brightness == Brightness::dark ? QStringLiteral("dark") : QStringLiteral("light"));
+        const QString path = test::galleryPath(name, bengali, brightness);
         const QImage image = root.grab().toImage();
         ASSERT_TRUE(image.save(path)) << path.toStdString();
         EXPECT_EQ(image.size(), size);

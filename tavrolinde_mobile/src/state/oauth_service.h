@@ -53,9 +53,9 @@ class OAuthService {
   }
 };
 
-// The service of this platform (google_desktop_sign_in.h): Google through the browser when a desktop
-// client id is configured, never Apple. Rebuilt when the window title (the app name the browser's
-// completion page shows) changes.
+// The service of this platform, defined by the browser sign-in (auth/google_desktop_sign_in.h): Google
+// through the browser when a desktop client id is configured, never Apple. Rebuilt when the window title (the
+// app name the browser's completion page shows) changes.
 extern const Provider<std::shared_ptr<OAuthService>> oauthServiceProvider;
 
 }  // namespace tavro

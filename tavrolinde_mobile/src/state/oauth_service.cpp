@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/auth/oauth_service.h"
+#include "tavrolinde_mobile/src/state/oauth_service.h"
 
 namespace tavro {
 

@@ -1,4 +1,4 @@
-#include "tavrolinde_mobile/src/sync/sale_server_ids.h"
+#include "tavrolinde_mobile/src/db/sale_server_ids.h"
 
 namespace tavro {
 

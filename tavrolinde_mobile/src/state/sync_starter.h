@@ -1,0 +1,38 @@
+// How the state starts the sync, which stands above it: the outbox drain, the catalogue pulls and the crash
+// report upload. The sync implements it (sync/sync_starter.h) and the composition root provides it, so the
+// sign-in, the customer and product actions and the product detail start the sync without knowing it.
+#pragma once
+
+#include "tavrolinde_shared/src/state/provider_container.h"
+
+#include <qcoro/qcorotask.h>
+
+#include <memory>
+
+namespace tavro {
+
+class SyncStarter {
+ public:
+  virtual ~SyncStarter() = default;
+
+  // Arms the active workspace's outbox drain to run at once. Throws like the drain's provider does before the
+  // database is open.
+  virtual void scheduleDrain(ProviderContainer &container) = 0;
+
+  // A pull of the active workspace's catalogue by a service of its own, once the database is open; what it
+  // leaves goes to the pull's status only. Never throws for a failed pull.
+  virtual QCoro::Task<void> pullCatalog(ProviderContainer &container, bool force) = 0;
+
+  // Whether the current catalogue service stands (a database open and a workspace active).
+  virtual bool hasCatalogService(ProviderContainer &container) = 0;
+  // A forced pull by the current catalogue service, waited for; nothing when there is none.
+  virtual QCoro::Task<void> pullCatalogNow(ProviderContainer &container) = 0;
+
+  // Sends the crash reports kept on the device; nothing when there is no uploader.
+  virtual QCoro::Task<void> uploadCrashReports(ProviderContainer &container) = 0;
+};
+
+// The sync of the program; defined by the composition root.
+extern const Provider<std::shared_ptr<SyncStarter>> syncStarterProvider;
+
+}  // namespace tavro

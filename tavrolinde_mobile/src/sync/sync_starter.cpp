@@ -1,0 +1,40 @@
+#include "tavrolinde_mobile/src/sync/sync_starter.h"
+
+#include "tavrolinde_mobile/src/sync/crash_report_uploader.h"
+#include "tavrolinde_mobile/src/sync/outbox_sync.h"
+#include "tavrolinde_mobile/src/sync/tenant_catalog_sync.h"
+
+namespace tavro {
+
+namespace sync_starter_detail {
+
+class LayerSyncStarter final : public SyncStarter {
+ public:
+  void scheduleDrain(ProviderContainer &container) override {
+    if (const std::shared_ptr<OutboxSync> sync = container.read(outboxSyncProvider)) sync->scheduleDrain();
+  }
+
+  QCoro::Task<void> pullCatalog(ProviderContainer &container, bool force) override {
+    (void)co_await triggerTenantCatalogSync(container, force);
+  }
+
+  bool hasCatalogService(ProviderContainer &container) override {
+    return container.read(tenantCatalogSyncServiceProvider) != nullptr;
+  }
+
+  QCoro::Task<void> pullCatalogNow(ProviderContainer &container) override {
+    const std::shared_ptr<TenantCatalogSyncService> service = container.read(tenantCatalogSyncServiceProvider);
+    if (service) co_await service->syncCatalog(true);
+  }
+
+  QCoro::Task<void> uploadCrashReports(ProviderContainer &container) override {
+    const std::shared_ptr<CrashReportUploader> uploader = container.read(crashReportUploaderProvider);
+    if (uploader) (void)co_await uploader->drainOnce();
+  }
+};
+
+}  // namespace sync_starter_detail
+
+std::shared_ptr<SyncStarter> makeSyncStarter() { return std::make_shared<sync_starter_detail::LayerSyncStarter>(); }
+
+}  // namespace tavro
