@@ -2,6 +2,7 @@
 
 #include "tavrolinde_mobile/src/net/api_client_provider.h"
 #include "tavrolinde_mobile/src/net/human_error_text.h"
+#include "tavrolinde_mobile/src/net/raw_answer.h"
 #include "tavrolinde_mobile/src/net/worker_paths.h"
 #include "tavrolinde_mobile/src/util/wire_fields.h"
 
@@ -179,7 +180,7 @@ QCoro::Task<CustomerDueResult<bool>> CustomerDueClient::setAutoReminders(bool on
   const HttpResult result = co_await api_->send(std::move(request));
   if (result.isErr()) co_return Err(CustomerDueError::offline(QStringLiteral("PUT failed: ") + result.error().message));
   const HttpResponse &response = result.value();
-  const bool success = response.status >= 200 && response.status < 300;
+  const bool success = isSuccessStatus(response.status);
   if (!success && response.body.isEmpty()) {
     co_return Err(CustomerDueError::offline(QStringLiteral("PUT failed: HTTP ") + QString::number(response.status)));
   }

@@ -1,6 +1,7 @@
 #include "tavrolinde_mobile/src/net/promotions_client.h"
 
 #include "tavrolinde_mobile/src/net/api_client_provider.h"
+#include "tavrolinde_mobile/src/net/raw_answer.h"
 #include "tavrolinde_mobile/src/net/worker_paths.h"
 #include "tavrolinde_shared/src/utils/text.h"
 
@@ -195,7 +196,7 @@ QCoro::Task<void> PromotionsManagementClient::change(QByteArray method, QString 
   if (result.isErr()) throw PromotionsApiException(fallback + mapTransportFailure(result.error()).message());
   const HttpResponse &response = result.value();
   const std::optional<Json> decoded = decodeResponseJson(response);
-  if (response.status >= 200 && response.status <= 299) {
+  if (isSuccessStatus(response.status)) {
     throwIfNotOk(decoded ? &*decoded : nullptr, std::nullopt);
     co_return;
   }
