@@ -10,8 +10,9 @@ CREATE INDEX idx_batch_receipts_workspace_status ON batch_receipts(workspace_id,
 -- index idx_batches_expiry on batches
 CREATE INDEX idx_batches_expiry ON batches(expiry_date);
 
--- index idx_batches_product on batches
-CREATE INDEX idx_batches_product ON batches(product_id);
+-- index idx_batches_product_stock on batches
+CREATE INDEX idx_batches_product_stock
+  ON batches(product_id, stock_qty, is_recalled, is_sample, expiry_date);
 
 -- index idx_cash_drops_workspace_shift on cash_drops
 CREATE INDEX idx_cash_drops_workspace_shift ON cash_drops(workspace_id, shift_id, dropped_at);
@@ -58,6 +59,9 @@ CREATE INDEX idx_products_barcode ON products(barcode);
 
 -- index idx_products_name on products
 CREATE INDEX idx_products_name ON products(name);
+
+-- index idx_products_own_active on products
+CREATE INDEX idx_products_own_active ON products(id) WHERE is_catalog_ref = 0 AND status = 'active';
 
 -- index idx_products_owned_name on products
 CREATE INDEX idx_products_owned_name ON products(name) WHERE is_catalog_ref = 0;

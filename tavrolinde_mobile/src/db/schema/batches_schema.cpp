@@ -26,7 +26,11 @@ CREATE TABLE IF NOT EXISTS batches (
   received_at TEXT,
   updated_at TEXT NOT NULL
 );
-CREATE INDEX IF NOT EXISTS idx_batches_product ON batches(product_id);
+-- Led by product_id, so it serves every lookup by product; the stock columns after it let the per-product
+-- stock sums of the low-stock count read the index alone. It replaces the bare product_id index.
+CREATE INDEX IF NOT EXISTS idx_batches_product_stock
+  ON batches(product_id, stock_qty, is_recalled, is_sample, expiry_date);
+DROP INDEX IF EXISTS idx_batches_product;
 CREATE INDEX IF NOT EXISTS idx_batches_expiry ON batches(expiry_date);
 )sql";
 

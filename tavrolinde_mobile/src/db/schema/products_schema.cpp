@@ -97,7 +97,11 @@ void migrateProducts(SqliteDatabase &db) {
     db.execute(QStringLiteral(R"(UPDATE products SET is_catalog_ref = 1 WHERE id LIKE 'cat\_%' ESCAPE '\')"));
   }
   db.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS idx_products_owned_name ON products(name) WHERE is_catalog_ref = 0;"
-                         "CREATE INDEX IF NOT EXISTS idx_products_barcode ON products(barcode);"));
+                         "CREATE INDEX IF NOT EXISTS idx_products_barcode ON products(barcode);"
+                         // The shop's own live products, ids only: the low-stock count walks them without
+                         // reading each row.
+                         "CREATE INDEX IF NOT EXISTS idx_products_own_active ON products(id) "
+                         "WHERE is_catalog_ref = 0 AND status = 'active';"));
 }
 
 }  // namespace products_schema_detail
