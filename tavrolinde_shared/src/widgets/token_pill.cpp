@@ -54,24 +54,30 @@ QString TokenPill::shownText() const {
   return fitText(QFontMetrics(font()), text_, textWidthAvailable());
 }
 
-void TokenPill::paintEvent(QPaintEvent *) {
-  const ViraroziColors &colors = ViraroziColors::of(this);
-  QPainter painter(this);
+void TokenPill::paint(QPainter &painter, const QRect &box, const Look &look, const QString &text, const QWidget *context) {
+  const ViraroziColors &colors = ViraroziColors::of(context);
+  painter.save();
   painter.setRenderHint(QPainter::Antialiasing);
-  const QRectF box = rect();
   QPainterPath capsule;
-  capsule.addRoundedRect(box, box.height() / 2, box.height() / 2);
-  painter.fillPath(capsule, colors.get(look_.background));
-
-  int x = kPaddingX;
-  if (!look_.icon.isEmpty()) {
-    const QPixmap glyph = themedPixmap(look_.icon, look_.foreground, kIconSize, this);
-    painter.drawPixmap(QRect(x, (height() - kIconSize) / 2, kIconSize, kIconSize), glyph);
+  capsule.addRoundedRect(QRectF(box), box.height() / 2.0, box.height() / 2.0);
+  painter.fillPath(capsule, colors.get(look.background));
+  int x = box.x() + kPaddingX;
+  if (!look.icon.isEmpty()) {
+    const QPixmap glyph = themedPixmap(look.icon, look.foreground, kIconSize, context);
+    painter.drawPixmap(QRect(x, box.y() + (box.height() - kIconSize) / 2, kIconSize, kIconSize), glyph);
     x += kIconSize + kIconGap;
   }
-  painter.setPen(colors.get(look_.foreground));
+  const int textWidth = std::max(0, box.right() + 1 - kPaddingX - x);
+  painter.setPen(colors.get(look.foreground));
+  painter.drawText(QRect(x, box.y(), textWidth, box.height()), Qt::AlignVCenter | Qt::AlignLeft,
+                   fitText(painter.fontMetrics(), text, textWidth));
+  painter.restore();
+}
+
+void TokenPill::paintEvent(QPaintEvent *) {
+  QPainter painter(this);
   painter.setFont(font());
-  painter.drawText(QRect(x, 0, textWidthAvailable(), height()), Qt::AlignVCenter | Qt::AlignLeft, shownText());
+  paint(painter, rect(), look_, text_, this);
 }
 
 }  // namespace tavro

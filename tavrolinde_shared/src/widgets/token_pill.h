@@ -8,6 +8,8 @@
 #include <QFont>
 #include <QWidget>
 
+class QPainter;
+
 namespace tavro {
 
 class TokenPill : public QWidget {
@@ -35,6 +37,10 @@ class TokenPill : public QWidget {
   const QString &text() const { return text_; }
   // The text as painted at the current width (with an ellipsis when cut).
   QString shownText() const;
+
+  // Paints a pill of `look` filling `box`, its text in the painter's font cut to fit: for rows that paint
+  // their badges rather than hold a pill widget each.
+  static void paint(QPainter &painter, const QRect &box, const Look &look, const QString &text, const QWidget *context);
 
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override;

@@ -14,7 +14,6 @@
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 #include "tavrolinde_shared/src/utils/text.h"
 #include "tavrolinde_shared/src/widgets/empty_state.h"
-#include "tavrolinde_shared/src/widgets/line_capped_label.h"
 #include "tavrolinde_shared/src/widgets/skeleton.h"
 #include "tavrolinde_shared/src/widgets/status_pill.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
@@ -27,6 +26,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTimer>
@@ -47,15 +48,6 @@ QLabel *plainText(const QString &text, const TextStyle &style, ColorToken tone, 
   return label;
 }
 
-// Painted, not styled: a list of fifty cards must not parse a style sheet per badge.
-TokenPill *badge(const QString &text, ColorToken fg, ColorToken bg, QWidget *parent) {
-  auto *pill = new TokenPill(parent);
-  pill->setObjectName(QStringLiteral("doctor-badge"));
-  pill->setLook(TokenPill::Look{QString(), fg, bg});
-  pill->setText(text);
-  return pill;
-}
-
 QString errorTextOf(const std::exception_ptr &error, bool bn) {
   try {
     std::rethrow_exception(error);
@@ -68,91 +60,167 @@ QString errorTextOf(const std::exception_ptr &error, bool bn) {
 
 // The glyphs every card shows, drawn once per list rather than once per card.
 struct DoctorCardIcons {
-  QIcon phone;
+  QPixmap phone;
   QIcon archive;
   QIcon restore;
 };
 
 // One doctor: avatar, name with its specialty or archived badge, phone and registration lines, and the
-// archive or restore button. A press outside the button opens the doctor.
+// archive or restore button. A press outside the button opens the doctor. Everything but the button is
+// painted: fifty cards of labels and pills were several hundred widgets to build and lay out at each
+// search answer. What is painted is also given to screen readers through the accessible name and
+// description.
 class DoctorCard final : public TonePanel {
  public:
+  static constexpr int kMarginLeft = 14;
+  static constexpr int kMarginRight = 10;
+  static constexpr int kMarginY = 12;
+  static constexpr int kGap = 12;
+  static constexpr int kAvatar = 44;
+  static constexpr int kLineGap = 3;
+  static constexpr int kPhoneIcon = 14;
+
   DoctorCard(const Doctor &doctor, const DoctorCardIcons &icons, std::function<void()> onOpen, std::function<void()> onArchive,
              QWidget *parent)
-      : TonePanel(ColorToken::surface, ColorToken::border, 12, parent), onOpen_(std::move(onOpen)) {
+      : TonePanel(ColorToken::surface, ColorToken::border, 12, parent),
+        onOpen_(std::move(onOpen)),
+        phoneIcon_(icons.phone),
+        initialFont_(kitFont(kitTextTheme().titleMedium, QFont::DemiBold)),
+        nameFont_(kitFont(kitTextTheme().titleSmall, QFont::DemiBold)),
+        badgeFont_(kitFont(kitTextTheme().labelSmall, 600)),
+        lineFont_(kitFont(kitTextTheme().bodySmall)) {
     setObjectName(QStringLiteral("doctor-card-") + doctor.id);
     setCursor(Qt::PointingHandCursor);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     const bool bn = isBengaliContext(parent);
-    auto *row = new QHBoxLayout(this);
-    row->setContentsMargins(14, 12, 10, 12);
-    row->setSpacing(12);
-    auto *square = new TonePanel(ColorToken::accentSubtle, std::nullopt, 10, this);
-    square->setFixedSize(44, 44);
-    auto *squareLayout = new QVBoxLayout(square);
-    squareLayout->setContentsMargins(0, 0, 0, 0);
-    QLabel *avatar = plainText(doctorInitial(doctor.name), kitTextTheme().titleMedium, ColorToken::accent, square, QFont::DemiBold);
-    avatar->setObjectName(QStringLiteral("doctor-avatar-") + doctor.id);
-    avatar->setAlignment(Qt::AlignCenter);
-    squareLayout->addWidget(avatar);
-    row->addWidget(square, 0, Qt::AlignTop);
-
-    auto *lines = new QVBoxLayout;
-    lines->setSpacing(3);
-    auto *head = new QHBoxLayout;
-    head->setSpacing(8);
-    auto *name = new LineCappedLabel(1, ColorToken::fg, this);
-    name->setObjectName(QStringLiteral("doctor-name-") + doctor.id);
-    name->setFont(kitFont(kitTextTheme().titleSmall, QFont::DemiBold));
-    name->setText(trimText(doctor.name));
-    head->addWidget(name, 1);
+    initial_ = doctorInitial(doctor.name);
+    name_ = trimText(doctor.name);
     const QString specialty = trimText(doctor.specialty.value_or(QString()));
     if (doctor.isArchived) {
-      head->addWidget(badge(trEnBn(bn, QStringLiteral("Archived"), QStringLiteral("আর্কাইভড")), ColorToken::fgMuted,
-                            ColorToken::surfaceSunken, this),
-                      0, Qt::AlignVCenter);
+      badge_ = trEnBn(bn, QStringLiteral("Archived"), QStringLiteral("আর্কাইভড"));
+      badgeLook_ = {QString(), ColorToken::fgMuted, ColorToken::surfaceSunken};
     } else if (!specialty.isEmpty()) {
-      head->addWidget(badge(specialty, ColorToken::infoStrong, ColorToken::infoSubtle, this), 0, Qt::AlignVCenter);
+      badge_ = specialty;
+      badgeLook_ = {QString(), ColorToken::infoStrong, ColorToken::infoSubtle};
     }
-    lines->addLayout(head);
-    const QString phone = trimText(doctor.phone.value_or(QString()));
-    if (!phone.isEmpty()) {
-      auto *phoneRow = new QHBoxLayout;
-      phoneRow->setSpacing(6);
-      auto *icon = new QLabel(this);
-      icon->setPixmap(icons.phone.pixmap(14, 14));
-      phoneRow->addWidget(icon);
-      phoneRow->addWidget(plainText(phone, kitTextTheme().bodySmall, ColorToken::fgMuted, this), 1);
-      lines->addLayout(phoneRow);
-    }
+    phone_ = trimText(doctor.phone.value_or(QString()));
     const QString bmdc = trimText(doctor.bmdcRegNo.value_or(QString()));
-    if (!bmdc.isEmpty()) {
-      auto *line = new LineCappedLabel(1, ColorToken::fgMuted, this);
-      line->setFont(kitFont(kitTextTheme().bodySmall));
-      line->setText(QStringLiteral("BMDC: ") + bmdc);
-      lines->addWidget(line);
+    if (!bmdc.isEmpty()) bmdc_ = QStringLiteral("BMDC: ") + bmdc;
+    setProperty("initial", initial_);
+    setAccessibleName(name_);
+    QStringList described;
+    for (const QString &line : {badge_, phone_, bmdc_}) {
+      if (!line.isEmpty()) described.append(line);
     }
-    row->addLayout(lines, 1);
+    setAccessibleDescription(described.join(QStringLiteral(" · ")));
 
-    auto *action = new QPushButton(
-        doctor.isArchived ? icons.restore : icons.archive,
-        doctor.isArchived ? trEnBn(bn, QStringLiteral("Restore"), QStringLiteral("ফিরিয়ে আনুন"))
-                          : trEnBn(bn, QStringLiteral("Archive"), QStringLiteral("আর্কাইভ")),
-        this);
-    action->setObjectName(QStringLiteral("doctor-archive-") + doctor.id);
-    action->setProperty("variant", QStringLiteral("text"));
-    action->setCursor(Qt::PointingHandCursor);
-    connect(action, &QPushButton::clicked, this, [onArchive = std::move(onArchive)] { onArchive(); });
-    row->addWidget(action, 0, Qt::AlignVCenter);
+    action_ = new QPushButton(doctor.isArchived ? icons.restore : icons.archive,
+                              doctor.isArchived ? trEnBn(bn, QStringLiteral("Restore"), QStringLiteral("ফিরিয়ে আনুন"))
+                                                : trEnBn(bn, QStringLiteral("Archive"), QStringLiteral("আর্কাইভ")),
+                              this);
+    action_->setObjectName(QStringLiteral("doctor-archive-") + doctor.id);
+    action_->setProperty("variant", QStringLiteral("text"));
+    action_->setCursor(Qt::PointingHandCursor);
+    connect(action_, &QPushButton::clicked, this, [onArchive = std::move(onArchive)] { onArchive(); });
   }
 
+  QSize sizeHint() const override {
+    const int minimumText = QFontMetrics(nameFont_).horizontalAdvance(QLatin1Char('M')) * 8;
+    return {kMarginLeft + kAvatar + kGap + minimumText + kGap + action_->sizeHint().width() + kMarginRight,
+            kMarginY + std::max(kAvatar, linesHeight()) + kMarginY};
+  }
+  QSize minimumSizeHint() const override { return sizeHint(); }
+
  protected:
+  void resizeEvent(QResizeEvent *event) override {
+    TonePanel::resizeEvent(event);
+    const QSize button = action_->sizeHint();
+    action_->setGeometry(width() - kMarginRight - button.width(), (height() - button.height()) / 2, button.width(),
+                         button.height());
+  }
+
+  void paintEvent(QPaintEvent *event) override {
+    TonePanel::paintEvent(event);
+    const ViraroziColors &colors = ViraroziColors::of(this);
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRect square(kMarginLeft, kMarginY, kAvatar, kAvatar);
+    QPainterPath rounded;
+    rounded.addRoundedRect(QRectF(square), 10, 10);
+    painter.fillPath(rounded, colors.get(ColorToken::accentSubtle));
+    painter.setFont(initialFont_);
+    painter.setPen(colors.get(ColorToken::accent));
+    painter.drawText(square, Qt::AlignCenter, initial_);
+
+    const int left = square.right() + 1 + kGap;
+    const int right = action_->x() - kGap;
+    int textWidth = std::max(0, right - left);
+    int y = kMarginY;
+    const QFontMetrics nameMetrics(nameFont_);
+    if (!badge_.isEmpty()) {
+      // The badge keeps its whole text unless it would leave the name less than half the line.
+      const QFontMetrics badgeMetrics(badgeFont_);
+      const int badgeHeight = badgeMetrics.height() + 2 * TokenPill::kPaddingY;
+      const int badgeWidth =
+          std::min(2 * TokenPill::kPaddingX + badgeMetrics.horizontalAdvance(badge_), std::max(0, textWidth / 2 - 8));
+      painter.setFont(badgeFont_);
+      TokenPill::paint(painter, QRect(right - badgeWidth, y + (nameMetrics.height() - badgeHeight) / 2, badgeWidth, badgeHeight),
+                       badgeLook_, badge_, this);
+      textWidth = std::max(0, textWidth - badgeWidth - 8);
+    }
+    painter.setFont(nameFont_);
+    painter.setPen(colors.get(ColorToken::fg));
+    painter.drawText(QRect(left, y, textWidth, nameMetrics.height()), Qt::AlignVCenter | Qt::AlignLeft,
+                     fitText(nameMetrics, name_, textWidth));
+    y += nameMetrics.height();
+
+    const QFontMetrics lineMetrics(lineFont_);
+    const int lineWidth = std::max(0, right - left);
+    painter.setFont(lineFont_);
+    painter.setPen(colors.get(ColorToken::fgMuted));
+    if (!phone_.isEmpty()) {
+      y += kLineGap;
+      const int lineHeight = std::max(lineMetrics.height(), kPhoneIcon);
+      painter.drawPixmap(QRect(left, y + (lineHeight - kPhoneIcon) / 2, kPhoneIcon, kPhoneIcon), phoneIcon_);
+      const int phoneLeft = left + kPhoneIcon + 6;
+      painter.drawText(QRect(phoneLeft, y, std::max(0, right - phoneLeft), lineHeight), Qt::AlignVCenter | Qt::AlignLeft,
+                       fitText(lineMetrics, phone_, std::max(0, right - phoneLeft)));
+      y += lineHeight;
+    }
+    if (!bmdc_.isEmpty()) {
+      y += kLineGap;
+      painter.drawText(QRect(left, y, lineWidth, lineMetrics.height()), Qt::AlignVCenter | Qt::AlignLeft,
+                       fitText(lineMetrics, bmdc_, lineWidth));
+    }
+  }
+
   void mouseReleaseEvent(QMouseEvent *event) override {
     TonePanel::mouseReleaseEvent(event);
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && onOpen_) onOpen_();
   }
 
  private:
+  int linesHeight() const {
+    const int line = QFontMetrics(lineFont_).height();
+    int height = QFontMetrics(nameFont_).height();
+    if (!phone_.isEmpty()) height += kLineGap + std::max(line, kPhoneIcon);
+    if (!bmdc_.isEmpty()) height += kLineGap + line;
+    return height;
+  }
+
   std::function<void()> onOpen_;
+  QPixmap phoneIcon_;
+  QFont initialFont_;
+  QFont nameFont_;
+  QFont badgeFont_;
+  QFont lineFont_;
+  QString initial_;
+  QString name_;
+  QString badge_;
+  TokenPill::Look badgeLook_;
+  QString phone_;
+  QString bmdc_;
+  QPushButton *action_ = nullptr;
 };
 
 // The loading list: five cards of an avatar square and two bars, standing still.
@@ -368,7 +436,7 @@ QWidget *DoctorsScreen::cardsOf(const QList<Doctor> &doctors, QWidget *parent) {
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(8);
   const QPointer<DoctorsScreen> self(this);
-  const dsc::DoctorCardIcons icons{themedIcon(QStringLiteral("phone"), ColorToken::fgMuted, this),
+  const dsc::DoctorCardIcons icons{themedIcon(QStringLiteral("phone"), ColorToken::fgMuted, this).pixmap(14, 14),
                                    themedIcon(QStringLiteral("inbox"), ColorToken::accent, this),
                                    themedIcon(QStringLiteral("arrow-counterclockwise"), ColorToken::accent, this)};
   for (const Doctor &doctor : doctors) {

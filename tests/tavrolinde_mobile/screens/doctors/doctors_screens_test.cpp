@@ -86,14 +86,14 @@ TEST(DoctorsDirectoryTest, CardsShowTheirLinesAndOpenTheirDoctor) {
                    listOf(Json::array({blank, doctorJson("doc_r", "রহিমা খাতুন", "Gynae", true)})));
   rig.openDirectory();
   rig.settleUntil([&] { return rig.visible(QStringLiteral("doctor-card-doc blank")) != nullptr; });
-  EXPECT_EQ(rig.textOf(QStringLiteral("doctor-avatar-doc blank")), QStringLiteral("?"));
-  EXPECT_EQ(rig.textOf(QStringLiteral("doctor-avatar-doc_r")), QStringLiteral("র"));
+  EXPECT_EQ(rig.visible(QStringLiteral("doctor-card-doc blank"))->property("initial").toString(), QStringLiteral("?"));
+  EXPECT_EQ(rig.visible(QStringLiteral("doctor-card-doc_r"))->property("initial").toString(), QStringLiteral("র"));
   EXPECT_EQ(rig.visible<QPushButton>(QStringLiteral("doctor-archive-doc_r"))->text(), QStringLiteral("Restore"));
   EXPECT_EQ(rig.visible<QPushButton>(QStringLiteral("doctor-archive-doc blank"))->text(), QStringLiteral("Archive"));
-  QStringList texts;
-  for (TokenPill *pill : rig.visible(QStringLiteral("doctor-card-doc_r"))->findChildren<TokenPill *>()) texts.append(pill->text());
-  EXPECT_TRUE(texts.contains(QStringLiteral("Archived")));
-  EXPECT_FALSE(texts.contains(QStringLiteral("Gynae"))) << "an archived doctor shows no specialty";
+  EXPECT_EQ(rig.visible(QStringLiteral("doctor-card-doc_r"))->accessibleDescription(), QStringLiteral("Archived"))
+      << "an archived doctor shows no specialty";
+  EXPECT_EQ(rig.visible(QStringLiteral("doctor-card-doc blank"))->accessibleDescription(),
+            QStringLiteral("ENT · +8801711000000 · BMDC: A-1"));
   rig.click(QStringLiteral("doctor-card-doc blank"));
   rig.settleUntil([&] { return rig.router->location() != QStringLiteral("/home/doctors"); });
   EXPECT_EQ(QUrl(rig.router->location()).path(), QStringLiteral("/home/doctors/doc blank")) << "the id as one path segment";
