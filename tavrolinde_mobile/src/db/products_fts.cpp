@@ -10,10 +10,12 @@ namespace tavro {
 namespace products_fts_detail {
 
 // No tokenizer option: SQLite's default applies. NULLs of the last three columns are indexed as empty text
-// (the triggers coalesce them; FTS5 reads a NULL the same way when it rebuilds from the table).
+// (the triggers coalesce them; FTS5 reads a NULL the same way when it rebuilds from the table). The one- and
+// two-character prefix indexes answer a short last word ("napa 1") from one list instead of merging every
+// word that begins so.
 constexpr const char *kCreateTable =
     "CREATE VIRTUAL TABLE IF NOT EXISTS products_fts USING fts5("
-    "name, generic_name, manufacturer, storage_location, content='products', content_rowid='rowid')";
+    "name, generic_name, manufacturer, storage_location, content='products', content_rowid='rowid', prefix='1 2')";
 
 constexpr const char *kCreateInsertTrigger = R"sql(
 CREATE TRIGGER products_fts_ai AFTER INSERT ON products BEGIN
@@ -88,7 +90,12 @@ void applyProductsFtsMigration(SqliteDatabase &db) {
   using namespace products_fts_detail;
   bool stale = false;
   if (tableExists(db, "products_fts")) {
-    stale = !db.queryOne(QStringLiteral("SELECT 1 FROM pragma_table_info('products_fts') WHERE name='storage_location'"))
+    // An index from before the shelf-location column, or without the short prefix indexes, is built again.
+    const auto created = db.queryOne(QStringLiteral("SELECT sql FROM sqlite_master WHERE type='table' AND name='products_fts'"));
+    const bool hasPrefixes = created && created->at(0).type() == SqlType::Text &&
+                             created->at(0).asText().contains(QStringLiteral("prefix='1 2'"));
+    stale = !hasPrefixes ||
+            !db.queryOne(QStringLiteral("SELECT 1 FROM pragma_table_info('products_fts') WHERE name='storage_location'"))
                  .has_value();
   }
   if (stale) {

@@ -17,7 +17,8 @@ class SqliteDatabase;
 
 inline constexpr const char *kProductsFtsDisarmedKey = "products_fts_triggers_disarmed";
 
-// The repair run on every open: replaces an index from before the shelf-location column, creates what is
+// The repair run on every open: replaces an index from before the shelf-location column or the short prefix
+// indexes, creates what is
 // missing, replaces stale triggers, fills an empty index from a non-empty table, and finishes a rebuild a
 // killed bulk load left undone.
 void applyProductsFtsMigration(SqliteDatabase &db);

@@ -132,6 +132,24 @@ TEST_F(AppDatabaseMigration, IndexWithoutShelfLocationIsReplacedAndFilled) {
   EXPECT_EQ(countRows(db, QStringLiteral("SELECT COUNT(*) FROM products_fts_docsize")), 2);
 }
 
+TEST_F(AppDatabaseMigration, IndexWithoutShortPrefixesIsReplacedAndFindsWhatItFoundBefore) {
+  // The fixture's index has the shelf location but no prefix indexes; its rows were indexed before.
+  auto database = openFixture("products_without_barcode.sql");
+  SqliteDatabase &db = database->connection();
+  const auto created = db.queryOne(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = 'products_fts'"));
+  ASSERT_TRUE(created);
+  EXPECT_TRUE(created->at(0).asText().contains(QStringLiteral("prefix='1 2'")));
+  EXPECT_EQ(countRows(db, QStringLiteral("SELECT COUNT(*) FROM products_fts_docsize")), 3);
+  // One-, two- and longer prefixes give the rows a scan of the names gives.
+  for (const QString &prefix : {QStringLiteral("s"), QStringLiteral("sh"), QStringLiteral("1"), QStringLiteral("50")}) {
+    EXPECT_EQ(countRows(db, QStringLiteral("SELECT COUNT(*) FROM products_fts WHERE products_fts MATCH '\"%1\"*'").arg(prefix)),
+              countRows(db, QStringLiteral("SELECT COUNT(*) FROM products WHERE ' ' || lower(name || ' ' || COALESCE(generic_name, '') "
+                                           "|| ' ' || COALESCE(manufacturer, '') || ' ' || COALESCE(storage_location, '')) "
+                                           "LIKE '%% %1%%'").arg(prefix)))
+        << prefix.toStdString();
+  }
+}
+
 TEST_F(AppDatabaseMigration, NewerUserVersionIsKept) {
   auto database = openFixture("newer_user_version.sql");
   SqliteDatabase &db = database->connection();

@@ -507,7 +507,7 @@ CREATE TABLE products (
 , is_recalled INTEGER NOT NULL DEFAULT 0, uom_hierarchy_json TEXT, variant_group_id TEXT, catalog_variant_id TEXT, variant_attrs_json TEXT, variant_label TEXT, inventory_mode TEXT NOT NULL DEFAULT 'pooled', stock_tracked INTEGER NOT NULL DEFAULT 1, service_vat_rate_bps INTEGER, listing_class TEXT NOT NULL DEFAULT 'new', supershop_department TEXT, supershop_category TEXT);
 
 -- table products_fts on products_fts
-CREATE VIRTUAL TABLE products_fts USING fts5(name, generic_name, manufacturer, storage_location, content='products', content_rowid='rowid');
+CREATE VIRTUAL TABLE products_fts USING fts5(name, generic_name, manufacturer, storage_location, content='products', content_rowid='rowid', prefix='1 2');
 
 -- table products_fts_config on products_fts_config
 CREATE TABLE 'products_fts_config'(k PRIMARY KEY, v) WITHOUT ROWID;
