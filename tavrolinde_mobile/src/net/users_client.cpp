@@ -3,20 +3,14 @@
 #include "tavrolinde_mobile/src/net/api_client_provider.h"
 #include "tavrolinde_mobile/src/net/api_envelope.h"
 #include "tavrolinde_mobile/src/net/worker_paths.h"
-#include "tavrolinde_shared/src/utils/json_read.h"
-
 #include "tavrolinde_mobile/src/util/wire_fields.h"
+#include "tavrolinde_shared/src/utils/json_read.h"
 #include "tavrolinde_shared/src/utils/text.h"
 
 #include <cmath>
 #include <exception>
 
 namespace tavro {
-
-namespace users_client_detail {
-UsersError usersErrorFrom(const AuthApiError &error);
-const Json &unwrapUser(const Json &body);
-}  // namespace users_client_detail
 
 QString UsersError::typeName() const {
   switch (kind) {
@@ -31,19 +25,6 @@ QString UsersError::typeName() const {
     case UsersErrorKind::server: break;
   }
   return QStringLiteral("UsersServerError");
-}
-
-QCoro::Task<Result<QList<OverrideManager>, UsersError>> UsersClient::listOverrideManagers() {
-  const ApiResult answer = co_await api_->getJson(QStringLiteral("/api/users/override-managers"));
-  if (answer.isErr()) co_return Err(users_client_detail::usersErrorFrom(answer.error()));
-  QList<OverrideManager> managers;
-  const Json *list = asArray(users_client_detail::unwrapUser(answer.value()), "managers");
-  if (list) {
-    for (const Json &item : *list) {
-      if (item.is_object()) managers.append(OverrideManager::fromJson(item));
-    }
-  }
-  co_return Ok(std::move(managers));
 }
 
 namespace users_client_detail {
@@ -72,6 +53,19 @@ const Json &unwrapUser(const Json &body) {
 }
 
 }  // namespace users_client_detail
+
+QCoro::Task<Result<QList<OverrideManager>, UsersError>> UsersClient::listOverrideManagers() {
+  const ApiResult answer = co_await api_->getJson(QStringLiteral("/api/users/override-managers"));
+  if (answer.isErr()) co_return Err(users_client_detail::usersErrorFrom(answer.error()));
+  QList<OverrideManager> managers;
+  const Json *list = asArray(users_client_detail::unwrapUser(answer.value()), "managers");
+  if (list) {
+    for (const Json &item : *list) {
+      if (item.is_object()) managers.append(OverrideManager::fromJson(item));
+    }
+  }
+  co_return Ok(std::move(managers));
+}
 
 QCoro::Task<Result<User, UsersError>> UsersClient::getUser(QString id) {
   const Result<QString, AuthApiError> segment = WorkerPaths::segment(id, QStringLiteral("user id"));
