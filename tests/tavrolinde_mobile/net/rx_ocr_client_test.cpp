@@ -49,9 +49,14 @@ TEST_F(RxOcrClientTest, RefusalsMapByCodeAndStatus) {
     const Result<OcrResult, RxOcrError> result = read(c.response);
     ASSERT_TRUE(result.isErr());
     EXPECT_EQ(result.error().typeName(), QLatin1String(c.type));
-    if (c.message) EXPECT_EQ(result.error().message, QString::fromUtf8(c.message));
-    if (!c.message) EXPECT_FALSE(result.error().message.isEmpty());
-    if (*c.code) EXPECT_EQ(result.error().code, QLatin1String(c.code));
+    if (c.message) {
+      EXPECT_EQ(result.error().message, QString::fromUtf8(c.message));
+    } else {
+      EXPECT_FALSE(result.error().message.isEmpty());
+    }
+    if (*c.code) {
+      EXPECT_EQ(result.error().code, QLatin1String(c.code));
+    }
   }
   EXPECT_EQ(server.requestsTo(QStringLiteral("POST"), runPath).size(), int(std::size(cases))) << "nothing is retried";
 }

@@ -79,8 +79,11 @@ TEST_F(SupportClientTest, EditsReadTheirOwnAnswers) {
     }
     ASSERT_TRUE(result.isErr());
     EXPECT_EQ(result.error().typeName(), QLatin1String(c.type));
-    if (c.message) EXPECT_EQ(result.error().message, QLatin1String(c.message));
-    if (!c.message) EXPECT_TRUE(result.error().message.startsWith(QStringLiteral("PATCH failed: ")));
+    if (c.message) {
+      EXPECT_EQ(result.error().message, QLatin1String(c.message));
+    } else {
+      EXPECT_TRUE(result.error().message.startsWith(QStringLiteral("PATCH failed: ")));
+    }
   }
   EXPECT_EQ(server.requestCount(QStringLiteral("PATCH"), path), int(std::size(cases))) << "no edit is sent twice";
   EXPECT_EQ(server.request(0).bodyJson(), Json::object({{"priority", "high"}}));
