@@ -3,8 +3,11 @@
 #include "tavrolinde_mobile/src/net/api_client_provider.h"
 #include "tavrolinde_mobile/src/net/api_envelope.h"
 #include "tavrolinde_mobile/src/net/worker_paths.h"
+#include "tavrolinde_mobile/src/util/wire_fields.h"
 #include "tavrolinde_shared/src/utils/json_read.h"
+#include "tavrolinde_shared/src/utils/text.h"
 
+#include <cmath>
 #include <exception>
 
 namespace tavro {
@@ -15,41 +18,13 @@ QString UsersError::typeName() const {
     case UsersErrorKind::notFound: return QStringLiteral("UsersNotFoundError");
     case UsersErrorKind::forbidden: return QStringLiteral("UsersForbiddenError");
     case UsersErrorKind::validation: return QStringLiteral("UsersValidationError");
+    case UsersErrorKind::inviteRateLimited: return QStringLiteral("UsersInviteRateLimitedError");
+    case UsersErrorKind::inviteUserInactive: return QStringLiteral("UsersInviteUserInactiveError");
+    case UsersErrorKind::inviteAlreadyAccepted: return QStringLiteral("UsersInviteAlreadyAcceptedError");
+    case UsersErrorKind::inviteTimeout: return QStringLiteral("UsersInviteTimeoutError");
     case UsersErrorKind::server: break;
   }
   return QStringLiteral("UsersServerError");
-}
-
-OverrideManager OverrideManager::fromJson(const Json &object) {
-  return OverrideManager{readString(object, "id").value_or(QString()), readString(object, "name").value_or(QString()),
-                         readString(object, "role").value_or(QString())};
-}
-
-Json OverrideManager::toJson() const {
-  Json object = Json::object();
-  object["id"] = utf8FromQString(id);
-  object["name"] = utf8FromQString(name);
-  object["role"] = utf8FromQString(role);
-  return object;
-}
-
-QCoro::Task<Result<QList<OverrideManager>, UsersError>> UsersClient::listOverrideManagers() {
-  const ApiResult answer = co_await api_->getJson(QStringLiteral("/api/users/override-managers"));
-  if (answer.isErr()) {
-    const AuthApiError &error = answer.error();
-    const UsersErrorKind kind = error.isUnauthorized() ? UsersErrorKind::unauthorized
-                                : error.isValidation() ? UsersErrorKind::validation
-                                                       : UsersErrorKind::server;
-    co_return Err(UsersError{kind, error.message(), error.code().value_or(QString())});
-  }
-  QList<OverrideManager> managers;
-  const Json *list = asArray(answer.value(), "managers");
-  if (list) {
-    for (const Json &item : *list) {
-      if (item.is_object()) managers.append(OverrideManager::fromJson(item));
-    }
-  }
-  co_return Ok(std::move(managers));
 }
 
 namespace users_client_detail {
@@ -79,18 +54,17 @@ const Json &unwrapUser(const Json &body) {
 
 }  // namespace users_client_detail
 
-User User::fromJson(const Json &object) {
-  User user;
-  user.id = readString(object, "id").value_or(QString());
-  user.email = readString(object, "email").value_or(QString());
-  user.name = readString(object, "name").value_or(QString());
-  const QString role = readString(object, "role").value_or(QString());
-  for (const char *known : {"owner", "admin", "pharmacist", "supervisor", "cashier"}) {
-    if (role == QLatin1String(known)) user.role = role;
+QCoro::Task<Result<QList<OverrideManager>, UsersError>> UsersClient::listOverrideManagers() {
+  const ApiResult answer = co_await api_->getJson(QStringLiteral("/api/users/override-managers"));
+  if (answer.isErr()) co_return Err(users_client_detail::usersErrorFrom(answer.error()));
+  QList<OverrideManager> managers;
+  const Json *list = asArray(users_client_detail::unwrapUser(answer.value()), "managers");
+  if (list) {
+    for (const Json &item : *list) {
+      if (item.is_object()) managers.append(OverrideManager::fromJson(item));
+    }
   }
-  const std::optional<QString> grade = readString(object, "pharmacist_grade");
-  if (grade == QLatin1String("A") || grade == QLatin1String("B") || grade == QLatin1String("C")) user.pharmacistGrade = grade;
-  return user;
+  co_return Ok(std::move(managers));
 }
 
 QCoro::Task<Result<User, UsersError>> UsersClient::getUser(QString id) {
@@ -99,6 +73,80 @@ QCoro::Task<Result<User, UsersError>> UsersClient::getUser(QString id) {
   const ApiResult answer = co_await api_->getJson(QStringLiteral("/api/users/") + segment.value());
   if (answer.isErr()) co_return Err(users_client_detail::usersErrorFrom(answer.error()));
   co_return Ok(User::fromJson(users_client_detail::unwrapUser(answer.value())));
+}
+
+namespace users_client_detail {
+
+// A "retry_after_seconds" above 0 rounded to whole seconds, or a text of a whole number of at least 1.
+std::optional<qint64> retryAfterOf(const AuthApiError &error) {
+  if (!error.details()) return std::nullopt;
+  const Json *value = findField(*error.details(), "retry_after_seconds");
+  if (!value) return std::nullopt;
+  if (const std::optional<double> number = readReal(*value)) {
+    if (*number > 0 && std::isfinite(*number) && *number < 1e15) return std::llround(*number);
+    return std::nullopt;
+  }
+  if (const std::optional<QString> text = readString(*value)) {
+    const std::optional<qint64> whole = parseDecimalInteger(trimText(*text));
+    if (whole && *whole >= 1) return whole;
+  }
+  return std::nullopt;
+}
+
+UsersError resendErrorFrom(const AuthApiError &error) {
+  const QString code = error.code().value_or(QString());
+  if (error.isUnauthorized()) return UsersError{UsersErrorKind::unauthorized, error.message(), {}};
+  if (error.isTimeout()) return UsersError{UsersErrorKind::inviteTimeout, error.message(), {}};
+  if (error.isValidation()) {
+    if (code == QLatin1String("already_accepted")) return UsersError{UsersErrorKind::inviteAlreadyAccepted, error.message(), code};
+    if (code == QLatin1String("user_inactive")) return UsersError{UsersErrorKind::inviteUserInactive, error.message(), code};
+    if (code == QLatin1String("rate_limited")) {
+      return UsersError{UsersErrorKind::inviteRateLimited, error.message(), code, retryAfterOf(error)};
+    }
+  }
+  return usersErrorFrom(error);
+}
+
+}  // namespace users_client_detail
+
+QCoro::Task<Result<UsersPage, UsersError>> UsersClient::listUsers(int limit, std::optional<UserStatus> status,
+                                                                  std::optional<UserRole> role) {
+  ApiCallOptions options;
+  options.query = {{QStringLiteral("page"), QStringLiteral("1")}, {QStringLiteral("limit"), QString::number(limit)}};
+  if (status) options.query.append({QStringLiteral("status"), wireName(*status)});
+  if (role) options.query.append({QStringLiteral("role"), wireName(*role)});
+  const ApiResult answer = co_await api_->getJson(QStringLiteral("/api/users"), std::move(options));
+  // An unreachable server is an error here, never the sample users: a signed-in owner would take them for
+  // real staff and could name them in a write.
+  if (answer.isErr()) co_return Err(users_client_detail::usersErrorFrom(answer.error()));
+  UsersPage page;
+  if (const Json *items = asArray(answer.value(), "items")) {
+    for (const Json &item : *items) {
+      if (item.is_object()) page.users.append(User::fromJson(item));
+    }
+  }
+  co_return Ok(std::move(page));
+}
+
+QCoro::Task<Result<InviteResendResult, UsersError>> UsersClient::resendInvite(QString id) {
+  const Result<QString, AuthApiError> segment = WorkerPaths::segment(id, QStringLiteral("user id"));
+  if (segment.isErr()) co_return Err(users_client_detail::usersErrorFrom(segment.error()));
+  ApiCallOptions options;
+  options.retry = false;
+  const ApiResult answer = co_await api_->postJson(QStringLiteral("/api/users/") + segment.value() + QStringLiteral("/invite/resend"),
+                                                   Json::object(), std::move(options));
+  if (answer.isErr()) co_return Err(users_client_detail::resendErrorFrom(answer.error()));
+  co_return Ok(InviteResendResult::fromJson(users_client_detail::unwrapUser(answer.value())));
+}
+
+QCoro::Task<Result<QString, UsersError>> UsersClient::resetPin(QString id) {
+  const Result<QString, AuthApiError> segment = WorkerPaths::segment(id, QStringLiteral("user id"));
+  if (segment.isErr()) co_return Err(users_client_detail::usersErrorFrom(segment.error()));
+  const ApiResult answer = co_await api_->postJson(QStringLiteral("/api/users/") + segment.value() + QStringLiteral("/pin/reset"));
+  if (answer.isErr()) co_return Err(users_client_detail::usersErrorFrom(answer.error()));
+  const std::optional<QString> pin = readString(answer.value(), "pin");
+  if (!pin || pin->isEmpty()) co_return Err(UsersError{UsersErrorKind::server, QStringLiteral("PIN missing from response"), {}});
+  co_return Ok(*pin);
 }
 
 QCoro::Task<Result<bool, UsersError>> UsersClient::setOwnPin(QString pin, std::optional<QString> currentPin) {

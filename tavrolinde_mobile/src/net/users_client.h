@@ -1,8 +1,10 @@
-// The users endpoints: the signed-in operator setting their manager PIN, and the managers who may approve a
-// cashier's override.
+// The users endpoints: the workspace's staff accounts, invitation resends, the managers who may approve a
+// cashier's override, the signed-in operator's own manager PIN and another user's PIN reset. Every failure
+// comes back as a UsersError; nothing falls back to the sample users (users_mock.h) while signed in.
 #pragma once
 
 #include "tavrolinde_mobile/src/net/api_client.h"
+#include "tavrolinde_mobile/src/net/users_models.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 #include "tavrolinde_shared/src/utils/result.h"
 
@@ -17,57 +19,50 @@
 
 namespace tavro {
 
-enum class UsersErrorKind { unauthorized, notFound, forbidden, validation, server };
+enum class UsersErrorKind {
+  unauthorized,
+  notFound,
+  forbidden,
+  validation,
+  server,
+  inviteRateLimited,
+  inviteUserInactive,
+  inviteAlreadyAccepted,
+  inviteTimeout,
+};
 
 struct UsersError {
   UsersErrorKind kind = UsersErrorKind::server;
   QString message;
   QString code;  // validation refusals ("weak_pin", ...)
+  // inviteRateLimited: whole seconds to wait, when the server said.
+  std::optional<qint64> retryAfterSeconds = std::nullopt;
 
+  // "UsersUnauthorizedError", "UsersNotFoundError", ..., "UsersInviteTimeoutError".
   QString typeName() const;
   bool operator==(const UsersError &) const = default;
 };
-
-// A manager who may approve a cashier's override; each field "" when absent on the wire.
-struct OverrideManager {
-  QString id;
-  QString name;
-  QString role;
-
-  static OverrideManager fromJson(const Json &object);
-  // "id", "name", "role" in that order.
-  Json toJson() const;
-  bool operator==(const OverrideManager &) const = default;
-};
-
-// A staff account as the users endpoints read it; the counter needs who it is and its pharmacist grade.
-struct User {
-  QString id;
-  QString email;
-  QString name;
-  // "owner", "admin", "pharmacist", "supervisor" or "cashier"; "viewer" for anything else.
-  QString role = QStringLiteral("viewer");
-  // "A", "B" or "C" exactly; none for any other value.
-  std::optional<QString> pharmacistGrade;
-
-  // The name, or the e-mail when the name is empty.
-  QString displayName() const { return name.isEmpty() ? email : name; }
-  static User fromJson(const Json &object);
-  bool operator==(const User &) const = default;
-};
+using UsersClientError = UsersError;
 
 class UsersClient {
  public:
   explicit UsersClient(std::shared_ptr<ApiClient> api) : api_(std::move(api)) {}
 
+  // GET "/api/users" with "page" 1, "limit" and, when given, "status" and "role" (their wire names).
+  QCoro::Task<Result<UsersPage, UsersError>> listUsers(int limit, std::optional<UserStatus> status = std::nullopt,
+                                                       std::optional<UserRole> role = std::nullopt);
   // GET "/api/users/<id>", the id as one encoded path segment (an id that cannot be one is refused before
   // any request, as validation "invalid_id").
   QCoro::Task<Result<User, UsersError>> getUser(QString id);
+  // POST "/api/users/<id>/invite/resend" with {}, one attempt only: the server may have sent the e-mail.
+  QCoro::Task<Result<InviteResendResult, UsersError>> resendInvite(QString id);
 
   // POST "/api/users/me/pin" with "pin" and, only when given, "current_pin". Not retried.
   QCoro::Task<Result<bool, UsersError>> setOwnPin(QString pin, std::optional<QString> currentPin = std::nullopt);
   // GET "/api/users/override-managers": the objects of the answer's "managers" list, in order.
   QCoro::Task<Result<QList<OverrideManager>, UsersError>> listOverrideManagers();
+  // POST "/api/users/<id>/pin/reset" without a body: the new PIN, for the caller to show once.
+  QCoro::Task<Result<QString, UsersError>> resetPin(QString id);
 
  private:
   std::shared_ptr<ApiClient> api_;

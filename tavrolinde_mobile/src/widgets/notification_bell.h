@@ -2,6 +2,7 @@
 // the notification panel.
 #pragma once
 
+#include "tavrolinde_mobile/src/net/notifications_client.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 
 #include <QToolButton>
@@ -12,15 +13,8 @@ class QLabel;
 
 namespace tavro {
 
-struct UnreadCount {
-  int count = 0;
-  bool capped = false;  // the server stopped counting: the count is a floor
-
-  bool operator==(const UnreadCount &) const = default;
-};
-
-// The unread notifications of the signed-in user. Without a notifications client (none is built into this
-// version) it is 0, not capped.
+// The unread notifications of the signed-in user (UnreadCount, as NotificationsClient::fetchUnreadCount
+// reads it). Until the notification panel takes the count up it stays 0, not capped.
 extern const FutureProvider<UnreadCount> unreadNotificationsProvider;
 
 // "99+" when capped (Bengali digits in Bengali), else the count; empty for none.

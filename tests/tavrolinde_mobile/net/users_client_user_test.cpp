@@ -33,8 +33,8 @@ TEST_F(UsersClientUser, ReadsTheUserWhereverTheAnswerPutsIt) {
     const Result<User, UsersError> read = get(QStringLiteral("u7"));
     ASSERT_TRUE(read.isOk()) << read.error().message.toStdString();
     EXPECT_EQ(read.value().id, QStringLiteral("u7"));
-    EXPECT_EQ(read.value().role, QStringLiteral("pharmacist"));
-    EXPECT_EQ(read.value().pharmacistGrade, QStringLiteral("B"));
+    EXPECT_EQ(read.value().role, UserRole::pharmacist);
+    EXPECT_EQ(read.value().pharmacistGrade, PharmacistGrade::b);
     EXPECT_EQ(read.value().displayName(), QStringLiteral("farzana@shop.example")) << "the e-mail stands in for no name";
   }
 }
@@ -42,8 +42,8 @@ TEST_F(UsersClientUser, ReadsTheUserWhereverTheAnswerPutsIt) {
 TEST_F(UsersClientUser, OnlyTheThreeGradesCountAndUnknownRolesAreViewers) {
   struct Case {
     Json grade;
-    std::optional<QString> read;
-  } cases[] = {{"A", QStringLiteral("A")}, {"C", QStringLiteral("C")}, {"b", std::nullopt}, {"D", std::nullopt}, {nullptr, std::nullopt}, {2, std::nullopt}};
+    std::optional<PharmacistGrade> read;
+  } cases[] = {{"A", PharmacistGrade::a}, {"C", PharmacistGrade::c}, {"b", std::nullopt}, {"D", std::nullopt}, {nullptr, std::nullopt}, {2, std::nullopt}};
   for (const Case &c : cases) {
     SCOPED_TRACE(c.grade.dump());
     server.route(QStringLiteral("GET"), QStringLiteral("/api/users/u1"),
@@ -51,7 +51,7 @@ TEST_F(UsersClientUser, OnlyTheThreeGradesCountAndUnknownRolesAreViewers) {
     const Result<User, UsersError> read = get(QStringLiteral("u1"));
     ASSERT_TRUE(read.isOk());
     EXPECT_EQ(read.value().pharmacistGrade, c.read);
-    EXPECT_EQ(read.value().role, QStringLiteral("viewer"));
+    EXPECT_EQ(read.value().role, UserRole::viewer);
   }
 }
 

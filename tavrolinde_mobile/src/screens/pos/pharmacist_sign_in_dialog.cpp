@@ -434,7 +434,7 @@ class PharmacistSignInContent final : public QWidget {
     }
     if (!record->pharmacistGrade ||
         !container_.read(posStateProvider)->setPharmacist(name.isEmpty() ? record->displayName() : name,
-                                                          *record->pharmacistGrade, chosen->role, chosen->userId)) {
+                                                          pharmacistGradeLetter(*record->pharmacistGrade), chosen->role, chosen->userId)) {
       showStatus(trEnBn(bn_,
                         name + QStringLiteral(" has no pharmacist grade on their user record, so nobody was put on duty."),
                         name + QStringLiteral("-এর ইউজার রেকর্ডে কোনো ফার্মাসিস্ট গ্রেড নেই, তাই কাউকে দায়িত্বে রাখা হয়নি।")));
