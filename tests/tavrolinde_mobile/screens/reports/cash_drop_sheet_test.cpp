@@ -146,6 +146,7 @@ TEST_F(CashDropSheetTest, EachAttestationAnswerEndsAsTheShopExpects) {
       return rig->shows(QStringLiteral("cash-drop-error")) || rig->shows(QStringLiteral("cash-drop-notice")) ||
              rig->shows(QStringLiteral("cash-drop-approved-") + id);
     }));
+    rig->settle(60);  // the reloaded rows show once their layout has run
     EXPECT_EQ(rig->shows(QStringLiteral("cash-drop-approved-") + id), c.approved);
     EXPECT_EQ(rig->shows(QStringLiteral("cash-drop-approve-") + id), !c.approved);
     EXPECT_EQ(rig->textOf(QStringLiteral("cash-drop-error")), c.error ? QString::fromUtf8(c.error) : QStringLiteral("<none>"));
