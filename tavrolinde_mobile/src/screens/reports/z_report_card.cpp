@@ -5,12 +5,14 @@
 #include "tavrolinde_mobile/src/state/z_report_rules.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
+#include "tavrolinde_shared/src/tokens/virarozi_colors.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 #include "tavrolinde_shared/src/utils/text.h"
 #include "tavrolinde_shared/src/widgets/token_pill.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QVBoxLayout>
 
 namespace tavro {
@@ -20,6 +22,38 @@ namespace z_report_card_detail {
 QString tr(bool bn, const char *en, const char *bnText) { return trEnBn(bn, QString::fromUtf8(en), QString::fromUtf8(bnText)); }
 
 const QString kTimes = QStringLiteral("\u00D7");
+
+// Label and value lines painted as one widget: a block whose rows come from the server without a bound
+// (the cashiers) costs one widget, not two labels a row.
+class PaintedRows final : public QWidget {
+ public:
+  PaintedRows(QList<std::pair<QString, QString>> rows, QWidget *parent) : QWidget(parent), rows_(std::move(rows)) {
+    setFont(kitFont(kitTextTheme().bodyMedium, QFont::Medium));
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+  }
+  QSize sizeHint() const override { return {200, int(rows_.size()) * rowHeight()}; }
+  QSize minimumSizeHint() const override { return sizeHint(); }
+
+ protected:
+  void paintEvent(QPaintEvent *) override {
+    QPainter painter(this);
+    painter.setPen(ViraroziColors::of(this).get(ColorToken::fg));
+    const QFontMetrics metrics(font());
+    int y = 0;
+    for (const auto &[label, value] : rows_) {
+      const int valueWidth = metrics.horizontalAdvance(value);
+      const QRect line(0, y, width(), rowHeight());
+      painter.drawText(line, Qt::AlignRight | Qt::AlignVCenter, value);
+      const QRect left(0, y, qMax(0, width() - valueWidth - 12), rowHeight());
+      painter.drawText(left, Qt::AlignLeft | Qt::AlignVCenter, metrics.elidedText(label, Qt::ElideRight, left.width()));
+      y += rowHeight();
+    }
+  }
+
+ private:
+  int rowHeight() const { return QFontMetrics(font()).height() + 4; }
+  QList<std::pair<QString, QString>> rows_;
+};
 
 // Builds the card's column of blocks.
 class CardBuilder {
@@ -240,9 +274,13 @@ ZReportCard::ZReportCard(const ZReportSummary &r, const std::optional<ZReportCas
   }
   if (!r.cashierBreakdown.isEmpty()) {
     QVBoxLayout *rows = b.block(b.tr("CASHIERS", "ক্যাশিয়ার"), QStringLiteral("z-card-cashiers"));
+    QList<std::pair<QString, QString>> lines;
     for (const ZReportCashierRow &row : r.cashierBreakdown) {
-      b.row(rows, zReportCashierName(row, bn) + QStringLiteral("  ") + zrc::kTimes + QString::number(row.count), b.money(row.totalMinor));
+      lines.append({zReportCashierName(row, bn) + QStringLiteral("  ") + zrc::kTimes + QString::number(row.count), b.money(row.totalMinor)});
     }
+    auto *painted = new zrc::PaintedRows(std::move(lines), b.current_);
+    painted->setObjectName(QStringLiteral("z-card-cashier-rows"));
+    rows->addWidget(painted);
   }
   {
     const qint64 expected = zReportExpectedCash(r);
