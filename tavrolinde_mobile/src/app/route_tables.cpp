@@ -26,6 +26,9 @@
 #include "tavrolinde_mobile/src/screens/inventory_screen/inventory_screen.h"
 #include "tavrolinde_mobile/src/screens/more/more_pages.h"
 #include "tavrolinde_mobile/src/screens/pos_screen/pos_screen.h"
+#include "tavrolinde_mobile/src/screens/reports/shift_history_screen.h"
+#include "tavrolinde_mobile/src/screens/reports/shift_screen.h"
+#include "tavrolinde_mobile/src/screens/reports/z_report_screen.h"
 #include "tavrolinde_mobile/src/screens/sales/sale_refund_screen.h"
 #include "tavrolinde_mobile/src/screens/sales/sale_void_screen.h"
 #include "tavrolinde_mobile/src/screens/sales_history_screen/sales_history_screen.h"
@@ -277,9 +280,18 @@ std::vector<Route> buildShellRoutes() {
       page("/home/customers/:id", "customer-detail", fromPath("id", "id")),
       page("/home/customers/:id/edit", "customer-edit", fromPath("id", "id")),
       page("/home/reports", "reports"),
-      page("/home/reports/z-report", "z-report"),
-      page("/home/reports/shift", "shift"),
-      page("/home/reports/shift/history", "shift-history"),
+      withPage(page("/home/reports/z-report", "z-report"),
+               [](const RouterState &, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
+                 return new ZReportScreen(container, &router, parent);
+               }),
+      withPage(page("/home/reports/shift", "shift"),
+               [](const RouterState &, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
+                 return new ShiftScreen(container, &router, parent);
+               }),
+      withPage(page("/home/reports/shift/history", "shift-history"),
+               [](const RouterState &, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
+                 return new ShiftHistoryScreen(container, &router, parent);
+               }),
       page("/home/inventory/transfers", "stock-transfers"),
       page("/home/inventory/transfers/new", "stock-transfer-new"),
       page("/home/inventory/transfers/:localId", "stock-transfer-detail", fromPath("localId", "localId")),

@@ -85,7 +85,8 @@ QString CashDropsRepository::record(const CashDropInput &drop, const QString &wo
 }
 
 bool CashDropsRepository::reverse(const QString &dropId, const QString &reason, const QString &reversedBy,
-                                  const QString &workspaceId) {
+                                  const QString &workspaceId, const std::optional<QString> &managerPinHash,
+                                  const std::optional<QString> &managerUserId) {
   cash_drops_detail::assertCashWorkspace(workspaceId);
   const QString trimmed = trimText(reason);
   if (trimmed.isEmpty()) throw std::invalid_argument("cash_drops: a reversal must carry a reason");
@@ -102,6 +103,8 @@ bool CashDropsRepository::reverse(const QString &dropId, const QString &reason, 
     payload["id"] = jsonText(dropId);
     payload["reason"] = jsonText(trimmed);
     payload["created_at"] = jsonText(now);
+    if (managerPinHash) payload["manager_pin_hash"] = jsonText(*managerPinHash);
+    if (managerUserId) payload["manager_user_id"] = jsonText(*managerUserId);
     insertOperationOutboxRow(db(), workspaceId, QStringLiteral("cdr-reverse-") + dropId,
                              QStringLiteral("cash_drop.reverse"), payload, now);
   });

@@ -57,8 +57,12 @@ class CashDropsRepository {
   // Pending, with a "cash_drop.create" row. std::invalid_argument for an amount below 1, an empty shift id
   // or an empty id; a stored id fails on the table key and changes nothing.
   QString record(const CashDropInput &drop, const QString &workspaceId);
-  // False when no standing drop has that id; a blank reason is std::invalid_argument.
-  bool reverse(const QString &dropId, const QString &reason, const QString &reversedBy, const QString &workspaceId);
+  // False when no standing drop has that id; a blank reason is std::invalid_argument. The manager's
+  // attestation ("manager_pin_hash", "manager_user_id") goes with the queued reversal when given, so the
+  // server can check who allowed it; the outbox drops the hash once the row is sent.
+  bool reverse(const QString &dropId, const QString &reason, const QString &reversedBy, const QString &workspaceId,
+               const std::optional<QString> &managerPinHash = std::nullopt,
+               const std::optional<QString> &managerUserId = std::nullopt);
   // Stores the server's approval once (a later call keeps the first); false for a time below 1 second and
   // for a drop that is not stored. No outbox row.
   bool markApproved(qint64 approvedAtSeconds, const QString &approvedBy, const QString &dropId,

@@ -125,16 +125,27 @@ std::optional<PickedVideoFile> pickVideoFile(MediaDialogs &dialogs) {
   return PickedVideoFile{*path, name};
 }
 
-QCoro::Task<bool> shareDataFile(MediaDialogs &dialogs, QByteArray bytes, QString fileName, std::optional<QString> subject) {
+QCoro::Task<bool> shareDataFileChecked(MediaDialogs &dialogs, QByteArray bytes, QString fileName,
+                                       std::optional<QString> subject) {
   const std::optional<QString> path = dialogs.chooseSavePath(safeFileNameSegment(fileName), subject);
   if (!path) co_return false;
   QSaveFile file(*path);
-  if (!file.open(QIODevice::WriteOnly)) co_return false;
+  if (!file.open(QIODevice::WriteOnly)) throw ShareWriteFailed(file.errorString().toStdString());
   if (file.write(bytes) != bytes.size()) {
+    const QString error = file.errorString();
     file.cancelWriting();
+    throw ShareWriteFailed(error.toStdString());
+  }
+  if (!file.commit()) throw ShareWriteFailed(file.errorString().toStdString());
+  co_return true;
+}
+
+QCoro::Task<bool> shareDataFile(MediaDialogs &dialogs, QByteArray bytes, QString fileName, std::optional<QString> subject) {
+  try {
+    co_return co_await shareDataFileChecked(dialogs, std::move(bytes), std::move(fileName), std::move(subject));
+  } catch (const ShareWriteFailed &) {
     co_return false;
   }
-  co_return file.commit();
 }
 
 QCoro::Task<bool> printPdfDocument(MediaDialogs &dialogs, QByteArray pdfBytes, QString jobName) {

@@ -99,7 +99,18 @@ std::optional<PickedFile> pickSpreadsheetFile(MediaDialogs &dialogs);
 // Its bytes are not read.
 std::optional<PickedVideoFile> pickVideoFile(MediaDialogs &dialogs);
 
-// Saves the bytes where the user chooses, under the name made one segment; true when they were written.
+// The chosen file could not be written; what() is the platform's own error text.
+class ShareWriteFailed : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Saves the bytes where the user chooses, under the name made one segment; true when they were written,
+// false when the user cancelled. A file that cannot be written throws ShareWriteFailed, so the caller can
+// tell a failure from a cancel.
+QCoro::Task<bool> shareDataFileChecked(MediaDialogs &dialogs, QByteArray bytes, QString fileName,
+                                       std::optional<QString> subject = std::nullopt);
+// The same with a failed write answered as false.
 QCoro::Task<bool> shareDataFile(MediaDialogs &dialogs, QByteArray bytes, QString fileName,
                                 std::optional<QString> subject = std::nullopt);
 

@@ -103,7 +103,15 @@ QCoro::Task<std::optional<ShiftError>> ShiftLifecycleController::open(std::optio
   if (!client_) co_return openOfflineOr(ShiftError::noClient(), openingFloatMinor, std::nullopt);
   const ShiftLifecycleState previous = state();
   setBusy();
-  const ShiftResult<Shift> opened = co_await client_->open(branchId_, openingFloatMinor);
+  std::optional<ShiftResult<Shift>> answered;
+  try {
+    answered = co_await client_->open(branchId_, openingFloatMinor);
+  } catch (...) {
+    // An answer that cannot be read changes nothing: the panel comes back usable and the caller reports it.
+    restore(previous);
+    throw;
+  }
+  const ShiftResult<Shift> &opened = *answered;
   // From here the answer decides, even when this controller was rebuilt meanwhile (its caller still waits
   // for it): only the state of a rebuilt one is left alone.
   if (opened.isOk()) {
@@ -148,8 +156,14 @@ QCoro::Task<std::optional<ShiftError>> ShiftLifecycleController::close(qint64 co
   }
   const ShiftLifecycleState previous = state();
   setBusy();
-  const ShiftResult<ShiftCloseResult> closed =
-      co_await client_->close(shiftId, countedCashMinor, managerPinHash, managerUserId, reason);
+  std::optional<ShiftResult<ShiftCloseResult>> answered;
+  try {
+    answered = co_await client_->close(shiftId, countedCashMinor, managerPinHash, managerUserId, reason);
+  } catch (...) {
+    restore(previous);
+    throw;
+  }
+  const ShiftResult<ShiftCloseResult> &closed = *answered;
   // As for an open: the answer decides whether or not this controller is still the provider's.
   if (closed.isOk()) {
     forgetLocalOf(shiftId);

@@ -7,6 +7,7 @@
 #include "tavrolinde_mobile/src/state/branch_context_provider.h"
 #include "tavrolinde_mobile/src/state/pharmacist_session_provider.h"
 #include "tavrolinde_mobile/src/state/pos_printer.h"
+#include "tavrolinde_mobile/src/state/z_report_rules.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
 
 #include <cstdlib>
@@ -112,12 +113,9 @@ class ZReceiptLayout {
   }
 
   QString paymentLabel(const QString &provider) const {
-    if (provider == QLatin1String("cash")) return tr("Cash", "নগদ");
-    if (provider == QLatin1String("bkash")) return QStringLiteral("bKash");
-    if (provider == QLatin1String("nagad")) return QStringLiteral("Nagad");
-    if (provider == QLatin1String("card")) return tr("Card", "কার্ড");
-    if (provider == QLatin1String("on_account")) return tr("On account", "খাতে");
-    return sanitizeForEscPos(provider);
+    // Only a key the rule does not know is the server's own text.
+    const QString label = zReportPaymentLabel(provider, bn_);
+    return label == provider ? sanitizeForEscPos(provider) : label;
   }
 
   void payments() {
@@ -158,18 +156,9 @@ class ZReceiptLayout {
     rule();
   }
 
-  qint64 expectedCash() const {
-    const ZReportSummary &s = in_.summary;
-    if (s.drawerCashMinor) return *s.drawerCashMinor;
-    for (const ZReportPaymentRow &row : s.paymentBreakdown) {
-      if (row.provider == QLatin1String("cash")) return row.totalMinor;
-    }
-    return 0;
-  }
-
   void drawer() {
     centred(tr("CASH DRAWER", "ক্যাশ ড্রয়ার"));
-    const qint64 expected = expectedCash();
+    const qint64 expected = zReportExpectedCash(in_.summary);
     pair(tr("Expected", "প্রত্যাশিত"), money(expected));
     if (in_.summary.onlineCashMinor > 0) pair(tr("On delivery", "ডেলিভারিতে"), money(in_.summary.onlineCashMinor));
     if (!in_.adjustment) {

@@ -588,6 +588,36 @@ void ApiStandin::routeAll() {
                 [this](const Caller &caller, const LoopbackHttpRequest &request) { return currentShift(caller, request); });
   routeSignedIn(QStringLiteral("POST"), QStringLiteral("/api/shifts/open"),
                 [this](const Caller &caller, const LoopbackHttpRequest &request) { return openShift(caller, request); });
+  // The shop's shifts, newest first, 25 a page; the cursor is the offset of the next page.
+  routeSignedIn(QStringLiteral("GET"), QStringLiteral("/api/shifts"), [this](const Caller &caller, const LoopbackHttpRequest &request) {
+    using namespace api_standin_detail;
+    const Json &shifts = state_["workspaces"][caller.slug.toStdString()]["shifts"];
+    const int offset = qMax(0, request.query.queryItemValue(QStringLiteral("cursor")).toInt());
+    const int limit = qBound(1, request.query.queryItemValue(QStringLiteral("limit")).toInt(), 25);
+    Json items = Json::array();
+    for (int i = int(shifts.size()) - 1 - offset; i >= 0 && int(items.size()) < limit; --i) items.push_back(shifts[size_t(i)]);
+    const bool more = offset + int(items.size()) < int(shifts.size());
+    return okData(Json{{"items", items}, {"next_cursor", more ? Json(std::to_string(offset + items.size())) : Json()}});
+  });
+  // A cash drop approved when the manager's own PIN hash ("<user id>:<pin>") matches.
+  routeSignedIn(QStringLiteral("POST"), QStringLiteral("/api/cash-drops"), [this](const Caller &caller, const LoopbackHttpRequest &request) {
+    using namespace api_standin_detail;
+    const Json body = request.bodyJson();
+    Json &workspace = state_["workspaces"][caller.slug.toStdString()];
+    bool attested = false;
+    for (const Json &user : workspace["users"]) {
+      if (text(user, "id") != text(body, "manager_user_id") || !user.contains("pin")) continue;
+      attested = sha256Hex(text(user, "id") + ":" + text(user, "pin")) == text(body, "manager_pin_hash");
+    }
+    if (!attested) return refusal(422, "invalid_manager_pin", "The manager PIN is not right");
+    Json drop = body;
+    drop.erase("manager_pin_hash");
+    drop["approved_at"] = QDateTime::currentSecsSinceEpoch();
+    drop["approved_by_user_id"] = body.value("manager_user_id", Json());
+    workspace["cash_drops"].push_back(drop);
+    save();
+    return okData(Json{{"drop", drop}});
+  });
   routeSignedIn(QStringLiteral("POST"), QStringLiteral("/api/crash-reports"),
                 [this](const Caller &caller, const LoopbackHttpRequest &request) { return crashUpload(caller, request); });
   // Signing out ends the session here too: its bearer token and the refresh token it hands back stop working.

@@ -84,6 +84,17 @@ TEST_F(CashDropsRepositoryTest, ReversingTwiceQueuesOneRowAndTakesTheDropOutOfBo
   EXPECT_TRUE(repo().listForShift(QStringLiteral("sh-1"), kShop)[0].reversedAt);
 }
 
+TEST_F(CashDropsRepositoryTest, AReversalCarriesTheManagersAttestationWhenGiven) {
+  const QString id = repo().record(drop(3000), kShop);
+  const QString hash = QString(64, QLatin1Char('a'));
+  EXPECT_TRUE(repo().reverse(id, QStringLiteral("wrong till"), QStringLiteral("u-2"), kShop, hash, QStringLiteral("usr_1")));
+  const auto reversals = outbox(QStringLiteral("cash_drop.reverse"));
+  ASSERT_EQ(reversals.size(), 1);
+  EXPECT_EQ(reversals[0].keys(), (QStringList{"id", "reason", "created_at", "manager_pin_hash", "manager_user_id"}));
+  EXPECT_EQ(reversals[0].payload["manager_pin_hash"], hash.toStdString());
+  EXPECT_EQ(reversals[0].payload["manager_user_id"], "usr_1");
+}
+
 TEST_F(CashDropsRepositoryTest, AnApprovalIsStoredOnceAndNeverOverwritten) {
   const QString id = repo().record(drop(700), kShop);
   const qint64 rows = outbox().size();

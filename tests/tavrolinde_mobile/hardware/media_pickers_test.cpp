@@ -179,6 +179,10 @@ TEST_F(MediaPickersTest, SharingSavesTheBytesUnderAOneSegmentName) {
   // A folder that does not exist is reported, not claimed as saved.
   dialogs->savePath = dir.filePath(QStringLiteral("no/such/folder/a.csv"));
   EXPECT_FALSE(awaitTask(shareDataFile(*dialogs, QByteArray("x"), QStringLiteral("a.csv"))));
+  // The checked form tells that failure from a cancel.
+  EXPECT_THROW(awaitTask(shareDataFileChecked(*dialogs, QByteArray("x"), QStringLiteral("a.csv"))), ShareWriteFailed);
+  dialogs->savePath.reset();
+  EXPECT_FALSE(awaitTask(shareDataFileChecked(*dialogs, QByteArray("x"), QStringLiteral("a.csv"))));
 }
 
 TEST_F(MediaPickersTest, PrintingSendsEveryPageOrNothing) {

@@ -270,3 +270,25 @@ TEST_F(ShiftLifecycleTest, ACloseWhoseControllerIsRebuiltMidRequestIsDecidedByIt
 
 }  // namespace shift_lifecycle_test
 }  // namespace tavro::test::api_client_support
+
+namespace tavro::test::api_client_support::shift_lifecycle_test {
+
+TEST_F(ShiftLifecycleTest, AnAnswerThatCannotBeReadGivesThePanelBack) {
+  auto shifts = controller(client);
+  ASSERT_EQ(shifts->state(), ShiftLifecycleState::ready(std::nullopt));
+  server.route(QStringLiteral("POST"), QStringLiteral("/api/shifts/open"),
+               okData(Json{{"id", "shf_1"}, {"branch_id", "brn_1"}, {"opening_float_minor", "lots"}, {"status", "open"}}));
+  EXPECT_THROW(run(shifts->open(2000)), ShiftDecodeError);
+  EXPECT_EQ(shifts->state(), ShiftLifecycleState::ready(std::nullopt));
+
+  model.openByBranch.insert(kBranch, QStringLiteral("shf_7"));
+  runVoid(shifts->load());
+  ASSERT_TRUE(shifts->state().shift);
+  const ShiftLifecycleState open = shifts->state();
+  server.route(QStringLiteral("POST"), QStringLiteral("/api/shifts/shf_7/close"), okData(Json{{"cash_sales_minor", "x"}}));
+  EXPECT_THROW(run(shifts->close(100, QStringLiteral("shf_7"))), ShiftDecodeError);
+  EXPECT_EQ(shifts->state(), open);
+  EXPECT_FALSE(shifts->state().busy);
+}
+
+}  // namespace tavro::test::api_client_support::shift_lifecycle_test

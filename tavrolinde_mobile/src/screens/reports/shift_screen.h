@@ -1,0 +1,72 @@
+// The cash-drawer shift of the current branch ("/home/reports/shift"): open it with a float, see it open,
+// take cash out of the drawer, close it with the counted cash (with a manager's attestation when the server
+// asks for one), and read the server's reconciliation. All shift state is the shift lifecycle controller's;
+// the page renders it and calls open, close and load.
+#pragma once
+
+#include "tavrolinde_mobile/src/net/shifts_client.h"
+#include "tavrolinde_mobile/src/state/shift_lifecycle.h"
+
+#include <QPointer>
+#include <QWidget>
+#include <qcoro/qcorotask.h>
+
+#include <optional>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QVBoxLayout;
+
+namespace tavro {
+
+class ProviderContainer;
+class Router;
+class TonePanel;
+
+// The snack and error-state text of a shift failure.
+QString shiftErrorText(const ShiftError &error, bool bn);
+
+// "09:05" of the opening instant plus six hours, Bengali digits in Bengali; empty for 0 or less.
+QString shiftDhakaTimeOfDay(qint64 epochSeconds, bool bn);
+
+// A close reconciliation's variance: "—" when absent, else "−", "+" or nothing, then the amount.
+QString shiftVarianceText(const std::optional<qint64> &varianceMinor, bool bn);
+
+// The counted cash the user typed: an empty text counts 0; a text that does not read as money keeps the
+// dialog open with "Invalid cash amount". None when cancelled.
+QCoro::Task<std::optional<qint64>> askShiftCountedCash(QWidget *context);
+
+class ShiftScreen final : public QWidget {
+  Q_OBJECT
+
+ public:
+  ShiftScreen(ProviderContainer &container, Router *router, QWidget *parent = nullptr);
+
+ private:
+  void render(const ShiftLifecycleState &state);
+  void renderBanner(bool required);
+  QWidget *openPanel();
+  QWidget *openStatus(const Shift &shift);
+  QWidget *reconciliation(const ShiftCloseResult &result);
+  void setBusy(bool busy);
+  QCoro::Task<void> runOpen();
+  QCoro::Task<void> runClose(Shift shift);
+  QCoro::Task<void> runCashOut(Shift shift);
+
+  ProviderContainer &container_;
+  QPointer<Router> router_;
+  bool bn_ = false;
+  TonePanel *banner_ = nullptr;
+  QLabel *bannerIcon_ = nullptr;
+  QLabel *bannerText_ = nullptr;
+  QVBoxLayout *slot_ = nullptr;
+  QWidget *view_ = nullptr;
+  QString viewKey_;
+  QLineEdit *floatField_ = nullptr;
+  QPushButton *openButton_ = nullptr;
+  QPushButton *closeButton_ = nullptr;
+  QPushButton *cashOutButton_ = nullptr;
+};
+
+}  // namespace tavro

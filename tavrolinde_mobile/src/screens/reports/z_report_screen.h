@@ -1,0 +1,69 @@
+// The end-of-day page ("/home/reports/z-report"): choose the window (current shift, today, a picked date),
+// have the server generate the Z report of that business day, read it as the card, enter the counted cash
+// with a note, and copy the report as text, print it on the receipt printer or export it as CSV. The report
+// state is the long-lived Z report controller's, so it survives leaving the page.
+#pragma once
+
+#include "tavrolinde_mobile/src/state/z_report.h"
+
+#include <QPointer>
+#include <QWidget>
+#include <qcoro/qcorotask.h>
+
+#include <optional>
+
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QVBoxLayout;
+
+namespace tavro {
+
+class FilterChip;
+class ProviderContainer;
+class Router;
+
+// The plain-text copy: English whatever the interface language, lines joined by LF, no final line end.
+QString buildZReportCopyText(const ZReportSummary &report, const std::optional<ZReportCashAdjustment> &adjustment);
+
+// Whether the drug-register parts are hidden: by the report's own business type when it has one, else by
+// the workspace's vertical.
+bool zReportHidesDrugRegisters(const ZReportSummary &report, bool nonPharmacy);
+
+class ZReportScreen final : public QWidget {
+  Q_OBJECT
+
+ public:
+  ZReportScreen(ProviderContainer &container, Router *router, QWidget *parent = nullptr);
+
+ private:
+  void render(const ZReportState &state);
+  void setPeriod(ZReportPeriod period);
+  QCoro::Task<void> pickDate();
+  void generate();
+  QCoro::Task<void> saveAdjustment();
+  void copy();
+  QCoro::Task<void> print();
+  QCoro::Task<void> exportCsv();
+  std::optional<QString> businessName() const;
+  std::optional<QString> cashierName() const;
+
+  ProviderContainer &container_;
+  QPointer<Router> router_;
+  bool bn_ = false;
+  bool printing_ = false;
+  bool firstGenerateTried_ = false;
+  FilterChip *chips_[3] = {nullptr, nullptr, nullptr};
+  QLabel *windowLine_ = nullptr;
+  QPushButton *generate_ = nullptr;
+  QVBoxLayout *slot_ = nullptr;
+  QWidget *view_ = nullptr;
+  QWidget *readyParts_ = nullptr;
+  QLineEdit *counted_ = nullptr;
+  QPlainTextEdit *notes_ = nullptr;
+  QLabel *notesCounter_ = nullptr;
+  QPushButton *print_ = nullptr;
+};
+
+}  // namespace tavro

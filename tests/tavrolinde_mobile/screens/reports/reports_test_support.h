@@ -1,0 +1,218 @@
+// The shift, cash drop, shift history and Z report pages in a themed window offscreen: a loopback server
+// for the pharmacy "shop" (or signed out), a real database file, fake time, a share bridge that records
+// what it was handed, and a router that records where the pages send the user.
+#pragma once
+
+#include "platform/secure_store.h"
+#include "tavrolinde_mobile/src/db/app_database.h"
+#include "tavrolinde_mobile/src/hardware/media_pickers.h"
+#include "tavrolinde_mobile/src/net/api_client.h"
+#include "tavrolinde_mobile/src/net/api_client_provider.h"
+#include "tavrolinde_mobile/src/router/router.h"
+#include "tavrolinde_mobile/src/screens/reports/cash_drop_sheet.h"
+#include "tavrolinde_mobile/src/screens/reports/shift_history_screen.h"
+#include "tavrolinde_mobile/src/screens/reports/shift_screen.h"
+#include "tavrolinde_mobile/src/screens/reports/z_report_screen.h"
+#include "tavrolinde_mobile/src/services/app_services.h"
+#include "tavrolinde_mobile/src/state/active_workspace_provider.h"
+#include "tavrolinde_mobile/src/state/auth.h"
+#include "tavrolinde_mobile/src/state/branch_context_provider.h"
+#include "tavrolinde_mobile/src/util/vertical.h"
+#include "tavrolinde_shared/src/state/provider_container.h"
+#include "tavrolinde_shared/src/tokens/bundled_assets.h"
+#include "tavrolinde_shared/src/widgets/empty_state.h"
+#include "tests/support/fake_clock.h"
+#include "tests/support/loopback_http_server.h"
+#include "tests/support/screen_rig.h"
+
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPrinter>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+namespace tavro::reports_test {
+
+using Json = nlohmann::ordered_json;
+using test::LoopbackHttpRequest;
+using test::LoopbackHttpResponse;
+
+inline LoopbackHttpResponse okData(const Json &data) { return LoopbackHttpResponse::json(200, Json{{"ok", true}, {"data", data}}); }
+
+inline LoopbackHttpResponse refusal(int status, const char *code, const char *message) {
+  return LoopbackHttpResponse::json(status, Json{{"ok", false}, {"error", {{"code", code}, {"message", message}}}});
+}
+
+// The share bridge: records the offered name and subject and saves into a folder (or, when `unwritable`, a
+// folder that does not exist); `cancel` answers no path.
+class RecordingShareDialogs final : public MediaDialogs {
+ public:
+  explicit RecordingShareDialogs(QString folder) : folder_(std::move(folder)) {}
+  std::optional<QString> chooseFile(const QStringList &) override { return std::nullopt; }
+  std::optional<QString> chooseSavePath(const QString &fileName, const std::optional<QString> &subject) override {
+    offeredName = fileName;
+    offeredSubject = subject;
+    ++offers;
+    if (cancel) return std::nullopt;
+    savedPath = QDir(folder_).filePath(unwritable ? QStringLiteral("missing/") + fileName : fileName);
+    return savedPath;
+  }
+  bool choosePrinter(QPrinter &) override { return false; }
+  QByteArray savedBytes() const {
+    QFile file(savedPath);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+  }
+
+  bool cancel = false;
+  bool unwritable = false;
+  int offers = 0;
+  QString offeredName;
+  std::optional<QString> offeredSubject;
+  QString savedPath;
+
+ private:
+  QString folder_;
+};
+
+struct RigOptions {
+  bool signedIn = true;
+  QString slug = QStringLiteral("shop");
+  QString branchId = QStringLiteral("brn_1");
+};
+
+class ReportsRig : public test::ScreenRig {
+ public:
+  explicit ReportsRig(RigOptions options = {}) : ScreenRig(60) {
+    registerBundledFonts();
+    clock.setNow(QDateTime(QDate(2026, 1, 5), QTime(4, 0), Qt::UTC));
+    store = std::make_shared<SecureStore>(folder.path());
+    ApiClient::Config config;
+    config.workerUrl = server.origin();
+    config.slug = options.slug;
+    config.store = store;
+    config.timers = &timers;
+    auto client = std::make_shared<ApiClient>(std::move(config));
+    database = AppDatabase::openNow(QDir(folder.path()).filePath(QStringLiteral("pos.sqlite3")), clock);
+    dialogs = std::make_shared<RecordingShareDialogs>(folder.path());
+    std::optional<AuthUser> user;
+    if (options.signedIn) {
+      user.emplace();
+      user->id = QStringLiteral("usr_1");
+      user->name = QStringLiteral("Rahim Uddin");
+      user->role = QStringLiteral("owner");
+      user->hasPin = true;
+    }
+    BranchContext branch;
+    branch.branchId = options.branchId;
+    branch.businessName = QStringLiteral("Shapla Pharmacy");
+    container = std::make_unique<ProviderContainer>(std::vector<Override>{
+        overrideWithValue(clockProvider, static_cast<Clock *>(&clock)),
+        overrideWithValue(timerFactoryProvider, static_cast<TimerFactory *>(&timers)),
+        overrideWithValue(secureStoreProvider, store),
+        overrideWithValue(apiClientProvider, options.signedIn ? client : std::shared_ptr<ApiClient>()),
+        overrideWithValue(appDatabaseProvider, database),
+        overrideWithValue(currentUserProvider, user),
+        overrideWithValue(activeWorkspaceProvider,
+                          options.signedIn ? std::optional<Workspace>(Workspace{options.slug, server.origin()}) : std::optional<Workspace>()),
+        overrideWithValue(branchContextProvider, std::optional<BranchContext>(branch)),
+        overrideWithValue(mediaDialogsProvider, std::static_pointer_cast<MediaDialogs>(dialogs)),
+    });
+    std::vector<Route> routes;
+    for (const char *pattern : {"/home/reports", "/home/today", "/home/reports/shift", "/home/reports/shift/history", "/home/reports/z-report"}) {
+      Route route;
+      route.pattern = QString::fromLatin1(pattern);
+      route.name = route.pattern == QLatin1String("/home/reports/shift/history") ? QStringLiteral("shift-history") : route.pattern;
+      routes.push_back(route);
+    }
+    router = std::make_unique<Router>(*container, routes, RouteRedirect{});
+    router->go(QStringLiteral("/home/reports"));
+  }
+  ~ReportsRig() {
+    closeWindow();
+    router.reset();
+    container.reset();
+    database->close();
+  }
+
+  ShiftScreen *openShift(bool bengali = false, Brightness brightness = Brightness::light, QSize size = {900, 760}) {
+    return show([&](QWidget *parent) { return new ShiftScreen(*container, router.get(), parent); }, size, bengali, brightness);
+  }
+  ShiftHistoryScreen *openHistory(bool bengali = false, Brightness brightness = Brightness::light) {
+    return show([&](QWidget *parent) { return new ShiftHistoryScreen(*container, router.get(), parent); }, {900, 760}, bengali,
+                brightness);
+  }
+  ZReportScreen *openZReport(bool bengali = false, Brightness brightness = Brightness::light, QSize size = {900, 900}) {
+    return show([&](QWidget *parent) { return new ZReportScreen(*container, router.get(), parent); }, size, bengali, brightness);
+  }
+
+  QList<LoopbackHttpRequest> requests(const char *method, const char *path) const {
+    return server.requestsTo(QString::fromLatin1(method), QString::fromLatin1(path));
+  }
+  QString textOf(const QString &name) const {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    if (auto *label = visible<QLabel>(name)) return label->text();
+    return QStringLiteral("<none>");
+  }
+  int toneOf(const QString &name) const {
+    auto *label = visible<QLabel>(name);
+    return label ? label->property("tone").toInt() : -1;
+  }
+  bool shows(const QString &name) const {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return visible(name) != nullptr;
+  }
+  bool waitFor(const QString &name, int ms = 5000) {
+    return settleUntil([&] { return shows(name); }, ms);
+  }
+  bool waitGone(const QString &name, int ms = 5000) {
+    return settleUntil([&] { return !shows(name); }, ms);
+  }
+  EmptyState *emptyState(const QString &name) const {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return visible<EmptyState>(name);
+  }
+  bool enabled(const QString &name) const {
+    auto *button = visible<QWidget>(name);
+    return button && button->isEnabled();
+  }
+  // Types into the field named `name` after clearing it.
+  void retype(const QString &name, const QString &text) {
+    auto *field = visible<QLineEdit>(name);
+    if (!field) throw std::runtime_error("no field " + name.toStdString());
+    field->clear();
+    type(name, text);
+  }
+  // Answers the manager PIN dialog with `pin` (and a reason when given) through the given keys.
+  void answerPin(const QString &pinKey, const QString &submitKey, const QString &pin, const QString &reason = QString()) {
+    if (!waitFor(pinKey)) throw std::runtime_error("no PIN dialog " + pinKey.toStdString());
+    type(pinKey, pin);
+    if (!reason.isEmpty()) {
+      for (QLineEdit *field : visibleNamed<QLineEdit>(QString())) {
+        if (field->objectName().contains(QLatin1String("reason"))) {
+          field->setFocus();
+          QTest::keyClicks(field, reason);
+          break;
+        }
+      }
+    }
+    click(submitKey);
+  }
+
+  QTemporaryDir folder;
+  test::FakeClock &clock = *new test::FakeClock;
+  test::FakeTimerFactory &timers = *new test::FakeTimerFactory(clock);
+  test::LoopbackHttpServer server;
+  std::shared_ptr<SecureStore> store;
+  std::shared_ptr<AppDatabase> database;
+  std::shared_ptr<RecordingShareDialogs> dialogs;
+  std::unique_ptr<ProviderContainer> container;
+  std::unique_ptr<Router> router;
+};
+
+}  // namespace tavro::reports_test

@@ -1,0 +1,233 @@
+// The Z report page against a loopback server: when it generates by itself, the window and picked date,
+// the counted cash and where it is kept, the copy, print and export actions, and the failure titles.
+#include "tests/tavrolinde_mobile/screens/reports/reports_test_support.h"
+#include "tests/tavrolinde_mobile/screens/reports/z_report_fixtures.h"
+
+#include "tavrolinde_mobile/src/state/z_report.h"
+#include "tavrolinde_shared/src/utils/json_read.h"
+#include "tests/support/await_task.h"
+
+#include <QCalendarWidget>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QPlainTextEdit>
+#include <gtest/gtest.h>
+
+namespace tavro::reports_test {
+namespace {
+
+class ZReportScreenTest : public ::testing::Test {
+ protected:
+  void start(RigOptions options = {}, Json answer = fullZReportJson()) {
+    rig = std::make_unique<ReportsRig>(options);
+    rig->server.route(QStringLiteral("GET"), QStringLiteral("/api/sales/z-report"), [answer](const LoopbackHttpRequest &request) {
+      Json shown = answer;
+      shown["date"] = request.query.queryItemValue(QStringLiteral("date")).toStdString();
+      return okData(shown);
+    });
+  }
+  QStringList askedDates() const {
+    QStringList dates;
+    for (const LoopbackHttpRequest &request : rig->requests("GET", "/api/sales/z-report")) {
+      dates.append(request.query.queryItemValue(QStringLiteral("date")));
+    }
+    return dates;
+  }
+  ZReportState state() const { return rig->container->read(zReportControllerProvider); }
+  bool ready() { return rig->settleUntil([&] { return rig->shows(QStringLiteral("z-report-card")); }); }
+  void saveCount(const QString &typed) {
+    rig->retype(QStringLiteral("z-report-counted-field"), typed);
+    rig->click(QStringLiteral("z-report-save-count"));
+    rig->settle(60);
+  }
+
+  std::unique_ptr<ReportsRig> rig;
+};
+
+TEST_F(ZReportScreenTest, TheFirstOpenGeneratesTodayOnceWhenSignedIn) {
+  start();
+  rig->clock.setNow(QDateTime(QDate(2026, 1, 4), QTime(23, 30), Qt::UTC));
+  rig->openZReport();
+  ASSERT_TRUE(ready());
+  EXPECT_EQ(askedDates(), QStringList{QStringLiteral("2026-01-05")});
+  EXPECT_EQ(rig->visible<QAbstractButton>(QStringLiteral("z-report-generate"))->text(), QStringLiteral("Refresh"));
+  // The report outlives the page: opening it again shows it and asks nothing.
+  rig->closeWindow();
+  rig->openZReport();
+  ASSERT_TRUE(ready());
+  rig->settle(100);
+  EXPECT_EQ(askedDates().size(), 1);
+
+  // Another window drops the report until Generate is pressed; the same business day is asked.
+  rig->click(QStringLiteral("z-report-period-today"));
+  ASSERT_TRUE(rig->emptyState(QStringLiteral("z-report-idle")));
+  EXPECT_EQ(rig->emptyState(QStringLiteral("z-report-idle"))->setup().title, QStringLiteral("Generate a report"));
+  rig->click(QStringLiteral("z-report-generate"));
+  ASSERT_TRUE(ready());
+  EXPECT_EQ(askedDates(), (QStringList{QStringLiteral("2026-01-05"), QStringLiteral("2026-01-05")}));
+
+  RigOptions signedOut;
+  signedOut.signedIn = false;
+  start(signedOut);
+  rig->openZReport();
+  rig->settle(150);
+  EXPECT_TRUE(rig->emptyState(QStringLiteral("z-report-idle")));
+  EXPECT_EQ(rig->server.requestCount(), 0);
+}
+
+TEST_F(ZReportScreenTest, APickedDateIsShownAndAsked) {
+  start();
+  rig->openZReport();
+  ASSERT_TRUE(ready());
+  rig->click(QStringLiteral("z-report-period-custom"));
+  ASSERT_TRUE(rig->settleUntil([&] { return rig->visible<QCalendarWidget>(QStringLiteral("date-filter-calendar")) != nullptr; }));
+  rig->visible<QCalendarWidget>(QStringLiteral("date-filter-calendar"))->setSelectedDate(QDate(2026, 1, 3));
+  rig->click(QStringLiteral("date-filter-ok"));
+  ASSERT_TRUE(rig->emptyState(QStringLiteral("z-report-idle")));
+  EXPECT_EQ(rig->textOf(QStringLiteral("z-report-window")), QStringLiteral("Window: Picked date · Jan 3, 2026"));
+  rig->click(QStringLiteral("z-report-generate"));
+  ASSERT_TRUE(ready());
+  EXPECT_EQ(askedDates().last(), QStringLiteral("2026-01-03"));
+}
+
+TEST_F(ZReportScreenTest, TheCountIsReadExactlyAndKeptUnderTheShopAndDate) {
+  start();
+  rig->openZReport();
+  ASSERT_TRUE(ready());
+  const struct {
+    const char *typed;
+    std::optional<qint64> saved;
+  } cases[] = {{"1,234.5", 123450}, {"-5", -500}, {"0.285", 29}, {"১২৩", std::nullopt}, {"abc", std::nullopt}, {"1e30", std::nullopt}};
+  for (const auto &c : cases) {
+    const std::optional<ZReportCashAdjustment> before = state().adjustment;
+    saveCount(QString::fromUtf8(c.typed));
+    if (c.saved) {
+      ASSERT_TRUE(state().adjustment) << c.typed;
+      EXPECT_EQ(state().adjustment->countedCashMinor, *c.saved) << c.typed;
+      EXPECT_EQ(rig->snackText(), QStringLiteral("Drawer count saved")) << c.typed;
+    } else {
+      EXPECT_EQ(state().adjustment, before) << c.typed;
+      EXPECT_EQ(rig->snackText(), QStringLiteral("Invalid cash amount")) << c.typed;
+    }
+  }
+  // An empty field does nothing at all.
+  const std::optional<ZReportCashAdjustment> kept = state().adjustment;
+  saveCount(QString());
+  EXPECT_EQ(state().adjustment, kept);
+
+  rig->visible<QPlainTextEdit>(QStringLiteral("z-report-notes-field"))->setPlainText(QStringLiteral("  Two notes torn "));
+  saveCount(QStringLiteral("812.5"));
+  const std::optional<QString> stored = test::awaitTask(rig->store->read(QStringLiteral("zreport.cash_adj.shop.2026-01-05")));
+  ASSERT_TRUE(stored);
+  EXPECT_EQ(parseJson(stored->toUtf8()), std::optional<Json>(Json{{"counted_cash_minor", 81250}, {"notes", "Two notes torn"}}));
+  auto fresh = std::make_shared<ZReportController>(nullptr, QStringLiteral("shop"), rig->store, rig->clock);
+  test::awaitTask(fresh->loadAdjustment());
+  EXPECT_EQ(fresh->state().adjustment, (std::optional<ZReportCashAdjustment>(ZReportCashAdjustment{81250, QStringLiteral("Two notes torn")})));
+  // The fields start empty on a new page, never refilled from the saved count.
+  rig->closeWindow();
+  rig->openZReport();
+  ASSERT_TRUE(ready());
+  EXPECT_TRUE(rig->visible<QLineEdit>(QStringLiteral("z-report-counted-field"))->text().isEmpty());
+  EXPECT_EQ(rig->visible<QLabel>(QStringLiteral("z-card-counted"))->text(), QStringLiteral("Tk 812.50"));
+}
+
+TEST_F(ZReportScreenTest, TheCopyIsEnglishPlainTextAgainstTheCashPayments) {
+  start();
+  rig->openZReport(true);
+  ASSERT_TRUE(ready());
+  saveCount(QStringLiteral("80500"));
+  rig->click(QStringLiteral("z-report-copy"));
+  EXPECT_EQ(rig->snackText(), QStringLiteral("কপি করা হয়েছে"));
+  EXPECT_EQ(QGuiApplication::clipboard()->text(),
+            QStringLiteral("Z-Report 2026-01-05 (Asia/Dhaka)\n"
+                           "Sales: 184\n"
+                           "Gross: Tk 125,500.50\n"
+                           "Refunds: 3 / Tk 4,500\n"
+                           "Voids: 2\n"
+                           "Net: Tk 121,000.50\n"
+                           "cash x120: Tk 80,000\n"
+                           "bkash x40: Tk 30,000.50\n"
+                           "card x20: Tk 11,000\n"
+                           "bank x4: Tk 4,500\n"
+                           "Counted: Tk 80,500\n"
+                           "Variance: Tk 500\n"
+                           "Shifts closed: 2\n"
+                           "Expected cash: Tk 83,000\n"
+                           "Counted cash: Tk 82,950\n"
+                           "Over/short: Tk -50"));
+  // The card's variance is against the drawer figure instead.
+  EXPECT_EQ(rig->visible<QLabel>(QStringLiteral("z-card-variance"))->text(), QStringLiteral("-৳৫০০"));
+}
+
+TEST_F(ZReportScreenTest, FailuresAreTitledByTheirClass) {
+  const struct {
+    LoopbackHttpResponse response;
+    const char *title;
+    const char *message;
+  } cases[] = {{refusal(401, "unauthenticated", "Session expired"), "Session expired", "Your session expired — please sign in again."},
+               {okData(Json{{"sales", "lots"}}), "Could not load report", "Server problem — please try again shortly."}};
+  for (const auto &c : cases) {
+    rig = std::make_unique<ReportsRig>();
+    rig->server.route(QStringLiteral("GET"), QStringLiteral("/api/sales/z-report"), c.response);
+    rig->server.route(QStringLiteral("POST"), QStringLiteral("/api/auth/refresh"), refusal(401, "unauthenticated", "no"));
+    rig->openZReport();
+    ASSERT_TRUE(rig->settleUntil([&] { return rig->emptyState(QStringLiteral("z-report-failed")) != nullptr; })) << c.title;
+    EmptyState *failed = rig->emptyState(QStringLiteral("z-report-failed"));
+    EXPECT_EQ(failed->setup().title, QString::fromUtf8(c.title));
+    EXPECT_EQ(failed->setup().message, std::optional<QString>(QString::fromUtf8(c.message)));
+    EXPECT_FALSE(rig->shows(QStringLiteral("z-report-export-csv")));
+  }
+}
+
+TEST_F(ZReportScreenTest, PrintingWithoutAPrinterSaysSo) {
+  start();
+  rig->openZReport();
+  ASSERT_TRUE(ready());
+  rig->click(QStringLiteral("z-report-print"));
+  ASSERT_TRUE(rig->settleUntil([&] { return !rig->snackText().isEmpty(); }));
+  EXPECT_EQ(rig->snackText(), QStringLiteral("No printer connected"));
+  EXPECT_TRUE(rig->enabled(QStringLiteral("z-report-print")));
+}
+
+TEST_F(ZReportScreenTest, TheExportHandsTheBridgeTheCsvBytes) {
+  Json answer = fullZReportJson();
+  answer["branch_id"] = "a/b";
+  answer["business_type"] = "gadget";
+  start({}, answer);
+  rig->openZReport();
+  ASSERT_TRUE(ready());
+  EXPECT_FALSE(rig->shows(QStringLiteral("z-card-compliance")));
+  rig->click(QStringLiteral("z-report-export-csv"));
+  ASSERT_TRUE(rig->settleUntil([&] { return rig->dialogs->offers == 1; }));
+  rig->settle(50);
+  EXPECT_EQ(rig->dialogs->offeredName, QStringLiteral("z-report-2026-01-05-a_b.csv"));
+  EXPECT_EQ(rig->dialogs->offeredSubject, std::optional<QString>(QStringLiteral("Z-Report 2026-01-05")));
+  const QByteArray bytes = rig->dialogs->savedBytes();
+  EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBFZ-Report,2026-01-05\r\nBusiness,Shapla Pharmacy\r\n"));
+  EXPECT_FALSE(bytes.contains("NCD"));
+  EXPECT_TRUE(rig->snackText().isEmpty());
+
+  rig->dialogs->cancel = true;
+  rig->click(QStringLiteral("z-report-export-csv"));
+  ASSERT_TRUE(rig->settleUntil([&] { return !rig->snackText().isEmpty(); }));
+  EXPECT_EQ(rig->snackText(), QStringLiteral("Share cancelled"));
+
+  rig->dialogs->cancel = false;
+  rig->dialogs->unwritable = true;
+  rig->settleUntil([&] { return rig->snackText().isEmpty(); }, 6000);
+  rig->click(QStringLiteral("z-report-export-csv"));
+  ASSERT_TRUE(rig->settleUntil([&] { return rig->snackText() == QStringLiteral("Could not export CSV"); }));
+}
+
+TEST(ZReportRulesOfThePage, DrugRegistersFollowTheReportsOwnBusinessType) {
+  ZReportSummary report;
+  EXPECT_FALSE(zReportHidesDrugRegisters(report, false));
+  EXPECT_TRUE(zReportHidesDrugRegisters(report, true));
+  report.businessType = QStringLiteral("gadget");
+  EXPECT_TRUE(zReportHidesDrugRegisters(report, false));
+  report.businessType = QStringLiteral("virarozi");
+  EXPECT_FALSE(zReportHidesDrugRegisters(report, true));
+}
+
+}  // namespace
+}  // namespace tavro::reports_test
