@@ -31,6 +31,17 @@ qint64 integerAt(const Json &object, const char *key) {
 
 bool pinGiven(const Json &body) { return textAt(body, "manager_pin_hash").size() == 64; }
 
+// The product's list names on a movement of its batch, as the server joins them.
+void nameMovement(Json &movement, const std::vector<Json> &products) {
+  const std::string productId = textAt(movement, "product_id");
+  for (const Json &product : products) {
+    if (textAt(product, "id") != productId) continue;
+    movement["brand_name"] = product.value("name", Json(""));
+    movement["generic_name"] = product.value("generic_name", Json(""));
+    return;
+  }
+}
+
 }  // namespace api_standin_stock_detail
 
 ApiStandin::Json &ApiStandin::stockMovementsOf(const QString &slug) {
@@ -46,6 +57,7 @@ ApiStandin::Json &ApiStandin::stockMovementsOf(const QString &slug) {
                                {"batch_no", batch.value("batch_no", Json(""))}, {"branch_id", batch.value("branch_id", Json())},
                                {"kind", "in"}, {"qty_delta", batch.value("stock_qty", Json(0))}, {"created_at", now - n * 3600},
                                {"unit_cost_minor", batch.value("cost_minor", Json())}, {"reason_code", "opening_stock"}});
+      api_standin_stock_detail::nameMovement(movements.back(), productsOf(slug));
     }
     workspace["stock_movements"] = movements;
     workspace["distribution_orders"] = Json::array();
@@ -60,6 +72,7 @@ void ApiStandin::bookMovement(const QString &slug, const Json &batch, const char
   Json movement{{"id", id}, {"product_id", batch.value("product_id", Json(""))}, {"batch_no", batch.value("batch_no", Json(""))},
                 {"branch_id", batch.value("branch_id", Json())}, {"kind", kind}, {"qty_delta", delta},
                 {"created_at", QDateTime::currentSecsSinceEpoch()}, {"reason", reason}};
+  api_standin_stock_detail::nameMovement(movement, productsOf(slug));
   movements.insert(movements.begin(), movement);
 }
 
