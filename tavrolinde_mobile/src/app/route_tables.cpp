@@ -14,6 +14,8 @@
 #include "tavrolinde_mobile/src/screens/inventory/batch_receipts_screen.h"
 #include "tavrolinde_mobile/src/screens/inventory/batch_receive_new_screen.h"
 #include "tavrolinde_mobile/src/screens/inventory/bulk_prices_screen.h"
+#include "tavrolinde_mobile/src/screens/inventory/distribution_new_screen.h"
+#include "tavrolinde_mobile/src/screens/inventory/distribution_screen.h"
 #include "tavrolinde_mobile/src/screens/inventory/expiring_soon_screen.h"
 #include "tavrolinde_mobile/src/screens/inventory/network_stock_screen.h"
 #include "tavrolinde_mobile/src/screens/inventory/opening_stock_screen.h"
@@ -22,6 +24,7 @@
 #include "tavrolinde_mobile/src/screens/inventory/product_edit_screen.h"
 #include "tavrolinde_mobile/src/screens/inventory/product_import_screen.h"
 #include "tavrolinde_mobile/src/screens/inventory/rapid_receive_screen.h"
+#include "tavrolinde_mobile/src/screens/inventory/stock_movements_screen.h"
 #include "tavrolinde_mobile/src/screens/inventory/storefront_categories_screen.h"
 #include "tavrolinde_mobile/src/screens/inventory_screen/inventory_screen.h"
 #include "tavrolinde_mobile/src/screens/more/more_pages.h"
@@ -175,9 +178,18 @@ std::vector<Route> buildShellRoutes() {
                [](const RouterState &, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
                  return new NetworkStockScreen(container, &router, parent);
                }),
-      page("/home/inventory/distribution/new", "distribution-new"),
-      page("/home/inventory/distribution", "distribution"),
-      page("/home/inventory/movements", "stock-movements", fromQuery({{"productId", "product_id"}})),
+      withPage(page("/home/inventory/distribution/new", "distribution-new"),
+               [](const RouterState &, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
+                 return new DistributionNewScreen(container, &router, parent);
+               }),
+      withPage(page("/home/inventory/distribution", "distribution"),
+               [](const RouterState &, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
+                 return new DistributionScreen(container, &router, parent);
+               }),
+      withPage(page("/home/inventory/movements", "stock-movements", fromQuery({{"productId", "product_id"}})),
+               [](const RouterState &state, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
+                 return new StockMovementsScreen(container, &router, state.queryParameter(QStringLiteral("product_id")), parent);
+               }),
       page("/home/inventory/used-stock", "used-stock", fromQuery({{"search", "q"}}), gadget),
       page("/home/inventory/serialized-intake", "serialized-intake",
            fromQuery({{"modelId", "model_id"}, {"modelName", "model_name"}}), gadget),

@@ -666,6 +666,7 @@ void ApiStandin::routeAll() {
                 [this](const Caller &caller, const LoopbackHttpRequest &request) { return zReport(caller, request); });
   routeScreens();
   routeDoctors();
+  routeStock();
   // "/api/shifts/<id>/close" and "/api/sales/<id>": the id is one path segment, so the default handler
   // routes them.
   http().setDefaultHandler([this](const LoopbackHttpRequest &request) {
@@ -690,6 +691,7 @@ void ApiStandin::routeAll() {
     }
     if (std::optional<LoopbackHttpResponse> answer = answerScreenPath(request)) return *answer;
     if (std::optional<LoopbackHttpResponse> answer = answerDoctorPath(request)) return *answer;
+    if (std::optional<LoopbackHttpResponse> answer = answerStockPath(request)) return *answer;
     noteUnanswered(request);
     return refusal(404, "not_found", "Not found");
   });

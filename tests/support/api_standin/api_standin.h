@@ -185,6 +185,12 @@ class ApiStandin {
   std::unordered_map<std::string, qint64> onHandOf(const QString &slug, const std::vector<const Json *> &products,
                                                   const QString &branchId);
   std::vector<Json> &productsOf(const QString &slug);
+  // --- Stock corrections, the movement ledger and distribution orders (api_standin_stock.cpp) ------------
+  void routeStock();
+  // "/api/batches/<id>/adjust" and "/api/distribution-orders/<id>/finalize" or "/cancel"; none otherwise.
+  std::optional<LoopbackHttpResponse> answerStockPath(const LoopbackHttpRequest &request);
+  Json &stockMovementsOf(const QString &slug);
+  void bookMovement(const QString &slug, const Json &batch, const char *kind, qint64 delta, const std::string &reason);
   // --- The register of prescribing doctors (api_standin_doctors.cpp) ---------------------------------------
   void routeDoctors();
   // "/api/doctors/<id>", read or patched; none for other paths.

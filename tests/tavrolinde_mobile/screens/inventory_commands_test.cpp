@@ -168,7 +168,7 @@ TEST(InventoryOperationPanelTest, WideIsA520PanelThatSlidesInAndABarrierClickClo
     co_await std::move(task);
     *done = true;
   };
-  fireAndForget(watchTask(showStockAdjustSheet(m.rig.screen), &finished), QStringLiteral("test"));
+  fireAndForget(watchTask(showStockAdjustSheet(m.rig.screen, *m.rig.container), &finished), QStringLiteral("test"));
   auto *overlay = shownIn<InventoryOperationPanel>(m.rig.window(), QStringLiteral("inventory-operation-barrier"));
   ASSERT_TRUE(overlay);
   EXPECT_EQ(overlay->slideOffset(), InventoryOperationPanel::kWidth) << "starts one width off to the right";
@@ -194,7 +194,7 @@ TEST(InventoryOperationPanelTest, ReducedMotionShowsThePanelInPlaceAndNarrowIsAB
   MenuRig m;
   m.open(1200);
   AccessibilityFlags::instance().setReducedMotion(true);
-  fireAndForget(showStockAdjustSheet(m.rig.screen), QStringLiteral("test"));
+  fireAndForget(showStockAdjustSheet(m.rig.screen, *m.rig.container), QStringLiteral("test"));
   auto *overlay = shownIn<InventoryOperationPanel>(m.rig.window(), QStringLiteral("inventory-operation-barrier"));
   AccessibilityFlags::instance().setReducedMotion(false);
   ASSERT_TRUE(overlay);
@@ -205,7 +205,7 @@ TEST(InventoryOperationPanelTest, ReducedMotionShowsThePanelInPlaceAndNarrowIsAB
 
   m.rig.window()->resize(899, 760);
   m.rig.settle();
-  fireAndForget(showStockAdjustSheet(m.rig.screen), QStringLiteral("test"));
+  fireAndForget(showStockAdjustSheet(m.rig.screen, *m.rig.container), QStringLiteral("test"));
   m.rig.settle();
   EXPECT_FALSE(shownIn(m.rig.window(), QStringLiteral("inventory-operation-panel")));
   QWidget *sheet = shownIn(m.rig.window(), QStringLiteral("app-modal-panel"));

@@ -107,7 +107,7 @@ TEST(InventoryShellGallery, RendersTheFilterSheetMenusPanelAndAlerts) {
         menu->openDropDown();
         shootShell(rig, QStringLiteral("inventory-actions-dropdown"), bn, brightness, menu->dropDown());
         menu->openDropDown();
-        fireAndForget(showStockAdjustSheet(rig.screen), QStringLiteral("gallery"));
+        fireAndForget(showStockAdjustSheet(rig.screen, *rig.container), QStringLiteral("gallery"));
         shootShell(rig, QStringLiteral("inventory-operation-panel"), bn, brightness);
         QTest::keyClick(rig.visible(QStringLiteral("inventory-operation-barrier")), Qt::Key_Escape);
         rig.window()->resize(390, 780);

@@ -1,16 +1,292 @@
 #include "tavrolinde_mobile/src/screens/inventory/stock_adjust_sheet.h"
 
-#include "tavrolinde_mobile/src/router/route_views.h"
+#include "tavrolinde_mobile/src/net/human_error_text.h"
+#include "tavrolinde_mobile/src/pos/price_policy.h"
+#include "tavrolinde_mobile/src/screens/inventory/batch_picker.h"
 #include "tavrolinde_mobile/src/screens/inventory/shell/inventory_operation_panel.h"
+#include "tavrolinde_mobile/src/screens/inventory/stock_correction_kit.h"
+#include "tavrolinde_mobile/src/screens/inventory/stock_entry_kit.h"
+#include "tavrolinde_mobile/src/util/sha256_hex.h"
+#include "tavrolinde_mobile/src/util/strings.h"
+#include "tavrolinde_mobile/src/widgets/manager_pin_dialog.h"
+#include "tavrolinde_shared/src/state/provider_container.h"
+#include "tavrolinde_shared/src/tokens/tr_en_bn.h"
+#include "tavrolinde_shared/src/utils/fire_and_forget.h"
+#include "tavrolinde_shared/src/utils/text.h"
+#include "tavrolinde_shared/src/widgets/text_input_filter.h"
+#include "tavrolinde_shared/src/widgets/token_binding.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
 
 namespace tavro {
 
-QCoro::Task<void> showStockAdjustSheet(QWidget *screen) {
-  co_await showInventoryOperationPanel(screen, [](QWidget *parent, const std::function<void()> &) -> QWidget * {
-    auto *form = new ParityStub(QStringLiteral("Adjust stock"), QStringLiteral("স্টক সংশোধন"), parent);
-    form->setObjectName(QStringLiteral("stock-adjust-sheet"));
-    form->setMinimumHeight(240);
-    return form;
+namespace {
+
+constexpr int kReasonMaxLength = 500;
+constexpr int kQtyMaxDigits = 7;
+
+std::optional<qint64> wholeQuantity(const QString &text) {
+  bool ok = false;
+  const qint64 value = trimText(text).toLongLong(&ok);
+  if (!ok || value < 0) return std::nullopt;
+  return value;
+}
+
+}  // namespace
+
+QString recordedCostText(qint64 costMinor) {
+  if (costMinor < 1) return QString();
+  QString text = QString::number(costMinor / 100) + QLatin1Char('.');
+  const qint64 paisa = costMinor % 100;
+  text += paisa % 10 == 0 ? QString::number(paisa / 10) : QStringLiteral("%1").arg(paisa, 2, 10, QLatin1Char('0'));
+  return text;
+}
+
+QString adjustResultLine(const AdjustBatchResult &result, bool bn) {
+  const QString change = (result.qtyDelta > 0 ? QStringLiteral("+") : QString()) + localizedInt(result.qtyDelta, bn);
+  return trEnBn(bn, QStringLiteral("New quantity "), QStringLiteral("নতুন পরিমাণ ")) + localizedInt(result.stockQty, bn) +
+         QStringLiteral(" (") + change + QLatin1Char(')');
+}
+
+QString StockAdjustSheet::messageFor(const BatchActionError &error, bool bn) {
+  const QString code = error.code().value_or(QString());
+  if (code == QLatin1String("manager_pin_required") || code == QLatin1String("manager_pin_invalid")) {
+    return trEnBn(bn, QStringLiteral("Manager PIN required or incorrect."), QStringLiteral("ম্যানেজার পিন প্রয়োজন বা ভুল।"));
+  }
+  if (code == QLatin1String("serialized_uses_units")) {
+    return trEnBn(bn,
+                  QStringLiteral("This product is tracked by IMEI/serial — use receive/write-off instead of a batch adjustment."),
+                  QStringLiteral("এই পণ্যটি IMEI/সিরিয়াল দিয়ে ট্র্যাক করা — ব্যাচ সংশোধন করা যাবে না। ইউনিট গ্রহণ/রাইট-অফ ব্যবহার করুন।"));
+  }
+  if (code == QLatin1String("no_changes")) {
+    return trEnBn(bn, QStringLiteral("Quantity unchanged — nothing to adjust."), QStringLiteral("পরিমাণ অপরিবর্তিত — সংশোধনের কিছু নেই।"));
+  }
+  return humanErrorText(ErrorValue(error), bn);
+}
+
+StockAdjustSheet::StockAdjustSheet(ProviderContainer &container, std::function<void()> close, QWidget *parent)
+    : QWidget(parent), container_(container), close_(std::move(close)), bn_(isBengaliContext(parent)) {
+  setObjectName(QStringLiteral("stock-adjust-sheet"));
+  auto *outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  auto *scroll = new QScrollArea(this);
+  scroll->setWidgetResizable(true);
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  views_ = new QStackedWidget(scroll);
+  pickView_ = buildPick();
+  formView_ = buildForm();
+  views_->addWidget(pickView_);
+  views_->addWidget(formView_);
+  scroll->setWidget(views_);
+  outer->addWidget(scroll);
+  refresh();
+}
+
+QWidget *StockAdjustSheet::buildPick() {
+  auto *view = new QWidget(views_);
+  auto *column = new QVBoxLayout(view);
+  column->setContentsMargins(20, 20, 20, 20);
+  column->setSpacing(8);
+  column->addWidget(correctionText(trEnBn(bn_, QStringLiteral("Adjust stock"), QStringLiteral("স্টক সংশোধন")),
+                                   kitTextTheme().titleMedium, ColorToken::fg, view, QFont::Bold));
+  column->addWidget(correctionText(trEnBn(bn_, QStringLiteral("Choose which batch to correct."),
+                                          QStringLiteral("কোন ব্যাচের পরিমাণ সংশোধন করবেন তা বেছে নিন।")),
+                                   kitTextTheme().bodyMedium, ColorToken::fgMuted, view));
+  const QPointer<StockAdjustSheet> self(this);
+  column->addWidget(new BatchPicker(container_, [self](const inventory::Batch &batch) {
+    if (self) self->pick(batch);
+  }, view));
+  column->addStretch(1);
+  return view;
+}
+
+QWidget *StockAdjustSheet::buildForm() {
+  auto *view = new QWidget(views_);
+  auto *column = new QVBoxLayout(view);
+  column->setContentsMargins(20, 20, 20, 20);
+  column->setSpacing(10);
+  column->addWidget(correctionTitleRow(QStringLiteral("stock-adjust-back"), &back_, &title_, view));
+  connect(back_, &QToolButton::clicked, this, [this] {
+    if (busy_) return;
+    chosen_.reset();
+    refresh();
+  });
+  product_ = correctionText(QString(), kitTextTheme().bodyMedium, ColorToken::fgMuted, view);
+  column->addWidget(product_);
+  current_ = correctionText(QString(), kitTextTheme().bodyMedium, ColorToken::fg, view);
+  current_->setObjectName(QStringLiteral("stock-adjust-current"));
+  column->addWidget(current_);
+
+  newQty_ = stockEntryInput(QStringLiteral("stock-adjust-new-qty"), view);
+  newQty_->setInputMethodHints(Qt::ImhDigitsOnly);
+  newQty_->setMaxLength(kQtyMaxDigits);
+  installTextInputFilter(newQty_, digitsInputRule(kQtyMaxDigits));
+  column->addWidget(stockEntryLabelled(trEnBn(bn_, QStringLiteral("New quantity"), QStringLiteral("নতুন পরিমাণ")), newQty_, view));
+
+  cost_ = stockEntryInput(QStringLiteral("stock-adjust-cost"), view);
+  cost_->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+  cost_->setPlaceholderText(trEnBn(bn_, QStringLiteral("e.g. 1000"), QStringLiteral("যেমন ১০০০")));
+  column->addWidget(stockEntryLabelled(trEnBn(bn_, QStringLiteral("Purchase cost per unit (Tk)"), QStringLiteral("প্রতি একক ক্রয়মূল্য (টাকা)")),
+                                       cost_, view));
+  costNote_ = correctionText(QString(), kitTextTheme().bodySmall, ColorToken::fgSubtle, view);
+  costNote_->setObjectName(QStringLiteral("stock-adjust-cost-note"));
+  column->addWidget(costNote_);
+
+  reason_ = stockEntryInput(QStringLiteral("stock-adjust-reason"), view);
+  reason_->setMaxLength(kReasonMaxLength);
+  reason_->setPlaceholderText(trEnBn(bn_, QStringLiteral("e.g. physical count correction"), QStringLiteral("যেমন: ভৌত গণনা সংশোধন")));
+  column->addWidget(stockEntryLabelled(trEnBn(bn_, QStringLiteral("Reason (required)"), QStringLiteral("কারণ (আবশ্যক)")), reason_, view));
+  reasonCounter_ = correctionText(QString(), kitTextTheme().bodySmall, ColorToken::fgSubtle, view);
+  reasonCounter_->setAlignment(Qt::AlignRight);
+  column->addWidget(reasonCounter_);
+
+  error_ = correctionText(QString(), kitTextTheme().bodyMedium, ColorToken::danger, view);
+  error_->setObjectName(QStringLiteral("stock-adjust-error"));
+  column->addWidget(error_);
+
+  auto *buttons = new QHBoxLayout;
+  buttons->addStretch(1);
+  cancel_ = new QPushButton(trEnBn(bn_, QStringLiteral("Cancel"), QStringLiteral("বাতিল")), view);
+  cancel_->setObjectName(QStringLiteral("stock-adjust-cancel"));
+  cancel_->setProperty("variant", QStringLiteral("text"));
+  cancel_->setMinimumHeight(40);
+  connect(cancel_, &QPushButton::clicked, this, [this] {
+    if (!busy_ && close_) close_();
+  });
+  buttons->addWidget(cancel_);
+  submit_ = new CorrectionSubmitButton(QStringLiteral("stock-adjust-submit"), trEnBn(bn_, QStringLiteral("Adjust"), QStringLiteral("সংশোধন করুন")),
+                                       false, view);
+  connect(submit_, &QPushButton::clicked, this, [this] { fireAndForget(submit(), QStringLiteral("stock-adjust-submit")); });
+  buttons->addWidget(submit_);
+  column->addLayout(buttons);
+  column->addStretch(1);
+  for (QLineEdit *field : {newQty_, cost_, reason_}) connect(field, &QLineEdit::textChanged, this, [this] { refresh(); });
+  return view;
+}
+
+void StockAdjustSheet::pick(const inventory::Batch &batch) {
+  chosen_ = batch;
+  newQty_->setText(QString::number(batch.stockQty));
+  cost_->setText(recordedCostText(batch.costMinor));
+  reason_->clear();
+  setError(std::nullopt);
+  refresh();
+  newQty_->setFocus();
+}
+
+bool StockAdjustSheet::canSubmit() const {
+  if (busy_) return false;
+  return wholeQuantity(newQty_->text()).has_value() && trimText(reason_->text()).size() >= 3;
+}
+
+void StockAdjustSheet::setError(std::optional<QString> error) {
+  error_->setText(error.value_or(QString()));
+  error_->setVisible(error.has_value());
+}
+
+void StockAdjustSheet::endBusy() {
+  busy_ = false;
+  refresh();
+}
+
+void StockAdjustSheet::refresh() {
+  if (result_) return;
+  views_->setCurrentWidget(chosen_ ? formView_ : pickView_);
+  if (chosen_) {
+    title_->setText(trEnBn(bn_, QStringLiteral("Batch "), QStringLiteral("ব্যাচ ")) + chosen_->batchNo);
+    product_->setText(chosen_->brandName.isEmpty() ? chosen_->productId : chosen_->brandName);
+    current_->setText(trEnBn(bn_, QStringLiteral("Current quantity: "), QStringLiteral("বর্তমান পরিমাণ: ")) +
+                      localizedInt(chosen_->stockQty, bn_));
+    costNote_->setText(chosen_->costMinor >= 1
+                           ? trEnBn(bn_, QStringLiteral("Drives stock value, margin and profit reports."),
+                                    QStringLiteral("স্টকমূল্য ও মুনাফা রিপোর্টে ব্যবহৃত হয়।"))
+                           : trEnBn(bn_, QStringLiteral("Not recorded yet. Leave blank to keep it unrecorded."),
+                                    QStringLiteral("এখনো লেখা হয়নি। খালি রাখলে অপরিবর্তিত থাকবে।")));
+  }
+  reasonCounter_->setText(QStringLiteral("%1/%2").arg(reason_->text().size()).arg(kReasonMaxLength));
+  back_->setEnabled(!busy_);
+  cancel_->setEnabled(!busy_);
+  submit_->setEnabled(canSubmit());
+  submit_->setBusy(busy_);
+}
+
+QCoro::Task<void> StockAdjustSheet::submit() {
+  if (!chosen_ || !canSubmit()) co_return;
+  const QPointer<StockAdjustSheet> self(this);
+  const bool bn = bn_;
+  const std::optional<QString> userId = attestingUserId(container_);
+  if (!userId) {
+    setError(trEnBn(bn, QStringLiteral("Manager PIN required — no signed-in user."),
+                    QStringLiteral("ম্যানেজার পিন প্রয়োজন — সাইন-ইন করা ব্যবহারকারী পাওয়া যায়নি।")));
+    co_return;
+  }
+  ManagerPinOptions options;
+  options.hint = trEnBn(bn, QStringLiteral("Correcting stock quantity is a manager action. Enter your PIN to confirm."),
+                        QStringLiteral("স্টক পরিমাণ সংশোধন একটি ম্যানেজার কাজ। নিশ্চিত করতে আপনার পিন দিন।"));
+  options.actionLabel = trEnBn(bn, QStringLiteral("Adjust"), QStringLiteral("সংশোধন করুন"));
+  options.icon = QStringLiteral("sliders");
+  options.pinFieldKey = QStringLiteral("stock-adjust-pin");
+  options.submitKey = QStringLiteral("stock-adjust-pin-confirm");
+  ProviderContainer &container = container_;
+  const std::optional<ManagerPinResult> pin = co_await showManagerPinDialog(
+      this, &container, trEnBn(bn, QStringLiteral("Adjust stock?"), QStringLiteral("স্টক সংশোধন করবেন?")), options);
+  if (!pin || !self || !self->chosen_) co_return;
+  const inventory::Batch batch = *chosen_;
+  const QString hash = sha256Hex(*userId + QLatin1Char(':') + pin->pin);
+  const qint64 newQty = wholeQuantity(newQty_->text()).value_or(0);
+  const QString reason = trimText(reason_->text());
+  const std::optional<qint64> costMinor = takaInputToPaisa(trimText(cost_->text()));
+  busy_ = true;
+  setError(std::nullopt);
+  refresh();
+  const EndBusyOnExit<StockAdjustSheet> release(this);
+  const std::shared_ptr<BatchActionsController> actions = container.read(batchActionsControllerProvider);
+  const BatchActionResult<AdjustBatchResult> answer =
+      co_await actions->adjustBatch(batch.id, newQty, costMinor, reason, hash, *userId);
+  if (!self) co_return;
+  if (answer.isErr()) {
+    setError(messageFor(answer.error(), bn));
+    co_return;
+  }
+  showResult(answer.value());
+  invalidateBatchViews(container, batch.productId);
+}
+
+void StockAdjustSheet::showResult(const AdjustBatchResult &result) {
+  result_ = result;
+  resultView_ = new QWidget(views_);
+  auto *column = new QVBoxLayout(resultView_);
+  column->setContentsMargins(20, 20, 20, 20);
+  column->setSpacing(14);
+  column->addWidget(correctionResultHeader(trEnBn(bn_, QStringLiteral("Stock adjusted"), QStringLiteral("স্টক সংশোধন হয়েছে")), resultView_));
+  QLabel *line = correctionText(adjustResultLine(result, bn_), kitTextTheme().bodyLarge, ColorToken::fg, resultView_);
+  line->setObjectName(QStringLiteral("stock-adjust-result-qty"));
+  column->addWidget(line);
+  auto *done = new QPushButton(trEnBn(bn_, QStringLiteral("Done"), QStringLiteral("সম্পন্ন")), resultView_);
+  done->setObjectName(QStringLiteral("stock-adjust-done"));
+  done->setProperty("variant", QStringLiteral("filled"));
+  done->setMinimumHeight(40);
+  connect(done, &QPushButton::clicked, this, [this] {
+    if (close_) close_();
+  });
+  column->addWidget(done, 0, Qt::AlignLeft);
+  column->addStretch(1);
+  views_->addWidget(resultView_);
+  views_->setCurrentWidget(resultView_);
+}
+
+QCoro::Task<void> showStockAdjustSheet(QWidget *screen, ProviderContainer &container) {
+  ProviderContainer *held = &container;
+  co_await showInventoryOperationPanel(screen, [held](QWidget *parent, const std::function<void()> &close) -> QWidget * {
+    return new StockAdjustSheet(*held, close, parent);
   });
 }
 

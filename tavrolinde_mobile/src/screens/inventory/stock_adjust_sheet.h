@@ -1,13 +1,85 @@
-// Correcting the quantity of one batch with a reason. Until the form itself exists here, the operation
-// panel shows the page-not-available note under its title.
+// Correcting the on-hand quantity of one batch, and optionally its recorded purchase cost, with a written
+// reason under the signed-in manager's PIN. One panel of three views: pick a batch, fill the form, see the
+// server's answer. Online only: the change is made on the server, which also sets the local batch row.
 #pragma once
 
+#include "tavrolinde_mobile/src/state/batch_actions.h"
+#include "tavrolinde_mobile/src/state/batches_list.h"
+
+#include <QString>
 #include <QWidget>
 #include <qcoro/qcorotask.h>
 
+#include <functional>
+#include <optional>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QStackedWidget;
+class QToolButton;
+
 namespace tavro {
 
-// Opens the form through the operation panel; completes when the panel closes.
-QCoro::Task<void> showStockAdjustSheet(QWidget *screen);
+class CorrectionSubmitButton;
+class ProviderContainer;
+
+// The recorded cost as the form opens with it: the shortest decimal taka with at least one digit after the
+// point (1,250 paisa "12.5", 1,000 "10.0", 1,205 "12.05"); empty below 1 paisa.
+QString recordedCostText(qint64 costMinor);
+
+// "New quantity 17 (+5)": a gain carries "+", no change and a loss the plain number; Bengali digits in Bengali.
+QString adjustResultLine(const AdjustBatchResult &result, bool bn);
+
+class StockAdjustSheet final : public QWidget {
+  Q_OBJECT
+
+ public:
+  StockAdjustSheet(ProviderContainer &container, std::function<void()> close, QWidget *parent = nullptr);
+
+  void pick(const inventory::Batch &batch);
+  bool canSubmit() const;
+  QCoro::Task<void> submit();
+  static QString messageFor(const BatchActionError &error, bool bn);
+
+  bool isBusy() const { return busy_; }
+  const std::optional<inventory::Batch> &chosen() const { return chosen_; }
+  // Called once a send has ended, whatever its outcome, while the sheet is still open.
+  void endBusy();
+
+ private:
+  QWidget *buildPick();
+  QWidget *buildForm();
+  void showResult(const AdjustBatchResult &result);
+  void refresh();
+  void setError(std::optional<QString> error);
+
+  ProviderContainer &container_;
+  std::function<void()> close_;
+  bool bn_;
+  std::optional<inventory::Batch> chosen_;
+  bool busy_ = false;
+  std::optional<AdjustBatchResult> result_;
+
+  QStackedWidget *views_ = nullptr;
+  QWidget *pickView_ = nullptr;
+  QWidget *formView_ = nullptr;
+  QWidget *resultView_ = nullptr;
+  QToolButton *back_ = nullptr;
+  QLabel *title_ = nullptr;
+  QLabel *product_ = nullptr;
+  QLabel *current_ = nullptr;
+  QLineEdit *newQty_ = nullptr;
+  QLineEdit *cost_ = nullptr;
+  QLabel *costNote_ = nullptr;
+  QLineEdit *reason_ = nullptr;
+  QLabel *reasonCounter_ = nullptr;
+  QLabel *error_ = nullptr;
+  QPushButton *cancel_ = nullptr;
+  CorrectionSubmitButton *submit_ = nullptr;
+};
+
+// Opens the sheet through the operation panel; completes when the panel closes.
+QCoro::Task<void> showStockAdjustSheet(QWidget *screen, ProviderContainer &container);
 
 }  // namespace tavro

@@ -221,9 +221,9 @@ void InventoryCommandMenu::openDropDown() {
 void InventoryCommandMenu::dispatch(const QString &key) {
   QWidget *screen = this;
   if (key == QLatin1String("stock-adjust")) {
-    fireAndForget(showStockAdjustSheet(screen), QStringLiteral("inventory-stock-adjust"));
+    fireAndForget(showStockAdjustSheet(screen, container_), QStringLiteral("inventory-stock-adjust"));
   } else if (key == QLatin1String("write-off")) {
-    fireAndForget(showWriteOffSheet(screen), QStringLiteral("inventory-write-off"));
+    fireAndForget(showWriteOffSheet(screen, container_), QStringLiteral("inventory-write-off"));
   } else if (key == QLatin1String("bulk-serialize")) {
     fireAndForget(showBulkSerializeSheet(screen), QStringLiteral("inventory-bulk-serialize"));
   } else if (router_) {

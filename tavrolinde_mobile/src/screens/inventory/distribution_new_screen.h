@@ -1,0 +1,98 @@
+// "/home/inventory/distribution/new": drafts a distribution order, batches of one source branch (normally a
+// warehouse or distribution centre) each sent to its own destination branch in its own quantity. The
+// draft is created on the server and moves no stock until it is finalized from the list.
+#pragma once
+
+#include "tavrolinde_mobile/src/db/distribution_batches.h"
+#include "tavrolinde_mobile/src/net/branch.h"
+
+#include <QHash>
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+#include <qcoro/qcorotask.h>
+
+#include <memory>
+#include <optional>
+
+class QComboBox;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class QStackedWidget;
+class QVBoxLayout;
+
+namespace tavro {
+
+class ButtonSpinner;
+class DistributionLineTile;
+class ProviderContainer;
+class Router;
+
+struct DistributionDraftLine {
+  QString batchId;
+  QString productName;  // the batch id when the product has no name
+  QString batchNo;
+  qint64 stockQty = 0;
+  std::optional<QString> destinationId;
+  qint64 qty = 1;
+};
+
+// The source of this build: the pick when listed; else the first warehouse or distribution centre; else
+// the current branch when listed; else the first branch; none for an empty list.
+std::optional<QString> resolveDistributionSource(const QList<Branch> &active, const std::optional<QString> &pick,
+                                                 const std::optional<QString> &contextBranchId);
+// The first line that cannot be sent, as its message; none when every line can.
+std::optional<QString> distributionLineProblem(const QList<DistributionDraftLine> &lines, const QString &source, bool bn);
+
+class DistributionNewScreen final : public QWidget {
+  Q_OBJECT
+
+ public:
+  static constexpr int kNotesMax = 200;
+
+  DistributionNewScreen(ProviderContainer &container, Router *router, QWidget *parent = nullptr);
+  ~DistributionNewScreen() override;
+
+  QCoro::Task<void> addLine();
+  void removeLine(int position);
+  QCoro::Task<void> create(QString source);
+
+  const QList<DistributionDraftLine> &lines() const { return lines_; }
+  std::optional<QString> resolvedSource() const { return source_; }
+
+ private:
+  void render();
+  QWidget *buildForm();
+  void refreshForm();
+  void setError(std::optional<QString> error);
+  QList<Branch> destinations() const;
+
+  ProviderContainer &container_;
+  QPointer<Router> router_;
+  bool bn_;
+  std::optional<QString> sourcePick_;
+  std::optional<QString> source_;
+  QList<Branch> active_;
+  QList<DistributionDraftLine> lines_;
+  bool saving_ = false;
+  std::optional<QString> error_;
+
+  QStackedWidget *body_ = nullptr;
+  QWidget *loadingPage_ = nullptr;
+  QWidget *needTwoPage_ = nullptr;
+  QWidget *formPage_ = nullptr;
+  QComboBox *from_ = nullptr;
+  QPushButton *add_ = nullptr;
+  QVBoxLayout *linesColumn_ = nullptr;
+  QLabel *noLines_ = nullptr;
+  QHash<QString, DistributionLineTile *> tiles_;
+  QPlainTextEdit *notes_ = nullptr;
+  QLabel *notesCounter_ = nullptr;
+  QLabel *errorBanner_ = nullptr;
+  QPushButton *create_ = nullptr;
+  ButtonSpinner *createSpinner_ = nullptr;
+};
+
+}  // namespace tavro

@@ -1,0 +1,111 @@
+#include "tavrolinde_mobile/src/screens/inventory/stock_correction_kit.h"
+
+#include "tavrolinde_mobile/src/state/auth.h"
+#include "tavrolinde_mobile/src/state/batches_list.h"
+#include "tavrolinde_mobile/src/state/inventory_list.h"
+#include "tavrolinde_mobile/src/state/product_actions.h"
+#include "tavrolinde_shared/src/state/provider_container.h"
+#include "tavrolinde_shared/src/tokens/themed_icon.h"
+#include "tavrolinde_shared/src/tokens/tr_en_bn.h"
+#include "tavrolinde_shared/src/tokens/virarozi_colors.h"
+#include "tavrolinde_shared/src/widgets/button_spinner.h"
+#include "tavrolinde_shared/src/widgets/token_binding.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QResizeEvent>
+#include <QToolButton>
+
+namespace tavro {
+
+QLabel *correctionText(const QString &text, const TextStyle &style, ColorToken tone, QWidget *parent,
+                       std::optional<int> weight) {
+  auto *label = new QLabel(text, parent);
+  label->setTextFormat(Qt::PlainText);
+  label->setWordWrap(true);
+  label->setFont(kitFont(style, weight));
+  bindTextColor(label, tone);
+  return label;
+}
+
+QWidget *correctionTitleRow(const QString &backKey, QToolButton **back, QLabel **title, QWidget *parent) {
+  const bool bn = isBengaliContext(parent);
+  auto *row = new QWidget(parent);
+  auto *layout = new QHBoxLayout(row);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(6);
+  auto *arrow = new QToolButton(row);
+  arrow->setObjectName(backKey);
+  arrow->setIcon(themedIcon(QStringLiteral("arrow-left"), ColorToken::fg, arrow));
+  arrow->setToolTip(trEnBn(bn, QStringLiteral("Back"), QStringLiteral("পেছনে")));
+  arrow->setAccessibleName(arrow->toolTip());
+  arrow->setAutoRaise(true);
+  arrow->setCursor(Qt::PointingHandCursor);
+  layout->addWidget(arrow);
+  QLabel *heading = correctionText(QString(), kitTextTheme().titleMedium, ColorToken::fg, row, QFont::Bold);
+  layout->addWidget(heading, 1);
+  *back = arrow;
+  *title = heading;
+  return row;
+}
+
+QWidget *correctionResultHeader(const QString &title, QWidget *parent) {
+  auto *row = new QWidget(parent);
+  auto *layout = new QHBoxLayout(row);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(12);
+  auto *badge = new QLabel(row);
+  badge->setObjectName(QStringLiteral("stock-correction-check"));
+  badge->setFixedSize(40, 40);
+  badge->setAlignment(Qt::AlignCenter);
+  badge->setPixmap(themedIcon(QStringLiteral("check-lg"), ColorToken::success, badge).pixmap(22, 22));
+  bindStyleSheet(badge, [](const ViraroziColors &colors) {
+    return QStringLiteral("QLabel#stock-correction-check { background: %1; border-radius: 20px; }")
+        .arg(cssColor(colors, ColorToken::successSubtle));
+  });
+  layout->addWidget(badge);
+  layout->addWidget(correctionText(title, kitTextTheme().titleMedium, ColorToken::fg, row, QFont::Bold), 1);
+  return row;
+}
+
+CorrectionSubmitButton::CorrectionSubmitButton(const QString &key, const QString &label, bool danger, QWidget *parent)
+    : QPushButton(label, parent), label_(label), spinner_(new ButtonSpinner(16, std::nullopt, this)) {
+  setObjectName(key);
+  setProperty("variant", QStringLiteral("filled"));
+  setMinimumHeight(40);
+  setMinimumWidth(120);
+  setCursor(Qt::PointingHandCursor);
+  if (danger) {
+    bindStyleSheet(this, [](const ViraroziColors &colors) {
+      return QStringLiteral("QPushButton { background-color: %1; color: %2; } QPushButton:disabled { background-color: %3; color: %4; }")
+          .arg(cssColor(colors, ColorToken::danger), cssColor(colors, ColorToken::dangerFg),
+               cssColor(colors, ColorToken::dangerSubtle), cssColor(colors, ColorToken::fgMuted));
+    });
+  }
+  spinner_->hide();
+}
+
+void CorrectionSubmitButton::setBusy(bool busy) {
+  setText(busy ? QString() : label_);
+  spinner_->setVisible(busy);
+  spinner_->move((width() - spinner_->side()) / 2, (height() - spinner_->side()) / 2);
+}
+
+void CorrectionSubmitButton::resizeEvent(QResizeEvent *event) {
+  QPushButton::resizeEvent(event);
+  spinner_->move((width() - spinner_->side()) / 2, (height() - spinner_->side()) / 2);
+}
+
+std::optional<QString> attestingUserId(ProviderContainer &container) {
+  const std::optional<AuthUser> user = container.read(currentUserProvider);
+  if (!user || user->id.isEmpty()) return std::nullopt;
+  return user->id;
+}
+
+void invalidateBatchViews(ProviderContainer &container, const QString &productId) {
+  container.invalidate(batchesListProvider);
+  container.invalidate(inventoryProvider);
+  container.invalidate(productDetailProvider(productId));
+}
+
+}  // namespace tavro

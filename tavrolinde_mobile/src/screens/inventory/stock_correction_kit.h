@@ -1,0 +1,68 @@
+// Pieces the stock adjust and write-off sheets share: their title row with its back arrow, the result's
+// check badge, the submit button that turns into a spinner, the signed-in manager who attests, and the
+// views refreshed after a batch changed on the server.
+#pragma once
+
+#include "tavrolinde_shared/src/tokens/color_token.h"
+
+#include <QPointer>
+#include <QPushButton>
+#include <QString>
+
+#include <optional>
+
+class QLabel;
+class QToolButton;
+
+namespace tavro {
+
+struct TextStyle;
+class ButtonSpinner;
+class ProviderContainer;
+
+QLabel *correctionText(const QString &text, const TextStyle &style, ColorToken tone, QWidget *parent,
+                       std::optional<int> weight = std::nullopt);
+
+// A back arrow (tooltip "Back") and a bold title, side by side.
+QWidget *correctionTitleRow(const QString &backKey, QToolButton **back, QLabel **title, QWidget *parent);
+
+// A round badge with a check mark beside the bold `title`.
+QWidget *correctionResultHeader(const QString &title, QWidget *parent);
+
+// A filled button that shows a small spinner instead of its label while busy; `danger` paints it in the
+// danger colour.
+class CorrectionSubmitButton final : public QPushButton {
+ public:
+  CorrectionSubmitButton(const QString &key, const QString &label, bool danger, QWidget *parent);
+  void setBusy(bool busy);
+
+ protected:
+  void resizeEvent(QResizeEvent *event) override;
+
+ private:
+  QString label_;
+  ButtonSpinner *spinner_;
+};
+
+// The id of the signed-in user, none when nobody is signed in or the id is empty.
+std::optional<QString> attestingUserId(ProviderContainer &container);
+
+// The batch list, the inventory list and the product's page read again after its batch changed.
+void invalidateBatchViews(ProviderContainer &container, const QString &productId);
+
+// Clears a sheet's busy flag on every way out of its send, unless the sheet has gone meanwhile.
+template <class Sheet>
+class EndBusyOnExit {
+ public:
+  explicit EndBusyOnExit(Sheet *sheet) : sheet_(sheet) {}
+  ~EndBusyOnExit() {
+    if (sheet_) sheet_->endBusy();
+  }
+  EndBusyOnExit(const EndBusyOnExit &) = delete;
+  EndBusyOnExit &operator=(const EndBusyOnExit &) = delete;
+
+ private:
+  QPointer<Sheet> sheet_;
+};
+
+}  // namespace tavro
