@@ -694,6 +694,10 @@ void GrnNewScreen::rebuildLines() {
   DhakaDateOptions dates;
   dates.locale = locale();
   dates.pattern = QStringLiteral("yMMMd");
+  // An order can bring hundreds of lines: the rows are laid out once, while hidden, with one icon for all.
+  linesBox_->hide();
+  const QIcon trash = themedIcon(QStringLiteral("trash"), ColorToken::danger, linesBox_);
+  const QIcon calendar = themedIcon(QStringLiteral("calendar-event"), ColorToken::danger, linesBox_);
   for (int i = 0; i < lines_.size(); ++i) {
     const GoodsReceiptLineInput &line = lines_[i];
     const bool incomplete = grnLineIncomplete(line, hasExpiry_);
@@ -714,7 +718,9 @@ void GrnNewScreen::rebuildLines() {
     if (hasExpiry_ && !line.isSerialized() && line.expiryDate > 0) {
       detail += QStringLiteral(" · expires ") + formatDhakaDate(QDateTime::fromSecsSinceEpoch(line.expiryDate, Qt::UTC), dates);
     }
-    texts->addWidget(formText(detail, kitTextTheme().bodyMedium, ColorToken::fgMuted, {}, row));
+    QLabel *detailLabel = formText(detail, kitTextTheme().bodyMedium, ColorToken::fgMuted, {}, row);
+    detailLabel->setWordWrap(false);  // short figures: a wrapped label costs a height-for-width pass per row
+    texts->addWidget(detailLabel);
     QStringList captures;
     if (line.vatMinor) {
       captures.append(*line.vatMinor != 0 ? QStringLiteral("VAT ") + formMoney(*line.vatMinor)
@@ -728,13 +734,14 @@ void GrnNewScreen::rebuildLines() {
     if (!captures.isEmpty()) {
       QLabel *capturesLabel = formLine12(QStringLiteral("grn-new-line-captures"), ColorToken::fgMuted, row);
       capturesLabel->setText(captures.join(QStringLiteral(" · ")));
+      capturesLabel->setWordWrap(false);
       texts->addWidget(capturesLabel);
     }
     if (incomplete) {
       auto *complete = new QPushButton(trEnBn(bn, QStringLiteral("Add the batch and expiry"), QStringLiteral("ব্যাচ ও মেয়াদ যোগ করুন")), row);
       complete->setObjectName(QStringLiteral("grn-new-line-complete-%1").arg(i));
       complete->setProperty("variant", QStringLiteral("text"));
-      complete->setIcon(themedIcon(QStringLiteral("calendar-event"), ColorToken::danger, row));
+      complete->setIcon(calendar);
       connect(complete, &QPushButton::clicked, this, [self, i] {
         if (self) fireAndForget(self->openLineSheet(i), QStringLiteral("grn-new-complete-line"));
       });
@@ -743,7 +750,7 @@ void GrnNewScreen::rebuildLines() {
     layout->addLayout(texts, 1);
     auto *remove = new QToolButton(row);
     remove->setObjectName(QStringLiteral("grn-new-line-remove-%1").arg(i));
-    remove->setIcon(themedIcon(QStringLiteral("trash"), ColorToken::danger, row));
+    remove->setIcon(trash);
     remove->setAutoRaise(true);
     remove->setToolTip(trEnBn(bn, QStringLiteral("Remove"), QStringLiteral("সরান")));
     connect(remove, &QToolButton::clicked, this, [self, i] {
@@ -755,6 +762,7 @@ void GrnNewScreen::rebuildLines() {
     layout->addWidget(remove, 0, Qt::AlignTop);
     linesColumn_->addWidget(row);
   }
+  linesBox_->show();
 }
 
 void GrnNewScreen::refresh() {
