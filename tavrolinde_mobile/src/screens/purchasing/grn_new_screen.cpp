@@ -3,6 +3,7 @@
 #include "tavrolinde_mobile/src/net/human_error_text.h"
 #include "tavrolinde_mobile/src/net/purchasing_edit_client.h"
 #include "tavrolinde_mobile/src/router/router.h"
+#include "tavrolinde_mobile/src/screens/purchasing/grn_line_charge_fields.h"
 #include "tavrolinde_mobile/src/screens/purchasing/grn_line_sheet.h"
 #include "tavrolinde_mobile/src/screens/shell/business_page_header.h"
 #include "tavrolinde_mobile/src/state/branch_context_provider.h"
@@ -73,20 +74,12 @@ qint64 lineGoods(const GoodsReceiptLineInput &line) {
   return mulDiv(line.qtyReceived, line.unitCostMinor, 1, RoundingMode::truncate).value_or(std::numeric_limits<qint64>::max());
 }
 
-QLabel *formText(const QString &text, const TextStyle &style, ColorToken tone, const QString &key, QWidget *parent) {
-  return entryText(text, style, tone, key, parent);
-}
-
 QLabel *formLine12(const QString &key, ColorToken tone, QWidget *parent) {
   QLabel *label = entryText({}, kitTextTheme().bodySmall, tone, key, parent);
   QFont font = label->font();
   font.setPixelSize(12);  // 12 logical pixels, as the kit sizes its text
   label->setFont(font);
   return label;
-}
-
-QString takaText(qint64 paisa) {
-  return QStringLiteral("%1.%2").arg(paisa / 100).arg(paisa % 100, 2, 10, QLatin1Char('0'));
 }
 
 }  // namespace
@@ -248,7 +241,7 @@ GrnNewScreen::GrnNewScreen(ProviderContainer &container, Router *router, GrnNewA
   column->addWidget(billErrorLabel_);
 
   auto *header = new QHBoxLayout;
-  linesHeader_ = formText({}, kitTextTheme().titleMedium, ColorToken::fg, QStringLiteral("grn-new-lines-header"), form);
+  linesHeader_ = entryText({}, kitTextTheme().titleMedium, ColorToken::fg, QStringLiteral("grn-new-lines-header"), form);
   linesHeader_->setFont(kitFont(kitTextTheme().titleMedium, QFont::DemiBold));
   header->addWidget(linesHeader_, 1);
   auto *addLine = new QPushButton(themedIcon(QStringLiteral("plus-lg"), ColorToken::accent, form),
@@ -275,7 +268,7 @@ GrnNewScreen::GrnNewScreen(ProviderContainer &container, Router *router, GrnNewA
   auto *totalsColumn = new QVBoxLayout(totals_);
   totalsColumn->setContentsMargins(14, 12, 14, 12);
   totalsColumn->setSpacing(6);
-  totalsEmpty_ = formText(trEnBn(bn, QStringLiteral("Add lines to see the total"), QStringLiteral("মোট দেখতে লাইন যোগ করুন")),
+  totalsEmpty_ = entryText(trEnBn(bn, QStringLiteral("Add lines to see the total"), QStringLiteral("মোট দেখতে লাইন যোগ করুন")),
                           kitTextTheme().bodyMedium, ColorToken::fgMuted, QStringLiteral("grn-new-total-awaiting-lines"), totals_);
   totalsColumn->addWidget(totalsEmpty_);
   totalsRows_ = new QWidget(totals_);
@@ -286,9 +279,9 @@ GrnNewScreen::GrnNewScreen(ProviderContainer &container, Router *router, GrnNewA
     auto *row = new QWidget(totalsRows_);
     auto *line = new QHBoxLayout(row);
     line->setContentsMargins(0, 0, 0, 0);
-    QLabel *label = formText(caption, kitTextTheme().bodyMedium, tone, {}, row);
+    QLabel *label = entryText(caption, kitTextTheme().bodyMedium, tone, {}, row);
     line->addWidget(label, 1);
-    QLabel *value = formText({}, kitTextTheme().bodyMedium, tone, key, row);
+    QLabel *value = entryText({}, kitTextTheme().bodyMedium, tone, key, row);
     value->setWordWrap(false);
     value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     line->addWidget(value);
@@ -510,7 +503,7 @@ QCoro::Task<void> GrnNewScreen::loadEditModel(QString grnId) {
   branchId_ = model.branchId;
   branchName_ = branchName.value_or(model.branchId);
   notes_->setPlainText(model.notes.value_or(QString()));
-  const auto amountText = [](qint64 minor) { return minor > 0 ? takaText(minor) : QString(); };
+  const auto amountText = [](qint64 minor) { return minor > 0 ? takaTextOfPaisa(minor) : QString(); };
   shipping_->setText(amountText(model.shippingCostMinor));
   charges_->vatInput()->setText(amountText(model.vatMinor));
   charges_->discountInput()->setText(amountText(model.discountMinor));
@@ -681,7 +674,7 @@ void GrnNewScreen::rebuildLines() {
     auto *emptyColumn = new QVBoxLayout(empty);
     emptyColumn->setContentsMargins(14, 14, 14, 14);
     emptyColumn->setSpacing(12);
-    emptyColumn->addWidget(formText(trEnBn(bn, QStringLiteral("Add at least one line before saving."),
+    emptyColumn->addWidget(entryText(trEnBn(bn, QStringLiteral("Add at least one line before saving."),
                                            QStringLiteral("সংরক্ষণের আগে অন্তত একটি লাইন যোগ করুন।")),
                                     kitTextTheme().bodyMedium, ColorToken::fgMuted, {}, empty));
     const bool pristine = !poId_ && !supplierId_ && invoiceNo_->text().trimmed().isEmpty() &&
@@ -711,14 +704,14 @@ void GrnNewScreen::rebuildLines() {
     QString title = line.productName;
     if (line.variantLabel && !line.variantLabel->isEmpty()) title += QStringLiteral(" · ") + *line.variantLabel;
     if (!line.batchNo.isEmpty()) title += QStringLiteral(" · batch ") + line.batchNo;
-    QLabel *titleLabel = formText(title, kitTextTheme().bodyMedium, ColorToken::fg, {}, row);
+    QLabel *titleLabel = entryText(title, kitTextTheme().bodyMedium, ColorToken::fg, {}, row);
     titleLabel->setFont(kitFont(kitTextTheme().bodyMedium, QFont::Bold));
     texts->addWidget(titleLabel);
     QString detail = QString::number(line.qtyReceived) + QStringLiteral(" × ") + formMoney(line.unitCostMinor);
     if (hasExpiry_ && !line.isSerialized() && line.expiryDate > 0) {
       detail += QStringLiteral(" · expires ") + formatDhakaDate(QDateTime::fromSecsSinceEpoch(line.expiryDate, Qt::UTC), dates);
     }
-    QLabel *detailLabel = formText(detail, kitTextTheme().bodyMedium, ColorToken::fgMuted, {}, row);
+    QLabel *detailLabel = entryText(detail, kitTextTheme().bodyMedium, ColorToken::fgMuted, {}, row);
     detailLabel->setWordWrap(false);  // short figures: a wrapped label costs a height-for-width pass per row
     texts->addWidget(detailLabel);
     QStringList captures;
