@@ -29,6 +29,7 @@
 #include "tavrolinde_mobile/src/screens/inventory_screen/inventory_screen.h"
 #include "tavrolinde_mobile/src/screens/more/more_pages.h"
 #include "tavrolinde_mobile/src/screens/pos_screen/pos_screen.h"
+#include "tavrolinde_mobile/src/screens/purchasing/grn_new_screen.h"
 #include "tavrolinde_mobile/src/screens/reports/shift_history_screen.h"
 #include "tavrolinde_mobile/src/screens/reports/shift_screen.h"
 #include "tavrolinde_mobile/src/screens/reports/z_report_screen.h"
@@ -421,8 +422,15 @@ std::vector<Route> buildShellRoutes() {
       page("/home/purchasing/invoice-scans/:id", "invoice-scan-detail", fromPath("id", "id")),
       page("/home/purchasing/orders/new", "po-new"),
       page("/home/purchasing/orders/:id", "po-detail", fromPath("id", "id")),
-      page("/home/purchasing/receipts/new", "grn-new",
-           fromQuery({{"purchaseOrderId", "po_id"}, {"supplierId", "supplier_id"}, {"supplierName", "supplier_name"}})),
+      withPage(page("/home/purchasing/receipts/new", "grn-new",
+                    fromQuery({{"purchaseOrderId", "po_id"}, {"supplierId", "supplier_id"}, {"supplierName", "supplier_name"}})),
+               [](const RouterState &state, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
+                 GrnNewArguments arguments;
+                 arguments.poId = state.queryParameter(QStringLiteral("po_id"));
+                 arguments.supplierId = state.queryParameter(QStringLiteral("supplier_id"));
+                 arguments.supplierName = state.queryParameter(QStringLiteral("supplier_name"));
+                 return new GrnNewScreen(container, &router, std::move(arguments), parent);
+               }),
       page("/home/purchasing/receipts/:id", "grn-detail", fromPath("id", "id")),
       page("/home/purchasing/invoices/new", "invoice-new", invoiceNew),
       page("/home/purchasing/invoices/:id", "invoice-detail", fromPath("id", "id")),

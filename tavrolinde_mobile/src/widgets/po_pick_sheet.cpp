@@ -24,7 +24,7 @@
 namespace tavro {
 
 bool poPickMatches(const PurchaseOrderSummaryDto &order, const QString &needle) {
-  if (!isPoReceivable(order.status)) return false;
+  if (!isPoReceivable(order.status) || isMockFallbackId(order.id)) return false;
   if (needle.isEmpty()) return true;
   return order.poNo.toLower().contains(needle) || order.supplierName.toLower().contains(needle);
 }
@@ -107,7 +107,7 @@ class PoPickSheet final : public PickSheetBody {
     MoneyFormatOptions money;
     money.showDecimal = false;
     for (const PurchaseOrderSummaryDto &order : state.value().items) {
-      if (!isPoReceivable(order.status)) continue;
+      if (!poPickMatches(order, QString())) continue;
       QString second = order.supplierName;
       if (order.status == QLatin1String("partially_received")) {
         second += QStringLiteral(" · ") + say(QStringLiteral("Partially received"), QStringLiteral("আংশিক গৃহীত"));

@@ -18,7 +18,7 @@ namespace tavro {
 class ProviderContainer;
 
 // Whether the order is listed for the search text (trimmed and lower-cased by the caller; empty lists
-// every receivable order).
+// every receivable order). A sample row's id is never listed.
 bool poPickMatches(const PurchaseOrderSummaryDto &order, const QString &needle);
 
 // Opens the sheet on the window of `context`; none when it is dismissed. The language is decided once,

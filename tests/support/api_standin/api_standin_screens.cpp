@@ -251,6 +251,15 @@ Json pharmacyPurchaseOrders(qint64 now) {
                            {"status", "received"}, {"total_minor", 1250000}, {"created_at", now - 9 * 86400}}});
 }
 
+// The outstanding order's lines, which the stock receipt form prefills: part of the Seclo is in already.
+Json pharmacyPurchaseOrderLines(const std::string &orderId) {
+  if (orderId != "po_000002") return Json::array();
+  return Json::array({Json{{"id", "pol_000002_1"}, {"product_id", "prd_000001"}, {"product_name", "Napa 500 mg #1"},
+                           {"qty_ordered", 200}, {"qty_received", 0}, {"unit_cost_minor", 180}, {"vat_minor", 6264}},
+                      Json{{"id", "pol_000002_2"}, {"product_id", "prd_000002"}, {"product_name", "Seclo 500 mg #2"},
+                           {"qty_ordered", 100}, {"qty_received", 40}, {"unit_cost_minor", 650}, {"vat_minor", 11310}}});
+}
+
 Json pharmacyGoodsReceipts(qint64 now) {
   return Json::array({Json{{"id", "grn_000001"}, {"grn_no", "GRN-000001"}, {"supplier_id", "sup_square"},
                            {"supplier_name", "Square Pharmaceuticals Ltd."}, {"purchase_order_id", "po_000001"},
@@ -579,7 +588,9 @@ std::optional<LoopbackHttpResponse> ApiStandin::answerScreenPath(const LoopbackH
                              segments.at(2) == QLatin1String("products") && segments.at(4) == QLatin1String("detail");
   const bool dismissAlert = request.method == QLatin1String("PATCH") && segments.size() == 4 &&
                             segments.at(2) == QLatin1String("expiry-alerts");
-  if (!productDetail && !dismissAlert) return std::nullopt;
+  const bool orderDetail = request.method == QLatin1String("GET") && segments.size() == 4 &&
+                           segments.at(2) == QLatin1String("purchase-orders");
+  if (!productDetail && !dismissAlert && !orderDetail) return std::nullopt;
   const std::optional<Caller> caller = callerOf(request);
   if (!caller) return LoopbackHttpResponse::json(401, Json{{"ok", false}, {"error", {{"code", "unauthenticated"}, {"message", "Session expired"}}}});
   const std::string id = segments.at(3).toStdString();
@@ -591,6 +602,16 @@ std::optional<LoopbackHttpResponse> ApiStandin::answerScreenPath(const LoopbackH
       return okData(detail);
     }
     return LoopbackHttpResponse::json(404, Json{{"ok", false}, {"error", {{"code", "not_found"}, {"message", "No such product"}}}});
+  }
+  if (orderDetail) {
+    const Json orders = caller->slug == QLatin1String(kPharmacy) ? pharmacyPurchaseOrders(nowSecs()) : Json::array();
+    for (const Json &order : orders) {
+      if (textOf(order, "id") != id) continue;
+      Json detail = order;
+      detail["lines"] = pharmacyPurchaseOrderLines(id);
+      return okData(detail);
+    }
+    return LoopbackHttpResponse::json(404, Json{{"ok", false}, {"error", {{"code", "not_found"}, {"message", "No such purchase order"}}}});
   }
   Json &dismissed = state_["workspaces"][caller->slug.toStdString()]["dismissed_expiry_alerts"];
   if (!dismissed.is_array()) dismissed = Json::array();

@@ -7,6 +7,7 @@
 #include "tavrolinde_mobile/src/net/bulk_prices_client.h"
 #include "tavrolinde_mobile/src/net/http_transport.h"
 #include "tavrolinde_mobile/src/net/network_stock_client.h"
+#include "tavrolinde_mobile/src/net/purchasing_client.h"
 #include "tavrolinde_mobile/src/net/sessions_client.h"
 #include "tavrolinde_mobile/src/net/stock_alerts_clients.h"
 #include "tavrolinde_mobile/src/permissions/permission_explanations.h"
@@ -380,6 +381,10 @@ TEST_F(ApiStandinTest, TheScreensListsAnswerInTheShapesTheirClientsRead) {
     EXPECT_EQ(answer["has_more"], false) << list;
   }
   EXPECT_EQ(get("/api/purchase-orders?open=true")["items"].size(), 1u);
+  // The open order carries the lines the stock receipt form prefills, one of them partly received.
+  const PurchaseOrderDetailDto open = PurchaseOrderDetailDto::fromJson(get("/api/purchase-orders/po_000002"));
+  ASSERT_EQ(open.lines.size(), 2);
+  EXPECT_EQ(open.lines[1].qtyOrdered - open.lines[1].qtyReceived, 60);
   const Json beximco = get("/api/suppliers?page=1&limit=50&q=BEXIM&status=active");
   ASSERT_EQ(beximco["items"].size(), 1u);
   EXPECT_EQ(beximco["items"][0]["id"], "sup_beximco");

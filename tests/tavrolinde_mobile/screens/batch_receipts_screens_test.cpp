@@ -149,7 +149,7 @@ class NewReceiptTest : public ::testing::Test {
     typeInto(rig, QStringLiteral("batch-receive-line-qty"), qty);
     if (!cost.isEmpty()) typeInto(rig, QStringLiteral("batch-receive-line-cost"), cost);
     if (!storage.isNull()) typeInto(rig, QStringLiteral("batch-receive-line-storage-location"), storage);
-    if (!discount.isEmpty()) typeInto(rig, QStringLiteral("grn-line-discount-input"), discount);
+    if (!discount.isEmpty()) typeInto(rig, QStringLiteral("grn-line-discount"), discount);
     rig.click(QStringLiteral("batch-receive-line-confirm"));
     rig.settleUntil([&] { return rig.visible(QStringLiteral("batch-receive-line-sheet")) == nullptr; });
   }

@@ -166,8 +166,8 @@ TEST(ReceivingGallery, RendersTheReceiptScreensAndDialogs) {
         rig.click(QStringLiteral("batch-receive-line-result-p1"));
         QTest::keyClicks(rig.visible<QLineEdit>(QStringLiteral("batch-receive-line-qty")), QStringLiteral("10"));
         QTest::keyClicks(rig.visible<QLineEdit>(QStringLiteral("batch-receive-line-cost")), QStringLiteral("12.50"));
-        QTest::keyClicks(rig.visible<QLineEdit>(QStringLiteral("grn-line-vat-input")), QStringLiteral("21.75"));
-        QTest::keyClicks(rig.visible<QLineEdit>(QStringLiteral("grn-line-discount-input")), QStringLiteral("146.76"));
+        QTest::keyClicks(rig.visible<QLineEdit>(QStringLiteral("grn-line-vat")), QStringLiteral("21.75"));
+        QTest::keyClicks(rig.visible<QLineEdit>(QStringLiteral("grn-line-discount")), QStringLiteral("146.76"));
         rig.click(QStringLiteral("batch-receive-line-confirm"));
         ASSERT_TRUE(rig.shoot(QStringLiteral("batch-receive-line-sheet"), bn, brightness));
         rig.click(QStringLiteral("batch-receive-line-cancel"));

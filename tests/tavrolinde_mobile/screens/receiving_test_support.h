@@ -85,7 +85,8 @@ class ReceivingRig : public test::ScreenRig {
     for (const char *pattern : {"/home/inventory", "/home/inventory/receive", "/home/inventory/receive/new",
                                 "/home/inventory/receive/:localId", "/home/inventory/products/:productId",
                                 "/home/purchasing/invoice-scans/new", "/home/inventory/products/:productId/edit",
-                                "/home/inventory/serialized-intake", "/home/inventory/variant-bulk-stock/:groupId"}) {
+                                "/home/inventory/serialized-intake", "/home/inventory/variant-bulk-stock/:groupId",
+                                "/home/purchasing", "/home/purchasing/receipts/new"}) {
       Route route;
       route.pattern = QString::fromLatin1(pattern);
       route.name = route.pattern;

@@ -1,5 +1,4 @@
-// The expiry picker's months on the fake clock, and the goods-receipt VAT and discount fields' chips.
-#include "tavrolinde_mobile/src/screens/purchasing/grn_line_charge_fields.h"
+// The expiry picker's months on the fake clock.
 #include "tavrolinde_mobile/src/widgets/expiry_picker_sheet.h"
 
 #include "tavrolinde_shared/src/tokens/app_theme.h"
@@ -56,36 +55,6 @@ TEST(ExpiryPickerTest, MonthsThatEndedMoreThanThirtyDaysAgoAreClosed) {
   QTest::mouseClick(picker.findChild<QPushButton *>(QStringLiteral("expiry-picker-confirm")), Qt::LeftButton);
   ASSERT_TRUE(picked.has_value());
   EXPECT_EQ(*picked, QDate(2028, 2, 29));
-}
-
-TEST(GrnLineChargeFieldsTest, ChipsFillTheSuggestedAmountsAndNotesWarn) {
-  int changes = 0;
-  GrnLineVatField vat([&] { ++changes; });
-  vat.update(10000, false);
-  EXPECT_EQ(vat.suggestedChip()->isHidden(), false);
-  QTest::mouseClick(vat.suggestedChip(), Qt::LeftButton);
-  EXPECT_EQ(vat.input()->text(), QStringLiteral("17.40"));
-  QTest::mouseClick(vat.freeChip(), Qt::LeftButton);
-  EXPECT_EQ(vat.input()->text(), QStringLiteral("0"));
-  EXPECT_EQ(changes, 2);
-  vat.input()->setText(QStringLiteral("25"));
-  vat.update(10000, false);
-  EXPECT_FALSE(vat.note()->isHidden()) << "25 % is far from the usual rate";
-  vat.input()->setText(QStringLiteral("17.80"));
-  vat.update(10000, false);
-  EXPECT_TRUE(vat.note()->isHidden()) << "within 60 basis points";
-  vat.update(0, false);
-  EXPECT_TRUE(vat.suggestedChip()->isHidden()) << "no suggestion without goods";
-
-  GrnLineDiscountField discount([&] { ++changes; });
-  discount.update(12345, 500, false, false);
-  QTest::mouseClick(discount.findChild<QPushButton *>(QStringLiteral("grn-line-discount-5")), Qt::LeftButton);
-  EXPECT_EQ(discount.input()->text(), QStringLiteral("6.17"));
-  QTest::mouseClick(discount.findChild<QPushButton *>(QStringLiteral("grn-line-discount-none")), Qt::LeftButton);
-  EXPECT_EQ(discount.input()->text(), QStringLiteral("0"));
-  discount.update(12345, 500, false, true);
-  EXPECT_EQ(discount.capError()->text(), QStringLiteral("At most Tk 128.45 — a discount cannot exceed the line"));
-  EXPECT_EQ(takaTextOfPaisa(5), QStringLiteral("0.05"));
 }
 
 }  // namespace tavro::expiry_picker_and_charges_test

@@ -286,12 +286,14 @@ TEST_F(PoPickTest, OnlyReceivableOrdersShowAndTheSearchNarrowsThemOnTheDevice) {
                                            order("po_a", "PO-abc", "Square Pharma", "sent", 1'234'500),
                                            order("po_b", "PO-0002", "Meghna ABC Depot", "partially_received", 1'234'550),
                                            order("po_c", "PO-0003", "Beximco", "received", 500),
-                                           order("po_e", "PO-0004", "Incepta", "sent", 99)})));
+                                           order("po_e", "PO-0004", "Incepta", "sent", 99),
+                                           order("po_mock_9", "PO-SAMPLE", "Sample", "sent", 99)})));
   auto picked = open();
   ASSERT_TRUE(waitFor(QStringLiteral("po-pick-po_a")));
   EXPECT_EQ(gets("/api/purchase-orders").first().query.queryItemValue(QStringLiteral("limit")), QStringLiteral("100"));
   EXPECT_EQ(text(QStringLiteral("po-pick-subtitle")), QStringLiteral("Only sent / partially-received orders are shown."));
-  EXPECT_EQ(rows(QStringLiteral("po-pick-po_")), (QStringList{"po-pick-po_a", "po-pick-po_b", "po-pick-po_e"}));
+  EXPECT_EQ(rows(QStringLiteral("po-pick-po_")), (QStringList{"po-pick-po_a", "po-pick-po_b", "po-pick-po_e"}))
+      << "a sample row's id is never offered, whatever page it came in";
   EXPECT_EQ(rowTitle(QStringLiteral("po-pick-po_a")), QStringLiteral("PO-abc"));
   EXPECT_EQ(rowSubtitle(QStringLiteral("po-pick-po_a")).value_or(QString()), QStringLiteral("Square Pharma"));
   EXPECT_EQ(rowSubtitle(QStringLiteral("po-pick-po_b")).value_or(QString()), QStringLiteral("Meghna ABC Depot · Partially received"));

@@ -205,10 +205,9 @@ BatchReceiveLineChargeFields::BatchReceiveLineChargeFields(std::function<void()>
     setGoodsMinor(goodsMinor_);
     if (onChanged) onChanged();
   };
+  // The fields keep their own input rule (digits and the point, at most 12 characters).
   vat_ = new GrnLineVatField(changed, this);
   discount_ = new GrnLineDiscountField(changed, this);
-  takaReceiveFilter(vat_->input());
-  takaReceiveFilter(discount_->input());
   column->addWidget(vat_);
   column->addWidget(discount_);
 }

@@ -1,0 +1,116 @@
+// The stock receipt form on the real widgets offscreen against a loopback server.
+//
+// BM_GrnFormPrefillFromOrder: an order of 500 outstanding lines answered to the form and its lines laid out
+// and painted, from the load to the last row placed; the target is under 50 ms.
+// BM_GrnFormShippingKeystroke: a key typed into the shipping field of a form of 500 lines (every figure, the
+// bill charges and the totals box follow); the target is a frame, 16 ms at the 95th percentile.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QTest>
+
+#include <algorithm>
+#include <vector>
+
+#include "tavrolinde_mobile/src/screens/purchasing/grn_new_screen.h"
+#include "tests/support/await_task.h"
+#include "tests/tavrolinde_mobile/screens/receiving_test_support.h"
+
+namespace tavro::grn_form_bench {
+
+using test::LoopbackHttpResponse;
+using Json = nlohmann::ordered_json;
+
+QApplication &grnBenchApplication() {
+  static int argc = 1;
+  static char name[] = "grn_form_bench";
+  static char *argv[] = {name, nullptr};
+  static QApplication *app = [] {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    auto *made = qobject_cast<QApplication *>(QCoreApplication::instance());
+    if (!made) made = new QApplication(argc, argv);
+    return made;
+  }();
+  return *app;
+}
+
+double grnP95(std::vector<double> samples) {
+  if (samples.empty()) return 0;
+  std::sort(samples.begin(), samples.end());
+  return samples[std::min(samples.size() - 1, std::size_t(0.95 * double(samples.size() - 1) + 0.5))];
+}
+
+// A gadget shop (no expiry dates, so every prefilled line is complete) with an order of 500 lines.
+struct GrnBenchShop {
+  GrnBenchShop() : rig(options()) {
+    Json lines = Json::array();
+    for (int n = 0; n < 500; ++n) {
+      lines.push_back(Json{{"id", "pol_" + std::to_string(n)}, {"product_id", "prd_" + std::to_string(n)},
+                           {"product_name", "Galaxy A15 8/256 " + std::to_string(n)}, {"qty_ordered", 10 + n % 7},
+                           {"qty_received", n % 3}, {"unit_cost_minor", 1'850'000 + n}, {"vat_minor", 321'900 + n}});
+    }
+    rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/purchase-orders/po_big"),
+                     LoopbackHttpResponse::json(200, Json{{"ok", true}, {"data", Json{{"id", "po_big"}, {"po_no", "PO-500"},
+                                                                                      {"supplier_id", "sup_1"}, {"supplier_name", "Samsung BD"},
+                                                                                      {"branch_id", ""}, {"lines", lines}}}}));
+    rig.bindBranch(QStringLiteral("brn_main"));
+    screen = rig.show([&](QWidget *parent) { return new GrnNewScreen(*rig.container, rig.router.get(), {}, parent); }, {900, 900});
+  }
+  static receiving_test::RigOptions options() {
+    receiving_test::RigOptions options;
+    options.vertical = BusinessVertical::gadget;
+    return options;
+  }
+  receiving_test::ReceivingRig rig;
+  GrnNewScreen *screen = nullptr;
+};
+
+void BM_GrnFormPrefillFromOrder(benchmark::State &state) {
+  grnBenchApplication();
+  GrnBenchShop shop;
+  std::vector<double> samples;
+  for (auto _ : state) {
+    QElapsedTimer timer;
+    timer.start();
+    test::awaitTask(shop.screen->loadPo(QStringLiteral("po_big")));
+    shop.screen->window()->grab();
+    samples.push_back(double(timer.nsecsElapsed()) / 1e6);
+    state.PauseTiming();
+    shop.rig.settle(20);
+    state.ResumeTiming();
+  }
+  state.counters["lines"] = double(shop.screen->lines().size());
+  state.counters["median_ms"] = samples.empty() ? 0 : samples[samples.size() / 2];
+}
+BENCHMARK(BM_GrnFormPrefillFromOrder)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+void BM_GrnFormShippingKeystroke(benchmark::State &state) {
+  grnBenchApplication();
+  GrnBenchShop shop;
+  test::awaitTask(shop.screen->loadPo(QStringLiteral("po_big")));
+  shop.rig.settle(20);
+  auto *shipping = shop.rig.visible<QLineEdit>(QStringLiteral("grn-new-shipping-cost"));
+  shipping->setFocus();
+  const QString keys = QStringLiteral("1250.75");
+  std::vector<double> samples;
+  int at = 0;
+  for (auto _ : state) {
+    if (at == keys.size()) {
+      state.PauseTiming();
+      shipping->clear();
+      at = 0;
+      state.ResumeTiming();
+    }
+    QElapsedTimer timer;
+    timer.start();
+    QTest::keyClick(shipping, keys.at(at++).toLatin1());
+    shipping->window()->grab();
+    samples.push_back(double(timer.nsecsElapsed()) / 1e6);
+  }
+  state.counters["p95_ms"] = grnP95(samples);
+}
+BENCHMARK(BM_GrnFormShippingKeystroke)->Unit(benchmark::kMillisecond)->Iterations(60);
+
+}  // namespace tavro::grn_form_bench

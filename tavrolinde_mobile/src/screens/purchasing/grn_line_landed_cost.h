@@ -1,0 +1,36 @@
+// What the lot a received line fed costs today ("Lot cost now"), beside the unit cost typed on the line,
+// and the note that explains why the two can part: freight, VAT and discount shares, later deliveries into
+// the same lot and repricing all move the lot's cost after the receipt.
+#pragma once
+
+#include "tavrolinde_mobile/src/net/purchasing_client.h"
+
+#include <QLabel>
+#include <QList>
+#include <QString>
+
+namespace tavro {
+
+enum class GrnLandedCostState { notCosted, perUnit, equal, differs, unknown };
+
+// Without a batch cost: not costed on a receipt that is not finalized, per unit on a finalized serialized
+// line, unknown otherwise. With one: equal to the typed unit cost, or differs.
+GrnLandedCostState grnLandedCostState(const GoodsReceiptLineDto &line, bool finalized);
+// Whether any line's batch cost differs from its typed unit cost.
+bool showGrnLandedCost(const QList<GoodsReceiptLineDto> &lines);
+// "Lot cost now: " and the body of the line's state.
+QString grnLandedCostText(const GoodsReceiptLineDto &line, bool finalized, bool bengali);
+
+// The echo of one line ("grn-line-landed-cost-<line id>"), muted at 12 points.
+class GrnLineLandedCost final : public QLabel {
+ public:
+  GrnLineLandedCost(const GoodsReceiptLineDto &line, bool finalized, QWidget *parent = nullptr);
+};
+
+// The paragraph under the lines ("grn-detail-landed-cost-note").
+class GrnLandedCostNote final : public QLabel {
+ public:
+  explicit GrnLandedCostNote(QWidget *parent = nullptr);
+};
+
+}  // namespace tavro
