@@ -185,6 +185,8 @@ class ApiStandin {
   std::unordered_map<std::string, qint64> onHandOf(const QString &slug, const std::vector<const Json *> &products,
                                                   const QString &branchId);
   std::vector<Json> &productsOf(const QString &slug);
+  // --- The drug-law registers and audits (api_standin_compliance.cpp) -----------------------------------
+  void routeCompliance();
   // --- The register of prescribing doctors (api_standin_doctors.cpp) ---------------------------------------
   void routeDoctors();
   // "/api/doctors/<id>", read or patched; none for other paths.
