@@ -84,7 +84,18 @@ ColorToken Pill::subtleOf(ColorToken tone) {
 }
 
 Pill::Pill(const QString &text, ColorToken tone, QWidget *parent) : TokenPill(parent), tone_(tone) {
-  setLook(Look{QString(), tone, subtleOf(tone)});
+  // The strong shade of the tone reads on its subtle shade in both themes.
+  const auto strong = [](ColorToken t) {
+    switch (t) {
+      case ColorToken::danger: return ColorToken::dangerStrong;
+      case ColorToken::warning: return ColorToken::warningStrong;
+      case ColorToken::success: return ColorToken::successStrong;
+      case ColorToken::info: return ColorToken::infoStrong;
+      default: break;
+    }
+    return t;
+  };
+  setLook(Look{QString(), strong(tone), subtleOf(tone)});
   setFont(kitFont(kitTextTheme().labelSmall, QFont::DemiBold));
   setText(text);
   setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
@@ -96,11 +107,9 @@ DetailSheet::DetailSheet(const QString &title, const QList<DetailRow> &rows, Dra
   setObjectName(QStringLiteral("compliance-detail-sheet"));
   const bool bn = isBengaliContext(parent ? parent : this);
   auto *outer = new QVBoxLayout(this);
+  // The sheet that hosts it draws the drag handle.
   outer->setContentsMargins(0, 8, 0, 0);
   outer->setSpacing(0);
-  auto *handle = new TonePanel(ColorToken::borderStrong, std::nullopt, 2, this);
-  handle->setFixedSize(36, 4);
-  outer->addWidget(handle, 0, Qt::AlignHCenter);
   auto *head = new QHBoxLayout;
   head->setContentsMargins(16, 8, 8, 8);
   QLabel *heading = rsd::sheetText(title, kitTextTheme().titleLarge, ColorToken::fg, this, QFont::DemiBold);

@@ -45,7 +45,7 @@ struct DetailRow {
   bool operator==(const DetailRow &) const = default;
 };
 
-// Handle, title with its close button, a divider, and the rows in a list that scrolls with the sheet.
+// Title with its close button, a divider, and the rows in a list that scrolls with the sheet.
 class DetailSheet final : public QWidget {
   Q_OBJECT
 

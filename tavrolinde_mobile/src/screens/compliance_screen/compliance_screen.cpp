@@ -173,6 +173,8 @@ ComplianceScreen::ComplianceScreen(ProviderContainer &container, Router *router,
                                            run(&ComplianceScreen::refreshAntibiotic, "compliance-refresh"), pages_);
   rxTab_ = new DispenseRegisterTab(DispenseRegisterKind::rx, run(&ComplianceScreen::refreshRx, "compliance-refresh"), pages_);
   for (QWidget *tab : std::initializer_list<QWidget *>{summaryTab_, ncdTab_, antibioticTab_, rxTab_}) {
+    // Each tab scrolls by itself: it takes the page's whole height.
+    tab->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
     pages_->addWidget(PageBody::content(tab, pages_));
   }
   outer->addWidget(pages_, 1);
