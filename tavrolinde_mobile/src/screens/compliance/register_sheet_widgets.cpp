@@ -4,9 +4,9 @@
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
+#include "tavrolinde_shared/src/tokens/virarozi_colors.h"
 #include "tavrolinde_shared/src/widgets/adaptive_modal.h"
 #include "tavrolinde_shared/src/widgets/empty_state.h"
-#include "tavrolinde_shared/src/widgets/line_capped_label.h"
 #include "tavrolinde_shared/src/widgets/skeleton.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
@@ -14,7 +14,9 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QFontMetrics>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QTimeZone>
 #include <QToolButton>
@@ -36,24 +38,6 @@ QLabel *sheetText(const QString &text, const TextStyle &style, ColorToken tone, 
   bindTextColor(label, tone);
   return label;
 }
-
-// A card that opens its dispense on a click.
-class RegisterCard final : public TonePanel {
- public:
-  RegisterCard(std::function<void()> onOpen, QWidget *parent)
-      : TonePanel(ColorToken::surface, ColorToken::border, 12, parent), onOpen_(std::move(onOpen)) {
-    setCursor(Qt::PointingHandCursor);
-  }
-
- protected:
-  void mouseReleaseEvent(QMouseEvent *event) override {
-    TonePanel::mouseReleaseEvent(event);
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && onOpen_) onOpen_();
-  }
-
- private:
-  std::function<void()> onOpen_;
-};
 
 }  // namespace register_sheet_detail
 
@@ -212,39 +196,81 @@ QWidget *registerListLoadingShimmer(QWidget *parent, int trailingWidth) {
   return holder;
 }
 
-QWidget *registerRowCard(const RegisterRowSetup &setup, QWidget *parent) {
-  auto *card = new rsd::RegisterCard(setup.onOpen, parent);
-  card->setObjectName(setup.key);
-  auto *column = new QVBoxLayout(card);
-  column->setContentsMargins(16, 12, 16, 12);
-  column->setSpacing(4);
-  auto *head = new QHBoxLayout;
-  head->setSpacing(8);
-  auto *title = new LineCappedLabel(1, ColorToken::fg, card);
-  title->setObjectName(QStringLiteral("register-row-title"));
-  title->setFont(kitFont(kitTextTheme().bodyMedium, QFont::DemiBold));
-  title->setText(orDash(setup.drug));
-  head->addWidget(title, 1);
-  if (setup.pill) {
-    setup.pill->setParent(card);
-    head->addWidget(setup.pill, 0, Qt::AlignVCenter);
-  }
-  column->addLayout(head);
-  QLabel *facts = rsd::sheetText(setup.facts, kitTextTheme().bodySmall, ColorToken::fgMuted, card, QFont::Normal);
-  facts->setObjectName(QStringLiteral("register-row-facts"));
-  column->addWidget(facts);
+namespace register_sheet_detail {
+
+struct RowFonts {
+  QFont title = kitFont(kitTextTheme().bodyMedium, QFont::DemiBold);
+  QFont small = kitFont(kitTextTheme().bodySmall);
+};
+const RowFonts &rowFonts() {
+  static const RowFonts fonts;
+  return fonts;
+}
+constexpr int kRowPadX = 16;
+constexpr int kRowPadY = 12;
+constexpr int kRowGap = 4;
+
+}  // namespace register_sheet_detail
+
+RegisterRowCard::RegisterRowCard(const RegisterRowSetup &setup, QWidget *parent)
+    : QWidget(parent), title_(orDash(setup.drug)), facts_(setup.facts), pill_(setup.pill), onOpen_(setup.onOpen) {
+  setObjectName(setup.key);
+  setCursor(Qt::PointingHandCursor);
+  setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
   QStringList people;
   if (!setup.customer.isEmpty()) people.append(setup.customer);
   if (!setup.prescriber.isEmpty()) people.append(setup.prescriber);
-  if (!people.isEmpty()) {
-    auto *names = new LineCappedLabel(1, ColorToken::fgSubtle, card);
-    names->setObjectName(QStringLiteral("register-row-people"));
-    names->setFont(kitFont(kitTextTheme().bodySmall));
-    names->setText(people.join(QStringLiteral(" • ")));
-    column->addWidget(names);
-  }
-  return card;
+  people_ = people.join(QStringLiteral(" • "));
+  setAccessibleName(QStringList{title_, facts_, people_}.join(QStringLiteral(", ")));
+  if (pill_) pill_->setParent(this);
 }
+
+QSize RegisterRowCard::sizeHint() const {
+  const auto &fonts = rsd::rowFonts();
+  int height = 2 * rsd::kRowPadY + QFontMetrics(fonts.title).height() + rsd::kRowGap + QFontMetrics(fonts.small).height();
+  if (!people_.isEmpty()) height += rsd::kRowGap + QFontMetrics(fonts.small).height();
+  return {320, height};
+}
+
+QSize RegisterRowCard::minimumSizeHint() const { return {160, sizeHint().height()}; }
+
+void RegisterRowCard::resizeEvent(QResizeEvent *event) {
+  QWidget::resizeEvent(event);
+  if (!pill_) return;
+  const QSize size = pill_->sizeHint();
+  const int lineHeight = QFontMetrics(rsd::rowFonts().title).height();
+  pill_->setGeometry(width() - rsd::kRowPadX - size.width(), rsd::kRowPadY + (lineHeight - size.height()) / 2, size.width(), size.height());
+}
+
+void RegisterRowCard::paintEvent(QPaintEvent *) {
+  const ViraroziColors &colors = ViraroziColors::of(this);
+  const auto &fonts = rsd::rowFonts();
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(QPen(colors.get(ColorToken::border), 1));
+  painter.setBrush(colors.get(ColorToken::surface));
+  painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
+  const int textWidth = width() - 2 * rsd::kRowPadX - (pill_ ? pill_->sizeHint().width() + 8 : 0);
+  int y = rsd::kRowPadY;
+  const auto line = [&](const QString &text, const QFont &font, ColorToken tone, int width) {
+    const QFontMetrics metrics(font);
+    painter.setFont(font);
+    painter.setPen(colors.get(tone));
+    painter.drawText(QRect(rsd::kRowPadX, y, width, metrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                     metrics.elidedText(text, Qt::ElideRight, width));
+    y += metrics.height() + rsd::kRowGap;
+  };
+  line(title_, fonts.title, ColorToken::fg, textWidth);
+  line(facts_, fonts.small, ColorToken::fgMuted, width() - 2 * rsd::kRowPadX);
+  if (!people_.isEmpty()) line(people_, fonts.small, ColorToken::fgSubtle, width() - 2 * rsd::kRowPadX);
+}
+
+void RegisterRowCard::mouseReleaseEvent(QMouseEvent *event) {
+  QWidget::mouseReleaseEvent(event);
+  if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && onOpen_) onOpen_();
+}
+
+QWidget *registerRowCard(const RegisterRowSetup &setup, QWidget *parent) { return new RegisterRowCard(setup, parent); }
 
 RegisterBody::RegisterBody(const QString &key, std::function<void()> refresh, QWidget *parent)
     : QScrollArea(parent), refresh_(std::move(refresh)) {

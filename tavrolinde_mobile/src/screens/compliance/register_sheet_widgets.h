@@ -75,7 +75,32 @@ struct RegisterRowSetup {
   QString prescriber;
   std::function<void()> onOpen;
 };
-// One dispense as a card that opens its sheet on a click.
+// One dispense as a card that opens its sheet on a click. Its texts are painted, not laid out in labels: a
+// quarter's register is 200 cards.
+class RegisterRowCard final : public QWidget {
+  Q_OBJECT
+
+ public:
+  RegisterRowCard(const RegisterRowSetup &setup, QWidget *parent = nullptr);
+  QString title() const { return title_; }
+  QString facts() const { return facts_; }
+  // The third line; empty when it is not shown.
+  QString people() const { return people_; }
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
+
+ protected:
+  void paintEvent(QPaintEvent *event) override;
+  void resizeEvent(QResizeEvent *event) override;
+  void mouseReleaseEvent(QMouseEvent *event) override;
+
+ private:
+  QString title_;
+  QString facts_;
+  QString people_;
+  QWidget *pill_;
+  std::function<void()> onOpen_;
+};
 QWidget *registerRowCard(const RegisterRowSetup &setup, QWidget *parent);
 
 // The body of a register tab: a scrolling column that is replaced whole for each state, and F5 (the

@@ -87,7 +87,7 @@ InspectorBanner::InspectorBanner(QWidget *parent) : QWidget(parent) {
   lines->setSpacing(2);
   auto *title = new QLabel(trEnBn(bn, QStringLiteral("Inspector mode"), QStringLiteral("পরিদর্শক মোড")), band);
   title->setFont(kitFont(kitTextTheme().titleSmall, QFont::DemiBold));
-  bindTextColor(title, ColorToken::info);
+  bindTextColor(title, ColorToken::infoStrong);
   lines->addWidget(title);
   auto *line = new QLabel(trEnBn(bn, QStringLiteral("Read-only regulator view. No actions available, full audit trail preserved."),
                                  QStringLiteral("রিড-অনলি নিয়ন্ত্রক ভিউ। কোনো কাজ করা যাবে না, সম্পূর্ণ অডিট ট্রেইল রক্ষিত।")),
@@ -95,7 +95,7 @@ InspectorBanner::InspectorBanner(QWidget *parent) : QWidget(parent) {
   line->setObjectName(QStringLiteral("compliance-inspector-banner-text"));
   line->setWordWrap(true);
   line->setFont(kitFont(kitTextTheme().bodySmall));
-  bindTextColor(line, ColorToken::info);
+  bindTextColor(line, ColorToken::infoStrong);
   lines->addWidget(line);
   row->addLayout(lines, 1);
 }

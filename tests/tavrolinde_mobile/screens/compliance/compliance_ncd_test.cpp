@@ -130,7 +130,9 @@ TEST_F(ComplianceNcd, TheRowsAndTheSheetOfAnEntry) {
   ASSERT_EQ(pills.size(), 1) << "the entry without a class has no pill";
   EXPECT_EQ(pills[0]->text(), QStringLiteral("NCD A"));
   EXPECT_EQ(pills[0]->tone(), ColorToken::danger);
-  EXPECT_EQ(rig.textsOf(QStringLiteral("register-row-people")).value(0), QStringLiteral("Kamrul Hasan • Dr. Shahana Parvin"));
+  const QList<RegisterRowCard *> shown = rig.rows(QStringLiteral("ncd-register-row"));
+  ASSERT_EQ(shown.size(), 2);
+  EXPECT_EQ(shown[0]->people(), QStringLiteral("Kamrul Hasan • Dr. Shahana Parvin"));
 }
 
 TEST_F(ComplianceNcd, TheLabelsOfThePrint) {

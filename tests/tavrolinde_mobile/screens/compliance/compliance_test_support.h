@@ -9,6 +9,7 @@
 #include "tavrolinde_mobile/src/net/api_client_provider.h"
 #include "tavrolinde_mobile/src/router/router.h"
 #include "tavrolinde_mobile/src/screens/compliance/audit_screen.h"
+#include "tavrolinde_mobile/src/screens/compliance/register_sheet_widgets.h"
 #include "tavrolinde_mobile/src/screens/compliance_screen/compliance_screen.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/state/auth.h"
@@ -173,6 +174,15 @@ class ComplianceRig : public test::ScreenRig {
       if (auto *capped = qobject_cast<LineCappedLabel *>(widget)) texts.append(capped->text());
     }
     return texts;
+  }
+  // The register rows named `key` that show, in order.
+  QList<RegisterRowCard *> rows(const QString &key) const {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QList<RegisterRowCard *> shown;
+    for (RegisterRowCard *row : visibleNamed<RegisterRowCard>(key)) {
+      if (row->objectName() == key) shown.append(row);
+    }
+    return shown;
   }
   void press(const QString &name) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
