@@ -6,6 +6,8 @@
 #include "tavrolinde_mobile/src/app/sign_in_pages.h"
 #include "tavrolinde_mobile/src/screens/device/device_pairing_screen.h"
 #include "tavrolinde_mobile/src/screens/catalog_updates_screen/catalog_updates_screen.h"
+#include "tavrolinde_mobile/src/screens/compliance/audit_screen.h"
+#include "tavrolinde_mobile/src/screens/compliance_screen/compliance_screen.h"
 #include "tavrolinde_mobile/src/screens/device/devices_screen.h"
 #include "tavrolinde_mobile/src/screens/doctors/doctor_form_screen.h"
 #include "tavrolinde_mobile/src/screens/doctors/doctor_sales_report_screen.h"
@@ -326,8 +328,15 @@ std::vector<Route> buildShellRoutes() {
                  return new CatalogUpdatesScreen(container, &router, parent);
                }),
       page("/home/labels", "labels"),
-      page("/home/compliance", "compliance", {}, virarozi),
-      page("/home/compliance/audit/:tab", "compliance-audit", auditTab, virarozi),
+      withPage(page("/home/compliance", "compliance", {}, virarozi),
+               [](const RouterState &, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
+                 return new ComplianceScreen(container, &router, parent);
+               }),
+      withPage(page("/home/compliance/audit/:tab", "compliance-audit", auditTab, virarozi),
+               [](const RouterState &state, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
+                 return new ComplianceAuditScreen(
+                     container, &router, complianceAuditTabFrom(auditTabFor(state.pathParameter(QStringLiteral("tab")))), parent);
+               }),
       page("/home/compliance/licenses", "license-docs", {}, virarozi),
       page("/home/compliance/licenses/new", "license-doc-new", noId(), virarozi),
       page("/home/compliance/licenses/:id", "license-doc-detail", fromPath("id", "id"), virarozi),

@@ -1,4 +1,5 @@
 #include "tavrolinde_mobile/src/util/datetime.h"
+#include "tavrolinde_mobile/src/util/local_date_format.h"
 
 #include "tavrolinde_shared/src/utils/icu_format.h"
 
@@ -125,6 +126,10 @@ QString formatDhakaDateTime(const QDateTime &instant, const std::optional<QLocal
 }
 
 QString formatLocalDateTime(const QDateTime &instant, const std::optional<QLocale> &locale) {
+  return formatLocalSkeletons(instant, {QStringLiteral("yMMMd"), QStringLiteral("jm")}, locale);
+}
+
+QString formatLocalSkeletons(const QDateTime &instant, const QStringList &skeletons, const std::optional<QLocale> &locale) {
   if (!instant.isValid()) return QString();
   QString zone = QString::fromUtf8(QTimeZone::systemTimeZoneId());
   if (zone.isEmpty() || !IcuFormat::isKnownZone(zone)) {
@@ -137,8 +142,11 @@ QString formatLocalDateTime(const QDateTime &instant, const std::optional<QLocal
   }
   const QString icuLocale = datetime_detail::icuLocaleFor(locale);
   const QDateTime seconds = datetime_detail::wholeSeconds(instant);
-  return IcuFormat::dateTime(seconds, datetime_detail::patternForSkeleton(QStringLiteral("yMMMd"), icuLocale), icuLocale, zone) +
-         QChar(u' ') + IcuFormat::dateTime(seconds, datetime_detail::patternForSkeleton(QStringLiteral("jm"), icuLocale), icuLocale, zone);
+  QStringList parts;
+  for (const QString &skeleton : skeletons) {
+    parts.append(IcuFormat::dateTime(seconds, datetime_detail::patternForSkeleton(skeleton, icuLocale), icuLocale, zone));
+  }
+  return parts.join(QChar(u' '));
 }
 
 QDate dhakaCalendarDay(const QDateTime &instant) {

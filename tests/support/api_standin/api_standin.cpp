@@ -667,6 +667,7 @@ void ApiStandin::routeAll() {
   routeScreens();
   routeDoctors();
   routeStock();
+  routeCompliance();
   // "/api/shifts/<id>/close" and "/api/sales/<id>": the id is one path segment, so the default handler
   // routes them.
   http().setDefaultHandler([this](const LoopbackHttpRequest &request) {

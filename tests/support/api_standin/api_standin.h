@@ -191,6 +191,8 @@ class ApiStandin {
   std::optional<LoopbackHttpResponse> answerStockPath(const LoopbackHttpRequest &request);
   Json &stockMovementsOf(const QString &slug);
   void bookMovement(const QString &slug, const Json &batch, const char *kind, qint64 delta, const std::string &reason);
+  // --- The drug-law registers and audits (api_standin_compliance.cpp) -----------------------------------
+  void routeCompliance();
   // --- The register of prescribing doctors (api_standin_doctors.cpp) ---------------------------------------
   void routeDoctors();
   // "/api/doctors/<id>", read or patched; none for other paths.

@@ -471,9 +471,6 @@ void ApiStandin::routeScreens() {
   get("/api/supplier-payments", [=](const Caller &caller, const LoopbackHttpRequest &request) {
     return listPage(withStatus(pharmacyOnly(caller, pharmacySupplierPayments), request), request);
   });
-  // No demo medicine is of an NCD class, so nothing is on the register.
-  get("/api/compliance/ncd-register",
-      [](const Caller &, const LoopbackHttpRequest &request) { return listPage(Json::array(), request); });
   // The workspace's paired counters.
   get("/api/devices", [this](const Caller &caller, const LoopbackHttpRequest &request) {
     const Json &branches = state_["workspaces"][caller.slug.toStdString()]["branches"];

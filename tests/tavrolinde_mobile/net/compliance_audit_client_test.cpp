@@ -69,5 +69,42 @@ TEST_F(ComplianceAuditClientTest, TheRowsReadingTable) {
   EXPECT_TRUE(run(client.fetchExpiredAudit(std::nullopt, 0, 1)).value().rows.isEmpty());
 }
 
+TEST_F(ComplianceAuditClientTest, FailuresComeBackAsTheirErrorClassAndNeverAsRows) {
+  const struct {
+    LoopbackHttpResponse answer;
+    const char *typeName;
+    std::optional<QString> code;
+  } cases[] = {
+      {errorCode(500, "boom", "Broken"), "ComplianceAuditServerError", std::nullopt},
+      {errorCode(403, "forbidden", "Not yours"), "ComplianceAuditValidationError", QStringLiteral("forbidden")},
+      {errorCode(401, "unauthenticated", "Sign in"), "ComplianceAuditUnauthorizedError", std::nullopt},
+  };
+  for (const auto &row : cases) {
+    server.route(QStringLiteral("GET"), QStringLiteral("/api/compliance/license-grade-audit"), row.answer);
+    ComplianceAuditClient client(makeClient());
+    const ComplianceAuditResult<LicenseGradeAuditRow> result = run(client.fetchLicenseGradeAudit(std::nullopt, 0, 1));
+    ASSERT_TRUE(result.isErr()) << row.typeName;
+    EXPECT_EQ(result.error().typeName(), QLatin1String(row.typeName));
+    EXPECT_EQ(result.error().code(), row.code) << row.typeName;
+    EXPECT_FALSE(result.error().message().isEmpty());
+  }
+}
+
+TEST_F(ComplianceAuditClientTest, TimesWithoutAZoneAreLocalAndFractionsAreCut) {
+  const Json local("2026-05-26T09:15:00"), fraction("2026-05-26T09:15:00.9999Z"), dateOnly(true);
+  EXPECT_EQ(parseComplianceTimestamp(&local), QDateTime(QDate(2026, 5, 26), QTime(9, 15), Qt::LocalTime).toMSecsSinceEpoch());
+  EXPECT_EQ(parseComplianceTimestamp(&fraction),
+            QDateTime(QDate(2026, 5, 26), QTime(9, 15, 0, 999), QTimeZone::utc()).toMSecsSinceEpoch());
+  EXPECT_EQ(parseComplianceTimestamp(&dateOnly), std::nullopt) << "neither a number nor a text";
+  // The page is what the server sent, in its order, however long.
+  Json many = Json::array();
+  for (int i = 0; i < 100; ++i) many.push_back(Json::object({{"id", "a" + std::to_string(i)}}));
+  server.route(QStringLiteral("GET"), QStringLiteral("/api/compliance/antibiotic-register"), okData(Json::object({{"items", many}})));
+  ComplianceAuditClient client(makeClient());
+  const QList<AntibioticAuditRow> rows = run(client.fetchAntibioticRegister(std::nullopt, 0, 1)).value().rows;
+  ASSERT_EQ(rows.size(), 100);
+  EXPECT_EQ(rows.back().id, QStringLiteral("a99"));
+}
+
 }  // namespace
 }  // namespace tavro::test::api_client_support

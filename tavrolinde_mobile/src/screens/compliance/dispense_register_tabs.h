@@ -1,0 +1,48 @@
+// The Antibiotic and Rx tabs of the compliance home: the dispenses the server recorded (first page, at most
+// 100), each row opening its detail sheet. Only the tab's value is shown here; the home owns the providers.
+#pragma once
+
+#include "tavrolinde_mobile/src/screens/compliance/register_sheet_widgets.h"
+#include "tavrolinde_mobile/src/state/compliance.h"
+#include "tavrolinde_shared/src/state/async_value.h"
+
+#include <QWidget>
+#include <qcoro/qcorotask.h>
+
+#include <functional>
+
+namespace tavro {
+
+enum class DispenseRegisterKind { antibiotic, rx };
+
+// "With Rx" / "No Rx", the prescription pill's text.
+QString rxPillText(bool hasRx, bool bengali);
+// The pill itself: success with a prescription, warning without.
+Pill *rxPill(bool hasRx, QWidget *parent);
+
+// The sheet's rows: "Rx", "Qty", "Date" always; then customer, prescriber, BMDC, pharmacist and override
+// when not empty, in that order.
+QList<DetailRow> dispenseSheetRows(const RxRegisterEntry &entry, const QWidget *context);
+QCoro::Task<void> openAntibioticSheet(QWidget *context, AntibioticRegisterEntry entry);
+QCoro::Task<void> openRxSheet(QWidget *context, RxRegisterEntry entry);
+
+// One register tab (the two differ in their texts and keys only).
+class DispenseRegisterTab final : public QWidget {
+  Q_OBJECT
+
+ public:
+  DispenseRegisterTab(DispenseRegisterKind kind, std::function<void()> refresh, QWidget *parent = nullptr);
+  void showValue(const AsyncValue<RxRegisterSnapshot> &value);
+  RegisterBody *body() const { return body_; }
+
+ private:
+  QWidget *rowOf(const RxRegisterEntry &entry);
+
+  DispenseRegisterKind kind_;
+  std::function<void()> refresh_;
+  RegisterBody *body_;
+};
+using AntibioticRegisterTab = DispenseRegisterTab;
+using RxRegisterTab = DispenseRegisterTab;
+
+}  // namespace tavro

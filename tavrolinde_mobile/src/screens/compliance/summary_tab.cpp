@@ -1,0 +1,406 @@
+#include "tavrolinde_mobile/src/screens/compliance/summary_tab.h"
+
+#include "tavrolinde_mobile/src/screens/compliance/register_sheet_widgets.h"
+#include "tavrolinde_mobile/src/state/license_docs.h"
+#include "tavrolinde_mobile/src/util/datetime.h"
+#include "tavrolinde_mobile/src/widgets/tone_panel.h"
+#include "tavrolinde_shared/src/state/provider_watch.h"
+#include "tavrolinde_shared/src/tokens/themed_icon.h"
+#include "tavrolinde_shared/src/tokens/tr_en_bn.h"
+#include "tavrolinde_shared/src/widgets/kpi_card.h"
+#include "tavrolinde_shared/src/widgets/line_capped_label.h"
+#include "tavrolinde_shared/src/widgets/skeleton.h"
+#include "tavrolinde_shared/src/widgets/token_binding.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTimeZone>
+#include <QVBoxLayout>
+
+namespace tavro {
+
+namespace summary_tab_detail {
+
+QLabel *text(const QString &content, const TextStyle &style, ColorToken tone, QWidget *parent,
+             std::optional<int> weight = std::nullopt) {
+  auto *label = new QLabel(content, parent);
+  label->setTextFormat(Qt::PlainText);
+  label->setWordWrap(true);
+  label->setFont(kitFont(style, weight));
+  bindTextColor(label, tone);
+  return label;
+}
+
+TonePanel *card(const QString &key, QWidget *parent) {
+  auto *panel = new TonePanel(ColorToken::surface, ColorToken::border, 12, parent);
+  panel->setObjectName(key);
+  return panel;
+}
+
+// The 40-point circle in a subtle colour with a 20-point icon in the tone.
+TonePanel *iconCircle(const QString &icon, ColorToken tone, ColorToken fill, QWidget *parent, QLabel **glyph = nullptr) {
+  auto *circle = new TonePanel(fill, std::nullopt, 20, parent);
+  circle->setFixedSize(40, 40);
+  auto *layout = new QVBoxLayout(circle);
+  layout->setContentsMargins(0, 0, 0, 0);
+  auto *label = new QLabel(circle);
+  label->setAlignment(Qt::AlignCenter);
+  label->setPixmap(themedIcon(icon, tone, parent).pixmap(20, 20));
+  layout->addWidget(label);
+  if (glyph) *glyph = label;
+  return circle;
+}
+
+QHBoxLayout *cardHeader(const QString &icon, ColorToken tone, const QString &title, QWidget *parent) {
+  auto *row = new QHBoxLayout;
+  row->setSpacing(8);
+  auto *glyph = new QLabel(parent);
+  glyph->setPixmap(themedIcon(icon, tone, parent).pixmap(18, 18));
+  row->addWidget(glyph);
+  row->addWidget(text(title, kitTextTheme().titleSmall, ColorToken::fg, parent, QFont::DemiBold), 1);
+  return row;
+}
+
+QWidget *pharmacistCard(const std::optional<QString> &pharmacist, QWidget *parent) {
+  const bool bn = isBengaliContext(parent);
+  const bool missing = !pharmacist || pharmacist->isEmpty();
+  TonePanel *panel = card(QStringLiteral("compliance-pharmacist-card"), parent);
+  auto *row = new QHBoxLayout(panel);
+  row->setContentsMargins(16, 16, 16, 16);
+  row->setSpacing(12);
+  const ColorToken tone = missing ? ColorToken::danger : ColorToken::success;
+  row->addWidget(iconCircle(missing ? QStringLiteral("exclamation-triangle") : QStringLiteral("shield-check"), tone,
+                            missing ? ColorToken::dangerSubtle : ColorToken::successSubtle, panel),
+                 0, Qt::AlignTop);
+  auto *lines = new QVBoxLayout;
+  lines->setSpacing(2);
+  lines->addWidget(text(trEnBn(bn, QStringLiteral("Pharmacist on duty"), QStringLiteral("ডিউটিতে ফার্মাসিস্ট")),
+                        kitTextTheme().labelSmall, ColorToken::fgMuted, panel, QFont::Medium));
+  auto *name = new LineCappedLabel(1, missing ? ColorToken::danger : ColorToken::fg, panel);
+  name->setObjectName(QStringLiteral("compliance-pharmacist-name"));
+  name->setFont(kitFont(kitTextTheme().bodyLarge, QFont::DemiBold));
+  name->setText(missing ? trEnBn(bn, QStringLiteral("No pharmacist signed in"), QStringLiteral("কোনো ফার্মাসিস্ট সাইন ইন নেই"))
+                        : *pharmacist);
+  lines->addWidget(name);
+  if (missing) {
+    QLabel *blocked = text(trEnBn(bn, QStringLiteral("Class A/B dispensing is blocked until a Grade-A pharmacist signs in."),
+                                  QStringLiteral("গ্রেড-এ ফার্মাসিস্ট সাইন ইন না করা পর্যন্ত ক্লাস এ/বি ডিসপেন্স ব্লক থাকবে।")),
+                           kitTextTheme().bodySmall, ColorToken::fgMuted, panel);
+    blocked->setObjectName(QStringLiteral("compliance-pharmacist-blocked"));
+    lines->addWidget(blocked);
+  }
+  row->addLayout(lines, 1);
+  return panel;
+}
+
+QWidget *licenseAlertsCard(const QList<LicenseAlert> &alerts, QWidget *parent) {
+  const bool bn = isBengaliContext(parent);
+  TonePanel *panel = card(QStringLiteral("compliance-license-alerts"), parent);
+  auto *column = new QVBoxLayout(panel);
+  column->setContentsMargins(16, 16, 16, 8);
+  column->setSpacing(0);
+  column->addLayout(cardHeader(QStringLiteral("exclamation-triangle"), ColorToken::warning,
+                               trEnBn(bn, QStringLiteral("License alerts"), QStringLiteral("লাইসেন্স সতর্কতা")), panel));
+  column->addSpacing(12);
+  for (int i = 0; i < alerts.size(); ++i) {
+    const LicenseAlert &alert = alerts[i];
+    auto *row = new QHBoxLayout;
+    row->setSpacing(8);
+    QLabel *what = text(alert.docType + QStringLiteral(" • ") + alert.docNo, kitTextTheme().bodyMedium, ColorToken::fg, panel);
+    what->setObjectName(QStringLiteral("compliance-license-alert-%1").arg(i));
+    row->addWidget(what, 1);
+    // The expiry is read as a UTC instant: its UTC calendar date is shown, wherever the device is.
+    QString expiry = QStringLiteral("—");
+    if (alert.expiresOn > 0) {
+      const QDate day = QDateTime::fromMSecsSinceEpoch(alert.expiresOn, QTimeZone::utc()).date();
+      expiry = formatDhakaDate(QDateTime(day, QTime(0, 0), QTimeZone(6 * 3600)),
+                               DhakaDateOptions{parent->locale(), QStringLiteral("yMMMd")});
+    }
+    QLabel *date = text(expiry, kitTextTheme().bodySmall, ColorToken::warning, panel, QFont::DemiBold);
+    date->setObjectName(QStringLiteral("compliance-license-alert-expiry-%1").arg(i));
+    date->setWordWrap(false);
+    row->addWidget(date, 0, Qt::AlignTop);
+    column->addLayout(row);
+    column->addSpacing(8);
+  }
+  return panel;
+}
+
+QWidget *recallRow(const RecallNotice &recall, QWidget *parent) {
+  const bool bn = isBengaliContext(parent);
+  auto *box = new TonePanel(ColorToken::dangerSubtle, ColorToken::danger, 8, parent);
+  box->setObjectName(QStringLiteral("compliance-recall-row"));
+  auto *column = new QVBoxLayout(box);
+  column->setContentsMargins(12, 12, 12, 12);
+  column->setSpacing(0);
+  auto *first = new QHBoxLayout;
+  first->setSpacing(8);
+  auto *name = new QLabel(box);
+  name->setObjectName(QStringLiteral("compliance-recall-title"));
+  name->setTextFormat(Qt::PlainText);
+  name->setWordWrap(true);
+  name->setFont(kitFont(kitTextTheme().bodyMedium, QFont::DemiBold));
+  bindTextColor(name, ColorToken::fg);
+  name->setText(orDash(recall.brandName));
+  first->addWidget(name);
+  if (!recall.batchNo.isEmpty()) {
+    QLabel *batch = text(QStringLiteral("(") + recall.batchNo + QStringLiteral(")"), kitTextTheme().bodySmall, ColorToken::fgMuted, box);
+    batch->setObjectName(QStringLiteral("compliance-recall-batch"));
+    QFont mono = batch->font();
+    mono.setFamilies({QStringLiteral("monospace"), QStringLiteral("Menlo"), QStringLiteral("Consolas"), QStringLiteral("Courier")});
+    mono.setStyleHint(QFont::Monospace);
+    batch->setFont(mono);
+    first->addSpacing(2);
+    first->addWidget(batch);
+  }
+  first->addStretch(1);
+  first->addWidget(new Pill(trEnBn(bn, QStringLiteral("Active"), QStringLiteral("সক্রিয়")), ColorToken::danger, box), 0, Qt::AlignTop);
+  column->addLayout(first);
+  if (!recall.manufacturer.isEmpty()) {
+    column->addSpacing(2);
+    column->addWidget(text(recall.manufacturer, kitTextTheme().bodySmall, ColorToken::fgMuted, box));
+  }
+  if (!recall.reason.isEmpty()) {
+    column->addSpacing(4);
+    column->addWidget(text(recall.reason, kitTextTheme().bodySmall, ColorToken::fg, box));
+  }
+  QStringList facts;
+  if (!recall.issuedBy.isEmpty()) facts.append(trEnBn(bn, QStringLiteral("Issued by"), QStringLiteral("জারিকারী")) + QStringLiteral(": ") + recall.issuedBy);
+  facts.append(trEnBn(bn, QStringLiteral("Affected qty"), QStringLiteral("প্রভাবিত পরিমাণ")) + QStringLiteral(": ") +
+               QString::number(recall.affectedQty));
+  column->addSpacing(4);
+  QLabel *last = text(facts.join(QStringLiteral(" • ")), kitTextTheme().bodySmall, ColorToken::fgMuted, box);
+  last->setObjectName(QStringLiteral("compliance-recall-facts"));
+  column->addWidget(last);
+  return box;
+}
+
+}  // namespace summary_tab_detail
+
+namespace sutd = summary_tab_detail;
+
+QString ncdUsageCaption(const ComplianceSummary &summary, bool bengali) {
+  const auto part = [&](const char *en, const char *bn, NcdClassValue value) {
+    return trEnBn(bengali, QString::fromUtf8(en), QString::fromUtf8(bn)) + QStringLiteral(": ") +
+           QString::number(summary.ncdDispensesFor(value));
+  };
+  return part("Class A", "ক্লাস এ", NcdClassValue::a) + QStringLiteral(" • ") + part("Class B", "ক্লাস বি", NcdClassValue::b) +
+         QStringLiteral(" • ") + part("Class C", "ক্লাস সি", NcdClassValue::c);
+}
+
+ColorToken hardBlocksTone(const std::optional<qint64> &blocks) {
+  return !blocks || *blocks < 1 ? ColorToken::success : ColorToken::danger;
+}
+
+LicenseVaultCard::LicenseVaultCard(ProviderContainer &container, std::function<void()> onOpen, QWidget *parent)
+    : QWidget(parent), onOpen_(std::move(onOpen)) {
+  setObjectName(QStringLiteral("compliance-license-vault-card"));
+  setCursor(Qt::PointingHandCursor);
+  const bool bn = isBengaliContext(parent ? parent : this);
+  auto *outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  TonePanel *panel = sutd::card(QStringLiteral("compliance-license-vault-panel"), this);
+  outer->addWidget(panel);
+  auto *row = new QHBoxLayout(panel);
+  row->setContentsMargins(16, 16, 16, 16);
+  row->setSpacing(12);
+  circle_ = new QWidget(panel);
+  circle_->setFixedSize(40, 40);
+  auto *circleLayout = new QVBoxLayout(circle_);
+  circleLayout->setContentsMargins(0, 0, 0, 0);
+  row->addWidget(circle_, 0, Qt::AlignVCenter);
+  auto *lines = new QVBoxLayout;
+  lines->setSpacing(2);
+  lines->addWidget(sutd::text(trEnBn(bn, QStringLiteral("License documents"), QStringLiteral("লাইসেন্স ডকুমেন্ট")),
+                              kitTextTheme().titleSmall, ColorToken::fg, panel, QFont::DemiBold));
+  subtitle_ = new QLabel(panel);
+  subtitle_->setObjectName(QStringLiteral("compliance-license-vault-subtitle"));
+  subtitle_->setTextFormat(Qt::PlainText);
+  subtitle_->setWordWrap(true);
+  subtitle_->setFont(kitFont(kitTextTheme().bodySmall));
+  lines->addWidget(subtitle_);
+  row->addLayout(lines, 1);
+  auto *chevron = new QLabel(panel);
+  chevron->setPixmap(themedIcon(QStringLiteral("chevron-right"), ColorToken::fgMuted, panel).pixmap(16, 16));
+  row->addWidget(chevron, 0, Qt::AlignVCenter);
+  showFeed(LicenseExpiringFeed{});
+  watch(this, container, licenseExpiringProvider, [this](const AsyncValue<LicenseExpiringSnapshot> &value) {
+    // While loading and after a failure the card shows the neutral line.
+    showFeed(value.hasValue() && !value.hasError() ? value.value() : LicenseExpiringFeed{});
+  });
+}
+
+void LicenseVaultCard::showFeed(const LicenseExpiringFeed &feed) {
+  const bool bn = isBengaliContext(this);
+  const bool listed = !feed.items.isEmpty();
+  const ColorToken tone = feed.expiredCount >= 1 ? ColorToken::danger : listed ? ColorToken::warning : ColorToken::accent;
+  const ColorToken fill = !listed ? ColorToken::accentSubtle
+                                  : feed.expiredCount >= 1 ? ColorToken::dangerSubtle : ColorToken::warningSubtle;
+  delete circle_->findChild<QWidget *>();
+  QWidget *circle = sutd::iconCircle(QStringLiteral("file-earmark-text"), tone, fill, circle_);
+  circle->setObjectName(QStringLiteral("compliance-license-vault-circle"));
+  circle_->layout()->addWidget(circle);
+  circle_->setProperty("tone", int(tone));
+  if (listed) {
+    QStringList parts;
+    if (feed.expiredCount > 0) {
+      parts.append(QString::number(feed.expiredCount) + trEnBn(bn, QStringLiteral(" expired"), QStringLiteral(" টি মেয়াদোত্তীর্ণ")));
+    }
+    if (feed.expiringCount > 0) {
+      parts.append(QString::number(feed.expiringCount) + trEnBn(bn, QStringLiteral(" expiring soon"), QStringLiteral(" টি শীঘ্রই শেষ হবে")));
+    }
+    subtitle_->setText(parts.join(QStringLiteral(" • ")));
+    bindTextColor(subtitle_, tone);
+  } else {
+    subtitle_->setText(trEnBn(bn, QStringLiteral("Drug/trade license, BIN/TIN, NCD permit"),
+                              QStringLiteral("ড্রাগ/ট্রেড লাইসেন্স, বিআইএন/টিআইএন, এনসিডি পারমিট")));
+    bindTextColor(subtitle_, ColorToken::fgMuted);
+  }
+  subtitle_->setProperty("tone", int(listed ? tone : ColorToken::fgMuted));
+}
+
+void LicenseVaultCard::mouseReleaseEvent(QMouseEvent *event) {
+  QWidget::mouseReleaseEvent(event);
+  if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && onOpen_) onOpen_();
+}
+
+SummaryTab::SummaryTab(ProviderContainer &container, Actions actions, QWidget *parent)
+    : QWidget(parent), container_(container), actions_(std::move(actions)) {
+  setObjectName(QStringLiteral("compliance-summary-tab"));
+  auto *column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  body_ = new RegisterBody(QStringLiteral("compliance-summary-body"), actions_.refreshSummary, this);
+  column->addWidget(body_);
+  rebuild();
+}
+
+void SummaryTab::showSummary(const AsyncValue<ComplianceSummary> &value) {
+  summary_ = value;
+  rebuild();
+}
+
+void SummaryTab::showRecalls(const AsyncValue<RecallsSnapshot> &value) {
+  recalls_ = value;
+  rebuild();
+}
+
+void SummaryTab::rebuild() {
+  if (summary_.hasError() && !summary_.isLoading()) {
+    body_->showContent(registerErrorState(actions_.refreshSummary, body_));
+  } else if (!summary_.hasValue() || summary_.isLoading()) {
+    auto *shimmer = new QWidget(body_);
+    shimmer->setObjectName(QStringLiteral("compliance-summary-loading"));
+    auto *grid = new QVBoxLayout(shimmer);
+    grid->setContentsMargins(16, 16, 16, 16);
+    grid->setSpacing(12);
+    for (int r = 0; r < 2; ++r) {
+      auto *row = new QHBoxLayout;
+      row->setSpacing(12);
+      row->addWidget(new KpiCardSkeleton(shimmer), 1);
+      row->addWidget(new KpiCardSkeleton(shimmer), 1);
+      grid->addLayout(row);
+    }
+    grid->addWidget(new KpiCardSkeleton(shimmer));
+    body_->showContent(shimmer);
+  } else {
+    body_->showContent(summaryList(summary_.value()));
+  }
+}
+
+QWidget *SummaryTab::summaryList(const ComplianceSummary &summary) {
+  const bool bn = isBengaliContext(this);
+  auto *list = new QWidget(body_);
+  list->setObjectName(QStringLiteral("compliance-summary-list"));
+  auto *column = new QVBoxLayout(list);
+  column->setContentsMargins(16, 16, 16, 24);
+  column->setSpacing(0);
+  const auto kpi = [list](const QString &key, const QString &label, const QString &value, const QString &icon, ColorToken tone,
+                          std::optional<QString> caption = std::nullopt) {
+    KpiCard::Setup setup;
+    setup.label = label;
+    setup.value = value;
+    setup.caption = std::move(caption);
+    setup.icon = icon;
+    setup.tone = tone;
+    auto *card = new KpiCard(std::move(setup), list);
+    card->setObjectName(key);
+    return card;
+  };
+  const auto kpiRow = [&](KpiCard *left, KpiCard *right) {
+    auto *row = new QHBoxLayout;
+    row->setSpacing(12);
+    row->addWidget(left, 1);
+    row->addWidget(right, 1);
+    column->addLayout(row);
+  };
+  kpiRow(kpi(QStringLiteral("compliance-kpi-ncd"), trEnBn(bn, QStringLiteral("NCD dispenses this month"), QStringLiteral("এ মাসের এনসিডি ডিসপেন্স")),
+             QString::number(summary.totalNcdDispenses()), QStringLiteral("capsule-pill"), ColorToken::info, ncdUsageCaption(summary, bn)),
+         kpi(QStringLiteral("compliance-kpi-blocks"), trEnBn(bn, QStringLiteral("Blocks today"), QStringLiteral("আজকের ব্লক")),
+             summary.hardBlocksToday ? QString::number(*summary.hardBlocksToday) : QStringLiteral("—"), QStringLiteral("slash-circle"),
+             hardBlocksTone(summary.hardBlocksToday)));
+  column->addSpacing(12);
+  kpiRow(kpi(QStringLiteral("compliance-kpi-recalled"), trEnBn(bn, QStringLiteral("Recalled batches"), QStringLiteral("প্রত্যাহার করা ব্যাচ")),
+             QString::number(summary.recallBatchCount), QStringLiteral("exclamation-octagon"),
+             summary.recallBatchCount < 1 ? ColorToken::success : ColorToken::danger),
+         kpi(QStringLiteral("compliance-kpi-branches"), trEnBn(bn, QStringLiteral("Active branches"), QStringLiteral("চালু শাখা")),
+             QString::number(summary.activeBranches), QStringLiteral("building"), ColorToken::accent));
+  column->addSpacing(12);
+  column->addWidget(sutd::pharmacistCard(summary.pharmacistOnDuty, list));
+  if (!summary.licenseAlerts.isEmpty()) {
+    column->addSpacing(16);
+    column->addWidget(sutd::licenseAlertsCard(summary.licenseAlerts, list));
+  }
+  column->addSpacing(16);
+  column->addWidget(new LicenseVaultCard(container_, actions_.openLicenses, list));
+  column->addSpacing(16);
+  column->addWidget(recallsCard(list));
+  return list;
+}
+
+QWidget *SummaryTab::recallsCard(QWidget *parent) {
+  const bool bn = isBengaliContext(this);
+  TonePanel *panel = sutd::card(QStringLiteral("compliance-active-recalls"), parent);
+  auto *column = new QVBoxLayout(panel);
+  column->setContentsMargins(16, 16, 16, 16);
+  column->setSpacing(0);
+  column->addLayout(sutd::cardHeader(QStringLiteral("exclamation-circle"), ColorToken::danger,
+                                     trEnBn(bn, QStringLiteral("Active recalls"), QStringLiteral("সক্রিয় রিকল")), panel));
+  column->addSpacing(12);
+  if (recalls_.hasError() && !recalls_.isLoading()) {
+    // A failed read is never "no recalls": the pharmacist is told and can read again.
+    auto *row = new QHBoxLayout;
+    QLabel *failed = sutd::text(trEnBn(bn, QStringLiteral("Couldn't load compliance"), QStringLiteral("কমপ্লায়েন্স লোড করা যায়নি")),
+                                kitTextTheme().bodySmall, ColorToken::danger, panel);
+    failed->setObjectName(QStringLiteral("compliance-recalls-error"));
+    row->addWidget(failed, 1);
+    auto *retry = new QPushButton(trEnBn(bn, QStringLiteral("Retry"), QStringLiteral("আবার চেষ্টা")), panel);
+    retry->setObjectName(QStringLiteral("compliance-recalls-retry"));
+    retry->setProperty("variant", QStringLiteral("text"));
+    retry->setCursor(Qt::PointingHandCursor);
+    connect(retry, &QPushButton::clicked, this, [refresh = actions_.refreshRecalls] {
+      if (refresh) refresh();
+    });
+    row->addWidget(retry);
+    column->addLayout(row);
+  } else if (!recalls_.hasValue() || recalls_.isLoading()) {
+    auto *waiting = new Skeleton(220, 12, 8, panel);
+    waiting->setObjectName(QStringLiteral("compliance-recalls-loading"));
+    column->addWidget(waiting);
+  } else if (recalls_.value().recalls.isEmpty()) {
+    QLabel *none = sutd::text(trEnBn(bn, QStringLiteral("No active recalls."), QStringLiteral("কোনো সক্রিয় রিকল নেই।")),
+                              kitTextTheme().bodySmall, ColorToken::fgMuted, panel);
+    none->setObjectName(QStringLiteral("compliance-recalls-none"));
+    column->addWidget(none);
+  } else {
+    const QList<RecallNotice> &recalls = recalls_.value().recalls;
+    for (int i = 0; i < recalls.size(); ++i) {
+      if (i > 0) column->addSpacing(12);
+      column->addWidget(sutd::recallRow(recalls[i], panel));
+    }
+  }
+  return panel;
+}
+
+}  // namespace tavro

@@ -1,0 +1,293 @@
+// The compliance home driven as a pharmacist would: the tabs and their app-bar actions, inspector mode, the
+// sample-data pill, the summary's figures and cards, the registers with their sheets and error panels.
+#include "tests/tavrolinde_mobile/screens/compliance/compliance_test_support.h"
+
+#include "tavrolinde_mobile/src/screens/compliance/dispense_register_tabs.h"
+#include "tavrolinde_mobile/src/screens/compliance/register_sheet_widgets.h"
+#include "tavrolinde_mobile/src/screens/compliance/summary_tab.h"
+#include "tavrolinde_mobile/src/widgets/manager_pin_dialog.h"
+#include "tavrolinde_shared/src/widgets/kpi_card.h"
+#include "tavrolinde_shared/src/widgets/modal_overlay.h"
+#include "tavrolinde_shared/src/widgets/status_pill.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabBar>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace tavro::compliance_test {
+namespace {
+
+TEST(ComplianceHome, TheNcdTabAloneCarriesExportAndPrintAndInspectorModeTakesThemAway) {
+  ComplianceRig rig;
+  ComplianceScreen *screen = rig.openHome();
+  rig.waitLoaded();
+  const QStringList plain{"help-action-compliance", "compliance-inspector-toggle", "compliance-audit-link", "compliance-licenses-link"};
+  EXPECT_EQ(rig.shownActions(), plain) << "Summary has neither export nor print";
+  screen->selectTab(1);
+  rig.settle();
+  EXPECT_EQ(rig.shownActions(), (QStringList{"help-action-compliance", "compliance-inspector-toggle", "ncd-export-csv", "ncd-print",
+                                             "compliance-audit-link", "compliance-licenses-link"}));
+  screen->selectTab(3);
+  rig.settle();
+  EXPECT_EQ(rig.shownActions(), plain);
+
+  screen->selectTab(1);
+  rig.press(QStringLiteral("compliance-inspector-toggle"));
+  rig.settle();
+  EXPECT_TRUE(screen->inspectorMode()) << "entering asks nothing";
+  EXPECT_EQ(rig.shownActions(), plain);
+  EXPECT_EQ(rig.find<QToolButton>(QStringLiteral("compliance-inspector-toggle"))->toolTip(), QStringLiteral("Exit inspector mode"));
+  QWidget *banner = rig.visible(QStringLiteral("compliance-inspector-banner"));
+  ASSERT_NE(banner, nullptr);
+  const int tabBottom = rig.find<QTabBar>(QStringLiteral("compliance-tabs"))->geometry().bottom();
+  const int pagesTop = rig.find(QStringLiteral("compliance-pages"))->geometry().top();
+  EXPECT_GT(banner->geometry().top(), tabBottom);
+  EXPECT_LT(banner->geometry().bottom(), pagesTop) << "the banner stands between the tab bar and the content";
+  EXPECT_NE(rig.visible(QStringLiteral("ncd-register-row")), nullptr) << "the register stays readable";
+
+  rig.closeWindow();
+  ComplianceScreen *again = rig.openHome();
+  EXPECT_FALSE(again->inspectorMode()) << "a new visit starts with the mode off";
+  EXPECT_EQ(rig.visible(QStringLiteral("compliance-inspector-banner")), nullptr);
+}
+
+TEST(ComplianceHome, NoPinEndsInspectorMode) {
+  EXPECT_FALSE(isWellFormedExitPin(QStringLiteral("123")));
+  EXPECT_FALSE(isWellFormedExitPin(QStringLiteral("1234567")));
+  EXPECT_FALSE(isWellFormedExitPin(QStringLiteral("12a4")));
+  EXPECT_TRUE(isWellFormedExitPin(QStringLiteral(" 1234 ")));
+  EXPECT_TRUE(isWellFormedExitPin(QStringLiteral("123456")));
+
+  ComplianceRig rig;
+  ComplianceScreen *screen = rig.openHome();
+  rig.press(QStringLiteral("compliance-inspector-toggle"));
+  rig.settle();
+  const auto leaveWith = [&](std::optional<QString> pin) {
+    rig.press(QStringLiteral("compliance-inspector-toggle"));
+    EXPECT_TRUE(rig.settleUntil([&] { return rig.visible<QLineEdit>(QStringLiteral("inspector-exit-pin")) != nullptr; }));
+    auto *field = rig.visible<QLineEdit>(QStringLiteral("inspector-exit-pin"));
+    if (!field) return QString();
+    EXPECT_TRUE(field->hasFocus()) << "the PIN field is focused";
+    ManagerPinDialogContent *dialog = nullptr;
+    for (QWidget *widget : rig.window()->findChildren<QWidget *>()) {
+      if (auto *content = dynamic_cast<ManagerPinDialogContent *>(widget)) dialog = content;
+    }
+    if (!dialog) return QStringLiteral("<no dialog>");
+    if (!pin) {
+      dialog->cancelButton()->click();
+    } else {
+      QTest::keyClicks(field, *pin);
+      dialog->submitButton()->click();
+    }
+    rig.settleUntil([&] { return rig.visible<QLineEdit>(QStringLiteral("inspector-exit-pin")) == nullptr; });
+    rig.settle(60);
+    return rig.snackText();
+  };
+  EXPECT_EQ(leaveWith(std::nullopt), QString()) << "a dismissed dialog says nothing";
+  EXPECT_TRUE(screen->inspectorMode());
+  EXPECT_EQ(leaveWith(QStringLiteral("1234567")), QStringLiteral("Manager PIN must be 4–6 digits."));
+  EXPECT_TRUE(screen->inspectorMode());
+  EXPECT_EQ(leaveWith(QStringLiteral("2468")), QStringLiteral("Close this screen to leave inspector mode."));
+  EXPECT_TRUE(screen->inspectorMode()) << "no PIN can be verified here, so none ends the mode";
+}
+
+TEST(ComplianceHome, ACashierWithoutAPinIsToldAManagerPinIsNeeded) {
+  AuthUser cashier;
+  cashier.id = QStringLiteral("usr_cashier");
+  cashier.role = QStringLiteral("cashier");
+  cashier.hasPin = false;
+  ComplianceRig rig(true, cashier);
+  ComplianceScreen *screen = rig.openHome();
+  rig.press(QStringLiteral("compliance-inspector-toggle"));
+  rig.settle();
+  rig.press(QStringLiteral("compliance-inspector-toggle"));
+  rig.settle(200);
+  EXPECT_EQ(rig.visible<QLineEdit>(QStringLiteral("inspector-exit-pin")), nullptr);
+  ModalOverlay *overlay = nullptr;
+  for (ModalOverlay *open : rig.window()->findChildren<ModalOverlay *>()) overlay = open;
+  ASSERT_NE(overlay, nullptr);
+  bool needed = false;
+  for (QLabel *label : overlay->findChildren<QLabel *>()) needed = needed || label->text() == QStringLiteral("Manager PIN needed");
+  EXPECT_TRUE(needed);
+  EXPECT_TRUE(screen->inspectorMode());
+}
+
+TEST(ComplianceHome, TheSamplePillShowsSignedOutAndNeverForFailedReads) {
+  {
+    ComplianceRig rig(false);
+    rig.openHome();
+    rig.waitLoaded();
+    EXPECT_NE(dynamic_cast<StatusPill *>(rig.visible(QStringLiteral("compliance-mock-pill"))), nullptr);
+  }
+  ComplianceRig rig;
+  for (const char *path : {"/api/compliance/summary", "/api/compliance", "/api/compliance/ncd-register", "/api/compliance/rx-register",
+                           "/api/compliance/antibiotic-register"}) {
+    rig.server.route(QStringLiteral("GET"), QString::fromLatin1(path), failure(500));
+  }
+  ComplianceScreen *screen = rig.openHome();
+  rig.waitLoaded();
+  EXPECT_EQ(dynamic_cast<StatusPill *>(rig.visible(QStringLiteral("compliance-mock-pill"))), nullptr);
+  EXPECT_NE(rig.visible(QStringLiteral("compliance-error")), nullptr) << "the summary's error panel";
+  screen->selectTab(2);
+  rig.settle();
+  EXPECT_NE(rig.visible(QStringLiteral("compliance-error")), nullptr);
+  EXPECT_EQ(rig.visible(QStringLiteral("antibiotic-register-row")), nullptr) << "no sample rows for a failed read";
+  const int before = rig.server.requestCount(QStringLiteral("GET"), QStringLiteral("/api/compliance/antibiotic-register"));
+  rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/compliance/antibiotic-register"), items(Json::array()));
+  rig.press(QStringLiteral("compliance-retry"));
+  rig.settleUntil([&] { return rig.visible(QStringLiteral("compliance-empty")) != nullptr; });
+  EXPECT_EQ(rig.server.requestCount(QStringLiteral("GET"), QStringLiteral("/api/compliance/antibiotic-register")), before + 1);
+}
+
+TEST(ComplianceSummary, FiguresTonesAndTheCaption) {
+  ComplianceSummary summary;
+  EXPECT_EQ(ncdUsageCaption(summary, false), QStringLiteral("Class A: 0 • Class B: 0 • Class C: 0"));
+  summary.ncdQuarterUsage = {{NcdClassValue::a, 3}, {NcdClassValue::b, 7}, {NcdClassValue::c, 21}};
+  EXPECT_EQ(ncdUsageCaption(summary, false), QStringLiteral("Class A: 3 • Class B: 7 • Class C: 21"));
+  EXPECT_EQ(ncdUsageCaption(summary, true), QStringLiteral("ক্লাস এ: 3 • ক্লাস বি: 7 • ক্লাস সি: 21"));
+  const struct {
+    std::optional<qint64> blocks;
+    ColorToken tone;
+  } blocks[] = {{std::nullopt, ColorToken::success}, {0, ColorToken::success}, {2, ColorToken::danger}};
+  for (const auto &row : blocks) EXPECT_EQ(hardBlocksTone(row.blocks), row.tone) << row.blocks.value_or(-1);
+}
+
+TEST(ComplianceSummary, TheTabShowsFiguresPharmacistAlertsLicencesAndRecalls) {
+  ComplianceRig rig;
+  Json summary = summaryJson();
+  summary["pharmacist_on_duty"] = "";
+  summary["hard_blocks_today"] = nullptr;
+  rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/compliance/summary"), okData(summary));
+  rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/license-docs/expiring"),
+                   okData(Json{{"items", Json::array({Json{{"id", "d1"}}, Json{{"id", "d2"}}})}, {"expired_count", 2}, {"expiring_count", 3}}));
+  rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/compliance"),
+                   okData(Json{{"recalls", Json::array({Json{{"id", "r1"}, {"brand_name", "Ceevit 250"}, {"batch_no", "CV-1"}, {"affected_qty", 96}}})}}));
+  rig.openHome();
+  rig.waitLoaded();
+  auto *ncd = dynamic_cast<KpiCard *>(rig.visible(QStringLiteral("compliance-kpi-ncd")));
+  ASSERT_NE(ncd, nullptr);
+  EXPECT_EQ(ncd->setup().value, QStringLiteral("31"));
+  EXPECT_EQ(ncd->setup().caption.value_or(QString()), QStringLiteral("Class A: 3 • Class B: 7 • Class C: 21"));
+  auto *blocks = dynamic_cast<KpiCard *>(rig.visible(QStringLiteral("compliance-kpi-blocks")));
+  ASSERT_NE(blocks, nullptr);
+  EXPECT_EQ(blocks->setup().value, QStringLiteral("—"));
+  EXPECT_EQ(blocks->toneToken(), ColorToken::success);
+  EXPECT_EQ(rig.textOf(QStringLiteral("compliance-pharmacist-name")), QStringLiteral("No pharmacist signed in")) << "an empty name is missing";
+  EXPECT_EQ(rig.textOf(QStringLiteral("compliance-pharmacist-blocked")),
+            QStringLiteral("Class A/B dispensing is blocked until a Grade-A pharmacist signs in."));
+  EXPECT_EQ(rig.visible(QStringLiteral("compliance-license-alerts")), nullptr) << "no alerts, no card";
+  EXPECT_EQ(rig.textOf(QStringLiteral("compliance-recall-facts")), QStringLiteral("Affected qty: 96")) << "no issuer, no issuer part";
+  EXPECT_EQ(rig.textOf(QStringLiteral("compliance-recall-batch")), QStringLiteral("(CV-1)"));
+
+  // A pull (F5) reloads the summary alone.
+  const int recalls = rig.server.requestCount(QStringLiteral("GET"), QStringLiteral("/api/compliance"));
+  const int summaries = rig.server.requestCount(QStringLiteral("GET"), QStringLiteral("/api/compliance/summary"));
+  QTest::keyClick(rig.visible(QStringLiteral("compliance-summary-body")), Qt::Key_F5);
+  rig.settleUntil([&] { return rig.server.requestCount(QStringLiteral("GET"), QStringLiteral("/api/compliance/summary")) > summaries; });
+  rig.waitLoaded();
+  EXPECT_EQ(rig.server.requestCount(QStringLiteral("GET"), QStringLiteral("/api/compliance")), recalls);
+  EXPECT_EQ(rig.textOf(QStringLiteral("compliance-recall-facts")), QStringLiteral("Affected qty: 96"));
+}
+
+TEST(ComplianceSummary, TheLicenceCardFollowsTheExpiringFeed) {
+  const struct {
+    int expired;
+    int expiring;
+    int listed;
+    const char *subtitle;
+    ColorToken tone;
+  } cases[] = {{2, 3, 5, "2 expired • 3 expiring soon", ColorToken::danger},
+               {0, 3, 3, "3 expiring soon", ColorToken::warning},
+               {0, 0, 0, "Drug/trade license, BIN/TIN, NCD permit", ColorToken::fgMuted}};
+  for (const auto &row : cases) {
+    ComplianceRig rig;
+    Json docs = Json::array();
+    for (int i = 0; i < row.listed; ++i) docs.push_back(Json{{"id", "d" + std::to_string(i)}});
+    rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/license-docs/expiring"),
+                     okData(Json{{"items", docs}, {"expired_count", row.expired}, {"expiring_count", row.expiring}}));
+    rig.openHome();
+    rig.waitLoaded();
+    rig.settle(100);
+    auto *subtitle = rig.visible<QLabel>(QStringLiteral("compliance-license-vault-subtitle"));
+    ASSERT_NE(subtitle, nullptr);
+    EXPECT_EQ(subtitle->text(), QString::fromUtf8(row.subtitle));
+    EXPECT_EQ(subtitle->property("tone").toInt(), int(row.tone)) << row.subtitle;
+  }
+}
+
+TEST(ComplianceSummary, AFailedRecallReadIsNeverNoRecallsAndRetryReadsThemAgain) {
+  ComplianceRig rig;
+  rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/compliance"), failure(500));
+  rig.openHome();
+  rig.waitLoaded();
+  rig.settle(100);
+  EXPECT_EQ(rig.visible(QStringLiteral("compliance-recalls-none")), nullptr);
+  EXPECT_EQ(rig.textOf(QStringLiteral("compliance-recalls-error")), QStringLiteral("Couldn't load compliance"));
+  rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/compliance"), okData(Json{{"recalls", Json::array()}}));
+  rig.press(QStringLiteral("compliance-recalls-retry"));
+  EXPECT_TRUE(rig.settleUntil([&] { return rig.textOf(QStringLiteral("compliance-recalls-none")) == QStringLiteral("No active recalls."); }));
+}
+
+TEST(ComplianceRegisters, RowsAndSheetsShowWhatTheEntryHas) {
+  RxRegisterEntry bare;
+  bare.pharmacistOnDuty = QStringLiteral("Sabina Yasmin");
+  QWidget context;
+  const QList<DetailRow> rows = dispenseSheetRows(bare, &context);
+  QStringList labels;
+  for (const DetailRow &row : rows) labels.append(row.label);
+  EXPECT_EQ(labels, (QStringList{"Rx", "Qty", "Date", "Pharmacist on duty"})) << "rows keep their order with gaps";
+  EXPECT_EQ(rows[0].value, QStringLiteral("No Rx"));
+  EXPECT_EQ(rows[2].value, QStringLiteral("—"));
+
+  ComplianceRig rig;
+  const qint64 at = QDateTime(QDate(2026, 5, 3), QTime(4, 30), Qt::UTC).toSecsSinceEpoch();
+  rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/compliance/rx-register"),
+                   items(Json::array({Json{{"id", "r1"}, {"qty", 5}, {"has_rx", false}, {"dispensed_at", 0}, {"override_reason", "Known patient"}},
+                                      Json{{"id", "r2"}, {"qty", 2}, {"has_rx", true}, {"dispensed_at", at}, {"drug_brand", "Napa"},
+                                           {"prescriber_name", "Dr. Karim"}}})));
+  ComplianceScreen *screen = rig.openHome({700, 760});
+  rig.waitLoaded();
+  screen->selectTab(3);
+  rig.settle();
+  const QList<RegisterRowCard *> shown = rig.rows(QStringLiteral("rx-register-row"));
+  ASSERT_EQ(shown.size(), 2);
+  EXPECT_EQ(shown[0]->title(), QStringLiteral("—"));
+  EXPECT_EQ(shown[1]->title(), QStringLiteral("Napa"));
+  EXPECT_EQ(shown[0]->people(), QString()) << "neither customer nor prescriber: two lines";
+  EXPECT_EQ(shown[1]->people(), QStringLiteral("Dr. Karim")) << "only a prescriber: no stray separator";
+  EXPECT_GT(shown[1]->height(), shown[0]->height());
+  EXPECT_EQ(shown[0]->facts(), QStringLiteral("— • Qty 5"));
+  const QList<Pill *> pills = rig.visibleNamed<Pill>(QStringLiteral("register-rx-pill"));
+  ASSERT_EQ(pills.size(), 2);
+  EXPECT_EQ(pills[0]->text(), QStringLiteral("No Rx"));
+  EXPECT_EQ(pills[0]->tone(), ColorToken::warning);
+
+  rig.click(QStringLiteral("rx-register-row"));
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.visible<DetailSheet>(QStringLiteral("compliance-detail-sheet")) != nullptr; }));
+  auto *sheet = rig.visible<DetailSheet>(QStringLiteral("compliance-detail-sheet"));
+  EXPECT_EQ(sheet->rows().back(), (DetailRow{QStringLiteral("Override"), QStringLiteral("Known patient")}));
+  ModalOverlay *overlay = rig.window()->findChild<ModalOverlay *>();
+  ASSERT_NE(overlay, nullptr);
+  EXPECT_EQ(overlay->presentation(), ModalPresentation::draggableSheet);
+  ASSERT_NE(overlay->sheetController(), nullptr);
+  EXPECT_DOUBLE_EQ(overlay->sheetController()->fraction(), 0.55);
+  EXPECT_DOUBLE_EQ(overlay->sheetController()->minChildSize(), 0.35);
+  EXPECT_DOUBLE_EQ(overlay->sheetController()->maxChildSize(), 0.8);
+  rig.click(QStringLiteral("compliance-detail-close"));
+  rig.settle(200);
+
+  rig.closeWindow();
+  screen = rig.openHome({1200, 800});
+  rig.waitLoaded();
+  screen->selectTab(3);
+  rig.settle();
+  rig.click(QStringLiteral("rx-register-row"));
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.visible<DetailSheet>(QStringLiteral("compliance-detail-sheet")) != nullptr; }));
+  EXPECT_EQ(rig.window()->findChild<ModalOverlay *>()->presentation(), ModalPresentation::dialog) << "wide: a dialog";
+}
+
+}  // namespace
+}  // namespace tavro::compliance_test
