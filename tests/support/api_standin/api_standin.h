@@ -185,6 +185,13 @@ class ApiStandin {
   std::unordered_map<std::string, qint64> onHandOf(const QString &slug, const std::vector<const Json *> &products,
                                                   const QString &branchId);
   std::vector<Json> &productsOf(const QString &slug);
+  // --- The customer book (api_standin_customers.cpp) --------------------------------------------------------
+  void seedDemoCustomers();
+  void routeCustomers();
+  // "/api/customers/<id>" read; none for other paths.
+  std::optional<LoopbackHttpResponse> answerCustomerPath(const LoopbackHttpRequest &request);
+  // A pushed "customer.*" row applied to the workspace's customers.
+  void applyCustomerChange(Json &workspace, const std::string &kind, const Json &payload, const Json &serverId);
   // --- The register of prescribing doctors (api_standin_doctors.cpp) ---------------------------------------
   void routeDoctors();
   // "/api/doctors/<id>", read or patched; none for other paths.
