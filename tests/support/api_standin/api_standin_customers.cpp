@@ -136,7 +136,8 @@ void ApiStandin::applyCustomerChange(Json &workspace, const std::string &kind, c
   Json *known = customerOf(workspace, textOf(payload, "customer_id"));
   if (!known) return;
   if (kind == "customer.update") {
-    for (const auto &[key, value] : payload.value("fields", Json::object()).items()) {
+    const Json fields = payload.value("fields", Json::object());
+    for (const auto &[key, value] : fields.items()) {
       (*known)[key == "on_account_limit_paisa" ? "on_account_limit_minor" : key] = value;
     }
   } else if (kind == "customer.suspend") {
