@@ -8,6 +8,9 @@
 #include "tavrolinde_mobile/src/screens/catalog_updates_screen/catalog_updates_screen.h"
 #include "tavrolinde_mobile/src/screens/compliance/audit_screen.h"
 #include "tavrolinde_mobile/src/screens/compliance_screen/compliance_screen.h"
+#include "tavrolinde_mobile/src/screens/customers/customer_edit_screen.h"
+#include "tavrolinde_mobile/src/screens/customers/customer_new_screen.h"
+#include "tavrolinde_mobile/src/screens/customers_screen/customers_screen.h"
 #include "tavrolinde_mobile/src/screens/device/devices_screen.h"
 #include "tavrolinde_mobile/src/screens/doctors/doctor_form_screen.h"
 #include "tavrolinde_mobile/src/screens/doctors/doctor_sales_report_screen.h"
@@ -203,7 +206,10 @@ std::vector<Route> buildShellRoutes() {
       page("/home/rx/server/:id", "rx-server-detail", fromPath("id", "id"), virarozi),
       page("/home/orders", "orders"),
       page("/home/orders/:id", "order-detail", fromPath("id", "id")),
-      page("/home/customers", "customers"),
+      withPage(page("/home/customers", "customers"),
+               [](const RouterState &, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
+                 return new CustomersScreen(container, &router, parent);
+               }),
   };
   for (Route &route : buildSettingsRoutes(gadgetOnlyGuard)) routes.push_back(std::move(route));
 
@@ -290,10 +296,16 @@ std::vector<Route> buildShellRoutes() {
       page("/home/expenses", "expenses"),
       page("/home/cash-receipts", "cash-receipts"),
       page("/home/promotions", "promotions"),
-      page("/home/customers/new", "customer-new"),
+      withPage(page("/home/customers/new", "customer-new"),
+               [](const RouterState &, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
+                 return new CustomerNewScreen(container, &router, parent);
+               }),
       page("/home/customers/due-book", "customer-due-book"),
       page("/home/customers/:id", "customer-detail", fromPath("id", "id")),
-      page("/home/customers/:id/edit", "customer-edit", fromPath("id", "id")),
+      withPage(page("/home/customers/:id/edit", "customer-edit", fromPath("id", "id")),
+               [](const RouterState &state, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
+                 return new CustomerEditScreen(container, &router, state.pathParameter(QStringLiteral("id")), parent);
+               }),
       page("/home/reports", "reports"),
       withPage(page("/home/reports/z-report", "z-report"),
                [](const RouterState &, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {

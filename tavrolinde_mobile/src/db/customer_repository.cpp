@@ -33,10 +33,10 @@ Customer customerFromRow(const SqlRow &row) {
 
 qint64 epochSecondsOf(const QDateTime &instant) { return instant.isValid() ? instant.toSecsSinceEpoch() : 0; }
 
-// A time on the wire: a number of seconds (below 1e11) or milliseconds, or ISO-8601 text with its zone.
-QDateTime customerEpochOf(const Json &object, std::string_view key) {
+}  // namespace customer_repository_detail
+
+QDateTime parseEpoch(const Json *value) {
   const QDateTime epoch = QDateTime::fromSecsSinceEpoch(0, QTimeZone::utc());
-  const Json *value = findField(object, key);
   if (!value) return epoch;
   if (const std::optional<qint64> number = readWholeNumber(*value)) {
     return *number < 100'000'000'000LL ? QDateTime::fromSecsSinceEpoch(*number, QTimeZone::utc())
@@ -48,8 +48,6 @@ QDateTime customerEpochOf(const Json &object, std::string_view key) {
   }
   return epoch;
 }
-
-}  // namespace customer_repository_detail
 
 Customer Customer::fromJson(const Json &object) {
   using namespace customer_repository_detail;
@@ -64,8 +62,8 @@ Customer Customer::fromJson(const Json &object) {
   customer.onAccountLimitMinor = readWholeNumber(object, "on_account_limit_minor").value_or(0);
   customer.status = readString(object, "status") == QStringLiteral("inactive") ? CustomerStatus::inactive
                                                                               : CustomerStatus::active;
-  customer.createdAt = customerEpochOf(object, "created_at");
-  customer.updatedAt = customerEpochOf(object, "updated_at");
+  customer.createdAt = parseEpoch(findField(object, "created_at"));
+  customer.updatedAt = parseEpoch(findField(object, "updated_at"));
   return customer;
 }
 

@@ -40,6 +40,10 @@ struct Customer {
   bool operator==(const Customer &) const = default;
 };
 
+// A time on the wire: a number is whole seconds below 1e11, else milliseconds; a text is ISO-8601 with its
+// zone; anything else (none, a text that is no date) is the epoch. Always UTC.
+QDateTime parseEpoch(const Json *value);
+
 class CustomerRepository {
  public:
   static constexpr int kSearchLimit = 50;

@@ -2,16 +2,12 @@
 
 #include "tavrolinde_mobile/src/db/app_database.h"
 #include "tavrolinde_mobile/src/net/api_client_provider.h"
+#include "tavrolinde_mobile/src/net/human_error_text.h"
 #include "tavrolinde_mobile/src/net/offline_fallback.h"
-#include "tavrolinde_mobile/src/state/active_workspace_provider.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
-#include "tavrolinde_mobile/src/state/auth.h"
-#include "tavrolinde_mobile/src/state/sync_starter.h"
-#include "tavrolinde_mobile/src/db/outbox_writer.h"
 
-#include <QUuid>
-
-#include <algorithm>
+#include <QSet>
+#include <QTimeZone>
 
 #include <exception>
 
@@ -19,12 +15,8 @@ namespace tavro {
 
 namespace customers_state_detail {
 
-bool overlayMatches(const Customer &customer, const QString &q) {
-  return customer.name.value_or(QString()).toLower().contains(q.toLower()) ||
-         customer.nameBn.value_or(QString()).contains(q) || customer.phone.contains(q);
-}
-
 std::shared_ptr<AppDatabase> openDatabase(Ref &ref) {
+  // Reading the list must not be what opens the database.
   if (!ref.container().exists(appDatabaseProvider)) return nullptr;
   return readyAppDatabase(ref.read(appDatabaseProvider));
 }
@@ -40,26 +32,62 @@ void writeThrough(Ref &ref, const QString &slug, const QList<Customer> &customer
   }
 }
 
-std::optional<QList<Customer>> cachedCustomers(Ref &ref, const QString &slug, const QString &q) {
+// The device copy for the search: the newest 50 that match; nothing when the copy is empty or unreadable.
+QList<Customer> cachedCustomers(Ref &ref, const QString &slug, const QString &q) {
   try {
     const std::shared_ptr<AppDatabase> database = openDatabase(ref);
-    if (!database) return std::nullopt;
+    if (!database) return {};
     CustomerRepository repository(database, *ref.read(clockProvider));
-    if (repository.count(slug) == 0) return std::nullopt;
+    if (repository.count(slug) == 0) return {};
     return repository.search(slug, q);
   } catch (const std::exception &) {
-    return std::nullopt;
+    return {};
   }
+}
+
+// Whether the outbox still holds an unsent write that names the customer: its create (by temporary id) or
+// any other row by "customer_id", a sale on its account included. Unknown (no open database, a failing
+// read) counts as yes.
+bool hasUnsentWrites(Ref &ref, const QString &workspaceId, const QString &customerId) {
+  try {
+    const std::shared_ptr<AppDatabase> database = openDatabase(ref);
+    if (!database) return true;
+    const std::optional<SqlRow> row = database->connection().queryOne(
+        QStringLiteral("SELECT COUNT(*) AS n FROM outbox WHERE workspace_id = ? AND status != 'sent' AND "
+                       "((kind = 'customer.create' AND json_extract(payload_json, '$.client_temp_id') = ?) OR "
+                       "(kind != 'customer.create' AND json_extract(payload_json, '$.customer_id') = ?))"),
+        workspaceId, customerId, customerId);
+    return !row || row->value(QStringLiteral("n")).asInt() > 0;
+  } catch (...) {
+    return true;
+  }
+}
+
+// After a successful server read, entries whose writes have all been sent have done their part: the
+// server's copy shows them now (and a temporary id has its server twin). They leave the overlay without a
+// bump, so the lists are not read again for it.
+CustomerOverlay settledOverlay(Ref &ref, const QString &workspaceId, const CustomerOverlay &overlay) {
+  if (overlay.isEmpty()) return overlay;
+  CustomerOverlay kept;
+  for (const Customer &entry : overlay.entries()) {
+    if (hasUnsentWrites(ref, workspaceId, entry.id)) kept.put(entry);
+  }
+  if (!(kept == overlay)) ref.container().set(customersOptimisticCacheProvider, kept);
+  return kept;
 }
 
 QCoro::Task<CustomersSnapshot> loadCustomers(Ref ref, CustomersQuery query) {
   ref.watch(customersCacheBumpProvider);
   const std::shared_ptr<ApiClient> api = ref.watch(apiClientProvider);
-  if (!api) co_return CustomersSnapshot{applyCustomerOverlay({}, ref.read(customersOptimisticCacheProvider), query.q), true, false};
+  if (!api) {
+    co_return CustomersSnapshot{applyCustomerOverlay(sampleCustomers(query.q), ref.read(customersOptimisticCacheProvider), query.q),
+                                true, false};
+  }
   ApiCallOptions options;
   options.query.append({QStringLiteral("limit"), QString::number(query.limit)});
   if (!query.q.isEmpty()) options.query.append({QStringLiteral("q"), query.q});
   const ApiResult answer = co_await api->getJson(QStringLiteral("/api/customers"), std::move(options));
+  // Read only now, so that a change queued while the request was out is merged into this answer.
   const CustomerOverlay overlay = ref.read(customersOptimisticCacheProvider);
   if (answer.isOk()) {
     QList<Customer> customers;
@@ -69,133 +97,116 @@ QCoro::Task<CustomersSnapshot> loadCustomers(Ref ref, CustomersQuery query) {
       }
     }
     if (query.q.isEmpty()) writeThrough(ref, api->slug(), customers);
-    co_return CustomersSnapshot{applyCustomerOverlay(customers, overlay, query.q), false, false};
+    const CustomerOverlay settled = settledOverlay(ref, api->slug(), overlay);
+    co_return CustomersSnapshot{applyCustomerOverlay(customers, settled, query.q), false, false};
   }
   if (isOfflineError(answer.error())) {
-    if (const std::optional<QList<Customer>> cached = cachedCustomers(ref, api->slug(), query.q)) {
-      co_return CustomersSnapshot{applyCustomerOverlay(*cached, overlay, query.q), false, true};
-    }
-    co_return CustomersSnapshot{applyCustomerOverlay({}, overlay, query.q), true, false};
+    // An empty copy is an empty list: sample customers here could be attached to a real sale.
+    co_return CustomersSnapshot{applyCustomerOverlay(cachedCustomers(ref, api->slug(), query.q), overlay, query.q), false,
+                                true};
   }
-  co_return CustomersSnapshot{applyCustomerOverlay({}, overlay, query.q), false, false};
+  // A refusal or a server fault is not "the shop has no customers".
+  throw ErrorValue(answer.error());
+}
+
+QDateTime utcMidnight(int year, int month, int day) { return QDateTime(QDate(year, month, day), QTime(0, 0), QTimeZone::utc()); }
+
+Customer sample(const char *id, const char *name, std::optional<QString> nameBn, const char *phone,
+                std::optional<QString> address, qint64 balance, qint64 limit, CustomerStatus status, QDateTime created,
+                QDateTime updated) {
+  Customer customer;
+  customer.id = QString::fromLatin1(id);
+  customer.phone = QString::fromLatin1(phone);
+  customer.name = QString::fromUtf8(name);
+  customer.nameBn = std::move(nameBn);
+  customer.address = std::move(address);
+  customer.onAccountBalanceMinor = balance;
+  customer.onAccountLimitMinor = limit;
+  customer.status = status;
+  customer.createdAt = std::move(created);
+  customer.updatedAt = std::move(updated);
+  return customer;
 }
 
 }  // namespace customers_state_detail
 
-Json customerOverlayJson(const Customer &customer) {
-  Json object = Json::object();
-  object["id"] = utf8FromQString(customer.id);
-  object["phone"] = utf8FromQString(customer.phone);
-  if (customer.name) object["name"] = utf8FromQString(*customer.name);
-  if (customer.nameBn) object["name_bn"] = utf8FromQString(*customer.nameBn);
-  if (customer.address) object["address"] = utf8FromQString(*customer.address);
-  if (customer.email) object["email"] = utf8FromQString(*customer.email);
-  object["on_account_balance_minor"] = customer.onAccountBalanceMinor;
-  object["on_account_limit_minor"] = customer.onAccountLimitMinor;
-  object["status"] = customer.status == CustomerStatus::inactive ? "inactive" : "active";
-  object["created_at"] = customer.createdAt.toMSecsSinceEpoch();
-  object["updated_at"] = customer.updatedAt.toMSecsSinceEpoch();
-  return object;
+const Customer *CustomerOverlay::find(const QString &id) const {
+  for (const Customer &customer : entries_) {
+    if (customer.id == id) return &customer;
+  }
+  return nullptr;
+}
+
+void CustomerOverlay::put(const Customer &customer) {
+  for (Customer &entry : entries_) {
+    if (entry.id == customer.id) {
+      entry = customer;
+      return;
+    }
+  }
+  entries_.append(customer);
+}
+
+void CustomerOverlay::remove(const QString &id) {
+  entries_.removeIf([&id](const Customer &customer) { return customer.id == id; });
 }
 
 void mutateCache(ProviderContainer &container, const std::function<void(CustomerOverlay &)> &edit) {
   CustomerOverlay copy = container.read(customersOptimisticCacheProvider);
   edit(copy);
   container.set(customersOptimisticCacheProvider, copy);
-  container.set(customersCacheBumpProvider, container.read(customersCacheBumpProvider) + 1);
+  container.update(customersCacheBumpProvider, [](int bump) { return bump + 1; });
+}
+
+bool customerMatches(const Customer &customer, const QString &q) {
+  return customer.name.value_or(QString()).toLower().contains(q.toLower()) ||
+         customer.nameBn.value_or(QString()).contains(q) || customer.phone.contains(q);
 }
 
 QList<Customer> applyCustomerOverlay(const QList<Customer> &list, const CustomerOverlay &overlay, const QString &q) {
   if (overlay.isEmpty()) return list;
-  // The map keeps no order of its own: entries go by when they were made.
-  QList<Customer> entries;
-  for (const Json &object : overlay) entries.append(Customer::fromJson(object));
-  std::sort(entries.begin(), entries.end(), [](const Customer &a, const Customer &b) {
-    return a.createdAt != b.createdAt ? a.createdAt < b.createdAt : a.id < b.id;
-  });
-  QList<Customer> merged = list;
-  QList<Customer> extra;
-  for (const Customer &entry : entries) {
-    const auto it = std::find_if(merged.begin(), merged.end(), [&](const Customer &c) { return c.id == entry.id; });
-    if (it != merged.end()) {
-      *it = entry;
-    } else if (q.isEmpty() || customers_state_detail::overlayMatches(entry, q)) {
-      extra.append(entry);
-    }
+  QList<Customer> listed = list;
+  QSet<QString> listedIds;
+  for (Customer &customer : listed) {
+    listedIds.insert(customer.id);
+    if (const Customer *changed = overlay.find(customer.id)) customer = *changed;
   }
-  return extra + merged;
+  QList<Customer> result;
+  for (const Customer &entry : overlay.entries()) {
+    if (!listedIds.contains(entry.id) && (q.isEmpty() || customerMatches(entry, q))) result.append(entry);
+  }
+  result.append(listed);
+  return result;
+}
+
+QList<Customer> sampleCustomers(const QString &q) {
+  using customers_state_detail::sample;
+  using customers_state_detail::utcMidnight;
+  QList<Customer> samples{
+      sample("cus_mock_1", "Rahim Uddin", QStringLiteral("রহিম উদ্দিন"), "+8801711000001",
+             QStringLiteral("House 12, Road 7, Dhanmondi, Dhaka"), -1250000, 5000000, CustomerStatus::active,
+             utcMidnight(2025, 11, 4), utcMidnight(2026, 5, 20)),
+      sample("cus_mock_2", "Nasrin Akter", QStringLiteral("নাসরিন আক্তার"), "+8801812000002",
+             QStringLiteral("Flat 3B, Section 10, Mirpur, Dhaka"), 0, 2000000, CustomerStatus::active,
+             utcMidnight(2026, 1, 12), utcMidnight(2026, 4, 1)),
+      sample("cus_mock_3", "Karim Hossain", std::nullopt, "+8801913000003", std::nullopt, -350000, 1000000,
+             CustomerStatus::inactive, utcMidnight(2025, 8, 15), utcMidnight(2026, 2, 28)),
+  };
+  if (q.isEmpty()) return samples;
+  samples.removeIf([&q](const Customer &customer) { return !customerMatches(customer, q); });
+  return samples;
+}
+
+std::optional<Customer> sampleCustomerById(const QString &id) {
+  for (const Customer &customer : sampleCustomers()) {
+    if (customer.id == id) return customer;
+  }
+  return std::nullopt;
 }
 
 const FutureProviderFamily<CustomersSnapshot, CustomersQuery> customersProvider{
     QStringLiteral("customersProvider"),
     [](Ref ref, CustomersQuery query) { return customers_state_detail::loadCustomers(std::move(ref), std::move(query)); },
     Lifetime::autoDispose};
-
-Json CustomerInput::toJson() const {
-  Json object = Json::object();
-  object["name"] = utf8FromQString(name);
-  object["phone"] = utf8FromQString(phone);
-  if (email && !email->isEmpty()) object["email"] = utf8FromQString(*email);
-  if (address && !address->isEmpty()) object["address"] = utf8FromQString(*address);
-  object["on_account_limit_paisa"] = onAccountLimitPaisa;
-  if (notes && !notes->isEmpty()) object["notes"] = utf8FromQString(*notes);
-  return object;
-}
-
-QString CustomerActionError::typeName() const {
-  switch (kind) {
-    case CustomerActionErrorKind::noWorkspace: return QStringLiteral("CustomerActionNoWorkspace");
-    case CustomerActionErrorKind::missingActor: return QStringLiteral("CustomerActionMissingActor");
-    case CustomerActionErrorKind::missingPin: return QStringLiteral("CustomerActionMissingPin");
-    case CustomerActionErrorKind::writeFailed: break;
-  }
-  return QStringLiteral("CustomerActionWriteFailed");
-}
-
-Result<QString, CustomerActionError> CustomerActionsController::create(const CustomerInput &input) {
-  const std::optional<Workspace> workspace = container_.read(activeWorkspaceProvider);
-  if (!workspace || workspace->slug.isEmpty()) {
-    return Err(CustomerActionError{CustomerActionErrorKind::noWorkspace, QStringLiteral("No active workspace")});
-  }
-  const QString tempId = QStringLiteral("cus_tmp_") + QUuid::createUuid().toString(QUuid::WithoutBraces);
-  const Clock &clock = *container_.read(clockProvider);
-  const QDateTime now = clock.nowUtc();
-  Json payload = Json::object();
-  payload["client_temp_id"] = utf8FromQString(tempId);
-  const Json fields = input.toJson();
-  for (const auto &[key, value] : fields.items()) payload[key] = value;
-  payload["created_at"] = utf8FromQString(isoUtcTimestamp(now));
-  const std::optional<AuthUser> user = container_.read(currentUserProvider);
-  if (user) {
-    payload["created_by"] = utf8FromQString(user->id);
-  } else {
-    payload["created_by"] = nullptr;
-  }
-  try {
-    container_.read(outboxWriterProvider)->enqueue(QStringLiteral("customer.create"), payload, workspace->slug);
-  } catch (const std::exception &error) {
-    return Err(CustomerActionError{CustomerActionErrorKind::writeFailed,
-                                   QStringLiteral("Outbox write failed: ") + QString::fromUtf8(error.what())});
-  }
-  try {
-    container_.read(syncStarterProvider)->scheduleDrain(container_);
-  } catch (const std::exception &) {
-    // The writer's own notice asks for a drain as well.
-  }
-  Customer customer;
-  customer.id = tempId;
-  customer.phone = input.phone;
-  customer.name = input.name;
-  customer.address = input.address;
-  customer.onAccountLimitMinor = input.onAccountLimitPaisa;
-  customer.createdAt = now;
-  customer.updatedAt = now;
-  mutateCache(container_, [&customer](CustomerOverlay &overlay) { overlay.insert(customer.id, customerOverlayJson(customer)); });
-  return Ok(tempId);
-}
-
-const Provider<std::shared_ptr<CustomerActionsController>> customerActionsControllerProvider{
-    QStringLiteral("customerActionsControllerProvider"),
-    [](Ref &ref) { return std::make_shared<CustomerActionsController>(ref.container()); }};
 
 }  // namespace tavro

@@ -263,6 +263,13 @@ ValidationResult validateOptionalEmail(const std::optional<QString> &text, bool 
                                                            "একটি বৈধ ইমেইল দিন বা খালি রাখুন")};
 }
 
+ValidationResult validateOptionalText(const std::optional<QString> &text, bool isBn, int maxLength) {
+  if (!text || trimText(*text).size() <= maxLength) return ValidationResult{};
+  const QString max = QString::number(maxLength);
+  return ValidationResult{isBn ? QStringLiteral("খুব দীর্ঘ (সর্বোচ্চ ") + max + QLatin1Char(')')
+                               : QStringLiteral("Too long (max ") + max + QLatin1Char(')')};
+}
+
 bool isEmailAddressSyntaxValid(QStringView address) {
   using namespace validators_detail;
   if (address.isEmpty() || address.size() > 254) return false;

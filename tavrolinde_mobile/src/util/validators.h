@@ -61,6 +61,10 @@ QString normalizeBdPhone(QStringView text);
 // (isEmailAddressSyntaxValid), else "Enter a valid email or leave blank".
 ValidationResult validateOptionalEmail(const std::optional<QString> &text, bool isBn = false);
 
+// Absent passes; the trimmed text may be `maxLength` UTF-16 units long at most, else "Too long (max N)"
+// ("খুব দীর্ঘ (সর্বোচ্চ N)", N in ASCII digits in both languages).
+ValidationResult validateOptionalText(const std::optional<QString> &text, bool isBn, int maxLength);
+
 // The syntax of an e-mail address: a local part (dot-separated atoms, or a quoted string) of at most 64
 // UTF-16 units, an at sign, and a domain of two or more labels (a bare top-level name is refused) or an
 // address literal ("[192.0.2.1]", "[IPv6:2001:db8::1]"); at most 254 units in all. Letters beyond ASCII

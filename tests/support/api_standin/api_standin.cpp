@@ -346,6 +346,7 @@ void ApiStandin::seed(int generatedProducts) {
                Json::array({branch("brn_uttara", "Uttara", "Sector 7, Uttara, Dhaka", true)}),
                "Fresh every day");
 
+  seedDemoCustomers();
   seedPharmacy(catalogs_[QString::fromLatin1(kPharmacy)].products, catalogs_[QString::fromLatin1(kPharmacy)].batches);
   seedGadgets(catalogs_[QString::fromLatin1(kGadgets)].products, catalogs_[QString::fromLatin1(kGadgets)].units);
   seedSupermarket(catalogs_[QString::fromLatin1(kSupermarket)].products,
@@ -668,6 +669,7 @@ void ApiStandin::routeAll() {
   routeDoctors();
   routeStock();
   routeCompliance();
+  routeCustomers();
   // "/api/shifts/<id>/close" and "/api/sales/<id>": the id is one path segment, so the default handler
   // routes them.
   http().setDefaultHandler([this](const LoopbackHttpRequest &request) {
@@ -693,6 +695,7 @@ void ApiStandin::routeAll() {
     if (std::optional<LoopbackHttpResponse> answer = answerScreenPath(request)) return *answer;
     if (std::optional<LoopbackHttpResponse> answer = answerDoctorPath(request)) return *answer;
     if (std::optional<LoopbackHttpResponse> answer = answerStockPath(request)) return *answer;
+    if (std::optional<LoopbackHttpResponse> answer = answerCustomerPath(request)) return *answer;
     noteUnanswered(request);
     return refusal(404, "not_found", "Not found");
   });
@@ -861,6 +864,8 @@ std::optional<ApiStandin::Json> ApiStandin::applyRecord(const Caller &caller, Js
   if (isSale) {
     publish(caller.slug, QStringLiteral("sale.created"),
             Json{{"sale_id", answer["server_id"]}, {"sale_no", answer["sale_no"]}}, qtext(payload, "branch_id"));
+  } else if (kind.rfind("customer.", 0) == 0) {
+    applyCustomerChange(workspace, kind, payload, answer["server_id"]);
   } else if (kind == "stock_movements") {
     // The server's stock follows the movement, and every till hears the batch's new figure.
     const QString batchId = qtext(payload, "batch_id");

@@ -193,6 +193,13 @@ class ApiStandin {
   void bookMovement(const QString &slug, const Json &batch, const char *kind, qint64 delta, const std::string &reason);
   // --- The drug-law registers and audits (api_standin_compliance.cpp) -----------------------------------
   void routeCompliance();
+  // --- The customer book (api_standin_customers.cpp) --------------------------------------------------------
+  void seedDemoCustomers();
+  void routeCustomers();
+  // "/api/customers/<id>" read; none for other paths.
+  std::optional<LoopbackHttpResponse> answerCustomerPath(const LoopbackHttpRequest &request);
+  // A pushed "customer.*" row applied to the workspace's customers.
+  void applyCustomerChange(Json &workspace, const std::string &kind, const Json &payload, const Json &serverId);
   // --- The register of prescribing doctors (api_standin_doctors.cpp) ---------------------------------------
   void routeDoctors();
   // "/api/doctors/<id>", read or patched; none for other paths.

@@ -545,5 +545,35 @@ TEST_F(ApiStandinTest, RefundsNeedTheManagersPinAndTheZReportCountsSalesRefundsA
   EXPECT_TRUE(standin->unanswered().isEmpty());
 }
 
+TEST_F(ApiStandinTest, CustomersAreReadOneByOneAgedByDueAndChangedByPushedRows) {
+  auto standin = start();
+  const QString token = signIn(*standin, "cashier@demo-pharmacy.test", "cashier-pass-1");
+  ASSERT_FALSE(token.isEmpty());
+  const ApiResult one = call(*standin, "GET", QStringLiteral("/api/customers/cus_rahim"), std::nullopt, token);
+  ASSERT_TRUE(one.isOk());
+  EXPECT_EQ(one.value()["customer"].value("name", ""), "Rahim Uddin");
+  EXPECT_FALSE(one.value()["customer"].contains("points_balance"));
+  EXPECT_FALSE(call(*standin, "GET", QStringLiteral("/api/customers/cus_nobody"), std::nullopt, token).isOk());
+  const ApiResult aging = call(*standin, "GET", QStringLiteral("/api/customers/due-aging"), std::nullopt, token);
+  ASSERT_TRUE(aging.isOk());
+  EXPECT_EQ(aging.value().value("total_due_minor", 0), 20000) << "Rahim owes 200 taka";
+  EXPECT_EQ(aging.value().value("customer_count", 0), 1);
+
+  const Json rows = Json::array(
+      {Json{{"local_id", "loc_c1"}, {"kind", "customer.create"},
+            {"payload", {{"client_temp_id", "cus_tmp_1"}, {"name", "Nasima"}, {"phone", "01911000999"}, {"on_account_limit_paisa", 100000}}}},
+       Json{{"local_id", "loc_c2"}, {"kind", "customer.update"},
+            {"payload", {{"customer_id", "cus_rahim"}, {"fields", {{"on_account_limit_paisa", 900000}}}}}},
+       Json{{"local_id", "loc_c3"}, {"kind", "customer.archive"}, {"payload", {{"customer_id", "cus_nasrin"}, {"reason", "moved"}}}}});
+  ASSERT_TRUE(pushRecords(*standin, token, rows).isOk());
+  const ApiResult listed = call(*standin, "GET", QStringLiteral("/api/customers"), std::nullopt, token);
+  ASSERT_TRUE(listed.isOk());
+  QStringList names;
+  for (const Json &item : listed.value()["items"]) names << QString::fromStdString(item.value("name", ""));
+  EXPECT_EQ(names, (QStringList{"Rahim Uddin", "Nasima"}));
+  EXPECT_EQ(listed.value()["items"][0].value("on_account_limit_minor", 0), 900000);
+  EXPECT_EQ(listed.value()["items"][1].value("on_account_limit_minor", 0), 100000);
+}
+
 }  // namespace
 }  // namespace tavro::test

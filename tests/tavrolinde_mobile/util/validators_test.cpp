@@ -231,3 +231,61 @@ TEST(CustomerFormChecks, PhonesNamesAndTheNormalForm) {
 
 }  // namespace
 }  // namespace tavro
+
+namespace tavro {
+namespace {
+
+TEST(CustomerFormChecks, EachCheckSpeaksBothLanguages) {
+  const struct {
+    ValidationResult got;
+    std::optional<const char *> en;
+    ValidationResult gotBn;
+    std::optional<const char *> bn;
+  } cases[] = {
+      {validateBdPhone(u"+880171122233"), "Phone must be +880 followed by 10 digits", validateBdPhone(u"+880171122233", true),
+       "ফোন অবশ্যই +880 পরে ১০ অঙ্ক হতে হবে"},
+      {validateBdPhone(u"+8802711222333"), "BD mobile numbers start with 1 after +880", validateBdPhone(u"+8802711222333", true),
+       "+880-এর পরে বাংলাদেশি মোবাইল নম্বর ১ দিয়ে শুরু হয়"},
+      {validateBdPhone(u"017112223x3"), "Phone may contain digits only", validateBdPhone(u"017112223x3", true), "ফোনে শুধু অঙ্ক থাকতে পারে"},
+      {validateBdPhone(u"0171122233"), "Phone must be 11 digits starting with 01", validateBdPhone(u"0171122233", true),
+       "ফোন অবশ্যই 01 দিয়ে শুরু ১১ অঙ্ক হতে হবে"},
+      {validateBdPhone(u"8801711222333"), "Use +8801XXXXXXXXX or 01XXXXXXXXX", validateBdPhone(u"8801711222333", true),
+       "+8801XXXXXXXXX অথবা 01XXXXXXXXX ব্যবহার করুন"},
+      {validateBdPhone(u"01011222333"), std::nullopt, validateBdPhone(u"01011222333", true), std::nullopt},  // operator not tested
+      {validateRequiredName(u"  "), "Name is required", validateRequiredName(u"  ", true), "নাম প্রয়োজন"},
+      {validateRequiredName(QString(201, u'ক')), "Name is too long (max 200)", validateRequiredName(QString(201, u'ক'), true),
+       "নাম খুব দীর্ঘ (সর্বোচ্চ ২০০)"},
+      {validateRequiredName(QStringLiteral("  ") + QString(200, u'a') + QStringLiteral("  ")), std::nullopt, validateRequiredName(QString(200, u'a'), true), std::nullopt},
+      {validateOptionalEmail(QStringLiteral("   ")), std::nullopt, validateOptionalEmail(QStringLiteral("   "), true), std::nullopt},
+      {validateOptionalText(std::nullopt, false, 512), std::nullopt, validateOptionalText(std::nullopt, true, 512), std::nullopt},
+      {validateOptionalText(QString(512, u'x') + QStringLiteral("   "), false, 512), std::nullopt, validateOptionalText(QString(512, u'x'), true, 512),
+       std::nullopt},
+      {validateOptionalText(QString(513, u'x'), false, 512), "Too long (max 512)", validateOptionalText(QString(513, u'x'), true, 512),
+       "খুব দীর্ঘ (সর্বোচ্চ 512)"},
+      {validateOptionalText(QString(2001, u'x'), false, 2000), "Too long (max 2000)",
+       validateOptionalText(QString(2001, u'x'), true, 2000), "খুব দীর্ঘ (সর্বোচ্চ 2000)"},
+  };
+  int row = 0;
+  for (const auto &c : cases) {
+    EXPECT_EQ(c.got.error, c.en ? std::optional<QString>(QString::fromUtf8(*c.en)) : std::nullopt) << "row " << row;
+    EXPECT_EQ(c.gotBn.error, c.bn ? std::optional<QString>(QString::fromUtf8(*c.bn)) : std::nullopt) << "row " << row;
+    ++row;
+  }
+  // The two shapes that pass, and the normal form they are checked in.
+  EXPECT_TRUE(validateBdPhone(customer_form::normalizeBdPhone(u" +880 (1711) 222-333 ")).isValid());
+  EXPECT_EQ(customer_form::normalizeBdPhone(u"০১৭১১"), QString()) << "Bengali digits are dropped";
+  EXPECT_EQ(customer_form::normalizeBdPhone(u"   "), QString());
+}
+
+TEST(CustomerFormChecks, TheLimitFieldReadsTakaIntoPaisa) {
+  const struct {
+    const char16_t *text;
+    std::optional<qint64> paisa;
+  } limits[] = {{u"12.", 1200}, {u"007", 700}, {u"50000.00", 5000000}, {u"", 0}, {u"1.2.3", std::nullopt}};
+  for (const auto &l : limits) {
+    EXPECT_EQ(validateNonNegativePaisa(QStringView(l.text)).paisa, l.paisa) << QString::fromUtf16(l.text).toStdString();
+  }
+}
+
+}  // namespace
+}  // namespace tavro

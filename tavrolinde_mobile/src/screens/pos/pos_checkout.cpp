@@ -101,11 +101,13 @@ void clearTill(ProviderContainer &container) {
 void lowerCachedBalance(ProviderContainer &container, const QString &customerId, qint64 onAccountMinor,
                         const Clock &clock) {
   if (!container.read(customersOptimisticCacheProvider).contains(customerId)) return;
-  mutateCache(container, [&](CustomerOverlay &copy) {
-    Customer customer = Customer::fromJson(copy.value(customerId));
+  mutateCacheW(container, [&](CustomerOverlay &copy) {
+    const Customer *entry = copy.find(customerId);
+    if (!entry) return;
+    Customer customer = *entry;
     customer.onAccountBalanceMinor -= onAccountMinor;
     customer.updatedAt = clock.nowUtc();
-    copy.insert(customerId, customerOverlayJson(customer));
+    copy.put(customer);
   });
 }
 

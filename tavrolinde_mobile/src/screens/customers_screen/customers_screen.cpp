@@ -1,0 +1,343 @@
+#include "tavrolinde_mobile/src/screens/customers_screen/customers_screen.h"
+
+#include "tavrolinde_mobile/src/router/router.h"
+#include "tavrolinde_mobile/src/screens/customers_screen/customer_directory_widgets.h"
+#include "tavrolinde_mobile/src/screens/help/help_action.h"
+#include "tavrolinde_mobile/src/screens/shell/business_page_header.h"
+#include "tavrolinde_mobile/src/state/read_future.h"
+#include "tavrolinde_mobile/src/widgets/tone_panel.h"
+#include "tavrolinde_shared/src/state/provider_watch.h"
+#include "tavrolinde_shared/src/tokens/themed_icon.h"
+#include "tavrolinde_shared/src/tokens/tr_en_bn.h"
+#include "tavrolinde_shared/src/utils/fire_and_forget.h"
+#include "tavrolinde_shared/src/utils/text.h"
+#include "tavrolinde_shared/src/widgets/adaptive_modal.h"
+#include "tavrolinde_shared/src/widgets/empty_state.h"
+#include "tavrolinde_shared/src/widgets/skeleton.h"
+#include "tavrolinde_shared/src/widgets/status_pill.h"
+#include "tavrolinde_shared/src/widgets/token_binding.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTimer>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace tavro {
+
+namespace customers_screen_detail {
+
+constexpr int kPageLimit = 50;
+
+// Six standing placeholder cards: a square, two text bars and two right-aligned bars.
+QWidget *loadingCards(QWidget *parent) {
+  auto *holder = new QWidget(parent);
+  holder->setObjectName(QStringLiteral("customers-loading"));
+  auto *column = new QVBoxLayout(holder);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(8);
+  for (int i = 0; i < 6; ++i) {
+    auto *card = new TonePanel(ColorToken::surface, ColorToken::border, 12, holder);
+    auto *row = new QHBoxLayout(card);
+    row->setContentsMargins(14, 12, 14, 12);
+    row->setSpacing(12);
+    row->addWidget(new Skeleton(44, 44, 10, card));
+    auto *left = new QVBoxLayout;
+    left->setSpacing(8);
+    left->addWidget(new Skeleton(140, 14, 4, card));
+    left->addWidget(new Skeleton(110, 12, 4, card));
+    row->addLayout(left);
+    row->addStretch(1);
+    auto *right = new QVBoxLayout;
+    right->setSpacing(8);
+    right->addWidget(new Skeleton(70, 14, 4, card), 0, Qt::AlignRight);
+    right->addWidget(new Skeleton(50, 10, 4, card), 0, Qt::AlignRight);
+    row->addLayout(right);
+    column->addWidget(card);
+  }
+  return holder;
+}
+
+QToolButton *barButton(const char *key, const QString &icon, const QString &tip, QWidget *parent) {
+  auto *button = new QToolButton(parent);
+  button->setObjectName(QString::fromLatin1(key));
+  button->setIcon(themedIcon(icon, ColorToken::fg, parent));
+  button->setToolTip(tip);
+  button->setAccessibleName(tip);
+  button->setAutoRaise(true);
+  button->setCursor(Qt::PointingHandCursor);
+  return button;
+}
+
+}  // namespace customers_screen_detail
+
+namespace csd = customers_screen_detail;
+
+QString customerLocation(const QString &id) {
+  return QStringLiteral("/home/customers/") + QString::fromLatin1(QUrl::toPercentEncoding(id));
+}
+
+CustomersScreen::CustomersScreen(ProviderContainer &container, Router *router, QWidget *parent)
+    : QWidget(parent), container_(container), router_(router) {
+  setObjectName(QStringLiteral("customers-screen"));
+  const bool bn = isBengaliContext(parent ? parent : this);
+  auto *outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  outer->setSpacing(0);
+
+  statusPill_ = new StatusPill(ConnectionStatus::cached, this);
+  statusPill_->setObjectName(QStringLiteral("customers-status-pill"));
+  statusPill_->setVisible(false);
+  QToolButton *dueBook = csd::barButton("customers-due-book-action", QStringLiteral("wallet2"),
+                                        trEnBn(bn, QStringLiteral("Due book"), QStringLiteral("বকেয়া খাতা")), this);
+  connect(dueBook, &QToolButton::clicked, this, [this] { push(QStringLiteral("/home/customers/due-book")); });
+  searchToggle_ = csd::barButton("customers-search-toggle", QStringLiteral("search"),
+                                 trEnBn(bn, QStringLiteral("Search"), QStringLiteral("খুঁজুন")), this);
+  connect(searchToggle_, &QToolButton::clicked, this, [this] { toggleSearch(); });
+  outer->addWidget(new BusinessPageHeader(trEnBn(bn, QStringLiteral("Customers"), QStringLiteral("গ্রাহক")), QString(),
+                                          {new HelpAction(QStringLiteral("customers"), this), statusPill_, dueBook, searchToggle_},
+                                          nullptr, this));
+
+  searchRow_ = new QWidget(this);
+  searchRow_->setFixedHeight(60);
+  auto *searchLayout = new QHBoxLayout(searchRow_);
+  searchLayout->setContentsMargins(16, 10, 16, 6);
+  search_ = new QLineEdit(searchRow_);
+  search_->setObjectName(QStringLiteral("customers-search"));
+  search_->setPlaceholderText(trEnBn(bn, QStringLiteral("Search name or phone"), QStringLiteral("নাম বা ফোন খুঁজুন")));
+  search_->addAction(themedIcon(QStringLiteral("search"), ColorToken::fgMuted, this), QLineEdit::LeadingPosition);
+  search_->setFont(kitFont(kitTextTheme().bodyLarge));
+  search_->setMinimumHeight(40);
+  clearSearch_ = new QToolButton(search_);
+  clearSearch_->setObjectName(QStringLiteral("customers-search-clear"));
+  clearSearch_->setIcon(themedIcon(QStringLiteral("x-lg"), ColorToken::fgMuted, this));
+  clearSearch_->setToolTip(trEnBn(bn, QStringLiteral("Clear search"), QStringLiteral("অনুসন্ধান সাফ করুন")));
+  clearSearch_->setAutoRaise(true);
+  clearSearch_->setCursor(Qt::ArrowCursor);
+  clearSearch_->setVisible(false);
+  auto *inField = new QHBoxLayout(search_);
+  inField->setContentsMargins(0, 0, 6, 0);
+  inField->addStretch(1);
+  inField->addWidget(clearSearch_);
+  searchLayout->addWidget(search_);
+  searchRow_->setVisible(false);
+  outer->addWidget(searchRow_);
+  connect(search_, &QLineEdit::textChanged, this, [this](const QString &text) { searchEdited(text); });
+  connect(clearSearch_, &QToolButton::clicked, search_, &QLineEdit::clear);
+
+  kpis_ = new QWidget(this);
+  kpis_->setObjectName(QStringLiteral("customers-kpis"));
+  auto *kpiRow = new QHBoxLayout(kpis_);
+  kpiRow->setContentsMargins(16, 12, 16, 4);
+  kpiRow->setSpacing(8);
+  totalStat_ = new CustomerKpiStat(QStringLiteral("customers-kpi-total"), trEnBn(bn, QStringLiteral("Customers"), QStringLiteral("গ্রাহক")),
+                                   QStringLiteral("people"), std::nullopt, {}, kpis_);
+  anonymousStat_ = new CustomerKpiStat(QStringLiteral("customers-kpi-anonymous"),
+                                       trEnBn(bn, QStringLiteral("Anonymous (month)"), QStringLiteral("অজ্ঞাত (মাস)")),
+                                       QStringLiteral("person"), std::nullopt, {}, kpis_);
+  duesStat_ = new CustomerKpiStat(QStringLiteral("customers-kpi-outstanding"),
+                                  trEnBn(bn, QStringLiteral("On-account due"), QStringLiteral("মোট বকেয়া")), QStringLiteral("wallet2"),
+                                  ColorToken::warning, [this] { push(QStringLiteral("/home/customers/due-book")); }, kpis_);
+  for (CustomerKpiStat *stat : {totalStat_, anonymousStat_, duesStat_}) kpiRow->addWidget(stat, 1);
+  outer->addWidget(kpis_);
+
+  body_ = new QScrollArea(this);
+  body_->setObjectName(QStringLiteral("customers-body"));
+  body_->setWidgetResizable(true);
+  body_->setFrameShape(QFrame::NoFrame);
+  body_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  outer->addWidget(body_, 1);
+
+  add_ = new QPushButton(themedIcon(QStringLiteral("person-plus"), ColorToken::accentFg, this),
+                         trEnBn(bn, QStringLiteral("Add"), QStringLiteral("যোগ করুন")), this);
+  add_->setObjectName(QStringLiteral("customers-add"));
+  add_->setProperty("variant", QStringLiteral("filled"));
+  add_->setMinimumHeight(48);
+  add_->setCursor(Qt::PointingHandCursor);
+  connect(add_, &QPushButton::clicked, this, [this] { push(QStringLiteral("/home/customers/new")); });
+  auto *bottom = new QHBoxLayout;
+  bottom->setContentsMargins(16, 8, 16, 16);
+  bottom->addStretch(1);
+  bottom->addWidget(add_);
+  outer->addLayout(bottom);
+
+  duesWatch_ = watch(this, container_, dueAgingProvider, [this](const AsyncValue<DueAgingReport> &value) { showDues(value); });
+  followList();
+}
+
+void CustomersScreen::toggleSearch() {
+  const bool open = !searchRow_->isVisible();
+  searchRow_->setVisible(open);
+  kpis_->setVisible(!open);
+  searchToggle_->setIcon(themedIcon(open ? QStringLiteral("x-lg") : QStringLiteral("search"), ColorToken::fg, this));
+  if (open) {
+    search_->setFocus();
+  } else {
+    // Closing brings the full list back.
+    search_->clear();
+  }
+}
+
+void CustomersScreen::searchEdited(const QString &text) {
+  const QString trimmed = trimText(text);
+  clearSearch_->setVisible(!trimmed.isEmpty());
+  if (trimmed == searchText_) return;
+  searchText_ = trimmed;
+  followList();
+}
+
+void CustomersScreen::followList() {
+  // The watch of the list shown before goes first, so that its load is dropped once nothing follows it.
+  delete listWatch_;
+  listWatch_ = watch(this, container_, customersProvider(activeQuery()),
+                     [this](const AsyncValue<CustomersSnapshot> &value) { showList(value); });
+}
+
+void CustomersScreen::showDues(const AsyncValue<DueAgingReport> &value) {
+  const bool bn = isBengaliContext(this);
+  if (value.hasError() && !value.isLoading()) {
+    duesStat_->setValue(QStringLiteral("—"), false);
+  } else if (!value.hasValue()) {
+    duesStat_->setValue(QString(), true);
+  } else {
+    duesStat_->setValue(customersMoney(value.value().totalDueMinor, bn, false), false);
+  }
+}
+
+void CustomersScreen::showList(const AsyncValue<CustomersSnapshot> &value) {
+  const bool bn = isBengaliContext(this);
+  auto *holder = new TonePanel(ColorToken::bg, std::nullopt, 0, body_);
+  auto *column = new QVBoxLayout(holder);
+  column->setContentsMargins(16, 12, 16, 24);
+  column->setSpacing(8);
+  const int panelHeight = std::max(240, window()->height() * 6 / 10);
+  const bool failed = value.hasError() && !value.isLoading();
+  const bool loaded = value.hasValue() && !value.hasError();
+  const QString zero = customersLocalizedInt(0, bn);
+  if (loaded) {
+    const CustomersSnapshot &snapshot = value.value();
+    statusPill_->setStatus(snapshot.isCached ? ConnectionStatus::cached : ConnectionStatus::mock);
+    statusPill_->setVisible(snapshot.isCached || snapshot.isMock);
+    const qsizetype count = snapshot.customers.size();
+    totalStat_->setValue(customersLocalizedInt(count, bn) + (count >= csd::kPageLimit ? QStringLiteral("+") : QString()), false);
+    anonymousStat_->setValue(zero, false);
+  } else {
+    statusPill_->setVisible(false);
+    totalStat_->setValue(zero, !failed);
+    anonymousStat_->setValue(zero, !failed);
+  }
+  add_->setVisible(!loaded || !value.value().customers.isEmpty());
+  if (failed) {
+    EmptyState::Setup setup;
+    setup.icon = QStringLiteral("exclamation-triangle");
+    setup.title = trEnBn(bn, QStringLiteral("Couldn't load customers"), QStringLiteral("গ্রাহক তালিকা লোড করা যায়নি"));
+    setup.message = trEnBn(bn, QStringLiteral("Check your connection or try again."),
+                           QStringLiteral("ইন্টারনেট চেক করুন বা আবার চেষ্টা করুন।"));
+    setup.actionLabel = trEnBn(bn, QStringLiteral("Retry"), QStringLiteral("আবার চেষ্টা"));
+    const QPointer<CustomersScreen> self(this);
+    setup.action = [self] {
+      if (self) fireAndForget(self->refresh(), QStringLiteral("customers-refresh"));
+    };
+    setup.tone = EmptyTone::danger;
+    auto *error = new EmptyState(setup, holder);
+    error->setObjectName(QStringLiteral("customers-error"));
+    error->setMinimumHeight(panelHeight);
+    column->addWidget(error);
+  } else if (!loaded) {
+    column->addWidget(csd::loadingCards(holder));
+  } else if (value.value().customers.isEmpty()) {
+    EmptyState::Setup setup;
+    if (!searchText_.isEmpty()) {
+      setup.icon = QStringLiteral("search");
+      setup.title = trEnBn(bn, QStringLiteral("No matches"), QStringLiteral("কিছু খুঁজে পাওয়া যায়নি"));
+      setup.message = trEnBn(bn, QStringLiteral("Try a different name or phone number."),
+                             QStringLiteral("অন্য নাম বা ফোন নম্বর দিয়ে চেষ্টা করুন।"));
+    } else {
+      setup.icon = QStringLiteral("people");
+      setup.title = trEnBn(bn, QStringLiteral("No customers yet"), QStringLiteral("এখনো কোনো গ্রাহক নেই"));
+      setup.message = trEnBn(bn, QStringLiteral("Add a customer at the counter to see them here."),
+                             QStringLiteral("কাউন্টারে গ্রাহক যোগ করলে এখানে দেখা যাবে।"));
+      setup.actionLabel = trEnBn(bn, QStringLiteral("Add customer"), QStringLiteral("গ্রাহক যোগ করুন"));
+      const QPointer<CustomersScreen> self(this);
+      setup.action = [self] {
+        if (self) self->push(QStringLiteral("/home/customers/new"));
+      };
+    }
+    auto *empty = new EmptyState(setup, holder);
+    empty->setObjectName(QStringLiteral("customers-empty"));
+    empty->setMinimumHeight(panelHeight);
+    column->addWidget(empty);
+  } else {
+    column->addWidget(cardsOf(value.value().customers, holder));
+    // Room under the last card, so that the Add button does not cover it.
+    column->addSpacing(80);
+  }
+  column->addStretch(1);
+  QWidget *old = body_->takeWidget();
+  if (old) old->deleteLater();
+  body_->setWidget(holder);
+}
+
+QWidget *CustomersScreen::cardsOf(const QList<Customer> &customers, QWidget *parent) {
+  auto *cards = new QWidget(parent);
+  cards->setObjectName(QStringLiteral("customers-list"));
+  auto *column = new QVBoxLayout(cards);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(8);
+  const QPointer<CustomersScreen> self(this);
+  for (const Customer &customer : customers) {
+    const auto open = [self, id = customer.id] {
+      if (self) self->push(customerLocation(id));
+    };
+    const auto profile = [self, customer] {
+      if (self) fireAndForget(self->openProfileSheet(customer), QStringLiteral("customers-profile"));
+    };
+    column->addWidget(new CustomerCard(customer, open, profile, cards));
+  }
+  return cards;
+}
+
+QCoro::Task<void> CustomersScreen::openProfileSheet(Customer customer) {
+  AdaptiveDraggableSheetOptions options;
+  options.initialChildSize = 0.6;
+  options.minChildSize = 0.35;
+  options.maxChildSize = 0.9;
+  DraggableContentBuilder<bool> build = [customer](ModalRoute<bool> &route, DraggableSheetController *) {
+    return customerProfileSheet(customer, [&route] { route.dismiss(); }, route.context());
+  };
+  co_await showAdaptiveDraggableSheet<bool>(this, std::move(build), options);
+}
+
+QCoro::Task<void> CustomersScreen::refresh() {
+  ProviderContainer &container = container_;
+  const CustomersQuery query = activeQuery();
+  container.invalidate(customersProvider(query));
+  try {
+    co_await readFuture(container, customersProvider(query));
+  } catch (...) {
+    // The body shows the failure.
+  }
+}
+
+void CustomersScreen::push(const QString &location) {
+  QPointer<Router> router = router_;
+  QTimer::singleShot(0, router, [router, location] {
+    if (router) router->push(location);
+  });
+}
+
+void CustomersScreen::keyPressEvent(QKeyEvent *event) {
+  if (event->key() == Qt::Key_F5) {
+    fireAndForget(refresh(), QStringLiteral("customers-refresh"));
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}
+
+}  // namespace tavro
