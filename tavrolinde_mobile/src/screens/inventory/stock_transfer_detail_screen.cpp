@@ -107,7 +107,8 @@ QWidget *unitLineRow(const StockTransferUnitItem &unit, StockTransferStatus stat
 }
 
 QPushButton *footerButton(const QString &text, const QString &key, const QString &icon, bool filled, QWidget *parent) {
-  auto *button = new QPushButton(text, parent);
+  // "&" would be read as a mnemonic marker.
+  auto *button = new QPushButton(QString(text).replace(QChar(u'&'), QStringLiteral("&&")), parent);
   button->setObjectName(key);
   button->setProperty("variant", filled ? QStringLiteral("filled") : QStringLiteral("outlined"));
   button->setMinimumHeight(44);
