@@ -249,6 +249,11 @@ void StockTakeDetailScreen::showBundle(const StockTakeBundle &bundle) {
 
 void StockTakeDetailScreen::updateFooter(const StockTakeBundle &bundle) {
   const bool bn = isBengaliContext(this);
+  const qint64 total = bundle.take.status == StockTakeStatus::finalized ? bundle.take.totalVariancePaisa : bundle.totalVariancePaisa();
+  // Redrawn only when what it shows changed.
+  const std::tuple<StockTakeStatus, qint64, bool> shows{bundle.take.status, total, finalizing_};
+  if (footer_ && footerShows_ == shows) return;
+  footerShows_ = shows;
   if (footer_) {
     footer_->hide();
     footer_->deleteLater();
@@ -259,7 +264,6 @@ void StockTakeDetailScreen::updateFooter(const StockTakeBundle &bundle) {
   column->setContentsMargins(0, 8, 0, 0);
   auto *totals = new QHBoxLayout;
   totals->addWidget(stockOpText(trEnBn(bn, QStringLiteral("Total variance"), QStringLiteral("মোট তারতম্য")), kitTextTheme().bodyLarge, ColorToken::fgMuted, footer_), 1);
-  const qint64 total = bundle.take.status == StockTakeStatus::finalized ? bundle.take.totalVariancePaisa : bundle.totalVariancePaisa();
   QLabel *value = stockOpText(total == 0 ? trEnBn(bn, QStringLiteral("No variance"), QStringLiteral("কোনো তারতম্য নেই")) : signedMoneyText(total, bn),
                               kitTextTheme().titleMedium, total == 0 ? ColorToken::success : ColorToken::danger, footer_, QFont::DemiBold);
   value->setWordWrap(false);

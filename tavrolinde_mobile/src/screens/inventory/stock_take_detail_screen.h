@@ -12,6 +12,7 @@
 #include <qcoro/qcorotask.h>
 
 #include <optional>
+#include <tuple>
 
 class QHBoxLayout;
 class QLabel;
@@ -66,6 +67,7 @@ class StockTakeDetailScreen final : public QWidget {
   QVBoxLayout *linesColumn_ = nullptr;
   QWidget *noLines_ = nullptr;
   QWidget *footer_ = nullptr;
+  std::optional<std::tuple<StockTakeStatus, qint64, bool>> footerShows_;
   QList<QString> order_;
   QHash<QString, StockTakeLineTile *> tiles_;
 };

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
+#include <QSizePolicy>
 #include <QVBoxLayout>
 
 namespace tavro {
@@ -41,6 +42,14 @@ StockTakeLineTile::StockTakeLineTile(const StockTakeItem &item, bool enabled, bo
   left->setSpacing(2);
   name_ = stockOpText(QString(), kitTextTheme().titleSmall, ColorToken::fg, this, QFont::DemiBold);
   batch_ = stockOpText(QString(), kitTextTheme().bodySmall, ColorToken::fgMuted, this);
+  // No label of a tile wraps: a wrapping label makes the list ask every one of thousands of tiles for its
+  // height at each width whenever one count changes. A long name is cut at the tile's edge, whole in its
+  // tooltip.
+  for (QLabel *label : {name_, batch_}) {
+    label->setWordWrap(false);
+    label->setMinimumWidth(0);
+    label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  }
   left->addWidget(name_);
   left->addWidget(batch_);
   row->addLayout(left, 1);
@@ -52,6 +61,8 @@ StockTakeLineTile::StockTakeLineTile(const StockTakeItem &item, bool enabled, bo
   variance_ = stockOpText(QString(), kitTextTheme().labelLarge, ColorToken::success, this, QFont::Bold);
   variance_->setAlignment(Qt::AlignRight);
   variance_->setObjectName(QStringLiteral("stock-take-variance-") + item.batchId);
+  system_->setWordWrap(false);
+  variance_->setWordWrap(false);
   right->addWidget(system_);
   right->addWidget(variance_);
   row->addLayout(right);
@@ -92,6 +103,7 @@ void StockTakeLineTile::setItem(const StockTakeItem &item, bool enabled, bool sh
 void StockTakeLineTile::applyTexts(bool showExpiry) {
   const bool bn = isBengaliContext(this);
   name_->setText(item_.productName.value_or(item_.productId));
+  name_->setToolTip(name_->text());
   QString batch = trEnBn(bn, QStringLiteral("Batch "), QStringLiteral("ব্যাচ ")) + item_.batchNo.value_or(QStringLiteral("?"));
   if (showExpiry && item_.expiryDate) {
     DhakaDateOptions options;
