@@ -30,6 +30,12 @@
 #include "tavrolinde_mobile/src/screens/inventory/product_import_screen.h"
 #include "tavrolinde_mobile/src/screens/inventory/rapid_receive_screen.h"
 #include "tavrolinde_mobile/src/screens/inventory/stock_movements_screen.h"
+#include "tavrolinde_mobile/src/screens/inventory/stock_take_detail_screen.h"
+#include "tavrolinde_mobile/src/screens/inventory/stock_take_new_screen.h"
+#include "tavrolinde_mobile/src/screens/inventory/stock_takes_screen.h"
+#include "tavrolinde_mobile/src/screens/inventory/stock_transfer_detail_screen.h"
+#include "tavrolinde_mobile/src/screens/inventory/stock_transfer_new_screen.h"
+#include "tavrolinde_mobile/src/screens/inventory/stock_transfers_screen.h"
 #include "tavrolinde_mobile/src/screens/inventory/storefront_categories_screen.h"
 #include "tavrolinde_mobile/src/screens/inventory_screen/inventory_screen.h"
 #include "tavrolinde_mobile/src/screens/more/more_pages.h"
@@ -290,9 +296,18 @@ std::vector<Route> buildShellRoutes() {
                [](const RouterState &state, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
                  return new ProductEditScreen(container, &router, state.pathParameter(QStringLiteral("productId")), parent);
                }),
-      page("/home/inventory/stock-takes", "stock-takes"),
-      page("/home/inventory/stock-takes/new", "stock-take-new"),
-      page("/home/inventory/stock-takes/:localId", "stock-take-detail", fromPath("localId", "localId")),
+      withPage(page("/home/inventory/stock-takes", "stock-takes"),
+               [](const RouterState &, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
+                 return new StockTakesScreen(container, &router, parent);
+               }),
+      withPage(page("/home/inventory/stock-takes/new", "stock-take-new"),
+               [](const RouterState &, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
+                 return new StockTakeNewScreen(container, &router, parent);
+               }),
+      withPage(page("/home/inventory/stock-takes/:localId", "stock-take-detail", fromPath("localId", "localId")),
+               [](const RouterState &state, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
+                 return new StockTakeDetailScreen(container, &router, state.pathParameter(QStringLiteral("localId")), parent);
+               }),
       page("/home/expenses", "expenses"),
       page("/home/cash-receipts", "cash-receipts"),
       page("/home/promotions", "promotions"),
@@ -319,9 +334,18 @@ std::vector<Route> buildShellRoutes() {
                [](const RouterState &, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
                  return new ShiftHistoryScreen(container, &router, parent);
                }),
-      page("/home/inventory/transfers", "stock-transfers"),
-      page("/home/inventory/transfers/new", "stock-transfer-new"),
-      page("/home/inventory/transfers/:localId", "stock-transfer-detail", fromPath("localId", "localId")),
+      withPage(page("/home/inventory/transfers", "stock-transfers"),
+               [](const RouterState &, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
+                 return new StockTransfersScreen(container, &router, parent);
+               }),
+      withPage(page("/home/inventory/transfers/new", "stock-transfer-new"),
+               [](const RouterState &, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
+                 return new StockTransferNewScreen(container, &router, parent);
+               }),
+      withPage(page("/home/inventory/transfers/:localId", "stock-transfer-detail", fromPath("localId", "localId")),
+               [](const RouterState &state, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
+                 return new StockTransferDetailScreen(container, &router, state.pathParameter(QStringLiteral("localId")), parent);
+               }),
       withPage(page("/home/inventory/receive", "batch-receive"),
                [](const RouterState &, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
                  return new BatchReceiptsScreen(container, &router, parent);

@@ -59,6 +59,11 @@ StockBranchScope StockBranchScope::forBranchContext(const std::optional<BranchCo
   return StockBranchScope(context->branchId);
 }
 
+StockBranchScope StockBranchScope::forBranchId(const std::optional<QString> &branchId) {
+  if (!branchId || branchId->isEmpty() || *branchId == QLatin1String(kPlaceholderBranchId)) return unscoped();
+  return StockBranchScope(*branchId);
+}
+
 QString toString(const StockBranchScope &scope) {
   return QStringLiteral("StockBranchScope(%1)").arg(scope.branchId().value_or(QStringLiteral("unscoped")));
 }

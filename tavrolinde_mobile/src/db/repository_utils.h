@@ -48,6 +48,8 @@ class StockBranchScope {
   // The scope of a real branch (isRealBranch); unscoped for no context, an empty branch id and the
   // development placeholder branch.
   static StockBranchScope forBranchContext(const std::optional<BranchContext> &context);
+  // The same rule for a bare branch id: unscoped for none, an empty id and the placeholder branch.
+  static StockBranchScope forBranchId(const std::optional<QString> &branchId);
 
   const std::optional<QString> &branchId() const { return branchId_; }
   bool isScoped() const { return branchId_.has_value(); }

@@ -65,12 +65,7 @@ StockTakeItem itemFromRow(const SqlRow &row) {
 }
 
 // The snapshot's scope: the take's branch, or every batch when it names no real branch.
-StockBranchScope takeScope(const std::optional<QString> &branchId) {
-  if (!branchId || branchId->isEmpty() || *branchId == QLatin1String(kPlaceholderBranchId)) {
-    return StockBranchScope::unscoped();
-  }
-  return StockBranchScope::forBranch(*branchId);
-}
+StockBranchScope takeScope(const std::optional<QString> &branchId) { return StockBranchScope::forBranchId(branchId); }
 
 }  // namespace stock_takes_detail
 

@@ -1,0 +1,111 @@
+// The stock take's counting screen on the real widgets offscreen over a real database file.
+//
+// BM_StockTakeRecordedCountRedraw: a take of 5,000 lines is on screen; each recorded count brings a new
+// bundle with that line counted, which the screen draws keeping every tile (only the counted line's texts,
+// the progress and the footer change), then paints. Reports the 95th percentile of one redraw against the
+// 16 ms frame.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QMainWindow>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "tavrolinde_mobile/src/db/app_database.h"
+#include "tavrolinde_mobile/src/db/sqlite_database.h"
+#include "tavrolinde_mobile/src/db/stock_takes_repository.h"
+#include "tavrolinde_mobile/src/screens/inventory/stock_take_detail_screen.h"
+#include "tavrolinde_mobile/src/state/active_workspace_provider.h"
+#include "tavrolinde_mobile/src/state/auth.h"
+#include "tavrolinde_mobile/src/state/stock_takes_state.h"
+#include "tavrolinde_mobile/src/util/vertical.h"
+#include "tavrolinde_shared/src/tokens/app_theme.h"
+#include "tavrolinde_shared/src/tokens/preset.h"
+#include "tavrolinde_shared/src/tokens/theme_builder.h"
+
+namespace tavro::stock_take_bench {
+
+QApplication *stockTakeBenchApplication() {
+  if (auto *existing = qobject_cast<QApplication *>(QCoreApplication::instance())) return existing;
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  static int argc = 1;
+  static char name[] = "tavrolinde_bench";
+  static char *argv[] = {name, nullptr};
+  return new QApplication(argc, argv);
+}
+[[maybe_unused]] QApplication *const kStockTakeBenchApplication = stockTakeBenchApplication();
+
+constexpr int kLines = 5000;
+
+void BM_StockTakeRecordedCountRedraw(benchmark::State &state) {
+  QTemporaryDir dir;
+  const QString path = QDir(dir.path()).filePath(QStringLiteral("pos.sqlite3"));
+  QString localId;
+  std::vector<StockTakeBundle> bundles;
+  {
+    auto database = AppDatabase::openNow(path);
+    SqliteDatabase &db = database->connection();
+    db.transaction([&] {
+      SqliteStatement product = db.prepare(QStringLiteral(
+          "INSERT INTO products (id, sku, name, mrp_minor, selling_price_minor, pack_size, updated_at)"
+          " VALUES (?, ?, ?, 12000, 11000, 1, '2025-01-01T00:00:00.000Z')"));
+      SqliteStatement batch = db.prepare(QStringLiteral(
+          "INSERT INTO batches (id, product_id, batch_no, expiry_date, stock_qty, updated_at)"
+          " VALUES (?, ?, ?, ?, ?, '2025-01-01T00:00:00.000Z')"));
+      for (int i = 0; i < kLines; ++i) {
+        const QString id = QStringLiteral("p%1").arg(i, 5, 10, QChar(u'0'));
+        product.execute(id, QStringLiteral("SKU-") + id, QStringLiteral("Napa %1 mg tablet").arg(i, 5, 10, QChar(u'0')));
+        batch.execute(QStringLiteral("b") + id, id, QStringLiteral("NX-%1").arg(i), QDate(2027, 1, 1).addDays(i % 700).toString(Qt::ISODate),
+                      qint64(10 + i % 40));
+      }
+    });
+    StockTakesRepository repo(database);
+    localId = repo.create(std::nullopt, QStringLiteral("usr_owner"), QStringLiteral("bench-shop")).value().localId;
+    const StockTake take = *repo.getByLocalId(localId, QStringLiteral("bench-shop"));
+    // The bundles each recorded count brings, one more line counted each time.
+    for (int i = 0; i < 40; ++i) {
+      repo.updateLineCount(QStringLiteral("bp%1").arg(i * 97, 5, 10, QChar(u'0')), qint64(i), localId, QStringLiteral("bench-shop"));
+      bundles.push_back(StockTakeBundle{take, repo.itemsFor(localId, QStringLiteral("bench-shop"))});
+    }
+    database->close();
+  }
+  AuthUser owner;
+  owner.id = QStringLiteral("usr_owner");
+  owner.role = QStringLiteral("owner");
+  ProviderContainer container(std::vector<Override>{
+      overrideWithValue(appDatabasePathProvider, path),
+      overrideWith(activeWorkspaceProvider, [](Ref &) -> std::optional<Workspace> { return Workspace{QStringLiteral("bench-shop"), QString()}; }),
+      overrideWithValue(currentUserProvider, std::optional<AuthUser>(owner)),
+      overrideWith(businessTypeProvider, [](Ref &) { return BusinessVertical::virarozi; }),
+  });
+  while (!readyAppDatabase(container.read(appDatabaseProvider))) QCoreApplication::processEvents();
+  QMainWindow window;
+  applyThemeTo(&window, buildTheme(presetBySlug(QStringLiteral("emerald-trust")), Brightness::light));
+  window.resize(1000, 900);
+  window.show();
+  auto *screen = new StockTakeDetailScreen(container, nullptr, localId, &window);
+  window.setCentralWidget(screen);
+  while (!screen->tileFor(QStringLiteral("bp04999"))) QCoreApplication::processEvents();
+  std::vector<double> millis;
+  std::size_t next = 0;
+  for (auto _ : state) {
+    const StockTakeBundle &bundle = bundles[next++ % bundles.size()];
+    QElapsedTimer timer;
+    timer.start();
+    screen->showBundle(bundle);
+    QImage painted = window.grab().toImage();
+    benchmark::DoNotOptimize(painted);
+    millis.push_back(double(timer.nsecsElapsed()) / 1e6);
+  }
+  std::sort(millis.begin(), millis.end());
+  state.counters["p95_ms"] = millis.empty() ? 0 : millis[std::min(millis.size() - 1, std::size_t(0.95 * double(millis.size() - 1) + 0.5))];
+  state.counters["lines"] = kLines;
+}
+BENCHMARK(BM_StockTakeRecordedCountRedraw)->Unit(benchmark::kMillisecond)->Iterations(40);
+
+}  // namespace tavro::stock_take_bench

@@ -1,0 +1,395 @@
+#include "tavrolinde_mobile/src/screens/inventory/stock_take_detail_screen.h"
+
+#include "tavrolinde_mobile/src/router/router.h"
+#include "tavrolinde_mobile/src/screens/inventory/stock_operation_parts.h"
+#include "tavrolinde_mobile/src/screens/inventory/stock_take_line_tile.h"
+#include "tavrolinde_mobile/src/screens/shell/business_page_header.h"
+#include "tavrolinde_mobile/src/services/app_services.h"
+#include "tavrolinde_mobile/src/services/report_error.h"
+#include "tavrolinde_mobile/src/state/stock_takes_state.h"
+#include "tavrolinde_mobile/src/util/vertical.h"
+#include "tavrolinde_shared/src/state/provider_watch.h"
+#include "tavrolinde_shared/src/tokens/themed_icon.h"
+#include "tavrolinde_shared/src/tokens/tr_en_bn.h"
+#include "tavrolinde_shared/src/tokens/virarozi_colors.h"
+#include "tavrolinde_shared/src/utils/fire_and_forget.h"
+#include "tavrolinde_shared/src/widgets/app_snack_bar.h"
+#include "tavrolinde_shared/src/widgets/button_spinner.h"
+#include "tavrolinde_shared/src/widgets/empty_state.h"
+#include "tavrolinde_shared/src/widgets/token_binding.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSet>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace tavro {
+
+namespace {
+
+// A count nobody awaits; a thrown failure goes to the crash log.
+QCoro::Task<void> recordStockTakeCount(std::shared_ptr<StockTakeActionsController> actions, QString batchId, qint64 counted,
+                                       QString localId) {
+  // A refused count is dropped: the field keeps what was typed.
+  [[maybe_unused]] const StockTakeResult<StockTakeItem> result = co_await actions->updateCount(std::move(batchId), counted, std::move(localId));
+}
+
+QString progressText(const StockTakeBundle &bundle, bool bn) {
+  const QString counted = QString::number(bundle.countedLineCount());
+  const QString all = QString::number(bundle.items.size());
+  return bn ? all + QStringLiteral("টির মধ্যে ") + counted + QStringLiteral("টি গণনা হয়েছে")
+            : counted + QStringLiteral(" of ") + all + QStringLiteral(" lines counted");
+}
+
+}  // namespace
+
+QString stockTakeActionErrorText(StockTakeError error, bool bn) {
+  switch (error) {
+    case StockTakeError::missingPin:
+      return trEnBn(bn, QStringLiteral("Manager PIN must be at least 4 digits."), QStringLiteral("ম্যানেজার পিন কমপক্ষে ৪ অঙ্কের হতে হবে।"));
+    case StockTakeError::notEditable:
+      return trEnBn(bn, QStringLiteral("This stock take is no longer editable."), QStringLiteral("এই স্টক টেক আর সম্পাদনাযোগ্য নয়।"));
+    case StockTakeError::notFound: return trEnBn(bn, QStringLiteral("Stock take not found."), QStringLiteral("স্টক টেক পাওয়া যায়নি।"));
+    case StockTakeError::noBatches: return trEnBn(bn, QStringLiteral("No batches to count."), QStringLiteral("গণনার জন্য কোনো ব্যাচ নেই।"));
+  }
+  return typeName(error);
+}
+
+StockTakeDetailScreen::StockTakeDetailScreen(ProviderContainer &container, Router *router, QString localId, QWidget *parent)
+    : QWidget(parent), container_(container), router_(router), localId_(std::move(localId)) {
+  setObjectName(QStringLiteral("stock-take-detail-screen"));
+  const bool bn = isBengaliContext(parent ? parent : this);
+  auto *outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  outer->setSpacing(0);
+  auto *back = new QToolButton(this);
+  back->setObjectName(QStringLiteral("stock-take-back"));
+  back->setIcon(themedIcon(QStringLiteral("arrow-left"), ColorToken::fg, this));
+  back->setAutoRaise(true);
+  back->setToolTip(trEnBn(bn, QStringLiteral("Back"), QStringLiteral("পেছনে")));
+  connect(back, &QToolButton::clicked, this, [this] { popOrGoLater(router_, QStringLiteral("/home/inventory")); });
+  outer->addWidget(new BusinessPageHeader(trEnBn(bn, QStringLiteral("Stock take"), QStringLiteral("স্টক টেক")), QString(), {}, back, this));
+  watch(this, container_, stockTakeProvider(localId_), [this](const auto &) { showValue(); });
+  watch(this, container_, hasExpiryProvider, [this](const auto &) {
+    // Held here: showBundle replaces shown_ while it reads the bundle.
+    const std::shared_ptr<StockTakeBundle> held = shown_;
+    if (held && !closing_) showBundle(*held);
+  });
+  showValue();
+}
+
+StockTakeDetailScreen::~StockTakeDetailScreen() {
+  // Counts still waiting for their timer are recorded while the screen is whole; the reload they cause is
+  // not drawn.
+  closing_ = true;
+  try {
+    flushPendingCounts();
+  } catch (const std::exception &error) {
+    reportError(QString::fromUtf8(error.what()), QString(), QStringLiteral("stock-take-count"));
+  }
+}
+
+void StockTakeDetailScreen::showPanel(QWidget *panel) {
+  if (content_ && content_ != body_) {
+    content_->hide();
+    content_->deleteLater();
+  }
+  if (body_ && panel != body_) {
+    flushPendingCounts();
+    body_->hide();
+    body_->deleteLater();
+    body_ = nullptr;
+    pill_ = nullptr;
+    footer_ = nullptr;
+    status_.reset();
+    tiles_.clear();
+    order_.clear();
+    shown_.reset();
+  }
+  content_ = panel;
+  static_cast<QVBoxLayout *>(layout())->addWidget(panel, 1);
+}
+
+void StockTakeDetailScreen::showValue() {
+  if (closing_) return;
+  const bool bn = isBengaliContext(this);
+  const AsyncValue<std::optional<StockTakeBundle>> value = container_.read(stockTakeProvider(localId_));
+  if (value.hasValue() && value.value()) {
+    showBundle(*value.value());
+    return;
+  }
+  if (value.isLoading() && body_) return;  // a reload keeps the take on screen
+  status_.reset();
+  if (value.hasError() && !value.isLoading()) {
+    EmptyState::Setup setup;
+    setup.icon = QStringLiteral("exclamation-triangle");
+    setup.title = trEnBn(bn, QStringLiteral("Could not load stock take"), QStringLiteral("স্টক টেক লোড করা যায়নি"));
+    setup.message = loadErrorText(value.error(), bn);
+    setup.tone = EmptyTone::danger;
+    auto *panel = new EmptyState(setup, this);
+    panel->setObjectName(QStringLiteral("stock-take-load-error"));
+    showPanel(panel);
+  } else if (value.hasValue()) {
+    EmptyState::Setup setup;
+    setup.icon = QStringLiteral("search");
+    setup.title = trEnBn(bn, QStringLiteral("Stock take not found"), QStringLiteral("স্টক টেক পাওয়া যায়নি"));
+    setup.message = trEnBn(bn, QStringLiteral("It may have been deleted or belongs to another workspace."), QStringLiteral("এটি মুছে ফেলা হতে পারে বা অন্য ওয়ার্কস্পেসের।"));
+    auto *panel = new EmptyState(setup, this);
+    panel->setObjectName(QStringLiteral("stock-take-not-found"));
+    showPanel(panel);
+  } else {
+    auto *panel = new QWidget(this);
+    auto *box = new QVBoxLayout(panel);
+    box->addWidget(new ButtonSpinner(28, ColorToken::accent, panel), 0, Qt::AlignCenter);
+    showPanel(panel);
+  }
+}
+
+void StockTakeDetailScreen::buildBody() {
+  const bool bn = isBengaliContext(this);
+  body_ = new QWidget(this);
+  body_->setObjectName(QStringLiteral("stock-take-body"));
+  auto *column = new QVBoxLayout(body_);
+  column->setContentsMargins(16, 12, 16, 12);
+  column->setSpacing(8);
+  titleRow_ = new QHBoxLayout;
+  title_ = stockOpText(QString(), kitTextTheme().titleLarge, ColorToken::fg, body_, QFont::DemiBold);
+  title_->setObjectName(QStringLiteral("stock-take-title"));
+  titleRow_->addWidget(title_, 1);
+  column->addLayout(titleRow_);
+  progress_ = stockOpText(QString(), kitTextTheme().bodyMedium, ColorToken::fgMuted, body_);
+  progress_->setObjectName(QStringLiteral("stock-take-progress"));
+  column->addWidget(progress_);
+  auto *divider = new QFrame(body_);
+  divider->setFrameShape(QFrame::HLine);
+  column->addWidget(divider);
+  auto *scroll = new QScrollArea(body_);
+  scroll->setObjectName(QStringLiteral("stock-take-lines"));
+  scroll->setWidgetResizable(true);
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  lines_ = new TonePanel(ColorToken::bg, std::nullopt, 0, scroll);
+  linesColumn_ = new QVBoxLayout(lines_);
+  linesColumn_->setContentsMargins(0, 0, 0, 0);
+  linesColumn_->setSpacing(8);
+  EmptyState::Setup setup;
+  setup.icon = QStringLiteral("inbox");
+  setup.title = trEnBn(bn, QStringLiteral("No lines to count"), QStringLiteral("গণনার জন্য কোনো আইটেম নেই"));
+  setup.message = trEnBn(bn, QStringLiteral("This take has no batches associated with it."), QStringLiteral("এই টেকের সাথে কোনো ব্যাচ যুক্ত নেই।"));
+  noLines_ = new EmptyState(setup, lines_);
+  noLines_->setObjectName(QStringLiteral("stock-take-no-lines"));
+  noLines_->hide();
+  linesColumn_->addWidget(noLines_);
+  linesColumn_->addStretch(1);
+  scroll->setWidget(lines_);
+  column->addWidget(scroll, 1);
+  showPanel(body_);
+}
+
+void StockTakeDetailScreen::showBundle(const StockTakeBundle &bundle) {
+  const bool bn = isBengaliContext(this);
+  if (!body_) buildBody();
+  const bool draft = bundle.take.status == StockTakeStatus::draft;
+  const bool showExpiry = container_.read(hasExpiryProvider);
+  title_->setText(stockOpTitle(bundle.take.stockTakeNo, bundle.take.localId, bn));
+  if (status_ != bundle.take.status) {
+    if (pill_) {
+      pill_->hide();
+      pill_->deleteLater();
+    }
+    pill_ = stockTakeStatusPill(bundle.take.status, body_);
+    pill_->setObjectName(QStringLiteral("stock-take-status"));
+    titleRow_->addWidget(pill_, 0, Qt::AlignVCenter);
+    status_ = bundle.take.status;
+  }
+  progress_->setText(progressText(bundle, bn));
+  // Tiles are kept by batch id; a line that left the take takes its tile (and pending count) with it.
+  QList<QString> order;
+  order.reserve(bundle.items.size());
+  QSet<QString> present;
+  const std::shared_ptr<StockTakeActionsController> actions = container_.read(stockTakeActionsControllerProvider);
+  TimerFactory &timers = *container_.read(timerFactoryProvider);
+  const QString localId = localId_;
+  for (const StockTakeItem &item : bundle.items) {
+    order.append(item.batchId);
+    present.insert(item.batchId);
+    if (StockTakeLineTile *tile = tiles_.value(item.batchId)) {
+      tile->setItem(item, draft, showExpiry);
+    } else {
+      tiles_.insert(item.batchId, new StockTakeLineTile(item, draft, showExpiry, timers,
+                                                        [actions, localId](const QString &batchId, qint64 counted) {
+                                                          fireAndForget(recordStockTakeCount(actions, batchId, counted, localId),
+                                                                        QStringLiteral("stock-take-count"));
+                                                        },
+                                                        lines_));
+    }
+  }
+  for (auto it = tiles_.begin(); it != tiles_.end();) {
+    if (present.contains(it.key())) {
+      ++it;
+    } else {
+      delete it.value();
+      it = tiles_.erase(it);
+    }
+  }
+  if (order != order_) {
+    for (const QString &id : order) linesColumn_->removeWidget(tiles_.value(id));
+    int index = 0;
+    for (const QString &id : order) linesColumn_->insertWidget(index++, tiles_.value(id));
+    order_ = order;
+  }
+  noLines_->setVisible(bundle.items.isEmpty());
+  shown_ = std::make_shared<StockTakeBundle>(bundle);
+  updateFooter(bundle);
+}
+
+void StockTakeDetailScreen::updateFooter(const StockTakeBundle &bundle) {
+  const bool bn = isBengaliContext(this);
+  const qint64 total = bundle.take.status == StockTakeStatus::finalized ? bundle.take.totalVariancePaisa : bundle.totalVariancePaisa();
+  // Redrawn only when what it shows changed.
+  const std::tuple<StockTakeStatus, qint64, bool> shows{bundle.take.status, total, finalizing_};
+  if (footer_ && footerShows_ == shows) return;
+  footerShows_ = shows;
+  if (footer_) {
+    footer_->hide();
+    footer_->deleteLater();
+  }
+  footer_ = new QFrame(body_);
+  footer_->setObjectName(QStringLiteral("stock-take-footer"));
+  auto *column = new QVBoxLayout(footer_);
+  column->setContentsMargins(0, 8, 0, 0);
+  auto *totals = new QHBoxLayout;
+  totals->addWidget(stockOpText(trEnBn(bn, QStringLiteral("Total variance"), QStringLiteral("মোট তারতম্য")), kitTextTheme().bodyLarge, ColorToken::fgMuted, footer_), 1);
+  QLabel *value = stockOpText(total == 0 ? trEnBn(bn, QStringLiteral("No variance"), QStringLiteral("কোনো তারতম্য নেই")) : signedMoneyText(total, bn),
+                              kitTextTheme().titleMedium, total == 0 ? ColorToken::success : ColorToken::danger, footer_, QFont::DemiBold);
+  value->setWordWrap(false);
+  value->setObjectName(QStringLiteral("stock-take-total"));
+  totals->addWidget(value);
+  column->addLayout(totals);
+  if (bundle.take.status == StockTakeStatus::draft) {
+    auto *buttons = new QHBoxLayout;
+    auto *cancel = new QPushButton(trEnBn(bn, QStringLiteral("Cancel take"), QStringLiteral("টেক বাতিল")), footer_);
+    cancel->setObjectName(QStringLiteral("stock-take-cancel-button"));
+    cancel->setProperty("variant", QStringLiteral("outlined"));
+    bindStyleSheet(cancel, [](const ViraroziColors &colors) { return QStringLiteral("QPushButton { color: %1; }").arg(cssColor(colors, ColorToken::danger)); });
+    cancel->setMinimumHeight(44);
+    cancel->setEnabled(!finalizing_);
+    auto *finalize = new QPushButton(finalizing_ ? trEnBn(bn, QStringLiteral("Finalizing…"), QStringLiteral("চূড়ান্ত হচ্ছে…"))
+                                                 : trEnBn(bn, QStringLiteral("Finalize"), QStringLiteral("চূড়ান্ত করুন")),
+                                     footer_);
+    finalize->setObjectName(QStringLiteral("stock-take-finalize-button"));
+    finalize->setProperty("variant", QStringLiteral("filled"));
+    finalize->setMinimumHeight(44);
+    finalize->setEnabled(!finalizing_);
+    if (finalizing_) {
+      auto *spinner = new ButtonSpinner(16, std::nullopt, finalize);
+      spinner->move(12, 14);
+    } else {
+      finalize->setIcon(themedIcon(QStringLiteral("check-circle"), ColorToken::accentFg, finalize));
+    }
+    const QPointer<StockTakeDetailScreen> self(this);
+    connect(cancel, &QPushButton::clicked, this, [self] {
+      if (self) fireAndForget(self->cancel(), QStringLiteral("stock-take-cancel"));
+    });
+    connect(finalize, &QPushButton::clicked, this, [self] {
+      if (self) fireAndForget(self->finalize(), QStringLiteral("stock-take-finalize"));
+    });
+    buttons->addWidget(cancel, 1);
+    buttons->addWidget(finalize, 2);
+    column->addLayout(buttons);
+  }
+  body_->layout()->addWidget(footer_);
+}
+
+void StockTakeDetailScreen::flushPendingCounts() {
+  for (StockTakeLineTile *tile : std::as_const(tiles_)) tile->flushPending();
+}
+
+void StockTakeDetailScreen::setFinalizing(bool finalizing) {
+  if (finalizing_ == finalizing) return;
+  finalizing_ = finalizing;
+  if (shown_) updateFooter(*shown_);
+}
+
+void StockTakeDetailScreen::notify(const QString &message) {
+  showAppSnackBarVia(AppSnackBarMessenger::of(window()), ViraroziColors::of(this), message);
+}
+
+QCoro::Task<void> StockTakeDetailScreen::finalize() {
+  if (status_ != StockTakeStatus::draft || finalizing_) co_return;
+  const QPointer<StockTakeDetailScreen> self(this);
+  const bool bn = isBengaliContext(this);
+  // A count typed a moment ago belongs in the total.
+  flushPendingCounts();
+  StockOpPinPrompt prompt;
+  prompt.title = trEnBn(bn, QStringLiteral("Finalize stock take"), QStringLiteral("স্টক টেক চূড়ান্ত করুন"));
+  prompt.text = trEnBn(bn, QStringLiteral("Enter a manager PIN to lock this count. Variance will be written to the audit log."),
+                       QStringLiteral("এই গণনা লক করতে ম্যানেজার পিন দিন। তারতম্য অডিট লগে লেখা হবে।"));
+  prompt.confirmLabel = trEnBn(bn, QStringLiteral("Finalize"), QStringLiteral("চূড়ান্ত করুন"));
+  prompt.keyPrefix = QStringLiteral("stock-take");
+  const std::optional<QString> pin = co_await promptStockOpPin(this, prompt);
+  if (!self || !pin || pin->trimmed().isEmpty() || finalizing_) co_return;
+  setFinalizing(true);
+  const std::shared_ptr<StockTakeActionsController> actions = container_.read(stockTakeActionsControllerProvider);
+  std::optional<StockTakeResult<StockTake>> result;
+  QString failure;
+  try {
+    result = co_await actions->finalize(localId_, *pin);
+  } catch (const std::exception &error) {
+    failure = QString::fromUtf8(error.what());
+  } catch (...) {
+    failure = QStringLiteral("unknown error");
+  }
+  if (!self) co_return;
+  setFinalizing(false);
+  if (!result) {
+    reportError(failure, QString(), QStringLiteral("stock-take-finalize"));
+    co_return;
+  }
+  if (result->isOk()) {
+    notify(trEnBn(bn, QStringLiteral("Stock take finalized"), QStringLiteral("স্টক টেক চূড়ান্ত হয়েছে")));
+    goLater(router_, QStringLiteral("/home/inventory/stock-takes"));
+  } else {
+    notify(stockTakeActionErrorText(result->error(), bn));
+  }
+}
+
+QCoro::Task<void> StockTakeDetailScreen::cancel() {
+  if (status_ != StockTakeStatus::draft) co_return;
+  const QPointer<StockTakeDetailScreen> self(this);
+  const bool bn = isBengaliContext(this);
+  flushPendingCounts();
+  StockOpReasonPrompt prompt;
+  prompt.title = trEnBn(bn, QStringLiteral("Cancel stock take?"), QStringLiteral("স্টক টেক বাতিল করবেন?"));
+  prompt.text = trEnBn(bn, QStringLiteral("Cancelled counts are kept for the audit trail but cannot be reopened."),
+                       QStringLiteral("বাতিল করা গণনা অডিট ট্রেইলের জন্য রাখা হয় কিন্তু পুনরায় চালু করা যায় না।"));
+  prompt.keyPrefix = QStringLiteral("stock-take-cancel");
+  const std::optional<QString> reason = co_await promptStockOpCancelReason(this, prompt);
+  if (!self || !reason) co_return;
+  const std::shared_ptr<StockTakeActionsController> actions = container_.read(stockTakeActionsControllerProvider);
+  std::optional<StockTakeResult<StockTake>> result;
+  QString failure;
+  try {
+    result = co_await actions->cancel(localId_, *reason);
+  } catch (const std::exception &error) {
+    failure = QString::fromUtf8(error.what());
+  } catch (...) {
+    failure = QStringLiteral("unknown error");
+  }
+  if (!self) co_return;
+  if (!result) {
+    reportError(failure, QString(), QStringLiteral("stock-take-cancel"));
+    co_return;
+  }
+  if (result->isOk()) {
+    goLater(router_, QStringLiteral("/home/inventory/stock-takes"));
+  } else {
+    notify(stockTakeActionErrorText(result->error(), bn));
+  }
+}
+
+}  // namespace tavro

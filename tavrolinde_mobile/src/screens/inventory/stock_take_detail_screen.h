@@ -1,0 +1,75 @@
+// Counting and closing one stock take ("/home/inventory/stock-takes/:localId"): a line per snapshotted batch
+// with its count field, the progress and the money value of the differences, and, for a draft, "Cancel take"
+// and "Finalize" under a manager PIN. Everything is written on the device with its outbox row. The line
+// tiles are kept by batch id while the take reloads after each count.
+#pragma once
+
+#include "tavrolinde_mobile/src/db/stock_takes_repository.h"
+
+#include <QHash>
+#include <QPointer>
+#include <QWidget>
+#include <qcoro/qcorotask.h>
+
+#include <optional>
+#include <tuple>
+
+class QHBoxLayout;
+class QLabel;
+class QVBoxLayout;
+
+namespace tavro {
+
+class ProviderContainer;
+class Router;
+class StockTakeLineTile;
+struct StockTakeBundle;
+
+// The snack text of a refused finalize or cancel.
+QString stockTakeActionErrorText(StockTakeError error, bool bengali);
+
+class StockTakeDetailScreen final : public QWidget {
+ public:
+  StockTakeDetailScreen(ProviderContainer &container, Router *router, QString localId, QWidget *parent = nullptr);
+  ~StockTakeDetailScreen() override;
+
+  bool isFinalizing() const { return finalizing_; }
+  QCoro::Task<void> finalize();
+  QCoro::Task<void> cancel();
+  // Draws the take, keeping the tiles of lines it already shows.
+  void showBundle(const StockTakeBundle &bundle);
+  StockTakeLineTile *tileFor(const QString &batchId) const { return tiles_.value(batchId); }
+
+ private:
+  void showValue();
+  void showPanel(QWidget *panel);
+  void buildBody();
+  void updateFooter(const StockTakeBundle &bundle);
+  void flushPendingCounts();
+  void setFinalizing(bool finalizing);
+  void notify(const QString &message);
+
+  ProviderContainer &container_;
+  QPointer<Router> router_;
+  QString localId_;
+  bool finalizing_ = false;
+  bool closing_ = false;
+  std::optional<StockTakeStatus> status_;
+  std::shared_ptr<StockTakeBundle> shown_;
+  QWidget *content_ = nullptr;
+  // The body while a take is shown.
+  QWidget *body_ = nullptr;
+  QHBoxLayout *titleRow_ = nullptr;
+  QLabel *title_ = nullptr;
+  QLabel *pill_ = nullptr;
+  QLabel *progress_ = nullptr;
+  QWidget *lines_ = nullptr;
+  QVBoxLayout *linesColumn_ = nullptr;
+  QWidget *noLines_ = nullptr;
+  QWidget *footer_ = nullptr;
+  std::optional<std::tuple<StockTakeStatus, qint64, bool>> footerShows_;
+  QList<QString> order_;
+  QHash<QString, StockTakeLineTile *> tiles_;
+};
+
+}  // namespace tavro

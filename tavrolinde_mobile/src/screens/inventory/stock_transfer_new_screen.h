@@ -1,0 +1,91 @@
+// Drafting a branch transfer ("/home/inventory/transfers/new") out of the branch the device works in: the
+// destination, batch lines with their quantities, device lines, a note, and "Create draft". The draft and
+// its outbox row are stored on the device; nothing moves until it is sent. On success the transfer's page
+// replaces this one.
+#pragma once
+
+#include "tavrolinde_mobile/src/db/stock_transfer_pickers.h"
+#include "tavrolinde_mobile/src/db/stock_transfers_repository.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QPointer>
+#include <QWidget>
+#include <qcoro/qcorotask.h>
+
+#include <optional>
+
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QVBoxLayout;
+
+namespace tavro {
+
+class ProviderContainer;
+class Router;
+
+// The banner text of a refused create.
+QString stockTransferNewErrorText(const StockTransferError &error, bool bengali);
+
+class StockTransferNewScreen final : public QWidget {
+ public:
+  struct DraftLine {
+    QString batchId;
+    QString productId;
+    QString productName;  // the product id when the product has no name
+    QString batchNo;
+    qint64 qty = 1;
+    qint64 stockQty = 0;  // as it was when the line was added
+    std::optional<QDateTime> expiry;
+  };
+
+  StockTransferNewScreen(ProviderContainer &container, Router *router, QWidget *parent = nullptr);
+
+  const QList<DraftLine> &lines() const { return lines_; }
+  const QList<TransferableUnit> &unitLines() const { return units_; }
+  const std::optional<QString> &errorText() const { return error_; }
+  bool isBusy() const { return busy_; }
+
+  QCoro::Task<void> addLine();
+  QCoro::Task<void> addUnitLine();
+  QCoro::Task<void> create();
+  void removeLine(int index);
+  void removeUnitLine(int index);
+
+ private:
+  void rebuildSource();
+  void rebuildDestination();
+  void rebuildUnits();
+  void addLineCard(const DraftLine &line);
+  void refreshCard(const QString &batchId);
+  void updateEmpty();
+  void setError(std::optional<QString> text);
+  void updateCreate();
+  bool noEligibleDestination() const;
+
+  ProviderContainer &container_;
+  QPointer<Router> router_;
+  std::optional<QString> sourceBranchId_;
+  std::optional<QString> chosenDestination_;
+  QString destination_;
+  QList<DraftLine> lines_;
+  QList<TransferableUnit> units_;
+  bool busy_ = false;
+  std::optional<QString> error_;
+
+  QVBoxLayout *sourceBox_ = nullptr;
+  QVBoxLayout *destinationBox_ = nullptr;
+  QVBoxLayout *unitsBox_ = nullptr;
+  QVBoxLayout *batchesBox_ = nullptr;
+  QHash<QString, QWidget *> cards_;
+  QWidget *empty_ = nullptr;
+  QPlainTextEdit *notes_ = nullptr;
+  QLabel *notesCounter_ = nullptr;
+  QWidget *banner_ = nullptr;
+  QLabel *bannerText_ = nullptr;
+  QPushButton *createButton_ = nullptr;
+};
+
+}  // namespace tavro

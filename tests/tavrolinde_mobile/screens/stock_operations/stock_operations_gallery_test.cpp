@@ -1,0 +1,170 @@
+// Renders the stock take and transfer screens in English and Bengali, light and dark, to PNG files under
+// <build>/gallery: the takes list full, empty and failed, a new take with its branch picker, a take being
+// counted with variances and a finalized one, the transfers list, a transfer in each of its four states, a
+// new transfer with a line over its stock, and the devices picker.
+#include "tavrolinde_mobile/src/screens/inventory/stock_take_detail_screen.h"
+#include "tavrolinde_mobile/src/screens/inventory/stock_take_new_screen.h"
+#include "tavrolinde_mobile/src/screens/inventory/stock_takes_screen.h"
+#include "tavrolinde_mobile/src/screens/inventory/stock_transfer_detail_screen.h"
+#include "tavrolinde_mobile/src/screens/inventory/stock_transfer_new_screen.h"
+#include "tavrolinde_mobile/src/screens/inventory/stock_transfer_unit_picker_sheet.h"
+#include "tavrolinde_mobile/src/screens/inventory/stock_transfers_screen.h"
+#include "tests/tavrolinde_mobile/screens/stock_operations/stock_operations_test_support.h"
+
+#include <QComboBox>
+#include <gtest/gtest.h>
+
+namespace tavro::stock_operations_gallery_test {
+
+using stock_operations_test::StockOpsRig;
+
+// A pharmacy with long Bengali names, two branches, batches and devices.
+void seedShop(StockOpsRig &rig) {
+  rig.addProduct(QStringLiteral("g1"), QStringLiteral("নাপা এক্সটেন্ড ৬৬৫ মিগ্রা ট্যাবলেট (Napa Extend 665 mg)"), {{"selling_price_minor", 1'250'000}});
+  rig.addProduct(QStringLiteral("g2"), QStringLiteral("Seclo 20 mg capsule — strip of 14"), {{"selling_price_minor", 98'000'00}});
+  rig.addProduct(QStringLiteral("ph"), QStringLiteral("Samsung Galaxy A15 5G 8/256 GB"), {{"inventory_mode", "serialized"}});
+  rig.addBranchBatch(QStringLiteral("lot_a1"), QStringLiteral("g1"), 1200, QStringLiteral("brn_a"));
+  rig.addBranchBatch(QStringLiteral("lot_a2"), QStringLiteral("g2"), 340, QStringLiteral("brn_a"), QStringLiteral("2027-11-30"));
+  rig.addBranchBatch(QStringLiteral("lot_a3"), QStringLiteral("p1"), 15, QStringLiteral("brn_a"), QStringLiteral("2028-02-29"));
+  rig.addDevice(QStringLiteral("u1"), QStringLiteral("ph"), QStringLiteral("356938035643809"));
+  rig.addDevice(QStringLiteral("u2"), QStringLiteral("ph"), QStringLiteral("356938035643817"));
+  rig.db().execute(QStringLiteral("UPDATE product_units SET variant_label = 'Blue · 8/256', condition_grade = 'like_new' WHERE id = 'u1'"));
+  rig.serveBranches({{"brn_a", "ধানমন্ডি প্রধান শাখা (Dhanmondi main)"}, {"brn_b", "Uttara Sector 7"}}, QStringLiteral("House 12, Road 5, Dhanmondi, Dhaka"));
+  rig.bindNamedBranch(QStringLiteral("brn_a"), QStringLiteral("ধানমন্ডি প্রধান শাখা (Dhanmondi main)"), QStringLiteral("House 12, Road 5, Dhanmondi, Dhaka"));
+}
+
+template <class Make>
+void shootEach(const QString &name, Make make, QSize size = {900, 800}, const std::function<void(StockOpsRig &)> &before = {},
+               const std::function<void(StockOpsRig &, QWidget *)> &after = {}) {
+  for (const bool bn : {false, true}) {
+    for (const Brightness brightness : {Brightness::light, Brightness::dark}) {
+      StockOpsRig rig;
+      seedShop(rig);
+      if (before) before(rig);
+      rig.router->go(QStringLiteral("/home/inventory"));
+      QWidget *page = rig.show([&](QWidget *parent) { return make(rig, parent); }, size, bn, brightness);
+      rig.settle(300);
+      if (after) after(rig, page);
+      ASSERT_TRUE(rig.shoot(name, bn, brightness)) << name.toStdString();
+    }
+  }
+}
+
+TEST(StockOperationsGallery, RendersTheStockTakeScreens) {
+  const auto takesList = [](StockOpsRig &rig, QWidget *parent) -> QWidget * { return new StockTakesScreen(*rig.container, rig.router.get(), parent); };
+  shootEach(QStringLiteral("stock-takes-list"), takesList, {900, 800}, [](StockOpsRig &rig) {
+    rig.newTake();
+    const StockTake second = rig.newTake();
+    rig.db().execute(QStringLiteral("UPDATE stock_takes SET stock_take_no = 'ST-2026-00042' WHERE local_id = ?"), second.localId);
+  });
+  shootEach(QStringLiteral("stock-takes-list-empty"), takesList);
+  shootEach(QStringLiteral("stock-takes-list-failed"), takesList, {900, 800},
+            [](StockOpsRig &rig) { rig.db().execute(QStringLiteral("ALTER TABLE stock_takes RENAME TO stock_takes_hidden")); });
+  shootEach(QStringLiteral("stock-takes-list-finalized"), takesList, {900, 800},
+            [](StockOpsRig &rig) {
+              const StockTake take = rig.newTake();
+              rig.db().execute(QStringLiteral("UPDATE stock_takes SET status = 'finalized', total_variance_paisa = -1234550 WHERE local_id = ?"), take.localId);
+              const StockTake even = rig.newTake();
+              rig.db().execute(QStringLiteral("UPDATE stock_takes SET status = 'finalized', total_variance_paisa = 0 WHERE local_id = ?"), even.localId);
+            },
+            [](StockOpsRig &rig, QWidget *page) {
+              static_cast<StockTakesScreen *>(page)->tabs()->setCurrentIndex(1);
+              rig.settle(200);
+            });
+  shootEach(QStringLiteral("stock-take-new"), [](StockOpsRig &rig, QWidget *parent) -> QWidget * { return new StockTakeNewScreen(*rig.container, rig.router.get(), parent); },
+            {700, 700}, {}, [](StockOpsRig &rig, QWidget *) { rig.waitFor(QStringLiteral("stock-take-branch-hint")); });
+  shootEach(QStringLiteral("stock-take-new-branch-sheet"),
+            [](StockOpsRig &rig, QWidget *parent) -> QWidget * { return new StockTakeNewScreen(*rig.container, rig.router.get(), parent); }, {1000, 700}, {},
+            [](StockOpsRig &rig, QWidget *) {
+              rig.waitFor(QStringLiteral("stock-take-branch-hint"));
+              rig.click(QStringLiteral("stock-take-branch-tile"));
+              rig.waitFor(QStringLiteral("stock-take-branch-option-brn_b"));
+            });
+  QString takeId;
+  shootEach(QStringLiteral("stock-take-counting"),
+            [&takeId](StockOpsRig &rig, QWidget *parent) -> QWidget * { return new StockTakeDetailScreen(*rig.container, rig.router.get(), takeId, parent); },
+            {900, 800},
+            [&takeId](StockOpsRig &rig) {
+              takeId = rig.newTake().localId;
+              auto actions = rig.container->read(stockTakeActionsControllerProvider);
+              test::awaitTask(actions->updateCount(QStringLiteral("lot_a1"), 1185, takeId));
+              test::awaitTask(actions->updateCount(QStringLiteral("lot_a2"), 340, takeId));
+            });
+  shootEach(QStringLiteral("stock-take-finalize-pin"),
+            [&takeId](StockOpsRig &rig, QWidget *parent) -> QWidget * { return new StockTakeDetailScreen(*rig.container, rig.router.get(), takeId, parent); },
+            {1000, 800}, [&takeId](StockOpsRig &rig) { takeId = rig.newTake().localId; },
+            [](StockOpsRig &rig, QWidget *) {
+              rig.click(QStringLiteral("stock-take-finalize-button"));
+              rig.waitFor(QStringLiteral("stock-take-pin-field"));
+              QTest::keyClicks(rig.visible(QStringLiteral("stock-take-pin-field")), QStringLiteral("1234"));
+            });
+  shootEach(QStringLiteral("stock-take-finalized"),
+            [&takeId](StockOpsRig &rig, QWidget *parent) -> QWidget * { return new StockTakeDetailScreen(*rig.container, rig.router.get(), takeId, parent); },
+            {900, 800}, [&takeId](StockOpsRig &rig) {
+              takeId = rig.newTake().localId;
+              auto actions = rig.container->read(stockTakeActionsControllerProvider);
+              test::awaitTask(actions->updateCount(QStringLiteral("lot_a1"), 1210, takeId));
+              test::awaitTask(actions->finalize(takeId, QStringLiteral("1234")));
+            });
+}
+
+TEST(StockOperationsGallery, RendersTheTransferScreens) {
+  const auto make = [](StockOpsRig &rig, const QString &status, bool devices) {
+    QList<StockTransferDraftUnit> units;
+    if (devices) units = {{QStringLiteral("u1"), QStringLiteral("ph")}, {QStringLiteral("u2"), QStringLiteral("ph")}};
+    const StockTransfer transfer = rig.newTransfer({{QStringLiteral("lot_a1"), QStringLiteral("g1"), 120}, {QStringLiteral("lot_a2"), QStringLiteral("g2"), 24}}, units);
+    rig.db().execute(QStringLiteral("UPDATE stock_transfers SET status = ?, notes = 'Eid rush — kiosk restock before Friday' WHERE local_id = ?"), status, transfer.localId);
+    return transfer.localId;
+  };
+  shootEach(QStringLiteral("stock-transfers-list"), [](StockOpsRig &rig, QWidget *parent) -> QWidget * { return new StockTransfersScreen(*rig.container, rig.router.get(), parent); },
+            {900, 800}, [&](StockOpsRig &rig) {
+              make(rig, QStringLiteral("draft"), true);
+              make(rig, QStringLiteral("draft"), false);
+            });
+  shootEach(QStringLiteral("stock-transfers-list-empty"), [](StockOpsRig &rig, QWidget *parent) -> QWidget * { return new StockTransfersScreen(*rig.container, rig.router.get(), parent); });
+  for (const char *status : {"draft", "sent", "received", "cancelled"}) {
+    QString id;
+    shootEach(QStringLiteral("stock-transfer-detail-") + QLatin1String(status),
+              [&id](StockOpsRig &rig, QWidget *parent) -> QWidget * { return new StockTransferDetailScreen(*rig.container, rig.router.get(), id, parent); },
+              {900, 860}, [&](StockOpsRig &rig) { id = make(rig, QString::fromLatin1(status), true); });
+  }
+  QString id;
+  shootEach(QStringLiteral("stock-transfer-send-pin"),
+            [&id](StockOpsRig &rig, QWidget *parent) -> QWidget * { return new StockTransferDetailScreen(*rig.container, rig.router.get(), id, parent); },
+            {1000, 800}, [&](StockOpsRig &rig) { id = make(rig, QStringLiteral("draft"), false); },
+            [](StockOpsRig &rig, QWidget *) {
+              rig.click(QStringLiteral("stock-transfer-send-button"));
+              rig.waitFor(QStringLiteral("stock-transfer-pin-field"));
+            });
+  shootEach(QStringLiteral("stock-transfer-new"), [](StockOpsRig &rig, QWidget *parent) -> QWidget * { return new StockTransferNewScreen(*rig.container, rig.router.get(), parent); },
+            {900, 1100}, {}, [](StockOpsRig &rig, QWidget *page) {
+              auto *screen = static_cast<StockTransferNewScreen *>(page);
+              rig.waitFor(QStringLiteral("stock-transfer-to-dropdown"));
+              for (const char *batch : {"lot_a1", "lot_a2"}) {
+                rig.click(QStringLiteral("stock-transfer-add-line-button"));
+                rig.waitFor(QStringLiteral("stock-transfer-pick-") + QLatin1String(batch));
+                rig.click(QStringLiteral("stock-transfer-pick-") + QLatin1String(batch));
+              }
+              rig.click(QStringLiteral("stock-transfer-add-unit-button"));
+              rig.waitFor(QStringLiteral("stock-transfer-unit-u1"));
+              rig.click(QStringLiteral("stock-transfer-unit-u1"));
+              rig.retype(QStringLiteral("stock-transfer-qty-lot_a2"), QStringLiteral("400"));
+              rig.click(QStringLiteral("stock-transfer-create-button"));
+              rig.settle(200);
+              Q_UNUSED(screen);
+            });
+  shootEach(QStringLiteral("stock-transfer-batch-picker"),
+            [](StockOpsRig &rig, QWidget *parent) -> QWidget * { return new StockTransferNewScreen(*rig.container, rig.router.get(), parent); }, {1000, 800}, {},
+            [](StockOpsRig &rig, QWidget *) {
+              rig.click(QStringLiteral("stock-transfer-add-line-button"));
+              rig.waitFor(QStringLiteral("stock-transfer-pick-lot_a1"));
+            });
+  shootEach(QStringLiteral("stock-transfer-unit-picker"),
+            [](StockOpsRig &rig, QWidget *parent) -> QWidget * { return new StockTransferNewScreen(*rig.container, rig.router.get(), parent); }, {1000, 800}, {},
+            [](StockOpsRig &rig, QWidget *) {
+              rig.click(QStringLiteral("stock-transfer-add-unit-button"));
+              rig.waitFor(QStringLiteral("stock-transfer-unit-u1"));
+            });
+}
+
+}  // namespace tavro::stock_operations_gallery_test

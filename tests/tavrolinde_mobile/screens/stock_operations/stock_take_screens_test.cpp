@@ -1,0 +1,340 @@
+// The stock take screens driven by their keys over a real database file: counting with the debounce, a
+// pending count never lost, finalize under a PIN, cancel, the new take's branch tile, and the lists.
+#include "tavrolinde_mobile/src/screens/inventory/stock_take_detail_screen.h"
+#include "tavrolinde_mobile/src/screens/inventory/stock_take_line_tile.h"
+#include "tavrolinde_mobile/src/screens/inventory/stock_take_new_screen.h"
+#include "tavrolinde_mobile/src/screens/inventory/stock_takes_screen.h"
+#include "tavrolinde_shared/src/widgets/empty_state.h"
+#include "tests/tavrolinde_mobile/screens/stock_operations/stock_operations_test_support.h"
+
+#include <QTabBar>
+#include <gtest/gtest.h>
+
+namespace tavro::stock_take_screens_test {
+
+using stock_operations_test::StockOpsRig;
+using stock_operations_test::hashOf;
+
+class StockTakeCountingTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    rig.addBatch(QStringLiteral("b1"), QStringLiteral("p1"), 10);
+    rig.addBatch(QStringLiteral("b2"), QStringLiteral("p2"), 5);
+    take = rig.newTake();
+    rig.router->go(QStringLiteral("/home/inventory/stock-takes"));
+    rig.router->push(stockTakeLocation(take.localId));
+  }
+  StockTakeDetailScreen *open(bool bn = false) {
+    screen = rig.show([&](QWidget *parent) { return new StockTakeDetailScreen(*rig.container, rig.router.get(), take.localId, parent); },
+                      {}, bn);
+    rig.waitFor(QStringLiteral("stock-take-count-b1"));
+    return screen;
+  }
+  qint64 counted(const QString &batchId) {
+    const auto row = rig.db().queryOne(QStringLiteral("SELECT counted_qty FROM stock_take_items WHERE batch_id = ?"), batchId);
+    return row->at(0).isNull() ? -1 : row->at(0).asInt();
+  }
+  QString tone(const QString &name) { return rig.visible(name)->property("tone").toString(); }
+  void finalizeWith(const QString &pin) {
+    rig.click(QStringLiteral("stock-take-finalize-button"));
+    ASSERT_TRUE(rig.waitFor(QStringLiteral("stock-take-pin-field")));
+    QTest::keyClicks(rig.visible(QStringLiteral("stock-take-pin-field")), pin);
+    rig.click(QStringLiteral("stock-take-pin-confirm"));
+    rig.settle(100);
+  }
+
+  StockOpsRig rig;
+  StockTake take;
+  StockTakeDetailScreen *screen = nullptr;
+};
+
+TEST_F(StockTakeCountingTest, DigitsTypedWithinTheDebounceAreOneCountAndTheLineShowsItsVariance) {
+  open();
+  StockTakeLineTile *tile = screen->tileFor(QStringLiteral("b1"));
+  EXPECT_EQ(rig.textOf(QStringLiteral("stock-take-progress")), QStringLiteral("0 of 2 lines counted"));
+  QTest::keyClicks(rig.visible(QStringLiteral("stock-take-count-b1")), QStringLiteral("1"));
+  rig.advance(200);
+  QTest::keyClicks(rig.visible(QStringLiteral("stock-take-count-b1")), QStringLiteral("2"));
+  rig.advance(349);
+  EXPECT_EQ(counted(QStringLiteral("b1")), -1) << "the timer restarted with the second digit";
+  rig.advance(1);
+  EXPECT_EQ(counted(QStringLiteral("b1")), 12);
+  EXPECT_EQ(rig.outboxRows(QStringLiteral("stock_take.update_count")).size(), 1);
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.textOf(QStringLiteral("stock-take-variance-b1")) == QStringLiteral("Variance: +2"); }));
+  EXPECT_EQ(tone(QStringLiteral("stock-take-variance-b1")), QStringLiteral("danger"));
+  EXPECT_EQ(screen->tileFor(QStringLiteral("b1")), tile) << "the tile is kept across the reload";
+
+  struct Case {
+    const char *typed;
+    const char *variance;
+    const char *tone;
+  };
+  for (const Case &c : {Case{"0", "Variance: -5", "danger"}, Case{"5", "Variance: 0", "success"}}) {
+    rig.retype(QStringLiteral("stock-take-count-b2"), QString::fromLatin1(c.typed));
+    rig.advance(350);
+    ASSERT_TRUE(rig.settleUntil([&] { return rig.textOf(QStringLiteral("stock-take-variance-b2")) == QLatin1String(c.variance); })) << c.typed;
+    EXPECT_EQ(tone(QStringLiteral("stock-take-variance-b2")), QLatin1String(c.tone));
+  }
+  EXPECT_EQ(rig.textOf(QStringLiteral("stock-take-progress")), QStringLiteral("2 of 2 lines counted"));
+  EXPECT_EQ(rig.textOf(QStringLiteral("stock-take-total")), QStringLiteral("+Tk 180")) << "+2 × 90.00 and 0";
+
+  // Emptying records nothing; the next reload puts the recorded count back.
+  auto *field = rig.visible<QLineEdit>(QStringLiteral("stock-take-count-b1"));
+  field->selectAll();
+  QTest::keyClick(field, Qt::Key_Backspace);
+  rig.advance(350);
+  EXPECT_EQ(counted(QStringLiteral("b1")), 12);
+  EXPECT_EQ(rig.outboxRows(QStringLiteral("stock_take.update_count")).size(), 3);
+  rig.retype(QStringLiteral("stock-take-count-b2"), QStringLiteral("4"));
+  rig.advance(350);
+  ASSERT_TRUE(rig.settleUntil([&] { return field->text() == QStringLiteral("12"); }));
+  EXPECT_EQ(rig.visible<QLineEdit>(QStringLiteral("stock-take-count-b2"))->text(), QStringLiteral("4")) << "a digit is never overwritten";
+}
+
+TEST_F(StockTakeCountingTest, TheProgressLineReadsInBengaliWithWesternDigits) {
+  open(true);
+  QTest::keyClicks(rig.visible(QStringLiteral("stock-take-count-b2")), QStringLiteral("3"));
+  rig.advance(350);
+  EXPECT_TRUE(rig.settleUntil([&] { return rig.textOf(QStringLiteral("stock-take-progress")) == QStringLiteral("2টির মধ্যে 1টি গণনা হয়েছে"); }));
+}
+
+TEST_F(StockTakeCountingTest, ACountTypedJustBeforeFinalizeIsStoredFirstAndInTheTotal) {
+  open();
+  QTest::keyClicks(rig.visible(QStringLiteral("stock-take-count-b1")), QStringLiteral("7"));
+  rig.click(QStringLiteral("stock-take-finalize-button"));
+  EXPECT_EQ(counted(QStringLiteral("b1")), 7) << "recorded before the PIN is asked";
+  ASSERT_TRUE(rig.waitFor(QStringLiteral("stock-take-pin-field")));
+  auto *pin = rig.visible<QLineEdit>(QStringLiteral("stock-take-pin-field"));
+  QTest::keyClicks(pin, QStringLiteral("123"));
+  EXPECT_FALSE(rig.isEnabled(QStringLiteral("stock-take-pin-confirm")));
+  QTest::keyClicks(pin, QStringLiteral("4567"));
+  EXPECT_EQ(pin->text(), QStringLiteral("123456")) << "a seventh digit is not typed";
+  pin->setText(QStringLiteral("1234"));
+  rig.click(QStringLiteral("stock-take-pin-confirm"));
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.location() == QStringLiteral("/home/inventory/stock-takes"); }));
+  EXPECT_EQ(rig.snackText(), QStringLiteral("Stock take finalized"));
+  const auto counts = rig.outboxRows(QStringLiteral("stock_take.update_count"));
+  const auto finalized = rig.outboxRows(QStringLiteral("stock_take.finalize"));
+  ASSERT_EQ(counts.size(), 1);
+  ASSERT_EQ(finalized.size(), 1);
+  EXPECT_LT(counts[0].first, finalized[0].first);
+  EXPECT_EQ(QString::fromStdString(finalized[0].second["manager_pin_hash"].get<std::string>()), hashOf(QStringLiteral("usr_1:1234")));
+  EXPECT_EQ(finalized[0].second["manager_user_id"], "usr_1");
+  const auto row = rig.db().queryOne(QStringLiteral("SELECT status, total_variance_paisa FROM stock_takes WHERE local_id = ?"), take.localId);
+  EXPECT_EQ(row->at(0).asText(), QStringLiteral("finalized"));
+  EXPECT_EQ(row->at(1).asInt(), -3 * 9000);
+}
+
+TEST_F(StockTakeCountingTest, ACountTypedJustBeforeTheScreenClosesIsStored) {
+  open();
+  QTest::keyClicks(rig.visible(QStringLiteral("stock-take-count-b2")), QStringLiteral("9"));
+  rig.advance(100);
+  rig.closeWindow();
+  EXPECT_EQ(counted(QStringLiteral("b2")), 9);
+  EXPECT_EQ(rig.outboxRows(QStringLiteral("stock_take.update_count")).size(), 1);
+}
+
+TEST_F(StockTakeCountingTest, FinalizingWithNothingCountedStoresNoVariance) {
+  open();
+  EXPECT_EQ(rig.textOf(QStringLiteral("stock-take-total")), QStringLiteral("No variance"));
+  finalizeWith(QStringLiteral("1234"));
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.location() == QStringLiteral("/home/inventory/stock-takes"); }));
+  EXPECT_EQ(rig.db().queryOne(QStringLiteral("SELECT total_variance_paisa FROM stock_takes"))->at(0).asInt(), 0);
+}
+
+TEST_F(StockTakeCountingTest, ATakeClosedBehindTheScreenIsRefusedForFinalizeAndCancel) {
+  const StockTake other = rig.newTake();
+  open();
+  rig.db().execute(QStringLiteral("UPDATE stock_takes SET status = 'cancelled' WHERE local_id = ?"), take.localId);
+  finalizeWith(QStringLiteral("1234"));
+  EXPECT_EQ(rig.snackText(), QStringLiteral("This stock take is no longer editable."));
+  EXPECT_TRUE(rig.outboxRows(QStringLiteral("stock_take.finalize")).isEmpty());
+
+  rig.closeWindow();
+  take = other;
+  open();
+  rig.db().execute(QStringLiteral("UPDATE stock_takes SET status = 'finalized'"));
+  rig.click(QStringLiteral("stock-take-cancel-button"));
+  ASSERT_TRUE(rig.waitFor(QStringLiteral("stock-take-cancel-confirm")));
+  rig.click(QStringLiteral("stock-take-cancel-confirm"));
+  EXPECT_TRUE(rig.settleUntil([&] { return rig.snackText() == QStringLiteral("This stock take is no longer editable."); }));
+  EXPECT_NE(rig.location(), QStringLiteral("/home/inventory/stock-takes"));
+}
+
+TEST_F(StockTakeCountingTest, CancellingWithAnEmptyReasonSendsNoReason) {
+  open();
+  rig.click(QStringLiteral("stock-take-cancel-button"));
+  ASSERT_TRUE(rig.waitFor(QStringLiteral("stock-take-cancel-reason-field")));
+  rig.click(QStringLiteral("stock-take-cancel-confirm"));
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.location() == QStringLiteral("/home/inventory/stock-takes"); }));
+  const auto rows = rig.outboxRows(QStringLiteral("stock_take.cancel"));
+  ASSERT_EQ(rows.size(), 1);
+  EXPECT_FALSE(rows[0].second.contains("reason"));
+}
+
+TEST_F(StockTakeCountingTest, AFinalizeThatThrowsIsLoggedOnceAndShowsNothing) {
+  open();
+  rig.db().execute(QStringLiteral("CREATE TRIGGER outbox_refuses BEFORE INSERT ON outbox BEGIN SELECT RAISE(ABORT, 'disk is full'); END"));
+  finalizeWith(QStringLiteral("1234"));
+  rig.settle(100);
+  ASSERT_EQ(rig.reports.size(), 1);
+  EXPECT_TRUE(rig.reports[0].text.contains(QStringLiteral("disk is full")));
+  EXPECT_EQ(rig.snackText(), QString());
+  EXPECT_FALSE(screen->isFinalizing());
+  EXPECT_TRUE(rig.isEnabled(QStringLiteral("stock-take-finalize-button")));
+  EXPECT_EQ(rig.db().queryOne(QStringLiteral("SELECT status FROM stock_takes"))->at(0).asText(), QStringLiteral("draft"));
+}
+
+class NewStockTakeTest : public ::testing::Test {
+ protected:
+  StockTakeNewScreen *open() {
+    rig.router->go(QStringLiteral("/home/inventory/stock-takes"));
+    rig.router->push(QStringLiteral("/home/inventory/stock-takes/new"));
+    auto *screen = rig.show([&](QWidget *parent) { return new StockTakeNewScreen(*rig.container, rig.router.get(), parent); });
+    rig.settle(200);
+    return screen;
+  }
+  qint64 takes() { return rig.count(QStringLiteral("SELECT COUNT(*) FROM stock_takes")); }
+
+  StockOpsRig rig;
+};
+
+TEST_F(NewStockTakeTest, ALoneBranchIsFixedAndTwoOfferAPickerWithoutThePlaceholderAddress) {
+  rig.bindNamedBranch(QStringLiteral("brn_a"), QStringLiteral("Dhanmondi"), QStringLiteral("  tbd  "));
+  rig.serveBranches({{"brn_a", "Dhanmondi"}}, QStringLiteral("  tbd  "));
+  open();
+  ASSERT_TRUE(rig.waitFor(QStringLiteral("stock-take-branch-check")));
+  EXPECT_EQ(rig.visible(QStringLiteral("stock-take-branch-address")), nullptr);
+  EXPECT_EQ(rig.visible(QStringLiteral("stock-take-branch-hint")), nullptr);
+  rig.click(QStringLiteral("stock-take-branch-tile"));
+  rig.settle(100);
+  EXPECT_EQ(rig.visible(QStringLiteral("stock-take-branch-option-brn_a")), nullptr) << "a lone branch ignores taps";
+
+  rig.closeWindow();
+  rig.serveBranches({{"brn_a", "Dhanmondi"}, {"brn_b", "Uttara"}}, QStringLiteral("  tbd  "));
+  rig.container->invalidate(branchesListProvider);
+  StockTakeNewScreen *screen = open();
+  ASSERT_TRUE(rig.waitFor(QStringLiteral("stock-take-branch-hint")));
+  rig.click(QStringLiteral("stock-take-branch-tile"));
+  ASSERT_TRUE(rig.waitFor(QStringLiteral("stock-take-branch-option-brn_b")));
+  EXPECT_NE(rig.visible(QStringLiteral("stock-take-branch-option-brn_a")), nullptr);
+  EXPECT_EQ(rig.visible(QStringLiteral("stock-take-branch-address")), nullptr);
+  rig.click(QStringLiteral("stock-take-branch-option-brn_b"));
+  rig.settle(100);
+  EXPECT_EQ(screen->pickedBranchId(), QStringLiteral("brn_b"));
+  EXPECT_EQ(rig.textOf(QStringLiteral("stock-take-branch-name")), QStringLiteral("Uttara"));
+}
+
+TEST_F(NewStockTakeTest, WithoutABranchContextNothingCanBeCreated) {
+  rig.container->set(branchContextProvider, std::optional<BranchContext>());
+  rig.serveBranches({{"brn_a", "Dhanmondi"}, {"brn_b", "Uttara"}});
+  open();
+  EXPECT_NE(rig.visible(QStringLiteral("stock-take-no-branch")), nullptr);
+  EXPECT_EQ(rig.visible(QStringLiteral("stock-take-branch-tile")), nullptr);
+  EXPECT_FALSE(rig.isEnabled(QStringLiteral("stock-take-create-button")));
+}
+
+TEST_F(NewStockTakeTest, NoStockIsRefusedWithNothingWrittenAndAPickClearsTheError) {
+  rig.bindNamedBranch(QStringLiteral("brn_a"), QStringLiteral("Dhanmondi"));
+  rig.serveBranches({{"brn_a", "Dhanmondi"}, {"brn_b", "Uttara"}});
+  StockTakeNewScreen *screen = open();
+  rig.click(QStringLiteral("stock-take-create-button"));
+  ASSERT_TRUE(rig.waitFor(QStringLiteral("stock-take-new-error")));
+  EXPECT_EQ(rig.textOf(QStringLiteral("stock-take-new-error")), QStringLiteral("No batches in stock — add inventory before counting."));
+  EXPECT_EQ(takes(), 0);
+  EXPECT_EQ(rig.count(QStringLiteral("SELECT COUNT(*) FROM outbox")), 0);
+  EXPECT_FALSE(screen->isCreating());
+  ASSERT_TRUE(rig.waitFor(QStringLiteral("stock-take-branch-hint")));
+  rig.click(QStringLiteral("stock-take-branch-tile"));
+  ASSERT_TRUE(rig.waitFor(QStringLiteral("stock-take-branch-option-brn_a")));
+  rig.click(QStringLiteral("stock-take-branch-option-brn_a"));
+  EXPECT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("stock-take-new-error")) == nullptr; }));
+}
+
+TEST_F(NewStockTakeTest, ACreatedTakeWithoutAPickedBranchStoresNoBranchAndOpensItsCount) {
+  rig.addBatch(QStringLiteral("b1"), QStringLiteral("p1"), 10);
+  rig.bindNamedBranch(QStringLiteral("brn_a"), QStringLiteral("Dhanmondi"));
+  rig.serveBranches({{"brn_a", "Dhanmondi"}});
+  open();
+  rig.click(QStringLiteral("stock-take-create-button"));
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.location().startsWith(QStringLiteral("/home/inventory/stock-takes/")) && rig.location() != QStringLiteral("/home/inventory/stock-takes/new"); }));
+  const auto row = rig.db().queryOne(QStringLiteral("SELECT local_id, branch_id FROM stock_takes"));
+  EXPECT_EQ(rig.location(), stockTakeLocation(row->at(0).asText()));
+  EXPECT_TRUE(row->at(1).isNull());
+  EXPECT_FALSE(rig.router->canPop()) << "the form was replaced, not left below";
+  EXPECT_EQ(rig.outboxRows(QStringLiteral("stock_take.create")).size(), 1);
+}
+
+TEST_F(NewStockTakeTest, AFailingCreateKeepsTheFormWithTheFailure) {
+  rig.addBatch(QStringLiteral("b1"), QStringLiteral("p1"), 10);
+  rig.bindNamedBranch(QStringLiteral("brn_a"), QStringLiteral("Dhanmondi"));
+  StockTakeNewScreen *screen = open();
+  rig.db().execute(QStringLiteral("CREATE TRIGGER outbox_refuses BEFORE INSERT ON outbox BEGIN SELECT RAISE(ABORT, 'disk is full'); END"));
+  rig.click(QStringLiteral("stock-take-create-button"));
+  ASSERT_TRUE(rig.waitFor(QStringLiteral("stock-take-new-error")));
+  EXPECT_TRUE(rig.textOf(QStringLiteral("stock-take-new-error")).startsWith(QStringLiteral("Could not create stock take: ")));
+  EXPECT_FALSE(screen->isCreating());
+  EXPECT_TRUE(rig.isEnabled(QStringLiteral("stock-take-create-button")));
+  EXPECT_EQ(takes(), 0);
+  EXPECT_EQ(rig.reports.size(), 1);
+}
+
+class StockTakesListTest : public ::testing::Test {
+ protected:
+  StockTakesScreen *open(bool bn = false) {
+    rig.router->go(QStringLiteral("/home/inventory/stock-takes"));
+    auto *screen = rig.show([&](QWidget *parent) { return new StockTakesScreen(*rig.container, rig.router.get(), parent); }, {}, bn);
+    rig.settle(150);
+    return screen;
+  }
+  void insertTake(const QString &localId, const QString &status, int minute) {
+    const QString at = QDateTime(QDate(2026, 12, 1), QTime(10, 0).addSecs(minute * 60), Qt::UTC).toString(Qt::ISODateWithMs);
+    rig.db().execute(QStringLiteral("INSERT INTO stock_takes (workspace_id, local_id, status, total_variance_paisa, created_at, updated_at)"
+                                    " VALUES ('shop', ?, ?, 0, ?, ?)"),
+                     localId, status, at, at);
+  }
+
+  StockOpsRig rig;
+};
+
+TEST_F(StockTakesListTest, OnlyTheNewestHundredAreListedAndACardOpensItsTake) {
+  for (int i = 0; i < 101; ++i) insertTake(QStringLiteral("take-%1-abcdefgh").arg(i, 3, 10, QChar(u'0')), QStringLiteral("draft"), i);
+  open();
+  ASSERT_TRUE(rig.waitFor(QStringLiteral("stock-take-card-take-100-abcdefgh")));
+  EXPECT_EQ(rig.visibleNamed(QStringLiteral("stock-take-card-take-")).size(), 100);
+  EXPECT_EQ(rig.visible(QStringLiteral("stock-take-card-take-000-abcdefgh")), nullptr) << "the oldest is left out";
+  auto *card = rig.visible(QStringLiteral("stock-take-card-take-100-abcdefgh"));
+  QStringList texts;
+  for (QLabel *label : card->findChildren<QLabel *>()) texts.append(label->text());
+  EXPECT_TRUE(texts.contains(QStringLiteral("Local #take-100"))) << texts.join(QStringLiteral(" | ")).toStdString();
+  rig.click(QStringLiteral("stock-take-card-take-100-abcdefgh"));
+  EXPECT_TRUE(rig.settleUntil([&] { return rig.location() == QStringLiteral("/home/inventory/stock-takes/take-100-abcdefgh"); }));
+}
+
+TEST_F(StockTakesListTest, TheEmptyDraftTabNamesTheBranchInBothLanguages) {
+  rig.bindNamedBranch(QStringLiteral("brn_a"), QStringLiteral("Main"));
+  open();
+  ASSERT_TRUE(rig.waitFor(QStringLiteral("stock-takes-tab-draft-empty")));
+  auto *empty = rig.visible<EmptyState>(QStringLiteral("stock-takes-tab-draft-empty"));
+  EXPECT_EQ(empty->setup().message, QStringLiteral("Start a physical count for Main."));
+  rig.closeWindow();
+  open(true);
+  ASSERT_TRUE(rig.waitFor(QStringLiteral("stock-takes-tab-draft-empty")));
+  EXPECT_EQ(rig.visible<EmptyState>(QStringLiteral("stock-takes-tab-draft-empty"))->setup().message,
+            QStringLiteral("\"নতুন স্টক টেক\" দিয়ে Main-এর স্টক গণনা করুন।"));
+}
+
+TEST_F(StockTakesListTest, RetryReloadsEveryTab) {
+  insertTake(QStringLiteral("d1"), QStringLiteral("draft"), 1);
+  insertTake(QStringLiteral("f1"), QStringLiteral("finalized"), 2);
+  rig.db().execute(QStringLiteral("ALTER TABLE stock_takes RENAME TO stock_takes_hidden"));
+  StockTakesScreen *screen = open();
+  ASSERT_TRUE(rig.waitFor(QStringLiteral("stock-takes-tab-draft-retry")));
+  rig.db().execute(QStringLiteral("ALTER TABLE stock_takes_hidden RENAME TO stock_takes"));
+  rig.click(QStringLiteral("stock-takes-tab-draft-retry"));
+  ASSERT_TRUE(rig.waitFor(QStringLiteral("stock-take-card-d1")));
+  screen->tabs()->setCurrentIndex(1);
+  EXPECT_TRUE(rig.waitFor(QStringLiteral("stock-take-card-f1"))) << "the finalized tab reloaded too";
+}
+
+}  // namespace tavro::stock_take_screens_test

@@ -1,0 +1,442 @@
+// The branch transfer screens driven by their keys over a real database file: the detail in each status
+// with send, receive and cancel under PINs, the new transfer's checks and pickers, the units picker's search
+// and the list by status.
+#include "tavrolinde_mobile/src/screens/inventory/stock_transfer_detail_screen.h"
+#include "tavrolinde_mobile/src/screens/inventory/stock_transfer_new_screen.h"
+#include "tavrolinde_mobile/src/screens/inventory/stock_transfer_unit_picker_sheet.h"
+#include "tavrolinde_mobile/src/screens/inventory/stock_transfers_screen.h"
+#include "tavrolinde_shared/src/utils/fire_and_forget.h"
+#include "tavrolinde_shared/src/widgets/empty_state.h"
+#include "tests/tavrolinde_mobile/screens/stock_operations/stock_operations_test_support.h"
+
+#include <QComboBox>
+#include <QTabBar>
+#include <gtest/gtest.h>
+
+namespace tavro::stock_transfer_screens_test {
+
+using stock_operations_test::StockOpsRig;
+using stock_operations_test::hashOf;
+
+class TransferDetailTest : public ::testing::Test {
+ protected:
+  explicit TransferDetailTest(std::optional<QString> user = stock_operations_test::kUser) : rig({}, user) {
+    rig.addProduct(QStringLiteral("ph"), QStringLiteral("Galaxy A15"), {{"inventory_mode", "serialized"}});
+    rig.addBranchBatch(QStringLiteral("b1"), QStringLiteral("p1"), 8, QStringLiteral("brn_a"));
+    rig.addDevice(QStringLiteral("u1"), QStringLiteral("ph"), QStringLiteral("356938035643809"));
+    rig.addDevice(QStringLiteral("u2"), QStringLiteral("ph"), QStringLiteral("356938035643817"));
+    rig.serveBranches({{"brn_a", "Dhanmondi"}, {"brn_b", "Uttara"}});
+  }
+  StockTransferDetailScreen *open(const QString &localId, bool direct = false) {
+    if (direct) {
+      rig.router->go(stockTransferLocation(localId));
+    } else {
+      rig.router->go(QStringLiteral("/home/inventory/transfers"));
+      rig.router->push(stockTransferLocation(localId));
+    }
+    screen = rig.show([&](QWidget *parent) { return new StockTransferDetailScreen(*rig.container, rig.router.get(), localId, parent); });
+    rig.settleUntil([&] { return rig.visible(QStringLiteral("stock-transfer-body")) != nullptr && rig.textOf(QStringLiteral("stock-transfer-branches")).startsWith(QStringLiteral("Dhanmondi")); });
+    return screen;
+  }
+  QString transferStatus() { return rig.db().queryOne(QStringLiteral("SELECT status FROM stock_transfers"))->at(0).asText(); }
+  void sendWith(const QString &pin) {
+    rig.click(QStringLiteral("stock-transfer-send-button"));
+    ASSERT_TRUE(rig.waitFor(QStringLiteral("stock-transfer-pin-field")));
+    QTest::keyClicks(rig.visible(QStringLiteral("stock-transfer-pin-field")), pin);
+    rig.click(QStringLiteral("stock-transfer-pin-confirm"));
+    rig.settle(150);
+  }
+  void managerPin(const QString &prefix, const QString &pin, const QString &reason = {}) {
+    ASSERT_TRUE(rig.waitFor(prefix + QStringLiteral("-pin-field")));
+    QTest::keyClicks(rig.visible(prefix + QStringLiteral("-pin-field")), pin);
+    if (!reason.isEmpty()) QTest::keyClicks(rig.visible(prefix + QStringLiteral("-reason-field")), reason);
+    rig.click(prefix + QStringLiteral("-pin-submit"));
+    rig.settle(150);
+  }
+  QString placeOf(const QString &unitId) { return rig.textOf(QStringLiteral("stock-transfer-unit-place-") + unitId); }
+
+  StockOpsRig rig;
+  StockTransferDetailScreen *screen = nullptr;
+};
+
+TEST_F(TransferDetailTest, ADraftSendsUnderAPinAndTheDevicesTravelHeldBack) {
+  const StockTransfer transfer = rig.newTransfer({{QStringLiteral("b1"), QStringLiteral("p1"), 5}},
+                                                 {{QStringLiteral("u1"), QStringLiteral("ph")}, {QStringLiteral("u2"), QStringLiteral("ph")}});
+  open(transfer.localId);
+  EXPECT_EQ(rig.textOf(QStringLiteral("stock-transfer-counts")), QStringLiteral("3 line(s) · 7 units"));
+  EXPECT_EQ(rig.textOf(QStringLiteral("stock-transfer-title")), QStringLiteral("Local #") + transfer.localId.left(8));
+  EXPECT_EQ(placeOf(QStringLiteral("u1")), QStringLiteral("At source · Dhanmondi"));
+  EXPECT_EQ(rig.visible(QStringLiteral("stock-transfer-transit-warning")), nullptr);
+  rig.click(QStringLiteral("stock-transfer-send-button"));
+  ASSERT_TRUE(rig.waitFor(QStringLiteral("stock-transfer-pin-field")));
+  QTest::keyClicks(rig.visible(QStringLiteral("stock-transfer-pin-field")), QStringLiteral("135"));
+  EXPECT_FALSE(rig.isEnabled(QStringLiteral("stock-transfer-pin-confirm")));
+  QTest::keyClicks(rig.visible(QStringLiteral("stock-transfer-pin-field")), QStringLiteral("7"));
+  rig.click(QStringLiteral("stock-transfer-pin-confirm"));
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.snackText() == QStringLiteral("Transfer dispatched"); }));
+  EXPECT_EQ(transferStatus(), QStringLiteral("sent"));
+  EXPECT_EQ(rig.stockOf(QStringLiteral("b1")), 3);
+  EXPECT_EQ(rig.db().queryOne(QStringLiteral("SELECT SUM(is_draft) FROM product_units"))->at(0).asInt(), 2);
+  const auto sent = rig.outboxRows(QStringLiteral("stock_transfer.send"));
+  ASSERT_EQ(sent.size(), 1);
+  EXPECT_EQ(QString::fromStdString(sent[0].second["manager_pin_hash"].get<std::string>()), hashOf(QStringLiteral("usr_1:1357")));
+  // The same screen redraws as sent.
+  ASSERT_TRUE(rig.waitFor(QStringLiteral("stock-transfer-receive-button")));
+  EXPECT_EQ(placeOf(QStringLiteral("u1")), QStringLiteral("In transit · Dhanmondi"));
+  EXPECT_NE(rig.visible(QStringLiteral("stock-transfer-transit-warning")), nullptr);
+  EXPECT_NE(rig.visible(QStringLiteral("stock-transfer-transit-note")), nullptr);
+}
+
+TEST_F(TransferDetailTest, AShortFirstLineIsRefusedWithItsFigures) {
+  rig.addBranchBatch(QStringLiteral("b0"), QStringLiteral("p1"), 2, QStringLiteral("brn_a"), QStringLiteral("2027-01-01"));
+  const StockTransfer transfer = rig.newTransfer({{QStringLiteral("b0"), QStringLiteral("p1"), 5}, {QStringLiteral("b1"), QStringLiteral("p1"), 1}});
+  open(transfer.localId);
+  sendWith(QStringLiteral("1357"));
+  EXPECT_TRUE(rig.settleUntil([&] { return rig.snackText() == QStringLiteral("Insufficient stock for batch b0 — have 2, want 5."); }));
+  EXPECT_EQ(transferStatus(), QStringLiteral("draft"));
+  EXPECT_EQ(rig.stockOf(QStringLiteral("b1")), 8);
+}
+
+TEST_F(TransferDetailTest, ReceivingCreditsTheBatchAndReleasesTheDevicesAtTheDestination) {
+  const StockTransfer transfer = rig.newTransfer({{QStringLiteral("b1"), QStringLiteral("p1"), 5}}, {{QStringLiteral("u1"), QStringLiteral("ph")}});
+  open(transfer.localId);
+  sendWith(QStringLiteral("1357"));
+  ASSERT_TRUE(rig.waitFor(QStringLiteral("stock-transfer-receive-button")));
+  rig.click(QStringLiteral("stock-transfer-receive-button"));
+  ASSERT_TRUE(rig.waitFor(QStringLiteral("stock-transfer-receive-confirm")));
+  rig.click(QStringLiteral("stock-transfer-receive-confirm"));
+  managerPin(QStringLiteral("stock-transfer-receive"), QStringLiteral("2468"), QStringLiteral("all boxes sealed"));
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.snackText() == QStringLiteral("Transfer received"); }));
+  EXPECT_EQ(transferStatus(), QStringLiteral("received"));
+  EXPECT_EQ(rig.stockOf(QStringLiteral("b1")), 8);
+  const auto unit = rig.db().queryOne(QStringLiteral("SELECT is_draft, branch_id FROM product_units WHERE id = 'u1'"));
+  EXPECT_EQ(unit->at(0).asInt(), 0);
+  EXPECT_EQ(unit->at(1).asText(), QStringLiteral("brn_b"));
+  const auto received = rig.outboxRows(QStringLiteral("stock_transfer.receive"));
+  ASSERT_EQ(received.size(), 1);
+  EXPECT_EQ(received[0].second["reason"], "all boxes sealed");
+  EXPECT_EQ(QString::fromStdString(received[0].second["manager_pin_hash"].get<std::string>()), hashOf(QStringLiteral("usr_1:2468")));
+  ASSERT_TRUE(rig.settleUntil([&] { return placeOf(QStringLiteral("u1")) == QStringLiteral("At destination · Uttara"); }));
+  EXPECT_NE(rig.visible(QStringLiteral("stock-transfer-cancel-button")), nullptr) << "only \"Cancel & return stock\"";
+  EXPECT_EQ(rig.visible(QStringLiteral("stock-transfer-receive-button")), nullptr);
+}
+
+TEST_F(TransferDetailTest, CancelTakesTheDialogsReasonFirstAndOpenedDirectlyLeadsToTheList) {
+  struct Case {
+    const char *dialogReason;
+    const char *pinReason;
+    std::optional<std::string> sent;
+  };
+  const QList<Case> cases = {
+      {"wrong branch", "typo", "wrong branch"},
+      {"", "typo", "typo"},
+      {"", "", std::nullopt},
+  };
+  int done = 0;
+  for (const Case &c : cases) {
+    SCOPED_TRACE(done);
+    rig.closeWindow();
+    const StockTransfer transfer = rig.newTransfer({{QStringLiteral("b1"), QStringLiteral("p1"), 1}});
+    open(transfer.localId, true);
+    rig.click(QStringLiteral("stock-transfer-cancel-button"));
+    ASSERT_TRUE(rig.waitFor(QStringLiteral("stock-transfer-cancel-dialog-reason-field")));
+    QTest::keyClicks(rig.visible(QStringLiteral("stock-transfer-cancel-dialog-reason-field")), QString::fromLatin1(c.dialogReason));
+    rig.click(QStringLiteral("stock-transfer-cancel-dialog-confirm"));
+    managerPin(QStringLiteral("stock-transfer-cancel"), QStringLiteral("1357"), QString::fromLatin1(c.pinReason));
+    ASSERT_TRUE(rig.settleUntil([&] { return rig.outboxRows(QStringLiteral("stock_transfer.cancel")).size() == done + 1; }));
+    const Json row = rig.outboxRows(QStringLiteral("stock_transfer.cancel")).at(done).second;
+    if (c.sent) {
+      EXPECT_EQ(row["reason"], *c.sent);
+    } else {
+      EXPECT_FALSE(row.contains("reason"));
+    }
+    EXPECT_TRUE(rig.settleUntil([&] { return rig.location() == QStringLiteral("/home/inventory/transfers"); }));
+    ++done;
+  }
+  EXPECT_EQ(rig.stockOf(QStringLiteral("b1")), 8) << "a draft moved nothing";
+}
+
+TEST_F(TransferDetailTest, ASecondScreenRedrawsAndAStaleSendIsRefused) {
+  const StockTransfer transfer = rig.newTransfer({{QStringLiteral("b1"), QStringLiteral("p1"), 1}});
+  open(transfer.localId);
+  auto *second = new StockTransferDetailScreen(*rig.container, rig.router.get(), transfer.localId, rig.window());
+  second->resize(600, 600);
+  second->show();
+  rig.settle(100);
+  // The second screen's send asks for its PIN while the first screen sends.
+  fireAndForget(second->send(), QStringLiteral("second-send"));
+  rig.settle(100);
+  QList<QLineEdit *> pins = rig.visibleNamed<QLineEdit>(QStringLiteral("stock-transfer-pin-field"));
+  ASSERT_EQ(pins.size(), 1);
+  QTest::keyClicks(pins[0], QStringLiteral("1357"));
+  rig.click(QStringLiteral("stock-transfer-pin-confirm"));
+  rig.settle(100);
+  EXPECT_EQ(transferStatus(), QStringLiteral("sent"));
+  // Both screens now show the sent transfer.
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.visibleNamed<QWidget>(QStringLiteral("stock-transfer-receive-button")).size() == 2; }));
+  EXPECT_EQ(rig.visibleNamed<QWidget>(QStringLiteral("stock-transfer-send-button")).size(), 0);
+  // A refused send from a screen still showing the draft.
+  rig.db().execute(QStringLiteral("UPDATE stock_transfers SET status = 'draft'"));
+  rig.container->update(stockTransferBundleVersionProvider(transfer.localId), [](int v) { return v + 1; });
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.visibleNamed<QWidget>(QStringLiteral("stock-transfer-send-button")).size() == 2; }));
+  rig.db().execute(QStringLiteral("UPDATE stock_transfers SET status = 'sent'"));
+  fireAndForget(screen->send(), QStringLiteral("first-send"));
+  rig.settle(100);
+  pins = rig.visibleNamed<QLineEdit>(QStringLiteral("stock-transfer-pin-field"));
+  ASSERT_EQ(pins.size(), 1);
+  QTest::keyClicks(pins[0], QStringLiteral("1357"));
+  rig.click(QStringLiteral("stock-transfer-pin-confirm"));
+  EXPECT_TRUE(rig.settleUntil([&] { return rig.snackText() == QStringLiteral("Only draft transfers can be dispatched."); }));
+  EXPECT_EQ(rig.outboxRows(QStringLiteral("stock_transfer.send")).size(), 1);
+}
+
+class SignedOutTransferTest : public TransferDetailTest {
+ protected:
+  SignedOutTransferTest() : TransferDetailTest(std::nullopt) {}
+};
+
+TEST_F(SignedOutTransferTest, ReceiveAndCancelAskToSignInAndSendNothing) {
+  const StockTransfer transfer = rig.newTransfer({{QStringLiteral("b1"), QStringLiteral("p1"), 1}});
+  rig.db().execute(QStringLiteral("UPDATE stock_transfers SET status = 'sent'"));
+  open(transfer.localId);
+  rig.click(QStringLiteral("stock-transfer-receive-button"));
+  ASSERT_TRUE(rig.waitFor(QStringLiteral("stock-transfer-receive-confirm")));
+  rig.click(QStringLiteral("stock-transfer-receive-confirm"));
+  EXPECT_TRUE(rig.settleUntil([&] { return rig.snackText() == QStringLiteral("Sign in required to perform this action"); }));
+  EXPECT_EQ(rig.visible(QStringLiteral("stock-transfer-receive-pin-field")), nullptr);
+  EXPECT_TRUE(rig.outboxRows(QStringLiteral("stock_transfer.receive")).isEmpty());
+  EXPECT_EQ(transferStatus(), QStringLiteral("sent"));
+}
+
+class NewTransferTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    rig.addBranchBatch(QStringLiteral("b1"), QStringLiteral("p1"), 5, QStringLiteral("brn_a"));
+    rig.addBranchBatch(QStringLiteral("b2"), QStringLiteral("p2"), 9, QStringLiteral("brn_a"));
+    rig.bindNamedBranch(QStringLiteral("brn_a"), QStringLiteral("Dhanmondi"));
+  }
+  StockTransferNewScreen *open() {
+    rig.router->go(QStringLiteral("/home/inventory/transfers"));
+    rig.router->push(QStringLiteral("/home/inventory/transfers/new"));
+    screen = rig.show([&](QWidget *parent) { return new StockTransferNewScreen(*rig.container, rig.router.get(), parent); });
+    rig.settle(200);
+    return screen;
+  }
+  void addBatch(const QString &batchId) {
+    rig.click(QStringLiteral("stock-transfer-add-line-button"));
+    ASSERT_TRUE(rig.waitFor(QStringLiteral("stock-transfer-pick-") + batchId));
+    rig.click(QStringLiteral("stock-transfer-pick-") + batchId);
+    ASSERT_TRUE(rig.waitFor(QStringLiteral("stock-transfer-qty-") + batchId));
+  }
+  void choose(const QString &branchId) {
+    ASSERT_TRUE(rig.waitFor(QStringLiteral("stock-transfer-to-dropdown")));
+    auto *box = rig.visible<QComboBox>(QStringLiteral("stock-transfer-to-dropdown"));
+    const int index = box->findData(branchId);
+    ASSERT_GE(index, 0);
+    EXPECT_EQ(box->itemData(index, Qt::UserRole + 1).toString(), QStringLiteral("stock-transfer-to-option-") + branchId);
+    box->setCurrentIndex(index);
+    emit box->activated(index);
+  }
+  QString create() {
+    rig.click(QStringLiteral("stock-transfer-create-button"));
+    rig.settle(100);
+    return screen->errorText().value_or(QString());
+  }
+
+  StockOpsRig rig;
+  StockTransferNewScreen *screen = nullptr;
+};
+
+TEST_F(NewTransferTest, ChecksRunInOrderAndASuccessOpensTheDraft) {
+  rig.serveBranches({{"brn_a", "Dhanmondi"}, {"brn_b", "Uttara"}});
+  open();
+  EXPECT_EQ(create(), QStringLiteral("Destination branch is required."));
+  choose(QStringLiteral("brn_b"));
+  EXPECT_EQ(screen->errorText(), std::nullopt) << "choosing clears the banner";
+  EXPECT_EQ(create(), QStringLiteral("Add at least one line item."));
+  addBatch(QStringLiteral("b1"));
+  addBatch(QStringLiteral("b2"));
+  rig.retype(QStringLiteral("stock-transfer-qty-b1"), QString());
+  EXPECT_EQ(screen->lines()[0].qty, 0);
+  EXPECT_EQ(create(), QStringLiteral("Quantity must be greater than zero (Napa 500)."));
+  rig.retype(QStringLiteral("stock-transfer-qty-b1"), QStringLiteral("6"));
+  EXPECT_NE(rig.visible(QStringLiteral("stock-transfer-exceeds-b1")), nullptr);
+  EXPECT_EQ(create(), QStringLiteral("Napa 500: requested 6 but only 5 in stock."));
+  QTest::keyClicks(rig.visible(QStringLiteral("stock-transfer-qty-b2")), QStringLiteral("12345678"));
+  EXPECT_EQ(rig.visible<QLineEdit>(QStringLiteral("stock-transfer-qty-b2"))->text(), QStringLiteral("1123456")) << "seven digits at most";
+  rig.retype(QStringLiteral("stock-transfer-qty-b2"), QStringLiteral("4"));
+  rig.retype(QStringLiteral("stock-transfer-qty-b1"), QStringLiteral("5"));
+  EXPECT_EQ(rig.visible(QStringLiteral("stock-transfer-exceeds-b1")), nullptr);
+  rig.click(QStringLiteral("stock-transfer-create-button"));
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.location() != QStringLiteral("/home/inventory/transfers/new"); }));
+  const auto rows = rig.outboxRows(QStringLiteral("stock_transfer.create"));
+  ASSERT_EQ(rows.size(), 1);
+  const QString localId = rig.db().queryOne(QStringLiteral("SELECT local_id FROM stock_transfers"))->at(0).asText();
+  EXPECT_EQ(rig.location(), stockTransferLocation(localId));
+  EXPECT_TRUE(screen->isBusy()) << "stays busy while it is replaced";
+}
+
+TEST_F(NewTransferTest, TheSourceAndTheSameDestinationAreCheckedFirst) {
+  rig.failBranches();
+  open();
+  ASSERT_TRUE(rig.waitFor(QStringLiteral("stock-transfer-to-field")));
+  EXPECT_TRUE(rig.isEnabled(QStringLiteral("stock-transfer-create-button")));
+  rig.retype(QStringLiteral("stock-transfer-to-field"), QStringLiteral("brn_a"));
+  EXPECT_EQ(create(), QStringLiteral("From and to branches must be different."));
+  rig.retype(QStringLiteral("stock-transfer-to-field"), QStringLiteral("   "));
+  EXPECT_EQ(create(), QStringLiteral("Destination branch is required."));
+
+  rig.closeWindow();
+  rig.container->set(branchContextProvider, std::optional<BranchContext>());
+  open();
+  EXPECT_NE(rig.visible(QStringLiteral("stock-transfer-no-source")), nullptr);
+  EXPECT_FALSE(rig.isEnabled(QStringLiteral("stock-transfer-create-button")));
+  EXPECT_EQ(screen->errorText(), std::nullopt);
+  rig.click(QStringLiteral("stock-transfer-add-unit-button"));
+  EXPECT_EQ(screen->errorText(), QStringLiteral("Pick the source branch before adding a device."));
+}
+
+TEST_F(NewTransferTest, ALoneBranchOffersToAddOneAndCannotCreate) {
+  rig.serveBranches({{"brn_a", "Dhanmondi"}});
+  open();
+  ASSERT_TRUE(rig.waitFor(QStringLiteral("stock-transfer-no-second-branch")));
+  EXPECT_FALSE(rig.isEnabled(QStringLiteral("stock-transfer-create-button")));
+  rig.click(QStringLiteral("stock-transfer-add-branch-button"));
+  EXPECT_TRUE(rig.settleUntil([&] { return rig.location() == QStringLiteral("/home/branches/new"); }));
+}
+
+TEST_F(NewTransferTest, ThePickerLeavesOutBatchesOnTheFormAndOtherBranchesAndRemovingKeepsEachCardsQuantity) {
+  rig.addBranchBatch(QStringLiteral("b3"), QStringLiteral("p2"), 7, std::nullopt, QStringLiteral("2028-01-01"));
+  rig.addBranchBatch(QStringLiteral("elsewhere"), QStringLiteral("p1"), 50, QStringLiteral("brn_b"));
+  rig.serveBranches({{"brn_a", "Dhanmondi"}, {"brn_b", "Uttara"}});
+  open();
+  addBatch(QStringLiteral("b1"));
+  rig.click(QStringLiteral("stock-transfer-add-line-button"));
+  ASSERT_TRUE(rig.waitFor(QStringLiteral("stock-transfer-pick-b2")));
+  EXPECT_EQ(rig.visible(QStringLiteral("stock-transfer-pick-b1")), nullptr) << "already on the form";
+  EXPECT_EQ(rig.visible(QStringLiteral("stock-transfer-pick-elsewhere")), nullptr) << "another branch's batch";
+  EXPECT_NE(rig.visible(QStringLiteral("stock-transfer-pick-b3")), nullptr) << "a batch of no branch";
+  rig.click(QStringLiteral("stock-transfer-pick-b2"));
+  addBatch(QStringLiteral("b3"));
+  rig.retype(QStringLiteral("stock-transfer-qty-b1"), QStringLiteral("2"));
+  rig.retype(QStringLiteral("stock-transfer-qty-b2"), QStringLiteral("3"));
+  rig.retype(QStringLiteral("stock-transfer-qty-b3"), QStringLiteral("4"));
+  rig.click(QStringLiteral("stock-transfer-remove-b1"));
+  rig.settle(50);
+  ASSERT_EQ(screen->lines().size(), 2);
+  EXPECT_EQ(rig.visible<QLineEdit>(QStringLiteral("stock-transfer-qty-b2"))->text(), QStringLiteral("3"));
+  EXPECT_EQ(rig.visible<QLineEdit>(QStringLiteral("stock-transfer-qty-b3"))->text(), QStringLiteral("4"));
+  EXPECT_EQ(screen->lines()[0].qty, 3);
+  EXPECT_EQ(screen->lines()[1].qty, 4);
+  rig.click(QStringLiteral("stock-transfer-add-line-button"));
+  rig.settle(100);
+  EXPECT_EQ(rig.visible(QStringLiteral("stock-transfer-pick-b2")), nullptr);
+  rig.click(QStringLiteral("stock-transfer-pick-b1"));
+  rig.settle(50);
+  rig.click(QStringLiteral("stock-transfer-add-line-button"));
+  rig.settle(50);
+  EXPECT_EQ(screen->errorText(), QStringLiteral("Every available batch is already on this transfer."));
+}
+
+TEST_F(NewTransferTest, ADevicePickedFromTheSheetGoesOnTheDraft) {
+  rig.addProduct(QStringLiteral("ph"), QStringLiteral("Galaxy A15"), {{"inventory_mode", "serialized"}});
+  rig.addDevice(QStringLiteral("u1"), QStringLiteral("ph"), QStringLiteral("356938035643809"));
+  rig.serveBranches({{"brn_a", "Dhanmondi"}, {"brn_b", "Uttara"}});
+  open();
+  rig.click(QStringLiteral("stock-transfer-add-unit-button"));
+  ASSERT_TRUE(rig.waitFor(QStringLiteral("stock-transfer-unit-u1")));
+  rig.click(QStringLiteral("stock-transfer-unit-u1"));
+  ASSERT_TRUE(rig.waitFor(QStringLiteral("stock-transfer-unit-line-0")));
+  rig.click(QStringLiteral("stock-transfer-add-unit-button"));
+  rig.settle(50);
+  EXPECT_TRUE(screen->errorText().value_or(QString()).startsWith(QStringLiteral("No transferable serialised device at this branch.")));
+  choose(QStringLiteral("brn_b"));
+  rig.click(QStringLiteral("stock-transfer-create-button"));
+  ASSERT_TRUE(rig.settleUntil([&] { return !rig.outboxRows(QStringLiteral("stock_transfer.create")).isEmpty(); }));
+  EXPECT_EQ(rig.count(QStringLiteral("SELECT COUNT(*) FROM stock_transfer_unit_items")), 1);
+}
+
+TEST(TransferUnitPickerTest, SearchMatchesIdentityModelAndDetailButNotAHiddenSerial) {
+  TransferableUnit graded{QStringLiteral("u1"), QStringLiteral("ph"), QStringLiteral("Galaxy A15"), QStringLiteral("SN-777"),
+                          QStringLiteral("356938035643809"), QStringLiteral("Blue"), QStringLiteral("like_new")};
+  TransferableUnit bare{QStringLiteral("u-bare"), QStringLiteral("ph"), QStringLiteral("Redmi 13"), std::nullopt, std::nullopt, std::nullopt, std::nullopt};
+  struct Case {
+    const char *query;
+    bool graded;
+    bool bare;
+  };
+  for (const Case &c : {Case{"", true, true}, Case{"LIKE new", true, false}, Case{"0356438", true, false}, Case{"sn-777", false, false},
+                        Case{"redmi", false, true}, Case{"u-ba", false, true}, Case{" blue ", true, false}}) {
+    SCOPED_TRACE(c.query);
+    EXPECT_EQ(transferableUnitMatches(graded, QString::fromLatin1(c.query)), c.graded);
+    EXPECT_EQ(transferableUnitMatches(bare, QString::fromLatin1(c.query)), c.bare);
+  }
+  EXPECT_EQ(bare.identityLabel(), QStringLiteral("u-bare"));
+}
+
+TEST(TransferUnitPickerTest, TheSheetFiltersAsTypedAndSaysWhenNothingMatches) {
+  StockOpsRig rig;
+  std::optional<TransferableUnit> picked;
+  QList<TransferableUnit> units{{QStringLiteral("u1"), QStringLiteral("ph"), QStringLiteral("Galaxy A15"), std::nullopt, QStringLiteral("356938035643809"), std::nullopt, QStringLiteral("grade_a")},
+                                {QStringLiteral("u2"), QStringLiteral("ph"), QStringLiteral("Redmi 13"), QStringLiteral("R58W"), std::nullopt, std::nullopt, std::nullopt}};
+  auto *sheet = rig.show([&](QWidget *parent) {
+    return new StockTransferUnitPickerSheet(units, [&](const TransferableUnit &unit) { picked = unit; }, parent);
+  });
+  rig.type(QStringLiteral("stock-transfer-unit-search"), QStringLiteral("grade a"));
+  rig.settle(50);
+  EXPECT_EQ(sheet->shown().size(), 1);
+  rig.click(QStringLiteral("stock-transfer-unit-u1"));
+  ASSERT_TRUE(picked.has_value());
+  EXPECT_EQ(picked->unitId, QStringLiteral("u1"));
+  rig.type(QStringLiteral("stock-transfer-unit-search"), QStringLiteral("zzz"));
+  rig.settle(50);
+  EXPECT_NE(rig.visible(QStringLiteral("stock-transfer-unit-none")), nullptr);
+}
+
+class TransfersListTest : public ::testing::Test {
+ protected:
+  StockTransfersScreen *open() {
+    rig.router->go(QStringLiteral("/home/inventory/transfers"));
+    auto *screen = rig.show([&](QWidget *parent) { return new StockTransfersScreen(*rig.container, rig.router.get(), parent); });
+    rig.settle(150);
+    return screen;
+  }
+  StockOpsRig rig;
+};
+
+TEST_F(TransfersListTest, ACardOpensItsTransferByAnEncodedIdAndASentOneMovesTab) {
+  rig.addBranchBatch(QStringLiteral("b1"), QStringLiteral("p1"), 8, QStringLiteral("brn_a"));
+  rig.serveBranches({{"brn_a", "Dhanmondi"}, {"brn_b", "Uttara"}});
+  const StockTransfer transfer = rig.newTransfer({{QStringLiteral("b1"), QStringLiteral("p1"), 1}});
+  rig.db().execute(QStringLiteral("UPDATE stock_transfers SET local_id = 'a b/c'"));
+  rig.db().execute(QStringLiteral("UPDATE stock_transfer_items SET transfer_local_id = 'a b/c'"));
+  StockTransfersScreen *screen = open();
+  ASSERT_TRUE(rig.waitFor(QStringLiteral("stock-transfer-card-a b/c")));
+  EXPECT_TRUE(rig.settleUntil([&] { return rig.textOf(QStringLiteral("stock-transfer-card-branches-a b/c")) == QStringLiteral("Dhanmondi → Uttara"); }));
+  EXPECT_EQ(stockTransferLocation(QStringLiteral("a b/c")), QStringLiteral("/home/inventory/transfers/a%20b%2Fc"));
+  rig.click(QStringLiteral("stock-transfer-card-a b/c"));
+  // The router shows the space decoded; the slash stays encoded, so the id remains one path segment.
+  EXPECT_TRUE(rig.settleUntil([&] { return rig.location() == QStringLiteral("/home/inventory/transfers/a b%2Fc"); })) << rig.location().toStdString();
+  // Sent elsewhere: the list shows it under Sent only.
+  const auto sent = test::awaitTask(rig.container->read(stockTransferActionsControllerProvider)->send(QStringLiteral("a b/c"), QStringLiteral("1357")));
+  ASSERT_TRUE(sent.isOk());
+  ASSERT_TRUE(rig.waitFor(QStringLiteral("stock-transfers-tab-draft-empty")));
+  screen->tabs()->setCurrentIndex(1);
+  EXPECT_TRUE(rig.waitFor(QStringLiteral("stock-transfer-card-a b/c")));
+  Q_UNUSED(transfer);
+}
+
+TEST_F(TransfersListTest, EmptyTabsSayWhatIsMissing) {
+  rig.bindNamedBranch(QStringLiteral("brn_a"), QStringLiteral("Dhanmondi"));
+  StockTransfersScreen *screen = open();
+  ASSERT_TRUE(rig.waitFor(QStringLiteral("stock-transfers-tab-draft-empty")));
+  EXPECT_EQ(rig.visible<EmptyState>(QStringLiteral("stock-transfers-tab-draft-empty"))->setup().message,
+            QStringLiteral("Tap \"New transfer\" to move stock from Dhanmondi to another branch."));
+  screen->tabs()->setCurrentIndex(1);
+  ASSERT_TRUE(rig.waitFor(QStringLiteral("stock-transfers-tab-sent-empty")));
+  auto *sent = rig.visible<EmptyState>(QStringLiteral("stock-transfers-tab-sent-empty"));
+  EXPECT_EQ(sent->setup().title, QStringLiteral("No transfers in transit"));
+  EXPECT_EQ(sent->setup().message, QStringLiteral("No sent transfers yet."));
+}
+
+}  // namespace tavro::stock_transfer_screens_test
