@@ -17,6 +17,11 @@ PageBody *PageBody::form(QWidget *content, QWidget *parent) { return new PageBod
 
 QSize PageBody::sizeHint() const { return content_->sizeHint(); }
 
+QSize PageBody::minimumSizeHint() const {
+  if (content_->sizePolicy().verticalPolicy() & QSizePolicy::ExpandFlag) return QWidget::minimumSizeHint();
+  return {0, content_->minimumSizeHint().height()};
+}
+
 void PageBody::place() {
   // The rule reads the window's width, not the body's own.
   const bool wide = ResponsiveContext::isWide(this);
@@ -48,7 +53,11 @@ void PageBody::resizeEvent(QResizeEvent *event) {
 
 bool PageBody::event(QEvent *event) {
   if (event->type() == QEvent::ParentChange || event->type() == QEvent::Show) followWindow();
-  if (event->type() == QEvent::LayoutRequest) place();
+  if (event->type() == QEvent::LayoutRequest) {
+    // The content's hints changed (a row shown or hidden): the layout holding the body reads them again.
+    updateGeometry();
+    place();
+  }
   return QWidget::event(event);
 }
 

@@ -22,6 +22,9 @@ class PageBody final : public QWidget {
   QWidget *contentWidget() const { return content_; }
 
   QSize sizeHint() const override;
+  // Content that keeps its own height asks for at least its minimum, so that a scroll view holding the body
+  // scrolls it rather than squeezing the content's rows into each other.
+  QSize minimumSizeHint() const override;
 
  protected:
   void resizeEvent(QResizeEvent *event) override;

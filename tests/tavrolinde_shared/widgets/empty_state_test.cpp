@@ -8,6 +8,9 @@
 #include <QLabel>
 #include <QLayout>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -162,6 +165,41 @@ TEST_F(PageBodyTest, TheWindowWidthDecidesNotTheBodyWidth) {
   tokens_.page()->resize(880, 700);
   QCoreApplication::processEvents();
   EXPECT_EQ(body_->contentWidget()->geometry(), QRect(0, 0, 850, 100));
+}
+
+TEST_F(PageBodyTest, AScrollViewScrollsAFormTallerThanItRatherThanSqueezingIt) {
+  QScrollArea scroll;
+  scroll.setWidgetResizable(true);
+  scroll.resize(500, 200);
+  auto *sheet = new QWidget;
+  auto *sheetLayout = new QVBoxLayout(sheet);
+  auto *form = new QWidget;
+  auto *rows = new QVBoxLayout(form);
+  QList<QWidget *> fields;
+  for (int i = 0; i < 6; ++i) {
+    auto *field = new QWidget(form);
+    field->setFixedHeight(60);
+    rows->addWidget(field);
+    fields.append(field);
+  }
+  auto *extra = new QWidget(form);
+  extra->setFixedHeight(60);
+  extra->hide();
+  rows->addWidget(extra);
+  sheetLayout->addWidget(PageBody::form(form, sheet));
+  sheetLayout->addStretch(1);
+  scroll.setWidget(sheet);
+  scroll.show();
+  QCoreApplication::processEvents();
+  // Six rows of 60 in a view of 200: the rows keep their height, one below the other, and the view scrolls.
+  for (int i = 1; i < fields.size(); ++i) EXPECT_GE(fields[i]->y(), fields[i - 1]->y() + 60) << i;
+  EXPECT_GT(scroll.verticalScrollBar()->maximum(), 0);
+  // A row shown later makes room for itself too.
+  const int before = scroll.verticalScrollBar()->maximum();
+  extra->show();
+  for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+  EXPECT_GE(extra->y(), fields.last()->y() + 60);
+  EXPECT_GT(scroll.verticalScrollBar()->maximum(), before);
 }
 
 }  // namespace
