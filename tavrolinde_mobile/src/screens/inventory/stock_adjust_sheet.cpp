@@ -20,7 +20,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -74,38 +73,19 @@ QString StockAdjustSheet::messageFor(const BatchActionError &error, bool bn) {
 StockAdjustSheet::StockAdjustSheet(ProviderContainer &container, std::function<void()> close, QWidget *parent)
     : QWidget(parent), container_(container), close_(std::move(close)), bn_(isBengaliContext(parent)) {
   setObjectName(QStringLiteral("stock-adjust-sheet"));
-  auto *outer = new QVBoxLayout(this);
-  outer->setContentsMargins(0, 0, 0, 0);
-  auto *scroll = new QScrollArea(this);
-  scroll->setWidgetResizable(true);
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  views_ = new QStackedWidget(scroll);
-  pickView_ = buildPick();
+  views_ = correctionViewsIn(this);
+  const QPointer<StockAdjustSheet> self(this);
+  pickView_ = correctionPickView(container_, trEnBn(bn_, QStringLiteral("Adjust stock"), QStringLiteral("স্টক সংশোধন")),
+                                 trEnBn(bn_, QStringLiteral("Choose which batch to correct."),
+                                          QStringLiteral("কোন ব্যাচের পরিমাণ সংশোধন করবেন তা বেছে নিন।")),
+                                 [self](const inventory::Batch &batch) {
+                                   if (self) self->pick(batch);
+                                 },
+                                 views_);
   formView_ = buildForm();
   views_->addWidget(pickView_);
   views_->addWidget(formView_);
-  scroll->setWidget(views_);
-  outer->addWidget(scroll);
   refresh();
-}
-
-QWidget *StockAdjustSheet::buildPick() {
-  auto *view = new QWidget(views_);
-  auto *column = new QVBoxLayout(view);
-  column->setContentsMargins(20, 20, 20, 20);
-  column->setSpacing(8);
-  column->addWidget(correctionText(trEnBn(bn_, QStringLiteral("Adjust stock"), QStringLiteral("স্টক সংশোধন")),
-                                   kitTextTheme().titleMedium, ColorToken::fg, view, QFont::Bold));
-  column->addWidget(correctionText(trEnBn(bn_, QStringLiteral("Choose which batch to correct."),
-                                          QStringLiteral("কোন ব্যাচের পরিমাণ সংশোধন করবেন তা বেছে নিন।")),
-                                   kitTextTheme().bodyMedium, ColorToken::fgMuted, view));
-  const QPointer<StockAdjustSheet> self(this);
-  column->addWidget(new BatchPicker(container_, [self](const inventory::Batch &batch) {
-    if (self) self->pick(batch);
-  }, view));
-  column->addStretch(1);
-  return view;
 }
 
 QWidget *StockAdjustSheet::buildForm() {

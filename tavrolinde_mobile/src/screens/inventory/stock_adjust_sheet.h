@@ -48,7 +48,6 @@ class StockAdjustSheet final : public QWidget {
   void endBusy();
 
  private:
-  QWidget *buildPick();
   QWidget *buildForm();
   void showResult(const AdjustBatchResult &result);
   void refresh();

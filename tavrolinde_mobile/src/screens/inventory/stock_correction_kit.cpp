@@ -1,5 +1,7 @@
 #include "tavrolinde_mobile/src/screens/inventory/stock_correction_kit.h"
 
+#include "tavrolinde_mobile/src/screens/inventory/batch_picker.h"
+
 #include "tavrolinde_mobile/src/state/auth.h"
 #include "tavrolinde_mobile/src/state/batches_list.h"
 #include "tavrolinde_mobile/src/state/inventory_list.h"
@@ -14,7 +16,10 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QResizeEvent>
+#include <QScrollArea>
+#include <QStackedWidget>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 namespace tavro {
 
@@ -106,6 +111,32 @@ void invalidateBatchViews(ProviderContainer &container, const QString &productId
   container.invalidate(batchesListProvider);
   container.invalidate(inventoryProvider);
   container.invalidate(productDetailProvider(productId));
+}
+
+QStackedWidget *correctionViewsIn(QWidget *sheet) {
+  auto *outer = new QVBoxLayout(sheet);
+  outer->setContentsMargins(0, 0, 0, 0);
+  auto *scroll = new QScrollArea(sheet);
+  scroll->setWidgetResizable(true);
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  auto *views = new QStackedWidget(scroll);
+  scroll->setWidget(views);
+  outer->addWidget(scroll);
+  return views;
+}
+
+QWidget *correctionPickView(ProviderContainer &container, const QString &title, const QString &hint,
+                            std::function<void(const inventory::Batch &)> onPick, QWidget *parent) {
+  auto *view = new QWidget(parent);
+  auto *column = new QVBoxLayout(view);
+  column->setContentsMargins(20, 20, 20, 20);
+  column->setSpacing(8);
+  column->addWidget(correctionText(title, kitTextTheme().titleMedium, ColorToken::fg, view, QFont::Bold));
+  column->addWidget(correctionText(hint, kitTextTheme().bodyMedium, ColorToken::fgMuted, view));
+  column->addWidget(new BatchPicker(container, std::move(onPick), view));
+  column->addStretch(1);
+  return view;
 }
 
 }  // namespace tavro

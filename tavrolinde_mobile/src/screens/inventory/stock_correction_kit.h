@@ -9,9 +9,11 @@
 #include <QPushButton>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 class QLabel;
+class QStackedWidget;
 class QToolButton;
 
 namespace tavro {
@@ -19,9 +21,19 @@ namespace tavro {
 struct TextStyle;
 class ButtonSpinner;
 class ProviderContainer;
+namespace inventory {
+struct Batch;
+}
 
 QLabel *correctionText(const QString &text, const TextStyle &style, ColorToken tone, QWidget *parent,
                        std::optional<int> weight = std::nullopt);
+
+// The sheet's views stacked in one frameless scroll that fills `sheet`; the views are added to the stack.
+QStackedWidget *correctionViewsIn(QWidget *sheet);
+
+// The first view of a sheet: its bold title, a muted hint and the batch picker, whose choice goes to `onPick`.
+QWidget *correctionPickView(ProviderContainer &container, const QString &title, const QString &hint,
+                            std::function<void(const inventory::Batch &)> onPick, QWidget *parent);
 
 // A back arrow (tooltip "Back") and a bold title, side by side.
 QWidget *correctionTitleRow(const QString &backKey, QToolButton **back, QLabel **title, QWidget *parent);

@@ -22,7 +22,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -76,38 +75,19 @@ QString WriteOffSheet::messageFor(const WriteOffActionError &error, bool bn) {
 WriteOffSheet::WriteOffSheet(ProviderContainer &container, std::function<void()> close, QWidget *parent)
     : QWidget(parent), container_(container), close_(std::move(close)), bn_(isBengaliContext(parent)) {
   setObjectName(QStringLiteral("write-off-sheet"));
-  auto *outer = new QVBoxLayout(this);
-  outer->setContentsMargins(0, 0, 0, 0);
-  auto *scroll = new QScrollArea(this);
-  scroll->setWidgetResizable(true);
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  views_ = new QStackedWidget(scroll);
-  pickView_ = buildPick();
+  views_ = correctionViewsIn(this);
+  const QPointer<WriteOffSheet> self(this);
+  pickView_ = correctionPickView(container_, trEnBn(bn_, QStringLiteral("Write off stock"), QStringLiteral("স্টক রাইট-অফ")),
+                                 trEnBn(bn_, QStringLiteral("Choose which batch to write off from."),
+                                          QStringLiteral("কোন ব্যাচ থেকে রাইট-অফ করবেন তা বেছে নিন।")),
+                                 [self](const inventory::Batch &batch) {
+                                   if (self) self->pick(batch);
+                                 },
+                                 views_);
   formView_ = buildForm();
   views_->addWidget(pickView_);
   views_->addWidget(formView_);
-  scroll->setWidget(views_);
-  outer->addWidget(scroll);
   refresh();
-}
-
-QWidget *WriteOffSheet::buildPick() {
-  auto *view = new QWidget(views_);
-  auto *column = new QVBoxLayout(view);
-  column->setContentsMargins(20, 20, 20, 20);
-  column->setSpacing(8);
-  column->addWidget(correctionText(trEnBn(bn_, QStringLiteral("Write off stock"), QStringLiteral("স্টক রাইট-অফ")),
-                                   kitTextTheme().titleMedium, ColorToken::fg, view, QFont::Bold));
-  column->addWidget(correctionText(trEnBn(bn_, QStringLiteral("Choose which batch to write off from."),
-                                          QStringLiteral("কোন ব্যাচ থেকে রাইট-অফ করবেন তা বেছে নিন।")),
-                                   kitTextTheme().bodyMedium, ColorToken::fgMuted, view));
-  const QPointer<WriteOffSheet> self(this);
-  column->addWidget(new BatchPicker(container_, [self](const inventory::Batch &batch) {
-    if (self) self->pick(batch);
-  }, view));
-  column->addStretch(1);
-  return view;
 }
 
 QWidget *WriteOffSheet::buildForm() {

@@ -46,7 +46,6 @@ class WriteOffSheet final : public QWidget {
   void endBusy();
 
  private:
-  QWidget *buildPick();
   QWidget *buildForm();
   void showResult(const WriteOffResult &result);
   void refresh();
