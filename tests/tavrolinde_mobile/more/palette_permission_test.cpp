@@ -63,6 +63,20 @@ TEST(CommandPalette, MatchesEitherLanguageWhateverTheInterface) {
   EXPECT_EQ(payments[0]->group, QStringLiteral("Management"));
 }
 
+TEST(CommandPalette, ACommandNamedByTheQueryComesBeforeItsGroupsOtherPages) {
+  MoreFixture fixture;
+  const auto english = paletteCommands(fixture.container, false);
+  for (const char *query : {"customers", "Compliance", "  doctors "}) {
+    const auto shown = filterPaletteCommands(english, QString::fromLatin1(query));
+    ASSERT_FALSE(shown.empty()) << query;
+    EXPECT_EQ(shown.front()->label.toLower(), QString::fromLatin1(query).trimmed().toLower()) << query;
+  }
+  // The others of the group are still offered, after it.
+  const auto customers = filterPaletteCommands(english, QStringLiteral("customer"));
+  EXPECT_GT(customers.size(), 1u);
+  EXPECT_TRUE(labels(customers).contains(QStringLiteral("Sales")));
+}
+
 TEST(CommandPalette, CommandsFollowVerticalRoleAndPermissions) {
   const struct {
     const char *name;

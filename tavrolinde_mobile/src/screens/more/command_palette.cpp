@@ -17,6 +17,8 @@
 #include "tavrolinde_shared/src/widgets/adaptive_modal.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
+#include <algorithm>
+
 #include <QEnterEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -385,6 +387,12 @@ std::vector<const PaletteCommand *> filterPaletteCommands(const std::vector<Pale
                                         [&needle](const QString &keyword) { return keyword.contains(needle); })) {
       shown.push_back(&command);
     }
+  }
+  // A command whose own name holds the query comes before those found by their description or group, so
+  // Enter on "customers" opens Customers rather than the first page of the "Sales & customers" group.
+  if (!needle.isEmpty()) {
+    std::stable_partition(shown.begin(), shown.end(),
+                          [&needle](const PaletteCommand *command) { return command->label.toLower().contains(needle); });
   }
   return shown;
 }
