@@ -90,13 +90,11 @@ void applyProductsFtsMigration(SqliteDatabase &db) {
   using namespace products_fts_detail;
   bool stale = false;
   if (tableExists(db, "products_fts")) {
-    // An index from before the shelf-location column, or without the short prefix indexes, is built again.
+    // An index from before the shelf-location column, or without the short prefix indexes, is built again;
+    // its stored statement tells both.
     const auto created = db.queryOne(QStringLiteral("SELECT sql FROM sqlite_master WHERE type='table' AND name='products_fts'"));
-    const bool hasPrefixes = created && created->at(0).type() == SqlType::Text &&
-                             created->at(0).asText().contains(QStringLiteral("prefix='1 2'"));
-    stale = !hasPrefixes ||
-            !db.queryOne(QStringLiteral("SELECT 1 FROM pragma_table_info('products_fts') WHERE name='storage_location'"))
-                 .has_value();
+    const QString sql = created && created->at(0).type() == SqlType::Text ? created->at(0).asText() : QString();
+    stale = !sql.contains(QStringLiteral("storage_location")) || !sql.contains(QStringLiteral("prefix='1 2'"));
   }
   if (stale) {
     dropTriggers(db);
