@@ -1,7 +1,7 @@
 #include "tavrolinde_mobile/src/screens/compliance_screen/compliance_screen.h"
 
 #include "tavrolinde_mobile/src/hardware/media_pickers.h"
-#include "tavrolinde_mobile/src/router/router.h"
+#include "tavrolinde_mobile/src/router/router_later.h"
 #include "tavrolinde_mobile/src/screens/compliance/compliance_export.h"
 #include "tavrolinde_mobile/src/screens/compliance/dispense_register_tabs.h"
 #include "tavrolinde_mobile/src/screens/compliance/ncd_register_tab.h"
@@ -320,12 +320,7 @@ QCoro::Task<void> ComplianceScreen::exportNcdCsv() {
   }
 }
 
-void ComplianceScreen::push(const QString &location) {
-  QPointer<Router> router = router_;
-  QTimer::singleShot(0, router, [router, location] {
-    if (router) router->push(location);
-  });
-}
+void ComplianceScreen::push(const QString &location) { pushLater(router_, location); }
 
 void ComplianceScreen::keyPressEvent(QKeyEvent *event) {
   if (event->key() == Qt::Key_F5) {

@@ -1,6 +1,6 @@
 #include "tavrolinde_mobile/src/screens/customers_screen/customers_screen.h"
 
-#include "tavrolinde_mobile/src/router/router.h"
+#include "tavrolinde_mobile/src/router/router_later.h"
 #include "tavrolinde_mobile/src/screens/customers_screen/customer_directory_widgets.h"
 #include "tavrolinde_mobile/src/screens/help/help_action.h"
 #include "tavrolinde_mobile/src/screens/shell/business_page_header.h"
@@ -325,12 +325,7 @@ QCoro::Task<void> CustomersScreen::refresh() {
   }
 }
 
-void CustomersScreen::push(const QString &location) {
-  QPointer<Router> router = router_;
-  QTimer::singleShot(0, router, [router, location] {
-    if (router) router->push(location);
-  });
-}
+void CustomersScreen::push(const QString &location) { pushLater(router_, location); }
 
 void CustomersScreen::keyPressEvent(QKeyEvent *event) {
   if (event->key() == Qt::Key_F5) {

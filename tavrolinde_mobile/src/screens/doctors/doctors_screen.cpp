@@ -1,7 +1,7 @@
 #include "tavrolinde_mobile/src/screens/doctors/doctors_screen.h"
 
 #include "tavrolinde_mobile/src/net/human_error_text.h"
-#include "tavrolinde_mobile/src/router/router.h"
+#include "tavrolinde_mobile/src/router/router_later.h"
 #include "tavrolinde_mobile/src/screens/inventory/product_detail/detail_dialogs.h"
 #include "tavrolinde_mobile/src/screens/shell/business_page_header.h"
 #include "tavrolinde_mobile/src/screens/shell/sidebar_workspace_header.h"
@@ -490,12 +490,7 @@ QCoro::Task<void> DoctorsScreen::refresh() {
   }
 }
 
-void DoctorsScreen::push(const QString &location) {
-  QPointer<Router> router = router_;
-  QTimer::singleShot(0, router, [router, location] {
-    if (router) router->push(location);
-  });
-}
+void DoctorsScreen::push(const QString &location) { pushLater(router_, location); }
 
 void DoctorsScreen::keyPressEvent(QKeyEvent *event) {
   if (event->key() == Qt::Key_F5) {

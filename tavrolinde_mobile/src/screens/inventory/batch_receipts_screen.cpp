@@ -1,7 +1,7 @@
 #include "tavrolinde_mobile/src/screens/inventory/batch_receipts_screen.h"
 
 #include "tavrolinde_mobile/src/net/human_error_text.h"
-#include "tavrolinde_mobile/src/router/router.h"
+#include "tavrolinde_mobile/src/router/router_later.h"
 #include "tavrolinde_mobile/src/screens/shell/business_page_header.h"
 #include "tavrolinde_mobile/src/state/read_future.h"
 #include "tavrolinde_mobile/src/state/stock_takes_state.h"
@@ -221,12 +221,7 @@ BatchReceiptsScreen::BatchReceiptsScreen(ProviderContainer &container, Router *r
     if (self) fireAndForget(self->refresh(), QStringLiteral("batch-receipts-refresh"));
   };
   const auto openAction = [self](const QString &localId) {
-    if (!self || !self->router_) return;
-    QPointer<Router> router = self->router_;
-    const QString location = batchReceiptLocation(localId);
-    QTimer::singleShot(0, router, [router, location] {
-      if (router) router->push(location);
-    });
+    if (self) pushLater(self->router_, batchReceiptLocation(localId));
   };
   for (BatchReceiptStatus status : kReceiptTabStatuses) {
     pages_->addWidget(new BatchReceiptStatusTab(container_, status, refreshAction, openAction, pages_));

@@ -219,32 +219,6 @@ QString loadErrorText(std::exception_ptr error, bool bn) {
   return humanErrorText(ErrorValue(message), bn);
 }
 
-void pushLater(Router *router, const QString &location) {
-  QPointer<Router> target(router);
-  QTimer::singleShot(0, target, [target, location] {
-    if (target) target->push(location);
-  });
-}
-
-void goLater(Router *router, const QString &location) {
-  QPointer<Router> target(router);
-  QTimer::singleShot(0, target, [target, location] {
-    if (target) target->go(location);
-  });
-}
-
-void popOrGoLater(Router *router, const QString &fallback) {
-  QPointer<Router> target(router);
-  QTimer::singleShot(0, target, [target, fallback] {
-    if (!target) return;
-    if (target->canPop()) {
-      target->pop();
-    } else {
-      target->go(fallback);
-    }
-  });
-}
-
 StockOpCard::StockOpCard(std::function<void()> onTap, QWidget *parent)
     : TonePanel(ColorToken::surface, ColorToken::border, 12, parent), onTap_(std::move(onTap)) {
   setCursor(Qt::PointingHandCursor);

@@ -44,12 +44,6 @@ QString signedMoneyText(qint64 paisa, bool bengali);
 // The message of a failed load, as a person reads it.
 QString loadErrorText(std::exception_ptr error, bool bengali);
 
-// Router moves after the current event, so the screen that asks is never deleted under its own handler.
-void pushLater(Router *router, const QString &location);
-void goLater(Router *router, const QString &location);
-// Back when there is a page below, else `fallback`.
-void popOrGoLater(Router *router, const QString &fallback);
-
 // A plain PIN prompt: an icon in the warning tone, `title`, `text`, the "Manager PIN" field (digits only,
 // obscured, at most 6, focused) and "Cancel" / `confirmLabel`, enabled from 4 digits. Answers the trimmed
 // PIN, or nothing. Keys: `<prefix>-pin-field`, `<prefix>-pin-confirm`, `<prefix>-pin-cancel`.

@@ -1,6 +1,6 @@
 #include "tavrolinde_mobile/src/screens/inventory/stock_take_detail_screen.h"
 
-#include "tavrolinde_mobile/src/router/router.h"
+#include "tavrolinde_mobile/src/router/router_later.h"
 #include "tavrolinde_mobile/src/screens/inventory/stock_operation_parts.h"
 #include "tavrolinde_mobile/src/screens/inventory/stock_take_line_tile.h"
 #include "tavrolinde_mobile/src/screens/shell/business_page_header.h"

@@ -1,7 +1,7 @@
 #include "tavrolinde_mobile/src/screens/inventory/stock_transfer_new_screen.h"
 
 #include "tavrolinde_mobile/src/db/app_database.h"
-#include "tavrolinde_mobile/src/router/router.h"
+#include "tavrolinde_mobile/src/router/router_later.h"
 #include "tavrolinde_mobile/src/screens/inventory/stock_operation_parts.h"
 #include "tavrolinde_mobile/src/screens/inventory/stock_transfer_unit_picker_sheet.h"
 #include "tavrolinde_mobile/src/screens/shell/business_page_header.h"
