@@ -2,6 +2,7 @@
 // stands over it and when its entries leave, and the customer record read from the server.
 #include "tests/tavrolinde_mobile/state/customers_test_support.h"
 
+#include "tavrolinde_mobile/src/db/outbox_writer.h"
 #include "tavrolinde_mobile/src/net/human_error_text.h"
 
 namespace tavro::auth_flow_test {
