@@ -25,8 +25,9 @@ void seedOpenCatalog(PosSellRig &rig) {
   rig.addBatches({batchItem(QStringLiteral("b-napa"), QStringLiteral("p-napa"), 100)});
 }
 
+// The label that shows: a replaced gate lingers, hidden, until its deferred delete runs.
 QString labelText(PosSellRig &rig, const char *name) {
-  auto *label = rig.find<QLabel>(QString::fromLatin1(name));
+  auto *label = rig.visible<QLabel>(QString::fromLatin1(name));
   return label ? label->text() : QString();
 }
 
@@ -141,13 +142,13 @@ TEST(PosSellGates, AFailedFirstPullWaitsForRetry) {
     return std::nullopt;
   });
   rig.openScreen();
-  ASSERT_TRUE(rig.settleUntil([&] { return rig.find<QPushButton>(QStringLiteral("pos-catalog-retry")) != nullptr; }, 8000));
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.visible<QPushButton>(QStringLiteral("pos-catalog-retry")) != nullptr; }, 8000));
   EXPECT_EQ(labelText(rig, "pos-catalog-title"), QStringLiteral("Sync failed"));
   const int afterFailure = rig.server.requestCount(test::CatalogServer::List::products);
   rig.settle(300);
   EXPECT_EQ(rig.server.requestCount(test::CatalogServer::List::products), afterFailure) << "no second pull by itself";
   rig.server.setHook({});
-  QTest::mouseClick(rig.find<QPushButton>(QStringLiteral("pos-catalog-retry")), Qt::LeftButton);
+  QTest::mouseClick(rig.visible<QPushButton>(QStringLiteral("pos-catalog-retry")), Qt::LeftButton);
   EXPECT_TRUE(rig.settleUntil([&] { return rig.screen->gate() == QLatin1String("sell"); }, 8000));
   EXPECT_GT(rig.server.requestCount(test::CatalogServer::List::products), afterFailure);
 }
