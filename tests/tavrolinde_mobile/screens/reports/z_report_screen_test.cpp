@@ -5,7 +5,10 @@
 
 #include "tavrolinde_mobile/src/state/z_report.h"
 #include "tavrolinde_shared/src/utils/json_read.h"
+#include "tavrolinde_mobile/src/state/printer_preferences.h"
 #include "tests/support/await_task.h"
+#include "tests/support/escpos_decoder.h"
+#include "tests/support/loopback_raw_printer.h"
 
 #include <QCalendarWidget>
 #include <QClipboard>
@@ -187,6 +190,38 @@ TEST_F(ZReportScreenTest, PrintingWithoutAPrinterSaysSo) {
   ASSERT_TRUE(rig->settleUntil([&] { return !rig->snackText().isEmpty(); }));
   EXPECT_EQ(rig->snackText(), QStringLiteral("No printer connected"));
   EXPECT_TRUE(rig->enabled(QStringLiteral("z-report-print")));
+}
+
+// The network printer of the device's preferences: a loopback raw-TCP printer takes the report's bytes, and a
+// port where nobody listens is told as the failure it is, with the button given back.
+TEST_F(ZReportScreenTest, PrintingThroughTheNetworkPrinterSaysPrintedOrWhyItFailed) {
+  test::LoopbackRawPrinter printer;
+  ASSERT_TRUE(printer.isListening());
+  for (const bool listening : {true, false}) {
+    start();
+    const quint16 port = listening ? printer.port() : test::LoopbackRawPrinter::refusingPort();
+    test::awaitTask(rig->store->write(QString::fromLatin1(kPrinterNetworkKey),
+                                QStringLiteral(R"({"enabled": true, "host": "127.0.0.1", "port": %1})").arg(port)));
+    rig->openZReport();
+    ASSERT_TRUE(ready()) << listening;
+    rig->click(QStringLiteral("z-report-print"));
+    ASSERT_TRUE(rig->settleUntil([&] { return !rig->snackText().isEmpty(); }, 15000)) << listening;
+    EXPECT_TRUE(rig->enabled(QStringLiteral("z-report-print"))) << listening;
+    if (listening) {
+      EXPECT_EQ(rig->snackText(), QStringLiteral("Printed"));
+      ASSERT_TRUE(printer.waitForClosed(1));
+      const QByteArray bytes = printer.connections().value(0);
+      EXPECT_TRUE(bytes.contains("Z-REPORT"));
+      const test::DecodedReceipt paper = test::decodeEscPos(bytes, rig->container->read(paperWidthProvider));
+      EXPECT_TRUE(paper.ok()) << paper.error.toStdString();
+    } else {
+      const QString shown = rig->snackText();
+      EXPECT_TRUE(shown.startsWith(QStringLiteral("Print failed: "))) << shown.toStdString();
+      EXPECT_GT(shown.size(), QStringLiteral("Print failed: ").size()) << "the reason is told";
+      EXPECT_EQ(printer.connections().size(), 1) << "nothing reached the listening printer";
+    }
+    rig.reset();
+  }
 }
 
 TEST_F(ZReportScreenTest, TheExportHandsTheBridgeTheCsvBytes) {
