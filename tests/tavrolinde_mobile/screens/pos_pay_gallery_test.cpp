@@ -159,10 +159,9 @@ TEST(PosFocusGallery, TheCounterAndThePayDialogWithTheFocusRing) {
       signInAs(rig, QStringLiteral("cashier"));
       addLine(rig, QStringLiteral("p1"), QStringLiteral("Amoxicillin 500 mg Capsule (Moxacil) ১০টি স্ট্রিপ"), 125050, 2);
       addLine(rig, QStringLiteral("p2"), QStringLiteral("নাপা এক্সট্রা ৫০০ মি.গ্রা. ট্যাবলেট"), 1200, 10);
-      rig.settle(50);
-
-      auto *hold = rig.find<QAbstractButton>(QStringLiteral("pos-hold-cart"));
-      ASSERT_NE(hold, nullptr);
+      // The hold button comes with the cart's first line, on a later turn of the event loop.
+      QAbstractButton *hold = nullptr;
+      ASSERT_TRUE(rig.settleUntil([&] { return (hold = rig.visible<QAbstractButton>(QStringLiteral("pos-hold-cart"))) != nullptr; }));
       hold->setFocus(Qt::TabFocusReason);
       ASSERT_TRUE(hold->hasFocus());
       shoot(rig, QStringLiteral("pos-counter-focus"), bn, brightness);
