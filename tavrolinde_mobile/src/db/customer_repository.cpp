@@ -86,10 +86,20 @@ QList<Customer> CustomerRepository::search(const QString &workspaceId, const QSt
     rows = db.query(kCustomerSelect + QStringLiteral(" ORDER BY updated_at DESC LIMIT ?"), workspaceId, kSearchLimit);
   } else {
     const QString pattern = QLatin1Char('%') + escapeLikeText(query) + QLatin1Char('%');
-    rows = db.query(kCustomerSelect + QStringLiteral(" AND (name LIKE ? ESCAPE '\\' COLLATE NOCASE"
-                                                     " OR name_bn LIKE ? ESCAPE '\\' OR phone LIKE ? ESCAPE '\\')"
-                                                     " ORDER BY updated_at DESC LIMIT ?"),
-                    workspaceId, pattern, pattern, pattern, kSearchLimit);
+    const QString filter = QStringLiteral(" AND (name LIKE ? ESCAPE '\\' COLLATE NOCASE"
+                                          " OR name_bn LIKE ? ESCAPE '\\' OR phone LIKE ? ESCAPE '\\')"
+                                          " ORDER BY updated_at DESC LIMIT ?");
+    if (query.toUcs4().size() >= 3) {
+      // The trigram index holds every run of three characters: a text as long narrows the rows to those
+      // holding it, as one quoted phrase (its own quotes doubled) so no character is read as query syntax.
+      const QString phrase = QLatin1Char('"') + QString(query).replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
+      rows = db.query(kCustomerSelect +
+                          QStringLiteral(" AND rowid IN (SELECT rowid FROM customers_search WHERE customers_search MATCH ?)") +
+                          filter,
+                      workspaceId, phrase, pattern, pattern, pattern, kSearchLimit);
+    } else {
+      rows = db.query(kCustomerSelect + filter, workspaceId, pattern, pattern, pattern, kSearchLimit);
+    }
   }
   QList<Customer> customers;
   customers.reserve(rows.size());

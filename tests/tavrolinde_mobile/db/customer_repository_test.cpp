@@ -2,6 +2,10 @@
 
 #include "tests/tavrolinde_mobile/db/operations_test_support.h"
 
+#include <QDir>
+
+#include <algorithm>
+
 namespace tavro::customer_repository_test {
 
 Customer customer(const QString &id, const QString &name, const QString &phone, qint64 updatedSecs) {
@@ -57,6 +61,79 @@ TEST_F(CustomerRepositoryTest, SearchMatchesWildcardsLiterallyAndNamesInAnyCase)
   EXPECT_EQ(read, karim);
   EXPECT_EQ(repo().count(QStringLiteral("shop-a")), 4);
   EXPECT_EQ(repo().count(QStringLiteral("shop-none")), 0);
+}
+
+// What the search must find, worked out here from the customers themselves: the text anywhere in the name
+// (ASCII letters in any case), the Bengali name or the phone; latest updated first, at most the limit.
+QStringList expectedIds(const QList<Customer> &all, const QString &query) {
+  const auto fold = [](QString text) {
+    for (QChar &c : text) {
+      if (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) c = QChar(c.unicode() + 32);
+    }
+    return text;
+  };
+  QList<Customer> hits;
+  for (const Customer &c : all) {
+    if (fold(c.name.value_or(QString())).contains(fold(query)) || c.nameBn.value_or(QString()).contains(query) ||
+        c.phone.contains(query)) {
+      hits.append(c);
+    }
+  }
+  std::stable_sort(hits.begin(), hits.end(), [](const Customer &a, const Customer &b) { return a.updatedAt > b.updatedAt; });
+  QStringList ids;
+  for (const Customer &c : hits.mid(0, CustomerRepository::kSearchLimit)) ids.append(c.id);
+  return ids;
+}
+
+// Texts of three characters or more are narrowed by the trigram index; they must find what a reading of every
+// row finds, through renames, removals, quotes, wildcards, Bengali and non-ASCII case, and in a file made
+// before the index existed.
+TEST_F(CustomerRepositoryTest, LongerTextsFindWhatAReadingOfEveryRowFinds) {
+  const QStringList given{QStringLiteral("Rahim"), QStringLiteral("KARIM"), QStringLiteral("Nasrin \"Apa\""),
+                          QStringLiteral("Shirin 50%"), QStringLiteral("Anwar_Store"), QStringLiteral("Émile")};
+  const QStringList givenBn{QStringLiteral("রহিম"), QStringLiteral("করিম"), QStringLiteral("নাসরিন"), QStringLiteral("শিরিন")};
+  QList<Customer> all;
+  for (int i = 0; i < 120; ++i) {
+    Customer c = customer(QStringLiteral("c-%1").arg(i), given[i % given.size()] + QStringLiteral(" Uddin %1").arg(i),
+                          QStringLiteral("017%1").arg(11000000 + i * 7), 1000 + (i * 37) % 500);
+    if (i % 3 != 0) c.nameBn = givenBn[i % givenBn.size()] + QStringLiteral(" উদ্দিন");
+    if (i % 11 == 0) c.name.reset();
+    all.append(c);
+  }
+  repo().upsertAll(QStringLiteral("shop-a"), all);
+  repo().upsertAll(QStringLiteral("shop-b"), {customer(QStringLiteral("b-1"), QStringLiteral("Rahim Uddin 1"), QStringLiteral("01711000007"), 9999)});
+  const QStringList queries{QStringLiteral("rahim"),  QStringLiteral("RaH"),         QStringLiteral("uddin 1"),
+                            QStringLiteral("\"Apa\""), QStringLiteral("50%"),        QStringLiteral("_St"),
+                            QStringLiteral("রহিম"),    QStringLiteral("উদ্দিন"),       QStringLiteral("0171100"),
+                            QStringLiteral("nobody"), QStringLiteral("émile"),      QStringLiteral("Émi"),
+                            QStringLiteral("ra"),     QStringLiteral("n \"A"),      QStringLiteral("AND OR NOT"),
+                            QStringLiteral("Uddin 119"), QStringLiteral("*"),       QStringLiteral("in U")};
+  const auto check = [&](const char *when) {
+    for (const QString &query : queries) {
+      SCOPED_TRACE(std::string(when) + ": " + query.toStdString());
+      EXPECT_EQ(idsFor(query), expectedIds(all, query));
+    }
+  };
+  check("stored");
+
+  // Renamed, given a new phone, and removed through the cache's own writes.
+  for (int i : {0, 6, 12}) {
+    all[i].name = QStringLiteral("Zahir Uddin %1").arg(i);
+    all[i].phone = QStringLiteral("01999%1").arg(i);
+  }
+  repo().upsertAll(QStringLiteral("shop-a"), {all[0], all[6], all[12]});
+  db().execute(QStringLiteral("DELETE FROM customers WHERE workspace_id = 'shop-a' AND id = 'c-7'"));
+  all.removeAt(7);
+  check("rewritten");
+  EXPECT_EQ(idsFor(QStringLiteral("zahir")).size(), 3);
+
+  // A file from before the index: the next open fills it from the rows already there.
+  db().exec(QStringLiteral("DROP TABLE customers_search; DROP TRIGGER IF EXISTS customers_search_ai;"
+                           " DROP TRIGGER IF EXISTS customers_search_ad; DROP TRIGGER IF EXISTS customers_search_au;"));
+  const QString path = QDir(dir_.path()).filePath(QStringLiteral("pos.sqlite3"));
+  database_->close();
+  database_ = AppDatabase::openNow(path, clock_);
+  check("reopened");
 }
 
 TEST_F(CustomerRepositoryTest, StoredRowsMapWithTheirDefaults) {

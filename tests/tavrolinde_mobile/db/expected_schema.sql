@@ -345,6 +345,22 @@ CREATE TABLE customers (
   PRIMARY KEY (workspace_id, id)
 );
 
+-- table customers_search on customers_search
+CREATE VIRTUAL TABLE customers_search USING fts5(name, name_bn, phone, content='customers',
+  content_rowid='rowid', tokenize='trigram');
+
+-- table customers_search_config on customers_search_config
+CREATE TABLE 'customers_search_config'(k PRIMARY KEY, v) WITHOUT ROWID;
+
+-- table customers_search_data on customers_search_data
+CREATE TABLE 'customers_search_data'(id INTEGER PRIMARY KEY, block BLOB);
+
+-- table customers_search_docsize on customers_search_docsize
+CREATE TABLE 'customers_search_docsize'(id INTEGER PRIMARY KEY, sz BLOB);
+
+-- table customers_search_idx on customers_search_idx
+CREATE TABLE 'customers_search_idx'(segid, term, pgno, PRIMARY KEY(segid, term)) WITHOUT ROWID;
+
 -- table drafts on drafts
 CREATE TABLE "drafts" (
   workspace_id TEXT NOT NULL,
@@ -848,6 +864,24 @@ CREATE TABLE warranty_claims (
   updated_at TEXT NOT NULL,
   PRIMARY KEY (workspace_id, id)
 );
+
+-- trigger customers_search_ad on customers
+CREATE TRIGGER customers_search_ad AFTER DELETE ON customers BEGIN
+  INSERT INTO customers_search(customers_search, rowid, name, name_bn, phone)
+    VALUES ('delete', old.rowid, old.name, old.name_bn, old.phone);
+END;
+
+-- trigger customers_search_ai on customers
+CREATE TRIGGER customers_search_ai AFTER INSERT ON customers BEGIN
+  INSERT INTO customers_search(rowid, name, name_bn, phone) VALUES (new.rowid, new.name, new.name_bn, new.phone);
+END;
+
+-- trigger customers_search_au on customers
+CREATE TRIGGER customers_search_au AFTER UPDATE OF name, name_bn, phone ON customers BEGIN
+  INSERT INTO customers_search(customers_search, rowid, name, name_bn, phone)
+    VALUES ('delete', old.rowid, old.name, old.name_bn, old.phone);
+  INSERT INTO customers_search(rowid, name, name_bn, phone) VALUES (new.rowid, new.name, new.name_bn, new.phone);
+END;
 
 -- trigger products_fts_ad on products
 CREATE TRIGGER products_fts_ad AFTER DELETE ON products BEGIN
