@@ -670,6 +670,7 @@ void ApiStandin::routeAll() {
   routeStock();
   routeCompliance();
   routeCustomers();
+  routeReports();
   // "/api/shifts/<id>/close" and "/api/sales/<id>": the id is one path segment, so the default handler
   // routes them.
   http().setDefaultHandler([this](const LoopbackHttpRequest &request) {

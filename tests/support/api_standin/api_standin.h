@@ -200,6 +200,8 @@ class ApiStandin {
   std::optional<LoopbackHttpResponse> answerCustomerPath(const LoopbackHttpRequest &request);
   // A pushed "customer.*" row applied to the workspace's customers.
   void applyCustomerChange(Json &workspace, const std::string &kind, const Json &payload, const Json &serverId);
+  // --- The analytics reports, the reports home's reads and the exports (api_standin_reports.cpp) ------------
+  void routeReports();
   // --- The register of prescribing doctors (api_standin_doctors.cpp) ---------------------------------------
   void routeDoctors();
   // "/api/doctors/<id>", read or patched; none for other paths.
