@@ -9,6 +9,7 @@
 #include <QSet>
 
 #include <memory>
+#include <vector>
 
 namespace tavro {
 
@@ -85,30 +86,31 @@ QCoro::Task<UserDetailSnapshot> loadUser(Ref ref, QString id) {
 }
 
 QList<User> applyOverlayAndFilter(const QList<User> &base, const UsersOverlay &overlay, const UsersFilter &filter) {
-  QList<User> merged;
-  merged.reserve(base.size() + overlay.size());
-  QHash<QString, qsizetype> positions;
+  // Merged by reference: only the users that pass are copied, once.
+  std::vector<const User *> merged;
+  merged.reserve(std::size_t(base.size() + overlay.size()));
+  QHash<QString, std::size_t> positions;
   positions.reserve(base.size() + overlay.size());
   const auto put = [&](const User &user) {
     const auto found = positions.constFind(user.id);
     if (found != positions.constEnd()) {
-      merged[*found] = user;
+      merged[*found] = &user;
       return;
     }
     positions.insert(user.id, merged.size());
-    merged.append(user);
+    merged.push_back(&user);
   };
   for (const User &user : base) put(user);
   for (const User &user : overlay.entries()) put(user);
 
   const QString lowered = filter.search.toLower();
   QList<User> shown;
-  shown.reserve(merged.size());
-  for (const User &user : merged) {
-    if (filter.status && user.status != *filter.status) continue;
-    if (filter.role && user.role != *filter.role) continue;
-    if (!filter.search.isEmpty() && !matchesSearch(user, filter.search, lowered)) continue;
-    shown.append(user);
+  shown.reserve(qsizetype(merged.size()));
+  for (const User *user : merged) {
+    if (filter.status && user->status != *filter.status) continue;
+    if (filter.role && user->role != *filter.role) continue;
+    if (!filter.search.isEmpty() && !matchesSearch(*user, filter.search, lowered)) continue;
+    shown.append(*user);
   }
   return shown;
 }
