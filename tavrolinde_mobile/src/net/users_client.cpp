@@ -39,7 +39,7 @@ UsersError usersErrorFrom(const AuthApiError &error) {
            : code == QLatin1String("forbidden") ? UsersErrorKind::forbidden
                                                 : UsersErrorKind::validation;
   }
-  return UsersError{kind, error.message(), code};
+  return UsersError{kind, error.message(), code, std::nullopt, error};
 }
 
 // The user object of an answer: its "user" member, else "data"."user", else "data", else the answer itself.
@@ -95,13 +95,17 @@ std::optional<qint64> retryAfterOf(const AuthApiError &error) {
 
 UsersError resendErrorFrom(const AuthApiError &error) {
   const QString code = error.code().value_or(QString());
-  if (error.isUnauthorized()) return UsersError{UsersErrorKind::unauthorized, error.message(), {}};
-  if (error.isTimeout()) return UsersError{UsersErrorKind::inviteTimeout, error.message(), {}};
+  if (error.isUnauthorized()) return UsersError{UsersErrorKind::unauthorized, error.message(), {}, std::nullopt, error};
+  if (error.isTimeout()) return UsersError{UsersErrorKind::inviteTimeout, error.message(), {}, std::nullopt, error};
   if (error.isValidation()) {
-    if (code == QLatin1String("already_accepted")) return UsersError{UsersErrorKind::inviteAlreadyAccepted, error.message(), code};
-    if (code == QLatin1String("user_inactive")) return UsersError{UsersErrorKind::inviteUserInactive, error.message(), code};
+    if (code == QLatin1String("already_accepted")) {
+      return UsersError{UsersErrorKind::inviteAlreadyAccepted, error.message(), code, std::nullopt, error};
+    }
+    if (code == QLatin1String("user_inactive")) {
+      return UsersError{UsersErrorKind::inviteUserInactive, error.message(), code, std::nullopt, error};
+    }
     if (code == QLatin1String("rate_limited")) {
-      return UsersError{UsersErrorKind::inviteRateLimited, error.message(), code, retryAfterOf(error)};
+      return UsersError{UsersErrorKind::inviteRateLimited, error.message(), code, retryAfterOf(error), error};
     }
   }
   return usersErrorFrom(error);

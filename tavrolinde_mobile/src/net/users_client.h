@@ -4,6 +4,7 @@
 #pragma once
 
 #include "tavrolinde_mobile/src/net/api_client.h"
+#include "tavrolinde_mobile/src/net/auth_api_error.h"
 #include "tavrolinde_mobile/src/net/users_models.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 #include "tavrolinde_shared/src/utils/result.h"
@@ -37,6 +38,9 @@ struct UsersError {
   QString code;  // validation refusals ("weak_pin", ...)
   // inviteRateLimited: whole seconds to wait, when the server said.
   std::optional<qint64> retryAfterSeconds = std::nullopt;
+  // The API client's error this one was made from, with its details (a refusal names the permission it
+  // wanted there); none for the client's own refusals.
+  std::optional<AuthApiError> cause = std::nullopt;
 
   // "UsersUnauthorizedError", "UsersNotFoundError", ..., "UsersInviteTimeoutError".
   QString typeName() const;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "tavrolinde_mobile/src/db/customer_repository.h"
+#include "tavrolinde_mobile/src/state/users_overlay.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 #include "tavrolinde_shared/src/utils/json_read.h"
 
@@ -37,9 +38,10 @@ inline const StateProvider<CustomerOverlay> customersOptimisticCacheProvider{
 inline const StateProvider<int> customersCacheBumpProvider{QStringLiteral("customersCacheBumpProvider"),
                                                            [](Ref &) { return 0; }};
 
-// Staff records edited here and not yet confirmed, by user id.
-inline const StateProvider<QHash<QString, Json>> usersOptimisticCacheProvider{
-    QStringLiteral("usersOptimisticCacheProvider"), [](Ref &) { return QHash<QString, Json>{}; }};
+// Staff records edited here and not yet confirmed, by user id; every change goes through mutateUsersCache
+// (users.h).
+inline const StateProvider<UsersOverlay> usersOptimisticCacheProvider{
+    QStringLiteral("usersOptimisticCacheProvider"), [](Ref &) { return UsersOverlay{}; }};
 inline const StateProvider<int> usersCacheBumpProvider{QStringLiteral("usersCacheBumpProvider"),
                                                        [](Ref &) { return 0; }};
 

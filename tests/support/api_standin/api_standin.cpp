@@ -671,6 +671,7 @@ void ApiStandin::routeAll() {
   routeCompliance();
   routeCustomers();
   routeReports();
+  routeStaff();
   // "/api/shifts/<id>/close" and "/api/sales/<id>": the id is one path segment, so the default handler
   // routes them.
   http().setDefaultHandler([this](const LoopbackHttpRequest &request) {
@@ -697,6 +698,7 @@ void ApiStandin::routeAll() {
     if (std::optional<LoopbackHttpResponse> answer = answerDoctorPath(request)) return *answer;
     if (std::optional<LoopbackHttpResponse> answer = answerStockPath(request)) return *answer;
     if (std::optional<LoopbackHttpResponse> answer = answerCustomerPath(request)) return *answer;
+    if (std::optional<LoopbackHttpResponse> answer = answerStaffPath(request)) return *answer;
     noteUnanswered(request);
     return refusal(404, "not_found", "Not found");
   });
@@ -859,6 +861,11 @@ std::optional<ApiStandin::Json> ApiStandin::applyRecord(const Caller &caller, Js
                                         {"lines", payload.value("lines", Json::array())},
                                         {"shift_id", sale->value("shift_id", Json())},
                                         {"applied_at", now}});
+  }
+  if (kind.rfind("user.", 0) == 0) {
+    if (const auto refused = applyStaffChange(caller.slug, kind, payload, text(answer, "server_id"))) {
+      return refuse(refused->first.c_str(), refused->second.c_str());
+    }
   }
   applied["answer"] = answer;
   workspace["applied"].push_back(std::move(applied));

@@ -209,6 +209,15 @@ class ApiStandin {
   // The workspace's doctors, seeded on first use (the pharmacy's demo register and its sales).
   Json &doctorsOf(const QString &slug);
   std::vector<Json> &unitsOf(const QString &slug);
+  // --- Staff, roles and the activity log (api_standin_staff.cpp) ----------------------------------------------
+  void routeStaff();
+  // "/api/users/<id>" (read, "invite/resend", "pin/reset") and "/api/roles/<id>" (patch, delete); none otherwise.
+  std::optional<LoopbackHttpResponse> answerStaffPath(const LoopbackHttpRequest &request);
+  // The workspace, its staff, custom roles and temporary ids seeded on first use.
+  Json &staffOf(const QString &slug);
+  // A pushed "user.*" row applied to the workspace's staff; its refusal (reason, message) otherwise.
+  std::optional<std::pair<std::string, std::string>> applyStaffChange(const QString &slug, const std::string &kind,
+                                                                      const Json &payload, const std::string &serverId);
 
   LoopbackHttpResponse login(const LoopbackHttpRequest &request);
   LoopbackHttpResponse rotate(const LoopbackHttpRequest &request);

@@ -1,0 +1,164 @@
+#include "tavrolinde_mobile/src/state/activity_log.h"
+
+#include "tavrolinde_shared/src/utils/fire_and_forget.h"
+
+#include <memory>
+
+namespace tavro {
+
+ActivityLogFilter ActivityLogFilter::copyWith(const Changes &changes) const {
+  ActivityLogFilter next = *this;
+  if (changes.clearSeverity) {
+    next.severity.reset();
+  } else if (changes.severity) {
+    next.severity = changes.severity;
+  }
+  if (changes.clearActionType) {
+    next.actionType.reset();
+  } else if (changes.actionType) {
+    next.actionType = changes.actionType;
+  }
+  if (changes.clearUserId) {
+    next.userId.reset();
+  } else if (changes.userId) {
+    next.userId = changes.userId;
+  }
+  if (changes.clearSince) {
+    next.since.reset();
+  } else if (changes.since) {
+    next.since = changes.since;
+  }
+  if (changes.clearUntil) {
+    next.until.reset();
+  } else if (changes.until) {
+    next.until = changes.until;
+  }
+  return next;
+}
+
+AuditLogQuery ActivityLogFilter::query(const QString &cursor) const {
+  AuditLogQuery query;
+  query.kind = actionType.value_or(QString());
+  query.cursor = cursor;
+  query.severity = severity;
+  query.since = since;
+  query.until = until;
+  query.actorUserId = userId.value_or(QString());
+  return query;
+}
+
+ActivityLogState ActivityLogState::copyWith(const Changes &changes) const {
+  ActivityLogState next = *this;
+  if (changes.entries) next.entries = *changes.entries;
+  if (changes.clearNextCursor) {
+    next.nextCursor.reset();
+  } else if (changes.nextCursor) {
+    next.nextCursor = changes.nextCursor;
+  }
+  if (changes.hasMore) next.hasMore = *changes.hasMore;
+  if (changes.isLoading) next.isLoading = *changes.isLoading;
+  if (changes.isLoadingMore) next.isLoadingMore = *changes.isLoadingMore;
+  if (changes.isMock) next.isMock = *changes.isMock;
+  if (changes.clearError) {
+    next.error.reset();
+  } else if (changes.error) {
+    next.error = changes.error;
+  }
+  return next;
+}
+
+QCoro::Task<Result<AuditLogPage, QString>> ActivityLogController::fetch(ActivityLogFilter filter, QString cursor) {
+  const std::shared_ptr<AuditLogClient> client = ref_.read(auditLogClientProvider);
+  // Signed out the screen shows what the log looks like; a first page only, never more.
+  if (!client) co_return Ok(mockAuditLogPage(filter.query(cursor)));
+  const Result<AuditLogPage, AuditLogError> page = co_await client->fetchAuditLog(filter.query(cursor));
+  if (page.isErr()) co_return Err(page.error().message);
+  co_return Ok(page.value());
+}
+
+QCoro::Task<void> ActivityLogController::refresh() {
+  const auto alive = keepAlive();
+  const ActivityLogFilter filter = ref_.read(activityLogFilterProvider);
+  if (state().isLoading && loadingFilter_ == filter) co_return;
+  const quint64 generation = ++generation_;
+  loadingFilter_ = filter;
+  ActivityLogState loading = state();
+  loading.isLoading = true;
+  loading.isLoadingMore = false;  // a further page still running belongs to the list this load replaces
+  loading.error.reset();
+  setState(std::move(loading));
+  const Result<AuditLogPage, QString> outcome = co_await fetch(filter, QString());
+  if (!mounted() || generation != generation_) co_return;
+  loadingFilter_.reset();
+  if (outcome.isErr()) {
+    ActivityLogState failed = state();
+    failed.isLoading = false;
+    failed.error = outcome.error();
+    setState(std::move(failed));
+    co_return;
+  }
+  const AuditLogPage &page = outcome.value();
+  ActivityLogState loaded;
+  loaded.entries = page.entries;
+  loaded.hasLoaded = true;
+  loaded.nextCursor = page.nextCursor;
+  loaded.hasMore = page.hasMore;
+  loaded.isMock = page.isMock;
+  setState(std::move(loaded));
+}
+
+QCoro::Task<void> ActivityLogController::loadMore() {
+  const auto alive = keepAlive();
+  ActivityLogState next = state();
+  if (next.isLoading || next.isLoadingMore || !next.hasMore) co_return;
+  if (!next.hasLoaded) {
+    co_await refresh();
+    co_return;
+  }
+  if (!next.nextCursor || next.nextCursor->isEmpty()) {
+    next.hasMore = false;
+    setState(std::move(next));
+    co_return;
+  }
+  const quint64 generation = generation_;
+  const ActivityLogFilter filter = ref_.read(activityLogFilterProvider);
+  const QString cursor = *next.nextCursor;
+  next.isLoadingMore = true;
+  next.error.reset();
+  setState(std::move(next));
+  const Result<AuditLogPage, QString> outcome = co_await fetch(filter, cursor);
+  // A refresh began meanwhile: this page continues a list that is no longer shown.
+  if (!mounted() || generation != generation_) co_return;
+  ActivityLogState grown = state();
+  grown.isLoadingMore = false;
+  if (outcome.isErr()) {
+    grown.error = outcome.error();
+    setState(std::move(grown));
+    co_return;
+  }
+  const AuditLogPage &page = outcome.value();
+  grown.entries.append(page.entries);
+  grown.nextCursor = page.nextCursor;
+  grown.hasMore = page.hasMore;
+  grown.isMock = page.isMock;
+  setState(std::move(grown));
+}
+
+const StateProvider<ActivityLogFilter> activityLogFilterProvider{QStringLiteral("activityLogFilterProvider"),
+                                                                 [](Ref &) { return ActivityLogFilter{}; }};
+
+const StateNotifierProvider<ActivityLogController> activityLogControllerProvider{
+    QStringLiteral("activityLogControllerProvider"), [](Ref &ref) {
+      auto controller = std::make_shared<ActivityLogController>(ref);
+      const std::weak_ptr<ActivityLogController> weak = controller;
+      ref.listen(activityLogFilterProvider,
+                 [weak](const std::optional<ActivityLogFilter> &previous, const ActivityLogFilter &next) {
+                   if (previous && *previous == next) return;
+                   if (const auto live = weak.lock(); live && live->mounted()) {
+                     fireAndForget(live->refresh(), QStringLiteral("activity_log.filter"));
+                   }
+                 });
+      return controller;
+    }};
+
+}  // namespace tavro
