@@ -269,7 +269,7 @@ TodayHeader::TodayHeader(ProviderContainer &container, Router *router, std::func
   connect(shift_, &QPushButton::clicked, this, [this] {
     if (router_) goLater(router_, router_->locationFor(QStringLiteral("shift")));
   });
-  column->addWidget(shift_, 0, Qt::AlignLeft);
+  column->addWidget(shift_, 0, Qt::AlignLeft | Qt::AlignAbsolute);
 }
 
 void TodayHeader::showFigures(const AsyncValue<SiteConfig> &config, const SessionState &session, const AsyncValue<TodayMetrics> &metrics) {
@@ -314,7 +314,11 @@ TodayQuickActions::TodayQuickActions(ProviderContainer &container, Router *route
 
 void TodayQuickActions::refresh() {
   const bool bn = isBengaliContext(this);
-  for (QWidget *old : findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) old->deleteLater();
+  for (QWidget *old : findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+    // Gone from view now; deleted once the event that rebuilt the row is over.
+    old->hide();
+    old->deleteLater();
+  }
   auto *row = new thd::WrapRow(this);
   row->setObjectName(QStringLiteral("today-quick-row"));
   const QPointer<Router> router = router_;

@@ -4,6 +4,8 @@
 #include "tavrolinde_shared/src/tokens/accessibility_flags.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/utils/money.h"
+#include "tavrolinde_shared/src/widgets/kpi_card.h"
+#include "tavrolinde_shared/src/widgets/skeleton.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QResizeEvent>
@@ -111,11 +113,24 @@ int TodayTileGrid::columnsFor(int width) {
   return std::max(1, int(std::ceil(double(inner + kSpacing) / double(kMaxColumnWidth + kSpacing))));
 }
 
+QMargins todayTileBleed(const QWidget *tile) {
+  if (const auto *staggered = dynamic_cast<const TodayStaggeredTile *>(tile)) return todayTileBleed(staggered->child());
+  if (const auto *card = dynamic_cast<const KpiCard *>(tile)) return card->contentsMargins();
+  if (const auto *skeleton = dynamic_cast<const KpiCardSkeleton *>(tile)) {
+    const QRect surface = skeleton->surfaceRect();
+    return {surface.left(), surface.top(), skeleton->width() - 1 - surface.right(), skeleton->height() - 1 - surface.bottom()};
+  }
+  return {};
+}
+
+QMargins TodayTileGrid::bleed() const { return tiles_.isEmpty() ? QMargins() : todayTileBleed(tiles_.first()); }
+
 int TodayTileGrid::heightForWidth(int width) const {
   if (tiles_.isEmpty()) return 0;
   const int columns = columnsFor(width);
   const int rows = int((tiles_.size() + columns - 1) / columns);
-  return rows * kTileHeight + (rows - 1) * kSpacing;
+  const QMargins room = bleed();
+  return rows * kTileHeight + (rows - 1) * kSpacing + room.top() + room.bottom();
 }
 
 QSize TodayTileGrid::sizeHint() const {
@@ -135,12 +150,15 @@ void TodayTileGrid::place() {
   const int columns = columnsFor(width());
   const int inner = std::max(0, width() - 2 * kSideInset);
   const double tileWidth = (double(inner) - double(kSpacing) * (columns - 1)) / columns;
+  const QMargins room = bleed();
   for (int i = 0; i < tiles_.size(); ++i) {
     const int row = i / columns;
     const int column = i % columns;
     const int left = kSideInset + int(std::lround(column * (tileWidth + kSpacing)));
     const int right = kSideInset + int(std::lround(column * (tileWidth + kSpacing) + tileWidth));
-    tiles_[i]->setGeometry(left, row * (kTileHeight + kSpacing), right - left, kTileHeight);
+    // The tile's card is the 168-pixel box; its shadow room lies around it.
+    const QRect box(left, room.top() + row * (kTileHeight + kSpacing), right - left, kTileHeight);
+    tiles_[i]->setGeometry(box.marginsAdded(todayTileBleed(tiles_[i])));
   }
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QList>
+#include <QMargins>
 #include <QObject>
 #include <QString>
 #include <QWidget>
@@ -70,6 +71,10 @@ class TodayStaggeredTile final : public QWidget {
   QGraphicsOpacityEffect *fade_ = nullptr;
 };
 
+// The room around a tile's card that its shadow (and hover lift) takes: the tile is given its box grown by
+// this, so the card itself fills the box.
+QMargins todayTileBleed(const QWidget *tile);
+
 // Tiles 168 pixels high in columns at most 340 wide (as many as the width takes), 12 apart and 16 in
 // from both sides; laid out again whenever the width changes.
 class TodayTileGrid final : public QWidget {
@@ -97,6 +102,7 @@ class TodayTileGrid final : public QWidget {
 
  private:
   void place();
+  QMargins bleed() const;
 
   QList<QWidget *> tiles_;
 };

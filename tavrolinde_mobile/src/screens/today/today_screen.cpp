@@ -16,12 +16,15 @@
 #include "tavrolinde_mobile/src/widgets/catalog_sync_banner.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
+#include "tavrolinde_shared/src/tokens/virarozi_colors.h"
+#include "tavrolinde_shared/src/widgets/token_binding.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 #include "tavrolinde_shared/src/widgets/ambient_background.h"
 #include "tavrolinde_shared/src/widgets/empty_state.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QKeyEvent>
+#include <QPainter>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -88,6 +91,7 @@ TodayScreen::TodayScreen(ProviderContainer &container, Router *router, QWidget *
     : QWidget(parent), container_(container), router_(router), entrance_(new TodayEntrance(this)) {
   setObjectName(QStringLiteral("today-screen"));
   setFocusPolicy(Qt::StrongFocus);
+  repaintOnThemeChange(this);
   scroll_ = new QScrollArea;
   scroll_->setObjectName(QStringLiteral("today-scroll"));
   scroll_->setWidgetResizable(true);
@@ -95,7 +99,6 @@ TodayScreen::TodayScreen(ProviderContainer &container, Router *router, QWidget *
   scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   scroll_->viewport()->setAutoFillBackground(false);
   scroll_->setAutoFillBackground(false);
-  scroll_->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
   column_ = new QWidget(scroll_);
   column_->setObjectName(QStringLiteral("today-column"));
   column_->setAutoFillBackground(false);
@@ -120,6 +123,8 @@ TodayScreen::TodayScreen(ProviderContainer &container, Router *router, QWidget *
   layout->addWidget(cashiersHolder_);
   layout->addStretch(1);
   scroll_->setWidget(column_);
+  // setWidget turns the column's own fill on; the mesh and the page's ground show through it instead.
+  column_->setAutoFillBackground(false);
 
   auto *outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
@@ -145,6 +150,12 @@ TodayScreen::TodayScreen(ProviderContainer &container, Router *router, QWidget *
   });
   showHeader();
   showSections();
+}
+
+void TodayScreen::paintEvent(QPaintEvent *) {
+  // The page's own ground under the decorative mesh, which is transparent between its blobs.
+  QPainter painter(this);
+  painter.fillRect(rect(), ViraroziColors::of(this).get(ColorToken::bg));
 }
 
 void TodayScreen::showEvent(QShowEvent *event) {

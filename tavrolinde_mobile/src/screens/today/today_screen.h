@@ -46,6 +46,7 @@ class TodayScreen final : public QWidget {
  protected:
   void keyPressEvent(QKeyEvent *event) override;
   void showEvent(QShowEvent *event) override;
+  void paintEvent(QPaintEvent *event) override;
 
  private:
   void showHeader();

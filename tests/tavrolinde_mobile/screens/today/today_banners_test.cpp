@@ -9,7 +9,9 @@
 #include "tavrolinde_mobile/src/widgets/device_binding_banner.h"
 #include "tavrolinde_mobile/src/widgets/status_banners.h"
 
+#include <QLabel>
 #include <QPushButton>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
 
 namespace tavro::today_test {
@@ -18,8 +20,8 @@ namespace {
 class BannerRig : public TodayRig {
  public:
   explicit BannerRig(TodayRigOptions options = {}) : TodayRig(options) {}
-  DeviceBindingBanner *openBinding() {
-    return show([&](QWidget *parent) {
+  QWidget *openBinding() {
+    return show([&](QWidget *parent) -> QWidget * {
       auto *holder = new QWidget(parent);
       auto *column = new QVBoxLayout(holder);
       column->addWidget(new DeviceBindingBanner(*container, [this] { ++pairs; }, holder));
@@ -28,7 +30,7 @@ class BannerRig : public TodayRig {
     }, {900, 300});
   }
   CatalogSyncBanner *openCatalog() {
-    QWidget *holder = show([&](QWidget *parent) {
+    QWidget *holder = show([&](QWidget *parent) -> QWidget * {
       auto *made = new QWidget(parent);
       auto *column = new QVBoxLayout(made);
       column->addWidget(new CatalogSyncBanner(*container, made));

@@ -67,7 +67,8 @@ TEST(TodayKpiCardsTest, TheLicenceCardShowsOnlyAFigureTheMetricsCarry) {
   for (const auto &c : cases) {
     TodayMetrics metrics = liveDay();
     metrics.licenseExpiresInDays = c.days;
-    const TodayKpi *card = cardTitled(todayKpiCards(metrics, {}, {}), "License expiry");
+    const QList<TodayKpi> cards = todayKpiCards(metrics, {}, {});
+    const TodayKpi *card = cardTitled(cards, "License expiry");
     ASSERT_NE(card, nullptr) << c.days;
     EXPECT_EQ(card->setup.value, QString::number(c.days) + QStringLiteral(" days left"));
     EXPECT_EQ(card->setup.tone, c.tone) << c.days;
@@ -104,7 +105,8 @@ TEST(TodayKpiCardsTest, SalesProfitAndCashReadTheirFigures) {
     TodayMetrics metrics;
     metrics.sales.totalMinor = p.sales;
     metrics.profitTodayMinor = p.profit;
-    const KpiCard::Setup &card = cardTitled(todayKpiCards(metrics, {}, {}), "Profit today")->setup;
+    const QList<TodayKpi> cards = todayKpiCards(metrics, {}, {});
+    const KpiCard::Setup &card = cardTitled(cards, "Profit today")->setup;
     EXPECT_EQ(card.caption, QString::fromLatin1(p.hint));
     EXPECT_EQ(card.tone, p.tone);
     EXPECT_EQ(card.semanticLabel, QStringLiteral("Profit today: ") + card.value);
@@ -125,7 +127,8 @@ TEST(TodayKpiCardsTest, SalesProfitAndCashReadTheirFigures) {
     TodayMetrics metrics;
     metrics.sales.transactionCount = c.transactions;
     metrics.sales.changePct = c.change;
-    const KpiCard::Setup &card = cardTitled(todayKpiCards(metrics, {}, {}), "Sales today")->setup;
+    const QList<TodayKpi> cards = todayKpiCards(metrics, {}, {});
+    const KpiCard::Setup &card = cardTitled(cards, "Sales today")->setup;
     EXPECT_EQ(card.trendLabel, c.chip) << c.transactions << " " << c.change;
     EXPECT_EQ(card.trend, c.trend);
     EXPECT_EQ(card.caption, QString::fromLatin1(c.hint));
@@ -149,8 +152,10 @@ TEST(TodayKpiCardsTest, CountsReadInTheLanguagesDigitsAndTones) {
   EXPECT_EQ(cardTitled(todayKpiCards(metrics, {}, {}), "Low stock")->setup.caption, QStringLiteral("No items"));
   EXPECT_EQ(cardTitled(todayKpiCards(metrics, {}, {}), "Low stock")->setup.tone, ColorToken::accent);
   const QList<TodayKpi> bengali = todayKpiCards(metrics, {true, true, true}, {});
-  EXPECT_EQ(bengali.at(4).setup.value, QStringLiteral("১২"));
-  EXPECT_EQ(bengali.at(4).setup.caption, QStringLiteral("১২টি আইটেম"));
+  ASSERT_EQ(bengali.size(), 5);
+  EXPECT_EQ(bengali.at(3).key, QStringLiteral("today-expiring-soon-tile"));
+  EXPECT_EQ(bengali.at(3).setup.value, QStringLiteral("১২"));
+  EXPECT_EQ(bengali.at(3).setup.caption, QStringLiteral("১২টি আইটেম"));
   EXPECT_EQ(todayChangeText(12.4, true), QStringLiteral("+১২.৪%"));
 }
 
@@ -191,6 +196,7 @@ TEST(TodayTileGridTest, ColumnsAreAtMost340WideAndTheGridRelaysOnResize) {
   QList<QWidget *> tiles;
   for (int i = 0; i < 5; ++i) tiles.append(new QWidget);
   TodayTileGrid grid(tiles);
+  grid.show();
   grid.resize(1100, grid.heightForWidth(1100));
   EXPECT_EQ(grid.columns(), 4);
   for (QWidget *tile : tiles) {
@@ -198,9 +204,12 @@ TEST(TodayTileGridTest, ColumnsAreAtMost340WideAndTheGridRelaysOnResize) {
     EXPECT_EQ(tile->height(), TodayTileGrid::kTileHeight);
   }
   EXPECT_EQ(tiles.at(4)->y(), TodayTileGrid::kTileHeight + TodayTileGrid::kSpacing) << "the fifth wraps";
+  grid.resize(372, grid.heightForWidth(372));
+  EXPECT_EQ(tiles.at(1)->x(), TodayTileGrid::kSideInset) << "one column of 340";
+  EXPECT_EQ(tiles.at(1)->width(), 340);
+  EXPECT_EQ(grid.heightForWidth(372), 5 * 168 + 4 * 12);
   grid.resize(400, grid.heightForWidth(400));
-  EXPECT_EQ(tiles.at(1)->x(), TodayTileGrid::kSideInset) << "one column at 400";
-  EXPECT_EQ(grid.heightForWidth(400), 5 * 168 + 4 * 12);
+  EXPECT_EQ(grid.columns(), 2) << "one would be wider than 340";
 }
 
 TEST(TodayTileGridTest, CardsEnterOneAfterAnother) {
