@@ -136,6 +136,7 @@ HelpSheet::HelpSheet(ProviderContainer &container, QString topic, bool bengali, 
   body_->setWidgetResizable(true);
   body_->setFrameShape(QFrame::NoFrame);
   body_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  body_->viewport()->setAutoFillBackground(false);
   outer->addWidget(body_, 1);
   rebuild();
   // Started right away: the first answer lands on a sheet that is already shown.
@@ -228,6 +229,8 @@ void HelpSheet::rebuild() {
   QWidget *old = body_->takeWidget();
   if (old) old->deleteLater();
   body_->setWidget(content);
+  // setWidget turns the content's fill on: the sheet's own surface shows through instead.
+  content->setAutoFillBackground(false);
 }
 
 QWidget *HelpSheet::listBody(QWidget *parent) {

@@ -51,6 +51,8 @@ QWidget *sidewaysRow(const char *key, const QList<QWidget *> &cards, QWidget *pa
   for (QWidget *card : cards) row->addWidget(card);
   row->addStretch(1);
   scroll->setWidget(strip);
+  // setWidget turns the strip's fill on: the page's ground shows between the cards instead.
+  strip->setAutoFillBackground(false);
   scroll->setFixedHeight(kRowHeight + scroll->horizontalScrollBar()->sizeHint().height());
   return scroll;
 }
