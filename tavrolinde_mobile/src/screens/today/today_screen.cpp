@@ -192,6 +192,16 @@ void TodayScreen::showSections() {
   const bool bn = isBengaliContext(this);
   const AsyncValue<TodayMetrics> metrics = container_.read(todayMetricsProvider);
   const bool pharmacy = !container_.read(isNonViraroziProvider);
+  const bool hasExpiry = container_.read(hasExpiryProvider);
+  if (shown_ && shown_->bengali == bn && shown_->hasExpiry == hasExpiry && shown_->pharmacy == pharmacy) {
+    const AsyncValue<TodayMetrics> &before = shown_->metrics;
+    const bool sameData = metrics.hasValue() && !metrics.hasError() && before.hasValue() && !before.hasError() &&
+                          metrics.value() == before.value();
+    const bool stillLoading = !metrics.hasValue() && !metrics.hasError() && !before.hasValue() && !before.hasError();
+    const bool sameError = metrics.hasError() && before.hasError() && metrics.error() == before.error();
+    if (sameData || stillLoading || sameError) return;
+  }
+  shown_ = Shown{metrics, bn, hasExpiry, pharmacy};
   const QPointer<Router> router = router_;
   ProviderContainer *container = &container_;
   const auto go = [router](QString location) {
@@ -219,7 +229,7 @@ void TodayScreen::showSections() {
     actions.openBranches = go(QStringLiteral("/home/branches"));
     TodayKpiContext context;
     context.bengali = bn;
-    context.hasExpiry = container_.read(hasExpiryProvider);
+    context.hasExpiry = hasExpiry;
     context.pharmacy = pharmacy;
     kpis = todayKpiGrid(todayKpiCards(metrics.value(), context, actions), entrance_, kpiHolder_);
   } else if (metrics.hasError()) {

@@ -15,6 +15,7 @@
 
 #include <exception>
 #include <functional>
+#include <optional>
 
 class QGraphicsOpacityEffect;
 class QScrollArea;
@@ -65,6 +66,15 @@ class TodayScreen final : public QWidget {
   QWidget *moneyHolder_ = nullptr;
   QWidget *sellersHolder_ = nullptr;
   QWidget *cashiersHolder_ = nullptr;
+  // What the sections show now, so that a watcher's repeat (a reload that brings the same figures, the
+  // first calls of every watch) builds nothing again.
+  struct Shown {
+    AsyncValue<TodayMetrics> metrics = AsyncValue<TodayMetrics>::loading();
+    bool bengali = false;
+    bool hasExpiry = false;
+    bool pharmacy = false;
+  };
+  std::optional<Shown> shown_;
 };
 
 }  // namespace tavro
