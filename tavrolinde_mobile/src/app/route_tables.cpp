@@ -47,6 +47,7 @@
 #include "tavrolinde_mobile/src/screens/sales/sale_refund_screen.h"
 #include "tavrolinde_mobile/src/screens/sales/sale_void_screen.h"
 #include "tavrolinde_mobile/src/screens/sales_history_screen/sales_history_screen.h"
+#include "tavrolinde_mobile/src/screens/today/today_screen.h"
 #include "tavrolinde_mobile/src/state/auth.h"
 
 namespace tavro {
@@ -165,7 +166,10 @@ std::vector<Route> buildShellRoutes() {
   const RouteRedirect &motors = motorsOnlyGuard;
   const RouteRedirect &expiry = expiryOnlyGuard;
   std::vector<Route> routes = {
-      page("/home/today", "today"),
+      withPage(page("/home/today", "today"),
+               [](const RouterState &, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
+                 return new TodayScreen(container, &router, parent);
+               }),
       withPage(page("/home/pos", "pos"),
                [](const RouterState &, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
                  return new PosScreen(container, &router, parent);

@@ -8,6 +8,7 @@
 #include "tavrolinde_mobile/src/hardware/desktop_window_size.h"
 #include "tavrolinde_mobile/src/router/router_provider.h"
 #include "tavrolinde_mobile/src/screens/pos/pos_checkout_views.h"
+#include "tavrolinde_mobile/src/screens/help/help_sheet.h"
 #include "tavrolinde_mobile/src/screens/more/command_palette.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/services/breadcrumbs.h"
@@ -52,6 +53,7 @@ TavrolindeApp::TavrolindeApp(ProviderContainer &container, QMainWindow *window, 
   setObjectName(QStringLiteral("root-view"));
   installCommandPaletteOpener();
   installPosCheckoutViews(container_);
+  installHelpSheetOpener(container_, this);
   view_ = new RouterView(container_, *router_, this);
   auto *layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);

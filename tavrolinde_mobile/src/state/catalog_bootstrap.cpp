@@ -29,6 +29,12 @@ QString CatalogBootstrapStatus::typeName() const {
   return {};
 }
 
+CatalogBootstrapStatus CatalogBootstrapStatus::failed(QString message) {
+  // UI thread only, like every status.
+  static quint64 failures = 0;
+  return {Kind::failed, std::move(message), 0, ++failures};
+}
+
 namespace catalog_bootstrap_detail {
 
 constexpr int kBootstrapChunk = 50;

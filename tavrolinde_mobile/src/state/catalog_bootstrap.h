@@ -39,11 +39,15 @@ struct CatalogBootstrapStatus {
   QString message;
   // Running: the rows written so far, so that every written page is a new value.
   qint64 rows = 0;
+  // Failed: this failure's number in the run of the program, so that two failures with one message are
+  // still two values (watchers are told of the second, and a dismissed first one does not hide it).
+  quint64 failure = 0;
 
   static CatalogBootstrapStatus idle() { return {}; }
-  static CatalogBootstrapStatus running(qint64 rows) { return {Kind::running, QString(), rows}; }
-  static CatalogBootstrapStatus done() { return {Kind::done, QString(), 0}; }
-  static CatalogBootstrapStatus failed(QString message) { return {Kind::failed, std::move(message), 0}; }
+  static CatalogBootstrapStatus running(qint64 rows) { return {Kind::running, QString(), rows, 0}; }
+  static CatalogBootstrapStatus done() { return {Kind::done, QString(), 0, 0}; }
+  // A new failure: the next number.
+  static CatalogBootstrapStatus failed(QString message);
   // "CatalogBootstrapIdle", "CatalogBootstrapRunning", "CatalogBootstrapDone", "CatalogBootstrapFailed".
   QString typeName() const;
   bool operator==(const CatalogBootstrapStatus &) const = default;

@@ -1,33 +1,29 @@
-// The warning over a page when this device's binding to the active workspace is revoked (with "Pair
-// again") or waits for the shop to approve it again; nothing otherwise.
+// The strip over the counter when this device's sync binding to the active workspace is revoked (with "Pair
+// again") or waits for approval in admin; it takes no space otherwise. Another workspace's binding says
+// nothing here.
 #pragma once
 
 #include <QWidget>
 
 #include <functional>
 
-class QLabel;
-class QPushButton;
-
 namespace tavro {
 
+class BannerStrip;
 class ProviderContainer;
-class ViraroziColors;
 
 class DeviceBindingBanner final : public QWidget {
+  Q_OBJECT
+
  public:
   // `pairAgain` opens the pairing screen.
   DeviceBindingBanner(ProviderContainer &container, std::function<void()> pairAgain, QWidget *parent = nullptr);
 
  private:
   void refresh();
-  QString css(const ViraroziColors &colors) const;
 
   ProviderContainer &container_;
   std::function<void()> pairAgain_;
-  QLabel *text_;
-  QPushButton *action_;
-  bool revoked_ = false;
 };
 
 }  // namespace tavro

@@ -672,6 +672,7 @@ void ApiStandin::routeAll() {
   routeCustomers();
   routeReports();
   routeStaff();
+  routeToday();
   // "/api/shifts/<id>/close" and "/api/sales/<id>": the id is one path segment, so the default handler
   // routes them.
   http().setDefaultHandler([this](const LoopbackHttpRequest &request) {
@@ -699,6 +700,7 @@ void ApiStandin::routeAll() {
     if (std::optional<LoopbackHttpResponse> answer = answerStockPath(request)) return *answer;
     if (std::optional<LoopbackHttpResponse> answer = answerCustomerPath(request)) return *answer;
     if (std::optional<LoopbackHttpResponse> answer = answerStaffPath(request)) return *answer;
+    if (std::optional<LoopbackHttpResponse> answer = answerHelpPath(request)) return *answer;
     noteUnanswered(request);
     return refusal(404, "not_found", "Not found");
   });

@@ -5,7 +5,8 @@
 // first answer again), the sales list and a sale's detail built from the pushed sales, refunds and their
 // PIN check, shifts with their cash reconciliation, the day's Z report, crash uploads, the shop's customers
 // (what a sale puts on account comes off the customer's balance, which the push answers) and its loyalty
-// rules and points, all in the response envelope the clients read. It is also the catalogue service (its
+// rules and points, the landing page's figures of the day and the help articles, all in the response envelope the
+// clients read. It is also the catalogue service (its
 // health check, manufacturers and the medicine catalogue's dump) and the status page, so that every address
 // the program calls can point here.
 //
@@ -218,6 +219,10 @@ class ApiStandin {
   // A pushed "user.*" row applied to the workspace's staff; its refusal (reason, message) otherwise.
   std::optional<std::pair<std::string, std::string>> applyStaffChange(const QString &slug, const std::string &kind,
                                                                       const Json &payload, const std::string &serverId);
+  // --- The landing page's figures and the help content (api_standin_today.cpp) -----------------------------
+  void routeToday();
+  // "/api/help/articles/<slug>"; none for other paths.
+  std::optional<LoopbackHttpResponse> answerHelpPath(const LoopbackHttpRequest &request);
 
   LoopbackHttpResponse login(const LoopbackHttpRequest &request);
   LoopbackHttpResponse rotate(const LoopbackHttpRequest &request);

@@ -267,7 +267,8 @@ TEST_F(CatalogBootstrapTest, RateLimitsAreWaitedOutUpToTwentyInARow) {
   server.enqueue("GET", "/api/catalog/full", many);
   EXPECT_EQ(awaitTask(service()->sync()), 0);
   EXPECT_EQ(waits.size(), 20u) << "twenty are retried, the twenty-first ends the run";
-  EXPECT_EQ(statuses.last(), CatalogBootstrapStatus::failed(QStringLiteral("catalog fetch rate-limited after 0 rows: slow down")));
+  EXPECT_EQ(statuses.last().kind, CatalogBootstrapStatus::Kind::failed);
+  EXPECT_EQ(statuses.last().message, QStringLiteral("catalog fetch rate-limited after 0 rows: slow down"));
   EXPECT_TRUE(reports.last().contains(QStringLiteral("[rate_limited]: catalog bulk budget still exhausted after 21 consecutive 429s")));
 
   // A page in between starts the count again.
@@ -292,7 +293,8 @@ TEST_F(CatalogBootstrapTest, TheFiveHundredAndFirstPageIsCheckpointedThenTheRunA
   EXPECT_EQ(dumpRequests(), 501);
   EXPECT_EQ(meta(kCatalogBootstrapCursorKey), QStringLiteral("p502"));
   EXPECT_EQ(meta(kCatalogBootstrapRowsKey), QStringLiteral("501"));
-  EXPECT_EQ(statuses.last(), CatalogBootstrapStatus::failed(QStringLiteral("paginated > 500 pages — aborting")));
+  EXPECT_EQ(statuses.last().kind, CatalogBootstrapStatus::Kind::failed);
+  EXPECT_EQ(statuses.last().message, QStringLiteral("paginated > 500 pages — aborting"));
   EXPECT_TRUE(reports.last().contains(QStringLiteral("[runaway_pagination]: paginated > 500 pages after 501 rows")));
   EXPECT_FALSE(meta(kCatalogSyncedVersionKey));
 }
@@ -327,7 +329,8 @@ TEST_F(CatalogBootstrapTest, FailuresBeforeTheDownloadAndTheirReports) {
   catalogServer.route("GET", "/api/health", LoopbackHttpResponse::text(503, "down"));
   const auto shared = service();
   EXPECT_EQ(awaitTask(shared->sync()), 0);
-  EXPECT_EQ(statuses.last(), CatalogBootstrapStatus::failed(QStringLiteral("health check failed: HTTP 503")));
+  EXPECT_EQ(statuses.last().kind, CatalogBootstrapStatus::Kind::failed);
+  EXPECT_EQ(statuses.last().message, QStringLiteral("health check failed: HTTP 503"));
   ASSERT_EQ(reports.size(), 1);
   EXPECT_TRUE(reports[0].startsWith(QStringLiteral("catalog bootstrap failed [health]: health check failed: HTTP 503\n")));
   (void)awaitTask(shared->sync());
@@ -342,7 +345,8 @@ TEST_F(CatalogBootstrapTest, FailuresBeforeTheDownloadAndTheirReports) {
   server.route("GET", "/api/catalog/full", errorCode(503, "tenant_suspended", "Suspended"));
   reports.clear();
   EXPECT_EQ(awaitTask(service()->sync()), 0);
-  EXPECT_EQ(statuses.last(), CatalogBootstrapStatus::failed(QStringLiteral("catalog fetch failed after 0 rows: Suspended")));
+  EXPECT_EQ(statuses.last().kind, CatalogBootstrapStatus::Kind::failed);
+  EXPECT_EQ(statuses.last().message, QStringLiteral("catalog fetch failed after 0 rows: Suspended"));
   EXPECT_TRUE(reports.isEmpty()) << "a coded service state is not reported";
 
   // In the background, six network failures end the run without a report.

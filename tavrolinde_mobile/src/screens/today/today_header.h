@@ -1,0 +1,95 @@
+// The top of the landing page: who is signed in, the shop's name and today's date, where the figures come
+// from (live, cached on the device or sample), help and refresh; then the greeting, the branch switcher and
+// whether a shift is open. Below it, the quick actions.
+#pragma once
+
+#include "tavrolinde_mobile/src/state/session.h"
+#include "tavrolinde_mobile/src/state/site_config.h"
+#include "tavrolinde_mobile/src/state/today_metrics.h"
+#include "tavrolinde_shared/src/state/async_value.h"
+#include "tavrolinde_shared/src/widgets/status_pill.h"
+
+#include <QDateTime>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QToolButton;
+
+namespace tavro {
+
+class OneLineLabel;
+class ProviderContainer;
+class Router;
+
+// "Welcome back, " and the name; without a name "Good morning" before 12, "Good afternoon" to 16,
+// "Good evening" from 17 (the device's local hour).
+QString todayGreeting(int localHour, const QString &name, bool bengali);
+// The first letter as the user sees it (one grapheme) of the name, else of the e-mail, else of the brand;
+// upper-cased.
+QString todayAvatarLetter(const QString &name, const QString &email, const QString &brand);
+// Sample figures or the built-in configuration: mock; figures from the device: cached; else online. Values
+// still loading or failed count as neither.
+ConnectionStatus todayConnectionStatus(const AsyncValue<SiteConfig> &config, const AsyncValue<TodayMetrics> &metrics);
+// The loaded configuration's business name (the brand when it is blank); the brand while it loads or when
+// it failed.
+QString todayTitle(const AsyncValue<SiteConfig> &config, const QString &brand);
+
+// The workspace's active branches to pick the figures of ("today-branch-switcher"); hidden with fewer than
+// two.
+class TodayBranchSwitcher final : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit TodayBranchSwitcher(ProviderContainer &container, QWidget *parent = nullptr);
+  QComboBox *combo() const { return combo_; }
+
+ private:
+  void refresh();
+
+  ProviderContainer &container_;
+  QComboBox *combo_;
+  bool filling_ = false;
+};
+
+class TodayHeader final : public QWidget {
+  Q_OBJECT
+
+ public:
+  TodayHeader(ProviderContainer &container, Router *router, std::function<void()> refresh, QWidget *parent = nullptr);
+
+  void showFigures(const AsyncValue<SiteConfig> &config, const SessionState &session, const AsyncValue<TodayMetrics> &metrics);
+  StatusPill *pill() const { return pill_; }
+
+ private:
+  ProviderContainer &container_;
+  QPointer<Router> router_;
+  QLabel *avatar_;
+  QLabel *title_;
+  QLabel *date_;
+  StatusPill *pill_;
+  QLabel *greeting_;
+  QPushButton *shift_;
+};
+
+// "New sale" always; "Add product" and "Receive stock" with "inventory.manage"; "Add expense" for owners
+// and admins.
+class TodayQuickActions final : public QWidget {
+  Q_OBJECT
+
+ public:
+  TodayQuickActions(ProviderContainer &container, Router *router, QWidget *parent = nullptr);
+
+ private:
+  void refresh();
+
+  ProviderContainer &container_;
+  QPointer<Router> router_;
+};
+
+}  // namespace tavro

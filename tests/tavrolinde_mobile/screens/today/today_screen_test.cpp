@@ -1,0 +1,224 @@
+// The landing page over a loopback server: where its figures come from (the pill), the header's greeting
+// and letter, the failure panel and its actions, the shift line, the branch switcher and the quick actions.
+#include "tests/tavrolinde_mobile/screens/today/today_test_support.h"
+
+#include "tavrolinde_mobile/src/screens/today/today_header.h"
+#include "tavrolinde_mobile/src/state/branches_list_provider.h"
+#include "tavrolinde_mobile/src/state/session.h"
+#include "tavrolinde_shared/src/utils/fire_and_forget.h"
+#include "tavrolinde_shared/src/widgets/status_pill.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+namespace tavro::today_test {
+namespace {
+
+StatusPill *pill(TodayRig &rig) { return static_cast<StatusPill *>(rig.visible(QStringLiteral("today-status-pill"))); }
+ConnectionStatus pillOf(TodayRig &rig) { return pill(rig)->status(); }
+
+QString labelText(TodayRig &rig, const char *name) {
+  auto *label = rig.visible<QLabel>(QString::fromLatin1(name));
+  return label ? label->text() : QStringLiteral("<none>");
+}
+
+TEST(TodayScreenTest, ThePillTellsWhereTheFiguresComeFrom) {
+  // Signed out: no client, the sample figures.
+  {
+    TodayRig rig(TodayRigOptions{.signedIn = false});
+    rig.open();
+    ASSERT_TRUE(rig.settleLoaded());
+    EXPECT_EQ(pillOf(rig), ConnectionStatus::mock);
+    EXPECT_EQ(pill(rig)->text(), QStringLiteral("Mock data"));
+    EXPECT_EQ(rig.card(QStringLiteral("today-kpi-grid"), QStringLiteral("Sales today"))->trendChip()->text(), QStringLiteral("+12.4%"));
+    EXPECT_EQ(rig.card(QStringLiteral("today-kpi-grid"), QStringLiteral("Cash position"))->trendChip()->text(), QStringLiteral("-3.1%"));
+  }
+  // The server refuses the figures' connection: the device's own, cached.
+  {
+    TodayRig rig;
+    rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/today/metrics"), LoopbackHttpResponse::connectionReset());
+    rig.open();
+    ASSERT_TRUE(rig.settleLoaded());
+    ASSERT_TRUE(rig.settleStepping([&] { return !rig.container->read(siteConfigProvider).isLoading(); }));
+    rig.settle();
+    EXPECT_EQ(pillOf(rig), ConnectionStatus::cached);
+  }
+  // And with the built-in configuration (its fetch failed too): sample data, whatever the figures.
+  {
+    TodayRig rig;
+    rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/today/metrics"), LoopbackHttpResponse::connectionReset());
+    rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/site-config"), LoopbackHttpResponse::connectionReset());
+    rig.open();
+    ASSERT_TRUE(rig.settleLoaded());
+    ASSERT_TRUE(rig.settleStepping([&] { return pillOf(rig) == ConnectionStatus::mock; }));
+    EXPECT_TRUE(rig.container->read(todayMetricsProvider).value().isCached);
+  }
+  // Live.
+  {
+    TodayRig rig;
+    rig.open();
+    ASSERT_TRUE(rig.settleLoaded());
+    ASSERT_TRUE(rig.settleStepping([&] { return !rig.container->read(siteConfigProvider).isLoading(); }));
+    rig.settle();
+    EXPECT_EQ(pillOf(rig), ConnectionStatus::online);
+    EXPECT_EQ(labelText(rig, "today-business-name"), QStringLiteral("শান্তি ফার্মেসি অ্যান্ড ডায়াগনস্টিক সেন্টার (ধানমন্ডি)"));
+  }
+}
+
+TEST(TodayScreenTest, FailedFiguresShowThePanelWithTheActionTheErrorCallsFor) {
+  const struct {
+    LoopbackHttpResponse answer;
+    const char *action;  // nullptr: no button
+    bool support;
+  } cases[] = {
+      {refusal(500, "internal", "Boom"), "Retry", true},
+      {refusal(422, "validation_failed", "Bad branch"), nullptr, false},
+      {refusal(401, "unauthenticated", "Session expired"), "Sign in again", false},
+  };
+  for (const auto &c : cases) {
+    TodayRig rig;
+    rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/today/metrics"), c.answer);
+    rig.open();
+    ASSERT_TRUE(rig.settleLoaded()) << c.answer.status;
+    EmptyState *panel = rig.emptyState(QStringLiteral("today-metrics-error"));
+    ASSERT_NE(panel, nullptr) << c.answer.status << ": a failure never shows as a day of zero sales";
+    EXPECT_EQ(rig.visible(QStringLiteral("today-kpi-grid")), nullptr);
+    EXPECT_EQ(panel->setup().title, QStringLiteral("Couldn't load today's metrics"));
+    EXPECT_EQ(panel->setup().message->endsWith(QStringLiteral("\nIf this keeps happening, contact support.")), c.support) << c.answer.status;
+    if (!c.action) {
+      EXPECT_EQ(panel->actionButton(), nullptr) << c.answer.status;
+      continue;
+    }
+    ASSERT_NE(panel->actionButton(), nullptr) << c.answer.status;
+    EXPECT_EQ(panel->actionButton()->text(), QString::fromLatin1(c.action));
+    EXPECT_EQ(rig.visible(QStringLiteral("today-money-section")), nullptr) << "nothing else pretends to have figures";
+    EXPECT_EQ(rig.visible(QStringLiteral("today-shift-status")), nullptr);
+    if (c.answer.status == 500) {
+      const qsizetype before = rig.requests("GET", "/api/today/metrics").size();
+      rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/today/metrics"), okData(liveMetrics()));
+      QTest::mouseClick(panel->actionButton(), Qt::LeftButton);
+      ASSERT_TRUE(rig.settleStepping([&] { return rig.visible(QStringLiteral("today-kpi-grid")) != nullptr; })) << "Retry fetches again";
+      EXPECT_GT(rig.requests("GET", "/api/today/metrics").size(), before);
+    } else {
+      QTest::mouseClick(panel->actionButton(), Qt::LeftButton);
+      EXPECT_TRUE(rig.settleStepping(
+          [&] { return std::holds_alternative<SessionSignedOut>(rig.container->read(sessionProvider)); }))
+          << "Sign in again signs out";
+    }
+  }
+}
+
+TEST(TodayScreenTest, TheGreetingFollowsTheNameOrTheLocalHour) {
+  const struct {
+    int hour, minute;
+    const char *greeting;
+  } hours[] = {{11, 59, "Good morning"}, {12, 0, "Good afternoon"}, {16, 59, "Good afternoon"}, {17, 0, "Good evening"}};
+  for (const auto &h : hours) {
+    EXPECT_EQ(todayGreeting(h.hour, QString(), false), QString::fromLatin1(h.greeting)) << h.hour << ":" << h.minute;
+  }
+  EXPECT_EQ(todayGreeting(9, QStringLiteral("  Rahima  "), false), QStringLiteral("Welcome back, Rahima"));
+  EXPECT_EQ(todayAvatarLetter(QStringLiteral("রহিমা"), QString(), QStringLiteral("Tavrolinde")), QStringLiteral("র"));
+  EXPECT_EQ(todayAvatarLetter(QStringLiteral("কিরণ"), QString(), QString()), QStringLiteral("কি")) << "the letter with its vowel sign";
+  EXPECT_EQ(todayAvatarLetter(QString(), QString(), QStringLiteral("Tavrolinde")), QStringLiteral("T")) << "nobody: the brand's letter";
+
+  // Through the page: a user without a name, at 16:59 local.
+  TodayRig rig(TodayRigOptions{.name = ""});
+  rig.clock.setNow(QDateTime(QDate(2026, 5, 20), QTime(16, 59), Qt::LocalTime));
+  rig.open();
+  ASSERT_TRUE(rig.settleLoaded());
+  EXPECT_EQ(labelText(rig, "today-greeting"), QStringLiteral("Good afternoon"));
+  EXPECT_EQ(labelText(rig, "today-avatar"), QStringLiteral("R")) << "the e-mail's letter, upper-cased";
+}
+
+TEST(TodayScreenTest, TheShiftLineShowsOnlyWithFiguresAndLeadsToTheShift) {
+  TodayRig rig;
+  rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/today/metrics"), LoopbackHttpResponse::stalled());
+  rig.open();
+  rig.settle(150);
+  EXPECT_EQ(rig.visible(QStringLiteral("today-shift-status")), nullptr) << "not while loading";
+  EXPECT_NE(rig.visible(QStringLiteral("today-kpi-skeleton")), nullptr);
+  EXPECT_EQ(rig.cardsOf(QStringLiteral("today-kpi-skeleton")).size(), 0);
+  EXPECT_NE(rig.visible(QStringLiteral("today-money-skeleton")), nullptr);
+  EXPECT_NE(rig.visible(QStringLiteral("today-top-sellers-skeleton")), nullptr);
+  EXPECT_EQ(rig.visible(QStringLiteral("today-top-cashiers")), nullptr);
+
+  Json closed = liveMetrics();
+  closed["shift_open"] = false;
+  rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/today/metrics"), okData(closed));
+  fireAndForget(rig.screen->refresh(), QStringLiteral("test"));
+  ASSERT_TRUE(rig.settleStepping([&] { return rig.visible(QStringLiteral("today-shift-status")) != nullptr; }));
+  auto *shift = rig.visible<QPushButton>(QStringLiteral("today-shift-status"));
+  EXPECT_EQ(shift->text(), QStringLiteral("No shift open"));
+  EXPECT_EQ(shift->property("tone").toString(), QStringLiteral("muted"));
+  EXPECT_EQ(rig.locationAfter([&] { rig.press(QStringLiteral("today-shift-status")); }), QStringLiteral("/home/reports/shift"));
+}
+
+TEST(TodayScreenTest, TheBranchSwitcherShowsWithTwoActiveBranchesAndNarrowsTheFigures) {
+  {
+    TodayRig rig;
+    rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/branches"),
+                     okData(Json{{"items", Json::array({branchJson("brn_a", "Dhanmondi"), branchJson("brn_x", "Closed", false)})}}));
+    rig.open();
+    ASSERT_TRUE(rig.settleLoaded());
+    rig.settleStepping([&] { return !rig.container->read(branchesListProvider(BranchesQuery{})).isLoading(); });
+    rig.settle();
+    EXPECT_EQ(rig.visible(QStringLiteral("today-branch-switcher")), nullptr) << "one active branch: nothing to switch";
+  }
+  TodayRig rig;
+  rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/branches"),
+                   okData(Json{{"items", Json::array({branchJson("brn_a", "Dhanmondi", true, true), branchJson("brn_b", "Mirpur 10")})}}));
+  rig.open();
+  ASSERT_TRUE(rig.settleLoaded());
+  ASSERT_TRUE(rig.settleStepping([&] { return rig.visible(QStringLiteral("today-branch-switcher")) != nullptr; }));
+  auto *combo = rig.visible<QComboBox>(QStringLiteral("today-branch-switcher"));
+  ASSERT_EQ(combo->count(), 3);
+  EXPECT_EQ(combo->itemText(0), QStringLiteral("All branches"));
+  EXPECT_EQ(combo->itemText(1), QStringLiteral("Dhanmondi"));
+  EXPECT_EQ(combo->itemText(2), QStringLiteral("Mirpur 10"));
+  EXPECT_EQ(combo->currentIndex(), 0);
+  EXPECT_FALSE(rig.requests("GET", "/api/today/metrics").last().query.hasQueryItem(QStringLiteral("branch_id")));
+  emit combo->activated(2);
+  EXPECT_EQ(rig.container->read(todayBranchFilterProvider), std::optional<QString>(QStringLiteral("brn_b")));
+  ASSERT_TRUE(rig.settleStepping([&] {
+    const QList<LoopbackHttpRequest> asked = rig.requests("GET", "/api/today/metrics");
+    return !asked.isEmpty() && asked.last().query.queryItemValue(QStringLiteral("branch_id")) == QStringLiteral("brn_b");
+  })) << "the server is asked for Mirpur's figures";
+  EXPECT_EQ(rig.visible<QComboBox>(QStringLiteral("today-branch-switcher"))->currentIndex(), 2);
+}
+
+TEST(TodayScreenTest, QuickActionsFollowThePermissionsAndLeadToTheirPages) {
+  {
+    TodayRig rig(TodayRigOptions{.role = "cashier", .permissions = QStringList{QStringLiteral("pos.operate")}});
+    rig.open();
+    rig.settle();
+    QStringList shown;
+    for (QWidget *button : rig.visibleNamed(QStringLiteral("today-quick-"))) {
+      if (button->objectName() != QLatin1String("today-quick-row") && button->objectName() != QLatin1String("today-quick-actions")) {
+        shown << button->objectName();
+      }
+    }
+    EXPECT_EQ(shown, (QStringList{"today-quick-new-sale"}));
+  }
+  TodayRig rig;
+  rig.open();
+  rig.settle();
+  EXPECT_EQ(rig.locationAfter([&] { rig.press(QStringLiteral("today-quick-new-sale")); }), QStringLiteral("/home/pos"));
+  EXPECT_EQ(rig.router->stack().size(), 1u) << "New sale switches";
+  rig.router->go(QStringLiteral("/home/today"));
+  const struct {
+    const char *key;
+    const char *location;
+  } pushed[] = {{"today-quick-add-product", "/home/inventory/products/new"},
+                {"today-quick-receive", "/home/inventory/receive"},
+                {"today-quick-expense", "/home/expenses"}};
+  for (const auto &p : pushed) {
+    EXPECT_EQ(rig.locationAfter([&] { rig.press(QString::fromLatin1(p.key)); }), QString::fromLatin1(p.location));
+    EXPECT_EQ(rig.router->stack().size(), 2u) << p.key << " opens on top of the dashboard";
+    rig.router->pop();
+  }
+}
+
+}  // namespace
+}  // namespace tavro::today_test
