@@ -32,6 +32,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace tavro {
 
 namespace rx_ocr_sheet_detail {
@@ -172,6 +174,8 @@ QCoro::Task<void> showRxOcrSheet(QWidget *context, ProviderContainer &container)
 RxOcrSheet::RxOcrSheet(ProviderContainer &container, ModalRoute<bool> *route, QWidget *parent)
     : QWidget(parent), container_(container), route_(route), bn_(isBengaliContext(parent)) {
   setObjectName(QStringLiteral("rx-ocr-sheet"));
+  // The panel is measured when it opens, before the list and any reading arrive: it takes its full height.
+  if (parent && parent->window()) setMinimumHeight(int(parent->window()->height() * 0.85));
   auto *column = new QVBoxLayout(this);
   column->setContentsMargins(20, 18, 20, 20);
   column->setSpacing(10);
@@ -253,6 +257,14 @@ RxOcrSheet::RxOcrSheet(ProviderContainer &container, ModalRoute<bool> *route, QW
     if (self) fireAndForget(self->loadList(), QStringLiteral("rx-ocr-list"));
   });
 }
+
+QSize RxOcrSheet::sizeHint() const {
+  QSize hint = QWidget::sizeHint();
+  hint.setHeight(std::max(hint.height(), minimumHeight()));
+  return hint;
+}
+
+int RxOcrSheet::heightForWidth(int width) const { return std::max(QWidget::heightForWidth(width), minimumHeight()); }
 
 QCoro::Task<void> RxOcrSheet::loadList() {
   const QPointer<RxOcrSheet> self(this);

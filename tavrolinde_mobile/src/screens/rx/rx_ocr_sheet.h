@@ -29,6 +29,9 @@ class RxOcrSheet final : public QWidget {
   RxOcrSheet(ProviderContainer &container, ModalRoute<bool> *route, QWidget *parent = nullptr);
 
   bool isReading() const { return reading_; }
+  // At least its minimum height: the panel is measured by it.
+  QSize sizeHint() const override;
+  int heightForWidth(int width) const override;
   // Fetches the picker's list (also its "Retry").
   QCoro::Task<void> loadList();
   // Reads the prescription of that id; a blank id does nothing, nor does a call while a reading runs.

@@ -38,7 +38,7 @@ namespace tavro {
 namespace rx_server_detail_detail {
 
 constexpr qreal kScanAspect = 0.8;  // width to height
-constexpr int kScanMaxWidth = 420;
+constexpr int kScanWidth = 320;
 constexpr qreal kZoomMaxScale = 5.0;
 
 QLabel *iconLabel(const QString &icon, ColorToken tone, int side, QWidget *parent) {
@@ -87,17 +87,12 @@ TokenPill *pill(const QString &key, const QString &text, ColorToken fg, ColorTok
 
 QString nonEmpty(const std::optional<QString> &text) { return text ? trimText(*text) : QString(); }
 
-// A box of the scan's shape (width to height 0.8) that keeps it at most kScanMaxWidth wide.
+// A box of the scan's shape (width to height 0.8), kScanWidth wide.
 class ScanBox final : public TonePanel {
  public:
   explicit ScanBox(QWidget *parent) : TonePanel(ColorToken::surfaceSunken, std::nullopt, 12, parent) {
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-    setMaximumWidth(kScanMaxWidth);
+    setFixedSize(kScanWidth, int(kScanWidth / kScanAspect));
   }
-  bool hasHeightForWidth() const override { return true; }
-  int heightForWidth(int width) const override { return int(width / kScanAspect); }
-  QSize sizeHint() const override { return {kScanMaxWidth, int(kScanMaxWidth / kScanAspect)}; }
-  QSize minimumSizeHint() const override { return {160, int(160 / kScanAspect)}; }
 
   std::function<void()> onTap;
 
@@ -106,13 +101,7 @@ class ScanBox final : public TonePanel {
   void mousePressEvent(QMouseEvent *event) override { event->accept(); }
   void mouseReleaseEvent(QMouseEvent *event) override {
     TonePanel::mouseReleaseEvent(event);
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && onTap) onTap();
-  }
-  void resizeEvent(QResizeEvent *event) override {
-    TonePanel::resizeEvent(event);
-    for (QObject *child : children()) {
-      if (auto *view = qobject_cast<QWidget *>(child); view && view->property("fills").toBool()) view->setGeometry(rect());
-    }
+    if (event->button() == Qt::LeftButton && onTap) onTap();
   }
 };
 
@@ -444,7 +433,11 @@ QWidget *RxServerDetailScreen::scanView(const RxDetail &detail, QWidget *parent)
     failedColumn->addStretch(1);
     auto *view = new NetworkImageView(loader, url, NetworkImageView::Fit::contain, loading, failed, 12, box);
     view->setObjectName(QStringLiteral("rx-detail-scan-image"));
-    view->setProperty("fills", true);
+    // The box takes the taps.
+    view->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto *fill = new QVBoxLayout(box);
+    fill->setContentsMargins(0, 0, 0, 0);
+    fill->addWidget(view);
     const QPointer<NetworkImageView> image(view);
     const QPointer<RxServerDetailScreen> self(this);
     box->onTap = [self, image, loader, url, label] {

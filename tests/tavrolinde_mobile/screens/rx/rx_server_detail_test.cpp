@@ -10,6 +10,7 @@
 #include <QBuffer>
 #include <QImage>
 #include <QPlainTextEdit>
+#include <QScrollArea>
 #include <gtest/gtest.h>
 
 namespace tavro::rx_test {
@@ -221,10 +222,18 @@ TEST(RxServerDetailTest, ScansAreFetchedByTheirTokenAloneWithoutTheSessionHeader
   const auto lightbox = [&] {
     return dynamic_cast<ImageLightbox *>(rig.window()->findChild<QWidget *>(QStringLiteral("image-lightbox")));
   };
-  rig.click(QStringLiteral("rx-detail-scan-1"));
+  // Each box is scrolled into view before the tap, so that the tap lands on it and not on the action bar.
+  const auto tapScan = [&](const char *name) {
+    QWidget *box = rig.visible(QString::fromLatin1(name));
+    rig.visible<QScrollArea>(QStringLiteral("rx-detail-body"))->ensureWidgetVisible(box, 0, 0);
+    rig.settle(30);
+    rig.click(QString::fromLatin1(name));
+  };
+  tapScan("rx-detail-scan-1");
   rig.settle(60);
   EXPECT_EQ(lightbox(), nullptr) << "a failed scan ignores taps";
-  rig.click(QStringLiteral("rx-detail-scan-0"));
+  EXPECT_EQ(rig.visible(QStringLiteral("rx-order-sheet")), nullptr);
+  tapScan("rx-detail-scan-0");
   ASSERT_TRUE(rig.settleUntil([&] { return lightbox() != nullptr; }));
   EXPECT_EQ(lightbox()->maxScale(), 5.0);
   lightbox()->closeViewer();
