@@ -42,6 +42,9 @@
 #include "tavrolinde_mobile/src/screens/pos_screen/pos_screen.h"
 #include "tavrolinde_mobile/src/screens/purchasing/grn_new_screen.h"
 #include "tavrolinde_mobile/src/screens/reports/shift_history_screen.h"
+#include "tavrolinde_mobile/src/screens/rx/rx_queue_screen.h"
+#include "tavrolinde_mobile/src/screens/rx/rx_screen.h"
+#include "tavrolinde_mobile/src/screens/rx/rx_server_detail_screen.h"
 #include "tavrolinde_mobile/src/screens/reports/shift_screen.h"
 #include "tavrolinde_mobile/src/screens/reports/z_report_screen.h"
 #include "tavrolinde_mobile/src/screens/sales/sale_refund_screen.h"
@@ -211,9 +214,18 @@ std::vector<Route> buildShellRoutes() {
            fromQuery({{"modelId", "model_id"}, {"modelName", "model_name"}}), gadget),
       page("/home/inventory/variant-bulk-stock/:variantGroupId", "variant-bulk-stock",
            fromPath("variantGroupId", "variantGroupId"), gadget),
-      page("/home/rx", "rx", {}, virarozi),
-      page("/home/rx/server", "rx-server-queue", {}, virarozi),
-      page("/home/rx/server/:id", "rx-server-detail", fromPath("id", "id"), virarozi),
+      withPage(page("/home/rx", "rx", {}, virarozi),
+               [](const RouterState &, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
+                 return new RxScreen(container, &router, parent);
+               }),
+      withPage(page("/home/rx/server", "rx-server-queue", {}, virarozi),
+               [](const RouterState &, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
+                 return new RxQueueScreen(container, &router, parent);
+               }),
+      withPage(page("/home/rx/server/:id", "rx-server-detail", fromPath("id", "id"), virarozi),
+               [](const RouterState &state, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
+                 return new RxServerDetailScreen(container, &router, state.pathParameter(QStringLiteral("id")), parent);
+               }),
       page("/home/orders", "orders"),
       page("/home/orders/:id", "order-detail", fromPath("id", "id")),
       withPage(page("/home/customers", "customers"),

@@ -143,8 +143,8 @@ QRectF LightboxPage::fittedImageRect() const {
 }
 
 QTransform LightboxPage::clamped(const QTransform &t) const {
-  // Scale within [1, 4]; the page scaled around its origin must still cover the whole page.
-  const qreal s = std::clamp(maxAxisScale(t), kMinScale, kMaxScale);
+  // Scale within [1, the viewer's largest]; the page scaled around its origin must still cover the whole page.
+  const qreal s = std::clamp(maxAxisScale(t), kMinScale, owner_->maxScale());
   const qreal dx = std::clamp(t.dx(), width() - s * width(), 0.0);
   const qreal dy = std::clamp(t.dy(), height() - s * height(), 0.0);
   return QTransform(s, 0, 0, s, dx, dy);
@@ -159,7 +159,7 @@ void LightboxPage::setViewTransform(const QTransform &transform) {
 void LightboxPage::zoomAt(qreal factor, QPointF focal) {
   if (factor <= 0) return;
   const qreal s = maxAxisScale(transform_);
-  const qreal target = std::clamp(s * factor, kMinScale, kMaxScale);
+  const qreal target = std::clamp(s * factor, kMinScale, owner_->maxScale());
   const qreal k = target / s;
   // Keep the point under `focal` where it is: translate(f) · scale(k) · translate(−f) · T.
   QTransform zoomed(transform_.m11() * k, 0, 0, transform_.m22() * k, focal.x() + k * (transform_.dx() - focal.x()),
@@ -395,13 +395,19 @@ struct ClosedAwaiter {
 
 QCoro::Task<void> showImageLightbox(QWidget *context, ProviderContainer &container, QStringList imageUrls,
                                     QString label) {
+  return showImageLightboxWith(context, container.read(imageLoaderProvider), std::move(imageUrls), std::move(label));
+}
+
+QCoro::Task<void> showImageLightboxWith(QWidget *context, std::shared_ptr<ImageLoader> loader, QStringList imageUrls,
+                                        QString label, qreal maxScale) {
   QStringList kept;
   for (const QString &url : imageUrls) {
     if (!url.trimmed().isEmpty()) kept << url;
   }
   if (kept.isEmpty() || !context) co_return;
   auto signal = std::make_shared<lightbox_detail::ClosedSignal>();
-  auto *viewer = new ImageLightbox(context, container.read(imageLoaderProvider), kept, 0, label);
+  auto *viewer = new ImageLightbox(context, std::move(loader), kept, 0, label);
+  viewer->setMaxScale(maxScale);
   viewer->setOnClosed([signal] {
     signal->done = true;
     if (const auto waiter = std::exchange(signal->waiter, {})) {

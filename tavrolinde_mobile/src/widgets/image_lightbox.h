@@ -14,6 +14,7 @@
 #include <QWidget>
 #include <qcoro/qcorotask.h>
 
+#include <algorithm>
 #include <coroutine>
 #include <memory>
 #include <optional>
@@ -43,7 +44,8 @@ class LightboxPage final : public QWidget {
   const QTransform &viewTransform() const { return transform_; }
   // An update of the transform (the viewer's own gestures end here); runs the lightbox's zoom check.
   void setViewTransform(const QTransform &transform);
-  // Zooms by `factor` around `focal` (page coordinates), kept between 1 and 4 times and inside the picture.
+  // Zooms by `factor` around `focal` (page coordinates), kept between 1 and the viewer's largest scale (4
+  // unless set) and inside the picture.
   void zoomAt(qreal factor, QPointF focal);
   // Pans by `delta`, kept inside the picture's bounds.
   void panBy(QPointF delta);
@@ -100,6 +102,10 @@ class ImageLightbox final : public QWidget {
   // Called once when the viewer goes away.
   void setOnClosed(std::function<void()> callback) { onClosed_ = std::move(callback); }
 
+  // How far a page zooms in at most.
+  qreal maxScale() const { return maxScale_; }
+  void setMaxScale(qreal scale) { maxScale_ = std::max(LightboxPage::kMinScale, scale); }
+
  protected:
   void paintEvent(QPaintEvent *event) override;
   void resizeEvent(QResizeEvent *event) override;
@@ -124,11 +130,15 @@ class ImageLightbox final : public QWidget {
   QPointF dragStart_;
   std::function<void()> onClosed_;
   bool closed_ = false;
+  qreal maxScale_ = LightboxPage::kMaxScale;
 };
 
 // Opens the viewer over the non-blank addresses (kept as given, not trimmed) at the first of them, and
 // completes when it is closed. Without a non-blank address it completes at once and shows nothing.
 QCoro::Task<void> showImageLightbox(QWidget *context, ProviderContainer &container, QStringList imageUrls,
                                     QString label);
+// The same through a loader of the caller's (one that sends no session header, say), zooming to `maxScale`.
+QCoro::Task<void> showImageLightboxWith(QWidget *context, std::shared_ptr<ImageLoader> loader, QStringList imageUrls,
+                                        QString label, qreal maxScale = LightboxPage::kMaxScale);
 
 }  // namespace tavro

@@ -1,4 +1,5 @@
 #include "tavrolinde_shared/src/widgets/app_snack_bar.h"
+#include "tavrolinde_shared/src/widgets/app_snack_bar_tone.h"
 
 #include "tavrolinde_shared/src/tokens/bundled_assets.h"
 #include "tavrolinde_shared/src/tokens/theme_builder.h"
@@ -26,6 +27,7 @@ class SnackBarNotice final : public QWidget {
   SnackBarNotice(QWidget *window, const ViraroziColors &colors, const QString &message)
       : QWidget(window), colors_(const_cast<ViraroziColors *>(&colors)) {
     setObjectName(QStringLiteral("app-snack-bar"));
+    setProperty("tone", QStringLiteral("plain"));
     setAttribute(Qt::WA_TransparentForMouseEvents);
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(16, 14, 16, 14);
@@ -65,12 +67,19 @@ class SnackBarNotice final : public QWidget {
 
   QString message() const { return label_->text(); }
 
+  // A failure's notice: on `danger`, its text in `dangerFg`.
+  void setDanger() {
+    danger_ = true;
+    setProperty("tone", QStringLiteral("danger"));
+    applyColors();
+  }
+
  protected:
   void paintEvent(QPaintEvent *) override {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(holder().get(ColorToken::fg));
+    painter.setBrush(holder().get(danger_ ? ColorToken::danger : ColorToken::fg));
     painter.drawRoundedRect(QRectF(rect()), 8, 8);
   }
 
@@ -78,12 +87,13 @@ class SnackBarNotice final : public QWidget {
   const ViraroziColors &holder() const { return colors_ ? *colors_ : ViraroziColors::of(this); }
   void applyColors() {
     label_->setStyleSheet(QStringLiteral("color: %1; background: transparent;")
-                              .arg(holder().get(ColorToken::fgInverse).name(QColor::HexArgb)));
+                              .arg(holder().get(danger_ ? ColorToken::dangerFg : ColorToken::fgInverse).name(QColor::HexArgb)));
     update();
   }
 
   QPointer<ViraroziColors> colors_;
   QLabel *label_;
+  bool danger_ = false;
 };
 
 }  // namespace snack_bar_detail
@@ -158,6 +168,11 @@ bool AppSnackBarMessenger::eventFilter(QObject *watched, QEvent *event) {
 
 void showAppSnackBarVia(AppSnackBarMessenger &messenger, const ViraroziColors &colors, const QString &message) {
   messenger.show(colors, message);
+}
+
+void showAppSnackBarDangerVia(AppSnackBarMessenger &messenger, const ViraroziColors &colors, const QString &message) {
+  messenger.show(colors, message);
+  if (auto *notice = dynamic_cast<snack_bar_detail::SnackBarNotice *>(messenger.currentNotice())) notice->setDanger();
 }
 
 }  // namespace tavro

@@ -667,6 +667,7 @@ void ApiStandin::routeAll() {
                 [this](const Caller &caller, const LoopbackHttpRequest &request) { return zReport(caller, request); });
   routeScreens();
   routeDoctors();
+  routePrescriptions();
   routeStock();
   routeCompliance();
   routeCustomers();
@@ -701,6 +702,7 @@ void ApiStandin::routeAll() {
     if (std::optional<LoopbackHttpResponse> answer = answerCustomerPath(request)) return *answer;
     if (std::optional<LoopbackHttpResponse> answer = answerStaffPath(request)) return *answer;
     if (std::optional<LoopbackHttpResponse> answer = answerHelpPath(request)) return *answer;
+    if (std::optional<LoopbackHttpResponse> answer = answerPrescriptionPath(request)) return *answer;
     noteUnanswered(request);
     return refusal(404, "not_found", "Not found");
   });

@@ -223,6 +223,12 @@ class ApiStandin {
   void routeToday();
   // "/api/help/articles/<slug>"; none for other paths.
   std::optional<LoopbackHttpResponse> answerHelpPath(const LoopbackHttpRequest &request);
+  // --- The server's prescriptions and orders made from them (api_standin_prescriptions.cpp) ---------------
+  void routePrescriptions();
+  // "/api/prescriptions/<id>" read, and its "/validate", "/reject" and "/ocr"; none for other paths.
+  std::optional<LoopbackHttpResponse> answerPrescriptionPath(const LoopbackHttpRequest &request);
+  // The workspace's server prescriptions, seeded on first use (the pharmacy's in every state).
+  Json &serverPrescriptionsOf(const QString &slug);
 
   LoopbackHttpResponse login(const LoopbackHttpRequest &request);
   LoopbackHttpResponse rotate(const LoopbackHttpRequest &request);

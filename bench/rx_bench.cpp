@@ -1,0 +1,130 @@
+// The prescription log's budget: BM_RxRecentOverThreeWorkspaces times the repository's recent list over a
+// file of 10,000 prescriptions kept by three workspaces; BM_RxScreenRebuiltWith100Cards times the log
+// screen from a reload of its list (the counter raised, the list read, the old cards dropped) until the 100
+// new cards stand laid out and painted. Reported as p95_ms; the target is under 16 ms (one frame).
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QMainWindow>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "tavrolinde_mobile/src/db/app_database.h"
+#include "tavrolinde_mobile/src/db/rx_repository.h"
+#include "tavrolinde_mobile/src/net/api_client_provider.h"
+#include "tavrolinde_mobile/src/screens/rx/rx_screen.h"
+#include "tavrolinde_mobile/src/state/active_workspace_provider.h"
+#include "tavrolinde_mobile/src/state/list_caches.h"
+#include "tavrolinde_mobile/src/state/rx.h"
+#include "tavrolinde_shared/src/tokens/app_theme.h"
+#include "tavrolinde_shared/src/tokens/bundled_assets.h"
+#include "tavrolinde_shared/src/tokens/preset.h"
+#include "tavrolinde_shared/src/tokens/theme_builder.h"
+
+namespace tavro::rx_bench {
+
+QApplication *rxBenchApplication() {
+  if (auto *existing = qobject_cast<QApplication *>(QCoreApplication::instance())) return existing;
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  static int argc = 1;
+  static char name[] = "tavrolinde_bench";
+  static char *argv[] = {name, nullptr};
+  return new QApplication(argc, argv);
+}
+[[maybe_unused]] QApplication *const kRxBenchApplication = rxBenchApplication();
+
+void seedPrescriptions(SqliteDatabase &db, const QString &workspace, int count) {
+  db.transaction([&] {
+    SqliteStatement insert = db.prepare(QStringLiteral(
+        "INSERT INTO prescriptions (workspace_id, local_id, image_path, doctor_name, doctor_reg_no, patient_name, created_at, status)"
+        " VALUES (?, ?, ?, ?, ?, ?, ?, ?)"));
+    const QDateTime start(QDate(2024, 1, 1), QTime(0, 0), Qt::UTC);
+    for (int i = 0; i < count; ++i) {
+      insert.execute(workspace, workspace + QStringLiteral("-rx-%1").arg(i), QStringLiteral("/scans/rx-%1.jpg").arg(i),
+                     i % 2 ? QStringLiteral("Dr. Farhana Rahman %1").arg(i) : QString::fromUtf8("ডা. শিরিন আক্তার %1").arg(i),
+                     QStringLiteral("A-%1").arg(10000 + i), i % 3 ? std::optional<QString>(QStringLiteral("Patient %1").arg(i)) : std::nullopt,
+                     start.addSecs(qint64(i) * 600).toString(Qt::ISODateWithMs),
+                     i % 7 == 0 ? QStringLiteral("deleted") : i % 4 == 0 ? QStringLiteral("dispensed") : QStringLiteral("attached"));
+    }
+  });
+}
+
+double p95(std::vector<double> samples) {
+  if (samples.empty()) return 0;
+  std::sort(samples.begin(), samples.end());
+  return samples[std::min(samples.size() - 1, samples.size() * 95 / 100)];
+}
+
+void BM_RxRecentOverThreeWorkspaces(benchmark::State &state) {
+  QTemporaryDir dir;
+  std::shared_ptr<AppDatabase> database = AppDatabase::openNow(QDir(dir.path()).filePath(QStringLiteral("pos.sqlite3")));
+  seedPrescriptions(database->connection(), QStringLiteral("shop"), 3334);
+  seedPrescriptions(database->connection(), QStringLiteral("branch-two"), 3333);
+  seedPrescriptions(database->connection(), QStringLiteral("branch-three"), 3333);
+  RxRepository repository(database, QStringLiteral("shop"));
+  std::vector<double> samples;
+  qsizetype listed = 0;
+  for (auto _ : state) {
+    QElapsedTimer timer;
+    timer.start();
+    const QList<RxRecord> recent = repository.recent();
+    samples.push_back(double(timer.nsecsElapsed()) / 1e6);
+    listed = recent.size();
+    benchmark::DoNotOptimize(recent);
+  }
+  state.counters["p95_ms"] = p95(samples);
+  state.counters["listed"] = double(listed);
+  database->close();
+}
+BENCHMARK(BM_RxRecentOverThreeWorkspaces)->Unit(benchmark::kMillisecond)->Iterations(200);
+
+void BM_RxScreenRebuiltWith100Cards(benchmark::State &state) {
+  registerBundledFonts();
+  QTemporaryDir dir;
+  ProviderContainer container({overrideWithValue(apiClientProvider, std::shared_ptr<ApiClient>()),
+                               overrideWithValue(appDatabasePathProvider, QDir(dir.path()).filePath(QStringLiteral("pos.sqlite3"))),
+                               overrideWithValue(activeWorkspaceProvider,
+                                                 std::optional<Workspace>(Workspace{QStringLiteral("shop"), QStringLiteral("https://shop.example")}))});
+  (void)container.read(appDatabaseProvider);
+  while (!readyAppDatabase(container.read(appDatabaseProvider))) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  seedPrescriptions(readyAppDatabase(container.read(appDatabaseProvider))->connection(), QStringLiteral("shop"), 117);
+  QMainWindow window;
+  applyThemeTo(&window, buildTheme(presetBySlug(QStringLiteral("emerald-trust")), Brightness::light));
+  window.resize(900, 760);
+  auto *screen = new RxScreen(container, nullptr, &window);
+  window.setCentralWidget(screen);
+  window.show();
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+  std::vector<double> samples;
+  int cards = 0;
+  for (auto _ : state) {
+    QElapsedTimer timer;
+    timer.start();
+    container.update(rxListBumpProvider, [](int value) { return value + 1; });
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    benchmark::DoNotOptimize(window.grab());
+    samples.push_back(double(timer.nsecsElapsed()) / 1e6);
+    state.PauseTiming();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    cards = 0;
+    for (QWidget *widget : window.findChildren<QWidget *>()) {
+      if (widget->objectName().startsWith(QLatin1String("rx-card-")) && !widget->objectName().startsWith(QLatin1String("rx-card-menu")) &&
+          widget->isVisibleTo(&window)) {
+        ++cards;
+      }
+    }
+    state.ResumeTiming();
+  }
+  state.counters["p95_ms"] = p95(samples);
+  state.counters["cards"] = cards;
+}
+BENCHMARK(BM_RxScreenRebuiltWith100Cards)->Unit(benchmark::kMillisecond)->Iterations(60);
+
+}  // namespace tavro::rx_bench

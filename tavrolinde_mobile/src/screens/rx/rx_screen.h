@@ -1,0 +1,53 @@
+// The counter's prescription log ("/home/rx"): the prescriptions captured on this device, awaiting dispense
+// and dispensed, each with its options (read with AI, edit, mark dispensed, delete); capturing a new one;
+// the way to the server's review queue. Every change is written with its outbox row by the repository and
+// then reloads the list.
+#pragma once
+
+#include "tavrolinde_mobile/src/db/rx_repository.h"
+
+#include <QList>
+#include <QPointer>
+#include <QWidget>
+#include <qcoro/qcorotask.h>
+
+class QPushButton;
+class QScrollArea;
+
+namespace tavro {
+
+class ProviderContainer;
+class Router;
+
+// The reading sheet over the server's prescriptions; completes when it closes.
+QCoro::Task<void> showRxOcrSheet(QWidget *context, ProviderContainer &container);
+
+class RxScreen final : public QWidget {
+  Q_OBJECT
+
+ public:
+  RxScreen(ProviderContainer &container, Router *router, QWidget *parent = nullptr);
+
+  // Builds the body again from the database's and the list's current states.
+  void rebuild();
+
+ protected:
+  void keyPressEvent(QKeyEvent *event) override;
+
+ private:
+  QWidget *listBody(const QList<RxRecord> &records, QWidget *parent);
+  void openMenu(const RxRecord &record, QWidget *anchor);
+  QCoro::Task<void> upload();
+  QCoro::Task<void> edit(RxRecord record);
+  void dispense(const QString &localId);
+  QCoro::Task<void> remove(QString localId);
+  void bumpList();
+  void refreshOutboxCounter();
+
+  ProviderContainer &container_;
+  QPointer<Router> router_;
+  QScrollArea *body_ = nullptr;
+  QPushButton *fab_ = nullptr;
+};
+
+}  // namespace tavro
