@@ -22,6 +22,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
+#include <QSizePolicy>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -200,6 +201,12 @@ void ReceiptPhoneHandoffPanel::refresh() {
                                              QStringLiteral("এই মুহূর্তে ফোন-ক্যামেরা চালু করা যায়নি — সংযোগ দেখে আবার চেষ্টা করুন।"))
                                     : config_.idleHint);
   views_->setCurrentIndex(session_ ? 1 : 0);
+  // The box takes the height of the view it shows, not of the taller one.
+  for (int i = 0; i < views_->count(); ++i) {
+    const QSizePolicy::Policy policy = i == views_->currentIndex() ? QSizePolicy::Preferred : QSizePolicy::Ignored;
+    views_->widget(i)->setSizePolicy(policy, policy);
+  }
+  views_->updateGeometry();
   if (!session_) return;
   static_cast<HandoffQrView *>(qr_)->setText(session_->qrPayload());
   const QString left = receiptHandoffCountdown(session_->expiresAt, now_);
