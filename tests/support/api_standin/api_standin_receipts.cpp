@@ -171,6 +171,30 @@ std::optional<LoopbackHttpResponse> ApiStandin::answerReceiptPath(const Loopback
     detail.erase("attachments_stored");
     return receiptOk(detail);
   }
+  // The receipt form's save of a draft opened for editing: the fields sent replace the stored ones, the lines
+  // named by their products.
+  if (segments.size() == 4 && method == QLatin1String("PATCH")) {
+    if (receiptText(*found, "status") != "draft") return receiptRefused(409, "not_draft", "Only a draft can be edited");
+    const Json body = request.bodyJson();
+    if (!body.is_object()) return receiptRefused(400, "validation_error", "Body must be an object");
+    for (auto it = body.begin(); it != body.end(); ++it) {
+      if (it.key() != "lines") (*found)[it.key()] = it.value();
+    }
+    if (body.contains("lines") && body["lines"].is_array()) {
+      Json lines = Json::array();
+      int n = 0;
+      for (Json line : body["lines"]) {
+        line["id"] = receiptText(*found, "id") + "_l" + std::to_string(++n);
+        for (const Json &product : productsOf(caller->slug)) {
+          if (receiptText(product, "id") == receiptText(line, "product_id")) line["product_name"] = product.value("name", Json(""));
+        }
+        lines.push_back(std::move(line));
+      }
+      (*found)["lines"] = std::move(lines);
+    }
+    save();
+    return receiptOk(Json{{"id", (*found)["id"]}, {"status", "draft"}});
+  }
   if (segments.size() == 5 && segments.at(4) == QLatin1String("cancel") && method == QLatin1String("POST")) {
     if (receiptText(*found, "status") != "draft") return receiptRefused(409, "not_draft", "Only a draft can be cancelled");
     (*found)["status"] = "cancelled";

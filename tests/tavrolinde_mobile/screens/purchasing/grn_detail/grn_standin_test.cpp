@@ -4,6 +4,7 @@
 // read back, and the label templates and barcodes of the print-labels button.
 #include "tavrolinde_mobile/src/net/labels_client.h"
 #include "tavrolinde_mobile/src/net/purchasing_client.h"
+#include "tavrolinde_mobile/src/net/purchasing_edit_client.h"
 #include "tavrolinde_mobile/src/net/receipt_handoff_client.h"
 #include "tavrolinde_mobile/src/screens/purchasing/grn_po_variance_gate.h"
 #include "tests/support/api_standin/api_standin.h"
@@ -59,6 +60,15 @@ TEST_F(GrnStandinTest, TheDemoDraftIsOverItsOrderAndCanBeCancelled) {
   const PurchasingResult<GoodsReceiptDetailDto> finalized = awaitTask(client.getGoodsReceipt(QStringLiteral("grn_000001")));
   ASSERT_TRUE(finalized.isOk());
   EXPECT_TRUE(finalized.value().summary.hasCharges());
+
+  PurchasingEditClient editor(api);
+  Json edit = Json{{"notes", "Recounted at the door"},
+                   {"lines", Json::array({Json{{"product_id", "prd_000001"}, {"batch_no", "NP-2702"}, {"qty_received", 150}, {"unit_cost_minor", 180}}})}};
+  ASSERT_TRUE(awaitTask(editor.editGoodsReceipt(QStringLiteral("grn_000002"), edit)).isOk());
+  const PurchasingResult<GoodsReceiptDetailDto> edited = awaitTask(client.getGoodsReceipt(QStringLiteral("grn_000002")));
+  ASSERT_EQ(edited.value().lines.size(), 1);
+  EXPECT_EQ(edited.value().lines[0].qtyReceived, 150);
+  EXPECT_EQ(edited.value().notes, QStringLiteral("Recounted at the door"));
 
   ASSERT_TRUE(awaitTask(client.cancelGoodsReceipt(QStringLiteral("grn_000002"))).isOk());
   EXPECT_EQ(awaitTask(client.getGoodsReceipt(QStringLiteral("grn_000002"))).value().summary.status, QStringLiteral("cancelled"));
