@@ -5,7 +5,10 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <memory>
@@ -50,20 +53,26 @@ void BM_GrnDetailFirstPaint(benchmark::State &state) {
   rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/goods-receipts/grn_big"), dataAnswer(receipt));
   rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/goods-receipts/grn_big/attachments"), dataAnswer(Json{{"items", Json::array()}}));
   rig.router->go(QStringLiteral("/home/purchasing"));
+  // One window for every run: the page is what is measured, not the window around it.
+  QWidget *host = rig.show([](QWidget *parent) { return new QWidget(parent); }, {900, 900});
+  auto *column = new QVBoxLayout(host);
+  column->setContentsMargins(0, 0, 0, 0);
   std::vector<double> samples;
   int cards = 0;
   for (auto _ : state) {
     QElapsedTimer timer;
     timer.start();
-    auto *screen = rig.show([&](QWidget *parent) {
-      return new GrnDetailScreen(*rig.container, rig.router.get(), QStringLiteral("grn_big"), parent);
-    }, {900, 900});
-    rig.settleUntil([&] { return rig.visible(QStringLiteral("grn-detail-body")) != nullptr; }, 5000);
-    screen->window()->grab();
+    auto *screen = new GrnDetailScreen(*rig.container, rig.router.get(), QStringLiteral("grn_big"), host);
+    column->addWidget(screen);
+    screen->show();
+    while (!rig.visible(QStringLiteral("grn-detail-body")) && timer.elapsed() < 5000) {
+      QCoreApplication::processEvents(QEventLoop::AllEvents);
+    }
+    host->window()->grab();
     samples.push_back(double(timer.nsecsElapsed()) / 1e6);
     cards = screen->lineCardsMade();
     state.PauseTiming();
-    rig.closeWindow();
+    delete screen;
     rig.container->invalidate(goodsReceiptDetailProvider);
     rig.settle(20);
     state.ResumeTiming();

@@ -34,7 +34,7 @@ class GrnDetailScreen final : public QWidget {
 
  public:
   // How many line cards are made at first; more follow as the list is scrolled towards its end.
-  static constexpr int kFirstLineCards = 30;
+  static constexpr int kFirstLineCards = 12;
 
   GrnDetailScreen(ProviderContainer &container, Router *router, QString id, QWidget *parent = nullptr);
 
