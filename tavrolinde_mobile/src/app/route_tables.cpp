@@ -40,6 +40,8 @@
 #include "tavrolinde_mobile/src/screens/inventory_screen/inventory_screen.h"
 #include "tavrolinde_mobile/src/screens/more/more_pages.h"
 #include "tavrolinde_mobile/src/screens/pos_screen/pos_screen.h"
+#include "tavrolinde_mobile/src/screens/purchasing/grn_detail_actions.h"
+#include "tavrolinde_mobile/src/screens/purchasing/grn_detail_screen.h"
 #include "tavrolinde_mobile/src/screens/purchasing/grn_new_screen.h"
 #include "tavrolinde_mobile/src/screens/reports/shift_history_screen.h"
 #include "tavrolinde_mobile/src/screens/rx/rx_queue_screen.h"
@@ -490,9 +492,14 @@ std::vector<Route> buildShellRoutes() {
                  arguments.poId = state.queryParameter(QStringLiteral("po_id"));
                  arguments.supplierId = state.queryParameter(QStringLiteral("supplier_id"));
                  arguments.supplierName = state.queryParameter(QStringLiteral("supplier_name"));
+                 // The receipt detail opens its draft for editing here; editing has no route of its own.
+                 if (const auto edit = state.extraAs<GrnEditRequest>()) arguments.editGrnId = edit->grnId;
                  return new GrnNewScreen(container, &router, std::move(arguments), parent);
                }),
-      page("/home/purchasing/receipts/:id", "grn-detail", fromPath("id", "id")),
+      withPage(page("/home/purchasing/receipts/:id", "grn-detail", fromPath("id", "id")),
+               [](const RouterState &state, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
+                 return new GrnDetailScreen(container, &router, state.pathParameter(QStringLiteral("id")), parent);
+               }),
       page("/home/purchasing/invoices/new", "invoice-new", invoiceNew),
       page("/home/purchasing/invoices/:id", "invoice-detail", fromPath("id", "id")),
       page("/home/purchasing/payments/new", "payment-new", paymentNew),

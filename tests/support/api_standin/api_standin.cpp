@@ -674,6 +674,7 @@ void ApiStandin::routeAll() {
   routeReports();
   routeStaff();
   routeToday();
+  routeReceipts();
   // "/api/shifts/<id>/close" and "/api/sales/<id>": the id is one path segment, so the default handler
   // routes them.
   http().setDefaultHandler([this](const LoopbackHttpRequest &request) {
@@ -703,6 +704,7 @@ void ApiStandin::routeAll() {
     if (std::optional<LoopbackHttpResponse> answer = answerStaffPath(request)) return *answer;
     if (std::optional<LoopbackHttpResponse> answer = answerHelpPath(request)) return *answer;
     if (std::optional<LoopbackHttpResponse> answer = answerPrescriptionPath(request)) return *answer;
+    if (std::optional<LoopbackHttpResponse> answer = answerReceiptPath(request)) return *answer;
     noteUnanswered(request);
     return refusal(404, "not_found", "Not found");
   });

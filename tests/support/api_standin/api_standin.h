@@ -186,6 +186,13 @@ class ApiStandin {
   std::unordered_map<std::string, qint64> onHandOf(const QString &slug, const std::vector<const Json *> &products,
                                                   const QString &branchId);
   std::vector<Json> &productsOf(const QString &slug);
+  // --- Goods receipts in detail, the phone hand-off and label printing (api_standin_receipts.cpp) --------
+  void routeReceipts();
+  // "/api/goods-receipts/<id>" with its cancel and attachments, and the hand-off's staging; none otherwise.
+  std::optional<LoopbackHttpResponse> answerReceiptPath(const LoopbackHttpRequest &request);
+  // The workspace's receipts with their lines, seeded on first use; the list shows them without lines.
+  Json &goodsReceiptsOf(const QString &slug);
+  Json goodsReceiptSummaries(const QString &slug);
   // --- Stock corrections, the movement ledger and distribution orders (api_standin_stock.cpp) ------------
   void routeStock();
   // "/api/batches/<id>/adjust" and "/api/distribution-orders/<id>/finalize" or "/cancel"; none otherwise.

@@ -260,13 +260,6 @@ Json pharmacyPurchaseOrderLines(const std::string &orderId) {
                            {"qty_ordered", 100}, {"qty_received", 40}, {"unit_cost_minor", 650}, {"vat_minor", 11310}}});
 }
 
-Json pharmacyGoodsReceipts(qint64 now) {
-  return Json::array({Json{{"id", "grn_000001"}, {"grn_no", "GRN-000001"}, {"supplier_id", "sup_square"},
-                           {"supplier_name", "Square Pharmaceuticals Ltd."}, {"purchase_order_id", "po_000001"},
-                           {"branch_id", "brn_dhanmondi"}, {"status", "finalized"}, {"total_minor", 1250000},
-                           {"created_at", now - 8 * 86400}}});
-}
-
 Json pharmacySupplierInvoices(qint64 now) {
   return Json::array({Json{{"id", "sinv_000001"}, {"invoice_no", "SQ-2291"}, {"supplier_id", "sup_square"},
                            {"supplier_name", "Square Pharmaceuticals Ltd."}, {"status", "unpaid"},
@@ -462,8 +455,8 @@ void ApiStandin::routeScreens() {
     }
     return listPage(orders, request);
   });
-  get("/api/goods-receipts", [=](const Caller &caller, const LoopbackHttpRequest &request) {
-    return listPage(withStatus(pharmacyOnly(caller, pharmacyGoodsReceipts), request), request);
+  get("/api/goods-receipts", [this](const Caller &caller, const LoopbackHttpRequest &request) {
+    return listPage(withStatus(goodsReceiptSummaries(caller.slug), request), request);
   });
   get("/api/supplier-invoices", [=](const Caller &caller, const LoopbackHttpRequest &request) {
     return listPage(withStatus(pharmacyOnly(caller, pharmacySupplierInvoices), request), request);

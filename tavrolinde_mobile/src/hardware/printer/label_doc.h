@@ -1,0 +1,50 @@
+// Barcode labels as a PDF for the system print dialog: a roll template gives one page per label, exactly
+// the label's size; a sheet template tiles the labels on A4. A template with a free layout places each
+// element in its box; one without stacks the chosen fields in a fixed order (the flow layout). Also the
+// drawing of one code (Code 128, EAN-13 or QR) that the serial-unit labels share.
+#pragma once
+
+#include "tavrolinde_mobile/src/hardware/media_pickers.h"
+#include "tavrolinde_mobile/src/labels/label_fields.h"
+#include "tavrolinde_mobile/src/labels/label_template.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QRectF>
+#include <QString>
+#include <qcoro/qcorotask.h>
+
+#include <optional>
+
+class QPainter;
+
+namespace tavro {
+
+inline constexpr qreal kPointsPerMm = 72.0 / 25.4;
+
+struct LabelPrintItem {
+  LabelData data;
+  int copies = 1;
+};
+
+enum class LabelCodeType { code128, ean13, qr };
+
+// One entry per copy, copies clamped to 1 through 500, an item's copies together in item order.
+QList<LabelData> expandItems(const QList<LabelPrintItem> &items);
+// The text a free-layout element shows ("code" none, "mrp" with its prefix, "barcode" the barcode).
+QString elementText(const QString &element, const LabelData &label);
+// The text the template's code carries: the label code on a QR or DataMatrix template when there is one,
+// else the barcode.
+QString labelCodeText(const LabelTemplate &label, const LabelData &data);
+// The symbol drawn for a text under a symbology: EAN-13 only for a valid EAN-13, Code 128 for printable
+// ASCII, QR otherwise.
+LabelCodeType labelCodeTypeFor(LabelSymbology symbology, const QString &text);
+// Draws the code black in `rect` (device units), without human-readable text; a QR code is square and
+// centred. Nothing for an empty text.
+void drawLabelCode(QPainter &painter, const QRectF &rect, const QString &text, LabelCodeType type);
+
+QByteArray buildLabelPdf(const LabelTemplate &label, const QList<LabelPrintItem> &items);
+// Built and handed to the print dialog as the job "labels"; whether it printed. Writer failures throw.
+QCoro::Task<bool> printLabels(MediaDialogs &dialogs, LabelTemplate label, QList<LabelPrintItem> items);
+
+}  // namespace tavro

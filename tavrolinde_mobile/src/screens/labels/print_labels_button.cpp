@@ -1,0 +1,156 @@
+#include "tavrolinde_mobile/src/screens/labels/print_labels_button.h"
+
+#include "tavrolinde_mobile/src/hardware/media_pickers.h"
+#include "tavrolinde_mobile/src/hardware/printer/label_doc.h"
+#include "tavrolinde_mobile/src/labels/label_code.h"
+#include "tavrolinde_mobile/src/net/human_error_text.h"
+#include "tavrolinde_mobile/src/net/labels_client.h"
+#include "tavrolinde_shared/src/state/provider_container.h"
+#include "tavrolinde_shared/src/tokens/themed_icon.h"
+#include "tavrolinde_shared/src/tokens/tr_en_bn.h"
+#include "tavrolinde_shared/src/tokens/virarozi_colors.h"
+#include "tavrolinde_shared/src/utils/fire_and_forget.h"
+#include "tavrolinde_shared/src/utils/in_flight_guard.h"
+#include "tavrolinde_shared/src/widgets/app_snack_bar.h"
+#include "tavrolinde_shared/src/widgets/button_spinner.h"
+
+#include <QPointer>
+#include <QStringList>
+
+#include <exception>
+
+namespace tavro {
+
+namespace {
+
+void labelsSnack(QWidget *context, const QString &message) {
+  showAppSnackBarVia(AppSnackBarMessenger::of(context->window()), ViraroziColors::of(context), message);
+}
+
+}  // namespace
+
+std::optional<LabelTemplate> pickLabelTemplate(const QList<LabelTemplate> &templates, bool hasUnits) {
+  if (templates.isEmpty()) return std::nullopt;
+  if (hasUnits) {
+    for (const LabelTemplate &label : templates) {
+      if (label.isDefault && label.fields.fields.contains(QStringLiteral("imei"))) return label;
+    }
+    for (const LabelTemplate &label : templates) {
+      if (label.fields.fields.contains(QStringLiteral("imei"))) return label;
+    }
+  }
+  for (const LabelTemplate &label : templates) {
+    if (label.isDefault && label.media == LabelMedia::roll) return label;
+  }
+  for (const LabelTemplate &label : templates) {
+    if (label.media == LabelMedia::roll) return label;
+  }
+  return templates.first();
+}
+
+int labelTargetTotal(const QList<ProductLabelTarget> &products, const QList<UnitLabelTarget> &units) {
+  int total = int(units.size());
+  for (const ProductLabelTarget &target : products) total += qMax(1, target.copies);
+  return total;
+}
+
+PrintLabelsButton::PrintLabelsButton(ProviderContainer &container, QList<ProductLabelTarget> products,
+                                     QList<UnitLabelTarget> units, std::optional<QString> label, QWidget *parent)
+    : QPushButton(parent), container_(container), products_(std::move(products)), units_(std::move(units)) {
+  setObjectName(QStringLiteral("print-labels-button"));
+  setProperty("variant", QStringLiteral("outlined"));
+  const bool bn = isBengaliContext(parent ? parent : this);
+  setText(label.value_or(trEnBn(bn, QStringLiteral("Print labels"), QStringLiteral("লেবেল প্রিন্ট"))));
+  spinner_ = new ButtonSpinner(16, ColorToken::accent, this);
+  spinner_->move(12, 10);
+  const QPointer<PrintLabelsButton> self(this);
+  connect(this, &QPushButton::clicked, this, [self] {
+    if (self) fireAndForget(self->print(), QStringLiteral("print-labels"));
+  });
+  refresh();
+}
+
+void PrintLabelsButton::refresh() {
+  setEnabled(!*busy_ && labelTargetTotal(products_, units_) > 0);
+  spinner_->setVisible(*busy_);
+  setIcon(*busy_ ? QIcon() : themedIcon(QStringLiteral("printer"), ColorToken::accent, this));
+}
+
+QCoro::Task<void> PrintLabelsButton::print() {
+  const std::shared_ptr<bool> busy = busy_;
+  auto guard = InFlightGuard::tryAcquire(*busy);
+  if (!guard) co_return;
+  const QPointer<PrintLabelsButton> self(this);
+  const bool bn = isBengaliContext(this);
+  refresh();
+  // Every way out clears the busy flag; the button redraws only while it is on screen.
+  struct Redraw {
+    QPointer<PrintLabelsButton> button;
+    std::optional<InFlightGuard> *guard;
+    ~Redraw() {
+      guard->reset();
+      if (button) button->refresh();
+    }
+  } redraw{self, &guard};
+  const std::shared_ptr<LabelsClient> client = container_.read(labelsClientProvider);
+  try {
+    QList<LabelTemplate> templates;
+    if (client) templates = co_await client->fetchTemplates();
+    if (!self) co_return;
+    const std::optional<LabelTemplate> picked = pickLabelTemplate(templates, !units_.isEmpty());
+    if (!picked) {
+      labelsSnack(this, trEnBn(bn, QStringLiteral("No label template available."), QStringLiteral("কোনো লেবেল টেমপ্লেট নেই।")));
+      co_return;
+    }
+    QList<LabelPrintItem> items;
+    int generated = 0;
+    if (!products_.isEmpty()) {
+      QStringList ids;
+      for (const ProductLabelTarget &target : products_) ids.append(target.productId);
+      const auto assigned = co_await client->assignBarcodes(ids);
+      if (!self) co_return;
+      if (assigned.isErr()) {
+        labelsSnack(this, humanErrorText(ErrorValue(assigned.error()), bn));
+        co_return;
+      }
+      for (const ProductLabelTarget &target : products_) {
+        const auto found = assigned.value().constFind(target.productId);
+        if (found == assigned.value().constEnd()) continue;
+        LabelData data;
+        data.barcode = found->barcode;
+        data.labelCode = found->labelCode;
+        data.name = target.name;
+        data.sku = target.sku;
+        data.batch = target.batchNo;
+        data.expiry = target.expiry;
+        items.append(LabelPrintItem{data, target.copies > 0 ? target.copies : 1});
+        if (found->generated) ++generated;
+      }
+    }
+    for (const UnitLabelTarget &target : units_) {
+      const QString code = target.imei ? target.imei->trimmed() : target.serial.value_or(QString()).trimmed();
+      if (code.isEmpty()) continue;
+      LabelData data;
+      data.barcode = code;
+      data.labelCode = encodeLabelCode(LabelCode::unit(code));
+      data.name = target.name;
+      data.variant = target.variant;
+      data.imei = target.imei;
+      items.append(LabelPrintItem{data, 1});
+    }
+    if (items.isEmpty()) {
+      labelsSnack(this, trEnBn(bn, QStringLiteral("Nothing to print."), QStringLiteral("প্রিন্ট করার কিছু নেই।")));
+      co_return;
+    }
+    if (generated > 0) {
+      labelsSnack(this, bn ? QStringLiteral("%1টি নতুন বারকোড তৈরি হয়েছে।").arg(generated)
+                           : QStringLiteral("Generated %1 new barcode(s).").arg(generated));
+    }
+    const std::shared_ptr<MediaDialogs> dialogs = container_.read(mediaDialogsProvider);
+    co_await printLabels(*dialogs, *picked, items);
+  } catch (const std::exception &failure) {
+    if (self) labelsSnack(this, humanErrorText(ErrorValue(QString::fromUtf8(failure.what())), bn));
+  }
+}
+
+}  // namespace tavro

@@ -1,0 +1,365 @@
+#include "tavrolinde_mobile/src/screens/purchasing/grn_attachments_section.h"
+
+#include "tavrolinde_mobile/src/hardware/media_pickers.h"
+#include "tavrolinde_mobile/src/screens/purchasing/grn_detail_parts.h"
+#include "tavrolinde_mobile/src/services/app_services.h"
+#include "tavrolinde_mobile/src/state/grn_actions.h"
+#include "tavrolinde_mobile/src/util/datetime.h"
+#include "tavrolinde_mobile/src/widgets/entry_view_parts.h"
+#include "tavrolinde_mobile/src/widgets/tone_panel.h"
+#include "tavrolinde_shared/src/state/provider_container.h"
+#include "tavrolinde_shared/src/state/provider_watch.h"
+#include "tavrolinde_shared/src/tokens/theme_builder.h"
+#include "tavrolinde_shared/src/tokens/themed_icon.h"
+#include "tavrolinde_shared/src/tokens/tr_en_bn.h"
+#include "tavrolinde_shared/src/utils/fire_and_forget.h"
+#include "tavrolinde_shared/src/utils/icu_format.h"
+#include "tavrolinde_shared/src/utils/in_flight_guard.h"
+#include "tavrolinde_shared/src/widgets/button_spinner.h"
+#include "tavrolinde_shared/src/widgets/token_binding.h"
+
+#include <QDateTime>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <exception>
+
+namespace tavro {
+
+namespace {
+
+QString limitMessage(bool bn) {
+  return trEnBn(bn, QStringLiteral("A receipt can have at most 5 attachments"), QStringLiteral("সর্বোচ্চ 5 টি সংযুক্তি যোগ করা যায়"));
+}
+
+QString offlineMessage(bool bn) {
+  return trEnBn(bn, QStringLiteral("Offline — attachments need a connection"), QStringLiteral("অফলাইন — সংযুক্তির জন্য সংযোগ প্রয়োজন"));
+}
+
+// A coroutine of its own, so that nothing of the panel's callback is needed once the upload is under way.
+QCoro::Task<bool> handoffPhotoToSection(QPointer<GrnAttachmentsSection> section, ReceiptHandoffCapture capture) {
+  if (!section) co_return false;
+  co_return co_await section->onHandoffPhoto(std::move(capture));
+}
+
+}  // namespace
+
+QString grnAttachmentSize(qint64 bytes, bool bn) {
+  const QString locale = bn ? QStringLiteral("bn_BD") : QStringLiteral("en_US");
+  if (bytes < 1024) return IcuFormat::number(bytes, QStringLiteral("#,##0"), locale, RoundingMode::halfEven) + QStringLiteral(" B");
+  if (bytes < 1024 * 1024) {
+    return IcuFormat::number(double(bytes) / 1024.0, QStringLiteral("#,##0.0"), locale, RoundingMode::halfEven) + QStringLiteral(" KB");
+  }
+  return IcuFormat::number(double(bytes) / (1024.0 * 1024.0), QStringLiteral("#,##0.0"), locale, RoundingMode::halfEven) +
+         QStringLiteral(" MB");
+}
+
+GrnAttachmentsSection::GrnAttachmentsSection(ProviderContainer &container, QString grnId, QWidget *parent)
+    : QWidget(parent), container_(container), grnId_(std::move(grnId)) {
+  setObjectName(QStringLiteral("grn-attachments-section"));
+  bengali_ = isBengaliContext(parent ? parent : this);
+  draftId_ = newReceiptHandoffDraftId(*container_.read(clockProvider));
+  const bool bn = bengali_;
+  const QPointer<GrnAttachmentsSection> self(this);
+  auto *column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(10);
+  auto *header = new QHBoxLayout;
+  title_ = entryText({}, kitTextTheme().titleSmall, ColorToken::fg, QStringLiteral("grn-attachments-title"), this);
+  title_->setFont(kitFont(kitTextTheme().titleSmall, QFont::Bold));
+  header->addWidget(title_, 1);
+  add_ = new QPushButton(this);
+  add_->setObjectName(QStringLiteral("grn-add-attachment"));
+  add_->setProperty("variant", QStringLiteral("outlined"));
+  addSpinner_ = new ButtonSpinner(16, ColorToken::accent, add_);
+  addSpinner_->move(10, 10);
+  addSpinner_->hide();
+  connect(add_, &QPushButton::clicked, this, [self] {
+    if (self) fireAndForget(self->addAttachment(self->count_), QStringLiteral("grn-add-attachment"));
+  });
+  header->addWidget(add_);
+  column->addLayout(header);
+  ReceiptPhoneHandoffPanel::Config handoff;
+  handoff.draftId = draftId_;
+  handoff.idleHint = trEnBn(bn, QStringLiteral("Scan a QR with any phone — challan and receipt photos land here live."),
+                            QStringLiteral("যেকোনো ফোনে QR স্ক্যান করুন — চালান/রসিদের ছবি সরাসরি এখানে আসবে।"));
+  handoff.onCapture = [self](ReceiptHandoffCapture capture) { return handoffPhotoToSection(self, std::move(capture)); };
+  handoff_ = new ReceiptPhoneHandoffPanel(container_, std::move(handoff), this);
+  column->addWidget(handoff_);
+  list_ = new QWidget(this);
+  listColumn_ = new QVBoxLayout(list_);
+  listColumn_->setContentsMargins(0, 0, 0, 0);
+  listColumn_->setSpacing(8);
+  column->addWidget(list_);
+  watch(this, container_, goodsReceiptAttachmentsProvider(grnId_), [self](const auto &) {
+    if (self) self->rebuild();
+  });
+  rebuild();
+}
+
+void GrnAttachmentsSection::notify(const QString &message) { showGrnSnack(this, message); }
+
+void GrnAttachmentsSection::refreshHeader() {
+  const bool bn = bengali_;
+  title_->setText(bn ? QStringLiteral("রসিদের ছবি ও নথি (%1/%2)").arg(count_).arg(kGrnAttachmentLimit)
+                     : QStringLiteral("Receipt photos & documents (%1/%2)").arg(count_).arg(kGrnAttachmentLimit));
+  const bool uploading = flags_->uploading;
+  add_->setText(uploading ? trEnBn(bn, QStringLiteral("Uploading…"), QStringLiteral("আপলোড হচ্ছে…"))
+                          : trEnBn(bn, QStringLiteral("Add"), QStringLiteral("সংযুক্ত করুন")));
+  add_->setIcon(uploading ? QIcon() : themedIcon(QStringLiteral("upload"), ColorToken::accent, add_));
+  addSpinner_->setVisible(uploading);
+  add_->setEnabled(!uploading && count_ < kGrnAttachmentLimit);
+  handoff_->setVisible(count_ < kGrnAttachmentLimit);
+}
+
+QWidget *GrnAttachmentsSection::errorBox(const QString &message, QWidget *parent) {
+  auto *box = new TonePanel(ColorToken::surface, ColorToken::border, 10, parent);
+  box->setObjectName(QStringLiteral("grn-attachments-error"));
+  auto *row = new QHBoxLayout(box);
+  row->setContentsMargins(12, 8, 8, 8);
+  row->addWidget(entryText(message, kitTextTheme().bodySmall, ColorToken::fgMuted, QStringLiteral("grn-attachments-error-text"), box), 1);
+  auto *retry = new QPushButton(trEnBn(bengali_, QStringLiteral("Retry"), QStringLiteral("পুনরায় চেষ্টা")), box);
+  retry->setObjectName(QStringLiteral("grn-attachments-retry"));
+  retry->setProperty("variant", QStringLiteral("text"));
+  ProviderContainer *container = &container_;
+  connect(retry, &QPushButton::clicked, box, [container] { bumpGoodsReceiptAttachments(*container); });
+  row->addWidget(retry);
+  return box;
+}
+
+QWidget *GrnAttachmentsSection::tile(const GoodsReceiptAttachmentDto &attachment, QWidget *parent) {
+  const bool bn = bengali_;
+  auto *box = new TonePanel(ColorToken::surface, ColorToken::border, 10, parent);
+  box->setObjectName(QStringLiteral("grn-attachment-") + attachment.id);
+  auto *row = new QHBoxLayout(box);
+  row->setContentsMargins(12, 8, 8, 8);
+  row->setSpacing(10);
+  auto *icon = new QLabel(box);
+  icon->setObjectName(QStringLiteral("grn-attachment-icon-") + (attachment.isImage() ? QStringLiteral("image") : QStringLiteral("pdf")));
+  icon->setPixmap(themedIcon(attachment.isImage() ? QStringLiteral("image") : QStringLiteral("file-earmark-text"), ColorToken::fgMuted, box)
+                      .pixmap(22, 22));
+  row->addWidget(icon);
+  auto *texts = new QVBoxLayout;
+  texts->setSpacing(2);
+  QLabel *name = entryText({}, kitTextTheme().bodyMedium, ColorToken::fg, QStringLiteral("grn-attachment-name-") + attachment.id, box);
+  name->setFont(kitFont(kitTextTheme().bodyMedium, QFont::DemiBold));
+  name->setWordWrap(false);
+  name->setMinimumWidth(40);
+  name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  name->setText(fitText(name->fontMetrics(), attachment.filename, 420));
+  name->setToolTip(attachment.filename);
+  texts->addWidget(name);
+  DhakaDateOptions date;
+  date.locale = locale();
+  texts->addWidget(entryText(grnAttachmentSize(attachment.sizeBytes, bn) + QStringLiteral(" · ") +
+                                 formatDhakaDate(QDateTime::fromSecsSinceEpoch(attachment.createdAt, Qt::UTC), date),
+                             kitTextTheme().bodySmall, ColorToken::fgMuted, QStringLiteral("grn-attachment-meta-") + attachment.id, box));
+  row->addLayout(texts, 1);
+  if (busyIds_.contains(attachment.id)) {
+    auto *spinner = new ButtonSpinner(18, ColorToken::accent, box);
+    spinner->setObjectName(QStringLiteral("grn-attachment-busy-") + attachment.id);
+    row->addWidget(spinner);
+    return box;
+  }
+  const QPointer<GrnAttachmentsSection> self(this);
+  auto *open = new QToolButton(box);
+  open->setObjectName(QStringLiteral("grn-attachment-open-") + attachment.id);
+  open->setIcon(themedIcon(QStringLiteral("download"), ColorToken::accent, open));
+  open->setToolTip(trEnBn(bn, QStringLiteral("Open / share"), QStringLiteral("খুলুন / শেয়ার")));
+  open->setAutoRaise(true);
+  connect(open, &QToolButton::clicked, this, [self, attachment] {
+    if (self) fireAndForget(self->openAttachment(attachment), QStringLiteral("grn-attachment-open"));
+  });
+  row->addWidget(open);
+  auto *remove = new QToolButton(box);
+  remove->setObjectName(QStringLiteral("grn-attachment-delete-") + attachment.id);
+  remove->setIcon(themedIcon(QStringLiteral("trash"), ColorToken::danger, remove));
+  remove->setToolTip(trEnBn(bn, QStringLiteral("Delete"), QStringLiteral("মুছুন")));
+  remove->setAutoRaise(true);
+  connect(remove, &QToolButton::clicked, this, [self, attachment] {
+    if (self) fireAndForget(self->deleteAttachment(attachment), QStringLiteral("grn-attachment-delete"));
+  });
+  row->addWidget(remove);
+  return box;
+}
+
+void GrnAttachmentsSection::rebuild() {
+  const bool bn = bengali_;
+  while (QLayoutItem *item = listColumn_->takeAt(0)) {
+    if (QWidget *widget = item->widget()) {
+      widget->hide();
+      widget->deleteLater();
+    }
+    delete item;
+  }
+  const AsyncValue<PurchasingResult<QList<GoodsReceiptAttachmentDto>>> value = container_.read(goodsReceiptAttachmentsProvider(grnId_));
+  count_ = 0;
+  if (value.isLoading() || (!value.hasValue() && !value.hasError())) {
+    auto *spinner = new ButtonSpinner(24, ColorToken::accent, list_);
+    spinner->setObjectName(QStringLiteral("grn-attachments-loading"));
+    listColumn_->addWidget(spinner, 0, Qt::AlignHCenter);
+  } else if (value.hasError() || !value.hasValue()) {
+    listColumn_->addWidget(errorBox(trEnBn(bn, QStringLiteral("Could not load attachments"), QStringLiteral("সংযুক্তি লোড করা যায়নি")), list_));
+  } else if (value.value().isErr()) {
+    listColumn_->addWidget(errorBox(value.value().error().message(), list_));
+  } else {
+    const QList<GoodsReceiptAttachmentDto> &items = value.value().value();
+    count_ = int(items.size());
+    if (items.isEmpty()) {
+      auto *empty = new TonePanel(ColorToken::surface, ColorToken::border, 10, list_);
+      empty->setObjectName(QStringLiteral("grn-attachments-empty"));
+      auto *box = new QVBoxLayout(empty);
+      box->setContentsMargins(12, 14, 12, 14);
+      box->addWidget(entryText(trEnBn(bn, QStringLiteral("No attachments yet"), QStringLiteral("কোনো সংযুক্তি নেই")), kitTextTheme().bodySmall,
+                               ColorToken::fgMuted, {}, empty),
+                     0, Qt::AlignHCenter);
+      listColumn_->addWidget(empty);
+    }
+    for (const GoodsReceiptAttachmentDto &attachment : items) listColumn_->addWidget(tile(attachment, list_));
+  }
+  // The new rows show at once, not on the next turn of the event loop.
+  for (int i = 0; i < listColumn_->count(); ++i) {
+    if (QWidget *widget = listColumn_->itemAt(i)->widget()) widget->show();
+  }
+  refreshHeader();
+}
+
+void GrnAttachmentsSection::setBusy(const QString &id, bool busy) {
+  if (busy) {
+    busyIds_.insert(id);
+  } else {
+    busyIds_.remove(id);
+  }
+  rebuild();
+}
+
+QCoro::Task<void> GrnAttachmentsSection::addAttachment(int count) {
+  const bool bn = bengali_;
+  const std::shared_ptr<PurchasingClient> client = container_.read(purchasingClientProvider);
+  if (!client) {
+    notify(offlineMessage(bn));
+    co_return;
+  }
+  if (count >= kGrnAttachmentLimit) {
+    notify(limitMessage(bn));
+    co_return;
+  }
+  std::optional<PickedFile> picked;
+  try {
+    const std::shared_ptr<MediaDialogs> dialogs = container_.read(mediaDialogsProvider);
+    picked = pickAttachmentFile(*dialogs);
+  } catch (const std::exception &failure) {
+    notify(trEnBn(bn, QStringLiteral("Could not pick a file: "), QStringLiteral("ফাইল নেওয়া যায়নি: ")) + QString::fromUtf8(failure.what()));
+    co_return;
+  }
+  if (!picked) co_return;
+  const std::shared_ptr<Flags> flags = flags_;
+  auto guard = InFlightGuard::tryAcquire(flags->uploading);
+  if (!guard) co_return;
+  refreshHeader();
+  const QPointer<GrnAttachmentsSection> self(this);
+  const PurchasingResult<GoodsReceiptAttachmentDto> result =
+      co_await client->uploadGrnAttachment(picked->bytes, picked->mimeType, picked->fileName, grnId_);
+  guard.reset();
+  if (!self) co_return;
+  refreshHeader();
+  if (result.isOk()) {
+    notify(trEnBn(bn, QStringLiteral("Attachment added"), QStringLiteral("সংযুক্তি যোগ হয়েছে")));
+    bumpGoodsReceiptAttachments(container_);
+  } else {
+    notify(result.error().message());
+  }
+}
+
+QCoro::Task<bool> GrnAttachmentsSection::onHandoffPhoto(ReceiptHandoffCapture capture) {
+  const bool bn = bengali_;
+  const std::shared_ptr<PurchasingClient> client = container_.read(purchasingClientProvider);
+  if (!client) {
+    notify(offlineMessage(bn));
+    co_return false;
+  }
+  if (count_ >= kGrnAttachmentLimit) {
+    notify(limitMessage(bn));
+    co_return false;
+  }
+  // A phone photo does not wait for a picked file's upload: both may run at once.
+  const std::shared_ptr<Flags> flags = flags_;
+  flags->uploading = true;
+  refreshHeader();
+  const QPointer<GrnAttachmentsSection> self(this);
+  PurchasingResult<GoodsReceiptAttachmentDto> result = Err(PurchasingError(PurchasingErrorKind::unknown, QString()));
+  try {
+    result = co_await client->uploadGrnAttachment(capture.bytes, capture.contentType, capture.fileName, grnId_);
+  } catch (...) {
+    flags->uploading = false;
+    throw;
+  }
+  flags->uploading = false;
+  if (!self) co_return false;
+  refreshHeader();
+  if (result.isErr()) {
+    notify(result.error().message());
+    co_return false;
+  }
+  notify(trEnBn(bn, QStringLiteral("Photo added from the phone"), QStringLiteral("ফোন থেকে ছবি যোগ হয়েছে")));
+  bumpGoodsReceiptAttachments(container_);
+  co_return true;
+}
+
+QCoro::Task<void> GrnAttachmentsSection::openAttachment(GoodsReceiptAttachmentDto attachment) {
+  const bool bn = bengali_;
+  const std::shared_ptr<PurchasingClient> client = container_.read(purchasingClientProvider);
+  if (!client || busyIds_.contains(attachment.id)) co_return;
+  setBusy(attachment.id, true);
+  const QPointer<GrnAttachmentsSection> self(this);
+  const PurchasingResult<GoodsReceiptAttachmentFile> result =
+      co_await client->downloadGrnAttachment(grnId_, attachment.id, attachment.filename);
+  if (!self) co_return;
+  setBusy(attachment.id, false);
+  if (result.isErr()) {
+    notify(result.error().message());
+    co_return;
+  }
+  if (result.value().bytes.isEmpty()) {
+    notify(trEnBn(bn, QStringLiteral("File was empty"), QStringLiteral("ফাইল খালি")));
+    co_return;
+  }
+  const std::shared_ptr<MediaDialogs> dialogs = container_.read(mediaDialogsProvider);
+  // The name comes from the server: the share keeps it one file-name segment.
+  co_await shareDataFile(*dialogs, result.value().bytes, result.value().fileName);
+}
+
+QCoro::Task<void> GrnAttachmentsSection::deleteAttachment(GoodsReceiptAttachmentDto attachment) {
+  const bool bn = bengali_;
+  const QPointer<GrnAttachmentsSection> self(this);
+  GrnQuestion question;
+  question.icon = QStringLiteral("trash");
+  question.title = trEnBn(bn, QStringLiteral("Delete attachment?"), QStringLiteral("সংযুক্তি মুছবেন?"));
+  question.text = QLatin1Char('"') + attachment.filename + QLatin1Char('"') +
+                  trEnBn(bn, QStringLiteral(" will be permanently removed."), QStringLiteral(" স্থায়ীভাবে মুছে যাবে।"));
+  question.noLabel = trEnBn(bn, QStringLiteral("Cancel"), QStringLiteral("বাতিল"));
+  question.yesLabel = trEnBn(bn, QStringLiteral("Delete"), QStringLiteral("মুছুন"));
+  question.noKey = QStringLiteral("grn-attachment-delete-cancel");
+  question.yesKey = QStringLiteral("grn-attachment-delete-confirm");
+  question.yesDanger = true;
+  const bool yes = co_await askGrnQuestion(this, question);
+  if (!yes || !self) co_return;
+  const std::shared_ptr<PurchasingClient> client = container_.read(purchasingClientProvider);
+  if (!client || busyIds_.contains(attachment.id)) co_return;
+  setBusy(attachment.id, true);
+  const PurchasingResult<std::monostate> result = co_await client->deleteGrnAttachment(grnId_, attachment.id);
+  if (!self) co_return;
+  setBusy(attachment.id, false);
+  if (result.isOk()) {
+    notify(trEnBn(bn, QStringLiteral("Attachment deleted"), QStringLiteral("সংযুক্তি মুছে ফেলা হয়েছে")));
+    bumpGoodsReceiptAttachments(container_);
+  } else {
+    notify(result.error().message());
+  }
+}
+
+}  // namespace tavro

@@ -1,0 +1,111 @@
+// The bottom bar of a draft stock receipt (Edit, Cancel, Finalize, and the purchase order variance gate
+// above them while a refused finalize of this receipt is recorded) and the serial/IMEI labels button.
+//
+// Finalize asks the signed-in user's manager PIN and queues "grn.finalize"; the server may refuse it later
+// with "po_receipt_variance", and the refused row waits in the outbox. When the bar is made it looks for
+// that row: the gate then lets the user accept the variance (the row is deleted and the finalize queued
+// again with the acceptance, under a new PIN) or drop the row and fix the lines.
+#pragma once
+
+#include "tavrolinde_mobile/src/db/outbox_writer.h"
+#include "tavrolinde_mobile/src/net/purchasing_client.h"
+#include "tavrolinde_mobile/src/screens/purchasing/grn_po_variance_gate.h"
+
+#include <QList>
+#include <QPointer>
+#include <QPushButton>
+#include <QString>
+#include <QWidget>
+#include <qcoro/qcorotask.h>
+
+#include <memory>
+#include <optional>
+
+namespace tavro {
+
+class ButtonSpinner;
+class ProviderContainer;
+class Router;
+
+// What the receipt form reads from a push that opens a receipt for editing (the form has no route of its
+// own for that).
+struct GrnEditRequest {
+  QString grnId;
+};
+
+// The newest row that is a refused finalize of this receipt: kind "grn.finalize", an error naming
+// "po_receipt_variance", and a payload whose "id" is the receipt id. A payload that cannot be read is no
+// match.
+std::optional<qint64> findRefusedGrnFinalize(const QList<OutboxRecord> &rows, const QString &grnId);
+
+// The paper of the serial labels: 80 mm when the receipt width starts with "80", else 58 mm (also when the
+// shop's setup is not loaded).
+int serialLabelPaperWidthMm(const std::optional<QString> &receiptWidth);
+
+class GrnDetailActionBar final : public QWidget {
+  Q_OBJECT
+
+ public:
+  GrnDetailActionBar(ProviderContainer &container, Router *router, GoodsReceiptDetailDto detail, QWidget *parent = nullptr);
+
+  bool isBusy() const { return state_->busy; }
+  const std::optional<qint64> &refusedRowId() const { return refusedRowId_; }
+  bool figuresLoading() const { return figuresLoading_; }
+  bool figuresUnavailable() const { return figuresUnavailable_; }
+  const QList<GrnLocalVarianceLine> &overLines() const { return overLines_; }
+
+  QCoro::Task<void> refreshVarianceReject();
+  QCoro::Task<void> loadVarianceFigures();
+  QCoro::Task<void> finalize(bool acceptPoVariance = false, std::optional<QString> reviewedReceiptFingerprint = std::nullopt);
+  QCoro::Task<void> cancel();
+  void edit();
+  QCoro::Task<void> dismissVariance();
+  QCoro::Task<void> acceptVariance();
+
+ private:
+  struct State {
+    bool busy = false;
+  };
+
+  bool discardVarianceReject();
+  void refresh();
+  void notify(const QString &message);
+  void leave();
+  QString workspaceSlug() const;
+
+  ProviderContainer &container_;
+  QPointer<Router> router_;
+  GoodsReceiptDetailDto detail_;
+  bool bengali_;
+  std::shared_ptr<State> state_ = std::make_shared<State>();
+  std::optional<qint64> refusedRowId_;
+  QList<GrnLocalVarianceLine> overLines_;
+  bool figuresLoading_ = false;
+  bool figuresUnavailable_ = false;
+
+  GrnPoVarianceGate *gate_ = nullptr;
+  QPushButton *edit_ = nullptr;
+  QPushButton *cancel_ = nullptr;
+  QPushButton *finalize_ = nullptr;
+};
+
+// "Serial labels": the receipt's serialized units as small labels on the receipt printer's paper width.
+class GrnSerialLabelsButton final : public QPushButton {
+  Q_OBJECT
+
+ public:
+  GrnSerialLabelsButton(ProviderContainer &container, QString grnId, QWidget *parent = nullptr);
+
+  bool isBusy() const { return *busy_; }
+  QCoro::Task<void> print();
+
+ private:
+  void refresh();
+
+  ProviderContainer &container_;
+  QString grnId_;
+  std::shared_ptr<bool> busy_ = std::make_shared<bool>(false);
+  ButtonSpinner *spinner_ = nullptr;
+};
+
+}  // namespace tavro

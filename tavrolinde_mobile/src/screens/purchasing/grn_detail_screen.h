@@ -1,0 +1,68 @@
+// One stock receipt as the server holds it ("/home/purchasing/receipts/:id"): the header with supplier,
+// dates, purchase order and money totals, the lines with batch, expiry, cost, VAT and discount and what
+// each lot costs now, the notes and the receipt's photos and documents. A draft carries the bar of
+// Edit, Cancel and Finalize; a finalized receipt offers its supplier invoice and product labels; drafts and
+// finalized receipts print serial/IMEI labels.
+#pragma once
+
+#include "tavrolinde_mobile/src/net/purchasing_client.h"
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <optional>
+
+class QScrollArea;
+class QStackedWidget;
+class QVBoxLayout;
+
+namespace tavro {
+
+class ProviderContainer;
+class Router;
+
+// What the "Record supplier invoice" button hands the invoice form: total + shipping + VAT − discount.
+qint64 grnInvoiceAmountMinor(const GoodsReceiptSummaryDto &summary);
+// "/home/purchasing/invoices/new" with "grn_id", "supplier_id", "supplier_name" and "amount_minor".
+QString grnInvoiceLocation(const GoodsReceiptSummaryDto &summary);
+// The charges line of a receipt line ("VAT Tk 12.00 · No discount"); empty when it has neither figure.
+QString grnLineChargesText(const GoodsReceiptLineDto &line, bool bengali);
+
+class GrnDetailScreen final : public QWidget {
+  Q_OBJECT
+
+ public:
+  // How many line cards are made at first; more follow as the list is scrolled towards its end.
+  static constexpr int kFirstLineCards = 12;
+
+  GrnDetailScreen(ProviderContainer &container, Router *router, QString id, QWidget *parent = nullptr);
+
+  const QString &receiptId() const { return id_; }
+  int lineCardsMade() const { return cardsMade_; }
+
+ private:
+  void scheduleRebuild();
+  void rebuild();
+  QWidget *buildBody(const GoodsReceiptDetailDto &detail);
+  QWidget *headerCard(const GoodsReceiptDetailDto &detail, QWidget *parent);
+  QWidget *lineCard(const GoodsReceiptLineDto &line, bool finalized, bool landed, QWidget *parent);
+  void addMoreLineCards();
+
+  ProviderContainer &container_;
+  QPointer<Router> router_;
+  QString id_;
+  bool bengali_;
+  bool rebuildPending_ = false;
+  std::optional<GoodsReceiptDetailDto> shown_;
+  bool shownError_ = false;
+  QStackedWidget *stack_ = nullptr;
+  QWidget *content_ = nullptr;
+  QWidget *bar_ = nullptr;
+  QScrollArea *scroll_ = nullptr;
+  QWidget *linesBox_ = nullptr;
+  QVBoxLayout *linesColumn_ = nullptr;
+  int cardsMade_ = 0;
+};
+
+}  // namespace tavro

@@ -1,0 +1,336 @@
+#include "tavrolinde_mobile/src/widgets/receipt_phone_handoff_panel.h"
+
+#include "tavrolinde_mobile/src/hardware/printer/qr_code.h"
+#include "tavrolinde_mobile/src/services/app_services.h"
+#include "tavrolinde_mobile/src/services/report_error.h"
+#include "tavrolinde_mobile/src/util/strings.h"
+#include "tavrolinde_mobile/src/widgets/entry_view_parts.h"
+#include "tavrolinde_mobile/src/widgets/tone_panel.h"
+#include "tavrolinde_shared/src/state/provider_container.h"
+#include "tavrolinde_shared/src/tokens/themed_icon.h"
+#include "tavrolinde_shared/src/tokens/tr_en_bn.h"
+#include "tavrolinde_shared/src/tokens/virarozi_colors.h"
+#include "tavrolinde_shared/src/utils/clock.h"
+#include "tavrolinde_shared/src/utils/fire_and_forget.h"
+#include "tavrolinde_shared/src/utils/in_flight_guard.h"
+#include "tavrolinde_shared/src/utils/timer_factory.h"
+#include "tavrolinde_shared/src/widgets/button_spinner.h"
+#include "tavrolinde_shared/src/widgets/token_binding.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPointer>
+#include <QPushButton>
+#include <QSizePolicy>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <chrono>
+
+namespace tavro {
+
+namespace {
+
+constexpr int kHandoffQrSide = 132;
+constexpr int kHandoffMaxRefusals = 3;
+
+// The capture link as a QR code, whole pixels per module so a phone's camera reads it.
+class HandoffQrView final : public QWidget {
+ public:
+  explicit HandoffQrView(QWidget *parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("receipt-phone-handoff-qr"));
+    setFixedSize(kHandoffQrSide, kHandoffQrSide);
+  }
+  void setText(const QString &text) {
+    modules_ = qrModules(text);
+    update();
+  }
+
+ protected:
+  void paintEvent(QPaintEvent *) override {
+    QPainter painter(this);
+    painter.fillRect(rect(), Qt::white);
+    if (!modules_ || modules_->size == 0) return;
+    const int quiet = 6;
+    const int cell = qMax(1, (kHandoffQrSide - 2 * quiet) / modules_->size);
+    const int drawn = cell * modules_->size;
+    const int left = (width() - drawn) / 2;
+    const int top = (height() - drawn) / 2;
+    for (int y = 0; y < modules_->size; ++y) {
+      for (int x = 0; x < modules_->size; ++x) {
+        if (modules_->isDark(x, y)) painter.fillRect(left + x * cell, top + y * cell, cell, cell, Qt::black);
+      }
+    }
+  }
+
+ private:
+  std::optional<QrModules> modules_;
+};
+
+QLabel *handoffText(const QString &text, ColorToken tone, int pixelSize, int weight, const QString &key, QWidget *parent) {
+  QLabel *label = entryText(text, kitTextTheme().bodySmall, tone, key, parent);
+  QFont font = label->font();
+  font.setPixelSize(pixelSize);
+  font.setWeight(QFont::Weight(weight));
+  label->setFont(font);
+  return label;
+}
+
+void reportHandoff(const QString &text, const QString &context) {
+  reportError(QStringLiteral("StateError: ") + text, QString(), context, QStringLiteral("/purchasing"));
+}
+
+// Revokes a session of a panel that is going away; the client is kept alive by the call.
+QCoro::Task<void> revokeHandoffSession(std::shared_ptr<ReceiptHandoffClient> client, QString draftId) {
+  co_await client->revoke(draftId);
+}
+
+}  // namespace
+
+QString newReceiptHandoffDraftId(const Clock &clock) {
+  const qint64 first = clock.nowMicros();
+  const qint64 m = clock.nowMicros();
+  const qint64 mixed = (m ^ (m >> 30)) & 0x3FFFFFFF;
+  return QStringLiteral("rcpt_") + QString::number(first, 36) + QLatin1Char('_') + QString::number(mixed, 36);
+}
+
+QString newReceiptHandoffDraftId() { return newReceiptHandoffDraftId(systemClock()); }
+
+QString receiptHandoffCountdown(qint64 expiresAt, qint64 now) {
+  const qint64 left = std::clamp<qint64>(expiresAt - now, 0, 7200);
+  return QStringLiteral("%1:%2").arg(left / 60, 2, 10, QLatin1Char('0')).arg(left % 60, 2, 10, QLatin1Char('0'));
+}
+
+ReceiptPhoneHandoffPanel::ReceiptPhoneHandoffPanel(ProviderContainer &container, Config config, QWidget *parent)
+    : QFrame(parent), container_(container), config_(std::move(config)) {
+  setObjectName(QStringLiteral("receipt-phone-handoff-panel"));
+  bengali_ = isBengaliContext(parent ? parent : this);
+  clock_ = container_.read(clockProvider);
+  now_ = clock_->nowMicros() / 1'000'000;
+  const bool bn = bengali_;
+  setFrameShape(QFrame::NoFrame);
+  setAttribute(Qt::WA_StyledBackground, true);
+  bindStyleSheet(this, [](const ViraroziColors &colors) {
+    return QStringLiteral("#receipt-phone-handoff-panel { border: 1px solid %1; border-radius: 12px; background: %2; }")
+        .arg(cssColor(colors, ColorToken::border), cssColor(colors, ColorToken::surface));
+  });
+  auto *outer = new QVBoxLayout(this);
+  outer->setContentsMargins(12, 12, 12, 12);
+  views_ = new QStackedWidget(this);
+  outer->addWidget(views_);
+
+  const QPointer<ReceiptPhoneHandoffPanel> self(this);
+  auto *idle = new QWidget(views_);
+  auto *idleColumn = new QVBoxLayout(idle);
+  idleColumn->setContentsMargins(0, 0, 0, 0);
+  idleColumn->setSpacing(6);
+  mint_ = new QPushButton(themedIcon(QStringLiteral("qr-code"), ColorToken::accent, idle),
+                          trEnBn(bn, QStringLiteral("Use a phone as the camera"), QStringLiteral("ফোনকে ক্যামেরা হিসেবে ব্যবহার করুন")), idle);
+  mint_->setObjectName(QStringLiteral("receipt-phone-handoff-mint"));
+  mint_->setProperty("variant", QStringLiteral("outlined"));
+  mint_->setMinimumHeight(40);
+  mintSpinner_ = new ButtonSpinner(16, ColorToken::accent, mint_);
+  mintSpinner_->move(12, 12);
+  mintSpinner_->hide();
+  connect(mint_, &QPushButton::clicked, this, [self] {
+    if (self) fireAndForget(self->start(), QStringLiteral("receipt-handoff-mint"));
+  });
+  idleColumn->addWidget(mint_);
+  idleCaption_ = handoffText(config_.idleHint, ColorToken::fgMuted, 12, QFont::Normal, QStringLiteral("receipt-phone-handoff-hint"), idle);
+  idleColumn->addWidget(idleCaption_);
+  views_->addWidget(idle);
+
+  auto *active = new QWidget(views_);
+  auto *row = new QHBoxLayout(active);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(12);
+  auto *qr = new HandoffQrView(active);
+  qr_ = qr;
+  row->addWidget(qr, 0, Qt::AlignTop);
+  auto *right = new QVBoxLayout;
+  right->setSpacing(6);
+  right->addWidget(handoffText(trEnBn(bn, QStringLiteral("Scan with the capture phone"), QStringLiteral("ক্যাপচার ফোন দিয়ে স্ক্যান করুন")),
+                               ColorToken::fg, 14, QFont::DemiBold, QStringLiteral("receipt-phone-handoff-title"), active));
+  countdown_ = handoffText({}, ColorToken::fgMuted, 12, QFont::Normal, QStringLiteral("receipt-phone-handoff-countdown"), active);
+  right->addWidget(countdown_);
+  receivedLabel_ = handoffText({}, ColorToken::fg, 12, QFont::DemiBold, QStringLiteral("receipt-phone-handoff-received"), active);
+  right->addWidget(receivedLabel_);
+  stalledLabel_ = handoffText({}, ColorToken::danger, 12, QFont::Normal, QStringLiteral("receipt-phone-handoff-stalled"), active);
+  right->addWidget(stalledLabel_);
+  auto *stop = new QPushButton(themedIcon(QStringLiteral("x-circle"), ColorToken::accent, active),
+                               trEnBn(bn, QStringLiteral("Stop phone capture"), QStringLiteral("ফোন ক্যাপচার বন্ধ করুন")), active);
+  stop->setObjectName(QStringLiteral("receipt-phone-handoff-stop"));
+  stop->setProperty("variant", QStringLiteral("text"));
+  connect(stop, &QPushButton::clicked, this, [self] {
+    if (self) fireAndForget(self->stop(), QStringLiteral("receipt-handoff-stop"));
+  });
+  right->addWidget(stop, 0, Qt::AlignLeft);
+  right->addStretch(1);
+  row->addLayout(right, 1);
+  views_->addWidget(active);
+  refresh();
+}
+
+ReceiptPhoneHandoffPanel::~ReceiptPhoneHandoffPanel() {
+  stopTimers();
+  if (session_ && client_) fireAndForget(revokeHandoffSession(client_, config_.draftId), QStringLiteral("receipt-handoff-revoke"));
+}
+
+bool ReceiptPhoneHandoffPanel::isMinting() const { return flags_->minting; }
+
+void ReceiptPhoneHandoffPanel::stopTimers() {
+  pollTimer_.reset();
+  clockTimer_.reset();
+}
+
+void ReceiptPhoneHandoffPanel::setSession(std::optional<ReceiptHandoffSession> session) {
+  const bool wasActive = session_.has_value();
+  session_ = std::move(session);
+  refresh();
+  if (wasActive != session_.has_value() && config_.onActiveChanged) config_.onActiveChanged(session_.has_value());
+}
+
+void ReceiptPhoneHandoffPanel::refresh() {
+  const bool bn = bengali_;
+  mint_->setEnabled(!flags_->minting);
+  mintSpinner_->setVisible(flags_->minting);
+  mint_->setIcon(flags_->minting ? QIcon() : themedIcon(QStringLiteral("qr-code"), ColorToken::accent, mint_));
+  idleCaption_->setText(mintFailed_ ? trEnBn(bn, QStringLiteral("Couldn't start phone capture — check the connection and retry."),
+                                             QStringLiteral("এই মুহূর্তে ফোন-ক্যামেরা চালু করা যায়নি — সংযোগ দেখে আবার চেষ্টা করুন।"))
+                                    : config_.idleHint);
+  views_->setCurrentIndex(session_ ? 1 : 0);
+  // The box takes the height of the view it shows, not of the taller one.
+  for (int i = 0; i < views_->count(); ++i) {
+    const QSizePolicy::Policy policy = i == views_->currentIndex() ? QSizePolicy::Preferred : QSizePolicy::Ignored;
+    views_->widget(i)->setSizePolicy(policy, policy);
+  }
+  views_->updateGeometry();
+  if (!session_) return;
+  static_cast<HandoffQrView *>(qr_)->setText(session_->qrPayload());
+  const QString left = receiptHandoffCountdown(session_->expiresAt, now_);
+  countdown_->setText(bn ? QStringLiteral("সেশন শেষ হবে %1-এ — প্রতিটি ছবিতে সময় বাড়ে। ছবি আসা মাত্র নিচের তালিকায় দেখা যাবে।").arg(left)
+                         : QStringLiteral("Session ends in %1 — each photo extends it. Photos appear in the list below the moment they land.").arg(left));
+  receivedLabel_->setVisible(received_ > 0);
+  receivedLabel_->setText(bn ? QStringLiteral("ফোন থেকে %1 টি ছবি এসেছে").arg(localizedInt(received_, true))
+                             : QStringLiteral("%1 received from the phone").arg(received_));
+  stalledLabel_->setVisible(!stalled_.isEmpty());
+  const int stalled = int(stalled_.size());
+  stalledLabel_->setText(bn ? QStringLiteral("%1টি ছবি এখানে যোগ করা যায়নি — ছবিগুলো ফোনে জমা আছে; সমস্যা মিটলে আবার QR তৈরি করুন।").arg(localizedInt(stalled, true))
+                            : QStringLiteral("%1 photo(s) couldn't be added here — they are still staged; fix the problem and start a new QR.").arg(stalled));
+}
+
+QCoro::Task<void> ReceiptPhoneHandoffPanel::start() {
+  std::shared_ptr<ReceiptHandoffClient> client = container_.read(receiptHandoffClientProvider);
+  if (!client || flags_->minting) co_return;
+  const std::shared_ptr<Flags> flags = flags_;
+  client_ = client;
+  flags->minting = true;
+  mintFailed_ = false;
+  refresh();
+  const QPointer<ReceiptPhoneHandoffPanel> self(this);
+  std::optional<ReceiptHandoffSession> session;
+  try {
+    session = co_await client->mint(config_.draftId);
+  } catch (...) {
+    flags->minting = false;
+    throw;
+  }
+  flags->minting = false;
+  if (!self) co_return;
+  mintFailed_ = !session.has_value();
+  if (session) received_ = 0;
+  setSession(session);
+  if (!session) {
+    reportHandoff(QStringLiteral("receipt handoff mint returned no session"), QStringLiteral("receipt_handoff.mint"));
+    co_return;
+  }
+  applied_.clear();
+  reported_.clear();
+  refusals_.clear();
+  stalled_.clear();
+  refresh();
+  stopTimers();
+  TimerFactory *timers = container_.read(timerFactoryProvider);
+  pollTimer_ = timers->createTimer(TimerKind::Repeating, [self] {
+    if (self) fireAndForget(self->tick(), QStringLiteral("receipt-handoff-tick"));
+  });
+  pollTimer_->start(std::chrono::seconds(4));
+  clockTimer_ = timers->createTimer(TimerKind::Repeating, [self] {
+    if (!self) return;
+    self->now_ = self->clock_->nowMicros() / 1'000'000;
+    self->refresh();
+  });
+  clockTimer_->start(std::chrono::seconds(1));
+}
+
+QCoro::Task<void> ReceiptPhoneHandoffPanel::stop() {
+  stopTimers();
+  setSession(std::nullopt);
+  if (const std::shared_ptr<ReceiptHandoffClient> client = client_) co_await client->revoke(config_.draftId);
+}
+
+QCoro::Task<void> ReceiptPhoneHandoffPanel::tick() {
+  const std::shared_ptr<Flags> flags = flags_;
+  auto guard = InFlightGuard::tryAcquire(flags->tickInFlight);
+  if (!guard) co_return;
+  co_await tickBody();
+}
+
+QCoro::Task<void> ReceiptPhoneHandoffPanel::tickBody() {
+  std::shared_ptr<ReceiptHandoffClient> client = client_ ? client_ : container_.read(receiptHandoffClientProvider);
+  if (!client || !session_) co_return;
+  const QPointer<ReceiptPhoneHandoffPanel> self(this);
+  const QString draftId = config_.draftId;
+  const std::optional<ReceiptHandoffReadback> readback = co_await client->readback(draftId);
+  if (!self || !readback) co_return;
+  if (!readback->live) {
+    stopTimers();
+    setSession(std::nullopt);
+    co_return;
+  }
+  if (readback->expiresAt && session_ && *readback->expiresAt != session_->expiresAt) {
+    session_->expiresAt = *readback->expiresAt;
+    refresh();
+  }
+  for (const StagedReceiptPhoto &photo : readback->photos) {
+    if (applied_.contains(photo.id) || stalled_.contains(photo.id)) continue;
+    const std::optional<QByteArray> bytes = co_await client->downloadStagedPhoto(draftId, photo.id);
+    if (!self) co_return;
+    if (!bytes) {
+      const QString key = photo.id + QStringLiteral(":download");
+      if (!reported_.contains(key)) {
+        reported_.insert(key);
+        reportHandoff(QStringLiteral("receipt handoff staged download failed: ") + photo.id, QStringLiteral("receipt_handoff.download"));
+      }
+      continue;
+    }
+    bool taken = false;
+    // Made before the wait: g++ 12 mishandles a braced temporary inside a co_await.
+    ReceiptHandoffCapture capture{*bytes, photo.filename(), photo.contentType};
+    if (config_.onCapture) taken = co_await config_.onCapture(std::move(capture));
+    if (!self) co_return;
+    if (taken) {
+      refusals_.remove(photo.id);
+      applied_.insert(photo.id);
+      ++received_;
+      refresh();
+      co_await client->clearStagedPhoto(draftId, photo.id);
+      if (!self) co_return;
+      continue;
+    }
+    const QString key = photo.id + QStringLiteral(":apply");
+    if (!reported_.contains(key)) {
+      reported_.insert(key);
+      reportHandoff(QStringLiteral("receipt handoff photo could not be applied: ") + photo.id, QStringLiteral("receipt_handoff.apply"));
+    }
+    const int refused = ++refusals_[photo.id];
+    if (refused >= kHandoffMaxRefusals) {
+      stalled_.insert(photo.id);
+      refresh();
+    }
+  }
+}
+
+}  // namespace tavro
