@@ -670,6 +670,7 @@ void ApiStandin::routeAll() {
   routeStock();
   routeCompliance();
   routeCustomers();
+  routeLicenseDocs();
   // "/api/shifts/<id>/close" and "/api/sales/<id>": the id is one path segment, so the default handler
   // routes them.
   http().setDefaultHandler([this](const LoopbackHttpRequest &request) {
@@ -696,6 +697,7 @@ void ApiStandin::routeAll() {
     if (std::optional<LoopbackHttpResponse> answer = answerDoctorPath(request)) return *answer;
     if (std::optional<LoopbackHttpResponse> answer = answerStockPath(request)) return *answer;
     if (std::optional<LoopbackHttpResponse> answer = answerCustomerPath(request)) return *answer;
+    if (std::optional<LoopbackHttpResponse> answer = answerLicenseDocPath(request)) return *answer;
     noteUnanswered(request);
     return refusal(404, "not_found", "Not found");
   });
