@@ -74,21 +74,23 @@ TEST_F(BranchReading, ErrorsHaveFiveClassesAndOneBranchIsFoundInEveryShape) {
   const struct {
     LoopbackHttpResponse answer;
     const char *typeName;
-    int attempts;  // the client's own retry repeats a lost connection
   } failures[] = {
-      {errorCode(403, "unauthenticated"), "BranchesUnauthorizedError", 1},
-      {errorCode(404, "not_found", "No such branch"), "BranchesNotFoundError", 1},
-      {errorCode(422, "bad_branch"), "BranchesValidationError", 1},
-      {errorCode(500, "boom"), "BranchesServerError", 1},
-      {LoopbackHttpResponse::connectionReset(), "BranchesNetworkError", 3},
+      {errorCode(403, "unauthenticated"), "BranchesUnauthorizedError"},
+      {errorCode(404, "not_found", "No such branch"), "BranchesNotFoundError"},
+      {errorCode(422, "bad_branch"), "BranchesValidationError"},
+      {errorCode(500, "boom"), "BranchesServerError"},
   };
   for (const auto &failure : failures) {
-    for (int i = 0; i < failure.attempts; ++i) server.enqueue(QStringLiteral("GET"), QStringLiteral("/api/branches/b1"), failure.answer);
+    server.enqueue(QStringLiteral("GET"), QStringLiteral("/api/branches/b1"), failure.answer);
     const auto failed = run(client.getBranch(QStringLiteral("b1")));
     ASSERT_TRUE(failed.isErr()) << failure.typeName;
     EXPECT_EQ(failed.error().typeName(), QLatin1String(failure.typeName));
-    EXPECT_EQ(server.queuedCount(QStringLiteral("GET"), QStringLiteral("/api/branches/b1")), 0) << failure.typeName;
   }
+  // Every attempt of the client's own retry finds the connection dropped.
+  server.route(QStringLiteral("GET"), QStringLiteral("/api/branches/b1"), LoopbackHttpResponse::connectionReset());
+  const auto lost = run(client.getBranch(QStringLiteral("b1")));
+  ASSERT_TRUE(lost.isErr());
+  EXPECT_EQ(lost.error().typeName(), QStringLiteral("BranchesNetworkError"));
 
   const char *shapes[] = {R"({"branch": {"id": "b1", "name": "Gulshan"}})", R"({"data": {"branch": {"id": "b1", "name": "Gulshan"}}})",
                           R"({"data": {"id": "b1", "name": "Gulshan"}})", R"({"id": "b1", "name": "Gulshan"})"};

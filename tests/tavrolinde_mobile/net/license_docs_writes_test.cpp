@@ -8,6 +8,7 @@
 #include "tests/tavrolinde_mobile/net/api_client_test_support.h"
 
 #include <functional>
+#include <memory>
 
 namespace tavro::test::api_client_support {
 namespace {
@@ -28,7 +29,11 @@ LicenseDocInput sampleInput() {
 
 class LicenseDocsWritesTest : public ApiClientFixture {
  protected:
-  LicenseDocsClient client{makeClient()};
+  void SetUp() override {
+    ApiClientFixture::SetUp();
+    client = std::make_unique<LicenseDocsClient>(makeClient());
+  }
+  std::unique_ptr<LicenseDocsClient> client;
 };
 
 TEST_F(LicenseDocsWritesTest, JsonBodiesKeepTheFieldOrderAndTellCreateFromUpdateByTheNote) {
@@ -58,7 +63,7 @@ TEST_F(LicenseDocsWritesTest, JsonBodiesKeepTheFieldOrderAndTellCreateFromUpdate
     input.issuedAt = c.issued;
     input.expiresAt = c.expires;
     input.note = c.note;
-    const auto answer = c.update ? run(client.update(QStringLiteral("d1"), input)) : run(client.create(input));
+    const auto answer = c.update ? run(client->update(QStringLiteral("d1"), input)) : run(client->create(input));
     ASSERT_TRUE(answer.isOk()) << c.name;
     EXPECT_EQ(answer.value().id, QStringLiteral("d1")) << c.name << ": the document, one \"data\" level down or not";
     const LoopbackHttpRequest &sent = server.requests().back();
@@ -98,7 +103,7 @@ TEST_F(LicenseDocsWritesTest, AScanGoesAsAMultipartFormWithTheFieldsInOrderThenT
     input.expiresAt = c.expires;
     input.note = c.note;
     const LicenseDocUpload file{png, c.fileName, c.contentType};
-    const auto answer = c.update ? run(client.update(QStringLiteral("d1"), input, file)) : run(client.create(input, file));
+    const auto answer = c.update ? run(client->update(QStringLiteral("d1"), input, file)) : run(client->create(input, file));
     ASSERT_TRUE(answer.isOk()) << c.name;
     const LoopbackHttpRequest &sent = server.requests().back();
     const QByteArray type = sent.header("Content-Type");
@@ -123,7 +128,7 @@ TEST_F(LicenseDocsWritesTest, AScanGoesAsAMultipartFormWithTheFieldsInOrderThenT
 
 TEST_F(LicenseDocsWritesTest, AScanTypeThatIsNoMediaTypeStopsTheSaveBeforeAnythingIsSent) {
   const LicenseDocUpload file{QByteArray("x"), QStringLiteral("scan.png"), QStringLiteral("not a type")};
-  EXPECT_THROW(run(client.create(sampleInput(), file)), MalformedMediaType);
+  EXPECT_THROW(run(client->create(sampleInput(), file)), MalformedMediaType);
   EXPECT_EQ(server.requestCount(), 0);
 }
 
@@ -159,8 +164,8 @@ TEST_F(LicenseDocsWritesTest, RefusalsBecomeTheirClassByCode) {
   for (const Refusal &c : cases) {
     server.enqueue(QStringLiteral("POST"), QStringLiteral("/api/license-docs"), c.answer);
     server.enqueue(QStringLiteral("DELETE"), QStringLiteral("/api/license-docs/d1"), c.answer);
-    const auto created = run(client.create(sampleInput()));
-    const auto deleted = run(client.remove(QStringLiteral("d1"), QStringLiteral("hash"), QStringLiteral("usr_1")));
+    const auto created = run(client->create(sampleInput()));
+    const auto deleted = run(client->remove(QStringLiteral("d1"), QStringLiteral("hash"), QStringLiteral("usr_1")));
     ASSERT_TRUE(created.isErr() && deleted.isErr()) << c.name;
     for (const LicenseDocsError *error : {&created.error(), &deleted.error()}) {
       EXPECT_EQ(error->typeName(), QLatin1String(c.typeName)) << c.name;
@@ -177,24 +182,24 @@ TEST_F(LicenseDocsWritesTest, RefusalsBecomeTheirClassByCode) {
 TEST_F(LicenseDocsWritesTest, AnAnswerThatIsNoJsonIsSuccessForADeleteAndAServerErrorForASave) {
   for (const LoopbackHttpResponse &plain : {LoopbackHttpResponse::text(200, "OK"), LoopbackHttpResponse::empty(204)}) {
     server.enqueue(QStringLiteral("DELETE"), QStringLiteral("/api/license-docs/d1"), plain);
-    EXPECT_TRUE(run(client.remove(QStringLiteral("d1"), QStringLiteral("hash"), QStringLiteral("usr_1"))).isOk());
+    EXPECT_TRUE(run(client->remove(QStringLiteral("d1"), QStringLiteral("hash"), QStringLiteral("usr_1"))).isOk());
   }
   server.enqueue(QStringLiteral("POST"), QStringLiteral("/api/license-docs"), LoopbackHttpResponse::text(200, "OK"));
-  const auto created = run(client.create(sampleInput()));
+  const auto created = run(client->create(sampleInput()));
   ASSERT_TRUE(created.isErr());
   EXPECT_EQ(created.error().typeName(), QStringLiteral("LicenseDocsServerError"));
   EXPECT_EQ(created.error().message(), QStringLiteral("Response was not JSON"));
   EXPECT_EQ(created.error().status(), 500);
 
   server.enqueue(QStringLiteral("PATCH"), QStringLiteral("/api/license-docs/d1"), LoopbackHttpResponse::connectionReset());
-  const auto dropped = run(client.update(QStringLiteral("d1"), sampleInput()));
+  const auto dropped = run(client->update(QStringLiteral("d1"), sampleInput()));
   ASSERT_TRUE(dropped.isErr());
   EXPECT_EQ(dropped.error().typeName(), QStringLiteral("LicenseDocsNetworkError"));
   EXPECT_TRUE(dropped.error().message().startsWith(QStringLiteral("PATCH failed: "))) << dropped.error().message().toStdString();
   EXPECT_EQ(server.requestCount(QStringLiteral("PATCH"), QStringLiteral("/api/license-docs/d1")), 1) << "a write is sent once";
 
   server.enqueue(QStringLiteral("DELETE"), QStringLiteral("/api/license-docs/d1"), LoopbackHttpResponse::text(502, "Bad gateway"));
-  const auto gateway = run(client.remove(QStringLiteral("d1"), QStringLiteral("hash"), QString()));
+  const auto gateway = run(client->remove(QStringLiteral("d1"), QStringLiteral("hash"), QString()));
   ASSERT_TRUE(gateway.isErr());
   EXPECT_EQ(gateway.error().typeName(), QStringLiteral("LicenseDocsNetworkError"));
   EXPECT_TRUE(gateway.error().message().startsWith(QStringLiteral("DELETE failed: ")));
@@ -202,10 +207,10 @@ TEST_F(LicenseDocsWritesTest, AnAnswerThatIsNoJsonIsSuccessForADeleteAndAServerE
 
 TEST_F(LicenseDocsWritesTest, ADeleteCarriesTheHashAndTheManagerOnlyWhenThereIsOne) {
   server.route(QStringLiteral("DELETE"), QStringLiteral("/api/license-docs/a%2Fb%3Fc"), okData(Json::object()));
-  ASSERT_TRUE(run(client.remove(QStringLiteral("a/b?c"), QStringLiteral("abc123"), QStringLiteral("usr_1"))).isOk());
+  ASSERT_TRUE(run(client->remove(QStringLiteral("a/b?c"), QStringLiteral("abc123"), QStringLiteral("usr_1"))).isOk());
   EXPECT_EQ(server.requests().back().body, QByteArray(R"({"manager_pin_hash":"abc123","manager_user_id":"usr_1"})"));
   EXPECT_EQ(server.requests().back().path, QStringLiteral("/api/license-docs/a%2Fb%3Fc")) << "the id is one segment";
-  ASSERT_TRUE(run(client.remove(QStringLiteral("a/b?c"), QStringLiteral("abc123"), QString())).isOk());
+  ASSERT_TRUE(run(client->remove(QStringLiteral("a/b?c"), QStringLiteral("abc123"), QString())).isOk());
   EXPECT_EQ(server.requests().back().body, QByteArray(R"({"manager_pin_hash":"abc123"})"));
 }
 
@@ -221,7 +226,7 @@ TEST_F(LicenseDocsWritesTest, TheScanComesWithItsMediaTypeAndItsFailuresByStatus
   server.enqueue(QStringLiteral("GET"), path, LoopbackHttpResponse::text(401, "no"));
   server.enqueue(QStringLiteral("GET"), path, LoopbackHttpResponse::text(500, "boom"));
 
-  const auto image = run(client.fetchFile(QStringLiteral("a/b?c")));
+  const auto image = run(client->fetchFile(QStringLiteral("a/b?c")));
   ASSERT_TRUE(image.isOk());
   EXPECT_EQ(image.value().bytes, bytes);
   EXPECT_EQ(image.value().contentType, QStringLiteral("image/png"));
@@ -229,7 +234,7 @@ TEST_F(LicenseDocsWritesTest, TheScanComesWithItsMediaTypeAndItsFailuresByStatus
   EXPECT_EQ(server.requests().back().path, path);
   EXPECT_EQ(server.requests().back().header("Accept"), QByteArray("*/*"));
 
-  const auto untyped = run(client.fetchFile(QStringLiteral("a/b?c")));
+  const auto untyped = run(client->fetchFile(QStringLiteral("a/b?c")));
   ASSERT_TRUE(untyped.isOk());
   EXPECT_EQ(untyped.value().contentType, QStringLiteral("application/octet-stream"));
   EXPECT_FALSE(untyped.value().isImage());
@@ -240,7 +245,7 @@ TEST_F(LicenseDocsWritesTest, TheScanComesWithItsMediaTypeAndItsFailuresByStatus
   } failures[] = {{"LicenseDocsNotFoundError", "No file"}, {"LicenseDocsUnauthorizedError", "Unauthorized"},
                   {"LicenseDocsNetworkError", nullptr}};
   for (const auto &failure : failures) {
-    const auto failed = run(client.fetchFile(QStringLiteral("a/b?c")));
+    const auto failed = run(client->fetchFile(QStringLiteral("a/b?c")));
     ASSERT_TRUE(failed.isErr()) << failure.typeName;
     EXPECT_EQ(failed.error().typeName(), QLatin1String(failure.typeName));
     if (failure.message) {

@@ -63,15 +63,19 @@ TEST(LicenseDocDetail, LoadingAndFailuresShowNoEditButton) {
     const char *message;
   } failures[] = {{refusal(404, "not_found", "No such document"), "Document not found"},
                   {refusal(500, "boom"), "Check your connection."}};
+  int round = 0;
   for (const auto &failure : failures) {
-    rig.server.enqueue(QStringLiteral("GET"), QStringLiteral("/api/license-docs/gone"), failure.answer);
-    rig.openDetail(QStringLiteral("gone"));
+    // A document of its own each round: the one before is still held by its page.
+    const QString id = QStringLiteral("gone%1").arg(++round);
+    rig.server.enqueue(QStringLiteral("GET"), QStringLiteral("/api/license-docs/") + id, failure.answer);
+    rig.openDetail(id);
     ASSERT_TRUE(rig.waitFor(QStringLiteral("license-detail-error"))) << failure.message;
     auto *failed = rig.visible<EmptyState>(QStringLiteral("license-detail-error"));
     EXPECT_EQ(failed->setup().title, QStringLiteral("Couldn't load document"));
     EXPECT_EQ(failed->setup().message, QString::fromLatin1(failure.message));
     EXPECT_EQ(rig.visible(QStringLiteral("license-detail-edit")), nullptr) << failure.message;
-    rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/license-docs/gone"), okData(doc("gone", "bin", "BIN", std::nullopt)));
+    rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/license-docs/") + id,
+                     okData(doc(id.toLatin1().constData(), "bin", "BIN", std::nullopt)));
     rig.press(QStringLiteral("license-detail-retry"));
     EXPECT_TRUE(rig.waitFor(QStringLiteral("license-detail-edit"))) << "Retry loads again";
   }
