@@ -28,6 +28,7 @@
 #include <QPainterPath>
 #include <QPixmap>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -70,12 +71,18 @@ class ScanPicture final : public QWidget {
   QSize sizeHint() const override { return {320, heightForWidth(320)}; }
 
  protected:
+  // The panel's height follows its width: the picture fills it without bands above or below.
+  void resizeEvent(QResizeEvent *event) override {
+    QWidget::resizeEvent(event);
+    const int fitted = heightForWidth(width());
+    if (fitted > 0 && fitted != height()) setFixedHeight(fitted);
+  }
   void paintEvent(QPaintEvent *) override {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     const QSize fitted = image_.size().scaled(size(), Qt::KeepAspectRatio);
-    const QRect box(QPoint((width() - fitted.width()) / 2, 0), fitted);
+    const QRect box(QPoint(0, 0), fitted);
     QPainterPath clip;
     clip.addRoundedRect(QRectF(box), 10, 10);
     painter.setClipPath(clip);
@@ -334,16 +341,18 @@ QWidget *LicenseDocDetailScreen::buildBody(const LicenseDoc &doc) {
 
   column->addWidget(new LicenseFilePreview(container_, doc.id.isEmpty() ? id_ : doc.id, doc.hasFile, fields));
 
-  auto *remove = new QPushButton(themedIcon(QStringLiteral("trash3"), ColorToken::danger, fields),
+  auto *remove = new QPushButton(themedIcon(QStringLiteral("trash3"), ColorToken::dangerFg, fields),
                                  trEnBn(bn, QStringLiteral("Delete document"), QStringLiteral("ডকুমেন্ট মুছুন")), fields);
   delete_ = remove;
   delete_->setObjectName(QStringLiteral("license-detail-delete"));
-  delete_->setMinimumHeight(44);
+  delete_->setFixedHeight(44);
   delete_->setCursor(Qt::PointingHandCursor);
   bindStyleSheet(remove, [](const ViraroziColors &colors) {
-    return QStringLiteral("QPushButton { background: %1; color: %2; border: 1px solid %2; border-radius: 10px; padding: 8px 16px;"
-                          " font-weight: 600; } QPushButton:disabled { color: %3; border-color: %3; }")
-        .arg(cssColor(colors, ColorToken::dangerSubtle), cssColor(colors, ColorToken::danger), cssColor(colors, ColorToken::fgSubtle));
+    // The danger fill with its own text colour reads in both themes.
+    return QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: 10px; padding: 0px 16px;"
+                          " font-weight: 600; } QPushButton:disabled { background: %3; color: %4; }")
+        .arg(cssColor(colors, ColorToken::danger), cssColor(colors, ColorToken::dangerFg), cssColor(colors, ColorToken::surfaceSunken),
+             cssColor(colors, ColorToken::fgSubtle));
   });
   const QPointer<LicenseDocDetailScreen> self(this);
   connect(remove, &QPushButton::clicked, this, [self] {

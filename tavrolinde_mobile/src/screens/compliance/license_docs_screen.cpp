@@ -109,9 +109,11 @@ void LicenseExpiringBanner::showFeed(const LicenseExpiringFeed &feed) {
   setVisible(feed.hasWarnings());
   tone_ = feed.expiredCount > 0 ? ColorToken::danger : ColorToken::warning;
   setProperty("tone", int(tone_));
-  icon_->setPixmap(themedIcon(QStringLiteral("calendar-x"), tone_, this).pixmap(22, 22));
-  bindTextColor(title_, tone_);
-  bindTextColor(line_, tone_);
+  // The strong shade of the tone reads on its subtle band in both themes.
+  const ColorToken ink = tone_ == ColorToken::danger ? ColorToken::dangerStrong : ColorToken::warningStrong;
+  icon_->setPixmap(themedIcon(QStringLiteral("calendar-x"), ink, this).pixmap(22, 22));
+  bindTextColor(title_, ink);
+  bindTextColor(line_, ink);
   line_->setText(ldsd::bannerLine(feed, isBengaliContext(this)));
   update();
 }
