@@ -7,6 +7,9 @@
 #include "tavrolinde_mobile/src/screens/device/device_pairing_screen.h"
 #include "tavrolinde_mobile/src/screens/catalog_updates_screen/catalog_updates_screen.h"
 #include "tavrolinde_mobile/src/screens/compliance/audit_screen.h"
+#include "tavrolinde_mobile/src/screens/compliance/license_doc_detail_screen.h"
+#include "tavrolinde_mobile/src/screens/compliance/license_doc_form_screen.h"
+#include "tavrolinde_mobile/src/screens/compliance/license_docs_screen.h"
 #include "tavrolinde_mobile/src/screens/compliance_screen/compliance_screen.h"
 #include "tavrolinde_mobile/src/screens/customers/customer_edit_screen.h"
 #include "tavrolinde_mobile/src/screens/customers/customer_new_screen.h"
@@ -391,10 +394,22 @@ std::vector<Route> buildShellRoutes() {
                  return new ComplianceAuditScreen(
                      container, &router, complianceAuditTabFrom(auditTabFor(state.pathParameter(QStringLiteral("tab")))), parent);
                }),
-      page("/home/compliance/licenses", "license-docs", {}, virarozi),
-      page("/home/compliance/licenses/new", "license-doc-new", noId(), virarozi),
-      page("/home/compliance/licenses/:id", "license-doc-detail", fromPath("id", "id"), virarozi),
-      page("/home/compliance/licenses/:id/edit", "license-doc-edit", fromPath("id", "id"), virarozi),
+      withPage(page("/home/compliance/licenses", "license-docs", {}, virarozi),
+               [](const RouterState &, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
+                 return new LicenseDocsScreen(container, &router, parent);
+               }),
+      withPage(page("/home/compliance/licenses/new", "license-doc-new", noId(), virarozi),
+               [](const RouterState &, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
+                 return new LicenseDocFormScreen(container, &router, std::nullopt, parent);
+               }),
+      withPage(page("/home/compliance/licenses/:id", "license-doc-detail", fromPath("id", "id"), virarozi),
+               [](const RouterState &state, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
+                 return new LicenseDocDetailScreen(container, &router, state.pathParameter(QStringLiteral("id")), parent);
+               }),
+      withPage(page("/home/compliance/licenses/:id/edit", "license-doc-edit", fromPath("id", "id"), virarozi),
+               [](const RouterState &state, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
+                 return new LicenseDocFormScreen(container, &router, state.pathParameter(QStringLiteral("id")), parent);
+               }),
       page("/home/reports/mushak", "mushak-export"),
       page("/home/reports/nbr", "nbr-export"),
       page("/home/reports/analytics", "analytics-hub"),

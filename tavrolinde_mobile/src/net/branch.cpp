@@ -1,5 +1,7 @@
 #include "tavrolinde_mobile/src/net/branch.h"
 
+#include <QTimeZone>
+
 namespace tavro {
 
 namespace branch_detail {
@@ -45,6 +47,26 @@ std::optional<qint64> branchTimeMs(const Json *value) {
   return std::nullopt;
 }
 
+std::optional<bool> branchFlag(const Json *value) {
+  if (!value || value->is_null()) return std::nullopt;
+  if (value->is_boolean()) return value->get<bool>();
+  if (value->is_number()) return readWholeNumber(*value).value_or(0) != 0;
+  if (const std::optional<QString> text = readString(*value)) return *text == u"true" || *text == u"1";
+  return false;
+}
+
+bool Branch::isAnyLicenseExpiringWithin(const QDateTime &now, int days) const {
+  // The Dhaka date is the UTC instant moved by six hours, taken as a date: no zone data needed.
+  const auto dhakaDate = [](qint64 ms) {
+    return QDateTime::fromMSecsSinceEpoch(ms, QTimeZone::utc()).addSecs(6 * 3600).date();
+  };
+  const QDate today = dhakaDate(now.toMSecsSinceEpoch());
+  for (const std::optional<qint64> &expiry : {dgdaLicenseExpiryMs, tradeLicenseExpiryMs, ncdPermitExpiryMs}) {
+    if (expiry && today.daysTo(dhakaDate(*expiry)) <= days) return true;
+  }
+  return false;
+}
+
 std::optional<QDateTime> Branch::dgdaLicenseExpiry() const { return branch_detail::utcFromMs(dgdaLicenseExpiryMs); }
 std::optional<QDateTime> Branch::tradeLicenseExpiry() const { return branch_detail::utcFromMs(tradeLicenseExpiryMs); }
 std::optional<QDateTime> Branch::ncdPermitExpiry() const { return branch_detail::utcFromMs(ncdPermitExpiryMs); }
@@ -63,8 +85,8 @@ Branch Branch::fromJson(const Json &object) {
   branch.dgdaLicenseExpiryMs = branchTimeMs(findField(object, "dgda_license_expiry"));
   branch.tradeLicenseExpiryMs = branchTimeMs(findField(object, "trade_license_expiry"));
   branch.ncdPermitExpiryMs = branchTimeMs(findField(object, "ncd_permit_expiry"));
-  branch.isDefault = readBool(object, "is_default").value_or(false);
-  branch.isActive = readBool(object, "is_active").value_or(true);
+  branch.isDefault = branchFlag(findField(object, "is_default")).value_or(false);
+  branch.isActive = branchFlag(findField(object, "is_active")).value_or(true);
   branch.createdAtMs = branchTimeMs(findField(object, "created_at")).value_or(0);
   branch.deletedAtMs = branchTimeMs(findField(object, "deleted_at"));
   return branch;

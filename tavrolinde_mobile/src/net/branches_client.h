@@ -21,13 +21,25 @@ struct BranchesPage {
   bool operator==(const BranchesPage &) const = default;
 };
 
-// Why a read failed: the API client's failure, or an answer without an "items" list.
+enum class BranchesErrorKind {
+  unauthorized,
+  notFound,    // a refusal with "not_found"
+  validation,  // any other refusal, with its code
+  server,      // with its status; also a list answer without an "items" list
+  network,     // a time-out, a lost or cancelled request
+};
+
+// Why a read failed, with the message of the API client's error it came from.
 struct BranchesError {
+  BranchesErrorKind kind = BranchesErrorKind::network;
   QString message;
   std::optional<QString> code;
   int status = 0;  // the HTTP status of a server error; 0 otherwise
 
-  QString typeName() const { return QStringLiteral("BranchesError"); }
+  static BranchesError fromApiError(const AuthApiError &error);
+  // "BranchesUnauthorizedError", "BranchesNotFoundError", "BranchesValidationError", "BranchesServerError",
+  // "BranchesNetworkError".
+  QString typeName() const;
 };
 
 class BranchesClient {
@@ -35,10 +47,11 @@ class BranchesClient {
   explicit BranchesClient(std::shared_ptr<ApiClient> api) : api_(std::move(api)) {}
 
   // GET "/api/branches" with "page" 1, "limit" 50 and, when asked, "include_inactive" "true"; the branches
-  // are the objects of "items" (anything else in that list is skipped).
+  // are the objects of "items" (anything else in that list is skipped). An answer without an "items" list is
+  // a server error, never an empty page: the pickers would show the shop as having no branch at all.
   QCoro::Task<Result<BranchesPage, BranchesError>> listBranches(bool includeInactive);
   // GET "/api/branches/<id>" (the id percent-encoded); the branch is the answer's "branch" object, else
-  // "data"."branch", else the answer itself.
+  // "data"."branch", else its "data" object, else the answer itself.
   QCoro::Task<Result<Branch, BranchesError>> getBranch(QString id);
 
  private:

@@ -1,11 +1,80 @@
 #include "tavrolinde_mobile/src/net/license_docs_client.h"
 
 #include "tavrolinde_mobile/src/net/api_client_provider.h"
+#include "tavrolinde_mobile/src/net/media_client.h"
 #include "tavrolinde_mobile/src/net/object_rows.h"
+#include "tavrolinde_mobile/src/net/products_client_detail.h"
+#include "tavrolinde_mobile/src/net/raw_answer.h"
 #include "tavrolinde_mobile/src/net/worker_paths.h"
 #include "tavrolinde_mobile/src/util/wire_fields.h"
+#include "tavrolinde_shared/src/utils/text.h"
 
 namespace tavro {
+
+namespace license_docs_client_detail {
+
+// The note as it is sent: trimmed, none when blank.
+std::optional<QString> sentNote(const std::optional<QString> &note) {
+  if (!note) return std::nullopt;
+  QString trimmed = trimText(*note);
+  if (trimmed.isEmpty()) return std::nullopt;
+  return trimmed;
+}
+
+Json secondsOrNull(const std::optional<qint64> &seconds) { return seconds ? Json(*seconds) : Json(nullptr); }
+
+MultipartForm multipartBody(const LicenseDocInput &input, const LicenseDocUpload &file) {
+  MultipartForm form;
+  form.addField(QStringLiteral("doc_type"), licenseDocTypeWireName(input.docType));
+  form.addField(QStringLiteral("branch_id"), input.branchId);
+  form.addField(QStringLiteral("title"), input.title);
+  form.addField(QStringLiteral("doc_number"), input.docNumber);
+  if (input.issuedAt) form.addField(QStringLiteral("issued_at"), QString::number(*input.issuedAt));
+  if (input.expiresAt) form.addField(QStringLiteral("expires_at"), QString::number(*input.expiresAt));
+  if (const std::optional<QString> note = sentNote(input.note)) form.addField(QStringLiteral("note"), *note);
+  const QString name = trimText(file.fileName);
+  // A part without a type is an octet stream to the server anyway; saying so keeps the form well made.
+  const QString type = trimText(file.contentType).isEmpty() ? QStringLiteral("application/octet-stream") : file.contentType;
+  form.addFile(QStringLiteral("file"), name.isEmpty() ? QStringLiteral("scan") : name, type, file.bytes);
+  return form;
+}
+
+// A refusal body: "error" as an object with its code and message, or as the code itself.
+LicenseDocsError refusalOf(const Json &body) {
+  const BodyRefusal refusal = readBodyRefusal(body);
+  return LicenseDocsError::fromRefusal(refusal.code, refusal.message.value_or(refusal.code));
+}
+
+// An error answer without a JSON body: the sign-in ran out when it is a 401.
+bool isUnauthorizedStatus(int status) { return status == 401; }
+
+LicenseDocsError unauthorized() {
+  return LicenseDocsError::fromRefusal(QStringLiteral("unauthenticated"), QStringLiteral("Unauthorized"));
+}
+
+// The document of a create or update answer. An error status with a JSON object is a refusal whatever its
+// "ok" says: read as the stored document, a refused change would be reported as saved.
+LicenseDocsResult<LicenseDoc> readDocAnswer(const HttpResult &result, const QByteArray &method) {
+  if (result.isErr()) {
+    return Err(LicenseDocsError::network(QString::fromLatin1(method) + QStringLiteral(" failed: ") +
+                                         products_client_detail::failureText(result.error())));
+  }
+  const HttpResponse &response = result.value();
+  const std::optional<Json> body = jsonObjectBody(response);
+  if (!body) {
+    if (isUnauthorizedStatus(response.status)) return Err(unauthorized());
+    return Err(LicenseDocsError::server(isSuccessStatus(response.status) ? 500 : response.status,
+                                        QStringLiteral("Response was not JSON")));
+  }
+  if (!isSuccessStatus(response.status) || readBool(*body, "ok") == false) return Err(refusalOf(*body));
+  const Json &data = rawAnswerData(*body);
+  const Json *inner = asObject(data, "data");
+  return Ok(LicenseDoc::fromJson(inner ? *inner : data));
+}
+
+}  // namespace license_docs_client_detail
+
+namespace ldcd = license_docs_client_detail;
 
 QString licenseDocTypeWireName(LicenseDocType type) {
   switch (type) {
@@ -67,6 +136,28 @@ LicenseDocsError LicenseDocsError::fromApiError(const AuthApiError &error) {
   return LicenseDocsError(LicenseDocsErrorKind::network, error.message());
 }
 
+LicenseDocsError LicenseDocsError::fromRefusal(const QString &code, const QString &message) {
+  if (code == u"not_found") return LicenseDocsError(LicenseDocsErrorKind::notFound, message);
+  if (code.startsWith(u"pin_invalid")) return LicenseDocsError(LicenseDocsErrorKind::pinRejected, message);
+  if (code == u"branch_not_found") return LicenseDocsError(LicenseDocsErrorKind::branchNotFound, message);
+  if (code == u"unauthenticated" || code == u"session_expired" || code == u"invalid_credentials") {
+    return LicenseDocsError(LicenseDocsErrorKind::unauthorized, message);
+  }
+  LicenseDocsError e(LicenseDocsErrorKind::validation, message);
+  e.code_ = code;
+  return e;
+}
+
+LicenseDocsError LicenseDocsError::network(QString message) {
+  return LicenseDocsError(LicenseDocsErrorKind::network, std::move(message));
+}
+
+LicenseDocsError LicenseDocsError::server(int status, QString message) {
+  LicenseDocsError e(LicenseDocsErrorKind::server, std::move(message));
+  e.status_ = status;
+  return e;
+}
+
 LicenseDocsError LicenseDocsError::missingWorkspace() {
   return LicenseDocsError(LicenseDocsErrorKind::missingWorkspace, QStringLiteral("No active workspace"));
 }
@@ -113,6 +204,100 @@ QCoro::Task<LicenseDocsResult<LicenseDoc>> LicenseDocsClient::get(QString id) {
   if (answer.isErr()) co_return Err(LicenseDocsError::fromApiError(answer.error()));
   const Json *inner = asObject(answer.value(), "data");
   co_return Ok(LicenseDoc::fromJson(inner && inner->is_object() ? *inner : answer.value()));
+}
+
+Json LicenseDocsClient::jsonBody(const LicenseDocInput &input, bool update) {
+  Json body = Json::object();
+  body["doc_type"] = utf8FromQString(licenseDocTypeWireName(input.docType));
+  body["branch_id"] = jsonText(input.branchId);
+  body["title"] = jsonText(input.title);
+  body["doc_number"] = jsonText(input.docNumber);
+  body["issued_at"] = ldcd::secondsOrNull(input.issuedAt);
+  body["expires_at"] = ldcd::secondsOrNull(input.expiresAt);
+  const std::optional<QString> note = ldcd::sentNote(input.note);
+  // An update clears a blank note on the server; a create has nothing to clear.
+  if (note || update) body["note"] = jsonText(note);
+  return body;
+}
+
+QCoro::Task<LicenseDocsResult<LicenseDoc>> LicenseDocsClient::create(LicenseDocInput input,
+                                                                     std::optional<LicenseDocUpload> file) {
+  return sendDoc(QByteArrayLiteral("POST"), QStringLiteral("/api/license-docs"), std::move(input), std::move(file), false);
+}
+
+QCoro::Task<LicenseDocsResult<LicenseDoc>> LicenseDocsClient::update(QString id, LicenseDocInput input,
+                                                                     std::optional<LicenseDocUpload> file) {
+  const Result<QString, AuthApiError> segment = WorkerPaths::segment(id, QStringLiteral("document id"));
+  if (segment.isErr()) co_return Err(LicenseDocsError::fromApiError(segment.error()));
+  co_return co_await sendDoc(QByteArrayLiteral("PATCH"), QStringLiteral("/api/license-docs/") + segment.value(),
+                             std::move(input), std::move(file), true);
+}
+
+QCoro::Task<LicenseDocsResult<LicenseDoc>> LicenseDocsClient::sendDoc(QByteArray method, QString path, LicenseDocInput input,
+                                                                      std::optional<LicenseDocUpload> file, bool update) {
+  ApiRequest request;
+  request.method = method;
+  request.path = std::move(path);
+  if (file) {
+    // Built before anything is sent: a content type that is no media type throws here.
+    const MultipartForm form = ldcd::multipartBody(input, *file);
+    request.headers.add("Content-Type", form.contentTypeHeader());
+    request.body = form.body();
+  } else {
+    request.headers.add("Content-Type", "application/json");
+    request.body = dumpJsonBytes(jsonBody(input, update));
+  }
+  const HttpResult result = co_await api_->send(std::move(request));
+  co_return ldcd::readDocAnswer(result, method);
+}
+
+QCoro::Task<LicenseDocsResult<std::monostate>> LicenseDocsClient::remove(QString id, QString managerPinHash,
+                                                                         QString managerUserId) {
+  const Result<QString, AuthApiError> segment = WorkerPaths::segment(id, QStringLiteral("document id"));
+  if (segment.isErr()) co_return Err(LicenseDocsError::fromApiError(segment.error()));
+  Json body = Json::object();
+  body["manager_pin_hash"] = jsonText(managerPinHash);
+  if (!managerUserId.isEmpty()) body["manager_user_id"] = jsonText(managerUserId);
+  ApiRequest request = products_client_detail::jsonRequest("DELETE", QStringLiteral("/api/license-docs/") + segment.value(), body);
+  const HttpResult result = co_await api_->send(std::move(request));
+  if (result.isErr()) {
+    co_return Err(LicenseDocsError::network(QStringLiteral("DELETE failed: ") + products_client_detail::failureText(result.error())));
+  }
+  const HttpResponse &response = result.value();
+  const std::optional<Json> answer = jsonObjectBody(response);
+  // Whatever a completed delete says beside a JSON refusal is success: servers answer it with an empty
+  // body, a bare "OK" or the envelope.
+  if (answer && (!isSuccessStatus(response.status) || readBool(*answer, "ok") == false)) co_return Err(ldcd::refusalOf(*answer));
+  if (isSuccessStatus(response.status)) co_return Ok(std::monostate{});
+  if (ldcd::isUnauthorizedStatus(response.status)) co_return Err(ldcd::unauthorized());
+  co_return Err(LicenseDocsError::network(QStringLiteral("DELETE failed: ") + rawFailureText(result)));
+}
+
+QCoro::Task<LicenseDocsResult<LicenseDocFile>> LicenseDocsClient::fetchFile(QString id) {
+  const Result<QString, AuthApiError> segment = WorkerPaths::segment(id, QStringLiteral("document id"));
+  if (segment.isErr()) co_return Err(LicenseDocsError::fromApiError(segment.error()));
+  ApiRequest request;
+  request.path = QStringLiteral("/api/license-docs/") + segment.value() + QStringLiteral("/file");
+  request.headers.add("Accept", "*/*");
+  const HttpResult result = co_await api_->send(std::move(request));
+  if (result.isErr()) {
+    co_return Err(LicenseDocsError::network(QStringLiteral("File fetch failed: ") + products_client_detail::failureText(result.error())));
+  }
+  const HttpResponse &response = result.value();
+  if (response.status == 404) co_return Err(LicenseDocsError::fromRefusal(QStringLiteral("not_found"), QStringLiteral("No file")));
+  if (ldcd::isUnauthorizedStatus(response.status)) co_return Err(ldcd::unauthorized());
+  if (!isSuccessStatus(response.status)) {
+    co_return Err(LicenseDocsError::network(QStringLiteral("File fetch failed: ") + rawFailureText(result)));
+  }
+  LicenseDocFile file;
+  file.bytes = response.body;
+  file.contentType = QStringLiteral("application/octet-stream");
+  if (std::optional<QByteArray> header = response.headers.value("Content-Type")) {
+    const qsizetype semicolon = header->indexOf(';');
+    if (semicolon >= 0) header->truncate(semicolon);
+    file.contentType = trimText(QString::fromLatin1(*header));
+  }
+  co_return Ok(std::move(file));
 }
 
 const Provider<std::shared_ptr<LicenseDocsClient>> licenseDocsClientProvider{

@@ -1,11 +1,13 @@
 // The shop's business licence documents on the server: the drug licence, the trade licence, the NCD permit,
 // the TIN and the BIN, each with its number, issue and expiry times, a note and maybe a scanned file. This
-// client lists them (one page of at most 100), reads one, and reads the feed of documents that have expired
-// or expire within 60 days.
+// client lists them (one page of at most 100), reads one, reads the feed of documents that have expired or
+// expire within 60 days, creates and changes them (with a scan as a multipart form, else as JSON), deletes
+// one under a manager PIN hash, and downloads a document's scan.
 //
-// Each read ends in Ok or Err with a LicenseDocsError. A document whose keys hold values of the wrong kind
+// Each call ends in Ok or Err with a LicenseDocsError. A document whose keys hold values of the wrong kind
 // (a number where text is due, a "has_file" that is no boolean) is a malformed answer: reading it throws
-// WireFieldTypeError.
+// WireFieldTypeError. The writes and the download are sent once through ApiClient::send and read here; a
+// scan whose content type is no media type throws MalformedMediaType before anything is sent.
 #pragma once
 
 #include "tavrolinde_mobile/src/net/api_client.h"
@@ -13,6 +15,7 @@
 #include "tavrolinde_shared/src/utils/json_read.h"
 #include "tavrolinde_shared/src/utils/result.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QtGlobal>
@@ -20,6 +23,7 @@
 
 #include <memory>
 #include <optional>
+#include <variant>
 
 namespace tavro {
 
@@ -44,6 +48,34 @@ struct LicenseDoc {
 
   static LicenseDoc fromJson(const Json &object);
   bool operator==(const LicenseDoc &) const = default;
+};
+
+// What a create or an update sends.
+struct LicenseDocInput {
+  LicenseDocType docType = LicenseDocType::drugLicense;
+  QString branchId;
+  QString title;
+  QString docNumber;
+  std::optional<qint64> issuedAt;   // Unix seconds
+  std::optional<qint64> expiresAt;  // Unix seconds
+  std::optional<QString> note;      // sent trimmed; a blank note counts as none
+  bool operator==(const LicenseDocInput &) const = default;
+};
+
+// A scan to upload with a create or an update.
+struct LicenseDocUpload {
+  QByteArray bytes;
+  QString fileName;     // trimmed on the way out; a blank one goes as "scan"
+  QString contentType;  // a media type; empty: "application/octet-stream"
+  bool operator==(const LicenseDocUpload &) const = default;
+};
+
+// A downloaded scan.
+struct LicenseDocFile {
+  QByteArray bytes;
+  QString contentType;  // the media type without its parameters
+  bool isImage() const { return contentType.startsWith(QLatin1String("image/")); }
+  bool operator==(const LicenseDocFile &) const = default;
 };
 
 struct LicenseDocsPage {
@@ -73,6 +105,11 @@ enum class LicenseDocsErrorKind {
 class LicenseDocsError {
  public:
   static LicenseDocsError fromApiError(const AuthApiError &error);
+  // A refusal the client read itself, by its code: "not_found", a code starting "pin_invalid",
+  // "branch_not_found", the three sign-in codes, else a validation error with the code.
+  static LicenseDocsError fromRefusal(const QString &code, const QString &message);
+  static LicenseDocsError network(QString message);
+  static LicenseDocsError server(int status, QString message);
   // "No active workspace".
   static LicenseDocsError missingWorkspace();
 
@@ -111,8 +148,23 @@ class LicenseDocsClient {
   // GET "/api/license-docs/<id>" (the id as one encoded segment); the document is the answer's "data"
   // object when it holds one.
   QCoro::Task<LicenseDocsResult<LicenseDoc>> get(QString id);
+  // POST "/api/license-docs": a multipart form with the scan, else JSON. The stored document.
+  QCoro::Task<LicenseDocsResult<LicenseDoc>> create(LicenseDocInput input, std::optional<LicenseDocUpload> file = std::nullopt);
+  // PATCH "/api/license-docs/<id>", the same bodies (a blank note goes as null in JSON).
+  QCoro::Task<LicenseDocsResult<LicenseDoc>> update(QString id, LicenseDocInput input,
+                                                    std::optional<LicenseDocUpload> file = std::nullopt);
+  // DELETE "/api/license-docs/<id>" with "manager_pin_hash" and, when not empty, "manager_user_id".
+  QCoro::Task<LicenseDocsResult<std::monostate>> remove(QString id, QString managerPinHash, QString managerUserId);
+  // GET "/api/license-docs/<id>/file": the bytes and their media type.
+  QCoro::Task<LicenseDocsResult<LicenseDocFile>> fetchFile(QString id);
+
+  // The bodies as they are sent, for the checks of the wire format.
+  static Json jsonBody(const LicenseDocInput &input, bool update);
 
  private:
+  QCoro::Task<LicenseDocsResult<LicenseDoc>> sendDoc(QByteArray method, QString path, LicenseDocInput input,
+                                                     std::optional<LicenseDocUpload> file, bool update);
+
   std::shared_ptr<ApiClient> api_;
 };
 

@@ -675,6 +675,7 @@ void ApiStandin::routeAll() {
   routeStaff();
   routeToday();
   routeReceipts();
+  routeLicenseDocs();
   // "/api/shifts/<id>/close" and "/api/sales/<id>": the id is one path segment, so the default handler
   // routes them.
   http().setDefaultHandler([this](const LoopbackHttpRequest &request) {
@@ -705,6 +706,7 @@ void ApiStandin::routeAll() {
     if (std::optional<LoopbackHttpResponse> answer = answerHelpPath(request)) return *answer;
     if (std::optional<LoopbackHttpResponse> answer = answerPrescriptionPath(request)) return *answer;
     if (std::optional<LoopbackHttpResponse> answer = answerReceiptPath(request)) return *answer;
+    if (std::optional<LoopbackHttpResponse> answer = answerLicenseDocPath(request)) return *answer;
     noteUnanswered(request);
     return refusal(404, "not_found", "Not found");
   });

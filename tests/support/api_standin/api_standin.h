@@ -236,6 +236,12 @@ class ApiStandin {
   std::optional<LoopbackHttpResponse> answerPrescriptionPath(const LoopbackHttpRequest &request);
   // The workspace's server prescriptions, seeded on first use (the pharmacy's in every state).
   Json &serverPrescriptionsOf(const QString &slug);
+  // --- The shop's licence vault (api_standin_license_docs.cpp) ----------------------------------------------
+  void routeLicenseDocs();
+  // "/api/license-docs/<id>" read, patched or deleted, and "/api/license-docs/<id>/file"; none otherwise.
+  std::optional<LoopbackHttpResponse> answerLicenseDocPath(const LoopbackHttpRequest &request);
+  // The workspace's licence documents, seeded on first use (the pharmacy's five demo documents).
+  Json &licenseDocsOf(const QString &slug);
 
   LoopbackHttpResponse login(const LoopbackHttpRequest &request);
   LoopbackHttpResponse rotate(const LoopbackHttpRequest &request);

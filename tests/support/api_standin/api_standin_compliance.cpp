@@ -133,18 +133,7 @@ void ApiStandin::routeCompliance() {
                        {"hard_blocks_today", 1},
                        {"pharmacist_on_duty", "Sabina Yasmin"}});
   });
-  // The licence documents' expiring feed the compliance home reads: the pharmacy's NCD permit of the summary.
-  routeSignedIn(QStringLiteral("GET"), QStringLiteral("/api/license-docs/expiring"), [pharmacy](const Caller &caller, const LoopbackHttpRequest &) {
-    Json items = Json::array();
-    if (pharmacy(caller)) {
-      const qint64 now = QDateTime::currentSecsSinceEpoch();
-      items.push_back(Json{{"id", "lic_ncd"}, {"branch_id", "brn_dhanmondi"}, {"doc_type", "ncd_permit"}, {"title", "NCD permit"},
-                           {"doc_number", "NCD/DHK/2291"}, {"issued_at", (now - 341 * 86'400) * 1000},
-                           {"expires_at", (now + 24 * 86'400) * 1000}, {"has_file", false}, {"days_to_expiry", 24}});
-    }
-    const qint64 expiring = qint64(items.size());
-    return okData(Json{{"items", std::move(items)}, {"expired_count", 0}, {"expiring_count", expiring}});
-  });
+  // The licence documents' expiring feed is the vault's own (api_standin_license_docs.cpp).
   routeSignedIn(QStringLiteral("GET"), QStringLiteral("/api/compliance"), [pharmacy](const Caller &caller, const LoopbackHttpRequest &) {
     Json recalls = Json::array();
     if (pharmacy(caller)) {

@@ -47,7 +47,7 @@ TEST(BranchModelTest, ReadsItsFieldsAndDefaults) {
       R"({"id": 7, "is_active": "no", "license_grade": "b", "dgda_license_expiry": "soon", "trade_license_expiry": 99999999999})"))
                                           .value());
   EXPECT_EQ(odd.id, QString());
-  EXPECT_TRUE(odd.isActive);
+  EXPECT_FALSE(odd.isActive) << "a flag that is there reads leniently: only true, \"true\", \"1\" or a non-zero number is set";
   EXPECT_EQ(odd.licenseGrade, BranchLicenseGrade::a) << "grades are upper-case on the wire";
   EXPECT_EQ(odd.branchKind, QStringLiteral("retail"));
   EXPECT_EQ(odd.dgdaLicenseExpiryMs, std::nullopt);

@@ -1,0 +1,109 @@
+// A licence document added ("/home/compliance/licenses/new") or edited ("/home/compliance/licenses/<id>/edit"):
+// its type, branch, title, number, issue and expiry days, note and an optional scan (a photo or a PDF of at
+// most 8 MB). Saving asks no PIN; on success the vault's state is bumped so that the list, the feed and the
+// document's page reload.
+//
+// An edit fills the form once from the document and never again, so a reload cannot overwrite what is being
+// typed. Until that fill Save stays disabled: every save sends all fields, and a form left blank by a failed
+// load would overwrite the stored type, dates and note with blanks.
+#pragma once
+
+#include "tavrolinde_mobile/src/hardware/media_pickers.h"
+#include "tavrolinde_mobile/src/net/license_docs_client.h"
+#include "tavrolinde_mobile/src/state/branches_list_provider.h"
+#include "tavrolinde_shared/src/state/async_value.h"
+
+#include <QDate>
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+#include <qcoro/qcorotask.h>
+
+#include <optional>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QStackedWidget;
+class QToolButton;
+
+namespace tavro {
+
+class AppSaveBar;
+class PickField;
+class ProviderContainer;
+class Router;
+
+// The largest scan the form takes: 8 MiB.
+inline constexpr qint64 kLicenseScanMaxBytes = 8LL * 1024 * 1024;
+
+class LicenseDocFormScreen final : public QWidget {
+  Q_OBJECT
+
+ public:
+  // No id (or an empty one): a new document.
+  LicenseDocFormScreen(ProviderContainer &container, Router *router, std::optional<QString> id, QWidget *parent = nullptr);
+
+  bool isEditing() const { return id_.has_value(); }
+  bool canSubmit() const;
+  // What Save would send.
+  LicenseDocInput input() const;
+  const std::optional<QString> &branchId() const { return branchId_; }
+  const std::optional<PickedFile> &chosenFile() const { return file_; }
+  std::optional<QDate> issuedDay() const { return issued_; }
+  std::optional<QDate> expiryDay() const { return expires_; }
+  QString errorText() const;
+
+  void pickFile();
+  // Which: the issue day (true) or the expiry day (false).
+  QCoro::Task<void> pickDate(bool issued);
+  void clearDate(bool issued);
+  QCoro::Task<void> submit();
+
+ private:
+  QWidget *buildForm();
+  void showDocument(const AsyncValue<LicenseDoc> &value);
+  void showBranches(const AsyncValue<BranchesSnapshot> &value);
+  void fillBranchList();
+  void prefill(const LicenseDoc &doc);
+  void showDates();
+  void showFile();
+  void setError(const std::optional<QString> &text);
+  void refresh();
+
+  ProviderContainer &container_;
+  QPointer<Router> router_;
+  std::optional<QString> id_;
+  QStackedWidget *pages_ = nullptr;
+  QComboBox *type_ = nullptr;
+  QComboBox *branch_ = nullptr;
+  QWidget *branchLoading_ = nullptr;
+  QLineEdit *title_ = nullptr;
+  QLineEdit *number_ = nullptr;
+  PickField *issuedField_ = nullptr;
+  PickField *expiresField_ = nullptr;
+  QPlainTextEdit *note_ = nullptr;
+  QLabel *noteCounter_ = nullptr;
+  QLabel *fileName_ = nullptr;
+  QLabel *fileHint_ = nullptr;
+  QToolButton *fileClear_ = nullptr;
+  QPushButton *filePick_ = nullptr;
+  QWidget *errorBox_ = nullptr;
+  QLabel *error_ = nullptr;
+  AppSaveBar *saveBar_ = nullptr;
+
+  QList<Branch> offered_;
+  bool branchesLoading_ = true;
+  LicenseDocType docType_ = LicenseDocType::drugLicense;
+  std::optional<QString> branchId_;
+  std::optional<QDate> issued_;
+  std::optional<QDate> expires_;
+  std::optional<PickedFile> file_;
+  bool prefilled_ = false;
+  bool submitting_ = false;
+};
+
+}  // namespace tavro
