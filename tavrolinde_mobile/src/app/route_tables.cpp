@@ -8,7 +8,9 @@
 #include "tavrolinde_mobile/src/screens/catalog_updates_screen/catalog_updates_screen.h"
 #include "tavrolinde_mobile/src/screens/compliance/audit_screen.h"
 #include "tavrolinde_mobile/src/screens/compliance_screen/compliance_screen.h"
+#include "tavrolinde_mobile/src/screens/customers/customer_detail_screen.h"
 #include "tavrolinde_mobile/src/screens/customers/customer_edit_screen.h"
+#include "tavrolinde_mobile/src/screens/customers/due_book_screen.h"
 #include "tavrolinde_mobile/src/screens/customers/customer_new_screen.h"
 #include "tavrolinde_mobile/src/screens/customers_screen/customers_screen.h"
 #include "tavrolinde_mobile/src/screens/device/devices_screen.h"
@@ -315,8 +317,14 @@ std::vector<Route> buildShellRoutes() {
                [](const RouterState &, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
                  return new CustomerNewScreen(container, &router, parent);
                }),
-      page("/home/customers/due-book", "customer-due-book"),
-      page("/home/customers/:id", "customer-detail", fromPath("id", "id")),
+      withPage(page("/home/customers/due-book", "customer-due-book"),
+               [](const RouterState &, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
+                 return new DueBookScreen(container, &router, parent);
+               }),
+      withPage(page("/home/customers/:id", "customer-detail", fromPath("id", "id")),
+               [](const RouterState &state, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
+                 return new CustomerDetailScreen(container, &router, state.pathParameter(QStringLiteral("id")), parent);
+               }),
       withPage(page("/home/customers/:id/edit", "customer-edit", fromPath("id", "id")),
                [](const RouterState &state, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
                  return new CustomerEditScreen(container, &router, state.pathParameter(QStringLiteral("id")), parent);

@@ -198,6 +198,9 @@ class ApiStandin {
   void routeCustomers();
   // "/api/customers/<id>" read; none for other paths.
   std::optional<LoopbackHttpResponse> answerCustomerPath(const LoopbackHttpRequest &request);
+  // "/api/customers/<id>/settle", "/statement", "/reminders", "/remind", "/send-statement", "/statement-link".
+  std::optional<LoopbackHttpResponse> answerCustomerMoney(const LoopbackHttpRequest &request, const QString &customerId,
+                                                          const QString &action);
   // A pushed "customer.*" row applied to the workspace's customers.
   void applyCustomerChange(Json &workspace, const std::string &kind, const Json &payload, const Json &serverId);
   // --- The register of prescribing doctors (api_standin_doctors.cpp) ---------------------------------------
