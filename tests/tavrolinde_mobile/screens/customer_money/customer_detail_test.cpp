@@ -4,6 +4,7 @@
 #include "tests/tavrolinde_mobile/screens/customer_money/customer_money_test_support.h"
 
 #include "tavrolinde_mobile/src/state/customers.h"
+#include "tavrolinde_mobile/src/net/human_error_text.h"
 #include "tavrolinde_mobile/src/state/loyalty.h"
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
 #include "tavrolinde_shared/src/widgets/status_pill.h"
