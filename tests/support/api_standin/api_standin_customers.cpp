@@ -44,7 +44,7 @@ Json demo(const char *id, const char *name, const char *nameBn, const char *phon
               {"on_account_balance_minor", balance},
               {"on_account_limit_minor", limit},
               {"status", "active"},
-              {"points_balance", 0},
+              {"points_balance", balance < 0 ? 1285 : 0},
               {"created_at", createdAt},
               {"updated_at", createdAt}};
 }
@@ -94,6 +94,16 @@ void ApiStandin::seedDemoCustomers() {
         {demo("cus_demo_anwar", "Anwar Hossain Chowdhury", "আনোয়ার হোসেন চৌধুরী", "01711000101", "House 4, Road 2, Uttara, Dhaka",
               -1850000, 2500000, 1735689600),
          demo("cus_demo_shirin", "Shirin Sultana", "শিরিন সুলতানা", "+8801811000102", "", 0, 500000, 1743465600)});
+  }
+  // The points a customer holds, as the ledger earned them.
+  for (auto it = workspaces.begin(); it != workspaces.end(); ++it) {
+    for (Json &known : (*it)["customers"]) {
+      const qint64 points = numberOf(known, "points_balance");
+      if (points <= 0 || known.contains("loyalty_ledger")) continue;
+      const qint64 at = numberOf(known, "created_at") > 0 ? numberOf(known, "created_at") : 1735689600;
+      known["loyalty_ledger"] = Json::array({Json{{"id", "led_" + textOf(known, "id") + "_2"}, {"delta_points", -40}, {"reason", "redeem"}, {"created_at", at + 86400 * 9}},
+                                             Json{{"id", "led_" + textOf(known, "id") + "_1"}, {"delta_points", points + 40}, {"reason", "earn"}, {"created_at", at + 86400}}});
+    }
   }
   // A khata with a few pages of history for the first customer who owes, so the statement pages and prints.
   for (auto it = workspaces.begin(); it != workspaces.end(); ++it) {
@@ -190,6 +200,7 @@ std::optional<LoopbackHttpResponse> ApiStandin::answerCustomerPath(const Loopbac
   if (!known) return refused(404, "not_found", "No such customer");
   Json shown = *known;
   shown.erase("points_balance");
+  shown.erase("loyalty_ledger");
   shown["drug_profile"] = Json::array();
   shown["family_groups"] = Json::array();
   return okData(Json{{"customer", shown}});

@@ -1,5 +1,6 @@
 #include "tavrolinde_mobile/src/screens/customers/due_book_screen.h"
 
+#include "tavrolinde_mobile/src/router/router.h"
 #include "tavrolinde_mobile/src/screens/customers/collect_due_sheet.h"
 #include "tavrolinde_mobile/src/screens/customers_screen/customer_directory_widgets.h"
 #include "tavrolinde_mobile/src/screens/pos/pos_common.h"
