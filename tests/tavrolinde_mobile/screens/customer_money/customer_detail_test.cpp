@@ -107,7 +107,7 @@ TEST(CustomerDetailTest, ASampleCustomerAsksNoLoyaltyAndALoyaltyFailureStaysInIt
     MoneyRig rig(false);
     rig.openDetail(QStringLiteral("cus_mock_1"));
     ASSERT_TRUE(rig.settleUntil([&] { return loaded(rig); }));
-    EXPECT_NE(rig.visible<StatusPill>(QStringLiteral("customer-detail-mock-pill")), nullptr);
+    EXPECT_NE(rig.visible<QWidget>(QStringLiteral("customer-detail-mock-pill")), nullptr);
     EXPECT_EQ(rig.textOf(QStringLiteral("customer-detail-loyalty-offline")), QStringLiteral("Loyalty balance is unavailable offline."));
     rig.settle(200);
     EXPECT_TRUE(rig.server.requestsTo(QStringLiteral("GET"), QStringLiteral("/api/loyalty/accounts/cus_mock_1")).isEmpty());

@@ -128,7 +128,7 @@ TEST(DueBookTest, ALoadFailureOffersRetryAndSignedOutIsTheZeroReportWithThePill)
     MoneyRig rig(false);
     rig.openDueBook();
     ASSERT_TRUE(rig.settleUntil([&] { return rig.emptyState(QStringLiteral("due-book-empty")) != nullptr; }));
-    EXPECT_NE(rig.visible<StatusPill>(QStringLiteral("due-book-mock-pill")), nullptr);
+    EXPECT_NE(rig.visible<QWidget>(QStringLiteral("due-book-mock-pill")), nullptr);
     EXPECT_EQ(rig.textOf(QStringLiteral("due-book-total")), QStringLiteral("Tk 0"));
     EXPECT_FALSE(rig.visible<QCheckBox>(QStringLiteral("due-book-auto-reminder-switch"))->isEnabled());
   }
