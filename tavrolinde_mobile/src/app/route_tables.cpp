@@ -11,7 +11,9 @@
 #include "tavrolinde_mobile/src/screens/compliance/license_doc_form_screen.h"
 #include "tavrolinde_mobile/src/screens/compliance/license_docs_screen.h"
 #include "tavrolinde_mobile/src/screens/compliance_screen/compliance_screen.h"
+#include "tavrolinde_mobile/src/screens/customers/customer_detail_screen.h"
 #include "tavrolinde_mobile/src/screens/customers/customer_edit_screen.h"
+#include "tavrolinde_mobile/src/screens/customers/due_book_screen.h"
 #include "tavrolinde_mobile/src/screens/customers/customer_new_screen.h"
 #include "tavrolinde_mobile/src/screens/customers_screen/customers_screen.h"
 #include "tavrolinde_mobile/src/screens/device/devices_screen.h"
@@ -336,8 +338,14 @@ std::vector<Route> buildShellRoutes() {
                [](const RouterState &, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
                  return new CustomerNewScreen(container, &router, parent);
                }),
-      page("/home/customers/due-book", "customer-due-book"),
-      page("/home/customers/:id", "customer-detail", fromPath("id", "id")),
+      withPage(page("/home/customers/due-book", "customer-due-book"),
+               [](const RouterState &, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
+                 return new DueBookScreen(container, &router, parent);
+               }),
+      withPage(page("/home/customers/:id", "customer-detail", fromPath("id", "id")),
+               [](const RouterState &state, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
+                 return new CustomerDetailScreen(container, &router, state.pathParameter(QStringLiteral("id")), parent);
+               }),
       withPage(page("/home/customers/:id/edit", "customer-edit", fromPath("id", "id")),
                [](const RouterState &state, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
                  return new CustomerEditScreen(container, &router, state.pathParameter(QStringLiteral("id")), parent);

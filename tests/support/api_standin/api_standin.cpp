@@ -953,7 +953,8 @@ LoopbackHttpResponse ApiStandin::loyaltyAccountOf(const Caller &caller, const QS
   const std::optional<Json> known = customer(caller.slug, customerId);
   if (!known) return refusal(404, "not_found", "No such customer");
   return okData(Json{{"customer_id", customerId.toStdString()}, {"points_balance", integer(*known, "points_balance")},
-                     {"lifetime_points", integer(*known, "points_balance")}, {"ledger", {{"items", Json::array()}}}});
+                     {"lifetime_points", integer(*known, "points_balance")},
+                     {"ledger", {{"items", known->value("loyalty_ledger", Json::array())}}}});
 }
 
 QList<ApiStandin::Json> ApiStandin::refunds(const QString &slug) const {

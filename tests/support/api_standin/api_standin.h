@@ -206,6 +206,9 @@ class ApiStandin {
   void routeCustomers();
   // "/api/customers/<id>" read; none for other paths.
   std::optional<LoopbackHttpResponse> answerCustomerPath(const LoopbackHttpRequest &request);
+  // "/api/customers/<id>/settle", "/statement", "/reminders", "/remind", "/send-statement", "/statement-link".
+  std::optional<LoopbackHttpResponse> answerCustomerMoney(const LoopbackHttpRequest &request, const QString &customerId,
+                                                          const QString &action);
   // A pushed "customer.*" row applied to the workspace's customers.
   void applyCustomerChange(Json &workspace, const std::string &kind, const Json &payload, const Json &serverId);
   // --- The analytics reports, the reports home's reads and the exports (api_standin_reports.cpp) ------------

@@ -1,0 +1,450 @@
+#include "tavrolinde_mobile/src/screens/customers/collect_due_sheet.h"
+
+#include "tavrolinde_mobile/src/screens/customers/send_statement_actions.h"
+#include "tavrolinde_mobile/src/screens/customers_screen/customer_directory_widgets.h"
+#include "tavrolinde_mobile/src/util/validators.h"
+#include "tavrolinde_shared/src/state/provider_container.h"
+#include "tavrolinde_shared/src/tokens/themed_icon.h"
+#include "tavrolinde_shared/src/tokens/tr_en_bn.h"
+#include "tavrolinde_shared/src/utils/fire_and_forget.h"
+#include "tavrolinde_shared/src/utils/money.h"
+#include "tavrolinde_shared/src/utils/text.h"
+#include "tavrolinde_shared/src/widgets/adaptive_modal.h"
+#include "tavrolinde_shared/src/widgets/button_spinner.h"
+#include "tavrolinde_shared/src/widgets/text_input_filter.h"
+#include "tavrolinde_shared/src/widgets/token_binding.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace tavro {
+
+namespace collect_due_detail {
+
+struct MethodItem {
+  const char *wire;
+  const char *english;
+  const char *bengali;
+};
+
+constexpr MethodItem kMethods[] = {{"cash", "Cash", "নগদ"},
+                                   {"bkash", "bKash", "bKash"},
+                                   {"nagad", "Nagad", "Nagad"},
+                                   {"card", "Card", "কার্ড"},
+                                   {"bank", "Bank transfer", "ব্যাংক ট্রান্সফার"}};
+
+QComboBox *methodList(bool bengaliLabels, const QString &chosen, QWidget *parent) {
+  auto *box = new QComboBox(parent);
+  for (const MethodItem &item : kMethods) {
+    box->addItem(bengaliLabels ? QString::fromUtf8(item.bengali) : QString::fromUtf8(item.english), QString::fromLatin1(item.wire));
+  }
+  const int index = box->findData(chosen);
+  box->setCurrentIndex(index < 0 ? 0 : index);
+  box->setMinimumHeight(40);
+  return box;
+}
+
+QString methodOf(const QComboBox *box) {
+  const QString method = box->currentData().toString();
+  return method.isEmpty() ? QStringLiteral("cash") : method;
+}
+
+QLabel *sheetLabel(const QString &text, const TextStyle &style, ColorToken tone, QWidget *parent,
+                   std::optional<int> weight = std::nullopt) {
+  auto *label = new QLabel(parent);
+  label->setTextFormat(Qt::PlainText);
+  label->setText(text);
+  label->setWordWrap(true);
+  label->setFont(kitFont(style, weight));
+  bindTextColor(label, tone);
+  return label;
+}
+
+QLineEdit *amountField(bool bn, QWidget *parent) {
+  auto *field = new QLineEdit(parent);
+  installTextInputFilter(field, priceInputRule());
+  field->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+  field->setPlaceholderText(bn ? QStringLiteral("পরিমাণ (টাকা)") : QStringLiteral("Amount (") + sessionCurrencySymbol(false) + QLatin1Char(')'));
+  field->setMinimumHeight(40);
+  return field;
+}
+
+}  // namespace collect_due_detail
+
+namespace cdsd = collect_due_detail;
+
+QString collectDuePrefill(qint64 dueMinor) {
+  if (dueMinor <= 0) return QStringLiteral("0");
+  return QString::number((dueMinor + 50) / 100);
+}
+
+CollectDueSheet::CollectDueSheet(ProviderContainer &container, QString customerId, QString phone, qint64 dueMinor,
+                                 std::optional<QString> customerEmail, std::shared_ptr<CollectDueHolder> holder,
+                                 std::function<void(SettlementResult)> onDone, QWidget *parent)
+    : QWidget(parent),
+      container_(container),
+      customerId_(std::move(customerId)),
+      phone_(std::move(phone)),
+      dueMinor_(dueMinor),
+      email_(std::move(customerEmail)),
+      holder_(std::move(holder)),
+      onDone_(std::move(onDone)) {
+  setObjectName(QStringLiteral("collect-due-sheet"));
+  bn_ = isBengaliContext(parent ? parent : this);
+  column_ = new QVBoxLayout(this);
+  column_->setContentsMargins(20, 16, 20, 20);
+  column_->setSpacing(12);
+  buildForm();
+  refresh();
+  QTimer::singleShot(0, amount_, [field = QPointer<QLineEdit>(amount_)] {
+    if (field) field->setFocus();
+  });
+}
+
+void CollectDueSheet::buildForm() {
+  const QString prefill = collectDuePrefill(dueMinor_);
+  form_ = new QWidget(this);
+  auto *column = new QVBoxLayout(form_);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(10);
+  column->addWidget(cdsd::sheetLabel(trEnBn(bn_, QStringLiteral("Collect due"), QStringLiteral("বাকি আদায়")),
+                                     kitTextTheme().titleMedium, ColorToken::fg, form_, QFont::DemiBold));
+  QLabel *outstanding = cdsd::sheetLabel(trEnBn(bn_, QStringLiteral("Outstanding"), QStringLiteral("বকেয়া")) + QStringLiteral(": ") +
+                                             customersMoney(std::max<qint64>(dueMinor_, 0), bn_, false),
+                                         kitTextTheme().bodyMedium, ColorToken::fgMuted, form_);
+  outstanding->setObjectName(QStringLiteral("collect-due-outstanding"));
+  column->addWidget(outstanding);
+
+  splitToggle_ = new QPushButton(themedIcon(QStringLiteral("arrow-left-right"), ColorToken::accent, form_), QString(), form_);
+  splitToggle_->setObjectName(QStringLiteral("collect-due-split-toggle"));
+  splitToggle_->setProperty("variant", QStringLiteral("text"));
+  splitToggle_->setAutoDefault(false);
+  splitToggle_->setCursor(Qt::PointingHandCursor);
+  column->addWidget(splitToggle_, 0, Qt::AlignRight);
+  connect(splitToggle_, &QPushButton::clicked, this, [this] {
+    split_ = !split_;
+    refresh();
+  });
+
+  single_ = new QWidget(form_);
+  auto *singleColumn = new QVBoxLayout(single_);
+  singleColumn->setContentsMargins(0, 0, 0, 0);
+  singleColumn->setSpacing(6);
+  amount_ = cdsd::amountField(bn_, single_);
+  amount_->setObjectName(QStringLiteral("collect-due-amount"));
+  amount_->setText(prefill);
+  singleColumn->addWidget(amount_);
+  amountError_ = cdsd::sheetLabel(QString(), kitTextTheme().bodySmall, ColorToken::danger, single_);
+  amountError_->setObjectName(QStringLiteral("collect-due-amount-error"));
+  singleColumn->addWidget(amountError_);
+  singleColumn->addWidget(cdsd::sheetLabel(trEnBn(bn_, QStringLiteral("Method"), QStringLiteral("মাধ্যম")), kitTextTheme().labelMedium,
+                                           ColorToken::fgMuted, single_));
+  method_ = cdsd::methodList(bn_, QStringLiteral("cash"), single_);
+  method_->setObjectName(QStringLiteral("collect-due-method"));
+  singleColumn->addWidget(method_);
+  column->addWidget(single_);
+  connect(amount_, &QLineEdit::textChanged, this, [this] { refresh(); });
+
+  splitView_ = new QWidget(form_);
+  auto *splitColumn = new QVBoxLayout(splitView_);
+  splitColumn->setContentsMargins(0, 0, 0, 0);
+  splitColumn->setSpacing(8);
+  rowsColumn_ = new QVBoxLayout;
+  rowsColumn_->setSpacing(8);
+  splitColumn->addLayout(rowsColumn_);
+  addRow_ = new QPushButton(themedIcon(QStringLiteral("plus-lg"), ColorToken::accent, splitView_),
+                            trEnBn(bn_, QStringLiteral("Add tender"), QStringLiteral("আরেকটি পদ্ধতি যোগ করুন")), splitView_);
+  addRow_->setObjectName(QStringLiteral("collect-due-split-add"));
+  addRow_->setProperty("variant", QStringLiteral("text"));
+  addRow_->setAutoDefault(false);
+  splitColumn->addWidget(addRow_, 0, Qt::AlignLeft);
+  connect(addRow_, &QPushButton::clicked, this, [this] {
+    addSplitRow(QStringLiteral("bank"), QString());
+    refresh();
+  });
+  splitTotal_ = cdsd::sheetLabel(QString(), kitTextTheme().bodyMedium, ColorToken::fg, splitView_, QFont::DemiBold);
+  splitTotal_->setObjectName(QStringLiteral("collect-due-split-total"));
+  splitColumn->addWidget(splitTotal_);
+  column->addWidget(splitView_);
+  addSplitRow(QStringLiteral("cash"), prefill);
+
+  notes_ = new QLineEdit(form_);
+  notes_->setObjectName(QStringLiteral("collect-due-notes"));
+  notes_->setMaxLength(200);
+  notes_->setPlaceholderText(trEnBn(bn_, QStringLiteral("Notes (optional)"), QStringLiteral("নোট (ঐচ্ছিক)")));
+  notes_->setMinimumHeight(40);
+  column->addWidget(notes_);
+
+  auto *advanceRow = new QHBoxLayout;
+  auto *advanceText = new QVBoxLayout;
+  advanceText->setSpacing(2);
+  advanceText->addWidget(cdsd::sheetLabel(trEnBn(bn_, QStringLiteral("Allow advance"), QStringLiteral("অগ্রিম অনুমতি")),
+                                          kitTextTheme().bodyMedium, ColorToken::fg, form_, QFont::DemiBold));
+  advanceText->addWidget(cdsd::sheetLabel(trEnBn(bn_, QStringLiteral("Accept more than the due as customer credit."),
+                                                 QStringLiteral("বকেয়ার চেয়ে বেশি গ্রাহক ক্রেডিট হিসেবে নিন।")),
+                                          kitTextTheme().bodySmall, ColorToken::fgMuted, form_));
+  advanceRow->addLayout(advanceText, 1);
+  allowAdvance_ = new QCheckBox(form_);
+  allowAdvance_->setObjectName(QStringLiteral("collect-due-allow-advance"));
+  allowAdvance_->setAccessibleName(trEnBn(bn_, QStringLiteral("Allow advance"), QStringLiteral("অগ্রিম অনুমতি")));
+  advanceRow->addWidget(allowAdvance_, 0, Qt::AlignVCenter);
+  column->addLayout(advanceRow);
+
+  error_ = cdsd::sheetLabel(QString(), kitTextTheme().bodyMedium, ColorToken::danger, form_);
+  error_->setObjectName(QStringLiteral("collect-due-error"));
+  error_->setVisible(false);
+  column->addWidget(error_);
+
+  submit_ = new QPushButton(themedIcon(QStringLiteral("check2"), ColorToken::accentFg, form_),
+                            trEnBn(bn_, QStringLiteral("Record payment"), QStringLiteral("পেমেন্ট রেকর্ড করুন")), form_);
+  submit_->setObjectName(QStringLiteral("collect-due-submit"));
+  submit_->setProperty("variant", QStringLiteral("filled"));
+  submit_->setMinimumHeight(48);
+  submit_->setAutoDefault(false);
+  submit_->setCursor(Qt::PointingHandCursor);
+  auto *spinnerRow = new QHBoxLayout(submit_);
+  spinnerRow->setContentsMargins(16, 0, 0, 0);
+  submitSpinner_ = new ButtonSpinner(18, std::nullopt, submit_);
+  spinnerRow->addWidget(submitSpinner_, 0, Qt::AlignLeft | Qt::AlignVCenter);
+  spinnerRow->addStretch(1);
+  column->addWidget(submit_);
+  const QPointer<CollectDueSheet> self(this);
+  connect(submit_, &QPushButton::clicked, this, [self] {
+    if (self) fireAndForget(self->submit(), QStringLiteral("customers.collect_due"));
+  });
+  column_->addWidget(form_);
+}
+
+void CollectDueSheet::addSplitRow(const QString &method, const QString &amount) {
+  SplitRow row;
+  row.widget = new QWidget(splitView_);
+  auto *line = new QHBoxLayout(row.widget);
+  line->setContentsMargins(0, 0, 0, 0);
+  line->setSpacing(8);
+  // The split rows name their methods in English in both languages.
+  row.method = cdsd::methodList(false, method, row.widget);
+  row.amount = cdsd::amountField(bn_, row.widget);
+  row.amount->setText(amount);
+  auto *remove = new QToolButton(row.widget);
+  remove->setIcon(themedIcon(QStringLiteral("trash"), ColorToken::fgMuted, row.widget));
+  remove->setToolTip(trEnBn(bn_, QStringLiteral("Remove"), QStringLiteral("সরান")));
+  remove->setAutoRaise(true);
+  line->addWidget(row.method, 2);
+  line->addWidget(row.amount, 3);
+  line->addWidget(remove);
+  rowsColumn_->addWidget(row.widget);
+  connect(row.amount, &QLineEdit::textChanged, this, [this] { refresh(); });
+  connect(remove, &QToolButton::clicked, this, [this, widget = row.widget] { removeSplitRow(widget); });
+  rows_.append(row);
+  renumberRows();
+}
+
+void CollectDueSheet::removeSplitRow(QWidget *widget) {
+  if (busy_ || rows_.size() < 2) return;
+  for (qsizetype i = 0; i < rows_.size(); ++i) {
+    if (rows_.at(i).widget != widget) continue;
+    rowsColumn_->removeWidget(widget);
+    widget->hide();
+    widget->deleteLater();
+    rows_.removeAt(i);
+    break;
+  }
+  renumberRows();
+  refresh();
+}
+
+void CollectDueSheet::renumberRows() {
+  for (qsizetype i = 0; i < rows_.size(); ++i) {
+    const SplitRow &row = rows_.at(i);
+    row.widget->setObjectName(QStringLiteral("collect-due-split-row-%1").arg(i));
+    row.method->setObjectName(QStringLiteral("collect-due-split-method-%1").arg(i));
+    row.amount->setObjectName(QStringLiteral("collect-due-split-amount-%1").arg(i));
+    if (auto *remove = row.widget->findChild<QToolButton *>()) remove->setObjectName(QStringLiteral("collect-due-split-remove-%1").arg(i));
+  }
+}
+
+qint64 CollectDueSheet::splitRowMinor(const SplitRow &row) const {
+  const std::optional<Money> parsed = parseMoney(row.amount->text());
+  return parsed ? parsed->minor() : 0;
+}
+
+qint64 CollectDueSheet::splitTotalMinor() const {
+  qint64 total = 0;
+  for (const SplitRow &row : rows_) total += splitRowMinor(row);
+  return total;
+}
+
+bool CollectDueSheet::splitRowsValid() const {
+  if (rows_.isEmpty()) return false;
+  for (const SplitRow &row : rows_) {
+    if (splitRowMinor(row) <= 0) return false;
+  }
+  return true;
+}
+
+void CollectDueSheet::setError(std::optional<QString> error) {
+  error_->setText(error.value_or(QString()));
+  error_->setVisible(error.has_value());
+}
+
+void CollectDueSheet::refresh() {
+  if (result_) return;
+  splitToggle_->setText(split_ ? trEnBn(bn_, QStringLiteral("Single tender"), QStringLiteral("একক পদ্ধতি"))
+                               : trEnBn(bn_, QStringLiteral("Split payment"), QStringLiteral("ভাগ করে পরিশোধ")));
+  splitToggle_->setEnabled(!busy_);
+  single_->setVisible(!split_);
+  splitView_->setVisible(split_);
+  const QString typed = amount_->text();
+  std::optional<QString> fieldError;
+  if (!typed.isEmpty()) fieldError = validateMoneyTaka(typed, {.isBn = bn_, .requirePositive = true}).error;
+  amountError_->setText(fieldError.value_or(QString()));
+  amountError_->setVisible(fieldError.has_value());
+  method_->setEnabled(!busy_);
+  for (const SplitRow &row : rows_) {
+    row.method->setEnabled(!busy_);
+    if (auto *remove = row.widget->findChild<QToolButton *>()) remove->setEnabled(!busy_ && rows_.size() >= 2);
+  }
+  addRow_->setEnabled(!busy_);
+  splitTotal_->setText(trEnBn(bn_, QStringLiteral("Split total"), QStringLiteral("মোট (ভাগ করা)")) + QStringLiteral(": ") +
+                       customersMoney(splitTotalMinor(), bn_, false));
+  allowAdvance_->setEnabled(!busy_);
+  submit_->setEnabled(!busy_);
+  submitSpinner_->setVisible(busy_);
+  submit_->setIcon(busy_ ? QIcon() : themedIcon(QStringLiteral("check2"), ColorToken::accentFg, this));
+}
+
+QCoro::Task<void> CollectDueSheet::submit() {
+  if (busy_ || result_) co_return;
+  const bool split = split_;
+  std::optional<qint64> amountMinor;
+  if (split) {
+    if (!splitRowsValid()) {
+      setError(trEnBn(bn_, QStringLiteral("Enter a valid amount for every tender."), QStringLiteral("প্রতিটি পদ্ধতির জন্য সঠিক পরিমাণ লিখুন।")));
+      co_return;
+    }
+  } else {
+    const std::optional<Money> parsed = parseMoney(amount_->text());
+    if (!parsed || parsed->minor() < 1) {
+      setError(trEnBn(bn_, QStringLiteral("Enter a valid amount."), QStringLiteral("সঠিক পরিমাণ লিখুন।")));
+      co_return;
+    }
+    amountMinor = parsed->minor();
+  }
+  const std::shared_ptr<CustomerSettlementClient> client = container_.read(customerSettlementClientProvider);
+  if (!client) {
+    setError(trEnBn(bn_, QStringLiteral("Sign in to collect a payment."), QStringLiteral("পেমেন্ট নিতে সাইন ইন করুন।")));
+    co_return;
+  }
+  const QPointer<CollectDueSheet> self(this);
+  const std::shared_ptr<CollectDueHolder> holder = holder_;
+  busy_ = true;
+  setError(std::nullopt);
+  refresh();
+  const bool allowAdvance = allowAdvance_->isChecked();
+  const QString notes = trimText(notes_->text());
+  SettlementResultOf<SettlementResult> answer = Err(SettlementError::noClient());
+  if (split) {
+    QList<SettleTender> tenders;
+    for (const SplitRow &row : rows_) tenders.append(SettleTender{cdsd::methodOf(row.method), splitRowMinor(row)});
+    answer = co_await client->settle(customerId_, std::move(tenders), allowAdvance, notes);
+  } else {
+    answer = co_await client->settle(customerId_, *amountMinor, cdsd::methodOf(method_), allowAdvance, notes);
+  }
+  // An answer after the sheet closed changes nothing: its caller has already been told "nothing settled".
+  if (!self || holder->closed) co_return;
+  busy_ = false;
+  if (answer.isOk()) {
+    holder->result = answer.value();
+    result_ = answer.value();
+    showSuccess();
+    co_return;
+  }
+  const SettlementError &error = answer.error();
+  switch (error.kind()) {
+    case SettlementErrorKind::offline:
+      setError(trEnBn(bn_, QStringLiteral("You are offline. Collecting a due needs a connection — try again when back online."),
+                      QStringLiteral("আপনি অফলাইনে আছেন। বাকি আদায়ের জন্য সংযোগ দরকার — অনলাইনে ফিরে আবার চেষ্টা করুন।")));
+      break;
+    case SettlementErrorKind::overpayment:
+      setError(trEnBn(bn_,
+                      QStringLiteral("Amount is more than the outstanding due. Turn on “Allow advance” to accept the surplus as credit."),
+                      QStringLiteral("পরিমাণ বকেয়ার চেয়ে বেশি। উদ্বৃত্ত ক্রেডিট হিসেবে নিতে “অগ্রিম অনুমতি” চালু করুন।")));
+      allowAdvance_->setChecked(false);
+      break;
+    case SettlementErrorKind::rejected:
+      setError(trEnBn(bn_, QStringLiteral("Settlement failed: "), QStringLiteral("আদায় ব্যর্থ: ")) + error.message());
+      break;
+    case SettlementErrorKind::noClient:
+      setError(std::nullopt);
+      break;
+  }
+  refresh();
+}
+
+void CollectDueSheet::showSuccess() {
+  form_->hide();
+  form_->deleteLater();
+  rows_.clear();
+  const SettlementResult result = *result_;
+  const qint64 newDue = result.balanceAfterMinor < 0 ? -result.balanceAfterMinor : 0;
+  auto *done = new QWidget(this);
+  done->setObjectName(QStringLiteral("collect-due-success-view"));
+  auto *column = new QVBoxLayout(done);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(10);
+  QLabel *title = cdsd::sheetLabel(trEnBn(bn_, QStringLiteral("Payment recorded"), QStringLiteral("পেমেন্ট রেকর্ড হয়েছে")),
+                                   kitTextTheme().titleMedium, ColorToken::success, done, QFont::DemiBold);
+  title->setObjectName(QStringLiteral("collect-due-success"));
+  column->addWidget(title);
+  QLabel *line = cdsd::sheetLabel(result.settlementNo + QStringLiteral(" · ") +
+                                      trEnBn(bn_, QStringLiteral("New due"), QStringLiteral("নতুন বাকি")) + QStringLiteral(": ") +
+                                      customersMoney(newDue, bn_, false),
+                                  kitTextTheme().bodyLarge, ColorToken::fg, done);
+  line->setObjectName(QStringLiteral("collect-due-success-line"));
+  column->addWidget(line);
+  column->addWidget(cdsd::sheetLabel(trEnBn(bn_, QStringLiteral("Send the customer a payment confirmation (optional):"),
+                                            QStringLiteral("গ্রাহককে পেমেন্ট নিশ্চিতকরণ পাঠান (ঐচ্ছিক):")),
+                                     kitTextTheme().bodyMedium, ColorToken::fgMuted, done));
+  std::optional<QString> phone;
+  if (!phone_.isEmpty()) phone = phone_;
+  column->addWidget(new SendStatementActions(container_, customerId_, newDue, phone, email_, result.amountMinor, done));
+  auto *finish = new QPushButton(trEnBn(bn_, QStringLiteral("Done"), QStringLiteral("সম্পন্ন")), done);
+  finish->setObjectName(QStringLiteral("collect-due-done"));
+  finish->setProperty("variant", QStringLiteral("filled"));
+  finish->setMinimumHeight(48);
+  finish->setAutoDefault(false);
+  finish->setCursor(Qt::PointingHandCursor);
+  connect(finish, &QPushButton::clicked, this, [this] {
+    if (onDone_ && result_) onDone_(*result_);
+  });
+  column->addWidget(finish);
+  column_->addWidget(done);
+}
+
+QCoro::Task<std::optional<SettlementResult>> showCollectDueSheet(QWidget *context, ProviderContainer &container, QString customerId,
+                                                                 QString phone, qint64 dueMinor,
+                                                                 std::optional<QString> customerEmail) {
+  auto holder = std::make_shared<CollectDueHolder>();
+  ModalContentBuilder<SettlementResult> build = [&container, holder, customerId, phone, dueMinor,
+                                                 customerEmail](ModalRoute<SettlementResult> &route) -> QWidget * {
+    return new CollectDueSheet(container, customerId, phone, dueMinor, customerEmail, holder,
+                               [&route](SettlementResult result) { route.close(std::move(result)); }, route.context());
+  };
+  AppModalSheetOptions options;
+  options.scrollableContent = true;
+  std::optional<SettlementResult> handed = co_await showAppModalSheet<SettlementResult>(context, std::move(build), options);
+  holder->closed = true;
+  if (handed) co_return handed;
+  co_return holder->result;
+}
+
+}  // namespace tavro

@@ -1,0 +1,106 @@
+// The collect due sheet: a payment against a customer's on-account due, in one tender or split over several,
+// posted straight to the server (nothing is queued: without a connection it says so). After the server
+// accepts it the sheet shows the settlement number and the new due and offers the payment confirmation.
+#pragma once
+
+#include "tavrolinde_mobile/src/net/customer_settlement_client.h"
+
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+#include <qcoro/qcorotask.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QVBoxLayout;
+
+namespace tavro {
+
+class ButtonSpinner;
+class ProviderContainer;
+
+// The whole taka the form starts with: the due (0 when none) to the nearest taka, halves up.
+QString collectDuePrefill(qint64 dueMinor);
+
+// Holds the result of a settlement that went through while the sheet was open, for a dismissal that hands
+// back nothing; written only while the sheet is open.
+struct CollectDueHolder {
+  std::optional<SettlementResult> result;
+  bool closed = false;
+};
+
+class CollectDueSheet final : public QWidget {
+  Q_OBJECT
+
+ public:
+  CollectDueSheet(ProviderContainer &container, QString customerId, QString phone, qint64 dueMinor,
+                  std::optional<QString> customerEmail, std::shared_ptr<CollectDueHolder> holder,
+                  std::function<void(SettlementResult)> onDone, QWidget *parent = nullptr);
+
+  bool isSplit() const { return split_; }
+  bool isBusy() const { return busy_; }
+  const std::optional<SettlementResult> &result() const { return result_; }
+  QCoro::Task<void> submit();
+
+ private:
+  struct SplitRow {
+    QComboBox *method = nullptr;
+    QLineEdit *amount = nullptr;
+    QWidget *widget = nullptr;
+  };
+  void buildForm();
+  void addSplitRow(const QString &method, const QString &amount);
+  void removeSplitRow(QWidget *row);
+  void renumberRows();
+  void refresh();
+  void showSuccess();
+  qint64 splitRowMinor(const SplitRow &row) const;
+  qint64 splitTotalMinor() const;
+  bool splitRowsValid() const;
+  void setError(std::optional<QString> error);
+
+  ProviderContainer &container_;
+  QString customerId_;
+  QString phone_;
+  qint64 dueMinor_ = 0;
+  std::optional<QString> email_;
+  std::shared_ptr<CollectDueHolder> holder_;
+  std::function<void(SettlementResult)> onDone_;
+  bool bn_ = false;
+  bool busy_ = false;
+  bool split_ = false;
+  std::optional<SettlementResult> result_;
+  QVBoxLayout *column_ = nullptr;
+  QWidget *form_ = nullptr;
+  QPushButton *splitToggle_ = nullptr;
+  QWidget *single_ = nullptr;
+  QLineEdit *amount_ = nullptr;
+  QLabel *amountError_ = nullptr;
+  QComboBox *method_ = nullptr;
+  QWidget *splitView_ = nullptr;
+  QVBoxLayout *rowsColumn_ = nullptr;
+  QList<SplitRow> rows_;
+  QPushButton *addRow_ = nullptr;
+  QLabel *splitTotal_ = nullptr;
+  QLineEdit *notes_ = nullptr;
+  QCheckBox *allowAdvance_ = nullptr;
+  QLabel *error_ = nullptr;
+  QPushButton *submit_ = nullptr;
+  ButtonSpinner *submitSpinner_ = nullptr;
+};
+
+// Opens the sheet over `context` and waits for it to close: the result "Done" handed back, or on any other
+// dismissal the result of a settlement that succeeded meanwhile; none when nothing was settled.
+QCoro::Task<std::optional<SettlementResult>> showCollectDueSheet(QWidget *context, ProviderContainer &container, QString customerId,
+                                                                 QString phone, qint64 dueMinor,
+                                                                 std::optional<QString> customerEmail = std::nullopt);
+
+}  // namespace tavro

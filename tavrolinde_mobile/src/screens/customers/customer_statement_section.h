@@ -1,0 +1,77 @@
+// The due statement (khata ledger) card at the foot of a customer's profile: the latest page of on-account
+// movements with the due after each, older pages loaded on request, the statement printed on the receipt
+// printer and the statement sending actions. Its paging lives as long as the card; a first page that
+// arrives by a reload (after a collected due) starts the paging again from that page's cursor, so an
+// entry the reload pushed off the first page comes back with the next older page.
+#pragma once
+
+#include "tavrolinde_mobile/src/db/customer_repository.h"
+#include "tavrolinde_mobile/src/net/customer_settlement_client.h"
+#include "tavrolinde_shared/src/state/async_value.h"
+#include "tavrolinde_shared/src/state/provider_container.h"
+
+#include <QList>
+#include <QString>
+#include <QWidget>
+#include <qcoro/qcorotask.h>
+
+#include <optional>
+
+class QLabel;
+class QPushButton;
+class QToolButton;
+class QVBoxLayout;
+
+namespace tavro {
+
+// The first (latest) page of a customer's statement, by customer id. Without a settlement client it fails
+// with SettlementNoClient; a failed request fails with its SettlementError (both as ErrorValue).
+extern const FutureProviderFamily<StatementPage, QString> customerStatementProvider;
+
+// "Cash", "bKash", "Nagad", "Card", "Bank transfer" (and their Bengali); none for any other method.
+std::optional<QString> statementMethodLabel(const std::optional<QString> &method, bool bn);
+
+class CustomerStatementSection final : public QWidget {
+  Q_OBJECT
+
+ public:
+  CustomerStatementSection(ProviderContainer &container, QString customerId, Customer customer, QWidget *parent = nullptr);
+
+  // The profile's customer after a reload: the due of the sending actions and the printed balance follow it.
+  void setCustomer(const Customer &customer);
+
+  // What the list shows, oldest first: the loaded older entries, then the held first page's.
+  QList<StatementEntry> shownEntries() const;
+  const std::optional<QString> &cursor() const { return cursor_; }
+  bool holdsPage() const { return page_.has_value(); }
+
+  QCoro::Task<void> loadOlder();
+  QCoro::Task<void> printStatement();
+
+ private:
+  void follow(const AsyncValue<StatementPage> &value);
+  void rebuild();
+  void rebuildActions();
+  QWidget *entryList(QWidget *parent);
+
+  ProviderContainer &container_;
+  QString customerId_;
+  Customer customer_;
+  bool bn_ = false;
+  std::optional<StatementPage> page_;
+  // The failure line's text while the provider holds an error.
+  std::optional<QString> failure_;
+  bool loading_ = true;
+  QList<StatementEntry> older_;
+  std::optional<QString> cursor_;
+  bool loadingOlder_ = false;
+  // Bumped when the paging restarts, so that an older page asked for before is dropped.
+  int pagingGeneration_ = 0;
+  QToolButton *print_ = nullptr;
+  QVBoxLayout *actionsSlot_ = nullptr;
+  QWidget *actions_ = nullptr;
+  QVBoxLayout *bodySlot_ = nullptr;
+  QWidget *body_ = nullptr;
+};
+
+}  // namespace tavro

@@ -1,0 +1,26 @@
+// A customer's loyalty points and the shop's loyalty rules, as the screens read them: loaded when first
+// watched, dropped when nobody watches, rebuilt when the workspace changes. Without a loyalty client (signed
+// out) both fail with LoyaltyMissingWorkspaceError; a failed request fails with the client's LoyaltyError.
+#pragma once
+
+#include "tavrolinde_mobile/src/net/loyalty_client.h"
+#include "tavrolinde_shared/src/state/provider_container.h"
+
+#include <QString>
+
+namespace tavro {
+
+// The loyalty error of a caller that finds no workspace to ask.
+struct LoyaltyMissingWorkspaceError {
+  QString message = QStringLiteral("No active workspace");
+  // The shared "sign in again" text is chosen by this name.
+  QString typeName() const { return QStringLiteral("LoyaltyMissingWorkspaceError"); }
+  bool operator==(const LoyaltyMissingWorkspaceError &) const = default;
+};
+
+// One customer's points with the first 50 ledger entries, by customer id.
+extern const FutureProviderFamily<LoyaltyAccount, QString> loyaltyAccountProvider;
+// The shop's loyalty rules; the loyalty settings page invalidates it after a save and on retry.
+extern const FutureProvider<LoyaltyProgram> loyaltyProgramProvider;
+
+}  // namespace tavro

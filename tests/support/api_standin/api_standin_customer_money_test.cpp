@@ -1,0 +1,105 @@
+// The stand-in's customer money paths, spoken to through the program's own transport: collecting a due,
+// the statement page by page, reminders with their cooldown, the nightly switch and the e-mail allowance.
+#include "tests/support/api_standin/api_standin.h"
+
+#include "tavrolinde_mobile/src/net/api_envelope.h"
+#include "tavrolinde_mobile/src/net/http_transport.h"
+#include "tests/support/await_task.h"
+
+#include <QSet>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace tavro::test {
+namespace {
+
+using Json = ApiStandin::Json;
+
+class StandinMoney {
+ public:
+  StandinMoney() : standin(ApiStandin::Options{dir.path()}) {
+    const ApiResult login = call("POST", QStringLiteral("/api/auth/login"),
+                                 Json{{"email", "cashier@demo-pharmacy.test"}, {"password", "cashier-pass-1"}});
+    if (login.isOk()) token = QString::fromStdString(login.value().value("token", ""));
+  }
+  ApiResult call(const char *method, const QString &path, const std::optional<Json> &body = std::nullopt) {
+    HttpRequest request;
+    request.method = method;
+    request.url = QUrl(standin.origin() + path);
+    request.headers.set("Accept", "application/json");
+    if (body) {
+      request.headers.set("Content-Type", "application/json");
+      request.body = QByteArray::fromStdString(body->dump());
+    }
+    if (!token.isEmpty()) request.headers.set("Authorization", "Bearer " + token.toUtf8());
+    request.resendable = false;
+    return readHttpResult(awaitTask(transport.send(std::move(request))));
+  }
+
+  QTemporaryDir dir;
+  HttpTransport transport;
+  ApiStandin standin;
+  QString token;
+};
+
+TEST(ApiStandinCustomerMoneyTest, ADueIsCollectedOnceAndTheStatementPagesBackToTheFirstMovement) {
+  StandinMoney api;
+  ASSERT_FALSE(api.token.isEmpty());
+  const ApiResult over = api.call("POST", QStringLiteral("/api/customers/cus_rahim/settle"), Json{{"amount_minor", 30000}, {"method", "cash"}});
+  ASSERT_FALSE(over.isOk());
+  EXPECT_EQ(over.error().code(), std::optional<QString>(QStringLiteral("overpayment")));
+  const ApiResult paid = api.call("POST", QStringLiteral("/api/customers/cus_rahim/settle"),
+                                  Json{{"tenders", Json::array({Json{{"method", "cash"}, {"amount_minor", 5000}},
+                                                                Json{{"method", "bkash"}, {"amount_minor", 5000}}})}});
+  ASSERT_TRUE(paid.isOk());
+  EXPECT_EQ(paid.value().value("balance_after_minor", 0), -10000);
+  EXPECT_EQ(paid.value().value("amount_minor", 0), 10000);
+  const ApiResult customer = api.call("GET", QStringLiteral("/api/customers/cus_rahim"));
+  EXPECT_EQ(customer.value()["customer"].value("on_account_balance_minor", 0), -10000);
+
+  QStringList ids;
+  std::optional<std::string> cursor;
+  int pages = 0;
+  do {
+    const ApiResult page = api.call("GET", QStringLiteral("/api/customers/cus_rahim/statement?limit=30") +
+                                               (cursor ? QStringLiteral("&cursor=") + QString::fromStdString(*cursor) : QString()));
+    ASSERT_TRUE(page.isOk());
+    QStringList pageIds;
+    for (const Json &item : page.value()["items"]) pageIds << QString::fromStdString(item.value("id", ""));
+    ids = pageIds + ids;
+    const Json next = page.value().value("next_cursor", Json());
+    cursor = next.is_string() ? std::optional<std::string>(next.get<std::string>()) : std::nullopt;
+  } while (cursor && ++pages < 5);
+  EXPECT_EQ(ids.size(), 42) << "the seeded history, the open sale and the payment";
+  EXPECT_EQ(ids.size(), QSet<QString>(ids.begin(), ids.end()).size()) << "no movement twice";
+  EXPECT_TRUE(ids.last().startsWith(QStringLiteral("stm_cus_rahim_s"))) << "the payment is the newest";
+}
+
+TEST(ApiStandinCustomerMoneyTest, RemindersCoolDownAndTheSwitchAndAllowanceAnswer) {
+  StandinMoney api;
+  ASSERT_FALSE(api.token.isEmpty());
+  EXPECT_TRUE(api.call("GET", QStringLiteral("/api/customers/cus_rahim/reminders?limit=1")).value()["items"].empty());
+  const ApiResult first = api.call("POST", QStringLiteral("/api/customers/cus_rahim/remind"));
+  ASSERT_TRUE(first.isOk());
+  EXPECT_EQ(first.value().value("log_only", false), true);
+  const ApiResult again = api.call("POST", QStringLiteral("/api/customers/cus_rahim/remind"));
+  ASSERT_FALSE(again.isOk());
+  EXPECT_EQ(again.error().code(), std::optional<QString>(QStringLiteral("recently_reminded")));
+  EXPECT_FALSE(api.call("POST", QStringLiteral("/api/customers/cus_nasrin/remind")).isOk()) << "Nasrin owes nothing";
+  EXPECT_GT(api.call("GET", QStringLiteral("/api/customers/cus_rahim/reminders?limit=1")).value()["items"][0].value("sent_at", 0), 0);
+
+  EXPECT_EQ(api.call("GET", QStringLiteral("/api/customers/reminder-settings")).value().value("auto_reminders_enabled", true), false);
+  const ApiResult switched = api.call("PUT", QStringLiteral("/api/customers/reminder-settings"), Json{{"auto_reminders_enabled", true}});
+  ASSERT_FALSE(switched.isOk()) << "a cashier may not";
+  EXPECT_EQ(switched.error().code(), std::optional<QString>(QStringLiteral("forbidden")));
+
+  EXPECT_EQ(api.call("GET", QStringLiteral("/api/email-quota")).value().value("remaining", 0), 20);
+  EXPECT_TRUE(api.call("POST", QStringLiteral("/api/customers/cus_rahim/send-statement"), Json{{"channel", "email"}, {"email", "r@example.com"}}).isOk());
+  EXPECT_EQ(api.call("GET", QStringLiteral("/api/email-quota")).value().value("remaining", 0), 19);
+  const ApiResult link = api.call("GET", QStringLiteral("/api/customers/cus_rahim/statement-link"));
+  ASSERT_TRUE(link.isOk());
+  EXPECT_FALSE(link.value().value("url", "").empty());
+}
+
+}  // namespace
+}  // namespace tavro::test

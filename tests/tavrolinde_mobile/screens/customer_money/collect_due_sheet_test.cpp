@@ -1,0 +1,259 @@
+// The collect due sheet driven by its keys over a loopback server: what the server receives for one tender
+// and for a split, what the form refuses before sending, how each failure reads, and what the sheet hands
+// back however it closes.
+#include "tests/tavrolinde_mobile/screens/customer_money/customer_money_test_support.h"
+
+#include "tavrolinde_shared/src/utils/fire_and_forget.h"
+#include "tavrolinde_shared/src/widgets/modal_overlay.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+namespace tavro::customer_money_test {
+namespace {
+
+const QString kSettle = QStringLiteral("/api/customers/cus_1/settle");
+
+struct SheetRun {
+  bool finished = false;
+  std::optional<SettlementResult> result;
+};
+
+// Opens the sheet over a bare page; `run` is filled when the sheet's wait ends.
+std::shared_ptr<SheetRun> openSheet(MoneyRig &rig, qint64 due, bool bengali = false) {
+  QWidget *host = rig.show([](QWidget *parent) { return new QWidget(parent); }, {900, 900}, bengali);
+  auto run = std::make_shared<SheetRun>();
+  fireAndForget(
+      [](std::shared_ptr<SheetRun> run, QWidget *host, ProviderContainer &container, qint64 due) -> QCoro::Task<void> {
+        run->result = co_await showCollectDueSheet(host, container, QStringLiteral("cus_1"), QStringLiteral("01711000101"), due,
+                                                   QStringLiteral("anwar@example.com"));
+        run->finished = true;
+      }(run, host, *rig.container, due),
+      QStringLiteral("test.collect_due"));
+  rig.settleUntil([&] { return rig.visible(QStringLiteral("collect-due-submit")) != nullptr; });
+  return run;
+}
+
+LoopbackHttpResponse settled(const char *number, qint64 balanceAfter, qint64 amount) {
+  return okData(Json{{"settlement_no", number}, {"balance_after_minor", balanceAfter}, {"amount_minor", amount}});
+}
+
+void dismiss(MoneyRig &rig) {
+  auto *overlay = rig.window()->findChild<ModalOverlay *>();
+  ASSERT_NE(overlay, nullptr);
+  QTest::keyClick(overlay, Qt::Key_Escape);
+}
+
+TEST(CollectDueSheetTest, ThePrefillIsTheDueInWholeTakaHalvesUp) {
+  EXPECT_EQ(collectDuePrefill(125050), QStringLiteral("1251"));
+  EXPECT_EQ(collectDuePrefill(125049), QStringLiteral("1250"));
+  EXPECT_EQ(collectDuePrefill(0), QStringLiteral("0"));
+  EXPECT_EQ(collectDuePrefill(-500), QStringLiteral("0"));
+}
+
+TEST(CollectDueSheetTest, TheServerReceivesExactlyTheTendersOfTheViewShownAtSubmit) {
+  const struct {
+    const char *name;
+    std::function<void(MoneyRig &)> fill;
+    const char *body;
+  } cases[] = {
+      {"single, prefilled, bKash, trimmed note, advance on",
+       [](MoneyRig &rig) {
+         rig.visible<QComboBox>(QStringLiteral("collect-due-method"))->setCurrentIndex(1);
+         rig.setText(QStringLiteral("collect-due-notes"), QStringLiteral("  paid at the counter  "));
+         rig.click(QStringLiteral("collect-due-allow-advance"));
+       },
+       R"({"amount_minor":125100,"method":"bkash","notes":"paid at the counter","allow_advance":true})"},
+      {"split of cash and an added bank row; a blank note and the advance off send neither",
+       [](MoneyRig &rig) {
+         rig.click(QStringLiteral("collect-due-split-toggle"));
+         rig.setText(QStringLiteral("collect-due-split-amount-0"), QStringLiteral("500"));
+         rig.click(QStringLiteral("collect-due-split-add"));
+         EXPECT_EQ(rig.visible<QComboBox>(QStringLiteral("collect-due-split-method-1"))->currentData().toString(), QStringLiteral("bank"));
+         rig.setText(QStringLiteral("collect-due-split-amount-1"), QStringLiteral("250.50"));
+         rig.setText(QStringLiteral("collect-due-notes"), QStringLiteral("   "));
+         EXPECT_EQ(rig.textOf(QStringLiteral("collect-due-split-total")), QStringLiteral("Split total: Tk 750.50"));
+       },
+       R"({"tenders":[{"method":"cash","amount_minor":50000},{"method":"bank","amount_minor":25050}]})"},
+      {"split and back: only the single amount goes",
+       [](MoneyRig &rig) {
+         rig.click(QStringLiteral("collect-due-split-toggle"));
+         rig.setText(QStringLiteral("collect-due-split-amount-0"), QStringLiteral("7"));
+         rig.click(QStringLiteral("collect-due-split-toggle"));
+         EXPECT_EQ(rig.visible<QLineEdit>(QStringLiteral("collect-due-amount"))->text(), QStringLiteral("1251"));
+         rig.setText(QStringLiteral("collect-due-amount"), QStringLiteral("10.555"));
+       },
+       R"({"amount_minor":1056,"method":"cash"})"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    MoneyRig rig;
+    rig.server.route(QStringLiteral("POST"), kSettle, settled("STL-1", -10000, 50000));
+    const auto run = openSheet(rig, 125050);
+    c.fill(rig);
+    rig.click(QStringLiteral("collect-due-submit"));
+    ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("collect-due-success")) != nullptr; }));
+    const QList<LoopbackHttpRequest> sent = rig.server.requestsTo(QStringLiteral("POST"), kSettle);
+    ASSERT_EQ(sent.size(), 1);
+    EXPECT_EQ(sent.first().bodyJson().dump(), std::string(c.body));
+  }
+}
+
+TEST(CollectDueSheetTest, AmountsTheFormRefusesAreNeverSent) {
+  const struct {
+    const char *name;
+    qint64 due;
+    std::function<void(MoneyRig &)> fill;
+    const char *error;
+  } cases[] = {
+      {"a due of 0 prefills 0", 0, [](MoneyRig &) {}, "Enter a valid amount."},
+      {"two points", 125050, [](MoneyRig &rig) { rig.setText(QStringLiteral("collect-due-amount"), QStringLiteral("1.2.3")); },
+       "Enter a valid amount."},
+      {"a split row left empty", 125050,
+       [](MoneyRig &rig) {
+         rig.click(QStringLiteral("collect-due-split-toggle"));
+         rig.setText(QStringLiteral("collect-due-split-amount-0"), QStringLiteral("500"));
+         rig.click(QStringLiteral("collect-due-split-add"));
+       },
+       "Enter a valid amount for every tender."},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    MoneyRig rig;
+    rig.server.route(QStringLiteral("POST"), kSettle, settled("STL-1", 0, 1));
+    openSheet(rig, c.due);
+    if (c.due == 0) EXPECT_EQ(rig.visible<QLineEdit>(QStringLiteral("collect-due-amount"))->text(), QStringLiteral("0"));
+    c.fill(rig);
+    rig.click(QStringLiteral("collect-due-submit"));
+    rig.settle(100);
+    EXPECT_EQ(rig.errorText(), QString::fromUtf8(c.error));
+    EXPECT_TRUE(rig.server.requestsTo(QStringLiteral("POST"), kSettle).isEmpty());
+    EXPECT_NE(rig.visible(QStringLiteral("collect-due-submit")), nullptr) << "the form stays for a correction";
+  }
+}
+
+TEST(CollectDueSheetTest, TypedAmountsAreFilteredToDigitsAndPoints) {
+  MoneyRig rig;
+  openSheet(rig, 125050);
+  auto *amount = rig.visible<QLineEdit>(QStringLiteral("collect-due-amount"));
+  amount->clear();
+  rig.type(QStringLiteral("collect-due-amount"), QStringLiteral("Tk 1,2a0.5"));
+  EXPECT_EQ(amount->text(), QStringLiteral("120.5"));
+}
+
+TEST(CollectDueSheetTest, SplitRowsRenumberAfterARemovalAndTheLastRowStays) {
+  MoneyRig rig;
+  openSheet(rig, 125050);
+  rig.click(QStringLiteral("collect-due-split-toggle"));
+  EXPECT_FALSE(rig.enabled(QStringLiteral("collect-due-split-remove-0"))) << "one row cannot be removed";
+  rig.click(QStringLiteral("collect-due-split-add"));
+  rig.click(QStringLiteral("collect-due-split-add"));
+  rig.setText(QStringLiteral("collect-due-split-amount-1"), QStringLiteral("11"));
+  rig.setText(QStringLiteral("collect-due-split-amount-2"), QStringLiteral("22"));
+  rig.click(QStringLiteral("collect-due-split-remove-1"));
+  rig.settle(50);
+  EXPECT_EQ(rig.visible<QLineEdit>(QStringLiteral("collect-due-split-amount-1"))->text(), QStringLiteral("22"));
+  EXPECT_EQ(rig.visible(QStringLiteral("collect-due-split-amount-2")), nullptr);
+  EXPECT_EQ(rig.visible<QLineEdit>(QStringLiteral("collect-due-split-amount-0"))->text(), QStringLiteral("1251"));
+  rig.click(QStringLiteral("collect-due-split-remove-1"));
+  rig.settle(50);
+  EXPECT_FALSE(rig.enabled(QStringLiteral("collect-due-split-remove-0")));
+}
+
+TEST(CollectDueSheetTest, EachFailureLeavesTheFormWithItsMessage) {
+  {
+    MoneyRig rig(false);
+    openSheet(rig, 125050);
+    rig.click(QStringLiteral("collect-due-submit"));
+    EXPECT_EQ(rig.errorText(), QStringLiteral("Sign in to collect a payment."));
+  }
+  {
+    MoneyRig rig;
+    rig.server.route(QStringLiteral("POST"), kSettle, refusal(400, "overpayment", "Too much"));
+    openSheet(rig, 125050);
+    rig.click(QStringLiteral("collect-due-allow-advance"));
+    rig.click(QStringLiteral("collect-due-submit"));
+    ASSERT_TRUE(rig.settleUntil([&] { return rig.errorText() != QStringLiteral("<none>"); }));
+    EXPECT_EQ(rig.errorText(), QStringLiteral("Amount is more than the outstanding due. Turn on “Allow advance” to accept the surplus as credit."));
+    EXPECT_FALSE(rig.visible<QCheckBox>(QStringLiteral("collect-due-allow-advance"))->isChecked()) << "the advance is turned off";
+  }
+  {
+    MoneyRig rig;
+    rig.server.route(QStringLiteral("POST"), kSettle, refusal(403, "forbidden", "Cashiers cannot settle"));
+    openSheet(rig, 125050);
+    rig.click(QStringLiteral("collect-due-submit"));
+    ASSERT_TRUE(rig.settleUntil([&] { return rig.errorText() != QStringLiteral("<none>"); }));
+    EXPECT_EQ(rig.errorText(), QStringLiteral("Settlement failed: Cashiers cannot settle"));
+    EXPECT_TRUE(rig.enabled(QStringLiteral("collect-due-submit")));
+  }
+  {
+    // The server takes the payment and never answers: the time-out reports the missing connection, and the
+    // payment is not sent a second time.
+    MoneyRig rig;
+    rig.server.route(QStringLiteral("POST"), kSettle, LoopbackHttpResponse::stalled());
+    openSheet(rig, 125050);
+    rig.click(QStringLiteral("collect-due-submit"));
+    EXPECT_FALSE(rig.enabled(QStringLiteral("collect-due-submit"))) << "busy while the request runs";
+    ASSERT_TRUE(rig.settleStepping([&] { return rig.errorText() != QStringLiteral("<none>"); }));
+    EXPECT_EQ(rig.errorText(),
+              QStringLiteral("You are offline. Collecting a due needs a connection — try again when back online."));
+    EXPECT_EQ(rig.server.requestsTo(QStringLiteral("POST"), kSettle).size(), 1);
+  }
+}
+
+TEST(CollectDueSheetTest, SuccessShowsTheNumberAndTheNewDueAndEveryCloseHandsBackTheResult) {
+  {
+    MoneyRig rig;
+    rig.server.route(QStringLiteral("POST"), kSettle,
+                     okData(Json{{"balance_after_minor", 2500}, {"amount_minor", 125100}}));
+    const auto run = openSheet(rig, 125050);
+    rig.click(QStringLiteral("collect-due-submit"));
+    ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("collect-due-success")) != nullptr; }));
+    EXPECT_EQ(rig.textOf(QStringLiteral("collect-due-success-line")), QStringLiteral(" · New due: Tk 0"))
+        << "no number, and a credit is no due";
+    EXPECT_NE(rig.visible(QStringLiteral("send-statement-sms")), nullptr);
+    dismiss(rig);
+    ASSERT_TRUE(rig.settleUntil([&] { return run->finished; }));
+    ASSERT_TRUE(run->result.has_value()) << "dismissed after a success";
+    EXPECT_EQ(run->result->amountMinor, 125100);
+  }
+  {
+    MoneyRig rig;
+    rig.server.route(QStringLiteral("POST"), kSettle, settled("STL-77", -1000, 124050));
+    const auto run = openSheet(rig, 125050);
+    rig.click(QStringLiteral("collect-due-submit"));
+    ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("collect-due-done")) != nullptr; }));
+    EXPECT_EQ(rig.textOf(QStringLiteral("collect-due-success-line")), QStringLiteral("STL-77 · New due: Tk 10"));
+    rig.click(QStringLiteral("collect-due-done"));
+    ASSERT_TRUE(rig.settleUntil([&] { return run->finished; }));
+    ASSERT_TRUE(run->result.has_value());
+    EXPECT_EQ(run->result->settlementNo, QStringLiteral("STL-77"));
+  }
+  {
+    MoneyRig rig;
+    const auto run = openSheet(rig, 125050);
+    dismiss(rig);
+    ASSERT_TRUE(rig.settleUntil([&] { return run->finished; }));
+    EXPECT_FALSE(run->result.has_value()) << "closed without a settlement";
+  }
+}
+
+TEST(CollectDueSheetTest, AnAnswerAfterTheSheetClosedIsDropped) {
+  MoneyRig rig;
+  LoopbackHttpResponse late = settled("STL-9", 0, 125100);
+  late.gate = test::LoopbackHttpGate::create();
+  rig.server.route(QStringLiteral("POST"), kSettle, late);
+  const auto run = openSheet(rig, 125050);
+  rig.click(QStringLiteral("collect-due-submit"));
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.server.requestsTo(QStringLiteral("POST"), kSettle).size() == 1; }));
+  dismiss(rig);
+  ASSERT_TRUE(rig.settleUntil([&] { return run->finished; }));
+  late.gate->release();
+  rig.settle(300);
+  EXPECT_FALSE(run->result.has_value());
+}
+
+}  // namespace
+}  // namespace tavro::customer_money_test

@@ -1,0 +1,103 @@
+// The "Remind" button over a loopback server: its tooltip from the last reminder (loaded once), the notice
+// after each kind of answer, and the refusals.
+#include "tests/tavrolinde_mobile/screens/customer_money/customer_money_test_support.h"
+
+#include "tavrolinde_mobile/src/util/local_date_format.h"
+
+#include <gtest/gtest.h>
+
+namespace tavro::customer_money_test {
+namespace {
+
+const QString kReminders = QStringLiteral("/api/customers/cus_1/reminders");
+const QString kRemind = QStringLiteral("/api/customers/cus_1/remind");
+
+SendReminderButton *openButton(MoneyRig &rig, bool bengali = false) {
+  return rig.show(
+      [&](QWidget *parent) { return new SendReminderButton(*rig.container, QStringLiteral("cus_1"), QStringLiteral("Anwar"), parent); },
+      {600, 300}, bengali);
+}
+
+TEST(SendReminderTest, TheTooltipTellsTheLastReminderLoadedOnce) {
+  const QDateTime sent = QDateTime::fromSecsSinceEpoch(1747720800, Qt::UTC);
+  const QString expected = QStringLiteral("Last reminded: ") +
+                           formatLocalSkeletons(sent, {QStringLiteral("yMMMd"), QStringLiteral("jm")}, QLocale(QStringLiteral("en_BD")));
+  const struct {
+    const char *name;
+    LoopbackHttpResponse answer;
+    bool known;
+  } cases[] = {{"none", okData(Json{{"items", Json::array()}}), false},
+               {"zero", okData(Json{{"items", Json::array({Json{{"sent_at", 0}}})}}), false},
+               {"without sent_at", okData(Json{{"items", Json::array({Json{{"channel", "sms"}}})}}), false},
+               {"a time", okData(Json{{"items", Json::array({Json{{"sent_at", 1747720800}}})}}), true}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    MoneyRig rig;
+    rig.server.route(QStringLiteral("GET"), kReminders, c.answer);
+    SendReminderButton *button = openButton(rig);
+    ASSERT_TRUE(rig.settleUntil([&] { return rig.requests("GET", "/api/customers/cus_1/reminders").size() == 1; }));
+    rig.settle(100);
+    EXPECT_EQ(button->toolTip(), c.known ? expected : QStringLiteral("Never reminded"));
+    button->update();
+    rig.settle(50);
+    EXPECT_EQ(rig.requests("GET", "/api/customers/cus_1/reminders").size(), 1) << "asked once";
+  }
+  EXPECT_EQ(lastRemindedTooltip(std::nullopt, true), QStringLiteral("কখনো মনে করানো হয়নি"));
+}
+
+TEST(SendReminderTest, TheNoticeFollowsTheAnswerByPrecedence) {
+  const struct {
+    Json answer;
+    const char *notice;
+  } cases[] = {
+      {Json{{"status", "no_credit"}, {"remaining_credits", 3}}, "Out of SMS credits — reminder not sent. · 3 credits left"},
+      {Json{{"status", "failed"}, {"log_only", true}, {"remaining_credits", 3}}, "Reminder failed to send."},
+      {Json{{"status", "sent"}, {"log_only", true}, {"sent_at", 1747720800}}, "Logged — no SMS gateway configured."},
+      {Json{{"sent_at", 1747720800}, {"remaining_credits", 41}}, "Reminder sent · Anwar · 41 credits left"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.notice);
+    MoneyRig rig;
+    rig.server.route(QStringLiteral("POST"), kRemind, okData(c.answer));
+    SendReminderButton *button = openButton(rig);
+    rig.click(QStringLiteral("customer-send-reminder"));
+    ASSERT_TRUE(rig.settleUntil([&] { return !rig.snackText().isEmpty(); }));
+    EXPECT_EQ(rig.snackText(), QString::fromUtf8(c.notice));
+    EXPECT_TRUE(button->isEnabled()) << "stays enabled after a reminder";
+    EXPECT_EQ(button->toolTip() == QStringLiteral("Never reminded"), !c.answer.contains("sent_at"));
+  }
+  RemindResult bengali;
+  bengali.remainingCredits = 3;
+  bengali.status = QStringLiteral("no_credit");
+  EXPECT_EQ(remindSuccessText(bengali, QStringLiteral("আনোয়ার"), true), QStringLiteral("SMS ক্রেডিট শেষ — মনে করিয়ে দেওয়া হয়নি। · বাকি ক্রেডিট: 3"));
+}
+
+TEST(SendReminderTest, RefusalsReadAsTheirMessages) {
+  const struct {
+    LoopbackHttpResponse answer;
+    const char *notice;
+  } cases[] = {
+      {refusal(429, "recently_reminded", "Too soon"), "A reminder was already sent in the last 72 hours."},
+      {refusal(400, "no_due", "Nothing owed"), "This customer has no outstanding due."},
+      {refusal(400, "sms_blocked", "Number is on the block list"), "Reminder failed: Number is on the block list"},
+      {LoopbackHttpResponse::connectionReset(), "You are offline. Sending a reminder needs a connection."},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.notice);
+    MoneyRig rig;
+    rig.server.route(QStringLiteral("POST"), kRemind, c.answer);
+    openButton(rig);
+    rig.click(QStringLiteral("customer-send-reminder"));
+    ASSERT_TRUE(rig.settleStepping([&] { return !rig.snackText().isEmpty(); }));
+    EXPECT_EQ(rig.snackText(), QString::fromUtf8(c.notice));
+  }
+  MoneyRig signedOut(false);
+  openButton(signedOut);
+  signedOut.click(QStringLiteral("customer-send-reminder"));
+  ASSERT_TRUE(signedOut.settleUntil([&] { return !signedOut.snackText().isEmpty(); }));
+  EXPECT_EQ(signedOut.snackText(), QStringLiteral("Sign in to send a reminder."));
+  EXPECT_TRUE(signedOut.server.requests().isEmpty());
+}
+
+}  // namespace
+}  // namespace tavro::customer_money_test
