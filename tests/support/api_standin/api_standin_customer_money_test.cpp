@@ -93,9 +93,9 @@ TEST(ApiStandinCustomerMoneyTest, RemindersCoolDownAndTheSwitchAndAllowanceAnswe
   ASSERT_FALSE(switched.isOk()) << "a cashier may not";
   EXPECT_EQ(switched.error().code(), std::optional<QString>(QStringLiteral("forbidden")));
 
-  EXPECT_EQ(api.call("GET", QStringLiteral("/api/email-quota")).value().value("remaining", 0), 20);
+  EXPECT_EQ(api.call("GET", QStringLiteral("/api/email-quota")).value().value("remaining", 0), 50);
   EXPECT_TRUE(api.call("POST", QStringLiteral("/api/customers/cus_rahim/send-statement"), Json{{"channel", "email"}, {"email", "r@example.com"}}).isOk());
-  EXPECT_EQ(api.call("GET", QStringLiteral("/api/email-quota")).value().value("remaining", 0), 19);
+  EXPECT_EQ(api.call("GET", QStringLiteral("/api/email-quota")).value().value("remaining", 0), 49);
   const ApiResult link = api.call("GET", QStringLiteral("/api/customers/cus_rahim/statement-link"));
   ASSERT_TRUE(link.isOk());
   EXPECT_FALSE(link.value().value("url", "").empty());

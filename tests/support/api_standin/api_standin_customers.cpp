@@ -178,10 +178,10 @@ void ApiStandin::routeCustomers() {
     save();
     return okData(Json{{"auto_reminders_enabled", on}});
   });
-  // Twenty invoice e-mails an hour; the statements sent by e-mail count against it.
+  // The shop's hourly allowance of invoice e-mails; the statements sent by e-mail count against it.
   routeSignedIn(QStringLiteral("GET"), QStringLiteral("/api/email-quota"), [this](const Caller &caller, const LoopbackHttpRequest &) {
     const Json &workspace = state_["workspaces"][caller.slug.toStdString()];
-    return okData(Json{{"enabled", true}, {"limit", 20}, {"remaining", std::max<qint64>(0, 20 - numberOf(workspace, "emails_sent"))}});
+    return okData(Json{{"enabled", true}, {"limit", 50}, {"remaining", std::max<qint64>(0, 50 - numberOf(workspace, "emails_sent"))}});
   });
 }
 

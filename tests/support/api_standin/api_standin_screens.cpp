@@ -565,10 +565,6 @@ void ApiStandin::routeScreens() {
     return okData(Json{{"results", std::move(results)}, {"applied", applied}, {"failed", failed}, {"rows_written", applied},
                        {"unchanged", 0}});
   });
-  // The shop's hourly allowance of invoice e-mails.
-  get("/api/email-quota", [](const Caller &, const LoopbackHttpRequest &) {
-    return okData(Json{{"enabled", true}, {"limit", 50}, {"remaining", 50}});
-  });
 }
 
 std::optional<LoopbackHttpResponse> ApiStandin::answerScreenPath(const LoopbackHttpRequest &request) {
