@@ -10,7 +10,6 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
-#include <QTest>
 
 #include <csignal>
 #include <cstdio>
@@ -27,6 +26,7 @@
 #include "tavrolinde_mobile/src/state/pos_payments.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 #include "tests/support/await_task.h"
+#include "tests/support/event_loop.h"
 
 namespace tavro::cart_draft_kill_test {
 
@@ -56,13 +56,23 @@ TEST(CartDraftKillChild, WorksTheCartUntilKilled) {
   PosCartNotifier &cart = container->notifier(posCartProvider);
   PaymentsNotifier &payments = container->notifier(posPaymentsProvider);
   if (!cart.addLine(product, batch, {1000000})) std::abort();
+  DraftsRepository drafts(database, QStringLiteral("shop-a"));
   std::printf("ready\n");
   std::fflush(stdout);
   for (qint64 step = 1;; ++step) {
     // Lines and tender move together; a restore that mixes two steps shows it.
     cart.setQty(0, step);
     payments.publish({Payment{PaymentKind::cash, Money(step * 100)}});
-    QTest::qWait(330);
+    // Printed only once this step's draft is stored, however late a loaded machine runs the save: the parent
+    // holds the restored draft to the last step printed.
+    const bool stored = test::processEventsUntil(
+        [&] {
+          const std::optional<DraftSnapshot> saved = drafts.loadActiveSnapshot(
+              [&](const QString &id) { return *products.findById(id); }, [&](const QString &id) { return products.batchesFor(id); });
+          return saved && saved->cart.lines.size() == 1 && saved->cart.lines[0].qty == step;
+        },
+        30000);
+    if (!stored) std::abort();
     std::printf("%lld\n", static_cast<long long>(step));
     std::fflush(stdout);
   }
