@@ -11,6 +11,7 @@
 #include <QEasingCurve>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -18,6 +19,7 @@
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
+#include <algorithm>
 #include <cmath>
 
 namespace tavro {
@@ -156,9 +158,9 @@ KpiCard::KpiCard(Setup setup, QWidget *parent)
   column->addSpacing(12);
 
   QFont valueFont = kitFont(kitTextTheme().headlineMedium, 700);
-  QLabel *value = cardLabel(setup_.value, valueFont, ColorToken::fg, "kpi-card-value", surface_);
-  value->setFixedHeight(static_cast<int>(std::ceil(kitTextTheme().headlineMedium.size * 1.15)) + 2);
-  column->addWidget(value);
+  value_ = cardLabel(setup_.value, valueFont, ColorToken::fg, "kpi-card-value", surface_);
+  value_->setFixedHeight(static_cast<int>(std::ceil(kitTextTheme().headlineMedium.size * 1.15)) + 2);
+  column->addWidget(value_);
   if (setup_.caption) {
     column->addSpacing(4);
     column->addWidget(cardLabel(*setup_.caption, kitFont(kitTextTheme().bodySmall), ColorToken::fgMuted,
@@ -208,7 +210,34 @@ QRect KpiCard::surfaceRect() const {
   return contentsRect().translated(0, -offset);
 }
 
-void KpiCard::placeSurface() { surface_->setGeometry(surfaceRect()); }
+void KpiCard::placeSurface() {
+  surface_->setGeometry(surfaceRect());
+  fitValue();
+}
+
+// A figure wider than the card (crores of taka in a narrow grid) is set smaller, down to half its size,
+// rather than cut off at the card's edge.
+void KpiCard::fitValue() {
+  const QFont full = kitFont(kitTextTheme().headlineMedium, 700);
+  QFont font = full;
+  const int room = surfaceRect().width() - 2 * kPadding;
+  const QString &text = value_->text();
+  if (room > 0 && QFontMetrics(font).horizontalAdvance(text) > room) {
+    // Glyph widths do not scale quite linearly with the size: step down from the estimate until it fits.
+    const bool pixels = full.pixelSize() > 0;
+    const qreal size = pixels ? full.pixelSize() : full.pointSizeF();
+    qreal scale = std::max(0.5, qreal(room) / qreal(QFontMetrics(full).horizontalAdvance(text)));
+    for (;; scale = std::max(0.5, scale - 0.05)) {
+      if (pixels) {
+        font.setPixelSize(std::max(1, int(std::floor(size * scale))));
+      } else {
+        font.setPointSizeF(size * scale);
+      }
+      if (scale <= 0.5 || QFontMetrics(font).horizontalAdvance(text) <= room) break;
+    }
+  }
+  if (value_->font() != font) value_->setFont(font);
+}
 
 QSize KpiCard::sizeHint() const {
   const QMargins m = contentsMargins();

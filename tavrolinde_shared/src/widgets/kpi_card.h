@@ -14,6 +14,8 @@
 
 class QVariantAnimation;
 
+class QLabel;
+
 namespace tavro {
 
 enum class KpiTrend { up, down, flat };
@@ -78,10 +80,12 @@ class KpiCard final : public QWidget {
  private:
   void setHovered(bool hovered);
   void placeSurface();
+  void fitValue();
   QMargins shadowRoom() const;
 
   Setup setup_;
   QWidget *surface_;
+  QLabel *value_ = nullptr;
   TokenPill *chip_ = nullptr;
   QVariantAnimation *lift_;
   qreal progress_ = 0;

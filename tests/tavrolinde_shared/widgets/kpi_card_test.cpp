@@ -8,6 +8,7 @@
 
 #include <QAccessible>
 #include <QEnterEvent>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLayout>
 #include <QTest>
@@ -172,6 +173,30 @@ TEST(KpiCardTest, CardIsAtLeast124Tall) {
   auto *card = new KpiCard(setup, tokens.page());
   card->resize(card->sizeHint());
   EXPECT_GE(card->surfaceRect().height(), KpiCard::kMinHeight);
+}
+
+// A figure wider than a narrow card is set smaller so it shows whole; given the room again it takes its own
+// size back, and a figure that fits is never touched.
+TEST(KpiCardTest, AFigureWiderThanTheCardIsSetSmallerRatherThanCut) {
+  TokenPage tokens;
+  KpiCard::Setup setup = salesToday();
+  setup.value = QStringLiteral("Tk 999,999,999.99");
+  auto *card = new KpiCard(setup, tokens.page());
+  auto *value = card->findChild<QLabel *>(QStringLiteral("kpi-card-value"));
+  ASSERT_NE(value, nullptr);
+  tokens.page()->show();  // a shown card is told of its resizes at once
+  const QMargins room = card->contentsMargins();
+  card->resize(room.left() + room.right() + 600, card->sizeHint().height());
+  const QFont full = value->font();
+  const auto shownWidth = [&] { return QFontMetrics(value->font()).horizontalAdvance(value->text()); };
+  ASSERT_LE(shownWidth(), card->surfaceRect().width() - 2 * KpiCard::kPadding) << "fits at 600";
+
+  card->resize(room.left() + room.right() + 220, card->sizeHint().height());
+  EXPECT_LT(value->font().pixelSize(), full.pixelSize());
+  EXPECT_LE(shownWidth(), card->surfaceRect().width() - 2 * KpiCard::kPadding);
+
+  card->resize(room.left() + room.right() + 600, card->sizeHint().height());
+  EXPECT_EQ(value->font(), full);
 }
 
 TEST(SkeletonTest, LinesStackBarsWithGapsBetweenOnly) {
