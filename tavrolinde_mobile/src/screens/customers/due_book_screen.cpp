@@ -123,12 +123,21 @@ DueBucketGrid::DueBucketGrid(const DueAgingReport &report, bool bn, QWidget *par
   setSizePolicy(policy);
 }
 
-int DueBucketGrid::heightForWidth(int width) const {
+// A card's box is its visible surface: its shadow room lies around the box, over the gaps and the grid's
+// edges, so the room does not narrow the surface (which cut its figure in a two-column grid).
+QMargins DueBucketGrid::shadowRoom() const { return cards_.isEmpty() ? QMargins() : cards_.first()->contentsMargins(); }
+
+QSize DueBucketGrid::cardBox(int width) const {
+  const QMargins room = shadowRoom();
   const int columns = dueBucketColumns(width);
-  const int cardWidth = (width - (columns - 1) * dbd::kGridGap) / columns;
-  const int cardHeight = std::max(KpiCard::kMinHeight, int(cardWidth / dbd::kCardAspect));
-  const int rows = 4 / columns;
-  return rows * cardHeight + (rows - 1) * dbd::kGridGap;
+  const int cardWidth = (width - room.left() - room.right() - (columns - 1) * dbd::kGridGap) / columns;
+  return {cardWidth, std::max(KpiCard::kMinHeight, int(cardWidth / dbd::kCardAspect))};
+}
+
+int DueBucketGrid::heightForWidth(int width) const {
+  const QMargins room = shadowRoom();
+  const int rows = 4 / dueBucketColumns(width);
+  return rows * cardBox(width).height() + (rows - 1) * dbd::kGridGap + room.top() + room.bottom();
 }
 
 QSize DueBucketGrid::sizeHint() const { return {600, heightForWidth(600)}; }
@@ -141,12 +150,14 @@ void DueBucketGrid::resizeEvent(QResizeEvent *event) {
 
 void DueBucketGrid::place(int width) {
   columns_ = dueBucketColumns(width);
-  const int cardWidth = (width - (columns_ - 1) * dbd::kGridGap) / columns_;
-  const int cardHeight = std::max(KpiCard::kMinHeight, int(cardWidth / dbd::kCardAspect));
+  const QMargins room = shadowRoom();
+  const QSize box = cardBox(width);
   for (int i = 0; i < cards_.size(); ++i) {
     const int row = i / columns_;
     const int column = i % columns_;
-    cards_.at(i)->setGeometry(column * (cardWidth + dbd::kGridGap), row * (cardHeight + dbd::kGridGap), cardWidth, cardHeight);
+    const QRect surface(room.left() + column * (box.width() + dbd::kGridGap), room.top() + row * (box.height() + dbd::kGridGap),
+                        box.width(), box.height());
+    cards_.at(i)->setGeometry(surface.marginsAdded(room));
   }
   // The height follows the width (two rows of cards when narrow): fixed to it, so no layout squeezes it.
   const int needed = heightForWidth(width);

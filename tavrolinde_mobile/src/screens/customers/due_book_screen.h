@@ -8,7 +8,9 @@
 #include "tavrolinde_shared/src/tokens/color_token.h"
 
 #include <QList>
+#include <QMargins>
 #include <QPointer>
+#include <QSize>
 #include <QString>
 #include <QWidget>
 #include <qcoro/qcorotask.h>
@@ -60,6 +62,8 @@ class DueBucketGrid final : public QWidget {
 
  private:
   void place(int width);
+  QMargins shadowRoom() const;
+  QSize cardBox(int width) const;
 
   QList<KpiCard *> cards_;
   int columns_ = 4;
