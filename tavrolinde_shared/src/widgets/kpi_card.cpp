@@ -210,10 +210,7 @@ QRect KpiCard::surfaceRect() const {
   return contentsRect().translated(0, -offset);
 }
 
-void KpiCard::placeSurface() {
-  surface_->setGeometry(surfaceRect());
-  fitValue();
-}
+void KpiCard::placeSurface() { surface_->setGeometry(surfaceRect()); }
 
 // A figure wider than the card (crores of taka in a narrow grid) is set smaller, down to half its size,
 // rather than cut off at the card's edge.
@@ -315,6 +312,8 @@ void KpiCard::keyPressEvent(QKeyEvent *event) {
 void KpiCard::resizeEvent(QResizeEvent *event) {
   QWidget::resizeEvent(event);
   placeSurface();
+  // The lift moves the surface but never changes its width: only a resize can change what fits.
+  fitValue();
 }
 
 void KpiCard::paintEvent(QPaintEvent *) {
