@@ -1,6 +1,7 @@
 #include "tavrolinde_mobile/src/update/update_state.h"
 
 #include "tavrolinde_mobile/src/services/app_services.h"
+#include "tavrolinde_shared/src/utils/bn_digits.h"
 
 namespace tavro {
 
@@ -127,6 +128,26 @@ QCoro::Task<UpdateCheckResult> startManualUpdateCheck(ProviderContainer &contain
   }
   if (ui->mounted()) ui->settle(result);
   co_return result;
+}
+
+std::optional<QString> lastCheckedLabel(const std::optional<QDateTime> &lastChecked, const QDateTime &now, bool bn) {
+  if (!lastChecked) return std::nullopt;
+  const qint64 seconds = lastChecked->secsTo(now);
+  if (seconds < 60) return bn ? QStringLiteral("এইমাত্র যাচাই করা হয়েছে") : QStringLiteral("Checked just now");
+  qint64 count = seconds / 60;
+  const char *unit = "m";
+  QString bnUnit = QStringLiteral(" মিনিট আগে যাচাই করা হয়েছে");
+  if (seconds >= 86400) {
+    count = seconds / 86400;
+    unit = "d";
+    bnUnit = QStringLiteral(" দিন আগে যাচাই করা হয়েছে");
+  } else if (seconds >= 3600) {
+    count = seconds / 3600;
+    unit = "h";
+    bnUnit = QStringLiteral(" ঘণ্টা আগে যাচাই করা হয়েছে");
+  }
+  if (bn) return toBnDigits(QString::number(count)) + bnUnit;
+  return QStringLiteral("Checked %1%2 ago").arg(count).arg(QLatin1String(unit));
 }
 
 }  // namespace tavro

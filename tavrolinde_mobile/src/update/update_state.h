@@ -65,6 +65,11 @@ class AvailableUpdateNotifier final : public StateNotifier<std::optional<QString
 
 extern const StateNotifierProvider<AvailableUpdateNotifier> availableUpdateProvider;
 
+// The update row's line under its phase: when the last check finished, in whole minutes, hours or days
+// (rounded down), or none without a check. A time under a minute ago, or ahead of `now` (a clock set back),
+// reads as just now. Bengali writes the count in Bengali digits.
+std::optional<QString> lastCheckedLabel(const std::optional<QDateTime> &lastChecked, const QDateTime &now, bool bn);
+
 // A check the user asked for, on the "stable" channel: `notSupported` at once where the platform cannot
 // update itself; else the phase becomes `checking` until the result settles it. Any failure answers
 // `checkFailed`.

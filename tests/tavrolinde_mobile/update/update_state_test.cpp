@@ -161,5 +161,29 @@ TEST(UpdateServiceEvents, ADisposedUpdaterReportsNothingMore) {
   EXPECT_EQ(seen, 0);
 }
 
+TEST(UpdateLastCheckedLabel, WholeUnitsRoundedDownInBothLanguages) {
+  const QDateTime now = QDateTime::fromString(QStringLiteral("2026-03-11T20:00:00Z"), Qt::ISODate);
+  struct Case {
+    qint64 agoSeconds;
+    const char *en;
+    const char *bn;
+  } cases[] = {
+      {59, "Checked just now", "এইমাত্র যাচাই করা হয়েছে"},
+      {90, "Checked 1m ago", "১ মিনিট আগে যাচাই করা হয়েছে"},
+      {59 * 60, "Checked 59m ago", "৫৯ মিনিট আগে যাচাই করা হয়েছে"},
+      {3 * 3600, "Checked 3h ago", "৩ ঘণ্টা আগে যাচাই করা হয়েছে"},
+      {86399, "Checked 23h ago", "২৩ ঘণ্টা আগে যাচাই করা হয়েছে"},
+      {25 * 3600, "Checked 1d ago", "১ দিন আগে যাচাই করা হয়েছে"},
+      {12 * 86400, "Checked 12d ago", "১২ দিন আগে যাচাই করা হয়েছে"},
+      {-5 * 60, "Checked just now", "এইমাত্র যাচাই করা হয়েছে"},
+  };
+  for (const Case &c : cases) {
+    const QDateTime checked = now.addSecs(-c.agoSeconds);
+    EXPECT_EQ(lastCheckedLabel(checked, now, false), QString::fromUtf8(c.en)) << c.agoSeconds;
+    EXPECT_EQ(lastCheckedLabel(checked, now, true), QString::fromUtf8(c.bn)) << c.agoSeconds;
+  }
+  EXPECT_EQ(lastCheckedLabel(std::nullopt, now, false), std::nullopt);
+}
+
 }  // namespace
 }  // namespace tavro
