@@ -193,15 +193,56 @@ void TodayScreen::showSections() {
   const AsyncValue<TodayMetrics> metrics = container_.read(todayMetricsProvider);
   const bool pharmacy = !container_.read(isNonViraroziProvider);
   const bool hasExpiry = container_.read(hasExpiryProvider);
-  if (shown_ && shown_->bengali == bn && shown_->hasExpiry == hasExpiry && shown_->pharmacy == pharmacy) {
-    const AsyncValue<TodayMetrics> &before = shown_->metrics;
-    const bool sameData = metrics.hasValue() && !metrics.hasError() && before.hasValue() && !before.hasError() &&
-                          metrics.value() == before.value();
-    const bool stillLoading = !metrics.hasValue() && !metrics.hasError() && !before.hasValue() && !before.hasError();
-    const bool sameError = metrics.hasError() && before.hasError() && metrics.error() == before.error();
-    if (sameData || stillLoading || sameError) return;
-  }
+  // Each section is rebuilt only when what it shows changed: a branch change that moves the key figures
+  // keeps the top sellers and cashiers standing, and rebuilding those dozens of cards was most of its frame.
+  const std::optional<Shown> before = shown_;
+  const bool sameContext = before && before->bengali == bn && before->hasExpiry == hasExpiry && before->pharmacy == pharmacy;
+  const auto unchanged = [&](auto slice) {
+    if (!sameContext) return false;
+    const AsyncValue<TodayMetrics> &was = before->metrics;
+    if (metrics.hasValue() && !metrics.hasError() && was.hasValue() && !was.hasError()) {
+      return slice(metrics.value()) == slice(was.value());
+    }
+    const bool stillLoading = !metrics.hasValue() && !metrics.hasError() && !was.hasValue() && !was.hasError();
+    const bool sameError = metrics.hasError() && was.hasError() && metrics.error() == was.error();
+    return stillLoading || sameError;
+  };
+  if (unchanged([](const TodayMetrics &day) -> const TodayMetrics & { return day; })) return;
   shown_ = Shown{metrics, bn, hasExpiry, pharmacy};
+  const QPointer<Router> router = router_;
+  const auto push = [router](QString location) {
+    return [router, location] {
+      if (router) pushLater(router, location);
+    };
+  };
+
+  // The key figures read neither the lists nor the money by method.
+  const auto figures = [](TodayMetrics day) {
+    day.topSellers.clear();
+    day.topCashiers.clear();
+    day.moneyToday.reset();
+    return day;
+  };
+  if (!unchanged(figures)) showFigures(metrics, bn, hasExpiry, pharmacy);
+
+  TodayMoneyActions money;
+  money.openReports = [router] {
+    if (router) goLater(router, QStringLiteral("/home/reports"));
+  };
+  money.openDueBook = push(QStringLiteral("/home/customers/due-book"));
+  money.openExpenses = push(QStringLiteral("/home/expenses"));
+  if (!unchanged([](const TodayMetrics &day) { return day.moneyToday; })) {
+    place(moneyHolder_, todayMoneySection(metrics, bn, money, moneyHolder_));
+  }
+  if (!unchanged([](const TodayMetrics &day) -> const QList<TopSeller> & { return day.topSellers; })) {
+    place(sellersHolder_, todayTopSellersSection(metrics, bn, pharmacy, sellersHolder_));
+  }
+  if (!unchanged([](const TodayMetrics &day) -> const QList<TopCashier> & { return day.topCashiers; })) {
+    place(cashiersHolder_, todayTopCashiersSection(metrics, bn, cashiersHolder_));
+  }
+}
+
+void TodayScreen::showFigures(const AsyncValue<TodayMetrics> &metrics, bool bn, bool hasExpiry, bool pharmacy) {
   const QPointer<Router> router = router_;
   ProviderContainer *container = &container_;
   const auto go = [router](QString location) {
@@ -209,12 +250,6 @@ void TodayScreen::showSections() {
       if (router) goLater(router, location);
     };
   };
-  const auto push = [router](QString location) {
-    return [router, location] {
-      if (router) pushLater(router, location);
-    };
-  };
-
   QWidget *kpis = nullptr;
   if (metrics.hasValue() && !metrics.hasError()) {
     TodayKpiActions actions;
@@ -248,14 +283,6 @@ void TodayScreen::showSections() {
     kpis = todayKpiGridSkeleton(kpiHolder_);
   }
   place(kpiHolder_, kpis);
-
-  TodayMoneyActions money;
-  money.openReports = go(QStringLiteral("/home/reports"));
-  money.openDueBook = push(QStringLiteral("/home/customers/due-book"));
-  money.openExpenses = push(QStringLiteral("/home/expenses"));
-  place(moneyHolder_, todayMoneySection(metrics, bn, money, moneyHolder_));
-  place(sellersHolder_, todayTopSellersSection(metrics, bn, pharmacy, sellersHolder_));
-  place(cashiersHolder_, todayTopCashiersSection(metrics, bn, cashiersHolder_));
 }
 
 QCoro::Task<void> TodayScreen::refresh() {

@@ -52,6 +52,8 @@ class TodayScreen final : public QWidget {
  private:
   void showHeader();
   void showSections();
+  // The key figures, or their skeleton or failure panel.
+  void showFigures(const AsyncValue<TodayMetrics> &metrics, bool bn, bool hasExpiry, bool pharmacy);
   void place(QWidget *holder, QWidget *content);
   void followEntrance(double t);
 

@@ -2,6 +2,7 @@
 // and letter, the failure panel and its actions, the shift line, the branch switcher and the quick actions.
 #include "tests/tavrolinde_mobile/screens/today/today_test_support.h"
 
+#include "tavrolinde_mobile/src/screens/shell/one_line_label.h"
 #include "tavrolinde_mobile/src/screens/today/today_header.h"
 #include "tavrolinde_mobile/src/state/branches_list_provider.h"
 #include "tavrolinde_mobile/src/state/session.h"
@@ -10,6 +11,7 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <gtest/gtest.h>
 
@@ -186,6 +188,56 @@ TEST(TodayScreenTest, TheBranchSwitcherShowsWithTwoActiveBranchesAndNarrowsTheFi
     return !asked.isEmpty() && asked.last().query.queryItemValue(QStringLiteral("branch_id")) == QStringLiteral("brn_b");
   })) << "the server is asked for Mirpur's figures";
   EXPECT_EQ(rig.visible<QComboBox>(QStringLiteral("today-branch-switcher"))->currentIndex(), 2);
+}
+
+TEST(TodayScreenTest, NewFiguresRebuildOnlyTheSectionsWhoseDataChanged) {
+  TodayRig rig;
+  rig.open();
+  ASSERT_TRUE(rig.settleLoaded());
+  const QPointer<QWidget> grid = rig.visible(QStringLiteral("today-kpi-grid"));
+  const QPointer<QWidget> sellers = rig.visible(QStringLiteral("today-top-sellers-section"));
+  const QPointer<QWidget> cashiers = rig.visible(QStringLiteral("today-top-cashiers"));
+  const QPointer<QWidget> money = rig.visible(QStringLiteral("today-money-section"));
+  ASSERT_TRUE(grid && sellers && cashiers && money);
+  const auto answeredFor = [&](const char *branch) {
+    return rig.settleStepping([&] {
+      const QList<LoopbackHttpRequest> asked = rig.requests("GET", "/api/today/metrics");
+      const QWidget *shown = rig.visible(QStringLiteral("today-kpi-grid"));
+      return !asked.isEmpty() && asked.last().query.queryItemValue(QStringLiteral("branch_id")) == QLatin1String(branch) &&
+             !rig.container->read(todayMetricsProvider).isLoading() && shown && shown != grid;
+    });
+  };
+
+  // Another branch's takings with the same lists: the key figures change, the lists stand.
+  Json narrowed = liveMetrics();
+  narrowed["revenue_minor"] = 12'345'00;
+  rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/today/metrics"), okData(narrowed));
+  rig.container->set(todayBranchFilterProvider, std::optional<QString>(QStringLiteral("brn_b")));
+  ASSERT_TRUE(answeredFor("brn_b"));
+  rig.settle();
+  EXPECT_EQ(rig.visible(QStringLiteral("today-top-sellers-section")), sellers.data());
+  EXPECT_EQ(rig.visible(QStringLiteral("today-top-cashiers")), cashiers.data());
+  EXPECT_EQ(rig.visible(QStringLiteral("today-money-section")), money.data());
+
+  // A different best seller: that list is rebuilt, with its new first card.
+  const QPointer<QWidget> secondGrid = rig.visible(QStringLiteral("today-kpi-grid"));
+  Json reordered = narrowed;
+  reordered["top_sellers"][0]["name"] = "Ace Plus";
+  rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/today/metrics"), okData(reordered));
+  rig.container->set(todayBranchFilterProvider, std::optional<QString>(QStringLiteral("brn_c")));
+  ASSERT_TRUE(rig.settleStepping([&] {
+    const QList<LoopbackHttpRequest> asked = rig.requests("GET", "/api/today/metrics");
+    return !asked.isEmpty() && asked.last().query.queryItemValue(QStringLiteral("branch_id")) == QStringLiteral("brn_c") &&
+           !rig.container->read(todayMetricsProvider).isLoading() && rig.visible(QStringLiteral("today-top-sellers-section")) &&
+           rig.visible(QStringLiteral("today-top-sellers-section")) != sellers.data();
+  }));
+  EXPECT_EQ(rig.visible(QStringLiteral("today-kpi-grid")), secondGrid.data()) << "the same key figures stand";
+  EXPECT_EQ(rig.visible(QStringLiteral("today-top-cashiers")), cashiers.data());
+  bool named = false;
+  for (OneLineLabel *label : rig.visible(QStringLiteral("today-top-sellers-section"))->findChildren<OneLineLabel *>()) {
+    named = named || label->text().contains(QStringLiteral("Ace Plus"));
+  }
+  EXPECT_TRUE(named);
 }
 
 TEST(TodayScreenTest, QuickActionsFollowThePermissionsAndLeadToTheirPages) {
