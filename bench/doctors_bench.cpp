@@ -1,9 +1,11 @@
 // The doctor directory's budget, measured on the real screen offscreen: BM_DoctorsSearchAnswerLaidOut types
 // a new search and times everything until its answer stands laid out and painted as 50 doctor cards (the
-// list's page size): the list provider's answer, the overlay merged over it, the old cards dropped and the
-// new ones built. The fifty doctors come from the overlay of doctors saved here, which stands over every
-// list whatever its search, so that no server's time is counted. Reported as p95_ms; the target is under
-// 16 ms (one frame).
+// list's page size): the loading placeholders, the list provider's answer, the overlay merged over it and
+// the cards of the answer put in place. The fifty doctors come from the overlay of doctors saved here, which
+// stands over every list whatever its search, so that no server's time is counted; as when typing on
+// narrows a list, the answer's doctors are those already shown. Reported as p95_ms; the target is under
+// 16 ms (one frame). BM_DoctorsAnswerAllNew times the other end: the list answering with all fifty doctors
+// changed (a new registration number each), so that every card is built anew.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -43,20 +45,24 @@ int shownCards(QWidget *window) {
   return cards;
 }
 
-void BM_DoctorsSearchAnswerLaidOut(benchmark::State &state) {
-  registerBundledFonts();
-  ProviderContainer container({overrideWithValue(apiClientProvider, std::shared_ptr<ApiClient>())});
-  mutateDoctorCache(container, [](DoctorOverlay &overlay) {
+void putFiftyDoctors(ProviderContainer &container, int round) {
+  mutateDoctorCache(container, [round](DoctorOverlay &overlay) {
     for (int i = 0; i < 50; ++i) {
       Doctor doctor;
       doctor.id = QStringLiteral("doc_%1").arg(i);
       doctor.name = i % 2 ? QStringLiteral("Dr. Farhana Rahman %1").arg(i) : QStringLiteral("ডা. শিরিন আক্তার %1").arg(i);
       doctor.phone = QStringLiteral("+88017110%1").arg(10000 + i);
-      doctor.bmdcRegNo = QStringLiteral("A-%1").arg(10000 + i);
+      doctor.bmdcRegNo = QStringLiteral("A-%1-%2").arg(10000 + i).arg(round);
       doctor.specialty = i % 3 ? QStringLiteral("Cardiology") : QStringLiteral("শিশু রোগ");
       overlay.put(doctor);
     }
   });
+}
+
+void runDoctorsAnswer(benchmark::State &state, bool renewEachRound) {
+  registerBundledFonts();
+  ProviderContainer container({overrideWithValue(apiClientProvider, std::shared_ptr<ApiClient>())});
+  putFiftyDoctors(container, 0);
   QMainWindow window;
   applyThemeTo(&window, buildTheme(presetBySlug(QStringLiteral("emerald-trust")), Brightness::light));
   window.resize(900, 760);
@@ -65,19 +71,25 @@ void BM_DoctorsSearchAnswerLaidOut(benchmark::State &state) {
   window.show();
   for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
   auto *search = window.findChild<QLineEdit *>(QStringLiteral("doctors-search"));
+  // A search that no sample doctor matches: exactly the fifty of the overlay.
+  search->setText(QStringLiteral("zz"));
   const auto settle = [&] {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
   };
+  for (int i = 0; i < 3; ++i) settle();
   std::vector<double> samples;
   int round = 0;
   int cards = 0;
   for (auto _ : state) {
-    // A search that no sample doctor matches: exactly the fifty of the overlay.
     const QString text = QStringLiteral("zz%1").arg(round++);
     QElapsedTimer timer;
     timer.start();
-    search->setText(text);
+    if (renewEachRound) {
+      putFiftyDoctors(container, round);
+    } else {
+      search->setText(text);
+    }
     for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     benchmark::DoNotOptimize(window.grab());
@@ -91,6 +103,11 @@ void BM_DoctorsSearchAnswerLaidOut(benchmark::State &state) {
   state.counters["p95_ms"] = samples.empty() ? 0 : samples[std::min(samples.size() - 1, samples.size() * 95 / 100)];
   state.counters["cards"] = cards;
 }
+
+void BM_DoctorsSearchAnswerLaidOut(benchmark::State &state) { runDoctorsAnswer(state, false); }
 BENCHMARK(BM_DoctorsSearchAnswerLaidOut)->Unit(benchmark::kMillisecond)->Iterations(60);
+
+void BM_DoctorsAnswerAllNew(benchmark::State &state) { runDoctorsAnswer(state, true); }
+BENCHMARK(BM_DoctorsAnswerAllNew)->Unit(benchmark::kMillisecond)->Iterations(60);
 
 }  // namespace tavro::doctors_bench

@@ -83,6 +83,8 @@ class DoctorCard final : public TonePanel {
   DoctorCard(const Doctor &doctor, const DoctorCardIcons &icons, std::function<void()> onOpen, std::function<void()> onArchive,
              QWidget *parent)
       : TonePanel(ColorToken::surface, ColorToken::border, 12, parent),
+        doctor_(doctor),
+        bengali_(isBengaliContext(parent)),
         onOpen_(std::move(onOpen)),
         phoneIcon_(icons.phone),
         initialFont_(kitFont(kitTextTheme().titleMedium, QFont::DemiBold)),
@@ -92,7 +94,7 @@ class DoctorCard final : public TonePanel {
     setObjectName(QStringLiteral("doctor-card-") + doctor.id);
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    const bool bn = isBengaliContext(parent);
+    const bool bn = bengali_;
     initial_ = doctorInitial(doctor.name);
     name_ = trimText(doctor.name);
     const QString specialty = trimText(doctor.specialty.value_or(QString()));
@@ -123,6 +125,10 @@ class DoctorCard final : public TonePanel {
     action_->setCursor(Qt::PointingHandCursor);
     connect(action_, &QPushButton::clicked, this, [onArchive = std::move(onArchive)] { onArchive(); });
   }
+
+  // What the card shows: a card built from an equal doctor in the same language can stand for it.
+  const Doctor &doctor() const { return doctor_; }
+  bool bengali() const { return bengali_; }
 
   QSize sizeHint() const override {
     const int minimumText = QFontMetrics(nameFont_).horizontalAdvance(QLatin1Char('M')) * 8;
@@ -208,6 +214,8 @@ class DoctorCard final : public TonePanel {
     return height;
   }
 
+  Doctor doctor_;
+  bool bengali_;
   std::function<void()> onOpen_;
   QPixmap phoneIcon_;
   QFont initialFont_;
@@ -378,16 +386,40 @@ void DoctorsScreen::followList() {
 
 void DoctorsScreen::showList(const AsyncValue<DoctorsSnapshot> &value) {
   const bool bn = isBengaliContext(this);
-  auto *holder = new TonePanel(ColorToken::bg, std::nullopt, 0, body_);
-  auto *column = new QVBoxLayout(holder);
-  column->setContentsMargins(16, 12, 16, 24);
-  column->setSpacing(8);
+  mockPill_->setVisible(value.hasValue() && !value.hasError() && value.value().isMock);
+  if (!holder_) {
+    holder_ = new TonePanel(ColorToken::bg, std::nullopt, 0, body_);
+    auto *column = new QVBoxLayout(holder_);
+    column->setContentsMargins(16, 12, 16, 24);
+    column->setSpacing(8);
+    cards_ = new QWidget(holder_);
+    cards_->setObjectName(QStringLiteral("doctors-list"));
+    auto *cardColumn = new QVBoxLayout(cards_);
+    cardColumn->setContentsMargins(0, 0, 0, 0);
+    cardColumn->setSpacing(8);
+    column->addWidget(cards_);
+    column->addStretch(1);
+    body_->setWidget(holder_);
+  }
+  if (stateView_) {
+    // Hidden at once, deleted after the event that replaced it.
+    stateView_->hide();
+    stateView_->deleteLater();
+    stateView_ = nullptr;
+  }
+  if (!value.hasError() && value.hasValue() && !value.value().items.isEmpty()) {
+    showCards(value.value().items);
+    cards_->show();
+    return;
+  }
+  // The cards stay behind the placeholders, empty or failed panel, for the next answer to keep.
+  cards_->hide();
   const QPointer<DoctorsScreen> self(this);
   const auto retry = [self] {
     if (self) fireAndForget(self->refresh(), QStringLiteral("doctors-refresh"));
   };
   const int halfHeight = std::max(240, window()->height() / 2);
-  mockPill_->setVisible(value.hasValue() && !value.hasError() && value.value().isMock);
+  QWidget *view = nullptr;
   if (value.hasError() && !value.isLoading()) {
     EmptyState::Setup setup;
     setup.icon = QStringLiteral("exclamation-triangle");
@@ -396,13 +428,12 @@ void DoctorsScreen::showList(const AsyncValue<DoctorsSnapshot> &value) {
     setup.actionLabel = trEnBn(bn, QStringLiteral("Retry"), QStringLiteral("পুনরায় চেষ্টা"));
     setup.action = retry;
     setup.tone = EmptyTone::danger;
-    auto *failed = new EmptyState(setup, holder);
-    failed->setObjectName(QStringLiteral("doctors-error"));
-    failed->setMinimumHeight(halfHeight);
-    column->addWidget(failed);
+    view = new EmptyState(setup, holder_);
+    view->setObjectName(QStringLiteral("doctors-error"));
+    view->setMinimumHeight(halfHeight);
   } else if (!value.hasValue()) {
-    column->addWidget(dsc::placeholderCards(holder));
-  } else if (value.value().items.isEmpty()) {
+    view = dsc::placeholderCards(holder_);
+  } else {
     EmptyState::Setup setup;
     if (!searchText_.isEmpty()) {
       setup.icon = QStringLiteral("search");
@@ -416,39 +447,66 @@ void DoctorsScreen::showList(const AsyncValue<DoctorsSnapshot> &value) {
       setup.message = trEnBn(bn, QStringLiteral("Tap New to add a prescribing doctor."),
                              QStringLiteral("প্রেসক্রাইব করা ডাক্তার যোগ করতে নতুন চাপুন।"));
     }
-    auto *empty = new EmptyState(setup, holder);
-    empty->setObjectName(QStringLiteral("doctors-empty"));
-    empty->setMinimumHeight(halfHeight);
-    column->addWidget(empty);
-  } else {
-    column->addWidget(cardsOf(value.value().items, holder));
+    view = new EmptyState(setup, holder_);
+    view->setObjectName(QStringLiteral("doctors-empty"));
+    view->setMinimumHeight(halfHeight);
   }
-  column->addStretch(1);
-  QWidget *old = body_->takeWidget();
-  if (old) old->deleteLater();
-  body_->setWidget(holder);
+  static_cast<QVBoxLayout *>(holder_->layout())->insertWidget(0, view);
+  stateView_ = view;
 }
 
-QWidget *DoctorsScreen::cardsOf(const QList<Doctor> &doctors, QWidget *parent) {
-  auto *cards = new QWidget(parent);
-  cards->setObjectName(QStringLiteral("doctors-list"));
-  auto *column = new QVBoxLayout(cards);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(8);
-  const QPointer<DoctorsScreen> self(this);
-  const dsc::DoctorCardIcons icons{themedIcon(QStringLiteral("phone"), ColorToken::fgMuted, this).pixmap(14, 14),
-                                   themedIcon(QStringLiteral("inbox"), ColorToken::accent, this),
-                                   themedIcon(QStringLiteral("arrow-counterclockwise"), ColorToken::accent, this)};
-  for (const Doctor &doctor : doctors) {
-    const auto open = [self, id = doctor.id] {
-      if (self) self->push(doctorLocation(id));
-    };
-    const auto archive = [self, doctor] {
-      if (self) fireAndForget(self->archiveOrRestore(doctor), QStringLiteral("doctors-archive"));
-    };
-    column->addWidget(new dsc::DoctorCard(doctor, icons, open, archive, cards));
+void DoctorsScreen::showCards(const QList<Doctor> &doctors) {
+  const bool bn = isBengaliContext(this);
+  auto *column = static_cast<QVBoxLayout *>(cards_->layout());
+  QHash<QString, dsc::DoctorCard *> standing;
+  QList<dsc::DoctorCard *> before;
+  for (int i = 0; i < column->count(); ++i) {
+    auto *card = static_cast<dsc::DoctorCard *>(column->itemAt(i)->widget());
+    before.append(card);
+    standing.insert(card->doctor().id, card);
   }
-  return cards;
+  // Cards added to and dropped from a list on screen each lay it out and show on their own; hidden, the list
+  // does all of that once when shown again.
+  cards_->hide();
+  QList<dsc::DoctorCard *> after;
+  after.reserve(doctors.size());
+  std::optional<dsc::DoctorCardIcons> icons;
+  for (const Doctor &doctor : doctors) {
+    dsc::DoctorCard *card = standing.take(doctor.id);
+    if (card && (card->doctor() != doctor || card->bengali() != bn)) {
+      standing.insert(doctor.id, card);  // dropped below with the others that left the list
+      card = nullptr;
+    }
+    if (!card) {
+      if (!icons) icons = cardIcons();
+      card = newCard(doctor, *icons, cards_);
+    }
+    after.append(card);
+  }
+  for (dsc::DoctorCard *gone : std::as_const(standing)) {
+    gone->hide();
+    gone->deleteLater();
+  }
+  if (after == before) return;
+  while (QLayoutItem *item = column->takeAt(0)) delete item;
+  for (dsc::DoctorCard *card : std::as_const(after)) column->addWidget(card);
+}
+
+dsc::DoctorCardIcons DoctorsScreen::cardIcons() const {
+  return {themedIcon(QStringLiteral("phone"), ColorToken::fgMuted, this).pixmap(14, 14),
+          themedIcon(QStringLiteral("inbox"), ColorToken::accent, this),
+          themedIcon(QStringLiteral("arrow-counterclockwise"), ColorToken::accent, this)};
+}
+
+dsc::DoctorCard *DoctorsScreen::newCard(const Doctor &doctor, const dsc::DoctorCardIcons &icons, QWidget *cards) {
+  const QPointer<DoctorsScreen> self(this);
+  const auto open = [self, id = doctor.id] {
+    if (self) self->push(doctorLocation(id));
+  };
+  const auto archive = [self, doctor] {
+    if (self) fireAndForget(self->archiveOrRestore(doctor), QStringLiteral("doctors-archive"));
+  };
+  return new dsc::DoctorCard(doctor, icons, open, archive, cards);
 }
 
 QCoro::Task<void> DoctorsScreen::archiveOrRestore(Doctor doctor) {

@@ -17,6 +17,11 @@ class QToolButton;
 
 namespace tavro {
 
+namespace doctors_screen_detail {
+class DoctorCard;
+struct DoctorCardIcons;
+}  // namespace doctors_screen_detail
+
 class ProviderContainer;
 class ProviderWatch;
 class Router;
@@ -46,7 +51,12 @@ class DoctorsScreen final : public QWidget {
   void searchEdited(const QString &text);
   void followList();
   void showList(const AsyncValue<DoctorsSnapshot> &value);
-  QWidget *cardsOf(const QList<Doctor> &doctors, QWidget *parent);
+  // Puts the answer into the list of cards, keeping the card of each doctor that stands unchanged: typing on
+  // narrows the list, and building fifty cards again at each answer was most of a keystroke's frame.
+  void showCards(const QList<Doctor> &doctors);
+  doctors_screen_detail::DoctorCardIcons cardIcons() const;
+  doctors_screen_detail::DoctorCard *newCard(const Doctor &doctor, const doctors_screen_detail::DoctorCardIcons &icons,
+                                             QWidget *cards);
   QCoro::Task<void> archiveOrRestore(Doctor doctor);
   void push(const QString &location);
 
@@ -59,6 +69,9 @@ class DoctorsScreen final : public QWidget {
   QToolButton *clearSearch_ = nullptr;
   QCheckBox *showArchived_ = nullptr;
   QScrollArea *body_ = nullptr;
+  QWidget *holder_ = nullptr;
+  QWidget *cards_ = nullptr;
+  QPointer<QWidget> stateView_;
   ProviderWatch *listWatch_ = nullptr;
   QString searchText_;
 };

@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <gtest/gtest.h>
 
@@ -133,6 +134,32 @@ TEST(DoctorsDirectoryTest, ArchivingAsksFirstAndRestoringDoesNot) {
   EXPECT_TRUE(rig.settleUntil([&] { return rig.snackText() == QStringLiteral("Doctor restored"); }));
   EXPECT_TRUE(rig.settleUntil([&] { return int(rig.requests("GET", "/api/doctors").size()) == listsBefore + 1; }))
       << "the list reads again, once";
+}
+
+TEST(DoctorsDirectoryTest, ANewAnswerKeepsTheCardsOfDoctorsItStillListsUnchanged) {
+  DoctorsRig rig;
+  rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/doctors"),
+                   listOf(Json::array({doctorJson("doc_a", "Dr. Alam"), doctorJson("doc_b", "Dr. Bari", "ENT"),
+                                       doctorJson("doc_c", "Dr. Chowdhury")})));
+  rig.openDirectory();
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("doctor-card-doc_c")) != nullptr; }));
+  const QPointer<QWidget> alam = rig.visible(QStringLiteral("doctor-card-doc_a"));
+  const QPointer<QWidget> bari = rig.visible(QStringLiteral("doctor-card-doc_b"));
+
+  // The narrower answer lists Dr. Bari first, now in Cardiology, and no longer Dr. Chowdhury.
+  rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/doctors"),
+                   listOf(Json::array({doctorJson("doc_b", "Dr. Bari", "Cardiology"), doctorJson("doc_a", "Dr. Alam")})));
+  rig.click(QStringLiteral("doctors-search-toggle"));
+  rig.type(QStringLiteral("doctors-search"), QStringLiteral("d"));
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("doctor-card-doc_c")) == nullptr; }));
+  rig.settle(50);
+  EXPECT_EQ(rig.visible(QStringLiteral("doctor-card-doc_a")), alam.data()) << "an unchanged doctor keeps its card";
+  QWidget *cardiology = rig.visible(QStringLiteral("doctor-card-doc_b"));
+  ASSERT_NE(cardiology, nullptr);
+  EXPECT_NE(cardiology, bari.data()) << "a changed doctor is shown anew";
+  EXPECT_EQ(cardiology->accessibleDescription(), QStringLiteral("Cardiology"));
+  EXPECT_LT(cardiology->y(), rig.visible(QStringLiteral("doctor-card-doc_a"))->y()) << "in the answer's order";
+  EXPECT_EQ(rig.visibleNamed(QStringLiteral("doctor-card-")).size(), 2);
 }
 
 // --- Form -----------------------------------------------------------------------------------------------
