@@ -20,10 +20,8 @@
 
 namespace tavro {
 
-namespace license_doc_views_detail {
-
 // The strong shade of a tone reads on its subtle shade in both themes.
-TokenPill::Look chipLook(ColorToken tone) {
+TokenPill::Look daysLeftChipLook(ColorToken tone) {
   switch (tone) {
     case ColorToken::danger: return {QString(), ColorToken::dangerStrong, ColorToken::dangerSubtle};
     case ColorToken::warning: return {QString(), ColorToken::warningStrong, ColorToken::warningSubtle};
@@ -32,8 +30,6 @@ TokenPill::Look chipLook(ColorToken tone) {
   }
   return {QString(), ColorToken::fgMuted, ColorToken::surfaceSunken};
 }
-
-}  // namespace license_doc_views_detail
 
 const QList<LicenseDocType> &licenseDocTypes() {
   static const QList<LicenseDocType> types{LicenseDocType::drugLicense, LicenseDocType::tradeLicense, LicenseDocType::ncdPermit,
@@ -74,7 +70,7 @@ DaysLeftChip::DaysLeftChip(std::optional<qint64> daysToExpiry, bool bn, QWidget 
   setObjectName(QStringLiteral("license-days-left-chip"));
   const DaysLeftLook look = daysLeftLook(daysToExpiry, bn);
   tone_ = look.tone;
-  setLook(license_doc_views_detail::chipLook(look.tone));
+  setLook(daysLeftChipLook(look.tone));
   setFont(kitFont(kitTextTheme().labelSmall, QFont::DemiBold));
   setText(look.text);
   setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);

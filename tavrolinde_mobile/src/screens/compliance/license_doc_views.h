@@ -37,6 +37,8 @@ struct DaysLeftLook {
 // By the days the server counts to the expiry: none "No expiry"; below 0 "Expired 3d ago"; 0 to 14 danger,
 // 15 to 60 warning, above 60 success, each "<n>d left". ASCII digits in both languages.
 DaysLeftLook daysLeftLook(std::optional<qint64> daysToExpiry, bool bn);
+// The chip's colours for a tone: its strong shade on its subtle one.
+TokenPill::Look daysLeftChipLook(ColorToken tone);
 
 // The days-left chip of a row and of the detail's heading ("license-days-left-chip").
 class DaysLeftChip final : public TokenPill {

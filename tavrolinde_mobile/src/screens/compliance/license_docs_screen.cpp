@@ -53,6 +53,7 @@ struct RowFonts {
     return font;
   }();
   QFont small = kitFont(kitTextTheme().bodySmall);
+  QFont pill = kitFont(kitTextTheme().labelSmall, QFont::DemiBold);
 };
 const RowFonts &rowFonts() {
   static const RowFonts fonts;
@@ -128,7 +129,11 @@ void LicenseExpiringBanner::paintEvent(QPaintEvent *) {
 }
 
 LicenseDocRow::LicenseDocRow(const LicenseDoc &doc, bool bn, std::function<void()> onOpen, QWidget *parent)
-    : QWidget(parent), title_(licenseDocHeading(doc, bn)), clip_(doc.hasFile), onOpen_(std::move(onOpen)) {
+    : QWidget(parent),
+      title_(licenseDocHeading(doc, bn)),
+      typeText_(licenseDocTypeLabel(doc.docType, bn)),
+      clip_(doc.hasFile),
+      onOpen_(std::move(onOpen)) {
   setObjectName(QStringLiteral("license-row-") + doc.id);
   setCursor(Qt::PointingHandCursor);
   setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
@@ -136,19 +141,23 @@ LicenseDocRow::LicenseDocRow(const LicenseDoc &doc, bool bn, std::function<void(
   if (doc.expiresAt) {
     expires_ = trEnBn(bn, QStringLiteral("Expires"), QStringLiteral("মেয়াদ শেষ")) + QStringLiteral(": ") +
                licenseDateLabel(*doc.expiresAt, parent ? parent : this);
-    chip_ = new DaysLeftChip(doc.daysToExpiry, bn, this);
+    chip_ = daysLeftLook(doc.daysToExpiry, bn);
   }
-  typePill_ = new TokenPill(this);
-  typePill_->setObjectName(QStringLiteral("license-type-pill"));
-  typePill_->setLook(TokenPill::Look{QString(), ColorToken::accent, ColorToken::accentSubtle});
-  typePill_->setFont(kitFont(kitTextTheme().labelSmall, QFont::DemiBold));
-  typePill_->setText(licenseDocTypeLabel(doc.docType, bn));
   setAccessibleName(QStringList{title_, number_, expires_}.join(QStringLiteral(", ")));
+  setAccessibleDescription(chip_ ? typeText_ + QStringLiteral(", ") + chip_->text : typeText_);
+}
+
+int LicenseDocRow::pillHeight() {
+  return std::max(QFontMetrics(ldsd::rowFonts().pill).height(), TokenPill::kIconSize) + 2 * TokenPill::kPaddingY;
+}
+
+int LicenseDocRow::pillWidth(const QString &text) {
+  return 2 * TokenPill::kPaddingX + QFontMetrics(ldsd::rowFonts().pill).horizontalAdvance(text);
 }
 
 QSize LicenseDocRow::sizeHint() const {
   const auto &fonts = ldsd::rowFonts();
-  const int top = std::max({typePill_->sizeHint().height(), chip_ ? chip_->sizeHint().height() : 0, ldsd::kClipSize});
+  const int top = std::max(pillHeight(), ldsd::kClipSize);
   int height = 2 * ldsd::kPadY + top + ldsd::kGap + QFontMetrics(fonts.title).height() + ldsd::kGap / 2 +
                QFontMetrics(fonts.mono).height();
   if (!expires_.isEmpty()) height += ldsd::kGap / 2 + QFontMetrics(fonts.small).height();
@@ -156,21 +165,6 @@ QSize LicenseDocRow::sizeHint() const {
 }
 
 QSize LicenseDocRow::minimumSizeHint() const { return {200, sizeHint().height()}; }
-
-void LicenseDocRow::resizeEvent(QResizeEvent *event) {
-  QWidget::resizeEvent(event);
-  const int top = std::max({typePill_->sizeHint().height(), chip_ ? chip_->sizeHint().height() : 0, ldsd::kClipSize});
-  int right = width() - ldsd::kPadX;
-  if (chip_) {
-    const QSize size = chip_->sizeHint();
-    chip_->setGeometry(right - size.width(), ldsd::kPadY + (top - size.height()) / 2, size.width(), size.height());
-    right -= size.width() + 8;
-  }
-  if (clip_) right -= ldsd::kClipSize + 8;
-  const QSize pill = typePill_->sizeHint();
-  const int pillWidth = std::min(pill.width(), std::max(40, right - ldsd::kPadX));
-  typePill_->setGeometry(ldsd::kPadX, ldsd::kPadY + (top - pill.height()) / 2, pillWidth, pill.height());
-}
 
 void LicenseDocRow::paintEvent(QPaintEvent *) {
   const ViraroziColors &colors = ViraroziColors::of(this);
@@ -180,12 +174,26 @@ void LicenseDocRow::paintEvent(QPaintEvent *) {
   painter.setPen(QPen(colors.get(ColorToken::border), 1));
   painter.setBrush(colors.get(ColorToken::surface));
   painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
-  const int top = std::max({typePill_->sizeHint().height(), chip_ ? chip_->sizeHint().height() : 0, ldsd::kClipSize});
+  // The type pill at the start, the days-left chip at the far end with the clip before it: painted, as a
+  // hundred rows of pill widgets were most of the list's first frame.
+  const int pill = pillHeight();
+  const int top = std::max(pill, ldsd::kClipSize);
+  const int pillTop = ldsd::kPadY + (top - pill) / 2;
+  painter.setFont(fonts.pill);
+  int right = width() - ldsd::kPadX;
+  if (chip_) {
+    const int chipWidth = pillWidth(chip_->text);
+    TokenPill::paint(painter, QRect(right - chipWidth, pillTop, chipWidth, pill), daysLeftChipLook(chip_->tone), chip_->text, this);
+    right -= chipWidth + 8;
+  }
   if (clip_) {
-    const int right = chip_ ? chip_->geometry().left() - 8 : width() - ldsd::kPadX;
     const QIcon clip = themedIcon(QStringLiteral("paperclip"), ColorToken::fgMuted, this);
     clip.paint(&painter, QRect(right - ldsd::kClipSize, ldsd::kPadY + (top - ldsd::kClipSize) / 2, ldsd::kClipSize, ldsd::kClipSize));
+    right -= ldsd::kClipSize + 8;
   }
+  const int typeWidth = std::min(pillWidth(typeText_), std::max(40, right - ldsd::kPadX));
+  TokenPill::paint(painter, QRect(ldsd::kPadX, pillTop, typeWidth, pill),
+                   TokenPill::Look{QString(), ColorToken::accent, ColorToken::accentSubtle}, typeText_, this);
   int y = ldsd::kPadY + top + ldsd::kGap;
   const int textWidth = width() - 2 * ldsd::kPadX;
   const auto line = [&](const QString &text, const QFont &font, ColorToken tone, int gapAfter) {

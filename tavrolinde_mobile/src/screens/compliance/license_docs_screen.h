@@ -7,6 +7,7 @@
 // panel with Retry (never an empty list that would read as "no licences"). A failed feed hides the band.
 #pragma once
 
+#include "tavrolinde_mobile/src/screens/compliance/license_doc_views.h"
 #include "tavrolinde_mobile/src/state/license_docs.h"
 #include "tavrolinde_shared/src/state/async_value.h"
 #include "tavrolinde_shared/src/tokens/color_token.h"
@@ -25,13 +26,11 @@ class QPushButton;
 
 namespace tavro {
 
-class DaysLeftChip;
 class FilterChip;
 class ProviderContainer;
 class RegisterBody;
 class Router;
 class StatusPill;
-class TokenPill;
 
 // The band over the list ("license-expiring-banner"): hidden for a feed without documents; else the title
 // and the counts joined by " • ", in the danger tone when any has expired, else the warning tone.
@@ -66,24 +65,27 @@ class LicenseDocRow final : public QWidget {
   // Empty for a document without an expiry time.
   const QString &expiresLine() const { return expires_; }
   bool showsClip() const { return clip_; }
-  // None without an expiry time.
-  DaysLeftChip *chip() const { return chip_; }
-  TokenPill *typePill() const { return typePill_; }
+  // The days-left chip's text and tone; none without an expiry time.
+  const std::optional<DaysLeftLook> &chip() const { return chip_; }
+  // The type pill's text.
+  const QString &typeText() const { return typeText_; }
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override;
 
  protected:
   void paintEvent(QPaintEvent *event) override;
-  void resizeEvent(QResizeEvent *event) override;
   void mouseReleaseEvent(QMouseEvent *event) override;
 
  private:
+  static int pillHeight();
+  static int pillWidth(const QString &text);
+
   QString title_;
+  QString typeText_;
   QString number_;
   QString expires_;
   bool clip_;
-  TokenPill *typePill_;
-  DaysLeftChip *chip_ = nullptr;
+  std::optional<DaysLeftLook> chip_;
   std::function<void()> onOpen_;
 };
 

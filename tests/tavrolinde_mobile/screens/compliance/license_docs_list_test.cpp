@@ -46,21 +46,21 @@ TEST(LicenseDocsList, RowsShowTypeTitleNumberExpiryClipAndChip) {
   auto *third = rig.visible<LicenseDocRow>(QStringLiteral("license-row-d3"));
   ASSERT_TRUE(first && second && third);
   EXPECT_EQ(first->title(), QStringLiteral("Trade license")) << "an empty title is the type's label";
-  EXPECT_EQ(first->typePill()->text(), QStringLiteral("Trade license"));
+  EXPECT_EQ(first->typeText(), QStringLiteral("Trade license"));
   EXPECT_EQ(first->numberLine(), QStringLiteral("No. DL-DHK-2019-04512"));
   EXPECT_EQ(first->expiresLine(), QStringLiteral("Expires: Jul 14, 2026"));
   EXPECT_TRUE(first->showsClip());
-  ASSERT_NE(first->chip(), nullptr);
-  EXPECT_EQ(first->chip()->text(), QStringLiteral("61d left"));
-  EXPECT_EQ(first->chip()->tone(), ColorToken::success);
+  ASSERT_TRUE(first->chip());
+  EXPECT_EQ(first->chip()->text, QStringLiteral("61d left"));
+  EXPECT_EQ(first->chip()->tone, ColorToken::success);
 
-  ASSERT_NE(second->chip(), nullptr) << "an expiry without days from the server";
-  EXPECT_EQ(second->chip()->text(), QStringLiteral("No expiry"));
+  ASSERT_TRUE(second->chip()) << "an expiry without days from the server";
+  EXPECT_EQ(second->chip()->text, QStringLiteral("No expiry"));
   EXPECT_EQ(second->expiresLine(), QStringLiteral("Expires: Aug 1, 2026")) << "the Expires line stays";
   EXPECT_FALSE(second->showsClip());
 
   EXPECT_EQ(third->title(), QStringLiteral("TIN")) << "a missing title is the type's label";
-  EXPECT_EQ(third->chip(), nullptr);
+  EXPECT_FALSE(third->chip());
   EXPECT_TRUE(third->expiresLine().isEmpty());
   EXPECT_LT(first->geometry().bottom(), second->geometry().top()) << "in the server's order";
 
