@@ -100,7 +100,8 @@ std::optional<std::pair<std::string, std::string>> ApiStandin::applyBranchChange
   Json *branch = branchById(workspace, id);
   if (!branch) return std::pair{std::string("not_found"), std::string("No such branch")};
   if (kind == "branch.update") {
-    for (const auto &[key, value] : payload.value("fields", Json::object()).items()) {
+    const Json fields = payload.value("fields", Json::object());
+    for (const auto &[key, value] : fields.items()) {
       for (const char *known : kBranchFields) {
         if (key == known) (*branch)[key] = value;
       }

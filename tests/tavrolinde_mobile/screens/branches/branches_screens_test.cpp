@@ -5,6 +5,7 @@
 
 #include "tavrolinde_mobile/src/state/branches_list_provider.h"
 #include "tavrolinde_mobile/src/util/sha256_hex.h"
+#include "tavrolinde_shared/src/widgets/token_pill.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -79,7 +80,7 @@ TEST_F(BranchesTest, TabsBadgesAndAddresses) {
 
   screen->selectTab(0);
   rig.click(QStringLiteral("branch-card-brn_old"));
-  EXPECT_EQ(rig.router->state().uri.path(), QStringLiteral("/home/branches/brn_old"));
+  EXPECT_EQ(rig.router->location(), QStringLiteral("/home/branches/brn_old"));
 }
 
 TEST_F(BranchesTest, OneActiveOneArchived) {
@@ -282,7 +283,7 @@ TEST_F(BranchesTest, CreateQueuesOneRowWithTheElevenKeysAndLeaves) {
   EXPECT_TRUE(payload["phone"].is_null());
   EXPECT_EQ(payload["trade_license_expiry"], QDateTime(QDate(2026, 12, 31), QTime(18, 0), Qt::UTC).toSecsSinceEpoch());
   EXPECT_EQ(rig.snackText(), QStringLiteral("Branch created (queued)"));
-  EXPECT_EQ(rig.router->state().uri.path(), QStringLiteral("/home/branches"));
+  EXPECT_EQ(rig.router->location(), QStringLiteral("/home/branches"));
   rig.closeWindow();
 
   // Opened directly, with nothing to go back to, it still lands on the list.
@@ -290,7 +291,7 @@ TEST_F(BranchesTest, CreateQueuesOneRowWithTheElevenKeysAndLeaves) {
   fillNameAndAddress();
   rig.click(QStringLiteral("branch-save-button"));
   rig.settle(40);
-  EXPECT_EQ(rig.router->state().uri.path(), QStringLiteral("/home/branches"));
+  EXPECT_EQ(rig.router->location(), QStringLiteral("/home/branches"));
   EXPECT_EQ(rig.outboxRows().size(), 2);
 }
 
@@ -318,7 +319,7 @@ TEST_F(BranchesTest, AnEditQueuesOnlyWhatChanged) {
   ASSERT_EQ(rig.outboxRows().size(), 1);
   EXPECT_EQ(rig.outboxRows().back().first, QStringLiteral("branch.update"));
   EXPECT_EQ(rig.outboxRows().back().second["fields"], (Json{{"phone", "+8801711000999"}}));
-  EXPECT_EQ(rig.router->state().uri.path(), QStringLiteral("/home/branches/brn_1")) << "back to the branch";
+  EXPECT_EQ(rig.router->location(), QStringLiteral("/home/branches/brn_1")) << "back to the branch";
   rig.closeWindow();
 
   rig.container->invalidate(branchDetailProvider);
@@ -362,7 +363,7 @@ TEST_F(BranchDetailTest, StatusDecidesTheActions) {
   EXPECT_EQ(rig.textOf(QStringLiteral("branch-detail-grade-value")), QStringLiteral("Grade B"));
   EXPECT_TRUE(enabled("branch-set-default-button"));
   rig.click(QStringLiteral("branch-edit-button"));
-  EXPECT_EQ(rig.router->state().uri.path(), QStringLiteral("/home/branches/brn_two/edit"));
+  EXPECT_EQ(rig.router->location(), QStringLiteral("/home/branches/brn_two/edit"));
 }
 
 TEST_F(BranchDetailTest, ExpiryLinesByDhakaDay) {
@@ -398,7 +399,7 @@ TEST_F(BranchDetailTest, ArchiveUnderThePinQueuesTheHashAndLeaves) {
   EXPECT_EQ(row.first, QStringLiteral("branch.archive"));
   EXPECT_EQ(row.second["manager_pin_hash"], sha256Hex(QStringLiteral("usr_1:1234")).toStdString());
   EXPECT_EQ(row.second["reason"], "Moved to Banani");
-  EXPECT_TRUE(rig.settleUntil([&] { return rig.router->state().uri.path() == QStringLiteral("/home/branches"); }));
+  EXPECT_TRUE(rig.settleUntil([&] { return rig.router->location() == QStringLiteral("/home/branches"); }));
   EXPECT_EQ(rig.snackText(), QStringLiteral("Branch archived (queued)"));
 }
 
@@ -417,7 +418,7 @@ TEST_F(BranchDetailTest, SetDefaultSendsNoBlankReasonAndStays) {
   EXPECT_EQ(row.second["manager_user_id"], "usr_1");
   EXPECT_EQ(rig.snackText(), QStringLiteral("Default updated (queued)"));
   rig.settle(60);
-  EXPECT_EQ(rig.router->state().uri.path(), QStringLiteral("/home/branches/brn_two")) << "the page stays";
+  EXPECT_EQ(rig.router->location(), QStringLiteral("/home/branches/brn_two")) << "the page stays";
 }
 
 TEST(BranchDetailSignedOut, SetDefaultAsksForASignIn) {

@@ -3,6 +3,7 @@
 // warnings and their one-tap fix, presets, checks, the bodies it sends and the answers it shows.
 #include "tests/tavrolinde_mobile/screens/roles/team_screens_rig.h"
 
+#include "tavrolinde_mobile/src/net/human_error_text.h"
 #include "tavrolinde_mobile/src/screens/roles/role_editor_texts.h"
 #include "tavrolinde_shared/src/widgets/app_save_bar.h"
 
@@ -136,7 +137,7 @@ TEST_F(RolesListTest, CardsShowNamesPillsSummariesAndDescriptions) {
   EXPECT_EQ(rig.visible(QStringLiteral("role-card-description-role_blank")), nullptr) << "an empty description has no line";
 
   rig.click(QStringLiteral("role-card-role_store_lead"));
-  EXPECT_EQ(rig.router->state().uri.path(), QStringLiteral("/home/roles/role_store_lead"));
+  EXPECT_EQ(rig.router->location(), QStringLiteral("/home/roles/role_store_lead"));
 }
 
 TEST_F(RolesListTest, OnlyOwnersAndAdminsByRoleGetNewRole) {
@@ -159,7 +160,7 @@ TEST_F(RolesListTest, OnlyOwnersAndAdminsByRoleGetNewRole) {
   rig.answerRoles(pharmacyRoles());
   rig.openRoles();
   rig.click(QStringLiteral("roles-add-fab"));
-  EXPECT_EQ(rig.router->state().uri.path(), QStringLiteral("/home/roles/new"));
+  EXPECT_EQ(rig.router->location(), QStringLiteral("/home/roles/new"));
 }
 
 TEST_F(RolesListTest, ARefusalExplainsThePermissionAFailureRetriesAndHeals) {
@@ -309,7 +310,7 @@ TEST_F(RoleEditorTest, CreateSendsNoBlankDescriptionAndShowsWhyARefusalHappened)
   rig.server.route(QStringLiteral("POST"), QStringLiteral("/api/roles"), okData(Json{{"role", {{"id", "role_new"}}}}));
   const int listsBefore = int(rig.requests("GET", "/api/roles").size());
   save();
-  ASSERT_TRUE(rig.settleStepping([&] { return rig.router->state().uri.path() == QStringLiteral("/home/roles"); }));
+  ASSERT_TRUE(rig.settleStepping([&] { return rig.router->location() == QStringLiteral("/home/roles"); }));
   EXPECT_EQ(rig.snackText(), QStringLiteral("Role created"));
   EXPECT_GT(int(rig.requests("GET", "/api/roles").size()), listsBefore) << "the list is read again";
 }
@@ -365,7 +366,7 @@ TEST_F(RoleEditorTest, DeleteAsksThenRemovesAndLeavesQuietly) {
   rig.click(QStringLiteral("role-editor-delete"));
   ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("role-delete-confirm")) != nullptr; }));
   rig.click(QStringLiteral("role-delete-confirm"));
-  ASSERT_TRUE(rig.settleStepping([&] { return rig.router->state().uri.path() == QStringLiteral("/home/roles"); }));
+  ASSERT_TRUE(rig.settleStepping([&] { return rig.router->location() == QStringLiteral("/home/roles"); }));
   EXPECT_EQ(rig.requests("DELETE", "/api/roles/role_store_lead").size(), 1);
   EXPECT_EQ(rig.snackText(), QString()) << "no notice after a delete";
 }

@@ -32,6 +32,7 @@
 #include <QCalendarWidget>
 #include <QCoreApplication>
 #include <QLabel>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 
