@@ -131,7 +131,8 @@ void RoleEditorScreen::showRoles(const AsyncValue<QList<RoleSummary>> &value) {
     showContent(failed);
     return;
   }
-  if (!value.hasValue()) {
+  // A list still reloading is not seeded from: the form starts from the roles as they are now.
+  if (!value.hasValue() || value.isLoading()) {
     auto *waiting = new QWidget(this);
     waiting->setObjectName(QStringLiteral("role-editor-loading"));
     auto *layout = new QVBoxLayout(waiting);

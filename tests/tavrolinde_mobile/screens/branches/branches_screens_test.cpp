@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QUuid>
 
 #include <gtest/gtest.h>
 
@@ -269,7 +270,11 @@ TEST_F(BranchesTest, CreateQueuesOneRowWithTheElevenKeysAndLeaves) {
   ASSERT_EQ(rows.size(), 1) << "one row for a double click";
   EXPECT_EQ(rows.front().first, QStringLiteral("branch.create"));
   const Json &payload = rows.front().second;
-  EXPECT_EQ(payload["client_temp_id"], "brn_tmp_00000000-0000-4000-8000-000000000001");
+  const QString tempId = QString::fromStdString(payload["client_temp_id"].get<std::string>());
+  ASSERT_TRUE(tempId.startsWith(QStringLiteral("brn_tmp_")));
+  const QUuid uuid = QUuid::fromString(tempId.mid(8));
+  EXPECT_FALSE(uuid.isNull()) << tempId.toStdString();
+  EXPECT_EQ(uuid.version(), QUuid::Random);
   QStringList keys;
   for (const auto &[key, value] : payload.items()) keys << QString::fromStdString(key);
   EXPECT_EQ(keys, (QStringList{QStringLiteral("client_temp_id"), QStringLiteral("name"), QStringLiteral("address"), QStringLiteral("license_grade"),

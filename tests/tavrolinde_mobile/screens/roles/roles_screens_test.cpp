@@ -166,7 +166,8 @@ TEST_F(RolesListTest, OnlyOwnersAndAdminsByRoleGetNewRole) {
 TEST_F(RolesListTest, ARefusalExplainsThePermissionAFailureRetriesAndHeals) {
   TeamRig rig;
   Json forbidden{{"ok", false},
-                 {"error", {{"code", "forbidden"}, {"message", "Not allowed"}, {"details", {{"required_permission", "roles.manage"}}}}}};
+                 {"error", {{"code", "forbidden"}, {"message", "Not allowed"}}},
+                 {"details", {{"required_permission", "roles.manage"}}}};
   rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/roles"), LoopbackHttpResponse::json(403, forbidden));
   rig.openRoles();
   ASSERT_TRUE(rig.settleStepping([&] { return rig.visible(QStringLiteral("roles-denied")) != nullptr; }));
@@ -317,7 +318,6 @@ TEST_F(RoleEditorTest, CreateSendsNoBlankDescriptionAndShowsWhyARefusalHappened)
 
 TEST_F(RoleEditorTest, EditSendsTheDescriptionEvenEmptyAndShowsTheServersMessage) {
   rig.answerRoles(pharmacyRoles());
-  rig.router->push(QStringLiteral("/home/roles/role_store_lead"));
   RoleEditorScreen *editor = rig.openEditor(QStringLiteral("role_store_lead"));
   ASSERT_TRUE(rig.settleStepping([&] { return rig.visible(QStringLiteral("role-editor-name")) != nullptr; }));
   EXPECT_EQ(rig.visible<QLineEdit>(QStringLiteral("role-editor-name"))->text(), QStringLiteral("Store lead"));
@@ -353,7 +353,6 @@ TEST_F(RoleEditorTest, OfflineWritesSayANetworkIsNeeded) {
 
 TEST_F(RoleEditorTest, DeleteAsksThenRemovesAndLeavesQuietly) {
   rig.answerRoles(pharmacyRoles());
-  rig.router->push(QStringLiteral("/home/roles/role_store_lead"));
   rig.openEditor(QStringLiteral("role_store_lead"));
   ASSERT_TRUE(rig.settleStepping([&] { return rig.visible(QStringLiteral("role-editor-delete")) != nullptr; }));
   rig.click(QStringLiteral("role-editor-delete"));
