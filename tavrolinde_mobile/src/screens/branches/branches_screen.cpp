@@ -286,7 +286,10 @@ void BranchesScreen::selectTab(int index) { tabs_->setCurrentIndex(index); }
 void BranchesScreen::showList(bool archivedTab, const AsyncValue<BranchesSnapshot> &value) {
   QScrollArea *list = lists_[archivedTab ? 1 : 0];
   const QString prefix = archivedTab ? QStringLiteral("branches-archived") : QStringLiteral("branches-active");
-  auto *holder = new TonePanel(ColorToken::bg, std::nullopt, 0, list);
+  auto *sheet = new TonePanel(ColorToken::bg, std::nullopt, 0, list);
+  auto *sheetLayout = new QVBoxLayout(sheet);
+  sheetLayout->setContentsMargins(0, 0, 0, 0);
+  auto *holder = new QWidget(sheet);
   auto *column = new QVBoxLayout(holder);
   column->setContentsMargins(16, 12, 16, 24);
   column->setSpacing(8);
@@ -339,10 +342,10 @@ void BranchesScreen::showList(bool archivedTab, const AsyncValue<BranchesSnapsho
     }
   }
   column->addStretch(1);
-  auto *page = PageBody::content(holder, list);
+  sheetLayout->addWidget(PageBody::content(holder, sheet));
   QWidget *old = list->takeWidget();
   if (old) old->deleteLater();
-  list->setWidget(page);
+  list->setWidget(sheet);
 }
 
 QWidget *BranchesScreen::cardsOf(const QList<Branch> &branches, QWidget *parent) {

@@ -176,7 +176,10 @@ RolesScreen::RolesScreen(ProviderContainer &container, Router *router, QWidget *
 
 void RolesScreen::showRoles(const AsyncValue<QList<RoleSummary>> &value) {
   const bool bn = isBengaliContext(this);
-  auto *holder = new TonePanel(ColorToken::bg, std::nullopt, 0, body_);
+  auto *sheet = new TonePanel(ColorToken::bg, std::nullopt, 0, body_);
+  auto *sheetLayout = new QVBoxLayout(sheet);
+  sheetLayout->setContentsMargins(0, 0, 0, 0);
+  auto *holder = new QWidget(sheet);
   auto *column = new QVBoxLayout(holder);
   column->setContentsMargins(16, 12, 16, 24);
   column->setSpacing(8);
@@ -232,10 +235,10 @@ void RolesScreen::showRoles(const AsyncValue<QList<RoleSummary>> &value) {
     column->addSpacing(80);  // room for the button over the last card
   }
   column->addStretch(1);
-  auto *page = PageBody::content(holder, body_);
+  sheetLayout->addWidget(PageBody::content(holder, sheet));
   QWidget *old = body_->takeWidget();
   if (old) old->deleteLater();
-  body_->setWidget(page);
+  body_->setWidget(sheet);
 }
 
 QWidget *RolesScreen::cardsOf(const QList<RoleSummary> &roles, QWidget *parent) {
