@@ -196,8 +196,7 @@ QString BranchDateField::shownText() const { return valueLabel_->text(); }
 
 void BranchDateField::refresh() {
   const bool bn = isBengaliContext(this);
-  auto *frame = static_cast<TonePanel *>(frame_);
-  frame->setTones(enabled_ ? ColorToken::surface : ColorToken::surfaceSunken, ColorToken::border);
+  frame_->setTones(enabled_ ? ColorToken::surface : ColorToken::surfaceSunken, ColorToken::border);
   tap_->setEnabled(enabled_);
   tap_->setCursor(enabled_ ? Qt::PointingHandCursor : Qt::ArrowCursor);
   glyph_->setPixmap(themedIcon(QStringLiteral("calendar-event"), enabled_ ? ColorToken::accent : ColorToken::fgMuted, this)

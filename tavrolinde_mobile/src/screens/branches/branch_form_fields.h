@@ -25,6 +25,7 @@ namespace tavro {
 
 class Clock;
 class DetailTapArea;
+class TonePanel;
 
 // The grade, the branch type and the three expiries of the form; each setter tells only a change.
 class BranchFormState final : public QObject {
@@ -95,7 +96,7 @@ class BranchDateField final : public QWidget {
   std::optional<QDateTime> value_;
   bool enabled_ = true;
   QString key_;
-  QWidget *frame_ = nullptr;
+  TonePanel *frame_ = nullptr;
   DetailTapArea *tap_ = nullptr;
   QLabel *glyph_ = nullptr;
   QLabel *valueLabel_ = nullptr;

@@ -379,9 +379,9 @@ QWidget *RoleEditorScreen::buildCatalog(QWidget *parent) {
       rowLayout->addWidget(check, 0, Qt::AlignTop);
       auto *texts = new QVBoxLayout;
       texts->setSpacing(1);
+      // One line: 200 wrapped titles would each be measured again at every tick's relayout.
       auto *title = new QLabel(permissionDisplayLabel(key, bn, pharmacy_), row);
       title->setTextFormat(Qt::PlainText);
-      title->setWordWrap(true);
       title->setFont(titleFont);
       bindTextColor(title, ColorToken::fg);
       texts->addWidget(title);
