@@ -15,6 +15,7 @@
 #include "tavrolinde_shared/src/state/provider_watch.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
+#include "tavrolinde_shared/src/tokens/virarozi_colors.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 #include "tavrolinde_shared/src/utils/in_flight_guard.h"
 #include "tavrolinde_shared/src/utils/text.h"
@@ -267,7 +268,9 @@ QWidget *BranchDetailScreen::buildActions(const Branch &branch) {
   auto *archive = new QPushButton(trEnBn(bn, QStringLiteral("Archive"), QStringLiteral("আর্কাইভ")), inner);
   archive->setObjectName(QStringLiteral("branch-archive-button"));
   archive->setProperty("variant", QStringLiteral("outlined"));
-  archive->setProperty("tone", QStringLiteral("danger"));
+  bindStyleSheet(archive, [](const ViraroziColors &colors) {
+    return QStringLiteral("QPushButton:enabled { color: %1; border-color: %1; }").arg(cssColor(colors, ColorToken::danger));
+  });
   archive->setMinimumHeight(44);
   archive->setEnabled(changeable);
   connect(archive, &QPushButton::clicked, this, [this] { fireAndForget(confirmArchive(), QStringLiteral("branch-archive")); });
@@ -326,6 +329,7 @@ QCoro::Task<void> BranchDetailScreen::confirmSetDefault() {
   ask.cancelLabel = trEnBn(bn, QStringLiteral("Cancel"), QStringLiteral("বাতিল"));
   ask.confirmLabel = trEnBn(bn, QStringLiteral("Set default"), QStringLiteral("ডিফল্ট করুন"));
   ask.confirmKey = QStringLiteral("branch-set-default-confirm");
+  ask.filled = true;
   const std::optional<bool> answer = co_await askDetailConfirm(this, ask);
   if (!self || answer != true) co_return;
   const std::optional<AuthUser> user = container.read(currentUserProvider);

@@ -12,6 +12,7 @@
 #include "tavrolinde_shared/src/state/provider_watch.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
+#include "tavrolinde_shared/src/tokens/virarozi_colors.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 #include "tavrolinde_shared/src/utils/in_flight_guard.h"
 #include "tavrolinde_shared/src/utils/text.h"
@@ -319,7 +320,9 @@ QWidget *RoleEditorScreen::buildForm() {
                                       trEnBn(bn, QStringLiteral("Delete role"), QStringLiteral("রোল মুছুন")), fields);
       deleteButton_->setObjectName(QStringLiteral("role-editor-delete"));
       deleteButton_->setProperty("variant", QStringLiteral("outlined"));
-      deleteButton_->setProperty("tone", QStringLiteral("danger"));
+      bindStyleSheet(deleteButton_, [](const ViraroziColors &colors) {
+        return QStringLiteral("QPushButton { color: %1; border-color: %1; }").arg(cssColor(colors, ColorToken::danger));
+      });
       deleteButton_->setMinimumHeight(44);
       deleteButton_->setCursor(Qt::PointingHandCursor);
       connect(deleteButton_, &QPushButton::clicked, this, [this] { fireAndForget(remove(), QStringLiteral("role-delete")); });
@@ -585,6 +588,7 @@ QCoro::Task<void> RoleEditorScreen::remove() {
   ask.confirmLabel = trEnBn(bn, QStringLiteral("Delete"), QStringLiteral("মুছুন"));
   ask.confirmKey = QStringLiteral("role-delete-confirm");
   ask.destructive = true;
+  ask.filled = true;
   const std::optional<bool> answer = co_await askDetailConfirm(this, ask);
   if (!self || answer != true) co_return;
   ProviderContainer &container = container_;
