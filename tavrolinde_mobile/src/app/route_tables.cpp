@@ -59,6 +59,12 @@
 #include "tavrolinde_mobile/src/screens/sales_history_screen/sales_history_screen.h"
 #include "tavrolinde_mobile/src/screens/today/today_screen.h"
 #include "tavrolinde_mobile/src/state/auth.h"
+// Roles and branches.
+#include "tavrolinde_mobile/src/screens/branches/branch_detail_screen.h"
+#include "tavrolinde_mobile/src/screens/branches/branch_form_screens.h"
+#include "tavrolinde_mobile/src/screens/branches/branches_screen.h"
+#include "tavrolinde_mobile/src/screens/roles/role_editor_screen.h"
+#include "tavrolinde_mobile/src/screens/roles/roles_screen.h"
 
 namespace tavro {
 
@@ -112,6 +118,44 @@ QString auditTabFor(const QString &segment) {
 }
 
 }  // namespace route_tables_detail
+
+namespace team_routes_detail {
+
+// The pages of the roles and branches routes, given by route name.
+void attachRolesAndBranchesPages(std::vector<Route> &routes) {
+  using Make = RoutePage;
+  const auto pathId = [](const RouterState &state) { return state.pathParameter(QStringLiteral("id")); };
+  const std::pair<const char *, Make> pages[] = {
+      {"roles", [](const RouterState &, ProviderContainer &c, Router &r, QWidget *p) -> QWidget * { return new RolesScreen(c, &r, p); }},
+      {"role-new",
+       [](const RouterState &, ProviderContainer &c, Router &r, QWidget *p) -> QWidget * {
+         return new RoleEditorScreen(c, &r, std::nullopt, p);
+       }},
+      {"role-edit",
+       [pathId](const RouterState &s, ProviderContainer &c, Router &r, QWidget *p) -> QWidget * {
+         return new RoleEditorScreen(c, &r, pathId(s), p);
+       }},
+      {"branches",
+       [](const RouterState &, ProviderContainer &c, Router &r, QWidget *p) -> QWidget * { return new BranchesScreen(c, &r, p); }},
+      {"branch-new",
+       [](const RouterState &, ProviderContainer &c, Router &r, QWidget *p) -> QWidget * { return new BranchNewScreen(c, &r, p); }},
+      {"branch-detail",
+       [pathId](const RouterState &s, ProviderContainer &c, Router &r, QWidget *p) -> QWidget * {
+         return new BranchDetailScreen(c, &r, pathId(s), p);
+       }},
+      {"branch-edit",
+       [pathId](const RouterState &s, ProviderContainer &c, Router &r, QWidget *p) -> QWidget * {
+         return new BranchEditScreen(c, &r, pathId(s), p);
+       }},
+  };
+  for (Route &route : routes) {
+    for (const auto &[name, make] : pages) {
+      if (route.name == QLatin1String(name) && !route.page) route.page = make;
+    }
+  }
+}
+
+}  // namespace team_routes_detail
 
 std::vector<Route> buildOutsideRoutes() {
   using namespace route_tables_detail;
@@ -549,6 +593,7 @@ std::vector<Route> buildShellRoutes() {
       withPage(page("/home/more/:listId", "more-list", moreList), moreListPage),
   };
   for (Route &route : rest) routes.push_back(std::move(route));
+  team_routes_detail::attachRolesAndBranchesPages(routes);
   return routes;
 }
 

@@ -28,9 +28,9 @@ QString branchLicenseGradeWireName(BranchLicenseGrade grade) {
 }
 
 BranchLicenseGrade branchLicenseGradeFromWire(const std::optional<QString> &text) {
+  if (text == QStringLiteral("A")) return BranchLicenseGrade::a;
   if (text == QStringLiteral("B")) return BranchLicenseGrade::b;
-  if (text == QStringLiteral("C")) return BranchLicenseGrade::c;
-  return BranchLicenseGrade::a;
+  return BranchLicenseGrade::c;
 }
 
 std::optional<qint64> branchTimeMs(const Json *value) {

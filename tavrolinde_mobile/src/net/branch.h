@@ -17,7 +17,8 @@ enum class BranchLicenseGrade { a, b, c };
 
 // "A", "B", "C".
 QString branchLicenseGradeWireName(BranchLicenseGrade grade);
-// "A", "B" or "C" exactly; anything else, and none, gives a.
+// "A", "B" or "C" exactly; anything else, and none, gives c. Grade A opens the controlled drugs at the
+// counter, so a value the program cannot read must fall to the narrowest grade, never the widest.
 BranchLicenseGrade branchLicenseGradeFromWire(const std::optional<QString> &text);
 
 struct Branch {
@@ -25,7 +26,7 @@ struct Branch {
   QString name;     // wire "name"; empty when absent
   QString address;  // wire "address"; empty when absent
   std::optional<QString> phone;
-  BranchLicenseGrade licenseGrade = BranchLicenseGrade::a;  // wire "license_grade"
+  BranchLicenseGrade licenseGrade = BranchLicenseGrade::c;  // wire "license_grade"
   QString branchKind = QStringLiteral("retail");            // wire "branch_kind"
   std::optional<QString> dgdaDrugLicenseNo;
   std::optional<QString> tradeLicenseNo;

@@ -18,7 +18,7 @@ namespace tavro {
 struct BranchInput {
   QString name;
   QString address;
-  BranchLicenseGrade licenseGrade = BranchLicenseGrade::a;
+  BranchLicenseGrade licenseGrade = BranchLicenseGrade::c;
   QString branchKind = QStringLiteral("retail");
   std::optional<QString> phone;
   std::optional<QString> dgdaDrugLicenseNo;

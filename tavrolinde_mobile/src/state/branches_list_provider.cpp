@@ -153,6 +153,7 @@ QList<Branch> sampleBranches(const BranchesQuery &query) {
   main.name = QStringLiteral("Dhanmondi main branch");
   main.address = QStringLiteral("House 12, Road 7, Dhanmondi, Dhaka 1205");
   main.phone = QStringLiteral("+8801711000001");
+  main.licenseGrade = BranchLicenseGrade::a;
   main.dgdaDrugLicenseNo = QStringLiteral("DL-DHK-2019-04512");
   main.dgdaLicenseExpiryMs = utcMidnightMs(2026, 9, 30);
   main.tradeLicenseNo = QStringLiteral("TRAD/DNCC/051234/2019");

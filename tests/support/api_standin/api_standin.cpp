@@ -347,6 +347,7 @@ void ApiStandin::seed(int generatedProducts) {
                "Fresh every day");
 
   seedDemoCustomers();
+  seedBranchLicences();
   seedPharmacy(catalogs_[QString::fromLatin1(kPharmacy)].products, catalogs_[QString::fromLatin1(kPharmacy)].batches);
   seedGadgets(catalogs_[QString::fromLatin1(kGadgets)].products, catalogs_[QString::fromLatin1(kGadgets)].units);
   seedSupermarket(catalogs_[QString::fromLatin1(kSupermarket)].products,
@@ -707,6 +708,7 @@ void ApiStandin::routeAll() {
     if (std::optional<LoopbackHttpResponse> answer = answerPrescriptionPath(request)) return *answer;
     if (std::optional<LoopbackHttpResponse> answer = answerReceiptPath(request)) return *answer;
     if (std::optional<LoopbackHttpResponse> answer = answerLicenseDocPath(request)) return *answer;
+    if (std::optional<LoopbackHttpResponse> answer = answerBranchPath(request)) return *answer;
     noteUnanswered(request);
     return refusal(404, "not_found", "Not found");
   });
@@ -872,6 +874,11 @@ std::optional<ApiStandin::Json> ApiStandin::applyRecord(const Caller &caller, Js
   }
   if (kind.rfind("user.", 0) == 0) {
     if (const auto refused = applyStaffChange(caller.slug, kind, payload, text(answer, "server_id"))) {
+      return refuse(refused->first.c_str(), refused->second.c_str());
+    }
+  }
+  if (kind.rfind("branch.", 0) == 0) {
+    if (const auto refused = applyBranchChange(workspace, kind, payload, text(answer, "server_id"))) {
       return refuse(refused->first.c_str(), refused->second.c_str());
     }
   }

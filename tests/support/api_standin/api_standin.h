@@ -229,6 +229,14 @@ class ApiStandin {
   // A pushed "user.*" row applied to the workspace's staff; its refusal (reason, message) otherwise.
   std::optional<std::pair<std::string, std::string>> applyStaffChange(const QString &slug, const std::string &kind,
                                                                       const Json &payload, const std::string &serverId);
+  // --- The branches' licences, one branch's read and the branch writes of the outbox (api_standin_branches.cpp)
+  // The pharmacy's branches given their licence numbers and expiry days.
+  void seedBranchLicences();
+  // "/api/branches/<id>"; none for other paths.
+  std::optional<LoopbackHttpResponse> answerBranchPath(const LoopbackHttpRequest &request);
+  // A pushed "branch.*" row applied to the workspace's branches; its refusal (reason, message) otherwise.
+  std::optional<std::pair<std::string, std::string>> applyBranchChange(Json &workspace, const std::string &kind,
+                                                                       const Json &payload, const std::string &serverId);
   // --- The landing page's figures and the help content (api_standin_today.cpp) -----------------------------
   void routeToday();
   // "/api/help/articles/<slug>"; none for other paths.

@@ -14,9 +14,12 @@ class BranchReading : public ApiClientFixture {};
 TEST(BranchFields, GradeKindFlagsAndTimesReadLeniently) {
   EXPECT_EQ(Branch::fromJson(Json::object({{"license_grade", "B"}})).licenseGrade, BranchLicenseGrade::b);
   EXPECT_EQ(Branch::fromJson(Json::object({{"license_grade", "C"}})).licenseGrade, BranchLicenseGrade::c);
-  for (const Json &other : {Json("b"), Json("D"), Json(2), Json()}) {
-    EXPECT_EQ(Branch::fromJson(Json::object({{"license_grade", other}})).licenseGrade, BranchLicenseGrade::a) << other.dump();
+  EXPECT_EQ(Branch::fromJson(Json::object({{"license_grade", "A"}})).licenseGrade, BranchLicenseGrade::a);
+  // What cannot be read falls to the narrowest grade: grade A would open the controlled drugs.
+  for (const Json &other : {Json("a"), Json("b"), Json("D"), Json(2), Json()}) {
+    EXPECT_EQ(Branch::fromJson(Json::object({{"license_grade", other}})).licenseGrade, BranchLicenseGrade::c) << other.dump();
   }
+  EXPECT_EQ(Branch::fromJson(Json::object()).licenseGrade, BranchLicenseGrade::c) << "a missing grade";
   EXPECT_EQ(Branch::fromJson(Json::object()).branchKind, QStringLiteral("retail"));
   EXPECT_EQ(Branch::fromJson(Json::object({{"branch_kind", "warehouse"}})).branchKind, QStringLiteral("warehouse"));
 

@@ -76,6 +76,27 @@ TEST_F(BindingTest, ChoosesTheDefaultActiveBranchElseTheFirstActiveElseTheFirst)
   EXPECT_FALSE(asked.query.hasQueryItem(QStringLiteral("include_inactive")));
 }
 
+TEST_F(BindingTest, AGradeThatCannotBeReadBindsTheNarrowestGrade) {
+  // Grade A opens the controlled drugs at the counter: only the server's own "A" may bind it.
+  const struct {
+    Json grade;
+    LicenseGrade bound;
+  } cases[] = {{Json("D"), LicenseGrade::c}, {Json("a"), LicenseGrade::c}, {Json(), LicenseGrade::c},
+               {Json("A"), LicenseGrade::a}, {Json("B"), LicenseGrade::b}};
+  for (const auto &c : cases) {
+    Json item = branch(QStringLiteral("brn_1"), true, true);
+    if (c.grade.is_null()) {
+      item.erase("license_grade");
+    } else {
+      item["license_grade"] = c.grade;
+    }
+    answerBranches(Json::array({item}));
+    const std::optional<BranchContext> bound = signInTo("shop");
+    ASSERT_TRUE(bound) << c.grade.dump();
+    EXPECT_EQ(bound->licenseGrade, c.bound) << c.grade.dump();
+  }
+}
+
 TEST_F(BindingTest, TaxNumbersAndATaxInvoiceHeaderNeedTheConfirmedIdentity) {
   answerBranches(Json::array({branch("brn_1", true, true)}));
   const struct {

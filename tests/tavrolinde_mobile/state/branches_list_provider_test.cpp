@@ -48,7 +48,7 @@ TEST(BranchModelTest, ReadsItsFieldsAndDefaults) {
                                           .value());
   EXPECT_EQ(odd.id, QString());
   EXPECT_FALSE(odd.isActive) << "a flag that is there reads leniently: only true, \"true\", \"1\" or a non-zero number is set";
-  EXPECT_EQ(odd.licenseGrade, BranchLicenseGrade::a) << "grades are upper-case on the wire";
+  EXPECT_EQ(odd.licenseGrade, BranchLicenseGrade::c) << "grades are upper-case on the wire; the unreadable one is the narrowest";
   EXPECT_EQ(odd.branchKind, QStringLiteral("retail"));
   EXPECT_EQ(odd.dgdaLicenseExpiryMs, std::nullopt);
   EXPECT_EQ(odd.tradeLicenseExpiryMs, 99999999999000LL) << "the largest value still read as seconds";

@@ -38,8 +38,13 @@ QCoro::Task<std::optional<bool>> askDetailConfirm(QWidget *context, DetailConfir
     cancel->setProperty("variant", QStringLiteral("text"));
     auto *confirm = new QPushButton(setup.confirmLabel, content);
     confirm->setObjectName(setup.confirmKey);
-    confirm->setProperty("variant", QStringLiteral("text"));
-    if (setup.destructive) {
+    confirm->setProperty("variant", setup.filled ? QStringLiteral("filled") : QStringLiteral("text"));
+    if (setup.destructive && setup.filled) {
+      bindStyleSheet(confirm, [](const ViraroziColors &colors) {
+        return QStringLiteral("QPushButton { background-color: %1; color: %2; }")
+            .arg(cssColor(colors, ColorToken::danger), cssColor(colors, ColorToken::dangerFg));
+      });
+    } else if (setup.destructive) {
       bindStyleSheet(confirm, [](const ViraroziColors &colors) {
         return QStringLiteral("QPushButton { color: %1; }").arg(cssColor(colors, ColorToken::danger));
       });

@@ -21,6 +21,8 @@ struct DetailConfirmSetup {
   QString confirmLabel;
   QString confirmKey;
   bool destructive = false;
+  // A filled confirm button (in danger colours when destructive) rather than a text one.
+  bool filled = false;
 };
 
 // True for the confirm button, false for cancel, none when dismissed.

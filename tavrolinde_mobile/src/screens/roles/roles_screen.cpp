@@ -1,0 +1,282 @@
+#include "tavrolinde_mobile/src/screens/roles/roles_screen.h"
+
+#include "tavrolinde_mobile/src/net/human_error_text.h"
+#include "tavrolinde_mobile/src/router/router_later.h"
+#include "tavrolinde_mobile/src/screens/more/permission_denied_view.h"
+#include "tavrolinde_mobile/src/screens/shell/business_page_header.h"
+#include "tavrolinde_mobile/src/state/auth.h"
+#include "tavrolinde_mobile/src/state/read_future.h"
+#include "tavrolinde_mobile/src/widgets/entry_view_parts.h"
+#include "tavrolinde_mobile/src/widgets/tone_panel.h"
+#include "tavrolinde_shared/src/state/provider_watch.h"
+#include "tavrolinde_shared/src/tokens/themed_icon.h"
+#include "tavrolinde_shared/src/tokens/tr_en_bn.h"
+#include "tavrolinde_shared/src/utils/fire_and_forget.h"
+#include "tavrolinde_shared/src/widgets/button_spinner.h"
+#include "tavrolinde_shared/src/widgets/empty_state.h"
+#include "tavrolinde_shared/src/widgets/page_body.h"
+#include "tavrolinde_shared/src/widgets/token_binding.h"
+#include "tavrolinde_shared/src/widgets/token_pill.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace tavro {
+
+namespace roles_screen_detail {
+
+// A role's card: the whole card opens the role.
+class RoleCard final : public TonePanel {
+ public:
+  RoleCard(const RoleSummary &role, std::function<void()> onOpen, QWidget *parent)
+      : TonePanel(ColorToken::surface, ColorToken::border, 12, parent), onOpen_(std::move(onOpen)) {
+    setObjectName(QStringLiteral("role-card-") + role.id);
+    setCursor(Qt::PointingHandCursor);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    const bool bn = isBengaliContext(parent);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(14, 12, 14, 12);
+    column->setSpacing(4);
+    auto *top = new QHBoxLayout;
+    top->setSpacing(8);
+    auto *name = new QLabel(this);
+    name->setObjectName(QStringLiteral("role-card-name-") + role.id);
+    name->setTextFormat(Qt::PlainText);
+    name->setFont(kitFont(kitTextTheme().titleSmall, QFont::DemiBold));
+    bindTextColor(name, ColorToken::fg);
+    name->setMinimumWidth(40);
+    name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    name_ = humanizeRoleName(role.name);
+    name->setText(name_);
+    nameLabel_ = name;
+    top->addWidget(name, 1);
+    if (role.isSystem) {
+      auto *pill = new TokenPill(this);
+      pill->setObjectName(QStringLiteral("role-card-system-") + role.id);
+      pill->setLook({QString(), ColorToken::infoStrong, ColorToken::infoSubtle});
+      pill->setText(trEnBn(bn, QStringLiteral("System"), QStringLiteral("সিস্টেম")));
+      top->addWidget(pill, 0, Qt::AlignVCenter);
+    }
+    column->addLayout(top);
+    column->addWidget(entryText(roleSummaryLine(role, bn), kitTextTheme().bodySmall, ColorToken::fgMuted,
+                                QStringLiteral("role-card-summary-") + role.id, this));
+    if (role.description && !role.description->isEmpty()) {
+      column->addWidget(entryText(*role.description, kitTextTheme().bodySmall, ColorToken::fgMuted,
+                                  QStringLiteral("role-card-description-") + role.id, this));
+    }
+    setAccessibleName(name_);
+  }
+
+ protected:
+  void resizeEvent(QResizeEvent *event) override {
+    TonePanel::resizeEvent(event);
+    // One line, cut with an ellipsis.
+    nameLabel_->setText(fitText(nameLabel_->fontMetrics(), name_, std::max(0, nameLabel_->width())));
+  }
+  void mouseReleaseEvent(QMouseEvent *event) override {
+    TonePanel::mouseReleaseEvent(event);
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && onOpen_) onOpen_();
+  }
+
+ private:
+  std::function<void()> onOpen_;
+  QString name_;
+  QLabel *nameLabel_ = nullptr;
+};
+
+QString rolesErrorText(const ErrorValue &error, bool bn) {
+  if (const std::optional<AuthApiError> &api = error.authApi()) return api->message();
+  if (!error.text().isEmpty()) return error.text();
+  return humanErrorText(error, bn);
+}
+
+}  // namespace roles_screen_detail
+
+namespace rsd = roles_screen_detail;
+
+QString humanizeRoleName(const QString &name) {
+  QString text = name;
+  text.replace(QLatin1Char('_'), QLatin1Char(' '));
+  text = text.trimmed();
+  if (text.isEmpty()) return text;
+  text[0] = text.at(0).toUpper();
+  return text;
+}
+
+QString roleSummaryLine(const RoleSummary &role, bool bn) {
+  const bool showBase = !(role.isSystem && role.baseRole.compare(role.name, Qt::CaseInsensitive) == 0);
+  const qint64 members = role.memberCount;
+  const qsizetype permissions = role.permissions.size();
+  QString line;
+  if (bn) {
+    if (showBase) line = QStringLiteral("ভিত্তি: ") + humanizeRoleName(role.baseRole) + QStringLiteral(" · ");
+    return line + QString::number(members) + QStringLiteral(" জন · ") + QString::number(permissions) + QStringLiteral(" অনুমতি");
+  }
+  if (showBase) line = QStringLiteral("Base: ") + humanizeRoleName(role.baseRole) + QStringLiteral(" · ");
+  line += members == 1 ? QStringLiteral("1 member") : QString::number(members) + QStringLiteral(" members");
+  line += QStringLiteral(" · ");
+  line += permissions == 1 ? QStringLiteral("1 permission") : QString::number(permissions) + QStringLiteral(" permissions");
+  return line;
+}
+
+QString roleLocation(const QString &id) {
+  return QStringLiteral("/home/roles/") + QString::fromLatin1(QUrl::toPercentEncoding(id));
+}
+
+RolesScreen::RolesScreen(ProviderContainer &container, Router *router, QWidget *parent)
+    : QWidget(parent), container_(container), router_(router) {
+  setObjectName(QStringLiteral("roles-screen"));
+  const bool bn = isBengaliContext(parent ? parent : this);
+  auto *outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  outer->setSpacing(0);
+  auto *reload = new QToolButton(this);
+  reload->setObjectName(QStringLiteral("roles-refresh"));
+  reload->setIcon(themedIcon(QStringLiteral("arrow-clockwise"), ColorToken::fg, this));
+  reload->setToolTip(trEnBn(bn, QStringLiteral("Refresh"), QStringLiteral("রিফ্রেশ")));
+  reload->setAutoRaise(true);
+  reload->setCursor(Qt::PointingHandCursor);
+  connect(reload, &QToolButton::clicked, this, [this] { fireAndForget(refresh(), QStringLiteral("roles-refresh")); });
+  outer->addWidget(new BusinessPageHeader(trEnBn(bn, QStringLiteral("Roles & permissions"), QStringLiteral("রোল ও অনুমতি")),
+                                          QString(), {reload}, nullptr, this));
+
+  body_ = new QScrollArea(this);
+  body_->setObjectName(QStringLiteral("roles-body"));
+  body_->setWidgetResizable(true);
+  body_->setFrameShape(QFrame::NoFrame);
+  body_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  outer->addWidget(body_, 1);
+
+  fab_ = new QPushButton(themedIcon(QStringLiteral("plus-lg"), ColorToken::accentFg, this),
+                         trEnBn(bn, QStringLiteral("New role"), QStringLiteral("নতুন রোল")), this);
+  fab_->setObjectName(QStringLiteral("roles-add-fab"));
+  fab_->setProperty("variant", QStringLiteral("filled"));
+  fab_->setMinimumHeight(48);
+  fab_->setCursor(Qt::PointingHandCursor);
+  connect(fab_, &QPushButton::clicked, this, [this] { push(QStringLiteral("/home/roles/new")); });
+  auto *bottom = new QHBoxLayout;
+  bottom->setContentsMargins(16, 8, 16, 16);
+  bottom->addStretch(1);
+  bottom->addWidget(fab_);
+  outer->addLayout(bottom);
+
+  // Only the role text decides: a supervisor who holds "roles.manage" still gets no button.
+  watch(this, container_, currentUserProvider, [this](const std::optional<AuthUser> &user) {
+    fab_->setVisible(user && (user->role == QLatin1String("owner") || user->role == QLatin1String("admin")));
+  });
+  watch(this, container_, rolesListProvider, [this](const AsyncValue<QList<RoleSummary>> &value) { showRoles(value); });
+}
+
+void RolesScreen::showRoles(const AsyncValue<QList<RoleSummary>> &value) {
+  const bool bn = isBengaliContext(this);
+  auto *sheet = new TonePanel(ColorToken::bg, std::nullopt, 0, body_);
+  auto *sheetLayout = new QVBoxLayout(sheet);
+  sheetLayout->setContentsMargins(0, 0, 0, 0);
+  auto *holder = new QWidget(sheet);
+  auto *column = new QVBoxLayout(holder);
+  column->setContentsMargins(16, 12, 16, 24);
+  column->setSpacing(8);
+  const QPointer<RolesScreen> self(this);
+  if (value.hasError() && !value.isLoading()) {
+    ErrorValue failure;
+    try {
+      std::rethrow_exception(value.error());
+    } catch (const ErrorValue &error) {
+      failure = error;
+    } catch (const std::exception &error) {
+      failure = ErrorValue(QString::fromUtf8(error.what()));
+    } catch (...) {
+    }
+    if (const std::optional<QString> denied = deniedPermissionOf(failure)) {
+      auto *view = new PermissionDeniedView(container_, router_, *denied,
+                                            trEnBn(bn, QStringLiteral("Roles & permissions"), QStringLiteral("রোল ও অনুমতি")),
+                                            holder);
+      view->setObjectName(QStringLiteral("roles-denied"));
+      column->addWidget(view);
+    } else {
+      column->addSpacing(32);
+      EmptyState::Setup setup;
+      setup.icon = QStringLiteral("exclamation-triangle");
+      setup.title = trEnBn(bn, QStringLiteral("Could not load roles"), QStringLiteral("রোল লোড হয়নি"));
+      setup.message = rsd::rolesErrorText(failure, bn);
+      setup.actionLabel = trEnBn(bn, QStringLiteral("Retry"), QStringLiteral("আবার চেষ্টা"));
+      setup.action = [self] {
+        if (self) self->container_.invalidate(rolesListProvider);
+      };
+      setup.tone = EmptyTone::danger;
+      auto *failed = new EmptyState(setup, holder);
+      failed->setObjectName(QStringLiteral("roles-error"));
+      column->addWidget(failed);
+    }
+  } else if (!value.hasValue()) {
+    column->addStretch(1);
+    auto *spinner = new ButtonSpinner(28, ColorToken::accent, holder);
+    spinner->setObjectName(QStringLiteral("roles-loading"));
+    column->addWidget(spinner, 0, Qt::AlignCenter);
+  } else if (value.value().isEmpty()) {
+    column->addSpacing(32);
+    EmptyState::Setup setup;
+    setup.icon = QStringLiteral("shield-check");
+    setup.title = trEnBn(bn, QStringLiteral("No roles"), QStringLiteral("কোনো রোল নেই"));
+    setup.message = trEnBn(bn, QStringLiteral("No roles are configured for this store yet."),
+                           QStringLiteral("এই দোকানের জন্য কোনো রোল কনফিগার করা হয়নি।"));
+    auto *empty = new EmptyState(setup, holder);
+    empty->setObjectName(QStringLiteral("roles-empty"));
+    column->addWidget(empty);
+  } else {
+    column->addWidget(cardsOf(value.value(), holder));
+    column->addSpacing(80);  // room for the button over the last card
+  }
+  column->addStretch(1);
+  sheetLayout->addWidget(PageBody::content(holder, sheet));
+  QWidget *old = body_->takeWidget();
+  if (old) old->deleteLater();
+  body_->setWidget(sheet);
+}
+
+QWidget *RolesScreen::cardsOf(const QList<RoleSummary> &roles, QWidget *parent) {
+  auto *cards = new QWidget(parent);
+  cards->setObjectName(QStringLiteral("roles-list"));
+  auto *column = new QVBoxLayout(cards);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(8);
+  const QPointer<RolesScreen> self(this);
+  for (const RoleSummary &role : roles) {
+    column->addWidget(new rsd::RoleCard(
+        role,
+        [self, id = role.id] {
+          if (self) self->push(roleLocation(id));
+        },
+        cards));
+  }
+  return cards;
+}
+
+QCoro::Task<void> RolesScreen::refresh() {
+  ProviderContainer &container = container_;
+  container.invalidate(rolesListProvider);
+  try {
+    co_await readFuture(container, rolesListProvider);
+  } catch (...) {
+    // The body shows the failure.
+  }
+}
+
+void RolesScreen::push(const QString &location) { pushLater(router_, location); }
+
+void RolesScreen::keyPressEvent(QKeyEvent *event) {
+  if (event->key() == Qt::Key_F5) {
+    fireAndForget(refresh(), QStringLiteral("roles-refresh"));
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}
+
+}  // namespace tavro
