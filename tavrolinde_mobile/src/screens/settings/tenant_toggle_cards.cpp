@@ -113,11 +113,11 @@ TenantToggleCard::TenantToggleCard(ProviderContainer &container, TenantToggle to
     : QWidget(parent), container_(container), toggle_(toggle), column_(new QVBoxLayout(this)) {
   setObjectName(QString::fromLatin1(tenant_toggle_detail::specOf(toggle).key));
   column_->setContentsMargins(0, 0, 0, 0);
-  rebuild();
   onSettingsChange(this, container_, currentUserProvider, [this] { rebuild(); });
   onSettingsChange(this, container_, isGadgetProvider, [this] { rebuild(); });
-  // Watching it also loads the settings while the card shows.
+  // Watched before the first read, so that the settings load once and stay while the card shows.
   onSettingsChange(this, container_, tenantSettingsProvider, [this] { rebuild(); });
+  rebuild();
 }
 
 bool TenantToggleCard::shown() const {

@@ -106,7 +106,8 @@ QWidget *tintedBox(const char *name, ColorToken background, QWidget *parent) {
 }  // namespace update_row_detail
 
 QString updateAvailableDetail(const std::optional<QString> &version, bool bengali) {
-  QString first = version ? (bengali ? QStringLiteral("সংস্করণ %1 পাওয়া গেছে").arg(*version)
+  // An offer whose version the feed left empty reads as one without a version.
+  QString first = version && !version->isEmpty() ? (bengali ? QStringLiteral("সংস্করণ %1 পাওয়া গেছে").arg(*version)
                                      : QStringLiteral("Version %1 is available").arg(*version))
                           : trEnBn(bengali, QStringLiteral("A newer version is available"), QStringLiteral("নতুন সংস্করণ পাওয়া গেছে"));
   return first + trEnBn(bengali, QStringLiteral(" — downloading now. Approve the installer prompt when it appears."),
