@@ -123,11 +123,12 @@ QCoro::Task<void> SignOutCard::confirm() {
                       trEnBn(bengali, QStringLiteral("Sign out"), QStringLiteral("সাইন আউট")),
                       QStringLiteral("settings-sign-out-confirm"), true};
   const bool yes = co_await askSettingsConfirm(this, ask);
-  if (!yes || !self) co_return;
+  // A card no longer shown (its page replaced) leaves the session as it is.
+  if (!yes || !self || !self->isVisible()) co_return;
   const std::shared_ptr<SessionAdapter> adapter = container.read(sessionAdapterProvider);
   co_await adapter->signOut();
   // The launcher replaces the current location; a card gone meanwhile leaves the way out to others.
-  if (self && self->router_) self->router_->go(QStringLiteral("/launcher"));
+  if (self && self->isVisible() && self->router_) self->router_->go(QStringLiteral("/launcher"));
 }
 
 // --- Workspace -----------------------------------------------------------------------------------------------

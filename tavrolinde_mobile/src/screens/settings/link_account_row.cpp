@@ -158,7 +158,7 @@ QCoro::Task<void> LinkAccountRows::link(OAuthProvider provider) {
     // A failed browser flow or request reads as not linked, like any other failure.
     ok = false;
   }
-  if (!self) co_return;
+  if (!self || !self->isVisible()) co_return;
   self->busy_ = false;
   if (ok && !self->linked_.contains(provider)) self->linked_.insert(provider, std::nullopt);
   self->rebuild();

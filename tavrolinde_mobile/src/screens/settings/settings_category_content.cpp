@@ -22,7 +22,7 @@ namespace tavro {
 SettingsCategoryContent::SettingsCategoryContent(ProviderContainer &container, Router *router,
                                                  SettingsCategoryId category, QWidget *parent)
     : QWidget(parent), container_(container), router_(router), category_(category), column_(new QVBoxLayout(this)) {
-  setObjectName(QStringLiteral("settings-category-content"));
+  setObjectName(QStringLiteral("settings-page-content"));
   column_->setContentsMargins(0, 0, 0, 0);
   column_->setSpacing(16);
   rebuild();

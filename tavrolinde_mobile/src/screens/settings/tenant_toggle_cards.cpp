@@ -197,7 +197,7 @@ QCoro::Task<void> TenantToggleCard::toggle(bool current, bool wanted) {
   }
   const std::optional<ManagerPinResult> pin = co_await showManagerPinDialog(
       this, &container, trEnBn(bengali, QStringLiteral("Manager PIN"), QStringLiteral("ম্যানেজার পিন")), options);
-  if (!pin || !self) co_return;
+  if (!pin || !self || !self->isVisible()) co_return;
   const std::optional<AuthUser> user = container.read(currentUserProvider);
   if (!user) co_return;
   self->busy_ = true;
@@ -206,7 +206,8 @@ QCoro::Task<void> TenantToggleCard::toggle(bool current, bool wanted) {
                                  pin->reason.isEmpty() ? std::nullopt : std::optional<QString>(pin->reason)};
   const std::shared_ptr<TenantSettingsController> controller = container.read(tenantSettingsControllerProvider);
   const TenantSettingsResult result = co_await sendToggle(*controller, which, wanted, std::move(attestation));
-  if (!self) co_return;
+  // Left meanwhile: the change still lands on the server, and the controller reloads the settings.
+  if (!self || !self->isVisible()) co_return;
   self->busy_ = false;
   if (result.isOk()) {
     container.invalidate(tenantSettingsProvider);

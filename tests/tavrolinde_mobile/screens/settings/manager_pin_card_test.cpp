@@ -87,7 +87,7 @@ TEST_F(ManagerPinCardTest, SubmitWaitsForMatchingFourToSixDigits) {
   enter(*f, QStringLiteral("890"), QStringLiteral("890"));
   EXPECT_FALSE(submit(*f)->isEnabled());
   f->type("manager-pin-new", QStringLiteral("1234x"));
-  EXPECT_EQ(f->shown<QLineEdit>("manager-pin-new")->text(), QStringLiteral("8901234"));
+  EXPECT_EQ(f->shown<QLineEdit>("manager-pin-new")->text(), QStringLiteral("890123"));
   EXPECT_FALSE(submit(*f)->isEnabled());
 }
 

@@ -145,8 +145,10 @@ TEST(SettingsCategoryContent, ASignOutCardGoneBeforeTheAnswerDoesNothing) {
   f.click("settings-sign-out");
   ASSERT_TRUE(f.settleUntil([&] { return f.shown("settings-sign-out-confirm") != nullptr; }));
   QPointer<QAbstractButton> yes = f.shown<QAbstractButton>("settings-sign-out-confirm");
-  f.select("security");  // the account page and its card go
+  // Another screen asks for Security meanwhile: the account page and its card go.
+  f.container.set(settingsFocusCategoryProvider, SettingsCategoryId::security);
   f.settle(60);
+  ASSERT_EQ(f.workspace()->selected(), SettingsCategoryId::security);
   if (yes) yes->click();
   f.settle(100);
   EXPECT_TRUE(std::holds_alternative<SessionSignedIn>(f.container.read(sessionProvider)));

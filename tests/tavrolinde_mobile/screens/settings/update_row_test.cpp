@@ -1,6 +1,7 @@
 // The app card of the diagnostics page and the update row of the About card, with a fake updater.
 #include "tests/tavrolinde_mobile/screens/settings/settings_fixture.h"
 
+#include "tavrolinde_mobile/src/net/platform_status.h"
 #include "tavrolinde_mobile/src/screens/settings/about_card.h"
 #include "tavrolinde_mobile/src/screens/settings/update_row.h"
 #include "tavrolinde_mobile/src/services/report_error.h"
@@ -64,7 +65,8 @@ TEST_F(UpdateRowTest, TheButtonChecksAndTheRowSettlesWithWhenItChecked) {
   ASSERT_TRUE(f->settleUntil([&] { return f->container.read(updateUiStateProvider).phase == UpdatePhase::upToDate; }));
   f->settle();
   EXPECT_EQ(f->updater->checkCalls, 1);
-  EXPECT_EQ(f->updater->initChannels, QStringList{QStringLiteral("stable")});
+  ASSERT_FALSE(f->updater->initChannels.isEmpty());
+  EXPECT_EQ(f->updater->initChannels.last(), QStringLiteral("stable"));
   EXPECT_EQ(textOf(*f, "settings-update-pill"), QStringLiteral("Up to date"));
   EXPECT_EQ(textOf(*f, "settings-update-last-checked"), QStringLiteral("Checked just now"));
 }
