@@ -75,7 +75,7 @@ void AboutCard::rebuild() {
   using namespace about_card_detail;
   clearSettingsLayout(column_);
   const bool bengali = isBengaliContext(this);
-  auto *body = new QWidget;
+  auto *body = new QWidget(this);  // in the page from the start: its controls read the page's language
   auto *column = new QVBoxLayout(body);
   column->setContentsMargins(16, 14, 16, 16);
   column->setSpacing(12);
@@ -128,7 +128,7 @@ void AppInfoCard::rebuild() {
   using namespace about_card_detail;
   clearSettingsLayout(column_);
   const bool bengali = bengali_;
-  auto *card = new QWidget;
+  auto *card = new QWidget(this);  // in the page from the start: its controls read the page's language
   card->setObjectName(QStringLiteral("diagnostics-app-info-body"));
   card->setAttribute(Qt::WA_StyledBackground, true);
   bindStyleSheet(card, [](const ViraroziColors &colors) {

@@ -63,7 +63,7 @@ void AccountCard::rebuild() {
   QString name = trimText(signedIn->user.name);
   if (name.isEmpty()) name = operatorRoleLabel(bengali, signedIn->user.role, motors, pharmacy);
 
-  auto *row = new QWidget;
+  auto *row = new QWidget(this);  // in the page from the start: its controls read the page's language
   auto *line = new QHBoxLayout(row);
   line->setContentsMargins(16, 14, 16, 14);
   line->setSpacing(12);
@@ -146,7 +146,7 @@ void WorkspaceCard::rebuild() {
   clearSettingsLayout(column_);
   const bool bengali = isBengaliContext(this);
   const std::optional<Workspace> workspace = container_.read(activeWorkspaceProvider);
-  auto *row = new QWidget;
+  auto *row = new QWidget(this);  // in the page from the start: its controls read the page's language
   auto *line = new QHBoxLayout(row);
   line->setContentsMargins(16, 14, 16, 14);
   line->setSpacing(12);

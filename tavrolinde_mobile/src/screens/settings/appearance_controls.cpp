@@ -82,7 +82,7 @@ void AppearanceControls::rebuild() {
   const QString brandDefault = presetSlugForVertical(container_.read(businessTypeProvider));
   const bool automatic = stored.isEmpty();
 
-  auto *body = new QWidget;
+  auto *body = new QWidget(this);  // in the page from the start: its controls read the page's language
   auto *column = new QVBoxLayout(body);
   column->setContentsMargins(16, 14, 16, 16);
   column->setSpacing(8);

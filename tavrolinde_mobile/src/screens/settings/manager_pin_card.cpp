@@ -206,7 +206,7 @@ void ManagerPinCard::rebuild() {
   if (!shown) return;
   const bool bengali = isBengaliContext(this);
   const bool pinSet = user->hasPin.value_or(false);
-  auto *row = new QWidget;
+  auto *row = new QWidget(this);  // in the page from the start: its controls read the page's language
   auto *line = new QHBoxLayout(row);
   line->setContentsMargins(16, 14, 16, 14);
   line->setSpacing(12);

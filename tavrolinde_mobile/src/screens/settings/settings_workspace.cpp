@@ -157,9 +157,10 @@ void SettingsCategoryTile::paintEvent(QPaintEvent *) {
 SettingsWorkspace::SettingsWorkspace(ProviderContainer &container, Router *router, QWidget *parent)
     : QWidget(parent), container_(container), router_(router) {
   setObjectName(QStringLiteral("settings-workspace"));
-  setAutoFillBackground(true);
+  // The page's own background, in the theme's page colour.
+  setAttribute(Qt::WA_StyledBackground, true);
   bindStyleSheet(this, [](const ViraroziColors &colors) {
-    return QStringLiteral("#settings-workspace { background: %1; }").arg(cssColor(colors, ColorToken::bg));
+    return QStringLiteral("SettingsWorkspace { background: %1; }").arg(cssColor(colors, ColorToken::bg));
   });
   auto *row = new QHBoxLayout(this);
   row->setContentsMargins(0, 0, 0, 0);
@@ -320,7 +321,8 @@ void SettingsWorkspace::refresh() {
 
 void SettingsWorkspace::rebuildList() {
   const bool bengali = isBengaliContext(this);
-  auto *list = new QWidget;
+  // Made inside the scroll area, so that its rows read the page's language as they are built.
+  auto *list = new QWidget(listArea_);
   list->setObjectName(QStringLiteral("settings-nav-items"));
   auto *column = new QVBoxLayout(list);
   column->setContentsMargins(0, 0, 0, 12);
@@ -356,6 +358,8 @@ void SettingsWorkspace::rebuildList() {
   }
   if (QWidget *old = listArea_->takeWidget()) old->deleteLater();
   listArea_->setWidget(list);
+  // The scroll area fills what it holds with the palette's window colour: the page's own shows instead.
+  list->setAutoFillBackground(false);
 }
 
 void SettingsWorkspace::rebuildContent() {
@@ -382,14 +386,17 @@ void SettingsWorkspace::rebuildContent() {
   contentLayout_->addWidget(header);
   QScrollArea *scroll = settings_workspace_detail::plainScroll(contentHost_);
   scroll->setObjectName(QStringLiteral("settings-content-scroll"));
-  auto *holder = new QWidget;
+  auto *holder = new QWidget(scroll);
   auto *holderRow = new QHBoxLayout(holder);
   holderRow->setContentsMargins(16, 16, 16, 24);
   auto *content = new SettingsCategoryContent(container_, router_, *selected_, holder);
   content->setMaximumWidth(kContentMaxWidth);
-  holderRow->addWidget(content, 1, Qt::AlignTop | Qt::AlignLeft);
+  // As wide as the pane up to 820, against its left edge.
+  content->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+  holderRow->addWidget(content, 1, Qt::AlignTop);
   holderRow->addStretch(0);
   scroll->setWidget(holder);
+  holder->setAutoFillBackground(false);
   contentLayout_->addWidget(scroll, 1);
 }
 

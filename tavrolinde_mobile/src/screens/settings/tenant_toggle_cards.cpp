@@ -141,7 +141,7 @@ void TenantToggleCard::rebuild() {
   if (!visible) return;
   const ToggleSpec &spec = specOf(toggle_);
   const bool bengali = isBengaliContext(this);
-  auto *row = new QWidget;
+  auto *row = new QWidget(this);  // in the page from the start: its controls read the page's language
   auto *line = new QHBoxLayout(row);
   line->setContentsMargins(16, 14, 16, 14);
   line->setSpacing(16);

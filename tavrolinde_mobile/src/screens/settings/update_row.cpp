@@ -30,7 +30,9 @@ std::pair<ColorToken, ColorToken> toneColors(UpdateTone tone) {
     case UpdateTone::info: return {ColorToken::infoFg, ColorToken::infoSubtle};
     case UpdateTone::success: return {ColorToken::successFg, ColorToken::successSubtle};
     case UpdateTone::warning: return {ColorToken::warningFg, ColorToken::warningSubtle};
-    case UpdateTone::accent: return {ColorToken::accentFg, ColorToken::accentSubtle};
+    // The accent itself on its subtle tint: the colour for content on a full accent fill reads on neither
+    // brightness here.
+    case UpdateTone::accent: return {ColorToken::accent, ColorToken::accentSubtle};
   }
   return {ColorToken::fgMuted, ColorToken::surfaceSunken};
 }
@@ -202,9 +204,13 @@ void UpdateRow::rebuild() {
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setMaximumHeight(140);
+    scroll->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     scroll->viewport()->setAutoFillBackground(false);
-    scroll->setWidget(settingsLabel(*state.releaseNotes, kitTextTheme().bodySmall, std::nullopt, ColorToken::fg, nullptr, true));
-    scroll->widget()->setAutoFillBackground(false);
+    QLabel *text = settingsLabel(*state.releaseNotes, kitTextTheme().bodySmall, std::nullopt, ColorToken::fg, scroll, true);
+    text->setObjectName(QStringLiteral("settings-update-notes-text"));
+    text->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+    scroll->setWidget(text);
+    text->setAutoFillBackground(false);
     inner->addWidget(scroll);
     column_->addWidget(notes);
   }
