@@ -87,12 +87,15 @@ ManagerPinFormDialog::ManagerPinFormDialog(ProviderContainer &container, bool pi
     column->addWidget(intro);
   } else {
     current_ = pinField(this, "manager-pin-current", trEnBn(bengali, QStringLiteral("Current PIN"), QStringLiteral("বর্তমান পিন")));
-    column->addWidget(current_);
   }
   next_ = pinField(this, "manager-pin-new", trEnBn(bengali, QStringLiteral("New PIN"), QStringLiteral("নতুন পিন")));
   confirm_ = pinField(this, "manager-pin-confirm", trEnBn(bengali, QStringLiteral("Confirm PIN"), QStringLiteral("পিন নিশ্চিত করুন")));
-  column->addWidget(next_);
-  column->addWidget(confirm_);
+  // Each field keeps its name above it: the dots alone do not tell the three apart.
+  for (QLineEdit *field : {current_, next_, confirm_}) {
+    if (!field) continue;
+    column->addWidget(settingsLabel(field->placeholderText(), kitTextTheme().labelMedium, 500, ColorToken::fgMuted, this));
+    column->addWidget(field);
+  }
   error_ = settingsLabel(QString(), kitTextTheme().bodySmall, 500, ColorToken::danger, this, true);
   error_->setObjectName(QStringLiteral("manager-pin-error"));
   error_->hide();
@@ -104,7 +107,7 @@ ManagerPinFormDialog::ManagerPinFormDialog(ProviderContainer &container, bool pi
   cancel_->setObjectName(QStringLiteral("manager-pin-cancel"));
   cancel_->setProperty("variant", QStringLiteral("text"));
   cancel_->setAutoDefault(false);
-  submit_ = new QPushButton(trEnBn(bengali, QStringLiteral("Set PIN & continue"), QStringLiteral("পিন সেট করে এগিয়ে যান")), this);
+  submit_ = new QPushButton(trEnBn(bengali, QStringLiteral("Set PIN && continue"), QStringLiteral("পিন সেট করে এগিয়ে যান")), this);
   submit_->setObjectName(QStringLiteral("manager-pin-submit"));
   submit_->setProperty("variant", QStringLiteral("filled"));
   submit_->setAutoDefault(false);
@@ -147,7 +150,7 @@ void ManagerPinFormDialog::refresh() {
   spinner_->setVisible(submitting_);
   const bool bengali = isBengaliContext(this);
   submit_->setText(submitting_ ? QString()
-                               : trEnBn(bengali, QStringLiteral("Set PIN & continue"), QStringLiteral("পিন সেট করে এগিয়ে যান")));
+                               : trEnBn(bengali, QStringLiteral("Set PIN && continue"), QStringLiteral("পিন সেট করে এগিয়ে যান")));
 }
 
 void ManagerPinFormDialog::setError(const std::optional<QString> &text) {
