@@ -79,6 +79,8 @@ void BM_SettingsSearchKeystroke(benchmark::State &state) {
   }
   std::sort(samples.begin(), samples.end());
   state.counters["p95_ms"] = samples.empty() ? 0 : samples[std::min(samples.size() - 1, samples.size() * 95 / 100)];
+  search->setText(typed.last());
+  emit search->textEdited(typed.last());
   state.counters["results_sign"] = double(workspace->results().size());
 }
 BENCHMARK(BM_SettingsSearchKeystroke)->Unit(benchmark::kMillisecond)->Iterations(30);

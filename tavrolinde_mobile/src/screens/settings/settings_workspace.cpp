@@ -319,47 +319,80 @@ void SettingsWorkspace::refresh() {
   refreshing_ = false;
 }
 
-void SettingsWorkspace::rebuildList() {
+void SettingsWorkspace::buildListBody() {
   const bool bengali = isBengaliContext(this);
   // Made inside the scroll area, so that its rows read the page's language as they are built.
-  auto *list = new QWidget(listArea_);
-  list->setObjectName(QStringLiteral("settings-nav-items"));
-  auto *column = new QVBoxLayout(list);
+  auto *body = new QWidget(listArea_);
+  body->setObjectName(QStringLiteral("settings-nav-items"));
+  auto *column = new QVBoxLayout(body);
   column->setContentsMargins(0, 0, 0, 12);
-  column->setSpacing(query_.isEmpty() ? 2 : 8);
-  if (query_.isEmpty()) {
-    for (SettingsCategoryId id : container_.read(settingsVisibleCategoriesProvider)) {
-      auto *tile = new SettingsCategoryTile(categoryMeta(id), selected_ == id, list);
-      connect(tile, &QAbstractButton::clicked, this, [this, id] { select(id); });
-      column->addWidget(tile);
-    }
-    column->addStretch(1);
-  } else if (const QList<const SettingsEntry *> found = results(); found.isEmpty()) {
-    column->addStretch(1);
-    auto *icon = new QLabel(list);
-    icon->setObjectName(QStringLiteral("settings-no-results-icon"));
-    icon->setPixmap(themedPixmap(QStringLiteral("search"), ColorToken::fgMuted, 32, this));
-    icon->setAlignment(Qt::AlignCenter);
-    column->addWidget(icon);
-    QLabel *none = settingsLabel(trEnBn(bengali, QStringLiteral("No settings match."), QStringLiteral("কোনো সেটিংস মেলেনি।")),
-                                 kitTextTheme().bodyMedium, std::nullopt, ColorToken::fgMuted, list, true);
-    none->setObjectName(QStringLiteral("settings-no-results"));
-    none->setAlignment(Qt::AlignCenter);
-    column->addWidget(none);
-    column->addStretch(2);
-  } else {
-    for (const SettingsEntry *entry : found) {
-      auto *row = new SettingsNavRow(entry->icon, entry->title.in(bengali), categoryMeta(entry->category).title.in(bengali),
-                                     [this, entry] { openEntry(*entry); }, false);
-      row->setObjectName(QStringLiteral("settings-result-") + entry->id);
-      column->addWidget(new SettingsSectionCard(std::nullopt, {row}, list));
-    }
-    column->addStretch(1);
+  column->setSpacing(0);
+  tilesBox_ = new QWidget(body);
+  tilesLayout_ = new QVBoxLayout(tilesBox_);
+  tilesLayout_->setContentsMargins(0, 0, 0, 0);
+  tilesLayout_->setSpacing(2);
+  column->addWidget(tilesBox_);
+  // One result card per entry, made once per language: a keystroke only shows and hides them.
+  resultsBox_ = new QWidget(body);
+  auto *results = new QVBoxLayout(resultsBox_);
+  results->setContentsMargins(0, 0, 0, 0);
+  results->setSpacing(8);
+  resultCards_.clear();
+  for (const SettingsEntry &entry : settingsEntries()) {
+    const SettingsEntry *shown = &entry;
+    auto *row = new SettingsNavRow(entry.icon, entry.title.in(bengali), categoryMeta(entry.category).title.in(bengali),
+                                   [this, shown] { openEntry(*shown); }, false);
+    row->setObjectName(QStringLiteral("settings-result-") + entry.id);
+    auto *card = new SettingsSectionCard(std::nullopt, {row}, resultsBox_);
+    results->addWidget(card);
+    resultCards_.insert(entry.id, card);
   }
+  column->addWidget(resultsBox_);
+  noResults_ = new QWidget(body);
+  auto *none = new QVBoxLayout(noResults_);
+  none->setContentsMargins(0, 48, 0, 0);
+  auto *icon = new QLabel(noResults_);
+  icon->setObjectName(QStringLiteral("settings-no-results-icon"));
+  icon->setPixmap(themedPixmap(QStringLiteral("search"), ColorToken::fgMuted, 32, this));
+  icon->setAlignment(Qt::AlignCenter);
+  none->addWidget(icon);
+  QLabel *text = settingsLabel(trEnBn(bengali, QStringLiteral("No settings match."), QStringLiteral("কোনো সেটিংস মেলেনি।")),
+                               kitTextTheme().bodyMedium, std::nullopt, ColorToken::fgMuted, noResults_, true);
+  text->setObjectName(QStringLiteral("settings-no-results"));
+  text->setAlignment(Qt::AlignCenter);
+  none->addWidget(text);
+  column->addWidget(noResults_);
+  column->addStretch(1);
   if (QWidget *old = listArea_->takeWidget()) old->deleteLater();
-  listArea_->setWidget(list);
+  listArea_->setWidget(body);
   // The scroll area fills what it holds with the palette's window colour: the page's own shows instead.
-  list->setAutoFillBackground(false);
+  body->setAutoFillBackground(false);
+  builtTilesKey_.clear();
+}
+
+void SettingsWorkspace::rebuildList() {
+  if (!resultsBox_) buildListBody();
+  const bool searching = !query_.isEmpty();
+  tilesBox_->setVisible(!searching);
+  if (!searching) {
+    const QList<SettingsCategoryId> visible = container_.read(settingsVisibleCategoriesProvider);
+    QString key = QString::number(selected_ ? int(*selected_) : -1);
+    for (SettingsCategoryId id : visible) key += QLatin1Char(',') + QString::number(int(id));
+    if (key != builtTilesKey_) {
+      builtTilesKey_ = key;
+      clearSettingsLayout(tilesLayout_);
+      for (SettingsCategoryId id : visible) {
+        auto *tile = new SettingsCategoryTile(categoryMeta(id), selected_ == id, tilesBox_);
+        connect(tile, &QAbstractButton::clicked, this, [this, id] { select(id); });
+        tilesLayout_->addWidget(tile);
+      }
+    }
+  }
+  QSet<QString> matched;
+  for (const SettingsEntry *entry : results()) matched.insert(entry->id);
+  for (auto it = resultCards_.cbegin(); it != resultCards_.cend(); ++it) it.value()->setVisible(matched.contains(it.key()));
+  resultsBox_->setVisible(searching && !matched.isEmpty());
+  noResults_->setVisible(searching && matched.isEmpty());
 }
 
 void SettingsWorkspace::rebuildContent() {
@@ -412,6 +445,7 @@ void SettingsWorkspace::changeEvent(QEvent *event) {
   if (event->type() == QEvent::LocaleChange && search_) {
     retranslate();
     builtContentKey_.clear();
+    buildListBody();
     refresh();
   }
 }

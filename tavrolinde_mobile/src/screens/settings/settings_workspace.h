@@ -7,6 +7,7 @@
 #include "tavrolinde_mobile/src/screens/settings/settings_registry.h"
 
 #include <QAbstractButton>
+#include <QHash>
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -75,6 +76,7 @@ class SettingsWorkspace final : public QWidget {
   void buildNavPane();
   void retranslate();
   void refresh();
+  void buildListBody();
   void rebuildList();
   void rebuildContent();
   void onQuery(const QString &text);
@@ -95,6 +97,12 @@ class SettingsWorkspace final : public QWidget {
   QLineEdit *search_ = nullptr;
   QToolButton *clear_ = nullptr;
   QScrollArea *listArea_ = nullptr;
+  QWidget *tilesBox_ = nullptr;
+  QVBoxLayout *tilesLayout_ = nullptr;
+  QWidget *resultsBox_ = nullptr;
+  QWidget *noResults_ = nullptr;
+  QHash<QString, QWidget *> resultCards_;  // by entry id
+  QString builtTilesKey_;
   QWidget *contentHost_ = nullptr;
   QVBoxLayout *contentLayout_ = nullptr;
   QString builtContentKey_;  // what the content pane shows now, so a refresh rebuilds it only on a change
