@@ -1,6 +1,8 @@
 // The app card of the diagnostics page and the update row of the About card, with a fake updater.
 #include "tests/tavrolinde_mobile/screens/settings/settings_fixture.h"
 
+#include "tavrolinde_mobile/src/db/app_database.h"
+#include "tavrolinde_mobile/src/hardware/captured_photo.h"
 #include "tavrolinde_mobile/src/net/platform_status.h"
 #include "tavrolinde_mobile/src/screens/settings/about_card.h"
 #include "tavrolinde_mobile/src/screens/settings/update_row.h"
@@ -10,6 +12,7 @@
 #include "tavrolinde_mobile/src/sync/unit_photo_upload.h"
 
 #include <QPushButton>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -98,6 +101,34 @@ TEST(AppInfoCardTest, VersionPlatformAndQueuedMedia) {
   ASSERT_EQ(f.browser->launched.size(), 1);
   EXPECT_EQ(f.browser->launched.front(), QUrl(f.container.read(platformStatusOriginProvider)));
   delete card;
+  setErrorReportSink(previous);
+}
+
+// The queued media of a real database: counted when some wait, reported and hidden when the count fails.
+TEST(AppInfoCardTest, QueuedMediaShowsOnlyAboveZeroAndAFailedCountIsReported) {
+  QTemporaryDir folder;
+  const std::shared_ptr<AppDatabase> database = AppDatabase::openNow(folder.path() + QStringLiteral("/pos.sqlite3"));
+  auto photos = std::make_shared<QueuedUnitPhotosRepository>(database, QStringLiteral("shanti"));
+  photos->enqueue(QStringLiteral("unit-1"), {CapturedPhoto{QByteArrayLiteral("jpeg"), QStringLiteral("front.jpg"), QStringLiteral("image/jpeg")},
+                                             CapturedPhoto{QByteArrayLiteral("jpeg"), QStringLiteral("back.jpg"), QStringLiteral("image/jpeg")}});
+  std::vector<ErrorReport> reports;
+  const ErrorReportSink previous = setErrorReportSink([&](const ErrorReport &report) { reports.push_back(report); });
+  {
+    test::TempSecureStore secrets;
+    ProviderContainer container({secrets.override(),
+                                 overrideWithValue(queuedUnitPhotosRepositoryProvider, std::shared_ptr<QueuedUnitPhotosRepository>(photos))});
+    QWidget window;
+    AppInfoCard card(container, false, &window);
+    EXPECT_EQ(card.queuedMediaCount(), 2);
+    auto *row = test::findNamed<QLabel>(&window, QStringLiteral("diagnostics-queued-media"));
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->text(), QStringLiteral("2"));
+    EXPECT_TRUE(reports.empty());
+    database->connection().exec(QStringLiteral("DROP TABLE queued_unit_photos"));
+    EXPECT_EQ(card.queuedMediaCount(), 0);
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_TRUE(reports.front().text.contains(QStringLiteral("[context: diagnostics.queued_media_count]"))) << reports.front().text.toStdString();
+  }
   setErrorReportSink(previous);
 }
 
