@@ -79,7 +79,9 @@ TEST(LinkedSignIns, ARefusalOrACancelledBrowserCouldNotLinkAndRowsAreOffDuringAL
     EXPECT_EQ(f.snack(), QStringLiteral("Could not link Google account"));
     EXPECT_EQ(statusOf(f), QStringLiteral("Not linked"));
     EXPECT_TRUE(f.shown<QPushButton>("settings-link-google")->isEnabled());
-    if (!cancelled) EXPECT_TRUE(offDuringLink);
+    if (!cancelled) {
+      EXPECT_TRUE(offDuringLink);
+    }
   }
 }
 
