@@ -58,6 +58,8 @@
 #include "tavrolinde_mobile/src/screens/sales/sale_void_screen.h"
 #include "tavrolinde_mobile/src/screens/sales_history_screen/sales_history_screen.h"
 #include "tavrolinde_mobile/src/screens/today/today_screen.h"
+// The Settings workspace.
+#include "tavrolinde_mobile/src/screens/settings/settings_workspace.h"
 #include "tavrolinde_mobile/src/state/auth.h"
 // Roles and branches.
 #include "tavrolinde_mobile/src/screens/branches/branch_detail_screen.h"
@@ -182,7 +184,10 @@ std::vector<Route> buildOutsideRoutes() {
 std::vector<Route> buildSettingsRoutes(const RouteRedirect &emiGuard) {
   using namespace route_tables_detail;
   return {
-      page("/home/settings", "settings"),
+      withPage(page("/home/settings", "settings"),
+               [](const RouterState &, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
+                 return new SettingsWorkspace(container, &router, parent);
+               }),
       page("/home/settings/notifications", "settings-notifications"),
       page("/home/settings/sales-defaults", "settings-sales-defaults"),
       page("/home/settings/counter-options", "settings-counter-options"),

@@ -86,6 +86,19 @@ QString statusOriginForVertical(BusinessVertical vertical) {
   return PlatformStatusOrigins::defaults().forVertical(vertical);
 }
 
+PlatformStatusOrigins publicWebsiteOriginDefaults() {
+  return PlatformStatusOrigins{
+      QStringLiteral("https://tavrolinde.com"),
+      QStringLiteral("https://tavrolinde-mart.com"),
+      QStringLiteral("https://tavrolinde-gadget.com"),
+      QStringLiteral("https://tavrolinde-motors.com"),
+  };
+}
+
+QString publicWebsiteOriginForVertical(BusinessVertical vertical) {
+  return publicWebsiteOriginDefaults().forVertical(vertical);
+}
+
 PlatformStatusClient::PlatformStatusClient(TimerFactory &timers, Clock &clock) : timers_(&timers), clock_(&clock) {}
 
 QCoro::Task<std::optional<PlatformStatus>> PlatformStatusClient::fetch(QString origin) const {
@@ -113,6 +126,9 @@ const Provider<PlatformStatusOrigins> platformStatusOriginsProvider{
 const Provider<QString> platformStatusOriginProvider{
     QStringLiteral("platformStatusOriginProvider"),
     [](Ref &ref) { return ref.watch(platformStatusOriginsProvider).forVertical(ref.watch(businessTypeProvider)); }};
+
+const Provider<PlatformStatusOrigins> publicWebsiteOriginsProvider{
+    QStringLiteral("publicWebsiteOriginsProvider"), [](Ref &) { return publicWebsiteOriginDefaults(); }};
 
 const Provider<std::shared_ptr<PlatformStatusClient>> platformStatusClientProvider{
     QStringLiteral("platformStatusClientProvider"), [](Ref &ref) {

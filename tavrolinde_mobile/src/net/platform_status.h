@@ -52,6 +52,11 @@ struct PlatformStatusOrigins {
 // The build's status origin of the vertical.
 QString statusOriginForVertical(BusinessVertical vertical);
 
+// The public website origin of each business vertical (for motors, the vehicle marketplace), where its privacy
+// policy ("/privacy") and terms of service ("/terms") live: settings of the build, beside the status pages.
+PlatformStatusOrigins publicWebsiteOriginDefaults();
+QString publicWebsiteOriginForVertical(BusinessVertical vertical);
+
 class PlatformStatusClient {
  public:
   static constexpr std::chrono::milliseconds kTimeout{5000};
@@ -92,6 +97,8 @@ extern const Provider<PlatformStatusOrigins> platformStatusOriginsProvider;
 extern const Provider<QString> platformStatusOriginProvider;
 extern const Provider<std::shared_ptr<PlatformStatusClient>> platformStatusClientProvider;
 extern const Provider<std::shared_ptr<PlatformStatusCache>> platformStatusCacheProvider;
+// The public website origins, replaceable in tests.
+extern const Provider<PlatformStatusOrigins> publicWebsiteOriginsProvider;
 // The current status, or none (also without an active workspace, when nothing is asked). Dropped when
 // nobody watches it.
 extern const FutureProvider<std::optional<PlatformStatus>> platformStatusProvider;

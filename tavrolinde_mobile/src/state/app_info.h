@@ -22,7 +22,8 @@ struct AppInfo {
   bool operator==(const AppInfo &) const = default;
 };
 
-// What the about and diagnostics pages show: "1.0.11 (42)", or "—" while the version is unknown.
+// What the about and diagnostics pages show: "1.0.11 (42)", the version alone without a build number, or "—"
+// while the version is unknown.
 QString appVersionLabel(const AppInfo &info);
 
 // Splits a version text such as "1.0.11+42" into version and build number. A text without "+" gives that

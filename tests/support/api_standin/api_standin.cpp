@@ -677,6 +677,7 @@ void ApiStandin::routeAll() {
   routeToday();
   routeReceipts();
   routeLicenseDocs();
+  routeSettings();
   // "/api/shifts/<id>/close" and "/api/sales/<id>": the id is one path segment, so the default handler
   // routes them.
   http().setDefaultHandler([this](const LoopbackHttpRequest &request) {

@@ -254,6 +254,9 @@ class ApiStandin {
   // The workspace's licence documents, seeded on first use (the pharmacy's five demo documents).
   Json &licenseDocsOf(const QString &slug);
 
+  // --- The Settings area: tenant settings, the user's own PIN, linked sign-ins (api_standin_settings.cpp) ---
+  void routeSettings();
+
   LoopbackHttpResponse login(const LoopbackHttpRequest &request);
   LoopbackHttpResponse rotate(const LoopbackHttpRequest &request);
   LoopbackHttpResponse push(const Caller &caller, const LoopbackHttpRequest &request);

@@ -30,6 +30,7 @@ TEST(AppInfoTest, VersionTextSplitsIntoVersionAndBuildNumber) {
   }
   EXPECT_EQ(appVersionLabel(appInfoFromVersionText(QStringLiteral("1.0.11+42"))), QStringLiteral("1.0.11 (42)"));
   EXPECT_EQ(appVersionLabel(AppInfo{}), QStringLiteral("—"));
+  EXPECT_EQ(appVersionLabel(AppInfo{QStringLiteral("1.4.2"), QString()}), QStringLiteral("1.4.2"));
   EXPECT_EQ(AppInfo{}.knownVersion(), std::nullopt);
 }
 

@@ -169,8 +169,11 @@ TEST(UpdateLastCheckedLabel, WholeUnitsRoundedDownInBothLanguages) {
     const char *bn;
   } cases[] = {
       {59, "Checked just now", "এইমাত্র যাচাই করা হয়েছে"},
+      {61, "Checked 1m ago", "১ মিনিট আগে যাচাই করা হয়েছে"},
       {90, "Checked 1m ago", "১ মিনিট আগে যাচাই করা হয়েছে"},
+      {5 * 60, "Checked 5m ago", "৫ মিনিট আগে যাচাই করা হয়েছে"},
       {59 * 60, "Checked 59m ago", "৫৯ মিনিট আগে যাচাই করা হয়েছে"},
+      {61 * 60, "Checked 1h ago", "১ ঘণ্টা আগে যাচাই করা হয়েছে"},
       {3 * 3600, "Checked 3h ago", "৩ ঘণ্টা আগে যাচাই করা হয়েছে"},
       {86399, "Checked 23h ago", "২৩ ঘণ্টা আগে যাচাই করা হয়েছে"},
       {25 * 3600, "Checked 1d ago", "১ দিন আগে যাচাই করা হয়েছে"},

@@ -1,0 +1,169 @@
+// The Settings workspace in the real shell and router: both panes from 900 wide, one at a time below, the
+// search and what opening a result does, the back button and a screen's request to open a category.
+#include "tests/tavrolinde_mobile/screens/settings/settings_fixture.h"
+
+#include "tavrolinde_mobile/src/screens/settings/settings_category_content.h"
+#include "tavrolinde_mobile/src/screens/shell/business_page_header.h"
+#include "tavrolinde_mobile/src/screens/shell/settings_rows.h"
+
+#include <gtest/gtest.h>
+
+namespace tavro::settings_test {
+namespace {
+
+QString headerTitle(SettingsFixture &f) {
+  auto *header = f.shown<QWidget>("settings-content-header");
+  if (!header) return QString();
+  return static_cast<BusinessPageHeader *>(header)->titleLabel()->text();
+}
+
+TEST(SettingsWorkspace, NineHundredWideShowsBothPanesWithAccountAndNarrowerTheListAlone) {
+  SettingsFixture f({.size = {900, 760}});
+  SettingsWorkspace *page = f.open();
+  ASSERT_NE(page, nullptr);
+  EXPECT_TRUE(page->isDesktop());
+  EXPECT_EQ(page->selected(), SettingsCategoryId::account);
+  EXPECT_TRUE(f.shown("settings-nav-pane"));
+  EXPECT_EQ(f.shown("settings-nav-pane")->width(), SettingsWorkspace::kNavWidth);
+  EXPECT_EQ(headerTitle(f), QStringLiteral("Account"));
+  EXPECT_TRUE(f.shown<QAbstractButton>("settings-category-account")->isChecked());
+
+  f.resize(899, 760);
+  EXPECT_FALSE(page->isDesktop());
+  // The selection is kept: the narrow window shows Account's page with a back control.
+  EXPECT_EQ(headerTitle(f), QStringLiteral("Account"));
+  ASSERT_TRUE(f.shown("settings-content-back"));
+  f.click("settings-content-back");
+  EXPECT_EQ(page->selected(), std::nullopt);
+  EXPECT_TRUE(f.shown("settings-nav-pane"));
+  EXPECT_FALSE(f.shown("settings-content-header"));
+  EXPECT_EQ(f.shownNames(QStringLiteral("settings-category-")).size(), kSettingsCategoryCount);
+}
+
+TEST(SettingsWorkspace, CompactOpensOnTheListAndATileOpensItsPage) {
+  SettingsFixture f({.size = {899, 760}});
+  SettingsWorkspace *page = f.open();
+  EXPECT_EQ(page->selected(), std::nullopt);
+  EXPECT_FALSE(f.shown("settings-content-header"));
+  f.select("security");
+  EXPECT_EQ(headerTitle(f), QStringLiteral("Security"));
+  EXPECT_FALSE(f.shown("settings-nav-pane"));
+  EXPECT_TRUE(f.shown("settings-row-sessions"));
+}
+
+TEST(SettingsWorkspace, SearchResultsNameTheirCategoryAndAnEntryWithoutARouteSelectsIt) {
+  for (int width : {1280, 899}) {
+    SettingsFixture f({.size = {width, 760}});
+    SettingsWorkspace *page = f.open();
+    f.type("settings-search", QStringLiteral("sign"));
+    EXPECT_EQ(f.shownNames(QStringLiteral("settings-result-")),
+              (QStringList{QStringLiteral("sign-out"), QStringLiteral("passkeys"), QStringLiteral("two-factor")}));
+    QStringList subtitles;
+    for (QWidget *row : f.shownNamed(QStringLiteral("settings-result-"))) {
+      for (QLabel *label : row->findChildren<QLabel *>()) {
+        if (label != static_cast<SettingsNavRow *>(row)->titleLabel() && !label->text().isEmpty()) subtitles.append(label->text());
+      }
+    }
+    EXPECT_EQ(subtitles, (QStringList{QStringLiteral("Account"), QStringLiteral("Security"), QStringLiteral("Security")}));
+    EXPECT_TRUE(f.shown("settings-search-clear"));
+    f.click("settings-result-sign-out");
+    EXPECT_EQ(page->selected(), SettingsCategoryId::account) << width;
+    EXPECT_EQ(page->query(), QString());
+    EXPECT_EQ(f.shown<QLineEdit>("settings-search") ? f.shown<QLineEdit>("settings-search")->text() : QString(), QString());
+    EXPECT_EQ(headerTitle(f), QStringLiteral("Account"));
+    EXPECT_EQ(f.shown("settings-content-back") != nullptr, width < 900);
+    EXPECT_TRUE(f.shown("settings-sign-out"));
+  }
+}
+
+TEST(SettingsWorkspace, LegalAndSwitchResultsSelectTheirCategories) {
+  const struct {
+    const char *query;
+    const char *entry;
+    SettingsCategoryId category;
+  } cases[] = {
+      {"privacy", "privacy-policy", SettingsCategoryId::dataPrivacy},
+      {"agreement", "terms-of-service", SettingsCategoryId::dataPrivacy},
+      {"marketplace", "marketplace", SettingsCategoryId::commerce},
+  };
+  SettingsFixture f;
+  SettingsWorkspace *page = f.open();
+  for (const auto &c : cases) {
+    f.type("settings-search", QString::fromLatin1(c.query));
+    f.click(QStringLiteral("settings-result-") + QString::fromLatin1(c.entry));
+    EXPECT_EQ(page->selected(), c.category) << c.query;
+    EXPECT_TRUE(page->query().isEmpty());
+  }
+}
+
+TEST(SettingsWorkspace, ARoutedResultIsPushedAndBackShowsTheSameResults) {
+  SettingsFixture f;
+  SettingsWorkspace *page = f.open();
+  f.type("settings-search", QStringLiteral("sign"));
+  f.click("settings-result-passkeys");
+  EXPECT_EQ(f.router().location(), QStringLiteral("/home/security/passkeys"));
+  f.router().pop();
+  f.settle(60);
+  EXPECT_EQ(f.workspace(), page);
+  EXPECT_EQ(page->query(), QStringLiteral("sign"));
+  EXPECT_EQ(f.shownNames(QStringLiteral("settings-result-")).size(), 3);
+}
+
+TEST(SettingsWorkspace, SpacesLeaveTheTilesAndAMissShowsNoMatch) {
+  SettingsFixture f;
+  SettingsWorkspace *page = f.open();
+  f.type("settings-search", QStringLiteral("   "));
+  EXPECT_EQ(f.shown<QLineEdit>("settings-search")->text(), QStringLiteral("   "));
+  EXPECT_TRUE(page->query().isEmpty());
+  EXPECT_FALSE(f.shown("settings-search-clear"));
+  EXPECT_EQ(f.shownNames(QStringLiteral("settings-category-")).size(), kSettingsCategoryCount);
+  f.shown<QLineEdit>("settings-search")->clear();
+  f.type("settings-search", QStringLiteral("qqqq"));
+  ASSERT_TRUE(f.shown<QLabel>("settings-no-results"));
+  EXPECT_EQ(f.shown<QLabel>("settings-no-results")->text(), QStringLiteral("No settings match."));
+  EXPECT_TRUE(f.shownNames(QStringLiteral("settings-category-")).isEmpty());
+  f.click("settings-search-clear");
+  EXPECT_TRUE(page->query().isEmpty());
+  EXPECT_EQ(f.shownNames(QStringLiteral("settings-category-")).size(), kSettingsCategoryCount);
+}
+
+TEST(SettingsWorkspace, TheBackButtonShowsOnlyWhenTheRouterCanPop) {
+  SettingsFixture f;
+  f.open();
+  EXPECT_FALSE(f.shown("settings-back"));
+  f.open(true);
+  ASSERT_TRUE(f.shown("settings-back"));
+  f.click("settings-back");
+  EXPECT_EQ(f.router().location(), QStringLiteral("/home/today"));
+}
+
+TEST(SettingsWorkspace, AFocusRequestSelectsItsCategoryOnceAndIsClearedAfterTheFrame) {
+  SettingsFixture f;
+  // Asked before Settings opens: the first selection.
+  f.container.set(settingsFocusCategoryProvider, SettingsCategoryId::about);
+  SettingsWorkspace *page = f.open();
+  EXPECT_EQ(page->selected(), SettingsCategoryId::about);
+  EXPECT_EQ(f.container.read(settingsFocusCategoryProvider), std::nullopt);
+  f.select("security");
+  f.container.set(settingsFocusCategoryProvider, SettingsCategoryId::dataPrivacy);
+  EXPECT_EQ(page->selected(), SettingsCategoryId::dataPrivacy);
+  EXPECT_EQ(f.container.read(settingsFocusCategoryProvider), SettingsCategoryId::dataPrivacy);
+  f.settle();
+  EXPECT_EQ(f.container.read(settingsFocusCategoryProvider), std::nullopt);
+  f.select("security");
+  f.container.set(settingsFocusCategoryProvider, SettingsCategoryId::dataPrivacy);
+  EXPECT_EQ(page->selected(), SettingsCategoryId::dataPrivacy);
+}
+
+TEST(SettingsWorkspace, ASelectionTheNewUserMayNotSeeFallsBackToAccount) {
+  SettingsFixture f;
+  SettingsWorkspace *page = f.open();
+  f.select("payments");
+  EXPECT_EQ(page->selected(), SettingsCategoryId::payments);
+  f.signIn({.role = QStringLiteral("cashier")});
+  EXPECT_EQ(page->selected(), SettingsCategoryId::account);
+  EXPECT_FALSE(f.shown("settings-category-payments"));
+}
+
+}  // namespace
+}  // namespace tavro::settings_test
