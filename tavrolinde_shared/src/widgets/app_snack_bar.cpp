@@ -112,14 +112,15 @@ AppSnackBarMessenger::AppSnackBarMessenger(QWidget *window) : QObject(window), w
   window->installEventFilter(this);
 }
 
-void AppSnackBarMessenger::show(const ViraroziColors &colors, const QString &message) {
+void AppSnackBarMessenger::show(const ViraroziColors &colors, const QString &message, int displayMs) {
   hideCurrent();
   auto *notice = new snack_bar_detail::SnackBarNotice(window_, colors, message);
+  notice->setProperty("displayMs", displayMs);
   current_ = notice;
   place();
   notice->show();
   notice->raise();
-  QTimer::singleShot(kDisplayMs, notice, [this, notice] {
+  QTimer::singleShot(displayMs, notice, [this, notice] {
     if (current_ == notice) current_ = nullptr;
     notice->hide();
     notice->deleteLater();
