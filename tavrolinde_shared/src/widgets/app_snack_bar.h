@@ -25,9 +25,8 @@ class AppSnackBarMessenger final : public QObject {
   // How long a notice stays, as the toolkit's standard notices do.
   static constexpr int kDisplayMs = 4000;
 
-  // Hides the notice showing now (if any) at once and shows `message`, coloured from `colors`, for
-  // `displayMs` (kept on the notice as its "displayMs" property).
-  void show(const ViraroziColors &colors, const QString &message, int displayMs = kDisplayMs);
+  // Hides the notice showing now (if any) at once and shows `message`, coloured from `colors`.
+  void show(const ViraroziColors &colors, const QString &message);
   // A notice that stays until its action is pressed or it is dismissed by its close button; the action
   // hides the notice, then runs. `actionKey` names the action button for automation.
   void showPersistent(const ViraroziColors &colors, const QString &message, const QString &actionLabel,

@@ -12,7 +12,7 @@
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
-#include "tavrolinde_shared/src/widgets/app_snack_bar.h"
+#include "tavrolinde_shared/src/widgets/app_snack_bar_timed.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
 #include <QDateTime>
@@ -108,7 +108,8 @@ void showExportSavedPath(QWidget *page, const QString &folder, const QString &ba
   if (!page) return;
   const QString extension = pdf ? QStringLiteral("pdf") : QStringLiteral("csv");
   const QString path = folder + QLatin1Char('/') + baseName + QLatin1Char('.') + extension;
-  AppSnackBarMessenger::of(page).show(ViraroziColors::of(page), QStringLiteral("Saved ") + extension + QStringLiteral(" to: ") + path, 6000);
+  showAppSnackBarForVia(AppSnackBarMessenger::of(page), ViraroziColors::of(page), QStringLiteral("Saved ") + extension + QStringLiteral(" to: ") + path,
+                        6000);
 }
 
 QCoro::Task<void> shareExportFile(QWidget *page, ProviderContainer &container, QByteArray bytes, QString fileName, bool bn) {
