@@ -44,6 +44,15 @@ const ColumnLabel kColumns[] = {
     {"subtotal", "Subtotal", "সাবটোটাল"},      {"discount", "Discount", "ছাড়"},         {"vat", "VAT", "ভ্যাট"},
     {"total", "Total", "মোট"}};
 
+// A check box that a click anywhere on it flips, not only on its mark and label.
+class WideCheckBox final : public QCheckBox {
+ public:
+  WideCheckBox(const QString &text, QWidget *parent) : QCheckBox(text, parent) { setCursor(Qt::PointingHandCursor); }
+
+ protected:
+  bool hitButton(const QPoint &pos) const override { return rect().contains(pos); }
+};
+
 // A bordered box that reports a click anywhere on it.
 class TapBox final : public TonePanel {
  public:
@@ -201,7 +210,7 @@ SalesReportExportScreen::SalesReportExportScreen(ProviderContainer &container, R
   auto *watermarkColumn = new QVBoxLayout(watermarkBox);
   watermarkColumn->setContentsMargins(12, 8, 12, 10);
   watermarkColumn->setSpacing(8);
-  watermarkToggle_ = new QCheckBox(srsd::tr(bn_, "Add a branding watermark", "ব্র্যান্ডিং ওয়াটারমার্ক যোগ করুন"), watermarkBox);
+  watermarkToggle_ = new srsd::WideCheckBox(srsd::tr(bn_, "Add a branding watermark", "ব্র্যান্ডিং ওয়াটারমার্ক যোগ করুন"), watermarkBox);
   watermarkToggle_->setObjectName(QStringLiteral("sales-export-watermark-toggle"));
   watermarkToggle_->setMinimumHeight(32);
   connect(watermarkToggle_, &QCheckBox::toggled, this, [this](bool on) {
@@ -293,7 +302,7 @@ QWidget *SalesReportExportScreen::columnPicker(QWidget *parent) {
   grid->setVerticalSpacing(4);
   int index = 0;
   for (const QString &key : salesExportColumnKeys()) {
-    auto *check = new QCheckBox(salesExportColumnLabel(key, bn_), box);
+    auto *check = new srsd::WideCheckBox(salesExportColumnLabel(key, bn_), box);
     check->setObjectName(QStringLiteral("sales-export-column-") + key);
     check->setMinimumHeight(32);
     check->setChecked(columns_.contains(key));

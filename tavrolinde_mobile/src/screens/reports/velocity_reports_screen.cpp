@@ -507,9 +507,11 @@ VelocityReportsScreen::VelocityReportsScreen(ProviderContainer &container, Route
 }
 
 void VelocityReportsScreen::setDays(int days) {
+  // The window chosen again keeps its tabs (and the trend choices); another one makes new tabs.
+  const bool changed = days != days_;
   days_ = days;
   for (FilterChip *chip : dayChips_) chip->setSelectedChip(chip->property("days").toInt() == days);
-  buildTabs();
+  if (changed) buildTabs();
 }
 
 void VelocityReportsScreen::buildTabs() {

@@ -34,6 +34,10 @@
 
 namespace tavro::reports_test {
 
+using test::findAllNamed;
+using test::findNamed;
+using test::LoopbackHttpGate;
+
 inline std::string base64Of(const QByteArray &bytes) { return bytes.toBase64().toStdString(); }
 
 struct AreaOptions {

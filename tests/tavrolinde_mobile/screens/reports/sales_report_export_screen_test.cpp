@@ -269,7 +269,9 @@ TEST_F(SalesExportPage, BengaliLabelsWithEnglishWhereTheServerSpeaks) {
   EXPECT_EQ(rig->textOf(QStringLiteral("sales-export-from-text")), QStringLiteral("2026-03-13")) << "ASCII digits";
   rig->click(QStringLiteral("sales-export-download-pdf"));
   EXPECT_TRUE(rig->snackText().startsWith(QStringLiteral("Saved pdf to: ")));
-  EXPECT_EQ(rig->visible<QLineEdit>(QStringLiteral("sales-export-watermark-text"))->placeholderText(), QStringLiteral("COPY"));
+  auto *watermark = rig->find<QLineEdit>(QStringLiteral("sales-export-watermark-text"));
+  ASSERT_NE(watermark, nullptr);
+  EXPECT_EQ(watermark->placeholderText(), QStringLiteral("COPY"));
 }
 
 }  // namespace

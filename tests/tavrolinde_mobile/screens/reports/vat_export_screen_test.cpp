@@ -51,7 +51,7 @@ TEST(VatExportPeriods, MonthsAndFiscalQuartersNewestFirst) {
   } quarters[] = {{QDate(2026, 7, 1), "2026-Q1"},  {QDate(2026, 6, 30), "2025-Q4"}, {QDate(2026, 10, 10), "2026-Q2"},
                   {QDate(2027, 3, 5), "2026-Q3"},  {QDate(2026, 1, 1), "2025-Q3"},  {QDate(2026, 9, 30), "2026-Q1"},
                   {QDate(2026, 12, 31), "2026-Q2"}, {QDate(2026, 4, 1), "2025-Q4"}};
-  for (const auto &c : quarters) EXPECT_EQ(vatQuarterText(c.day), QString::fromLatin1(c.quarter)) << c.day.toString();
+  for (const auto &c : quarters) EXPECT_EQ(vatQuarterText(c.day), QString::fromLatin1(c.quarter)) << c.day.toString().toStdString();
   EXPECT_EQ(vatQuarterOptions(QDate(2026, 2, 10)),
             (QStringList{"2025-Q3", "2025-Q2", "2025-Q1", "2024-Q4", "2024-Q3", "2024-Q2", "2024-Q1", "2023-Q4"}));
   const QStringList fromJuly = vatQuarterOptions(QDate(2026, 7, 1));

@@ -188,7 +188,7 @@ TEST_F(VelocityPage, TrendBodyFollowsTheReportsMetricAndSaysWhenTruncated) {
 }
 
 TEST_F(VelocityPage, ErrorsAreSessionExpiredOrCouldNotLoadAndAFailedRefreshIsABreadcrumb) {
-  rig->server.route(QStringLiteral("GET"), QStringLiteral("/api/reports/velocity"), refusal(401, "unauthorized", "Session expired"));
+  rig->server.route(QStringLiteral("GET"), QStringLiteral("/api/reports/velocity"), refusal(401, "unauthenticated", "Session expired"));
   rig->server.route(QStringLiteral("GET"), QStringLiteral("/api/reports/trends"), refusal(500, "server_error", "Database unavailable"));
   auto *screen = rig->open<VelocityReportsScreen>();
   ASSERT_TRUE(rig->waitFor(QStringLiteral("velocity-error")));
@@ -203,7 +203,7 @@ TEST_F(VelocityPage, ErrorsAreSessionExpiredOrCouldNotLoadAndAFailedRefreshIsABr
   rig->visible<EmptyState>(QStringLiteral("velocity-error"))->setup().action();
   ASSERT_TRUE(rig->waitFor(QStringLiteral("velocity-row-fast-p1")));
   Breadcrumbs::clear();
-  rig->server.route(QStringLiteral("GET"), QStringLiteral("/api/reports/velocity"), refusal(503, "unavailable", "Try later"));
+  rig->server.route(QStringLiteral("GET"), QStringLiteral("/api/reports/velocity"), refusal(422, "invalid_window", "Try later"));
   screen->refreshCurrent();
   ASSERT_TRUE(rig->settleUntil([] {
     for (const QString &entry : Breadcrumbs::snapshot()) {

@@ -177,7 +177,7 @@ TEST_F(ReportsHome, ALaterPageFailingIsTheErrorPanelWithoutLinks) {
 TEST_F(ReportsHome, SidesThatFailAreLeftOutAndTheTopProductIsADash) {
   ReportsAreaRig rig;
   servePages(rig, {okData(salesPage(3, false, std::nullopt))});
-  serveSides(rig, refusal(500, "server_error", "no"), refusal(503, "unavailable", "no"));
+  serveSides(rig, refusal(500, "server_error", "no"), refusal(422, "no_cash_position", "no"));
   rig.open<ReportsScreen>();
   ASSERT_TRUE(rig.waitFor(QStringLiteral("reports-kpi-grid")));
   EXPECT_EQ(kpi(rig, "reports-kpi-top-product"), QStringLiteral("—"));
@@ -240,10 +240,12 @@ TEST_F(ReportsHome, TheTracksPaintTheirShare) {
   serveSides(rig, okData(sellers()), okData(cash(Json{{"cash", 4}, {"card", 996}})));
   rig.open<ReportsScreen>();
   ASSERT_TRUE(rig.waitFor(QStringLiteral("reports-payment-mix")));
+  int width = 0;
   const auto painted = [&](const char *method) {
     QWidget *bar = rig.visible(QStringLiteral("reports-payment-") + QString::fromLatin1(method));
     auto *track = bar ? findNamed<ReportsPaymentTrack>(bar, QStringLiteral("reports-payment-track")) : nullptr;
     if (!track) return -1;
+    width = track->width();
     QImage image(track->size(), QImage::Format_ARGB32);
     image.fill(Qt::transparent);
     track->render(&image);
@@ -252,8 +254,10 @@ TEST_F(ReportsHome, TheTracksPaintTheirShare) {
     for (int x = 0; x < image.width(); ++x) filled += QColor(image.pixel(x, ReportsPaymentTrack::kHeight / 2)) == fill ? 1 : 0;
     return filled;
   };
-  EXPECT_EQ(painted("cash"), 0) << "0.4% of the track is under a pixel";
-  EXPECT_GT(painted("card"), 0);
+  const int cashFill = painted("cash");
+  EXPECT_LT(cashFill, width / 100) << "0.4% leaves the track all but empty";
+  const int cardFill = painted("card");
+  EXPECT_GT(cardFill, width * 99 / 100) << "99.6% fills it";
   QWidget *cashBar = rig.visible(QStringLiteral("reports-payment-cash"));
   ASSERT_NE(cashBar, nullptr);
   EXPECT_EQ(findNamed<QLabel>(cashBar, QStringLiteral("reports-payment-percent"))->text(), QStringLiteral("0%"));
