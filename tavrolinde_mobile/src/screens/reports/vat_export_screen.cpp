@@ -7,6 +7,7 @@
 #include "tavrolinde_shared/src/state/provider_watch.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
+#include "tavrolinde_shared/src/tokens/virarozi_colors.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 #include "tavrolinde_shared/src/widgets/page_body.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
@@ -140,6 +141,8 @@ VatExportScreen::VatExportScreen(Kind kind, ProviderContainer &container, Router
   picker_->addItems(options_);
   picker_->setMinimumHeight(40);
   picker_->setFrame(false);
+  // The bordered box is the field: the dropdown inside draws no border of its own.
+  bindStyleSheet(picker_, [](const ViraroziColors &) { return QStringLiteral("QComboBox { border: none; background: transparent; }"); });
   pickerRow->addWidget(picker_, 1);
   connect(picker_, &QComboBox::activated, this, [this](int index) {
     if (index >= 0 && index < options_.size()) choose(options_.at(index));
