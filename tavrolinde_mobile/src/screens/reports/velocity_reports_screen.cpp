@@ -28,6 +28,7 @@
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QTabBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -462,7 +463,14 @@ VelocityReportsScreen::VelocityReportsScreen(ProviderContainer &container, Route
   auto *outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
   outer->setSpacing(0);
-  outer->addWidget(reportsPageHeader(vsd::tr(bn_, "Velocity & trends", "বিক্রয় গতি ও ট্রেন্ড"), router, QStringLiteral("/home/more"), {}, this));
+  auto *refresh = new QToolButton(this);
+  refresh->setObjectName(QStringLiteral("velocity-refresh"));
+  refresh->setProperty("variant", QStringLiteral("icon"));
+  refresh->setIcon(themedIcon(QStringLiteral("arrow-clockwise"), ColorToken::fg, refresh));
+  refresh->setToolTip(vsd::tr(bn_, "Refresh", "রিফ্রেশ"));
+  connect(refresh, &QToolButton::clicked, this, [this] { refreshCurrent(); });
+  outer->addWidget(
+      reportsPageHeader(vsd::tr(bn_, "Velocity & trends", "বিক্রয় গতি ও ট্রেন্ড"), router, QStringLiteral("/home/more"), {refresh}, this));
   tabs_ = new QTabBar(this);
   tabs_->setObjectName(QStringLiteral("velocity-tabs"));
   tabs_->setDrawBase(false);

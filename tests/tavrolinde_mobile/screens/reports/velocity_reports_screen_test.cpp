@@ -190,7 +190,7 @@ TEST_F(VelocityPage, TrendBodyFollowsTheReportsMetricAndSaysWhenTruncated) {
 TEST_F(VelocityPage, ErrorsAreSessionExpiredOrCouldNotLoadAndAFailedRefreshIsABreadcrumb) {
   rig->server.route(QStringLiteral("GET"), QStringLiteral("/api/reports/velocity"), refusal(401, "unauthenticated", "Session expired"));
   rig->server.route(QStringLiteral("GET"), QStringLiteral("/api/reports/trends"), refusal(500, "server_error", "Database unavailable"));
-  auto *screen = rig->open<VelocityReportsScreen>();
+  rig->open<VelocityReportsScreen>();
   ASSERT_TRUE(rig->waitFor(QStringLiteral("velocity-error")));
   EXPECT_EQ(rig->visible<EmptyState>(QStringLiteral("velocity-error"))->setup().title, QStringLiteral("Session expired"));
   rig->visible<QTabBar>(QStringLiteral("velocity-tabs"))->setCurrentIndex(2);
@@ -204,7 +204,7 @@ TEST_F(VelocityPage, ErrorsAreSessionExpiredOrCouldNotLoadAndAFailedRefreshIsABr
   ASSERT_TRUE(rig->waitFor(QStringLiteral("velocity-row-fast-p1")));
   Breadcrumbs::clear();
   rig->server.route(QStringLiteral("GET"), QStringLiteral("/api/reports/velocity"), refusal(422, "invalid_window", "Try later"));
-  screen->refreshCurrent();
+  rig->click(QStringLiteral("velocity-refresh"));
   ASSERT_TRUE(rig->settleUntil([] {
     for (const QString &entry : Breadcrumbs::snapshot()) {
       if (entry.contains(QStringLiteral("reports velocity refresh failed: "))) return true;
