@@ -54,6 +54,10 @@
 #include "tavrolinde_mobile/src/screens/rx/rx_server_detail_screen.h"
 #include "tavrolinde_mobile/src/screens/reports/shift_screen.h"
 #include "tavrolinde_mobile/src/screens/reports/z_report_screen.h"
+#include "tavrolinde_mobile/src/screens/reports/sales_report_export_screen.h"
+#include "tavrolinde_mobile/src/screens/reports/vat_export_screen.h"
+#include "tavrolinde_mobile/src/screens/reports/velocity_reports_screen.h"
+#include "tavrolinde_mobile/src/screens/reports_screen/reports_screen.h"
 #include "tavrolinde_mobile/src/screens/sales/sale_refund_screen.h"
 #include "tavrolinde_mobile/src/screens/sales/sale_void_screen.h"
 #include "tavrolinde_mobile/src/screens/sales_history_screen/sales_history_screen.h"
@@ -216,6 +220,32 @@ std::vector<Route> buildSettingsRoutes(const RouteRedirect &emiGuard) {
       withPage(page("/home/security/passkeys", "passkeys"), passkeysPage),
       page("/home/security/access-tokens", "access-tokens"),
   };
+}
+
+// The reports area's home, its VAT export pages and velocity, given to their routes by name. The custom
+// sales report has no route of its own: the home pushes its own route again with SalesReportExportPage as
+// the extra, and that entry shows the export page on top of the home.
+void attachReportsAreaPages(std::vector<Route> &routes) {
+  for (Route &route : routes) {
+    if (route.name == QLatin1String("reports")) {
+      route.page = [](const RouterState &state, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
+        if (state.extraAs<SalesReportExportPage>()) return new SalesReportExportScreen(container, &router, parent);
+        return new ReportsScreen(container, &router, parent);
+      };
+    } else if (route.name == QLatin1String("mushak-export")) {
+      route.page = [](const RouterState &, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
+        return new MushakExportScreen(container, &router, parent);
+      };
+    } else if (route.name == QLatin1String("nbr-export")) {
+      route.page = [](const RouterState &, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
+        return new NbrExportScreen(container, &router, parent);
+      };
+    } else if (route.name == QLatin1String("velocity-reports")) {
+      route.page = [](const RouterState &, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
+        return new VelocityReportsScreen(container, &router, parent);
+      };
+    }
+  }
 }
 
 std::vector<Route> buildShellRoutes() {
@@ -599,6 +629,7 @@ std::vector<Route> buildShellRoutes() {
   };
   for (Route &route : rest) routes.push_back(std::move(route));
   team_routes_detail::attachRolesAndBranchesPages(routes);
+  attachReportsAreaPages(routes);
   return routes;
 }
 

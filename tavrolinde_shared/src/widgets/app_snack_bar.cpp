@@ -1,4 +1,5 @@
 #include "tavrolinde_shared/src/widgets/app_snack_bar.h"
+#include "tavrolinde_shared/src/widgets/app_snack_bar_timed.h"
 #include "tavrolinde_shared/src/widgets/app_snack_bar_tone.h"
 
 #include "tavrolinde_shared/src/tokens/bundled_assets.h"
@@ -7,6 +8,7 @@
 #include "tavrolinde_shared/src/utils/state_error.h"
 
 #include <QEvent>
+#include <QVariant>
 #include <QFont>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -114,12 +116,17 @@ AppSnackBarMessenger::AppSnackBarMessenger(QWidget *window) : QObject(window), w
 
 void AppSnackBarMessenger::show(const ViraroziColors &colors, const QString &message) {
   hideCurrent();
+  // A notice asked for through showAppSnackBarForVia stays as long as it was asked to.
+  const QVariant asked = property("nextDisplayMs");
+  setProperty("nextDisplayMs", QVariant());
+  const int displayMs = asked.isValid() ? asked.toInt() : kDisplayMs;
   auto *notice = new snack_bar_detail::SnackBarNotice(window_, colors, message);
+  notice->setProperty("displayMs", displayMs);
   current_ = notice;
   place();
   notice->show();
   notice->raise();
-  QTimer::singleShot(kDisplayMs, notice, [this, notice] {
+  QTimer::singleShot(displayMs, notice, [this, notice] {
     if (current_ == notice) current_ = nullptr;
     notice->hide();
     notice->deleteLater();
@@ -167,6 +174,11 @@ bool AppSnackBarMessenger::eventFilter(QObject *watched, QEvent *event) {
 }
 
 void showAppSnackBarVia(AppSnackBarMessenger &messenger, const ViraroziColors &colors, const QString &message) {
+  messenger.show(colors, message);
+}
+
+void showAppSnackBarForVia(AppSnackBarMessenger &messenger, const ViraroziColors &colors, const QString &message, int displayMs) {
+  messenger.setProperty("nextDisplayMs", displayMs);
   messenger.show(colors, message);
 }
 

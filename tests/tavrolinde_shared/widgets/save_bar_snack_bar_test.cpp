@@ -1,5 +1,6 @@
 #include "tavrolinde_shared/src/widgets/app_save_bar.h"
 #include "tavrolinde_shared/src/widgets/app_snack_bar.h"
+#include "tavrolinde_shared/src/widgets/app_snack_bar_timed.h"
 #include "tavrolinde_shared/src/widgets/button_spinner.h"
 
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
@@ -191,6 +192,21 @@ TEST(SnackBarTest, NoticeFloatsAtTheBottomInTheInverseColours) {
   settle();
   EXPECT_EQ(notice->width(), 800 - 30);
   EXPECT_EQ(notice->geometry().bottom(), 500 - 10 - 1);
+}
+
+TEST(SnackBarTest, ATimedNoticeStaysItsOwnTimeAndTheNextOneTheUsualFour) {
+  SheetWindow window(600, 400);
+  AppSnackBarMessenger &messenger = AppSnackBarMessenger::of(window.window());
+  showAppSnackBarForVia(messenger, window.tokens().colors(), QStringLiteral("Saved csv to: /tmp/a.csv"), 300);
+  QPointer<QWidget> timed = messenger.currentNotice();
+  ASSERT_TRUE(timed);
+  EXPECT_EQ(timed->property("displayMs").toInt(), 300);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !timed || !timed->isVisible(); }, 2000)) << "gone after its 300 ms";
+
+  showAppSnackBarVia(messenger, window.tokens().colors(), QStringLiteral("Sent"));
+  ASSERT_NE(messenger.currentNotice(), nullptr);
+  EXPECT_EQ(messenger.currentNotice()->property("displayMs").toInt(), AppSnackBarMessenger::kDisplayMs)
+      << "the asked time is for one notice only";
 }
 
 }  // namespace
