@@ -201,7 +201,7 @@ void StaffFormFields::refresh() {
   int index = 0;
   for (const UserRole role : staffRoles(true)) {
     QPushButton *button = roleButtons_.value(role);
-    button->setChecked(role == role_);
+    setStaffChoiceLook(button, role == role_);
     const bool shown = role != UserRole::pharmacist || offerPharmacist;
     roleGrid_->removeWidget(button);
     button->setVisible(shown);
@@ -210,7 +210,7 @@ void StaffFormFields::refresh() {
       ++index;
     }
   }
-  for (auto it = gradeButtons_.begin(); it != gradeButtons_.end(); ++it) it.value()->setChecked(grade_ == it.key());
+  for (auto it = gradeButtons_.begin(); it != gradeButtons_.end(); ++it) setStaffChoiceLook(it.value(), grade_ == it.key());
   pharmacist_->setVisible(role_ == UserRole::pharmacist);
   if (invite_) {
     const QString email = trimText(email_->text());

@@ -12,6 +12,8 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPushButton>
+#include <QStyle>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -53,6 +55,15 @@ QString staffGradeLabel(PharmacistGrade grade) { return QStringLiteral("Class ")
 QString staffInitial(const QString &displayName) {
   const QString initial = firstGraphemeUpper(trimText(displayName));
   return initial.isEmpty() ? QStringLiteral("?") : initial;
+}
+
+void setStaffChoiceLook(QPushButton *choice, bool chosen) {
+  choice->setChecked(chosen);
+  const QString variant = chosen ? QStringLiteral("filled") : QStringLiteral("outlined");
+  if (choice->property("variant").toString() == variant) return;
+  choice->setProperty("variant", variant);
+  choice->style()->unpolish(choice);
+  choice->style()->polish(choice);
 }
 
 QString staffLocation(const QString &id) {

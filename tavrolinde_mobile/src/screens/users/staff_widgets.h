@@ -12,6 +12,7 @@
 #include <exception>
 
 class QLabel;
+class QPushButton;
 
 namespace tavro {
 
@@ -25,6 +26,8 @@ QList<UserRole> staffRoles(bool pharmacy);
 QString staffGradeLabel(PharmacistGrade grade);
 // The first letter as a reader sees it (a whole Bengali cluster), upper-cased; "?" for a blank name.
 QString staffInitial(const QString &displayName);
+// A choice among several (a tab, a chip, a role or grade pill): filled while chosen, outlined otherwise.
+void setStaffChoiceLook(QPushButton *choice, bool chosen);
 // "/home/users/" and the id as one encoded path segment.
 QString staffLocation(const QString &id);
 

@@ -186,7 +186,7 @@ UsersScreen::UsersScreen(ProviderContainer &container, Router *router, QWidget *
   const std::pair<UserStatus, const char *> statuses[] = {
       {UserStatus::active, "Active"}, {UserStatus::suspended, "Suspended"}, {UserStatus::archived, "Archived"}};
   for (const auto &[status, label] : statuses) {
-    QPushButton *tab = usd::usersChip(QString::fromLatin1(label), QStringLiteral("users-status-") + wireName(status), "tonal", tabs);
+    QPushButton *tab = usd::usersChip(QString::fromLatin1(label), QStringLiteral("users-status-") + wireName(status), "outlined", tabs);
     tab->setProperty("status", int(status));
     tabRow->addWidget(tab, 1);
     statusTabs_ << tab;
@@ -293,8 +293,8 @@ void UsersScreen::chooseRole(std::optional<UserRole> role) {
 }
 
 void UsersScreen::refreshChips() {
-  for (QPushButton *tab : statusTabs_) tab->setChecked(tab->property("status").toInt() == int(status_));
-  for (QPushButton *chip : roleChips_) chip->setChecked(chip->property("role").toInt() == (role_ ? int(*role_) : -1));
+  for (QPushButton *tab : statusTabs_) setStaffChoiceLook(tab, tab->property("status").toInt() == int(status_));
+  for (QPushButton *chip : roleChips_) setStaffChoiceLook(chip, chip->property("role").toInt() == (role_ ? int(*role_) : -1));
 }
 
 void UsersScreen::followList() {

@@ -81,7 +81,10 @@ TEST(StaffGallery, RendersTheListInItsStates) {
       ASSERT_TRUE(rig.shoot(QStringLiteral("users-empty"), bn, brightness));
       rig.click(QStringLiteral("users-search-toggle"));
       rig.type(QStringLiteral("users-search"), QStringLiteral("zzz"));
-      ASSERT_TRUE(rig.settleUntil([&] { return rig.emptyState(QStringLiteral("users-empty"))->setup().title == QLatin1String("No users match"); }));
+      ASSERT_TRUE(rig.settleUntil([&] {
+        EmptyState *empty = rig.emptyState(QStringLiteral("users-empty"));
+        return empty && empty->setup().title == QLatin1String("No users match");
+      }));
       ASSERT_TRUE(rig.shoot(QStringLiteral("users-no-match"), bn, brightness));
     }
     {

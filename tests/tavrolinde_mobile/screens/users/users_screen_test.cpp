@@ -49,6 +49,9 @@ TEST(UsersScreenTest, EachTabAndChipAsksForItsStatusAndRole) {
   rig.settle(150);
   EXPECT_EQ(rig.requests("GET", "/api/users").size(), before) << "the chosen chip tapped again changes nothing";
   EXPECT_TRUE(rig.visible<QPushButton>(QStringLiteral("users-role-chip-All"))->isChecked());
+  EXPECT_EQ(rig.visible<QPushButton>(QStringLiteral("users-role-chip-All"))->property("variant").toString(), QStringLiteral("filled"));
+  EXPECT_EQ(rig.visible<QPushButton>(QStringLiteral("users-status-archived"))->property("variant").toString(), QStringLiteral("filled"));
+  EXPECT_EQ(rig.visible<QPushButton>(QStringLiteral("users-status-active"))->property("variant").toString(), QStringLiteral("outlined"));
   EXPECT_FALSE(rig.visible<QPushButton>(QStringLiteral("users-role-chip-Viewer"))->isChecked());
 }
 
