@@ -4,6 +4,8 @@
 #include "tavrolinde_mobile/src/router/landing.h"
 #include "tavrolinde_mobile/src/app/outside_pages.h"
 #include "tavrolinde_mobile/src/app/sign_in_pages.h"
+// The staff pages.
+#include "tavrolinde_mobile/src/app/staff_pages.h"
 #include "tavrolinde_mobile/src/screens/device/device_pairing_screen.h"
 #include "tavrolinde_mobile/src/screens/catalog_updates_screen/catalog_updates_screen.h"
 #include "tavrolinde_mobile/src/screens/compliance/audit_screen.h"
@@ -630,6 +632,8 @@ std::vector<Route> buildShellRoutes() {
   for (Route &route : rest) routes.push_back(std::move(route));
   team_routes_detail::attachRolesAndBranchesPages(routes);
   attachReportsAreaPages(routes);
+  // The staff pages.
+  attachStaffPages(routes);
   return routes;
 }
 

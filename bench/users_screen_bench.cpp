@@ -1,0 +1,110 @@
+// The staff list's budget on the real screen offscreen. BM_UsersSearchKeystrokeLaidOut: 50 listed staff and
+// 50 changed on this device (the overlay), the provider answering from memory; "rahim" typed letter by
+// letter into the search, each keystroke timed until the list of its filter is laid out and painted.
+// Reported as p95_ms over the keystrokes; the target is under 16 ms (one frame).
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QToolButton>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "tavrolinde_mobile/src/net/api_client_provider.h"
+#include "tavrolinde_mobile/src/screens/users/users_screen.h"
+#include "tavrolinde_mobile/src/state/users.h"
+#include "tavrolinde_shared/src/tokens/app_theme.h"
+#include "tavrolinde_shared/src/tokens/bundled_assets.h"
+#include "tavrolinde_shared/src/tokens/preset.h"
+#include "tavrolinde_shared/src/tokens/theme_builder.h"
+
+namespace tavro::users_screen_bench {
+
+QApplication *usersBenchApplication() {
+  if (auto *existing = qobject_cast<QApplication *>(QCoreApplication::instance())) return existing;
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  static int argc = 1;
+  static char name[] = "tavrolinde_bench";
+  static char *argv[] = {name, nullptr};
+  return new QApplication(argc, argv);
+}
+[[maybe_unused]] QApplication *const kUsersBenchApplication = usersBenchApplication();
+
+User benchStaff(int i) {
+  User user;
+  user.id = QStringLiteral("usr_bench_%1").arg(i);
+  user.name = i % 4 == 0 ? QStringLiteral("Rahim Uddin %1").arg(i) : (i % 2 ? QStringLiteral("শিরিন আক্তার %1").arg(i) : QStringLiteral("Karim Hossain %1").arg(i));
+  user.email = QStringLiteral("staff%1@shop.bd").arg(i);
+  user.phone = QStringLiteral("+88017110%1").arg(10000 + i);
+  user.role = std::array{UserRole::cashier, UserRole::supervisor, UserRole::pharmacist, UserRole::viewer}[i % 4];
+  if (i % 5 == 0) {
+    InviteState invite;
+    invite.status = InviteStatus::pending;
+    invite.expiresAt = QDateTime::currentDateTimeUtc().addSecs(3600 * (i % 30));
+    user.invite = invite;
+  }
+  return user;
+}
+
+// The list of the current filter has arrived: no placeholder cards, a list or an empty body showing.
+bool listSettled(QWidget *window) {
+  bool body = false;
+  for (QWidget *widget : window->findChildren<QWidget *>()) {
+    if (!widget->isVisibleTo(window)) continue;
+    if (widget->objectName() == QLatin1String("users-loading")) return false;
+    if (widget->objectName() == QLatin1String("users-list") || widget->objectName() == QLatin1String("users-empty")) body = true;
+  }
+  return body;
+}
+
+void BM_UsersSearchKeystrokeLaidOut(benchmark::State &state) {
+  registerBundledFonts();
+  ProviderContainer container({overrideWithValue(apiClientProvider, std::shared_ptr<ApiClient>())});
+  // The first fifty as a loaded page, the next fifty as the device's own changes.
+  mutateUsersCache(container, [](UsersOverlay &overlay) {
+    for (int i = 0; i < 100; ++i) overlay.put(benchStaff(i));
+  });
+  QMainWindow window;
+  applyThemeTo(&window, buildTheme(presetBySlug(QStringLiteral("emerald-trust")), Brightness::light));
+  window.resize(900, 760);
+  auto *screen = new UsersScreen(container, nullptr, &window);
+  window.setCentralWidget(screen);
+  window.show();
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+  window.findChild<QToolButton *>(QStringLiteral("users-search-toggle"))->click();
+  auto *search = window.findChild<QLineEdit *>(QStringLiteral("users-search"));
+  const auto settle = [&] {
+    for (int i = 0; i < 200 && !listSettled(&window); ++i) QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  };
+  const QString word = QStringLiteral("rahim");
+  std::vector<double> samples;
+  for (auto _ : state) {
+    state.PauseTiming();
+    search->clear();
+    settle();
+    state.ResumeTiming();
+    for (qsizetype letter = 1; letter <= word.size(); ++letter) {
+      QElapsedTimer timer;
+      timer.start();
+      search->setText(word.left(letter));
+      for (int i = 0; i < 200 && !listSettled(&window); ++i) QCoreApplication::processEvents();
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+      benchmark::DoNotOptimize(window.grab());
+      samples.push_back(double(timer.nsecsElapsed()) / 1e6);
+      state.PauseTiming();
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+      state.ResumeTiming();
+    }
+  }
+  std::sort(samples.begin(), samples.end());
+  state.counters["p95_ms"] = samples.empty() ? 0 : samples[std::min(samples.size() - 1, samples.size() * 95 / 100)];
+  state.counters["keystrokes"] = double(samples.size());
+}
+BENCHMARK(BM_UsersSearchKeystrokeLaidOut)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+}  // namespace tavro::users_screen_bench

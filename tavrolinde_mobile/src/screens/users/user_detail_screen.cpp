@@ -1,0 +1,425 @@
+#include "tavrolinde_mobile/src/screens/users/user_detail_screen.h"
+
+#include "tavrolinde_mobile/src/router/router.h"
+#include "tavrolinde_mobile/src/router/router_later.h"
+#include "tavrolinde_mobile/src/screens/customers/customer_form_fields.h"
+#include "tavrolinde_mobile/src/screens/inventory/product_detail/detail_dialogs.h"
+#include "tavrolinde_mobile/src/screens/shell/business_page_header.h"
+#include "tavrolinde_mobile/src/screens/users/invite/invite_status.h"
+#include "tavrolinde_mobile/src/screens/users/invite/resend_invite_flow.h"
+#include "tavrolinde_mobile/src/screens/users/staff_widgets.h"
+#include "tavrolinde_mobile/src/services/app_services.h"
+#include "tavrolinde_mobile/src/state/auth.h"
+#include "tavrolinde_mobile/src/state/users.h"
+#include "tavrolinde_mobile/src/state/users_actions.h"
+#include "tavrolinde_mobile/src/widgets/manager_pin_dialog.h"
+#include "tavrolinde_mobile/src/widgets/tone_panel.h"
+#include "tavrolinde_shared/src/state/provider_watch.h"
+#include "tavrolinde_shared/src/tokens/themed_icon.h"
+#include "tavrolinde_shared/src/tokens/tr_en_bn.h"
+#include "tavrolinde_shared/src/tokens/virarozi_colors.h"
+#include "tavrolinde_shared/src/utils/fire_and_forget.h"
+#include "tavrolinde_shared/src/utils/icu_format.h"
+#include "tavrolinde_shared/src/widgets/adaptive_modal.h"
+#include "tavrolinde_shared/src/widgets/button_spinner.h"
+#include "tavrolinde_shared/src/widgets/empty_state.h"
+#include "tavrolinde_shared/src/widgets/page_body.h"
+#include "tavrolinde_shared/src/widgets/status_pill.h"
+#include "tavrolinde_shared/src/widgets/token_binding.h"
+#include "tavrolinde_shared/src/widgets/token_pill.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QStringList>
+#include <QTimeZone>
+#include <QVBoxLayout>
+
+namespace tavro {
+
+namespace user_detail_detail {
+
+QLabel *detailText(const QString &text, const TextStyle &style, ColorToken tone, QWidget *parent) {
+  auto *label = new QLabel(text, parent);
+  label->setTextFormat(Qt::PlainText);
+  label->setWordWrap(true);
+  label->setFont(kitFont(style));
+  bindLabelColor(label, tone);
+  return label;
+}
+
+TokenPill *statusBadge(UserStatus status, QWidget *parent) {
+  auto *badge = new TokenPill(parent);
+  badge->setObjectName(QStringLiteral("user-detail-status"));
+  switch (status) {
+    case UserStatus::active:
+      badge->setLook({QString(), ColorToken::success, ColorToken::successSubtle});
+      badge->setText(QStringLiteral("Active"));
+      break;
+    case UserStatus::suspended:
+      badge->setLook({QString(), ColorToken::warning, ColorToken::warningSubtle});
+      badge->setText(QStringLiteral("Suspended"));
+      break;
+    case UserStatus::archived:
+      badge->setLook({QString(), ColorToken::danger, ColorToken::dangerSubtle});
+      badge->setText(QStringLiteral("Archived"));
+      break;
+  }
+  return badge;
+}
+
+// One labelled fact with its icon; the value carries the key "user-fact-<key>".
+QWidget *factRow(const QString &icon, const QString &label, const QString &value, const char *key, QWidget *parent) {
+  auto *row = new QWidget(parent);
+  auto *layout = new QHBoxLayout(row);
+  layout->setContentsMargins(0, 4, 0, 4);
+  layout->setSpacing(12);
+  auto *glyph = new QLabel(row);
+  glyph->setPixmap(themedIcon(icon, ColorToken::fgMuted, row).pixmap(18, 18));
+  layout->addWidget(glyph, 0, Qt::AlignTop);
+  auto *lines = new QVBoxLayout;
+  lines->setSpacing(2);
+  lines->addWidget(detailText(label, kitTextTheme().labelSmall, ColorToken::fgMuted, row));
+  QLabel *shown = detailText(value, kitTextTheme().bodyMedium, ColorToken::fg, row);
+  shown->setObjectName(QStringLiteral("user-fact-") + QString::fromLatin1(key));
+  lines->addWidget(shown);
+  layout->addLayout(lines, 1);
+  return row;
+}
+
+QString notSetOr(const std::optional<QString> &value) {
+  return value && !value->trimmed().isEmpty() ? *value : QStringLiteral("Not set");
+}
+
+QString lastLoginText(const std::optional<QDateTime> &at, bool bn) {
+  if (!at || !at->isValid()) return QStringLiteral("Never");
+  return IcuFormat::dateTime(*at, QStringLiteral("MMM d, y"), bn ? QStringLiteral("bn_BD") : QStringLiteral("en"),
+                             QString::fromLatin1(QTimeZone::systemTimeZoneId()));
+}
+
+QPushButton *lifecycleButton(const QString &text, const QString &icon, const char *key, bool danger, bool filled, QWidget *parent) {
+  auto *button = new QPushButton(themedIcon(icon, filled ? ColorToken::dangerFg : (danger ? ColorToken::danger : ColorToken::fg), parent),
+                                 text, parent);
+  button->setObjectName(QString::fromLatin1(key));
+  button->setProperty("variant", filled ? QStringLiteral("filled") : QStringLiteral("outlined"));
+  button->setMinimumHeight(40);
+  button->setCursor(Qt::PointingHandCursor);
+  if (danger) {
+    bindStyleSheet(button, [filled](const ViraroziColors &colors) {
+      return filled ? QStringLiteral("QPushButton { background: %1; color: %2; border-color: %1; }")
+                          .arg(cssColor(colors, ColorToken::danger), cssColor(colors, ColorToken::dangerFg))
+                    : QStringLiteral("QPushButton { color: %1; border-color: %1; }").arg(cssColor(colors, ColorToken::danger));
+    });
+  }
+  return button;
+}
+
+// The new PIN, shown once, selectable, until the dialog is closed.
+QCoro::Task<void> showNewPin(QWidget *page, QString pin) {
+  const bool bn = isBengaliContext(page);
+  ModalContentBuilder<bool> build = [pin, bn](ModalRoute<bool> &route) -> QWidget * {
+    auto *content = new QWidget(route.context());
+    content->setObjectName(QStringLiteral("user-reset-pin-result"));
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(24, 20, 24, 16);
+    column->setSpacing(12);
+    QLabel *title = detailText(trEnBn(bn, QStringLiteral("New PIN"), QStringLiteral("নতুন পিন")), kitTextTheme().titleMedium,
+                               ColorToken::fg, content);
+    title->setFont(kitFont(kitTextTheme().titleMedium, QFont::DemiBold));
+    column->addWidget(title);
+    column->addWidget(detailText(trEnBn(bn, QStringLiteral("This PIN is shown only once. Relay it to the user before closing."),
+                                        QStringLiteral("এই পিনটি একবারই দেখানো হচ্ছে। বন্ধ করার আগে সদস্যকে জানিয়ে দিন।")),
+                                 kitTextTheme().bodyMedium, ColorToken::fgMuted, content));
+    QLabel *value = detailText(pin, kitTextTheme().headlineMedium, ColorToken::fg, content);
+    value->setObjectName(QStringLiteral("user-reset-pin-value"));
+    QFont font = kitFont(kitTextTheme().headlineMedium, QFont::Bold);
+    font.setLetterSpacing(QFont::AbsoluteSpacing, 8);
+    value->setFont(font);
+    value->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    value->setAlignment(Qt::AlignCenter);
+    column->addWidget(value);
+    auto *row = new QHBoxLayout;
+    row->addStretch(1);
+    auto *close = new QPushButton(trEnBn(bn, QStringLiteral("Close"), QStringLiteral("বন্ধ করুন")), content);
+    close->setObjectName(QStringLiteral("user-reset-pin-result-close"));
+    close->setProperty("variant", QStringLiteral("text"));
+    row->addWidget(close);
+    column->addLayout(row);
+    QObject::connect(close, &QPushButton::clicked, content, [&route] { route.close(true); });
+    return content;
+  };
+  AppModalSheetOptions options;
+  options.barrierDismissible = false;
+  co_await showAppModalSheet<bool>(page, std::move(build), options);
+}
+
+}  // namespace user_detail_detail
+
+namespace udd = user_detail_detail;
+
+QString staffEnrolmentText(const User &user) {
+  QStringList factors;
+  if (user.hasPassword) factors << QStringLiteral("Password");
+  if (user.hasPin) factors << QStringLiteral("PIN");
+  if (user.hasTotp) factors << QStringLiteral("TOTP");
+  return factors.isEmpty() ? QStringLiteral("None") : factors.join(QStringLiteral(" + "));
+}
+
+UserDetailScreen::UserDetailScreen(ProviderContainer &container, Router *router, QString id, QWidget *parent)
+    : QWidget(parent), container_(container), router_(router), id_(std::move(id)) {
+  setObjectName(QStringLiteral("user-detail-screen"));
+  column_ = new QVBoxLayout(this);
+  column_->setContentsMargins(0, 0, 0, 0);
+  column_->setSpacing(0);
+  mockPill_ = new StatusPill(ConnectionStatus::mock, this);
+  mockPill_->setObjectName(QStringLiteral("user-detail-mock-pill"));
+  mockPill_->setVisible(false);
+  column_->addWidget(new BusinessPageHeader(QStringLiteral("User"), QString(), {mockPill_}, nullptr, this));
+
+  editBar_ = new QWidget(this);
+  auto *editLayout = new QHBoxLayout(editBar_);
+  editLayout->setContentsMargins(16, 8, 16, 16);
+  auto *edit = new QPushButton(themedIcon(QStringLiteral("pencil"), ColorToken::accentFg, editBar_), QStringLiteral("Edit"), editBar_);
+  edit->setObjectName(QStringLiteral("user-detail-edit-button"));
+  edit->setProperty("variant", QStringLiteral("filled"));
+  edit->setMinimumHeight(48);
+  edit->setCursor(Qt::PointingHandCursor);
+  editLayout->addWidget(edit);
+  connect(edit, &QPushButton::clicked, this, [this] { pushLater(router_, staffLocation(id_) + QStringLiteral("/edit")); });
+  editBar_->setVisible(false);
+  column_->addWidget(PageBody::form(editBar_, this));
+  watch_ = watch(this, container_, userDetailProvider(id_), [this](const AsyncValue<UserDetailSnapshot> &value) { showUser(value); });
+}
+
+void UserDetailScreen::showUser(const AsyncValue<UserDetailSnapshot> &value) {
+  const bool loaded = value.hasValue() && !value.hasError();
+  mockPill_->setVisible(loaded && value.value().isMock);
+  editBar_->setVisible(loaded);
+  if (loaded) {
+    shown_ = value.value().user;
+    showContent(detailBody(*shown_));
+    return;
+  }
+  if (value.hasError() && !value.isLoading()) {
+    EmptyState::Setup setup;
+    setup.icon = QStringLiteral("person");
+    setup.title = QStringLiteral("Could not load user");
+    setup.message = staffLoadErrorText(value.error());
+    setup.tone = EmptyTone::danger;
+    auto *failed = new EmptyState(setup, this);
+    failed->setObjectName(QStringLiteral("user-detail-error"));
+    showContent(failed);
+    return;
+  }
+  auto *waiting = new QWidget(this);
+  waiting->setObjectName(QStringLiteral("user-detail-loading"));
+  auto *layout = new QVBoxLayout(waiting);
+  layout->addStretch(1);
+  layout->addWidget(new ButtonSpinner(28, ColorToken::accent, waiting), 0, Qt::AlignCenter);
+  layout->addStretch(1);
+  showContent(waiting);
+}
+
+void UserDetailScreen::showContent(QWidget *content) {
+  if (content_) {
+    column_->removeWidget(content_);
+    content_->hide();
+    content_->deleteLater();
+  }
+  content_ = content;
+  column_->insertWidget(1, content_, 1);
+}
+
+QWidget *UserDetailScreen::detailBody(const User &user) {
+  const bool bn = isBengaliContext(this);
+  auto *body = new QWidget(this);
+  body->setObjectName(QStringLiteral("user-detail-body"));
+  auto *column = new QVBoxLayout(body);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(12);
+
+  auto *header = new TonePanel(ColorToken::surface, ColorToken::border, 12, body);
+  auto *headerRow = new QHBoxLayout(header);
+  headerRow->setContentsMargins(16, 14, 16, 14);
+  headerRow->setSpacing(14);
+  auto *avatar = new StaffAvatar(user.displayName(), 56, header);
+  avatar->setObjectName(QStringLiteral("user-detail-avatar"));
+  headerRow->addWidget(avatar, 0, Qt::AlignTop);
+  auto *who = new QVBoxLayout;
+  who->setSpacing(2);
+  QLabel *name = udd::detailText(user.displayName(), kitTextTheme().titleMedium, ColorToken::fg, header);
+  name->setObjectName(QStringLiteral("user-detail-name"));
+  name->setFont(kitFont(kitTextTheme().titleMedium, QFont::DemiBold));
+  who->addWidget(name);
+  QLabel *email = udd::detailText(user.email, kitTextTheme().bodySmall, ColorToken::fgMuted, header);
+  email->setObjectName(QStringLiteral("user-detail-email"));
+  who->addWidget(email);
+  who->addWidget(udd::statusBadge(user.status, header), 0, Qt::AlignLeft);
+  headerRow->addLayout(who, 1);
+  column->addWidget(header);
+
+  auto *facts = new TonePanel(ColorToken::surface, ColorToken::border, 12, body);
+  facts->setObjectName(QStringLiteral("user-detail-facts"));
+  auto *factColumn = new QVBoxLayout(facts);
+  factColumn->setContentsMargins(16, 10, 16, 10);
+  factColumn->setSpacing(2);
+  factColumn->addWidget(udd::factRow(QStringLiteral("person-badge"), QStringLiteral("Role"), staffRoleLabel(user.role), "role", facts));
+  const QString branch = user.branchId && !user.branchId->isEmpty() ? *user.branchId : QStringLiteral("All branches");
+  factColumn->addWidget(udd::factRow(QStringLiteral("shop"), QStringLiteral("Branch"), branch, "branch", facts));
+  factColumn->addWidget(udd::factRow(QStringLiteral("phone"), QStringLiteral("Phone"), udd::notSetOr(user.phone), "phone", facts));
+  if (user.role == UserRole::pharmacist) {
+    const QString grade = user.pharmacistGrade ? staffGradeLabel(*user.pharmacistGrade) : QStringLiteral("Not set");
+    factColumn->addWidget(udd::factRow(QStringLiteral("award"), QStringLiteral("BPC grade"), grade, "bpc-grade", facts));
+    factColumn->addWidget(
+        udd::factRow(QStringLiteral("person-vcard"), QStringLiteral("BPC reg no."), udd::notSetOr(user.pharmacistRegNo), "bpc-reg-no", facts));
+  }
+  factColumn->addWidget(
+      udd::factRow(QStringLiteral("clock-history"), QStringLiteral("Last login"), udd::lastLoginText(user.lastLoginAt, bn), "last-login", facts));
+  factColumn->addWidget(udd::factRow(QStringLiteral("shield-lock"), QStringLiteral("Enrolment"), staffEnrolmentText(user), "enrolment", facts));
+  column->addWidget(facts);
+
+  const QDateTime now = container_.read(clockProvider)->nowUtc();
+  if (shouldShowInviteCard(user, now)) {
+    const bool mayResend = canResendInvite(container_.read(currentUserProvider), user);
+    const QPointer<UserDetailScreen> self(this);
+    column->addWidget(new InviteDeliveryCard(user, now, mayResend, [self] {
+      if (self) fireAndForget(self->resendInvite(), QStringLiteral("user-detail-resend"));
+    }, body));
+  }
+  if (user.status != UserStatus::archived) column->addWidget(actionsCard(user, body));
+  column->addStretch(1);
+  return customerFormScroll(body, this);
+}
+
+QWidget *UserDetailScreen::actionsCard(const User &user, QWidget *parent) {
+  const bool bn = isBengaliContext(this);
+  auto *card = new TonePanel(ColorToken::surface, ColorToken::border, 12, parent);
+  card->setObjectName(QStringLiteral("user-detail-actions"));
+  auto *column = new QVBoxLayout(card);
+  column->setContentsMargins(16, 14, 16, 14);
+  column->setSpacing(8);
+  QLabel *title = udd::detailText(QStringLiteral("Lifecycle controls"), kitTextTheme().titleSmall, ColorToken::fg, card);
+  title->setFont(kitFont(kitTextTheme().titleSmall, QFont::DemiBold));
+  column->addWidget(title);
+  column->addWidget(udd::detailText(QStringLiteral("PIN reset mints a fresh 6-digit code. Suspend pauses login. Archive removes the "
+                                                   "user from active rosters."),
+                                    kitTextTheme().bodySmall, ColorToken::fgMuted, card));
+  auto *row = new QHBoxLayout;
+  row->setSpacing(8);
+  QPushButton *reset = udd::lifecycleButton(QStringLiteral("Reset PIN"), QStringLiteral("key"), "user-action-reset-pin", false, false, card);
+  QPushButton *suspend = udd::lifecycleButton(QStringLiteral("Suspend"), QStringLiteral("pause-circle"), "user-action-suspend", false, false, card);
+  suspend->setEnabled(user.status != UserStatus::suspended);
+  QPushButton *archive = udd::lifecycleButton(QStringLiteral("Archive"), QStringLiteral("inbox"), "user-action-archive", true, false, card);
+  row->addWidget(reset, 1);
+  row->addWidget(suspend, 1);
+  row->addWidget(archive, 1);
+  const std::optional<AuthUser> signedIn = container_.read(currentUserProvider);
+  const QPointer<UserDetailScreen> self(this);
+  if (!signedIn || signedIn->id != user.id) {
+    QPushButton *remove = udd::lifecycleButton(trEnBn(bn, QStringLiteral("Delete"), QStringLiteral("মুছে ফেলুন")), QStringLiteral("trash"),
+                                               "user-action-delete", true, true, card);
+    row->addWidget(remove, 1);
+    connect(remove, &QPushButton::clicked, this, [self] {
+      if (self) fireAndForget(self->runLifecycle(StaffLifecycleAction::remove), QStringLiteral("user-detail-delete"));
+    });
+  }
+  column->addLayout(row);
+  connect(reset, &QPushButton::clicked, this, [self] {
+    if (self) fireAndForget(self->resetPin(), QStringLiteral("user-detail-reset-pin"));
+  });
+  connect(suspend, &QPushButton::clicked, this, [self] {
+    if (self) fireAndForget(self->runLifecycle(StaffLifecycleAction::suspend), QStringLiteral("user-detail-suspend"));
+  });
+  connect(archive, &QPushButton::clicked, this, [self] {
+    if (self) fireAndForget(self->runLifecycle(StaffLifecycleAction::archive), QStringLiteral("user-detail-archive"));
+  });
+  return card;
+}
+
+QCoro::Task<void> UserDetailScreen::resetPin() {
+  const QPointer<UserDetailScreen> self(this);
+  const bool bn = isBengaliContext(this);
+  DetailConfirmSetup confirm;
+  confirm.key = QStringLiteral("user-reset-pin-dialog");
+  confirm.title = trEnBn(bn, QStringLiteral("Reset PIN?"), QStringLiteral("পিন রিসেট করবেন?"));
+  confirm.text = trEnBn(bn,
+                        QStringLiteral("A fresh 6-digit PIN is minted server-side and shown ONCE. This needs a connection — "
+                                       "it cannot be done offline."),
+                        QStringLiteral("সার্ভারে একটি নতুন ৬-সংখ্যার পিন তৈরি হবে এবং একবারই দেখানো হবে। সংযোগ প্রয়োজন — এই কাজটি "
+                                       "অফলাইনে করা যায় না।"));
+  confirm.cancelLabel = trEnBn(bn, QStringLiteral("Cancel"), QStringLiteral("বাতিল"));
+  confirm.confirmLabel = trEnBn(bn, QStringLiteral("Reset PIN"), QStringLiteral("পিন রিসেট"));
+  confirm.confirmKey = QStringLiteral("user-reset-pin-confirm");
+  const std::optional<bool> answer = co_await askDetailConfirm(this, confirm);
+  if (!self || answer != true) co_return;
+  const std::shared_ptr<UsersActionsController> actions = container_.read(usersActionsControllerProvider);
+  const UserActionResult<QString> result = co_await actions->resetPin(id_);
+  if (!self) co_return;
+  if (result.isErr()) {
+    showDetailNotice(this, result.error().message);
+    co_return;
+  }
+  co_await udd::showNewPin(this, result.value());
+}
+
+QCoro::Task<void> UserDetailScreen::runLifecycle(StaffLifecycleAction action) {
+  const QPointer<UserDetailScreen> self(this);
+  const bool bn = isBengaliContext(this);
+  ManagerPinOptions options;
+  options.pinFieldKey = QStringLiteral("user-pin-dialog-pin");
+  options.reasonFieldKey = QStringLiteral("user-pin-dialog-reason");
+  options.submitKey = QStringLiteral("user-pin-dialog-confirm");
+  QString title;
+  switch (action) {
+    case StaffLifecycleAction::suspend:
+      title = QStringLiteral("Suspend user");
+      options.actionLabel = QStringLiteral("Suspend");
+      options.reasonRequired = true;
+      break;
+    case StaffLifecycleAction::archive:
+      title = QStringLiteral("Archive user");
+      options.actionLabel = QStringLiteral("Archive");
+      options.reasonRequired = true;
+      options.destructive = true;
+      break;
+    case StaffLifecycleAction::remove:
+      title = trEnBn(bn, QStringLiteral("Delete user"), QStringLiteral("সদস্য মুছে ফেলুন"));
+      options.actionLabel = trEnBn(bn, QStringLiteral("Delete"), QStringLiteral("মুছুন"));
+      options.destructive = true;
+      break;
+  }
+  const std::optional<ManagerPinResult> answer = co_await showManagerPinDialog(this, &container_, title, options);
+  if (!self || !answer) co_return;
+  UsersActionsController &actions = *container_.read(usersActionsControllerProvider);
+  UserActionResult<QString> result = Err<UserActionError>{UserActionError{}};
+  QString done;
+  switch (action) {
+    case StaffLifecycleAction::suspend:
+      result = actions.suspend(id_, answer->pin, answer->reason);
+      done = QStringLiteral("User suspended (queued)");
+      break;
+    case StaffLifecycleAction::archive:
+      result = actions.archive(id_, answer->pin, answer->reason);
+      done = QStringLiteral("User archived (queued)");
+      break;
+    case StaffLifecycleAction::remove: {
+      const QString reason = answer->reason.trimmed();
+      result = actions.deleteUser(id_, answer->pin, reason.isEmpty() ? std::nullopt : std::optional<QString>(reason));
+      done = trEnBn(bn, QStringLiteral("User deleted (queued)"), QStringLiteral("সদস্য মুছে ফেলা হয়েছে (সারিবদ্ধ)"));
+      break;
+    }
+  }
+  if (result.isErr()) {
+    showDetailNotice(this, result.error().message);
+    co_return;
+  }
+  showDetailNotice(this, done);
+  leaveCustomerForm(router_, 1);
+}
+
+QCoro::Task<void> UserDetailScreen::resendInvite() {
+  if (!shown_) co_return;
+  co_await showResendInviteFlow(this, container_, *shown_);
+}
+
+}  // namespace tavro

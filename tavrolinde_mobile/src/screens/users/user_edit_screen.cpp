@@ -1,0 +1,109 @@
+#include "tavrolinde_mobile/src/screens/users/user_edit_screen.h"
+
+#include "tavrolinde_mobile/src/router/router.h"
+#include "tavrolinde_mobile/src/screens/customers/customer_form_fields.h"
+#include "tavrolinde_mobile/src/screens/inventory/product_detail/detail_dialogs.h"
+#include "tavrolinde_mobile/src/screens/shell/business_page_header.h"
+#include "tavrolinde_mobile/src/screens/users/staff_form_fields.h"
+#include "tavrolinde_mobile/src/screens/users/staff_widgets.h"
+#include "tavrolinde_mobile/src/state/users.h"
+#include "tavrolinde_mobile/src/state/users_actions.h"
+#include "tavrolinde_mobile/src/util/vertical.h"
+#include "tavrolinde_shared/src/state/provider_watch.h"
+#include "tavrolinde_shared/src/widgets/app_save_bar.h"
+#include "tavrolinde_shared/src/widgets/button_spinner.h"
+#include "tavrolinde_shared/src/widgets/empty_state.h"
+#include "tavrolinde_shared/src/widgets/page_body.h"
+
+#include <QVBoxLayout>
+
+namespace tavro {
+
+UserEditScreen::UserEditScreen(ProviderContainer &container, Router *router, QString id, QWidget *parent)
+    : QWidget(parent), container_(container), router_(router), id_(std::move(id)) {
+  setObjectName(QStringLiteral("user-edit-screen"));
+  column_ = new QVBoxLayout(this);
+  column_->setContentsMargins(0, 0, 0, 0);
+  column_->setSpacing(0);
+  column_->addWidget(new BusinessPageHeader(QStringLiteral("Edit user"), QString(), {}, nullptr, this));
+  // The button is there from the start, disabled until the account has filled the form.
+  saveBar_ = new AppSaveBar({}, this);
+  auto *bar = PageBody::form(saveBar_, this);
+  column_->addWidget(bar);
+  refreshButton();
+  watch_ = watch(this, container_, userDetailProvider(id_), [this](const AsyncValue<UserDetailSnapshot> &value) { showUser(value); });
+}
+
+void UserEditScreen::showUser(const AsyncValue<UserDetailSnapshot> &value) {
+  // Filled once: a later reload never overwrites what is being typed.
+  if (loaded_) return;
+  if (value.hasValue() && !value.hasError()) {
+    loaded_ = value.value().user;
+    fields_ = new StaffFormFields(QStringLiteral("user-edit-"), false, !container_.read(isNonViraroziProvider), this);
+    fields_->fill(*loaded_);
+    connect(fields_, &StaffFormFields::changed, this, [this] { refreshButton(); });
+    showContent(customerFormScroll(fields_, this));
+    refreshButton();
+    return;
+  }
+  if (value.hasError() && !value.isLoading()) {
+    EmptyState::Setup setup;
+    setup.icon = QStringLiteral("person");
+    setup.title = QStringLiteral("Could not load user");
+    setup.message = staffLoadErrorText(value.error());
+    setup.tone = EmptyTone::danger;
+    auto *failed = new EmptyState(setup, this);
+    failed->setObjectName(QStringLiteral("user-edit-error"));
+    showContent(failed);
+    return;
+  }
+  auto *waiting = new QWidget(this);
+  waiting->setObjectName(QStringLiteral("user-edit-loading"));
+  auto *layout = new QVBoxLayout(waiting);
+  layout->addStretch(1);
+  layout->addWidget(new ButtonSpinner(28, ColorToken::accent, waiting), 0, Qt::AlignCenter);
+  layout->addStretch(1);
+  showContent(waiting);
+}
+
+void UserEditScreen::showContent(QWidget *content) {
+  if (content_) {
+    column_->removeWidget(content_);
+    content_->hide();
+    content_->deleteLater();
+  }
+  content_ = content;
+  column_->insertWidget(1, content_, 1);
+}
+
+void UserEditScreen::refreshButton() {
+  AppSaveBarProps props;
+  props.label = QStringLiteral("Save changes");
+  props.buttonKey = QStringLiteral("user-edit-save-button");
+  props.busy = saving_;
+  if (loaded_ && fields_ && fields_->isValid() && !saving_ && !saved_) {
+    const QPointer<UserEditScreen> self(this);
+    props.onPressed = [self] {
+      if (self) self->submit();
+    };
+  }
+  saveBar_->setProps(props);
+}
+
+void UserEditScreen::submit() {
+  if (!loaded_ || !fields_ || !fields_->isValid() || saving_ || saved_) return;
+  saving_ = true;
+  refreshButton();
+  const UserActionResult<QString> result = container_.read(usersActionsControllerProvider)->update(id_, fields_->input(), loaded_);
+  saving_ = false;
+  saved_ = result.isOk();
+  refreshButton();
+  if (result.isErr()) {
+    showDetailNotice(this, result.error().message);
+    return;
+  }
+  showDetailNotice(this, QStringLiteral("User updated (queued)"));
+  leaveCustomerForm(router_, 1);
+}
+
+}  // namespace tavro

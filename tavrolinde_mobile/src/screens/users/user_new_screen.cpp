@@ -1,0 +1,70 @@
+#include "tavrolinde_mobile/src/screens/users/user_new_screen.h"
+
+#include "tavrolinde_mobile/src/router/router.h"
+#include "tavrolinde_mobile/src/screens/customers/customer_form_fields.h"
+#include "tavrolinde_mobile/src/screens/inventory/product_detail/detail_dialogs.h"
+#include "tavrolinde_mobile/src/screens/shell/business_page_header.h"
+#include "tavrolinde_mobile/src/screens/users/staff_form_fields.h"
+#include "tavrolinde_mobile/src/state/users_actions.h"
+#include "tavrolinde_mobile/src/util/vertical.h"
+#include "tavrolinde_shared/src/state/provider_container.h"
+#include "tavrolinde_shared/src/tokens/tr_en_bn.h"
+#include "tavrolinde_shared/src/widgets/app_save_bar.h"
+#include "tavrolinde_shared/src/widgets/page_body.h"
+
+#include <QVBoxLayout>
+
+namespace tavro {
+
+UserNewScreen::UserNewScreen(ProviderContainer &container, Router *router, QWidget *parent)
+    : QWidget(parent), container_(container), router_(router) {
+  setObjectName(QStringLiteral("user-new-screen"));
+  auto *column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  column->addWidget(new BusinessPageHeader(QStringLiteral("Invite user"), QString(), {}, nullptr, this));
+  fields_ = new StaffFormFields(QStringLiteral("user-new-"), true, !container_.read(isNonViraroziProvider), this);
+  column->addWidget(customerFormScroll(fields_, this), 1);
+  saveBar_ = new AppSaveBar({}, this);
+  column->addWidget(PageBody::form(saveBar_, this));
+  connect(fields_, &StaffFormFields::changed, this, [this] { refreshButton(); });
+  refreshButton();
+}
+
+void UserNewScreen::refreshButton() {
+  AppSaveBarProps props;
+  props.label = QStringLiteral("Send invite");
+  props.buttonKey = QStringLiteral("user-new-invite-button");
+  props.busy = submitting_;
+  if (fields_->isValid() && !submitting_ && !sent_) {
+    const QPointer<UserNewScreen> self(this);
+    props.onPressed = [self] {
+      if (self) self->submit();
+    };
+  }
+  saveBar_->setProps(props);
+}
+
+void UserNewScreen::submit() {
+  if (!fields_->isValid() || submitting_ || sent_) return;
+  const bool bn = isBengaliContext(this);
+  submitting_ = true;
+  refreshButton();
+  const UserActionResult<QString> result = container_.read(usersActionsControllerProvider)->invite(fields_->input());
+  submitting_ = false;
+  if (result.isErr()) {
+    refreshButton();
+    showDetailNotice(this, result.error().message);
+    return;
+  }
+  sent_ = true;
+  refreshButton();
+  showDetailNotice(this, trEnBn(bn,
+                                QStringLiteral("Invite queued. Once it syncs, open the staffer's profile to see email "
+                                               "delivery and to copy or share the setup link."),
+                                QStringLiteral("আমন্ত্রণ সারিতে গেছে। সিঙ্ক হলে সদস্যের প্রোফাইল খুলে ইমেইল ডেলিভারি দেখুন, আর "
+                                               "সেটআপ লিংক কপি বা শেয়ার করুন।")));
+  leaveCustomerForm(router_, 1, QStringLiteral("/home/users"));
+}
+
+}  // namespace tavro

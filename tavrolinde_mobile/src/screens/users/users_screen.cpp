@@ -1,0 +1,413 @@
+#include "tavrolinde_mobile/src/screens/users/users_screen.h"
+
+#include "tavrolinde_mobile/src/router/router.h"
+#include "tavrolinde_mobile/src/net/human_error_text.h"
+#include "tavrolinde_mobile/src/router/router_later.h"
+#include "tavrolinde_mobile/src/screens/help/help_action.h"
+#include "tavrolinde_mobile/src/screens/more/permission_denied_view.h"
+#include "tavrolinde_mobile/src/screens/shell/business_page_header.h"
+#include "tavrolinde_mobile/src/screens/users/invite/invite_status.h"
+#include "tavrolinde_mobile/src/screens/users/staff_widgets.h"
+#include "tavrolinde_mobile/src/services/app_services.h"
+#include "tavrolinde_mobile/src/state/read_future.h"
+#include "tavrolinde_mobile/src/state/roles.h"
+#include "tavrolinde_mobile/src/util/vertical.h"
+#include "tavrolinde_mobile/src/widgets/tone_panel.h"
+#include "tavrolinde_shared/src/state/provider_watch.h"
+#include "tavrolinde_shared/src/tokens/themed_icon.h"
+#include "tavrolinde_shared/src/tokens/tr_en_bn.h"
+#include "tavrolinde_shared/src/utils/fire_and_forget.h"
+#include "tavrolinde_shared/src/utils/text.h"
+#include "tavrolinde_shared/src/widgets/empty_state.h"
+#include "tavrolinde_shared/src/widgets/line_capped_label.h"
+#include "tavrolinde_shared/src/widgets/page_body.h"
+#include "tavrolinde_shared/src/widgets/skeleton.h"
+#include "tavrolinde_shared/src/widgets/status_pill.h"
+#include "tavrolinde_shared/src/widgets/token_binding.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace tavro {
+
+namespace users_screen_detail {
+
+QToolButton *usersBarButton(const char *key, const QString &icon, const QString &tip, QWidget *parent) {
+  auto *button = new QToolButton(parent);
+  button->setObjectName(QString::fromLatin1(key));
+  button->setIcon(themedIcon(icon, ColorToken::fg, parent));
+  button->setToolTip(tip);
+  button->setAccessibleName(tip);
+  button->setAutoRaise(true);
+  button->setCursor(Qt::PointingHandCursor);
+  return button;
+}
+
+QPushButton *usersChip(const QString &text, const QString &key, const char *variant, QWidget *parent) {
+  auto *chip = new QPushButton(text, parent);
+  chip->setObjectName(key);
+  chip->setCheckable(true);
+  chip->setProperty("variant", QString::fromLatin1(variant));
+  chip->setCursor(Qt::PointingHandCursor);
+  chip->setMinimumHeight(34);
+  return chip;
+}
+
+// Six standing placeholder cards: a square, two text lines and a pill.
+QWidget *usersLoadingCards(QWidget *parent) {
+  auto *holder = new QWidget(parent);
+  holder->setObjectName(QStringLiteral("users-loading"));
+  auto *column = new QVBoxLayout(holder);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(8);
+  for (int i = 0; i < 6; ++i) {
+    auto *card = new TonePanel(ColorToken::surface, ColorToken::border, 12, holder);
+    auto *row = new QHBoxLayout(card);
+    row->setContentsMargins(14, 12, 14, 12);
+    row->setSpacing(12);
+    row->addWidget(new Skeleton(44, 44, 10, card));
+    auto *lines = new QVBoxLayout;
+    lines->setSpacing(8);
+    lines->addWidget(new Skeleton(160, 14, 4, card));
+    lines->addWidget(new Skeleton(120, 12, 4, card));
+    row->addLayout(lines);
+    row->addStretch(1);
+    row->addWidget(new Skeleton(64, 20, 10, card));
+    column->addWidget(card);
+  }
+  return holder;
+}
+
+// One staff member in the list: avatar, name and e-mail, the role pill, and the invite pill under them.
+class StaffCard final : public TonePanel {
+ public:
+  StaffCard(const User &user, const std::optional<QString> &customRole, const QDateTime &now, bool bn,
+            std::function<void()> onOpen, QWidget *parent)
+      : TonePanel(ColorToken::surface, ColorToken::border, 12, parent), onOpen_(std::move(onOpen)) {
+    setObjectName(QStringLiteral("users-card-") + user.id);
+    setCursor(Qt::PointingHandCursor);
+    setAccessibleName(user.displayName());
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(14, 12, 14, 12);
+    column->setSpacing(8);
+    auto *row = new QHBoxLayout;
+    row->setSpacing(12);
+    auto *avatar = new StaffAvatar(user.displayName(), 44, this);
+    avatar->setObjectName(QStringLiteral("users-avatar-") + user.id);
+    row->addWidget(avatar, 0, Qt::AlignTop);
+    auto *lines = new QVBoxLayout;
+    lines->setSpacing(2);
+    auto *name = new LineCappedLabel(1, ColorToken::fg, this);
+    name->setObjectName(QStringLiteral("users-name-") + user.id);
+    name->setFont(kitFont(kitTextTheme().titleSmall, QFont::DemiBold));
+    name->setText(user.displayName());
+    auto *email = new LineCappedLabel(1, ColorToken::fgMuted, this);
+    email->setObjectName(QStringLiteral("users-email-") + user.id);
+    email->setFont(kitFont(kitTextTheme().bodySmall));
+    email->setText(user.email);
+    lines->addWidget(name);
+    lines->addWidget(email);
+    row->addLayout(lines, 1);
+    auto *pill = new StaffRolePill(user.role, customRole, bn, this);
+    pill->setObjectName(QStringLiteral("users-role-pill-") + user.id);
+    row->addWidget(pill, 0, Qt::AlignTop);
+    column->addLayout(row);
+    if (shouldShowInvitePill(user, now)) column->addWidget(new InviteStatusPill(user.invite, now, this));
+  }
+
+ protected:
+  void mouseReleaseEvent(QMouseEvent *event) override {
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && onOpen_) onOpen_();
+  }
+
+ private:
+  std::function<void()> onOpen_;
+};
+
+}  // namespace users_screen_detail
+
+namespace usd = users_screen_detail;
+
+UsersScreen::UsersScreen(ProviderContainer &container, Router *router, QWidget *parent)
+    : QWidget(parent), container_(container), router_(router) {
+  setObjectName(QStringLiteral("users-screen"));
+  const bool bn = isBengaliContext(parent ? parent : this);
+  auto *outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  outer->setSpacing(0);
+
+  mockPill_ = new StatusPill(ConnectionStatus::mock, this);
+  mockPill_->setObjectName(QStringLiteral("users-mock-pill"));
+  mockPill_->setVisible(false);
+  searchToggle_ = usd::usersBarButton("users-search-toggle", QStringLiteral("search"),
+                                      trEnBn(bn, QStringLiteral("Search"), QStringLiteral("খুঁজুন")), this);
+  connect(searchToggle_, &QToolButton::clicked, this, [this] { toggleSearch(); });
+  outer->addWidget(new BusinessPageHeader(QStringLiteral("Users"), QString(),
+                                          {new HelpAction(QStringLiteral("staff"), this), mockPill_, searchToggle_}, nullptr, this));
+
+  searchRow_ = new QWidget(this);
+  auto *searchLayout = new QHBoxLayout(searchRow_);
+  searchLayout->setContentsMargins(16, 10, 16, 4);
+  search_ = new QLineEdit(searchRow_);
+  search_->setObjectName(QStringLiteral("users-search"));
+  search_->setPlaceholderText(QStringLiteral("Search by name, email, phone"));
+  search_->addAction(themedIcon(QStringLiteral("search"), ColorToken::fgMuted, this), QLineEdit::LeadingPosition);
+  search_->setFont(kitFont(kitTextTheme().bodyLarge));
+  search_->setMinimumHeight(40);
+  clearSearch_ = new QToolButton(search_);
+  clearSearch_->setObjectName(QStringLiteral("users-search-clear"));
+  clearSearch_->setIcon(themedIcon(QStringLiteral("x-lg"), ColorToken::fgMuted, this));
+  clearSearch_->setToolTip(QStringLiteral("Clear search"));
+  clearSearch_->setAutoRaise(true);
+  clearSearch_->setCursor(Qt::ArrowCursor);
+  clearSearch_->setVisible(false);
+  auto *inField = new QHBoxLayout(search_);
+  inField->setContentsMargins(0, 0, 6, 0);
+  inField->addStretch(1);
+  inField->addWidget(clearSearch_);
+  searchLayout->addWidget(search_);
+  searchRow_->setVisible(false);
+  outer->addWidget(searchRow_);
+  connect(search_, &QLineEdit::textChanged, this, [this](const QString &text) { searchEdited(text); });
+  connect(clearSearch_, &QToolButton::clicked, search_, &QLineEdit::clear);
+
+  auto *tabs = new QWidget(this);
+  auto *tabRow = new QHBoxLayout(tabs);
+  tabRow->setContentsMargins(16, 10, 16, 4);
+  tabRow->setSpacing(8);
+  const std::pair<UserStatus, const char *> statuses[] = {
+      {UserStatus::active, "Active"}, {UserStatus::suspended, "Suspended"}, {UserStatus::archived, "Archived"}};
+  for (const auto &[status, label] : statuses) {
+    QPushButton *tab = usd::usersChip(QString::fromLatin1(label), QStringLiteral("users-status-") + wireName(status), "outlined", tabs);
+    tab->setProperty("status", int(status));
+    tabRow->addWidget(tab, 1);
+    statusTabs_ << tab;
+    connect(tab, &QPushButton::clicked, this, [this, status] { chooseStatus(status); });
+  }
+  outer->addWidget(tabs);
+
+  auto *chipScroll = new QScrollArea(this);
+  chipScroll->setObjectName(QStringLiteral("users-role-chips"));
+  chipScroll->setFrameShape(QFrame::NoFrame);
+  chipScroll->setWidgetResizable(true);
+  chipScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  chipScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  auto *chips = new TonePanel(ColorToken::bg, std::nullopt, 0, chipScroll);
+  auto *chipRow = new QHBoxLayout(chips);
+  chipRow->setContentsMargins(16, 6, 16, 6);
+  chipRow->setSpacing(8);
+  QList<std::optional<UserRole>> choices{std::nullopt};
+  for (const UserRole role : staffRoles(!container_.read(isNonViraroziProvider))) choices << role;
+  for (const std::optional<UserRole> &role : choices) {
+    const QString label = role ? staffRoleLabel(*role) : QStringLiteral("All");
+    QPushButton *chip = usd::usersChip(label, QStringLiteral("users-role-chip-") + label, "outlined", chips);
+    chip->setProperty("role", role ? int(*role) : -1);
+    chipRow->addWidget(chip);
+    roleChips_ << chip;
+    connect(chip, &QPushButton::clicked, this, [this, role] { chooseRole(role); });
+  }
+  chipRow->addStretch(1);
+  chipScroll->setWidget(chips);
+  chipScroll->setFixedHeight(chips->sizeHint().height() + 4);
+  outer->addWidget(chipScroll);
+
+  body_ = new QScrollArea(this);
+  body_->setObjectName(QStringLiteral("users-body"));
+  body_->setWidgetResizable(true);
+  body_->setFrameShape(QFrame::NoFrame);
+  body_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  outer->addWidget(body_, 1);
+
+  auto *invite = new QPushButton(themedIcon(QStringLiteral("person-plus"), ColorToken::accentFg, this), QStringLiteral("Invite"), this);
+  invite->setObjectName(QStringLiteral("users-invite-fab"));
+  invite->setProperty("variant", QStringLiteral("filled"));
+  invite->setMinimumHeight(48);
+  invite->setCursor(Qt::PointingHandCursor);
+  connect(invite, &QPushButton::clicked, this, [this] { push(QStringLiteral("/home/users/new")); });
+  auto *bottom = new QHBoxLayout;
+  bottom->setContentsMargins(16, 8, 16, 16);
+  bottom->addStretch(1);
+  bottom->addWidget(invite);
+  outer->addLayout(bottom);
+
+  refreshChips();
+  // The custom roles' names come with the roles list, which may answer after the staff.
+  watch(this, container_, customRoleNamesProvider, [this](const QMap<QString, QString> &names) {
+    if (names == roleNames_) return;
+    roleNames_ = names;
+    if (shown_) showList(*shown_);
+  });
+  followList();
+}
+
+void UsersScreen::toggleSearch() {
+  const bool open = !searchRow_->isVisible();
+  searchRow_->setVisible(open);
+  searchToggle_->setIcon(themedIcon(open ? QStringLiteral("x-lg") : QStringLiteral("search"), ColorToken::fg, this));
+  if (open) {
+    search_->setFocus();
+  } else {
+    // Hiding the search brings back the whole list of the tab and chip.
+    search_->clear();
+  }
+}
+
+void UsersScreen::searchEdited(const QString &text) {
+  const QString trimmed = trimText(text);
+  clearSearch_->setVisible(!trimmed.isEmpty());
+  if (trimmed == query_) return;
+  query_ = trimmed;
+  followList();
+}
+
+void UsersScreen::chooseStatus(UserStatus status) {
+  status_ = status;
+  refreshChips();
+  // The custom roles' names come with the roles list, which may answer after the staff.
+  watch(this, container_, customRoleNamesProvider, [this](const QMap<QString, QString> &names) {
+    if (names == roleNames_) return;
+    roleNames_ = names;
+    if (shown_) showList(*shown_);
+  });
+  followList();
+}
+
+void UsersScreen::chooseRole(std::optional<UserRole> role) {
+  role_ = role;
+  refreshChips();
+  // The custom roles' names come with the roles list, which may answer after the staff.
+  watch(this, container_, customRoleNamesProvider, [this](const QMap<QString, QString> &names) {
+    if (names == roleNames_) return;
+    roleNames_ = names;
+    if (shown_) showList(*shown_);
+  });
+  followList();
+}
+
+void UsersScreen::refreshChips() {
+  for (QPushButton *tab : statusTabs_) setStaffChoiceLook(tab, tab->property("status").toInt() == int(status_));
+  for (QPushButton *chip : roleChips_) setStaffChoiceLook(chip, chip->property("role").toInt() == (role_ ? int(*role_) : -1));
+}
+
+void UsersScreen::followList() {
+  // The watch of the list shown before goes first, so that its load is dropped once nothing follows it.
+  // The same filter again (the chosen chip tapped once more) keeps the list as it is.
+  const UsersFilter filter = activeFilter();
+  if (listWatch_ && followed_ == filter) return;
+  followed_ = filter;
+  delete listWatch_;
+  listWatch_ = watch(this, container_, usersListProvider(filter), [this](const AsyncValue<UsersSnapshot> &value) { showList(value); });
+}
+
+void UsersScreen::showList(const AsyncValue<UsersSnapshot> &value) {
+  shown_ = value;
+  const bool bn = isBengaliContext(this);
+  auto *holder = new TonePanel(ColorToken::bg, std::nullopt, 0, body_);
+  auto *column = new QVBoxLayout(holder);
+  column->setContentsMargins(16, 12, 16, 24);
+  column->setSpacing(8);
+  const int panelHeight = std::max(240, window()->height() / 2);
+  const bool failed = value.hasError() && !value.isLoading();
+  const bool loaded = value.hasValue() && !value.hasError();
+  mockPill_->setVisible(loaded && value.value().isMock);
+  QWidget *content = nullptr;
+  if (failed) {
+    const ErrorValue error = staffErrorValue(value.error());
+    if (const std::optional<QString> permission = deniedPermissionOf(error)) {
+      auto *denied = new PermissionDeniedView(container_, router_, *permission,
+                                              trEnBn(bn, QStringLiteral("Staff"), QStringLiteral("কর্মী")), holder);
+      denied->setObjectName(QStringLiteral("users-permission-denied"));
+      content = denied;
+    } else {
+      EmptyState::Setup setup;
+      setup.icon = QStringLiteral("exclamation-triangle");
+      setup.title = trEnBn(bn, QStringLiteral("Could not load users"), QStringLiteral("কর্মী তালিকা লোড হয়নি"));
+      setup.message = humanErrorText(error, bn);
+      setup.actionLabel = trEnBn(bn, QStringLiteral("Retry"), QStringLiteral("আবার চেষ্টা"));
+      const QPointer<UsersScreen> self(this);
+      setup.action = [self] {
+        if (self) fireAndForget(self->refresh(), QStringLiteral("users-refresh"));
+      };
+      setup.tone = EmptyTone::danger;
+      auto *empty = new EmptyState(setup, holder);
+      empty->setObjectName(QStringLiteral("users-error"));
+      empty->setMinimumHeight(panelHeight);
+      content = empty;
+    }
+  } else if (!loaded) {
+    content = usd::usersLoadingCards(holder);
+  } else if (value.value().users.isEmpty()) {
+    EmptyState::Setup setup;
+    // Only the search decides which of the two: a tab or chip without anyone still reads "No users yet".
+    if (!query_.isEmpty()) {
+      setup.icon = QStringLiteral("search");
+      setup.title = QStringLiteral("No users match");
+      setup.message = QStringLiteral("Try a different search or filter.");
+    } else {
+      setup.icon = QStringLiteral("people");
+      setup.title = QStringLiteral("No users yet");
+      setup.message = QStringLiteral("Invite a teammate to get started.");
+    }
+    auto *empty = new EmptyState(setup, holder);
+    empty->setObjectName(QStringLiteral("users-empty"));
+    empty->setMinimumHeight(panelHeight);
+    content = empty;
+  } else {
+    auto *cards = new QWidget(holder);
+    cards->setObjectName(QStringLiteral("users-list"));
+    auto *cardColumn = new QVBoxLayout(cards);
+    cardColumn->setContentsMargins(0, 0, 0, 0);
+    cardColumn->setSpacing(8);
+    const QDateTime now = container_.read(clockProvider)->nowUtc();
+    const QPointer<UsersScreen> self(this);
+    for (const User &user : value.value().users) {
+      std::optional<QString> custom;
+      if (user.roleId) {
+        if (const auto found = roleNames_.constFind(*user.roleId); found != roleNames_.constEnd()) custom = found.value();
+      }
+      const auto open = [self, id = user.id] {
+        if (self) self->push(staffLocation(id));
+      };
+      cardColumn->addWidget(new usd::StaffCard(user, custom, now, bn, open, cards));
+    }
+    content = cards;
+  }
+  column->addWidget(PageBody::content(content, holder));
+  // Room under the last card, so that the Invite button does not cover it.
+  if (loaded && !value.value().users.isEmpty()) column->addSpacing(72);
+  column->addStretch(1);
+  QWidget *old = body_->takeWidget();
+  if (old) old->deleteLater();
+  body_->setWidget(holder);
+}
+
+QCoro::Task<void> UsersScreen::refresh() {
+  ProviderContainer &container = container_;
+  const UsersFilter filter = activeFilter();
+  container.invalidate(usersListProvider(filter));
+  try {
+    co_await readFuture(container, usersListProvider(filter));
+  } catch (...) {
+    // The body shows the failure.
+  }
+}
+
+void UsersScreen::push(const QString &location) { pushLater(router_, location); }
+
+void UsersScreen::keyPressEvent(QKeyEvent *event) {
+  if (event->key() == Qt::Key_F5) {
+    fireAndForget(refresh(), QStringLiteral("users-refresh"));
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}
+
+}  // namespace tavro

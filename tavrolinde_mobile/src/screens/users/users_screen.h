@@ -1,0 +1,71 @@
+// The workspace's staff ("/home/users"): the accounts of one status and, when chosen, one base role, searched
+// on the device by name, e-mail or phone as the text is typed, each card with its role and any outstanding
+// invitation; and the ways to a profile and to a new invitation. What the server refuses shows as a refusal.
+#pragma once
+
+#include "tavrolinde_mobile/src/state/users.h"
+#include "tavrolinde_shared/src/state/async_value.h"
+
+#include <QMap>
+#include <QPointer>
+#include <QWidget>
+#include <qcoro/qcorotask.h>
+
+#include <optional>
+
+class QLineEdit;
+class QPushButton;
+class QScrollArea;
+class QToolButton;
+
+namespace tavro {
+
+class ProviderContainer;
+class ProviderWatch;
+class Router;
+class StatusPill;
+
+class UsersScreen final : public QWidget {
+  Q_OBJECT
+
+ public:
+  UsersScreen(ProviderContainer &container, Router *router, QWidget *parent = nullptr);
+
+  // The list shown: the status tab, the role chip, the trimmed search text, the page of 50.
+  UsersFilter activeFilter() const { return UsersFilter{status_, role_, query_, 50}; }
+  // Loads the list again and waits for it; a failure stays for the body to show.
+  QCoro::Task<void> refresh();
+
+ protected:
+  void keyPressEvent(QKeyEvent *event) override;
+
+ private:
+  void toggleSearch();
+  void searchEdited(const QString &text);
+  void chooseStatus(UserStatus status);
+  void chooseRole(std::optional<UserRole> role);
+  void followList();
+  void showList(const AsyncValue<UsersSnapshot> &value);
+  void refreshChips();
+  void push(const QString &location);
+
+  ProviderContainer &container_;
+  QPointer<Router> router_;
+  StatusPill *mockPill_ = nullptr;
+  QToolButton *searchToggle_ = nullptr;
+  QWidget *searchRow_ = nullptr;
+  QLineEdit *search_ = nullptr;
+  QToolButton *clearSearch_ = nullptr;
+  QList<QPushButton *> statusTabs_;
+  QList<QPushButton *> roleChips_;
+  QScrollArea *body_ = nullptr;
+  ProviderWatch *listWatch_ = nullptr;
+  std::optional<UsersFilter> followed_;
+  std::optional<AsyncValue<UsersSnapshot>> shown_;
+  QMap<QString, QString> roleNames_;
+  UserStatus status_ = UserStatus::active;
+  std::optional<UserRole> role_;
+  QString query_;
+};
+
+}  // namespace tavro
