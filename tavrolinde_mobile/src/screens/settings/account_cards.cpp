@@ -27,11 +27,7 @@ namespace tavro {
 namespace account_cards_detail {
 
 QLabel *elided(const QString &text, const TextStyle &style, std::optional<int> weight, ColorToken color, QWidget *parent) {
-  QLabel *label = settingsLabel(text, style, weight, color, parent);
-  label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-  label->setMinimumWidth(40);
-  label->setToolTip(text);
-  return label;
+  return settingsElidedLabel(text, style, weight, color, parent);
 }
 
 }  // namespace account_cards_detail

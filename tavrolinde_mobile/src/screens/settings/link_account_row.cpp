@@ -58,9 +58,8 @@ QPushButton *providerRow(OAuthProvider provider, bool linked, const std::optiona
   title->setAttribute(Qt::WA_TransparentForMouseEvents);
   texts->addWidget(title);
   if (email && !email->isEmpty()) {
-    QLabel *mail = settingsLabel(*email, kitTextTheme().bodySmall, std::nullopt, ColorToken::fgMuted, row);
+    QLabel *mail = settingsElidedLabel(*email, kitTextTheme().bodySmall, std::nullopt, ColorToken::fgMuted, row);
     mail->setObjectName(row->objectName() + QStringLiteral("-email"));
-    mail->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     mail->setAttribute(Qt::WA_TransparentForMouseEvents);
     texts->addWidget(mail);
   }

@@ -18,6 +18,38 @@
 
 namespace tavro {
 
+namespace settings_view_kit_detail {
+
+class SettingsElidedLabel final : public QLabel {
+ public:
+  SettingsElidedLabel(QString text, QWidget *parent) : QLabel(parent), full_(std::move(text)) {
+    setTextFormat(Qt::PlainText);
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    QLabel::setText(full_);
+  }
+  QSize minimumSizeHint() const override { return {24, QLabel::minimumSizeHint().height()}; }
+
+ protected:
+  void resizeEvent(QResizeEvent *event) override {
+    QLabel::resizeEvent(event);
+    const QString shown = fitText(fontMetrics(), full_, width());
+    if (shown != text()) QLabel::setText(shown);
+  }
+
+ private:
+  QString full_;
+};
+
+}  // namespace settings_view_kit_detail
+
+QLabel *settingsElidedLabel(const QString &text, const TextStyle &style, std::optional<int> weight, ColorToken color,
+                            QWidget *parent) {
+  auto *label = new settings_view_kit_detail::SettingsElidedLabel(text, parent);
+  label->setFont(kitFont(style, weight));
+  bindTextColor(label, color);
+  return label;
+}
+
 QLabel *settingsLabel(const QString &text, const TextStyle &style, std::optional<int> weight, ColorToken color,
                       QWidget *parent, bool wrap) {
   auto *label = new QLabel(parent);

@@ -24,6 +24,10 @@ namespace tavro {
 QLabel *settingsLabel(const QString &text, const TextStyle &style, std::optional<int> weight, ColorToken color,
                       QWidget *parent, bool wrap = false);
 
+// A one-line plain-text label that cuts its text with an ellipsis to its width (names, e-mails, slugs).
+QLabel *settingsElidedLabel(const QString &text, const TextStyle &style, std::optional<int> weight, ColorToken color,
+                            QWidget *parent);
+
 // Shows `message` in the window's notice bar, when `context` is still in a window.
 void settingsSnack(QWidget *context, const QString &message);
 

@@ -15,6 +15,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -161,7 +162,20 @@ UpdateRow::UpdateRow(ProviderContainer &container, QWidget *parent)
 
 void UpdateRow::rebuild() {
   using namespace update_row_detail;
+  // The section under the phase keeps its old height for the animation towards the new one.
+  const int sectionBefore = section_ && section_->isVisible() ? section_->height() : -1;
+  if (section_) {
+    column_->removeWidget(section_);
+    clearSettingsLayout(sectionLayout_);
+  }
   clearSettingsLayout(column_);
+  if (!section_) {
+    section_ = new QWidget(this);
+    section_->setObjectName(QStringLiteral("settings-update-section"));
+    sectionLayout_ = new QVBoxLayout(section_);
+    sectionLayout_->setContentsMargins(0, 0, 0, 0);
+    sectionLayout_->setSpacing(10);
+  }
   const std::shared_ptr<AutoUpdateService> service = container_.read(autoUpdateProvider);
   const bool supported = service && service->isSupported();
   setSettingsCardEmpty(this, !supported);
@@ -189,6 +203,7 @@ void UpdateRow::rebuild() {
   texts->addWidget(detail);
   head->addLayout(texts, 1);
   column_->addLayout(head);
+  column_->addWidget(section_);
 
   if (state.phase == UpdatePhase::available && state.releaseNotes && !state.releaseNotes->isEmpty()) {
     QWidget *notes = tintedBox("settings-update-notes", ColorToken::surfaceSunken, this);
@@ -212,7 +227,7 @@ void UpdateRow::rebuild() {
     scroll->setWidget(text);
     text->setAutoFillBackground(false);
     inner->addWidget(scroll);
-    column_->addWidget(notes);
+    sectionLayout_->addWidget(notes);
   }
   if (state.phase == UpdatePhase::cannotSelfUpdate) {
     QWidget *hint = tintedBox("settings-update-fix-hint", ColorToken::warningSubtle, this);
@@ -230,7 +245,7 @@ void UpdateRow::rebuild() {
     QLabel *label = settingsLabel(text, kitTextTheme().bodySmall, std::nullopt, ColorToken::warningFg, hint, true);
     label->setObjectName(QStringLiteral("settings-update-fix-text"));
     line->addWidget(label, 1);
-    column_->addWidget(hint);
+    sectionLayout_->addWidget(hint);
   } else {
     const bool failed = state.phase == UpdatePhase::failed;
     auto *button = new QPushButton(this);
@@ -251,15 +266,40 @@ void UpdateRow::rebuild() {
                       QStringLiteral("settings.update_check"));
       });
     }
-    column_->addWidget(button);
+    sectionLayout_->addWidget(button);
   }
   const QDateTime now = container_.read(clockProvider)->nowUtc();
   if (const std::optional<QString> checked = lastCheckedLabel(state.lastCheckedAt, now, bengali)) {
     QLabel *label = settingsLabel(*checked, kitTextTheme().bodySmall, std::nullopt, ColorToken::fgSubtle, this);
     label->setObjectName(QStringLiteral("settings-update-last-checked"));
     label->setAlignment(Qt::AlignCenter);
-    column_->addWidget(label);
+    sectionLayout_->addWidget(label);
   }
+  animateSection(sectionBefore);
 }
+
+void UpdateRow::animateSection(int fromHeight) {
+  const int target = section_->sizeHint().height();
+  const int duration = Motion::resolveMs(180);
+  if (fromHeight < 0 || fromHeight == target || duration <= 0) {
+    section_->setMaximumHeight(QWIDGETSIZE_MAX);
+    return;
+  }
+  auto *grow = new QVariantAnimation(section_);
+  grow->setDuration(duration);
+  grow->setEasingCurve(QEasingCurve::OutCubic);
+  grow->setStartValue(fromHeight);
+  grow->setEndValue(target);
+  QPointer<QWidget> section(section_);
+  connect(grow, &QVariantAnimation::valueChanged, section_, [section](const QVariant &value) {
+    if (section) section->setMaximumHeight(value.toInt());
+  });
+  connect(grow, &QVariantAnimation::finished, section_, [section] {
+    if (section) section->setMaximumHeight(QWIDGETSIZE_MAX);
+  });
+  section_->setMaximumHeight(fromHeight);
+  grow->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
 
 }  // namespace tavro

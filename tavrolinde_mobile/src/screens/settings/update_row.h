@@ -38,9 +38,14 @@ class UpdateRow final : public QWidget {
 
  private:
   void rebuild();
+  // Grows or shrinks the section from its old height to its new one over 180 ms (at once when motion is
+  // reduced).
+  void animateSection(int fromHeight);
 
   ProviderContainer &container_;
   QVBoxLayout *column_;
+  QWidget *section_ = nullptr;
+  QVBoxLayout *sectionLayout_ = nullptr;
 };
 
 }  // namespace tavro

@@ -9,6 +9,7 @@
 #include "tavrolinde_mobile/src/state/operator_role.h"
 #include "tavrolinde_mobile/src/state/preferences.h"
 #include "tavrolinde_mobile/src/state/session.h"
+#include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 
 #include <gtest/gtest.h>
 
@@ -204,6 +205,23 @@ TEST(SettingsCategoryContent, AChipOrASegmentIsStoredAtOnce) {
   EXPECT_EQ(f.container.read(preferencesProvider).themeMode, ThemeMode::dark);
   f.click("settings-brand-chip-auto");
   EXPECT_EQ(f.container.read(preferencesProvider).presetSlug, QString());
+}
+
+TEST(SettingsCategoryContent, ChoosingBanglaRedrawsTheWholeAreaInBengali) {
+  SettingsFixture f;
+  f.open();
+  f.select("appearance");
+  f.click("settings-locale-bn");
+  EXPECT_EQ(f.container.read(preferencesProvider).languageCode(), QStringLiteral("bn"));
+  // What the program's appearance binding does with the stored language.
+  setAppLocale(localeOf(AppLanguage::bn));
+  f.settle(60);
+  EXPECT_EQ(f.shown<QLabel>("settings-heading")->text(), QStringLiteral("সেটিংস"));
+  EXPECT_EQ(f.shown<QAbstractButton>("settings-category-appearance")->text(), QStringLiteral("অ্যাপিয়ারেন্স"));
+  EXPECT_EQ(f.shown<QLineEdit>("settings-search")->placeholderText(), QStringLiteral("সেটিংস খুঁজুন…"));
+  ASSERT_TRUE(f.shown("settings-brand-chip-auto"));
+  EXPECT_EQ(f.shown<QAbstractButton>("settings-brand-chip-auto")->text(), QStringLiteral("স্বয়ংক্রিয় (ব্র্যান্ড ডিফল্ট)"));
+  setAppLocale(localeOf(AppLanguage::en));
 }
 
 TEST(SettingsCategoryContent, PinnedBrandSlugKeepsOnlyAnotherVerticalsBrand) {

@@ -83,6 +83,21 @@ TEST_F(UpdateRowTest, TheLastCheckedLabelIsInBengaliDigits) {
   EXPECT_EQ(textOf(*f, "settings-update-last-checked"), QStringLiteral("৫ মিনিট আগে যাচাই করা হয়েছে"));
 }
 
+TEST_F(UpdateRowTest, TheSectionGrowsToItsNewContentUnlessMotionIsReduced) {
+  auto f = openAbout();
+  QWidget *section = f->shown("settings-update-section");
+  ASSERT_NE(section, nullptr);
+  AccessibilityFlags::instance().setReducedMotion(false);
+  f->updater->report(UpdateEvent::available(QStringLiteral("1.5.0"), QStringLiteral("Faster receipts.\nBengali invoice fixes.")));
+  ASSERT_TRUE(f->settleUntil([&] { return f->shown("settings-update-notes") != nullptr; }));
+  // Still on its way from the old height.
+  EXPECT_LT(section->maximumHeight(), QWIDGETSIZE_MAX);
+  ASSERT_TRUE(f->settleUntil([&] { return section->maximumHeight() == QWIDGETSIZE_MAX; }, 1500));
+  AccessibilityFlags::instance().setReducedMotion(true);
+  report(*f, UpdateEvent::error(QStringLiteral("network unreachable")));
+  EXPECT_EQ(section->maximumHeight(), QWIDGETSIZE_MAX);
+}
+
 TEST(AppInfoCardTest, VersionPlatformAndQueuedMedia) {
   SettingsFixture f;
   std::vector<ErrorReport> reports;
