@@ -226,6 +226,8 @@ ManagerPinDialogContent::ManagerPinDialogContent(QString title, ManagerPinOption
   cancel_->setAutoDefault(false);
   submitLabel_ = setupMode_ ? trEnBn(bengali_, QStringLiteral("Set PIN & continue"), QStringLiteral("পিন সেট করে এগিয়ে যান"))
                             : options_.actionLabel.value_or(trEnBn(bengali_, QStringLiteral("Confirm"), QStringLiteral("নিশ্চিত করুন")));
+  // A button reads "&" as the mark of its shortcut letter: "Set PIN & continue" showed as "Set PIN _continue".
+  submitLabel_.replace(QLatin1Char('&'), QStringLiteral("&&"));
   submit_ = new QPushButton(submitLabel_, this);
   submit_->setObjectName(options_.submitKey.value_or(QStringLiteral("manager-pin-submit")));
   submit_->setProperty("variant", QStringLiteral("filled"));

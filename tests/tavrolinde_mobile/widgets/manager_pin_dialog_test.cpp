@@ -11,6 +11,7 @@
 #include "tests/tavrolinde_shared/widgets/controls_test_support.h"
 #include "tests/support/find_named.h"
 
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -122,7 +123,8 @@ TEST_F(ManagerPinDialogTest, AdminWithoutAPinSetsOneAndLaterOpeningsVerify) {
   QCoro::Task<std::optional<ManagerPinResult>> asking = open();
   auto *confirm = find<QLineEdit>(window.window(), "manager-pin-setup-confirm");
   ASSERT_NE(confirm, nullptr);
-  EXPECT_EQ(submit()->text(), QStringLiteral("Set PIN & continue"));
+  EXPECT_EQ(submit()->text(), QStringLiteral("Set PIN && continue")) << "the ampersand shown, not taken as a shortcut mark";
+  EXPECT_TRUE(QKeySequence::mnemonic(submit()->text()).isEmpty());
   auto *error = find<QLabel>(window.window(), "manager-pin-setup-error");
 
   QTest::keyClicks(pin(), "1234567");
