@@ -83,6 +83,8 @@ void BM_UsersSearchKeystrokeLaidOut(benchmark::State &state) {
   };
   const QString word = QStringLiteral("rahim");
   std::vector<double> samples;
+  std::vector<double> answers;  // the keystroke until the list of its filter is built
+  std::vector<double> layouts;  // its layout
   for (auto _ : state) {
     state.PauseTiming();
     search->clear();
@@ -93,16 +95,25 @@ void BM_UsersSearchKeystrokeLaidOut(benchmark::State &state) {
       timer.start();
       search->setText(word.left(letter));
       for (int i = 0; i < 200 && !listSettled(&window); ++i) QCoreApplication::processEvents();
+      const qint64 answered = timer.nsecsElapsed();
       QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+      const qint64 laidOut = timer.nsecsElapsed();
       benchmark::DoNotOptimize(window.grab());
       samples.push_back(double(timer.nsecsElapsed()) / 1e6);
+      answers.push_back(double(answered) / 1e6);
+      layouts.push_back(double(laidOut - answered) / 1e6);
       state.PauseTiming();
       QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
       state.ResumeTiming();
     }
   }
-  std::sort(samples.begin(), samples.end());
-  state.counters["p95_ms"] = samples.empty() ? 0 : samples[std::min(samples.size() - 1, samples.size() * 95 / 100)];
+  const auto p95 = [](std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[std::min(values.size() - 1, values.size() * 95 / 100)];
+  };
+  state.counters["p95_ms"] = p95(samples);
+  state.counters["built_p95_ms"] = p95(answers);
+  state.counters["layout_p95_ms"] = p95(layouts);
   state.counters["keystrokes"] = double(samples.size());
 }
 BENCHMARK(BM_UsersSearchKeystrokeLaidOut)->Unit(benchmark::kMillisecond)->Iterations(20);
