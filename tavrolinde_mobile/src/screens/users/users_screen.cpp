@@ -270,6 +270,7 @@ void UsersScreen::showList(const AsyncValue<UsersSnapshot> &value) {
     // The placeholder cards are made once and shown again for each load (each typed letter starts one).
     if (!loading_) {
       loading_ = new TonePanel(ColorToken::bg, std::nullopt, 0, body_);
+      loading_->setObjectName(QStringLiteral("users-body-loading"));
       auto *column = new QVBoxLayout(loading_);
       column->setContentsMargins(16, 12, 16, 24);
       column->addWidget(PageBody::content(usd::usersLoadingCards(loading_), loading_));
@@ -279,6 +280,7 @@ void UsersScreen::showList(const AsyncValue<UsersSnapshot> &value) {
     return;
   }
   auto *holder = new TonePanel(ColorToken::bg, std::nullopt, 0, body_);
+  holder->setObjectName(QStringLiteral("users-body-shown"));
   auto *column = new QVBoxLayout(holder);
   column->setContentsMargins(16, 12, 16, 24);
   column->setSpacing(8);
