@@ -355,7 +355,13 @@ void UsersScreen::showList(const AsyncValue<UsersSnapshot> &value) {
 void UsersScreen::setBody(QWidget *body) {
   if (body_->widget() == body) return;
   QWidget *old = body_->takeWidget();
-  if (old && old != loading_) old->deleteLater();
+  if (old && old == loading_) {
+    // Taken out of the scroll area it has no parent: the screen keeps it, hidden, for the next load.
+    loading_->setParent(this);
+    loading_->hide();
+  } else if (old) {
+    old->deleteLater();
+  }
   body_->setWidget(body);
 }
 
