@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QScrollArea>
 #include <QToolButton>
 
 #include <algorithm>
@@ -50,15 +51,10 @@ User benchStaff(int i) {
   return user;
 }
 
-// The list of the current filter has arrived: no placeholder cards, a list or an empty body showing.
-bool listSettled(QWidget *window) {
-  bool body = false;
-  for (QWidget *widget : window->findChildren<QWidget *>()) {
-    if (!widget->isVisibleTo(window)) continue;
-    if (widget->objectName() == QLatin1String("users-loading")) return false;
-    if (widget->objectName() == QLatin1String("users-list") || widget->objectName() == QLatin1String("users-empty")) body = true;
-  }
-  return body;
+// The list of the typed filter has arrived: the scroll area holds a new body that is not the placeholder.
+bool listSettled(QScrollArea *body, const QWidget *before) {
+  const QWidget *shown = body->widget();
+  return shown && shown != before && shown->objectName() == QLatin1String("users-body-shown");
 }
 
 void BM_UsersSearchKeystrokeLaidOut(benchmark::State &state) {
@@ -77,32 +73,45 @@ void BM_UsersSearchKeystrokeLaidOut(benchmark::State &state) {
   for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
   window.findChild<QToolButton *>(QStringLiteral("users-search-toggle"))->click();
   auto *search = window.findChild<QLineEdit *>(QStringLiteral("users-search"));
+  auto *body = window.findChild<QScrollArea *>(QStringLiteral("users-body"));
   const auto settle = [&] {
-    for (int i = 0; i < 200 && !listSettled(&window); ++i) QCoreApplication::processEvents();
+    for (int i = 0; i < 200; ++i) QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   };
   const QString word = QStringLiteral("rahim");
   std::vector<double> samples;
+  std::vector<double> answers;  // the keystroke until the list of its filter is built
+  std::vector<double> layouts;  // its layout
   for (auto _ : state) {
     state.PauseTiming();
     search->clear();
     settle();
     state.ResumeTiming();
     for (qsizetype letter = 1; letter <= word.size(); ++letter) {
+      const QWidget *before = body->widget();
       QElapsedTimer timer;
       timer.start();
       search->setText(word.left(letter));
-      for (int i = 0; i < 200 && !listSettled(&window); ++i) QCoreApplication::processEvents();
+      for (int i = 0; i < 200 && !listSettled(body, before); ++i) QCoreApplication::processEvents();
+      const qint64 answered = timer.nsecsElapsed();
       QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+      const qint64 laidOut = timer.nsecsElapsed();
       benchmark::DoNotOptimize(window.grab());
       samples.push_back(double(timer.nsecsElapsed()) / 1e6);
+      answers.push_back(double(answered) / 1e6);
+      layouts.push_back(double(laidOut - answered) / 1e6);
       state.PauseTiming();
       QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
       state.ResumeTiming();
     }
   }
-  std::sort(samples.begin(), samples.end());
-  state.counters["p95_ms"] = samples.empty() ? 0 : samples[std::min(samples.size() - 1, samples.size() * 95 / 100)];
+  const auto p95 = [](std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[std::min(values.size() - 1, values.size() * 95 / 100)];
+  };
+  state.counters["p95_ms"] = p95(samples);
+  state.counters["built_p95_ms"] = p95(answers);
+  state.counters["layout_p95_ms"] = p95(layouts);
   state.counters["keystrokes"] = double(samples.size());
 }
 BENCHMARK(BM_UsersSearchKeystrokeLaidOut)->Unit(benchmark::kMillisecond)->Iterations(20);

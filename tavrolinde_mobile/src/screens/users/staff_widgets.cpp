@@ -2,20 +2,19 @@
 
 #include "tavrolinde_mobile/src/net/human_error_text.h"
 #include "tavrolinde_mobile/src/screens/shell/sidebar_workspace_header.h"
+#include "tavrolinde_mobile/src/screens/users/invite/invite_status.h"
 #include "tavrolinde_mobile/src/state/users.h"
-#include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
 #include "tavrolinde_shared/src/state/provider_errors.h"
 #include "tavrolinde_shared/src/utils/text.h"
 
-#include <QLabel>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
 #include <QStyle>
 #include <QUrl>
-#include <QVBoxLayout>
 
 namespace tavro {
 
@@ -90,22 +89,124 @@ void StaffAvatar::paintEvent(QPaintEvent *) {
   painter.drawText(rect(), Qt::AlignCenter, initial_);
 }
 
-StaffRolePill::StaffRolePill(UserRole role, const std::optional<QString> &customName, bool bn, QWidget *parent)
-    : QWidget(parent) {
-  auto *column = new QVBoxLayout(this);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(2);
-  pill_ = new TokenPill(this);
-  pill_->setLook(staffRoleLook(role));
-  pill_->setText(customName ? *customName : staffRoleLabel(role));
-  column->addWidget(pill_, 0, Qt::AlignRight);
-  if (customName) {
-    note_ = new QLabel(bn ? QStringLiteral("বেস: ") + staffRoleLabel(role) : staffRoleLabel(role) + QStringLiteral(" base"), this);
-    note_->setTextFormat(Qt::PlainText);
-    note_->setFont(kitFont(kitTextTheme().labelSmall));
-    bindLabelColor(note_, ColorToken::fgMuted);
-    column->addWidget(note_, 0, Qt::AlignRight);
+namespace staff_card_detail {
+
+constexpr int kCardMarginX = 14;
+constexpr int kCardMarginY = 12;
+constexpr int kCardAvatar = 44;
+constexpr int kCardGap = 12;
+
+const QFont &cardNameFont() {
+  static const QFont font = kitFont(kitTextTheme().titleSmall, QFont::DemiBold);
+  return font;
+}
+const QFont &cardLineFont() {
+  static const QFont font = kitFont(kitTextTheme().bodySmall);
+  return font;
+}
+const QFont &cardPillFont() {
+  static const QFont font = kitFont(kitTextTheme().labelSmall, 600);
+  return font;
+}
+const QFont &cardInitialFont() {
+  static const QFont font = kitFont(kitTextTheme().titleMedium, QFont::DemiBold);
+  return font;
+}
+
+}  // namespace staff_card_detail
+
+namespace scd = staff_card_detail;
+
+StaffCard::StaffCard(const User &user, const std::optional<QString> &customRole, const QDateTime &now, bool bn,
+                     std::function<void()> onOpen, QWidget *parent)
+    : QFrame(parent),
+      onOpen_(std::move(onOpen)),
+      initial_(staffInitial(user.displayName())),
+      name_(user.displayName()),
+      email_(user.email),
+      roleText_(customRole ? *customRole : staffRoleLabel(user.role)),
+      roleLook_(staffRoleLook(user.role)) {
+  setObjectName(QStringLiteral("users-card-") + user.id);
+  setCursor(Qt::PointingHandCursor);
+  setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+  setAccessibleName(name_);
+  if (customRole) roleNote_ = bn ? QStringLiteral("বেস: ") + staffRoleLabel(user.role) : staffRoleLabel(user.role) + QStringLiteral(" base");
+  setAccessibleDescription(roleNote_.isEmpty() ? roleText_ : roleText_ + QStringLiteral(" · ") + roleNote_);
+  if (user.invite && user.invite->isOutstanding(now)) invite_ = new InviteStatusPill(user.invite, now, this);
+}
+
+QSize StaffCard::sizeHint() const {
+  int height = scd::kCardMarginY + scd::kCardAvatar + scd::kCardMarginY;
+  if (invite_) height += invite_->sizeHint().height() + 8;
+  return {400, height};
+}
+
+QRect StaffCard::pillBox() const {
+  const QFontMetrics metrics(scd::cardPillFont());
+  const int width = std::min(metrics.horizontalAdvance(roleText_) + 2 * TokenPill::kPaddingX, this->width() / 3);
+  const int height = metrics.height() + 2 * TokenPill::kPaddingY;
+  return {this->width() - scd::kCardMarginX - width, scd::kCardMarginY, width, height};
+}
+
+void StaffCard::resizeEvent(QResizeEvent *event) {
+  QFrame::resizeEvent(event);
+  if (invite_) {
+    const int top = scd::kCardMarginY + scd::kCardAvatar + 8;
+    invite_->setGeometry(scd::kCardMarginX, top, width() - 2 * scd::kCardMarginX, invite_->sizeHint().height());
   }
+}
+
+void StaffCard::paintEvent(QPaintEvent *) {
+  const ViraroziColors &colors = ViraroziColors::of(this);
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing);
+  QPainterPath outline;
+  outline.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
+  painter.fillPath(outline, colors.get(ColorToken::surface));
+  painter.setPen(QPen(colors.get(ColorToken::border), 1));
+  painter.drawPath(outline);
+
+  const QRect square(scd::kCardMarginX, scd::kCardMarginY, scd::kCardAvatar, scd::kCardAvatar);
+  QPainterPath rounded;
+  rounded.addRoundedRect(QRectF(square), 10, 10);
+  painter.fillPath(rounded, colors.get(ColorToken::accentSubtle));
+  painter.setFont(scd::cardInitialFont());
+  painter.setPen(colors.get(ColorToken::accent));
+  painter.drawText(square, Qt::AlignCenter, initial_);
+
+  const QRect pill = pillBox();
+  painter.setFont(scd::cardPillFont());
+  TokenPill::paint(painter, pill, roleLook_, roleText_, this);
+  int noteWidth = 0;
+  if (!roleNote_.isEmpty()) {
+    painter.setFont(scd::cardLineFont());
+    const QFontMetrics metrics(scd::cardLineFont());
+    noteWidth = std::min(metrics.horizontalAdvance(roleNote_), width() / 3);
+    painter.setPen(colors.get(ColorToken::fgMuted));
+    painter.drawText(QRect(width() - scd::kCardMarginX - noteWidth, pill.bottom() + 4, noteWidth, metrics.height()),
+                     Qt::AlignRight | Qt::AlignVCenter, metrics.elidedText(roleNote_, Qt::ElideRight, noteWidth));
+  }
+
+  const int left = square.right() + 1 + scd::kCardGap;
+  const int right = width() - scd::kCardMarginX - std::max(pill.width(), noteWidth) - scd::kCardGap;
+  const int textWidth = std::max(0, right - left);
+  const QFontMetrics nameMetrics(scd::cardNameFont());
+  const QFontMetrics lineMetrics(scd::cardLineFont());
+  const int linesHeight = nameMetrics.height() + 2 + lineMetrics.height();
+  int y = square.top() + (scd::kCardAvatar - linesHeight) / 2;
+  painter.setFont(scd::cardNameFont());
+  painter.setPen(colors.get(ColorToken::fg));
+  painter.drawText(QRect(left, y, textWidth, nameMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                   nameMetrics.elidedText(name_, Qt::ElideRight, textWidth));
+  y += nameMetrics.height() + 2;
+  painter.setFont(scd::cardLineFont());
+  painter.setPen(colors.get(ColorToken::fgMuted));
+  painter.drawText(QRect(left, y, textWidth, lineMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                   lineMetrics.elidedText(email_, Qt::ElideRight, textWidth));
+}
+
+void StaffCard::mouseReleaseEvent(QMouseEvent *event) {
+  if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && onOpen_) onOpen_();
 }
 
 

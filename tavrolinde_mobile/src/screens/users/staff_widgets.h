@@ -7,11 +7,15 @@
 
 #include <QList>
 #include <QString>
+#include <QDateTime>
+#include <QFrame>
 #include <QWidget>
+
+#include <functional>
+#include <optional>
 
 #include <exception>
 
-class QLabel;
 class QPushButton;
 
 namespace tavro {
@@ -48,20 +52,42 @@ class StaffAvatar final : public QWidget {
   int size_;
 };
 
-// The role pill of a staff card: the base role's label, or the custom role's name in the base role's tones
-// with a muted note naming the base ("Supervisor base" / "বেস: Supervisor").
-class StaffRolePill final : public QWidget {
+// One staff member in the list, painted: the avatar, the name (or the e-mail) and the e-mail, the role pill
+// (a custom role's name in its base role's tones, with a muted note naming the base, "Supervisor base" /
+// "বেস: Supervisor"), and under them the invite pill while the invite is outstanding. A press opens them.
+class StaffCard final : public QFrame {
   Q_OBJECT
 
  public:
-  StaffRolePill(UserRole role, const std::optional<QString> &customName, bool bengali, QWidget *parent = nullptr);
-  TokenPill *pill() const { return pill_; }
-  // The note under a custom role's name; null for a base role.
-  QLabel *note() const { return note_; }
+  StaffCard(const User &user, const std::optional<QString> &customRole, const QDateTime &now, bool bengali,
+            std::function<void()> onOpen, QWidget *parent = nullptr);
+
+  const QString &initial() const { return initial_; }
+  const QString &name() const { return name_; }
+  const QString &roleText() const { return roleText_; }
+  const TokenPill::Look &roleLook() const { return roleLook_; }
+  // Empty for a base role.
+  const QString &roleNote() const { return roleNote_; }
+
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override { return {200, sizeHint().height()}; }
+
+ protected:
+  void paintEvent(QPaintEvent *event) override;
+  void resizeEvent(QResizeEvent *event) override;
+  void mouseReleaseEvent(QMouseEvent *event) override;
 
  private:
-  TokenPill *pill_ = nullptr;
-  QLabel *note_ = nullptr;
+  QRect pillBox() const;
+
+  std::function<void()> onOpen_;
+  QString initial_;
+  QString name_;
+  QString email_;
+  QString roleText_;
+  TokenPill::Look roleLook_;
+  QString roleNote_;
+  QWidget *invite_ = nullptr;
 };
 
 class ErrorValue;

@@ -19,7 +19,6 @@
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 #include "tavrolinde_shared/src/utils/text.h"
 #include "tavrolinde_shared/src/widgets/empty_state.h"
-#include "tavrolinde_shared/src/widgets/line_capped_label.h"
 #include "tavrolinde_shared/src/widgets/page_body.h"
 #include "tavrolinde_shared/src/widgets/skeleton.h"
 #include "tavrolinde_shared/src/widgets/status_pill.h"
@@ -28,7 +27,6 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QToolButton>
@@ -86,51 +84,6 @@ QWidget *usersLoadingCards(QWidget *parent) {
   return holder;
 }
 
-// One staff member in the list: avatar, name and e-mail, the role pill, and the invite pill under them.
-class StaffCard final : public TonePanel {
- public:
-  StaffCard(const User &user, const std::optional<QString> &customRole, const QDateTime &now, bool bn,
-            std::function<void()> onOpen, QWidget *parent)
-      : TonePanel(ColorToken::surface, ColorToken::border, 12, parent), onOpen_(std::move(onOpen)) {
-    setObjectName(QStringLiteral("users-card-") + user.id);
-    setCursor(Qt::PointingHandCursor);
-    setAccessibleName(user.displayName());
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(14, 12, 14, 12);
-    column->setSpacing(8);
-    auto *row = new QHBoxLayout;
-    row->setSpacing(12);
-    auto *avatar = new StaffAvatar(user.displayName(), 44, this);
-    avatar->setObjectName(QStringLiteral("users-avatar-") + user.id);
-    row->addWidget(avatar, 0, Qt::AlignTop);
-    auto *lines = new QVBoxLayout;
-    lines->setSpacing(2);
-    auto *name = new LineCappedLabel(1, ColorToken::fg, this);
-    name->setObjectName(QStringLiteral("users-name-") + user.id);
-    name->setFont(kitFont(kitTextTheme().titleSmall, QFont::DemiBold));
-    name->setText(user.displayName());
-    auto *email = new LineCappedLabel(1, ColorToken::fgMuted, this);
-    email->setObjectName(QStringLiteral("users-email-") + user.id);
-    email->setFont(kitFont(kitTextTheme().bodySmall));
-    email->setText(user.email);
-    lines->addWidget(name);
-    lines->addWidget(email);
-    row->addLayout(lines, 1);
-    auto *pill = new StaffRolePill(user.role, customRole, bn, this);
-    pill->setObjectName(QStringLiteral("users-role-pill-") + user.id);
-    row->addWidget(pill, 0, Qt::AlignTop);
-    column->addLayout(row);
-    if (shouldShowInvitePill(user, now)) column->addWidget(new InviteStatusPill(user.invite, now, this));
-  }
-
- protected:
-  void mouseReleaseEvent(QMouseEvent *event) override {
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && onOpen_) onOpen_();
-  }
-
- private:
-  std::function<void()> onOpen_;
-};
 
 }  // namespace users_screen_detail
 
@@ -310,14 +263,28 @@ void UsersScreen::followList() {
 void UsersScreen::showList(const AsyncValue<UsersSnapshot> &value) {
   shown_ = value;
   const bool bn = isBengaliContext(this);
+  const bool failed = value.hasError() && !value.isLoading();
+  const bool loaded = value.hasValue() && !value.hasError();
+  mockPill_->setVisible(loaded && value.value().isMock);
+  if (!failed && !loaded) {
+    // The placeholder cards are made once and shown again for each load (each typed letter starts one).
+    if (!loading_) {
+      loading_ = new TonePanel(ColorToken::bg, std::nullopt, 0, body_);
+      loading_->setObjectName(QStringLiteral("users-body-loading"));
+      auto *column = new QVBoxLayout(loading_);
+      column->setContentsMargins(16, 12, 16, 24);
+      column->addWidget(PageBody::content(usd::usersLoadingCards(loading_), loading_));
+      column->addStretch(1);
+    }
+    setBody(loading_);
+    return;
+  }
   auto *holder = new TonePanel(ColorToken::bg, std::nullopt, 0, body_);
+  holder->setObjectName(QStringLiteral("users-body-shown"));
   auto *column = new QVBoxLayout(holder);
   column->setContentsMargins(16, 12, 16, 24);
   column->setSpacing(8);
   const int panelHeight = std::max(240, window()->height() / 2);
-  const bool failed = value.hasError() && !value.isLoading();
-  const bool loaded = value.hasValue() && !value.hasError();
-  mockPill_->setVisible(loaded && value.value().isMock);
   QWidget *content = nullptr;
   if (failed) {
     const ErrorValue error = staffErrorValue(value.error());
@@ -342,8 +309,6 @@ void UsersScreen::showList(const AsyncValue<UsersSnapshot> &value) {
       empty->setMinimumHeight(panelHeight);
       content = empty;
     }
-  } else if (!loaded) {
-    content = usd::usersLoadingCards(holder);
   } else if (value.value().users.isEmpty()) {
     EmptyState::Setup setup;
     // Only the search decides which of the two: a tab or chip without anyone still reads "No users yet".
@@ -376,7 +341,7 @@ void UsersScreen::showList(const AsyncValue<UsersSnapshot> &value) {
       const auto open = [self, id = user.id] {
         if (self) self->push(staffLocation(id));
       };
-      cardColumn->addWidget(new usd::StaffCard(user, custom, now, bn, open, cards));
+      cardColumn->addWidget(new StaffCard(user, custom, now, bn, open, cards));
     }
     content = cards;
   }
@@ -384,9 +349,20 @@ void UsersScreen::showList(const AsyncValue<UsersSnapshot> &value) {
   // Room under the last card, so that the Invite button does not cover it.
   if (loaded && !value.value().users.isEmpty()) column->addSpacing(72);
   column->addStretch(1);
+  setBody(holder);
+}
+
+void UsersScreen::setBody(QWidget *body) {
+  if (body_->widget() == body) return;
   QWidget *old = body_->takeWidget();
-  if (old) old->deleteLater();
-  body_->setWidget(holder);
+  if (old && old == loading_) {
+    // Taken out of the scroll area it has no parent: the screen keeps it, hidden, for the next load.
+    loading_->setParent(this);
+    loading_->hide();
+  } else if (old) {
+    old->deleteLater();
+  }
+  body_->setWidget(body);
 }
 
 QCoro::Task<void> UsersScreen::refresh() {

@@ -46,6 +46,8 @@ class UsersScreen final : public QWidget {
   void chooseRole(std::optional<UserRole> role);
   void followList();
   void showList(const AsyncValue<UsersSnapshot> &value);
+  // Puts `body` in the scroll area; the one before goes, unless it is the kept placeholder.
+  void setBody(QWidget *body);
   void refreshChips();
   void push(const QString &location);
 
@@ -59,6 +61,7 @@ class UsersScreen final : public QWidget {
   QList<QPushButton *> statusTabs_;
   QList<QPushButton *> roleChips_;
   QScrollArea *body_ = nullptr;
+  QWidget *loading_ = nullptr;
   ProviderWatch *listWatch_ = nullptr;
   std::optional<UsersFilter> followed_;
   std::optional<AsyncValue<UsersSnapshot>> shown_;

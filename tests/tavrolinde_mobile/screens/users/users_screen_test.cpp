@@ -199,15 +199,11 @@ TEST(UsersScreenTest, CardsShowTheInitialTheRolePillAndOnlyOutstandingInvites) {
   rig.openList({900, 1400});
   ASSERT_TRUE(rig.waitFor(QStringLiteral("users-card-usr_accepted")));
   // The role names arrive with the roles list.
-  ASSERT_TRUE(rig.settleUntil([&] {
-    auto *pill = rig.visible<StaffRolePill>(QStringLiteral("users-role-pill-usr_lead"));
-    return pill && pill->note();
-  }));
-  const auto initial = [&](const char *id) {
-    return rig.visible<StaffAvatar>(QStringLiteral("users-avatar-") + QString::fromLatin1(id))->initial();
-  };
+  const auto card = [&](const char *id) { return rig.visible<StaffCard>(QStringLiteral("users-card-") + QString::fromLatin1(id)); };
+  ASSERT_TRUE(rig.settleUntil([&] { return card("usr_lead") && !card("usr_lead")->roleNote().isEmpty(); }));
+  const auto initial = [&](const char *id) { return card(id)->initial(); };
   EXPECT_EQ(initial("usr_noname"), QStringLiteral("Z"));
-  EXPECT_EQ(rig.textOf(QStringLiteral("users-name-usr_noname")), QStringLiteral("zara@shop.bd"));
+  EXPECT_EQ(card("usr_noname")->name(), QStringLiteral("zara@shop.bd"));
   EXPECT_EQ(initial("usr_blank"), QStringLiteral("?"));
   EXPECT_EQ(initial("usr_bn"), QStringLiteral("কা")) << "the whole first letter, vowel sign and all";
 
@@ -225,16 +221,14 @@ TEST(UsersScreenTest, CardsShowTheInitialTheRolePillAndOnlyOutstandingInvites) {
                             {"usr_view", "Viewer", ColorToken::warning, ColorToken::warningSubtle},
                             {"usr_lead", "Store lead", ColorToken::info, ColorToken::infoSubtle}};
   for (const PillCase &c : pills) {
-    auto *pill = rig.visible<StaffRolePill>(QStringLiteral("users-role-pill-") + QString::fromLatin1(c.id));
-    ASSERT_NE(pill, nullptr) << c.id;
-    EXPECT_EQ(pill->pill()->text(), QString::fromLatin1(c.text)) << c.id;
-    EXPECT_EQ(pill->pill()->look().foreground, c.fg) << c.id;
-    EXPECT_EQ(pill->pill()->look().background, c.bg) << c.id;
+    StaffCard *shown = card(c.id);
+    ASSERT_NE(shown, nullptr) << c.id;
+    EXPECT_EQ(shown->roleText(), QString::fromLatin1(c.text)) << c.id;
+    EXPECT_EQ(shown->roleLook().foreground, c.fg) << c.id;
+    EXPECT_EQ(shown->roleLook().background, c.bg) << c.id;
   }
-  ASSERT_NE(rig.visible<StaffRolePill>(QStringLiteral("users-role-pill-usr_lead"))->note(), nullptr);
-  EXPECT_EQ(rig.visible<StaffRolePill>(QStringLiteral("users-role-pill-usr_lead"))->note()->text(), QStringLiteral("Supervisor base"));
-  EXPECT_EQ(rig.visible<StaffRolePill>(QStringLiteral("users-role-pill-usr_plain"))->note(), nullptr)
-      << "a role id without a name in the map is the plain pill";
+  EXPECT_EQ(card("usr_lead")->roleNote(), QStringLiteral("Supervisor base"));
+  EXPECT_EQ(card("usr_plain")->roleNote(), QString()) << "a role id without a name in the map is the plain pill";
 
   const auto pillsIn = [&](const char *id) {
     QWidget *card = rig.visible(QStringLiteral("users-card-") + QString::fromLatin1(id));
@@ -260,10 +254,10 @@ TEST(UsersScreenTest, TheCustomRoleNoteReadsInBengali) {
   rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/users"), listOf(Json::array({lead})));
   rig.openList({900, 760}, true);
   ASSERT_TRUE(rig.settleUntil([&] {
-    auto *pill = rig.visible<StaffRolePill>(QStringLiteral("users-role-pill-usr_lead"));
-    return pill && pill->note();
+    auto *card = rig.visible<StaffCard>(QStringLiteral("users-card-usr_lead"));
+    return card && !card->roleNote().isEmpty();
   }));
-  EXPECT_EQ(rig.visible<StaffRolePill>(QStringLiteral("users-role-pill-usr_lead"))->note()->text(), QStringLiteral("বেস: Supervisor"));
+  EXPECT_EQ(rig.visible<StaffCard>(QStringLiteral("users-card-usr_lead"))->roleNote(), QStringLiteral("বেস: Supervisor"));
   rig.click(QStringLiteral("users-invite-fab"));
   ASSERT_TRUE(rig.settleUntil([&] { return rig.router->location() == QLatin1String("/home/users/new"); }));
 }
