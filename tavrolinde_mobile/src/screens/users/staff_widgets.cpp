@@ -30,14 +30,15 @@ QString staffRoleLabel(UserRole role) {
   return QStringLiteral("Viewer");
 }
 
+// A tone's strong shade on its subtle one: the plain tone is too dim on the subtle fill in the dark theme.
 TokenPill::Look staffRoleLook(UserRole role) {
   switch (role) {
     case UserRole::owner: return {QString(), ColorToken::accent, ColorToken::accentSubtle};
     case UserRole::admin:
-    case UserRole::supervisor: return {QString(), ColorToken::info, ColorToken::infoSubtle};
-    case UserRole::pharmacist: return {QString(), ColorToken::success, ColorToken::successSubtle};
+    case UserRole::supervisor: return {QString(), ColorToken::infoStrong, ColorToken::infoSubtle};
+    case UserRole::pharmacist: return {QString(), ColorToken::successStrong, ColorToken::successSubtle};
     case UserRole::cashier: return {QString(), ColorToken::fgMuted, ColorToken::surfaceSunken};
-    case UserRole::viewer: return {QString(), ColorToken::warning, ColorToken::warningSubtle};
+    case UserRole::viewer: return {QString(), ColorToken::warningStrong, ColorToken::warningSubtle};
   }
   return {};
 }

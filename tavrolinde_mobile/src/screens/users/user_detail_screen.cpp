@@ -53,15 +53,15 @@ TokenPill *statusBadge(UserStatus status, QWidget *parent) {
   badge->setObjectName(QStringLiteral("user-detail-status"));
   switch (status) {
     case UserStatus::active:
-      badge->setLook({QString(), ColorToken::success, ColorToken::successSubtle});
+      badge->setLook({QString(), ColorToken::successStrong, ColorToken::successSubtle});
       badge->setText(QStringLiteral("Active"));
       break;
     case UserStatus::suspended:
-      badge->setLook({QString(), ColorToken::warning, ColorToken::warningSubtle});
+      badge->setLook({QString(), ColorToken::warningStrong, ColorToken::warningSubtle});
       badge->setText(QStringLiteral("Suspended"));
       break;
     case UserStatus::archived:
-      badge->setLook({QString(), ColorToken::danger, ColorToken::dangerSubtle});
+      badge->setLook({QString(), ColorToken::dangerStrong, ColorToken::dangerSubtle});
       badge->setText(QStringLiteral("Archived"));
       break;
   }

@@ -214,12 +214,12 @@ TEST(UsersScreenTest, CardsShowTheInitialTheRolePillAndOnlyOutstandingInvites) {
     ColorToken bg;
   };
   const PillCase pills[] = {{"usr_noname", "Owner", ColorToken::accent, ColorToken::accentSubtle},
-                            {"usr_blank", "Admin", ColorToken::info, ColorToken::infoSubtle},
-                            {"usr_bn", "Pharmacist", ColorToken::success, ColorToken::successSubtle},
-                            {"usr_plain", "Supervisor", ColorToken::info, ColorToken::infoSubtle},
+                            {"usr_blank", "Admin", ColorToken::infoStrong, ColorToken::infoSubtle},
+                            {"usr_bn", "Pharmacist", ColorToken::successStrong, ColorToken::successSubtle},
+                            {"usr_plain", "Supervisor", ColorToken::infoStrong, ColorToken::infoSubtle},
                             {"usr_cash", "Cashier", ColorToken::fgMuted, ColorToken::surfaceSunken},
-                            {"usr_view", "Viewer", ColorToken::warning, ColorToken::warningSubtle},
-                            {"usr_lead", "Store lead", ColorToken::info, ColorToken::infoSubtle}};
+                            {"usr_view", "Viewer", ColorToken::warningStrong, ColorToken::warningSubtle},
+                            {"usr_lead", "Store lead", ColorToken::infoStrong, ColorToken::infoSubtle}};
   for (const PillCase &c : pills) {
     StaffCard *shown = card(c.id);
     ASSERT_NE(shown, nullptr) << c.id;

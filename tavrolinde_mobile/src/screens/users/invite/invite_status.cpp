@@ -60,8 +60,8 @@ InviteStatusPill::InviteStatusPill(const std::optional<InviteState> &invite, con
   const bool expired = invite->effectiveStatus(now) == InviteStatus::expired;
   badge_ = new TokenPill(this);
   badge_->setObjectName(expired ? QStringLiteral("invite-pill-expired") : QStringLiteral("invite-pill-pending"));
-  badge_->setLook(expired ? TokenPill::Look{QStringLiteral("link-45deg"), ColorToken::danger, ColorToken::dangerSubtle}
-                          : TokenPill::Look{QStringLiteral("envelope"), ColorToken::warning, ColorToken::warningSubtle});
+  badge_->setLook(expired ? TokenPill::Look{QStringLiteral("link-45deg"), ColorToken::dangerStrong, ColorToken::dangerSubtle}
+                          : TokenPill::Look{QStringLiteral("envelope"), ColorToken::warningStrong, ColorToken::warningSubtle});
   badge_->setText(*badge);
   row->addWidget(badge_, 0);
   if (const std::optional<QString> validity = inviteValidityLabel(*invite, now, bn)) {
