@@ -7,6 +7,7 @@
 // as all branches. A shared file is named after the range of the result it holds, not the dates on screen.
 #pragma once
 
+#include "tavrolinde_mobile/src/net/branch.h"
 #include "tavrolinde_mobile/src/state/sales_report_export.h"
 #include "tavrolinde_shared/src/widgets/filter_controls.h"
 
@@ -30,7 +31,6 @@ namespace tavro {
 
 class ProviderContainer;
 class Router;
-struct Branch;
 
 // The router's extra that makes the reports home's route show this page, pushed on top of the home.
 struct SalesReportExportPage {};

@@ -20,6 +20,7 @@
 #include <exception>
 #include <optional>
 
+class QPainter;
 class QStackedWidget;
 class QTabBar;
 class QVBoxLayout;

@@ -130,15 +130,13 @@ void ReportsScreen::watchRange() {
 }
 
 QCoro::Task<void> ReportsScreen::refresh() {
-  const QPointer<ReportsScreen> self(this);
   const ReportsRange range = range_;
   container_.invalidate(reportSummaryProvider(range));
   try {
     co_await readFuture(container_, reportSummaryProvider(range));
   } catch (...) {
-    // The state view shows the failure.
+    // The state view shows the failure; the refresh itself says nothing.
   }
-  if (!self) co_return;
 }
 
 void ReportsScreen::render() {

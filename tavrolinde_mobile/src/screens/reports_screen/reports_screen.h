@@ -16,7 +16,6 @@
 
 #include <optional>
 
-class QHBoxLayout;
 class QScrollArea;
 
 namespace tavro {
@@ -53,7 +52,6 @@ class ReportsScreen final : public QWidget {
   bool pharmacy_ = true;
   ProviderWatch *summaryWatch_ = nullptr;
   QList<FilterChip *> chips_;
-  QHBoxLayout *actions_ = nullptr;
   QWidget *mockPill_ = nullptr;
   QScrollArea *area_ = nullptr;
 };
