@@ -66,11 +66,15 @@ class OpeningStockScreenTest : public ::testing::Test {
     for (QLabel *label : notice->findChildren<QLabel *>()) texts.append(label->text());
     return texts.join(QChar(u' '));
   }
+  // Imports and keeps the notice it ended with: the notice goes after a few seconds of real time, which a
+  // busy machine can spend on the checks that follow.
   void importNow() {
     rig.click(QStringLiteral("opening-stock-import"));
     ASSERT_TRUE(rig.settleUntil([&] { return !state().importing && !snack().isEmpty(); }));
+    importSnack = snack();
     rig.settle();
   }
+  QString importSnack;
   void search(const QString &text) {
     auto *field = rig.visible<QLineEdit>(QStringLiteral("opening-stock-search"));
     field->setFocus();
@@ -116,7 +120,7 @@ TEST_F(OpeningStockScreenTest, TwoHundredFiftyRowsGoInThreeChunksWithProgress) {
   importNow();
   EXPECT_EQ(chunkSizes, (QList<int>{100, 100, 50}));
   EXPECT_EQ(progressSeen, (QStringList{QStringLiteral("Saving 0/3…"), QStringLiteral("Saving 1/3…"), QStringLiteral("Saving 2/3…")}));
-  EXPECT_EQ(snack(), QStringLiteral("250 imported"));
+  EXPECT_EQ(importSnack, QStringLiteral("250 imported"));
   EXPECT_TRUE(state().rows.isEmpty());
   EXPECT_EQ(rig.count(QStringLiteral("SELECT COUNT(*) FROM opening_stock_drafts")), 0) << "an empty list leaves no draft";
   EXPECT_NE(rig.visible(QStringLiteral("opening-stock-empty")), nullptr);
@@ -141,7 +145,7 @@ TEST_F(OpeningStockScreenTest, AFailedChunkEndsTheRunAndKeepsItsRowsMarked) {
   EXPECT_EQ(rows[101].name, QStringLiteral("Row 200"));
   EXPECT_EQ(rows[101].lastError, std::nullopt);
   EXPECT_EQ(rig.visible(QStringLiteral("opening-stock-row-error-") + rows[150].clientRowId), nullptr);
-  EXPECT_EQ(snack(), QStringLiteral("99 imported · 101 failed — kept for retry")) << "only the sent chunks are counted";
+  EXPECT_EQ(importSnack, QStringLiteral("99 imported · 101 failed — kept for retry")) << "only the sent chunks are counted";
 
   // Saving an edit of a refused row clears its mark.
   rig.click(QStringLiteral("opening-stock-row-edit-") + rows[0].clientRowId);
