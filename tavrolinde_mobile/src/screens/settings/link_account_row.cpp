@@ -130,8 +130,11 @@ void LinkAccountRows::rebuild() {
   // The card's own dividers stand between the two rows.
   if (google) add(OAuthProvider::google);
   if (apple) add(OAuthProvider::apple);
-  column_->addWidget(new SettingsSectionCard(trEnBn(bengali, QStringLiteral("Link sign-in account"), QStringLiteral("অ্যাকাউন্ট যুক্ত করুন")),
-                                             rows, this));
+  auto *card = new SettingsSectionCard(trEnBn(bengali, QStringLiteral("Link sign-in account"), QStringLiteral("অ্যাকাউন্ট যুক্ত করুন")),
+                                       rows, this);
+  column_->addWidget(card);
+  // Shown now, not at the next turn of the event loop: the rows that replace the old ones stand at once.
+  card->show();
 }
 
 QCoro::Task<void> LinkAccountRows::loadLinked() {
