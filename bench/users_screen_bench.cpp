@@ -51,10 +51,12 @@ User benchStaff(int i) {
   return user;
 }
 
-// The list of the typed filter has arrived: the scroll area holds a new body that is not the placeholder.
-bool listSettled(QScrollArea *body, const QWidget *before) {
+// The list of the typed filter has arrived and stands in the scroll area (not the placeholders). The screen
+// draws an answer as it arrives, so an answered filter is one drawn.
+bool listSettled(ProviderContainer &container, const UsersScreen *screen, QScrollArea *body) {
+  const AsyncValue<UsersSnapshot> answer = container.read(usersListProvider(screen->activeFilter()));
   const QWidget *shown = body->widget();
-  return shown && shown != before && shown->objectName() == QLatin1String("users-body-shown");
+  return answer.hasValue() && !answer.isLoading() && shown && shown->objectName() == QLatin1String("users-body-shown");
 }
 
 void BM_UsersSearchKeystrokeLaidOut(benchmark::State &state) {
@@ -88,11 +90,10 @@ void BM_UsersSearchKeystrokeLaidOut(benchmark::State &state) {
     settle();
     state.ResumeTiming();
     for (qsizetype letter = 1; letter <= word.size(); ++letter) {
-      const QWidget *before = body->widget();
       QElapsedTimer timer;
       timer.start();
       search->setText(word.left(letter));
-      for (int i = 0; i < 200 && !listSettled(body, before); ++i) QCoreApplication::processEvents();
+      for (int i = 0; i < 200 && !listSettled(container, screen, body); ++i) QCoreApplication::processEvents();
       const qint64 answered = timer.nsecsElapsed();
       QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
       const qint64 laidOut = timer.nsecsElapsed();
@@ -102,6 +103,16 @@ void BM_UsersSearchKeystrokeLaidOut(benchmark::State &state) {
       layouts.push_back(double(laidOut - answered) / 1e6);
       state.PauseTiming();
       QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+      // What was timed must be the typed filter's list: as many cards shown as its answer holds.
+      const AsyncValue<UsersSnapshot> answer = container.read(usersListProvider(screen->activeFilter()));
+      qsizetype cards = 0;
+      for (QWidget *widget : body->findChildren<QWidget *>()) {
+        if (widget->objectName().startsWith(QLatin1String("users-card-")) && widget->isVisibleTo(body)) ++cards;
+      }
+      if (!answer.hasValue() || cards != answer.value().users.size()) {
+        state.SkipWithError("the list shown is not the typed filter's");
+        return;
+      }
       state.ResumeTiming();
     }
   }

@@ -6,6 +6,7 @@
 #include "tavrolinde_mobile/src/screens/shell/business_page_header.h"
 #include "tavrolinde_mobile/src/screens/shell/sidebar_workspace_header.h"
 #include "tavrolinde_mobile/src/state/read_future.h"
+#include "tavrolinde_mobile/src/widgets/kept_cards.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
@@ -457,39 +458,14 @@ void DoctorsScreen::showList(const AsyncValue<DoctorsSnapshot> &value) {
 
 void DoctorsScreen::showCards(const QList<Doctor> &doctors) {
   const bool bn = isBengaliContext(this);
-  auto *column = static_cast<QVBoxLayout *>(cards_->layout());
-  QHash<QString, dsc::DoctorCard *> standing;
-  QList<dsc::DoctorCard *> before;
-  for (int i = 0; i < column->count(); ++i) {
-    auto *card = static_cast<dsc::DoctorCard *>(column->itemAt(i)->widget());
-    before.append(card);
-    standing.insert(card->doctor().id, card);
-  }
-  // Cards added to and dropped from a list on screen each lay it out and show on their own; hidden, the list
-  // does all of that once when shown again.
-  cards_->hide();
-  QList<dsc::DoctorCard *> after;
-  after.reserve(doctors.size());
   std::optional<dsc::DoctorCardIcons> icons;
-  for (const Doctor &doctor : doctors) {
-    dsc::DoctorCard *card = standing.take(doctor.id);
-    if (card && (card->doctor() != doctor || card->bengali() != bn)) {
-      standing.insert(doctor.id, card);  // dropped below with the others that left the list
-      card = nullptr;
-    }
-    if (!card) {
-      if (!icons) icons = cardIcons();
-      card = newCard(doctor, *icons, cards_);
-    }
-    after.append(card);
-  }
-  for (dsc::DoctorCard *gone : std::as_const(standing)) {
-    gone->hide();
-    gone->deleteLater();
-  }
-  if (after == before) return;
-  while (QLayoutItem *item = column->takeAt(0)) delete item;
-  for (dsc::DoctorCard *card : std::as_const(after)) column->addWidget(card);
+  keepCards<dsc::DoctorCard>(
+      cards_, doctors, [](const Doctor &doctor) { return QStringLiteral("doctor-card-") + doctor.id; },
+      [bn](const dsc::DoctorCard &card, const Doctor &doctor) { return card.doctor() == doctor && card.bengali() == bn; },
+      [&](const Doctor &doctor) {
+        if (!icons) icons = cardIcons();
+        return newCard(doctor, *icons, cards_);
+      });
 }
 
 dsc::DoctorCardIcons DoctorsScreen::cardIcons() const {

@@ -51,8 +51,7 @@ class DoctorsScreen final : public QWidget {
   void searchEdited(const QString &text);
   void followList();
   void showList(const AsyncValue<DoctorsSnapshot> &value);
-  // Puts the answer into the list of cards, keeping the card of each doctor that stands unchanged: typing on
-  // narrows the list, and building fifty cards again at each answer was most of a keystroke's frame.
+  // Puts the answer into the list of cards, keeping the card of each doctor that stands unchanged.
   void showCards(const QList<Doctor> &doctors);
   doctors_screen_detail::DoctorCardIcons cardIcons() const;
   doctors_screen_detail::DoctorCard *newCard(const Doctor &doctor, const doctors_screen_detail::DoctorCardIcons &icons,

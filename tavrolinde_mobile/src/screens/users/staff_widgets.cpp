@@ -126,7 +126,11 @@ StaffCard::StaffCard(const User &user, const std::optional<QString> &customRole,
       name_(user.displayName()),
       email_(user.email),
       roleText_(customRole ? *customRole : staffRoleLabel(user.role)),
-      roleLook_(staffRoleLook(user.role)) {
+      roleLook_(staffRoleLook(user.role)),
+      user_(user),
+      customRole_(customRole),
+      minute_(now.toSecsSinceEpoch() / 60),
+      bengali_(bn) {
   setObjectName(QStringLiteral("users-card-") + user.id);
   setCursor(Qt::PointingHandCursor);
   setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
@@ -134,6 +138,10 @@ StaffCard::StaffCard(const User &user, const std::optional<QString> &customRole,
   if (customRole) roleNote_ = bn ? QStringLiteral("বেস: ") + staffRoleLabel(user.role) : staffRoleLabel(user.role) + QStringLiteral(" base");
   setAccessibleDescription(roleNote_.isEmpty() ? roleText_ : roleText_ + QStringLiteral(" · ") + roleNote_);
   if (user.invite && user.invite->isOutstanding(now)) invite_ = new InviteStatusPill(user.invite, now, this);
+}
+
+bool StaffCard::showsSame(const User &user, const std::optional<QString> &customRole, const QDateTime &now, bool bengali) const {
+  return user == user_ && customRole == customRole_ && now.toSecsSinceEpoch() / 60 == minute_ && bengali == bengali_;
 }
 
 QSize StaffCard::sizeHint() const {

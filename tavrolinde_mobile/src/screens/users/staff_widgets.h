@@ -68,6 +68,9 @@ class StaffCard final : public QFrame {
   const TokenPill::Look &roleLook() const { return roleLook_; }
   // Empty for a base role.
   const QString &roleNote() const { return roleNote_; }
+  // Whether the card was made from these, so that it can stand for them: the same user, role name and
+  // language, within the same minute (the invitation's time left is counted in minutes and more).
+  bool showsSame(const User &user, const std::optional<QString> &customRole, const QDateTime &now, bool bengali) const;
 
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override { return {200, sizeHint().height()}; }
@@ -88,6 +91,10 @@ class StaffCard final : public QFrame {
   TokenPill::Look roleLook_;
   QString roleNote_;
   QWidget *invite_ = nullptr;
+  User user_;
+  std::optional<QString> customRole_;
+  qint64 minute_;
+  bool bengali_;
 };
 
 class ErrorValue;

@@ -12,6 +12,7 @@
 #include "tavrolinde_mobile/src/state/read_future.h"
 #include "tavrolinde_mobile/src/state/roles.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
+#include "tavrolinde_mobile/src/widgets/kept_cards.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
@@ -279,18 +280,48 @@ void UsersScreen::showList(const AsyncValue<UsersSnapshot> &value) {
     setBody(loading_);
     return;
   }
-  auto *holder = new TonePanel(ColorToken::bg, std::nullopt, 0, body_);
-  holder->setObjectName(QStringLiteral("users-body-shown"));
-  auto *column = new QVBoxLayout(holder);
-  column->setContentsMargins(16, 12, 16, 24);
-  column->setSpacing(8);
+  if (!shownHolder_) {
+    // Made once: the cards of one answer stay for the next to keep (each typed letter brings one).
+    shownHolder_ = new TonePanel(ColorToken::bg, std::nullopt, 0, body_);
+    shownHolder_->setObjectName(QStringLiteral("users-body-shown"));
+    auto *column = new QVBoxLayout(shownHolder_);
+    column->setContentsMargins(16, 12, 16, 24);
+    column->setSpacing(8);
+    cards_ = new QWidget(shownHolder_);
+    cards_->setObjectName(QStringLiteral("users-list"));
+    auto *cardColumn = new QVBoxLayout(cards_);
+    cardColumn->setContentsMargins(0, 0, 0, 0);
+    cardColumn->setSpacing(8);
+    cardsPage_ = PageBody::content(cards_, shownHolder_);
+    column->addWidget(cardsPage_);
+    // Room under the last card, so that the Invite button does not cover it.
+    cardsRoom_ = new QWidget(shownHolder_);
+    cardsRoom_->setFixedHeight(72);
+    column->addWidget(cardsRoom_);
+    column->addStretch(1);
+  }
+  if (stateView_) {
+    stateView_->hide();
+    stateView_->deleteLater();
+    stateView_ = nullptr;
+  }
+  const bool listed = loaded && !value.value().users.isEmpty();
+  if (listed) {
+    showCards(value.value().users, bn);
+    cardsPage_->show();
+    cardsRoom_->show();
+    setBody(shownHolder_);
+    return;
+  }
+  cardsPage_->hide();
+  cardsRoom_->hide();
   const int panelHeight = std::max(240, window()->height() / 2);
   QWidget *content = nullptr;
   if (failed) {
     const ErrorValue error = staffErrorValue(value.error());
     if (const std::optional<QString> permission = deniedPermissionOf(error)) {
       auto *denied = new PermissionDeniedView(container_, router_, *permission,
-                                              trEnBn(bn, QStringLiteral("Staff"), QStringLiteral("কর্মী")), holder);
+                                              trEnBn(bn, QStringLiteral("Staff"), QStringLiteral("কর্মী")), shownHolder_);
       denied->setObjectName(QStringLiteral("users-permission-denied"));
       content = denied;
     } else {
@@ -304,12 +335,12 @@ void UsersScreen::showList(const AsyncValue<UsersSnapshot> &value) {
         if (self) fireAndForget(self->refresh(), QStringLiteral("users-refresh"));
       };
       setup.tone = EmptyTone::danger;
-      auto *empty = new EmptyState(setup, holder);
+      auto *empty = new EmptyState(setup, shownHolder_);
       empty->setObjectName(QStringLiteral("users-error"));
       empty->setMinimumHeight(panelHeight);
       content = empty;
     }
-  } else if (value.value().users.isEmpty()) {
+  } else {
     EmptyState::Setup setup;
     // Only the search decides which of the two: a tab or chip without anyone still reads "No users yet".
     if (!query_.isEmpty()) {
@@ -321,44 +352,45 @@ void UsersScreen::showList(const AsyncValue<UsersSnapshot> &value) {
       setup.title = QStringLiteral("No users yet");
       setup.message = QStringLiteral("Invite a teammate to get started.");
     }
-    auto *empty = new EmptyState(setup, holder);
+    auto *empty = new EmptyState(setup, shownHolder_);
     empty->setObjectName(QStringLiteral("users-empty"));
     empty->setMinimumHeight(panelHeight);
     content = empty;
-  } else {
-    auto *cards = new QWidget(holder);
-    cards->setObjectName(QStringLiteral("users-list"));
-    auto *cardColumn = new QVBoxLayout(cards);
-    cardColumn->setContentsMargins(0, 0, 0, 0);
-    cardColumn->setSpacing(8);
-    const QDateTime now = container_.read(clockProvider)->nowUtc();
-    const QPointer<UsersScreen> self(this);
-    for (const User &user : value.value().users) {
-      std::optional<QString> custom;
-      if (user.roleId) {
-        if (const auto found = roleNames_.constFind(*user.roleId); found != roleNames_.constEnd()) custom = found.value();
-      }
-      const auto open = [self, id = user.id] {
-        if (self) self->push(staffLocation(id));
-      };
-      cardColumn->addWidget(new StaffCard(user, custom, now, bn, open, cards));
-    }
-    content = cards;
   }
-  column->addWidget(PageBody::content(content, holder));
-  // Room under the last card, so that the Invite button does not cover it.
-  if (loaded && !value.value().users.isEmpty()) column->addSpacing(72);
-  column->addStretch(1);
-  setBody(holder);
+  stateView_ = PageBody::content(content, shownHolder_);
+  static_cast<QVBoxLayout *>(shownHolder_->layout())->insertWidget(0, stateView_);
+  setBody(shownHolder_);
+}
+
+void UsersScreen::showCards(const QList<User> &users, bool bn) {
+  const QDateTime now = container_.read(clockProvider)->nowUtc();
+  const QPointer<UsersScreen> self(this);
+  const auto customOf = [this](const User &user) {
+    std::optional<QString> custom;
+    if (user.roleId) {
+      if (const auto found = roleNames_.constFind(*user.roleId); found != roleNames_.constEnd()) custom = found.value();
+    }
+    return custom;
+  };
+  keepCards<StaffCard>(
+      cards_, users, [](const User &user) { return QStringLiteral("users-card-") + user.id; },
+      [&](const StaffCard &card, const User &user) { return card.showsSame(user, customOf(user), now, bn); },
+      [&](const User &user) {
+        const auto open = [self, id = user.id] {
+          if (self) self->push(staffLocation(id));
+        };
+        return new StaffCard(user, customOf(user), now, bn, open, cards_);
+      });
+  cards_->show();
 }
 
 void UsersScreen::setBody(QWidget *body) {
   if (body_->widget() == body) return;
   QWidget *old = body_->takeWidget();
-  if (old && old == loading_) {
-    // Taken out of the scroll area it has no parent: the screen keeps it, hidden, for the next load.
-    loading_->setParent(this);
-    loading_->hide();
+  if (old && (old == loading_ || old == shownHolder_)) {
+    // Taken out of the scroll area it has no parent: the screen keeps it, hidden, for the next answer.
+    old->setParent(this);
+    old->hide();
   } else if (old) {
     old->deleteLater();
   }

@@ -46,7 +46,10 @@ class UsersScreen final : public QWidget {
   void chooseRole(std::optional<UserRole> role);
   void followList();
   void showList(const AsyncValue<UsersSnapshot> &value);
-  // Puts `body` in the scroll area; the one before goes, unless it is the kept placeholder.
+  // The answer's cards in its order, keeping the card of each member shown unchanged and making only the new.
+  void showCards(const QList<User> &users, bool bn);
+  // Puts `body` in the scroll area; the one before goes, unless the screen keeps it (the placeholders, or the
+  // answer with its cards).
   void setBody(QWidget *body);
   void refreshChips();
   void push(const QString &location);
@@ -62,6 +65,11 @@ class UsersScreen final : public QWidget {
   QList<QPushButton *> roleChips_;
   QScrollArea *body_ = nullptr;
   QWidget *loading_ = nullptr;
+  QWidget *shownHolder_ = nullptr;
+  QWidget *cards_ = nullptr;
+  QWidget *cardsPage_ = nullptr;
+  QWidget *cardsRoom_ = nullptr;
+  QPointer<QWidget> stateView_;
   ProviderWatch *listWatch_ = nullptr;
   std::optional<UsersFilter> followed_;
   std::optional<AsyncValue<UsersSnapshot>> shown_;

@@ -5,6 +5,7 @@
 #include "tavrolinde_mobile/src/screens/more/permission_denied_view.h"
 #include "tavrolinde_mobile/src/screens/users/staff_widgets.h"
 
+#include <QPointer>
 #include <QPushButton>
 #include <gtest/gtest.h>
 
@@ -66,6 +67,34 @@ TEST(UsersScreenTest, OutsidePharmaciesThereIsNoPharmacistChip) {
     for (QPushButton *chip : rig.visibleNamed<QPushButton>(QStringLiteral("users-role-chip-"))) labels << chip->text();
     EXPECT_EQ(labels, (QStringList{"All", "Owner", "Admin", "Supervisor", "Cashier", "Viewer"})) << vertical;
   }
+}
+
+TEST(UsersScreenTest, ANarrowerSearchKeepsTheCardsOfThoseStillListed) {
+  StaffRig rig;
+  rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/users"),
+                   listOf(Json::array({staffJson("usr_r", "Rahim Uddin", "ru@shop.bd"), staffJson("usr_k", "Karim", "karim@shop.bd"),
+                                       staffJson("usr_m", "Mina", "RAHIM.m@shop.bd")})));
+  rig.openList();
+  ASSERT_TRUE(rig.waitFor(QStringLiteral("users-card-usr_m")));
+  const QPointer<QWidget> rahim = rig.visible(QStringLiteral("users-card-usr_r"));
+  const QPointer<QWidget> mina = rig.visible(QStringLiteral("users-card-usr_m"));
+  rig.click(QStringLiteral("users-search-toggle"));
+  rig.type(QStringLiteral("users-search"), QStringLiteral("rahim"));
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.shows(QStringLiteral("users-card-usr_r")) && !rig.shows(QStringLiteral("users-card-usr_k")); }));
+  rig.settle(100);
+  EXPECT_EQ(rig.visible(QStringLiteral("users-card-usr_r")), rahim.data()) << "the same card, not one made again";
+  EXPECT_EQ(rig.visible(QStringLiteral("users-card-usr_m")), mina.data());
+  EXPECT_LT(rig.visible(QStringLiteral("users-card-usr_r"))->y(), rig.visible(QStringLiteral("users-card-usr_m"))->y());
+
+  // A member whose answer changed is shown anew.
+  rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/users"),
+                   listOf(Json::array({staffJson("usr_r", "Rahim Uddin Chowdhury", "ru@shop.bd")})));
+  rig.retype(QStringLiteral("users-search"), QStringLiteral("chowdhury"));
+  ASSERT_TRUE(rig.settleUntil([&] { return !rig.shows(QStringLiteral("users-card-usr_m")) && rig.shows(QStringLiteral("users-card-usr_r")); }));
+  rig.settle(100);
+  auto *renamed = static_cast<StaffCard *>(rig.visible(QStringLiteral("users-card-usr_r")));
+  ASSERT_NE(renamed, nullptr);
+  EXPECT_EQ(renamed->name(), QStringLiteral("Rahim Uddin Chowdhury"));
 }
 
 TEST(UsersScreenTest, TheSearchIsTrimmedAndAppliedOnTheDevice) {
