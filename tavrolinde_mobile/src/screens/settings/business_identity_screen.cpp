@@ -225,12 +225,12 @@ class IdentityEditor final : public SettingsEditorBase {
 
 }  // namespace business_identity_detail
 
-BusinessIdentityScreen::BusinessIdentityScreen(ProviderContainer &container, Router *, QWidget *parent) : QWidget(parent) {
+BusinessIdentityScreen::BusinessIdentityScreen(ProviderContainer &container, Router *router, QWidget *parent) : QWidget(parent) {
   setObjectName(QStringLiteral("business-identity-page"));
   auto *column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
   auto *view = new SettingsPageView(
-      container,
+      container, router,
       {QStringLiteral("business-identity"), QStringLiteral("Business identity"), QStringLiteral("ব্যবসার পরিচিতি"),
        QStringLiteral("Only an owner or admin can change the business identity."),
        QStringLiteral("শুধু মালিক বা অ্যাডমিন ব্যবসার পরিচিতি পরিবর্তন করতে পারেন।"),

@@ -149,7 +149,7 @@ class ReceiptSettingsEditor final : public SettingsEditorBase {
     }
     const QString device = page()->container().read(salePrintDeviceChoiceProvider);
     const SalePrintPlan plan = resolveSalePrint(Json(device.toStdString()), Json(salePrint_.toStdString()));
-    section_->show(salePrint_, device, plan, editable);
+    section_->setState(salePrint_, device, plan, editable);
     widthNote_->setVisible(plan.mode != QLatin1String("thermal"));
     counter_->setText(QStringLiteral("%1/%2").arg(terms_->toPlainText().size()).arg(kWarrantyTermsMaxLength));
   }
@@ -223,12 +223,12 @@ class ReceiptSettingsEditor final : public SettingsEditorBase {
 
 }  // namespace receipt_settings_detail
 
-ReceiptWarrantyTermsScreen::ReceiptWarrantyTermsScreen(ProviderContainer &container, Router *, QWidget *parent) : QWidget(parent) {
+ReceiptWarrantyTermsScreen::ReceiptWarrantyTermsScreen(ProviderContainer &container, Router *router, QWidget *parent) : QWidget(parent) {
   setObjectName(QStringLiteral("receipt-settings-page"));
   auto *column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
   auto *view = new SettingsPageView(
-      container,
+      container, router,
       {QStringLiteral("receipt-settings"), QStringLiteral("Receipt settings"), QStringLiteral("রসিদ সেটিংস"),
        QStringLiteral("Only an owner or admin can change the receipt settings."),
        QStringLiteral("শুধু মালিক বা অ্যাডমিন রসিদ সেটিংস পরিবর্তন করতে পারেন।"),

@@ -131,7 +131,7 @@ SalePrintDefaultSection::SalePrintDefaultSection(std::function<void(const QStrin
   column->addWidget(warning);
 }
 
-void SalePrintDefaultSection::show(const QString &value, const QString &deviceChoice, const SalePrintPlan &plan, bool enabled) {
+void SalePrintDefaultSection::setState(const QString &value, const QString &deviceChoice, const SalePrintPlan &plan, bool enabled) {
   const bool bn = isBengaliContext(this);
   for (auto it = tiles_.begin(); it != tiles_.end(); ++it) {
     it.value()->setChecked(it.key() == value);

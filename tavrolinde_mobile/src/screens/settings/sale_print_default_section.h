@@ -25,7 +25,7 @@ class SalePrintDefaultSection final : public QWidget {
                           std::function<void(const QString &)> onDeviceChanged, QWidget *parent);
 
   // Shows `value` (the shop-wide mode as edited), `deviceChoice` and the plan in effect.
-  void show(const QString &value, const QString &deviceChoice, const SalePrintPlan &plan, bool enabled);
+  void setState(const QString &value, const QString &deviceChoice, const SalePrintPlan &plan, bool enabled);
 
  private:
   std::function<void(const QString &)> onChanged_;

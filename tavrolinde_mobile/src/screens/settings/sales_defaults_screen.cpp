@@ -211,12 +211,12 @@ class SalesDefaultsEditor final : public SettingsEditorBase {
 
 }  // namespace sales_defaults_detail
 
-SalesDefaultsScreen::SalesDefaultsScreen(ProviderContainer &container, Router *, QWidget *parent) : QWidget(parent) {
+SalesDefaultsScreen::SalesDefaultsScreen(ProviderContainer &container, Router *router, QWidget *parent) : QWidget(parent) {
   setObjectName(QStringLiteral("sales-defaults-page"));
   auto *column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
   auto *view = new SettingsPageView(
-      container,
+      container, router,
       {QStringLiteral("sales-defaults"), QStringLiteral("Sales defaults"), QStringLiteral("বিক্রয় ডিফল্ট"),
        QStringLiteral("Only an owner or admin can change the sales defaults."),
        QStringLiteral("শুধু মালিক বা অ্যাডমিন বিক্রয় ডিফল্ট পরিবর্তন করতে পারেন।"),

@@ -1,5 +1,6 @@
 #include "tavrolinde_mobile/src/screens/settings/settings_page_frame.h"
 
+#include "tavrolinde_mobile/src/router/router.h"
 #include "tavrolinde_mobile/src/screens/settings/settings_view_kit.h"
 #include "tavrolinde_mobile/src/screens/shell/business_page_header.h"
 #include "tavrolinde_mobile/src/screens/shell/unsaved_changes_guard.h"
@@ -15,6 +16,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace tavro {
@@ -48,14 +50,23 @@ QString settingsTimeText(int hour, int minute) {
   return QStringLiteral("%1:%2").arg(hour, 2, 10, QLatin1Char('0')).arg(minute, 2, 10, QLatin1Char('0'));
 }
 
-SettingsPageView::SettingsPageView(ProviderContainer &container, SettingsPageTexts texts, QWidget *parent)
-    : QWidget(parent), container_(container), texts_(std::move(texts)) {
+SettingsPageView::SettingsPageView(ProviderContainer &container, Router *router, SettingsPageTexts texts, QWidget *parent)
+    : QWidget(parent), container_(container), router_(router), texts_(std::move(texts)) {
   setObjectName(texts_.key + QStringLiteral("-screen"));
   const bool bn = isBengaliContext(parent ? parent : this);
   auto *outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
   outer->setSpacing(0);
-  outer->addWidget(new BusinessPageHeader(trEnBn(bn, texts_.titleEn, texts_.titleBn), QString(), {}, nullptr, this));
+  QToolButton *back = nullptr;
+  if (router_ && router_->canPop()) {
+    back = new QToolButton(this);
+    back->setObjectName(texts_.key + QStringLiteral("-back"));
+    back->setIcon(themedIcon(QStringLiteral("arrow-left"), ColorToken::fg, this));
+    back->setAutoRaise(true);
+    back->setToolTip(trEnBn(bn, QStringLiteral("Back"), QStringLiteral("পেছনে")));
+    connect(back, &QToolButton::clicked, this, [this] { requestBack(); });
+  }
+  outer->addWidget(new BusinessPageHeader(trEnBn(bn, texts_.titleEn, texts_.titleBn), QString(), {}, back, this));
   scroll_ = new QScrollArea(this);
   scroll_->setObjectName(texts_.key + QStringLiteral("-body"));
   scroll_->setWidgetResizable(true);
@@ -73,6 +84,18 @@ SettingsPageView::SettingsPageView(ProviderContainer &container, SettingsPageTex
   watch(this, container_, currentUserProvider, [this](const std::optional<AuthUser> &user) {
     allowed_ = user && (user->role == QLatin1String("owner") || user->role == QLatin1String("admin"));
     applyGate();
+  });
+}
+
+void SettingsPageView::requestBack() {
+  if (!router_) return;
+  if (!UnsavedChangesGuard::pageHasUnsavedChanges(this)) {
+    if (router_->canPop()) router_->pop();
+    return;
+  }
+  QPointer<Router> target(router_);
+  confirmDiscard(this, [target](bool discard) {
+    if (discard && target && target->canPop()) target->pop();
   });
 }
 
@@ -135,8 +158,10 @@ void SettingsPageView::showEditor(const QString &key, QWidget *editor) {
 }
 
 SettingsEditorBase::SettingsEditorBase(SettingsPageView *page, QString saveKey, QWidget *parent)
-    : QWidget(parent), page_(page), saveKey_(std::move(saveKey)) {
-  const bool inBn = isBengaliContext(page);
+    : QWidget(parent), page_(page), saveKey_(std::move(saveKey)), bn_(isBengaliContext(page)) {
+  const bool inBn = bn_;
+  // Built before it joins the page: the page's language is given to it now, so its sections read it too.
+  if (page) setLocale(page->locale());
   auto *column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(12);
@@ -167,8 +192,6 @@ SettingsEditorBase::SettingsEditorBase(SettingsPageView *page, QString saveKey, 
   connect(save_, &QPushButton::clicked, this, [this] { save(); });
   guard_ = new UnsavedChangesGuard(this);
 }
-
-bool SettingsEditorBase::bn() const { return isBengaliContext(this); }
 
 void SettingsEditorBase::setSaving(bool saving) {
   saving_ = saving;

@@ -25,6 +25,7 @@ class QVBoxLayout;
 namespace tavro {
 
 class ButtonSpinner;
+class Router;
 class UnsavedChangesGuard;
 
 struct SettingsPageTexts {
@@ -44,7 +45,8 @@ QString settingsTimeText(int hour, int minute);
 class SettingsPageView : public QWidget {
   Q_OBJECT
  public:
-  SettingsPageView(ProviderContainer &container, SettingsPageTexts texts, QWidget *parent);
+  // `router`: the back button of the header pops it, asking first while the editor holds unsaved edits.
+  SettingsPageView(ProviderContainer &container, Router *router, SettingsPageTexts texts, QWidget *parent);
 
   // Watches `provider`: the skeleton on the first load, the error body (Retry invalidates it) or the
   // editor `make` builds for the value under the key `keyOf` gives. An editor whose key stays keeps its
@@ -81,12 +83,14 @@ class SettingsPageView : public QWidget {
 
  private:
   void applyGate();
+  void requestBack();
   void showLoading();
   void showError();
   void showEditor(const QString &key, QWidget *editor);
   void setBody(QWidget *body);
 
   ProviderContainer &container_;
+  QPointer<Router> router_;
   SettingsPageTexts texts_;
   QScrollArea *scroll_ = nullptr;
   QWidget *gate_ = nullptr;
@@ -119,7 +123,8 @@ class SettingsEditorBase : public QWidget {
 
   QVBoxLayout *fields() const { return fields_; }
   SettingsPageView *page() const { return page_; }
-  bool bn() const;
+  // The page's language, decided from the page (the editor has no window of its own while it is built).
+  bool bn() const { return bn_; }
   void setSaving(bool saving);
   // Re-evaluates Save, the guard and the inputs.
   void refresh();
@@ -136,6 +141,7 @@ class SettingsEditorBase : public QWidget {
   ButtonSpinner *spinner_ = nullptr;
   UnsavedChangesGuard *guard_ = nullptr;
   bool saving_ = false;
+  bool bn_ = false;
 };
 
 }  // namespace tavro

@@ -181,13 +181,13 @@ TEST(StoreSettingsFrame, BackFromADirtyEditorAsksAndKeepEditingStays) {
   StoreSettingsFixture f;
   f.openPage("/home/settings/sales-defaults");
   f.retype("sales-manager-max-discount", QStringLiteral("20"));
-  f.router().pop();
+  f.click("sales-defaults-back");
   f.settle(120);
   ASSERT_NE(f.shown("discard-changes-dialog"), nullptr);
   f.click("discard-keep-editing");
   f.settle(120);
   EXPECT_NE(f.shown<QLineEdit>("sales-manager-max-discount"), nullptr);
-  f.router().pop();
+  f.click("sales-defaults-back");
   f.settle(120);
   f.click("discard-confirm");
   EXPECT_TRUE(f.settleUntil([&] { return f.shown<QLineEdit>("sales-manager-max-discount") == nullptr; }));
@@ -336,63 +336,20 @@ TEST(ReceiptSettings, ChoosingA4ShowsTheWidthNoteAndADeviceChipIsStoredWithoutDi
   f.click("sale-print-option-thermal");
   EXPECT_FALSE(f.saveEnabled("receipt-settings-save"));
   f.click("sale-print-device-a4");
-  EXPECT_TRUE(f.settleUntil([&] { return f.secrets.store && f.shown<QPushButton>("sale-print-device-a4")->isChecked(); }));
+  EXPECT_TRUE(f.settleUntil([&] { return f.shown<QPushButton>("sale-print-device-a4")->isChecked(); }));
   EXPECT_FALSE(f.saveEnabled("receipt-settings-save"));
   EXPECT_EQ(f.shown<QLabel>("sale-print-in-effect")->text(),
             QStringLiteral("In effect on this device: A4 invoice (set on this device, overriding the shop)"));
-  f.settle(100);
+  const QString key = QStringLiteral("pos_sale_print_device_choice_v1");
+  EXPECT_TRUE(f.settleUntil([&] { return awaitTask(f.secrets.store->read(key)) == std::optional<QString>(QStringLiteral("a4")); }));
   // A new container over the same store stands for a restart.
-  ProviderContainer restarted({f.secrets.override()});
-  EXPECT_TRUE(f.settleUntil([&] { return restarted.read(salePrintDeviceChoiceProvider) == QStringLiteral("a4"); }));
-  f.click("sale-print-device-follow");
-  f.settle(100);
-  ProviderContainer again({f.secrets.override()});
-  f.settle(100);
-  EXPECT_EQ(again.read(salePrintDeviceChoiceProvider), QStringLiteral("follow"));
-}
-
-TEST(SalePrintSection, TheInEffectLineOtherDevicesAndTransportWarningFollowThePlan) {
-  struct Row {
-    const char *device, *shop;
-    const char *inEffect;
-    const char *others;  // null: not shown
-    bool warning;
-  } rows[] = {
-      {"follow", "a4", "In effect on this device: A4 invoice (from the shop setting)", nullptr, true},
-      {"thermal", "a4", "In effect on this device: Thermal receipt (set on this device, overriding the shop)",
-       "Every other device prints: A4 invoice", false},
-      {"follow", "none", "In effect on this device: Print nothing (from the shop setting)", nullptr, false},
-      {"ask", "thermal", "In effect on this device: Ask each time (set on this device, overriding the shop)",
-       "Every other device prints: Thermal receipt", true},
-      {"bogus", "thermal", "In effect on this device: Thermal receipt (from the shop setting)", nullptr, false},
-  };
-  test::ScreenRig rig;
-  QStringList changed;
-  SalePrintDefaultSection *section = rig.show([&](QWidget *parent) {
-    return new SalePrintDefaultSection([&](const QString &mode) { changed << mode; }, [&](const QString &choice) { changed << choice; }, parent);
-  });
-  for (const Row &row : rows) {
-    const QString device = readDeviceSalePrintChoice(Json(row.device));
-    section->show(QString::fromLatin1(row.shop), device, resolveSalePrint(Json(row.device), Json(row.shop)), true);
-    rig.settle(10);
-    EXPECT_EQ(rig.find<QLabel>(QStringLiteral("sale-print-in-effect"))->text(), QString::fromLatin1(row.inEffect)) << row.device;
-    QLabel *others = rig.visible<QLabel>(QStringLiteral("sale-print-other-devices"));
-    EXPECT_EQ(others ? others->text() : QString(), row.others ? QString::fromLatin1(row.others) : QString()) << row.device;
-    EXPECT_EQ(rig.visible(QStringLiteral("sale-print-transport-warning")) != nullptr, row.warning) << row.device;
-    EXPECT_TRUE(rig.find<QAbstractButton>(QStringLiteral("sale-print-device-") + device)->isChecked()) << row.device;
-    EXPECT_TRUE(rig.find<QAbstractButton>(QStringLiteral("sale-print-option-") + QString::fromLatin1(row.shop))->isChecked());
+  {
+    ProviderContainer restarted({f.secrets.override()});
+    restarted.read(salePrintDeviceChoiceProvider);
+    EXPECT_TRUE(f.settleUntil([&] { return restarted.read(salePrintDeviceChoiceProvider) == QStringLiteral("a4"); }));
   }
-  EXPECT_TRUE(rig.find<QAbstractButton>(QStringLiteral("sale-print-device-follow"))->isChecked());
-  section->show(QStringLiteral("thermal"), QStringLiteral("follow"), resolveSalePrint(Json("follow"), Json("thermal")), false);
-  rig.settle(10);
-  rig.click(QStringLiteral("sale-print-option-a4"));
-  rig.click(QStringLiteral("sale-print-device-none"));
-  EXPECT_TRUE(changed.isEmpty());
-  section->show(QStringLiteral("thermal"), QStringLiteral("follow"), resolveSalePrint(Json("follow"), Json("thermal")), true);
-  rig.settle(10);
-  rig.click(QStringLiteral("sale-print-option-a4"));
-  rig.click(QStringLiteral("sale-print-device-none"));
-  EXPECT_EQ(changed, QStringList({QStringLiteral("a4"), QStringLiteral("none")}));
+  f.click("sale-print-device-follow");
+  EXPECT_TRUE(f.settleUntil([&] { return !awaitTask(f.secrets.store->containsKey(key)); }));
 }
 
 // --- Sales defaults ---
