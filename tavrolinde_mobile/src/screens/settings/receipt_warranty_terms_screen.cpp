@@ -11,15 +11,15 @@
 #include "tavrolinde_mobile/src/state/site_config.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
+#include "tavrolinde_shared/src/widgets/filter_controls.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
-#include <QButtonGroup>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace tavro {
@@ -65,21 +65,15 @@ class ReceiptSettingsEditor final : public SettingsEditorBase {
     widths->setObjectName(QStringLiteral("receipt-width-selector"));
     auto *widthRow = new QHBoxLayout(widths);
     widthRow->setContentsMargins(0, 0, 0, 0);
-    widthRow->setSpacing(0);
-    auto *group = new QButtonGroup(widths);
+    widthRow->setSpacing(6);
     for (const QString &width : {QStringLiteral("58mm"), QStringLiteral("80mm")}) {
-      auto *segment = new QPushButton(width, widths);
-      segment->setObjectName(QStringLiteral("receipt-width-") + width);
-      segment->setCheckable(true);
-      segment->setProperty("variant", QStringLiteral("segment"));
-      segment->setMinimumSize(96, 36);
-      group->addButton(segment);
-      widthRow->addWidget(segment);
-      connect(segment, &QPushButton::clicked, this, [this, width] {
+      auto *segment = new FilterChip(width, false, [this, width] {
         width_ = width;
         refresh();
-      });
-      segments_.append(segment);
+      }, widths);
+      segment->setObjectName(QStringLiteral("receipt-width-") + width);
+      widthRow->addWidget(segment);
+      segments_.insert(width, segment);
     }
     widthRow->addStretch(1);
     fields()->addWidget(widths);
@@ -143,9 +137,9 @@ class ReceiptSettingsEditor final : public SettingsEditorBase {
     footer_->setEnabled(editable);
     terms_->setReadOnly(!editable);
     terms_->setEnabled(editable);
-    for (QPushButton *segment : segments_) {
-      segment->setChecked(segment->text() == width_);
-      segment->setEnabled(editable);
+    for (auto it = segments_.begin(); it != segments_.end(); ++it) {
+      it.value()->setSelectedChip(it.key() == width_);
+      it.value()->setEnabled(editable);
     }
     const QString device = page()->container().read(salePrintDeviceChoiceProvider);
     const SalePrintPlan plan = resolveSalePrint(Json(device.toStdString()), Json(salePrint_.toStdString()));
@@ -218,7 +212,7 @@ class ReceiptSettingsEditor final : public SettingsEditorBase {
   QLabel *counter_ = nullptr;
   QLabel *widthNote_ = nullptr;
   QLabel *offline_ = nullptr;
-  QList<QPushButton *> segments_;
+  QHash<QString, FilterChip *> segments_;
 };
 
 }  // namespace receipt_settings_detail

@@ -3,12 +3,12 @@
 #include "tavrolinde_mobile/src/screens/settings/settings_view_kit.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
+#include "tavrolinde_shared/src/widgets/filter_controls.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
 #include <QButtonGroup>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
@@ -86,6 +86,7 @@ SalePrintDefaultSection::SalePrintDefaultSection(std::function<void(const QStrin
       if (onChanged_) onChanged_(mode);
     });
     tiles_.insert(mode, radio);
+    tileFrames_.insert(mode, tile);
     column->addWidget(tile);
   }
   column->addSpacing(4);
@@ -98,14 +99,10 @@ SalePrintDefaultSection::SalePrintDefaultSection(std::function<void(const QStrin
   auto *chips = new QHBoxLayout;
   chips->setSpacing(6);
   const auto addChip = [&](const QString &choice, const QString &label) {
-    auto *chip = new QPushButton(label, this);
-    chip->setObjectName(QStringLiteral("sale-print-device-") + choice);
-    chip->setCheckable(true);
-    chip->setProperty("variant", QStringLiteral("chip"));
-    chip->setCursor(Qt::PointingHandCursor);
-    connect(chip, &QPushButton::clicked, this, [this, choice] {
+    auto *chip = new FilterChip(label, false, [this, choice] {
       if (onDeviceChanged_) onDeviceChanged_(choice);
-    });
+    }, this);
+    chip->setObjectName(QStringLiteral("sale-print-device-") + choice);
     chips_.insert(choice, chip);
     chips->addWidget(chip);
   };
@@ -137,8 +134,12 @@ void SalePrintDefaultSection::setState(const QString &value, const QString &devi
     it.value()->setChecked(it.key() == value);
     it.value()->setEnabled(enabled);
   }
+  for (auto it = tileFrames_.begin(); it != tileFrames_.end(); ++it) {
+    const bool selected = it.key() == value;
+    it.value()->setTones(selected ? ColorToken::accentSubtle : ColorToken::surface, selected ? ColorToken::accent : ColorToken::border);
+  }
   for (auto it = chips_.begin(); it != chips_.end(); ++it) {
-    it.value()->setChecked(it.key() == deviceChoice);
+    it.value()->setSelectedChip(it.key() == deviceChoice);
     it.value()->setEnabled(enabled);
   }
   inEffect_->setText(trEnBn(bn, QStringLiteral("In effect on this device: "), QStringLiteral("এই ডিভাইসে চালু আছে: ")) +

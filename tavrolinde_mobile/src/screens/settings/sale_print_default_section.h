@@ -14,6 +14,11 @@ class QLabel;
 class QAbstractButton;
 
 namespace tavro {
+class FilterChip;
+class TonePanel;
+}
+
+namespace tavro {
 
 // The title of a mode ("A4 invoice"); an unknown mode as it is.
 QString salePrintFormatLabel(const QString &mode, bool bn);
@@ -31,7 +36,8 @@ class SalePrintDefaultSection final : public QWidget {
   std::function<void(const QString &)> onChanged_;
   std::function<void(const QString &)> onDeviceChanged_;
   QHash<QString, QAbstractButton *> tiles_;
-  QHash<QString, QAbstractButton *> chips_;
+  QHash<QString, TonePanel *> tileFrames_;
+  QHash<QString, FilterChip *> chips_;
   QLabel *inEffect_ = nullptr;
   QLabel *others_ = nullptr;
   QWidget *warning_ = nullptr;

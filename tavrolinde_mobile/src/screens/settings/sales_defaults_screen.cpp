@@ -137,7 +137,7 @@ class SalesDefaultsEditor final : public SettingsEditorBase {
     row->addWidget(settingsLabel(label, kitTextTheme().bodyLarge, std::nullopt, ColorToken::fg, into), 1);
     auto *pill = new QPushButton(into);
     pill->setObjectName(QString::fromLatin1(key));
-    pill->setProperty("variant", QStringLiteral("tonal"));
+    pill->setProperty("variant", QStringLiteral("outlined"));
     pill->setMinimumSize(96, 36);
     pill->setCursor(Qt::PointingHandCursor);
     row->addWidget(pill);

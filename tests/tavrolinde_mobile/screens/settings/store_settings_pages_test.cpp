@@ -15,6 +15,7 @@
 #include "tavrolinde_mobile/src/state/site_config.h"
 #include "tavrolinde_mobile/src/widgets/image_loader.h"
 #include "tavrolinde_shared/src/widgets/empty_state.h"
+#include "tavrolinde_shared/src/widgets/filter_controls.h"
 #include "tavrolinde_shared/src/widgets/skeleton.h"
 
 #include "tests/support/await_task.h"
@@ -285,7 +286,7 @@ TEST(BusinessIdentity, OfflineShowsTheFallbackReadOnlyAndTheServersTextsOnceItIs
 TEST(ReceiptSettings, AnOddWidthLoadsAs58mmCleanAndTheBodyCarriesTheTextsAsTyped) {
   StoreSettingsFixture f({}, {{"receipt_width", "76mm"}});
   f.openPage("/home/settings/warranty-terms");
-  EXPECT_TRUE(f.shown<QPushButton>("receipt-width-58mm")->isChecked());
+  EXPECT_TRUE(f.shown<FilterChip>("receipt-width-58mm")->isSelectedChip());
   EXPECT_FALSE(f.saveEnabled("receipt-settings-save"));
   f.retype("receipt-header-field", QStringLiteral("   "));
   EXPECT_EQ(f.saveAndWait("receipt-settings-save"), QStringLiteral("Receipt settings saved."));
@@ -336,7 +337,7 @@ TEST(ReceiptSettings, ChoosingA4ShowsTheWidthNoteAndADeviceChipIsStoredWithoutDi
   f.click("sale-print-option-thermal");
   EXPECT_FALSE(f.saveEnabled("receipt-settings-save"));
   f.click("sale-print-device-a4");
-  EXPECT_TRUE(f.settleUntil([&] { return f.shown<QPushButton>("sale-print-device-a4")->isChecked(); }));
+  EXPECT_TRUE(f.settleUntil([&] { return f.shown<FilterChip>("sale-print-device-a4")->isSelectedChip(); }));
   EXPECT_FALSE(f.saveEnabled("receipt-settings-save"));
   EXPECT_EQ(f.shown<QLabel>("sale-print-in-effect")->text(),
             QStringLiteral("In effect on this device: A4 invoice (set on this device, overriding the shop)"));
