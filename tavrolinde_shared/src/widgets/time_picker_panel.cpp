@@ -12,6 +12,19 @@
 
 namespace tavro {
 
+namespace {
+
+// Hours and minutes as a clock writes them: two digits each.
+class TwoDigitSpinBox final : public QSpinBox {
+ public:
+  using QSpinBox::QSpinBox;
+
+ protected:
+  QString textFromValue(int value) const override { return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0')); }
+};
+
+}  // namespace
+
 QCoro::Task<std::optional<QTime>> showTimePickerPanel(QWidget *context, QString heading, QTime initial) {
   ModalContentBuilder<QTime> build = [heading = std::move(heading), initial](ModalRoute<QTime> &route) -> QWidget * {
     auto *panel = new QWidget(route.context());
@@ -27,7 +40,7 @@ QCoro::Task<std::optional<QTime>> showTimePickerPanel(QWidget *context, QString 
     auto *row = new QHBoxLayout;
     row->setSpacing(8);
     const auto spin = [panel](const char *name, int top, int value) {
-      auto *box = new QSpinBox(panel);
+      auto *box = new TwoDigitSpinBox(panel);
       box->setObjectName(QString::fromLatin1(name));
       box->setRange(0, top);
       box->setWrapping(true);
@@ -36,13 +49,11 @@ QCoro::Task<std::optional<QTime>> showTimePickerPanel(QWidget *context, QString 
       box->setMinimumSize(88, 48);
       box->setFont(kitFont(kitTextTheme().headlineSmall));
       box->setLocale(QLocale::c());  // a clock reads in ASCII digits, zero-padded
-      box->setSpecialValueText(QString());
       return box;
     };
     const QTime start = initial.isValid() ? initial : QTime(0, 0);
     QSpinBox *hours = spin("time-picker-hour", 23, start.hour());
     QSpinBox *minutes = spin("time-picker-minute", 59, start.minute());
-    hours->setDisplayIntegerBase(10);
     auto *colon = new QLabel(QStringLiteral(":"), panel);
     colon->setFont(kitFont(kitTextTheme().headlineSmall));
     bindTextColor(colon, ColorToken::fg);

@@ -67,6 +67,19 @@ TEST(StoreSettingsFrame, ACashierIsRefusedWithThePagesSentenceWhileTheSettingsAr
   }
 }
 
+TEST(StoreSettingsFrame, TheSettingsRowsOpenThePages) {
+  const std::pair<const char *, const char *> rows[] = {{"settings-row-business-identity", "business-identity-screen"},
+                                                        {"settings-row-receipt-settings", "receipt-settings-screen"},
+                                                        {"settings-row-sales-defaults", "sales-defaults-screen"}};
+  for (const auto &[row, page] : rows) {
+    StoreSettingsFixture f;
+    f.open();
+    f.select("business");
+    f.click(row);
+    EXPECT_TRUE(f.settleUntil([&] { return f.shown(page) != nullptr; })) << row;
+  }
+}
+
 TEST(StoreSettingsFrame, TheSkeletonHasEachPagesBlocksWhileTheFirstLoadRuns) {
   for (const StorePage &page : kStorePages) {
     StoreSettingsFixture f;
