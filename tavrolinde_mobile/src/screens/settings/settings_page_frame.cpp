@@ -180,13 +180,17 @@ SettingsEditorBase::SettingsEditorBase(SettingsPageView *page, QString saveKey, 
   spinner_ = new ButtonSpinner(16, std::nullopt, save_);
   spinner_->hide();
   inside->addWidget(spinner_);
+  // The check sits beside the label in the button's own row (the button's icon would paint under the label).
+  check_ = new QLabel(save_);
+  check_->setAttribute(Qt::WA_TransparentForMouseEvents);
+  check_->setPixmap(themedIcon(QStringLiteral("check-lg"), ColorToken::accentFg, this).pixmap(16, 16));
+  inside->addWidget(check_);
   saveLabel_ = new QLabel(save_);
   saveLabel_->setAttribute(Qt::WA_TransparentForMouseEvents);
   saveLabel_->setFont(kitFont(kitTextTheme().labelLarge, QFont::DemiBold));
   bindTextColor(saveLabel_, ColorToken::accentFg);
   inside->addWidget(saveLabel_);
   inside->addStretch(1);
-  save_->setIcon(themedIcon(QStringLiteral("check-lg"), ColorToken::accentFg, this));
   saveLabel_->setText(trEnBn(inBn, QStringLiteral("Save"), QStringLiteral("সংরক্ষণ করুন")));
   column->addWidget(save_);
   connect(save_, &QPushButton::clicked, this, [this] { save(); });
@@ -196,7 +200,7 @@ SettingsEditorBase::SettingsEditorBase(SettingsPageView *page, QString saveKey, 
 void SettingsEditorBase::setSaving(bool saving) {
   saving_ = saving;
   spinner_->setVisible(saving);
-  save_->setIcon(saving ? QIcon() : themedIcon(QStringLiteral("check-lg"), ColorToken::accentFg, this));
+  check_->setVisible(!saving);
   saveLabel_->setText(saving ? trEnBn(bn(), QStringLiteral("Saving…"), QStringLiteral("সংরক্ষণ হচ্ছে…"))
                              : trEnBn(bn(), QStringLiteral("Save"), QStringLiteral("সংরক্ষণ করুন")));
   refresh();

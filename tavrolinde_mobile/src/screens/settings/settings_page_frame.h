@@ -138,6 +138,7 @@ class SettingsEditorBase : public QWidget {
   QVBoxLayout *fields_ = nullptr;
   QPushButton *save_ = nullptr;
   QLabel *saveLabel_ = nullptr;
+  QLabel *check_ = nullptr;
   ButtonSpinner *spinner_ = nullptr;
   UnsavedChangesGuard *guard_ = nullptr;
   bool saving_ = false;
