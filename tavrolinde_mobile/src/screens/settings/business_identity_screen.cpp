@@ -243,7 +243,7 @@ BusinessIdentityScreen::BusinessIdentityScreen(ProviderContainer &container, Rou
       [](const SiteConfig &config) {
         return QStringLiteral("business-identity-editor-") + (config.isFallback ? QStringLiteral("true") : QStringLiteral("false"));
       },
-      [view](const SiteConfig &config, QWidget *) -> QWidget * { return new business_identity_detail::IdentityEditor(view, config); });
+      [view](const SiteConfig &config) -> QWidget * { return new business_identity_detail::IdentityEditor(view, config); });
 }
 
 }  // namespace tavro

@@ -235,7 +235,7 @@ ReceiptWarrantyTermsScreen::ReceiptWarrantyTermsScreen(ProviderContainer &contai
       [](const SiteConfig &config) {
         return QStringLiteral("receipt-settings-editor-") + (config.isFallback ? QStringLiteral("true") : QStringLiteral("false"));
       },
-      [view](const SiteConfig &config, QWidget *) -> QWidget * { return new receipt_settings_detail::ReceiptSettingsEditor(view, config); });
+      [view](const SiteConfig &config) -> QWidget * { return new receipt_settings_detail::ReceiptSettingsEditor(view, config); });
 }
 
 }  // namespace tavro

@@ -226,7 +226,7 @@ SalesDefaultsScreen::SalesDefaultsScreen(ProviderContainer &container, Router *r
   column->addWidget(view);
   view->watchSettings<SalesDefaults>(
       salesDefaultsProvider, [](const SalesDefaults &) { return QStringLiteral("sales-defaults-editor"); },
-      [view](const SalesDefaults &loaded, QWidget *) -> QWidget * {
+      [view](const SalesDefaults &loaded) -> QWidget * {
         return new sales_defaults_detail::SalesDefaultsEditor(view, loaded);
       });
 }

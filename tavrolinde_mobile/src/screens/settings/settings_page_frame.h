@@ -53,7 +53,7 @@ class SettingsPageView : public QWidget {
   // state across reloads; while a reload that Retry or a save asked for runs, the body stays as it is.
   template <class T>
   void watchSettings(const FutureProvider<T> &provider, std::function<QString(const T &)> keyOf,
-                     std::function<QWidget *(const T &, QWidget *)> make) {
+                     std::function<QWidget *(const T &)> make) {
     retry_ = [this, &provider] {
       reloadAsked_ = true;
       container_.invalidate(provider);
@@ -71,7 +71,7 @@ class SettingsPageView : public QWidget {
       const T &loaded = value.value();
       const QString key = keyOf(loaded);
       if (editor_ && editorKey_ == key && current_ == editor_) return;
-      showEditor(key, make(loaded, nullptr));
+      showEditor(key, make(loaded));
     });
   }
 
