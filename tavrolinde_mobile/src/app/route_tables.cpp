@@ -73,8 +73,36 @@
 #include "tavrolinde_mobile/src/screens/branches/branches_screen.h"
 #include "tavrolinde_mobile/src/screens/roles/role_editor_screen.h"
 #include "tavrolinde_mobile/src/screens/roles/roles_screen.h"
+// The store settings pages.
+#include "tavrolinde_mobile/src/screens/settings/business_identity_screen.h"
+#include "tavrolinde_mobile/src/screens/settings/receipt_warranty_terms_screen.h"
+#include "tavrolinde_mobile/src/screens/settings/sales_defaults_screen.h"
 
 namespace tavro {
+
+namespace store_settings_routes_detail {
+
+// The business identity, receipt settings and sales defaults pages, given to their routes by name.
+void attachStoreSettingsPages(std::vector<Route> &routes) {
+  for (Route &route : routes) {
+    if (route.page) continue;
+    if (route.name == QLatin1String("settings-business-identity")) {
+      route.page = [](const RouterState &, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
+        return new BusinessIdentityScreen(container, &router, parent);
+      };
+    } else if (route.name == QLatin1String("settings-warranty-terms")) {
+      route.page = [](const RouterState &, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
+        return new ReceiptWarrantyTermsScreen(container, &router, parent);
+      };
+    } else if (route.name == QLatin1String("settings-sales-defaults")) {
+      route.page = [](const RouterState &, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
+        return new SalesDefaultsScreen(container, &router, parent);
+      };
+    }
+  }
+}
+
+}  // namespace store_settings_routes_detail
 
 namespace route_tables_detail {
 
@@ -634,6 +662,8 @@ std::vector<Route> buildShellRoutes() {
   attachReportsAreaPages(routes);
   // The staff pages.
   attachStaffPages(routes);
+  // The store settings pages.
+  store_settings_routes_detail::attachStoreSettingsPages(routes);
   return routes;
 }
 

@@ -93,7 +93,13 @@ QCoro::Task<std::optional<QImage>> fetchImage(std::shared_ptr<ImageLoader::Core>
     // Every hop is capped on its own: a redirect can lead to any host.
     request.maxBodyBytes = HttpBodyCaps::kImage;
     if (isWebUrl(authorized) && core->config.token && isSameOrigin(current, authorized)) {
-      const std::optional<QString> token = co_await core->config.token();
+      // A token that cannot be read counts as none: the picture is asked for without it.
+      std::optional<QString> token;
+      try {
+        token = co_await core->config.token();
+      } catch (...) {
+        token.reset();
+      }
       if (token && !token->isEmpty()) {
         request.headers.add(QByteArrayLiteral("Authorization"), QByteArrayLiteral("Bearer ") + token->toUtf8());
       }
@@ -127,6 +133,11 @@ ImageLoader::~ImageLoader() = default;
 std::optional<QImage> ImageLoader::cached(const QString &url) const {
   if (const QImage *hit = core_->cache.object(url)) return *hit;
   return std::nullopt;
+}
+
+void ImageLoader::evict(const QString &url) {
+  core_->cache.remove(url);
+  if (core_->disk) core_->disk->remove(QUrl(url));
 }
 
 int ImageLoader::requestCount() const { return core_->requests; }

@@ -53,6 +53,10 @@ class ImageLoader {
   // anything the network does. Requests in flight finish even when the loader is destroyed meanwhile.
   QCoro::Task<std::optional<QImage>> load(QString url);
 
+  // Drops the picture kept for the address, in memory and on disk, so the next load fetches it afresh (a
+  // picture changed on the server since it was last shown).
+  void evict(const QString &url);
+
   // A picture already in the memory cache.
   std::optional<QImage> cached(const QString &url) const;
 

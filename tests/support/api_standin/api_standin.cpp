@@ -678,6 +678,7 @@ void ApiStandin::routeAll() {
   routeReceipts();
   routeLicenseDocs();
   routeSettings();
+  routeStoreSettings();
   // "/api/shifts/<id>/close" and "/api/sales/<id>": the id is one path segment, so the default handler
   // routes them.
   http().setDefaultHandler([this](const LoopbackHttpRequest &request) {

@@ -257,6 +257,9 @@ class ApiStandin {
   // --- The Settings area: tenant settings, the user's own PIN, linked sign-ins (api_standin_settings.cpp) ---
   void routeSettings();
 
+  // --- The store settings pages: site configuration writes, the store logo (api_standin_settings_store.cpp) ---
+  void routeStoreSettings();
+
   LoopbackHttpResponse login(const LoopbackHttpRequest &request);
   LoopbackHttpResponse rotate(const LoopbackHttpRequest &request);
   LoopbackHttpResponse push(const Caller &caller, const LoopbackHttpRequest &request);

@@ -1,0 +1,222 @@
+#include "tavrolinde_mobile/src/screens/settings/settings_page_frame.h"
+
+#include "tavrolinde_mobile/src/router/router.h"
+#include "tavrolinde_mobile/src/screens/settings/settings_view_kit.h"
+#include "tavrolinde_mobile/src/screens/shell/business_page_header.h"
+#include "tavrolinde_mobile/src/screens/shell/unsaved_changes_guard.h"
+#include "tavrolinde_mobile/src/widgets/tone_panel.h"
+#include "tavrolinde_shared/src/tokens/themed_icon.h"
+#include "tavrolinde_shared/src/tokens/tr_en_bn.h"
+#include "tavrolinde_shared/src/widgets/button_spinner.h"
+#include "tavrolinde_shared/src/widgets/empty_state.h"
+#include "tavrolinde_shared/src/widgets/skeleton.h"
+#include "tavrolinde_shared/src/widgets/token_binding.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace tavro {
+
+QString settingsSaveFailureText(const AuthApiError &error, bool bn) {
+  if (error.isUnauthorized()) {
+    return trEnBn(bn, QStringLiteral("You don't have permission to change this, or please sign in again."),
+                  QStringLiteral("এই সেটিংস পরিবর্তনের অনুমতি আপনার নেই, অথবা আবার সাইন ইন করুন।"));
+  }
+  if (error.isTimeout()) {
+    return trEnBn(bn, QStringLiteral("The server took too long to respond. Check your connection and try again."),
+                  QStringLiteral("সার্ভার সাড়া দিতে অনেক সময় নিচ্ছে। সংযোগ দেখে আবার চেষ্টা করুন।"));
+  }
+  if (error.isNetwork()) {
+    return trEnBn(bn, QStringLiteral("No internet connection. Check your network and try again."),
+                  QStringLiteral("ইন্টারনেট সংযোগ নেই। নেটওয়ার্ক দেখে আবার চেষ্টা করুন।"));
+  }
+  if (error.isValidation() && error.code() == QStringLiteral("forbidden")) {
+    return trEnBn(bn, QStringLiteral("You don't have permission to change these settings. Ask the shop owner."),
+                  QStringLiteral("এই সেটিংস পরিবর্তনের অনুমতি আপনার নেই। দোকানের মালিকের সাথে যোগাযোগ করুন।"));
+  }
+  if (error.isValidation()) {
+    return trEnBn(bn, QStringLiteral("Couldn't save — please review the details and try again."),
+                  QStringLiteral("সংরক্ষণ করা যায়নি — তথ্যগুলো দেখে আবার চেষ্টা করুন।"));
+  }
+  return trEnBn(bn, QStringLiteral("Something went wrong on our side. Please try again in a moment."),
+                QStringLiteral("আমাদের দিকে কিছু সমস্যা হয়েছে। একটু পরে আবার চেষ্টা করুন।"));
+}
+
+QString settingsTimeText(int hour, int minute) {
+  return QStringLiteral("%1:%2").arg(hour, 2, 10, QLatin1Char('0')).arg(minute, 2, 10, QLatin1Char('0'));
+}
+
+SettingsPageView::SettingsPageView(ProviderContainer &container, Router *router, SettingsPageTexts texts, QWidget *parent)
+    : QWidget(parent), container_(container), router_(router), texts_(std::move(texts)) {
+  setObjectName(texts_.key + QStringLiteral("-screen"));
+  const bool bn = isBengaliContext(parent ? parent : this);
+  auto *outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  outer->setSpacing(0);
+  QToolButton *back = nullptr;
+  if (router_ && router_->canPop()) {
+    back = new QToolButton(this);
+    back->setObjectName(texts_.key + QStringLiteral("-back"));
+    back->setIcon(themedIcon(QStringLiteral("arrow-left"), ColorToken::fg, this));
+    back->setAutoRaise(true);
+    back->setToolTip(trEnBn(bn, QStringLiteral("Back"), QStringLiteral("পেছনে")));
+    connect(back, &QToolButton::clicked, this, [this] { requestBack(); });
+  }
+  outer->addWidget(new BusinessPageHeader(trEnBn(bn, texts_.titleEn, texts_.titleBn), QString(), {}, back, this));
+  scroll_ = new QScrollArea(this);
+  scroll_->setObjectName(texts_.key + QStringLiteral("-body"));
+  scroll_->setWidgetResizable(true);
+  scroll_->setFrameShape(QFrame::NoFrame);
+  scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  outer->addWidget(scroll_, 1);
+  EmptyState::Setup locked;
+  locked.icon = QStringLiteral("lock");
+  locked.title = trEnBn(bn, QStringLiteral("Not allowed"), QStringLiteral("অনুমতি নেই"));
+  locked.message = trEnBn(bn, texts_.notAllowedEn, texts_.notAllowedBn);
+  locked.tone = EmptyTone::info;
+  gate_ = new EmptyState(locked, this);
+  gate_->setObjectName(texts_.key + QStringLiteral("-not-allowed"));
+  outer->addWidget(gate_, 1);
+  watch(this, container_, currentUserProvider, [this](const std::optional<AuthUser> &user) {
+    allowed_ = user && (user->role == QLatin1String("owner") || user->role == QLatin1String("admin"));
+    applyGate();
+  });
+}
+
+void SettingsPageView::requestBack() {
+  if (!router_) return;
+  if (!UnsavedChangesGuard::pageHasUnsavedChanges(this)) {
+    if (router_->canPop()) router_->pop();
+    return;
+  }
+  QPointer<Router> target(router_);
+  confirmDiscard(this, [target](bool discard) {
+    if (discard && target && target->canPop()) target->pop();
+  });
+}
+
+void SettingsPageView::applyGate() {
+  scroll_->setVisible(allowed_);
+  gate_->setVisible(!allowed_);
+}
+
+void SettingsPageView::setBody(QWidget *body) {
+  auto *sheet = new TonePanel(ColorToken::bg, std::nullopt, 0, scroll_);
+  auto *column = new QVBoxLayout(sheet);
+  column->setContentsMargins(16, 12, 16, 24);
+  column->setSpacing(12);
+  body->setParent(sheet);
+  column->addWidget(body);
+  column->addStretch(1);
+  if (QWidget *old = scroll_->takeWidget()) old->deleteLater();
+  scroll_->setWidget(sheet);
+  current_ = body;
+}
+
+void SettingsPageView::showLoading() {
+  auto *body = new QWidget;
+  body->setObjectName(texts_.key + QStringLiteral("-loading"));
+  auto *column = new QVBoxLayout(body);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(12);
+  for (int height : texts_.skeleton) {
+    auto *block = height == 0 ? new Skeleton(160, 24, 4, body) : new Skeleton(std::nullopt, height, 12, body);
+    block->setObjectName(texts_.key + QStringLiteral("-skeleton-") + QString::number(height == 0 ? 24 : height));
+    column->addWidget(block);
+  }
+  editor_.clear();
+  setBody(body);
+}
+
+void SettingsPageView::showError() {
+  const bool bn = isBengaliContext(this);
+  EmptyState::Setup failed;
+  failed.icon = QStringLiteral("exclamation-octagon");
+  failed.title = trEnBn(bn, QStringLiteral("Could not load"), QStringLiteral("লোড করা যায়নি"));
+  failed.message = trEnBn(bn, texts_.errorEn, texts_.errorBn);
+  failed.actionLabel = trEnBn(bn, QStringLiteral("Retry"), QStringLiteral("আবার চেষ্টা করুন"));
+  failed.action = [self = QPointer<SettingsPageView>(this)] {
+    if (self && self->retry_) self->retry_();
+  };
+  failed.tone = EmptyTone::danger;
+  auto *body = new EmptyState(failed);
+  body->setObjectName(texts_.key + QStringLiteral("-error"));
+  if (body->actionButton()) body->actionButton()->setObjectName(texts_.key + QStringLiteral("-retry"));
+  editor_.clear();
+  setBody(body);
+}
+
+void SettingsPageView::showEditor(const QString &key, QWidget *editor) {
+  editor->setObjectName(key);
+  editor_ = editor;
+  editorKey_ = key;
+  setBody(editor);
+}
+
+SettingsEditorBase::SettingsEditorBase(SettingsPageView *page, QString saveKey, QWidget *parent)
+    : QWidget(parent), page_(page), saveKey_(std::move(saveKey)), bn_(isBengaliContext(page)) {
+  const bool inBn = bn_;
+  // Built before it joins the page: the page's language is given to it now, so its sections read it too.
+  if (page) setLocale(page->locale());
+  auto *column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(12);
+  fields_ = new QVBoxLayout;
+  fields_->setSpacing(12);
+  column->addLayout(fields_);
+  save_ = new QPushButton(this);
+  save_->setObjectName(saveKey_);
+  save_->setProperty("variant", QStringLiteral("filled"));
+  save_->setMinimumHeight(48);
+  save_->setCursor(Qt::PointingHandCursor);
+  auto *inside = new QHBoxLayout(save_);
+  inside->setContentsMargins(12, 0, 12, 0);
+  inside->setSpacing(8);
+  inside->addStretch(1);
+  spinner_ = new ButtonSpinner(16, std::nullopt, save_);
+  spinner_->hide();
+  inside->addWidget(spinner_);
+  // The check sits beside the label in the button's own row (the button's icon would paint under the label).
+  check_ = new QLabel(save_);
+  check_->setAttribute(Qt::WA_TransparentForMouseEvents);
+  check_->setPixmap(themedIcon(QStringLiteral("check-lg"), ColorToken::accentFg, this).pixmap(16, 16));
+  inside->addWidget(check_);
+  saveLabel_ = new QLabel(save_);
+  saveLabel_->setAttribute(Qt::WA_TransparentForMouseEvents);
+  saveLabel_->setFont(kitFont(kitTextTheme().labelLarge, QFont::DemiBold));
+  bindTextColor(saveLabel_, ColorToken::accentFg);
+  inside->addWidget(saveLabel_);
+  inside->addStretch(1);
+  saveLabel_->setText(trEnBn(inBn, QStringLiteral("Save"), QStringLiteral("সংরক্ষণ করুন")));
+  column->addWidget(save_);
+  connect(save_, &QPushButton::clicked, this, [this] { save(); });
+  guard_ = new UnsavedChangesGuard(this);
+}
+
+void SettingsEditorBase::setSaving(bool saving) {
+  saving_ = saving;
+  spinner_->setVisible(saving);
+  check_->setVisible(!saving);
+  saveLabel_->setText(saving ? trEnBn(bn(), QStringLiteral("Saving…"), QStringLiteral("সংরক্ষণ হচ্ছে…"))
+                             : trEnBn(bn(), QStringLiteral("Save"), QStringLiteral("সংরক্ষণ করুন")));
+  refresh();
+}
+
+void SettingsEditorBase::refresh() {
+  const bool isDirty = dirty();
+  guard_->setDirty(isDirty);
+  save_->setEnabled(!saving_ && isDirty && pageAllowsSave());
+  updateInputs();
+}
+
+QPointer<QWidget> SettingsEditorBase::snackHost() const { return QPointer<QWidget>(window()); }
+
+void SettingsEditorBase::tell(const QPointer<QWidget> &host, const QString &message) {
+  if (host) settingsSnack(host, message);
+}
+
+}  // namespace tavro

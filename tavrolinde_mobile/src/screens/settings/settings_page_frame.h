@@ -1,0 +1,148 @@
+// The frame every store-settings page that edits one server-held value shares: the page view that lets
+// only an owner or admin in, shows a skeleton while its provider first loads, a "Could not load" body
+// with Retry when it fails, and else the page's editor; and the editor base with its Save button, the
+// dirty test wired to the unsaved-changes guard, and the failure texts the editors share.
+#pragma once
+
+#include "tavrolinde_mobile/src/net/auth_api_error.h"
+#include "tavrolinde_mobile/src/state/auth.h"
+#include "tavrolinde_shared/src/state/async_value.h"
+#include "tavrolinde_shared/src/state/provider_container.h"
+#include "tavrolinde_shared/src/state/provider_watch.h"
+
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+class QLabel;
+class QPushButton;
+class QScrollArea;
+class QVBoxLayout;
+
+namespace tavro {
+
+class ButtonSpinner;
+class Router;
+class UnsavedChangesGuard;
+
+struct SettingsPageTexts {
+  QString key;  // the page's object name prefix ("business-identity")
+  QString titleEn, titleBn;
+  QString notAllowedEn, notAllowedBn;
+  QString errorEn, errorBn;
+  // Skeleton block heights, top to bottom; 0 stands for the 24-pixel title bar.
+  QList<int> skeleton;
+};
+
+// The failure text of a save, shared by the business identity and sales defaults editors.
+QString settingsSaveFailureText(const AuthApiError &error, bool bn);
+// A time of day "HH:mm" from an hour and a minute, each zero-padded.
+QString settingsTimeText(int hour, int minute);
+
+class SettingsPageView : public QWidget {
+  Q_OBJECT
+ public:
+  // `router`: the back button of the header pops it, asking first while the editor holds unsaved edits.
+  SettingsPageView(ProviderContainer &container, Router *router, SettingsPageTexts texts, QWidget *parent);
+
+  // Watches `provider`: the skeleton on the first load, the error body (Retry invalidates it) or the
+  // editor `make` builds for the value under the key `keyOf` gives. An editor whose key stays keeps its
+  // state across reloads; while a reload that Retry or a save asked for runs, the body stays as it is.
+  template <class T>
+  void watchSettings(const FutureProvider<T> &provider, std::function<QString(const T &)> keyOf,
+                     std::function<QWidget *(const T &)> make) {
+    retry_ = [this, &provider] {
+      reloadAsked_ = true;
+      container_.invalidate(provider);
+    };
+    watch(this, container_, provider, [this, keyOf = std::move(keyOf), make = std::move(make)](const AsyncValue<T> &value) {
+      if (value.isLoading()) {
+        if (!reloadAsked_) showLoading();
+        return;
+      }
+      reloadAsked_ = false;
+      if (value.hasError()) {
+        showError();
+        return;
+      }
+      const T &loaded = value.value();
+      const QString key = keyOf(loaded);
+      if (editor_ && editorKey_ == key && current_ == editor_) return;
+      showEditor(key, make(loaded));
+    });
+  }
+
+  // The page asks its provider again after a save; the editor stays while it reloads.
+  void reloadAfterSave() {
+    if (retry_) retry_();
+  }
+  ProviderContainer &container() const { return container_; }
+
+ private:
+  void applyGate();
+  void requestBack();
+  void showLoading();
+  void showError();
+  void showEditor(const QString &key, QWidget *editor);
+  void setBody(QWidget *body);
+
+  ProviderContainer &container_;
+  QPointer<Router> router_;
+  SettingsPageTexts texts_;
+  QScrollArea *scroll_ = nullptr;
+  QWidget *gate_ = nullptr;
+  QPointer<QWidget> current_;
+  QPointer<QWidget> editor_;
+  QString editorKey_;
+  std::function<void()> retry_;
+  bool reloadAsked_ = false;
+  bool allowed_ = false;
+};
+
+// The base of every page editor: a column of the page's fields over the full-width Save button named
+// `saveKey`, guarded while dirty. Derived editors call refresh() after each change.
+class SettingsEditorBase : public QWidget {
+  Q_OBJECT
+ public:
+  SettingsEditorBase(SettingsPageView *page, QString saveKey, QWidget *parent);
+
+  bool saving() const { return saving_; }
+  QPushButton *saveButton() const { return save_; }
+
+ protected:
+  virtual bool dirty() const = 0;
+  // The page's own save conditions beyond "not saving" and "dirty".
+  virtual bool pageAllowsSave() const { return true; }
+  // Enable or disable the inputs, called with the current state on every refresh.
+  virtual void updateInputs() {}
+  // The page's save; started by the Save button.
+  virtual void save() = 0;
+
+  QVBoxLayout *fields() const { return fields_; }
+  SettingsPageView *page() const { return page_; }
+  // The page's language, decided from the page (the editor has no window of its own while it is built).
+  bool bn() const { return bn_; }
+  void setSaving(bool saving);
+  // Re-evaluates Save, the guard and the inputs.
+  void refresh();
+  // The notice host, taken before any wait so the outcome can be told after it.
+  QPointer<QWidget> snackHost() const;
+  static void tell(const QPointer<QWidget> &host, const QString &message);
+
+ private:
+  QPointer<SettingsPageView> page_;
+  QString saveKey_;
+  QVBoxLayout *fields_ = nullptr;
+  QPushButton *save_ = nullptr;
+  QLabel *saveLabel_ = nullptr;
+  QLabel *check_ = nullptr;
+  ButtonSpinner *spinner_ = nullptr;
+  UnsavedChangesGuard *guard_ = nullptr;
+  bool saving_ = false;
+  bool bn_ = false;
+};
+
+}  // namespace tavro
