@@ -136,6 +136,7 @@ void PrintStationService::setForeground(bool foreground) {
 void PrintStationService::dispose() {
   cancelTimer();
   started_ = false;
+  disposed_ = true;
 }
 
 void PrintStationService::cancelTimer() { timer_.reset(); }
@@ -253,6 +254,7 @@ QCoro::Task<void> PrintStationService::ack(QString jobId, Json body) {
 }
 
 void PrintStationService::setStatus(PrintStationStatus status) {
+  if (disposed_) return;
   status_ = std::move(status);
   if (statusSink_) statusSink_(status_);
 }

@@ -105,7 +105,8 @@ class PrintStationService final : public std::enable_shared_from_this<PrintStati
   QCoro::Task<void> printAndAck(PrintStationJob job);
   QCoro::Task<void> ack(QString jobId, Json body);
   bool canContinue() const { return started_ && foreground_; }
-  qint64 nowMs() const { return clock_->nowMillis(); }
+  // A disposed service finishing its job in hand publishes nothing, so it needs no clock either.
+  qint64 nowMs() const { return disposed_ ? 0 : clock_->nowMillis(); }
   void setStatus(PrintStationStatus status);
 
   std::shared_ptr<ApiClient> api_;
@@ -120,6 +121,7 @@ class PrintStationService final : public std::enable_shared_from_this<PrintStati
   bool started_ = false;
   bool foreground_ = true;
   bool polling_ = false;
+  bool disposed_ = false;
   PrintStationStatus status_;
 };
 

@@ -125,19 +125,23 @@ TEST_F(PushRegistrationTest, DisableUnregistersTheTokenAndARefusalKeepsItRegiste
   EXPECT_EQ(unregisters().first().bodyJson(), (Json{{"token", "tok-1"}}));
   EXPECT_EQ(fake->deleteCalls, 0) << "the server still has it: the token is kept";
 
+  // Accepted: the token is forgotten too.
+  auto accepted = std::make_shared<FakePushService>();
+  auto a = open(accepted);
+  PushRegistrationController &second = a->notifier(pushRegistrationProvider);
   server.enqueue(QStringLiteral("DELETE"), QStringLiteral("/api/notifications/push/register"), okData(Json{{"removed", 1}}));
   run([](PushRegistrationController &controller) -> QCoro::Task<bool> {
     co_await controller.disable();
     co_return true;
-  }(push));
+  }(second));
   EXPECT_EQ(unregisters().size(), 2);
-  EXPECT_EQ(fake->deleteCalls, 1);
-  EXPECT_FALSE(c->read(pushRegistrationProvider).registered);
+  EXPECT_EQ(accepted->deleteCalls, 1);
+  EXPECT_FALSE(a->read(pushRegistrationProvider).registered);
 
   // No token now: nothing is sent.
-  awaitTask(push.disable());
+  awaitTask(second.disable());
   EXPECT_EQ(unregisters().size(), 2);
-  EXPECT_FALSE(c->read(pushRegistrationProvider).registered);
+  EXPECT_FALSE(a->read(pushRegistrationProvider).registered);
 }
 
 TEST_F(PushRegistrationTest, EnableAsksAndAControllerDisposedBeforeAnyRunIsQuiet) {

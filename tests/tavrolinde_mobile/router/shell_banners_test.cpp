@@ -142,7 +142,7 @@ TEST(ShellBanners, TheWarningNoticesSayWhyUpdatesCannotInstallWithTheBuildsName)
   };
   for (const Case &row : cases) {
     SCOPED_TRACE(row.text);
-    ShellFixture fixture(row.vertical);
+    ShellFixture fixture(row.vertical, true, QString(), {overrideWithValue(flavorVerticalProvider, row.vertical)});
     fixture.router().go(QStringLiteral("/home/today"));
     ShellFixture::settle();
     fixture.container.notifier(installNoticeControllerProvider).show(row.kind);

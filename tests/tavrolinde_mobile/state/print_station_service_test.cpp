@@ -51,7 +51,11 @@ class PrintStationTest : public ApiClientFixture {
     // An empty queue unless a test queues jobs.
     server.route(QStringLiteral("GET"), kNext, okData(Json{{"job", nullptr}}));
   }
-  void TearDown() override { container.reset(); }
+  // A poll still under way ends first: it prints through this test's printer and time.
+  void TearDown() override {
+    if (controller && controller->service()) pollEnded();
+    container.reset();
+  }
 
   std::shared_ptr<Printer> lan(quint16 port = 0) {
     return std::make_shared<LanThermalPrinter>(QStringLiteral("127.0.0.1"), port ? port : raw.port(), timers);

@@ -159,7 +159,7 @@ TEST(UpdateReleaseNotes, FeedHtmlBecomesPlainLines) {
       {QStringLiteral("<ul><li class=\"x\"><b>Faster</b> receipts</li><LI>Fixes&nbsp;for stock &amp; sales</LI></ul>"),
        QStringLiteral("• Faster receipts\n• Fixes for stock & sales")},
       {QStringLiteral("<p> </p>"), std::nullopt},
-      {QStringLiteral("Line one<br>Line two<BR />Line  \t three<h2>Title</H2>"),
+      {QStringLiteral("Line one<br>Line two<BR />Line  \t three</div><h2>Title</H2>"),
        QStringLiteral("Line one\nLine two\nLine three\nTitle")},
       {QStringLiteral("&lt;script&gt; &quot;quoted&quot; &#39;a&apos;"), QStringLiteral("<script> \"quoted\" 'a'")},
       {QString(), std::nullopt},
