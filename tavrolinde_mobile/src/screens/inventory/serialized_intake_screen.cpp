@@ -89,6 +89,16 @@ QLabel *intakeMuted(const QString &text, QWidget *parent, ColorToken color = Col
   return label;
 }
 
+// The children stacked in one full-width column, so wrapped texts get the card's width and their height.
+QWidget *intakeCardBody(const QList<QWidget *> &children, QWidget *parent) {
+  auto *body = new QWidget(parent);
+  auto *column = new QVBoxLayout(body);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(8);
+  for (QWidget *child : children) column->addWidget(child);
+  return body;
+}
+
 }  // namespace
 
 // One key that reached the serials field, with the field's text and caret before it.
@@ -190,6 +200,7 @@ QWidget *SerializedIntakeScreen::buildForm() {
     if (self && !self->busy_) fireAndForget(self->pickModel(), QStringLiteral("serialized-intake-pick-model"));
   });
   stockingInto_ = intakeMuted(QString(), scroll);
+  stockingInto_->setWordWrap(false);
   price_ = stockEntryInput(QStringLiteral("serialized-intake-sell-price"), scroll);
   installTextInputFilter(price_, priceInputRule());
   cost_ = stockEntryInput(QStringLiteral("serialized-intake-cost"), scroll);
@@ -207,7 +218,7 @@ QWidget *SerializedIntakeScreen::buildForm() {
   pricesRow->setSpacing(12);
   pricesRow->addWidget(stockEntryLabelled(trEnBn(bn, QStringLiteral("Selling price (%1)"), QStringLiteral("বিক্রয় মূল্য (%1)")).arg(symbol),
                                           price_, prices),
-                       1, Qt::AlignTop);
+                       1);
   auto *costBox = new QWidget(prices);
   auto *costColumn = new QVBoxLayout(costBox);
   costColumn->setContentsMargins(0, 0, 0, 0);
@@ -215,10 +226,11 @@ QWidget *SerializedIntakeScreen::buildForm() {
   costColumn->addWidget(stockEntryLabelled(trEnBn(bn, QStringLiteral("Cost (%1, optional)"), QStringLiteral("খরচ (%1, ঐচ্ছিক)")).arg(symbol),
                                            cost_, costBox));
   costColumn->addWidget(costHint_);
-  pricesRow->addWidget(costBox, 1, Qt::AlignTop);
+  pricesRow->addWidget(costBox, 1);
+  pricesRow->setAlignment(Qt::AlignTop);
   SectionCardOptions pricing;
   pricing.title = trEnBn(bn, QStringLiteral("Product & pricing"), QStringLiteral("পণ্য ও মূল্য"));
-  column->addWidget(new SectionCard(QList<QWidget *>{modelField_, stockingInto_, prices}, pricing, scroll));
+  column->addWidget(new SectionCard(intakeCardBody({modelField_, stockingInto_, prices}, scroll), pricing, scroll));
 
   // Condition & details.
   auto *chips = new QWidget(scroll);
@@ -256,10 +268,11 @@ QWidget *SerializedIntakeScreen::buildForm() {
   SectionCardOptions details;
   details.title = trEnBn(bn, QStringLiteral("Condition & details"), QStringLiteral("অবস্থা ও বিবরণ"));
   column->addWidget(new SectionCard(
-      QList<QWidget *>{intakeMuted(trEnBn(bn, QStringLiteral("Condition grade"), QStringLiteral("অবস্থা গ্রেড")), scroll), chips, fieldsBox_,
+      intakeCardBody({intakeMuted(trEnBn(bn, QStringLiteral("Condition grade"), QStringLiteral("অবস্থা গ্রেড")), scroll), chips, fieldsBox_,
                        moreFields_,
                        stockEntryLabelled(trEnBn(bn, QStringLiteral("Warranty days (optional)"), QStringLiteral("ওয়ারেন্টি দিন (ঐচ্ছিক)")),
                                           warranty_, scroll)},
+                     scroll),
       details, scroll));
 
   // Supplier.
@@ -335,7 +348,7 @@ QWidget *SerializedIntakeScreen::buildForm() {
   serialsBody.append(narrowChips_);
   SectionCardOptions serialsCard;
   serialsCard.title = trEnBn(bn, QStringLiteral("Serials & IMEIs"), QStringLiteral("সিরিয়াল ও IMEI"));
-  column->addWidget(new SectionCard(serialsBody, serialsCard, scroll));
+  column->addWidget(new SectionCard(intakeCardBody(serialsBody, scroll), serialsCard, scroll));
   column->addStretch(1);
   rebuildFields();
   return scroll;
@@ -467,7 +480,7 @@ void SerializedIntakeScreen::rebuildFields() {
       input->setEnabled(!busy_);
       const QString key = def.key;
       connect(input, &QLineEdit::textEdited, this, [this, key](const QString &text) { fieldValues_.insert(key, text); });
-      row->addWidget(stockEntryLabelled(intakeFieldLabel(def, bn), input, rowBox), 1, Qt::AlignTop);
+      row->addWidget(stockEntryLabelled(intakeFieldLabel(def, bn), input, rowBox), 1);
       fieldInputs_.insert(def.key, input);
     }
   }
