@@ -22,6 +22,7 @@
 #include "tavrolinde_mobile/src/screens/doctors/doctor_form_screen.h"
 #include "tavrolinde_mobile/src/screens/doctors/doctor_sales_report_screen.h"
 #include "tavrolinde_mobile/src/screens/doctors/doctors_screen.h"
+#include "tavrolinde_mobile/src/screens/inventory/serialized_intake_screen.h"
 #include "tavrolinde_mobile/src/screens/inventory/batch_receipt_detail_screen.h"
 #include "tavrolinde_mobile/src/screens/inventory/batch_receipts_screen.h"
 #include "tavrolinde_mobile/src/screens/inventory/batch_receive_new_screen.h"
@@ -326,8 +327,12 @@ std::vector<Route> buildShellRoutes() {
                  return new StockMovementsScreen(container, &router, state.queryParameter(QStringLiteral("product_id")), parent);
                }),
       page("/home/inventory/used-stock", "used-stock", fromQuery({{"search", "q"}}), gadget),
-      page("/home/inventory/serialized-intake", "serialized-intake",
-           fromQuery({{"modelId", "model_id"}, {"modelName", "model_name"}}), gadget),
+      withPage(page("/home/inventory/serialized-intake", "serialized-intake",
+                    fromQuery({{"modelId", "model_id"}, {"modelName", "model_name"}}), gadget),
+               [](const RouterState &state, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
+                 return new SerializedIntakeScreen(container, &router, state.queryParameter(QStringLiteral("model_id")).value_or(QString()),
+                                                   state.queryParameter(QStringLiteral("model_name")).value_or(QString()), parent);
+               }),
       page("/home/inventory/variant-bulk-stock/:variantGroupId", "variant-bulk-stock",
            fromPath("variantGroupId", "variantGroupId"), gadget),
       withPage(page("/home/rx", "rx", {}, virarozi),

@@ -670,6 +670,7 @@ void ApiStandin::routeAll() {
   routeDoctors();
   routePrescriptions();
   routeStock();
+  routeSerialized();
   routeCompliance();
   routeCustomers();
   routeReports();

@@ -193,6 +193,8 @@ class ApiStandin {
   // The workspace's receipts with their lines, seeded on first use; the list shows them without lines.
   Json &goodsReceiptsOf(const QString &slug);
   Json goodsReceiptSummaries(const QString &slug);
+  // --- Switching pooled phones and laptops to unit tracking (api_standin_serialized.cpp) -------------------
+  void routeSerialized();
   // --- Stock corrections, the movement ledger and distribution orders (api_standin_stock.cpp) ------------
   void routeStock();
   // "/api/batches/<id>/adjust" and "/api/distribution-orders/<id>/finalize" or "/cancel"; none otherwise.

@@ -219,11 +219,11 @@ TEST(InventoryOperationPanelTest, ReducedMotionShowsThePanelInPlaceAndNarrowIsAB
 TEST(InventoryOperationPanelTest, TheVariantSerializeSheetIsTitledByTheGroup) {
   MenuRig m({.vertical = BusinessVertical::gadget});
   m.open(1000);
-  fireAndForget(showBulkVariantSerializeSheet(m.rig.screen, QStringLiteral("Galaxy A15"), QStringLiteral("vg_1")), QStringLiteral("test"));
+  fireAndForget(showBulkVariantSerializeSheet(m.rig.screen, *m.rig.container, QStringLiteral("Galaxy A15"), QStringLiteral("vg_1")), QStringLiteral("test"));
   m.rig.settle();
   QWidget *sheet = shownIn(m.rig.window(), QStringLiteral("bulk-variant-serialize-sheet"));
   ASSERT_TRUE(sheet);
-  EXPECT_EQ(shownIn<QLabel>(sheet, QStringLiteral("parity-stub-title"))->text(), QStringLiteral("Galaxy A15"));
+  EXPECT_EQ(shownIn<QLabel>(sheet, QStringLiteral("bulk-variant-serialize-group-name"))->text(), QStringLiteral("Galaxy A15"));
 }
 
 // Products that are low (stock 3, 4) and two of them duplicates by catalogue id.

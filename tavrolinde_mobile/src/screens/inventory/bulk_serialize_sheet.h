@@ -1,6 +1,6 @@
-// Switching a gadget shop's phones and laptops to unit-by-unit tracking, and entering IMEI or serial
-// numbers across the variants of one group. Until the sheets themselves exist here, each modal sheet shows
-// the page-not-available note under its title.
+// Switching a gadget shop's pooled phones and laptops to unit-by-unit tracking in one step (the server
+// converts every such product without stock and names the ones it skipped), and receiving IMEI or serial
+// numbers for every serialized variant of one group at once.
 #pragma once
 
 #include <QString>
@@ -9,9 +9,12 @@
 
 namespace tavro {
 
+class ProviderContainer;
+
 // Completes when the sheet closes.
-QCoro::Task<void> showBulkSerializeSheet(QWidget *screen);
-// `displayName` titles the sheet; completes when it closes.
-QCoro::Task<void> showBulkVariantSerializeSheet(QWidget *context, QString displayName, QString variantGroupId);
+QCoro::Task<void> showBulkSerializeSheet(QWidget *screen, ProviderContainer &container);
+// `displayName` is shown under the title; completes when the sheet closes.
+QCoro::Task<void> showBulkVariantSerializeSheet(QWidget *context, ProviderContainer &container, QString displayName,
+                                                QString variantGroupId);
 
 }  // namespace tavro

@@ -130,7 +130,7 @@ InventoryVariantGroupHeader::InventoryVariantGroupHeader(ProviderContainer &cont
   connect(addStock_, &QPushButton::clicked, this, [self] {
     if (!self) return;
     if (self->row_.anySerialized) {
-      fireAndForget(showBulkVariantSerializeSheet(self, self->shownName_, self->row_.groupId),
+      fireAndForget(showBulkVariantSerializeSheet(self, self->container_, self->shownName_, self->row_.groupId),
                     QStringLiteral("inventory-group-serialize"));
     } else if (self->router_) {
       self->router_->push(QStringLiteral("/home/inventory/variant-bulk-stock/") +

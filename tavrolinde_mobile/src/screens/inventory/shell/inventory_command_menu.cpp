@@ -225,7 +225,7 @@ void InventoryCommandMenu::dispatch(const QString &key) {
   } else if (key == QLatin1String("write-off")) {
     fireAndForget(showWriteOffSheet(screen, container_), QStringLiteral("inventory-write-off"));
   } else if (key == QLatin1String("bulk-serialize")) {
-    fireAndForget(showBulkSerializeSheet(screen), QStringLiteral("inventory-bulk-serialize"));
+    fireAndForget(showBulkSerializeSheet(screen, container_), QStringLiteral("inventory-bulk-serialize"));
   } else if (router_) {
     router_->push(QStringLiteral("/home/inventory/") + key);
   }

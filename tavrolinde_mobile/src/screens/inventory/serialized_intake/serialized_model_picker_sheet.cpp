@@ -1,0 +1,90 @@
+#include "tavrolinde_mobile/src/screens/inventory/serialized_intake/serialized_model_picker_sheet.h"
+
+#include "tavrolinde_mobile/src/screens/inventory/inventory_periphery_kit.h"
+#include "tavrolinde_mobile/src/screens/inventory/stock_entry_kit.h"
+#include "tavrolinde_shared/src/tokens/themed_icon.h"
+#include "tavrolinde_shared/src/tokens/tr_en_bn.h"
+#include "tavrolinde_shared/src/utils/text.h"
+#include "tavrolinde_shared/src/widgets/adaptive_modal.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace tavro {
+
+QList<Product> serializedModelMatches(const ProductRepository &repository, const QString &query) {
+  const QString trimmed = trimText(query);
+  QList<Product> kept;
+  if (trimmed.isEmpty()) return kept;
+  // The filter runs after the limit: a page of 30 pooled matches leaves nothing to offer.
+  for (Product &product : repository.search(trimmed, 30)) {
+    if (product.inventoryMode == QLatin1String("serialized")) kept.append(std::move(product));
+  }
+  return kept;
+}
+
+QCoro::Task<std::optional<Product>> showSerializedModelPickerSheet(QWidget *context, std::shared_ptr<ProductRepository> repository) {
+  ModalContentBuilder<Product> build = [repository](ModalRoute<Product> &route) -> QWidget * {
+    QWidget *panel = route.context();
+    const bool bn = isBengaliContext(panel);
+    auto *sheet = new QWidget(panel);
+    sheet->setObjectName(QStringLiteral("serialized-intake-model-picker"));
+    sheet->setMinimumSize(420, 420);
+    auto *column = new QVBoxLayout(sheet);
+    column->setContentsMargins(20, 16, 20, 20);
+    column->setSpacing(10);
+    column->addWidget(peripheryLabel(trEnBn(bn, QStringLiteral("Model"), QStringLiteral("মডেল")), ColorToken::fg, sheet, 700, 2));
+    auto *query = stockEntryInput(QStringLiteral("serialized-intake-model-search"), sheet);
+    query->setPlaceholderText(trEnBn(bn, QStringLiteral("Search a serialized model"), QStringLiteral("একটি সিরিয়ালযুক্ত মডেল খুঁজুন")));
+    query->addAction(themedIcon(QStringLiteral("search"), ColorToken::fgMuted, sheet), QLineEdit::LeadingPosition);
+    column->addWidget(query);
+    auto *results = new QWidget(sheet);
+    auto *list = new QVBoxLayout(results);
+    list->setContentsMargins(0, 0, 0, 0);
+    list->setSpacing(4);
+    auto *scroll = new QScrollArea(sheet);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidget(results);
+    column->addWidget(scroll, 1);
+    const auto search = [&route, repository, results, list, bn](const QString &text) {
+      while (QLayoutItem *item = list->takeAt(0)) {
+        if (QWidget *old = item->widget()) {
+          old->hide();
+          old->deleteLater();
+        }
+        delete item;
+      }
+      const QList<Product> matches = serializedModelMatches(*repository, text);
+      if (matches.isEmpty()) {
+        QLabel *none = peripheryLabel(trEnBn(bn, QStringLiteral("No serialized models match"), QStringLiteral("কোনো সিরিয়ালযুক্ত মডেল মেলেনি")),
+                                      ColorToken::fgMuted, results);
+        none->setObjectName(QStringLiteral("serialized-intake-model-none"));
+        list->addWidget(none);
+      }
+      for (const Product &product : matches) {
+        QString label = product.name;
+        const QString variant = trimText(product.variantLabel.value_or(QString()));
+        if (!variant.isEmpty()) label += QLatin1Char('\n') + variant;
+        auto *row = new QPushButton(label, results);
+        row->setObjectName(QStringLiteral("serialized-intake-model-option-") + product.id);
+        row->setProperty("variant", QStringLiteral("text"));
+        row->setStyleSheet(QStringLiteral("text-align: left; padding: 8px;"));
+        QObject::connect(row, &QPushButton::clicked, row, [&route, product] { route.close(product); });
+        list->addWidget(row);
+      }
+      list->addStretch(1);
+    };
+    QObject::connect(query, &QLineEdit::textChanged, sheet, search);
+    search(QString());
+    QTimer::singleShot(0, query, [query] { query->setFocus(); });
+    return sheet;
+  };
+  co_return co_await showAppModalSheet<Product>(context, std::move(build));
+}
+
+}  // namespace tavro

@@ -1,0 +1,732 @@
+#include "tavrolinde_mobile/src/screens/inventory/serialized_intake_screen.h"
+
+#include "tavrolinde_mobile/src/db/app_database.h"
+#include "tavrolinde_mobile/src/db/outbox_writer.h"
+#include "tavrolinde_mobile/src/db/repository_providers.h"
+#include "tavrolinde_mobile/src/hardware/pos_hardware.h"
+#include "tavrolinde_mobile/src/pos/price_policy.h"
+#include "tavrolinde_mobile/src/router/router.h"
+#include "tavrolinde_mobile/src/screens/inventory/inventory_periphery_kit.h"
+#include "tavrolinde_mobile/src/screens/inventory/serialized_intake/intake_summary_chips.h"
+#include "tavrolinde_mobile/src/screens/inventory/serialized_intake/serialized_model_picker_sheet.h"
+#include "tavrolinde_mobile/src/screens/inventory/serialized_intake/suffix_warning.h"
+#include "tavrolinde_mobile/src/screens/inventory/serialized_intake/unit_field_payload.h"
+#include "tavrolinde_mobile/src/screens/inventory/stock_entry_kit.h"
+#include "tavrolinde_mobile/src/screens/shell/business_page_header.h"
+#include "tavrolinde_mobile/src/state/active_workspace_provider.h"
+#include "tavrolinde_mobile/src/state/branch_context_provider.h"
+#include "tavrolinde_mobile/src/util/strings.h"
+#include "tavrolinde_mobile/src/util/vertical.h"
+#include "tavrolinde_shared/src/state/provider_watch.h"
+#include "tavrolinde_shared/src/tokens/themed_icon.h"
+#include "tavrolinde_shared/src/tokens/tr_en_bn.h"
+#include "tavrolinde_shared/src/tokens/virarozi_colors.h"
+#include "tavrolinde_shared/src/utils/fire_and_forget.h"
+#include "tavrolinde_shared/src/utils/money.h"
+#include "tavrolinde_shared/src/utils/state_error.h"
+#include "tavrolinde_shared/src/utils/text.h"
+#include "tavrolinde_shared/src/widgets/app_save_bar.h"
+#include "tavrolinde_shared/src/widgets/app_snack_bar.h"
+#include "tavrolinde_shared/src/widgets/empty_state.h"
+#include "tavrolinde_shared/src/widgets/section_card.h"
+#include "tavrolinde_shared/src/widgets/text_input_filter.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTimer>
+#include <QToolButton>
+#include <QUuid>
+#include <QVBoxLayout>
+
+namespace tavro {
+
+namespace {
+
+constexpr int kIntakeWideMin = 900;
+constexpr int kIntakeKeysKept = 128;
+
+QString intakeTakaText(qint64 paisa) {
+  return QStringLiteral("%1.%2").arg(paisa / 100).arg(paisa % 100, 2, 10, QLatin1Char('0'));
+}
+
+struct IntakeGrade {
+  const char *code;
+  const char *en;
+  const char *bn;
+};
+constexpr IntakeGrade kIntakeGrades[] = {{"brand_new", "Brand new", "একদম নতুন"},
+                                         {"like_new", "Like new", "প্রায় নতুন"},
+                                         {"grade_a", "Grade A", "গ্রেড এ"},
+                                         {"grade_b", "Grade B", "গ্রেড বি"},
+                                         {"grade_c", "Grade C", "গ্রেড সি"}};
+
+QString intakeFieldLabel(const UnitFieldDef &def, bool bn) {
+  static const QHash<QString, std::pair<QString, QString>> known{
+      {QStringLiteral("serializedIntakeColorLabel"), {QStringLiteral("Color (optional)"), QStringLiteral("রঙ (ঐচ্ছিক)")}},
+      {QStringLiteral("serializedIntakeStorageLabel"), {QStringLiteral("Storage (optional)"), QStringLiteral("স্টোরেজ (ঐচ্ছিক)")}},
+      {QStringLiteral("serializedIntakeRamLabel"), {QStringLiteral("RAM (optional)"), QStringLiteral("র্যাম (ঐচ্ছিক)")}},
+      {QStringLiteral("serializedIntakeRegionLabel"), {QStringLiteral("Region (optional)"), QStringLiteral("রিজিয়ন (ঐচ্ছিক)")}}};
+  if (def.labelKey) {
+    const auto it = known.constFind(*def.labelKey);
+    if (it != known.constEnd()) return bn ? it->second : it->first;
+  }
+  QString label = bn ? def.labelBn : def.labelEn;
+  const std::optional<QString> &unit = bn ? def.suffixBn : def.suffixEn;
+  if (unit && !unit->isEmpty()) label += QStringLiteral(" (") + *unit + QLatin1Char(')');
+  return label;
+}
+
+QLabel *intakeMuted(const QString &text, QWidget *parent, ColorToken color = ColorToken::fgMuted) {
+  QLabel *label = peripheryLabel(text, color, parent);
+  label->setWordWrap(true);
+  return label;
+}
+
+// The children stacked in one full-width column, so wrapped texts get the card's width and their height.
+QWidget *intakeCardBody(const QList<QWidget *> &children, QWidget *parent) {
+  auto *body = new QWidget(parent);
+  auto *column = new QVBoxLayout(body);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(8);
+  for (QWidget *child : children) column->addWidget(child);
+  return body;
+}
+
+}  // namespace
+
+// One key that reached the serials field, with the field's text and caret before it.
+struct SerializedIntakeScreen::KeyRecord {
+  int key = 0;
+  QString text;
+  QString textBefore;
+  int caretBefore = 0;
+};
+
+SerializedIntakeScreen::SerializedIntakeScreen(ProviderContainer &container, Router *router, QString modelId, QString modelName,
+                                               QWidget *parent)
+    : QWidget(parent), container_(container), router_(router), modelId_(std::move(modelId)), modelName_(std::move(modelName)) {
+  setObjectName(QStringLiteral("serialized-intake-screen"));
+  bengali_ = isBengaliContext(parent ? parent : this);
+  gadget_ = container_.read(isGadgetProvider);
+  const bool bn = bengali_;
+  auto *outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  outer->setSpacing(0);
+  outer->addWidget(new BusinessPageHeader(trEnBn(bn, QStringLiteral("Serialized stock-in"), QStringLiteral("সিরিয়ালযুক্ত স্টক এন্ট্রি")),
+                                          QString(), {}, peripheryBackButton(router_, QStringLiteral("serialized-intake-back"), this),
+                                          this));
+  if (!gadget_) {
+    EmptyState::Setup setup;
+    setup.icon = QStringLiteral("upc-scan");
+    setup.title = trEnBn(bn, QStringLiteral("Gadget feature"), QStringLiteral("গ্যাজেট ফিচার"));
+    setup.message = trEnBn(bn, QStringLiteral("Capturing IMEI / serial numbers when stocking new devices is available for electronics shops."),
+                           QStringLiteral("নতুন ডিভাইস স্টক করার সময় আইএমইআই / সিরিয়াল ধরা ইলেকট্রনিক্স দোকানের জন্য।"));
+    auto *empty = new EmptyState(setup, this);
+    empty->setObjectName(QStringLiteral("serialized-intake-not-gadget"));
+    outer->addWidget(empty, 1);
+    return;
+  }
+  auto *body = new QHBoxLayout;
+  body->setContentsMargins(0, 0, 0, 0);
+  body->setSpacing(0);
+  body->addWidget(buildForm(), 3);
+
+  pane_ = new QWidget(this);
+  pane_->setObjectName(QStringLiteral("serialized-intake-queue-pane"));
+  pane_->setAutoFillBackground(true);
+  pane_->setBackgroundRole(QPalette::AlternateBase);
+  auto *paneColumn = new QVBoxLayout(pane_);
+  paneColumn->setContentsMargins(16, 16, 16, 16);
+  paneColumn->setSpacing(10);
+  QLabel *paneTitle = peripheryLabel(trEnBn(bn, QStringLiteral("Scanned units"), QStringLiteral("স্ক্যান করা ইউনিট")), ColorToken::fg, pane_, 600, 1);
+  paneColumn->addWidget(paneTitle);
+  paneChips_ = new IntakeSummaryChips(bn, QStringLiteral("serialized-intake-queue-chip-"), pane_);
+  paneColumn->addWidget(paneChips_);
+  EmptyState::Setup emptySetup;
+  emptySetup.icon = QStringLiteral("upc-scan");
+  emptySetup.title = trEnBn(bn, QStringLiteral("Nothing scanned yet"), QStringLiteral("কিছু স্ক্যান করা হয়নি"));
+  emptySetup.message = trEnBn(bn, QStringLiteral("Scan or type serials — they appear here."),
+                              QStringLiteral("সিরিয়াল / IMEI স্ক্যান বা টাইপ করুন — এখানে দেখা যাবে।"));
+  paneEmpty_ = new EmptyState(emptySetup, pane_);
+  paneEmpty_->setObjectName(QStringLiteral("serialized-intake-queue-empty"));
+  paneColumn->addWidget(paneEmpty_, 1);
+  paneList_ = new QListWidget(pane_);
+  paneList_->setObjectName(QStringLiteral("serialized-intake-queue-list"));
+  paneList_->setSelectionMode(QAbstractItemView::NoSelection);
+  paneList_->setFocusPolicy(Qt::NoFocus);
+  paneList_->setUniformItemSizes(true);
+  QFont mono = paneList_->font();
+  mono.setStyleHint(QFont::Monospace);
+  mono.setFamilies({QStringLiteral("Noto Sans Mono"), QStringLiteral("DejaVu Sans Mono"), QStringLiteral("Noto Sans Bengali")});
+  paneList_->setFont(mono);
+  paneColumn->addWidget(paneList_, 1);
+  body->addWidget(pane_, 2);
+  outer->addLayout(body, 1);
+
+  saveBar_ = new AppSaveBar({}, this);
+  outer->addWidget(saveBar_);
+  refresh();
+  const QPointer<SerializedIntakeScreen> self(this);
+  QTimer::singleShot(0, this, [self] {
+    if (self) self->start();
+  });
+}
+
+SerializedIntakeScreen::~SerializedIntakeScreen() = default;
+
+QWidget *SerializedIntakeScreen::buildForm() {
+  const bool bn = bengali_;
+  QVBoxLayout *column = nullptr;
+  QScrollArea *scroll = peripheryScrollColumn(this, column, 820);
+  column->setContentsMargins(16, 12, 16, 16);
+  column->setSpacing(12);
+  const QString symbol = sessionCurrencySymbol(bn);
+  const QPointer<SerializedIntakeScreen> self(this);
+
+  // Product & pricing.
+  modelField_ = new QPushButton(themedIcon(QStringLiteral("box-seam"), ColorToken::fgMuted, scroll), QString(), scroll);
+  modelField_->setObjectName(QStringLiteral("serialized-intake-model-field"));
+  modelField_->setProperty("variant", QStringLiteral("outlined"));
+  modelField_->setMinimumHeight(44);
+  modelField_->setStyleSheet(QStringLiteral("text-align: left; padding-left: 12px;"));
+  connect(modelField_, &QPushButton::clicked, this, [self] {
+    if (self && !self->busy_) fireAndForget(self->pickModel(), QStringLiteral("serialized-intake-pick-model"));
+  });
+  stockingInto_ = intakeMuted(QString(), scroll);
+  stockingInto_->setWordWrap(false);
+  price_ = stockEntryInput(QStringLiteral("serialized-intake-sell-price"), scroll);
+  installTextInputFilter(price_, priceInputRule());
+  cost_ = stockEntryInput(QStringLiteral("serialized-intake-cost"), scroll);
+  installTextInputFilter(cost_, priceInputRule());
+  connect(price_, &QLineEdit::textChanged, this, [this] { refresh(); });
+  connect(cost_, &QLineEdit::textEdited, this, [this] { costTouched_ = true; });
+  connect(cost_, &QLineEdit::textChanged, this, [this] { refresh(); });
+  costHint_ = intakeMuted(trEnBn(bn, QStringLiteral("Last cost you entered for this product — change it if this shipment cost something else."),
+                                 QStringLiteral("এই পণ্যের জন্য আপনি সর্বশেষ যে ক্রয়মূল্য দিয়েছিলেন — এই চালানের দাম ভিন্ন হলে বদলে দিন।")),
+                          scroll);
+  costHint_->setObjectName(QStringLiteral("serialized-intake-cost-hint"));
+  auto *prices = new QWidget(scroll);
+  auto *pricesRow = new QHBoxLayout(prices);
+  pricesRow->setContentsMargins(0, 0, 0, 0);
+  pricesRow->setSpacing(12);
+  pricesRow->addWidget(stockEntryLabelled(trEnBn(bn, QStringLiteral("Selling price (%1)"), QStringLiteral("বিক্রয় মূল্য (%1)")).arg(symbol),
+                                          price_, prices),
+                       1);
+  auto *costBox = new QWidget(prices);
+  auto *costColumn = new QVBoxLayout(costBox);
+  costColumn->setContentsMargins(0, 0, 0, 0);
+  costColumn->setSpacing(4);
+  costColumn->addWidget(stockEntryLabelled(trEnBn(bn, QStringLiteral("Cost (%1, optional)"), QStringLiteral("খরচ (%1, ঐচ্ছিক)")).arg(symbol),
+                                           cost_, costBox));
+  costColumn->addWidget(costHint_);
+  pricesRow->addWidget(costBox, 1);
+  pricesRow->setAlignment(Qt::AlignTop);
+  SectionCardOptions pricing;
+  pricing.title = trEnBn(bn, QStringLiteral("Product & pricing"), QStringLiteral("পণ্য ও মূল্য"));
+  column->addWidget(new SectionCard(intakeCardBody({modelField_, stockingInto_, prices}, scroll), pricing, scroll));
+
+  // Condition & details.
+  auto *chips = new QWidget(scroll);
+  auto *chipRow = new QHBoxLayout(chips);
+  chipRow->setContentsMargins(0, 0, 0, 0);
+  chipRow->setSpacing(6);
+  for (const IntakeGrade &grade : kIntakeGrades) {
+    const QString code = QString::fromLatin1(grade.code);
+    auto *chip = new QPushButton(trEnBn(bn, QString::fromUtf8(grade.en), QString::fromUtf8(grade.bn)), chips);
+    chip->setObjectName(QStringLiteral("serialized-intake-grade-") + code);
+    chip->setProperty("variant", QStringLiteral("chip"));
+    chip->setCheckable(true);
+    connect(chip, &QPushButton::clicked, this, [this, code] {
+      grade_ = grade_ == code ? std::nullopt : std::optional<QString>(code);
+      refresh();
+    });
+    chipRow->addWidget(chip);
+    grades_.append(chip);
+  }
+  chipRow->addStretch(1);
+  fieldsBox_ = new QWidget(scroll);
+  fieldsColumn_ = new QVBoxLayout(fieldsBox_);
+  fieldsColumn_->setContentsMargins(0, 0, 0, 0);
+  fieldsColumn_->setSpacing(8);
+  moreFields_ = new QPushButton(scroll);
+  moreFields_->setObjectName(QStringLiteral("serialized-intake-more-fields"));
+  moreFields_->setProperty("variant", QStringLiteral("text"));
+  connect(moreFields_, &QPushButton::clicked, this, [this] {
+    showAllFields_ = !showAllFields_;
+    rebuildFields();
+  });
+  warranty_ = stockEntryInput(QStringLiteral("serialized-intake-warranty"), scroll);
+  installTextInputFilter(warranty_, digitsInputRule(5));
+  warranty_->setInputMethodHints(Qt::ImhDigitsOnly);
+  SectionCardOptions details;
+  details.title = trEnBn(bn, QStringLiteral("Condition & details"), QStringLiteral("অবস্থা ও বিবরণ"));
+  column->addWidget(new SectionCard(
+      intakeCardBody({intakeMuted(trEnBn(bn, QStringLiteral("Condition grade"), QStringLiteral("অবস্থা গ্রেড")), scroll), chips, fieldsBox_,
+                       moreFields_,
+                       stockEntryLabelled(trEnBn(bn, QStringLiteral("Warranty days (optional)"), QStringLiteral("ওয়ারেন্টি দিন (ঐচ্ছিক)")),
+                                          warranty_, scroll)},
+                     scroll),
+      details, scroll));
+
+  // Supplier.
+  auto *supplierRow = new QWidget(scroll);
+  auto *supplierLayout = new QHBoxLayout(supplierRow);
+  supplierLayout->setContentsMargins(0, 0, 0, 0);
+  supplierField_ = new QPushButton(supplierRow);
+  supplierField_->setObjectName(QStringLiteral("serialized-intake-supplier"));
+  supplierField_->setProperty("variant", QStringLiteral("outlined"));
+  supplierField_->setMinimumHeight(44);
+  supplierField_->setStyleSheet(QStringLiteral("text-align: left; padding-left: 12px;"));
+  connect(supplierField_, &QPushButton::clicked, this, [self] {
+    if (self && !self->busy_) fireAndForget(self->pickSupplier(), QStringLiteral("serialized-intake-pick-supplier"));
+  });
+  supplierClear_ = new QToolButton(supplierRow);
+  supplierClear_->setObjectName(QStringLiteral("serialized-intake-supplier-clear"));
+  supplierClear_->setIcon(themedIcon(QStringLiteral("x-lg"), ColorToken::fgMuted, supplierRow));
+  supplierClear_->setAutoRaise(true);
+  supplierClear_->setToolTip(trEnBn(bn, QStringLiteral("Clear"), QStringLiteral("মুছুন")));
+  connect(supplierClear_, &QToolButton::clicked, this, [this] {
+    supplier_.reset();
+    refresh();
+  });
+  supplierLayout->addWidget(supplierField_, 1);
+  supplierLayout->addWidget(supplierClear_);
+  SectionCardOptions supplierCard;
+  supplierCard.title = trEnBn(bn, QStringLiteral("Supplier (optional)"), QStringLiteral("সরবরাহকারী (ঐচ্ছিক)"));
+  column->addWidget(new SectionCard(supplierRow, supplierCard, scroll));
+
+  // Serials & IMEIs.
+  QList<QWidget *> serialsBody;
+  if (container_.read(posHardwareProvider)->capabilities().cameraScanner) {
+    scan_ = new QPushButton(themedIcon(QStringLiteral("upc-scan"), ColorToken::accent, scroll),
+                            trEnBn(bn, QStringLiteral("Scan from packet"), QStringLiteral("প্যাকেট থেকে স্ক্যান করুন")), scroll);
+    scan_->setObjectName(QStringLiteral("serialized-intake-scan"));
+    scan_->setProperty("variant", QStringLiteral("outlined"));
+    connect(scan_, &QPushButton::clicked, this, [self] {
+      if (self) fireAndForget(self->onTapScan(), QStringLiteral("serialized-intake-scan"));
+    });
+    serialsBody.append(scan_);
+  } else {
+    QLabel *ready = intakeMuted(trEnBn(bn, QStringLiteral("USB scanner ready — scan each device's barcode"),
+                                       QStringLiteral("ইউএসবি স্ক্যানার প্রস্তুত — প্রতিটি ডিভাইসের বারকোড স্ক্যান করুন")),
+                                scroll);
+    ready->setObjectName(QStringLiteral("serialized-intake-scanner-ready"));
+    serialsBody.append(ready);
+  }
+  serials_ = new QPlainTextEdit(scroll);
+  serials_->setObjectName(QStringLiteral("serialized-intake-serials"));
+  serials_->setPlaceholderText(trEnBn(bn, QStringLiteral("Scan or type one serial / IMEI per line"),
+                                      QStringLiteral("প্রতি লাইনে একটি সিরিয়াল / আইএমইআই স্ক্যান বা টাইপ করুন")));
+  serials_->setInputMethodHints(Qt::ImhPreferUppercase | Qt::ImhMultiLine);
+  const int lineHeight = serials_->fontMetrics().lineSpacing();
+  serials_->setMinimumHeight(lineHeight * 4 + 16);
+  serials_->setMaximumHeight(lineHeight * 10 + 16);
+  serials_->installEventFilter(this);
+  connect(serials_, &QPlainTextEdit::textChanged, this, [this] { refresh(); });
+  serialsBody.append(stockEntryLabelled(trEnBn(bn, QStringLiteral("Serials / IMEIs (one per line)"),
+                                               QStringLiteral("সিরিয়াল / আইএমইআই (প্রতি লাইনে একটি)")),
+                                        serials_, scroll));
+  count_ = intakeMuted(QString(), scroll, ColorToken::fg);
+  count_->setObjectName(QStringLiteral("serialized-intake-count"));
+  serialsBody.append(count_);
+  imeiWarning_ = intakeMuted(QString(), scroll, ColorToken::warning);
+  imeiWarning_->setObjectName(QStringLiteral("serialized-intake-imei-warning"));
+  serialsBody.append(imeiWarning_);
+  auto *suffixBox = new QWidget(scroll);
+  suffixColumn_ = new QVBoxLayout(suffixBox);
+  suffixColumn_->setContentsMargins(0, 0, 0, 0);
+  suffixColumn_->setSpacing(4);
+  serialsBody.append(suffixBox);
+  narrowChips_ = new IntakeSummaryChips(bn, QStringLiteral("serialized-intake-chip-"), scroll);
+  serialsBody.append(narrowChips_);
+  SectionCardOptions serialsCard;
+  serialsCard.title = trEnBn(bn, QStringLiteral("Serials & IMEIs"), QStringLiteral("সিরিয়াল ও IMEI"));
+  column->addWidget(new SectionCard(intakeCardBody(serialsBody, scroll), serialsCard, scroll));
+  column->addStretch(1);
+  rebuildFields();
+  return scroll;
+}
+
+void SerializedIntakeScreen::start() {
+  if (started_) return;
+  started_ = true;
+  const std::shared_ptr<PosHardware> hardware = container_.read(posHardwareProvider);
+  connect(&hardware->scanStream(), &ScanCodeStream::scanned, this, [this](const QString &code) { handleScan(code); });
+  fireAndForget(hardware->init(), QStringLiteral("serialized-intake-hardware-init"));
+  if (modelId_.isEmpty()) return;
+  // The preset model waits for the local store: it is applied once, the first time the store is open.
+  watch(this, container_, appDatabaseProvider, [this](const AsyncValue<std::shared_ptr<AppDatabase>> &value) {
+    if (presetApplied_ || !readyAppDatabase(value)) return;
+    presetApplied_ = true;
+    applyPresetModel(modelId_, modelName_);
+  });
+}
+
+void SerializedIntakeScreen::applyPresetModel(const QString &id, const QString &name) {
+  std::optional<Product> found;
+  try {
+    if (const std::shared_ptr<ProductRepository> repository = container_.read(productRepositoryProvider)) found = repository->findById(id);
+  } catch (const StateError &) {
+    found.reset();
+  }
+  if (!found) {
+    const QString trimmed = trimText(name);
+    if (!trimmed.isEmpty()) {
+      Product placeholder;
+      placeholder.id = id;
+      placeholder.sku = id;
+      placeholder.name = trimmed;
+      placeholder.packSize = 1;
+      placeholder.uom = QStringLiteral("tablet");
+      placeholder.inventoryMode = QStringLiteral("serialized");
+      found = placeholder;
+    }
+  }
+  setModel(found);
+  if (model_ && model_->sellingPriceMinor.minor() > 0 && trimText(price_->text()).isEmpty()) {
+    price_->setText(intakeTakaText(model_->sellingPriceMinor.minor()));
+  }
+  applyLastCostPrefill(id);
+}
+
+void SerializedIntakeScreen::applyLastCostPrefill(const QString &productId) {
+  std::optional<qint64> last;
+  if (const std::shared_ptr<ProductUnitRepository> units = container_.read(productUnitRepositoryProvider)) {
+    last = units->lastRecordedCostMinor(productId);
+  }
+  lastRecordedCost_ = last;
+  if (last && !costTouched_ && trimText(cost_->text()).isEmpty()) cost_->setText(intakeTakaText(*last));
+  refresh();
+}
+
+QCoro::Task<void> SerializedIntakeScreen::pickModel() {
+  QPointer<SerializedIntakeScreen> self(this);
+  std::shared_ptr<ProductRepository> repository;
+  try {
+    repository = container_.read(productRepositoryProvider);
+  } catch (const StateError &) {
+    co_return;
+  }
+  if (!repository) co_return;
+  const std::optional<Product> picked = co_await showSerializedModelPickerSheet(this, repository);
+  if (!self || !picked) co_return;
+  lastRecordedCost_.reset();
+  fieldValues_.clear();
+  showAllFields_ = false;
+  setModel(picked);
+  applyLastCostPrefill(picked->id);
+}
+
+QCoro::Task<void> SerializedIntakeScreen::pickSupplier() {
+  QPointer<SerializedIntakeScreen> self(this);
+  const std::optional<SupplierPick> pick = co_await showSupplierPickSheet(container_, this);
+  if (!self || !pick) co_return;
+  supplier_ = pick;
+  refresh();
+}
+
+QCoro::Task<void> SerializedIntakeScreen::onTapScan() {
+  // The code read reaches the list through the scan stream like any other scan.
+  const std::shared_ptr<PosHardware> hardware = container_.read(posHardwareProvider);
+  co_await hardware->scanOnce(this);
+}
+
+void SerializedIntakeScreen::setModel(std::optional<Product> model) {
+  model_ = std::move(model);
+  rebuildFields();
+  refresh();
+}
+
+QList<SerializedUnitField> SerializedIntakeScreen::fields() const {
+  return serializedUnitFields(model_ ? std::optional<QString>(model_->name) : std::nullopt);
+}
+
+QList<SerializedUnitField> SerializedIntakeScreen::shownFields() const {
+  const QList<SerializedUnitField> all = fields();
+  return showAllFields_ ? all : visibleUnitFields(all);
+}
+
+void SerializedIntakeScreen::rebuildFields() {
+  const bool bn = bengali_;
+  while (QLayoutItem *item = fieldsColumn_->takeAt(0)) {
+    if (QWidget *old = item->widget()) {
+      old->hide();
+      old->deleteLater();
+    }
+    delete item;
+  }
+  fieldInputs_.clear();
+  for (const QList<SerializedUnitField> &rowFields : unitFieldRows(shownFields())) {
+    auto *rowBox = new QWidget(fieldsBox_);
+    auto *row = new QHBoxLayout(rowBox);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(12);
+    fieldsColumn_->addWidget(rowBox);
+    for (const SerializedUnitField &field : rowFields) {
+      const UnitFieldDef &def = field.def;
+      auto *input = stockEntryInput(QStringLiteral("serialized-intake-field-") + def.key, rowBox);
+      if (def.maxLength > 0) input->setMaxLength(def.maxLength);
+      if (def.inputKind == UnitFieldInputKind::number) input->setInputMethodHints(Qt::ImhDigitsOnly);
+      const std::optional<QString> &hint = bn ? def.hintBn : def.hintEn;
+      input->setPlaceholderText(hint.value_or(QString()));
+      input->setText(fieldValues_.value(def.key));
+      input->setEnabled(!busy_);
+      const QString key = def.key;
+      connect(input, &QLineEdit::textEdited, this, [this, key](const QString &text) { fieldValues_.insert(key, text); });
+      row->addWidget(stockEntryLabelled(intakeFieldLabel(def, bn), input, rowBox), 1);
+      fieldInputs_.insert(def.key, input);
+    }
+  }
+  const QList<SerializedUnitField> all = fields();
+  const qsizetype hidden = all.size() - visibleUnitFields(all).size();
+  moreFields_->setVisible(hidden > 0 || showAllFields_);
+  moreFields_->setText(showAllFields_ ? trEnBn(bn, QStringLiteral("Fewer fields"), QStringLiteral("কম ফিল্ড"))
+                                      : trEnBn(bn, QStringLiteral("More fields (%1)"), QStringLiteral("আরও ফিল্ড (%1)")).arg(hidden));
+}
+
+bool SerializedIntakeScreen::showCostPrefillHint() const {
+  return !costTouched_ && lastRecordedCost_ && takaInputToPaisa(cost_->text()) == lastRecordedCost_;
+}
+
+std::optional<QString> SerializedIntakeScreen::blockReason(const IntakeLines &lines) const {
+  const bool bn = bengali_;
+  if (!model_) return trEnBn(bn, QStringLiteral("Pick a serialized model first."), QStringLiteral("প্রথমে একটি সিরিয়ালযুক্ত মডেল বাছুন।"));
+  if (!lines.lines.isEmpty() && !takaInputToPaisa(price_->text())) {
+    return trEnBn(bn, QStringLiteral("Enter a valid selling price."), QStringLiteral("একটি বৈধ বিক্রয় মূল্য দিন।"));
+  }
+  if (lines.lines.isEmpty()) return trEnBn(bn, QStringLiteral("Enter at least one serial or IMEI."), QStringLiteral("অন্তত একটি সিরিয়াল বা আইএমইআই দিন।"));
+  return std::nullopt;
+}
+
+void SerializedIntakeScreen::refresh() {
+  if (!saveBar_) return;
+  const bool bn = bengali_;
+  const IntakeLines lines = intakeLinesOf(serials_->toPlainText());
+  const qint64 units = lines.lines.size();
+  const qint64 mistyped = intakeMistypedImeiCount(lines.lines);
+
+  modelField_->setText(model_ ? model_->name : trEnBn(bn, QStringLiteral("Search a serialized model"), QStringLiteral("একটি সিরিয়ালযুক্ত মডেল খুঁজুন")));
+  modelField_->setEnabled(!busy_);
+  stockingInto_->setVisible(model_.has_value());
+  if (model_) stockingInto_->setText(trEnBn(bn, QStringLiteral("Stocking into: "), QStringLiteral("যেখানে স্টক হবে: ")) + model_->name);
+  costHint_->setVisible(showCostPrefillHint());
+  for (QPushButton *chip : std::as_const(grades_)) {
+    chip->setChecked(grade_ && chip->objectName().endsWith(*grade_));
+    chip->setEnabled(!busy_);
+  }
+  for (QLineEdit *input : std::as_const(fieldInputs_)) input->setEnabled(!busy_);
+  moreFields_->setEnabled(!busy_);
+  supplierField_->setText(supplier_ ? supplier_->name : trEnBn(bn, QStringLiteral("Tap to pick a supplier"), QStringLiteral("সরবরাহকারী বাছাই করতে আলতো চাপুন")));
+  supplierField_->setEnabled(!busy_);
+  supplierClear_->setVisible(supplier_.has_value());
+  supplierClear_->setEnabled(!busy_);
+  if (scan_) scan_->setEnabled(!busy_);
+
+  count_->setText(bn ? QString::number(units) + QStringLiteral("টি ইউনিট প্রস্তুত") : QString::number(units) + QStringLiteral(" unit(s) ready"));
+  imeiWarning_->setVisible(mistyped > 0);
+  imeiWarning_->setText(bn ? QStringLiteral("⚠ %1টি IMEI ভুল হতে পারে (চেকসাম মেলেনি)").arg(mistyped)
+                           : QStringLiteral("⚠ %1 IMEI(s) may be mistyped (failed checksum)").arg(mistyped));
+
+  // Suffix warnings, only with the units repository open.
+  while (QLayoutItem *item = suffixColumn_->takeAt(0)) {
+    if (QWidget *old = item->widget()) {
+      old->hide();
+      old->deleteLater();
+    }
+    delete item;
+  }
+  if (const std::shared_ptr<ProductUnitRepository> repository = container_.read(productUnitRepositoryProvider)) {
+    const QList<SuffixWarning> warnings =
+        suffixWarningsFor(lines.lines, [&repository](const QString &code) { return repository->findByImeiOrSerial(code); });
+    for (const SuffixWarning &warning : warnings) {
+      QLabel *label = intakeMuted(warning.message(bn), suffixColumn_->parentWidget(), ColorToken::warning);
+      label->setObjectName(QStringLiteral("serialized-intake-suffix-warning-") + warning.line);
+      suffixColumn_->addWidget(label);
+    }
+  }
+
+  const bool wide = width() >= kIntakeWideMin;
+  pane_->setVisible(wide);
+  narrowChips_->setVisible(!wide);
+  narrowChips_->setCounts(units, lines.duplicates(), mistyped);
+  paneChips_->setCounts(units, lines.duplicates(), mistyped);
+  if (wide) {
+    paneEmpty_->setVisible(units == 0);
+    paneList_->setVisible(units > 0);
+    paneList_->setUpdatesEnabled(false);
+    while (paneList_->count() > units) delete paneList_->takeItem(paneList_->count() - 1);
+    for (qsizetype n = 0; n < units; ++n) {
+      const QString &line = lines.lines[n];
+      const QString tag = isImeiLine(line) ? QStringLiteral("IMEI") : trEnBn(bn, QStringLiteral("Serial"), QStringLiteral("সিরিয়াল"));
+      const QString text = localizedInt(n + 1, bn).rightJustified(4) + QStringLiteral("   ") + line + QStringLiteral("   · ") + tag;
+      if (n < paneList_->count()) {
+        if (paneList_->item(int(n))->text() != text) paneList_->item(int(n))->setText(text);
+      } else {
+        paneList_->addItem(text);
+      }
+    }
+    paneList_->setUpdatesEnabled(true);
+  }
+
+  AppSaveBarProps props;
+  props.buttonKey = QStringLiteral("serialized-intake-submit");
+  if (units == 0) {
+    props.label = trEnBn(bn, QStringLiteral("Queue units"), QStringLiteral("ইউনিট সারিবদ্ধ করুন"));
+  } else if (units == 1) {
+    props.label = trEnBn(bn, QStringLiteral("Queue 1 unit"), QStringLiteral("১টি ইউনিট সারিবদ্ধ করুন"));
+  } else {
+    props.label = bn ? QString::number(units) + QStringLiteral("টি ইউনিট সারিবদ্ধ করুন") : QStringLiteral("Queue %1 units").arg(units);
+  }
+  props.blockReason = blockReason(lines);
+  props.busy = busy_;
+  if (!props.blockReason && !busy_) props.onPressed = [this] { submit(); };
+  saveBar_->setProps(std::move(props));
+}
+
+void SerializedIntakeScreen::resizeEvent(QResizeEvent *event) {
+  QWidget::resizeEvent(event);
+  if (pane_ && pane_->isVisible() != (width() >= kIntakeWideMin)) refresh();
+}
+
+void SerializedIntakeScreen::handleScan(const QString &code) {
+  undoBurst(code);
+  appendScanned(code);
+}
+
+void SerializedIntakeScreen::appendScanned(const QString &scanned) {
+  const bool bn = bengali_;
+  const QString code = normalizeIntakeLine(scanned);
+  if (code.isEmpty()) return;
+  if (intakeLinesOf(serials_->toPlainText()).lines.contains(code)) {
+    showAppSnackBarVia(AppSnackBarMessenger::of(window()), ViraroziColors::of(this),
+                       code + trEnBn(bn, QStringLiteral(" is already in the list"), QStringLiteral(" ইতিমধ্যে তালিকায় আছে")));
+    return;
+  }
+  QString text = serials_->toPlainText();
+  if (!text.isEmpty() && !text.endsWith(QLatin1Char('\n'))) text += QLatin1Char('\n');
+  text += code + QLatin1Char('\n');
+  serials_->setPlainText(text);
+  QTextCursor cursor = serials_->textCursor();
+  cursor.movePosition(QTextCursor::End);
+  serials_->setTextCursor(cursor);
+}
+
+bool SerializedIntakeScreen::eventFilter(QObject *watched, QEvent *event) {
+  if (watched == serials_ && event->type() == QEvent::KeyPress) {
+    const auto *key = static_cast<QKeyEvent *>(event);
+    keys_.append(KeyRecord{key->key(), key->text(), serials_->toPlainText(), serials_->textCursor().position()});
+    if (keys_.size() > kIntakeKeysKept) keys_.removeFirst();
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void SerializedIntakeScreen::undoBurst(const QString &code) {
+  // The burst is the code's characters and the Enter that closed it: the last keys the field received.
+  if (keys_.isEmpty() || code.isEmpty()) return;
+  const KeyRecord &enter = keys_.last();
+  if (enter.key != Qt::Key_Return && enter.key != Qt::Key_Enter) {
+    keys_.clear();
+    return;
+  }
+  QString typed;
+  qsizetype first = keys_.size() - 1;
+  while (first > 0 && typed.size() < code.size()) {
+    typed.prepend(keys_[first - 1].text);
+    --first;
+  }
+  if (typed != code) {
+    keys_.clear();
+    return;
+  }
+  const KeyRecord start = keys_[first];
+  keys_.clear();
+  serials_->setPlainText(start.textBefore);
+  QTextCursor cursor = serials_->textCursor();
+  cursor.setPosition(std::min<int>(start.caretBefore, int(start.textBefore.size())));
+  serials_->setTextCursor(cursor);
+}
+
+void SerializedIntakeScreen::submit() {
+  if (busy_) return;
+  const bool bn = bengali_;
+  AppSnackBarMessenger &messenger = AppSnackBarMessenger::of(window());
+  const ViraroziColors &colors = ViraroziColors::of(this);
+  const IntakeLines lines = intakeLinesOf(serials_->toPlainText());
+  if (const std::optional<QString> reason = blockReason(lines)) {
+    showAppSnackBarVia(messenger, colors, *reason);
+    return;
+  }
+  const qint64 price = *takaInputToPaisa(price_->text());
+  const QString notReady = trEnBn(bn, QStringLiteral("Workspace not ready — try again."), QStringLiteral("কর্মস্থল প্রস্তুত নয় — আবার চেষ্টা করুন।"));
+  const std::optional<Workspace> workspace = container_.read(activeWorkspaceProvider);
+  if (!workspace || workspace->slug.isEmpty()) {
+    showAppSnackBarVia(messenger, colors, notReady);
+    return;
+  }
+  std::shared_ptr<OutboxWriter> writer;
+  try {
+    writer = container_.read(outboxWriterProvider);
+  } catch (const StateError &) {
+  }
+  if (!writer) {
+    showAppSnackBarVia(messenger, colors, notReady);
+    return;
+  }
+  const std::optional<qint64> cost = takaInputToPaisa(cost_->text());
+  bool warrantyOk = false;
+  const qint64 warranty = trimText(warranty_->text()).toLongLong(&warrantyOk);
+  const std::optional<BranchContext> branch = container_.read(branchContextProvider);
+  const UnitFieldIntake intake = buildUnitFieldIntake(shownFields(), fieldValues_);
+
+  QList<std::pair<QString, Json>> records;
+  for (const QString &line : lines.lines) {
+    Json fields = Json::object();
+    fields["model_id"] = model_->id.toStdString();
+    fields[isImeiLine(line) ? "imei" : "serial_no"] = line.toStdString();
+    fields["selling_price_minor"] = price;
+    if (cost) fields["cost_minor"] = *cost;
+    if (grade_) fields["condition_grade"] = grade_->toStdString();
+    for (auto it = intake.columns.begin(); it != intake.columns.end(); ++it) fields[it.key()] = it.value();
+    if (intake.attrsJson) fields["attrs_json"] = intake.attrsJson->toStdString();
+    if (warrantyOk && warranty > 0) fields["warranty_days"] = warranty;
+    if (branch && !branch->branchId.isEmpty()) fields["branch_id"] = branch->branchId.toStdString();
+    if (supplier_ && !supplier_->id.isEmpty()) fields["supplier_id"] = supplier_->id.toStdString();
+    Json payload = Json::object();
+    payload["product_unit_id"] = (QStringLiteral("pun_") + QString::fromLatin1(QUuid::createUuid().toRfc4122().toHex())).toStdString();
+    payload["fields"] = std::move(fields);
+    records.append({QStringLiteral("product_unit.new_receive"), std::move(payload)});
+  }
+  busy_ = true;
+  refresh();
+  try {
+    writer->enqueueMany(records, workspace->slug);
+  } catch (const std::exception &error) {
+    busy_ = false;
+    refresh();
+    showAppSnackBarVia(messenger, colors, notReady + QStringLiteral(" (") + QString::fromUtf8(error.what()) + QLatin1Char(')'));
+    return;
+  }
+  busy_ = false;
+  refresh();
+  showAppSnackBarVia(messenger, colors,
+                     bn ? QString::number(records.size()) + QStringLiteral("টি ইউনিট সারিবদ্ধ — অনলাইনে এলে সিঙ্ক হবে।")
+                        : QString::number(records.size()) + QStringLiteral(" unit(s) queued — they sync when online."));
+  QPointer<Router> router = router_;
+  QTimer::singleShot(0, router, [router] {
+    if (!router) return;
+    if (router->canPop()) {
+      router->pop();
+    } else {
+      router->go(QStringLiteral("/home/inventory"));
+    }
+  });
+}
+
+}  // namespace tavro

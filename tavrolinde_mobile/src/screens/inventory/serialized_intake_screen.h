@@ -1,0 +1,114 @@
+// Serialized stock-in ("/home/inventory/serialized-intake"): a gadget shop picks the model, sets one
+// price, cost, condition, optional unit attributes, warranty and supplier, then scans or types one IMEI or
+// serial per line. Submitting queues one "product_unit.new_receive" outbox row per line, all in one
+// transaction, and leaves; the server makes the units and the catalog mirror brings them back.
+//
+// A keyboard-wedge scanner types into the focused serials field as well as reaching the scan stream, so
+// the burst is taken back out of the field before the code is appended: each scan becomes one line.
+#pragma once
+
+#include "tavrolinde_mobile/src/pos/till_models.h"
+#include "tavrolinde_mobile/src/widgets/supplier_pick_sheet.h"
+#include "tavrolinde_shared/src/utils/serialized_unit_fields.h"
+
+#include <QHash>
+#include <QList>
+#include <QPointer>
+#include <QWidget>
+#include <qcoro/qcorotask.h>
+
+#include <optional>
+
+class QLabel;
+class QListWidget;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QToolButton;
+class QVBoxLayout;
+
+namespace tavro {
+
+class AppSaveBar;
+class IntakeSummaryChips;
+class ProviderContainer;
+class Router;
+struct IntakeLines;
+
+class SerializedIntakeScreen final : public QWidget {
+ public:
+  SerializedIntakeScreen(ProviderContainer &container, Router *router, QString modelId, QString modelName,
+                         QWidget *parent = nullptr);
+  ~SerializedIntakeScreen() override;
+
+ protected:
+  bool eventFilter(QObject *watched, QEvent *event) override;
+  void resizeEvent(QResizeEvent *event) override;
+
+ private:
+  struct KeyRecord;
+
+  QWidget *buildForm();
+  void start();
+  void applyPresetModel(const QString &id, const QString &name);
+  void applyLastCostPrefill(const QString &productId);
+  QCoro::Task<void> pickModel();
+  QCoro::Task<void> pickSupplier();
+  QCoro::Task<void> onTapScan();
+  void handleScan(const QString &code);
+  void appendScanned(const QString &code);
+  void undoBurst(const QString &code);
+  void submit();
+  void setModel(std::optional<Product> model);
+  void rebuildFields();
+  void refresh();
+  std::optional<QString> blockReason(const IntakeLines &lines) const;
+  bool showCostPrefillHint() const;
+  QList<SerializedUnitField> fields() const;
+  QList<SerializedUnitField> shownFields() const;
+
+  ProviderContainer &container_;
+  QPointer<Router> router_;
+  QString modelId_;
+  QString modelName_;
+  bool bengali_ = false;
+  bool gadget_ = false;
+  bool busy_ = false;
+  bool costTouched_ = false;
+  bool showAllFields_ = false;
+  bool started_ = false;
+  bool presetApplied_ = false;
+  std::optional<qint64> lastRecordedCost_;
+  std::optional<Product> model_;
+  std::optional<QString> grade_ = QStringLiteral("brand_new");
+  std::optional<SupplierPick> supplier_;
+  QHash<QString, QString> fieldValues_;
+  QList<KeyRecord> keys_;
+
+  QPushButton *modelField_ = nullptr;
+  QLabel *stockingInto_ = nullptr;
+  QLineEdit *price_ = nullptr;
+  QLineEdit *cost_ = nullptr;
+  QLabel *costHint_ = nullptr;
+  QList<QPushButton *> grades_;
+  QWidget *fieldsBox_ = nullptr;
+  QVBoxLayout *fieldsColumn_ = nullptr;
+  QHash<QString, QLineEdit *> fieldInputs_;
+  QPushButton *moreFields_ = nullptr;
+  QLineEdit *warranty_ = nullptr;
+  QPushButton *supplierField_ = nullptr;
+  QToolButton *supplierClear_ = nullptr;
+  QPushButton *scan_ = nullptr;
+  QPlainTextEdit *serials_ = nullptr;
+  QLabel *count_ = nullptr;
+  QLabel *imeiWarning_ = nullptr;
+  QVBoxLayout *suffixColumn_ = nullptr;
+  IntakeSummaryChips *narrowChips_ = nullptr;
+  QWidget *pane_ = nullptr;
+  IntakeSummaryChips *paneChips_ = nullptr;
+  QWidget *paneEmpty_ = nullptr;
+  QListWidget *paneList_ = nullptr;
+  AppSaveBar *saveBar_ = nullptr;
+};
+
+}  // namespace tavro
