@@ -279,10 +279,17 @@ void PrintStationController::followProviders() {
   follows_.push_back(container_.listen(printStationEnabledProvider, [this](const auto &, const auto &enabled) {
     setEnabled(enabled);
   }));
+  if (container_.read(printStationEnabledProvider)) followSources();
+}
+
+void PrintStationController::followSources() {
+  // Followed only while the station is on: a device that is no station keeps none of them alive, nor does it
+  // stand in the way of their being made again at the next sign-in.
+  if (!sources_.empty()) return;
   const auto rebuildOnChange = [this](const auto &, const auto &) { refresh(); };
-  follows_.push_back(container_.listen(apiClientProvider, rebuildOnChange));
-  follows_.push_back(container_.listen(branchContextProvider, rebuildOnChange));
-  follows_.push_back(container_.listen(printerConfiguredProvider, rebuildOnChange));
+  sources_.push_back(container_.listen(apiClientProvider, rebuildOnChange));
+  sources_.push_back(container_.listen(branchContextProvider, rebuildOnChange));
+  sources_.push_back(container_.listen(printerConfiguredProvider, rebuildOnChange));
 }
 
 void PrintStationController::refresh() {
@@ -296,6 +303,11 @@ void PrintStationController::refresh() {
 
 void PrintStationController::setEnabled(bool enabled) {
   if (disposed_) return;
+  if (enabled) {
+    followSources();
+  } else {
+    sources_.clear();
+  }
   if (!service_) {
     refresh();
     return;
@@ -312,6 +324,7 @@ void PrintStationController::setForeground(bool foreground) {
 void PrintStationController::dispose() {
   if (disposed_) return;
   disposed_ = true;
+  sources_.clear();
   follows_.clear();
   if (service_) service_->dispose();
   service_.reset();
