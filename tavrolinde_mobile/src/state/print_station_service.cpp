@@ -279,17 +279,10 @@ void PrintStationController::followProviders() {
   follows_.push_back(container_.listen(printStationEnabledProvider, [this](const auto &, const auto &enabled) {
     setEnabled(enabled);
   }));
-  if (container_.read(printStationEnabledProvider)) followSources();
-}
-
-void PrintStationController::followSources() {
-  // Followed only while the station is on: a device that is no station keeps none of them alive, nor does it
-  // stand in the way of their being made again at the next sign-in.
-  if (!sources_.empty()) return;
   const auto rebuildOnChange = [this](const auto &, const auto &) { refresh(); };
-  sources_.push_back(container_.listen(apiClientProvider, rebuildOnChange));
-  sources_.push_back(container_.listen(branchContextProvider, rebuildOnChange));
-  sources_.push_back(container_.listen(printerConfiguredProvider, rebuildOnChange));
+  follows_.push_back(container_.listen(apiClientProvider, rebuildOnChange));
+  follows_.push_back(container_.listen(branchContextProvider, rebuildOnChange));
+  follows_.push_back(container_.listen(printerConfiguredProvider, rebuildOnChange));
 }
 
 void PrintStationController::refresh() {
@@ -303,11 +296,6 @@ void PrintStationController::refresh() {
 
 void PrintStationController::setEnabled(bool enabled) {
   if (disposed_) return;
-  if (enabled) {
-    followSources();
-  } else {
-    sources_.clear();
-  }
   if (!service_) {
     refresh();
     return;
@@ -324,7 +312,6 @@ void PrintStationController::setForeground(bool foreground) {
 void PrintStationController::dispose() {
   if (disposed_) return;
   disposed_ = true;
-  sources_.clear();
   follows_.clear();
   if (service_) service_->dispose();
   service_.reset();

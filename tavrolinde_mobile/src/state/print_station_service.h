@@ -135,8 +135,8 @@ class PrintStationController final : public QObject, public std::enable_shared_f
   explicit PrintStationController(ProviderContainer &container);
   ~PrintStationController() override;
 
-  // Follows the station-mode switch (start or stop) and, while it is on, the API client, the branch and
-  // whether a receipt printer is set up (rebuild); the provider calls it once.
+  // Follows the station-mode switch (start or stop), and the API client, the branch and whether a receipt
+  // printer is set up (rebuild); the provider calls it once.
   void followProviders();
   // Rebuilds the service once, right after the current event (several changes of one turn make one rebuild).
   void refresh();
@@ -164,8 +164,6 @@ class PrintStationController final : public QObject, public std::enable_shared_f
   // Bumped by every rebuild: a replaced service finishing its job in hand publishes nothing.
   quint64 generation_ = 0;
   std::vector<ProviderSubscription> follows_;
-  std::vector<ProviderSubscription> sources_;  // the client, branch and printer, while the station is on
-  void followSources();
 };
 
 // Made by the root view at start-up and kept for the run; follows the station-mode switch, the API client,
