@@ -1,7 +1,6 @@
 // The root view: lives for the whole run. It shows the router's pages, keeps the window's title and
-// minimum size (desktop_window_size.h), answers the application's lifecycle changes (the print station
-// polls only in the foreground) and asks the outbox to drain every minute. It starts the print station's
-// controller and push registration.
+// minimum size (desktop_window_size.h), answers the application's lifecycle changes and asks the outbox
+// to drain every minute.
 #pragma once
 
 #include "tavrolinde_shared/src/state/provider_container.h"
@@ -47,7 +46,6 @@ class TavrolindeApp final : public QWidget {
   void refreshWindowTitle();
   void drainTick();
   void drainIfOpen();
-  void stationInForeground(bool foreground);
 
   ProviderContainer &container_;
   QPointer<QMainWindow> window_;
