@@ -88,7 +88,9 @@ TEST_F(UsersActionsTest, AnInviteQueuesItsKeysInOrderAndListsTheUserAtOnce) {
     const AsyncValue<UsersSnapshot> value = container->read(usersListProvider(filter));
     return value.hasValue() ? idsOf(value.value().users) : QStringList{QStringLiteral("<none>")};
   };
-  EXPECT_TRUE(test::processEventsUntil([&] { return shownIn(UsersFilter{}).size() == 2 && shownIn(activeCashiers).size() == 1; }));
+  // Wait for the answers themselves: "<none>" is one entry too, so a count alone passes before the lists load.
+  EXPECT_TRUE(test::processEventsUntil(
+      [&] { return shownIn(UsersFilter{}).size() == 2 && shownIn(activeCashiers) == QStringList{second.value()}; }));
   EXPECT_EQ(shownIn(activeCashiers), QStringList{second.value()});
   const User *made = overlay().find(first.value());
   ASSERT_NE(made, nullptr);
