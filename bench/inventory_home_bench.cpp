@@ -194,10 +194,15 @@ struct Home {
 
   void settle(int before) {
     InventoryProductsTab *tab = screen->productsTab();
-    for (int spins = 0; spins < 200000; ++spins) {
+    // Bounded by time, not by turns: a turn with nothing pending returns at once, while a refused connection
+    // and its retries take seconds on a busy machine.
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 30000) {
       QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
       const InventoryListState &list = container->notifier(inventoryListControllerProvider).state();
-      if (arrived > before && !list.isLoading && tab->inputs().snapshot.products == list.products) break;
+      // Until the list has loaded the screen shows its shimmer over the tabs, and no card is visible.
+      if (arrived > before && list.hasLoaded && !list.isLoading && tab->inputs().snapshot.products == list.products) break;
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     tab->scrollArea()->widget()->layout()->activate();
