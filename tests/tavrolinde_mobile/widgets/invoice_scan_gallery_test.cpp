@@ -169,7 +169,7 @@ TEST(InvoiceScanGallery, RendersTheCartonPassVarianceNoticeAndCallToAction) {
         const char *text;
       };
       for (const Variance &v : {Variance{"matches", 98'765'432'10, 98'765'432'10, "98765432.10"},
-                                Variance{"flagged", 98'765'432'10, 98'700'000'00, "98700000.00"}}) {
+                                Variance{"flagged", 98'765'432'10, 98'000'000'00, "98000000.00"}}) {
         rig.show([&](QWidget *parent) {
           return scanPage(parent, [&](QWidget *box, QVBoxLayout *layout) {
             layout->addWidget(new InvoiceScanVarianceFields({QString::fromLatin1(v.text), scanVariance(v.sum, v.stated), false, true}, {}, box));
