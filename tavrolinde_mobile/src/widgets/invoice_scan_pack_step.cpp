@@ -2,6 +2,7 @@
 
 #include "tavrolinde_mobile/src/pos/pack_rules.h"
 #include "tavrolinde_mobile/src/pos/pack_text.h"
+#include "tavrolinde_mobile/src/pos/receipt_text.h"
 #include "tavrolinde_mobile/src/util/strings.h"
 #include "tavrolinde_mobile/src/widgets/entry_view_parts.h"
 #include "tavrolinde_mobile/src/widgets/grn_qty_pack_warning.h"
@@ -176,7 +177,7 @@ void InvoiceScanPackStep::buildApplied(bool bn) {
   const QString from = localizedInt(applied.qtyBefore, bn);
   const QString qty = localizedInt(inputs_.quantity, bn);
   const QString word = packStepCountWord(inputs_.dosageForm, applied.factor, bn);
-  const QString cost = scanMoneyText(inputs_.unitCostMinor, bn);
+  const QString cost = receiptMoneyText(inputs_.unitCostMinor, bn, true);
   const QString text =
       bn ? QStringLiteral("চালানের প্যাক থেকে রূপান্তরিত: %1 x %2 = %3 %4, প্রতিটি %5").arg(from, applied.printedPack, qty, word, cost)
          : QStringLiteral("Converted from the invoice’s packs: %1 x %2 = %3 %4 at %5 each").arg(from, applied.printedPack, qty, word, cost);
@@ -200,7 +201,7 @@ void InvoiceScanPackStep::buildUnstated(bool bn) {
   const QString single = packStepSingleWord(inputs_.dosageForm, bn);
   const QString word = packStepCountWord(inputs_.dosageForm, b, bn);
   const auto n = [bn](qint64 value) { return localizedInt(value, bn); };
-  const auto money = [bn](qint64 minor) { return scanMoneyText(minor, bn); };
+  const auto money = [bn](qint64 minor) { return receiptMoneyText(minor, bn, true); };
 
   QVBoxLayout *inside = nullptr;
   TonePanel *panel = packStepPanel(ColorToken::warningSubtle, ColorToken::warning, QStringLiteral("invoice-scan-pack-unstated-") + key, this, &inside);

@@ -2,7 +2,6 @@
 
 #include "tavrolinde_mobile/src/widgets/entry_view_parts.h"
 #include "tavrolinde_shared/src/tokens/theme_builder.h"
-#include "tavrolinde_shared/src/utils/money.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
 #include <QCheckBox>
@@ -48,13 +47,6 @@ void ScanAckRow::report(bool value) {
   // The box shows the host's value, not its own: the host answers with setState.
   box_->setChecked(checked_);
   if (enabled_ && onChanged_) onChanged_(value);
-}
-
-QString scanMoneyText(qint64 minor, bool bengali) {
-  MoneyFormatOptions options;
-  options.locale = bengali ? QStringLiteral("bn_BD") : QStringLiteral("en_BD");
-  options.showDecimal = true;
-  return Money(minor).format(options);
 }
 
 void setScanButtonVariant(QPushButton *button, const QString &variant) {

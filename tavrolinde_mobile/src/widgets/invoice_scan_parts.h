@@ -1,6 +1,6 @@
 // Small pieces the invoice-scan review controls share: a confirmation row whose checkbox shows the host's
-// value and reports the new one (a tap on the row reports the opposite), money written for the language,
-// and emptying a rebuilt column.
+// value and reports the new one (a tap on the row reports the opposite), their buttons' height, and
+// emptying a rebuilt column.
 #pragma once
 
 #include <QFrame>
@@ -38,9 +38,6 @@ class ScanAckRow final : public QFrame {
   bool checked_ = false;
   bool enabled_ = true;
 };
-
-// The amount with the display currency's symbol and two decimals, "bn_BD" in Bengali, "en_BD" otherwise.
-QString scanMoneyText(qint64 minor, bool bengali);
 
 // A button of the kit's `variant` ("outlined", "text") at least 48 high, exactly 48 with its outline.
 void setScanButtonVariant(QPushButton *button, const QString &variant);

@@ -1,5 +1,7 @@
 #include "tavrolinde_mobile/src/widgets/invoice_scan_variance_fields.h"
 
+#include "tavrolinde_mobile/src/pos/receipt_text.h"
+#include "tavrolinde_mobile/src/state/tenant_flags.h"
 #include "tavrolinde_mobile/src/widgets/entry_view_parts.h"
 #include "tavrolinde_mobile/src/widgets/invoice_scan_parts.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
@@ -17,23 +19,9 @@
 
 namespace tavro {
 
-namespace {
-
-QString displayCurrencyCode() {
-  switch (Money::displayCurrency()) {
-    case Currency::bdt: return QStringLiteral("BDT");
-    case Currency::usd: return QStringLiteral("USD");
-    case Currency::eur: return QStringLiteral("EUR");
-    case Currency::inr: return QStringLiteral("INR");
-  }
-  return QStringLiteral("BDT");
-}
-
-}  // namespace
-
 QString scanAmountCaption(bool bengali) {
   if (bengali) return QStringLiteral("মোট পরিমাণ (টাকা)");
-  return QStringLiteral("Total amount (") + displayCurrencyCode() + QLatin1Char(')');
+  return QStringLiteral("Total amount (") + currencyCode(Money::displayCurrency()) + QLatin1Char(')');
 }
 
 InvoiceScanVarianceFields::InvoiceScanVarianceFields(InvoiceScanVarianceInputs inputs, Callbacks callbacks, QWidget *parent)
@@ -97,14 +85,14 @@ void InvoiceScanVarianceFields::refresh() {
   if (amount_->text() != inputs_.amountText) amount_->setText(inputs_.amountText);
   amount_->setEnabled(inputs_.enabled);
   const ScanVariance &variance = inputs_.variance;
-  sum_->setText(scanMoneyText(variance.computedMinor, bn));
+  sum_->setText(receiptMoneyText(variance.computedMinor, bn, true));
   const qint64 difference = variance.differenceMinor;
   if (difference == 0) {
     delta_->setText(trEnBn(bn, QStringLiteral("Matches the lines"), QStringLiteral("লাইনের সঙ্গে মিলেছে")));
     setEntryTone(delta_, ColorToken::success);
     delta_->setFont(kitFont(kitTextTheme().bodyMedium));
   } else {
-    const QString amount = scanMoneyText(difference < 0 ? -difference : difference, bn);
+    const QString amount = receiptMoneyText(difference < 0 ? -difference : difference, bn, true);
     if (difference < 0) {
       delta_->setText(bn ? QStringLiteral("চালান লাইনের চেয়ে %1 কম").arg(amount) : QStringLiteral("Invoice is %1 LESS than the lines").arg(amount));
     } else {
