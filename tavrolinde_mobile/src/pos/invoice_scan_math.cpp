@@ -147,7 +147,7 @@ QCoro::Task<InvoiceScanResult> extractAndAwait(InvoiceScanCall start, InvoiceSca
     if (fetched.isOk()) {
       latest = fetched.value();
       if (isTerminalScanStatus(latest.status)) co_return Ok(latest);
-    } else if (fetched.error().kind != InvoiceScanError::Kind::transient) {
+    } else if (!fetched.error().isTransient()) {
       co_return fetched;
     }
     if (clock.nowMillis() - waitStartedMs >= limitMs) co_return Ok(latest);

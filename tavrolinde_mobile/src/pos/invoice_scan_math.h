@@ -70,6 +70,7 @@ struct ScanPackProduct {
   std::optional<QString> baseUom;
   std::optional<QString> dosageForm;
   std::optional<QString> uomHierarchyJson;
+  bool operator==(const ScanPackProduct &) const = default;
 };
 
 struct ScanPackBasis {

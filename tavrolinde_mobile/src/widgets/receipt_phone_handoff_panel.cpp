@@ -223,21 +223,17 @@ void ReceiptPhoneHandoffPanel::refresh() {
 
 QCoro::Task<void> ReceiptPhoneHandoffPanel::start() {
   std::shared_ptr<ReceiptHandoffClient> client = container_.read(receiptHandoffClientProvider);
-  if (!client || flags_->minting) co_return;
+  if (!client) co_return;
+  // The flags live on the heap: the guard may outlive a panel that goes away while the mint runs.
   const std::shared_ptr<Flags> flags = flags_;
+  std::optional<InFlightGuard> minting = InFlightGuard::tryAcquire(flags->minting);
+  if (!minting) co_return;
   client_ = client;
-  flags->minting = true;
   mintFailed_ = false;
   refresh();
   const QPointer<ReceiptPhoneHandoffPanel> self(this);
-  std::optional<ReceiptHandoffSession> session;
-  try {
-    session = co_await client->mint(config_.draftId);
-  } catch (...) {
-    flags->minting = false;
-    throw;
-  }
-  flags->minting = false;
+  const std::optional<ReceiptHandoffSession> session = co_await client->mint(config_.draftId);
+  minting.reset();
   if (!self) co_return;
   mintFailed_ = !session.has_value();
   if (session) received_ = 0;

@@ -2,7 +2,7 @@
 
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 
-#include "tavrolinde_mobile/src/net/api_client_provider.h"
+#include "tavrolinde_mobile/src/net/invoice_scans_client.h"
 #include "tavrolinde_mobile/src/router/router.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
@@ -24,6 +24,7 @@ ScanInvoiceCta::ScanInvoiceCta(ProviderContainer &container, Router *router, QSt
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(8);
   text_ = new QLabel(this);
+  text_->setObjectName(QStringLiteral("scan-invoice-cta-text"));
   text_->setTextFormat(Qt::PlainText);
   text_->setWordWrap(true);
   text_->setFont(kitFont(kitTextTheme().bodySmall));
@@ -31,7 +32,7 @@ ScanInvoiceCta::ScanInvoiceCta(ProviderContainer &container, Router *router, QSt
   column->addWidget(text_);
   button_ = new QPushButton(themedIcon(QStringLiteral("qr-code-scan"), ColorToken::accent, this),
                             trEnBn(bn, QStringLiteral("Scan invoice with AI"), QStringLiteral("AI দিয়ে চালান স্ক্যান")), this);
-  button_->setObjectName(QStringLiteral("scan-invoice-cta-button"));
+  button_->setObjectName(QStringLiteral("scan-invoice-cta-action"));
   button_->setProperty("variant", QStringLiteral("outlined"));
   button_->setMinimumHeight(48);
   column->addWidget(button_);
@@ -42,7 +43,7 @@ ScanInvoiceCta::ScanInvoiceCta(ProviderContainer &container, Router *router, QSt
       if (target) target->push(location);
     });
   });
-  watch(this, container, apiClientProvider, [this, bn](const auto &client) {
+  watch(this, container, invoiceScansClientProvider, [this, bn](const auto &client) {
     const bool possible = client != nullptr;
     button_->setEnabled(possible);
     text_->setText(possible ? trEnBn(bn,

@@ -1,6 +1,6 @@
 // The invitation to photograph a supplier's paper invoice, shown by the receiving screens while they are
-// still empty. Scanning needs the active workspace's API client; without one the button is off and the
-// text says to receive by hand.
+// still empty. Scanning needs the invoice scans client of the active workspace; without one the button is
+// off and the text says to receive by hand.
 #pragma once
 
 #include <QPointer>
@@ -15,6 +15,8 @@ class ProviderContainer;
 class Router;
 
 class ScanInvoiceCta final : public QWidget {
+  Q_OBJECT
+
  public:
   // `route` is pushed when the button is pressed.
   ScanInvoiceCta(ProviderContainer &container, Router *router, QString route, QWidget *parent = nullptr);

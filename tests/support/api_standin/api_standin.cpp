@@ -680,6 +680,7 @@ void ApiStandin::routeAll() {
   routeLicenseDocs();
   routeSettings();
   routeStoreSettings();
+  routeInvoiceScans();
   // "/api/shifts/<id>/close" and "/api/sales/<id>": the id is one path segment, so the default handler
   // routes them.
   http().setDefaultHandler([this](const LoopbackHttpRequest &request) {
@@ -712,6 +713,7 @@ void ApiStandin::routeAll() {
     if (std::optional<LoopbackHttpResponse> answer = answerReceiptPath(request)) return *answer;
     if (std::optional<LoopbackHttpResponse> answer = answerLicenseDocPath(request)) return *answer;
     if (std::optional<LoopbackHttpResponse> answer = answerBranchPath(request)) return *answer;
+    if (std::optional<LoopbackHttpResponse> answer = answerInvoiceScanPath(request)) return *answer;
     noteUnanswered(request);
     return refusal(404, "not_found", "Not found");
   });

@@ -256,6 +256,11 @@ class ApiStandin {
   // The workspace's licence documents, seeded on first use (the pharmacy's five demo documents).
   Json &licenseDocsOf(const QString &slug);
 
+  // --- Invoice scanning: sheets uploaded, read, listed and confirmed (api_standin_invoice_scans.cpp) ---------
+  void routeInvoiceScans();
+  // "/api/invoice-scans/<id>", its "/extract" and "/confirm"; none for other paths.
+  std::optional<LoopbackHttpResponse> answerInvoiceScanPath(const LoopbackHttpRequest &request);
+
   // --- The Settings area: tenant settings, the user's own PIN, linked sign-ins (api_standin_settings.cpp) ---
   void routeSettings();
 

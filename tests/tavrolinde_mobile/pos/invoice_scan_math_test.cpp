@@ -83,10 +83,17 @@ TEST(InvoiceScanMath, UnitsFromCodes) {
   EXPECT_EQ(thirteen.storage, QStringLiteral("128GB"));
 }
 
+InvoiceScanDetailDto awaitedScanIn(const QString &status) {
+  InvoiceScanDetailDto scan;
+  scan.id = QStringLiteral("s1");
+  scan.status = status;
+  return scan;
+}
+
 class ExtractAndAwait : public ::testing::Test {
  protected:
   InvoiceScanCall answering(QString status) {
-    return [status]() -> QCoro::Task<InvoiceScanResult> { co_return Ok(InvoiceScanDetailDto{QStringLiteral("s1"), status}); };
+    return [status]() -> QCoro::Task<InvoiceScanResult> { co_return Ok(awaitedScanIn(status)); };
   }
   // A fetch that answers from a script, one entry per call, repeating the last one.
   InvoiceScanCall scripted(QList<InvoiceScanResult> answers) {
@@ -114,8 +121,8 @@ TEST_F(ExtractAndAwait, PollsEveryThreeSecondsUntilTerminal) {
   const qint64 begin = clock_.nowMillis();
   const InvoiceScanResult result = run(
       answering(QStringLiteral("pending")),
-      scripted({Err(InvoiceScanError{InvoiceScanError::Kind::transient}), Ok(InvoiceScanDetailDto{QStringLiteral("s1"), QStringLiteral("extracting")}),
-                Ok(InvoiceScanDetailDto{QStringLiteral("s1"), QStringLiteral("extracted")})}));
+      scripted({Err(InvoiceScanError::transient(QStringLiteral("db_unavailable"))), Ok(awaitedScanIn(QStringLiteral("extracting"))),
+                Ok(awaitedScanIn(QStringLiteral("extracted")))}));
   ASSERT_TRUE(result.isOk());
   EXPECT_EQ(result.value().status, "extracted");
   EXPECT_EQ(fetchTimesMs_, (QList<qint64>{begin + 3000, begin + 6000, begin + 9000}));
@@ -123,7 +130,7 @@ TEST_F(ExtractAndAwait, PollsEveryThreeSecondsUntilTerminal) {
 
 TEST_F(ExtractAndAwait, StopsAfterNinetySecondsWithTheLatestScan) {
   const InvoiceScanResult result =
-      run(answering(QStringLiteral("pending")), scripted({Ok(InvoiceScanDetailDto{QStringLiteral("s1"), QStringLiteral("extracting")})}));
+      run(answering(QStringLiteral("pending")), scripted({Ok(awaitedScanIn(QStringLiteral("extracting")))}));
   ASSERT_TRUE(result.isOk());
   EXPECT_EQ(result.value().status, "extracting");
   EXPECT_EQ(fetchTimesMs_.size(), 30);
@@ -131,9 +138,9 @@ TEST_F(ExtractAndAwait, StopsAfterNinetySecondsWithTheLatestScan) {
 
 TEST_F(ExtractAndAwait, ARefusalEndsAtOnceAndATerminalStartIsNotPolled) {
   const InvoiceScanResult refused =
-      run(answering(QStringLiteral("pending")), scripted({Err(InvoiceScanError{InvoiceScanError::Kind::rejected, QStringLiteral("gone")})}));
+      run(answering(QStringLiteral("pending")), scripted({Err(InvoiceScanError::notFound(QStringLiteral("gone")))}));
   ASSERT_TRUE(refused.isErr());
-  EXPECT_EQ(refused.error().message, "gone");
+  EXPECT_EQ(refused.error().message(), "gone");
   fetchTimesMs_.clear();
   EXPECT_TRUE(run(answering(QStringLiteral("failed")), scripted({Err(InvoiceScanError{})})).isOk());
   EXPECT_TRUE(fetchTimesMs_.isEmpty());

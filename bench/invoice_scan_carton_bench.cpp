@@ -1,0 +1,96 @@
+// The carton pass's budget: BM_InvoiceScanCartonEdit holds a pass of 200 matched lines on screen and
+// times one batch-field edit as the review handles it (the row changed, the pass given the rows again)
+// until the pass stands laid out and what changed is painted again. Reported as p95_ms; the target is one frame, under 16 ms.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QScrollArea>
+
+#include <algorithm>
+#include <vector>
+
+#include "tavrolinde_mobile/src/widgets/invoice_scan_carton_pass.h"
+#include "tavrolinde_shared/src/tokens/app_theme.h"
+#include "tavrolinde_shared/src/tokens/bundled_assets.h"
+#include "tavrolinde_shared/src/tokens/preset.h"
+#include "tavrolinde_shared/src/tokens/theme_builder.h"
+
+namespace tavro::invoice_scan_carton_bench {
+
+QApplication *cartonBenchApplication() {
+  if (auto *existing = qobject_cast<QApplication *>(QCoreApplication::instance())) return existing;
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  static int argc = 1;
+  static char name[] = "tavrolinde_bench";
+  static char *argv[] = {name, nullptr};
+  return new QApplication(argc, argv);
+}
+[[maybe_unused]] QApplication *const kCartonBenchApplication = cartonBenchApplication();
+
+QList<InvoiceScanGridRow> cartonBenchRows() {
+  QList<InvoiceScanGridRow> rows;
+  for (int i = 0; i < 200; ++i) {
+    InvoiceScanGridRow row;
+    row.rowKey = QStringLiteral("row-%1").arg(i);
+    row.extractedName = QStringLiteral("NAPA EXTRA 500MG TAB %1").arg(i);
+    row.productId = QStringLiteral("prd_%1").arg(i);
+    row.productName = i % 2 ? QStringLiteral("নাপা এক্সট্রা ৫০০ মি.গ্রা. ট্যাবলেট %1").arg(i) : QStringLiteral("Napa Extra 500 mg Tablet %1").arg(i);
+    row.batchText = i % 3 ? QStringLiteral("NX-%1").arg(1000 + i) : QString();
+    if (i % 4) row.expiry = QDate(2027, 1 + i % 12, 28);
+    row.expiryUnverified = i % 5 == 0;
+    if (i % 7 == 0) row.printedExpiry = QStringLiteral("Exp %1/27").arg(1 + i % 12);
+    rows.append(row);
+  }
+  return rows;
+}
+
+void BM_InvoiceScanCartonEdit(benchmark::State &state) {
+  registerBundledFonts();
+  QMainWindow window;
+  applyThemeTo(&window, buildTheme(presetBySlug(QStringLiteral("emerald-trust")), Brightness::light));
+  window.resize(700, 1000);
+  auto *scroll = new QScrollArea(&window);
+  scroll->setWidgetResizable(true);
+  window.setCentralWidget(scroll);
+  InvoiceScanCartonPassInputs inputs{cartonBenchRows(), true, true, QStringLiteral("Batch no."), std::nullopt, false};
+  InvoiceScanCartonPass *pass = nullptr;
+  InvoiceScanCartonPass::Callbacks callbacks;
+  callbacks.onChanged = [&](const InvoiceScanGridRow &row) {
+    for (InvoiceScanGridRow &held : inputs.rows) {
+      if (held.rowKey == row.rowKey) held = row;
+    }
+    pass->setInputs(inputs);
+  };
+  pass = new InvoiceScanCartonPass(inputs, callbacks, scroll);
+  scroll->setWidget(pass);
+  window.show();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+  QCoreApplication::processEvents();
+  auto *field = pass->findChild<QLineEdit *>(QStringLiteral("invoice-scan-carton-batch-row-100"));
+  field->setFocus();
+  int n = 0;
+  std::vector<double> samples;
+  for (auto _ : state) {
+    QElapsedTimer timer;
+    timer.start();
+    // One typed character, as the keyboard delivers it: the field reports the edit and the row comes back.
+    const QString digit = QString::number(n++ % 10);
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_0 + digit.at(0).digitValue(), Qt::NoModifier, digit);
+    QCoreApplication::sendEvent(field, &press);
+    // The frame that follows: the layout, then the repaint of what changed.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+    samples.push_back(double(timer.nsecsElapsed()) / 1e6);
+  }
+  std::sort(samples.begin(), samples.end());
+  state.counters["p95_ms"] = samples.empty() ? 0 : samples[std::min(samples.size() - 1, samples.size() * 95 / 100)];
+  state.counters["p50_ms"] = samples.empty() ? 0 : samples[samples.size() / 2];
+  state.counters["open_lines"] = pass->openCount();
+}
+BENCHMARK(BM_InvoiceScanCartonEdit)->Unit(benchmark::kMillisecond)->Iterations(60);
+
+}  // namespace tavro::invoice_scan_carton_bench
