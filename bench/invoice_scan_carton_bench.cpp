@@ -73,17 +73,22 @@ void BM_InvoiceScanCartonEdit(benchmark::State &state) {
   auto *field = pass->findChild<QLineEdit *>(QStringLiteral("invoice-scan-carton-batch-row-100"));
   field->setFocus();
   int n = 0;
+  // One typed character, as the keyboard delivers it: the field reports the edit and the row comes back;
+  // then the frame that follows: the layout, and the repaint of what changed.
+  const auto typeOne = [&] {
+    const QString digit = QString::number(n++ % 10);
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_0 + digit.at(0).digitValue(), Qt::NoModifier, digit);
+    QCoreApplication::sendEvent(field, &press);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+  };
+  // The first keystrokes into a field warm its caches (glyphs, cursor, styles); a shop types on from there.
+  for (int i = 0; i < 5; ++i) typeOne();
   std::vector<double> samples;
   for (auto _ : state) {
     QElapsedTimer timer;
     timer.start();
-    // One typed character, as the keyboard delivers it: the field reports the edit and the row comes back.
-    const QString digit = QString::number(n++ % 10);
-    QKeyEvent press(QEvent::KeyPress, Qt::Key_0 + digit.at(0).digitValue(), Qt::NoModifier, digit);
-    QCoreApplication::sendEvent(field, &press);
-    // The frame that follows: the layout, then the repaint of what changed.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+    typeOne();
     samples.push_back(double(timer.nsecsElapsed()) / 1e6);
   }
   std::sort(samples.begin(), samples.end());
