@@ -12,6 +12,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -327,7 +328,8 @@ LabelDesigner::LabelDesigner(qint64 widthMm, qint64 heightMm, QList<LabelElement
   bold_->setCheckable(true);
   controls->addWidget(bold_);
   row->addWidget(textControls_);
-  auto *remove = new QPushButton(themedIcon(QStringLiteral("trash"), ColorToken::danger, properties_), QString(), properties_);
+  auto *remove = new QToolButton(properties_);
+  remove->setIcon(themedIcon(QStringLiteral("trash"), ColorToken::danger, remove));
   remove->setObjectName(QStringLiteral("lbldesign_remove"));
   remove->setProperty("variant", QStringLiteral("icon"));
   remove->setToolTip(trEnBn(bn_, QStringLiteral("Remove"), QStringLiteral("সরান")));
@@ -345,7 +347,7 @@ LabelDesigner::LabelDesigner(qint64 widthMm, qint64 heightMm, QList<LabelElement
       updateElement(*selected_, elements_[*selected_].copyWith(std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
                                                          std::nullopt, !elements_[*selected_].bold));
   });
-  connect(remove, &QPushButton::clicked, this, [this] {
+  connect(remove, &QToolButton::clicked, this, [this] {
     if (selected_) removeElement(*selected_);
   });
   setElements(elements_);

@@ -199,9 +199,8 @@ LabelPrinterHelp::LabelPrinterHelp(bool bn, QWidget *parent) : QWidget(parent) {
   header_->setObjectName(QStringLiteral("lblprint_setuphelp"));
   header_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
   header_->setAutoRaise(true);
-  header_->setCheckable(true);
-  header_->setText(trEnBn(bn, QStringLiteral("Printer setup & tips"), QStringLiteral("প্রিন্টার সেটআপ ও টিপস")));
-  header_->setIcon(themedIcon(QStringLiteral("printer"), ColorToken::fg, header_));
+  // "&&": a lone "&" would be taken for a keyboard mnemonic and hidden.
+  header_->setText(trEnBn(bn, QStringLiteral("Printer setup && tips"), QStringLiteral("প্রিন্টার সেটআপ ও টিপস")));
   header_->setFont(kitFont(kitTextTheme().titleSmall));
   header_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   column->addWidget(header_);
@@ -231,12 +230,15 @@ LabelPrinterHelp::LabelPrinterHelp(bool bn, QWidget *parent) : QWidget(parent) {
   bindTextColor(note, ColorToken::fgSubtle);
   tips->addWidget(note);
   column->addWidget(body_);
-  connect(header_, &QToolButton::toggled, this, [this](bool on) { body_->setVisible(on); });
-  body_->setVisible(false);
+  connect(header_, &QToolButton::clicked, this, [this] { setExpanded(!isExpanded()); });
+  setExpanded(false);
 }
 
-bool LabelPrinterHelp::isExpanded() const { return header_->isChecked(); }
+bool LabelPrinterHelp::isExpanded() const { return !body_->isHidden(); }
 
-void LabelPrinterHelp::setExpanded(bool expanded) { header_->setChecked(expanded); }
+void LabelPrinterHelp::setExpanded(bool expanded) {
+  body_->setVisible(expanded);
+  header_->setIcon(themedIcon(expanded ? QStringLiteral("chevron-up") : QStringLiteral("chevron-down"), ColorToken::fgMuted, header_));
+}
 
 }  // namespace tavro

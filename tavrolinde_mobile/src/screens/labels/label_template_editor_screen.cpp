@@ -90,7 +90,10 @@ LabelTemplateEditorScreen::LabelTemplateEditorScreen(ProviderContainer &containe
   auto *scroll = new QScrollArea(this);
   scroll->setWidgetResizable(true);
   scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+  scroll->viewport()->setAutoFillBackground(false);
   auto *page = new QWidget(scroll);
+  page->setAutoFillBackground(false);
   scroll->setWidget(page);
   outer->addWidget(scroll, 1);
   auto *column = new QVBoxLayout(page);

@@ -291,7 +291,10 @@ LabelsScreen::LabelsScreen(ProviderContainer &container, Router *router, QWidget
     scroll->setObjectName(QString::fromLatin1(key));
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    scroll->viewport()->setAutoFillBackground(false);
     auto *page = new QWidget(scroll);
+    page->setAutoFillBackground(false);
     scroll->setWidget(page);
     tabPages_->addWidget(scroll);
     return page;

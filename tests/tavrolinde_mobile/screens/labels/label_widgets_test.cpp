@@ -261,7 +261,7 @@ TEST_F(LabelDesignerTest, ThePaletteShowsOnlyGroupsWithAnAllowedFieldInBengali) 
   EXPECT_EQ(rig.find(QStringLiteral("lbldesign_add_barcode")), nullptr) << "no chip for the barcode number";
   EXPECT_EQ(rig.find(QStringLiteral("lbldesign_add_sku")), nullptr) << "only allowed fields";
   rig.click(QStringLiteral("lbldesign_add_name"));
-  EXPECT_EQ(rig.visible<QPushButton>(QStringLiteral("lbldesign_remove"))->toolTip(), QStringLiteral("সরান"));
+  EXPECT_EQ(rig.visible<QToolButton>(QStringLiteral("lbldesign_remove"))->toolTip(), QStringLiteral("সরান"));
 }
 
 TEST_F(LabelDesignerTest, AGadgetShopSeesTheSerializedGroupWithItsHint) {
