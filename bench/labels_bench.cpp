@@ -18,7 +18,10 @@
 #include "tavrolinde_mobile/src/labels/label_fields.h"
 #include "tavrolinde_mobile/src/screens/labels/label_designer.h"
 #include "tavrolinde_mobile/src/screens/labels/label_preview.h"
+#include "tavrolinde_shared/src/tokens/app_theme.h"
 #include "tavrolinde_shared/src/tokens/bundled_assets.h"
+#include "tavrolinde_shared/src/tokens/preset.h"
+#include "tavrolinde_shared/src/tokens/theme_builder.h"
 
 namespace tavro::labels_bench {
 
@@ -54,6 +57,17 @@ LabelData benchData() {
   return data;
 }
 
+// A themed window for the widgets to live in, as in the program.
+QWidget &labelsBenchHost() {
+  static QWidget *host = [] {
+    auto *window = new QWidget;
+    applyThemeTo(window, buildTheme(presetBySlug(QStringLiteral("emerald-trust")), Brightness::light));
+    window->resize(600, 900);
+    return window;
+  }();
+  return *host;
+}
+
 double p95(std::vector<double> samples) {
   if (samples.empty()) return 0;
   std::sort(samples.begin(), samples.end());
@@ -73,7 +87,7 @@ BENCHMARK(BM_LabelPdfRollOf500)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_LabelPreviewRepaintZoom3(benchmark::State &state) {
   registerBundledFonts();
-  LabelPreview preview(benchTemplate(LabelSymbology::qr), benchData(), 3.0 * 3.78, QStringLiteral("MRP"));
+  LabelPreview preview(benchTemplate(LabelSymbology::qr), benchData(), 3.0 * 3.78, QStringLiteral("MRP"), &labelsBenchHost());
   preview.resize(preview.boxSize());
   QImage target(preview.size(), QImage::Format_ARGB32_Premultiplied);
   std::vector<double> samples;
@@ -94,8 +108,9 @@ void BM_LabelDesignerDragStep(benchmark::State &state) {
   LabelDesigner *designer = nullptr;
   designer = new LabelDesigner(
       50, 30, layout, [&](const QList<LabelElement> &next) { layout = next; designer->setElements(next); }, false,
-      allowedFieldsForVertical(QStringLiteral("virarozi")), [] {});
+      allowedFieldsForVertical(QStringLiteral("virarozi")), [] {}, &labelsBenchHost());
   designer->resize(420, 700);
+  labelsBenchHost().show();
   designer->show();
   QCoreApplication::processEvents();
   QImage target(designer->size(), QImage::Format_ARGB32_Premultiplied);
