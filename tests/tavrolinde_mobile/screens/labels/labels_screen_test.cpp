@@ -1,6 +1,7 @@
 // The labels screen against the loopback labels API, driven by its keys: the default template per shop,
 // the search pause and stale answers, copies and the print caption, printing through the fake dialog, the
 // failed template load with Retry, zoom; the rules behind it as tables.
+#include "tavrolinde_mobile/src/app/route_tables.h"
 #include "tavrolinde_mobile/src/screens/labels/label_preview.h"
 #include "tavrolinde_mobile/src/screens/labels/labels_screen.h"
 #include "tests/tavrolinde_mobile/screens/labels/labels_rig.h"
@@ -294,6 +295,20 @@ TEST_F(LabelsScreenBengaliGadgetTest, CaptionAndSampleInBengali) {
   rig.click(QStringLiteral("lblplus_p1"));
   EXPECT_EQ(caption(), QStringLiteral("2টি লেবেল প্রিন্ট"));
   EXPECT_EQ(rig.visible<QLineEdit>(QStringLiteral("lblname_p1"))->text(), QStringLiteral("গ্যালাক্সি"));
+}
+
+TEST(LabelsRoute, TheMoreHubsLabelsPageIsTheLabelsScreen) {
+  LabelsRig rig;
+  rig.routeTemplates(Json::array({templateJson("A", "Shelf")}));
+  const std::vector<Route> routes = buildAppRoutes();
+  const auto found = std::find_if(routes.begin(), routes.end(), [](const Route &route) { return route.name == QLatin1String("labels"); });
+  ASSERT_NE(found, routes.end());
+  EXPECT_EQ(found->pattern, QStringLiteral("/home/labels"));
+  ASSERT_TRUE(bool(found->page)) << "no placeholder";
+  QWidget *page = rig.show([&](QWidget *parent) { return found->page(RouterState{}, *rig.container, *rig.router, parent); });
+  EXPECT_NE(qobject_cast<LabelsScreen *>(page), nullptr);
+  EXPECT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("lblprint_template")) != nullptr; }));
+  EXPECT_NE(rig.visible(QStringLiteral("help-action-labels")), nullptr);
 }
 
 }  // namespace tavro::labels_test
