@@ -215,6 +215,10 @@ LabelTemplateEditorScreen::LabelTemplateEditorScreen(ProviderContainer &containe
   saveButton_->setObjectName(QStringLiteral("lbltpl_save"));
   saveButton_->setProperty("variant", QStringLiteral("primary"));
   saveButton_->setMinimumHeight(40);
+  auto *spinner = new ButtonSpinner(16, std::nullopt, saveButton_);
+  spinner->setObjectName(QStringLiteral("lbltpl_save_spinner"));
+  spinner->move(14, 12);
+  spinner->hide();
   connect(saveButton_, &QPushButton::clicked, this, [this] { fireAndForget(save(), QStringLiteral("labels.template_save")); });
   column->addWidget(saveButton_);
   column->addStretch(1);
@@ -283,6 +287,7 @@ void LabelTemplateEditorScreen::render() {
   saveButton_->setText(saving_ ? trEnBn(bn_, QStringLiteral("Saving…"), QStringLiteral("সংরক্ষণ হচ্ছে…"))
                                : trEnBn(bn_, QStringLiteral("Save template"), QStringLiteral("টেমপ্লেট সংরক্ষণ")));
   saveButton_->setIcon(saving_ ? QIcon() : themedIcon(QStringLiteral("check2"), ColorToken::accentFg, saveButton_));
+  if (auto *spinner = saveButton_->findChild<QWidget *>(QStringLiteral("lbltpl_save_spinner"))) spinner->setVisible(saving_);
 }
 
 void LabelTemplateEditorScreen::setError(const QString &text) {

@@ -19,6 +19,7 @@
 #include "tavrolinde_shared/src/utils/text.h"
 #include "tavrolinde_shared/src/utils/timer_factory.h"
 #include "tavrolinde_shared/src/widgets/app_snack_bar.h"
+#include "tavrolinde_shared/src/widgets/button_spinner.h"
 #include "tavrolinde_shared/src/widgets/empty_state.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
@@ -496,6 +497,10 @@ QWidget *LabelsScreen::buildPreviewPanel(QWidget *parent) {
   saveAsTemplate_ = new QPushButton(adjustMode_);
   saveAsTemplate_->setObjectName(QStringLiteral("lblprint_save_template"));
   saveAsTemplate_->setProperty("variant", QStringLiteral("outlined"));
+  auto *savingSpinner = new ButtonSpinner(14, ColorToken::accent, saveAsTemplate_);
+  savingSpinner->setObjectName(QStringLiteral("lblprint_save_template_spinner"));
+  savingSpinner->move(12, 12);
+  savingSpinner->hide();
   connect(saveAsTemplate_, &QPushButton::clicked, this, [this] { fireAndForget(saveOverrideAsTemplate(), QStringLiteral("labels.save_override")); });
   auto *discard = new QPushButton(trEnBn(bn_, QStringLiteral("Discard"), QStringLiteral("বাতিল")), adjustMode_);
   discard->setObjectName(QStringLiteral("lblprint_discard"));
@@ -640,7 +645,9 @@ void LabelsScreen::renderPanel() {
   saveAsTemplate_->setEnabled(!saving_);
   saveAsTemplate_->setText(saving_ ? trEnBn(bn_, QStringLiteral("Saving…"), QStringLiteral("সংরক্ষণ হচ্ছে…"))
                                    : trEnBn(bn_, QStringLiteral("Save as template"), QStringLiteral("টেমপ্লেট হিসেবে সেভ")));
-  saveAsTemplate_->setIcon(themedIcon(saving_ ? QStringLiteral("hourglass-split") : QStringLiteral("check2"), ColorToken::accent, saveAsTemplate_));
+  // While saving a small spinner stands where the icon was.
+  saveAsTemplate_->setIcon(saving_ ? QIcon() : themedIcon(QStringLiteral("check2"), ColorToken::accent, saveAsTemplate_));
+  if (auto *spinner = saveAsTemplate_->findChild<QWidget *>(QStringLiteral("lblprint_save_template_spinner"))) spinner->setVisible(saving_);
   if (adjusting_) {
     const QList<LabelElement> elements = override_.value_or(QList<LabelElement>());
     if (!designer_) {
