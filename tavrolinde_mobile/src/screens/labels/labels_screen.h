@@ -37,7 +37,6 @@ class LabelDesigner;
 class LabelPreview;
 class ProviderContainer;
 class Router;
-class SegmentedPill;
 class Timer;
 
 // The catalogue sources a vertical's default template comes from, most preferred first.
@@ -150,7 +149,6 @@ class LabelsScreen final : public QWidget {
   QWidget *loadingView_ = nullptr;
   QWidget *errorView_ = nullptr;
   QLabel *errorMessage_ = nullptr;
-  SegmentedPill *tabs_ = nullptr;
   QStackedWidget *tabPages_ = nullptr;
   QComboBox *templateBox_ = nullptr;
   QWidget *panel_ = nullptr;
