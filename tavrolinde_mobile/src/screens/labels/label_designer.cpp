@@ -76,6 +76,19 @@ double labelDesignerFontStep(const LabelElement &element, int delta) {
 
 namespace label_designer_detail {
 
+// One step of a drag with the left button: the pointer's movement since the last step, applied to the element
+// by `step` (a move or a resize) on the canvas, handed to the designer.
+void designerDragStep(LabelDesigner *designer, int index, QPointF &last, QMouseEvent *event, const QWidget *canvas,
+                      LabelElement (*step)(const LabelElement &, qreal, qreal, qreal, qreal)) {
+  event->accept();
+  if (!(event->buttons() & Qt::LeftButton)) return;
+  const QPointF delta = event->globalPosition() - last;
+  last = event->globalPosition();
+  if (index < designer->elements().size()) {
+    designer->updateElement(index, step(designer->elements()[index], delta.x(), delta.y(), canvas->width(), canvas->height()));
+  }
+}
+
 // One element on the canvas: its sample text in its box; a press selects it, a drag moves it.
 class ElementBox final : public QWidget {
  public:
@@ -124,16 +137,7 @@ class ElementBox final : public QWidget {
     designer_->select(index_);
     event->accept();
   }
-  void mouseMoveEvent(QMouseEvent *event) override {
-    if (!(event->buttons() & Qt::LeftButton)) return;
-    const QPointF delta = event->globalPosition() - last_;
-    last_ = event->globalPosition();
-    const QWidget *canvas = parentWidget();
-    if (index_ < designer_->elements().size()) {
-      designer_->updateElement(index_, labelDesignerMove(designer_->elements()[index_], delta.x(), delta.y(), canvas->width(), canvas->height()));
-    }
-    event->accept();
-  }
+  void mouseMoveEvent(QMouseEvent *event) override { designerDragStep(designer_, index_, last_, event, parentWidget(), labelDesignerMove); }
 
  private:
   LabelDesigner *designer_;
@@ -168,16 +172,7 @@ class ResizeHandle final : public QWidget {
     last_ = event->globalPosition();
     event->accept();
   }
-  void mouseMoveEvent(QMouseEvent *event) override {
-    if (!(event->buttons() & Qt::LeftButton)) return;
-    const QPointF delta = event->globalPosition() - last_;
-    last_ = event->globalPosition();
-    const QWidget *canvas = parentWidget();
-    if (index_ < designer_->elements().size()) {
-      designer_->updateElement(index_, labelDesignerResize(designer_->elements()[index_], delta.x(), delta.y(), canvas->width(), canvas->height()));
-    }
-    event->accept();
-  }
+  void mouseMoveEvent(QMouseEvent *event) override { designerDragStep(designer_, index_, last_, event, parentWidget(), labelDesignerResize); }
 
  private:
   LabelDesigner *designer_;
