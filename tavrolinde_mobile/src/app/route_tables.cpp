@@ -6,6 +6,8 @@
 #include "tavrolinde_mobile/src/app/sign_in_pages.h"
 // The staff pages.
 #include "tavrolinde_mobile/src/app/staff_pages.h"
+// The barcode labels screen.
+#include "tavrolinde_mobile/src/screens/labels/labels_screen.h"
 #include "tavrolinde_mobile/src/screens/device/device_pairing_screen.h"
 #include "tavrolinde_mobile/src/screens/catalog_updates_screen/catalog_updates_screen.h"
 #include "tavrolinde_mobile/src/screens/compliance/audit_screen.h"
@@ -104,6 +106,20 @@ void attachStoreSettingsPages(std::vector<Route> &routes) {
 }
 
 }  // namespace store_settings_routes_detail
+
+// The barcode labels screen, given to its route by name.
+namespace labels_routes_detail {
+
+void attachLabelsPage(std::vector<Route> &routes) {
+  for (Route &route : routes) {
+    if (route.name != QLatin1String("labels") || route.page) continue;
+    route.page = [](const RouterState &, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
+      return new LabelsScreen(container, &router, parent);
+    };
+  }
+}
+
+}  // namespace labels_routes_detail
 
 namespace route_tables_detail {
 
@@ -669,6 +685,8 @@ std::vector<Route> buildShellRoutes() {
   attachStaffPages(routes);
   // The store settings pages.
   store_settings_routes_detail::attachStoreSettingsPages(routes);
+  // The barcode labels screen.
+  labels_routes_detail::attachLabelsPage(routes);
   return routes;
 }
 

@@ -88,14 +88,14 @@ Json labelTemplateBody(const LabelTemplate &label) {
   return body;
 }
 
-QCoro::Task<QList<LabelTemplate>> LabelsClient::fetchTemplates() {
+QCoro::Task<Result<QList<LabelTemplate>, LabelsError>> LabelsClient::fetchTemplates() {
   QList<LabelTemplate> templates;
-  if (!api_) co_return templates;
+  if (!api_) co_return Ok(std::move(templates));
   const std::shared_ptr<ApiClient> api = api_;
   const ApiResult answer = co_await api->getJson(QStringLiteral("/api/labels/templates"), labelsSingleAttempt());
-  if (answer.isErr()) co_return templates;
+  if (answer.isErr()) co_return Err(labelsErrorOf(answer.error()));
   const Json *list = asArray(answer.value(), "templates");
-  if (!list) co_return templates;
+  if (!list) co_return Ok(std::move(templates));
   for (const Json &item : *list) {
     if (!item.is_object()) continue;
     try {
@@ -104,7 +104,7 @@ QCoro::Task<QList<LabelTemplate>> LabelsClient::fetchTemplates() {
       // One unreadable template does not hide the others.
     }
   }
-  co_return templates;
+  co_return Ok(std::move(templates));
 }
 
 QCoro::Task<Result<LabelTemplate, LabelsError>> LabelsClient::saveTemplate(QByteArray method, QString path,

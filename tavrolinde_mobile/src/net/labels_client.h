@@ -80,8 +80,9 @@ class LabelsClient {
   // `api` is none without a workspace.
   explicit LabelsClient(std::shared_ptr<ApiClient> api) : api_(std::move(api)) {}
 
-  // Empty on any failure; a template that cannot be read is left out.
-  QCoro::Task<QList<LabelTemplate>> fetchTemplates();
+  // Empty without a workspace or when the answer holds no list; a failed request is an error, so that a
+  // screen never shows a server failure as "no templates". A template that cannot be read is left out.
+  QCoro::Task<Result<QList<LabelTemplate>, LabelsError>> fetchTemplates();
   // The server's copy, with its id and system flag.
   QCoro::Task<Result<LabelTemplate, LabelsError>> createTemplate(LabelTemplate label);
   QCoro::Task<Result<LabelTemplate, LabelsError>> updateTemplate(QString templateId, LabelTemplate label);

@@ -677,6 +677,8 @@ void ApiStandin::routeAll() {
   routeStaff();
   routeToday();
   routeReceipts();
+  // The label templates (after the receipts, whose list they replace).
+  routeLabels();
   routeLicenseDocs();
   routeSettings();
   routeStoreSettings();
@@ -714,6 +716,8 @@ void ApiStandin::routeAll() {
     if (std::optional<LoopbackHttpResponse> answer = answerLicenseDocPath(request)) return *answer;
     if (std::optional<LoopbackHttpResponse> answer = answerBranchPath(request)) return *answer;
     if (std::optional<LoopbackHttpResponse> answer = answerInvoiceScanPath(request)) return *answer;
+    // The label templates' own paths.
+    if (std::optional<LoopbackHttpResponse> answer = answerLabelPath(request)) return *answer;
     noteUnanswered(request);
     return refusal(404, "not_found", "Not found");
   });

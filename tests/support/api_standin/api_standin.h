@@ -260,6 +260,12 @@ class ApiStandin {
   void routeInvoiceScans();
   // "/api/invoice-scans/<id>", its "/extract" and "/confirm"; none for other paths.
   std::optional<LoopbackHttpResponse> answerInvoiceScanPath(const LoopbackHttpRequest &request);
+  // --- The label templates of the labels screen (api_standin_labels.cpp) ------------------------------------
+  void routeLabels();
+  // "/api/labels/templates/<id>" patched or deleted; none for other paths.
+  std::optional<LoopbackHttpResponse> answerLabelPath(const LoopbackHttpRequest &request);
+  // The workspace's label templates, seeded on first use (the shelf label and one for its catalogue).
+  Json &labelTemplatesOf(const QString &slug);
 
   // --- The Settings area: tenant settings, the user's own PIN, linked sign-ins (api_standin_settings.cpp) ---
   void routeSettings();

@@ -110,14 +110,8 @@ void ApiStandin::routeReceipts() {
     if (handoffs.is_object() && handoffs.contains(draft)) handoffs[draft]["live"] = false;
     return receiptOk(Json{{"revoked", true}});
   });
-  // The label templates and barcodes of the print-labels button: one default roll label, and a shop code
-  // made for a product that has no barcode yet.
-  routeSignedIn(QStringLiteral("GET"), QStringLiteral("/api/labels/templates"), [](const Caller &, const LoopbackHttpRequest &) {
-    Json label{{"id", "lbt_shelf_50x30"}, {"name", "Shelf label 50 × 30"}, {"media_kind", "roll"}, {"width_mm", 50}, {"height_mm", 30},
-               {"gap_mm", 2}, {"symbology", "code128"}, {"is_default", true}, {"is_system", true},
-               {"fields", Json{{"fields", Json::array({"name", "batch", "expiry", "sku", "barcode"})}, {"show_price_large", false}}}};
-    return receiptOk(Json{{"templates", Json::array({label})}});
-  });
+  // The barcodes of the print-labels button: a shop code made for a product that has no barcode yet (the
+  // templates are api_standin_labels.cpp's).
   routeSignedIn(QStringLiteral("POST"), QStringLiteral("/api/labels/assign-barcodes"), [this](const Caller &caller, const LoopbackHttpRequest &request) {
     Json results = Json::array();
     const Json ids = request.bodyJson().value("product_ids", Json::array());

@@ -30,7 +30,7 @@ class LabelsClientTest : public ApiClientFixture {
 
 TEST_F(LabelsClientTest, WithoutAWorkspaceListsAreEmptyAndWritesAskToSignIn) {
   LabelsClient signedOut(nullptr);
-  EXPECT_TRUE(run(signedOut.fetchTemplates()).isEmpty());
+  EXPECT_TRUE(run(signedOut.fetchTemplates()).value().isEmpty());
   EXPECT_TRUE(run(signedOut.searchProducts(QStringLiteral("napa"))).isEmpty());
   const LabelsError manage(LabelsErrorKind::missingWorkspace, QStringLiteral("Sign in to manage templates."));
   EXPECT_EQ(run(signedOut.createTemplate(rollTemplate())).error(), manage);
@@ -49,11 +49,16 @@ TEST_F(LabelsClientTest, TemplatesAreListedAndSavedWithTheirBody) {
                              {{"id", 9}},
                              {{"id", "t3"}, {"media_kind", "sheet"}, {"sheet_cols", 3}, {"sheet_rows", 8}},
                              "junk"}}}));
-  const QList<LabelTemplate> listed = run(client->fetchTemplates());
+  const QList<LabelTemplate> listed = run(client->fetchTemplates()).value();
   ASSERT_EQ(listed.size(), 2) << "an unreadable template is left out, the others stay";
   EXPECT_EQ(listed[1].sheetRows, 8);
   server.route("GET", "/api/labels/templates", okData(Json{{"templates", "none"}}));
-  EXPECT_TRUE(run(client->fetchTemplates()).isEmpty());
+  EXPECT_TRUE(run(client->fetchTemplates()).value().isEmpty()) << "an answer without a list is an empty list";
+  server.route("GET", "/api/labels/templates", LoopbackHttpResponse::json(503, Json{{"ok", false}, {"error", {{"code", "unavailable"}, {"message", "down"}}}}));
+  const auto failed = run(client->fetchTemplates());
+  ASSERT_TRUE(failed.isErr()) << "a failed request is not an empty list";
+  EXPECT_EQ(failed.error().kind(), LabelsErrorKind::server);
+  EXPECT_EQ(server.requestCount("GET", "/api/labels/templates"), 3) << "one attempt each, no retry";
 
   server.route("POST", "/api/labels/templates",
                okData(Json{{"template", {{"id", "srv-1"}, {"name", "Shelf 50x30"}, {"is_system", false}}}}));

@@ -63,38 +63,14 @@ void labelLine(QPainter &painter, const QRectF &rect, const QString &text, const
   painter.restore();
 }
 
-QString trimmedOrEmpty(const std::optional<QString> &text) { return text ? text->trimmed() : QString(); }
-
-// The lines of the flow layout, in their fixed order.
-QStringList flowTextLines(const LabelTemplate &label, const LabelData &data) {
-  QStringList lines;
-  for (const char *key : {"name", "name_bn", "variant", "generic", "strength", "batch", "expiry", "imei", "condition",
-                          "warranty", "plu", "sku", "store"}) {
-    const QString name = QString::fromLatin1(key);
-    if (!label.fields.fields.contains(name)) continue;
-    const QString text = trimmedOrEmpty(data.field(name));
-    if (!text.isEmpty()) lines.append(text);
-  }
-  return lines;
-}
-
-QString flowPriceText(const LabelTemplate &label, const LabelData &data) {
-  QStringList parts;
-  if (label.fields.fields.contains(QStringLiteral("mrp")) && data.mrp && !data.mrp->isEmpty()) {
-    parts.append(QStringLiteral("MRP ") + *data.mrp);
-  }
-  if (label.fields.fields.contains(QStringLiteral("price")) && data.price && !data.price->isEmpty()) parts.append(*data.price);
-  return parts.join(QStringLiteral("  "));
-}
-
 // The flow layout of one label inside `cell` (device units, `u` of them per point).
 void paintFlowCell(QPainter &painter, const QRectF &cell, const LabelTemplate &label, const LabelData &data,
                    const pdf::PdfFontSet &fonts, qreal u) {
   const QRectF inner = cell.adjusted(4 * u, 3 * u, -4 * u, -3 * u);
   const QFont textFont = labelFont(fonts, 7, false);
   const qreal textHeight = QFontMetricsF(textFont, painter.device()).height();
-  const QStringList lines = flowTextLines(label, data);
-  const QString price = flowPriceText(label, data);
+  const QStringList lines = labelTextLines(label, data);
+  const QString price = labelPriceLine(label, data);
   const QFont priceFont = labelFont(fonts, label.fields.showPriceLarge ? 13 : 8, true);
   const qreal priceHeight = price.isEmpty() ? 0 : QFontMetricsF(priceFont, painter.device()).height() + 2 * u;
   const QString code = labelCodeText(label, data);
@@ -157,6 +133,25 @@ QList<LabelData> expandItems(const QList<LabelPrintItem> &items) {
   return labels;
 }
 
+QStringList labelTextLines(const LabelTemplate &label, const LabelData &data) {
+  QStringList lines;
+  for (const char *key : {"name", "name_bn", "variant", "generic", "strength", "batch", "expiry", "imei", "condition",
+                          "warranty", "plu", "sku", "store"}) {
+    const QString name = QString::fromLatin1(key);
+    if (!label.fields.fields.contains(name)) continue;
+    const QString text = data.field(name).value_or(QString()).trimmed();
+    if (!text.isEmpty()) lines.append(text);
+  }
+  return lines;
+}
+
+QString labelPriceLine(const LabelTemplate &label, const LabelData &data, const QString &mrpCaption) {
+  QStringList parts;
+  if (label.fields.fields.contains(QStringLiteral("mrp")) && data.mrp && !data.mrp->isEmpty()) parts.append(mrpCaption + QLatin1Char(' ') + *data.mrp);
+  if (label.fields.fields.contains(QStringLiteral("price")) && data.price && !data.price->isEmpty()) parts.append(*data.price);
+  return parts.join(QStringLiteral("  "));
+}
+
 QString elementText(const QString &element, const LabelData &label) {
   if (element == QLatin1String("code")) return {};
   if (element == QLatin1String("price")) return label.price.value_or(QString());
@@ -185,10 +180,11 @@ LabelCodeType labelCodeTypeFor(LabelSymbology symbology, const QString &text) {
   return LabelCodeType::qr;
 }
 
-void drawLabelCode(QPainter &painter, const QRectF &rect, const QString &text, LabelCodeType type) {
+void drawLabelCode(QPainter &painter, const QRectF &rect, const QString &text, LabelCodeType type, bool qrWhenRefused) {
   if (text.isEmpty() || rect.width() <= 0 || rect.height() <= 0) return;
   std::optional<ZXing::BitMatrix> matrix = labelMatrix(text, type);
   if ((!matrix || matrix->width() < 1) && type != LabelCodeType::qr) {
+    if (!qrWhenRefused) return;
     // A text the linear symbol refuses still gets a code.
     type = LabelCodeType::qr;
     matrix = labelMatrix(text, type);

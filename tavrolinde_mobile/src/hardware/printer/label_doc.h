@@ -33,6 +33,12 @@ enum class LabelCodeType { code128, ean13, qr };
 QList<LabelData> expandItems(const QList<LabelPrintItem> &items);
 // The text a free-layout element shows ("code" none, "mrp" with its prefix, "barcode" the barcode).
 QString elementText(const QString &element, const LabelData &label);
+// The flow layout's text lines: the template's fields in the fixed order every label stacks them, each
+// present text trimmed, blank ones left out.
+QStringList labelTextLines(const LabelTemplate &label, const LabelData &data);
+// The flow layout's price line: `mrpCaption`, a space and the MRP, then the price, joined by two spaces; the
+// printed label always says "MRP".
+QString labelPriceLine(const LabelTemplate &label, const LabelData &data, const QString &mrpCaption = QStringLiteral("MRP"));
 // The text the template's code carries: the label code on a QR or DataMatrix template when there is one,
 // else the barcode.
 QString labelCodeText(const LabelTemplate &label, const LabelData &data);
@@ -40,8 +46,9 @@ QString labelCodeText(const LabelTemplate &label, const LabelData &data);
 // ASCII, QR otherwise.
 LabelCodeType labelCodeTypeFor(LabelSymbology symbology, const QString &text);
 // Draws the code black in `rect` (device units), without human-readable text; a QR code is square and
-// centred. Nothing for an empty text.
-void drawLabelCode(QPainter &painter, const QRectF &rect, const QString &text, LabelCodeType type);
+// centred. Nothing for an empty text. A text the linear symbol refuses is drawn as QR, or, without
+// `qrWhenRefused` (the on-screen preview), not at all.
+void drawLabelCode(QPainter &painter, const QRectF &rect, const QString &text, LabelCodeType type, bool qrWhenRefused = true);
 
 QByteArray buildLabelPdf(const LabelTemplate &label, const QList<LabelPrintItem> &items);
 // Built and handed to the print dialog as the job "labels"; whether it printed. Writer failures throw.

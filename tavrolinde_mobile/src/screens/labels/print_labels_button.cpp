@@ -94,9 +94,13 @@ QCoro::Task<void> PrintLabelsButton::print() {
   } redraw{self, &guard};
   const std::shared_ptr<LabelsClient> client = container_.read(labelsClientProvider);
   try {
-    QList<LabelTemplate> templates;
-    if (client) templates = co_await client->fetchTemplates();
+    const auto fetched = co_await client->fetchTemplates();
     if (!self) co_return;
+    if (fetched.isErr()) {
+      labelsSnack(this, humanErrorText(ErrorValue(fetched.error()), bn));
+      co_return;
+    }
+    const QList<LabelTemplate> &templates = fetched.value();
     const std::optional<LabelTemplate> picked = pickLabelTemplate(templates, !units_.isEmpty());
     if (!picked) {
       labelsSnack(this, trEnBn(bn, QStringLiteral("No label template available."), QStringLiteral("কোনো লেবেল টেমপ্লেট নেই।")));

@@ -107,8 +107,8 @@ TEST_F(GrnStandinTest, AHandoffSessionAndTheLabelCallsAnswer) {
   EXPECT_FALSE(awaitTask(handoff.readback(QStringLiteral("rcpt_demo")))->live);
 
   LabelsClient labels(api);
-  const QList<LabelTemplate> templates = awaitTask(labels.fetchTemplates());
-  ASSERT_EQ(templates.size(), 1);
+  const QList<LabelTemplate> templates = awaitTask(labels.fetchTemplates()).value();
+  ASSERT_GE(templates.size(), 1);
   EXPECT_TRUE(templates[0].isDefault);
   const auto codes = awaitTask(labels.assignBarcodes({QStringLiteral("prd_000001"), QStringLiteral("prd_000002")}));
   ASSERT_TRUE(codes.isOk());

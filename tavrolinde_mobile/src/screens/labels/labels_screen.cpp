@@ -1,0 +1,909 @@
+#include "tavrolinde_mobile/src/screens/labels/labels_screen.h"
+
+#include "tavrolinde_mobile/src/hardware/media_pickers.h"
+#include "tavrolinde_mobile/src/hardware/printer/label_doc.h"
+#include "tavrolinde_mobile/src/net/human_error_text.h"
+#include "tavrolinde_mobile/src/router/router.h"
+#include "tavrolinde_mobile/src/screens/help/help_action.h"
+#include "tavrolinde_mobile/src/screens/labels/label_designer.h"
+#include "tavrolinde_mobile/src/screens/labels/label_preview.h"
+#include "tavrolinde_mobile/src/screens/labels/label_template_editor_screen.h"
+#include "tavrolinde_mobile/src/screens/shell/business_page_header.h"
+#include "tavrolinde_mobile/src/services/app_services.h"
+#include "tavrolinde_shared/src/state/provider_container.h"
+#include "tavrolinde_shared/src/tokens/themed_icon.h"
+#include "tavrolinde_shared/src/tokens/tr_en_bn.h"
+#include "tavrolinde_shared/src/tokens/virarozi_colors.h"
+#include "tavrolinde_shared/src/utils/fire_and_forget.h"
+#include "tavrolinde_shared/src/utils/money.h"
+#include "tavrolinde_shared/src/utils/text.h"
+#include "tavrolinde_shared/src/utils/timer_factory.h"
+#include "tavrolinde_shared/src/widgets/app_snack_bar.h"
+#include "tavrolinde_shared/src/widgets/button_spinner.h"
+#include "tavrolinde_shared/src/widgets/empty_state.h"
+#include "tavrolinde_shared/src/widgets/token_binding.h"
+
+#include <QCheckBox>
+#include <QFrame>
+#include <QStyle>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSlider>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <exception>
+
+namespace tavro {
+
+namespace labels_screen_detail {
+
+QLabel *mutedLabel(const QString &text, QWidget *parent, ColorToken token = ColorToken::fgMuted) {
+  auto *label = new QLabel(text, parent);
+  label->setTextFormat(Qt::PlainText);
+  label->setFont(kitFont(kitTextTheme().bodySmall));
+  bindTextColor(label, token);
+  return label;
+}
+
+// Clears a flag when the run ends, whichever way, while the screen still stands.
+struct LabelsFlagReset {
+  QPointer<LabelsScreen> screen;
+  bool *flag;
+  std::function<void()> after;
+  ~LabelsFlagReset() {
+    if (!screen) return;
+    *flag = false;
+    if (after) after();
+  }
+};
+
+// A result row's tick box: a press anywhere on the row ticks it, as staff expect of a list row; a long name
+// is cut with an ellipsis to the row's width.
+class LabelRowCheck final : public QCheckBox {
+ public:
+  LabelRowCheck(QString name, QWidget *parent) : QCheckBox(parent), name_(std::move(name)) {
+    setToolTip(name_);
+    setText(name_);
+    setMinimumWidth(1);
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+  }
+
+ protected:
+  bool hitButton(const QPoint &pos) const override { return rect().contains(pos); }
+  void resizeEvent(QResizeEvent *event) override {
+    QCheckBox::resizeEvent(event);
+    setText(fontMetrics().elidedText(name_, Qt::ElideRight, std::max(20, width() - 32)));
+  }
+
+ private:
+  QString name_;
+};
+
+}  // namespace labels_screen_detail
+
+using namespace labels_screen_detail;
+
+QStringList labelPreferredCatalogSources(BusinessVertical vertical) {
+  switch (vertical) {
+    case BusinessVertical::virarozi: return {QStringLiteral("drug")};
+    case BusinessVertical::supermarket: return {QStringLiteral("supershop")};
+    case BusinessVertical::gadget: return {QStringLiteral("gadget"), QStringLiteral("mobile"), QStringLiteral("laptop")};
+    case BusinessVertical::motors: break;
+  }
+  return {QStringLiteral("motors")};
+}
+
+std::optional<QString> pickDefaultLabelTemplateId(const QList<LabelTemplate> &templates, BusinessVertical vertical) {
+  if (templates.isEmpty()) return std::nullopt;
+  const auto firstOf = [&templates](const std::function<bool(const LabelTemplate &)> &match) -> std::optional<QString> {
+    std::optional<QString> first;
+    for (const LabelTemplate &label : templates) {
+      if (!match(label)) continue;
+      if (label.isDefault) return label.id;
+      if (!first) first = label.id;
+    }
+    return first;
+  };
+  for (const QString &source : labelPreferredCatalogSources(vertical)) {
+    if (auto id = firstOf([&source](const LabelTemplate &label) { return label.catalogSource == source; })) return id;
+  }
+  if (auto id = firstOf([](const LabelTemplate &label) { return !label.catalogSource.has_value(); })) return id;
+  return firstOf([](const LabelTemplate &) { return true; });
+}
+
+QString labelTaka(qint64 minor, bool bn) {
+  const qint64 whole = minor / 100;
+  const qint64 cents = std::llabs(minor % 100);
+  QString number = QString::number(whole);
+  if (minor < 0 && whole == 0) number = QStringLiteral("-0");
+  if (cents != 0) number += QLatin1Char('.') + QStringLiteral("%1").arg(cents, 2, 10, QLatin1Char('0'));
+  if (bn) return sessionCurrencySymbol(true) + number;
+  return sessionCurrencySymbol(false) + QLatin1Char(' ') + number;
+}
+
+QString labelRowDisplayName(const LabelProductRow &row, bool bn) {
+  if (bn && row.nameBn && !row.nameBn->isEmpty()) return *row.nameBn;
+  return row.name;
+}
+
+LabelData labelRowData(const LabelProductRow &row, const QString &barcode, const QString &labelCode, const QString &text, bool bn) {
+  LabelData data;
+  data.barcode = barcode;
+  data.labelCode = labelCode;
+  const QString typed = trimText(text);
+  data.name = typed.isEmpty() ? labelRowDisplayName(row, bn) : typed;
+  data.nameBn = row.nameBn;
+  const qint64 price = row.inventoryMode == QStringLiteral("serialized") && row.unitPriceMinMinor ? *row.unitPriceMinMinor : row.pricePaisa;
+  if (price > 0) data.price = labelTaka(price, bn);
+  if (row.mrpPaisa > 0) data.mrp = labelTaka(row.mrpPaisa, bn);
+  data.sku = row.sku;
+  data.variant = row.variantLabel;
+  data.generic = row.genericName;
+  data.strength = row.strength;
+  return data;
+}
+
+LabelData labelPreviewSample(BusinessVertical vertical, bool bn) {
+  LabelData data;
+  data.barcode = QStringLiteral("P000042");
+  data.labelCode = QStringLiteral("pos1|p|PREVIEW");
+  data.price = labelTaka(680000, bn);
+  data.sku = QStringLiteral("SKU-DEMO");
+  const auto tr = [bn](const char *en, const char *bnText) { return trEnBn(bn, QString::fromUtf8(en), QString::fromUtf8(bnText)); };
+  data.store = tr("My Shop", "আমার দোকান");
+  switch (vertical) {
+    case BusinessVertical::virarozi:
+      data.name = tr("Sample product", "নমুনা পণ্য");
+      data.mrp = QStringLiteral("6,800");
+      data.batch = QStringLiteral("B-2027");
+      data.expiry = QStringLiteral("06/2027");
+      data.generic = QStringLiteral("Paracetamol");
+      data.strength = QStringLiteral("500mg");
+      break;
+    case BusinessVertical::supermarket:
+      data.name = tr("Sample product", "নমুনা পণ্য");
+      data.plu = QStringLiteral("PLU 20");
+      break;
+    case BusinessVertical::gadget:
+      data.name = tr("Sample device", "নমুনা ডিভাইস");
+      data.variant = tr("128GB / Black", "১২৮GB / কালো");
+      data.imei = QStringLiteral("3520 9900 1761");
+      data.condition = tr("Grade A", "গ্রেড A");
+      data.warranty = tr("1 yr", "১ বছর");
+      break;
+    case BusinessVertical::motors:
+      data.name = tr("Sample part", "নমুনা যন্ত্রাংশ");
+      break;
+  }
+  return data;
+}
+
+int labelCopiesFromText(const QString &text) {
+  bool ok = false;
+  const qint64 value = trimText(text).toLongLong(&ok);
+  if (!ok) return 1;
+  return int(std::clamp<qint64>(value, 1, 500));
+}
+
+LabelsScreen::LabelsScreen(ProviderContainer &container, Router *router, QWidget *parent)
+    : QWidget(parent), container_(container), router_(router) {
+  setObjectName(QStringLiteral("labels-screen"));
+  bn_ = isBengaliContext(parent ? parent : this);
+  vertical_ = container_.read(businessTypeProvider);
+  auto *outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  outer->setSpacing(0);
+  pages_ = new QStackedWidget(this);
+  outer->addWidget(pages_);
+  auto *main = new QWidget(pages_);
+  pages_->addWidget(main);
+  auto *column = new QVBoxLayout(main);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  auto *back = new QToolButton(main);
+  back->setObjectName(QStringLiteral("labels-back"));
+  back->setProperty("variant", QStringLiteral("icon"));
+  back->setIcon(themedIcon(QStringLiteral("arrow-left"), ColorToken::fg, back));
+  back->setToolTip(trEnBn(bn_, QStringLiteral("Back"), QStringLiteral("ফিরে যান")));
+  connect(back, &QToolButton::clicked, this, [this] {
+    if (!router_) return;
+    if (router_->canPop()) router_->pop();
+    else router_->go(QStringLiteral("/home/more"));
+  });
+  column->addWidget(new BusinessPageHeader(trEnBn(bn_, QStringLiteral("Barcode labels"), QStringLiteral("বারকোড লেবেল")), QString(),
+                                           {new HelpAction(QStringLiteral("labels"), main)}, back, main));
+
+  body_ = new QStackedWidget(main);
+  column->addWidget(body_, 1);
+  loadingView_ = new QWidget(body_);
+  loadingView_->setObjectName(QStringLiteral("labels-loading"));
+  auto *loadingColumn = new QVBoxLayout(loadingView_);
+  auto *spinner = new QProgressBar(loadingView_);
+  spinner->setRange(0, 0);
+  spinner->setTextVisible(false);
+  spinner->setFixedSize(160, 4);
+  loadingColumn->addStretch(1);
+  loadingColumn->addWidget(spinner, 0, Qt::AlignCenter);
+  loadingColumn->addStretch(1);
+  body_->addWidget(loadingView_);
+
+  errorView_ = new QWidget(body_);
+  errorView_->setObjectName(QStringLiteral("labels-error"));
+  auto *errorColumn = new QVBoxLayout(errorView_);
+  auto *failed = new EmptyState({QStringLiteral("exclamation-triangle"),
+                                 trEnBn(bn_, QStringLiteral("Could not load the label templates"), QStringLiteral("লেবেল টেমপ্লেট লোড করা যায়নি")),
+                                 std::nullopt, trEnBn(bn_, QStringLiteral("Retry"), QStringLiteral("আবার চেষ্টা করুন")),
+                                 [this] {
+                                   loading_ = true;
+                                   showBody();
+                                   fireAndForget(loadTemplates(), QStringLiteral("labels.retry"));
+                                 },
+                                 EmptyTone::danger},
+                                errorView_);
+  if (failed->actionButton()) failed->actionButton()->setObjectName(QStringLiteral("labels-retry"));
+  errorMessage_ = mutedLabel(QString(), errorView_);
+  errorMessage_->setObjectName(QStringLiteral("labels-error-text"));
+  errorMessage_->setAlignment(Qt::AlignCenter);
+  errorMessage_->setWordWrap(true);
+  errorColumn->addStretch(1);
+  errorColumn->addWidget(failed);
+  errorColumn->addWidget(errorMessage_);
+  errorColumn->addStretch(1);
+  body_->addWidget(errorView_);
+
+  auto *content = new QWidget(body_);
+  content->setObjectName(QStringLiteral("labels-content"));
+  auto *contentColumn = new QVBoxLayout(content);
+  contentColumn->setContentsMargins(16, 10, 16, 0);
+  contentColumn->setSpacing(8);
+  auto *tabRow = new QHBoxLayout;
+  tabRow->setSpacing(0);
+  const std::pair<const char *, std::pair<const char *, const char *>> tabs[] = {{"labels-tab-print", {"Print", "প্রিন্ট"}},
+                                                                                 {"labels-tab-templates", {"Templates", "টেমপ্লেট"}}};
+  for (int index = 0; index < 2; ++index) {
+    auto *tab = new QPushButton(trEnBn(bn_, QString::fromUtf8(tabs[index].second.first), QString::fromUtf8(tabs[index].second.second)), content);
+    tab->setObjectName(QString::fromLatin1(tabs[index].first));
+    tab->setCheckable(true);
+    tab->setProperty("variant", QStringLiteral("outlined"));
+    tab->setMinimumWidth(130);
+    connect(tab, &QPushButton::clicked, this, [this, index] { setTab(index); });
+    tabRow->addWidget(tab);
+  }
+  tabRow->addStretch(1);
+  contentColumn->addLayout(tabRow);
+  tabPages_ = new QStackedWidget(content);
+  contentColumn->addWidget(tabPages_, 1);
+  const auto scrolled = [this](const char *key) {
+    auto *scroll = new QScrollArea(tabPages_);
+    scroll->setObjectName(QString::fromLatin1(key));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    scroll->viewport()->setAutoFillBackground(false);
+    auto *page = new QWidget(scroll);
+    page->setAutoFillBackground(false);
+    scroll->setWidget(page);
+    tabPages_->addWidget(scroll);
+    return page;
+  };
+  buildPrintTab(scrolled("labels-print-tab"));
+  buildTemplatesTab(scrolled("labels-templates-tab"));
+  body_->addWidget(content);
+
+  if (TimerFactory *timers = container_.read(timerFactoryProvider)) {
+    debounce_ = timers->createTimer(TimerKind::SingleShot, [this] { fireAndForget(runSearch(pendingQuery_), QStringLiteral("labels.search")); });
+  }
+  setTab(0);
+  showBody();
+  const QPointer<LabelsScreen> self(this);
+  QTimer::singleShot(0, this, [self] {
+    if (self) fireAndForget(self->loadTemplates(), QStringLiteral("labels.load"));
+  });
+}
+
+LabelsScreen::~LabelsScreen() {
+  if (debounce_) debounce_->stop();
+}
+
+void LabelsScreen::buildPrintTab(QWidget *page) {
+  auto *column = new QVBoxLayout(page);
+  column->setContentsMargins(0, 4, 0, 16);
+  column->setSpacing(10);
+  column->addWidget(new LabelPrinterHelp(bn_, page));
+  templateBox_ = new QComboBox(page);
+  templateBox_->setObjectName(QStringLiteral("lblprint_template"));
+  templateBox_->setAccessibleName(trEnBn(bn_, QStringLiteral("Label template"), QStringLiteral("লেবেল টেমপ্লেট")));
+  templateBox_->setToolTip(templateBox_->accessibleName());
+  templateBox_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+  connect(templateBox_, &QComboBox::activated, this, [this](int index) {
+    if (index >= 0 && index < templates_.size()) selectTemplate(templates_[index].id);
+  });
+  auto *templateCaption = mutedLabel(templateBox_->accessibleName(), page);
+  templateCaption->setObjectName(QStringLiteral("lblprint_template_caption"));
+  column->addWidget(templateCaption);
+  column->addWidget(templateBox_, 0, Qt::AlignLeft);
+  panel_ = buildPreviewPanel(page);
+  column->addWidget(panel_);
+
+  search_ = new QLineEdit(page);
+  search_->setObjectName(QStringLiteral("lblprint_search"));
+  search_->setPlaceholderText(trEnBn(bn_, QStringLiteral("Search products by name / SKU…"), QStringLiteral("নাম / SKU দিয়ে খুঁজুন…")));
+  search_->addAction(themedIcon(QStringLiteral("search"), ColorToken::fgMuted, search_), QLineEdit::LeadingPosition);
+  search_->setClearButtonEnabled(true);
+  connect(search_, &QLineEdit::textChanged, this, [this](const QString &text) { onQueryChanged(text); });
+  column->addWidget(search_);
+  searchBar_ = new QProgressBar(page);
+  searchBar_->setObjectName(QStringLiteral("lblprint_searching"));
+  searchBar_->setRange(0, 0);
+  searchBar_->setTextVisible(false);
+  searchBar_->setFixedHeight(3);
+  searchBar_->setVisible(false);
+  column->addWidget(searchBar_);
+  results_ = new QWidget(page);
+  results_->setObjectName(QStringLiteral("lblprint_results"));
+  resultsLayout_ = new QVBoxLayout(results_);
+  resultsLayout_->setContentsMargins(0, 0, 0, 0);
+  resultsLayout_->setSpacing(2);
+  column->addWidget(results_);
+
+  selectedSection_ = new QWidget(page);
+  selectedSection_->setObjectName(QStringLiteral("lblprint_selected"));
+  auto *selected = new QVBoxLayout(selectedSection_);
+  selected->setContentsMargins(0, 4, 0, 0);
+  selected->setSpacing(8);
+  auto *divider = new QFrame(selectedSection_);
+  divider->setFrameShape(QFrame::HLine);
+  selected->addWidget(divider);
+  selectedHeading_ = new QLabel(selectedSection_);
+  selectedHeading_->setObjectName(QStringLiteral("lblprint_selected_heading"));
+  selectedHeading_->setFont(kitFont(kitTextTheme().titleSmall));
+  bindTextColor(selectedHeading_, ColorToken::fg);
+  selected->addWidget(selectedHeading_);
+  selectedLayout_ = new QVBoxLayout;
+  selectedLayout_->setSpacing(10);
+  selected->addLayout(selectedLayout_);
+  selectedSection_->setVisible(false);
+  column->addWidget(selectedSection_);
+
+  errorLabel_ = mutedLabel(QString(), page, ColorToken::danger);
+  errorLabel_->setObjectName(QStringLiteral("lblprint_error"));
+  errorLabel_->setWordWrap(true);
+  errorLabel_->setVisible(false);
+  column->addWidget(errorLabel_);
+  printButton_ = new QPushButton(themedIcon(QStringLiteral("printer"), ColorToken::accentFg, page), QString(), page);
+  printButton_->setObjectName(QStringLiteral("lblprint_print"));
+  printButton_->setProperty("variant", QStringLiteral("primary"));
+  printButton_->setMinimumHeight(40);
+  connect(printButton_, &QPushButton::clicked, this, [this] { fireAndForget(print(), QStringLiteral("labels.print")); });
+  column->addWidget(printButton_);
+  auto *note = mutedLabel(trEnBn(bn_, QStringLiteral("Products without a barcode get one automatically."),
+                                 QStringLiteral("বারকোডবিহীন পণ্যে স্বয়ংক্রিয়ভাবে বারকোড যোগ হবে।")),
+                          page, ColorToken::fgSubtle);
+  note->setObjectName(QStringLiteral("lblprint_note"));
+  note->setWordWrap(true);
+  column->addWidget(note);
+  column->addStretch(1);
+  renderPrintButton();
+}
+
+QWidget *LabelsScreen::buildPreviewPanel(QWidget *parent) {
+  auto *panel = new QWidget(parent);
+  panel->setObjectName(QStringLiteral("lblprint_panel"));
+  panel->setAttribute(Qt::WA_StyledBackground);
+  panel->setProperty("labelPanel", true);
+  bindStyleSheet(panel, [](const ViraroziColors &colors) {
+    return QStringLiteral("QWidget[labelPanel=\"true\"] { background: %1; border: 1px solid %2; border-radius: 12px; }")
+        .arg(cssColor(colors, ColorToken::surfaceSunken), cssColor(colors, ColorToken::border));
+  });
+  auto *column = new QVBoxLayout(panel);
+  column->setContentsMargins(12, 10, 12, 12);
+  column->setSpacing(8);
+  auto *header = new QHBoxLayout;
+  panelTitle_ = new QLabel(panel);
+  panelTitle_->setObjectName(QStringLiteral("lblprint_panel_title"));
+  panelTitle_->setFont(kitFont(kitTextTheme().titleSmall));
+  bindTextColor(panelTitle_, ColorToken::fg);
+  panelSize_ = mutedLabel(QString(), panel);
+  panelSize_->setObjectName(QStringLiteral("lblprint_panel_size"));
+  header->addWidget(panelTitle_, 1);
+  header->addWidget(panelSize_);
+  column->addLayout(header);
+
+  previewMode_ = new QWidget(panel);
+  auto *preview = new QVBoxLayout(previewMode_);
+  preview->setContentsMargins(0, 0, 0, 0);
+  preview->setSpacing(8);
+  auto *previewScroll = new QScrollArea(previewMode_);
+  previewScroll->setObjectName(QStringLiteral("lblprint_preview_scroll"));
+  previewScroll->setFrameShape(QFrame::NoFrame);
+  previewScroll->setWidgetResizable(true);
+  previewScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  previewScroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+  auto *previewHolder = new QWidget(previewScroll);
+  auto *holderRow = new QHBoxLayout(previewHolder);
+  holderRow->setContentsMargins(0, 4, 0, 4);
+  LabelTemplate none;
+  preview_ = new LabelPreview(none, LabelData{}, zoom_ * 3.78, mrpCaption(), previewHolder);
+  preview_->setObjectName(QStringLiteral("lblprint_preview"));
+  holderRow->addStretch(1);
+  holderRow->addWidget(preview_);
+  holderRow->addStretch(1);
+  previewScroll->setWidget(previewHolder);
+  preview->addWidget(previewScroll);
+  auto *zoomRow = new QHBoxLayout;
+  auto *zoomCaption = mutedLabel(trEnBn(bn_, QStringLiteral("Zoom"), QStringLiteral("জুম")), previewMode_);
+  zoomSlider_ = new QSlider(Qt::Horizontal, previewMode_);
+  zoomSlider_->setObjectName(QStringLiteral("lblprint_zoom"));
+  zoomSlider_->setRange(5, 30);
+  zoomSlider_->setSingleStep(1);
+  zoomSlider_->setPageStep(1);
+  zoomSlider_->setValue(int(std::lround(zoom_ * 10)));
+  zoomValue_ = mutedLabel(QString(), previewMode_, ColorToken::fg);
+  zoomValue_->setObjectName(QStringLiteral("lblprint_zoom_value"));
+  zoomValue_->setMinimumWidth(44);
+  connect(zoomSlider_, &QSlider::valueChanged, this, [this](int value) {
+    zoom_ = value / 10.0;
+    renderPanel();
+  });
+  zoomRow->addWidget(zoomCaption);
+  zoomRow->addWidget(zoomSlider_, 1);
+  zoomRow->addWidget(zoomValue_);
+  preview->addLayout(zoomRow);
+  auto *actual = mutedLabel(trEnBn(bn_, QStringLiteral("Actual size at 100%"), QStringLiteral("১০০%-এ প্রকৃত আকার")), previewMode_, ColorToken::fgSubtle);
+  preview->addWidget(actual);
+  auto *buttons = new QHBoxLayout;
+  adjust_ = new QPushButton(themedIcon(QStringLiteral("grid"), ColorToken::accent, previewMode_), QString(), previewMode_);
+  adjust_->setObjectName(QStringLiteral("lblprint_adjust"));
+  adjust_->setProperty("variant", QStringLiteral("outlined"));
+  connect(adjust_, &QPushButton::clicked, this, [this] { startCustomizing(); });
+  reset_ = new QPushButton(trEnBn(bn_, QStringLiteral("Reset"), QStringLiteral("রিসেট")), previewMode_);
+  reset_->setObjectName(QStringLiteral("lblprint_reset"));
+  reset_->setProperty("variant", QStringLiteral("text"));
+  connect(reset_, &QPushButton::clicked, this, [this] { setOverride(std::nullopt); });
+  buttons->addWidget(adjust_);
+  buttons->addWidget(reset_);
+  buttons->addStretch(1);
+  preview->addLayout(buttons);
+  column->addWidget(previewMode_);
+
+  adjustMode_ = new QWidget(panel);
+  auto *adjust = new QVBoxLayout(adjustMode_);
+  adjust->setContentsMargins(0, 0, 0, 0);
+  adjust->setSpacing(10);
+  designerHost_ = new QVBoxLayout;
+  adjust->addLayout(designerHost_);
+  auto *adjustButtons = new QHBoxLayout;
+  auto *done = new QPushButton(trEnBn(bn_, QStringLiteral("Done"), QStringLiteral("সম্পন্ন")), adjustMode_);
+  done->setObjectName(QStringLiteral("lblprint_done"));
+  done->setProperty("variant", QStringLiteral("primary"));
+  connect(done, &QPushButton::clicked, this, [this] {
+    adjusting_ = false;
+    renderPanel();
+  });
+  saveAsTemplate_ = new QPushButton(adjustMode_);
+  saveAsTemplate_->setObjectName(QStringLiteral("lblprint_save_template"));
+  saveAsTemplate_->setProperty("variant", QStringLiteral("outlined"));
+  auto *savingSpinner = new ButtonSpinner(14, ColorToken::accent, saveAsTemplate_);
+  savingSpinner->setObjectName(QStringLiteral("lblprint_save_template_spinner"));
+  savingSpinner->move(12, 12);
+  savingSpinner->hide();
+  connect(saveAsTemplate_, &QPushButton::clicked, this, [this] { fireAndForget(saveOverrideAsTemplate(), QStringLiteral("labels.save_override")); });
+  auto *discard = new QPushButton(trEnBn(bn_, QStringLiteral("Discard"), QStringLiteral("বাতিল")), adjustMode_);
+  discard->setObjectName(QStringLiteral("lblprint_discard"));
+  discard->setProperty("variant", QStringLiteral("text"));
+  connect(discard, &QPushButton::clicked, this, [this] {
+    adjusting_ = false;
+    setOverride(std::nullopt);
+  });
+  adjustButtons->addWidget(done);
+  adjustButtons->addWidget(saveAsTemplate_);
+  adjustButtons->addWidget(discard);
+  adjustButtons->addStretch(1);
+  adjust->addLayout(adjustButtons);
+  column->addWidget(adjustMode_);
+  return panel;
+}
+
+QString LabelsScreen::mrpCaption() const {
+  return container_.read(isNonViraroziProvider) ? trEnBn(bn_, QStringLiteral("Price"), QStringLiteral("মূল্য")) : QStringLiteral("MRP");
+}
+
+QSet<QString> LabelsScreen::allowedFields() const { return allowedFieldsForVertical(businessVerticalWireName(vertical_)); }
+
+std::optional<LabelTemplate> LabelsScreen::selectedTemplate() const {
+  if (!selectedId_) return std::nullopt;
+  for (const LabelTemplate &label : templates_) {
+    if (label.id == *selectedId_) return label;
+  }
+  return std::nullopt;
+}
+
+std::optional<LabelTemplate> LabelsScreen::effectiveTemplate() const {
+  std::optional<LabelTemplate> label = selectedTemplate();
+  if (label && override_) label->fields.layout = *override_;
+  return label;
+}
+
+LabelData LabelsScreen::previewData() const {
+  if (selection_.isEmpty()) return labelPreviewSample(vertical_, bn_);
+  const LabelSelection &first = selection_.first();
+  const QString sku = first.row.sku && !first.row.sku->isEmpty() ? *first.row.sku : QStringLiteral("P000000");
+  return labelRowData(first.row, sku, QStringLiteral("pos1|p|PREVIEW"), first.name, bn_);
+}
+
+QCoro::Task<void> LabelsScreen::loadTemplates() {
+  const std::shared_ptr<LabelsClient> client = container_.read(labelsClientProvider);
+  const QPointer<LabelsScreen> self(this);
+  const auto answer = co_await client->fetchTemplates();
+  if (!self) co_return;
+  if (answer.isErr()) {
+    // A failed read is an error with Retry, never "this shop has no templates".
+    loadError_ = humanErrorText(ErrorValue(answer.error()), bn_);
+    templates_.clear();
+    selectedId_.reset();
+  } else {
+    loadError_.reset();
+    templates_ = answer.value();
+    selectedId_ = pickDefaultLabelTemplateId(templates_, vertical_);
+  }
+  loading_ = false;
+  showBody();
+  renderTemplates();
+}
+
+void LabelsScreen::showBody() {
+  if (loading_) {
+    body_->setCurrentWidget(loadingView_);
+  } else if (loadError_) {
+    errorMessage_->setText(*loadError_);
+    body_->setCurrentWidget(errorView_);
+  } else {
+    body_->setCurrentIndex(2);
+  }
+}
+
+void LabelsScreen::setTab(int tab) {
+  tab_ = tab;
+  tabPages_->setCurrentIndex(tab);
+  for (int index = 0; index < 2; ++index) {
+    if (auto *button = findChild<QPushButton *>(index == 0 ? QStringLiteral("labels-tab-print") : QStringLiteral("labels-tab-templates"))) {
+      button->setChecked(index == tab);
+      button->setProperty("variant", index == tab ? QStringLiteral("primary") : QStringLiteral("outlined"));
+      button->style()->unpolish(button);
+      button->style()->polish(button);
+    }
+  }
+}
+
+void LabelsScreen::selectTemplate(const QString &id) {
+  selectedId_ = id;
+  override_.reset();
+  adjusting_ = false;
+  renderTemplates();
+}
+
+void LabelsScreen::renderTemplates() {
+  templateBox_->blockSignals(true);
+  templateBox_->clear();
+  int current = -1;
+  for (int index = 0; index < templates_.size(); ++index) {
+    const LabelTemplate &label = templates_[index];
+    templateBox_->addItem(label.name + QStringLiteral(" · ") + QString::number(label.widthMm) +
+                          QStringLiteral("×") + QString::number(label.heightMm) + QStringLiteral("mm"));
+    if (selectedId_ && label.id == *selectedId_) current = index;
+  }
+  templateBox_->setCurrentIndex(current);
+  templateBox_->blockSignals(false);
+  const bool any = !templates_.isEmpty();
+  templateBox_->setVisible(any);
+  if (auto *caption = findChild<QLabel *>(QStringLiteral("lblprint_template_caption"))) caption->setVisible(any);
+  renderTemplateCards();
+  renderPanel();
+  renderPrintButton();
+}
+
+void LabelsScreen::renderPanel() {
+  const std::optional<LabelTemplate> label = selectedTemplate();
+  panel_->setVisible(label.has_value());
+  if (!label) return;
+  if (adjusting_) {
+    panelTitle_->setText(trEnBn(bn_, QStringLiteral("Adjust layout"), QStringLiteral("লেআউট সাজান")));
+  } else {
+    QString title = trEnBn(bn_, QStringLiteral("Preview"), QStringLiteral("প্রিভিউ"));
+    if (override_) title += QLatin1Char(' ') + trEnBn(bn_, QStringLiteral("· customized"), QStringLiteral("· কাস্টমাইজড"));
+    panelTitle_->setText(title);
+  }
+  panelSize_->setText(QString::number(label->widthMm) + QStringLiteral(" × ") + QString::number(label->heightMm) + QStringLiteral(" mm"));
+  previewMode_->setVisible(!adjusting_);
+  adjustMode_->setVisible(adjusting_);
+  preview_->setLabel(*effectiveTemplate());
+  preview_->setData(previewData());
+  preview_->setScale(zoom_ * 3.78);
+  if (auto *scroll = findChild<QScrollArea *>(QStringLiteral("lblprint_preview_scroll"))) {
+    // As high as the label, with room for the sideways scroll bar a wide label brings.
+    scroll->setFixedHeight(preview_->height() + 8 + (preview_->width() > scroll->width() ? scroll->horizontalScrollBar()->sizeHint().height() : 0));
+  }
+  zoomValue_->setText(QString::number(std::lround(zoom_ * 100)) + QLatin1Char('%'));
+  zoomSlider_->setToolTip(zoomValue_->text());
+  adjust_->setText(override_ ? trEnBn(bn_, QStringLiteral("Edit layout"), QStringLiteral("লেআউট এডিট"))
+                             : trEnBn(bn_, QStringLiteral("Adjust layout"), QStringLiteral("লেআউট সাজান")));
+  reset_->setVisible(override_.has_value());
+  saveAsTemplate_->setEnabled(!saving_);
+  saveAsTemplate_->setText(saving_ ? trEnBn(bn_, QStringLiteral("Saving…"), QStringLiteral("সংরক্ষণ হচ্ছে…"))
+                                   : trEnBn(bn_, QStringLiteral("Save as template"), QStringLiteral("টেমপ্লেট হিসেবে সেভ")));
+  // While saving a small spinner stands where the icon was.
+  saveAsTemplate_->setIcon(saving_ ? QIcon() : themedIcon(QStringLiteral("check2"), ColorToken::accent, saveAsTemplate_));
+  if (auto *spinner = saveAsTemplate_->findChild<QWidget *>(QStringLiteral("lblprint_save_template_spinner"))) spinner->setVisible(saving_);
+  if (adjusting_) {
+    const QList<LabelElement> elements = override_.value_or(QList<LabelElement>());
+    if (!designer_) {
+      const QPointer<LabelsScreen> self(this);
+      designer_ = new LabelDesigner(
+          label->widthMm, label->heightMm, elements,
+          [self](const QList<LabelElement> &next) {
+            if (self) self->setOverride(next);
+          },
+          bn_, allowedFields(), [self] {
+            if (self) self->autoArrangeOverride();
+          },
+          adjustMode_);
+      designer_->setObjectName(QStringLiteral("lblprint_designer"));
+      designerHost_->addWidget(designer_);
+    } else {
+      designer_->setLabelSize(label->widthMm, label->heightMm);
+      if (designer_->elements() != elements) designer_->setElements(elements);
+    }
+  }
+}
+
+void LabelsScreen::setOverride(std::optional<QList<LabelElement>> layout) {
+  override_ = std::move(layout);
+  renderPanel();
+}
+
+void LabelsScreen::renderPrintButton() {
+  int total = 0;
+  for (const LabelSelection &entry : selection_) total += entry.copies;
+  printButton_->setEnabled(!printing_ && !selection_.isEmpty());
+  if (printing_) {
+    printButton_->setText(trEnBn(bn_, QStringLiteral("Preparing…"), QStringLiteral("প্রস্তুত হচ্ছে…")));
+  } else {
+    printButton_->setText(bn_ ? QString::number(total) + QStringLiteral("টি লেবেল প্রিন্ট")
+                              : QStringLiteral("Print ") + QString::number(total) + QStringLiteral(" label(s)"));
+  }
+  selectedSection_->setVisible(!selection_.isEmpty());
+  selectedHeading_->setText(trEnBn(bn_, QStringLiteral("Selected ("), QStringLiteral("নির্বাচিত (")) + QString::number(selection_.size()) +
+                            QLatin1Char(')'));
+}
+
+void LabelsScreen::setError(const QString &text) {
+  error_ = text;
+  errorLabel_->setText(text);
+  errorLabel_->setVisible(!text.isEmpty());
+}
+
+void LabelsScreen::onQueryChanged(const QString &text) {
+  pendingQuery_ = text;
+  if (debounce_) debounce_->start(std::chrono::milliseconds(250));
+}
+
+QCoro::Task<void> LabelsScreen::runSearch(QString text) {
+  const int sequence = ++searchSeq_;
+  searching_ = true;
+  searchBar_->setVisible(true);
+  const std::shared_ptr<LabelsClient> client = container_.read(labelsClientProvider);
+  const QPointer<LabelsScreen> self(this);
+  QList<LabelProductRow> rows = co_await client->searchProducts(text);
+  if (!self || sequence != searchSeq_) co_return;
+  rows_ = std::move(rows);
+  searching_ = false;
+  searchBar_->setVisible(false);
+  renderResults();
+}
+
+void LabelsScreen::renderResults() {
+  while (QLayoutItem *item = resultsLayout_->takeAt(0)) {
+    if (QWidget *widget = item->widget()) {
+      widget->hide();
+      widget->deleteLater();
+    }
+    delete item;
+  }
+  for (const LabelProductRow &row : rows_) {
+    auto *line = new QWidget(results_);
+    auto *column = new QVBoxLayout(line);
+    column->setContentsMargins(4, 4, 4, 4);
+    column->setSpacing(0);
+    auto *box = new LabelRowCheck(labelRowDisplayName(row, bn_), line);
+    box->setObjectName(QStringLiteral("lblrow_") + row.id);
+    box->setChecked(std::any_of(selection_.begin(), selection_.end(), [&row](const LabelSelection &entry) { return entry.productId == row.id; }));
+    connect(box, &QCheckBox::clicked, this, [this, row] { toggle(row); });
+    column->addWidget(box);
+    QStringList parts;
+    if (row.variantLabel && !row.variantLabel->isEmpty()) parts.append(*row.variantLabel);
+    if (row.sku && !row.sku->isEmpty()) parts.append(*row.sku);
+    if (!parts.isEmpty()) {
+      auto *sub = mutedLabel(parts.join(QStringLiteral(" · ")), line);
+      sub->setContentsMargins(26, 0, 0, 0);
+      column->addWidget(sub);
+    }
+    resultsLayout_->addWidget(line);
+  }
+}
+
+void LabelsScreen::toggle(const LabelProductRow &row) {
+  const auto found = std::find_if(selection_.begin(), selection_.end(), [&row](const LabelSelection &entry) { return entry.productId == row.id; });
+  if (found != selection_.end()) {
+    selection_.erase(found);
+    removeSelectionBlock(row.id);
+  } else {
+    LabelSelection entry{row.id, 1, labelRowDisplayName(row, bn_), row};
+    selection_.append(entry);
+    selectedLayout_->addWidget(buildSelectionBlock(entry));
+  }
+  if (auto *box = results_->findChild<QCheckBox *>(QStringLiteral("lblrow_") + row.id)) {
+    box->setChecked(std::any_of(selection_.begin(), selection_.end(), [&row](const LabelSelection &e) { return e.productId == row.id; }));
+  }
+  renderPrintButton();
+  renderPanel();
+}
+
+QWidget *LabelsScreen::buildSelectionBlock(const LabelSelection &entry) {
+  const QString id = entry.productId;
+  auto *block = new QWidget(selectedSection_);
+  block->setObjectName(QStringLiteral("lblsel_") + id);
+  auto *column = new QVBoxLayout(block);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(4);
+  auto *top = new QHBoxLayout;
+  auto *name = mutedLabel(labelRowDisplayName(entry.row, bn_), block);
+  name->setMinimumWidth(1);
+  top->addWidget(name, 1);
+  auto *remove = new QToolButton(block);
+  remove->setObjectName(QStringLiteral("lblremove_") + id);
+  remove->setProperty("variant", QStringLiteral("icon"));
+  remove->setIcon(themedIcon(QStringLiteral("x-lg"), ColorToken::fgMuted, remove));
+  remove->setToolTip(trEnBn(bn_, QStringLiteral("Remove"), QStringLiteral("সরান")));
+  const LabelProductRow row = entry.row;
+  connect(remove, &QToolButton::clicked, this, [this, row] { toggle(row); });
+  top->addWidget(remove);
+  column->addLayout(top);
+  auto *fields = new QHBoxLayout;
+  fields->setSpacing(6);
+  auto *text = new QLineEdit(entry.name, block);
+  text->setObjectName(QStringLiteral("lblname_") + id);
+  text->setPlaceholderText(trEnBn(bn_, QStringLiteral("e.g. Napa 500mg"), QStringLiteral("যেমন নাপা ৫০০মি.গ্রা.")));
+  text->setAccessibleName(trEnBn(bn_, QStringLiteral("Label text"), QStringLiteral("লেবেল টেক্সট")));
+  text->setToolTip(text->accessibleName());
+  connect(text, &QLineEdit::textEdited, this, [this, id](const QString &value) { setName(id, value); });
+  fields->addWidget(text, 1);
+  auto *minus = new QPushButton(QStringLiteral("−"), block);
+  minus->setObjectName(QStringLiteral("lblminus_") + id);
+  minus->setProperty("variant", QStringLiteral("outlined"));
+  minus->setFixedWidth(36);
+  auto *copies = new QLineEdit(QStringLiteral("1"), block);
+  copies->setObjectName(QStringLiteral("lblcopies_") + id);
+  copies->setAlignment(Qt::AlignCenter);
+  copies->setFixedWidth(60);
+  copies->setInputMethodHints(Qt::ImhDigitsOnly);
+  auto *plus = new QPushButton(QStringLiteral("+"), block);
+  plus->setObjectName(QStringLiteral("lblplus_") + id);
+  plus->setProperty("variant", QStringLiteral("outlined"));
+  plus->setFixedWidth(36);
+  copiesFields_.insert(id, copies);
+  const auto current = [this, id]() -> int {
+    for (const LabelSelection &e : selection_) {
+      if (e.productId == id) return e.copies;
+    }
+    return 1;
+  };
+  connect(minus, &QPushButton::clicked, this, [this, id, current] { setCopies(id, current() - 1); });
+  connect(plus, &QPushButton::clicked, this, [this, id, current] { setCopies(id, current() + 1); });
+  connect(copies, &QLineEdit::textEdited, this, [this, id](const QString &value) { setCopiesFromText(id, value); });
+  fields->addWidget(minus);
+  fields->addWidget(copies);
+  fields->addWidget(plus);
+  column->addLayout(fields);
+  return block;
+}
+
+void LabelsScreen::removeSelectionBlock(const QString &id) {
+  copiesFields_.remove(id);
+  if (auto *block = selectedSection_->findChild<QWidget *>(QStringLiteral("lblsel_") + id)) {
+    block->hide();
+    block->setObjectName(QString());
+    block->deleteLater();
+  }
+}
+
+void LabelsScreen::setName(const QString &id, const QString &text) {
+  for (LabelSelection &entry : selection_) {
+    if (entry.productId == id) entry.name = text;
+  }
+}
+
+void LabelsScreen::setCopies(const QString &id, int copies) {
+  for (LabelSelection &entry : selection_) {
+    if (entry.productId != id) continue;
+    entry.copies = std::clamp(copies, 1, 500);
+    QLineEdit *field = copiesFields_.value(id);
+    if (field && field->text() != QString::number(entry.copies)) field->setText(QString::number(entry.copies));
+    renderPrintButton();
+  }
+}
+
+void LabelsScreen::setCopiesFromText(const QString &id, const QString &text) {
+  for (LabelSelection &entry : selection_) {
+    if (entry.productId != id) continue;
+    entry.copies = labelCopiesFromText(text);
+    renderPrintButton();
+  }
+}
+
+QCoro::Task<void> LabelsScreen::print() {
+  const std::optional<LabelTemplate> label = effectiveTemplate();
+  if (!label) {
+    setError(trEnBn(bn_, QStringLiteral("Choose a template."), QStringLiteral("একটি টেমপ্লেট বেছে নিন।")));
+    co_return;
+  }
+  if (selection_.isEmpty()) {
+    setError(trEnBn(bn_, QStringLiteral("Select a product."), QStringLiteral("একটি পণ্য নির্বাচন করুন।")));
+    co_return;
+  }
+  if (printing_) co_return;
+  setError(QString());
+  printing_ = true;
+  renderPrintButton();
+  const QPointer<LabelsScreen> self(this);
+  LabelsFlagReset reset{self, &printing_, [this] { renderPrintButton(); }};
+  const QList<LabelSelection> entries = selection_;
+  const std::shared_ptr<LabelsClient> client = container_.read(labelsClientProvider);
+  const std::shared_ptr<MediaDialogs> dialogs = container_.read(mediaDialogsProvider);
+  const bool bengali = bn_;
+  try {
+    QStringList ids;
+    for (const LabelSelection &entry : entries) ids.append(entry.productId);
+    const auto assigned = co_await client->assignBarcodes(ids);
+    if (!self) co_return;
+    if (assigned.isErr()) {
+      setError(humanErrorText(ErrorValue(assigned.error()), bengali));
+      co_return;
+    }
+    QList<LabelPrintItem> items;
+    for (const LabelSelection &entry : entries) {
+      const auto found = assigned.value().constFind(entry.productId);
+      if (found == assigned.value().constEnd()) continue;
+      items.append(LabelPrintItem{labelRowData(entry.row, found->barcode, found->labelCode, entry.name, bengali), entry.copies});
+    }
+    if (items.isEmpty()) {
+      setError(trEnBn(bengali, QStringLiteral("Nothing to print."), QStringLiteral("প্রিন্ট করার কিছু নেই।")));
+      co_return;
+    }
+    int generated = 0;
+    for (const AssignedCode &code : assigned.value()) generated += code.generated ? 1 : 0;
+    if (generated > 0) {
+      showAppSnackBarVia(AppSnackBarMessenger::of(window()), ViraroziColors::of(this),
+                         bengali ? QString::number(generated) + QStringLiteral("টি নতুন বারকোড তৈরি হয়েছে।")
+                                 : QStringLiteral("Generated ") + QString::number(generated) + QStringLiteral(" new barcode(s)."));
+    }
+    co_await printLabels(*dialogs, *label, items);
+  } catch (const std::exception &failure) {
+    if (self) setError(humanErrorText(ErrorValue(QString::fromUtf8(failure.what())), bengali));
+  }
+}
+
+}  // namespace tavro

@@ -1,0 +1,171 @@
+// The label screens in a themed window offscreen, against a loopback server as the labels API of workspace
+// "shop" (or signed out), with fake time and timers, a print dialog that keeps the job's name and writes what
+// it is given to a PDF file, and helpers to read that file back and decode its codes.
+#pragma once
+
+#include "platform/secure_store.h"
+#include "tavrolinde_mobile/src/hardware/media_pickers.h"
+#include "tavrolinde_mobile/src/net/api_client.h"
+#include "tavrolinde_mobile/src/net/api_client_provider.h"
+#include "tavrolinde_mobile/src/router/router.h"
+#include "tavrolinde_mobile/src/services/app_services.h"
+#include "tavrolinde_mobile/src/util/vertical.h"
+#include "tavrolinde_shared/src/state/provider_container.h"
+#include "tavrolinde_shared/src/tokens/bundled_assets.h"
+#include "tests/support/await_task.h"
+#include "tests/support/fake_clock.h"
+#include "tests/support/loopback_http_server.h"
+#include "tests/support/pdf_reader.h"
+#include "tests/support/screen_rig.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QPrinter>
+#include <QTemporaryDir>
+
+#include <ZXing/ReadBarcode.h>
+
+#include <memory>
+#include <stdexcept>
+
+namespace tavro::labels_test {
+
+using Json = nlohmann::ordered_json;
+using test::LoopbackHttpRequest;
+using test::LoopbackHttpResponse;
+
+inline LoopbackHttpResponse okData(const Json &data) { return LoopbackHttpResponse::json(200, Json{{"ok", true}, {"data", data}}); }
+inline LoopbackHttpResponse refusal(int status, const char *code, const char *message) {
+  return LoopbackHttpResponse::json(status, Json{{"ok", false}, {"error", {{"code", code}, {"message", message}}}});
+}
+
+// The code ZXing reads on a page, as "<format>:<text>"; none when it reads none.
+inline QStringList decodedCodes(const QImage &page) {
+  const QImage gray = page.convertToFormat(QImage::Format_Grayscale8);
+  ZXing::ImageView view(gray.constBits(), gray.width(), gray.height(), ZXing::ImageFormat::Lum, int(gray.bytesPerLine()));
+  ZXing::DecodeHints hints;
+  hints.setFormats(ZXing::BarcodeFormat::Code128 | ZXing::BarcodeFormat::QRCode | ZXing::BarcodeFormat::EAN13);
+  hints.setTryHarder(true);
+  // One code per label page; the single read also avoids merging a tall linear code's rows.
+  const ZXing::Result result = ZXing::ReadBarcode(view, hints);
+  if (!result.isValid()) return {};
+  return {QString::fromStdString(ZXing::ToString(result.format())) + QLatin1Char(':') + QString::fromStdString(result.text())};
+}
+
+// The print dialog: counts its openings, keeps the job name and "prints" to a PDF file when told to accept.
+class LabelsPrintDialogs final : public MediaDialogs {
+ public:
+  explicit LabelsPrintDialogs(QString folder) : folder_(std::move(folder)) {}
+  std::optional<QString> chooseFile(const QStringList &) override { return std::nullopt; }
+  std::optional<QString> chooseSavePath(const QString &, const std::optional<QString> &) override { return std::nullopt; }
+  bool choosePrinter(QPrinter &printer) override {
+    ++opened;
+    jobName = printer.docName();
+    if (onOpen) onOpen();
+    if (throws) throw std::runtime_error("the printer went away");
+    if (!accept) return false;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(printedPath());
+    return true;
+  }
+  QString printedPath() const { return QDir(folder_).filePath(QStringLiteral("printed-") + QString::number(opened) + QStringLiteral(".pdf")); }
+  // The last job as printed.
+  test::ReadPdf printed(int dpi = 200) const {
+    QFile file(printedPath());
+    return test::readPdf(file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray(), dpi);
+  }
+
+  int opened = 0;
+  QString jobName;
+  bool accept = true;
+  bool throws = false;
+  std::function<void()> onOpen;
+
+ private:
+  QString folder_;
+};
+
+struct LabelsRigOptions {
+  bool signedIn = true;
+  BusinessVertical vertical = BusinessVertical::virarozi;
+};
+
+class LabelsRig : public test::ScreenRig {
+ public:
+  explicit LabelsRig(LabelsRigOptions options = {}) : ScreenRig(60, {1000, 900}) {
+    registerBundledFonts();
+    clock.setNow(QDateTime(QDate(2026, 12, 14), QTime(6, 0), Qt::UTC));
+    store_ = std::make_shared<SecureStore>(QDir(folder.path()).filePath(QStringLiteral("store")));
+    ApiClient::Config config;
+    config.workerUrl = server.origin();
+    config.slug = QStringLiteral("shop");
+    config.store = store_;
+    config.timers = &timers;
+    auto client = std::make_shared<ApiClient>(std::move(config));
+    dialogs = std::make_shared<LabelsPrintDialogs>(folder.path());
+    container = std::make_unique<ProviderContainer>(std::vector<Override>{
+        overrideWithValue(clockProvider, static_cast<Clock *>(&clock)),
+        overrideWithValue(timerFactoryProvider, static_cast<TimerFactory *>(&timers)),
+        overrideWithValue(apiClientProvider, options.signedIn ? client : std::shared_ptr<ApiClient>()),
+        overrideWithValue(businessTypeProvider, options.vertical),
+        overrideWithValue(mediaDialogsProvider, std::static_pointer_cast<MediaDialogs>(dialogs)),
+    });
+    std::vector<Route> routes;
+    for (const char *pattern : {"/home/more", "/home/labels"}) {
+      Route route;
+      route.pattern = QString::fromLatin1(pattern);
+      route.name = route.pattern;
+      routes.push_back(route);
+    }
+    router = std::make_unique<Router>(*container, routes, RouteRedirect{});
+    router->go(QStringLiteral("/home/labels"));
+  }
+  ~LabelsRig() {
+    closeWindow();
+    router.reset();
+    container.reset();
+  }
+
+  void routeTemplates(const Json &templates) { server.route(QStringLiteral("GET"), QStringLiteral("/api/labels/templates"), okData(Json{{"templates", templates}})); }
+  void routeProducts(const Json &items) { server.route(QStringLiteral("GET"), QStringLiteral("/api/products"), okData(Json{{"items", items}})); }
+  void routeAssigned(const Json &results) {
+    server.route(QStringLiteral("POST"), QStringLiteral("/api/labels/assign-barcodes"), okData(Json{{"results", results}}));
+  }
+  QList<LoopbackHttpRequest> requests(const char *method, const char *path) const {
+    return server.requestsTo(QString::fromLatin1(method), QString::fromLatin1(path));
+  }
+  // Moves the fake time on and lets the timers that came due fire.
+  void advance(int ms) {
+    timers.advance(std::chrono::milliseconds(ms));
+    settle(20);
+  }
+  void deferred() const { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+  QTemporaryDir folder;
+  test::FakeClock &clock = *new test::FakeClock;
+  test::FakeTimerFactory &timers = *new test::FakeTimerFactory(clock);
+  test::LoopbackHttpServer server;
+  std::shared_ptr<LabelsPrintDialogs> dialogs;
+  std::unique_ptr<ProviderContainer> container;
+  std::unique_ptr<Router> router;
+
+ private:
+  std::shared_ptr<SecureStore> store_;
+};
+
+inline Json templateJson(const char *id, const char *name, const Json &extra = Json::object()) {
+  Json label{{"id", id}, {"name", name}, {"media_kind", "roll"}, {"width_mm", 50}, {"height_mm", 30},
+             {"fields", {{"fields", Json::array({"name", "price", "barcode"})}}}};
+  for (const auto &[key, value] : extra.items()) label[key] = value;
+  return label;
+}
+
+inline Json productJson(const char *id, const char *name, const Json &extra = Json::object()) {
+  Json product{{"id", id}, {"name", name}, {"price_paisa", 1250}, {"mrp_paisa", 1500}};
+  for (const auto &[key, value] : extra.items()) product[key] = value;
+  return product;
+}
+
+}  // namespace tavro::labels_test

@@ -1,0 +1,141 @@
+// The print-labels button against the loopback labels API and the fake print dialog: which template it
+// picks, what it prints for products and units (read back from the printed document), what it tells, and
+// that it is never left busy.
+#include "tavrolinde_mobile/src/screens/labels/print_labels_button.h"
+#include "tests/tavrolinde_mobile/screens/labels/labels_rig.h"
+
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+namespace tavro::labels_test {
+
+TEST(PrintLabelsPick, OneTemplateServesTheRun) {
+  const auto make = [](const char *id, LabelMedia media, bool isDefault, bool imei) {
+    LabelTemplate label;
+    label.id = QString::fromLatin1(id);
+    label.media = media;
+    label.isDefault = isDefault;
+    if (imei) label.fields.fields = {QStringLiteral("name"), QStringLiteral("imei")};
+    return label;
+  };
+  struct Case {
+    const char *what;
+    QList<LabelTemplate> templates;
+    bool units;
+    std::optional<QString> picked;
+  };
+  const QList<Case> cases{
+      {"units: a default with imei beats a default roll", {make("roll", LabelMedia::roll, true, false), make("imei", LabelMedia::sheet, true, true)}, true,
+       QStringLiteral("imei")},
+      {"units: any with imei before the rolls", {make("roll", LabelMedia::roll, true, false), make("imei", LabelMedia::sheet, false, true)}, true,
+       QStringLiteral("imei")},
+      {"units without an imei template fall to the roll rule", {make("sheet", LabelMedia::sheet, true, false), make("roll", LabelMedia::roll, false, false)},
+       true, QStringLiteral("roll")},
+      {"products: the default roll", {make("r1", LabelMedia::roll, false, false), make("r2", LabelMedia::roll, true, false)}, false, QStringLiteral("r2")},
+      {"products: else the first roll", {make("s1", LabelMedia::sheet, true, false), make("r1", LabelMedia::roll, false, false)}, false, QStringLiteral("r1")},
+      {"sheets only: the first, even before a default", {make("s1", LabelMedia::sheet, false, false), make("s2", LabelMedia::sheet, true, false)}, false,
+       QStringLiteral("s1")},
+      {"none", {}, true, std::nullopt},
+  };
+  for (const Case &c : cases) {
+    const std::optional<LabelTemplate> picked = pickLabelTemplate(c.templates, c.units);
+    EXPECT_EQ(picked ? std::optional<QString>(picked->id) : std::nullopt, c.picked) << c.what;
+  }
+}
+
+class PrintLabelsButtonTest : public ::testing::Test {
+ protected:
+  PrintLabelsButton *open(QList<ProductLabelTarget> products, QList<UnitLabelTarget> units) {
+    button = rig.show([&](QWidget *parent) {
+      auto *page = new QWidget(parent);
+      auto *column = new QVBoxLayout(page);
+      auto *made = new PrintLabelsButton(*rig.container, products, units, std::nullopt, page);
+      column->addWidget(made);
+      column->addStretch(1);
+      return page;
+    })->findChild<PrintLabelsButton *>(QStringLiteral("print-labels-button"));
+    return button;
+  }
+  void press() {
+    rig.click(QStringLiteral("print-labels-button"));
+    rig.settleUntil([&] { return !button->isBusy(); });
+    rig.settle(30);
+  }
+  static ProductLabelTarget product(const char *id, int copies) {
+    return ProductLabelTarget{QString::fromLatin1(id), QStringLiteral("Napa ") + QString::fromLatin1(id), QStringLiteral("SKU-1"),
+                              QStringLiteral("B1"), QStringLiteral("06/2027"), copies};
+  }
+  static Json code(const char *id, const char *barcode, bool generated) {
+    return Json{{"product_id", id}, {"barcode", barcode}, {"label_code", std::string("pos1|p|") + id}, {"generated", generated}};
+  }
+
+  LabelsRig rig;
+  PrintLabelsButton *button = nullptr;
+};
+
+TEST_F(PrintLabelsButtonTest, CopiesOfEachProductWithACodeAndTheNewCodesToldFirst) {
+  rig.routeTemplates(Json::array({templateJson("roll", "Roll", {{"is_default", true}})}));
+  rig.routeAssigned(Json::array({code("p1", "P000001", true), code("p2", "P000002", true)}));
+  open({product("p1", 0), product("p2", 3)}, {});
+  EXPECT_TRUE(button->isEnabled());
+  QString snackAtDialog;
+  rig.dialogs->onOpen = [&] { snackAtDialog = rig.snackText(); };
+  press();
+  ASSERT_EQ(rig.dialogs->opened, 1);
+  EXPECT_EQ(snackAtDialog, QStringLiteral("Generated 2 new barcode(s)."));
+  const test::ReadPdf printed = rig.dialogs->printed();
+  ASSERT_EQ(printed.pageCount(), 4) << "0 copies print one, then three";
+  EXPECT_EQ(decodedCodes(printed.pages[0]), QStringList{QStringLiteral("Code128:P000001")});
+  EXPECT_EQ(decodedCodes(printed.pages[3]), QStringList{QStringLiteral("Code128:P000002")});
+  EXPECT_TRUE(button->isEnabled());
+
+  rig.routeAssigned(Json::array({code("p2", "P000002", false)}));
+  press();
+  EXPECT_EQ(rig.dialogs->printed().pageCount(), 3) << "a product without a code is left out";
+}
+
+TEST_F(PrintLabelsButtonTest, AUnitCarriesItsTrimmedCodeAsItsPayload) {
+  rig.routeTemplates(Json::array({templateJson("roll", "Roll", {{"is_default", true}}),
+                                  templateJson("unit", "Unit", {{"symbology", "qr"}, {"fields", {{"fields", Json::array({"name", "imei"})}}}})}));
+  open({}, {UnitLabelTarget{QStringLiteral("Galaxy A55"), QStringLiteral("  356789012345678 "), QStringLiteral("SN-1"), QStringLiteral("Navy")}});
+  press();
+  ASSERT_EQ(rig.dialogs->opened, 1);
+  EXPECT_EQ(decodedCodes(rig.dialogs->printed().pages.value(0)), QStringList{QStringLiteral("QRCode:pos1|u|356789012345678")});
+  EXPECT_EQ(rig.requests("POST", "/api/labels/assign-barcodes").size(), 0) << "units need no barcode from the server";
+}
+
+TEST_F(PrintLabelsButtonTest, NothingToPrintForUnitsWithoutACode) {
+  rig.routeTemplates(Json::array({templateJson("roll", "Roll")}));
+  const QList<QList<UnitLabelTarget>> cases{{UnitLabelTarget{QStringLiteral("Phone"), QStringLiteral("  "), QStringLiteral(" "), {}}},
+                                            {UnitLabelTarget{QStringLiteral("Phone"), QString(), QStringLiteral("SN-9"), {}}}};
+  for (const QList<UnitLabelTarget> &units : cases) {
+    open({}, units);
+    EXPECT_TRUE(button->isEnabled());
+    press();
+    EXPECT_EQ(rig.snackText(), QStringLiteral("Nothing to print."));
+    EXPECT_EQ(rig.dialogs->opened, 0);
+    EXPECT_FALSE(button->isBusy());
+  }
+}
+
+TEST_F(PrintLabelsButtonTest, FailuresAreToldInTheSharedWordsAndLeaveItReady) {
+  rig.server.enqueue(QStringLiteral("GET"), QStringLiteral("/api/labels/templates"), refusal(503, "unavailable", "down"));
+  open({product("p1", 1)}, {});
+  press();
+  EXPECT_EQ(rig.snackText(), QStringLiteral("Server problem — please try again shortly.")) << "a failed fetch is not \"no template\"";
+  rig.routeTemplates(Json::array());
+  press();
+  EXPECT_EQ(rig.snackText(), QStringLiteral("No label template available."));
+  rig.routeTemplates(Json::array({templateJson("roll", "Roll")}));
+  rig.server.route(QStringLiteral("POST"), QStringLiteral("/api/labels/assign-barcodes"), refusal(422, "validation_failed", "bad ids"));
+  press();
+  EXPECT_EQ(rig.snackText(), QStringLiteral("Please check your inputs and try again."));
+  rig.routeAssigned(Json::array({code("p1", "P000001", false)}));
+  rig.dialogs->throws = true;
+  press();
+  EXPECT_EQ(rig.snackText(), QStringLiteral("Something went wrong. Please try again."));
+  EXPECT_FALSE(button->isBusy());
+  EXPECT_TRUE(button->isEnabled());
+}
+
+}  // namespace tavro::labels_test
