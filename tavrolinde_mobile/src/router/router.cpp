@@ -198,6 +198,26 @@ void Router::pop() {
   emit changed();
 }
 
+void Router::replace(const QString &location, std::any extra) {
+  RouteMatch next = resolve(location, std::move(extra));
+  next.serial = nextSerial_++;
+  const auto swapTop = [this](RouteMatch match) {
+    if (!stack_.empty()) stack_.pop_back();
+    stack_.push_back(std::move(match));
+    emit changed();
+  };
+  if (leaveCheck_ && leaveConfirm_ && !stack_.empty() && leaveCheck_(stack_.size() - 1)) {
+    QPointer<Router> self(this);
+    const quint64 topSerial = stack_.back().serial;
+    leaveConfirm_([self, topSerial, swapTop, next = std::move(next)](bool leave) mutable {
+      if (!leave || !self || self->stack_.empty() || self->stack_.back().serial != topSerial) return;
+      swapTop(std::move(next));
+    });
+    return;
+  }
+  swapTop(std::move(next));
+}
+
 void Router::setLeaveCheck(LeaveCheck check, LeaveConfirm confirm) {
   leaveCheck_ = std::move(check);
   leaveConfirm_ = std::move(confirm);

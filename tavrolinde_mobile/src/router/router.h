@@ -109,6 +109,9 @@ class Router final : public QObject {
                  const QList<QPair<QString, QString>> &query = {});
   bool canPop() const { return stack_.size() > 1; }
   void pop();
+  // Puts the location in place of the top of the stack (the pages below stay), in one change; on an empty
+  // stack it is the first page. The page it removes is asked about, as a go asks.
+  void replace(const QString &location, std::any extra = {});
   // A go that no leave check may stop (the way out after sign-out).
   void goWithoutAsking(const QString &location);
 

@@ -158,6 +158,13 @@ ModalOverlay::~ModalOverlay() {
   }
 }
 
+// The content a scrolling panel holds, else none. The scroll view keeps its own size when that content
+// grows (an error line appears): the content's own layout request is what tells.
+static const QWidget *modalScrolledContentOf(const QWidget *panel) {
+  const auto *area = panel->findChild<QScrollArea *>(QStringLiteral("app-modal-scroll"), Qt::FindDirectChildrenOnly);
+  return area ? area->widget() : nullptr;
+}
+
 void ModalOverlay::setContent(QWidget *content) {
   if (setup_.scrollableContent) {
     auto *area = new QScrollArea(panel_);
@@ -325,7 +332,8 @@ bool ModalOverlay::eventFilter(QObject *watched, QEvent *event) {
   if (watched == window_ && event->type() == QEvent::Resize) {
     setGeometry(window_->rect());
     relayout();
-  } else if (watched == panel_ && event->type() == QEvent::LayoutRequest && !closed_) {
+  } else if (event->type() == QEvent::LayoutRequest && !closed_ &&
+             (watched == panel_ || modalScrolledContentOf(panel_) == watched)) {
     // The content changed its preferred size (a list arrived, a message replaced it): fit it again once the
     // panel's own layout has taken the change in.
     QTimer::singleShot(0, this, [this] {

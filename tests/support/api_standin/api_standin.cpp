@@ -671,6 +671,7 @@ void ApiStandin::routeAll() {
   routePrescriptions();
   routeStock();
   routeSerialized();
+  routeQuickAdd();
   routeCompliance();
   routeCustomers();
   routeReports();

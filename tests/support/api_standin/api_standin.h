@@ -195,6 +195,8 @@ class ApiStandin {
   Json goodsReceiptSummaries(const QString &slug);
   // --- Switching pooled phones and laptops to unit tracking (api_standin_serialized.cpp) -------------------
   void routeSerialized();
+  // --- The central catalogue's look-up by barcode and the online product create (api_standin_quick_add.cpp)
+  void routeQuickAdd();
   // --- Stock corrections, the movement ledger and distribution orders (api_standin_stock.cpp) ------------
   void routeStock();
   // "/api/batches/<id>/adjust" and "/api/distribution-orders/<id>/finalize" or "/cancel"; none otherwise.

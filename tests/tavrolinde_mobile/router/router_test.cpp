@@ -325,4 +325,45 @@ TEST(DeepLinks, RecogniseMagicSignInLinksOnlyOnTheEditionsHostsAndSchemes) {
   }
 }
 
+TEST(RouterReplace, SwapsOnlyTheTopPageInOneChangeAndAsksAboutThePageItRemoves) {
+  SignedIn session(BusinessVertical::gadget);
+  Router &router = session.router();
+  router.go(QStringLiteral("/home/inventory"));
+  router.push(QStringLiteral("/home/customers"));
+  const quint64 below = router.stack().front().serial;
+  int changes = 0;
+  QObject::connect(&router, &Router::changed, [&changes] { ++changes; });
+  router.replace(QStringLiteral("/home/inventory/used-stock?q=AB%2012%2F3"));
+  EXPECT_EQ(changes, 1);
+  ASSERT_EQ(router.stack().size(), 2u) << "the page below stays, so back still leads to it";
+  EXPECT_EQ(router.stack().front().serial, below);
+  EXPECT_EQ(router.current()->state.queryParameter(QStringLiteral("q")), QStringLiteral("AB 12/3"));
+
+  // A page with unsaved work is asked about, with the entries that stay; a no keeps everything.
+  std::vector<std::size_t> asked;
+  std::function<void(bool)> decide;
+  router.setLeaveCheck([&asked](std::size_t kept) { asked.push_back(kept); return true; },
+                       [&decide](std::function<void(bool)> answer) { decide = std::move(answer); });
+  const QString before = router.location();
+  router.replace(QStringLiteral("/home/customers"));
+  ASSERT_TRUE(decide);
+  EXPECT_EQ(asked, std::vector<std::size_t>{1});
+  decide(false);
+  EXPECT_EQ(router.location(), before);
+  router.replace(QStringLiteral("/home/customers"));
+  decide(true);
+  EXPECT_EQ(router.location(), QStringLiteral("/home/customers"));
+  EXPECT_EQ(router.stack().size(), 2u);
+}
+
+TEST(RouterReplace, OnAnEmptyStackOpensTheFirstPage) {
+  SignedIn session;
+  Route only;
+  only.pattern = only.name = QStringLiteral("/a");
+  Router router(session.container, {only}, RouteRedirect{});
+  router.replace(QStringLiteral("/a"));
+  ASSERT_EQ(router.stack().size(), 1u);
+  EXPECT_EQ(router.location(), QStringLiteral("/a"));
+}
+
 }  // namespace tavro::router_test

@@ -205,7 +205,7 @@ TEST(PosKeysScanOrType, WordsTypedAtScannerSpeedAreASearch) {
 }
 
 // A digit code at scanner speed that names nothing asks which product it belongs to; picking one by keys
-// only proposes it, and the code is stored once the cashier confirms.
+// only selects it, and the code is stored once the cashier confirms the question Save asks.
 TEST(PosKeysScanOrType, AnUnknownCodeIsStoredOnlyOnceConfirmed) {
   for (const bool confirm : {false, true}) {
     KeysCounter rig;
@@ -213,7 +213,7 @@ TEST(PosKeysScanOrType, AnUnknownCodeIsStoredOnlyOnceConfirmed) {
     rig.scan(QStringLiteral("8941999000017"), 15);
     ASSERT_TRUE(rig.waitFor(QStringLiteral("learn-barcode-search"))) << confirm;
     rig.typeIntoFocus(QStringLiteral("Ace"));
-    auto *row = rig.find<QWidget>(QStringLiteral("learn-barcode-row-p-ace"));
+    auto *row = rig.find<QAbstractButton>(QStringLiteral("learn-barcode-result-p-ace"));
     ASSERT_NE(row, nullptr);
     row->setFocus(Qt::TabFocusReason);
     ASSERT_EQ(rig.focused(), row) << "the keyboard reaches the rows";
@@ -222,16 +222,23 @@ TEST(PosKeysScanOrType, AnUnknownCodeIsStoredOnlyOnceConfirmed) {
     EXPECT_TRUE(rig.cart().lines.isEmpty());
     auto *save = rig.find<QAbstractButton>(QStringLiteral("learn-barcode-save"));
     ASSERT_NE(save, nullptr);
-    EXPECT_EQ(rig.focused(), save) << "the confirmation takes the focus";
-    EXPECT_TRUE(rig.text(QStringLiteral("learn-barcode-confirm")).contains(QStringLiteral("Ace Plus")));
+    ASSERT_TRUE(save->isEnabled()) << "the pick selected the row";
+    save->setFocus(Qt::TabFocusReason);
+    rig.key(Qt::Key_Space);
+    ASSERT_TRUE(rig.waitFor(QStringLiteral("learn-barcode-confirm-dialog")));
+    EXPECT_TRUE(rig.text(QStringLiteral("learn-barcode-confirm-message")).contains(QStringLiteral("Ace Plus")));
+    auto *answer = rig.find<QAbstractButton>(confirm ? QStringLiteral("learn-barcode-confirm-save")
+                                                     : QStringLiteral("learn-barcode-confirm-cancel"));
+    ASSERT_NE(answer, nullptr);
+    answer->setFocus(Qt::TabFocusReason);
+    rig.key(Qt::Key_Space);
     if (confirm) {
-      rig.key(Qt::Key_Space);
-      EXPECT_EQ(rig.count("SELECT COUNT(*) FROM products WHERE barcode = '8941999000017'"), 1);
       ASSERT_TRUE(rig.settleUntil([&] { return rig.cart().lineCount() == 1; }));
+      EXPECT_EQ(rig.count("SELECT COUNT(*) FROM products WHERE barcode = '8941999000017'"), 1);
       EXPECT_EQ(rig.cart().lines.first().product.id, QStringLiteral("p-ace"));
     } else {
-      rig.key(Qt::Key_Escape);
-      EXPECT_TRUE(rig.settleUntil([&] { return rig.find<QWidget>(QStringLiteral("learn-barcode-search")) == nullptr; }));
+      rig.settle(100);
+      EXPECT_NE(rig.find<QWidget>(QStringLiteral("learn-barcode-search")), nullptr) << "a no leaves the sheet open";
       EXPECT_EQ(rig.count("SELECT COUNT(*) FROM products WHERE barcode = '8941999000017'"), 0);
       EXPECT_TRUE(rig.cart().lines.isEmpty());
     }

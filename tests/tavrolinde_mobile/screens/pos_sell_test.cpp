@@ -443,27 +443,29 @@ TEST(PosSellScan, ACancelledQuickAddLeadsToTheLearnSheetAndThenToTheSearch) {
   EXPECT_EQ(rig.cart().lineCount(), 0);
 }
 
-TEST(PosSellScan, TheQuickAddSheetCreatesTheProductOfflineAndSellsIt) {
+// The quick-add creates the product on the server only: nothing lands on the device until the next pull.
+TEST(PosSellScan, TheQuickAddSheetCreatesTheProductOnlineAndOffersItForSale) {
   PosSellRig rig(BusinessVertical::supermarket);
   seedOpenCatalog(rig);
   rig.signIn();
   rig.server.http().route(QStringLiteral("GET"), QStringLiteral("/api/grocery-catalog/lookup"),
                           test::LoopbackHttpResponse::json(200, Json{{"ok", true}, {"data", Json{{"id", "gc_1"}, {"name", "Cocola noodles"}}}}));
+  rig.server.http().route(QStringLiteral("POST"), QStringLiteral("/api/products"),
+                          test::LoopbackHttpResponse::json(201, Json{{"ok", true}, {"data", Json{{"product", Json{{"id", "prd_cocola"}, {"name", "Cocola noodles"}}}}}}));
   rig.openScreen();
   rig.scan(QStringLiteral("8941000012346"));
   ASSERT_TRUE(rig.settleUntil([&] { return rig.find(QStringLiteral("catalog-quick-add-price")) != nullptr; }));
   auto *price = rig.find<QLineEdit>(QStringLiteral("catalog-quick-add-price"));
   QTest::keyClicks(price, QStringLiteral("25.50"));
-  QTest::mouseClick(rig.find<QPushButton>(QStringLiteral("catalog-quick-add-save")), Qt::LeftButton);
-  rig.settle(200);
-  const auto row = rig.db().queryOne(QStringLiteral("SELECT COUNT(*) FROM outbox WHERE kind = 'product.create'"));
-  EXPECT_EQ(row->at(0).asInt(), 1);
-  const auto product = rig.db().queryOne(
-      QStringLiteral("SELECT name, selling_price_minor FROM products WHERE barcode = '8941000012346'"));
-  ASSERT_TRUE(product.has_value());
-  EXPECT_EQ(product->at(0).asText(), QStringLiteral("Cocola noodles"));
-  EXPECT_EQ(product->at(1).asInt(), 2550);
-  // Nothing received yet: the new product is found, and has no stock to sell.
+  QTest::mouseClick(rig.find<QPushButton>(QStringLiteral("catalog-quick-add-confirm")), Qt::LeftButton);
+  ASSERT_TRUE(rig.settleUntil([&] { return !rig.snackText().isEmpty(); }));
+  const QList<test::LoopbackHttpRequest> creates = rig.server.http().requestsTo(QStringLiteral("POST"), QStringLiteral("/api/products"));
+  ASSERT_EQ(creates.size(), 1);
+  EXPECT_EQ(creates.first().bodyJson()["selling_price_minor"], 2550);
+  EXPECT_EQ(creates.first().bodyJson()["barcode"], "8941000012346");
+  EXPECT_EQ(rig.db().queryOne(QStringLiteral("SELECT COUNT(*) FROM outbox"))->at(0).asInt(), 0);
+  EXPECT_FALSE(rig.db().queryOne(QStringLiteral("SELECT id FROM products WHERE barcode = '8941000012346'")).has_value());
+  // Nothing received yet: the new product has no stock to sell.
   EXPECT_EQ(rig.snackText(), QStringLiteral("Cocola noodles has no sellable batches in stock"));
 }
 

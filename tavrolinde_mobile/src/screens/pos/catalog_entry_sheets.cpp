@@ -1,239 +1,259 @@
 #include "tavrolinde_mobile/src/screens/pos/catalog_entry_sheets.h"
 
-#include "tavrolinde_mobile/src/db/offline_product_creator.h"
-#include "tavrolinde_mobile/src/db/product_actions_repository.h"
-#include "tavrolinde_mobile/src/db/repository_providers.h"
-#include "tavrolinde_mobile/src/pos/price_policy.h"
-#include "tavrolinde_mobile/src/screens/pos/pos_common.h"
-#include "tavrolinde_mobile/src/state/active_workspace_provider.h"
-#include "tavrolinde_mobile/src/state/auth.h"
-#include "tavrolinde_mobile/src/services/report_error.h"
+#include "tavrolinde_mobile/src/util/serializable_device.h"
+#include "tavrolinde_mobile/src/util/strings.h"
+#include "tavrolinde_mobile/src/util/vertical.h"
+#include "tavrolinde_mobile/src/widgets/entry_sheet_actions.h"
+#include "tavrolinde_mobile/src/widgets/entry_view_parts.h"
+#include "tavrolinde_shared/src/state/provider_container.h"
+#include "tavrolinde_shared/src/tokens/theme_builder.h"
+#include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
+#include "tavrolinde_shared/src/utils/fire_and_forget.h"
+#include "tavrolinde_shared/src/utils/money.h"
+#include "tavrolinde_shared/src/utils/text.h"
 #include "tavrolinde_shared/src/widgets/adaptive_modal.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
-#include <QScrollArea>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
-
-#include <memory>
-#include <optional>
 
 namespace tavro {
 
-namespace catalog_entry_detail {
-
-QLabel *sheetTitle(QWidget *parent, const QString &text) {
-  auto *title = new QLabel(text, parent);
-  title->setTextFormat(Qt::PlainText);
-  title->setFont(kitFont(kitTextTheme().titleLarge));
-  bindTextColor(title, ColorToken::fg);
-  return title;
+CreateProductInput catalogQuickAddInput(const GroceryCatalogProduct &item, const QString &barcode,
+                                        qint64 sellingMinor, bool gadgetShop) {
+  CreateProductInput input;
+  input.name = item.name;
+  input.mrpMinor = item.mrpMinor > 0 ? item.mrpMinor : sellingMinor;
+  input.sellingPriceMinor = sellingMinor;
+  input.nameBn = item.nameBn;
+  input.barcode = barcode;
+  input.packSize = item.packQty;
+  input.isLocal = true;
+  const bool hasCategory = item.categorySlug && !item.categorySlug->isEmpty();
+  if (gadgetShop && isSerializableDeviceName(hasCategory ? *item.categorySlug : item.name)) {
+    input.inventoryMode = QStringLiteral("serialized");
+  }
+  return input;
 }
 
-QPushButton *button(QWidget *parent, const QString &text, const char *key, bool filled) {
-  auto *b = new QPushButton(text, parent);
-  b->setObjectName(QString::fromLatin1(key));
-  b->setProperty("variant", filled ? QStringLiteral("filled") : QStringLiteral("text"));
-  b->setAutoDefault(false);
-  return b;
+Product catalogQuickAddProduct(const GroceryCatalogProduct &item, const CreateProductInput &sent, const QString &createdId) {
+  Product product;
+  product.id = createdId;
+  product.sku = createdId;
+  product.name = item.name;
+  product.nameBn = item.nameBn;
+  product.mrpMinor = Money(sent.mrpMinor);
+  product.sellingPriceMinor = Money(sent.sellingPriceMinor);
+  product.packSize = item.packQty.value_or(0) >= 1 ? *item.packQty : 1;
+  product.uom = item.packUom && !item.packUom->isEmpty() ? *item.packUom : QStringLiteral("pcs");
+  product.barcode = sent.barcode;
+  product.mrpSource = QStringLiteral("tenant");
+  product.status = QStringLiteral("active");
+  product.listed = true;
+  product.soldBy = QStringLiteral("each");
+  product.inventoryMode = QStringLiteral("pooled");
+  product.stockTracked = true;
+  return product;
 }
 
-QString workspaceSlug(ProviderContainer &container) {
-  const std::optional<Workspace> workspace = container.read(activeWorkspaceProvider);
-  return workspace ? workspace->slug : QString();
+QString catalogQuickAddErrorText(const ProductsError &error, bool bengali) {
+  switch (error.kind()) {
+    case ProductsErrorKind::duplicate: {
+      const QString name = error.existingProductName();
+      const QString named = name.isEmpty() ? QString() : QStringLiteral(" (\"") + name + QStringLiteral("\")");
+      return bengali ? QStringLiteral("এই নামের পণ্য ইতিমধ্যে আছে") + named + QStringLiteral(" — ইনভেন্টরিতে খুঁজে বারকোডটি যোগ করুন।")
+                     : QStringLiteral("A product with this name already exists") + named +
+                           QStringLiteral(" — find it in Inventory and add this barcode to it.");
+    }
+    case ProductsErrorKind::validation:
+      if (error.code() == QStringLiteral("barcode_conflict")) {
+        return trEnBn(bengali, QStringLiteral("This barcode is already on another product."),
+                      QStringLiteral("এই বারকোড ইতিমধ্যে অন্য পণ্যে আছে।"));
+      }
+      break;
+    case ProductsErrorKind::unauthorized:
+      return trEnBn(bengali, QStringLiteral("Not allowed."), QStringLiteral("অনুমতি নেই।"));
+    default:
+      break;
+  }
+  return trEnBn(bengali, QStringLiteral("Could not add the product. Please try again."),
+                QStringLiteral("পণ্য তৈরি ব্যর্থ হয়েছে। আবার চেষ্টা করুন।"));
 }
 
-}  // namespace catalog_entry_detail
+namespace catalog_quick_add_detail {
+
+class CatalogQuickAddSheet final : public QWidget {
+ public:
+  CatalogQuickAddSheet(ModalRoute<Product> &route, ProviderContainer &container, QString code,
+                       GroceryCatalogProduct item, bool bengali)
+      : route_(route), container_(container), code_(std::move(code)), item_(std::move(item)), bengali_(bengali) {
+    setObjectName(QStringLiteral("catalog-quick-add-sheet"));
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(24, 24, 24, 20);
+    column->setSpacing(12);
+
+    auto *heading = new QHBoxLayout;
+    heading->setSpacing(10);
+    // An icon only, painted in the accent colour of the theme in force when it is drawn.
+    auto *icon = new QToolButton(this);
+    icon->setObjectName(QStringLiteral("catalog-quick-add-icon"));
+    icon->setIcon(themedIcon(QStringLiteral("cart-plus"), ColorToken::accent, icon));
+    icon->setIconSize(QSize(24, 24));
+    icon->setAutoRaise(true);
+    icon->setFocusPolicy(Qt::NoFocus);
+    icon->setAttribute(Qt::WA_TransparentForMouseEvents);
+    icon->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; padding: 0; }"));
+    heading->addWidget(icon, 0, Qt::AlignVCenter);
+    heading->addWidget(entrySheetLine(this, say(QStringLiteral("Add from catalog?"), QStringLiteral("ক্যাটালগ থেকে যোগ করবেন?")),
+                                      kitTextTheme().titleLarge, ColorToken::fg, QStringLiteral("catalog-quick-add-title"), 600),
+                       1);
+    column->addLayout(heading);
+    column->addWidget(entrySheetLine(this, say(QStringLiteral("Scanned code: "), QStringLiteral("স্ক্যান করা কোড: ")) + code_,
+                                     kitTextTheme().bodySmall, ColorToken::fgMuted, QStringLiteral("catalog-quick-add-scanned-code")));
+
+    auto *card = new QWidget(this);
+    card->setObjectName(QStringLiteral("catalog-quick-add-card"));
+    card->setAttribute(Qt::WA_StyledBackground);
+    bindStyleSheet(card, [](const ViraroziColors &colors) {
+      return QStringLiteral("#catalog-quick-add-card { background: %1; border: 1px solid %2; border-radius: 10px; }")
+          .arg(cssColor(colors, ColorToken::surfaceSunken), cssColor(colors, ColorToken::border));
+    });
+    auto *inner = new QVBoxLayout(card);
+    inner->setContentsMargins(14, 12, 14, 12);
+    inner->setSpacing(4);
+    inner->addWidget(entrySheetLine(card, item_.displayName(bengali_ ? QStringLiteral("bn") : QStringLiteral("en")),
+                                    kitTextTheme().bodyLarge, ColorToken::fg, QStringLiteral("catalog-quick-add-name"), 600));
+    if (item_.brandName && !item_.brandName->isEmpty()) {
+      inner->addWidget(entrySheetLine(card, *item_.brandName, kitTextTheme().bodySmall, ColorToken::fgMuted,
+                                      QStringLiteral("catalog-quick-add-brand")));
+    }
+    const QString priceLine =
+        item_.mrpMinor > 0
+            ? say(QStringLiteral("Reference MRP: "), QStringLiteral("নির্দেশক MRP: ")) + Money(item_.mrpMinor).format()
+            : say(QStringLiteral("No catalog price — set one below"), QStringLiteral("ক্যাটালগে দাম নেই — দাম দিন"));
+    inner->addWidget(entrySheetLine(card, priceLine, kitTextTheme().bodyMedium, ColorToken::fgMuted,
+                                    QStringLiteral("catalog-quick-add-reference")));
+    column->addWidget(card);
+
+    price_ = new QLineEdit(this);
+    price_->setObjectName(QStringLiteral("catalog-quick-add-price"));
+    price_->setPlaceholderText(QStringLiteral("0.00"));
+    price_->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    if (item_.mrpMinor > 0) price_->setText(takaText(item_.mrpMinor));
+    const QString caption = say(QStringLiteral("Selling price ("), QStringLiteral("বিক্রয়মূল্য (")) +
+                            sessionCurrencySymbol(bengali_) + QStringLiteral(")");
+    column->addWidget(entryCaptioned(caption, price_, this));
+
+    error_ = entrySheetLine(this, QString(), kitTextTheme().bodyMedium, ColorToken::danger,
+                            QStringLiteral("catalog-quick-add-error"), 600);
+    error_->hide();
+    column->addWidget(error_);
+    column->addSpacing(4);
+
+    actions_ = new EntrySheetActions(this, say(QStringLiteral("Cancel"), QStringLiteral("বাতিল")),
+                                     QStringLiteral("catalog-quick-add-cancel"),
+                                     say(QStringLiteral("Add product"), QStringLiteral("যোগ করুন")),
+                                     QStringLiteral("catalog-quick-add-confirm"));
+    column->addLayout(actions_);
+
+    connect(price_, &QLineEdit::textChanged, this, [this] { refresh(); });
+    connect(price_, &QLineEdit::returnPressed, this, [this] {
+      if (canConfirm()) confirmAndCreate();
+    });
+    connect(actions_->cancel(), &QPushButton::clicked, this, [this] {
+      if (!busy_) route_.dismiss();
+    });
+    connect(actions_->confirm(), &QPushButton::clicked, this, [this] {
+      if (canConfirm()) confirmAndCreate();
+    });
+    refresh();
+    if (item_.mrpMinor <= 0) {
+      QTimer::singleShot(0, price_, [field = price_] { field->setFocus(Qt::OtherFocusReason); });
+    }
+  }
+
+ private:
+  QString say(const QString &en, const QString &bn) const { return trEnBn(bengali_, en, bn); }
+
+  // Whole taka and two decimals from the minor units ("120.50"), without a detour through floating point.
+  static QString takaText(qint64 minor) {
+    return QStringLiteral("%1.%2").arg(minor / 100).arg(minor % 100, 2, 10, QLatin1Char('0'));
+  }
+
+  std::optional<qint64> sellingPaisa() const {
+    const std::optional<Money> parsed = parseMoney(price_->text());
+    if (!parsed || parsed->minor() <= 0) return std::nullopt;
+    return parsed->minor();
+  }
+  bool canConfirm() const { return !busy_ && sellingPaisa().has_value(); }
+
+  void refresh() {
+    price_->setEnabled(!busy_);
+    actions_->setState(busy_, sellingPaisa().has_value());
+    error_->setText(error_text_);
+    error_->setVisible(!error_text_.isEmpty());
+  }
+
+  void confirmAndCreate() {
+    const std::optional<QString> barcode = normalizeBarcode(code_);
+    const std::optional<qint64> selling = sellingPaisa();
+    if (!barcode || !selling) return;
+    const std::shared_ptr<ProductsClient> client = container_.read(productsClientProvider);
+    if (!client) {
+      error_text_ = say(QStringLiteral("No active workspace."), QStringLiteral("কোনো সক্রিয় ওয়ার্কস্পেস নেই।"));
+      refresh();
+      return;
+    }
+    busy_ = true;
+    error_text_.clear();
+    refresh();
+    CreateProductInput input = catalogQuickAddInput(item_, *barcode, *selling, container_.read(isGadgetProvider));
+    fireAndForget(create(client, std::move(input)), QStringLiteral("catalog-quick-add"));
+  }
+
+  QCoro::Task<void> create(std::shared_ptr<ProductsClient> client, CreateProductInput input) {
+    QPointer<CatalogQuickAddSheet> self(this);
+    const ProductsResult<CreatedProduct> created = co_await client->createProduct(input);
+    // A sheet closed meanwhile drops the answer, whatever it was.
+    if (!self) co_return;
+    if (created.isOk()) {
+      route_.close(catalogQuickAddProduct(item_, input, created.value().id));
+      co_return;
+    }
+    busy_ = false;
+    error_text_ = catalogQuickAddErrorText(created.error(), bengali_);
+    refresh();
+  }
+
+  ModalRoute<Product> &route_;
+  ProviderContainer &container_;
+  const QString code_;
+  const GroceryCatalogProduct item_;
+  const bool bengali_;
+  QLineEdit *price_ = nullptr;
+  QLabel *error_ = nullptr;
+  EntrySheetActions *actions_ = nullptr;
+  bool busy_ = false;
+  QString error_text_;
+};
+
+}  // namespace catalog_quick_add_detail
 
 QCoro::Task<std::optional<Product>> showCatalogQuickAddSheet(QWidget *context, ProviderContainer &container,
                                                              QString code, GroceryCatalogProduct item) {
-  using namespace catalog_entry_detail;
-  ModalContentBuilder<Product> build = [&container, code, item](ModalRoute<Product> &route) -> QWidget * {
-    auto *content = new QWidget(route.context());
-    const bool bn = isBengaliContext(route.context());
-    auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(24, 24, 24, 16);
-    column->setSpacing(10);
-    column->addWidget(sheetTitle(content, trEnBn(bn, QStringLiteral("Add from catalogue"), QStringLiteral("ক্যাটালগ থেকে যোগ"))));
-    QLabel *name = posLabel(content, item.displayName(bn ? QStringLiteral("bn") : QStringLiteral("en")));
-    name->setWordWrap(true);
-    column->addWidget(name);
-    QString detail = code;
-    if (item.brandName) detail += QStringLiteral(" · ") + *item.brandName;
-    if (item.mrpMinor > 0) detail += QStringLiteral(" · MRP ") + posMoney(item.mrpMinor, bn);
-    column->addWidget(posLabel(content, detail, true, true));
-    auto *field = new QLineEdit(content);
-    field->setObjectName(QStringLiteral("catalog-quick-add-price"));
-    field->setPlaceholderText(trEnBn(bn, QStringLiteral("Selling price (৳)"), QStringLiteral("বিক্রয়মূল্য (৳)")));
-    field->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*")), field));
-    if (item.mrpMinor > 0) field->setText(QString::number(double(item.mrpMinor) / 100.0, 'f', 2));
-    column->addWidget(field);
-    QLabel *error = posLabel(content, QString(), false, true);
-    error->setObjectName(QStringLiteral("catalog-quick-add-error"));
-    error->setWordWrap(true);
-    setTextTone(error, ColorToken::danger);
-    column->addWidget(error);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    QPushButton *cancel = button(content, trEnBn(bn, QStringLiteral("Cancel"), QStringLiteral("বাতিল")), "catalog-quick-add-cancel", false);
-    QPushButton *save = button(content, trEnBn(bn, QStringLiteral("Add to shop"), QStringLiteral("দোকানে যোগ করুন")), "catalog-quick-add-save", true);
-    buttons->addWidget(cancel);
-    buttons->addWidget(save);
-    column->addLayout(buttons);
-    const auto price = [field] { return takaInputToPaisa(field->text()); };
-    const auto refresh = [price, save] { save->setEnabled(price().value_or(0) > 0); };
-    QObject::connect(field, &QLineEdit::textChanged, content, refresh);
-    refresh();
-    QObject::connect(cancel, &QPushButton::clicked, content, [&route] { route.dismiss(); });
-    QObject::connect(save, &QPushButton::clicked, content, [&route, &container, code, item, price, error, bn] {
-      const std::optional<qint64> selling = price();
-      if (selling.value_or(0) <= 0) return;
-      try {
-        CreateProductInput input;
-        input.name = item.name;
-        input.nameBn = item.nameBn;
-        input.brand = item.brandName;
-        input.barcode = code;
-        input.mrpMinor = item.mrpMinor > 0 ? item.mrpMinor : *selling;
-        input.sellingPriceMinor = *selling;
-        input.catalogSource = QStringLiteral("supershop");
-        input.isLocal = true;
-        const CreatedProduct created =
-            container.read(offlineProductCreatorProvider)->create(input, workspaceSlug(container));
-        if (const auto product = container.read(productRepositoryProvider)->findById(created.id)) {
-          route.close(*product);
-          return;
-        }
-      } catch (const std::exception &failure) {
-        reportError(QString::fromUtf8(failure.what()), QString(), QStringLiteral("pos.catalog_quick_add_failed"));
-      }
-      error->setText(trEnBn(bn, QStringLiteral("Could not add the product. Try again."),
-                            QStringLiteral("পণ্যটি যোগ করা যায়নি। আবার চেষ্টা করুন।")));
-    });
-    QTimer::singleShot(0, field, [field] { field->setFocus(Qt::OtherFocusReason); });
-    return content;
+  const bool bengali = isBengaliContext(context);
+  ModalContentBuilder<Product> build = [&container, code, item, bengali](ModalRoute<Product> &route) -> QWidget * {
+    return new catalog_quick_add_detail::CatalogQuickAddSheet(route, container, code, item, bengali);
   };
   AppModalSheetOptions options;
-  options.desktopMaxWidth = 440;
-  return showAppModalSheet<Product>(context, std::move(build), options);
-}
-
-QCoro::Task<std::optional<Product>> showLearnBarcodeSheet(QWidget *context, ProviderContainer &container, QString code) {
-  using namespace catalog_entry_detail;
-  ModalContentBuilder<Product> build = [&container, code](ModalRoute<Product> &route) -> QWidget * {
-    auto *content = new QWidget(route.context());
-    const bool bn = isBengaliContext(route.context());
-    auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(24, 24, 24, 16);
-    column->setSpacing(10);
-    column->addWidget(sheetTitle(content, trEnBn(bn, QStringLiteral("Unknown barcode"), QStringLiteral("অজানা বারকোড"))));
-    QLabel *help = posLabel(content,
-                            trEnBn(bn, QStringLiteral("Pick the product this code belongs to, then save the code as its barcode: "),
-                                   QStringLiteral("কোডটি কোন পণ্যের তা বেছে নিন, তারপর কোডটি তার বারকোড হিসেবে সংরক্ষণ করুন: ")) +
-                                code,
-                            true);
-    help->setWordWrap(true);
-    column->addWidget(help);
-    auto *search = new QLineEdit(content);
-    search->setObjectName(QStringLiteral("learn-barcode-search"));
-    search->setPlaceholderText(trEnBn(bn, QStringLiteral("Search products"), QStringLiteral("পণ্য খুঁজুন")));
-    column->addWidget(search);
-    QScrollArea *scroll = posScrollArea(content);
-    scroll->setMinimumHeight(220);
-    auto *body = new QWidget(scroll);
-    auto *list = new QVBoxLayout(body);
-    list->setContentsMargins(0, 0, 0, 0);
-    list->setSpacing(6);
-    scroll->setWidget(body);
-    column->addWidget(scroll, 1);
-    QLabel *error = posLabel(content, QString(), false, true);
-    error->setObjectName(QStringLiteral("learn-barcode-error"));
-    setTextTone(error, ColorToken::danger);
-    column->addWidget(error);
-    QLabel *confirm = posLabel(content, QString());
-    confirm->setObjectName(QStringLiteral("learn-barcode-confirm"));
-    confirm->setWordWrap(true);
-    confirm->setVisible(false);
-    column->addWidget(confirm);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    QPushButton *cancel = button(content, trEnBn(bn, QStringLiteral("Cancel"), QStringLiteral("বাতিল")), "learn-barcode-cancel", false);
-    buttons->addWidget(cancel);
-    QPushButton *save = button(content, trEnBn(bn, QStringLiteral("Save barcode"), QStringLiteral("বারকোড সংরক্ষণ করুন")),
-                               "learn-barcode-save", true);
-    save->setEnabled(false);
-    buttons->addWidget(save);
-    column->addLayout(buttons);
-    QObject::connect(cancel, &QPushButton::clicked, content, [&route] { route.dismiss(); });
-
-    const auto learn = [&route, &container, code, error, bn](const Product &product) {
-      ProductFields fields;
-      fields.barcode = code;
-      const std::optional<AuthUser> user = container.read(currentUserProvider);
-      try {
-        const ProductActionResult result = container.read(productActionsRepositoryProvider)
-                                               ->update(fields, product.id, user ? user->id : QString(), workspaceSlug(container));
-        if (result) {
-          route.close(container.read(productRepositoryProvider)->findById(product.id).value_or(product));
-          return;
-        }
-      } catch (const std::exception &failure) {
-        reportError(QString::fromUtf8(failure.what()), QString(), QStringLiteral("pos.learn_barcode_failed"));
-      }
-      error->setText(trEnBn(bn, QStringLiteral("Could not save the barcode."), QStringLiteral("বারকোড সংরক্ষণ করা যায়নি।")));
-    };
-    // A pick only proposes the product: the code is stored when the user confirms it.
-    auto picked = std::make_shared<std::optional<Product>>();
-    const auto propose = [picked, confirm, save, code, bn](const Product &product) {
-      *picked = product;
-      const QString name = QStringLiteral("“") + product.displayLabel() + QStringLiteral("”");
-      const QString quoted = QStringLiteral("“") + code + QStringLiteral("”");
-      confirm->setText(bn ? quoted + QStringLiteral(" কোডটি ") + name + QStringLiteral("-এর বারকোড হিসেবে সংরক্ষণ করবেন?")
-                          : QStringLiteral("Save ") + quoted + QStringLiteral(" as the barcode of ") + name + QStringLiteral("?"));
-      confirm->setVisible(true);
-      save->setEnabled(true);
-      save->setFocus(Qt::OtherFocusReason);
-    };
-    QObject::connect(save, &QPushButton::clicked, content, [picked, learn] {
-      if (*picked) learn(**picked);
-    });
-    const auto fill = [&container, list, body, propose](const QString &query) {
-      while (QLayoutItem *item = list->takeAt(0)) {
-        delete item->widget();
-        delete item;
-      }
-      QList<Product> found;
-      try {
-        found = container.read(productRepositoryProvider)->search(query, 20);
-      } catch (const std::exception &) {
-      }
-      for (const Product &product : found) {
-        auto *row = new PosTapCard(body);
-        row->setObjectName(QStringLiteral("learn-barcode-row-") + product.id);
-        auto *line = new QHBoxLayout(row);
-        line->setContentsMargins(12, 8, 12, 8);
-        QLabel *name = posLabel(row, product.displayLabel());
-        name->setWordWrap(true);
-        line->addWidget(name, 1);
-        line->addWidget(posLabel(row, product.sku, true, true));
-        row->setFocusPolicy(Qt::StrongFocus);
-        row->setOnTap([propose, product] { propose(product); });
-        list->addWidget(row);
-      }
-      list->addStretch(1);
-    };
-    QObject::connect(search, &QLineEdit::textChanged, content, fill);
-    fill(QString());
-    QTimer::singleShot(0, search, [search] { search->setFocus(Qt::OtherFocusReason); });
-    return content;
-  };
-  AppModalSheetOptions options;
+  options.scrollableContent = true;
   options.desktopMaxWidth = 480;
   return showAppModalSheet<Product>(context, std::move(build), options);
 }

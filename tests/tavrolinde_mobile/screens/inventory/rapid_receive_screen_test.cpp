@@ -170,9 +170,13 @@ TEST_F(RapidReceiveScreenTest, ALineMustBeResolvedCompleteAndValidBeforeItIsQueu
   EXPECT_EQ(snackOf(rig), QStringLiteral("Please check your inputs and try again.")) << "an unknown product blocks";
 
   clickNow(QStringLiteral("rapid-receive-line-resolve-") + id);
-  ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("learn-barcode-row-p1")) != nullptr; }));
-  QTest::mouseClick(rig.visible(QStringLiteral("learn-barcode-row-p1")), Qt::LeftButton);
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("learn-barcode-search")) != nullptr; }));
+  rig.type(QStringLiteral("learn-barcode-search"), QStringLiteral("Napa"));
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("learn-barcode-result-p1")) != nullptr; }));
+  QTest::mouseClick(rig.visible(QStringLiteral("learn-barcode-result-p1")), Qt::LeftButton);
   clickNow(QStringLiteral("learn-barcode-save"));
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("learn-barcode-confirm-save")) != nullptr; }));
+  clickNow(QStringLiteral("learn-barcode-confirm-save"));
   ASSERT_TRUE(rig.settleUntil([&] { return lines()[0].product.has_value(); }));
   EXPECT_EQ(rig.visible(QStringLiteral("rapid-receive-line-resolve-") + id), nullptr);
 
