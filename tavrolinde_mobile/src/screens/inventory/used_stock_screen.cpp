@@ -343,7 +343,8 @@ void UsedStockScreen::rebuildList() {
     auto *bar = new UsedStockBulkBar(
         container_, [self]() { return self ? QStringList(self->selection_) : QStringList(); },
         [self] {
-          if (self) QMetaObject::invokeMethod(self, [self] { if (self) self->clearSelection(); }, Qt::QueuedConnection);
+          // The bar stays until the rebuild's deferred deletion, so it may call this from its own handler.
+          if (self) self->clearSelection();
         },
         [self]() -> QCoro::Task<void> {
           if (self) co_await self->refresh();

@@ -204,6 +204,7 @@ TEST_F(UnitsRegisterPermissionsTest, TheDossierOffersNoActionsButStillTellsWhyIt
   QWidget *tile = rig.visible(QStringLiteral("product-unit-row-u1"));
   QTest::mouseClick(tile, Qt::LeftButton, {}, QPoint(tile->width() / 2, 6));
   ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("unit-detail-purge-blocked")) != nullptr; }));
+  rig.settle(40);
   EXPECT_EQ(rig.visible(QStringLiteral("unit-detail-remove")), nullptr);
   EXPECT_EQ(rig.visible(QStringLiteral("unit-detail-purge")), nullptr);
 }
@@ -222,6 +223,7 @@ class UnitDossierTest : public UnitsRegisterTest {
     QTest::mouseClick(tile, Qt::LeftButton, {}, QPoint(tile->width() / 2, 6));
     ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("unit-detail-sheet")) != nullptr; }));
     rig.settleUntil([&] { return rig.visible(QStringLiteral("unit-detail-loading")) == nullptr; });
+    rig.settle(40);
   }
   QString value(const QString &key) const { return rig.textOf(QStringLiteral("unit-detail-value-") + key); }
 };

@@ -63,6 +63,8 @@ inline RigOptions gadgetOptions(std::optional<QStringList> permissions = std::nu
                                 std::vector<Override> extra = {}, BusinessVertical vertical = BusinessVertical::gadget) {
   RigOptions options;
   options.vertical = vertical;
+  // An owner may do everything whatever the list says: a list of rights belongs to a lesser role.
+  if (permissions) options.role = QStringLiteral("viewer");
   options.permissions = std::move(permissions);
   options.extra = std::move(extra);
   return options;

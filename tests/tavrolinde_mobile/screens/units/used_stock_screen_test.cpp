@@ -323,7 +323,7 @@ TEST_F(UsedStockTest, BulkWriteOffAsksThePinThenReportsAndRefreshes) {
   ASSERT_TRUE(rig.confirmPin(QStringLiteral("used-stock-bulk-writeoff-")));
   ASSERT_TRUE(rig.waitSnack(QStringLiteral("1 unit removed.")));
   EXPECT_TRUE(screen->selection().isEmpty());
-  EXPECT_EQ(rows(), (QStringList{QStringLiteral("b"), QStringLiteral("c")}));
+  EXPECT_TRUE(rig.settleUntil([&] { return rows() == QStringList{QStringLiteral("b"), QStringLiteral("c")}; })) << rows().join(',').toStdString();
   const auto sent = rig.calls(QStringLiteral("POST"), QStringLiteral("/api/product-units/bulk"));
   ASSERT_EQ(sent.size(), 2);
   const Json body = sent.last().bodyJson();
