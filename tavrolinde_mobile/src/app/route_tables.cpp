@@ -47,6 +47,8 @@
 #include "tavrolinde_mobile/src/screens/inventory/stock_transfer_new_screen.h"
 #include "tavrolinde_mobile/src/screens/inventory/stock_transfers_screen.h"
 #include "tavrolinde_mobile/src/screens/inventory/storefront_categories_screen.h"
+// The used devices register.
+#include "tavrolinde_mobile/src/screens/inventory/used_stock_screen.h"
 #include "tavrolinde_mobile/src/screens/inventory_screen/inventory_screen.h"
 #include "tavrolinde_mobile/src/screens/more/more_pages.h"
 #include "tavrolinde_mobile/src/screens/pos_screen/pos_screen.h"
@@ -342,7 +344,10 @@ std::vector<Route> buildShellRoutes() {
                [](const RouterState &state, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
                  return new StockMovementsScreen(container, &router, state.queryParameter(QStringLiteral("product_id")), parent);
                }),
-      page("/home/inventory/used-stock", "used-stock", fromQuery({{"search", "q"}}), gadget),
+      withPage(page("/home/inventory/used-stock", "used-stock", fromQuery({{"search", "q"}}), gadget),
+               [](const RouterState &state, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
+                 return new UsedStockScreen(container, &router, state.queryParameter(QStringLiteral("q")), parent);
+               }),
       withPage(page("/home/inventory/serialized-intake", "serialized-intake",
                     fromQuery({{"modelId", "model_id"}, {"modelName", "model_name"}}), gadget),
                [](const RouterState &state, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {

@@ -1,15 +1,50 @@
 // The register of a serialized product's units on the product page: the count of every unit, a chip per
-// state with its count, one page of at most 25 units (identifier, variant, asking price, status) newest
-// first, and a pager. It reads only the device's units, so it works offline.
+// state with its count under the source and condition choices, one page of at most 25 units newest first
+// (identifier, variant, condition, battery, warranty, received date, asking price, cost and margin, status)
+// and a pager. It reads only the device's units, so it works offline; a store that fails to read says so
+// and offers to read again.
 #pragma once
 
+#include "tavrolinde_mobile/src/db/product_unit_repository.h"
 #include "tavrolinde_mobile/src/pos/till_models.h"
 
 #include <QWidget>
+#include <qcoro/qcorotask.h>
+
+#include <functional>
+#include <optional>
 
 namespace tavro {
 
 class ProviderContainer;
+
+// Run after a unit was changed on its sheet: the register reads its page again.
+using UnitsChangedCallback = std::function<QCoro::Task<void>()>;
+
+// The filter and page of the register.
+struct UnitsRegisterQuery {
+  int page = 1;
+  QString state = QStringLiteral("in_stock");
+  std::optional<bool> usedOnly;  // none: new and used; false: new only; true: used / trade-in only
+  std::optional<QString> condition;
+
+  bool operator==(const UnitsRegisterQuery &) const = default;
+};
+
+struct ProductUnitsPage {
+  ProductUnitStateCounts counts;
+  QList<ProductUnit> units;
+};
+
+// The counts under the query's source and condition, and its page of units.
+ProductUnitsPage loadProductUnitsPage(const ProductUnitRepository &repository, const QString &productId,
+                                      const UnitsRegisterQuery &query);
+
+// What the product page opens from a tile: the unit's dossier and its edit sheet.
+struct ProductUnitsSectionHooks {
+  std::function<void(QWidget *context, const ProductUnit &, const Product &, UnitsChangedCallback)> openDetail;
+  std::function<void(QWidget *context, const UsedStockUnit &, UnitsChangedCallback)> openEdit;
+};
 
 class ProductUnitsSection final : public QWidget {
  public:
@@ -17,23 +52,30 @@ class ProductUnitsSection final : public QWidget {
   static const QStringList &stateKeys();
   // A state key's chip label; any other key unchanged.
   static QString stateLabel(const QString &key, bool bengali);
-  // The IMEI, else the serial, else "Unknown device".
+  // "IMEI: " and the IMEI, else "Serial: " and the serial, else "Unknown device".
   static QString identifierText(const ProductUnit &unit, bool bengali);
 
-  ProductUnitsSection(ProviderContainer &container, const Product &product, QWidget *parent = nullptr);
+  ProductUnitsSection(ProviderContainer &container, const Product &product, ProductUnitsSectionHooks hooks = {},
+                      QWidget *parent = nullptr);
 
-  const QString &state() const { return state_; }
-  int page() const { return page_; }
+  const UnitsRegisterQuery &query() const { return query_; }
+  const QString &state() const { return query_.state; }
+  int page() const { return query_.page; }
+  void setQuery(const UnitsRegisterQuery &query);
   void setState(const QString &state);
   void setPage(int page);
+  // Reads the page again under the same query, and has the product page reload its product.
+  void refresh();
 
  private:
   void rebuild();
+  QWidget *buildTile(const ProductUnit &unit, bool bn, bool canViewCosts, bool canManage, QWidget *parent);
+  UnitsChangedCallback refreshCallback();
 
   ProviderContainer &container_;
   Product product_;
-  QString state_ = QStringLiteral("in_stock");
-  int page_ = 1;
+  ProductUnitsSectionHooks hooks_;
+  UnitsRegisterQuery query_;
   QWidget *content_ = nullptr;
 };
 

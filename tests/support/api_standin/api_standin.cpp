@@ -350,6 +350,7 @@ void ApiStandin::seed(int generatedProducts) {
   seedBranchLicences();
   seedPharmacy(catalogs_[QString::fromLatin1(kPharmacy)].products, catalogs_[QString::fromLatin1(kPharmacy)].batches);
   seedGadgets(catalogs_[QString::fromLatin1(kGadgets)].products, catalogs_[QString::fromLatin1(kGadgets)].units);
+  seedUsedDevices(catalogs_[QString::fromLatin1(kGadgets)].units);
   seedSupermarket(catalogs_[QString::fromLatin1(kSupermarket)].products,
                   catalogs_[QString::fromLatin1(kSupermarket)].batches);
   if (generatedProducts > 0) {
@@ -719,6 +720,8 @@ void ApiStandin::routeAll() {
     if (std::optional<LoopbackHttpResponse> answer = answerInvoiceScanPath(request)) return *answer;
     // The label templates' own paths.
     if (std::optional<LoopbackHttpResponse> answer = answerLabelPath(request)) return *answer;
+    // The units one by one.
+    if (std::optional<LoopbackHttpResponse> answer = answerUnitPath(request)) return *answer;
     noteUnanswered(request);
     return refusal(404, "not_found", "Not found");
   });

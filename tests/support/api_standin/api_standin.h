@@ -197,6 +197,11 @@ class ApiStandin {
   void routeSerialized();
   // --- The central catalogue's look-up by barcode and the online product create (api_standin_quick_add.cpp)
   void routeQuickAdd();
+  // --- Serialized units one by one: dossier, edit, removal, purge, bulk, photos (api_standin_units.cpp) ----
+  // "/api/product-units/<id>" (GET, PATCH, DELETE), ".../purge", ".../photo", "/bulk" and "/photo-upload-url".
+  std::optional<LoopbackHttpResponse> answerUnitPath(const LoopbackHttpRequest &request);
+  // Grades, prices and colours the last two units of each demo phone as traded in.
+  static void seedUsedDevices(std::vector<Json> &units);
   // --- Stock corrections, the movement ledger and distribution orders (api_standin_stock.cpp) ------------
   void routeStock();
   // "/api/batches/<id>/adjust" and "/api/distribution-orders/<id>/finalize" or "/cancel"; none otherwise.

@@ -1,5 +1,9 @@
 #include "tavrolinde_mobile/src/screens/inventory/product_detail_screen.h"
 
+#include "tavrolinde_mobile/src/screens/inventory/edit_unit_sheet.h"
+#include "tavrolinde_mobile/src/screens/inventory/product_unit_detail_sheet.h"
+#include "tavrolinde_shared/src/utils/fire_and_forget.h"
+
 #include "tavrolinde_mobile/src/db/app_database.h"
 #include "tavrolinde_mobile/src/db/product_unit_repository.h"
 #include "tavrolinde_mobile/src/net/catalog_specs_client.h"
@@ -411,9 +415,20 @@ QWidget *ProductDetailScreen::buildBody(const ProductWithBatches &loaded) {
   if (!product.stockTracked) {
     column->addWidget(serviceNoStockCard(vertical, main));
   } else if (product.isSerialized()) {
-    auto *units = new ProductUnitsSection(container_, product, main);
-    units->setObjectName(QStringLiteral("product-units-section-") + product.id);
-    column->addWidget(units);
+    // Kept across reloads of the product, so a unit's change keeps the register's filters and page.
+    column->addWidget(kept(QStringLiteral("units-") + product.id, main, [this, product](QWidget *parent) {
+      ProductUnitsSectionHooks hooks;
+      ProviderContainer *container = &container_;
+      hooks.openDetail = [container](QWidget *context, const ProductUnit &unit, const Product &of, UnitsChangedCallback changed) {
+        fireAndForget(showProductUnitDetailSheet(context, *container, std::move(changed), of, unit), QStringLiteral("inventory.unit_detail"));
+      };
+      hooks.openEdit = [container](QWidget *context, const UsedStockUnit &unit, UnitsChangedCallback changed) {
+        fireAndForget(showEditUnitSheet(context, *container, unit, std::move(changed)), QStringLiteral("inventory.unit_edit"));
+      };
+      auto *units = new ProductUnitsSection(container_, product, std::move(hooks), parent);
+      units->setObjectName(QStringLiteral("product-units-section-") + product.id);
+      return units;
+    }));
   } else {
     column->addWidget(new ProductBatchesSection(container_, loaded, notPharmacy, gadget, main));
   }

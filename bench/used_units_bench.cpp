@@ -1,0 +1,84 @@
+// The units screens' budgets, measured on the real widgets offscreen over a real database file:
+//   BM_UsedStockSearchKeystroke  one keystroke in the used-stock search over 500 used devices: the list
+//                                filtered in memory and its first rows made again (budget 16 ms).
+//   BM_UnitsRegisterChipChange   a state chip of a product with 20,000 units: the grouped counts, one page of
+//                                25 and its tiles (budget 16 ms).
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QLineEdit>
+
+#include "tavrolinde_mobile/src/screens/inventory/used_stock_screen.h"
+#include "tavrolinde_mobile/src/widgets/product_units_section.h"
+#include "tests/tavrolinde_mobile/screens/receiving_test_support.h"
+
+namespace tavro::used_units_bench {
+
+QApplication *unitsBenchApplication() {
+  if (auto *existing = qobject_cast<QApplication *>(QCoreApplication::instance())) return existing;
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  static int argc = 1;
+  static char name[] = "tavrolinde_bench";
+  static char *argv[] = {name, nullptr};
+  return new QApplication(argc, argv);
+}
+[[maybe_unused]] QApplication *const kUnitsBenchApplication = unitsBenchApplication();
+
+receiving_test::RigOptions gadgetRig() {
+  receiving_test::RigOptions options;
+  options.vertical = BusinessVertical::gadget;
+  return options;
+}
+
+void seedUnits(receiving_test::ReceivingRig &rig, int count, bool used) {
+  rig.addProduct(QStringLiteral("p1"), QStringLiteral("Galaxy S23 Ultra"), {{"inventory_mode", "serialized"}});
+  SqliteDatabase &db = rig.db();
+  db.transaction([&] {
+  for (int i = 0; i < count; ++i) {
+    db.execute(QStringLiteral("INSERT INTO product_units (workspace_id, id, product_id, status, imei, color, storage, is_used,"
+                              " selling_price_minor, condition_grade, battery_health_pct, received_at, updated_at)"
+                              " VALUES ('shop', ?, 'p1', ?, ?, ?, '256GB', ?, 9999900, 'like_new', 88, ?, '2026-01-01T00:00:00.000Z')"),
+               QStringLiteral("u%1").arg(i), i % 7 == 0 ? QStringLiteral("sold") : QStringLiteral("in_stock"),
+               QStringLiteral("3569380%1").arg(i, 8, 10, QLatin1Char('0')), i % 2 ? QStringLiteral("Black") : QStringLiteral("Lavender"),
+               qint64(used ? 1 : i % 2), QDateTime(QDate(2026, 1, 1), QTime(0, 0), Qt::UTC).addSecs(i * 60).toString(Qt::ISODateWithMs));
+  }
+  });
+}
+
+void BM_UsedStockSearchKeystroke(benchmark::State &state) {
+  receiving_test::ReceivingRig rig(gadgetRig());
+  seedUnits(rig, 500, true);
+  auto *screen = rig.show([&](QWidget *parent) { return new UsedStockScreen(*rig.container, rig.router.get(), std::nullopt, parent); },
+                          {1000, 800});
+  rig.settleUntil([&] { return rig.visible(QStringLiteral("used-stock-row-u0")) != nullptr; });
+  auto *field = rig.visible<QLineEdit>(QStringLiteral("used-stock-search"));
+  // Typing "black" and back: each step a keystroke's worth of filtering and rows.
+  const QStringList steps{QStringLiteral("b"), QStringLiteral("bl"), QStringLiteral("bla"), QStringLiteral("blac"),
+                          QStringLiteral("black"), QStringLiteral("blac"), QStringLiteral("bla"), QStringLiteral("bl"), QString()};
+  qsizetype step = 0;
+  for (auto _ : state) {
+    field->setText(steps.at(step++ % steps.size()));
+    QCoreApplication::processEvents();
+  }
+  (void)screen;
+}
+BENCHMARK(BM_UsedStockSearchKeystroke)->Unit(benchmark::kMillisecond);
+
+void BM_UnitsRegisterChipChange(benchmark::State &state) {
+  receiving_test::ReceivingRig rig(gadgetRig());
+  seedUnits(rig, 20000, false);
+  Product product;
+  product.id = QStringLiteral("p1");
+  product.name = QStringLiteral("Galaxy S23 Ultra");
+  ProductUnitsSection *section =
+      rig.show([&](QWidget *parent) { return new ProductUnitsSection(*rig.container, product, {}, parent); }, {1000, 2400});
+  bool sold = false;
+  for (auto _ : state) {
+    section->setState(sold ? QStringLiteral("sold") : QStringLiteral("in_stock"));
+    sold = !sold;
+    QCoreApplication::processEvents();
+  }
+}
+BENCHMARK(BM_UnitsRegisterChipChange)->Unit(benchmark::kMillisecond);
+
+}  // namespace tavro::used_units_bench

@@ -1,0 +1,79 @@
+// "/home/inventory/used-stock": a gadget shop's used (traded-in, pre-owned) devices by stock state, searched
+// as the user types, each with its identity, condition, battery, price, status and photo. A manager edits an
+// in-stock device, ticks devices for the bulk bar, and the visible list is shared as a CSV file.
+#pragma once
+
+#include "tavrolinde_mobile/src/db/product_unit_repository.h"
+
+#include <QPointer>
+#include <QSet>
+#include <QWidget>
+#include <qcoro/qcorotask.h>
+
+#include <optional>
+
+class QLineEdit;
+class QScrollArea;
+class QVBoxLayout;
+
+namespace tavro {
+
+class ProviderContainer;
+class Router;
+class UsedStockBulkBar;
+
+// The CSV of the devices in list order (header, one row each; mark, CR LF, formula cells defused).
+QString buildUsedStockCsv(const QList<UsedStockUnit> &units);
+// Whether the unit matches the search text (already trimmed and lower-cased; empty matches all).
+bool usedStockMatches(const UsedStockUnit &unit, const QString &search);
+// "inStock", "draft", "sold" or "all".
+QString usedStockFilterName(UsedStockFilter filter);
+
+class UsedStockScreen final : public QWidget {
+ public:
+  UsedStockScreen(ProviderContainer &container, Router *router, std::optional<QString> q, QWidget *parent = nullptr);
+
+  UsedStockFilter filter() const { return filter_; }
+  const QList<QString> &selection() const { return selection_; }
+  void setFilter(UsedStockFilter filter);
+  void toggleSelect(const QString &unitId);
+  // Reads the current filter's list again and completes when it has loaded.
+  QCoro::Task<void> refresh();
+  QCoro::Task<void> shareCsv();
+
+ protected:
+  void keyPressEvent(QKeyEvent *event) override;
+
+ private:
+  void watchList();
+  void rebuildList();
+  // Adds the next rows of the matched list; rows are made as the list scrolls toward them.
+  void appendRows();
+  void clearSelection();
+  QWidget *buildRow(const UsedStockUnit &row, bool canManage, QWidget *parent);
+  void say(const QString &text);
+
+  ProviderContainer &container_;
+  QPointer<Router> router_;
+  bool bn_ = false;
+  bool gadget_ = false;
+  UsedStockFilter filter_ = UsedStockFilter::inStock;
+  QString search_;
+  QList<QString> selection_;  // in the order of ticking
+  QLineEdit *searchField_ = nullptr;
+  QWidget *chips_ = nullptr;
+  QWidget *listHost_ = nullptr;
+  QVBoxLayout *listColumn_ = nullptr;
+  QObject *listWatch_ = nullptr;
+  QScrollArea *scroll_ = nullptr;
+  // Kept while the selection is not empty, so that a tick during its request neither resets nor drops it.
+  QPointer<UsedStockBulkBar> bar_;
+  QList<UsedStockUnit> matched_;
+  int rendered_ = 0;
+  bool canManage_ = false;
+  std::optional<QList<UsedStockUnit>> loaded_;
+  bool loading_ = true;
+  bool failed_ = false;
+};
+
+}  // namespace tavro
