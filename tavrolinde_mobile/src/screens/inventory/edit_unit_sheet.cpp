@@ -175,16 +175,12 @@ EditUnitSheet::EditUnitSheet(ProviderContainer &container, UsedStockUnit unit, U
 
   auto *outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
-  auto *scroll = new QScrollArea(this);
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setWidgetResizable(true);
-  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  auto *body = new QWidget(scroll);
+  // The sheet scrolls inside the panel, which keeps the theme's surface behind it.
+  auto *body = new QWidget(this);
   auto *column = new QVBoxLayout(body);
   column->setContentsMargins(20, 16, 20, 20);
   column->setSpacing(10);
-  scroll->setWidget(body);
-  outer->addWidget(scroll);
+  outer->addWidget(body);
 
   column->addWidget(editUnitText(trEnBn(bn_, QStringLiteral("Edit device"), QStringLiteral("ডিভাইস সম্পাদনা")), kitTextTheme().titleLarge,
                                  ColorToken::fg, body, QFont::DemiBold));
@@ -600,6 +596,7 @@ QCoro::Task<void> EditUnitSheet::remove() {
 
 QCoro::Task<void> showEditUnitSheet(QWidget *context, ProviderContainer &container, UsedStockUnit unit, UnitsChangedCallback onChanged) {
   AppModalSheetOptions options;
+  options.scrollableContent = true;
   ProviderContainer *owner = &container;
   // A named builder: g++ 12 mishandles a lambda made inside a co_await expression.
   ModalContentBuilder<bool> build = [owner, unit = std::move(unit), onChanged = std::move(onChanged)](ModalRoute<bool> &route) -> QWidget * {
