@@ -175,16 +175,12 @@ EditUnitSheet::EditUnitSheet(ProviderContainer &container, UsedStockUnit unit, U
 
   auto *outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
-  auto *scroll = new QScrollArea(this);
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setWidgetResizable(true);
-  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  auto *body = new QWidget(scroll);
+  // The sheet scrolls inside the panel, which keeps the theme's surface behind it.
+  auto *body = new QWidget(this);
   auto *column = new QVBoxLayout(body);
   column->setContentsMargins(20, 16, 20, 20);
   column->setSpacing(10);
-  scroll->setWidget(body);
-  outer->addWidget(scroll);
+  outer->addWidget(body);
 
   column->addWidget(editUnitText(trEnBn(bn_, QStringLiteral("Edit device"), QStringLiteral("ডিভাইস সম্পাদনা")), kitTextTheme().titleLarge,
                                  ColorToken::fg, body, QFont::DemiBold));
@@ -569,9 +565,9 @@ QCoro::Task<void> EditUnitSheet::remove() {
     say(trEnBn(bn_, QStringLiteral("Sign in to remove a device"), QStringLiteral("ডিভাইস সরাতে সাইন-ইন করুন")));
     co_return;
   }
-  const std::optional<ManagerPinResult> pin =
-      co_await showManagerPinDialog(this, &container_, trEnBn(bn_, QStringLiteral("Remove this device?"), QStringLiteral("এই ডিভাইসটি সরাবেন?")),
-                                    unitRemovalPinOptions(false, QStringLiteral("edit-unit-remove-"), bn_));
+  const QString title = trEnBn(bn_, QStringLiteral("Remove this device?"), QStringLiteral("এই ডিভাইসটি সরাবেন?"));
+  const ManagerPinOptions options = unitRemovalPinOptions(false, QStringLiteral("edit-unit-remove-"), bn_);
+  const std::optional<ManagerPinResult> pin = co_await showManagerPinDialog(this, &container_, title, options);
   if (!self || !pin) co_return;
   std::shared_ptr<ProductsClient> products = container_.read(productsClientProvider);
   if (!products) {
@@ -580,8 +576,9 @@ QCoro::Task<void> EditUnitSheet::remove() {
   }
   removing_ = true;
   refreshBusy();
-  const ProductsResult<QString> answer =
-      co_await products->deleteUnit(unit_.unit.id, sha256Hex(user->id + QLatin1Char(':') + pin->pin), user->id, pin->reason);
+  const QString attested = user->id + QLatin1Char(':') + pin->pin;
+  const QString hash = sha256Hex(attested);
+  const ProductsResult<QString> answer = co_await products->deleteUnit(unit_.unit.id, hash, user->id, pin->reason);
   if (!self) co_return;
   removing_ = false;
   refreshBusy();
@@ -599,12 +596,13 @@ QCoro::Task<void> EditUnitSheet::remove() {
 
 QCoro::Task<void> showEditUnitSheet(QWidget *context, ProviderContainer &container, UsedStockUnit unit, UnitsChangedCallback onChanged) {
   AppModalSheetOptions options;
-  co_await showAppModalSheet<bool>(
-      context,
-      [&container, unit = std::move(unit), onChanged = std::move(onChanged)](ModalRoute<bool> &route) -> QWidget * {
-        return new EditUnitSheet(container, unit, onChanged, [&route] { route.dismiss(); }, route.context());
-      },
-      options);
+  options.scrollableContent = true;
+  ProviderContainer *owner = &container;
+  // A named builder: g++ 12 mishandles a lambda made inside a co_await expression.
+  ModalContentBuilder<bool> build = [owner, unit = std::move(unit), onChanged = std::move(onChanged)](ModalRoute<bool> &route) -> QWidget * {
+    return new EditUnitSheet(*owner, unit, onChanged, [&route] { route.dismiss(); }, route.context());
+  };
+  co_await showAppModalSheet<bool>(context, std::move(build), options);
 }
 
 }  // namespace tavro

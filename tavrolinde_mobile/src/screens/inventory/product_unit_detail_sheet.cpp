@@ -268,7 +268,11 @@ void ProductUnitDetailSheet::rebuild() {
   scroll->setFrameShape(QFrame::NoFrame);
   scroll->setWidgetResizable(true);
   scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  // The sheet's own surface shows through, in the dark theme too.
+  scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+  scroll->viewport()->setAutoFillBackground(false);
   auto *list = new QWidget(scroll);
+  list->setAutoFillBackground(false);
   auto *rows = new QVBoxLayout(list);
   rows->setContentsMargins(0, 0, 0, 0);
   rows->setSpacing(10);
@@ -434,7 +438,8 @@ QCoro::Task<void> ProductUnitDetailSheet::attest(bool purging) {
   }
   (purging ? purging_ : removing_) = true;
   rebuild();
-  const QString hash = sha256Hex(user->id + QLatin1Char(':') + pin->pin);
+  const QString attested = user->id + QLatin1Char(':') + pin->pin;
+  const QString hash = sha256Hex(attested);
   std::optional<ProductsResult<QString>> sent;
   if (purging) {
     sent = co_await products->purgeUnit(unit_.id, hash, user->id, pin->reason);
@@ -449,8 +454,11 @@ QCoro::Task<void> ProductUnitDetailSheet::attest(bool purging) {
     if (!purging) {
       // Worded as the edit sheet words a removal: a lost connection is not a wrong PIN.
       say(unitEditFailureText(answer.error(), true, bn));
-    } else if (answer.error().kind() == ProductsErrorKind::server && !answer.error().message().trimmed().isEmpty()) {
-      say(answer.error().message());
+    } else if (const QString said = answer.error().message().trimmed();
+               (answer.error().kind() == ProductsErrorKind::server || answer.error().kind() == ProductsErrorKind::validation) &&
+               !said.isEmpty() && said != answer.error().code()) {
+      // The server's own words for its refusal; a bare code is no message.
+      say(said);
     } else {
       say(trEnBn(bn, QStringLiteral("Could not delete the device"), QStringLiteral("মুছে ফেলা যায়নি")));
     }
@@ -480,13 +488,13 @@ QCoro::Task<void> showProductUnitDetailSheet(QWidget *context, ProviderContainer
   options.initialChildSize = 0.85;
   options.minChildSize = 0.5;
   options.maxChildSize = 0.95;
-  co_await showAdaptiveDraggableSheet<bool>(
-      context,
-      [&container, onChanged = std::move(onChanged), product = std::move(product), unit = std::move(unit)](ModalRoute<bool> &route,
-                                                                                                            DraggableSheetController *) -> QWidget * {
-        return new ProductUnitDetailSheet(container, unit, product, onChanged, [&route] { route.dismiss(); }, route.context());
-      },
-      options);
+  ProviderContainer *owner = &container;
+  // A named builder: g++ 12 mishandles a lambda made inside a co_await expression.
+  DraggableContentBuilder<bool> build = [owner, onChanged = std::move(onChanged), product = std::move(product),
+                                         unit = std::move(unit)](ModalRoute<bool> &route, DraggableSheetController *) -> QWidget * {
+    return new ProductUnitDetailSheet(*owner, unit, product, onChanged, [&route] { route.dismiss(); }, route.context());
+  };
+  co_await showAdaptiveDraggableSheet<bool>(context, std::move(build), options);
 }
 
 }  // namespace tavro

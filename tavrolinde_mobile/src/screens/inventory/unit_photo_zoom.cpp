@@ -114,7 +114,8 @@ QCoro::Task<void> showUnitPhotoZoom(QWidget *context, ProviderContainer &contain
     const QString label = trEnBn(context, QStringLiteral("Device photo"), QStringLiteral("ডিভাইসের ছবি"));
     QStringList urls;
     urls.append(*image.url);
-    co_await showImageLightboxWith(context, container.read(imageLoaderProvider), urls, label, kUnitPhotoMaxZoom);
+    std::shared_ptr<ImageLoader> loader = container.read(imageLoaderProvider);
+    co_await showImageLightboxWith(context, loader, urls, label, kUnitPhotoMaxZoom);
     co_return;
   }
   QWidget *window = context->window();

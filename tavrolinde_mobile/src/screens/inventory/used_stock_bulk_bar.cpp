@@ -136,7 +136,10 @@ QCoro::Task<void> UsedStockBulkBar::runWriteOff() {
   }
   const QStringList ids = selection_();
   if (ids.isEmpty()) co_return;
-  co_await send(QStringLiteral("write_off"), ids, sha256Hex(user->id + QLatin1Char(':') + pin->pin), user->id, pin->reason);
+  const QString attested = user->id + QLatin1Char(':') + pin->pin;
+  const QString hash = sha256Hex(attested);
+  const QString action = QStringLiteral("write_off");
+  co_await send(action, ids, hash, user->id, pin->reason);
 }
 
 QCoro::Task<void> UsedStockBulkBar::send(QString action, QStringList ids, std::optional<QString> pinHash, std::optional<QString> userId,

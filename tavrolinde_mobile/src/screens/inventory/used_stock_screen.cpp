@@ -521,11 +521,12 @@ QCoro::Task<void> UsedStockScreen::shareCsv() {
   }
   const QByteArray bytes = csvBytes(buildUsedStockCsv(rows));
   std::shared_ptr<MediaDialogs> dialogs = container_.read(mediaDialogsProvider);
+  const QString fileName = QStringLiteral("used-stock-") + usedStockFilterName(filter_) + QStringLiteral(".csv");
+  const std::optional<QString> subject = trEnBn(bn, QStringLiteral("Used stock (CSV)"), QStringLiteral("ইউজড স্টক (CSV)"));
   bool shared = false;
   bool failed = false;
   try {
-    shared = co_await shareDataFileChecked(*dialogs, bytes, QStringLiteral("used-stock-") + usedStockFilterName(filter_) + QStringLiteral(".csv"),
-                                           trEnBn(bn, QStringLiteral("Used stock (CSV)"), QStringLiteral("ইউজড স্টক (CSV)")));
+    shared = co_await shareDataFileChecked(*dialogs, bytes, fileName, subject);
   } catch (const ShareWriteFailed &) {
     failed = true;
   }

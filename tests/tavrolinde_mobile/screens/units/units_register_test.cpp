@@ -202,7 +202,7 @@ TEST_F(UnitsRegisterPermissionsTest, TheDossierOffersNoActionsButStillTellsWhyIt
                                                         {"data", {{"purge", {{"allowed", true}, {"blocker", "unit_from_goods_receipt"}, {"detail", "GRN-1"}}}}}}));
   show();
   QWidget *tile = rig.visible(QStringLiteral("product-unit-row-u1"));
-  QTest::mouseClick(tile, Qt::LeftButton, {}, QPoint(tile->width() / 2, 6));
+  rig.tap(tile);
   ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("unit-detail-purge-blocked")) != nullptr; }));
   rig.settle(40);
   EXPECT_EQ(rig.visible(QStringLiteral("unit-detail-remove")), nullptr);
@@ -220,10 +220,11 @@ class UnitDossierTest : public UnitsRegisterTest {
     if (!chipLabel.isEmpty()) chip(chipLabel);
     auto *tile = rig.visible(QStringLiteral("product-unit-row-") + unitId);
     ASSERT_NE(tile, nullptr);
-    QTest::mouseClick(tile, Qt::LeftButton, {}, QPoint(tile->width() / 2, 6));
+    rig.tap(tile);
     ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("unit-detail-sheet")) != nullptr; }));
-    rig.settleUntil([&] { return rig.visible(QStringLiteral("unit-detail-loading")) == nullptr; });
-    rig.settle(40);
+    // The dossier rebuilds the sheet once its answer is in: act only after that.
+    ASSERT_TRUE(rig.settleUntil([&] { return !rig.calls(QStringLiteral("GET"), QStringLiteral("/api/product-units/") + unitId).isEmpty(); }));
+    rig.settle(150);
   }
   QString value(const QString &key) const { return rig.textOf(QStringLiteral("unit-detail-value-") + key); }
 };
@@ -305,8 +306,11 @@ TEST_F(UnitDossierTest, RemoveSendsTheAttestationClosesAndRefreshes) {
   EXPECT_EQ(body.value("manager_pin_hash", std::string()), UnitsRig::pinHash().toStdString());
   EXPECT_EQ(body.value("manager_user_id", std::string()), kRigUser.toStdString());
   EXPECT_EQ(body.value("reason", std::string()), "Damaged");
-  EXPECT_EQ(tiles(), 0) << "the register read its page again";
-  EXPECT_EQ(rig.visible<QPushButton>(QStringLiteral("units-chip-Written off"))->text(), QStringLiteral("Written off 1"));
+  // The register read its page again.
+  EXPECT_TRUE(rig.settleUntil([&] {
+    auto *chip = rig.visible<QPushButton>(QStringLiteral("units-chip-Written off"));
+    return tiles() == 0 && chip && chip->text() == QStringLiteral("Written off 1");
+  }));
 }
 
 TEST_F(UnitDossierTest, ARefusedRemovalSaysWhy) {
@@ -329,7 +333,10 @@ TEST_F(UnitDossierTest, ARefusedRemovalSaysWhy) {
     ASSERT_TRUE(rig.confirmPin(QStringLiteral("unit-detail-remove-")));
     EXPECT_TRUE(rig.waitSnack(text)) << rig.snack().toStdString();
     EXPECT_NE(rig.visible(QStringLiteral("unit-detail-sheet")), nullptr);
-    ASSERT_TRUE(rig.settleUntil([&] { return rig.visible<QPushButton>(QStringLiteral("unit-detail-remove"))->isEnabled(); }));
+    ASSERT_TRUE(rig.settleUntil([&] {
+      auto *button = rig.visible<QPushButton>(QStringLiteral("unit-detail-remove"));
+      return button && button->isEnabled();
+    }));
   }
 }
 
@@ -337,24 +344,29 @@ TEST_F(UnitDossierTest, PurgeDeletesTheLocalRowOrShowsTheServersMessage) {
   rig.addUnit(QStringLiteral("u1"), QStringLiteral("p1"));
   dossier(QStringLiteral("u1"), 200, Json{{"ok", true}, {"data", {{"purge", {{"allowed", true}}}}}});
   rig.server.enqueue(QStringLiteral("DELETE"), QStringLiteral("/api/product-units/u1/purge"),
-                     LoopbackHttpResponse::json(500, Json{{"ok", false}, {"error", {{"message", "Unit has sales history"}}}}));
+                     LoopbackHttpResponse::json(409, Json{{"ok", false}, {"error", {{"code", "unit_has_sales"}, {"message", "Unit has sales history"}}}}));
   rig.server.enqueue(QStringLiteral("DELETE"), QStringLiteral("/api/product-units/u1/purge"),
-                     LoopbackHttpResponse::json(422, Json{{"ok", false}, {"error", {{"code", "x"}, {"message", "x"}}}}));
+                     LoopbackHttpResponse::json(422, Json{{"ok", false}, {"error", {{"code", "unit_locked"}}}}));
   rig.server.route(QStringLiteral("DELETE"), QStringLiteral("/api/product-units/u1/purge"),
                    LoopbackHttpResponse::json(200, Json{{"ok", true}, {"data", {{"id", "u1"}}}}));
   open(QStringLiteral("u1"));
   for (const QString &text : {QStringLiteral("Unit has sales history"), QStringLiteral("Could not delete the device")}) {
     rig.clickButton(QStringLiteral("unit-detail-purge"));
     ASSERT_TRUE(rig.confirmPin(QStringLiteral("unit-detail-purge-")));
-    EXPECT_TRUE(rig.waitSnack(text)) << rig.snack().toStdString();
-    ASSERT_TRUE(rig.settleUntil([&] { return rig.visible<QPushButton>(QStringLiteral("unit-detail-purge"))->isEnabled(); }));
+    EXPECT_TRUE(rig.waitSnack(text)) << text.toStdString() << " / " << rig.snack().toStdString();
+    ASSERT_TRUE(rig.settleUntil([&] {
+      auto *button = rig.visible<QPushButton>(QStringLiteral("unit-detail-purge"));
+      return button && button->isEnabled();
+    }));
   }
   EXPECT_EQ(rig.count(QStringLiteral("SELECT COUNT(*) FROM product_units")), 1);
   rig.clickButton(QStringLiteral("unit-detail-purge"));
   ASSERT_TRUE(rig.confirmPin(QStringLiteral("unit-detail-purge-")));
   ASSERT_TRUE(rig.waitSnack(QStringLiteral("Device deleted")));
   EXPECT_EQ(rig.count(QStringLiteral("SELECT COUNT(*) FROM product_units")), 0);
-  EXPECT_EQ(rig.textOf(QStringLiteral("product-units-section-empty")), QStringLiteral("No units yet — use Add stock (IMEI/serial) to receive devices"));
+  EXPECT_TRUE(rig.settleUntil([&] {
+    return rig.textOf(QStringLiteral("product-units-section-empty")) == QStringLiteral("No units yet — use Add stock (IMEI/serial) to receive devices");
+  }));
 }
 
 }  // namespace tavro::units_register_test

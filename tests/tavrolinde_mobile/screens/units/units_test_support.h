@@ -10,6 +10,7 @@
 #include "tests/tavrolinde_mobile/screens/receiving_test_support.h"
 
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPrinter>
 #include <QPushButton>
 
@@ -120,7 +121,15 @@ class UnitsRig : public UnitsFakes, public ReceivingRig {
   void clickButton(const QString &key) {
     auto *button = visible<QAbstractButton>(key);
     if (!button) throw std::runtime_error("no button " + key.toStdString());
-    QTest::mouseClick(button, Qt::LeftButton);
+    // A click as one step: a sheet that rebuilds between a synthetic press and release would free the button.
+    button->click();
+    settle(20);
+  }
+  // A tap on a tile that reacts to its release, sent as one event.
+  void tap(QWidget *widget) {
+    const QPointF at(widget->width() / 2.0, 6);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, widget->mapToGlobal(at), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &release);
     settle(20);
   }
   // Types the PIN and reason into the dialog of `prefix` and confirms.

@@ -382,8 +382,7 @@ TEST_F(UsedStockViewerTest, WithoutManageRightsRowsAreReadOnly) {
   EXPECT_TRUE(rig.visibleNamed(QStringLiteral("used-stock-select-")).isEmpty());
   EXPECT_TRUE(rig.visibleNamed(QStringLiteral("used-stock-edit-")).isEmpty());
   QWidget *row = rig.visible(QStringLiteral("used-stock-row-a"));
-  QTest::mouseClick(row, Qt::LeftButton, {}, QPoint(row->width() / 2, row->height() / 2));
-  rig.settle(30);
+  rig.tap(row);
   EXPECT_EQ(rig.visible(QStringLiteral("edit-unit-sheet")), nullptr);
 }
 
