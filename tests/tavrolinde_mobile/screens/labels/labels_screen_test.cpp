@@ -210,6 +210,8 @@ TEST_F(LabelsScreenTest, CopiesStayWithinOneToFiveHundredAndTheCaptionCountsThem
   rig.deferred();
   tick("p1");
   EXPECT_EQ(screen->selection().last().copies, 1) << "ticked again it starts over";
+  EXPECT_EQ(rig.visible<LabelPreview>(QStringLiteral("lblprint_preview"))->data().barcode, QStringLiteral("P000000"))
+      << "now the first ticked has no SKU";
   EXPECT_EQ(rig.visible<QLineEdit>(QStringLiteral("lblname_p1"))->text(), QStringLiteral("Napa 500"));
   rig.deferred();
   rig.click(QStringLiteral("lblremove_p2"));
