@@ -6,7 +6,9 @@
 
 #include <QLineEdit>
 #include <QListWidget>
+#include <QLabel>
 #include <QPushButton>
+#include <QVBoxLayout>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -176,6 +178,37 @@ TEST(AdaptiveModalTest, ScrollableContentScrollsInsideTheLimits) {
   EXPECT_EQ(window.overlay()->panel()->findChild<QScrollArea *>(QStringLiteral("app-modal-scroll")), nullptr);
   window.overlay()->closePanel();
   awaitTask(std::move(plain));
+}
+
+// A line that appears in a scrolling dialog (an error under a form) grows the dialog instead of pushing the
+// buttons out of sight, as long as the limits allow.
+TEST(AdaptiveModalTest, ScrollableContentThatGrowsRefitsTheDialog) {
+  SheetWindow window(1000, 1000);
+  AppModalSheetOptions options;
+  options.scrollableContent = true;
+  QLabel *line = nullptr;
+  auto result = showAppModalSheet<QString>(
+      window.window(),
+      [&line](ModalRoute<QString> &) -> QWidget * {
+        auto *content = new QWidget;
+        auto *column = new QVBoxLayout(content);
+        auto *top = new QWidget(content);
+        top->setFixedHeight(200);
+        column->addWidget(top);
+        line = new QLabel(QStringLiteral("Could not add the product."), content);
+        line->setFixedHeight(120);
+        line->hide();
+        column->addWidget(line);
+        return content;
+      },
+      options);
+  settle();
+  const int before = window.panelGeometry().height();
+  line->show();
+  settle();
+  EXPECT_GE(window.panelGeometry().height(), before + 120);
+  window.overlay()->closePanel();
+  awaitTask(std::move(result));
 }
 
 void dragHandle(QWidget *handle, int dy) {

@@ -72,30 +72,33 @@ QString displayNameOf(const Product &product, bool bengali) {
 }
 
 // One found product: its name over its generic name (else SKU), each on one line; the chosen one is tinted
-// and ticked. Painted, so thirty of them are made within a keystroke.
+// and ticked. Painted, and kept from one search to the next: a keystroke only refills them.
 class LearnBarcodeRow final : public QAbstractButton {
  public:
-  LearnBarcodeRow(const Product &product, bool bengali, bool selected, QWidget *parent)
-      : QAbstractButton(parent),
-        title_(displayNameOf(product, bengali)),
-        subtitle_(product.genericName && !product.genericName->isEmpty() ? *product.genericName : product.sku) {
-    setObjectName(QStringLiteral("learn-barcode-result-") + product.id);
-    setProperty("selected", selected);
+  explicit LearnBarcodeRow(QWidget *parent) : QAbstractButton(parent) {
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
-    setAccessibleName(title_ + QStringLiteral(", ") + subtitle_);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     titleFont_ = kitFont(kitTextTheme().bodyLarge);
     subtitleFont_ = kitFont(kitTextTheme().bodySmall);
+    height_ = 2 * kRowPadY + QFontMetrics(titleFont_).height() + 2 + QFontMetrics(subtitleFont_).height();
+  }
+
+  // Shows `product`; the rows are kept and refilled from one keystroke to the next.
+  void setProduct(const Product &product, bool bengali, bool selected) {
+    title_ = displayNameOf(product, bengali);
+    subtitle_ = product.genericName && !product.genericName->isEmpty() ? *product.genericName : product.sku;
+    setObjectName(QStringLiteral("learn-barcode-result-") + product.id);
+    setProperty("selected", selected);
+    setAccessibleName(title_ + QStringLiteral(", ") + subtitle_);
+    update();
   }
 
   const QString &title() const { return title_; }
   const QString &subtitle() const { return subtitle_; }
   bool isSelected() const { return property("selected").toBool(); }
 
-  QSize sizeHint() const override {
-    return {240, 2 * kRowPadY + QFontMetrics(titleFont_).height() + 2 + QFontMetrics(subtitleFont_).height()};
-  }
+  QSize sizeHint() const override { return {240, height_}; }
   QSize minimumSizeHint() const override { return {0, sizeHint().height()}; }
 
  protected:
@@ -150,6 +153,7 @@ class LearnBarcodeRow final : public QAbstractButton {
   QString subtitle_;
   QFont titleFont_;
   QFont subtitleFont_;
+  int height_ = 0;
 };
 
 // "Save barcode 123456 to "Napa"?": yes, no, or none when dismissed.
@@ -217,6 +221,12 @@ class LearnBarcodeSheet final : public QWidget {
     results_->setWidgetResizable(true);
     results_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     results_->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    auto *body = new QWidget;
+    rowList_ = new QVBoxLayout(body);
+    rowList_->setContentsMargins(0, 0, 0, 0);
+    rowList_->setSpacing(2);
+    rowList_->addStretch(1);
+    results_->setWidget(body);
     column->addWidget(results_);
     empty_ = entrySheetLine(this, QString(), kitTextTheme().bodyMedium, ColorToken::fgMuted, QStringLiteral("learn-barcode-empty"));
     empty_->setAlignment(Qt::AlignCenter);
@@ -270,21 +280,30 @@ class LearnBarcodeSheet final : public QWidget {
 
   void renderResults() {
     const bool any = !found_.isEmpty();
-    auto *body = new QWidget;
-    auto *list = new QVBoxLayout(body);
-    list->setContentsMargins(0, 0, 0, 0);
-    list->setSpacing(2);
-    for (const Product &product : found_) {
-      auto *row = new LearnBarcodeRow(product, bengali_, selected_ && selected_->id == product.id, body);
-      connect(row, &QAbstractButton::clicked, this, [this, product] { select(product); });
-      list->addWidget(row);
+    while (rows_.size() < found_.size()) {
+      auto *row = new LearnBarcodeRow(results_->widget());
+      const qsizetype index = rows_.size();
+      connect(row, &QAbstractButton::clicked, this, [this, index] {
+        if (index < found_.size()) select(found_.at(index));
+      });
+      rowList_->insertWidget(int(index), row);
+      rows_.append(row);
     }
-    list->addStretch(1);
-    // The old rows go later: the click that got here may be one of theirs.
-    if (QWidget *old = results_->takeWidget()) old->deleteLater();
-    results_->setWidget(body);
+    int height = 0;
+    for (qsizetype i = 0; i < rows_.size(); ++i) {
+      LearnBarcodeRow *row = rows_.at(i);
+      const bool shown = i < found_.size();
+      if (shown) {
+        const Product &product = found_.at(i);
+        row->setProduct(product, bengali_, selected_ && selected_->id == product.id);
+        height += row->sizeHint().height() + (i > 0 ? rowList_->spacing() : 0);
+      } else {
+        row->setObjectName(QString());
+      }
+      row->setVisible(shown);
+    }
     results_->setVisible(any);
-    if (any) results_->setFixedHeight(qMin(kResultsMaxHeight, list->sizeHint().height()));
+    if (any) results_->setFixedHeight(qMin(kResultsMaxHeight, height));
     empty_->setVisible(!any);
     if (!any) {
       empty_->setText(trimText(search_->text()).isEmpty()
@@ -333,6 +352,8 @@ class LearnBarcodeSheet final : public QWidget {
   const bool bengali_;
   QLineEdit *search_ = nullptr;
   QScrollArea *results_ = nullptr;
+  QVBoxLayout *rowList_ = nullptr;
+  QList<LearnBarcodeRow *> rows_;
   QLabel *empty_ = nullptr;
   QLabel *error_ = nullptr;
   EntrySheetActions *actions_ = nullptr;
