@@ -676,6 +676,7 @@ void ApiStandin::routeAll() {
   routeReports();
   routeStaff();
   routeToday();
+  routePrintStation();
   routeReceipts();
   routeLicenseDocs();
   routeSettings();
@@ -712,6 +713,7 @@ void ApiStandin::routeAll() {
     if (std::optional<LoopbackHttpResponse> answer = answerReceiptPath(request)) return *answer;
     if (std::optional<LoopbackHttpResponse> answer = answerLicenseDocPath(request)) return *answer;
     if (std::optional<LoopbackHttpResponse> answer = answerBranchPath(request)) return *answer;
+    if (std::optional<LoopbackHttpResponse> answer = answerPrintJobPath(request)) return *answer;
     noteUnanswered(request);
     return refusal(404, "not_found", "Not found");
   });
