@@ -6,6 +6,8 @@
 #include "tavrolinde_mobile/src/app/router_view.h"
 #include "tavrolinde_mobile/src/db/app_database.h"
 #include "tavrolinde_mobile/src/hardware/desktop_window_size.h"
+#include "tavrolinde_mobile/src/push/push_registration.h"
+#include "tavrolinde_mobile/src/state/print_station_service.h"
 #include "tavrolinde_mobile/src/router/router_provider.h"
 #include "tavrolinde_mobile/src/screens/pos/pos_checkout_views.h"
 #include "tavrolinde_mobile/src/screens/help/help_sheet.h"
@@ -85,6 +87,9 @@ TavrolindeApp::TavrolindeApp(ProviderContainer &container, QMainWindow *window, 
   container_.read(availableUpdateProvider);
   // A workspace's first catalog pull is tried again until it completes, whichever screen is open.
   container_.read(tenantCatalogFirstPullProvider);
+  // This device may print its branch's queued receipts; and it registers for push where the platform can.
+  container_.read(printStationControllerProvider);
+  fireAndForget(container_.notifier(pushRegistrationProvider).start(), QStringLiteral("push registration"));
 
   if (router_->stack().empty()) router_->go(initialLocation(launchRoute));
   refreshWindowTitle();
@@ -107,11 +112,20 @@ void TavrolindeApp::drainIfOpen() {
 
 void TavrolindeApp::drainTick() { drainIfOpen(); }
 
+void TavrolindeApp::stationInForeground(bool foreground) {
+  try {
+    container_.read(printStationControllerProvider)->setForeground(foreground);
+  } catch (...) {
+    // The station follows the next change.
+  }
+}
+
 void TavrolindeApp::didChangeAppLifecycleState(AppLifecycle state) {
   switch (state) {
     case AppLifecycle::inactive:
-      return;
+      return;  // a window that lost focus still shows: the station goes on
     case AppLifecycle::resumed:
+      stationInForeground(true);
       drainIfOpen();
       Breadcrumbs::add(QStringLiteral("lifecycle"), appLifecycleName(state));
       try {
@@ -122,6 +136,7 @@ void TavrolindeApp::didChangeAppLifecycleState(AppLifecycle state) {
     case AppLifecycle::hidden:
     case AppLifecycle::paused:
     case AppLifecycle::detached:
+      stationInForeground(false);
       Breadcrumbs::add(QStringLiteral("lifecycle"), appLifecycleName(state));
       return;
   }

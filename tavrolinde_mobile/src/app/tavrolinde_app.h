@@ -1,6 +1,7 @@
 // The root view: lives for the whole run. It shows the router's pages, keeps the window's title and
-// minimum size (desktop_window_size.h), answers the application's lifecycle changes and asks the outbox
-// to drain every minute.
+// minimum size (desktop_window_size.h), answers the application's lifecycle changes (the print station
+// polls only in the foreground) and asks the outbox to drain every minute. It starts the print station's
+// controller and push registration.
 #pragma once
 
 #include "tavrolinde_shared/src/state/provider_container.h"
@@ -46,6 +47,7 @@ class TavrolindeApp final : public QWidget {
   void refreshWindowTitle();
   void drainTick();
   void drainIfOpen();
+  void stationInForeground(bool foreground);
 
   ProviderContainer &container_;
   QPointer<QMainWindow> window_;

@@ -2,6 +2,7 @@
 
 #include "tavrolinde_mobile/src/net/endpoints.h"
 #include "tavrolinde_mobile/src/state/active_workspace_provider.h"
+#include "tavrolinde_mobile/src/state/session_epoch.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
 
 #include <QObject>
@@ -56,7 +57,10 @@ const Provider<std::shared_ptr<ApiClient>> apiClientProvider{
         const auto live = poster.lock();
         if (!live) return;
         // Listeners never run inside the interceptor or while a provider is being built.
-        QTimer::singleShot(0, live.get(), [poster, signal] {
+        // A session begun meanwhile is not the one this request was refused for.
+        const quint64 epoch = sessionEpoch();
+        QTimer::singleShot(0, live.get(), [poster, signal, epoch] {
+          if (sessionEpoch() != epoch) return;
           if (const auto stillLive = poster.lock()) stillLive->post(signal);
         });
       };

@@ -2,6 +2,7 @@
 
 #include "tavrolinde_mobile/src/net/api_client.h"
 #include "tavrolinde_mobile/src/state/permission_store.h"
+#include "tavrolinde_mobile/src/state/session_epoch.h"
 #include "tavrolinde_shared/src/utils/text.h"
 
 namespace tavro {
@@ -28,7 +29,14 @@ std::optional<AuthUser> authenticatedUser(const AuthState &state) {
 
 AuthNotifier::AuthNotifier(Ref ref) : StateNotifier(AuthState(Unauthenticated{})), ref_(std::move(ref)) {}
 
-void AuthNotifier::setAuthState(AuthState next) { setState(std::move(next)); }
+void AuthNotifier::setAuthState(AuthState next) {
+  // A refusal raised before this moment concerns the session before it (a request sent without this
+  // session's token), even when its signal would be handled only after the sign-in completed.
+  if (std::holds_alternative<Authenticated>(next) && !std::holds_alternative<Authenticated>(state())) {
+    beginSessionEpoch();
+  }
+  setState(std::move(next));
+}
 
 void AuthNotifier::markPinSet() {
   const auto *signedIn = std::get_if<Authenticated>(&state());

@@ -94,7 +94,7 @@ QCoro::Task<void> AuthNotifier::hydrate(bool clearJwtOnFailure) {
         fireAndForget(workspaces.setBusinessType(workspace->slug, readString(answer.value(), "business_type")),
                       QStringLiteral("auth.business_type"));
       }
-      setState(Authenticated{workspaces.active().value_or(*workspace), *user, false});
+      setAuthState(Authenticated{workspaces.active().value_or(*workspace), *user, false});
       cachePermissions(workspace->slug, *user);
       CrashLogSink::instance().setWorkspaceId(workspace->slug);
       seatPharmacist(*user);
@@ -115,7 +115,7 @@ QCoro::Task<void> AuthNotifier::hydrate(bool clearJwtOnFailure) {
       user.email = claims->email.value_or(QString());
       user.role = claims->role.value_or(QStringLiteral("viewer"));
       user.permissions = cachedPermissions(workspace->slug, user.role, user.id);
-      setState(Authenticated{*workspace, user, true});
+      setAuthState(Authenticated{*workspace, user, true});
       CrashLogSink::instance().setWorkspaceId(workspace->slug);
       co_return;
     }

@@ -141,7 +141,7 @@ QCoro::Task<bool> AuthNotifier::handleLoginOk(Json envelope, std::shared_ptr<Api
   co_await client->saveRefreshTokenForSlug(slug, readString(envelope, "refresh_token"));
   co_await workspaces.switchWorkspace(slug);
   if (!mounted()) co_return false;
-  setState(Authenticated{workspaces.active().value_or(*target), *user, false});
+  setAuthState(Authenticated{workspaces.active().value_or(*target), *user, false});
   CrashLogSink::instance().setWorkspaceId(slug);
 
   const Json *businessType = findField(envelope, "business_type");

@@ -1,5 +1,5 @@
 // The state behind the install-notice banner: whether to tell the user something about how the program
-// was installed (a fresh install, an update), and the value shown with it. Where the program runs from is
+// was installed (a fresh install, or a copy run from where updates cannot write), and the value shown with it. Where the program runs from is
 // not known on this platform, so no notice is raised; the controller still keeps the whole mechanism a
 // notice needs (the auto-hide timer, dismissal, the ready signal once restoring has ended).
 #pragma once
@@ -25,8 +25,9 @@ enum class InstallLocation { unknown, perUser, perMachine, portable };
 // Always `unknown` on this platform.
 InstallLocation detectInstallLocation();
 
-// `none` shows nothing; every other kind is shown by the banner.
-enum class InstallNoticeKind { none, installed, updated };
+// `none` shows nothing; every other kind is shown by the banner. `runningFromDiskImage` and
+// `runningFromTemporaryCopy` warn that the program sits where its updates cannot install.
+enum class InstallNoticeKind { none, installed, runningFromDiskImage, runningFromTemporaryCopy };
 
 struct InstallNoticeState {
   InstallNoticeKind kind = InstallNoticeKind::none;

@@ -3,6 +3,11 @@
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_shared/src/utils/bn_digits.h"
 
+#include <QRegularExpression>
+#include <QStringList>
+
+#include <utility>
+
 namespace tavro {
 
 const Provider<std::shared_ptr<AutoUpdateService>> autoUpdateProvider{
@@ -12,6 +17,32 @@ const Provider<std::shared_ptr<AutoUpdateService>> autoUpdateProvider{
       return service;
     }};
 
+std::optional<QString> sanitizeReleaseNotes(const std::optional<QString> &html) {
+  if (!html) return std::nullopt;
+  static const QRegularExpression lineBreak(QStringLiteral("<br\\s*/?>"), QRegularExpression::CaseInsensitiveOption);
+  static const QRegularExpression blockEnd(QStringLiteral("</(p|div|li|h[1-6])>"), QRegularExpression::CaseInsensitiveOption);
+  static const QRegularExpression itemStart(QStringLiteral("<li[^>]*>"), QRegularExpression::CaseInsensitiveOption);
+  static const QRegularExpression anyTag(QStringLiteral("<[^>]+>"));
+  static const QRegularExpression blankRun(QStringLiteral("[ \\t]+"));
+  QString text = *html;
+  text.replace(lineBreak, QStringLiteral("\n"));
+  text.replace(blockEnd, QStringLiteral("\n"));
+  text.replace(itemStart, QStringLiteral("• "));
+  text.remove(anyTag);
+  // One after the other, in this order (so "&amp;lt;" ends as "<"); the notes are shown as plain text, so
+  // nothing decoded here can become markup.
+  static const std::pair<const char *, const char *> entities[] = {
+      {"&nbsp;", " "}, {"&amp;", "&"}, {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&#39;", "'"}, {"&apos;", "'"}};
+  for (const auto &[entity, plain] : entities) text.replace(QLatin1String(entity), QLatin1String(plain));
+  QStringList lines;
+  for (QString line : text.split(QLatin1Char('\n'))) {
+    line = line.replace(blankRun, QStringLiteral(" ")).trimmed();
+    if (!line.isEmpty()) lines.append(line);
+  }
+  if (lines.isEmpty()) return std::nullopt;
+  return lines.join(QLatin1Char('\n'));
+}
+
 UpdateUiState reduceUpdateEvent(const UpdateUiState &state, const UpdateEvent &event, const QDateTime &now) {
   UpdateUiState next = state;
   switch (event.kind) {
@@ -20,7 +51,7 @@ UpdateUiState reduceUpdateEvent(const UpdateUiState &state, const UpdateEvent &e
       return next;
     case UpdateEvent::Kind::available:
       // A fresh offer: nothing of an older one is kept.
-      return UpdateUiState{UpdatePhase::available, event.version, event.releaseNotes, now};
+      return UpdateUiState{UpdatePhase::available, event.version, sanitizeReleaseNotes(event.releaseNotes), now};
     case UpdateEvent::Kind::downloaded:
       next.phase = UpdatePhase::readyToInstall;
       next.version = event.version;

@@ -32,7 +32,12 @@ struct UpdateUiState {
   bool operator==(const UpdateUiState &) const = default;
 };
 
-// The state after the updater's `event` at `now`.
+// A feed item's HTML description as plain lines: line breaks for <br> and closing block tags, "• " for list
+// items, other tags dropped, the common entities decoded, runs of spaces and tabs made one space, blank lines
+// dropped; none when nothing is left.
+std::optional<QString> sanitizeReleaseNotes(const std::optional<QString> &html);
+
+// The state after the updater's `event` at `now`; an offer's notes pass through sanitizeReleaseNotes.
 UpdateUiState reduceUpdateEvent(const UpdateUiState &state, const UpdateEvent &event, const QDateTime &now);
 
 class UpdateUiNotifier final : public StateNotifier<UpdateUiState> {

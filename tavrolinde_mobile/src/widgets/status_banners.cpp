@@ -113,13 +113,20 @@ QString installNoticeMessage(const InstallNoticeState &notice, const QString &na
       }
       return notice.value ? name + QLatin1Char(' ') + *notice.value + QStringLiteral(" installed successfully.")
                           : name + QStringLiteral(" installed successfully.");
-    case InstallNoticeKind::updated:
+    case InstallNoticeKind::runningFromDiskImage:
       if (bengali) {
-        return notice.value ? name + QString::fromUtf8(" ") + *notice.value + QString::fromUtf8(" সংস্করণে আপডেট হয়েছে।")
-                            : name + QString::fromUtf8(" আপডেট হয়েছে।");
+        return name + QString::fromUtf8(" ডিস্ক ইমেজ থেকে চলছে — এটি Applications ফোল্ডারে টেনে নিন এবং সেখান থেকে খুলুন। "
+                                        "এখান থেকে আপডেট ইনস্টল হতে পারে না।");
       }
-      return notice.value ? name + QStringLiteral(" updated to ") + *notice.value + QLatin1Char('.')
-                          : name + QStringLiteral(" updated.");
+      return name + QStringLiteral(" is running from the disk image — drag it into your Applications folder and open it "
+                                   "from there. Updates cannot install from here.");
+    case InstallNoticeKind::runningFromTemporaryCopy:
+      if (bengali) {
+        return name + QString::fromUtf8(" একটি অস্থায়ী কপি থেকে খোলা হয়েছে — এটি Applications ফোল্ডারে সরিয়ে আবার খুলুন। "
+                                        "এখান থেকে আপডেট ইনস্টল হতে পারে না।");
+      }
+      return name + QStringLiteral(" opened from a temporary copy — move it into your Applications folder, then reopen "
+                                   "it. Updates cannot install from here.");
   }
   return QString();
 }

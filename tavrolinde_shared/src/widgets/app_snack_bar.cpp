@@ -70,32 +70,37 @@ class SnackBarNotice final : public QWidget {
   QString message() const { return label_->text(); }
 
   // A failure's notice: on `danger`, its text in `dangerFg`.
-  void setDanger() {
-    danger_ = true;
-    setProperty("tone", QStringLiteral("danger"));
-    applyColors();
-  }
+  void setDanger() { setTone(QStringLiteral("danger"), ColorToken::danger, ColorToken::dangerFg); }
+  // A caution's notice: on `warning`, its text in `warningFg`.
+  void setWarning() { setTone(QStringLiteral("warning"), ColorToken::warning, ColorToken::warningFg); }
 
  protected:
   void paintEvent(QPaintEvent *) override {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(holder().get(danger_ ? ColorToken::danger : ColorToken::fg));
+    painter.setBrush(holder().get(background_));
     painter.drawRoundedRect(QRectF(rect()), 8, 8);
   }
 
  private:
   const ViraroziColors &holder() const { return colors_ ? *colors_ : ViraroziColors::of(this); }
+  void setTone(const QString &tone, ColorToken background, ColorToken foreground) {
+    setProperty("tone", tone);
+    background_ = background;
+    foreground_ = foreground;
+    applyColors();
+  }
   void applyColors() {
     label_->setStyleSheet(QStringLiteral("color: %1; background: transparent;")
-                              .arg(holder().get(danger_ ? ColorToken::dangerFg : ColorToken::fgInverse).name(QColor::HexArgb)));
+                              .arg(holder().get(foreground_).name(QColor::HexArgb)));
     update();
   }
 
   QPointer<ViraroziColors> colors_;
   QLabel *label_;
-  bool danger_ = false;
+  ColorToken background_ = ColorToken::fg;
+  ColorToken foreground_ = ColorToken::fgInverse;
 };
 
 }  // namespace snack_bar_detail
@@ -185,6 +190,13 @@ void showAppSnackBarForVia(AppSnackBarMessenger &messenger, const ViraroziColors
 void showAppSnackBarDangerVia(AppSnackBarMessenger &messenger, const ViraroziColors &colors, const QString &message) {
   messenger.show(colors, message);
   if (auto *notice = dynamic_cast<snack_bar_detail::SnackBarNotice *>(messenger.currentNotice())) notice->setDanger();
+}
+
+void showAppSnackBarWarningVia(AppSnackBarMessenger &messenger, const ViraroziColors &colors, const QString &message,
+                               int displayMs) {
+  messenger.setProperty("nextDisplayMs", displayMs);
+  messenger.show(colors, message);
+  if (auto *notice = dynamic_cast<snack_bar_detail::SnackBarNotice *>(messenger.currentNotice())) notice->setWarning();
 }
 
 }  // namespace tavro

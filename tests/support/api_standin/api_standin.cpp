@@ -678,6 +678,7 @@ void ApiStandin::routeAll() {
   routeReports();
   routeStaff();
   routeToday();
+  routePrintStation();
   routeReceipts();
   // The label templates (after the receipts, whose list they replace).
   routeLabels();
@@ -722,6 +723,7 @@ void ApiStandin::routeAll() {
     if (std::optional<LoopbackHttpResponse> answer = answerLabelPath(request)) return *answer;
     // The units one by one.
     if (std::optional<LoopbackHttpResponse> answer = answerUnitPath(request)) return *answer;
+    if (std::optional<LoopbackHttpResponse> answer = answerPrintJobPath(request)) return *answer;
     noteUnanswered(request);
     return refusal(404, "not_found", "Not found");
   });

@@ -273,6 +273,13 @@ class ApiStandin {
   std::optional<LoopbackHttpResponse> answerLabelPath(const LoopbackHttpRequest &request);
   // The workspace's label templates, seeded on first use (the shelf label and one for its catalogue).
   Json &labelTemplatesOf(const QString &slug);
+  // --- The branch's print queue and the push unregistration (api_standin_print_station.cpp) ----------------
+  // "/api/print-jobs/next" (each workspace's demo receipts, one at a time) and the push unregistration.
+  void routePrintStation();
+  // "/api/print-jobs/<id>/ack"; none for other paths.
+  std::optional<LoopbackHttpResponse> answerPrintJobPath(const LoopbackHttpRequest &request);
+  // The workspace's print queue ("queue") and acknowledgements ("acks"), seeded on first use.
+  Json &printQueueOf(const QString &slug);
 
   // --- The Settings area: tenant settings, the user's own PIN, linked sign-ins (api_standin_settings.cpp) ---
   void routeSettings();

@@ -126,6 +126,36 @@ TEST(ShellBanners, TheInstallNoticeNamesTheBuildAndItsVersionUntilDismissed) {
   EXPECT_EQ(fixture.find(QStringLiteral("install-notice")), nullptr);
 }
 
+TEST(ShellBanners, TheWarningNoticesSayWhyUpdatesCannotInstallWithTheBuildsName) {
+  struct Case {
+    InstallNoticeKind kind;
+    BusinessVertical vertical;
+    const char *text;
+  };
+  const Case cases[] = {
+      {InstallNoticeKind::runningFromDiskImage, BusinessVertical::virarozi,
+       "Tavrolinde is running from the disk image — drag it into your Applications folder and open it from there. "
+       "Updates cannot install from here."},
+      {InstallNoticeKind::runningFromTemporaryCopy, BusinessVertical::gadget,
+       "Brindexa opened from a temporary copy — move it into your Applications folder, then reopen it. Updates "
+       "cannot install from here."},
+  };
+  for (const Case &row : cases) {
+    SCOPED_TRACE(row.text);
+    ShellFixture fixture(row.vertical, true, QString(), {overrideWithValue(flavorVerticalProvider, row.vertical)});
+    fixture.router().go(QStringLiteral("/home/today"));
+    ShellFixture::settle();
+    fixture.container.notifier(installNoticeControllerProvider).show(row.kind);
+    ShellFixture::settle();
+    auto *strip = fixture.find<BannerStrip>(QStringLiteral("install-notice"));
+    ASSERT_NE(strip, nullptr);
+    EXPECT_EQ(strip->text(), QString::fromUtf8(row.text));
+    EXPECT_EQ(strip->background(), ColorToken::warningSubtle);
+    fixture.click(QStringLiteral("install-notice-dismiss"));
+    EXPECT_EQ(fixture.find(QStringLiteral("install-notice")), nullptr);
+  }
+}
+
 VersionPolicy policy(VersionPolicyStatus status) { return VersionPolicy{QStringLiteral("1.4.0"), QStringLiteral("1.6.0"), status}; }
 
 TEST(VersionGate, AHardBlockLeavesNothingElseReachableAndOffersSignOutOnlyWhileSignedIn) {

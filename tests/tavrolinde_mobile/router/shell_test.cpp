@@ -1,4 +1,6 @@
 // The root view, the router's views and the home shell, driven through their widgets as a cashier would.
+#include "tavrolinde_mobile/src/push/push_registration.h"
+#include "tavrolinde_mobile/src/state/print_station_service.h"
 #include "tavrolinde_mobile/src/app/router_view.h"
 #include "tavrolinde_mobile/src/app/tavrolinde_app.h"
 #include "tavrolinde_mobile/src/hardware/desktop_window_size.h"
@@ -106,6 +108,25 @@ TEST(RootView, DrainTicksAskNothingWhileTheDatabaseIsNotOpen) {
     ShellFixture::settle();
   }
   EXPECT_FALSE(fixture.container.exists(outboxSyncProvider)) << "the outbox was asked to drain";
+}
+
+TEST(RootView, StartsThePrintStationAndPushRegistrationAndKeepsTheStationInTheForeground) {
+  ShellFixture fixture;
+  ASSERT_TRUE(fixture.container.exists(printStationControllerProvider));
+  ASSERT_TRUE(test::processEventsUntil([&] {
+    return fixture.container.read(pushRegistrationProvider).availability == PushAvailability::unsupportedPlatform;
+  }));
+  EXPECT_EQ(fixture.container.read(pushRegistrationProvider).permission, PushPermission::notDetermined);
+  const std::shared_ptr<PrintStationController> station = fixture.container.read(printStationControllerProvider);
+  const struct {
+    AppLifecycle state;
+    bool foreground;
+  } steps[] = {{AppLifecycle::hidden, false},  {AppLifecycle::inactive, false}, {AppLifecycle::resumed, true},
+               {AppLifecycle::inactive, true}, {AppLifecycle::paused, false},   {AppLifecycle::resumed, true}};
+  for (const auto &step : steps) {
+    fixture.app->didChangeAppLifecycleState(step.state);
+    EXPECT_EQ(station->foreground(), step.foreground) << appLifecycleName(step.state).toStdString();
+  }
 }
 
 TEST(RootView, LifecycleChangesLeaveTheirBreadcrumbsExceptInactive) {

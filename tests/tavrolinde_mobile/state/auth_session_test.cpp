@@ -155,6 +155,34 @@ TEST_F(SessionTest, ASessionExpiredSignalEndsOnlyTheActiveWorkspacesSession) {
   EXPECT_EQ(state(), AuthState(Unauthenticated{}));
 }
 
+// A request sent without a token (a list reloading when the saved workspace is opened again) is refused
+// while the cashier signs in. Its refusal is told on a later turn, by which time the new session has begun:
+// it concerned the session before and must not end this one. A refusal raised during the session still does.
+TEST_F(SessionTest, ARefusalRaisedBeforeTheSignInCompletedDoesNotEndTheNewSession) {
+  activate("shop");
+  server.route(QStringLiteral("GET"), QStringLiteral("/api/products"),
+               LoopbackHttpResponse::json(401, R"({"ok": false, "error": {"code": "unauthenticated"}})"));
+  const Authenticated signedIn{*workspaces().active(), AuthUser{QStringLiteral("usr_1"), QStringLiteral("e")}, false};
+  const std::shared_ptr<ApiClient> client = container->read(apiClientProvider);
+  const bool refused = run([](std::shared_ptr<ApiClient> api, AuthNotifier &notifier, Authenticated session) -> QCoro::Task<bool> {
+    const ApiResult answer = co_await api->getJson(QStringLiteral("/api/products"));
+    // The sign-in completes before the event loop turns again.
+    notifier.setAuthState(session);
+    co_return answer.isErr() && answer.error().isUnauthorized();
+  }(client, auth(), signedIn));
+  ASSERT_TRUE(refused);
+  test::processEventsUntil([] { return false; }, 50);
+  EXPECT_EQ(state(), AuthState(signedIn)) << "the refusal concerned the session before";
+
+  const bool refusedAgain = run([](std::shared_ptr<ApiClient> api) -> QCoro::Task<bool> {
+    const ApiResult answer = co_await api->getJson(QStringLiteral("/api/products"));
+    co_return answer.isErr();
+  }(client));
+  ASSERT_TRUE(refusedAgain);
+  EXPECT_TRUE(test::processEventsUntil([&] { return std::holds_alternative<AuthErrorState>(state()); }))
+      << "a refusal raised during the session ends it";
+}
+
 class SignOutTest : public SessionTest {
  protected:
   // Signed in to "shop" with its tokens, permission row, stored branch and list caches in use.

@@ -44,11 +44,11 @@ TEST(InstallNoticeTest, StartsHiddenAndReadyAndDismissKeepsItHidden) {
 TEST(InstallNoticeTest, ANoticeHidesAfterEightSecondsOrWhenDismissed) {
   InstallNoticeRig rig;
   auto &controller = rig.container->notifier(installNoticeControllerProvider);
-  controller.show(InstallNoticeKind::updated, QStringLiteral("1.0.12"));
+  controller.show(InstallNoticeKind::runningFromTemporaryCopy, QStringLiteral("1.0.12"));
   EXPECT_EQ(rig.container->read(installNoticeControllerProvider),
-            (InstallNoticeState{InstallNoticeKind::updated, QStringLiteral("1.0.12")}));
+            (InstallNoticeState{InstallNoticeKind::runningFromTemporaryCopy, QStringLiteral("1.0.12")}));
   rig.timers.advance(7999ms);
-  EXPECT_EQ(rig.kind(), InstallNoticeKind::updated);
+  EXPECT_EQ(rig.kind(), InstallNoticeKind::runningFromTemporaryCopy);
   rig.timers.advance(1ms);
   EXPECT_EQ(rig.kind(), InstallNoticeKind::none);
 

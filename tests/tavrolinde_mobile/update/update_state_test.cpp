@@ -150,6 +150,37 @@ TEST(UpdateEventReducer, PhasesAndKeptFields) {
   }
 }
 
+TEST(UpdateReleaseNotes, FeedHtmlBecomesPlainLines) {
+  struct Case {
+    std::optional<QString> html;
+    std::optional<QString> text;
+  };
+  const Case cases[] = {
+      {QStringLiteral("<ul><li class=\"x\"><b>Faster</b> receipts</li><LI>Fixes&nbsp;for stock &amp; sales</LI></ul>"),
+       QStringLiteral("• Faster receipts\n• Fixes for stock & sales")},
+      {QStringLiteral("<p> </p>"), std::nullopt},
+      {QStringLiteral("Line one<br>Line two<BR />Line  \t three</div><h2>Title</H2>"),
+       QStringLiteral("Line one\nLine two\nLine three\nTitle")},
+      {QStringLiteral("&lt;script&gt; &quot;quoted&quot; &#39;a&apos;"), QStringLiteral("<script> \"quoted\" 'a'")},
+      {QString(), std::nullopt},
+      {std::nullopt, std::nullopt},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.html.value_or(QStringLiteral("(none)")).toStdString());
+    EXPECT_EQ(sanitizeReleaseNotes(c.html), c.text);
+  }
+}
+
+TEST(UpdateReleaseNotes, AnOffersNotesAreCleanedAndKeptThroughTheDownload) {
+  const QDateTime now = QDateTime::fromSecsSinceEpoch(5000);
+  UpdateUiState state = reduceUpdateEvent(
+      UpdateUiState{}, UpdateEvent::available(QStringLiteral("2.1.0"), QStringLiteral("<p>New <i>reports</i></p>")), now);
+  EXPECT_EQ(state.releaseNotes, QStringLiteral("New reports"));
+  state = reduceUpdateEvent(state, UpdateEvent::downloaded(QStringLiteral("2.1.0")), now.addSecs(60));
+  EXPECT_EQ(state, (UpdateUiState{UpdatePhase::readyToInstall, QStringLiteral("2.1.0"), QStringLiteral("New reports"),
+                                  now.addSecs(60)}));
+}
+
 TEST(UpdateServiceEvents, ADisposedUpdaterReportsNothingMore) {
   FakeAutoUpdateService updater;
   int seen = 0;

@@ -11,6 +11,7 @@
 #include "tavrolinde_mobile/src/state/product_import_template.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_mobile/src/util/strings.h"
+#include "tavrolinde_mobile/src/widgets/rate_limit_snack.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
@@ -202,6 +203,12 @@ QCoro::Task<void> ProductImportScreen::submit() {
     container_.invalidate(inventoryProvider);
   } else {
     const ProductImportError &error = result.error();
+    // Sent too often: the rate-limit notice says how long to wait, and the screen shows no error of its own.
+    if (error.kind() == ProductImportErrorKind::validation &&
+        maybeShowRateLimitSnack(this, AuthApiError::validation(error.error, error.message()))) {
+      render();
+      co_return;
+    }
     importError_ = formatImportError(error);
     if (error.kind() == ProductImportErrorKind::validation) {
       for (const ImportRowError &rowError : error.rowErrors) {

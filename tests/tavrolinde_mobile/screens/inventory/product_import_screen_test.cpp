@@ -203,6 +203,20 @@ TEST_F(ProductImportScreenTest, ARefusalShowsTheFirstTenRowErrorsAndFiveExisting
   EXPECT_TRUE(importButton()->isEnabled());
 }
 
+TEST_F(ProductImportScreenTest, ARateLimitedRefusalShowsOnlyTheRateLimitNotice) {
+  open();
+  pick(QStringLiteral("few.csv"), importCsvOf(importGoodLines(3)));
+  const Json refusal = {{"ok", false}, {"error", "rate_limited"}, {"message", "Slow down"}};
+  rig.server.enqueue(QStringLiteral("POST"), QStringLiteral("/api/products/import"), LoopbackHttpResponse::json(429, refusal));
+  rig.click(QStringLiteral("product-import-submit"));
+  ASSERT_TRUE(rig.settleUntil([this] { return rig.find(QStringLiteral("rate-limited-snackbar")) != nullptr; }));
+  EXPECT_EQ(rig.text(QStringLiteral("app-snack-bar-text")),
+            QStringLiteral("Too many requests — please slow down and try again shortly."));
+  EXPECT_EQ(rig.find(QStringLiteral("product-import-error")), nullptr);
+  EXPECT_EQ(rig.find(QStringLiteral("product-import-imported")), nullptr);
+  EXPECT_TRUE(importButton()->isEnabled());
+}
+
 TEST_F(ProductImportScreenTest, ASuccessSendsTheCoercedRowsOnceAndCompletesEveryStep) {
   open();
   const QByteArray file = importCsvOf({"Napa,500 mg,Tablet,3x10,1200,1000", "Seclo 20,20 mg,Capsule,30's,700,650", "Syrup,,Syrup,100ML,900,850"});

@@ -1,0 +1,340 @@
+// The print station against a loopback server holding the branch's print queue and a loopback raw-TCP
+// receipt printer, on fake time: what it fetches, prints, acknowledges and shows.
+#include "tavrolinde_mobile/src/state/print_station_service.h"
+
+#include "tavrolinde_mobile/src/hardware/cash_drawer.h"
+#include "tavrolinde_mobile/src/hardware/printer/canvas_raster_text.h"
+#include "tavrolinde_mobile/src/hardware/printer/fake_printer.h"
+#include "tavrolinde_mobile/src/hardware/printer/lan_thermal_printer.h"
+#include "tavrolinde_mobile/src/net/api_client_provider.h"
+#include "tavrolinde_mobile/src/services/app_services.h"
+#include "tavrolinde_mobile/src/state/branch_context_provider.h"
+#include "tavrolinde_mobile/src/state/pos_printer.h"
+#include "tavrolinde_mobile/src/state/printer_preferences.h"
+#include "tests/support/escpos_decoder.h"
+#include "tests/support/loopback_raw_printer.h"
+#include "tests/tavrolinde_mobile/net/api_client_test_support.h"
+
+namespace tavro::test::api_client_support {
+namespace print_station_test {
+
+const QString kNext = QStringLiteral("/api/print-jobs/next");
+
+Json stationJob(const char *id, Json doc = Json::object(), Json extra = Json::object()) {
+  if (!doc.contains("lines")) doc["lines"] = Json::array({"TAVROLINDE PHARMACY", "Paracetamol 500mg x2   20.00"});
+  Json job{{"id", id}, {"doc", doc}};
+  for (auto it = extra.begin(); it != extra.end(); ++it) job[it.key()] = it.value();
+  return job;
+}
+LoopbackHttpResponse queued(const Json &job) { return okData(Json{{"job", job}}); }
+
+BranchContext stationBranch(const QString &id = QStringLiteral("brn_gulshan"), const QString &name = QStringLiteral("  Gulshan Pharmacy ")) {
+  BranchContext branch;
+  branch.branchId = id;
+  branch.businessName = name;
+  return branch;
+}
+
+class PrintStationTest : public ApiClientFixture {
+ protected:
+  struct Setup {
+    std::shared_ptr<Printer> printer;
+    bool configured = true;
+    bool enabled = true;
+    bool signedIn = true;
+    std::optional<BranchContext> branch = stationBranch();
+  };
+
+  void SetUp() override {
+    ApiClientFixture::SetUp();
+    ASSERT_TRUE(raw.isListening());
+    // An empty queue unless a test queues jobs.
+    server.route(QStringLiteral("GET"), kNext, okData(Json{{"job", nullptr}}));
+  }
+  // A poll still under way ends first: it prints through this test's printer and time.
+  void TearDown() override {
+    if (controller && controller->service()) pollEnded();
+    container.reset();
+  }
+
+  std::shared_ptr<Printer> lan(quint16 port = 0) {
+    return std::make_shared<LanThermalPrinter>(QStringLiteral("127.0.0.1"), port ? port : raw.port(), timers);
+  }
+
+  // The container of a device with the station's needs as `setup` gives them, its controller made as the
+  // root view makes it.
+  void open(Setup setup) {
+    if (!setup.printer) setup.printer = lan();
+    if (setup.enabled) awaitTask(store->write(QString::fromLatin1(kPrintStationEnabledKey), QStringLiteral("true")));
+    container = std::make_unique<ProviderContainer>(std::vector<Override>{
+        overrideWithValue(secureStoreProvider, store),
+        overrideWithValue(timerFactoryProvider, static_cast<TimerFactory *>(&timers)),
+        overrideWithValue(clockProvider, static_cast<Clock *>(&clock)),
+        overrideWithValue(apiClientProvider, setup.signedIn ? makeClient() : std::shared_ptr<ApiClient>()),
+        overrideWithValue(posPrinterProvider, setup.printer),
+        overrideWithValue(printerConfiguredProvider, setup.configured)});
+    container->set(branchContextProvider, setup.branch);
+    controller = container->read(printStationControllerProvider);
+    processEventsUntil([] { return false; }, 30);
+  }
+
+  PrintStationStatus status() const { return container->read(printStationStatusProvider); }
+  QList<LoopbackHttpRequest> requestsTo(const QString &method, const QString &prefix) const {
+    QList<LoopbackHttpRequest> found;
+    for (const LoopbackHttpRequest &request : server.requests()) {
+      if (request.method == method && request.path.startsWith(prefix)) found.append(request);
+    }
+    return found;
+  }
+  QList<LoopbackHttpRequest> fetches() const { return requestsTo(QStringLiteral("GET"), kNext); }
+  QList<LoopbackHttpRequest> acks() const { return requestsTo(QStringLiteral("POST"), QStringLiteral("/api/print-jobs/")); }
+  // Waits until the poll under way has ended.
+  bool pollEnded() const {
+    return processEventsUntil([this] { return controller->service() && !controller->service()->polling(); }, 10000);
+  }
+  bool settledOn(const QString &result) const {
+    return processEventsUntil([&] { return status().lastResult == result && !(controller->service() && controller->service()->polling()); }, 10000);
+  }
+
+  LoopbackRawPrinter raw;
+  std::unique_ptr<ProviderContainer> container;
+  std::shared_ptr<PrintStationController> controller;
+};
+
+TEST_F(PrintStationTest, TheFirstPollRunsAtOnceThenEveryFourSecondsAsOneAttempt) {
+  server.enqueue(QStringLiteral("GET"), kNext, errorCode(503, "unavailable", "Queue is resting"));
+  open({});
+  ASSERT_TRUE(settledOn(QStringLiteral("poll error")));
+  EXPECT_TRUE(status().lastError.has_value() && !status().lastError->isEmpty());
+  EXPECT_TRUE(status().running);
+  ASSERT_EQ(fetches().size(), 1) << "a 503 is not retried";
+  const LoopbackHttpRequest first = fetches().first();
+  EXPECT_EQ(first.query.queryItemValue(QStringLiteral("branch_id")), QStringLiteral("brn_gulshan"));
+  EXPECT_EQ(first.query.queryItemValue(QStringLiteral("station"), QUrl::FullyDecoded), QStringLiteral("Gulshan Pharmacy"));
+  EXPECT_EQ(status().lastPollAtMs, clock.nowMillis());
+
+  timers.advance(3999ms);
+  processEventsUntil([] { return false; }, 30);
+  EXPECT_EQ(fetches().size(), 1);
+  timers.advance(1ms);
+  ASSERT_TRUE(settledOn(QStringLiteral("no jobs")));
+  EXPECT_EQ(fetches().size(), 2);
+  EXPECT_EQ(status().lastError, std::nullopt);
+}
+
+TEST_F(PrintStationTest, TheStationIsNamedAfterTheBusiness) {
+  EXPECT_EQ(PrintStationController::stationLabelFor(stationBranch()), QStringLiteral("Gulshan Pharmacy"));
+  EXPECT_EQ(PrintStationController::stationLabelFor(stationBranch(QStringLiteral("b"), QStringLiteral(" \t"))), QStringLiteral("station"));
+  EXPECT_EQ(PrintStationController::stationLabelFor(std::nullopt), QStringLiteral("station"));
+}
+
+TEST_F(PrintStationTest, SixJobsPrintFiveThisTickAndTheSixthOnTheNext) {
+  QList<LoopbackHttpResponse> six;
+  for (const char *id : {"j1", "j2", "j3", "j4", "j5", "j6"}) six.append(queued(stationJob(id)));
+  server.enqueue(QStringLiteral("GET"), kNext, six);
+  open({});
+  ASSERT_TRUE(settledOn(QStringLiteral("printed j5")));
+  EXPECT_EQ(fetches().size(), 5);
+  ASSERT_EQ(acks().size(), 5);
+  EXPECT_EQ(acks().first().path, QStringLiteral("/api/print-jobs/j1/ack"));
+  EXPECT_EQ(acks().first().bodyJson(), (Json{{"ok", true}}));
+  EXPECT_EQ(status().jobsPrintedThisSession, 5);
+  EXPECT_EQ(raw.connections().size(), 5);
+
+  timers.advance(4s);
+  // One printed, then the empty queue: the result still names the job just printed.
+  ASSERT_TRUE(processEventsUntil([&] { return fetches().size() == 7 && !controller->service()->polling(); }));
+  EXPECT_EQ(status().lastResult, QStringLiteral("printed j6"));
+  EXPECT_EQ(status().lastError, std::nullopt);
+  EXPECT_EQ(status().jobsPrintedThisSession, 6);
+  ASSERT_TRUE(raw.waitForClosed(6));
+  const DecodedReceipt paper = decodeEscPos(raw.connections().last(), ReceiptWidth::mm58);
+  ASSERT_TRUE(paper.ok()) << paper.error.toStdString();
+  EXPECT_TRUE(paper.rows.contains(QStringLiteral("TAVROLINDE PHARMACY")));
+}
+
+TEST_F(PrintStationTest, CopiesAreWholeAndAtLeastOneAndTheDrawerOpensOnlyForTrueAfterEveryCopy) {
+  server.enqueue(QStringLiteral("GET"), kNext,
+                 {queued(stationJob("zero", Json::object(), Json{{"copies", 0}})),
+                  queued(stationJob("negative", Json::object(), Json{{"copies", -1}})),
+                  queued(stationJob("text", Json{{"open_drawer", "true"}}, Json{{"copies", "x"}})),
+                  queued(stationJob("two", Json{{"open_drawer", true}}, Json{{"copies", 2.9}}))});
+  open({});
+  ASSERT_TRUE(processEventsUntil([&] { return fetches().size() == 5 && !controller->service()->polling(); }));
+  EXPECT_EQ(status().lastResult, QStringLiteral("printed two"));
+  ASSERT_TRUE(raw.waitForClosed(6));
+  const QList<QByteArray> jobs = raw.connections();
+  ASSERT_EQ(jobs.size(), 6) << "one each for the first three, two copies and the pulse for the last";
+  EXPECT_NE(jobs[2], kCashDrawerPulse) << "the text \"true\" opens nothing";
+  EXPECT_EQ(jobs[3], jobs[4]) << "the same receipt twice";
+  EXPECT_EQ(jobs[5], kCashDrawerPulse);
+  EXPECT_EQ(QByteArray(kCashDrawerPulse), QByteArray("\x1b\x70\x00\x19\xfa", 5));
+  EXPECT_EQ(status().jobsPrintedThisSession, 4);
+}
+
+TEST_F(PrintStationTest, AFailedCopyIsAcknowledgedAsOfflineAndTheNextJobWaitsATick) {
+  server.enqueue(QStringLiteral("GET"), kNext, {queued(stationJob("j1", Json::object(), Json{{"copies", 2}})), queued(stationJob("j2"))});
+  open({.printer = lan(LoopbackRawPrinter::refusingPort())});
+  ASSERT_TRUE(settledOn(QStringLiteral("print failed")));
+  EXPECT_EQ(status().lastError, QStringLiteral("printer_offline"));
+  EXPECT_EQ(fetches().size(), 1);
+  ASSERT_EQ(acks().size(), 1);
+  EXPECT_EQ(acks().first().bodyJson(), (Json{{"ok", false}, {"error", "printer_offline"}}));
+  EXPECT_EQ(status().jobsPrintedThisSession, 0);
+}
+
+TEST_F(PrintStationTest, ThePlaceholderPrinterAcknowledgesNoPrinterAndSendsNothing) {
+  auto placeholder = std::make_shared<FakePrinter>();
+  server.enqueue(QStringLiteral("GET"), kNext, queued(stationJob("j1", Json{{"open_drawer", true}})));
+  open({.printer = placeholder});
+  ASSERT_TRUE(settledOn(QStringLiteral("no printer")));
+  EXPECT_EQ(status().lastError, QStringLiteral("no_printer"));
+  ASSERT_EQ(acks().size(), 1);
+  EXPECT_EQ(acks().first().bodyJson(), (Json{{"ok", false}, {"error", "no_printer"}}));
+  EXPECT_TRUE(placeholder->received().isEmpty());
+  EXPECT_EQ(fetches().size(), 1) << "one such job a tick";
+}
+
+TEST_F(PrintStationTest, AJobWithANonTextWidthOrSaleIsAPollErrorAndIsNotAcknowledged) {
+  server.enqueue(QStringLiteral("GET"), kNext,
+                 {queued(stationJob("j1", Json{{"width", 80}})), queued(stationJob("j2", Json::object(), Json{{"source_sale_id", 7}}))});
+  open({});
+  ASSERT_TRUE(settledOn(QStringLiteral("poll error")));
+  EXPECT_EQ(status().lastError, QStringLiteral("print job field width is not a text"));
+  timers.advance(4s);
+  ASSERT_TRUE(processEventsUntil([&] { return fetches().size() == 2 && !controller->service()->polling(); }));
+  EXPECT_EQ(status().lastResult, QStringLiteral("poll error"));
+  EXPECT_EQ(status().lastError, QStringLiteral("print job field source_sale_id is not a text"));
+  EXPECT_TRUE(acks().isEmpty());
+  EXPECT_TRUE(raw.connections().isEmpty());
+}
+
+TEST_F(PrintStationTest, AnIdWithASlashIsAcknowledgedAsOneSegment) {
+  server.enqueue(QStringLiteral("GET"), kNext, queued(stationJob("pj/7 a")));
+  open({});
+  ASSERT_TRUE(settledOn(QStringLiteral("printed pj/7 a")));
+  ASSERT_EQ(acks().size(), 1);
+  EXPECT_EQ(acks().first().path, QStringLiteral("/api/print-jobs/pj%2F7%20a/ack"));
+}
+
+TEST_F(PrintStationTest, WithoutABranchAPrinterOrASignInNothingIsFetched) {
+  open({.branch = stationBranch(QStringLiteral("brn_local_dev"))});
+  EXPECT_EQ(status(), (PrintStationStatus{false, std::nullopt, QStringLiteral("waiting for branch"), 0, std::nullopt}));
+  EXPECT_EQ(controller->service(), nullptr);
+  container.reset();
+
+  open({.configured = false});
+  EXPECT_EQ(status(), (PrintStationStatus{false, std::nullopt, QStringLiteral("no printer configured"), 0, std::nullopt}));
+  container.reset();
+
+  open({.signedIn = false});
+  EXPECT_EQ(status(), PrintStationStatus{});
+  EXPECT_EQ(controller->service(), nullptr);
+  processEventsUntil([] { return false; }, 50);
+  EXPECT_TRUE(server.requests().isEmpty());
+}
+
+TEST_F(PrintStationTest, LeavingTheForegroundMidPollFinishesTheJobInHandThenStops) {
+  auto gate = LoopbackHttpGate::create();
+  server.enqueue(QStringLiteral("GET"), kNext, {queued(stationJob("j1")).heldBy(gate), queued(stationJob("j2"))});
+  open({});
+  ASSERT_TRUE(server.waitForRequests(1));
+  controller->setForeground(false);
+  EXPECT_FALSE(status().running);
+  gate->release();
+  ASSERT_TRUE(settledOn(QStringLiteral("printed j1")));
+  EXPECT_EQ(acks().size(), 1);
+  EXPECT_EQ(fetches().size(), 1) << "stopped before the next job";
+  timers.advance(8s);
+  processEventsUntil([] { return false; }, 30);
+  EXPECT_EQ(fetches().size(), 1);
+
+  controller->setForeground(true);
+  ASSERT_TRUE(processEventsUntil([&] { return acks().size() == 2 && !controller->service()->polling(); }))
+      << "coming back polls at once";
+  EXPECT_EQ(status().lastResult, QStringLiteral("printed j2"));
+  EXPECT_TRUE(status().running);
+}
+
+TEST_F(PrintStationTest, TheSwitchStopsAfterTheJobInHandAndStartsAgain) {
+  auto gate = LoopbackHttpGate::create();
+  server.enqueue(QStringLiteral("GET"), kNext, {queued(stationJob("j1")).heldBy(gate), queued(stationJob("j2"))});
+  open({});
+  ASSERT_TRUE(server.waitForRequests(1));
+  const std::shared_ptr<PrintStationService> service = controller->service();
+  awaitTask(container->notifier(printStationEnabledProvider).setEnabled(false));
+  EXPECT_FALSE(service->started());
+  gate->release();
+  ASSERT_TRUE(settledOn(QStringLiteral("printed j1")));
+  EXPECT_EQ(fetches().size(), 1);
+  EXPECT_FALSE(status().running);
+
+  awaitTask(container->notifier(printStationEnabledProvider).setEnabled(true));
+  EXPECT_EQ(controller->service(), service) << "the switch starts the same service";
+  ASSERT_TRUE(processEventsUntil([&] { return acks().size() == 2 && !service->polling(); }));
+  EXPECT_EQ(status().jobsPrintedThisSession, 1) << "a start counts afresh";
+  EXPECT_TRUE(status().running);
+}
+
+TEST_F(PrintStationTest, ChangesOfOneTurnRebuildOnce) {
+  open({});
+  ASSERT_TRUE(settledOn(QStringLiteral("no jobs")));
+  ASSERT_EQ(fetches().size(), 1);
+  container->set(branchContextProvider, std::optional<BranchContext>(stationBranch(QStringLiteral("brn_a"))));
+  container->set(branchContextProvider, std::optional<BranchContext>(stationBranch(QStringLiteral("brn_b"))));
+  EXPECT_TRUE(controller->rebuildScheduled());
+  ASSERT_TRUE(processEventsUntil([&] { return fetches().size() >= 2 && !controller->service()->polling(); }));
+  processEventsUntil([] { return false; }, 50);
+  ASSERT_EQ(fetches().size(), 2) << "one new service, one first poll";
+  EXPECT_EQ(fetches().last().query.queryItemValue(QStringLiteral("branch_id")), QStringLiteral("brn_b"));
+}
+
+TEST(PrintStationJobTest, WidthLinesLinksAndCopiesAreReadAsTheQueueSendsThem) {
+  struct Case {
+    const char *what;
+    Json doc;
+    ReceiptWidth width;
+  };
+  const Case widths[] = {{"80mm with a trailing blank", Json{{"width", "80mm "}}, ReceiptWidth::mm80},
+                         {"capitals", Json{{"width", "80MM"}}, ReceiptWidth::mm58},
+                         {"58mm", Json{{"width", "58mm"}}, ReceiptWidth::mm58},
+                         {"absent", Json::object(), ReceiptWidth::mm58},
+                         {"null", Json{{"width", nullptr}}, ReceiptWidth::mm58}};
+  for (const Case &c : widths) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(PrintStationJob::tryParse(Json{{"id", "j"}, {"doc", c.doc}})->width, c.width);
+  }
+  const std::optional<PrintStationJob> job = PrintStationJob::tryParse(
+      Json{{"id", "j"}, {"copies", 3}, {"doc", {{"lines", {"A", nullptr, 5, "kick\x1b\x70"}}, {"qr_url", "  https://t.example/r/1 "}, {"open_drawer", 1}}}});
+  ASSERT_TRUE(job);
+  EXPECT_EQ(job->lines, (QStringList{QStringLiteral("A"), QString(), QStringLiteral("5"), QStringLiteral("kickp")}));
+  EXPECT_EQ(job->qrUrl, QStringLiteral("https://t.example/r/1"));
+  EXPECT_FALSE(job->openDrawer) << "only the JSON literal true";
+  EXPECT_EQ(job->copies, 3);
+  EXPECT_EQ(job->toReceiptDoc(), (ReceiptDoc{ReceiptWidth::mm58, job->lines, job->qrUrl}));
+
+  for (const Json &empty : {Json(nullptr), Json("j"), Json{{"id", ""}, {"doc", Json::object()}}, Json{{"id", 5}, {"doc", Json::object()}},
+                            Json{{"id", "j"}, {"doc", "x"}}, Json{{"id", "j"}}}) {
+    EXPECT_EQ(PrintStationJob::tryParse(empty), std::nullopt) << empty.dump();
+  }
+  EXPECT_EQ(PrintStationJob::tryParse(Json{{"id", "j"}, {"doc", {{"lines", "not a list"}, {"qr_url", "  "}}}})->lines, QStringList());
+}
+
+TEST_F(PrintStationTest, An80mmJobPrintsOnTheWidePaper) {
+  server.enqueue(QStringLiteral("GET"), kNext,
+                 {queued(stationJob("wide", Json{{"width", "80mm "}, {"lines", {"ঔষধ বিক্রয়"}}})),
+                  queued(stationJob("narrow", Json{{"width", "80MM"}, {"lines", {"ঔষধ বিক্রয়"}}}))});
+  ScopedRasterRendererOverride canvas(std::make_shared<CanvasRasterTextRenderer>(24.0));
+  open({});
+  ASSERT_TRUE(raw.waitForClosed(2));
+  const DecodedReceipt wide = decodeEscPos(raw.connections()[0], ReceiptWidth::mm80);
+  const DecodedReceipt narrow = decodeEscPos(raw.connections()[1], ReceiptWidth::mm58);
+  ASSERT_TRUE(wide.ok()) << wide.error.toStdString();
+  ASSERT_TRUE(narrow.ok()) << narrow.error.toStdString();
+  ASSERT_FALSE(wide.rows.isEmpty());
+  EXPECT_TRUE(wide.rows.first().startsWith(QStringLiteral("[raster 576x"))) << wide.rows.first().toStdString();
+  EXPECT_TRUE(narrow.rows.first().startsWith(QStringLiteral("[raster 384x"))) << narrow.rows.first().toStdString();
+}
+
+}  // namespace print_station_test
+}  // namespace tavro::test::api_client_support
