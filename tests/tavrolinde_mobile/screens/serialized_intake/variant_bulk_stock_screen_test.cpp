@@ -75,6 +75,7 @@ TEST_F(VariantBulkStockTest, OnlyStagedQuantitiesAreSentWithTheirCostsReadExactl
   addVariant(QStringLiteral("z"), QStringLiteral("Galaxy A15 White"));
   addVariant(QStringLiteral("other"), QStringLiteral("Galaxy A25"), QString(), QStringLiteral("vg2"));
   rig.clock.setNowMicros(1765951200123456);
+  rig.container->set(branchContextProvider, std::optional<BranchContext>());
   answer(200, Json{{"ok", true}, {"data", Json::object()}});
   open();
   ASSERT_TRUE(rig.settleUntil([&] { return submitButton() != nullptr; }));
@@ -154,7 +155,7 @@ TEST_F(VariantBulkStockTest, APartialImportStaysAndAResubmitKeepsTheIdsOfUnchang
   AppSnackBarMessenger::of(rig.window()).hideCurrent();
   rig.settle(10);
   submitAndWait(2);
-  const Json &again = sent()[1]["rows"];
+  const Json again = sent()[1]["rows"];
   ASSERT_EQ(again.size(), 3u);
   EXPECT_EQ(again[0]["client_row_id"], "vbs_1000_a");
   EXPECT_EQ(again[1]["client_row_id"], "vbs_1000_b");
