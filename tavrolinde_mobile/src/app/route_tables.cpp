@@ -25,6 +25,7 @@
 #include "tavrolinde_mobile/src/screens/doctors/doctor_sales_report_screen.h"
 #include "tavrolinde_mobile/src/screens/doctors/doctors_screen.h"
 #include "tavrolinde_mobile/src/screens/inventory/serialized_intake_screen.h"
+#include "tavrolinde_mobile/src/screens/inventory/variant_bulk_stock_screen.h"
 #include "tavrolinde_mobile/src/screens/inventory/batch_receipt_detail_screen.h"
 #include "tavrolinde_mobile/src/screens/inventory/batch_receipts_screen.h"
 #include "tavrolinde_mobile/src/screens/inventory/batch_receive_new_screen.h"
@@ -354,8 +355,11 @@ std::vector<Route> buildShellRoutes() {
                  return new SerializedIntakeScreen(container, &router, state.queryParameter(QStringLiteral("model_id")).value_or(QString()),
                                                    state.queryParameter(QStringLiteral("model_name")).value_or(QString()), parent);
                }),
-      page("/home/inventory/variant-bulk-stock/:variantGroupId", "variant-bulk-stock",
-           fromPath("variantGroupId", "variantGroupId"), gadget),
+      withPage(page("/home/inventory/variant-bulk-stock/:variantGroupId", "variant-bulk-stock",
+                    fromPath("variantGroupId", "variantGroupId"), gadget),
+               [](const RouterState &state, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
+                 return new VariantBulkStockScreen(container, &router, state.pathParameter(QStringLiteral("variantGroupId")), parent);
+               }),
       withPage(page("/home/rx", "rx", {}, virarozi),
                [](const RouterState &, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
                  return new RxScreen(container, &router, parent);

@@ -135,10 +135,12 @@ QList<ProductUnit> ProductUnitRepository::searchByCode(const QString &text) cons
 
 std::optional<ProductUnit> ProductUnitRepository::findByImeiOrSerial(const QString &code) const {
   const auto row = db().queryOne(
-      QStringLiteral("SELECT %1 FROM product_units WHERE workspace_id = ? AND (imei = ? OR serial_no = ?)"
+      // Each side of the OR names the workspace, so each is a search of its own index; with the workspace
+      // outside the OR, the whole workspace's units would be read for every code.
+      QStringLiteral("SELECT %1 FROM product_units WHERE (workspace_id = ? AND imei = ?) OR (workspace_id = ? AND serial_no = ?)"
                      " ORDER BY CASE WHEN status IN (?, ?, ?) THEN 0 ELSE 1 END, received_at DESC, id ASC LIMIT 1")
           .arg(product_unit_repository_detail::kUnitColumns),
-      workspaceId_, code, code, QStringLiteral("in_stock"), QStringLiteral("rma_out"), QStringLiteral("returned"));
+      workspaceId_, code, workspaceId_, code, QStringLiteral("in_stock"), QStringLiteral("rma_out"), QStringLiteral("returned"));
   if (!row) return std::nullopt;
   return product_unit_repository_detail::unitFromRow(*row);
 }

@@ -430,4 +430,44 @@ const StateNotifierProvider<OpeningStockController> openingStockControllerProvid
     QStringLiteral("openingStockControllerProvider"),
     [](Ref &ref) { return std::make_shared<OpeningStockController>(ref); }};
 
+Json VariantStockImportRow::toImportJson() const {
+  Json json = Json::object();
+  json["client_row_id"] = utf8FromQString(clientRowId);
+  json["sku"] = utf8FromQString(sku);
+  json["name"] = utf8FromQString(name);
+  json["qty"] = qty;
+  json["mrp_paisa"] = mrpPaisa;
+  osd::putNumber(json, "unit_cost_paisa", unitCostPaisa);
+  osd::putText(json, "batch_no", batchNo, true);
+  return json;
+}
+
+QCoro::Task<Result<VariantStockImportCounts, AuthApiError>> importVariantStock(std::shared_ptr<ApiClient> api,
+                                                                              std::optional<QString> branchId,
+                                                                              QList<VariantStockImportRow> rows) {
+  Json body = Json::object();
+  if (branchId && !branchId->isEmpty()) body["branch_id"] = utf8FromQString(*branchId);
+  Json list = Json::array();
+  for (const VariantStockImportRow &row : rows) list.push_back(row.toImportJson());
+  body["rows"] = std::move(list);
+  const ApiResult answer = co_await api->postJson(QStringLiteral("/api/opening-stock/import"), body);
+  if (!answer.isOk()) co_return Err(answer.error());
+  VariantStockImportCounts counts;
+  if (const Json *results = asArray(answer.value(), "results")) {
+    for (const Json &item : *results) {
+      if (!item.is_object()) continue;
+      const bool ok = item.contains("ok") && item["ok"].is_boolean() && item["ok"].get<bool>();
+      const bool deduped = item.contains("deduped") && item["deduped"].is_boolean() && item["deduped"].get<bool>();
+      if (!ok) {
+        ++counts.failed;
+      } else if (deduped) {
+        ++counts.alreadyAdded;
+      } else {
+        ++counts.added;
+      }
+    }
+  }
+  co_return Ok(counts);
+}
+
 }  // namespace tavro

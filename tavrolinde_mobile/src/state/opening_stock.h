@@ -10,7 +10,9 @@
 
 #include "tavrolinde_shared/src/state/provider_container.h"
 #include "tavrolinde_shared/src/state/state_notifier.h"
+#include "tavrolinde_mobile/src/net/auth_api_error.h"
 #include "tavrolinde_shared/src/utils/json_read.h"
+#include "tavrolinde_shared/src/utils/result.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -18,10 +20,12 @@
 #include <QString>
 #include <qcoro/qcorotask.h>
 
+#include <memory>
 #include <optional>
 
 namespace tavro {
 
+class ApiClient;
 class SqliteDatabase;
 
 struct OpeningStockRow {
@@ -159,5 +163,31 @@ class OpeningStockController : public StateNotifier<OpeningStockState> {
 };
 
 extern const StateNotifierProvider<OpeningStockController> openingStockControllerProvider;
+
+// Opening stock for the products of one variant group, sent at once to the same import, online only:
+// nothing is staged, stored or queued on the device.
+struct VariantStockImportRow {
+  QString clientRowId;
+  QString sku;
+  QString name;
+  qint64 qty = 1;
+  qint64 mrpPaisa = 0;
+  std::optional<qint64> unitCostPaisa;
+  std::optional<QString> batchNo;  // trimmed; none when empty
+  Json toImportJson() const;
+};
+
+struct VariantStockImportCounts {
+  qint64 added = 0;
+  qint64 alreadyAdded = 0;
+  qint64 failed = 0;
+  bool operator==(const VariantStockImportCounts &) const = default;
+};
+
+// One POST of the rows in their order, with the branch when there is one. The answer's "results" are
+// counted by their "ok" and "deduped" flags (a missing flag is false); an answer without them counts none.
+QCoro::Task<Result<VariantStockImportCounts, AuthApiError>> importVariantStock(std::shared_ptr<ApiClient> api,
+                                                                              std::optional<QString> branchId,
+                                                                              QList<VariantStockImportRow> rows);
 
 }  // namespace tavro

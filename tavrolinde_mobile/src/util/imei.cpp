@@ -33,4 +33,12 @@ bool isLikelyValidImei(QStringView text) {
   return sum % 10 == 0;
 }
 
+qsizetype mistypedImeiCount(const QStringList &codes) {
+  qsizetype count = 0;
+  for (const QString &code : codes) {
+    if (!isLikelyValidImei(code) && isImeiShaped(code)) ++count;
+  }
+  return count;
+}
+
 }  // namespace tavro

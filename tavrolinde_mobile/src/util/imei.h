@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 namespace tavro {
@@ -15,5 +16,8 @@ bool isImeiShaped(QStringView text);
 // IMEI-shaped and passing the Luhn check over all fifteen digits: from the left, every second digit is
 // doubled (less 9 when that passes 9) and the sum must be a multiple of 10.
 bool isLikelyValidImei(QStringView text);
+
+// How many of the codes look like an IMEI but fail its check digit (likely typos).
+qsizetype mistypedImeiCount(const QStringList &codes);
 
 }  // namespace tavro

@@ -132,6 +132,24 @@ void seedGadgets(std::vector<Json> &products, std::vector<Json> &units) {
       units.push_back(std::move(unit));
     }
   }
+  // One model in three variants, for receiving and stocking a whole variant group at once.
+  products.front()["variant_group_id"] = "vg_galaxy_a15";
+  products.front()["variant_label"] = "128GB Light Blue";
+  const char *variants[][2] = {{"Galaxy A15 128GB Black", "128GB Black"}, {"Galaxy A15 256GB Yellow", "256GB Yellow"}};
+  for (int v = 0; v < int(std::size(variants)); ++v) {
+    Json item = CatalogServer::makeProduct(int(std::size(phones)) + 1 + v);
+    item["name"] = variants[v][0];
+    item["variant_label"] = variants[v][1];
+    item["variant_group_id"] = "vg_galaxy_a15";
+    item["generic_name"] = "Smartphone";
+    item["manufacturer"] = "";
+    item["inventory_mode"] = "serialized";
+    item["pack_size"] = 1;
+    item["base_uom"] = "each";
+    item["selling_price_minor"] = 1750000 + v * 300000;
+    item["mrp_minor"] = 1750000 + v * 300000;
+    products.push_back(std::move(item));
+  }
 }
 
 void seedSupermarket(std::vector<Json> &products, std::vector<Json> &batches) {

@@ -81,14 +81,6 @@ QStringList batchReceiveSerialLines(const QString &text) {
   return codes;
 }
 
-int batchReceiveMistypedImeiCount(const QStringList &codes) {
-  int count = 0;
-  for (const QString &code : codes) {
-    if (isImeiShaped(code) && !isLikelyValidImei(code)) ++count;
-  }
-  return count;
-}
-
 BatchReceiveLineSheet::BatchReceiveLineSheet(ProviderContainer &container,
                                              std::function<void(std::optional<BatchReceivePendingLine>)> onDone,
                                              QWidget *parent)
@@ -325,7 +317,7 @@ void BatchReceiveLineSheet::refresh() {
   }
   const QStringList codes = batchReceiveSerialLines(serials_->toPlainText());
   unitCount_->setText(trEnBn(bn, QStringLiteral("%1 units"), QStringLiteral("%1টি ইউনিট")).arg(localizedInt(codes.size(), bn)));
-  const int mistyped = batchReceiveMistypedImeiCount(codes);
+  const qsizetype mistyped = mistypedImeiCount(codes);
   imeiWarning_->setText(trEnBn(bn, QStringLiteral("%1 IMEI(s) may be mistyped — please check."), QStringLiteral("%1টি IMEI ভুল টাইপ হতে পারে — মিলিয়ে দেখুন।"))
                             .arg(localizedInt(mistyped, bn)));
   imeiWarning_->setVisible(serialized && mistyped > 0);

@@ -40,8 +40,6 @@ struct BatchReceivePendingLine {
 
 // The distinct trimmed codes of a serials text, in order (exact comparison).
 QStringList batchReceiveSerialLines(const QString &text);
-// How many of those are 15 digits with a failing check digit.
-int batchReceiveMistypedImeiCount(const QStringList &codes);
 
 class BatchReceiveLineSheet final : public QWidget {
   Q_OBJECT

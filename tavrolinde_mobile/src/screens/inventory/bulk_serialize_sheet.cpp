@@ -5,12 +5,14 @@
 #include "tavrolinde_mobile/src/net/products_client.h"
 #include "tavrolinde_mobile/src/pos/price_policy.h"
 #include "tavrolinde_mobile/src/screens/inventory/inventory_periphery_kit.h"
+#include "tavrolinde_mobile/src/screens/inventory/serialized_intake/condition_grade_chips.h"
 #include "tavrolinde_mobile/src/screens/inventory/serialized_intake/suffix_warning.h"
 #include "tavrolinde_mobile/src/screens/inventory/stock_entry_kit.h"
 #include "tavrolinde_mobile/src/state/active_workspace_provider.h"
 #include "tavrolinde_mobile/src/state/branch_context_provider.h"
 #include "tavrolinde_mobile/src/state/inventory_list.h"
 #include "tavrolinde_mobile/src/sync/tenant_catalog_sync.h"
+#include "tavrolinde_mobile/src/util/imei.h"
 #include "tavrolinde_mobile/src/util/strings.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
@@ -232,17 +234,6 @@ class BulkSerializeSheet final : public QWidget {
 
 // ---- Units for every serialized variant of a group ----
 
-struct VariantGradeChoice {
-  const char *code;
-  const char *en;
-  const char *bn;
-};
-constexpr VariantGradeChoice kVariantGrades[] = {{"brand_new", "Brand new", "একদম নতুন"},
-                                                 {"like_new", "Like new", "নতুনের মতো"},
-                                                 {"grade_a", "Grade A", "গ্রেড A"},
-                                                 {"grade_b", "Grade B", "গ্রেড B"},
-                                                 {"grade_c", "Grade C", "গ্রেড C"}};
-
 QString variantTakaText(qint64 paisa) {
   return QStringLiteral("%1.%2").arg(paisa / 100).arg(paisa % 100, 2, 10, QLatin1Char('0'));
 }
@@ -290,25 +281,11 @@ class BulkVariantSerializeSheet final : public QWidget {
     column->addWidget(stockEntryLabelled(trEnBn(bn, QStringLiteral("Cost / COGS (%1, optional)"), QStringLiteral("ক্রয়মূল্য / COGS (%1, ঐচ্ছিক)")).arg(symbol),
                                          cost_, scroll));
     column->addWidget(peripheryLabel(trEnBn(bn, QStringLiteral("Condition (optional)"), QStringLiteral("অবস্থা (ঐচ্ছিক)")), ColorToken::fgMuted, scroll));
-    auto *chips = new QWidget(scroll);
-    auto *chipRow = new QHBoxLayout(chips);
-    chipRow->setContentsMargins(0, 0, 0, 0);
-    chipRow->setSpacing(6);
-    for (const VariantGradeChoice &grade : kVariantGrades) {
-      const QString code = QString::fromLatin1(grade.code);
-      auto *chip = new QPushButton(trEnBn(bn, QString::fromUtf8(grade.en), QString::fromUtf8(grade.bn)), chips);
-      chip->setObjectName(QStringLiteral("bulk-variant-serialize-grade-") + code);
-      chip->setProperty("variant", QStringLiteral("chip"));
-      chip->setCheckable(true);
-      connect(chip, &QPushButton::clicked, this, [this, code] {
-        grade_ = grade_ == code ? std::nullopt : std::optional<QString>(code);
-        refresh();
-      });
-      chipRow->addWidget(chip);
-      grades_.append(chip);
-    }
-    chipRow->addStretch(1);
-    column->addWidget(chips);
+    grades_ = new ConditionGradeChips(QStringLiteral("bulk-variant-serialize-grade-"), [this](std::optional<QString> grade) {
+      grade_ = std::move(grade);
+      refresh();
+    }, scroll);
+    column->addWidget(grades_);
     for (const Product &variant : variants_) column->addWidget(variantRow(variant, symbol, scroll));
     warning_ = bulkSheetText(QString(), ColorToken::warning, scroll);
     warning_->setObjectName(QStringLiteral("bulk-variant-serialize-luhn-warning"));
@@ -409,7 +386,7 @@ class BulkVariantSerializeSheet final : public QWidget {
     for (const Product &variant : variants_) {
       const QStringList lines = linesFor(variant.id);
       staged += lines.size();
-      mistyped += intakeMistypedImeiCount(lines);
+      mistyped += mistypedImeiCount(lines);
       const Row &row = rows_[variant.id];
       row.count->setVisible(!lines.isEmpty());
       row.count->setText(unitsText(lines.size(), "টি ইউনিট"));
@@ -417,10 +394,8 @@ class BulkVariantSerializeSheet final : public QWidget {
       row.serials->setEnabled(!busy_);
     }
     cost_->setEnabled(!busy_);
-    for (QPushButton *chip : std::as_const(grades_)) {
-      chip->setChecked(grade_ && chip->objectName().endsWith(*grade_));
-      chip->setEnabled(!busy_);
-    }
+    grades_->setGrade(grade_);
+    grades_->setChipsEnabled(!busy_);
     warning_->setVisible(mistyped > 0);
     warning_->setText(bn ? QStringLiteral("⚠ ") + localizedInt(mistyped, true) + QStringLiteral("টি IMEI চেকসামে ব্যর্থ — সম্ভাব্য টাইপো। তবুও চালিয়ে যেতে পারেন।")
                          : QStringLiteral("⚠ %1 IMEI%2 failed the checksum — possible typo. You can still continue.")
@@ -509,7 +484,7 @@ class BulkVariantSerializeSheet final : public QWidget {
   QHash<QString, Row> rows_;
   std::optional<QString> grade_ = QStringLiteral("brand_new");
   QLineEdit *cost_ = nullptr;
-  QList<QPushButton *> grades_;
+  ConditionGradeChips *grades_ = nullptr;
   QLabel *warning_ = nullptr;
   QPushButton *submit_ = nullptr;
 };

@@ -7,6 +7,7 @@
 #include "tavrolinde_mobile/src/pos/price_policy.h"
 #include "tavrolinde_mobile/src/router/router.h"
 #include "tavrolinde_mobile/src/screens/inventory/inventory_periphery_kit.h"
+#include "tavrolinde_mobile/src/screens/inventory/serialized_intake/condition_grade_chips.h"
 #include "tavrolinde_mobile/src/screens/inventory/serialized_intake/intake_summary_chips.h"
 #include "tavrolinde_mobile/src/screens/inventory/serialized_intake/serialized_model_picker_sheet.h"
 #include "tavrolinde_mobile/src/screens/inventory/serialized_intake/suffix_warning.h"
@@ -15,8 +16,12 @@
 #include "tavrolinde_mobile/src/screens/shell/business_page_header.h"
 #include "tavrolinde_mobile/src/state/active_workspace_provider.h"
 #include "tavrolinde_mobile/src/state/branch_context_provider.h"
+#include "tavrolinde_mobile/src/util/gadget_region.h"
+#include "tavrolinde_mobile/src/util/imei.h"
 #include "tavrolinde_mobile/src/util/strings.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
+#include "tavrolinde_mobile/src/widgets/gadget_region_dropdown.h"
+#include "tavrolinde_mobile/src/widgets/gadget_suggest_field.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
@@ -31,6 +36,7 @@
 #include "tavrolinde_shared/src/widgets/section_card.h"
 #include "tavrolinde_shared/src/widgets/text_input_filter.h"
 
+#include <QComboBox>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -56,17 +62,6 @@ QString intakeTakaText(qint64 paisa) {
   return QStringLiteral("%1.%2").arg(paisa / 100).arg(paisa % 100, 2, 10, QLatin1Char('0'));
 }
 
-struct IntakeGrade {
-  const char *code;
-  const char *en;
-  const char *bn;
-};
-constexpr IntakeGrade kIntakeGrades[] = {{"brand_new", "Brand new", "একদম নতুন"},
-                                         {"like_new", "Like new", "প্রায় নতুন"},
-                                         {"grade_a", "Grade A", "গ্রেড এ"},
-                                         {"grade_b", "Grade B", "গ্রেড বি"},
-                                         {"grade_c", "Grade C", "গ্রেড সি"}};
-
 QString intakeFieldLabel(const UnitFieldDef &def, bool bn) {
   static const QHash<QString, std::pair<QString, QString>> known{
       {QStringLiteral("serializedIntakeColorLabel"), {QStringLiteral("Color (optional)"), QStringLiteral("রঙ (ঐচ্ছিক)")}},
@@ -81,6 +76,25 @@ QString intakeFieldLabel(const UnitFieldDef &def, bool bn) {
   const std::optional<QString> &unit = bn ? def.suffixBn : def.suffixEn;
   if (unit && !unit->isEmpty()) label += QStringLiteral(" (") + *unit + QLatin1Char(')');
   return label;
+}
+
+// The suggestions of a named attribute source; other sources suggest nothing.
+QStringList intakeAxisOptions(const QString &source) {
+  if (source == QLatin1String("color")) {
+    return {QStringLiteral("Black"), QStringLiteral("White"), QStringLiteral("Blue"), QStringLiteral("Silver"),
+            QStringLiteral("Gold"), QStringLiteral("Gray"), QStringLiteral("Green"), QStringLiteral("Red"),
+            QStringLiteral("Purple"), QStringLiteral("Pink"), QStringLiteral("Titanium")};
+  }
+  if (source == QLatin1String("storage")) {
+    return {QStringLiteral("64GB"), QStringLiteral("128GB"), QStringLiteral("256GB"), QStringLiteral("512GB"), QStringLiteral("1TB"),
+            QStringLiteral("2TB")};
+  }
+  if (source == QLatin1String("ram")) {
+    return {QStringLiteral("2GB"),  QStringLiteral("3GB"),  QStringLiteral("4GB"),  QStringLiteral("6GB"),
+            QStringLiteral("8GB"),  QStringLiteral("12GB"), QStringLiteral("16GB"), QStringLiteral("24GB"),
+            QStringLiteral("32GB"), QStringLiteral("48GB"), QStringLiteral("64GB"), QStringLiteral("128GB")};
+  }
+  return {};
 }
 
 QLabel *intakeMuted(const QString &text, QWidget *parent, ColorToken color = ColorToken::fgMuted) {
@@ -233,24 +247,11 @@ QWidget *SerializedIntakeScreen::buildForm() {
   column->addWidget(new SectionCard(intakeCardBody({modelField_, stockingInto_, prices}, scroll), pricing, scroll));
 
   // Condition & details.
-  auto *chips = new QWidget(scroll);
-  auto *chipRow = new QHBoxLayout(chips);
-  chipRow->setContentsMargins(0, 0, 0, 0);
-  chipRow->setSpacing(6);
-  for (const IntakeGrade &grade : kIntakeGrades) {
-    const QString code = QString::fromLatin1(grade.code);
-    auto *chip = new QPushButton(trEnBn(bn, QString::fromUtf8(grade.en), QString::fromUtf8(grade.bn)), chips);
-    chip->setObjectName(QStringLiteral("serialized-intake-grade-") + code);
-    chip->setProperty("variant", QStringLiteral("chip"));
-    chip->setCheckable(true);
-    connect(chip, &QPushButton::clicked, this, [this, code] {
-      grade_ = grade_ == code ? std::nullopt : std::optional<QString>(code);
-      refresh();
-    });
-    chipRow->addWidget(chip);
-    grades_.append(chip);
-  }
-  chipRow->addStretch(1);
+  grades_ = new ConditionGradeChips(QStringLiteral("serialized-intake-grade-"), [this](std::optional<QString> grade) {
+    grade_ = std::move(grade);
+    refresh();
+  }, scroll);
+  QWidget *chips = grades_;
   fieldsBox_ = new QWidget(scroll);
   fieldsColumn_ = new QVBoxLayout(fieldsBox_);
   fieldsColumn_->setContentsMargins(0, 0, 0, 0);
@@ -462,7 +463,7 @@ void SerializedIntakeScreen::rebuildFields() {
     }
     delete item;
   }
-  fieldInputs_.clear();
+  fieldEnablers_.clear();
   for (const QList<SerializedUnitField> &rowFields : unitFieldRows(shownFields())) {
     auto *rowBox = new QWidget(fieldsBox_);
     auto *row = new QHBoxLayout(rowBox);
@@ -470,18 +471,7 @@ void SerializedIntakeScreen::rebuildFields() {
     row->setSpacing(12);
     fieldsColumn_->addWidget(rowBox);
     for (const SerializedUnitField &field : rowFields) {
-      const UnitFieldDef &def = field.def;
-      auto *input = stockEntryInput(QStringLiteral("serialized-intake-field-") + def.key, rowBox);
-      if (def.maxLength > 0) input->setMaxLength(def.maxLength);
-      if (def.inputKind == UnitFieldInputKind::number) input->setInputMethodHints(Qt::ImhDigitsOnly);
-      const std::optional<QString> &hint = bn ? def.hintBn : def.hintEn;
-      input->setPlaceholderText(hint.value_or(QString()));
-      input->setText(fieldValues_.value(def.key));
-      input->setEnabled(!busy_);
-      const QString key = def.key;
-      connect(input, &QLineEdit::textEdited, this, [this, key](const QString &text) { fieldValues_.insert(key, text); });
-      row->addWidget(stockEntryLabelled(intakeFieldLabel(def, bn), input, rowBox), 1);
-      fieldInputs_.insert(def.key, input);
+      row->addWidget(unitFieldInput(field.def, rowBox), 1);
     }
   }
   const QList<SerializedUnitField> all = fields();
@@ -489,6 +479,70 @@ void SerializedIntakeScreen::rebuildFields() {
   moreFields_->setVisible(hidden > 0 || showAllFields_);
   moreFields_->setText(showAllFields_ ? trEnBn(bn, QStringLiteral("Fewer fields"), QStringLiteral("কম ফিল্ড"))
                                       : trEnBn(bn, QStringLiteral("More fields (%1)"), QStringLiteral("আরও ফিল্ড (%1)")).arg(hidden));
+}
+
+QWidget *SerializedIntakeScreen::unitFieldInput(const UnitFieldDef &def, QWidget *parent) {
+  const bool bn = bengali_;
+  const QString key = QStringLiteral("serialized-intake-field-") + def.key;
+  const QString label = intakeFieldLabel(def, bn);
+  const QString hint = (bn ? def.hintBn : def.hintEn).value_or(QString());
+  const QString value = fieldValues_.value(def.key);
+  const QString fieldKey = def.key;
+  const auto store = [this, fieldKey](const QString &text) { fieldValues_.insert(fieldKey, text); };
+  const std::optional<QString> source = def.optionSource ? def.optionSource->source : std::nullopt;
+  const std::optional<QList<UnitFieldOption>> options = def.optionSource ? def.optionSource->options : std::nullopt;
+  const auto suggest = [&](QStringList offered) -> QWidget * {
+    GadgetSuggestField::Props props;
+    props.label = label;
+    props.hint = hint;
+    props.options = std::move(offered);
+    props.key = key;
+    props.enabled = !busy_;
+    props.onChanged = store;
+    auto *input = new GadgetSuggestField(std::move(props), parent);
+    if (def.maxLength > 0) input->lineEdit()->setMaxLength(def.maxLength);
+    input->setText(value);
+    fieldEnablers_.append([input](bool enabled) { input->setFieldEnabled(enabled); });
+    return input;
+  };
+  if (source == QLatin1String("region")) {
+    auto *input = new GadgetRegionDropdown(
+        canonicalGadgetRegionOrNull(value),
+        [store](const std::optional<QString> &region) { store(region.value_or(QString())); }, label, key, parent);
+    input->setChoosable(!busy_);
+    fieldEnablers_.append([input](bool enabled) { input->setChoosable(enabled); });
+    return input;
+  }
+  if (source) return suggest(intakeAxisOptions(*source));
+  if (options && def.inputKind == UnitFieldInputKind::select) {
+    auto *combo = new QComboBox(parent);
+    combo->setObjectName(key);
+    combo->addItem(trEnBn(bn, QStringLiteral("Not set"), QStringLiteral("নির্ধারিত নয়")));
+    for (const UnitFieldOption &option : *options) combo->addItem(bn ? option.labelBn : option.labelEn, option.value);
+    const int current = value.isEmpty() ? 0 : combo->findData(value);
+    combo->setCurrentIndex(current < 0 ? 0 : current);
+    combo->setEnabled(!busy_);
+    connect(combo, &QComboBox::activated, this, [combo, store](int index) {
+      const QVariant chosen = combo->itemData(index);
+      store(chosen.isValid() ? chosen.toString() : QString());
+    });
+    fieldEnablers_.append([combo](bool enabled) { combo->setEnabled(enabled); });
+    return stockEntryLabelled(label, combo, parent);
+  }
+  if (options) {
+    QStringList values;
+    for (const UnitFieldOption &option : *options) values.append(option.value);
+    return suggest(values);
+  }
+  auto *input = stockEntryInput(key, parent);
+  if (def.maxLength > 0) input->setMaxLength(def.maxLength);
+  if (def.inputKind == UnitFieldInputKind::number) input->setInputMethodHints(Qt::ImhDigitsOnly);
+  input->setPlaceholderText(hint);
+  input->setText(value);
+  input->setEnabled(!busy_);
+  connect(input, &QLineEdit::textEdited, this, store);
+  fieldEnablers_.append([input](bool enabled) { input->setEnabled(enabled); });
+  return stockEntryLabelled(label, input, parent);
 }
 
 bool SerializedIntakeScreen::showCostPrefillHint() const {
@@ -510,18 +564,16 @@ void SerializedIntakeScreen::refresh() {
   const bool bn = bengali_;
   const IntakeLines lines = intakeLinesOf(serials_->toPlainText());
   const qint64 units = lines.lines.size();
-  const qint64 mistyped = intakeMistypedImeiCount(lines.lines);
+  const qint64 mistyped = mistypedImeiCount(lines.lines);
 
   modelField_->setText(model_ ? model_->name : trEnBn(bn, QStringLiteral("Search a serialized model"), QStringLiteral("একটি সিরিয়ালযুক্ত মডেল খুঁজুন")));
   modelField_->setEnabled(!busy_);
   stockingInto_->setVisible(model_.has_value());
   if (model_) stockingInto_->setText(trEnBn(bn, QStringLiteral("Stocking into: "), QStringLiteral("যেখানে স্টক হবে: ")) + model_->name);
   costHint_->setVisible(showCostPrefillHint());
-  for (QPushButton *chip : std::as_const(grades_)) {
-    chip->setChecked(grade_ && chip->objectName().endsWith(*grade_));
-    chip->setEnabled(!busy_);
-  }
-  for (QLineEdit *input : std::as_const(fieldInputs_)) input->setEnabled(!busy_);
+  grades_->setGrade(grade_);
+  grades_->setChipsEnabled(!busy_);
+  for (const std::function<void(bool)> &enable : std::as_const(fieldEnablers_)) enable(!busy_);
   moreFields_->setEnabled(!busy_);
   supplierField_->setText(supplier_ ? supplier_->name : trEnBn(bn, QStringLiteral("Tap to pick a supplier"), QStringLiteral("সরবরাহকারী বাছাই করতে আলতো চাপুন")));
   supplierField_->setEnabled(!busy_);
@@ -534,22 +586,35 @@ void SerializedIntakeScreen::refresh() {
   imeiWarning_->setText(bn ? QStringLiteral("⚠ %1টি IMEI ভুল হতে পারে (চেকসাম মেলেনি)").arg(mistyped)
                            : QStringLiteral("⚠ %1 IMEI(s) may be mistyped (failed checksum)").arg(mistyped));
 
-  // Suffix warnings, only with the units repository open.
-  while (QLayoutItem *item = suffixColumn_->takeAt(0)) {
-    if (QWidget *old = item->widget()) {
-      old->hide();
-      old->deleteLater();
-    }
-    delete item;
-  }
+  // Suffix warnings, only with the units repository open. The labels are made again only when the
+  // warnings change, not on every keystroke.
+  // A number looked up at the last keystroke is not looked up again while its line stays: typing changes one
+  // line at a time, and a pasted list must not cost a query per suffixed line per key.
+  QList<SuffixWarning> warnings;
   if (const std::shared_ptr<ProductUnitRepository> repository = container_.read(productUnitRepositoryProvider)) {
-    const QList<SuffixWarning> warnings =
-        suffixWarningsFor(lines.lines, [&repository](const QString &code) { return repository->findByImeiOrSerial(code); });
-    for (const SuffixWarning &warning : warnings) {
+    QHash<QString, std::optional<ProductUnit>> looked;
+    warnings = suffixWarningsFor(lines.lines, [&](const QString &code) {
+      const auto known = heldLookups_.constFind(code);
+      std::optional<ProductUnit> unit = known != heldLookups_.constEnd() ? *known : repository->findByImeiOrSerial(code);
+      looked.insert(code, unit);
+      return unit;
+    });
+    heldLookups_ = std::move(looked);
+  }
+  if (warnings != shownWarnings_) {
+    while (QLayoutItem *item = suffixColumn_->takeAt(0)) {
+      if (QWidget *old = item->widget()) {
+        old->hide();
+        old->deleteLater();
+      }
+      delete item;
+    }
+    for (const SuffixWarning &warning : std::as_const(warnings)) {
       QLabel *label = intakeMuted(warning.message(bn), suffixColumn_->parentWidget(), ColorToken::warning);
       label->setObjectName(QStringLiteral("serialized-intake-suffix-warning-") + warning.line);
       suffixColumn_->addWidget(label);
     }
+    shownWarnings_ = std::move(warnings);
   }
 
   const bool wide = width() >= kIntakeWideMin;
@@ -560,7 +625,6 @@ void SerializedIntakeScreen::refresh() {
   if (wide) {
     paneEmpty_->setVisible(units == 0);
     paneList_->setVisible(units > 0);
-    paneList_->setUpdatesEnabled(false);
     while (paneList_->count() > units) delete paneList_->takeItem(paneList_->count() - 1);
     for (qsizetype n = 0; n < units; ++n) {
       const QString &line = lines.lines[n];
@@ -572,7 +636,6 @@ void SerializedIntakeScreen::refresh() {
         paneList_->addItem(text);
       }
     }
-    paneList_->setUpdatesEnabled(true);
   }
 
   AppSaveBarProps props;

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "tavrolinde_mobile/src/pos/till_models.h"
+#include "tavrolinde_mobile/src/screens/inventory/serialized_intake/suffix_warning.h"
 #include "tavrolinde_mobile/src/widgets/supplier_pick_sheet.h"
 #include "tavrolinde_shared/src/utils/serialized_unit_fields.h"
 
@@ -17,6 +18,7 @@
 #include <QWidget>
 #include <qcoro/qcorotask.h>
 
+#include <functional>
 #include <optional>
 
 class QLabel;
@@ -30,10 +32,10 @@ class QVBoxLayout;
 namespace tavro {
 
 class AppSaveBar;
+class ConditionGradeChips;
 class IntakeSummaryChips;
 class ProviderContainer;
 class Router;
-struct IntakeLines;
 
 class SerializedIntakeScreen final : public QWidget {
  public:
@@ -61,6 +63,7 @@ class SerializedIntakeScreen final : public QWidget {
   void submit();
   void setModel(std::optional<Product> model);
   void rebuildFields();
+  QWidget *unitFieldInput(const UnitFieldDef &def, QWidget *parent);
   void refresh();
   std::optional<QString> blockReason(const IntakeLines &lines) const;
   bool showCostPrefillHint() const;
@@ -83,6 +86,9 @@ class SerializedIntakeScreen final : public QWidget {
   std::optional<QString> grade_ = QStringLiteral("brand_new");
   std::optional<SupplierPick> supplier_;
   QHash<QString, QString> fieldValues_;
+  QList<SuffixWarning> shownWarnings_;
+  // The units found under the suffixed lines' bare numbers at the last refresh.
+  QHash<QString, std::optional<ProductUnit>> heldLookups_;
   QList<KeyRecord> keys_;
 
   QPushButton *modelField_ = nullptr;
@@ -90,10 +96,11 @@ class SerializedIntakeScreen final : public QWidget {
   QLineEdit *price_ = nullptr;
   QLineEdit *cost_ = nullptr;
   QLabel *costHint_ = nullptr;
-  QList<QPushButton *> grades_;
+  ConditionGradeChips *grades_ = nullptr;
   QWidget *fieldsBox_ = nullptr;
   QVBoxLayout *fieldsColumn_ = nullptr;
-  QHash<QString, QLineEdit *> fieldInputs_;
+  // Each unit field input's enabled switch (busy disables them).
+  QList<std::function<void(bool)>> fieldEnablers_;
   QPushButton *moreFields_ = nullptr;
   QLineEdit *warranty_ = nullptr;
   QPushButton *supplierField_ = nullptr;

@@ -1,8 +1,10 @@
 // Renders the serialized stock-in (empty, wide with the queue pane, narrow with warnings, and the panel of
-// a shop that is not a gadget shop), the model picker and both bulk serialize sheets, in English and
-// Bengali, light and dark, to <build>/gallery.
+// a shop that is not a gadget shop), the model picker, both bulk serialize sheets and the variant bulk
+// stock page (filled in, and its panel outside a gadget shop), in English and Bengali, light and dark, to
+// <build>/gallery.
 #include "tavrolinde_mobile/src/screens/inventory/bulk_serialize_sheet.h"
 #include "tavrolinde_mobile/src/screens/inventory/serialized_intake_screen.h"
+#include "tavrolinde_mobile/src/screens/inventory/variant_bulk_stock_screen.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 #include "tests/tavrolinde_mobile/screens/receiving_test_support.h"
 
@@ -107,6 +109,35 @@ TEST(SerializedIntakeGallery, RendersTheBulkSheets) {
     ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("bulk-variant-serialize-serials-va")) != nullptr; }));
     rig.visible<QPlainTextEdit>(QStringLiteral("bulk-variant-serialize-serials-va"))->setPlainText(QStringLiteral("356938035643808\nSN-2"));
     ASSERT_TRUE(rig.shoot(QStringLiteral("bulk-variant-serialize"), bn, brightness));
+  });
+}
+
+TEST(SerializedIntakeGallery, RendersTheVariantBulkStock) {
+  forEachLook([](bool bn, Brightness brightness) {
+    {
+      ReceivingRig rig(options(BusinessVertical::virarozi));
+      rig.show([&](QWidget *parent) { return new VariantBulkStockScreen(*rig.container, rig.router.get(), QStringLiteral("vg1"), parent); },
+               {900, 600}, bn, brightness);
+      ASSERT_TRUE(rig.shoot(QStringLiteral("variant-bulk-stock-not-gadget"), bn, brightness));
+    }
+    ReceivingRig rig(options());
+    rig.addProduct(QStringLiteral("va"), QStringLiteral("Samsung Galaxy A15"),
+                   {{"variant_group_id", "vg1"}, {"variant_label", "৮জিবি / ২৫৬জিবি লাইট ব্লু ডুয়াল সিম গ্লোবাল সংস্করণ ৫জি"}});
+    rig.addProduct(QStringLiteral("vb"), QStringLiteral("Samsung Galaxy A15 Black 6GB/128GB Dual SIM International Version"),
+                   {{"variant_group_id", "vg1"}, {"sku", "SAM-A15-BLK-6-128-DS"}});
+    rig.addProduct(QStringLiteral("vc"), QStringLiteral("Samsung Galaxy A15 Yellow 8GB/256GB"), {{"variant_group_id", "vg1"}});
+    BranchContext branch;
+    branch.branchId = QStringLiteral("brn_bashundhara");
+    branch.branchName = QStringLiteral("বসুন্ধরা সিটি শাখা");
+    rig.container->set(branchContextProvider, std::optional<BranchContext>(branch));
+    rig.show([&](QWidget *parent) { return new VariantBulkStockScreen(*rig.container, rig.router.get(), QStringLiteral("vg1"), parent); },
+             {900, 1000}, bn, brightness);
+    rig.settleUntil([&] { return rig.visible(QStringLiteral("variant-bulk-qty-va")) != nullptr; });
+    rig.visible<QLineEdit>(QStringLiteral("variant-bulk-qty-va"))->setText(QStringLiteral("12"));
+    rig.visible<QLineEdit>(QStringLiteral("variant-bulk-cost-va"))->setText(QStringLiteral("24500.50"));
+    rig.visible<QLineEdit>(QStringLiteral("variant-bulk-qty-vc"))->setText(QStringLiteral("1250"));
+    rig.visible<QLineEdit>(QStringLiteral("variant-bulk-batch-no"))->setText(QStringLiteral("LOT-2026-12"));
+    ASSERT_TRUE(rig.shoot(QStringLiteral("variant-bulk-stock"), bn, brightness));
   });
 }
 

@@ -3,11 +3,13 @@
 // and one submit writing every unit's outbox row in one transaction or none.
 #include "tavrolinde_mobile/src/hardware/pos_hardware.h"
 #include "tavrolinde_mobile/src/screens/inventory/serialized_intake_screen.h"
+#include "tavrolinde_mobile/src/widgets/gadget_suggest_field.h"
 #include "tavrolinde_shared/src/widgets/app_save_bar.h"
 #include "tavrolinde_shared/src/widgets/app_snack_bar.h"
 #include "tavrolinde_shared/src/widgets/token_pill.h"
 #include "tests/tavrolinde_mobile/screens/receiving_test_support.h"
 
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -255,6 +257,36 @@ TEST_F(SerializedIntakeScreenTest, HiddenExtraFieldsAreNotSentAndTheQueuePaneCou
   ASSERT_TRUE(rig.settleUntil([&] { return rows().size() == 2; }));
   EXPECT_EQ(rows()[0]["fields"]["color"], "Blue");
   EXPECT_FALSE(rows()[0]["fields"].contains("battery_health_pct"));
+}
+
+TEST_F(SerializedIntakeScreenTest, AttributeFieldsSuggestAndTheRegionIsPickedFromItsList) {
+  addModel(QStringLiteral("p1"), QStringLiteral("Vivo mobile Y21"));
+  open(QStringLiteral("p1"));
+  ASSERT_TRUE(rig.settleUntil([&] { return field(QStringLiteral("serialized-intake-field-color")) != nullptr; }));
+  auto *colour = rig.visible<GadgetSuggestField>(QStringLiteral("serialized-intake-field-color-box"));
+  ASSERT_NE(colour, nullptr);
+  typeInto(QStringLiteral("serialized-intake-field-color"), QStringLiteral("bl"));
+  EXPECT_EQ(colour->shownSuggestions(), (QStringList{QStringLiteral("Black"), QStringLiteral("Blue")}));
+  QTest::keyClick(field(QStringLiteral("serialized-intake-field-color")), Qt::Key_Down);
+  QTest::keyClick(field(QStringLiteral("serialized-intake-field-color")), Qt::Key_Return);
+  EXPECT_EQ(field(QStringLiteral("serialized-intake-field-color"))->text(), QStringLiteral("Blue"));
+  typeInto(QStringLiteral("serialized-intake-field-storage"), QStringLiteral("256"));
+  EXPECT_EQ(rig.visible<GadgetSuggestField>(QStringLiteral("serialized-intake-field-storage-box"))->shownSuggestions(),
+            (QStringList{QStringLiteral("256GB")}));
+
+  auto *region = rig.visible<QComboBox>(QStringLiteral("serialized-intake-field-region"));
+  ASSERT_NE(region, nullptr);
+  EXPECT_EQ(region->currentText(), QStringLiteral("Not set"));
+  ASSERT_EQ(region->count(), 11);
+  region->setFocus();
+  QTest::keyClick(region, Qt::Key_Down);  // "USA"
+  setSerials(QStringLiteral("SN-1"));
+  click(QStringLiteral("serialized-intake-submit"));
+  ASSERT_TRUE(rig.settleUntil([&] { return rows().size() == 1; }));
+  const Json fields = rows()[0]["fields"];
+  EXPECT_EQ(fields["color"], "Blue");
+  EXPECT_EQ(fields["storage"], "256") << "typed text stays as typed; a suggestion is only offered";
+  EXPECT_EQ(fields["attrs_json"], "{\"region\":\"USA\"}") << fields.dump();
 }
 
 class NotGadgetIntakeTest : public SerializedIntakeScreenTest {

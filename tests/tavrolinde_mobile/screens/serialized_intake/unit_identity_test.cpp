@@ -4,6 +4,7 @@
 #include "tavrolinde_mobile/src/pos/price_policy.h"
 #include "tavrolinde_mobile/src/screens/inventory/serialized_intake/suffix_warning.h"
 #include "tavrolinde_mobile/src/screens/inventory/serialized_intake/unit_field_payload.h"
+#include "tavrolinde_mobile/src/util/imei.h"
 #include "tests/tavrolinde_mobile/screens/receiving_test_support.h"
 
 #include <gtest/gtest.h>
@@ -48,7 +49,7 @@ TEST(IntakeIdentity, TellsImeisFromSerialsAndCountsMistyped) {
   for (const Case &c : cases) {
     SCOPED_TRACE(c.line.toStdString());
     EXPECT_EQ(isImeiLine(c.line), c.imei);
-    EXPECT_EQ(intakeMistypedImeiCount({c.line}), c.mistyped ? 1 : 0);
+    EXPECT_EQ(mistypedImeiCount({c.line}), c.mistyped ? 1 : 0);
   }
 }
 

@@ -102,7 +102,7 @@ QCoro::Task<std::optional<QStringList>> promptSerializeCodes(QWidget *context, q
       count->setText(serializeTr(bn, "%1 / %2 entered", "%1 / %2 লেখা হয়েছে").arg(localizedInt(codes.size(), bn), localizedInt(stock, bn)));
       *exactNow = exact;
       paintCount(ViraroziColors::of(count));
-      const int mistyped = mistypedImeiCount(codes);
+      const qsizetype mistyped = mistypedImeiCount(codes);
       warning->setVisible(mistyped > 0);
       warning->setText(serializeTr(bn, "⚠ %1 IMEI(s) may be mistyped (failed checksum)", "⚠ %1টি IMEI ভুল লেখা হতে পারে (চেকসাম মেলেনি)")
                            .arg(localizedInt(mistyped, bn)));
@@ -133,14 +133,6 @@ QStringList distinctSerializeCodes(const QString &text) {
     codes.append(code);
   }
   return codes;
-}
-
-int mistypedImeiCount(const QStringList &codes) {
-  int count = 0;
-  for (const QString &code : codes) {
-    if (isImeiShaped(code) && !isLikelyValidImei(code)) ++count;
-  }
-  return count;
 }
 
 QList<SerializeUnitInput> serializeUnitsFromCodes(const QStringList &codes) {

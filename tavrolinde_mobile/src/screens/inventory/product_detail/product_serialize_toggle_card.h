@@ -22,8 +22,6 @@ class ProviderContainer;
 // The codes of the dialog's text: one per line, trimmed, blanks skipped, only the first of equal codes kept
 // (exact comparison: letter case counts), in the order typed.
 QStringList distinctSerializeCodes(const QString &text);
-// How many codes look like an IMEI (15 digits) but fail its check digit.
-int mistypedImeiCount(const QStringList &codes);
 // A code of exactly 15 ASCII digits goes as an IMEI, anything else as a serial number.
 QList<SerializeUnitInput> serializeUnitsFromCodes(const QStringList &codes);
 QString serializeFailureText(const ProductsError &error, bool bengali);

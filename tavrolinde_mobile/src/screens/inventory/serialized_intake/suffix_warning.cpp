@@ -1,6 +1,5 @@
 #include "tavrolinde_mobile/src/screens/inventory/serialized_intake/suffix_warning.h"
 
-#include "tavrolinde_mobile/src/util/imei.h"
 #include "tavrolinde_shared/src/utils/text.h"
 
 #include <QRegularExpression>
@@ -57,14 +56,6 @@ IntakeLines intakeLinesOf(QStringView text) {
 }
 
 bool isImeiLine(QStringView line) { return line.size() == 15 && allAsciiDigits(line); }
-
-qsizetype intakeMistypedImeiCount(const QStringList &lines) {
-  qsizetype n = 0;
-  for (const QString &line : lines) {
-    if (isImeiShaped(line) && !isLikelyValidImei(line)) ++n;
-  }
-  return n;
-}
 
 QString SuffixWarning::message(bool bn) const {
   if (bn) {

@@ -30,8 +30,6 @@ IntakeLines intakeLinesOf(QStringView text);
 
 // Exactly 15 ASCII digits: sent as `imei`, anything else as `serial_no`.
 bool isImeiLine(QStringView line);
-// The lines that look like an IMEI but fail its check digit.
-qsizetype intakeMistypedImeiCount(const QStringList &lines);
 
 struct SuffixWarning {
   QString line;  // as typed, trimmed

@@ -1,0 +1,174 @@
+// The serialized stock-in's budget per keystroke, on the real screen offscreen over a real database file:
+//   BM_SerializedIntakeKeystroke  500 pasted lines (100 of them a number with a short suffix whose bare
+//                                 number is one of the 20,000 units in stock, so each is looked up and
+//                                 warned about), then one character typed at the end or taken back: the
+//                                 lines re-derived (normalised, de-duplicated, check digits, suffix look-ups),
+//                                 the queue pane and the warnings updated, and the frame laid out and
+//                                 painted where it changed (budget: p95 under 16 ms).
+// Before timing, the bench checks that the screen counts the 500 lines and shows the 100 warnings.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMainWindow>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <QTextCursor>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "tavrolinde_mobile/src/db/app_database.h"
+#include "tavrolinde_mobile/src/db/sqlite_database.h"
+#include "tavrolinde_mobile/src/screens/inventory/serialized_intake_screen.h"
+#include "tavrolinde_mobile/src/state/active_workspace_provider.h"
+#include "tavrolinde_mobile/src/util/vertical.h"
+#include "tavrolinde_shared/src/state/provider_container.h"
+#include "tavrolinde_shared/src/tokens/app_theme.h"
+#include "tavrolinde_shared/src/tokens/bundled_assets.h"
+#include "tavrolinde_shared/src/tokens/preset.h"
+#include "tavrolinde_shared/src/tokens/theme_builder.h"
+
+namespace tavro::serialized_intake_bench {
+
+QApplication *serializedIntakeBenchApplication() {
+  if (auto *existing = qobject_cast<QApplication *>(QCoreApplication::instance())) return existing;
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  static int argc = 1;
+  static char name[] = "tavrolinde_bench";
+  static char *argv[] = {name, nullptr};
+  return new QApplication(argc, argv);
+}
+[[maybe_unused]] QApplication *const kSerializedIntakeBenchApplication = serializedIntakeBenchApplication();
+
+double serializedIntakePercentile(std::vector<double> values, double fraction) {
+  if (values.empty()) return 0;
+  std::sort(values.begin(), values.end());
+  const auto index = std::min(values.size() - 1, size_t(fraction * double(values.size() - 1) + 0.5));
+  return values[index];
+}
+
+struct IntakeShop {
+  QTemporaryDir folder;
+  std::shared_ptr<AppDatabase> database;
+};
+
+// One serialized model with 20,000 units in stock, serials "SN000000" to "SN019999".
+IntakeShop &intakeShop() {
+  static IntakeShop *shop = [] {
+    auto *made = new IntakeShop;
+    made->database = AppDatabase::openNow(made->folder.filePath(QStringLiteral("pos.sqlite3")));
+    SqliteDatabase &db = made->database->connection();
+    db.execute(QStringLiteral("INSERT INTO products (id, sku, name, mrp_minor, selling_price_minor, pack_size, inventory_mode, updated_at)"
+                              " VALUES ('p1', 'SKU-P1', 'Galaxy A15 mobile', 2899900, 2899900, 1, 'serialized', '2025-01-01T00:00:00.000Z')"));
+    db.transaction([&] {
+      for (int n = 0; n < 20000; ++n) {
+        db.execute(QStringLiteral("INSERT INTO product_units (workspace_id, id, product_id, status, serial_no, cost_minor, received_at, updated_at)"
+                                  " VALUES ('shop', ?, 'p1', 'in_stock', ?, 2500000, '2025-01-01T00:00:00.000Z', '2025-01-01T00:00:00.000Z')"),
+                   QStringLiteral("u%1").arg(n), QStringLiteral("SN%1").arg(n, 6, 10, QLatin1Char('0')));
+      }
+    });
+    return made;
+  }();
+  return *shop;
+}
+
+// 500 lines: 100 suffixed serials of units in stock, 200 IMEIs (some with a wrong check digit), 200 new serials.
+QString pastedLines() {
+  QStringList lines;
+  for (int n = 0; n < 500; ++n) {
+    if (n % 5 == 0) {
+      lines.append(QStringLiteral("SN%1-%2").arg(n * 37 % 20000, 6, 10, QLatin1Char('0')).arg(n % 9 + 1));
+    } else if (n % 5 <= 2) {
+      lines.append(QStringLiteral("35693803%1").arg(n, 7, 10, QLatin1Char('0')));
+    } else {
+      lines.append(QStringLiteral("R58W%1ABC").arg(n, 5, 10, QLatin1Char('0')));
+    }
+  }
+  return lines.join(QLatin1Char('\n'));
+}
+
+void pressIntakeKey(QWidget *target, int key, const QString &text) {
+  QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+  QApplication::sendEvent(target, &press);
+  QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+  QApplication::sendEvent(target, &release);
+}
+
+void BM_SerializedIntakeKeystroke(benchmark::State &state) {
+  registerBundledFonts();
+  ProviderContainer container(std::vector<Override>{
+      overrideWithValue(appDatabaseProvider, intakeShop().database),
+      overrideWithValue(businessTypeProvider, BusinessVertical::gadget),
+      overrideWith(activeWorkspaceProvider, [](Ref &) -> std::optional<Workspace> { return Workspace{QStringLiteral("shop")}; }),
+  });
+  QMainWindow window;
+  applyThemeTo(&window, buildTheme(presetBySlug(QStringLiteral("emerald-trust")), Brightness::light));
+  window.resize(1280, 1000);
+  auto *screen = new SerializedIntakeScreen(container, nullptr, QStringLiteral("p1"), QString(), &window);
+  window.setCentralWidget(screen);
+  window.show();
+  for (int n = 0; n < 20; ++n) QApplication::processEvents();
+  auto *serials = window.findChild<QPlainTextEdit *>(QStringLiteral("serialized-intake-serials"));
+  if (!serials) {
+    state.SkipWithError("no serials field");
+    return;
+  }
+  serials->setPlainText(pastedLines());
+  QApplication::processEvents();
+  qsizetype warnings = 0;
+  for (QLabel *label : window.findChildren<QLabel *>()) {
+    warnings += label->objectName().startsWith(QStringLiteral("serialized-intake-suffix-warning-")) && label->isVisibleTo(&window);
+  }
+  auto *count = window.findChild<QLabel *>(QStringLiteral("serialized-intake-count"));
+  if (warnings != 100 || !count || count->text() != QStringLiteral("500 unit(s) ready")) {
+    state.SkipWithError("the pasted lines were not counted and warned about");
+    return;
+  }
+  serials->setFocus();
+  QTextCursor end = serials->textCursor();
+  end.movePosition(QTextCursor::End);
+  serials->setTextCursor(end);
+  // The first keystrokes lay out and paint the filled screen for the first time; they are not timed.
+  for (int n = 0; n < 2; ++n) {
+    pressIntakeKey(serials, n == 0 ? Qt::Key_X : Qt::Key_Backspace, n == 0 ? QStringLiteral("X") : QString());
+    QApplication::processEvents();
+  }
+
+  std::vector<double> millis;
+  std::vector<double> handled;  // the key handled and the screen updated, before layout and paint
+  int step = 0;
+  for (auto _ : state) {
+    QElapsedTimer timer;
+    timer.start();
+    // A character typed onto the last line, then taken back: each is one keystroke.
+    if (step % 2 == 0) {
+      pressIntakeKey(serials, Qt::Key_X, QStringLiteral("X"));
+    } else {
+      pressIntakeKey(serials, Qt::Key_Backspace, QString());
+    }
+    handled.push_back(double(timer.nsecsElapsed()) / 1e6);
+    // The frame: what the change laid out again and painted (the window paints only what changed).
+    QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+    QApplication::sendPostedEvents(nullptr, QEvent::UpdateLater);
+    millis.push_back(double(timer.nsecsElapsed()) / 1e6);
+    state.PauseTiming();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    state.ResumeTiming();
+    ++step;
+  }
+  state.counters["p50_ms"] = serializedIntakePercentile(millis, 0.50);
+  state.counters["p95_ms"] = serializedIntakePercentile(millis, 0.95);
+  state.counters["max_ms"] = serializedIntakePercentile(millis, 1.0);
+  state.counters["handled_p50_ms"] = serializedIntakePercentile(handled, 0.50);
+  std::printf("serialized stock-in, a keystroke over 500 lines and 20,000 units: p95 %.1f ms (target < 16 ms)\n",
+              serializedIntakePercentile(millis, 0.95));
+}
+BENCHMARK(BM_SerializedIntakeKeystroke)->MinTime(1.0)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace tavro::serialized_intake_bench

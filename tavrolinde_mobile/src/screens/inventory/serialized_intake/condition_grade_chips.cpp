@@ -1,0 +1,58 @@
+#include "tavrolinde_mobile/src/screens/inventory/serialized_intake/condition_grade_chips.h"
+
+#include "tavrolinde_shared/src/tokens/tr_en_bn.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+
+namespace tavro {
+
+namespace {
+
+struct ConditionGradeChoice {
+  const char *code;
+  const char *en;
+  const char *bn;
+};
+// The same words as the unit registers use for the grade.
+constexpr ConditionGradeChoice kConditionGradeChoices[] = {{"brand_new", "Brand new", "একদম নতুন"},
+                                                           {"like_new", "Like new", "নতুনের মতো"},
+                                                           {"grade_a", "Grade A", "গ্রেড এ"},
+                                                           {"grade_b", "Grade B", "গ্রেড বি"},
+                                                           {"grade_c", "Grade C", "গ্রেড সি"}};
+
+}  // namespace
+
+ConditionGradeChips::ConditionGradeChips(const QString &keyPrefix, std::function<void(std::optional<QString>)> onChanged,
+                                         QWidget *parent)
+    : QWidget(parent), onChanged_(std::move(onChanged)) {
+  const bool bn = isBengaliContext(parent ? parent : this);
+  auto *row = new QHBoxLayout(this);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(6);
+  for (const ConditionGradeChoice &choice : kConditionGradeChoices) {
+    const QString code = QString::fromLatin1(choice.code);
+    auto *chip = new QPushButton(trEnBn(bn, QString::fromUtf8(choice.en), QString::fromUtf8(choice.bn)), this);
+    chip->setObjectName(keyPrefix + code);
+    chip->setProperty("variant", QStringLiteral("chip"));
+    chip->setCheckable(true);
+    connect(chip, &QPushButton::clicked, this, [this, code] {
+      setGrade(grade_ == code ? std::nullopt : std::optional<QString>(code));
+      if (onChanged_) onChanged_(grade_);
+    });
+    row->addWidget(chip);
+    chips_.append({code, chip});
+  }
+  row->addStretch(1);
+}
+
+void ConditionGradeChips::setGrade(const std::optional<QString> &grade) {
+  grade_ = grade;
+  for (const auto &[code, chip] : std::as_const(chips_)) chip->setChecked(grade_ == code);
+}
+
+void ConditionGradeChips::setChipsEnabled(bool enabled) {
+  for (const auto &entry : std::as_const(chips_)) entry.second->setEnabled(enabled);
+}
+
+}  // namespace tavro
