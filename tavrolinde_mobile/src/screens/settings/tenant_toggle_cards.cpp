@@ -170,6 +170,9 @@ void TenantToggleCard::rebuild() {
   }
   auto *card = new SettingsSectionCard(spec.title.in(bengali), {row}, this);
   column_->addWidget(card);
+  // Shown now, not at the layout's next turn: a refusal's snack comes in the same turn as this rebuild, and
+  // the switch must already stand there beside it.
+  card->show();
 }
 
 QCoro::Task<void> TenantToggleCard::toggle(bool current, bool wanted) {
