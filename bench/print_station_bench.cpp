@@ -54,7 +54,9 @@ void BM_PrintStationTickFiveBengaliJobs(benchmark::State &state) {
   config.store = std::make_shared<SecureStore>(folder.path());
   config.timers = &timers;
   auto api = std::make_shared<ApiClient>(std::move(config));
-  auto printer = std::make_shared<LanThermalPrinter>(QStringLiteral("127.0.0.1"), raw.port(), timers);
+  // The printer's socket waits poll on their timers, which fake time would never move: it gets real ones.
+  SystemTimerFactory socketTimers;
+  auto printer = std::make_shared<LanThermalPrinter>(QStringLiteral("127.0.0.1"), raw.port(), socketTimers);
   qint64 printed = 0;
   for (auto _ : state) {
     state.PauseTiming();
