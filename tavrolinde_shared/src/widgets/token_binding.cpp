@@ -3,6 +3,7 @@
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
 
 #include <QPalette>
+#include <QPushButton>
 #include <QWidget>
 
 namespace tavro {
@@ -33,6 +34,12 @@ void bindTextColor(QWidget *widget, ColorToken token) {
 void bindStyleSheet(QWidget *widget, std::function<QString(const ViraroziColors &)> make) {
   ViraroziColors::bind(widget, "styleSheet", [widget, make = std::move(make)](const ViraroziColors &colors) {
     widget->setStyleSheet(make(colors));
+  });
+}
+
+void bindButtonTextColor(QPushButton *button, ColorToken token) {
+  bindStyleSheet(button, [token](const ViraroziColors &colors) {
+    return QStringLiteral("QPushButton:enabled { color: %1; }").arg(cssColor(colors, token));
   });
 }
 

@@ -13,6 +13,7 @@
 #include <functional>
 #include <optional>
 
+class QPushButton;
 class QWidget;
 
 namespace tavro {
@@ -27,6 +28,11 @@ QFont kitFont(const TextStyle &style, std::optional<int> weight = std::nullopt);
 
 // Keeps the widget's text colour (palette WindowText, Text and ButtonText) on `token`.
 void bindTextColor(QWidget *widget, ColorToken token);
+
+// Keeps a push button's text on `token` while it is enabled. The application's style sheet colours every
+// button variant, and a sheet wins over the palette that bindTextColor sets, so the button gets a sheet of
+// its own (replacing any it had); a disabled button keeps the theme's muted text.
+void bindButtonTextColor(QPushButton *button, ColorToken token);
 
 // Sets the widget's own style sheet from the colours now and again whenever they change.
 void bindStyleSheet(QWidget *widget, std::function<QString(const ViraroziColors &)> make);

@@ -2,15 +2,21 @@
 // up, so a widget re-coloured on every update keeps one watcher however often it is re-bound.
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
+#include "tavrolinde_shared/src/tokens/app_theme.h"
 #include "tavrolinde_shared/src/tokens/preset.h"
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
 
 #include <QEvent>
+#include <QImage>
+#include <QPushButton>
 #include <QLabel>
 #include <QPalette>
 #include <QWidget>
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
 
 namespace tavro {
 namespace {
@@ -103,6 +109,38 @@ TEST(TokenBinding, PlainWatchersStillAddUp) {
   theme.flip();
   EXPECT_EQ(first, 2);
   EXPECT_EQ(second, 2);
+}
+
+// How many of the picture's pixels are within a small distance of `colour` (text is anti-aliased, so its
+// core pixels are the colour itself and its edges blend into the background).
+int pixelsNear(const QImage &image, const QColor &colour) {
+  int count = 0;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      const QColor c = image.pixelColor(x, y);
+      if (std::abs(c.red() - colour.red()) + std::abs(c.green() - colour.green()) + std::abs(c.blue() - colour.blue()) < 24)
+        ++count;
+    }
+  }
+  return count;
+}
+
+TEST(TokenBinding, AButtonsTextColourWinsOverItsVariantsColourInBothBrightnesses) {
+  AppTheme theme(presetBySlug(QStringLiteral("emerald-trust")), Brightness::light);
+  for (const char *variant : {"text", "outlined"}) {
+    for (const Brightness brightness : {Brightness::light, Brightness::dark}) {
+      theme.setBrightness(brightness);
+      SCOPED_TRACE(std::string(variant) + (brightness == Brightness::dark ? " dark" : " light"));
+      QPushButton button(QStringLiteral("Remove from stock"));
+      button.setProperty("variant", QString::fromLatin1(variant));
+      bindButtonTextColor(&button, ColorToken::danger);
+      button.resize(220, 44);
+      const QColor danger = theme.colors().get(ColorToken::danger);
+      EXPECT_GT(pixelsNear(button.grab().toImage(), danger), 20) << "the label is drawn in the danger colour";
+      button.setEnabled(false);
+      EXPECT_EQ(pixelsNear(button.grab().toImage(), danger), 0) << "a disabled button keeps the muted text";
+    }
+  }
 }
 
 }  // namespace

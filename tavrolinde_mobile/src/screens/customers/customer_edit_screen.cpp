@@ -163,9 +163,7 @@ QWidget *CustomerEditScreen::dangerSection(QWidget *parent) {
   archive->setObjectName(QStringLiteral("customer-edit-archive"));
   archive->setProperty("variant", QStringLiteral("outlined"));
   archive->setCursor(Qt::PointingHandCursor);
-  bindStyleSheet(archive, [](const ViraroziColors &colors) {
-    return QStringLiteral("QPushButton { color: %1; }").arg(cssColor(colors, ColorToken::danger));
-  });
+  bindButtonTextColor(archive, ColorToken::danger);
   buttons->addWidget(suspend_, 1);
   buttons->addWidget(archive, 1);
   column->addLayout(buttons);

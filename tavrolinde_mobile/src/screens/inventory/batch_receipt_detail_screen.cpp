@@ -349,9 +349,7 @@ QWidget *BatchReceiptDetailScreen::buildBody(const BatchReceiptBundle &bundle) {
                                      trEnBn(bn, QStringLiteral("Remove"), QStringLiteral("সরান")), tile);
       remove->setObjectName(QStringLiteral("batch-receipt-line-remove-") + suffix);
       remove->setProperty("variant", QStringLiteral("text"));
-      bindStyleSheet(remove, [](const ViraroziColors &colors) {
-        return QStringLiteral("QPushButton { color: %1; }").arg(cssColor(colors, ColorToken::danger));
-      });
+      bindButtonTextColor(remove, ColorToken::danger);
       QPointer<BatchReceiptDetailScreen> self(this);
       connect(remove, &QPushButton::clicked, this, [self, productId = item.productId, batchNo = item.batchNo] {
         if (self) fireAndForget(self->removeLine(productId, batchNo), QStringLiteral("batch-receipt-remove-line"));
@@ -379,9 +377,7 @@ QWidget *BatchReceiptDetailScreen::buildBody(const BatchReceiptBundle &bundle) {
     auto *cancel = new QPushButton(trEnBn(bn, QStringLiteral("Cancel"), QStringLiteral("বাতিল")), footer);
     cancel->setObjectName(QStringLiteral("batch-receipt-cancel-button"));
     cancel->setProperty("variant", QStringLiteral("outlined"));
-    bindStyleSheet(cancel, [](const ViraroziColors &colors) {
-      return QStringLiteral("QPushButton { color: %1; }").arg(cssColor(colors, ColorToken::danger));
-    });
+    bindButtonTextColor(cancel, ColorToken::danger);
     cancel->setMinimumHeight(44);
     cancel->setEnabled(!finalizing_);
     auto *finalize = new QPushButton(finalizing_ ? trEnBn(bn, QStringLiteral("Finalizing…"), QStringLiteral("চূড়ান্ত হচ্ছে…"))

@@ -327,7 +327,7 @@ EditUnitSheet::EditUnitSheet(ProviderContainer &container, UsedStockUnit unit, U
                             trEnBn(bn_, QStringLiteral("Remove from stock"), QStringLiteral("স্টক থেকে সরান")), body);
   remove_->setObjectName(QStringLiteral("edit-unit-remove"));
   remove_->setProperty("variant", QStringLiteral("text"));
-  bindTextColor(remove_, ColorToken::danger);
+  bindButtonTextColor(remove_, ColorToken::danger);
   connect(remove_, &QPushButton::clicked, this, [this] { fireAndForget(remove(), QStringLiteral("inventory.edit_unit_remove")); });
   column->addWidget(remove_);
   inputs_ = {price_, condition_, color.widget, storage.widget, region.widget, battery_, warranty_, notes_, listed_, status_};
@@ -365,6 +365,11 @@ void EditUnitSheet::buildPhotos() {
     auto *x = new QToolButton(frame);
     x->setObjectName(key + QStringLiteral("-remove"));
     x->setIcon(themedIcon(QStringLiteral("x-lg"), ColorToken::fg, frame));
+    // A round chip of its own over the photo, so the cross reads on any picture in either brightness.
+    bindStyleSheet(x, [](const ViraroziColors &colors) {
+      return QStringLiteral("QToolButton { background-color: %1; border: 1px solid %2; border-radius: 12px; }")
+          .arg(cssColor(colors, ColorToken::surfaceElevated), cssColor(colors, ColorToken::border));
+    });
     x->setToolTip(trEnBn(bn_, QStringLiteral("Delete"), QStringLiteral("মুছুন")));
     x->setGeometry(52, 0, 24, 24);
     x->setEnabled(!busy);

@@ -191,9 +191,7 @@ QCoro::Task<bool> ProductImageGallery::confirmRemovePhoto() {
     auto *remove = new QPushButton(trEnBn(bn, QStringLiteral("Delete"), QStringLiteral("মুছুন")), content);
     remove->setObjectName(QStringLiteral("product-image-delete-confirm"));
     remove->setProperty("variant", QStringLiteral("text"));
-    bindStyleSheet(remove, [](const ViraroziColors &colors) {
-      return QStringLiteral("QPushButton { color: %1; }").arg(cssColor(colors, ColorToken::danger));
-    });
+    bindButtonTextColor(remove, ColorToken::danger);
     actions->addWidget(cancel);
     actions->addWidget(remove);
     layout->addLayout(actions);

@@ -377,7 +377,7 @@ void ProductUnitDetailSheet::rebuild() {
                                    trEnBn(bn, QStringLiteral("Remove from stock"), QStringLiteral("স্টক থেকে সরান")), body_);
     remove->setObjectName(QStringLiteral("unit-detail-remove"));
     remove->setProperty("variant", QStringLiteral("outlined"));
-    bindTextColor(remove, ColorToken::danger);
+    bindButtonTextColor(remove, ColorToken::danger);
     remove->setEnabled(!removing_);
     if (removing_) remove->setText(QStringLiteral("…"));
     connect(remove, &QPushButton::clicked, this, [this] { fireAndForget(this->remove(), QStringLiteral("inventory.unit_remove")); });
@@ -389,7 +389,7 @@ void ProductUnitDetailSheet::rebuild() {
                                         trEnBn(bn, QStringLiteral("Delete permanently (wrong entry)"), QStringLiteral("স্থায়ীভাবে মুছুন (ভুল এন্ট্রি)")), body_);
     purgeButton->setObjectName(QStringLiteral("unit-detail-purge"));
     purgeButton->setProperty("variant", QStringLiteral("text"));
-    bindTextColor(purgeButton, ColorToken::danger);
+    bindButtonTextColor(purgeButton, ColorToken::danger);
     purgeButton->setEnabled(!purging_);
     connect(purgeButton, &QPushButton::clicked, this, [this] { fireAndForget(purge(), QStringLiteral("inventory.unit_purge")); });
     column->addWidget(purgeButton);

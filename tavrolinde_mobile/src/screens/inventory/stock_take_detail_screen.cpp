@@ -275,7 +275,7 @@ void StockTakeDetailScreen::updateFooter(const StockTakeBundle &bundle) {
     auto *cancel = new QPushButton(trEnBn(bn, QStringLiteral("Cancel take"), QStringLiteral("টেক বাতিল")), footer_);
     cancel->setObjectName(QStringLiteral("stock-take-cancel-button"));
     cancel->setProperty("variant", QStringLiteral("outlined"));
-    bindStyleSheet(cancel, [](const ViraroziColors &colors) { return QStringLiteral("QPushButton { color: %1; }").arg(cssColor(colors, ColorToken::danger)); });
+    bindButtonTextColor(cancel, ColorToken::danger);
     cancel->setMinimumHeight(44);
     cancel->setEnabled(!finalizing_);
     auto *finalize = new QPushButton(finalizing_ ? trEnBn(bn, QStringLiteral("Finalizing…"), QStringLiteral("চূড়ান্ত হচ্ছে…"))

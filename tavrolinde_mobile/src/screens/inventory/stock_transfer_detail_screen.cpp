@@ -114,7 +114,7 @@ QPushButton *footerButton(const QString &text, const QString &key, const QString
   button->setMinimumHeight(44);
   button->setIcon(themedIcon(icon, filled ? ColorToken::accentFg : ColorToken::danger, button));
   if (!filled) {
-    bindStyleSheet(button, [](const ViraroziColors &colors) { return QStringLiteral("QPushButton { color: %1; }").arg(cssColor(colors, ColorToken::danger)); });
+    bindButtonTextColor(button, ColorToken::danger);
   }
   return button;
 }

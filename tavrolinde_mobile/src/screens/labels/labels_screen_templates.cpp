@@ -253,9 +253,7 @@ QCoro::Task<void> LabelsScreen::deleteTemplate(LabelTemplate label) {
     auto *confirm = new QPushButton(tr("Delete", "মুছুন"), content);
     confirm->setObjectName(QStringLiteral("lbltpl_delete_confirm"));
     confirm->setProperty("variant", QStringLiteral("text"));
-    bindStyleSheet(confirm, [](const ViraroziColors &colors) {
-      return QStringLiteral("QPushButton { color: %1; }").arg(cssColor(colors, ColorToken::danger));
-    });
+    bindButtonTextColor(confirm, ColorToken::danger);
     actions->addWidget(cancel);
     actions->addWidget(confirm);
     column->addWidget(title);

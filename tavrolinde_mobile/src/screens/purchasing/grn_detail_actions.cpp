@@ -75,9 +75,7 @@ GrnDetailActionBar::GrnDetailActionBar(ProviderContainer &container, Router *rou
   cancel_ = new QPushButton(themedIcon(QStringLiteral("x-circle"), ColorToken::danger, this), QStringLiteral("Cancel"), this);
   cancel_->setObjectName(QStringLiteral("grn-detail-cancel"));
   cancel_->setProperty("variant", QStringLiteral("outlined"));
-  bindStyleSheet(cancel_, [](const ViraroziColors &colors) {
-    return QStringLiteral("QPushButton { color: %1; }").arg(cssColor(colors, ColorToken::danger));
-  });
+  bindButtonTextColor(cancel_, ColorToken::danger);
   finalize_ = new QPushButton(themedIcon(QStringLiteral("check-circle"), ColorToken::accentFg, this),
                               trEnBn(bn, QStringLiteral("Finalize"), QStringLiteral("চূড়ান্ত")), this);
   finalize_->setObjectName(QStringLiteral("grn-detail-finalize"));

@@ -190,7 +190,7 @@ void ShiftHistoryScreen::render() {
       retry->setObjectName(QStringLiteral("shift-history-load-more"));
       retry->setProperty("variant", QStringLiteral("text"));
       retry->setProperty("failed", true);
-      bindTextColor(retry, ColorToken::danger);
+      bindButtonTextColor(retry, ColorToken::danger);
       connect(retry, &QPushButton::clicked, this, [this] { loadMore(); });
       column->addWidget(retry, 0, Qt::AlignHCenter);
     } else if (loadingMore_) {

@@ -44,9 +44,7 @@ QCoro::Task<void> askDiscard(QPointer<QWidget> context, std::function<void(bool)
     auto *discard = new QPushButton(tr("Discard", "বাতিল করুন"), content);
     discard->setObjectName(QStringLiteral("discard-confirm"));
     discard->setProperty("variant", QStringLiteral("text"));
-    bindStyleSheet(discard, [](const ViraroziColors &colors) {
-      return QStringLiteral("QPushButton { color: %1; }").arg(cssColor(colors, ColorToken::danger));
-    });
+    bindButtonTextColor(discard, ColorToken::danger);
     actions->addWidget(keep);
     actions->addWidget(discard);
     layout->addWidget(title);

@@ -294,9 +294,7 @@ void TodayHeader::showFigures(const AsyncValue<SiteConfig> &config, const Sessio
                          : trEnBn(bn, QStringLiteral("No shift open"), QStringLiteral("কোনো শিফট চালু নেই")));
     const ColorToken tone = open ? ColorToken::success : ColorToken::fgMuted;
     shift_->setIcon(themedIcon(QStringLiteral("chevron-right"), tone, this));
-    bindStyleSheet(shift_, [tone](const ViraroziColors &colors) {
-      return QStringLiteral("QPushButton { color: %1; }").arg(cssColor(colors, tone));
-    });
+    bindButtonTextColor(shift_, tone);
     shift_->setProperty("tone", open ? QStringLiteral("success") : QStringLiteral("muted"));
   }
 }

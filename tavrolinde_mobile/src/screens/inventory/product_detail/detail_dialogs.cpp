@@ -45,9 +45,7 @@ QCoro::Task<std::optional<bool>> askDetailConfirm(QWidget *context, DetailConfir
             .arg(cssColor(colors, ColorToken::danger), cssColor(colors, ColorToken::dangerFg));
       });
     } else if (setup.destructive) {
-      bindStyleSheet(confirm, [](const ViraroziColors &colors) {
-        return QStringLiteral("QPushButton { color: %1; }").arg(cssColor(colors, ColorToken::danger));
-      });
+      bindButtonTextColor(confirm, ColorToken::danger);
     }
     actions->addWidget(cancel);
     actions->addWidget(confirm);
