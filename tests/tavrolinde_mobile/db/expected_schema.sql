@@ -44,12 +44,14 @@ CREATE INDEX idx_outbox_workspace_status ON outbox(workspace_id, status);
 -- index idx_prescriptions_workspace_status on prescriptions
 CREATE INDEX idx_prescriptions_workspace_status ON prescriptions(workspace_id, status);
 
+-- index idx_product_units_register on product_units
+CREATE INDEX idx_product_units_register ON product_units(workspace_id, product_id, status, is_draft, received_at DESC, id);
+
+-- index idx_product_units_register_all on product_units
+CREATE INDEX idx_product_units_register_all ON product_units(workspace_id, product_id, received_at DESC, id);
+
 -- index idx_product_units_workspace_imei on product_units
 CREATE INDEX idx_product_units_workspace_imei ON product_units(workspace_id, imei);
-
--- index idx_product_units_workspace_product_status on product_units
-CREATE INDEX idx_product_units_workspace_product_status
-  ON product_units(workspace_id, product_id, status);
 
 -- index idx_product_units_workspace_serial on product_units
 CREATE INDEX idx_product_units_workspace_serial ON product_units(workspace_id, serial_no);

@@ -38,8 +38,6 @@ CREATE TABLE IF NOT EXISTS product_units (
   updated_at TEXT NOT NULL,
   PRIMARY KEY (workspace_id, id)
 );
-CREATE INDEX IF NOT EXISTS idx_product_units_workspace_product_status
-  ON product_units(workspace_id, product_id, status);
 CREATE INDEX IF NOT EXISTS idx_product_units_workspace_imei ON product_units(workspace_id, imei);
 CREATE INDEX IF NOT EXISTS idx_product_units_workspace_serial ON product_units(workspace_id, serial_no);
 
@@ -68,6 +66,16 @@ constexpr std::array<ColumnAddition, 6> kProductUnitsColumnAdditions{{
 
 void migrateProductUnits(SqliteDatabase &db) {
   addMissingColumns(db, QStringLiteral("product_units"), kProductUnitsColumnAdditions);
+  // A product's register pages newest first within a state and counts its states. Over tens of thousands of
+  // devices the state index alone sorted every matching unit for each page of 25 and read every row for the
+  // counts; these give the page straight from the index and the counts from the index alone. They come after
+  // the column additions, as an older file gets is_draft only then. The first index starts with the state
+  // index's columns, so it serves that index's lookups too.
+  db.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS idx_product_units_register"
+                         " ON product_units(workspace_id, product_id, status, is_draft, received_at DESC, id)"));
+  db.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS idx_product_units_register_all"
+                         " ON product_units(workspace_id, product_id, received_at DESC, id)"));
+  db.exec(QStringLiteral("DROP INDEX IF EXISTS idx_product_units_workspace_product_status"));
 }
 
 }  // namespace product_units_schema_detail
