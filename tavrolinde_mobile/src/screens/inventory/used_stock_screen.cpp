@@ -30,6 +30,7 @@
 #include <QCheckBox>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -43,6 +44,12 @@
 namespace tavro {
 
 namespace {
+
+// The list makes only the rows that fill the view and this many pixels below it (a row is at most this tall
+// until one is made), and more, at least a few at a time, as the view scrolls or grows towards their end.
+constexpr int kUsedStockRowsAhead = 400;
+constexpr int kUsedStockRowHeight = 90;
+constexpr int kUsedStockRowChunk = 10;
 
 QLabel *usedText(const QString &text, const TextStyle &style, ColorToken tone, QWidget *parent, std::optional<int> weight = std::nullopt) {
   auto *label = new QLabel(text, parent);
@@ -197,9 +204,8 @@ UsedStockScreen::UsedStockScreen(ProviderContainer &container, Router *router, s
   scroll->setFrameShape(QFrame::NoFrame);
   scroll->setWidgetResizable(true);
   scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  connect(scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
-    if (value >= scroll_->verticalScrollBar()->maximum() - 400) appendRows();
-  });
+  connect(scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { topUpRows(); });
+  scroll->viewport()->installEventFilter(this);
   listHost_ = new QWidget(scroll);
   listHost_->setObjectName(QStringLiteral("used-stock-list"));
   listColumn_ = new QVBoxLayout(listHost_);
@@ -383,15 +389,15 @@ void UsedStockScreen::rebuildList() {
     listColumn_->addWidget(empty);
   }
   listColumn_->addStretch(1);
-  appendRows();
+  // A keystroke makes only the rows the view shows, and a margin below; the rest come as it scrolls.
+  topUpRows();
 }
 
-void UsedStockScreen::appendRows() {
-  constexpr int kRowChunk = 40;
+void UsedStockScreen::appendRows(int count) {
   if (!listColumn_ || rendered_ >= matched_.size()) return;
   // The rows go before the closing stretch.
   const int at = listColumn_->count() - 1;
-  const int end = int(std::min<qsizetype>(matched_.size(), rendered_ + kRowChunk));
+  const int end = int(std::min<qsizetype>(matched_.size(), rendered_ + count));
   int place = at;
   for (int i = rendered_; i < end; ++i) {
     if (i > 0) {
@@ -400,9 +406,25 @@ void UsedStockScreen::appendRows() {
       rule->setFixedHeight(1);
       listColumn_->insertWidget(place++, rule);
     }
-    listColumn_->insertWidget(place++, buildRow(matched_.at(i), canManage_, listHost_));
+    QWidget *made = buildRow(matched_.at(i), canManage_, listHost_);
+    shortestRow_ = std::min(shortestRow_, std::max(24, made->sizeHint().height() + 1));
+    listColumn_->insertWidget(place++, made);
   }
   rendered_ = end;
+}
+
+void UsedStockScreen::topUpRows() {
+  // By the shortest row's wanted height rather than the laid-out ones, which fresh rows do not have yet; the
+  // shortest, so the rows made always reach past the margin however tall some of them are.
+  const int shownBottom = scroll_->verticalScrollBar()->value() + scroll_->viewport()->height();
+  const int wanted = (shownBottom + kUsedStockRowsAhead) / std::min(shortestRow_, kUsedStockRowHeight) + 1;
+  if (wanted > rendered_) appendRows(std::max(wanted - int(rendered_), kUsedStockRowChunk));
+}
+
+bool UsedStockScreen::eventFilter(QObject *watched, QEvent *event) {
+  // A taller view may show past the rows made so far, with still nothing to scroll.
+  if (scroll_ && watched == scroll_->viewport() && event->type() == QEvent::Resize) topUpRows();
+  return QWidget::eventFilter(watched, event);
 }
 
 QWidget *UsedStockScreen::buildRow(const UsedStockUnit &row, bool canManage, QWidget *parent) {

@@ -43,12 +43,16 @@ class UsedStockScreen final : public QWidget {
 
  protected:
   void keyPressEvent(QKeyEvent *event) override;
+  bool eventFilter(QObject *watched, QEvent *event) override;
 
  private:
   void watchList();
   void rebuildList();
   // Adds the next rows of the matched list; rows are made as the list scrolls toward them.
-  void appendRows();
+  // Adds up to `count` more of the matching rows.
+  void appendRows(int count);
+  // Adds rows while those made do not reach the margin below what the view shows.
+  void topUpRows();
   void clearSelection();
   QWidget *buildRow(const UsedStockUnit &row, bool canManage, QWidget *parent);
   void say(const QString &text);
@@ -70,6 +74,7 @@ class UsedStockScreen final : public QWidget {
   QPointer<UsedStockBulkBar> bar_;
   QList<UsedStockUnit> matched_;
   int rendered_ = 0;
+  int shortestRow_ = 1 << 20;  // the least height a row made so far asks for
   bool canManage_ = false;
   std::optional<QList<UsedStockUnit>> loaded_;
   bool loading_ = true;

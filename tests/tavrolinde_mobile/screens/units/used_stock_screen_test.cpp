@@ -10,6 +10,8 @@
 #include <QComboBox>
 #include <QFile>
 #include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -235,6 +237,38 @@ TEST_F(UsedStockTest, TheRouteSearchPrefillsAndNarrows) {
   EXPECT_EQ(rig.visible(QStringLiteral("used-stock-take-in")), nullptr);
   search(QString());
   EXPECT_EQ(rows(), (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}));
+}
+
+TEST_F(UsedStockTest, ALongListMakesTheRowsItShowsAndTheRestAsItScrollsOrGrows) {
+  for (int i = 0; i < 80; ++i) {
+    rig.addUnit(QStringLiteral("m%1").arg(i, 2, 10, QLatin1Char('0')), QStringLiteral("p1"), {{"is_used", 1}}, 100 + i);
+  }
+  open();
+  // The list sits in the scroll area's viewport.
+  auto *area = qobject_cast<QScrollArea *>(rig.visible(QStringLiteral("used-stock-list"))->parentWidget()->parentWidget());
+  ASSERT_NE(area, nullptr);
+  const qsizetype first = rows().size();
+  EXPECT_GT(first, 4) << "the rows fill the view";
+  EXPECT_LT(first, 40) << "a keystroke does not make rows far below the view";
+  EXPECT_EQ(rows().first(), QStringLiteral("m79")) << "newest first";
+  // Scrolling to the end of what is made brings more, until every device is listed, in order.
+  for (int turn = 0; turn < 40 && rows().size() < 83; ++turn) {
+    area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+    rig.settle(5);
+  }
+  const QStringList all = rows();
+  ASSERT_EQ(all.size(), 83);
+  EXPECT_EQ(all.at(79), QStringLiteral("m00"));
+  EXPECT_EQ(all.mid(80), (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}));
+  // A search starts over with the rows it shows; a taller window makes more without any scroll.
+  area->verticalScrollBar()->setValue(0);
+  search(QStringLiteral("iphone"));
+  const qsizetype searched = rows().size();
+  EXPECT_GT(searched, 4);
+  EXPECT_LT(searched, 40);
+  rig.window()->resize(1100, 1800);
+  rig.settle(10);
+  EXPECT_GT(rows().size(), searched);
 }
 
 TEST_F(UsedStockTest, SelectAllCountsWhatTheSearchHidesAndAFilterChangeEmptiesIt) {
