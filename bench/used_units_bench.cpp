@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QEvent>
 #include <QLineEdit>
 
 #include "tavrolinde_mobile/src/screens/inventory/used_stock_screen.h"
@@ -59,6 +60,9 @@ void BM_UsedStockSearchKeystroke(benchmark::State &state) {
   for (auto _ : state) {
     field->setText(steps.at(step++ % steps.size()));
     QCoreApplication::processEvents();
+    // The event loop deletes the rows a rebuild let go of each turn; processEvents alone never does, and the
+    // hidden rows would pile up and slow every later step.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
   (void)screen;
 }
@@ -77,6 +81,7 @@ void BM_UnitsRegisterChipChange(benchmark::State &state) {
     section->setState(sold ? QStringLiteral("sold") : QStringLiteral("in_stock"));
     sold = !sold;
     QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
 }
 BENCHMARK(BM_UnitsRegisterChipChange)->Unit(benchmark::kMillisecond);
