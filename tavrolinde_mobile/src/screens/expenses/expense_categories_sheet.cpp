@@ -1,5 +1,6 @@
 #include "tavrolinde_mobile/src/screens/expenses/expense_categories_sheet.h"
 
+#include "tavrolinde_mobile/src/screens/expenses/expense_widgets.h"
 #include "tavrolinde_mobile/src/screens/inventory/product_detail/detail_dialogs.h"
 #include "tavrolinde_mobile/src/state/expense_categories.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
@@ -10,40 +11,15 @@
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
 #include <QHBoxLayout>
-#include <algorithm>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace tavro {
-
-namespace expense_categories_sheet_detail {
-
-QLabel *categoryLabel(const QString &text, const TextStyle &style, ColorToken tone, QWidget *parent,
-                      std::optional<int> weight = std::nullopt) {
-  auto *label = new QLabel(text, parent);
-  label->setTextFormat(Qt::PlainText);
-  label->setFont(kitFont(style, weight));
-  bindTextColor(label, tone);
-  return label;
-}
-
-QToolButton *iconButton(const QString &key, const QString &icon, const QString &tip, QWidget *parent) {
-  auto *button = new QToolButton(parent);
-  button->setObjectName(key);
-  button->setIcon(themedIcon(icon, ColorToken::fgMuted, parent));
-  button->setToolTip(tip);
-  button->setAccessibleName(tip);
-  button->setAutoRaise(true);
-  button->setCursor(Qt::PointingHandCursor);
-  return button;
-}
-
-}  // namespace expense_categories_sheet_detail
-
-namespace ecs = expense_categories_sheet_detail;
 
 ExpenseCategoriesSheet::ExpenseCategoriesSheet(ProviderContainer &container, std::function<void()> done, QWidget *parent)
     : QWidget(parent), container_(container) {
@@ -53,9 +29,9 @@ ExpenseCategoriesSheet::ExpenseCategoriesSheet(ProviderContainer &container, std
   auto *column = new QVBoxLayout(this);
   column->setContentsMargins(20, 18, 20, 18);
   column->setSpacing(12);
-  column->addWidget(ecs::categoryLabel(trEnBn(bn, QStringLiteral("Expense categories"), QStringLiteral("খরচের শ্রেণি")),
+  column->addWidget(expenseLabel(trEnBn(bn, QStringLiteral("Expense categories"), QStringLiteral("খরচের শ্রেণি")),
                                        kitTextTheme().titleLarge, ColorToken::fg, this, QFont::DemiBold));
-  QLabel *intro = ecs::categoryLabel(
+  QLabel *intro = expenseLabel(
       trEnBn(bn, QStringLiteral("Add your own categories. Renaming one updates every expense that used it."),
              QStringLiteral("নিজের শ্রেণি যোগ করুন। নাম বদলালে সেই শ্রেণির সব খরচে নতুন নাম দেখাবে।")),
       kitTextTheme().bodyMedium, ColorToken::fgMuted, this);
@@ -82,7 +58,7 @@ ExpenseCategoriesSheet::ExpenseCategoriesSheet(ProviderContainer &container, std
   addRow->addWidget(addButton_);
   column->addLayout(addRow);
 
-  error_ = ecs::categoryLabel(QString(), kitTextTheme().bodyMedium, ColorToken::danger, this);
+  error_ = expenseLabel(QString(), kitTextTheme().bodyMedium, ColorToken::danger, this);
   error_->setObjectName(QStringLiteral("expense-category-error"));
   error_->setWordWrap(true);
   error_->hide();
@@ -139,15 +115,9 @@ void ExpenseCategoriesSheet::showCategories(const AsyncValue<QList<ExpenseCatego
 }
 
 void ExpenseCategoriesSheet::rebuildRows() {
-  while (QLayoutItem *item = rowsLayout_->takeAt(0)) {
-    if (QWidget *widget = item->widget()) {
-      widget->hide();
-      widget->deleteLater();
-    }
-    delete item;
-  }
+  clearExpenseLayout(rowsLayout_);
   if (categories_.isEmpty()) {
-    QLabel *none = ecs::categoryLabel(trEnBn(bengali_, QStringLiteral("No custom categories yet."),
+    QLabel *none = expenseLabel(trEnBn(bengali_, QStringLiteral("No custom categories yet."),
                                              QStringLiteral("এখনও কোনো নিজস্ব শ্রেণি নেই।")),
                                       kitTextTheme().bodyMedium, ColorToken::fgMuted, rows_);
     none->setObjectName(QStringLiteral("expense-category-empty"));
@@ -177,10 +147,10 @@ QWidget *ExpenseCategoriesSheet::rowFor(const ExpenseCategory &category, QWidget
       if (self && self->busy_ != id) fireAndForget(self->rename(id), QStringLiteral("expense-category-rename"));
     };
     connect(field, &QLineEdit::returnPressed, this, save);
-    QToolButton *saveButton = ecs::iconButton(QStringLiteral("expense-category-save-") + category.id, QStringLiteral("check-lg"),
-                                              trEnBn(bn, QStringLiteral("Save"), QStringLiteral("সংরক্ষণ")), row);
-    QToolButton *cancelButton = ecs::iconButton(QStringLiteral("expense-category-cancel-") + category.id, QStringLiteral("x-lg"),
-                                                trEnBn(bn, QStringLiteral("Cancel"), QStringLiteral("বাতিল")), row);
+    QToolButton *saveButton = expenseIconButton(QStringLiteral("expense-category-save-") + category.id, QStringLiteral("check-lg"),
+                                              trEnBn(bn, QStringLiteral("Save"), QStringLiteral("সংরক্ষণ")), ColorToken::fgMuted, row);
+    QToolButton *cancelButton = expenseIconButton(QStringLiteral("expense-category-cancel-") + category.id, QStringLiteral("x-lg"),
+                                                trEnBn(bn, QStringLiteral("Cancel"), QStringLiteral("বাতিল")), ColorToken::fgMuted, row);
     saveButton->setEnabled(!busy);
     cancelButton->setEnabled(!busy);
     connect(saveButton, &QToolButton::clicked, this, save);
@@ -193,18 +163,18 @@ QWidget *ExpenseCategoriesSheet::rowFor(const ExpenseCategory &category, QWidget
     line->addWidget(cancelButton);
     return row;
   }
-  QLabel *name = ecs::categoryLabel(category.name, kitTextTheme().bodyLarge, ColorToken::fg, row);
+  QLabel *name = expenseLabel(category.name, kitTextTheme().bodyLarge, ColorToken::fg, row);
   name->setObjectName(QStringLiteral("expense-category-name-") + category.id);
   line->addWidget(name, 1);
   if (busy) {
-    QLabel *working = ecs::categoryLabel(QStringLiteral("…"), kitTextTheme().bodyMedium, ColorToken::fgMuted, row);
+    QLabel *working = expenseLabel(QStringLiteral("…"), kitTextTheme().bodyMedium, ColorToken::fgMuted, row);
     working->setObjectName(QStringLiteral("expense-category-busy-") + category.id);
     line->addWidget(working);
   }
-  QToolButton *edit = ecs::iconButton(QStringLiteral("expense-category-edit-") + category.id, QStringLiteral("pencil"),
-                                      trEnBn(bn, QStringLiteral("Edit"), QStringLiteral("সম্পাদনা")), row);
-  QToolButton *remove = ecs::iconButton(QStringLiteral("expense-category-delete-") + category.id, QStringLiteral("trash"),
-                                        trEnBn(bn, QStringLiteral("Delete"), QStringLiteral("মুছুন")), row);
+  QToolButton *edit = expenseIconButton(QStringLiteral("expense-category-edit-") + category.id, QStringLiteral("pencil"),
+                                      trEnBn(bn, QStringLiteral("Edit"), QStringLiteral("সম্পাদনা")), ColorToken::fgMuted, row);
+  QToolButton *remove = expenseIconButton(QStringLiteral("expense-category-delete-") + category.id, QStringLiteral("trash"),
+                                        trEnBn(bn, QStringLiteral("Delete"), QStringLiteral("মুছুন")), ColorToken::fgMuted, row);
   edit->setEnabled(!busy);
   remove->setEnabled(!busy);
   connect(edit, &QToolButton::clicked, this, [this, category] { startEditing(category); });

@@ -1,6 +1,7 @@
 #include "tavrolinde_mobile/src/screens/expenses/expense_sheet.h"
 
 #include "tavrolinde_mobile/src/pos/cash_receipt_vocab.h"
+#include "tavrolinde_mobile/src/screens/expenses/expense_widgets.h"
 #include "tavrolinde_mobile/src/screens/expenses/expenses_export.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/services/report_error.h"
@@ -29,19 +30,10 @@ namespace tavro {
 
 namespace expense_sheet_detail {
 
-QLabel *sheetLabel(const QString &text, const TextStyle &style, ColorToken tone, QWidget *parent,
-                   std::optional<int> weight = std::nullopt) {
-  auto *label = new QLabel(text, parent);
-  label->setTextFormat(Qt::PlainText);
-  label->setFont(kitFont(style, weight));
-  bindTextColor(label, tone);
-  return label;
-}
-
 QVBoxLayout *labelled(const QString &title, QWidget *field, QWidget *parent) {
   auto *box = new QVBoxLayout;
   box->setSpacing(4);
-  box->addWidget(sheetLabel(title, kitTextTheme().labelMedium, ColorToken::fgMuted, parent, 600));
+  box->addWidget(expenseLabel(title, kitTextTheme().labelMedium, ColorToken::fgMuted, parent, 600));
   box->addWidget(field);
   return box;
 }
@@ -86,7 +78,7 @@ ExpenseSheet::ExpenseSheet(ProviderContainer &container, ExpenseSheetInputs inpu
   auto *column = new QVBoxLayout(this);
   column->setContentsMargins(20, 18, 20, 18);
   column->setSpacing(14);
-  auto *title = esh::sheetLabel(isEdit() ? trEnBn(bn, QStringLiteral("Edit expense"), QStringLiteral("খরচ সম্পাদনা"))
+  auto *title = expenseLabel(isEdit() ? trEnBn(bn, QStringLiteral("Edit expense"), QStringLiteral("খরচ সম্পাদনা"))
                                          : trEnBn(bn, QStringLiteral("Add expense"), QStringLiteral("খরচ যোগ করুন")),
                                 kitTextTheme().titleLarge, ColorToken::fg, this, QFont::DemiBold);
   title->setObjectName(QStringLiteral("expense-sheet-title"));
@@ -152,7 +144,7 @@ ExpenseSheet::ExpenseSheet(ProviderContainer &container, ExpenseSheetInputs inpu
   column->addLayout(esh::labelled(trEnBn(bn, QStringLiteral("Description (optional)"), QStringLiteral("বিবরণ (ঐচ্ছিক)")),
                                   description_, this));
 
-  error_ = esh::sheetLabel(QString(), kitTextTheme().bodyMedium, ColorToken::danger, this);
+  error_ = expenseLabel(QString(), kitTextTheme().bodyMedium, ColorToken::danger, this);
   error_->setObjectName(QStringLiteral("expense-sheet-error"));
   error_->setWordWrap(true);
   error_->hide();

@@ -7,6 +7,7 @@
 #include "tavrolinde_mobile/src/screens/compliance/license_doc_views.h"
 #include "tavrolinde_mobile/src/screens/expenses/expense_categories_sheet.h"
 #include "tavrolinde_mobile/src/screens/expenses/expense_sheet.h"
+#include "tavrolinde_mobile/src/screens/expenses/expense_widgets.h"
 #include "tavrolinde_mobile/src/screens/expenses/expenses_export.h"
 #include "tavrolinde_mobile/src/screens/help/help_action.h"
 #include "tavrolinde_mobile/src/screens/inventory/product_detail/detail_dialogs.h"
@@ -42,26 +43,6 @@
 namespace tavro {
 
 namespace expenses_screen_detail {
-
-QLabel *screenLabel(const QString &text, const TextStyle &style, ColorToken tone, QWidget *parent,
-                    std::optional<int> weight = std::nullopt) {
-  auto *label = new QLabel(text, parent);
-  label->setTextFormat(Qt::PlainText);
-  label->setFont(kitFont(style, weight));
-  bindTextColor(label, tone);
-  return label;
-}
-
-QToolButton *barAction(const QString &key, const QString &icon, const QString &tip, QWidget *parent) {
-  auto *button = new QToolButton(parent);
-  button->setObjectName(key);
-  button->setIcon(themedIcon(icon, ColorToken::fg, parent));
-  button->setToolTip(tip);
-  button->setAccessibleName(tip);
-  button->setAutoRaise(true);
-  button->setCursor(Qt::PointingHandCursor);
-  return button;
-}
 
 QString failureText(const std::exception_ptr &error) {
   try {
@@ -105,12 +86,12 @@ ExpensesScreen::ExpensesScreen(ProviderContainer &container, Router *router, QWi
     return;
   }
 
-  auto *manage = exs::barAction(QStringLiteral("expenses-manage-categories"), QStringLiteral("tag"),
-                                trEnBn(bn, QStringLiteral("Manage categories"), QStringLiteral("শ্রেণি পরিচালনা")), this);
-  exportPdf_ = exs::barAction(QStringLiteral("expenses-export-pdf"), QStringLiteral("file-earmark-pdf"),
-                              trEnBn(bn, QStringLiteral("Export PDF"), QStringLiteral("PDF রপ্তানি")), this);
-  exportCsv_ = exs::barAction(QStringLiteral("expenses-export-csv"), QStringLiteral("file-earmark-text"),
-                              trEnBn(bn, QStringLiteral("Export CSV"), QStringLiteral("CSV রপ্তানি")), this);
+  auto *manage = expenseIconButton(QStringLiteral("expenses-manage-categories"), QStringLiteral("tag"),
+                                trEnBn(bn, QStringLiteral("Manage categories"), QStringLiteral("শ্রেণি পরিচালনা")), ColorToken::fg, this);
+  exportPdf_ = expenseIconButton(QStringLiteral("expenses-export-pdf"), QStringLiteral("file-earmark-pdf"),
+                              trEnBn(bn, QStringLiteral("Export PDF"), QStringLiteral("PDF রপ্তানি")), ColorToken::fg, this);
+  exportCsv_ = expenseIconButton(QStringLiteral("expenses-export-csv"), QStringLiteral("file-earmark-text"),
+                              trEnBn(bn, QStringLiteral("Export CSV"), QStringLiteral("CSV রপ্তানি")), ColorToken::fg, this);
   connect(manage, &QToolButton::clicked, this, [this] { fireAndForget(openManageCategories(), QStringLiteral("expenses-categories")); });
   connect(exportPdf_, &QToolButton::clicked, this, [this] { fireAndForget(exportPdf(), QStringLiteral("expenses-export-pdf")); });
   connect(exportCsv_, &QToolButton::clicked, this, [this] { exportCsv(); });
@@ -173,9 +154,9 @@ QWidget *ExpensesScreen::buildContent() {
   cardRow->addWidget(wallet);
   auto *cardText = new QVBoxLayout;
   cardText->setSpacing(2);
-  cardText->addWidget(exs::screenLabel(trEnBn(bn, QStringLiteral("Total for selected range"), QStringLiteral("নির্বাচিত সময়ের মোট")),
+  cardText->addWidget(expenseLabel(trEnBn(bn, QStringLiteral("Total for selected range"), QStringLiteral("নির্বাচিত সময়ের মোট")),
                                        kitTextTheme().labelMedium, ColorToken::fgMuted, card));
-  total_ = exs::screenLabel(expenseMoneyText(0, bn), kitTextTheme().headlineSmall, ColorToken::fg, card, QFont::DemiBold);
+  total_ = expenseLabel(expenseMoneyText(0, bn), kitTextTheme().headlineSmall, ColorToken::fg, card, QFont::DemiBold);
   total_->setObjectName(QStringLiteral("expenses-total"));
   cardText->addWidget(total_);
   cardRow->addLayout(cardText, 1);
@@ -186,7 +167,7 @@ QWidget *ExpensesScreen::buildContent() {
   for (const bool from : {true, false}) {
     auto *box = new QVBoxLayout;
     box->setSpacing(4);
-    box->addWidget(exs::screenLabel(from ? trEnBn(bn, QStringLiteral("From"), QStringLiteral("শুরু"))
+    box->addWidget(expenseLabel(from ? trEnBn(bn, QStringLiteral("From"), QStringLiteral("শুরু"))
                                          : trEnBn(bn, QStringLiteral("To"), QStringLiteral("শেষ")),
                                     kitTextTheme().labelMedium, ColorToken::fgMuted, holder, 600));
     auto *field = new QPushButton(holder);
@@ -226,13 +207,7 @@ void ExpensesScreen::updateDates() {
 
 void ExpensesScreen::rebuildChips() {
   if (!chipsLayout_) return;
-  while (QLayoutItem *item = chipsLayout_->takeAt(0)) {
-    if (QWidget *widget = item->widget()) {
-      widget->hide();
-      widget->deleteLater();
-    }
-    delete item;
-  }
+  clearExpenseLayout(chipsLayout_);
   const QPointer<ExpensesScreen> self(this);
   const auto add = [&](const QString &key, const QString &label, const std::optional<QString> &value) {
     auto *chip = new FilterChip(label, category_ == value, [self, value] {
@@ -275,13 +250,7 @@ void ExpensesScreen::showView(const AsyncValue<ExpensesView> &value) {
   total_->setText(expenseMoneyText(shown.totalMinor, bn));
   setExportsEnabled(!shown.items.isEmpty());
 
-  while (QLayoutItem *item = listLayout_->takeAt(0)) {
-    if (QWidget *widget = item->widget()) {
-      widget->hide();
-      widget->deleteLater();
-    }
-    delete item;
-  }
+  clearExpenseLayout(listLayout_);
   // The exports write what the list stands for: after a failure of the same range, its last rows.
   listed_ = shown.items;
   showingTiles_ = false;
@@ -330,13 +299,7 @@ void ExpensesScreen::showView(const AsyncValue<ExpensesView> &value) {
 }
 
 void ExpensesScreen::showTiles(const QList<Expense> &expenses) {
-  while (QLayoutItem *item = listLayout_->takeAt(0)) {
-    if (QWidget *widget = item->widget()) {
-      widget->hide();
-      widget->deleteLater();
-    }
-    delete item;
-  }
+  clearExpenseLayout(listLayout_);
   listed_ = expenses;
   showingTiles_ = true;
   for (const Expense &expense : expenses) listLayout_->addWidget(tileFor(expense, list_));
@@ -355,27 +318,27 @@ QWidget *ExpensesScreen::tileFor(const Expense &expense, QWidget *parent) {
   row->setSpacing(8);
   auto *text = new QVBoxLayout;
   text->setSpacing(2);
-  QLabel *title = exs::screenLabel(labelOf(expense), kitTextTheme().titleSmall, ColorToken::fg, tile, QFont::DemiBold);
+  QLabel *title = expenseLabel(labelOf(expense), kitTextTheme().titleSmall, ColorToken::fg, tile, QFont::DemiBold);
   title->setObjectName(QStringLiteral("expense-title-") + expense.id);
   QStringList parts{expenseDayLabel(utcDayOf(expense.spentAt), bn),
                     expense.paidFromMethod ? expensePaidFromMethodLabel(*expense.paidFromMethod, bn)
                                            : trEnBn(bn, QStringLiteral("Not recorded"), QStringLiteral("লেখা হয়নি"))};
   if (expense.description && !expense.description->isEmpty()) parts.append(*expense.description);
-  QLabel *subtitle = exs::screenLabel(parts.join(QStringLiteral(" · ")), kitTextTheme().bodySmall, ColorToken::fgMuted, tile);
+  QLabel *subtitle = expenseLabel(parts.join(QStringLiteral(" · ")), kitTextTheme().bodySmall, ColorToken::fgMuted, tile);
   subtitle->setObjectName(QStringLiteral("expense-subtitle-") + expense.id);
   subtitle->setWordWrap(true);
   text->addWidget(title);
   text->addWidget(subtitle);
   row->addLayout(text, 1);
-  QLabel *amount = exs::screenLabel(expenseMoneyText(expense.amountMinor, bn), kitTextTheme().titleSmall, ColorToken::fg, tile,
+  QLabel *amount = expenseLabel(expenseMoneyText(expense.amountMinor, bn), kitTextTheme().titleSmall, ColorToken::fg, tile,
                                     QFont::DemiBold);
   amount->setObjectName(QStringLiteral("expense-amount-") + expense.id);
   row->addWidget(amount);
   const QPointer<ExpensesScreen> self(this);
-  QToolButton *edit = exs::barAction(QStringLiteral("expense-edit-") + expense.id, QStringLiteral("pencil"),
-                                     trEnBn(bn, QStringLiteral("Edit"), QStringLiteral("সম্পাদনা")), tile);
-  QToolButton *remove = exs::barAction(QStringLiteral("expense-delete-") + expense.id, QStringLiteral("trash"),
-                                       trEnBn(bn, QStringLiteral("Delete"), QStringLiteral("মুছুন")), tile);
+  QToolButton *edit = expenseIconButton(QStringLiteral("expense-edit-") + expense.id, QStringLiteral("pencil"),
+                                     trEnBn(bn, QStringLiteral("Edit"), QStringLiteral("সম্পাদনা")), ColorToken::fgMuted, tile);
+  QToolButton *remove = expenseIconButton(QStringLiteral("expense-delete-") + expense.id, QStringLiteral("trash"),
+                                       trEnBn(bn, QStringLiteral("Delete"), QStringLiteral("মুছুন")), ColorToken::fgMuted, tile);
   connect(edit, &QToolButton::clicked, this, [self, expense] {
     if (self) fireAndForget(self->openEditSheet(expense), QStringLiteral("expenses-edit"));
   });
