@@ -122,9 +122,16 @@ void ExpenseCategoriesSheet::rebuildRows() {
                                       kitTextTheme().bodyMedium, ColorToken::fgMuted, rows_);
     none->setObjectName(QStringLiteral("expense-category-empty"));
     rowsLayout_->addWidget(none);
+    none->show();
     return;
   }
-  for (const ExpenseCategory &category : categories_) rowsLayout_->addWidget(rowFor(category, rows_));
+  // Shown now rather than on the next turn of the event loop, so that the panel measures them when it fits
+  // itself to the list.
+  for (const ExpenseCategory &category : categories_) {
+    QWidget *row = rowFor(category, rows_);
+    rowsLayout_->addWidget(row);
+    row->show();
+  }
 }
 
 QWidget *ExpenseCategoriesSheet::rowFor(const ExpenseCategory &category, QWidget *parent) {
@@ -254,7 +261,6 @@ QCoro::Task<void> ExpenseCategoriesSheet::remove(QString id) {
 QCoro::Task<void> openExpenseCategoriesSheet(QWidget *context, ProviderContainer &container) {
   AppModalSheetOptions options;
   options.backgroundColor = ColorToken::surface;
-  options.scrollableContent = true;
   co_await showAppModalSheet<bool>(
       context,
       [&container](ModalRoute<bool> &route) -> QWidget * {
