@@ -3,6 +3,8 @@
 // totals beyond the listed rows.
 #include "tests/tavrolinde_mobile/screens/expenses/expenses_test_support.h"
 
+#include "tavrolinde_shared/src/state/provider_watch.h"
+
 #include <QUrlQuery>
 
 #include <gtest/gtest.h>
@@ -125,6 +127,25 @@ TEST_F(ExpensesState, AnEditMadeOnlineIsNotUndoneByTheNextMergeNorADeleteRevived
   EXPECT_FALSE(updates[1].second["fields"].contains("paid_from_method")) << "no method: the stored one stays";
   EXPECT_FALSE(rig.actions().update(deleted, QStringLiteral("rent"), 1, 1, std::nullopt, std::nullopt));
   EXPECT_EQ(rig.outbox("expense.update").size(), 2);
+}
+
+TEST_F(ExpensesState, ARefreshDuringTheFetchStartsAnewAndTheOlderAnswerIsDropped) {
+  ExpensesRig rig;
+  const QString id = rig.addExpense("rent", 100'000, utcMidnight(2026, 6, 5));
+  LoopbackHttpResponse older = items(Json::array({serverExpense(id.toUtf8().constData(), "rent", 111'100, utcMidnight(2026, 6, 5))}));
+  older.delayMs = 500;
+  rig.server.enqueue(QStringLiteral("GET"), QStringLiteral("/api/expenses"),
+                     {older, items(Json::array({serverExpense(id.toUtf8().constData(), "rent", 222'200, utcMidnight(2026, 6, 5))}))});
+  QObject screen;
+  QList<AsyncValue<ExpensesView>> seen;
+  watch(&screen, *rig.container, expensesViewProvider(june()), [&seen](const AsyncValue<ExpensesView> &value) { seen.append(value); });
+  ASSERT_TRUE(rig.server.waitForRequests(1));
+  rig.container->set(expensesRefreshProvider, rig.container->read(expensesRefreshProvider) + 1);
+  ASSERT_TRUE(rig.settleUntil([&] { return !seen.last().isLoading(); }));
+  EXPECT_EQ(seen.last().value().totalMinor, 222'200);
+  rig.settle(700);  // the older answer arrives and is not merged over the newer one
+  EXPECT_EQ(rig.database->connection().queryOne(QStringLiteral("SELECT amount_minor FROM expenses"))->at(0).asInt(), 222'200);
+  EXPECT_EQ(seen.last().value().totalMinor, 222'200);
 }
 
 TEST_F(ExpensesState, AFailedOrOddAnswerLeavesTheLocalRows) {
