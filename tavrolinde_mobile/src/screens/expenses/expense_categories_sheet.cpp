@@ -1,7 +1,6 @@
 #include "tavrolinde_mobile/src/screens/expenses/expense_categories_sheet.h"
 
 #include "tavrolinde_mobile/src/screens/expenses/expense_widgets.h"
-#include "tavrolinde_mobile/src/screens/inventory/product_detail/detail_dialogs.h"
 #include "tavrolinde_mobile/src/state/expense_categories.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
@@ -238,18 +237,12 @@ QCoro::Task<void> ExpenseCategoriesSheet::rename(QString id) {
 QCoro::Task<void> ExpenseCategoriesSheet::remove(QString id) {
   const QPointer<ExpenseCategoriesSheet> self(this);
   const bool bn = bengali_;
-  DetailConfirmSetup setup;
-  setup.key = QStringLiteral("expense-category-delete-dialog");
-  setup.title = trEnBn(bn, QStringLiteral("Delete this category?"), QStringLiteral("এই শ্রেণি মুছবেন?"));
-  setup.text = trEnBn(bn, QStringLiteral("Existing expenses keep their category name; it just won't appear when adding new ones."),
-                      QStringLiteral("আগের খরচগুলোতে শ্রেণির নাম থেকে যাবে; শুধু নতুন খরচ যোগ করার সময় এটি আর দেখাবে না।"));
-  setup.cancelLabel = trEnBn(bn, QStringLiteral("Cancel"), QStringLiteral("বাতিল"));
-  setup.confirmLabel = trEnBn(bn, QStringLiteral("Delete"), QStringLiteral("মুছুন"));
-  setup.confirmKey = QStringLiteral("expense-category-delete-confirm");
-  setup.destructive = true;
-  setup.filled = true;
-  const std::optional<bool> answer = co_await askDetailConfirm(this, setup);
-  if (!self || answer != true) co_return;
+  const bool confirmed = co_await confirmExpenseDeletion(
+      this, QStringLiteral("expense-category-delete"),
+      trEnBn(bn, QStringLiteral("Delete this category?"), QStringLiteral("এই শ্রেণি মুছবেন?")),
+      trEnBn(bn, QStringLiteral("Existing expenses keep their category name; it just won't appear when adding new ones."),
+             QStringLiteral("আগের খরচগুলোতে শ্রেণির নাম থেকে যাবে; শুধু নতুন খরচ যোগ করার সময় এটি আর দেখাবে না।")));
+  if (!self || !confirmed) co_return;
   setBusy(id);
   showError(std::nullopt);
   const ExpenseCategoryMutationResult result = co_await container_.read(expenseCategoriesControllerProvider)->remove(id);

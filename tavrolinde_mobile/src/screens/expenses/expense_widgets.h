@@ -6,6 +6,7 @@
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
 #include <QString>
+#include <qcoro/qcorotask.h>
 
 #include <optional>
 
@@ -20,6 +21,9 @@ namespace tavro {
 QLabel *expenseLabel(const QString &text, const TextStyle &style, ColorToken tone, QWidget *parent,
                      std::optional<int> weight = std::nullopt);
 QToolButton *expenseIconButton(const QString &key, const QString &icon, const QString &tip, ColorToken tone, QWidget *parent);
+// The "Cancel" / "Delete" question before a deletion, keyed `<keyPrefix>-dialog` with its confirm button
+// `<keyPrefix>-confirm`; true only for "Delete".
+QCoro::Task<bool> confirmExpenseDeletion(QWidget *context, QString keyPrefix, QString title, QString text);
 // Takes every item out; the widgets are hidden at once and deleted once the event that replaced them is done.
 void clearExpenseLayout(QLayout *layout);
 

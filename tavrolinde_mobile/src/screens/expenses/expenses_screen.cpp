@@ -10,7 +10,6 @@
 #include "tavrolinde_mobile/src/screens/expenses/expense_widgets.h"
 #include "tavrolinde_mobile/src/screens/expenses/expenses_export.h"
 #include "tavrolinde_mobile/src/screens/help/help_action.h"
-#include "tavrolinde_mobile/src/screens/inventory/product_detail/detail_dialogs.h"
 #include "tavrolinde_mobile/src/screens/labels/label_flow_layout.h"
 #include "tavrolinde_mobile/src/screens/shell/business_page_header.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
@@ -394,18 +393,11 @@ QCoro::Task<void> ExpensesScreen::openEditSheet(Expense expense) {
 QCoro::Task<void> ExpensesScreen::confirmDelete(Expense expense) {
   const QPointer<ExpensesScreen> self(this);
   const bool bn = bengali_;
-  DetailConfirmSetup setup;
-  setup.key = QStringLiteral("expense-delete-dialog");
-  setup.title = trEnBn(bn, QStringLiteral("Delete this expense?"), QStringLiteral("এই খরচ মুছবেন?"));
-  setup.text = trEnBn(bn, QStringLiteral("This removes it from the list and the total. It cannot be undone."),
-                      QStringLiteral("এটি তালিকা ও মোট থেকে সরে যাবে। আর ফেরানো যাবে না।"));
-  setup.cancelLabel = trEnBn(bn, QStringLiteral("Cancel"), QStringLiteral("বাতিল"));
-  setup.confirmLabel = trEnBn(bn, QStringLiteral("Delete"), QStringLiteral("মুছুন"));
-  setup.confirmKey = QStringLiteral("expense-delete-confirm");
-  setup.destructive = true;
-  setup.filled = true;
-  const std::optional<bool> answer = co_await askDetailConfirm(this, setup);
-  if (!self || answer != true) co_return;
+  const bool confirmed = co_await confirmExpenseDeletion(
+      this, QStringLiteral("expense-delete"), trEnBn(bn, QStringLiteral("Delete this expense?"), QStringLiteral("এই খরচ মুছবেন?")),
+      trEnBn(bn, QStringLiteral("This removes it from the list and the total. It cannot be undone."),
+             QStringLiteral("এটি তালিকা ও মোট থেকে সরে যাবে। আর ফেরানো যাবে না।")));
+  if (!self || !confirmed) co_return;
   try {
     container_.read(expensesActionsControllerProvider)->remove(expense.id);
   } catch (const std::exception &fault) {

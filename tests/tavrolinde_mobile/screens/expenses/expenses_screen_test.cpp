@@ -202,8 +202,11 @@ TEST(ExpensesScreenCategories, TheSheetManagesCategoriesAndClosingItReloadsBoth)
   ASSERT_TRUE(rig.settleUntil([&] {
     return rig.server.requestsTo(QStringLiteral("GET"), QStringLiteral("/api/expenses")).size() > expenseFetches;
   }));
-  rig.waitLoaded();
-  EXPECT_GT(rig.server.requestsTo(QStringLiteral("GET"), QStringLiteral("/api/expense-categories")).size(), categoryFetches);
+  // Both lists load again, in whichever order their answers come.
+  EXPECT_TRUE(rig.settleUntil([&] {
+    return rig.server.requestsTo(QStringLiteral("GET"), QStringLiteral("/api/expense-categories")).size() > categoryFetches &&
+           !rig.shows(QStringLiteral("expenses-chip-exc_tea")) && rig.textOf(QStringLiteral("expense-title-exp_tea")) == QStringLiteral("Tea (old)");
+  }));
   EXPECT_FALSE(rig.shows(QStringLiteral("expenses-chip-exc_tea")));
   EXPECT_EQ(rig.textOf(QStringLiteral("expense-title-exp_tea")), QStringLiteral("Tea (old)"));
 }
