@@ -24,6 +24,7 @@
 #include "tavrolinde_mobile/src/screens/doctors/doctor_form_screen.h"
 #include "tavrolinde_mobile/src/screens/doctors/doctor_sales_report_screen.h"
 #include "tavrolinde_mobile/src/screens/doctors/doctors_screen.h"
+#include "tavrolinde_mobile/src/screens/expenses/expenses_screen.h"
 #include "tavrolinde_mobile/src/screens/inventory/serialized_intake_screen.h"
 #include "tavrolinde_mobile/src/screens/inventory/variant_bulk_stock_screen.h"
 #include "tavrolinde_mobile/src/screens/inventory/batch_receipt_detail_screen.h"
@@ -470,7 +471,10 @@ std::vector<Route> buildShellRoutes() {
                [](const RouterState &state, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
                  return new StockTakeDetailScreen(container, &router, state.pathParameter(QStringLiteral("localId")), parent);
                }),
-      page("/home/expenses", "expenses"),
+      withPage(page("/home/expenses", "expenses"),
+               [](const RouterState &, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
+                 return new ExpensesScreen(container, &router, parent);
+               }),
       page("/home/cash-receipts", "cash-receipts"),
       page("/home/promotions", "promotions"),
       withPage(page("/home/customers/new", "customer-new"),

@@ -197,7 +197,12 @@ void ExpensesRepository::mergeServerRows(const QList<Json> &rows, const QString 
         " description = excluded.description, spent_at = excluded.spent_at, branch_id = excluded.branch_id,"
         " created_by = COALESCE(excluded.created_by, expenses.created_by),"
         " paid_from_method = COALESCE(excluded.paid_from_method, expenses.paid_from_method),"
-        " updated_at = excluded.updated_at WHERE expenses.deleted_at IS NULL"));
+        " updated_at = excluded.updated_at WHERE expenses.deleted_at IS NULL"
+        // An edit still waiting in the outbox is newer than the server's copy: the fetch that follows the
+        // edit would otherwise show the old amount until the next drain.
+        " AND NOT EXISTS (SELECT 1 FROM outbox WHERE outbox.workspace_id = expenses.workspace_id"
+        " AND outbox.kind = 'expense.update' AND outbox.status = 'pending'"
+        " AND json_extract(outbox.payload_json, '$.expense_id') = expenses.id)"));
     for (const Json &row : rows) {
       const std::optional<QString> id = serverText(row, "id");
       const std::optional<QString> category = serverText(row, "category");

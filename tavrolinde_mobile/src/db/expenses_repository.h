@@ -69,7 +69,8 @@ class ExpensesRepository {
   // Every live expense of the filter, beyond the listed ones too.
   qint64 sumMinor(const QString &workspaceId, const ExpenseFilter &filter) const;
   std::optional<QString> lastPaidFromMethodFor(const QString &userId, const QString &workspaceId) const;
-  // Server rows without text "id" and "category" are skipped; a row deleted on the device is never revived.
+  // Server rows without text "id" and "category" are skipped; a row deleted on the device is never revived,
+  // and one with an edit still pending in the outbox keeps the edit.
   void mergeServerRows(const QList<Json> &rows, const QString &workspaceId);
 
  private:

@@ -89,6 +89,15 @@ QString csvDocument(const QVariantList &header, const QList<QVariantList> &rows)
   return out;
 }
 
+QString csvDocumentLf(const QVariantList &header, const QList<QVariantList> &rows) {
+  QString out = csv_detail::joinedCells(header) + u'\n';
+  for (const QVariantList &row : rows) {
+    out += csv_detail::joinedCells(row);
+    out += u'\n';
+  }
+  return out;
+}
+
 QByteArray csvBytes(const QString &csv) { return wellFormedUtf16(csv).toUtf8(); }
 
 }  // namespace tavro

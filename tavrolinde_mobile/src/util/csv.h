@@ -29,6 +29,10 @@ QString csvCell(const QVariant &value);
 // joined by ",". No line break after the last row.
 QString csvDocument(const QVariantList &header, const QList<QVariantList> &rows);
 
+// The same cells without the byte-order mark and with a line feed after every line, the header and the last
+// row included: the form of the exports that other programs read line by line.
+QString csvDocumentLf(const QVariantList &header, const QList<QVariantList> &rows);
+
 // The document's UTF-8 bytes (EF BB BF first, from the mark). Unpaired surrogates become U+FFFD first, so
 // the bytes are always valid UTF-8.
 QByteArray csvBytes(const QString &csv);

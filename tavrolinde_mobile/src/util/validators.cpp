@@ -200,6 +200,29 @@ PaisaValidationResult validateMoneyTaka(QStringView text, const MoneyTakaOptions
   return paisaValue(negative ? -paisa : paisa);
 }
 
+std::optional<qint64> readTakaAmountPaisa(QStringView text, qint64 maxPaisa) {
+  const QString s = trimText(text);
+  const qsizetype point = s.indexOf(u'.');
+  const QStringView taka = QStringView(s).left(point < 0 ? s.size() : point);
+  const QStringView decimals = point < 0 ? QStringView() : QStringView(s).mid(point + 1);
+  if (taka.isEmpty() && decimals.isEmpty()) return std::nullopt;
+  if ((!taka.isEmpty() && !isAllAsciiDigits(taka)) || (!decimals.isEmpty() && !isAllAsciiDigits(decimals))) {
+    return std::nullopt;
+  }
+  QStringView significant = taka;
+  while (!significant.isEmpty() && significant.front() == u'0') significant = significant.mid(1);
+  // Past 18 digits the taka alone is above every cap a qint64 can hold.
+  if (significant.size() > 18) return std::nullopt;
+  __int128 paisa = 0;
+  for (QChar c : significant) paisa = paisa * 10 + (c.unicode() - u'0');
+  const auto digitAt = [&decimals](qsizetype i) { return i < decimals.size() ? int(decimals[i].unicode() - u'0') : 0; };
+  paisa = paisa * 100 + digitAt(0) * 10 + digitAt(1);
+  // What follows the second decimal is at least half a paisa exactly when its first digit is 5 or more.
+  if (digitAt(2) >= 5) paisa += 1;
+  if (paisa > __int128(maxPaisa)) return std::nullopt;
+  return qint64(paisa);
+}
+
 PaisaValidationResult validateNonNegativePaisa(QStringView text, bool isBn) {
   MoneyTakaOptions options;
   options.isBn = isBn;

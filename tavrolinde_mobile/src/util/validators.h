@@ -41,6 +41,12 @@ struct MoneyTakaOptions {
 // validateMoneyTaka(text, {.isBn = true, .requirePositive = true}).
 PaisaValidationResult validateMoneyTaka(QStringView text, const MoneyTakaOptions &options = {});
 
+// An amount in taka read exactly from its decimal text (trimmed) into paisa, any number of decimals rounded
+// half away from zero ("1.005" → 101, "0.125" → 13). ASCII digits with at most one point (".5" and "5."
+// read); a sign, an exponent, a grouping comma, an inner space, a word or nothing at all is no amount, and so
+// is one above `maxPaisa` however long its text. Zero is an amount: the caller decides whether it may be.
+std::optional<qint64> readTakaAmountPaisa(QStringView text, qint64 maxPaisa = 1'000'000'000'000);
+
 // validateMoneyTaka with its defaults but the language.
 PaisaValidationResult validateNonNegativePaisa(QStringView text, bool isBn = false);
 

@@ -704,6 +704,7 @@ void ApiStandin::routeAll() {
   routeSettings();
   routeStoreSettings();
   routeInvoiceScans();
+  routeExpenses();
   // "/api/shifts/<id>/close" and "/api/sales/<id>": the id is one path segment, so the default handler
   // routes them.
   http().setDefaultHandler([this](const LoopbackHttpRequest &request) {
@@ -737,6 +738,7 @@ void ApiStandin::routeAll() {
     if (std::optional<LoopbackHttpResponse> answer = answerLicenseDocPath(request)) return *answer;
     if (std::optional<LoopbackHttpResponse> answer = answerBranchPath(request)) return *answer;
     if (std::optional<LoopbackHttpResponse> answer = answerInvoiceScanPath(request)) return *answer;
+    if (std::optional<LoopbackHttpResponse> answer = answerExpenseCategoryPath(request)) return *answer;
     // The label templates' own paths.
     if (std::optional<LoopbackHttpResponse> answer = answerLabelPath(request)) return *answer;
     // The units one by one.
@@ -915,6 +917,7 @@ std::optional<ApiStandin::Json> ApiStandin::applyRecord(const Caller &caller, Js
       return refuse(refused->first.c_str(), refused->second.c_str());
     }
   }
+  if (kind.rfind("expense.", 0) == 0) applyExpenseChange(caller.slug, kind, payload);
   applied["answer"] = answer;
   workspace["applied"].push_back(std::move(applied));
   if (isSale) {

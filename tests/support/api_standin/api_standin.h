@@ -256,6 +256,14 @@ class ApiStandin {
   std::optional<LoopbackHttpResponse> answerPrescriptionPath(const LoopbackHttpRequest &request);
   // The workspace's server prescriptions, seeded on first use (the pharmacy's in every state).
   Json &serverPrescriptionsOf(const QString &slug);
+  // --- The shop's expenses and its own expense categories (api_standin_expenses.cpp) -----------------------
+  void routeExpenses();
+  // "/api/expense-categories/<id>", renamed or deleted; none for other paths.
+  std::optional<LoopbackHttpResponse> answerExpenseCategoryPath(const LoopbackHttpRequest &request);
+  // The workspace with its expenses and categories, seeded on first use (the pharmacy's demo month).
+  Json &expenseStateOf(const QString &slug);
+  // A pushed "expense.*" row applied to the workspace's expenses.
+  void applyExpenseChange(const QString &slug, const std::string &kind, const Json &payload);
   // --- The shop's licence vault (api_standin_license_docs.cpp) ----------------------------------------------
   void routeLicenseDocs();
   // "/api/license-docs/<id>" read, patched or deleted, and "/api/license-docs/<id>/file"; none otherwise.

@@ -97,6 +97,27 @@ TEST_F(ExpensesRepositoryTest, ServerRowsMergeWithoutRevivingDeletedOnes) {
   EXPECT_FALSE(repo().lastPaidFromMethodFor(QStringLiteral("u-9"), kShop));
 }
 
+TEST_F(ExpensesRepositoryTest, AnEditStillInTheOutboxOutlivesTheServersOlderCopy) {
+  const QString edited = add(150000, 10);
+  const QString other = add(500, 10);
+  ASSERT_TRUE(repo().update(edited, kShop, QStringLiteral("rent"), 175000, 10, std::nullopt, std::nullopt));
+  const auto serverCopy = [](const QString &id, qint64 amount) {
+    return Json{{"id", utf8FromQString(id)}, {"category", "rent"}, {"amount_minor", amount}, {"spent_at", 10}};
+  };
+  repo().mergeServerRows({serverCopy(edited, 150000), serverCopy(other, 700)}, kShop);
+  const auto amountOf = [&](const QString &id) {
+    return db().queryOne(QStringLiteral("SELECT amount_minor FROM expenses WHERE id = ?"), id)->at(0).asInt();
+  };
+  EXPECT_EQ(amountOf(edited), 175000) << "the unsent edit stands";
+  EXPECT_EQ(amountOf(other), 700) << "a row without a pending edit takes the server's copy";
+
+  // Once the edit has left, the server's copy is the newer one again; another workspace's edit changes nothing.
+  db().execute(QStringLiteral("UPDATE outbox SET status = 'sent' WHERE kind = 'expense.update'"));
+  repo().update(edited, QStringLiteral("shop-b"), QStringLiteral("rent"), 1, 10, std::nullopt, std::nullopt);
+  repo().mergeServerRows({serverCopy(edited, 175050)}, kShop);
+  EXPECT_EQ(amountOf(edited), 175050);
+}
+
 TEST_F(ExpensesRepositoryTest, CategoriesAreReplacedWholesaleAndOrdered) {
   categories().replaceCache({Json{{"id", "c-old"}, {"name", "Old"}}}, kShop);
   categories().replaceCache({Json{{"id", "c-b"}, {"name", "beta"}, {"sort_order", 1}},

@@ -83,6 +83,14 @@ TEST(CsvDocument, StartsWithTheMarkAndSeparatesRowsByCrlf) {
   EXPECT_EQ(csvU8(csvDocument({QStringLiteral("=cmd"), QStringLiteral("a,b")}, {})), "\xEF\xBB\xBF'=cmd,\"a,b\"");
 }
 
+TEST(CsvDocumentLf, NoMarkAndALineFeedAfterEveryLine) {
+  EXPECT_EQ(csvU8(csvDocumentLf({QStringLiteral("a"), QStringLiteral("b")}, {})), "a,b\n");
+  const QString doc = csvDocumentLf({QStringLiteral("name"), QStringLiteral("note")},
+                                    {{QStringLiteral("=SUM(A1)"), QStringLiteral("two\nlines")}, {QStringLiteral("x"), QVariant()}});
+  EXPECT_EQ(csvU8(doc), "name,note\n'=SUM(A1),\"two\nlines\"\nx,\n");
+  EXPECT_FALSE(csvBytes(doc).startsWith("\xEF\xBB\xBF"));
+}
+
 TEST(CsvDocument, BytesAreValidUtf8EvenForBrokenText) {
   const QString doc = csvDocument({QStringLiteral("নাম")}, {{QString(QChar(0xD83D)) + QStringLiteral("x")}});
   EXPECT_EQ(csvBytes(doc), QByteArray("\xEF\xBB\xBF\xE0\xA6\xA8\xE0\xA6\xBE\xE0\xA6\xAE\r\n\xEF\xBF\xBDx"));

@@ -106,6 +106,25 @@ TEST(ValidateMoneyTaka, ReadsTakaExactlyAndNamesTheFirstFault) {
   }
 }
 
+TEST(ReadTakaAmountPaisa, ReadsTheDecimalTextExactlyAndRoundsHalvesUp) {
+  struct Case {
+    const char *text;
+    std::optional<qint64> paisa;
+  };
+  const std::vector<Case> cases{
+      {"0.125", 13}, {"12.344", 1234}, {"1.005", 101}, {" 12.5 ", 1250}, {".5", 50}, {"5.", 500},
+      {"0.004", 0},  {"0.0049999", 0},  {"0.005", 1},   {"000120.10", 12010}, {"10000000000", 1'000'000'000'000},
+      {"10000000000.01", std::nullopt}, {"99999999999999999999999", std::nullopt},
+      {"", std::nullopt}, {"   ", std::nullopt}, {".", std::nullopt}, {"-5", std::nullopt}, {"+5", std::nullopt},
+      {"abc", std::nullopt}, {"1,000", std::nullopt}, {"1 000", std::nullopt}, {"inf", std::nullopt},
+      {"nan", std::nullopt}, {"1e3", std::nullopt}, {"1.2.3", std::nullopt}, {"১২", std::nullopt},
+  };
+  for (const Case &c : cases) {
+    EXPECT_EQ(readTakaAmountPaisa(QString::fromUtf8(c.text)), c.paisa) << c.text;
+  }
+  EXPECT_EQ(readTakaAmountPaisa(u"100.00", 9'999), std::nullopt) << "above the caller's cap";
+}
+
 TEST(ValidateMoneyTaka, SpeaksBengaliWhenAsked) {
   ValidatorsCurrencyReset reset;
   struct Case {

@@ -1,0 +1,86 @@
+// The form in which an expense is recorded or edited. It writes through the expenses controller, so a save
+// works offline: the row and its outbox entry are stored at once and the sync sends them later. It closes
+// with true after a save and false on Cancel; a dismissed or cancelled sheet writes nothing.
+#pragma once
+
+#include "tavrolinde_mobile/src/db/expenses_repository.h"
+
+#include <QDate>
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+#include <qcoro/qcorotask.h>
+
+#include <functional>
+#include <optional>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace tavro {
+
+class ProviderContainer;
+
+// Opens a calendar limited to [first, last] at `initial`; none when dismissed. Replaceable so that tests
+// pick a day as a user would without driving the calendar; the default opens the kit's calendar panel.
+using ExpenseDatePicker = std::function<QCoro::Task<std::optional<QDate>>(QWidget *context, QDate initial, QDate first,
+                                                                           QDate last)>;
+ExpenseDatePicker &expenseDatePicker();
+
+// "1500" for 150000, "1500.50" for 150050: what the amount field shows when an expense is edited.
+QString expenseAmountFieldText(qint64 amountMinor);
+
+struct ExpenseSheetInputs {
+  std::optional<Expense> editing;       // none: a new expense
+  QStringList defaultCategories;        // the vertical's built-in keys, in order
+  QList<ExpenseCategory> customCategories;  // as known when the sheet opened
+};
+
+class ExpenseSheet final : public QWidget {
+  Q_OBJECT
+
+ public:
+  ExpenseSheet(ProviderContainer &container, ExpenseSheetInputs inputs, std::function<void(bool)> close,
+               QWidget *parent = nullptr);
+
+  bool isEdit() const { return inputs_.editing.has_value(); }
+  const QString &category() const { return category_; }
+  QDate date() const { return date_; }
+  const std::optional<QString> &paidFrom() const { return paidFrom_; }
+  QString errorText() const;
+  // The category values offered, in order: the edited one, the defaults, then the custom ids.
+  QStringList categoryValues() const;
+
+  // Validates and saves; closes with true when saved.
+  void submit();
+  QCoro::Task<void> pickDate();
+
+ private:
+  void showError(const std::optional<QString> &text);
+  void setSaving(bool saving);
+
+  ProviderContainer &container_;
+  ExpenseSheetInputs inputs_;
+  std::function<void(bool)> close_;
+  bool bengali_ = false;
+  QString category_;
+  QDate date_;
+  std::optional<QString> paidFrom_;
+  QComboBox *categoryBox_ = nullptr;
+  QComboBox *paidFromBox_ = nullptr;
+  QLineEdit *amount_ = nullptr;
+  QPushButton *dateField_ = nullptr;
+  QLineEdit *description_ = nullptr;
+  QLabel *error_ = nullptr;
+  QPushButton *cancel_ = nullptr;
+  QPushButton *save_ = nullptr;
+};
+
+// Opens the sheet in the shared modal panel; true after a save.
+QCoro::Task<std::optional<bool>> openExpenseSheet(QWidget *context, ProviderContainer &container, ExpenseSheetInputs inputs);
+
+}  // namespace tavro

@@ -1,0 +1,57 @@
+#include "tavrolinde_mobile/src/screens/expenses/expense_widgets.h"
+
+#include "tavrolinde_mobile/src/screens/inventory/product_detail/detail_dialogs.h"
+#include "tavrolinde_shared/src/tokens/themed_icon.h"
+#include "tavrolinde_shared/src/tokens/tr_en_bn.h"
+
+#include <QLabel>
+#include <QLayout>
+#include <QToolButton>
+
+namespace tavro {
+
+QLabel *expenseLabel(const QString &text, const TextStyle &style, ColorToken tone, QWidget *parent, std::optional<int> weight) {
+  auto *label = new QLabel(text, parent);
+  label->setTextFormat(Qt::PlainText);
+  label->setFont(kitFont(style, weight));
+  bindTextColor(label, tone);
+  return label;
+}
+
+QToolButton *expenseIconButton(const QString &key, const QString &icon, const QString &tip, ColorToken tone, QWidget *parent) {
+  auto *button = new QToolButton(parent);
+  button->setObjectName(key);
+  button->setIcon(themedIcon(icon, tone, parent));
+  button->setToolTip(tip);
+  button->setAccessibleName(tip);
+  button->setAutoRaise(true);
+  button->setCursor(Qt::PointingHandCursor);
+  return button;
+}
+
+QCoro::Task<bool> confirmExpenseDeletion(QWidget *context, QString keyPrefix, QString title, QString text) {
+  const bool bn = isBengaliContext(context);
+  DetailConfirmSetup setup;
+  setup.key = keyPrefix + QStringLiteral("-dialog");
+  setup.title = std::move(title);
+  setup.text = std::move(text);
+  setup.cancelLabel = trEnBn(bn, QStringLiteral("Cancel"), QStringLiteral("বাতিল"));
+  setup.confirmLabel = trEnBn(bn, QStringLiteral("Delete"), QStringLiteral("মুছুন"));
+  setup.confirmKey = keyPrefix + QStringLiteral("-confirm");
+  setup.destructive = true;
+  setup.filled = true;
+  const std::optional<bool> answer = co_await askDetailConfirm(context, std::move(setup));
+  co_return answer == true;
+}
+
+void clearExpenseLayout(QLayout *layout) {
+  while (QLayoutItem *item = layout->takeAt(0)) {
+    if (QWidget *widget = item->widget()) {
+      widget->hide();
+      widget->deleteLater();
+    }
+    delete item;
+  }
+}
+
+}  // namespace tavro

@@ -1,0 +1,97 @@
+// The shop's expenses ("/home/expenses"), for owners and admins: the expenses of a date range (the current
+// month at first) with their total, filtered by category, added, edited and deleted offline, the shop's own
+// categories managed, and the listed expenses exported as CSV or PDF.
+#pragma once
+
+#include "tavrolinde_mobile/src/state/expenses.h"
+#include "tavrolinde_shared/src/state/async_value.h"
+
+#include <QHash>
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+#include <qcoro/qcorotask.h>
+
+#include <optional>
+
+class QLabel;
+class QPushButton;
+class QScrollArea;
+class QToolButton;
+class QVBoxLayout;
+
+namespace tavro {
+
+class LabelFlowLayout;
+class ProviderContainer;
+class ProviderWatch;
+class Router;
+
+// Whether a role sees the expenses: "owner" and "admin".
+bool canSeeExpenses(const std::optional<QString> &role);
+
+class ExpensesScreen final : public QWidget {
+  Q_OBJECT
+
+ public:
+  ExpensesScreen(ProviderContainer &container, Router *router, QWidget *parent = nullptr);
+
+  ExpensesFilter filter() const { return ExpensesFilter{from_, to_, category_}; }
+  // The expenses the list shows now (what the exports write).
+  const QList<Expense> &listed() const { return listed_; }
+
+  // Raises the expenses counter and waits for the view of the current filter.
+  QCoro::Task<void> refresh();
+  // Which bound: "From" (true) or "To" (false).
+  QCoro::Task<void> pickDate(bool from);
+  void setCategoryFilter(const std::optional<QString> &category);
+  QCoro::Task<void> openAddSheet();
+  QCoro::Task<void> openEditSheet(Expense expense);
+  QCoro::Task<void> confirmDelete(Expense expense);
+  QCoro::Task<void> openManageCategories();
+  void exportCsv();
+  QCoro::Task<void> exportPdf();
+
+ protected:
+  void keyPressEvent(QKeyEvent *event) override;
+
+ private:
+  QWidget *buildContent();
+  void followView();
+  void showView(const AsyncValue<ExpensesView> &value);
+  void showTiles(const QList<Expense> &expenses);
+  void rebuildChips();
+  void updateDates();
+  void setExportsEnabled(bool enabled);
+  QWidget *tileFor(const Expense &expense, QWidget *parent);
+  QString labelOf(const Expense &expense) const;
+
+  ProviderContainer &container_;
+  QPointer<Router> router_;
+  bool bengali_ = false;
+  qint64 from_ = 0;
+  qint64 to_ = 0;
+  std::optional<QString> category_;
+  QStringList defaults_;
+  QList<ExpenseCategory> custom_;
+  QHash<QString, QString> names_;
+  QList<Expense> listed_;
+  bool showingTiles_ = false;
+  // The last view that arrived, and its filter: a reload or a failure of that same range keeps showing it.
+  std::optional<std::pair<ExpensesFilter, ExpensesView>> lastView_;
+  ProviderWatch *viewWatch_ = nullptr;
+  QToolButton *exportPdf_ = nullptr;
+  QToolButton *exportCsv_ = nullptr;
+  QLabel *total_ = nullptr;
+  QPushButton *fromField_ = nullptr;
+  QPushButton *toField_ = nullptr;
+  QWidget *chips_ = nullptr;
+  LabelFlowLayout *chipsLayout_ = nullptr;
+  QWidget *list_ = nullptr;
+  QVBoxLayout *listLayout_ = nullptr;
+  QPushButton *fab_ = nullptr;
+};
+
+}  // namespace tavro

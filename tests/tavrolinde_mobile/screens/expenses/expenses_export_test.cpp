@@ -1,0 +1,157 @@
+// The expenses CSV read back byte for byte and the PDF report read back with Qt PDF, from the texts alone
+// and through the screen's two export actions (the file in the temporary folder, the clipboard, the save
+// dialog and the notices).
+#include "tests/tavrolinde_mobile/screens/expenses/expenses_test_support.h"
+
+#include "tavrolinde_mobile/src/screens/expenses/expenses_export.h"
+#include "tavrolinde_mobile/src/util/csv.h"
+#include "tests/support/pdf_reader.h"
+
+#include <QClipboard>
+#include <QFileInfo>
+#include <QGuiApplication>
+
+#include <gtest/gtest.h>
+
+namespace tavro::expenses_test {
+namespace {
+
+Expense expenseOf(const char *id, const char *category, qint64 amount, qint64 spentAt, std::optional<QString> description,
+                  std::optional<QString> method, std::optional<QString> categoryName = std::nullopt) {
+  Expense expense;
+  expense.id = QString::fromLatin1(id);
+  expense.category = QString::fromLatin1(category);
+  expense.categoryName = std::move(categoryName);
+  expense.amountMinor = amount;
+  expense.spentAt = spentAt;
+  expense.description = std::move(description);
+  expense.paidFromMethod = std::move(method);
+  return expense;
+}
+
+QList<Expense> fixture() {
+  return {expenseOf("a", "rent", 150'050, utcMidnight(2025, 1, 5), QStringLiteral("=HYPERLINK(\"x\")"), QStringLiteral("bkash")),
+          expenseOf("b", "exc_gone", 5, utcMidnight(2025, 1, 6), std::nullopt, std::nullopt, QStringLiteral("Tea, snacks")),
+          expenseOf("c", "other", 100'000, utcMidnight(2025, 1, 7), QStringLiteral("Paid \"Karim\", in full"), QStringLiteral("cash"))};
+}
+
+TEST(ExpensesCsvText, IsExactToTheByte) {
+  const auto english = [](const Expense &e) { return expenseCategoryLabel(e.category, false, {}, e.categoryName); };
+  const QByteArray bytes = csvBytes(expensesCsv(fixture(), english));
+  EXPECT_EQ(bytes.toStdString(),
+            "date,category,description,amount_taka,paid_from\n"
+            "2025-01-05,Rent,\"'=HYPERLINK(\"\"x\"\")\",1500.50,bkash\n"
+            "2025-01-06,\"Tea, snacks\",,0.05,\n"
+            "2025-01-07,Other,\"Paid \"\"Karim\"\", in full\",1000.00,cash\n");
+  const auto bengali = [](const Expense &e) { return expenseCategoryLabel(e.category, true, {}, e.categoryName); };
+  EXPECT_EQ(csvBytes(expensesCsv(fixture().mid(0, 1), bengali)),
+            QStringLiteral("date,category,description,amount_taka,paid_from\n2025-01-05,ভাড়া,\"'=HYPERLINK(\"\"x\"\")\",1500.50,bkash\n").toUtf8());
+  EXPECT_EQ(expensesCsv({}, english), QStringLiteral("date,category,description,amount_taka,paid_from\n"));
+  EXPECT_EQ(expenseCsvDay(utcMidnight(987, 3, 4)), QStringLiteral("0987-03-04"));
+  EXPECT_EQ(expenseCsvAmount(-150'050), QStringLiteral("-1500.50"));
+}
+
+TEST(ExpensesReportTexts, NameThePeriodTheCategoryAndTheCount) {
+  ExpensesReportInput input;
+  input.expenses = fixture().mid(0, 1);
+  input.filter = ExpensesFilter{utcMidnight(2026, 6, 1), utcMidnight(2026, 6, 30) + 86'399, QStringLiteral("exc_gone")};
+  input.shopName = QStringLiteral("Shapla Pharmacy");
+  input.nowMicros = QDateTime(QDate(2026, 6, 30), QTime(19, 0), Qt::UTC).toMSecsSinceEpoch() * 1000;
+  ExpensesReportPdfLabels labels = expensesReportLabels(input);
+  ASSERT_EQ(labels.summary.size(), 3);
+  EXPECT_EQ(labels.summary[0], (pdf::KeyValue{QStringLiteral("Period"), QStringLiteral("1 Jun 2026 – 30 Jun 2026")}));
+  EXPECT_EQ(labels.summary[1], (pdf::KeyValue{QStringLiteral("Category"), QStringLiteral("Uncategorized")}))
+      << "a deleted custom filter; the server name of some expense is not asked";
+  EXPECT_EQ(labels.summary[2].second, QStringLiteral("1 Jul 2026")) << "generated on Dhaka's day";
+  EXPECT_EQ(labels.countText, QStringLiteral("1 entries"));
+  EXPECT_EQ(labels.totalText, QStringLiteral("Tk 1,500.50"));
+  input.filter.category.reset();
+  input.expenses = fixture();
+  input.bengali = true;
+  labels = expensesReportLabels(input);
+  EXPECT_EQ(labels.title, QStringLiteral("খরচের রিপোর্ট"));
+  EXPECT_EQ(labels.summary[1].second, QStringLiteral("সব শ্রেণি"));
+  EXPECT_TRUE(labels.countText.startsWith(u'3'));
+  const QList<ExpensesReportPdfRow> rows = expensesReportRows(input);
+  ASSERT_EQ(rows.size(), 3);
+  EXPECT_EQ(rows[1].categoryText, QStringLiteral("Tea, snacks"));
+  EXPECT_EQ(rows[1].descriptionText, QString());
+}
+
+class ExpensesExports : public ::testing::Test {
+ protected:
+  static ExpensesScreen *openWithOne(ExpensesRig &rig) {
+    rig.addExpense("rent", 150'050, utcMidnight(2026, 6, 5), "bkash", QStringLiteral("June rent"));
+    ExpensesScreen *screen = rig.openScreen();
+    rig.waitLoaded();
+    return screen;
+  }
+};
+
+TEST_F(ExpensesExports, TheCsvLandsInTheTemporaryFolderWithItsPathCopied) {
+  ExpensesRig rig;
+  openWithOne(rig);
+  rig.press(QStringLiteral("expenses-export-csv"));
+  rig.settle(60);
+  const QString name = QStringLiteral("expenses-2026-06-09T06-00-00-000Z.csv");
+  EXPECT_EQ(rig.snackText(), QStringLiteral("Saved ") + name + QStringLiteral(" — path copied"));
+  const QString path = QGuiApplication::clipboard()->text();
+  EXPECT_EQ(QFileInfo(path).fileName(), name);
+  EXPECT_TRUE(QFileInfo(path).absoluteFilePath().startsWith(QFileInfo(rig.systemTemp.path()).absoluteFilePath()));
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_EQ(file.readAll().toStdString(),
+            "date,category,description,amount_taka,paid_from\n2026-06-05,Rent,June rent,1500.50,bkash\n");
+
+  // A folder that cannot be written: the text itself goes to the clipboard.
+  const QString notAFolder = rig.systemTemp.filePath(QStringLiteral("not-a-folder"));
+  QFile blocker(notAFolder);
+  ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+  blocker.close();
+  qputenv("TMPDIR", notAFolder.toUtf8());
+  rig.press(QStringLiteral("expenses-export-csv"));
+  rig.settle(60);
+  EXPECT_EQ(rig.snackText(), QStringLiteral("Copied CSV to clipboard"));
+  EXPECT_EQ(QGuiApplication::clipboard()->text(),
+            QStringLiteral("date,category,description,amount_taka,paid_from\n2026-06-05,Rent,June rent,1500.50,bkash\n"));
+}
+
+TEST_F(ExpensesExports, ThePdfIsSharedUnderItsStampAndReadsBack) {
+  ExpensesRig rig;
+  ExpensesScreen *screen = openWithOne(rig);
+  const QString out = rig.systemTemp.filePath(QStringLiteral("shared.pdf"));
+  rig.dialogs->savePath = out;
+  rig.press(QStringLiteral("expenses-export-pdf"));
+  ASSERT_TRUE(rig.settleUntil([&] { return QFileInfo::exists(out); }, 10000));
+  rig.settle(60);
+  EXPECT_EQ(rig.dialogs->offeredNames, QStringList{QStringLiteral("expenses-2026-06-09T06-00-00-000Z.pdf")});
+  QFile file(out);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const test::ReadPdf pdf = test::readPdf(file.readAll());
+  ASSERT_TRUE(pdf.ok()) << pdf.error.toStdString();
+  const QString text = pdf.allText().simplified();
+  for (const char *expected : {"Expense report", "Shapla Pharmacy", "Period", "1 Jun 2026 – 30 Jun 2026", "All categories",
+                               "June rent", "Tk 1,500.50", "1 entries"}) {
+    EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << " in " << text.toStdString();
+  }
+
+  // An empty range still makes its report; a save that fails says so.
+  screen->setCategoryFilter(QStringLiteral("exc_gone"));
+  rig.waitLoaded();
+  QFile::remove(out);
+  test::awaitTask(screen->exportPdf());
+  ASSERT_TRUE(QFileInfo::exists(out));
+  QFile empty(out);
+  ASSERT_TRUE(empty.open(QIODevice::ReadOnly));
+  const QString emptyText = test::readPdf(empty.readAll()).allText().simplified();
+  EXPECT_TRUE(emptyText.contains(QStringLiteral("No expenses."))) << emptyText.toStdString();
+  EXPECT_TRUE(emptyText.contains(QStringLiteral("Uncategorized")));
+  EXPECT_TRUE(emptyText.contains(QStringLiteral("0 entries")));
+  rig.dialogs->savePath = QStringLiteral("/dev/null/nowhere/out.pdf");
+  test::awaitTask(screen->exportPdf());
+  rig.settle(60);
+  EXPECT_EQ(rig.snackText(), QStringLiteral("Could not create the PDF."));
+}
+
+}  // namespace
+}  // namespace tavro::expenses_test
