@@ -248,7 +248,7 @@ QWidget *PoDetailScreen::buildBody(const PurchaseOrderDetailDto &order, QWidget 
     auto *bannerRow = new QVBoxLayout(banner);
     bannerRow->setContentsMargins(14, 10, 14, 10);
     bannerRow->addWidget(paperLabel(trEnBn(bn, QStringLiteral("Rejected: "), QStringLiteral("প্রত্যাখ্যাত: ")) + *summary.rejectionReason,
-                                    theme.bodyMedium, ColorToken::danger, QStringLiteral("po-detail-rejection-text"), banner));
+                                    theme.bodyMedium, ColorToken::dangerStrong, QStringLiteral("po-detail-rejection-text"), banner));
     column->addWidget(banner);
   }
   if (QWidget *audit = approvalAudit(summary, content)) column->addWidget(audit);

@@ -16,6 +16,7 @@
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 #include "tavrolinde_shared/src/widgets/button_spinner.h"
 #include "tavrolinde_shared/src/widgets/empty_state.h"
+#include "tavrolinde_shared/src/widgets/filter_controls.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -24,6 +25,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -67,14 +69,10 @@ ReorderSuggestionsScreen::ReorderSuggestionsScreen(ProviderContainer &container,
   auto *chipRow = new QHBoxLayout;
   chipRow->setSpacing(8);
   for (const int days : {30, 60, 90}) {
-    auto *chip = new QPushButton(QString::number(days) + trEnBn(bn, QStringLiteral(" days"), QStringLiteral(" দিন")), controls);
-    chip->setObjectName(QStringLiteral("reorder-days-%1").arg(days));
-    chip->setProperty("variant", QStringLiteral("chip"));
-    chip->setCheckable(true);
-    chip->setChecked(days == query_.days);
-    connect(chip, &QPushButton::clicked, this, [self, days] {
+    auto *chip = new FilterChip(QString::number(days) + trEnBn(bn, QStringLiteral(" days"), QStringLiteral(" দিন")), days == query_.days, [self, days] {
       if (self) self->setDays(days);
-    });
+    }, controls);
+    chip->setObjectName(QStringLiteral("reorder-days-%1").arg(days));
     chipRow->addWidget(chip);
     chips_.append(chip);
   }
@@ -97,6 +95,7 @@ ReorderSuggestionsScreen::ReorderSuggestionsScreen(ProviderContainer &container,
 
   body_ = new QStackedWidget(this);
   auto *scroll = new QScrollArea(body_);
+  scroll_ = scroll;
   scroll->setObjectName(QStringLiteral("reorder-body"));
   scroll->setWidgetResizable(true);
   scroll->setFrameShape(QFrame::NoFrame);
@@ -112,6 +111,14 @@ ReorderSuggestionsScreen::ReorderSuggestionsScreen(ProviderContainer &container,
   scroll->setWidget(groupsPage_);
   body_->addWidget(scroll);
   outer->addWidget(body_, 1);
+  connect(scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [self] {
+    if (self) self->maybeMoreCards();
+  });
+  connect(scroll->verticalScrollBar(), &QScrollBar::rangeChanged, this, [self] {
+    if (self) QTimer::singleShot(0, self, [self] {
+        if (self) self->maybeMoreCards();
+      });
+  });
 
   watch(this, container_, branchesListProvider(BranchesQuery{}), [self](const auto &) {
     if (self) self->showBranches();
@@ -130,7 +137,7 @@ void ReorderSuggestionsScreen::keyPressEvent(QKeyEvent *event) {
 }
 
 void ReorderSuggestionsScreen::setDays(int days) {
-  for (QPushButton *chip : chips_) chip->setChecked(chip->objectName() == QStringLiteral("reorder-days-%1").arg(days));
+  for (FilterChip *chip : chips_) chip->setSelectedChip(chip->objectName() == QStringLiteral("reorder-days-%1").arg(days));
   if (query_.days == days) return;
   query_.days = days;
   watchQuery();
@@ -149,6 +156,8 @@ void ReorderSuggestionsScreen::watchQuery() {
     card->deleteLater();
   }
   cards_.clear();
+  groups_.clear();
+  cardsWanted_ = kCardsPerStep;
   if (queryWatch_) delete queryWatch_;
   const QPointer<ReorderSuggestionsScreen> self(this);
   queryWatch_ = watch(this, container_, reorderSuggestionsProvider(query_), [self](const auto &) {
@@ -254,28 +263,8 @@ void ReorderSuggestionsScreen::showState() {
       message = new EmptyState(setup, body_);
       message->setObjectName(QStringLiteral("reorder-empty"));
     }
-    // Cards are kept by supplier: the same supplier keeps its ticks and quantities.
-    QHash<QString, ReorderGroupCard *> kept;
-    const QPointer<ReorderSuggestionsScreen> self(this);
-    for (int i = 0; i < suggestions.groups.size(); ++i) {
-      const ReorderGroup &group = suggestions.groups[i];
-      const QString key = reorderGroupKey(group);
-      ReorderGroupCard *card = cards_.take(key);
-      if (card) {
-        card->setGroup(group);
-      } else {
-        card = new ReorderGroupCard(group, [self](ReorderGroupCard *from, QList<DraftPoLine> lines) -> QCoro::Task<void> {
-          if (self) co_await self->createDraft(from, std::move(lines));
-        }, groupsPage_);
-      }
-      groupsColumn_->insertWidget(i, card);
-      kept.insert(key, card);
-    }
-    for (ReorderGroupCard *gone : std::as_const(cards_)) {
-      gone->hide();
-      gone->deleteLater();
-    }
-    cards_ = kept;
+    groups_ = suggestions.groups;
+    placeCards();
   } else if (value.hasError()) {
     message = errorPanel(value.error());
   } else {
@@ -299,6 +288,41 @@ void ReorderSuggestionsScreen::showState() {
   } else {
     body_->setCurrentIndex(0);
   }
+}
+
+void ReorderSuggestionsScreen::placeCards() {
+  // Cards are kept by supplier: the same supplier keeps its ticks and quantities.
+  QHash<QString, ReorderGroupCard *> kept;
+  const QPointer<ReorderSuggestionsScreen> self(this);
+  const int count = std::min<int>(int(groups_.size()), std::max(cardsWanted_, int(cards_.size())));
+  for (int i = 0; i < count; ++i) {
+    const ReorderGroup &group = groups_[i];
+    const QString key = reorderGroupKey(group);
+    ReorderGroupCard *card = cards_.take(key);
+    if (card) {
+      card->setGroup(group);
+    } else {
+      card = new ReorderGroupCard(group, [self](ReorderGroupCard *from, QList<DraftPoLine> lines) -> QCoro::Task<void> {
+        if (self) co_await self->createDraft(from, std::move(lines));
+      }, groupsPage_);
+    }
+    groupsColumn_->insertWidget(i, card);
+    card->show();
+    kept.insert(key, card);
+  }
+  for (ReorderGroupCard *gone : std::as_const(cards_)) {
+    gone->hide();
+    gone->deleteLater();
+  }
+  cards_ = kept;
+}
+
+void ReorderSuggestionsScreen::maybeMoreCards() {
+  if (cards_.size() >= groups_.size() || body_->currentIndex() != 0) return;
+  const QScrollBar *bar = scroll_->verticalScrollBar();
+  if (bar->value() < bar->maximum() - bar->pageStep()) return;
+  cardsWanted_ = int(cards_.size()) + kCardsPerStep;
+  placeCards();
 }
 
 QCoro::Task<void> ReorderSuggestionsScreen::createDraft(ReorderGroupCard *card, QList<DraftPoLine> lines) {

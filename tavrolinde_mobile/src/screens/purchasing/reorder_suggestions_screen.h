@@ -17,11 +17,13 @@
 
 class QComboBox;
 class QPushButton;
+class QScrollArea;
 class QStackedWidget;
 class QVBoxLayout;
 
 namespace tavro {
 
+class FilterChip;
 class ProviderContainer;
 class ReorderGroupCard;
 class Router;
@@ -38,6 +40,9 @@ class ReorderSuggestionsScreen final : public QWidget {
   // Reloads the current query and completes when it has loaded again (an error shows in the body).
   QCoro::Task<void> refresh();
   ReorderGroupCard *card(const QString &key) const;
+  // Cards are made a few at a time, the next ones as the list is scrolled towards its end.
+  static constexpr int kCardsPerStep = 2;
+  int cardsMade() const { return int(cards_.size()); }
 
  protected:
   void keyPressEvent(QKeyEvent *event) override;
@@ -47,6 +52,8 @@ class ReorderSuggestionsScreen final : public QWidget {
   void scheduleShow();
   void showState();
   void showBranches();
+  void placeCards();
+  void maybeMoreCards();
   QCoro::Task<void> createDraft(ReorderGroupCard *card, QList<DraftPoLine> lines);
   QWidget *errorPanel(const std::exception_ptr &failure);
 
@@ -56,13 +63,16 @@ class ReorderSuggestionsScreen final : public QWidget {
   ReorderQuery query_;
   bool showPending_ = false;
   QObject *queryWatch_ = nullptr;
-  QList<QPushButton *> chips_;
+  QList<FilterChip *> chips_;
   QComboBox *branch_ = nullptr;
   QStackedWidget *body_ = nullptr;
   QWidget *message_ = nullptr;
   QWidget *groupsPage_ = nullptr;
   QVBoxLayout *groupsColumn_ = nullptr;
   QHash<QString, ReorderGroupCard *> cards_;
+  QList<ReorderGroup> groups_;
+  int cardsWanted_ = kCardsPerStep;
+  QScrollArea *scroll_ = nullptr;
 };
 
 }  // namespace tavro

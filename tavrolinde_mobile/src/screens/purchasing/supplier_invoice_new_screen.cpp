@@ -129,7 +129,7 @@ SupplierInvoiceNewScreen::SupplierInvoiceNewScreen(ProviderContainer &container,
   });
   days->addWidget(invoiceDay_, 1);
   dueDay_ = paperButton({}, QStringLiteral("outlined"), QStringLiteral("invoice-new-due"), form);
-  dueDay_->setIcon(themedIcon(QStringLiteral("calendar-check"), ColorToken::accent, dueDay_));
+  dueDay_->setIcon(themedIcon(QStringLiteral("calendar-event"), ColorToken::accent, dueDay_));
   connect(dueDay_, &QPushButton::clicked, this, [self] {
     if (self) fireAndForget(self->pickDate(true), QStringLiteral("invoice-new-due"));
   });
@@ -265,12 +265,15 @@ void SupplierInvoiceNewScreen::refreshReceipt() {
   const QString id = grn_->text().trimmed();
   const bool linked = id.startsWith(QLatin1String("grn_"));
   grnField_->setVisible(!linked);
-  if (grnCard_) {
+  const auto dropCard = [this] {
+    if (!grnCard_) return;
     grnCard_->hide();
     grnCard_->deleteLater();
     grnCard_ = nullptr;
-  }
+    shownCard_.clear();
+  };
   if (!linked) {
+    dropCard();
     watchedReceipt_.clear();
     return;
   }
@@ -309,6 +312,11 @@ void SupplierInvoiceNewScreen::refreshReceipt() {
     subtitle = trEnBn(bn, QStringLiteral("Loading receipt…"), QStringLiteral("রসিদ লোড হচ্ছে…"));
     state = QStringLiteral("loading");
   }
+  // The card is made again only when what it shows changes.
+  const QString shown = QStringList{state, title, subtitle, trailing, saving_ ? QStringLiteral("saving") : QString()}.join(QChar(0x1f));
+  if (grnCard_ && shown == shownCard_) return;
+  dropCard();
+  shownCard_ = shown;
   auto *card = new TonePanel(ColorToken::surface, ColorToken::border, 12, grnField_->parentWidget());
   card->setObjectName(QStringLiteral("invoice-new-grn-card"));
   card->setProperty("state", state);
@@ -337,6 +345,7 @@ void SupplierInvoiceNewScreen::refreshReceipt() {
   });
   row->addWidget(remove, 0, Qt::AlignVCenter);
   grnCardHost_->addWidget(card);
+  card->show();
   grnCard_ = card;
 }
 

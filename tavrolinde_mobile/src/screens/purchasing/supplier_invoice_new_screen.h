@@ -72,6 +72,7 @@ class SupplierInvoiceNewScreen final : public QWidget {
   bool saving_ = false;
   DatePicker datePicker_;
   QString watchedReceipt_;
+  QString shownCard_;
 
   PickField *supplier_ = nullptr;
   QLineEdit *number_ = nullptr;

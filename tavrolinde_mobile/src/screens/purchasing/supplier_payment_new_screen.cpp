@@ -23,6 +23,7 @@
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 #include "tavrolinde_shared/src/utils/money.h"
 #include "tavrolinde_shared/src/utils/timer_factory.h"
+#include "tavrolinde_shared/src/widgets/filter_controls.h"
 #include "tavrolinde_shared/src/widgets/pick_field.h"
 #include "tavrolinde_shared/src/widgets/text_input_filter.h"
 
@@ -136,15 +137,12 @@ SupplierPaymentNewScreen::SupplierPaymentNewScreen(ProviderContainer &container,
   auto *chips = new QHBoxLayout;
   chips->setSpacing(8);
   for (const QString &code : supplierPaymentMethodCodes()) {
-    auto *chip = new QPushButton(supplierPaymentMethodLabel(code, bn), form);
-    chip->setObjectName(QStringLiteral("payment-method-") + code);
-    chip->setProperty("variant", QStringLiteral("chip"));
-    chip->setCheckable(true);
-    connect(chip, &QPushButton::clicked, this, [self, code] {
+    auto *chip = new FilterChip(supplierPaymentMethodLabel(code, bn), code == method_, [self, code] {
       if (!self) return;
       self->method_ = code;
       self->refresh();
-    });
+    }, form);
+    chip->setObjectName(QStringLiteral("payment-method-") + code);
     chips->addWidget(chip);
     methods_.append(chip);
   }
@@ -355,7 +353,7 @@ void SupplierPaymentNewScreen::refresh() {
     remainingHint_->setText(trEnBn(bn, QStringLiteral("Remaining on this invoice: "), QStringLiteral("এই ইনভয়েসের বাকি: ")) + paymentMoney(*ceiling_, bn));
   }
   useRemaining_->setVisible(over && *ceiling_ > 0);
-  for (QPushButton *chip : methods_) chip->setChecked(chip->objectName() == QStringLiteral("payment-method-") + method_);
+  for (FilterChip *chip : methods_) chip->setSelectedChip(chip->objectName() == QStringLiteral("payment-method-") + method_);
   save_->setEnabled(isValid() && !saving_);
 }
 

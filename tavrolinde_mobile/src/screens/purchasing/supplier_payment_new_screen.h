@@ -20,6 +20,7 @@ class QPushButton;
 
 namespace tavro {
 
+class FilterChip;
 class PickField;
 class ProviderContainer;
 class Router;
@@ -74,7 +75,7 @@ class SupplierPaymentNewScreen final : public QWidget {
   QLabel *settled_ = nullptr;
   QLabel *remainingHint_ = nullptr;
   QPushButton *useRemaining_ = nullptr;
-  QList<QPushButton *> methods_;
+  QList<FilterChip *> methods_;
   QLineEdit *reference_ = nullptr;
   QPlainTextEdit *notes_ = nullptr;
   QPushButton *save_ = nullptr;
