@@ -9,7 +9,9 @@
 #include "tavrolinde_shared/src/state/provider_container.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
+#include "tavrolinde_shared/src/tokens/virarozi_colors.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
+#include "tavrolinde_shared/src/widgets/token_binding.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -32,13 +34,13 @@ struct PoActionLook {
 PoActionLook poActionLook(PoAction action) {
   switch (action) {
     case PoAction::edit: return {"Edit", "সম্পাদনা", "pencil", false, false};
-    case PoAction::submit: return {"Submit for approval", "অনুমোদনের জন্য জমা দিন", "send-check", true, false};
+    case PoAction::submit: return {"Submit for approval", "অনুমোদনের জন্য জমা দিন", "check2-circle", true, false};
     case PoAction::send: return {"Send", "পাঠান", "send", true, false};
     case PoAction::cancel: return {"Cancel", "বাতিল", "x-circle", false, true};
-    case PoAction::receiveGoods: return {"Receive goods", "স্টক গ্রহণ করুন", "box-arrow-in-down", true, false};
+    case PoAction::receiveGoods: return {"Receive goods", "স্টক গ্রহণ করুন", "inbox", true, false};
     case PoAction::reopen: return {"Reopen", "পুনরায় খুলুন", "arrow-counterclockwise", true, false};
     case PoAction::approve: return {"Approve", "অনুমোদন", "check-circle", true, false};
-    case PoAction::reject: return {"Reject", "প্রত্যাখ্যান", "x-octagon", false, true};
+    case PoAction::reject: return {"Reject", "প্রত্যাখ্যান", "x-circle", false, true};
   }
   return {"", "", "", false, false};
 }
@@ -99,7 +101,11 @@ PoDetailActionBar::PoDetailActionBar(ProviderContainer &container, Router *route
                                    trEnBn(bengali_, QString::fromUtf8(look.en), QString::fromUtf8(look.bn)), this);
     button->setObjectName(poActionKey(action));
     button->setProperty("variant", look.filled ? QStringLiteral("filled") : QStringLiteral("outlined"));
-    if (look.danger) button->setProperty("tone", QStringLiteral("danger"));
+    if (look.danger) {
+      bindStyleSheet(button, [](const ViraroziColors &colors) {
+        return QStringLiteral("QPushButton { color: %1; }").arg(cssColor(colors, ColorToken::danger));
+      });
+    }
     button->setFixedHeight(48);
     button->setMinimumWidth(0);
     button->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);

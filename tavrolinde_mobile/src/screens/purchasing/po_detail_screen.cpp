@@ -41,20 +41,6 @@ UsersFilter poApproverFilter() {
   return filter;
 }
 
-ErrorValue poDetailError(const std::exception_ptr &failure) {
-  try {
-    std::rethrow_exception(failure);
-  } catch (const PurchasingFailure<PurchasingError> &error) {
-    return ErrorValue(error.error());
-  } catch (const PurchasingFailure<PurchasingActionError> &error) {
-    return ErrorValue(error.error());
-  } catch (const std::exception &error) {
-    return ErrorValue(QString::fromUtf8(error.what()));
-  } catch (...) {
-  }
-  return ErrorValue();
-}
-
 }  // namespace
 
 PaperBadgeLook poStatusBadgeLook(const QString &status) {
@@ -138,7 +124,7 @@ void PoDetailScreen::rebuild() {
     EmptyState::Setup setup;
     setup.icon = QStringLiteral("exclamation-triangle");
     setup.title = trEnBn(bn, QStringLiteral("Could not load PO"), QStringLiteral("ক্রয় আদেশ লোড করা যায়নি"));
-    setup.message = humanErrorText(poDetailError(value.error()), bn);
+    setup.message = humanErrorText(purchasingReadError(value.error()), bn);
     setup.tone = EmptyTone::danger;
     page = new EmptyState(setup, this);
     page->setObjectName(QStringLiteral("po-detail-error"));

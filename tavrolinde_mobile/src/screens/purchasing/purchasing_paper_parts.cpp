@@ -1,5 +1,7 @@
 #include "tavrolinde_mobile/src/screens/purchasing/purchasing_paper_parts.h"
 
+#include "tavrolinde_mobile/src/net/human_error_text.h"
+#include "tavrolinde_mobile/src/state/purchasing_state.h"
 #include "tavrolinde_mobile/src/util/datetime.h"
 #include "tavrolinde_mobile/src/widgets/entry_view_parts.h"
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
@@ -49,6 +51,20 @@ QWidget *paperMoneyRow(const QString &caption, const QString &amount, const QStr
   value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   line->addWidget(value);
   return row;
+}
+
+ErrorValue purchasingReadError(const std::exception_ptr &failure) {
+  try {
+    std::rethrow_exception(failure);
+  } catch (const PurchasingFailure<PurchasingError> &error) {
+    return ErrorValue(error.error());
+  } catch (const PurchasingFailure<PurchasingActionError> &error) {
+    return ErrorValue(error.error());
+  } catch (const std::exception &error) {
+    return ErrorValue(QString::fromUtf8(error.what()));
+  } catch (...) {
+  }
+  return ErrorValue();
 }
 
 QPushButton *paperButton(const QString &text, const QString &variant, const QString &key, QWidget *parent) {

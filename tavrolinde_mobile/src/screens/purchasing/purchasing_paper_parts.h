@@ -8,6 +8,7 @@
 
 #include <QString>
 
+#include <exception>
 #include <optional>
 
 class QLabel;
@@ -15,6 +16,8 @@ class QPushButton;
 class QWidget;
 
 namespace tavro {
+
+class ErrorValue;
 
 struct PaperBadgeLook {
   QString en;
@@ -32,6 +35,9 @@ QLabel *paperLabel(const QString &text, const TextStyle &style, ColorToken tone,
 QString paperDate(qint64 seconds, const QWidget *context);
 // Caption at the left, amount at the right; bold when asked.
 QWidget *paperMoneyRow(const QString &caption, const QString &amount, const QString &key, bool bold, QWidget *parent);
+// The failure of a purchasing read (a purchasing error, a refused action, anything else by its text) as the
+// error texts word it.
+ErrorValue purchasingReadError(const std::exception_ptr &failure);
 // A full-width button 48 high: "filled", "tonal", "outlined" or "text".
 QPushButton *paperButton(const QString &text, const QString &variant, const QString &key, QWidget *parent);
 

@@ -9,6 +9,7 @@
 #include "tavrolinde_shared/src/widgets/adaptive_modal.h"
 #include "tavrolinde_shared/src/widgets/button_spinner.h"
 #include "tavrolinde_shared/src/widgets/text_input_filter.h"
+#include "tavrolinde_shared/src/widgets/token_pill.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -16,6 +17,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -201,7 +203,6 @@ QCoro::Task<void> ReorderGroupCard::editExact(QString productId) {
 
 void ReorderGroupCard::buildRows() {
   const bool bn = bengali_;
-  const TextTheme &theme = kitTextTheme();
   const QPointer<ReorderGroupCard> self(this);
   while (QLayoutItem *item = rowsColumn_->takeAt(0)) {
     if (QWidget *widget = item->widget()) {
@@ -212,9 +213,26 @@ void ReorderGroupCard::buildRows() {
   }
   rows_.clear();
   subtitle_->setText(reorderGroupSubtitle(group_.lineCount, bn));
+  const int generation = ++rowsGeneration_;
+  const int first = std::min<int>(kFirstRows, int(group_.lines.size()));
+  addRows(0, first);
+  refreshButton();
+  if (first == group_.lines.size()) return;
+  // The rest follow the first frame.
+  QTimer::singleShot(0, this, [self, generation] {
+    if (!self || self->rowsGeneration_ != generation) return;
+    self->addRows(kFirstRows, int(self->group_.lines.size()));
+  });
+}
+
+void ReorderGroupCard::addRows(int from, int to) {
+  const bool bn = bengali_;
+  const TextTheme &theme = kitTextTheme();
+  const QPointer<ReorderGroupCard> self(this);
   const QIcon minusIcon = themedIcon(QStringLiteral("dash-lg"), ColorToken::fg, rowsBox_);
   const QIcon plusIcon = themedIcon(QStringLiteral("plus-lg"), ColorToken::fg, rowsBox_);
-  for (const ReorderLine &line : group_.lines) {
+  for (int index = from; index < to; ++index) {
+    const ReorderLine &line = group_.lines[index];
     const QString id = line.productId;
     auto *rowWidget = new QWidget(rowsBox_);
     rowWidget->setObjectName(QStringLiteral("reorder-line-") + id);
@@ -253,10 +271,17 @@ void ReorderGroupCard::buildRows() {
                               : tone == ColorToken::warning ? ColorToken::warningSubtle
                               : tone == ColorToken::success ? ColorToken::successSubtle
                                                             : ColorToken::surfaceSunken;
-    facts->addWidget(paperBadge(reorderDaysText(line.daysOfStock, bn), tone, toneBg, QStringLiteral("reorder-days-badge-") + id, rowWidget));
+    // Painted pills: a card holds dozens of rows, and a style sheet per badge is what a long list cannot afford.
+    auto *days = new TokenPill(rowWidget);
+    days->setObjectName(QStringLiteral("reorder-days-badge-") + id);
+    days->setLook(TokenPill::Look{QString(), tone, toneBg});
+    days->setText(reorderDaysText(line.daysOfStock, bn));
+    facts->addWidget(days);
     if (line.inTransit > 0) {
-      QLabel *transit = paperBadge((bn ? QStringLiteral("পথে ") : QStringLiteral("In transit ")) + QString::number(line.inTransit), ColorToken::warning,
-                                   ColorToken::warningSubtle, QStringLiteral("reorder-in-transit-") + id, rowWidget);
+      auto *transit = new TokenPill(rowWidget);
+      transit->setObjectName(QStringLiteral("reorder-in-transit-") + id);
+      transit->setLook(TokenPill::Look{QStringLiteral("box-seam"), ColorToken::warning, ColorToken::warningSubtle});
+      transit->setText((bn ? QStringLiteral("পথে ") : QStringLiteral("In transit ")) + QString::number(line.inTransit));
       facts->addWidget(transit);
     }
     facts->addStretch(1);
@@ -297,7 +322,6 @@ void ReorderGroupCard::buildRows() {
     rows_.append(row);
     refreshRow(row);
   }
-  refreshButton();
 }
 
 void ReorderGroupCard::refreshRow(const Row &row) {

@@ -44,6 +44,9 @@ class ReorderGroupCard final : public QWidget {
   using DraftRequest = std::function<QCoro::Task<void>(ReorderGroupCard *card, QList<DraftPoLine> lines)>;
   using ExactQuantity = std::function<QCoro::Task<std::optional<qint64>>(QWidget *context, qint64 current)>;
 
+  // Rows made at once; the rest follow the first frame.
+  static constexpr int kFirstRows = 12;
+
   ReorderGroupCard(ReorderGroup group, DraftRequest onDraft, QWidget *parent = nullptr);
 
   // A refresh of the same query: the lines are replaced, the ticks and quantities kept.
@@ -67,6 +70,7 @@ class ReorderGroupCard final : public QWidget {
   };
 
   void buildRows();
+  void addRows(int from, int to);
   void setQuantity(const QString &productId, qint64 qty);
   QCoro::Task<void> editExact(QString productId);
   void refreshRow(const Row &row);
@@ -77,6 +81,7 @@ class ReorderGroupCard final : public QWidget {
   ExactQuantity exact_;
   bool bengali_;
   bool busy_ = false;
+  int rowsGeneration_ = 0;
   QSet<QString> checked_;
   QHash<QString, qint64> qty_;
   QList<Row> rows_;

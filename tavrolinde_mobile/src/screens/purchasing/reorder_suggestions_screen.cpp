@@ -114,11 +114,6 @@ ReorderSuggestionsScreen::ReorderSuggestionsScreen(ProviderContainer &container,
   connect(scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [self] {
     if (self) self->maybeMoreCards();
   });
-  connect(scroll->verticalScrollBar(), &QScrollBar::rangeChanged, this, [self] {
-    if (self) QTimer::singleShot(0, self, [self] {
-        if (self) self->maybeMoreCards();
-      });
-  });
 
   watch(this, container_, branchesListProvider(BranchesQuery{}), [self](const auto &) {
     if (self) self->showBranches();
@@ -264,7 +259,11 @@ void ReorderSuggestionsScreen::showState() {
       message->setObjectName(QStringLiteral("reorder-empty"));
     }
     groups_ = suggestions.groups;
-    placeCards();
+    placeCards(true);
+    const QPointer<ReorderSuggestionsScreen> self(this);
+    QTimer::singleShot(0, this, [self] {
+      if (self) self->maybeMoreCards();
+    });
   } else if (value.hasError()) {
     message = errorPanel(value.error());
   } else {
@@ -290,7 +289,7 @@ void ReorderSuggestionsScreen::showState() {
   }
 }
 
-void ReorderSuggestionsScreen::placeCards() {
+void ReorderSuggestionsScreen::placeCards(bool refreshed) {
   // Cards are kept by supplier: the same supplier keeps its ticks and quantities.
   QHash<QString, ReorderGroupCard *> kept;
   const QPointer<ReorderSuggestionsScreen> self(this);
@@ -300,7 +299,7 @@ void ReorderSuggestionsScreen::placeCards() {
     const QString key = reorderGroupKey(group);
     ReorderGroupCard *card = cards_.take(key);
     if (card) {
-      card->setGroup(group);
+      if (refreshed) card->setGroup(group);
     } else {
       card = new ReorderGroupCard(group, [self](ReorderGroupCard *from, QList<DraftPoLine> lines) -> QCoro::Task<void> {
         if (self) co_await self->createDraft(from, std::move(lines));
@@ -319,10 +318,16 @@ void ReorderSuggestionsScreen::placeCards() {
 
 void ReorderSuggestionsScreen::maybeMoreCards() {
   if (cards_.size() >= groups_.size() || body_->currentIndex() != 0) return;
-  const QScrollBar *bar = scroll_->verticalScrollBar();
-  if (bar->value() < bar->maximum() - bar->pageStep()) return;
+  // More cards once less than a screen of them is left below what shows.
+  const int viewport = scroll_->viewport()->height();
+  const int below = groupsPage_->sizeHint().height() - scroll_->verticalScrollBar()->value() - viewport;
+  if (below > viewport) return;
   cardsWanted_ = int(cards_.size()) + kCardsPerStep;
-  placeCards();
+  placeCards(false);
+  const QPointer<ReorderSuggestionsScreen> self(this);
+  QTimer::singleShot(0, this, [self] {
+    if (self) self->maybeMoreCards();
+  });
 }
 
 QCoro::Task<void> ReorderSuggestionsScreen::createDraft(ReorderGroupCard *card, QList<DraftPoLine> lines) {

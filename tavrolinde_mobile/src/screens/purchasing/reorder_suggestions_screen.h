@@ -41,7 +41,7 @@ class ReorderSuggestionsScreen final : public QWidget {
   QCoro::Task<void> refresh();
   ReorderGroupCard *card(const QString &key) const;
   // Cards are made a few at a time, the next ones as the list is scrolled towards its end.
-  static constexpr int kCardsPerStep = 2;
+  static constexpr int kCardsPerStep = 1;
   int cardsMade() const { return int(cards_.size()); }
 
  protected:
@@ -52,7 +52,8 @@ class ReorderSuggestionsScreen final : public QWidget {
   void scheduleShow();
   void showState();
   void showBranches();
-  void placeCards();
+  // The cards of the groups wanted, in server order; `refreshed`: the groups are a new answer.
+  void placeCards(bool refreshed);
   void maybeMoreCards();
   QCoro::Task<void> createDraft(ReorderGroupCard *card, QList<DraftPoLine> lines);
   QWidget *errorPanel(const std::exception_ptr &failure);

@@ -35,24 +35,6 @@
 
 namespace tavro {
 
-namespace {
-
-ErrorValue supplierInvoiceError(const std::exception_ptr &failure) {
-  try {
-    std::rethrow_exception(failure);
-  } catch (const PurchasingFailure<PurchasingError> &error) {
-    return ErrorValue(error.error());
-  } catch (const PurchasingFailure<PurchasingActionError> &error) {
-    return ErrorValue(error.error());
-  } catch (const std::exception &error) {
-    return ErrorValue(QString::fromUtf8(error.what()));
-  } catch (...) {
-  }
-  return ErrorValue();
-}
-
-}  // namespace
-
 PaperBadgeLook supplierInvoiceBadgeLook(const QString &status) {
   if (status == QLatin1String("unpaid")) return {QStringLiteral("Unpaid"), QStringLiteral("অপরিশোধিত"), ColorToken::danger, ColorToken::dangerSubtle};
   if (status == QLatin1String("partial")) return {QStringLiteral("Partial"), QStringLiteral("আংশিক"), ColorToken::warning, ColorToken::warningSubtle};
@@ -181,7 +163,7 @@ void SupplierInvoiceDetailScreen::rebuild() {
     EmptyState::Setup setup;
     setup.icon = QStringLiteral("exclamation-triangle");
     setup.title = trEnBn(bn, QStringLiteral("Could not load invoice"), QStringLiteral("চালান লোড করা যায়নি"));
-    setup.message = humanErrorText(supplierInvoiceError(value.error()), bn);
+    setup.message = humanErrorText(purchasingReadError(value.error()), bn);
     setup.tone = EmptyTone::danger;
     page = new EmptyState(setup, this);
     page->setObjectName(QStringLiteral("invoice-detail-error"));
