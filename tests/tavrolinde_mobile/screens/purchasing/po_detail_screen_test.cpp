@@ -264,8 +264,7 @@ TEST_F(PoDetailScreenTest, APlaceholderIdFailsWithoutARequest) {
 class PoDetailWithoutStaffViewTest : public PoDetailScreenTest {
  protected:
   PoDetailWithoutStaffViewTest()
-      : PoDetailScreenTest(PaperRigOptions{BusinessVertical::virarozi, QStringLiteral("supervisor"),
-                                           QStringList{QStringLiteral("purchasing.approve")}}) {}
+      : PoDetailScreenTest(PaperRigOptions::signedInAs(QStringLiteral("supervisor"), QStringList{QStringLiteral("purchasing.approve")})) {}
 };
 
 TEST_F(PoDetailWithoutStaffViewTest, WithoutStaffViewTheHistoryShowsIdsAndAsksNoUsers) {

@@ -210,7 +210,7 @@ TEST_F(PoNewScreenTest, AnEditWithAValidShippingSendsItAndARefusedOneSendsNothin
 
 class PoLineSheetTest : public ::testing::Test {
  protected:
-  explicit PoLineSheetTest(BusinessVertical vertical = BusinessVertical::virarozi) : rig(PaperRigOptions{vertical}) {}
+  explicit PoLineSheetTest(BusinessVertical vertical = BusinessVertical::virarozi) : rig(PaperRigOptions::shop(vertical)) {}
   void TearDown() override { rig.closeWindow(); }
   PoLineSheet *open() {
     sheet = rig.show([&](QWidget *parent) {

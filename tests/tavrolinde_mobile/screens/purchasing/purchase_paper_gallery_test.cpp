@@ -62,7 +62,7 @@ TEST(PurchasePaperGallery, RendersThePurchaseOrderFormAndItsLineSheet) {
         ASSERT_TRUE(rig.shoot(QStringLiteral("po-new-shipping-error"), bn, brightness));
       }
       for (const BusinessVertical vertical : {BusinessVertical::virarozi, BusinessVertical::gadget}) {
-        PaperRig rig(PaperRigOptions{vertical});
+        PaperRig rig(PaperRigOptions::shop(vertical));
         auto *sheet = rig.show([&](QWidget *parent) { return new PoLineSheet(*rig.container, [](PurchaseOrderLineInput) {}, parent); },
                                {560, vertical == BusinessVertical::gadget ? 1000 : 640}, bn, brightness);
         OrderProductHit hit;

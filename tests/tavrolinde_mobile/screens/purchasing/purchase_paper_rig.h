@@ -53,6 +53,23 @@ struct PaperRigOptions {
   // None: nobody signed in.
   std::optional<QString> role = QStringLiteral("owner");
   std::optional<QStringList> permissions;
+
+  static PaperRigOptions shop(BusinessVertical vertical) {
+    PaperRigOptions options;
+    options.vertical = vertical;
+    return options;
+  }
+  static PaperRigOptions signedInAs(QString role, std::optional<QStringList> permissions) {
+    PaperRigOptions options;
+    options.role = std::move(role);
+    options.permissions = std::move(permissions);
+    return options;
+  }
+  static PaperRigOptions signedOut() {
+    PaperRigOptions options;
+    options.role.reset();
+    return options;
+  }
 };
 
 class PaperRig : public test::ScreenRig {

@@ -216,7 +216,7 @@ TEST_F(PaymentNewTest, APrefillWithoutANameShowsTheSupplierId) {
 
 class PaymentSignedOutTest : public PaymentNewTest {
  protected:
-  PaymentSignedOutTest() : PaymentNewTest(PaperRigOptions{BusinessVertical::virarozi, std::nullopt}) {}
+  PaymentSignedOutTest() : PaymentNewTest(PaperRigOptions::signedOut()) {}
 };
 
 TEST_F(PaymentSignedOutTest, WithoutAUserNothingIsWritten) {
