@@ -8,6 +8,8 @@
 #include "tavrolinde_mobile/src/app/staff_pages.h"
 // The barcode labels screen.
 #include "tavrolinde_mobile/src/screens/labels/labels_screen.h"
+// Purchase orders, reorder drafts, supplier invoices and payments.
+#include "tavrolinde_mobile/src/app/purchase_paper_pages.h"
 #include "tavrolinde_mobile/src/screens/device/device_pairing_screen.h"
 #include "tavrolinde_mobile/src/screens/catalog_updates_screen/catalog_updates_screen.h"
 #include "tavrolinde_mobile/src/screens/compliance/audit_screen.h"
@@ -700,6 +702,8 @@ std::vector<Route> buildShellRoutes() {
   store_settings_routes_detail::attachStoreSettingsPages(routes);
   // The barcode labels screen.
   labels_routes_detail::attachLabelsPage(routes);
+  // Purchase orders, reorder drafts, supplier invoices and payments.
+  attachPurchasePaperPages(routes);
   return routes;
 }
 

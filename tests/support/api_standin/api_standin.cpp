@@ -705,6 +705,8 @@ void ApiStandin::routeAll() {
   routeStoreSettings();
   routeInvoiceScans();
   routeExpenses();
+  // Purchase orders, reorder suggestions and supplier invoices (after the screens, whose order list it replaces).
+  routePurchasePaper();
   // "/api/shifts/<id>/close" and "/api/sales/<id>": the id is one path segment, so the default handler
   // routes them.
   http().setDefaultHandler([this](const LoopbackHttpRequest &request) {
@@ -727,6 +729,8 @@ void ApiStandin::routeAll() {
       if (loyaltyAccount) return loyaltyAccountOf(*caller, segments.at(4));
       return shareLinkOf(*caller, segments.at(3));
     }
+    // The purchase orders and supplier invoices one by one (before the screens' own order detail).
+    if (std::optional<LoopbackHttpResponse> answer = answerPurchasePaperPath(request)) return *answer;
     if (std::optional<LoopbackHttpResponse> answer = answerScreenPath(request)) return *answer;
     if (std::optional<LoopbackHttpResponse> answer = answerDoctorPath(request)) return *answer;
     if (std::optional<LoopbackHttpResponse> answer = answerStockPath(request)) return *answer;

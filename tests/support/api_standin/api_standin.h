@@ -289,6 +289,11 @@ class ApiStandin {
   // The workspace's print queue ("queue") and acknowledgements ("acks"), seeded on first use.
   Json &printQueueOf(const QString &slug);
 
+  // --- Purchase orders, reorder suggestions and supplier invoices (api_standin_purchase_paper.cpp) ---------
+  void routePurchasePaper();
+  // "/api/purchase-orders/<id>" and "/api/supplier-invoices/<id>" read or patched; none for other paths.
+  std::optional<LoopbackHttpResponse> answerPurchasePaperPath(const LoopbackHttpRequest &request);
+
   // --- The Settings area: tenant settings, the user's own PIN, linked sign-ins (api_standin_settings.cpp) ---
   void routeSettings();
 

@@ -214,14 +214,14 @@ TEST(RouteViews, APlaceholderShowsThePagesTitleNotItsRouteName) {
     EXPECT_FALSE(title->first.isEmpty() || title->second.isEmpty()) << route.name.toStdString();
   }
   ShellFixture fixture;
-  fixture.router().go(QStringLiteral("/home/purchasing/reorder"));
+  fixture.router().go(QStringLiteral("/home/activity"));
   ShellFixture::settle();
   auto *title = fixture.find<QLabel>(QStringLiteral("parity-stub-title"));
   ASSERT_NE(title, nullptr);
-  EXPECT_EQ(title->text(), QStringLiteral("Reorder suggestions"));
+  EXPECT_EQ(title->text(), QStringLiteral("Activity log"));
   fixture.window.setLocale(QLocale(QLocale::Bengali, QLocale::Bangladesh));
   ShellFixture::settle();
-  EXPECT_EQ(title->text(), QStringLiteral("পুনরায় অর্ডারের পরামর্শ"));
+  EXPECT_EQ(title->text(), QStringLiteral("কার্যকলাপের খাতা"));
 }
 
 TEST(HomeShellLayout, BelowSixHundredTheBottomBarAboveItTheSidebar) {

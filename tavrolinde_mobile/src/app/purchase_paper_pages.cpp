@@ -1,0 +1,54 @@
+#include "tavrolinde_mobile/src/app/purchase_paper_pages.h"
+
+#include "tavrolinde_mobile/src/app/route_tables.h"
+#include "tavrolinde_mobile/src/screens/purchasing/po_detail_screen.h"
+#include "tavrolinde_mobile/src/screens/purchasing/po_new_screen.h"
+#include "tavrolinde_mobile/src/screens/purchasing/reorder_suggestions_screen.h"
+#include "tavrolinde_mobile/src/screens/purchasing/supplier_invoice_detail_screen.h"
+#include "tavrolinde_mobile/src/screens/purchasing/supplier_invoice_new_screen.h"
+#include "tavrolinde_mobile/src/screens/purchasing/supplier_payment_new_screen.h"
+
+namespace tavro {
+
+void attachPurchasePaperPages(std::vector<Route> &routes) {
+  const auto pathId = [](const RouterState &state) { return state.pathParameter(QStringLiteral("id")); };
+  const std::pair<const char *, RoutePage> pages[] = {
+      {"po-new",
+       [](const RouterState &state, ProviderContainer &c, Router &r, QWidget *p) -> QWidget * {
+         // The order's page opens its draft here for editing, the order riding along as the extra.
+         return new PoNewScreen(c, &r, state.extraAs<PurchaseOrderDetailDto>(), p);
+       }},
+      {"po-detail",
+       [pathId](const RouterState &s, ProviderContainer &c, Router &r, QWidget *p) -> QWidget * { return new PoDetailScreen(c, &r, pathId(s), p); }},
+      {"reorder-suggestions",
+       [](const RouterState &, ProviderContainer &c, Router &r, QWidget *p) -> QWidget * { return new ReorderSuggestionsScreen(c, &r, p); }},
+      {"invoice-new",
+       [](const RouterState &state, ProviderContainer &c, Router &r, QWidget *p) -> QWidget * {
+         SupplierInvoiceNewArguments arguments;
+         arguments.supplierId = state.queryParameter(QStringLiteral("supplier_id"));
+         arguments.supplierName = state.queryParameter(QStringLiteral("supplier_name"));
+         arguments.grnId = state.queryParameter(QStringLiteral("grn_id"));
+         if (const auto amount = state.queryParameter(QStringLiteral("amount_minor"))) {
+           bool whole = false;
+           const qint64 minor = amount->toLongLong(&whole);
+           if (whole) arguments.amountMinor = minor;
+         }
+         return new SupplierInvoiceNewScreen(c, &r, std::move(arguments), p);
+       }},
+      {"invoice-detail",
+       [pathId](const RouterState &s, ProviderContainer &c, Router &r, QWidget *p) -> QWidget * {
+         return new SupplierInvoiceDetailScreen(c, &r, pathId(s), p);
+       }},
+      {"payment-new",
+       [](const RouterState &state, ProviderContainer &c, Router &r, QWidget *p) -> QWidget * {
+         return new SupplierPaymentNewScreen(c, &r, state.extraAs<PrefillValues>(), p);
+       }},
+  };
+  for (Route &route : routes) {
+    for (const auto &[name, make] : pages) {
+      if (route.name == QLatin1String(name) && !route.page) route.page = make;
+    }
+  }
+}
+
+}  // namespace tavro

@@ -1,0 +1,59 @@
+// The bar at the foot of a purchase order's page: what the order's status and the signed-in user's
+// permissions allow (edit, submit for approval, send, approve, reject, reopen, cancel, receive goods). Each
+// write is queued in the outbox through the purchasing controller; approving and rejecting ask for the
+// manager PIN, and the user who submitted an order may reject it but never approve it.
+#pragma once
+
+#include "tavrolinde_mobile/src/net/purchasing_client.h"
+#include "tavrolinde_mobile/src/state/auth_user.h"
+#include "tavrolinde_mobile/src/state/purchasing_actions.h"
+
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+#include <qcoro/qcorotask.h>
+
+#include <optional>
+
+class QPushButton;
+
+namespace tavro {
+
+class ProviderContainer;
+class Router;
+
+enum class PoAction { edit, submit, send, cancel, receiveGoods, reopen, approve, reject };
+
+// The buttons of the bar, left to right, for this order and user (none without a user; an owner passes
+// every permission).
+QList<PoAction> poDetailActions(const PurchaseOrderSummaryDto &order, const std::optional<AuthUser> &user);
+// The submitter (or, with none recorded, the creator) is this user; false when either id is absent.
+bool poSelfSubmitted(const PurchaseOrderSummaryDto &order, const std::optional<AuthUser> &user);
+// The button's key ("po-detail-approve", ...).
+QString poActionKey(PoAction action);
+
+class PoDetailActionBar final : public QWidget {
+  Q_OBJECT
+
+ public:
+  PoDetailActionBar(ProviderContainer &container, Router *router, PurchaseOrderDetailDto order, QWidget *parent = nullptr);
+
+  bool isBusy() const { return busy_; }
+
+ private:
+  void run(PoAction action);
+  QCoro::Task<void> approveOrReject(bool approving);
+  void afterEnqueue(const PurchasingActionResult &result, const QString &success, bool clearBusy);
+  void setBusy(bool busy);
+  void snack(const QString &text);
+
+  ProviderContainer &container_;
+  QPointer<Router> router_;
+  PurchaseOrderDetailDto order_;
+  bool bengali_;
+  bool busy_ = false;
+  QList<QPushButton *> buttons_;
+};
+
+}  // namespace tavro

@@ -1,0 +1,275 @@
+#include "tavrolinde_mobile/src/screens/purchasing/po_detail_screen.h"
+
+#include "tavrolinde_mobile/src/net/human_error_text.h"
+#include "tavrolinde_mobile/src/router/router.h"
+#include "tavrolinde_mobile/src/router/router_later.h"
+#include "tavrolinde_mobile/src/screens/purchasing/grn_detail_parts.h"
+#include "tavrolinde_mobile/src/screens/purchasing/po_detail_actions.h"
+#include "tavrolinde_mobile/src/screens/purchasing/purchasing_paper_parts.h"
+#include "tavrolinde_mobile/src/screens/shell/business_page_header.h"
+#include "tavrolinde_mobile/src/state/auth.h"
+#include "tavrolinde_mobile/src/state/purchasing_state.h"
+#include "tavrolinde_mobile/src/state/users.h"
+#include "tavrolinde_mobile/src/util/datetime.h"
+#include "tavrolinde_mobile/src/widgets/tone_panel.h"
+#include "tavrolinde_shared/src/state/provider_container.h"
+#include "tavrolinde_shared/src/state/provider_watch.h"
+#include "tavrolinde_shared/src/tokens/themed_icon.h"
+#include "tavrolinde_shared/src/tokens/tr_en_bn.h"
+#include "tavrolinde_shared/src/widgets/button_spinner.h"
+#include "tavrolinde_shared/src/widgets/empty_state.h"
+
+#include <QDateTime>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <exception>
+
+namespace tavro {
+
+namespace {
+
+UsersFilter poApproverFilter() {
+  UsersFilter filter;
+  filter.limit = 200;
+  return filter;
+}
+
+}  // namespace
+
+PaperBadgeLook poStatusBadgeLook(const QString &status) {
+  if (status == QLatin1String("draft")) return {QStringLiteral("Draft"), QStringLiteral("খসড়া"), ColorToken::fgMuted, ColorToken::surfaceSunken};
+  if (status == QLatin1String("pending_approval")) {
+    return {QStringLiteral("Awaiting approval"), QStringLiteral("অনুমোদনের অপেক্ষায়"), ColorToken::warning, ColorToken::warningSubtle};
+  }
+  if (status == QLatin1String("rejected")) return {QStringLiteral("Rejected"), QStringLiteral("প্রত্যাখ্যাত"), ColorToken::danger, ColorToken::dangerSubtle};
+  if (status == QLatin1String("sent")) return {QStringLiteral("Sent"), QStringLiteral("পাঠানো"), ColorToken::info, ColorToken::infoSubtle};
+  if (status == QLatin1String("partially_received")) {
+    return {QStringLiteral("Partial"), QStringLiteral("আংশিক"), ColorToken::warning, ColorToken::warningSubtle};
+  }
+  if (status == QLatin1String("received")) return {QStringLiteral("Received"), QStringLiteral("গৃহীত"), ColorToken::success, ColorToken::successSubtle};
+  if (status == QLatin1String("cancelled")) return {QStringLiteral("Cancelled"), QStringLiteral("বাতিল"), ColorToken::danger, ColorToken::dangerSubtle};
+  return {status, status, ColorToken::fgMuted, ColorToken::surfaceSunken};
+}
+
+QHash<QString, QString> poApproverNames(ProviderContainer &container) {
+  QHash<QString, QString> names;
+  if (!container.read(canProvider(QStringLiteral("staff.view")))) return names;
+  const AsyncValue<UsersSnapshot> users = container.read(usersListProvider(poApproverFilter()));
+  if (users.isLoading() || users.hasError() || !users.hasValue() || users.value().isMock) return names;
+  for (const User &user : users.value().users) names.insert(user.id, user.name.isEmpty() ? user.email : user.name);
+  return names;
+}
+
+PoDetailScreen::PoDetailScreen(ProviderContainer &container, Router *router, QString id, QWidget *parent)
+    : QWidget(parent), container_(container), router_(router), id_(std::move(id)) {
+  setObjectName(QStringLiteral("po-detail-screen"));
+  bengali_ = isBengaliContext(parent ? parent : this);
+  const bool bn = bengali_;
+  auto *outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  outer->setSpacing(0);
+  auto *back = new QToolButton(this);
+  back->setObjectName(QStringLiteral("po-detail-back"));
+  back->setIcon(themedIcon(QStringLiteral("arrow-left"), ColorToken::fg, this));
+  back->setAutoRaise(true);
+  back->setToolTip(trEnBn(bn, QStringLiteral("Back"), QStringLiteral("পেছনে")));
+  const QPointer<Router> target(router_);
+  connect(back, &QToolButton::clicked, this, [target] { popOrGoLater(target, QStringLiteral("/home/purchasing")); });
+  outer->addWidget(new BusinessPageHeader(trEnBn(bn, QStringLiteral("Purchase order"), QStringLiteral("ক্রয় আদেশ")), QString(), {}, back, this));
+  stack_ = new QStackedWidget(this);
+  outer->addWidget(stack_, 1);
+  const QPointer<PoDetailScreen> self(this);
+  const auto changed = [self](const auto &) {
+    if (self) self->scheduleRebuild();
+  };
+  watch(this, container_, purchaseOrderDetailProvider(id_), changed);
+  watch(this, container_, currentUserProvider, changed);
+  watch(this, container_, canProvider(QStringLiteral("staff.view")), [self, changed](bool staffView) {
+    // The users list is watched only by those who may see staff: the read is theirs to make.
+    if (self && staffView && !self->findChild<ProviderWatch *>(QStringLiteral("po-detail-users-watch"))) {
+      watch(self.data(), self->container_, usersListProvider(poApproverFilter()), changed)->setObjectName(QStringLiteral("po-detail-users-watch"));
+    }
+    changed(staffView);
+  });
+  rebuild();
+}
+
+void PoDetailScreen::scheduleRebuild() {
+  if (rebuildPending_) return;
+  rebuildPending_ = true;
+  const QPointer<PoDetailScreen> self(this);
+  QTimer::singleShot(0, this, [self] {
+    if (!self) return;
+    self->rebuildPending_ = false;
+    self->rebuild();
+  });
+}
+
+void PoDetailScreen::rebuild() {
+  const bool bn = bengali_;
+  const AsyncValue<PurchaseOrderDetailDto> value = container_.read(purchaseOrderDetailProvider(id_));
+  QWidget *page = nullptr;
+  QWidget *bar = nullptr;
+  if (value.hasValue() && !(value.hasError() && !value.isLoading())) {
+    page = buildBody(value.value(), this);
+    bar = new PoDetailActionBar(container_, router_, value.value(), this);
+  } else if (value.hasError()) {
+    EmptyState::Setup setup;
+    setup.icon = QStringLiteral("exclamation-triangle");
+    setup.title = trEnBn(bn, QStringLiteral("Could not load PO"), QStringLiteral("ক্রয় আদেশ লোড করা যায়নি"));
+    setup.message = humanErrorText(purchasingReadError(value.error()), bn);
+    setup.tone = EmptyTone::danger;
+    page = new EmptyState(setup, this);
+    page->setObjectName(QStringLiteral("po-detail-error"));
+  } else {
+    page = new QWidget(this);
+    page->setObjectName(QStringLiteral("po-detail-loading"));
+    auto *box = new QVBoxLayout(page);
+    box->addWidget(new ButtonSpinner(28, ColorToken::accent, page), 0, Qt::AlignCenter);
+  }
+  if (content_) {
+    stack_->removeWidget(content_);
+    content_->hide();
+    content_->deleteLater();
+  }
+  if (bar_) {
+    bar_->hide();
+    bar_->deleteLater();
+    bar_ = nullptr;
+  }
+  content_ = page;
+  stack_->addWidget(page);
+  stack_->setCurrentWidget(page);
+  if (bar) {
+    bar_ = bar;
+    layout()->addWidget(bar);
+    bar->show();
+  }
+}
+
+QWidget *PoDetailScreen::approvalAudit(const PurchaseOrderSummaryDto &order, QWidget *parent) {
+  const bool bn = bengali_;
+  struct Step {
+    QString label;
+    std::optional<QString> user;
+    std::optional<qint64> at;
+  };
+  const Step steps[] = {
+      {trEnBn(bn, QStringLiteral("Submitted by"), QStringLiteral("জমা দিয়েছেন")), order.submittedByUserId, order.submittedAt},
+      {trEnBn(bn, QStringLiteral("Approved by"), QStringLiteral("অনুমোদন করেছেন")), order.approvedByUserId, order.approvedAt},
+      {trEnBn(bn, QStringLiteral("Rejected by"), QStringLiteral("প্রত্যাখ্যান করেছেন")), order.rejectedByUserId, order.rejectedAt},
+  };
+  if (!order.submittedByUserId && !order.approvedByUserId && !order.rejectedByUserId) return nullptr;
+  const QHash<QString, QString> names = poApproverNames(container_);
+  const TextTheme &theme = kitTextTheme();
+  auto *card = new TonePanel(ColorToken::surface, ColorToken::border, 12, parent);
+  card->setObjectName(QStringLiteral("po-detail-approval-audit"));
+  auto *column = new QVBoxLayout(card);
+  column->setContentsMargins(16, 12, 16, 12);
+  column->setSpacing(6);
+  column->addWidget(paperLabel(trEnBn(bn, QStringLiteral("Approval history"), QStringLiteral("অনুমোদন ইতিহাস")), theme.titleSmall,
+                               ColorToken::fg, {}, card, QFont::Bold));
+  int row = 0;
+  for (const Step &step : steps) {
+    if (!step.user || step.user->isEmpty()) continue;
+    column->addWidget(paperLabel(step.label, theme.bodySmall, ColorToken::fgMuted, {}, card));
+    QString who = names.value(*step.user);
+    if (who.isEmpty()) who = *step.user;
+    if (step.at) who += QStringLiteral(" · ") + formatDhakaDateTime(QDateTime::fromSecsSinceEpoch(*step.at, Qt::UTC), locale());
+    column->addWidget(paperLabel(who, theme.bodyMedium, ColorToken::fg, QStringLiteral("po-detail-approval-audit-%1").arg(row++), card));
+  }
+  return card;
+}
+
+QWidget *PoDetailScreen::buildBody(const PurchaseOrderDetailDto &order, QWidget *parent) {
+  const bool bn = bengali_;
+  const PurchaseOrderSummaryDto &summary = order.summary;
+  const TextTheme &theme = kitTextTheme();
+  auto *scroll = new QScrollArea(parent);
+  scroll->setObjectName(QStringLiteral("po-detail-body"));
+  scroll->setWidgetResizable(true);
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  auto *content = new TonePanel(ColorToken::bg, std::nullopt, 0, scroll);
+  auto *column = new QVBoxLayout(content);
+  column->setContentsMargins(16, 12, 16, 16);
+  column->setSpacing(12);
+
+  auto *header = new TonePanel(ColorToken::surface, ColorToken::border, 12, content);
+  header->setObjectName(QStringLiteral("po-detail-header"));
+  auto *headerColumn = new QVBoxLayout(header);
+  headerColumn->setContentsMargins(16, 14, 16, 14);
+  headerColumn->setSpacing(6);
+  auto *titleRow = new QHBoxLayout;
+  titleRow->addWidget(paperLabel(summary.poNo, theme.titleLarge, ColorToken::fg, QStringLiteral("po-detail-number"), header, QFont::Bold), 1);
+  const PaperBadgeLook look = poStatusBadgeLook(summary.status);
+  titleRow->addWidget(paperBadge(trEnBn(bn, look.en, look.bn), look.fg, look.bg, QStringLiteral("po-detail-status"), header), 0, Qt::AlignTop);
+  headerColumn->addLayout(titleRow);
+  headerColumn->addWidget(paperLabel(summary.supplierName, theme.bodyMedium, ColorToken::fgMuted, QStringLiteral("po-detail-supplier"), header));
+  headerColumn->addWidget(paperMoneyRow(trEnBn(bn, QStringLiteral("Subtotal"), QStringLiteral("উপমোট")), grnDetailMoney(summary.subtotalMinor),
+                                        QStringLiteral("po-detail-subtotal"), false, header));
+  headerColumn->addWidget(paperMoneyRow(trEnBn(bn, QStringLiteral("VAT"), QStringLiteral("ভ্যাট")), grnDetailMoney(summary.vatMinor),
+                                        QStringLiteral("po-detail-vat"), false, header));
+  auto *divider = new TonePanel(ColorToken::border, std::nullopt, 0, header);
+  divider->setFixedHeight(1);
+  headerColumn->addWidget(divider);
+  headerColumn->addWidget(paperMoneyRow(trEnBn(bn, QStringLiteral("Total"), QStringLiteral("মোট")), grnDetailMoney(summary.totalMinor),
+                                        QStringLiteral("po-detail-total"), true, header));
+  if (summary.expectedDate) {
+    headerColumn->addWidget(paperLabel(trEnBn(bn, QStringLiteral("Expected "), QStringLiteral("প্রত্যাশিত ")) + paperDate(*summary.expectedDate, this),
+                                       theme.bodySmall, ColorToken::fgMuted, QStringLiteral("po-detail-expected"), header));
+  }
+  column->addWidget(header);
+
+  if (summary.rejectionReason && !summary.rejectionReason->isEmpty()) {
+    auto *banner = new TonePanel(ColorToken::dangerSubtle, ColorToken::danger, 10, content);
+    banner->setObjectName(QStringLiteral("po-detail-rejection-banner"));
+    auto *bannerRow = new QVBoxLayout(banner);
+    bannerRow->setContentsMargins(14, 10, 14, 10);
+    bannerRow->addWidget(paperLabel(trEnBn(bn, QStringLiteral("Rejected: "), QStringLiteral("প্রত্যাখ্যাত: ")) + *summary.rejectionReason,
+                                    theme.bodyMedium, ColorToken::dangerStrong, QStringLiteral("po-detail-rejection-text"), banner));
+    column->addWidget(banner);
+  }
+  if (QWidget *audit = approvalAudit(summary, content)) column->addWidget(audit);
+
+  column->addWidget(paperLabel(trEnBn(bn, QStringLiteral("Lines"), QStringLiteral("লাইন")) + QStringLiteral(" (") +
+                                   QString::number(order.lines.size()) + QLatin1Char(')'),
+                               theme.titleMedium, ColorToken::fg, QStringLiteral("po-detail-lines-header"), content, QFont::DemiBold));
+  for (int i = 0; i < order.lines.size(); ++i) {
+    const PurchaseOrderLineDto &line = order.lines[i];
+    auto *card = new TonePanel(ColorToken::surface, ColorToken::border, 10, content);
+    card->setObjectName(QStringLiteral("po-detail-line-%1").arg(i));
+    auto *lineColumn = new QVBoxLayout(card);
+    lineColumn->setContentsMargins(14, 10, 14, 10);
+    lineColumn->setSpacing(2);
+    QString title = line.productName;
+    if (line.variantLabel && !line.variantLabel->isEmpty()) title += QStringLiteral(" · ") + *line.variantLabel;
+    lineColumn->addWidget(paperLabel(title, theme.bodyMedium, ColorToken::fg, {}, card, QFont::Bold));
+    if (line.productSku && !line.productSku->isEmpty()) lineColumn->addWidget(paperLabel(*line.productSku, theme.bodySmall, ColorToken::fgMuted, {}, card));
+    lineColumn->addWidget(paperLabel(QString::number(line.qtyOrdered) + QStringLiteral(" × ") + grnDetailMoney(line.unitCostMinor) +
+                                         QStringLiteral(" (received ") + QString::number(line.qtyReceived) + QLatin1Char(')'),
+                                     theme.bodyMedium, ColorToken::fgMuted, {}, card));
+    lineColumn->addWidget(paperLabel(QStringLiteral("Total: ") + grnDetailMoney(line.lineTotalMinor), theme.bodyMedium, ColorToken::fg, {}, card, QFont::Bold));
+    column->addWidget(card);
+  }
+  if (order.notes && !order.notes->isEmpty()) {
+    auto *notes = new TonePanel(ColorToken::surfaceSunken, std::nullopt, 10, content);
+    notes->setObjectName(QStringLiteral("po-detail-notes"));
+    auto *notesColumn = new QVBoxLayout(notes);
+    notesColumn->setContentsMargins(14, 10, 14, 10);
+    notesColumn->addWidget(paperLabel(*order.notes, theme.bodyMedium, ColorToken::fg, {}, notes));
+    column->addWidget(notes);
+  }
+  column->addStretch(1);
+  scroll->setWidget(content);
+  return scroll;
+}
+
+}  // namespace tavro

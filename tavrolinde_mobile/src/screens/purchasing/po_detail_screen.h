@@ -1,0 +1,52 @@
+// One purchase order as the server holds it ("/home/purchasing/orders/:id"): the header with its status and
+// totals, the rejection reason, who submitted, approved or rejected it, the lines and the notes, with the
+// bar of what the user may do next at the foot.
+#pragma once
+
+#include "tavrolinde_mobile/src/net/purchasing_client.h"
+
+#include <QHash>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <optional>
+
+class QStackedWidget;
+
+namespace tavro {
+
+class ProviderContainer;
+class Router;
+struct PaperBadgeLook;
+
+// The badge of an order status; any other status shows its own text, muted.
+PaperBadgeLook poStatusBadgeLook(const QString &status);
+
+// The approval history's names by user id: known only with "staff.view" and a users list that is the
+// workspace's own (not loading, not failed, not sample users); a name, else the e-mail.
+QHash<QString, QString> poApproverNames(ProviderContainer &container);
+
+class PoDetailScreen final : public QWidget {
+  Q_OBJECT
+
+ public:
+  PoDetailScreen(ProviderContainer &container, Router *router, QString id, QWidget *parent = nullptr);
+
+ private:
+  void scheduleRebuild();
+  void rebuild();
+  QWidget *buildBody(const PurchaseOrderDetailDto &order, QWidget *parent);
+  QWidget *approvalAudit(const PurchaseOrderSummaryDto &order, QWidget *parent);
+
+  ProviderContainer &container_;
+  QPointer<Router> router_;
+  QString id_;
+  bool bengali_;
+  bool rebuildPending_ = false;
+  QStackedWidget *stack_ = nullptr;
+  QWidget *content_ = nullptr;
+  QWidget *bar_ = nullptr;
+};
+
+}  // namespace tavro

@@ -1,0 +1,503 @@
+#include "tavrolinde_mobile/src/screens/purchasing/po_new_screen.h"
+
+#include "tavrolinde_mobile/src/net/human_error_text.h"
+#include "tavrolinde_mobile/src/net/purchasing_edit_client.h"
+#include "tavrolinde_mobile/src/router/router.h"
+#include "tavrolinde_mobile/src/screens/purchasing/grn_detail_parts.h"
+#include "tavrolinde_mobile/src/screens/purchasing/po_line_sheet.h"
+#include "tavrolinde_mobile/src/screens/purchasing/purchasing_paper_parts.h"
+#include "tavrolinde_mobile/src/screens/shell/business_page_header.h"
+#include "tavrolinde_mobile/src/services/app_services.h"
+#include "tavrolinde_mobile/src/state/branch_context_provider.h"
+#include "tavrolinde_mobile/src/state/branches_list_provider.h"
+#include "tavrolinde_mobile/src/state/list_caches.h"
+#include "tavrolinde_mobile/src/util/datetime.h"
+#include "tavrolinde_mobile/src/util/validators.h"
+#include "tavrolinde_mobile/src/widgets/branch_pick_sheet.h"
+#include "tavrolinde_mobile/src/widgets/entry_view_parts.h"
+#include "tavrolinde_mobile/src/widgets/supplier_pick_sheet.h"
+#include "tavrolinde_mobile/src/widgets/tone_panel.h"
+#include "tavrolinde_shared/src/state/provider_container.h"
+#include "tavrolinde_shared/src/tokens/themed_icon.h"
+#include "tavrolinde_shared/src/tokens/tr_en_bn.h"
+#include "tavrolinde_shared/src/utils/fire_and_forget.h"
+#include "tavrolinde_shared/src/utils/int_math.h"
+#include "tavrolinde_shared/src/utils/money.h"
+#include "tavrolinde_shared/src/widgets/button_spinner.h"
+#include "tavrolinde_shared/src/widgets/filter_controls.h"
+#include "tavrolinde_shared/src/widgets/pick_field.h"
+#include "tavrolinde_shared/src/widgets/text_input_filter.h"
+
+#include <QDateTime>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <limits>
+
+namespace tavro {
+
+std::optional<qint64> poSubtotalMinor(const QList<PurchaseOrderLineInput> &lines) {
+  __int128 sum = 0;
+  for (const PurchaseOrderLineInput &line : lines) sum += static_cast<__int128>(line.qtyOrdered) * line.unitCostMinor;
+  if (sum > std::numeric_limits<qint64>::max() || sum < std::numeric_limits<qint64>::min()) return std::nullopt;
+  return static_cast<qint64>(sum);
+}
+
+PoNewScreen::PoNewScreen(ProviderContainer &container, Router *router, std::optional<PurchaseOrderDetailDto> editing, QWidget *parent)
+    : QWidget(parent), container_(container), router_(router), editing_(std::move(editing)) {
+  setObjectName(QStringLiteral("po-new-screen"));
+  bengali_ = isBengaliContext(parent ? parent : this);
+  const bool bn = bengali_;
+  const QPointer<PoNewScreen> self(this);
+  datePicker_ = showDatePickerPanel;
+  linePicker_ = [&container](QWidget *context) { return showPoLineSheet(context, container); };
+
+  auto *outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  outer->setSpacing(0);
+  QToolButton *back = nullptr;
+  if (router_ && router_->canPop()) {
+    back = new QToolButton(this);
+    back->setObjectName(QStringLiteral("po-new-back"));
+    back->setIcon(themedIcon(QStringLiteral("arrow-left"), ColorToken::fg, this));
+    back->setAutoRaise(true);
+    connect(back, &QToolButton::clicked, this, [self] {
+      if (self && self->router_ && self->router_->canPop()) self->router_->pop();
+    });
+  }
+  outer->addWidget(new BusinessPageHeader(isEdit() ? trEnBn(bn, QStringLiteral("Edit purchase order"), QStringLiteral("ক্রয় অর্ডার সম্পাদনা"))
+                                                   : trEnBn(bn, QStringLiteral("New purchase order"), QStringLiteral("নতুন ক্রয় আদেশ")),
+                                          QString(), {}, back, this));
+  auto *scroll = new QScrollArea(this);
+  scroll->setWidgetResizable(true);
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  auto *form = new TonePanel(ColorToken::bg, std::nullopt, 0, scroll);
+  auto *column = new QVBoxLayout(form);
+  column->setContentsMargins(16, 12, 16, 16);
+  column->setSpacing(12);
+  const TextTheme &theme = kitTextTheme();
+
+  supplier_ = new PickField({}, form);
+  supplier_->setObjectName(QStringLiteral("po-new-supplier"));
+  column->addWidget(supplier_);
+  branch_ = new PickField({}, form);
+  branch_->setObjectName(QStringLiteral("po-new-branch"));
+  column->addWidget(branch_);
+  expected_ = new PickField({}, form);
+  expected_->setObjectName(QStringLiteral("po-new-expected-date"));
+  column->addWidget(expected_);
+  notes_ = new QPlainTextEdit(form);
+  notes_->setObjectName(QStringLiteral("po-new-notes"));
+  notes_->setPlaceholderText(trEnBn(bn, QStringLiteral("Internal notes"), QStringLiteral("অভ্যন্তরীণ নোট")));
+  notes_->setTabChangesFocus(true);
+  notes_->setFixedHeight(notes_->fontMetrics().lineSpacing() * 2 + 18);
+  column->addWidget(entryCaptioned(trEnBn(bn, QStringLiteral("Notes (optional)"), QStringLiteral("নোট (ঐচ্ছিক)")), notes_, form));
+  shipping_ = new QLineEdit(form);
+  shipping_->setObjectName(QStringLiteral("po-new-shipping-cost"));
+  shipping_->setPlaceholderText(trEnBn(bn, QStringLiteral("e.g. 200"), QStringLiteral("যেমন ২০০")));
+  shipping_->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+  installTextInputFilter(shipping_, priceInputRule());
+  setEntryPrefix(shipping_, sessionCurrencySymbol() + QLatin1Char(' '));
+  connect(shipping_, &QLineEdit::textChanged, this, [self] {
+    if (self) self->refresh();
+  });
+  column->addWidget(entryCaptioned(trEnBn(bn, QStringLiteral("Shipping cost (optional)"), QStringLiteral("শিপিং খরচ (ঐচ্ছিক)")), shipping_, form));
+  shippingError_ = entryText({}, theme.bodySmall, ColorToken::danger, QStringLiteral("po-new-shipping-cost-error"), form);
+  shippingError_->hide();
+  column->addWidget(shippingError_);
+
+  auto *header = new QHBoxLayout;
+  linesHeader_ = paperLabel({}, theme.titleMedium, ColorToken::fg, QStringLiteral("po-new-lines-header"), form, QFont::DemiBold);
+  header->addWidget(linesHeader_, 1);
+  auto *addLine = new QPushButton(themedIcon(QStringLiteral("plus-lg"), ColorToken::accent, form),
+                                  trEnBn(bn, QStringLiteral("Add line"), QStringLiteral("লাইন যোগ করুন")), form);
+  addLine->setObjectName(QStringLiteral("po-new-add-line"));
+  addLine->setProperty("variant", QStringLiteral("text"));
+  connect(addLine, &QPushButton::clicked, this, [self] {
+    if (self) fireAndForget(self->openLineSheet(), QStringLiteral("po-new-add-line"));
+  });
+  header->addWidget(addLine);
+  column->addLayout(header);
+  linesColumn_ = new QVBoxLayout;
+  linesColumn_->setSpacing(8);
+  column->addLayout(linesColumn_);
+  auto *subtotalBox = new TonePanel(ColorToken::surfaceSunken, ColorToken::border, 12, form);
+  subtotalBox->setObjectName(QStringLiteral("po-new-subtotal-box"));
+  auto *subtotalRow = new QHBoxLayout(subtotalBox);
+  subtotalRow->setContentsMargins(14, 12, 14, 12);
+  subtotalRow->addWidget(paperLabel(trEnBn(bn, QStringLiteral("Subtotal"), QStringLiteral("সাবটোটাল")), theme.bodyMedium, ColorToken::fg, {}, subtotalBox), 1);
+  subtotal_ = paperLabel({}, theme.bodyMedium, ColorToken::fg, QStringLiteral("po-new-subtotal"), subtotalBox, QFont::Bold);
+  subtotal_->setWordWrap(false);
+  subtotalRow->addWidget(subtotal_);
+  column->addWidget(subtotalBox);
+  column->addStretch(1);
+  scroll->setWidget(form);
+  outer->addWidget(scroll, 1);
+
+  auto *bar = new QVBoxLayout;
+  bar->setContentsMargins(16, 8, 16, 16);
+  bar->setSpacing(8);
+  if (!isEdit()) {
+    saveSend_ = paperButton({}, QStringLiteral("filled"), QStringLiteral("po-new-save-send"), this);
+    connect(saveSend_, &QPushButton::clicked, this, [self] {
+      if (self) fireAndForget(self->submit(true), QStringLiteral("po-new-save-send"));
+    });
+    bar->addWidget(saveSend_);
+  }
+  save_ = paperButton({}, isEdit() ? QStringLiteral("filled") : QStringLiteral("tonal"), QStringLiteral("po-new-save"), this);
+  connect(save_, &QPushButton::clicked, this, [self] {
+    if (self) fireAndForget(self->submit(false), QStringLiteral("po-new-save"));
+  });
+  bar->addWidget(save_);
+  outer->addLayout(bar);
+
+  if (editing_) {
+    const PurchaseOrderSummaryDto &order = editing_->summary;
+    supplierId_ = order.supplierId;
+    supplierName_ = order.supplierName;
+    branchId_ = order.branchId;
+    branchLabel_ = order.branchId;
+    expectedDate_ = order.expectedDate;
+    notes_->setPlainText(editing_->notes.value_or(QString()));
+    for (const PurchaseOrderLineDto &source : editing_->lines) {
+      PurchaseOrderLineInput line;
+      line.productId = source.productId;
+      line.productName = source.productName;
+      line.variantLabel = source.variantLabel;
+      line.qtyOrdered = source.qtyOrdered;
+      line.unitCostMinor = source.unitCostMinor;
+      if (source.vatRateBps >= 1) line.vatRateBps = source.vatRateBps;
+      lines_.append(line);
+    }
+  }
+  rebuildLines();
+  refresh();
+  QTimer::singleShot(0, this, [self] {
+    if (self) self->start();
+  });
+}
+
+void PoNewScreen::start() {
+  if (isEdit()) {
+    if (!branchId_.isEmpty()) fireAndForget(loadBranchName(branchId_), QStringLiteral("po-new-branch-name"));
+    return;
+  }
+  if (!branchId_.isEmpty()) return;
+  const std::optional<BranchContext> context = container_.read(branchContextProvider);
+  if (!isRealBranch(context)) return;
+  QString label = context->branchName.value_or(QString()).trimmed();
+  if (label.isEmpty()) label = context->businessName;
+  setBranch(context->branchId, label);
+}
+
+QCoro::Task<void> PoNewScreen::loadBranchName(QString branchId) {
+  QPointer<PoNewScreen> self(this);
+  try {
+    const BranchDetailSnapshot detail = co_await container_.future(branchDetailProvider(branchId));
+    if (!self || self->branchId_ != branchId) co_return;
+    if (!detail.branch.name.trimmed().isEmpty()) setBranch(branchId, detail.branch.name);
+  } catch (...) {
+    // The id stays as the label.
+  }
+}
+
+void PoNewScreen::showMessage(const QString &text) { showGrnSnack(this, text); }
+
+void PoNewScreen::setSupplier(const QString &id, const QString &name) {
+  supplierId_ = id;
+  supplierName_ = name;
+  refresh();
+}
+
+void PoNewScreen::setBranch(const QString &id, const QString &label) {
+  branchId_ = id;
+  branchLabel_ = label;
+  refresh();
+}
+
+void PoNewScreen::addLine(const PurchaseOrderLineInput &line) {
+  lines_.append(line);
+  rebuildLines();
+  refresh();
+}
+
+void PoNewScreen::removeLine(int index) {
+  if (busy_ || index < 0 || index >= lines_.size()) return;
+  lines_.removeAt(index);
+  rebuildLines();
+  refresh();
+}
+
+QCoro::Task<void> PoNewScreen::pickSupplier() {
+  QPointer<PoNewScreen> self(this);
+  std::optional<SupplierPick> pick;
+  try {
+    pick = co_await showSupplierPickSheet(container_, this);
+  } catch (const std::exception &) {
+    co_return;
+  }
+  if (self && pick) setSupplier(pick->id, pick->name);
+}
+
+QCoro::Task<void> PoNewScreen::pickBranch() {
+  QPointer<PoNewScreen> self(this);
+  std::optional<BranchPick> pick;
+  try {
+    pick = co_await showBranchPickSheet(this, container_);
+  } catch (const std::exception &) {
+    co_return;
+  }
+  if (self && pick) setBranch(pick->id, pick->name);
+}
+
+QCoro::Task<void> PoNewScreen::pickExpectedDate() {
+  QPointer<PoNewScreen> self(this);
+  const QDateTime now = container_.read(clockProvider)->nowUtc();
+  const QDate today = dhakaCalendarDay(now);
+  QDate initial = today;
+  if (expectedDate_) {
+    const QDate chosen = QDateTime::fromSecsSinceEpoch(*expectedDate_, Qt::UTC).date();
+    if (chosen >= today) initial = chosen;
+  }
+  const QDate first(today.year() - 1, 1, 1);
+  const QDate last(today.year() + 5, 1, 1);
+  std::optional<QDate> picked;
+  try {
+    picked = co_await datePicker_(this, initial, first, last);
+  } catch (const std::exception &) {
+    co_return;
+  }
+  if (!self || !picked || !picked->isValid()) co_return;
+  const QDate day = std::clamp(*picked, first, last);
+  expectedDate_ = QDateTime(day, QTime(0, 0), Qt::UTC).toSecsSinceEpoch();
+  refresh();
+}
+
+QCoro::Task<void> PoNewScreen::openLineSheet() {
+  if (busy_) co_return;
+  QPointer<PoNewScreen> self(this);
+  std::optional<PurchaseOrderLineInput> line;
+  try {
+    line = co_await linePicker_(this);
+  } catch (const std::exception &) {
+    co_return;
+  }
+  if (self && line) addLine(*line);
+}
+
+std::pair<qint64, std::optional<QString>> PoNewScreen::shipping() const {
+  const QString text = shipping_->text().trimmed();
+  if (text.isEmpty()) return {0, std::nullopt};
+  MoneyTakaOptions options;
+  options.isBn = bengali_;
+  const PaisaValidationResult read = validateMoneyTaka(text, options);
+  if (!read.paisa) return {0, read.error.value_or(QString())};
+  return {*read.paisa, std::nullopt};
+}
+
+bool PoNewScreen::isValid() const {
+  // A shipping text the validator refuses would be lost or erase the stored figure: it holds the save back.
+  return !supplierId_.isEmpty() && !branchId_.isEmpty() && !lines_.isEmpty() && !shipping().second && poSubtotalMinor(lines_);
+}
+
+QCoro::Task<void> PoNewScreen::submit(bool alsoSend) {
+  if (!isValid() || busy_) co_return;
+  if (isEdit()) {
+    co_await submitEdit();
+    co_return;
+  }
+  const bool bn = bengali_;
+  busy_ = true;
+  submitting_ = alsoSend ? QStringLiteral("send") : QStringLiteral("draft");
+  refresh();
+  PurchaseOrderFormInput form;
+  form.supplierId = supplierId_;
+  form.branchId = branchId_;
+  form.expectedDate = expectedDate_;
+  const QString notes = notes_->toPlainText().trimmed();
+  if (!notes.isEmpty()) form.notes = notes;
+  form.shippingCostMinor = shipping().first;
+  form.lines = lines_;
+  const PurchasingActionResult created = container_.read(purchasingActionsControllerProvider)->createPurchaseOrder(form, alsoSend);
+  busy_ = false;
+  submitting_.reset();
+  refresh();
+  if (created.isErr()) {
+    showMessage(humanErrorText(ErrorValue(created.error()), bn));
+    co_return;
+  }
+  showMessage(alsoSend ? trEnBn(bn, QStringLiteral("Purchase order created & queued to send"), QStringLiteral("ক্রয় অর্ডার তৈরি হয়েছে ও পাঠানোর জন্য সারিবদ্ধ"))
+                       : trEnBn(bn, QStringLiteral("Purchase order created (queued)"), QStringLiteral("ক্রয় আদেশ তৈরি হয়েছে (সারিবদ্ধ)")));
+  QPointer<Router> router = router_;
+  QTimer::singleShot(0, router, [router] {
+    if (!router) return;
+    if (router->canPop()) {
+      router->pop();
+    } else {
+      router->go(QStringLiteral("/home/purchasing"));
+    }
+  });
+}
+
+QCoro::Task<void> PoNewScreen::submitEdit() {
+  const bool bn = bengali_;
+  const std::shared_ptr<PurchasingEditClient> client = container_.read(purchasingEditClientProvider);
+  if (!client) {
+    showMessage(trEnBn(bn, QStringLiteral("Offline — editing a draft needs a connection"), QStringLiteral("অফলাইন — খসড়া সম্পাদনার জন্য সংযোগ প্রয়োজন")));
+    co_return;
+  }
+  QPointer<PoNewScreen> self(this);
+  busy_ = true;
+  refresh();
+  Json body = Json::object();
+  body["supplier_id"] = supplierId_.toStdString();
+  body["branch_id"] = branchId_.toStdString();
+  body["expected_date"] = expectedDate_ ? Json(*expectedDate_) : Json(nullptr);
+  const QString notes = notes_->toPlainText().trimmed();
+  body["notes"] = notes.isEmpty() ? Json(nullptr) : Json(notes.toStdString());
+  if (!shipping_->text().trimmed().isEmpty()) body["shipping_cost_minor"] = shipping().first;
+  Json lines = Json::array();
+  for (const PurchaseOrderLineInput &line : lines_) lines.push_back(line.toJson());
+  body["lines"] = std::move(lines);
+  const QString id = editing_->summary.id;
+  const PurchasingResult<std::monostate> saved = co_await client->editPurchaseOrder(id, body);
+  if (!self) co_return;
+  busy_ = false;
+  refresh();
+  if (saved.isErr()) {
+    showMessage(humanErrorText(ErrorValue(saved.error()), bn));
+    co_return;
+  }
+  container_.update(purchasingCacheBumpProvider, [](int value) { return value + 1; });
+  showMessage(trEnBn(bn, QStringLiteral("Purchase order updated"), QStringLiteral("ক্রয় অর্ডার হালনাগাদ হয়েছে")));
+  QPointer<Router> router = router_;
+  QTimer::singleShot(0, router, [router] {
+    if (router && router->canPop()) router->pop();
+  });
+}
+
+void PoNewScreen::rebuildLines() {
+  const bool bn = bengali_;
+  const QPointer<PoNewScreen> self(this);
+  QWidget *host = linesHeader_->parentWidget();
+  while (QLayoutItem *item = linesColumn_->takeAt(0)) {
+    if (QWidget *widget = item->widget()) {
+      widget->hide();
+      widget->deleteLater();
+    }
+    delete item;
+  }
+  linesHeader_->setText(trEnBn(bn, QStringLiteral("Lines ("), QStringLiteral("লাইন (")) + QString::number(lines_.size()) + QLatin1Char(')'));
+  const TextTheme &theme = kitTextTheme();
+  if (lines_.isEmpty()) {
+    auto *hint = new TonePanel(ColorToken::surfaceSunken, std::nullopt, 12, host);
+    hint->setObjectName(QStringLiteral("po-new-no-lines"));
+    auto *hintColumn = new QVBoxLayout(hint);
+    hintColumn->setContentsMargins(14, 14, 14, 14);
+    hintColumn->addWidget(paperLabel(trEnBn(bn, QStringLiteral("Add at least one line before saving."), QStringLiteral("সংরক্ষণের আগে অন্তত একটি লাইন যোগ করুন।")),
+                                     theme.bodyMedium, ColorToken::fgMuted, {}, hint));
+    linesColumn_->addWidget(hint);
+    return;
+  }
+  const QIcon trash = themedIcon(QStringLiteral("trash"), ColorToken::danger, host);
+  for (int i = 0; i < lines_.size(); ++i) {
+    const PurchaseOrderLineInput &line = lines_[i];
+    auto *row = new TonePanel(ColorToken::surface, ColorToken::border, 10, host);
+    row->setObjectName(QStringLiteral("po-new-line-%1").arg(i));
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(12, 8, 6, 8);
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    QString title = line.productName;
+    if (line.variantLabel && !line.variantLabel->isEmpty()) title += QStringLiteral(" · ") + *line.variantLabel;
+    texts->addWidget(paperLabel(title, theme.bodyMedium, ColorToken::fg, {}, row, QFont::Bold));
+    const std::optional<qint64> total = mulDiv(line.qtyOrdered, line.unitCostMinor, 1, RoundingMode::truncate);
+    texts->addWidget(paperLabel(QString::number(line.qtyOrdered) + QStringLiteral(" × ") + grnDetailMoney(line.unitCostMinor) +
+                                    QStringLiteral(" = ") + (total ? grnDetailMoney(*total) : QStringLiteral("—")),
+                                theme.bodyMedium, ColorToken::fgMuted, QStringLiteral("po-new-line-figures-%1").arg(i), row));
+    layout->addLayout(texts, 1);
+    auto *remove = new QToolButton(row);
+    remove->setObjectName(QStringLiteral("po-new-line-remove-%1").arg(i));
+    remove->setIcon(trash);
+    remove->setAutoRaise(true);
+    remove->setToolTip(trEnBn(bn, QStringLiteral("Remove"), QStringLiteral("সরান")));
+    connect(remove, &QToolButton::clicked, this, [self, i] {
+      QTimer::singleShot(0, self, [self, i] {
+        if (self) self->removeLine(i);
+      });
+    });
+    layout->addWidget(remove, 0, Qt::AlignTop);
+    linesColumn_->addWidget(row);
+  }
+}
+
+void PoNewScreen::refresh() {
+  const bool bn = bengali_;
+  const QPointer<PoNewScreen> self(this);
+  PickFieldProps supplier;
+  supplier.label = trEnBn(bn, QStringLiteral("Supplier"), QStringLiteral("সরবরাহকারী"));
+  supplier.value = supplierName_;
+  supplier.placeholder = trEnBn(bn, QStringLiteral("Tap to pick a supplier"), QStringLiteral("সরবরাহকারী বাছাই করুন"));
+  supplier.icon = QStringLiteral("chevron-down");
+  supplier.onTap = [self] {
+    if (self && !self->busy_) fireAndForget(self->pickSupplier(), QStringLiteral("po-new-supplier"));
+  };
+  supplier_->setProps(supplier);
+
+  PickFieldProps branch;
+  branch.label = trEnBn(bn, QStringLiteral("Branch"), QStringLiteral("শাখা"));
+  branch.value = branchLabel_;
+  branch.placeholder = trEnBn(bn, QStringLiteral("Tap to pick a branch"), QStringLiteral("শাখা বাছাই করুন"));
+  branch.icon = QStringLiteral("chevron-down");
+  branch.onTap = [self] {
+    if (self && !self->busy_) fireAndForget(self->pickBranch(), QStringLiteral("po-new-branch"));
+  };
+  branch_->setProps(branch);
+
+  PickFieldProps expected;
+  expected.label = trEnBn(bn, QStringLiteral("Expected delivery (optional)"), QStringLiteral("প্রত্যাশিত ডেলিভারি (ঐচ্ছিক)"));
+  expected.value = expectedDate_ ? paperDate(*expectedDate_, this) : QString();
+  expected.placeholder = trEnBn(bn, QStringLiteral("Tap to pick a date"), QStringLiteral("তারিখ বাছাই করুন"));
+  expected.icon = QStringLiteral("calendar-event");
+  expected.onTap = [self] {
+    if (self && !self->busy_) fireAndForget(self->pickExpectedDate(), QStringLiteral("po-new-expected-date"));
+  };
+  if (expectedDate_) {
+    expected.onClear = [self] {
+      if (!self) return;
+      self->expectedDate_.reset();
+      self->refresh();
+    };
+  }
+  expected_->setProps(expected);
+
+  const std::optional<QString> shippingError = shipping().second;
+  shippingError_->setText(shippingError.value_or(QString()));
+  shippingError_->setVisible(shippingError.has_value());
+  const std::optional<qint64> subtotal = poSubtotalMinor(lines_);
+  subtotal_->setText(subtotal ? grnDetailMoney(*subtotal) : QStringLiteral("—"));
+
+  const bool enabled = isValid() && !busy_;
+  if (saveSend_) {
+    saveSend_->setEnabled(enabled);
+    saveSend_->setText(submitting_ == QLatin1String("send") ? QStringLiteral("…") : trEnBn(bn, QStringLiteral("Save & Send"), QStringLiteral("সংরক্ষণ ও পাঠান")));
+    saveSend_->setIcon(themedIcon(QStringLiteral("send"), ColorToken::accentFg, saveSend_));
+  }
+  save_->setEnabled(enabled);
+  if (isEdit()) {
+    save_->setText(busy_ ? QStringLiteral("…") : trEnBn(bn, QStringLiteral("Save changes"), QStringLiteral("পরিবর্তন সংরক্ষণ")));
+  } else {
+    save_->setText(submitting_ == QLatin1String("draft") ? QStringLiteral("…") : trEnBn(bn, QStringLiteral("Save draft"), QStringLiteral("খসড়া সংরক্ষণ করুন")));
+  }
+}
+
+}  // namespace tavro

@@ -1,0 +1,381 @@
+#include "tavrolinde_mobile/src/screens/purchasing/supplier_invoice_new_screen.h"
+
+#include "tavrolinde_mobile/src/net/human_error_text.h"
+#include "tavrolinde_mobile/src/router/router.h"
+#include "tavrolinde_mobile/src/router/router_later.h"
+#include "tavrolinde_mobile/src/screens/purchasing/grn_detail_parts.h"
+#include "tavrolinde_mobile/src/screens/purchasing/grn_detail_screen.h"
+#include "tavrolinde_mobile/src/screens/purchasing/purchasing_paper_parts.h"
+#include "tavrolinde_mobile/src/screens/shell/business_page_header.h"
+#include "tavrolinde_mobile/src/services/app_services.h"
+#include "tavrolinde_mobile/src/state/purchasing_actions.h"
+#include "tavrolinde_mobile/src/state/purchasing_state.h"
+#include "tavrolinde_mobile/src/util/datetime.h"
+#include "tavrolinde_mobile/src/util/validators.h"
+#include "tavrolinde_mobile/src/widgets/entry_view_parts.h"
+#include "tavrolinde_mobile/src/widgets/supplier_pick_sheet.h"
+#include "tavrolinde_mobile/src/widgets/tone_panel.h"
+#include "tavrolinde_shared/src/state/provider_container.h"
+#include "tavrolinde_shared/src/state/provider_watch.h"
+#include "tavrolinde_shared/src/tokens/themed_icon.h"
+#include "tavrolinde_shared/src/tokens/tr_en_bn.h"
+#include "tavrolinde_shared/src/utils/fire_and_forget.h"
+#include "tavrolinde_shared/src/utils/money.h"
+#include "tavrolinde_shared/src/widgets/filter_controls.h"
+#include "tavrolinde_shared/src/widgets/pick_field.h"
+#include "tavrolinde_shared/src/widgets/text_input_filter.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTimeZone>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace tavro {
+
+namespace {
+
+constexpr qint64 kInvoiceDaySeconds = 86'400;
+
+QString invoiceMoney(qint64 minor, bool bn) {
+  MoneyFormatOptions options;
+  options.locale = bn ? QStringLiteral("bn_BD") : QStringLiteral("en_BD");
+  options.showDecimal = true;
+  return Money(minor).format(options);
+}
+
+}  // namespace
+
+QString supplierInvoiceAmountText(std::optional<qint64> amountMinor) {
+  if (!amountMinor || *amountMinor <= 0) return {};
+  if (*amountMinor % 100 == 0) return QString::number(*amountMinor / 100);
+  return QStringLiteral("%1.%2").arg(*amountMinor / 100).arg(*amountMinor % 100, 2, 10, QChar(u'0'));
+}
+
+QDateTime dhakaDayStart(QDate day) { return QDateTime(day, QTime(0, 0), Qt::OffsetFromUTC, 6 * 3600).toUTC(); }
+
+SupplierInvoiceNewScreen::SupplierInvoiceNewScreen(ProviderContainer &container, Router *router, SupplierInvoiceNewArguments arguments,
+                                                   QWidget *parent)
+    : QWidget(parent), container_(container), router_(router) {
+  setObjectName(QStringLiteral("invoice-new-screen"));
+  bengali_ = isBengaliContext(parent ? parent : this);
+  const bool bn = bengali_;
+  const QPointer<SupplierInvoiceNewScreen> self(this);
+  const auto rebuild = [self] {
+    if (self) self->refresh();
+  };
+  datePicker_ = showDatePickerPanel;
+  supplierId_ = arguments.supplierId.value_or(QString());
+  supplierName_ = arguments.supplierName.value_or(QString());
+  invoiceDate_ = container_.read(clockProvider)->nowUtc();
+  dueDate_ = invoiceDate_.addSecs(30 * kInvoiceDaySeconds);
+  const TextTheme &theme = kitTextTheme();
+
+  auto *outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  outer->setSpacing(0);
+  QToolButton *back = nullptr;
+  if (router_ && router_->canPop()) {
+    back = new QToolButton(this);
+    back->setObjectName(QStringLiteral("invoice-new-back"));
+    back->setIcon(themedIcon(QStringLiteral("arrow-left"), ColorToken::fg, this));
+    back->setAutoRaise(true);
+    const QPointer<Router> target(router_);
+    connect(back, &QToolButton::clicked, this, [target] { popOrGoLater(target, QStringLiteral("/home/purchasing")); });
+  }
+  outer->addWidget(new BusinessPageHeader(trEnBn(bn, QStringLiteral("New supplier invoice"), QStringLiteral("নতুন সরবরাহকারী চালান")), QString(), {},
+                                          back, this));
+  auto *scroll = new QScrollArea(this);
+  scroll->setWidgetResizable(true);
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  auto *form = new TonePanel(ColorToken::bg, std::nullopt, 0, scroll);
+  auto *column = new QVBoxLayout(form);
+  column->setContentsMargins(16, 12, 16, 16);
+  column->setSpacing(12);
+
+  supplier_ = new PickField({}, form);
+  supplier_->setObjectName(QStringLiteral("invoice-new-supplier"));
+  column->addWidget(supplier_);
+  number_ = new QLineEdit(form);
+  number_->setObjectName(QStringLiteral("invoice-new-no"));
+  number_->setPlaceholderText(QStringLiteral("INV-2026-0001"));
+  connect(number_, &QLineEdit::textChanged, this, rebuild);
+  column->addWidget(entryCaptioned(trEnBn(bn, QStringLiteral("Invoice number"), QStringLiteral("চালান নম্বর")), number_, form));
+  amount_ = new QLineEdit(form);
+  amount_->setObjectName(QStringLiteral("invoice-new-amount"));
+  amount_->setPlaceholderText(trEnBn(bn, QStringLiteral("e.g. 5000"), QStringLiteral("যেমন ৫০০০")));
+  amount_->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+  installTextInputFilter(amount_, priceInputRule());
+  setEntryPrefix(amount_, sessionCurrencySymbol() + QLatin1Char(' '));
+  amount_->setText(supplierInvoiceAmountText(arguments.amountMinor));
+  connect(amount_, &QLineEdit::textChanged, this, rebuild);
+  column->addWidget(entryCaptioned(trEnBn(bn, QStringLiteral("Amount"), QStringLiteral("পরিমাণ")), amount_, form));
+  amountError_ = entryText({}, theme.bodySmall, ColorToken::danger, QStringLiteral("invoice-new-amount-error"), form);
+  column->addWidget(amountError_);
+
+  auto *days = new QHBoxLayout;
+  days->setSpacing(12);
+  invoiceDay_ = paperButton({}, QStringLiteral("outlined"), QStringLiteral("invoice-new-date"), form);
+  invoiceDay_->setIcon(themedIcon(QStringLiteral("calendar-event"), ColorToken::accent, invoiceDay_));
+  connect(invoiceDay_, &QPushButton::clicked, this, [self] {
+    if (self) fireAndForget(self->pickDate(false), QStringLiteral("invoice-new-date"));
+  });
+  days->addWidget(invoiceDay_, 1);
+  dueDay_ = paperButton({}, QStringLiteral("outlined"), QStringLiteral("invoice-new-due"), form);
+  dueDay_->setIcon(themedIcon(QStringLiteral("calendar-event"), ColorToken::accent, dueDay_));
+  connect(dueDay_, &QPushButton::clicked, this, [self] {
+    if (self) fireAndForget(self->pickDate(true), QStringLiteral("invoice-new-due"));
+  });
+  days->addWidget(dueDay_, 1);
+  column->addLayout(days);
+  dueError_ = entryText(trEnBn(bn, QStringLiteral("Due date cannot be before the invoice date."), QStringLiteral("নির্ধারিত তারিখ চালান তারিখের আগে হতে পারে না।")),
+                        theme.bodySmall, ColorToken::danger, QStringLiteral("invoice-new-due-error"), form);
+  column->addWidget(dueError_);
+
+  grn_ = new QLineEdit(form);
+  grn_->setObjectName(QStringLiteral("invoice-new-grn"));
+  grn_->setPlaceholderText(trEnBn(bn, QStringLiteral("Link a stock receipt"), QStringLiteral("একটি স্টক রসিদ লিঙ্ক করুন")));
+  grn_->setText(arguments.grnId.value_or(QString()));
+  connect(grn_, &QLineEdit::textChanged, this, rebuild);
+  grnField_ = entryCaptioned(trEnBn(bn, QStringLiteral("Stock receipt (optional)"), QStringLiteral("স্টক রসিদ (ঐচ্ছিক)")), grn_, form);
+  column->addWidget(grnField_);
+  grnCardHost_ = new QVBoxLayout;
+  column->addLayout(grnCardHost_);
+
+  notes_ = new QPlainTextEdit(form);
+  notes_->setObjectName(QStringLiteral("invoice-new-notes"));
+  notes_->setPlaceholderText(trEnBn(bn, QStringLiteral("Internal notes"), QStringLiteral("অভ্যন্তরীণ নোট")));
+  notes_->setTabChangesFocus(true);
+  notes_->setFixedHeight(notes_->fontMetrics().lineSpacing() * 2 + 18);
+  column->addWidget(entryCaptioned(trEnBn(bn, QStringLiteral("Notes (optional)"), QStringLiteral("নোট (ঐচ্ছিক)")), notes_, form));
+  column->addStretch(1);
+  scroll->setWidget(form);
+  outer->addWidget(scroll, 1);
+
+  auto *bar = new QHBoxLayout;
+  bar->setContentsMargins(16, 8, 16, 16);
+  save_ = paperButton(trEnBn(bn, QStringLiteral("Save"), QStringLiteral("সংরক্ষণ")), QStringLiteral("filled"), QStringLiteral("invoice-new-save"), this);
+  connect(save_, &QPushButton::clicked, this, [self] {
+    if (self) self->submit();
+  });
+  bar->addWidget(save_);
+  outer->addLayout(bar);
+  refresh();
+}
+
+std::optional<qint64> SupplierInvoiceNewScreen::amountPaisa() const {
+  MoneyTakaOptions options;
+  options.requirePositive = true;
+  options.isBn = bengali_;
+  return validateMoneyTaka(amount_->text().trimmed(), options).paisa;
+}
+
+bool SupplierInvoiceNewScreen::dueBeforeInvoice() const { return dhakaCalendarDay(dueDate_) < dhakaCalendarDay(invoiceDate_); }
+
+bool SupplierInvoiceNewScreen::isValid() const {
+  return !supplierId_.isEmpty() && !number_->text().trimmed().isEmpty() && amountPaisa().has_value();
+}
+
+void SupplierInvoiceNewScreen::setSupplier(const QString &id, const QString &name) {
+  // Another supplier's receipt cannot be this bill's.
+  if (id != supplierId_) grn_->clear();
+  supplierId_ = id;
+  supplierName_ = name;
+  refresh();
+}
+
+QCoro::Task<void> SupplierInvoiceNewScreen::pickSupplier() {
+  if (saving_) co_return;
+  QPointer<SupplierInvoiceNewScreen> self(this);
+  std::optional<SupplierPick> pick;
+  try {
+    pick = co_await showSupplierPickSheet(container_, this);
+  } catch (const std::exception &) {
+    co_return;
+  }
+  if (self && pick) setSupplier(pick->id, pick->name);
+}
+
+QCoro::Task<void> SupplierInvoiceNewScreen::pickDate(bool due) {
+  QPointer<SupplierInvoiceNewScreen> self(this);
+  const QDateTime now = container_.read(clockProvider)->nowUtc();
+  const QDate last = dhakaCalendarDay(now.addSecs(1825 * kInvoiceDaySeconds));
+  QDate first;
+  QDate initial;
+  if (due) {
+    first = dhakaCalendarDay(invoiceDate_);
+    initial = dueBeforeInvoice() ? first : dhakaCalendarDay(dueDate_);
+  } else {
+    first = dhakaCalendarDay(now.addSecs(-365 * kInvoiceDaySeconds));
+    initial = dhakaCalendarDay(invoiceDate_);
+  }
+  std::optional<QDate> picked;
+  try {
+    picked = co_await datePicker_(this, initial, first, last);
+  } catch (const std::exception &) {
+    co_return;
+  }
+  if (!self || !picked || !picked->isValid()) co_return;
+  const QDateTime chosen = dhakaDayStart(std::clamp(*picked, first, std::max(first, last)));
+  if (due) {
+    dueDate_ = chosen;
+  } else {
+    invoiceDate_ = chosen;
+    if (dueBeforeInvoice()) dueDate_ = invoiceDate_;
+  }
+  refresh();
+}
+
+void SupplierInvoiceNewScreen::submit() {
+  const std::optional<qint64> amount = amountPaisa();
+  if (!isValid() || !amount || dueBeforeInvoice() || saving_) return;
+  const bool bn = bengali_;
+  saving_ = true;
+  refresh();
+  SupplierInvoiceFormInput input;
+  input.supplierId = supplierId_;
+  input.invoiceNo = number_->text().trimmed();
+  input.invoiceDate = invoiceDate_.toMSecsSinceEpoch() / 1000;
+  input.dueDate = dueDate_.toMSecsSinceEpoch() / 1000;
+  input.amountMinor = *amount;
+  const QString grn = grn_->text().trimmed();
+  if (!grn.isEmpty()) input.grnId = grn;
+  const QString notes = notes_->toPlainText().trimmed();
+  if (!notes.isEmpty()) input.notes = notes;
+  const PurchasingActionResult created = container_.read(purchasingActionsControllerProvider)->createSupplierInvoice(input);
+  saving_ = false;
+  refresh();
+  if (created.isErr()) {
+    showGrnSnack(this, humanErrorText(ErrorValue(created.error()), bn));
+    return;
+  }
+  showGrnSnack(this, trEnBn(bn, QStringLiteral("Invoice recorded (queued)"), QStringLiteral("চালান রেকর্ড হয়েছে (সারিবদ্ধ)")));
+  popOrGoLater(router_, QStringLiteral("/home/purchasing"));
+}
+
+void SupplierInvoiceNewScreen::refreshReceipt() {
+  const bool bn = bengali_;
+  const QString id = grn_->text().trimmed();
+  const bool linked = id.startsWith(QLatin1String("grn_"));
+  grnField_->setVisible(!linked);
+  const auto dropCard = [this] {
+    if (!grnCard_) return;
+    grnCard_->hide();
+    grnCard_->deleteLater();
+    grnCard_ = nullptr;
+    shownCard_.clear();
+  };
+  if (!linked) {
+    dropCard();
+    watchedReceipt_.clear();
+    return;
+  }
+  const QPointer<SupplierInvoiceNewScreen> self(this);
+  if (watchedReceipt_ != id) {
+    watchedReceipt_ = id;
+    // The watch lives as long as the card it feeds; a later link watches its own receipt.
+    if (QObject *old = findChild<ProviderWatch *>(QStringLiteral("invoice-new-grn-watch"))) old->deleteLater();
+    watch(this, container_, goodsReceiptDetailProvider(id), [self, id](const auto &) {
+      if (!self || self->watchedReceipt_ != id) return;
+      QTimer::singleShot(0, self, [self] {
+        if (self) self->refreshReceipt();
+      });
+    })->setObjectName(QStringLiteral("invoice-new-grn-watch"));
+  }
+  const AsyncValue<GoodsReceiptDetailDto> receipt = container_.read(goodsReceiptDetailProvider(id));
+  const TextTheme &theme = kitTextTheme();
+  QString title = trEnBn(bn, QStringLiteral("Stock receipt"), QStringLiteral("স্টক রসিদ"));
+  QString subtitle;
+  QString trailing;
+  QString state;
+  if (receipt.hasValue() && !receipt.hasError()) {
+    const GoodsReceiptDetailDto &detail = receipt.value();
+    title = detail.summary.grnNo;
+    const qint64 count = detail.lines.size();
+    const QString when = detail.summary.receivedAt < 1 ? QStringLiteral("—") : paperDate(detail.summary.receivedAt, this);
+    subtitle = when + QStringLiteral(" · ") +
+               (bn ? QString::number(count) + QStringLiteral("টি পণ্য")
+                   : count == 1 ? QStringLiteral("1 item") : QString::number(count) + QStringLiteral(" items"));
+    trailing = invoiceMoney(grnInvoiceAmountMinor(detail.summary), bn);
+    state = QStringLiteral("ready");
+  } else if (receipt.hasError() && !receipt.isLoading()) {
+    subtitle = trEnBn(bn, QStringLiteral("Couldn’t load receipt details — the link is still saved."), QStringLiteral("রসিদের বিবরণ লোড করা যায়নি — লিঙ্কটি সংরক্ষিত আছে।"));
+    state = QStringLiteral("failed");
+  } else {
+    subtitle = trEnBn(bn, QStringLiteral("Loading receipt…"), QStringLiteral("রসিদ লোড হচ্ছে…"));
+    state = QStringLiteral("loading");
+  }
+  // The card is made again only when what it shows changes.
+  const QString shown = QStringList{state, title, subtitle, trailing, saving_ ? QStringLiteral("saving") : QString()}.join(QChar(0x1f));
+  if (grnCard_ && shown == shownCard_) return;
+  dropCard();
+  shownCard_ = shown;
+  auto *card = new TonePanel(ColorToken::surface, ColorToken::border, 12, grnField_->parentWidget());
+  card->setObjectName(QStringLiteral("invoice-new-grn-card"));
+  card->setProperty("state", state);
+  auto *row = new QHBoxLayout(card);
+  row->setContentsMargins(14, 10, 6, 10);
+  auto *texts = new QVBoxLayout;
+  texts->setSpacing(2);
+  texts->addWidget(paperLabel(title, theme.bodyMedium, ColorToken::fg, QStringLiteral("invoice-new-grn-title"), card, QFont::Bold));
+  texts->addWidget(paperLabel(subtitle, theme.bodySmall, ColorToken::fgMuted, QStringLiteral("invoice-new-grn-subtitle"), card));
+  row->addLayout(texts, 1);
+  if (!trailing.isEmpty()) {
+    QLabel *total = paperLabel(trailing, theme.bodyMedium, ColorToken::fg, QStringLiteral("invoice-new-grn-total"), card, QFont::DemiBold);
+    total->setWordWrap(false);
+    row->addWidget(total);
+  }
+  auto *remove = new QToolButton(card);
+  remove->setObjectName(QStringLiteral("invoice-new-grn-remove"));
+  remove->setIcon(themedIcon(QStringLiteral("x-lg"), ColorToken::fgMuted, remove));
+  remove->setAutoRaise(true);
+  remove->setToolTip(trEnBn(bn, QStringLiteral("Remove linked receipt"), QStringLiteral("সংযুক্ত রসিদ সরান")));
+  remove->setEnabled(!saving_);
+  connect(remove, &QToolButton::clicked, this, [self] {
+    QTimer::singleShot(0, self, [self] {
+      if (self) self->grn_->clear();
+    });
+  });
+  row->addWidget(remove, 0, Qt::AlignVCenter);
+  grnCardHost_->addWidget(card);
+  card->show();
+  grnCard_ = card;
+}
+
+void SupplierInvoiceNewScreen::refresh() {
+  const bool bn = bengali_;
+  const QPointer<SupplierInvoiceNewScreen> self(this);
+  PickFieldProps supplier;
+  supplier.label = trEnBn(bn, QStringLiteral("Supplier"), QStringLiteral("সরবরাহকারী"));
+  supplier.value = supplierName_;
+  supplier.placeholder = trEnBn(bn, QStringLiteral("Tap to pick a supplier"), QStringLiteral("সরবরাহকারী বাছাই করুন"));
+  supplier.icon = QStringLiteral("chevron-down");
+  supplier.onTap = [self] {
+    if (self) fireAndForget(self->pickSupplier(), QStringLiteral("invoice-new-supplier"));
+  };
+  supplier_->setProps(supplier);
+
+  MoneyTakaOptions options;
+  options.requirePositive = true;
+  options.isBn = bn;
+  const QString amountText = amount_->text().trimmed();
+  const std::optional<QString> error = amountText.isEmpty() ? std::nullopt : validateMoneyTaka(amountText, options).error;
+  amountError_->setText(error.value_or(QString()));
+  amountError_->setVisible(error.has_value());
+
+  invoiceDay_->setText(trEnBn(bn, QStringLiteral("Invoice"), QStringLiteral("চালান")) + QStringLiteral(": ") +
+                       paperDate(invoiceDate_.toSecsSinceEpoch(), this));
+  dueDay_->setText(trEnBn(bn, QStringLiteral("Due"), QStringLiteral("নির্ধারিত")) + QStringLiteral(": ") + paperDate(dueDate_.toSecsSinceEpoch(), this));
+  dueError_->setVisible(dueBeforeInvoice());
+  refreshReceipt();
+  save_->setEnabled(isValid() && !dueBeforeInvoice() && !saving_);
+}
+
+}  // namespace tavro

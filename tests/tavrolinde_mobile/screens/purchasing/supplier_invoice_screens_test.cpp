@@ -1,0 +1,247 @@
+// The supplier invoice form and page over a real database file with its outbox and a loopback server as
+// the cloud API: the amount prefill, the linked stock receipt card, the days, the "invoice.create" row, the
+// page's badges and payment prefill, and the dispute PATCH.
+#include "tavrolinde_mobile/src/screens/purchasing/purchasing_paper_parts.h"
+#include "tavrolinde_mobile/src/screens/purchasing/supplier_invoice_detail_screen.h"
+#include "tavrolinde_mobile/src/screens/purchasing/supplier_invoice_new_screen.h"
+
+#include "tavrolinde_mobile/src/state/list_caches.h"
+#include "tests/tavrolinde_mobile/screens/purchasing/purchase_paper_rig.h"
+
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace tavro::supplier_invoice_test {
+
+using namespace purchase_paper_test;
+
+TEST(SupplierInvoiceAmountTextTest, PaisaBecomeTheTakaTyped) {
+  const std::pair<std::optional<qint64>, const char *> cases[] = {
+      {500000, "5000"}, {123456, "1234.56"}, {105, "1.05"}, {0, ""}, {-1, ""}, {std::nullopt, ""}};
+  for (const auto &[minor, text] : cases) EXPECT_EQ(supplierInvoiceAmountText(minor), QString::fromLatin1(text)) << text;
+}
+
+class InvoiceNewTest : public ::testing::Test {
+ protected:
+  void TearDown() override { rig.closeWindow(); }
+  SupplierInvoiceNewScreen *open(SupplierInvoiceNewArguments arguments = {}) {
+    rig.router->go(QStringLiteral("/home/purchasing"));
+    rig.router->push(QStringLiteral("/home/purchasing/invoices/new"));
+    screen = rig.show([&](QWidget *parent) { return new SupplierInvoiceNewScreen(*rig.container, rig.router.get(), arguments, parent); });
+    rig.settle(40);
+    return screen;
+  }
+  void typeInto(const QString &key, const QString &text) {
+    auto *field = rig.visible<QLineEdit>(key);
+    ASSERT_NE(field, nullptr) << key.toStdString();
+    field->selectAll();
+    QTest::keyClick(field, Qt::Key_Backspace);
+    if (!text.isEmpty()) QTest::keyClicks(field, text);
+    rig.settle(5);
+  }
+  void pickDay(bool due, QDate day) {
+    screen->setDatePicker([day](QWidget *, QDate, QDate, QDate) -> QCoro::Task<std::optional<QDate>> { co_return day; });
+    test::awaitTask(screen->pickDate(due));
+    rig.settle(5);
+  }
+  bool saveEnabled() const { return rig.visible<QPushButton>(QStringLiteral("invoice-new-save"))->isEnabled(); }
+
+  PaperRig rig;
+  SupplierInvoiceNewScreen *screen = nullptr;
+};
+
+TEST_F(InvoiceNewTest, ASavedInvoiceQueuesItsKeysInOrderWithDatesInSeconds) {
+  SupplierInvoiceNewArguments arguments;
+  arguments.supplierId = QStringLiteral("sup_square");
+  arguments.supplierName = QStringLiteral("Square");
+  arguments.amountMinor = 123456;
+  arguments.grnId = QStringLiteral("GRN-7 from the van");
+  open(arguments);
+  EXPECT_EQ(rig.visible<QLineEdit>(QStringLiteral("invoice-new-amount"))->text(), QStringLiteral("1234.56"));
+  EXPECT_EQ(rig.visible<QLineEdit>(QStringLiteral("invoice-new-grn"))->text(), QStringLiteral("GRN-7 from the van"))
+      << "a link not beginning with grn_ stays typed";
+  EXPECT_FALSE(saveEnabled()) << "no invoice number";
+  typeInto(QStringLiteral("invoice-new-no"), QStringLiteral("  SQ-2291 "));
+  ASSERT_TRUE(saveEnabled());
+  rig.click(QStringLiteral("invoice-new-save"));
+  const auto rows = rig.outboxRows();
+  ASSERT_EQ(rows.size(), 1);
+  EXPECT_EQ(rows[0].first, QStringLiteral("invoice.create"));
+  const Json &payload = rows[0].second;
+  EXPECT_EQ(keysOf(payload), (std::vector<std::string>{"client_temp_id", "supplier_id", "invoice_no", "invoice_date", "due_date", "amount_minor",
+                                                      "grn_id", "created_at", "created_by"}));
+  EXPECT_EQ(payload["invoice_no"], "SQ-2291");
+  EXPECT_EQ(payload["amount_minor"], 123456);
+  EXPECT_EQ(payload["grn_id"], "GRN-7 from the van");
+  const qint64 now = rig.clock.nowUtc().toSecsSinceEpoch();
+  EXPECT_EQ(payload["invoice_date"], now) << "seconds, not milliseconds";
+  EXPECT_EQ(payload["due_date"], now + 30 * 86400);
+  EXPECT_EQ(rig.snackText(), QStringLiteral("Invoice recorded (queued)"));
+}
+
+TEST_F(InvoiceNewTest, AnInvoiceDayAfterTheDueDayMovesItAndTheSameDayIsAllowed) {
+  open();
+  const QDate today = QDate(2026, 12, 14);
+  pickDay(true, today);
+  EXPECT_EQ(rig.visible(QStringLiteral("invoice-new-due-error")), nullptr) << "today's due day beside now's time of day";
+  pickDay(false, today.addDays(40));
+  EXPECT_EQ(screen->invoiceDate(), dhakaDayStart(today.addDays(40)));
+  EXPECT_EQ(screen->dueDate(), screen->invoiceDate()) << "the due day follows";
+  EXPECT_FALSE(screen->dueBeforeInvoice());
+  // The due picker's first day is the invoice day.
+  QDate offeredFirst;
+  screen->setDatePicker([&offeredFirst](QWidget *, QDate, QDate first, QDate) -> QCoro::Task<std::optional<QDate>> {
+    offeredFirst = first;
+    co_return std::nullopt;
+  });
+  test::awaitTask(screen->pickDate(true));
+  EXPECT_EQ(offeredFirst, today.addDays(40));
+  EXPECT_EQ(dhakaDayStart(QDate(2026, 12, 14)).toSecsSinceEpoch(), QDateTime(QDate(2026, 12, 13), QTime(18, 0), Qt::UTC).toSecsSinceEpoch());
+}
+
+TEST_F(InvoiceNewTest, ALinkedReceiptShowsItsCardThroughLoadingFailedAndReady) {
+  rig.server.enqueue(QStringLiteral("GET"), QStringLiteral("/api/goods-receipts/grn_9"), refusedAnswer(500, "internal", "Boom"));
+  rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/goods-receipts/grn_5"),
+                   dataAnswer(Json{{"id", "grn_5"}, {"grn_no", "GRN-000005"}, {"supplier_id", "sup_square"}, {"total_minor", 100000},
+                                   {"shipping_cost_minor", 5000}, {"vat_minor", 17400}, {"discount_minor", 2400}, {"received_at", 1'797'000'000},
+                                   {"lines", Json::array({Json::object(), Json::object()})}}));
+  SupplierInvoiceNewArguments arguments;
+  arguments.supplierId = QStringLiteral("sup_square");
+  arguments.grnId = QStringLiteral("grn_5");
+  open(arguments);
+  EXPECT_EQ(rig.visible(QStringLiteral("invoice-new-grn")), nullptr) << "the card stands in for the field";
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.textOf(QStringLiteral("invoice-new-grn-title")) == QStringLiteral("GRN-000005"); }));
+  EXPECT_EQ(rig.textOf(QStringLiteral("invoice-new-grn-total")), QStringLiteral("Tk 1,200.00")) << "total + shipping + VAT − discount";
+  EXPECT_TRUE(rig.textOf(QStringLiteral("invoice-new-grn-subtitle")).endsWith(QStringLiteral(" · 2 items")));
+  // Another supplier clears the link; the same keeps it.
+  screen->setSupplier(QStringLiteral("sup_square"), QStringLiteral("Square"));
+  EXPECT_NE(rig.visible(QStringLiteral("invoice-new-grn-card")), nullptr);
+  screen->setSupplier(QStringLiteral("sup_beximco"), QStringLiteral("Beximco"));
+  rig.settle(20);
+  EXPECT_EQ(rig.visible(QStringLiteral("invoice-new-grn-card")), nullptr);
+  ASSERT_NE(rig.visible<QLineEdit>(QStringLiteral("invoice-new-grn")), nullptr);
+  EXPECT_TRUE(rig.visible<QLineEdit>(QStringLiteral("invoice-new-grn"))->text().isEmpty());
+  typeInto(QStringLiteral("invoice-new-grn"), QStringLiteral("grn_9"));
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("invoice-new-grn-card")) != nullptr; }));
+  EXPECT_EQ(rig.textOf(QStringLiteral("invoice-new-grn-subtitle")), QStringLiteral("Loading receipt…"));
+  ASSERT_TRUE(rig.settleUntil([&] {
+    return rig.textOf(QStringLiteral("invoice-new-grn-subtitle")) == QStringLiteral("Couldn’t load receipt details — the link is still saved.");
+  }, 8000));
+  rig.click(QStringLiteral("invoice-new-grn-remove"));
+  rig.settle(20);
+  EXPECT_NE(rig.visible(QStringLiteral("invoice-new-grn")), nullptr);
+}
+
+TEST_F(InvoiceNewTest, ARefusedAmountIsToldAndABlankOneIsNot) {
+  SupplierInvoiceNewArguments arguments;
+  arguments.supplierId = QStringLiteral("sup_square");
+  open(arguments);
+  typeInto(QStringLiteral("invoice-new-no"), QStringLiteral("SQ-1"));
+  EXPECT_EQ(rig.visible(QStringLiteral("invoice-new-amount-error")), nullptr);
+  for (const char *typed : {"12.345", "0"}) {
+    typeInto(QStringLiteral("invoice-new-amount"), QString::fromLatin1(typed));
+    EXPECT_FALSE(rig.textOf(QStringLiteral("invoice-new-amount-error")).isEmpty()) << typed;
+    EXPECT_FALSE(saveEnabled()) << typed;
+  }
+}
+
+// --- The invoice page -----------------------------------------------------------------------------------
+
+Json invoiceJson(const char *status, qint64 amount, qint64 paid, bool overdue = false) {
+  return Json{{"id", "sinv_1"}, {"invoice_no", "SQ-2291"}, {"supplier_id", "sup_square"}, {"supplier_name", "Square Pharmaceuticals"},
+              {"status", status}, {"amount_minor", amount}, {"paid_minor", paid}, {"is_overdue", overdue},
+              {"invoice_date", 1'796'000'000}, {"due_date", 1'798'000'000}, {"grn_id", "grn_5"},
+              {"payments", Json::array({Json{{"payment_no", "PAY-1"}, {"method", "bank_transfer"}, {"paid_at", 1'796'500'000}, {"amount_minor", paid}}})}};
+}
+
+class InvoiceDetailTest : public ::testing::Test {
+ protected:
+  void TearDown() override { rig.closeWindow(); }
+  SupplierInvoiceDetailScreen *open(const Json &invoice) {
+    rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/supplier-invoices/sinv_1"), dataAnswer(invoice));
+    rig.router->go(QStringLiteral("/home/purchasing"));
+    rig.router->push(QStringLiteral("/home/purchasing/invoices/sinv_1"));
+    screen = rig.show([&](QWidget *parent) { return new SupplierInvoiceDetailScreen(*rig.container, rig.router.get(), QStringLiteral("sinv_1"), parent); });
+    rig.settleUntil([&] { return rig.visible(QStringLiteral("invoice-detail-body")) || rig.visible(QStringLiteral("invoice-detail-error")); });
+    rig.settle(40);
+    return screen;
+  }
+
+  PaperRig rig;
+  SupplierInvoiceDetailScreen *screen = nullptr;
+};
+
+TEST_F(InvoiceDetailTest, APaidInvoiceOffersNoPaymentAndOthersPrefillIt) {
+  open(invoiceJson("paid", 100000, 100000));
+  EXPECT_EQ(rig.visible(QStringLiteral("invoice-detail-pay")), nullptr);
+  EXPECT_EQ(rig.visible<QProgressBar>(QStringLiteral("invoice-detail-progress"))->value(), 1000);
+  EXPECT_EQ(rig.textOf(QStringLiteral("invoice-detail-payment-method-0")).section(QStringLiteral(" · "), 0, 0), QStringLiteral("bank_transfer"))
+      << "the code as stored";
+}
+
+TEST_F(InvoiceDetailTest, AnUnpaidInvoicePrefillsThePaymentFormWithWhatIsLeft) {
+  open(invoiceJson("partial", 100000, 40000));
+  rig.click(QStringLiteral("invoice-detail-pay"));
+  rig.settle(20);
+  EXPECT_EQ(rig.location(), QStringLiteral("/home/purchasing/payments/new"));
+  const auto prefill = rig.router->current()->state.extraAs<QMap<QString, QString>>();
+  ASSERT_TRUE(prefill);
+  EXPECT_EQ(prefill->value(QStringLiteral("invoice_id")), QStringLiteral("sinv_1"));
+  EXPECT_EQ(prefill->value(QStringLiteral("supplier_id")), QStringLiteral("sup_square"));
+  EXPECT_EQ(prefill->value(QStringLiteral("invoice_remaining_minor")), QStringLiteral("60000"));
+}
+
+TEST_F(InvoiceDetailTest, AnOverdueUnpaidInvoiceShowsTwoBadgesAndAnEmptyAmountAnEmptyBar) {
+  open(invoiceJson("unpaid", 0, 0, true));
+  EXPECT_EQ(rig.textOf(QStringLiteral("invoice-detail-status")), QStringLiteral("Unpaid"));
+  EXPECT_EQ(rig.textOf(QStringLiteral("invoice-detail-overdue")), QStringLiteral("Overdue"));
+  EXPECT_EQ(rig.visible<QProgressBar>(QStringLiteral("invoice-detail-progress"))->value(), 0);
+  EXPECT_EQ(rig.textOf(QStringLiteral("invoice-detail-grn")), QStringLiteral("Stock receipt: grn_5")) << "no number: the id";
+  EXPECT_EQ(supplierInvoiceBadgeLook(QStringLiteral("written_off")).en, QStringLiteral("written_off"));
+}
+
+TEST_F(InvoiceDetailTest, DisputingWithAnEmptyNoteSendsOnlyTheFlagAndReloads) {
+  rig.server.route(QStringLiteral("PATCH"), QStringLiteral("/api/supplier-invoices/sinv_1"), dataAnswer(Json{{"status", "disputed"}, {"changed", true}}));
+  open(invoiceJson("unpaid", 100000, 0));
+  EXPECT_EQ(rig.visible<QPushButton>(QStringLiteral("invoice-detail-dispute"))->text(), QStringLiteral("Dispute"));
+  screen->setDisputeAsker([](QWidget *, bool marking) -> QCoro::Task<std::optional<QString>> {
+    EXPECT_TRUE(marking);
+    co_return QString();
+  });
+  const int bump = rig.container->read(purchasingCacheBumpProvider);
+  rig.click(QStringLiteral("invoice-detail-dispute"));
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.server.requestCount(QStringLiteral("PATCH"), QStringLiteral("/api/supplier-invoices/sinv_1")) == 1; }));
+  rig.settle(60);
+  EXPECT_EQ(rig.server.requestsTo(QStringLiteral("PATCH"), QStringLiteral("/api/supplier-invoices/sinv_1")).front().bodyJson(), (Json{{"disputed", true}}));
+  EXPECT_EQ(rig.container->read(purchasingCacheBumpProvider), bump + 1);
+  EXPECT_EQ(rig.snackText(), QStringLiteral("Invoice marked as disputed"));
+}
+
+TEST_F(InvoiceDetailTest, ADisputedInvoiceResolvesWithItsNoteAndACancelledDialogSendsNothing) {
+  rig.server.route(QStringLiteral("PATCH"), QStringLiteral("/api/supplier-invoices/sinv_1"), dataAnswer(Json{{"status", "unpaid"}, {"changed", true}}));
+  open(invoiceJson("disputed", 100000, 0));
+  EXPECT_EQ(rig.visible<QPushButton>(QStringLiteral("invoice-detail-dispute"))->text(), QStringLiteral("Resolve"));
+  EXPECT_NE(rig.visible(QStringLiteral("invoice-detail-pay")), nullptr) << "a disputed invoice may still be paid";
+  screen->setDisputeAsker([](QWidget *, bool) -> QCoro::Task<std::optional<QString>> { co_return std::nullopt; });
+  rig.click(QStringLiteral("invoice-detail-dispute"));
+  rig.settle(60);
+  EXPECT_EQ(rig.server.requestCount(QStringLiteral("PATCH"), QStringLiteral("/api/supplier-invoices/sinv_1")), 0);
+  screen->setDisputeAsker([](QWidget *, bool) -> QCoro::Task<std::optional<QString>> { co_return QStringLiteral("Credit note came"); });
+  rig.click(QStringLiteral("invoice-detail-dispute"));
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.server.requestCount(QStringLiteral("PATCH"), QStringLiteral("/api/supplier-invoices/sinv_1")) == 1; }));
+  EXPECT_EQ(rig.server.requestsTo(QStringLiteral("PATCH"), QStringLiteral("/api/supplier-invoices/sinv_1")).front().bodyJson(),
+            (Json{{"disputed", false}, {"note", "Credit note came"}}));
+}
+
+TEST_F(InvoiceDetailTest, APlaceholderIdFailsToLoad) {
+  rig.router->go(QStringLiteral("/home/purchasing"));
+  screen = rig.show([&](QWidget *parent) { return new SupplierInvoiceDetailScreen(*rig.container, rig.router.get(), QStringLiteral("sinv_mock_1"), parent); });
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("invoice-detail-error")) != nullptr; }));
+  EXPECT_EQ(rig.visible(QStringLiteral("invoice-detail-pay")), nullptr);
+  EXPECT_EQ(rig.server.requestCount(), 0);
+}
+
+}  // namespace tavro::supplier_invoice_test
