@@ -15,6 +15,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -67,14 +68,13 @@ InvoiceScanSupplierField::InvoiceScanSupplierField(bool bengali, std::function<v
   auto *box = new TonePanel(ColorToken::surface, ColorToken::border, 8, this);
   auto *row = new QHBoxLayout(box);
   row->setContentsMargins(4, 2, 4, 2);
-  field_ = new QToolButton(box);
+  field_ = new QPushButton(box);
   field_->setObjectName(QStringLiteral("invoice-scan-supplier"));
-  field_->setToolButtonStyle(Qt::ToolButtonTextOnly);
-  field_->setAutoRaise(true);
+  field_->setFlat(true);
   field_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   field_->setMinimumHeight(44);
-  field_->setStyleSheet(QStringLiteral("QToolButton { text-align: left; padding-left: 8px; }"));
-  connect(field_, &QToolButton::clicked, this, std::move(onPick));
+  field_->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding-left: 8px; border: none; background: transparent; }"));
+  connect(field_, &QPushButton::clicked, this, std::move(onPick));
   row->addWidget(field_, 1);
   clear_ = new QToolButton(box);
   clear_->setObjectName(QStringLiteral("invoice-scan-supplier-clear"));

@@ -20,6 +20,7 @@
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 class QToolButton;
 
 namespace tavro {
@@ -41,7 +42,7 @@ class InvoiceScanSupplierField final : public QWidget {
 
  private:
   bool bengali_;
-  QToolButton *field_;
+  QPushButton *field_;
   QToolButton *clear_;
 };
 

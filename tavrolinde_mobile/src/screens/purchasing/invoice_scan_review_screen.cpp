@@ -34,6 +34,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeDatabase>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTimer>
@@ -183,8 +184,10 @@ InvoiceScanReviewScreen::InvoiceScanReviewScreen(ProviderContainer &container, R
   handoff_->setObjectName(QStringLiteral("invoice-scan-handoff"));
   holder_->layout()->addWidget(handoff_);
 
-  travel_ = new ScanFieldEnterTraversal([self]() -> QList<QPointer<QWidget>> { return self ? self->travelRing() : QList<QPointer<QWidget>>{}; }, this);
   buildReview();
+  // In the body from the start, hidden until a sheet is reviewed: moving it in later would hide it again.
+  bodyLayout_->addWidget(review_, 1);
+  travel_ = new ScanFieldEnterTraversal([self]() -> QList<QPointer<QWidget>> { return self ? self->travelRing() : QList<QPointer<QWidget>>{}; }, this);
 
   watch(this, container_, branchesListProvider(BranchesQuery{false}), [self](const AsyncValue<BranchesSnapshot> &value) {
     if (!self) return;
@@ -282,7 +285,11 @@ QCoro::Task<void> InvoiceScanReviewScreen::scanHeadSheet() {
   const std::optional<StagedInvoiceSheet> sheet = queue_.takeHead();
   if (!sheet) co_return;
   refresh();
-  const bool uploaded = co_await uploadAndExtract(sheet->bytes, sheet->mimeType.value_or(QString()), sheet->filename);
+  // A sheet that came without its type (a phone's photo may) is sent as what its name and bytes say it is.
+  const QString contentType = sheet->mimeType && !sheet->mimeType->isEmpty()
+                                  ? *sheet->mimeType
+                                  : QMimeDatabase().mimeTypeForFileNameAndData(sheet->filename, sheet->bytes).name();
+  const bool uploaded = co_await uploadAndExtract(sheet->bytes, contentType, sheet->filename);
   if (!self || uploaded) co_return;
   queue_.returnHead(*sheet);
   refresh();
@@ -818,7 +825,6 @@ void InvoiceScanReviewScreen::rebuildStep() {
   }
   review_->setVisible(phase_ == InvoiceScanPhase::review);
   if (phase_ == InvoiceScanPhase::review) {
-    if (bodyLayout_->indexOf(review_) < 0) bodyLayout_->addWidget(review_, 1);
     bar_->show();
     refreshReview();
     return;
@@ -931,7 +937,6 @@ void InvoiceScanReviewScreen::rebuildStep() {
     case InvoiceScanPhase::review:
       break;
   }
-  if (bodyLayout_->indexOf(review_) >= 0) bodyLayout_->removeWidget(review_);
   bodyLayout_->addWidget(step_, 1);
   step_->show();
 }

@@ -109,12 +109,23 @@ class InvoiceScanScreenTest : public ::testing::Test {
   StagedInvoiceSheet sheet(QByteArray bytes = pngBytes()) {
     return StagedInvoiceSheet{QStringLiteral("sheet_t") + QString::number(++made), std::move(bytes), QStringLiteral("page.png"), QStringLiteral("image/png")};
   }
-  // Starts the scan of the head sheet and lets the poll run on fake time until the review shows.
+  // Starts the scan of the head sheet and lets the poll run on fake time until the review shows. Time moves
+  // only while the screen waits between fetches, never while a request is out (its time limit runs on the
+  // same clock).
   void scanToReview(std::chrono::seconds limit = std::chrono::seconds(120)) {
+    const QString scanPath = QStringLiteral("/api/invoice-scans/isc_1");
+    const int extracts = rig.server.requestCount(QStringLiteral("POST"), scanPath + QStringLiteral("/extract"));
     rig.click(QStringLiteral("invoice-scan-start"));
-    for (std::chrono::seconds waited{0}; waited <= limit && screen->phase() == InvoiceScanPhase::extracting; waited += std::chrono::seconds(1)) {
-      rig.settle(20);
-      rig.timers.advance(std::chrono::seconds(1));
+    rig.settleUntil([&] {
+      return screen->phase() != InvoiceScanPhase::extracting ||
+             rig.server.requestCount(QStringLiteral("POST"), scanPath + QStringLiteral("/extract")) > extracts;
+    });
+    rig.settle(50);
+    for (std::chrono::seconds waited{0}; waited < limit && screen->phase() == InvoiceScanPhase::extracting; waited += std::chrono::seconds(3)) {
+      const int gets = rig.server.requestCount(QStringLiteral("GET"), scanPath);
+      rig.timers.advance(std::chrono::seconds(3));
+      rig.settleUntil([&] { return screen->phase() != InvoiceScanPhase::extracting || rig.server.requestCount(QStringLiteral("GET"), scanPath) > gets; }, 2000);
+      rig.settle(30);
     }
     rig.settleUntil([&] { return screen->phase() != InvoiceScanPhase::extracting; });
     rig.settle();
@@ -349,10 +360,9 @@ TEST_F(InvoiceScanConfirmTest, BodyCarriesTheFoldedLineAndNoUntypedAmount) {
   // The next sheet keeps the supplier and the first sheet's invoice number.
   reading = detail("extracted", Json::array({workedLine()}), {{"invoice_no", "OTHER-2"}});
   rig.click(QStringLiteral("invoice-scan-next-sheet-start"));
-  for (int i = 0; i < 10 && screen->phase() != InvoiceScanPhase::review; ++i) {
-    rig.settle(30);
-    rig.timers.advance(std::chrono::seconds(1));
-  }
+  rig.settleUntil([&] { return rig.server.requestCount(QStringLiteral("POST"), QStringLiteral("/api/invoice-scans/isc_1/extract")) == 2; });
+  rig.settle(50);
+  rig.timers.advance(std::chrono::seconds(3));
   rig.settleUntil([&] { return screen->phase() == InvoiceScanPhase::review; });
   EXPECT_EQ(rig.find<QLineEdit>(QStringLiteral("invoice-scan-invoice-no"))->text(), QStringLiteral("SQ-77"));
   EXPECT_EQ(screen->rows().first().grid.rowKey, QStringLiteral("row-2"));  // keys keep counting
