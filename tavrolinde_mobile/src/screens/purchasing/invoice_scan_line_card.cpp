@@ -22,6 +22,7 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -175,17 +176,14 @@ InvoiceScanLineCard::InvoiceScanLineCard(const InvoiceScanReviewRow &row, Invoic
   basisPiece_ = new QPushButton(basis_);
   basisPiece_->setObjectName(QStringLiteral("invoice-scan-cost-basis-piece-") + key);
   for (QPushButton *choice : {basisPack_, basisPiece_}) {
-    choice->setCheckable(true);
-    choice->setProperty("variant", QStringLiteral("segment"));
+    choice->setProperty("variant", QStringLiteral("outlined"));
     setEntryButtonHeight(choice, 48);
     basisRow->addWidget(choice, 1);
   }
   connect(basisPack_, &QPushButton::clicked, this, [this] {
-    basisPack_->setChecked(false);  // the next update shows the basis in force
     if (callbacks_.onApplyPack) callbacks_.onApplyPack(basisPack_->property("factor").toLongLong());
   });
   connect(basisPiece_, &QPushButton::clicked, this, [this] {
-    basisPiece_->setChecked(false);
     if (callbacks_.onUndoPack) callbacks_.onUndoPack();
   });
   basisColumn->addLayout(basisRow);
@@ -311,8 +309,14 @@ void InvoiceScanLineCard::update(const InvoiceScanReviewRow &row, InvoiceScanLin
     basisPack_->setText(trEnBn(bn, QStringLiteral("per pack of %1"), QStringLiteral("প্রতি প্যাক (%1)")).arg(localizedInt(*offered, bn)));
     basisPack_->setProperty("factor", *offered);
     basisPiece_->setText(trEnBn(bn, QStringLiteral("per "), QStringLiteral("প্রতি ")) + piece);
-    basisPack_->setChecked(conversion.has_value());
-    basisPiece_->setChecked(!conversion);
+    // The basis in force is the filled one.
+    for (const auto &[choice, chosen] : {std::pair{basisPack_, conversion.has_value()}, std::pair{basisPiece_, !conversion}}) {
+      const QString variant = chosen ? QStringLiteral("filled") : QStringLiteral("outlined");
+      if (choice->property("variant").toString() == variant) continue;
+      choice->setProperty("variant", variant);
+      choice->style()->unpolish(choice);
+      choice->style()->polish(choice);
+    }
   }
   basisPack_->setEnabled(on);
   basisPiece_->setEnabled(on);

@@ -8,6 +8,7 @@
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/utils/money.h"
+#include "tavrolinde_shared/src/tokens/virarozi_colors.h"
 #include "tavrolinde_shared/src/widgets/button_spinner.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
@@ -73,7 +74,6 @@ InvoiceScanSupplierField::InvoiceScanSupplierField(bool bengali, std::function<v
   field_->setFlat(true);
   field_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   field_->setMinimumHeight(44);
-  field_->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding-left: 8px; border: none; background: transparent; }"));
   connect(field_, &QPushButton::clicked, this, std::move(onPick));
   row->addWidget(field_, 1);
   clear_ = new QToolButton(box);
@@ -89,7 +89,11 @@ InvoiceScanSupplierField::InvoiceScanSupplierField(bool bengali, std::function<v
 void InvoiceScanSupplierField::setSupplier(const std::optional<QString> &name, bool enabled) {
   const bool has = name && !name->isEmpty();
   field_->setText(has ? *name : trEnBn(bengali_, QStringLiteral("Tap to pick"), QStringLiteral("বাছাই করতে চাপুন")));
-  field_->setProperty("tone", has ? QStringLiteral("fg") : QStringLiteral("muted"));
+  // Bound again by the same key, so the colour follows the theme and the latest call wins.
+  bindStyleSheet(field_, [tone = has ? ColorToken::fg : ColorToken::fgMuted](const ViraroziColors &colors) {
+    return QStringLiteral("QPushButton { text-align: left; padding-left: 8px; border: none; background: transparent; color: %1; }")
+        .arg(cssColor(colors, tone));
+  });
   field_->setEnabled(enabled);
   clear_->setIcon(themedIcon(has ? QStringLiteral("x-lg") : QStringLiteral("chevron-right"), ColorToken::fgMuted, clear_));
   clear_->setToolTip(has ? trEnBn(bengali_, QStringLiteral("Clear"), QStringLiteral("মুছুন")) : QString());

@@ -599,7 +599,7 @@ void InvoiceScanReviewScreen::buildReview() {
   });
   reviewColumn_->addWidget(gotoCartons_);
   reviewColumn_->addStretch(1);
-  auto *centred = new QWidget(scroll);
+  auto *centred = new TonePanel(ColorToken::bg, std::nullopt, 0, scroll);
   auto *centring = new QHBoxLayout(centred);
   centring->setContentsMargins(0, 0, 0, 0);
   centring->addWidget(content, 1);
@@ -878,7 +878,7 @@ void InvoiceScanReviewScreen::rebuildStep() {
       auto *scroll = new QScrollArea(cartons);
       scroll->setWidgetResizable(true);
       scroll->setFrameShape(QFrame::NoFrame);
-      auto *inner = new QWidget(scroll);
+      auto *inner = new TonePanel(ColorToken::bg, std::nullopt, 0, scroll);
       auto *innerColumn = new QVBoxLayout(inner);
       innerColumn->setContentsMargins(16, 12, 16, 16);
       InvoiceScanCartonPassInputs passInputs;

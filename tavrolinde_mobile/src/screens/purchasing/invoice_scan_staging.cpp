@@ -275,7 +275,7 @@ QWidget *invoiceScanUploadStep(const InvoiceScanUploadInputs &inputs, QWidget *s
   column->addWidget(stagingTray(inputs, body));
   if (inputs.error) column->addWidget(invoiceScanErrorBanner(*inputs.error, body));
   column->addStretch(1);
-  auto *centred = new QWidget(scroll);
+  auto *centred = new TonePanel(ColorToken::bg, std::nullopt, 0, scroll);
   auto *centring = new QHBoxLayout(centred);
   centring->setContentsMargins(0, 0, 0, 0);
   centring->addWidget(body, 1);
@@ -284,7 +284,7 @@ QWidget *invoiceScanUploadStep(const InvoiceScanUploadInputs &inputs, QWidget *s
 }
 
 QWidget *invoiceScanExtractingStep(bool bengali, QWidget *parent) {
-  auto *step = new QWidget(parent);
+  auto *step = new TonePanel(ColorToken::bg, std::nullopt, 0, parent);
   step->setObjectName(QStringLiteral("invoice-scan-extracting"));
   QVBoxLayout *column = stagingColumn(step, 12, 24);
   column->addStretch(1);
@@ -299,7 +299,7 @@ QWidget *invoiceScanExtractingStep(bool bengali, QWidget *parent) {
 
 QWidget *invoiceScanNextSheetStep(const InvoiceScanNextSheetInputs &inputs, QWidget *parent) {
   const bool bn = inputs.bengali;
-  auto *step = new QWidget(parent);
+  auto *step = new TonePanel(ColorToken::bg, std::nullopt, 0, parent);
   step->setObjectName(QStringLiteral("invoice-scan-next-sheet"));
   QVBoxLayout *column = stagingColumn(step, 12, 24);
   auto *heading = new QHBoxLayout;
