@@ -191,7 +191,7 @@ QWidget *stagingTray(const InvoiceScanUploadInputs &inputs, QWidget *parent) {
     strip->setFrameShape(QFrame::NoFrame);
     strip->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     strip->setWidgetResizable(true);
-    auto *row = new QWidget(strip);
+    auto *row = new TonePanel(ColorToken::bg, std::nullopt, 0, strip);
     auto *tiles = new QHBoxLayout(row);
     tiles->setContentsMargins(0, 0, 0, 0);
     tiles->setSpacing(8);
