@@ -92,9 +92,9 @@ InvoiceScanLineCard::InvoiceScanLineCard(const InvoiceScanReviewRow &row, Invoic
   candidates_ = new InvoiceScanCandidatePicker({key, row.grid.candidates, row.grid.productId, row.grid.preselect, row.grid.lead, false},
                                                nullptr, this);
   column->addWidget(candidates_);
-  product_ = new QToolButton(this);
+  product_ = new QPushButton(this);
   product_->setObjectName(QStringLiteral("invoice-scan-product-") + key);
-  product_->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  product_->setProperty("variant", QStringLiteral("outlined"));
   product_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   product_->setMinimumHeight(40);
   product_->setEnabled(false);
@@ -115,14 +115,13 @@ InvoiceScanLineCard::InvoiceScanLineCard(const InvoiceScanReviewRow &row, Invoic
     if (callbacks_.onBatchChanged) callbacks_.onBatchChanged(text);
   });
   column->addWidget(entryCaptioned(trEnBn(bn, QStringLiteral("Batch no."), QStringLiteral("ব্যাচ নম্বর")), batch_, this));
-  expiry_ = new QToolButton(this);
+  expiry_ = new QPushButton(themedIcon(QStringLiteral("calendar3"), ColorToken::fg, this), QString(), this);
   expiry_->setObjectName(QStringLiteral("invoice-scan-expiry-") + key);
-  expiry_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-  expiry_->setIcon(themedIcon(QStringLiteral("calendar3"), ColorToken::fg, expiry_));
+  expiry_->setProperty("variant", QStringLiteral("outlined"));
   expiry_->setFocusPolicy(Qt::StrongFocus);
-  expiry_->setMinimumHeight(48);
+  setEntryButtonHeight(expiry_, 48);
   expiry_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-  connect(expiry_, &QToolButton::clicked, this, [this] {
+  connect(expiry_, &QPushButton::clicked, this, [this] {
     if (callbacks_.onPickExpiry) callbacks_.onPickExpiry();
   });
   column->addWidget(expiry_);

@@ -51,7 +51,7 @@ class InvoiceScanLineCard final : public QFrame {
   // The row's travel ring entries: batch, expiry, quantity, cost.
   QList<QPointer<QWidget>> travelFields() const;
   QLineEdit *batch() const { return batch_; }
-  QToolButton *expiry() const { return expiry_; }
+  QPushButton *expiry() const { return expiry_; }
   QLineEdit *qty() const { return qty_; }
   QLineEdit *cost() const { return cost_; }
   QLineEdit *bonus() const { return bonus_; }
@@ -67,11 +67,11 @@ class InvoiceScanLineCard final : public QFrame {
   QToolButton *remove_;
   QLabel *packNote_;
   InvoiceScanCandidatePicker *candidates_;
-  QToolButton *product_;
+  QPushButton *product_;
   QLabel *productError_;
   QPushButton *adopt_;
   QLineEdit *batch_;
-  QToolButton *expiry_;
+  QPushButton *expiry_;
   QLabel *expiryHint_;
   QLabel *qtyCaption_;
   QLineEdit *qty_;
