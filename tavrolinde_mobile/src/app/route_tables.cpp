@@ -59,6 +59,8 @@
 #include "tavrolinde_mobile/src/screens/purchasing/grn_detail_actions.h"
 #include "tavrolinde_mobile/src/screens/purchasing/grn_detail_screen.h"
 #include "tavrolinde_mobile/src/screens/purchasing/grn_new_screen.h"
+// The invoice scan review.
+#include "tavrolinde_mobile/src/screens/purchasing/invoice_scan_review_screen.h"
 #include "tavrolinde_mobile/src/screens/reports/shift_history_screen.h"
 #include "tavrolinde_mobile/src/screens/rx/rx_queue_screen.h"
 #include "tavrolinde_mobile/src/screens/rx/rx_screen.h"
@@ -649,8 +651,15 @@ std::vector<Route> buildShellRoutes() {
       page("/home/imei-checker/history", "imei-checker-history", {}, gadget),
       page("/home/imei-checker/wallet-history", "imei-wallet-history", {}, gadget),
       page("/home/purchasing/invoice-scans", "invoice-scans"),
-      page("/home/purchasing/invoice-scans/new", "invoice-scan-new", noId()),
-      page("/home/purchasing/invoice-scans/:id", "invoice-scan-detail", fromPath("id", "id")),
+      // The invoice scan review: a new scan, or an existing one by id.
+      withPage(page("/home/purchasing/invoice-scans/new", "invoice-scan-new", noId()),
+               [](const RouterState &, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
+                 return new InvoiceScanReviewScreen(container, &router, std::nullopt, parent);
+               }),
+      withPage(page("/home/purchasing/invoice-scans/:id", "invoice-scan-detail", fromPath("id", "id")),
+               [](const RouterState &state, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
+                 return new InvoiceScanReviewScreen(container, &router, state.pathParameter(QStringLiteral("id")), parent);
+               }),
       page("/home/purchasing/orders/new", "po-new"),
       page("/home/purchasing/orders/:id", "po-detail", fromPath("id", "id")),
       withPage(page("/home/purchasing/receipts/new", "grn-new",

@@ -128,11 +128,31 @@ std::optional<LoopbackHttpResponse> ApiStandin::answerInvoiceScanPath(const Loop
     qint64 total = 0;
     for (const Json &line : body["lines"]) total += line.value("qty_received", qint64(0)) * line.value("unit_cost_minor", qint64(0));
     const std::string receipt = "grn_scan_" + scanText(*scan, "id");
+    const std::string grnNo = "GRN-S" + std::to_string(scans.size());
     (*scan)["status"] = "confirmed";
     (*scan)["goods_receipt_id"] = receipt;
+    // The draft goods receipt the confirm makes, so that its page opens next. Added last: growing the
+    // workspace object may move the scans.
+    Json lines = Json::array();
+    for (Json line : body["lines"]) {
+      line["id"] = receipt + "_l" + std::to_string(lines.size() + 1);
+      for (const Json &product : productsOf(caller->slug)) {
+        if (scanText(product, "id") == scanText(line, "product_id")) line["product_name"] = product.value("name", Json(""));
+      }
+      lines.push_back(std::move(line));
+    }
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    Json draft{{"id", receipt}, {"grn_no", grnNo}, {"supplier_id", scanText(body, "supplier_id")}, {"branch_id", scanText(body, "branch_id")},
+               {"status", "draft"}, {"total_minor", total}, {"received_at", now}, {"created_at", now}, {"lines", std::move(lines)},
+               {"po_variance", Json::array()}};
+    if (!scanText(body, "supplier_invoice_no").empty()) draft["supplier_invoice_no"] = scanText(body, "supplier_invoice_no");
+    for (const char *key : {"vat_minor", "discount_minor"}) {
+      if (body.contains(key)) draft[key] = body[key];
+    }
+    const std::size_t lineCount = body["lines"].size();
+    goodsReceiptsOf(caller->slug).push_back(std::move(draft));
     writeState();
-    return scanOk(Json{{"goods_receipt_id", receipt}, {"grn_no", "GRN-S" + std::to_string(scans.size())},
-                       {"line_count", body["lines"].size()}, {"total_minor", total}});
+    return scanOk(Json{{"goods_receipt_id", receipt}, {"grn_no", grnNo}, {"line_count", lineCount}, {"total_minor", total}});
   }
   return scanRefused(405, "method_not_allowed", "Not allowed");
 }

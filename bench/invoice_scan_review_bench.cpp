@@ -1,0 +1,102 @@
+// The invoice scan review's budget: BM_InvoiceScanReviewKeystroke reads a 200-line invoice into the review
+// (from a loopback server, on fake time) and times one digit typed into a line's quantity field until the
+// card, the totals, the invoice details and the confirm bar stand laid out and painted again. Reported as
+// p95_ms; the target is one frame, under 16 ms.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+#include <algorithm>
+#include <vector>
+
+#include "tavrolinde_mobile/src/screens/purchasing/invoice_scan_review_screen.h"
+#include "tests/tavrolinde_mobile/screens/receiving_test_support.h"
+
+namespace tavro::invoice_scan_review_bench {
+
+using Json = nlohmann::ordered_json;
+
+QApplication &reviewBenchApplication() {
+  static int argc = 1;
+  static char name[] = "invoice_scan_review_bench";
+  static char *argv[] = {name, nullptr};
+  static QApplication *app = [] {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    auto *made = qobject_cast<QApplication *>(QCoreApplication::instance());
+    if (!made) made = new QApplication(argc, argv);
+    return made;
+  }();
+  return *app;
+}
+
+test::LoopbackHttpResponse reviewBenchOk(const Json &data) {
+  return test::LoopbackHttpResponse::json(200, Json{{"ok", true}, {"data", data}});
+}
+
+Json reviewBenchLines() {
+  Json lines = Json::array();
+  for (int i = 0; i < 200; ++i) {
+    const Json candidate{{"product_id", "prd_" + std::to_string(i)}, {"name", "Napa Extra 500 mg Tablet " + std::to_string(i)},
+                         {"confidence", 0.9}, {"pack_size", 10}, {"dosage_form", "tablet"}};
+    lines.push_back(Json{{"name", "NAPA EXTRA 500MG TAB " + std::to_string(i)}, {"pack", "10's"}, {"qty", 3 + i % 7},
+                         {"unit_price_minor", 12550 + i}, {"bonus_qty", i % 3}, {"batch_no", "NX-" + std::to_string(1000 + i)},
+                         {"expiry", "2027-06-30"}, {"expiry_printed", true}, {"line_vat_minor", 1500 + i},
+                         {"match", {{"best", candidate}, {"candidates", Json::array({candidate})}, {"preselect", true}, {"margin", 0.4}}}});
+  }
+  return lines;
+}
+
+void BM_InvoiceScanReviewKeystroke(benchmark::State &state) {
+  reviewBenchApplication();
+  receiving_test::ReceivingRig rig;
+  rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/branches"),
+                   reviewBenchOk(Json{{"items", Json::array({Json{{"id", "brn_main"}, {"name", "Main"}, {"is_default", true}}})}, {"has_more", false}}));
+  rig.server.route(QStringLiteral("POST"), QStringLiteral("/api/invoice-scans"), reviewBenchOk(Json{{"id", "isc_1"}}));
+  rig.server.route(QStringLiteral("POST"), QStringLiteral("/api/invoice-scans/isc_1/extract"), reviewBenchOk(Json{{"id", "isc_1"}, {"status", "extracting"}}));
+  rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/invoice-scans/isc_1"),
+                   reviewBenchOk(Json{{"id", "isc_1"}, {"status", "extracted"}, {"lines", reviewBenchLines()}}));
+  InvoiceScanReviewScreen *screen = rig.show(
+      [&](QWidget *parent) { return new InvoiceScanReviewScreen(*rig.container, rig.router.get(), std::nullopt, parent); }, QSize(760, 1000));
+  screen->setSupplier(QStringLiteral("sup"), QStringLiteral("Square"));
+  screen->stageSheets({StagedInvoiceSheet{QStringLiteral("b1"), QByteArray("sheet"), QStringLiteral("p.jpg"), QStringLiteral("image/jpeg")}});
+  rig.click(QStringLiteral("invoice-scan-start"));
+  for (int i = 0; i < 20 && screen->phase() != InvoiceScanPhase::review; ++i) {
+    rig.settle(50);
+    rig.timers.advance(std::chrono::seconds(3));
+  }
+  rig.settleUntil([&] { return screen->phase() == InvoiceScanPhase::review; }, 20000);
+  rig.settle(200);
+  auto *field = rig.find<QLineEdit>(QStringLiteral("invoice-scan-qty-row-100"));
+  if (!field) {
+    state.SkipWithError("the review did not open");
+    return;
+  }
+  field->setFocus();
+  int n = 0;
+  const auto typeOne = [&] {
+    field->selectAll();
+    const int digit = 1 + n++ % 9;
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_0 + digit, Qt::NoModifier, QString::number(digit));
+    QCoreApplication::sendEvent(field, &press);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+  };
+  for (int i = 0; i < 5; ++i) typeOne();
+  std::vector<double> samples;
+  for (auto _ : state) {
+    QElapsedTimer timer;
+    timer.start();
+    typeOne();
+    samples.push_back(double(timer.nsecsElapsed()) / 1e6);
+  }
+  std::sort(samples.begin(), samples.end());
+  state.counters["p95_ms"] = samples.empty() ? 0 : samples[std::min(samples.size() - 1, samples.size() * 95 / 100)];
+  state.counters["p50_ms"] = samples.empty() ? 0 : samples[samples.size() / 2];
+  state.counters["rows"] = double(screen->rows().size());
+}
+BENCHMARK(BM_InvoiceScanReviewKeystroke)->Unit(benchmark::kMillisecond)->Iterations(60);
+
+}  // namespace tavro::invoice_scan_review_bench

@@ -1,0 +1,95 @@
+// The card of one reviewed invoice line: what the server read, the product it is matched to, batch, expiry,
+// quantity and cost with the basis the cost is quoted in, free goods with the sentences that explain the
+// fold, the pack question, and the line's VAT, discount and MRP. The card is built once per line and kept
+// while the line lives; `update` redraws it from the line without touching what is being typed.
+#pragma once
+
+#include "tavrolinde_mobile/src/screens/purchasing/invoice_scan_row_from_line.h"
+
+#include <QFrame>
+#include <QPointer>
+
+#include <functional>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QToolButton;
+
+namespace tavro {
+
+class GrnLineDiscountField;
+class GrnLineMrpField;
+class GrnLineVatField;
+class InvoiceScanCandidatePicker;
+class InvoiceScanPackStep;
+
+struct InvoiceScanLineCardFlags {
+  bool bengali = false;
+  bool hasExpiry = true;
+  bool pharmacy = true;
+  bool busy = false;
+};
+
+class InvoiceScanLineCard final : public QFrame {
+ public:
+  struct Callbacks {
+    std::function<void()> onPickExpiry;
+    std::function<void(const QString &)> onBatchChanged;
+    std::function<void(const QString &)> onQtyChanged;
+    std::function<void(const QString &)> onCostChanged;
+    // Free quantity (with `bonusTyped`), VAT, discount or MRP.
+    std::function<void(const QString &bonus, const QString &vat, const QString &discount, const QString &mrp, bool bonusTyped)> onFiguresChanged;
+    std::function<void()> onRemove;
+    std::function<void(qint64)> onApplyPack;
+    std::function<void()> onUndoPack;
+    std::function<void(bool)> onAckPack;
+  };
+  InvoiceScanLineCard(const InvoiceScanReviewRow &row, InvoiceScanLineCardFlags flags, Callbacks callbacks, QWidget *parent = nullptr);
+  void update(const InvoiceScanReviewRow &row, InvoiceScanLineCardFlags flags);
+
+  // The row's travel ring entries: batch, expiry, quantity, cost.
+  QList<QPointer<QWidget>> travelFields() const;
+  QLineEdit *batch() const { return batch_; }
+  QPushButton *expiry() const { return expiry_; }
+  QLineEdit *qty() const { return qty_; }
+  QLineEdit *cost() const { return cost_; }
+  QLineEdit *bonus() const { return bonus_; }
+
+ private:
+  void emitFigures();
+  QString pieceWord(const InvoiceScanReviewRow &row, bool plural) const;
+
+  InvoiceScanLineCardFlags flags_;
+  Callbacks callbacks_;
+  bool bonusTyped_ = false;
+  QLabel *header_;
+  QToolButton *remove_;
+  QLabel *packNote_;
+  InvoiceScanCandidatePicker *candidates_;
+  QPushButton *product_;
+  QLabel *productError_;
+  QPushButton *adopt_;
+  QLineEdit *batch_;
+  QPushButton *expiry_;
+  QLabel *expiryHint_;
+  QLabel *qtyCaption_;
+  QLineEdit *qty_;
+  QLabel *costCaption_;
+  QLineEdit *cost_;
+  QWidget *basis_;
+  QPushButton *basisPack_;
+  QPushButton *basisPiece_;
+  QLabel *bonusCaption_;
+  QLineEdit *bonus_;
+  QLabel *echo_;
+  QLabel *residual_;
+  QLabel *stranded_;
+  QLabel *zero_;
+  InvoiceScanPackStep *packStep_;
+  GrnLineVatField *vat_;
+  GrnLineDiscountField *discount_;
+  GrnLineMrpField *mrp_;
+};
+
+}  // namespace tavro

@@ -1,0 +1,179 @@
+// The invoice scan screen ("/home/purchasing/invoice-scans/new" and ".../:id"): the supplier is picked, the
+// sheets of a paper invoice are photographed here or sent from a phone, checked and ordered in a tray,
+// then scanned one at a time: each sheet is uploaded, read on the server (polled every 3 s for at most
+// 90 s), reviewed line by line and confirmed into its own draft goods receipt; the sheets of one invoice
+// share supplier, branch and invoice number. Online only. After every wait the screen checks it is still
+// there; a late answer touches nothing.
+#pragma once
+
+#include "tavrolinde_mobile/src/net/invoice_scans_client.h"
+#include "tavrolinde_mobile/src/screens/purchasing/invoice_scan_row_from_line.h"
+#include "tavrolinde_mobile/src/screens/purchasing/invoice_scan_staging.h"
+#include "tavrolinde_mobile/src/state/branches_list_provider.h"
+#include "tavrolinde_mobile/src/widgets/receipt_phone_handoff_panel.h"
+
+#include <QHash>
+#include <QList>
+#include <QPointer>
+#include <QWidget>
+#include <qcoro/qcorotask.h>
+
+#include <optional>
+
+class QLabel;
+class QPushButton;
+class QVBoxLayout;
+
+namespace tavro {
+
+class InvoiceScanBranchPicker;
+class InvoiceScanLineCard;
+class InvoiceScanMetaCard;
+class InvoiceScanSupplierField;
+class ProviderContainer;
+class Router;
+class ScanFieldEnterTraversal;
+
+enum class InvoiceScanPhase { upload, extracting, review, cartons, nextSheet };
+
+// The invoice-level money of the lines and the bill fields (typed texts as they stand).
+struct InvoiceScanTotals {
+  qint64 goodsMinor = 0;
+  qint64 vatMinor = 0;
+  qint64 discountMinor = 0;
+  qint64 linesTotalMinor = 0;
+  std::optional<qint64> lineVatTotalMinor;
+  std::optional<qint64> lineDiscountTotalMinor;
+  qint64 statedMinor = 0;
+  ScanVariance variance;
+  bool discountExceedsTotal = false;
+  bool operator==(const InvoiceScanTotals &) const = default;
+};
+InvoiceScanTotals invoiceScanTotals(const QList<InvoiceScanReviewRow> &rows, const QString &headerVat, const QString &headerDiscount,
+                                    const QString &statedAmount);
+
+// Why the confirm is closed, first reason first.
+enum class InvoiceScanGate { busy, noSupplier, noBranch, noRows, invalidRow, discountExceedsTotal, varianceUnchecked, open };
+struct InvoiceScanGateInputs {
+  bool busy = false;
+  std::optional<QString> supplierId;
+  std::optional<QString> branchId;
+  QList<QString> activeBranchIds;
+  const QList<InvoiceScanReviewRow> *rows = nullptr;
+  bool pharmacy = false;
+  InvoiceScanTotals totals;
+  // Lines total and stated amount when the difference was ticked as checked.
+  std::optional<std::pair<qint64, qint64>> varianceAck;
+};
+InvoiceScanGate invoiceScanGate(const InvoiceScanGateInputs &inputs);
+
+// The confirm's body: the stated amount only when typed (a default that merely repeats the lines is
+// never sent), header amounts only above 0.
+InvoiceConfirmBody invoiceScanConfirmBody(const QList<InvoiceScanReviewRow> &rows, const QString &supplierId, const QString &branchId,
+                                          const QString &invoiceNo, const InvoiceScanTotals &totals, bool amountTyped, bool hasExpiry);
+
+class InvoiceScanReviewScreen final : public QWidget {
+ public:
+  InvoiceScanReviewScreen(ProviderContainer &container, Router *router, std::optional<QString> scanId, QWidget *parent = nullptr);
+  ~InvoiceScanReviewScreen() override;
+
+  InvoiceScanPhase phase() const { return phase_; }
+  const InvoiceSheetQueue &queue() const { return queue_; }
+  const QList<InvoiceScanReviewRow> &rows() const { return rows_; }
+  const std::optional<QString> &error() const { return error_; }
+  const std::optional<QString> &scanId() const { return scanId_; }
+  const std::optional<QString> &branchId() const { return branchId_; }
+  bool busy() const { return busy_; }
+  bool canConfirm() const { return gate() == InvoiceScanGate::open; }
+  InvoiceScanGate gate() const;
+  InvoiceScanTotals totals() const;
+  ReceiptPhoneHandoffPanel *handoffPanel() const { return handoff_; }
+  InvoiceScanLineCard *card(const QString &rowKey) const { return cards_.value(rowKey); }
+
+  void setSupplier(const QString &id, const QString &name);
+  void stageSheets(const QList<StagedInvoiceSheet> &sheets);
+  QCoro::Task<bool> onHandoffPhoto(ReceiptHandoffCapture capture);
+  QCoro::Task<void> capture();
+  QCoro::Task<void> scanHeadSheet();
+  QCoro::Task<void> confirm();
+
+ private:
+  QCoro::Task<bool> uploadAndExtract(QByteArray bytes, QString contentType, QString fileName);
+  QCoro::Task<void> loadExisting();
+  QCoro::Task<void> pickSupplier();
+  QCoro::Task<void> pickExpiry(QString rowKey);
+  void applyDetail(const InvoiceScanDetailDto &detail);
+  void manualAfterError(const QString &message);
+  void resetForNextSheet();
+  void clearRows();
+  InvoiceScanReviewRow newRow();
+  int rowIndex(const QString &key) const;
+  void changeRow(const QString &key, const std::function<void(InvoiceScanReviewRow &)> &change);
+  void syncAmountDefault();
+  void openReceipt();
+  void setPhase(InvoiceScanPhase phase);
+  QList<QPointer<QWidget>> travelRing() const;
+  QString batchLabel() const;
+
+  void buildReview();
+  void rebuildStep();
+  void syncCards();
+  void refreshReview();
+  void refreshTotals();
+  void refresh();
+
+  ProviderContainer &container_;
+  QPointer<Router> router_;
+  bool bengali_;
+  bool hasExpiry_;
+  bool pharmacy_;
+  InvoiceScanPhase phase_ = InvoiceScanPhase::upload;
+  InvoiceSheetQueue queue_;
+  bool handoffActive_ = false;
+  std::optional<QString> receiptId_;
+  std::optional<QString> scanId_;
+  bool extractFailed_ = false;
+  std::optional<QString> error_;
+  std::optional<qint64> netPayableMinor_;
+  std::optional<qint64> pageNo_;
+  std::optional<qint64> pageCount_;
+  std::optional<qint64> shortReadLines_;
+  bool busy_ = false;
+  int rowSeq_ = 0;
+  std::optional<QString> supplierId_;
+  std::optional<QString> supplierName_;
+  std::optional<QString> branchId_;
+  AsyncValue<BranchesSnapshot> branches_ = AsyncValue<BranchesSnapshot>::loading();
+  QList<InvoiceScanReviewRow> rows_;
+  bool amountTyped_ = false;
+  std::optional<std::pair<qint64, qint64>> varianceAck_;
+  std::optional<InvoiceScanLotHint> lotHint_;
+
+  QVBoxLayout *bodyLayout_ = nullptr;
+  QWidget *step_ = nullptr;
+  QWidget *holder_ = nullptr;
+  ReceiptPhoneHandoffPanel *handoff_ = nullptr;
+  InvoiceScanSupplierField *uploadSupplier_ = nullptr;
+  // The review, built once and updated in place so typing keeps its place.
+  QWidget *review_ = nullptr;
+  QWidget *notices_ = nullptr;
+  InvoiceScanSupplierField *reviewSupplier_ = nullptr;
+  InvoiceScanBranchPicker *branchPicker_ = nullptr;
+  QLabel *linesHeader_ = nullptr;
+  QPushButton *addLine_ = nullptr;
+  QVBoxLayout *cardsColumn_ = nullptr;
+  QWidget *noRows_ = nullptr;
+  InvoiceScanMetaCard *meta_ = nullptr;
+  QPushButton *gotoCartons_ = nullptr;
+  QWidget *reviewError_ = nullptr;
+  QVBoxLayout *reviewColumn_ = nullptr;
+  QWidget *bar_ = nullptr;
+  QLabel *packPending_ = nullptr;
+  QLabel *goodsTotal_ = nullptr;
+  QPushButton *confirm_ = nullptr;
+  QWidget *confirmSpinner_ = nullptr;
+  QHash<QString, InvoiceScanLineCard *> cards_;
+  ScanFieldEnterTraversal *travel_ = nullptr;
+};
+
+}  // namespace tavro
