@@ -66,6 +66,7 @@ constexpr std::array<ColumnAddition, 6> kProductUnitsColumnAdditions{{
 
 void migrateProductUnits(SqliteDatabase &db) {
   addMissingColumns(db, QStringLiteral("product_units"), kProductUnitsColumnAdditions);
+  if (!tableHasColumn(db, QStringLiteral("product_units"), QStringLiteral("is_draft"))) return;  // no table yet
   // A product's register pages newest first within a state and counts its states. Over tens of thousands of
   // devices the state index alone sorted every matching unit for each page of 25 and read every row for the
   // counts; these give the page straight from the index and the counts from the index alone. They come after
