@@ -704,6 +704,8 @@ void ApiStandin::routeAll() {
   routeSettings();
   routeStoreSettings();
   routeInvoiceScans();
+  // Returns to suppliers.
+  routeSupplierReturns();
   // "/api/shifts/<id>/close" and "/api/sales/<id>": the id is one path segment, so the default handler
   // routes them.
   http().setDefaultHandler([this](const LoopbackHttpRequest &request) {
@@ -742,6 +744,8 @@ void ApiStandin::routeAll() {
     // The units one by one.
     if (std::optional<LoopbackHttpResponse> answer = answerUnitPath(request)) return *answer;
     if (std::optional<LoopbackHttpResponse> answer = answerPrintJobPath(request)) return *answer;
+    // Returns to suppliers.
+    if (std::optional<LoopbackHttpResponse> answer = answerSupplierReturnPath(request)) return *answer;
     noteUnanswered(request);
     return refusal(404, "not_found", "Not found");
   });
