@@ -271,7 +271,7 @@ PurchasingHubScreen::PurchasingHubScreen(ProviderContainer &container, Router *r
   scroll->setObjectName(QStringLiteral("hub-scroll"));
   scroll->setWidgetResizable(true);
   scroll->setFrameShape(QFrame::NoFrame);
-  auto *page = new QWidget(scroll);
+  auto *page = new TonePanel(ColorToken::bg, std::nullopt, 0, scroll);
   auto *centre = new QHBoxLayout(page);
   centre->setContentsMargins(16, 16, 16, 24);
   auto *columnBox = new QWidget(page);

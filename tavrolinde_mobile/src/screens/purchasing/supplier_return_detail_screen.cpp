@@ -209,7 +209,7 @@ QWidget *SupplierReturnDetailScreen::content(const SupplierReturnDetailDto &deta
   scroll->setObjectName(QStringLiteral("return-detail-content"));
   scroll->setWidgetResizable(true);
   scroll->setFrameShape(QFrame::NoFrame);
-  auto *inner = new QWidget(scroll);
+  auto *inner = new TonePanel(ColorToken::bg, std::nullopt, 0, scroll);
   auto *column = new QVBoxLayout(inner);
   column->setContentsMargins(16, 16, 16, 24);
   column->setSpacing(10);

@@ -20,6 +20,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -291,7 +292,7 @@ SupplierReturnNewScreen::SupplierReturnNewScreen(ProviderContainer &container, R
   chipScroll->setWidgetResizable(true);
   chipScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   chipScroll->setFixedHeight(48);
-  chipRow_ = new QWidget(chipScroll);
+  chipRow_ = new TonePanel(ColorToken::bg, std::nullopt, 0, chipScroll);
   chipScroll->setWidget(chipRow_);
   data->addWidget(chipScroll);
   pickHint_ = entryText(trEnBn(bn, QStringLiteral("Pick a supplier"), QStringLiteral("একজন সরবরাহকারী বেছে নিন")), kitTextTheme().bodyMedium,
@@ -424,6 +425,12 @@ void SupplierReturnNewScreen::showBody() {
     chip->setObjectName(group.supplierId ? QStringLiteral("return-supplier-") + *group.supplierId
                                          : QStringLiteral("return-supplier-unassigned-") + QString::number(i));
     chip->setEnabled(group.supplierId.has_value());
+    if (!group.supplierId) {
+      // Stock with no supplier cannot go back to one: the chip is shown faded.
+      auto *faded = new QGraphicsOpacityEffect(chip);
+      faded->setOpacity(0.45);
+      chip->setGraphicsEffect(faded);
+    }
     chips_.append(chip);
     row->addWidget(chip);
   }
@@ -455,7 +462,7 @@ void SupplierReturnNewScreen::buildLines() {
     return;
   }
   const ReturnableSupplierGroupDto &group = stock_->suppliers.at(*selected_);
-  auto *inner = new QWidget(linesScroll_);
+  auto *inner = new TonePanel(ColorToken::bg, std::nullopt, 0, linesScroll_);
   auto *column = new QVBoxLayout(inner);
   column->setContentsMargins(0, 0, 0, 8);
   column->setSpacing(8);

@@ -270,7 +270,7 @@ SupplierReturnsScreen::SupplierReturnsScreen(ProviderContainer &container, Route
   listPage_->setObjectName(QStringLiteral("returns-list"));
   listPage_->setWidgetResizable(true);
   listPage_->setFrameShape(QFrame::NoFrame);
-  auto *inner = new QWidget(listPage_);
+  auto *inner = new TonePanel(ColorToken::bg, std::nullopt, 0, listPage_);
   cards_ = new QVBoxLayout(inner);
   cards_->setContentsMargins(0, 4, 0, 16);
   cards_->setSpacing(8);
