@@ -84,6 +84,19 @@ QString emptyMessage(BusinessVertical vertical, bool bn) {
   return trEnBn(bn, QStringLiteral("Send near-expiry stock back to the company"), QStringLiteral("মেয়াদ-নিকটবর্তী স্টক কোম্পানিতে ফেরত পাঠান"));
 }
 
+// A card's text: plain, wrapped, its colour from the palette rather than a style sheet of its own, so a page
+// of fifty cards is made without fifty times five style sheets to parse.
+QLabel *cardText(const QString &text, const TextStyle &style, ColorToken tone, const QString &key, QWidget *parent,
+                 std::optional<int> weight = std::nullopt) {
+  auto *label = new QLabel(text, parent);
+  label->setObjectName(key);
+  label->setTextFormat(Qt::PlainText);
+  label->setWordWrap(true);
+  label->setFont(kitFont(style, weight));
+  bindTextColor(label, tone);
+  return label;
+}
+
 QToolButton *clearMark(const QString &key, QWidget *parent) {
   auto *button = new QToolButton(parent);
   button->setObjectName(key);
@@ -169,14 +182,14 @@ SupplierReturnsScreen::SupplierReturnsScreen(ProviderContainer &container, Route
     row->addWidget(icon, 0, Qt::AlignTop);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
-    bannerLine_ = entryText({}, kitTextTheme().bodyMedium, ColorToken::info, QStringLiteral("draft-reminder-title"), banner_);
+    bannerLine_ = entryText({}, kitTextTheme().bodyMedium, ColorToken::fg, QStringLiteral("draft-reminder-title"), banner_);
     bannerLine_->setFont(kitFont(kitTextTheme().bodyMedium, QFont::DemiBold));
     texts->addWidget(bannerLine_);
     texts->addWidget(entryText(trEnBn(bn,
                                       QStringLiteral("Stock hasn't been removed for these yet — open a draft and Finalize it (or discard "
                                                      "it) to update your inventory."),
                                       QStringLiteral("এগুলোর স্টক এখনো সরানো হয়নি — ইনভেন্টরি আপডেট করতে খসড়াটি খুলে চূড়ান্ত করুন (অথবা বাতিল করুন)।")),
-                               kitTextTheme().bodySmall, ColorToken::info, {}, banner_));
+                               kitTextTheme().bodySmall, ColorToken::fg, {}, banner_));
     row->addLayout(texts, 1);
     auto *view = new QPushButton(trEnBn(bn, QStringLiteral("View drafts"), QStringLiteral("খসড়া দেখুন")), banner_);
     view->setObjectName(QStringLiteral("draft-reminder-view"));
@@ -480,7 +493,7 @@ void SupplierReturnsScreen::showBody() {
     body_->setCurrentWidget(messagePage_);
     return;
   }
-  // Every card but the "Load more" entry and the closing stretch goes; the new rows follow.
+  // Every page of cards goes, but not the "Load more" entry and the closing stretch; the new rows follow.
   while (cards_->count() > 2) {
     QLayoutItem *item = cards_->takeAt(0);
     if (QWidget *widget = item->widget()) {
@@ -495,11 +508,14 @@ void SupplierReturnsScreen::showBody() {
 }
 
 void SupplierReturnsScreen::appendCards(qsizetype from) {
-  QWidget *inner = listPage_->widget();
-  for (qsizetype i = from; i < rows_.size(); ++i) {
-    QWidget *made = card(rows_.at(i), inner);
-    cards_->insertWidget(cards_->count() - 2, made);
-  }
+  // Each answer's cards go in a box of their own: a further page lays out its own cards, not every card
+  // loaded before it.
+  auto *page = new QWidget(listPage_->widget());
+  auto *column = new QVBoxLayout(page);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(8);
+  for (qsizetype i = from; i < rows_.size(); ++i) column->addWidget(card(rows_.at(i), page));
+  cards_->insertWidget(cards_->count() - 2, page);
 }
 
 void SupplierReturnsScreen::refreshLoadMore() {
@@ -520,20 +536,19 @@ QWidget *SupplierReturnsScreen::card(const SupplierReturnSummaryDto &row, QWidge
   line->setSpacing(12);
   auto *left = new QVBoxLayout;
   left->setSpacing(2);
-  left->addWidget(entryText(row.returnNo, kitTextTheme().labelMedium, ColorToken::fgMuted, QStringLiteral("return-row-no-") + row.id, box));
-  QLabel *supplier = entryText(row.supplierName, kitTextTheme().bodyLarge, ColorToken::fg, QStringLiteral("return-row-supplier-") + row.id, box);
-  supplier->setFont(kitFont(kitTextTheme().bodyLarge, QFont::DemiBold));
-  left->addWidget(supplier);
+  left->addWidget(srl::cardText(row.returnNo, kitTextTheme().labelMedium, ColorToken::fgMuted, QStringLiteral("return-row-no-") + row.id, box));
+  left->addWidget(srl::cardText(row.supplierName, kitTextTheme().bodyLarge, ColorToken::fg, QStringLiteral("return-row-supplier-") + row.id, box,
+                                QFont::DemiBold));
   DhakaDateOptions options;
   options.locale = locale();
   const QString created =
       row.createdAt > 0 ? formatDhakaDate(QDateTime::fromSecsSinceEpoch(row.createdAt, Qt::UTC), options) : QStringLiteral("—");
-  left->addWidget(entryText(created, kitTextTheme().labelMedium, ColorToken::fgMuted, QStringLiteral("return-row-date-") + row.id, box));
+  left->addWidget(srl::cardText(created, kitTextTheme().labelMedium, ColorToken::fgMuted, QStringLiteral("return-row-date-") + row.id, box));
   line->addLayout(left, 1);
   auto *right = new QVBoxLayout;
   right->setSpacing(4);
-  QLabel *total = entryText(grnDetailMoney(row.totalMinor), kitTextTheme().bodyLarge, ColorToken::fg, QStringLiteral("return-row-total-") + row.id, box);
-  total->setFont(kitFont(kitTextTheme().bodyLarge, QFont::Bold));
+  QLabel *total = srl::cardText(grnDetailMoney(row.totalMinor), kitTextTheme().bodyLarge, ColorToken::fg, QStringLiteral("return-row-total-") + row.id,
+                                box, QFont::Bold);
   total->setWordWrap(false);
   total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   right->addWidget(total, 0, Qt::AlignRight);
