@@ -20,9 +20,9 @@ using Json = ApiStandin::Json;
 LoopbackHttpResponse returnsOk(const Json &data) { return LoopbackHttpResponse::json(200, Json{{"ok", true}, {"data", data}}); }
 
 LoopbackHttpResponse returnsRefused(int status, const char *code, const char *message, Json details = Json()) {
-  Json error{{"code", code}, {"message", message}};
-  if (!details.is_null()) error["details"] = std::move(details);
-  return LoopbackHttpResponse::json(status, Json{{"ok", false}, {"error", std::move(error)}});
+  Json body{{"ok", false}, {"error", {{"code", code}, {"message", message}}}};
+  if (!details.is_null()) body["details"] = std::move(details);
+  return LoopbackHttpResponse::json(status, body);
 }
 
 std::string returnsText(const Json &object, const char *key) {
@@ -232,7 +232,7 @@ std::optional<LoopbackHttpResponse> ApiStandin::answerSupplierReturnPath(const L
       (action == QLatin1String("finalize") || action == QLatin1String("reopen") || action == QLatin1String("credit"))) {
     const Json body = request.bodyJson();
     if (!attested(body)) {
-      return returnsRefused(403, "manager_pin_invalid", "The manager PIN is not right", Json{{"pin_reason", "wrong_pin"}});
+      return returnsRefused(403, "manager_pin_invalid", "The manager PIN is not right", Json{{"pin_reason", "pin_mismatch"}});
     }
     const std::string status = returnsText(stored, "status").empty() ? "draft" : returnsText(stored, "status");
     if (action == QLatin1String("finalize")) {

@@ -115,11 +115,12 @@ TEST_F(SupplierReturnDetailTest, TwoSkippedUnitsTakeThePlural) {
 TEST_F(SupplierReturnDetailTest, AWrongPinIsToldByItsReasonAndTheButtonsComeBack) {
   serve(returnJson("draft"));
   rig.server.route(QStringLiteral("POST"), QStringLiteral("/api/supplier-returns/sr_7/finalize"),
-                   refusedAnswer(403, "manager_pin_invalid", "Invalid PIN", Json{{"pin_reason", "wrong_pin"}}));
+                   refusedAnswer(403, "manager_pin_invalid", "Invalid PIN", Json{{"pin_reason", "pin_mismatch"}}));
   open();
   rig.click(QStringLiteral("return-finalize-button"));
   enterPin("9999");
-  const QString expected = managerPinReasonMessage(AppLocalizations::of(screen), QStringLiteral("wrong_pin"));
+  const QString expected = QStringLiteral("Incorrect PIN. Please try again.");
+  ASSERT_EQ(managerPinReasonMessage(AppLocalizations::of(screen), QStringLiteral("pin_mismatch")), expected);
   ASSERT_TRUE(rig.settleUntil([&] { return rig.snack() == expected; })) << rig.snack().toStdString();
   EXPECT_TRUE(rig.visible<QPushButton>(QStringLiteral("return-finalize-button"))->isEnabled());
 }

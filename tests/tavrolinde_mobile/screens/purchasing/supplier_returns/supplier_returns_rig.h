@@ -40,9 +40,9 @@ inline const QString kShop = QStringLiteral("shop");
 
 inline LoopbackHttpResponse dataAnswer(const Json &data) { return LoopbackHttpResponse::json(200, Json{{"ok", true}, {"data", data}}); }
 inline LoopbackHttpResponse refusedAnswer(int status, const char *code, const char *message, Json details = Json()) {
-  Json error{{"code", code}, {"message", message}};
-  if (!details.is_null()) error["details"] = std::move(details);
-  return LoopbackHttpResponse::json(status, Json{{"ok", false}, {"error", error}});
+  Json body{{"ok", false}, {"error", {{"code", code}, {"message", message}}}};
+  if (!details.is_null()) body["details"] = std::move(details);
+  return LoopbackHttpResponse::json(status, body);
 }
 
 class ReturnsMediaDialogs final : public MediaDialogs {
