@@ -59,6 +59,11 @@ double medianOf(std::vector<double> samples) {
   return samples.empty() ? 0 : samples[samples.size() / 2];
 }
 
+double p95Of(std::vector<double> samples) {
+  std::sort(samples.begin(), samples.end());
+  return samples.empty() ? 0 : samples[std::min(samples.size() - 1, samples.size() * 95 / 100)];
+}
+
 void BM_SupplierReturnsAppendPage(benchmark::State &state) {
   supplierReturnsBenchApplication();
   ReturnsRigOptions options;
@@ -83,6 +88,7 @@ void BM_SupplierReturnsAppendPage(benchmark::State &state) {
     state.ResumeTiming();
   }
   state.counters["median_ms"] = medianOf(samples);
+  state.counters["p95_ms"] = p95Of(samples);
 }
 BENCHMARK(BM_SupplierReturnsAppendPage)->Unit(benchmark::kMillisecond)->Iterations(8);
 
@@ -128,6 +134,7 @@ void BM_SupplierReturnQuantityKeystroke(benchmark::State &state) {
     digit = digit % 9 + 1;
   }
   state.counters["median_ms"] = medianOf(samples);
+  state.counters["p95_ms"] = p95Of(samples);
   state.counters["total_minor"] = double(screen->totalMinor());
 }
 BENCHMARK(BM_SupplierReturnQuantityKeystroke)->Unit(benchmark::kMillisecond)->Iterations(30);
