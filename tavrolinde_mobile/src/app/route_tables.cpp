@@ -88,6 +88,11 @@
 #include "tavrolinde_mobile/src/screens/settings/business_identity_screen.h"
 #include "tavrolinde_mobile/src/screens/settings/receipt_warranty_terms_screen.h"
 #include "tavrolinde_mobile/src/screens/settings/sales_defaults_screen.h"
+// The purchasing hub and the returns to suppliers.
+#include "tavrolinde_mobile/src/screens/purchasing/purchasing_hub_screen.h"
+#include "tavrolinde_mobile/src/screens/purchasing/supplier_return_detail_screen.h"
+#include "tavrolinde_mobile/src/screens/purchasing/supplier_return_new_screen.h"
+#include "tavrolinde_mobile/src/screens/purchasing/supplier_returns_screen.h"
 
 namespace tavro {
 
@@ -114,6 +119,34 @@ void attachStoreSettingsPages(std::vector<Route> &routes) {
 }
 
 }  // namespace store_settings_routes_detail
+
+// The purchasing hub and the supplier returns' pages, given to their routes by name.
+namespace supplier_returns_routes_detail {
+
+void attachPurchasingHubAndReturnsPages(std::vector<Route> &routes) {
+  for (Route &route : routes) {
+    if (route.page) continue;
+    if (route.name == QLatin1String("purchasing")) {
+      route.page = [](const RouterState &, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
+        return new PurchasingHubScreen(container, &router, parent);
+      };
+    } else if (route.name == QLatin1String("supplier-returns")) {
+      route.page = [](const RouterState &, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
+        return new SupplierReturnsScreen(container, &router, parent);
+      };
+    } else if (route.name == QLatin1String("supplier-return-new")) {
+      route.page = [](const RouterState &state, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
+        return new SupplierReturnNewScreen(container, &router, state.queryParameter(QStringLiteral("supplier_id")), parent);
+      };
+    } else if (route.name == QLatin1String("supplier-return-detail")) {
+      route.page = [](const RouterState &state, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
+        return new SupplierReturnDetailScreen(container, &router, state.pathParameter(QStringLiteral("id")), parent);
+      };
+    }
+  }
+}
+
+}  // namespace supplier_returns_routes_detail
 
 // The barcode labels screen, given to its route by name.
 namespace labels_routes_detail {
@@ -713,6 +746,8 @@ std::vector<Route> buildShellRoutes() {
   labels_routes_detail::attachLabelsPage(routes);
   // Purchase orders, reorder drafts, supplier invoices and payments.
   attachPurchasePaperPages(routes);
+  // The purchasing hub and the supplier returns.
+  supplier_returns_routes_detail::attachPurchasingHubAndReturnsPages(routes);
   return routes;
 }
 

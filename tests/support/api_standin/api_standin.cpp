@@ -707,6 +707,8 @@ void ApiStandin::routeAll() {
   routeExpenses();
   // Purchase orders, reorder suggestions and supplier invoices (after the screens, whose order list it replaces).
   routePurchasePaper();
+  // Returns to suppliers.
+  routeSupplierReturns();
   // "/api/shifts/<id>/close" and "/api/sales/<id>": the id is one path segment, so the default handler
   // routes them.
   http().setDefaultHandler([this](const LoopbackHttpRequest &request) {
@@ -748,6 +750,8 @@ void ApiStandin::routeAll() {
     // The units one by one.
     if (std::optional<LoopbackHttpResponse> answer = answerUnitPath(request)) return *answer;
     if (std::optional<LoopbackHttpResponse> answer = answerPrintJobPath(request)) return *answer;
+    // Returns to suppliers.
+    if (std::optional<LoopbackHttpResponse> answer = answerSupplierReturnPath(request)) return *answer;
     noteUnanswered(request);
     return refusal(404, "not_found", "Not found");
   });

@@ -273,6 +273,12 @@ class ApiStandin {
 
   // --- Invoice scanning: sheets uploaded, read, listed and confirmed (api_standin_invoice_scans.cpp) ---------
   void routeInvoiceScans();
+  // --- Returns to suppliers and the suppliers' total due (api_standin_supplier_returns.cpp) ------------
+  void routeSupplierReturns();
+  // "/api/supplier-returns/<id>" with its actions and files; none for other paths.
+  std::optional<LoopbackHttpResponse> answerSupplierReturnPath(const LoopbackHttpRequest &request);
+  // The workspace's returns, seeded on first use (the pharmacy's three demo returns), newest first.
+  Json &supplierReturnsOf(const QString &slug);
   // "/api/invoice-scans/<id>", its "/extract" and "/confirm"; none for other paths.
   std::optional<LoopbackHttpResponse> answerInvoiceScanPath(const LoopbackHttpRequest &request);
   // --- The label templates of the labels screen (api_standin_labels.cpp) ------------------------------------

@@ -48,16 +48,6 @@ QCoro::Task<bool> handoffPhotoToSection(QPointer<GrnAttachmentsSection> section,
 
 }  // namespace
 
-QString grnAttachmentSize(qint64 bytes, bool bn) {
-  const QString locale = bn ? QStringLiteral("bn_BD") : QStringLiteral("en_US");
-  if (bytes < 1024) return IcuFormat::number(bytes, QStringLiteral("#,##0"), locale, RoundingMode::halfEven) + QStringLiteral(" B");
-  if (bytes < 1024 * 1024) {
-    return IcuFormat::number(double(bytes) / 1024.0, QStringLiteral("#,##0.0"), locale, RoundingMode::halfEven) + QStringLiteral(" KB");
-  }
-  return IcuFormat::number(double(bytes) / (1024.0 * 1024.0), QStringLiteral("#,##0.0"), locale, RoundingMode::halfEven) +
-         QStringLiteral(" MB");
-}
-
 GrnAttachmentsSection::GrnAttachmentsSection(ProviderContainer &container, QString grnId, QWidget *parent)
     : QWidget(parent), container_(container), grnId_(std::move(grnId)) {
   setObjectName(QStringLiteral("grn-attachments-section"));
@@ -117,74 +107,28 @@ void GrnAttachmentsSection::refreshHeader() {
 }
 
 QWidget *GrnAttachmentsSection::errorBox(const QString &message, QWidget *parent) {
-  auto *box = new TonePanel(ColorToken::surface, ColorToken::border, 10, parent);
-  box->setObjectName(QStringLiteral("grn-attachments-error"));
-  auto *row = new QHBoxLayout(box);
-  row->setContentsMargins(12, 8, 8, 8);
-  row->addWidget(entryText(message, kitTextTheme().bodySmall, ColorToken::fgMuted, QStringLiteral("grn-attachments-error-text"), box), 1);
-  auto *retry = new QPushButton(trEnBn(bengali_, QStringLiteral("Retry"), QStringLiteral("পুনরায় চেষ্টা")), box);
-  retry->setObjectName(QStringLiteral("grn-attachments-retry"));
-  retry->setProperty("variant", QStringLiteral("text"));
   ProviderContainer *container = &container_;
-  connect(retry, &QPushButton::clicked, box, [container] { bumpGoodsReceiptAttachments(*container); });
-  row->addWidget(retry);
-  return box;
+  return attachmentErrorBox(message, QStringLiteral("grn-attachments"), bengali_, [container] { bumpGoodsReceiptAttachments(*container); },
+                            parent);
 }
 
 QWidget *GrnAttachmentsSection::tile(const GoodsReceiptAttachmentDto &attachment, QWidget *parent) {
-  const bool bn = bengali_;
-  auto *box = new TonePanel(ColorToken::surface, ColorToken::border, 10, parent);
-  box->setObjectName(QStringLiteral("grn-attachment-") + attachment.id);
-  auto *row = new QHBoxLayout(box);
-  row->setContentsMargins(12, 8, 8, 8);
-  row->setSpacing(10);
-  auto *icon = new QLabel(box);
-  icon->setObjectName(QStringLiteral("grn-attachment-icon-") + (attachment.isImage() ? QStringLiteral("image") : QStringLiteral("pdf")));
-  icon->setPixmap(themedIcon(attachment.isImage() ? QStringLiteral("image") : QStringLiteral("file-earmark-text"), ColorToken::fgMuted, box)
-                      .pixmap(22, 22));
-  row->addWidget(icon);
-  auto *texts = new QVBoxLayout;
-  texts->setSpacing(2);
-  QLabel *name = entryText({}, kitTextTheme().bodyMedium, ColorToken::fg, QStringLiteral("grn-attachment-name-") + attachment.id, box);
-  name->setFont(kitFont(kitTextTheme().bodyMedium, QFont::DemiBold));
-  name->setWordWrap(false);
-  name->setMinimumWidth(40);
-  name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-  name->setText(fitText(name->fontMetrics(), attachment.filename, 420));
-  name->setToolTip(attachment.filename);
-  texts->addWidget(name);
-  DhakaDateOptions date;
-  date.locale = locale();
-  texts->addWidget(entryText(grnAttachmentSize(attachment.sizeBytes, bn) + QStringLiteral(" · ") +
-                                 formatDhakaDate(QDateTime::fromSecsSinceEpoch(attachment.createdAt, Qt::UTC), date),
-                             kitTextTheme().bodySmall, ColorToken::fgMuted, QStringLiteral("grn-attachment-meta-") + attachment.id, box));
-  row->addLayout(texts, 1);
-  if (busyIds_.contains(attachment.id)) {
-    auto *spinner = new ButtonSpinner(18, ColorToken::accent, box);
-    spinner->setObjectName(QStringLiteral("grn-attachment-busy-") + attachment.id);
-    row->addWidget(spinner);
-    return box;
-  }
   const QPointer<GrnAttachmentsSection> self(this);
-  auto *open = new QToolButton(box);
-  open->setObjectName(QStringLiteral("grn-attachment-open-") + attachment.id);
-  open->setIcon(themedIcon(QStringLiteral("download"), ColorToken::accent, open));
-  open->setToolTip(trEnBn(bn, QStringLiteral("Open / share"), QStringLiteral("খুলুন / শেয়ার")));
-  open->setAutoRaise(true);
-  connect(open, &QToolButton::clicked, this, [self, attachment] {
+  AttachmentTileInput input;
+  input.id = attachment.id;
+  input.filename = attachment.filename;
+  input.image = attachment.isImage();
+  input.sizeBytes = attachment.sizeBytes;
+  input.createdAt = attachment.createdAt;
+  input.keyPrefix = QStringLiteral("grn-attachment-");
+  input.busy = busyIds_.contains(attachment.id);
+  input.onOpen = [self, attachment] {
     if (self) fireAndForget(self->openAttachment(attachment), QStringLiteral("grn-attachment-open"));
-  });
-  row->addWidget(open);
-  auto *remove = new QToolButton(box);
-  remove->setObjectName(QStringLiteral("grn-attachment-delete-") + attachment.id);
-  remove->setIcon(themedIcon(QStringLiteral("trash"), ColorToken::danger, remove));
-  remove->setToolTip(trEnBn(bn, QStringLiteral("Delete"), QStringLiteral("মুছুন")));
-  remove->setAutoRaise(true);
-  connect(remove, &QToolButton::clicked, this, [self, attachment] {
+  };
+  input.onDelete = [self, attachment] {
     if (self) fireAndForget(self->deleteAttachment(attachment), QStringLiteral("grn-attachment-delete"));
-  });
-  row->addWidget(remove);
-  return box;
+  };
+  return attachmentTile(input, bengali_, locale(), parent);
 }
 
 void GrnAttachmentsSection::rebuild() {
@@ -209,16 +153,7 @@ void GrnAttachmentsSection::rebuild() {
   } else {
     const QList<GoodsReceiptAttachmentDto> &items = value.value().value();
     count_ = int(items.size());
-    if (items.isEmpty()) {
-      auto *empty = new TonePanel(ColorToken::surface, ColorToken::border, 10, list_);
-      empty->setObjectName(QStringLiteral("grn-attachments-empty"));
-      auto *box = new QVBoxLayout(empty);
-      box->setContentsMargins(12, 14, 12, 14);
-      box->addWidget(entryText(trEnBn(bn, QStringLiteral("No attachments yet"), QStringLiteral("কোনো সংযুক্তি নেই")), kitTextTheme().bodySmall,
-                               ColorToken::fgMuted, {}, empty),
-                     0, Qt::AlignHCenter);
-      listColumn_->addWidget(empty);
-    }
+    if (items.isEmpty()) listColumn_->addWidget(attachmentEmptyBox(QStringLiteral("grn-attachments-empty"), bn, list_));
     for (const GoodsReceiptAttachmentDto &attachment : items) listColumn_->addWidget(tile(attachment, list_));
   }
   // The new rows show at once, not on the next turn of the event loop.
@@ -336,16 +271,7 @@ QCoro::Task<void> GrnAttachmentsSection::openAttachment(GoodsReceiptAttachmentDt
 QCoro::Task<void> GrnAttachmentsSection::deleteAttachment(GoodsReceiptAttachmentDto attachment) {
   const bool bn = bengali_;
   const QPointer<GrnAttachmentsSection> self(this);
-  GrnQuestion question;
-  question.icon = QStringLiteral("trash");
-  question.title = trEnBn(bn, QStringLiteral("Delete attachment?"), QStringLiteral("সংযুক্তি মুছবেন?"));
-  question.text = QLatin1Char('"') + attachment.filename + QLatin1Char('"') +
-                  trEnBn(bn, QStringLiteral(" will be permanently removed."), QStringLiteral(" স্থায়ীভাবে মুছে যাবে।"));
-  question.noLabel = trEnBn(bn, QStringLiteral("Cancel"), QStringLiteral("বাতিল"));
-  question.yesLabel = trEnBn(bn, QStringLiteral("Delete"), QStringLiteral("মুছুন"));
-  question.noKey = QStringLiteral("grn-attachment-delete-cancel");
-  question.yesKey = QStringLiteral("grn-attachment-delete-confirm");
-  question.yesDanger = true;
+  const GrnQuestion question = attachmentDeleteQuestion(attachment.filename, QStringLiteral("grn-attachment-"), bn);
   const bool yes = co_await askGrnQuestion(this, question);
   if (!yes || !self) co_return;
   const std::shared_ptr<PurchasingClient> client = container_.read(purchasingClientProvider);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "tavrolinde_mobile/src/net/purchasing_client.h"
+#include "tavrolinde_mobile/src/screens/purchasing/attachment_tile.h"
 #include "tavrolinde_mobile/src/widgets/receipt_phone_handoff_panel.h"
 
 #include <QSet>
@@ -24,9 +25,6 @@ class ButtonSpinner;
 class ProviderContainer;
 
 inline constexpr int kGrnAttachmentLimit = 5;
-
-// "1,023 B", "1.0 KB", "1.5 MB" (Bengali digits in Bengali).
-QString grnAttachmentSize(qint64 bytes, bool bengali);
 
 class GrnAttachmentsSection final : public QWidget {
   Q_OBJECT

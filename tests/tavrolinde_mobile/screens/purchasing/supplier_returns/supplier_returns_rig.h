@@ -1,0 +1,168 @@
+// The purchasing hub and the supplier return screens over a loopback server as the cloud API, the fake
+// clock and timers, fake file dialogs and a themed window offscreen, for user "usr_1" (PIN set) of
+// workspace "shop". The router knows the routes the screens name.
+#pragma once
+
+#include "platform/secure_store.h"
+#include "tavrolinde_mobile/src/hardware/media_pickers.h"
+#include "tavrolinde_mobile/src/net/api_client.h"
+#include "tavrolinde_mobile/src/net/api_client_provider.h"
+#include "tavrolinde_mobile/src/router/router.h"
+#include "tavrolinde_mobile/src/services/app_services.h"
+#include "tavrolinde_mobile/src/state/active_workspace_provider.h"
+#include "tavrolinde_mobile/src/state/auth.h"
+#include "tavrolinde_mobile/src/util/vertical.h"
+#include "tavrolinde_shared/src/state/provider_container.h"
+#include "tavrolinde_shared/src/tokens/bundled_assets.h"
+#include "tavrolinde_shared/src/widgets/app_snack_bar.h"
+
+#include "tests/support/await_task.h"
+#include "tests/support/fake_clock.h"
+#include "tests/support/loopback_http_server.h"
+#include "tests/support/screen_rig.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPrinter>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace tavro::supplier_returns_test {
+
+using Json = nlohmann::ordered_json;
+using test::LoopbackHttpRequest;
+using test::LoopbackHttpResponse;
+
+inline const QString kUser = QStringLiteral("usr_1");
+inline const QString kShop = QStringLiteral("shop");
+
+inline LoopbackHttpResponse dataAnswer(const Json &data) { return LoopbackHttpResponse::json(200, Json{{"ok", true}, {"data", data}}); }
+inline LoopbackHttpResponse refusedAnswer(int status, const char *code, const char *message, Json details = Json()) {
+  Json body{{"ok", false}, {"error", {{"code", code}, {"message", message}}}};
+  if (!details.is_null()) body["details"] = std::move(details);
+  return LoopbackHttpResponse::json(status, body);
+}
+
+class ReturnsMediaDialogs final : public MediaDialogs {
+ public:
+  explicit ReturnsMediaDialogs(QString folder) : folder_(std::move(folder)) {}
+  std::optional<QString> chooseFile(const QStringList &) override { return pickPath; }
+  std::optional<QString> chooseSavePath(const QString &fileName, const std::optional<QString> &) override {
+    offeredName = fileName;
+    savedPath = QDir(folder_).filePath(QStringLiteral("saved-") + fileName);
+    return savedPath;
+  }
+  bool choosePrinter(QPrinter &) override { return false; }
+  QByteArray savedBytes() const {
+    QFile file(savedPath);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+  }
+
+  std::optional<QString> pickPath;
+  QString offeredName;
+  QString savedPath;
+
+ private:
+  QString folder_;
+};
+
+struct ReturnsRigOptions {
+  bool signedIn = true;
+  bool withApi = true;
+  BusinessVertical vertical = BusinessVertical::virarozi;
+  std::vector<Override> extra;
+};
+
+class ReturnsRig : public test::ScreenRig {
+ public:
+  explicit ReturnsRig(ReturnsRigOptions options = ReturnsRigOptions()) : ScreenRig(60, {1000, 860}) {
+    registerBundledFonts();
+    clock.setNow(QDateTime(QDate(2026, 12, 14), QTime(6, 0), Qt::UTC));
+    store = std::make_shared<SecureStore>(QDir(folder_.path()).filePath(QStringLiteral("store")));
+    test::awaitTask(store->write(QStringLiteral("jwt_") + kShop, QStringLiteral("operator-token")));
+    ApiClient::Config config;
+    config.workerUrl = server.origin();
+    config.slug = kShop;
+    config.store = store;
+    config.timers = &timers;
+    client = std::make_shared<ApiClient>(std::move(config));
+    dialogs = std::make_shared<ReturnsMediaDialogs>(folder_.path());
+    std::optional<AuthUser> user;
+    if (options.signedIn) {
+      AuthUser signedIn;
+      signedIn.id = kUser;
+      signedIn.role = QStringLiteral("owner");
+      signedIn.hasPin = true;
+      user = signedIn;
+    }
+    std::vector<Override> overrides{
+        overrideWithValue(clockProvider, static_cast<Clock *>(&clock)),
+        overrideWithValue(timerFactoryProvider, static_cast<TimerFactory *>(&timers)),
+        overrideWithValue(apiClientProvider, options.withApi ? client : std::shared_ptr<ApiClient>()),
+        overrideWithValue(currentUserProvider, user),
+        overrideWithValue(businessTypeProvider, options.vertical),
+        overrideWithValue(activeWorkspaceProvider, std::optional<Workspace>(Workspace{kShop, server.origin()})),
+        overrideWithValue(mediaDialogsProvider, std::static_pointer_cast<MediaDialogs>(dialogs)),
+    };
+    for (Override &item : options.extra) overrides.push_back(std::move(item));
+    container = std::make_unique<ProviderContainer>(std::move(overrides));
+    std::vector<Route> routes;
+    const std::pair<const char *, const char *> named[] = {
+        {"/home/purchasing", "purchasing"},
+        {"/home/purchasing/supplier-returns", "supplier-returns"},
+        {"/home/purchasing/supplier-returns/new", "supplier-return-new"},
+        {"/home/purchasing/supplier-returns/:id", "supplier-return-detail"},
+        {"/home/purchasing/reorder", "reorder-suggestions"},
+        {"/home/purchasing/suppliers/new", "supplier-new"},
+        {"/home/purchasing/orders/new", "po-new"},
+        {"/home/purchasing/receipts/new", "grn-new"},
+        {"/home/purchasing/invoice-scans", "invoice-scans"},
+        {"/home/purchasing/invoice-scans/new", "invoice-scan-new"},
+        {"/home/purchasing/invoices/new", "invoice-new"},
+        {"/home/purchasing/payments/new", "payment-new"},
+        {"/home/inventory/receive/new", "batch-receive-new"},
+        {"/home/more/:listId", "more-list"},
+    };
+    for (const auto &[pattern, name] : named) {
+      Route route;
+      route.pattern = QString::fromLatin1(pattern);
+      route.name = QString::fromLatin1(name);
+      routes.push_back(route);
+    }
+    router = std::make_unique<Router>(*container, routes, RouteRedirect{});
+  }
+  ~ReturnsRig() {
+    closeWindow();
+    router.reset();
+    container.reset();
+  }
+
+  QString snack() const {
+    QWidget *notice = window() ? AppSnackBarMessenger::of(window()).currentNotice() : nullptr;
+    if (!notice) return QString();
+    QStringList texts;
+    for (QLabel *label : notice->findChildren<QLabel *>()) texts.append(label->text());
+    return texts.join(QChar(u' '));
+  }
+  QString textOf(const QString &name) const {
+    auto *label = visible<QLabel>(name);
+    return label ? label->text() : QString();
+  }
+
+  // Kept for the whole run: a request still settling after the rig is gone may ask them for a timer.
+  test::FakeClock &clock = *new test::FakeClock;
+  test::FakeTimerFactory &timers = *new test::FakeTimerFactory(clock);
+  test::LoopbackHttpServer server;
+  std::shared_ptr<SecureStore> store;
+  std::shared_ptr<ApiClient> client;
+  std::shared_ptr<ReturnsMediaDialogs> dialogs;
+  std::unique_ptr<ProviderContainer> container;
+  std::unique_ptr<Router> router;
+
+ private:
+  QTemporaryDir folder_;
+};
+
+}  // namespace tavro::supplier_returns_test
