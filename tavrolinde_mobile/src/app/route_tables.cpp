@@ -83,6 +83,8 @@
 #include "tavrolinde_mobile/src/screens/settings/business_identity_screen.h"
 #include "tavrolinde_mobile/src/screens/settings/receipt_warranty_terms_screen.h"
 #include "tavrolinde_mobile/src/screens/settings/sales_defaults_screen.h"
+// This device's printers page.
+#include "tavrolinde_mobile/src/screens/settings/printer_settings_screen.h"
 
 namespace tavro {
 
@@ -109,6 +111,20 @@ void attachStoreSettingsPages(std::vector<Route> &routes) {
 }
 
 }  // namespace store_settings_routes_detail
+
+// This device's printers and counter hardware, given to its route by name.
+namespace printer_settings_routes_detail {
+
+void attachPrinterSettingsPage(std::vector<Route> &routes) {
+  for (Route &route : routes) {
+    if (route.name != QLatin1String("settings-printers") || route.page) continue;
+    route.page = [](const RouterState &, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
+      return new PrinterSettingsScreen(container, &router, parent);
+    };
+  }
+}
+
+}  // namespace printer_settings_routes_detail
 
 // The barcode labels screen, given to its route by name.
 namespace labels_routes_detail {
@@ -696,6 +712,8 @@ std::vector<Route> buildShellRoutes() {
   store_settings_routes_detail::attachStoreSettingsPages(routes);
   // The barcode labels screen.
   labels_routes_detail::attachLabelsPage(routes);
+  // This device's printers page.
+  printer_settings_routes_detail::attachPrinterSettingsPage(routes);
   return routes;
 }
 
