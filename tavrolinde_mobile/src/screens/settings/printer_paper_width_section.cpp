@@ -9,6 +9,7 @@
 #include <QButtonGroup>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace tavro {
@@ -56,6 +57,12 @@ void PaperWidthSection::refresh() {
   const bool wide = container_.read(paperWidthProvider) == ReceiptWidth::mm80;
   mm58_->setChecked(!wide);
   mm80_->setChecked(wide);
+  // The chosen segment filled, the other outlined.
+  for (QPushButton *segment : {mm58_, mm80_}) {
+    segment->setProperty("variant", segment->isChecked() ? QStringLiteral("filled") : QStringLiteral("outlined"));
+    segment->style()->unpolish(segment);
+    segment->style()->polish(segment);
+  }
 }
 
 }  // namespace tavro

@@ -53,7 +53,10 @@ PrinterSettingsScreen::PrinterSettingsScreen(ProviderContainer &container, Route
   column_ = new QVBoxLayout(list);
   column_->setContentsMargins(0, 0, 0, 0);
   column_->setSpacing(8);
-  centre->addWidget(list, 1, Qt::AlignTop | Qt::AlignHCenter);
+  // Centred by stretches, not by alignment: an aligned item loses the height its wrapped texts need.
+  centre->addStretch(1);
+  centre->addWidget(list, 100);
+  centre->addStretch(1);
   scroll->setWidget(sheet);
 
   // In the page's order; the ones a platform or a setting decides are placed by placeSections.
