@@ -85,6 +85,7 @@ void ComplianceCardBase::start() {
 }
 
 void ComplianceCardBase::rebuild() {
+  keepSettingsFocus(this);
   clearSettingsLayout(column_);
   const std::optional<AuthUser> user = container_.read(currentUserProvider);
   const bool allowed = user && (user->role == QLatin1String("owner") || user->role == QLatin1String("admin")) &&
@@ -99,9 +100,14 @@ void ComplianceCardBase::rebuild() {
     content = body(nullptr, bn);
   } else {
     const AsyncValue<std::optional<TenantSettings>> settings = container_.read(tenantSettingsProvider);
-    if (settings.isLoading()) {
+    if (settings.hasValue() && !settings.isLoading()) shown_ = settings.value();
+    if (settings.isLoading() && shown_ && *shown_) {
+      // Reloading after a save: the card keeps what it showed until the new answer, without collapsing.
+      content = body(&**shown_, bn);
+    } else if (settings.isLoading()) {
       content = muted(trEnBn(bn, QStringLiteral("Loading…"), QStringLiteral("লোড হচ্ছে…")), this);
     } else if (settings.hasError()) {
+      shown_.reset();
       content = new QWidget(this);
       auto *line = new QHBoxLayout(content);
       line->setContentsMargins(0, 0, 0, 0);

@@ -49,6 +49,8 @@ class ComplianceCardBase : public QWidget {
  private:
   bool pharmacyOnly_;
   bool fromTenantSettings_;
+  // The settings last shown, kept while they reload.
+  std::optional<std::optional<TenantSettings>> shown_;
   QVBoxLayout *column_;
 };
 

@@ -124,6 +124,7 @@ void NetworkPrinterSection::refresh() {
     host_->setText(settings.host);
     port_->setText(QString::number(settings.port));
   }
+  if (busy_) keepSettingsFocus(this);
   enable_->setChecked(settings.enabled);
   enable_->setEnabled(!busy_);
   host_->setEnabled(settings.enabled && !busy_);

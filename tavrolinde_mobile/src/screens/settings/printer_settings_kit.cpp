@@ -112,7 +112,10 @@ void PrinterActionButton::setBusy(bool busy) {
   spinner_->setVisible(busy);
 }
 
-void PrinterActionButton::setEnabled(bool enabled) { button_->setEnabled(enabled); }
+void PrinterActionButton::setEnabled(bool enabled) {
+  if (!enabled) keepSettingsFocus(this);
+  button_->setEnabled(enabled);
+}
 
 QPushButton *printerChoiceRow(const QString &key, const QString &name, const QString &subtitle, bool chosen, QWidget *parent) {
   auto *row = new QPushButton(parent);
