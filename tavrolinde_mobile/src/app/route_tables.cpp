@@ -93,6 +93,8 @@
 #include "tavrolinde_mobile/src/screens/purchasing/supplier_return_detail_screen.h"
 #include "tavrolinde_mobile/src/screens/purchasing/supplier_return_new_screen.h"
 #include "tavrolinde_mobile/src/screens/purchasing/supplier_returns_screen.h"
+// This device's printers page.
+#include "tavrolinde_mobile/src/screens/settings/printer_settings_screen.h"
 
 namespace tavro {
 
@@ -147,6 +149,20 @@ void attachPurchasingHubAndReturnsPages(std::vector<Route> &routes) {
 }
 
 }  // namespace supplier_returns_routes_detail
+
+// This device's printers and counter hardware, given to its route by name.
+namespace printer_settings_routes_detail {
+
+void attachPrinterSettingsPage(std::vector<Route> &routes) {
+  for (Route &route : routes) {
+    if (route.name != QLatin1String("settings-printers") || route.page) continue;
+    route.page = [](const RouterState &, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
+      return new PrinterSettingsScreen(container, &router, parent);
+    };
+  }
+}
+
+}  // namespace printer_settings_routes_detail
 
 // The barcode labels screen, given to its route by name.
 namespace labels_routes_detail {
@@ -748,6 +764,8 @@ std::vector<Route> buildShellRoutes() {
   attachPurchasePaperPages(routes);
   // The purchasing hub and the supplier returns.
   supplier_returns_routes_detail::attachPurchasingHubAndReturnsPages(routes);
+  // This device's printers page.
+  printer_settings_routes_detail::attachPrinterSettingsPage(routes);
   return routes;
 }
 

@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 
 class QWidget;
 
@@ -50,6 +51,13 @@ class ScanCodeStream final : public QObject {
   bool closed_ = false;
   bool listening_ = false;
   std::function<void(bool)> hook_;
+};
+
+// Thrown by a platform that cannot do an operation at all (no such port or device on it), as opposed to
+// one that tried and failed.
+class UnsupportedHardwareOperation : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
 };
 
 class PosHardware {

@@ -40,6 +40,12 @@ using namespace pos_printer_detail;
 const FutureProvider<bool> sunmiAvailableProvider{QStringLiteral("sunmiAvailableProvider"),
                                                   [](Ref) -> QCoro::Task<bool> { co_return co_await probeSunmiAvailable(); }};
 
+const Provider<std::function<std::shared_ptr<Printer>()>> builtInPrinterFactoryProvider{
+    QStringLiteral("builtInPrinterFactoryProvider"), [](Ref &) -> std::function<std::shared_ptr<Printer>()> {
+      // It binds to the terminal's printer service on its first job.
+      return [] { return std::make_shared<SunmiBuiltInPrinter>([] { return false; }); };
+    }};
+
 const Provider<std::shared_ptr<Printer>> posPrinterProvider{
     QStringLiteral("posPrinterProvider"), [](Ref &ref) -> std::shared_ptr<Printer> {
       const PrinterNetworkSettings network = ref.watch(printerNetworkSettingsProvider);
@@ -59,8 +65,7 @@ const Provider<std::shared_ptr<Printer>> posPrinterProvider{
         return bluetooth;
       }
       if (sunmiActive(ref)) {
-        // It binds to the terminal's printer service on its first job.
-        auto builtIn = std::make_shared<SunmiBuiltInPrinter>([] { return false; });
+        std::shared_ptr<Printer> builtIn = ref.read(builtInPrinterFactoryProvider)();
         ref.onDispose([builtIn] { fireAndForget(builtIn->disconnect(), QStringLiteral("receipt printer release")); });
         return builtIn;
       }

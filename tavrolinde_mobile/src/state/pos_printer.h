@@ -9,6 +9,7 @@
 #include "tavrolinde_mobile/src/hardware/printer/printer.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 
+#include <functional>
 #include <memory>
 
 namespace tavro {
@@ -16,6 +17,8 @@ namespace tavro {
 extern const Provider<std::shared_ptr<Printer>> posPrinterProvider;
 // Whether any real receipt printer is set up (the same order of preferences).
 extern const Provider<bool> printerConfiguredProvider;
+// Makes a new built-in printer: the one receipts go to when it is chosen, and the one its own test prints on.
+extern const Provider<std::function<std::shared_ptr<Printer>()>> builtInPrinterFactoryProvider;
 // Whether the terminal has a built-in printer; asked once.
 extern const FutureProvider<bool> sunmiAvailableProvider;
 

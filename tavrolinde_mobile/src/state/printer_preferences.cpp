@@ -161,6 +161,12 @@ std::optional<std::optional<QString>> UsbPrinterNameNotifier::decode(const QStri
 LastUsedPrinterNotifier::LastUsedPrinterNotifier(std::shared_ptr<SecureStore> store)
     : StoredDevicePreference(std::move(store), QString::fromLatin1(kLastUsedPrinterKey), std::nullopt) {}
 
+QCoro::Task<void> LastUsedPrinterNotifier::setId(QString id) {
+  std::optional<QString> next = nonEmpty(id);
+  std::optional<QString> text = next;
+  co_await publish(std::move(next), std::move(text));
+}
+
 std::optional<std::optional<QString>> LastUsedPrinterNotifier::decode(const QString &stored) const {
   if (stored.isEmpty()) return std::nullopt;
   return std::optional<QString>(stored);

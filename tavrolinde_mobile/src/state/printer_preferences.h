@@ -90,10 +90,13 @@ class UsbPrinterNameNotifier final : public StoredDevicePreference<std::optional
   std::optional<std::optional<QString>> decode(const QString &stored) const override;
 };
 
-// Written by no operation on the desktop; a stored id is picked up.
+// The Bluetooth printer receipts go to when no network or system printer is set: the device found by a
+// scan and picked in the printer settings.
 class LastUsedPrinterNotifier final : public StoredDevicePreference<std::optional<QString>> {
  public:
   explicit LastUsedPrinterNotifier(std::shared_ptr<SecureStore> store);
+  // An empty id clears the choice (and deletes the key).
+  QCoro::Task<void> setId(QString id);
 
  protected:
   std::optional<std::optional<QString>> decode(const QString &stored) const override;

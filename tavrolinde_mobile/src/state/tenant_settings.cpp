@@ -185,8 +185,10 @@ QCoro::Task<TenantSettingsResult> TenantSettingsController::saveDigest(QString m
   return patch(std::move(fields), std::move(attestation));
 }
 
-QCoro::Task<TenantSettingsResult> TenantSettingsController::setLicenseGrade(QString grade, ManagerAttestation attestation) {
-  return patch(tenant_settings_detail::single("license_grade", utf8FromQString(grade)), std::move(attestation));
+QCoro::Task<TenantSettingsResult> TenantSettingsController::setLicenseGrade(std::optional<QString> grade,
+                                                                            ManagerAttestation attestation) {
+  Json value = grade ? Json(utf8FromQString(*grade)) : Json(nullptr);
+  return patch(tenant_settings_detail::single("license_grade", std::move(value)), std::move(attestation));
 }
 
 QCoro::Task<TenantSettingsResult> TenantSettingsController::setAllowLooseSale(bool value, ManagerAttestation attestation) {

@@ -89,7 +89,8 @@ class TenantSettingsController {
   explicit TenantSettingsController(ProviderContainer &container) : container_(&container) {}
 
   QCoro::Task<TenantSettingsResult> saveDigest(QString msisdn, bool enabled, ManagerAttestation attestation);
-  QCoro::Task<TenantSettingsResult> setLicenseGrade(QString grade, ManagerAttestation attestation);
+  // None clears the grade: "license_grade" goes as JSON null.
+  QCoro::Task<TenantSettingsResult> setLicenseGrade(std::optional<QString> grade, ManagerAttestation attestation);
   QCoro::Task<TenantSettingsResult> setAllowLooseSale(bool value, ManagerAttestation attestation);
   QCoro::Task<TenantSettingsResult> setPharmacistOnDuty(bool value, ManagerAttestation attestation);
   QCoro::Task<TenantSettingsResult> setExternalAiExtractionEnabled(bool value, ManagerAttestation attestation);

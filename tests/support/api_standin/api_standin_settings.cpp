@@ -92,6 +92,11 @@ void ApiStandin::routeSettings() {
       if (it.key() == "manager_pin_hash" || it.key() == "manager_user_id" || it.key() == "reason") continue;
       settings[it.key()] = it.value();
     }
+    // The counter's drug-law rules reach the devices through the site configuration as well.
+    Json &siteConfig = state_["workspaces"][caller.slug.toStdString()]["site_config"];
+    for (const char *rule : {"allow_loose_sale", "rx_strict_mode", "arc_strict_mode", "ncd_strict_mode"}) {
+      if (body.contains(rule) && siteConfig.is_object()) siteConfig[rule] = body[rule];
+    }
     save();
     return okData(settings);
   });

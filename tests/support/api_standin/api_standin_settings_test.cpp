@@ -71,6 +71,18 @@ TEST_F(ApiStandinSettingsTest, TenantSettingsChangeOnlyUnderTheOwnersOwnPin) {
   EXPECT_FALSE(after.value().contains("reason"));
 }
 
+TEST_F(ApiStandinSettingsTest, TheCountersDrugLawRulesReachTheSiteConfiguration) {
+  const ApiResult taken = call("PATCH", QStringLiteral("/api/tenants/me"),
+                               Json{{"allow_loose_sale", false}, {"arc_strict_mode", true}, {"manager_pin_hash", pinHash("1357")},
+                                    {"manager_user_id", userId}});
+  ASSERT_TRUE(taken.isOk());
+  const ApiResult config = call("GET", QStringLiteral("/api/site-config"));
+  ASSERT_TRUE(config.isOk());
+  EXPECT_EQ(config.value()["allow_loose_sale"], false);
+  EXPECT_EQ(config.value()["arc_strict_mode"], true);
+  EXPECT_FALSE(config.value().contains("manager_pin_hash"));
+}
+
 TEST_F(ApiStandinSettingsTest, TheOwnPinIsChangedWithTheCurrentOneAndWeakOnesAreRefused) {
   const auto codeOf = [](const ApiResult &result) { return result.isErr() ? result.error().code().value_or(QString()) : QStringLiteral("ok"); };
   EXPECT_EQ(codeOf(call("POST", QStringLiteral("/api/users/me/pin"), Json{{"pin", "1234"}, {"current_pin", "1357"}})),

@@ -66,6 +66,15 @@ TEST_F(PrinterPreferencesTest, SettersPublishAndStore) {
   EXPECT_EQ(preferences.read(usbPrinterNameProvider), std::nullopt);
   EXPECT_EQ(stored(kPrinterUsbUrlKey), std::nullopt);
 
+  awaitTask(preferences.notifier(lastUsedPrinterIdProvider).setId(QStringLiteral("66:22:B0:11:4C:09")));
+  EXPECT_EQ(preferences.read(lastUsedPrinterIdProvider), std::optional<QString>(QStringLiteral("66:22:B0:11:4C:09")));
+  EXPECT_EQ(stored(kLastUsedPrinterKey), std::optional<QString>(QStringLiteral("66:22:B0:11:4C:09")));
+  EXPECT_EQ(container().read(lastUsedPrinterIdProvider), std::optional<QString>(QStringLiteral("66:22:B0:11:4C:09")))
+      << "a restart reads it back";
+  awaitTask(preferences.notifier(lastUsedPrinterIdProvider).setId(QString()));
+  EXPECT_EQ(preferences.read(lastUsedPrinterIdProvider), std::nullopt);
+  EXPECT_EQ(stored(kLastUsedPrinterKey), std::nullopt);
+
   for (const char *choice : {"follow", "A4", "sometimes"}) {
     put(kSalePrintDeviceChoiceKey, QStringLiteral("ask"));
     awaitTask(preferences.notifier(salePrintDeviceChoiceProvider).setChoice(QString::fromLatin1(choice)));

@@ -83,6 +83,8 @@ TEST_F(TenantSettingsTest, WritesCarryTheAttestationAndReloadTheSiteConfiguratio
        R"({"financing_available":true,"financing_banks_text":"City Bank","manager_pin_hash":"pinhash","manager_user_id":"usr_mgr"})"},
       {"grade as given", [&] { return settings().setLicenseGrade(QStringLiteral("b"), attested()); },
        R"({"license_grade":"b","manager_pin_hash":"pinhash","manager_user_id":"usr_mgr"})"},
+      {"no grade", [&] { return settings().setLicenseGrade(std::nullopt, attested()); },
+       R"({"license_grade":null,"manager_pin_hash":"pinhash","manager_user_id":"usr_mgr"})"},
   };
   int reads = 1;
   for (const auto &c : cases) {

@@ -122,4 +122,7 @@ std::unique_ptr<BtPrinterScan> scanForBtPrinters(BtAdapter &adapter, TimerFactor
   return std::make_unique<BtPrinterScan>(adapter, timers);
 }
 
+const Provider<std::shared_ptr<BtAdapter>> btAdapterProvider{
+    QStringLiteral("btAdapterProvider"), [](Ref &) -> std::shared_ptr<BtAdapter> { return std::make_shared<DesktopBtAdapter>(); }};
+
 }  // namespace tavro

@@ -3,6 +3,7 @@
 // the capabilities report no Bluetooth printer).
 #pragma once
 
+#include "tavrolinde_shared/src/state/provider_container.h"
 #include "tavrolinde_shared/src/utils/timer_factory.h"
 
 #include <QList>
@@ -97,5 +98,8 @@ class BtPrinterScan final : public QObject {
 };
 
 std::unique_ptr<BtPrinterScan> scanForBtPrinters(BtAdapter &adapter, TimerFactory &timers);
+
+// The adapter the printer settings scan with: the desktop's, which has none.
+extern const Provider<std::shared_ptr<BtAdapter>> btAdapterProvider;
 
 }  // namespace tavro

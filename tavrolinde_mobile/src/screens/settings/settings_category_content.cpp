@@ -4,6 +4,7 @@
 #include "tavrolinde_mobile/src/screens/settings/about_card.h"
 #include "tavrolinde_mobile/src/screens/settings/account_cards.h"
 #include "tavrolinde_mobile/src/screens/settings/appearance_controls.h"
+#include "tavrolinde_mobile/src/screens/settings/compliance_business_cards.h"
 #include "tavrolinde_mobile/src/screens/settings/legal_links_card.h"
 #include "tavrolinde_mobile/src/screens/settings/link_account_row.h"
 #include "tavrolinde_mobile/src/screens/settings/manager_pin_card.h"

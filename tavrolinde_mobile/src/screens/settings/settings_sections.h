@@ -1,6 +1,5 @@
-// The setting cards that other parts of the back office fill: the pharmacy's licence grade, selling rules,
-// pharmacist on duty, compliance mode and public directory listing, the outside AI reading of invoices,
-// and the offers to connect the Claude and ChatGPT assistants. Until they are built each is a named view of
+// The setting cards that other parts of the back office fill: the offers to connect the Claude and ChatGPT
+// assistants. Until they are built each is a named view of
 // zero size, so the category pages already place them where they belong.
 #pragma once
 
@@ -23,12 +22,6 @@ class SettingsPendingSection : public QWidget {
     Class(ProviderContainer &, QWidget *parent = nullptr) : SettingsPendingSection(key, parent) {} \
   };
 
-TAVRO_SETTINGS_PENDING_SECTION(LicenseGradeSection, "settings-license-grade-section")
-TAVRO_SETTINGS_PENDING_SECTION(SellingRulesSection, "settings-selling-rules-section")
-TAVRO_SETTINGS_PENDING_SECTION(PharmacistOnDutySection, "settings-pharmacist-on-duty-section")
-TAVRO_SETTINGS_PENDING_SECTION(ComplianceModeSection, "settings-compliance-mode-section")
-TAVRO_SETTINGS_PENDING_SECTION(PublicDirectoryListingSection, "settings-public-directory-section")
-TAVRO_SETTINGS_PENDING_SECTION(ExternalAiExtractionSection, "settings-external-ai-section")
 TAVRO_SETTINGS_PENDING_SECTION(ClaudeConnectCard, "settings-claude-connect-card")
 TAVRO_SETTINGS_PENDING_SECTION(ChatGptConnectCard, "settings-chatgpt-connect-card")
 

@@ -8,6 +8,7 @@
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
 #include <QHBoxLayout>
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QUrl>
@@ -136,6 +137,11 @@ void setSettingsCardEmpty(QWidget *card, bool empty) {
     card->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     card->show();
   }
+}
+
+void keepSettingsFocus(QWidget *section) {
+  QWidget *focused = QApplication::focusWidget();
+  if (section && focused && focused != section && section->isAncestorOf(focused)) section->setFocus(Qt::OtherFocusReason);
 }
 
 void clearSettingsLayout(QLayout *layout) {

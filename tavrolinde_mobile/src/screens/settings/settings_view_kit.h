@@ -38,6 +38,10 @@ QWidget *settingsEmptyBox(const QString &name, QWidget *parent);
 // for it; with something to show it takes its natural size again.
 void setSettingsCardEmpty(QWidget *card, bool empty);
 
+// Keeps the keyboard focus on `section` when it sits on one of its controls, so that disabling or
+// replacing that control does not hand the focus (and the scroll position) to a control far down the page.
+void keepSettingsFocus(QWidget *section);
+
 // Deletes every item of `layout`, widgets included.
 void clearSettingsLayout(QLayout *layout);
 

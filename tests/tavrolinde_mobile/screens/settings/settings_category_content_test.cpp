@@ -58,7 +58,6 @@ TEST(SettingsCategoryContent, BusinessCarriesThePharmacySectionsOnlyInAPharmacyA
     for (const QString &section : sections) {
       const auto found = test::findAllNamed<QWidget>(&f.window, section);
       EXPECT_EQ(!found.isEmpty(), vertical == BusinessVertical::virarozi) << section.toStdString();
-      for (QWidget *widget : found) EXPECT_EQ(widget->size(), QSize(0, 0));
     }
     f.select("commerce");
     EXPECT_TRUE(f.shown("settings-marketplace-card"));

@@ -73,20 +73,27 @@ struct SettingsSetup {
   QSize size{1280, 800};
   bool updater = false;  // a supporting fake updater instead of this platform's unsupported one
   bool client = true;    // false: no workspace client (as before a workspace is ready)
+  bool realTimers = false;  // the system's timers, for sockets that wait on them (a network printer)
+  std::vector<Override> extra;  // further overrides (hardware, printers) the test's pages need
 };
+
+inline std::vector<Override> withExtras(const SettingsSetup &setup, std::vector<Override> base) {
+  for (const Override &extra : setup.extra) base.push_back(extra);
+  return base;
+}
 
 class SettingsFixture {
  public:
   explicit SettingsFixture(SettingsSetup setup = {})
       : setup_(setup),
-        container({secrets.override(), overrideWithValue(timerFactoryProvider, static_cast<TimerFactory *>(&timers)),
+        container(withExtras(setup, {secrets.override(), overrideWithValue(timerFactoryProvider, setup.realTimers ? &systemTimerFactory() : static_cast<TimerFactory *>(&timers)),
                    overrideWithValue(clockProvider, static_cast<Clock *>(&clock)),
                    overrideWithValue(apiClientProvider, setup.client ? loopbackClient() : std::shared_ptr<ApiClient>()),
                    overrideWithValue(oauthServiceProvider, std::shared_ptr<OAuthService>(oauth)),
                    overrideWithValue(urlLauncherProvider, std::shared_ptr<UrlLauncher>(browser)),
                    overrideWithValue(autoUpdateProvider,
                                      setup.updater ? std::shared_ptr<AutoUpdateService>(updater)
-                                                   : std::shared_ptr<AutoUpdateService>(std::make_shared<UnsupportedAutoUpdateService>()))}) {
+                                                   : std::shared_ptr<AutoUpdateService>(std::make_shared<UnsupportedAutoUpdateService>()))})) {
     AccessibilityFlags::instance().setReducedMotion(true);
     server.route(QStringLiteral("GET"), QStringLiteral("/api/auth/oauth/identities"), okData(Json{{"identities", Json::array()}}));
     server.route(QStringLiteral("GET"), QStringLiteral("/api/tenants/me"), okData(Json{{"marketplace_enabled", false}}));

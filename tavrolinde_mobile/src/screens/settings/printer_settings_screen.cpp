@@ -1,0 +1,102 @@
+#include "tavrolinde_mobile/src/screens/settings/printer_settings_screen.h"
+
+#include "tavrolinde_mobile/src/hardware/pos_hardware.h"
+#include "tavrolinde_mobile/src/router/router.h"
+#include "tavrolinde_mobile/src/screens/settings/printer_settings_sections.h"
+#include "tavrolinde_mobile/src/screens/settings/settings_view_kit.h"
+#include "tavrolinde_mobile/src/screens/shell/business_page_header.h"
+#include "tavrolinde_mobile/src/state/pos_printer.h"
+#include "tavrolinde_mobile/src/widgets/tone_panel.h"
+#include "tavrolinde_shared/src/tokens/themed_icon.h"
+#include "tavrolinde_shared/src/tokens/tr_en_bn.h"
+
+#include <QLabel>
+#include <QHBoxLayout>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace tavro {
+
+PrinterSettingsScreen::PrinterSettingsScreen(ProviderContainer &container, Router *router, QWidget *parent)
+    : QWidget(parent), container_(container), router_(router) {
+  setObjectName(QStringLiteral("printer-settings-screen"));
+  const bool bn = isBengaliContext(parent ? parent : this);
+  auto *outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  outer->setSpacing(0);
+  QToolButton *back = nullptr;
+  if (router_ && router_->canPop()) {
+    back = new QToolButton(this);
+    back->setObjectName(QStringLiteral("printer-settings-back"));
+    back->setIcon(themedIcon(QStringLiteral("arrow-left"), ColorToken::fg, this));
+    back->setAutoRaise(true);
+    back->setToolTip(trEnBn(bn, QStringLiteral("Back"), QStringLiteral("পেছনে")));
+    connect(back, &QToolButton::clicked, this, [this] {
+      if (router_ && router_->canPop()) router_->pop();
+    });
+  }
+  outer->addWidget(new BusinessPageHeader(trEnBn(bn, QStringLiteral("Printers & hardware"), QStringLiteral("প্রিন্টার ও হার্ডওয়্যার")),
+                                          QString(), {}, back, this));
+  auto *scroll = new QScrollArea(this);
+  scroll->setObjectName(QStringLiteral("printer-settings-body"));
+  scroll->setWidgetResizable(true);
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  outer->addWidget(scroll, 1);
+  auto *sheet = new TonePanel(ColorToken::bg, std::nullopt, 0, scroll);
+  auto *centre = new QHBoxLayout(sheet);
+  centre->setContentsMargins(16, 8, 16, 24);
+  auto *list = new QWidget(sheet);
+  list->setMaximumWidth(760);
+  column_ = new QVBoxLayout(list);
+  column_->setContentsMargins(0, 0, 0, 0);
+  column_->setSpacing(8);
+  // Centred by stretches, not by alignment: an aligned item loses the height its wrapped texts need.
+  centre->addStretch(1);
+  centre->addWidget(list, 100);
+  centre->addStretch(1);
+  scroll->setWidget(sheet);
+
+  // In the page's order; the ones a platform or a setting decides are placed by placeSections.
+  column_->addWidget(new ActivePrinterCard(container_, list));
+  column_->addWidget(new NetworkPrinterSection(container_, list));
+  column_->addWidget(new PaperWidthSection(container_, list));
+  column_->addWidget(new PrintStationSection(container_, list));
+  column_->addWidget(new ScannerSection(container_, list));
+  column_->addStretch(1);
+  placeSections();
+  onSettingsChange(this, container_, sunmiAvailableProvider, [this] { placeSections(); });
+  onSettingsChange(this, container_, printerConfiguredProvider, [this] { placeSections(); });
+}
+
+void PrinterSettingsScreen::placeSections() {
+  QWidget *list = column_->parentWidget();
+  const PosHardwareCapabilities can = container_.read(posHardwareProvider)->capabilities();
+  const AsyncValue<bool> builtIn = container_.read(sunmiAvailableProvider);
+  const auto place = [&](QPointer<QWidget> &slot, bool wanted, int after, auto make) {
+    if (wanted && !slot) {
+      slot = make();
+      column_->insertWidget(after + 1, slot);
+    }
+    if (slot) slot->setVisible(wanted);
+  };
+  const auto indexOf = [this](const char *name) {
+    for (int i = 0; i < column_->count(); ++i) {
+      QWidget *widget = column_->itemAt(i)->widget();
+      if (widget && widget->objectName() == QLatin1String(name)) return i;
+    }
+    return 0;
+  };
+  place(builtIn_, !builtIn.isLoading() && builtIn.hasValue() && builtIn.value(), indexOf("active-printer-card"),
+        [&] { return new SunmiPrinterSection(container_, list); });
+  place(bluetooth_, can.bluetoothPrinter, indexOf("network-printer-section"),
+        [&] { return new BluetoothPrinterSection(container_, list); });
+  place(usb_, can.usbPrinter, bluetooth_ ? indexOf("bt-printer-section") : indexOf("network-printer-section"),
+        [&] { return new UsbPrinterSection(container_, list); });
+  place(drawer_, can.cashDrawer || container_.read(printerConfiguredProvider), indexOf("scanner-section"),
+        [&] { return new CashDrawerSection(container_, list); });
+}
+
+}  // namespace tavro
