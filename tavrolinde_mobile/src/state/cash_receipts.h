@@ -20,8 +20,6 @@
 
 namespace tavro {
 
-class AppLocalizations;
-
 // The key of one list: epoch seconds, both ends inclusive, and a purpose or every purpose.
 struct CashReceiptsFilter {
   qint64 from = 0;
@@ -81,8 +79,6 @@ extern const Provider<std::shared_ptr<CashReceiptsActionsController>> cashReceip
 // The label of a purpose id: a built-in label, a custom purpose's name, "Unspecified" for nothing or an
 // unknown custom id, else the id in title case.
 QString cashReceiptPurposeLabel(const QString &purpose, bool bengali, const QList<CashReceiptPurposes::Custom> &custom);
-// The message a failed request shows.
-QString cashReceiptErrorMessage(const CashReceiptsError &error, const AppLocalizations &texts, bool bengali);
 bool isTenantSuspended(const CashReceiptsError &error);
 
 }  // namespace tavro

@@ -2,6 +2,7 @@
 // the server's cannot be used, the list of a filter, the three writes with their refresh, and the labels and
 // messages the screens show.
 #include "tests/tavrolinde_mobile/screens/cash_receipts/cash_receipts_test_support.h"
+#include "tavrolinde_mobile/src/screens/cash_receipts/cash_receipt_messages.h"
 
 #include "tavrolinde_mobile/src/l10n/app_localizations.h"
 

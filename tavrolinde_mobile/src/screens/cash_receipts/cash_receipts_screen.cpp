@@ -3,6 +3,7 @@
 #include "tavrolinde_mobile/src/l10n/app_localizations.h"
 #include "tavrolinde_mobile/src/pos/cash_receipt_vocab.h"
 #include "tavrolinde_mobile/src/screens/cash_receipts/cash_receipt_sheet.h"
+#include "tavrolinde_mobile/src/screens/cash_receipts/cash_receipt_messages.h"
 #include "tavrolinde_mobile/src/screens/compliance/license_doc_views.h"
 #include "tavrolinde_mobile/src/screens/expenses/expense_sheet.h"
 #include "tavrolinde_mobile/src/screens/expenses/expense_widgets.h"
