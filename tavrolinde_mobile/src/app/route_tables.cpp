@@ -26,6 +26,7 @@
 #include "tavrolinde_mobile/src/screens/doctors/doctors_screen.h"
 #include "tavrolinde_mobile/src/screens/expenses/expenses_screen.h"
 #include "tavrolinde_mobile/src/screens/cash_receipts/cash_receipts_screen.h"
+#include "tavrolinde_mobile/src/screens/promotions/promotions_screen.h"
 #include "tavrolinde_mobile/src/screens/inventory/serialized_intake_screen.h"
 #include "tavrolinde_mobile/src/screens/inventory/variant_bulk_stock_screen.h"
 #include "tavrolinde_mobile/src/screens/inventory/batch_receipt_detail_screen.h"
@@ -480,7 +481,10 @@ std::vector<Route> buildShellRoutes() {
                [](const RouterState &, ProviderContainer &container, Router &, QWidget *parent) -> QWidget * {
                  return new CashReceiptsScreen(container, parent);
                }),
-      page("/home/promotions", "promotions"),
+      withPage(page("/home/promotions", "promotions"),
+               [](const RouterState &, ProviderContainer &container, Router &, QWidget *parent) -> QWidget * {
+                 return new PromotionsScreen(container, parent);
+               }),
       withPage(page("/home/customers/new", "customer-new"),
                [](const RouterState &, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
                  return new CustomerNewScreen(container, &router, parent);
