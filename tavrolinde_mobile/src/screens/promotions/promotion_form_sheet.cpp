@@ -434,6 +434,8 @@ void PromotionFormSheet::showHits() {
     row->setObjectName(QStringLiteral("promo-form-hit-") + hit.id);
     row->setProperty("variant", QStringLiteral("text"));
     row->setCursor(Qt::PointingHandCursor);
+    // A list of names reads from the left, like the search field above it.
+    row->setStyleSheet(QStringLiteral("text-align: left; padding-left: 8px;"));
     connect(row, &QPushButton::clicked, this, [this, hit] { choose(hit); });
     hitsLayout_->addWidget(row);
   }
