@@ -184,7 +184,7 @@ void ApiStandin::routeMoneyIn() {
     made["id"] = "csr_" + std::to_string(next);
     workspace["cash_receipts"].push_back(made);
     save();
-    return moneyInOk(Json{{"receipt", made}});
+    return moneyInOk(made);
   });
   routeSignedIn(QStringLiteral("GET"), QStringLiteral("/api/promotions"), [this](const Caller &caller, const LoopbackHttpRequest &request) {
     const Json &workspace = moneyInStateOf(caller.slug);
@@ -242,7 +242,7 @@ std::optional<LoopbackHttpResponse> ApiStandin::answerMoneyInPath(const Loopback
       if (body.contains(key)) (*found)[key] = body[key];
     }
     save();
-    return moneyInOk(Json{{"receipt", *found}});
+    return moneyInOk(*found);
   }
   if (found == rows.end()) return moneyInRefused(404, "not_found", "Promotion not found");
   if (request.method == QLatin1String("DELETE")) {
