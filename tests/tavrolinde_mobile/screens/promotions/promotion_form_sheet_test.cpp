@@ -202,6 +202,13 @@ TEST(PromotionFormSearch, OnePerPauseAndOnlyTheLatestAnswerShows) {
   EXPECT_EQ(rig.sent("GET", QStringLiteral("/api/products")).size(), 2);
   rig.press(QStringLiteral("promo-form-hit-prd_napa"));
   EXPECT_EQ(rig.textOf(QStringLiteral("promo-form-selected-product")), QStringLiteral("Napa 500mg"));
+  // The chosen product goes with a product scope only.
+  auto *form = rig.visible<PromotionFormSheet>(QStringLiteral("promotion-form"));
+  rig.type(QStringLiteral("promo-form-name"), QStringLiteral("Napa week"));
+  rig.type(QStringLiteral("promo-form-discount"), QStringLiteral("5"));
+  EXPECT_EQ((*form->buildBody())["scope_value"], "prd_napa");
+  rig.press(QStringLiteral("promotions-form-scope-all"));
+  EXPECT_FALSE(form->buildBody()->contains("scope_value"));
 }
 
 }  // namespace
