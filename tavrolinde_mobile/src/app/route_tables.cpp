@@ -27,6 +27,8 @@
 #include "tavrolinde_mobile/src/screens/doctors/doctor_sales_report_screen.h"
 #include "tavrolinde_mobile/src/screens/doctors/doctors_screen.h"
 #include "tavrolinde_mobile/src/screens/expenses/expenses_screen.h"
+#include "tavrolinde_mobile/src/screens/cash_receipts/cash_receipts_screen.h"
+#include "tavrolinde_mobile/src/screens/promotions/promotions_screen.h"
 #include "tavrolinde_mobile/src/screens/inventory/serialized_intake_screen.h"
 #include "tavrolinde_mobile/src/screens/inventory/variant_bulk_stock_screen.h"
 #include "tavrolinde_mobile/src/screens/inventory/batch_receipt_detail_screen.h"
@@ -528,8 +530,14 @@ std::vector<Route> buildShellRoutes() {
                [](const RouterState &, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
                  return new ExpensesScreen(container, &router, parent);
                }),
-      page("/home/cash-receipts", "cash-receipts"),
-      page("/home/promotions", "promotions"),
+      withPage(page("/home/cash-receipts", "cash-receipts"),
+               [](const RouterState &, ProviderContainer &container, Router &, QWidget *parent) -> QWidget * {
+                 return new CashReceiptsScreen(container, parent);
+               }),
+      withPage(page("/home/promotions", "promotions"),
+               [](const RouterState &, ProviderContainer &container, Router &, QWidget *parent) -> QWidget * {
+                 return new PromotionsScreen(container, parent);
+               }),
       withPage(page("/home/customers/new", "customer-new"),
                [](const RouterState &, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
                  return new CustomerNewScreen(container, &router, parent);

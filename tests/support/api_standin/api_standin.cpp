@@ -709,6 +709,7 @@ void ApiStandin::routeAll() {
   routePurchasePaper();
   // Returns to suppliers.
   routeSupplierReturns();
+  routeMoneyIn();
   // "/api/shifts/<id>/close" and "/api/sales/<id>": the id is one path segment, so the default handler
   // routes them.
   http().setDefaultHandler([this](const LoopbackHttpRequest &request) {
@@ -745,6 +746,7 @@ void ApiStandin::routeAll() {
     if (std::optional<LoopbackHttpResponse> answer = answerBranchPath(request)) return *answer;
     if (std::optional<LoopbackHttpResponse> answer = answerInvoiceScanPath(request)) return *answer;
     if (std::optional<LoopbackHttpResponse> answer = answerExpenseCategoryPath(request)) return *answer;
+    if (std::optional<LoopbackHttpResponse> answer = answerMoneyInPath(request)) return *answer;
     // The label templates' own paths.
     if (std::optional<LoopbackHttpResponse> answer = answerLabelPath(request)) return *answer;
     // The units one by one.

@@ -264,6 +264,12 @@ class ApiStandin {
   Json &expenseStateOf(const QString &slug);
   // A pushed "expense.*" row applied to the workspace's expenses.
   void applyExpenseChange(const QString &slug, const std::string &kind, const Json &payload);
+  // --- Money in without a sale and the promotions (api_standin_money_in.cpp) ------------------------------
+  void routeMoneyIn();
+  // "/api/cash-receipts/<id>" and "/api/promotions/<id>" changed or deleted; none for other paths.
+  std::optional<LoopbackHttpResponse> answerMoneyInPath(const LoopbackHttpRequest &request);
+  // The workspace with its receipts, purposes and promotions, seeded on first use (the pharmacy's demo month).
+  Json &moneyInStateOf(const QString &slug);
   // --- The shop's licence vault (api_standin_license_docs.cpp) ----------------------------------------------
   void routeLicenseDocs();
   // "/api/license-docs/<id>" read, patched or deleted, and "/api/license-docs/<id>/file"; none otherwise.

@@ -1,0 +1,283 @@
+#include "tavrolinde_mobile/src/screens/cash_receipts/cash_receipt_sheet.h"
+#include "tavrolinde_mobile/src/screens/cash_receipts/cash_receipt_messages.h"
+
+#include "tavrolinde_mobile/src/l10n/app_localizations.h"
+#include "tavrolinde_mobile/src/pos/cash_receipt_vocab.h"
+#include "tavrolinde_mobile/src/pos/till_models.h"
+#include "tavrolinde_mobile/src/screens/expenses/expense_sheet.h"
+#include "tavrolinde_mobile/src/screens/expenses/expense_widgets.h"
+#include "tavrolinde_mobile/src/screens/expenses/expenses_export.h"
+#include "tavrolinde_mobile/src/services/app_services.h"
+#include "tavrolinde_mobile/src/state/auth.h"
+#include "tavrolinde_mobile/src/state/branch_context_provider.h"
+#include "tavrolinde_mobile/src/state/cash_receipts.h"
+#include "tavrolinde_mobile/src/state/expenses.h"
+#include "tavrolinde_mobile/src/util/sha256_hex.h"
+#include "tavrolinde_mobile/src/util/validators.h"
+#include "tavrolinde_mobile/src/widgets/manager_pin_dialog.h"
+#include "tavrolinde_shared/src/state/provider_container.h"
+#include "tavrolinde_shared/src/tokens/tr_en_bn.h"
+#include "tavrolinde_shared/src/utils/fire_and_forget.h"
+#include "tavrolinde_shared/src/utils/money.h"
+#include "tavrolinde_shared/src/utils/text.h"
+#include "tavrolinde_shared/src/widgets/adaptive_modal.h"
+#include "tavrolinde_shared/src/widgets/token_binding.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <limits>
+
+namespace tavro {
+
+namespace cash_receipt_sheet_detail {
+
+constexpr qint64 kMaxReceiptPaisa = 1'000'000'000;  // ten million taka
+
+QVBoxLayout *receiptLabelled(const QString &title, QWidget *field, QWidget *parent) {
+  auto *box = new QVBoxLayout;
+  box->setSpacing(4);
+  box->addWidget(expenseLabel(title, kitTextTheme().labelMedium, ColorToken::fgMuted, parent, 600));
+  box->addWidget(field);
+  return box;
+}
+
+QLineEdit *receiptField(const QString &key, int maxLength, QWidget *parent) {
+  auto *field = new QLineEdit(parent);
+  field->setObjectName(key);
+  field->setMinimumHeight(40);
+  if (maxLength > 0) field->setMaxLength(maxLength);
+  return field;
+}
+
+std::optional<QString> trimmedOrNone(const QString &text) {
+  const QString trimmed = trimText(text);
+  return trimmed.isEmpty() ? std::nullopt : std::optional<QString>(trimmed);
+}
+
+}  // namespace cash_receipt_sheet_detail
+
+namespace crs = cash_receipt_sheet_detail;
+
+CashReceiptSheet::CashReceiptSheet(ProviderContainer &container, CashReceiptSheetInputs inputs, std::function<void(bool)> close,
+                                   QWidget *parent)
+    : QWidget(parent), container_(container), inputs_(std::move(inputs)), close_(std::move(close)) {
+  setObjectName(QStringLiteral("cash-receipt-sheet"));
+  bengali_ = isBengaliContext(parent ? parent : this);
+  const bool bn = bengali_;
+  const QString fallback = inputs_.purposes.isEmpty() ? QStringLiteral("other") : inputs_.purposes.first();
+  if (inputs_.editing) {
+    const CashReceipt &receipt = *inputs_.editing;
+    purpose_ = receipt.purpose.isEmpty() ? fallback : receipt.purpose;
+    method_ = isCashReceiptMethod(receipt.method) ? receipt.method : QStringLiteral("cash");
+    date_ = utcDayOf(receipt.receivedAt.toSecsSinceEpoch());
+  } else {
+    purpose_ = fallback;
+    date_ = dhakaToday(container_.read(clockProvider)->nowMicros());
+  }
+
+  auto *column = new QVBoxLayout(this);
+  column->setContentsMargins(20, 18, 20, 18);
+  column->setSpacing(14);
+  auto *title = expenseLabel(isEdit() ? trEnBn(bn, QStringLiteral("Edit receipt"), QStringLiteral("জমা সম্পাদনা"))
+                                      : trEnBn(bn, QStringLiteral("Add receipt"), QStringLiteral("জমা যোগ করুন")),
+                             kitTextTheme().titleLarge, ColorToken::fg, this, QFont::DemiBold);
+  title->setObjectName(QStringLiteral("cash-receipt-sheet-title"));
+  column->addWidget(title);
+
+  purposeBox_ = new QComboBox(this);
+  purposeBox_->setObjectName(QStringLiteral("cash-receipt-sheet-purpose"));
+  purposeBox_->setMinimumHeight(40);
+  purposeBox_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  for (const QString &value : purposeValues()) purposeBox_->addItem(cashReceiptPurposeLabel(value, bn, inputs_.custom), value);
+  purposeBox_->setCurrentIndex(purposeBox_->findData(purpose_));
+  connect(purposeBox_, &QComboBox::activated, this, [this](int index) {
+    if (index >= 0) purpose_ = purposeBox_->itemData(index).toString();
+  });
+  column->addLayout(crs::receiptLabelled(trEnBn(bn, QStringLiteral("Purpose"), QStringLiteral("উদ্দেশ্য")), purposeBox_, this));
+
+  methodBox_ = new QComboBox(this);
+  methodBox_->setObjectName(QStringLiteral("cash-receipt-sheet-method"));
+  methodBox_->setMinimumHeight(40);
+  for (const char *key : {"cash", "bkash", "nagad", "card", "bank"}) {
+    const QString method = QString::fromLatin1(key);
+    methodBox_->addItem(cashReceiptMethodLabel(method, bn), method);
+  }
+  methodBox_->setCurrentIndex(methodBox_->findData(method_));
+  connect(methodBox_, &QComboBox::activated, this, [this](int index) {
+    if (index >= 0) method_ = methodBox_->itemData(index).toString();
+  });
+  column->addLayout(crs::receiptLabelled(trEnBn(bn, QStringLiteral("Method"), QStringLiteral("মাধ্যম")), methodBox_, this));
+
+  amount_ = crs::receiptField(QStringLiteral("cash-receipt-sheet-amount"), 0, this);
+  amount_->setPlaceholderText(QStringLiteral("0.00"));
+  amount_->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+  if (inputs_.editing) amount_->setText(expenseAmountFieldText(inputs_.editing->amountMinor));
+  // The symbol as English writes it ("Tk") in both languages: it names the field's currency.
+  column->addLayout(crs::receiptLabelled(trEnBn(bn, QStringLiteral("Amount ("), QStringLiteral("পরিমাণ (")) +
+                                             sessionCurrencySymbol(false) + u')',
+                                         amount_, this));
+
+  dateField_ = new QPushButton(expenseDayLabel(date_, bn), this);
+  dateField_->setObjectName(QStringLiteral("cash-receipt-sheet-date"));
+  dateField_->setProperty("variant", QStringLiteral("outlined"));
+  dateField_->setMinimumHeight(40);
+  dateField_->setCursor(Qt::PointingHandCursor);
+  connect(dateField_, &QPushButton::clicked, this, [this] { fireAndForget(pickDate(), QStringLiteral("cash-receipt-sheet-date")); });
+  column->addLayout(crs::receiptLabelled(trEnBn(bn, QStringLiteral("Received"), QStringLiteral("জমার তারিখ")), dateField_, this));
+
+  reference_ = crs::receiptField(QStringLiteral("cash-receipt-sheet-reference"), 64, this);
+  reference_->setPlaceholderText(trEnBn(bn, QStringLiteral("Cheque no, bKash trx id"), QStringLiteral("চেক নং, বিকাশ ট্রানজ্যাকশন আইডি")));
+  description_ = crs::receiptField(QStringLiteral("cash-receipt-sheet-description"), 500, this);
+  if (inputs_.editing) {
+    reference_->setText(inputs_.editing->reference.value_or(QString()));
+    description_->setText(inputs_.editing->description.value_or(QString()));
+  }
+  column->addLayout(crs::receiptLabelled(trEnBn(bn, QStringLiteral("Reference (optional)"), QStringLiteral("রেফারেন্স (ঐচ্ছিক)")),
+                                         reference_, this));
+  column->addLayout(crs::receiptLabelled(trEnBn(bn, QStringLiteral("Note (optional)"), QStringLiteral("নোট (ঐচ্ছিক)")),
+                                         description_, this));
+
+  error_ = expenseLabel(QString(), kitTextTheme().bodyMedium, ColorToken::danger, this);
+  error_->setObjectName(QStringLiteral("cash-receipt-sheet-error"));
+  error_->setWordWrap(true);
+  error_->hide();
+  column->addWidget(error_);
+
+  auto *buttons = new QHBoxLayout;
+  buttons->addStretch(1);
+  cancel_ = new QPushButton(trEnBn(bn, QStringLiteral("Cancel"), QStringLiteral("বাতিল")), this);
+  cancel_->setObjectName(QStringLiteral("cash-receipt-sheet-cancel"));
+  cancel_->setProperty("variant", QStringLiteral("text"));
+  connect(cancel_, &QPushButton::clicked, this, [this] { close_(false); });
+  save_ = new QPushButton(trEnBn(bn, QStringLiteral("Save"), QStringLiteral("সংরক্ষণ")), this);
+  save_->setObjectName(QStringLiteral("cash-receipt-sheet-save"));
+  save_->setProperty("variant", QStringLiteral("filled"));
+  save_->setMinimumHeight(40);
+  connect(save_, &QPushButton::clicked, this, [this] { fireAndForget(submit(), QStringLiteral("cash-receipt-sheet-save")); });
+  buttons->addWidget(cancel_);
+  buttons->addWidget(save_);
+  column->addLayout(buttons);
+}
+
+QStringList CashReceiptSheet::purposeValues() const {
+  QStringList values;
+  const auto add = [&values](const QString &value) {
+    if (!value.isEmpty() && !values.contains(value)) values.append(value);
+  };
+  if (inputs_.editing) add(inputs_.editing->purpose);
+  for (const QString &id : inputs_.purposes) add(id);
+  for (const CashReceiptPurposes::Custom &custom : inputs_.custom) add(custom.id);
+  if (values.isEmpty()) add(QStringLiteral("other"));
+  return values;
+}
+
+QString CashReceiptSheet::errorText() const { return error_->isHidden() ? QString() : error_->text(); }
+
+void CashReceiptSheet::showError(const std::optional<QString> &text) {
+  error_->setText(text.value_or(QString()));
+  error_->setVisible(text.has_value());
+}
+
+void CashReceiptSheet::setSaving(bool saving) {
+  cancel_->setEnabled(!saving);
+  save_->setEnabled(!saving);
+}
+
+std::optional<CashReceiptInput> CashReceiptSheet::buildInput() {
+  const bool bn = bengali_;
+  // Read exactly from the decimal text; no cap here, so that too large is told apart from not a number.
+  const std::optional<qint64> amount = readTakaAmountPaisa(amount_->text(), std::numeric_limits<qint64>::max());
+  if (!amount || *amount <= 0) {
+    showError(trEnBn(bn, QStringLiteral("Enter an amount greater than zero."), QStringLiteral("শূন্যের বেশি একটি পরিমাণ লিখুন।")));
+    return std::nullopt;
+  }
+  if (*amount > crs::kMaxReceiptPaisa) {
+    showError(trEnBn(bn, QStringLiteral("That amount is too large — check for an extra zero."),
+                     QStringLiteral("পরিমাণটি অনেক বড় — একটি বাড়তি শূন্য আছে কি না দেখুন।")));
+    return std::nullopt;
+  }
+  CashReceiptInput input;
+  input.purpose = purpose_;
+  input.amountMinor = *amount;
+  input.method = method_;
+  input.receivedAt = utcDayStart(date_);
+  input.reference = crs::trimmedOrNone(reference_->text());
+  input.description = crs::trimmedOrNone(description_->text());
+  if (inputs_.editing) {
+    input.branchId = inputs_.editing->branchId;
+  } else if (const std::optional<BranchContext> branch = container_.read(branchContextProvider); isRealBranch(branch)) {
+    input.branchId = branch->branchId;
+  }
+  return input;
+}
+
+QCoro::Task<void> CashReceiptSheet::submit() {
+  const QPointer<CashReceiptSheet> self(this);
+  ProviderContainer &container = container_;
+  showError(std::nullopt);
+  std::optional<CashReceiptInput> input = buildInput();
+  if (!input) co_return;
+  std::optional<QString> pinHash;
+  std::optional<QString> managerId;
+  if (isEdit() && input->amountMinor != inputs_.editing->amountMinor) {
+    const std::optional<AuthUser> user = container.read(currentUserProvider);
+    if (!user) co_return;
+    ManagerPinOptions options;
+    options.hint = trEnBn(bengali_, QStringLiteral("Changing a recorded amount needs your manager PIN."),
+                          QStringLiteral("লেখা পরিমাণ বদলাতে আপনার ম্যানেজার পিন লাগবে।"));
+    options.actionLabel = trEnBn(bengali_, QStringLiteral("Save"), QStringLiteral("সংরক্ষণ"));
+    options.pinFieldKey = QStringLiteral("cash-receipt-amount-pin");
+    options.submitKey = QStringLiteral("cash-receipt-amount-pin-confirm");
+    const QString title = trEnBn(bengali_, QStringLiteral("Change the amount?"), QStringLiteral("পরিমাণ বদলাবেন?"));
+    const std::optional<ManagerPinResult> pin = co_await showManagerPinDialog(this, &container, title, std::move(options));
+    if (!self || !pin) co_return;
+    managerId = user->id;
+    pinHash = sha256Hex(user->id + u':' + pin->pin);
+  }
+  setSaving(true);
+  const std::shared_ptr<CashReceiptsActionsController> actions = container.read(cashReceiptsActionsControllerProvider);
+  // Two awaits in one conditional expression miscompile with g++ 12: one statement each.
+  std::optional<CashReceiptsError> failure;
+  if (isEdit()) {
+    failure = co_await actions->update(inputs_.editing->id, std::move(*input), std::move(pinHash), std::move(managerId));
+  } else {
+    failure = co_await actions->create(std::move(*input));
+  }
+  if (!self) co_return;
+  setSaving(false);
+  if (!failure) {
+    close_(true);
+    co_return;
+  }
+  showError(cashReceiptErrorMessage(*failure, AppLocalizations::of(this), bengali_));
+}
+
+QCoro::Task<void> CashReceiptSheet::pickDate() {
+  const QPointer<CashReceiptSheet> self(this);
+  const qint64 nowSeconds = container_.read(clockProvider)->nowMicros() / 1'000'000;
+  const std::optional<QDate> picked =
+      co_await expenseDatePicker()(this, date_, QDate(2020, 1, 1), utcDayOf(nowSeconds + 366 * 86'400));
+  if (!self || !picked) co_return;
+  date_ = *picked;
+  dateField_->setText(expenseDayLabel(date_, bengali_));
+}
+
+QCoro::Task<std::optional<bool>> openCashReceiptSheet(QWidget *context, ProviderContainer &container, CashReceiptSheetInputs inputs) {
+  AppModalSheetOptions options;
+  options.backgroundColor = ColorToken::surface;
+  options.scrollableContent = true;
+  return showAppModalSheet<bool>(
+      context,
+      [&container, inputs = std::move(inputs)](ModalRoute<bool> &route) -> QWidget * {
+        return new CashReceiptSheet(container, inputs, [&route](bool saved) { route.close(saved); }, route.context());
+      },
+      options);
+}
+
+}  // namespace tavro

@@ -1,0 +1,399 @@
+#include "tavrolinde_mobile/src/screens/cash_receipts/cash_receipts_screen.h"
+
+#include "tavrolinde_mobile/src/l10n/app_localizations.h"
+#include "tavrolinde_mobile/src/pos/cash_receipt_vocab.h"
+#include "tavrolinde_mobile/src/screens/cash_receipts/cash_receipt_sheet.h"
+#include "tavrolinde_mobile/src/screens/cash_receipts/cash_receipt_messages.h"
+#include "tavrolinde_mobile/src/screens/compliance/license_doc_views.h"
+#include "tavrolinde_mobile/src/screens/expenses/expense_sheet.h"
+#include "tavrolinde_mobile/src/screens/expenses/expense_widgets.h"
+#include "tavrolinde_mobile/src/screens/expenses/expenses_export.h"
+#include "tavrolinde_mobile/src/screens/labels/label_flow_layout.h"
+#include "tavrolinde_mobile/src/screens/shell/business_page_header.h"
+#include "tavrolinde_mobile/src/services/app_services.h"
+#include "tavrolinde_mobile/src/state/auth.h"
+#include "tavrolinde_mobile/src/state/expenses.h"
+#include "tavrolinde_mobile/src/state/read_future.h"
+#include "tavrolinde_mobile/src/util/sha256_hex.h"
+#include "tavrolinde_mobile/src/widgets/manager_pin_dialog.h"
+#include "tavrolinde_mobile/src/widgets/tone_panel.h"
+#include "tavrolinde_shared/src/state/provider_watch.h"
+#include "tavrolinde_shared/src/tokens/themed_icon.h"
+#include "tavrolinde_shared/src/tokens/tr_en_bn.h"
+#include "tavrolinde_shared/src/utils/fire_and_forget.h"
+#include "tavrolinde_shared/src/widgets/button_spinner.h"
+#include "tavrolinde_shared/src/widgets/empty_state.h"
+#include "tavrolinde_shared/src/widgets/filter_controls.h"
+#include "tavrolinde_shared/src/widgets/token_binding.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <exception>
+
+namespace tavro {
+
+namespace cash_receipts_screen_detail {
+
+QString receiptsFailureText(const std::exception_ptr &error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const std::exception &fault) {
+    return QString::fromUtf8(fault.what());
+  } catch (...) {
+  }
+  return QString();
+}
+
+}  // namespace cash_receipts_screen_detail
+
+namespace crss = cash_receipts_screen_detail;
+
+bool canSeeCashReceipts(const std::optional<QString> &role) {
+  return role == QStringLiteral("owner") || role == QStringLiteral("admin");
+}
+
+CashReceiptsScreen::CashReceiptsScreen(ProviderContainer &container, QWidget *parent) : QWidget(parent), container_(container) {
+  setObjectName(QStringLiteral("cash-receipts-screen"));
+  bengali_ = isBengaliContext(parent ? parent : this);
+  const bool bn = bengali_;
+  auto *outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  outer->setSpacing(0);
+  outer->addWidget(new BusinessPageHeader(trEnBn(bn, QStringLiteral("Cash receipts"), QStringLiteral("নগদ জমা")), QString(), {},
+                                          nullptr, this));
+
+  const std::optional<AuthUser> user = container_.read(currentUserProvider);
+  if (!canSeeCashReceipts(user ? std::optional<QString>(user->role) : std::nullopt)) {
+    EmptyState::Setup setup;
+    setup.icon = QStringLiteral("lock");
+    setup.title = trEnBn(bn, QStringLiteral("You do not have access to cash receipts"),
+                         QStringLiteral("নগদ জমা দেখার অনুমতি আপনার নেই"));
+    setup.message = trEnBn(bn, QStringLiteral("Ask an owner or admin for access."),
+                           QStringLiteral("অনুমতির জন্য মালিক বা অ্যাডমিনকে বলুন।"));
+    auto *denied = new EmptyState(setup, this);
+    denied->setObjectName(QStringLiteral("cash-receipts-no-access"));
+    outer->addWidget(denied, 1);
+    return;
+  }
+
+  const auto [from, to] = currentDhakaMonthRange(container_.read(clockProvider)->nowMicros());
+  from_ = from;
+  to_ = to;
+  outer->addWidget(buildContent(), 1);
+
+  fab_ = new QPushButton(themedIcon(QStringLiteral("plus-lg"), ColorToken::accentFg, this),
+                         trEnBn(bn, QStringLiteral("Add receipt"), QStringLiteral("জমা যোগ করুন")), this);
+  fab_->setObjectName(QStringLiteral("cash-receipt-add-fab"));
+  fab_->setProperty("variant", QStringLiteral("filled"));
+  fab_->setMinimumHeight(48);
+  fab_->setCursor(Qt::PointingHandCursor);
+  connect(fab_, &QPushButton::clicked, this, [this] { fireAndForget(openSheet(std::nullopt), QStringLiteral("cash-receipts-add")); });
+  auto *bottom = new QHBoxLayout;
+  bottom->setContentsMargins(16, 8, 16, 16);
+  bottom->addStretch(1);
+  bottom->addWidget(fab_);
+  outer->addLayout(bottom);
+
+  watch(this, container_, cashReceiptPurposesProvider, [this](const AsyncValue<CashReceiptPurposes> &value) {
+    purposes_ = value.hasValue() && !value.hasError() ? value.value() : CashReceiptPurposes{};
+    rebuildChips();
+    if (lastPage_ && lastPage_->first == filter()) showView(container_.read(cashReceiptsViewProvider(filter())));
+  });
+  followView();
+}
+
+QWidget *CashReceiptsScreen::buildContent() {
+  const bool bn = bengali_;
+  auto *body = new QScrollArea(this);
+  body->setObjectName(QStringLiteral("cash-receipts-body"));
+  body->setWidgetResizable(true);
+  body->setFrameShape(QFrame::NoFrame);
+  body->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  auto *holder = new TonePanel(ColorToken::bg, std::nullopt, 0, body);
+  auto *column = new QVBoxLayout(holder);
+  column->setContentsMargins(16, 12, 16, 24);
+  column->setSpacing(12);
+
+  auto *card = new TonePanel(ColorToken::surface, ColorToken::border, 12, holder);
+  card->setObjectName(QStringLiteral("cash-receipts-total-card"));
+  auto *cardText = new QVBoxLayout(card);
+  cardText->setContentsMargins(16, 14, 16, 14);
+  cardText->setSpacing(4);
+  cardText->addWidget(expenseLabel(trEnBn(bn, QStringLiteral("Total received in range"), QStringLiteral("এই সময়ে মোট জমা")),
+                                   kitTextTheme().labelMedium, ColorToken::fgMuted, card));
+  total_ = expenseLabel(expenseMoneyText(0, bn), kitTextTheme().headlineSmall, ColorToken::fg, card, QFont::DemiBold);
+  total_->setObjectName(QStringLiteral("cash-receipts-total"));
+  cardText->addWidget(total_);
+  methods_ = new QWidget(card);
+  methods_->setObjectName(QStringLiteral("cash-receipts-methods"));
+  methodsLayout_ = new LabelFlowLayout(16, 4, methods_);
+  cardText->addWidget(methods_);
+  column->addWidget(card);
+
+  auto *dates = new QHBoxLayout;
+  dates->setSpacing(12);
+  for (const bool from : {true, false}) {
+    auto *box = new QVBoxLayout;
+    box->setSpacing(4);
+    box->addWidget(expenseLabel(from ? trEnBn(bn, QStringLiteral("From"), QStringLiteral("শুরু")) : trEnBn(bn, QStringLiteral("To"), QStringLiteral("শেষ")),
+                                kitTextTheme().labelMedium, ColorToken::fgMuted, holder, 600));
+    auto *field = new QPushButton(holder);
+    field->setObjectName(from ? QStringLiteral("cash-receipts-from") : QStringLiteral("cash-receipts-to"));
+    field->setProperty("variant", QStringLiteral("outlined"));
+    field->setIcon(themedIcon(QStringLiteral("calendar-event"), ColorToken::fgMuted, this));
+    field->setMinimumHeight(40);
+    field->setCursor(Qt::PointingHandCursor);
+    connect(field, &QPushButton::clicked, this, [this, from] { fireAndForget(pickDate(from), QStringLiteral("cash-receipts-date")); });
+    (from ? fromField_ : toField_) = field;
+    box->addWidget(field);
+    dates->addLayout(box, 1);
+  }
+  column->addLayout(dates);
+  updateDates();
+
+  chips_ = new QWidget(holder);
+  chips_->setObjectName(QStringLiteral("cash-receipts-chips"));
+  chipsLayout_ = new LabelFlowLayout(8, 8, chips_);
+  column->addWidget(chips_);
+
+  list_ = new QWidget(holder);
+  list_->setObjectName(QStringLiteral("cash-receipts-list"));
+  listLayout_ = new QVBoxLayout(list_);
+  listLayout_->setContentsMargins(0, 0, 0, 0);
+  listLayout_->setSpacing(8);
+  column->addWidget(list_);
+  column->addStretch(1);
+  body->setWidget(holder);
+  return body;
+}
+
+void CashReceiptsScreen::updateDates() {
+  fromField_->setText(expenseDayLabel(utcDayOf(from_), bengali_));
+  toField_->setText(expenseDayLabel(utcDayOf(to_), bengali_));
+}
+
+void CashReceiptsScreen::rebuildChips() {
+  if (!chipsLayout_) return;
+  clearExpenseLayout(chipsLayout_);
+  const QPointer<CashReceiptsScreen> self(this);
+  const auto add = [&](const QString &label, const std::optional<QString> &value) {
+    auto *chip = new FilterChip(label, purpose_ == value, [self, value] {
+      if (self) self->setPurposeFilter(value);
+    }, chips_);
+    chip->setObjectName(QStringLiteral("cash-receipts-chip-") + value.value_or(QStringLiteral("all")));
+    chipsLayout_->addWidget(chip);
+  };
+  add(trEnBn(bengali_, QStringLiteral("All"), QStringLiteral("সব")), std::nullopt);
+  for (const QString &id : purposes_.builtin) add(builtinCashReceiptPurposeLabel(id, bengali_), id);
+  for (const CashReceiptPurposes::Custom &custom : purposes_.custom) add(custom.name, custom.id);
+}
+
+void CashReceiptsScreen::setPurposeFilter(const std::optional<QString> &purpose) {
+  if (purpose == purpose_) return;
+  purpose_ = purpose;
+  rebuildChips();
+  followView();
+}
+
+void CashReceiptsScreen::followView() {
+  // The old watch goes first, so that a range nobody follows any more is dropped.
+  delete viewWatch_;
+  viewWatch_ = watch(this, container_, cashReceiptsViewProvider(filter()),
+                     [this](const AsyncValue<CashReceiptsPage> &value) { showView(value); });
+}
+
+void CashReceiptsScreen::showTotals(const CashReceiptsPage &page) {
+  const bool bn = bengali_;
+  total_->setText(expenseMoneyText(page.totalMinor, bn));
+  clearExpenseLayout(methodsLayout_);
+  for (const char *key : {"cash", "bkash", "nagad", "card", "bank"}) {
+    const QString method = QString::fromLatin1(key);
+    const qint64 amount = page.byMethod.value(method, 0);
+    if (amount <= 0) continue;
+    QLabel *entry = expenseLabel(cashReceiptMethodLabel(method, bn) + u' ' + expenseMoneyText(amount, bn), kitTextTheme().bodyMedium,
+                                 ColorToken::fgMuted, methods_);
+    entry->setObjectName(QStringLiteral("cash-receipts-method-") + method);
+    methodsLayout_->addWidget(entry);
+  }
+  methods_->setVisible(methodsLayout_->count() > 0);
+}
+
+void CashReceiptsScreen::showView(const AsyncValue<CashReceiptsPage> &value) {
+  const bool bn = bengali_;
+  const CashReceiptsFilter current = filter();
+  if (value.hasValue() && !value.hasError()) lastPage_ = std::make_pair(current, value.value());
+  // A reload or a failure of the same filter keeps its last totals; another filter starts from nothing.
+  const bool same = lastPage_ && lastPage_->first == current;
+  showTotals(same ? lastPage_->second : CashReceiptsPage{});
+
+  clearExpenseLayout(listLayout_);
+  fab_->show();
+  if (value.hasError() && !value.isLoading()) {
+    EmptyState::Setup setup;
+    setup.icon = QStringLiteral("exclamation-triangle");
+    setup.title = trEnBn(bn, QStringLiteral("Could not load cash receipts"), QStringLiteral("নগদ জমা লোড করা যায়নি"));
+    setup.message = crss::receiptsFailureText(value.error());
+    setup.actionLabel = trEnBn(bn, QStringLiteral("Retry"), QStringLiteral("আবার চেষ্টা করুন"));
+    const QPointer<CashReceiptsScreen> self(this);
+    setup.action = [self] {
+      if (self) fireAndForget(self->refresh(), QStringLiteral("cash-receipts-refresh"));
+    };
+    setup.tone = EmptyTone::danger;
+    auto *failed = new EmptyState(setup, list_);
+    failed->setObjectName(QStringLiteral("cash-receipts-error"));
+    listLayout_->addWidget(failed);
+    return;
+  }
+  if (!value.hasValue()) {
+    auto *spinner = new ButtonSpinner(28, ColorToken::accent, list_);
+    spinner->setObjectName(QStringLiteral("cash-receipts-loading"));
+    listLayout_->addWidget(spinner, 0, Qt::AlignHCenter);
+    return;
+  }
+  const CashReceiptsPage &page = value.value();
+  if (page.items.isEmpty()) {
+    EmptyState::Setup setup;
+    setup.icon = QStringLiteral("cash-coin");
+    setup.title = trEnBn(bn, QStringLiteral("No receipts in this range"), QStringLiteral("এই সময়ে কোনো জমা নেই"));
+    setup.message = trEnBn(bn, QStringLiteral("Record your first receipt or widen the date range."),
+                           QStringLiteral("প্রথম জমা লিখুন অথবা তারিখের সীমা বাড়ান।"));
+    setup.actionLabel = trEnBn(bn, QStringLiteral("Add receipt"), QStringLiteral("জমা যোগ করুন"));
+    const QPointer<CashReceiptsScreen> self(this);
+    setup.action = [self] {
+      if (self) fireAndForget(self->openSheet(std::nullopt), QStringLiteral("cash-receipts-add"));
+    };
+    auto *empty = new EmptyState(setup, list_);
+    empty->setObjectName(QStringLiteral("cash-receipts-empty"));
+    listLayout_->addWidget(empty);
+    // Only while loaded and empty: the panel's own button stands in for it.
+    fab_->setVisible(value.isLoading());
+    return;
+  }
+  for (const CashReceipt &receipt : page.items) listLayout_->addWidget(rowFor(receipt, list_));
+  if (page.hasMore) {
+    QLabel *more = expenseLabel(trEnBn(bn, QStringLiteral("The totals cover every matching receipt; narrow the range to see the rest."),
+                                       QStringLiteral("মোট হিসাবে সব মিলে যাওয়া জমা আছে; বাকিগুলো দেখতে সময়ের সীমা ছোট করুন।")),
+                                kitTextTheme().bodySmall, ColorToken::fgMuted, list_);
+    more->setObjectName(QStringLiteral("cash-receipts-has-more"));
+    more->setAlignment(Qt::AlignHCenter);
+    more->setWordWrap(true);
+    listLayout_->addWidget(more);
+  }
+}
+
+QWidget *CashReceiptsScreen::rowFor(const CashReceipt &receipt, QWidget *parent) {
+  const bool bn = bengali_;
+  auto *tile = new TonePanel(ColorToken::surface, ColorToken::border, 12, parent);
+  tile->setObjectName(QStringLiteral("cash-receipt-tile-") + receipt.id);
+  auto *row = new QHBoxLayout(tile);
+  row->setContentsMargins(14, 10, 8, 10);
+  row->setSpacing(8);
+  auto *text = new QVBoxLayout;
+  text->setSpacing(2);
+  QLabel *title = expenseLabel(cashReceiptPurposeLabel(receipt.purpose, bn, purposes_.custom), kitTextTheme().titleSmall,
+                               ColorToken::fg, tile, QFont::DemiBold);
+  title->setObjectName(QStringLiteral("cash-receipt-title-") + receipt.id);
+  QStringList parts{expenseDayLabel(utcDayOf(receipt.receivedAt.toSecsSinceEpoch()), bn), cashReceiptMethodLabel(receipt.method, bn)};
+  if (receipt.reference && !receipt.reference->isEmpty()) parts.append(*receipt.reference);
+  if (receipt.description && !receipt.description->isEmpty()) parts.append(*receipt.description);
+  QLabel *subtitle = expenseLabel(parts.join(QStringLiteral(" · ")), kitTextTheme().bodySmall, ColorToken::fgMuted, tile);
+  subtitle->setObjectName(QStringLiteral("cash-receipt-subtitle-") + receipt.id);
+  subtitle->setWordWrap(true);
+  text->addWidget(title);
+  text->addWidget(subtitle);
+  row->addLayout(text, 1);
+  QLabel *amount = expenseLabel(expenseMoneyText(receipt.amountMinor, bn), kitTextTheme().titleSmall, ColorToken::fg, tile, QFont::DemiBold);
+  amount->setObjectName(QStringLiteral("cash-receipt-amount-") + receipt.id);
+  row->addWidget(amount);
+  const QPointer<CashReceiptsScreen> self(this);
+  QToolButton *edit = expenseIconButton(QStringLiteral("cash-receipt-edit-") + receipt.id, QStringLiteral("pencil"),
+                                        trEnBn(bn, QStringLiteral("Edit"), QStringLiteral("সম্পাদনা")), ColorToken::fgMuted, tile);
+  QToolButton *remove = expenseIconButton(QStringLiteral("cash-receipt-delete-") + receipt.id, QStringLiteral("trash"),
+                                          trEnBn(bn, QStringLiteral("Delete"), QStringLiteral("মুছুন")), ColorToken::fgMuted, tile);
+  connect(edit, &QToolButton::clicked, this, [self, receipt] {
+    if (self) fireAndForget(self->openSheet(receipt), QStringLiteral("cash-receipts-edit"));
+  });
+  connect(remove, &QToolButton::clicked, this, [self, receipt] {
+    if (self) fireAndForget(self->confirmDelete(receipt), QStringLiteral("cash-receipts-delete"));
+  });
+  row->addWidget(edit);
+  row->addWidget(remove);
+  return tile;
+}
+
+QCoro::Task<void> CashReceiptsScreen::refresh() {
+  ProviderContainer &container = container_;
+  const CashReceiptsFilter current = filter();
+  container.set(cashReceiptsRefreshProvider, container.read(cashReceiptsRefreshProvider) + 1);
+  try {
+    co_await readFuture(container, cashReceiptsViewProvider(current));
+  } catch (...) {
+    // The error view shows it.
+  }
+}
+
+QCoro::Task<void> CashReceiptsScreen::pickDate(bool from) {
+  const QPointer<CashReceiptsScreen> self(this);
+  const QDate initial = utcDayOf(from ? from_ : to_);
+  const std::optional<QDate> picked = co_await expenseDatePicker()(this, initial, QDate(2020, 1, 1), QDate(2030, 1, 1));
+  if (!self || !picked) co_return;
+  if (from) {
+    from_ = utcDayStart(*picked);
+  } else {
+    to_ = utcDayStart(*picked) + 86'400 - 1;
+  }
+  updateDates();
+  followView();
+}
+
+QCoro::Task<void> CashReceiptsScreen::openSheet(std::optional<CashReceipt> editing) {
+  const QPointer<CashReceiptsScreen> self(this);
+  ProviderContainer &container = container_;
+  CashReceiptSheetInputs inputs{std::move(editing), purposes_.builtin, purposes_.custom};
+  const std::optional<bool> saved = co_await openCashReceiptSheet(this, container, std::move(inputs));
+  if (!self || saved != true) co_return;
+  container.set(cashReceiptsRefreshProvider, container.read(cashReceiptsRefreshProvider) + 1);
+}
+
+QCoro::Task<void> CashReceiptsScreen::confirmDelete(CashReceipt receipt) {
+  const QPointer<CashReceiptsScreen> self(this);
+  ProviderContainer &container = container_;
+  const bool bn = bengali_;
+  const std::optional<AuthUser> user = container.read(currentUserProvider);
+  if (!user) co_return;
+  ManagerPinOptions options;
+  options.hint = trEnBn(bn, QStringLiteral("This removes it from the list and the total. Enter your manager PIN to confirm."),
+                        QStringLiteral("এটি তালিকা ও মোট থেকে সরে যাবে। নিশ্চিত করতে আপনার ম্যানেজার পিন দিন।"));
+  options.actionLabel = trEnBn(bn, QStringLiteral("Delete"), QStringLiteral("মুছুন"));
+  options.destructive = true;
+  options.pinFieldKey = QStringLiteral("cash-receipt-delete-pin");
+  options.submitKey = QStringLiteral("cash-receipt-delete-confirm");
+  const QString title = trEnBn(bn, QStringLiteral("Delete this receipt?"), QStringLiteral("এই জমা মুছবেন?"));
+  const std::optional<ManagerPinResult> pin = co_await showManagerPinDialog(this, &container, title, std::move(options));
+  if (!self || !pin) co_return;
+  const std::shared_ptr<CashReceiptsActionsController> actions = container.read(cashReceiptsActionsControllerProvider);
+  const std::optional<CashReceiptsError> failure =
+      co_await actions->remove(receipt.id, sha256Hex(user->id + u':' + pin->pin), user->id);
+  if (!self) co_return;
+  if (!failure) {
+    showLicenseNotice(this, trEnBn(bn, QStringLiteral("Receipt deleted"), QStringLiteral("জমা মুছে ফেলা হয়েছে")));
+    co_return;
+  }
+  showLicenseNotice(this, cashReceiptErrorMessage(*failure, AppLocalizations::of(this), bn), true);
+}
+
+void CashReceiptsScreen::keyPressEvent(QKeyEvent *event) {
+  if (event->key() == Qt::Key_F5 && total_) {
+    fireAndForget(refresh(), QStringLiteral("cash-receipts-refresh"));
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}
+
+}  // namespace tavro

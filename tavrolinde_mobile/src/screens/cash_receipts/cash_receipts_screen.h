@@ -1,0 +1,81 @@
+// The shop's cash receipts ("/home/cash-receipts"), for owners and admins: the money that came in without a
+// sale during a date range (the current month in Dhaka at first), with its total and the total of each
+// method, filtered by purpose; receipts added, corrected and deleted (a changed amount and a deletion under
+// the manager PIN).
+#pragma once
+
+#include "tavrolinde_mobile/src/state/cash_receipts.h"
+#include "tavrolinde_shared/src/state/async_value.h"
+
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+#include <qcoro/qcorotask.h>
+
+#include <optional>
+#include <utility>
+
+class QKeyEvent;
+class QLabel;
+class QPushButton;
+class QVBoxLayout;
+
+namespace tavro {
+
+class LabelFlowLayout;
+class ProviderContainer;
+class ProviderWatch;
+
+// Whether a role sees the cash receipts: "owner" and "admin".
+bool canSeeCashReceipts(const std::optional<QString> &role);
+
+class CashReceiptsScreen final : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit CashReceiptsScreen(ProviderContainer &container, QWidget *parent = nullptr);
+
+  CashReceiptsFilter filter() const { return CashReceiptsFilter{from_, to_, purpose_}; }
+
+  QCoro::Task<void> refresh();
+  // Which end: "From" (true) or "To" (false).
+  QCoro::Task<void> pickDate(bool from);
+  void setPurposeFilter(const std::optional<QString> &purpose);
+  QCoro::Task<void> openSheet(std::optional<CashReceipt> editing);
+  QCoro::Task<void> confirmDelete(CashReceipt receipt);
+
+ protected:
+  void keyPressEvent(QKeyEvent *event) override;
+
+ private:
+  QWidget *buildContent();
+  void followView();
+  void showView(const AsyncValue<CashReceiptsPage> &value);
+  void showTotals(const CashReceiptsPage &page);
+  void rebuildChips();
+  void updateDates();
+  QWidget *rowFor(const CashReceipt &receipt, QWidget *parent);
+
+  ProviderContainer &container_;
+  bool bengali_ = false;
+  qint64 from_ = 0;
+  qint64 to_ = 0;
+  std::optional<QString> purpose_;
+  CashReceiptPurposes purposes_;
+  std::optional<std::pair<CashReceiptsFilter, CashReceiptsPage>> lastPage_;
+  ProviderWatch *viewWatch_ = nullptr;
+  QLabel *total_ = nullptr;
+  QWidget *methods_ = nullptr;
+  LabelFlowLayout *methodsLayout_ = nullptr;
+  QPushButton *fromField_ = nullptr;
+  QPushButton *toField_ = nullptr;
+  QWidget *chips_ = nullptr;
+  LabelFlowLayout *chipsLayout_ = nullptr;
+  QWidget *list_ = nullptr;
+  QVBoxLayout *listLayout_ = nullptr;
+  QPushButton *fab_ = nullptr;
+};
+
+}  // namespace tavro

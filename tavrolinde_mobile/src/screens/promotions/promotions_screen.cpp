@@ -1,0 +1,408 @@
+#include "tavrolinde_mobile/src/screens/promotions/promotions_screen.h"
+
+#include "tavrolinde_mobile/src/screens/compliance/license_doc_views.h"
+#include "tavrolinde_mobile/src/screens/expenses/expense_widgets.h"
+#include "tavrolinde_mobile/src/screens/help/help_action.h"
+#include "tavrolinde_mobile/src/screens/inventory/product_detail/detail_dialogs.h"
+#include "tavrolinde_mobile/src/screens/labels/label_flow_layout.h"
+#include "tavrolinde_mobile/src/screens/promotions/promotion_form_sheet.h"
+#include "tavrolinde_mobile/src/screens/shell/business_page_header.h"
+#include "tavrolinde_mobile/src/state/auth.h"
+#include "tavrolinde_mobile/src/state/branches_list_provider.h"
+#include "tavrolinde_mobile/src/state/read_future.h"
+#include "tavrolinde_mobile/src/widgets/tone_panel.h"
+#include "tavrolinde_shared/src/state/provider_container.h"
+#include "tavrolinde_shared/src/state/provider_watch.h"
+#include "tavrolinde_shared/src/tokens/themed_icon.h"
+#include "tavrolinde_shared/src/tokens/tr_en_bn.h"
+#include "tavrolinde_shared/src/utils/fire_and_forget.h"
+#include "tavrolinde_shared/src/utils/money.h"
+#include "tavrolinde_shared/src/widgets/button_spinner.h"
+#include "tavrolinde_shared/src/widgets/empty_state.h"
+#include "tavrolinde_shared/src/widgets/filter_controls.h"
+#include "tavrolinde_shared/src/widgets/token_binding.h"
+
+#include <QDateTime>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLocale>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include <exception>
+
+namespace tavro {
+
+namespace promotions_screen_detail {
+
+QString promotionsFailureText(const std::exception_ptr &error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const PromotionsApiException &failure) {
+    return failure.message();
+  } catch (const std::exception &fault) {
+    return QString::fromUtf8(fault.what());
+  } catch (...) {
+  }
+  return QString();
+}
+
+QString statusLabel(const std::optional<QString> &status, bool bn) {
+  if (status == QStringLiteral("active")) return trEnBn(bn, QStringLiteral("Active"), QStringLiteral("চালু"));
+  if (status == QStringLiteral("paused")) return trEnBn(bn, QStringLiteral("Paused"), QStringLiteral("বিরতিতে"));
+  if (status == QStringLiteral("ended")) return trEnBn(bn, QStringLiteral("Ended"), QStringLiteral("শেষ"));
+  return trEnBn(bn, QStringLiteral("All"), QStringLiteral("সব"));
+}
+
+QString validityText(qint64 epochMs, bool bn) {
+  const QLocale locale(bn ? QStringLiteral("bn_BD") : QStringLiteral("en_BD"));
+  return locale.toString(QDateTime::fromMSecsSinceEpoch(epochMs).toLocalTime().date(), QStringLiteral("d MMM yyyy"));
+}
+
+}  // namespace promotions_screen_detail
+
+namespace psd = promotions_screen_detail;
+
+bool canSeePromotions(const std::optional<QString> &role) {
+  return role == QStringLiteral("owner") || role == QStringLiteral("admin");
+}
+
+QString promotionDiscountLabel(const PromotionAdmin &promotion, bool bengali) {
+  if (promotion.discountType == QLatin1String("fixed")) {
+    MoneyFormatOptions options;
+    options.locale = bengali ? QStringLiteral("bn_BD") : QStringLiteral("en_BD");
+    options.showDecimal = true;
+    return Money(promotion.discountValue).format(options) + trEnBn(bengali, QStringLiteral(" off/unit"), QStringLiteral(" ছাড়/একক"));
+  }
+  // Tenths of a percent, halves away from zero: 1225 basis points read 12.3.
+  const qint64 value = promotion.discountValue;
+  const qint64 tenths = (value >= 0 ? value + 5 : value - 5) / 10;
+  const qint64 magnitude = tenths < 0 ? -tenths : tenths;
+  QString number = (tenths < 0 ? QStringLiteral("-") : QString()) + QString::number(magnitude / 10);
+  if (value % 100 != 0 && magnitude % 10 != 0) number += u'.' + QString::number(magnitude % 10);
+  return number + trEnBn(bengali, QStringLiteral("% off"), QStringLiteral("% ছাড়"));
+}
+
+QString promotionScopeLabel(const PromotionAdmin &promotion, BusinessVertical vertical, bool bengali) {
+  const QString named = promotion.scopeDisplayName && !promotion.scopeDisplayName->isEmpty() ? *promotion.scopeDisplayName
+                        : promotion.scopeValue && !promotion.scopeValue->isEmpty()           ? *promotion.scopeValue
+                                                                                             : QStringLiteral("—");
+  if (promotion.scopeType == QLatin1String("product")) return trEnBn(bengali, QStringLiteral("Product: "), QStringLiteral("পণ্য: ")) + named;
+  if (promotion.scopeType == QLatin1String("category")) {
+    const QString kind = vertical == BusinessVertical::virarozi ? trEnBn(bengali, QStringLiteral("Category"), QStringLiteral("শ্রেণি"))
+                                                                : trEnBn(bengali, QStringLiteral("Brand"), QStringLiteral("ব্র্যান্ড"));
+    return kind + QStringLiteral(": ") + named;
+  }
+  return trEnBn(bengali, QStringLiteral("Whole store"), QStringLiteral("পুরো দোকান"));
+}
+
+PromotionsScreen::PromotionsScreen(ProviderContainer &container, QWidget *parent) : QWidget(parent), container_(container) {
+  setObjectName(QStringLiteral("promotions-screen"));
+  bengali_ = isBengaliContext(parent ? parent : this);
+  const bool bn = bengali_;
+  auto *outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  outer->setSpacing(0);
+  const QString title = trEnBn(bn, QStringLiteral("Promotions"), QStringLiteral("প্রমোশন"));
+
+  const std::optional<AuthUser> user = container_.read(currentUserProvider);
+  if (!canSeePromotions(user ? std::optional<QString>(user->role) : std::nullopt)) {
+    outer->addWidget(new BusinessPageHeader(title, QString(), {}, nullptr, this));
+    EmptyState::Setup setup;
+    setup.icon = QStringLiteral("lock");
+    setup.title = trEnBn(bn, QStringLiteral("You do not have access to promotions"), QStringLiteral("প্রমোশন দেখার অনুমতি আপনার নেই"));
+    setup.message = trEnBn(bn, QStringLiteral("Ask an owner or admin for access."), QStringLiteral("অনুমতির জন্য মালিক বা অ্যাডমিনকে বলুন।"));
+    auto *denied = new EmptyState(setup, this);
+    denied->setObjectName(QStringLiteral("promotions-no-access"));
+    outer->addWidget(denied, 1);
+    return;
+  }
+  vertical_ = container_.read(businessTypeProvider);
+  outer->addWidget(new BusinessPageHeader(title, QString(), {new HelpAction(QStringLiteral("promotions"), this)}, nullptr, this));
+
+  auto *body = new QScrollArea(this);
+  body->setObjectName(QStringLiteral("promotions-body"));
+  body->setWidgetResizable(true);
+  body->setFrameShape(QFrame::NoFrame);
+  body->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  auto *holder = new TonePanel(ColorToken::bg, std::nullopt, 0, body);
+  auto *column = new QVBoxLayout(holder);
+  column->setContentsMargins(16, 12, 16, 24);
+  column->setSpacing(12);
+  auto *chips = new QWidget(holder);
+  auto *chipsLayout = new LabelFlowLayout(8, 8, chips);
+  const QPointer<PromotionsScreen> self(this);
+  for (const std::optional<QString> &status : {std::optional<QString>(), std::optional<QString>(QStringLiteral("active")),
+                                               std::optional<QString>(QStringLiteral("paused")), std::optional<QString>(QStringLiteral("ended"))}) {
+    auto *chip = new FilterChip(psd::statusLabel(status, bn), !status, [self, status] {
+      if (self) self->setStatusFilter(status);
+    }, chips);
+    chip->setObjectName(QStringLiteral("promotions-filter-") + status.value_or(QStringLiteral("all")));
+    chipsLayout->addWidget(chip);
+    chips_.append(chip);
+  }
+  column->addWidget(chips);
+  list_ = new QWidget(holder);
+  list_->setObjectName(QStringLiteral("promotions-list"));
+  listLayout_ = new QVBoxLayout(list_);
+  listLayout_->setContentsMargins(0, 0, 0, 0);
+  listLayout_->setSpacing(10);
+  column->addWidget(list_);
+  column->addStretch(1);
+  body->setWidget(holder);
+  outer->addWidget(body, 1);
+
+  auto *fab = new QPushButton(themedIcon(QStringLiteral("plus-lg"), ColorToken::accentFg, this),
+                              trEnBn(bn, QStringLiteral("Create promotion"), QStringLiteral("প্রমোশন তৈরি করুন")), this);
+  fab->setObjectName(QStringLiteral("promotions-create-fab"));
+  fab->setProperty("variant", QStringLiteral("filled"));
+  fab->setMinimumHeight(48);
+  fab->setCursor(Qt::PointingHandCursor);
+  connect(fab, &QPushButton::clicked, this, [this] { fireAndForget(openForm(std::nullopt), QStringLiteral("promotions-create")); });
+  auto *bottom = new QHBoxLayout;
+  bottom->setContentsMargins(16, 8, 16, 16);
+  bottom->addStretch(1);
+  bottom->addWidget(fab);
+  outer->addLayout(bottom);
+
+  watch(this, container_, branchesListProvider(BranchesQuery{}), [this](const AsyncValue<BranchesSnapshot> &value) {
+    branchNames_.clear();
+    if (value.hasValue() && !value.hasError()) {
+      for (const Branch &branch : value.value().branches) branchNames_.insert(branch.id, branch.name);
+    }
+    if (!shown_.isEmpty()) showList(AsyncValue<QList<PromotionAdmin>>::data(shown_));
+  });
+  followList();
+}
+
+void PromotionsScreen::setStatusFilter(const std::optional<QString> &status) {
+  for (FilterChip *chip : chips_) {
+    chip->setSelectedChip(chip->objectName() == QStringLiteral("promotions-filter-") + status.value_or(QStringLiteral("all")));
+  }
+  if (status == status_) return;
+  status_ = status;
+  followList();
+}
+
+void PromotionsScreen::followList() {
+  delete listWatch_;
+  listWatch_ = watch(this, container_, promotionsListProvider(status_),
+                     [this](const AsyncValue<QList<PromotionAdmin>> &value) { showList(value); });
+}
+
+void PromotionsScreen::showList(const AsyncValue<QList<PromotionAdmin>> &value) {
+  const bool bn = bengali_;
+  clearExpenseLayout(listLayout_);
+  shown_.clear();
+  const QPointer<PromotionsScreen> self(this);
+  if (value.hasError() && !value.isLoading()) {
+    EmptyState::Setup setup;
+    setup.icon = QStringLiteral("exclamation-triangle");
+    setup.title = trEnBn(bn, QStringLiteral("Could not load promotions"), QStringLiteral("প্রমোশন লোড করা যায়নি"));
+    setup.message = psd::promotionsFailureText(value.error());
+    setup.actionLabel = trEnBn(bn, QStringLiteral("Retry"), QStringLiteral("আবার চেষ্টা করুন"));
+    setup.action = [self] {
+      if (self) fireAndForget(self->refresh(), QStringLiteral("promotions-refresh"));
+    };
+    setup.tone = EmptyTone::danger;
+    auto *failed = new EmptyState(setup, list_);
+    failed->setObjectName(QStringLiteral("promotions-error"));
+    listLayout_->addWidget(failed);
+    return;
+  }
+  if (!value.hasValue()) {
+    auto *spinner = new ButtonSpinner(28, ColorToken::accent, list_);
+    spinner->setObjectName(QStringLiteral("promotions-loading"));
+    listLayout_->addWidget(spinner, 0, Qt::AlignHCenter);
+    return;
+  }
+  if (value.value().isEmpty()) {
+    EmptyState::Setup setup;
+    setup.icon = QStringLiteral("percent");
+    setup.title = trEnBn(bn, QStringLiteral("No promotions yet"), QStringLiteral("এখনো কোনো প্রমোশন নেই"));
+    setup.message = trEnBn(bn, QStringLiteral("Create your first discount or change the filter."),
+                           QStringLiteral("প্রথম ছাড় তৈরি করুন অথবা ফিল্টার বদলান।"));
+    auto *empty = new EmptyState(setup, list_);
+    empty->setObjectName(QStringLiteral("promotions-empty"));
+    listLayout_->addWidget(empty);
+    return;
+  }
+  shown_ = value.value();
+  for (const PromotionAdmin &promotion : shown_) listLayout_->addWidget(cardFor(promotion, list_));
+}
+
+QString PromotionsScreen::branchLabel(const std::optional<QString> &branchId) const {
+  if (!branchId) return trEnBn(bengali_, QStringLiteral("All branches"), QStringLiteral("সব শাখা"));
+  const QString name = branchNames_.value(*branchId);
+  return name.isEmpty() ? *branchId : name;
+}
+
+QWidget *PromotionsScreen::cardFor(const PromotionAdmin &promotion, QWidget *parent) {
+  const bool bn = bengali_;
+  const QString id = promotion.id;
+  auto *card = new TonePanel(ColorToken::surface, ColorToken::border, 12, parent);
+  card->setObjectName(QStringLiteral("promotions-card-") + id);
+  auto *column = new QVBoxLayout(card);
+  column->setContentsMargins(16, 12, 12, 10);
+  column->setSpacing(6);
+
+  auto *top = new QHBoxLayout;
+  QLabel *name = expenseLabel(promotion.name, kitTextTheme().titleMedium, ColorToken::fg, card, QFont::DemiBold);
+  name->setObjectName(QStringLiteral("promo-name-") + id);
+  name->setWordWrap(true);
+  top->addWidget(name, 1);
+  const bool active = promotion.status == QLatin1String("active");
+  const bool paused = promotion.status == QLatin1String("paused");
+  const ColorToken badgeBg = active ? ColorToken::successSubtle : paused ? ColorToken::warningSubtle : ColorToken::surfaceSunken;
+  const ColorToken badgeFg = active ? ColorToken::successStrong : paused ? ColorToken::warningStrong : ColorToken::fgMuted;
+  auto *badge = new TonePanel(badgeBg, std::nullopt, 8, card);
+  badge->setObjectName(QStringLiteral("promotions-status-") + id);
+  auto *badgeRow = new QHBoxLayout(badge);
+  badgeRow->setContentsMargins(8, 2, 8, 2);
+  badgeRow->addWidget(expenseLabel(psd::statusLabel(active ? std::optional<QString>(QStringLiteral("active"))
+                                                    : paused ? std::optional<QString>(QStringLiteral("paused"))
+                                                             : std::optional<QString>(QStringLiteral("ended")),
+                                                    bn),
+                                   kitTextTheme().labelSmall, badgeFg, badge, QFont::DemiBold));
+  top->addWidget(badge, 0, Qt::AlignTop);
+  column->addLayout(top);
+
+  const auto iconRow = [&](const QString &icon, QWidget *first, QWidget *second) {
+    auto *row = new QHBoxLayout;
+    row->setSpacing(6);
+    auto *glyph = new QLabel(card);
+    glyph->setPixmap(themedIcon(icon, ColorToken::fgMuted, this).pixmap(16, 16));
+    row->addWidget(glyph);
+    row->addWidget(first);
+    if (second) row->addWidget(second, 1);
+    else row->addStretch(1);
+    column->addLayout(row);
+  };
+  QLabel *discount = expenseLabel(promotionDiscountLabel(promotion, bn), kitTextTheme().bodyMedium, ColorToken::fg, card, QFont::Bold);
+  discount->setObjectName(QStringLiteral("promotions-discount-") + id);
+  QLabel *scope = expenseLabel(promotionScopeLabel(promotion, vertical_, bn), kitTextTheme().bodyMedium, ColorToken::fgMuted, card);
+  scope->setObjectName(QStringLiteral("promotions-scope-") + id);
+  scope->setMinimumWidth(40);
+  iconRow(QStringLiteral("percent"), discount, scope);
+  QLabel *branch = expenseLabel(branchLabel(promotion.branchId), kitTextTheme().bodyMedium, ColorToken::fg, card);
+  branch->setObjectName(QStringLiteral("promotions-branch-") + id);
+  iconRow(QStringLiteral("shop"), branch, nullptr);
+  QLabel *dates = expenseLabel(psd::validityText(promotion.startsAt, bn) + QStringLiteral(" – ") + psd::validityText(promotion.endsAt, bn),
+                               kitTextTheme().bodySmall, ColorToken::fgMuted, card);
+  dates->setObjectName(QStringLiteral("promotions-dates-") + id);
+  column->addWidget(dates);
+
+  auto *actions = new QHBoxLayout;
+  actions->addStretch(1);
+  const QPointer<PromotionsScreen> self(this);
+  const auto action = [&](const QString &key, const QString &label, std::function<void()> run) {
+    auto *button = new QPushButton(label, card);
+    button->setObjectName(key + id);
+    button->setProperty("variant", QStringLiteral("text"));
+    button->setCursor(Qt::PointingHandCursor);
+    connect(button, &QPushButton::clicked, this, std::move(run));
+    actions->addWidget(button);
+  };
+  const bool ended = !active && !paused;
+  if (active) {
+    action(QStringLiteral("promo-pause-"), trEnBn(bn, QStringLiteral("Pause"), QStringLiteral("বিরতি")), [self, promotion] {
+      if (self) fireAndForget(self->setStatus(promotion, QStringLiteral("paused")), QStringLiteral("promotions-pause"));
+    });
+  } else {
+    action(QStringLiteral("promo-resume-"), trEnBn(bn, QStringLiteral("Resume"), QStringLiteral("আবার চালু")), [self, promotion] {
+      if (self) fireAndForget(self->setStatus(promotion, QStringLiteral("active")), QStringLiteral("promotions-resume"));
+    });
+  }
+  if (!ended) {
+    action(QStringLiteral("promo-edit-"), trEnBn(bn, QStringLiteral("Edit"), QStringLiteral("সম্পাদনা")), [self, promotion] {
+      if (self) fireAndForget(self->openForm(promotion), QStringLiteral("promotions-edit"));
+    });
+    action(QStringLiteral("promo-end-"), trEnBn(bn, QStringLiteral("End"), QStringLiteral("শেষ করুন")), [self, promotion] {
+      if (self) fireAndForget(self->confirmEnd(promotion), QStringLiteral("promotions-end"));
+    });
+  }
+  column->addLayout(actions);
+  return card;
+}
+
+void PromotionsScreen::bump() { container_.set(promotionsRefreshProvider, container_.read(promotionsRefreshProvider) + 1); }
+
+QCoro::Task<void> PromotionsScreen::refresh() {
+  ProviderContainer &container = container_;
+  const std::optional<QString> status = status_;
+  bump();
+  try {
+    co_await readFuture(container, promotionsListProvider(status));
+  } catch (...) {
+    // The list shows it.
+  }
+}
+
+QCoro::Task<void> PromotionsScreen::openForm(std::optional<PromotionAdmin> editing) {
+  const QPointer<PromotionsScreen> self(this);
+  const std::optional<bool> saved = co_await openPromotionForm(this, container_, std::move(editing));
+  if (!self || saved != true) co_return;
+  bump();
+}
+
+QCoro::Task<void> PromotionsScreen::setStatus(PromotionAdmin promotion, QString status) {
+  const QPointer<PromotionsScreen> self(this);
+  const std::shared_ptr<PromotionsManagementClient> client = container_.read(promotionsManagementClientProvider);
+  if (!client) co_return;
+  Json body{{"status", status.toStdString()}};
+  std::optional<QString> refused;
+  try {
+    co_await client->update(promotion.id, std::move(body));
+  } catch (const PromotionsApiException &failure) {
+    refused = failure.message();
+  }
+  if (!self) co_return;
+  if (refused) {
+    showLicenseNotice(this, trEnBn(bengali_, QStringLiteral("Failed: "), QStringLiteral("ব্যর্থ: ")) + *refused, true);
+    co_return;
+  }
+  bump();
+}
+
+QCoro::Task<void> PromotionsScreen::confirmEnd(PromotionAdmin promotion) {
+  const QPointer<PromotionsScreen> self(this);
+  const bool bn = bengali_;
+  DetailConfirmSetup setup;
+  setup.key = QStringLiteral("promotions-end-dialog");
+  setup.title = trEnBn(bn, QStringLiteral("End this promotion?"), QStringLiteral("এই প্রমোশন শেষ করবেন?"));
+  setup.text = trEnBn(bn, QStringLiteral("This ends the promotion. You can re-activate it later."),
+                      QStringLiteral("এতে প্রমোশনটি শেষ হবে। পরে আবার চালু করতে পারবেন।"));
+  setup.cancelLabel = trEnBn(bn, QStringLiteral("Cancel"), QStringLiteral("বাতিল"));
+  setup.confirmLabel = trEnBn(bn, QStringLiteral("End"), QStringLiteral("শেষ করুন"));
+  setup.confirmKey = QStringLiteral("promotions-end-confirm");
+  setup.filled = true;
+  const std::optional<bool> answer = co_await askDetailConfirm(this, std::move(setup));
+  if (!self || answer != true) co_return;
+  const std::shared_ptr<PromotionsManagementClient> client = container_.read(promotionsManagementClientProvider);
+  if (!client) co_return;
+  std::optional<QString> refused;
+  try {
+    co_await client->end(promotion.id);
+  } catch (const PromotionsApiException &failure) {
+    refused = failure.message();
+  }
+  if (!self) co_return;
+  if (refused) {
+    showLicenseNotice(this, trEnBn(bn, QStringLiteral("Failed: "), QStringLiteral("ব্যর্থ: ")) + *refused, true);
+    co_return;
+  }
+  bump();
+}
+
+void PromotionsScreen::keyPressEvent(QKeyEvent *event) {
+  if (event->key() == Qt::Key_F5 && list_) {
+    fireAndForget(refresh(), QStringLiteral("promotions-refresh"));
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}
+
+}  // namespace tavro

@@ -1,0 +1,67 @@
+// The shop's promotions ("/home/promotions"), for owners and admins: filtered by status, created, edited,
+// paused, resumed and ended. The counter fetches and applies the active ones on its own.
+#pragma once
+
+#include "tavrolinde_mobile/src/net/promotions_client.h"
+#include "tavrolinde_mobile/src/util/vertical.h"
+#include "tavrolinde_shared/src/state/async_value.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QWidget>
+#include <qcoro/qcorotask.h>
+
+#include <optional>
+
+class QKeyEvent;
+class QVBoxLayout;
+
+namespace tavro {
+
+class FilterChip;
+class ProviderContainer;
+class ProviderWatch;
+
+bool canSeePromotions(const std::optional<QString> &role);
+// "12.5% off", "15% off" (one decimal, halves away from zero), or "Tk 50.00 off/unit".
+QString promotionDiscountLabel(const PromotionAdmin &promotion, bool bengali);
+// "Whole store", "Category: …" ("Brand: …" outside a pharmacy), "Product: …", with "—" for nothing.
+QString promotionScopeLabel(const PromotionAdmin &promotion, BusinessVertical vertical, bool bengali);
+
+class PromotionsScreen final : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit PromotionsScreen(ProviderContainer &container, QWidget *parent = nullptr);
+
+  const std::optional<QString> &statusFilter() const { return status_; }
+  void setStatusFilter(const std::optional<QString> &status);
+  QCoro::Task<void> refresh();
+  QCoro::Task<void> openForm(std::optional<PromotionAdmin> editing);
+  QCoro::Task<void> setStatus(PromotionAdmin promotion, QString status);
+  QCoro::Task<void> confirmEnd(PromotionAdmin promotion);
+
+ protected:
+  void keyPressEvent(QKeyEvent *event) override;
+
+ private:
+  void followList();
+  void showList(const AsyncValue<QList<PromotionAdmin>> &value);
+  QWidget *cardFor(const PromotionAdmin &promotion, QWidget *parent);
+  QString branchLabel(const std::optional<QString> &branchId) const;
+  void bump();
+
+  ProviderContainer &container_;
+  bool bengali_ = false;
+  BusinessVertical vertical_ = BusinessVertical::virarozi;
+  std::optional<QString> status_;
+  QHash<QString, QString> branchNames_;
+  QList<PromotionAdmin> shown_;
+  ProviderWatch *listWatch_ = nullptr;
+  QList<FilterChip *> chips_;
+  QWidget *list_ = nullptr;
+  QVBoxLayout *listLayout_ = nullptr;
+};
+
+}  // namespace tavro

@@ -1,0 +1,126 @@
+// The promotions screen driven through its keys: who may see it, the status filter, each status's actions,
+// the card texts, pause and end with their refusals.
+#include "tests/tavrolinde_mobile/screens/promotions/promotions_test_support.h"
+
+#include "tavrolinde_shared/src/widgets/filter_controls.h"
+
+#include <gtest/gtest.h>
+
+namespace tavro::promotions_test {
+namespace {
+
+TEST(PromotionsScreenAccess, CashiersSeeOnlyTheAccessMessageAdminsThePage) {
+  PromotionsRig cashier(RigOptions{QStringLiteral("cashier")});
+  cashier.openPromotions();
+  cashier.settle(100);
+  auto *denied = cashier.visible<EmptyState>(QStringLiteral("promotions-no-access"));
+  ASSERT_TRUE(denied);
+  EXPECT_EQ(denied->setup().title, QStringLiteral("You do not have access to promotions"));
+  EXPECT_FALSE(cashier.shows(QStringLiteral("promotions-create-fab")));
+  EXPECT_EQ(cashier.server.requestCount(QStringLiteral("GET"), QStringLiteral("/api/promotions")), 0);
+
+  PromotionsRig admin(RigOptions{QStringLiteral("admin")});
+  admin.openPromotions();
+  admin.waitPromotions();
+  EXPECT_TRUE(admin.shows(QStringLiteral("promotions-create-fab")));
+  auto *empty = admin.visible<EmptyState>(QStringLiteral("promotions-empty"));
+  ASSERT_TRUE(empty);
+  EXPECT_EQ(empty->setup().title, QStringLiteral("No promotions yet"));
+}
+
+TEST(PromotionsScreenCards, TextsOfDiscountScopeAndBranch) {
+  const struct {
+    const char *type;
+    qint64 value;
+    const char *label;
+  } discounts[] = {{"fixed", 5000, "Tk 50.00 off/unit"}, {"percent", 1250, "12.5% off"}, {"percent", 1000, "10% off"},
+                   {"percent", 1225, "12.3% off"},       {"percent", 1500, "15% off"}};
+  for (const auto &c : discounts) {
+    const PromotionAdmin promotion = promotionOf(promotionJson("p", "P", "active", "all", nullptr, c.type, c.value));
+    EXPECT_EQ(promotionDiscountLabel(promotion, false), QString::fromUtf8(c.label)) << c.value;
+  }
+  EXPECT_EQ(promotionScopeLabel(promotionOf(promotionJson("p", "P", "active", "category", "Samsung")), BusinessVertical::gadget, false),
+            QStringLiteral("Brand: Samsung"));
+  EXPECT_EQ(promotionScopeLabel(promotionOf(promotionJson("p", "P", "active", "category", "Antibiotic")), BusinessVertical::virarozi, false),
+            QStringLiteral("Category: Antibiotic"));
+  EXPECT_EQ(promotionScopeLabel(promotionOf(promotionJson("p", "P", "active", "product")), BusinessVertical::virarozi, false),
+            QStringLiteral("Product: —"));
+  EXPECT_EQ(promotionScopeLabel(promotionOf(promotionJson("p", "P", "active", "product", "prd_1", "percent", 1, nullptr, "Napa")),
+                                BusinessVertical::virarozi, false),
+            QStringLiteral("Product: Napa"));
+
+  PromotionsRig rig;
+  rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/branches"),
+                   okData(Json{{"items", Json::array({Json{{"id", "brn_1"}, {"name", "Dhanmondi"}}})}}));
+  rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/promotions"),
+                   okData(Json{{"promotions", Json::array({promotionJson("p1", "Known", "active", "all", nullptr, "percent", 1000, "brn_1"),
+                                                           promotionJson("p2", "Unknown", "active", "all", nullptr, "percent", 1000, "brn_gone"),
+                                                           promotionJson("p3", "Everywhere", "active")})}}));
+  rig.openPromotions();
+  rig.waitPromotions();
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.textOf(QStringLiteral("promotions-branch-p1")) == QStringLiteral("Dhanmondi"); }));
+  EXPECT_EQ(rig.textOf(QStringLiteral("promotions-branch-p2")), QStringLiteral("brn_gone"));
+  EXPECT_EQ(rig.textOf(QStringLiteral("promotions-branch-p3")), QStringLiteral("All branches"));
+}
+
+TEST(PromotionsScreenStatus, FiltersActionsAndResume) {
+  PromotionsRig rig;
+  rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/promotions"),
+                   okData(Json{{"promotions", Json::array({promotionJson("p_on", "On", "active"), promotionJson("p_off", "Off", "paused")})}}));
+  rig.openPromotions();
+  rig.waitPromotions();
+  EXPECT_EQ(rig.cardIds(), (QStringList{"p_on", "p_off"}));
+  for (const char *key : {"promo-pause-p_on", "promo-edit-p_on", "promo-end-p_on", "promo-resume-p_off", "promo-edit-p_off", "promo-end-p_off"}) {
+    EXPECT_TRUE(rig.shows(QString::fromLatin1(key))) << key;
+  }
+  EXPECT_FALSE(rig.shows(QStringLiteral("promo-resume-p_on")));
+  EXPECT_FALSE(rig.shows(QStringLiteral("promo-pause-p_off")));
+
+  rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/promotions"),
+                   okData(Json{{"promotions", Json::array({promotionJson("p_end", "Gone", "ended")})}}));
+  rig.press(QStringLiteral("promotions-filter-ended"));
+  rig.waitPromotions();
+  EXPECT_EQ(rig.sent("GET", QStringLiteral("/api/promotions")).last().query.queryItemValue(QStringLiteral("status")), QStringLiteral("ended"));
+  EXPECT_TRUE(rig.visible<FilterChip>(QStringLiteral("promotions-filter-ended"))->isSelectedChip());
+  EXPECT_TRUE(rig.shows(QStringLiteral("promo-resume-p_end")));
+  EXPECT_FALSE(rig.shows(QStringLiteral("promo-edit-p_end")));
+  EXPECT_FALSE(rig.shows(QStringLiteral("promo-end-p_end")));
+
+  rig.server.route(QStringLiteral("PATCH"), QStringLiteral("/api/promotions/p_end"), okData(Json{{"promotion", Json::object()}}));
+  rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/promotions"), okData(Json{{"promotions", Json::array()}}));
+  rig.press(QStringLiteral("promo-resume-p_end"));
+  ASSERT_TRUE(rig.settleStepping([&] { return rig.shows(QStringLiteral("promotions-empty")); }));
+  EXPECT_EQ(rig.sent("PATCH", QStringLiteral("/api/promotions/p_end")).last().bodyJson(), (Json{{"status", "active"}}));
+  rig.press(QStringLiteral("promotions-filter-all"));
+  rig.waitPromotions();
+  EXPECT_FALSE(rig.sent("GET", QStringLiteral("/api/promotions")).last().query.hasQueryItem(QStringLiteral("status")));
+}
+
+TEST(PromotionsScreenStatus, ARefusedPauseSaysFailedAndEndAsksFirst) {
+  PromotionsRig rig;
+  rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/promotions"),
+                   okData(Json{{"promotions", Json::array({promotionJson("p_on", "On", "active")})}}));
+  const QString path = QStringLiteral("/api/promotions/p_on");
+  rig.server.route(QStringLiteral("PATCH"), path,
+                   LoopbackHttpResponse::json(409, Json{{"ok", false}, {"error", {{"code", "locked"}, {"message", "Promotion is locked"}}}}));
+  rig.openPromotions();
+  rig.waitPromotions();
+  rig.press(QStringLiteral("promo-pause-p_on"));
+  rig.press(QStringLiteral("promo-pause-p_on"));
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.visibleTexts().contains(QStringLiteral("Failed: Promotion is locked")); }));
+  EXPECT_EQ(rig.sent("PATCH", path).size(), 2) << "each tap sends its own request";
+  EXPECT_EQ(rig.cardIds(), QStringList{QStringLiteral("p_on")});
+
+  rig.server.route(QStringLiteral("DELETE"), path, okData(Json{{"promotion", Json::object()}}));
+  rig.press(QStringLiteral("promo-end-p_on"));
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.shows(QStringLiteral("promotions-end-confirm")); }));
+  EXPECT_TRUE(rig.visibleTexts().contains(QStringLiteral("End this promotion?")));
+  EXPECT_EQ(rig.sent("DELETE", path).size(), 0);
+  const int before = rig.container->read(promotionsRefreshProvider);
+  rig.press(QStringLiteral("promotions-end-confirm"));
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.sent("DELETE", path).size() == 1; }));
+  EXPECT_TRUE(rig.settleUntil([&] { return rig.container->read(promotionsRefreshProvider) == before + 1; }));
+}
+
+}  // namespace
+}  // namespace tavro::promotions_test
