@@ -3,6 +3,8 @@
 #include "platform/socket_send_queue.h"
 #include "tavrolinde_mobile/src/hardware/one_shot_wait.h"
 
+#include <algorithm>
+
 
 namespace tavro {
 
@@ -29,8 +31,18 @@ QCoro::Task<bool> awaitSocket(QTcpSocket &socket, TimerFactory &timers, std::chr
   deadline->start(timeout);
   std::unique_ptr<Timer> poller;
   if (poll) {
-    poller = timers.createTimer(TimerKind::Repeating, check);
-    poller->start(kLanPollInterval);
+    // The system mostly sends what it holds within a millisecond or two, so the first looks come soon after
+    // one another, doubling up to the poll interval: a fixed interval made every job wait a whole one.
+    auto next = std::make_shared<std::chrono::milliseconds>(1);
+    auto self = std::make_shared<Timer *>(nullptr);
+    poller = timers.createTimer(TimerKind::SingleShot, [check, wait, next, self] {
+      check();
+      if (wait->done) return;
+      *next = std::min(*next * 2, kLanPollInterval);
+      (*self)->start(*next);
+    });
+    *self = poller.get();
+    poller->start(*next);
   }
   OneShotAwaiter awaiter{wait};
   co_return co_await awaiter;
