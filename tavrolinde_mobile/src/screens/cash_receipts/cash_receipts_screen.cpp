@@ -15,6 +15,7 @@
 #include "tavrolinde_mobile/src/state/expenses.h"
 #include "tavrolinde_mobile/src/state/read_future.h"
 #include "tavrolinde_mobile/src/util/sha256_hex.h"
+#include "tavrolinde_mobile/src/widgets/lazy_row_filler.h"
 #include "tavrolinde_mobile/src/widgets/manager_pin_dialog.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
@@ -170,6 +171,7 @@ QWidget *CashReceiptsScreen::buildContent() {
   column->addWidget(list_);
   column->addStretch(1);
   body->setWidget(holder);
+  rows_ = new LazyRowFiller(body);
   return body;
 }
 
@@ -233,6 +235,7 @@ void CashReceiptsScreen::showView(const AsyncValue<CashReceiptsPage> &value) {
   showTotals(same ? lastPage_->second : CashReceiptsPage{});
 
   clearExpenseLayout(listLayout_);
+  rows_->reset(0, {});
   fab_->show();
   if (value.hasError() && !value.isLoading()) {
     EmptyState::Setup setup;
@@ -275,7 +278,6 @@ void CashReceiptsScreen::showView(const AsyncValue<CashReceiptsPage> &value) {
     fab_->setVisible(value.isLoading());
     return;
   }
-  for (const CashReceipt &receipt : page.items) listLayout_->addWidget(rowFor(receipt, list_));
   if (page.hasMore) {
     QLabel *more = expenseLabel(trEnBn(bn, QStringLiteral("The totals cover every matching receipt; narrow the range to see the rest."),
                                        QStringLiteral("মোট হিসাবে সব মিলে যাওয়া জমা আছে; বাকিগুলো দেখতে সময়ের সীমা ছোট করুন।")),
@@ -285,6 +287,12 @@ void CashReceiptsScreen::showView(const AsyncValue<CashReceiptsPage> &value) {
     more->setWordWrap(true);
     listLayout_->addWidget(more);
   }
+  // The rows that fill the view now, the rest as it scrolls; they go above the note on the totals.
+  rows_->reset(int(page.items.size()), [this, items = page.items, trailing = listLayout_->count()](int i) {
+    QWidget *row = rowFor(items.at(i), list_);
+    listLayout_->insertWidget(listLayout_->count() - trailing, row);
+    return row;
+  });
 }
 
 QWidget *CashReceiptsScreen::rowFor(const CashReceipt &receipt, QWidget *parent) {

@@ -24,6 +24,8 @@ class QVBoxLayout;
 
 namespace tavro {
 
+class LazyRowFiller;
+
 class LabelFlowLayout;
 class ProviderContainer;
 class ProviderWatch;
@@ -75,6 +77,7 @@ class CashReceiptsScreen final : public QWidget {
   LabelFlowLayout *chipsLayout_ = nullptr;
   QWidget *list_ = nullptr;
   QVBoxLayout *listLayout_ = nullptr;
+  LazyRowFiller *rows_ = nullptr;
   QPushButton *fab_ = nullptr;
 };
 

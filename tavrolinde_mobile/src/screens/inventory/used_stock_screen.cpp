@@ -12,6 +12,7 @@
 #include "tavrolinde_mobile/src/util/datetime.h"
 #include "tavrolinde_mobile/src/util/strings.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
+#include "tavrolinde_mobile/src/widgets/lazy_row_filler.h"
 #include "tavrolinde_mobile/src/widgets/product_thumb.h"
 #include "tavrolinde_mobile/src/widgets/unit_labels.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
@@ -44,12 +45,6 @@
 namespace tavro {
 
 namespace {
-
-// The list makes only the rows that fill the view and this many pixels below it (a row is at most this tall
-// until one is made), and more, at least a few at a time, as the view scrolls or grows towards their end.
-constexpr int kUsedStockRowsAhead = 400;
-constexpr int kUsedStockRowHeight = 90;
-constexpr int kUsedStockRowChunk = 10;
 
 QLabel *usedText(const QString &text, const TextStyle &style, ColorToken tone, QWidget *parent, std::optional<int> weight = std::nullopt) {
   auto *label = new QLabel(text, parent);
@@ -204,8 +199,7 @@ UsedStockScreen::UsedStockScreen(ProviderContainer &container, Router *router, s
   scroll->setFrameShape(QFrame::NoFrame);
   scroll->setWidgetResizable(true);
   scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  connect(scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { topUpRows(); });
-  scroll->viewport()->installEventFilter(this);
+  rows_ = new LazyRowFiller(scroll);
   listHost_ = new QWidget(scroll);
   listHost_->setObjectName(QStringLiteral("used-stock-list"));
   listColumn_ = new QVBoxLayout(listHost_);
@@ -368,7 +362,6 @@ void UsedStockScreen::rebuildList() {
   for (const UsedStockUnit &row : all) {
     if (usedStockMatches(row, needle)) matched_.append(row);
   }
-  rendered_ = 0;
   canManage_ = canManage;
   const qsizetype shown = matched_.size();
   if (shown == 0) {
@@ -390,41 +383,20 @@ void UsedStockScreen::rebuildList() {
   }
   listColumn_->addStretch(1);
   // A keystroke makes only the rows the view shows, and a margin below; the rest come as it scrolls.
-  topUpRows();
+  rows_->reset(int(matched_.size()), [this](int i) { return appendRow(i); });
 }
 
-void UsedStockScreen::appendRows(int count) {
-  if (!listColumn_ || rendered_ >= matched_.size()) return;
-  // The rows go before the closing stretch.
-  const int at = listColumn_->count() - 1;
-  const int end = int(std::min<qsizetype>(matched_.size(), rendered_ + count));
-  int place = at;
-  for (int i = rendered_; i < end; ++i) {
-    if (i > 0) {
-      auto *rule = new QFrame(listHost_);
-      rule->setFrameShape(QFrame::HLine);
-      rule->setFixedHeight(1);
-      listColumn_->insertWidget(place++, rule);
-    }
-    QWidget *made = buildRow(matched_.at(i), canManage_, listHost_);
-    shortestRow_ = std::min(shortestRow_, std::max(24, made->sizeHint().height() + 1));
-    listColumn_->insertWidget(place++, made);
+QWidget *UsedStockScreen::appendRow(int index) {
+  // The rows go before the closing stretch, a rule between two.
+  if (index > 0) {
+    auto *rule = new QFrame(listHost_);
+    rule->setFrameShape(QFrame::HLine);
+    rule->setFixedHeight(1);
+    listColumn_->insertWidget(listColumn_->count() - 1, rule);
   }
-  rendered_ = end;
-}
-
-void UsedStockScreen::topUpRows() {
-  // By the shortest row's wanted height rather than the laid-out ones, which fresh rows do not have yet; the
-  // shortest, so the rows made always reach past the margin however tall some of them are.
-  const int shownBottom = scroll_->verticalScrollBar()->value() + scroll_->viewport()->height();
-  const int wanted = (shownBottom + kUsedStockRowsAhead) / std::min(shortestRow_, kUsedStockRowHeight) + 1;
-  if (wanted > rendered_) appendRows(std::max(wanted - int(rendered_), kUsedStockRowChunk));
-}
-
-bool UsedStockScreen::eventFilter(QObject *watched, QEvent *event) {
-  // A taller view may show past the rows made so far, with still nothing to scroll.
-  if (scroll_ && watched == scroll_->viewport() && event->type() == QEvent::Resize) topUpRows();
-  return QWidget::eventFilter(watched, event);
+  QWidget *made = buildRow(matched_.at(index), canManage_, listHost_);
+  listColumn_->insertWidget(listColumn_->count() - 1, made);
+  return made;
 }
 
 QWidget *UsedStockScreen::buildRow(const UsedStockUnit &row, bool canManage, QWidget *parent) {

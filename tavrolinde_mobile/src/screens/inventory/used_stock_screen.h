@@ -20,6 +20,7 @@ namespace tavro {
 
 class ProviderContainer;
 class Router;
+class LazyRowFiller;
 class UsedStockBulkBar;
 
 // The CSV of the devices in list order (header, one row each; mark, CR LF, formula cells defused).
@@ -43,16 +44,13 @@ class UsedStockScreen final : public QWidget {
 
  protected:
   void keyPressEvent(QKeyEvent *event) override;
-  bool eventFilter(QObject *watched, QEvent *event) override;
 
  private:
   void watchList();
   void rebuildList();
   // Adds the next rows of the matched list; rows are made as the list scrolls toward them.
-  // Adds up to `count` more of the matching rows.
-  void appendRows(int count);
-  // Adds rows while those made do not reach the margin below what the view shows.
-  void topUpRows();
+  // Adds matching row `index` (and the rule above it) to the list.
+  QWidget *appendRow(int index);
   void clearSelection();
   QWidget *buildRow(const UsedStockUnit &row, bool canManage, QWidget *parent);
   void say(const QString &text);
@@ -73,8 +71,7 @@ class UsedStockScreen final : public QWidget {
   // Kept while the selection is not empty, so that a tick during its request neither resets nor drops it.
   QPointer<UsedStockBulkBar> bar_;
   QList<UsedStockUnit> matched_;
-  int rendered_ = 0;
-  int shortestRow_ = 1 << 20;  // the least height a row made so far asks for
+  LazyRowFiller *rows_ = nullptr;
   bool canManage_ = false;
   std::optional<QList<UsedStockUnit>> loaded_;
   bool loading_ = true;

@@ -10,6 +10,7 @@
 #include "tavrolinde_mobile/src/state/auth.h"
 #include "tavrolinde_mobile/src/state/branches_list_provider.h"
 #include "tavrolinde_mobile/src/state/read_future.h"
+#include "tavrolinde_mobile/src/widgets/lazy_row_filler.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
@@ -154,6 +155,7 @@ PromotionsScreen::PromotionsScreen(ProviderContainer &container, QWidget *parent
   column->addStretch(1);
   body->setWidget(holder);
   outer->addWidget(body, 1);
+  cards_ = new LazyRowFiller(body);
 
   auto *fab = new QPushButton(themedIcon(QStringLiteral("plus-lg"), ColorToken::accentFg, this),
                               trEnBn(bn, QStringLiteral("Create promotion"), QStringLiteral("প্রমোশন তৈরি করুন")), this);
@@ -197,6 +199,7 @@ void PromotionsScreen::showList(const AsyncValue<QList<PromotionAdmin>> &value) 
   const bool bn = bengali_;
   clearExpenseLayout(listLayout_);
   shown_.clear();
+  cards_->reset(0, {});
   const QPointer<PromotionsScreen> self(this);
   if (value.hasError() && !value.isLoading()) {
     EmptyState::Setup setup;
@@ -231,7 +234,12 @@ void PromotionsScreen::showList(const AsyncValue<QList<PromotionAdmin>> &value) 
     return;
   }
   shown_ = value.value();
-  for (const PromotionAdmin &promotion : shown_) listLayout_->addWidget(cardFor(promotion, list_));
+  // The cards that fill the view now, the rest as it scrolls.
+  cards_->reset(int(shown_.size()), [this](int i) {
+    QWidget *card = cardFor(shown_.at(i), list_);
+    listLayout_->addWidget(card);
+    return card;
+  });
 }
 
 QString PromotionsScreen::branchLabel(const std::optional<QString> &branchId) const {

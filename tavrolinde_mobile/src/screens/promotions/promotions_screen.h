@@ -19,6 +19,8 @@ class QVBoxLayout;
 
 namespace tavro {
 
+class LazyRowFiller;
+
 class FilterChip;
 class ProviderContainer;
 class ProviderWatch;
@@ -58,6 +60,7 @@ class PromotionsScreen final : public QWidget {
   std::optional<QString> status_;
   QHash<QString, QString> branchNames_;
   QList<PromotionAdmin> shown_;
+  LazyRowFiller *cards_ = nullptr;
   ProviderWatch *listWatch_ = nullptr;
   QList<FilterChip *> chips_;
   QWidget *list_ = nullptr;

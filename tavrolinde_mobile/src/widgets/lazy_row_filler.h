@@ -1,0 +1,47 @@
+// The rows of a long list in a scroll area, made a few at a time: those that fill the view and a margin below
+// it, then more as the view scrolls or grows towards the end of them, so a long list costs what a screenful
+// does each time it is rebuilt.
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+
+class QScrollArea;
+class QWidget;
+
+namespace tavro {
+
+class LazyRowFiller final : public QObject {
+ public:
+  // Adds row `index` to the list and gives back the widget it added; its wanted height tells how many rows
+  // fill the view.
+  using MakeRow = std::function<QWidget *(int index)>;
+
+  static constexpr int kMarginBelow = 400;  // pixels made past the bottom of what the view shows
+  static constexpr int kFirstGuess = 90;    // a row's height until one is made
+  static constexpr int kAtLeast = 10;       // rows made at a time once the view asks for more
+
+  // Watches `area` (and is its child).
+  explicit LazyRowFiller(QScrollArea *area);
+
+  // Starts over with `count` rows (the caller has removed the ones made before) and makes those that fill
+  // the view now.
+  void reset(int count, MakeRow make);
+  int made() const { return made_; }
+  // Makes rows while those made do not reach the margin below what the view shows.
+  void topUp();
+
+ protected:
+  bool eventFilter(QObject *watched, QEvent *event) override;
+
+ private:
+  QPointer<QScrollArea> area_;
+  MakeRow make_;
+  int count_ = 0;
+  int made_ = 0;
+  int shortest_ = 0;  // the least height a row made so far asks for; 0 before the first
+};
+
+}  // namespace tavro

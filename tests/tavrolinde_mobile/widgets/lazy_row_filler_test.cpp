@@ -1,0 +1,89 @@
+// A long list in a scroll area makes the rows that fill its view and a margin below, then more as the view
+// scrolls or grows, in order and never past the end; starting over forgets what was made.
+#include "tavrolinde_mobile/src/widgets/lazy_row_filler.h"
+
+#include <QApplication>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+namespace tavro {
+namespace {
+
+struct FillerRig {
+  FillerRig() {
+    area.resize(300, 400);
+    area.setWidgetResizable(true);
+    auto *list = new QWidget;
+    column = new QVBoxLayout(list);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    area.setWidget(list);
+    filler = new LazyRowFiller(&area);
+    area.show();
+    settle();
+  }
+  void settle() {
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+  }
+  void fill(int count, int height) {
+    while (QLayoutItem *item = column->takeAt(0)) {
+      delete item->widget();
+      delete item;
+    }
+    names.clear();
+    filler->reset(count, [this, height](int i) {
+      auto *row = new QWidget;
+      row->setFixedHeight(height);
+      row->setObjectName(QStringLiteral("row-%1").arg(i));
+      names.append(row->objectName());
+      column->addWidget(row);
+      return row;
+    });
+    settle();
+  }
+  void scrollToEnd() {
+    area.verticalScrollBar()->setValue(area.verticalScrollBar()->maximum());
+    settle();
+  }
+
+  QScrollArea area;
+  QVBoxLayout *column = nullptr;
+  LazyRowFiller *filler = nullptr;
+  QStringList names;
+};
+
+TEST(LazyRowFiller, MakesAScreenfulThenMoreAsTheViewScrollsInOrderUpToTheEnd) {
+  FillerRig rig;
+  rig.fill(500, 50);
+  const int first = rig.filler->made();
+  EXPECT_GE(first * 50, rig.area.viewport()->height() + LazyRowFiller::kMarginBelow) << "the view and its margin are filled";
+  EXPECT_LT(first, 40);
+  for (int turn = 0; turn < 200 && rig.filler->made() < 500; ++turn) rig.scrollToEnd();
+  ASSERT_EQ(rig.filler->made(), 500);
+  ASSERT_EQ(rig.names.size(), 500) << "no row is made twice";
+  for (int i = 0; i < 500; ++i) ASSERT_EQ(rig.names.at(i), QStringLiteral("row-%1").arg(i));
+  rig.scrollToEnd();
+  EXPECT_EQ(rig.names.size(), 500) << "nothing past the end";
+}
+
+TEST(LazyRowFiller, RowsShorterThanTheGuessStillFillATallerViewAndAResetStartsOver) {
+  FillerRig rig;
+  // Rows much shorter than the first guess: the first ones leave the view short, the next look fills it.
+  rig.fill(300, 20);
+  rig.area.resize(300, 900);
+  rig.settle();
+  EXPECT_GE(rig.filler->made() * 20, rig.area.viewport()->height()) << "no empty space below the rows while more exist";
+  const int tall = rig.filler->made();
+  rig.fill(3, 20);
+  EXPECT_EQ(rig.filler->made(), 3);
+  EXPECT_EQ(rig.names, (QStringList{QStringLiteral("row-0"), QStringLiteral("row-1"), QStringLiteral("row-2")}));
+  rig.fill(300, 20);
+  EXPECT_EQ(rig.filler->made(), tall) << "a new list makes what the same view needs";
+}
+
+}  // namespace
+}  // namespace tavro
