@@ -260,9 +260,7 @@ QCoro::Task<void> CashReceiptSheet::submit() {
 
 QCoro::Task<void> CashReceiptSheet::pickDate() {
   const QPointer<CashReceiptSheet> self(this);
-  const qint64 nowSeconds = container_.read(clockProvider)->nowMicros() / 1'000'000;
-  const std::optional<QDate> picked =
-      co_await expenseDatePicker()(this, date_, QDate(2020, 1, 1), utcDayOf(nowSeconds + 366 * 86'400));
+  const std::optional<QDate> picked = co_await pickRecordDay(this, date_, container_.read(clockProvider)->nowMicros() / 1'000'000);
   if (!self || !picked) co_return;
   date_ = *picked;
   dateField_->setText(expenseDayLabel(date_, bengali_));

@@ -32,7 +32,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <exception>
@@ -320,18 +319,14 @@ QWidget *CashReceiptsScreen::rowFor(const CashReceipt &receipt, QWidget *parent)
   amount->setObjectName(QStringLiteral("cash-receipt-amount-") + receipt.id);
   row->addWidget(amount);
   const QPointer<CashReceiptsScreen> self(this);
-  QToolButton *edit = expenseIconButton(QStringLiteral("cash-receipt-edit-") + receipt.id, QStringLiteral("pencil"),
-                                        trEnBn(bn, QStringLiteral("Edit"), QStringLiteral("সম্পাদনা")), ColorToken::fgMuted, tile);
-  QToolButton *remove = expenseIconButton(QStringLiteral("cash-receipt-delete-") + receipt.id, QStringLiteral("trash"),
-                                          trEnBn(bn, QStringLiteral("Delete"), QStringLiteral("মুছুন")), ColorToken::fgMuted, tile);
-  connect(edit, &QToolButton::clicked, this, [self, receipt] {
-    if (self) fireAndForget(self->openSheet(receipt), QStringLiteral("cash-receipts-edit"));
-  });
-  connect(remove, &QToolButton::clicked, this, [self, receipt] {
-    if (self) fireAndForget(self->confirmDelete(receipt), QStringLiteral("cash-receipts-delete"));
-  });
-  row->addWidget(edit);
-  row->addWidget(remove);
+  addEditDeleteButtons(
+      row, QStringLiteral("cash-receipt-"), receipt.id, bn, tile,
+      [self, receipt] {
+        if (self) fireAndForget(self->openSheet(receipt), QStringLiteral("cash-receipts-edit"));
+      },
+      [self, receipt] {
+        if (self) fireAndForget(self->confirmDelete(receipt), QStringLiteral("cash-receipts-delete"));
+      });
   return tile;
 }
 
@@ -348,14 +343,9 @@ QCoro::Task<void> CashReceiptsScreen::refresh() {
 
 QCoro::Task<void> CashReceiptsScreen::pickDate(bool from) {
   const QPointer<CashReceiptsScreen> self(this);
-  const QDate initial = utcDayOf(from ? from_ : to_);
-  const std::optional<QDate> picked = co_await expenseDatePicker()(this, initial, QDate(2020, 1, 1), QDate(2030, 1, 1));
-  if (!self || !picked) co_return;
-  if (from) {
-    from_ = utcDayStart(*picked);
-  } else {
-    to_ = utcDayStart(*picked) + 86'400 - 1;
-  }
+  const std::optional<qint64> bound = co_await pickRangeBound(this, from, from_, to_);
+  if (!self || !bound) co_return;
+  (from ? from_ : to_) = *bound;
   updateDates();
   followView();
 }

@@ -49,6 +49,17 @@ ExpenseDatePicker &expenseDatePicker() {
   return picker;
 }
 
+QCoro::Task<std::optional<qint64>> pickRangeBound(QWidget *context, bool from, qint64 fromSeconds, qint64 toSeconds) {
+  const std::optional<QDate> picked =
+      co_await expenseDatePicker()(context, utcDayOf(from ? fromSeconds : toSeconds), QDate(2020, 1, 1), QDate(2030, 1, 1));
+  if (!picked) co_return std::nullopt;
+  co_return from ? utcDayStart(*picked) : utcDayStart(*picked) + 86'400 - 1;
+}
+
+QCoro::Task<std::optional<QDate>> pickRecordDay(QWidget *context, QDate current, qint64 nowSeconds) {
+  return expenseDatePicker()(context, current, QDate(2020, 1, 1), utcDayOf(nowSeconds + 366 * 86'400));
+}
+
 QString expenseAmountFieldText(qint64 amountMinor) {
   if (amountMinor % 100 == 0) return QString::number(amountMinor / 100);
   return expenseCsvAmount(amountMinor);
@@ -232,9 +243,7 @@ void ExpenseSheet::submit() {
 
 QCoro::Task<void> ExpenseSheet::pickDate() {
   const QPointer<ExpenseSheet> self(this);
-  const qint64 nowSeconds = container_.read(clockProvider)->nowMicros() / 1'000'000;
-  const std::optional<QDate> picked =
-      co_await expenseDatePicker()(this, date_, QDate(2020, 1, 1), utcDayOf(nowSeconds + 366 * 86'400));
+  const std::optional<QDate> picked = co_await pickRecordDay(this, date_, container_.read(clockProvider)->nowMicros() / 1'000'000);
   if (!self || !picked) co_return;
   date_ = *picked;
   dateField_->setText(expenseDayLabel(date_, bengali_));

@@ -30,6 +30,11 @@ class ProviderContainer;
 using ExpenseDatePicker = std::function<QCoro::Task<std::optional<QDate>>(QWidget *context, QDate initial, QDate first,
                                                                            QDate last)>;
 ExpenseDatePicker &expenseDatePicker();
+// A list's new first day (its start) or last day (its final second), picked between 2020 and 2030 from the
+// current bound; none when dismissed.
+QCoro::Task<std::optional<qint64>> pickRangeBound(QWidget *context, bool from, qint64 fromSeconds, qint64 toSeconds);
+// A record's day, picked from 2020 up to a year after `nowSeconds`; none when dismissed.
+QCoro::Task<std::optional<QDate>> pickRecordDay(QWidget *context, QDate current, qint64 nowSeconds);
 
 // "1500" for 150000, "1500.50" for 150050: what the amount field shows when an expense is edited.
 QString expenseAmountFieldText(qint64 amountMinor);

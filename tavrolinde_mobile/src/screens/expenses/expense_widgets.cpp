@@ -4,6 +4,7 @@
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 
+#include <QBoxLayout>
 #include <QLabel>
 #include <QLayout>
 #include <QToolButton>
@@ -27,6 +28,18 @@ QToolButton *expenseIconButton(const QString &key, const QString &icon, const QS
   button->setAutoRaise(true);
   button->setCursor(Qt::PointingHandCursor);
   return button;
+}
+
+void addEditDeleteButtons(QBoxLayout *row, const QString &keyPrefix, const QString &id, bool bn, QWidget *tile,
+                          std::function<void()> onEdit, std::function<void()> onDelete) {
+  QToolButton *edit = expenseIconButton(keyPrefix + QStringLiteral("edit-") + id, QStringLiteral("pencil"),
+                                        trEnBn(bn, QStringLiteral("Edit"), QStringLiteral("সম্পাদনা")), ColorToken::fgMuted, tile);
+  QToolButton *remove = expenseIconButton(keyPrefix + QStringLiteral("delete-") + id, QStringLiteral("trash"),
+                                          trEnBn(bn, QStringLiteral("Delete"), QStringLiteral("মুছুন")), ColorToken::fgMuted, tile);
+  QObject::connect(edit, &QToolButton::clicked, tile, std::move(onEdit));
+  QObject::connect(remove, &QToolButton::clicked, tile, std::move(onDelete));
+  row->addWidget(edit);
+  row->addWidget(remove);
 }
 
 QCoro::Task<bool> confirmExpenseDeletion(QWidget *context, QString keyPrefix, QString title, QString text) {

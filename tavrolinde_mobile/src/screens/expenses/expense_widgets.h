@@ -8,8 +8,10 @@
 #include <QString>
 #include <qcoro/qcorotask.h>
 
+#include <functional>
 #include <optional>
 
+class QBoxLayout;
 class QLabel;
 class QLayout;
 class QToolButton;
@@ -21,6 +23,9 @@ namespace tavro {
 QLabel *expenseLabel(const QString &text, const TextStyle &style, ColorToken tone, QWidget *parent,
                      std::optional<int> weight = std::nullopt);
 QToolButton *expenseIconButton(const QString &key, const QString &icon, const QString &tip, ColorToken tone, QWidget *parent);
+// A record row's closing edit and delete buttons, keyed `<keyPrefix>edit-<id>` and `<keyPrefix>delete-<id>`.
+void addEditDeleteButtons(QBoxLayout *row, const QString &keyPrefix, const QString &id, bool bn, QWidget *tile,
+                          std::function<void()> onEdit, std::function<void()> onDelete);
 // The "Cancel" / "Delete" question before a deletion, keyed `<keyPrefix>-dialog` with its confirm button
 // `<keyPrefix>-confirm`; true only for "Delete".
 QCoro::Task<bool> confirmExpenseDeletion(QWidget *context, QString keyPrefix, QString title, QString text);

@@ -334,18 +334,14 @@ QWidget *ExpensesScreen::tileFor(const Expense &expense, QWidget *parent) {
   amount->setObjectName(QStringLiteral("expense-amount-") + expense.id);
   row->addWidget(amount);
   const QPointer<ExpensesScreen> self(this);
-  QToolButton *edit = expenseIconButton(QStringLiteral("expense-edit-") + expense.id, QStringLiteral("pencil"),
-                                     trEnBn(bn, QStringLiteral("Edit"), QStringLiteral("সম্পাদনা")), ColorToken::fgMuted, tile);
-  QToolButton *remove = expenseIconButton(QStringLiteral("expense-delete-") + expense.id, QStringLiteral("trash"),
-                                       trEnBn(bn, QStringLiteral("Delete"), QStringLiteral("মুছুন")), ColorToken::fgMuted, tile);
-  connect(edit, &QToolButton::clicked, this, [self, expense] {
-    if (self) fireAndForget(self->openEditSheet(expense), QStringLiteral("expenses-edit"));
-  });
-  connect(remove, &QToolButton::clicked, this, [self, expense] {
-    if (self) fireAndForget(self->confirmDelete(expense), QStringLiteral("expenses-delete"));
-  });
-  row->addWidget(edit);
-  row->addWidget(remove);
+  addEditDeleteButtons(
+      row, QStringLiteral("expense-"), expense.id, bn, tile,
+      [self, expense] {
+        if (self) fireAndForget(self->openEditSheet(expense), QStringLiteral("expenses-edit"));
+      },
+      [self, expense] {
+        if (self) fireAndForget(self->confirmDelete(expense), QStringLiteral("expenses-delete"));
+      });
   return tile;
 }
 
@@ -362,14 +358,9 @@ QCoro::Task<void> ExpensesScreen::refresh() {
 
 QCoro::Task<void> ExpensesScreen::pickDate(bool from) {
   const QPointer<ExpensesScreen> self(this);
-  const QDate initial = utcDayOf(from ? from_ : to_);
-  const std::optional<QDate> picked = co_await expenseDatePicker()(this, initial, QDate(2020, 1, 1), QDate(2030, 1, 1));
-  if (!self || !picked) co_return;
-  if (from) {
-    from_ = utcDayStart(*picked);
-  } else {
-    to_ = utcDayStart(*picked) + 86'400 - 1;
-  }
+  const std::optional<qint64> bound = co_await pickRangeBound(this, from, from_, to_);
+  if (!self || !bound) co_return;
+  (from ? from_ : to_) = *bound;
   updateDates();
   followView();
 }
