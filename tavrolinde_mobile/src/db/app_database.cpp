@@ -102,6 +102,9 @@ void AppDatabase::applySchema(SqliteDatabase &db, const Clock &clock) {
   // disk, not left in free space for anyone who copies the file.
   db.exec(QStringLiteral("PRAGMA foreign_keys = ON; PRAGMA journal_mode = WAL; PRAGMA recursive_triggers = ON; "
                          "PRAGMA secure_delete = ON;"));
+  // Every step below only makes what is missing, so one lost to a power cut is made again at the next open:
+  // their commits (some fifty on a fresh file) need not each wait for the disk before the first screen.
+  const SqliteRelaxedSync relaxed(db);
 
   const std::vector<SchemaModule> modules = schemaModules();
   // One transaction for every table and index: on its own each statement commits, and a fresh database

@@ -679,7 +679,12 @@ QCoro::Task<ProductsPageWriteResult> writeProductsPage(std::shared_ptr<AppDataba
     SqliteDatabase &db = database->connection();
     const QSet<QString> pending = pendingProductEditIds(db, workspaceId);
     const std::size_t count = std::min<std::size_t>(kProductsChunkSize, all.size() - start);
-    page.merge(writeProductsChunk(db, all.data() + start, qsizetype(count), pending));
+    {
+      // A chunk lost to a power cut is pulled again: the pull's record, written last with the usual flush, is
+      // what says the mirror is complete.
+      const SqliteRelaxedSync relaxed(db);
+      page.merge(writeProductsChunk(db, all.data() + start, qsizetype(count), pending));
+    }
     co_await catalog_mirror_detail::YieldToEventLoop{};
   }
   co_return page;

@@ -125,4 +125,24 @@ void SqliteDatabase::rollbackAfterFailure() noexcept {
   }
 }
 
+
+SqliteRelaxedSync::SqliteRelaxedSync(SqliteDatabase &db) : db_(&db) {
+  if (db.inTransaction()) return;
+  const std::optional<SqlRow> row = db.queryOne(QStringLiteral("PRAGMA synchronous"));
+  if (!row || row->size() == 0 || row->at(0).type() != SqlType::Integer) return;
+  const qint64 level = row->at(0).asInt();
+  if (level <= 1) return;  // already NORMAL or OFF
+  db.exec(QStringLiteral("PRAGMA synchronous = NORMAL"));
+  previous_ = level;
+}
+
+SqliteRelaxedSync::~SqliteRelaxedSync() {
+  if (previous_ < 0) return;
+  try {
+    if (!db_->inTransaction()) db_->exec(QStringLiteral("PRAGMA synchronous = %1").arg(previous_));
+  } catch (...) {
+    // A connection closed meanwhile has no setting left to restore.
+  }
+}
+
 }  // namespace tavro

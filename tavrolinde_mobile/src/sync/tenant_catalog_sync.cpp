@@ -178,6 +178,7 @@ QCoro::Task<DrainOutcome> drainBatches(std::shared_ptr<State> s, qint64 products
         outcome.end = DrainEnd::cutShort;
         co_return outcome;
       }
+      const SqliteRelaxedSync relaxed(s->db());  // a page lost to a power cut is pulled again
       s->malformedBatches += writeBatchesPage(s->db(), fetched.items, s->slug(), basis).skippedMalformed;
       outcome.received += qint64(fetched.items.size());
       s->publish(TenantCatalogSyncRunning{products, outcome.received});
@@ -213,6 +214,7 @@ QCoro::Task<DrainOutcome> drainProductUnits(std::shared_ptr<State> s) {
         outcome.end = DrainEnd::cutShort;
         co_return outcome;
       }
+      const SqliteRelaxedSync relaxed(s->db());
       s->malformedUnits += writeProductUnitsPage(s->db(), fetched.items, s->slug(), basis).skippedMalformed;
       outcome.received += qint64(fetched.items.size());
     }
@@ -356,9 +358,11 @@ QCoro::Task<qint64> refetchOne(std::shared_ptr<State> s, QString productId, bool
     if (!fetched.items.empty()) {
       if (catalogMirrorGeneration() != generation) co_return received;
       if (serialized) {
-        s->malformedUnits += writeProductUnitsPage(s->db(), fetched.items, s->slug(), basis).skippedMalformed;
+        const SqliteRelaxedSync relaxed(s->db());
+      s->malformedUnits += writeProductUnitsPage(s->db(), fetched.items, s->slug(), basis).skippedMalformed;
       } else {
-        s->malformedBatches += writeBatchesPage(s->db(), fetched.items, s->slug(), basis).skippedMalformed;
+        const SqliteRelaxedSync relaxed(s->db());  // a page lost to a power cut is pulled again
+      s->malformedBatches += writeBatchesPage(s->db(), fetched.items, s->slug(), basis).skippedMalformed;
       }
       received += qint64(fetched.items.size());
     }
