@@ -1,6 +1,7 @@
 #include "tavrolinde_mobile/src/db/app_database.h"
 
 #include "tavrolinde_mobile/src/db/customers_search_index.h"
+#include "tavrolinde_mobile/src/db/sqlite_relaxed_sync.h"
 #include "tavrolinde_mobile/src/db/products_fts.h"
 #include "tavrolinde_mobile/src/db/schema/column_probe.h"
 #include "tavrolinde_mobile/src/db/schema/schema_modules.h"

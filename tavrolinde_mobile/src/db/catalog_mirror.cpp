@@ -1,6 +1,7 @@
 #include "tavrolinde_mobile/src/db/catalog_mirror.h"
 
 #include "tavrolinde_mobile/src/db/product_search_cache.h"
+#include "tavrolinde_mobile/src/db/sqlite_relaxed_sync.h"
 #include "tavrolinde_mobile/src/db/products_fts.h"
 #include "tavrolinde_mobile/src/db/sqlite_database.h"
 #include "tavrolinde_mobile/src/services/report_error.h"

@@ -1,6 +1,7 @@
 #include "tavrolinde_mobile/src/db/sqlite_database.h"
 
 #include "tavrolinde_mobile/src/db/sqlite_connection.h"
+#include "tavrolinde_mobile/src/db/sqlite_relaxed_sync.h"
 #include "tavrolinde_shared/src/utils/state_error.h"
 
 #include <QDir>

@@ -1,6 +1,7 @@
 #include "tavrolinde_mobile/src/sync/tenant_catalog_sync.h"
 
 #include "tavrolinde_mobile/src/db/sqlite_database.h"
+#include "tavrolinde_mobile/src/db/sqlite_relaxed_sync.h"
 #include "tavrolinde_mobile/src/db/sqlite_error.h"
 #include "tavrolinde_mobile/src/net/api_client_provider.h"
 #include "tavrolinde_mobile/src/pos/till_models.h"
