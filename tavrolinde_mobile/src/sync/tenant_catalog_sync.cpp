@@ -179,8 +179,10 @@ QCoro::Task<DrainOutcome> drainBatches(std::shared_ptr<State> s, qint64 products
         outcome.end = DrainEnd::cutShort;
         co_return outcome;
       }
-      const SqliteRelaxedSync relaxed(s->db());  // a page lost to a power cut is pulled again
-      s->malformedBatches += writeBatchesPage(s->db(), fetched.items, s->slug(), basis).skippedMalformed;
+      {
+        const SqliteRelaxedSync relaxed(s->db());  // a page lost to a power cut is pulled again
+        s->malformedBatches += writeBatchesPage(s->db(), fetched.items, s->slug(), basis).skippedMalformed;
+      }
       outcome.received += qint64(fetched.items.size());
       s->publish(TenantCatalogSyncRunning{products, outcome.received});
     }
@@ -215,8 +217,10 @@ QCoro::Task<DrainOutcome> drainProductUnits(std::shared_ptr<State> s) {
         outcome.end = DrainEnd::cutShort;
         co_return outcome;
       }
-      const SqliteRelaxedSync relaxed(s->db());
-      s->malformedUnits += writeProductUnitsPage(s->db(), fetched.items, s->slug(), basis).skippedMalformed;
+      {
+        const SqliteRelaxedSync relaxed(s->db());
+        s->malformedUnits += writeProductUnitsPage(s->db(), fetched.items, s->slug(), basis).skippedMalformed;
+      }
       outcome.received += qint64(fetched.items.size());
     }
     if (!wantsNextPage(fetched)) co_return outcome;
@@ -359,11 +363,15 @@ QCoro::Task<qint64> refetchOne(std::shared_ptr<State> s, QString productId, bool
     if (!fetched.items.empty()) {
       if (catalogMirrorGeneration() != generation) co_return received;
       if (serialized) {
+        {
         const SqliteRelaxedSync relaxed(s->db());
-      s->malformedUnits += writeProductUnitsPage(s->db(), fetched.items, s->slug(), basis).skippedMalformed;
+        s->malformedUnits += writeProductUnitsPage(s->db(), fetched.items, s->slug(), basis).skippedMalformed;
+      }
       } else {
+        {
         const SqliteRelaxedSync relaxed(s->db());  // a page lost to a power cut is pulled again
-      s->malformedBatches += writeBatchesPage(s->db(), fetched.items, s->slug(), basis).skippedMalformed;
+        s->malformedBatches += writeBatchesPage(s->db(), fetched.items, s->slug(), basis).skippedMalformed;
+      }
       }
       received += qint64(fetched.items.size());
     }

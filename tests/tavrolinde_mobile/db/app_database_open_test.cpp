@@ -59,6 +59,15 @@ TEST_F(AppDatabaseOpen, NewFileRecordsUserVersionAndConnectionSettings) {
   EXPECT_EQ(countRows(db, QStringLiteral("SELECT COUNT(*) FROM sync_meta")), 0);
 }
 
+TEST_F(AppDatabaseOpen, TheOpenLeavesEveryLaterCommitFlushedToTheDisk) {
+  // The schema steps commit without a flush each; what the counter writes afterwards waits for the disk.
+  for (int open = 0; open < 2; ++open) {
+    auto database = AppDatabase::openNow(path(), clock_);
+    EXPECT_EQ(countRows(database->connection(), QStringLiteral("PRAGMA synchronous")), 2) << "open " << open;
+    database->close();
+  }
+}
+
 TEST_F(AppDatabaseOpen, SecondOpenChangesNothingInTheSchemaOrTheRows) {
   QList<SqlRow> before;
   qint64 schemaVersionBefore = 0;

@@ -1,4 +1,5 @@
 #include "tavrolinde_mobile/src/db/sqlite_database.h"
+#include "tavrolinde_mobile/src/db/sqlite_relaxed_sync.h"
 #include "tavrolinde_shared/src/utils/state_error.h"
 #include "tests/support/temp_database.h"
 
@@ -269,6 +270,48 @@ TEST_F(SqliteDatabaseTest, AWriteAgainstAnotherConnectionsWriteLockIsBusy) {
   }
   other->exec(QStringLiteral("COMMIT"));
   EXPECT_EQ(db().execute(QStringLiteral("INSERT INTO item(sku) VALUES (?)"), QStringLiteral("mine")), 1);
+  EXPECT_EQ(itemCount(), 2);
+}
+
+// --- commits that do not wait for the disk ------------------------------------------------------------------
+
+TEST_F(SqliteDatabaseTest, ARelaxedScopeGivesTheConnectionItsOwnSettingBackWhateverItWas) {
+  const auto level = [&] { return db().queryOne(QStringLiteral("PRAGMA synchronous"))->at(0).asInt(); };
+  createItems();
+  ASSERT_EQ(level(), 2);  // a connection flushes every commit unless told otherwise
+  {
+    const SqliteRelaxedSync relaxed(db());
+    EXPECT_EQ(level(), 1);
+    db().execute(QStringLiteral("INSERT INTO item(sku) VALUES (?)"), QStringLiteral("A"));
+    {
+      const SqliteRelaxedSync inner(db());
+      EXPECT_EQ(level(), 1);
+    }
+    EXPECT_EQ(level(), 1);  // the inner scope found NORMAL and leaves it
+  }
+  EXPECT_EQ(level(), 2);
+  EXPECT_EQ(itemCount(), 1);
+
+  // A connection already set below NORMAL keeps its own setting.
+  db().exec(QStringLiteral("PRAGMA synchronous = OFF"));
+  {
+    const SqliteRelaxedSync relaxed(db());
+    EXPECT_EQ(level(), 0);
+  }
+  EXPECT_EQ(level(), 0);
+  db().exec(QStringLiteral("PRAGMA synchronous = EXTRA"));
+  {
+    const SqliteRelaxedSync relaxed(db());
+    EXPECT_EQ(level(), 1);
+  }
+  EXPECT_EQ(level(), 3);
+
+  // Inside a transaction SQLite refuses the change: the scope changes nothing and the transaction commits.
+  db().transaction([&] {
+    const SqliteRelaxedSync relaxed(db());
+    db().execute(QStringLiteral("INSERT INTO item(sku) VALUES (?)"), QStringLiteral("B"));
+  });
+  EXPECT_EQ(level(), 3);
   EXPECT_EQ(itemCount(), 2);
 }
 

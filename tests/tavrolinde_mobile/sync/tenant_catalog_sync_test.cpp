@@ -8,9 +8,11 @@
 #include "tests/tavrolinde_mobile/sync/catalog_sync_test_support.h"
 
 #include <QDateTime>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 
 namespace tavro::test {
@@ -70,6 +72,32 @@ TEST_F(TenantCatalogSyncTest, PullsEveryListPageByPageAndRecordsTheRun) {
   EXPECT_NE(std::find(seen.begin(), seen.end(), TenantCatalogSyncStatus(TenantCatalogSyncRunning{250, 0})), seen.end());
   EXPECT_NE(std::find(seen.begin(), seen.end(), TenantCatalogSyncStatus(TenantCatalogSyncRunning{250, 250})),
             seen.end());
+}
+
+TEST_F(TenantCatalogSyncTest, WritesBetweenThePullsPagesStillWaitForTheDisk) {
+  // The pull's own pages commit without a flush; whatever runs between them (a sale at the counter) finds the
+  // connection as it was, and so does everything after the pull.
+  server.generate(250, 1, 1);
+  std::vector<qint64> between;
+  QTimer sampler;
+  sampler.setInterval(0);
+  QObject::connect(&sampler, &QTimer::timeout, [&] {
+    between.push_back(db().queryOne(QStringLiteral("PRAGMA synchronous"))->at(0).asInt());
+  });
+  auto subscription = container->listen(
+      tenantCatalogSyncStatusProvider, [&](const std::optional<TenantCatalogSyncStatus> &, const TenantCatalogSyncStatus &) {
+        between.push_back(db().queryOne(QStringLiteral("PRAGMA synchronous"))->at(0).asInt());
+      });
+  sampler.start();
+  EXPECT_EQ(pull(true), TenantCatalogSyncStatus(TenantCatalogSyncDone{false}));
+  sampler.stop();
+
+  EXPECT_EQ(rowCount("products"), 250);
+  EXPECT_EQ(rowCount("batches"), 250);
+  EXPECT_EQ(rowCount("product_units"), 250);
+  ASSERT_GT(between.size(), 5u);
+  EXPECT_EQ(std::count(between.begin(), between.end(), 2), qsizetype(between.size()));
+  EXPECT_EQ(db().queryOne(QStringLiteral("PRAGMA synchronous"))->at(0).asInt(), 2);
 }
 
 TEST_F(TenantCatalogSyncTest, APageGoesOnOnlyWhenFullAndTheServerHasMore) {
