@@ -90,6 +90,8 @@ void BM_StockTakeRecordedCountRedraw(benchmark::State &state) {
   window.show();
   auto *screen = new StockTakeDetailScreen(container, nullptr, localId, &window);
   window.setCentralWidget(screen);
+  // Made after the window showed, the screen shows only when told; else the grab paints no line at all.
+  screen->show();
   while (!screen->tileFor(QStringLiteral("bp04999"))) QCoreApplication::processEvents();
   std::vector<double> millis;
   std::size_t next = 0;
