@@ -9,7 +9,10 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QMainWindow>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -20,6 +23,8 @@
 #include "tavrolinde_mobile/src/db/sqlite_database.h"
 #include "tavrolinde_mobile/src/db/stock_takes_repository.h"
 #include "tavrolinde_mobile/src/screens/inventory/stock_take_detail_screen.h"
+#include "tavrolinde_mobile/src/screens/inventory/stock_take_line_tile.h"
+#include "tavrolinde_mobile/src/screens/inventory/stock_take_lines_view.h"
 #include "tavrolinde_mobile/src/state/active_workspace_provider.h"
 #include "tavrolinde_mobile/src/state/auth.h"
 #include "tavrolinde_mobile/src/state/stock_takes_state.h"
@@ -90,7 +95,10 @@ void BM_StockTakeRecordedCountRedraw(benchmark::State &state) {
   window.show();
   auto *screen = new StockTakeDetailScreen(container, nullptr, localId, &window);
   window.setCentralWidget(screen);
-  while (!screen->tileFor(QStringLiteral("bp04999"))) QCoreApplication::processEvents();
+  // Made after the window showed, the screen shows only when told; else the grab paints no line at all.
+  screen->show();
+  // Tiles are made as their rows near the view: the first line's tile tells the take is drawn.
+  while (!screen->tileFor(QStringLiteral("bp00000"))) QCoreApplication::processEvents();
   std::vector<double> millis;
   std::size_t next = 0;
   for (auto _ : state) {
@@ -102,6 +110,32 @@ void BM_StockTakeRecordedCountRedraw(benchmark::State &state) {
     benchmark::DoNotOptimize(painted);
     millis.push_back(double(timer.nsecsElapsed()) / 1e6);
   }
+  // What the fast path shows must be what a full list showed: the lines in the bundle's order, each tile
+  // right below the one above, the counted lines with their counts; and at the end of the scroll the last lines.
+  const auto checkShown = [&](const StockTakeBundle &bundle) -> QString {
+    StockTakeLinesView *view = screen->linesView();
+    if (view->endShown() <= view->firstShown()) return QStringLiteral("no line shown");
+    int bottom = -1;
+    for (int row = view->firstShown(); row < view->endShown(); ++row) {
+      const StockTakeItem &item = bundle.items.at(row);
+      StockTakeLineTile *tile = screen->tileFor(item.batchId);
+      if (!tile || !tile->isVisible()) return QStringLiteral("line %1 not shown").arg(row);
+      if (bottom >= 0 && tile->y() != bottom + StockTakeLinesView::kSpacing) return QStringLiteral("line %1 misplaced").arg(row);
+      if (tile->height() < tile->sizeHint().height()) return QStringLiteral("line %1 squashed").arg(row);
+      bottom = tile->geometry().bottom() + 1;
+      const QString shows = tile->countField()->text();
+      if (shows != (item.countedQty ? QString::number(*item.countedQty) : QString())) return QStringLiteral("line %1 shows %2").arg(row).arg(shows);
+    }
+    return QString();
+  };
+  const StockTakeBundle &last = bundles[(next + bundles.size() - 1) % bundles.size()];
+  QString fault = checkShown(last);
+  auto *scroll = screen->findChild<QScrollArea *>(QStringLiteral("stock-take-lines"));
+  scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+  for (int turn = 0; turn < 5; ++turn) QCoreApplication::processEvents();
+  if (fault.isEmpty()) fault = checkShown(last);
+  if (fault.isEmpty() && screen->linesView()->endShown() != kLines) fault = QStringLiteral("the last line is not shown at the end");
+  if (!fault.isEmpty()) state.SkipWithError(fault.toStdString().c_str());
   std::sort(millis.begin(), millis.end());
   state.counters["p95_ms"] = millis.empty() ? 0 : millis[std::min(millis.size() - 1, std::size_t(0.95 * double(millis.size() - 1) + 0.5))];
   state.counters["lines"] = kLines;

@@ -14,9 +14,15 @@
 #include <functional>
 #include <optional>
 
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QVBoxLayout;
+
 namespace tavro {
 
 class ProviderContainer;
+class RegisterUnitTile;
 
 // Run after a unit was changed on its sheet: the register reads its page again.
 using UnitsChangedCallback = std::function<QCoro::Task<void>()>;
@@ -68,15 +74,30 @@ class ProductUnitsSection final : public QWidget {
   void refresh();
 
  private:
+  void buildFrame();
   void rebuild();
-  QWidget *buildTile(const ProductUnit &unit, bool bn, bool canViewCosts, bool canManage, QWidget *parent);
+  RegisterUnitTile *makeTile();
   UnitsChangedCallback refreshCallback();
 
   ProviderContainer &container_;
   Product product_;
   ProductUnitsSectionHooks hooks_;
   UnitsRegisterQuery query_;
-  QWidget *content_ = nullptr;
+  QVBoxLayout *column_ = nullptr;
+  QLabel *title_ = nullptr;
+  QList<QPushButton *> chips_;
+  QLabel *sourceLabel_ = nullptr;
+  QComboBox *source_ = nullptr;
+  QLabel *conditionLabel_ = nullptr;
+  QComboBox *condition_ = nullptr;
+  // The failed or empty box in place of the tiles.
+  QWidget *notice_ = nullptr;
+  // Made as a page first needs them, kept for the pages after.
+  QList<RegisterUnitTile *> tiles_;
+  QWidget *pager_ = nullptr;
+  QPushButton *previous_ = nullptr;
+  QPushButton *next_ = nullptr;
+  QLabel *where_ = nullptr;
 };
 
 }  // namespace tavro

@@ -3,6 +3,7 @@
 #include "tavrolinde_mobile/src/router/router_later.h"
 #include "tavrolinde_mobile/src/screens/inventory/stock_operation_parts.h"
 #include "tavrolinde_mobile/src/screens/inventory/stock_take_line_tile.h"
+#include "tavrolinde_mobile/src/screens/inventory/stock_take_lines_view.h"
 #include "tavrolinde_mobile/src/screens/shell/business_page_header.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/services/report_error.h"
@@ -23,7 +24,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QSet>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -93,6 +93,8 @@ StockTakeDetailScreen::~StockTakeDetailScreen() {
   }
 }
 
+StockTakeLineTile *StockTakeDetailScreen::tileFor(const QString &batchId) const { return lines_ ? lines_->tileFor(batchId) : nullptr; }
+
 void StockTakeDetailScreen::showPanel(QWidget *panel) {
   if (content_ && content_ != body_) {
     content_->hide();
@@ -103,11 +105,11 @@ void StockTakeDetailScreen::showPanel(QWidget *panel) {
     body_->hide();
     body_->deleteLater();
     body_ = nullptr;
+    lines_ = nullptr;
     pill_ = nullptr;
     footer_ = nullptr;
+    footerTotal_ = nullptr;
     status_.reset();
-    tiles_.clear();
-    order_.clear();
     shown_.reset();
   }
   content_ = panel;
@@ -172,20 +174,25 @@ void StockTakeDetailScreen::buildBody() {
   scroll->setWidgetResizable(true);
   scroll->setFrameShape(QFrame::NoFrame);
   scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  lines_ = new TonePanel(ColorToken::bg, std::nullopt, 0, scroll);
-  linesColumn_ = new QVBoxLayout(lines_);
-  linesColumn_->setContentsMargins(0, 0, 0, 0);
-  linesColumn_->setSpacing(8);
   EmptyState::Setup setup;
   setup.icon = QStringLiteral("inbox");
   setup.title = trEnBn(bn, QStringLiteral("No lines to count"), QStringLiteral("গণনার জন্য কোনো আইটেম নেই"));
   setup.message = trEnBn(bn, QStringLiteral("This take has no batches associated with it."), QStringLiteral("এই টেকের সাথে কোনো ব্যাচ যুক্ত নেই।"));
-  noLines_ = new EmptyState(setup, lines_);
-  noLines_->setObjectName(QStringLiteral("stock-take-no-lines"));
-  noLines_->hide();
-  linesColumn_->addWidget(noLines_);
-  linesColumn_->addStretch(1);
-  scroll->setWidget(lines_);
+  auto *noLines = new EmptyState(setup, scroll);
+  noLines->setObjectName(QStringLiteral("stock-take-no-lines"));
+  lines_ = new StockTakeLinesView(
+      scroll,
+      [this](const StockTakeItem &item, bool enabled, bool showExpiry, QWidget *parent) {
+        const std::shared_ptr<StockTakeActionsController> actions = container_.read(stockTakeActionsControllerProvider);
+        TimerFactory &timers = *container_.read(timerFactoryProvider);
+        return new StockTakeLineTile(item, enabled, showExpiry, timers,
+                                     [actions, localId = localId_](const QString &batchId, qint64 counted) {
+                                       fireAndForget(recordStockTakeCount(actions, batchId, counted, localId),
+                                                     QStringLiteral("stock-take-count"));
+                                     },
+                                     parent);
+      },
+      noLines);
   column->addWidget(scroll, 1);
   showPanel(body_);
 }
@@ -208,41 +215,7 @@ void StockTakeDetailScreen::showBundle(const StockTakeBundle &bundle) {
   }
   progress_->setText(progressText(bundle, bn));
   // Tiles are kept by batch id; a line that left the take takes its tile (and pending count) with it.
-  QList<QString> order;
-  order.reserve(bundle.items.size());
-  QSet<QString> present;
-  const std::shared_ptr<StockTakeActionsController> actions = container_.read(stockTakeActionsControllerProvider);
-  TimerFactory &timers = *container_.read(timerFactoryProvider);
-  const QString localId = localId_;
-  for (const StockTakeItem &item : bundle.items) {
-    order.append(item.batchId);
-    present.insert(item.batchId);
-    if (StockTakeLineTile *tile = tiles_.value(item.batchId)) {
-      tile->setItem(item, draft, showExpiry);
-    } else {
-      tiles_.insert(item.batchId, new StockTakeLineTile(item, draft, showExpiry, timers,
-                                                        [actions, localId](const QString &batchId, qint64 counted) {
-                                                          fireAndForget(recordStockTakeCount(actions, batchId, counted, localId),
-                                                                        QStringLiteral("stock-take-count"));
-                                                        },
-                                                        lines_));
-    }
-  }
-  for (auto it = tiles_.begin(); it != tiles_.end();) {
-    if (present.contains(it.key())) {
-      ++it;
-    } else {
-      delete it.value();
-      it = tiles_.erase(it);
-    }
-  }
-  if (order != order_) {
-    for (const QString &id : order) linesColumn_->removeWidget(tiles_.value(id));
-    int index = 0;
-    for (const QString &id : order) linesColumn_->insertWidget(index++, tiles_.value(id));
-    order_ = order;
-  }
-  noLines_->setVisible(bundle.items.isEmpty());
+  lines_->setLines(bundle.items, draft, showExpiry);
   shown_ = std::make_shared<StockTakeBundle>(bundle);
   updateFooter(bundle);
 }
@@ -253,6 +226,15 @@ void StockTakeDetailScreen::updateFooter(const StockTakeBundle &bundle) {
   // Redrawn only when what it shows changed.
   const std::tuple<StockTakeStatus, qint64, bool> shows{bundle.take.status, total, finalizing_};
   if (footer_ && footerShows_ == shows) return;
+  const QString totalText = total == 0 ? trEnBn(bn, QStringLiteral("No variance"), QStringLiteral("কোনো তারতম্য নেই")) : signedMoneyText(total, bn);
+  const ColorToken totalTone = total == 0 ? ColorToken::success : ColorToken::danger;
+  // A count changes only the total: its text (and tone when it crosses zero) change in place, the buttons stay.
+  if (footer_ && footerTotal_ && footerShows_ && std::get<0>(*footerShows_) == bundle.take.status && std::get<2>(*footerShows_) == finalizing_) {
+    footerTotal_->setText(totalText);
+    if ((std::get<1>(*footerShows_) == 0) != (total == 0)) bindLabelColor(footerTotal_, totalTone);
+    footerShows_ = shows;
+    return;
+  }
   footerShows_ = shows;
   if (footer_) {
     footer_->hide();
@@ -264,8 +246,8 @@ void StockTakeDetailScreen::updateFooter(const StockTakeBundle &bundle) {
   column->setContentsMargins(0, 8, 0, 0);
   auto *totals = new QHBoxLayout;
   totals->addWidget(stockOpText(trEnBn(bn, QStringLiteral("Total variance"), QStringLiteral("মোট তারতম্য")), kitTextTheme().bodyLarge, ColorToken::fgMuted, footer_), 1);
-  QLabel *value = stockOpText(total == 0 ? trEnBn(bn, QStringLiteral("No variance"), QStringLiteral("কোনো তারতম্য নেই")) : signedMoneyText(total, bn),
-                              kitTextTheme().titleMedium, total == 0 ? ColorToken::success : ColorToken::danger, footer_, QFont::DemiBold);
+  QLabel *value = stockOpText(totalText, kitTextTheme().titleMedium, totalTone, footer_, QFont::DemiBold);
+  footerTotal_ = value;
   value->setWordWrap(false);
   value->setObjectName(QStringLiteral("stock-take-total"));
   totals->addWidget(value);
@@ -306,7 +288,8 @@ void StockTakeDetailScreen::updateFooter(const StockTakeBundle &bundle) {
 }
 
 void StockTakeDetailScreen::flushPendingCounts() {
-  for (StockTakeLineTile *tile : std::as_const(tiles_)) tile->flushPending();
+  if (!lines_) return;
+  for (StockTakeLineTile *tile : lines_->tiles()) tile->flushPending();
 }
 
 void StockTakeDetailScreen::setFinalizing(bool finalizing) {

@@ -6,7 +6,6 @@
 
 #include "tavrolinde_mobile/src/db/stock_takes_repository.h"
 
-#include <QHash>
 #include <QPointer>
 #include <QWidget>
 #include <qcoro/qcorotask.h>
@@ -23,6 +22,7 @@ namespace tavro {
 class ProviderContainer;
 class Router;
 class StockTakeLineTile;
+class StockTakeLinesView;
 struct StockTakeBundle;
 
 // The snack text of a refused finalize or cancel.
@@ -38,7 +38,9 @@ class StockTakeDetailScreen final : public QWidget {
   QCoro::Task<void> cancel();
   // Draws the take, keeping the tiles of lines it already shows.
   void showBundle(const StockTakeBundle &bundle);
-  StockTakeLineTile *tileFor(const QString &batchId) const { return tiles_.value(batchId); }
+  // The tile of a line made so far: tiles are made as their rows come near the view.
+  StockTakeLineTile *tileFor(const QString &batchId) const;
+  StockTakeLinesView *linesView() const { return lines_; }
 
  private:
   void showValue();
@@ -63,13 +65,10 @@ class StockTakeDetailScreen final : public QWidget {
   QLabel *title_ = nullptr;
   QLabel *pill_ = nullptr;
   QLabel *progress_ = nullptr;
-  QWidget *lines_ = nullptr;
-  QVBoxLayout *linesColumn_ = nullptr;
-  QWidget *noLines_ = nullptr;
+  StockTakeLinesView *lines_ = nullptr;
   QWidget *footer_ = nullptr;
+  QLabel *footerTotal_ = nullptr;
   std::optional<std::tuple<StockTakeStatus, qint64, bool>> footerShows_;
-  QList<QString> order_;
-  QHash<QString, StockTakeLineTile *> tiles_;
 };
 
 }  // namespace tavro

@@ -2,11 +2,14 @@
 // pending count never lost, finalize under a PIN, cancel, the new take's branch tile, and the lists.
 #include "tavrolinde_mobile/src/screens/inventory/stock_take_detail_screen.h"
 #include "tavrolinde_mobile/src/screens/inventory/stock_take_line_tile.h"
+#include "tavrolinde_mobile/src/screens/inventory/stock_take_lines_view.h"
 #include "tavrolinde_mobile/src/screens/inventory/stock_take_new_screen.h"
 #include "tavrolinde_mobile/src/screens/inventory/stock_takes_screen.h"
 #include "tavrolinde_shared/src/widgets/empty_state.h"
 #include "tests/tavrolinde_mobile/screens/stock_operations/stock_operations_test_support.h"
 
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabBar>
 #include <gtest/gtest.h>
 
@@ -183,6 +186,119 @@ TEST_F(StockTakeCountingTest, AFinalizeThatThrowsIsLoggedOnceAndShowsNothing) {
   EXPECT_FALSE(screen->isFinalizing());
   EXPECT_TRUE(rig.isEnabled(QStringLiteral("stock-take-finalize-button")));
   EXPECT_EQ(rig.db().queryOne(QStringLiteral("SELECT status FROM stock_takes"))->at(0).asText(), QStringLiteral("draft"));
+}
+
+// A take longer than the view: tiles are made and shown only near the view, so scrolling must show every
+// line in its place and a count must reach its tile wherever the line is.
+class StockTakeLongListTest : public ::testing::Test {
+ protected:
+  static constexpr int kLines = 120;
+  void SetUp() override {
+    for (int i = 0; i < kLines; ++i) {
+      rig.addBatch(QStringLiteral("b%1").arg(i, 3, 10, QChar(u'0')), i % 2 ? QStringLiteral("p2") : QStringLiteral("p1"), 10 + i);
+    }
+    take = rig.newTake();
+    screen = rig.show([&](QWidget *parent) { return new StockTakeDetailScreen(*rig.container, rig.router.get(), take.localId, parent); },
+                      {800, 700});
+    ASSERT_TRUE(rig.settleUntil([&] { return screen->linesView() && screen->linesView()->endShown() > 0; }));
+    scroll = rig.visible<QScrollArea>(QStringLiteral("stock-take-lines"));
+    for (const StockTakeItem &item : container().read(stockTakeProvider(take.localId)).value()->items) order.append(item.batchId);
+  }
+  ProviderContainer &container() { return *rig.container; }
+  void scrollTo(int value) {
+    scroll->verticalScrollBar()->setValue(value);
+    rig.settle(20);
+  }
+  // The lines whose tiles show, top to bottom; fails the test when two are not one right below the other or
+  // a part of the view shows no tile.
+  QStringList shownInOrder() {
+    QList<StockTakeLineTile *> shown;
+    for (StockTakeLineTile *tile : screen->linesView()->tiles()) {
+      if (tile->isVisibleTo(screen)) shown.append(tile);
+    }
+    std::sort(shown.begin(), shown.end(), [](QWidget *a, QWidget *b) { return a->y() < b->y(); });
+    QStringList ids;
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+      ids.append(shown[i]->objectName().mid(QStringLiteral("stock-take-line-").size()));
+      EXPECT_GE(shown[i]->height(), shown[i]->sizeHint().height()) << ids.last().toStdString();
+      if (i > 0) EXPECT_EQ(shown[i]->y(), shown[i - 1]->geometry().bottom() + 1 + StockTakeLinesView::kSpacing) << ids.last().toStdString();
+    }
+    const int top = scroll->verticalScrollBar()->value();
+    const int bottom = std::min(top + scroll->viewport()->height(), screen->linesView()->height());
+    EXPECT_FALSE(shown.isEmpty());
+    if (!shown.isEmpty()) {
+      EXPECT_LE(shown.first()->y(), top);
+      EXPECT_GE(shown.last()->geometry().bottom() + 1, bottom);
+    }
+    return ids;
+  }
+
+  StockOpsRig rig;
+  StockTake take;
+  StockTakeDetailScreen *screen = nullptr;
+  QScrollArea *scroll = nullptr;
+  QStringList order;
+};
+
+TEST_F(StockTakeLongListTest, ScrollingToTheEndShowsEveryLineOnceInOrder) {
+  ASSERT_EQ(order.size(), kLines);
+  EXPECT_LT(screen->linesView()->tiles().size(), kLines / 2) << "only the rows near the view are made";
+  QStringList seen;
+  const int step = scroll->viewport()->height() / 2;
+  for (int value = 0;; value = std::min(value + step, scroll->verticalScrollBar()->maximum())) {
+    scrollTo(value);
+    const QStringList shown = shownInOrder();
+    ASSERT_FALSE(shown.isEmpty()) << value;
+    const qsizetype first = order.indexOf(shown.first());
+    EXPECT_EQ(order.mid(first, shown.size()), shown) << "at " << value;
+    for (const QString &id : shown) {
+      if (!seen.contains(id)) seen.append(id);
+    }
+    if (value == scroll->verticalScrollBar()->maximum()) break;
+  }
+  EXPECT_EQ(seen, order);
+  EXPECT_EQ(screen->linesView()->endShown(), kLines);
+  // The scroll range ends at the last tile's bottom.
+  StockTakeLineTile *last = screen->tileFor(order.last());
+  EXPECT_EQ(screen->linesView()->height(), last->geometry().bottom() + 1);
+  // Straight back to the top: the first lines show again.
+  scrollTo(0);
+  EXPECT_EQ(shownInOrder().first(), order.first());
+}
+
+TEST_F(StockTakeLongListTest, ACountReachesItsTileWhereverTheLineIsAndTheRowsBelowMakeRoom) {
+  // A line far down counted from elsewhere (another screen on the same take) shows its count once scrolled to.
+  const QString far = order.at(100);
+  test::awaitTask(container().read(stockTakeActionsControllerProvider)->updateCount(far, 3, take.localId));
+  rig.settle(50);
+  scrollTo(scroll->verticalScrollBar()->maximum());
+  ASSERT_TRUE(shownInOrder().contains(far));
+  EXPECT_EQ(screen->tileFor(far)->countField()->text(), QStringLiteral("3"));
+  EXPECT_TRUE(rig.textOf(QStringLiteral("stock-take-variance-") + far).startsWith(QStringLiteral("Variance: -")));
+
+  // Typed into a line in the middle: the count is recorded, the same tile shows its variance, and every tile
+  // below it moves down by what the variance line adds.
+  scrollTo(scroll->verticalScrollBar()->maximum() / 2);
+  const QStringList shown = shownInOrder();
+  const QString middle = shown.at(shown.size() / 2);
+  StockTakeLineTile *tile = screen->tileFor(middle);
+  rig.retype(QStringLiteral("stock-take-count-") + middle, QStringLiteral("1"));
+  rig.advance(StockTakeLineTile::kDebounceMs);
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.textOf(QStringLiteral("stock-take-variance-") + middle).startsWith(QStringLiteral("Variance: ")); }));
+  EXPECT_EQ(screen->tileFor(middle), tile);
+  EXPECT_EQ(rig.textOf(QStringLiteral("stock-take-progress")), QStringLiteral("2 of 120 lines counted"));
+  EXPECT_TRUE(shownInOrder().contains(middle)) << "no overlap after the tile grew";
+
+  // Scrolled away and back, a typed digit not yet recorded stays in its kept tile and is then recorded.
+  const QString typed = shownInOrder().first();
+  rig.retype(QStringLiteral("stock-take-count-") + typed, QStringLiteral("8"));
+  scrollTo(scroll->verticalScrollBar()->maximum());
+  rig.advance(StockTakeLineTile::kDebounceMs);
+  scrollTo(scroll->verticalScrollBar()->maximum() / 2);
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.textOf(QStringLiteral("stock-take-variance-") + typed).startsWith(QStringLiteral("Variance: ")); }));
+  EXPECT_EQ(screen->tileFor(typed)->countField()->text(), QStringLiteral("8"));
+  const auto row = rig.db().queryOne(QStringLiteral("SELECT counted_qty FROM stock_take_items WHERE batch_id = ?"), typed);
+  EXPECT_EQ(row->at(0).asInt(), 8);
 }
 
 class NewStockTakeTest : public ::testing::Test {

@@ -3,6 +3,7 @@
 #include "tavrolinde_mobile/src/screens/inventory/edit_unit_sheet.h"
 #include "tavrolinde_mobile/src/screens/inventory/product_unit_detail_sheet.h"
 #include "tavrolinde_mobile/src/widgets/product_units_section.h"
+#include "tavrolinde_shared/src/tokens/virarozi_colors.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 #include "tavrolinde_shared/src/widgets/token_pill.h"
 #include "tests/tavrolinde_mobile/screens/units/units_test_support.h"
@@ -167,6 +168,50 @@ TEST_F(UnitsRegisterTest, ADraftListsUnderDraftWithItsEditButton) {
   chip(QStringLiteral("Sold"));
   ASSERT_EQ(tiles(), 1);
   EXPECT_EQ(rig.visible(QStringLiteral("product-unit-edit-s1")), nullptr);
+}
+
+TEST_F(UnitsRegisterTest, ATileShowingAnotherUnitAfterAChipChangeKeepsNothingOfTheUnitBefore) {
+  // The register shows each page on the tiles it already has: nothing of the draft may stay on the tile that
+  // then shows the sold unit, and the draft's lines come back with it.
+  rig.addUnit(QStringLiteral("d1"), QStringLiteral("p1"),
+              {{"is_draft", 1}, {"color", "Black"}, {"storage", "128GB"}, {"selling_price_minor", 5000000}, {"cost_minor", 5500000},
+               {"warranty_days", 30}, {"battery_health_pct", 87}, {"condition_grade", "like_new"}});
+  rig.addUnit(QStringLiteral("s1"), QStringLiteral("p1"), {{"status", "sold"}}, 1);
+  show();
+  const auto tileTexts = [&] {
+    QStringList texts;
+    const QList<QWidget *> rows = rig.visibleNamed(QStringLiteral("product-unit-row-"));
+    if (rows.size() != 1) return QStringList{QStringLiteral("%1 tiles").arg(rows.size())};
+    for (QLabel *label : rows.first()->findChildren<QLabel *>()) {
+      if (label->isVisibleTo(rows.first())) texts.append(label->text());
+    }
+    return texts;
+  };
+  chip(QStringLiteral("Draft"));
+  const QStringList draft = tileTexts();
+  EXPECT_TRUE(draft.contains(QStringLiteral("Black · 128GB"))) << draft.join(u'|').toStdString();
+  EXPECT_TRUE(draft.contains(QStringLiteral("Warranty 30 days"))) << draft.join(u'|').toStdString();
+  EXPECT_EQ(rig.visible(QStringLiteral("product-unit-margin"))->palette().color(QPalette::WindowText),
+            ViraroziColors::of(section).get(ColorToken::danger));
+
+  chip(QStringLiteral("Sold"));
+  ASSERT_NE(rig.visible(QStringLiteral("product-unit-row-s1")), nullptr);
+  EXPECT_EQ(rig.visible(QStringLiteral("product-unit-row-d1")), nullptr);
+  for (const QString &text : tileTexts()) {
+    for (const char *stale : {"Black", "Warranty", "Battery", "Like new", "Tk 50,000", "loss"}) {
+      EXPECT_FALSE(text.contains(QLatin1String(stale), Qt::CaseInsensitive)) << text.toStdString();
+    }
+  }
+  EXPECT_EQ(rig.visible(QStringLiteral("product-unit-variant")), nullptr);
+  EXPECT_EQ(rig.visible(QStringLiteral("product-unit-margin")), nullptr);
+  EXPECT_EQ(rig.visible<TokenPill>(QStringLiteral("product-unit-status"))->text(), QStringLiteral("Sold"));
+  EXPECT_EQ(rig.visible(QStringLiteral("product-unit-edit-s1")), nullptr);
+  EXPECT_EQ(rig.visible(QStringLiteral("product-unit-edit-d1")), nullptr);
+
+  chip(QStringLiteral("Draft"));
+  EXPECT_EQ(tileTexts(), draft);
+  rig.clickButton(QStringLiteral("product-unit-edit-d1"));
+  EXPECT_EQ(editOpened, QStringList{QStringLiteral("d1")}) << "the button edits the unit the tile shows now";
 }
 
 TEST_F(UnitsRegisterTest, AFailingReadSaysSoAndRetryHeals) {
