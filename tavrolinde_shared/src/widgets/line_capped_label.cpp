@@ -22,6 +22,7 @@ LineCappedLabel::LineCappedLabel(int maxLines, ColorToken color, QWidget *parent
 void LineCappedLabel::setText(const QString &text) {
   if (text == text_) return;
   text_ = text;
+  forgetLines();
   setAccessibleName(text);  // painted, so a screen reader reads it from here
   updateGeometry();
   update();
@@ -37,9 +38,17 @@ void LineCappedLabel::setAlignment(Qt::Alignment alignment) {
   update();
 }
 
+void LineCappedLabel::forgetLines() {
+  knownLines_.fill({0, QStringList()});
+  nextKnown_ = 0;
+}
+
 QStringList LineCappedLabel::linesAt(int width) const {
   QStringList lines;
   if (text_.isEmpty() || width <= 0) return lines;
+  for (const auto &[known, shown] : knownLines_) {
+    if (known == width) return shown;
+  }
   // Explicit line breaks first, then wrapping at word boundaries within each paragraph.
   for (const QString &paragraph : text_.split(QLatin1Char('\n'))) {
     if (paragraph.isEmpty()) {
@@ -57,7 +66,12 @@ QStringList LineCappedLabel::linesAt(int width) const {
     }
     layout.endLayout();
   }
-  if (lines.size() <= maxLines_) return lines;
+  const auto remember = [&] {
+    knownLines_[nextKnown_] = {width, lines};
+    nextKnown_ = (nextKnown_ + 1) % int(knownLines_.size());
+    return lines;
+  };
+  if (lines.size() <= maxLines_) return remember();
   // More text than lines: the last shown line ends in an ellipsis, shortened until it fits. It loses whole
   // letters only: a Bengali vowel sign or virama cut off its consonant would make another word.
   lines.resize(maxLines_);
@@ -70,7 +84,7 @@ QStringList LineCappedLabel::linesAt(int width) const {
     kept = letters.toPreviousBoundary();
   }
   last = last.left(std::max<qsizetype>(kept, 0)).trimmed() + QStringLiteral("…");
-  return lines;
+  return remember();
 }
 
 int LineCappedLabel::heightForWidth(int width) const {
@@ -91,7 +105,10 @@ QSize LineCappedLabel::sizeHint() const {
 QSize LineCappedLabel::minimumSizeHint() const { return {0, text_.isEmpty() ? 0 : QFontMetrics(font()).lineSpacing()}; }
 
 void LineCappedLabel::changeEvent(QEvent *event) {
-  if (event->type() == QEvent::FontChange) updateGeometry();
+  if (event->type() == QEvent::FontChange) {
+    forgetLines();
+    updateGeometry();
+  }
   QWidget::changeEvent(event);
 }
 
