@@ -5,11 +5,31 @@
 
 #include <QEvent>
 #include <QFontMetrics>
+#include <QHash>
 #include <QPainter>
 #include <QTextBoundaryFinder>
 #include <QTextLayout>
 
+#include <array>
+#include <utility>
+
 namespace tavro {
+
+namespace {
+
+// The lines of each label at the last few widths asked about: a layout settling a long list asks each label's
+// height many times and at more than one width, and breaking a Bengali text into lines shapes it again each
+// time. Forgotten when the text or the font changes, and with the label.
+struct KnownLines {
+  std::array<std::pair<int, QStringList>, 4> atWidth{};
+  int next = 0;
+};
+QHash<const LineCappedLabel *, KnownLines> &knownLinesOf() {
+  static QHash<const LineCappedLabel *, KnownLines> known;
+  return known;
+}
+
+}  // namespace
 
 LineCappedLabel::LineCappedLabel(int maxLines, ColorToken color, QWidget *parent)
     : QWidget(parent), maxLines_(std::max(1, maxLines)), color_(color) {
@@ -17,12 +37,13 @@ LineCappedLabel::LineCappedLabel(int maxLines, ColorToken color, QWidget *parent
   policy.setHeightForWidth(true);
   setSizePolicy(policy);
   repaintOnThemeChange(this);
+  connect(this, &QObject::destroyed, [this] { knownLinesOf().remove(this); });
 }
 
 void LineCappedLabel::setText(const QString &text) {
   if (text == text_) return;
   text_ = text;
-  forgetLines();
+  knownLinesOf().remove(this);
   setAccessibleName(text);  // painted, so a screen reader reads it from here
   updateGeometry();
   update();
@@ -38,16 +59,13 @@ void LineCappedLabel::setAlignment(Qt::Alignment alignment) {
   update();
 }
 
-void LineCappedLabel::forgetLines() {
-  knownLines_.fill({0, QStringList()});
-  nextKnown_ = 0;
-}
-
 QStringList LineCappedLabel::linesAt(int width) const {
   QStringList lines;
   if (text_.isEmpty() || width <= 0) return lines;
-  for (const auto &[known, shown] : knownLines_) {
-    if (known == width) return shown;
+  if (const auto kept = knownLinesOf().constFind(this); kept != knownLinesOf().cend()) {
+    for (const auto &[known, shown] : kept->atWidth) {
+      if (known == width) return shown;
+    }
   }
   // Explicit line breaks first, then wrapping at word boundaries within each paragraph.
   for (const QString &paragraph : text_.split(QLatin1Char('\n'))) {
@@ -67,8 +85,9 @@ QStringList LineCappedLabel::linesAt(int width) const {
     layout.endLayout();
   }
   const auto remember = [&] {
-    knownLines_[nextKnown_] = {width, lines};
-    nextKnown_ = (nextKnown_ + 1) % int(knownLines_.size());
+    KnownLines &kept = knownLinesOf()[this];
+    kept.atWidth[kept.next] = {width, lines};
+    kept.next = (kept.next + 1) % int(kept.atWidth.size());
     return lines;
   };
   if (lines.size() <= maxLines_) return remember();
@@ -106,7 +125,7 @@ QSize LineCappedLabel::minimumSizeHint() const { return {0, text_.isEmpty() ? 0 
 
 void LineCappedLabel::changeEvent(QEvent *event) {
   if (event->type() == QEvent::FontChange) {
-    forgetLines();
+    knownLinesOf().remove(this);
     updateGeometry();
   }
   QWidget::changeEvent(event);

@@ -8,9 +8,6 @@
 #include <QStringList>
 #include <QWidget>
 
-#include <array>
-#include <utility>
-
 namespace tavro {
 
 class LineCappedLabel : public QWidget {
@@ -44,12 +41,6 @@ class LineCappedLabel : public QWidget {
   ColorToken color_;
   QString text_;
   Qt::Alignment alignment_ = Qt::AlignLeft;
-  // The lines at the last few widths asked about: a layout settling a long list asks each label's height
-  // many times and at more than one width, and breaking a Bengali text into lines shapes it again each time.
-  // Forgotten when the text or the font changes.
-  void forgetLines();
-  mutable std::array<std::pair<int, QStringList>, 4> knownLines_{};
-  mutable int nextKnown_ = 0;
 };
 
 }  // namespace tavro
