@@ -102,7 +102,9 @@ void BM_InvoiceScanReviewKeystroke(benchmark::State &state) {
   MoneyFormatOptions money;
   money.locale = QStringLiteral("en_BD");
   money.showDecimal = true;
-  if (field->text() != typed || screen->rows().value(100).qtyText != typed || !total ||
+  const auto typedRow = std::find_if(screen->rows().begin(), screen->rows().end(),
+                                     [](const InvoiceScanReviewRow &row) { return row.grid.rowKey == QStringLiteral("row-100"); });
+  if (field->text() != typed || typedRow == screen->rows().end() || typedRow->qtyText != typed || !total ||
       total->text() != Money(screen->totals().goodsMinor).format(money)) {
     state.SkipWithError("the keystroke did not reach its row and the totals");
     return;
