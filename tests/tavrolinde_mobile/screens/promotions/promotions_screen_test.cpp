@@ -77,7 +77,7 @@ TEST(PromotionsScreenCards, ACardIsAsTallAsWhatItShows) {
                                                              promotionJson("p2", "Napa 500", "paused"), promotionJson("p3", "Eid", "ended")})}}));
     rig.openPromotions({520, 900}, bn);
     rig.waitPromotions();
-    for (const QString id : {QStringLiteral("p1"), QStringLiteral("p2"), QStringLiteral("p3")}) {
+    for (const QString &id : {QStringLiteral("p1"), QStringLiteral("p2"), QStringLiteral("p3")}) {
       auto *card = rig.visible(QStringLiteral("promotions-card-") + id);
       ASSERT_TRUE(card) << id.toStdString();
       auto *dates = rig.visible(QStringLiteral("promotions-dates-") + id);
