@@ -308,9 +308,10 @@ QWidget *PromotionsScreen::cardFor(const PromotionAdmin &promotion, QWidget *par
   QLabel *dates = expenseLabel(psd::validityText(promotion.startsAt, bn) + QStringLiteral(" – ") + psd::validityText(promotion.endsAt, bn),
                                kitTextTheme().bodySmall, ColorToken::fgMuted, card);
   dates->setObjectName(QStringLiteral("promotions-dates-") + id);
-  column->addWidget(dates);
 
+  // The dates share the last row with the actions, so the card ends below them.
   auto *actions = new QHBoxLayout;
+  actions->addWidget(dates);
   actions->addStretch(1);
   const QPointer<PromotionsScreen> self(this);
   const auto action = [&](const QString &key, const QString &label, std::function<void()> run) {

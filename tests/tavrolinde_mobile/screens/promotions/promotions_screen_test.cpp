@@ -87,6 +87,7 @@ TEST(PromotionsScreenCards, ACardIsAsTallAsWhatItShows) {
       // The button is its words and a little air, right under the dates, and the card ends at its margin.
       EXPECT_LE(action->height(), metrics.height() + 16) << id.toStdString();
       EXPECT_LE(action->geometry().top() - dates->geometry().bottom(), 8) << id.toStdString();
+      EXPECT_GE(action->geometry().bottom(), dates->geometry().bottom()) << id.toStdString();
       EXPECT_LE(card->height() - action->geometry().bottom(), 12) << id.toStdString();
       // Nothing is cut: the card is at least what its layout asks at its width.
       EXPECT_GE(card->height(), card->heightForWidth(card->width())) << id.toStdString();
