@@ -7,12 +7,15 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 
 #include <algorithm>
 #include <vector>
 
+#include "tavrolinde_mobile/src/screens/purchasing/invoice_scan_line_card.h"
 #include "tavrolinde_mobile/src/screens/purchasing/invoice_scan_review_screen.h"
+#include "tavrolinde_shared/src/utils/money.h"
 #include "tests/tavrolinde_mobile/screens/receiving_test_support.h"
 
 namespace tavro::invoice_scan_review_bench {
@@ -91,6 +94,29 @@ void BM_InvoiceScanReviewKeystroke(benchmark::State &state) {
     timer.start();
     typeOne();
     samples.push_back(double(timer.nsecsElapsed()) / 1e6);
+  }
+  // The fast path must still show what the slow one did: the typed quantity in its row and the goods total
+  // of every row, with each of the 200 cards laid out below the one before it.
+  const auto *total = rig.find<QLabel>(QStringLiteral("invoice-scan-goods-total"));
+  const QString typed = QString::number(1 + (n - 1) % 9);
+  MoneyFormatOptions money;
+  money.locale = QStringLiteral("en_BD");
+  money.showDecimal = true;
+  const auto typedRow = std::find_if(screen->rows().begin(), screen->rows().end(),
+                                     [](const InvoiceScanReviewRow &row) { return row.grid.rowKey == QStringLiteral("row-100"); });
+  if (field->text() != typed || typedRow == screen->rows().end() || typedRow->qtyText != typed || !total ||
+      total->text() != Money(screen->totals().goodsMinor).format(money)) {
+    state.SkipWithError("the keystroke did not reach its row and the totals");
+    return;
+  }
+  int lastBottom = -1;
+  for (const InvoiceScanReviewRow &row : screen->rows()) {
+    const InvoiceScanLineCard *card = screen->card(row.grid.rowKey);
+    if (!card || card->geometry().top() <= lastBottom || card->height() < card->heightForWidth(card->width())) {
+      state.SkipWithError("a card is missing or overlaps the one above it");
+      return;
+    }
+    lastBottom = card->geometry().bottom();
   }
   std::sort(samples.begin(), samples.end());
   state.counters["p95_ms"] = samples.empty() ? 0 : samples[std::min(samples.size() - 1, samples.size() * 95 / 100)];

@@ -4,6 +4,7 @@
 #include "tavrolinde_shared/src/utils/pack_entry.h"
 #include "tavrolinde_shared/src/utils/text.h"
 
+#include <QHash>
 #include <QRegularExpression>
 
 namespace tavro {
@@ -47,8 +48,36 @@ std::optional<QString> ScanPackBasis::question() const {
       .join(QLatin1Char(':'));
 }
 
+namespace {
+
+ScanPackBasis readScanPackBasis(const std::optional<QString> &printedPack, const ScanPackProduct *product);
+
+// A question's inputs as one text: each part with a mark for "absent", apart by separators no input carries.
+QString scanPackBasisQuestion(const std::optional<QString> &printedPack, const ScanPackProduct &product) {
+  const auto part = [](const std::optional<QString> &text) { return text ? u'+' + *text : QStringLiteral("-"); };
+  return part(printedPack) + u'\x1f' + (product.packSize ? QString::number(*product.packSize) : QStringLiteral("-")) + u'\x1f' +
+         part(product.baseUom) + u'\x1f' + part(product.dosageForm) + u'\x1f' + part(product.uomHierarchyJson);
+}
+
+}  // namespace
+
 ScanPackBasis scanPackBasis(const std::optional<QString> &printedPack, const std::optional<ScanPackProduct> &product) {
   if (!product) return ScanPackBasis{};
+  // Asked for every line of a review on each keystroke (the count of lines still to confirm, the confirm
+  // gate): reading the printed pack and the product's unit hierarchy again each time was a quarter of a
+  // keystroke over 200 lines, so the answers are kept by their inputs.
+  thread_local QHash<QString, ScanPackBasis> known;
+  const QString question = scanPackBasisQuestion(printedPack, *product);
+  if (const auto found = known.constFind(question); found != known.cend()) return *found;
+  if (known.size() >= 4096) known.clear();
+  const ScanPackBasis basis = readScanPackBasis(printedPack, &*product);
+  known.insert(question, basis);
+  return basis;
+}
+
+namespace {
+
+ScanPackBasis readScanPackBasis(const std::optional<QString> &printedPack, const ScanPackProduct *product) {
   const std::optional<qint64> productCount =
       packSizeHint(product->baseUom, product->dosageForm, product->packSize, product->uomHierarchyJson);
   const QString text = printedPack ? trimText(*printedPack) : QString();
@@ -82,6 +111,8 @@ ScanPackBasis scanPackBasis(const std::optional<QString> &printedPack, const std
   }
   return basis;
 }
+
+}  // namespace
 
 std::array<ScanBasisReading, 2> scanBasisReadings(qint64 piecesPerPack, qint64 printedQty, qint64 printedCostMinor) {
   const qint64 qty = std::max<qint64>(0, printedQty);

@@ -1,5 +1,7 @@
 #include "tavrolinde_mobile/src/widgets/entry_view_parts.h"
 
+#include "tavrolinde_mobile/src/widgets/wrap_label.h"
+
 #include "tavrolinde_shared/src/tokens/bundled_assets.h"
 #include "tavrolinde_shared/src/tokens/theme_builder.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
@@ -24,7 +26,7 @@
 namespace tavro {
 
 QLabel *entryText(const QString &text, const TextStyle &style, ColorToken tone, const QString &key, QWidget *parent) {
-  auto *label = new QLabel(text, parent);
+  auto *label = new WrapLabel(text, parent);
   if (!key.isEmpty()) label->setObjectName(key);
   label->setTextFormat(Qt::PlainText);
   label->setWordWrap(true);

@@ -5,11 +5,31 @@
 
 #include <QEvent>
 #include <QFontMetrics>
+#include <QHash>
 #include <QPainter>
 #include <QTextBoundaryFinder>
 #include <QTextLayout>
 
+#include <array>
+#include <utility>
+
 namespace tavro {
+
+namespace {
+
+// The lines of each label at the last few widths asked about: a layout settling a long list asks each label's
+// height many times and at more than one width, and breaking a Bengali text into lines shapes it again each
+// time. Forgotten when the text or the font changes, and with the label.
+struct KnownLines {
+  std::array<std::pair<int, QStringList>, 4> atWidth{};
+  int next = 0;
+};
+QHash<const LineCappedLabel *, KnownLines> &knownLinesOf() {
+  static QHash<const LineCappedLabel *, KnownLines> known;
+  return known;
+}
+
+}  // namespace
 
 LineCappedLabel::LineCappedLabel(int maxLines, ColorToken color, QWidget *parent)
     : QWidget(parent), maxLines_(std::max(1, maxLines)), color_(color) {
@@ -17,11 +37,13 @@ LineCappedLabel::LineCappedLabel(int maxLines, ColorToken color, QWidget *parent
   policy.setHeightForWidth(true);
   setSizePolicy(policy);
   repaintOnThemeChange(this);
+  connect(this, &QObject::destroyed, [this] { knownLinesOf().remove(this); });
 }
 
 void LineCappedLabel::setText(const QString &text) {
   if (text == text_) return;
   text_ = text;
+  knownLinesOf().remove(this);
   setAccessibleName(text);  // painted, so a screen reader reads it from here
   updateGeometry();
   update();
@@ -40,6 +62,11 @@ void LineCappedLabel::setAlignment(Qt::Alignment alignment) {
 QStringList LineCappedLabel::linesAt(int width) const {
   QStringList lines;
   if (text_.isEmpty() || width <= 0) return lines;
+  if (const auto kept = knownLinesOf().constFind(this); kept != knownLinesOf().cend()) {
+    for (const auto &[known, shown] : kept->atWidth) {
+      if (known == width) return shown;
+    }
+  }
   // Explicit line breaks first, then wrapping at word boundaries within each paragraph.
   for (const QString &paragraph : text_.split(QLatin1Char('\n'))) {
     if (paragraph.isEmpty()) {
@@ -57,7 +84,13 @@ QStringList LineCappedLabel::linesAt(int width) const {
     }
     layout.endLayout();
   }
-  if (lines.size() <= maxLines_) return lines;
+  const auto remember = [&] {
+    KnownLines &kept = knownLinesOf()[this];
+    kept.atWidth[kept.next] = {width, lines};
+    kept.next = (kept.next + 1) % int(kept.atWidth.size());
+    return lines;
+  };
+  if (lines.size() <= maxLines_) return remember();
   // More text than lines: the last shown line ends in an ellipsis, shortened until it fits. It loses whole
   // letters only: a Bengali vowel sign or virama cut off its consonant would make another word.
   lines.resize(maxLines_);
@@ -70,7 +103,7 @@ QStringList LineCappedLabel::linesAt(int width) const {
     kept = letters.toPreviousBoundary();
   }
   last = last.left(std::max<qsizetype>(kept, 0)).trimmed() + QStringLiteral("…");
-  return lines;
+  return remember();
 }
 
 int LineCappedLabel::heightForWidth(int width) const {
@@ -91,7 +124,10 @@ QSize LineCappedLabel::sizeHint() const {
 QSize LineCappedLabel::minimumSizeHint() const { return {0, text_.isEmpty() ? 0 : QFontMetrics(font()).lineSpacing()}; }
 
 void LineCappedLabel::changeEvent(QEvent *event) {
-  if (event->type() == QEvent::FontChange) updateGeometry();
+  if (event->type() == QEvent::FontChange) {
+    knownLinesOf().remove(this);
+    updateGeometry();
+  }
   QWidget::changeEvent(event);
 }
 

@@ -37,11 +37,19 @@ TEST(InvoiceScanMath, PackBasis) {
       {std::nullopt, strips, ScanPackBasisKind::unstated, QStringLiteral("unstated:10")},
       {QStringLiteral("10's"), syrup, ScanPackBasisKind::conflict, QStringLiteral("conflict:measure:10::")},
       {QStringLiteral("10's"), single, ScanPackBasisKind::conflict, QStringLiteral("conflict:no-factor:10:1:10")},
+      // Questions that differ from one above in one input only: a kept answer must not stand for them.
+      {QStringLiteral("12's"), ScanPackProduct{12, QStringLiteral("tablet"), QStringLiteral("tablet"), std::nullopt},
+       ScanPackBasisKind::agree, std::nullopt},
+      {std::nullopt, single, ScanPackBasisKind::none, std::nullopt},
   };
-  for (const Case &c : cases) {
-    const ScanPackBasis basis = scanPackBasis(c.printed, c.product);
-    EXPECT_EQ(basis.kind, c.kind) << c.printed.value_or(QStringLiteral("-")).toStdString();
-    EXPECT_EQ(basis.question(), c.question) << c.printed.value_or(QStringLiteral("-")).toStdString();
+  // Twice, the second time backwards: answers are kept between questions and must stay each question's own.
+  for (int round = 0; round < 2; ++round) {
+    for (int i = 0; i < int(std::size(cases)); ++i) {
+      const Case &c = cases[round == 0 ? i : int(std::size(cases)) - 1 - i];
+      const ScanPackBasis basis = scanPackBasis(c.printed, c.product);
+      EXPECT_EQ(basis.kind, c.kind) << c.printed.value_or(QStringLiteral("-")).toStdString() << " round " << round;
+      EXPECT_EQ(basis.question(), c.question) << c.printed.value_or(QStringLiteral("-")).toStdString() << " round " << round;
+    }
   }
   EXPECT_EQ(scanPackBasis(QStringLiteral("10's"), std::nullopt).kind, ScanPackBasisKind::none);
 }

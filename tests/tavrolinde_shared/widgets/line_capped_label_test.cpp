@@ -5,6 +5,9 @@
 
 #include <QFontMetrics>
 #include <QTextBoundaryFinder>
+
+#include <utility>
+
 #include <gtest/gtest.h>
 
 namespace tavro {
@@ -58,6 +61,35 @@ TEST(LineCappedLabelTest, BengaliIsCutOnlyBetweenWholeLetters) {
       }
       EXPECT_GT(shortened, 0) << "some widths must shorten \"" << text.toStdString() << "\"";
     }
+  }
+}
+
+// The lines are kept per width between questions; a new text or font must give the lines a fresh label gives.
+TEST(LineCappedLabelTest, KeptLinesFollowANewTextAndFont) {
+  registerBundledFonts();
+  const auto fresh = [](const QString &text, const QFont &font, int width) {
+    LineCappedLabel label(2, ColorToken::fg);
+    label.setFont(font);
+    label.setText(text);
+    return std::pair{label.linesAt(width), label.heightForWidth(width)};
+  };
+  LineCappedLabel label(2, ColorToken::fg);
+  QFont font = kitFont(kitTextTheme().bodyMedium);
+  label.setFont(font);
+  const QString texts[] = {QStringLiteral("প্রেসক্রিপশন ছাড়া এই ওষুধ বিক্রি করা যাবে না"), QStringLiteral("Napa"),
+                           QStringLiteral("Napa Extra 500 mg Tablet, Beximco Pharmaceuticals Ltd, strip of 10")};
+  for (const QString &text : texts) {
+    label.setText(text);
+    for (int round = 0; round < 2; ++round) {
+      for (const int width : {40, 90, 160, 400, 90}) {
+        EXPECT_EQ(std::pair(label.linesAt(width), label.heightForWidth(width)), fresh(text, font, width)) << width;
+      }
+    }
+  }
+  font.setPointSize(font.pointSize() * 2);
+  label.setFont(font);
+  for (const int width : {40, 90, 160, 400}) {
+    EXPECT_EQ(std::pair(label.linesAt(width), label.heightForWidth(width)), fresh(texts[2], font, width)) << "bigger font at " << width;
   }
 }
 

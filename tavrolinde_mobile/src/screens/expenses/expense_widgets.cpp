@@ -1,6 +1,7 @@
 #include "tavrolinde_mobile/src/screens/expenses/expense_widgets.h"
 
 #include "tavrolinde_mobile/src/screens/inventory/product_detail/detail_dialogs.h"
+#include "tavrolinde_mobile/src/widgets/wrap_label.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 
@@ -12,7 +13,7 @@
 namespace tavro {
 
 QLabel *expenseLabel(const QString &text, const TextStyle &style, ColorToken tone, QWidget *parent, std::optional<int> weight) {
-  auto *label = new QLabel(text, parent);
+  auto *label = new WrapLabel(text, parent);
   label->setTextFormat(Qt::PlainText);
   label->setFont(kitFont(style, weight));
   bindTextColor(label, tone);

@@ -67,6 +67,10 @@ QString validityText(qint64 epochMs, bool bn) {
 
 namespace psd = promotions_screen_detail;
 
+namespace {
+constexpr int kCardActionHeight = 32;
+}  // namespace
+
 bool canSeePromotions(const std::optional<QString> &role) {
   return role == QStringLiteral("owner") || role == QStringLiteral("admin");
 }
@@ -151,6 +155,9 @@ PromotionsScreen::PromotionsScreen(ProviderContainer &container, QWidget *parent
   listLayout_ = new QVBoxLayout(list_);
   listLayout_->setContentsMargins(0, 0, 0, 0);
   listLayout_->setSpacing(10);
+  // A card's actions are text buttons: at the theme's full button height their words stood in a band of empty
+  // card above and below them.
+  list_->setStyleSheet(QStringLiteral("QPushButton[cardAction=\"true\"] { min-height: %1px; max-height: %1px; }").arg(kCardActionHeight));
   column->addWidget(list_);
   column->addStretch(1);
   body->setWidget(holder);
@@ -301,15 +308,17 @@ QWidget *PromotionsScreen::cardFor(const PromotionAdmin &promotion, QWidget *par
   QLabel *dates = expenseLabel(psd::validityText(promotion.startsAt, bn) + QStringLiteral(" – ") + psd::validityText(promotion.endsAt, bn),
                                kitTextTheme().bodySmall, ColorToken::fgMuted, card);
   dates->setObjectName(QStringLiteral("promotions-dates-") + id);
-  column->addWidget(dates);
 
+  // The dates share the last row with the actions, so the card ends below them.
   auto *actions = new QHBoxLayout;
+  actions->addWidget(dates);
   actions->addStretch(1);
   const QPointer<PromotionsScreen> self(this);
   const auto action = [&](const QString &key, const QString &label, std::function<void()> run) {
     auto *button = new QPushButton(label, card);
     button->setObjectName(key + id);
     button->setProperty("variant", QStringLiteral("text"));
+    button->setProperty("cardAction", true);
     button->setCursor(Qt::PointingHandCursor);
     connect(button, &QPushButton::clicked, this, std::move(run));
     actions->addWidget(button);

@@ -4,6 +4,9 @@
 
 #include "tavrolinde_shared/src/widgets/filter_controls.h"
 
+#include <QFontMetrics>
+#include <QPushButton>
+
 #include <gtest/gtest.h>
 
 namespace tavro::promotions_test {
@@ -61,6 +64,36 @@ TEST(PromotionsScreenCards, TextsOfDiscountScopeAndBranch) {
   ASSERT_TRUE(rig.settleUntil([&] { return rig.textOf(QStringLiteral("promotions-branch-p1")) == QStringLiteral("Dhanmondi"); }));
   EXPECT_EQ(rig.textOf(QStringLiteral("promotions-branch-p2")), QStringLiteral("brn_gone"));
   EXPECT_EQ(rig.textOf(QStringLiteral("promotions-branch-p3")), QStringLiteral("All branches"));
+}
+
+// A card ends just below its actions: their words once stood in a full-height button band, leaving empty card
+// above and below them. Each status's card, in both languages, with a name long enough to wrap.
+TEST(PromotionsScreenCards, ACardIsAsTallAsWhatItShows) {
+  for (const bool bn : {false, true}) {
+    PromotionsRig rig;
+    rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/promotions"),
+                     okData(Json{{"promotions", Json::array({promotionJson("p1", "শীতের সর্দি-কাশির ওষুধে ১২.৫% ছাড় — ধানমন্ডি শাখার সব কাউন্টারে প্রতি পাতায়",
+                                                                           "active", "category", "Cough & cold"),
+                                                             promotionJson("p2", "Napa 500", "paused"), promotionJson("p3", "Eid", "ended")})}}));
+    rig.openPromotions({520, 900}, bn);
+    rig.waitPromotions();
+    for (const QString &id : {QStringLiteral("p1"), QStringLiteral("p2"), QStringLiteral("p3")}) {
+      auto *card = rig.visible(QStringLiteral("promotions-card-") + id);
+      ASSERT_TRUE(card) << id.toStdString();
+      auto *dates = rig.visible(QStringLiteral("promotions-dates-") + id);
+      auto *action = rig.visible<QPushButton>((id == QStringLiteral("p1") ? QStringLiteral("promo-pause-") : QStringLiteral("promo-resume-")) + id);
+      ASSERT_TRUE(dates && action) << id.toStdString();
+      const QFontMetrics metrics(action->font());
+      // The button is its words and a little air, right under the dates, and the card ends at its margin.
+      EXPECT_LE(action->height(), metrics.height() + 16) << id.toStdString();
+      EXPECT_LE(action->geometry().top() - dates->geometry().bottom(), 8) << id.toStdString();
+      EXPECT_GE(action->geometry().bottom(), dates->geometry().bottom()) << id.toStdString();
+      EXPECT_LE(card->height() - action->geometry().bottom(), 12) << id.toStdString();
+      // Nothing is cut: the card is at least what its layout asks at its width.
+      EXPECT_GE(card->height(), card->heightForWidth(card->width())) << id.toStdString();
+      EXPECT_GE(action->width(), action->sizeHint().width()) << id.toStdString();
+    }
+  }
 }
 
 TEST(PromotionsScreenStatus, FiltersActionsAndResume) {
