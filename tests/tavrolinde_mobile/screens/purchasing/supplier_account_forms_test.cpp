@@ -4,7 +4,9 @@
 #include "tavrolinde_mobile/src/screens/purchasing/supplier_form_fields.h"
 #include "tavrolinde_mobile/src/screens/purchasing/supplier_form_screens.h"
 
+#include "tavrolinde_mobile/src/net/human_error_text.h"
 #include "tavrolinde_mobile/src/state/list_caches.h"
+#include "tavrolinde_mobile/src/state/purchasing_actions.h"
 #include "tests/tavrolinde_mobile/screens/purchasing/supplier_account_rig.h"
 
 #include <QLineEdit>
@@ -280,7 +282,8 @@ TEST_F(SupplierEditTest, ArchiveTakesThePinUntrimmedAndTheControllerRefusesBlank
   test::awaitTask(screen->archive());
   rig.settle(10);
   EXPECT_TRUE(rig.outboxRows().isEmpty());
-  EXPECT_EQ(rig.snackText(), QStringLiteral("Manager PIN is required"));
+  // The controller's refusal, through humanErrorText.
+  EXPECT_EQ(rig.snackText(), humanErrorText(ErrorValue(purchasingMissingPin()), false));
   answer = QStringLiteral("1234");
   test::awaitTask(screen->archive());
   const auto rows = rig.outboxRows();

@@ -108,7 +108,9 @@ TEST(SupplierAccountGallery, RendersTheSupplierPage) {
         rig.show([&](QWidget *parent) { return new SupplierDetailScreen(*rig.container, rig.router.get(), QStringLiteral("sup_square"), parent); }, {760, 3000}, bn,
                  brightness);
         ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("supplier-payment-row-sp1")) != nullptr; }, 15000));
-        if (look.degraded) ASSERT_TRUE(rig.settleRetrying([&] { return rig.visible(QStringLiteral("supplier-invoices-mock")) != nullptr; }));
+        if (look.degraded) {
+          ASSERT_TRUE(rig.settleRetrying([&] { return rig.visible(QStringLiteral("supplier-invoices-mock")) != nullptr; }));
+        }
         ASSERT_TRUE(rig.shoot(QString::fromLatin1(look.name), bn, brightness));
       }
     }

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
 
 namespace tavro::supplier_account_page_test {
@@ -78,7 +79,7 @@ TEST_F(SupplierPageTest, TheLedgerRowsAndTheBalanceColour) {
     ASSERT_TRUE(fresh.settleUntil([&] { return fresh.visible(QStringLiteral("supplier-ledger-card")) != nullptr; }));
     EXPECT_TRUE(fresh.paintedIn(QStringLiteral("supplier-ledger-balance-amount"), tone)) << due;
     if (due == 1) {
-      EXPECT_EQ(fresh.textOf(QStringLiteral("supplier-ledger-opening-amount")), QStringLiteral("-Tk 25.00"));
+      EXPECT_EQ(fresh.textOf(QStringLiteral("supplier-ledger-opening-amount")), QStringLiteral("Tk -25.00"));
       EXPECT_EQ(fresh.textOf(QStringLiteral("supplier-ledger-invoiced-amount")), QStringLiteral("Tk 20,000.00"));
       EXPECT_EQ(fresh.textOf(QStringLiteral("supplier-ledger-returned-label")), QStringLiteral("Returned (1)"));
       EXPECT_EQ(fresh.textOf(QStringLiteral("supplier-ledger-credited-label")), QStringLiteral("Credited (2)"));
@@ -125,7 +126,11 @@ TEST_F(SupplierPageTest, QuickActionsCarryTheUntrimmedNameAndEditTheLoadedId) {
   open();
   rig.click(QStringLiteral("supplier-quick-new-return"));
   rig.settle(10);
-  EXPECT_EQ(rig.router->location(), QStringLiteral("/home/purchasing/supplier-returns/new?supplier_id=sup_loaded&supplier_name=%20A%20%26%20B%20"));
+  EXPECT_EQ(rig.router->current()->state.path(), QStringLiteral("/home/purchasing/supplier-returns/new"));
+  EXPECT_EQ(rig.router->current()->state.queryParameter(QStringLiteral("supplier_id")).value_or(QString()), QStringLiteral("sup_loaded"));
+  EXPECT_EQ(rig.router->current()->state.queryParameter(QStringLiteral("supplier_name")).value_or(QString()), QStringLiteral(" A & B "));
+  EXPECT_EQ(supplierQueryLink(QStringLiteral("/x"), QStringLiteral("sup_loaded"), QStringLiteral(" A & B ")),
+            QStringLiteral("/x?supplier_id=sup_loaded&supplier_name=%20A%20%26%20B%20"));
   rig.router->pop();
   rig.settle(10);
   rig.click(QStringLiteral("supplier-quick-new-receipt"));

@@ -70,12 +70,14 @@ class AccountMediaDialogs final : public MediaDialogs {
   bool choosePrinter(QPrinter &printer) override {
     ++printDialogs;
     printedJob = printer.docName();
+    if (onPrinter) onPrinter();
     return false;
   }
   QString offeredName;
   QString savedPath;
   QString printedJob;
   int printDialogs = 0;
+  std::function<void()> onPrinter;  // runs inside the print dialog
 
  private:
   QString folder_;
