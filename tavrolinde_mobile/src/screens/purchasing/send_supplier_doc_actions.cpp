@@ -125,11 +125,11 @@ SendSupplierDocActions::SendSupplierDocActions(ProviderContainer &container, con
   grid->setVerticalSpacing(4);
   whatsApp_ = ssdd::sendButton(QStringLiteral("chat-dots"), trEnBn(bn, QStringLiteral("WhatsApp"), QStringLiteral("হোয়াটসঅ্যাপ")), keyPrefix_ + QStringLiteral("-whatsapp"),
                                "outlined", content_);
-  sms_ = ssdd::sendButton(QStringLiteral("chat-left-text"), trEnBn(bn, QStringLiteral("SMS"), QStringLiteral("এসএমএস")), keyPrefix_ + QStringLiteral("-sms"), "outlined",
+  sms_ = ssdd::sendButton(QStringLiteral("chat-dots"), trEnBn(bn, QStringLiteral("SMS"), QStringLiteral("এসএমএস")), keyPrefix_ + QStringLiteral("-sms"), "outlined",
                           content_);
   mail_ = ssdd::sendButton(QStringLiteral("envelope"), trEnBn(bn, QStringLiteral("Email"), QStringLiteral("ইমেইল")), keyPrefix_ + QStringLiteral("-email"), "outlined",
                            content_);
-  copyButton_ = ssdd::sendButton(QStringLiteral("copy"), trEnBn(bn, QStringLiteral("Copy link"), QStringLiteral("লিংক কপি")), keyPrefix_ + QStringLiteral("-copy"),
+  copyButton_ = ssdd::sendButton(QStringLiteral("clipboard"), trEnBn(bn, QStringLiteral("Copy link"), QStringLiteral("লিংক কপি")), keyPrefix_ + QStringLiteral("-copy"),
                                  "text", content_);
   grid->addWidget(whatsApp_, 0, 0);
   grid->addWidget(sms_, 0, 1);

@@ -203,7 +203,7 @@ QWidget *SupplierDetailScreen::buildBody(const SupplierDto &supplier, QWidget *p
   auto *tileLayout = new QVBoxLayout(tile);
   tileLayout->setContentsMargins(0, 0, 0, 0);
   auto *tileIcon = new QLabel(tile);
-  tileIcon->setPixmap(themedIcon(QStringLiteral("truck"), ColorToken::accent, tile).pixmap(24, 24));
+  tileIcon->setPixmap(themedIcon(QStringLiteral("building"), ColorToken::accent, tile).pixmap(24, 24));
   tileLayout->addWidget(tileIcon, 0, Qt::AlignCenter);
   headingRow->addWidget(tile, 0, Qt::AlignTop);
   auto *names = new QVBoxLayout;
@@ -233,7 +233,7 @@ QWidget *SupplierDetailScreen::buildBody(const SupplierDto &supplier, QWidget *p
   newReceipt->setIcon(themedIcon(QStringLiteral("inbox"), ColorToken::accentFg, newReceipt));
   QPushButton *newReturn = paperButton(trEnBn(bn, QStringLiteral("New return"), QStringLiteral("নতুন ফেরত")), QStringLiteral("outlined"),
                                        QStringLiteral("supplier-quick-new-return"), quick);
-  newReturn->setIcon(themedIcon(QStringLiteral("arrow-return-left"), ColorToken::fg, newReturn));
+  newReturn->setIcon(themedIcon(QStringLiteral("box-arrow-left"), ColorToken::fg, newReturn));
   quickRow->addWidget(newReceipt, 1);
   quickRow->addWidget(newReturn, 1);
   quickColumn->addLayout(quickRow);
@@ -289,10 +289,10 @@ QWidget *SupplierDetailScreen::buildBody(const SupplierDto &supplier, QWidget *p
     created = formatDhakaDate(QDateTime::fromSecsSinceEpoch(supplier.createdAt, Qt::UTC), options);
   }
   const std::tuple<const char *, QString, QString, const char *> facts[] = {
-      {"telephone", trEnBn(bn, QStringLiteral("Phone"), QStringLiteral("ফোন")), sdd::orDash(supplier.phone), "supplier-fact-phone"},
+      {"phone", trEnBn(bn, QStringLiteral("Phone"), QStringLiteral("ফোন")), sdd::orDash(supplier.phone), "supplier-fact-phone"},
       {"envelope", trEnBn(bn, QStringLiteral("Email"), QStringLiteral("ইমেইল")), sdd::orDash(supplier.email), "supplier-fact-email"},
       {"geo-alt", trEnBn(bn, QStringLiteral("Address"), QStringLiteral("ঠিকানা")), sdd::orDash(supplier.address), "supplier-fact-address"},
-      {"calendar-check", trEnBn(bn, QStringLiteral("Payment terms"), QStringLiteral("পেমেন্ট শর্ত")),
+      {"calendar-event", trEnBn(bn, QStringLiteral("Payment terms"), QStringLiteral("পেমেন্ট শর্ত")),
        QString::number(supplier.paymentTermsDays) + trEnBn(bn, QStringLiteral(" days"), QStringLiteral(" দিন")), "supplier-fact-terms"},
       {"credit-card", trEnBn(bn, QStringLiteral("Credit limit"), QStringLiteral("ক্রেডিট সীমা")), sdd::detailMoney(supplier.creditLimitMinor, bn), "supplier-fact-credit"},
       {"clock-history", trEnBn(bn, QStringLiteral("Created"), QStringLiteral("তৈরি হয়েছে")), created, "supplier-fact-created"},

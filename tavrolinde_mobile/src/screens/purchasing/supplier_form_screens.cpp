@@ -341,7 +341,7 @@ void SupplierEditScreen::buildForm(const SupplierDto &supplier) {
   banner_ = sfsd::moneyBanner(QStringLiteral("supplier-edit-money-error"), column, content);
   QPushButton *archive = paperButton(trEnBn(bn, QStringLiteral("Archive supplier"), QStringLiteral("সরবরাহকারী আর্কাইভ করুন")), QStringLiteral("outlined"),
                                      QStringLiteral("supplier-edit-archive"), content);
-  archive->setIcon(themedIcon(QStringLiteral("archive"), ColorToken::danger, archive));
+  archive->setIcon(themedIcon(QStringLiteral("eye-slash"), ColorToken::danger, archive));
   archive->setProperty("tone", QStringLiteral("danger"));
   bindTextColor(archive, ColorToken::danger);
   column->addWidget(archive);

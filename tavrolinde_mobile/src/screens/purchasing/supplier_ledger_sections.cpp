@@ -387,7 +387,7 @@ SupplierLedgerSection::SupplierLedgerSection(ProviderContainer &container, Route
       setup.keyPrefix = QStringLiteral("supplier-invoices");
       setup.title = trEnBn(bn, QStringLiteral("Invoices"), QStringLiteral("চালান"));
       setup.count = count;
-      setup.emptyIcon = QStringLiteral("quote");
+      setup.emptyIcon = QStringLiteral("file-earmark-text");
       setup.emptyTitle = trEnBn(bn, QStringLiteral("No invoices yet"), QStringLiteral("কোনো চালান নেই"));
       setup.emptyMessage = trEnBn(bn, QStringLiteral("Bills from this supplier will appear here."), QStringLiteral("এই সরবরাহকারীর বিল এখানে দেখা যাবে।"));
       setup.retry = [owner, id] { owner->invalidate(supplierInvoicesProvider(id)); };
@@ -411,7 +411,7 @@ SupplierLedgerSection::SupplierLedgerSection(ProviderContainer &container, Route
     case Kind::returns:
       setup.keyPrefix = QStringLiteral("supplier-returns");
       setup.title = trEnBn(bn, QStringLiteral("Returns"), QStringLiteral("ফেরত"));
-      setup.emptyIcon = QStringLiteral("arrow-return-left");
+      setup.emptyIcon = QStringLiteral("box-arrow-left");
       setup.emptyTitle = trEnBn(bn, QStringLiteral("No returns for this supplier yet."), QStringLiteral("এই সরবরাহকারীর কোনো ফেরত নেই।"));
       setup.emptyMessage = sledd::returnsEmptyMessage(vertical, bn);
       setup.retry = [owner, id] { owner->invalidate(supplierReturnsSectionProvider(id)); };
