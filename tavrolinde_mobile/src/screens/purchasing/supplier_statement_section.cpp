@@ -401,7 +401,7 @@ QWidget *SupplierStatementSection::buildBody(const SupplierStatementPage &page, 
     line->setSpacing(10);
     const bool raises = entry.deltaMinor > 0;
     auto *arrow = new QLabel(row);
-    arrow->setPixmap(themedIcon(raises ? QStringLiteral("arrow-up-right") : QStringLiteral("arrow-down-left"), raises ? ColorToken::fgMuted : ColorToken::success, row)
+    arrow->setPixmap(themedIcon(raises ? QStringLiteral("arrow-up-right") : QStringLiteral("arrow-down-right"), raises ? ColorToken::fgMuted : ColorToken::success, row)
                          .pixmap(16, 16));
     line->addWidget(arrow, 0, Qt::AlignTop);
     auto *texts = new QVBoxLayout;
