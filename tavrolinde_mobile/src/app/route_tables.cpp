@@ -10,6 +10,8 @@
 #include "tavrolinde_mobile/src/screens/labels/labels_screen.h"
 // Purchase orders, reorder drafts, supplier invoices and payments.
 #include "tavrolinde_mobile/src/app/purchase_paper_pages.h"
+// The supplier forms, the supplier page and the payment voucher.
+#include "tavrolinde_mobile/src/app/supplier_account_pages.h"
 #include "tavrolinde_mobile/src/screens/device/device_pairing_screen.h"
 #include "tavrolinde_mobile/src/screens/catalog_updates_screen/catalog_updates_screen.h"
 #include "tavrolinde_mobile/src/screens/compliance/audit_screen.h"
@@ -772,6 +774,8 @@ std::vector<Route> buildShellRoutes() {
   attachPurchasePaperPages(routes);
   // The purchasing hub and the supplier returns.
   supplier_returns_routes_detail::attachPurchasingHubAndReturnsPages(routes);
+  // The supplier forms, the supplier page and the payment voucher.
+  attachSupplierAccountPages(routes);
   // This device's printers page.
   printer_settings_routes_detail::attachPrinterSettingsPage(routes);
   return routes;

@@ -754,6 +754,8 @@ void ApiStandin::routeAll() {
     if (std::optional<LoopbackHttpResponse> answer = answerPrintJobPath(request)) return *answer;
     // Returns to suppliers.
     if (std::optional<LoopbackHttpResponse> answer = answerSupplierReturnPath(request)) return *answer;
+    // One supplier's account and one supplier payment.
+    if (std::optional<LoopbackHttpResponse> answer = answerSupplierAccountPath(request)) return *answer;
     noteUnanswered(request);
     return refusal(404, "not_found", "Not found");
   });

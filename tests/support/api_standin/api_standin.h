@@ -306,6 +306,11 @@ class ApiStandin {
   // "/api/purchase-orders/<id>" and "/api/supplier-invoices/<id>" read or patched; none for other paths.
   std::optional<LoopbackHttpResponse> answerPurchasePaperPath(const LoopbackHttpRequest &request);
 
+  // --- One supplier's account and one supplier payment (api_standin_supplier_account.cpp) ------------------
+  // "/api/suppliers/<id>" with its statement, link and send; "/api/supplier-payments/<id>" with its voucher
+  // link, send and reversal; none for other paths.
+  std::optional<LoopbackHttpResponse> answerSupplierAccountPath(const LoopbackHttpRequest &request);
+
   // --- The Settings area: tenant settings, the user's own PIN, linked sign-ins (api_standin_settings.cpp) ---
   void routeSettings();
 

@@ -1,0 +1,79 @@
+// The stand-in's supplier account paths spoken to through the program's own clients: a supplier with a
+// ledger that agrees with its statement, the statement's link, and a payment's voucher and its reversal,
+// recorded once per idempotency key.
+#include "tests/support/api_standin/api_standin.h"
+
+#include "platform/secure_store.h"
+#include "tavrolinde_mobile/src/net/api_client.h"
+#include "tavrolinde_mobile/src/net/purchasing_client.h"
+#include "tavrolinde_mobile/src/net/supplier_payment_reversal_client.h"
+#include "tavrolinde_mobile/src/net/supplier_payment_voucher_client.h"
+#include "tavrolinde_mobile/src/net/supplier_statement_client.h"
+#include "tests/support/await_task.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace tavro::test {
+namespace {
+
+using Json = ApiStandin::Json;
+
+TEST(ApiStandinSupplierAccount, TheLedgerTheStatementAndAReversalAgree) {
+  QTemporaryDir dir;
+  QTemporaryDir storeDir;
+  ApiStandin standin(ApiStandin::Options{dir.path()});
+  ASSERT_TRUE(standin.isListening());
+  auto store = std::make_shared<SecureStore>(storeDir.path());
+  ApiClient::Config config;
+  config.workerUrl = standin.origin();
+  config.slug = QString::fromLatin1(ApiStandin::kPharmacy);
+  config.store = store;
+  auto signedOut = std::make_shared<ApiClient>(config);
+  const ApiResult login = awaitTask(signedOut->postJson(QStringLiteral("/api/auth/login"),
+                                                        Json{{"email", "owner@demo-pharmacy.test"}, {"password", "owner-pass-1"}, {"totp", "246810"}}));
+  ASSERT_TRUE(login.isOk());
+  awaitTask(store->write(QStringLiteral("jwt_") + config.slug, QString::fromStdString(login.value().value("token", std::string()))));
+  auto api = std::make_shared<ApiClient>(config);
+
+  PurchasingClient purchasing(api);
+  const auto square = awaitTask(purchasing.getSupplier(QStringLiteral("sup_square")));
+  ASSERT_TRUE(square.isOk());
+  ASSERT_TRUE(square.value().ledger.has_value());
+  EXPECT_EQ(square.value().ledger->invoiceCount, 1);
+  SupplierStatementClient statements(api);
+  const auto statement = awaitTask(statements.statement(QStringLiteral("sup_square")));
+  ASSERT_TRUE(statement.isOk());
+  EXPECT_EQ(statement.value().closingBalanceMinor, square.value().ledger->balanceDueMinor);
+  EXPECT_FALSE(statement.value().entries.isEmpty());
+  EXPECT_TRUE(awaitTask(statements.statementLink(QStringLiteral("sup_square"))).has_value());
+  EXPECT_FALSE(awaitTask(purchasing.getSupplier(QStringLiteral("sup_nobody"))).isOk());
+
+  SupplierPaymentReversalClient reversals(api);
+  const auto voucher = awaitTask(reversals.getVoucher(QStringLiteral("spay_000001")));
+  ASSERT_TRUE(voucher.isOk());
+  EXPECT_EQ(voucher.value().supplierId, QStringLiteral("sup_beximco"));
+  EXPECT_FALSE(voucher.value().reversedAt.has_value());
+  const auto first = awaitTask(reversals.reverse(QStringLiteral("spay_000001"), QStringLiteral("Paid twice"), QStringLiteral("hash"), QStringLiteral("usr"),
+                                                 QStringLiteral("key-1")));
+  ASSERT_TRUE(first.isOk());
+  const auto again = awaitTask(reversals.reverse(QStringLiteral("spay_000001"), QStringLiteral("Paid twice"), QStringLiteral("hash"), QStringLiteral("usr"),
+                                                 QStringLiteral("key-1")));
+  ASSERT_TRUE(again.isOk()) << "the same attempt answers the same reversal";
+  EXPECT_EQ(again.value().id, first.value().id);
+  const auto other = awaitTask(reversals.reverse(QStringLiteral("spay_000001"), QStringLiteral("Paid twice"), QStringLiteral("hash"), QStringLiteral("usr"),
+                                                 QStringLiteral("key-2")));
+  ASSERT_TRUE(other.isErr());
+  EXPECT_EQ(other.error().code(), std::optional<QString>(QStringLiteral("already_reversed")));
+  SupplierPaymentVoucherClient vouchers(api);
+  const auto after = awaitTask(vouchers.voucher(QStringLiteral("spay_000001")));
+  ASSERT_TRUE(after.isOk());
+  EXPECT_TRUE(after.value().reversedAt.has_value());
+  const auto reversal = awaitTask(vouchers.voucher(first.value().id));
+  ASSERT_TRUE(reversal.isOk());
+  EXPECT_EQ(reversal.value().reversalOfPaymentId, std::optional<QString>(QStringLiteral("spay_000001")));
+}
+
+}  // namespace
+}  // namespace tavro::test
