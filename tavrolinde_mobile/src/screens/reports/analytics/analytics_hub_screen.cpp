@@ -13,6 +13,7 @@
 
 #include <QAbstractButton>
 #include <QEnterEvent>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -51,6 +52,8 @@ class HubTile final : public QAbstractButton {
     texts->setSpacing(2);
     QLabel *title = reportsLabel(bn ? entry.titleBn : entry.title, kitTextTheme().titleMedium, ColorToken::fg, this, QFont::DemiBold);
     title->setObjectName(QStringLiteral("analytics-tile-title"));
+    // The whole line, descenders included, whatever the tile's height works out to.
+    title->setMinimumHeight(QFontMetrics(kitFont(kitTextTheme().titleMedium, QFont::DemiBold)).height() + 2);
     title->setAttribute(Qt::WA_TransparentForMouseEvents);
     texts->addWidget(title);
     auto *subtitle = new LineCappedLabel(2, ColorToken::fgMuted, this);
