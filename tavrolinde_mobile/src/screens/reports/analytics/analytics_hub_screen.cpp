@@ -35,7 +35,9 @@ class HubTile final : public QAbstractButton {
     setObjectName(QStringLiteral("analytics-tile-") + entry.routeName);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
-    setMinimumHeight(48);
+    // As tall as its content asks, at least 48: a short window scrolls the list rather than squeezing the
+    // tiles (an explicit minimum height would win over that and let them shrink to it).
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     setAccessibleName(bn ? entry.titleBn : entry.title);
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(16, 16, 16, 16);
@@ -70,7 +72,8 @@ class HubTile final : public QAbstractButton {
     repaintOnThemeChange(this);
   }
 
-  QSize sizeHint() const override { return layout()->sizeHint(); }
+  QSize sizeHint() const override { return layout()->sizeHint().expandedTo(QSize(0, 48)); }
+  QSize minimumSizeHint() const override { return QSize(layout()->minimumSize().width(), sizeHint().height()); }
 
  protected:
   void paintEvent(QPaintEvent *) override {

@@ -86,6 +86,20 @@ TEST(AnalyticsHub, ATapPushesTheDashboardAndBackReturns) {
   EXPECT_EQ(rig.router->location(), QStringLiteral("/home/reports/analytics/profit-by-dosage-form"));
 }
 
+TEST(AnalyticsHub, AShortWindowScrollsTheTilesRatherThanSqueezingThem) {
+  AnalyticsRig rig;
+  rig.open<AnalyticsHubScreen>(false, Brightness::light, {900, 500});
+  const QList<QAbstractButton *> tiles = rig.shown<QAbstractButton>(QStringLiteral("analytics-tile-"));
+  ASSERT_EQ(tiles.size(), 18);
+  for (QAbstractButton *tile : tiles) {
+    SCOPED_TRACE(tile->objectName().toStdString());
+    auto *title = findNamed<QLabel>(tile, QStringLiteral("analytics-tile-title"));
+    auto *subtitle = findNamed<LineCappedLabel>(tile, QStringLiteral("analytics-tile-subtitle"));
+    EXPECT_GE(tile->height(), 40 + 32);
+    EXPECT_LE(title->geometry().bottom(), subtitle->geometry().top());
+  }
+}
+
 TEST(AnalyticsHub, TheSixGuardedRoutesRedirectInOtherVerticals) {
   const struct {
     const char *path;
