@@ -293,8 +293,6 @@ ReportDateRangeFilter::ReportDateRangeFilter(ReportRange range, std::function<vo
   FilterChip *custom = rcd::chip(customLabel, active == ReportDatePreset::custom, [self] {
     if (self) fireAndForget(self->pickCustom(), QStringLiteral("reports.range.custom"));
   }, QStringLiteral("report-preset-") + customLabel, wrap);
-  custom->setIcon(themedIcon(QStringLiteral("calendar3"), active == ReportDatePreset::custom ? ColorToken::accent : ColorToken::fgMuted, custom));
-  custom->setIconSize(QSize(14, 14));
   wrap->add(custom);
   column->addWidget(wrap);
   auto *summary = new QHBoxLayout;
