@@ -12,6 +12,8 @@
 #include "tavrolinde_mobile/src/app/purchase_paper_pages.h"
 // The supplier forms, the supplier page and the payment voucher.
 #include "tavrolinde_mobile/src/app/supplier_account_pages.h"
+// The analytics hub and its dashboards.
+#include "tavrolinde_mobile/src/app/analytics_pages.h"
 #include "tavrolinde_mobile/src/screens/device/device_pairing_screen.h"
 #include "tavrolinde_mobile/src/screens/catalog_updates_screen/catalog_updates_screen.h"
 #include "tavrolinde_mobile/src/screens/compliance/audit_screen.h"
@@ -764,6 +766,8 @@ std::vector<Route> buildShellRoutes() {
   for (Route &route : rest) routes.push_back(std::move(route));
   team_routes_detail::attachRolesAndBranchesPages(routes);
   attachReportsAreaPages(routes);
+  // The analytics hub and its dashboards.
+  attachAnalyticsPages(routes);
   // The staff pages.
   attachStaffPages(routes);
   // The store settings pages.

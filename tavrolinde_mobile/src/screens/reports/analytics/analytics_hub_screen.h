@@ -1,0 +1,51 @@
+// The menu of the analytics dashboards ("/home/reports/analytics"): one tile per dashboard the workspace's
+// business vertical can use, in a fixed order; a tap pushes the dashboard's route. It loads nothing and
+// follows the vertical, so a workspace switch redraws it at once.
+#pragma once
+
+#include "tavrolinde_mobile/src/util/vertical.h"
+
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+class QVBoxLayout;
+
+namespace tavro {
+
+class ProviderContainer;
+class Router;
+
+struct AnalyticsHubEntry {
+  QString routeName;
+  QString icon;
+  QString title, titleBn;
+  QString subtitle, subtitleBn;
+  bool viraroziOnly = false;
+  bool hideOnGadget = false;
+  bool hideOnMotors = false;
+  bool needsExpiry = false;
+  bool gadgetOnly = false;
+};
+
+// The tiles a vertical shows, in order, with the motors and non-pharmacy wordings chosen.
+QList<AnalyticsHubEntry> analyticsHubEntries(BusinessVertical vertical);
+
+class AnalyticsHubScreen final : public QWidget {
+  Q_OBJECT
+
+ public:
+  AnalyticsHubScreen(ProviderContainer &container, Router *router, QWidget *parent = nullptr);
+
+ private:
+  void render();
+
+  ProviderContainer &container_;
+  QPointer<Router> router_;
+  bool bn_ = false;
+  BusinessVertical vertical_ = BusinessVertical::virarozi;
+  QVBoxLayout *tiles_ = nullptr;
+};
+
+}  // namespace tavro

@@ -1,0 +1,413 @@
+#include "tavrolinde_mobile/src/screens/reports/analytics/profit_dashboards.h"
+
+#include "tavrolinde_mobile/src/router/router.h"
+#include "tavrolinde_mobile/src/screens/reports/reports_kit.h"
+#include "tavrolinde_mobile/src/state/expense_categories.h"
+#include "tavrolinde_mobile/src/util/vertical.h"
+#include "tavrolinde_shared/src/tokens/tr_en_bn.h"
+#include "tavrolinde_shared/src/tokens/virarozi_colors.h"
+#include "tavrolinde_shared/src/utils/dosage_forms.h"
+#include "tavrolinde_shared/src/widgets/empty_state.h"
+#include "tavrolinde_shared/src/widgets/line_capped_label.h"
+#include "tavrolinde_shared/src/widgets/token_binding.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace tavro {
+
+namespace profit_dashboards_detail {
+
+QString tr(bool bn, const char *en, const char *bnText) { return trEnBn(bn, QString::fromUtf8(en), QString::fromUtf8(bnText)); }
+
+ColorToken profitTone(qint64 paisa) { return paisa < 0 ? ColorToken::danger : ColorToken::success; }
+std::optional<ColorToken> rowTone(qint64 paisa) { return paisa < 0 ? std::optional<ColorToken>(ColorToken::danger) : std::nullopt; }
+
+QWidget *emptyPanel(const QString &icon, const QString &title, std::optional<QString> message, std::optional<QString> action,
+                    std::function<void()> onAction, QWidget *parent) {
+  EmptyState::Setup setup;
+  setup.icon = icon;
+  setup.title = title;
+  setup.message = std::move(message);
+  setup.actionLabel = std::move(action);
+  setup.action = std::move(onAction);
+  setup.tone = EmptyTone::neutral;
+  auto *panel = new EmptyState(setup, parent);
+  panel->setObjectName(QStringLiteral("report-empty"));
+  if (panel->actionButton()) panel->actionButton()->setObjectName(QStringLiteral("report-empty-action"));
+  return panel;
+}
+
+// "Ring up a sale": the point of sale in place of the page stack.
+std::function<void()> ringUpSale(const QPointer<Router> &router) {
+  return [router] {
+    if (router) router->go(QStringLiteral("/home/pos"));
+  };
+}
+
+QLabel *muted(const QString &text, QWidget *parent, const QString &name) {
+  QLabel *note = reportNote(text, ColorToken::fgMuted, parent);
+  note->setObjectName(name);
+  return note;
+}
+
+// A pill with an outline and label in its tone.
+QLabel *toneChip(const QString &label, ColorToken tone, QWidget *parent) {
+  QLabel *chip = reportsLabel(label, kitTextTheme().labelSmall, tone, parent, QFont::DemiBold);
+  chip->setObjectName(QStringLiteral("profit-chip"));
+  chip->setProperty("tone", int(tone));
+  bindStyleSheet(chip, [tone](const ViraroziColors &colors) {
+    return QStringLiteral("QLabel { background: %1; color: %2; border: 1px solid %2; border-radius: 9px; padding: 2px 8px; }")
+        .arg(cssColor(colors, ColorToken::surfaceSunken), cssColor(colors, tone));
+  });
+  return chip;
+}
+
+// A profit row: title (2 lines), a muted line, optional chips on the left; profit and margin on the right.
+class ProfitRowTile final : public QWidget {
+ public:
+  ProfitRowTile(const QString &name, const QString &title, bool placeholder, const QString &detail, const QList<QWidget *> &chips, qint64 profit,
+                double margin, bool bn, bool divider, QWidget *parent)
+      : QWidget(parent), divider_(divider) {
+    setObjectName(name);
+    auto *line = new QHBoxLayout(this);
+    line->setContentsMargins(16, 12, 16, 12);
+    line->setSpacing(12);
+    auto *left = new QVBoxLayout;
+    left->setSpacing(2);
+    auto *titleLabel = new LineCappedLabel(2, placeholder ? ColorToken::fgMuted : ColorToken::fg, this);
+    titleLabel->setObjectName(QStringLiteral("profit-row-title"));
+    QFont font = kitFont(kitTextTheme().bodyLarge, QFont::DemiBold);
+    font.setItalic(placeholder);
+    titleLabel->setFont(font);
+    titleLabel->setText(title);
+    left->addWidget(titleLabel);
+    QLabel *detailLabel = reportsLabel(detail, kitTextTheme().bodySmall, ColorToken::fgMuted, this);
+    detailLabel->setObjectName(QStringLiteral("profit-row-detail"));
+    detailLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    left->addWidget(detailLabel);
+    if (!chips.isEmpty()) {
+      left->addSpacing(8);
+      auto *chipRow = new QHBoxLayout;
+      chipRow->setSpacing(8);
+      for (QWidget *chip : chips) {
+        chip->setParent(this);
+        chipRow->addWidget(chip);
+      }
+      chipRow->addStretch(1);
+      left->addLayout(chipRow);
+    }
+    line->addLayout(left, 1);
+    auto *right = new QVBoxLayout;
+    right->setSpacing(2);
+    QLabel *value = reportsLabel(reportMoney(profit, bn), kitTextTheme().bodyLarge, profit < 0 ? ColorToken::danger : ColorToken::fg, this,
+                                 QFont::DemiBold);
+    value->setObjectName(QStringLiteral("profit-row-value"));
+    value->setAlignment(Qt::AlignRight);
+    right->addWidget(value);
+    QLabel *marginLabel = reportsLabel(reportPercent(margin), kitTextTheme().bodySmall, ColorToken::fgMuted, this);
+    marginLabel->setObjectName(QStringLiteral("profit-row-margin"));
+    marginLabel->setAlignment(Qt::AlignRight);
+    right->addWidget(marginLabel);
+    right->addStretch(1);
+    line->addLayout(right);
+    if (divider_) repaintOnThemeChange(this);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent *) override {
+    if (!divider_) return;
+    QPainter painter(this);
+    painter.fillRect(QRect(0, height() - 1, width(), 1), ViraroziColors::of(this).get(ColorToken::border));
+  }
+
+ private:
+  bool divider_;
+};
+
+}  // namespace profit_dashboards_detail
+
+namespace pdd = profit_dashboards_detail;
+
+// --- Daily profit -----------------------------------------------------------------------------------------
+
+DailyProfitScreen::DailyProfitScreen(ProviderContainer &container, Router *router, QWidget *parent)
+    : RangeReportPage(container, router, QStringLiteral("daily-profit-screen"), QStringLiteral("Daily profit"), QString::fromUtf8("দৈনিক মুনাফা"),
+                      ReportDatePreset::last7, parent) {
+  watchRange();
+}
+
+void DailyProfitScreen::watchRange() {
+  const ReportRange range = range_;
+  follow<ProfitReport>(profitReportProvider(range), [range](ProviderContainer &c) { c.invalidate(profitReportProvider(range)); },
+                       [this](const ProfitReport &report) { return dataView(report); });
+}
+
+QWidget *DailyProfitScreen::dataView(const ProfitReport &report) {
+  const bool bn = bengali();
+  QVBoxLayout *column = nullptr;
+  QScrollArea *area = rangeList(column);
+  QWidget *inner = column->parentWidget();
+  const auto money = [bn](qint64 paisa) { return reportMoney(paisa, bn); };
+  if (report.isEmpty()) {
+    column->addWidget(pdd::emptyPanel(QStringLiteral("receipt"), pdd::tr(bn, "No sales in this period", "এই সময়ে কোনো বিক্রয় নেই"),
+                                      pdd::tr(bn, "When you make sales in this window, your revenue, cost and profit will show here.",
+                                              "এই সময়ে বিক্রয় হলে এখানে আপনার রাজস্ব, খরচ ও মুনাফা দেখা যাবে।"),
+                                      pdd::tr(bn, "Ring up a sale", "বিক্রি করুন"), pdd::ringUpSale(router_), inner));
+    column->addStretch(1);
+    return area;
+  }
+  QList<QWidget *> tiles{new ReportSummaryTile(pdd::tr(bn, "Revenue", "রাজস্ব"), money(report.revenuePaisa)),
+                         new ReportSummaryTile(pdd::tr(bn, "COGS", "ক্রয়মূল্য"), money(report.cogsPaisa)),
+                         new ReportSummaryTile(pdd::tr(bn, "Gross profit", "মোট মুনাফা"), money(report.grossProfitPaisa),
+                                               pdd::profitTone(report.grossProfitPaisa)),
+                         new ReportSummaryTile(pdd::tr(bn, "Margin", "মার্জিন"), reportPercent(report.marginPct))};
+  tiles[2]->setObjectName(QStringLiteral("profit-tile-gross"));
+  column->addWidget(reportTileGrid(tiles, 2, inner));
+  if (report.hasExpenses) {
+    column->addSpacing(16);
+    auto *expenses = new ReportSummaryTile(pdd::tr(bn, "Operating expenses", "পরিচালন ব্যয়"), money(report.operatingExpensesPaisa));
+    expenses->setObjectName(QStringLiteral("profit-tile-expenses"));
+    auto *net = new ReportSummaryTile(pdd::tr(bn, "Net profit", "নিট মুনাফা"), money(report.netAfterExpensesPaisa),
+                                      pdd::profitTone(report.netAfterExpensesPaisa));
+    net->setObjectName(QStringLiteral("profit-tile-net"));
+    column->addWidget(reportTileGrid({expenses, net}, 2, inner));
+    if (report.unassignedOperatingExpensesPaisa > 0) {
+      column->addSpacing(8);
+      const QString amount = money(report.unassignedOperatingExpensesPaisa);
+      column->addWidget(pdd::muted(bn ? QStringLiteral("এর মধ্যে ") + amount + QStringLiteral(" শাখা-বহির্ভূত ব্যয়।")
+                                      : QStringLiteral("Includes ") + amount + QStringLiteral(" not tied to any branch."),
+                                   inner, QStringLiteral("profit-unassigned-note")));
+    }
+  }
+  if (report.hasVatAndDiscounts) {
+    column->addSpacing(16);
+    auto *vat = new ReportSummaryTile(pdd::tr(bn, "VAT (Mushak)", "ভ্যাট (মুশক)"), money(report.vatPaisa));
+    vat->setObjectName(QStringLiteral("profit-tile-vat"));
+    auto *discounts = new ReportSummaryTile(pdd::tr(bn, "Discounts given", "প্রদত্ত ছাড়"), money(report.discountPaisa));
+    discounts->setObjectName(QStringLiteral("profit-tile-discounts"));
+    column->addWidget(reportTileGrid({vat, discounts}, 2, inner));
+  }
+  if (!report.expensesByCategory.isEmpty()) {
+    column->addSpacing(16);
+    column->addWidget(reportHeading(pdd::tr(bn, "Operating expenses by category", "পরিচালন ব্যয় — শ্রেণিভিত্তিক"), inner));
+    column->addSpacing(8);
+    auto *card = new ReportCard({}, inner);
+    card->setObjectName(QStringLiteral("profit-expense-card"));
+    for (int i = 0; i < report.expensesByCategory.size(); ++i) {
+      const ProfitExpenseLine &line = report.expensesByCategory.at(i);
+      ReportListRowSetup row;
+      if (isBuiltinExpenseCategory(line.category)) {
+        row.title = builtinExpenseCategoryLabel(line.category, bn);
+      } else if (line.categoryName && !line.categoryName->isEmpty()) {
+        row.title = *line.categoryName;
+      } else {
+        row.title = pdd::tr(bn, "Uncategorized", "শ্রেণীবিহীন");
+      }
+      if (report.operatingExpensesPaisa > 0) row.subtitle = reportPercent(double(line.amountPaisa) / double(report.operatingExpensesPaisa) * 100.0);
+      row.value = money(line.amountPaisa);
+      row.divider = i + 1 < report.expensesByCategory.size();
+      auto *widget = new ReportListRow(row, card);
+      widget->setObjectName(QStringLiteral("profit-expense-") + line.category);
+      card->add(widget);
+    }
+    column->addWidget(card);
+  }
+  if (report.hasCostsButNoSales()) {
+    column->addSpacing(12);
+    column->addWidget(pdd::muted(pdd::tr(bn, "No sales in this period, so the net is a loss of exactly these costs. Per-branch lines appear once there are sales to attribute.",
+                                         "এই সময়ে বিক্রয় নেই, তাই নিট ঠিক এই ব্যয়ের সমান ক্ষতি। বিক্রয় হলে শাখাভিত্তিক লাইন দেখা যাবে।"),
+                                 inner, QStringLiteral("profit-costs-no-sales")));
+  } else {
+    column->addSpacing(16);
+    auto *card = new ReportCard({}, inner);
+    card->setObjectName(QStringLiteral("profit-branch-card"));
+    for (int i = 0; i < report.branches.size(); ++i) {
+      const ProfitBranchRow &branch = report.branches.at(i);
+      ReportListRowSetup row;
+      row.title = branch.branchName && !branch.branchName->isEmpty() ? *branch.branchName : branch.branchId;
+      const QString sales = QString::number(branch.salesCount);
+      if (report.hasExpenses) {
+        row.subtitle = sales + (bn ? QStringLiteral(" বিক্রয় · নিট ") : QStringLiteral(" sales · net ")) + money(branch.netAfterExpensesPaisa);
+      } else {
+        QString margin = reportPercent(branch.marginPct);
+        margin.chop(1);
+        row.subtitle = sales + (bn ? QStringLiteral(" বিক্রয় · ") : QStringLiteral(" sales · ")) + margin +
+                       (bn ? QStringLiteral("% মার্জিন") : QStringLiteral("% margin"));
+      }
+      row.value = money(branch.grossProfitPaisa);
+      row.tone = pdd::rowTone(branch.grossProfitPaisa);
+      row.valueCaption = money(branch.revenuePaisa);
+      row.divider = i + 1 < report.branches.size();
+      auto *widget = new ReportListRow(row, card);
+      widget->setObjectName(QStringLiteral("profit-branch-") + branch.branchId);
+      card->add(widget);
+    }
+    column->addWidget(card);
+  }
+  if (report.linesWithoutCost > 0) {
+    column->addSpacing(12);
+    const QString count = QString::number(report.linesWithoutCost);
+    column->addWidget(pdd::muted(bn ? count + QStringLiteral("টি লাইনে ক্রয়মূল্য নেই — মুনাফা বেশি দেখাতে পারে।")
+                                    : count + QStringLiteral(" line(s) had no cost basis — profit may be overstated."),
+                                 inner, QStringLiteral("profit-no-cost-note")));
+  }
+  column->addStretch(1);
+  return area;
+}
+
+// --- Profit per item --------------------------------------------------------------------------------------
+
+ProductProfitScreen::ProductProfitScreen(ProviderContainer &container, Router *router, QWidget *parent)
+    : RangeReportPage(container, router, QStringLiteral("product-profit-screen"), QStringLiteral("Profit per item"),
+                      QString::fromUtf8("প্রতি পণ্যে মুনাফা"), ReportDatePreset::last30, parent) {
+  watchRange();
+}
+
+void ProductProfitScreen::watchRange() {
+  const ReportRange range = range_;
+  follow<ProductProfitReport>(productProfitReportProvider(range), [range](ProviderContainer &c) { c.invalidate(productProfitReportProvider(range)); },
+                              [this](const ProductProfitReport &report) { return dataView(report); });
+}
+
+QWidget *ProductProfitScreen::dataView(const ProductProfitReport &report) {
+  const bool bn = bengali();
+  QVBoxLayout *column = nullptr;
+  QScrollArea *area = rangeList(column);
+  QWidget *inner = column->parentWidget();
+  const auto money = [bn](qint64 paisa) { return reportMoney(paisa, bn); };
+  if (report.isEmpty()) {
+    column->addWidget(pdd::emptyPanel(QStringLiteral("tag"), pdd::tr(bn, "No sales in this period", "এই সময়ে কোনো বিক্রয় নেই"),
+                                      pdd::tr(bn, "Once you sell items, each product's profit and margin will appear here.",
+                                              "পণ্য বিক্রি হলে প্রতিটি পণ্যের মুনাফা ও মার্জিন এখানে দেখা যাবে।"),
+                                      pdd::tr(bn, "Ring up a sale", "বিক্রি করুন"), pdd::ringUpSale(router_), inner));
+    column->addStretch(1);
+    return area;
+  }
+  column->addWidget(reportTileGrid({new ReportSummaryTile(pdd::tr(bn, "Revenue", "রাজস্ব"), money(report.revenuePaisa)),
+                                    new ReportSummaryTile(pdd::tr(bn, "COGS", "ক্রয়মূল্য"), money(report.cogsPaisa)),
+                                    new ReportSummaryTile(pdd::tr(bn, "Profit", "মুনাফা"), money(report.profitPaisa), pdd::profitTone(report.profitPaisa)),
+                                    new ReportSummaryTile(pdd::tr(bn, "Products", "পণ্য"), QString::number(report.items.size()))},
+                                   2, inner));
+  if (report.linesWithoutCost > 0) {
+    column->addSpacing(12);
+    column->addWidget(pdd::muted(pdd::tr(bn, "Some sale lines have no batch cost recorded and contribute 0 to COGS — profit may be overstated.",
+                                         "কিছু বিক্রয়ের ব্যাচ-ক্রয়মূল্য নেই, সেগুলো ক্রয়মূল্যে ০ ধরা হয়েছে — মুনাফা বেশি দেখাতে পারে।"),
+                                 inner, QStringLiteral("profit-no-cost-note")));
+  }
+  column->addSpacing(16);
+  auto *card = new ReportCard({}, inner);
+  for (int i = 0; i < report.items.size(); ++i) {
+    const ProductProfitRow &row = report.items.at(i);
+    QList<QWidget *> chips;
+    chips << (row.movement == ProfitMovement::fast ? pdd::toneChip(pdd::tr(bn, "Fast", "দ্রুত"), ColorToken::success, card)
+                                                   : pdd::toneChip(pdd::tr(bn, "Slow", "ধীর"), ColorToken::warning, card));
+    switch (row.action) {
+      case ProfitAction::reorder: chips << pdd::toneChip(pdd::tr(bn, "Reorder", "পুনরায় অর্ডার"), ColorToken::success, card); break;
+      case ProfitAction::stopStocking: chips << pdd::toneChip(pdd::tr(bn, "Stop stocking", "মজুদ বন্ধ করুন"), ColorToken::danger, card); break;
+      case ProfitAction::monitor: chips << pdd::toneChip(pdd::tr(bn, "Monitor", "পর্যবেক্ষণ"), ColorToken::warning, card); break;
+    }
+    const QString units = QString::number(row.unitsSold) + (bn ? QStringLiteral(" একক বিক্রি") : QStringLiteral(" units sold"));
+    card->add(new pdd::ProfitRowTile(QStringLiteral("profit-row-") + row.productId, row.brandName, false, units, chips, row.profitPaisa, row.marginPct,
+                                     bn, i + 1 < report.items.size(), card));
+  }
+  column->addWidget(card);
+  column->addStretch(1);
+  return area;
+}
+
+// --- Profit by dimension ----------------------------------------------------------------------------------
+
+std::optional<ProfitByDimension> profitByDimensionFromKey(const QString &key) {
+  for (ProfitByDimension dimension : {ProfitByDimension::manufacturer, ProfitByDimension::brand, ProfitByDimension::supplier, ProfitByDimension::category,
+                                      ProfitByDimension::generic, ProfitByDimension::dosageForm, ProfitByDimension::cashier}) {
+    if (profitByDimensionKey(dimension) == key) return dimension;
+  }
+  if (key == QLatin1String("dosageForm")) return ProfitByDimension::dosageForm;
+  return std::nullopt;
+}
+
+std::pair<QString, QString> ProfitByDimensionScreen::titleFor(ProfitByDimension dimension, bool motors) {
+  const auto pair = [](const char *en, const char *bn) { return std::pair<QString, QString>(QString::fromUtf8(en), QString::fromUtf8(bn)); };
+  switch (dimension) {
+    case ProfitByDimension::manufacturer: return motors ? pair("Profit by make", "মেকভিত্তিক মুনাফা") : pair("Profit by manufacturer", "প্রস্তুতকারকভিত্তিক মুনাফা");
+    case ProfitByDimension::brand: return pair("Profit by brand", "ব্র্যান্ডভিত্তিক মুনাফা");
+    case ProfitByDimension::supplier: return pair("Profit by supplier", "সরবরাহকারীভিত্তিক মুনাফা");
+    case ProfitByDimension::category: return pair("Profit by category", "ক্যাটাগরিভিত্তিক মুনাফা");
+    case ProfitByDimension::generic: return pair("Profit by generic", "জেনেরিকভিত্তিক মুনাফা");
+    case ProfitByDimension::dosageForm: return pair("Profit by dosage form", "ডোজ ফর্মভিত্তিক মুনাফা");
+    case ProfitByDimension::cashier: return motors ? pair("Profit by salesperson", "সেলসপারসনভিত্তিক মুনাফা") : pair("Profit by cashier", "ক্যাশিয়ারভিত্তিক মুনাফা");
+  }
+  return pair("", "");
+}
+
+ProfitByDimensionScreen::ProfitByDimensionScreen(ProviderContainer &container, Router *router, ProfitByDimension dimension, QWidget *parent)
+    : RangeReportPage(container, router, QStringLiteral("profit-by-screen"), titleFor(dimension, false).first, titleFor(dimension, false).second,
+                      ReportDatePreset::last30, parent),
+      dimension_(dimension) {
+  watch(this, container_, isMotorsProvider, [this](bool motors) {
+    const auto [title, titleBn] = titleFor(dimension_, motors);
+    setTitle(title, titleBn);
+  });
+  watchRange();
+}
+
+void ProfitByDimensionScreen::watchRange() {
+  ProfitByArgs args;
+  args.dimension = dimension_;
+  args.range = range_;
+  follow<ProfitByReport>(profitByReportProvider(args), [args](ProviderContainer &c) { c.invalidate(profitByReportProvider(args)); },
+                         [this](const ProfitByReport &report) { return dataView(report); });
+}
+
+QWidget *ProfitByDimensionScreen::dataView(const ProfitByReport &report) {
+  const bool bn = bengali();
+  QVBoxLayout *column = nullptr;
+  QScrollArea *area = rangeList(column);
+  QWidget *inner = column->parentWidget();
+  const auto money = [bn](qint64 paisa) { return reportMoney(paisa, bn); };
+  if (report.isEmpty()) {
+    column->addWidget(pdd::emptyPanel(QStringLiteral("lightbulb"), pdd::tr(bn, "No sales in this period", "এই সময়ে কোনো বিক্রয় নেই"), std::nullopt,
+                                      std::nullopt, {}, inner));
+    column->addStretch(1);
+    return area;
+  }
+  column->addWidget(reportTileGrid({new ReportSummaryTile(pdd::tr(bn, "Units", "একক"), QString::number(report.unitsSold)),
+                                    new ReportSummaryTile(pdd::tr(bn, "Revenue", "রাজস্ব"), money(report.revenuePaisa)),
+                                    new ReportSummaryTile(pdd::tr(bn, "COGS", "ক্রয়মূল্য"), money(report.cogsPaisa)),
+                                    new ReportSummaryTile(pdd::tr(bn, "Profit", "মুনাফা"), money(report.profitPaisa), pdd::profitTone(report.profitPaisa))},
+                                   2, inner));
+  if (report.linesWithoutCost > 0) {
+    column->addSpacing(12);
+    column->addWidget(pdd::muted(pdd::tr(bn, "Some sale lines have no batch cost recorded and contribute 0 to COGS — profit may be overstated.",
+                                         "কিছু বিক্রয়ের ব্যাচ-ক্রয়মূল্য নেই, সেগুলো ক্রয়মূল্যে ০ ধরা হয়েছে — মুনাফা বেশি দেখাতে পারে।"),
+                                 inner, QStringLiteral("profit-no-cost-note")));
+  }
+  column->addSpacing(16);
+  const bool assigned = dimension_ == ProfitByDimension::supplier || dimension_ == ProfitByDimension::cashier;
+  const QString placeholder = assigned ? pdd::tr(bn, "(Unassigned)", "(অনির্ধারিত)") : pdd::tr(bn, "(Unspecified)", "(অনির্দিষ্ট)");
+  auto *card = new ReportCard({}, inner);
+  for (int i = 0; i < report.items.size(); ++i) {
+    const ProfitByRow &row = report.items.at(i);
+    const bool unspecified = row.isUnspecified();
+    QString title = placeholder;
+    if (!unspecified) {
+      title = row.label.value_or(QString());
+      if (dimension_ == ProfitByDimension::dosageForm) {
+        const QString mapped = dosageFormLabel(title, bn);
+        if (!mapped.isEmpty()) title = mapped;
+      }
+    }
+    const QString detail = QString::number(row.unitsSold) + (bn ? QStringLiteral(" একক · রাজস্ব ") : QStringLiteral(" units · rev ")) + money(row.revenuePaisa);
+    card->add(new pdd::ProfitRowTile(QStringLiteral("profit-by-row-") + row.key, title, unspecified, detail, {}, row.profitPaisa, row.marginPct, bn,
+                                     i + 1 < report.items.size(), card));
+  }
+  column->addWidget(card);
+  column->addStretch(1);
+  return area;
+}
+
+}  // namespace tavro

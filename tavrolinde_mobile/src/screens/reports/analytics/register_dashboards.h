@@ -1,0 +1,53 @@
+// The daily register (the shop's cash book per Dhaka day, with the period's totals, the arithmetic
+// explained and warnings, among them days whose net movement this app adds up differently) and the cash
+// position (money received by payment method, for the shop and per branch). Read only.
+#pragma once
+
+#include "tavrolinde_mobile/src/screens/reports/analytics/report_controls.h"
+#include "tavrolinde_mobile/src/state/analytics_reports.h"
+#include "tavrolinde_mobile/src/util/vertical.h"
+
+#include <optional>
+
+namespace tavro {
+
+class LazyRowFiller;
+
+class DailyRegisterScreen final : public RangeReportPage {
+  Q_OBJECT
+
+ public:
+  DailyRegisterScreen(ProviderContainer &container, Router *router, QWidget *parent = nullptr);
+
+  // "Mar 5" (Bengali month and digits in Bengali) for "2026-03-05"; any other text unchanged.
+  static QString dayLabel(const QString &day, bool bn);
+  // A column's value: counts through localizedInt, money otherwise.
+  static QString cell(const KeyedAmounts &values, const QString &column, bool bn);
+  // The day cards made so far (they are made as they come into view).
+  int dayCardsMade() const;
+
+ private:
+  void watchRange() override;
+  QWidget *dataView(const DailyRegisterReport &report);
+
+  std::optional<BusinessVertical> vertical_;
+  LazyRowFiller *filler_ = nullptr;
+};
+
+// "Cash", "bKash", "Nagad", "Card", "Bank", "On account" (Bengali where it differs); other keys as sent.
+QString cashMethodLabel(const QString &method, bool bn);
+// The methods above zero, each "label amount", joined by " · "; empty when none is.
+QString cashBreakdown(const KeyedAmounts &byMethod, bool bn);
+
+class CashPositionScreen final : public RangeReportPage {
+  Q_OBJECT
+
+ public:
+  CashPositionScreen(ProviderContainer &container, Router *router, QWidget *parent = nullptr);
+
+ private:
+  void watchRange() override;
+  QWidget *dataView(const CashPositionReport &report);
+};
+
+}  // namespace tavro

@@ -1,0 +1,156 @@
+// The analytics pages in a themed window offscreen: a loopback server for the shop (or signed out), fake
+// time, a business vertical the test can switch, a share bridge that records what it was handed (or one
+// that throws), and a router over the shell's real route table, guards included.
+#pragma once
+
+#include "platform/secure_store.h"
+#include "tavrolinde_mobile/src/app/route_tables.h"
+#include "tavrolinde_mobile/src/hardware/media_pickers.h"
+#include "tavrolinde_mobile/src/net/api_client.h"
+#include "tavrolinde_mobile/src/net/api_client_provider.h"
+#include "tavrolinde_mobile/src/router/router.h"
+#include "tavrolinde_mobile/src/screens/reports/analytics/report_controls.h"
+#include "tavrolinde_mobile/src/services/app_services.h"
+#include "tavrolinde_mobile/src/util/vertical.h"
+#include "tavrolinde_shared/src/state/provider_container.h"
+#include "tavrolinde_shared/src/tokens/bundled_assets.h"
+#include "tavrolinde_shared/src/widgets/app_snack_bar.h"
+#include "tavrolinde_shared/src/widgets/empty_state.h"
+#include "tests/support/fake_clock.h"
+#include "tests/support/loopback_http_server.h"
+#include "tests/support/screen_rig.h"
+#include "tests/tavrolinde_mobile/screens/reports/reports_test_support.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QTimeZone>
+
+#include <memory>
+#include <stdexcept>
+
+namespace tavro::analytics_test {
+
+using reports_test::okData;
+using reports_test::RecordingShareDialogs;
+using test::findNamed;
+using test::LoopbackHttpRequest;
+using test::LoopbackHttpResponse;
+
+// A share bridge that fails by throwing, as a broken platform layer might.
+class ThrowingShareDialogs final : public MediaDialogs {
+ public:
+  std::optional<QString> chooseFile(const QStringList &) override { return std::nullopt; }
+  std::optional<QString> chooseSavePath(const QString &, const std::optional<QString> &) override {
+    throw std::runtime_error("share bridge exploded");
+  }
+  bool choosePrinter(QPrinter &) override { return false; }
+};
+
+struct AnalyticsOptions {
+  bool signedIn = true;
+  BusinessVertical vertical = BusinessVertical::virarozi;
+  // 20:00 UTC on 11 March 2026 is 02:00 on 12 March in Dhaka.
+  QDateTime now = QDateTime(QDate(2026, 3, 11), QTime(20, 0), QTimeZone::utc());
+  bool throwingShare = false;
+};
+
+class AnalyticsRig : public test::ScreenRig {
+ public:
+  explicit AnalyticsRig(AnalyticsOptions options = {}) : ScreenRig(60) {
+    registerBundledFonts();
+    clock.setNow(options.now);
+    store = std::make_shared<SecureStore>(folder.path());
+    ApiClient::Config config;
+    config.workerUrl = server.origin();
+    config.slug = QStringLiteral("shop");
+    config.store = store;
+    config.timers = &timers;
+    api = std::make_shared<ApiClient>(std::move(config));
+    dialogs = std::make_shared<RecordingShareDialogs>(folder.path());
+    std::shared_ptr<MediaDialogs> bridge = options.throwingShare ? std::static_pointer_cast<MediaDialogs>(std::make_shared<ThrowingShareDialogs>())
+                                                                 : std::static_pointer_cast<MediaDialogs>(dialogs);
+    container = std::make_unique<ProviderContainer>(std::vector<Override>{
+        overrideWithValue(clockProvider, static_cast<Clock *>(&clock)),
+        overrideWithValue(timerFactoryProvider, static_cast<TimerFactory *>(&timers)),
+        overrideWithValue(secureStoreProvider, store),
+        overrideWith(apiClientProvider, [](Ref &ref) { return ref.watch(workspaceClient); }),
+        overrideWith(businessTypeProvider, [](Ref &ref) { return ref.watch(verticalState); }),
+        overrideWithValue(mediaDialogsProvider, bridge),
+    });
+    container->set(verticalState, options.vertical);
+    if (options.signedIn) container->set(workspaceClient, api);
+    router = std::make_unique<Router>(*container, buildShellRoutes(), RouteRedirect{});
+    router->go(QStringLiteral("/home/reports/analytics"));
+  }
+  ~AnalyticsRig() {
+    closeWindow();
+    router.reset();
+    container.reset();
+  }
+
+  template <class Screen>
+  Screen *open(bool bengali = false, Brightness brightness = Brightness::light, QSize size = {900, 900}) {
+    return show([&](QWidget *parent) { return new Screen(*container, router.get(), parent); }, size, bengali, brightness);
+  }
+  template <class Make>
+  auto openWith(Make make, bool bengali = false, Brightness brightness = Brightness::light, QSize size = {900, 900}) {
+    return show(make, size, bengali, brightness);
+  }
+
+  void setVertical(BusinessVertical vertical) { container->set(verticalState, vertical); }
+  void signOut() { container->set(workspaceClient, std::shared_ptr<ApiClient>()); }
+
+  QList<LoopbackHttpRequest> requests(const char *path) const { return server.requestsTo(QStringLiteral("GET"), QString::fromLatin1(path)); }
+  void flushDeletes() const { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+  bool shows(const QString &name) const {
+    flushDeletes();
+    return visible(name) != nullptr;
+  }
+  bool waitFor(const QString &name, int ms = 5000) {
+    return settleUntil([&] { return shows(name); }, ms);
+  }
+  QString textOf(const QString &name) const {
+    flushDeletes();
+    if (auto *label = visible<QLabel>(name)) return label->text();
+    return QStringLiteral("<none>");
+  }
+  // The list rows, tiles and the like that show, by object name prefix.
+  template <class W = QWidget>
+  QList<W *> shown(const QString &prefix) const {
+    flushDeletes();
+    return visibleNamed<W>(prefix);
+  }
+  ReportListRow *row(const QString &name) const {
+    flushDeletes();
+    return visible<ReportListRow>(name);
+  }
+  // The tile whose label reads `label`.
+  ReportSummaryTile *tile(const QString &label) const {
+    flushDeletes();
+    if (!window()) return nullptr;
+    for (ReportSummaryTile *tile : window()->findChildren<ReportSummaryTile *>()) {
+      if (tile->isVisibleTo(window()) && tile->label() == label) return tile;
+    }
+    return nullptr;
+  }
+  QString snack() const { return snackText(); }
+
+  inline static const StateProvider<std::shared_ptr<ApiClient>> workspaceClient{QStringLiteral("analyticsWorkspaceClient"),
+                                                                                 [](Ref &) { return std::shared_ptr<ApiClient>(); }};
+  inline static const StateProvider<BusinessVertical> verticalState{QStringLiteral("analyticsVertical"),
+                                                                     [](Ref &) { return BusinessVertical::virarozi; }};
+
+  QTemporaryDir folder;
+  test::FakeClock &clock = *new test::FakeClock;
+  test::FakeTimerFactory &timers = *new test::FakeTimerFactory(clock);
+  test::LoopbackHttpServer server;
+  std::shared_ptr<SecureStore> store;
+  std::shared_ptr<ApiClient> api;
+  std::shared_ptr<RecordingShareDialogs> dialogs;
+  std::unique_ptr<ProviderContainer> container;
+  std::unique_ptr<Router> router;
+};
+
+}  // namespace tavro::analytics_test
