@@ -14,29 +14,25 @@ constexpr const char *kCreateTable = R"sql(
 CREATE TABLE IF NOT EXISTS product_stock_totals (
   product_id TEXT PRIMARY KEY,
   counted INTEGER NOT NULL,
-  stock_qty INTEGER NOT NULL,
-  earliest_expiry TEXT
+  stock_qty INTEGER NOT NULL
 ) WITHOUT ROWID;
--- The low products among those with no expired lot are read from the first, the products whose earliest
--- lot has expired from the second; both without reading the table.
+-- The products at or under a level, without reading the table.
 CREATE INDEX IF NOT EXISTS idx_product_stock_totals_qty ON product_stock_totals(counted, stock_qty);
-CREATE INDEX IF NOT EXISTS idx_product_stock_totals_expiry
-  ON product_stock_totals(counted, earliest_expiry, stock_qty);
 )sql";
 
 // A product's row from its own lots; an aggregate without GROUP BY gives one row even without lots. The
 // lot conditions are the low-stock count's, so the covering lot index serves them.
 #define TAVRO_PRODUCT_STOCK_ROW(product)                                                                       \
-  "INSERT OR REPLACE INTO product_stock_totals (product_id, counted, stock_qty, earliest_expiry)\n"            \
+  "INSERT OR REPLACE INTO product_stock_totals (product_id, counted, stock_qty)\n"                             \
   "  SELECT " product ".id, CASE WHEN " product ".is_catalog_ref = 0 AND " product                             \
   ".status = 'active' THEN 1 ELSE 0 END,\n"                                                                    \
-  "         COALESCE(SUM(b.stock_qty), 0), MIN(b.expiry_date)\n"                                               \
+  "         COALESCE(SUM(b.stock_qty), 0)\n"                                                                   \
   "  FROM batches b WHERE b.product_id = " product ".id AND b.stock_qty > 0 AND b.is_recalled = 0 AND "        \
   "b.is_sample = 0;\n"
 
 #define TAVRO_PRODUCT_STOCK_RECOMPUTE(condition)                                                               \
-  "UPDATE product_stock_totals SET (stock_qty, earliest_expiry) = (\n"                                         \
-  "    SELECT COALESCE(SUM(b.stock_qty), 0), MIN(b.expiry_date) FROM batches b\n"                              \
+  "UPDATE product_stock_totals SET stock_qty = (\n"                                                            \
+  "    SELECT COALESCE(SUM(b.stock_qty), 0) FROM batches b\n"                                                  \
   "    WHERE b.product_id = product_stock_totals.product_id AND b.stock_qty > 0 AND b.is_recalled = 0 AND "    \
   "b.is_sample = 0)\n"                                                                                         \
   "  WHERE " condition ";\n"
@@ -64,14 +60,14 @@ constexpr const char *kBatchDeleteTrigger =
     "CREATE TRIGGER product_stock_totals_batch_ad AFTER DELETE ON batches BEGIN\n"
     "  " TAVRO_PRODUCT_STOCK_RECOMPUTE("product_id = old.product_id") "END";
 
-// A lot moved to another product changes both. An update that leaves the five columns as they were (a
-// live figure equal to the one held) has nothing to sum.
+// A lot moved to another product changes both. An update that leaves the four columns as they were (a
+// live figure equal to the one held) has nothing to sum; the expiry is no part of the sum.
 constexpr const char *kBatchUpdateTrigger =
-    "CREATE TRIGGER product_stock_totals_batch_au AFTER UPDATE OF product_id, stock_qty, is_recalled, is_sample, "
-    "expiry_date ON batches\n"
+    "CREATE TRIGGER product_stock_totals_batch_au AFTER UPDATE OF product_id, stock_qty, is_recalled, is_sample "
+    "ON batches\n"
     "  WHEN old.product_id IS NOT new.product_id OR old.stock_qty IS NOT new.stock_qty OR old.is_recalled IS NOT "
     "new.is_recalled\n"
-    "    OR old.is_sample IS NOT new.is_sample OR old.expiry_date IS NOT new.expiry_date BEGIN\n"
+    "    OR old.is_sample IS NOT new.is_sample BEGIN\n"
     "  " TAVRO_PRODUCT_STOCK_RECOMPUTE("product_id IN (old.product_id, new.product_id)") "END";
 
 #undef TAVRO_PRODUCT_STOCK_ROW
@@ -92,11 +88,10 @@ constexpr std::array<Trigger, 6> kTriggers{{
 }};
 
 constexpr const char *kFill = R"sql(
-INSERT INTO product_stock_totals (product_id, counted, stock_qty, earliest_expiry)
-  SELECT p.id, CASE WHEN p.is_catalog_ref = 0 AND p.status = 'active' THEN 1 ELSE 0 END,
-         COALESCE(s.qty, 0), s.earliest
+INSERT INTO product_stock_totals (product_id, counted, stock_qty)
+  SELECT p.id, CASE WHEN p.is_catalog_ref = 0 AND p.status = 'active' THEN 1 ELSE 0 END, COALESCE(s.qty, 0)
   FROM products p
-  LEFT JOIN (SELECT product_id, SUM(stock_qty) AS qty, MIN(expiry_date) AS earliest FROM batches
+  LEFT JOIN (SELECT product_id, SUM(stock_qty) AS qty FROM batches
              WHERE stock_qty > 0 AND is_recalled = 0 AND is_sample = 0 GROUP BY product_id) s
     ON s.product_id = p.id
   WHERE p.id IS NOT NULL

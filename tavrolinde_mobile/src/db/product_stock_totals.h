@@ -1,13 +1,13 @@
 // Each product's sellable stock, kept as its lots change: `product_stock_totals` holds one row per product
 // with the units of its lots that can be sold (not recalled, not samples, above zero) whatever their expiry,
-// the earliest expiry among those lots, and whether the product is the shop's own and active (`counted`).
+// and whether the product is the shop's own and active (`counted`).
 //
 // Summing 200,000 lots per product on every look at the today page takes far longer than the page may; the
 // low-stock count reads these rows instead. Triggers on `products` and `batches` recompute a product's row
 // from its lots after every insert, update and delete that touches it, so no writer (a sale, a receipt, an
 // adjustment, a catalogue pull or a sign-out purge) can leave it behind. A lot's expiry is not folded in:
-// "today" moves while the rows stand still, so the reader takes out the expired lots of the few products
-// whose earliest expiry has passed.
+// "today" moves while the rows stand still, so the reader takes out the expired lots, which the lots' index
+// of sellable stock by expiry lists in one range.
 #pragma once
 
 namespace tavro {

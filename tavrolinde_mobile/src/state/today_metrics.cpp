@@ -207,15 +207,16 @@ SalesRollup todaySalesFromOutbox(SqliteDatabase &db, const QString &workspaceId,
 qint64 lowStockCount(SqliteDatabase &db, const Clock &clock) {
   const QString today = dayKeyOf(clock.nowUtc().date());  // the UTC date, as lots store theirs
   // The kept totals hold every sellable lot whatever its expiry. A product at or under the level there is
-  // low already; one above it is low only if its expired lots take it down, and only a product whose
-  // earliest lot has expired has any: just those few are summed from their lots.
+  // low already; one above it is low only if its expired lots take it down. Those lots come from one range
+  // of the sellable-by-expiry index, and each of their products is looked up once.
   const std::optional<SqlRow> row = db.queryOne(
       QStringLiteral("SELECT (SELECT COUNT(*) FROM product_stock_totals WHERE counted = 1 AND stock_qty <= ?) + "
-                     "(SELECT COUNT(*) FROM product_stock_totals t WHERE t.counted = 1 AND t.earliest_expiry < ? AND "
-                     "t.stock_qty > ? AND COALESCE((SELECT SUM(b.stock_qty) FROM batches b WHERE b.product_id = "
-                     "t.product_id AND b.is_recalled = 0 AND b.is_sample = 0 AND b.stock_qty > 0 AND "
-                     "(b.expiry_date IS NULL OR b.expiry_date >= ?)), 0) <= ?)"),
-      tmd::kLowStockLevel, today, tmd::kLowStockLevel, today, tmd::kLowStockLevel);
+                     "(SELECT COUNT(*) FROM (SELECT product_id, SUM(stock_qty) AS expired FROM batches "
+                     "INDEXED BY idx_batches_sellable_expiry WHERE stock_qty > 0 AND is_recalled = 0 AND is_sample = 0 "
+                     "AND expiry_date < ? GROUP BY product_id) e CROSS JOIN product_stock_totals t "
+                     "ON t.product_id = e.product_id WHERE t.counted = 1 AND t.stock_qty > ? AND "
+                     "t.stock_qty - e.expired <= ?)"),
+      tmd::kLowStockLevel, today, tmd::kLowStockLevel, tmd::kLowStockLevel);
   return row && !row->at(0).isNull() ? row->at(0).asInt() : 0;
 }
 

@@ -17,7 +17,7 @@ namespace tavro::product_stock_totals_test {
 
 const QString kWorkspace = QStringLiteral("shop-a");
 
-// "id|counted|units|earliest expiry" per product, in id order.
+// "id|counted|units" per product, in id order.
 QStringList rowsOf(SqliteDatabase &db, const QString &sql) {
   QStringList rows;
   for (const SqlRow &row : db.query(sql)) {
@@ -37,7 +37,7 @@ QStringList rowsOf(SqliteDatabase &db, const QString &sql) {
 class ProductStockTotalsTest : public operations_test::OperationsTest {
  protected:
   QStringList kept() {
-    return rowsOf(db(), QStringLiteral("SELECT product_id, counted, stock_qty, earliest_expiry FROM product_stock_totals "
+    return rowsOf(db(), QStringLiteral("SELECT product_id, counted, stock_qty FROM product_stock_totals "
                                        "ORDER BY product_id"));
   }
   // The same rows summed from the lots, read without any index.
@@ -45,9 +45,7 @@ class ProductStockTotalsTest : public operations_test::OperationsTest {
     return rowsOf(db(), QStringLiteral(
         "SELECT p.id, CASE WHEN p.is_catalog_ref = 0 AND p.status = 'active' THEN 1 ELSE 0 END, "
         "(SELECT COALESCE(SUM(b.stock_qty), 0) FROM batches b NOT INDEXED WHERE b.product_id = p.id AND "
-        "b.stock_qty > 0 AND b.is_recalled = 0 AND b.is_sample = 0), "
-        "(SELECT MIN(b.expiry_date) FROM batches b NOT INDEXED WHERE b.product_id = p.id AND b.stock_qty > 0 AND "
-        "b.is_recalled = 0 AND b.is_sample = 0) FROM products p ORDER BY p.id"));
+        "b.stock_qty > 0 AND b.is_recalled = 0 AND b.is_sample = 0) FROM products p ORDER BY p.id"));
   }
   qint64 keptUnits(const QString &productId) {
     const auto row = db().queryOne(QStringLiteral("SELECT stock_qty FROM product_stock_totals WHERE product_id = ?"),
@@ -104,8 +102,7 @@ TEST_F(ProductStockTotalsTest, EveryWriterOfLotsLeavesTheKeptTotalsEqualToTheLot
                                 serverLot("srv-f1", "p-fexo", "F1", 40, "2026-01-31", true),
                                 serverLot("srv-o1", "p-old", "O1", 2, "2026-01-31")}),
                    kWorkspace);
-  EXPECT_EQ(kept(), (QStringList{"p-ace|1|42|2025-03-01", "p-fexo|1|0|-", "p-napa|1|8|2027-01-31",
-                                 "p-old|0|2|2026-01-31"}));
+  EXPECT_EQ(kept(), (QStringList{"p-ace|1|42", "p-fexo|1|0", "p-napa|1|8", "p-old|0|2"}));
   // Napa (8) and Fexo (recalled only) are low; Ace's 30 unexpired units are not.
   EXPECT_EQ(expectKeptEqualsSummed("pull"), 2);
 
@@ -153,8 +150,7 @@ TEST_F(ProductStockTotalsTest, EveryWriterOfLotsLeavesTheKeptTotalsEqualToTheLot
   // written again over its lots.
   pullProducts(Json::array({Json{{"id", "p-napa"}, {"name", "Napa"}, {"status", "archived"}},
                             Json{{"id", "p-ace"}, {"name", "Ace"}}, Json{{"id", "p-fexo"}, {"name", "Fexo 120"}}}));
-  EXPECT_EQ(kept(), (QStringList{"p-ace|1|32|2025-03-01", "p-fexo|1|40|2026-01-31", "p-napa|0|17|2027-01-31",
-                                 "p-old|0|2|2026-01-31"}));
+  EXPECT_EQ(kept(), (QStringList{"p-ace|1|32", "p-fexo|1|40", "p-napa|0|17", "p-old|0|2"}));
   EXPECT_EQ(expectKeptEqualsSummed("product replace"), 0);
 
   // Signing out clears the mirror, and the kept rows go with it.
@@ -195,7 +191,7 @@ TEST_F(ProductStockTotalsTest, EachKindOfStatementOnProductsAndLotsIsFollowed) {
     db().exec(QString::fromUtf8(statement));
     expectKeptEqualsSummed(statement);
   }
-  EXPECT_EQ(kept(), (QStringList{"p2|1|0|-", "p3|1|0|-"}));
+  EXPECT_EQ(kept(), (QStringList{"p2|1|0", "p3|1|0"}));
 }
 
 TEST_F(ProductStockTotalsTest, AMissingOrChangedTriggerIsMadeAgainAndTheTotalsSummedAfresh) {
@@ -239,9 +235,9 @@ TEST(ProductStockTotalsMigration, AnOlderFileWithLotsOpensWithItsTotalsFilled) {
   SqliteDatabase &db = database->connection();
   // The reference row is told by its id; the recalled and the empty lot are left out, the expired one is
   // kept for the reader to take out.
-  EXPECT_EQ(rowsOf(db, QStringLiteral("SELECT product_id, counted, stock_qty, earliest_expiry FROM product_stock_totals "
+  EXPECT_EQ(rowsOf(db, QStringLiteral("SELECT product_id, counted, stock_qty FROM product_stock_totals "
                                       "ORDER BY product_id")),
-            (QStringList{"cat_9|0|3|2030-01-01", "prd_1|1|24|2024-01-01", "prd_2|1|25|2030-06-30", "prd_3|1|0|-"}));
+            (QStringList{"cat_9|0|3", "prd_1|1|24", "prd_2|1|25", "prd_3|1|0"}));
   // Napa's four unexpired units and Fexo without lots.
   EXPECT_EQ(lowStockCount(db, clock), 2);
   EXPECT_EQ(lowStockCountFromLots(db, clock), 2);
