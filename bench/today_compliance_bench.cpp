@@ -2,7 +2,10 @@
 //
 // BM_TodayOfflineCounts: the queued sales of the day, the low-stock count and the expiring-soon count on a
 // database of 100,000 products (a fifth of them shared-catalogue reference rows) and 200,000 lots, with a
-// day of 500 queued sales; reported as p95_ms over the runs, the target is under 50 ms.
+// day of 500 queued sales; reported as p95_ms over the runs, the target is under 50 ms. The low-stock count
+// reads the kept per-product totals; before the runs, and for every run, the figures must equal the ones
+// summed from every lot (lowStockCountFromLots, and the expiring lots counted without any index), whose one
+// reading is reported as from_lots_ms.
 // BM_AntibioticAuditCsv50k: the antibiotic audit's CSV text of 50,000 rows, with cells that need quoting and
 // defusing; the target is under 200 ms.
 #include <benchmark/benchmark.h>
@@ -20,6 +23,7 @@
 #include "tavrolinde_mobile/src/db/outbox_writer.h"
 #include "tavrolinde_mobile/src/state/compliance_audit.h"
 #include "tavrolinde_mobile/src/state/today_metrics.h"
+#include "tavrolinde_mobile/src/util/datetime.h"
 
 namespace tavro::today_compliance_bench {
 
@@ -62,21 +66,76 @@ void seed(const std::shared_ptr<AppDatabase> &database) {
   writer.enqueueMany(rows, QStringLiteral("shop"));
 }
 
+// The figures the old way: every lot summed per product, the expiring lots counted by reading every lot.
+struct SlowFigures {
+  qint64 lowStock = 0;
+  qint64 expiringSoon = 0;
+  qint64 salesMinor = 0;
+};
+
+SlowFigures figuresFromLots(SqliteDatabase &db, const Clock &clock) {
+  SlowFigures figures;
+  figures.lowStock = lowStockCountFromLots(db, clock);
+  const QDateTime now = clock.nowUtc();
+  figures.expiringSoon =
+      db.queryOne(QStringLiteral("SELECT COUNT(*) FROM batches NOT INDEXED WHERE stock_qty > 0 AND is_recalled = 0 AND "
+                                 "is_sample = 0 AND expiry_date >= ? AND expiry_date <= ?"),
+                  dayKeyOf(now.date()), dayKeyOf(now.addDays(30).date()))
+          ->at(0)
+          .asInt();
+  figures.salesMinor = todaySalesFromOutbox(db, QStringLiteral("shop"), clock).totalMinor;
+  return figures;
+}
+
 void BM_TodayOfflineCounts(benchmark::State &state) {
   QTemporaryDir folder;
   const std::shared_ptr<AppDatabase> database = AppDatabase::openNow(folder.filePath(QStringLiteral("pos.sqlite3")));
   seed(database);
   const FixedClock clock(kNowMicros);
+  QElapsedTimer slowTimer;
+  slowTimer.start();
+  const SlowFigures expected = figuresFromLots(database->connection(), clock);
+  state.counters["from_lots_ms"] = double(slowTimer.nsecsElapsed()) / 1e6;
+  if (expected.lowStock == 0 || expected.expiringSoon == 0) {
+    state.SkipWithError("the seed gives no low or expiring stock to count");
+    return;
+  }
   std::vector<double> samples;
+  bool equal = true;
   for (auto _ : state) {
     QElapsedTimer timer;
     timer.start();
     const TodayMetrics metrics = cachedTodayMetrics(database->connection(), QStringLiteral("shop"), clock);
     benchmark::DoNotOptimize(metrics.lowStockCount + metrics.expiringSoonCount + metrics.sales.totalMinor);
     samples.push_back(double(timer.nsecsElapsed()) / 1e6);
+    equal = equal && metrics.lowStockCount == expected.lowStock && metrics.expiringSoonCount == expected.expiringSoon &&
+            metrics.sales.totalMinor == expected.salesMinor;
   }
+  if (!equal) {
+    state.SkipWithError("the kept figures differ from the ones summed from the lots");
+    return;
+  }
+  // Each statement alone, for the profile: the median of 20 readings.
+  const auto medianOf = [](auto read) {
+    std::vector<double> readings;
+    for (int i = 0; i < 20; ++i) {
+      QElapsedTimer timer;
+      timer.start();
+      benchmark::DoNotOptimize(read());
+      readings.push_back(double(timer.nsecsElapsed()) / 1e6);
+    }
+    std::sort(readings.begin(), readings.end());
+    return readings[readings.size() / 2];
+  };
+  SqliteDatabase &db = database->connection();
+  state.counters["sales_ms"] = medianOf([&] { return todaySalesFromOutbox(db, QStringLiteral("shop"), clock).totalMinor; });
+  state.counters["low_stock_ms"] = medianOf([&] { return lowStockCount(db, clock); });
+  state.counters["expiring_ms"] = medianOf([&] { return expiringSoonCount(db, clock); });
   std::sort(samples.begin(), samples.end());
   state.counters["p95_ms"] = samples.empty() ? 0 : samples[std::min(samples.size() - 1, samples.size() * 95 / 100)];
+  state.counters["median_ms"] = samples.empty() ? 0 : samples[samples.size() / 2];
+  state.counters["low_stock"] = double(expected.lowStock);
+  state.counters["expiring"] = double(expected.expiringSoon);
 }
 BENCHMARK(BM_TodayOfflineCounts)->Unit(benchmark::kMillisecond)->Iterations(40);
 

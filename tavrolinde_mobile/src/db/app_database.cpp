@@ -1,6 +1,7 @@
 #include "tavrolinde_mobile/src/db/app_database.h"
 
 #include "tavrolinde_mobile/src/db/customers_search_index.h"
+#include "tavrolinde_mobile/src/db/product_stock_totals.h"
 #include "tavrolinde_mobile/src/db/sqlite_relaxed_sync.h"
 #include "tavrolinde_mobile/src/db/products_fts.h"
 #include "tavrolinde_mobile/src/db/schema/column_probe.h"
@@ -117,6 +118,7 @@ void AppDatabase::applySchema(SqliteDatabase &db, const Clock &clock) {
     if (module.migrate) module.migrate(db);
   }
   applyProductsFtsMigration(db);
+  applyProductStockTotals(db);
   applyCustomersSearchIndex(db);
   applyWorkspaceScopeMigration(db);
   rebuildStockLedgerSoftReferences(db);

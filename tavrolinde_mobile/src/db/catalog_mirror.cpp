@@ -1,6 +1,7 @@
 #include "tavrolinde_mobile/src/db/catalog_mirror.h"
 
 #include "tavrolinde_mobile/src/db/product_search_cache.h"
+#include "tavrolinde_mobile/src/db/product_stock_totals.h"
 #include "tavrolinde_mobile/src/db/sqlite_relaxed_sync.h"
 #include "tavrolinde_mobile/src/db/products_fts.h"
 #include "tavrolinde_mobile/src/db/sqlite_database.h"
@@ -877,8 +878,7 @@ void ensureEmptyCatalogWatermark(SqliteDatabase &db) {
 void clearTenantCatalogRowsOrThrow(SqliteDatabase &db) {
   const QStringList keys = tenantCatalogMetaKeys();
   db.transaction([&] {
-    db.execute(QStringLiteral("DELETE FROM batches"));
-    db.execute(QStringLiteral("DELETE FROM products"));
+    deleteAllProductsAndLots(db);
     db.execute(QStringLiteral("DELETE FROM product_units"));
     SqliteStatement remove = db.prepare(QStringLiteral("DELETE FROM sync_meta WHERE key = ?"));
     for (const QString &key : keys) remove.execute(key);

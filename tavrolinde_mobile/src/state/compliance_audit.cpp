@@ -4,7 +4,9 @@
 #include "tavrolinde_mobile/src/net/human_error_text.h"
 #include "tavrolinde_mobile/src/util/csv.h"
 
+#include <QDate>
 #include <QDateTime>
+#include <QStringView>
 
 namespace tavro {
 
@@ -12,42 +14,86 @@ namespace compliance_audit_state_detail {
 
 constexpr qint64 kThirtyDays = 2'592'000;
 
-// One line of the audit texts: cells joined by commas, a line feed after.
+// "yyyy-MM-ddTHH:mm:ss.zzzZ" of an instant in the years 1970 to 9999, as Qt writes it with Qt::UTC,
+// written straight into `out`: a QDateTime and its formatting per cell were most of an audit's export.
+// Other instants are left to Qt.
+void appendIsoUtcMs(QString &out, qint64 epochMs) {
+  constexpr qint64 kDayMs = 86'400'000;
+  constexpr qint64 kYear10000Ms = 253'402'300'800'000;  // 10000-01-01T00:00:00Z
+  if (epochMs < 0 || epochMs >= kYear10000Ms) {
+    out += QDateTime::fromMSecsSinceEpoch(epochMs, Qt::UTC).toString(Qt::ISODateWithMs);
+    return;
+  }
+  const QDate date = QDate(1970, 1, 1).addDays(epochMs / kDayMs);
+  const qint64 ofDay = epochMs % kDayMs;
+  char16_t text[24];
+  const auto digits = [&text](int at, qint64 value, int width) {
+    for (int i = width - 1; i >= 0; --i) {
+      text[at + i] = char16_t(u'0' + value % 10);
+      value /= 10;
+    }
+  };
+  digits(0, date.year(), 4);
+  text[4] = u'-';
+  digits(5, date.month(), 2);
+  text[7] = u'-';
+  digits(8, date.day(), 2);
+  text[10] = u'T';
+  digits(11, ofDay / 3'600'000, 2);
+  text[13] = u':';
+  digits(14, ofDay / 60'000 % 60, 2);
+  text[16] = u':';
+  digits(17, ofDay / 1000 % 60, 2);
+  text[19] = u'.';
+  digits(20, ofDay % 1000, 3);
+  text[23] = u'Z';
+  out.append(QStringView(text, 24));
+}
+
+// One line of the audit texts, written into the whole text as it goes: cells joined by commas, a line
+// feed after.
 class CsvLine {
  public:
+  explicit CsvLine(QString &out) : out_(out) {}
   CsvLine &text(const std::optional<QString> &value) {
-    return raw(csvEscape(neutralizeCsvFormula(value.value_or(QString()))));
-  }
-  CsvLine &number(qint64 value) { return raw(QString::number(value)); }
-  CsvLine &flag(bool value) { return raw(value ? QStringLiteral("true") : QStringLiteral("false")); }
-  CsvLine &time(qint64 epochMs) {
-    // Qt::UTC rather than the UTC zone: only that spec is written with a trailing "Z".
-    return raw(epochMs > 0 ? QDateTime::fromMSecsSinceEpoch(epochMs, Qt::UTC).toString(Qt::ISODateWithMs) : QString());
-  }
-  void endInto(QString &out) {
-    out += line_;
-    out += u'\n';
-  }
-
- private:
-  CsvLine &raw(const QString &cell) {
-    if (!first_) line_ += u',';
-    first_ = false;
-    line_ += cell;
+    next();
+    out_ += csvEscape(neutralizeCsvFormula(value.value_or(QString())));
     return *this;
   }
-  QString line_;
+  CsvLine &number(qint64 value) {
+    next();
+    out_ += QString::number(value);
+    return *this;
+  }
+  CsvLine &flag(bool value) {
+    next();
+    out_ += value ? QLatin1String("true") : QLatin1String("false");
+    return *this;
+  }
+  CsvLine &time(qint64 epochMs) {
+    next();
+    if (epochMs > 0) appendIsoUtcMs(out_, epochMs);
+    return *this;
+  }
+  void end() { out_ += u'\n'; }
+
+ private:
+  void next() {
+    if (!first_) out_ += u',';
+    first_ = false;
+  }
+  QString &out_;
   bool first_ = true;
 };
 
 template <class Row, class Write>
 QString csvText(const char *header, const QList<Row> &rows, Write write) {
   QString out = QLatin1String(header) + u'\n';
-  out.reserve(out.size() + rows.size() * 96);
+  out.reserve(out.size() + rows.size() * 128);
   for (const Row &row : rows) {
-    CsvLine line;
+    CsvLine line(out);
     write(line, row);
-    line.endInto(out);
+    line.end();
   }
   return out;
 }

@@ -206,6 +206,22 @@ SalesRollup todaySalesFromOutbox(SqliteDatabase &db, const QString &workspaceId,
 
 qint64 lowStockCount(SqliteDatabase &db, const Clock &clock) {
   const QString today = dayKeyOf(clock.nowUtc().date());  // the UTC date, as lots store theirs
+  // The kept totals hold every sellable lot whatever its expiry. A product at or under the level there is
+  // low already; one above it is low only if its expired lots take it down. Those lots come from one range
+  // of the sellable-by-expiry index, and each of their products is looked up once.
+  const std::optional<SqlRow> row = db.queryOne(
+      QStringLiteral("SELECT (SELECT COUNT(*) FROM product_stock_totals WHERE counted = 1 AND stock_qty <= ?) + "
+                     "(SELECT COUNT(*) FROM (SELECT product_id, SUM(stock_qty) AS expired FROM batches "
+                     "INDEXED BY idx_batches_sellable_expiry WHERE stock_qty > 0 AND is_recalled = 0 AND is_sample = 0 "
+                     "AND expiry_date < ? GROUP BY product_id) e CROSS JOIN product_stock_totals t "
+                     "ON t.product_id = e.product_id WHERE t.counted = 1 AND t.stock_qty > ? AND "
+                     "t.stock_qty - e.expired <= ?)"),
+      tmd::kLowStockLevel, today, tmd::kLowStockLevel, tmd::kLowStockLevel);
+  return row && !row->at(0).isNull() ? row->at(0).asInt() : 0;
+}
+
+qint64 lowStockCountFromLots(SqliteDatabase &db, const Clock &clock) {
+  const QString today = dayKeyOf(clock.nowUtc().date());
   // Stock on hand per product of the shop's own: reference rows of the shared drug catalogue carry no
   // stock and would all count as low.
   const std::optional<SqlRow> row = db.queryOne(

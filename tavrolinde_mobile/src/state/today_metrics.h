@@ -132,8 +132,11 @@ std::optional<QString> resolveTodayBranchId(const std::optional<QStringList> &br
 // skipped.
 SalesRollup todaySalesFromOutbox(SqliteDatabase &db, const QString &workspaceId, const Clock &clock);
 // Active products of the shop's own (not the shared catalogue's reference rows) with at most 10 base units
-// in lots that are not recalled, not samples, in stock and not expired on today's UTC date.
+// in lots that are not recalled, not samples, in stock and not expired on today's UTC date. Read from the
+// kept per-product totals (db/product_stock_totals.h).
 qint64 lowStockCount(SqliteDatabase &db, const Clock &clock);
+// The same count summed from every lot, without the kept totals: what lowStockCount must always equal.
+qint64 lowStockCountFromLots(SqliteDatabase &db, const Clock &clock);
 // Lots in stock, not recalled, not samples, expiring from today's UTC date through the UTC date 30 days on.
 qint64 expiringSoonCount(SqliteDatabase &db, const Clock &clock);
 // The three above with the cached mark; everything else as in the empty metrics.

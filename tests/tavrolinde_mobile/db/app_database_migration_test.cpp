@@ -64,7 +64,7 @@ TEST_P(AppDatabaseMigrationFixtures, EndsInTheSchemaOfANewFileAndStaysThere) {
 INSTANTIATE_TEST_SUITE_P(OldFiles, AppDatabaseMigrationFixtures,
                          ::testing::Values("products_without_barcode.sql", "drafts_without_workspace.sql",
                                            "fts_without_storage_location.sql", "newer_user_version.sql",
-                                           "ledger_hard_references.sql"));
+                                           "ledger_hard_references.sql", "lots_without_kept_totals.sql"));
 
 TEST_F(AppDatabaseMigration, ProductsWithoutBarcodeGainTheColumnAndItsIndexAfterTheProbe) {
   auto database = openFixture("products_without_barcode.sql");

@@ -14,6 +14,10 @@ CREATE INDEX idx_batches_expiry ON batches(expiry_date);
 CREATE INDEX idx_batches_product_stock
   ON batches(product_id, stock_qty, is_recalled, is_sample, expiry_date);
 
+-- index idx_batches_sellable_expiry on batches
+CREATE INDEX idx_batches_sellable_expiry ON batches(expiry_date, product_id, stock_qty)
+  WHERE stock_qty > 0 AND is_recalled = 0 AND is_sample = 0;
+
 -- index idx_cash_drops_workspace_shift on cash_drops
 CREATE INDEX idx_cash_drops_workspace_shift ON cash_drops(workspace_id, shift_id, dropped_at);
 
@@ -43,6 +47,9 @@ CREATE INDEX idx_outbox_workspace_status ON outbox(workspace_id, status);
 
 -- index idx_prescriptions_workspace_status on prescriptions
 CREATE INDEX idx_prescriptions_workspace_status ON prescriptions(workspace_id, status);
+
+-- index idx_product_stock_totals_qty on product_stock_totals
+CREATE INDEX idx_product_stock_totals_qty ON product_stock_totals(counted, stock_qty);
 
 -- index idx_product_units_register on product_units
 CREATE INDEX idx_product_units_register ON product_units(workspace_id, product_id, status, is_draft, received_at DESC, id);
@@ -454,6 +461,13 @@ CREATE TABLE prescriptions (
   notes TEXT,
   created_at TEXT NOT NULL
 , status TEXT NOT NULL DEFAULT 'attached', updated_at TEXT, dispensed_at TEXT);
+
+-- table product_stock_totals on product_stock_totals
+CREATE TABLE product_stock_totals (
+  product_id TEXT PRIMARY KEY,
+  counted INTEGER NOT NULL,
+  stock_qty INTEGER NOT NULL
+) WITHOUT ROWID;
 
 -- table product_units on product_units
 CREATE TABLE product_units (
@@ -883,6 +897,54 @@ CREATE TRIGGER customers_search_au AFTER UPDATE OF name, name_bn, phone ON custo
   INSERT INTO customers_search(customers_search, rowid, name, name_bn, phone)
     VALUES ('delete', old.rowid, old.name, old.name_bn, old.phone);
   INSERT INTO customers_search(rowid, name, name_bn, phone) VALUES (new.rowid, new.name, new.name_bn, new.phone);
+END;
+
+-- trigger product_stock_totals_batch_ad on batches
+CREATE TRIGGER product_stock_totals_batch_ad AFTER DELETE ON batches BEGIN
+  UPDATE product_stock_totals SET stock_qty = (
+    SELECT COALESCE(SUM(b.stock_qty), 0) FROM batches b
+    WHERE b.product_id = product_stock_totals.product_id AND b.stock_qty > 0 AND b.is_recalled = 0 AND b.is_sample = 0)
+  WHERE product_id = old.product_id;
+END;
+
+-- trigger product_stock_totals_batch_ai on batches
+CREATE TRIGGER product_stock_totals_batch_ai AFTER INSERT ON batches BEGIN
+  UPDATE product_stock_totals SET stock_qty = (
+    SELECT COALESCE(SUM(b.stock_qty), 0) FROM batches b
+    WHERE b.product_id = product_stock_totals.product_id AND b.stock_qty > 0 AND b.is_recalled = 0 AND b.is_sample = 0)
+  WHERE product_id = new.product_id;
+END;
+
+-- trigger product_stock_totals_batch_au on batches
+CREATE TRIGGER product_stock_totals_batch_au AFTER UPDATE OF product_id, stock_qty, is_recalled, is_sample ON batches
+  WHEN old.product_id IS NOT new.product_id OR old.stock_qty IS NOT new.stock_qty OR old.is_recalled IS NOT new.is_recalled
+    OR old.is_sample IS NOT new.is_sample BEGIN
+  UPDATE product_stock_totals SET stock_qty = (
+    SELECT COALESCE(SUM(b.stock_qty), 0) FROM batches b
+    WHERE b.product_id = product_stock_totals.product_id AND b.stock_qty > 0 AND b.is_recalled = 0 AND b.is_sample = 0)
+  WHERE product_id IN (old.product_id, new.product_id);
+END;
+
+-- trigger product_stock_totals_product_ad on products
+CREATE TRIGGER product_stock_totals_product_ad AFTER DELETE ON products BEGIN
+  DELETE FROM product_stock_totals WHERE product_id = old.id;
+END;
+
+-- trigger product_stock_totals_product_ai on products
+CREATE TRIGGER product_stock_totals_product_ai AFTER INSERT ON products WHEN new.id IS NOT NULL BEGIN
+  INSERT OR REPLACE INTO product_stock_totals (product_id, counted, stock_qty)
+  SELECT new.id, CASE WHEN new.is_catalog_ref = 0 AND new.status = 'active' THEN 1 ELSE 0 END,
+         COALESCE(SUM(b.stock_qty), 0)
+  FROM batches b WHERE b.product_id = new.id AND b.stock_qty > 0 AND b.is_recalled = 0 AND b.is_sample = 0;
+END;
+
+-- trigger product_stock_totals_product_au on products
+CREATE TRIGGER product_stock_totals_product_au AFTER UPDATE OF id, status, is_catalog_ref ON products BEGIN
+  DELETE FROM product_stock_totals WHERE product_id = old.id;
+  INSERT OR REPLACE INTO product_stock_totals (product_id, counted, stock_qty)
+  SELECT new.id, CASE WHEN new.is_catalog_ref = 0 AND new.status = 'active' THEN 1 ELSE 0 END,
+         COALESCE(SUM(b.stock_qty), 0)
+  FROM batches b WHERE b.product_id = new.id AND b.stock_qty > 0 AND b.is_recalled = 0 AND b.is_sample = 0;
 END;
 
 -- trigger products_fts_ad on products

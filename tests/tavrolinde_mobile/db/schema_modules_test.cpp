@@ -203,6 +203,7 @@ TEST_F(SchemaModulesTest, DeclaresExactlyTheIndexesOfTheTables) {
       {"idx_products_own_active", "products: id [partial]"},
       {"idx_batches_product_stock", "batches: product_id, stock_qty, is_recalled, is_sample, expiry_date"},
       {"idx_batches_expiry", "batches: expiry_date"},
+      {"idx_batches_sellable_expiry", "batches: expiry_date, product_id, stock_qty [partial]"},
       {"idx_product_units_register", "product_units: workspace_id, product_id, status, is_draft, received_at DESC, id"},
       {"idx_product_units_register_all", "product_units: workspace_id, product_id, received_at DESC, id"},
       {"idx_product_units_workspace_imei", "product_units: workspace_id, imei"},

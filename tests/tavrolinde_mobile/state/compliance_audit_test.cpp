@@ -74,6 +74,32 @@ TEST(ComplianceAuditCsv, HeaderLinesAndRows) {
   EXPECT_TRUE(ncdRegisterCsv({ncd}).contains(QStringLiteral(",A,15,")));
 }
 
+TEST(ComplianceAuditCsv, TimeCellsAreWrittenAsQtWritesThemInUtc) {
+  const auto utcMs = [](int y, int mo, int d, int h, int mi, int s, int ms) {
+    return QDateTime(QDate(y, mo, d), QTime(h, mi, s, ms), QTimeZone::utc()).toMSecsSinceEpoch();
+  };
+  const qint64 instants[] = {
+      1,
+      86'399'999,                                // the last millisecond of the first day
+      utcMs(2024, 2, 29, 23, 59, 59, 999),        // a leap day
+      utcMs(2025, 3, 1, 0, 0, 0, 0),              // the day after February
+      utcMs(2000, 12, 31, 12, 5, 9, 70),          // the end of a leap century year
+      1'740'000'000'000,
+      utcMs(9999, 12, 31, 23, 59, 59, 999),       // the last instant of four-digit years
+      utcMs(9999, 12, 31, 23, 59, 59, 999) + 1,   // Qt's own text from here on
+  };
+  for (const qint64 ms : instants) {
+    SCOPED_TRACE(ms);
+    AntibioticAuditRow row;
+    row.createdAt = ms;
+    const QString line = antibioticAuditCsv({row}).section(u'\n', 1, 1);
+    EXPECT_EQ(line.section(u',', -1), QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC).toString(Qt::ISODateWithMs));
+  }
+  AntibioticAuditRow before;
+  before.createdAt = -1;
+  EXPECT_TRUE(antibioticAuditCsv({before}).endsWith(QStringLiteral(",\n"))) << "no time before the epoch";
+}
+
 TEST_F(ComplianceAuditTest, TheFilterResetsToTheLastThirtyDaysAndDropsTheBranch) {
   clock.setNow(QDateTime::fromSecsSinceEpoch(1'800'000'000, QTimeZone::utc()));
   ComplianceAuditFilterNotifier filter(clock);

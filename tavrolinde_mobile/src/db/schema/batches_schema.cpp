@@ -32,6 +32,10 @@ CREATE INDEX IF NOT EXISTS idx_batches_product_stock
   ON batches(product_id, stock_qty, is_recalled, is_sample, expiry_date);
 DROP INDEX IF EXISTS idx_batches_product;
 CREATE INDEX IF NOT EXISTS idx_batches_expiry ON batches(expiry_date);
+-- The lots that can be sold, by expiry, with their product and units: the expiring-soon count and the
+-- expired units the low-stock count takes out of the kept totals read this index alone.
+CREATE INDEX IF NOT EXISTS idx_batches_sellable_expiry ON batches(expiry_date, product_id, stock_qty)
+  WHERE stock_qty > 0 AND is_recalled = 0 AND is_sample = 0;
 )sql";
 
 constexpr std::array<ColumnAddition, 4> kBatchesColumnAdditions{{
