@@ -693,7 +693,8 @@ void GrnNewScreen::rebuildLines() {
   lineRows_->reset(int(lines_.size()), [self](int index) -> QWidget * {
     QWidget *row = self->lineRow(index);
     self->linesColumn_->addWidget(row);
-    row->show();
+    // A row made as the form scrolls shows at once; the first ones show with the list.
+    if (self->linesBox_->isVisible()) row->show();
     return row;
   });
   linesBox_->show();
