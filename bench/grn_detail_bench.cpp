@@ -8,6 +8,9 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -59,6 +62,9 @@ void BM_GrnDetailFirstPaint(benchmark::State &state) {
   column->setContentsMargins(0, 0, 0, 0);
   std::vector<double> samples;
   int cards = 0;
+  benchmark::IterationCount runs = 0;
+  QString wrong;
+  int lastY = -1;
   for (auto _ : state) {
     QElapsedTimer timer;
     timer.start();
@@ -72,6 +78,27 @@ void BM_GrnDetailFirstPaint(benchmark::State &state) {
     samples.push_back(double(timer.nsecsElapsed()) / 1e6);
     cards = screen->lineCardsMade();
     state.PauseTiming();
+    if (++runs == state.max_iterations) {
+      // Scrolled to the end, the cards made on the way show every line in order, as a page of every card did.
+      auto *scroll = screen->findChild<QScrollArea *>(QStringLiteral("grn-detail-scroll"));
+      for (int turn = 0; scroll && turn < 500 && screen->lineCardsMade() < 500; ++turn) {
+        scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+        rig.settle(1);
+      }
+      for (int n = 0; n < 500 && wrong.isEmpty(); ++n) {
+        const QString id = QStringLiteral("grl_%1").arg(n);
+        auto *title = screen->findChild<QLabel *>(QStringLiteral("grn-detail-line-title-") + id);
+        auto *qty = screen->findChild<QLabel *>(QStringLiteral("grn-detail-line-qty-") + id);
+        auto *card = screen->findChild<QWidget *>(QStringLiteral("grn-detail-line-") + id);
+        if (!title || !qty || !card || !card->isVisibleTo(screen)) {
+          wrong = QStringLiteral("line %1 not shown").arg(n);
+        } else if (title->text() != QStringLiteral("নাপা এক্সটেন্ড ৬৬৫ মিগ্রা %1 · NX-%2").arg(n).arg(2600 + n) ||
+                   !qty->text().startsWith(QStringLiteral("%1 × Tk ").arg(10 + n % 7)) || card->y() <= lastY) {
+          wrong = QStringLiteral("line %1 differs or is out of order").arg(n);
+        }
+        if (card) lastY = card->y();
+      }
+    }
     delete screen;
     rig.container->invalidate(goodsReceiptDetailProvider);
     rig.settle(20);
@@ -79,7 +106,9 @@ void BM_GrnDetailFirstPaint(benchmark::State &state) {
   }
   std::sort(samples.begin(), samples.end());
   state.counters["median_ms"] = samples.empty() ? 0 : samples[samples.size() / 2];
+  state.counters["p95_ms"] = samples.empty() ? 0 : samples[std::min(samples.size() - 1, std::size_t(0.95 * double(samples.size() - 1) + 0.5))];
   state.counters["cards_made"] = cards;
+  if (!wrong.isEmpty()) state.SkipWithError(wrong.toStdString().c_str());
 }
 BENCHMARK(BM_GrnDetailFirstPaint)->Unit(benchmark::kMillisecond)->Iterations(10);
 

@@ -8,7 +8,10 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include <algorithm>
@@ -40,6 +43,39 @@ double grnP95(std::vector<double> samples) {
   if (samples.empty()) return 0;
   std::sort(samples.begin(), samples.end());
   return samples[std::min(samples.size() - 1, std::size_t(0.95 * double(samples.size() - 1) + 0.5))];
+}
+
+// Why the rows the form shows (scrolled to the end, so that every row is made) differ from the order's
+// outstanding lines in order, or the goods total from their sum; empty when they agree. Rows made as the
+// form scrolls must show what a form of every row showed.
+QString grnRowsMismatch(GrnNewScreen *screen, test::ScreenRig &rig) {
+  const QList<GoodsReceiptLineInput> &lines = screen->lines();
+  if (lines.size() != 500) return QStringLiteral("%1 lines").arg(lines.size());
+  QScrollArea *scroll = nullptr;
+  for (QWidget *up = rig.find(QStringLiteral("grn-new-line-0")); up && !scroll; up = up->parentWidget()) scroll = qobject_cast<QScrollArea *>(up);
+  if (!scroll) return QStringLiteral("no rows");
+  for (int turn = 0; turn < 500 && !rig.find(QStringLiteral("grn-new-line-499")); ++turn) {
+    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+    rig.settle(1);
+  }
+  qint64 goods = 0;
+  for (int n = 0; n < 500; ++n) {
+    const qint64 qty = (10 + n % 7) - n % 3;
+    const qint64 cost = 1'850'000 + n;
+    goods += qty * cost;
+    QWidget *row = rig.visible(QStringLiteral("grn-new-line-%1").arg(n));
+    if (!row) return QStringLiteral("row %1 not shown").arg(n);
+    const auto *title = row->findChild<QLabel *>(QStringLiteral("grn-new-line-title"));
+    const auto *detail = row->findChild<QLabel *>(QStringLiteral("grn-new-line-detail"));
+    if (!title || title->text() != QStringLiteral("Galaxy A15 8/256 %1").arg(n)) return QStringLiteral("row %1's title").arg(n);
+    // "Tk 18,500.00": the cost in whole taka and paisa with the thousands grouped.
+    QString taka = QString::number(cost / 100);
+    for (int at = int(taka.size()) - 3; at > 0; at -= 3) taka.insert(at, QLatin1Char(','));
+    const QString expected = QStringLiteral("%1 × Tk %2.%3").arg(qty).arg(taka).arg(cost % 100, 2, 10, QLatin1Char('0'));
+    if (!detail || detail->text() != expected) return QStringLiteral("row %1 shows \"%2\"").arg(n).arg(detail ? detail->text() : QString());
+  }
+  if (screen->figures().goodsMinor != goods) return QStringLiteral("goods total");
+  return {};
 }
 
 // A gadget shop (no expiry dates, so every prefilled line is complete) with an order of 500 lines.
@@ -82,7 +118,10 @@ void BM_GrnFormPrefillFromOrder(benchmark::State &state) {
     state.ResumeTiming();
   }
   state.counters["lines"] = double(shop.screen->lines().size());
+  std::sort(samples.begin(), samples.end());
   state.counters["median_ms"] = samples.empty() ? 0 : samples[samples.size() / 2];
+  state.counters["p95_ms"] = grnP95(samples);
+  if (const QString wrong = grnRowsMismatch(shop.screen, shop.rig); !wrong.isEmpty()) state.SkipWithError(wrong.toStdString().c_str());
 }
 BENCHMARK(BM_GrnFormPrefillFromOrder)->Unit(benchmark::kMillisecond)->Iterations(10);
 

@@ -86,6 +86,12 @@ QLabel *grnStatusBadge(const QString &status, QWidget *parent) {
   return pill;
 }
 
+// A short line of figures: a wrapped label costs a height-for-width pass in every layout around it.
+QLabel *figureLine(QLabel *label) {
+  label->setWordWrap(false);
+  return label;
+}
+
 // Caption at the left, amount at the right.
 QWidget *grnMoneyRow(const QString &caption, const QString &amount, const QString &key, bool bold, QWidget *parent) {
   auto *row = new QWidget(parent);
@@ -203,11 +209,11 @@ void GrnDetailScreen::rebuild() {
     setup.title = trEnBn(bn, QStringLiteral("Could not load stock receipt"), QStringLiteral("স্টক রসিদ লোড করা যায়নি"));
     setup.message = humanErrorText(error, bn);
     setup.tone = EmptyTone::danger;
-    page = new EmptyState(setup, this);
+    page = new EmptyState(setup, stack_);
     page->setObjectName(QStringLiteral("grn-detail-error"));
   } else {
     if (content_ && !shown_ && !shownError_) return;
-    page = new QWidget(this);
+    page = new QWidget(stack_);
     page->setObjectName(QStringLiteral("grn-detail-loading"));
     auto *box = new QVBoxLayout(page);
     box->addWidget(new ButtonSpinner(28, ColorToken::accent, page), 0, Qt::AlignCenter);
@@ -303,20 +309,20 @@ QWidget *GrnDetailScreen::lineCard(const GoodsReceiptLineDto &line, bool finaliz
   title += QStringLiteral(" · ") + line.batchNo;
   column->addWidget(grnDetailLabel(title, theme.bodyMedium, ColorToken::fg, QStringLiteral("grn-detail-line-title-") + line.id, card, QFont::DemiBold));
   if (line.productSku && !line.productSku->isEmpty()) {
-    column->addWidget(grnDetailLabel(*line.productSku, theme.bodySmall, ColorToken::fgMuted, QStringLiteral("grn-detail-line-sku-") + line.id, card));
+    column->addWidget(figureLine(grnDetailLabel(*line.productSku, theme.bodySmall, ColorToken::fgMuted, QStringLiteral("grn-detail-line-sku-") + line.id, card)));
   }
   QString quantity = QString::number(line.qtyReceived) + QStringLiteral(" × ") + grnDetailMoney(line.unitCostMinor);
   if (line.expiryDate >= 1) quantity += QStringLiteral(" · expires ") + grnDetailDate(line.expiryDate, this);
-  column->addWidget(grnDetailLabel(quantity, theme.bodySmall, ColorToken::fg, QStringLiteral("grn-detail-line-qty-") + line.id, card));
+  column->addWidget(figureLine(grnDetailLabel(quantity, theme.bodySmall, ColorToken::fg, QStringLiteral("grn-detail-line-qty-") + line.id, card)));
   const QString charges = grnLineChargesText(line, bn);
   if (!charges.isEmpty()) {
-    column->addWidget(grnDetailLabel(charges, theme.bodySmall, ColorToken::fgMuted, QStringLiteral("grn-detail-line-charges-") + line.id, card));
+    column->addWidget(figureLine(grnDetailLabel(charges, theme.bodySmall, ColorToken::fgMuted, QStringLiteral("grn-detail-line-charges-") + line.id, card)));
   }
   if (landed) column->addWidget(new GrnLineLandedCost(line, finalized, card));
   if (line.batchId) {
-    column->addWidget(grnDetailLabel(QStringLiteral("Stock: ") + QString::number(line.batchStockQty.value_or(0)) + QStringLiteral(" (") + *line.batchId +
-                                         QStringLiteral(")"),
-                                     theme.bodySmall, ColorToken::success, QStringLiteral("grn-detail-line-stock-") + line.id, card));
+    column->addWidget(figureLine(grnDetailLabel(QStringLiteral("Stock: ") + QString::number(line.batchStockQty.value_or(0)) + QStringLiteral(" (") +
+                                                    *line.batchId + QStringLiteral(")"),
+                                                theme.bodySmall, ColorToken::success, QStringLiteral("grn-detail-line-stock-") + line.id, card)));
   }
   return card;
 }
@@ -326,16 +332,19 @@ QWidget *GrnDetailScreen::buildBody(const GoodsReceiptDetailDto &detail) {
   const GoodsReceiptSummaryDto &summary = detail.summary;
   const bool finalized = summary.status == QLatin1String("finalized");
   const TextTheme &theme = kitTextTheme();
-  scroll_ = new QScrollArea(this);
+  // Made in the place it is shown, and filled only once it is there: a widget moved to another parent has its
+  // whole tree styled again, which for a receipt of many lines costs more than making it.
+  scroll_ = new QScrollArea(stack_);
   scroll_->setObjectName(QStringLiteral("grn-detail-scroll"));
   scroll_->setWidgetResizable(true);
   scroll_->setFrameShape(QFrame::NoFrame);
   scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  auto *body = new TonePanel(ColorToken::bg, std::nullopt, 0, scroll_);
+  auto *body = new TonePanel(ColorToken::bg, std::nullopt, 0, scroll_->viewport());
   body->setObjectName(QStringLiteral("grn-detail-body"));
   auto *column = new QVBoxLayout(body);
   column->setContentsMargins(16, 12, 16, 16);
   column->setSpacing(12);
+  scroll_->setWidget(body);
 
   QHash<QString, QString> names;
   for (const GoodsReceiptLineDto &line : detail.lines) names.insert(line.id, line.productName.isEmpty() ? line.productId : line.productName);
@@ -389,7 +398,6 @@ QWidget *GrnDetailScreen::buildBody(const GoodsReceiptDetailDto &detail) {
   }
   column->addWidget(new GrnAttachmentsSection(container_, summary.id, body));
   column->addStretch(1);
-  scroll_->setWidget(body);
   const QPointer<GrnDetailScreen> self(this);
   connect(scroll_->verticalScrollBar(), &QScrollBar::valueChanged, this, [self](int value) {
     if (!self || !self->scroll_) return;
@@ -409,7 +417,9 @@ void GrnDetailScreen::addMoreLineCards() {
   for (; cardsMade_ < until; ++cardsMade_) {
     QWidget *card = lineCard(lines[cardsMade_], finalized, landed, linesBox_);
     linesColumn_->addWidget(card);
-    card->show();
+    // Shown with the page when it is not shown yet: showing a card lays it out at once, and the page lays it
+    // out again at its real width.
+    if (linesBox_->isVisible()) card->show();
   }
 }
 

@@ -19,6 +19,7 @@
 #include "tavrolinde_mobile/src/widgets/branch_pick_sheet.h"
 #include "tavrolinde_mobile/src/widgets/entry_view_parts.h"
 #include "tavrolinde_mobile/src/widgets/grn_bill_charge_fields.h"
+#include "tavrolinde_mobile/src/widgets/lazy_row_filler.h"
 #include "tavrolinde_mobile/src/widgets/po_pick_sheet.h"
 #include "tavrolinde_mobile/src/widgets/scan_invoice_cta.h"
 #include "tavrolinde_mobile/src/widgets/supplier_pick_sheet.h"
@@ -258,6 +259,7 @@ GrnNewScreen::GrnNewScreen(ProviderContainer &container, Router *router, GrnNewA
   linesColumn_->setContentsMargins(0, 0, 0, 0);
   linesColumn_->setSpacing(8);
   column->addWidget(linesBox_);
+  lineRows_ = new LazyRowFiller(scroll);
   ceilingMessage_ = formLine12(QStringLiteral("grn-new-line-discount-over-ceiling"), ColorToken::danger, form);
   ceilingMessage_->hide();
   column->addWidget(ceilingMessage_);
@@ -659,6 +661,7 @@ QCoro::Task<void> GrnNewScreen::submit() {
 void GrnNewScreen::rebuildLines() {
   const bool bn = bengali_;
   const QPointer<GrnNewScreen> self(this);
+  lineRows_->reset(0, {});
   while (QLayoutItem *item = linesColumn_->takeAt(0)) {
     if (QWidget *widget = item->widget()) {
       widget->hide();
@@ -684,78 +687,92 @@ void GrnNewScreen::rebuildLines() {
     linesColumn_->addWidget(empty);
     return;
   }
+  // An order can bring hundreds of lines: only the rows that fill the view are made now, the rest as the
+  // form scrolls towards them. The first ones are laid out once, while hidden.
+  linesBox_->hide();
+  lineRows_->reset(int(lines_.size()), [self](int index) -> QWidget * {
+    QWidget *row = self->lineRow(index);
+    self->linesColumn_->addWidget(row);
+    // A row made as the form scrolls shows at once; the first ones show with the list.
+    if (self->linesBox_->isVisible()) row->show();
+    return row;
+  });
+  linesBox_->show();
+}
+
+QWidget *GrnNewScreen::lineRow(int i) {
+  const bool bn = bengali_;
+  const QPointer<GrnNewScreen> self(this);
+  if (lineIcons_.isEmpty()) {
+    // One icon of each for all the rows.
+    lineIcons_ = {themedIcon(QStringLiteral("trash"), ColorToken::danger, linesBox_),
+                  themedIcon(QStringLiteral("calendar-event"), ColorToken::danger, linesBox_)};
+  }
   DhakaDateOptions dates;
   dates.locale = locale();
   dates.pattern = QStringLiteral("yMMMd");
-  // An order can bring hundreds of lines: the rows are laid out once, while hidden, with one icon for all.
-  linesBox_->hide();
-  const QIcon trash = themedIcon(QStringLiteral("trash"), ColorToken::danger, linesBox_);
-  const QIcon calendar = themedIcon(QStringLiteral("calendar-event"), ColorToken::danger, linesBox_);
-  for (int i = 0; i < lines_.size(); ++i) {
-    const GoodsReceiptLineInput &line = lines_[i];
-    const bool incomplete = grnLineIncomplete(line, hasExpiry_);
-    auto *row = new TonePanel(ColorToken::surface, incomplete ? ColorToken::danger : ColorToken::border, 10, linesBox_);
-    row->setObjectName(QStringLiteral("grn-new-line-%1").arg(i));
-    auto *layout = new QHBoxLayout(row);
-    layout->setContentsMargins(12, 8, 6, 8);
-    layout->setSpacing(8);
-    auto *texts = new QVBoxLayout;
-    texts->setSpacing(2);
-    QString title = line.productName;
-    if (line.variantLabel && !line.variantLabel->isEmpty()) title += QStringLiteral(" · ") + *line.variantLabel;
-    if (!line.batchNo.isEmpty()) title += QStringLiteral(" · batch ") + line.batchNo;
-    QLabel *titleLabel = entryText(title, kitTextTheme().bodyMedium, ColorToken::fg, {}, row);
-    titleLabel->setFont(kitFont(kitTextTheme().bodyMedium, QFont::Bold));
-    texts->addWidget(titleLabel);
-    QString detail = QString::number(line.qtyReceived) + QStringLiteral(" × ") + formMoney(line.unitCostMinor);
-    if (hasExpiry_ && !line.isSerialized() && line.expiryDate > 0) {
-      detail += QStringLiteral(" · expires ") + formatDhakaDate(QDateTime::fromSecsSinceEpoch(line.expiryDate, Qt::UTC), dates);
-    }
-    QLabel *detailLabel = entryText(detail, kitTextTheme().bodyMedium, ColorToken::fgMuted, {}, row);
-    detailLabel->setWordWrap(false);  // short figures: a wrapped label costs a height-for-width pass per row
-    texts->addWidget(detailLabel);
-    QStringList captures;
-    if (line.vatMinor) {
-      captures.append(*line.vatMinor != 0 ? QStringLiteral("VAT ") + formMoney(*line.vatMinor)
-                                          : trEnBn(bn, QStringLiteral("VAT-free"), QStringLiteral("ভ্যাট নেই")));
-    }
-    if (line.discountMinor) {
-      captures.append(*line.discountMinor != 0
-                          ? trEnBn(bn, QStringLiteral("Discount"), QStringLiteral("ডিসকাউন্ট")) + QLatin1Char(' ') + formMoney(*line.discountMinor)
-                          : trEnBn(bn, QStringLiteral("No discount"), QStringLiteral("ডিসকাউন্ট নেই")));
-    }
-    if (!captures.isEmpty()) {
-      QLabel *capturesLabel = formLine12(QStringLiteral("grn-new-line-captures"), ColorToken::fgMuted, row);
-      capturesLabel->setText(captures.join(QStringLiteral(" · ")));
-      capturesLabel->setWordWrap(false);
-      texts->addWidget(capturesLabel);
-    }
-    if (incomplete) {
-      auto *complete = new QPushButton(trEnBn(bn, QStringLiteral("Add the batch and expiry"), QStringLiteral("ব্যাচ ও মেয়াদ যোগ করুন")), row);
-      complete->setObjectName(QStringLiteral("grn-new-line-complete-%1").arg(i));
-      complete->setProperty("variant", QStringLiteral("text"));
-      complete->setIcon(calendar);
-      connect(complete, &QPushButton::clicked, this, [self, i] {
-        if (self) fireAndForget(self->openLineSheet(i), QStringLiteral("grn-new-complete-line"));
-      });
-      texts->addWidget(complete, 0, Qt::AlignLeft);
-    }
-    layout->addLayout(texts, 1);
-    auto *remove = new QToolButton(row);
-    remove->setObjectName(QStringLiteral("grn-new-line-remove-%1").arg(i));
-    remove->setIcon(trash);
-    remove->setAutoRaise(true);
-    remove->setToolTip(trEnBn(bn, QStringLiteral("Remove"), QStringLiteral("সরান")));
-    connect(remove, &QToolButton::clicked, this, [self, i] {
-      // The button goes with the rows it rebuilds: remove after its click has returned.
-      QTimer::singleShot(0, self, [self, i] {
-        if (self) self->removeLine(i);
-      });
-    });
-    layout->addWidget(remove, 0, Qt::AlignTop);
-    linesColumn_->addWidget(row);
+  const GoodsReceiptLineInput &line = lines_[i];
+  const bool incomplete = grnLineIncomplete(line, hasExpiry_);
+  auto *row = new TonePanel(ColorToken::surface, incomplete ? ColorToken::danger : ColorToken::border, 10, linesBox_);
+  row->setObjectName(QStringLiteral("grn-new-line-%1").arg(i));
+  auto *layout = new QHBoxLayout(row);
+  layout->setContentsMargins(12, 8, 6, 8);
+  layout->setSpacing(8);
+  auto *texts = new QVBoxLayout;
+  texts->setSpacing(2);
+  QString title = line.productName;
+  if (line.variantLabel && !line.variantLabel->isEmpty()) title += QStringLiteral(" · ") + *line.variantLabel;
+  if (!line.batchNo.isEmpty()) title += QStringLiteral(" · batch ") + line.batchNo;
+  QLabel *titleLabel = entryText(title, kitTextTheme().bodyMedium, ColorToken::fg, QStringLiteral("grn-new-line-title"), row);
+  titleLabel->setFont(kitFont(kitTextTheme().bodyMedium, QFont::Bold));
+  texts->addWidget(titleLabel);
+  QString detail = QString::number(line.qtyReceived) + QStringLiteral(" × ") + formMoney(line.unitCostMinor);
+  if (hasExpiry_ && !line.isSerialized() && line.expiryDate > 0) {
+    detail += QStringLiteral(" · expires ") + formatDhakaDate(QDateTime::fromSecsSinceEpoch(line.expiryDate, Qt::UTC), dates);
   }
-  linesBox_->show();
+  QLabel *detailLabel = entryText(detail, kitTextTheme().bodyMedium, ColorToken::fgMuted, QStringLiteral("grn-new-line-detail"), row);
+  detailLabel->setWordWrap(false);  // short figures: a wrapped label costs a height-for-width pass per row
+  texts->addWidget(detailLabel);
+  QStringList captures;
+  if (line.vatMinor) {
+    captures.append(*line.vatMinor != 0 ? QStringLiteral("VAT ") + formMoney(*line.vatMinor)
+                                        : trEnBn(bn, QStringLiteral("VAT-free"), QStringLiteral("ভ্যাট নেই")));
+  }
+  if (line.discountMinor) {
+    captures.append(*line.discountMinor != 0
+                        ? trEnBn(bn, QStringLiteral("Discount"), QStringLiteral("ডিসকাউন্ট")) + QLatin1Char(' ') + formMoney(*line.discountMinor)
+                        : trEnBn(bn, QStringLiteral("No discount"), QStringLiteral("ডিসকাউন্ট নেই")));
+  }
+  if (!captures.isEmpty()) {
+    QLabel *capturesLabel = formLine12(QStringLiteral("grn-new-line-captures"), ColorToken::fgMuted, row);
+    capturesLabel->setText(captures.join(QStringLiteral(" · ")));
+    capturesLabel->setWordWrap(false);
+    texts->addWidget(capturesLabel);
+  }
+  if (incomplete) {
+    auto *complete = new QPushButton(trEnBn(bn, QStringLiteral("Add the batch and expiry"), QStringLiteral("ব্যাচ ও মেয়াদ যোগ করুন")), row);
+    complete->setObjectName(QStringLiteral("grn-new-line-complete-%1").arg(i));
+    complete->setProperty("variant", QStringLiteral("text"));
+    complete->setIcon(lineIcons_.at(1));
+    connect(complete, &QPushButton::clicked, this, [self, i] {
+      if (self) fireAndForget(self->openLineSheet(i), QStringLiteral("grn-new-complete-line"));
+    });
+    texts->addWidget(complete, 0, Qt::AlignLeft);
+  }
+  layout->addLayout(texts, 1);
+  auto *remove = new QToolButton(row);
+  remove->setObjectName(QStringLiteral("grn-new-line-remove-%1").arg(i));
+  remove->setIcon(lineIcons_.at(0));
+  remove->setAutoRaise(true);
+  remove->setToolTip(trEnBn(bn, QStringLiteral("Remove"), QStringLiteral("সরান")));
+  connect(remove, &QToolButton::clicked, this, [self, i] {
+    // The button goes with the rows it rebuilds: remove after its click has returned.
+    QTimer::singleShot(0, self, [self, i] {
+      if (self) self->removeLine(i);
+    });
+  });
+  layout->addWidget(remove, 0, Qt::AlignTop);
+  return row;
 }
 
 void GrnNewScreen::refresh() {

@@ -8,6 +8,7 @@
 #include "tavrolinde_mobile/src/net/goods_receipt_input.h"
 #include "tavrolinde_mobile/src/net/purchasing_client.h"
 
+#include <QIcon>
 #include <QList>
 #include <QPointer>
 #include <QWidget>
@@ -25,6 +26,7 @@ class QVBoxLayout;
 namespace tavro {
 
 class GrnBillChargeFields;
+class LazyRowFiller;
 class PickField;
 class ProviderContainer;
 class Router;
@@ -99,6 +101,7 @@ class GrnNewScreen final : public QWidget {
   std::pair<qint64, std::optional<QString>> readAmount(const QLineEdit *input) const;
   bool hasAmountError() const;
   void rebuildLines();
+  QWidget *lineRow(int index);
   void refresh();
 
   ProviderContainer &container_;
@@ -134,6 +137,8 @@ class GrnNewScreen final : public QWidget {
   QLabel *linesHeader_ = nullptr;
   QWidget *linesBox_ = nullptr;
   QVBoxLayout *linesColumn_ = nullptr;
+  LazyRowFiller *lineRows_ = nullptr;
+  QList<QIcon> lineIcons_;  // the rows' remove and complete icons, made with the first row
   QLabel *ceilingMessage_ = nullptr;
   QWidget *totals_ = nullptr;
   QLabel *totalsEmpty_ = nullptr;

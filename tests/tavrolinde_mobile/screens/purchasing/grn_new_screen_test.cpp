@@ -2,6 +2,7 @@
 // the prefill from a purchase order, the "grn.create" row a saved draft queues, the draft loaded for edit
 // and its PATCH, the totals and charge checks, refused amounts that hold the save back, and the lines of an
 // order completed with their batch and expiry in a shop that keeps expiry dates.
+#include "tavrolinde_mobile/src/screens/purchasing/grn_line_charge_fields.h"
 #include "tavrolinde_mobile/src/screens/purchasing/grn_line_sheet.h"
 #include "tavrolinde_mobile/src/screens/purchasing/grn_new_screen.h"
 
@@ -16,7 +17,10 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QLabel>
 #include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -128,6 +132,62 @@ TEST_F(GrnNewScreenTest, AnOrderPrefillsWhatIsStillOutstandingWithItsShareOfTheV
   EXPECT_EQ(fieldText(QStringLiteral("grn-new-branch")), QStringLiteral("Gulshan branch"));
   EXPECT_NE(rig.visible(QStringLiteral("grn-new-po-prefill-hint")), nullptr);
   EXPECT_TRUE(saveEnabled());
+}
+
+// The rows of a long order are made as the form scrolls: at the end every line shows once, in order, and
+// the figures and the totals still follow what is typed and removed.
+TEST_F(GrnNewScreenTest, ALongOrderShowsEveryLineInOrderOnceScrolledToTheEnd) {
+  Json lines = Json::array();
+  for (int n = 0; n < 120; ++n) {
+    const std::string id = "pol_" + std::to_string(n);
+    const std::string product = "p" + std::to_string(n);
+    lines.push_back(orderLine(id.c_str(), product.c_str(), 3 + n % 4, 0, 100 + n, 0));
+  }
+  openWithOrder(order(lines));
+  ASSERT_EQ(screen->lines().size(), 120);
+  const QRegularExpression rowName(QStringLiteral("^grn-new-line-(\\d+)$"));
+  const auto rows = [&] {
+    QList<QWidget *> made;
+    for (QWidget *row : rig.visibleNamed(QStringLiteral("grn-new-line-"))) {
+      if (rowName.match(row->objectName()).hasMatch()) made.append(row);
+    }
+    return made;
+  };
+  const int first = int(rows().size());
+  EXPECT_GT(first, 0);
+  EXPECT_LT(first, 120) << "only the rows near the view are made at first";
+  QScrollArea *scroll = nullptr;
+  for (QWidget *up = rows().at(0); up && !scroll; up = up->parentWidget()) scroll = qobject_cast<QScrollArea *>(up);
+  ASSERT_NE(scroll, nullptr);
+  for (int turn = 0; turn < 100 && rows().size() < 120; ++turn) {
+    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+    rig.settle(10);
+  }
+  const QList<QWidget *> made = rows();
+  ASSERT_EQ(made.size(), 120);
+  int lastY = -1;
+  for (int n = 0; n < 120; ++n) {
+    QWidget *row = rig.visible(QStringLiteral("grn-new-line-%1").arg(n));
+    ASSERT_NE(row, nullptr) << n;
+    EXPECT_GT(row->y(), lastY) << "row " << n << " below the one before";
+    lastY = row->y();
+    auto *title = row->findChild<QLabel *>(QStringLiteral("grn-new-line-title"));
+    auto *detail = row->findChild<QLabel *>(QStringLiteral("grn-new-line-detail"));
+    ASSERT_TRUE(title && detail);
+    EXPECT_EQ(title->text(), QStringLiteral("Product p%1").arg(n));
+    EXPECT_EQ(detail->text(), QStringLiteral("%1 × Tk %2").arg(3 + n % 4).arg(takaTextOfPaisa(100 + n)));
+  }
+  qint64 goods = 0;
+  for (int n = 0; n < 120; ++n) goods += (3 + n % 4) * (100 + n);
+  typeInto(QStringLiteral("grn-new-shipping-cost"), QStringLiteral("25"));
+  EXPECT_EQ(screen->figures().grandTotalMinor, goods + 2500);
+  EXPECT_EQ(rig.textOf(QStringLiteral("grn-new-grand-total")), QStringLiteral("Tk ") + takaTextOfPaisa(goods + 2500));
+  rig.click(QStringLiteral("grn-new-line-remove-117"));
+  ASSERT_EQ(screen->lines().size(), 119);
+  EXPECT_EQ(screen->lines().at(117).poLineId, QStringLiteral("pol_118")) << "the row clicked is the line removed";
+  EXPECT_EQ(screen->figures().grandTotalMinor, goods - (3 + 117 % 4) * (100 + 117) + 2500);
+  EXPECT_EQ(rig.textOf(QStringLiteral("grn-new-lines-header")), QStringLiteral("Lines (119)"));
+  EXPECT_LT(rows().size(), 119) << "the rows start over near the view";
 }
 
 TEST_F(GrnNewScreenTest, AFullyReceivedOrderKeepsItsHeadingButGivesNoLines) {

@@ -12,6 +12,8 @@
 #include <QCryptographicHash>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -140,6 +142,38 @@ TEST_F(GrnDetailScreenTest, ALineShowsItsChargesAndStock) {
   EXPECT_EQ(rig.visible(QStringLiteral("grn-detail-line-charges-b")), nullptr) << "neither figure: no line";
   EXPECT_EQ(rig.textOf(QStringLiteral("grn-detail-line-stock-a")), QStringLiteral("Stock: 42 (bat_9)"));
   EXPECT_EQ(rig.textOf(QStringLiteral("grn-detail-lines-header")), QStringLiteral("Lines (2)"));
+}
+
+// The cards of a long receipt are made as the page scrolls: at the end every line shows once, in order.
+TEST_F(GrnDetailScreenTest, ALongReceiptShowsEveryLineInOrderOnceScrolledToTheEnd) {
+  Json receipt = receiptJson("draft");
+  Json lines = Json::array();
+  for (int n = 0; n < 70; ++n) {
+    lines.push_back(Json{{"id", "l" + std::to_string(n)}, {"product_id", "p" + std::to_string(n)}, {"product_name", "Napa " + std::to_string(n)},
+                         {"batch_no", "B" + std::to_string(n)}, {"qty_received", 1 + n}, {"unit_cost_minor", 1250}});
+  }
+  receipt["lines"] = lines;
+  open(receipt);
+  EXPECT_GT(screen->lineCardsMade(), 0);
+  EXPECT_LT(screen->lineCardsMade(), 70) << "only the cards near the view are made at first";
+  auto *scroll = rig.visible<QScrollArea>(QStringLiteral("grn-detail-scroll"));
+  ASSERT_NE(scroll, nullptr);
+  for (int turn = 0; turn < 100 && screen->lineCardsMade() < 70; ++turn) {
+    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+    rig.settle(10);
+  }
+  ASSERT_EQ(screen->lineCardsMade(), 70);
+  int lastY = -1;
+  for (int n = 0; n < 70; ++n) {
+    const QString id = QStringLiteral("l%1").arg(n);
+    QWidget *card = rig.visible(QStringLiteral("grn-detail-line-") + id);
+    ASSERT_NE(card, nullptr) << n;
+    EXPECT_GT(card->y(), lastY) << "card " << n << " below the one before";
+    lastY = card->y();
+    EXPECT_EQ(rig.textOf(QStringLiteral("grn-detail-line-title-") + id), QStringLiteral("Napa %1 · B%1").arg(n));
+    EXPECT_EQ(rig.textOf(QStringLiteral("grn-detail-line-qty-") + id), QStringLiteral("%1 × Tk 12.50").arg(1 + n));
+  }
+  EXPECT_EQ(rig.visibleNamed(QStringLiteral("grn-detail-line-title-")).size(), 70) << "no card made twice";
 }
 
 TEST_F(GrnDetailScreenTest, APlaceholderRowCannotBeLoaded) {
