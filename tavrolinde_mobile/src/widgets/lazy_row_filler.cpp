@@ -22,6 +22,11 @@ void LazyRowFiller::reset(int count, MakeRow make) {
   topUp();
 }
 
+void LazyRowFiller::extend(int count) {
+  count_ = std::max(count_, count);
+  topUp();
+}
+
 void LazyRowFiller::topUp() {
   if (!area_ || !make_ || made_ >= count_) return;
   // By the shortest row's wanted height rather than the laid-out ones, which fresh rows do not have yet; the
