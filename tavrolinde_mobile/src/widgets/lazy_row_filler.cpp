@@ -33,7 +33,10 @@ void LazyRowFiller::topUp() {
   // shortest, so the rows made always reach past the margin however tall some of them are.
   const int rowHeight = shortest_ > 0 ? shortest_ : kFirstGuess;
   const int shownBottom = area_->verticalScrollBar()->value() + area_->viewport()->height();
-  const int wanted = (shownBottom + kMarginBelow) / rowHeight + 1;
+  int wanted = (shownBottom + kMarginBelow) / rowHeight + 1;
+  // Rows laid out shorter than they asked for leave the end of the list inside the margin: more follow.
+  const QWidget *list = area_->widget();
+  if (wanted <= made_ && list && list->height() < shownBottom + kMarginBelow) wanted = made_ + 1;
   if (wanted <= made_) return;
   const int end = std::min(count_, std::max(wanted, made_ + kAtLeast));
   for (; made_ < end; ++made_) {

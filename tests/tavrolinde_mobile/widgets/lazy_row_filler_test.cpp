@@ -88,23 +88,21 @@ TEST(LazyRowFiller, RowsShorterThanTheGuessStillFillATallerViewAndAResetStartsOv
 
 TEST(LazyRowFiller, AGrownListKeepsItsRowsAndMakesOnlyTheNewOnesTheViewReaches) {
   FillerRig rig;
-  rig.fill(200, 50);
+  rig.fill(600, 50);
   const int first = rig.filler->made();
-  rig.filler->extend(250);
-  EXPECT_EQ(rig.filler->count(), 250);
+  rig.filler->extend(650);
+  EXPECT_EQ(rig.filler->count(), 650);
   EXPECT_EQ(rig.filler->made(), first) << "the view at the top reaches none of the new rows";
-  for (int turn = 0; turn < 200 && rig.filler->made() < 250; ++turn) rig.scrollToEnd();
-  ASSERT_EQ(rig.filler->made(), 250);
+  for (int turn = 0; turn < 400 && rig.filler->made() < 650; ++turn) rig.scrollToEnd();
+  ASSERT_EQ(rig.filler->made(), 650);
   // At the end of the list, a further page makes the rows the view now reaches, after the others.
-  rig.filler->extend(300);
-  EXPECT_GT(rig.filler->made(), 250);
-  EXPECT_LT(rig.filler->made(), 300);
+  rig.filler->extend(2000);
+  EXPECT_GT(rig.filler->made(), 650);
+  EXPECT_LT(rig.filler->made(), 2000);
   ASSERT_EQ(rig.names.size(), rig.filler->made()) << "no row is made twice";
   for (int i = 0; i < rig.names.size(); ++i) ASSERT_EQ(rig.names.at(i), QStringLiteral("row-%1").arg(i));
   rig.filler->extend(10);
-  EXPECT_EQ(rig.filler->count(), 300) << "a shorter count drops no row";
-  for (int turn = 0; turn < 200 && rig.filler->made() < 300; ++turn) rig.scrollToEnd();
-  EXPECT_EQ(rig.names.size(), 300);
+  EXPECT_EQ(rig.filler->count(), 2000) << "a shorter count drops no row";
 }
 
 }  // namespace

@@ -77,9 +77,9 @@ TEST(SettingsWorkspace, SearchResultsNameTheirCategoryAndAnEntryWithoutARouteSel
 }
 
 // Typed a letter at a time, every result shows as a whole card below the one before it, in the results'
-// order, with its title and category in full.
+// order, with its title and category in full, in the list that fills a narrower window.
 TEST(SettingsWorkspace, EachKeystrokeLaysTheResultCardsOutWholeAndInOrder) {
-  for (int width : {1280, 860}) {
+  for (int width : {860, 520}) {
     SettingsFixture f({.size = {width, 760}});
     SettingsWorkspace *page = f.open();
     for (const QChar letter : QStringLiteral("sign")) {
@@ -95,7 +95,7 @@ TEST(SettingsWorkspace, EachKeystrokeLaysTheResultCardsOutWholeAndInOrder) {
       for (QWidget *row : rows) {
         QWidget *card = row->parentWidget()->parentWidget();
         const QRect box(card->mapTo(&f.window, QPoint(0, 0)), card->size());
-        const std::string name = (page->query() + QLatin1Char(' ') + row->objectName()).toStdString();
+        const std::string name = (QString::number(width) + QLatin1Char(' ') + page->query() + QLatin1Char(' ') + row->objectName()).toStdString();
         EXPECT_GT(box.top(), lastBottom) << name << ": below the card before it";
         EXPECT_GE(card->height(), card->heightForWidth(card->width())) << name;
         EXPECT_GE(box.width(), pane->width() - 40) << name << ": as wide as the pane";

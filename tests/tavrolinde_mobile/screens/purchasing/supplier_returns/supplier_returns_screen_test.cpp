@@ -221,7 +221,7 @@ TEST_F(SupplierReturnsListTest, ALongListMakesItsCardsAsTheViewReachesThemAndAPa
       return shownIds().size() >= cards;
     });
   };
-  ASSERT_TRUE(scrollToEnd(120));
+  ASSERT_TRUE(scrollToEnd(120)) << shownIds().size();
   EXPECT_EQ(shownIds(), expectedIds(0, 120));
   rig.click(QStringLiteral("returns-load-more"));
   ASSERT_TRUE(scrollToEnd(150));
