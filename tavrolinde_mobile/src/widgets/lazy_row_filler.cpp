@@ -22,16 +22,29 @@ void LazyRowFiller::reset(int count, MakeRow make) {
   topUp();
 }
 
+void LazyRowFiller::extend(int count) {
+  count_ = std::max(count_, count);
+  topUp();
+}
+
+int LazyRowFiller::shownBottom() const {
+  return area_->verticalScrollBar()->value() + area_->viewport()->height();
+}
+
 int LazyRowFiller::wanted() const {
   // By the shortest row's wanted height rather than the laid-out ones, which fresh rows do not have yet; the
   // shortest, so the rows made always reach past the margin however tall some of them are.
   const int rowHeight = shortest_ > 0 ? shortest_ : kFirstGuess;
-  const int shownBottom = area_->verticalScrollBar()->value() + area_->viewport()->height();
-  return (shownBottom + kMarginBelow) / rowHeight + 1;
+  return (shownBottom() + kMarginBelow) / rowHeight + 1;
 }
 
 void LazyRowFiller::topUp() {
-  if (!area_ || !make_ || made_ >= count_ || wanted() <= made_) return;
+  if (!area_ || !make_ || made_ >= count_) return;
+  // Rows laid out shorter than they asked for leave the end of the list inside the margin: more follow. Read
+  // once, before any row is added, as the list's height changes only when it is laid out again.
+  const QWidget *list = area_->widget();
+  const bool endInsideMargin = made_ > 0 && list && list->height() < shownBottom() + kMarginBelow;
+  if (!endInsideMargin && wanted() <= made_) return;
   // Asked again after each row, whose height may show that fewer fill the view than the first guess said;
   // once the view asks for more, a few at a time, so scrolling does not stop at every row.
   const int least = made_ > 0 ? made_ + kAtLeast : 0;

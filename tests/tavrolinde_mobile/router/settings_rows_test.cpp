@@ -116,5 +116,45 @@ TEST_F(SettingsRowsTest, GlassIsTranslucentUnlessReducedMotionOrHighContrastAsks
   flags.setHighContrast(false);
 }
 
+// A row's wrapped texts keep their heights per width; a longer title, a larger font or a narrower row still
+// gets the height its text needs, and the card grows with it.
+TEST_F(SettingsRowsTest, AWrappedTitleFollowsItsTextFontAndWidth) {
+  auto *printers = new SettingsNavRow(QStringLiteral("gear"), QStringLiteral("Printers"), QStringLiteral("Printers & hardware"), {});
+  auto *card = new SettingsSectionCard(std::nullopt, {printers});
+  layout->addWidget(card);
+  layout->addStretch();
+  showHost();
+  QLabel *title = printers->titleLabel();
+  const int oneLine = title->height();
+  const int cardHeight = card->height();
+  ASSERT_GT(oneLine, 0);
+  EXPECT_GE(oneLine, title->fontMetrics().height());
+
+  title->setText(QStringLiteral("Receipt printer, label printer, cash drawer, barcode scanner and customer display on this counter"));
+  test::processEventsUntil([] { return false; }, 20);
+  EXPECT_GE(title->height(), 2 * title->fontMetrics().height()) << "the longer title wraps onto more lines";
+  EXPECT_GT(card->height(), cardHeight);
+
+  const int wrapped = title->height();
+  host.resize(300, 600);
+  test::processEventsUntil([] { return false; }, 20);
+  EXPECT_GT(title->height(), wrapped) << "a narrower row wraps the title onto more lines";
+  const int narrow = title->height();
+
+  const QFont original = title->font();
+  QFont larger = original;
+  larger.setPixelSize(title->fontInfo().pixelSize() * 2);
+  title->setFont(larger);
+  test::processEventsUntil([] { return false; }, 20);
+  EXPECT_GT(title->height(), narrow) << "a larger font needs more height";
+
+  host.resize(520, 600);
+  title->setFont(original);
+  title->setText(QStringLiteral("Printers"));
+  test::processEventsUntil([] { return false; }, 20);
+  EXPECT_EQ(title->height(), title->heightForWidth(title->width()));
+  EXPECT_LT(title->height(), narrow);
+}
+
 }  // namespace
 }  // namespace tavro

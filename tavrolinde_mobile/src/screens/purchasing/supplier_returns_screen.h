@@ -31,6 +31,7 @@ namespace tavro {
 
 class ButtonSpinner;
 class FilterChip;
+class LazyRowFiller;
 class ProviderContainer;
 class Router;
 class Timer;
@@ -75,7 +76,7 @@ class SupplierReturnsScreen final : public QWidget {
   void refreshFilters();
   void refreshBanner();
   void showBody();
-  void appendCards(qsizetype from);
+  QWidget *makeCard(int index);
   void refreshLoadMore();
   QWidget *card(const SupplierReturnSummaryDto &row, QWidget *parent);
   QCoro::Task<void> pickSupplier();
@@ -117,6 +118,10 @@ class SupplierReturnsScreen final : public QWidget {
   QVBoxLayout *messageColumn_ = nullptr;
   QScrollArea *listPage_ = nullptr;
   QVBoxLayout *cards_ = nullptr;
+  // The cards are made as the list scrolls towards them, into boxes of a page each (the last box is
+  // `cardGroup_`), so that a card made later lays out its own box rather than every card made before.
+  LazyRowFiller *cardFiller_ = nullptr;
+  QVBoxLayout *cardGroup_ = nullptr;
   QWidget *loadMoreBox_ = nullptr;
   QPushButton *loadMore_ = nullptr;
   ButtonSpinner *loadMoreSpinner_ = nullptr;

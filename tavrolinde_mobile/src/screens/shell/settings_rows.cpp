@@ -7,11 +7,15 @@
 
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmap>
+#include <QPixmapCache>
+#include <QtMath>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
@@ -30,13 +34,73 @@ class CardBody final : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent *) override {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
+    // Drawn once per size and colours and then copied: many cards of a page (and every result card of the
+    // search) share a size, and filling a large rounded shape with smooth edges costs more than the copy.
     const ViraroziColors &colors = ViraroziColors::of(this);
-    painter.setPen(QPen(colors.get(ColorToken::border), 1));
-    painter.setBrush(colors.get(ColorToken::surface));
-    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
+    const QColor border = colors.get(ColorToken::border);
+    const QColor fill = colors.get(ColorToken::surface);
+    const qreal ratio = devicePixelRatioF();
+    const QString key = QStringLiteral("settings-card-body:%1x%2@%3:%4:%5")
+                            .arg(width())
+                            .arg(height())
+                            .arg(ratio)
+                            .arg(border.rgba(), 0, 16)
+                            .arg(fill.rgba(), 0, 16);
+    QPixmap picture;
+    if (!QPixmapCache::find(key, &picture)) {
+      picture = QPixmap(QSize(qCeil(width() * ratio), qCeil(height() * ratio)));
+      picture.setDevicePixelRatio(ratio);
+      picture.fill(Qt::transparent);
+      QPainter drawing(&picture);
+      drawing.setRenderHint(QPainter::Antialiasing);
+      drawing.setPen(QPen(border, 1));
+      drawing.setBrush(fill);
+      drawing.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
+      drawing.end();
+      QPixmapCache::insert(key, picture);
+    }
+    QPainter painter(this);
+    painter.drawPixmap(0, 0, picture);
   }
+};
+
+// A row's wrapped text, which keeps the heights it has worked out per width. A layout asks a wrapped label
+// for its height at the same width many times over (for the preferred and the least height, at every level
+// of the cards around it), and each answer would otherwise lay the whole text out again: a search that shows
+// or hides result cards asks it of every card on each keystroke.
+class RowText final : public QLabel {
+ public:
+  RowText(const QString &text, QWidget *parent) : QLabel(text, parent) {}
+
+  int heightForWidth(int width) const override {
+    // What the height depends on; any change to it forgets the heights kept so far.
+    if (text() != measuredText_ || font() != measuredFont_ || contentsMargins() != measuredMargins_ || margin() != measuredMargin_ ||
+        indent() != measuredIndent_ || wordWrap() != measuredWrap_) {
+      heights_.clear();
+      measuredText_ = text();
+      measuredFont_ = font();
+      measuredMargins_ = contentsMargins();
+      measuredMargin_ = margin();
+      measuredIndent_ = indent();
+      measuredWrap_ = wordWrap();
+    }
+    const auto kept = heights_.constFind(width);
+    if (kept != heights_.constEnd()) return kept.value();
+    const int height = QLabel::heightForWidth(width);
+    // A window dragged wider and narrower asks for many widths: only the last few are worth keeping.
+    if (heights_.size() >= 8) heights_.clear();
+    heights_.insert(width, height);
+    return height;
+  }
+
+ private:
+  mutable QHash<int, int> heights_;
+  mutable QString measuredText_;
+  mutable QFont measuredFont_;
+  mutable QMargins measuredMargins_;
+  mutable int measuredMargin_ = 0;
+  mutable int measuredIndent_ = -1;
+  mutable bool measuredWrap_ = false;
 };
 
 }  // namespace settings_rows_detail
@@ -115,7 +179,7 @@ SettingsNavRow::SettingsNavRow(const QString &icon, const QString &title, const 
   row->addWidget(iconBox, 0, Qt::AlignVCenter);
   auto *texts = new QVBoxLayout();
   texts->setSpacing(2);
-  title_ = new QLabel(title, this);
+  title_ = new settings_rows_detail::RowText(title, this);
   title_->setObjectName(QStringLiteral("settings-nav-row-title"));
   title_->setTextFormat(Qt::PlainText);
   title_->setWordWrap(true);
@@ -123,7 +187,7 @@ SettingsNavRow::SettingsNavRow(const QString &icon, const QString &title, const 
   bindTextColor(title_, destructive ? ColorToken::danger : ColorToken::fg);
   texts->addWidget(title_);
   if (!subtitle.isEmpty()) {
-    auto *sub = new QLabel(subtitle, this);
+    auto *sub = new settings_rows_detail::RowText(subtitle, this);
     sub->setObjectName(QStringLiteral("settings-nav-row-subtitle"));
     sub->setTextFormat(Qt::PlainText);
     sub->setWordWrap(true);

@@ -76,6 +76,41 @@ TEST(SettingsWorkspace, SearchResultsNameTheirCategoryAndAnEntryWithoutARouteSel
   }
 }
 
+// Typed a letter at a time, every result shows as a whole card below the one before it, in the results'
+// order, with its title and category in full, in the list that fills a narrower window.
+TEST(SettingsWorkspace, EachKeystrokeLaysTheResultCardsOutWholeAndInOrder) {
+  for (int width : {860, 520}) {
+    SettingsFixture f({.size = {width, 760}});
+    SettingsWorkspace *page = f.open();
+    for (const QChar letter : QStringLiteral("sign")) {
+      f.type("settings-search", QString(letter));
+      const QList<QWidget *> rows = f.shownNamed(QStringLiteral("settings-result-"));
+      QStringList expected;
+      for (const SettingsEntry *entry : page->results()) expected.append(entry->id);
+      ASSERT_FALSE(expected.isEmpty()) << page->query().toStdString();
+      EXPECT_EQ(f.shownNames(QStringLiteral("settings-result-")), expected) << page->query().toStdString();
+      auto *pane = f.shown<QWidget>("settings-nav-list");
+      ASSERT_TRUE(pane);
+      int lastBottom = -1;
+      for (QWidget *row : rows) {
+        QWidget *card = row->parentWidget()->parentWidget();
+        const QRect box(card->mapTo(&f.window, QPoint(0, 0)), card->size());
+        const std::string name = (QString::number(width) + QLatin1Char(' ') + page->query() + QLatin1Char(' ') + row->objectName()).toStdString();
+        EXPECT_GT(box.top(), lastBottom) << name << ": below the card before it";
+        EXPECT_GE(card->height(), card->heightForWidth(card->width())) << name;
+        EXPECT_GE(box.width(), pane->width() - 40) << name << ": as wide as the pane";
+        lastBottom = box.bottom();
+        for (QLabel *label : row->findChildren<QLabel *>()) {
+          if (label->text().isEmpty()) continue;
+          EXPECT_GE(label->height(), label->heightForWidth(label->width())) << name << " " << label->text().toStdString();
+          EXPECT_TRUE(row->rect().contains(QRect(label->mapTo(row, QPoint(0, 0)), label->size()))) << name;
+        }
+      }
+    }
+    EXPECT_EQ(page->query(), QStringLiteral("sign"));
+  }
+}
+
 TEST(SettingsWorkspace, LegalAndSwitchResultsSelectTheirCategories) {
   const struct {
     const char *query;
