@@ -10,7 +10,6 @@
 #include "tavrolinde_mobile/src/util/datetime.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_mobile/src/widgets/entry_view_parts.h"
-#include "tavrolinde_mobile/src/widgets/lazy_row_filler.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 #include "tavrolinde_shared/src/tokens/theme_builder.h"
@@ -32,7 +31,6 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QScrollBar>
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -44,7 +42,6 @@ namespace tavro {
 namespace supplier_returns_list_detail {
 
 constexpr std::chrono::milliseconds kSearchDebounce{300};
-constexpr int kCardsPerGroup = 50;  // a page of the server's
 
 // A card that opens its return when clicked anywhere.
 class ReturnCard final : public TonePanel {
@@ -310,7 +307,6 @@ SupplierReturnsScreen::SupplierReturnsScreen(ProviderContainer &container, Route
   cards_->addWidget(loadMoreBox_);
   cards_->addStretch(1);
   listPage_->setWidget(inner);
-  cardFiller_ = new LazyRowFiller(listPage_);
   body_->addWidget(spinnerPage_);
   body_->addWidget(messagePage_);
   body_->addWidget(listPage_);
@@ -412,6 +408,7 @@ QCoro::Task<void> SupplierReturnsScreen::loadMore() {
 }
 
 void SupplierReturnsScreen::applyPage(const SupplierReturnsPageDto &page, bool append) {
+  const qsizetype before = append ? rows_.size() : 0;
   if (append) {
     rows_.append(page.items);
   } else {
@@ -421,8 +418,7 @@ void SupplierReturnsScreen::applyPage(const SupplierReturnsPageDto &page, bool a
   loading_ = false;
   loadingMore_ = false;
   if (append && body_->currentWidget() == listPage_) {
-    // The cards made so far stay; those of the new rows come as the view reaches them.
-    cardFiller_->extend(int(rows_.size()));
+    appendCards(before);
     refreshLoadMore();
     refreshBanner();
     return;
@@ -471,8 +467,6 @@ void SupplierReturnsScreen::showBody() {
     delete item;
   }
   if (error_ || rows_.isEmpty()) {
-    // The cards left in the hidden list are of rows that may be gone: none is made for them from now on.
-    cardFiller_->reset(0, {});
     if (error_) {
       messageColumn_->addStretch(1);
       QLabel *text = entryText(*error_, kitTextTheme().bodyMedium, ColorToken::fg, QStringLiteral("returns-error"), messagePage_);
@@ -499,7 +493,7 @@ void SupplierReturnsScreen::showBody() {
     body_->setCurrentWidget(messagePage_);
     return;
   }
-  // Every box of cards goes, but not the "Load more" entry and the closing stretch; the new rows follow.
+  // Every page of cards goes, but not the "Load more" entry and the closing stretch; the new rows follow.
   while (cards_->count() > 2) {
     QLayoutItem *item = cards_->takeAt(0);
     if (QWidget *widget = item->widget()) {
@@ -508,26 +502,20 @@ void SupplierReturnsScreen::showBody() {
     }
     delete item;
   }
-  cardGroup_ = nullptr;
-  cardFiller_->reset(0, {});
-  body_->setCurrentWidget(listPage_);
-  // A new list shows its first rows, whatever the one before was scrolled to.
-  listPage_->verticalScrollBar()->setValue(0);
-  cardFiller_->reset(int(rows_.size()), [this](int index) { return makeCard(index); });
+  appendCards(0);
   refreshLoadMore();
+  body_->setCurrentWidget(listPage_);
 }
 
-QWidget *SupplierReturnsScreen::makeCard(int index) {
-  if (!cardGroup_ || index % srl::kCardsPerGroup == 0) {
-    auto *group = new QWidget(listPage_->widget());
-    cardGroup_ = new QVBoxLayout(group);
-    cardGroup_->setContentsMargins(0, 0, 0, 0);
-    cardGroup_->setSpacing(8);
-    cards_->insertWidget(cards_->count() - 2, group);
-  }
-  QWidget *made = card(rows_.at(index), cardGroup_->parentWidget());
-  cardGroup_->addWidget(made);
-  return made;
+void SupplierReturnsScreen::appendCards(qsizetype from) {
+  // Each answer's cards go in a box of their own: a further page lays out its own cards, not every card
+  // loaded before it.
+  auto *page = new QWidget(listPage_->widget());
+  auto *column = new QVBoxLayout(page);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(8);
+  for (qsizetype i = from; i < rows_.size(); ++i) column->addWidget(card(rows_.at(i), page));
+  cards_->insertWidget(cards_->count() - 2, page);
 }
 
 void SupplierReturnsScreen::refreshLoadMore() {

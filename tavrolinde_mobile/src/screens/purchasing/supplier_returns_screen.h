@@ -31,7 +31,6 @@ namespace tavro {
 
 class ButtonSpinner;
 class FilterChip;
-class LazyRowFiller;
 class ProviderContainer;
 class Router;
 class Timer;
@@ -76,7 +75,7 @@ class SupplierReturnsScreen final : public QWidget {
   void refreshFilters();
   void refreshBanner();
   void showBody();
-  QWidget *makeCard(int index);
+  void appendCards(qsizetype from);
   void refreshLoadMore();
   QWidget *card(const SupplierReturnSummaryDto &row, QWidget *parent);
   QCoro::Task<void> pickSupplier();
@@ -118,10 +117,6 @@ class SupplierReturnsScreen final : public QWidget {
   QVBoxLayout *messageColumn_ = nullptr;
   QScrollArea *listPage_ = nullptr;
   QVBoxLayout *cards_ = nullptr;
-  // The cards are made as the list scrolls towards them, into boxes of a page each (the last box is
-  // `cardGroup_`), so that a card made later lays out its own box rather than every card made before.
-  LazyRowFiller *cardFiller_ = nullptr;
-  QVBoxLayout *cardGroup_ = nullptr;
   QWidget *loadMoreBox_ = nullptr;
   QPushButton *loadMore_ = nullptr;
   ButtonSpinner *loadMoreSpinner_ = nullptr;

@@ -187,7 +187,14 @@ TEST_F(GrnNewScreenTest, ALongOrderShowsEveryLineInOrderOnceScrolledToTheEnd) {
   EXPECT_EQ(screen->lines().at(117).poLineId, QStringLiteral("pol_118")) << "the row clicked is the line removed";
   EXPECT_EQ(screen->figures().grandTotalMinor, goods - (3 + 117 % 4) * (100 + 117) + 2500);
   EXPECT_EQ(rig.textOf(QStringLiteral("grn-new-lines-header")), QStringLiteral("Lines (119)"));
-  EXPECT_LT(rows().size(), 119) << "the rows start over near the view";
+  // The view stays where the cashier was, so the rows made again reach down to it, each with its new line.
+  rig.settle(10);
+  QWidget *moved = rig.visible(QStringLiteral("grn-new-line-117"));
+  ASSERT_NE(moved, nullptr);
+  auto *movedTitle = moved->findChild<QLabel *>(QStringLiteral("grn-new-line-title"));
+  ASSERT_NE(movedTitle, nullptr);
+  EXPECT_EQ(movedTitle->text(), QStringLiteral("Product p118"));
+  EXPECT_EQ(rig.visible(QStringLiteral("grn-new-line-119")), nullptr) << "no row past the last line";
 }
 
 TEST_F(GrnNewScreenTest, AFullyReceivedOrderKeepsItsHeadingButGivesNoLines) {

@@ -271,7 +271,12 @@ TEST_F(StockTakeLongListTest, ACountReachesItsTileWhereverTheLineIsAndTheRowsBel
   const QString far = order.at(100);
   test::awaitTask(container().read(stockTakeActionsControllerProvider)->updateCount(far, 3, take.localId));
   rig.settle(50);
-  scrollTo(scroll->verticalScrollBar()->maximum());
+  // Scrolled down half a view at a time until the line shows, wherever the view's height puts it.
+  const int step = scroll->viewport()->height() / 2;
+  for (int value = 0; !shownInOrder().contains(far) && value < scroll->verticalScrollBar()->maximum();) {
+    value = std::min(value + step, scroll->verticalScrollBar()->maximum());
+    scrollTo(value);
+  }
   ASSERT_TRUE(shownInOrder().contains(far));
   EXPECT_EQ(screen->tileFor(far)->countField()->text(), QStringLiteral("3"));
   EXPECT_TRUE(rig.textOf(QStringLiteral("stock-take-variance-") + far).startsWith(QStringLiteral("Variance: -")));

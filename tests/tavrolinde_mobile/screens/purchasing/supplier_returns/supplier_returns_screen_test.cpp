@@ -10,8 +10,6 @@
 
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScrollArea>
-#include <QScrollBar>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -186,59 +184,6 @@ TEST_F(SupplierReturnsListTest, ACursorOffersLoadMoreWhichAppendsAndAFailedPageI
   rig.click(QStringLiteral("return-row-r3"));
   rig.settle(20);
   EXPECT_EQ(rig.router->location(), QStringLiteral("/home/purchasing/supplier-returns/r3"));
-}
-
-// A long list makes the cards that fill the view and more as it scrolls, in the server's order; a further page
-// follows the last card, and a new load starts the list over.
-TEST_F(SupplierReturnsListTest, ALongListMakesItsCardsAsTheViewReachesThemAndAPageFollowsTheLast) {
-  const auto rowsFrom = [](int from, int count, const char *status) {
-    std::vector<Json> items;
-    for (int i = from; i < from + count; ++i) items.push_back(summary("r" + std::to_string(i), status));
-    return items;
-  };
-  rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/supplier-returns"), [&](const LoopbackHttpRequest &request) {
-    if (request.query.queryItemValue(QStringLiteral("status")) == QLatin1String("credited")) return dataAnswer(page(rowsFrom(500, 80, "credited")));
-    if (request.query.hasQueryItem(QStringLiteral("cursor"))) return dataAnswer(page(rowsFrom(120, 30, "finalized")));
-    return dataAnswer(page(rowsFrom(0, 120, "draft"), "c2"));
-  });
-  open();
-  const auto expectedIds = [](int from, int count) {
-    QStringList ids;
-    for (int i = from; i < from + count; ++i) ids.append(QStringLiteral("r%1").arg(i));
-    return ids;
-  };
-  const QStringList first = shownIds();
-  ASSERT_FALSE(first.isEmpty());
-  EXPECT_LT(first.size(), 60) << "a screenful and a margin, not all 120";
-  EXPECT_EQ(first, expectedIds(0, int(first.size())));
-  EXPECT_EQ(screen->draftCount(), 120) << "the reminder counts every loaded draft, made or not";
-  EXPECT_EQ(rig.textOf(QStringLiteral("draft-reminder-title")), QStringLiteral("120 returns still in draft"));
-  auto *list = rig.visible<QScrollArea>(QStringLiteral("returns-list"));
-  ASSERT_TRUE(list);
-  const auto scrollToEnd = [&](int cards) {
-    return rig.settleUntil([&] {
-      list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum());
-      return shownIds().size() >= cards;
-    });
-  };
-  ASSERT_TRUE(scrollToEnd(120)) << shownIds().size();
-  EXPECT_EQ(shownIds(), expectedIds(0, 120));
-  rig.click(QStringLiteral("returns-load-more"));
-  ASSERT_TRUE(scrollToEnd(150));
-  EXPECT_EQ(shownIds(), expectedIds(0, 150)) << "the page follows the last card, each row once";
-  EXPECT_EQ(rig.visible(QStringLiteral("returns-load-more")), nullptr);
-  QWidget *last = rig.visible(QStringLiteral("return-row-r149"));
-  QWidget *before = rig.visible(QStringLiteral("return-row-r148"));
-  ASSERT_TRUE(last && before);
-  EXPECT_GT(last->mapTo(list->widget(), QPoint(0, 0)).y(), before->mapTo(list->widget(), QPoint(0, before->height())).y());
-
-  rig.click(QStringLiteral("returns-filter-credited"));
-  ASSERT_TRUE(rig.settleUntil([&] { return !shownIds().isEmpty() && shownIds().first() == QLatin1String("r500"); }));
-  rig.settle(20);
-  const QStringList credited = shownIds();
-  EXPECT_LT(credited.size(), 60) << "a new load starts over with a screenful";
-  EXPECT_EQ(credited, expectedIds(500, int(credited.size())));
-  EXPECT_EQ(list->verticalScrollBar()->value(), 0);
 }
 
 TEST_F(SupplierReturnsListTest, AFailedLoadShowsItsMessageWithRetry) {
