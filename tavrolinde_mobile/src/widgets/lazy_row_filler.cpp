@@ -22,11 +22,6 @@ void LazyRowFiller::reset(int count, MakeRow make) {
   topUp();
 }
 
-void LazyRowFiller::extend(int count) {
-  count_ = std::max(count_, count);
-  topUp();
-}
-
 int LazyRowFiller::shownBottom() const {
   return area_->verticalScrollBar()->value() + area_->viewport()->height();
 }
@@ -40,11 +35,7 @@ int LazyRowFiller::wanted() const {
 
 void LazyRowFiller::topUp() {
   if (!area_ || !make_ || made_ >= count_) return;
-  // Rows laid out shorter than they asked for leave the end of the list inside the margin: more follow. Read
-  // once, before any row is added, as the list's height changes only when it is laid out again.
-  const QWidget *list = area_->widget();
-  const bool endInsideMargin = made_ > 0 && list && list->height() < shownBottom() + kMarginBelow;
-  if (!endInsideMargin && wanted() <= made_) return;
+  if (wanted() <= made_) return;
   // Asked again after each row, whose height may show that fewer fill the view than the first guess said;
   // once the view asks for more, a few at a time, so scrolling does not stop at every row.
   const int least = made_ > 0 ? made_ + kAtLeast : 0;

@@ -29,10 +29,6 @@ class LazyRowFiller final : public QObject {
   // Starts over with `count` rows (the caller has removed the ones made before) and makes those that fill
   // the view now.
   void reset(int count, MakeRow make);
-  // The list grew to `count` rows (a further page came): the rows made stay as they are, and those of the
-  // new ones that the view now reaches are made after them.
-  void extend(int count);
-  int count() const { return count_; }
   int made() const { return made_; }
   // Makes rows while those made do not reach the margin below what the view shows.
   void topUp();
@@ -41,8 +37,9 @@ class LazyRowFiller final : public QObject {
   bool eventFilter(QObject *watched, QEvent *event) override;
 
  private:
-  // How many rows reach the margin below what the view shows, by the rows made so far.
+  // The bottom of what the view shows, in the list's coordinates.
   int shownBottom() const;
+  // How many rows reach the margin below what the view shows, by the rows made so far.
   int wanted() const;
   QPointer<QScrollArea> area_;
   MakeRow make_;

@@ -1,6 +1,5 @@
 // A long list in a scroll area makes the rows that fill its view and a margin below, then more as the view
-// scrolls or grows, in order and never past the end; starting over forgets what was made, and a list that grows
-// keeps what was made.
+// scrolls or grows, in order and never past the end; starting over forgets what was made.
 #include "tavrolinde_mobile/src/widgets/lazy_row_filler.h"
 
 #include <QApplication>
@@ -84,25 +83,6 @@ TEST(LazyRowFiller, RowsShorterThanTheGuessStillFillATallerViewAndAResetStartsOv
   EXPECT_EQ(rig.names, (QStringList{QStringLiteral("row-0"), QStringLiteral("row-1"), QStringLiteral("row-2")}));
   rig.fill(300, 20);
   EXPECT_EQ(rig.filler->made(), tall) << "a new list makes what the same view needs";
-}
-
-TEST(LazyRowFiller, AGrownListKeepsItsRowsAndMakesOnlyTheNewOnesTheViewReaches) {
-  FillerRig rig;
-  rig.fill(600, 50);
-  const int first = rig.filler->made();
-  rig.filler->extend(650);
-  EXPECT_EQ(rig.filler->count(), 650);
-  EXPECT_EQ(rig.filler->made(), first) << "the view at the top reaches none of the new rows";
-  for (int turn = 0; turn < 400 && rig.filler->made() < 650; ++turn) rig.scrollToEnd();
-  ASSERT_EQ(rig.filler->made(), 650);
-  // At the end of the list, a further page makes the rows the view now reaches, after the others.
-  rig.filler->extend(2000);
-  EXPECT_GT(rig.filler->made(), 650);
-  EXPECT_LT(rig.filler->made(), 2000);
-  ASSERT_EQ(rig.names.size(), rig.filler->made()) << "no row is made twice";
-  for (int i = 0; i < rig.names.size(); ++i) ASSERT_EQ(rig.names.at(i), QStringLiteral("row-%1").arg(i));
-  rig.filler->extend(10);
-  EXPECT_EQ(rig.filler->count(), 2000) << "a shorter count drops no row";
 }
 
 }  // namespace
