@@ -22,27 +22,18 @@ void LazyRowFiller::reset(int count, MakeRow make) {
   topUp();
 }
 
-int LazyRowFiller::shownBottom() const {
-  return area_->verticalScrollBar()->value() + area_->viewport()->height();
-}
-
-int LazyRowFiller::wanted() const {
+void LazyRowFiller::topUp() {
+  if (!area_ || !make_ || made_ >= count_) return;
   // By the shortest row's wanted height rather than the laid-out ones, which fresh rows do not have yet; the
   // shortest, so the rows made always reach past the margin however tall some of them are.
   const int rowHeight = shortest_ > 0 ? shortest_ : kFirstGuess;
-  return (shownBottom() + kMarginBelow) / rowHeight + 1;
-}
-
-void LazyRowFiller::topUp() {
-  if (!area_ || !make_ || made_ >= count_) return;
-  if (wanted() <= made_) return;
-  // Asked again after each row, whose height may show that fewer fill the view than the first guess said;
-  // once the view asks for more, a few at a time, so scrolling does not stop at every row.
-  const int least = made_ > 0 ? made_ + kAtLeast : 0;
-  while (made_ < count_ && (made_ < least || made_ < wanted())) {
+  const int shownBottom = area_->verticalScrollBar()->value() + area_->viewport()->height();
+  const int wanted = (shownBottom + kMarginBelow) / rowHeight + 1;
+  if (wanted <= made_) return;
+  const int end = std::min(count_, std::max(wanted, made_ + kAtLeast));
+  for (; made_ < end; ++made_) {
     const int asked = std::max(24, make_(made_)->sizeHint().height() + 1);
     shortest_ = shortest_ > 0 ? std::min(shortest_, asked) : asked;
-    ++made_;
   }
 }
 

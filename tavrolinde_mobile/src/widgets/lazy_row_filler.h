@@ -21,7 +21,7 @@ class LazyRowFiller final : public QObject {
 
   static constexpr int kMarginBelow = 400;  // pixels made past the bottom of what the view shows
   static constexpr int kFirstGuess = 90;    // a row's height until one is made
-  static constexpr int kAtLeast = 10;       // rows made at a time once the view asks for more after the first
+  static constexpr int kAtLeast = 10;       // rows made at a time once the view asks for more
 
   // Watches `area` (and is its child).
   explicit LazyRowFiller(QScrollArea *area);
@@ -37,10 +37,6 @@ class LazyRowFiller final : public QObject {
   bool eventFilter(QObject *watched, QEvent *event) override;
 
  private:
-  // The bottom of what the view shows, in the list's coordinates.
-  int shownBottom() const;
-  // How many rows reach the margin below what the view shows, by the rows made so far.
-  int wanted() const;
   QPointer<QScrollArea> area_;
   MakeRow make_;
   int count_ = 0;
