@@ -519,6 +519,9 @@ void SupplierReturnsScreen::appendCards(qsizetype from) {
 }
 
 void SupplierReturnsScreen::refreshLoadMore() {
+  // The button a tap has just focused is about to hide: the list keeps the focus, or it would pass to the next
+  // widget in the tab order, a card near the top, and the view would jump there.
+  if (loadMore_->hasFocus() && (loadingMore_ || !nextCursor_)) listPage_->setFocus(Qt::OtherFocusReason);
   loadMoreBox_->setVisible(nextCursor_.has_value());
   loadMore_->setVisible(!loadingMore_);
   loadMoreSpinner_->setVisible(loadingMore_);

@@ -10,6 +10,9 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -184,6 +187,35 @@ TEST_F(SupplierReturnsListTest, ACursorOffersLoadMoreWhichAppendsAndAFailedPageI
   rig.click(QStringLiteral("return-row-r3"));
   rig.settle(20);
   EXPECT_EQ(rig.router->location(), QStringLiteral("/home/purchasing/supplier-returns/r3"));
+}
+
+TEST_F(SupplierReturnsListTest, TappingLoadMoreAtTheEndOfTheListKeepsTheViewThere) {
+  std::vector<Json> first;
+  for (int i = 0; i < 40; ++i) first.push_back(summary("a" + std::to_string(i), "finalized"));
+  const std::shared_ptr<test::LoopbackHttpGate> held = test::LoopbackHttpGate::create();
+  rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/supplier-returns"), [&](const LoopbackHttpRequest &request) {
+    if (request.query.hasQueryItem(QStringLiteral("cursor"))) return dataAnswer(page({summary("b0", "credited")})).heldBy(held);
+    return dataAnswer(page(first, "c2"));
+  });
+  open();
+  QScrollBar *bar = rig.find<QScrollArea>(QStringLiteral("returns-list"))->verticalScrollBar();
+  for (int turn = 0; turn < 100 && (rig.find<QWidget>(QStringLiteral("return-row-a39")) == nullptr || bar->value() < bar->maximum()); ++turn) {
+    bar->setValue(bar->maximum());
+    rig.settle(5);
+  }
+  ASSERT_GT(bar->value(), 0);
+  const int atEnd = bar->value();
+  auto *more = rig.visible<QPushButton>(QStringLiteral("returns-load-more"));
+  ASSERT_NE(more, nullptr);
+  QTest::mouseClick(more, Qt::LeftButton);
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("returns-load-more-spinner")) != nullptr; }));
+  EXPECT_EQ(bar->value(), atEnd) << "the view stays while the page loads";
+  held->release();
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("return-row-b0")) != nullptr; }));
+  auto *list = rig.find<QScrollArea>(QStringLiteral("returns-list"));
+  const QRect lastSeen(rig.find<QWidget>(QStringLiteral("return-row-a39"))->mapTo(list->viewport(), QPoint(0, 0)),
+                       rig.find<QWidget>(QStringLiteral("return-row-a39"))->size());
+  EXPECT_TRUE(list->viewport()->rect().intersects(lastSeen)) << "and when it has come, the last card seen is still in view";
 }
 
 TEST_F(SupplierReturnsListTest, AFailedLoadShowsItsMessageWithRetry) {
