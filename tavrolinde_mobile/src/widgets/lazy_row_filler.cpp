@@ -18,7 +18,13 @@ LazyRowFiller::LazyRowFiller(QScrollArea *area) : QObject(area), area_(area) {
 void LazyRowFiller::reset(int count, MakeRow make) {
   count_ = count;
   made_ = 0;
+  last_ = nullptr;
   make_ = std::move(make);
+  topUp();
+}
+
+void LazyRowFiller::grow(int count) {
+  count_ = std::max(count_, count);
   topUp();
 }
 
@@ -28,13 +34,27 @@ void LazyRowFiller::topUp() {
   // shortest, so the rows made always reach past the margin however tall some of them are.
   const int rowHeight = shortest_ > 0 ? shortest_ : kFirstGuess;
   const int shownBottom = area_->verticalScrollBar()->value() + area_->viewport()->height();
-  const int wanted = (shownBottom + kMarginBelow) / rowHeight + 1;
-  if (wanted <= made_) return;
+  const int missing = shownBottom + kMarginBelow - madeBottom(rowHeight);
+  if (missing < 0) return;
+  const int wanted = made_ + missing / rowHeight + 1;
   const int end = std::min(count_, std::max(wanted, made_ + kAtLeast));
   for (; made_ < end; ++made_) {
-    const int asked = std::max(24, make_(made_)->sizeHint().height() + 1);
+    last_ = make_(made_);
+    const int asked = std::max(24, last_->sizeHint().height() + 1);
     shortest_ = shortest_ > 0 ? std::min(shortest_, asked) : asked;
   }
+}
+
+int LazyRowFiller::madeBottom(int rowHeight) const {
+  // At the top of the list the estimate errs by a few rows at most, and while the rows are shorter together
+  // than the view a layout may spread them over it; once the view has scrolled down a long list, the
+  // estimate errs by more with every row: the last row's laid-out bottom answers then.
+  QWidget *content = area_->widget();
+  if (last_ && content && area_->verticalScrollBar()->value() > 0 && content->height() > area_->viewport()->height() &&
+      last_->testAttribute(Qt::WA_Resized) && content->isAncestorOf(last_)) {
+    return last_->mapTo(content, QPoint(0, last_->height())).y();
+  }
+  return made_ * rowHeight;
 }
 
 bool LazyRowFiller::eventFilter(QObject *watched, QEvent *event) {

@@ -29,6 +29,8 @@ class LazyRowFiller final : public QObject {
   // Starts over with `count` rows (the caller has removed the ones made before) and makes those that fill
   // the view now.
   void reset(int count, MakeRow make);
+  // More rows arrived after the ones counted so far: counts them and makes those the view reaches now.
+  void grow(int count);
   int made() const { return made_; }
   // Makes rows while those made do not reach the margin below what the view shows.
   void topUp();
@@ -37,7 +39,13 @@ class LazyRowFiller final : public QObject {
   bool eventFilter(QObject *watched, QEvent *event) override;
 
  private:
+  // Where the rows made so far end in the scrolled content: an estimate by the shortest row's wanted height,
+  // or, once the view has scrolled, the last row's laid-out bottom (gaps between rows, and rows laid out
+  // shorter or taller than they ask, add up over a long list).
+  int madeBottom(int rowHeight) const;
+
   QPointer<QScrollArea> area_;
+  QPointer<QWidget> last_;
   MakeRow make_;
   int count_ = 0;
   int made_ = 0;

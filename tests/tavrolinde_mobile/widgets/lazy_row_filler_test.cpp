@@ -85,5 +85,54 @@ TEST(LazyRowFiller, RowsShorterThanTheGuessStillFillATallerViewAndAResetStartsOv
   EXPECT_EQ(rig.filler->made(), tall) << "a new list makes what the same view needs";
 }
 
+TEST(LazyRowFiller, RowsAddedAtTheEndAreMadeAsFarAsTheViewReachesWhateverTheGapsBetweenRows) {
+  FillerRig rig;
+  // The layout puts gaps between rows that their wanted height does not tell: at the end of a long list, an
+  // estimate from the top would think every row added lies in view.
+  rig.column->setSpacing(30);
+  rig.fill(300, 50);
+  for (int turn = 0; turn < 300 && rig.filler->made() < 300; ++turn) rig.scrollToEnd();
+  ASSERT_EQ(rig.filler->made(), 300);
+  rig.scrollToEnd();
+  rig.filler->grow(350);
+  rig.settle();
+  EXPECT_GT(rig.filler->made(), 300) << "the view reaches the rows added";
+  EXPECT_LT(rig.filler->made(), 330) << "only those the view and its margin reach";
+  const int bottom = rig.area.verticalScrollBar()->value() + rig.area.viewport()->height();
+  QWidget *last = rig.area.widget()->findChild<QWidget *>(rig.names.last());
+  ASSERT_NE(last, nullptr);
+  EXPECT_GE(last->geometry().bottom(), bottom + LazyRowFiller::kMarginBelow - 80) << "the margin below the view is filled";
+  for (int turn = 0; turn < 300 && rig.filler->made() < 350; ++turn) rig.scrollToEnd();
+  ASSERT_EQ(rig.names.size(), 350);
+  for (int i = 0; i < 350; ++i) ASSERT_EQ(rig.names.at(i), QStringLiteral("row-%1").arg(i));
+  rig.area.verticalScrollBar()->setValue(0);
+  rig.settle();
+  rig.filler->grow(400);
+  rig.settle();
+  EXPECT_EQ(rig.filler->made(), 350) << "rows added far below the view wait until it scrolls there";
+}
+
+// A row whose wanted height is well above the height its layout gives it.
+class TallAskingRow final : public QWidget {
+ public:
+  QSize sizeHint() const override { return {100, 150}; }
+};
+
+TEST(LazyRowFiller, RowsLaidOutShorterThanTheyAskStillReachTheEndOfTheList) {
+  FillerRig rig;
+  rig.names.clear();
+  rig.filler->reset(200, [&rig](int i) {
+    auto *row = new TallAskingRow;
+    row->setFixedHeight(60);
+    row->setObjectName(QStringLiteral("row-%1").arg(i));
+    rig.names.append(row->objectName());
+    rig.column->addWidget(row);
+    return row;
+  });
+  rig.settle();
+  for (int turn = 0; turn < 300 && rig.filler->made() < 200; ++turn) rig.scrollToEnd();
+  EXPECT_EQ(rig.filler->made(), 200) << "scrolling on makes every row, with no blank end while more exist";
+}
+
 }  // namespace
 }  // namespace tavro
