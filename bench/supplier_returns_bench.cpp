@@ -1,7 +1,8 @@
 // The supplier returns on the real widgets offscreen.
 //
-// BM_SupplierReturnsAppendPage: 1,000 returns loaded, one further page of 50 appended (its cards made and
-// what changed painted in the shown window); the target is under 16 ms.
+// BM_SupplierReturnsAppendPage: 1,000 returns loaded and scrolled to their end, where "Load more" is; one
+// further page of 50 appended (the cards the view reaches made and what changed painted in the shown
+// window); the target is under 16 ms.
 // BM_SupplierReturnQuantityKeystroke: a new return over a supplier group of 1,000 batch lines, one digit
 // typed into a quantity field (the held quantity, the total and the create button updated, what changed
 // painted in the shown window); the target is under 16 ms.
@@ -11,6 +12,9 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include <algorithm>
@@ -75,7 +79,14 @@ void BM_SupplierReturnsAppendPage(benchmark::State &state) {
     auto *screen = rig.show([&](QWidget *parent) { return new SupplierReturnsScreen(*rig.container, rig.router.get(), parent); }, {900, 860});
     screen->applyPage(benchPage(0, 1000), false);
     rig.settle(30);
-    QCoreApplication::processEvents();
+    // Scrolled as a cashier scrolls, until the last loaded card and "Load more" are in view.
+    auto *list = rig.find<QScrollArea>(QStringLiteral("returns-list"));
+    auto *more = rig.find<QPushButton>(QStringLiteral("returns-load-more"));
+    for (int step = 0; step < 2000 && !(more->isVisible() && list->verticalScrollBar()->value() == list->verticalScrollBar()->maximum()); ++step) {
+      list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum());
+      QCoreApplication::processEvents();
+    }
+    if (rig.find<QWidget>(QStringLiteral("return-row-sr_999")) == nullptr) state.SkipWithError("the loaded list was not made to its end");
     rig.window()->grab();
     state.ResumeTiming();
     QElapsedTimer timer;
@@ -84,6 +95,7 @@ void BM_SupplierReturnsAppendPage(benchmark::State &state) {
     QCoreApplication::processEvents();
     samples.push_back(double(timer.nsecsElapsed()) / 1e6);
     state.PauseTiming();
+    if (rig.find<QWidget>(QStringLiteral("return-row-sr_1000")) == nullptr) state.SkipWithError("the appended page's first card was not made");
     rig.closeWindow();
     state.ResumeTiming();
   }

@@ -9,8 +9,11 @@
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/util/datetime.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
+#include "tavrolinde_mobile/src/widgets/card_column.h"
 #include "tavrolinde_mobile/src/widgets/entry_view_parts.h"
+#include "tavrolinde_mobile/src/widgets/lazy_row_filler.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
+#include "tavrolinde_mobile/src/widgets/wrap_label.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 #include "tavrolinde_shared/src/tokens/theme_builder.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
@@ -88,7 +91,7 @@ QString emptyMessage(BusinessVertical vertical, bool bn) {
 // of fifty cards is made without fifty times five style sheets to parse.
 QLabel *cardText(const QString &text, const TextStyle &style, ColorToken tone, const QString &key, QWidget *parent,
                  std::optional<int> weight = std::nullopt) {
-  auto *label = new QLabel(text, parent);
+  auto *label = new WrapLabel(text, parent);
   label->setObjectName(key);
   label->setTextFormat(Qt::PlainText);
   label->setWordWrap(true);
@@ -307,6 +310,7 @@ SupplierReturnsScreen::SupplierReturnsScreen(ProviderContainer &container, Route
   cards_->addWidget(loadMoreBox_);
   cards_->addStretch(1);
   listPage_->setWidget(inner);
+  filler_ = new LazyRowFiller(listPage_);
   body_->addWidget(spinnerPage_);
   body_->addWidget(messagePage_);
   body_->addWidget(listPage_);
@@ -408,7 +412,6 @@ QCoro::Task<void> SupplierReturnsScreen::loadMore() {
 }
 
 void SupplierReturnsScreen::applyPage(const SupplierReturnsPageDto &page, bool append) {
-  const qsizetype before = append ? rows_.size() : 0;
   if (append) {
     rows_.append(page.items);
   } else {
@@ -418,7 +421,7 @@ void SupplierReturnsScreen::applyPage(const SupplierReturnsPageDto &page, bool a
   loading_ = false;
   loadingMore_ = false;
   if (append && body_->currentWidget() == listPage_) {
-    appendCards(before);
+    filler_->grow(int(rows_.size()));
     refreshLoadMore();
     refreshBanner();
     return;
@@ -493,7 +496,7 @@ void SupplierReturnsScreen::showBody() {
     body_->setCurrentWidget(messagePage_);
     return;
   }
-  // Every page of cards goes, but not the "Load more" entry and the closing stretch; the new rows follow.
+  // Every box of cards goes, but not the "Load more" entry and the closing stretch; the new rows follow.
   while (cards_->count() > 2) {
     QLayoutItem *item = cards_->takeAt(0);
     if (QWidget *widget = item->widget()) {
@@ -502,27 +505,32 @@ void SupplierReturnsScreen::showBody() {
     }
     delete item;
   }
-  appendCards(0);
+  cardColumns_.clear();
+  filler_->reset(int(rows_.size()), [this](int index) { return makeCard(index); });
   refreshLoadMore();
   body_->setCurrentWidget(listPage_);
 }
 
-void SupplierReturnsScreen::appendCards(qsizetype from) {
-  // Each answer's cards go in a box of their own: a further page lays out its own cards, not every card
-  // loaded before it.
-  auto *page = new QWidget(listPage_->widget());
-  auto *column = new QVBoxLayout(page);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(8);
-  for (qsizetype i = from; i < rows_.size(); ++i) column->addWidget(card(rows_.at(i), page));
-  cards_->insertWidget(cards_->count() - 2, page);
+QWidget *SupplierReturnsScreen::makeCard(int index) {
+  constexpr int kCardsPerColumn = 50;
+  if (index / kCardsPerColumn >= cardColumns_.size()) {
+    auto *column = new CardColumn(8, listPage_->widget());
+    cards_->insertWidget(cards_->count() - 2, column);
+    cardColumns_.append(column);
+  }
+  CardColumn *column = cardColumns_.at(index / kCardsPerColumn);
+  QWidget *made = card(rows_.at(index), column);
+  column->append(made);
+  // "Load more" follows the last loaded card, so it shows once that card is made.
+  if (index + 1 >= rows_.size()) loadMoreBox_->setVisible(nextCursor_.has_value());
+  return made;
 }
 
 void SupplierReturnsScreen::refreshLoadMore() {
   // The button a tap has just focused is about to hide: the list keeps the focus, or it would pass to the next
   // widget in the tab order, a card near the top, and the view would jump there.
   if (loadMore_->hasFocus() && (loadingMore_ || !nextCursor_)) listPage_->setFocus(Qt::OtherFocusReason);
-  loadMoreBox_->setVisible(nextCursor_.has_value());
+  loadMoreBox_->setVisible(nextCursor_.has_value() && filler_->made() >= rows_.size());
   loadMore_->setVisible(!loadingMore_);
   loadMoreSpinner_->setVisible(loadingMore_);
 }

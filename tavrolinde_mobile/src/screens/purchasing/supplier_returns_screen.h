@@ -30,7 +30,9 @@ class QVBoxLayout;
 namespace tavro {
 
 class ButtonSpinner;
+class CardColumn;
 class FilterChip;
+class LazyRowFiller;
 class ProviderContainer;
 class Router;
 class Timer;
@@ -75,7 +77,7 @@ class SupplierReturnsScreen final : public QWidget {
   void refreshFilters();
   void refreshBanner();
   void showBody();
-  void appendCards(qsizetype from);
+  QWidget *makeCard(int index);
   void refreshLoadMore();
   QWidget *card(const SupplierReturnSummaryDto &row, QWidget *parent);
   QCoro::Task<void> pickSupplier();
@@ -117,6 +119,10 @@ class SupplierReturnsScreen final : public QWidget {
   QVBoxLayout *messageColumn_ = nullptr;
   QScrollArea *listPage_ = nullptr;
   QVBoxLayout *cards_ = nullptr;
+  // The cards are made as the list scrolls towards them, into columns of a fixed number each: a card added
+  // places the cards of its own column, not every card loaded before it.
+  LazyRowFiller *filler_ = nullptr;
+  QList<CardColumn *> cardColumns_;
   QWidget *loadMoreBox_ = nullptr;
   QPushButton *loadMore_ = nullptr;
   ButtonSpinner *loadMoreSpinner_ = nullptr;

@@ -218,6 +218,48 @@ TEST_F(SupplierReturnsListTest, TappingLoadMoreAtTheEndOfTheListKeepsTheViewTher
   EXPECT_TRUE(list->viewport()->rect().intersects(lastSeen)) << "and when it has come, the last card seen is still in view";
 }
 
+TEST_F(SupplierReturnsListTest, ALongListShowsEveryCardInOrderOnceScrolledAndLoadMoreOnlyAfterTheLast) {
+  std::vector<Json> first;
+  std::vector<Json> second;
+  for (int i = 0; i < 120; ++i) first.push_back(summary("a" + std::to_string(i), "finalized"));
+  for (int i = 0; i < 60; ++i) second.push_back(summary("b" + std::to_string(i), "credited"));
+  rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/supplier-returns"), [&](const LoopbackHttpRequest &request) {
+    return dataAnswer(request.query.hasQueryItem(QStringLiteral("cursor")) ? page(second) : page(first, "c2"));
+  });
+  open();
+  auto *list = rig.find<QScrollArea>(QStringLiteral("returns-list"));
+  ASSERT_NE(list, nullptr);
+  EXPECT_LT(shownIds().size(), 120) << "the cards far below the view are not made yet";
+  EXPECT_EQ(rig.visible(QStringLiteral("returns-load-more")), nullptr) << "Load more follows the last loaded card";
+  // To the very end, where a cashier taps "Load more".
+  const auto scrollToEnd = [&](int cards) {
+    QScrollBar *bar = list->verticalScrollBar();
+    for (int turn = 0; turn < 400 && (shownIds().size() < cards || bar->value() < bar->maximum()); ++turn) {
+      bar->setValue(bar->maximum());
+      rig.settle(5);
+    }
+  };
+  scrollToEnd(120);
+  ASSERT_NE(rig.visible(QStringLiteral("returns-load-more")), nullptr);
+  rig.click(QStringLiteral("returns-load-more"));
+  ASSERT_TRUE(rig.settleUntil([&] { return shownIds().size() > 120; }));
+  scrollToEnd(180);
+  QStringList expected;
+  for (int i = 0; i < 120; ++i) expected.append(QStringLiteral("a%1").arg(i));
+  for (int i = 0; i < 60; ++i) expected.append(QStringLiteral("b%1").arg(i));
+  ASSERT_EQ(shownIds(), expected);
+  // One below the other, none overlapping, the appended ones after the last of the first page.
+  int bottom = -1;
+  for (const QString &id : expected) {
+    QWidget *card = rig.find<QWidget>(QStringLiteral("return-row-") + id);
+    const int top = card->mapTo(list->widget(), QPoint(0, 0)).y();
+    ASSERT_GT(top, bottom) << id.toStdString();
+    ASSERT_GE(card->height(), card->minimumSizeHint().height()) << id.toStdString();
+    bottom = top + card->height() - 1;
+  }
+  EXPECT_EQ(rig.visible(QStringLiteral("returns-load-more")), nullptr) << "no further cursor";
+}
+
 TEST_F(SupplierReturnsListTest, AFailedLoadShowsItsMessageWithRetry) {
   int calls = 0;
   rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/supplier-returns"), [&](const LoopbackHttpRequest &) {
