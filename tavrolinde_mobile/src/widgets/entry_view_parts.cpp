@@ -35,6 +35,17 @@ QLabel *entryText(const QString &text, const TextStyle &style, ColorToken tone, 
   return label;
 }
 
+QLabel *listRowText(const QString &text, const TextStyle &style, ColorToken tone, const QString &key, QWidget *parent,
+                    std::optional<int> weight) {
+  auto *label = new WrapLabel(text, parent);
+  if (!key.isEmpty()) label->setObjectName(key);
+  label->setTextFormat(Qt::PlainText);
+  label->setWordWrap(true);
+  label->setFont(kitFont(style, weight));
+  bindTextColor(label, tone);
+  return label;
+}
+
 void setEntryTone(QLabel *label, ColorToken tone) {
   label->setProperty("tone", colorTokenName(tone));
   bindStyleSheet(label, [tone](const ViraroziColors &colors) {

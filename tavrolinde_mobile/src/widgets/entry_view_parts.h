@@ -32,6 +32,10 @@ QLabel *entryText(const QString &text, const TextStyle &style, ColorToken tone, 
                   QWidget *parent = nullptr);
 // Gives an existing label the token colour; a second call replaces the first.
 void setEntryTone(QLabel *label, ColorToken tone);
+// As entryText, in the font's `weight` when given, its colour from the palette rather than a style sheet of
+// its own: for the many rows of a long list, where parsing a style sheet per label was most of their cost.
+QLabel *listRowText(const QString &text, const TextStyle &style, ColorToken tone, const QString &key, QWidget *parent,
+                    std::optional<int> weight = std::nullopt);
 // The field with its caption above it (the caption is also the field's accessible name).
 QWidget *entryCaptioned(const QString &caption, QWidget *field, QWidget *parent = nullptr);
 // Shows `prefix` (a currency symbol and a blank) inside the field before its text.

@@ -13,7 +13,6 @@
 #include "tavrolinde_mobile/src/widgets/entry_view_parts.h"
 #include "tavrolinde_mobile/src/widgets/lazy_row_filler.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
-#include "tavrolinde_mobile/src/widgets/wrap_label.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 #include "tavrolinde_shared/src/tokens/theme_builder.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
@@ -85,19 +84,6 @@ QString emptyMessage(BusinessVertical vertical, bool bn) {
       break;
   }
   return trEnBn(bn, QStringLiteral("Send near-expiry stock back to the company"), QStringLiteral("মেয়াদ-নিকটবর্তী স্টক কোম্পানিতে ফেরত পাঠান"));
-}
-
-// A card's text: plain, wrapped, its colour from the palette rather than a style sheet of its own, so a page
-// of fifty cards is made without fifty times five style sheets to parse.
-QLabel *cardText(const QString &text, const TextStyle &style, ColorToken tone, const QString &key, QWidget *parent,
-                 std::optional<int> weight = std::nullopt) {
-  auto *label = new WrapLabel(text, parent);
-  label->setObjectName(key);
-  label->setTextFormat(Qt::PlainText);
-  label->setWordWrap(true);
-  label->setFont(kitFont(style, weight));
-  bindTextColor(label, tone);
-  return label;
 }
 
 QToolButton *clearMark(const QString &key, QWidget *parent) {
@@ -547,18 +533,18 @@ QWidget *SupplierReturnsScreen::card(const SupplierReturnSummaryDto &row, QWidge
   line->setSpacing(12);
   auto *left = new QVBoxLayout;
   left->setSpacing(2);
-  left->addWidget(srl::cardText(row.returnNo, kitTextTheme().labelMedium, ColorToken::fgMuted, QStringLiteral("return-row-no-") + row.id, box));
-  left->addWidget(srl::cardText(row.supplierName, kitTextTheme().bodyLarge, ColorToken::fg, QStringLiteral("return-row-supplier-") + row.id, box,
+  left->addWidget(listRowText(row.returnNo, kitTextTheme().labelMedium, ColorToken::fgMuted, QStringLiteral("return-row-no-") + row.id, box));
+  left->addWidget(listRowText(row.supplierName, kitTextTheme().bodyLarge, ColorToken::fg, QStringLiteral("return-row-supplier-") + row.id, box,
                                 QFont::DemiBold));
   DhakaDateOptions options;
   options.locale = locale();
   const QString created =
       row.createdAt > 0 ? formatDhakaDate(QDateTime::fromSecsSinceEpoch(row.createdAt, Qt::UTC), options) : QStringLiteral("—");
-  left->addWidget(srl::cardText(created, kitTextTheme().labelMedium, ColorToken::fgMuted, QStringLiteral("return-row-date-") + row.id, box));
+  left->addWidget(listRowText(created, kitTextTheme().labelMedium, ColorToken::fgMuted, QStringLiteral("return-row-date-") + row.id, box));
   line->addLayout(left, 1);
   auto *right = new QVBoxLayout;
   right->setSpacing(4);
-  QLabel *total = srl::cardText(grnDetailMoney(row.totalMinor), kitTextTheme().bodyLarge, ColorToken::fg, QStringLiteral("return-row-total-") + row.id,
+  QLabel *total = listRowText(grnDetailMoney(row.totalMinor), kitTextTheme().bodyLarge, ColorToken::fg, QStringLiteral("return-row-total-") + row.id,
                                 box, QFont::Bold);
   total->setWordWrap(false);
   total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

@@ -9,6 +9,7 @@
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/state/supplier_account_state.h"
 #include "tavrolinde_mobile/src/util/datetime.h"
+#include "tavrolinde_mobile/src/widgets/entry_view_parts.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
@@ -23,6 +24,8 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
@@ -74,6 +77,24 @@ QWidget *balanceLine(const QString &label, const QString &amount, bool bold, con
   line->addWidget(value);
   return row;
 }
+
+// One entry's row; it draws its arrow itself in the left margin its layout keeps free (a label per row for
+// a 16 px picture was a fifth of the widgets of a long statement).
+class EntryRow final : public QWidget {
+ public:
+  static constexpr int kArrow = 16;
+  static constexpr int kGap = 10;
+  EntryRow(QPixmap arrow, QWidget *parent) : QWidget(parent), arrow_(std::move(arrow)) {}
+
+ protected:
+  void paintEvent(QPaintEvent *) override {
+    QPainter painter(this);
+    painter.drawPixmap(0, contentsMargins().top(), arrow_);
+  }
+
+ private:
+  QPixmap arrow_;
+};
 
 }  // namespace supplier_statement_card_detail
 
@@ -393,29 +414,28 @@ QWidget *SupplierStatementSection::buildBody(const SupplierStatementPage &page, 
     column->addWidget(paperLabel(trEnBn(bn, QStringLiteral("No invoices, payments or credit notes yet."), QStringLiteral("এখনো কোনো ইনভয়েস, পেমেন্ট বা ক্রেডিট নোট নেই।")),
                                  kitTextTheme().bodyMedium, ColorToken::fgMuted, QStringLiteral("supplier-statement-empty"), body));
   }
+  // The two arrows drawn once for all the rows.
+  const QPixmap raisesArrow = themedIcon(QStringLiteral("arrow-up-right"), ColorToken::fgMuted, body).pixmap(16, 16);
+  const QPixmap lowersArrow = themedIcon(QStringLiteral("arrow-down-right"), ColorToken::success, body).pixmap(16, 16);
   for (const SupplierStatementEntry &entry : page.entries) {
-    auto *row = new QWidget(body);
+    const bool raises = entry.deltaMinor > 0;
+    auto *row = new stmd::EntryRow(raises ? raisesArrow : lowersArrow, body);
     row->setObjectName(QStringLiteral("supplier-statement-row-") + entry.id);
     auto *line = new QHBoxLayout(row);
-    line->setContentsMargins(0, 2, 0, 2);
+    line->setContentsMargins(stmd::EntryRow::kArrow + stmd::EntryRow::kGap, 2, 0, 2);
     line->setSpacing(10);
-    const bool raises = entry.deltaMinor > 0;
-    auto *arrow = new QLabel(row);
-    arrow->setPixmap(themedIcon(raises ? QStringLiteral("arrow-up-right") : QStringLiteral("arrow-down-right"), raises ? ColorToken::fgMuted : ColorToken::success, row)
-                         .pixmap(16, 16));
-    line->addWidget(arrow, 0, Qt::AlignTop);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(1);
     QString title = supplierStatementRowLabel(entry.type, bn);
     const QString ref = trimText(entry.ref.value_or(QString()));
     if (!ref.isEmpty()) title += QStringLiteral(" · ") + ref;
-    texts->addWidget(paperLabel(title, kitTextTheme().bodyMedium, ColorToken::fg, row->objectName() + QStringLiteral("-title"), row, QFont::DemiBold));
-    texts->addWidget(paperLabel(supplierSectionDate(entry.createdAt, locale()) + QStringLiteral(" · ") + trEnBn(bn, QStringLiteral("Balance"), QStringLiteral("ব্যালেন্স")) +
+    texts->addWidget(listRowText(title, kitTextTheme().bodyMedium, ColorToken::fg, row->objectName() + QStringLiteral("-title"), row, QFont::DemiBold));
+    texts->addWidget(listRowText(supplierSectionDate(entry.createdAt, locale()) + QStringLiteral(" · ") + trEnBn(bn, QStringLiteral("Balance"), QStringLiteral("ব্যালেন্স")) +
                                     QLatin1Char(' ') + supplierStatementBalanceText(entry.runningBalanceMinor, money, bn),
                                 kitTextTheme().bodySmall, ColorToken::fgMuted, row->objectName() + QStringLiteral("-line"), row));
     line->addLayout(texts, 1);
     const QString amount = raises ? QStringLiteral("+") + money(entry.deltaMinor) : QStringLiteral("−") + money(std::llabs(entry.deltaMinor));
-    QLabel *delta = paperLabel(amount, kitTextTheme().bodyMedium, raises ? ColorToken::fg : ColorToken::success, row->objectName() + QStringLiteral("-delta"), row, QFont::DemiBold);
+    QLabel *delta = listRowText(amount, kitTextTheme().bodyMedium, raises ? ColorToken::fg : ColorToken::success, row->objectName() + QStringLiteral("-delta"), row, QFont::DemiBold);
     delta->setWordWrap(false);
     line->addWidget(delta, 0, Qt::AlignTop);
     column->addWidget(row);
