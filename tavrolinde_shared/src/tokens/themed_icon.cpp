@@ -58,6 +58,23 @@ QPixmap render(QSvgRenderer &renderer, QSize size, qreal dpr, QColor color) {
   return pixmap;
 }
 
+// Each icon, tinted and at each size, rendered once and then reused by every icon and pixmap asking for it:
+// controls paint them, and long lists make many of the same. Never destroyed, so no pixmap outlives the
+// application object at exit.
+QPixmap cachedRender(const QString &name, QSvgRenderer &renderer, QSize size, qreal dpr, QColor color) {
+  static auto *rendered = new QCache<QString, QPixmap>(256);
+  const QString key = QStringLiteral("%1|%2x%3|%4|%5")
+                          .arg(name)
+                          .arg(size.width())
+                          .arg(size.height())
+                          .arg(dpr)
+                          .arg(color.rgba(), 8, 16, QLatin1Char('0'));
+  if (const QPixmap *cached = rendered->object(key)) return *cached;
+  QPixmap pixmap = render(renderer, size, dpr, color);
+  rendered->insert(key, new QPixmap(pixmap));
+  return pixmap;
+}
+
 class ThemedIconEngine final : public QIconEngine {
  public:
   ThemedIconEngine(QString name, std::shared_ptr<QSvgRenderer> renderer, ColorToken token, const QWidget *context)
@@ -96,23 +113,13 @@ class ThemedIconEngine final : public QIconEngine {
     // A context that is gone leaves the application holder in force.
     QColor color = colorAt(context_.data(), token_);
     if (mode == QIcon::Disabled) color.setAlphaF(color.alphaF() * 0.38f);
-    const QString cacheKey = QStringLiteral("%1x%2@%3#%4")
-                                 .arg(size.width())
-                                 .arg(size.height())
-                                 .arg(dpr)
-                                 .arg(color.rgba(), 8, 16, QLatin1Char('0'));
-    if (const auto it = cache_.constFind(cacheKey); it != cache_.constEnd()) return it.value();
-    if (cache_.size() > 32) cache_.clear();
-    QPixmap rendered = render(*renderer_, size, dpr, color);
-    cache_.insert(cacheKey, rendered);
-    return rendered;
+    return cachedRender(name_, *renderer_, size, dpr, color);
   }
 
   QString name_;
   std::shared_ptr<QSvgRenderer> renderer_;
   ColorToken token_;
   QPointer<QWidget> context_;
-  QHash<QString, QPixmap> cache_;
 };
 
 }  // namespace icon_detail
@@ -140,16 +147,7 @@ QPixmap themedPixmap(const QString &name, ColorToken token, int size, const QWid
   } else if (qApp && QGuiApplication::primaryScreen()) {
     dpr = QGuiApplication::primaryScreen()->devicePixelRatio();
   }
-  const QColor color = icon_detail::colorAt(context, token);
-  // Controls call this from their paint events: each tinted size is rendered once and then reused. Never
-  // destroyed, so no pixmap outlives the application object at exit.
-  static auto *rendered = new QCache<QString, QPixmap>(256);
-  const QString key =
-      QStringLiteral("%1|%2|%3|%4").arg(name).arg(size).arg(dpr).arg(color.rgba(), 8, 16, QLatin1Char('0'));
-  if (const QPixmap *cached = rendered->object(key)) return *cached;
-  QPixmap pixmap = icon_detail::render(*renderer, QSize(size, size), dpr, color);
-  rendered->insert(key, new QPixmap(pixmap));
-  return pixmap;
+  return icon_detail::cachedRender(name, *renderer, QSize(size, size), dpr, icon_detail::colorAt(context, token));
 }
 
 }  // namespace tavro

@@ -45,6 +45,19 @@ TEST(TokensThemedIcon, TakesTheColourOfItsContextsHolder) {
   EXPECT_EQ(iconInk(icon.pixmap(20, 20)).rgb(), QColor(0x1E, 0x40, 0xAF).rgb());
 }
 
+TEST(TokensThemedIcon, IconsOfOneNameColourAndSizeShareOneRenderingAndTheRestDoNot) {
+  AppTheme theme(presetBySlug(QStringLiteral("emerald-trust")), Brightness::light);
+  const qint64 first = themedIcon(QStringLiteral("pencil"), ColorToken::fgMuted).pixmap(16, 16).cacheKey();
+  EXPECT_EQ(themedIcon(QStringLiteral("pencil"), ColorToken::fgMuted).pixmap(16, 16).cacheKey(), first) << "a second icon reuses the rendering";
+  EXPECT_EQ(themedPixmap(QStringLiteral("pencil"), ColorToken::fgMuted, 16).cacheKey(), first);
+  EXPECT_NE(themedIcon(QStringLiteral("pencil"), ColorToken::danger).pixmap(16, 16).cacheKey(), first);
+  EXPECT_NE(themedIcon(QStringLiteral("pencil"), ColorToken::fgMuted).pixmap(20, 20).cacheKey(), first);
+  EXPECT_NE(themedIcon(QStringLiteral("trash"), ColorToken::fgMuted).pixmap(16, 16).cacheKey(), first);
+  const QColor light = iconInk(themedIcon(QStringLiteral("pencil"), ColorToken::accent).pixmap(16, 16));
+  theme.setBrightness(Brightness::dark);
+  EXPECT_NE(iconInk(themedIcon(QStringLiteral("pencil"), ColorToken::accent).pixmap(16, 16)).rgb(), light.rgb()) << "a new theme, a new tint";
+}
+
 TEST(TokensThemedIcon, UnknownNamesGiveANullIcon) {
   EXPECT_TRUE(hasBundledIcon(QStringLiteral("search")));
   EXPECT_FALSE(hasBundledIcon(QStringLiteral("no-such-icon")));
