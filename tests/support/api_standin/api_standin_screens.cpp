@@ -461,8 +461,20 @@ void ApiStandin::routeScreens() {
   get("/api/supplier-invoices", [=](const Caller &caller, const LoopbackHttpRequest &request) {
     return listPage(withStatus(pharmacyOnly(caller, pharmacySupplierInvoices), request), request);
   });
-  get("/api/supplier-payments", [=](const Caller &caller, const LoopbackHttpRequest &request) {
-    return listPage(withStatus(pharmacyOnly(caller, pharmacySupplierPayments), request), request);
+  get("/api/supplier-payments", [this, pharmacyOnly](const Caller &caller, const LoopbackHttpRequest &request) {
+    // A reversal recorded from the supplier's page stands in the list as a payment of its own, newest first.
+    Json payments = Json::array();
+    const Json &workspaces = state_["workspaces"];
+    const auto workspace = workspaces.find(caller.slug.toStdString());
+    if (workspace != workspaces.end() && workspace->contains("supplier_payment_reversals")) {
+      for (const Json &reversal : (*workspace)["supplier_payment_reversals"]) {
+        Json row = reversal;
+        row.erase("idempotency_key");
+        payments.push_back(row);
+      }
+    }
+    for (const Json &payment : pharmacyOnly(caller, pharmacySupplierPayments)) payments.push_back(payment);
+    return listPage(withStatus(payments, request), request);
   });
   // The workspace's paired counters.
   get("/api/devices", [this](const Caller &caller, const LoopbackHttpRequest &request) {

@@ -73,6 +73,16 @@ TEST(ApiStandinSupplierAccount, TheLedgerTheStatementAndAReversalAgree) {
   const auto reversal = awaitTask(vouchers.voucher(first.value().id));
   ASSERT_TRUE(reversal.isOk());
   EXPECT_EQ(reversal.value().reversalOfPaymentId, std::optional<QString>(QStringLiteral("spay_000001")));
+  const ApiResult listed = awaitTask(api->getJson(QStringLiteral("/api/supplier-payments?supplier_id=sup_beximco&limit=50&page=1")));
+  ASSERT_TRUE(listed.isOk());
+  int reversalRows = 0;
+  for (const Json &row : listed.value()["items"]) {
+    if (row.value("reversal_of_payment_id", std::string()) != "spay_000001") continue;
+    ++reversalRows;
+    EXPECT_LT(row.value("amount_minor", 0LL), 0);
+    EXPECT_FALSE(row.contains("idempotency_key"));
+  }
+  EXPECT_EQ(reversalRows, 1) << "the supplier's payments list shows the reversal once";
 }
 
 }  // namespace
