@@ -73,6 +73,7 @@ class AccountMediaDialogs final : public MediaDialogs {
     if (onPrinter) onPrinter();
     return false;
   }
+  QString folder() const { return folder_; }
   QString offeredName;
   QString savedPath;
   QString printedJob;

@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QUrlQuery>
+#include <QDir>
 #include <gtest/gtest.h>
 
 namespace tavro::supplier_account_statement_test {
@@ -131,6 +132,20 @@ TEST_F(StatementTest, PrintNamesTheJobAndShareSavesThePdf) {
   EXPECT_TRUE(text.contains(QStringLiteral("SQ-1")));
   EXPECT_TRUE(text.contains(QStringLiteral("48 Mohakhali")));
   EXPECT_TRUE(text.contains(QStringLiteral("We owe this supplier"), Qt::CaseInsensitive));
+}
+
+TEST_F(StatementTest, ASheetThatCannotBeSavedIsSaidAndThePageStays) {
+  const Json entries = Json::array({entry("e1", "invoice", "SQ-1", 200000, 1'797'000'000, 200000)});
+  rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/suppliers/sup_square/statement"), dataAnswer(statementJson(200000, entries)));
+  // A folder stands where the sheet would be saved.
+  ASSERT_TRUE(QDir(rig.dialogs->folder()).mkpath(QStringLiteral("supplier-statement-sup_square.pdf")));
+  open();
+  expand();
+  rig.click(QStringLiteral("supplier-statement-share-pdf"));
+  ASSERT_TRUE(rig.settleUntil(
+      [&] { return rig.snackText() == QStringLiteral("Could not produce the statement sheet. Try again, or send the statement link instead."); }, 15000));
+  EXPECT_NE(rig.visible(QStringLiteral("supplier-statement-row-e1")), nullptr);
+  EXPECT_TRUE(rig.find<QWidget>(QStringLiteral("supplier-statement-share-pdf"))->isEnabled()) << "it can be tried again";
 }
 
 TEST_F(StatementTest, ASecondPressWhileBusyDoesNothing) {
