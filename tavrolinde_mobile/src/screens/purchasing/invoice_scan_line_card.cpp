@@ -16,6 +16,7 @@
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -25,6 +26,8 @@
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace tavro {
 
@@ -59,7 +62,7 @@ void setLineCardText(QLabel *label, const QString &text) {
 }  // namespace
 
 InvoiceScanLineCard::InvoiceScanLineCard(const InvoiceScanReviewRow &row, InvoiceScanLineCardFlags flags, Callbacks callbacks, QWidget *parent)
-    : QFrame(parent), flags_(flags), callbacks_(std::move(callbacks)) {
+    : QFrame(parent), body_(new QWidget(this)), flags_(flags), callbacks_(std::move(callbacks)) {
   const QString key = row.grid.rowKey;
   const bool bn = flags.bengali;
   setObjectName(QStringLiteral("invoice-scan-line-") + key);
@@ -67,7 +70,8 @@ InvoiceScanLineCard::InvoiceScanLineCard(const InvoiceScanReviewRow &row, Invoic
     return QStringLiteral("QFrame#%1 { background: %2; border: 1px solid %3; border-radius: 12px; }")
         .arg(name, cssColor(colors, ColorToken::surface), cssColor(colors, ColorToken::border));
   });
-  auto *column = new QVBoxLayout(this);
+  body_->installEventFilter(this);
+  auto *column = new QVBoxLayout(body_);
   column->setContentsMargins(14, 10, 14, 14);
   column->setSpacing(8);
 
@@ -230,6 +234,64 @@ InvoiceScanLineCard::InvoiceScanLineCard(const InvoiceScanReviewRow &row, Invoic
   column->addWidget(discount_);
   column->addWidget(mrp_);
   update(row, flags);
+}
+
+void InvoiceScanLineCard::forgetHeights() const {
+  heights_.fill({0, 0});
+  nextHeight_ = 0;
+}
+
+QSize InvoiceScanLineCard::withMargins(QSize inner) const {
+  const QMargins margins = contentsMargins();
+  return inner.grownBy(margins);
+}
+
+int InvoiceScanLineCard::heightForWidth(int width) const {
+  if (width <= 0) return -1;
+  for (const auto &[known, height] : heights_) {
+    if (known == width) return height;
+  }
+  const QMargins margins = contentsMargins();
+  const int height = body_->heightForWidth(std::max(0, width - margins.left() - margins.right())) + margins.top() + margins.bottom();
+  heights_[nextHeight_] = {width, height};
+  nextHeight_ = (nextHeight_ + 1) % kKnownWidths;
+  return height;
+}
+
+QSize InvoiceScanLineCard::sizeHint() const {
+  QSize hint = withMargins(body_->sizeHint());
+  if (hint.width() > 0) hint.setHeight(heightForWidth(hint.width()));
+  return hint;
+}
+
+QSize InvoiceScanLineCard::minimumSizeHint() const { return withMargins(body_->minimumSizeHint()); }
+
+bool InvoiceScanLineCard::event(QEvent *event) {
+  switch (event->type()) {
+    // The body posts a layout request to the card when its wanted size changed.
+    case QEvent::LayoutRequest:
+      forgetHeights();
+      updateGeometry();
+      break;
+    case QEvent::Resize:
+    case QEvent::ContentsRectChange:
+      body_->setGeometry(contentsRect());
+      break;
+    case QEvent::FontChange:
+    case QEvent::StyleChange:
+    case QEvent::Show:
+      forgetHeights();
+      break;
+    default:
+      break;
+  }
+  return QFrame::event(event);
+}
+
+bool InvoiceScanLineCard::eventFilter(QObject *watched, QEvent *event) {
+  // A body laid out again may want another height even while the card is hidden (no request reaches it then).
+  if (watched == body_ && event->type() == QEvent::LayoutRequest) forgetHeights();
+  return QFrame::eventFilter(watched, event);
 }
 
 void InvoiceScanLineCard::emitFigures() {
