@@ -92,16 +92,20 @@ InvoiceScanLineCard::InvoiceScanLineCard(const InvoiceScanReviewRow &row, Invoic
   packNote_ = lineCardNote(QStringLiteral("invoice-scan-pack-note-") + key, ColorToken::fgMuted, this);
   column->addWidget(packNote_);
 
-  // Choosing among candidates, picking and adopting a product arrive with matching; shown, not yet live.
-  candidates_ = new InvoiceScanCandidatePicker({key, row.grid.candidates, row.grid.productId, row.grid.preselect, row.grid.lead, false},
-                                               nullptr, this);
+  candidates_ = new InvoiceScanCandidatePicker({key, row.grid.candidates, row.grid.productId, row.grid.preselect, row.grid.lead, !flags.busy},
+                                               [this](const InvoiceMatchCandidateDto &candidate) {
+                                                 if (callbacks_.onChooseCandidate) callbacks_.onChooseCandidate(candidate);
+                                               },
+                                               this);
   column->addWidget(candidates_);
   product_ = new QPushButton(this);
   product_->setObjectName(QStringLiteral("invoice-scan-product-") + key);
   product_->setProperty("variant", QStringLiteral("outlined"));
   product_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   product_->setMinimumHeight(40);
-  product_->setEnabled(false);
+  connect(product_, &QPushButton::clicked, this, [this] {
+    if (callbacks_.onPickProduct) callbacks_.onPickProduct();
+  });
   column->addWidget(entryCaptioned(trEnBn(bn, QStringLiteral("Matched product"), QStringLiteral("মিলানো পণ্য")), product_, this));
   productError_ = lineCardNote(QStringLiteral("invoice-scan-product-error-") + key, ColorToken::danger, this);
   column->addWidget(productError_);
@@ -110,7 +114,9 @@ InvoiceScanLineCard::InvoiceScanLineCard(const InvoiceScanReviewRow &row, Invoic
   adopt_->setObjectName(QStringLiteral("invoice-scan-adopt-") + key);
   adopt_->setProperty("variant", QStringLiteral("outlined"));
   setEntryButtonHeight(adopt_, 48);
-  adopt_->setEnabled(false);
+  connect(adopt_, &QPushButton::clicked, this, [this] {
+    if (callbacks_.onAdopt) callbacks_.onAdopt();
+  });
   column->addWidget(adopt_);
 
   batch_ = lineCardField(QStringLiteral("invoice-scan-batch-") + key, 64, {}, this);
@@ -332,11 +338,13 @@ void InvoiceScanLineCard::update(const InvoiceScanReviewRow &row, InvoiceScanLin
                                        .arg(packText)
                                  : QString());
   candidates_->setVisible(!grid.candidates.isEmpty());
-  candidates_->setInputs({grid.rowKey, grid.candidates, grid.productId, grid.preselect, grid.lead, false});
+  candidates_->setInputs({grid.rowKey, grid.candidates, grid.productId, grid.preselect, grid.lead, on});
   product_->setText(grid.isMatched() ? grid.productName.value_or(*grid.productId)
                                      : trEnBn(bn, QStringLiteral("Tap to pick"), QStringLiteral("বাছাই করতে চাপুন")));
+  product_->setEnabled(on);
   setLineCardText(productError_, grid.isMatched() ? QString() : trEnBn(bn, QStringLiteral("Pick a product"), QStringLiteral("পণ্য বাছুন")));
   adopt_->setVisible(!grid.isMatched());
+  adopt_->setEnabled(on && !flags.assisting);
 
   if (batch_->text() != grid.batchText && !batch_->hasFocus()) batch_->setText(grid.batchText);
   batch_->setEnabled(on);
@@ -356,6 +364,12 @@ void InvoiceScanLineCard::update(const InvoiceScanReviewRow &row, InvoiceScanLin
                                    : QString());
 
   qtyCaption_->setText(conversion ? trEnBn(bn, QStringLiteral("Packs"), QStringLiteral("প্যাক")) : trEnBn(bn, QStringLiteral("Qty"), QStringLiteral("পরিমাণ")));
+  // Texts the review sets itself (a restored draft, a picked product's price) reach the fields; what is being
+  // typed is left alone.
+  for (const auto &[field, text] : {std::pair<QLineEdit *, const QString *>{qty_, &row.qtyText}, {cost_, &row.costText},
+                                    {vat_->input(), &row.vatText}, {discount_->input(), &row.discountText}, {mrp_->input(), &row.mrpText}}) {
+    if (field->text() != *text && !field->hasFocus()) field->setText(*text);
+  }
   qty_->setEnabled(on);
   const QString priceWord = flags.pharmacy ? QStringLiteral("T.P.") : trEnBn(bn, QStringLiteral("Cost"), QStringLiteral("দর"));
   const QString piece = pieceWord(row, false);

@@ -35,6 +35,8 @@ struct InvoiceScanLineCardFlags {
   bool hasExpiry = true;
   bool pharmacy = true;
   bool busy = false;
+  // An adoption or a walk over the unmatched lines is under way: no second one starts.
+  bool assisting = false;
 };
 
 class InvoiceScanLineCard final : public QFrame {
@@ -50,6 +52,9 @@ class InvoiceScanLineCard final : public QFrame {
     std::function<void(qint64)> onApplyPack;
     std::function<void()> onUndoPack;
     std::function<void(bool)> onAckPack;
+    std::function<void()> onPickProduct;
+    std::function<void(const InvoiceMatchCandidateDto &)> onChooseCandidate;
+    std::function<void()> onAdopt;
   };
   InvoiceScanLineCard(const InvoiceScanReviewRow &row, InvoiceScanLineCardFlags flags, Callbacks callbacks, QWidget *parent = nullptr);
   void update(const InvoiceScanReviewRow &row, InvoiceScanLineCardFlags flags);
@@ -61,6 +66,8 @@ class InvoiceScanLineCard final : public QFrame {
   QLineEdit *qty() const { return qty_; }
   QLineEdit *cost() const { return cost_; }
   QLineEdit *bonus() const { return bonus_; }
+  QPushButton *product() const { return product_; }
+  QPushButton *adopt() const { return adopt_; }
 
   bool hasHeightForWidth() const override { return true; }
   int heightForWidth(int width) const override;
