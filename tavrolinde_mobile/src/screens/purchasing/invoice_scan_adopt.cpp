@@ -26,6 +26,7 @@ namespace {
 
 constexpr int kAdoptSheetWidth = 720;
 constexpr double kAdoptSheetHeightShare = 0.92;
+constexpr int kExistingSearchLimit = 15;
 
 // The "items" of a products answer that are objects, read as hits.
 QList<OrderProductHit> adoptHitsOf(const ApiResult &answer) {
@@ -63,7 +64,7 @@ QCoro::Task<InvoiceScanExistingProduct> invoiceScanFindExistingProduct(std::shar
   if (trimmed.isEmpty()) co_return InvoiceScanExistingProduct{};
   if (!client) co_return InvoiceScanExistingProduct{true, std::nullopt};
   ApiCallOptions options;
-  options.query = {{QStringLiteral("q"), trimmed}, {QStringLiteral("limit"), QStringLiteral("15")}};
+  options.query = {{QStringLiteral("q"), trimmed}, {QStringLiteral("limit"), QString::number(kExistingSearchLimit)}};
   std::optional<ApiResult> answer;
   try {
     answer = co_await client->getJson(QStringLiteral("/api/products"), std::move(options));
@@ -72,7 +73,9 @@ QCoro::Task<InvoiceScanExistingProduct> invoiceScanFindExistingProduct(std::shar
   }
   if (!answer->isOk()) co_return InvoiceScanExistingProduct{true, std::nullopt};
   const QString key = invoiceScanNameKey(trimmed);
-  for (const OrderProductHit &hit : adoptHitsOf(*answer)) {
+  // Only what the search ranks first is compared, whatever more an answer carries.
+  const QList<OrderProductHit> hits = adoptHitsOf(*answer).mid(0, kExistingSearchLimit);
+  for (const OrderProductHit &hit : hits) {
     if (invoiceScanNameKey(hit.name) == key) co_return InvoiceScanExistingProduct{false, hit};
   }
   co_return InvoiceScanExistingProduct{};

@@ -48,7 +48,7 @@ Json candidate(const char *id, const char *name, double confidence, qint64 pack 
 }
 Json matchedLine(const char *name) {
   const Json best = candidate("prd_napa", "Napa 500mg", 0.876);
-  return Json{{"name", name}, {"qty", 3}, {"unit_price_minor", 12550}, {"batch_no", ""},
+  return Json{{"name", name}, {"pack", "10's"}, {"qty", 3}, {"unit_price_minor", 12550}, {"batch_no", ""}, {"expiry", "2027-06-30"}, {"expiry_printed", true},
               {"match", {{"best", best}, {"candidates", Json::array({best})}, {"preselect", true}, {"margin", 0.4}}}};
 }
 Json unmatchedLine(const char *name, qint64 price = 5000, Json candidates = Json::array()) {
