@@ -6,6 +6,7 @@
 
 #include "platform/secure_store.h"
 #include "tavrolinde_mobile/src/net/api_client.h"
+#include "tavrolinde_mobile/src/screens/purchasing/invoice_scan_adopt.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -68,6 +69,19 @@ TEST(InvoiceScansStandin, ASheetIsReadListedAndConfirmedOnce) {
   ASSERT_EQ(listed.value().size(), 1);
   EXPECT_EQ(listed.value()[0].status, QStringLiteral("confirmed"));
   EXPECT_EQ(listed.value()[0].goodsReceiptId, confirmed.value().goodsReceiptId);
+
+  // Adopting a line: the search by name finds the product the reader matched, and the fetch by id answers
+  // that one product alone.
+  const auto api = std::make_shared<ApiClient>(config);
+  const QString matched = read.value().lines[0].best->name;
+  const InvoiceScanExistingProduct existing = awaitTask(invoiceScanFindExistingProduct(api, QStringLiteral("  ") + matched.toUpper()));
+  EXPECT_FALSE(existing.failed);
+  ASSERT_TRUE(existing.hit);
+  EXPECT_EQ(existing.hit->id, read.value().lines[0].best->productId);
+  const std::optional<OrderProductHit> fetched = awaitTask(invoiceScanProductById(api, existing.hit->id));
+  ASSERT_TRUE(fetched);
+  EXPECT_EQ(fetched->name, matched);
+  EXPECT_FALSE(awaitTask(invoiceScanProductById(api, QStringLiteral("prd_no_such"))));
 }
 
 }  // namespace tavro::invoice_scans_standin_test
