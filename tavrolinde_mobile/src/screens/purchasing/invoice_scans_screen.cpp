@@ -153,7 +153,6 @@ InvoiceScansScreen::InvoiceScansScreen(ProviderContainer &container, Router *rou
   bottom->addStretch(1);
   bottom->addWidget(fab);
   outer->addLayout(bottom);
-  setFocusPolicy(Qt::StrongFocus);
   watch(this, container_, invoiceScansListProvider, [self](const AsyncValue<QList<InvoiceScanSummaryDto>> &value) {
     if (self) self->showList(value);
   });
