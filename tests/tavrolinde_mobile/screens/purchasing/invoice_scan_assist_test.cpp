@@ -5,6 +5,7 @@
 // second after the last edit, restored on the next visit, deleted by the confirm.
 #include "tavrolinde_mobile/src/screens/purchasing/invoice_scan_adopt.h"
 #include "tavrolinde_mobile/src/screens/purchasing/invoice_scan_line_card.h"
+#include "tavrolinde_mobile/src/screens/purchasing/invoice_scan_resolve_queue.h"
 #include "tavrolinde_mobile/src/screens/purchasing/invoice_scan_review_screen.h"
 
 #include "platform/secure_store.h"
@@ -177,6 +178,49 @@ TEST_F(InvoiceScanAssistTest, ACandidateOrAPickedProductBindsTheRow) {
   rig.click(QStringLiteral("product-pick-hit-prd_hw"));
   ASSERT_TRUE(rig.settleUntil([&] { return row(2).grid.isMatched(); }));
   EXPECT_EQ(row(2).grid.rateMinor, 700);
+}
+
+TEST_F(InvoiceScanAssistTest, ACandidateUndoesThePackAndAppliesItAgainOnlyWhereTheNewProductAgrees) {
+  // Printed per strip of 10 and read against a strip of 10: 3 packs arrive as 30 pieces.
+  const Json choices = Json::array({candidate("prd_ten", "Strip of 10", 0.8, 10), candidate("prd_twelve", "Strip of 12", 0.7, 12),
+                                    candidate("prd_ten_b", "Other strip of 10", 0.6, 10)});
+  Json line{{"name", "NAPA 500MG TAB"}, {"pack", "10's"}, {"qty", 3}, {"unit_price_minor", 12550}, {"bonus_qty", 1},
+            {"match", {{"best", choices[0]}, {"candidates", choices}, {"preselect", true}, {"margin", 0.1}}}};
+  reading["lines"] = Json::array({line});
+  open();
+  ASSERT_TRUE(row(0).grid.appliedConversion);
+  EXPECT_EQ(row(0).grid.qty, 30);
+  rig.click(QStringLiteral("invoice-scan-candidate-") + key(0) + QStringLiteral("-prd_twelve"));
+  EXPECT_FALSE(row(0).grid.appliedConversion) << "12 does not agree with the printed 10";
+  EXPECT_EQ(row(0).grid.qty, 3);
+  EXPECT_EQ(row(0).grid.rateMinor, 12550);
+  EXPECT_EQ(row(0).matchConfidence, 0.7);
+  rig.click(QStringLiteral("invoice-scan-candidate-") + key(0) + QStringLiteral("-prd_ten_b"));
+  ASSERT_TRUE(row(0).grid.appliedConversion);
+  EXPECT_EQ(row(0).grid.qty, 30);
+  EXPECT_EQ(row(0).grid.rateMinor, 1255);
+  EXPECT_TRUE(row(0).bonusText.isEmpty());
+}
+
+TEST(InvoiceScanResolveQueue, StartsFromTwoAndLabelsItsProgress) {
+  const QList<ResolvableRow> one{{QStringLiteral("row-1"), true}, {QStringLiteral("row-2"), false}};
+  EXPECT_EQ(resolvableCount(one), 0);
+  EXPECT_FALSE(startResolveQueue(one));
+  const QList<ResolvableRow> five{{QStringLiteral("row-1"), false}, {QStringLiteral("row-2"), true}, {QStringLiteral("row-3"), false},
+                                  {QStringLiteral("row-4"), false}, {QStringLiteral("row-5"), false}, {QStringLiteral("row-6"), false}};
+  EXPECT_EQ(resolvableCount(five), 5);
+  std::optional<ResolveQueueState> walk = startResolveQueue(five);
+  ASSERT_TRUE(walk);
+  EXPECT_EQ(walk->keys, (QList<QString>{"row-1", "row-3", "row-4", "row-5", "row-6"}));
+  walk->position = 2;
+  EXPECT_EQ(resolveProgressLabel(walk, false), QStringLiteral("Resolving 3 of 5"));
+  EXPECT_EQ(resolveProgressLabel(walk, true), QStringLiteral("৫টির মধ্যে ৩টি সমাধান হচ্ছে"));
+  EXPECT_FALSE(resolveProgressLabel(std::nullopt, false));
+  QList<ResolvableRow> later = five;
+  later[4].matched = true;  // row-5 matched meanwhile
+  EXPECT_EQ(advanceResolveQueue(*walk, later)->keys.at(advanceResolveQueue(*walk, later)->position), QStringLiteral("row-6"));
+  later[5].matched = true;
+  EXPECT_FALSE(advanceResolveQueue(*walk, later));
 }
 
 // --- The walk ----------------------------------------------------------------------------------------------
