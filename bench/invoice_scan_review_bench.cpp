@@ -2,6 +2,10 @@
 // (from a loopback server, on fake time) and times one digit typed into a line's quantity field until the
 // card, the totals, the invoice details and the confirm bar stand laid out and painted again. Reported as
 // p95_ms; the target is one frame, under 16 ms.
+//
+// BM_InvoiceScanDraftSave times one save of the typing kept on the device for a 200-line review: the draft
+// rows made from the review's rows, their JSON text and the sealed write into a real store in a temporary
+// folder. Reported as p95_ms; the target is one frame, under 16 ms.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -13,10 +17,16 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/secure_store.h"
+#include "tavrolinde_mobile/src/screens/purchasing/invoice_scan_draft.h"
 #include "tavrolinde_mobile/src/screens/purchasing/invoice_scan_line_card.h"
 #include "tavrolinde_mobile/src/screens/purchasing/invoice_scan_review_screen.h"
 #include "tavrolinde_shared/src/utils/money.h"
+#include "tests/support/await_task.h"
+#include "tests/support/fake_clock.h"
 #include "tests/tavrolinde_mobile/screens/receiving_test_support.h"
+
+#include <QTemporaryDir>
 
 namespace tavro::invoice_scan_review_bench {
 
@@ -124,5 +134,46 @@ void BM_InvoiceScanReviewKeystroke(benchmark::State &state) {
   state.counters["rows"] = double(screen->rows().size());
 }
 BENCHMARK(BM_InvoiceScanReviewKeystroke)->Unit(benchmark::kMillisecond)->Iterations(60);
+
+void BM_InvoiceScanDraftSave(benchmark::State &state) {
+  reviewBenchApplication();
+  QTemporaryDir folder;
+  test::FakeClock clock;
+  clock.setNow(QDateTime(QDate(2026, 12, 14), QTime(6, 0), Qt::UTC));
+  auto store = std::make_shared<SecureStore>(folder.path());
+  InvoiceScanDraftStore drafts(store, &clock);
+  QList<InvoiceScanReviewRow> rows;
+  int index = 0;
+  for (const Json &line : reviewBenchLines()) {
+    rows.append(invoiceScanRowFromLine(InvoiceExtractLineDto::fromJson(line), QStringLiteral("row-") + QString::number(++index)));
+  }
+  const QList<InvoiceScanDraftRow> baseline = invoiceScanDraftRowsFrom(rows);
+  // The first save makes the store's key and folder; the timed ones rewrite the entry.
+  test::awaitTask(drafts.save(QStringLiteral("isc_1"), baseline, std::nullopt));
+  std::vector<double> samples;
+  int n = 0;
+  for (auto _ : state) {
+    rows[n % rows.size()].grid.batchText = QStringLiteral("TYPED-") + QString::number(n);
+    ++n;
+    QElapsedTimer timer;
+    timer.start();
+    const InvoiceScanDraftSaveStatus status = test::awaitTask(drafts.save(QStringLiteral("isc_1"), invoiceScanDraftRowsFrom(rows), baseline));
+    samples.push_back(double(timer.nsecsElapsed()) / 1e6);
+    if (status != InvoiceScanDraftSaveStatus::saved) {
+      state.SkipWithError("the draft was not saved");
+      return;
+    }
+  }
+  const std::optional<InvoiceScanDraft> back = test::awaitTask(drafts.load(QStringLiteral("isc_1")));
+  if (!back || back->rows.size() != rows.size()) {
+    state.SkipWithError("the saved draft does not read back");
+    return;
+  }
+  std::sort(samples.begin(), samples.end());
+  state.counters["p95_ms"] = samples.empty() ? 0 : samples[std::min(samples.size() - 1, samples.size() * 95 / 100)];
+  state.counters["p50_ms"] = samples.empty() ? 0 : samples[samples.size() / 2];
+  state.counters["rows"] = double(rows.size());
+}
+BENCHMARK(BM_InvoiceScanDraftSave)->Unit(benchmark::kMillisecond)->Iterations(100);
 
 }  // namespace tavro::invoice_scan_review_bench

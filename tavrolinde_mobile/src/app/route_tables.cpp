@@ -67,6 +67,7 @@
 #include "tavrolinde_mobile/src/screens/purchasing/grn_new_screen.h"
 // The invoice scan review.
 #include "tavrolinde_mobile/src/screens/purchasing/invoice_scan_review_screen.h"
+#include "tavrolinde_mobile/src/screens/purchasing/invoice_scans_screen.h"
 #include "tavrolinde_mobile/src/screens/reports/shift_history_screen.h"
 #include "tavrolinde_mobile/src/screens/rx/rx_queue_screen.h"
 #include "tavrolinde_mobile/src/screens/rx/rx_screen.h"
@@ -711,7 +712,10 @@ std::vector<Route> buildShellRoutes() {
       page("/home/imei-checker", "imei-checker", fromQuery({{"order", "order"}}), gadget),
       page("/home/imei-checker/history", "imei-checker-history", {}, gadget),
       page("/home/imei-checker/wallet-history", "imei-wallet-history", {}, gadget),
-      page("/home/purchasing/invoice-scans", "invoice-scans"),
+      withPage(page("/home/purchasing/invoice-scans", "invoice-scans"),
+               [](const RouterState &, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
+                 return new InvoiceScansScreen(container, &router, parent);
+               }),
       // The invoice scan review: a new scan, or an existing one by id.
       withPage(page("/home/purchasing/invoice-scans/new", "invoice-scan-new", noId()),
                [](const RouterState &, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {

@@ -371,6 +371,7 @@ void ApiStandin::seed(int generatedProducts) {
   seedUsedDevices(catalogs_[QString::fromLatin1(kGadgets)].units);
   seedSupermarket(catalogs_[QString::fromLatin1(kSupermarket)].products,
                   catalogs_[QString::fromLatin1(kSupermarket)].batches);
+  seedDemoInvoiceScans();
   if (generatedProducts > 0) {
     addWorkspace(kBulk, "Bulk Test Pharmacy", "virarozi",
                  Json::array({branch("brn_bulk", "Main", "Test Road 1, Dhaka", true)}));

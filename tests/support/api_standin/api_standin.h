@@ -279,6 +279,7 @@ class ApiStandin {
 
   // --- Invoice scanning: sheets uploaded, read, listed and confirmed (api_standin_invoice_scans.cpp) ---------
   void routeInvoiceScans();
+  void seedDemoInvoiceScans();
   // --- Returns to suppliers and the suppliers' total due (api_standin_supplier_returns.cpp) ------------
   void routeSupplierReturns();
   // "/api/supplier-returns/<id>" with its actions and files; none for other paths.

@@ -59,6 +59,18 @@ Json scanLines(const std::vector<Json> &products) {
 
 }  // namespace api_standin_invoice_scans_detail
 
+void ApiStandin::seedDemoInvoiceScans() {
+  using namespace api_standin_invoice_scans_detail;
+  // Two sheets the pharmacy photographed before: one read and waiting for its review, one the reader could
+  // not make out. Their ids stay apart from the uploads' "isc_" and a count.
+  const qint64 now = QDateTime::currentSecsSinceEpoch();
+  Json read{{"id", "isc_demo_read"}, {"status", "extracted"}, {"created_at", now - 2 * 3600}, {"invoice_no", "SQ-2281"},
+            {"lines", scanLines(productsOf(QString::fromLatin1(kPharmacy)))}, {"page_no", 1}, {"page_count", 1},
+            {"header", Json{{"net_payable_minor", 787000}}}};
+  Json unreadable{{"id", "isc_demo_failed"}, {"status", "failed"}, {"created_at", now - 26 * 3600}, {"lines", Json::array()}};
+  state_["workspaces"][kPharmacy]["invoice_scans"] = Json::array({std::move(unreadable), std::move(read)});
+}
+
 void ApiStandin::routeInvoiceScans() {
   using namespace api_standin_invoice_scans_detail;
   routeSignedIn(QStringLiteral("POST"), QStringLiteral("/api/invoice-scans"), [this](const Caller &caller, const LoopbackHttpRequest &request) {

@@ -9,6 +9,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QStringList>
 
 #include <algorithm>
 #include <map>
@@ -172,6 +173,8 @@ LoopbackHttpResponse ApiStandin::productList(const Caller &caller, const Loopbac
   const bool inStock = queryFlag(request, "in_stock"), lowStock = queryFlag(request, "low_stock");
   const bool rx = queryFlag(request, "rx_required"), antibiotic = queryFlag(request, "is_antibiotic");
   const bool hiddenOnline = queryFlag(request, "hidden_online");
+  // A fetch by id (the invoice scan binds the product its form just made): "ids" holds them, comma-separated.
+  const QStringList ids = queryText(request, "ids").split(QLatin1Char(','), Qt::SkipEmptyParts);
   const int limit = std::clamp(queryInt(request, "limit", 50), 1, 500);
   const int page = std::max(1, queryInt(request, "page", 1));
   const std::size_t start = std::size_t(page - 1) * std::size_t(limit);
@@ -185,7 +188,7 @@ LoopbackHttpResponse ApiStandin::productList(const Caller &caller, const Loopbac
     }
     ++total;
   };
-  if (status == QLatin1String("all") && q.isEmpty() && maker.isEmpty() && !stockFilter && !rx && !antibiotic && !hiddenOnline) {
+  if (status == QLatin1String("all") && q.isEmpty() && ids.isEmpty() && maker.isEmpty() && !stockFilter && !rx && !antibiotic && !hiddenOnline) {
     // The catalogue pull: every product in server order (100,000 of them in the bulk workspace).
     total = stored.size();
     std::vector<const Json *> onPage;
@@ -196,6 +199,7 @@ LoopbackHttpResponse ApiStandin::productList(const Caller &caller, const Loopbac
     for (const Json &product : stored) {
       const bool archived = textOf(product, "status") == "archived";
       if (status != QLatin1String("all") && archived != (status == QLatin1String("archived"))) continue;
+      if (!ids.isEmpty() && !ids.contains(QString::fromStdString(textOf(product, "id")))) continue;
       if (!q.isEmpty()) {
         bool hit = false;
         for (const char *key : {"name", "generic_name", "sku", "barcode"}) {

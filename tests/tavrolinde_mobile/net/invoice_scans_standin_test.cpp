@@ -1,11 +1,13 @@
 // The stand-in answers the invoice-scan client's calls in the shapes it reads: a sheet uploaded, read into
-// three lines matched against the pharmacy's products, listed, and confirmed once into a draft receipt.
+// three lines matched against the pharmacy's products, listed with the two the pharmacy had, and confirmed
+// once into a draft receipt.
 #include "tavrolinde_mobile/src/net/invoice_scans_client.h"
 #include "tests/support/api_standin/api_standin.h"
 #include "tests/support/await_task.h"
 
 #include "platform/secure_store.h"
 #include "tavrolinde_mobile/src/net/api_client.h"
+#include "tavrolinde_mobile/src/screens/purchasing/invoice_scan_adopt.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -65,9 +67,32 @@ TEST(InvoiceScansStandin, ASheetIsReadListedAndConfirmedOnce) {
 
   const InvoiceScanCallResult<QList<InvoiceScanSummaryDto>> listed = awaitTask(client.list());
   ASSERT_TRUE(listed.isOk());
-  ASSERT_EQ(listed.value().size(), 1);
+  // Newest first: this sheet, then the pharmacy's two earlier ones, the one read and the one unreadable.
+  ASSERT_EQ(listed.value().size(), 3);
+  EXPECT_EQ(listed.value()[0].id, id.value());
   EXPECT_EQ(listed.value()[0].status, QStringLiteral("confirmed"));
   EXPECT_EQ(listed.value()[0].goodsReceiptId, confirmed.value().goodsReceiptId);
+  EXPECT_EQ(listed.value()[1].status, QStringLiteral("extracted"));
+  EXPECT_EQ(listed.value()[2].status, QStringLiteral("failed"));
+  const InvoiceScanCallResult<InvoiceScanDetailDto> earlier = awaitTask(client.get(listed.value()[1].id));
+  ASSERT_TRUE(earlier.isOk()) << earlier.error().message().toStdString();
+  EXPECT_EQ(earlier.value().lines.size(), 3);
+  const InvoiceScanCallResult<InvoiceScanDetailDto> unreadable = awaitTask(client.get(listed.value()[2].id));
+  ASSERT_TRUE(unreadable.isOk()) << unreadable.error().message().toStdString();
+  EXPECT_TRUE(unreadable.value().failed());
+
+  // Adopting a line: the search by name finds the product the reader matched, and the fetch by id answers
+  // that one product alone.
+  const auto api = std::make_shared<ApiClient>(config);
+  const QString matched = read.value().lines[0].best->name;
+  const InvoiceScanExistingProduct existing = awaitTask(invoiceScanFindExistingProduct(api, QStringLiteral("  ") + matched.toUpper()));
+  EXPECT_FALSE(existing.failed);
+  ASSERT_TRUE(existing.hit);
+  EXPECT_EQ(existing.hit->id, read.value().lines[0].best->productId);
+  const std::optional<OrderProductHit> fetched = awaitTask(invoiceScanProductById(api, existing.hit->id));
+  ASSERT_TRUE(fetched);
+  EXPECT_EQ(fetched->name, matched);
+  EXPECT_FALSE(awaitTask(invoiceScanProductById(api, QStringLiteral("prd_no_such"))));
 }
 
 }  // namespace tavro::invoice_scans_standin_test

@@ -16,6 +16,7 @@
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -25,6 +26,8 @@
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace tavro {
 
@@ -59,7 +62,7 @@ void setLineCardText(QLabel *label, const QString &text) {
 }  // namespace
 
 InvoiceScanLineCard::InvoiceScanLineCard(const InvoiceScanReviewRow &row, InvoiceScanLineCardFlags flags, Callbacks callbacks, QWidget *parent)
-    : QFrame(parent), flags_(flags), callbacks_(std::move(callbacks)) {
+    : QFrame(parent), body_(new QWidget(this)), flags_(flags), callbacks_(std::move(callbacks)) {
   const QString key = row.grid.rowKey;
   const bool bn = flags.bengali;
   setObjectName(QStringLiteral("invoice-scan-line-") + key);
@@ -67,7 +70,8 @@ InvoiceScanLineCard::InvoiceScanLineCard(const InvoiceScanReviewRow &row, Invoic
     return QStringLiteral("QFrame#%1 { background: %2; border: 1px solid %3; border-radius: 12px; }")
         .arg(name, cssColor(colors, ColorToken::surface), cssColor(colors, ColorToken::border));
   });
-  auto *column = new QVBoxLayout(this);
+  body_->installEventFilter(this);
+  auto *column = new QVBoxLayout(body_);
   column->setContentsMargins(14, 10, 14, 14);
   column->setSpacing(8);
 
@@ -88,16 +92,20 @@ InvoiceScanLineCard::InvoiceScanLineCard(const InvoiceScanReviewRow &row, Invoic
   packNote_ = lineCardNote(QStringLiteral("invoice-scan-pack-note-") + key, ColorToken::fgMuted, this);
   column->addWidget(packNote_);
 
-  // Choosing among candidates, picking and adopting a product arrive with matching; shown, not yet live.
-  candidates_ = new InvoiceScanCandidatePicker({key, row.grid.candidates, row.grid.productId, row.grid.preselect, row.grid.lead, false},
-                                               nullptr, this);
+  candidates_ = new InvoiceScanCandidatePicker({key, row.grid.candidates, row.grid.productId, row.grid.preselect, row.grid.lead, !flags.busy},
+                                               [this](const InvoiceMatchCandidateDto &candidate) {
+                                                 if (callbacks_.onChooseCandidate) callbacks_.onChooseCandidate(candidate);
+                                               },
+                                               this);
   column->addWidget(candidates_);
   product_ = new QPushButton(this);
   product_->setObjectName(QStringLiteral("invoice-scan-product-") + key);
   product_->setProperty("variant", QStringLiteral("outlined"));
   product_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   product_->setMinimumHeight(40);
-  product_->setEnabled(false);
+  connect(product_, &QPushButton::clicked, this, [this] {
+    if (callbacks_.onPickProduct) callbacks_.onPickProduct();
+  });
   column->addWidget(entryCaptioned(trEnBn(bn, QStringLiteral("Matched product"), QStringLiteral("মিলানো পণ্য")), product_, this));
   productError_ = lineCardNote(QStringLiteral("invoice-scan-product-error-") + key, ColorToken::danger, this);
   column->addWidget(productError_);
@@ -106,7 +114,9 @@ InvoiceScanLineCard::InvoiceScanLineCard(const InvoiceScanReviewRow &row, Invoic
   adopt_->setObjectName(QStringLiteral("invoice-scan-adopt-") + key);
   adopt_->setProperty("variant", QStringLiteral("outlined"));
   setEntryButtonHeight(adopt_, 48);
-  adopt_->setEnabled(false);
+  connect(adopt_, &QPushButton::clicked, this, [this] {
+    if (callbacks_.onAdopt) callbacks_.onAdopt();
+  });
   column->addWidget(adopt_);
 
   batch_ = lineCardField(QStringLiteral("invoice-scan-batch-") + key, 64, {}, this);
@@ -232,6 +242,64 @@ InvoiceScanLineCard::InvoiceScanLineCard(const InvoiceScanReviewRow &row, Invoic
   update(row, flags);
 }
 
+void InvoiceScanLineCard::forgetHeights() const {
+  heights_.fill({0, 0});
+  nextHeight_ = 0;
+}
+
+QSize InvoiceScanLineCard::withMargins(QSize inner) const {
+  const QMargins margins = contentsMargins();
+  return inner.grownBy(margins);
+}
+
+int InvoiceScanLineCard::heightForWidth(int width) const {
+  if (width <= 0) return -1;
+  for (const auto &[known, height] : heights_) {
+    if (known == width) return height;
+  }
+  const QMargins margins = contentsMargins();
+  const int height = body_->heightForWidth(std::max(0, width - margins.left() - margins.right())) + margins.top() + margins.bottom();
+  heights_[nextHeight_] = {width, height};
+  nextHeight_ = (nextHeight_ + 1) % kKnownWidths;
+  return height;
+}
+
+QSize InvoiceScanLineCard::sizeHint() const {
+  QSize hint = withMargins(body_->sizeHint());
+  if (hint.width() > 0) hint.setHeight(heightForWidth(hint.width()));
+  return hint;
+}
+
+QSize InvoiceScanLineCard::minimumSizeHint() const { return withMargins(body_->minimumSizeHint()); }
+
+bool InvoiceScanLineCard::event(QEvent *event) {
+  switch (event->type()) {
+    // The body posts a layout request to the card when its wanted size changed.
+    case QEvent::LayoutRequest:
+      forgetHeights();
+      updateGeometry();
+      break;
+    case QEvent::Resize:
+    case QEvent::ContentsRectChange:
+      body_->setGeometry(contentsRect());
+      break;
+    case QEvent::FontChange:
+    case QEvent::StyleChange:
+    case QEvent::Show:
+      forgetHeights();
+      break;
+    default:
+      break;
+  }
+  return QFrame::event(event);
+}
+
+bool InvoiceScanLineCard::eventFilter(QObject *watched, QEvent *event) {
+  // A body laid out again may want another height even while the card is hidden (no request reaches it then).
+  if (watched == body_ && event->type() == QEvent::LayoutRequest) forgetHeights();
+  return QFrame::eventFilter(watched, event);
+}
+
 void InvoiceScanLineCard::emitFigures() {
   if (callbacks_.onFiguresChanged) {
     callbacks_.onFiguresChanged(bonus_->text(), vat_->input()->text(), discount_->input()->text(), mrp_->input()->text(), bonusTyped_);
@@ -270,11 +338,13 @@ void InvoiceScanLineCard::update(const InvoiceScanReviewRow &row, InvoiceScanLin
                                        .arg(packText)
                                  : QString());
   candidates_->setVisible(!grid.candidates.isEmpty());
-  candidates_->setInputs({grid.rowKey, grid.candidates, grid.productId, grid.preselect, grid.lead, false});
+  candidates_->setInputs({grid.rowKey, grid.candidates, grid.productId, grid.preselect, grid.lead, on});
   product_->setText(grid.isMatched() ? grid.productName.value_or(*grid.productId)
                                      : trEnBn(bn, QStringLiteral("Tap to pick"), QStringLiteral("বাছাই করতে চাপুন")));
+  product_->setEnabled(on);
   setLineCardText(productError_, grid.isMatched() ? QString() : trEnBn(bn, QStringLiteral("Pick a product"), QStringLiteral("পণ্য বাছুন")));
   adopt_->setVisible(!grid.isMatched());
+  adopt_->setEnabled(on && !flags.assisting);
 
   if (batch_->text() != grid.batchText && !batch_->hasFocus()) batch_->setText(grid.batchText);
   batch_->setEnabled(on);
@@ -294,6 +364,12 @@ void InvoiceScanLineCard::update(const InvoiceScanReviewRow &row, InvoiceScanLin
                                    : QString());
 
   qtyCaption_->setText(conversion ? trEnBn(bn, QStringLiteral("Packs"), QStringLiteral("প্যাক")) : trEnBn(bn, QStringLiteral("Qty"), QStringLiteral("পরিমাণ")));
+  // Texts the review sets itself (a restored draft, a picked product's price) reach the fields; what is being
+  // typed is left alone.
+  for (const auto &[field, text] : {std::pair<QLineEdit *, const QString *>{qty_, &row.qtyText}, {cost_, &row.costText},
+                                    {vat_->input(), &row.vatText}, {discount_->input(), &row.discountText}, {mrp_->input(), &row.mrpText}}) {
+    if (field->text() != *text && !field->hasFocus()) field->setText(*text);
+  }
   qty_->setEnabled(on);
   const QString priceWord = flags.pharmacy ? QStringLiteral("T.P.") : trEnBn(bn, QStringLiteral("Cost"), QStringLiteral("দর"));
   const QString piece = pieceWord(row, false);

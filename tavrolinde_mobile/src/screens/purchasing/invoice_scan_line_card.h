@@ -2,12 +2,18 @@
 // quantity and cost with the basis the cost is quoted in, free goods with the sentences that explain the
 // fold, the pack question, and the line's VAT, discount and MRP. The card is built once per line and kept
 // while the line lives; `update` redraws it from the line without touching what is being typed.
+//
+// A review holds a couple of hundred cards in one column, and a keystroke that changes one card makes the
+// column ask every card its height again, at the width it has and at the width it wants: a card answers
+// from the heights it remembers and measures its body again only after the body itself changed.
 #pragma once
 
 #include "tavrolinde_mobile/src/screens/purchasing/invoice_scan_row_from_line.h"
 
 #include <QFrame>
 #include <QPointer>
+
+#include <array>
 
 #include <functional>
 
@@ -29,6 +35,8 @@ struct InvoiceScanLineCardFlags {
   bool hasExpiry = true;
   bool pharmacy = true;
   bool busy = false;
+  // An adoption or a walk over the unmatched lines is under way: no second one starts.
+  bool assisting = false;
 };
 
 class InvoiceScanLineCard final : public QFrame {
@@ -44,6 +52,9 @@ class InvoiceScanLineCard final : public QFrame {
     std::function<void(qint64)> onApplyPack;
     std::function<void()> onUndoPack;
     std::function<void(bool)> onAckPack;
+    std::function<void()> onPickProduct;
+    std::function<void(const InvoiceMatchCandidateDto &)> onChooseCandidate;
+    std::function<void()> onAdopt;
   };
   InvoiceScanLineCard(const InvoiceScanReviewRow &row, InvoiceScanLineCardFlags flags, Callbacks callbacks, QWidget *parent = nullptr);
   void update(const InvoiceScanReviewRow &row, InvoiceScanLineCardFlags flags);
@@ -55,11 +66,30 @@ class InvoiceScanLineCard final : public QFrame {
   QLineEdit *qty() const { return qty_; }
   QLineEdit *cost() const { return cost_; }
   QLineEdit *bonus() const { return bonus_; }
+  QPushButton *product() const { return product_; }
+  QPushButton *adopt() const { return adopt_; }
+
+  bool hasHeightForWidth() const override { return true; }
+  int heightForWidth(int width) const override;
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
+
+ protected:
+  bool event(QEvent *event) override;
+  bool eventFilter(QObject *watched, QEvent *event) override;
 
  private:
+  void forgetHeights() const;
+  QSize withMargins(QSize inner) const;
   void emitFigures();
   QString pieceWord(const InvoiceScanReviewRow &row, bool plural) const;
 
+  static constexpr int kKnownWidths = 4;
+  // The body holds the card's layout; the card itself has none, so its parent's layout asks the card (and
+  // its remembered heights) rather than walking into the body's layout on every question.
+  QWidget *body_;
+  mutable std::array<std::pair<int, int>, kKnownWidths> heights_{};  // (width, height); width 0 is empty
+  mutable int nextHeight_ = 0;
   InvoiceScanLineCardFlags flags_;
   Callbacks callbacks_;
   bool bonusTyped_ = false;

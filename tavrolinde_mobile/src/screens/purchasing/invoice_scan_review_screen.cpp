@@ -28,6 +28,7 @@
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 #include "tavrolinde_shared/src/utils/money.h"
 #include "tavrolinde_shared/src/utils/text.h"
+#include "tavrolinde_shared/src/utils/timer_factory.h"
 #include "tavrolinde_shared/src/widgets/button_spinner.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
@@ -207,6 +208,7 @@ InvoiceScanReviewScreen::InvoiceScanReviewScreen(ProviderContainer &container, R
   }
 }
 
+// A pending save is dropped with the timer, not flushed; the entry stays for the next visit.
 InvoiceScanReviewScreen::~InvoiceScanReviewScreen() = default;
 
 QString InvoiceScanReviewScreen::batchLabel() const {
@@ -377,6 +379,9 @@ void InvoiceScanReviewScreen::applyDetail(const InvoiceScanDetailDto &detail) {
   syncCards();
   syncAmountDefault();
   rebuildStep();
+  // What the typing is compared with: the rows as read, before any of it is laid back.
+  draftBaseline_ = invoiceScanDraftRowsFrom(rows_);
+  if (scanId_ && !draftRestored_) fireAndForget(restoreDraft(*scanId_), QStringLiteral("invoice-scan-draft-restore"));
 }
 
 void InvoiceScanReviewScreen::clearRows() {
@@ -387,6 +392,10 @@ void InvoiceScanReviewScreen::clearRows() {
 InvoiceScanReviewRow InvoiceScanReviewScreen::newRow() { return blankInvoiceScanRow(QStringLiteral("row-") + QString::number(++rowSeq_)); }
 
 void InvoiceScanReviewScreen::resetForNextSheet() {
+  cancelDraftSave();
+  draftBaseline_.reset();
+  draftRestored_ = false;
+  walk_.reset();
   scanId_.reset();
   error_.reset();
   lotHint_.reset();
@@ -415,8 +424,9 @@ void InvoiceScanReviewScreen::changeRow(const QString &key, const std::function<
   if (index < 0) return;
   change(rows_[index]);
   syncAmountDefault();
-  if (InvoiceScanLineCard *card = cards_.value(key)) card->update(rows_[index], {bengali_, hasExpiry_, pharmacy_, busy_});
+  if (InvoiceScanLineCard *card = cards_.value(key)) card->update(rows_[index], {bengali_, hasExpiry_, pharmacy_, busy_, assisting_});
   refreshTotals();
+  scheduleDraftSave();
 }
 
 void InvoiceScanReviewScreen::syncAmountDefault() {
@@ -468,6 +478,9 @@ QCoro::Task<void> InvoiceScanReviewScreen::confirm() {
     co_return;
   }
   receiptId_ = result.value().goodsReceiptId;
+  cancelDraftSave();
+  const auto forget = [](InvoiceScanDraftStore store, QString id) -> QCoro::Task<void> { co_await store.clear(id); };
+  fireAndForget(forget(draftStore(), *scanId_), QStringLiteral("invoice-scan-draft-clear"));
   queue_.markConfirmed();
   if (queue_.isEmpty() && !handoffActive_) {
     openReceipt();
@@ -553,6 +566,28 @@ void InvoiceScanReviewScreen::buildReview() {
   });
   linesRow->addWidget(addLine_);
   reviewColumn_->addLayout(linesRow);
+  draftNotes_ = new QWidget(content);
+  auto *draftColumn = new QVBoxLayout(draftNotes_);
+  draftColumn->setContentsMargins(0, 0, 0, 0);
+  draftColumn->setSpacing(4);
+  draftRestoredNote_ = entryText(trEnBn(bn, QStringLiteral("Restored what you had typed on this device. Product matches come fresh from the server."),
+                                        QStringLiteral("এই ডিভাইসে যা লিখেছিলেন তা ফিরিয়ে আনা হয়েছে। পণ্যের মিল সার্ভার থেকে নতুন করে আসে।")),
+                                 kitTextTheme().bodySmall, ColorToken::fgMuted, QStringLiteral("invoice-scan-draft-restored"), draftNotes_);
+  draftUnavailableNote_ = entryText(
+      trEnBn(bn, QStringLiteral("This device is not letting us save your typing, so this pass will not survive an app restart. Confirm in smaller batches."),
+             QStringLiteral("এই ডিভাইস আপনার লেখা সংরক্ষণ করতে দিচ্ছে না, তাই অ্যাপ আবার চালু হলে এই কাজ থাকবে না। ছোট ছোট ভাগে নিশ্চিত করুন।")),
+      kitTextTheme().bodySmall, ColorToken::warningStrong, QStringLiteral("invoice-scan-draft-unavailable"), draftNotes_);
+  draftColumn->addWidget(draftRestoredNote_);
+  draftColumn->addWidget(draftUnavailableNote_);
+  reviewColumn_->addWidget(draftNotes_);
+  resolveAll_ = new QPushButton(themedIcon(QStringLiteral("list-check"), ColorToken::accent, content), QString(), content);
+  resolveAll_->setObjectName(QStringLiteral("invoice-scan-resolve-all"));
+  resolveAll_->setProperty("variant", QStringLiteral("outlined"));
+  setEntryButtonHeight(resolveAll_, 48);
+  connect(resolveAll_, &QPushButton::clicked, this, [self] {
+    if (self) fireAndForget(self->startWalk(), QStringLiteral("invoice-scan-resolve-all"));
+  });
+  reviewColumn_->addWidget(resolveAll_);
   auto *cards = new QWidget(content);
   cardsColumn_ = new QVBoxLayout(cards);
   cardsColumn_->setContentsMargins(0, 0, 0, 0);
@@ -650,7 +685,7 @@ void InvoiceScanReviewScreen::syncCards() {
     it.value()->deleteLater();
     it = cards_.erase(it);
   }
-  const InvoiceScanLineCardFlags flags{bengali_, hasExpiry_, pharmacy_, busy_};
+  const InvoiceScanLineCardFlags flags{bengali_, hasExpiry_, pharmacy_, busy_, assisting_};
   for (int i = 0; i < rows_.size(); ++i) {
     const InvoiceScanReviewRow &row = rows_[i];
     const QString key = row.grid.rowKey;
@@ -701,6 +736,15 @@ void InvoiceScanReviewScreen::syncCards() {
       };
       callbacks.onAckPack = [self, key](bool value) {
         if (self) self->changeRow(key, [&](InvoiceScanReviewRow &r) { r.grid.packConfirmed = value; });
+      };
+      callbacks.onPickProduct = [self, key] {
+        if (self && !self->busy_) fireAndForget(self->pickProduct(key), QStringLiteral("invoice-scan-pick-product"));
+      };
+      callbacks.onChooseCandidate = [self, key](const InvoiceMatchCandidateDto &candidate) {
+        if (self) self->chooseCandidate(key, candidate);
+      };
+      callbacks.onAdopt = [self, key] {
+        if (self) fireAndForget(self->adoptForRow(key), QStringLiteral("invoice-scan-adopt"));
       };
       card = new InvoiceScanLineCard(row, flags, std::move(callbacks), cardsColumn_->parentWidget());
       for (const QPointer<QWidget> &field : card->travelFields()) travel_->watch(field);
@@ -788,7 +832,16 @@ void InvoiceScanReviewScreen::refreshReview() {
   branchPicker_->setInputs(branches_, branchId_, !busy_);
   linesHeader_->setText((bn ? QStringLiteral("লাইন (%1)") : QStringLiteral("Lines (%1)")).arg(rows_.size()));
   addLine_->setEnabled(!busy_);
-  const InvoiceScanLineCardFlags flags{bengali_, hasExpiry_, pharmacy_, busy_};
+  draftRestoredNote_->setVisible(draftRestored_);
+  draftUnavailableNote_->setVisible(draftSaveFailed_);
+  draftNotes_->setVisible(draftRestored_ || draftSaveFailed_);
+  // Shown from two unmatched lines: a single one is resolved from its own card.
+  const int unresolved = resolvableCount(resolvableRowsOf(rows_));
+  resolveAll_->setVisible(unresolved >= 1);
+  resolveAll_->setText(bn ? localizedInt(unresolved, true) + QStringLiteral("টি অমিল লাইন সমাধান করুন")
+                          : QStringLiteral("Resolve ") + QString::number(unresolved) + QStringLiteral(" unmatched"));
+  resolveAll_->setEnabled(!busy_ && !assisting_);
+  const InvoiceScanLineCardFlags flags{bengali_, hasExpiry_, pharmacy_, busy_, assisting_};
   for (const InvoiceScanReviewRow &row : rows_) {
     if (InvoiceScanLineCard *card = cards_.value(row.grid.rowKey)) card->update(row, flags);
   }

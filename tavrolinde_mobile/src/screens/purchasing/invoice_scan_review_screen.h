@@ -7,6 +7,9 @@
 #pragma once
 
 #include "tavrolinde_mobile/src/net/invoice_scans_client.h"
+#include "tavrolinde_mobile/src/net/orders_client.h"
+#include "tavrolinde_mobile/src/screens/purchasing/invoice_scan_draft.h"
+#include "tavrolinde_mobile/src/screens/purchasing/invoice_scan_resolve_queue.h"
 #include "tavrolinde_mobile/src/screens/purchasing/invoice_scan_row_from_line.h"
 #include "tavrolinde_mobile/src/screens/purchasing/invoice_scan_staging.h"
 #include "tavrolinde_mobile/src/state/branches_list_provider.h"
@@ -18,6 +21,7 @@
 #include <QWidget>
 #include <qcoro/qcorotask.h>
 
+#include <memory>
 #include <optional>
 
 class QLabel;
@@ -33,6 +37,7 @@ class InvoiceScanSupplierField;
 class ProviderContainer;
 class Router;
 class ScanFieldEnterTraversal;
+class Timer;
 
 enum class InvoiceScanPhase { upload, extracting, review, cartons, nextSheet };
 
@@ -97,7 +102,41 @@ class InvoiceScanReviewScreen final : public QWidget {
   QCoro::Task<void> scanHeadSheet();
   QCoro::Task<void> confirm();
 
+  // Matching a line to a product, the walk over the unmatched lines and adopting a line as a new product
+  // (invoice_scan_review_assist.cpp). One adoption or walk at a time: a second start does nothing.
+  const std::optional<ResolveQueueState> &walk() const { return walk_; }
+  bool assisting() const { return assisting_; }
+  void chooseCandidate(const QString &rowKey, const InvoiceMatchCandidateDto &candidate);
+  QCoro::Task<void> pickProduct(QString rowKey);
+  void bindProduct(const QString &rowKey, const OrderProductHit &hit);
+  QCoro::Task<void> startWalk();
+  QCoro::Task<void> adoptForRow(QString rowKey);
+
+  // The typing kept on the device.
+  bool draftRestored() const { return draftRestored_; }
+  bool draftSaveFailed() const { return draftSaveFailed_; }
+
  private:
+  // The binding steps shared by every way of matching a line.
+  struct BindSource {
+    QString productId;
+    QString productName;
+    ScanPackProduct pack;
+  };
+  void bindRow(const QString &rowKey, const BindSource &source, const std::function<void(InvoiceScanReviewRow &)> &between,
+               const std::function<void(InvoiceScanReviewRow &)> &beforeReconcile);
+  QCoro::Task<void> adoptRow(QString rowKey, bool fromQueue);
+  QCoro::Task<void> runWalk();
+  bool advanceWalk();
+  void stopWalk();
+  void skipFromSheet();
+  void afterRowBound(const QString &rowKey, bool fromQueue);
+  void ensureRowVisibleAndFocused(const QString &rowKey);
+  InvoiceScanDraftStore &draftStore();
+  void scheduleDraftSave();
+  void cancelDraftSave();
+  QCoro::Task<void> restoreDraft(QString scanId);
+
   QCoro::Task<bool> uploadAndExtract(QByteArray bytes, QString contentType, QString fileName);
   QCoro::Task<void> loadExisting();
   QCoro::Task<void> pickSupplier();
@@ -148,6 +187,14 @@ class InvoiceScanReviewScreen final : public QWidget {
   bool amountTyped_ = false;
   std::optional<std::pair<qint64, qint64>> varianceAck_;
   std::optional<InvoiceScanLotHint> lotHint_;
+  std::optional<ResolveQueueState> walk_;
+  bool adoptSkipped_ = false;
+  bool assisting_ = false;
+  std::unique_ptr<InvoiceScanDraftStore> draftStore_;
+  std::unique_ptr<Timer> draftTimer_;
+  bool draftRestored_ = false;
+  bool draftSaveFailed_ = false;
+  std::optional<QList<InvoiceScanDraftRow>> draftBaseline_;
 
   QVBoxLayout *bodyLayout_ = nullptr;
   QWidget *step_ = nullptr;
@@ -161,6 +208,10 @@ class InvoiceScanReviewScreen final : public QWidget {
   InvoiceScanBranchPicker *branchPicker_ = nullptr;
   QLabel *linesHeader_ = nullptr;
   QPushButton *addLine_ = nullptr;
+  QWidget *draftNotes_ = nullptr;
+  QLabel *draftRestoredNote_ = nullptr;
+  QLabel *draftUnavailableNote_ = nullptr;
+  QPushButton *resolveAll_ = nullptr;
   QVBoxLayout *cardsColumn_ = nullptr;
   QWidget *noRows_ = nullptr;
   InvoiceScanMetaCard *meta_ = nullptr;

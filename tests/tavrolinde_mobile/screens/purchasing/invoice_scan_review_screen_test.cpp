@@ -9,6 +9,8 @@
 #include "tavrolinde_mobile/src/screens/purchasing/invoice_scan_review_screen.h"
 
 #include "tavrolinde_mobile/src/hardware/media_pickers.h"
+#include "tavrolinde_mobile/src/services/app_services.h"
+#include "platform/secure_store.h"
 #include "tests/support/multipart_parts.h"
 #include "tests/tavrolinde_mobile/screens/receiving_test_support.h"
 
@@ -70,7 +72,7 @@ class PickingDialogs final : public MediaDialogs {
 class InvoiceScanScreenTest : public ::testing::Test {
  protected:
   explicit InvoiceScanScreenTest(BusinessVertical vertical = BusinessVertical::virarozi, std::vector<Override> extra = {})
-      : dialogs(std::make_shared<PickingDialogs>()), rig(options(vertical, dialogs, std::move(extra))) {
+      : dialogs(std::make_shared<PickingDialogs>()), rig(options(vertical, dialogs, storeFolder.path(), std::move(extra))) {
     std::vector<Route> routes;
     for (const char *pattern : {"/home/purchasing", "/home/purchasing/invoice-scans", "/home/purchasing/invoice-scans/new",
                                 "/home/purchasing/receipts/:id"}) {
@@ -92,10 +94,13 @@ class InvoiceScanScreenTest : public ::testing::Test {
     rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/invoice-scans/isc_1"), [this](const LoopbackHttpRequest &) { return ok(reading); });
     rig.server.route(QStringLiteral("POST"), QStringLiteral("/api/invoice-scans/isc_1/confirm"), ok(Json{{"goods_receipt_id", "grn_77"}}));
   }
-  static RigOptions options(BusinessVertical vertical, std::shared_ptr<PickingDialogs> dialogs, std::vector<Override> extra) {
+  static RigOptions options(BusinessVertical vertical, std::shared_ptr<PickingDialogs> dialogs, const QString &storeFolder,
+                            std::vector<Override> extra) {
     RigOptions options;
     options.vertical = vertical;
     options.extra = std::move(extra);
+    // Each test keeps its typing in a store of its own: the scans of every test share their ids.
+    options.extra.push_back(overrideWithValue(secureStoreProvider, std::make_shared<SecureStore>(storeFolder)));
     options.extra.push_back(overrideWithValue(mediaDialogsProvider, std::shared_ptr<MediaDialogs>(dialogs)));
     return options;
   }
@@ -135,6 +140,7 @@ class InvoiceScanScreenTest : public ::testing::Test {
     return widget && widget->isEnabled();
   }
 
+  QTemporaryDir storeFolder;
   std::shared_ptr<PickingDialogs> dialogs;
   ReceivingRig rig;
   InvoiceScanReviewScreen *screen = nullptr;

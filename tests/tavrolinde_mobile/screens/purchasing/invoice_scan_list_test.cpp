@@ -1,0 +1,159 @@
+// The list of invoice scans against a loopback server as the cloud API, real widgets offscreen: placeholders
+// while loading, the failed and the empty page, rows in the server's order with their chips and dates, where
+// a row leads, and the reloads.
+#include "tavrolinde_mobile/src/screens/purchasing/invoice_scans_screen.h"
+
+#include "tavrolinde_mobile/src/net/invoice_scans_client.h"
+#include "tavrolinde_mobile/src/util/datetime.h"
+#include "tavrolinde_shared/src/widgets/empty_state.h"
+#include "tavrolinde_shared/src/widgets/skeleton.h"
+#include "tavrolinde_shared/src/widgets/token_pill.h"
+#include "tests/tavrolinde_mobile/screens/receiving_test_support.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QTimeZone>
+#include <gtest/gtest.h>
+
+namespace tavro::invoice_scan_list_test {
+
+using receiving_test::ReceivingRig;
+using receiving_test::RigOptions;
+using test::LoopbackHttpRequest;
+using test::LoopbackHttpResponse;
+using Json = nlohmann::ordered_json;
+
+LoopbackHttpResponse ok(const Json &data) { return LoopbackHttpResponse::json(200, Json{{"ok", true}, {"data", data}}); }
+
+class InvoiceScanListTest : public ::testing::Test {
+ protected:
+  explicit InvoiceScanListTest(RigOptions options = {}) : rig(std::move(options)) {
+    std::vector<Route> routes;
+    for (const char *pattern : {"/home/purchasing", "/home/purchasing/invoice-scans", "/home/purchasing/invoice-scans/new",
+                                "/home/purchasing/invoice-scans/:id", "/home/purchasing/receipts/:id"}) {
+      Route route;
+      route.pattern = QString::fromLatin1(pattern);
+      route.name = route.pattern;
+      routes.push_back(route);
+    }
+    rig.router = std::make_unique<Router>(*rig.container, routes, RouteRedirect{});
+    rig.router->go(QStringLiteral("/home/purchasing"));
+    rig.router->push(QStringLiteral("/home/purchasing/invoice-scans"));
+    rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/invoice-scans"), [this](const LoopbackHttpRequest &) { return answer; });
+  }
+  InvoiceScansScreen *open() {
+    screen = rig.show([&](QWidget *parent) { return new InvoiceScansScreen(*rig.container, rig.router.get(), parent); });
+    rig.settle();
+    return screen;
+  }
+  int lists() const { return rig.server.requestCount(QStringLiteral("GET"), QStringLiteral("/api/invoice-scans")); }
+  QString chipOf(const QString &id) const {
+    QWidget *row = rig.visible(QStringLiteral("invoice-scan-row-") + id);
+    auto *pill = row ? row->findChild<TokenPill *>(QStringLiteral("invoice-scan-row-chip")) : nullptr;
+    return pill ? pill->text() : QString();
+  }
+  QString emptyText(const char *state, const char *part) const {
+    QWidget *panel = rig.visible(QString::fromLatin1(state));
+    auto *label = panel ? panel->findChild<QLabel *>(QString::fromLatin1(part)) : nullptr;
+    return label ? label->text() : QString();
+  }
+
+  ReceivingRig rig;
+  InvoiceScansScreen *screen = nullptr;
+  LoopbackHttpResponse answer = ok(Json{{"items", Json::array()}});
+};
+
+TEST_F(InvoiceScanListTest, RowsInTheServersOrderWithTheirChipsAndDates) {
+  answer = LoopbackHttpResponse::stalled();
+  open();
+  QWidget *loading = rig.visible(QStringLiteral("invoice-scans-loading"));
+  ASSERT_NE(loading, nullptr);
+  EXPECT_EQ(loading->findChildren<Skeleton *>().size(), InvoiceScansScreen::kPlaceholderRows);
+
+  const qint64 created = QDateTime(QDate(2026, 12, 10), QTime(9, 30), Qt::UTC).toSecsSinceEpoch();
+  answer = ok(Json{{"items", Json::array({Json{{"id", "isc_z"}, {"status", "extracting"}, {"created_at", created}},
+                                          Json{{"id", "isc_a"}, {"status", "Confirmed"}},
+                                          "not an object",
+                                          Json{{"id", "isc_m"}, {"status", "confirmed"}, {"goods_receipt_id", "grn_9"}},
+                                          Json{{"id", "isc_e"}, {"status", "extracted"}},
+                                          Json{{"id", "isc_f"}, {"status", "failed"}},
+                                          Json{{"id", "isc_d"}, {"status", "discarded"}}})}});
+  rig.click(QStringLiteral("invoice-scans-refresh"));
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("invoice-scan-row-isc_d")) != nullptr; }));
+  QStringList order;
+  for (QWidget *row : rig.visibleNamed(QStringLiteral("invoice-scan-row-isc_"))) order << row->objectName().mid(17);
+  EXPECT_EQ(order, (QStringList{"isc_z", "isc_a", "isc_m", "isc_e", "isc_f", "isc_d"}));
+  const QList<std::pair<const char *, const char *>> chips = {{"isc_z", "Pending"},   {"isc_a", "Pending"}, {"isc_m", "Confirmed"},
+                                                              {"isc_e", "Extracted"}, {"isc_f", "Failed"},  {"isc_d", "Discarded"}};
+  for (const auto &[id, label] : chips) EXPECT_EQ(chipOf(QString::fromLatin1(id)), QString::fromLatin1(label)) << id;
+  const InvoiceScanStatusChip failed = invoiceScanStatusChip(QStringLiteral("failed"), false);
+  EXPECT_EQ(failed.foreground, ColorToken::warning);
+  EXPECT_EQ(failed.background, ColorToken::warningSubtle);
+  EXPECT_EQ(invoiceScanStatusChip(QStringLiteral("discarded"), true).label, QStringLiteral("বাতিল"));
+
+  const QLocale english(QLocale::English, QLocale::UnitedStates);
+  QWidget *dated = rig.visible(QStringLiteral("invoice-scan-row-isc_z"));
+  EXPECT_EQ(dated->findChild<QLabel *>(QStringLiteral("invoice-scan-row-time"))->text(),
+            formatLocalDateTime(QDateTime::fromSecsSinceEpoch(created, Qt::UTC), english));
+  QWidget *undated = rig.visible(QStringLiteral("invoice-scan-row-isc_a"));
+  const QString epoch = formatLocalDateTime(QDateTime::fromSecsSinceEpoch(0, Qt::UTC), english);
+  EXPECT_EQ(undated->findChild<QLabel *>(QStringLiteral("invoice-scan-row-time"))->text(), epoch);
+  EXPECT_TRUE(epoch.contains(QStringLiteral("1970")) || epoch.contains(QStringLiteral("1969")));
+}
+
+TEST_F(InvoiceScanListTest, ARowLeadsToItsReceiptOrItsReview) {
+  answer = ok(Json{{"items", Json::array({Json{{"id", "isc_m"}, {"status", "confirmed"}, {"goods_receipt_id", "grn_9"}},
+                                          Json{{"id", "isc_c"}, {"status", "confirmed"}, {"goods_receipt_id", ""}},
+                                          Json{{"id", "isc_e"}, {"status", "extracted"}, {"goods_receipt_id", "grn_x"}}})}});
+  open();
+  const QList<std::pair<const char *, const char *>> cases = {{"isc_m", "/home/purchasing/receipts/grn_9"},
+                                                              {"isc_c", "/home/purchasing/invoice-scans/isc_c"},
+                                                              {"isc_e", "/home/purchasing/invoice-scans/isc_e"}};
+  for (const auto &[id, location] : cases) {
+    rig.click(QStringLiteral("invoice-scan-row-") + QString::fromLatin1(id));
+    ASSERT_TRUE(rig.settleUntil([&] { return rig.location() == QString::fromLatin1(location); })) << id;
+    rig.router->pop();
+    rig.settle(20);
+  }
+  rig.click(QStringLiteral("invoice-scan-fab"));
+  EXPECT_TRUE(rig.settleUntil([&] { return rig.location() == QStringLiteral("/home/purchasing/invoice-scans/new"); }));
+}
+
+TEST_F(InvoiceScanListTest, AFailedLoadOffersARetryAndAnEmptyListSaysSo) {
+  answer = LoopbackHttpResponse::json(500, Json{{"ok", false}, {"error", {{"code", "boom"}, {"message", "database down"}}}});
+  open();
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("invoice-scans-error")) != nullptr; }));
+  EXPECT_EQ(emptyText("invoice-scans-error", "empty-state-title"), QStringLiteral("Could not load scans"));
+  EXPECT_EQ(emptyText("invoice-scans-error", "empty-state-message"), QStringLiteral("Invoice scanning is online-only. Check your connection and retry."));
+  answer = ok(Json{{"items", Json::array({Json{{"id", "isc_1"}, {"status", "pending"}}})}});
+  rig.click(QStringLiteral("empty-state-action"));
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("invoice-scan-row-isc_1")) != nullptr; }));
+
+  answer = ok(Json{{"items", Json::array()}});
+  const int before = lists();
+  QTest::keyClick(screen, Qt::Key_F5);
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("invoice-scans-empty")) != nullptr; }));
+  EXPECT_EQ(lists(), before + 1);
+  EXPECT_EQ(emptyText("invoice-scans-empty", "empty-state-title"), QStringLiteral("No scans yet"));
+  EXPECT_EQ(rig.visible(QStringLiteral("invoice-scans-empty"))->findChild<QPushButton *>(QStringLiteral("empty-state-action")), nullptr);
+}
+
+class InvoiceScanListOfflineTest : public InvoiceScanListTest {
+ protected:
+  static RigOptions offline() {
+    RigOptions options;
+    options.extra.push_back(overrideWithValue(invoiceScansClientProvider, std::shared_ptr<InvoiceScansClient>()));
+    return options;
+  }
+  InvoiceScanListOfflineTest() : InvoiceScanListTest(offline()) {}
+};
+
+TEST_F(InvoiceScanListOfflineTest, WithoutAClientThePageFails) {
+  open();
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("invoice-scans-error")) != nullptr; }));
+  EXPECT_EQ(lists(), 0);
+}
+
+}  // namespace tavro::invoice_scan_list_test
