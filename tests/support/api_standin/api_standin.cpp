@@ -694,6 +694,7 @@ void ApiStandin::routeAll() {
   routeCompliance();
   routeCustomers();
   routeReports();
+  routeStorefrontAnalytics();
   routeStaff();
   routeToday();
   routePrintStation();
