@@ -151,12 +151,12 @@ void ApiStandin::routeStorefrontAnalytics() {
       return okData(answer(shopOf(caller.slug), request));
     });
   };
-  get("/api/analytics/overview", [](const Shop &shop, const LoopbackHttpRequest &r) { return overview(shop, daysOf(r), queryOf(r, "compare") == "1"); });
-  get("/api/analytics/sales", [](const Shop &shop, const LoopbackHttpRequest &r) { return sales(shop, daysOf(r)); });
-  get("/api/analytics/funnel", [](const Shop &shop, const LoopbackHttpRequest &r) { return funnel(shop, daysOf(r)); });
-  get("/api/analytics/top-products", [](const Shop &shop, const LoopbackHttpRequest &r) { return topProducts(shop, daysOf(r), queryOf(r, "sort")); });
-  get("/api/analytics/search-terms", [](const Shop &shop, const LoopbackHttpRequest &r) { return searchTerms(shop, daysOf(r)); });
-  get("/api/analytics/traffic", [](const Shop &shop, const LoopbackHttpRequest &r) { return traffic(shop, daysOf(r)); });
+  get("/api/analytics/overview", [](const Shop &shop, const LoopbackHttpRequest &r) { return api_standin_storefront_detail::overview(shop, daysOf(r), queryOf(r, "compare") == "1"); });
+  get("/api/analytics/sales", [](const Shop &shop, const LoopbackHttpRequest &r) { return api_standin_storefront_detail::sales(shop, daysOf(r)); });
+  get("/api/analytics/funnel", [](const Shop &shop, const LoopbackHttpRequest &r) { return api_standin_storefront_detail::funnel(shop, daysOf(r)); });
+  get("/api/analytics/top-products", [](const Shop &shop, const LoopbackHttpRequest &r) { return api_standin_storefront_detail::topProducts(shop, daysOf(r), queryOf(r, "sort")); });
+  get("/api/analytics/search-terms", [](const Shop &shop, const LoopbackHttpRequest &r) { return api_standin_storefront_detail::searchTerms(shop, daysOf(r)); });
+  get("/api/analytics/traffic", [](const Shop &shop, const LoopbackHttpRequest &r) { return api_standin_storefront_detail::traffic(shop, daysOf(r)); });
 }
 
 }  // namespace tavro::test

@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QScrollBar>
 #include <QTest>
+#include <QToolButton>
 
 #include <stdexcept>
 
@@ -274,7 +275,7 @@ TEST(StorefrontGeo, SelectionFromTheListAndTheGlobeAndThroughMetricAndRange) {
   EXPECT_EQ(geo->selectedCode(), QStringLiteral("BD"));
   rig.settleUntil([&] { return rig.visible<GeoCountryRow>(QStringLiteral("sa-geo-row-BD"))->isSelected(); });
   EXPECT_TRUE(rig.visible<GeoCountryRow>(QStringLiteral("sa-geo-row-BD"))->isSelected());
-  QTest::mouseClick(globe->resetButton(), Qt::LeftButton);
+  QTest::mouseClick(static_cast<QWidget *>(globe->resetButton()), Qt::LeftButton);
   rig.settle();
   EXPECT_EQ(geo->selectedCode(), std::nullopt);
 }
@@ -301,7 +302,7 @@ TEST(StorefrontGeo, WithoutGeometryTheListWorksAndNoGlobeShows) {
                              overrideWith(apiClientProvider, [&rig](Ref &) { return rig.api; }),
                              overrideWith(globeGeometryProvider, [](Ref) -> QCoro::Task<std::shared_ptr<const GlobeGeometry>> {
                                throw std::runtime_error("the outline data cannot be read");
-                               co_return nullptr;
+                               co_return std::shared_ptr<const GlobeGeometry>();
                              })});
   // The page goes before the container it reads.
   struct CloseFirst {

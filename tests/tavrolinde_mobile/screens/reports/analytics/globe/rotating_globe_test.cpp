@@ -218,7 +218,7 @@ TEST(RotatingGlobe, ResetRestoresTheStartingViewAndTells) {
   QTest::mouseMove(rig.globe, QPoint(250, 250));
   QTest::mouseRelease(rig.globe, Qt::LeftButton, {}, QPoint(250, 250));
   EXPECT_FALSE(rig.globe->isTicking());
-  QTest::mouseClick(rig.globe->resetButton(), Qt::LeftButton);
+  QTest::mouseClick(static_cast<QWidget *>(rig.globe->resetButton()), Qt::LeftButton);
   EXPECT_DOUBLE_EQ(rig.globe->lambda(), -90);
   EXPECT_DOUBLE_EQ(rig.globe->phi(), -15);
   EXPECT_DOUBLE_EQ(rig.globe->zoom(), 1);
