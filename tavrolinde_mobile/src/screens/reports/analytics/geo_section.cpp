@@ -178,6 +178,9 @@ void GeoCountryRow::paintEvent(QPaintEvent *) {
   }
 }
 
+// Taken, so that the release comes here too.
+void GeoCountryRow::mousePressEvent(QMouseEvent *event) { event->accept(); }
+
 void GeoCountryRow::mouseReleaseEvent(QMouseEvent *event) {
   if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && onTap_) onTap_();
 }

@@ -134,6 +134,7 @@ StorefrontAnalyticsScreen::StorefrontAnalyticsScreen(ProviderContainer &containe
   connect(refresh_, &QAction::triggered, this, [this] { refresh(); });
   connect(list_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { reachGeo(); });
   list_->viewport()->installEventFilter(this);
+  content->installEventFilter(this);
   followAll();
   // After the first layout: a tall window shows the geography section at once.
   QTimer::singleShot(0, this, [self = QPointer<StorefrontAnalyticsScreen>(this)] {
@@ -221,6 +222,8 @@ void StorefrontAnalyticsScreen::refresh() {
 
 void StorefrontAnalyticsScreen::reachGeo() {
   if (geo_ || !geoCard_ || !list_) return;
+  // Not laid out yet: the section's place is not known.
+  if (geoCard_->geometry().top() <= 0 || !list_->viewport()->isVisible()) return;
   const int shownBottom = list_->verticalScrollBar()->value() + list_->viewport()->height();
   const QPoint top = geoCard_->mapTo(list_->widget(), QPoint(0, 0));
   if (top.y() > shownBottom + kReachMargin) return;
@@ -229,8 +232,8 @@ void StorefrontAnalyticsScreen::reachGeo() {
 }
 
 bool StorefrontAnalyticsScreen::eventFilter(QObject *watched, QEvent *event) {
-  // A taller view may reach the geography section with nothing scrolled.
-  if (list_ && watched == list_->viewport() && event->type() == QEvent::Resize) {
+  // A taller view, or sections that shrank, may bring the geography section within reach unscrolled.
+  if (list_ && (watched == list_->viewport() || watched == list_->widget()) && event->type() == QEvent::Resize) {
     QTimer::singleShot(0, this, [self = QPointer<StorefrontAnalyticsScreen>(this)] {
       if (self) self->reachGeo();
     });
