@@ -1,5 +1,7 @@
 #include "tavrolinde_mobile/src/state/storefront_analytics.h"
 
+#include "tavrolinde_shared/src/state/provider_container.h"
+
 #include <memory>
 
 namespace tavro {
