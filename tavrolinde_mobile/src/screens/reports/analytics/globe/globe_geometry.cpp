@@ -178,10 +178,18 @@ std::pair<double, double> Orthographic::unrotate(double lambdaR, double phiR) co
 }
 
 std::optional<QPointF> Orthographic::project(double lon, double lat) const {
-  const auto [lambda, phi] = rotate(lon * ggd::kToRadians, lat * ggd::kToRadians);
-  const double cosPhi = std::cos(phi);
-  if (std::cos(lambda) * cosPhi < 0) return std::nullopt;
-  return QPointF(centre_.x() + radius_ * cosPhi * std::sin(lambda), centre_.y() - radius_ * std::sin(phi));
+  // The rotation's terms as the point's coordinates on the turned sphere: cos φ'·sin λ', cos φ'·cos λ' and
+  // sin φ'. The same as going through λ' and φ', without their arctangent and arcsine, for every vertex of
+  // every frame.
+  const double lambda = ggd::wrapRadians(lon * ggd::kToRadians + lambda_);
+  const double phiP = lat * ggd::kToRadians;
+  const double cosPhiP = std::cos(phiP), sinPhiP = std::sin(phiP);
+  const double cosLambda = std::cos(lambda);
+  const double across = std::sin(lambda) * cosPhiP;
+  const double towards = cosLambda * cosPhiP * cosPhi_ - sinPhiP * sinPhi_;
+  if (towards < 0) return std::nullopt;
+  const double up = ggd::clampUnit(sinPhiP * cosPhi_ + cosLambda * cosPhiP * sinPhi_);
+  return QPointF(centre_.x() + radius_ * across, centre_.y() - radius_ * up);
 }
 
 std::optional<GlobeLatLon> Orthographic::unproject(QPointF point) const {

@@ -28,6 +28,14 @@ constexpr double kMaxStep = 0.064;
 constexpr double kTapTravel = 10;
 constexpr double kMinZoom = 0.8, kMaxZoom = 2.2, kMaxTilt = 80;
 
+// A thin line drawn by the painter's line rasteriser rather than outlined and filled: a frame strokes
+// thousands of segments.
+QPen hairline(const QColor &color, double width) {
+  QPen pen(color, width);
+  pen.setCosmetic(true);
+  return pen;
+}
+
 // Visible points join, the far side breaks the line; pieces stay open.
 void appendLine(QPainterPath &path, const Orthographic &view, const QList<QPointF> &samples) {
   bool open = false;
@@ -61,7 +69,7 @@ void drawGraticule(QPainter &painter, const Orthographic &view, const QColor &co
   }
   QColor half = color;
   half.setAlphaF(0.5);
-  painter.strokePath(path, QPen(half, 0.5));
+  painter.strokePath(path, hairline(half, 0.5));
 }
 
 // A far-side point closes the open piece with a chord back to its start; the clip to the disc bounds it.
@@ -426,16 +434,21 @@ void RotatingGlobe::paintEvent(QPaintEvent *) {
   const double r = view.radius();
   QPainterPath disc;
   disc.addEllipse(view.centre(), r, r);
+  // No clip to the disc: every point drawn is a projected one, so inside it, and a straight piece between
+  // two of them stays inside a round disc; clipping would cost a tenth of a frame to change nothing.
   painter.save();
-  painter.setClipPath(disc);
   painter.fillPath(disc, sphere);
   rgd::drawGraticule(painter, view, graticule);
   if (const GlobeGeometry *geometry = inputs_.geometry.get()) {
     QPainterPath all;
     all.setFillRule(Qt::WindingFill);
     for (const GlobeFeature &feature : geometry->features) rgd::appendFeaturePath(all, view, feature);
+    // The land without antialiasing: smoothing the edges of every country costs most of a frame, and the
+    // borders stroked over them smooth what shows.
+    painter.setRenderHint(QPainter::Antialiasing, false);
     painter.fillPath(all, land);
-    painter.strokePath(all, QPen(graticule, 0.5));
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.strokePath(all, rgd::hairline(graticule, 0.5));
     const std::optional<QString> selectedId = numericIdForSelected();
     for (const GlobeDatum &datum : inputs_.data) {
       const GlobeFeature *feature = geometry->find(datum.numericId);
