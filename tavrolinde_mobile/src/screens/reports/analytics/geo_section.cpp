@@ -280,7 +280,10 @@ void GeoSection::setMetric(GeoMetric metric) {
   metric_ = metric;
   // The chips are made again with the new one selected.
   while (QLayoutItem *item = chips_->layout()->takeAt(0)) {
-    if (QWidget *chip = item->widget()) chip->deleteLater();
+    if (QWidget *chip = item->widget()) {
+      chip->hide();
+      chip->deleteLater();
+    }
     delete item;
   }
   const QPointer<GeoSection> self(this);
@@ -328,7 +331,10 @@ void GeoSection::showReport() {
   geometryWatch_ = watch(this, container_, globeGeometryProvider, [this, self](const AsyncValue<std::shared_ptr<const GlobeGeometry>> &state) {
     QLayout *holder = globeHolder_->layout();
     while (QLayoutItem *item = holder->takeAt(0)) {
-      if (QWidget *widget = item->widget()) widget->deleteLater();
+      if (QWidget *widget = item->widget()) {
+      widget->hide();
+      widget->deleteLater();
+    }
       delete item;
     }
     globe_ = nullptr;
@@ -378,7 +384,10 @@ void GeoSection::showList() {
   }
   QLayout *holder = listHolder_->layout();
   while (QLayoutItem *item = holder->takeAt(0)) {
-    if (QWidget *widget = item->widget()) widget->deleteLater();
+    if (QWidget *widget = item->widget()) {
+      widget->hide();
+      widget->deleteLater();
+    }
     delete item;
   }
   if (view.rows.isEmpty()) {

@@ -17,6 +17,7 @@
 #include <QEvent>
 #include <QFontMetrics>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
@@ -94,7 +95,16 @@ RegisterDayRows::RegisterDayRows(QList<Row> rows, QWidget *parent)
   policy.setHeightForWidth(true);
   setSizePolicy(policy);
   setFont(font_);
+  setMinimumHeight(sizeHint().height());
   repaintOnThemeChange(this);
+}
+
+void RegisterDayRows::resizeEvent(QResizeEvent *event) {
+  // Never squeezed below what its titles need at this width: the list it sits in may not ask for the
+  // height for its width.
+  const int needed = heightForWidth(width());
+  if (minimumHeight() != needed) setMinimumHeight(needed);
+  QWidget::resizeEvent(event);
 }
 
 const RegisterDayRows::Row *RegisterDayRows::row(const QString &column) const {
@@ -125,9 +135,11 @@ int RegisterDayRows::heightForWidth(int width) const {
   return height;
 }
 
+// Each title on one line, as a label's natural size would be: the lazy list reckons rows by this height,
+// and one that is too tall would leave it short of rows.
 QSize RegisterDayRows::sizeHint() const {
-  const int width = 360;
-  return {width, heightForWidth(width)};
+  const QFontMetrics metrics(font_);
+  return {360, int(rows_.size()) * (2 * rdd::kRowTopBottom + std::max(metrics.height(), metrics.lineSpacing()))};
 }
 
 void RegisterDayRows::changeEvent(QEvent *event) {

@@ -43,6 +43,7 @@ class RegisterDayRows final : public QWidget {
  protected:
   void paintEvent(QPaintEvent *event) override;
   void changeEvent(QEvent *event) override;
+  void resizeEvent(QResizeEvent *event) override;
 
  private:
   // The title lines of every row at `width`, kept for the last width asked.

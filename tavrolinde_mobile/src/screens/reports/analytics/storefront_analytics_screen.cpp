@@ -99,11 +99,12 @@ StorefrontAnalyticsScreen::StorefrontAnalyticsScreen(ProviderContainer &containe
   list_->setWidget(content);
   rangeChips_ = ssd::column(inner, 8);
   column_->addWidget(rangeChips_);
-  overview_ = new SaSectionCard(ssd::tr(bn, "Overview", "সারসংক্ষেপ"), nullptr, inner);
-  sales_ = new SaSectionCard(ssd::tr(bn, "Sales trend", "বিক্রয় প্রবণতা"), nullptr, inner);
-  funnel_ = new SaSectionCard(ssd::tr(bn, "Conversion funnel", "রূপান্তর ফানেল"), nullptr, inner);
-  products_ = new SaSectionCard(ssd::tr(bn, "Top products", "শীর্ষ পণ্য"), nullptr, inner);
-  searches_ = new SaSectionCard(ssd::tr(bn, "Top searches", "শীর্ষ অনুসন্ধান"), nullptr, inner);
+  // Each starts on its loading body, so the page has its loading height from its first layout.
+  overview_ = new SaSectionCard(ssd::tr(bn, "Overview", "সারসংক্ষেপ"), new SaSectionLoading(4), inner);
+  sales_ = new SaSectionCard(ssd::tr(bn, "Sales trend", "বিক্রয় প্রবণতা"), new SaSectionLoading(3), inner);
+  funnel_ = new SaSectionCard(ssd::tr(bn, "Conversion funnel", "রূপান্তর ফানেল"), new SaSectionLoading(5), inner);
+  products_ = new SaSectionCard(ssd::tr(bn, "Top products", "শীর্ষ পণ্য"), new SaSectionLoading(4), inner);
+  searches_ = new SaSectionCard(ssd::tr(bn, "Top searches", "শীর্ষ অনুসন্ধান"), new SaSectionLoading(3), inner);
   geoCard_ = new SaSectionCard(ssd::tr(bn, "By country", "দেশ অনুযায়ী"), nullptr, inner);
   overview_->setObjectName(QStringLiteral("sa-overview"));
   sales_->setObjectName(QStringLiteral("sa-sales"));
@@ -151,7 +152,10 @@ void StorefrontAnalyticsScreen::buildRangeChips() {
   const bool bn = bengali();
   QLayout *layout = rangeChips_->layout();
   while (QLayoutItem *item = layout->takeAt(0)) {
-    if (QWidget *widget = item->widget()) widget->deleteLater();
+    if (QWidget *widget = item->widget()) {
+      widget->hide();
+      widget->deleteLater();
+    }
     delete item;
   }
   auto *caption = reportsLabel(ssd::tr(bn, "Range", "সময়সীমা"), kitTextTheme().labelMedium, ColorToken::fgMuted, rangeChips_);
@@ -178,7 +182,10 @@ void StorefrontAnalyticsScreen::buildSortToggle() {
   const bool bn = bengali();
   QLayout *line = sortToggle_->layout();
   while (QLayoutItem *item = line->takeAt(0)) {
-    if (QWidget *widget = item->widget()) widget->deleteLater();
+    if (QWidget *widget = item->widget()) {
+      widget->hide();
+      widget->deleteLater();
+    }
     delete item;
   }
   const QPointer<StorefrontAnalyticsScreen> self(this);

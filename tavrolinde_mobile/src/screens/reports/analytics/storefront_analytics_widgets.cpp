@@ -195,6 +195,7 @@ void SaSectionCard::setHeaderControl(QWidget *control) {
   control->setParent(this);
   // Above the body: before it when there is one.
   const int at = body_ ? column_->indexOf(body_) : column_->count();
+  if (at < 0) return;
   column_->insertWidget(at, control, 0, Qt::AlignLeft);
   column_->insertSpacing(at + 1, 8);
 }
@@ -219,7 +220,10 @@ SaSectionLoading::SaSectionLoading(int lines, QWidget *parent) : QWidget(parent)
   setObjectName(QStringLiteral("sa-section-loading"));
   auto *column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
-  column->addWidget(Skeleton::lines(std::max(1, lines), 12, 16, this));
+  const int count = std::max(1, lines);
+  column->addWidget(Skeleton::lines(count, 12, 16, this));
+  // Its full height from the start, so the page below it keeps its place while it loads.
+  setMinimumHeight(count * 16 + (count - 1) * 12);
 }
 
 SaSectionError::SaSectionError(std::function<void()> onRetry, QWidget *parent) : QWidget(parent) {

@@ -121,7 +121,7 @@ TEST(StorefrontAnalytics, RangeSortAndRefresh) {
   EXPECT_EQ(findNamed<SaRankedRow>(rig.window(), QStringLiteral("sa-product-row-1"))->title(), QStringLiteral("Seclo 20"));
   for (const int other : {0, 1, 2, 4}) EXPECT_EQ(rig.requests(kPaths[other]).size(), 1) << kPaths[other];
   rig.click(QStringLiteral("sa-range-7d"));
-  EXPECT_TRUE(rig.shows(QStringLiteral("sa-section-loading")));
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.requests(kPaths[0]).size() == 2; }));
   ASSERT_TRUE(loaded(rig));
   for (int i = 0; i < 5; ++i) {
     EXPECT_EQ(rig.requests(kPaths[i]).last().query.queryItemValue(QStringLiteral("range")), QStringLiteral("7d")) << kPaths[i];

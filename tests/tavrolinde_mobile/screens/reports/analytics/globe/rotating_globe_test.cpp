@@ -217,6 +217,7 @@ TEST(RotatingGlobe, ResetRestoresTheStartingViewAndTells) {
   QTest::mousePress(rig.globe, Qt::LeftButton, {}, QPoint(170, 170));
   QTest::mouseMove(rig.globe, QPoint(250, 250));
   QTest::mouseRelease(rig.globe, Qt::LeftButton, {}, QPoint(250, 250));
+  rig.run(32ms);
   EXPECT_FALSE(rig.globe->isTicking());
   QTest::mouseClick(static_cast<QWidget *>(rig.globe->resetButton()), Qt::LeftButton);
   EXPECT_DOUBLE_EQ(rig.globe->lambda(), -90);
@@ -244,7 +245,7 @@ TEST(RotatingGlobe, SizeShadesDotsAndPixels) {
   GlobeRig rig(true);
   QImage image(340, 340, QImage::Format_ARGB32_Premultiplied);
   image.fill(Qt::transparent);
-  rig.globe->render(&image);
+  rig.globe->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
   const ViraroziColors &colors = ViraroziColors::of(rig.globe);
   // Outside the disc nothing is painted; the sea far from land shows the sphere's colour; the data country
   // at the centre is land shaded by the marker; its dot sits on its point.
