@@ -20,6 +20,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace tavro {
 
 namespace storefront_screen_detail {
@@ -228,12 +230,20 @@ void StorefrontAnalyticsScreen::refresh() {
 }
 
 void StorefrontAnalyticsScreen::reachGeo() {
-  if (geo_ || !geoCard_ || !list_) return;
-  // Not laid out yet: the section's place is not known.
-  if (geoCard_->geometry().top() <= 0 || !list_->viewport()->isVisible()) return;
+  if (geo_ || !geoCard_ || !list_ || !list_->viewport()->isVisible()) return;
   const int shownBottom = list_->verticalScrollBar()->value() + list_->viewport()->height();
-  const QPoint top = geoCard_->mapTo(list_->widget(), QPoint(0, 0));
-  if (top.y() > shownBottom + kReachMargin) return;
+  // Where the section stands, or will once the sections above have their own heights: a first layout
+  // can squeeze them all into the view for a moment.
+  const int width = geoCard_->width() > 0 ? geoCard_->width() : list_->viewport()->width();
+  int expected = column_->contentsMargins().top();
+  for (int i = 0; i < column_->count(); ++i) {
+    QWidget *above = column_->itemAt(i)->widget();
+    if (above == geoCard_) break;
+    if (!above) continue;
+    expected += (above->hasHeightForWidth() ? above->heightForWidth(width) : above->sizeHint().height()) + column_->spacing();
+  }
+  const int top = std::max(expected, geoCard_->mapTo(list_->widget(), QPoint(0, 0)).y());
+  if (top > shownBottom + kReachMargin) return;
   geo_ = new GeoSection(container_, range_, geoCard_);
   geoCard_->setBody(geo_);
 }
