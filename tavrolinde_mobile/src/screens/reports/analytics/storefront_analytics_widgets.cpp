@@ -45,11 +45,11 @@ class ElidedLabel final : public QLabel {
   ElidedLabel(const QString &text, QWidget *parent) : QLabel(parent), full_(text) {
     setTextFormat(Qt::PlainText);
     setMinimumWidth(0);
-    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     setText(text);
-    setToolTip(QString());
   }
-  QSize sizeHint() const override { return {fontMetrics().horizontalAdvance(full_), fontMetrics().height()}; }
+  QSize sizeHint() const override { return {fontMetrics().horizontalAdvance(full_) + 2, fontMetrics().height()}; }
+  QSize minimumSizeHint() const override { return {0, fontMetrics().height()}; }
 
  protected:
   void resizeEvent(QResizeEvent *event) override {
@@ -99,6 +99,26 @@ class TwoLineLabel final : public QWidget {
 
  private:
   QString text_;
+  ColorToken tone_;
+};
+
+// An icon tinted at paint time, so it follows the theme the page is shown in.
+class TintedIcon final : public QWidget {
+ public:
+  TintedIcon(const QString &name, ColorToken tone, int size, QWidget *parent) : QWidget(parent), name_(name), tone_(tone) {
+    setFixedSize(size, size);
+    setProperty("icon", name);
+    repaintOnThemeChange(this);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent *) override {
+    QPainter painter(this);
+    themedIcon(name_, tone_, this).paint(&painter, rect());
+  }
+
+ private:
+  QString name_;
   ColorToken tone_;
 };
 
@@ -231,9 +251,7 @@ SaSectionError::SaSectionError(std::function<void()> onRetry, QWidget *parent) :
   auto *line = new QHBoxLayout(this);
   line->setContentsMargins(0, 0, 0, 0);
   line->setSpacing(12);
-  auto *icon = new QLabel(this);
-  icon->setPixmap(themedPixmap(QStringLiteral("cloud-slash"), ColorToken::fgMuted, 18, this));
-  line->addWidget(icon);
+  line->addWidget(new swd::TintedIcon(QStringLiteral("cloud-slash"), ColorToken::fgMuted, 18, this));
   QLabel *text = reportsLabel(swd::tr(parent, "Could not load this section", "এই অংশটি লোড করা যায়নি"), kitTextTheme().bodyMedium,
                               ColorToken::fgMuted, this);
   text->setWordWrap(true);
@@ -270,10 +288,8 @@ SaDeltaBadge::SaDeltaBadge(double current, std::optional<double> previous, QWidg
   const ColorToken tone = delta_->dir == SaDeltaDir::up ? ColorToken::success : delta_->dir == SaDeltaDir::down ? ColorToken::danger : ColorToken::fgMuted;
   const QString iconName = delta_->dir == SaDeltaDir::up ? QStringLiteral("arrow-up") : delta_->dir == SaDeltaDir::down ? QStringLiteral("arrow-down")
                                                                                                                           : QStringLiteral("dash-lg");
-  auto *icon = new QLabel(this);
+  auto *icon = new swd::TintedIcon(iconName, tone, 14, this);
   icon->setObjectName(QStringLiteral("sa-delta-icon"));
-  icon->setProperty("icon", iconName);
-  icon->setPixmap(themedPixmap(iconName, tone, 14, this));
   line->addWidget(icon);
   QLabel *text = reportsLabel(delta_->text, kitTextTheme().labelMedium, tone, this, QFont::DemiBold);
   text->setObjectName(QStringLiteral("sa-delta-text"));

@@ -103,6 +103,26 @@ QColor withOpacity(QColor color, double opacity) {
 
 }  // namespace rotating_globe_detail
 
+// The round reset button: a surface disc with a border line and the refresh icon, painted at each paint so
+// it follows the theme.
+class GlobeResetButton final : public QToolButton {
+ public:
+  explicit GlobeResetButton(QWidget *parent) : QToolButton(parent) { repaintOnThemeChange(this); }
+
+ protected:
+  void paintEvent(QPaintEvent *) override {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const ViraroziColors &colors = ViraroziColors::of(this);
+    const QRectF disc = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    painter.setPen(QPen(colors.get(ColorToken::border), 1));
+    painter.setBrush(colors.get(isDown() ? ColorToken::surfaceSunken : ColorToken::surface));
+    painter.drawEllipse(disc);
+    const QRect glyph(QPoint(0, 0), QSize(18, 18));
+    themedIcon(QStringLiteral("arrow-counterclockwise"), ColorToken::fgMuted, this).paint(&painter, glyph.translated(rect().center() - glyph.center()));
+  }
+};
+
 namespace rgd = rotating_globe_detail;
 
 RotatingGlobe::RotatingGlobe(Inputs inputs, const Clock &clock, TimerFactory &timers, QWidget *parent)
@@ -120,15 +140,12 @@ RotatingGlobe::RotatingGlobe(Inputs inputs, const Clock &clock, TimerFactory &ti
     frozen_ = false;
     ensureTicking();
   });
-  reset_ = new QToolButton(this);
+  reset_ = new GlobeResetButton(this);
   reset_->setObjectName(QStringLiteral("sa-globe-reset"));
   reset_->setToolTip(inputs_.resetTooltip);
   reset_->setAccessibleName(inputs_.resetTooltip);
   reset_->setFixedSize(40, 40);
-  reset_->setIconSize(QSize(18, 18));
-  reset_->setIcon(themedIcon(QStringLiteral("arrow-counterclockwise"), ColorToken::fgMuted, reset_));
   reset_->setCursor(Qt::PointingHandCursor);
-  reset_->setProperty("variant", QStringLiteral("round"));
   connect(reset_, &QToolButton::clicked, this, [this] { resetView(); });
   if (auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
     connect(app, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) { setApplicationState(state); });
