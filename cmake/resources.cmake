@@ -24,6 +24,8 @@ endforeach()
 # The terminal's help guides (content, not code).
 set(TAVRO_HELP_GUIDES "${PROJECT_SOURCE_DIR}/tavrolinde_mobile/assets/help/pos_help_guides.json")
 string(APPEND tavro_qrc "  <file alias=\"assets/help/pos_help_guides.json\">${TAVRO_HELP_GUIDES}</file>\n")
+# The globe's country outlines (Natural Earth 1:110m, public domain; made by scripts/make-globe-geometry).
+string(APPEND tavro_qrc "  <file alias=\"assets/geo/countries-110m.json\">${PROJECT_SOURCE_DIR}/tavrolinde_mobile/assets/geo/countries-110m.json</file>\n")
 string(APPEND tavro_qrc "</qresource>\n</RCC>\n")
 
 # Written only when the list changed, so an unchanged configure does not recompile the resources.

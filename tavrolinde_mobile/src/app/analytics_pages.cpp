@@ -5,6 +5,7 @@
 #include "tavrolinde_mobile/src/screens/reports/analytics/register_dashboards.h"
 #include "tavrolinde_mobile/src/screens/reports/analytics/staff_dashboards.h"
 #include "tavrolinde_mobile/src/screens/reports/analytics/stock_dashboards.h"
+#include "tavrolinde_mobile/src/screens/reports/analytics/storefront_analytics_screen.h"
 #include "tavrolinde_mobile/src/screens/reports/analytics/warranty_report_screen.h"
 
 #include <QHash>
@@ -39,6 +40,7 @@ void attachAnalyticsPages(std::vector<Route> &routes) {
       {QStringLiteral("report-expiry"), pageOf<ExpiryReportScreen>()},
       {QStringLiteral("report-wastage"), pageOf<WastageReportScreen>()},
       {QStringLiteral("report-warranty"), pageOf<WarrantyReportScreen>()},
+      {QStringLiteral("report-storefront-analytics"), pageOf<StorefrontAnalyticsScreen>()},
   };
   for (Route &route : routes) {
     if (route.page) continue;

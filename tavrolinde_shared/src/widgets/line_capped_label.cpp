@@ -1,5 +1,7 @@
 #include "tavrolinde_shared/src/widgets/line_capped_label.h"
 
+#include "tavrolinde_shared/src/widgets/capped_lines.h"
+
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
@@ -60,20 +62,30 @@ void LineCappedLabel::setAlignment(Qt::Alignment alignment) {
 }
 
 QStringList LineCappedLabel::linesAt(int width) const {
-  QStringList lines;
-  if (text_.isEmpty() || width <= 0) return lines;
+  if (text_.isEmpty() || width <= 0) return {};
   if (const auto kept = knownLinesOf().constFind(this); kept != knownLinesOf().cend()) {
     for (const auto &[known, shown] : kept->atWidth) {
       if (known == width) return shown;
     }
   }
+  const QStringList lines = cappedLines(text_, font(), width, maxLines_);
+  KnownLines &kept = knownLinesOf()[this];
+  kept.atWidth[kept.next] = {width, lines};
+  kept.next = (kept.next + 1) % int(kept.atWidth.size());
+  return lines;
+}
+
+QStringList cappedLines(const QString &text, const QFont &font, int width, int maxLines) {
+  QStringList lines;
+  if (text.isEmpty() || width <= 0) return lines;
+  maxLines = std::max(1, maxLines);
   // Explicit line breaks first, then wrapping at word boundaries within each paragraph.
-  for (const QString &paragraph : text_.split(QLatin1Char('\n'))) {
+  for (const QString &paragraph : text.split(QLatin1Char('\n'))) {
     if (paragraph.isEmpty()) {
       lines << QString();
       continue;
     }
-    QTextLayout layout(paragraph, font());
+    QTextLayout layout(paragraph, font);
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     layout.setTextOption(option);
@@ -84,17 +96,11 @@ QStringList LineCappedLabel::linesAt(int width) const {
     }
     layout.endLayout();
   }
-  const auto remember = [&] {
-    KnownLines &kept = knownLinesOf()[this];
-    kept.atWidth[kept.next] = {width, lines};
-    kept.next = (kept.next + 1) % int(kept.atWidth.size());
-    return lines;
-  };
-  if (lines.size() <= maxLines_) return remember();
+  if (lines.size() <= maxLines) return lines;
   // More text than lines: the last shown line ends in an ellipsis, shortened until it fits. It loses whole
   // letters only: a Bengali vowel sign or virama cut off its consonant would make another word.
-  lines.resize(maxLines_);
-  const QFontMetrics metrics(font());
+  lines.resize(maxLines);
+  const QFontMetrics metrics(font);
   QString &last = lines.last();
   QTextBoundaryFinder letters(QTextBoundaryFinder::Grapheme, last);
   letters.toEnd();
@@ -103,7 +109,7 @@ QStringList LineCappedLabel::linesAt(int width) const {
     kept = letters.toPreviousBoundary();
   }
   last = last.left(std::max<qsizetype>(kept, 0)).trimmed() + QStringLiteral("…");
-  return remember();
+  return lines;
 }
 
 int LineCappedLabel::heightForWidth(int width) const {

@@ -695,6 +695,7 @@ void ApiStandin::routeAll() {
   routeCompliance();
   routeCustomers();
   routeReports();
+  routeStorefrontAnalytics();
   routeStaff();
   routeToday();
   routePrintStation();

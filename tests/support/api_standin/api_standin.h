@@ -222,6 +222,8 @@ class ApiStandin {
   void applyCustomerChange(Json &workspace, const std::string &kind, const Json &payload, const Json &serverId);
   // --- The analytics reports, the reports home's reads and the exports (api_standin_reports.cpp) ------------
   void routeReports();
+  // --- The website analytics (api_standin_storefront_analytics.cpp) ----------------------------------------
+  void routeStorefrontAnalytics();
   // --- The register of prescribing doctors (api_standin_doctors.cpp) ---------------------------------------
   void routeDoctors();
   // "/api/doctors/<id>", read or patched; none for other paths.

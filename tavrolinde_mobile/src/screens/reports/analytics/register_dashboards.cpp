@@ -10,9 +10,14 @@
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
 #include "tavrolinde_shared/src/widgets/empty_state.h"
+#include "tavrolinde_shared/src/widgets/capped_lines.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
 #include <QDateTime>
+#include <QEvent>
+#include <QFontMetrics>
+#include <QPainter>
+#include <QResizeEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
@@ -60,19 +65,16 @@ QWidget *dayCard(const DailyRegisterRow &row, const QStringList &columns, bool b
   line->addWidget(balance);
   card->add(band);
   card->add(reportsDivider(card));
-  QStringList shown = columns;
-  shown.removeAll(QStringLiteral("cash_running_minor"));
-  for (int i = 0; i < shown.size(); ++i) {
-    const QString &column = shown.at(i);
-    ReportListRowSetup setup;
-    setup.title = dailyRegisterColumnLabel(column, bn);
-    setup.value = DailyRegisterScreen::cell(row.values, column, bn);
-    setup.divider = i + 1 < shown.size();
-    if (column == QLatin1String("cash_movement_minor") && row.value(column) < 0) setup.tone = ColorToken::danger;
-    auto *widget = new ReportListRow(setup, card);
-    widget->setObjectName(row.day + QLatin1Char('-') + column);
-    card->add(widget);
+  QList<RegisterDayRows::Row> rows;
+  for (const QString &column : columns) {
+    if (column == QLatin1String("cash_running_minor")) continue;
+    RegisterDayRows::Row shown{column, dailyRegisterColumnLabel(column, bn), DailyRegisterScreen::cell(row.values, column, bn)};
+    if (column == QLatin1String("cash_movement_minor") && row.value(column) < 0) shown.tone = ColorToken::danger;
+    rows << shown;
   }
+  auto *cells = new RegisterDayRows(std::move(rows), card);
+  cells->setObjectName(QStringLiteral("register-day-rows"));
+  card->add(cells);
   return card;
 }
 
@@ -81,6 +83,96 @@ QWidget *dayCard(const DailyRegisterRow &row, const QStringList &columns, bool b
 namespace rdd = register_dashboards_detail;
 
 // --- Daily register ---------------------------------------------------------------------------------------
+
+namespace register_dashboards_detail {
+// The padding and gap of a ReportListRow, which these rows match.
+constexpr int kRowSide = 16, kRowTopBottom = 12, kRowGap = 12;
+}  // namespace register_dashboards_detail
+
+RegisterDayRows::RegisterDayRows(QList<Row> rows, QWidget *parent)
+    : QWidget(parent), rows_(std::move(rows)), font_(kitFont(kitTextTheme().bodyLarge, QFont::DemiBold)) {
+  QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+  policy.setHeightForWidth(true);
+  setSizePolicy(policy);
+  setFont(font_);
+  setMinimumHeight(sizeHint().height());
+  repaintOnThemeChange(this);
+}
+
+void RegisterDayRows::resizeEvent(QResizeEvent *event) {
+  // Never squeezed below what its titles need at this width: the list it sits in may not ask for the
+  // height for its width.
+  const int needed = heightForWidth(width());
+  if (minimumHeight() != needed) setMinimumHeight(needed);
+  QWidget::resizeEvent(event);
+}
+
+const RegisterDayRows::Row *RegisterDayRows::row(const QString &column) const {
+  for (const Row &row : rows_) {
+    if (row.column == column) return &row;
+  }
+  return nullptr;
+}
+
+const QList<QStringList> &RegisterDayRows::titleLinesAt(int width) const {
+  if (width == linesWidth_) return lines_;
+  const QFontMetrics metrics(font_);
+  lines_.clear();
+  for (const Row &row : rows_) {
+    const int titleWidth = width - 2 * rdd::kRowSide - rdd::kRowGap - metrics.horizontalAdvance(row.value);
+    lines_ << cappedLines(row.title, font_, std::max(1, titleWidth), 2);
+  }
+  linesWidth_ = width;
+  return lines_;
+}
+
+int RegisterDayRows::heightForWidth(int width) const {
+  const QFontMetrics metrics(font_);
+  int height = 0;
+  for (const QStringList &lines : titleLinesAt(width)) {
+    height += 2 * rdd::kRowTopBottom + std::max<int>(metrics.height(), int(lines.size()) * metrics.lineSpacing());
+  }
+  return height;
+}
+
+// Each title on one line, as a label's natural size would be: the lazy list reckons rows by this height,
+// and one that is too tall would leave it short of rows.
+QSize RegisterDayRows::sizeHint() const {
+  const QFontMetrics metrics(font_);
+  return {360, int(rows_.size()) * (2 * rdd::kRowTopBottom + std::max(metrics.height(), metrics.lineSpacing()))};
+}
+
+void RegisterDayRows::changeEvent(QEvent *event) {
+  if (event->type() == QEvent::FontChange) {
+    linesWidth_ = -1;
+    updateGeometry();
+  }
+  QWidget::changeEvent(event);
+}
+
+void RegisterDayRows::paintEvent(QPaintEvent *) {
+  QPainter painter(this);
+  painter.setFont(font_);
+  const ViraroziColors &colors = ViraroziColors::of(this);
+  const QFontMetrics metrics(font_);
+  const QList<QStringList> &lines = titleLinesAt(width());
+  int y = 0;
+  for (int i = 0; i < rows_.size(); ++i) {
+    const Row &row = rows_.at(i);
+    const int inner = std::max<int>(metrics.height(), int(lines.at(i).size()) * metrics.lineSpacing());
+    const int top = y + rdd::kRowTopBottom;
+    painter.setPen(colors.get(ColorToken::fg));
+    int lineTop = top;
+    for (const QString &line : lines.at(i)) {
+      painter.drawText(QRect(rdd::kRowSide, lineTop, width() - 2 * rdd::kRowSide, metrics.lineSpacing()), int(Qt::AlignLeft | Qt::AlignVCenter), line);
+      lineTop += metrics.lineSpacing();
+    }
+    painter.setPen(colors.get(row.tone));
+    painter.drawText(QRect(rdd::kRowSide, top, width() - 2 * rdd::kRowSide, metrics.height()), int(Qt::AlignRight | Qt::AlignVCenter), row.value);
+    y += inner + 2 * rdd::kRowTopBottom;
+    if (i + 1 < rows_.size()) painter.fillRect(QRect(0, y - 1, width(), 1), colors.get(ColorToken::border));
+  }
+}
 
 DailyRegisterScreen::DailyRegisterScreen(ProviderContainer &container, Router *router, QWidget *parent)
     : RangeReportPage(container, router, QStringLiteral("daily-register-screen"), QStringLiteral("Daily register"), QString::fromUtf8("দৈনিক খাতা"),

@@ -128,7 +128,6 @@ TEST(AnalyticsHub, EveryTileRouteBuildsItsDashboard) {
   AnalyticsRig rig({.vertical = BusinessVertical::virarozi});
   for (BusinessVertical vertical : {BusinessVertical::virarozi, BusinessVertical::gadget}) {
     for (const AnalyticsHubEntry &entry : analyticsHubEntries(vertical)) {
-      if (entry.routeName == QLatin1String("report-storefront-analytics")) continue;  // built with the website analytics
       const Route *route = rig.router->routeNamed(entry.routeName);
       ASSERT_NE(route, nullptr) << entry.routeName.toStdString();
       EXPECT_TRUE(bool(route->page)) << entry.routeName.toStdString();

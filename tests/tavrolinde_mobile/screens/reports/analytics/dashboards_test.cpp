@@ -289,8 +289,13 @@ TEST(AnalyticsRegister, DaysCheckOutByTheAppsOwnRule) {
          EXPECT_EQ(valueOf(rig, QStringLiteral("total-cash_movement_minor")), QStringLiteral("Tk 1,500.50"));
          EXPECT_EQ(valueOf(rig, QStringLiteral("total-units_sold")), QStringLiteral("1234"));
          EXPECT_NE(rig.row(QStringLiteral("total-cash_running_minor")), nullptr);
-         EXPECT_EQ(rig.row(QStringLiteral("2026-03-05-cash_running_minor")), nullptr);
-         EXPECT_NE(rig.row(QStringLiteral("2026-03-05-cash_movement_minor")), nullptr);
+         auto *day = findNamed<RegisterDayRows>(rig.visible(QStringLiteral("register-day-2026-03-05")), QStringLiteral("register-day-rows"));
+         ASSERT_NE(day, nullptr);
+         EXPECT_EQ(day->row(QStringLiteral("cash_running_minor")), nullptr);
+         ASSERT_NE(day->row(QStringLiteral("cash_movement_minor")), nullptr);
+         EXPECT_EQ(day->row(QStringLiteral("cash_movement_minor"))->value, QStringLiteral("Tk 50"));
+         EXPECT_EQ(day->row(QStringLiteral("cash_movement_minor"))->tone, ColorToken::fg);
+         EXPECT_EQ(day->rows().size(), 15);
          EXPECT_EQ(findNamed<QLabel>(rig.visible(QStringLiteral("register-day-2026-03-05")), QStringLiteral("register-day-running"))->text(),
                    QStringLiteral("Tk -0.10"));
          EXPECT_TRUE(findNamed<QWidget>(rig.visible(QStringLiteral("register-day-2026-03-05")), QStringLiteral("register-day-band")));
