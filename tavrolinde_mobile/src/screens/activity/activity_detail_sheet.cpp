@@ -54,6 +54,7 @@ namespace add = activity_detail_detail;
 QLabel *activityLabel(const QString &text, const TextStyle &style, ColorToken tone, QWidget *parent, std::optional<int> weight) {
   auto *label = new WrapLabel(text, parent);
   label->setTextFormat(Qt::PlainText);
+  label->setWordWrap(true);
   label->setFont(kitFont(style, weight));
   bindTextColor(label, tone);
   return label;

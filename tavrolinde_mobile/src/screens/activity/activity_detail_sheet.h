@@ -21,7 +21,7 @@ namespace tavro {
 
 class DraggableSheetController;
 
-// A plain-text label in a kit style (server and user texts are never read as markup).
+// A plain-text label in a kit style whose words wrap (server and user texts are never read as markup).
 QLabel *activityLabel(const QString &text, const TextStyle &style, ColorToken tone, QWidget *parent,
                       std::optional<int> weight = std::nullopt);
 

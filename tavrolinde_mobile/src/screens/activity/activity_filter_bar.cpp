@@ -146,6 +146,9 @@ ActivityFilterBar::ActivityFilterBar(ProviderContainer &container, QWidget *pare
   for (const QString &type : activityActionTypes()) addChip(type, chipLabelForActionType(type, bn), type);
   chipRow->addStretch(1);
   chipArea->setWidget(chipHolder);
+  // setWidget turns background filling on with the toolkit's palette: the bar's own surface shows through.
+  chipHolder->setAutoFillBackground(false);
+  chipArea->setStyleSheet(QStringLiteral("QScrollArea#activity-filter-chips, QScrollArea#activity-filter-chips > QWidget { background: transparent; }"));
   chipArea->setFixedHeight(chipHolder->sizeHint().height() + 10);
   column->addWidget(chipArea);
 

@@ -110,6 +110,7 @@ ActivityRow::ActivityRow(const AuditLogEntry &entry, const std::optional<QString
       break;
     case AuditSeverity::info:
       badge = activityLabel(trEnBn(bn, QStringLiteral("Info"), QStringLiteral("তথ্য")), kitTextTheme().labelSmall, ColorToken::fgMuted, this);
+      badge->setWordWrap(false);
       break;
   }
   badge->setObjectName(QStringLiteral("activity-row-severity"));

@@ -87,10 +87,14 @@ ActivityLogScreen::ActivityLogScreen(ProviderContainer &container, Router *route
   outer->addWidget(new BusinessPageHeader(trEnBn(bn, QStringLiteral("Activity"), QStringLiteral("কার্যক্রম")), QString(),
                                           {reload, exportCsvButton}, back, this));
   outer->addWidget(new ActivityFilterBar(container_, this));
-  mockStrip_ = peripheryTintedBox(QStringLiteral("activity-mock-strip"),
-                                  trEnBn(bn, QStringLiteral("Showing cached / mock results — worker unreachable."),
-                                         QStringLiteral("ক্যাশ করা / নমুনা ফলাফল দেখানো হচ্ছে — সার্ভারে পৌঁছানো যাচ্ছে না।")),
-                                  ColorToken::info, ColorToken::infoSubtle, this, QStringLiteral("info-circle"));
+  mockStrip_ = new QWidget(this);
+  mockStrip_->setObjectName(QStringLiteral("activity-mock-strip"));
+  auto *stripRow = new QHBoxLayout(mockStrip_);
+  stripRow->setContentsMargins(16, 6, 16, 2);
+  stripRow->addWidget(peripheryTintedBox(QStringLiteral("activity-mock-strip-box"),
+                                         trEnBn(bn, QStringLiteral("Showing cached / mock results — worker unreachable."),
+                                                QStringLiteral("ক্যাশ করা / নমুনা ফলাফল দেখানো হচ্ছে — সার্ভারে পৌঁছানো যাচ্ছে না।")),
+                                         ColorToken::info, ColorToken::infoSubtle, mockStrip_, QStringLiteral("info-circle")));
   mockStrip_->setVisible(false);
   outer->addWidget(mockStrip_);
 

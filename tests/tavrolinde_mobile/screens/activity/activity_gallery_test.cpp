@@ -36,7 +36,15 @@ TEST(ActivityGallery, RendersTheLogInItsStates) {
     for (const Brightness brightness : {Brightness::light, Brightness::dark}) {
       {
         ActivityRig rig;
-        rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/activity"), okData(pageJson(galleryEntries(), nullptr, false)));
+        // The kind filtered as the server does.
+        rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/activity"), [](const LoopbackHttpRequest &request) {
+          const std::string kind = request.query.queryItemValue(QStringLiteral("kind")).toStdString();
+          std::vector<Json> kept;
+          for (const Json &entry : galleryEntries()) {
+            if (entry["action"].get<std::string>().rfind(kind, 0) == 0) kept.push_back(entry);
+          }
+          return okData(pageJson(kept, nullptr, false));
+        });
         rig.openScreen({900, 900}, bn, brightness);
         ASSERT_TRUE(rig.waitLoaded());
         ASSERT_TRUE(rig.shoot(QStringLiteral("activity-log"), bn, brightness));

@@ -77,7 +77,7 @@ TEST(ActivityLogScreen, SignedOutTheSamplesShowUnderTheirStripAndFilterOnTheDevi
   rig.openScreen();
   ASSERT_TRUE(rig.waitLoaded());
   EXPECT_TRUE(rig.shows(QStringLiteral("activity-mock-strip")));
-  EXPECT_EQ(rig.textOf(QStringLiteral("activity-mock-strip-text")), QStringLiteral("Showing cached / mock results — worker unreachable."));
+  EXPECT_EQ(rig.textOf(QStringLiteral("activity-mock-strip-box-text")), QStringLiteral("Showing cached / mock results — worker unreachable."));
   EXPECT_EQ(rig.rowIds(), (QStringList{QStringLiteral("aud_mock_1"), QStringLiteral("aud_mock_2"), QStringLiteral("aud_mock_3")}));
   rig.press(QStringLiteral("activity-filter-chip-compliance"));
   ASSERT_TRUE(rig.settleUntil([&] { return rig.rowIds() == QStringList{QStringLiteral("aud_mock_3")}; }));
