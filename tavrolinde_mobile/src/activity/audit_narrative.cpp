@@ -26,25 +26,54 @@ constexpr std::array<const char *, 5> kAfterWords{"after", "to", "new", "next", 
 // Dates past this many milliseconds from the epoch are not instants any calendar can show.
 constexpr double kLastInstantMs = 8.64e15;
 
-// The four classifiers, compiled once and shared.
-const QRegularExpression &moneyKey() {
-  static const QRegularExpression pattern(QStringLiteral("(?:_paisa|_minor|_taka)\\z"));
-  return pattern;
+// The classifiers. They run on every key of every entry, so they are written as plain scans.
+
+// How many characters of the key are its money suffix (_paisa, _minor, _taka); none gives 0.
+qsizetype moneySuffixLength(const QString &key) {
+  for (QLatin1String suffix : {QLatin1String("_paisa"), QLatin1String("_minor"), QLatin1String("_taka")}) {
+    if (key.endsWith(suffix)) return suffix.size();
+  }
+  return 0;
 }
-const QRegularExpression &dateKey() {
-  static const QRegularExpression pattern(QStringLiteral("(?:_at|_date|_on|expiry|expires)\\z"));
-  return pattern;
+bool isDateKey(const QString &key) {
+  for (QLatin1String suffix : {QLatin1String("_at"), QLatin1String("_date"), QLatin1String("_on"), QLatin1String("expiry"),
+                               QLatin1String("expires")}) {
+    if (key.endsWith(suffix)) return true;
+  }
+  return false;
 }
-const QRegularExpression &secretKey() {
-  static const QRegularExpression pattern(
-      QStringLiteral("(hash|password|passwd|secret|token|otp|signature|api_key|(^|_)pins?(_|$))"),
-      QRegularExpression::CaseInsensitiveOption);
-  return pattern;
+bool isSecretName(const QString &key) {
+  const QString folded = key.toCaseFolded();
+  for (QLatin1String word : {QLatin1String("hash"), QLatin1String("password"), QLatin1String("passwd"), QLatin1String("secret"),
+                             QLatin1String("token"), QLatin1String("otp"), QLatin1String("signature"), QLatin1String("api_key")}) {
+    if (folded.contains(word)) return true;
+  }
+  // "pin" or "pins" as a whole underscore-separated word.
+  for (qsizetype at = folded.indexOf(QLatin1String("pin")); at >= 0; at = folded.indexOf(QLatin1String("pin"), at + 1)) {
+    if (at > 0 && folded.at(at - 1) != u'_') continue;
+    qsizetype end = at + 3;
+    if (end < folded.size() && folded.at(end) == u's') ++end;
+    if (end == folded.size() || folded.at(end) == u'_') return true;
+  }
+  return false;
 }
-const QRegularExpression &idLike() {
-  static const QRegularExpression pattern(
-      QRegularExpression::anchoredPattern(QStringLiteral("[a-z][a-z0-9]{1,11}_[A-Za-z0-9][A-Za-z0-9-]{7,}")));
-  return pattern;
+bool isLowerAlnum(QChar c) { return (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9'); }
+bool isAsciiAlnum(QChar c) { return isLowerAlnum(c) || (c >= u'A' && c <= u'Z'); }
+// A prefixed id: two to twelve lowercase letters and digits starting with a letter, an underscore,
+// then at least eight letters, digits or dashes starting with a letter or digit.
+bool isIdLike(const QString &text) {
+  const qsizetype underscore = text.indexOf(u'_');
+  if (underscore < 2 || underscore > 12) return false;
+  if (!(text.at(0) >= u'a' && text.at(0) <= u'z')) return false;
+  for (qsizetype i = 1; i < underscore; ++i) {
+    if (!isLowerAlnum(text.at(i))) return false;
+  }
+  const qsizetype rest = text.size() - underscore - 1;
+  if (rest < 8 || !isAsciiAlnum(text.at(underscore + 1))) return false;
+  for (qsizetype i = underscore + 2; i < text.size(); ++i) {
+    if (!isAsciiAlnum(text.at(i)) && text.at(i) != u'-') return false;
+  }
+  return true;
 }
 const QRegularExpression &tokenSplit() {
   static const QRegularExpression pattern(QStringLiteral("[._-]+"));
@@ -59,7 +88,7 @@ bool isMoneyKey(const QString &key) {
   static const QSet<QString> plain{QStringLiteral("amount"),   QStringLiteral("total"), QStringLiteral("subtotal"),
                                    QStringLiteral("price"),    QStringLiteral("discount"), QStringLiteral("due"),
                                    QStringLiteral("paid"),     QStringLiteral("balance")};
-  return plain.contains(key) || moneyKey().match(key).hasMatch();
+  return plain.contains(key) || moneySuffixLength(key) > 0;
 }
 
 QString capitalize(const QString &text) {
@@ -135,7 +164,7 @@ QString formatNumber(const QString &key, const Json &value, bool bengali) {
     options.showDecimal = minor % 100 != 0;
     return Money(minor).format(options);
   }
-  if (dateKey().match(key).hasMatch() && std::isfinite(number)) {
+  if (isDateKey(key) && std::isfinite(number)) {
     const double ms = number < 100'000'000'000.0 ? number * 1000.0 : number;
     // Outside what an instant can be, the number is shown as a number.
     if (std::fabs(ms) <= kLastInstantMs) return formatDhaka(std::llround(ms), bengali);
@@ -152,13 +181,18 @@ struct Pair {
 
 bool has(const Json &object, const char *key) { return object.contains(key); }
 
+// The first before word present, with the first after word present.
 std::optional<Pair> topLevelStatusPair(const Json &object) {
+  const char *before = nullptr;
   for (const char *b : kBeforeWords) {
-    for (const char *a : kAfterWords) {
-      if (has(object, b) && has(object, a)) {
-        return Pair{object.at(b), object.at(a), QString::fromLatin1(b), QString::fromLatin1(a)};
-      }
+    if (has(object, b)) {
+      before = b;
+      break;
     }
+  }
+  if (!before) return std::nullopt;
+  for (const char *a : kAfterWords) {
+    if (has(object, a)) return Pair{object.at(before), object.at(a), QString::fromLatin1(before), QString::fromLatin1(a)};
   }
   return std::nullopt;
 }
@@ -182,7 +216,8 @@ std::optional<Sibling> siblingPair(const std::string &key, const Json &object) {
 }
 
 std::optional<Pair> pairFromNested(const Json &value) {
-  if (!value.is_object()) return std::nullopt;
+  // Only an object of one or two keys can hold nothing but a before and an after.
+  if (!value.is_object() || value.empty() || value.size() > 2) return std::nullopt;
   for (const char *b : kBeforeWords) {
     for (const char *a : kAfterWords) {
       const bool hasB = has(value, b);
@@ -262,14 +297,14 @@ QString auditHiddenText(bool bengali) {
   return bengali ? QStringLiteral("নিরাপত্তার জন্য লুকানো") : QStringLiteral("hidden for security");
 }
 
-bool isAuditSecretKey(const QString &key) { return and_::secretKey().match(key).hasMatch(); }
+bool isAuditSecretKey(const QString &key) { return and_::isSecretName(key); }
 
 QString auditSystemActor(bool bengali, const std::optional<QString> &brand) {
   return interpolatePlatformBrand(bengali ? QStringLiteral("Tavrolinde (স্বয়ংক্রিয়)") : QStringLiteral("Tavrolinde (automatic)"), brand);
 }
 
 QString shortenAuditId(const QString &id) {
-  if (!and_::idLike().match(id).hasMatch()) return id;
+  if (!and_::isIdLike(id)) return id;
   const qsizetype underscore = id.indexOf(u'_');
   QString rest = id.mid(underscore + 1);
   rest.remove(u'-');
@@ -305,12 +340,12 @@ std::optional<QString> formatAuditValue(const QString &key, const Json &value, b
   if (value.is_number()) return and_::formatNumber(key, value, bengali);
   if (value.is_string()) {
     const QString text = QString::fromStdString(value.get_ref<const std::string &>());
-    if (and_::dateKey().match(key).hasMatch()) {
+    if (and_::isDateKey(key)) {
       if (const std::optional<QDateTime> at = parseDateTimeText(text)) return and_::formatDhaka(at->toMSecsSinceEpoch(), bengali);
     }
     const AuditWordTable &statuses = auditStatusValues();
     if (const auto status = statuses.constFind(text); status != statuses.constEnd()) return status->in(bengali);
-    if (and_::idLike().match(text).hasMatch()) return shortenAuditId(text);
+    if (and_::isIdLike(text)) return shortenAuditId(text);
     return and_::cut(text);
   }
   if (value.is_array()) {
@@ -325,9 +360,7 @@ QString auditFieldLabel(const QString &key, bool bengali) {
   const AuditWordTable &labels = auditFieldLabels();
   if (const auto row = labels.constFind(key); row != labels.constEnd()) return row->in(bengali);
   QString stripped = key;
-  if (const QRegularExpressionMatch money = and_::moneyKey().match(stripped); money.hasMatch()) {
-    stripped.truncate(money.capturedStart());
-  }
+  stripped.chop(and_::moneySuffixLength(stripped));
   if (stripped.endsWith(QLatin1String("_id"))) stripped.chop(3);
   if (const auto row = labels.constFind(stripped); row != labels.constEnd()) return row->in(bengali);
   return and_::capitalize(and_::humanizeToken(stripped.isEmpty() ? key : stripped, bengali));
@@ -344,9 +377,9 @@ QList<AuditChange> describeAuditChanges(const AuditDiff &diff, bool bengali) {
   if (const QString *text = std::get_if<QString>(&diff)) {
     const QString trimmed = trimText(*text);
     if (trimmed.isEmpty()) return {};
-    const std::optional<Json> parsed = parseJson(trimmed);
+    std::optional<Json> parsed = parseJson(trimmed);
     if (!parsed) return {and_::single(and_::detailsLabel(bengali), and_::cut(trimmed), std::nullopt)};
-    decoded = *parsed;
+    decoded = std::move(*parsed);
   } else if (const Json *value = std::get_if<Json>(&diff)) {
     decoded = *value;
   }

@@ -167,12 +167,12 @@ TEST(AuditNarrative, ADiffGivesItsChangesInOrder) {
 }
 
 TEST(AuditNarrative, SecretLookingKeysNeverShowTheirValue) {
-  const char *hidden[] = {"pin_hash", "api_key", "PIN", "manager_pin", "pins", "hashtag", "footprint", "Refresh_Token", "pin"};
+  const char *hidden[] = {"pin_hash", "api_key", "PIN", "manager_pin", "pins", "hashtag", "footprint", "Refresh_Token", "pin", "pins_left", "PASSWD"};
   for (const char *key : hidden) {
     EXPECT_EQ(formatAuditValue(QString::fromLatin1(key), Json("1234"), false), QStringLiteral("hidden for security")) << key;
     EXPECT_EQ(formatAuditValue(QString::fromLatin1(key), Json(1234), false), QStringLiteral("hidden for security")) << key;
   }
-  for (const char *key : {"spinner", "pinned", "opinion"}) {
+  for (const char *key : {"spinner", "pinned", "opinion", "pinsx", "apikey"}) {
     EXPECT_EQ(formatAuditValue(QString::fromLatin1(key), Json("shown"), false), QStringLiteral("shown")) << key;
   }
   EXPECT_EQ(formatAuditValue(QStringLiteral("pin_hash"), Json(""), false), std::nullopt) << "an empty secret is not set";
@@ -201,6 +201,12 @@ TEST(AuditNarrative, ValuesFollowTheirKeysRules) {
       {"ref", Json("abc"), text("abc")},
       {"ref", Json("x_12345678"), text("x_12345678")},
       {"ref", Json("sal_1234567"), text("sal_1234567")},
+      {"ref", Json("sal_ABCD-1234-5678"), text("sal_ABCD1234")},
+      {"ref", Json("Sal_123456789"), text("Sal_123456789")},
+      {"ref", Json("sal_-123456789"), text("sal_-123456789")},
+      {"ref", Json("abcdefghijkl_123456789"), text("abcdefghijkl_12345678")},
+      {"ref", Json("abcdefghijklm_123456789"), text("abcdefghijklm_123456789")},
+      {"ref", Json("sal_12345678_9"), text("sal_12345678_9")},
       {"ref", Json(long160), QString::fromStdString(long160)},
       {"ref", Json(long161), QString::fromStdString(long161.substr(0, 160)) + QChar(0x2026)},
       {"lines", Json::array(), text("0 items")},

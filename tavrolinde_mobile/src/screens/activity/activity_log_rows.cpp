@@ -2,7 +2,6 @@
 
 #include "tavrolinde_mobile/src/activity/audit_entry_view.h"
 #include "tavrolinde_mobile/src/screens/activity/activity_detail_sheet.h"
-#include "tavrolinde_mobile/src/screens/inventory/inventory_periphery_kit.h"
 #include "tavrolinde_mobile/src/util/local_date_format.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
@@ -100,21 +99,20 @@ ActivityRow::ActivityRow(const AuditLogEntry &entry, const std::optional<QString
 
   auto *right = new QVBoxLayout;
   right->setSpacing(4);
-  QLabel *badge = nullptr;
+  QString badgeText;
   switch (severity) {
     case AuditSeverity::critical:
-      badge = peripheryTag(trEnBn(bn, QStringLiteral("Critical"), QStringLiteral("গুরুতর")), ColorToken::danger, ColorToken::dangerSubtle, this);
+      badgeText = trEnBn(bn, QStringLiteral("Critical"), QStringLiteral("গুরুতর"));
       break;
     case AuditSeverity::warning:
-      badge = peripheryTag(trEnBn(bn, QStringLiteral("Warning"), QStringLiteral("সতর্কতা")), ColorToken::warning, ColorToken::warningSubtle, this);
+      badgeText = trEnBn(bn, QStringLiteral("Warning"), QStringLiteral("সতর্কতা"));
       break;
     case AuditSeverity::info:
-      badge = activityLabel(trEnBn(bn, QStringLiteral("Info"), QStringLiteral("তথ্য")), kitTextTheme().labelSmall, ColorToken::fgMuted, this);
-      badge->setWordWrap(false);
+      badgeText = trEnBn(bn, QStringLiteral("Info"), QStringLiteral("তথ্য"));
       break;
   }
+  auto *badge = new ActivitySeverityBadge(severity, badgeText, this);
   badge->setObjectName(QStringLiteral("activity-row-severity"));
-  badge->setProperty("severity", int(severity));
   right->addWidget(badge, 0, Qt::AlignRight);
   QLabel *time = activityLabel(formatLocalSkeletons(QDateTime::fromSecsSinceEpoch(entry.createdAt), {QStringLiteral("jm")}, locale),
                                kitTextTheme().labelSmall, ColorToken::fgMuted, this);
@@ -130,12 +128,45 @@ void ActivityRow::paintEvent(QPaintEvent *) {
   const ViraroziColors &colors = ViraroziColors::of(this);
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
-  QPainterPath card;
-  card.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
-  painter.fillPath(card, colors.get(ColorToken::surface));
-  painter.setPen(QPen(colors.get(ColorToken::border), 1));
-  painter.drawPath(card);
+  // The border as the outer shape filled and the card inside it: two fills cost far less than a stroke.
+  QPainterPath outer;
+  outer.addRoundedRect(QRectF(rect()), 12, 12);
+  painter.fillPath(outer, colors.get(ColorToken::border));
+  QPainterPath inner;
+  inner.addRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 11, 11);
+  painter.fillPath(inner, colors.get(ColorToken::surface));
   paintFocusRing(painter, this, rect(), 12);
+}
+
+ActivitySeverityBadge::ActivitySeverityBadge(AuditSeverity severity, const QString &text, QWidget *parent)
+    : QWidget(parent), severity_(severity), text_(text) {
+  setFont(kitFont(kitTextTheme().labelSmall, severity == AuditSeverity::info ? 400 : 600));
+  setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+  repaintOnThemeChange(this);
+}
+
+QSize ActivitySeverityBadge::sizeHint() const {
+  const QFontMetrics metrics(font());
+  const int pad = severity_ == AuditSeverity::info ? 0 : 16;
+  return {metrics.horizontalAdvance(text_) + pad, metrics.height() + 4};
+}
+
+void ActivitySeverityBadge::paintEvent(QPaintEvent *) {
+  const ViraroziColors &colors = ViraroziColors::of(this);
+  QPainter painter(this);
+  ColorToken foreground = ColorToken::fgMuted;
+  if (severity_ != AuditSeverity::info) {
+    const bool critical = severity_ == AuditSeverity::critical;
+    // The strong shade reads on the subtle fill in both themes; the base red of the dark theme does not.
+    foreground = critical ? ColorToken::dangerStrong : ColorToken::warningStrong;
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath pill;
+    pill.addRoundedRect(QRectF(rect()), 6, 6);
+    painter.fillPath(pill, colors.get(critical ? ColorToken::dangerSubtle : ColorToken::warningSubtle));
+  }
+  painter.setPen(colors.get(foreground));
+  painter.setFont(font());
+  painter.drawText(rect(), Qt::AlignCenter, text_);
 }
 
 void ActivityRow::mouseReleaseEvent(QMouseEvent *event) {

@@ -46,6 +46,25 @@ class ActivityRow final : public QWidget {
   std::function<void()> onOpen_;
 };
 
+// The row's severity: a pill in the danger or warning colours, or plain muted text for information.
+class ActivitySeverityBadge final : public QWidget {
+  Q_OBJECT
+
+ public:
+  ActivitySeverityBadge(AuditSeverity severity, const QString &text, QWidget *parent = nullptr);
+
+  AuditSeverity severity() const { return severity_; }
+  const QString &text() const { return text_; }
+  QSize sizeHint() const override;
+
+ protected:
+  void paintEvent(QPaintEvent *event) override;
+
+ private:
+  AuditSeverity severity_;
+  QString text_;
+};
+
 QWidget *activityDayHeader(const QString &label, QWidget *parent);
 
 }  // namespace tavro

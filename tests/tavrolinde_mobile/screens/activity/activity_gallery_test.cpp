@@ -49,7 +49,7 @@ TEST(ActivityGallery, RendersTheLogInItsStates) {
         ASSERT_TRUE(rig.waitLoaded());
         ASSERT_TRUE(rig.shoot(QStringLiteral("activity-log"), bn, brightness));
         rig.press(QStringLiteral("activity-filter-chip-sale"));
-        rig.container->set(activityLogFilterProvider, rig.filter().copyWith({.severity = AuditSeverity::warning, .since = 1780272000}));
+        rig.container->set(activityLogFilterProvider, rig.filter().copyWith({.severity = AuditSeverity::warning, .actionType = {}, .userId = {}, .since = 1780272000, .until = {}}));
         ASSERT_TRUE(rig.waitLoaded());
         rig.settle(80);
         ASSERT_TRUE(rig.shoot(QStringLiteral("activity-log-filtered"), bn, brightness));

@@ -170,9 +170,10 @@ TEST(ActivityLogScreen, RowsTellTheNarrativeWithNotesOnlyWhereTheyWarn) {
   EXPECT_TRUE(rowText(rig, QStringLiteral("viol"), "activity-row-note").contains(QLatin1String("refused at the counter")));
   QWidget *row = rig.visible(QStringLiteral("activity-row-viol"));
   ASSERT_NE(row, nullptr);
-  QLabel *badge = row->findChild<QLabel *>(QStringLiteral("activity-row-severity"));
+  auto *badge = row->findChild<ActivitySeverityBadge *>(QStringLiteral("activity-row-severity"));
   ASSERT_NE(badge, nullptr);
   EXPECT_EQ(badge->text(), QStringLiteral("Critical"));
+  EXPECT_EQ(badge->severity(), AuditSeverity::critical);
   EXPECT_EQ(row->findChild<QLabel *>(QStringLiteral("activity-row-time"))->text(), QStringLiteral("9:28 AM"));
 }
 
