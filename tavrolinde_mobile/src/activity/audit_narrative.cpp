@@ -8,13 +8,14 @@
 #include "tavrolinde_shared/src/utils/text.h"
 
 #include <QDateTime>
-#include <QRegularExpression>
 #include <QSet>
 #include <QStringList>
 #include <QTimeZone>
+#include <QVarLengthArray>
 
 #include <array>
 #include <cmath>
+#include <string_view>
 
 namespace tavro {
 
@@ -43,17 +44,31 @@ bool isDateKey(const QString &key) {
   return false;
 }
 bool isSecretName(const QString &key) {
-  const QString folded = key.toCaseFolded();
-  for (QLatin1String word : {QLatin1String("hash"), QLatin1String("password"), QLatin1String("passwd"), QLatin1String("secret"),
-                             QLatin1String("token"), QLatin1String("otp"), QLatin1String("signature"), QLatin1String("api_key")}) {
-    if (folded.contains(word)) return true;
+  // Keys are ASCII names in practice: lowered into a small buffer they are searched without allocating.
+  // Anything else is case-folded first, so a folded letter matches as it would in a caseless search.
+  QVarLengthArray<char, 64> lowered;
+  lowered.reserve(key.size());
+  bool ascii = true;
+  for (QChar c : key) {
+    const char16_t u = c.unicode();
+    if (u >= 0x80) {
+      ascii = false;
+      break;
+    }
+    lowered.append(char(u >= 'A' && u <= 'Z' ? u + ('a' - 'A') : u));
+  }
+  std::string folded;
+  if (!ascii) folded = key.toCaseFolded().toStdString();
+  const std::string_view name = ascii ? std::string_view(lowered.data(), size_t(lowered.size())) : std::string_view(folded);
+  for (std::string_view word : {"hash", "password", "passwd", "secret", "token", "otp", "signature", "api_key"}) {
+    if (name.find(word) != std::string_view::npos) return true;
   }
   // "pin" or "pins" as a whole underscore-separated word.
-  for (qsizetype at = folded.indexOf(QLatin1String("pin")); at >= 0; at = folded.indexOf(QLatin1String("pin"), at + 1)) {
-    if (at > 0 && folded.at(at - 1) != u'_') continue;
-    qsizetype end = at + 3;
-    if (end < folded.size() && folded.at(end) == u's') ++end;
-    if (end == folded.size() || folded.at(end) == u'_') return true;
+  for (size_t at = name.find("pin"); at != std::string_view::npos; at = name.find("pin", at + 1)) {
+    if (at > 0 && name[at - 1] != '_') continue;
+    size_t end = at + 3;
+    if (end < name.size() && name[end] == 's') ++end;
+    if (end == name.size() || name[end] == '_') return true;
   }
   return false;
 }
@@ -75,15 +90,6 @@ bool isIdLike(const QString &text) {
   }
   return true;
 }
-const QRegularExpression &tokenSplit() {
-  static const QRegularExpression pattern(QStringLiteral("[._-]+"));
-  return pattern;
-}
-const QRegularExpression &textSplit() {
-  static const QRegularExpression pattern(QStringLiteral("[._]+"));
-  return pattern;
-}
-
 bool isMoneyKey(const QString &key) {
   static const QSet<QString> plain{QStringLiteral("amount"),   QStringLiteral("total"), QStringLiteral("subtotal"),
                                    QStringLiteral("price"),    QStringLiteral("discount"), QStringLiteral("due"),
@@ -107,12 +113,30 @@ QString lowerFirst(const QString &text) {
 
 QString humanizeToken(const QString &text, bool bengali) {
   const AuditWordTable &words = auditTokenWords();
-  QStringList pieces = text.split(tokenSplit(), Qt::SkipEmptyParts);
-  for (QString &piece : pieces) {
-    const auto row = words.constFind(piece);
-    if (row != words.constEnd()) piece = row->in(bengali);
+  // Runs of dots, underscores and dashes part the words.
+  QString out;
+  out.reserve(text.size());
+  qsizetype start = 0;
+  const auto flush = [&](qsizetype end) {
+    if (end <= start) return;
+    const QStringView piece = QStringView(text).mid(start, end - start);
+    if (!out.isEmpty()) out += u' ';
+    const auto row = words.constFind(piece.toString());
+    if (row != words.constEnd()) {
+      out += row->in(bengali);
+    } else {
+      out += piece;
+    }
+  };
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const QChar c = text.at(i);
+    if (c == u'.' || c == u'_' || c == u'-') {
+      flush(i);
+      start = i + 1;
+    }
   }
-  return pieces.join(u' ');
+  flush(text.size());
+  return out;
 }
 
 // The first 160 UTF-16 units and "…", never half a surrogate pair; shorter texts whole.
@@ -203,10 +227,11 @@ struct Sibling {
 };
 
 std::optional<Sibling> siblingPair(const std::string &key, const Json &object) {
+  const std::string_view name(key);
   for (const char *b : kBeforeWords) {
-    const std::string prefix = std::string(b) + "_";
-    if (key.rfind(prefix, 0) != 0) continue;
-    const std::string field = key.substr(prefix.size());
+    const std::string_view word(b);
+    if (name.size() <= word.size() || name[word.size()] != '_' || name.substr(0, word.size()) != word) continue;
+    const std::string field = key.substr(word.size() + 1);
     for (const char *a : kAfterWords) {
       const std::string other = std::string(a) + "_" + field;
       if (object.contains(other)) return Sibling{QString::fromStdString(field), other};
@@ -356,7 +381,21 @@ std::optional<QString> formatAuditValue(const QString &key, const Json &value, b
   return and_::cut(and_::compactJson(maskSecretValues(value, bengali)));
 }
 
+namespace {
+// The label a key was given, worked out once: a log repeats its handful of field names on every entry.
+QString labelOf(const QString &key, bool bengali);
+}
+
 QString auditFieldLabel(const QString &key, bool bengali) {
+  thread_local QHash<QString, QString> known[2];
+  QHash<QString, QString> &cache = known[bengali ? 1 : 0];
+  if (const auto hit = cache.constFind(key); hit != cache.constEnd()) return *hit;
+  if (cache.size() >= 1024) cache.clear();
+  return *cache.insert(key, labelOf(key, bengali));
+}
+
+namespace {
+QString labelOf(const QString &key, bool bengali) {
   const AuditWordTable &labels = auditFieldLabels();
   if (const auto row = labels.constFind(key); row != labels.constEnd()) return row->in(bengali);
   QString stripped = key;
@@ -365,6 +404,7 @@ QString auditFieldLabel(const QString &key, bool bengali) {
   if (const auto row = labels.constFind(stripped); row != labels.constEnd()) return row->in(bengali);
   return and_::capitalize(and_::humanizeToken(stripped.isEmpty() ? key : stripped, bengali));
 }
+}  // namespace
 
 std::optional<QString> auditFieldHint(const QString &key, bool bengali) {
   const AuditWordTable &hints = auditFieldHints();

@@ -55,6 +55,16 @@ QStringList idsOf(const QList<AuditLogEntry> &entries) {
   return ids;
 }
 
+// Where each block starts: a header and the row under it make one block, any other row one of its own.
+QList<qsizetype> blocksOf(const QList<ActivityListItem> &items) {
+  QList<qsizetype> starts;
+  for (qsizetype i = 0; i < items.size(); ++i) {
+    if (i > 0 && !items.at(i).header && items.at(i - 1).header) continue;
+    starts.append(i);
+  }
+  return starts;
+}
+
 }  // namespace activity_screen_detail
 
 namespace asd = activity_screen_detail;
@@ -132,7 +142,7 @@ QCoro::Task<void> ActivityLogScreen::refresh() {
 }
 
 void ActivityLogScreen::onScroll() {
-  if (!showingList_ || fillerBase_ + filler_->made() < items_.size()) return;
+  if (!showingList_ || fillerBase_ + filler_->made() < blocks_.size()) return;
   QScrollBar *bar = scroll_->verticalScrollBar();
   if (bar->maximum() - bar->value() > 200) return;
   // The controller ignores this while a page loads or when the log has ended.
@@ -171,11 +181,14 @@ void ActivityLogScreen::render(const ActivityLogState &state) {
     scroll_->setWidget(content_);
     showingList_ = true;
     items_ = items;
+    blocks_ = asd::blocksOf(items_);
     fillerBase_ = 0;
     scroll_->verticalScrollBar()->setValue(0);
     makeRowsFrom(0);
   } else if (items.size() > items_.size()) {
+    // The items kept end on a row, so their blocks stay as they were.
     items_ = items;
+    blocks_ = asd::blocksOf(items_);
     makeRowsFrom(fillerBase_ + filler_->made());
   }
   updateFooter(state);
@@ -184,24 +197,43 @@ void ActivityLogScreen::render(const ActivityLogState &state) {
 void ActivityLogScreen::makeRowsFrom(qsizetype first) {
   fillerBase_ = first;
   const QPointer<ActivityLogScreen> self(this);
-  filler_->reset(int(items_.size() - first), [self, first](int index) -> QWidget * {
+  filler_->reset(int(blocks_.size() - first), [self, first](int index) -> QWidget * {
     return self ? self->makeItem(first + index) : nullptr;
   });
 }
 
-QWidget *ActivityLogScreen::makeItem(qsizetype index) {
-  const ActivityListItem &item = items_.at(index);
+QWidget *ActivityLogScreen::makeItem(qsizetype block) {
+  const qsizetype first = blocks_.at(block);
+  const qsizetype end = block + 1 < blocks_.size() ? blocks_.at(block + 1) : items_.size();
   QWidget *made = nullptr;
-  if (item.header) {
-    made = activityDayHeader(*item.header, content_);
-  } else {
-    const AuditLogEntry entry = entries_.at(item.entry);
-    const QPointer<ActivityLogScreen> self(this);
-    made = new ActivityRow(entry, brand(), activityLocale(bengali_), [self, entry] {
-      if (self) self->openEntry(entry);
-    }, content_);
+  QVBoxLayout *stack = nullptr;
+  if (end - first > 1) {
+    made = new QWidget(content_);
+    made->setObjectName(QStringLiteral("activity-day"));
+    stack = new QVBoxLayout(made);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(list_->spacing());
   }
-  // Rows go before the footer and the closing stretch.
+  for (qsizetype index = first; index < end; ++index) {
+    const ActivityListItem &item = items_.at(index);
+    QWidget *parent = made ? made : content_;
+    QWidget *piece = nullptr;
+    if (item.header) {
+      piece = activityDayHeader(*item.header, parent);
+    } else {
+      const AuditLogEntry entry = entries_.at(item.entry);
+      const QPointer<ActivityLogScreen> self(this);
+      piece = new ActivityRow(entry, brand(), activityLocale(bengali_), [self, entry] {
+        if (self) self->openEntry(entry);
+      }, parent);
+    }
+    if (stack) {
+      stack->addWidget(piece);
+    } else {
+      made = piece;
+    }
+  }
+  // Blocks go before the footer and the closing stretch.
   list_->insertWidget(list_->count() - 2, made);
   return made;
 }
@@ -240,6 +272,7 @@ void ActivityLogScreen::rebuildPlaceholder(const ActivityLogState &state) {
   }
   showingList_ = false;
   items_.clear();
+  blocks_.clear();
   fillerBase_ = 0;
   filler_->reset(0, {});
   content_ = peripheryScrollContent();

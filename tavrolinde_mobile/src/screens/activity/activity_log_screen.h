@@ -45,7 +45,7 @@ class ActivityLogScreen final : public QWidget {
  private:
   void rebuildPlaceholder(const ActivityLogState &state);
   void makeRowsFrom(qsizetype first);
-  QWidget *makeItem(qsizetype index);
+  QWidget *makeItem(qsizetype block);
   void updateFooter(const ActivityLogState &state);
   void onScroll();
   std::optional<QString> brand() const;
@@ -62,7 +62,10 @@ class ActivityLogScreen final : public QWidget {
   LazyRowFiller *filler_ = nullptr;
   QList<AuditLogEntry> entries_;
   QList<ActivityListItem> items_;
-  qsizetype fillerBase_ = 0;  // the items made before the filler's current run
+  // Where each made block starts in items_: a day's header goes in one block with the row under it, so the
+  // filler, which counts by its shortest block, does not take a header's height for a row's.
+  QList<qsizetype> blocks_;
+  qsizetype fillerBase_ = 0;  // the blocks made before the filler's current run
   bool showingList_ = false;
 };
 

@@ -122,6 +122,13 @@ TEST(ActivityLogScreen, NearTheEndOnePageIsAskedForAndTheLastEndsTheLog) {
   rig.settle(60);
   EXPECT_EQ(rig.activityRequests().size(), 2) << "the log has ended";
   EXPECT_EQ(rig.state().entries.size(), 51);
+  // The further page's rows come after the ones made, each once, its new day under its own header.
+  const QStringList ids = rig.rowIds();
+  ASSERT_EQ(ids.size(), 51);
+  EXPECT_EQ(ids.first(), QStringLiteral("p1_0"));
+  EXPECT_EQ(ids.last(), QStringLiteral("p2_0"));
+  EXPECT_EQ(QSet<QString>(ids.begin(), ids.end()).size(), 51) << "each row once";
+  EXPECT_EQ(rig.visibleNamed<QLabel>(QStringLiteral("activity-day-header")).size(), 2);
 }
 
 TEST(ActivityLogScreen, DayHeadersFollowTheLocalDaysAndComeBackWithADay) {
