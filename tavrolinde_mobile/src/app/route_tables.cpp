@@ -6,6 +6,8 @@
 #include "tavrolinde_mobile/src/app/sign_in_pages.h"
 // The staff pages.
 #include "tavrolinde_mobile/src/app/staff_pages.h"
+// The activity log.
+#include "tavrolinde_mobile/src/screens/activity/activity_log_screen.h"
 // The barcode labels screen.
 #include "tavrolinde_mobile/src/screens/labels/labels_screen.h"
 // Purchase orders, reorder drafts, supplier invoices and payments.
@@ -596,7 +598,10 @@ std::vector<Route> buildShellRoutes() {
                [](const RouterState &state, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
                  return new BatchReceiptDetailScreen(container, &router, state.pathParameter(QStringLiteral("localId")), parent);
                }),
-      page("/home/activity", "activity-log"),
+      withPage(page("/home/activity", "activity-log"),
+               [](const RouterState &, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
+                 return new ActivityLogScreen(container, &router, parent);
+               }),
       withPage(page("/home/catalog-updates", "catalog-updates", {}, virarozi),
                [](const RouterState &, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
                  return new CatalogUpdatesScreen(container, &router, parent);

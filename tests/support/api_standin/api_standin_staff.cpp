@@ -211,18 +211,33 @@ std::vector<Json> demoActivity(const std::string &slug, const Json &workspace, q
   const Json cashierId = cashier.empty() ? Json() : Json(cashier);
   std::vector<Json> entries;
   int n = 0;
-  const auto add = [&](const char *action, const Json &actor, const char *name, const char *table, const char *target, qint64 ago) {
-    entries.push_back(activity("act_demo_" + std::to_string(++n), action, actor, name ? Json(name) : Json(), table, target, now - ago));
+  // Each entry as the counter recorded it: who (and in which role), from which device and address, and the
+  // change it made when it made one.
+  const auto add = [&](const char *action, const Json &actor, const char *name, const char *table, const char *target, qint64 ago,
+                       const char *diff = nullptr) {
+    Json entry = activity("act_demo_" + std::to_string(++n), action, actor, name ? Json(name) : Json(), table, target, now - ago);
+    const bool system = actor.is_null();
+    entry["actor_role"] = system ? "system" : (std::string(name ? name : "") == "Owner" ? "owner" : "cashier");
+    entry["device_id"] = system ? Json() : Json(actor == ownerId ? "dev_demo_office" : "dev_demo_counter_1");
+    entry["ip"] = system ? Json() : Json(actor == ownerId ? "203.0.113.10" : "203.0.113.24");
+    if (diff) entry["diff_json"] = diff;
+    entries.push_back(std::move(entry));
   };
   // Four sales a day for a fortnight: more than one page.
-  for (int i = 0; i < 56; ++i) add("sale.completed", cashierId, "Cashier", "sales", "sal_demo", 3600 + i * 21'600);
-  add("sale.voided", cashierId, "Cashier", "sales", "sal_demo_void", 5400);
-  add("sale.override.discount", ownerId, "Owner", "sales", "sal_demo_disc", 9000);
-  add("user.suspend", ownerId, "Owner", "users", "usr_demo_suspended", 86'400);
-  add("security.login_failed", Json(), nullptr, "sessions", "sess_demo", 2 * 86'400);
+  for (int i = 0; i < 56; ++i) {
+    add("sale.completed", cashierId, "Cashier", "sales", "sal_demo", 3600 + i * 21'600,
+        i % 4 == 0 ? R"({"total_paisa":125050,"paid_paisa":125050,"payment_method":"bkash","lines":[1,2,3]})" : nullptr);
+  }
+  add("sale.voided", cashierId, "Cashier", "sales", "sal_demo_void", 5400,
+      R"({"prior_status":"completed","new_status":"voided","reason":"Wrong customer","manager_pin":"1234"})");
+  add("sale.override.discount", ownerId, "Owner", "sales", "sal_demo_disc", 9000, R"({"discount_paisa":{"from":0,"to":5000},"reason":"Regular customer"})");
+  add("product.updated", ownerId, "Owner", "products", "prd_demo_napa", 20'000, R"({"old_price":1050,"new_price":1200})");
+  add("user.suspend", ownerId, "Owner", "users", "usr_demo_suspended", 86'400, R"({"from":"active","to":"suspended"})");
+  add("security.login_failed", Json(), nullptr, "sessions", "sess_demo", 2 * 86'400, R"({"email":"unknown@example.com","attempts":5})");
   if (slug == ApiStandin::kPharmacy) {
-    add("compliance.violation.expired_batch", Json(), nullptr, "batches", "bat_demo_expired", 3 * 86'400);
-    add("batch.recalled", ownerId, "Owner", "batches", "bat_demo_recall", 4 * 86'400);
+    add("compliance.violation.expired_batch", Json(), nullptr, "batches", "bat_demo_expired", 3 * 86'400,
+        R"({"batch":"BX-001","expiry":"2026-04-30"})");
+    add("batch.recalled", ownerId, "Owner", "batches", "bat_demo_recall", 4 * 86'400, R"({"batch_no":"NPX-2291","reason":"DGDA recall"})");
   }
   if (slug == ApiStandin::kGadgets) add("device.revoked", ownerId, "Owner", "devices", "dev_demo_old", 5 * 86'400);
   std::stable_sort(entries.begin(), entries.end(),

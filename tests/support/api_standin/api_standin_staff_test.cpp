@@ -200,6 +200,25 @@ TEST_F(ApiStandinStaffTest, TheActivityLogPagesByCursor) {
   ASSERT_TRUE(violations.isOk());
   ASSERT_EQ(violations.value()["items"].size(), 1);
   EXPECT_EQ(violations.value()["items"][0].value("action", ""), "compliance.violation.expired_batch");
+  EXPECT_EQ(violations.value()["items"][0].value("actor_role", ""), "system");
+
+  // The entries carry what the detail sheet tells: the change as JSON text, the role, device and address.
+  int withDiff = 0;
+  for (const Json &item : first.value()["items"]) {
+    if (!item.value("diff_json", "").empty()) {
+      ++withDiff;
+      EXPECT_TRUE(Json::accept(item.value("diff_json", ""))) << item.dump();
+    }
+    if (!item["actor_user_id"].is_null()) {
+      EXPECT_FALSE(item.value("device_id", "").empty());
+      EXPECT_FALSE(item.value("actor_role", "").empty());
+    }
+  }
+  EXPECT_GT(withDiff, 3);
+  const qint64 newest = first.value()["items"][0].value("created_at", qint64(0));
+  const ApiResult recent = call("GET", QStringLiteral("/api/activity?since=%1").arg(newest));
+  ASSERT_TRUE(recent.isOk());
+  for (const Json &item : recent.value()["items"]) EXPECT_GE(item.value("created_at", qint64(0)), newest);
 }
 
 }  // namespace

@@ -248,8 +248,7 @@ QCoro::Task<void> MagicLoginScreen::start() {
   WorkspacesNotifier &workspaces = container_.notifier(workspacesProvider);
   QSet<QString> known;
   for (const Workspace &workspace : workspaces.state()) known.insert(workspace.slug);
-  const std::shared_ptr<MagicLinkController> links = container_.read(magicLinkControllerProvider);
-  const std::optional<QString> pending = co_await links->readPendingSlug();
+  const std::optional<QString> pending = co_await container_.notifier(magicLinkControllerProvider).readPendingSlug();
   if (!self) co_return;
   const std::optional<Workspace> active = workspaces.active();
   slug_ = resolveMagicConsumeSlug(active ? std::optional<QString>(active->slug) : std::nullopt, known, pending);
@@ -306,7 +305,7 @@ QCoro::Task<void> MagicLoginScreen::consume(std::optional<QString> code) {
       AuthNotifier &auth = container_.notifier(authNotifierProvider);
       const QString confirmed = *slug_;
       const bool adopted = co_await auth.adoptSessionEnvelope(outcome.data, confirmed);
-      co_await container_.read(magicLinkControllerProvider)->clearPendingSlug();
+      co_await container_.notifier(magicLinkControllerProvider).clearPendingSlug();
       if (!self) co_return;
       if (adopted) {
         earlier_.reset();
