@@ -10,10 +10,6 @@
 
 namespace tavro {
 
-const FutureProvider<UnreadCount> unreadNotificationsProvider{
-    QStringLiteral("unreadNotificationsProvider"), [](Ref) -> QCoro::Task<UnreadCount> { co_return UnreadCount{}; },
-    Lifetime::autoDispose};
-
 QString notificationBadgeText(const UnreadCount &unread, bool bengali) {
   if (unread.capped) return bengali ? QString::fromUtf8("৯৯+") : QStringLiteral("99+");
   return unread.count > 0 ? QString::number(unread.count) : QString();
