@@ -22,13 +22,22 @@ void LazyRowFiller::reset(int count, MakeRow make) {
   topUp();
 }
 
+void LazyRowFiller::extend(int count) {
+  count_ = std::max(count, made_);
+  topUp();
+}
+
 void LazyRowFiller::topUp() {
   if (!area_ || !make_ || made_ >= count_) return;
   // By the shortest row's wanted height rather than the laid-out ones, which fresh rows do not have yet; the
   // shortest, so the rows made always reach past the margin however tall some of them are.
   const int rowHeight = shortest_ > 0 ? shortest_ : kFirstGuess;
-  const int shownBottom = area_->verticalScrollBar()->value() + area_->viewport()->height();
-  const int wanted = (shownBottom + kMarginBelow) / rowHeight + 1;
+  const QScrollBar *bar = area_->verticalScrollBar();
+  const int shownBottom = bar->value() + area_->viewport()->height();
+  int wanted = (shownBottom + kMarginBelow) / rowHeight + 1;
+  // Rows laid out a pixel shorter than the height counted for them add up over hundreds until the guess falls
+  // short of the end: a view scrolled to its end always asks for more.
+  if (made_ > 0 && bar->maximum() > 0 && bar->value() >= bar->maximum()) wanted = std::max(wanted, made_ + 1);
   if (wanted <= made_) return;
   const int end = std::min(count_, std::max(wanted, made_ + kAtLeast));
   for (; made_ < end; ++made_) {

@@ -70,6 +70,30 @@ TEST(LazyRowFiller, MakesAScreenfulThenMoreAsTheViewScrollsInOrderUpToTheEnd) {
   EXPECT_EQ(rig.names.size(), 500) << "nothing past the end";
 }
 
+// A row that asks for exactly the height it is laid out at.
+class SizedRow final : public QWidget {
+ public:
+  explicit SizedRow(int height) : height_(height) { setFixedHeight(height); }
+  QSize sizeHint() const override { return {100, height_}; }
+
+ private:
+  int height_;
+};
+
+TEST(LazyRowFiller, RowsLaidOutAtTheirAskedHeightAreAllReachedByScrollingToTheEnd) {
+  FillerRig rig;
+  rig.filler->reset(500, [&](int i) {
+    auto *row = new SizedRow(40);
+    rig.names.append(QStringLiteral("row-%1").arg(i));
+    rig.column->addWidget(row);
+    return row;
+  });
+  rig.settle();
+  for (int turn = 0; turn < 200 && rig.filler->made() < 500; ++turn) rig.scrollToEnd();
+  EXPECT_EQ(rig.filler->made(), 500);
+  EXPECT_EQ(rig.names.size(), 500);
+}
+
 TEST(LazyRowFiller, RowsShorterThanTheGuessStillFillATallerViewAndAResetStartsOver) {
   FillerRig rig;
   // Rows much shorter than the first guess: the first ones leave the view short, the next look fills it.
