@@ -8,6 +8,8 @@
 
 #include <QLabel>
 
+#include <algorithm>
+
 namespace tavro {
 
 QString notificationBadgeText(const UnreadCount &unread, bool bengali) {
@@ -61,7 +63,8 @@ void NotificationBell::follow(const UnreadCount &unread) {
   badge_->setText(text);
   badge_->setVisible(!text.isEmpty());
   badge_->adjustSize();
-  badge_->move(width() / 2 + 2, 2);
+  // Right of the bell's middle, but whole inside the button: a wide "99+" would be cut at its edge.
+  badge_->move(std::max(0, std::min(width() / 2 + 2, width() - badge_->width())), 2);
 }
 
 }  // namespace tavro

@@ -32,6 +32,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace tavro {
 
 namespace notifications_panel_detail {
@@ -415,6 +417,11 @@ void NotificationsPanel::keyPressEvent(QKeyEvent *event) {
     return;
   }
   QWidget::keyPressEvent(event);
+}
+
+QSize NotificationsPanel::sizeHint() const {
+  const QSize laidOut = QWidget::sizeHint();
+  return {laidOut.width(), std::max(laidOut.height(), kDialogHeight)};
 }
 
 QCoro::Task<void> showNotificationsPanel(ProviderContainer &container, Router *router, QWidget *context) {

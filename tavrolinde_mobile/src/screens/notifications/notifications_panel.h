@@ -55,12 +55,15 @@ class NotificationsPanel final : public QWidget {
 
  public:
   static constexpr int kLoadMoreWithin = 200;
+  static constexpr int kDialogHeight = 560;
 
   // `close` closes the sheet the panel sits in.
   NotificationsPanel(ProviderContainer &container, Router *router, std::function<void()> close, QWidget *parent = nullptr);
 
   QScrollArea *list() const { return scroll_; }
   int madeRows() const;
+  // Tall enough as a dialog for a page of rows, or the error with its button, whatever the list holds yet.
+  QSize sizeHint() const override;
 
  protected:
   void keyPressEvent(QKeyEvent *event) override;
