@@ -139,7 +139,7 @@ Json seedNotifications(const QString &slug, qint64 now) {
     items.push_back(Json{{"id", "ntf_" + std::to_string(++n)}, {"kind", kind}, {"payload", payload}, {"severity", severity},
                          {"created_at", now - ago}, {"read", read}, {"branch_id", nullptr}});
   };
-  add("order_placed", Json{{"order_no", "WEB-2001"}, {"total_minor", 59000}, {"item_count", 3}, {"payment_method", "cod"}}, 240, false);
+  add("order_placed", Json{{"order_no", "WEB-2001"}, {"total_minor", 36000}, {"item_count", 3}, {"payment_method", "cod"}}, 240, false);
   if (slug == QLatin1String(ApiStandin::kPharmacy)) add("rx_uploaded", Json::object(), 900, false, "warning");
   add("stock_digest", Json{{"low_stock_count", 7}, {"near_expiry_count", 12}}, 3600 * 2, false, "warning");
   add("shift_closed", Json{{"drift_minor", -2500}, {"cashier_name", "Rahim"}}, 3600 * 5, true);
@@ -217,7 +217,7 @@ ApiStandin::Json &ApiStandin::ordersStateOf(const QString &slug) {
     if (slug == QLatin1String(kPharmacy)) {
       // The fourth order is on its way with the test courier; the second one's booking with Pathao failed.
       workspace["shipments"].push_back(Json{{"id", "shp_1"}, {"order_id", "ord_2004"}, {"provider", "stub"}, {"tracking_code", "STUB-88231"},
-                                            {"status", "in_transit"}, {"cod_amount_minor", 59000}, {"fee_minor", 6000},
+                                            {"status", "in_transit"}, {"cod_amount_minor", 52000}, {"fee_minor", 6000},
                                             {"created_at", now - 7200}});
       workspace["shipments"].push_back(Json{{"id", "shp_2"}, {"order_id", "ord_2002"}, {"provider", "pathao"}, {"status", "failed"},
                                             {"cod_amount_minor", 0}, {"created_at", now - 5000}});
