@@ -71,6 +71,8 @@
 #include "tavrolinde_mobile/src/screens/purchasing/invoice_scan_review_screen.h"
 #include "tavrolinde_mobile/src/screens/purchasing/invoice_scans_screen.h"
 #include "tavrolinde_mobile/src/screens/reports/shift_history_screen.h"
+#include "tavrolinde_mobile/src/screens/orders/order_detail_screen.h"
+#include "tavrolinde_mobile/src/screens/orders/orders_screen.h"
 #include "tavrolinde_mobile/src/screens/rx/rx_queue_screen.h"
 #include "tavrolinde_mobile/src/screens/rx/rx_screen.h"
 #include "tavrolinde_mobile/src/screens/rx/rx_server_detail_screen.h"
@@ -435,8 +437,14 @@ std::vector<Route> buildShellRoutes() {
                [](const RouterState &state, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
                  return new RxServerDetailScreen(container, &router, state.pathParameter(QStringLiteral("id")), parent);
                }),
-      page("/home/orders", "orders"),
-      page("/home/orders/:id", "order-detail", fromPath("id", "id")),
+      withPage(page("/home/orders", "orders"),
+               [](const RouterState &, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
+                 return new OrdersScreen(container, &router, parent);
+               }),
+      withPage(page("/home/orders/:id", "order-detail", fromPath("id", "id")),
+               [](const RouterState &state, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
+                 return new OrderDetailScreen(container, &router, state.pathParameter(QStringLiteral("id")), parent);
+               }),
       withPage(page("/home/customers", "customers"),
                [](const RouterState &, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
                  return new CustomersScreen(container, &router, parent);

@@ -12,6 +12,7 @@
 #include "tavrolinde_mobile/src/screens/pos/pos_checkout_views.h"
 #include "tavrolinde_mobile/src/screens/help/help_sheet.h"
 #include "tavrolinde_mobile/src/screens/more/command_palette.h"
+#include "tavrolinde_mobile/src/screens/notifications/notifications_panel.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/services/breadcrumbs.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
@@ -56,6 +57,7 @@ TavrolindeApp::TavrolindeApp(ProviderContainer &container, QMainWindow *window, 
   installCommandPaletteOpener();
   installPosCheckoutViews(container_);
   installHelpSheetOpener(container_, this);
+  installNotificationsPanelOpener(container_, this);
   view_ = new RouterView(container_, *router_, this);
   auto *layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);

@@ -23,8 +23,8 @@ void LazyRowFiller::reset(int count, MakeRow make) {
   topUp();
 }
 
-void LazyRowFiller::grow(int count) {
-  count_ = std::max(count_, count);
+void LazyRowFiller::extend(int count) {
+  count_ = std::max(count, made_);
   topUp();
 }
 

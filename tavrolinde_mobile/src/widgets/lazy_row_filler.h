@@ -29,8 +29,9 @@ class LazyRowFiller final : public QObject {
   // Starts over with `count` rows (the caller has removed the ones made before) and makes those that fill
   // the view now.
   void reset(int count, MakeRow make);
-  // More rows arrived after the ones counted so far: counts them and makes those the view reaches now.
-  void grow(int count);
+  // The list grew to `count` rows after the ones made (a further page): those stay, and the new ones are made
+  // as they fill the view.
+  void extend(int count);
   int made() const { return made_; }
   // Makes rows while those made do not reach the margin below what the view shows.
   void topUp();

@@ -8,11 +8,9 @@
 
 #include <QLabel>
 
-namespace tavro {
+#include <algorithm>
 
-const FutureProvider<UnreadCount> unreadNotificationsProvider{
-    QStringLiteral("unreadNotificationsProvider"), [](Ref) -> QCoro::Task<UnreadCount> { co_return UnreadCount{}; },
-    Lifetime::autoDispose};
+namespace tavro {
 
 QString notificationBadgeText(const UnreadCount &unread, bool bengali) {
   if (unread.capped) return bengali ? QString::fromUtf8("৯৯+") : QStringLiteral("99+");
@@ -65,7 +63,8 @@ void NotificationBell::follow(const UnreadCount &unread) {
   badge_->setText(text);
   badge_->setVisible(!text.isEmpty());
   badge_->adjustSize();
-  badge_->move(width() / 2 + 2, 2);
+  // Right of the bell's middle, but whole inside the button: a wide "99+" would be cut at its edge.
+  badge_->move(std::max(0, std::min(width() / 2 + 2, width() - badge_->width())), 2);
 }
 
 }  // namespace tavro

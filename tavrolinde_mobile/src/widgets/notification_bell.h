@@ -3,6 +3,7 @@
 #pragma once
 
 #include "tavrolinde_mobile/src/net/notifications_client.h"
+#include "tavrolinde_mobile/src/state/notifications.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 
 #include <QToolButton>
@@ -12,10 +13,6 @@
 class QLabel;
 
 namespace tavro {
-
-// The unread notifications of the signed-in user (UnreadCount, as NotificationsClient::fetchUnreadCount
-// reads it). Until the notification panel takes the count up it stays 0, not capped.
-extern const FutureProvider<UnreadCount> unreadNotificationsProvider;
 
 // "99+" when capped (Bengali digits in Bengali), else the count; empty for none.
 QString notificationBadgeText(const UnreadCount &unread, bool bengali);

@@ -712,6 +712,8 @@ void ApiStandin::routeAll() {
   // Returns to suppliers.
   routeSupplierReturns();
   routeMoneyIn();
+  // Online orders, couriers and notifications.
+  routeOrders();
   // "/api/shifts/<id>/close" and "/api/sales/<id>": the id is one path segment, so the default handler
   // routes them.
   http().setDefaultHandler([this](const LoopbackHttpRequest &request) {
@@ -758,6 +760,8 @@ void ApiStandin::routeAll() {
     if (std::optional<LoopbackHttpResponse> answer = answerSupplierReturnPath(request)) return *answer;
     // One supplier's account and one supplier payment.
     if (std::optional<LoopbackHttpResponse> answer = answerSupplierAccountPath(request)) return *answer;
+    // Online orders, shipments and notifications one by one.
+    if (std::optional<LoopbackHttpResponse> answer = answerOrdersPath(request)) return *answer;
     noteUnanswered(request);
     return refusal(404, "not_found", "Not found");
   });

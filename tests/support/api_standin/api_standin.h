@@ -314,6 +314,14 @@ class ApiStandin {
   // link, send and reversal; none for other paths.
   std::optional<LoopbackHttpResponse> answerSupplierAccountPath(const LoopbackHttpRequest &request);
 
+  // --- Online orders, their shipments and the notification centre (api_standin_orders.cpp) ---------------
+  void routeOrders();
+  // "/api/orders/<id>" and its "/status", "/api/courier/shipments/<id>/refresh" and
+  // "/api/notifications/<id>/read"; none for other paths.
+  std::optional<LoopbackHttpResponse> answerOrdersPath(const LoopbackHttpRequest &request);
+  // The workspace with its orders, shipments and notifications, seeded on first use.
+  Json &ordersStateOf(const QString &slug);
+
   // --- The Settings area: tenant settings, the user's own PIN, linked sign-ins (api_standin_settings.cpp) ---
   void routeSettings();
 

@@ -70,6 +70,30 @@ TEST(LazyRowFiller, MakesAScreenfulThenMoreAsTheViewScrollsInOrderUpToTheEnd) {
   EXPECT_EQ(rig.names.size(), 500) << "nothing past the end";
 }
 
+// A row that asks for exactly the height it is laid out at.
+class SizedRow final : public QWidget {
+ public:
+  explicit SizedRow(int height) : height_(height) { setFixedHeight(height); }
+  QSize sizeHint() const override { return {100, height_}; }
+
+ private:
+  int height_;
+};
+
+TEST(LazyRowFiller, RowsLaidOutAtTheirAskedHeightAreAllReachedByScrollingToTheEnd) {
+  FillerRig rig;
+  rig.filler->reset(500, [&](int i) {
+    auto *row = new SizedRow(40);
+    rig.names.append(QStringLiteral("row-%1").arg(i));
+    rig.column->addWidget(row);
+    return row;
+  });
+  rig.settle();
+  for (int turn = 0; turn < 200 && rig.filler->made() < 500; ++turn) rig.scrollToEnd();
+  EXPECT_EQ(rig.filler->made(), 500);
+  EXPECT_EQ(rig.names.size(), 500);
+}
+
 TEST(LazyRowFiller, RowsShorterThanTheGuessStillFillATallerViewAndAResetStartsOver) {
   FillerRig rig;
   // Rows much shorter than the first guess: the first ones leave the view short, the next look fills it.
@@ -94,7 +118,7 @@ TEST(LazyRowFiller, RowsAddedAtTheEndAreMadeAsFarAsTheViewReachesWhateverTheGaps
   for (int turn = 0; turn < 300 && rig.filler->made() < 300; ++turn) rig.scrollToEnd();
   ASSERT_EQ(rig.filler->made(), 300);
   rig.scrollToEnd();
-  rig.filler->grow(350);
+  rig.filler->extend(350);
   rig.settle();
   EXPECT_GT(rig.filler->made(), 300) << "the view reaches the rows added";
   EXPECT_LT(rig.filler->made(), 330) << "only those the view and its margin reach";
@@ -107,7 +131,7 @@ TEST(LazyRowFiller, RowsAddedAtTheEndAreMadeAsFarAsTheViewReachesWhateverTheGaps
   for (int i = 0; i < 350; ++i) ASSERT_EQ(rig.names.at(i), QStringLiteral("row-%1").arg(i));
   rig.area.verticalScrollBar()->setValue(0);
   rig.settle();
-  rig.filler->grow(400);
+  rig.filler->extend(400);
   rig.settle();
   EXPECT_EQ(rig.filler->made(), 350) << "rows added far below the view wait until it scrolls there";
 }

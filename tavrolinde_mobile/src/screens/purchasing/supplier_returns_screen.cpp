@@ -407,7 +407,7 @@ void SupplierReturnsScreen::applyPage(const SupplierReturnsPageDto &page, bool a
   loading_ = false;
   loadingMore_ = false;
   if (append && body_->currentWidget() == listPage_) {
-    filler_->grow(int(rows_.size()));
+    filler_->extend(int(rows_.size()));
     refreshLoadMore();
     refreshBanner();
     return;

@@ -1,0 +1,463 @@
+#include "tavrolinde_mobile/src/screens/notifications/notifications_panel.h"
+
+#include "tavrolinde_mobile/src/net/human_error_text.h"
+#include "tavrolinde_mobile/src/router/router.h"
+#include "tavrolinde_mobile/src/router/router_provider.h"
+#include "tavrolinde_mobile/src/screens/notifications/notification_copy.h"
+#include "tavrolinde_mobile/src/screens/rx/rx_common.h"
+#include "tavrolinde_mobile/src/services/app_services.h"
+#include "tavrolinde_mobile/src/state/session.h"
+#include "tavrolinde_mobile/src/widgets/lazy_row_filler.h"
+#include "tavrolinde_mobile/src/widgets/notification_bell.h"
+#include "tavrolinde_mobile/src/widgets/tone_panel.h"
+#include "tavrolinde_shared/src/state/provider_watch.h"
+#include "tavrolinde_shared/src/tokens/themed_icon.h"
+#include "tavrolinde_shared/src/tokens/tr_en_bn.h"
+#include "tavrolinde_shared/src/tokens/virarozi_colors.h"
+#include "tavrolinde_shared/src/utils/fire_and_forget.h"
+#include "tavrolinde_shared/src/widgets/adaptive_modal.h"
+#include "tavrolinde_shared/src/widgets/button_spinner.h"
+#include "tavrolinde_shared/src/widgets/empty_state.h"
+#include "tavrolinde_shared/src/widgets/skeleton.h"
+#include "tavrolinde_shared/src/widgets/token_binding.h"
+
+#include <QEnterEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace tavro {
+
+namespace notifications_panel_detail {
+
+ColorToken dotTone(NotificationSeverity severity) {
+  switch (severity) {
+    case NotificationSeverity::critical: return ColorToken::danger;
+    case NotificationSeverity::warning: return ColorToken::warning;
+    case NotificationSeverity::info: break;
+  }
+  return ColorToken::accent;
+}
+
+// At most two lines of the text at `width`, the second cut with an ellipsis when more is left.
+QString twoLines(const QString &text, const QFontMetrics &metrics, int width) {
+  if (width <= 0) return text;
+  QString first;
+  // The first line: as many words as fit.
+  const QStringList words = text.split(QLatin1Char(' '));
+  qsizetype used = 0;
+  for (qsizetype i = 0; i < words.size(); ++i) {
+    const QString candidate = first.isEmpty() ? words[i] : first + QLatin1Char(' ') + words[i];
+    if (metrics.horizontalAdvance(candidate) > width && !first.isEmpty()) break;
+    first = candidate;
+    used = i + 1;
+  }
+  if (used >= words.size()) return metrics.elidedText(first, Qt::ElideRight, width);
+  const QString rest = words.mid(used).join(QLatin1Char(' '));
+  return metrics.elidedText(first, Qt::ElideRight, width) + QLatin1Char('\n') + metrics.elidedText(rest, Qt::ElideRight, width);
+}
+
+class Dot final : public QWidget {
+ public:
+  explicit Dot(QWidget *parent) : QWidget(parent) {
+    setFixedSize(8, 8);
+    repaintOnThemeChange(this);
+  }
+  void setTone(std::optional<ColorToken> tone) {
+    tone_ = tone;
+    update();
+  }
+  std::optional<ColorToken> tone() const { return tone_; }
+
+ protected:
+  void paintEvent(QPaintEvent *) override {
+    if (!tone_) return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(ViraroziColors::of(this).get(*tone_));
+    painter.drawEllipse(rect());
+  }
+
+ private:
+  std::optional<ColorToken> tone_;
+};
+
+// The body, in at most two lines at whatever width it gets.
+class BodyLabel final : public QLabel {
+ public:
+  explicit BodyLabel(QWidget *parent) : QLabel(parent) {
+    setTextFormat(Qt::PlainText);
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+  }
+  void setFull(const QString &text) {
+    full_ = text;
+    setProperty("fullText", text);
+    refit();
+  }
+  QSize sizeHint() const override { return QSize(200, fontMetrics().lineSpacing() * (shownLines_) + 2); }
+
+ protected:
+  void resizeEvent(QResizeEvent *event) override {
+    QLabel::resizeEvent(event);
+    refit();
+  }
+
+ private:
+  void refit() {
+    const QString shown = twoLines(full_, fontMetrics(), width() > 40 ? width() : 360);
+    const int lines = shown.contains(QLatin1Char('\n')) ? 2 : 1;
+    setText(shown);
+    if (lines != shownLines_) {
+      shownLines_ = lines;
+      setFixedHeight(fontMetrics().lineSpacing() * lines + 2);
+      updateGeometry();
+    }
+  }
+  QString full_;
+  int shownLines_ = 0;
+};
+
+}  // namespace notifications_panel_detail
+
+namespace npd = notifications_panel_detail;
+
+NotificationTile::NotificationTile(const AppNotification &notification, bool bengali, qint64 nowMs, bool divider, QWidget *parent)
+    : QAbstractButton(parent), divider_(divider) {
+  setCursor(Qt::PointingHandCursor);
+  setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+  auto *row = new QHBoxLayout(this);
+  row->setContentsMargins(16, 12, 16, 12);
+  row->setSpacing(12);
+  dot_ = new npd::Dot(this);
+  dot_->setObjectName(QStringLiteral("notifications-row-dot"));
+  row->addWidget(dot_, 0, Qt::AlignTop);
+  auto *lines = new QVBoxLayout;
+  lines->setSpacing(2);
+  auto *top = new QHBoxLayout;
+  top->setSpacing(8);
+  title_ = new QLabel(this);
+  title_->setObjectName(QStringLiteral("notifications-row-title"));
+  title_->setTextFormat(Qt::PlainText);
+  title_->setWordWrap(true);
+  top->addWidget(title_, 1);
+  age_ = rxLabel(QString(), kitTextTheme().labelSmall, ColorToken::fgMuted, this);
+  age_->setObjectName(QStringLiteral("notifications-row-age"));
+  top->addWidget(age_, 0, Qt::AlignTop);
+  lines->addLayout(top);
+  body_ = new npd::BodyLabel(this);
+  body_->setObjectName(QStringLiteral("notifications-row-body"));
+  body_->setFont(kitFont(kitTextTheme().bodySmall));
+  bindTextColor(body_, ColorToken::fgMuted);
+  lines->addWidget(body_);
+  row->addLayout(lines, 1);
+  for (QWidget *child : findChildren<QWidget *>()) child->setAttribute(Qt::WA_TransparentForMouseEvents);
+  present(notification, bengali, nowMs);
+}
+
+void NotificationTile::present(const AppNotification &notification, bool bengali, qint64 nowMs) {
+  notification_ = notification;
+  setObjectName(QStringLiteral("notifications-row-") + notification.id);
+  setProperty("read", notification.read);
+  const NotificationCopy copy = notificationCopy(notification.kind, notification.payload, bengali);
+  static_cast<npd::Dot *>(dot_)->setTone(notification.read ? std::nullopt : std::optional<ColorToken>(npd::dotTone(notification.severity)));
+  title_->setText(copy.title);
+  title_->setFont(kitFont(kitTextTheme().bodyMedium, notification.read ? QFont::Normal : QFont::DemiBold));
+  bindTextColor(title_, notification.read ? ColorToken::fgMuted : ColorToken::fg);
+  age_->setText(notificationAge(notification.createdAt, nowMs, bengali));
+  static_cast<npd::BodyLabel *>(body_)->setFull(copy.body);
+  body_->setVisible(!copy.body.isEmpty());
+  update();
+}
+
+QSize NotificationTile::sizeHint() const { return layout() ? layout()->sizeHint() : QSize(); }
+
+void NotificationTile::paintEvent(QPaintEvent *) {
+  QPainter painter(this);
+  const ViraroziColors &colors = ViraroziColors::of(this);
+  painter.fillRect(rect(), colors.get(ColorToken::surface));
+  if (!notification_.read) {
+    QColor tint = colors.get(ColorToken::accentSubtle);
+    tint.setAlphaF(0.6);
+    painter.fillRect(rect(), tint);
+  }
+  if (underMouse()) {
+    QColor hover = colors.get(ColorToken::surfaceSunken);
+    hover.setAlphaF(0.5);
+    painter.fillRect(rect(), hover);
+  }
+  if (divider_) painter.fillRect(QRect(0, 0, width(), 1), colors.get(ColorToken::borderSubtle));
+}
+
+void NotificationTile::enterEvent(QEnterEvent *event) {
+  QAbstractButton::enterEvent(event);
+  update();
+}
+
+void NotificationTile::leaveEvent(QEvent *event) {
+  QAbstractButton::leaveEvent(event);
+  update();
+}
+
+NotificationsPanel::NotificationsPanel(ProviderContainer &container, Router *router, std::function<void()> close, QWidget *parent)
+    : QWidget(parent), container_(container), router_(router), close_(std::move(close)) {
+  setObjectName(QStringLiteral("notifications-panel"));
+  const bool bn = isBengaliContext(parent ? parent : this);
+  auto *outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  outer->setSpacing(0);
+  auto *header = new QHBoxLayout;
+  header->setContentsMargins(20, 12, 12, 12);
+  header->setSpacing(4);
+  header->addWidget(rxLabel(trEnBn(bn, QStringLiteral("Notifications"), QStringLiteral("নোটিফিকেশন")), kitTextTheme().titleMedium, ColorToken::fg,
+                            this, QFont::DemiBold),
+                    1);
+  const auto iconButton = [&](const char *key, const char *icon, const QString &tip) {
+    auto *button = new QToolButton(this);
+    button->setObjectName(QString::fromLatin1(key));
+    button->setIcon(themedIcon(QString::fromLatin1(icon), ColorToken::fg, this));
+    button->setToolTip(tip);
+    button->setAccessibleName(tip);
+    button->setAutoRaise(true);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setFixedSize(36, 36);
+    header->addWidget(button);
+    return button;
+  };
+  markAll_ = iconButton("notifications-mark-all-read", "check2-circle", trEnBn(bn, QStringLiteral("Mark all read"), QStringLiteral("সব পড়া হয়েছে")));
+  clear_ = iconButton("notifications-clear-read", "trash3",
+                      trEnBn(bn, QStringLiteral("Clear read notifications"), QStringLiteral("পড়া নোটিফিকেশন মুছুন")));
+  connect(markAll_, &QToolButton::clicked, this, [this] { fireAndForget(controller().markAllRead(), QStringLiteral("notifications-read-all")); });
+  connect(clear_, &QToolButton::clicked, this, [this] { fireAndForget(controller().clearRead(), QStringLiteral("notifications-clear")); });
+  outer->addLayout(header);
+  auto *rule = new TonePanel(ColorToken::border, std::nullopt, 0, this);
+  rule->setFixedHeight(1);
+  outer->addWidget(rule);
+  scroll_ = new QScrollArea(this);
+  scroll_->setObjectName(QStringLiteral("notifications-list"));
+  scroll_->setWidgetResizable(true);
+  scroll_->setFrameShape(QFrame::NoFrame);
+  scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  scroll_->setMinimumHeight(240);
+  outer->addWidget(scroll_, 1);
+  connect(scroll_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { onScroll(); });
+  watch(this, container_, notificationsControllerProvider, [this](const NotificationsState &state) { follow(state); });
+  // The first page once the panel has shown.
+  QTimer::singleShot(0, this, [this] { fireAndForget(controller().refresh(), QStringLiteral("notifications-refresh")); });
+}
+
+NotificationsController &NotificationsPanel::controller() { return container_.notifier(notificationsControllerProvider); }
+
+int NotificationsPanel::madeRows() const { return filler_ && body_ == Body::rows ? filler_->made() : 0; }
+
+void NotificationsPanel::follow(const NotificationsState &state) {
+  state_ = state;
+  markAll_->setEnabled(state.hasUnread());
+  clear_->setEnabled(state.hasRead());
+  Body body = Body::rows;
+  if (state.items.isEmpty()) {
+    if (state.isLoading) {
+      body = Body::loading;
+    } else if (state.error) {
+      body = Body::failed;
+    } else if (state.started) {
+      body = Body::empty;
+    } else {
+      body = Body::loading;
+    }
+  }
+  if (body == Body::rows) {
+    showRows(state);
+  } else {
+    showPanel(body, state);
+  }
+  body_ = body;
+}
+
+void NotificationsPanel::showPanel(Body body, const NotificationsState &state) {
+  const bool bn = isBengaliContext(this);
+  auto *holder = new TonePanel(ColorToken::surface, std::nullopt, 0, scroll_);
+  auto *column = new QVBoxLayout(holder);
+  column->setContentsMargins(16, 16, 16, 16);
+  column->setSpacing(0);
+  if (body == Body::loading) {
+    QWidget *bars = Skeleton::lines(6, 12, 18, holder);
+    bars->setObjectName(QStringLiteral("notifications-loading"));
+    column->addWidget(bars);
+  } else {
+    EmptyState::Setup setup;
+    if (body == Body::failed) {
+      setup.icon = QStringLiteral("exclamation-triangle");
+      setup.tone = EmptyTone::danger;
+      setup.title = trEnBn(bn, QStringLiteral("Could not load notifications"), QStringLiteral("নোটিফিকেশন লোড করা যায়নি"));
+      const QPointer<NotificationsPanel> self(this);
+      if (state.error->kind == NotificationsErrorKind::unauthorized) {
+        setup.message = trEnBn(bn, QStringLiteral("Your session has ended. Sign in again to continue."),
+                               QStringLiteral("আপনার সেশন শেষ হয়েছে। চালিয়ে যেতে আবার সাইন ইন করুন।"));
+        setup.actionLabel = trEnBn(bn, QStringLiteral("Sign in again"), QStringLiteral("আবার সাইন ইন করুন"));
+        ProviderContainer *container = &container_;
+        setup.action = [self, container] {
+          if (!self) return;
+          if (const std::shared_ptr<SessionAdapter> session = container->read(sessionAdapterProvider)) {
+            if (self->close_) self->close_();
+            fireAndForget(session->signOut(), QStringLiteral("notifications-sign-out"));
+          }
+        };
+      } else {
+        setup.message = humanErrorText(ErrorValue(state.error->message), bn) + QLatin1Char('\n') +
+                        trEnBn(bn, QStringLiteral("If this keeps happening, contact support."),
+                               QStringLiteral("বারবার এমন হলে সাপোর্টে যোগাযোগ করুন।"));
+        setup.actionLabel = trEnBn(bn, QStringLiteral("Try again"), QStringLiteral("আবার চেষ্টা করুন"));
+        setup.action = [self] {
+          if (self) fireAndForget(self->controller().refresh(), QStringLiteral("notifications-refresh"));
+        };
+      }
+    } else {
+      setup.icon = QStringLiteral("bell");
+      setup.title = trEnBn(bn, QStringLiteral("Nothing to catch up on"), QStringLiteral("নতুন কিছু নেই"));
+      setup.message = trEnBn(bn, QString::fromUtf8("Alerts about your shop — stock, shifts, orders and payments — show up here."),
+                             QString::fromUtf8("আপনার দোকানের খবর — স্টক, শিফট, অর্ডার আর পেমেন্ট — এখানে দেখা যাবে।"));
+    }
+    auto *state = new EmptyState(setup, holder);
+    state->setObjectName(body == Body::failed ? QStringLiteral("notifications-error") : QStringLiteral("notifications-empty"));
+    column->addSpacing(24);
+    column->addWidget(state);
+  }
+  column->addStretch(1);
+  delete filler_;
+  filler_ = nullptr;
+  rowsLayout_ = nullptr;
+  more_ = nullptr;
+  tiles_.clear();
+  shown_.clear();
+  QWidget *old = scroll_->takeWidget();
+  if (old) old->deleteLater();
+  scroll_->setWidget(holder);
+}
+
+void NotificationsPanel::showRows(const NotificationsState &state) {
+  const bool bn = isBengaliContext(this);
+  const qint64 nowMs = container_.read(clockProvider)->nowMicros() / 1000;
+  // Rows kept when the list only grew or changed read marks; else made again.
+  bool same = body_ == Body::rows && filler_ && state.items.size() >= shown_.size();
+  for (qsizetype i = 0; same && i < shown_.size(); ++i) same = shown_[i].id == state.items[i].id;
+  if (same) {
+    for (qsizetype i = 0; i < tiles_.size(); ++i) {
+      if (!(tiles_[i]->notification() == state.items[i])) tiles_[i]->present(state.items[i], bn, nowMs);
+    }
+    const bool grew = state.items.size() != shown_.size();
+    shown_ = state.items;
+    more_->setVisible(state.hasMore);
+    if (grew) filler_->extend(int(shown_.size()));
+    return;
+  }
+  auto *holder = new TonePanel(ColorToken::surface, std::nullopt, 0, scroll_);
+  holder->setObjectName(QStringLiteral("notifications-rows"));
+  rowsLayout_ = new QVBoxLayout(holder);
+  rowsLayout_->setContentsMargins(0, 0, 0, 0);
+  rowsLayout_->setSpacing(0);
+  more_ = new QWidget(holder);
+  more_->setObjectName(QStringLiteral("notifications-more"));
+  auto *moreRow = new QHBoxLayout(more_);
+  moreRow->setContentsMargins(0, 12, 0, 12);
+  moreRow->addWidget(new ButtonSpinner(18, ColorToken::accent, more_), 0, Qt::AlignCenter);
+  more_->setVisible(state.hasMore);
+  rowsLayout_->addWidget(more_);
+  rowsLayout_->addStretch(1);
+  QWidget *old = scroll_->takeWidget();
+  if (old) old->deleteLater();
+  scroll_->setWidget(holder);
+  tiles_.clear();
+  shown_ = state.items;
+  delete filler_;
+  filler_ = new LazyRowFiller(scroll_);
+  filler_->reset(int(shown_.size()), [this, holder, bn, nowMs](int index) {
+    auto *tile = new NotificationTile(shown_[index], bn, nowMs, index > 0, holder);
+    const QPointer<NotificationsPanel> self(this);
+    connect(tile, &QAbstractButton::clicked, this, [self, tile] {
+      if (self) self->tap(tile->notification());
+    });
+    rowsLayout_->insertWidget(index, tile);
+    tiles_.append(tile);
+    return tile;
+  });
+}
+
+void NotificationsPanel::tap(const AppNotification &notification) {
+  fireAndForget(controller().markRead(notification.id), QStringLiteral("notifications-mark-read"));
+  const std::optional<QString> route = notificationRoute(notification.kind);
+  if (!route) return;
+  if (close_) close_();
+  const QPointer<Router> router(router_);
+  const QString location = *route;
+  QTimer::singleShot(0, router, [router, location] {
+    if (router) router->go(location);
+  });
+}
+
+void NotificationsPanel::onScroll() {
+  if (body_ != Body::rows || !filler_) return;
+  if (filler_->made() < shown_.size()) return;
+  QScrollBar *bar = scroll_->verticalScrollBar();
+  if (bar->maximum() - bar->value() >= kLoadMoreWithin) return;
+  fireAndForget(controller().loadMore(), QStringLiteral("notifications-load-more"));
+}
+
+void NotificationsPanel::keyPressEvent(QKeyEvent *event) {
+  if (event->key() == Qt::Key_F5) {
+    fireAndForget(controller().refresh(), QStringLiteral("notifications-refresh"));
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}
+
+QSize NotificationsPanel::sizeHint() const {
+  const QSize laidOut = QWidget::sizeHint();
+  return {laidOut.width(), std::max(laidOut.height(), kDialogHeight)};
+}
+
+QCoro::Task<void> showNotificationsPanel(ProviderContainer &container, Router *router, QWidget *context) {
+  ProviderContainer *target = &container;
+  const QPointer<Router> routerRef(router);
+  DraggableContentBuilder<bool> build = [target, routerRef](ModalRoute<bool> &route, DraggableSheetController *) -> QWidget * {
+    ModalRoute<bool> *handle = &route;
+    return new NotificationsPanel(*target, routerRef, [handle] { handle->dismiss(); }, route.context());
+  };
+  AdaptiveDraggableSheetOptions options;
+  options.backgroundColor = ColorToken::surface;
+  options.initialChildSize = 0.75;
+  options.minChildSize = 0.4;
+  options.maxChildSize = 0.95;
+  options.desktopMaxWidth = 520;
+  co_await showAdaptiveDraggableSheet<bool>(context, std::move(build), options);
+}
+
+void installNotificationsPanelOpener(ProviderContainer &container, QObject *owner) {
+  static quint64 installed = 0;
+  const quint64 generation = ++installed;
+  ProviderContainer *target = &container;
+  NotificationBell::panelOpener() = [target](QWidget *context) {
+    std::shared_ptr<Router> router;
+    try {
+      router = target->read(routerProvider);
+    } catch (...) {
+      // Opened without routing: taps mark read but lead nowhere.
+    }
+    fireAndForget(showNotificationsPanel(*target, router.get(), context), QStringLiteral("notifications-panel"));
+  };
+  if (!owner) return;
+  // Only the opener this owner installed goes; a later one stays.
+  QObject::connect(owner, &QObject::destroyed, [generation] {
+    if (installed == generation) NotificationBell::panelOpener() = {};
+  });
+}
+
+}  // namespace tavro

@@ -1,0 +1,193 @@
+// The bell and the notification panel driven as staff use them, against a loopback server: the badge, the
+// header's two actions, taps that lead somewhere or stay, the next page as the list nears its end, and the
+// failed states.
+#include "tests/tavrolinde_mobile/screens/notifications/notifications_test_support.h"
+
+#include <gtest/gtest.h>
+
+namespace tavro::notifications_test {
+namespace {
+
+TEST(NotificationBellTest, TheBadgeShowsTheCountOrNinetyNinePlus) {
+  const struct {
+    Json answer;
+    bool bengali;
+    const char *badge;  // nullptr: no badge
+    const char *label;
+  } cases[] = {
+      {Json{{"count", 150}, {"capped", false}}, false, "150", "Notifications, 150 unread"},
+      {Json{{"count", 150}, {"capped", false}}, true, "150", nullptr},
+      {Json{{"count", 3}, {"capped", true}}, false, "99+", "Notifications, 99+ unread"},
+      {Json{{"count", 3}, {"capped", true}}, true, "৯৯+", nullptr},
+      {Json{{"count", 0}}, false, nullptr, "Open notifications"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.answer.dump());
+    BellRig rig;
+    rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/notifications/unread-count"), okData(c.answer));
+    NotificationBell *bell = rig.openBell({900, 760}, c.bengali);
+    auto *badge = bell->findChild<QLabel *>(QStringLiteral("notification-bell-badge"));
+    if (c.badge) {
+      ASSERT_TRUE(rig.settleUntil([&] { return badge->isVisibleTo(bell); }));
+      EXPECT_EQ(badge->text(), QString::fromUtf8(c.badge));
+    } else {
+      rig.settle(200);
+      EXPECT_FALSE(badge->isVisibleTo(bell));
+    }
+    if (c.label) {
+      EXPECT_EQ(bell->accessibleName(), QString::fromUtf8(c.label));
+    }
+  }
+}
+
+TEST(NotificationsPanelTest, TheHeaderActionsApplyOnlyWhenThereIsSomethingToDo) {
+  const struct {
+    const char *name;
+    Json items;
+    bool markAll;
+    bool clear;
+  } cases[] = {
+      {"all read", Json::array({note("a", "stock_digest", true), note("b", "stock_digest", true)}), false, true},
+      {"none read", Json::array({note("a", "stock_digest", false)}), true, false},
+      {"mixed", Json::array({note("a", "stock_digest", false), note("b", "stock_digest", true)}), true, true},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    BellRig rig;
+    rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/notifications"), okData(page(c.items)));
+    rig.openBell();
+    rig.openPanel();
+    ASSERT_TRUE(rig.settleUntil([&] { return rig.shows(QStringLiteral("notifications-row-a")); }));
+    EXPECT_EQ(rig.visible<QToolButton>(QStringLiteral("notifications-mark-all-read"))->isEnabled(), c.markAll);
+    EXPECT_EQ(rig.visible<QToolButton>(QStringLiteral("notifications-clear-read"))->isEnabled(), c.clear);
+  }
+}
+
+TEST(NotificationsPanelTest, MarkAllAndClearChangeTheRows) {
+  BellRig rig;
+  rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/notifications"),
+                   okData(page(Json::array({note("a", "stock_digest", false), note("b", "shift_closed", true)}))));
+  rig.server.route(QStringLiteral("POST"), QStringLiteral("/api/notifications/read-all"), okData(Json{{"marked", 1}}));
+  rig.server.route(QStringLiteral("DELETE"), QStringLiteral("/api/notifications/cleanup"), okData(Json{{"removed", 2}}));
+  rig.openBell();
+  rig.openPanel();
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.shows(QStringLiteral("notifications-row-a")); }));
+  EXPECT_FALSE(rig.visible(QStringLiteral("notifications-row-a"))->property("read").toBool());
+  rig.click(QStringLiteral("notifications-mark-all-read"));
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("notifications-row-a"))->property("read").toBool(); }));
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.sent("POST", "/api/notifications/read-all") == 1; }));
+  rig.click(QStringLiteral("notifications-clear-read"));
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.shows(QStringLiteral("notifications-empty")); }));
+  EXPECT_EQ(rig.visible<EmptyState>(QStringLiteral("notifications-empty"))->setup().title, QStringLiteral("Nothing to catch up on"));
+}
+
+TEST(NotificationsPanelTest, ATapMarksReadAndOnlyAKindWithAPageLeaves) {
+  BellRig rig;
+  rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/notifications"),
+                   okData(page(Json::array({note("s1", "shift_closed", false, Json{{"drift_minor", -2500}}), note("r1", "rx_uploaded", false)}))));
+  rig.server.route(QStringLiteral("POST"), QStringLiteral("/api/notifications/s1/read"), okData(Json::object()));
+  rig.server.route(QStringLiteral("POST"), QStringLiteral("/api/notifications/r1/read"), okData(Json::object()));
+  rig.openBell();
+  rig.openPanel();
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.shows(QStringLiteral("notifications-row-s1")); }));
+  QWidget *shift = rig.visible(QStringLiteral("notifications-row-s1"));
+  EXPECT_EQ(shift->findChild<QLabel *>(QStringLiteral("notifications-row-title"))->text(), QStringLiteral("Shift closed"));
+  EXPECT_EQ(shift->findChild<QLabel *>(QStringLiteral("notifications-row-body"))->property("fullText").toString(),
+            QStringLiteral("Drawer short Tk 25"));
+  EXPECT_EQ(shift->findChild<QLabel *>(QStringLiteral("notifications-row-age"))->text(), QStringLiteral("10m ago"));
+  rig.click(QStringLiteral("notifications-row-s1"));
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.sent("POST", "/api/notifications/s1/read") == 1; }));
+  rig.settle(100);
+  EXPECT_TRUE(rig.panelShown());
+  EXPECT_EQ(rig.router->location(), QStringLiteral("/home/today"));
+  EXPECT_TRUE(rig.visible(QStringLiteral("notifications-row-s1"))->property("read").toBool());
+
+  rig.click(QStringLiteral("notifications-row-r1"));
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.router->location() == QLatin1String("/home/rx"); }));
+  EXPECT_TRUE(rig.settleUntil([&] { return !rig.panelShown(); }));
+  EXPECT_EQ(rig.sent("POST", "/api/notifications/r1/read"), 1);
+}
+
+TEST(NotificationsPanelTest, NearTheEndTheNextPageIsAskedOnceAndAFailureKeepsTheRows) {
+  BellRig rig;
+  Json first = Json::array();
+  for (int i = 0; i < 20; ++i) first.push_back(note("a" + std::to_string(i), "stock_digest", true));
+  auto gate = test::LoopbackHttpGate::create();
+  rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/notifications"), [&](const LoopbackHttpRequest &request) {
+    const QString cursor = request.query.queryItemValue(QStringLiteral("cursor"));
+    if (cursor.isEmpty()) return okData(page(first, "c1"));
+    if (cursor == QLatin1String("c1")) return refusal(400, "bad_cursor", "Bad cursor").heldBy(gate);
+    return okData(page(Json::array()));
+  });
+  rig.openBell({900, 700});
+  rig.openPanel();
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.shows(QStringLiteral("notifications-row-a0")); }));
+  EXPECT_TRUE(rig.shows(QStringLiteral("notifications-more")));
+  auto *list = rig.visible<QScrollArea>(QStringLiteral("notifications-list"));
+  QScrollBar *bar = list->verticalScrollBar();
+  for (int i = 0; i < 40 && !(rig.sent("GET", "/api/notifications") > 1); ++i) {
+    bar->setValue(bar->maximum());
+    rig.settle(20);
+  }
+  for (int i = 0; i < 10; ++i) {
+    bar->setValue(bar->maximum() - 1);
+    bar->setValue(bar->maximum());
+  }
+  rig.settle(50);
+  EXPECT_EQ(rig.sent("GET", "/api/notifications"), 2);
+  gate->release();
+  rig.settle(200);
+  EXPECT_TRUE(rig.shows(QStringLiteral("notifications-row-a19")));
+  EXPECT_FALSE(rig.shows(QStringLiteral("notifications-error")));
+}
+
+TEST(NotificationsPanelTest, TheProgressRowGoesWhenNoMorePagesExist) {
+  BellRig rig;
+  rig.server.enqueue(QStringLiteral("GET"), QStringLiteral("/api/notifications"),
+                     {okData(page(Json::array({note("a", "rx_uploaded", false)}), "c1")), okData(page(Json::array({note("b", "rx_uploaded", false)})))});
+  rig.openBell();
+  rig.openPanel();
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.shows(QStringLiteral("notifications-row-a")); }));
+  EXPECT_TRUE(rig.shows(QStringLiteral("notifications-more")));
+  // A short list cannot scroll: the page after comes with the controller's own call.
+  fireAndForget(rig.container->notifier(notificationsControllerProvider).loadMore(), QStringLiteral("test"));
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.shows(QStringLiteral("notifications-row-b")); }));
+  EXPECT_FALSE(rig.shows(QStringLiteral("notifications-more")));
+}
+
+TEST(NotificationsPanelTest, AFailedFirstLoadOffersSignInOrRetryByItsKind) {
+  const struct {
+    const char *name;
+    LoopbackHttpResponse answer;
+    const char *message;
+    const char *action;
+  } cases[] = {
+      {"unauthorised", refusal(401, "session_expired", "Expired"), "Your session has ended. Sign in again to continue.", "Sign in again"},
+      {"refused", refusal(400, "bad_request", "Bad request"),
+       "Something went wrong. Please try again.\nIf this keeps happening, contact support.", "Try again"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    BellRig rig;
+    rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/notifications"), c.answer);
+    rig.openBell();
+    rig.openPanel();
+    ASSERT_TRUE(rig.settleUntil([&] { return rig.shows(QStringLiteral("notifications-error")); }));
+    EmptyState *failed = rig.visible<EmptyState>(QStringLiteral("notifications-error"));
+    EXPECT_EQ(failed->setup().title, QStringLiteral("Could not load notifications"));
+    EXPECT_EQ(failed->setup().message, QString::fromUtf8(c.message));
+    ASSERT_NE(failed->actionButton(), nullptr);
+    EXPECT_EQ(failed->actionButton()->text(), QString::fromLatin1(c.action));
+  }
+  BellRig retry;
+  retry.server.enqueue(QStringLiteral("GET"), QStringLiteral("/api/notifications"),
+                       {refusal(400, "bad_request", "Bad request"), okData(page(Json::array({note("a", "rx_uploaded", false)})))});
+  retry.openBell();
+  retry.openPanel();
+  ASSERT_TRUE(retry.settleUntil([&] { return retry.shows(QStringLiteral("notifications-error")); }));
+  QTest::mouseClick(retry.visible<EmptyState>(QStringLiteral("notifications-error"))->actionButton(), Qt::LeftButton);
+  EXPECT_TRUE(retry.settleUntil([&] { return retry.shows(QStringLiteral("notifications-row-a")); }));
+}
+
+}  // namespace
+}  // namespace tavro::notifications_test
