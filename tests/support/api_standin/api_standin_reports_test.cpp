@@ -6,6 +6,7 @@
 #include "tavrolinde_mobile/src/state/exports.h"
 #include "tavrolinde_mobile/src/state/reports.h"
 #include "tavrolinde_mobile/src/state/sales_report_export.h"
+#include "tavrolinde_mobile/src/state/storefront_analytics.h"
 #include "tavrolinde_mobile/src/state/velocity_reports.h"
 #include "tavrolinde_mobile/src/state/wastage_warranty_reports.h"
 #include "tests/tavrolinde_mobile/state/report_state_test_support.h"
@@ -100,6 +101,26 @@ TEST_F(StandinReports, TheGadgetShopsExportsAreSavedAsFiles) {
   EXPECT_GT(state.value().bundle->summary.salesCount, 0);
   EXPECT_EQ(QDir(exportDir.path()).entryList(QDir::Files).size(), 6);
   EXPECT_TRUE(standin->unanswered().isEmpty());
+}
+
+TEST_F(StandinReports, TheWebsiteAnalyticsReadWithFiguresForEveryRange) {
+  signInTo(ApiStandin::kPharmacy, "cashier@demo-pharmacy.test");
+  const AnalyticsOverview month = value(analyticsOverviewProvider(AnalyticsRange::d30));
+  EXPECT_GT(month.current.sessions, 0);
+  ASSERT_TRUE(month.previous.has_value());
+  EXPECT_GT(value(analyticsOverviewProvider(AnalyticsRange::d365)).current.sessions, month.current.sessions);
+  EXPECT_FALSE(value(analyticsSalesProvider(AnalyticsRange::d7)).isEmpty());
+  EXPECT_EQ(value(analyticsSalesProvider(AnalyticsRange::d90)).series.size(), 90);
+  EXPECT_FALSE(value(analyticsFunnelProvider(AnalyticsRange::d30)).isEmpty());
+  const TopProductsReport byViews = value(analyticsTopProductsProvider(TopProductsKey{AnalyticsRange::d30, ProductSort::views}));
+  const TopProductsReport byPurchases = value(analyticsTopProductsProvider(TopProductsKey{AnalyticsRange::d30, ProductSort::purchases}));
+  ASSERT_FALSE(byViews.isEmpty());
+  EXPECT_TRUE(std::is_sorted(byPurchases.rows.begin(), byPurchases.rows.end(),
+                             [](const TopProductRow &a, const TopProductRow &b) { return a.purchases > b.purchases; }));
+  EXPECT_FALSE(value(analyticsSearchTermsProvider(AnalyticsRange::d30)).rows.isEmpty());
+  const GeoTrafficReport traffic = value(analyticsGeoProvider(AnalyticsRange::d30));
+  ASSERT_FALSE(traffic.rows.isEmpty());
+  EXPECT_EQ(traffic.rows.first().key, QStringLiteral("BD"));
 }
 
 }  // namespace

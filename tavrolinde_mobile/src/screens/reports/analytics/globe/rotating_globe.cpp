@@ -144,7 +144,7 @@ RotatingGlobe::RotatingGlobe(Inputs inputs, const Clock &clock, TimerFactory &ti
   reset_->setObjectName(QStringLiteral("sa-globe-reset"));
   reset_->setToolTip(inputs_.resetTooltip);
   reset_->setAccessibleName(inputs_.resetTooltip);
-  reset_->setFixedSize(40, 40);
+  reset_->setFixedSize(48, 48);
   reset_->setCursor(Qt::PointingHandCursor);
   connect(reset_, &QToolButton::clicked, this, [this] { resetView(); });
   if (auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
