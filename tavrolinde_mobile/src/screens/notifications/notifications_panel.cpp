@@ -362,6 +362,8 @@ void NotificationsPanel::showRows(const NotificationsState &state) {
   auto *holder = new TonePanel(ColorToken::surface, std::nullopt, 0, scroll_);
   holder->setObjectName(QStringLiteral("notifications-rows"));
   rowsLayout_ = new QVBoxLayout(holder);
+  // Grown before its rows are laid out again, so that rows added do not squeeze and stretch back the others.
+  rowsLayout_->setSizeConstraint(QLayout::SetMinimumSize);
   rowsLayout_->setContentsMargins(0, 0, 0, 0);
   rowsLayout_->setSpacing(0);
   more_ = new QWidget(holder);

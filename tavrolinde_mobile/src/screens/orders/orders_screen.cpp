@@ -300,6 +300,9 @@ void OrdersScreen::showRows(const OrdersListState &state, bool fresh) {
     auto *holder = new TonePanel(ColorToken::surface, std::nullopt, 0, scroll_);
     holder->setObjectName(QStringLiteral("orders-rows"));
     rowsLayout_ = new QVBoxLayout(holder);
+    // The list grows before its rows are laid out again: laid out in the old height first, every row made so
+    // far would be squeezed and then stretched back each time a few more are added.
+    rowsLayout_->setSizeConstraint(QLayout::SetMinimumSize);
     rowsLayout_->setContentsMargins(0, 0, 0, 0);
     rowsLayout_->setSpacing(0);
     footer_ = new QWidget(holder);
@@ -321,6 +324,7 @@ void OrdersScreen::showRows(const OrdersListState &state, bool fresh) {
       // Rows go into blocks of a fixed few, so that a row added lays out its own block and not every row.
       if (index % kRowsPerBlock == 0 || !block_) {
         auto *block = new QWidget(content_);
+        block->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
         block_ = new QVBoxLayout(block);
         block_->setContentsMargins(0, 0, 0, 0);
         block_->setSpacing(0);
