@@ -7,6 +7,7 @@
 #include "tavrolinde_mobile/src/app/tavrolinde_app.h"
 #include "tavrolinde_mobile/src/net/api_client.h"
 #include "tavrolinde_mobile/src/net/api_client_provider.h"
+#include "tavrolinde_mobile/src/net/notifications_client.h"
 #include "tavrolinde_mobile/src/router/router.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/state/auth.h"
@@ -51,7 +52,9 @@ class MoreFixture {
   explicit MoreFixture(BusinessVertical vertical = BusinessVertical::virarozi, std::optional<MoreUser> user = MoreUser{},
                        bool bengali = false, Brightness brightness = Brightness::light)
       : container({secrets.override(), overrideWithValue(timerFactoryProvider, static_cast<TimerFactory *>(&timers)),
-                   overrideWithValue(apiClientProvider, loopbackClient())}) {
+                   overrideWithValue(apiClientProvider, loopbackClient()),
+                   // The shell's bell asks its own server for its count; these lists count the requests of their pages.
+                   overrideWithValue(notificationsClientProvider, std::shared_ptr<NotificationsClient>())}) {
     test::activateWorkspace(container, Workspace{QStringLiteral("shop"), server.origin()});
     test::activateVertical(container, vertical);
     if (user) signIn(*user);
