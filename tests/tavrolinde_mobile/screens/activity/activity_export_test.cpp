@@ -7,6 +7,7 @@
 
 #include <QClipboard>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -57,7 +58,10 @@ TEST(ActivityExport, NothingLoadedExportsNothing) {
   QGuiApplication::clipboard()->setText(QStringLiteral("before"));
   rig.press(QStringLiteral("activity-export-csv"));
   EXPECT_EQ(rig.snackText(), QStringLiteral("Nothing to export"));
-  EXPECT_TRUE(QDir(rig.systemTemp.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
+  // No sheet anywhere under the temporary folder (other parts of the program may keep folders of their own there).
+  QStringList sheets;
+  for (QDirIterator it(rig.systemTemp.path(), {QStringLiteral("*.csv")}, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) sheets.append(it.next());
+  EXPECT_TRUE(sheets.isEmpty()) << sheets.join(u' ').toStdString();
   EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
 }
 

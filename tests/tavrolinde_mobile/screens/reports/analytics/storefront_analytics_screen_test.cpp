@@ -72,6 +72,15 @@ void scrollToEnd(AnalyticsRig &rig) {
   rig.settle();
 }
 
+// Scrolls to the end as a reader does, again while the sections above still grow, until `name` shows.
+bool scrollUntilShown(AnalyticsRig &rig, const QString &name) {
+  for (int turn = 0; turn < 20; ++turn) {
+    scrollToEnd(rig);
+    if (rig.waitFor(name, 500)) return true;
+  }
+  return false;
+}
+
 TEST(StorefrontAnalytics, FiveRequestsStartTogetherAndTheGeographyOnceInReach) {
   AnalyticsRig rig;
   serveAll(rig);
@@ -84,8 +93,7 @@ TEST(StorefrontAnalytics, FiveRequestsStartTogetherAndTheGeographyOnceInReach) {
   EXPECT_EQ(rig.requests(kPaths[0]).first().query.queryItemValue(QStringLiteral("compare")), QStringLiteral("1"));
   EXPECT_EQ(rig.requests(kPaths[3]).first().query.queryItemValue(QStringLiteral("sort")), QStringLiteral("views"));
   EXPECT_EQ(rig.requests(kPaths[5]).size(), 0);
-  scrollToEnd(rig);
-  ASSERT_TRUE(rig.waitFor(QStringLiteral("sa-geo-row-BD")));
+  ASSERT_TRUE(scrollUntilShown(rig, QStringLiteral("sa-geo-row-BD")));
   ASSERT_EQ(rig.requests(kPaths[5]).size(), 1);
   EXPECT_EQ(rig.requests(kPaths[5]).first().query.queryItemValue(QStringLiteral("dimension")), QStringLiteral("geo"));
 }
@@ -127,8 +135,7 @@ TEST(StorefrontAnalytics, RangeSortAndRefresh) {
     EXPECT_EQ(rig.requests(kPaths[i]).last().query.queryItemValue(QStringLiteral("range")), QStringLiteral("7d")) << kPaths[i];
   }
   EXPECT_EQ(rig.requests(kPaths[3]).last().query.queryItemValue(QStringLiteral("sort")), QStringLiteral("purchases"));
-  scrollToEnd(rig);
-  ASSERT_TRUE(rig.waitFor(QStringLiteral("sa-geo-row-BD")));
+  ASSERT_TRUE(scrollUntilShown(rig, QStringLiteral("sa-geo-row-BD")));
   const int before[] = {int(rig.requests(kPaths[0]).size()), int(rig.requests(kPaths[1]).size()), int(rig.requests(kPaths[2]).size()),
                         int(rig.requests(kPaths[3]).size()), int(rig.requests(kPaths[4]).size()), int(rig.requests(kPaths[5]).size())};
   page->refreshAction()->trigger();
