@@ -15,19 +15,40 @@
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
 #include <QBoxLayout>
+#include <QGlyphRun>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QResizeEvent>
+#include <QTextLayout>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <cmath>
 
 namespace tavro {
+
+bool geoFlagDrawable(const QString &flag, const QFont &font) {
+  static QHash<QString, bool> known;
+  const QString key = font.key() + QLatin1Char('|') + flag;
+  if (const auto it = known.constFind(key); it != known.constEnd()) return it.value();
+  QTextLayout layout(flag, font);
+  layout.beginLayout();
+  layout.createLine();
+  layout.endLayout();
+  const QList<QGlyphRun> runs = layout.glyphRuns();
+  bool drawable = !runs.isEmpty();
+  for (const QGlyphRun &run : runs) {
+    for (const quint32 glyph : run.glyphIndexes()) drawable = drawable && glyph != 0;
+  }
+  known.insert(key, drawable);
+  return drawable;
+}
+
 
 namespace geo_section_detail {
 
@@ -136,7 +157,7 @@ GeoCountryRow::GeoCountryRow(int rank, const GeoListRow &row, const QString &met
   QLabel *rankLabel = reportsLabel(QString::number(rank), kitTextTheme().bodySmall, ColorToken::fgMuted, this, QFont::Bold);
   rankLabel->setFixedWidth(24);
   line->addWidget(rankLabel);
-  if (!flag_.isEmpty()) {
+  if (!flag_.isEmpty() && geoFlagDrawable(flag_, kitFont(kitTextTheme().bodyLarge))) {
     QLabel *flag = reportsLabel(flag_, kitTextTheme().bodyLarge, ColorToken::fg, this);
     flag->setObjectName(QStringLiteral("sa-geo-flag"));
     line->addWidget(flag);

@@ -9,6 +9,7 @@
 #include "tavrolinde_mobile/src/screens/reports/analytics/globe/rotating_globe.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 
+#include <QFont>
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -22,6 +23,11 @@ class QBoxLayout;
 class QLabel;
 
 namespace tavro {
+
+// Whether an installed font draws `flag` in `font`: without a colour emoji font a flag's pair of regional
+// symbols shows as two empty boxes, and a country's row is better with its name alone.
+bool geoFlagDrawable(const QString &flag, const QFont &font);
+
 
 class ProviderWatch;
 class SaFractionBar;

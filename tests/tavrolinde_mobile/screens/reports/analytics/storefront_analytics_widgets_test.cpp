@@ -5,6 +5,7 @@
 #include "tavrolinde_mobile/src/screens/reports/analytics/geo_section.h"
 #include "tavrolinde_mobile/src/screens/reports/analytics/storefront_analytics_widgets.h"
 
+#include <QApplication>
 #include <gtest/gtest.h>
 
 namespace tavro {
@@ -90,6 +91,13 @@ GeoTrafficReport traffic(std::initializer_list<std::pair<const char *, qint64>> 
   GeoTrafficReport report;
   for (const auto &[code, count] : counts) report.rows << GeoRow{QString::fromLatin1(code).toUpper(), count, count * 2, 0, count};
   return report;
+}
+
+TEST(StorefrontGeography, AFlagShowsOnlyWhereAFontDrawsIt) {
+  const QFont font = QApplication::font();
+  EXPECT_TRUE(geoFlagDrawable(QStringLiteral("BD"), font)) << "letters every font has";
+  // Private-use code points no installed font has: their glyphs are the empty box.
+  EXPECT_FALSE(geoFlagDrawable(QString::fromUtf8("\U000F0000\U000F0001"), font));
 }
 
 TEST(StorefrontGeography, SharesBarsAndWhatGoesOnTheGlobe) {
