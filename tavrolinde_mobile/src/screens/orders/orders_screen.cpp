@@ -9,6 +9,7 @@
 #include "tavrolinde_mobile/src/util/datetime.h"
 #include "tavrolinde_mobile/src/widgets/lazy_row_filler.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
+#include "tavrolinde_mobile/src/widgets/tappable_row.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
@@ -42,41 +43,6 @@ namespace tavro {
 namespace orders_screen_detail {
 
 // A row that is one button, with a thin divider above all but the first; its lines let the press through.
-class OrderRowButton final : public QAbstractButton {
- public:
-  OrderRowButton(bool divider, QWidget *parent) : QAbstractButton(parent), divider_(divider) {
-    setCursor(Qt::PointingHandCursor);
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-  }
-  QSize sizeHint() const override { return layout() ? layout()->sizeHint() : QSize(); }
-  QSize minimumSizeHint() const override { return layout() ? layout()->minimumSize() : QSize(); }
-
- protected:
-  void paintEvent(QPaintEvent *) override {
-    QPainter painter(this);
-    const ViraroziColors &colors = ViraroziColors::of(this);
-    painter.fillRect(rect(), colors.get(underMouse() ? ColorToken::surfaceSunken : ColorToken::surface));
-    if (divider_) painter.fillRect(QRect(16, 0, width() - 16, 1), colors.get(ColorToken::borderSubtle));
-  }
-  void enterEvent(QEnterEvent *event) override {
-    QAbstractButton::enterEvent(event);
-    update();
-  }
-  void leaveEvent(QEvent *event) override {
-    QAbstractButton::leaveEvent(event);
-    update();
-  }
-  void childEvent(QChildEvent *event) override {
-    QAbstractButton::childEvent(event);
-    if (event->added()) {
-      if (auto *child = qobject_cast<QWidget *>(event->child())) child->setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
-  }
-
- private:
-  bool divider_;
-};
-
 // One line of text cut with an ellipsis to the width it gets.
 class ElidedLabel final : public QLabel {
  public:
@@ -372,7 +338,7 @@ void OrdersScreen::updateFooter(const OrdersListState &state) {
 
 QWidget *OrdersScreen::row(const OrderListItem &item, bool first, QWidget *parent) {
   const bool bn = isBengaliContext(this);
-  auto *button = new osd::OrderRowButton(!first, parent);
+  auto *button = new TappableRow(parent, first ? std::nullopt : std::optional<int>(16));
   button->setObjectName(QStringLiteral("orders-row-") + item.id);
   auto *layout = new QHBoxLayout(button);
   layout->setContentsMargins(16, 12, 16, 12);

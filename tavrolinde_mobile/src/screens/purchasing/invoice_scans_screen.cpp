@@ -9,6 +9,7 @@
 #include "tavrolinde_mobile/src/util/strings.h"
 #include "tavrolinde_mobile/src/widgets/entry_view_parts.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
+#include "tavrolinde_mobile/src/widgets/tappable_row.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
 #include "tavrolinde_shared/src/tokens/theme_builder.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
@@ -48,36 +49,6 @@ QCoro::Task<QList<InvoiceScanSummaryDto>> loadInvoiceScans(Ref ref) {
 }
 
 // One scan: a button the width of the list, its texts letting the press through.
-class InvoiceScanListRow final : public QAbstractButton {
- public:
-  explicit InvoiceScanListRow(QWidget *parent) : QAbstractButton(parent) {
-    setCursor(Qt::PointingHandCursor);
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-  }
-  QSize sizeHint() const override { return layout() ? layout()->sizeHint() : QSize(); }
-  QSize minimumSizeHint() const override { return layout() ? layout()->minimumSize() : QSize(); }
-
- protected:
-  void paintEvent(QPaintEvent *) override {
-    QPainter painter(this);
-    painter.fillRect(rect(), ViraroziColors::of(this).get(underMouse() ? ColorToken::surfaceSunken : ColorToken::surface));
-  }
-  void enterEvent(QEnterEvent *event) override {
-    QAbstractButton::enterEvent(event);
-    update();
-  }
-  void leaveEvent(QEvent *event) override {
-    QAbstractButton::leaveEvent(event);
-    update();
-  }
-  void childEvent(QChildEvent *event) override {
-    QAbstractButton::childEvent(event);
-    if (event->added()) {
-      if (auto *child = qobject_cast<QWidget *>(event->child())) child->setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
-  }
-};
-
 }  // namespace
 
 const FutureProvider<QList<InvoiceScanSummaryDto>> invoiceScansListProvider{
@@ -219,7 +190,7 @@ void InvoiceScansScreen::showList(const AsyncValue<QList<InvoiceScanSummaryDto>>
 
 QWidget *InvoiceScansScreen::row(const InvoiceScanSummaryDto &scan, QWidget *parent) {
   const bool bn = bengali_;
-  auto *button = new InvoiceScanListRow(parent);
+  auto *button = new TappableRow(parent);
   button->setObjectName(QStringLiteral("invoice-scan-row-") + scan.id);
   auto *layout = new QHBoxLayout(button);
   layout->setContentsMargins(16, 12, 16, 12);

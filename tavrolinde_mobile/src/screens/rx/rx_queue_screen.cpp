@@ -6,6 +6,7 @@
 #include "tavrolinde_mobile/src/state/read_future.h"
 #include "tavrolinde_mobile/src/util/datetime.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
+#include "tavrolinde_mobile/src/widgets/tappable_row.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
@@ -33,36 +34,6 @@ namespace tavro {
 namespace rx_queue_screen_detail {
 
 // A list row that is one button; its lines let the press through.
-class RxQueueRow final : public QAbstractButton {
- public:
-  explicit RxQueueRow(QWidget *parent) : QAbstractButton(parent) {
-    setCursor(Qt::PointingHandCursor);
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-  }
-  QSize sizeHint() const override { return layout() ? layout()->sizeHint() : QSize(); }
-  QSize minimumSizeHint() const override { return layout() ? layout()->minimumSize() : QSize(); }
-
- protected:
-  void paintEvent(QPaintEvent *) override {
-    QPainter painter(this);
-    painter.fillRect(rect(), ViraroziColors::of(this).get(underMouse() ? ColorToken::surfaceSunken : ColorToken::surface));
-  }
-  void enterEvent(QEnterEvent *event) override {
-    QAbstractButton::enterEvent(event);
-    update();
-  }
-  void leaveEvent(QEvent *event) override {
-    QAbstractButton::leaveEvent(event);
-    update();
-  }
-  void childEvent(QChildEvent *event) override {
-    QAbstractButton::childEvent(event);
-    if (event->added()) {
-      if (auto *child = qobject_cast<QWidget *>(event->child())) child->setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
-  }
-};
-
 struct QueueChip {
   QString text;
   TokenPill::Look look;
@@ -198,7 +169,7 @@ void RxQueueScreen::showQueue(const AsyncValue<PrescriptionsSnapshot> &value) {
 
 QWidget *RxQueueScreen::row(const Prescription &prescription, QWidget *parent) {
   const bool bn = isBengaliContext(this);
-  auto *button = new rxqd::RxQueueRow(parent);
+  auto *button = new TappableRow(parent);
   button->setObjectName(QStringLiteral("rx-queue-row-") + prescription.id);
   auto *layout = new QHBoxLayout(button);
   layout->setContentsMargins(16, 12, 16, 12);
