@@ -311,8 +311,13 @@ void TwoFactorScreen::render() {
   codeBox_->setParent(this);
   password_->hide();
   password_->setParent(this);
-  delete content_;
-  content_ = nullptr;
+  // The old content may hold the button whose click is running this render: it goes once the click is done.
+  if (content_) {
+    content_->hide();
+    content_->setParent(nullptr);
+    content_->deleteLater();
+    content_ = nullptr;
+  }
   code_->setEnabled(!busy_);
   password_->field()->setEnabled(!busy_);
 
@@ -345,7 +350,11 @@ void TwoFactorScreen::render() {
     scroll->setObjectName(QStringLiteral("two-factor-list"));
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
-    auto *list = new QWidget;
+    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    scroll->viewport()->setAutoFillBackground(false);
+    // Parented at once so that the icons built below find the window's theme.
+    auto *list = new QWidget(scroll->viewport());
+    list->setAutoFillBackground(false);
     auto *rows = new QVBoxLayout(list);
     rows->setContentsMargins(0, 8, 0, 8);
     rows->setSpacing(16);

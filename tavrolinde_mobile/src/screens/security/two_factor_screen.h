@@ -34,6 +34,8 @@ class TwoFactorScreen final : public QWidget {
   QCoro::Task<void> startEnroll();
   QCoro::Task<void> confirmEnroll();
   QCoro::Task<void> disable();
+  // True while an init, enable or disable request runs.
+  bool isBusy() const { return busy_; }
 
  private:
   QCoro::Task<bool> confirmDisable();

@@ -79,15 +79,17 @@ class TwoFactorTest : public ScreenTest {
     }
     return nullptr;
   }
-  // Lets every request in flight answer: a busy page shows a spinner beside its button.
+  // Lets the request in flight answer.
   void settle() {
-    test::processEventsUntil([&] {
-      for (QWidget *w : window->findChildren<QWidget *>()) {
-        if (w->objectName().endsWith(QStringLiteral("-spinner")) && w->isVisible()) return false;
-      }
-      return true;
-    }, 3000);
+    test::processEventsUntil([&] { return !screen || !screen->isBusy(); }, 3000);
     drainEvents();
+  }
+  // Confirms the disable dialog and waits for the page to take the answer.
+  void confirmDisable() {
+    const int before = requestsTo("POST", "/api/auth/2fa/disable").size();
+    click("two-factor-disable-confirm");
+    test::processEventsUntil([&] { return requestsTo("POST", "/api/auth/2fa/disable").size() > before; }, 3000);
+    settle();
   }
   void enrol() {
     initAnswers();
@@ -263,14 +265,14 @@ TEST_F(TwoFactorTest, DisablingNeedsACodeAndTheConfirmation) {
 
   server.enqueue(QStringLiteral("POST"), QStringLiteral("/api/auth/2fa/disable"), errorCode(400, "invalid_2fa", "Bad code"));
   click("two-factor-disable-button");
-  click("two-factor-disable-confirm");
+  confirmDisable();
   EXPECT_EQ(inlineError(), QStringLiteral("That code did not match. Try the next one your app shows."));
   EXPECT_EQ(code()->text(), QStringLiteral("654321"));
   EXPECT_TRUE(failures().isEmpty());
 
   server.enqueue(QStringLiteral("POST"), QStringLiteral("/api/auth/2fa/disable"), okData(Json::object()));
   click("two-factor-disable-button");
-  click("two-factor-disable-confirm");
+  confirmDisable();
   const auto sent = requestsTo("POST", "/api/auth/2fa/disable");
   ASSERT_EQ(sent.size(), 2);
   EXPECT_EQ(sent.back().bodyJson(), parsed(R"({"code": "654321"})"));
@@ -285,7 +287,7 @@ TEST_F(TwoFactorTest, ADisableFailureIsShownAndRecorded) {
   typeCode("654321");
   server.enqueue(QStringLiteral("POST"), QStringLiteral("/api/auth/2fa/disable"), errorCode(500, "boom", "Server exploded"));
   click("two-factor-disable-button");
-  click("two-factor-disable-confirm");
+  confirmDisable();
   EXPECT_EQ(inlineError(), QStringLiteral("Server exploded"));
   EXPECT_EQ(badge()->text(), QStringLiteral("Active"));
   ASSERT_EQ(failures().size(), 1);
