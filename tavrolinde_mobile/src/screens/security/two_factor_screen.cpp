@@ -350,7 +350,8 @@ void TwoFactorScreen::render() {
     scroll->setObjectName(QStringLiteral("two-factor-list"));
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    scroll->setStyleSheet(QStringLiteral(
+        "QScrollArea { background: transparent; border: none; } QScrollArea > QWidget > QWidget { background: transparent; }"));
     scroll->viewport()->setAutoFillBackground(false);
     // Parented at once so that the icons built below find the window's theme.
     auto *list = new QWidget(scroll->viewport());
