@@ -312,7 +312,7 @@ std::vector<Route> buildSettingsRoutes(const RouteRedirect &emiGuard) {
       page("/home/settings/counter-options", "settings-counter-options"),
       page("/home/settings/quick-discounts", "settings-quick-discounts"),
       page("/home/settings/storefront-contact", "settings-storefront-contact"),
-      page("/home/settings/two-factor", "settings-two-factor"),
+      withPage(page("/home/settings/two-factor", "settings-two-factor"), twoFactorPage),
       page("/home/settings/alerts", "settings-alerts"),
       page("/home/settings/domains", "settings-domains"),
       page("/home/settings/connected-apps", "settings-connected-apps"),

@@ -4,6 +4,7 @@
 #include "tavrolinde_mobile/src/screens/auth/magic_login_screen.h"
 #include "tavrolinde_mobile/src/screens/marketing_screen/marketing_screen.h"
 #include "tavrolinde_mobile/src/screens/security/active_sessions_screen.h"
+#include "tavrolinde_mobile/src/screens/security/two_factor_screen.h"
 #include "tavrolinde_mobile/src/screens/signup/signup_screen.h"
 
 namespace tavro {
@@ -30,6 +31,10 @@ QWidget *activeSessionsPage(const RouterState &, ProviderContainer &container, R
 
 QWidget *passkeysPage(const RouterState &, ProviderContainer &container, Router &, QWidget *parent) {
   return new PasskeysScreen(container, parent);
+}
+
+QWidget *twoFactorPage(const RouterState &, ProviderContainer &container, Router &, QWidget *parent) {
+  return new TwoFactorScreen(container, parent);
 }
 
 }  // namespace tavro

@@ -14,5 +14,6 @@ QWidget *welcomePage(const RouterState &state, ProviderContainer &container, Rou
 QWidget *signupPage(const RouterState &state, ProviderContainer &container, Router &router, QWidget *parent);
 QWidget *activeSessionsPage(const RouterState &state, ProviderContainer &container, Router &router, QWidget *parent);
 QWidget *passkeysPage(const RouterState &state, ProviderContainer &container, Router &router, QWidget *parent);
+QWidget *twoFactorPage(const RouterState &state, ProviderContainer &container, Router &router, QWidget *parent);
 
 }  // namespace tavro

@@ -594,6 +594,7 @@ void ApiStandin::routeAll() {
   routeSignedIn(QStringLiteral("GET"), QStringLiteral("/api/auth/me"), [this](const Caller &caller, const LoopbackHttpRequest &) {
     const Json &workspace = state_["workspaces"][caller.slug.toStdString()];
     Json data = publicUser(caller.user, text(workspace, "business_type"));
+    data["two_factor_enabled"] = caller.user.contains("totp");
     data["virarozi"] = Json{{"slug", caller.slug.toStdString()}, {"name", workspace["name"]},
                             {"business_type", workspace["business_type"]}};
     return okData(data);

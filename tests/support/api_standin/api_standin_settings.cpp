@@ -138,6 +138,42 @@ void ApiStandin::routeSettings() {
     save();
     return okData(Json{{"linked", true}});
   });
+  // The authenticator-app second factor. Every enrolment gets the same demo secret; its code is always
+  // "246810", the code sign-in asks of a user with the factor on.
+  const auto ownUser = [this](const Caller &caller) -> Json * {
+    for (Json &user : state_["workspaces"][caller.slug.toStdString()]["users"]) {
+      if (textAt(user, "id") == textAt(caller.user, "id")) return &user;
+    }
+    return nullptr;
+  };
+  routeSignedIn(QStringLiteral("POST"), QStringLiteral("/api/auth/2fa/init"), [](const Caller &caller, const LoopbackHttpRequest &) {
+    const std::string email = textAt(caller.user, "email");
+    return okData(Json{{"secret", "JBSWY3DPEHPK3PXP"},
+                       {"otpauth_url", "otpauth://totp/Tavrolinde:" + email + "?secret=JBSWY3DPEHPK3PXP&issuer=Tavrolinde"}});
+  });
+  routeSignedIn(QStringLiteral("POST"), QStringLiteral("/api/auth/2fa/enable"), [this, ownUser](const Caller &caller,
+                                                                                                const LoopbackHttpRequest &request) {
+    const Json body = request.bodyJson();
+    Json *user = ownUser(caller);
+    if (!user) return refused(404, "not_found", "No such user");
+    if (textAt(body, "secret") != "JBSWY3DPEHPK3PXP") return refused(400, "not_enrolled", "Start the enrolment again");
+    if (textAt(body, "code") != "246810") return refused(400, "invalid_2fa", "That code is not right");
+    if (body.contains("password") && textAt(body, "password") != textAt(*user, "password")) {
+      return refused(400, "reauth_required", "Confirm your password");
+    }
+    (*user)["totp"] = "246810";
+    save();
+    return okData(Json{{"enabled", true}});
+  });
+  routeSignedIn(QStringLiteral("POST"), QStringLiteral("/api/auth/2fa/disable"), [this, ownUser](const Caller &caller,
+                                                                                                 const LoopbackHttpRequest &request) {
+    Json *user = ownUser(caller);
+    if (!user || !user->contains("totp")) return refused(400, "not_enrolled", "Two-factor is not on");
+    if (textAt(request.bodyJson(), "code") != textAt(*user, "totp")) return refused(400, "invalid_2fa", "That code is not right");
+    user->erase("totp");
+    save();
+    return okData(Json{{"enabled", false}});
+  });
 }
 
 }  // namespace tavro::test

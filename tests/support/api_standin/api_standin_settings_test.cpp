@@ -108,5 +108,28 @@ TEST_F(ApiStandinSettingsTest, AGoogleAccountLinkedIsListed) {
   EXPECT_EQ(identities[0]["email"], "owner@demo-pharmacy.test");
 }
 
+TEST_F(ApiStandinSettingsTest, TwoFactorTurnsOffAndBackOnWithTheDemoCode) {
+  const auto enabled = [&] { return call("GET", QStringLiteral("/api/auth/me")).value().value("two_factor_enabled", false); };
+  EXPECT_TRUE(enabled()) << "the demo owner signs in with a code";
+  const auto code = [](const ApiResult &answer) { return answer.isErr() ? answer.error().code().value_or(QString()) : QString(); };
+  EXPECT_EQ(code(call("POST", QStringLiteral("/api/auth/2fa/disable"), Json{{"code", "111111"}})), QStringLiteral("invalid_2fa"));
+  ASSERT_TRUE(call("POST", QStringLiteral("/api/auth/2fa/disable"), Json{{"code", "246810"}}).isOk());
+  EXPECT_FALSE(enabled());
+  EXPECT_EQ(code(call("POST", QStringLiteral("/api/auth/2fa/disable"), Json{{"code", "246810"}})), QStringLiteral("not_enrolled"));
+
+  const ApiResult init = call("POST", QStringLiteral("/api/auth/2fa/init"), Json::object());
+  ASSERT_TRUE(init.isOk());
+  const std::string secret = init.value().value("secret", "");
+  EXPECT_FALSE(secret.empty());
+  EXPECT_EQ(init.value().value("otpauth_url", "").rfind("otpauth://totp/", 0), 0u);
+  EXPECT_EQ(code(call("POST", QStringLiteral("/api/auth/2fa/enable"), Json{{"secret", secret}, {"code", "111111"}})),
+            QStringLiteral("invalid_2fa"));
+  EXPECT_EQ(code(call("POST", QStringLiteral("/api/auth/2fa/enable"), Json{{"secret", secret}, {"code", "246810"}, {"password", "wrong"}})),
+            QStringLiteral("reauth_required"));
+  EXPECT_FALSE(enabled());
+  ASSERT_TRUE(call("POST", QStringLiteral("/api/auth/2fa/enable"), Json{{"secret", secret}, {"code", "246810"}, {"password", "owner-pass-1"}}).isOk());
+  EXPECT_TRUE(enabled());
+}
+
 }  // namespace
 }  // namespace tavro::test
