@@ -35,6 +35,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -559,7 +560,8 @@ QCoro::Task<void> DiagnosticsScreen::discardFailed(qint64 rowId) {
 
 void DiagnosticsScreen::recountSyncHealth() {
   container_.update(syncHealthBumpProvider, [](qint64 value) { return value + 1; });
-  rebuild();
+  // On the next turn: the row being rebuilt may hold the button whose click is still being delivered.
+  QTimer::singleShot(0, this, [this] { rebuild(); });
 }
 
 }  // namespace tavro

@@ -173,6 +173,7 @@ TEST(DiagnosticsFailedSync, ARowThatIsNoLongerFailedCannotBeRequeuedNorDiscarded
   rig.fixture.click(QStringLiteral("failed-sync-retry-%1").arg(id));
   ASSERT_TRUE(rig.fixture.settleUntil([&] { return !rig.fixture.snack().isEmpty(); }));
   EXPECT_EQ(rig.fixture.snack(), QStringLiteral("Could not requeue"));
+  SettingsFixture::settle(40);
   EXPECT_TRUE(rig.fixture.requestsTo("POST", "/api/sync/push").isEmpty());
   EXPECT_EQ(rig.bump(), before + 1);
   EXPECT_EQ(rig.fixture.shown(QStringLiteral("failed-sync-row-%1").arg(id)), nullptr);  // the page read the store again
@@ -184,7 +185,6 @@ TEST(DiagnosticsFailedSync, DiscardAsksFirstAndCancelChangesNothing) {
   ASSERT_NE(rig.open(), nullptr);
   const qint64 before = rig.bump();
   rig.fixture.click(QStringLiteral("failed-sync-discard-%1").arg(id));
-  EXPECT_TRUE(rig.fixture.shownNamed(QString()).size() > 0);
   bool asked = false;
   for (QLabel *label : test::findAllNamed<QLabel>(&rig.fixture.window)) asked |= label->text() == QLatin1String("Discard this change?");
   EXPECT_TRUE(asked);
@@ -198,6 +198,7 @@ TEST(DiagnosticsFailedSync, DiscardAsksFirstAndCancelChangesNothing) {
   rig.fixture.click("diagnostics-discard-confirm");
   ASSERT_TRUE(rig.fixture.settleUntil([&] { return !rig.fixture.snack().isEmpty(); }));
   EXPECT_EQ(rig.fixture.snack(), QStringLiteral("Change discarded"));
+  SettingsFixture::settle(40);
   EXPECT_FALSE(rig.row(id).has_value());
   EXPECT_EQ(rig.bump(), before + 1);
   EXPECT_EQ(rig.text(QStringLiteral("diagnostics-failed-sync-header")), QStringLiteral("Failed sync (0)"));
