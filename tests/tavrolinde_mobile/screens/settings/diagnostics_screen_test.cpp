@@ -3,6 +3,7 @@
 #include "tavrolinde_mobile/src/db/app_database.h"
 #include "tavrolinde_mobile/src/net/human_error_text.h"
 #include "tavrolinde_mobile/src/screens/settings/diagnostics_screen.h"
+#include "tavrolinde_mobile/src/services/crash_log.h"
 #include "tavrolinde_mobile/src/state/sync_flags.h"
 #include "tavrolinde_mobile/src/sync/sync_health.h"
 #include "tests/tavrolinde_mobile/screens/settings/settings_fixture.h"
@@ -286,22 +287,31 @@ TEST(DiagnosticsCrashLog, ClearingAsksThenDeletesUnsentRowsToo) {
   EXPECT_TRUE(rig.fixture.shownNames(QStringLiteral("crash-row-")).isEmpty());
 }
 
+// The uploader sends nothing under the test harness unless told to.
+struct TelemetryOn {
+  TelemetryOn() { setTelemetryTestEnvironment(false); }
+  ~TelemetryOn() { setTelemetryTestEnvironment(true); }
+};
+
 TEST(DiagnosticsUpload, SaysWhatTheUploadDid) {
   struct Case {
     int unsent;
-    int status;  // what the crash endpoint answers
+    bool serverUp;
     QString snack;
   };
-  for (const Case &c : {Case{3, 200, QStringLiteral("Uploaded 3 crash report(s)")},
-                        Case{2, 503, QStringLiteral("Upload failed — check connection and try again")},
-                        Case{0, 200, QStringLiteral("Nothing new to upload")}}) {
+  for (const Case &c : {Case{3, true, QStringLiteral("Uploaded 3 crash report(s)")},
+                        Case{2, false, QStringLiteral("Upload failed — check connection and try again")},
+                        Case{0, true, QStringLiteral("Nothing new to upload")}}) {
+    const TelemetryOn telemetry;
     DiagnosticsRig rig;
     for (int i = 0; i < c.unsent; ++i) rig.crashRow(QStringLiteral("shanti"), i + 1, QStringLiteral("Crash %1").arg(i), false);
-    LoopbackHttpResponse answer;
-    answer.status = c.status;
-    answer.body = c.status == 200 ? QByteArrayLiteral("{\"data\":{\"ok\":true}}") : QByteArrayLiteral("{}");
-    answer.delayMs = 150;
-    rig.fixture.server.route(QStringLiteral("POST"), QStringLiteral("/api/crash-reports"), answer);
+    rig.fixture.server.route(QStringLiteral("POST"), QStringLiteral("/api/crash-reports"), [&rig, c](const test::LoopbackHttpRequest &) {
+      Json accepted = Json::array();
+      for (const SqlRow &row : rig.db().query(QStringLiteral("SELECT id FROM crash_logs"))) accepted.push_back(row.at(0).asInt());
+      LoopbackHttpResponse answer = c.serverUp ? okData(Json{{"accepted", accepted}}) : errorCode(503, "unavailable");
+      answer.delayMs = 150;
+      return answer;
+    });
     ASSERT_NE(rig.open(), nullptr);
     rig.fixture.click("diagnostics-upload-now");
     auto *button = rig.fixture.shown<QPushButton>("diagnostics-upload-now");
@@ -313,6 +323,7 @@ TEST(DiagnosticsUpload, SaysWhatTheUploadDid) {
     EXPECT_EQ(rig.fixture.snack(), c.snack);
     EXPECT_TRUE(button->isEnabled());
     EXPECT_EQ(rig.fixture.shown("diagnostics-upload-spinner"), nullptr);
+    EXPECT_EQ(rig.fixture.requestsTo("POST", "/api/crash-reports").size(), c.unsent > 0 ? 1 : 0);
   }
 }
 
