@@ -104,6 +104,8 @@
 #include "tavrolinde_mobile/src/screens/purchasing/supplier_return_detail_screen.h"
 #include "tavrolinde_mobile/src/screens/purchasing/supplier_return_new_screen.h"
 #include "tavrolinde_mobile/src/screens/purchasing/supplier_returns_screen.h"
+// This device's diagnostics page.
+#include "tavrolinde_mobile/src/screens/settings/diagnostics_screen.h"
 // This device's printers page.
 #include "tavrolinde_mobile/src/screens/settings/printer_settings_screen.h"
 
@@ -330,7 +332,10 @@ std::vector<Route> buildSettingsRoutes(const RouteRedirect &emiGuard) {
       page("/home/settings/printers", "settings-printers"),
       page("/home/settings/data-export", "settings-data-export"),
       page("/home/settings/delete-account", "settings-delete-account"),
-      page("/home/settings/diagnostics", "settings-diagnostics"),
+      withPage(page("/home/settings/diagnostics", "settings-diagnostics"),
+               [](const RouterState &, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
+                 return new DiagnosticsScreen(container, &router, parent);
+               }),
       withPage(page("/home/security/sessions", "active-sessions"), activeSessionsPage),
       withPage(page("/home/security/passkeys", "passkeys"), passkeysPage),
       page("/home/security/access-tokens", "access-tokens"),

@@ -214,14 +214,14 @@ TEST(RouteViews, APlaceholderShowsThePagesTitleNotItsRouteName) {
     EXPECT_FALSE(title->first.isEmpty() || title->second.isEmpty()) << route.name.toStdString();
   }
   ShellFixture fixture;
-  fixture.router().go(QStringLiteral("/home/settings/diagnostics"));
+  fixture.router().go(QStringLiteral("/home/settings/data-export"));
   ShellFixture::settle();
   auto *title = fixture.find<QLabel>(QStringLiteral("parity-stub-title"));
   ASSERT_NE(title, nullptr);
-  EXPECT_EQ(title->text(), QStringLiteral("Diagnostics"));
+  EXPECT_EQ(title->text(), QStringLiteral("Data export"));
   fixture.window.setLocale(QLocale(QLocale::Bengali, QLocale::Bangladesh));
   ShellFixture::settle();
-  EXPECT_EQ(title->text(), QStringLiteral("ডায়াগনস্টিকস"));
+  EXPECT_EQ(title->text(), QStringLiteral("ডেটা এক্সপোর্ট"));
 }
 
 TEST(HomeShellLayout, BelowSixHundredTheBottomBarAboveItTheSidebar) {

@@ -1,0 +1,567 @@
+#include "tavrolinde_mobile/src/screens/settings/diagnostics_screen.h"
+
+#include "tavrolinde_mobile/src/db/app_database.h"
+#include "tavrolinde_mobile/src/net/api_client.h"
+#include "tavrolinde_mobile/src/net/api_client_provider.h"
+#include "tavrolinde_mobile/src/net/human_error_text.h"
+#include "tavrolinde_mobile/src/router/router.h"
+#include "tavrolinde_mobile/src/screens/settings/about_card.h"
+#include "tavrolinde_mobile/src/screens/settings/settings_view_kit.h"
+#include "tavrolinde_mobile/src/screens/shell/business_page_header.h"
+#include "tavrolinde_mobile/src/state/sync_flags.h"
+#include "tavrolinde_mobile/src/sync/crash_report_uploader.h"
+#include "tavrolinde_mobile/src/sync/outbox_sync.h"
+#include "tavrolinde_mobile/src/sync/sync_health.h"
+#include "tavrolinde_mobile/src/sync/unit_identity_conflict.h"
+#include "tavrolinde_mobile/src/util/local_date_format.h"
+#include "tavrolinde_mobile/src/widgets/unit_conflict_notice.h"
+#include "tavrolinde_shared/src/state/provider_watch.h"
+#include "tavrolinde_shared/src/tokens/themed_icon.h"
+#include "tavrolinde_shared/src/tokens/tr_en_bn.h"
+#include "tavrolinde_shared/src/utils/fire_and_forget.h"
+#include "tavrolinde_shared/src/widgets/adaptive_modal.h"
+#include "tavrolinde_shared/src/widgets/button_spinner.h"
+#include "tavrolinde_shared/src/widgets/empty_state.h"
+#include "tavrolinde_shared/src/widgets/token_binding.h"
+
+#include <QClipboard>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace tavro {
+
+namespace diagnostics_detail {
+
+QFont monoFont() {
+  QFont font(QStringLiteral("monospace"));
+  font.setFamilies({QStringLiteral("monospace"), QStringLiteral("Menlo"), QStringLiteral("Consolas"), QStringLiteral("Courier")});
+  font.setStyleHint(QFont::Monospace);
+  font.setPixelSize(12);
+  return font;
+}
+
+QString rowTime(const QDateTime &instant, bool bn) {
+  const QLocale locale = bn ? QLocale(QLocale::Bengali, QLocale::Bangladesh) : QLocale(QLocale::English);
+  return formatLocalSkeletons(instant.toLocalTime(), {QStringLiteral("yMMMd"), QStringLiteral("Hms")}, locale);
+}
+
+QFrame *divider(QWidget *parent) {
+  auto *line = new QFrame(parent);
+  line->setFixedHeight(1);
+  bindStyleSheet(line, [](const ViraroziColors &colors) {
+    return QStringLiteral("QFrame { background: %1; border: none; }").arg(cssColor(colors, ColorToken::border));
+  });
+  return line;
+}
+
+QLabel *iconLabel(const QString &name, ColorToken tone, int side, QWidget *parent) {
+  auto *icon = new QLabel(parent);
+  icon->setPixmap(themedIcon(name, tone, parent).pixmap(side, side));
+  icon->setFixedSize(side, side);
+  return icon;
+}
+
+QWidget *uploadBadge(bool uploaded, bool bn, QWidget *parent) {
+  auto *badge = new QWidget(parent);
+  badge->setObjectName(uploaded ? QStringLiteral("diagnostics-badge-uploaded") : QStringLiteral("diagnostics-badge-pending"));
+  auto *column = new QVBoxLayout(badge);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(2);
+  const ColorToken tone = uploaded ? ColorToken::success : ColorToken::fgMuted;
+  column->addWidget(iconLabel(uploaded ? QStringLiteral("check-circle") : QStringLiteral("clock"), tone, 18, badge), 0, Qt::AlignHCenter);
+  TextStyle small = kitTextTheme().labelSmall;
+  small.size = 11;
+  column->addWidget(settingsLabel(uploaded ? trEnBn(bn, QStringLiteral("Uploaded"), QStringLiteral("আপলোডেড"))
+                                           : trEnBn(bn, QStringLiteral("Pending"), QStringLiteral("বাকি")),
+                                  small, std::nullopt, tone, badge),
+                    0, Qt::AlignHCenter);
+  return badge;
+}
+
+QLabel *sectionHeader(const QString &text, const QString &key, QWidget *parent) {
+  QLabel *label = settingsLabel(text, kitTextTheme().titleSmall, 600, ColorToken::fg, parent);
+  label->setObjectName(key);
+  label->setContentsMargins(4, 12, 4, 4);
+  return label;
+}
+
+// A crash row: the whole row opens the detail.
+class DiagnosticsCrashRow final : public QFrame {
+ public:
+  DiagnosticsCrashRow(std::function<void()> onTap, QWidget *parent) : QFrame(parent), onTap_(std::move(onTap)) {
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
+  }
+
+ protected:
+  void mouseReleaseEvent(QMouseEvent *event) override {
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && onTap_) onTap_();
+  }
+  void keyPressEvent(QKeyEvent *event) override {
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space) && onTap_) {
+      onTap_();
+      return;
+    }
+    QFrame::keyPressEvent(event);
+  }
+
+ private:
+  std::function<void()> onTap_;
+};
+
+}  // namespace diagnostics_detail
+
+using namespace diagnostics_detail;
+
+QString diagnosticsCrashFirstLine(const QString &message) {
+  const qsizetype end = message.indexOf(QLatin1Char('\n'));
+  return (end < 0 ? message : message.left(end)).trimmed();
+}
+
+QString diagnosticsCrashBody(const CrashLogEntry &entry) {
+  QString body = entry.message + QLatin1Char('\n');
+  if (entry.library && !entry.library->isEmpty()) body += QStringLiteral("library: ") + *entry.library + QLatin1Char('\n');
+  if (!entry.stacktrace.isEmpty()) body += QLatin1Char('\n') + entry.stacktrace;
+  qsizetype end = body.size();
+  while (end > 0 && body.at(end - 1).isSpace()) --end;
+  return body.left(end);
+}
+
+DiagnosticsScreen::DiagnosticsScreen(ProviderContainer &container, Router *router, QWidget *parent)
+    : QWidget(parent), container_(container), router_(router) {
+  setObjectName(QStringLiteral("diagnostics-screen"));
+  const bool bn = isBengaliContext(parent ? parent : this);
+  auto *outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  outer->setSpacing(0);
+  QToolButton *back = nullptr;
+  if (router_ && router_->canPop()) {
+    back = new QToolButton(this);
+    back->setObjectName(QStringLiteral("diagnostics-back"));
+    back->setIcon(themedIcon(QStringLiteral("arrow-left"), ColorToken::fg, this));
+    back->setAutoRaise(true);
+    back->setToolTip(trEnBn(bn, QStringLiteral("Back"), QStringLiteral("পেছনে")));
+    connect(back, &QToolButton::clicked, this, [this] {
+      if (router_) router_->pop();
+    });
+  }
+  auto *refresh = new QToolButton(this);
+  refresh->setObjectName(QStringLiteral("diagnostics-refresh"));
+  refresh->setIcon(themedIcon(QStringLiteral("arrow-clockwise"), ColorToken::fg, this));
+  refresh->setAutoRaise(true);
+  refresh->setToolTip(trEnBn(bn, QStringLiteral("Refresh"), QStringLiteral("রিফ্রেশ")));
+  connect(refresh, &QToolButton::clicked, this, [this] { rebuild(); });
+  outer->addWidget(new BusinessPageHeader(trEnBn(bn, QStringLiteral("Diagnostics"), QStringLiteral("ডায়াগনস্টিকস")), QString(),
+                                          {refresh}, back, this));
+
+  auto *scroll = new QScrollArea(this);
+  scroll->setObjectName(QStringLiteral("diagnostics-body"));
+  scroll->setWidgetResizable(true);
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  auto *content = new QWidget(scroll);
+  auto *contentColumn = new QVBoxLayout(content);
+  contentColumn->setContentsMargins(16, 12, 16, 16);
+  contentColumn->setSpacing(0);
+  contentColumn->addWidget(new AppInfoCard(container_, bn, content));
+  list_ = new QVBoxLayout;
+  list_->setSpacing(0);
+  contentColumn->addLayout(list_);
+  contentColumn->addStretch(1);
+  scroll->setWidget(content);
+  outer->addWidget(scroll, 1);
+
+  auto *bar = new QWidget(this);
+  bar->setObjectName(QStringLiteral("diagnostics-upload-bar"));
+  bar->setAttribute(Qt::WA_StyledBackground, true);
+  bindStyleSheet(bar, [](const ViraroziColors &colors) {
+    return QStringLiteral("#diagnostics-upload-bar { background: %1; border-top: 1px solid %2; }")
+        .arg(cssColor(colors, ColorToken::surface), cssColor(colors, ColorToken::border));
+  });
+  auto *barColumn = new QVBoxLayout(bar);
+  barColumn->setContentsMargins(16, 12, 16, 12);
+  barColumn->setSpacing(4);
+  barColumn->addWidget(settingsLabel(trEnBn(bn, QStringLiteral("Send diagnostic logs to support"), QStringLiteral("সাপোর্টে ডায়াগনস্টিক লগ পাঠান")),
+                                     kitTextTheme().titleSmall, 600, ColorToken::fg, bar, true));
+  barColumn->addWidget(settingsLabel(trEnBn(bn, QStringLiteral("Includes recent error logs from this device only — no sales or customer data."),
+                                            QStringLiteral("শুধু এই ডিভাইসের সাম্প্রতিক এরর লগ পাঠানো হয় — কোনো বিক্রয় বা গ্রাহকের তথ্য নয়।")),
+                                     kitTextTheme().bodySmall, std::nullopt, ColorToken::fgMuted, bar, true));
+  upload_ = new QPushButton(trEnBn(bn, QStringLiteral("Upload now"), QStringLiteral("এখন আপলোড করুন")), bar);
+  upload_->setObjectName(QStringLiteral("diagnostics-upload-now"));
+  upload_->setProperty("variant", QStringLiteral("filled"));
+  upload_->setAutoDefault(false);
+  upload_->setMinimumHeight(48);
+  auto *uploadRow = new QHBoxLayout(upload_);
+  uploadRow->setContentsMargins(14, 0, 0, 0);
+  spinner_ = new ButtonSpinner(16, std::nullopt, upload_);
+  spinner_->setObjectName(QStringLiteral("diagnostics-upload-spinner"));
+  uploadRow->addWidget(spinner_, 0, Qt::AlignVCenter);
+  uploadRow->addStretch(1);
+  connect(upload_, &QPushButton::clicked, this, [this] { fireAndForget(uploadNow(), QStringLiteral("diagnostics.upload_now")); });
+  barColumn->addWidget(upload_);
+  outer->addWidget(bar);
+  renderUploadButton();
+
+  rebuild();
+  onSettingsChange(this, container_, appDatabaseProvider, [this] { rebuild(); });
+  onSettingsChange(this, container_, apiClientProvider, [this] { rebuild(); });
+}
+
+void DiagnosticsScreen::keyPressEvent(QKeyEvent *event) {
+  if (event->key() == Qt::Key_F5) {
+    rebuild();
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}
+
+void DiagnosticsScreen::renderUploadButton() {
+  upload_->setEnabled(!uploading_);
+  spinner_->setVisible(uploading_);
+  upload_->setIcon(uploading_ ? QIcon() : themedIcon(QStringLiteral("upload"), ColorToken::accentFg, upload_));
+}
+
+std::optional<DiagnosticsScreen::OutboxContext> DiagnosticsScreen::outboxContext() const {
+  std::shared_ptr<AppDatabase> database = readyAppDatabase(container_.read(appDatabaseProvider));
+  if (!database) return std::nullopt;
+  const std::shared_ptr<ApiClient> client = container_.read(apiClientProvider);
+  if (!client || client->slug().isEmpty()) return std::nullopt;
+  return OutboxContext{std::move(database), client->slug()};
+}
+
+std::vector<CrashLogEntry> DiagnosticsScreen::loadCrashes() const {
+  try {
+    const std::shared_ptr<CrashLogRepository> repository = container_.read(crashLogRepositoryProvider);
+    if (!repository) return {};
+    return repository->recent();
+  } catch (const std::exception &) {
+    return {};
+  }
+}
+
+QList<OutboxRecord> DiagnosticsScreen::loadFailedSync() const {
+  try {
+    const std::optional<OutboxContext> context = outboxContext();
+    if (!context) return {};
+    OutboxWriter writer(context->database);
+    return writer.failedRows(context->slug);
+  } catch (const std::exception &) {
+    return {};
+  }
+}
+
+void DiagnosticsScreen::rebuild() {
+  const bool bn = isBengaliContext(this);
+  QWidget *host = list_->parentWidget();
+  clearSettingsLayout(list_);
+  const QList<OutboxRecord> failed = loadFailedSync();
+  list_->addWidget(sectionHeader(trEnBn(bn, QStringLiteral("Failed sync (%1)"), QStringLiteral("ব্যর্থ সিঙ্ক (%1)")).arg(failed.size()),
+                                 QStringLiteral("diagnostics-failed-sync-header"), host));
+  if (failed.isEmpty()) {
+    QLabel *none = settingsLabel(trEnBn(bn, QStringLiteral("No changes have failed to sync."), QStringLiteral("কোনো পরিবর্তন সিঙ্ক-ব্যর্থ হয়নি।")),
+                                 kitTextTheme().bodyMedium, std::nullopt, ColorToken::fgMuted, host, true);
+    none->setObjectName(QStringLiteral("diagnostics-no-failed-sync"));
+    none->setContentsMargins(4, 4, 4, 8);
+    list_->addWidget(none);
+  }
+  for (qsizetype i = 0; i < failed.size(); ++i) {
+    if (i > 0) list_->addWidget(divider(host));
+    list_->addWidget(failedRow(failed.at(i), bn, host));
+  }
+
+  list_->addWidget(sectionHeader(trEnBn(bn, QStringLiteral("Recent crash logs"), QStringLiteral("সাম্প্রতিক ক্র্যাশ লগ")),
+                                 QStringLiteral("diagnostics-crash-header"), host));
+  const std::vector<CrashLogEntry> crashes = loadCrashes();
+  if (crashes.empty()) {
+    EmptyState::Setup setup;
+    setup.icon = QStringLiteral("check-circle");
+    setup.title = trEnBn(bn, QStringLiteral("No crashes recorded"), QStringLiteral("কোনো ক্র্যাশ নেই"));
+    setup.message = trEnBn(bn, QStringLiteral("No recent crashes have been logged on this device."),
+                           QStringLiteral("এই ডিভাইসে সাম্প্রতিক কোনো ক্র্যাশ লগ হয়নি।"));
+    setup.tone = EmptyTone::neutral;
+    auto *empty = new EmptyState(setup, host);
+    empty->setObjectName(QStringLiteral("diagnostics-no-crashes"));
+    list_->addWidget(empty);
+    return;
+  }
+  for (std::size_t i = 0; i < crashes.size(); ++i) {
+    if (i > 0) list_->addWidget(divider(host));
+    list_->addWidget(crashRow(crashes[i], bn, host));
+  }
+  auto *clear = new QPushButton(trEnBn(bn, QStringLiteral("Clear log"), QStringLiteral("লগ মুছুন")), host);
+  clear->setObjectName(QStringLiteral("diagnostics-clear-log"));
+  clear->setProperty("variant", QStringLiteral("outlined"));
+  clear->setAutoDefault(false);
+  clear->setMinimumHeight(44);
+  connect(clear, &QPushButton::clicked, this, [this] { fireAndForget(confirmClearCrashLog(), QStringLiteral("diagnostics.clear_log")); });
+  list_->addSpacing(12);
+  list_->addWidget(clear);
+}
+
+QWidget *DiagnosticsScreen::failedRow(const OutboxRecord &record, bool bn, QWidget *parent) {
+  auto *row = new QWidget(parent);
+  row->setObjectName(QStringLiteral("failed-sync-row-%1").arg(record.id));
+  auto *column = new QVBoxLayout(row);
+  column->setContentsMargins(4, 8, 4, 4);
+  column->setSpacing(4);
+  auto *tile = new QHBoxLayout;
+  tile->setSpacing(12);
+  tile->addWidget(iconLabel(QStringLiteral("exclamation-triangle"), ColorToken::danger, 22, row), 0, Qt::AlignTop);
+  auto *texts = new QVBoxLayout;
+  texts->setSpacing(2);
+  const QString lastError = record.lastError.value_or(QString()).trimmed();
+  const QString key = outboxRejectKey(lastError);
+  const std::optional<QString> known = key.isEmpty() ? std::nullopt : textForKey(key, bn);
+  QLabel *title = nullptr;
+  if (known) {
+    title = settingsLabel(*known, kitTextTheme().bodyMedium, 600, ColorToken::fg, row, true);
+    title->setProperty("reasonStyle", QStringLiteral("known"));
+  } else {
+    title = settingsLabel(lastError.isEmpty() ? trEnBn(bn, QStringLiteral("(no reason recorded)"), QStringLiteral("(কারণ নেই)")) : lastError,
+                          kitTextTheme().bodyMedium, std::nullopt, ColorToken::fg, row, true);
+    title->setFont(monoFont());
+    title->setProperty("reasonStyle", QStringLiteral("raw"));
+  }
+  title->setObjectName(QStringLiteral("failed-sync-title-%1").arg(record.id));
+  // Two lines at most: a long server text is cut, the whole of it stays in the tooltip.
+  title->setMaximumHeight(QFontMetrics(title->font()).lineSpacing() * 2 + 2);
+  title->setToolTip(title->text());
+  texts->addWidget(title);
+  texts->addWidget(settingsElidedLabel(record.kind + QStringLiteral(" · ") + rowTime(record.createdAt, bn), kitTextTheme().bodySmall,
+                                       std::nullopt, ColorToken::fgMuted, row));
+  tile->addLayout(texts, 1);
+  column->addLayout(tile);
+  if (router_) {
+    if (const std::optional<UnitIdentityConflict> conflict = UnitIdentityConflict::fromDetails(outboxRejectDetails(lastError))) {
+      auto *notice = new UnitConflictNotice(container_, *router_, *conflict, bn, row);
+      notice->setObjectName(QStringLiteral("failed-sync-conflict-%1").arg(record.id));
+      column->addWidget(notice);
+    }
+  }
+  auto *actions = new QHBoxLayout;
+  actions->addStretch(1);
+  const qint64 id = record.id;
+  auto *retry = new QPushButton(trEnBn(bn, QStringLiteral("Retry"), QStringLiteral("আবার চেষ্টা")), row);
+  retry->setObjectName(QStringLiteral("failed-sync-retry-%1").arg(id));
+  retry->setProperty("variant", QStringLiteral("text"));
+  retry->setAutoDefault(false);
+  retry->setMinimumHeight(48);
+  bindStyleSheet(retry, [](const ViraroziColors &colors) { return QStringLiteral("QPushButton { color: %1; }").arg(cssColor(colors, ColorToken::accent)); });
+  auto *discard = new QPushButton(trEnBn(bn, QStringLiteral("Discard"), QStringLiteral("বাদ দিন")), row);
+  discard->setObjectName(QStringLiteral("failed-sync-discard-%1").arg(id));
+  discard->setProperty("variant", QStringLiteral("text"));
+  discard->setAutoDefault(false);
+  discard->setMinimumHeight(48);
+  bindStyleSheet(discard, [](const ViraroziColors &colors) { return QStringLiteral("QPushButton { color: %1; }").arg(cssColor(colors, ColorToken::danger)); });
+  connect(retry, &QPushButton::clicked, this, [this, id] { fireAndForget(retryFailed(id), QStringLiteral("diagnostics.retry")); });
+  connect(discard, &QPushButton::clicked, this, [this, id] { fireAndForget(discardFailed(id), QStringLiteral("diagnostics.discard")); });
+  actions->addWidget(retry);
+  actions->addWidget(discard);
+  column->addLayout(actions);
+  return row;
+}
+
+QWidget *DiagnosticsScreen::crashRow(const CrashLogEntry &entry, bool bn, QWidget *parent) {
+  QPointer<DiagnosticsScreen> self(this);
+  auto *row = new DiagnosticsCrashRow([self, entry] {
+    if (self) fireAndForget(self->openDetail(entry), QStringLiteral("diagnostics.open_detail"));
+  }, parent);
+  row->setObjectName(QStringLiteral("crash-row-%1").arg(entry.id));
+  auto *line = new QHBoxLayout(row);
+  line->setContentsMargins(4, 10, 4, 10);
+  line->setSpacing(12);
+  const bool fatal = entry.severity == QLatin1String("fatal");
+  QLabel *icon = iconLabel(fatal ? QStringLiteral("exclamation-octagon") : QStringLiteral("exclamation-triangle"),
+                           fatal ? ColorToken::danger : ColorToken::fgMuted, 22, row);
+  icon->setObjectName(fatal ? QStringLiteral("crash-icon-fatal") : QStringLiteral("crash-icon-warning"));
+  line->addWidget(icon, 0, Qt::AlignTop);
+  auto *texts = new QVBoxLayout;
+  texts->setSpacing(2);
+  const QString first = diagnosticsCrashFirstLine(entry.message);
+  QLabel *title = settingsLabel(first.isEmpty() ? trEnBn(bn, QStringLiteral("(no message)"), QStringLiteral("(বার্তা নেই)")) : first,
+                                kitTextTheme().bodyMedium, 600, ColorToken::fg, row, true);
+  title->setObjectName(QStringLiteral("crash-title-%1").arg(entry.id));
+  title->setMaximumHeight(QFontMetrics(title->font()).lineSpacing() * 2 + 2);
+  texts->addWidget(title);
+  texts->addWidget(settingsElidedLabel(entry.source + QStringLiteral(" · ") + rowTime(entry.ts, bn), kitTextTheme().bodySmall,
+                                       std::nullopt, ColorToken::fgMuted, row));
+  line->addLayout(texts, 1);
+  line->addWidget(uploadBadge(entry.isUploaded(), bn, row), 0, Qt::AlignVCenter);
+  return row;
+}
+
+QCoro::Task<void> DiagnosticsScreen::openDetail(CrashLogEntry entry) {
+  const QString body = diagnosticsCrashBody(entry);
+  const int maxBox = screen() ? screen()->availableGeometry().height() / 2 : 400;
+  ModalContentBuilder<bool> build = [entry, body, maxBox](ModalRoute<bool> &route) -> QWidget * {
+    auto *panel = new QWidget(route.context());
+    panel->setObjectName(QStringLiteral("diagnostics-crash-detail"));
+    const bool bn = isBengaliContext(route.context());
+    auto *column = new QVBoxLayout(panel);
+    column->setContentsMargins(24, 20, 24, 20);
+    column->setSpacing(10);
+    auto *header = new QHBoxLayout;
+    TextStyle heading = kitTextTheme().titleMedium;
+    heading.size = 16;
+    header->addWidget(settingsLabel(trEnBn(bn, QStringLiteral("Crash detail"), QStringLiteral("ক্র্যাশ বিবরণ")), heading, 700, ColorToken::fg, panel), 1);
+    header->addWidget(uploadBadge(entry.isUploaded(), bn, panel));
+    column->addLayout(header);
+    QLabel *where = settingsLabel(entry.source + QStringLiteral(" · ") + entry.platform + QStringLiteral(" · ") + entry.appVersion,
+                                  kitTextTheme().bodySmall, std::nullopt, ColorToken::fgMuted, panel, true);
+    where->setObjectName(QStringLiteral("diagnostics-crash-origin"));
+    column->addWidget(where);
+    auto *text = new QPlainTextEdit(body, panel);
+    text->setObjectName(QStringLiteral("diagnostics-crash-body"));
+    text->setReadOnly(true);
+    text->setFont(monoFont());
+    text->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    const int wanted = static_cast<int>(text->document()->size().height() + 1) * QFontMetrics(text->font()).lineSpacing() + 16;
+    text->setFixedHeight(std::clamp(wanted, 80, std::max(80, maxBox)));
+    bindStyleSheet(text, [](const ViraroziColors &colors) {
+      return QStringLiteral("QPlainTextEdit { background: %1; border: 1px solid %2; border-radius: 8px; padding: 6px; }")
+          .arg(cssColor(colors, ColorToken::surfaceSunken), cssColor(colors, ColorToken::border));
+    });
+    column->addWidget(text);
+    auto *copy = new QPushButton(trEnBn(bn, QStringLiteral("Copy"), QStringLiteral("কপি করুন")), panel);
+    copy->setObjectName(QStringLiteral("diagnostics-copy"));
+    copy->setProperty("variant", QStringLiteral("outlined"));
+    copy->setAutoDefault(false);
+    copy->setMinimumHeight(48);
+    QObject::connect(copy, &QPushButton::clicked, panel, [panel, body, bn] {
+      QGuiApplication::clipboard()->setText(body);
+      settingsSnack(panel, trEnBn(bn, QStringLiteral("Copied to clipboard"), QStringLiteral("ক্লিপবোর্ডে কপি হয়েছে")));
+    });
+    column->addWidget(copy);
+    return panel;
+  };
+  co_await showAppModalSheet<bool>(this, std::move(build));
+}
+
+QCoro::Task<void> DiagnosticsScreen::uploadNow() {
+  if (uploading_) co_return;
+  QPointer<DiagnosticsScreen> self(this);
+  uploading_ = true;
+  renderUploadButton();
+  int uploaded = 0;
+  try {
+    const std::shared_ptr<CrashReportUploader> uploader = container_.read(crashReportUploaderProvider);
+    if (uploader) uploaded = co_await uploader->drainOnce();
+  } catch (const std::exception &) {
+    uploaded = 0;
+  }
+  if (!self) co_return;
+  bool waiting = false;
+  if (uploaded == 0) {
+    try {
+      if (const std::shared_ptr<CrashLogRepository> repository = container_.read(crashLogRepositoryProvider)) {
+        const std::shared_ptr<ApiClient> client = container_.read(apiClientProvider);
+        waiting = !repository->unsent(1, client ? client->slug() : QString()).empty();
+      }
+    } catch (const std::exception &) {
+      waiting = false;
+    }
+  }
+  uploading_ = false;
+  renderUploadButton();
+  rebuild();
+  const bool bn = isBengaliContext(this);
+  QString message;
+  if (uploaded >= 1) {
+    message = trEnBn(bn, QStringLiteral("Uploaded %1 crash report(s)"), QStringLiteral("%1 টি ক্র্যাশ আপলোড হয়েছে")).arg(uploaded);
+  } else if (waiting) {
+    message = trEnBn(bn, QStringLiteral("Upload failed — check connection and try again"),
+                     QStringLiteral("আপলোড ব্যর্থ — সংযোগ পরীক্ষা করে আবার চেষ্টা করুন"));
+  } else {
+    message = trEnBn(bn, QStringLiteral("Nothing new to upload"), QStringLiteral("আপলোড করার মতো নতুন কিছু নেই"));
+  }
+  settingsSnack(this, message);
+}
+
+QCoro::Task<void> DiagnosticsScreen::confirmClearCrashLog() {
+  QPointer<DiagnosticsScreen> self(this);
+  const bool bn = isBengaliContext(this);
+  SettingsConfirm setup;
+  setup.title = trEnBn(bn, QStringLiteral("Clear the crash log?"), QStringLiteral("ক্র্যাশ লগ মুছবেন?"));
+  setup.message = trEnBn(bn, QStringLiteral("Records not yet uploaded will be deleted too."), QStringLiteral("আপলোড না-হওয়া রেকর্ডও মুছে যাবে।"));
+  setup.cancelLabel = trEnBn(bn, QStringLiteral("Cancel"), QStringLiteral("বাতিল"));
+  setup.confirmLabel = trEnBn(bn, QStringLiteral("Clear"), QStringLiteral("মুছুন"));
+  setup.confirmKey = QStringLiteral("diagnostics-clear-confirm");
+  const bool yes = co_await askSettingsConfirm(this, setup);
+  if (!yes || !self) co_return;
+  try {
+    if (const std::shared_ptr<CrashLogRepository> repository = container_.read(crashLogRepositoryProvider)) repository->clear();
+  } catch (const std::exception &) {
+  }
+  rebuild();
+}
+
+QCoro::Task<void> DiagnosticsScreen::retryFailed(qint64 rowId) {
+  QPointer<DiagnosticsScreen> self(this);
+  const std::optional<OutboxContext> context = outboxContext();
+  if (!context) co_return;
+  bool changed = false;
+  try {
+    OutboxWriter writer(context->database);
+    changed = writer.requeueFailed(rowId, context->slug);
+  } catch (const std::exception &) {
+    changed = false;
+  }
+  if (changed) {
+    try {
+      if (const std::shared_ptr<OutboxSync> sync = container_.read(outboxSyncProvider)) co_await sync->drainOnce();
+    } catch (const std::exception &) {
+      // The row stays pending; the next drain takes it.
+    }
+  }
+  if (!self) co_return;
+  recountSyncHealth();
+  const bool bn = isBengaliContext(this);
+  settingsSnack(this, changed ? trEnBn(bn, QStringLiteral("Queued for retry"), QStringLiteral("পুনরায় চেষ্টার জন্য সারিবদ্ধ"))
+                              : trEnBn(bn, QStringLiteral("Could not requeue"), QStringLiteral("সারিবদ্ধ করা যায়নি")));
+}
+
+QCoro::Task<void> DiagnosticsScreen::discardFailed(qint64 rowId) {
+  QPointer<DiagnosticsScreen> self(this);
+  const bool bn = isBengaliContext(this);
+  SettingsConfirm setup;
+  setup.title = trEnBn(bn, QStringLiteral("Discard this change?"), QStringLiteral("পরিবর্তনটি বাদ দেবেন?"));
+  setup.message = trEnBn(bn, QStringLiteral("This change is deleted permanently and will never sync. Only do this if the server will never accept it."),
+                         QStringLiteral("এই পরিবর্তনটি স্থায়ীভাবে মুছে যাবে এবং আর সিঙ্ক করা হবে না। এটি শুধু তখনই করুন যখন সার্ভার এটি কখনো গ্রহণ করবে না।"));
+  setup.cancelLabel = trEnBn(bn, QStringLiteral("Cancel"), QStringLiteral("বাতিল"));
+  setup.confirmLabel = trEnBn(bn, QStringLiteral("Discard"), QStringLiteral("বাদ দিন"));
+  setup.confirmKey = QStringLiteral("diagnostics-discard-confirm");
+  setup.danger = true;
+  const bool yes = co_await askSettingsConfirm(this, setup);
+  if (!yes || !self) co_return;
+  const std::optional<OutboxContext> context = outboxContext();
+  if (!context) co_return;
+  bool deleted = false;
+  try {
+    OutboxWriter writer(context->database);
+    deleted = writer.discardPoison(rowId, context->slug);
+  } catch (const std::exception &) {
+    deleted = false;
+  }
+  recountSyncHealth();
+  settingsSnack(this, deleted ? trEnBn(bn, QStringLiteral("Change discarded"), QStringLiteral("পরিবর্তনটি বাদ দেওয়া হয়েছে"))
+                              : trEnBn(bn, QStringLiteral("Could not discard"), QStringLiteral("বাদ দেওয়া যায়নি")));
+}
+
+void DiagnosticsScreen::recountSyncHealth() {
+  container_.update(syncHealthBumpProvider, [](qint64 value) { return value + 1; });
+  // On the next turn: the row being rebuilt may hold the button whose click is still being delivered.
+  QTimer::singleShot(0, this, [this] { rebuild(); });
+}
+
+}  // namespace tavro

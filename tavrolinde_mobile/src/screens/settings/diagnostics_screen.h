@@ -1,0 +1,74 @@
+// The page where an operator sees what went wrong on this device and repairs it: the outbox rows that
+// failed or that the server refused (each with Retry and Discard), the device's recent crash log (a detail
+// sheet per crash, an upload now, a clear), and the app info card. Both lists are read from the store on
+// every rebuild, never cached.
+#pragma once
+
+#include "tavrolinde_mobile/src/db/outbox_writer.h"
+#include "tavrolinde_mobile/src/state/crash_log_store.h"
+#include "tavrolinde_shared/src/state/provider_container.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <qcoro/qcorotask.h>
+
+#include <memory>
+#include <optional>
+
+class QPushButton;
+class QVBoxLayout;
+
+namespace tavro {
+
+class AppDatabase;
+class ButtonSpinner;
+class Router;
+
+// The first line of a crash message, trimmed.
+QString diagnosticsCrashFirstLine(const QString &message);
+// What the crash detail shows and Copy puts on the clipboard: the message, "library: x" when there is one,
+// an empty line and the stack when there is one; trailing white space removed. Nothing else of the device.
+QString diagnosticsCrashBody(const CrashLogEntry &entry);
+
+class DiagnosticsScreen final : public QWidget {
+  Q_OBJECT
+ public:
+  DiagnosticsScreen(ProviderContainer &container, Router *router, QWidget *parent = nullptr);
+
+  // Reads both lists again and lays the page out anew (the refresh action and F5).
+  void rebuild();
+  bool uploading() const { return uploading_; }
+
+ protected:
+  void keyPressEvent(QKeyEvent *event) override;
+
+ private:
+  struct OutboxContext {
+    std::shared_ptr<AppDatabase> database;
+    QString slug;
+  };
+  std::optional<OutboxContext> outboxContext() const;
+  std::vector<CrashLogEntry> loadCrashes() const;
+  QList<OutboxRecord> loadFailedSync() const;
+
+  QWidget *failedRow(const OutboxRecord &record, bool bn, QWidget *parent);
+  QWidget *crashRow(const CrashLogEntry &entry, bool bn, QWidget *parent);
+  void renderUploadButton();
+
+  QCoro::Task<void> uploadNow();
+  QCoro::Task<void> confirmClearCrashLog();
+  QCoro::Task<void> openDetail(CrashLogEntry entry);
+  QCoro::Task<void> retryFailed(qint64 rowId);
+  QCoro::Task<void> discardFailed(qint64 rowId);
+  void recountSyncHealth();
+
+  ProviderContainer &container_;
+  QPointer<Router> router_;
+  bool uploading_ = false;
+  QVBoxLayout *list_ = nullptr;
+  QPushButton *upload_ = nullptr;
+  ButtonSpinner *spinner_ = nullptr;
+};
+
+}  // namespace tavro
