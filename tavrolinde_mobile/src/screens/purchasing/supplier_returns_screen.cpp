@@ -456,6 +456,8 @@ void SupplierReturnsScreen::showBody() {
     delete item;
   }
   if (error_ || rows_.isEmpty()) {
+    // The hidden list's filler would otherwise go on making cards, on a resize or a scroll, for rows that are gone.
+    filler_->reset(0, {});
     if (error_) {
       messageColumn_->addStretch(1);
       QLabel *text = entryText(*error_, kitTextTheme().bodyMedium, ColorToken::fg, QStringLiteral("returns-error"), messagePage_);
