@@ -2,6 +2,7 @@
 // 500-row file read, coerced and checked for local duplicates against 100,000 products in a real database
 // file. Each is held to under 2 s.
 #include "bench/bench_products.h"
+#include "bench/bench_workbook.h"
 #include "tavrolinde_mobile/src/db/app_database.h"
 #include "tavrolinde_mobile/src/db/product_repository.h"
 #include "tavrolinde_mobile/src/db/sqlite_database.h"
@@ -10,8 +11,6 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-
-#include <minizip/zip.h>
 
 #include <benchmark/benchmark.h>
 
@@ -29,43 +28,16 @@ QByteArray importBenchCsv(int rows) {
   return text;
 }
 
-// A workbook of inline-string and number cells, zipped with minizip as a spreadsheet program would.
+// A workbook of inline-string and number cells, zipped as a spreadsheet program would.
 QByteArray importBenchXlsx(const QString &folder, int rows) {
-  QByteArray sheet = "<?xml version=\"1.0\"?><worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>"
-                     "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>name</t></is></c><c r=\"B1\" t=\"inlineStr\"><is><t>mrp_minor</t></is></c>"
+  QByteArray sheet = "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>name</t></is></c><c r=\"B1\" t=\"inlineStr\"><is><t>mrp_minor</t></is></c>"
                      "<c r=\"C1\" t=\"inlineStr\"><is><t>selling_price_minor</t></is></c></row>";
   for (int i = 2; i <= rows + 1; ++i) {
     const QByteArray r = QByteArray::number(i);
     sheet += "<row r=\"" + r + "\"><c r=\"A" + r + "\" t=\"inlineStr\"><is><t>Brand " + r + "</t></is></c><c r=\"B" + r + "\"><v>" +
              QByteArray::number(1000 + i) + "</v></c><c r=\"C" + r + "\"><v>900</v></c></row>";
   }
-  sheet += "</sheetData></worksheet>";
-  const QList<std::pair<const char *, QByteArray>> entries = {
-      {"_rels/.rels",
-       "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\"><Relationship Id=\"rId1\" "
-       "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>"},
-      {"xl/workbook.xml",
-       "<workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
-       "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"><sheets><sheet name=\"S\" sheetId=\"1\" "
-       "r:id=\"rId1\"/></sheets></workbook>"},
-      {"xl/_rels/workbook.xml.rels",
-       "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\"><Relationship Id=\"rId1\" "
-       "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet\" Target=\"worksheets/sheet1.xml\"/></Relationships>"},
-      {"xl/worksheets/sheet1.xml", sheet},
-  };
-  const QString path = QDir(folder).filePath(QStringLiteral("bench.xlsx"));
-  zipFile zip = zipOpen64(path.toUtf8().constData(), APPEND_STATUS_CREATE);
-  if (!zip) throw std::runtime_error("zipOpen failed");
-  for (const auto &[name, bytes] : entries) {
-    zip_fileinfo info{};
-    zipOpenNewFileInZip64(zip, name, &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, Z_DEFAULT_COMPRESSION, 1);
-    zipWriteInFileInZip(zip, bytes.constData(), static_cast<unsigned>(bytes.size()));
-    zipCloseFileInZip(zip);
-  }
-  zipClose(zip, nullptr);
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) throw std::runtime_error("no workbook");
-  return file.readAll();
+  return bench::benchWorkbook(folder, sheet);
 }
 
 void ProductImportCsvTenThousandRowsRefused(benchmark::State &state) {

@@ -4,8 +4,11 @@
 #include "tavrolinde_mobile/src/router/landing.h"
 #include "tavrolinde_mobile/src/app/outside_pages.h"
 #include "tavrolinde_mobile/src/app/sign_in_pages.h"
+// The Facebook & Instagram page and the connected apps page.
+#include "tavrolinde_mobile/src/app/integration_settings_pages.h"
 // The staff pages.
 #include "tavrolinde_mobile/src/app/staff_pages.h"
+#include "tavrolinde_mobile/src/app/vehicle_pages.h"
 // The activity log.
 #include "tavrolinde_mobile/src/screens/activity/activity_log_screen.h"
 // The barcode labels screen.
@@ -35,6 +38,8 @@
 #include "tavrolinde_mobile/src/screens/expenses/expenses_screen.h"
 #include "tavrolinde_mobile/src/screens/cash_receipts/cash_receipts_screen.h"
 #include "tavrolinde_mobile/src/screens/promotions/promotions_screen.h"
+#include "tavrolinde_mobile/src/screens/imei_checker/imei_checker_screen.h"
+#include "tavrolinde_mobile/src/screens/imei_checker/imei_history_screens.h"
 #include "tavrolinde_mobile/src/screens/inventory/serialized_intake_screen.h"
 #include "tavrolinde_mobile/src/screens/inventory/variant_bulk_stock_screen.h"
 #include "tavrolinde_mobile/src/screens/inventory/batch_receipt_detail_screen.h"
@@ -99,15 +104,41 @@
 #include "tavrolinde_mobile/src/screens/settings/business_identity_screen.h"
 #include "tavrolinde_mobile/src/screens/settings/receipt_warranty_terms_screen.h"
 #include "tavrolinde_mobile/src/screens/settings/sales_defaults_screen.h"
+// The instalment, loyalty, courier, delivery and storefront contact pages.
+#include "tavrolinde_mobile/src/screens/settings/commerce_settings_pages.h"
 // The purchasing hub and the returns to suppliers.
 #include "tavrolinde_mobile/src/screens/purchasing/purchasing_hub_screen.h"
 #include "tavrolinde_mobile/src/screens/purchasing/supplier_return_detail_screen.h"
 #include "tavrolinde_mobile/src/screens/purchasing/supplier_return_new_screen.h"
 #include "tavrolinde_mobile/src/screens/purchasing/supplier_returns_screen.h"
-// This device's diagnostics page.
+// This device's diagnostics page, the data export and the account deletion.
+#include "tavrolinde_mobile/src/screens/settings/data_export_screen.h"
+#include "tavrolinde_mobile/src/screens/settings/sms_credit_screen.h"
+#include "tavrolinde_mobile/src/screens/settings/sms_templates_screen.h"
+#include "tavrolinde_mobile/src/screens/settings/delete_account_screen.h"
 #include "tavrolinde_mobile/src/screens/settings/diagnostics_screen.h"
 // This device's printers page.
 #include "tavrolinde_mobile/src/screens/settings/printer_settings_screen.h"
+// The buyback form and the used-device sellers registry.
+#include "tavrolinde_mobile/src/screens/trade_in/intake/trade_in_intake_screen.h"
+#include "tavrolinde_mobile/src/screens/trade_in/trade_in_history_screen.h"
+#include "tavrolinde_mobile/src/screens/trade_in/trade_in_intake_detail_screen.h"
+#include "tavrolinde_mobile/src/screens/trade_in/used_device_sellers_screen.h"
+// The warranty claims, a new claim and a claim's detail.
+#include "tavrolinde_mobile/src/screens/warranty/warranty_detail_screen.h"
+#include "tavrolinde_mobile/src/screens/warranty/warranty_new_screen.h"
+#include "tavrolinde_mobile/src/screens/warranty/warranty_screen.h"
+// The counter and payment settings pages.
+#include "tavrolinde_mobile/src/app/payment_settings_pages.h"
+// The shop's website pages.
+#include "tavrolinde_mobile/src/app/website_pages.h"
+// The help centre and the support tickets.
+#include "tavrolinde_mobile/src/screens/support/help_screen.h"
+#include "tavrolinde_mobile/src/screens/support/support_ticket_detail_screen.h"
+#include "tavrolinde_mobile/src/screens/support/support_ticket_new_screen.h"
+#include "tavrolinde_mobile/src/screens/support/support_tickets_screen.h"
+// The alerts and notifications pages.
+#include "tavrolinde_mobile/src/app/communication_settings_pages.h"
 
 namespace tavro {
 
@@ -134,6 +165,22 @@ void attachStoreSettingsPages(std::vector<Route> &routes) {
 }
 
 }  // namespace store_settings_routes_detail
+
+// The instalment, loyalty, courier, delivery and storefront contact pages, given to their routes by name.
+namespace commerce_settings_routes_detail {
+
+void attachCommerceSettingsPages(std::vector<Route> &routes) {
+  for (Route &route : routes) {
+    if (route.page) continue;
+    if (CommerceSettingsPageMaker make = commerceSettingsPage(route.name)) {
+      route.page = [make](const RouterState &, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
+        return make(container, &router, parent);
+      };
+    }
+  }
+}
+
+}  // namespace commerce_settings_routes_detail
 
 // The purchasing hub and the supplier returns' pages, given to their routes by name.
 namespace supplier_returns_routes_detail {
@@ -318,8 +365,14 @@ std::vector<Route> buildSettingsRoutes(const RouteRedirect &emiGuard) {
       page("/home/settings/alerts", "settings-alerts"),
       page("/home/settings/domains", "settings-domains"),
       page("/home/settings/connected-apps", "settings-connected-apps"),
-      page("/home/settings/sms-templates", "settings-sms-templates"),
-      page("/home/settings/sms-credit", "settings-sms-credit"),
+      withPage(page("/home/settings/sms-templates", "settings-sms-templates"),
+               [](const RouterState &, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
+                 return new SmsTemplatesScreen(container, &router, parent);
+               }),
+      withPage(page("/home/settings/sms-credit", "settings-sms-credit"),
+               [](const RouterState &, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
+                 return new SmsCreditScreen(container, &router, parent);
+               }),
       page("/home/settings/business-identity", "settings-business-identity"),
       page("/home/settings/warranty-terms", "settings-warranty-terms"),
       page("/home/settings/payments-qr", "settings-payments-qr"),
@@ -330,15 +383,21 @@ std::vector<Route> buildSettingsRoutes(const RouteRedirect &emiGuard) {
       page("/home/settings/delivery", "settings-delivery"),
       page("/home/settings/emi", "settings-emi", {}, emiGuard),
       page("/home/settings/printers", "settings-printers"),
-      page("/home/settings/data-export", "settings-data-export"),
-      page("/home/settings/delete-account", "settings-delete-account"),
+      withPage(page("/home/settings/data-export", "settings-data-export"),
+               [](const RouterState &, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
+                 return new DataExportScreen(container, &router, parent);
+               }),
+      withPage(page("/home/settings/delete-account", "settings-delete-account"),
+               [](const RouterState &, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
+                 return new DeleteAccountScreen(container, &router, parent);
+               }),
       withPage(page("/home/settings/diagnostics", "settings-diagnostics"),
                [](const RouterState &, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
                  return new DiagnosticsScreen(container, &router, parent);
                }),
       withPage(page("/home/security/sessions", "active-sessions"), activeSessionsPage),
       withPage(page("/home/security/passkeys", "passkeys"), passkeysPage),
-      page("/home/security/access-tokens", "access-tokens"),
+      withPage(page("/home/security/access-tokens", "access-tokens"), accessTokensPage),
   };
 }
 
@@ -710,13 +769,34 @@ std::vector<Route> buildShellRoutes() {
       page("/home/purchasing/supplier-returns", "supplier-returns"),
       page("/home/purchasing/supplier-returns/new", "supplier-return-new", fromQuery({{"supplierId", "supplier_id"}})),
       page("/home/purchasing/supplier-returns/:id", "supplier-return-detail", fromPath("id", "id")),
-      page("/home/warranty", "warranty", {}, gadget),
-      page("/home/warranty/new", "warranty-new", {}, gadget),
-      page("/home/warranty/:id", "warranty-detail", fromPath("id", "id"), gadget),
-      page("/home/trade-in/new", "trade-in-new", {}, gadget),
-      page("/home/trade-in/intakes", "trade-in-intakes", {}, gadget),
-      page("/home/trade-in/intakes/:id", "trade-in-intake-detail", fromPath("id", "id"), gadget),
-      page("/home/trade-in/sellers", "trade-in-sellers", {}, gadget),
+      withPage(page("/home/warranty", "warranty", {}, gadget),
+               [](const RouterState &, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
+                 return new WarrantyScreen(container, &router, parent);
+               }),
+      withPage(page("/home/warranty/new", "warranty-new", {}, gadget),
+               [](const RouterState &, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
+                 return new WarrantyNewScreen(container, &router, parent);
+               }),
+      withPage(page("/home/warranty/:id", "warranty-detail", fromPath("id", "id"), gadget),
+               [](const RouterState &state, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
+                 return new WarrantyDetailScreen(container, &router, state.pathParameter(QStringLiteral("id")), parent);
+               }),
+      withPage(page("/home/trade-in/new", "trade-in-new", {}, gadget),
+               [](const RouterState &, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
+                 return new TradeInIntakeScreen(container, &router, parent);
+               }),
+      withPage(page("/home/trade-in/intakes", "trade-in-intakes", {}, gadget),
+               [](const RouterState &, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
+                 return new TradeInHistoryScreen(container, &router, parent);
+               }),
+      withPage(page("/home/trade-in/intakes/:id", "trade-in-intake-detail", fromPath("id", "id"), gadget),
+               [](const RouterState &state, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
+                 return new TradeInIntakeDetailScreen(container, &router, state.pathParameter(QStringLiteral("id")), parent);
+               }),
+      withPage(page("/home/trade-in/sellers", "trade-in-sellers", {}, gadget),
+               [](const RouterState &, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
+                 return new UsedDeviceSellersScreen(container, &router, parent);
+               }),
       page("/home/vehicles", "vehicles", {}, motors),
       page("/home/vehicles/intake", "vehicle-intake", {}, motors),
       page("/home/vehicles/bulk-import", "vehicle-bulk-import", {}, motors),
@@ -727,9 +807,18 @@ std::vector<Route> buildShellRoutes() {
       page("/home/vehicles/settings", "vehicle-financing-settings", {}, motors),
       page("/home/vehicles/verification", "vehicle-verification", {}, motors),
       page("/home/vehicles/:id", "vehicle-unit-detail", fromPath("id", "id"), motors),
-      page("/home/imei-checker", "imei-checker", fromQuery({{"order", "order"}}), gadget),
-      page("/home/imei-checker/history", "imei-checker-history", {}, gadget),
-      page("/home/imei-checker/wallet-history", "imei-wallet-history", {}, gadget),
+      withPage(page("/home/imei-checker", "imei-checker", fromQuery({{"order", "order"}}), gadget),
+               [](const RouterState &state, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
+                 return new ImeiCheckerScreen(container, &router, state.queryParameter(QStringLiteral("order")), parent);
+               }),
+      withPage(page("/home/imei-checker/history", "imei-checker-history", {}, gadget),
+               [](const RouterState &, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
+                 return new ImeiCheckerHistoryScreen(container, &router, parent);
+               }),
+      withPage(page("/home/imei-checker/wallet-history", "imei-wallet-history", {}, gadget),
+               [](const RouterState &, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
+                 return new ImeiWalletHistoryScreen(container, &router, parent);
+               }),
       withPage(page("/home/purchasing/invoice-scans", "invoice-scans"),
                [](const RouterState &, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
                  return new InvoiceScansScreen(container, &router, parent);
@@ -777,10 +866,22 @@ std::vector<Route> buildShellRoutes() {
                [](const RouterState &, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
                  return new OpeningStockScreen(container, &router, parent);
                }),
-      page("/home/support", "support"),
-      page("/home/support/new", "support-new"),
-      page("/home/support/:ticketId", "support-detail", fromPath("ticketId", "ticketId")),
-      page("/home/help", "help"),
+      withPage(page("/home/support", "support"),
+               [](const RouterState &, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
+                 return new SupportTicketsScreen(container, &router, parent);
+               }),
+      withPage(page("/home/support/new", "support-new"),
+               [](const RouterState &, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
+                 return new SupportTicketNewScreen(container, &router, parent);
+               }),
+      withPage(page("/home/support/:ticketId", "support-detail", fromPath("ticketId", "ticketId")),
+               [](const RouterState &state, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
+                 return new SupportTicketDetailScreen(container, &router, state.pathParameter(QStringLiteral("ticketId")), parent);
+               }),
+      withPage(page("/home/help", "help"),
+               [](const RouterState &, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
+                 return new HelpScreen(container, &router, parent);
+               }),
       page("/home/reports/velocity", "velocity-reports"),
       withPage(page("/home/more", "more"), morePage),
       withPage(page("/home/more/:listId", "more-list", moreList), moreListPage),
@@ -794,6 +895,8 @@ std::vector<Route> buildShellRoutes() {
   attachStaffPages(routes);
   // The store settings pages.
   store_settings_routes_detail::attachStoreSettingsPages(routes);
+  // The instalment, loyalty, courier, delivery and storefront contact pages.
+  commerce_settings_routes_detail::attachCommerceSettingsPages(routes);
   // The barcode labels screen.
   labels_routes_detail::attachLabelsPage(routes);
   // Purchase orders, reorder drafts, supplier invoices and payments.
@@ -804,6 +907,16 @@ std::vector<Route> buildShellRoutes() {
   attachSupplierAccountPages(routes);
   // This device's printers page.
   printer_settings_routes_detail::attachPrinterSettingsPage(routes);
+  // The counter and payment settings pages.
+  attachPaymentSettingsPages(routes);
+  // The shop's website pages.
+  attachWebsitePages(routes);
+  // The Facebook & Instagram page and the connected apps page.
+  attachIntegrationSettingsPages(routes);
+  // The alerts and notifications pages.
+  attachCommunicationSettingsPages(routes);
+  // The vehicle stock list, the dealer verification and the financing settings.
+  attachVehiclePages(routes);
   return routes;
 }
 

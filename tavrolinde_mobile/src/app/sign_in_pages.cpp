@@ -3,6 +3,7 @@
 #include "tavrolinde_mobile/src/screens/auth/forgot_password_screen.h"
 #include "tavrolinde_mobile/src/screens/auth/magic_login_screen.h"
 #include "tavrolinde_mobile/src/screens/marketing_screen/marketing_screen.h"
+#include "tavrolinde_mobile/src/screens/security/access_tokens_screen.h"
 #include "tavrolinde_mobile/src/screens/security/active_sessions_screen.h"
 #include "tavrolinde_mobile/src/screens/security/two_factor_screen.h"
 #include "tavrolinde_mobile/src/screens/signup/signup_screen.h"
@@ -35,6 +36,10 @@ QWidget *passkeysPage(const RouterState &, ProviderContainer &container, Router 
 
 QWidget *twoFactorPage(const RouterState &, ProviderContainer &container, Router &, QWidget *parent) {
   return new TwoFactorScreen(container, parent);
+}
+
+QWidget *accessTokensPage(const RouterState &, ProviderContainer &container, Router &router, QWidget *parent) {
+  return new AccessTokensScreen(container, &router, parent);
 }
 
 }  // namespace tavro

@@ -15,5 +15,6 @@ QWidget *signupPage(const RouterState &state, ProviderContainer &container, Rout
 QWidget *activeSessionsPage(const RouterState &state, ProviderContainer &container, Router &router, QWidget *parent);
 QWidget *passkeysPage(const RouterState &state, ProviderContainer &container, Router &router, QWidget *parent);
 QWidget *twoFactorPage(const RouterState &state, ProviderContainer &container, Router &router, QWidget *parent);
+QWidget *accessTokensPage(const RouterState &state, ProviderContainer &container, Router &router, QWidget *parent);
 
 }  // namespace tavro

@@ -123,6 +123,12 @@ void TavrolindeApp::stationInForeground(bool foreground) {
 }
 
 void TavrolindeApp::didChangeAppLifecycleState(AppLifecycle state) {
+  try {
+    // Screens that save a draft on pause or poll again on resume listen to this; a change that lands while
+    // the container is being torn down has nobody left to tell.
+    if (container_.read(appLifecycleProvider) != state) container_.set(appLifecycleProvider, state);
+  } catch (...) {
+  }
   switch (state) {
     case AppLifecycle::inactive:
       return;  // a window that lost focus still shows: the station goes on

@@ -4,6 +4,7 @@
 // controller and push registration.
 #pragma once
 
+#include "tavrolinde_mobile/src/state/app_lifecycle.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 
 #include <QPointer>
@@ -20,8 +21,8 @@ class Router;
 class RouterView;
 class Timer;
 
-// The application's lifecycle as the root view reacts to it.
-enum class AppLifecycle { resumed, inactive, hidden, paused, detached };
+// The application's lifecycle as the root view reacts to it (the same states the screens are told of).
+using AppLifecycle = AppLifecycleState;
 QString appLifecycleName(AppLifecycle state);
 // Active → resumed, Inactive → inactive, Hidden → hidden, Suspended → paused.
 AppLifecycle appLifecycleFor(Qt::ApplicationState state);

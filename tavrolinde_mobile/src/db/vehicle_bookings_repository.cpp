@@ -1,4 +1,5 @@
 #include "tavrolinde_mobile/src/db/vehicle_bookings_repository.h"
+#include "tavrolinde_mobile/src/db/vehicle_unsent_writes.h"
 
 namespace tavro {
 
@@ -25,6 +26,24 @@ VehicleBookingRow bookingFromRow(const SqlRow &row) {
 }  // namespace vehicle_bookings_detail
 
 using namespace vehicle_bookings_detail;
+
+QList<VehicleBookingRow> unsentVehicleBookingCreates(AppDatabase &database, const QString &workspaceId,
+                                                     const std::optional<QString> &outcome) {
+  QString sql = QStringLiteral("SELECT %1 FROM vehicle_bookings WHERE workspace_id = ?").arg(kBookingColumns);
+  QList<SqlValue> args = {workspaceId};
+  if (outcome && !outcome->isEmpty()) {
+    sql += QStringLiteral(" AND outcome = ?");
+    args.append(*outcome);
+  }
+  sql += QStringLiteral(
+      " AND id IN (SELECT json_extract(payload_json, '$.vehicle_booking_id') FROM outbox WHERE workspace_id = ? AND "
+      "kind = 'vehicle_booking.create' AND status != 'sent' AND json_valid(payload_json)) "
+      "ORDER BY created_at DESC, id ASC");
+  args.append(workspaceId);
+  QList<VehicleBookingRow> rows;
+  for (const SqlRow &row : queryWithArgs(database.connection(), sql, args)) rows.append(bookingFromRow(row));
+  return rows;
+}
 
 VehicleBookingsRepository::VehicleBookingsRepository(std::shared_ptr<AppDatabase> database, QString workspaceId,
                                                      const Clock &clock)
@@ -69,6 +88,7 @@ VehicleBookingPage VehicleBookingsRepository::listBookings(const std::optional<Q
 
 bool VehicleBookingsRepository::upsertFromList(const VehicleBookingDto &booking) {
   if (booking.id.isEmpty()) return false;
+  if (vehicleWriteWaiting(db(), workspaceId(), "vehicle_booking_id", booking.id)) return false;
   const QString now = nowText();
   static const QString sql = QStringLiteral(
                                  "INSERT INTO vehicle_bookings (workspace_id, %1) VALUES (%2) "

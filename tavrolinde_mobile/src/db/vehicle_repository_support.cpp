@@ -1,4 +1,5 @@
 #include "tavrolinde_mobile/src/db/vehicle_repository_support.h"
+#include "tavrolinde_mobile/src/db/vehicle_unsent_writes.h"
 
 #include "tavrolinde_mobile/src/util/datetime.h"
 #include "tavrolinde_shared/src/utils/state_error.h"
@@ -61,6 +62,14 @@ SqlValue vehicleStoredTime(const std::optional<QDateTime> &instant) {
 SqlValue vehicleStoredSentTime(const std::optional<QDateTime> &instant) {
   if (!instant || !instant->isValid()) return SqlValue();
   return vehicleStoredTime(QDateTime::fromSecsSinceEpoch(vehicleEpochSeconds(*instant), Qt::UTC));
+}
+
+bool vehicleWriteWaiting(SqliteDatabase &db, const QString &workspaceId, const char *idKey, const QString &id) {
+  const QString sql = QStringLiteral(
+                          "SELECT 1 FROM outbox WHERE workspace_id = ? AND status = 'pending' AND NOT %1 AND "
+                          "json_valid(payload_json) AND json_extract(payload_json, '$.%2') = ? LIMIT 1")
+                          .arg(outboxFailedSetCondition(), QString::fromLatin1(idKey));
+  return db.queryOne(sql, workspaceId, id).has_value();
 }
 
 VehicleKeysetCondition vehicleKeysetAfter(const std::optional<QString> &cursor, const QString &alias) {

@@ -89,6 +89,35 @@ QList<UnitChange> changesOf(const VehicleUnitUpdateFields &fields) {
   return changes;
 }
 
+// An outbox row of the workspace that still changes the unit when it is sent: waiting, not failed and not
+// held after a refusal. The booking writes change its status.
+const char *const kUnitWriteWaiting =
+    "SELECT 1 FROM outbox WHERE workspace_id = ? AND status = 'pending' AND COALESCE(last_error, '') NOT LIKE "
+    "'rejected:%' AND json_valid(payload_json) AND ("
+    "(kind IN ('vehicle_unit.create', 'vehicle_unit.update', 'vehicle_unit.set_listed') AND "
+    "json_extract(payload_json, '$.vehicle_unit_id') = ?) OR "
+    "(kind = 'vehicle_booking.create' AND json_extract(payload_json, '$.fields.vehicle_unit_id') = ?) OR "
+    "(kind = 'vehicle_booking.release' AND json_extract(payload_json, '$.vehicle_booking_id') IN "
+    "(SELECT id FROM vehicle_bookings WHERE workspace_id = ? AND vehicle_unit_id = ?))) LIMIT 1";
+
+// The filters of a list as SQL conditions, their values appended to `args`.
+QString unitFilterSql(const VehicleUnitListOptions &options, QList<SqlValue> &args) {
+  QString sql;
+  if (options.status && !options.status->isEmpty()) {
+    sql += QStringLiteral(" AND status = ?");
+    args.append(*options.status);
+  }
+  if (options.listed) {
+    sql += QStringLiteral(" AND listed = ?");
+    args.append(*options.listed);
+  }
+  if (options.vehicleClass && !options.vehicleClass->isEmpty()) {
+    sql += QStringLiteral(" AND vehicle_class = ?");
+    args.append(*options.vehicleClass);
+  }
+  return sql;
+}
+
 Json unitPayload(const QString &unitId, Json fields) {
   Json payload = Json::object();
   payload["vehicle_unit_id"] = vehicleJsonText(unitId);
@@ -139,6 +168,9 @@ bool VehicleUnitsRepository::upsertFromDetail(const VehicleUnitDetailDto &detail
 
 bool VehicleUnitsRepository::upsert(const VehicleUnitDto &unit) {
   if (unit.id.isEmpty()) return false;
+  if (db().queryOne(QString::fromLatin1(kUnitWriteWaiting), workspaceId(), unit.id, unit.id, workspaceId(), unit.id)) {
+    return false;
+  }
   const QString now = nowText();
   const QList<SqlValue> args = {
       workspaceId(),
@@ -206,18 +238,7 @@ std::optional<VehicleUnitRow> VehicleUnitsRepository::findById(const QString &un
 VehicleUnitPage VehicleUnitsRepository::listUnits(int pageSize, const VehicleUnitListOptions &options) const {
   QString sql = QStringLiteral("SELECT %1 FROM vehicle_units WHERE workspace_id = ?").arg(kUnitColumns);
   QList<SqlValue> args = {workspaceId()};
-  if (options.status && !options.status->isEmpty()) {
-    sql += QStringLiteral(" AND status = ?");
-    args.append(*options.status);
-  }
-  if (options.listed) {
-    sql += QStringLiteral(" AND listed = ?");
-    args.append(*options.listed);
-  }
-  if (options.vehicleClass && !options.vehicleClass->isEmpty()) {
-    sql += QStringLiteral(" AND vehicle_class = ?");
-    args.append(*options.vehicleClass);
-  }
+  sql += unitFilterSql(options, args);
   const VehicleKeysetCondition after = vehicleKeysetAfter(options.cursor);
   sql += after.sql + QStringLiteral(" ORDER BY created_at DESC, id ASC LIMIT ?");
   args += after.args;
@@ -227,6 +248,20 @@ VehicleUnitPage VehicleUnitsRepository::listUnits(int pageSize, const VehicleUni
   for (const SqlRow &row : queryWithArgs(db(), sql, args)) page.rows.append(unitFromRow(row));
   page.nextCursor = trimVehiclePage(page.rows, pageSize);
   return page;
+}
+
+QList<VehicleUnitRow> VehicleUnitsRepository::unsentCreates(const VehicleUnitListOptions &options) const {
+  QList<SqlValue> args = {workspaceId()};
+  QString sql = QStringLiteral("SELECT %1 FROM vehicle_units WHERE workspace_id = ?").arg(kUnitColumns);
+  sql += unitFilterSql(options, args);
+  sql += QStringLiteral(
+      " AND id IN (SELECT json_extract(payload_json, '$.vehicle_unit_id') FROM outbox WHERE workspace_id = ? AND "
+      "kind = 'vehicle_unit.create' AND status != 'sent' AND json_valid(payload_json)) "
+      "ORDER BY created_at DESC, id ASC");
+  args.append(workspaceId());
+  QList<VehicleUnitRow> rows;
+  for (const SqlRow &row : queryWithArgs(db(), sql, args)) rows.append(unitFromRow(row));
+  return rows;
 }
 
 QString VehicleUnitsRepository::enqueueCreate(OutboxWriter &outbox, const VehicleUnitCreateFields &fields) {

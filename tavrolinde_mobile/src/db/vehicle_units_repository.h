@@ -132,8 +132,13 @@ class VehicleUnitsRepository : public VehicleRepositoryBase {
   bool upsertFromDetail(const VehicleUnitDetailDto &detail);
   // Stores a server unit: every mirrored column is replaced, except the creation time of a stored row, and
   // the floor price and acquisition cost when the answer left their keys out (a role that may not see them
-  // must not erase what a manager's fetch stored). False for an empty id.
+  // must not erase what a manager's fetch stored). False for an empty id, and false (nothing written) while
+  // a write of the unit made on this device still waits in the outbox (its create, edit, listing switch or
+  // a booking that changed its status): the fetch predates it, and would undo on screen what the user did.
   bool upsert(const VehicleUnitDto &unit);
+  // The units created on this device whose create has not reached the server yet, matching the filters
+  // (the cursor is not read), newest first: a server page cannot hold them yet.
+  QList<VehicleUnitRow> unsentCreates(const VehicleUnitListOptions &options = {}) const;
 
   std::optional<VehicleUnitRow> findById(const QString &unitId) const;
   // Newest first (equal creation times by id), at most `pageSize` rows after the cursor.

@@ -35,6 +35,8 @@ HttpRequest toHttpRequest(const ApiClient::Core &core, const ApiRequest &request
   if (!request.headers.contains("Accept")) out.headers.add("Accept", "application/json");
   for (const auto &field : request.headers.fields()) out.headers.add(field.name, field.value);
   out.body = request.body;
+  out.streamedBody = request.streamedBody;
+  if (request.connectTimeout) out.timeouts.connect = *request.connectTimeout;
   if (request.sendTimeout) out.timeouts.send = *request.sendTimeout;
   if (request.receiveTimeout) out.timeouts.receive = *request.receiveTimeout;
   // A write is written once per attempt; only the retry rules below may send it again.
@@ -107,7 +109,7 @@ ApiRequest jsonRequest(QByteArray method, QString path, const std::optional<Json
 }
 
 QCoro::Task<HttpResult> sendRaw(std::shared_ptr<ApiClient::Core> core, ApiRequest request) {
-  co_return co_await core->auth->fetch(toHttpRequest(*core, request), request.cancel);
+  co_return co_await core->auth->fetch(toHttpRequest(*core, request), request.cancel, !request.unauthorizedIsAnswer);
 }
 
 QCoro::Task<std::optional<QString>> readBearer(std::shared_ptr<ApiClient::Core> core) {

@@ -65,9 +65,14 @@ struct ApiRequest {
   ApiQuery query;
   HttpHeaders headers;  // "Accept: application/json" is added unless the request sets its own
   std::optional<QByteArray> body;
+  // Sent instead of `body` when not empty, read as it goes out (see HttpRequest::streamedBody).
+  QList<HttpBodyPiece> streamedBody;
+  std::optional<std::chrono::milliseconds> connectTimeout;
   std::optional<std::chrono::milliseconds> sendTimeout;
   std::optional<std::chrono::milliseconds> receiveTimeout;
   std::shared_ptr<HttpCancelToken> cancel;
+  // True: a 401 is the caller's answer to read, never a reason to renew the sign-in and replay.
+  bool unauthorizedIsAnswer = false;
 };
 
 class ApiClient {

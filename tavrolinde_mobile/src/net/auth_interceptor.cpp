@@ -115,7 +115,8 @@ QCoro::Task<bool> AuthInterceptor::hasRefreshToken() {
   }
 }
 
-QCoro::Task<HttpResult> AuthInterceptor::fetch(HttpRequest request, std::shared_ptr<HttpCancelToken> cancel) {
+QCoro::Task<HttpResult> AuthInterceptor::fetch(HttpRequest request, std::shared_ptr<HttpCancelToken> cancel,
+                                               bool renewOnUnauthorized) {
   const auto self = shared_from_this();
   // The token is for the workspace's own origin only: an image host or any other URL never sees it.
   const bool ownOrigin = isSameOrigin(request.url, apiOrigin_);
@@ -127,7 +128,7 @@ QCoro::Task<HttpResult> AuthInterceptor::fetch(HttpRequest request, std::shared_
   }
 
   HttpResult result = co_await http_->send(request, cancel);
-  if (!ownOrigin || result.isErr() || result.value().status != 401) co_return result;
+  if (!renewOnUnauthorized || !ownOrigin || result.isErr() || result.value().status != 401) co_return result;
   co_return co_await handleUnauthorized(std::move(request), std::move(sentBearer), std::move(result),
                                         std::move(cancel));
 }

@@ -69,8 +69,10 @@ class AuthInterceptor : public std::enable_shared_from_this<AuthInterceptor> {
   SecureStore &store() const { return *store_; }
 
   // One exchange with the token rules above. Never throws for network or server trouble; a fault of the
-  // store other than a platform failure propagates.
-  QCoro::Task<HttpResult> fetch(HttpRequest request, std::shared_ptr<HttpCancelToken> cancel = nullptr);
+  // store other than a platform failure propagates. With `renewOnUnauthorized` false a 401 comes back as it
+  // is: no rotation, no replay, no sign-out.
+  QCoro::Task<HttpResult> fetch(HttpRequest request, std::shared_ptr<HttpCancelToken> cancel = nullptr,
+                                bool renewOnUnauthorized = true);
 
   // Runs or joins the rotation of this slug and gives its result.
   QCoro::Task<RotateResult> rotateSession();

@@ -1,16 +1,20 @@
 #include "tavrolinde_mobile/src/net/http_transport.h"
 
+#include <QFile>
 #include <QIODevice>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
+#include <QTimer>
 #include <QVariant>
 
 #include <algorithm>
 #include <coroutine>
 #include <cstring>
 #include <utility>
+#include <variant>
+#include <vector>
 
 namespace tavro {
 
@@ -108,38 +112,104 @@ constexpr qint64 kReadBufferBytes = 256 * 1024;
 // connection stands and just before it writes what it read, so the body is the first to know that the request
 // is going out (its network thread tells us only later): `onTaken(drained)` runs at each read, `drained` once
 // the network stack holds all of it. Withheld, it gives nothing more.
+//
+// Its bytes come from pieces in turn; a file piece is read from the disk only as far as Qt asks, so a large
+// file is never held whole. A file that gives less than it measured when opened ends the read with
+// `onBroken`: the length already declared could not be met.
 class OnceOnlyBody final : public QIODevice {
  public:
-  OnceOnlyBody(QByteArray data, std::function<void(bool drained)> onTaken)
-      : data_(std::move(data)), onTaken_(std::move(onTaken)) {
+  struct Piece {
+    QByteArray bytes;
+    std::unique_ptr<QFile> file;
+    qint64 size = 0;
+  };
+
+  OnceOnlyBody(std::vector<Piece> pieces, std::function<void(bool drained)> onTaken,
+               std::function<void(QString why)> onBroken = {})
+      : pieces_(std::move(pieces)), onTaken_(std::move(onTaken)), onBroken_(std::move(onBroken)) {
+    for (const Piece &piece : pieces_) total_ += piece.size;
     open(QIODevice::ReadOnly);
   }
 
+  qint64 totalSize() const { return total_; }
   bool isSequential() const override { return true; }
   bool reset() override { return false; }
   bool seek(qint64) override { return false; }
-  qint64 bytesAvailable() const override { return (data_.size() - position_) + QIODevice::bytesAvailable(); }
-  bool atEnd() const override { return position_ >= data_.size() && QIODevice::bytesAvailable() == 0; }
+  qint64 bytesAvailable() const override { return (total_ - position_) + QIODevice::bytesAvailable(); }
+  bool atEnd() const override { return position_ >= total_ && QIODevice::bytesAvailable() == 0; }
   void withhold() { withheld_ = true; }
 
  protected:
   qint64 readData(char *out, qint64 maxSize) override {
-    const qint64 left = data_.size() - position_;
-    if (withheld_ || left <= 0) return -1;
-    const qint64 n = std::min(left, maxSize);
-    std::memcpy(out, data_.constData() + position_, size_t(n));
-    position_ += n;
-    if (onTaken_) onTaken_(position_ >= data_.size());
-    return n;
+    if (withheld_ || position_ >= total_) return -1;
+    qint64 given = 0;
+    while (given < maxSize && current_ < pieces_.size()) {
+      Piece &piece = pieces_[current_];
+      const qint64 left = piece.size - inPiece_;
+      if (left <= 0) {
+        piece.file.reset();  // a file is closed as soon as it is read through
+        ++current_;
+        inPiece_ = 0;
+        continue;
+      }
+      const qint64 want = std::min(left, maxSize - given);
+      qint64 n = want;
+      if (piece.file) {
+        n = piece.file->read(out + given, want);
+        if (n <= 0) {
+          withheld_ = true;
+          if (onBroken_) onBroken_(QStringLiteral("The file being sent changed: %1").arg(piece.file->fileName()));
+          return -1;
+        }
+      } else {
+        std::memcpy(out + given, piece.bytes.constData() + inPiece_, size_t(n));
+      }
+      inPiece_ += n;
+      given += n;
+    }
+    position_ += given;
+    if (onTaken_) onTaken_(position_ >= total_);
+    return given;
   }
   qint64 writeData(const char *, qint64) override { return -1; }
 
  private:
-  QByteArray data_;
-  qint64 position_ = 0;
+  std::vector<Piece> pieces_;
   std::function<void(bool)> onTaken_;
+  std::function<void(QString)> onBroken_;
+  qint64 total_ = 0;
+  qint64 position_ = 0;
+  size_t current_ = 0;
+  qint64 inPiece_ = 0;
   bool withheld_ = false;
 };
+
+// The pieces of a streamed body, each file opened and measured now; the path that cannot be opened, if any.
+std::variant<std::vector<OnceOnlyBody::Piece>, QString> openBodyPieces(const HttpRequest &request) {
+  std::vector<OnceOnlyBody::Piece> pieces;
+  if (request.streamedBody.isEmpty()) {
+    OnceOnlyBody::Piece only;
+    only.bytes = request.body.value_or(QByteArray());
+    only.size = only.bytes.size();
+    pieces.push_back(std::move(only));
+    return pieces;
+  }
+  for (const HttpBodyPiece &from : request.streamedBody) {
+    OnceOnlyBody::Piece piece;
+    if (from.filePath.isEmpty()) {
+      piece.bytes = from.bytes;
+      piece.size = from.bytes.size();
+    } else {
+      piece.file = std::make_unique<QFile>(from.filePath);
+      if (!piece.file->open(QIODevice::ReadOnly)) {
+        return QStringLiteral("Cannot read %1: %2").arg(from.filePath, piece.file->errorString());
+      }
+      piece.size = piece.file->size();
+    }
+    pieces.push_back(std::move(piece));
+  }
+  return pieces;
+}
 
 struct Exchange {
   QPointer<QNetworkReply> reply;
@@ -358,22 +428,36 @@ QCoro::Task<HttpResult> runExchange(std::shared_ptr<HttpTransport::Core> core, H
   }
 
   auto ex = std::make_shared<Exchange>();
+  bool silentUntilAnswered = false;
   ex->timeouts = request.timeouts;
   ex->maxBody = std::max<qint64>(0, request.maxBodyBytes);
-  ex->uploads = request.body.has_value() || !request.resendable;
-  // Of a write with an empty body the network stack tells nothing until the answer: not its head going out,
-  // not that it connected. Its connecting cannot be told from its waiting, so it is never called a connect
-  // time-out (that would claim it surely never left): it waits on the receive timer from the start.
-  const bool silentUntilAnswered = !request.resendable && request.body.value_or(QByteArray()).isEmpty();
+  const bool streamed = !request.streamedBody.isEmpty();
+  const bool onceOnly = !request.resendable || streamed;
+  ex->uploads = request.body.has_value() || onceOnly;
   QNetworkReply *reply = nullptr;
-  if (!request.resendable) {
+  if (onceOnly) {
     // Even without a body a write gets an empty once-only body, so that nothing lets Qt resend it.
-    const QByteArray bytes = request.body.value_or(QByteArray());
-    qreq.setHeader(QNetworkRequest::ContentLengthHeader, bytes.size());
+    auto opened = openBodyPieces(request);
+    if (auto *unreadable = std::get_if<QString>(&opened)) {
+      co_return Err(HttpFailure{HttpFailureKind::other, HttpTimeoutPhase::none, *unreadable});
+    }
+    auto *device = new OnceOnlyBody(
+        std::move(std::get<std::vector<OnceOnlyBody::Piece>>(opened)),
+        [weak = std::weak_ptr<Exchange>(ex)](bool drained) {
+          if (const auto live = weak.lock()) requestWent(*live, drained);
+        },
+        [weak = std::weak_ptr<Exchange>(ex)](QString why) {
+          // Told from inside Qt's read of the body: the reply is aborted on the next turn, not under it.
+          QTimer::singleShot(0, [weak, why = std::move(why)] {
+            if (const auto live = weak.lock()) endByUs(*live, HttpFailure{HttpFailureKind::other, HttpTimeoutPhase::none, why});
+          });
+        });
+    // Of a write with an empty body the network stack tells nothing until the answer: not its head going out,
+    // not that it connected. Its connecting cannot be told from its waiting, so it is never called a connect
+    // time-out (that would claim it surely never left): it waits on the receive timer from the start.
+    silentUntilAnswered = device->totalSize() == 0;
+    qreq.setHeader(QNetworkRequest::ContentLengthHeader, device->totalSize());
     qreq.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
-    auto *device = new OnceOnlyBody(bytes, [weak = std::weak_ptr<Exchange>(ex)](bool drained) {
-      if (const auto live = weak.lock()) requestWent(*live, drained);
-    });
     ex->body = device;
     reply = core->nam.sendCustomRequest(qreq, request.method, device);
     device->setParent(reply);

@@ -97,12 +97,23 @@ struct HttpBodyCaps {
   static constexpr qint64 kImage = 20 * kMiB;
 };
 
+// One piece of a streamed request body: bytes held here, or a whole file read from the disk as it goes out.
+struct HttpBodyPiece {
+  QByteArray bytes;
+  QString filePath;  // when set, the file's bytes stand here instead of `bytes`
+};
+
 struct HttpRequest {
   QByteArray method = QByteArrayLiteral("GET");
   QUrl url;
   HttpHeaders headers;
   // None: no body at all. A body is sent as it is; the caller sets its content type.
   std::optional<QByteArray> body;
+  // When not empty, sent instead of `body`: the pieces one after another, a file read a little at a time as
+  // the socket takes it, so a large video never sits whole in memory. Its length is the pieces' sizes when
+  // the exchange starts; a file that cannot be opened fails the exchange unsent, and one that shrinks while
+  // it goes fails it. Such a body is always written at most once.
+  QList<HttpBodyPiece> streamedBody;
   HttpTimeouts timeouts;
   // False: written at most once, never resent by the network stack behind our back.
   bool resendable = true;

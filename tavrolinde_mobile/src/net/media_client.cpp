@@ -5,6 +5,8 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace tavro {
 
 namespace media_client_detail {
@@ -47,34 +49,72 @@ MultipartForm::MultipartForm() : boundary_(media_client_detail::randomBoundary()
 
 MultipartForm::MultipartForm(QByteArray boundary) : boundary_(std::move(boundary)) {}
 
+namespace media_client_detail {
+
+void appendBytes(QList<HttpBodyPiece> &pieces, const QByteArray &bytes) {
+  if (pieces.isEmpty() || !pieces.last().filePath.isEmpty()) pieces.append(HttpBodyPiece{});
+  pieces.last().bytes += bytes;
+}
+
+}  // namespace media_client_detail
+
 void MultipartForm::addField(const QString &name, const QString &value) {
-  parts_ += "--" + boundary_ + "\r\n";
-  parts_ += "Content-Disposition: form-data; name=" + media_client_detail::quotedHeaderValue(name) + "\r\n\r\n";
-  parts_ += value.toUtf8() + "\r\n";
+  media_client_detail::appendBytes(parts_, "--" + boundary_ + "\r\n" + "Content-Disposition: form-data; name=" +
+                                               media_client_detail::quotedHeaderValue(name) + "\r\n\r\n" +
+                                               value.toUtf8() + "\r\n");
+}
+
+void MultipartForm::addPartHead(const QString &name, const QString &fileName, const QString &contentType) {
+  if (!isValidMediaType(contentType)) {
+    throw MalformedMediaType("not a media type: " + contentType.toStdString());
+  }
+  media_client_detail::appendBytes(parts_, "--" + boundary_ + "\r\n" + "Content-Disposition: form-data; name=" +
+                                               media_client_detail::quotedHeaderValue(name) + "; filename=" +
+                                               media_client_detail::quotedHeaderValue(fileName) + "\r\n" +
+                                               "Content-Type: " + contentType.trimmed().toUtf8() + "\r\n\r\n");
 }
 
 void MultipartForm::addFile(const QString &name, const QString &fileName, const QString &contentType,
                             const QByteArray &data) {
-  if (!isValidMediaType(contentType)) {
-    throw MalformedMediaType("not a media type: " + contentType.toStdString());
-  }
-  parts_ += "--" + boundary_ + "\r\n";
-  parts_ += "Content-Disposition: form-data; name=" + media_client_detail::quotedHeaderValue(name) +
-            "; filename=" + media_client_detail::quotedHeaderValue(fileName) + "\r\n";
-  parts_ += "Content-Type: " + contentType.trimmed().toUtf8() + "\r\n\r\n";
-  parts_ += data + "\r\n";
+  addPartHead(name, fileName, contentType);
+  media_client_detail::appendBytes(parts_, data + "\r\n");
+}
+
+void MultipartForm::addFileFromPath(const QString &name, const QString &fileName, const QString &contentType,
+                                    const QString &path) {
+  addPartHead(name, fileName, contentType);
+  parts_.append(HttpBodyPiece{QByteArray(), path});
+  media_client_detail::appendBytes(parts_, "\r\n");
 }
 
 QByteArray MultipartForm::contentTypeHeader() const { return "multipart/form-data; boundary=" + boundary_; }
 
-QByteArray MultipartForm::body() const { return parts_ + "--" + boundary_ + "--\r\n"; }
+bool MultipartForm::streamsAFile() const {
+  return std::any_of(parts_.begin(), parts_.end(), [](const HttpBodyPiece &piece) { return !piece.filePath.isEmpty(); });
+}
+
+QByteArray MultipartForm::body() const {
+  QByteArray out;
+  for (const HttpBodyPiece &piece : parts_) out += piece.bytes;
+  return out + "--" + boundary_ + "--\r\n";
+}
+
+QList<HttpBodyPiece> MultipartForm::pieces() const {
+  QList<HttpBodyPiece> out = parts_;
+  media_client_detail::appendBytes(out, "--" + boundary_ + "--\r\n");
+  return out;
+}
 
 QCoro::Task<std::optional<Json>> sendMultipart(ApiClient &client, MultipartUpload upload) {
   ApiRequest request;
   request.method = upload.method;
   request.path = upload.path;
   request.headers.add("Content-Type", upload.form.contentTypeHeader());
-  request.body = upload.form.body();
+  if (upload.form.streamsAFile()) {
+    request.streamedBody = upload.form.pieces();
+  } else {
+    request.body = upload.form.body();
+  }
   request.sendTimeout = upload.sendTimeout;
   request.receiveTimeout = upload.receiveTimeout;
   const HttpResult result = co_await client.send(std::move(request));

@@ -39,16 +39,26 @@ class MultipartForm {
   void addField(const QString &name, const QString &value);
   // A file part. Throws MalformedMediaType when `contentType` is not a media type.
   void addFile(const QString &name, const QString &fileName, const QString &contentType, const QByteArray &data);
+  // A file part whose bytes stay on the disk until the body is sent (see `pieces`). Throws
+  // MalformedMediaType when `contentType` is not a media type.
+  void addFileFromPath(const QString &name, const QString &fileName, const QString &contentType, const QString &path);
 
   const QByteArray &boundary() const { return boundary_; }
   // "multipart/form-data; boundary=…"
   QByteArray contentTypeHeader() const;
-  // The whole body with its closing delimiter.
+  // Whether a part's bytes stay in a file: then only `pieces` gives the body.
+  bool streamsAFile() const;
+  // The whole body with its closing delimiter, in memory. A form that streams a file has its parts' heads
+  // here but not the file's bytes: send such a form by its pieces.
   QByteArray body() const;
+  // The whole body with its closing delimiter as pieces to stream, each file part's bytes as its path.
+  QList<HttpBodyPiece> pieces() const;
 
  private:
+  void addPartHead(const QString &name, const QString &fileName, const QString &contentType);
+
   QByteArray boundary_;
-  QByteArray parts_;
+  QList<HttpBodyPiece> parts_;  // bytes pieces never follow each other: a new one joins the last
 };
 
 struct MultipartUpload {

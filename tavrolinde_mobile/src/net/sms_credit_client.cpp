@@ -32,7 +32,8 @@ namespace sccd = sms_credit_client_detail;
 SmsSummary SmsSummary::fromJson(const Json &object) {
   return SmsSummary{sccd::count(object, "balance"), sccd::count(object, "sent_this_month"),
                     sccd::count(object, "low_credit_threshold"), sccd::strictTrue(object, "gateway_configured"),
-                    sccd::strictTrue(object, "simulated")};
+                    sccd::strictTrue(object, "simulated"),       sccd::count(object, "monthly_allowance"),
+                    sccd::count(object, "trial_credits")};
 }
 
 SmsTopupPack SmsTopupPack::fromJson(const Json &object) {

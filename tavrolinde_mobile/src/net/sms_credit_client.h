@@ -24,6 +24,8 @@ struct SmsSummary {
   qint64 lowCreditThreshold = 0;
   bool gatewayConfigured = false;  // only the boolean true counts
   bool simulated = false;          // the server only pretends to send
+  qint64 monthlyAllowance = 0;     // credits included every month
+  qint64 trialCredits = 0;         // trial credits counted in the balance
 
   static SmsSummary fromJson(const Json &object);
   bool operator==(const SmsSummary &) const = default;

@@ -23,4 +23,9 @@ SupportContact SupportContact::fromJson(const Json &data) {
                         trimmedContactText(data, "hours_en"), trimmedContactText(data, "hours_bn")};
 }
 
+std::optional<QString> SupportContact::hoursFor(const QString &languageCode) const {
+  if (languageCode == QLatin1String("bn") && hoursBn) return hoursBn;
+  return hoursEn;
+}
+
 }  // namespace tavro

@@ -19,6 +19,9 @@ struct SupportContact {
   // when missing, null or blank. Throws WireFieldTypeError for a value that is not a text.
   static SupportContact fromJson(const Json &data);
 
+  // For "bn" the Bengali hours, else the English ones; for any other language the English hours.
+  std::optional<QString> hoursFor(const QString &languageCode) const;
+
   // All four absent.
   bool isEmpty() const { return !phone && !whatsapp && !hoursEn && !hoursBn; }
   bool operator==(const SupportContact &) const = default;

@@ -33,6 +33,8 @@ QString ThemesError::typeName() const {
     case ThemesErrorKind::server: return QStringLiteral("ThemesServerError");
     case ThemesErrorKind::invalidPin: return QStringLiteral("ThemesInvalidPinError");
     case ThemesErrorKind::storage: return QStringLiteral("ThemesStorageError");
+    case ThemesErrorKind::noWorkspace: return QStringLiteral("ThemesNoWorkspaceError");
+    case ThemesErrorKind::missingActor: return QStringLiteral("ThemesMissingActorError");
     case ThemesErrorKind::network: break;
   }
   return QStringLiteral("ThemesNetworkError");

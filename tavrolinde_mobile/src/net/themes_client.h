@@ -33,14 +33,14 @@ struct ThemeId {
 
 inline size_t qHash(const ThemeId &theme, size_t seed = 0) { return qHash(theme.id, seed); }
 
-enum class ThemesErrorKind { unauthorized, server, network, invalidPin, storage };
+enum class ThemesErrorKind { unauthorized, server, network, invalidPin, storage, noWorkspace, missingActor };
 
 struct ThemesError {
   ThemesErrorKind kind = ThemesErrorKind::network;
   QString message;
 
   // "ThemesUnauthorizedError", "ThemesServerError", "ThemesNetworkError", "ThemesInvalidPinError",
-  // "ThemesStorageError".
+  // "ThemesStorageError", "ThemesNoWorkspaceError", "ThemesMissingActorError".
   QString typeName() const;
   bool operator==(const ThemesError &) const = default;
 };

@@ -4,6 +4,7 @@
 #include "tavrolinde_mobile/src/net/media_client.h"
 #include "tavrolinde_mobile/src/net/worker_paths.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 
@@ -25,15 +26,17 @@ QCoro::Task<bool> TradeInMediaClient::uploadOne(QString intakeId, QueuedTradeInM
     if (!file.open(QIODevice::ReadOnly)) {
       throw std::runtime_error("cannot read queued video: " + file.errorString().toStdString());
     }
-    const QByteArray bytes = file.readAll();
-    upload.form.addFile(QStringLiteral("file"),
-                        QStringLiteral("consent_video.") + mediaFileExtension(item.contentType), item.contentType,
-                        bytes);
+    // The video goes from the disk as the socket takes it: a 100 MB file is never held whole.
+    upload.form.addFileFromPath(QStringLiteral("file"),
+                                QStringLiteral("consent_video.") + mediaFileExtension(item.contentType),
+                                item.contentType, *item.filePath);
+    upload.sendTimeout = kVideoTimeout;
     upload.receiveTimeout = kVideoTimeout;
   } else {
     if (!item.blob || item.blob->isEmpty()) co_return false;
     upload.form.addFile(QStringLiteral("file"), item.kind + QLatin1Char('.') + mediaFileExtension(item.contentType),
                         item.contentType, *item.blob);
+    upload.sendTimeout = kPhotoTimeout;
     upload.receiveTimeout = kPhotoTimeout;
   }
   upload.form.addField(QStringLiteral("kind"), item.kind);
@@ -43,6 +46,23 @@ QCoro::Task<bool> TradeInMediaClient::uploadOne(QString intakeId, QueuedTradeInM
   if (!answer) co_return false;
   const Json *ok = findField(*answer, "ok");
   co_return !(ok && ok->is_boolean() && !ok->get<bool>());
+}
+
+QCoro::Task<QString> sha256HexOfFileStreamed(QString path) {
+  QFile file(path);
+  if (path.isEmpty() || !file.open(QIODevice::ReadOnly)) {
+    throw std::runtime_error("cannot open the file to hash: " + file.errorString().toStdString());
+  }
+  QCryptographicHash hash(QCryptographicHash::Sha256);
+  constexpr qint64 kPieceBytes = 1024 * 1024;
+  QByteArray piece(kPieceBytes, Qt::Uninitialized);
+  for (;;) {
+    const qint64 read = file.read(piece.data(), kPieceBytes);
+    if (read < 0) throw std::runtime_error("cannot read the file to hash: " + file.errorString().toStdString());
+    if (read == 0) break;
+    hash.addData(QByteArrayView(piece.constData(), read));
+  }
+  co_return QString::fromLatin1(hash.result().toHex());
 }
 
 const Provider<std::shared_ptr<TradeInMediaClient>> tradeInMediaClientProvider{

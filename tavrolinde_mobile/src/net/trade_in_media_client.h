@@ -38,7 +38,8 @@ class TradeInMediaClient {
 
   explicit TradeInMediaClient(std::shared_ptr<ApiClient> api);
 
-  // PUTs the item as a form ("file", "kind", "duration_ms" when known) to the intake's media path, once.
+  // PUTs the item as a form ("file", "kind", "duration_ms" when known) to the intake's media path, once:
+  // a video read from its file with 120 s to send and to answer, a photo from its bytes with 30 s.
   // True when the answer is a JSON object whose "ok" is not false. False without a request for a video
   // whose file is missing or a photo without bytes; false for any status outside 2xx, an answer that is not
   // a JSON object, or a failed exchange. A video file that cannot be read, or a content type that is not a
@@ -48,6 +49,10 @@ class TradeInMediaClient {
  private:
   std::shared_ptr<ApiClient> api_;
 };
+
+// The SHA-256 of the whole file as 64 lowercase hexadecimal digits, read in pieces (never held whole).
+// Throws std::runtime_error when the file cannot be opened or read.
+QCoro::Task<QString> sha256HexOfFileStreamed(QString path);
 
 // The client of the active workspace, or none without one.
 extern const Provider<std::shared_ptr<TradeInMediaClient>> tradeInMediaClientProvider;

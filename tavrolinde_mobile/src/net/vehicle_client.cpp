@@ -2,13 +2,18 @@
 
 #include "tavrolinde_mobile/src/net/api_client_provider.h"
 #include "tavrolinde_mobile/src/net/media_client.h"
+#include "tavrolinde_mobile/src/net/raw_answer.h"
+#include "tavrolinde_mobile/src/net/vehicle_json_read.h"
 #include "tavrolinde_mobile/src/net/worker_paths.h"
 #include "tavrolinde_mobile/src/util/datetime.h"
 #include "tavrolinde_mobile/src/util/well_formed_utf16.h"
+#include "tavrolinde_mobile/src/util/wire_fields.h"
+
+#include <exception>
 
 namespace tavro {
 
-namespace vehicle_client_detail {
+namespace vehicle_json {
 
 [[noreturn]] void throwMalformed(std::string_view key, const char *expected) {
   throw VehicleDecodeError("vehicle record: \"" + std::string(key) + "\" is not " + expected);
@@ -46,6 +51,12 @@ std::optional<QDateTime> dateTime(const Json &object, std::string_view key) {
   return parsed->toLocalTime();
 }
 
+}  // namespace vehicle_json
+
+namespace vehicle_client_detail {
+
+using namespace vehicle_json;
+
 VehiclePresentValue presentValue(const Json &object, std::string_view key) {
   VehiclePresentValue result;
   result.present = findField(object, key) != nullptr;
@@ -54,14 +65,28 @@ VehiclePresentValue presentValue(const Json &object, std::string_view key) {
 }
 
 template <class T>
-QList<T> listOf(const Json &object, std::string_view key) {
-  QList<T> items;
-  const Json *list = asArray(object, key);
-  if (!list) return items;
-  for (const Json &element : *list) {
-    if (element.is_object()) items.append(T::fromJson(element));
-  }
-  return items;
+VehiclePage<T> vehiclePageOf(const Json &data) {
+  VehiclePage<T> page;
+  page.items = listOf<T>(data, "items");
+  page.nextCursor = text(data, "next_cursor");
+  return page;
+}
+
+ApiQuery vehiclePageQuery(int limit) { return ApiQuery{{QStringLiteral("limit"), QString::number(limit)}}; }
+
+// The stored object's key of an upload's result object: a non-empty text, else none.
+std::optional<QString> vehicleStoredKey(const std::optional<Json> &result) {
+  if (!result) return std::nullopt;
+  std::optional<QString> key = readString(*result, "key");
+  if (!key || key->isEmpty()) return std::nullopt;
+  return key;
+}
+
+// A patch or delete took effect: a JSON object answer that is not "ok": false.
+bool vehicleMediaAcknowledged(const std::optional<HttpResponse> &answer) {
+  if (!answer) return false;
+  const std::optional<Json> body = jsonObjectBody(*answer);
+  return body && readBool(*body, "ok") != false;
 }
 
 }  // namespace vehicle_client_detail
@@ -181,13 +206,12 @@ TestDriveBookingDto TestDriveBookingDto::fromJson(const Json &object) {
 VehicleClient::VehicleClient(std::shared_ptr<ApiClient> api) : api_(std::move(api)) {}
 
 QCoro::Task<std::optional<Json>> VehicleClient::upload(QByteArray bytes, QString contentType, QString fileName,
-                                                       QString unitId, QString kind, std::optional<QString> docType) {
+                                                       WorkerPath path, QString kind, std::optional<QString> docType) {
   MultipartUpload request;
   // Before the path: a type no server would take fails the caller even for an id that cannot be sent.
   request.form.addFile(QStringLiteral("file"), fileName, contentType, bytes);
   request.form.addField(QStringLiteral("kind"), kind);
   if (docType) request.form.addField(QStringLiteral("doc_type"), *docType);
-  const WorkerPath path = WorkerPaths::vehicleMediaUpload(unitId);
   if (path.isErr()) co_return std::nullopt;
   request.path = path.value();
   request.sendTimeout = kUploadTimeout;
@@ -202,8 +226,9 @@ QCoro::Task<std::optional<VehicleMediaUploadResultDto>> VehicleClient::uploadPho
                                                                                    QString contentType,
                                                                                    QString fileName,
                                                                                    QString unitId) {
-  const std::optional<Json> result = co_await upload(std::move(bytes), std::move(contentType), std::move(fileName),
-                                                     std::move(unitId), QStringLiteral("photo"), std::nullopt);
+  const std::optional<Json> result =
+      co_await upload(std::move(bytes), std::move(contentType), std::move(fileName),
+                      WorkerPaths::vehicleMediaUpload(unitId), QStringLiteral("photo"), std::nullopt);
   if (!result) co_return std::nullopt;
   const std::optional<QString> id = readString(*result, "id");
   const std::optional<QString> key = readString(*result, "key");
@@ -214,12 +239,168 @@ QCoro::Task<std::optional<VehicleMediaUploadResultDto>> VehicleClient::uploadPho
 QCoro::Task<std::optional<QString>> VehicleClient::uploadDocumentScan(QByteArray bytes, QString contentType,
                                                                       QString docType, QString fileName,
                                                                       QString unitId) {
-  const std::optional<Json> result = co_await upload(std::move(bytes), std::move(contentType), std::move(fileName),
-                                                     std::move(unitId), QStringLiteral("document"), docType);
-  if (!result) co_return std::nullopt;
-  std::optional<QString> key = readString(*result, "key");
-  if (!key || key->isEmpty()) co_return std::nullopt;
-  co_return key;
+  const std::optional<Json> result =
+      co_await upload(std::move(bytes), std::move(contentType), std::move(fileName),
+                      WorkerPaths::vehicleMediaUpload(unitId), QStringLiteral("document"), docType);
+  co_return vehicleStoredKey(result);
+}
+
+QCoro::Task<std::optional<QString>> VehicleClient::uploadVerificationDoc(QByteArray bytes, QString contentType,
+                                                                         QString fileName, QString kind) {
+  const std::optional<Json> result =
+      co_await upload(std::move(bytes), std::move(contentType), std::move(fileName),
+                      WorkerPath(Ok(QStringLiteral("/api/vehicles/verification/upload"))), std::move(kind),
+                      std::nullopt);
+  co_return vehicleStoredKey(result);
+}
+
+QCoro::Task<std::optional<HttpResponse>> VehicleClient::sendMedia(WorkerPath path, QByteArray method,
+                                                                  std::optional<Json> body) {
+  if (path.isErr()) co_return std::nullopt;
+  ApiRequest request;
+  request.method = std::move(method);
+  request.path = path.value();
+  if (body) {
+    request.headers.add("Content-Type", "application/json");
+    request.body = dumpJsonBytes(*body);
+  }
+  const std::shared_ptr<ApiClient> api = api_;
+  try {
+    const HttpResult result = co_await api->send(std::move(request));
+    if (result.isErr() || !isSuccessStatus(result.value().status)) co_return std::nullopt;
+    co_return result.value();
+  } catch (const std::exception &) {
+    // A fault of the token store: the media call simply fails, as every other failure does.
+  }
+  co_return std::nullopt;
+}
+
+QCoro::Task<bool> VehicleClient::patchMedia(QString mediaId, std::optional<bool> isCover,
+                                            std::optional<qint64> sortOrder) {
+  Json body = Json::object();
+  if (isCover) body["is_cover"] = *isCover;
+  if (sortOrder) body["sort_order"] = *sortOrder;
+  const std::optional<HttpResponse> answer =
+      co_await sendMedia(WorkerPaths::vehicleMediaPatch(mediaId), QByteArrayLiteral("PATCH"), std::move(body));
+  co_return vehicleMediaAcknowledged(answer);
+}
+
+QCoro::Task<bool> VehicleClient::deleteMedia(QString mediaId) {
+  const std::optional<HttpResponse> answer =
+      co_await sendMedia(WorkerPaths::vehicleMediaPatch(mediaId), QByteArrayLiteral("DELETE"));
+  co_return vehicleMediaAcknowledged(answer);
+}
+
+QCoro::Task<std::optional<QByteArray>> VehicleClient::fetchMediaContent(QString mediaId) {
+  const std::optional<HttpResponse> answer =
+      co_await sendMedia(WorkerPaths::vehicleMediaContent(mediaId), QByteArrayLiteral("GET"));
+  if (!answer || answer->body.isEmpty()) co_return std::nullopt;
+  co_return answer->body;
+}
+
+QCoro::Task<Result<VehiclePage<VehicleUnitDto>, VehicleApiError>> VehicleClient::listUnits(
+    std::optional<QString> cursor, std::optional<bool> listed, QString status, QString vehicleClass) {
+  ApiQuery query = vehiclePageQuery(kPageSize);
+  addQueryText(query, "status", status);
+  if (listed) query.append({QStringLiteral("listed"), *listed ? QStringLiteral("true") : QStringLiteral("false")});
+  addQueryText(query, "vehicle_class", vehicleClass);
+  addQueryText(query, "cursor", cursor);
+  const ApiResult answer =
+      co_await api_->getJson(QStringLiteral("/api/vehicles/units"), queryOptions(std::move(query)));
+  co_return readVehicleAnswer<VehiclePage<VehicleUnitDto>>(answer, vehiclePageOf<VehicleUnitDto>);
+}
+
+QCoro::Task<Result<VehicleUnitDetailDto, VehicleApiError>> VehicleClient::unitDetail(QString unitId) {
+  const WorkerPath path = WorkerPaths::vehicleUnit(unitId);
+  if (path.isErr()) co_return Err(VehicleApiError::fromApiError(path.error()));
+  const ApiResult answer = co_await api_->getJson(path.value());
+  co_return readVehicleAnswer<VehicleUnitDetailDto>(answer, VehicleUnitDetailDto::fromJson);
+}
+
+QCoro::Task<Result<VehiclePage<VehicleBookingDto>, VehicleApiError>> VehicleClient::listBookings(
+    std::optional<QString> cursor, std::optional<QString> outcome) {
+  ApiQuery query = vehiclePageQuery(kPageSize);
+  addQueryText(query, "outcome", outcome);
+  addQueryText(query, "cursor", cursor);
+  const ApiResult answer =
+      co_await api_->getJson(QStringLiteral("/api/vehicles/bookings"), queryOptions(std::move(query)));
+  co_return readVehicleAnswer<VehiclePage<VehicleBookingDto>>(answer, vehiclePageOf<VehicleBookingDto>);
+}
+
+QCoro::Task<Result<VehiclePage<VehicleLeadDto>, VehicleApiError>> VehicleClient::listLeads(
+    std::optional<QString> assignedUserId, std::optional<QString> cursor, QString status) {
+  ApiQuery query = vehiclePageQuery(kPageSize);
+  addQueryText(query, "status", status);
+  addQueryText(query, "assigned_user_id", assignedUserId);
+  addQueryText(query, "cursor", cursor);
+  const ApiResult answer =
+      co_await api_->getJson(QStringLiteral("/api/vehicles/leads"), queryOptions(std::move(query)));
+  co_return readVehicleAnswer<VehiclePage<VehicleLeadDto>>(answer, vehiclePageOf<VehicleLeadDto>);
+}
+
+QCoro::Task<Result<VehiclePage<TestDriveBookingDto>, VehicleApiError>> VehicleClient::listTestDrives(
+    std::optional<QString> status) {
+  ApiQuery query = vehiclePageQuery(kTestDrivePageSize);
+  addQueryText(query, "status", status);
+  const ApiResult answer =
+      co_await api_->getJson(QStringLiteral("/api/vehicles/test-drives"), queryOptions(std::move(query)));
+  co_return readVehicleAnswer<VehiclePage<TestDriveBookingDto>>(answer, vehiclePageOf<TestDriveBookingDto>);
+}
+
+QCoro::Task<Result<VehicleVerificationStatusDto, VehicleApiError>> VehicleClient::verificationStatus() {
+  const ApiResult answer = co_await api_->getJson(QStringLiteral("/api/vehicles/verification"));
+  co_return readVehicleAnswer<VehicleVerificationStatusDto>(answer, [](const Json &data) {
+    return VehicleVerificationStatusDto{textOr(data, "status", QStringLiteral("none")), text(data, "reason")};
+  });
+}
+
+QCoro::Task<Result<VehicleVerificationStatusDto, VehicleApiError>> VehicleClient::submitVerification(
+    QString ownerNidKey, QStringList showroomPhotoKeys, QString tradeLicenseKey) {
+  Json body = Json::object();
+  body["trade_license_r2_key"] = jsonText(tradeLicenseKey);
+  body["owner_nid_r2_key"] = jsonText(ownerNidKey);
+  body["showroom_photo_r2_keys"] = Json::array();
+  for (const QString &key : showroomPhotoKeys) body["showroom_photo_r2_keys"].push_back(jsonText(key));
+  const ApiResult answer = co_await api_->postJson(QStringLiteral("/api/vehicles/verification"), std::move(body));
+  co_return readVehicleAnswer<VehicleVerificationStatusDto>(answer, [](const Json &data) {
+    return VehicleVerificationStatusDto{textOr(data, "status", QStringLiteral("pending")), std::nullopt};
+  });
+}
+
+QCoro::Task<Result<VehicleSellResultDto, VehicleApiError>> VehicleClient::sellUnit(QString unitId,
+                                                                                    VehicleSellRequest sale) {
+  const WorkerPath path = WorkerPaths::vehicleUnitSell(unitId);
+  if (path.isErr()) co_return Err(VehicleApiError::fromApiError(path.error()));
+  const ApiResult answer = co_await api_->postJson(path.value(), sale.toJson());
+  co_return readVehicleAnswer<VehicleSellResultDto>(answer, [](const Json &data) {
+    (void)text(data, "sale_id");
+    return VehicleSellResultDto{textOr(data, "sale_no", {})};
+  });
+}
+
+Json VehicleSellTender::toJson() const {
+  Json tender = Json::object();
+  tender["method"] = jsonText(method);
+  if (amountPaisa) tender["amount_paisa"] = *amountPaisa;
+  return tender;
+}
+
+Json VehicleSellRequest::toJson() const {
+  Json body = Json::object();
+  body["buyer_name"] = jsonText(buyerName);
+  if (!buyerPhone.isEmpty()) body["buyer_phone"] = jsonText(buyerPhone);
+  body["sale_price_paisa"] = salePricePaisa;
+  if (!bookingId.isEmpty()) body["booking_id"] = jsonText(bookingId);
+  if (!tenders.isEmpty()) {
+    body["tenders"] = Json::array();
+    for (const VehicleSellTender &tender : tenders) body["tenders"].push_back(tender.toJson());
+  } else {
+    body["payment_method"] = jsonText(paymentMethod);
+  }
+  if (!customerId.isEmpty()) body["customer_id"] = jsonText(customerId);
+  if (!financingBank.isEmpty()) body["financing_bank"] = jsonText(financingBank);
+  if (depositAdjustPaisa) body["deposit_adjust_paisa"] = *depositAdjustPaisa;
+  return body;
 }
 
 const Provider<std::shared_ptr<VehicleClient>> vehicleClientProvider{

@@ -59,12 +59,13 @@ const Route *Router::routeNamed(const QString &name) const {
 
 std::optional<RouterState> Router::match(const QUrl &uri, const Route &route) const {
   const QStringList pattern = router_detail::segmentsOf(route.pattern);
-  const QStringList path = router_detail::segmentsOf(uri.path());
+  // Split before decoding: an id that holds "/" or "?" travels as one encoded segment.
+  const QStringList path = router_detail::segmentsOf(uri.path(QUrl::FullyEncoded));
   if (pattern.size() != path.size()) return std::nullopt;
   RouterState state;
   for (qsizetype i = 0; i < pattern.size(); ++i) {
     const QString &expected = pattern.at(i);
-    const QString &actual = path.at(i);
+    const QString actual = QUrl::fromPercentEncoding(path.at(i).toUtf8());
     if (expected.startsWith(QLatin1Char(':'))) {
       if (actual.isEmpty()) return std::nullopt;
       state.pathParameters.insert(expected.mid(1), actual);

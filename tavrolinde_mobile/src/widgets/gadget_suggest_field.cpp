@@ -56,6 +56,12 @@ void GadgetSuggestField::setText(const QString &text) {
   refill();
 }
 
+void GadgetSuggestField::setOptions(const QStringList &options) {
+  if (props_.options == options) return;
+  props_.options = options;
+  refill();
+}
+
 void GadgetSuggestField::setFieldEnabled(bool enabled) {
   props_.enabled = enabled;
   field_->setEnabled(enabled);

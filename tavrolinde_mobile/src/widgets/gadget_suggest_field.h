@@ -40,6 +40,8 @@ class GadgetSuggestField final : public QWidget {
   QLineEdit *lineEdit() const { return field_; }
   // Sets the text without reporting it.
   void setText(const QString &text);
+  // Offers these suggestions from now on (a linked catalogue model's values, say).
+  void setOptions(const QStringList &options);
   void setFieldEnabled(bool enabled);
   // The suggestions on offer now and the highlighted one (-1 when none), as the list shows them.
   QStringList shownSuggestions() const;

@@ -80,7 +80,8 @@ void PillSegmentButton::paintEvent(QPaintEvent *) {
     painter.setBrush(colors.get(ColorToken::accentSubtle));
     painter.drawRoundedRect(box, box.height() / 2, box.height() / 2);
   }
-  const ColorToken content = isChecked() ? ColorToken::accent : ColorToken::fgMuted;
+  // A segment that cannot be chosen now reads fainter; the marked one keeps its mark.
+  const ColorToken content = isChecked() ? ColorToken::accent : isEnabled() ? ColorToken::fgMuted : ColorToken::fgSubtle;
   if (segment_.icon) {
     const int side = pill_detail::scaled(dense_ ? 16 : 18, scale_);
     const QPixmap pixmap = themedPixmap(*segment_.icon, content, side, this);

@@ -3,8 +3,12 @@
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
+#include <QHash>
 #include <QLabel>
 #include <QPainter>
+#include <QPixmap>
+
+#include <algorithm>
 
 namespace tavro {
 
@@ -19,17 +23,88 @@ void TonePanel::setTones(ColorToken fill, std::optional<ColorToken> outline) {
   update();
 }
 
-void TonePanel::paintEvent(QPaintEvent *) {
-  QPainter painter(this);
+namespace {
+
+// The panel's shape as a path: the fill, and its outline with the line's centre half a pixel in so that the
+// whole line stays inside.
+void drawPanelShape(QPainter &painter, QRectF area, int radius, const QColor &fill, const std::optional<QColor> &outline) {
   painter.setRenderHint(QPainter::Antialiasing);
-  const ViraroziColors &colors = ViraroziColors::of(this);
-  painter.setBrush(colors.get(fill_));
-  if (outline_) {
-    painter.setPen(QPen(colors.get(*outline_), 1));
+  painter.setBrush(fill);
+  if (outline) {
+    painter.setPen(QPen(*outline, 1));
+    area.adjust(0.5, 0.5, -0.5, -0.5);
   } else {
     painter.setPen(Qt::NoPen);
   }
-  painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), radius_, radius_);
+  painter.drawRoundedRect(area, radius, radius);
+}
+
+struct PanelTileKey {
+  int radius;
+  QRgb fill;
+  std::optional<QRgb> outline;
+  int ratio;
+  bool operator==(const PanelTileKey &) const = default;
+};
+
+size_t qHash(const PanelTileKey &key, size_t seed = 0) noexcept {
+  return qHashMulti(seed, key.radius, key.fill, key.outline.value_or(0), key.outline.has_value(), key.ratio);
+}
+
+// The smallest panel of a radius: its corners and one pixel of straight edge between them, drawn once for each
+// radius, pair of colours and pixel ratio. Every card of a long list then paints from it instead of
+// rasterising its rounded outline again.
+const QPixmap &panelTile(int radius, const QColor &fill, const std::optional<QColor> &outline, int ratio) {
+  static QHash<PanelTileKey, QPixmap> tiles;
+  const PanelTileKey key{radius, fill.rgba(), outline ? std::optional<QRgb>(outline->rgba()) : std::nullopt, ratio};
+  if (const auto found = tiles.constFind(key); found != tiles.constEnd()) return *found;
+  if (tiles.size() >= 64) tiles.clear();  // themes and tones come and go; a handful is in use at a time
+  const int side = 2 * (radius + 1) + 1;
+  QPixmap tile(side * ratio, side * ratio);
+  tile.setDevicePixelRatio(ratio);
+  tile.fill(Qt::transparent);
+  QPainter painter(&tile);
+  drawPanelShape(painter, QRectF(0, 0, side, side), radius, fill, outline);
+  painter.end();
+  return *tiles.insert(key, tile);
+}
+
+}  // namespace
+
+void TonePanel::paintEvent(QPaintEvent *) {
+  QPainter painter(this);
+  const ViraroziColors &colors = ViraroziColors::of(this);
+  const QColor fill = colors.get(fill_);
+  // Square and unframed: a plain fill to the edges. Drawn antialiased half a pixel in, its edge pixels were
+  // blended with whatever lies behind, a thin grey outline on a dark page.
+  if (!outline_ && radius_ <= 0) {
+    painter.fillRect(rect(), fill);
+    return;
+  }
+  const std::optional<QColor> outline = outline_ ? std::optional<QColor>(colors.get(*outline_)) : std::nullopt;
+  const qreal ratioF = devicePixelRatioF();
+  const int ratio = int(ratioF);
+  const int corner = std::max(radius_, 0) + 1;
+  const int w = width();
+  const int h = height();
+  // Too small to hold two corners, or at a fractional pixel ratio where the pieces would not meet exactly.
+  if (ratio < 1 || ratio != ratioF || w < 2 * corner + 1 || h < 2 * corner + 1) {
+    drawPanelShape(painter, QRectF(rect()), radius_, fill, outline);
+    return;
+  }
+  const QPixmap &tile = panelTile(std::max(radius_, 0), fill, outline, ratio);
+  const int side = 2 * corner + 1;
+  const auto piece = [ratio](int x, int y, int pw, int ph) { return QRect(x * ratio, y * ratio, pw * ratio, ph * ratio); };
+  painter.drawPixmap(QRect(0, 0, corner, corner), tile, piece(0, 0, corner, corner));
+  painter.drawPixmap(QRect(w - corner, 0, corner, corner), tile, piece(side - corner, 0, corner, corner));
+  painter.drawPixmap(QRect(0, h - corner, corner, corner), tile, piece(0, side - corner, corner, corner));
+  painter.drawPixmap(QRect(w - corner, h - corner, corner, corner), tile, piece(side - corner, side - corner, corner, corner));
+  // The straight edges repeat the tile's middle row and column.
+  painter.drawPixmap(QRect(corner, 0, w - 2 * corner, corner), tile, piece(corner, 0, 1, corner));
+  painter.drawPixmap(QRect(corner, h - corner, w - 2 * corner, corner), tile, piece(corner, side - corner, 1, corner));
+  painter.drawPixmap(QRect(0, corner, corner, h - 2 * corner), tile, piece(0, corner, corner, 1));
+  painter.drawPixmap(QRect(w - corner, corner, corner, h - 2 * corner), tile, piece(side - corner, corner, corner, 1));
+  painter.fillRect(QRect(corner, corner, w - 2 * corner, h - 2 * corner), fill);
 }
 
 void bindLabelColor(QLabel *label, ColorToken token) {

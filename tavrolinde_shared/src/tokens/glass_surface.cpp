@@ -56,7 +56,18 @@ void GlassSurface::updateMargins() {
   const QMargins margins(int(std::ceil(reach.left())), int(std::ceil(reach.top())), int(std::ceil(reach.right())),
                          int(std::ceil(reach.bottom())));
   setContentsMargins(margins);
-  setFixedWidth(kWidth + margins.left() + margins.right());
+  if (fillsWidth_) {
+    setMinimumWidth(0);
+    setMaximumWidth(QWIDGETSIZE_MAX);
+  } else {
+    setFixedWidth(kWidth + margins.left() + margins.right());
+  }
+}
+
+void GlassSurface::setFillsWidth(bool fills) {
+  fillsWidth_ = fills;
+  updateMargins();
+  updateGeometry();
 }
 
 QRectF GlassSurface::panelRect() const { return QRectF(contentsRect()); }
@@ -64,7 +75,8 @@ QRectF GlassSurface::panelRect() const { return QRectF(contentsRect()); }
 QSize GlassSurface::sizeHint() const {
   const QSize inner = layout() ? layout()->sizeHint() : QSize();
   const QMargins m = contentsMargins();
-  return QSize(kWidth + m.left() + m.right(), inner.height() + m.top() + m.bottom());
+  const int width = fillsWidth_ ? inner.width() : kWidth;
+  return QSize(width + m.left() + m.right(), inner.height() + m.top() + m.bottom());
 }
 
 void GlassSurface::paintEvent(QPaintEvent *) {

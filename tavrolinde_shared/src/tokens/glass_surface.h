@@ -33,6 +33,8 @@ class GlassSurface : public QWidget {
   void setBorder(std::optional<ColorToken> token, qreal width = 1);
   void setShadows(ShadowList shadows);
   const ShadowList &shadows() const { return shadows_; }
+  // Takes the width its layout gives instead of the fixed 560 (a card in a page column).
+  void setFillsWidth(bool fills);
 
   bool isFrosted() const;
   // The fill in force now (the surface token, translucent when frosted).
@@ -52,6 +54,7 @@ class GlassSurface : public QWidget {
   std::optional<ColorToken> borderToken_;
   qreal borderWidth_ = 1;
   ShadowList shadows_;
+  bool fillsWidth_ = false;
 };
 
 }  // namespace tavro

@@ -46,13 +46,37 @@ icu::DecimalFormat::ERoundingMode toIcuRounding(RoundingMode mode) {
   return icu::DecimalFormat::kRoundHalfUp;
 }
 
-QString cacheKey(const QString &a, const QString &b, const QString &c) {
-  return a + QChar(0x1F) + b + QChar(0x1F) + c;
-}
+// What shapes a formatter's output. Kept as parts rather than one joined text: money and dates are
+// formatted on every row of many lists, and joining the key allocated on every call.
+struct NumberFormatterKey {
+  QString pattern;
+  QString locale;
+  RoundingMode rounding;
+  int powerOfTen;
+  bool operator==(const NumberFormatterKey &) const = default;
+};
 
-const icu::DecimalFormat &numberFormatter(const QString &pattern, const QString &locale, RoundingMode rounding) {
-  thread_local std::unordered_map<QString, std::unique_ptr<icu::DecimalFormat>> cache;
-  const QString key = cacheKey(pattern, locale, QString::number(int(rounding)));
+struct NumberFormatterKeyHash {
+  size_t operator()(const NumberFormatterKey &key) const noexcept {
+    return qHashMulti(0, key.pattern, key.locale, int(key.rounding), key.powerOfTen);
+  }
+};
+
+struct DateFormatterKey {
+  QString pattern;
+  QString locale;
+  QString zoneId;
+  bool operator==(const DateFormatterKey &) const = default;
+};
+
+struct DateFormatterKeyHash {
+  size_t operator()(const DateFormatterKey &key) const noexcept { return qHashMulti(0, key.pattern, key.locale, key.zoneId); }
+};
+
+const icu::DecimalFormat &numberFormatter(const QString &pattern, const QString &locale, RoundingMode rounding,
+                                          int powerOfTen = 0) {
+  thread_local std::unordered_map<NumberFormatterKey, std::unique_ptr<icu::DecimalFormat>, NumberFormatterKeyHash> cache;
+  NumberFormatterKey key{pattern, locale, rounding, powerOfTen};
   auto it = cache.find(key);
   if (it != cache.end()) return *it->second;
 
@@ -70,7 +94,9 @@ const icu::DecimalFormat &numberFormatter(const QString &pattern, const QString 
                                 u_errorName(status));
   }
   formatter->setRoundingMode(toIcuRounding(rounding));
-  return *cache.emplace(key, std::move(formatter)).first->second;
+  // The value is moved by the power of ten in ICU's own decimal arithmetic, before it is rounded.
+  if (powerOfTen != 0) formatter->setMultiplierScale(powerOfTen);
+  return *cache.emplace(std::move(key), std::move(formatter)).first->second;
 }
 
 // ICU answers an id it does not know with a zone named "Etc/Unknown" that behaves as UTC; that id itself
@@ -90,8 +116,8 @@ std::unique_ptr<icu::TimeZone> zoneFor(const QString &zoneId) {
 }
 
 icu::SimpleDateFormat &dateFormatter(const QString &pattern, const QString &locale, const QString &zoneId) {
-  thread_local std::unordered_map<QString, std::unique_ptr<icu::SimpleDateFormat>> cache;
-  const QString key = cacheKey(pattern, locale, zoneId);
+  thread_local std::unordered_map<DateFormatterKey, std::unique_ptr<icu::SimpleDateFormat>, DateFormatterKeyHash> cache;
+  DateFormatterKey key{pattern, locale, zoneId};
   auto it = cache.find(key);
   if (it != cache.end()) return *it->second;
 
@@ -102,7 +128,7 @@ icu::SimpleDateFormat &dateFormatter(const QString &pattern, const QString &loca
                                 u_errorName(status));
   }
   formatter->adoptTimeZone(zoneFor(zoneId).release());
-  return *cache.emplace(key, std::move(formatter)).first->second;
+  return *cache.emplace(std::move(key), std::move(formatter)).first->second;
 }
 
 }  // namespace icu_format_detail
@@ -116,6 +142,13 @@ QString IcuFormat::number(double value, const QString &pattern, const QString &l
 QString IcuFormat::number(qint64 value, const QString &pattern, const QString &locale, RoundingMode rounding) {
   icu::UnicodeString out;
   icu_format_detail::numberFormatter(pattern, locale, rounding).format(int64_t(value), out);
+  return icu_format_detail::fromIcu(out);
+}
+
+QString IcuFormat::scaled(qint64 value, int powerOfTen, const QString &pattern, const QString &locale,
+                          RoundingMode rounding) {
+  icu::UnicodeString out;
+  icu_format_detail::numberFormatter(pattern, locale, rounding, powerOfTen).format(int64_t(value), out);
   return icu_format_detail::fromIcu(out);
 }
 

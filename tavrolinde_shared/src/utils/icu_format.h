@@ -37,6 +37,10 @@ class IcuFormat {
     return number(qint64(value), pattern, locale, rounding);
   }
 
+  // `value` × 10^`powerOfTen`, worked exactly (an amount in paisa is `scaled(paisa, -2, …)`), then rounded.
+  static QString scaled(qint64 value, int powerOfTen, const QString &pattern, const QString &locale,
+                        RoundingMode rounding);
+
   // An exact decimal text ("-1234.505", "1e3", ".5"; ASCII digits, optional sign, fraction and exponent),
   // formatted without passing through binary floating point. Any other text gives nothing.
   static std::optional<QString> decimal(QStringView decimalText, const QString &pattern, const QString &locale,

@@ -20,20 +20,6 @@ std::atomic<Currency> &displayCurrencySetting() {
   return setting;
 }
 
-// The exact decimal text of minor / 100 ("-1250.50"); min() has no positive counterpart in qint64, so the
-// magnitude is taken unsigned.
-QString minorAsDecimalText(qint64 minor) {
-  const quint64 magnitude = minor < 0 ? quint64(0) - quint64(minor) : quint64(minor);
-  const quint64 paisa = magnitude % 100;
-  QString text;
-  if (minor < 0) text += u'-';
-  text += QString::number(magnitude / 100);
-  text += u'.';
-  if (paisa < 10) text += u'0';
-  text += QString::number(paisa);
-  return text;
-}
-
 // True when a decimal text that the double range could not hold is too small rather than too large: the
 // power of ten of its first significant digit is negative. Only needed to tell 1e-400 (zero) from 1e400.
 bool decimalTextIsTiny(QStringView text) {
@@ -114,10 +100,8 @@ QString Money::format(const MoneyFormatOptions &options) const {
                                  : (decimals ? QStringLiteral("#,##0.00") : QStringLiteral("#,##0"));
   const QString locale = rupees ? QStringLiteral("en_IN") : options.locale;
 
-  // Formatted from the exact decimal text: the same as minor / 100 as a double for every amount a double
-  // holds exactly, and still right for the ones it does not.
-  const QString number = *IcuFormat::decimal(money_detail::minorAsDecimalText(minor_), pattern, locale,
-                                             RoundingMode::halfAwayFromZero);
+  // Paisa moved to taka in ICU's decimal arithmetic: exact for every amount, with no text to read back.
+  const QString number = IcuFormat::scaled(minor_, -2, pattern, locale, RoundingMode::halfAwayFromZero);
   if (!options.showSymbol) return number;
 
   if (shown == Currency::bdt && !options.locale.startsWith(QLatin1String("bn"))) {

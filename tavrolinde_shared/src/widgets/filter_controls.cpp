@@ -45,9 +45,13 @@ void FilterChip::setSelectedChip(bool selected) {
 }
 
 QSize FilterChip::sizeHint() const {
+  if (hint_.isValid() && hintText_ == text() && hintFont_ == font()) return hint_;
   // Inner space 16 by 8, and never smaller than a 44 by 36 target.
   const QFontMetrics metrics(font());
-  return {std::max(44, metrics.horizontalAdvance(text()) + 32), std::max(36, metrics.height() + 16)};
+  hintText_ = text();
+  hintFont_ = font();
+  hint_ = {std::max(44, metrics.horizontalAdvance(hintText_) + 32), std::max(36, metrics.height() + 16)};
+  return hint_;
 }
 
 void FilterChip::paintEvent(QPaintEvent *) {

@@ -33,6 +33,11 @@ class FilterChip final : public QAbstractButton {
 
  private:
   bool selected_;
+  // The size worked out for the text and font it was worked out for: a chip bar asks every chip's size
+  // many times while a page lays out, and measuring the label shapes its text again each time.
+  mutable QString hintText_;
+  mutable QFont hintFont_;
+  mutable QSize hint_;
 };
 
 // The calendar day a filter value stands for: the UTC date of the instant. Values are midnight UTC of the

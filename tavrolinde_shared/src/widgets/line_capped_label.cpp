@@ -7,12 +7,16 @@
 
 #include <QEvent>
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QHash>
 #include <QPainter>
 #include <QTextBoundaryFinder>
 #include <QTextLayout>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
+#include <optional>
 #include <utility>
 
 namespace tavro {
@@ -25,7 +29,19 @@ namespace {
 struct KnownLines {
   std::array<std::pair<int, QStringList>, 4> atWidth{};
   int next = 0;
+  // How wide each paragraph is on one line, measured once: a text that fits its width needs no breaking.
+  std::optional<QList<qreal>> paragraphWidths;
 };
+
+const QList<qreal> &paragraphWidthsOf(KnownLines &kept, const QString &text, const QFont &font) {
+  if (!kept.paragraphWidths) {
+    const QFontMetricsF metrics(font);
+    QList<qreal> widths;
+    for (const QString &paragraph : text.split(QLatin1Char('\n'))) widths << metrics.horizontalAdvance(paragraph);
+    kept.paragraphWidths = std::move(widths);
+  }
+  return *kept.paragraphWidths;
+}
 QHash<const LineCappedLabel *, KnownLines> &knownLinesOf() {
   static QHash<const LineCappedLabel *, KnownLines> known;
   return known;
@@ -68,8 +84,16 @@ QStringList LineCappedLabel::linesAt(int width) const {
       if (known == width) return shown;
     }
   }
-  const QStringList lines = cappedLines(text_, font(), width, maxLines_);
   KnownLines &kept = knownLinesOf()[this];
+  const QList<qreal> &widths = paragraphWidthsOf(kept, text_, font());
+  // Every paragraph on one line, with a pixel to spare for rounding: the lines are the paragraphs.
+  const bool oneLineEach = widths.size() <= maxLines_ && std::all_of(widths.begin(), widths.end(), [width](qreal w) { return w <= width - 1; });
+  QStringList lines;
+  if (oneLineEach) {
+    for (const QString &paragraph : text_.split(QLatin1Char('\n'))) lines << paragraph.trimmed();
+  } else {
+    lines = cappedLines(text_, font(), width, maxLines_);
+  }
   kept.atWidth[kept.next] = {width, lines};
   kept.next = (kept.next + 1) % int(kept.atWidth.size());
   return lines;
@@ -118,12 +142,12 @@ int LineCappedLabel::heightForWidth(int width) const {
 }
 
 QSize LineCappedLabel::sizeHint() const {
-  const QFontMetrics metrics(font());
-  int widest = 0;
-  for (const QString &paragraph : text_.split(QLatin1Char('\n'))) {
-    widest = std::max(widest, metrics.horizontalAdvance(paragraph));
+  qreal widest = 0;
+  if (!text_.isEmpty()) {
+    for (const qreal width : paragraphWidthsOf(knownLinesOf()[this], text_, font())) widest = std::max(widest, width);
   }
-  const int w = std::min(widest, 480);
+  // A pixel over the measured width, so that the text is known to fit its own wanted width unbroken.
+  const int w = std::min(widest > 0 ? int(std::ceil(widest)) + 1 : 0, 480);
   return {w, heightForWidth(std::max(w, 1))};
 }
 

@@ -1,4 +1,5 @@
 #include "tests/support/api_standin/api_standin.h"
+#include "tests/support/api_standin/api_standin_vehicle_bookings.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -363,6 +364,11 @@ void ApiStandin::seed(int generatedProducts) {
   addWorkspace(kSupermarket, "Nodi Super Shop", "supermarket",
                Json::array({branch("brn_uttara", "Uttara", "Sector 7, Uttara, Dhaka", true)}),
                "Fresh every day");
+  addWorkspace(kMotors, "Tejgaon Auto Gallery", "motors",
+               Json::array({branch("brn_tejgaon", "Tejgaon", "Plot 45, Tejgaon I/A, Dhaka", true)}),
+               "Reconditioned cars and bikes");
+  seedMotors();
+  seedVehicleBookings(state_["workspaces"][kMotors]);
 
   seedDemoCustomers();
   seedBranchLicences();
@@ -372,6 +378,9 @@ void ApiStandin::seed(int generatedProducts) {
   seedSupermarket(catalogs_[QString::fromLatin1(kSupermarket)].products,
                   catalogs_[QString::fromLatin1(kSupermarket)].batches);
   seedDemoInvoiceScans();
+  // Instalments, delivery zones and the shop's location.
+  seedCommerceSettings();
+  seedPaymentSettings();
   if (generatedProducts > 0) {
     addWorkspace(kBulk, "Bulk Test Pharmacy", "virarozi",
                  Json::array({branch("brn_bulk", "Main", "Test Road 1, Dhaka", true)}));
@@ -706,8 +715,22 @@ void ApiStandin::routeAll() {
   routeLicenseDocs();
   routeSettings();
   routeStoreSettings();
+  routeAccessTokens();
+  // The custom hostnames of the shop's website.
+  routeWebsite();
+  // The Facebook & Instagram page and the connected ChatGPT apps.
+  routeIntegrations();
+  // The data export and the account deletion.
+  routeExports();
+  // Instalments, loyalty, couriers, delivery and the shop's location.
+  routeCommerceSettings();
+  routePaymentSettings();
+  // Telegram alerts and the customer's receipt SMS.
+  routeAlerts();
   routeInvoiceScans();
   routeExpenses();
+  routeImeiChecker();
+  routeWarranty();
   // Purchase orders, reorder suggestions and supplier invoices (after the screens, whose order list it replaces).
   routePurchasePaper();
   // Returns to suppliers.
@@ -715,6 +738,16 @@ void ApiStandin::routeAll() {
   routeMoneyIn();
   // Online orders, couriers and notifications.
   routeOrders();
+  routeTradeIn();
+  routeVehicles();
+  routeVehicleReports();
+  routeSignedIn(QStringLiteral("GET"), QStringLiteral("/api/vehicles/bookings"), [this](const Caller &caller, const LoopbackHttpRequest &request) {
+    return vehicleBookingsPage(state_["workspaces"][caller.slug.toStdString()], request);
+  });
+  // The support desk's contact, the tickets and the help assistant.
+  routeSupport();
+  // The SMS templates and the SMS credit.
+  routeSms();
   // "/api/shifts/<id>/close" and "/api/sales/<id>": the id is one path segment, so the default handler
   // routes them.
   http().setDefaultHandler([this](const LoopbackHttpRequest &request) {
@@ -749,6 +782,14 @@ void ApiStandin::routeAll() {
     if (std::optional<LoopbackHttpResponse> answer = answerReceiptPath(request)) return *answer;
     if (std::optional<LoopbackHttpResponse> answer = answerLicenseDocPath(request)) return *answer;
     if (std::optional<LoopbackHttpResponse> answer = answerBranchPath(request)) return *answer;
+    if (std::optional<LoopbackHttpResponse> answer = answerTradeInPath(request)) return *answer;
+    if (std::optional<LoopbackHttpResponse> answer = answerVehicleSalePath(state_["workspaces"], request, [&]() -> std::optional<QString> {
+          const std::optional<Caller> caller = callerOf(request);
+          return caller ? std::optional<QString>(caller->slug) : std::nullopt;
+        }())) {
+      save();
+      return *answer;
+    }
     if (std::optional<LoopbackHttpResponse> answer = answerInvoiceScanPath(request)) return *answer;
     if (std::optional<LoopbackHttpResponse> answer = answerExpenseCategoryPath(request)) return *answer;
     if (std::optional<LoopbackHttpResponse> answer = answerMoneyInPath(request)) return *answer;
@@ -763,6 +804,13 @@ void ApiStandin::routeAll() {
     if (std::optional<LoopbackHttpResponse> answer = answerSupplierAccountPath(request)) return *answer;
     // Online orders, shipments and notifications one by one.
     if (std::optional<LoopbackHttpResponse> answer = answerOrdersPath(request)) return *answer;
+    if (std::optional<LoopbackHttpResponse> answer = answerAccessTokenPath(request)) return *answer;
+    if (std::optional<LoopbackHttpResponse> answer = answerHostnamePath(request)) return *answer;
+    // One support ticket and its replies.
+    if (std::optional<LoopbackHttpResponse> answer = answerSupportPath(request)) return *answer;
+    if (std::optional<LoopbackHttpResponse> answer = answerSmsTemplatePath(request)) return *answer;
+    if (std::optional<LoopbackHttpResponse> answer = answerImeiCheckerPath(request)) return *answer;
+    if (std::optional<LoopbackHttpResponse> answer = answerWarrantyPath(request)) return *answer;
     noteUnanswered(request);
     return refusal(404, "not_found", "Not found");
   });
@@ -937,6 +985,9 @@ std::optional<ApiStandin::Json> ApiStandin::applyRecord(const Caller &caller, Js
     }
   }
   if (kind.rfind("expense.", 0) == 0) applyExpenseChange(caller.slug, kind, payload);
+  if (kind == "theme.apply") applyThemeApply(caller.slug, payload);
+  if (kind.rfind("vehicle_unit.", 0) == 0) applyVehicleUnitChange(caller.slug, kind, payload);
+  if (kind.rfind("vehicle_booking.", 0) == 0) applyVehicleBookingChange(workspace, kind, payload);
   applied["answer"] = answer;
   workspace["applied"].push_back(std::move(applied));
   if (isSale) {

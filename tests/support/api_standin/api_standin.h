@@ -66,12 +66,19 @@ class ApiStandin {
   static constexpr const char *kGadgets = "demo-gadgets";
   static constexpr const char *kSupermarket = "demo-supermarket";
   static constexpr const char *kBulk = "demo-bulk";  // only with generated products
+  static constexpr const char *kMotors = "demo-motors";
   static constexpr DemoLogin kDemoLogins[] = {
       {kPharmacy, "owner@demo-pharmacy.test", "owner-pass-1", "owner", "246810", "1357"},
       {kPharmacy, "cashier@demo-pharmacy.test", "cashier-pass-1", "cashier", nullptr, "2468"},
       {kGadgets, "cashier@demo-gadgets.test", "cashier-pass-1", "cashier", nullptr, "2468"},
       {kSupermarket, "cashier@demo-supermarket.test", "cashier-pass-1", "cashier", nullptr, "2468"},
+      // The supermarket's owner, who pins the counter's quick keys.
+      {kSupermarket, "owner@demo-supermarket.test", "owner-pass-1", "owner", nullptr, "1357"},
       {kBulk, "cashier@demo-bulk.test", "cashier-pass-1", "cashier", nullptr, "2468"},
+      // The gadget shop's owner, who may open the used-device sellers registry.
+      {kGadgets, "owner@demo-gadgets.test", "owner-pass-1", "owner", nullptr, "1357"},
+      // The motor dealer's owner: the vehicle stock, its verification and financing settings.
+      {kMotors, "owner@demo-motors.test", "owner-pass-1", "owner", nullptr, "1357"},
   };
 
   explicit ApiStandin(Options options);
@@ -252,6 +259,15 @@ class ApiStandin {
   void routeToday();
   // "/api/help/articles/<slug>"; none for other paths.
   std::optional<LoopbackHttpResponse> answerHelpPath(const LoopbackHttpRequest &request);
+  // The help articles whose title or body holds a word of `question` (of four letters or more), as (slug,
+  // English title), at most three.
+  static std::vector<std::pair<std::string, std::string>> helpArticlesMatching(const QString &question);
+  // --- The support desk: contact, tickets and the help assistant (api_standin_support.cpp) ----------------
+  void routeSupport();
+  // "/api/support/tickets/<id>" read and changed, and its "/messages"; none for other paths.
+  std::optional<LoopbackHttpResponse> answerSupportPath(const LoopbackHttpRequest &request);
+  // The workspace with its support tickets, seeded on first use (the pharmacy's three).
+  Json &supportStateOf(const QString &slug);
   // --- The server's prescriptions and orders made from them (api_standin_prescriptions.cpp) ---------------
   void routePrescriptions();
   // "/api/prescriptions/<id>" read, and its "/validate", "/reject" and "/ocr"; none for other paths.
@@ -264,6 +280,18 @@ class ApiStandin {
   std::optional<LoopbackHttpResponse> answerExpenseCategoryPath(const LoopbackHttpRequest &request);
   // The workspace with its expenses and categories, seeded on first use (the pharmacy's demo month).
   Json &expenseStateOf(const QString &slug);
+  // --- Paid IMEI checks: services, checkouts, orders, the wallet and its top-ups (api_standin_imei_checker.cpp)
+  void routeImeiChecker();
+  // "/api/gadget/imei-checker/orders/<id>" and ".../wallet/topups/<id>"; none for other paths.
+  std::optional<LoopbackHttpResponse> answerImeiCheckerPath(const LoopbackHttpRequest &request);
+  // The workspace's IMEI services, orders, wallet, ledger and top-ups, seeded on first use (the gadget shop's).
+  Json &imeiStateOf(const QString &slug);
+  // --- Warranty and repair claims (api_standin_warranty.cpp) -----------------------------------------------
+  void routeWarranty();
+  // "/api/warranty/<id>" read and corrected, and its "/transition"; none for other paths.
+  std::optional<LoopbackHttpResponse> answerWarrantyPath(const LoopbackHttpRequest &request);
+  // The workspace's claims and the devices it sold, seeded on first use (the gadget shop's).
+  Json &warrantyStateOf(const QString &slug);
   // A pushed "expense.*" row applied to the workspace's expenses.
   void applyExpenseChange(const QString &slug, const std::string &kind, const Json &payload);
   // --- Money in without a sale and the promotions (api_standin_money_in.cpp) ------------------------------
@@ -316,6 +344,15 @@ class ApiStandin {
 
   // --- Online orders, their shipments and the notification centre (api_standin_orders.cpp) ---------------
   void routeOrders();
+  // The buyback form's catalogue searches and variants, the sellers registry and a seller's buybacks
+  // (api_standin_trade_in.cpp).
+  void routeTradeIn();
+  std::optional<LoopbackHttpResponse> answerTradeInPath(const LoopbackHttpRequest &request);
+  // The buybacks of a workspace, pushed purchases first (api_standin_trade_in_intakes.cpp): list rows, or
+  // the intakes' details; "/api/trade-ins" paged and filtered; "/api/trade-ins/<intake>", none for other paths.
+  QList<Json> tradeInBuybacks(const QString &slug, bool details) const;
+  LoopbackHttpResponse answerTradeInList(const Caller &caller, const LoopbackHttpRequest &request) const;
+  std::optional<LoopbackHttpResponse> answerTradeInIntake(const LoopbackHttpRequest &request);
   // "/api/orders/<id>" and its "/status", "/api/courier/shipments/<id>/refresh" and
   // "/api/notifications/<id>/read"; none for other paths.
   std::optional<LoopbackHttpResponse> answerOrdersPath(const LoopbackHttpRequest &request);
@@ -327,6 +364,53 @@ class ApiStandin {
 
   // --- The store settings pages: site configuration writes, the store logo (api_standin_settings_store.cpp) ---
   void routeStoreSettings();
+  // The counter and payment settings: the site configuration's payment switches, quick discounts and keys,
+  // the wallet QR pictures and the shop's own gateways (api_standin_payment_settings.cpp).
+  void routePaymentSettings();
+  void seedPaymentSettings();
+
+  // --- The shop's access tokens: the list, minting and cancelling (api_standin_access_tokens.cpp) ---
+  void routeAccessTokens();
+  // "/api/gpt/access-tokens/<id>/revoke"; none for other paths.
+  std::optional<LoopbackHttpResponse> answerAccessTokenPath(const LoopbackHttpRequest &request);
+  // The workspace's tokens, seeded on first use.
+  Json &accessTokensOf(const QString &slug);
+  // --- The shop's website: custom hostnames and the theme a queued apply sets (api_standin_website.cpp) ---
+  void routeWebsite();
+  // "/api/tenants/me/hostnames/<host>" (DELETE) and ".../<host>/verify" (POST); none for other paths.
+  std::optional<LoopbackHttpResponse> answerHostnamePath(const LoopbackHttpRequest &request);
+  // The workspace's hostnames, seeded on first use.
+  Json &hostnamesOf(const QString &slug);
+  void applyThemeApply(const QString &slug, const Json &payload);
+  // --- Facebook & Instagram and the connected ChatGPT apps (api_standin_integrations.cpp) ---
+  void routeIntegrations();
+  // The workspace's Facebook & Instagram settings with its feed preview, seeded on first use.
+  Json &metaCommerceOf(const QString &slug);
+  // The Pixel keys of the site configuration, as texts.
+  static bool metaSiteConfigKeyAccepted(const std::string &key, const Json &value);
+  // --- Data & privacy: the export manifest, each table's CSV, the owner's deletion (api_standin_exports.cpp) ---
+  void routeExports();
+  // --- The customer SMS templates and the SMS credit with its top-up (api_standin_sms.cpp) ---
+  void routeSms();
+  // "/api/notification-templates/<key>" patched; none for other paths.
+  std::optional<LoopbackHttpResponse> answerSmsTemplatePath(const LoopbackHttpRequest &request);
+  // The workspace's templates ("templates"), credit ("credit") and sends ("sends"), seeded on first use.
+  Json &smsStateOf(const QString &slug);
+  // --- Instalments, loyalty, couriers, delivery and the shop's location (api_standin_settings_commerce.cpp) ---
+  void routeCommerceSettings();
+  void seedCommerceSettings();
+  // A site configuration key of those pages, with a value of the right kind.
+  static bool commerceSiteConfigKeyAccepted(const std::string &key, const Json &value);
+  // --- Telegram alerts and the customer's receipt SMS (api_standin_alerts.cpp) ---
+  void routeAlerts();
+  // --- The motor dealer's units, badge counts and verification (api_standin_vehicles.cpp) ---
+  void routeVehicles();
+  // The showroom's catalogue, units, verification and tenant settings.
+  void seedMotors();
+  // A pushed "vehicle_unit.*" row applied to the workspace's units.
+  void applyVehicleUnitChange(const QString &slug, const std::string &kind, const Json &payload);
+  // --- The motor dealer's reports (api_standin_vehicle_reports.cpp) ---
+  void routeVehicleReports();
 
   LoopbackHttpResponse login(const LoopbackHttpRequest &request);
   LoopbackHttpResponse rotate(const LoopbackHttpRequest &request);
@@ -352,6 +436,12 @@ class ApiStandin {
   QString loadedCatalog_;             // whose catalog the catalog server holds now
   mutable CatalogServer catalog_;
   bool away_ = false;
+  // The help assistant's questions per shop in the current five-minute window (not kept in "state.json").
+  struct AssistantWindow {
+    qint64 startedMs = 0;
+    int asked = 0;
+  };
+  std::map<QString, AssistantWindow> assistantWindows_;
   int dropsAfterApply_ = 0;
   QStringList unanswered_;
   std::unique_ptr<QWebSocketServer> live_;
@@ -362,5 +452,10 @@ class ApiStandin {
   };
   std::vector<LiveSocket> liveSockets_;
 };
+
+// The site configuration keys the payment settings pages write, with the kind of value each must have; and
+// what a write of the quick discounts changes besides the keys sent (api_standin_payment_settings.cpp).
+bool paymentSettingAccepted(const std::string &key, const ApiStandin::Json &value);
+void applyPaymentSettings(ApiStandin::Json &config, const ApiStandin::Json &body, const std::string &businessType);
 
 }  // namespace tavro::test

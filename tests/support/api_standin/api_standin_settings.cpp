@@ -62,7 +62,11 @@ Json demoTenantSettings(const std::string &slug) {
               {"pharmacist_on_duty", false},
               {"gpt_writes_enabled", true},
               {"external_ai_extraction_enabled", false},
-              {"trade_in_kyc_strict", false}};
+              {"trade_in_kyc_strict", false},
+              // The assistants' links: the shop's ChatGPT app and chat and its Claude connector.
+              {"chatgpt_app_url", "https://chatgpt.com/apps/tavrolinde-" + slug},
+              {"gpt_public_url", "https://chatgpt.com/g/g-tavrolinde-" + slug},
+              {"claude_connector_url", "https://claude.ai/connectors/tavrolinde-" + slug}};
 }
 
 }  // namespace api_standin_settings_detail

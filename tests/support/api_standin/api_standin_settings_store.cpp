@@ -35,7 +35,9 @@ bool storeKeyAccepted(const std::string &key, const Json &value) {
   }
   if (key == "working_hours") return value.is_object() && value.value("open", Json()).is_string() && value.value("close", Json()).is_string();
   if (key == "vat_pct_ack") return value.is_boolean();
-  return false;
+  // The website's brand colour preset.
+  if (key == "theme_preset") return value.is_string() && !value.get<std::string>().empty();
+  return paymentSettingAccepted(key, value);
 }
 
 // A small two-tone mark for the pharmacy's logo.
@@ -63,13 +65,15 @@ void ApiStandin::routeStoreSettings() {
     const Json body = request.bodyJson();
     if (!body.is_object()) return storeRefused(400, "invalid_body", "The settings must be a JSON object.");
     for (auto it = body.begin(); it != body.end(); ++it) {
-      if (!storeKeyAccepted(it.key(), it.value())) return storeRefused(422, "invalid_setting", "A setting has the wrong kind of value.");
+      if (!storeKeyAccepted(it.key(), it.value()) && !commerceSiteConfigKeyAccepted(it.key(), it.value()) &&
+          !metaSiteConfigKeyAccepted(it.key(), it.value())) return storeRefused(422, "invalid_setting", "A setting has the wrong kind of value.");
     }
     Json &config = state_["workspaces"][caller.slug.toStdString()]["site_config"];
     if (!config.is_object()) config = Json::object();
     for (auto it = body.begin(); it != body.end(); ++it) {
       if (it.key() != "vat_pct_ack") config[it.key()] = it.value();
     }
+    applyPaymentSettings(config, body, state_["workspaces"][caller.slug.toStdString()].value("business_type", std::string()));
     return storeOkData(config);
   });
   routeSignedIn(QStringLiteral("GET"), QStringLiteral("/api/tenants/me/logo/image"), [this](const Caller &caller, const LoopbackHttpRequest &) {

@@ -131,5 +131,64 @@ TEST_F(ApiStandinSettingsTest, TwoFactorTurnsOffAndBackOnWithTheDemoCode) {
   EXPECT_TRUE(enabled());
 }
 
+TEST_F(ApiStandinSettingsTest, AccessTokensAreListedMintedReplacedAndCancelled) {
+  const auto list = [&] { return call("GET", QStringLiteral("/api/gpt/access-tokens?limit=100&offset=0")).value()["access_tokens"]; };
+  const Json seeded = list();
+  ASSERT_EQ(seeded.size(), 4u);
+  EXPECT_EQ(seeded[0]["id"], "tok_till");
+  EXPECT_EQ(call("GET", QStringLiteral("/api/gpt/access-tokens?limit=2&offset=2")).value()["has_more"], false);
+  EXPECT_EQ(call("GET", QStringLiteral("/api/gpt/access-tokens?limit=2&offset=0")).value()["has_more"], true);
+
+  const Json body{{"name", "Till bot"}, {"scopes", "mcp.read"}, {"permissions", {"inventory.view"}}, {"allow_consequential", false},
+                  {"ttl_days", 500}, {"replaces", "tok_till"}};
+  const ApiResult replaced = call("POST", QStringLiteral("/api/gpt/access-tokens"), body);
+  ASSERT_TRUE(replaced.isOk());
+  const std::string secret = replaced.value().value("token", "");
+  EXPECT_EQ(secret.rfind("tvl_", 0), 0u);
+  EXPECT_EQ(replaced.value()["replaced_token_id"], "tok_till");
+  EXPECT_EQ(replaced.value()["ttl_clamped"], true);
+  EXPECT_EQ(replaced.value()["access_token"]["prefix"], secret.substr(0, 8));
+  const Json after = list();
+  EXPECT_EQ(after[0]["id"], replaced.value()["access_token"]["id"]);
+  EXPECT_EQ(after[1]["status"], "revoked") << "the replaced token stops working";
+  EXPECT_EQ(after.dump().find(secret), std::string::npos) << "the list never carries a secret";
+
+  ASSERT_TRUE(call("POST", QStringLiteral("/api/gpt/access-tokens/tok_stock/revoke")).isOk());
+  EXPECT_EQ(list()[2]["status"], "revoked");
+  const ApiResult missing = call("POST", QStringLiteral("/api/gpt/access-tokens/nope/revoke"));
+  ASSERT_TRUE(missing.isErr());
+  EXPECT_EQ(missing.error().code(), std::optional<QString>(QStringLiteral("not_found")));
+}
+
+// The instalment, loyalty, courier, delivery and location settings.
+TEST_F(ApiStandinSettingsTest, CommerceSettingsAreCheckedStoredAndCourierCredentialsAnsweredMasked) {
+  const ApiResult seeded = call("GET", QStringLiteral("/api/site-config"));
+  ASSERT_TRUE(seeded.isOk());
+  EXPECT_EQ(seeded.value()["delivery_zones"].size(), 2u);
+  EXPECT_EQ(seeded.value()["location"]["city"], "Dhaka");
+  const Json zones = Json::array({Json{{"id", "zone_1"}, {"label", "Mirpur"}, {"fee_minor", 8000}}});
+  ASSERT_TRUE(call("POST", QStringLiteral("/api/site-config"), Json{{"delivery_zones", zones}, {"delivery_fee_minor", 6000}}).isOk());
+  EXPECT_EQ(call("GET", QStringLiteral("/api/site-config")).value()["delivery_zones"], zones);
+  const ApiResult badZone = call("POST", QStringLiteral("/api/site-config"), Json{{"delivery_zones", Json::array({Json{{"id", "z"}, {"label", ""}, {"fee_minor", 1}}})}});
+  ASSERT_TRUE(badZone.isErr());
+  EXPECT_EQ(badZone.error().code(), QStringLiteral("invalid_setting"));
+  EXPECT_TRUE(call("POST", QStringLiteral("/api/site-config"), Json{{"location", {{"address", "Road 1"}, {"lat", 91}, {"lng", 90}}}}).isErr());
+  EXPECT_TRUE(call("POST", QStringLiteral("/api/site-config"), Json{{"emi", {{"enabled", true}, {"months", {6, 12}}, {"min_minor", 250000}}}}).isOk());
+
+  const ApiResult program = call("PUT", QStringLiteral("/api/loyalty/program"),
+                                 Json{{"enabled", true}, {"earn_points_per_100", 5000}, {"redeem_paisa_per_point", 0}, {"min_redeem_points", 10}});
+  ASSERT_TRUE(program.isOk());
+  EXPECT_EQ(program.value(), (Json{{"enabled", true}, {"earn_points_per_100", 1000}, {"redeem_paisa_per_point", 1}, {"min_redeem_points", 10}}));
+  EXPECT_EQ(call("GET", QStringLiteral("/api/loyalty/program")).value(), program.value());
+
+  EXPECT_EQ(call("GET", QStringLiteral("/api/courier/config/pathao")).value()["configured"], false);
+  ASSERT_TRUE(call("PUT", QStringLiteral("/api/courier/config/pathao"), Json{{"enabled", true}, {"credentials", {{"client_id", "cid-123456"}, {"password", "hunter22"}}}}).isOk());
+  const ApiResult kept = call("PUT", QStringLiteral("/api/courier/config/pathao"), Json{{"enabled", false}, {"credentials", Json::object()}});
+  ASSERT_TRUE(kept.isOk());
+  EXPECT_EQ(kept.value(), (Json{{"enabled", false}, {"configured", true}, {"credentials", {{"client_id", "••••3456"}, {"password", "••••er22"}}}}));
+  EXPECT_EQ(call("GET", QStringLiteral("/api/courier/config/pathao")).value(), kept.value());
+  EXPECT_EQ(call("GET", QStringLiteral("/api/courier/config/redx")).value()["configured"], false);
+}
+
 }  // namespace
 }  // namespace tavro::test

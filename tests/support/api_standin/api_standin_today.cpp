@@ -10,6 +10,10 @@
 #include <map>
 #include <string>
 
+#include <QRegularExpression>
+
+#include <algorithm>
+
 namespace tavro::test {
 
 namespace api_standin_today_detail {
@@ -85,6 +89,8 @@ struct DemoArticle {
   const char *titleBn;
   const char *bodyEn;
   const char *bodyBn;
+  const char *source = "platform";
+  qint64 updatedAtSeconds = 1'764'547'200;  // 2025-12-01
 };
 
 const DemoArticle kArticles[] = {
@@ -107,6 +113,28 @@ const DemoArticle kArticles[] = {
     {"art_pos_1", "refunds", "pos", "Refunds and voids", "রিফান্ড ও বাতিল",
      "A sale can be voided within its void window; after that, refund the lines the customer returns.",
      "বাতিলের সময়সীমার মধ্যে বিক্রি বাতিল করা যায়; তারপর গ্রাহক যা ফেরত দেন সেই লাইনগুলো রিফান্ড করুন।"},
+    // The help centre's own guides: steps and bullets in their bodies.
+    {"art_pos_2", "process-a-refund", "pos", "How to process a refund in Tavrolinde", "Tavrolinde-এ কীভাবে রিফান্ড করবেন",
+     "Refunds go back to the payment the customer used.\n\n1. Open Sales and find the sale\n2. Tap Refund and tick the returned lines\n"
+     "3. Confirm with your manager PIN\n\n- Cash refunds open the drawer\n- bKash refunds are sent from the shop's wallet",
+     "গ্রাহক যে পদ্ধতিতে পেমেন্ট করেছেন রিফান্ড সেখানেই যায়।\n\n1. বিক্রি খুলে বিক্রিটি খুঁজুন\n2. রিফান্ড চাপুন ও ফেরত লাইনগুলো বাছুন\n"
+     "3. ম্যানেজার পিন দিয়ে নিশ্চিত করুন"},
+    {"art_pos_3", "offline-sales", "pos", "Selling offline and syncing later", "অফলাইনে বিক্রি ও পরে সিঙ্ক",
+     "Every sale is stored on this device first. When the connection returns, the outbox sends it to the cloud.\n\n"
+     "1) Keep selling as usual\n2) Watch the sync badge in the sidebar\n3) Open Diagnostics if it stays red",
+     "প্রতিটি বিক্রি আগে এই ডিভাইসে জমা হয়। সংযোগ ফিরলে আউটবক্স তা ক্লাউডে পাঠায়।"},
+    {"art_bill_1", "vat-mushak", "billing", "VAT and Mushak 6.3 invoices", "ভ্যাট ও মূসক ৬.৩ চালান",
+     "Set your BIN in Business identity. Each receipt then carries the VAT line the Mushak 6.3 form needs.",
+     "ব্যবসার পরিচয়ে আপনার বিআইএন দিন। এরপর প্রতিটি রসিদে মূসক ৬.৩ ফরমের ভ্যাট লাইন থাকবে।"},
+    {"art_acc_1", "invite-staff", "account", "Inviting staff and choosing their role", "কর্মী আমন্ত্রণ ও ভূমিকা নির্বাচন",
+     "Open More → Users → Invite. Cashiers sell; pharmacists also dispense controlled drugs; managers see reports.\n\n"
+     "- Owners can change every setting\n- Admins can do all but delete the shop",
+     "More → ব্যবহারকারী → আমন্ত্রণ খুলুন। ক্যাশিয়ার বিক্রি করেন; ফার্মাসিস্ট নিয়ন্ত্রিত ওষুধও দেন।"},
+    {"art_inv_3", "add-product", "inventory", "Adding a product", "পণ্য যোগ করা",
+     "Scan the barcode or search the catalogue; Tavrolinde fills in the name, pack and price when it knows the product.",
+     "বারকোড স্ক্যান করুন বা ক্যাটালগে খুঁজুন; পণ্যটি চেনা থাকলে নাম, প্যাক ও দাম নিজে থেকে বসে যায়।"},
+    {"art_tenant_1", "shop-opening-checklist", "other", "Our shop's opening checklist", "আমাদের দোকান খোলার তালিকা",
+     "1. Count the opening cash\n2. Check the fridge temperature log\n3. Turn on the receipt printer", "", "tenant"},
 };
 
 }  // namespace api_standin_today_detail
@@ -223,11 +251,20 @@ void ApiStandin::routeToday() {
     return okData(helpConfigOf(request.query.queryItemValue(QStringLiteral("topic"), QUrl::FullyDecoded).toStdString()));
   });
   routeSignedIn(QStringLiteral("GET"), QStringLiteral("/api/help/articles"), [](const Caller &, const LoopbackHttpRequest &request) {
+    // The help sheet asks by category; the help centre searches every article ("q" in titles and bodies).
+    const bool byCategory = request.query.hasQueryItem(QStringLiteral("category"));
     const std::string category = request.query.queryItemValue(QStringLiteral("category"), QUrl::FullyDecoded).toStdString();
+    const QString q = request.query.queryItemValue(QStringLiteral("q"), QUrl::FullyDecoded).trimmed();
     Json items = Json::array();
     for (const DemoArticle &article : kArticles) {
-      if (category != article.category) continue;
-      items.push_back(Json{{"id", article.id}, {"slug", article.slug}, {"title_en", article.titleEn}, {"title_bn", article.titleBn}});
+      if (byCategory && category != article.category) continue;
+      if (!q.isEmpty()) {
+        bool found = false;
+        for (const char *text : {article.titleEn, article.titleBn, article.bodyEn, article.bodyBn}) found = found || QString::fromUtf8(text).contains(q, Qt::CaseInsensitive);
+        if (!found) continue;
+      }
+      items.push_back(Json{{"id", article.id}, {"slug", article.slug}, {"category", article.category}, {"title_en", article.titleEn},
+                           {"title_bn", article.titleBn}, {"source", article.source}});
     }
     return okData(Json{{"items", items}});
   });
@@ -244,9 +281,32 @@ std::optional<LoopbackHttpResponse> ApiStandin::answerHelpPath(const LoopbackHtt
   if (!callerOf(request)) return refused(401, "unauthenticated", "Session expired");
   for (const DemoArticle &article : kArticles) {
     if (segments.at(4) != QLatin1String(article.slug)) continue;
-    return okData(Json{{"title_en", article.titleEn}, {"title_bn", article.titleBn}, {"body_en", article.bodyEn}, {"body_bn", article.bodyBn}});
+    return okData(Json{{"id", article.id}, {"slug", article.slug}, {"category", article.category}, {"title_en", article.titleEn},
+                       {"title_bn", article.titleBn}, {"body_en", article.bodyEn}, {"body_bn", article.bodyBn},
+                       {"updated_at", article.updatedAtSeconds}});
   }
   return refused(404, "not_found", "No such article");
+}
+
+std::vector<std::pair<std::string, std::string>> ApiStandin::helpArticlesMatching(const QString &question) {
+  using namespace api_standin_today_detail;
+  QStringList words;
+  for (const QString &word : question.split(QRegularExpression(QStringLiteral("[^\\w]+"), QRegularExpression::UseUnicodePropertiesOption), Qt::SkipEmptyParts)) {
+    if (word.size() >= 4) words.append(word);
+  }
+  std::vector<std::pair<std::string, std::string>> found;
+  for (const DemoArticle &article : kArticles) {
+    if (found.size() == 3) break;
+    if (QLatin1String(article.source) == QLatin1String("tenant")) continue;
+    const QString text = QString::fromUtf8(article.titleEn) + QLatin1Char(' ') + QString::fromUtf8(article.bodyEn) + QLatin1Char(' ') +
+                         QString::fromUtf8(article.titleBn);
+    const bool hit = std::any_of(words.begin(), words.end(), [&](const QString &word) {
+      // "refund" finds "refunds", "sync" finds "syncing".
+      return text.contains(word.left(std::max<qsizetype>(4, word.size() - 1)), Qt::CaseInsensitive);
+    });
+    if (hit) found.emplace_back(article.slug, article.titleEn);
+  }
+  return found;
 }
 
 }  // namespace tavro::test

@@ -1,8 +1,8 @@
 // The More hub and its tiles, driven through the real shell, router and registry.
 #include "tavrolinde_mobile/src/screens/more/module_tile.h"
 #include "tavrolinde_mobile/src/screens/more/more_screen.h"
-#include "tavrolinde_mobile/src/screens/more/quick_keys_settings_screen.h"
-#include "tavrolinde_mobile/src/screens/more/support_contact_tile.h"
+#include "tavrolinde_mobile/src/screens/settings/quick_keys_settings_screen.h"
+#include "tavrolinde_mobile/src/screens/support_contact_tile/support_contact_tile.h"
 #include "tavrolinde_mobile/src/screens/shell/home_shell.h"
 
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"

@@ -7,10 +7,12 @@
 #include "tests/support/loopback_http_server.h"
 #include "tests/support/peak_memory.h"
 
+#include <QFile>
 #include <QHostAddress>
 #include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -437,6 +439,74 @@ TEST_F(HttpTransportTest, AnAnswerThatTricklesEndsOnTheTotalTimeLimit) {
   EXPECT_EQ(outcome->error().phase, HttpTimeoutPhase::total);
   EXPECT_EQ(outcome->error().message.toStdString(), "Total time-out after 20000 ms");
   EXPECT_EQ(timers.pendingTimerCount(), 0);
+}
+
+// A file of `size` bytes, each byte telling its place, so a piece out of order or lost shows in a compare.
+QByteArray writeNumberedFile(const QString &path, qsizetype size) {
+  QByteArray bytes(size, Qt::Uninitialized);
+  for (qsizetype i = 0; i < size; ++i) bytes[i] = char((i * 7 + i / 251) & 0xff);
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != size) return QByteArray();
+  return bytes;
+}
+
+TEST_F(HttpTransportTest, AStreamedBodyGoesPieceByPieceFromItsFileOnce) {
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  const QString path = folder.filePath(QStringLiteral("video.webm"));
+  const QByteArray file = writeNumberedFile(path, 3 * 1024 * 1024 + 17);
+  ASSERT_FALSE(file.isEmpty());
+  server.route("PUT", "/api/media", LoopbackHttpResponse::json(200, nlohmann::ordered_json{{"ok", true}}));
+  HttpRequest request = requestTo(QStringLiteral("PUT"), QStringLiteral("/api/media"));
+  request.streamedBody = {HttpBodyPiece{QByteArray("head\r\n"), QString()}, HttpBodyPiece{QByteArray(), path},
+                          HttpBodyPiece{QByteArray(), path}, HttpBodyPiece{QByteArray("\r\ntail"), QString()}};
+  request.body = QByteArray("ignored: the pieces stand instead");
+  request.resendable = true;  // a streamed body is written once whatever this says
+  const HttpResult result = awaitTask(transport.send(request));
+  ASSERT_TRUE(result.isOk()) << result.error().message.toStdString();
+  EXPECT_EQ(result.value().status, 200);
+  ASSERT_EQ(server.requestCount(), 1);
+  const QByteArray expected = QByteArray("head\r\n") + file + file + QByteArray("\r\ntail");
+  EXPECT_EQ(server.request(0).header("Content-Length"), QByteArray::number(expected.size()));
+  EXPECT_FALSE(server.request(0).chunked);
+  EXPECT_TRUE(server.request(0).body == expected) << "a body of " << server.request(0).body.size() << " bytes";
+
+  // Written once: a reset after it went is not followed by Qt's own resend.
+  LoopbackHttpServer resetting;
+  resetting.route("PUT", "/api/media", LoopbackHttpResponse::connectionReset());
+  request.url = resetting.url(QStringLiteral("/api/media"));
+  const HttpResult reset = awaitTask(transport.send(request));
+  ASSERT_TRUE(reset.isErr());
+  EXPECT_EQ(reset.error().kind, HttpFailureKind::resetAfterSending);
+  processEventsUntil([&] { return resetting.requestCount() > 1; }, 300);
+  EXPECT_EQ(resetting.requestCount(), 1);
+}
+
+TEST_F(HttpTransportTest, AStreamedFileThatCannotBeReadOrShrinksFailsTheExchange) {
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  server.route("PUT", "/api/media", LoopbackHttpResponse::json(200, nlohmann::ordered_json{{"ok", true}}));
+  HttpRequest missing = requestTo(QStringLiteral("PUT"), QStringLiteral("/api/media"));
+  missing.streamedBody = {HttpBodyPiece{QByteArray("head"), QString()}, HttpBodyPiece{QByteArray(), folder.filePath(QStringLiteral("gone.webm"))}};
+  const HttpResult unread = awaitTask(transport.send(missing));
+  ASSERT_TRUE(unread.isErr());
+  EXPECT_EQ(unread.error().kind, HttpFailureKind::other);
+  EXPECT_TRUE(unread.error().message.contains(QStringLiteral("gone.webm"))) << unread.error().message.toStdString();
+  processEventsUntil([] { return false; }, 50);
+  EXPECT_EQ(server.requestCount(), 0) << "nothing goes out for a file that cannot be opened";
+
+  // Measured when the exchange starts, cut short before its bytes are read: the declared length cannot be
+  // met, so the exchange fails instead of leaving the server waiting for the rest.
+  const QString path = folder.filePath(QStringLiteral("video.webm"));
+  ASSERT_FALSE(writeNumberedFile(path, 2 * 1024 * 1024).isEmpty());
+  HttpRequest shrinking = requestTo(QStringLiteral("PUT"), QStringLiteral("/api/media"));
+  shrinking.streamedBody = {HttpBodyPiece{QByteArray(), path}};
+  start(shrinking);
+  ASSERT_TRUE(QFile::resize(path, 1024));
+  ASSERT_TRUE(waitForOutcome());
+  ASSERT_TRUE(outcome->isErr());
+  EXPECT_EQ(outcome->error().kind, HttpFailureKind::other);
+  EXPECT_TRUE(outcome->error().message.startsWith(QStringLiteral("The file being sent changed"))) << outcome->error().message.toStdString();
 }
 
 TEST(HttpTimeoutsTest, WithoutATotalTheLimitLeavesRoomBeyondEveryPhase) {

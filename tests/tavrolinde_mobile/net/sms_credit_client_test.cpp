@@ -16,10 +16,13 @@ TEST_F(SmsCreditClientTest, TheSummaryReadsCountsLenientlyAndFlagsStrictly) {
     Json data;
     qint64 balance;
     bool simulated;
+    qint64 allowance = 0;
+    qint64 trial = 0;
   } cases[] = {{Json::object({{"balance", "250"}, {"simulated", "true"}}), 250, false},
                {Json::object({{"balance", 99.9}, {"simulated", true}}), 99, true},
                {Json::object({{"simulated", 1}}), 0, false},
-               {Json::object({{"balance", "lots"}}), 0, false}};
+               {Json::object({{"balance", "lots"}}), 0, false},
+               {Json::object({{"monthly_allowance", 300}, {"trial_credits", "50"}}), 0, false, 300, 50}};
   SmsCreditClient client(makeClient());
   for (const Case &c : cases) {
     SCOPED_TRACE(c.data.dump());
@@ -28,6 +31,8 @@ TEST_F(SmsCreditClientTest, TheSummaryReadsCountsLenientlyAndFlagsStrictly) {
     ASSERT_TRUE(summary.isOk());
     EXPECT_EQ(summary.value().balance, c.balance);
     EXPECT_EQ(summary.value().simulated, c.simulated);
+    EXPECT_EQ(summary.value().monthlyAllowance, c.allowance);
+    EXPECT_EQ(summary.value().trialCredits, c.trial);
     EXPECT_FALSE(summary.value().gatewayConfigured);
   }
 }

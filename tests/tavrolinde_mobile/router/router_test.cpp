@@ -95,6 +95,21 @@ TEST(RouterResolution, MatchesWholeSegmentsInTableOrderAndReadsEachPagesArgument
   }
 }
 
+TEST(RouterResolution, AnEncodedPathParameterIsOneSegmentDecodedOnlyAfterTheSplit) {
+  SignedIn session;
+  const struct {
+    const char *location;
+    const char *ticketId;
+  } cases[] = {{"/home/support/t%2F1%3Fx", "t/1?x"}, {"/home/support/t%201", "t 1"}, {"/home/support/%E0%A6%A8", "ন"}};
+  for (const auto &c : cases) {
+    const RouteMatch match = session.router().resolve(QString::fromLatin1(c.location));
+    ASSERT_FALSE(match.isError()) << c.location;
+    EXPECT_EQ(match.route->name, QStringLiteral("support-detail")) << c.location;
+    EXPECT_EQ(match.state.pathParameter(QStringLiteral("ticketId")), QString::fromUtf8(c.ticketId)) << c.location;
+  }
+  EXPECT_EQ(session.router().resolve(QStringLiteral("/home/support/new")).route->name, QStringLiteral("support-new"));
+}
+
 TEST(RouterResolution, UnknownLocationsAndOtherCasesShowTheErrorPage) {
   SignedIn session;
   for (const char *location : {"/home/nowhere", "/home/Inventory", "/home/customers/", "/nowhere", "/home/inventoryx"}) {

@@ -112,6 +112,7 @@ TEST(RootView, DrainTicksAskNothingWhileTheDatabaseIsNotOpen) {
 
 TEST(RootView, StartsThePrintStationAndPushRegistrationAndKeepsTheStationInTheForeground) {
   ShellFixture fixture;
+  EXPECT_EQ(fixture.container.read(appLifecycleProvider), AppLifecycle::resumed);
   ASSERT_TRUE(fixture.container.exists(printStationControllerProvider));
   ASSERT_TRUE(test::processEventsUntil([&] {
     return fixture.container.read(pushRegistrationProvider).availability == PushAvailability::unsupportedPlatform;
@@ -126,6 +127,7 @@ TEST(RootView, StartsThePrintStationAndPushRegistrationAndKeepsTheStationInTheFo
   for (const auto &step : steps) {
     fixture.app->didChangeAppLifecycleState(step.state);
     EXPECT_EQ(station->foreground(), step.foreground) << appLifecycleName(step.state).toStdString();
+    EXPECT_EQ(fixture.container.read(appLifecycleProvider), step.state) << "the screens are told of every change";
   }
 }
 
@@ -213,15 +215,15 @@ TEST(RouteViews, APlaceholderShowsThePagesTitleNotItsRouteName) {
     ASSERT_TRUE(title.has_value()) << route.name.toStdString();
     EXPECT_FALSE(title->first.isEmpty() || title->second.isEmpty()) << route.name.toStdString();
   }
-  ShellFixture fixture;
-  fixture.router().go(QStringLiteral("/home/settings/data-export"));
+  ShellFixture fixture(BusinessVertical::motors);
+  fixture.router().go(QStringLiteral("/home/vehicles/leads"));
   ShellFixture::settle();
   auto *title = fixture.find<QLabel>(QStringLiteral("parity-stub-title"));
   ASSERT_NE(title, nullptr);
-  EXPECT_EQ(title->text(), QStringLiteral("Data export"));
+  EXPECT_EQ(title->text(), QStringLiteral("Leads"));
   fixture.window.setLocale(QLocale(QLocale::Bengali, QLocale::Bangladesh));
   ShellFixture::settle();
-  EXPECT_EQ(title->text(), QStringLiteral("ডেটা এক্সপোর্ট"));
+  EXPECT_EQ(title->text(), QStringLiteral("সম্ভাব্য ক্রেতা"));
 }
 
 TEST(HomeShellLayout, BelowSixHundredTheBottomBarAboveItTheSidebar) {

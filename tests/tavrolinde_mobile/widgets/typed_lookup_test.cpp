@@ -24,7 +24,7 @@
 #include "tavrolinde_mobile/src/screens/marketing/marketing_pos_preview.h"
 #include "tavrolinde_mobile/src/screens/marketing/marketing_sections.h"
 #include "tavrolinde_mobile/src/screens/more/module_tile.h"
-#include "tavrolinde_mobile/src/screens/more/quick_keys_settings_screen.h"
+#include "tavrolinde_mobile/src/screens/settings/quick_keys_settings_screen.h"
 #include "tavrolinde_mobile/src/screens/pos/pos_common.h"
 #include "tavrolinde_mobile/src/screens/pos/pos_product_list.h"
 #include "tavrolinde_mobile/src/screens/pos/receipt_share_buttons.h"

@@ -116,6 +116,38 @@ TEST(IcuFormatNumber, DecimalTextIsFormattedExactly) {
   }
 }
 
+TEST(IcuFormatNumber, ScaledIntegersAreMovedExactlyAndKeepTheirOwnFormatter) {
+  struct Case {
+    qint64 value;
+    int powerOfTen;
+    const char *pattern;
+    const char *locale;
+    RoundingMode rounding;
+    const char *expected;
+  };
+  const std::vector<Case> cases = {
+      {125050, -2, "#,##0.00", "en_BD", RoundingMode::halfAwayFromZero, "1,250.50"},
+      {125050, -2, "#,##0", "en_BD", RoundingMode::halfAwayFromZero, "1,251"},
+      {-125050, -2, "#,##0", "en_BD", RoundingMode::halfAwayFromZero, "-1,251"},
+      {125050, -2, "#,##0", "en_BD", RoundingMode::halfEven, "1,250"},
+      {-5, -2, "#,##0.00", "bn_BD", RoundingMode::halfAwayFromZero, "-০.০৫"},
+      {std::numeric_limits<qint64>::max(), -2, "#,##0.00", "en_BD", RoundingMode::halfAwayFromZero, "92,233,720,368,547,758.07"},
+      {std::numeric_limits<qint64>::min(), -2, "#,##0.00", "en_BD", RoundingMode::halfAwayFromZero, "-92,233,720,368,547,758.08"},
+      {15, 1, "#,##0", "en_BD", RoundingMode::halfAwayFromZero, "150"},
+      // The same pattern, locale and rounding with no scale: a formatter shared with the scaled one would
+      // show 1,250.50 here.
+      {125050, 0, "#,##0.00", "en_BD", RoundingMode::halfAwayFromZero, "125,050.00"},
+  };
+  for (const Case &c : cases) {
+    EXPECT_EQ(icuTestUtf8(IcuFormat::scaled(c.value, c.powerOfTen, icuTestText(c.pattern), icuTestText(c.locale), c.rounding)),
+              c.expected)
+        << c.value << " e" << c.powerOfTen << " " << c.pattern;
+  }
+  EXPECT_EQ(icuTestUtf8(IcuFormat::number(qint64(125050), QStringLiteral("#,##0.00"), QStringLiteral("en_BD"),
+                                          RoundingMode::halfAwayFromZero)),
+            "125,050.00");
+}
+
 TEST(IcuFormatNumber, IntegersAreExactAndMalformedPatternsThrow) {
   EXPECT_EQ(icuTestUtf8(IcuFormat::number(std::numeric_limits<qint64>::min(), QStringLiteral("#,##0"),
                                           QStringLiteral("en_BD"), RoundingMode::halfAwayFromZero)),

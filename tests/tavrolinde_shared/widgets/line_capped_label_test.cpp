@@ -1,5 +1,7 @@
 #include "tavrolinde_shared/src/widgets/line_capped_label.h"
 
+#include "tavrolinde_shared/src/widgets/capped_lines.h"
+
 #include "tavrolinde_shared/src/tokens/bundled_assets.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
@@ -90,6 +92,37 @@ TEST(LineCappedLabelTest, KeptLinesFollowANewTextAndFont) {
   label.setFont(font);
   for (const int width : {40, 90, 160, 400}) {
     EXPECT_EQ(std::pair(label.linesAt(width), label.heightForWidth(width)), fresh(texts[2], font, width)) << "bigger font at " << width;
+  }
+}
+
+// A text that fits its width is not broken into lines again; whatever the shortcut, the lines are the ones the
+// full breaking gives, at every width, for texts with spaces at their ends, explicit breaks and empty lines.
+TEST(LineCappedLabelTest, LinesAtEveryWidthAreTheFullBreaking) {
+  registerBundledFonts();
+  const QFont font = kitFont(kitTextTheme().bodyMedium);
+  const QString texts[] = {
+      QStringLiteral("Napa"),
+      QStringLiteral("  Napa Extra  "),
+      QStringLiteral("Line one\nLine two"),
+      QStringLiteral("a\n\nb"),
+      QStringLiteral("   "),
+      QStringLiteral("one\ntwo\nthree"),
+      QStringLiteral("মোছাম্মৎ ফারজানা আক্তার বিক্রি বাতিল করেছেন"),
+  };
+  for (const int maxLines : {1, 2, 3}) {
+    for (const QString &text : texts) {
+      LineCappedLabel label(maxLines, ColorToken::fg);
+      label.setFont(font);
+      label.setText(text);
+      for (int width = 8; width <= 420; width += 3) {
+        EXPECT_EQ(label.linesAt(width), cappedLines(text, font, width, maxLines))
+            << maxLines << " lines at " << width << ": \"" << text.toStdString() << "\"";
+      }
+      // Its own wanted width holds the text as the full breaking lays it out.
+      const QSize wanted = label.sizeHint();
+      EXPECT_EQ(wanted.height(), label.heightForWidth(wanted.width())) << text.toStdString();
+      EXPECT_EQ(label.linesAt(wanted.width()), cappedLines(text, font, wanted.width(), maxLines)) << text.toStdString();
+    }
   }
 }
 

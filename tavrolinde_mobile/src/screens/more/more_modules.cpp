@@ -3,7 +3,7 @@
 #include "tavrolinde_mobile/src/l10n/app_localizations.h"
 #include "tavrolinde_mobile/src/router/router.h"
 #include "tavrolinde_mobile/src/screens/more/more_list_specs.h"
-#include "tavrolinde_mobile/src/screens/more/quick_keys_settings_screen.h"
+#include "tavrolinde_mobile/src/screens/settings/quick_keys_settings_screen.h"
 #include "tavrolinde_mobile/src/screens/shell/home_shell.h"
 #include "tavrolinde_mobile/src/state/auth.h"
 #include "tavrolinde_mobile/src/state/imei_histories.h"
@@ -88,7 +88,7 @@ QCoro::Task<void> openQuickKeys(QWidget *context) {
   if (!shell) co_return;
   QStackedWidget *pages = shell->pages();
   QPointer<QWidget> previous = pages->currentWidget();
-  auto *page = new QuickKeysSettingsScreen(pages);
+  auto *page = new QuickKeysSettingsScreen(shell->container(), pages);
   pages->addWidget(page);
   pages->setCurrentWidget(page);
   page->setFocus();
@@ -173,7 +173,7 @@ std::vector<MoreModule> buildBusiness() {
       entry("used-stock", "phone-fill", G::operations, "/home/inventory/used-stock", own("Used devices", "ব্যবহৃত ডিভাইস"),
             own("Serialized used and refurbished shelf.", "সিরিয়ালসহ ব্যবহৃত ও রিফার্বিশড স্টক।"),
             moreGadgetCan("inventory.view")),
-      entry("trade-in", "arrow-left-short", G::operations, "/home/trade-in/new",
+      entry("trade-in", "arrow-left-right", G::operations, "/home/trade-in/new",
             own("Trade-in / buyback", "ট্রেড-ইন / বাইব্যাক"),
             own("Buy back devices from customers.", "কাস্টমারের কাছ থেকে ডিভাইস কিনুন।"), moreGadgetCan("inventory.view")),
       entry("trade-in-payouts", "cash-coin", G::operations, "/home/trade-in/intakes", own("Buyback payouts", "বাইব্যাক পরিশোধ"),

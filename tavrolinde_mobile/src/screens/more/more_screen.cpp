@@ -2,7 +2,7 @@
 
 #include "tavrolinde_mobile/src/l10n/app_localizations.h"
 #include "tavrolinde_mobile/src/screens/more/module_tile.h"
-#include "tavrolinde_mobile/src/screens/more/support_contact_tile.h"
+#include "tavrolinde_mobile/src/screens/support_contact_tile/support_contact_tile.h"
 #include "tavrolinde_mobile/src/screens/shell/business_page_header.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/state/imei_histories.h"
@@ -228,7 +228,7 @@ void MoreScreen::rebuild() {
       heading->setObjectName(QStringLiteral("more-group-") + QString::number(int(group)));
       column->addWidget(heading);
       column->addWidget(tileGrid(members, onScreen, false, sections_));
-      if (group == MoreGroup::support) column->addWidget(new SupportContactTile(sections_));
+      if (group == MoreGroup::support) column->addWidget(new SupportContactTile(container_, sections_));
     }
   }
   column->addStretch();

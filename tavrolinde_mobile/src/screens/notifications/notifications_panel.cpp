@@ -10,6 +10,7 @@
 #include "tavrolinde_mobile/src/widgets/lazy_row_filler.h"
 #include "tavrolinde_mobile/src/widgets/notification_bell.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
+#include "tavrolinde_mobile/src/widgets/wrap_label.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
@@ -28,6 +29,7 @@
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTextLayout>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -47,22 +49,32 @@ ColorToken dotTone(NotificationSeverity severity) {
   return ColorToken::accent;
 }
 
-// At most two lines of the text at `width`, the second cut with an ellipsis when more is left.
-QString twoLines(const QString &text, const QFontMetrics &metrics, int width) {
+// At most two lines of the text at `width`, the second cut with an ellipsis when more is left. The text is
+// shaped once to find its lines; a line is cut only when it does not fit, which is rare for the first.
+QString twoLines(const QString &text, const QFont &font, int width) {
   if (width <= 0) return text;
-  QString first;
-  // The first line: as many words as fit.
-  const QStringList words = text.split(QLatin1Char(' '));
-  qsizetype used = 0;
-  for (qsizetype i = 0; i < words.size(); ++i) {
-    const QString candidate = first.isEmpty() ? words[i] : first + QLatin1Char(' ') + words[i];
-    if (metrics.horizontalAdvance(candidate) > width && !first.isEmpty()) break;
-    first = candidate;
-    used = i + 1;
+  QTextLayout layout(text, font);
+  QTextOption option;
+  option.setWrapMode(QTextOption::WordWrap);
+  layout.setTextOption(option);
+  layout.beginLayout();
+  qsizetype ends[2] = {text.size(), text.size()};
+  bool fits[2] = {true, true};
+  for (int i = 0; i < 2; ++i) {
+    QTextLine line = layout.createLine();
+    if (!line.isValid()) break;
+    line.setLineWidth(width);
+    ends[i] = line.textStart() + line.textLength();
+    fits[i] = line.naturalTextWidth() <= width;
   }
-  if (used >= words.size()) return metrics.elidedText(first, Qt::ElideRight, width);
-  const QString rest = words.mid(used).join(QLatin1Char(' '));
-  return metrics.elidedText(first, Qt::ElideRight, width) + QLatin1Char('\n') + metrics.elidedText(rest, Qt::ElideRight, width);
+  layout.endLayout();
+  const QFontMetrics metrics(font);
+  const QString first = text.left(ends[0]).trimmed();
+  const QString firstShown = fits[0] ? first : metrics.elidedText(first, Qt::ElideRight, width);
+  const QString rest = text.mid(ends[0]).trimmed();
+  if (rest.isEmpty()) return firstShown;
+  const bool restFits = fits[1] && ends[1] >= text.size();
+  return firstShown + QLatin1Char('\n') + (restFits ? rest : metrics.elidedText(rest, Qt::ElideRight, width));
 }
 
 class Dot final : public QWidget {
@@ -104,6 +116,8 @@ class BodyLabel final : public QLabel {
     refit();
   }
   QSize sizeHint() const override { return QSize(200, fontMetrics().lineSpacing() * (shownLines_) + 2); }
+  // The label takes whatever width it is given; measuring its text for a least width would be wasted.
+  QSize minimumSizeHint() const override { return QSize(0, sizeHint().height()); }
 
  protected:
   void resizeEvent(QResizeEvent *event) override {
@@ -113,17 +127,34 @@ class BodyLabel final : public QLabel {
 
  private:
   void refit() {
-    const QString shown = twoLines(full_, fontMetrics(), width() > 40 ? width() : 360);
-    const int lines = shown.contains(QLatin1Char('\n')) ? 2 : 1;
-    setText(shown);
-    if (lines != shownLines_) {
-      shownLines_ = lines;
-      setFixedHeight(fontMetrics().lineSpacing() * lines + 2);
-      updateGeometry();
+    // Until its layout gives it a width the label holds two lines' room: fitting the text to the width a new
+    // widget starts with would be thrown away at the first resize.
+    if (!testAttribute(Qt::WA_Resized)) {
+      setText(full_);
+      showLines(full_.isEmpty() ? 1 : 2);
+      return;
     }
+    const int room = width() > 40 ? width() : 360;
+    // A resize that leaves the width as it was (the height settling) changes nothing.
+    if (room == fittedWidth_ && full_ == fittedText_ && font() == fittedFont_) return;
+    fittedWidth_ = room;
+    fittedText_ = full_;
+    fittedFont_ = font();
+    const QString shown = twoLines(full_, font(), room);
+    setText(shown);
+    showLines(shown.contains(QLatin1Char('\n')) ? 2 : 1);
+  }
+  void showLines(int lines) {
+    if (lines == shownLines_) return;
+    shownLines_ = lines;
+    setFixedHeight(fontMetrics().lineSpacing() * lines + 2);
+    updateGeometry();
   }
   QString full_;
   int shownLines_ = 0;
+  int fittedWidth_ = -1;
+  QString fittedText_;
+  QFont fittedFont_;
 };
 
 }  // namespace notifications_panel_detail
@@ -144,7 +175,7 @@ NotificationTile::NotificationTile(const AppNotification &notification, bool ben
   lines->setSpacing(2);
   auto *top = new QHBoxLayout;
   top->setSpacing(8);
-  title_ = new QLabel(this);
+  title_ = new WrapLabel(QString(), this);
   title_->setObjectName(QStringLiteral("notifications-row-title"));
   title_->setTextFormat(Qt::PlainText);
   title_->setWordWrap(true);

@@ -97,13 +97,14 @@ QScrollArea *supplierFormScroll(QWidget *content, QWidget *parent) {
   return scroll;
 }
 
-// The banner on the subtle danger colour, hidden until there is something to say.
+// The banner on the subtle danger colour, hidden until there is something to say. Its text is in the strong
+// danger colour: the plain one on the subtle one could hardly be read in the dark theme.
 QLabel *moneyBanner(const QString &key, QVBoxLayout *column, QWidget *parent) {
   auto *box = new TonePanel(ColorToken::dangerSubtle, std::nullopt, 10, parent);
   box->setObjectName(key);
   auto *line = new QVBoxLayout(box);
   line->setContentsMargins(12, 10, 12, 10);
-  QLabel *text = entryText({}, kitTextTheme().bodyMedium, ColorToken::danger, key + QStringLiteral("-text"), box);
+  QLabel *text = entryText({}, kitTextTheme().bodyMedium, ColorToken::dangerStrong, key + QStringLiteral("-text"), box);
   line->addWidget(text);
   box->hide();
   column->addWidget(box);

@@ -9,6 +9,7 @@
 #include "tavrolinde_mobile/src/state/sign_in_link_state.h"
 #include "tavrolinde_mobile/src/util/strings.h"
 #include "tavrolinde_mobile/src/util/user_agent.h"
+#include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
@@ -183,7 +184,9 @@ void ActiveSessionsScreen::render(const ActiveSessionsState &state) {
     scroll->setObjectName(QStringLiteral("sessions-list"));
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
-    auto *list = new QWidget;
+    // Made inside the scroll area, so that its rows find the theme's colours for their icons from the start,
+    // and painted in the page's own background rather than the platform's grey.
+    auto *list = new TonePanel(ColorToken::bg, std::nullopt, 0, scroll);
     auto *rows = new QVBoxLayout(list);
     rows->setContentsMargins(0, 0, 0, 0);
     rows->setSpacing(0);

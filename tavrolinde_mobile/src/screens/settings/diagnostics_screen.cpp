@@ -5,6 +5,7 @@
 #include "tavrolinde_mobile/src/net/api_client_provider.h"
 #include "tavrolinde_mobile/src/net/human_error_text.h"
 #include "tavrolinde_mobile/src/router/router.h"
+#include "tavrolinde_mobile/src/screens/settings/settings_page_frame.h"
 #include "tavrolinde_mobile/src/screens/settings/about_card.h"
 #include "tavrolinde_mobile/src/screens/settings/settings_view_kit.h"
 #include "tavrolinde_mobile/src/screens/shell/business_page_header.h"
@@ -14,6 +15,7 @@
 #include "tavrolinde_mobile/src/sync/sync_health.h"
 #include "tavrolinde_mobile/src/sync/unit_identity_conflict.h"
 #include "tavrolinde_mobile/src/util/local_date_format.h"
+#include "tavrolinde_mobile/src/widgets/lazy_row_filler.h"
 #include "tavrolinde_mobile/src/widgets/unit_conflict_notice.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
@@ -56,14 +58,40 @@ QString rowTime(const QDateTime &instant, bool bn) {
   return formatLocalSkeletons(instant.toLocalTime(), {QStringLiteral("yMMMd"), QStringLiteral("Hms")}, locale);
 }
 
+// Coloured by the page's one style sheet (rowStyleSheet): a sheet of its own per row widget made every
+// rebuild several times slower.
 QFrame *divider(QWidget *parent) {
   auto *line = new QFrame(parent);
   line->setFixedHeight(1);
-  bindStyleSheet(line, [](const ViraroziColors &colors) {
-    return QStringLiteral("QFrame { background: %1; border: none; }").arg(cssColor(colors, ColorToken::border));
-  });
+  line->setProperty("diagnosticsDivider", true);
   return line;
 }
+
+QString rowStyleSheet(const ViraroziColors &colors) {
+  return QStringLiteral("QFrame[diagnosticsDivider=\"true\"] { background: %1; border: none; }"
+                        "QPushButton[diagnosticsTone=\"accent\"] { color: %2; }"
+                        "QPushButton[diagnosticsTone=\"danger\"] { color: %3; }")
+      .arg(cssColor(colors, ColorToken::border), cssColor(colors, ColorToken::accent), cssColor(colors, ColorToken::danger));
+}
+
+// `first` and `second` stacked in one box, which takes both.
+QWidget *stacked(QWidget *first, QWidget *second, QWidget *parent) {
+  auto *box = new QWidget(parent);
+  auto *column = new QVBoxLayout(box);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  first->setParent(box);
+  second->setParent(box);
+  column->addWidget(first);
+  column->addWidget(second);
+  return box;
+}
+
+// A row that follows another row of its list, under a divider line.
+QWidget *withDivider(QWidget *row, QWidget *parent) { return stacked(divider(parent), row, parent); }
+
+// A section's header over its first row (or its empty line).
+QWidget *underHeader(QWidget *header, QWidget *first, QWidget *parent) { return stacked(header, first, parent); }
 
 QLabel *iconLabel(const QString &name, ColorToken tone, int side, QWidget *parent) {
   auto *icon = new QLabel(parent);
@@ -145,17 +173,7 @@ DiagnosticsScreen::DiagnosticsScreen(ProviderContainer &container, Router *route
   auto *outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
   outer->setSpacing(0);
-  QToolButton *back = nullptr;
-  if (router_ && router_->canPop()) {
-    back = new QToolButton(this);
-    back->setObjectName(QStringLiteral("diagnostics-back"));
-    back->setIcon(themedIcon(QStringLiteral("arrow-left"), ColorToken::fg, this));
-    back->setAutoRaise(true);
-    back->setToolTip(trEnBn(bn, QStringLiteral("Back"), QStringLiteral("পেছনে")));
-    connect(back, &QToolButton::clicked, this, [this] {
-      if (router_) router_->pop();
-    });
-  }
+  QToolButton *back = settingsBackButton(router_, QStringLiteral("diagnostics-back"), this);
   auto *refresh = new QToolButton(this);
   refresh->setObjectName(QStringLiteral("diagnostics-refresh"));
   refresh->setIcon(themedIcon(QStringLiteral("arrow-clockwise"), ColorToken::fg, this));
@@ -170,11 +188,16 @@ DiagnosticsScreen::DiagnosticsScreen(ProviderContainer &container, Router *route
   scroll->setWidgetResizable(true);
   scroll->setFrameShape(QFrame::NoFrame);
   scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  // The page's own background shows through: the viewport's default is light in either theme.
+  scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; border: none; } QScrollArea > QWidget > QWidget { background: transparent; }"));
   auto *content = new QWidget(scroll);
+  content->setObjectName(QStringLiteral("diagnostics-content"));
+  bindStyleSheet(content, rowStyleSheet);
   auto *contentColumn = new QVBoxLayout(content);
   contentColumn->setContentsMargins(16, 12, 16, 16);
   contentColumn->setSpacing(0);
   contentColumn->addWidget(new AppInfoCard(container_, bn, content));
+  filler_ = new LazyRowFiller(scroll);
   list_ = new QVBoxLayout;
   list_->setSpacing(0);
   contentColumn->addLayout(list_);
@@ -264,26 +287,43 @@ QList<OutboxRecord> DiagnosticsScreen::loadFailedSync() const {
 void DiagnosticsScreen::rebuild() {
   const bool bn = isBengaliContext(this);
   QWidget *host = list_->parentWidget();
+  filler_->reset(0, {});
   clearSettingsLayout(list_);
-  const QList<OutboxRecord> failed = loadFailedSync();
-  list_->addWidget(sectionHeader(trEnBn(bn, QStringLiteral("Failed sync (%1)"), QStringLiteral("ব্যর্থ সিঙ্ক (%1)")).arg(failed.size()),
-                                 QStringLiteral("diagnostics-failed-sync-header"), host));
-  if (failed.isEmpty()) {
+  failed_ = loadFailedSync();
+  crashes_ = loadCrashes();
+  // The page as one run of items, made as they come into view: the failed rows (the first under its header,
+  // or the header over the line saying there are none), the crash rows (the first under its header, or the
+  // header over the empty state) and the Clear button. A header travels with the row below it, so that no
+  // item is much shorter than a row and the rows made fill about one view.
+  const int failedItems = std::max<int>(1, int(failed_.size()));
+  const int crashItems = crashes_.empty() ? 1 : int(crashes_.size()) + 1;
+  QPointer<DiagnosticsScreen> self(this);
+  filler_->reset(failedItems + crashItems, [self, host, bn, failedItems](int index) -> QWidget * {
+    if (!self) return new QWidget(host);
+    QWidget *made = self->makeItem(index, failedItems, bn, host);
+    self->list_->addWidget(made);
+    return made;
+  });
+}
+
+QWidget *DiagnosticsScreen::makeItem(int index, int failedItems, bool bn, QWidget *host) {
+  if (index < failedItems) {
+    if (index > 0) return withDivider(failedRow(failed_.at(index), bn, host), host);
+    QLabel *header = sectionHeader(trEnBn(bn, QStringLiteral("Failed sync (%1)"), QStringLiteral("ব্যর্থ সিঙ্ক (%1)")).arg(failed_.size()),
+                                   QStringLiteral("diagnostics-failed-sync-header"), host);
+    if (!failed_.isEmpty()) return underHeader(header, failedRow(failed_.at(0), bn, host), host);
     QLabel *none = settingsLabel(trEnBn(bn, QStringLiteral("No changes have failed to sync."), QStringLiteral("কোনো পরিবর্তন সিঙ্ক-ব্যর্থ হয়নি।")),
                                  kitTextTheme().bodyMedium, std::nullopt, ColorToken::fgMuted, host, true);
     none->setObjectName(QStringLiteral("diagnostics-no-failed-sync"));
     none->setContentsMargins(4, 4, 4, 8);
-    list_->addWidget(none);
+    return underHeader(header, none, host);
   }
-  for (qsizetype i = 0; i < failed.size(); ++i) {
-    if (i > 0) list_->addWidget(divider(host));
-    list_->addWidget(failedRow(failed.at(i), bn, host));
-  }
-
-  list_->addWidget(sectionHeader(trEnBn(bn, QStringLiteral("Recent crash logs"), QStringLiteral("সাম্প্রতিক ক্র্যাশ লগ")),
-                                 QStringLiteral("diagnostics-crash-header"), host));
-  const std::vector<CrashLogEntry> crashes = loadCrashes();
-  if (crashes.empty()) {
+  const int crash = index - failedItems;
+  if (crash > 0 && crash < int(crashes_.size())) return withDivider(crashRow(crashes_[std::size_t(crash)], bn, host), host);
+  if (crash == 0) {
+    QLabel *header = sectionHeader(trEnBn(bn, QStringLiteral("Recent crash logs"), QStringLiteral("সাম্প্রতিক ক্র্যাশ লগ")),
+                                   QStringLiteral("diagnostics-crash-header"), host);
+    if (!crashes_.empty()) return underHeader(header, crashRow(crashes_.front(), bn, host), host);
     EmptyState::Setup setup;
     setup.icon = QStringLiteral("check-circle");
     setup.title = trEnBn(bn, QStringLiteral("No crashes recorded"), QStringLiteral("কোনো ক্র্যাশ নেই"));
@@ -292,21 +332,19 @@ void DiagnosticsScreen::rebuild() {
     setup.tone = EmptyTone::neutral;
     auto *empty = new EmptyState(setup, host);
     empty->setObjectName(QStringLiteral("diagnostics-no-crashes"));
-    list_->addWidget(empty);
-    return;
+    return underHeader(header, empty, host);
   }
-  for (std::size_t i = 0; i < crashes.size(); ++i) {
-    if (i > 0) list_->addWidget(divider(host));
-    list_->addWidget(crashRow(crashes[i], bn, host));
-  }
-  auto *clear = new QPushButton(trEnBn(bn, QStringLiteral("Clear log"), QStringLiteral("লগ মুছুন")), host);
+  auto *footer = new QWidget(host);
+  auto *column = new QVBoxLayout(footer);
+  column->setContentsMargins(0, 12, 0, 0);
+  auto *clear = new QPushButton(trEnBn(bn, QStringLiteral("Clear log"), QStringLiteral("লগ মুছুন")), footer);
   clear->setObjectName(QStringLiteral("diagnostics-clear-log"));
   clear->setProperty("variant", QStringLiteral("outlined"));
   clear->setAutoDefault(false);
   clear->setMinimumHeight(44);
   connect(clear, &QPushButton::clicked, this, [this] { fireAndForget(confirmClearCrashLog(), QStringLiteral("diagnostics.clear_log")); });
-  list_->addSpacing(12);
-  list_->addWidget(clear);
+  column->addWidget(clear);
+  return footer;
 }
 
 QWidget *DiagnosticsScreen::failedRow(const OutboxRecord &record, bool bn, QWidget *parent) {
@@ -357,13 +395,13 @@ QWidget *DiagnosticsScreen::failedRow(const OutboxRecord &record, bool bn, QWidg
   retry->setProperty("variant", QStringLiteral("text"));
   retry->setAutoDefault(false);
   retry->setMinimumHeight(48);
-  bindStyleSheet(retry, [](const ViraroziColors &colors) { return QStringLiteral("QPushButton { color: %1; }").arg(cssColor(colors, ColorToken::accent)); });
+  retry->setProperty("diagnosticsTone", QStringLiteral("accent"));
   auto *discard = new QPushButton(trEnBn(bn, QStringLiteral("Discard"), QStringLiteral("বাদ দিন")), row);
   discard->setObjectName(QStringLiteral("failed-sync-discard-%1").arg(id));
   discard->setProperty("variant", QStringLiteral("text"));
   discard->setAutoDefault(false);
   discard->setMinimumHeight(48);
-  bindStyleSheet(discard, [](const ViraroziColors &colors) { return QStringLiteral("QPushButton { color: %1; }").arg(cssColor(colors, ColorToken::danger)); });
+  discard->setProperty("diagnosticsTone", QStringLiteral("danger"));
   connect(retry, &QPushButton::clicked, this, [this, id] { fireAndForget(retryFailed(id), QStringLiteral("diagnostics.retry")); });
   connect(discard, &QPushButton::clicked, this, [this, id] { fireAndForget(discardFailed(id), QStringLiteral("diagnostics.discard")); });
   actions->addWidget(retry);

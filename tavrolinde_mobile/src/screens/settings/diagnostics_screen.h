@@ -15,6 +15,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QPushButton;
 class QVBoxLayout;
@@ -23,6 +24,7 @@ namespace tavro {
 
 class AppDatabase;
 class ButtonSpinner;
+class LazyRowFiller;
 class Router;
 
 // The first line of a crash message, trimmed.
@@ -52,6 +54,8 @@ class DiagnosticsScreen final : public QWidget {
   std::vector<CrashLogEntry> loadCrashes() const;
   QList<OutboxRecord> loadFailedSync() const;
 
+  // Item `index` of the page's run (see rebuild()).
+  QWidget *makeItem(int index, int failedItems, bool bn, QWidget *host);
   QWidget *failedRow(const OutboxRecord &record, bool bn, QWidget *parent);
   QWidget *crashRow(const CrashLogEntry &entry, bool bn, QWidget *parent);
   void renderUploadButton();
@@ -67,6 +71,10 @@ class DiagnosticsScreen final : public QWidget {
   QPointer<Router> router_;
   bool uploading_ = false;
   QVBoxLayout *list_ = nullptr;
+  // The rows of the last rebuild, made as they scroll into view.
+  LazyRowFiller *filler_ = nullptr;
+  QList<OutboxRecord> failed_;
+  std::vector<CrashLogEntry> crashes_;
   QPushButton *upload_ = nullptr;
   ButtonSpinner *spinner_ = nullptr;
 };

@@ -2,6 +2,7 @@
 
 #include "tavrolinde_mobile/src/hardware/pos_hardware.h"
 #include "tavrolinde_mobile/src/router/router.h"
+#include "tavrolinde_mobile/src/screens/settings/settings_page_frame.h"
 #include "tavrolinde_mobile/src/screens/settings/printer_settings_sections.h"
 #include "tavrolinde_mobile/src/screens/settings/settings_view_kit.h"
 #include "tavrolinde_mobile/src/screens/shell/business_page_header.h"
@@ -25,17 +26,7 @@ PrinterSettingsScreen::PrinterSettingsScreen(ProviderContainer &container, Route
   auto *outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
   outer->setSpacing(0);
-  QToolButton *back = nullptr;
-  if (router_ && router_->canPop()) {
-    back = new QToolButton(this);
-    back->setObjectName(QStringLiteral("printer-settings-back"));
-    back->setIcon(themedIcon(QStringLiteral("arrow-left"), ColorToken::fg, this));
-    back->setAutoRaise(true);
-    back->setToolTip(trEnBn(bn, QStringLiteral("Back"), QStringLiteral("পেছনে")));
-    connect(back, &QToolButton::clicked, this, [this] {
-      if (router_ && router_->canPop()) router_->pop();
-    });
-  }
+  QToolButton *back = settingsBackButton(router_, QStringLiteral("printer-settings-back"), this);
   outer->addWidget(new BusinessPageHeader(trEnBn(bn, QStringLiteral("Printers & hardware"), QStringLiteral("প্রিন্টার ও হার্ডওয়্যার")),
                                           QString(), {}, back, this));
   auto *scroll = new QScrollArea(this);

@@ -8,7 +8,7 @@
 #include "tavrolinde_mobile/src/screens/settings/legal_links_card.h"
 #include "tavrolinde_mobile/src/screens/settings/link_account_row.h"
 #include "tavrolinde_mobile/src/screens/settings/manager_pin_card.h"
-#include "tavrolinde_mobile/src/screens/settings/settings_sections.h"
+#include "tavrolinde_mobile/src/screens/settings/assistant_connect_cards.h"
 #include "tavrolinde_mobile/src/screens/settings/settings_view_kit.h"
 #include "tavrolinde_mobile/src/screens/settings/tenant_toggle_cards.h"
 #include "tavrolinde_mobile/src/screens/shell/settings_rows.h"

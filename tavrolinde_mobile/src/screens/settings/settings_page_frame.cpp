@@ -50,6 +50,54 @@ QString settingsTimeText(int hour, int minute) {
   return QStringLiteral("%1:%2").arg(hour, 2, 10, QLatin1Char('0')).arg(minute, 2, 10, QLatin1Char('0'));
 }
 
+SettingsSaveButton settingsSaveButton(const QString &key, QWidget *parent, int minimumHeight, bool withCheck) {
+  SettingsSaveButton save;
+  save.button = new QPushButton(parent);
+  save.button->setObjectName(key);
+  save.button->setProperty("variant", QStringLiteral("filled"));
+  save.button->setMinimumHeight(minimumHeight);
+  save.button->setCursor(Qt::PointingHandCursor);
+  auto *inside = new QHBoxLayout(save.button);
+  inside->setContentsMargins(12, 0, 12, 0);
+  inside->setSpacing(8);
+  inside->addStretch(1);
+  save.spinner = new ButtonSpinner(16, std::nullopt, save.button);
+  save.spinner->hide();
+  inside->addWidget(save.spinner);
+  if (withCheck) {
+    // The check sits beside the label in the button's own row (the button's icon would paint under the label).
+    save.check = new QLabel(save.button);
+    save.check->setAttribute(Qt::WA_TransparentForMouseEvents);
+    save.check->setPixmap(themedIcon(QStringLiteral("check-lg"), ColorToken::accentFg, parent).pixmap(16, 16));
+    inside->addWidget(save.check);
+  }
+  save.label = new QLabel(save.button);
+  save.label->setAttribute(Qt::WA_TransparentForMouseEvents);
+  save.label->setFont(kitFont(kitTextTheme().labelLarge, QFont::DemiBold));
+  bindTextColor(save.label, ColorToken::accentFg);
+  inside->addWidget(save.label);
+  inside->addStretch(1);
+  return save;
+}
+
+QToolButton *settingsBackButton(Router *router, const QString &key, QWidget *owner, std::function<void()> onBack) {
+  if (!onBack && (!router || !router->canPop())) return nullptr;
+  auto *back = new QToolButton(owner);
+  back->setObjectName(key);
+  back->setIcon(themedIcon(QStringLiteral("arrow-left"), ColorToken::fg, owner));
+  back->setAutoRaise(true);
+  back->setToolTip(trEnBn(isBengaliContext(owner), QStringLiteral("Back"), QStringLiteral("পেছনে")));
+  const QPointer<Router> target(router);
+  QObject::connect(back, &QToolButton::clicked, owner, [target, onBack = std::move(onBack)] {
+    if (onBack) {
+      onBack();
+    } else if (target && target->canPop()) {
+      target->pop();
+    }
+  });
+  return back;
+}
+
 SettingsPageView::SettingsPageView(ProviderContainer &container, Router *router, SettingsPageTexts texts, QWidget *parent)
     : QWidget(parent), container_(container), router_(router), texts_(std::move(texts)) {
   setObjectName(texts_.key + QStringLiteral("-screen"));
@@ -57,15 +105,10 @@ SettingsPageView::SettingsPageView(ProviderContainer &container, Router *router,
   auto *outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
   outer->setSpacing(0);
-  QToolButton *back = nullptr;
-  if (router_ && router_->canPop()) {
-    back = new QToolButton(this);
-    back->setObjectName(texts_.key + QStringLiteral("-back"));
-    back->setIcon(themedIcon(QStringLiteral("arrow-left"), ColorToken::fg, this));
-    back->setAutoRaise(true);
-    back->setToolTip(trEnBn(bn, QStringLiteral("Back"), QStringLiteral("পেছনে")));
-    connect(back, &QToolButton::clicked, this, [this] { requestBack(); });
-  }
+  // A page opened in place (with its own way back) has a back arrow even with no page under it.
+  QToolButton *back = (router_ && router_->canPop()) || texts_.onBack
+                          ? settingsBackButton(router_, texts_.key + QStringLiteral("-back"), this, [this] { requestBack(); })
+                          : nullptr;
   outer->addWidget(new BusinessPageHeader(trEnBn(bn, texts_.titleEn, texts_.titleBn), QString(), {}, back, this));
   scroll_ = new QScrollArea(this);
   scroll_->setObjectName(texts_.key + QStringLiteral("-body"));
@@ -88,6 +131,16 @@ SettingsPageView::SettingsPageView(ProviderContainer &container, Router *router,
 }
 
 void SettingsPageView::requestBack() {
+  if (texts_.onBack) {
+    if (!UnsavedChangesGuard::pageHasUnsavedChanges(this)) {
+      texts_.onBack();
+      return;
+    }
+    confirmDiscard(this, [self = QPointer<SettingsPageView>(this)](bool discard) {
+      if (discard && self && self->texts_.onBack) self->texts_.onBack();
+    });
+    return;
+  }
   if (!router_) return;
   if (!UnsavedChangesGuard::pageHasUnsavedChanges(this)) {
     if (router_->canPop()) router_->pop();
@@ -100,8 +153,25 @@ void SettingsPageView::requestBack() {
 }
 
 void SettingsPageView::applyGate() {
-  scroll_->setVisible(allowed_);
-  gate_->setVisible(!allowed_);
+  const bool unavailable = unavailableOn_;
+  scroll_->setVisible(allowed_ && !unavailable);
+  gate_->setVisible(!allowed_ && !unavailable);
+}
+
+void SettingsPageView::setUnavailable(bool on, const QString &title, const QString &message) {
+  if (on && !unavailable_) {
+    EmptyState::Setup setup;
+    setup.icon = QStringLiteral("info-circle");
+    setup.title = title;
+    setup.message = message;
+    setup.tone = EmptyTone::info;
+    unavailable_ = new EmptyState(setup, this);
+    unavailable_->setObjectName(texts_.key + QStringLiteral("-not-available"));
+    static_cast<QVBoxLayout *>(layout())->addWidget(unavailable_, 1);
+  }
+  unavailableOn_ = on;
+  if (unavailable_) unavailable_->setVisible(on);
+  applyGate();
 }
 
 void SettingsPageView::setBody(QWidget *body) {
@@ -168,29 +238,11 @@ SettingsEditorBase::SettingsEditorBase(SettingsPageView *page, QString saveKey, 
   fields_ = new QVBoxLayout;
   fields_->setSpacing(12);
   column->addLayout(fields_);
-  save_ = new QPushButton(this);
-  save_->setObjectName(saveKey_);
-  save_->setProperty("variant", QStringLiteral("filled"));
-  save_->setMinimumHeight(48);
-  save_->setCursor(Qt::PointingHandCursor);
-  auto *inside = new QHBoxLayout(save_);
-  inside->setContentsMargins(12, 0, 12, 0);
-  inside->setSpacing(8);
-  inside->addStretch(1);
-  spinner_ = new ButtonSpinner(16, std::nullopt, save_);
-  spinner_->hide();
-  inside->addWidget(spinner_);
-  // The check sits beside the label in the button's own row (the button's icon would paint under the label).
-  check_ = new QLabel(save_);
-  check_->setAttribute(Qt::WA_TransparentForMouseEvents);
-  check_->setPixmap(themedIcon(QStringLiteral("check-lg"), ColorToken::accentFg, this).pixmap(16, 16));
-  inside->addWidget(check_);
-  saveLabel_ = new QLabel(save_);
-  saveLabel_->setAttribute(Qt::WA_TransparentForMouseEvents);
-  saveLabel_->setFont(kitFont(kitTextTheme().labelLarge, QFont::DemiBold));
-  bindTextColor(saveLabel_, ColorToken::accentFg);
-  inside->addWidget(saveLabel_);
-  inside->addStretch(1);
+  const SettingsSaveButton saveButton = settingsSaveButton(saveKey_, this, 48, true);
+  save_ = saveButton.button;
+  spinner_ = saveButton.spinner;
+  check_ = saveButton.check;
+  saveLabel_ = saveButton.label;
   saveLabel_->setText(trEnBn(inBn, QStringLiteral("Save"), QStringLiteral("সংরক্ষণ করুন")));
   column->addWidget(save_);
   connect(save_, &QPushButton::clicked, this, [this] { save(); });

@@ -20,6 +20,7 @@
 class QLabel;
 class QPushButton;
 class QScrollArea;
+class QToolButton;
 class QVBoxLayout;
 
 namespace tavro {
@@ -28,6 +29,20 @@ class ButtonSpinner;
 class Router;
 class UnsavedChangesGuard;
 
+// The back arrow of a settings page's header, named `key`. A press runs `onBack`, or goes back one page when none
+// is given; without `onBack` there is no arrow when there is no page to go back to.
+QToolButton *settingsBackButton(Router *router, const QString &key, QWidget *owner, std::function<void()> onBack = {});
+
+// A filled Save button named `key` whose own row centres a spinner (hidden until a save runs), the check when
+// `withCheck` asks for it, and the label, which the caller words.
+struct SettingsSaveButton {
+  QPushButton *button = nullptr;
+  ButtonSpinner *spinner = nullptr;
+  QLabel *check = nullptr;
+  QLabel *label = nullptr;
+};
+SettingsSaveButton settingsSaveButton(const QString &key, QWidget *parent, int minimumHeight = 48, bool withCheck = false);
+
 struct SettingsPageTexts {
   QString key;  // the page's object name prefix ("business-identity")
   QString titleEn, titleBn;
@@ -35,6 +50,8 @@ struct SettingsPageTexts {
   QString errorEn, errorBn;
   // Skeleton block heights, top to bottom; 0 stands for the 24-pixel title bar.
   QList<int> skeleton;
+  // For a page shown outside the router: what its back button does (asking first while unsaved).
+  std::function<void()> onBack = {};
 };
 
 // The failure text of a save, shared by the business identity and sales defaults editors.
@@ -81,6 +98,16 @@ class SettingsPageView : public QWidget {
   }
   ProviderContainer &container() const { return container_; }
 
+  // For pages that load on their own (several sources, or one per card): the frame's bodies by hand.
+  void setRetry(std::function<void()> retry) { retry_ = std::move(retry); }
+  void showLoadingBody() { showLoading(); }
+  void showErrorBody() { showError(); }
+  void showBody(const QString &key, QWidget *body) { showEditor(key, body); }
+  QWidget *currentEditor() const { return editor_; }
+  // A page not offered to this shop: the info panel `key`-"not-available" stands instead of the role gate
+  // and the body while `on` holds.
+  void setUnavailable(bool on, const QString &title, const QString &message);
+
  private:
   void applyGate();
   void requestBack();
@@ -100,6 +127,8 @@ class SettingsPageView : public QWidget {
   std::function<void()> retry_;
   bool reloadAsked_ = false;
   bool allowed_ = false;
+  QWidget *unavailable_ = nullptr;
+  bool unavailableOn_ = false;
 };
 
 // The base of every page editor: a column of the page's fields over the full-width Save button named

@@ -1,6 +1,7 @@
 #include "tavrolinde_mobile/src/screens/settings/settings_view_kit.h"
 
 #include "tavrolinde_mobile/src/services/app_services.h"
+#include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
 #include "tavrolinde_shared/src/widgets/adaptive_modal.h"
@@ -80,8 +81,8 @@ void openSettingsLink(QWidget *context, ProviderContainer &container, const QStr
   try {
     const QUrl parsed(url, QUrl::StrictMode);
     const std::shared_ptr<UrlLauncher> launcher = container.read(urlLauncherProvider);
-    opened = parsed.isValid() && launcher && launcher->launch(parsed);
-  } catch (const std::exception &) {
+    opened = isLaunchableUrl(parsed) && launcher && launcher->launch(parsed);
+  } catch (...) {
     opened = false;
   }
   if (!opened) settingsSnack(context, trEnBn(bengali, QStringLiteral("Could not open"), QStringLiteral("খোলা যায়নি")));
@@ -99,6 +100,12 @@ QCoro::Task<bool> askSettingsConfirm(QWidget *context, SettingsConfirm setup) {
     title->setObjectName(QStringLiteral("settings-confirm-title"));
     QLabel *message = settingsLabel(setup.message, kitTextTheme().bodyMedium, std::nullopt, ColorToken::fgMuted, content, true);
     message->setObjectName(QStringLiteral("settings-confirm-message"));
+    if (!setup.icon.isEmpty()) {
+      auto *glyph = new QLabel(content);
+      glyph->setObjectName(QStringLiteral("settings-confirm-icon"));
+      glyph->setPixmap(themedPixmap(setup.icon, setup.iconColor, 28, content));
+      column->addWidget(glyph);
+    }
     column->addWidget(title);
     column->addWidget(message);
     auto *buttons = new QHBoxLayout;

@@ -45,8 +45,8 @@ void keepSettingsFocus(QWidget *section);
 // Deletes every item of `layout`, widgets included.
 void clearSettingsLayout(QLayout *layout);
 
-// Opens `url` in the system browser through the URL launcher; a refusal or a failure shows "Could not open"
-// while `context` still exists.
+// Opens `url` in the system browser through the URL launcher; a text that is no launchable address is not
+// handed to it. A refusal or a failure shows "Could not open" while `context` still exists.
 void openSettingsLink(QWidget *context, ProviderContainer &container, const QString &url);
 
 struct SettingsConfirm {
@@ -56,6 +56,8 @@ struct SettingsConfirm {
   QString confirmLabel;
   QString confirmKey;  // the confirm button's object name; the cancel button's is "settings-confirm-cancel"
   bool danger = false;  // the confirm button in the danger colour
+  QString icon = {};  // a bundled icon above the title, in `iconColor`; none when empty
+  ColorToken iconColor = ColorToken::fg;
 };
 // Asks on the window of `context`; true only when the user pressed the confirm button.
 QCoro::Task<bool> askSettingsConfirm(QWidget *context, SettingsConfirm setup);

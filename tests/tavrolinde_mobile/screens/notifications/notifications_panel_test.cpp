@@ -189,5 +189,46 @@ TEST(NotificationsPanelTest, AFailedFirstLoadOffersSignInOrRetryByItsKind) {
   EXPECT_TRUE(retry.settleUntil([&] { return retry.shows(QStringLiteral("notifications-row-a")); }));
 }
 
+// The body keeps to two lines at the row's width: whole when it fits, its second line cut with "…" when
+// more is left, in English and in Bengali.
+TEST(NotificationsPanelTest, ABodyShowsAtMostTwoLinesCutWithAnEllipsis) {
+  const QString shortBody = QStringLiteral("Stock count tomorrow");
+  QString longBody;
+  for (int i = 0; i < 40; ++i) longBody += QStringLiteral("delivery ");
+  QString longBengali;
+  for (int i = 0; i < 40; ++i) longBengali += QStringLiteral("ডেলিভারি ");
+  const struct {
+    const char *name;
+    QString body;
+    bool bengali;
+    int lines;
+    bool cut;
+  } cases[] = {
+      {"short", shortBody, false, 1, false},
+      {"long", longBody.trimmed(), false, 2, true},
+      {"long Bengali", longBengali.trimmed(), true, 2, true},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    BellRig rig;
+    const Json payload{{"title", "Notice"}, {"body", c.body.toStdString()}, {"body_bn", c.body.toStdString()}};
+    rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/notifications"),
+                     okData(page(Json::array({note("a", "platform_announcement", false, payload)}))));
+    rig.openBell({900, 760}, c.bengali);
+    rig.openPanel();
+    ASSERT_TRUE(rig.settleUntil([&] { return rig.shows(QStringLiteral("notifications-row-a")); }));
+    rig.settle(50);
+    auto *body = rig.visible(QStringLiteral("notifications-row-a"))->findChild<QLabel *>(QStringLiteral("notifications-row-body"));
+    ASSERT_NE(body, nullptr);
+    const QStringList lines = body->text().split(QLatin1Char('\n'));
+    EXPECT_EQ(lines.size(), c.lines) << body->text().toStdString();
+    EXPECT_EQ(body->text().endsWith(QChar(0x2026)), c.cut) << body->text().toStdString();
+    const QFontMetrics metrics(body->font());
+    for (const QString &line : lines) EXPECT_LE(metrics.horizontalAdvance(line), body->width()) << line.toStdString();
+    EXPECT_EQ(body->height(), metrics.lineSpacing() * c.lines + 2);
+    if (!c.cut) EXPECT_EQ(body->text(), c.body);
+  }
+}
+
 }  // namespace
 }  // namespace tavro::notifications_test

@@ -8,11 +8,15 @@
 #include "tavrolinde_mobile/src/state/list_caches.h"
 #include "tavrolinde_mobile/src/state/purchasing_actions.h"
 #include "tests/tavrolinde_mobile/screens/purchasing/supplier_account_rig.h"
+#include "tavrolinde_shared/src/tokens/preset.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+
+#include <algorithm>
+#include <cmath>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -92,6 +96,22 @@ TEST_F(SupplierNewTest, TheBannerFollowsTheMoneyFieldsAndBlocksSave) {
   set(QStringLiteral("supplier-form-name"), QStringLiteral("Square"));
   set(QStringLiteral("supplier-form-credit"), QStringLiteral("12.345"));
   EXPECT_EQ(rig.textOf(QStringLiteral("supplier-new-money-error-text")), QStringLiteral("Credit limit / opening balance: Use at most 2 decimal places (paisa)"));
+  // Readable on its subtle danger panel in both themes (the plain danger colour was not, in the dark one).
+  EXPECT_TRUE(rig.paintedIn(QStringLiteral("supplier-new-money-error-text"), ColorToken::dangerStrong));
+  const Preset &preset = presetBySlug(QStringLiteral("emerald-trust"));
+  for (const Brightness brightness : {Brightness::light, Brightness::dark}) {
+    const TokenMap &map = *preset.mapFor(brightness);
+    const auto luminance = [](QRgb rgb) {
+      const auto channel = [](int value) {
+        const double c = value / 255.0;
+        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+      };
+      return 0.2126 * channel(qRed(rgb)) + 0.7152 * channel(qGreen(rgb)) + 0.0722 * channel(qBlue(rgb));
+    };
+    const double text = luminance(tokenColor(map, ColorToken::dangerStrong));
+    const double panel = luminance(tokenColor(map, ColorToken::dangerSubtle));
+    EXPECT_GE((std::max(text, panel) + 0.05) / (std::min(text, panel) + 0.05), 4.5);
+  }
   EXPECT_FALSE(saveEnabled());
   rig.click(QStringLiteral("supplier-new-save"));
   EXPECT_TRUE(rig.outboxRows().isEmpty());

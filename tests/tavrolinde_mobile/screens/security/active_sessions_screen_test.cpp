@@ -2,6 +2,7 @@
 // session or all others through the confirmation, and the passkeys notice.
 #include "tavrolinde_mobile/src/screens/security/active_sessions_screen.h"
 #include "tavrolinde_mobile/src/state/active_sessions.h"
+#include "tavrolinde_shared/src/tokens/virarozi_colors.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 #include "tavrolinde_shared/src/widgets/app_snack_bar.h"
 
@@ -9,6 +10,8 @@
 
 #include <QAbstractButton>
 #include <QLabel>
+#include <QImage>
+#include <QScrollArea>
 #include <QTest>
 #include <QTimeZone>
 
@@ -48,8 +51,8 @@ class ActiveSessionsTest : public ScreenTest {
     for (Json &item : items) data["sessions"].push_back(std::move(item));
     server.enqueue(QStringLiteral("GET"), QStringLiteral("/api/auth/sessions"), okData(data));
   }
-  ActiveSessionsScreen *open(bool bengali = false) {
-    openWindow({900, 700}, bengali);
+  ActiveSessionsScreen *open(bool bengali = false, Brightness brightness = Brightness::light) {
+    openWindow({900, 700}, bengali, brightness);
     screen = new ActiveSessionsScreen(*container, *router, window.get());
     screen->resize(900, 700);
     window->show();
@@ -135,6 +138,38 @@ TEST_F(ActiveSessionsTest, RowsNameTheDeviceAndMarkThisOne) {
   EXPECT_TRUE(find<QLabel>("session-detail-1700000300")->text().startsWith(QStringLiteral("IP unknown\nSigned in ")));
   EXPECT_TRUE(find<QLabel>("session-detail-1700000300")->text().endsWith(QStringLiteral("Last active —")));
   EXPECT_TRUE(find<QWidget>("sessions-revoke-others")->isVisibleTo(window.get()));
+}
+
+// The list is the page's own background in both themes and its device icons take the theme's muted colour:
+// in the dark theme a platform-grey list behind white titles could not be read, and the icons were black.
+TEST_F(ActiveSessionsTest, TheListAndItsIconsFollowTheTheme) {
+  for (const Brightness brightness : {Brightness::light, Brightness::dark}) {
+    SCOPED_TRACE(brightness == Brightness::dark ? "dark" : "light");
+    listWith({session(1'700'000'100, kChromeOnWindows, true)});
+    open(false, brightness);
+    const ViraroziColors &colors = ViraroziColors::of(window.get());
+    auto *list = find<QScrollArea>("sessions-list");
+    ASSERT_NE(list, nullptr);
+    const QImage shown = list->viewport()->grab().toImage();
+    EXPECT_EQ(shown.pixelColor(shown.width() / 2, shown.height() - 4).rgb(), colors.get(ColorToken::bg).rgb());
+    // To its very edges: no blended outline between the list and the page.
+    EXPECT_EQ(shown.pixelColor(0, shown.height() - 1).rgb(), colors.get(ColorToken::bg).rgb());
+    EXPECT_EQ(shown.pixelColor(shown.width() - 1, shown.height() - 1).rgb(), colors.get(ColorToken::bg).rgb());
+    const QImage icon = find<QLabel>("session-icon-1700000100")->pixmap().toImage();
+    QColor inked;
+    for (int y = 0; y < icon.height() && !inked.isValid(); ++y) {
+      for (int x = 0; x < icon.width(); ++x) {
+        if (icon.pixelColor(x, y).alpha() == 255) {
+          inked = icon.pixelColor(x, y);
+          break;
+        }
+      }
+    }
+    ASSERT_TRUE(inked.isValid());
+    EXPECT_EQ(inked.rgb(), colors.get(ColorToken::fgMuted).rgb());
+    screen->deleteLater();
+    drainEvents();
+  }
 }
 
 TEST_F(ActiveSessionsTest, SigningOutThisDevicesOnlySessionEndsTheSignInAndOpensTheLauncher) {

@@ -215,6 +215,30 @@ TEST_F(TwoFactorTest, ThePasswordIsSentAsTypedAndOnlyWhenGiven) {
   }
 }
 
+TEST_F(TwoFactorTest, AnEnableThatStallsPastTheReceiveTimeOutIsSentOnceAndSaysSo) {
+  statusIs(false);
+  open();
+  enrol();
+  typeCode("123456");
+  server.route(QStringLiteral("POST"), QStringLiteral("/api/auth/2fa/enable"), test::LoopbackHttpResponse::stalled());
+  const int before = server.requestCount();
+  shownButton("two-factor-verify-button")->click();
+  ASSERT_TRUE(server.waitForRequests(before + 1));
+  ASSERT_TRUE(screen->isBusy());
+  // Past the 8-second receive time-out: the server may have taken the enable, so it is not sent again.
+  timers.advance(std::chrono::seconds(9));
+  ASSERT_TRUE(test::processEventsUntil([&] { return !screen->isBusy(); }, 3000));
+  drainEvents();
+  timers.advance(std::chrono::seconds(5));
+  drainEvents();
+  EXPECT_EQ(requestsTo("POST", "/api/auth/2fa/enable").size(), 1);
+  EXPECT_EQ(inlineError(), QStringLiteral("Request timed out after 8s"));
+  EXPECT_EQ(badge()->text(), QStringLiteral("Inactive")) << "the known status is not changed";
+  EXPECT_TRUE(find<QLabel>("two-factor-secret")) << "the enrolment stays for another try";
+  EXPECT_EQ(code()->text(), QStringLiteral("123456"));
+  EXPECT_EQ(failures().size(), 1) << "an unexpected failure leaves its breadcrumb";
+}
+
 TEST_F(TwoFactorTest, EnableRefusalsKeepTheEnrolmentAndOnlyUnexpectedOnesLeaveABreadcrumb) {
   const struct {
     int status;

@@ -13,6 +13,8 @@
 #include <QGuiApplication>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -75,6 +77,17 @@ struct DiagnosticsRig : DiagnosticsDatabase {
     SettingsFixture::settle(80);
     return fixture.shown<DiagnosticsScreen>("diagnostics-screen");
   }
+  // Scrolls the page to its end until no more rows come: the rows are made as they scroll into view.
+  void scrollToEnd() {
+    auto *body = fixture.shown<QScrollArea>("diagnostics-body");
+    if (!body) return;
+    for (int i = 0; i < 40; ++i) {
+      const int before = body->verticalScrollBar()->maximum();
+      body->verticalScrollBar()->setValue(before);
+      SettingsFixture::settle(20);
+      if (body->verticalScrollBar()->maximum() == before) return;
+    }
+  }
   QString text(const QString &name) {
     auto *label = fixture.shown<QLabel>(name);
     return label ? label->text() : QStringLiteral("<none>");
@@ -108,6 +121,7 @@ TEST(DiagnosticsFailedSync, ShowsTheNewestFiftyOfTheShopWithTheirReasonInTheRigh
   ASSERT_NE(rig.open(), nullptr);
 
   EXPECT_EQ(rig.text(QStringLiteral("diagnostics-failed-sync-header")), QStringLiteral("Failed sync (50)"));
+  rig.scrollToEnd();
   const QStringList rows = rig.fixture.shownNames(QStringLiteral("failed-sync-row-"));
   EXPECT_EQ(rows.size(), 50);
   EXPECT_EQ(rows.first(), QString::number(known));  // newest first; the pending row without a rejection is absent

@@ -132,7 +132,8 @@ const QString kSave = QStringLiteral("user-edit-save-button");
 Json editFields(StaffRig &rig, const std::function<void()> &edit, const Json &user = rahim()) {
   serveUser(rig, user);
   rig.openEdit(QStringLiteral("usr_rahim"));
-  if (!rig.settleStepping([&] { return rig.enabled(kSave); })) return Json("never loaded");
+  // The form's fields are laid out with the Save button; Qt shows them a turn later.
+  if (!rig.settleStepping([&] { return rig.enabled(kSave) && rig.shows(QStringLiteral("user-edit-branch")); })) return Json("never loaded");
   edit();
   rig.click(kSave);
   const auto rows = rig.outboxRows();
@@ -196,8 +197,8 @@ TEST(UserEditScreenTest, OutsidePharmaciesAPharmacistKeepsTheRoleUntilAnotherIsC
   StaffRig rig(options);
   serveUser(rig, rahim());
   rig.openEdit(QStringLiteral("usr_rahim"));
-  ASSERT_TRUE(rig.settleStepping([&] { return rig.enabled(kSave); }));
-  ASSERT_TRUE(rig.shows(QStringLiteral("user-edit-role-pharmacist")));
+  // A button laid into a shown form shows a turn after it is added (Qt's queued show): wait for the role row too.
+  ASSERT_TRUE(rig.settleStepping([&] { return rig.enabled(kSave) && rig.shows(QStringLiteral("user-edit-role-pharmacist")); }));
   EXPECT_TRUE(rig.visible<QPushButton>(QStringLiteral("user-edit-role-pharmacist"))->isChecked());
   EXPECT_TRUE(rig.visible<QPushButton>(QStringLiteral("user-edit-grade-B"))->isChecked());
   rig.click(QStringLiteral("user-edit-role-viewer"));

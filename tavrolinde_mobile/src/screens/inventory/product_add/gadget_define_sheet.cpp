@@ -3,6 +3,7 @@
 #include "tavrolinde_mobile/src/router/router.h"
 #include "tavrolinde_mobile/src/screens/inventory/product_add/variant_sheet_widgets.h"
 #include "tavrolinde_mobile/src/state/product_actions.h"
+#include "tavrolinde_mobile/src/util/taka_amount.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
@@ -875,7 +876,7 @@ QCoro::Task<void> GadgetDefineSheet::submit() {
     out.pairs = combo.pairs;
     out.compareAtPriceMinor = state_.listPriceMinor(entry);
     const std::optional<CatalogColourway> colourway = state_.prefill ? state_.prefill->forPairs(combo.pairs) : std::nullopt;
-    out.sellingPriceMinor = variantParsePaisa(entry.priceText).value_or(0);
+    out.sellingPriceMinor = paisaOf(entry.priceText).value_or(0);
     const QString barcode = trimText(entry.barcodeText);
     if (!barcode.isEmpty()) out.barcode = barcode;
     if (colourway) {

@@ -2,6 +2,7 @@
 
 #include "tavrolinde_mobile/src/screens/inventory/product_add/variant_sheet_widgets.h"
 #include "tavrolinde_mobile/src/util/strings.h"
+#include "tavrolinde_mobile/src/util/taka_amount.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/utils/text.h"
 
@@ -130,7 +131,7 @@ bool GadgetDefineState::convertRetryPending() const {
 
 std::optional<qint64> GadgetDefineState::listPriceMinor(const GadgetDefineRowEntry &row) const {
   if (!showListPrice || trimText(row.listPriceText).isEmpty()) return std::nullopt;
-  const qint64 list = variantParsePaisa(row.listPriceText).value_or(0);
+  const qint64 list = paisaOf(row.listPriceText).value_or(0);
   return list >= 1 ? std::optional<qint64>(list) : std::nullopt;
 }
 
@@ -145,7 +146,7 @@ std::optional<QString> GadgetDefineState::rowErrorWith(const GadgetDefineCombo &
   const auto found = entries_.constFind(combo.key);
   const GadgetDefineRowEntry &row = found != entries_.constEnd() ? found.value() : GadgetDefineRowEntry{};
   if (!convertMode_ && !row.selected) return std::nullopt;
-  const qint64 selling = variantParsePaisa(row.priceText).value_or(0);
+  const qint64 selling = paisaOf(row.priceText).value_or(0);
   if (selling < 1) return trEnBn(bengali, QStringLiteral("Enter a selling price"), QStringLiteral("বিক্রয় মূল্য দিন"));
   const qint64 list = listPriceMinor(row).value_or(0);
   if (list > 0 && list < selling) {

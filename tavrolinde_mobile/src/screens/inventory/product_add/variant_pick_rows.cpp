@@ -2,6 +2,7 @@
 
 #include "tavrolinde_mobile/src/screens/inventory/product_add/variant_sheet_widgets.h"
 #include "tavrolinde_mobile/src/util/strings.h"
+#include "tavrolinde_mobile/src/util/taka_amount.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/utils/text.h"
 
@@ -22,10 +23,10 @@ const VariantPickRow &VariantPickRows::row(const QString &id) const {
 std::optional<QString> VariantPickRows::rowError(const QString &id, bool bengali) const {
   const VariantPickRow &r = row(id);
   if (!r.checked) return std::nullopt;
-  const std::optional<qint64> price = variantParsePaisa(r.priceText);
+  const std::optional<qint64> price = paisaOf(r.priceText);
   if (!price || *price < 1) return trEnBn(bengali, QStringLiteral("Enter a selling price"), QStringLiteral("বিক্রয় মূল্য দিন"));
   if (showListPrice && !trimText(r.listPriceText).isEmpty()) {
-    const qint64 list = variantParsePaisa(r.listPriceText).value_or(0);
+    const qint64 list = paisaOf(r.listPriceText).value_or(0);
     if (list > 0 && list < *price) {
       return trEnBn(bengali, QStringLiteral("List price must be at least the selling price"),
                     QStringLiteral("তালিকা মূল্য বিক্রয় মূল্যের চেয়ে কম হতে পারে না"));
@@ -58,9 +59,9 @@ QList<VariantPickChoice> VariantPickRows::choices() const {
     if (!r.checked) continue;
     VariantPickChoice choice;
     choice.id = id;
-    choice.sellingPriceMinor = variantParsePaisa(r.priceText).value_or(0);
+    choice.sellingPriceMinor = paisaOf(r.priceText).value_or(0);
     if (showListPrice && !trimText(r.listPriceText).isEmpty()) {
-      const std::optional<qint64> list = variantParsePaisa(r.listPriceText);
+      const std::optional<qint64> list = paisaOf(r.listPriceText);
       if (list && *list >= 1) choice.listPriceMinor = list;
     }
     const QString barcode = trimText(r.barcodeText);

@@ -28,12 +28,6 @@ namespace tavro {
 
 class ButtonSpinner;
 
-// A taka amount typed by a user, in whole paisa: every "," removed, trimmed, read exactly as a decimal
-// number (sign, point and exponent allowed) and rounded half away from zero to paisa, so "12.345" gives
-// 1235 and "0.005" gives 1. Blank, unreadable, negative and over-cap texts (above 10^12 paisa) give none;
-// zero is a valid amount.
-std::optional<qint64> variantParsePaisa(QStringView text);
-
 // "#1a2B3c" or "1A2B3C" (trimmed, the first "#" dropped): exactly six hexadecimal digits give that opaque
 // colour; anything else gives none.
 std::optional<QColor> variantSwatchColor(const std::optional<QString> &hex);

@@ -19,28 +19,6 @@ void settleWidgets(int ms = 20) {
   test::processEventsUntil([] { return false; }, ms);
 }
 
-TEST(VariantParsePaisa, ReadsTheTypedDecimalExactly) {
-  struct Case {
-    const char *text;
-    std::optional<qint64> paisa;
-  };
-  const Case cases[] = {
-      {"", std::nullopt},          {"   ", std::nullopt},       {"abc", std::nullopt},
-      {"-1", std::nullopt},        {"-0.01", std::nullopt},     {"1e400", std::nullopt},
-      {".", std::nullopt},         {"1.2.3", std::nullopt},     {"12a", std::nullopt},
-      {"1e", std::nullopt},        {"Infinity", std::nullopt},  {"1,000", 100000},
-      {"12.345", 1235},            {"1.005", 101},              {"1,250.50", 125050},
-      {"19.99", 1999},             {"0", 0},                    {"-0", 0},
-      {"0.005", 1},                {"0.00499", 0},              {" 5. ", 500},
-      {".5", 50},                  {"+7", 700},                 {"1.5e3", 150000},
-      {"25e-1", 250},              {"1e-400", 0},               {"10000000000", 1'000'000'000'000},
-      {"10000000000.01", std::nullopt},
-  };
-  for (const Case &c : cases) {
-    EXPECT_EQ(variantParsePaisa(QString::fromUtf8(c.text)), c.paisa) << c.text;
-  }
-}
-
 TEST(VariantSwatchColor, TakesSixHexDigitsOnly) {
   EXPECT_EQ(variantSwatchColor(QStringLiteral("#1a2B3c")), QColor(0x1a, 0x2b, 0x3c));
   EXPECT_EQ(variantSwatchColor(QStringLiteral("  1A2B3C  ")), QColor(0x1a, 0x2b, 0x3c));

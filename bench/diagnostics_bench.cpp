@@ -1,0 +1,107 @@
+// The diagnostics page's budget: one rebuild over a real database file holding 60 failed outbox rows (the
+// page shows the newest 50) and 120 crash rows (it shows 100), read from the store, laid out and painted,
+// p95 under 16 ms (one frame).
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QMainWindow>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "tavrolinde_mobile/src/db/app_database.h"
+#include "tavrolinde_mobile/src/db/outbox_writer.h"
+#include "tavrolinde_mobile/src/net/api_client.h"
+#include "tavrolinde_mobile/src/net/api_client_provider.h"
+#include "tavrolinde_mobile/src/screens/settings/diagnostics_screen.h"
+#include "tavrolinde_mobile/src/sync/sync_health.h"
+#include "tavrolinde_shared/src/tokens/accessibility_flags.h"
+#include "tavrolinde_shared/src/tokens/app_theme.h"
+#include "tavrolinde_shared/src/tokens/bundled_assets.h"
+#include "tavrolinde_shared/src/tokens/preset.h"
+#include "tavrolinde_shared/src/tokens/theme_builder.h"
+
+namespace tavro::diagnostics_bench {
+
+QApplication *diagnosticsBenchApplication() {
+  if (auto *existing = qobject_cast<QApplication *>(QCoreApplication::instance())) return existing;
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  static int argc = 1;
+  static char name[] = "tavrolinde_bench";
+  static char *argv[] = {name, nullptr};
+  return new QApplication(argc, argv);
+}
+[[maybe_unused]] QApplication *const kDiagnosticsBenchApplication = diagnosticsBenchApplication();
+
+double diagnosticsP95(std::vector<double> samples) {
+  if (samples.empty()) return 0;
+  std::sort(samples.begin(), samples.end());
+  return samples[std::min(samples.size() - 1, samples.size() * 95 / 100)];
+}
+
+// Failed and refused outbox rows of the shop (unknown codes with details, no reason at all, plain statuses)
+// and crash rows of two workspaces with long messages and stacks, half of them uploaded.
+void fillDiagnostics(AppDatabase &database, const std::shared_ptr<AppDatabase> &shared) {
+  SqliteDatabase &db = database.connection();
+  OutboxWriter writer(shared);
+  const QDateTime base(QDate(2026, 12, 10), QTime(12, 0), Qt::UTC);
+  for (int i = 0; i < 60; ++i) {
+    const QString localId = writer.enqueue(QStringLiteral("sale"), Json{{"n", i}}, QStringLiteral("shanti"));
+    const QString created = base.addSecs(-60 * i).toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzzZ"));
+    const QString error = i % 3 == 0   ? encodeOutboxRejectError(QStringLiteral("mystery_%1").arg(i), Json{{"line", i}, {"hint", "a long server reason"}})
+                          : i % 3 == 1 ? QStringLiteral("http_503")
+                                       : QString();
+    db.execute(QStringLiteral("UPDATE outbox SET status = 'failed', last_error = NULLIF(?, ''), attempt_count = 5, created_at = ? WHERE local_id = ?"),
+               error, created, localId);
+  }
+  for (int i = 0; i < 120; ++i) {
+    const QString ts = base.addSecs(-300 * i).toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzzZ"));
+    db.execute(QStringLiteral("INSERT INTO crash_logs (workspace_id, ts, source, message, stacktrace, library, app_version, platform, "
+                              "uploaded_at, severity) VALUES (?, ?, 'flutter', ?, ?, NULL, '1.4.2+57', 'linux', NULLIF(?, ''), ?)"),
+               i % 2 ? QStringLiteral("shanti") : QStringLiteral("other"), ts,
+               QStringLiteral("বিক্রয় সংরক্ষণ করা যায়নি: ডাটাবেস লক করা আছে (%1)\nsecond line").arg(i),
+               QStringLiteral("#0 main (file:///app/main.dart:12)\n#1 run (file:///app/run.dart:40)"), i % 2 ? ts : QString(),
+               i % 5 ? QStringLiteral("error") : QStringLiteral("fatal"));
+  }
+}
+
+void BM_DiagnosticsRebuildFiftyFailedHundredCrashes(benchmark::State &state) {
+  registerBundledFonts();
+  AccessibilityFlags::instance().setReducedMotion(true);
+  QTemporaryDir folder;
+  const std::shared_ptr<AppDatabase> database = AppDatabase::openNow(folder.path() + QStringLiteral("/diagnostics.sqlite3"));
+  fillDiagnostics(*database, database);
+  ApiClient::Config config;
+  config.workerUrl = QStringLiteral("http://127.0.0.1:9");
+  config.slug = QStringLiteral("shanti");
+  ProviderContainer container(std::vector<Override>{overrideWithValue(appDatabaseProvider, database),
+                                                    overrideWithValue(apiClientProvider, std::make_shared<ApiClient>(std::move(config)))});
+  QMainWindow window;
+  applyThemeTo(&window, buildTheme(presetBySlug(QStringLiteral("emerald-trust")), Brightness::light));
+  window.resize(1100, 900);
+  auto *screen = new DiagnosticsScreen(container, nullptr, &window);
+  window.setCentralWidget(screen);
+  window.show();
+  for (int i = 0; i < 6; ++i) QCoreApplication::processEvents();
+  std::vector<double> samples;
+  for (auto _ : state) {
+    QElapsedTimer timer;
+    timer.start();
+    screen->rebuild();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    benchmark::DoNotOptimize(window.grab());
+    samples.push_back(double(timer.nsecsElapsed()) / 1e6);
+    state.PauseTiming();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    state.ResumeTiming();
+  }
+  state.counters["p95_ms"] = diagnosticsP95(samples);
+}
+BENCHMARK(BM_DiagnosticsRebuildFiftyFailedHundredCrashes)->Unit(benchmark::kMillisecond)->Iterations(40);
+
+}  // namespace tavro::diagnostics_bench

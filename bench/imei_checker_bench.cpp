@@ -1,0 +1,156 @@
+// The IMEI checker's budgets, one frame (16 ms) each: a further page of 20 orders appended to a check history
+// that already shows 2,000 rows (the page's rows built and the list laid out), and a provider report of 300
+// entries laid out as the result tree (p95 over the runs).
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QMainWindow>
+#include <QScrollArea>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "tavrolinde_mobile/src/screens/imei_checker/imei_history_screens.h"
+#include "tavrolinde_mobile/src/screens/imei_checker/imei_result_card.h"
+#include "tavrolinde_mobile/src/util/vertical.h"
+#include "tavrolinde_shared/src/state/provider_container.h"
+#include "tavrolinde_shared/src/tokens/app_theme.h"
+#include "tavrolinde_shared/src/tokens/bundled_assets.h"
+#include "tavrolinde_shared/src/tokens/preset.h"
+#include "tavrolinde_shared/src/tokens/theme_builder.h"
+
+namespace tavro::imei_checker_bench {
+
+QApplication *imeiBenchApplication() {
+  if (auto *existing = qobject_cast<QApplication *>(QCoreApplication::instance())) return existing;
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  static int argc = 1;
+  static char name[] = "tavrolinde_bench";
+  static char *argv[] = {name, nullptr};
+  return new QApplication(argc, argv);
+}
+[[maybe_unused]] QApplication *const kImeiBenchApplication = imeiBenchApplication();
+
+double p95(std::vector<double> samples) {
+  if (samples.empty()) return 0;
+  std::sort(samples.begin(), samples.end());
+  return samples[std::min(samples.size() - 1, samples.size() * 95 / 100)];
+}
+
+ImeiCheckOrderPage ordersPage(int first, int count) {
+  ImeiCheckOrderPage page;
+  for (int i = first; i < first + count; ++i) {
+    ImeiCheckOrderSummary order;
+    order.id = QStringLiteral("imo_%1").arg(i);
+    order.serviceName = i % 2 ? QStringLiteral("স্যামসাং ওয়ারেন্টি ও নক্স যাচাই") : QStringLiteral("Apple Carrier + SIM-Lock");
+    order.imei = QStringLiteral("490154203237518");
+    order.tenantPriceMinor = 15000 + i;
+    order.paymentStatus = ImeiPaymentStatus::paid;
+    order.checkStatus = i % 3 ? ImeiCheckStatus::success : ImeiCheckStatus::failed;
+    order.createdAt = 1765700000 - i * 600;
+    page.items.append(order);
+  }
+  page.nextCursor = QString::number(first + count);
+  page.hasMore = true;
+  return page;
+}
+
+// The history's controller over pages made in memory: the first of 2,000 rows, then 20 a page.
+std::unique_ptr<ProviderContainer> benchContainer() {
+  auto client = std::make_shared<ImeiCheckerClient>(nullptr);
+  return std::make_unique<ProviderContainer>(std::vector<Override>{
+      overrideWithValue(isGadgetProvider, true),
+      overrideWith(imeiCheckerHistoryProvider, [client](Ref &) {
+        return std::make_shared<ImeiCheckerHistoryController>(
+            client, [](ImeiCheckerClient &, std::optional<QString> cursor) -> QCoro::Task<Result<ImeiCheckOrderPage, ImeiCheckerError>> {
+              const int from = cursor ? cursor->toInt() : 0;
+              co_return Ok(ordersPage(from, cursor ? 20 : 2000));
+            });
+      }),
+  });
+}
+
+void BM_ImeiHistoryAppendPageTo2000Rows(benchmark::State &state) {
+  registerBundledFonts();
+  std::vector<double> samples;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto container = benchContainer();
+    QMainWindow window;
+    // The rows paint with the theme's colours, as in the program.
+    applyThemeTo(&window, buildTheme(presetBySlug(QStringLiteral("emerald-trust")), Brightness::light));
+    window.resize(900, 760);
+    auto *screen = new ImeiCheckerHistoryScreen(*container, nullptr, &window);
+    window.setCentralWidget(screen);
+    window.show();
+    auto &controller = container->notifier(imeiCheckerHistoryProvider);
+    {
+      QCoro::Task<void> first = controller.refresh();
+      QCoreApplication::processEvents();
+    }
+    screen->list()->widget()->adjustSize();
+    QCoreApplication::processEvents();
+    state.ResumeTiming();
+    QElapsedTimer timer;
+    timer.start();
+    {
+      QCoro::Task<void> more = controller.loadMore();
+    }
+    screen->list()->widget()->adjustSize();
+    samples.push_back(timer.nsecsElapsed() / 1e6);
+    state.PauseTiming();
+    if (screen->rowCount() != 2020) state.SkipWithError("the page was not appended");
+    window.close();
+    delete screen;
+    container.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    state.ResumeTiming();
+  }
+  state.counters["p95_ms"] = p95(samples);
+}
+BENCHMARK(BM_ImeiHistoryAppendPageTo2000Rows)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+Json report300() {
+  Json report = Json::object();
+  for (int i = 0; i < 300; ++i) {
+    const std::string key = "field_" + std::to_string(i);
+    if (i % 10 == 0) {
+      report[key] = Json{{"status", "ok"}, {"locked", i % 20 == 0}};
+    } else if (i % 7 == 0) {
+      report[key] = "Status: <font color=\"green\">Clean</font><br>Checked at the provider<br/>নিবন্ধিত";
+    } else {
+      report[key] = "Value number " + std::to_string(i) + " of the provider's report";
+    }
+  }
+  return report;
+}
+
+void BM_ImeiResultTree300Entries(benchmark::State &state) {
+  registerBundledFonts();
+  const Json report = report300();
+  std::vector<double> samples;
+  QWidget host;
+  host.resize(900, 760);
+  host.show();
+  for (auto _ : state) {
+    QElapsedTimer timer;
+    timer.start();
+    auto *scroll = new QScrollArea(&host);
+    scroll->resize(900, 760);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(new ImeiResultTree(report, 0));
+    scroll->show();
+    scroll->widget()->adjustSize();
+    samples.push_back(timer.nsecsElapsed() / 1e6);
+    state.PauseTiming();
+    delete scroll;
+    state.ResumeTiming();
+  }
+  state.counters["p95_ms"] = p95(samples);
+}
+BENCHMARK(BM_ImeiResultTree300Entries)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+}  // namespace tavro::imei_checker_bench

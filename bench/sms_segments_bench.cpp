@@ -1,0 +1,76 @@
+// One keystroke in the SMS template editor over a 1,000-character Bengali body: the body counted into its
+// parts, the wording that is sent chosen, and the live preview filled with the sample details (target: under
+// 1 ms). Reported as the median and p95 of the keystrokes, each one character longer than the last.
+#include <benchmark/benchmark.h>
+
+#include <QElapsedTimer>
+#include <QStringList>
+
+#include <algorithm>
+#include <vector>
+
+#include "tavrolinde_mobile/src/state/sms_template_text.h"
+
+namespace tavro::sms_segments_bench {
+
+// About 1,000 UTF-16 units of Bengali text with a placeholder every sentence or so.
+QString bengaliBody() {
+  const QString sentence = QStringLiteral("প্রিয় {{customer_name}}, {{virarozi_name}}-এ আপনার বাকি {{due_amount}} টাকা। "
+                                          "অর্ডার {{order_no}} প্রস্তুত, অনুগ্রহ করে সংগ্রহ করুন। ধন্যবাদ! ");
+  QString body;
+  while (body.size() < 1000) body += sentence;
+  body.truncate(1000);
+  return body;
+}
+
+void BM_SmsTemplateKeystroke(benchmark::State &state) {
+  const QString full = bengaliBody();
+  const QString standard = QStringLiteral("প্রিয় {{customer_name}}, আপনার বাকি {{due_amount}} টাকা।");
+  const QStringList placeholders{QStringLiteral("customer_name"), QStringLiteral("virarozi_name"),
+                                 QStringLiteral("due_amount"), QStringLiteral("order_no")};
+  const QHash<QString, QString> samples = smsPreviewSampleValuesFor(QStringLiteral("bn"), false);
+  std::vector<qint64> nanos;
+  qsizetype length = 900;
+  for (auto _ : state) {
+    // The field as it stands after this keystroke.
+    const QString typed = full.left(length);
+    length = length >= full.size() ? 900 : length + 1;
+    QElapsedTimer timer;
+    timer.start();
+    const SmsSegmentInfo info = smsSegmentInfo(typed);
+    const QString preview = interpolatePreview(effectiveBody(standard, typed, true), samples, placeholders);
+    nanos.push_back(timer.nsecsElapsed());
+    benchmark::DoNotOptimize(info);
+    benchmark::DoNotOptimize(preview);
+  }
+  std::sort(nanos.begin(), nanos.end());
+  if (!nanos.empty()) {
+    state.counters["median_us"] = double(nanos[nanos.size() / 2]) / 1000.0;
+    state.counters["p95_us"] = double(nanos[std::min(nanos.size() - 1, nanos.size() * 95 / 100)]) / 1000.0;
+  }
+}
+BENCHMARK(BM_SmsTemplateKeystroke)->Iterations(2000);
+
+void BM_SmsSegmentInfoBengali1000(benchmark::State &state) {
+  const QString body = bengaliBody();
+  for (auto _ : state) benchmark::DoNotOptimize(smsSegmentInfo(body));
+}
+BENCHMARK(BM_SmsSegmentInfoBengali1000);
+
+// The longest walk: 999 GSM letters before the one Bengali letter that switches the body to UCS-2.
+void BM_SmsSegmentInfoGsmThenBengali1000(benchmark::State &state) {
+  const QString body = QString(999, QLatin1Char('a')) + QStringLiteral("ক");
+  for (auto _ : state) benchmark::DoNotOptimize(smsSegmentInfo(body));
+}
+BENCHMARK(BM_SmsSegmentInfoGsmThenBengali1000);
+
+void BM_SmsInterpolatePreviewBengali1000(benchmark::State &state) {
+  const QString body = bengaliBody();
+  const QStringList placeholders{QStringLiteral("customer_name"), QStringLiteral("virarozi_name"),
+                                 QStringLiteral("due_amount"), QStringLiteral("order_no")};
+  const QHash<QString, QString> samples = smsPreviewSampleValuesFor(QStringLiteral("bn"), false);
+  for (auto _ : state) benchmark::DoNotOptimize(interpolatePreview(body, samples, placeholders));
+}
+BENCHMARK(BM_SmsInterpolatePreviewBengali1000);
+
+}  // namespace tavro::sms_segments_bench

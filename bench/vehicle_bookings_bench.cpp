@@ -1,0 +1,109 @@
+// The bookings screen's page over a large store: 20,000 bookings on 20,000 units (each unit with its product)
+// in a real database file. BM_VehicleBookingsPageApplied applies the mirror's page of 30 from the middle of the
+// list as the bookings list shows it, each row's title looked up (its unit, then the unit's product). Reports
+// its p95; the target is under 16 ms (one frame).
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "tavrolinde_mobile/src/db/app_database.h"
+#include "tavrolinde_mobile/src/db/product_repository.h"
+#include "tavrolinde_mobile/src/db/repository_providers.h"
+#include "tavrolinde_mobile/src/db/repository_utils.h"
+#include "tavrolinde_mobile/src/db/sqlite_database.h"
+#include "tavrolinde_mobile/src/db/vehicle_bookings_repository.h"
+#include "tavrolinde_mobile/src/db/vehicle_units_repository.h"
+#include "tavrolinde_mobile/src/screens/vehicles/bookings_screen_list.h"
+
+namespace tavro::vehicle_bookings_bench {
+
+constexpr int kBookings = 20000;
+const char *const kWorkspace = "bench-motors";
+const char *const kOutcomes[] = {"pending", "completed", "walked_deposit_kept", "walked_deposit_refunded", "released"};
+
+QCoreApplication *bookingsBenchApplication() {
+  if (QCoreApplication::instance()) return QCoreApplication::instance();
+  static int argc = 1;
+  static char name[] = "tavrolinde_bench";
+  static char *argv[] = {name, nullptr};
+  return new QCoreApplication(argc, argv);
+}
+
+QString bookingCreatedAt(int seconds) { return isoUtcTimestamp(QDateTime::fromSecsSinceEpoch(1735689600LL + seconds, Qt::UTC)); }
+
+class BookingStore {
+ public:
+  BookingStore() {
+    database_ = AppDatabase::openNow(folder_.path() + QStringLiteral("/pos.sqlite3"));
+    SqliteDatabase &db = database_->connection();
+    db.transaction([&] {
+      for (int n = 0; n < kBookings; ++n) {
+        const QString at = bookingCreatedAt(n);
+        const QString unit = QStringLiteral("veh_%1").arg(n, 6, 10, QLatin1Char('0'));
+        const QString product = QStringLiteral("prd_%1").arg(n, 6, 10, QLatin1Char('0'));
+        db.execute(QStringLiteral("INSERT INTO products (id, sku, name, mrp_minor, selling_price_minor, pack_size, inventory_mode, "
+                                  "updated_at) VALUES (?, ?, ?, 0, 0, 1, 'serialized', ?)"),
+                   product, product, QStringLiteral("Toyota Premio F EX %1").arg(n), at);
+        db.execute(QStringLiteral("INSERT INTO vehicle_units (workspace_id, id, product_id, vin_chassis, status, price_paisa, created_at, "
+                                  "updated_at) VALUES (?, ?, ?, ?, 'booked', 240000000, ?, ?)"),
+                   kWorkspace, unit, product, QStringLiteral("NZT260-%1").arg(n), at, at);
+        db.execute(QStringLiteral("INSERT INTO vehicle_bookings (workspace_id, id, vehicle_unit_id, buyer_name, buyer_phone, "
+                                  "agreed_price_paisa, deposit_paisa, outcome, created_at, updated_at) VALUES (?, ?, ?, 'Buyer', "
+                                  "'01700000000', 240000000, 10000000, ?, ?, ?)"),
+                   kWorkspace, QStringLiteral("vbk_%1").arg(n, 6, 10, QLatin1Char('0')), unit, kOutcomes[n % 5], at, at);
+      }
+    });
+  }
+  ~BookingStore() { database_->close(); }
+
+  std::shared_ptr<AppDatabase> database() const { return database_; }
+
+ private:
+  QTemporaryDir folder_;
+  std::shared_ptr<AppDatabase> database_;
+};
+
+double bookingsP95(std::vector<double> samples) {
+  if (samples.empty()) return 0;
+  std::sort(samples.begin(), samples.end());
+  return samples[std::min(samples.size() - 1, samples.size() * 95 / 100)];
+}
+
+void BM_VehicleBookingsPageApplied(benchmark::State &state) {
+  bookingsBenchApplication();
+  static BookingStore store;
+  const QString workspace = QString::fromLatin1(kWorkspace);
+  auto bookings = std::make_shared<VehicleBookingsRepository>(store.database(), workspace);
+  auto units = std::make_shared<VehicleUnitsRepository>(store.database(), workspace);
+  auto products = std::make_shared<ProductRepository>(store.database(), StockBranchScope::unscoped(), workspace);
+  ProviderContainer container({overrideWithValue(vehicleBookingsRepositoryProvider, bookings),
+                               overrideWithValue(vehicleUnitsRepositoryProvider, units),
+                               overrideWithValue(productRepositoryProvider, products)});
+  VehicleBookingsList list(container);
+  // The page after booking 10,000 (newest first).
+  const qint64 ms = QDateTime::fromSecsSinceEpoch(1735689600LL + 10000, Qt::UTC).toMSecsSinceEpoch();
+  const std::optional<QString> cursor = encodeVehicleLocalCursor(ms, QStringLiteral("vbk_010000"));
+  std::vector<double> samples;
+  for (auto _ : state) {
+    const auto started = std::chrono::steady_clock::now();
+    VehicleBookingPage page = bookings->listBookings(cursor);
+    list.applyPage(std::move(page.rows), std::move(page.nextCursor), VehicleBookingsList::Source::local, true);
+    samples.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count());
+    if (list.rows().size() != 30 || list.titleOf(list.rows().constFirst()).isEmpty()) state.SkipWithError("short page");
+  }
+  const double p95 = bookingsP95(samples);
+  state.counters["p95_ms"] = p95;
+  std::printf("bookings page of 30 with titles: p95 %.3f ms (target < 16 ms)\n", p95);
+}
+BENCHMARK(BM_VehicleBookingsPageApplied)->Unit(benchmark::kMillisecond);
+
+}  // namespace tavro::vehicle_bookings_bench

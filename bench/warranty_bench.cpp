@@ -1,0 +1,139 @@
+// The warranty screens' budgets: a claim with 200 timeline events from its answer to the first painted
+// frame under 50 ms, and a filter change over 50 claim cards under one frame (16 ms), each the p95 over the
+// runs. The answers come from a loopback server on this machine, so the time includes the two local round
+// trips the screens make, as the shop's staff see it.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QMainWindow>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "platform/secure_store.h"
+#include "tavrolinde_mobile/src/net/api_client.h"
+#include "tavrolinde_mobile/src/net/api_client_provider.h"
+#include "tavrolinde_mobile/src/screens/warranty/warranty_detail_screen.h"
+#include "tavrolinde_mobile/src/screens/warranty/warranty_screen.h"
+#include "tavrolinde_mobile/src/util/vertical.h"
+#include "tavrolinde_shared/src/state/provider_container.h"
+#include "tavrolinde_shared/src/tokens/app_theme.h"
+#include "tavrolinde_shared/src/tokens/bundled_assets.h"
+#include "tavrolinde_shared/src/tokens/preset.h"
+#include "tavrolinde_shared/src/tokens/theme_builder.h"
+#include "tests/support/loopback_http_server.h"
+
+namespace tavro::warranty_bench {
+
+using Json = nlohmann::ordered_json;
+
+QApplication *warrantyBenchApplication() {
+  if (auto *existing = qobject_cast<QApplication *>(QCoreApplication::instance())) return existing;
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  static int argc = 1;
+  static char name[] = "tavrolinde_bench";
+  static char *argv[] = {name, nullptr};
+  return new QApplication(argc, argv);
+}
+[[maybe_unused]] QApplication *const kWarrantyBenchApplication = warrantyBenchApplication();
+
+double warrantyP95(std::vector<double> samples) {
+  if (samples.empty()) return 0;
+  std::sort(samples.begin(), samples.end());
+  return samples[std::min(samples.size() - 1, samples.size() * 95 / 100)];
+}
+
+test::LoopbackHttpResponse okData(const Json &data) {
+  return test::LoopbackHttpResponse::json(200, Json{{"ok", true}, {"data", data}});
+}
+
+Json claim(int i, const char *status) {
+  return Json{{"id", "c" + std::to_string(i)},
+              {"claim_no", "WC-2026-" + std::to_string(1000 + i)},
+              {"status", status},
+              {"customer_name", i % 2 ? "মোঃ আব্দুর রহমান চৌধুরী" : "Nusrat Jahan"},
+              {"imei", "356938035643809"},
+              {"opened_at", "2026-12-09T05:00:00Z"},
+              {"problem_description", "ডিসপ্লে ঝাপসা, টাচ মাঝে মাঝে কাজ করে না"}};
+}
+
+struct Bench {
+  Bench() {
+    registerBundledFonts();
+    ApiClient::Config config;
+    config.workerUrl = server.origin();
+    config.slug = QStringLiteral("bench");
+    config.store = std::make_shared<SecureStore>(folder.path());
+    auto api = std::make_shared<ApiClient>(std::move(config));
+    container = std::make_unique<ProviderContainer>(
+        std::vector<Override>{overrideWithValue(apiClientProvider, api), overrideWithValue(isGadgetProvider, true)});
+  }
+  QTemporaryDir folder;
+  test::LoopbackHttpServer server;
+  std::unique_ptr<ProviderContainer> container;
+};
+
+void BM_WarrantyDetail200EventsToFirstPaint(benchmark::State &state) {
+  Bench bench;
+  Json events = Json::array();
+  for (int i = 0; i < 200; ++i) {
+    events.push_back(Json{{"id", "e" + std::to_string(i)}, {"from_status", "inspecting"}, {"to_status", "repairing"},
+                          {"note", "Part ordered from the importer; বেঞ্চে পাঠানো হয়েছে"}, {"actor_role", "owner"},
+                          {"at", "2026-12-10T05:00:00Z"}});
+  }
+  bench.server.route(QStringLiteral("GET"), QStringLiteral("/api/warranty/c1"), okData(Json{{"claim", claim(1, "repairing")}, {"events", events}}));
+  std::vector<double> samples;
+  for (auto _ : state) {
+    QMainWindow window;
+    applyThemeTo(&window, buildTheme(presetBySlug(QStringLiteral("emerald-trust")), Brightness::light));
+    window.resize(900, 1000);
+    window.show();
+    QElapsedTimer timer;
+    timer.start();
+    auto *screen = new WarrantyDetailScreen(*bench.container, nullptr, QStringLiteral("c1"), &window);
+    window.setCentralWidget(screen);
+    while (screen->isLoading() && timer.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    window.repaint();
+    samples.push_back(timer.nsecsElapsed() / 1e6);
+    if (!screen->detail() || screen->detail()->events.size() != 200) state.SkipWithError("the claim did not load");
+    window.close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+  state.counters["p95_ms"] = warrantyP95(samples);
+}
+BENCHMARK(BM_WarrantyDetail200EventsToFirstPaint)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void BM_WarrantyListFilterChangeOver50Cards(benchmark::State &state) {
+  Bench bench;
+  Json items = Json::array();
+  for (int i = 0; i < 50; ++i) items.push_back(claim(i, i % 3 ? "ready" : "repairing"));
+  bench.server.route(QStringLiteral("GET"), QStringLiteral("/api/warranty"), okData(Json{{"items", items}}));
+  bench.server.route(QStringLiteral("GET"), QStringLiteral("/api/warranty/summary"), okData(Json{{"counts", {{"ready", 33}}}, {"total", 50}}));
+  QMainWindow window;
+  applyThemeTo(&window, buildTheme(presetBySlug(QStringLiteral("emerald-trust")), Brightness::light));
+  window.resize(900, 760);
+  auto *screen = new WarrantyScreen(*bench.container, nullptr, &window);
+  window.setCentralWidget(screen);
+  window.show();
+  while (screen->isLoading()) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  std::vector<double> samples;
+  bool ready = false;
+  for (auto _ : state) {
+    ready = !ready;
+    QElapsedTimer timer;
+    timer.start();
+    screen->setFilter(ready ? QStringLiteral("ready") : QStringLiteral("all"));
+    while (screen->isLoading() && timer.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    window.repaint();
+    samples.push_back(timer.nsecsElapsed() / 1e6);
+    if (screen->claims().size() != 50) state.SkipWithError("the cards did not load");
+  }
+  state.counters["p95_ms"] = warrantyP95(samples);
+}
+BENCHMARK(BM_WarrantyListFilterChangeOver50Cards)->Unit(benchmark::kMillisecond)->Iterations(40);
+
+}  // namespace tavro::warranty_bench

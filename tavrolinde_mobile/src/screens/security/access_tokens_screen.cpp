@@ -1,0 +1,624 @@
+#include "tavrolinde_mobile/src/screens/security/access_tokens_screen.h"
+
+#include "tavrolinde_mobile/src/router/router.h"
+#include "tavrolinde_mobile/src/screens/auth/auth_page_kit.h"
+#include "tavrolinde_mobile/src/screens/security/access_token_mint_sheet.h"
+#include "tavrolinde_mobile/src/screens/security/access_token_reveal_dialog.h"
+#include "tavrolinde_mobile/src/screens/shell/business_page_header.h"
+#include "tavrolinde_mobile/src/state/auth.h"
+#include "tavrolinde_mobile/src/state/read_future.h"
+#include "tavrolinde_mobile/src/util/datetime.h"
+#include "tavrolinde_mobile/src/widgets/lazy_row_filler.h"
+#include "tavrolinde_mobile/src/widgets/tone_panel.h"
+#include "tavrolinde_shared/src/state/provider_watch.h"
+#include "tavrolinde_shared/src/tokens/themed_icon.h"
+#include "tavrolinde_shared/src/tokens/tr_en_bn.h"
+#include "tavrolinde_shared/src/tokens/virarozi_colors.h"
+#include "tavrolinde_shared/src/utils/fire_and_forget.h"
+#include "tavrolinde_shared/src/widgets/adaptive_modal.h"
+#include "tavrolinde_shared/src/widgets/button_spinner.h"
+#include "tavrolinde_shared/src/widgets/empty_state.h"
+#include "tavrolinde_shared/src/widgets/section_header.h"
+#include "tavrolinde_shared/src/widgets/token_binding.h"
+#include "tavrolinde_shared/src/widgets/token_pill.h"
+
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLocale>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QShortcut>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace tavro {
+
+namespace access_tokens_screen_detail {
+
+constexpr int kCardsPerBlock = 8;
+
+// One line cut with an ellipsis to the width it gets, the whole text in its tooltip. A card holds no text
+// whose height follows its width, so a long list lays out without measuring every card's text again.
+class ElidedLine final : public QLabel {
+ public:
+  ElidedLine(const QString &text, QWidget *parent) : QLabel(parent), full_(text) {
+    setTextFormat(Qt::PlainText);
+    setWordWrap(false);
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    setToolTip(text);
+    QLabel::setText(text);
+  }
+
+ protected:
+  void resizeEvent(QResizeEvent *event) override {
+    QLabel::resizeEvent(event);
+    const QString shown = fontMetrics().elidedText(full_, Qt::ElideRight, width());
+    if (shown != text()) QLabel::setText(shown);
+  }
+
+ private:
+  QString full_;
+};
+
+QWidget *centred(QWidget *inner, QWidget *parent) {
+  auto *holder = new QWidget(parent);
+  auto *column = new QVBoxLayout(holder);
+  column->addStretch(1);
+  inner->setParent(holder);
+  column->addWidget(inner, 0, Qt::AlignHCenter);
+  column->addStretch(2);
+  return holder;
+}
+
+TokenPill *chip(const QString &text, bool warning, const QString &key, QWidget *parent) {
+  auto *pill = new TokenPill(parent);
+  pill->setObjectName(key);
+  pill->setLook(warning ? TokenPill::Look{QString(), ColorToken::warningStrong, ColorToken::warningSubtle}
+                        : TokenPill::Look{QString(), ColorToken::fgMuted, ColorToken::surfaceSunken});
+  pill->setText(text);
+  return pill;
+}
+
+// A muted label in a fixed-width column, then its value, as one row of the card's grid.
+void metaLine(QGridLayout *grid, const QString &label, const QString &value, const QString &key, QWidget *card) {
+  const int row = grid->rowCount();
+  QLabel *name = authLabel(kitTextTheme().bodySmall, 400, ColorToken::fgMuted, card);
+  name->setWordWrap(false);
+  name->setText(label);
+  grid->addWidget(name, row, 0, Qt::AlignTop);
+  QLabel *text = authLabel(kitTextTheme().bodySmall, 500, ColorToken::fg, card);
+  text->setWordWrap(false);  // a prefix or a date: one short line
+  text->setObjectName(key);
+  text->setText(value);
+  grid->addWidget(text, row, 1);
+}
+
+QPushButton *cardButton(const QString &icon, const QString &text, const QString &key, bool danger, QWidget *parent) {
+  auto *button = new QPushButton(themedIcon(icon, danger ? ColorToken::danger : ColorToken::accent, parent), text, parent);
+  button->setObjectName(key);
+  button->setProperty("variant", QStringLiteral("outlined"));
+  button->setAutoDefault(false);
+  button->setMinimumHeight(40);
+  if (danger) {
+    bindStyleSheet(button, [](const ViraroziColors &colors) {
+      return QStringLiteral("QPushButton { color: %1; border: 1px solid %1; } QPushButton:disabled { color: %2; border-color: %3; }")
+          .arg(cssColor(colors, ColorToken::danger), cssColor(colors, ColorToken::fgSubtle), cssColor(colors, ColorToken::border));
+    });
+  }
+  return button;
+}
+
+QString nameOf(const AccessToken &token, bool bengali) {
+  return token.name.isEmpty() ? trEnBn(bengali, QStringLiteral("Unnamed token"), QStringLiteral("নামহীন টোকেন")) : token.name;
+}
+
+QLocale localeFor(bool bengali) { return bengali ? QLocale(QLocale::Bengali, QLocale::Bangladesh) : QLocale(QLocale::English); }
+
+}  // namespace access_tokens_screen_detail
+
+namespace atsd = access_tokens_screen_detail;
+
+QString accessTokenGroupLabel(const QString &group, bool bengali) {
+  struct Label {
+    const char *group;
+    const char *en;
+    const char *bn;
+  };
+  static const Label labels[] = {{"pos", "Point of sale", "পয়েন্ট অব সেল"}, {"sales", "Sales", "বিক্রি"},
+                                 {"inventory", "Inventory", "ইনভেন্টরি"},   {"purchasing", "Purchasing", "ক্রয়"},
+                                 {"customers", "Customers", "কাস্টমার"},    {"reports", "Reports", "রিপোর্ট"}};
+  for (const Label &label : labels) {
+    if (group == QLatin1String(label.group)) return QString::fromUtf8(bengali ? label.bn : label.en);
+  }
+  return group;
+}
+
+AccessTokensScreen::AccessTokensScreen(ProviderContainer &container, Router *router, QWidget *parent)
+    : QWidget(parent), container_(container), router_(router) {
+  setObjectName(QStringLiteral("access-tokens-screen"));
+  const bool bn = isBengaliContext(parent ? parent : this);
+  auto *column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  auto *back = new QToolButton(this);
+  back->setObjectName(QStringLiteral("access-tokens-back"));
+  back->setProperty("variant", QStringLiteral("icon"));
+  back->setIcon(themedIcon(QStringLiteral("arrow-left"), ColorToken::fg, back));
+  back->setToolTip(trEnBn(bn, QStringLiteral("Back"), QStringLiteral("ফিরে যান")));
+  back->setAccessibleName(back->toolTip());
+  connect(back, &QToolButton::clicked, this, [this] { goBack(); });
+  back_ = back;
+  // The list's refresh (what pulling a phone's list down does), also on F5.
+  auto *reload = new QToolButton(this);
+  reload->setObjectName(QStringLiteral("access-tokens-refresh"));
+  reload->setProperty("variant", QStringLiteral("icon"));
+  reload->setIcon(themedIcon(QStringLiteral("arrow-clockwise"), ColorToken::fg, reload));
+  reload->setToolTip(trEnBn(bn, QStringLiteral("Refresh"), QStringLiteral("রিফ্রেশ")));
+  reload->setAccessibleName(reload->toolTip());
+  connect(reload, &QToolButton::clicked, this, [this] { fireAndForget(refresh(), QStringLiteral("access_tokens.refresh")); });
+  column->addWidget(new BusinessPageHeader(trEnBn(bn, QStringLiteral("Access tokens"), QStringLiteral("অ্যাক্সেস টোকেন")), QString(),
+                                           {reload}, back, this));
+  body_ = new QVBoxLayout;
+  body_->setContentsMargins(16, 8, 16, 8);
+  column->addLayout(body_, 1);
+
+  // The router never asks before a pop, so the page itself refuses to be left while a mint runs.
+  auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+  escape->setContext(Qt::WidgetWithChildrenShortcut);
+  connect(escape, &QShortcut::activated, this, [this] { goBack(); });
+
+  const std::optional<AuthUser> user = container_.read(currentUserProvider);
+  const QString manage = QStringLiteral("settings.manage");
+  if (!container_.read(canSeeProvider(manage))) {
+    auto *denied = new EmptyState({QStringLiteral("shield-lock"), trEnBn(bn, QStringLiteral("Not allowed"), QStringLiteral("অনুমতি নেই")),
+                                   trEnBn(bn, QStringLiteral("Seeing access tokens needs permission to change business settings."),
+                                          QStringLiteral("অ্যাক্সেস টোকেন দেখতে ব্যবসার সেটিংস পরিবর্তনের অনুমতি লাগে।")),
+                                   std::nullopt, {}, EmptyTone::info},
+                                  this);
+    denied->setObjectName(QStringLiteral("access-tokens-denied"));
+    setContent(atsd::centred(denied, this));
+    reload->hide();
+    return;
+  }
+  owner_ = user && user->role == QLatin1String("owner") && container_.read(canProvider(manage));
+
+  auto *f5 = new QShortcut(QKeySequence::Refresh, this);
+  connect(f5, &QShortcut::activated, this, [this] { fireAndForget(refresh(), QStringLiteral("access_tokens.refresh")); });
+  watch(this, container_, accessTokensProvider, [this](const AsyncValue<AccessTokenPage> &value) { render(value); });
+  if (!content_) render(AsyncValue<AccessTokenPage>::loading());
+}
+
+void AccessTokensScreen::goBack() {
+  if (minting_ || !router_) return;
+  if (router_->canPop()) {
+    router_->pop();
+  } else {
+    router_->go(QStringLiteral("/home/settings"));
+  }
+}
+
+int AccessTokensScreen::madeCards() const { return filler_ ? filler_->made() : 0; }
+
+void AccessTokensScreen::setContent(QWidget *content) {
+  delete filler_;
+  filler_ = nullptr;
+  cards_.clear();
+  rows_ = nullptr;
+  block_ = nullptr;
+  footer_ = nullptr;
+  create_ = nullptr;
+  createSpinner_ = nullptr;
+  scroll_ = nullptr;
+  // The old content may hold the button whose click is running now: it goes once the click is done.
+  if (content_) {
+    content_->hide();
+    content_->setParent(nullptr);
+    content_->deleteLater();
+  }
+  content_ = content;
+  body_->addWidget(content_, 1);
+}
+
+void AccessTokensScreen::render(const AsyncValue<AccessTokenPage> &value) {
+  const bool bn = isBengaliContext(this);
+  if (value.hasError()) {
+    auto *failed = new EmptyState({QStringLiteral("cloud-slash"),
+                                   trEnBn(bn, QStringLiteral("Could not load access tokens"), QStringLiteral("টোকেন লোড করা যায়নি")),
+                                   trEnBn(bn, QStringLiteral("Check your connection and try again."), QStringLiteral("সংযোগ চেক করে আবার চেষ্টা করুন।")),
+                                   trEnBn(bn, QStringLiteral("Retry"), QStringLiteral("আবার চেষ্টা")),
+                                   [this] { fireAndForget(refresh(), QStringLiteral("access_tokens.refresh")); }, EmptyTone::danger},
+                                  this);
+    failed->setObjectName(QStringLiteral("access-tokens-error"));
+    if (failed->actionButton()) failed->actionButton()->setObjectName(QStringLiteral("access-tokens-retry"));
+    setContent(atsd::centred(failed, this));
+    return;
+  }
+  if (value.hasValue()) {
+    // A refresh keeps the list on screen until the new one arrives.
+    if (value.isLoading() && scroll_) return;
+    showList(value.value());
+    return;
+  }
+  if (scroll_) return;
+  auto *spinner = new ButtonSpinner(32, ColorToken::accent, this);
+  spinner->setObjectName(QStringLiteral("access-tokens-loading"));
+  auto *holder = new QWidget(this);
+  auto *line = new QVBoxLayout(holder);
+  line->addStretch(1);
+  line->addWidget(spinner, 0, Qt::AlignHCenter);
+  line->addStretch(2);
+  setContent(holder);
+}
+
+void AccessTokensScreen::showList(const AccessTokenPage &page) {
+  const bool bn = isBengaliContext(this);
+  auto *scroll = new QScrollArea(this);
+  scroll->setObjectName(QStringLiteral("access-tokens-list"));
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidgetResizable(true);
+  scroll->setStyleSheet(QStringLiteral(
+      "QScrollArea { background: transparent; border: none; } QScrollArea > QWidget > QWidget { background: transparent; }"));
+  scroll->viewport()->setAutoFillBackground(false);
+  setContent(scroll);
+  scroll_ = scroll;
+  auto *list = new QWidget(scroll->viewport());
+  list->setAutoFillBackground(false);
+  rows_ = new QVBoxLayout(list);
+  rows_->setContentsMargins(0, 0, 10, 8);  // room for the scroll bar beside the cards
+  rows_->setSpacing(12);
+  auto *header = new SectionHeader({trEnBn(bn, QStringLiteral("Access tokens"), QStringLiteral("অ্যাক্সেস টোকেন")),
+                                    trEnBn(bn, QStringLiteral("Let your own tools reach this shop without sharing your password."),
+                                           QStringLiteral("পাসওয়ার্ড না দিয়েই আপনার নিজের টুল এই দোকানে পৌঁছাতে পারবে।")),
+                                    std::nullopt, {}, QMargins(0, 8, 0, 0)},
+                                   list);
+  header->setObjectName(QStringLiteral("access-tokens-header"));
+  rows_->addWidget(header);
+  if (page.hasMore) {
+    QLabel *more = authLabel(kitTextTheme().bodySmall, 500, ColorToken::warningStrong, list);
+    more->setObjectName(QStringLiteral("access-tokens-more"));
+    more->setText(trEnBn(bn, QStringLiteral("This shop has more tokens than we can show here. Cancel ones you no longer use."),
+                         QStringLiteral("এই দোকানে এখানে দেখানোর চেয়ে বেশি টোকেন আছে। যেগুলো আর ব্যবহার করেন না সেগুলো বাতিল করুন।")));
+    rows_->addWidget(more);
+  }
+  if (page.tokens.isEmpty()) {
+    auto *empty = new EmptyState({QStringLiteral("key"), trEnBn(bn, QStringLiteral("No access tokens yet"), QStringLiteral("এখনো কোনো টোকেন নেই")),
+                                  trEnBn(bn,
+                                         QStringLiteral("Create one when you want a tool of your own to read your stock or ring up a sale. "
+                                                        "You stay in control — cancel it any time and it stops working immediately."),
+                                         QStringLiteral("নিজের কোনো টুলকে স্টক পড়তে বা বিক্রি করতে দিতে চাইলে একটি বানান। নিয়ন্ত্রণ আপনার হাতেই — "
+                                                        "যেকোনো সময় বাতিল করলেই সাথে সাথে কাজ বন্ধ।")),
+                                  std::nullopt, {}, EmptyTone::neutral},
+                                 list);
+    empty->setObjectName(QStringLiteral("access-tokens-empty"));
+    rows_->addWidget(empty);
+  }
+
+  footer_ = new QWidget(list);
+  footer_->setObjectName(QStringLiteral("access-tokens-footer"));
+  auto *footer = new QHBoxLayout(footer_);
+  footer->setContentsMargins(0, 4, 0, 0);
+  footer->setSpacing(8);
+  if (owner_) {
+    create_ = new QPushButton(themedIcon(QStringLiteral("plus-lg"), ColorToken::accentFg, footer_),
+                              trEnBn(bn, QStringLiteral("Create a token"), QStringLiteral("একটি টোকেন বানান")), footer_);
+    create_->setObjectName(QStringLiteral("access-token-create"));
+    create_->setAutoDefault(false);
+    create_->setMinimumHeight(48);
+    connect(create_, &QPushButton::clicked, this, [this] { fireAndForget(mint(), QStringLiteral("access_tokens.mint")); });
+    footer->addWidget(create_, 1);
+    createSpinner_ = new ButtonSpinner(20, ColorToken::accent, footer_);
+    createSpinner_->setObjectName(QStringLiteral("access-token-create-spinner"));
+    footer->addWidget(createSpinner_, 0, Qt::AlignVCenter);
+  } else {
+    QLabel *note = authLabel(kitTextTheme().bodySmall, 400, ColorToken::fgMuted, footer_);
+    note->setObjectName(QStringLiteral("access-tokens-owner-note"));
+    note->setText(trEnBn(bn, QStringLiteral("Only the shop owner can create a new token. You can see and cancel the ones already here."),
+                         QStringLiteral("শুধু দোকানের মালিক নতুন টোকেন বানাতে পারেন। এখানে থাকা টোকেন আপনি দেখতে ও বাতিল করতে পারবেন।")));
+    footer->addWidget(note, 1);
+  }
+  rows_->addWidget(footer_);
+  rows_->addStretch(1);
+  scroll->setWidget(list);
+
+  shown_ = page.tokens;
+  filler_ = new LazyRowFiller(scroll);
+  filler_->reset(int(shown_.size()), [this, list](int index) {
+    // Cards go into blocks of a few, so that a card added lays out its own block and not every card.
+    if (index % atsd::kCardsPerBlock == 0 || !block_) {
+      auto *block = new QWidget(list);
+      block->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+      block_ = new QVBoxLayout(block);
+      block_->setContentsMargins(0, 0, 0, 0);
+      block_->setSpacing(12);
+      rows_->insertWidget(rows_->indexOf(footer_), block);
+    }
+    QWidget *card = tokenCard(shown_.at(index), block_->parentWidget());
+    block_->addWidget(card);
+    return card;
+  });
+  applyFlags();
+}
+
+QWidget *AccessTokensScreen::tokenCard(const AccessToken &token, QWidget *parent) {
+  using namespace atsd;
+  const bool bn = isBengaliContext(this);
+  // Painted, not styled: a style sheet on every card of a long list would re-polish all it holds.
+  auto *card = new TonePanel(ColorToken::surface, ColorToken::border, 12, parent);
+  card->setObjectName(QStringLiteral("access-token-") + token.id);
+  auto *column = new QVBoxLayout(card);
+  column->setContentsMargins(16, 14, 16, 14);
+  column->setSpacing(8);
+
+  auto *top = new QHBoxLayout;
+  top->setSpacing(10);
+  auto *icon = new QLabel(card);
+  icon->setPixmap(themedIcon(QStringLiteral("key"), ColorToken::fgMuted, card).pixmap(20, 20));
+  top->addWidget(icon, 0, Qt::AlignTop);
+  auto *name = new ElidedLine(nameOf(token, bn), card);
+  name->setFont(kitFont(kitTextTheme().titleSmall, 700));
+  bindTextColor(name, ColorToken::fg);
+  name->setObjectName(QStringLiteral("access-token-name-") + token.id);
+  top->addWidget(name, 1);
+  column->addLayout(top);
+
+  auto *chips = new QHBoxLayout;
+  chips->setSpacing(6);
+  const QString key = token.id;
+  chips->addWidget(token.canWrite() ? chip(trEnBn(bn, QStringLiteral("Look and act"), QStringLiteral("দেখা ও করা")), true,
+                                           QStringLiteral("access-token-access-") + key, card)
+                                    : chip(trEnBn(bn, QStringLiteral("Look only"), QStringLiteral("শুধু দেখা")), false,
+                                           QStringLiteral("access-token-access-") + key, card));
+  if (token.seesCostPrices()) {
+    chips->addWidget(chip(trEnBn(bn, QStringLiteral("Sees cost prices"), QStringLiteral("ক্রয়মূল্য দেখে")), true,
+                          QStringLiteral("access-token-cost-") + key, card));
+  }
+  if (token.allowConsequential) {
+    chips->addWidget(chip(trEnBn(bn, QStringLiteral("Acts without asking"), QStringLiteral("না জিজ্ঞেস করেই করে")), true,
+                          QStringLiteral("access-token-unasked-") + key, card));
+  }
+  if (token.status == QLatin1String("revoked")) {
+    chips->addWidget(chip(trEnBn(bn, QStringLiteral("Cancelled"), QStringLiteral("বাতিল")), false, QStringLiteral("access-token-status-") + key, card));
+  } else if (token.status == QLatin1String("expired")) {
+    chips->addWidget(chip(trEnBn(bn, QStringLiteral("Stopped working"), QStringLiteral("বন্ধ হয়েছে")), false,
+                          QStringLiteral("access-token-status-") + key, card));
+  }
+  chips->addStretch(1);
+  column->addLayout(chips);
+
+  const QStringList groups = permissionGroupsOf(token.permissions);
+  if (!groups.isEmpty()) {
+    QStringList labels;
+    for (const QString &group : groups) labels << accessTokenGroupLabel(group, bn);
+    auto *line = new ElidedLine(labels.join(QStringLiteral(" · ")), card);
+    line->setFont(kitFont(kitTextTheme().bodySmall, 400));
+    bindTextColor(line, ColorToken::fgMuted);
+    line->setObjectName(QStringLiteral("access-token-groups-") + key);
+    column->addWidget(line);
+  }
+
+  const QLocale locale = localeFor(bn);
+  auto *meta = new QGridLayout;
+  meta->setContentsMargins(0, 0, 0, 0);
+  meta->setHorizontalSpacing(8);
+  meta->setVerticalSpacing(6);
+  meta->setColumnMinimumWidth(0, 130);
+  meta->setColumnStretch(1, 1);
+  metaLine(meta, trEnBn(bn, QStringLiteral("Starts with"), QStringLiteral("শুরু হয়")), token.prefix + QStringLiteral("…"),
+           QStringLiteral("access-token-prefix-") + key, card);
+  metaLine(meta, trEnBn(bn, QStringLiteral("Last used"), QStringLiteral("সর্বশেষ ব্যবহার")),
+           token.lastUsedAt ? formatDhakaDateTime(*token.lastUsedAt, locale)
+                            : trEnBn(bn, QStringLiteral("Not used yet"), QStringLiteral("এখনো ব্যবহার হয়নি")),
+           QStringLiteral("access-token-last-used-") + key, card);
+  DhakaDateOptions dateOptions;
+  dateOptions.locale = locale;
+  metaLine(meta, trEnBn(bn, QStringLiteral("Stops working"), QStringLiteral("কাজ বন্ধ হবে")),
+           token.expiresAt ? formatDhakaDate(*token.expiresAt, dateOptions) : QStringLiteral("—"),
+           QStringLiteral("access-token-expires-") + key, card);
+  column->addLayout(meta);
+
+  if (token.isActive()) {
+    CardControls controls;
+    auto *buttons = new QHBoxLayout;
+    buttons->setSpacing(8);
+    if (owner_) {
+      QPushButton *replace = cardButton(QStringLiteral("arrow-repeat"), trEnBn(bn, QStringLiteral("Replace"), QStringLiteral("বদলে নিন")),
+                                        QStringLiteral("access-token-replace-") + key, false, card);
+      connect(replace, &QPushButton::clicked, this, [this, token] { fireAndForget(mint(token), QStringLiteral("access_tokens.replace")); });
+      buttons->addWidget(replace, 1);
+      controls.replace = replace;
+    }
+    QPushButton *revoke = cardButton(QStringLiteral("x-circle"), trEnBn(bn, QStringLiteral("Cancel"), QStringLiteral("বাতিল করুন")),
+                                     QStringLiteral("access-token-revoke-") + key, true, card);
+    connect(revoke, &QPushButton::clicked, this, [this, token] { fireAndForget(this->revoke(token), QStringLiteral("access_tokens.revoke")); });
+    buttons->addWidget(revoke, 1);
+    controls.revoke = revoke;
+    controls.id = key;
+    controls.card = card;
+    controls.row = buttons;
+    column->addLayout(buttons);
+    showCardFlags(controls);
+    cards_.insert(key, controls);
+  }
+  return card;
+}
+
+void AccessTokensScreen::applyFlags() {
+  back_->setEnabled(!minting_);
+  if (create_) {
+    create_->setEnabled(!minting_);
+    create_->setIcon(minting_ ? QIcon() : themedIcon(QStringLiteral("plus-lg"), ColorToken::accentFg, create_));
+  }
+  if (createSpinner_) createSpinner_->setVisible(minting_);
+  for (CardControls &controls : cards_) showCardFlags(controls);
+}
+
+void AccessTokensScreen::showCardFlags(CardControls &controls) {
+  const bool revoking = revoking_.contains(controls.id);
+  if (controls.replace) controls.replace->setEnabled(!revoking && !minting_);
+  if (!controls.revoke || controls.revokingShown == revoking) return;
+  // Only a change touches the card: a long list re-tints no icon and makes no spinner it does not need.
+  controls.revokingShown = revoking;
+  controls.revoke->setEnabled(!revoking);
+  controls.revoke->setIcon(revoking ? QIcon() : themedIcon(QStringLiteral("x-circle"), ColorToken::danger, controls.revoke));
+  if (revoking && !controls.spinner && controls.card && controls.row) {
+    auto *spinner = new ButtonSpinner(18, ColorToken::danger, controls.card);
+    spinner->setObjectName(QStringLiteral("access-token-revoking-") + controls.id);
+    controls.row->addWidget(spinner, 0, Qt::AlignVCenter);
+    controls.spinner = spinner;
+  }
+  if (controls.spinner) controls.spinner->setVisible(revoking);
+}
+
+void AccessTokensScreen::notice(const QString &text) { showAuthNotice(this, text, QStringLiteral("access-tokens-notice")); }
+
+QCoro::Task<void> AccessTokensScreen::refresh() {
+  QPointer<AccessTokensScreen> self(this);
+  container_.invalidate(accessTokensProvider);
+  try {
+    (void)co_await readFuture(container_, accessTokensProvider);
+  } catch (...) {
+    // The page shows the failure itself.
+  }
+  (void)self;
+}
+
+QCoro::Task<void> AccessTokensScreen::mint(std::optional<AccessToken> replacing) {
+  QPointer<AccessTokensScreen> self(this);
+  if (minting_ || !owner_) co_return;
+  const bool bn = isBengaliContext(this);
+  const std::optional<AccessTokenMintRequest> request = co_await showAccessTokenMintSheet(this, container_, replacing);
+  if (!self || !request || minting_) co_return;
+  minting_ = true;
+  applyFlags();
+  const std::shared_ptr<AccessTokensController> controller = container_.read(accessTokensControllerProvider);
+  const std::optional<QString> replaces = replacing ? std::optional<QString>(replacing->id) : std::nullopt;
+  AccessTokensResult<MintedAccessToken> answer =
+      co_await controller->mint(request->name, request->write, request->permissions, request->allowConsequential, request->ttlDays, replaces);
+  if (!self) co_return;
+  minting_ = false;
+  applyFlags();
+  if (answer.isOk()) {
+    const QString name = answer.value().accessToken.name;
+    const bool replaced = answer.value().replacedTokenId.has_value();
+    // The secret moves into the dialog and goes with it.
+    co_await showAccessTokenReveal(this, std::move(answer.value()));
+    if (!self) co_return;
+    if (replaced) {
+      notice(bn ? QStringLiteral("“%1”-এর নতুন টোকেন তৈরি হয়েছে; পুরোনোটি আর কাজ করবে না।").arg(name)
+                : QStringLiteral("“%1” has a new token; the old one no longer works.").arg(name));
+    }
+    co_await refresh();
+    co_return;
+  }
+  const AccessTokensError error = answer.error();
+  co_await refresh();
+  if (!self) co_return;
+  switch (error.kind) {
+    case AccessTokensErrorKind::rejected:
+    case AccessTokensErrorKind::limitReached:
+    case AccessTokensErrorKind::notFound:
+      notice(error.message);
+      break;
+    case AccessTokensErrorKind::rateLimited:
+      notice(trEnBn(bn, QStringLiteral("Too many tries. Please wait a little and try again."),
+                    QStringLiteral("অনেকবার চেষ্টা হয়েছে। কিছুক্ষণ পরে আবার চেষ্টা করুন।")));
+      break;
+    case AccessTokensErrorKind::offline:
+    case AccessTokensErrorKind::noWorkspace:
+      notice(trEnBn(bn,
+                    QStringLiteral("We could not reach the server, so we do not know whether the token was created. Check the list and "
+                                   "cancel anything you do not recognise before trying again."),
+                    QStringLiteral("সার্ভারে পৌঁছানো যায়নি, তাই টোকেনটি তৈরি হয়েছে কি না আমরা জানি না। আবার চেষ্টা করার আগে তালিকা দেখে অচেনা কিছু থাকলে "
+                                   "বাতিল করুন।")));
+      break;
+  }
+}
+
+QCoro::Task<bool> AccessTokensScreen::confirm(const AccessToken &token) {
+  const bool bn = isBengaliContext(this);
+  const QString name = atsd::nameOf(token, bn);
+  ModalContentBuilder<bool> build = [bn, name](ModalRoute<bool> &route) -> QWidget * {
+    auto *content = new QWidget(route.context());
+    content->setObjectName(QStringLiteral("access-token-revoke-dialog"));
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(24, 24, 24, 16);
+    column->setSpacing(14);
+    QLabel *heading = authLabel(kitTextTheme().titleLarge, 700, ColorToken::fg, content);
+    heading->setText(trEnBn(bn, QStringLiteral("Cancel this token?"), QStringLiteral("এই টোকেন বাতিল করবেন?")));
+    QLabel *text = authLabel(kitTextTheme().bodyMedium, 400, ColorToken::fgMuted, content);
+    text->setObjectName(QStringLiteral("access-token-revoke-text"));
+    text->setText(bn ? QStringLiteral("“%1” সাথে সাথেই কাজ করা বন্ধ করবে। এটি ব্যবহার করা যেকোনো টুল অ্যাক্সেস হারাবে।").arg(name)
+                     : QStringLiteral("“%1” will stop working immediately. Any tool using it will lose access.").arg(name));
+    column->addWidget(heading);
+    column->addWidget(text);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    auto *keep = new QPushButton(trEnBn(bn, QStringLiteral("Keep it"), QStringLiteral("থাক")), content);
+    keep->setObjectName(QStringLiteral("access-token-revoke-keep"));
+    keep->setProperty("variant", QStringLiteral("text"));
+    keep->setAutoDefault(false);
+    auto *yes = new QPushButton(trEnBn(bn, QStringLiteral("Cancel token"), QStringLiteral("বাতিল করুন")), content);
+    yes->setObjectName(QStringLiteral("access-token-revoke-confirm"));
+    yes->setAutoDefault(false);
+    yes->setMinimumHeight(40);
+    bindStyleSheet(yes, [](const ViraroziColors &colors) {
+      return QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: 8px; padding: 0 16px; }")
+          .arg(cssColor(colors, ColorToken::danger), cssColor(colors, ColorToken::dangerFg));
+    });
+    QObject::connect(keep, &QPushButton::clicked, content, [&route] { route.close(false); });
+    QObject::connect(yes, &QPushButton::clicked, content, [&route] { route.close(true); });
+    buttons->addWidget(keep);
+    buttons->addWidget(yes);
+    column->addLayout(buttons);
+    return content;
+  };
+  const std::optional<bool> answer = co_await showAppModalSheet<bool>(this, build);
+  co_return answer.value_or(false);
+}
+
+QCoro::Task<void> AccessTokensScreen::revoke(AccessToken token) {
+  QPointer<AccessTokensScreen> self(this);
+  const QString id = token.id;
+  if (revoking_.contains(id)) co_return;
+  const bool bn = isBengaliContext(this);
+  const bool yes = co_await confirm(token);
+  if (!self || !yes || revoking_.contains(id)) co_return;
+  revoking_.insert(id);
+  applyFlags();
+  const std::shared_ptr<AccessTokensController> controller = container_.read(accessTokensControllerProvider);
+  const AccessTokensResult<bool> answer = co_await controller->revoke(id);
+  if (!self) co_return;
+  revoking_.remove(id);
+  applyFlags();
+  const QString name = atsd::nameOf(token, bn);
+  if (answer.isOk()) {
+    notice(bn ? QStringLiteral("“%1” বাতিল হয়েছে এবং আর কাজ করবে না।").arg(name) : QStringLiteral("“%1” was cancelled and no longer works.").arg(name));
+    co_await refresh();
+    co_return;
+  }
+  const AccessTokensError &error = answer.error();
+  switch (error.kind) {
+    case AccessTokensErrorKind::rejected:
+    case AccessTokensErrorKind::rateLimited:
+    case AccessTokensErrorKind::limitReached:
+      notice(error.message);
+      break;
+    case AccessTokensErrorKind::notFound:
+      co_await refresh();
+      break;
+    case AccessTokensErrorKind::offline:
+    case AccessTokensErrorKind::noWorkspace:
+      co_await refresh();
+      if (!self) co_return;
+      notice(trEnBn(bn,
+                    QStringLiteral("We could not reach the server, so we do not know whether it was cancelled. Check the list — a "
+                                   "cancelled token shows as “Cancelled”."),
+                    QStringLiteral("সার্ভারে পৌঁছানো যায়নি, তাই এটি বাতিল হয়েছে কি না আমরা জানি না। তালিকা দেখুন — বাতিল হলে “বাতিল” লেখা থাকবে।")));
+      break;
+  }
+}
+
+}  // namespace tavro

@@ -1,0 +1,27 @@
+// The loyalty program page: customer points on or off, the points earned per 100 spent, what one point is
+// worth in paisa when redeemed and the fewest points redeemed at once.
+#pragma once
+
+#include "tavrolinde_mobile/src/net/loyalty_client.h"
+#include "tavrolinde_shared/src/state/provider_container.h"
+
+#include <QString>
+#include <QWidget>
+
+namespace tavro {
+
+class Router;
+
+// The example under the rules: what a sale of 1,000 earns and what the least redemption is worth, each
+// number worked in whole paisa and written with Bengali digits in Bengali.
+QString loyaltyExampleLine(qint64 earn, qint64 paisaPerPoint, qint64 minRedeem, const QString &symbol, bool bn);
+// The failure text of a save.
+QString loyaltySaveFailureText(const LoyaltyError &error, bool bn);
+
+class LoyaltySettingsScreen final : public QWidget {
+  Q_OBJECT
+ public:
+  LoyaltySettingsScreen(ProviderContainer &container, Router *router, QWidget *parent = nullptr);
+};
+
+}  // namespace tavro

@@ -1,0 +1,38 @@
+// The quick keys page: up to sixty products pinned as tiles on the counter, found in the device's own
+// catalogue, put in order and saved as the shop's list. The More hub shows it on its page stack, outside
+// the router, and hears when it closes.
+#pragma once
+
+#include "tavrolinde_shared/src/state/provider_container.h"
+
+#include <QStringList>
+#include <QWidget>
+
+#include <functional>
+
+class QToolButton;
+
+namespace tavro {
+
+// The shop's pinned product ids, in key order; empty without a client; fails with ApiErrorException when
+// the fetch fails. Auto-disposed.
+extern const FutureProvider<QStringList> quickKeysSettingsProvider;
+
+class QuickKeysSettingsScreen final : public QWidget {
+  Q_OBJECT
+
+ public:
+  static constexpr int kMaxPinned = 60;
+  static constexpr int kSearchLimit = 12;
+
+  QuickKeysSettingsScreen(ProviderContainer &container, QWidget *parent = nullptr);
+
+  // Called when the user leaves the page with its back button (after confirming unsaved edits).
+  void setOnClose(std::function<void()> onClose) { onClose_ = std::move(onClose); }
+  QToolButton *backButton() const;
+
+ private:
+  std::function<void()> onClose_;
+};
+
+}  // namespace tavro

@@ -1,0 +1,101 @@
+// The SMS templates page: one card per kind of customer message (a due reminder, an order or a
+// prescription that is ready) showing what the customer receives in Bengali and in English, filled with
+// example details. A shop may switch a card to its own wording, write it in either language with buttons
+// that drop in the customer's details, see how many SMS parts it takes as it types, and save. Only an
+// owner or admin may open it.
+#pragma once
+
+#include "tavrolinde_mobile/src/state/sms_templates.h"
+#include "tavrolinde_shared/src/state/provider_container.h"
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+#include <qcoro/qcorotask.h>
+
+class QCheckBox;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class QVBoxLayout;
+
+namespace tavro {
+
+class ButtonSpinner;
+class Router;
+class SettingsPageView;
+
+namespace sms_templates_screen_detail {
+
+// The card's title: "Due reminder", "Order ready", "Prescription ready"; another key as it stands.
+QString templateTitle(const QString &templateKey, bool bn);
+// The token's button label; "virarozi_name" reads as the store's name outside pharmacies.
+QString tokenLabel(const QString &token, bool bn, bool nonPharmacy);
+// The line under an editor: "Empty — …" for an empty text, else the characters and SMS parts.
+QString countLine(const QString &text, bool bn);
+
+class PreviewBubble;
+class TemplateEditor;
+
+}  // namespace sms_templates_screen_detail
+
+// One message kind's card, named "sms-tpl-card-" + the template key. The page keeps it across list
+// reloads and hands it the reloaded template, so typed texts, the switch and the saved values stay.
+class SmsTemplateCard final : public QWidget {
+  Q_OBJECT
+ public:
+  SmsTemplateCard(ProviderContainer &container, const SmsTemplate &start, bool bn, bool nonPharmacy, QWidget *parent = nullptr);
+
+  // The reloaded template: its ready-made wording, "wired" flag and tokens; the card's own state stays.
+  void setTemplate(const SmsTemplate &reloaded);
+  const SmsTemplate &smsTemplate() const { return template_; }
+  bool dirty() const;
+
+ private:
+  void onChanged();
+  void insertToken(sms_templates_screen_detail::TemplateEditor *editor, const QString &token);
+  QCoro::Task<void> save();
+
+  ProviderContainer &container_;
+  SmsTemplate template_;
+  bool bn_;
+  bool nonPharmacy_;
+  bool enabled_;
+  bool saving_ = false;
+  QString baseBn_;
+  QString baseEn_;
+  bool baseEnabled_;
+  bool customized_;
+  QLabel *title_ = nullptr;
+  QWidget *notActive_ = nullptr;
+  QWidget *customisedBadge_ = nullptr;
+  sms_templates_screen_detail::PreviewBubble *previewBn_ = nullptr;
+  sms_templates_screen_detail::PreviewBubble *previewEn_ = nullptr;
+  QCheckBox *switch_ = nullptr;
+  QLabel *switchNote_ = nullptr;
+  QWidget *editors_ = nullptr;
+  sms_templates_screen_detail::TemplateEditor *editorBn_ = nullptr;
+  sms_templates_screen_detail::TemplateEditor *editorEn_ = nullptr;
+  QPushButton *save_ = nullptr;
+  QLabel *saveLabel_ = nullptr;
+  QLabel *saveIcon_ = nullptr;
+  ButtonSpinner *spinner_ = nullptr;
+};
+
+class SmsTemplatesScreen final : public QWidget {
+  Q_OBJECT
+ public:
+  SmsTemplatesScreen(ProviderContainer &container, Router *router, QWidget *parent = nullptr);
+
+ private:
+  void startWatching();
+  void showTemplates(const QList<SmsTemplate> &templates);
+
+  ProviderContainer &container_;
+  SettingsPageView *view_ = nullptr;
+  QPointer<QWidget> list_;
+  bool watching_ = false;
+  bool bn_ = false;
+};
+
+}  // namespace tavro

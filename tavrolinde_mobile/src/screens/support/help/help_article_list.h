@@ -1,0 +1,58 @@
+// The help centre's results: the bar of category chips over the current results and the card of article
+// rows, each row opening its article.
+#pragma once
+
+#include "tavrolinde_mobile/src/net/support_client.h"
+
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class QHBoxLayout;
+class QScrollArea;
+
+namespace tavro {
+
+class FilterChip;
+class LazyRowFiller;
+
+// The distinct categories of `articles`: the known ones in display order, then the others in order of
+// first appearance.
+QStringList presentHelpCategories(const QList<HelpArticle> &articles);
+
+// "All" and one chip per present category ("help-category-all", "help-category-<key>"). With fewer than two
+// categories it hides and takes no space. Choosing a chip, the selected one included, reports its key
+// (none for "All").
+class HelpCategoryBar final : public QWidget {
+  Q_OBJECT
+ public:
+  HelpCategoryBar(const QList<HelpArticle> &articles, const std::optional<QString> &selected, bool bengali,
+                  std::function<void(std::optional<QString>)> onSelected, QWidget *parent = nullptr);
+  const QStringList &present() const { return present_; }
+
+ private:
+  QStringList present_;
+};
+
+// One bordered card of rows ("help-article-tile"), a divider between two rows. Inside `scroll` the rows are
+// made as they come into view (500 articles cost what a screenful does); without one, all at once.
+class HelpArticleList final : public QWidget {
+  Q_OBJECT
+ public:
+  HelpArticleList(const QList<HelpArticle> &articles, const std::optional<QString> &brand, bool bengali,
+                  std::function<void(const QString &slug)> onOpen, QWidget *parent = nullptr,
+                  QScrollArea *scroll = nullptr);
+  ~HelpArticleList() override;
+  // How many rows are widgets now.
+  int madeRows() const;
+
+ private:
+  QPointer<LazyRowFiller> filler_;
+  int made_ = 0;
+};
+
+}  // namespace tavro

@@ -1,0 +1,70 @@
+// The reader of one help article, opened over the page (a dialog on wide windows, a draggable sheet
+// otherwise): its category, title, update date and the body, whose plain text is read line by line into
+// paragraphs, numbered steps and bullets.
+#pragma once
+
+#include "tavrolinde_mobile/src/net/support_client.h"
+#include "tavrolinde_shared/src/state/async_value.h"
+#include "tavrolinde_shared/src/state/provider_container.h"
+
+#include <QList>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class QVBoxLayout;
+
+namespace tavro {
+
+class DraggableSheetController;
+
+struct HelpArticleBlock {
+  enum class Kind { paragraph, step };
+  Kind kind = Kind::paragraph;
+  QString marker;  // "12." for a numbered step, "•" for a bullet; empty for a paragraph
+  QString text;
+  bool operator==(const HelpArticleBlock &) const = default;
+};
+
+// Consecutive non-blank lines make one paragraph (joined by one space); a line "<digits>. text" or
+// "<digits>) text" is a step marked "<digits>.", a line "- text", "• text" or "* text" a bullet. Digits are
+// ASCII only; the marker needs white space and then some text after it.
+QList<HelpArticleBlock> parseHelpArticleMarkup(const QString &body);
+
+// "Updated " and the UTC calendar date of `updatedAtMs` in the locale's short form; empty before 1 ms.
+QString helpArticleUpdatedText(qint64 updatedAtMs, bool bengali);
+
+// Opens the reader of `slug` over the page of `context` and returns at once.
+void openHelpArticle(QWidget *context, ProviderContainer &container, const QString &slug);
+
+// The paragraphs and steps of a body, as selectable plain text.
+class HelpArticleContent final : public QWidget {
+  Q_OBJECT
+ public:
+  explicit HelpArticleContent(const QString &body, QWidget *parent = nullptr);
+};
+
+// The reader's content: loading placeholders, the failure with Retry, or the article. `onClose` closes the
+// sheet or dialog.
+class HelpArticleReader final : public QWidget {
+  Q_OBJECT
+ public:
+  HelpArticleReader(ProviderContainer &container, QString slug, DraggableSheetController *scroll,
+                    std::function<void()> onClose, QWidget *parent = nullptr);
+
+ private:
+  void show(const AsyncValue<HelpArticleDetail> &value);
+  void setBody(QWidget *body);
+
+  ProviderContainer &container_;
+  QString slug_;
+  DraggableSheetController *scroll_;
+  std::function<void()> onClose_;
+  QVBoxLayout *column_ = nullptr;
+  QWidget *body_ = nullptr;
+  std::optional<AsyncValue<HelpArticleDetail>> shown_;
+};
+
+}  // namespace tavro

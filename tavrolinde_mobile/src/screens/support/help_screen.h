@@ -1,0 +1,111 @@
+// The help centre ("/home/help"): the introduction, the support desk's contact card, the article search
+// with its category chips and reader, and the assistant. The search waits 250 ms after the last change of
+// its trimmed text; the conversation and the quota last as long as the page.
+#pragma once
+
+#include "tavrolinde_mobile/src/net/support_client.h"
+#include "tavrolinde_mobile/src/state/support.h"
+#include "tavrolinde_shared/src/state/async_value.h"
+#include "tavrolinde_shared/src/state/provider_container.h"
+
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+#include <qcoro/qcorotask.h>
+
+#include <memory>
+#include <optional>
+
+class QLabel;
+class QLineEdit;
+class QScrollArea;
+class QToolButton;
+class QVBoxLayout;
+
+namespace tavro {
+
+class HelpAssistantPanel;
+class Debouncer;
+class ProviderWatch;
+class Router;
+class SupportContactTile;
+
+// One entry of the conversation: a question (`isUser`, `text`), an answer (`reply`) or an error notice.
+struct HelpChatTurn {
+  std::optional<QString> error;
+  bool isUser = false;
+  QString text;
+  std::optional<AssistantReply> reply;
+};
+
+// The assistant's history of `turns`: questions and answers as sent and received, error notices left out.
+QList<AssistantTurn> helpChatHistory(const QList<HelpChatTurn> &turns);
+
+class HelpScreen final : public QWidget {
+  Q_OBJECT
+ public:
+  static constexpr int kSearchDebounceMs = 250;
+
+  HelpScreen(ProviderContainer &container, Router *router, QWidget *parent = nullptr);
+  ~HelpScreen() override;
+
+  const QString &activeQuery() const { return activeQuery_; }
+  const std::optional<QString> &selectedCategory() const { return category_; }
+  const QList<HelpChatTurn> &turns() const { return turns_; }
+  bool busy() const { return busy_; }
+  std::optional<qint64> remaining() const { return remaining_; }
+  std::optional<qint64> limit() const { return limit_; }
+  bool searchPending() const;
+
+  // Sends `text`, trimmed; nothing when it is blank or a question is under way.
+  QCoro::Task<void> askText(QString text);
+
+ protected:
+  bool eventFilter(QObject *watched, QEvent *event) override;
+  void resizeEvent(QResizeEvent *event) override;
+
+ private:
+  void onSearchChanged();
+  void clearSearch();
+  void followArticles();
+  void showArticles();
+  QWidget *articlesBody(const AsyncValue<QList<HelpArticle>> &value, bool bn);
+  void chooseCategory(std::optional<QString> category);
+  void applyLayout(bool force = false);
+  void refreshAssistant();
+  void refreshSendButton();
+  void clearConversation();
+  void ask();
+  void scrollToEnd();
+
+  ProviderContainer &container_;
+  QPointer<Router> router_;
+  QString activeQuery_;
+  std::optional<QString> category_;
+  bool busy_ = false;
+  QList<HelpChatTurn> turns_;
+  std::optional<qint64> remaining_;
+  std::optional<qint64> limit_;
+  std::unique_ptr<Debouncer> pendingSearch_;
+  std::optional<AsyncValue<QList<HelpArticle>>> articles_;
+  ProviderWatch *articlesWatch_ = nullptr;
+
+  QToolButton *clearButton_ = nullptr;
+  QWidget *header_ = nullptr;
+  QWidget *intro_ = nullptr;
+  QWidget *contactCard_ = nullptr;
+  QWidget *searchRow_ = nullptr;
+  QLineEdit *search_ = nullptr;
+  QToolButton *searchClear_ = nullptr;
+  QWidget *articlesHolder_ = nullptr;
+  QWidget *articlesBody_ = nullptr;
+  HelpAssistantPanel *assistant_ = nullptr;
+  QScrollArea *leftScroll_ = nullptr;
+  QVBoxLayout *leftColumn_ = nullptr;
+  QScrollArea *rightScroll_ = nullptr;
+  QVBoxLayout *rightColumn_ = nullptr;
+  std::optional<bool> wide_;
+};
+
+}  // namespace tavro

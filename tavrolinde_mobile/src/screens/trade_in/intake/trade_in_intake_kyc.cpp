@@ -1,0 +1,434 @@
+// The full identity check of the buyback form: who sells (name, phone, date of birth, parents, address,
+// e-mail, identity document), the phone hand-off, the identity photos, the nominee, the consent video and
+// the two consents. The section edits the form's own fields and state; the seller's four fields are shared
+// with the quick buyback's seller picker, so they move into the section whenever it shows.
+#include "tavrolinde_mobile/src/net/signup_phone_otp_client.h"
+#include "tavrolinde_mobile/src/net/trade_in_phone_otp_client.h"
+#include "tavrolinde_mobile/src/screens/labels/label_flow_layout.h"
+#include "tavrolinde_mobile/src/screens/trade_in/intake/intake_phone_handoff_panel.h"
+#include "tavrolinde_mobile/src/screens/trade_in/intake/intake_phone_otp_dialog.h"
+#include "tavrolinde_mobile/src/screens/trade_in/intake/trade_in_intake_screen.h"
+#include "tavrolinde_mobile/src/screens/trade_in/intake/trade_in_kyc_rules.h"
+#include "tavrolinde_mobile/src/services/app_services.h"
+#include "tavrolinde_mobile/src/state/tenant_flags.h"
+#include "tavrolinde_mobile/src/widgets/entry_view_parts.h"
+#include "tavrolinde_mobile/src/widgets/tone_panel.h"
+#include "tavrolinde_shared/src/tokens/theme_builder.h"
+#include "tavrolinde_shared/src/tokens/themed_icon.h"
+#include "tavrolinde_shared/src/tokens/tr_en_bn.h"
+#include "tavrolinde_shared/src/utils/clock.h"
+#include "tavrolinde_shared/src/utils/fire_and_forget.h"
+#include "tavrolinde_shared/src/utils/text.h"
+#include "tavrolinde_shared/src/tokens/virarozi_colors.h"
+#include "tavrolinde_shared/src/widgets/adaptive_modal.h"
+#include "tavrolinde_shared/src/widgets/token_binding.h"
+
+#include <QCalendarWidget>
+#include <QCheckBox>
+#include <QTextCharFormat>
+#include <QDateTime>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace tavro {
+
+namespace {
+
+// The date-of-birth control: a caption, the date (or its placeholder) with a calendar icon, and an error
+// line under it; a click or Enter opens the picker.
+class KycDobField final : public QFrame {
+ public:
+  KycDobField(std::function<void()> onTap, QWidget *parent) : QFrame(parent), onTap_(std::move(onTap)) {
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
+  }
+
+ protected:
+  void mouseReleaseEvent(QMouseEvent *event) override {
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && onTap_) onTap_();
+    QFrame::mouseReleaseEvent(event);
+  }
+  void keyPressEvent(QKeyEvent *event) override {
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space) && onTap_) {
+      onTap_();
+      return;
+    }
+    QFrame::keyPressEvent(event);
+  }
+
+ private:
+  std::function<void()> onTap_;
+};
+
+QLabel *kycHeading(const QString &text, QWidget *parent) {
+  return entryText(text, kitTextTheme().bodySmall, ColorToken::fgMuted, QString(), parent);
+}
+
+QCheckBox *kycCheck(const QString &text, const QString &key, QWidget *parent) {
+  // "&" would otherwise mark a shortcut letter instead of showing.
+  auto *check = new QCheckBox(QString(text).replace(QLatin1Char('&'), QStringLiteral("&&")), parent);
+  check->setObjectName(key);
+  QFont font = check->font();
+  font.setPixelSize(12);
+  check->setFont(font);
+  check->setMinimumHeight(36);
+  return check;
+}
+
+// The kit's calendar with the picker's help text above it.
+QCoro::Task<std::optional<QDate>> showDobPicker(QWidget *context, QDate initial, QDate first, QDate last, QString help) {
+  ModalContentBuilder<QDate> build = [initial, first, last, help](ModalRoute<QDate> &route) -> QWidget * {
+    auto *panel = new QWidget(route.context());
+    panel->setObjectName(QStringLiteral("tradein-kyc-dob-picker"));
+    auto *column = new QVBoxLayout(panel);
+    column->setContentsMargins(16, 16, 16, 16);
+    column->setSpacing(12);
+    column->addWidget(entryText(help, kitTextTheme().titleSmall, ColorToken::fg, QStringLiteral("tradein-kyc-dob-help"), panel));
+    auto *calendar = new QCalendarWidget(panel);
+    calendar->setObjectName(QStringLiteral("tradein-kyc-dob-calendar"));
+    calendar->setDateRange(first, last);
+    calendar->setSelectedDate(initial);
+    calendar->setGridVisible(false);
+    calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    calendar->setLocale(panel->locale());
+    // The weekday names in the theme's text colour on its surface: the default header is light whatever the
+    // theme, and the dark theme's light text vanished on it.
+    bindStyleSheet(calendar, [calendar](const ViraroziColors &colors) {
+      QTextCharFormat header = calendar->headerTextFormat();
+      header.setForeground(colors.get(ColorToken::fgMuted));
+      header.setBackground(colors.get(ColorToken::surface));
+      calendar->setHeaderTextFormat(header);
+      return QString();
+    });
+    column->addWidget(calendar);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    auto *cancel = new QPushButton(trEnBn(panel, QStringLiteral("Cancel"), QStringLiteral("বাতিল")), panel);
+    cancel->setObjectName(QStringLiteral("tradein-kyc-dob-cancel"));
+    cancel->setProperty("variant", QStringLiteral("text"));
+    auto *ok = new QPushButton(trEnBn(panel, QStringLiteral("OK"), QStringLiteral("ঠিক আছে")), panel);
+    ok->setObjectName(QStringLiteral("tradein-kyc-dob-ok"));
+    ok->setProperty("variant", QStringLiteral("filled"));
+    buttons->addWidget(cancel);
+    buttons->addWidget(ok);
+    column->addLayout(buttons);
+    QObject::connect(cancel, &QPushButton::clicked, panel, [&route] { route.dismiss(); });
+    QObject::connect(ok, &QPushButton::clicked, panel, [&route, calendar] { route.close(calendar->selectedDate()); });
+    QObject::connect(calendar, &QCalendarWidget::activated, panel, [&route](QDate day) { route.close(day); });
+    return panel;
+  };
+  co_return co_await showAppModalSheet<QDate>(context, std::move(build));
+}
+
+}  // namespace
+
+QDate TradeInIntakeScreen::today() const {
+  return QDateTime::fromMSecsSinceEpoch(container_.read(clockProvider)->nowMillis()).date();
+}
+
+qint64 TradeInIntakeScreen::nowSeconds() const { return container_.read(clockProvider)->nowMicros() / 1'000'000; }
+
+bool TradeInIntakeScreen::sellerIs18Plus() const { return trade_in::isAdultOn(sellerDob_, today()); }
+
+bool TradeInIntakeScreen::sellerEmailLooksValid() const { return trade_in::emailLooksValid(fields_[sellerEmail]->text()); }
+
+bool TradeInIntakeScreen::sellerPhoneVerified() const {
+  return trade_in::phoneStillVerified(fields_[sellerPhone]->text(), sellerPhoneVerifiedMsisdn_, sellerPhoneVerifiedAt_, nowSeconds());
+}
+
+bool TradeInIntakeScreen::nomineePhoneVerified() const {
+  return trade_in::phoneStillVerified(fields_[nomineePhone]->text(), nomineePhoneVerifiedMsisdn_, nomineePhoneVerifiedAt_, nowSeconds());
+}
+
+QWidget *TradeInIntakeScreen::phoneVerifySuffix(bool nominee, QWidget *parent) {
+  const bool bn = bengali_;
+  const QPointer<TradeInIntakeScreen> self(this);
+  auto *holder = new QWidget(parent);
+  auto *row = new QHBoxLayout(holder);
+  row->setContentsMargins(0, 0, 0, 0);
+  QLabel *badge = entryText(trEnBn(bn, QStringLiteral("Verified ✓"), QStringLiteral("যাচাইকৃত ✓")), kitTextTheme().bodySmall, ColorToken::success,
+                            nominee ? QStringLiteral("tradein-kyc-nominee-phone-verified-badge")
+                                    : QStringLiteral("tradein-kyc-seller-phone-verified-badge"),
+                            holder);
+  QFont bold = badge->font();
+  bold.setPixelSize(12);
+  bold.setBold(true);
+  badge->setFont(bold);
+  badge->setWordWrap(false);
+  auto *verify = new QPushButton(trEnBn(bn, QStringLiteral("Verify"), QStringLiteral("যাচাই")), holder);
+  verify->setObjectName(nominee ? QStringLiteral("tradein-kyc-nominee-phone-verify") : QStringLiteral("tradein-kyc-seller-phone-verify"));
+  verify->setProperty("variant", QStringLiteral("text"));
+  verify->setMinimumHeight(36);
+  connect(verify, &QPushButton::clicked, this, [self, nominee] {
+    if (self) fireAndForget(self->openPhoneOtpDialog(nominee), QStringLiteral("trade_in.phone_otp.open"));
+  });
+  row->addWidget(badge);
+  row->addWidget(verify);
+  (nominee ? nomineePhoneBadge_ : sellerPhoneBadge_) = badge;
+  (nominee ? nomineePhoneVerify_ : sellerPhoneVerify_) = verify;
+  return holder;
+}
+
+QWidget *TradeInIntakeScreen::buildKycSection(QWidget *parent) {
+  const bool bn = bengali_;
+  const QPointer<TradeInIntakeScreen> self(this);
+  auto *section = new QWidget(parent);
+  section->setObjectName(QStringLiteral("tradein-kyc-section"));
+  auto *column = new QVBoxLayout(section);
+  column->setContentsMargins(0, 8, 0, 0);
+  column->setSpacing(12);
+
+  QLabel *title = entryText(trEnBn(bn, QStringLiteral("Seller KYC"), QStringLiteral("বিক্রেতা কেওয়াইসি")), kitTextTheme().titleSmall,
+                            ColorToken::fg, QString(), section);
+  QFont titleFont = title->font();
+  titleFont.setPixelSize(16);
+  titleFont.setBold(true);
+  title->setFont(titleFont);
+  column->addWidget(title);
+  column->addWidget(entryText(trEnBn(bn, QStringLiteral("KYC is required for this shop — identity, nominee & consent"),
+                                     QStringLiteral("এই দোকানে কেওয়াইসি বাধ্যতামূলক — পরিচয়, নমিনি ও সম্মতি প্রয়োজন")),
+                              kitTextTheme().bodySmall, ColorToken::fgMuted, QString(), section));
+
+  // A caption over a slot a shared seller field comes back to whenever the section shows.
+  const auto sharedSlot = [this](const QString &caption, Field which, QWidget *owner) {
+    auto *box = new QWidget(owner);
+    auto *lines = new QVBoxLayout(box);
+    lines->setContentsMargins(0, 0, 0, 0);
+    lines->setSpacing(4);
+    lines->addWidget(entryText(caption, kitTextTheme().labelMedium, ColorToken::fgMuted, QString(), box));
+    fields_[which]->setAccessibleName(caption);
+    kycFieldSlots_.append({lines, fields_[which]});
+    return std::pair<QWidget *, QVBoxLayout *>{box, lines};
+  };
+  const auto captioned = [this](const QString &caption, Field which, QWidget *owner) { return entryCaptioned(caption, fields_[which], owner); };
+
+  column->addWidget(sharedSlot(trEnBn(bn, QStringLiteral("Seller full name"), QStringLiteral("বিক্রেতার পূর্ণ নাম")), sellerName, section).first);
+
+  // Phone with its verify control, beside the date of birth.
+  auto *phoneRow = new QWidget(section);
+  auto *phoneRowLayout = new QHBoxLayout(phoneRow);
+  phoneRowLayout->setContentsMargins(0, 0, 0, 0);
+  phoneRowLayout->setSpacing(12);
+  auto [phoneBox, phoneLines] = sharedSlot(trEnBn(bn, QStringLiteral("Phone (optional)"), QStringLiteral("ফোন (ঐচ্ছিক)")), sellerPhone, phoneRow);
+  kycFieldSlots_.removeLast();
+  auto *phoneWithSuffix = new QWidget(phoneBox);
+  auto *phoneLine = new QHBoxLayout(phoneWithSuffix);
+  phoneLine->setContentsMargins(0, 0, 0, 0);
+  phoneLine->setSpacing(6);
+  phoneLines->addWidget(phoneWithSuffix);
+  auto *phoneFieldSlot = new QVBoxLayout;
+  phoneFieldSlot->setContentsMargins(0, 0, 0, 0);
+  phoneLine->addLayout(phoneFieldSlot, 1);
+  phoneLine->addWidget(phoneVerifySuffix(false, phoneWithSuffix));
+  kycFieldSlots_.append({phoneFieldSlot, fields_[sellerPhone]});
+  phoneRowLayout->addWidget(phoneBox, 1);
+
+  auto *dobBox = new QWidget(phoneRow);
+  auto *dobLines = new QVBoxLayout(dobBox);
+  dobLines->setContentsMargins(0, 0, 0, 0);
+  dobLines->setSpacing(4);
+  dobLines->addWidget(entryText(trEnBn(bn, QStringLiteral("Date of birth"), QStringLiteral("জন্ম তারিখ")), kitTextTheme().labelMedium,
+                                ColorToken::fgMuted, QString(), dobBox));
+  auto *dob = new KycDobField([self] {
+    if (self) fireAndForget(self->pickDob(), QStringLiteral("trade-in.pick-dob"));
+  }, dobBox);
+  dob->setObjectName(QStringLiteral("tradein-kyc-dob-field"));
+  dob->setAccessibleName(trEnBn(bn, QStringLiteral("Date of birth"), QStringLiteral("জন্ম তারিখ")));
+  dob->setMinimumHeight(36);
+  dob->setAttribute(Qt::WA_StyledBackground, true);
+  bindStyleSheet(dob, [](const ViraroziColors &colors) {
+    return QStringLiteral("#tradein-kyc-dob-field { border: 1px solid %1; border-radius: 8px; background: %2; }")
+        .arg(cssColor(colors, ColorToken::border), cssColor(colors, ColorToken::surface));
+  });
+  auto *dobRow = new QHBoxLayout(dob);
+  dobRow->setContentsMargins(10, 6, 10, 6);
+  dobValue_ = entryText(QString(), kitTextTheme().bodyMedium, ColorToken::fg, QStringLiteral("tradein-kyc-dob-value"), dob);
+  dobValue_->setWordWrap(false);
+  dobRow->addWidget(dobValue_, 1);
+  auto *calendarIcon = new QLabel(dob);
+  calendarIcon->setPixmap(themedIcon(QStringLiteral("calendar3"), ColorToken::fgMuted, calendarIcon).pixmap(18, 18));
+  dobRow->addWidget(calendarIcon);
+  dobLines->addWidget(dob);
+  dobError_ = entryText(trEnBn(bn, QStringLiteral("Under 18"), QStringLiteral("১৮ বছরের কম")), kitTextTheme().bodySmall, ColorToken::danger,
+                        QStringLiteral("tradein-kyc-dob-error"), dobBox);
+  dobLines->addWidget(dobError_);
+  phoneRowLayout->addWidget(dobBox, 1, Qt::AlignTop);
+  column->addWidget(phoneRow);
+
+  auto *parents = new QWidget(section);
+  auto *parentsRow = new QHBoxLayout(parents);
+  parentsRow->setContentsMargins(0, 0, 0, 0);
+  parentsRow->setSpacing(12);
+  parentsRow->addWidget(captioned(trEnBn(bn, QStringLiteral("Father's name (optional)"), QStringLiteral("পিতার নাম (ঐচ্ছিক)")), fatherName, parents), 1);
+  parentsRow->addWidget(captioned(trEnBn(bn, QStringLiteral("Mother's name (optional)"), QStringLiteral("মাতার নাম (ঐচ্ছিক)")), motherName, parents), 1);
+  column->addWidget(parents);
+  column->addWidget(sharedSlot(trEnBn(bn, QStringLiteral("Address (optional)"), QStringLiteral("ঠিকানা (ঐচ্ছিক)")), sellerAddress, section).first);
+  auto [emailBox, emailLines] = sharedSlot(trEnBn(bn, QStringLiteral("Seller email"), QStringLiteral("বিক্রেতার ইমেইল")), sellerEmail, section);
+  kycFieldSlots_.removeLast();
+  auto *emailFieldSlot = new QVBoxLayout;
+  emailFieldSlot->setContentsMargins(0, 0, 0, 0);
+  emailLines->addLayout(emailFieldSlot);
+  kycFieldSlots_.append({emailFieldSlot, fields_[sellerEmail]});
+  emailError_ = entryText(trEnBn(bn, QStringLiteral("That doesn't look like an email"), QStringLiteral("ইমেইলটি সঠিক মনে হচ্ছে না")),
+                          kitTextTheme().bodySmall, ColorToken::danger, QStringLiteral("tradein-kyc-seller-email-error"), emailBox);
+  emailLines->addWidget(emailError_);
+  column->addWidget(emailBox);
+
+  const QString idHint = trEnBn(bn, QStringLiteral("Stored securely as the shop's legal record (printed on the payout voucher for police/court)"),
+                                QStringLiteral("দোকানের আইনি রেকর্ড হিসেবে নিরাপদে সংরক্ষিত (পুলিশ/আদালতের জন্য পরিশোধ ভাউচারে ছাপা হয়)"));
+  const auto idRow = [this, bn, self](const QString &caption, const QString &key, QString TradeInIntakeScreen::*value, QWidget *owner) {
+    return pickerRow(
+        caption, trade_in::kIdTypes, key, [](const QString &o) { return o; }, [bn](const QString &o) { return trade_in::idTypeLabel(o, bn); },
+        [this, value] { return this->*value; },
+        [self, value](const QString &o) {
+          if (!self) return;
+          (*self).*value = o;
+          self->rebuild();
+          self->scheduleAutosave();
+        },
+        owner);
+  };
+  column->addWidget(idRow(trEnBn(bn, QStringLiteral("ID type"), QStringLiteral("পরিচয়পত্রের ধরন")), QStringLiteral("tradein-kyc-idtype"),
+                          &TradeInIntakeScreen::idType_, section));
+  column->addWidget(captioned(trEnBn(bn, QStringLiteral("ID number"), QStringLiteral("পরিচয়পত্র নম্বর")), idNumber, section));
+  column->addWidget(entryText(idHint, kitTextTheme().bodySmall, ColorToken::fgMuted, QString(), section));
+
+  handoffPanel_ = new IntakePhoneHandoffPanel(container_, handoffDraftId_,
+                                              [self](HandoffCapture capture) -> QCoro::Task<bool> {
+                                                if (!self) co_return false;
+                                                co_return co_await self->onHandoffCapture(std::move(capture));
+                                              },
+                                              section);
+  column->addWidget(handoffPanel_);
+
+  column->addWidget(kycHeading(trEnBn(bn, QStringLiteral("Identity photos"), QStringLiteral("পরিচয় ছবি")), section));
+  column->addWidget(buildKycPhotoSlots(section));
+
+  column->addWidget(kycHeading(trEnBn(bn, QStringLiteral("Nominee"), QStringLiteral("নমিনি")), section));
+  column->addWidget(captioned(trEnBn(bn, QStringLiteral("Nominee name"), QStringLiteral("নমিনির নাম")), nomineeName, section));
+  auto *nomineePhoneBox = new QWidget(section);
+  auto *nomineePhoneLine = new QHBoxLayout(nomineePhoneBox);
+  nomineePhoneLine->setContentsMargins(0, 0, 0, 0);
+  nomineePhoneLine->setSpacing(6);
+  nomineePhoneLine->addWidget(captioned(trEnBn(bn, QStringLiteral("Nominee phone (optional)"), QStringLiteral("নমিনির ফোন (ঐচ্ছিক)")),
+                                        nomineePhone, nomineePhoneBox),
+                              1);
+  nomineePhoneLine->addWidget(phoneVerifySuffix(true, nomineePhoneBox), 0, Qt::AlignBottom);
+  column->addWidget(nomineePhoneBox);
+  column->addWidget(pickerRow(
+      trEnBn(bn, QStringLiteral("Relation"), QStringLiteral("সম্পর্ক")), trade_in::kNomineeRelations, QStringLiteral("tradein-kyc-nominee-relation"),
+      [](const QString &o) { return o; }, [bn](const QString &o) { return trade_in::nomineeRelationLabel(o, bn); },
+      [this] { return nomineeRelation_; },
+      [self](const QString &o) {
+        if (!self) return;
+        self->nomineeRelation_ = o;
+        self->rebuild();
+        self->scheduleAutosave();
+      },
+      section));
+  column->addWidget(idRow(trEnBn(bn, QStringLiteral("Nominee ID type (optional)"), QStringLiteral("নমিনির পরিচয়পত্রের ধরন (ঐচ্ছিক)")),
+                          QStringLiteral("tradein-kyc-nominee-idtype"), &TradeInIntakeScreen::nomineeIdType_, section));
+  column->addWidget(captioned(trEnBn(bn, QStringLiteral("Nominee ID number (optional)"), QStringLiteral("নমিনির পরিচয়পত্র নম্বর (ঐচ্ছিক)")),
+                              nomineeIdNumber, section));
+  column->addWidget(entryText(idHint, kitTextTheme().bodySmall, ColorToken::fgMuted, QString(), section));
+  nomineeConsentCheck_ = kycCheck(trEnBn(bn, QStringLiteral("Seller confirms authority to register the nominee details"),
+                                         QStringLiteral("নমিনির তথ্য নিবন্ধনের অনুমতি আছে বলে বিক্রেতা নিশ্চিত করছেন")),
+                                  QStringLiteral("tradein-kyc-nominee-consent-check"), section);
+  connect(nomineeConsentCheck_, &QCheckBox::toggled, this, [self](bool on) {
+    if (!self || self->rebuilding_) return;
+    self->nomineeConsentAcknowledged_ = on;
+    self->rebuild();
+    self->scheduleAutosave();
+  });
+  column->addWidget(nomineeConsentCheck_, 0, Qt::AlignLeft);  // as wide as its words: a click beside them does nothing
+  column->addWidget(buildConsentVideoSlot(section));
+  consentCheck_ = kycCheck(trEnBn(bn, QStringLiteral("Seller consents to the sale & to storing these details (24 months)"),
+                                  QStringLiteral("বিক্রেতা ডিভাইস বিক্রয় ও তথ্য সংরক্ষণে সম্মতি দিয়েছেন (২৪ মাস)")),
+                           QStringLiteral("tradein-kyc-consent-check"), section);
+  connect(consentCheck_, &QCheckBox::toggled, this, [self](bool on) {
+    if (!self || self->rebuilding_) return;
+    self->consentGiven_ = on;
+    self->rebuild();
+    self->scheduleAutosave();
+  });
+  column->addWidget(consentCheck_, 0, Qt::AlignLeft);
+  return section;
+}
+
+void TradeInIntakeScreen::refreshKycSection() {
+  const bool full = effectiveFullKyc();
+  kycSection_->setVisible(full);
+  // The seller's four fields carry the section's keys while they stand in it, the picker's otherwise.
+  const std::pair<Field, std::pair<const char *, const char *>> keys[] = {
+      {sellerName, {"tradein-kyc-seller-name-field", "tradein-seller-name-field"}},
+      {sellerPhone, {"tradein-kyc-seller-phone-field", "tradein-seller-phone-field"}},
+      {sellerEmail, {"tradein-kyc-seller-email-field", "tradein-seller-email-field"}},
+      {sellerAddress, {"tradein-kyc-address-field", "tradein-seller-address-field"}}};
+  for (const auto &[which, names] : keys) fields_[which]->setObjectName(QString::fromLatin1(full ? names.first : names.second));
+  if (!full) return;
+  for (const auto &[slot, edit] : kycFieldSlots_) {
+    if (slot->indexOf(edit) < 0) slot->addWidget(edit);
+    edit->show();
+  }
+  const std::shared_ptr<TradeInPhoneOtpClient> otp = container_.read(tradeInPhoneOtpClientProvider);
+  const auto suffix = [&otp](bool verified, const QString &text, QWidget *badge, QWidget *verify) {
+    badge->setVisible(verified);
+    verify->setVisible(!verified && otp && normalizeBdMsisdn(trimText(text)).has_value());
+  };
+  suffix(sellerPhoneVerified(), fields_[sellerPhone]->text(), sellerPhoneBadge_, sellerPhoneVerify_);
+  suffix(nomineePhoneVerified(), fields_[nomineePhone]->text(), nomineePhoneBadge_, nomineePhoneVerify_);
+  emailError_->setVisible(!sellerEmailLooksValid());
+  const bool bn = bengali_;
+  if (sellerDob_) {
+    dobValue_->setText(trade_in::dobText(*sellerDob_));
+    setEntryTone(dobValue_, ColorToken::fg);
+  } else {
+    dobValue_->setText(trEnBn(bn, QStringLiteral("Date of birth (18+)"), QStringLiteral("জন্ম তারিখ (১৮+)")));
+    setEntryTone(dobValue_, ColorToken::fgMuted);
+  }
+  dobError_->setVisible(sellerDob_.has_value() && !sellerIs18Plus());
+  nomineeConsentCheck_->setChecked(nomineeConsentAcknowledged_);
+  consentCheck_->setChecked(consentGiven_);
+  refreshKycMedia();
+}
+
+QCoro::Task<void> TradeInIntakeScreen::pickDob() {
+  const QPointer<TradeInIntakeScreen> self(this);
+  const QDate latest = trade_in::latestAdultBirthDate(today());
+  const QDate first(1920, 1, 1);
+  const QDate initial = sellerDob_ ? std::clamp(*sellerDob_, first, latest) : latest;
+  const std::optional<QDate> picked =
+      co_await showDobPicker(this, initial, first, latest, trEnBn(bengali_, QStringLiteral("Date of birth (18+)"), QStringLiteral("জন্ম তারিখ (১৮+)")));
+  if (!self || !picked) co_return;
+  self->sellerDob_ = picked;
+  self->rebuild();
+  self->scheduleAutosave();
+}
+
+QCoro::Task<void> TradeInIntakeScreen::openPhoneOtpDialog(bool nominee) {
+  const QPointer<TradeInIntakeScreen> self(this);
+  const std::shared_ptr<TradeInPhoneOtpClient> client = container_.read(tradeInPhoneOtpClientProvider);
+  const QString phone = trimText(fields_[nominee ? nomineePhone : sellerPhone]->text());
+  const std::optional<QString> normalised = normalizeBdMsisdn(phone);
+  if (!client || !normalised) co_return;
+  const std::optional<qint64> verifiedAt =
+      co_await showPhoneOtpDialog(this, client, phone, *container_.read(clockProvider), *container_.read(timerFactoryProvider));
+  if (!self || !verifiedAt) co_return;
+  if (nominee) {
+    self->nomineePhoneVerifiedMsisdn_ = normalised;
+    self->nomineePhoneVerifiedAt_ = verifiedAt;
+  } else {
+    self->sellerPhoneVerifiedMsisdn_ = normalised;
+    self->sellerPhoneVerifiedAt_ = verifiedAt;
+  }
+  self->rebuild();
+  self->scheduleAutosave();
+}
+
+}  // namespace tavro

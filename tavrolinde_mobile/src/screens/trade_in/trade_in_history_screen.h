@@ -1,0 +1,144 @@
+// The buyback history ("/home/trade-in/intakes"): every used device the shop bought, with the amount paid out;
+// a filter bar (free text or an exact NID, never both; a branch; a Dhaka calendar-day range), more rows as
+// the list nears its end, the export of every matching payout as CSV, the payout voucher reprinted from any
+// row and a row's intake opened. The list, its pages and the CSV are the trade-in history controller's.
+#pragma once
+
+#include "tavrolinde_mobile/src/state/trade_in_history.h"
+#include "tavrolinde_shared/src/state/provider_container.h"
+
+#include <QAbstractButton>
+#include <QDate>
+#include <QHash>
+#include <QPointer>
+#include <QWidget>
+#include <qcoro/qcorotask.h>
+
+#include <functional>
+#include <optional>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QScrollArea;
+class QTimer;
+class QToolButton;
+class QVBoxLayout;
+
+namespace tavro {
+
+class Router;
+
+// One bound of the date range: the picked Dhaka calendar day, or the label; a click picks, a long press
+// (or a right click) clears.
+class TradeInDateField final : public QAbstractButton {
+  Q_OBJECT
+
+ public:
+  TradeInDateField(const QString &key, const QString &label, QWidget *parent = nullptr);
+  void setValue(std::optional<qint64> epochSeconds);
+  const std::optional<qint64> &value() const { return value_; }
+  QSize sizeHint() const override;
+  // What a long press does: none passed on, unless there is no value.
+  void clearByLongPress();
+
+ signals:
+  void picked(QDate date);
+  void cleared();
+
+ protected:
+  void paintEvent(QPaintEvent *event) override;
+  void mousePressEvent(QMouseEvent *event) override;
+  void mouseReleaseEvent(QMouseEvent *event) override;
+
+ private:
+  QString label_;
+  std::optional<qint64> value_;
+  QTimer *hold_ = nullptr;
+  bool held_ = false;
+};
+
+class TradeInPayoutsFilterBar final : public QWidget {
+  Q_OBJECT
+
+ public:
+  using Apply = std::function<void(TradeInHistoryFilters)>;
+  using DatePicker = std::function<QCoro::Task<std::optional<QDate>>(QWidget *context, QDate initial, QDate first, QDate last)>;
+
+  TradeInPayoutsFilterBar(TradeInHistoryFilters filters, Apply apply, QWidget *parent = nullptr);
+  // New filters from the controller: the text fields follow unless they already show the value.
+  void setFilters(const TradeInHistoryFilters &filters);
+  // Branch ids and names in list order.
+  void setBranches(const QList<std::pair<QString, QString>> &branches);
+  // The picker the date fields open (tests put theirs in place).
+  static void setDatePicker(DatePicker picker);
+
+ private:
+  void submitQ();
+  void submitNid();
+  QCoro::Task<void> pickDate(bool endOfDay);
+  void refreshBranches();
+
+  TradeInHistoryFilters filters_;
+  Apply apply_;
+  bool bn_ = false;
+  QLineEdit *qCtl_ = nullptr;
+  QLineEdit *nidCtl_ = nullptr;
+  QComboBox *branch_ = nullptr;
+  TradeInDateField *from_ = nullptr;
+  TradeInDateField *to_ = nullptr;
+  QPushButton *clear_ = nullptr;
+  QList<std::pair<QString, QString>> branches_;
+  bool filling_ = false;
+};
+
+class TradeInHistoryScreen final : public QWidget {
+  Q_OBJECT
+
+ public:
+  static constexpr int kLoadMoreDistance = 400;
+
+  TradeInHistoryScreen(ProviderContainer &container, Router *router, QWidget *parent = nullptr);
+  int shownRowCount() const { return int(shown_.size()); }
+  bool isExporting() const { return exporting_; }
+  QCoro::Task<void> exportCsv();
+
+ protected:
+  void keyPressEvent(QKeyEvent *event) override;
+
+ private:
+  void showAccess();
+  void showState(const TradeInHistoryState &state);
+  void clearRows();
+  void appendRows(const QList<TradeInListItem> &items, qsizetype from);
+  void onScroll();
+  void refresh();
+  void refreshExportButton();
+
+  ProviderContainer &container_;
+  QPointer<Router> router_;
+  bool bengali_ = false;
+  bool exporting_ = false;
+  QHash<QString, QString> branchNames_;
+  QToolButton *export_ = nullptr;
+  QWidget *exportSpinner_ = nullptr;
+  QWidget *blocked_ = nullptr;
+  QWidget *content_ = nullptr;
+  TradeInPayoutsFilterBar *filterBar_ = nullptr;
+  QScrollArea *list_ = nullptr;
+  QWidget *rowsHolder_ = nullptr;
+  QVBoxLayout *rowsColumn_ = nullptr;
+  QWidget *footer_ = nullptr;
+  QWidget *footerSpinner_ = nullptr;
+  QWidget *panel_ = nullptr;
+  QList<TradeInListItem> shown_;
+};
+
+// The labels of a row (none for a grade outside the five).
+QString tradeInHistoryMethodLabel(const std::optional<QString> &method, bool bengali);
+std::optional<QString> tradeInHistoryConditionLabel(const std::optional<QString> &grade, bool bengali);
+// "IMEI: …  ·  Serial: …" of those present; none without either.
+std::optional<QString> tradeInHistoryCodeLine(const TradeInListItem &item, bool bengali);
+
+}  // namespace tavro

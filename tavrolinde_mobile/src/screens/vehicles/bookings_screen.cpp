@@ -1,0 +1,466 @@
+#include "tavrolinde_mobile/src/screens/vehicles/bookings_screen.h"
+
+#include "tavrolinde_mobile/src/db/outbox_writer.h"
+#include "tavrolinde_mobile/src/db/product_repository.h"
+#include "tavrolinde_mobile/src/db/repository_providers.h"
+#include "tavrolinde_mobile/src/db/vehicle_units_repository.h"
+#include "tavrolinde_mobile/src/net/human_error_text.h"
+#include "tavrolinde_mobile/src/router/router.h"
+#include "tavrolinde_mobile/src/screens/settings/settings_view_kit.h"
+#include "tavrolinde_mobile/src/screens/shell/business_page_header.h"
+#include "tavrolinde_mobile/src/screens/vehicles/bookings_screen_list.h"
+#include "tavrolinde_mobile/src/screens/vehicles/vehicle_booking_create_sheet.h"
+#include "tavrolinde_mobile/src/screens/vehicles/vehicle_sell_sheet.h"
+#include "tavrolinde_mobile/src/screens/vehicles/vehicle_shared.h"
+#include "tavrolinde_mobile/src/screens/vehicles/vehicle_unit_card.h"
+#include "tavrolinde_mobile/src/state/auth.h"
+#include "tavrolinde_mobile/src/state/imei_histories.h"
+#include "tavrolinde_mobile/src/util/datetime.h"
+#include "tavrolinde_mobile/src/util/sha256_hex.h"
+#include "tavrolinde_mobile/src/util/vertical.h"
+#include "tavrolinde_mobile/src/widgets/entry_view_parts.h"
+#include "tavrolinde_mobile/src/widgets/manager_pin_dialog.h"
+#include "tavrolinde_mobile/src/widgets/tone_panel.h"
+#include "tavrolinde_shared/src/state/provider_watch.h"
+#include "tavrolinde_shared/src/tokens/theme_builder.h"
+#include "tavrolinde_shared/src/tokens/themed_icon.h"
+#include "tavrolinde_shared/src/tokens/tr_en_bn.h"
+#include "tavrolinde_shared/src/tokens/virarozi_colors.h"
+#include "tavrolinde_shared/src/utils/fire_and_forget.h"
+#include "tavrolinde_shared/src/widgets/button_spinner.h"
+#include "tavrolinde_shared/src/widgets/token_binding.h"
+#include "tavrolinde_shared/src/widgets/empty_state.h"
+#include "tavrolinde_shared/src/widgets/filter_controls.h"
+#include "tavrolinde_shared/src/widgets/line_capped_label.h"
+
+#include <QFontMetrics>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <exception>
+
+namespace tavro {
+
+namespace vehicle_bookings_screen_detail {
+
+ColorToken bookingOutcomeTone(const QString &outcome) {
+  if (outcome == QLatin1String("pending")) return ColorToken::info;
+  if (outcome == QLatin1String("completed")) return ColorToken::success;
+  return ColorToken::fgMuted;
+}
+
+QLabel *bookingLine(const QString &text, const TextStyle &style, ColorToken tone, const QString &key, QWidget *parent,
+                    std::optional<int> weight = std::nullopt) {
+  QLabel *label = listRowText(text, style, tone, key, parent, weight);
+  label->setTextFormat(Qt::PlainText);
+  return label;
+}
+
+QString bookingLocaleName(bool bn) { return bn ? QStringLiteral("bn") : QStringLiteral("en_US"); }
+
+struct ReleaseChoice {
+  const char *value, *en, *bn;
+};
+constexpr ReleaseChoice kReleaseChoices[] = {
+    {"walked_deposit_kept", "Walked (keep deposit)", "চলে গেছে (জমা রাখা হয়েছে)"},
+    {"walked_deposit_refunded", "Walked (refund deposit)", "চলে গেছে (জমা ফেরত)"},
+    {"released", "Released", "ছাড়া হয়েছে"},
+};
+
+}  // namespace vehicle_bookings_screen_detail
+
+using namespace vehicle_bookings_screen_detail;
+
+VehicleBookingBadge::VehicleBookingBadge(const QString &outcome, bool bn, QWidget *parent) : QAbstractButton(parent), outcome_(outcome) {
+  setText(vehicleBookingOutcomeLabel(outcome, bn));
+  setObjectName(QStringLiteral("vehicle-booking-badge"));
+  setFont(kitFont(kitTextTheme().labelSmall, QFont::DemiBold));
+  setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+  setFocusPolicy(Qt::NoFocus);
+  setAttribute(Qt::WA_TransparentForMouseEvents);
+  ViraroziColors::bind(this, "vehicle-booking-badge", [this](const ViraroziColors &) { update(); });
+}
+
+QSize VehicleBookingBadge::sizeHint() const {
+  const QFontMetrics metrics(font());
+  return {metrics.horizontalAdvance(text()) + 16, metrics.height() + 6};
+}
+
+void VehicleBookingBadge::paintEvent(QPaintEvent *) {
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing);
+  const QColor tone = ViraroziColors::of(this).get(bookingOutcomeTone(outcome_));
+  QColor tint = tone;
+  tint.setAlphaF(0.12);
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(tint);
+  painter.drawRoundedRect(QRectF(rect()), 6, 6);
+  painter.setPen(tone);
+  painter.drawText(rect(), Qt::AlignCenter, text());
+}
+
+VehicleBookingRowWidget::VehicleBookingRowWidget(const VehicleBookingRow &booking, const QString &title, bool bn,
+                                                 std::function<void()> onComplete, std::function<void(QString)> onRelease,
+                                                 QWidget *parent)
+    : QWidget(parent), booking_(booking) {
+  setObjectName(QStringLiteral("vehicle-booking-row-") + booking.id);
+  setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+  auto *outer = new QVBoxLayout(this);
+  outer->setContentsMargins(16, 6, 16, 6);
+  auto *card = new TonePanel(ColorToken::surface, ColorToken::border, 12, this);
+  outer->addWidget(card);
+  auto *column = new QVBoxLayout(card);
+  column->setContentsMargins(14, 12, 14, 10);
+  column->setSpacing(4);
+  auto *top = new QHBoxLayout;
+  top->setSpacing(12);
+  // One line, cut with an ellipsis at the width it gets.
+  auto *name = new LineCappedLabel(1, ColorToken::fg, card);
+  name->setObjectName(QStringLiteral("vehicle-booking-title"));
+  name->setFont(kitFont(kitTextTheme().titleSmall, QFont::DemiBold));
+  name->setText(title);
+  name->setToolTip(title);
+  top->addWidget(name, 1);
+  top->addWidget(bookingLine(vehicleUnitPrice(booking.agreedPricePaisa, bn), kitTextTheme().titleSmall, ColorToken::fg,
+                             QStringLiteral("vehicle-booking-price"), card, QFont::DemiBold));
+  column->addLayout(top);
+  column->addWidget(bookingLine(booking.buyerName + QStringLiteral(" · ") + booking.buyerPhone, kitTextTheme().bodySmall, ColorToken::fgMuted,
+                                QStringLiteral("vehicle-booking-buyer"), card));
+  column->addWidget(bookingLine(trEnBn(bn, QStringLiteral("Deposit: %1"), QStringLiteral("জমা: %1")).arg(vehicleUnitPrice(booking.depositPaisa, bn)),
+                                kitTextTheme().bodySmall, ColorToken::fg, QStringLiteral("vehicle-booking-deposit"), card));
+  if (booking.holdUntil) {
+    column->addWidget(bookingLine(trEnBn(bn, QStringLiteral("Hold until: %1"), QStringLiteral("হোল্ড পর্যন্ত: %1"))
+                                      .arg(formatDhakaDateTime(*booking.holdUntil, QLocale(bookingLocaleName(bn)))),
+                                  kitTextTheme().bodySmall, ColorToken::fgMuted, QStringLiteral("vehicle-booking-hold"), card));
+  }
+  auto *bottom = new QHBoxLayout;
+  bottom->setSpacing(8);
+  bottom->addWidget(new VehicleBookingBadge(booking.outcome, bn, card), 0, Qt::AlignVCenter);
+  bottom->addStretch(1);
+  if (booking.outcome == QLatin1String("pending")) {
+    auto *completeButton = new QPushButton(trEnBn(bn, QStringLiteral("Complete sale"), QStringLiteral("বিক্রি সম্পন্ন")), card);
+    completeButton->setObjectName(QStringLiteral("vehicle-booking-complete-") + booking.id);
+    completeButton->setProperty("variant", QStringLiteral("text"));
+    connect(completeButton, &QPushButton::clicked, this, [onComplete] {
+      if (onComplete) onComplete();
+    });
+    bottom->addWidget(completeButton);
+    auto *menuButton = new QToolButton(card);
+    menuButton->setObjectName(QStringLiteral("vehicle-booking-release-menu-") + booking.id);
+    menuButton->setIcon(themedIcon(QStringLiteral("three-dots-vertical"), ColorToken::fg, menuButton));
+    menuButton->setIconSize(QSize(18, 18));
+    menuButton->setToolTip(trEnBn(bn, QStringLiteral("Release"), QStringLiteral("ছাড়ুন")));
+    menuButton->setAccessibleName(menuButton->toolTip());
+    menuButton->setAutoRaise(true);
+    menuButton->setPopupMode(QToolButton::InstantPopup);
+    menu_ = new QMenu(menuButton);
+    menu_->setObjectName(QStringLiteral("vehicle-booking-release-entries"));
+    for (const ReleaseChoice &choice : kReleaseChoices) {
+      QAction *action = menu_->addAction(trEnBn(bn, QString::fromUtf8(choice.en), QString::fromUtf8(choice.bn)));
+      const QString value = QString::fromLatin1(choice.value);
+      action->setObjectName(QStringLiteral("vehicle-booking-release-") + value);
+      connect(action, &QAction::triggered, this, [onRelease, value] {
+        if (onRelease) onRelease(value);
+      });
+    }
+    menuButton->setMenu(menu_);
+    bottom->addWidget(menuButton);
+  }
+  column->addLayout(bottom);
+}
+
+VehicleBookingsScreen::VehicleBookingsScreen(ProviderContainer &container, Router *router, QWidget *parent)
+    : QWidget(parent), container_(container), router_(router) {
+  setObjectName(QStringLiteral("vehicle-bookings-screen"));
+  setFocusPolicy(Qt::StrongFocus);
+  bn_ = isBengaliContext(parent ? parent : this);
+  const bool bn = bn_;
+  list_ = new VehicleBookingsList(container_, this);
+  auto *outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  outer->setSpacing(0);
+  auto *refresh = new QToolButton(this);
+  refresh->setObjectName(QStringLiteral("vehicle-bookings-refresh"));
+  refresh->setIcon(themedIcon(QStringLiteral("arrow-clockwise"), ColorToken::fg, refresh));
+  refresh->setIconSize(QSize(20, 20));
+  refresh->setToolTip(trEnBn(bn, QStringLiteral("Refresh (F5)"), QStringLiteral("রিফ্রেশ (F5)")));
+  refresh->setAccessibleName(refresh->toolTip());
+  refresh->setAutoRaise(true);
+  auto *header = new BusinessPageHeader(trEnBn(bn, QStringLiteral("Bookings"), QStringLiteral("বুকিং")), QString(), {refresh}, nullptr, this);
+  header->setObjectName(QStringLiteral("vehicle-bookings-header"));
+  outer->addWidget(header);
+
+  content_ = new QWidget(this);
+  auto *column = new QVBoxLayout(content_);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  column->addWidget(buildChips());
+  scroll_ = new QScrollArea(content_);
+  scroll_->setObjectName(QStringLiteral("vehicle-bookings-list"));
+  scroll_->setWidgetResizable(true);
+  scroll_->setFrameShape(QFrame::NoFrame);
+  scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  rowsHolder_ = new TonePanel(ColorToken::bg, std::nullopt, 0, scroll_);
+  rowsColumn_ = new QVBoxLayout(rowsHolder_);
+  rowsColumn_->setContentsMargins(0, 4, 0, 16);
+  rowsColumn_->setSpacing(0);
+  footer_ = new QWidget(rowsHolder_);
+  footer_->setObjectName(QStringLiteral("vehicle-bookings-more"));
+  auto *footerColumn = new QVBoxLayout(footer_);
+  footerColumn->setContentsMargins(0, 12, 0, 12);
+  footerColumn->addWidget(new ButtonSpinner(20, ColorToken::accent, footer_), 0, Qt::AlignHCenter);
+  rowsColumn_->addWidget(footer_);
+  rowsColumn_->addStretch(1);
+  scroll_->setWidget(rowsHolder_);
+  column->addWidget(scroll_, 1);
+  auto *fabRow = new QHBoxLayout;
+  fabRow->setContentsMargins(16, 8, 16, 16);
+  fabRow->addStretch(1);
+  fab_ = new QPushButton(themedIcon(QStringLiteral("plus-lg"), ColorToken::accentFg, this),
+                         trEnBn(bn, QStringLiteral("New booking"), QStringLiteral("নতুন বুকিং")), content_);
+  fab_->setObjectName(QStringLiteral("vehicle-booking-fab-new"));
+  fab_->setProperty("variant", QStringLiteral("filled"));
+  fab_->setMinimumHeight(48);
+  fab_->setCursor(Qt::PointingHandCursor);
+  fabRow->addWidget(fab_);
+  column->addLayout(fabRow);
+  outer->addWidget(content_, 1);
+
+  EmptyState::Setup notMotors;
+  notMotors.icon = QStringLiteral("car-front");
+  notMotors.title = trEnBn(bn, QStringLiteral("Motors-vertical feature"), QStringLiteral("মোটরস-ভিত্তিক ফিচার"));
+  notMotors.message = trEnBn(bn, QStringLiteral("Bookings are motors-vertical only."), QStringLiteral("বুকিং শুধুমাত্র Zephorn ডিলারশিপের জন্য।"));
+  notMotors_ = new QWidget(this);
+  notMotors_->setObjectName(QStringLiteral("vehicle-bookings-not-motors"));
+  auto *notMotorsColumn = new QVBoxLayout(notMotors_);
+  notMotorsColumn->addStretch(1);
+  notMotorsColumn->addWidget(new EmptyState(notMotors, notMotors_));
+  notMotorsColumn->addStretch(2);
+  outer->addWidget(notMotors_, 1);
+
+  const QPointer<VehicleBookingsScreen> self(this);
+  connect(refresh, &QToolButton::clicked, this, [self] {
+    if (self) self->list_->requestFirstPage();
+  });
+  connect(fab_, &QPushButton::clicked, this, [self] {
+    if (self) fireAndForget(self->newBooking(), QStringLiteral("vehicles.booking-new"));
+  });
+  connect(scroll_->verticalScrollBar(), &QScrollBar::valueChanged, this, [self] {
+    if (self) self->onScrolled();
+  });
+  connect(scroll_->verticalScrollBar(), &QScrollBar::rangeChanged, this, [self] {
+    if (self) self->onScrolled();
+  });
+  connect(list_, &VehicleBookingsList::changed, this, [self] {
+    if (self) self->showRows();
+  });
+  watch(this, container_, isMotorsProvider, [self](const bool &) {
+    if (self) self->showAccess();
+  });
+  showAccess();
+  showRows();
+  if (container_.read(isMotorsProvider)) {
+    list_->requestFirstPage();
+    QTimer::singleShot(0, this, [self] {
+      if (self) fireAndForget(self->container_.notifier(vehicleAlertsProvider).refresh(), QStringLiteral("vehicles.alerts"));
+    });
+  }
+}
+
+QWidget *VehicleBookingsScreen::buildChips() {
+  const bool bn = bn_;
+  const QPointer<VehicleBookingsScreen> self(this);
+  auto *scroll = new QScrollArea(content_);
+  scroll->setObjectName(QStringLiteral("vehicle-bookings-filter-bar"));
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidgetResizable(true);
+  scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  auto *bar = new TonePanel(ColorToken::bg, std::nullopt, 0, scroll);
+  auto *row = new QHBoxLayout(bar);
+  row->setContentsMargins(16, 6, 16, 8);
+  row->setSpacing(8);
+  struct Chip {
+    const char *value, *en, *bn;
+  };
+  for (const Chip &chip : {Chip{"", "All", "সব"}, Chip{"pending", "Pending", "অপেক্ষমাণ"}, Chip{"completed", "Completed", "সম্পন্ন"},
+                           Chip{"walked_deposit_kept", "Walked", "চলে গেছে"}, Chip{"released", "Released", "ছাড়া"}}) {
+    const QString value = QString::fromLatin1(chip.value);
+    auto *button = new FilterChip(trEnBn(bn, QString::fromUtf8(chip.en), QString::fromUtf8(chip.bn)), value.isEmpty(), [self, value] {
+      if (!self) return;
+      self->list_->setOutcomeFilter(value.isEmpty() ? std::nullopt : std::optional<QString>(value));
+    }, bar);
+    button->setObjectName(QStringLiteral("vehicle-booking-filter-") + value);
+    row->addWidget(button);
+    chips_.append({button, value});
+  }
+  row->addStretch(1);
+  scroll->setWidget(bar);
+  scroll->setFixedHeight(bar->sizeHint().height() + 4);
+  return scroll;
+}
+
+void VehicleBookingsScreen::showAccess() {
+  const bool motors = container_.read(isMotorsProvider);
+  content_->setVisible(motors);
+  notMotors_->setVisible(!motors);
+}
+
+void VehicleBookingsScreen::showRows() {
+  const bool bn = bn_;
+  const QPointer<VehicleBookingsScreen> self(this);
+  const QString filter = list_->outcomeFilter().value_or(QString());
+  for (const auto &[chip, value] : std::as_const(chips_)) chip->setSelectedChip(value == filter);
+  if (panel_) {
+    panel_->hide();
+    panel_->deleteLater();
+    panel_ = nullptr;
+  }
+  rowsHolder_->setUpdatesEnabled(false);
+  qDeleteAll(rows_);
+  rows_.clear();
+  auto *holder = new QWidget(rowsHolder_);
+  auto *panelColumn = new QVBoxLayout(holder);
+  panelColumn->setContentsMargins(16, 48, 16, 16);
+  if (list_->isFirstLoad()) {
+    holder->setObjectName(QStringLiteral("vehicle-bookings-loading"));
+    panelColumn->addWidget(new ButtonSpinner(28, ColorToken::accent, holder), 0, Qt::AlignHCenter);
+  } else if (list_->hasFailed()) {
+    holder->setObjectName(QStringLiteral("vehicle-bookings-failed"));
+    EmptyState::Setup setup;
+    setup.icon = QStringLiteral("exclamation-triangle");
+    setup.tone = EmptyTone::danger;
+    setup.title = trEnBn(bn, QStringLiteral("Could not load"), QStringLiteral("লোড করা যায়নি"));
+    setup.actionLabel = trEnBn(bn, QStringLiteral("Retry"), QStringLiteral("আবার চেষ্টা করুন"));
+    setup.action = [self] {
+      if (self) self->list_->requestFirstPage();
+    };
+    auto *empty = new EmptyState(setup, holder);
+    if (empty->actionButton()) empty->actionButton()->setObjectName(QStringLiteral("vehicle-bookings-retry"));
+    panelColumn->addWidget(empty);
+  } else if (list_->rows().isEmpty()) {
+    holder->setObjectName(QStringLiteral("vehicle-bookings-empty"));
+    EmptyState::Setup setup;
+    setup.icon = QStringLiteral("calendar-event");
+    setup.title = trEnBn(bn, QStringLiteral("No bookings yet"), QStringLiteral("কোনো বুকিং নেই"));
+    panelColumn->addWidget(new EmptyState(setup, holder));
+  } else {
+    delete holder;
+    holder = nullptr;
+  }
+  int at = 0;
+  if (holder) {
+    panel_ = holder;
+    rowsColumn_->insertWidget(at++, holder);
+    holder->show();
+  } else {
+    for (const VehicleBookingRow &booking : list_->rows()) {
+      auto *row = new VehicleBookingRowWidget(
+          booking, list_->titleOf(booking), bn,
+          [self, booking] {
+            if (self) fireAndForget(self->complete(booking), QStringLiteral("vehicles.booking-complete"));
+          },
+          [self, booking](QString outcome) {
+            if (self) fireAndForget(self->release(booking, std::move(outcome)), QStringLiteral("vehicles.booking-release"));
+          },
+          rowsHolder_);
+      rowsColumn_->insertWidget(at++, row);
+      row->show();
+      rows_.append(row);
+    }
+  }
+  footer_->setVisible(!holder && list_->hasMore());
+  rowsHolder_->setUpdatesEnabled(true);
+}
+
+void VehicleBookingsScreen::onScrolled() {
+  QScrollBar *bar = scroll_->verticalScrollBar();
+  if (!list_->hasMore() || list_->isInFlight() || bar->maximum() <= 0) return;
+  if (bar->value() > bar->maximum() - kLoadMoreDistance) list_->requestNextPage();
+}
+
+void VehicleBookingsScreen::keyPressEvent(QKeyEvent *event) {
+  if (event->key() == Qt::Key_F5) {
+    list_->requestFirstPage();
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}
+
+QCoro::Task<void> VehicleBookingsScreen::newBooking() {
+  const QPointer<VehicleBookingsScreen> self(this);
+  const std::optional<bool> booked = co_await showVehicleBookingCreateSheet(this, container_);
+  if (!self || !booked || !*booked) co_return;
+  list_->requestFirstPage();
+}
+
+QCoro::Task<void> VehicleBookingsScreen::release(VehicleBookingRow booking, QString outcome) {
+  const bool bn = bn_;
+  const QPointer<VehicleBookingsScreen> self(this);
+  const std::optional<AuthUser> user = container_.read(currentUserProvider);
+  if (!user || user->id.isEmpty()) co_return;
+  ManagerPinOptions options;
+  options.hint = trEnBn(bn, QStringLiteral("This booking will be released and the unit becomes available again."),
+                        QStringLiteral("এই বুকিং বাতিল হবে এবং ইউনিটটি আবার বিক্রির জন্য উপলব্ধ হবে।"));
+  options.actionLabel = trEnBn(bn, QStringLiteral("Release"), QStringLiteral("ছাড়ুন"));
+  options.reasonRequired = true;
+  options.destructive = true;
+  options.pinFieldKey = QStringLiteral("vehicle-booking-release-pin");
+  options.reasonFieldKey = QStringLiteral("vehicle-booking-release-reason");
+  options.submitKey = QStringLiteral("vehicle-booking-release-confirm");
+  const std::optional<ManagerPinResult> pin =
+      co_await showManagerPinDialog(this, &container_, trEnBn(bn, QStringLiteral("Release booking"), QStringLiteral("বুকিং ছাড়ুন")), options);
+  if (!pin || !self) co_return;
+  const QString userId = user->id;
+  const QString pinHash = sha256Hex(userId + QLatin1Char(':') + pin->pin);
+  const std::shared_ptr<VehicleBookingsRepository> bookings = container_.read(vehicleBookingsRepositoryProvider);
+  const std::shared_ptr<OutboxWriter> outbox = container_.read(outboxWriterProvider);
+  if (!bookings || !outbox) co_return;
+  try {
+    // The reason the dialog asks for stays on the device: the queued release carries only the outcome and
+    // the manager's approval.
+    bookings->enqueueRelease(*outbox, booking.id, pinHash, userId, outcome);
+  } catch (const std::exception &error) {
+    settingsSnack(this, humanErrorText(ErrorValue(QString::fromUtf8(error.what())), bn));
+    co_return;
+  }
+  co_await list_->reload();
+  if (!self) co_return;
+  co_await container_.notifier(vehicleAlertsProvider).refresh();
+}
+
+QCoro::Task<void> VehicleBookingsScreen::complete(VehicleBookingRow booking) {
+  const QPointer<VehicleBookingsScreen> self(this);
+  const std::shared_ptr<VehicleUnitsRepository> units = container_.read(vehicleUnitsRepositoryProvider);
+  if (!units) co_return;
+  const std::optional<VehicleUnitRow> unit = units->findById(booking.vehicleUnitId);
+  if (!unit) co_return;
+  const std::optional<VehicleSellOutcome> outcome = co_await showVehicleSellSheet(this, container_, *unit, booking);
+  if (!outcome || !self) co_return;
+  co_await list_->reload();
+  if (!self) co_return;
+  co_await container_.notifier(vehicleAlertsProvider).refresh();
+  if (!self) co_return;
+  std::optional<QString> productName;
+  if (unit->productId && !unit->productId->isEmpty()) {
+    try {
+      if (const std::shared_ptr<ProductRepository> products = container_.read(productRepositoryProvider)) {
+        if (const std::optional<Product> product = products->findById(*unit->productId)) productName = product->name;
+      }
+    } catch (const std::exception &) {
+      // No catalogue yet: the receipt says "Vehicle".
+    }
+  }
+  co_await showVehicleSaleCompletedDialog(this, container_, *outcome, productName, *unit);
+}
+
+}  // namespace tavro

@@ -1,0 +1,102 @@
+#include "tavrolinde_mobile/src/screens/vehicles/bulk_import_screen_rows.h"
+
+#include "tavrolinde_mobile/src/util/spreadsheet_table.h"
+#include "tavrolinde_shared/src/utils/text.h"
+
+namespace tavro {
+
+namespace vehicle_import_rows_detail {
+
+// The text of the named column's cell in a row, trimmed; empty when the header lacks it or the row is
+// shorter. A repeated header name takes its later column.
+QString cellOf(const QStringList &header, const QStringList &cells, const QString &name) {
+  const qsizetype at = header.lastIndexOf(name);
+  return at >= 0 && at < cells.size() ? trimText(cells.at(at)) : QString();
+}
+
+QStringList trimmedHeader(const QStringList &raw) {
+  QStringList header;
+  header.reserve(raw.size());
+  for (const QString &cell : raw) header.append(trimText(cell));
+  return header;
+}
+
+// Exactly one of "product_id" and "make" filled.
+bool namesOneProduct(const QStringList &rawHeader, const QStringList &cells) {
+  const QStringList header = trimmedHeader(rawHeader);
+  const bool product = !cellOf(header, cells, QStringLiteral("product_id")).isEmpty();
+  const bool make = !cellOf(header, cells, QStringLiteral("make")).isEmpty();
+  return product != make;
+}
+
+ImportTable vehicleImportTable() {
+  ImportTable table(kVehicleImportMaxRows);
+  table.checkEveryRow({QStringLiteral("product_id"), QStringLiteral("make")}, namesOneProduct);
+  return table;
+}
+
+VehicleImportParsed failed(QString text) { return VehicleImportParsed{{}, std::move(text)}; }
+
+}  // namespace vehicle_import_rows_detail
+
+using namespace vehicle_import_rows_detail;
+
+QStringList vehicleImportRequiredColumns() {
+  return {QStringLiteral("branch_id"), QStringLiteral("vehicle_class"), QStringLiteral("vin_chassis"), QStringLiteral("reg_status"),
+          QStringLiteral("year_mfg"),  QStringLiteral("condition_grade"), QStringLiteral("price_paisa")};
+}
+
+VehicleImportParsed vehicleRowsFromTable(const ImportTable &table, bool bn) {
+  if (!table.header()) return failed(bn ? QStringLiteral("খালি ফাইল") : QStringLiteral("Empty file"));
+  const QStringList header = trimmedHeader(*table.header());
+  for (const QString &required : vehicleImportRequiredColumns()) {
+    if (!header.contains(required)) {
+      return failed((bn ? QStringLiteral("অনুপস্থিত কলাম: ") : QStringLiteral("Missing required column: ")) + required);
+    }
+  }
+  if (const std::optional<qint64> row = table.firstRefusedRow()) {
+    return failed((bn ? QStringLiteral("সারি %1: product_id অথবা make দিন (দুটোই নয়, একটিও নয়)।")
+                      : QStringLiteral("Row %1: provide either product_id or make (not both, not neither)."))
+                      .arg(*row));
+  }
+  if (table.dataRowCount() == 0) return failed(bn ? QStringLiteral("কোনো ডেটা সারি নেই") : QStringLiteral("No data rows found"));
+  if (table.dataRowCount() > kVehicleImportMaxRows) {
+    return failed((bn ? QStringLiteral("অনেক বেশি সারি (%1); সর্বোচ্চ %2") : QStringLiteral("Too many rows (%1); max %2"))
+                      .arg(table.dataRowCount())
+                      .arg(kVehicleImportMaxRows));
+  }
+  VehicleImportParsed parsed;
+  for (const QStringList &cells : table.dataRows()) {
+    VehicleBulkImportCells row;
+    for (const QString &name : header) row.insert(name, cellOf(header, cells, name));
+    parsed.rows.append(std::move(row));
+  }
+  return parsed;
+}
+
+VehicleImportParsed readVehicleImportFile(const QString &fileName, const QByteArray &bytes, bool bn) {
+  ImportTable table = vehicleImportTable();
+  try {
+    if (fileName.toLower().endsWith(QLatin1String(".csv"))) {
+      readCsvTable(decodeImportCsv(bytes), QStringLiteral(","), table);
+    } else if (!readWorkbookTable(bytes, table)) {
+      return failed(bn ? QStringLiteral("খালি ওয়ার্কবুক") : QStringLiteral("Empty workbook"));
+    }
+  } catch (const std::exception &) {
+    // A damaged or legacy workbook, and a file past the readers' caps alike.
+    return failed(couldNotParseText(bn));
+  }
+  return vehicleRowsFromTable(table, bn);
+}
+
+QByteArray vehicleImportTemplate() {
+  return QByteArrayLiteral(
+      "branch_id,product_id,make,model,trim,vehicle_class,vin_chassis,reg_status,registration_no,year_mfg,year_reg,mileage_km,color,"
+      "condition_grade,fuel_conversion,price_paisa,negotiable,floor_price_paisa,acquisition_cost_paisa,acquired_via,emi_override\n"
+      "br_main,,Toyota,Axio,G,car,JTDBT123400012345,recon_unregistered,,2018,,42000,Pearl White,excellent,none,185000000,true,,,"
+      "existing_stock,inherit\n"
+      "br_main,,Honda,CB Hornet,,motorbike,ME4KC09xxx012345,registered,DHA-1234,2021,2021,12000,Red,good,none,21000000,true,,,"
+      "existing_stock,inherit\n");
+}
+
+}  // namespace tavro

@@ -1,0 +1,42 @@
+// Reading a vehicle import file: a CSV (comma-separated) or XLSX file becomes the rows of cells the bulk
+// import sends, after the header's required columns, the product-or-make rule of every row and the 100-row
+// cap are checked. One bad row refuses the whole file. Also the CSV template handed to dealers.
+#pragma once
+
+#include "tavrolinde_mobile/src/net/vehicle_bulk_import_client.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace tavro {
+
+class ImportTable;
+
+inline constexpr int kVehicleImportMaxRows = 100;
+
+// The columns a file's header must name, in the order they are checked.
+QStringList vehicleImportRequiredColumns();
+
+// Exactly one is meaningful: the rows (each maps every header name to the row's trimmed cell, an empty text
+// where the row is shorter), or an error text.
+struct VehicleImportParsed {
+  QList<VehicleBulkImportCells> rows;
+  std::optional<QString> error;
+};
+
+// The checks over a read table (its row check must have been set with vehicleImportTable).
+VehicleImportParsed vehicleRowsFromTable(const ImportTable &table, bool bn);
+
+// By the name: ".csv" (any case) as comma-separated UTF-8 with malformed sequences replaced; every other
+// name, ".xls" included, as an XLSX workbook. Anything the readers cannot read gives "Could not parse file".
+VehicleImportParsed readVehicleImportFile(const QString &fileName, const QByteArray &bytes, bool bn);
+
+// The template: header and two example rows, each ended by LF, UTF-8 without a byte-order mark.
+QByteArray vehicleImportTemplate();
+inline constexpr char kVehicleImportTemplateName[] = "vehicle-bulk-import-template.csv";
+
+}  // namespace tavro

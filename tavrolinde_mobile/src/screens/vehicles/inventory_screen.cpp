@@ -1,0 +1,500 @@
+#include "tavrolinde_mobile/src/screens/vehicles/inventory_screen.h"
+
+#include "tavrolinde_mobile/src/db/outbox_writer.h"
+#include "tavrolinde_mobile/src/db/repository_providers.h"
+#include "tavrolinde_mobile/src/net/human_error_text.h"
+#include "tavrolinde_mobile/src/router/router.h"
+#include "tavrolinde_mobile/src/router/router_later.h"
+#include "tavrolinde_mobile/src/screens/shell/business_page_header.h"
+#include "tavrolinde_mobile/src/screens/vehicles/vehicle_shared.h"
+#include "tavrolinde_mobile/src/screens/vehicles/vehicle_unit_card.h"
+#include "tavrolinde_mobile/src/screens/vehicles/vehicle_verification_banner.h"
+#include "tavrolinde_mobile/src/services/app_services.h"
+#include "tavrolinde_mobile/src/state/auth.h"
+#include "tavrolinde_mobile/src/state/imei_histories.h"
+#include "tavrolinde_mobile/src/util/whatsapp.h"
+#include "tavrolinde_mobile/src/util/vertical.h"
+#include "tavrolinde_mobile/src/widgets/tone_panel.h"
+#include "tavrolinde_shared/src/state/provider_watch.h"
+#include "tavrolinde_shared/src/tokens/themed_icon.h"
+#include "tavrolinde_shared/src/tokens/tr_en_bn.h"
+#include "tavrolinde_shared/src/tokens/virarozi_colors.h"
+#include "tavrolinde_shared/src/utils/fire_and_forget.h"
+#include "tavrolinde_shared/src/widgets/app_snack_bar.h"
+#include "tavrolinde_shared/src/widgets/button_spinner.h"
+#include "tavrolinde_shared/src/widgets/empty_state.h"
+#include "tavrolinde_shared/src/widgets/filter_controls.h"
+
+#include <QDateTime>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <exception>
+#include <utility>
+
+namespace tavro {
+
+const StateProvider<std::optional<QString>> vehicleIntakeResultProvider{
+    QStringLiteral("vehicleIntakeResultProvider"), [](Ref &) -> std::optional<QString> { return std::nullopt; }};
+
+namespace vehicle_inventory_detail {
+
+const QString kInventoryManage = QStringLiteral("inventory.manage");
+
+QToolButton *headerAction(const QString &key, const QString &icon, const QString &tip, QWidget *parent) {
+  auto *button = new QToolButton(parent);
+  button->setObjectName(key);
+  button->setIcon(themedIcon(icon, ColorToken::fg, button));
+  button->setIconSize(QSize(20, 20));
+  button->setToolTip(tip);
+  button->setAccessibleName(tip);
+  button->setAutoRaise(true);
+  return button;
+}
+
+}  // namespace vehicle_inventory_detail
+
+using namespace vehicle_inventory_detail;
+
+VehicleInventoryScreen::VehicleInventoryScreen(ProviderContainer &container, Router *router, QWidget *parent)
+    : QWidget(parent), container_(container), router_(router) {
+  setObjectName(QStringLiteral("vehicles-screen"));
+  bn_ = isBengaliContext(parent ? parent : this);
+  stock_ = new VehicleStockList(container_, this);
+  auto *outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  outer->setSpacing(0);
+  outer->addWidget(buildHeader());
+
+  content_ = new QWidget(this);
+  auto *column = new QVBoxLayout(content_);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  column->addWidget(new VehicleVerificationBanner(container_, router_, content_));
+  column->addWidget(buildFilterBar());
+  list_ = new QScrollArea(content_);
+  list_->setObjectName(QStringLiteral("vehicles-list"));
+  list_->setWidgetResizable(true);
+  list_->setFrameShape(QFrame::NoFrame);
+  list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  rowsHolder_ = new TonePanel(ColorToken::bg, std::nullopt, 0, list_);
+  rowsColumn_ = new QVBoxLayout(rowsHolder_);
+  rowsColumn_->setContentsMargins(0, 0, 0, 88);  // room for the floating button below the last card
+  rowsColumn_->setSpacing(0);
+  footer_ = new QWidget(rowsHolder_);
+  footer_->setObjectName(QStringLiteral("vehicles-more"));
+  auto *footerColumn = new QVBoxLayout(footer_);
+  footerColumn->setContentsMargins(0, 12, 0, 12);
+  footerColumn->addWidget(new ButtonSpinner(20, ColorToken::accent, footer_), 0, Qt::AlignHCenter);
+  rowsColumn_->addWidget(footer_);
+  rowsColumn_->addStretch(1);
+  list_->setWidget(rowsHolder_);
+  column->addWidget(list_, 1);
+  outer->addWidget(content_, 1);
+
+  EmptyState::Setup notMotors;
+  notMotors.icon = QStringLiteral("car-front");
+  notMotors.title = trEnBn(bn_, QStringLiteral("Motors-vertical feature"), QStringLiteral("মোটরস-ভিত্তিক ফিচার"));
+  notMotors.message = trEnBn(bn_, QStringLiteral("Vehicle inventory is available only for Zephorn (motors) dealerships."),
+                             QStringLiteral("যানবাহন ইনভেন্টরি শুধুমাত্র Zephorn (motors) ডিলারশিপের জন্য উপলব্ধ।"));
+  notMotors_ = new QWidget(this);
+  notMotors_->setObjectName(QStringLiteral("vehicles-not-motors"));
+  auto *notMotorsColumn = new QVBoxLayout(notMotors_);
+  notMotorsColumn->addStretch(1);
+  notMotorsColumn->addWidget(new EmptyState(notMotors, notMotors_));
+  notMotorsColumn->addStretch(2);
+  outer->addWidget(notMotors_, 1);
+
+  fab_ = new QPushButton(themedIcon(QStringLiteral("plus-lg"), ColorToken::accentFg, this),
+                         trEnBn(bn_, QStringLiteral("New vehicle"), QStringLiteral("নতুন গাড়ি")), this);
+  fab_->setObjectName(QStringLiteral("vehicles-fab-new-unit"));
+  fab_->setProperty("variant", QStringLiteral("filled"));
+  fab_->setMinimumHeight(48);
+  fab_->setCursor(Qt::PointingHandCursor);
+
+  const QPointer<VehicleInventoryScreen> self(this);
+  connect(fab_, &QPushButton::clicked, this, [self] {
+    if (self) self->open(QStringLiteral("/home/vehicles/intake"), OnReturn::intake);
+  });
+  connect(list_->verticalScrollBar(), &QScrollBar::valueChanged, this, [self] {
+    if (self) self->onScrolled();
+  });
+  connect(list_->verticalScrollBar(), &QScrollBar::rangeChanged, this, [self] {
+    if (self) self->onScrolled();
+  });
+  connect(stock_, &VehicleStockList::changed, this, [self] {
+    if (self) self->showStock();
+  });
+  if (router_) {
+    ownLocation_ = router_->location();
+    connect(router_, &Router::changed, this, [self] {
+      if (self) self->onRouteChanged();
+    });
+  }
+  watch(this, container_, isMotorsProvider, [self](const bool &) {
+    if (self) self->showAccess();
+  });
+  watch(this, container_, canProvider(kInventoryManage), [self](const bool &can) {
+    if (!self) return;
+    self->canManage_ = can;
+    // The listing badges change with the right: every card is made again.
+    qDeleteAll(self->cards_);
+    self->cards_.clear();
+    self->showAccess();
+  });
+  watch(this, container_, vehicleAlertsProvider, [self](const VehicleAlertsCounts &) {
+    if (self) self->refreshBadges();
+  });
+  showStock();
+  stock_->requestFirstPage();
+  QTimer::singleShot(0, this, [self] {
+    if (self) fireAndForget(self->container_.notifier(vehicleAlertsProvider).refresh(), QStringLiteral("vehicles.alerts"));
+  });
+}
+
+QWidget *VehicleInventoryScreen::buildHeader() {
+  const bool bn = bn_;
+  const QPointer<VehicleInventoryScreen> self(this);
+  QList<QWidget *> actions;
+  sortButton_ = headerAction(QStringLiteral("vehicles-sort-toggle"), QStringLiteral("arrow-down"), QString(), this);
+  connect(sortButton_, &QToolButton::clicked, this, [self] {
+    if (!self) return;
+    self->sortOrder_ = self->sortOrder_ == VehicleUnitSortOrder::newest ? VehicleUnitSortOrder::oldest : VehicleUnitSortOrder::newest;
+    self->refreshChips();
+    self->layOutCards();
+  });
+  actions.append(sortButton_);
+  QToolButton *refresh = headerAction(QStringLiteral("vehicles-refresh"), QStringLiteral("arrow-clockwise"),
+                                      trEnBn(bn, QStringLiteral("Refresh (F5)"), QStringLiteral("রিফ্রেশ (F5)")), this);
+  connect(refresh, &QToolButton::clicked, this, [self] {
+    if (self) self->stock_->requestFirstPage();
+  });
+  actions.append(refresh);
+  QToolButton *reports = headerAction(QStringLiteral("vehicles-nav-reports"), QStringLiteral("bar-chart"),
+                                      trEnBn(bn, QStringLiteral("Reports"), QStringLiteral("রিপোর্ট")), this);
+  connect(reports, &QToolButton::clicked, this, [self] {
+    if (self) self->open(QStringLiteral("/home/vehicles/reports"), OnReturn::nothing);
+  });
+  actions.append(reports);
+  bulkImport_ = headerAction(QStringLiteral("vehicles-nav-bulk-import"), QStringLiteral("upload"),
+                             trEnBn(bn, QStringLiteral("Bulk import"), QStringLiteral("বাল্ক ইমপোর্ট")), this);
+  connect(bulkImport_, &QToolButton::clicked, this, [self] {
+    if (self) self->open(QStringLiteral("/home/vehicles/bulk-import"), OnReturn::reload);
+  });
+  actions.append(bulkImport_);
+  struct Nav {
+    const char *key, *icon, *en, *bn, *path;
+  };
+  for (const Nav &nav : {Nav{"vehicles-nav-bookings", "calendar-event", "Bookings", "বুকিং", "/home/vehicles/bookings"},
+                         Nav{"vehicles-nav-leads", "inbox", "Leads inbox", "লিড ইনবক্স", "/home/vehicles/leads"},
+                         Nav{"vehicles-nav-test-drives", "car-front-fill", "Test drives", "টেস্ট ড্রাইভ", "/home/vehicles/test-drives"}}) {
+    auto *holder = new QWidget(this);
+    auto *line = new QHBoxLayout(holder);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(0);
+    const QString key = QString::fromLatin1(nav.key);
+    QToolButton *button = headerAction(key, QString::fromLatin1(nav.icon), trEnBn(bn, QString::fromUtf8(nav.en), QString::fromUtf8(nav.bn)), holder);
+    const QString path = QString::fromLatin1(nav.path);
+    connect(button, &QToolButton::clicked, this, [self, path] {
+      if (self) self->open(path, OnReturn::refreshAlerts);
+    });
+    line->addWidget(button);
+    auto *badge = new VehicleBadge(QString(), ColorToken::danger, true, holder);
+    badge->setObjectName(key + QStringLiteral("-badge"));
+    badge->setAttribute(Qt::WA_TransparentForMouseEvents);
+    badge->hide();
+    line->addWidget(badge, 0, Qt::AlignTop);
+    navBadges_.insert(key, badge);
+    actions.append(holder);
+  }
+  auto *header = new BusinessPageHeader(trEnBn(bn, QStringLiteral("Vehicle inventory"), QStringLiteral("যানবাহন ইনভেন্টরি")), QString(),
+                                        actions, nullptr, this);
+  header->setObjectName(QStringLiteral("vehicles-header"));
+  return header;
+}
+
+QWidget *VehicleInventoryScreen::buildFilterBar() {
+  const bool bn = bn_;
+  const QPointer<VehicleInventoryScreen> self(this);
+  auto *scroll = new QScrollArea(content_);
+  scroll->setObjectName(QStringLiteral("vehicles-filter-bar"));
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidgetResizable(true);
+  scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  auto *bar = new TonePanel(ColorToken::bg, std::nullopt, 0, scroll);
+  auto *row = new QHBoxLayout(bar);
+  row->setContentsMargins(16, 6, 16, 8);
+  row->setSpacing(8);
+  const auto chip = [&](const QString &key, const QString &label, std::function<bool(const VehicleStockFilters &)> selected,
+                        std::function<VehicleStockFilters(VehicleStockFilters)> apply) {
+    auto *button = new FilterChip(label, false, [self, apply] {
+      if (self) self->stock_->setFilters(apply(self->stock_->filters()));
+    }, bar);
+    button->setObjectName(key);
+    row->addWidget(button);
+    chips_.append({button, std::move(selected)});
+  };
+  struct Code {
+    const char *code, *en, *bn;
+  };
+  const auto codeOrNone = [](const char *code) { return *code ? std::optional<QString>(QString::fromLatin1(code)) : std::nullopt; };
+  for (const Code &status : {Code{"", "All status", "সব স্ট্যাটাস"}, Code{"available", "", ""}, Code{"booked", "", ""}, Code{"sold", "", ""},
+                             Code{"returned", "", ""}}) {
+    const std::optional<QString> code = codeOrNone(status.code);
+    chip(QStringLiteral("vehicles-filter-status-") + QString::fromLatin1(status.code),
+         code ? vehicleUnitStatusLabel(*code, bn) : trEnBn(bn, QString::fromUtf8(status.en), QString::fromUtf8(status.bn)),
+         [code](const VehicleStockFilters &filters) { return filters.status == code; },
+         [code](VehicleStockFilters filters) {
+           filters.status = code;
+           return filters;
+         });
+  }
+  for (const Code &kind : {Code{"", "All types", "সব ধরন"}, Code{"car", "Car", "গাড়ি"}, Code{"motorbike", "Motorbike", "মোটরসাইকেল"}}) {
+    const std::optional<QString> code = codeOrNone(kind.code);
+    chip(QStringLiteral("vehicles-filter-class-") + QString::fromLatin1(kind.code), trEnBn(bn, QString::fromUtf8(kind.en), QString::fromUtf8(kind.bn)),
+         [code](const VehicleStockFilters &filters) { return filters.vehicleClass == code; },
+         [code](VehicleStockFilters filters) {
+           filters.vehicleClass = code;
+           return filters;
+         });
+  }
+  for (const bool listed : {true, false}) {
+    chip(listed ? QStringLiteral("vehicles-filter-listed") : QStringLiteral("vehicles-filter-unlisted"),
+         listed ? trEnBn(bn, QStringLiteral("Listed"), QStringLiteral("তালিকাভুক্ত")) : trEnBn(bn, QStringLiteral("Unlisted"), QStringLiteral("তালিকাভুক্ত নয়")),
+         [listed](const VehicleStockFilters &filters) { return filters.listed == listed; },
+         [listed](VehicleStockFilters filters) {
+           // A second tap on the selected chip clears the listing filter.
+           filters.listed = filters.listed == listed ? std::nullopt : std::optional<bool>(listed);
+           return filters;
+         });
+  }
+  row->addStretch(1);
+  scroll->setWidget(bar);
+  scroll->setFixedHeight(bar->sizeHint().height() + 12);
+  return scroll;
+}
+
+void VehicleInventoryScreen::showAccess() {
+  const bool motors = container_.read(isMotorsProvider);
+  content_->setVisible(motors);
+  notMotors_->setVisible(!motors);
+  bulkImport_->setVisible(canManage_);
+  fab_->setVisible(motors && canManage_);
+  placeFab();
+  showStock();
+}
+
+void VehicleInventoryScreen::refreshChips() {
+  for (auto &[chip, selected] : chips_) chip->setSelectedChip(selected(stock_->filters()));
+  const bool newest = sortOrder_ == VehicleUnitSortOrder::newest;
+  sortButton_->setIcon(themedIcon(newest ? QStringLiteral("arrow-down") : QStringLiteral("arrow-up"), ColorToken::fg, sortButton_));
+  sortButton_->setToolTip(newest ? trEnBn(bn_, QStringLiteral("Oldest first (stock aging)"), QStringLiteral("পুরাতন আগে (মজুদের বয়স)"))
+                                 : trEnBn(bn_, QStringLiteral("Newest first"), QStringLiteral("নতুন আগে")));
+}
+
+void VehicleInventoryScreen::refreshBadges() {
+  const VehicleAlertsCounts counts = container_.read(vehicleAlertsProvider);
+  const auto show = [this](const char *key, qint64 count, bool floor) {
+    VehicleBadge *badge = navBadges_.value(QString::fromLatin1(key));
+    if (!badge) return;
+    badge->setText(vehicleAlertsBadgeLabel(count, floor));
+    badge->updateGeometry();
+    badge->setVisible(count != 0);
+  };
+  show("vehicles-nav-bookings", counts.pendingBookings, counts.pendingBookingsIsFloor);
+  show("vehicles-nav-leads", counts.newLeads, counts.newLeadsIsFloor);
+  show("vehicles-nav-test-drives", counts.requestedTestDrives, counts.requestedTestDrivesIsFloor);
+}
+
+void VehicleInventoryScreen::showStock() {
+  refreshChips();
+  showPanel();
+  layOutCards();
+}
+
+void VehicleInventoryScreen::showPanel() {
+  if (panel_) {
+    panel_->hide();
+    panel_->deleteLater();
+    panel_ = nullptr;
+  }
+  const bool bn = bn_;
+  const QPointer<VehicleInventoryScreen> self(this);
+  auto *holder = new QWidget(rowsHolder_);
+  auto *column = new QVBoxLayout(holder);
+  column->setContentsMargins(16, 48, 16, 16);
+  if (stock_->isLoading()) {
+    holder->setObjectName(QStringLiteral("vehicles-loading"));
+    column->addWidget(new ButtonSpinner(28, ColorToken::accent, holder), 0, Qt::AlignHCenter);
+  } else if (stock_->hasFailed()) {
+    holder->setObjectName(QStringLiteral("vehicles-failed"));
+    EmptyState::Setup setup;
+    setup.icon = QStringLiteral("exclamation-triangle");
+    setup.tone = EmptyTone::danger;
+    setup.title = trEnBn(bn, QStringLiteral("Could not load"), QStringLiteral("লোড করা যায়নি"));
+    setup.message = trEnBn(bn, QStringLiteral("Check your connection and try again."), QStringLiteral("ইন্টারনেট সংযোগ পরীক্ষা করে আবার চেষ্টা করুন।"));
+    setup.actionLabel = trEnBn(bn, QStringLiteral("Retry"), QStringLiteral("আবার চেষ্টা করুন"));
+    setup.action = [self] {
+      if (self) self->stock_->requestFirstPage();
+    };
+    auto *empty = new EmptyState(setup, holder);
+    if (empty->actionButton()) empty->actionButton()->setObjectName(QStringLiteral("vehicles-retry"));
+    column->addWidget(empty);
+  } else if (stock_->units().isEmpty()) {
+    holder->setObjectName(QStringLiteral("vehicles-empty"));
+    EmptyState::Setup setup;
+    setup.icon = QStringLiteral("car-front");
+    setup.title = trEnBn(bn, QStringLiteral("No vehicles yet"), QStringLiteral("এখনো কোনো গাড়ি নেই"));
+    setup.message = trEnBn(bn, QStringLiteral("Tap \"New vehicle\" to add your first unit."), QStringLiteral("\"নতুন গাড়ি\" চেপে প্রথম ইউনিট যুক্ত করুন।"));
+    column->addWidget(new EmptyState(setup, holder));
+  } else {
+    delete holder;
+    return;
+  }
+  panel_ = holder;
+  rowsColumn_->insertWidget(0, holder);
+  holder->show();
+}
+
+void VehicleInventoryScreen::layOutCards() {
+  const bool listShown = !stock_->isLoading() && !stock_->hasFailed();
+  const QList<VehicleUnitRow> ordered = listShown ? sortedVehicleUnits(stock_->units(), sortOrder_) : QList<VehicleUnitRow>();
+  const QDateTime now = container_.read(clockProvider)->nowUtc();
+  rowsHolder_->setUpdatesEnabled(false);
+  // Take every card out of the column; those still wanted go back in order, the others are deleted.
+  for (VehicleUnitCard *card : std::as_const(cards_)) rowsColumn_->removeWidget(card);
+  QHash<QString, VehicleUnitCard *> kept;
+  const QPointer<VehicleInventoryScreen> self(this);
+  int at = panel_ ? 1 : 0;
+  for (const VehicleUnitRow &unit : ordered) {
+    const QString title = vehicleUnitTitle(unit, stock_->productNames(), bn_);
+    VehicleUnitCard *card = cards_.take(unit.id);
+    if (card && (!(card->unit() == unit) || cardTitles_.value(unit.id) != title)) {
+      delete card;
+      card = nullptr;
+    }
+    if (!card) {
+      VehicleUnitCard::Setup setup;
+      setup.unit = unit;
+      setup.title = title;
+      setup.now = now;
+      setup.bn = bn_;
+      const QString id = unit.id;
+      if (canManage_) {
+        setup.onToggleListed = [self, id] {
+          if (self) self->toggleListed(id);
+        };
+      }
+      card = new VehicleUnitCard(std::move(setup), rowsHolder_);
+      connect(card, &QAbstractButton::clicked, this, [self, id] {
+        if (self) self->open(QStringLiteral("/home/vehicles/") + encodeUriComponent(id), OnReturn::nothing);
+      });
+      cardTitles_.insert(unit.id, title);
+    }
+    rowsColumn_->insertWidget(at++, card);
+    card->show();
+    kept.insert(unit.id, card);
+  }
+  qDeleteAll(cards_);
+  cards_ = std::move(kept);
+  footer_->setVisible(listShown && stock_->hasMore() && !ordered.isEmpty());
+  rowsHolder_->setUpdatesEnabled(true);
+}
+
+QStringList VehicleInventoryScreen::shownUnitIds() const {
+  QStringList ids;
+  for (int i = 0; i < rowsColumn_->count(); ++i) {
+    if (auto *card = qobject_cast<VehicleUnitCard *>(rowsColumn_->itemAt(i)->widget())) ids.append(card->unit().id);
+  }
+  return ids;
+}
+
+void VehicleInventoryScreen::onScrolled() {
+  QScrollBar *bar = list_->verticalScrollBar();
+  if (!stock_->hasMore() || stock_->isInFlight() || bar->maximum() <= 0) return;
+  if (bar->value() > bar->maximum() - kLoadMoreDistance) stock_->requestNextPage();
+}
+
+void VehicleInventoryScreen::toggleListed(const QString &unitId) {
+  const bool bn = bn_;
+  try {
+    const std::shared_ptr<VehicleMediaRepository> media = container_.read(vehicleMediaRepositoryProvider);
+    const std::shared_ptr<VehicleUnitsRepository> units = container_.read(vehicleUnitsRepositoryProvider);
+    if (!media || !units) return;
+    const auto found = std::find_if(stock_->units().cbegin(), stock_->units().cend(),
+                                    [&unitId](const VehicleUnitRow &unit) { return unit.id == unitId; });
+    if (found == stock_->units().cend()) return;
+    const bool listed = found->listed;
+    if (!listed) {
+      const VehicleListingGate gate = media->listingGateStatus(unitId);
+      if (!gate.mayList) {
+        showAppSnackBarVia(AppSnackBarMessenger::of(window()), ViraroziColors::of(this),
+                           vehicleListingGateHint(bn, !gate.hasCover, gate.photoCount < 3));
+        return;
+      }
+    }
+    const std::shared_ptr<OutboxWriter> outbox = container_.read(outboxWriterProvider);
+    units->enqueueSetListed(*outbox, unitId, !listed);
+  } catch (const std::exception &) {
+    showAppSnackBarVia(AppSnackBarMessenger::of(window()), ViraroziColors::of(this), humanErrorText(ErrorValue(), bn));
+    return;
+  }
+  stock_->reloadUnit(unitId);
+}
+
+void VehicleInventoryScreen::open(const QString &location, OnReturn onReturn) {
+  if (!router_) return;
+  onReturn_ = onReturn;
+  if (onReturn == OnReturn::intake) container_.set(vehicleIntakeResultProvider, std::nullopt);
+  pushLater(router_, location);
+}
+
+void VehicleInventoryScreen::onRouteChanged() {
+  if (!router_ || router_->location() != ownLocation_ || onReturn_ == OnReturn::nothing) return;
+  const OnReturn action = std::exchange(onReturn_, OnReturn::nothing);
+  switch (action) {
+    case OnReturn::refreshAlerts:
+      fireAndForget(container_.notifier(vehicleAlertsProvider).refresh(), QStringLiteral("vehicles.alerts"));
+      break;
+    case OnReturn::reload:
+      stock_->requestFirstPage();
+      break;
+    case OnReturn::intake:
+      if (container_.read(vehicleIntakeResultProvider)) {
+        container_.set(vehicleIntakeResultProvider, std::nullopt);
+        stock_->requestFirstPage();
+      }
+      break;
+    case OnReturn::nothing:
+      break;
+  }
+}
+
+void VehicleInventoryScreen::keyPressEvent(QKeyEvent *event) {
+  if (event->key() == Qt::Key_F5) {
+    stock_->requestFirstPage();
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}
+
+void VehicleInventoryScreen::resizeEvent(QResizeEvent *event) {
+  QWidget::resizeEvent(event);
+  placeFab();
+}
+
+void VehicleInventoryScreen::placeFab() {
+  fab_->adjustSize();
+  fab_->move(width() - fab_->width() - 24, height() - fab_->height() - 24);
+  fab_->raise();
+}
+
+}  // namespace tavro

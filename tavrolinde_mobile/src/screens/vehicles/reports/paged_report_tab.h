@@ -1,0 +1,92 @@
+// The frame of the three paged report tabs (stock ageing, deposits held, documents expiring): pages of 30
+// fetched as the list nears its end, a refresh that keeps shown rows on screen, and one load at a time.
+//
+// Every load takes a generation; an answer of an older generation is dropped, so a load that a filter
+// change superseded never lands over the new filter's rows. The list is built once per shown state: a page
+// that arrives later appends its rows to the card, the header section above it is made again.
+#pragma once
+
+#include "tavrolinde_mobile/src/net/vehicle_api_error.h"
+#include "tavrolinde_mobile/src/screens/reports/analytics/report_controls.h"
+#include "tavrolinde_mobile/src/screens/vehicles/reports/report_bits.h"
+
+#include <QString>
+#include <qcoro/qcorotask.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QScrollArea;
+class QVBoxLayout;
+
+namespace tavro {
+
+class ReportCard;
+
+class PagedReportTab : public VehicleReportTab {
+  Q_OBJECT
+
+ public:
+  static constexpr int kLoadMoreDistance = 240;
+
+  bool isLoading() const { return loading_; }
+  bool isInitialLoading() const { return initialLoading_; }
+  bool hasMore() const { return nextCursor_.has_value(); }
+  const std::optional<VehicleApiError> &lastError() const { return error_; }
+  const std::optional<QString> &nextCursor() const { return nextCursor_; }
+
+  void refresh() override { load(true); }
+  // A reset load; with `supersede` it also replaces a load in flight, whose answer is then dropped.
+  void load(bool reset, bool supersede = false);
+
+ protected:
+  // One page's answer: a failure, or the rows and totals to take (run only for the latest load).
+  struct PageAnswer {
+    std::optional<VehicleApiError> error;
+    std::optional<QString> nextCursor;
+    std::function<void()> take;
+  };
+
+  PagedReportTab(ProviderContainer &container, const QString &name, QWidget *parent);
+
+  // Starts the first load once the derived tab is complete.
+  void start();
+
+  virtual QCoro::Task<PageAnswer> fetchPage(std::shared_ptr<VehicleReportsClient> client, std::optional<QString> cursor) = 0;
+  virtual void clearRows() = 0;
+  virtual int rowCount() const = 0;
+  virtual ReportListRowSetup rowSetup(int index) const = 0;
+  // What stands above the rows (filters, share button, totals), laid into `column`.
+  virtual void fillHeader(QWidget *holder, QVBoxLayout *column) = 0;
+  // The panel shown in place of the card while no row is held.
+  virtual QWidget *makeEmpty(QWidget *parent) = 0;
+  virtual QString rowsKey() const { return objectName() + QStringLiteral("-rows"); }
+
+  // Builds the header again (a filter or a share that changed what it shows).
+  void refreshHeader();
+
+ private:
+  QCoro::Task<void> run(bool reset, int generation, std::shared_ptr<VehicleReportsClient> client, std::optional<QString> cursor);
+  void show();
+  void appendRows(int from);
+  void placeProgress();
+  void onScrolled();
+
+  bool loading_ = false;
+  bool initialLoading_ = true;
+  int generation_ = 0;
+  std::optional<QString> nextCursor_;
+  std::optional<VehicleApiError> error_;
+
+  // The shown list, when it is shown.
+  QScrollArea *list_ = nullptr;
+  QWidget *header_ = nullptr;
+  QVBoxLayout *listColumn_ = nullptr;
+  ReportCard *card_ = nullptr;
+  QWidget *empty_ = nullptr;
+  QWidget *progress_ = nullptr;
+  int shownRows_ = 0;
+};
+
+}  // namespace tavro

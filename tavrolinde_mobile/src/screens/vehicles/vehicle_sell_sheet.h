@@ -1,0 +1,127 @@
+// The sale of one vehicle unit to a buyer, recorded online: the price, one payment method or a financed sale
+// (a down payment and a bank or on-account remainder), the booking it completes and how much of its deposit
+// is settled. One request to the server; nothing is queued on the device. After a sale the caller shows the
+// sale-completed dialog, from which the receipt prints through the counter's print dialog as a one-line cart.
+#pragma once
+
+#include "tavrolinde_mobile/src/db/customer_repository.h"
+#include "tavrolinde_mobile/src/db/vehicle_bookings_repository.h"
+#include "tavrolinde_mobile/src/db/vehicle_units_repository.h"
+#include "tavrolinde_mobile/src/net/vehicle_api_error.h"
+#include "tavrolinde_mobile/src/net/vehicle_client.h"
+#include "tavrolinde_mobile/src/pos/till_models.h"
+#include "tavrolinde_mobile/src/state/sale_reprint.h"
+#include "tavrolinde_shared/src/state/provider_container.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QWidget>
+#include <qcoro/qcorotask.h>
+
+#include <functional>
+#include <optional>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace tavro {
+
+class ButtonSpinner;
+
+// What a completed sale hands back: the server's sale number, the price sent and the kind the receipt's one
+// payment prints as (bank or on account for a financed sale, else the chosen method).
+struct VehicleSellOutcome {
+  VehicleSellResultDto result;
+  qint64 salePricePaisa = 0;
+  PaymentKind paymentKind = PaymentKind::cash;
+
+  bool operator==(const VehicleSellOutcome &) const = default;
+};
+
+// A stored paisa amount as the whole taka a field opens with, halves away from zero ("12501" for 1,250,060).
+QString vehicleWholeTakaText(qint64 paisa);
+
+// The financed leg the note estimates: the price less the booking's stored deposit less the down payment,
+// never below 0. Texts that give no amount count as 0.
+qint64 vehicleFinancedEstimatePaisa(const QString &priceText, qint64 bookingDepositPaisa, const QString &downText);
+
+class VehicleSellSheet final : public QWidget {
+  Q_OBJECT
+
+ public:
+  VehicleSellSheet(ProviderContainer &container, VehicleUnitRow unit, std::optional<VehicleBookingRow> booking,
+                   std::function<void(VehicleSellOutcome)> onSold, QWidget *parent = nullptr);
+
+  bool isSubmitting() const { return submitting_; }
+  const std::optional<VehicleApiError> &error() const { return error_; }
+  const std::optional<Customer> &attachedCustomer() const { return customer_; }
+  // Sets the customer as the picker would (for the gallery and tests of the sheet alone).
+  void attachCustomer(const Customer &customer);
+
+ private:
+  QWidget *amountField(QLineEdit *&field, const QString &key, const QString &caption, const QString &text);
+  QComboBox *methodDropdown(const QString &key);
+  void refresh();
+  void setError(VehicleApiError error);
+  QCoro::Task<void> pickCustomer();
+  QCoro::Task<void> submit();
+
+  ProviderContainer &container_;
+  VehicleUnitRow unit_;
+  std::optional<VehicleBookingRow> booking_;
+  std::function<void(VehicleSellOutcome)> onSold_;
+  bool bn_ = false;
+  bool submitting_ = false;
+  bool picking_ = false;
+  std::optional<VehicleApiError> error_;
+  std::optional<Customer> customer_;
+  QLineEdit *buyerName_ = nullptr;
+  QLineEdit *buyerPhone_ = nullptr;
+  QLineEdit *price_ = nullptr;
+  QComboBox *method_ = nullptr;
+  QWidget *methodRow_ = nullptr;
+  QCheckBox *financed_ = nullptr;
+  QWidget *financedBox_ = nullptr;
+  QLineEdit *down_ = nullptr;
+  QComboBox *downMethod_ = nullptr;
+  QComboBox *bankTiming_ = nullptr;
+  QLineEdit *financingBank_ = nullptr;
+  QPushButton *customerPick_ = nullptr;
+  QLabel *note_ = nullptr;
+  QLineEdit *depositAdjust_ = nullptr;
+  QLabel *errorLabel_ = nullptr;
+  QPushButton *submit_ = nullptr;
+  QLabel *submitLabel_ = nullptr;
+  ButtonSpinner *spinner_ = nullptr;
+};
+
+// The sheet through showAppModalSheet; nothing when dismissed.
+QCoro::Task<std::optional<VehicleSellOutcome>> showVehicleSellSheet(QWidget *context, ProviderContainer &container,
+                                                                     VehicleUnitRow unit,
+                                                                     std::optional<VehicleBookingRow> booking = std::nullopt);
+
+// "Sale completed" with the sale number, "Close" and "Print receipt" (which closes the dialog, then opens the
+// print dialog without waiting for it). Completes when the dialog closes.
+QCoro::Task<void> showVehicleSaleCompletedDialog(QWidget *context, ProviderContainer &container, VehicleSellOutcome outcome,
+                                                 std::optional<QString> productName, VehicleUnitRow unit);
+
+// The receipt's one line: the unit as a product and batch of its own at quantity 1 and the sale price, its
+// VIN and registration as the serial text; no discount, no VAT, no customer.
+Cart vehicleSaleReceiptCart(const VehicleUnitRow &unit, const std::optional<QString> &productName, qint64 salePricePaisa,
+                            bool bn, const QDateTime &now);
+
+// What the print dialog opens with: the cart above, one payment of the whole price as `kind`, the pharmacist
+// on duty, the branch, the site's WhatsApp number and the workspace slug.
+SalePrintDialogRequest vehicleSaleReceiptRequest(ProviderContainer &container, QWidget *parent, PaymentKind kind,
+                                                 const std::optional<QString> &productName, const QString &saleNo,
+                                                 qint64 salePricePaisa, const VehicleUnitRow &unit);
+
+// Opens the point-of-sale print dialog with that request; completes when it closes. Stores and queues nothing.
+QCoro::Task<void> printVehicleSaleReceipt(QWidget *context, ProviderContainer &container, PaymentKind kind,
+                                          std::optional<QString> productName, QString saleNo, qint64 salePricePaisa,
+                                          VehicleUnitRow unit);
+
+}  // namespace tavro

@@ -1,0 +1,201 @@
+#include "tavrolinde_mobile/src/screens/vehicles/vehicle_stock_list.h"
+
+#include "tavrolinde_mobile/src/db/repository_providers.h"
+#include "tavrolinde_mobile/src/net/vehicle_client.h"
+#include "tavrolinde_shared/src/utils/fire_and_forget.h"
+
+#include <QPointer>
+#include <QSet>
+
+#include <algorithm>
+#include <exception>
+
+namespace tavro {
+
+namespace vehicle_stock_list_detail {
+
+VehicleUnitListOptions listOptions(const VehicleStockFilters &filters, std::optional<QString> cursor = std::nullopt) {
+  VehicleUnitListOptions options;
+  options.status = filters.status;
+  options.vehicleClass = filters.vehicleClass;
+  options.listed = filters.listed;
+  options.cursor = std::move(cursor);
+  return options;
+}
+
+// The rows without those whose id came earlier (in `seen` or in the rows themselves).
+QList<VehicleUnitRow> withoutRepeats(const QList<VehicleUnitRow> &rows, QSet<QString> seen = {}) {
+  QList<VehicleUnitRow> kept;
+  for (const VehicleUnitRow &row : rows) {
+    if (seen.contains(row.id)) continue;
+    seen.insert(row.id);
+    kept.append(row);
+  }
+  return kept;
+}
+
+struct FetchedPage {
+  QList<VehicleUnitRow> rows;
+  std::optional<QString> cursor;
+  VehicleStockList::Source source = VehicleStockList::Source::none;
+  bool replaces = false;
+};
+
+}  // namespace vehicle_stock_list_detail
+
+using namespace vehicle_stock_list_detail;
+
+QList<VehicleUnitRow> sortedVehicleUnits(QList<VehicleUnitRow> units, VehicleUnitSortOrder order) {
+  const auto msOf = [](const VehicleUnitRow &unit) { return unit.createdAt ? unit.createdAt->toMSecsSinceEpoch() : 0; };
+  if (order == VehicleUnitSortOrder::oldest) {
+    std::stable_sort(units.begin(), units.end(), [&](const VehicleUnitRow &a, const VehicleUnitRow &b) { return msOf(a) < msOf(b); });
+  } else {
+    std::stable_sort(units.begin(), units.end(), [&](const VehicleUnitRow &a, const VehicleUnitRow &b) { return msOf(a) > msOf(b); });
+  }
+  return units;
+}
+
+std::optional<qint64> vehicleDaysInStock(const VehicleUnitRow &unit, const QDateTime &now) {
+  if (unit.status == QLatin1String("sold") || unit.status == QLatin1String("returned") || !unit.createdAt) return std::nullopt;
+  return (now.toMSecsSinceEpoch() - unit.createdAt->toMSecsSinceEpoch()) / (24LL * 60 * 60 * 1000);
+}
+
+VehicleStockList::VehicleStockList(ProviderContainer &container, QObject *parent) : QObject(parent), container_(container) {}
+
+void VehicleStockList::setFilters(const VehicleStockFilters &filters) {
+  filters_ = filters;
+  emit changed();
+  requestFirstPage();
+}
+
+void VehicleStockList::requestFirstPage() {
+  ++firstPageGeneration_;
+  if (inFlight_) {
+    firstPageQueued_ = true;
+    return;
+  }
+  fireAndForget(runLoads(true), QStringLiteral("vehicles.stock-first-page"));
+}
+
+void VehicleStockList::requestNextPage() {
+  if (inFlight_ || !hasMore_) return;
+  fireAndForget(runLoads(false), QStringLiteral("vehicles.stock-next-page"));
+}
+
+QCoro::Task<void> VehicleStockList::runLoads(bool firstPage) {
+  const QPointer<VehicleStockList> self(this);
+  co_await loadOnce(firstPage);
+  while (self && firstPageQueued_) {
+    firstPageQueued_ = false;
+    co_await loadOnce(true);
+  }
+}
+
+QCoro::Task<void> VehicleStockList::loadOnce(bool firstPage) {
+  const QPointer<VehicleStockList> self(this);
+  inFlight_ = true;
+  const quint64 generation = firstPageGeneration_;
+  if (firstPage) {
+    loading_ = units_.isEmpty();
+    failed_ = false;
+  }
+  emit changed();
+  const VehicleStockFilters filters = filters_;
+  const std::shared_ptr<VehicleClient> client = container_.read(vehicleClientProvider);
+  const std::shared_ptr<VehicleUnitsRepository> mirror = container_.read(vehicleUnitsRepositoryProvider);
+  // A server cursor goes back to the server; after mirror pages the server is asked for its first page.
+  const std::optional<QString> serverCursor =
+      !firstPage && cursorSource_ == Source::server ? cursor_ : std::optional<QString>();
+  const std::optional<QString> localCursor = !firstPage && cursorSource_ == Source::local ? cursor_ : std::optional<QString>();
+
+  std::optional<FetchedPage> fetched;
+  if (client && mirror) {
+    try {
+      const Result<VehiclePage<VehicleUnitDto>, VehicleApiError> answer = co_await client->listUnits(
+          serverCursor, filters.listed, filters.status.value_or(QString()), filters.vehicleClass.value_or(QString()));
+      if (answer.isOk()) {
+        // Written through whether or not the list is still shown.
+        FetchedPage page;
+        if (!serverCursor) page.rows = mirror->unsentCreates(listOptions(filters));
+        for (const VehicleUnitDto &unit : answer.value().items) mirror->upsert(unit);
+        for (const VehicleUnitDto &unit : answer.value().items) {
+          if (unit.id.isEmpty()) continue;
+          if (std::optional<VehicleUnitRow> row = mirror->findById(unit.id)) page.rows.append(std::move(*row));
+        }
+        page.cursor = answer.value().nextCursor;
+        page.source = Source::server;
+        page.replaces = firstPage || !serverCursor;
+        fetched = std::move(page);
+      }
+    } catch (const std::exception &) {
+      // A failing mirror or API client: the mirror is read below, as for any failed call.
+    }
+  }
+  if (!self) co_return;
+  if (!fetched && mirror) {
+    try {
+      const VehicleUnitPage local = mirror->listUnits(kPageSize, listOptions(filters, localCursor));
+      fetched = FetchedPage{local.rows, local.nextCursor, Source::local, firstPage || !localCursor};
+    } catch (const std::exception &) {
+    }
+  }
+  inFlight_ = false;
+  loading_ = false;
+  if (generation != firstPageGeneration_) {
+    // A newer first page was asked for meanwhile: this page matches older filters.
+    emit changed();
+    co_return;
+  }
+  if (!fetched) {
+    failed_ = firstPage && units_.isEmpty();
+    emit changed();
+    co_return;
+  }
+  applyPage(std::move(fetched->rows), std::move(fetched->cursor), fetched->source, fetched->replaces);
+}
+
+void VehicleStockList::applyPage(QList<VehicleUnitRow> rows, std::optional<QString> cursor, Source source, bool replace) {
+  if (replace) {
+    units_ = withoutRepeats(rows);
+  } else {
+    QSet<QString> shown;
+    for (const VehicleUnitRow &unit : units_) shown.insert(unit.id);
+    units_ += withoutRepeats(rows, shown);
+  }
+  cursor_ = std::move(cursor);
+  cursorSource_ = cursor_ ? source : Source::none;
+  hasMore_ = cursor_.has_value();
+  resolveProductNames();
+  emit changed();
+}
+
+void VehicleStockList::resolveProductNames() {
+  QStringList ids;
+  for (const VehicleUnitRow &unit : units_) {
+    if (!unit.productId || unit.productId->isEmpty() || productNames_.contains(*unit.productId) || ids.contains(*unit.productId)) {
+      continue;
+    }
+    ids.append(*unit.productId);
+  }
+  if (ids.isEmpty()) return;
+  try {
+    const std::shared_ptr<ProductRepository> products = container_.read(productRepositoryProvider);
+    if (!products) return;
+    for (const Product &product : products->findByIds(ids)) productNames_.insert(product.id, product.name);
+  } catch (const std::exception &) {
+    // The catalogue is not open yet: the cards keep their fallback titles.
+  }
+}
+
+void VehicleStockList::reloadUnit(const QString &unitId) {
+  const std::shared_ptr<VehicleUnitsRepository> mirror = container_.read(vehicleUnitsRepositoryProvider);
+  if (!mirror) return;
+  for (VehicleUnitRow &unit : units_) {
+    if (unit.id != unitId) continue;
+    if (std::optional<VehicleUnitRow> fresh = mirror->findById(unitId)) unit = std::move(*fresh);
+    emit changed();
+    return;
+  }
+}
+
+}  // namespace tavro

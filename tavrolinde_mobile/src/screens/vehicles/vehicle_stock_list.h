@@ -1,0 +1,98 @@
+// The units the vehicle stock list shows and how they are paged: pages of 30 from the server, each record
+// written through to the device's mirror and read back from it (so a unit changed on this device and not yet
+// sent keeps its own values), or pages of the mirror itself when the server cannot be asked or fails.
+//
+// Paging rules:
+// - One page load at a time. A first-page request (a filter change, a refresh) that arrives while a load
+//   runs is kept, the latest only, and runs when that load ends; the running load's page is then not shown
+//   (its records still reach the mirror). A next-page request during a load is dropped.
+// - A cursor goes back only to the source that made it. When the next page must come from the other source
+//   (the server failed after server pages; the server answers again after mirror pages), the list starts
+//   again from that source's first page and replaces the rows.
+// - A server's first page is led by the units created on this device that the server has not received yet.
+// - No unit id shows twice.
+#pragma once
+
+#include "tavrolinde_mobile/src/db/vehicle_units_repository.h"
+#include "tavrolinde_shared/src/state/provider_container.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <qcoro/qcorotask.h>
+
+#include <optional>
+
+namespace tavro {
+
+enum class VehicleUnitSortOrder { newest, oldest };
+
+struct VehicleStockFilters {
+  std::optional<QString> status;
+  std::optional<QString> vehicleClass;  // "car" or "motorbike"
+  std::optional<bool> listed;
+
+  bool operator==(const VehicleStockFilters &) const = default;
+};
+
+// The units by creation time (none counts as the epoch), oldest first or newest first; units of equal time
+// keep their order.
+QList<VehicleUnitRow> sortedVehicleUnits(QList<VehicleUnitRow> units, VehicleUnitSortOrder order);
+// Whole days from the creation to `now`, truncated; none for a sold or returned unit and one without a
+// creation time.
+std::optional<qint64> vehicleDaysInStock(const VehicleUnitRow &unit, const QDateTime &now);
+
+class VehicleStockList final : public QObject {
+  Q_OBJECT
+
+ public:
+  static constexpr int kPageSize = 30;
+  enum class Source { none, server, local };
+
+  explicit VehicleStockList(ProviderContainer &container, QObject *parent = nullptr);
+
+  const QList<VehicleUnitRow> &units() const { return units_; }
+  const QHash<QString, QString> &productNames() const { return productNames_; }
+  const VehicleStockFilters &filters() const { return filters_; }
+  bool isLoading() const { return loading_; }
+  bool hasFailed() const { return failed_; }
+  bool hasMore() const { return hasMore_; }
+  bool isInFlight() const { return inFlight_; }
+  // Where the kept cursor came from.
+  Source cursorSource() const { return cursorSource_; }
+
+  // Sets the filters at once and asks for the first page.
+  void setFilters(const VehicleStockFilters &filters);
+  void requestFirstPage();
+  // Dropped while a load runs or on the last page.
+  void requestNextPage();
+  // Reads the unit again from the mirror and puts it in its place (kept as it was when it cannot be read).
+  void reloadUnit(const QString &unitId);
+
+ signals:
+  void changed();
+
+ private:
+  QCoro::Task<void> runLoads(bool firstPage);
+  QCoro::Task<void> loadOnce(bool firstPage);
+  void applyPage(QList<VehicleUnitRow> rows, std::optional<QString> cursor, Source source, bool replace);
+  void resolveProductNames();
+
+  ProviderContainer &container_;
+  QList<VehicleUnitRow> units_;
+  QHash<QString, QString> productNames_;
+  VehicleStockFilters filters_;
+  std::optional<QString> cursor_;
+  Source cursorSource_ = Source::none;
+  bool hasMore_ = false;
+  bool loading_ = true;
+  bool inFlight_ = false;
+  bool failed_ = false;
+  // Raised by every first-page request; a load whose request is no longer the latest is not shown.
+  quint64 firstPageGeneration_ = 0;
+  bool firstPageQueued_ = false;
+};
+
+}  // namespace tavro

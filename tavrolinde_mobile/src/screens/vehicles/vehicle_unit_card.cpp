@@ -1,0 +1,188 @@
+#include "tavrolinde_mobile/src/screens/vehicles/vehicle_unit_card.h"
+
+#include "tavrolinde_mobile/src/screens/vehicles/vehicle_shared.h"
+#include "tavrolinde_mobile/src/screens/vehicles/vehicle_stock_list.h"
+#include "tavrolinde_mobile/src/widgets/entry_view_parts.h"
+#include "tavrolinde_shared/src/tokens/theme_builder.h"
+#include "tavrolinde_shared/src/tokens/themed_icon.h"
+#include "tavrolinde_shared/src/tokens/tr_en_bn.h"
+#include "tavrolinde_shared/src/tokens/virarozi_colors.h"
+#include "tavrolinde_shared/src/utils/money.h"
+#include "tavrolinde_shared/src/widgets/token_binding.h"
+
+#include <QFontMetrics>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLayout>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVBoxLayout>
+
+namespace tavro {
+
+QString vehicleUnitTitle(const VehicleUnitRow &unit, const QHash<QString, QString> &productNames, bool bn) {
+  if (unit.productId) {
+    const auto found = productNames.constFind(*unit.productId);
+    if (found != productNames.constEnd()) return *found;
+  }
+  if (unit.vinChassis) return *unit.vinChassis;
+  return trEnBn(bn, QStringLiteral("Unknown vehicle"), QStringLiteral("অজানা গাড়ি"));
+}
+
+QString vehicleUnitSubtitle(const VehicleUnitRow &unit, const QDateTime &now, bool bn) {
+  QStringList parts;
+  if (unit.yearMfg) parts.append(QString::number(*unit.yearMfg));
+  if (unit.vinChassis && !unit.vinChassis->isEmpty()) parts.append(*unit.vinChassis);
+  parts.append(QString::number(unit.mileageKm) + QStringLiteral(" km"));
+  if (const std::optional<qint64> days = vehicleDaysInStock(unit, now)) {
+    parts.append(QString::number(*days) + trEnBn(bn, QStringLiteral("d in stock"), QStringLiteral(" দিন মজুদে")));
+  }
+  return parts.join(QStringLiteral(" · "));
+}
+
+QString vehicleUnitPrice(qint64 paisa, bool bn) {
+  MoneyFormatOptions options;
+  options.locale = bn ? QStringLiteral("bn_BD") : QStringLiteral("en_BD");
+  return Money(paisa).format(options);
+}
+
+ColorToken vehicleUnitStatusTone(const QString &status) {
+  if (status == QLatin1String("available")) return ColorToken::success;
+  if (status == QLatin1String("booked")) return ColorToken::info;
+  if (status == QLatin1String("sold")) return ColorToken::fgMuted;
+  return ColorToken::danger;
+}
+
+VehicleBadge::VehicleBadge(const QString &text, ColorToken tone, bool filled, QWidget *parent)
+    : QAbstractButton(parent), tone_(tone), filled_(filled) {
+  setText(text);
+  setFont(kitFont(kitTextTheme().labelSmall, QFont::DemiBold));
+  setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+  setFocusPolicy(Qt::NoFocus);
+  ViraroziColors::bind(this, "vehicle-badge", [this](const ViraroziColors &) { update(); });
+}
+
+QSize VehicleBadge::sizeHint() const {
+  const QFontMetrics metrics(font());
+  return {metrics.horizontalAdvance(text()) + 16, metrics.height() + 6};
+}
+
+void VehicleBadge::paintEvent(QPaintEvent *) {
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing);
+  const ViraroziColors &colors = ViraroziColors::of(this);
+  const QColor tone = colors.get(tone_);
+  const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+  const qreal radius = box.height() / 2;
+  if (filled_) {
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(tone);
+  } else {
+    painter.setPen(QPen(tone, 1));
+    painter.setBrush(Qt::NoBrush);
+  }
+  painter.drawRoundedRect(box, radius, radius);
+  // Filled badges carry their text on the tone in the page's own background colour.
+  painter.setPen(filled_ ? colors.get(ColorToken::bg) : tone);
+  painter.drawText(rect(), Qt::AlignCenter, text());
+}
+
+namespace vehicle_unit_card_detail {
+
+QLabel *cardLine(const QString &text, const TextStyle &style, ColorToken tone, QWidget *parent, std::optional<int> weight = std::nullopt) {
+  QLabel *label = entryText(text, style, tone, QString(), parent);
+  if (weight) label->setFont(kitFont(style, *weight));
+  label->setTextFormat(Qt::PlainText);
+  label->setAttribute(Qt::WA_TransparentForMouseEvents);
+  return label;
+}
+
+}  // namespace vehicle_unit_card_detail
+
+using namespace vehicle_unit_card_detail;
+
+VehicleUnitCard::VehicleUnitCard(Setup setup, QWidget *parent) : QAbstractButton(parent), unit_(std::move(setup.unit)) {
+  const bool bn = setup.bn;
+  setObjectName(QStringLiteral("vehicles-unit-") + unit_.id);
+  setCursor(Qt::PointingHandCursor);
+  setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+  auto *row = new QHBoxLayout(this);
+  row->setContentsMargins(16, 12, 16, 12);
+  row->setSpacing(12);
+  auto *icon = new QLabel(this);
+  const bool bike = unit_.vehicleClass == QLatin1String("motorbike");
+  icon->setObjectName(bike ? QStringLiteral("vehicles-unit-icon-motorbike") : QStringLiteral("vehicles-unit-icon-car"));
+  icon->setPixmap(themedIcon(bike ? QStringLiteral("scooter") : QStringLiteral("car-front"), ColorToken::fgMuted, icon).pixmap(24, 24));
+  icon->setAttribute(Qt::WA_TransparentForMouseEvents);
+  row->addWidget(icon, 0, Qt::AlignTop);
+
+  auto *lines = new QVBoxLayout;
+  lines->setSpacing(4);
+  QLabel *title = cardLine(setup.title, kitTextTheme().bodyLarge, ColorToken::fg, this, QFont::DemiBold);
+  title->setObjectName(QStringLiteral("vehicles-unit-title"));
+  title->setWordWrap(true);
+  title->setMaximumHeight(QFontMetrics(title->font()).lineSpacing() * 2 + 2);
+  lines->addWidget(title);
+  QLabel *subtitle = cardLine(vehicleUnitSubtitle(unit_, setup.now, bn), kitTextTheme().bodySmall, ColorToken::fgMuted, this);
+  subtitle->setObjectName(QStringLiteral("vehicles-unit-subtitle"));
+  subtitle->setMinimumWidth(40);
+  lines->addWidget(subtitle);
+
+  auto *badges = new QHBoxLayout;
+  badges->setSpacing(6);
+  auto *status = new VehicleBadge(vehicleUnitStatusLabel(unit_.status, bn), vehicleUnitStatusTone(unit_.status), true, this);
+  status->setObjectName(QStringLiteral("vehicles-unit-status"));
+  status->setAttribute(Qt::WA_TransparentForMouseEvents);
+  badges->addWidget(status);
+  auto *listed = new VehicleBadge(unit_.listed ? trEnBn(bn, QStringLiteral("Listed"), QStringLiteral("তালিকাভুক্ত"))
+                                               : trEnBn(bn, QStringLiteral("Not listed"), QStringLiteral("অতালিকাভুক্ত")),
+                                  unit_.listed ? ColorToken::success : ColorToken::fgMuted, unit_.listed, this);
+  if (setup.onToggleListed) {
+    listed->setObjectName(QStringLiteral("vehicles-unit-listed-toggle-") + unit_.id);
+    listed->setCursor(Qt::PointingHandCursor);
+    connect(listed, &QAbstractButton::clicked, this, std::move(setup.onToggleListed));
+  } else {
+    listed->setObjectName(QStringLiteral("vehicles-unit-listed"));
+    listed->setAttribute(Qt::WA_TransparentForMouseEvents);
+  }
+  badges->addWidget(listed);
+  if (unit_.featuredUntil && *unit_.featuredUntil > setup.now) {
+    auto *featured = new VehicleBadge(trEnBn(bn, QStringLiteral("Featured"), QStringLiteral("ফিচার্ড")), ColorToken::accent, true, this);
+    featured->setObjectName(QStringLiteral("vehicles-unit-featured"));
+    featured->setAttribute(Qt::WA_TransparentForMouseEvents);
+    badges->addWidget(featured);
+  }
+  badges->addStretch(1);
+  lines->addLayout(badges);
+  row->addLayout(lines, 1);
+
+  QLabel *price = cardLine(vehicleUnitPrice(unit_.pricePaisa, bn), kitTextTheme().bodyLarge, ColorToken::fg, this, QFont::Bold);
+  price->setObjectName(QStringLiteral("vehicles-unit-price"));
+  price->setAlignment(Qt::AlignRight | Qt::AlignTop);
+  row->addWidget(price, 0, Qt::AlignTop);
+  ViraroziColors::bind(this, "vehicle-card", [this](const ViraroziColors &) { update(); });
+}
+
+QSize VehicleUnitCard::sizeHint() const { return layout()->sizeHint(); }
+
+QSize VehicleUnitCard::minimumSizeHint() const { return layout()->minimumSize(); }
+
+void VehicleUnitCard::paintEvent(QPaintEvent *) {
+  QPainter painter(this);
+  const ViraroziColors &colors = ViraroziColors::of(this);
+  painter.fillRect(rect(), colors.get(underMouse() ? ColorToken::surfaceSunken : ColorToken::surface));
+  // The thin divider between cards.
+  painter.fillRect(QRect(16, height() - 1, width() - 16, 1), colors.get(ColorToken::borderSubtle));
+}
+
+void VehicleUnitCard::enterEvent(QEnterEvent *event) {
+  QAbstractButton::enterEvent(event);
+  update();
+}
+
+void VehicleUnitCard::leaveEvent(QEvent *event) {
+  QAbstractButton::leaveEvent(event);
+  update();
+}
+
+}  // namespace tavro

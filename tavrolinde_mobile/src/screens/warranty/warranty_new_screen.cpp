@@ -1,0 +1,403 @@
+#include "tavrolinde_mobile/src/screens/warranty/warranty_new_screen.h"
+
+#include "tavrolinde_mobile/src/hardware/pdf/warranty_claim_slip.h"
+#include "tavrolinde_mobile/src/router/landing.h"
+#include "tavrolinde_mobile/src/router/router.h"
+#include "tavrolinde_mobile/src/screens/shell/business_page_header.h"
+#include "tavrolinde_mobile/src/screens/warranty/warranty_texts.h"
+#include "tavrolinde_mobile/src/state/branch_context_provider.h"
+#include "tavrolinde_mobile/src/widgets/tone_panel.h"
+#include "tavrolinde_shared/src/state/provider_container.h"
+#include "tavrolinde_shared/src/tokens/themed_icon.h"
+#include "tavrolinde_shared/src/tokens/tr_en_bn.h"
+#include "tavrolinde_shared/src/tokens/virarozi_colors.h"
+#include "tavrolinde_shared/src/utils/fire_and_forget.h"
+#include "tavrolinde_shared/src/widgets/button_spinner.h"
+#include "tavrolinde_shared/src/widgets/filter_controls.h"
+#include "tavrolinde_shared/src/widgets/token_binding.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTimer>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace tavro {
+
+namespace warranty_new_screen_detail {
+
+QCheckBox *switchRow(QVBoxLayout *into, const QString &title, const QString &subtitle, const QString &key, QWidget *parent) {
+  auto *row = new QWidget(parent);
+  auto *line = new QHBoxLayout(row);
+  line->setContentsMargins(0, 4, 0, 4);
+  auto *texts = new QVBoxLayout;
+  texts->setSpacing(2);
+  texts->addWidget(warrantyLabel(title, 14, ColorToken::fg, row));
+  if (!subtitle.isEmpty()) {
+    QLabel *sub = warrantyLabel(subtitle, 12, ColorToken::fgMuted, row);
+    sub->setWordWrap(true);
+    texts->addWidget(sub);
+  }
+  line->addLayout(texts, 1);
+  auto *box = new QCheckBox(row);
+  box->setObjectName(key);
+  box->setAccessibleName(title);
+  line->addWidget(box, 0, Qt::AlignVCenter);
+  into->addWidget(row);
+  return box;
+}
+
+}  // namespace warranty_new_screen_detail
+
+namespace wnsd = warranty_new_screen_detail;
+
+WarrantyNewScreen::WarrantyNewScreen(ProviderContainer &container, Router *router, QWidget *parent)
+    : QWidget(parent), container_(container), router_(router), bn_(isBengaliContext(parent ? parent : this)) {
+  setObjectName(QStringLiteral("warranty-new-screen"));
+  const bool bn = bn_;
+  auto *outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  outer->setSpacing(0);
+  auto *back = new QToolButton(this);
+  back->setObjectName(QStringLiteral("warranty-new-back"));
+  back->setAutoRaise(true);
+  back->setIcon(themedIcon(QStringLiteral("arrow-left"), ColorToken::fg, this));
+  back->setIconSize({20, 20});
+  back->setMinimumSize(40, 40);
+  back->setToolTip(trEnBn(bn, QStringLiteral("Back"), QStringLiteral("ফিরে যান")));
+  connect(back, &QToolButton::clicked, this, [this] {
+    if (!router_) return;
+    if (router_->canPop()) {
+      router_->pop();
+    } else {
+      router_->go(container_.read(landingRouteProvider));
+    }
+  });
+  outer->addWidget(new BusinessPageHeader(trEnBn(bn, QStringLiteral("New claim"), QStringLiteral("নতুন দাবি")), QString(), {}, back, this));
+
+  auto *scroll = new QScrollArea(this);
+  scroll->setObjectName(QStringLiteral("warranty-new-body"));
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidgetResizable(true);
+  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  auto *page = new TonePanel(ColorToken::bg, std::nullopt, 0);
+  auto *pageRow = new QHBoxLayout(page);
+  pageRow->setContentsMargins(16, 16, 16, 0);
+  auto *content = new QWidget(page);
+  content->setMaximumWidth(720);
+  pageRow->addWidget(content, 1);
+  auto *column = new QVBoxLayout(content);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  scroll->setWidget(page);
+  outer->addWidget(scroll, 1);
+
+  column->addWidget(warrantyLabel(trEnBn(bn, QStringLiteral("Device"), QStringLiteral("ডিভাইস")), 16, ColorToken::fg, content, QFont::Bold));
+  column->addSpacing(8);
+  auto *deviceRow = new QHBoxLayout;
+  deviceRow->setSpacing(8);
+  auto *deviceColumn = new QVBoxLayout;
+  deviceColumn->setSpacing(2);
+  deviceColumn->addWidget(warrantyLabel(trEnBn(bn, QStringLiteral("Serial / IMEI"), QStringLiteral("সিরিয়াল / আইএমইআই")), 12,
+                                        ColorToken::fgMuted, content));
+  device_ = new QLineEdit(content);
+  device_->setObjectName(QStringLiteral("warranty-device-field"));
+  device_->setAccessibleName(trEnBn(bn, QStringLiteral("Serial / IMEI"), QStringLiteral("সিরিয়াল / আইএমইআই")));
+  deviceColumn->addWidget(device_);
+  deviceColumn->addWidget(warrantyLabel(trEnBn(bn, QStringLiteral("14–16 digits = IMEI"), QStringLiteral("১৪–১৬ অঙ্ক = আইএমইআই")), 12,
+                                        ColorToken::fgMuted, content));
+  deviceRow->addLayout(deviceColumn, 1);
+  lookupButton_ = new QPushButton(trEnBn(bn, QStringLiteral("Look up"), QStringLiteral("খুঁজুন")), content);
+  lookupButton_->setObjectName(QStringLiteral("warranty-lookup-button"));
+  lookupButton_->setProperty("variant", QStringLiteral("outlined"));
+  lookupButton_->setMinimumSize(96, 36);
+  auto *spinner = new ButtonSpinner(16, ColorToken::accent, lookupButton_);
+  spinner->setObjectName(QStringLiteral("warranty-lookup-spinner"));
+  spinner->hide();
+  lookupSpinner_ = spinner;
+  deviceRow->addWidget(lookupButton_, 0, Qt::AlignVCenter);
+  column->addLayout(deviceRow);
+  connect(lookupButton_, &QPushButton::clicked, this, [this] { fireAndForget(doLookup(), QStringLiteral("warranty.lookup")); });
+  // The keyboard's search action: not held back while a lookup runs.
+  connect(device_, &QLineEdit::returnPressed, this, [this] { fireAndForget(doLookup(), QStringLiteral("warranty.lookup")); });
+  connect(device_, &QLineEdit::textEdited, this, [this] {
+    // The held lookup was for the text before this edit: its links and warning no longer apply.
+    ++lookupGeneration_;
+    lookingUp_ = false;
+    if (lookup_) {
+      lookup_.reset();
+      renderLookup();
+    }
+    refresh();
+  });
+
+  lookupHolder_ = new QWidget(content);
+  lookupLayout_ = new QVBoxLayout(lookupHolder_);
+  lookupLayout_->setContentsMargins(0, 12, 0, 0);
+  lookupHolder_->hide();
+  column->addWidget(lookupHolder_);
+
+  column->addSpacing(20);
+  column->addWidget(pickerRow(trEnBn(bn, QStringLiteral("Intake channel"), QStringLiteral("গ্রহণ মাধ্যম")), warrantyIntakeChannels(),
+                              [bn](const QString &value) { return warrantyClaimIntakeChannelLabel(value, bn); },
+                              QStringLiteral("warranty-channel"), &channel_));
+  column->addSpacing(12);
+  column->addWidget(pickerRow(trEnBn(bn, QStringLiteral("Warrantor"), QStringLiteral("ওয়ারেন্টর")), warrantyWarrantors(),
+                              [bn](const QString &value) { return warrantyClaimWarrantorLabel(value, bn); },
+                              QStringLiteral("warranty-warrantor"), &warrantor_));
+  column->addSpacing(12);
+  saleBranchRow_ = new QWidget(content);
+  auto *saleBranchLayout = new QVBoxLayout(saleBranchRow_);
+  saleBranchLayout->setContentsMargins(0, 0, 0, 0);
+  useSaleBranch_ = wnsd::switchRow(saleBranchLayout, trEnBn(bn, QStringLiteral("Service at sale branch"), QStringLiteral("বিক্রয় শাখায় সার্ভিস")),
+                                   trEnBn(bn, QStringLiteral("Off uses the current branch"), QStringLiteral("বন্ধ করলে বর্তমান শাখা ব্যবহার হবে")),
+                                   QStringLiteral("warranty-use-sale-branch"), saleBranchRow_);
+  useSaleBranch_->setChecked(true);
+  saleBranchRow_->hide();
+  column->addWidget(saleBranchRow_);
+  requiresBox_ = wnsd::switchRow(column, trEnBn(bn, QStringLiteral("Box required"), QStringLiteral("বাক্স প্রয়োজন")), QString(),
+                                 QStringLiteral("warranty-requires-box"), content);
+  boxPresent_ = wnsd::switchRow(column, trEnBn(bn, QStringLiteral("Box present"), QStringLiteral("বাক্স আছে")), QString(),
+                                QStringLiteral("warranty-box-present"), content);
+  column->addSpacing(12);
+  column->addWidget(warrantyLabel(trEnBn(bn, QStringLiteral("Problem description"), QStringLiteral("সমস্যার বিবরণ")), 12, ColorToken::fgMuted,
+                                  content));
+  column->addSpacing(4);
+  problem_ = new QPlainTextEdit(content);
+  problem_->setObjectName(QStringLiteral("warranty-problem-field"));
+  problem_->setTabChangesFocus(true);
+  problem_->setFixedHeight(problem_->fontMetrics().lineSpacing() * 3 + 18);
+  column->addWidget(problem_);
+  column->addSpacing(24);
+  column->addStretch(1);
+
+  auto *footer = new QWidget(this);
+  auto *footerRow = new QHBoxLayout(footer);
+  footerRow->setContentsMargins(16, 8, 16, 12);
+  create_ = new QPushButton(themedIcon(QStringLiteral("plus-circle"), ColorToken::accentFg, this), QString(), footer);
+  create_->setObjectName(QStringLiteral("warranty-create-button"));
+  create_->setProperty("variant", QStringLiteral("filled"));
+  create_->setMinimumHeight(44);
+  footerRow->addWidget(create_, 1);
+  outer->addWidget(footer);
+  connect(create_, &QPushButton::clicked, this, [this] { fireAndForget(submit(), QStringLiteral("warranty.create")); });
+
+  // Focused once the screen shows, so a scanner's first digits land in the field.
+  QTimer::singleShot(0, device_, [field = device_] { field->setFocus(); });
+  refresh();
+}
+
+std::optional<QString> WarrantyNewScreen::imei() const {
+  const QString text = device_->text().trimmed();
+  if (warrantyLooksLikeImei(text)) return text;
+  return std::nullopt;
+}
+
+std::optional<QString> WarrantyNewScreen::serial() const {
+  const QString text = device_->text().trimmed();
+  if (text.isEmpty() || warrantyLooksLikeImei(text)) return std::nullopt;
+  return text;
+}
+
+QWidget *WarrantyNewScreen::pickerRow(const QString &label, const QStringList &values, std::function<QString(const QString &)> labelOf,
+                                      const QString &keyPrefix, QString *target) {
+  auto *row = new QWidget(this);
+  auto *column = new QVBoxLayout(row);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(8);
+  column->addWidget(warrantyLabel(label, 12, ColorToken::fgMuted, row));
+  auto *flow = new WarrantyFlow(false, row);
+  QList<FilterChip *> mine;
+  for (const QString &value : values) {
+    auto *chip = new FilterChip(labelOf(value), value == *target, nullptr, flow);
+    chip->setObjectName(keyPrefix + QStringLiteral("-") + value);
+    flow->add(chip);
+    mine.append(chip);
+  }
+  for (FilterChip *chip : mine) {
+    const QString value = chip->objectName().mid(keyPrefix.size() + 1);
+    connect(chip, &QAbstractButton::clicked, this, [mine, chip, value, target] {
+      *target = value;
+      for (FilterChip *other : mine) other->setSelectedChip(other == chip);
+    });
+  }
+  column->addWidget(flow);
+  return row;
+}
+
+void WarrantyNewScreen::refresh() {
+  const bool bn = bn_;
+  lookupButton_->setEnabled(!lookingUp_);
+  lookupButton_->setText(lookingUp_ ? QString() : trEnBn(bn, QStringLiteral("Look up"), QStringLiteral("খুঁজুন")));
+  lookupSpinner_->setVisible(lookingUp_);
+  lookupSpinner_->move((lookupButton_->width() - 16) / 2, (lookupButton_->height() - 16) / 2);
+  create_->setEnabled(!device_->text().trimmed().isEmpty() && !submitting_);
+  create_->setText(submitting_ ? trEnBn(bn, QStringLiteral("Creating…"), QStringLiteral("তৈরি হচ্ছে…"))
+                               : trEnBn(bn, QStringLiteral("Open claim"), QStringLiteral("দাবি তৈরি করুন")));
+  saleBranchRow_->setVisible(lookup_ && lookup_->sale && lookup_->sale->branchId);
+}
+
+void WarrantyNewScreen::renderLookup() {
+  const bool bn = bn_;
+  while (QLayoutItem *item = lookupLayout_->takeAt(0)) {
+    if (QWidget *widget = item->widget()) {
+      widget->hide();
+      widget->deleteLater();
+    }
+    delete item;
+  }
+  lookupHolder_->setVisible(lookup_.has_value());
+  if (!lookup_) return;
+  auto *panel = new TonePanel(ColorToken::surface, ColorToken::border, 12, lookupHolder_);
+  panel->setObjectName(QStringLiteral("warranty-lookup-result"));
+  auto *rows = new QVBoxLayout(panel);
+  rows->setContentsMargins(14, 12, 14, 12);
+  rows->setSpacing(4);
+  lookupLayout_->addWidget(panel);
+  if (!lookup_->found) {
+    QLabel *none = warrantyLabel(trEnBn(bn, QStringLiteral("No matching sale found. You can still open the claim manually."),
+                                        QStringLiteral("কোনো মিল পাওয়া যায়নি। আপনি ম্যানুয়ালি দাবি তৈরি করতে পারেন।")),
+                                 13, ColorToken::fgMuted, panel);
+    none->setObjectName(QStringLiteral("warranty-lookup-none"));
+    none->setWordWrap(true);
+    rows->addWidget(none);
+    return;
+  }
+  if (const auto &open = lookup_->openClaim) {
+    auto *warning = new QWidget(panel);
+    warning->setObjectName(QStringLiteral("warranty-open-claim-warning"));
+    bindStyleSheet(warning, [](const ViraroziColors &colors) {
+      QColor fill = colors.get(ColorToken::warning);
+      fill.setAlphaF(0.12);
+      return QStringLiteral("QWidget#warranty-open-claim-warning { background: rgba(%1,%2,%3,%4); border-radius: 8px; }")
+          .arg(fill.red())
+          .arg(fill.green())
+          .arg(fill.blue())
+          .arg(fill.alphaF());
+    });
+    warning->setAttribute(Qt::WA_StyledBackground);
+    auto *line = new QVBoxLayout(warning);
+    line->setContentsMargins(10, 8, 10, 8);
+    QLabel *text = warrantyLabel(trEnBn(bn, QStringLiteral("⚠ This device already has an open claim: "),
+                                        QStringLiteral("⚠ এই ডিভাইসে একটি খোলা দাবি আছে: ")) +
+                                     open->claimNo.value_or(QString()) + QStringLiteral(" (") +
+                                     warrantyClaimStatusLabel(open->status.value_or(QString()), bn) + QStringLiteral(")"),
+                                 13, ColorToken::warning, warning, QFont::DemiBold);
+    text->setObjectName(QStringLiteral("warranty-open-claim-text"));
+    text->setWordWrap(true);
+    line->addWidget(text);
+    rows->addWidget(warning);
+    rows->addSpacing(4);
+  }
+  auto kv = [&](const QString &label, const QString &value, const char *key) {
+    auto *row = new QHBoxLayout;
+    row->setSpacing(8);
+    QLabel *name = warrantyLabel(label, 12, ColorToken::fgMuted, panel);
+    name->setFixedWidth(84);
+    row->addWidget(name, 0, Qt::AlignTop);
+    QLabel *text = warrantyLabel(value, 14, ColorToken::fg, panel, QFont::DemiBold);
+    text->setObjectName(QString::fromLatin1(key));
+    text->setWordWrap(true);
+    row->addWidget(text, 1);
+    rows->addLayout(row);
+  };
+  if (const auto &product = lookup_->product) {
+    std::optional<QString> name = product->name;
+    if (bn && product->nameBn && !product->nameBn->isEmpty()) name = product->nameBn;
+    if (name && !name->isEmpty()) kv(trEnBn(bn, QStringLiteral("Product"), QStringLiteral("পণ্য")), *name, "warranty-lookup-product");
+  }
+  if (const auto &customer = lookup_->customer; customer && customer->name && !customer->name->isEmpty()) {
+    QString text = *customer->name;
+    if (customer->phone) text += QStringLiteral(" · ") + *customer->phone;
+    kv(trEnBn(bn, QStringLiteral("Customer"), QStringLiteral("গ্রাহক")), text, "warranty-lookup-customer");
+  }
+  if (const auto &sale = lookup_->sale; sale && sale->saleNo) {
+    QString text = *sale->saleNo;
+    if (sale->soldAt) text += QStringLiteral(" · ") + warrantyDate(*sale->soldAt, bn);
+    kv(trEnBn(bn, QStringLiteral("Sale"), QStringLiteral("বিক্রয়")), text, "warranty-lookup-sale");
+  }
+}
+
+QCoro::Task<void> WarrantyNewScreen::doLookup() {
+  const bool bn = bn_;
+  if (device_->text().trimmed().isEmpty()) {
+    showWarrantyNotice(this, trEnBn(bn, QStringLiteral("Enter a serial or IMEI"), QStringLiteral("সিরিয়াল বা আইএমইআই দিন")));
+    co_return;
+  }
+  const std::shared_ptr<WarrantyClient> client = container_.read(warrantyClientProvider);
+  if (!client) co_return;
+  const quint64 generation = ++lookupGeneration_;
+  lookingUp_ = true;
+  refresh();
+  QPointer<WarrantyNewScreen> self(this);
+  const Result<WarrantyLookupDto, WarrantyError> answer = co_await client->lookup(imei(), serial());
+  if (!self || generation != lookupGeneration_) co_return;
+  lookingUp_ = false;
+  if (answer.isOk()) {
+    lookup_ = answer.value();
+    renderLookup();
+    if (!lookup_->found) {
+      showWarrantyNotice(this, trEnBn(bn, QStringLiteral("No match — you can still open a claim"),
+                                      QStringLiteral("কোনো মিল নেই — দাবি তবুও তৈরি করা যাবে")));
+    }
+  } else {
+    showWarrantyNotice(this, answer.error().message());
+  }
+  refresh();
+}
+
+std::optional<QString> WarrantyNewScreen::serviceBranchId() const {
+  const std::optional<BranchContext> branch = container_.read(branchContextProvider);
+  const std::optional<QString> current = branch ? std::optional<QString>(branch->branchId) : std::nullopt;
+  if (useSaleBranch_->isChecked() && lookup_ && lookup_->sale && lookup_->sale->branchId) return lookup_->sale->branchId;
+  return current;
+}
+
+QCoro::Task<void> WarrantyNewScreen::submit() {
+  const bool bn = bn_;
+  if (!imei() && !serial()) {
+    showWarrantyNotice(this, trEnBn(bn, QStringLiteral("Enter a serial or IMEI"), QStringLiteral("সিরিয়াল বা আইএমইআই দিন")));
+    co_return;
+  }
+  if (submitting_) co_return;
+  const std::shared_ptr<WarrantyClient> client = container_.read(warrantyClientProvider);
+  if (!client) co_return;
+  WarrantyCreateInput input;
+  input.serviceBranchId = serviceBranchId();
+  if (lookup_ && lookup_->found) {
+    if (lookup_->productUnit) input.productUnitId = lookup_->productUnit->id;
+    if (lookup_->sale) {
+      input.saleId = lookup_->sale->saleId;
+      input.saleItemId = lookup_->sale->saleItemId;
+    }
+    if (lookup_->customer) input.customerId = lookup_->customer->id;
+  }
+  input.boxPresent = boxPresent_->isChecked();
+  input.requiresBox = requiresBox_->isChecked();
+  input.imei = imei();
+  input.serialNo = serial();
+  input.intakeChannel = channel_;
+  input.warrantor = warrantor_;
+  input.problemDescription = problem_->toPlainText().trimmed();
+  submitting_ = true;
+  refresh();
+  QPointer<WarrantyNewScreen> self(this);
+  const Result<WarrantyCreateResultDto, WarrantyError> answer = co_await client->create(std::move(input));
+  if (!self) co_return;
+  submitting_ = false;
+  refresh();
+  if (answer.isErr()) {
+    showWarrantyNotice(this, answer.error().message());
+    co_return;
+  }
+  if (router_) router_->replace(QStringLiteral("/home/warranty/") + QString::fromLatin1(QUrl::toPercentEncoding(answer.value().id)));
+}
+
+}  // namespace tavro

@@ -1,0 +1,78 @@
+// Opening a warranty claim ("/home/warranty/new"): the device's serial number or IMEI in one field (14 to
+// 16 digits is an IMEI, anything else a serial), an optional lookup among the shop's sales that links the
+// claim to the sale, the customer and the stock unit and warns of a claim already open on the device, then
+// the intake channel, the warrantor, the box flags, the servicing branch and the problem. A claim can be
+// opened without any match. Once it exists this screen gives way to the claim's detail.
+//
+// A lookup's links belong to the device it looked up: editing the device text drops the held result (panel,
+// branch switch and links), so a claim is never tied to another device's sale. Of two lookups in flight only
+// the latest one's answer is held.
+#pragma once
+
+#include "tavrolinde_mobile/src/net/warranty_client.h"
+
+#include <QPointer>
+#include <QWidget>
+#include <qcoro/qcorotask.h>
+
+#include <functional>
+#include <optional>
+
+class QCheckBox;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QVBoxLayout;
+
+namespace tavro {
+
+class FilterChip;
+class ProviderContainer;
+class Router;
+
+class WarrantyNewScreen final : public QWidget {
+  Q_OBJECT
+
+ public:
+  WarrantyNewScreen(ProviderContainer &container, Router *router, QWidget *parent = nullptr);
+
+  // The trimmed device text when it looks like an IMEI / a serial number.
+  std::optional<QString> imei() const;
+  std::optional<QString> serial() const;
+  const std::optional<WarrantyLookupDto> &lookupResult() const { return lookup_; }
+
+  QCoro::Task<void> doLookup();
+  QCoro::Task<void> submit();
+
+ private:
+  void refresh();
+  void renderLookup();
+  QWidget *pickerRow(const QString &label, const QStringList &values, std::function<QString(const QString &)> labelOf,
+                     const QString &keyPrefix, QString *target);
+  std::optional<QString> serviceBranchId() const;
+
+  ProviderContainer &container_;
+  QPointer<Router> router_;
+  bool bn_;
+  QString channel_ = QStringLiteral("walk_in");
+  QString warrantor_ = QStringLiteral("manufacturer");
+  bool lookingUp_ = false;
+  bool submitting_ = false;
+  std::optional<WarrantyLookupDto> lookup_;
+  quint64 lookupGeneration_ = 0;
+
+  QLineEdit *device_;
+  QPushButton *lookupButton_;
+  QWidget *lookupSpinner_;
+  QWidget *lookupHolder_;
+  QVBoxLayout *lookupLayout_;
+  QWidget *saleBranchRow_;
+  QCheckBox *useSaleBranch_;
+  QCheckBox *requiresBox_;
+  QCheckBox *boxPresent_;
+  QPlainTextEdit *problem_;
+  QPushButton *create_;
+  QList<FilterChip *> chips_;
+};
+
+}  // namespace tavro

@@ -1,0 +1,337 @@
+#include "tavrolinde_mobile/src/screens/warranty/warranty_screen.h"
+
+#include "tavrolinde_mobile/src/router/landing.h"
+#include "tavrolinde_mobile/src/router/router.h"
+#include "tavrolinde_mobile/src/screens/help/help_action.h"
+#include "tavrolinde_mobile/src/screens/shell/business_page_header.h"
+#include "tavrolinde_mobile/src/screens/warranty/warranty_texts.h"
+#include "tavrolinde_mobile/src/services/app_services.h"
+#include "tavrolinde_mobile/src/widgets/tappable_row.h"
+#include "tavrolinde_mobile/src/widgets/tone_panel.h"
+#include "tavrolinde_shared/src/state/provider_container.h"
+#include "tavrolinde_shared/src/tokens/themed_icon.h"
+#include "tavrolinde_shared/src/tokens/tr_en_bn.h"
+#include "tavrolinde_shared/src/tokens/virarozi_colors.h"
+#include "tavrolinde_shared/src/utils/fire_and_forget.h"
+#include "tavrolinde_shared/src/widgets/button_spinner.h"
+#include "tavrolinde_shared/src/widgets/empty_state.h"
+#include "tavrolinde_shared/src/widgets/filter_controls.h"
+#include "tavrolinde_shared/src/widgets/line_capped_label.h"
+#include "tavrolinde_shared/src/widgets/token_binding.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace tavro {
+
+namespace warranty_screen_detail {
+
+QToolButton *headerButton(const QString &key, const QString &icon, const QString &tip, QWidget *parent) {
+  auto *button = new QToolButton(parent);
+  button->setObjectName(key);
+  button->setAutoRaise(true);
+  button->setIcon(themedIcon(icon, ColorToken::fg, parent));
+  button->setIconSize({20, 20});
+  button->setMinimumSize(40, 40);
+  button->setToolTip(tip);
+  return button;
+}
+
+// The chip row's last tenth fades into the page, so a row wider than the page shows that it scrolls.
+class FadingChipRow final : public QScrollArea {
+ public:
+  explicit FadingChipRow(QWidget *parent) : QScrollArea(parent), fade_(new Fade(this)) {}
+
+ protected:
+  void resizeEvent(QResizeEvent *event) override {
+    QScrollArea::resizeEvent(event);
+    const int width = std::max(12, this->width() / 10);
+    fade_->setGeometry(this->width() - width, 0, width, height());
+    fade_->raise();
+  }
+
+ private:
+  class Fade final : public QWidget {
+   public:
+    explicit Fade(QWidget *parent) : QWidget(parent) {
+      setAttribute(Qt::WA_TransparentForMouseEvents);
+      repaintOnThemeChange(this);
+    }
+
+   protected:
+    void paintEvent(QPaintEvent *) override {
+      QPainter painter(this);
+      QColor to = ViraroziColors::of(this).get(ColorToken::bg);
+      QColor from = to;
+      from.setAlpha(0);
+      QLinearGradient gradient(0, 0, width(), 0);
+      gradient.setColorAt(0, from);
+      gradient.setColorAt(1, to);
+      painter.fillRect(rect(), gradient);
+    }
+  };
+  Fade *fade_;
+};
+
+}  // namespace warranty_screen_detail
+
+namespace wsd = warranty_screen_detail;
+
+WarrantyScreen::WarrantyScreen(ProviderContainer &container, Router *router, QWidget *parent)
+    : QWidget(parent), container_(container), router_(router), bn_(isBengaliContext(parent ? parent : this)) {
+  setObjectName(QStringLiteral("warranty-screen"));
+  const bool bn = bn_;
+  auto *outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  outer->setSpacing(0);
+
+  QToolButton *back = wsd::headerButton(QStringLiteral("warranty-back"), QStringLiteral("arrow-left"),
+                                        trEnBn(bn, QStringLiteral("Back"), QStringLiteral("ফিরে যান")), this);
+  connect(back, &QToolButton::clicked, this, [this] {
+    if (!router_) return;
+    if (router_->canPop()) {
+      router_->pop();
+    } else {
+      router_->go(container_.read(landingRouteProvider));
+    }
+  });
+  QToolButton *refresh = wsd::headerButton(QStringLiteral("warranty-refresh"), QStringLiteral("arrow-clockwise"),
+                                           trEnBn(bn, QStringLiteral("Refresh"), QStringLiteral("রিফ্রেশ")), this);
+  connect(refresh, &QToolButton::clicked, this, [this] { fireAndForget(load(), QStringLiteral("warranty.list.load")); });
+  QToolButton *add = wsd::headerButton(QStringLiteral("warranty-new-button"), QStringLiteral("plus-lg"),
+                                       trEnBn(bn, QStringLiteral("New claim"), QStringLiteral("নতুন দাবি")), this);
+  connect(add, &QToolButton::clicked, this, [this] { openNew(); });
+  outer->addWidget(new BusinessPageHeader(trEnBn(bn, QStringLiteral("Warranty / RMA"), QStringLiteral("ওয়ারেন্টি / আরএমএ")), QString(),
+                                          {refresh, new HelpAction(QStringLiteral("warranty"), this), add}, back, this));
+
+  // A column at most 880 wide, centred at the top.
+  auto *centre = new QHBoxLayout;
+  centre->setContentsMargins(0, 0, 0, 0);
+  auto *column = new QWidget(this);
+  column->setMaximumWidth(880);
+  auto *columnLayout = new QVBoxLayout(column);
+  columnLayout->setContentsMargins(16, 12, 16, 0);
+  columnLayout->setSpacing(12);
+  centre->addWidget(column, 1);
+  outer->addLayout(centre, 1);
+
+  auto *chipRow = new wsd::FadingChipRow(column);
+  chipRow->setObjectName(QStringLiteral("warranty-filter-bar"));
+  chipRow->setFrameShape(QFrame::NoFrame);
+  chipRow->setWidgetResizable(true);
+  chipRow->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  chipRow->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  auto *chips = new QWidget;
+  auto *chipsLayout = new QHBoxLayout(chips);
+  chipsLayout->setContentsMargins(0, 0, 24, 0);
+  chipsLayout->setSpacing(8);
+  QStringList filters{QStringLiteral("all")};
+  filters += warrantyClaimStatuses();
+  for (const QString &value : filters) {
+    auto *chip = new FilterChip(QString(), value == filter_, [this, value] { setFilter(value); }, chips);
+    chip->setObjectName(QStringLiteral("warranty-filter-") + value);
+    chip->setProperty("filterValue", value);
+    chipsLayout->addWidget(chip);
+    chips_.append(chip);
+  }
+  chipsLayout->addStretch(1);
+  chipRow->setWidget(chips);
+  chipRow->setFixedHeight(chips->sizeHint().height() + 4);
+  columnLayout->addWidget(chipRow);
+
+  body_ = new QWidget(column);
+  bodyLayout_ = new QVBoxLayout(body_);
+  bodyLayout_->setContentsMargins(0, 0, 0, 0);
+  columnLayout->addWidget(body_, 1);
+
+  renderChips();
+  render();
+  fireAndForget(load(), QStringLiteral("warranty.list.load"));
+}
+
+void WarrantyScreen::keyPressEvent(QKeyEvent *event) {
+  if (event->key() == Qt::Key_F5) {
+    fireAndForget(load(), QStringLiteral("warranty.list.load"));
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}
+
+void WarrantyScreen::openNew() {
+  if (router_) router_->push(QStringLiteral("/home/warranty/new"));
+}
+
+void WarrantyScreen::setFilter(const QString &filter) {
+  filter_ = filter;
+  renderChips();
+  fireAndForget(load(), QStringLiteral("warranty.list.load"));
+}
+
+QCoro::Task<void> WarrantyScreen::load() {
+  const quint64 generation = ++generation_;
+  loading_ = true;
+  error_.reset();
+  render();
+  const std::shared_ptr<WarrantyClient> client = container_.read(warrantyClientProvider);
+  if (!client) {
+    loading_ = false;
+    claims_.clear();
+    render();
+    co_return;
+  }
+  QPointer<WarrantyScreen> self(this);
+  // Both requests are on their way before either is awaited.
+  QCoro::Task<Result<WarrantySummaryDto, WarrantyError>> summaryCall = client->summary();
+  QCoro::Task<Result<QList<WarrantyClaimDto>, WarrantyError>> listCall =
+      client->list(filter_ == QLatin1String("all") ? std::nullopt : std::optional<QString>(filter_));
+  const Result<WarrantySummaryDto, WarrantyError> summary = co_await std::move(summaryCall);
+  const Result<QList<WarrantyClaimDto>, WarrantyError> list = co_await std::move(listCall);
+  if (!self || generation != generation_) co_return;
+  if (list.isOk()) {
+    claims_ = list.value();
+    if (summary.isOk()) summary_ = summary.value();
+  } else {
+    error_ = list.error().message();
+  }
+  loading_ = false;
+  renderChips();
+  render();
+}
+
+void WarrantyScreen::renderChips() {
+  for (FilterChip *chip : chips_) {
+    const QString value = chip->property("filterValue").toString();
+    chip->setText(warrantyFilterChipLabel(value, summary_, bn_));
+    chip->setSelectedChip(value == filter_);
+    chip->updateGeometry();
+  }
+}
+
+void WarrantyScreen::render() {
+  const bool bn = bn_;
+  while (QLayoutItem *item = bodyLayout_->takeAt(0)) {
+    if (QWidget *widget = item->widget()) {
+      widget->hide();
+      widget->deleteLater();
+    }
+    delete item;
+  }
+  if (loading_) {
+    auto *spinner = new ButtonSpinner(28, ColorToken::accent, body_);
+    spinner->setObjectName(QStringLiteral("warranty-loading"));
+    bodyLayout_->addStretch(1);
+    bodyLayout_->addWidget(spinner, 0, Qt::AlignHCenter);
+    bodyLayout_->addStretch(2);
+    return;
+  }
+  if (error_) {
+    auto *panel = new QWidget(body_);
+    panel->setObjectName(QStringLiteral("warranty-error"));
+    auto *column = new QVBoxLayout(panel);
+    column->setSpacing(12);
+    QLabel *text = warrantyLabel(*error_, 14, ColorToken::fg, panel);
+    text->setObjectName(QStringLiteral("warranty-error-text"));
+    text->setAlignment(Qt::AlignCenter);
+    text->setWordWrap(true);
+    column->addWidget(text);
+    auto *retry = new QPushButton(trEnBn(bn, QStringLiteral("Retry"), QStringLiteral("পুনরায় চেষ্টা")), panel);
+    retry->setObjectName(QStringLiteral("warranty-retry"));
+    retry->setProperty("variant", QStringLiteral("outlined"));
+    connect(retry, &QPushButton::clicked, this, [this] { fireAndForget(load(), QStringLiteral("warranty.list.load")); });
+    column->addWidget(retry, 0, Qt::AlignHCenter);
+    bodyLayout_->addStretch(1);
+    bodyLayout_->addWidget(panel);
+    bodyLayout_->addStretch(2);
+    return;
+  }
+  if (claims_.isEmpty()) {
+    EmptyState::Setup none;
+    none.icon = QStringLiteral("patch-check");
+    none.title = trEnBn(bn, QStringLiteral("No claims yet"), QStringLiteral("কোনো দাবি নেই"));
+    none.message = trEnBn(bn, QStringLiteral("Take in a faulty device to open the first claim"),
+                          QStringLiteral("ত্রুটিপূর্ণ ডিভাইস গ্রহণ করে প্রথম দাবি খুলুন"));
+    none.actionLabel = trEnBn(bn, QStringLiteral("New claim"), QStringLiteral("নতুন দাবি"));
+    none.action = [this] { openNew(); };
+    auto *empty = new EmptyState(none, body_);
+    empty->setObjectName(QStringLiteral("warranty-empty"));
+    bodyLayout_->addSpacing(32);
+    bodyLayout_->addWidget(empty);
+    bodyLayout_->addStretch(1);
+    return;
+  }
+  auto *scroll = new QScrollArea(body_);
+  scroll->setObjectName(QStringLiteral("warranty-list"));
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidgetResizable(true);
+  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  auto *cards = new TonePanel(ColorToken::bg, std::nullopt, 0);
+  auto *cardsLayout = new QVBoxLayout(cards);
+  cardsLayout->setContentsMargins(0, 0, 0, 16);
+  cardsLayout->setSpacing(8);
+  for (const WarrantyClaimDto &claim : claims_) cardsLayout->addWidget(claimCard(claim, cards));
+  cardsLayout->addStretch(1);
+  scroll->setWidget(cards);
+  bodyLayout_->addWidget(scroll, 1);
+}
+
+QWidget *WarrantyScreen::claimCard(const WarrantyClaimDto &claim, QWidget *parent) {
+  const bool bn = bn_;
+  auto *card = new TappableRow(parent);
+  card->setObjectName(QStringLiteral("warranty-row-") + claim.id);
+  auto *surface = new TonePanel(ColorToken::surface, std::nullopt, 12, card);
+  surface->setAttribute(Qt::WA_TransparentForMouseEvents);
+  auto *cardLayout = new QVBoxLayout(card);
+  cardLayout->setContentsMargins(0, 0, 0, 0);
+  cardLayout->addWidget(surface);
+  auto *row = new QHBoxLayout(surface);
+  row->setContentsMargins(14, 12, 14, 12);
+  row->setSpacing(12);
+  auto *lines = new QVBoxLayout;
+  lines->setSpacing(3);
+  auto line = [&](const QString &text, int size, ColorToken tone, const char *key, int weight = -1) {
+    QLabel *label = warrantyLabel(text, size, tone, surface, weight);
+    label->setObjectName(QString::fromLatin1(key));
+    label->setMinimumWidth(40);
+    label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    lines->addWidget(label);
+    return label;
+  };
+  line(claim.claimNo, 12, ColorToken::fgMuted, "warranty-row-number");
+  const QString customer = claim.customerName && !claim.customerName->isEmpty()
+                               ? *claim.customerName
+                               : trEnBn(bn, QStringLiteral("Walk-in"), QStringLiteral("ওয়াক-ইন"));
+  line(customer, 15, ColorToken::fg, "warranty-row-customer", QFont::DemiBold);
+  if (const std::optional<QString> device = warrantyDeviceLine(claim.imei, claim.serialNo, bn)) {
+    auto *label = new LineCappedLabel(1, ColorToken::fgMuted, surface);
+    label->setObjectName(QStringLiteral("warranty-row-device"));
+    QFont font = kitFont(kitTextTheme().bodySmall);
+    font.setPixelSize(12);
+    label->setFont(font);
+    label->setText(*device);
+    lines->addWidget(label);
+  }
+  if (claim.openedAt) {
+    const QDateTime now = container_.read(clockProvider)->nowUtc();
+    line(warrantyDate(*claim.openedAt, bn) + QStringLiteral(" · ") + warrantyAging(*claim.openedAt, now, bn), 12, ColorToken::fgMuted,
+         "warranty-row-opened");
+  }
+  row->addLayout(lines, 1);
+  row->addWidget(new WarrantyStatusPill(claim.status, bn, surface), 0, Qt::AlignVCenter);
+  const QString id = claim.id;
+  connect(card, &QAbstractButton::clicked, this, [this, id] {
+    if (router_) router_->push(QStringLiteral("/home/warranty/") + QString::fromLatin1(QUrl::toPercentEncoding(id)));
+  });
+  return card;
+}
+
+}  // namespace tavro

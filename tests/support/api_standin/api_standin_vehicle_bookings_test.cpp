@@ -1,0 +1,113 @@
+// The stand-in's bookings and sales for the demo showroom through the program's own transport: the bookings
+// list with its filter and cursor, queued creates and releases applied to bookings and units, and a sale that
+// numbers itself, sells the unit, completes its booking and refuses a unit already sold.
+#include "tests/support/api_standin/api_standin.h"
+
+#include "tavrolinde_mobile/src/net/api_envelope.h"
+#include "tavrolinde_mobile/src/net/http_transport.h"
+#include "tests/support/await_task.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace tavro::test {
+namespace {
+
+using Json = ApiStandin::Json;
+
+class ApiStandinVehicleBookingsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    standin = std::make_unique<ApiStandin>(ApiStandin::Options{dir.path()});
+    ASSERT_TRUE(standin->isListening());
+    const ApiResult answer = call("POST", QStringLiteral("/api/auth/login"),
+                                  Json{{"email", "owner@demo-motors.test"}, {"password", "owner-pass-1"}});
+    ASSERT_TRUE(answer.isOk());
+    token = QString::fromStdString(answer.value().value("token", ""));
+  }
+  HttpResult send(const char *method, const QString &path, const QByteArray &body = {}) {
+    HttpRequest request;
+    request.method = method;
+    request.url = QUrl(standin->origin() + path);
+    request.headers.set("Accept", "application/json");
+    if (!body.isEmpty()) request.headers.set("Content-Type", "application/json");
+    request.body = body;
+    if (!token.isEmpty()) request.headers.set("Authorization", "Bearer " + token.toUtf8());
+    request.timeouts.connect = request.timeouts.send = request.timeouts.receive = std::chrono::seconds(5);
+    request.resendable = false;
+    return awaitTask(transport.send(std::move(request)));
+  }
+  ApiResult call(const char *method, const QString &path, const std::optional<Json> &body = std::nullopt) {
+    return readHttpResult(body ? send(method, path, QByteArray::fromStdString(body->dump())) : send(method, path));
+  }
+  std::vector<std::string> ids(const QString &path, const char *key = "id") {
+    const ApiResult page = call("GET", path);
+    EXPECT_TRUE(page.isOk()) << path.toStdString();
+    std::vector<std::string> found;
+    if (page.isOk()) {
+      for (const Json &item : page.value()["items"]) found.push_back(item.value(key, ""));
+    }
+    return found;
+  }
+  std::string unitStatus(const std::string &id) {
+    const ApiResult page = call("GET", QStringLiteral("/api/vehicles/units"));
+    for (const Json &unit : page.value()["items"]) {
+      if (unit.value("id", "") == id) return unit.value("status", "");
+    }
+    return {};
+  }
+  void push(const char *kind, const Json &payload) {
+    const ApiResult answer = call("POST", QStringLiteral("/api/sync/push"),
+                                  Json{{"device_id", "dev_1"}, {"records", Json::array({Json{{"local_id", std::string("loc_") + kind}, {"kind", kind}, {"payload", payload}}})}});
+    ASSERT_TRUE(answer.isOk());
+  }
+
+  QTemporaryDir dir;
+  std::unique_ptr<ApiStandin> standin;
+  HttpTransport transport;
+  QString token;
+};
+
+TEST_F(ApiStandinVehicleBookingsTest, TheShowroomListsItsBookingsNewestFirstFilteredByOutcome) {
+  EXPECT_EQ(ids(QStringLiteral("/api/vehicles/bookings?limit=30")),
+            (std::vector<std::string>{"vbk_demo_premio", "vbk_demo_pulsar", "vbk_demo_axio"}));
+  EXPECT_EQ(ids(QStringLiteral("/api/vehicles/bookings?outcome=pending")), std::vector<std::string>{"vbk_demo_premio"});
+  const ApiResult first = call("GET", QStringLiteral("/api/vehicles/bookings?limit=2"));
+  EXPECT_EQ(first.value().value("next_cursor", ""), "2");
+  EXPECT_EQ(ids(QStringLiteral("/api/vehicles/bookings?limit=2&cursor=2")), std::vector<std::string>{"vbk_demo_axio"});
+}
+
+TEST_F(ApiStandinVehicleBookingsTest, QueuedCreatesAndReleasesMoveTheBookingAndItsUnit) {
+  push("vehicle_booking.create", Json{{"vehicle_booking_id", "vbk_new"},
+                                      {"fields", {{"vehicle_unit_id", "veh_demo_fz"}, {"buyer_name", "Karim"}, {"buyer_phone", "017"},
+                                                  {"agreed_price_paisa", 28000000}, {"deposit_paisa", 0}, {"hold_until", 1741149000}}}});
+  const ApiResult page = call("GET", QStringLiteral("/api/vehicles/bookings?outcome=pending"));
+  ASSERT_EQ(page.value()["items"].size(), 2u);
+  EXPECT_EQ(page.value()["items"][0].value("hold_until", ""), "2025-03-05T04:30:00.000Z");
+  EXPECT_EQ(unitStatus("veh_demo_fz"), "booked");
+  push("vehicle_booking.release", Json{{"vehicle_booking_id", "vbk_new"}, {"fields", {{"outcome", "released"}}},
+                                       {"manager_pin_hash", "h"}, {"manager_user_id", "usr_1"}});
+  EXPECT_EQ(ids(QStringLiteral("/api/vehicles/bookings?outcome=released")), std::vector<std::string>{"vbk_new"});
+  EXPECT_EQ(unitStatus("veh_demo_fz"), "available");
+}
+
+TEST_F(ApiStandinVehicleBookingsTest, ASaleNumbersItselfSellsTheUnitAndCompletesItsBooking) {
+  const Json body{{"buyer_name", "Rafiqul Islam"}, {"sale_price_paisa", 240000000}, {"booking_id", "vbk_demo_premio"},
+                  {"payment_method", "cash"}};
+  const ApiResult sold = call("POST", QStringLiteral("/api/vehicles/units/veh_demo_premio/sell"), body);
+  ASSERT_TRUE(sold.isOk());
+  EXPECT_EQ(sold.value().value("sale_no", ""), "V-0042");
+  EXPECT_EQ(unitStatus("veh_demo_premio"), "sold");
+  EXPECT_EQ(ids(QStringLiteral("/api/vehicles/bookings?outcome=completed")),
+            (std::vector<std::string>{"vbk_demo_premio", "vbk_demo_pulsar"}));
+  const ApiResult again = call("POST", QStringLiteral("/api/vehicles/units/veh_demo_premio/sell"), Json{{"buyer_name", "X"}, {"sale_price_paisa", 1}});
+  ASSERT_TRUE(again.isErr());
+  const ApiResult onAccount = call("POST", QStringLiteral("/api/vehicles/units/veh_demo_fz/sell"),
+                                   Json{{"buyer_name", "X"}, {"sale_price_paisa", 1}, {"tenders", Json::array({Json{{"method", "on_account"}}})}});
+  ASSERT_TRUE(onAccount.isErr());
+  EXPECT_EQ(unitStatus("veh_demo_fz"), "available");
+}
+
+}  // namespace
+}  // namespace tavro::test

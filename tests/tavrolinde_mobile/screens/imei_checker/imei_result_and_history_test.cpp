@@ -1,0 +1,186 @@
+// The result card's variants and report tree, and the two history screens over a loopback server: rows,
+// badges, amounts, paging, the failed first page, the non-gadget panel and where back and a row lead.
+#include "tavrolinde_mobile/src/screens/imei_checker/imei_result_card.h"
+
+#include "tests/tavrolinde_mobile/screens/imei_checker/imei_checker_test_support.h"
+
+#include "tavrolinde_shared/src/widgets/line_capped_label.h"
+
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+
+namespace tavro::imei_checker_test {
+namespace {
+
+ImeiCheckOrderDetail detail(ImeiPaymentStatus payment, ImeiCheckStatus check, std::optional<Json> result = std::nullopt,
+                            std::optional<QString> error = std::nullopt) {
+  ImeiCheckOrderDetail order;
+  order.paymentStatus = payment;
+  order.checkStatus = check;
+  order.result = std::move(result);
+  order.errorMessage = std::move(error);
+  return order;
+}
+
+QStringList labelTexts(QWidget *root, const QString &name) {
+  QStringList texts;
+  for (QLabel *label : test::findAllNamed<QLabel>(root, name)) texts.append(label->text());
+  return texts;
+}
+
+TEST(ImeiCheckResultCardTest, TheFirstMatchingVariantShows) {
+  struct Case {
+    ImeiCheckOrderDetail order;
+    const char *key;
+    const char *text;
+  } cases[] = {
+      {detail(ImeiPaymentStatus::paid, ImeiCheckStatus::success), "imei-result-processing", "We are checking — refresh in a moment."},
+      {detail(ImeiPaymentStatus::failed, ImeiCheckStatus::failed, std::nullopt, QString()), "imei-result-failed", nullptr},
+      {detail(ImeiPaymentStatus::expired, ImeiCheckStatus::pending), "imei-result-payment-failed", "The payment session expired — please try again."},
+      {detail(ImeiPaymentStatus::failed, ImeiCheckStatus::pending), "imei-result-payment-failed", "Payment failed — no charge was made."},
+      {detail(ImeiPaymentStatus::unknown, ImeiCheckStatus::unknown), "imei-result-pending", "Waiting for payment confirmation…"},
+  };
+  test::ScreenRig rig;
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.key);
+    auto *card = rig.show([&](QWidget *parent) { return new ImeiCheckResultCard(c.order, false, parent); });
+    EXPECT_NE(test::findNamed<QWidget>(card, QString::fromLatin1(c.key)), nullptr);
+    EXPECT_EQ(labelTexts(card, QStringLiteral("imei-result-text")), c.text ? QStringList{QString::fromUtf8(c.text)} : QStringList{});
+  }
+  auto *failed = rig.show([&](QWidget *parent) {
+    return new ImeiCheckResultCard(detail(ImeiPaymentStatus::paid, ImeiCheckStatus::failed, std::nullopt, QStringLiteral("IMEI not found")),
+                                   false, parent);
+  });
+  EXPECT_EQ(labelTexts(failed, QStringLiteral("imei-result-title")), QStringList{QStringLiteral("Check failed")});
+  EXPECT_EQ(labelTexts(failed, QStringLiteral("imei-result-text")), QStringList{QStringLiteral("IMEI not found")});
+  auto *empty = rig.show([&](QWidget *parent) {
+    return new ImeiCheckResultCard(detail(ImeiPaymentStatus::paid, ImeiCheckStatus::success, Json::object()), false, parent);
+  });
+  EXPECT_NE(test::findNamed<QWidget>(empty, QStringLiteral("imei-result-success")), nullptr);
+  EXPECT_TRUE(labelTexts(empty, QStringLiteral("imei-result-value")).contains(QStringLiteral("—")));
+}
+
+TEST(ImeiResultTreeTest, KeysValuesNestingAndProviderLines) {
+  test::ScreenRig rig;
+  const Json report{{"blacklist_status", "<font color=\"green\">Clean</font>"},
+                    {"__", true},
+                    {"carrier", {{"locked", false}, {"network", {{"name", "T-Mobile"}}}}},
+                    {"notes", "a<br><br/>b<BR>c"},
+                    {"bold", "<b>only</b>"}};
+  auto *tree = rig.show([&](QWidget *parent) { return new ImeiResultTree(report, 0, parent); }, {600, 600});
+  const QStringList keys = labelTexts(tree, QStringLiteral("imei-result-key"));
+  EXPECT_EQ(keys, (QStringList{QStringLiteral("Blacklist status"), QStringLiteral("__"), QStringLiteral("Carrier"), QStringLiteral("Locked"),
+                               QStringLiteral("Network"), QStringLiteral("Name"), QStringLiteral("Notes"), QStringLiteral("Bold")}));
+  const QStringList values = labelTexts(tree, QStringLiteral("imei-result-value"));
+  EXPECT_EQ(values, (QStringList{QStringLiteral("Yes"), QStringLiteral("No"), QStringLiteral("T-Mobile"), QStringLiteral("<b>only</b>")}));
+  const QList<ProviderLinesView *> lines = test::findAllNamed<ProviderLinesView>(tree, QStringLiteral("imei-result-lines"));
+  ASSERT_EQ(lines.size(), 2);
+  EXPECT_EQ(lines[0]->lines().at(0).at(0).color, std::optional(ColorToken::success));
+  EXPECT_EQ(lines[1]->plainText(), QStringLiteral("a\nb\nc"));
+
+  // Each level is 12 more from the left.
+  auto xOf = [&](const QString &text) {
+    for (QLabel *label : test::findAllNamed<QLabel>(tree, QStringLiteral("imei-result-key"))) {
+      if (label->text() == text) return label->mapTo(tree, QPoint(0, 0)).x();
+    }
+    return -1;
+  };
+  EXPECT_EQ(xOf(QStringLiteral("Locked")) - xOf(QStringLiteral("Carrier")), 12);
+  EXPECT_EQ(xOf(QStringLiteral("Name")) - xOf(QStringLiteral("Locked")), 12);
+}
+
+Json orderRow(const std::string &id, const char *payment, const char *check, qint64 created) {
+  return Json{{"id", id}, {"service_name_snapshot", "Apple Carrier + SIM-Lock"}, {"imei", "490154203237518"},
+              {"tenant_price_minor", 15000}, {"payment_status", payment}, {"check_status", check}, {"created_at", created}};
+}
+
+TEST(ImeiHistoryScreens, CheckRowsBadgesAndWhereARowLeads) {
+  ImeiRig rig;
+  rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/gadget/imei-checker/orders"),
+                   okData(Json{{"items", Json::array({orderRow("o1", "expired", "pending", 0), orderRow("o2", "paid", "success", 1765700000)})},
+                               {"has_more", false}}));
+  rig.show([&](QWidget *parent) { return new ImeiCheckerHistoryScreen(*rig.container, rig.router.get(), parent); });
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.shows(QStringLiteral("imei-order-o2")); }));
+  QWidget *first = rig.visible<QWidget>(QStringLiteral("imei-order-o1"));
+  EXPECT_EQ(test::findNamed<QLabel>(first, QStringLiteral("imei-row-subtitle"))->text(), QStringLiteral("490154203237518"));
+  EXPECT_EQ(test::findNamed<QLabel>(first, QStringLiteral("imei-order-badge-text"))->text(), QStringLiteral("Incomplete"));
+  EXPECT_EQ(test::findNamed<QLabel>(first, QStringLiteral("imei-order-price"))->text(), QStringLiteral("Tk 150.00"));
+  QWidget *second = rig.visible<QWidget>(QStringLiteral("imei-order-o2"));
+  EXPECT_TRUE(test::findNamed<QLabel>(second, QStringLiteral("imei-row-subtitle"))->text().startsWith(QStringLiteral("490154203237518 · ")));
+  EXPECT_EQ(test::findNamed<QLabel>(second, QStringLiteral("imei-order-badge-text"))->text(), QStringLiteral("Done"));
+  rig.click(QStringLiteral("imei-order-o2"));
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.router->location() != QStringLiteral("/home/imei-checker"); }));
+  EXPECT_EQ(rig.router->location(), QStringLiteral("/home/imei-checker?order=o2"));
+}
+
+TEST(ImeiHistoryScreens, WalletEntriesAndBackWithNothingToPop) {
+  ImeiRig rig;
+  rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/gadget/imei-checker/wallet/history"),
+                   okData(Json{{"items", Json::array({Json{{"id", "e1"}, {"delta_minor", -5000}, {"reason", "charge"}, {"created_at", 0}},
+                                                      Json{{"id", "e2"}, {"delta_minor", 0}, {"reason", ""}, {"created_at", 1765700000}}})},
+                               {"has_more", false}}));
+  rig.router->go(QStringLiteral("/home/imei-checker/wallet-history"));
+  rig.show([&](QWidget *parent) { return new ImeiWalletHistoryScreen(*rig.container, rig.router.get(), parent); });
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.shows(QStringLiteral("imei-wallet-entry-e2")); }));
+  QWidget *charge = rig.visible<QWidget>(QStringLiteral("imei-wallet-entry-e1"));
+  EXPECT_EQ(test::findNamed<QLabel>(charge, QStringLiteral("imei-wallet-entry-amount"))->text(), QString(QChar(0x2212)) + QStringLiteral("Tk 50.00"));
+  EXPECT_EQ(test::findNamed<QLabel>(charge, QStringLiteral("imei-row-subtitle")), nullptr);
+  QWidget *other = rig.visible<QWidget>(QStringLiteral("imei-wallet-entry-e2"));
+  EXPECT_EQ(test::findNamed<QLabel>(other, QStringLiteral("imei-wallet-entry-amount"))->text(), QStringLiteral("+Tk 0.00"));
+  EXPECT_EQ(test::findNamed<LineCappedLabel>(other, QStringLiteral("imei-row-title"))->text(), QStringLiteral("Adjustment"));
+  rig.click(QStringLiteral("imei-wallet-history-back"));
+  EXPECT_EQ(rig.router->location(), QStringLiteral("/home/imei-checker"));
+}
+
+TEST(ImeiHistoryScreens, PagingNearTheEndAndNoRequestWithoutAFurtherPage) {
+  ImeiRig rig;
+  Json first = Json::array();
+  for (int i = 0; i < 20; ++i) first.push_back(orderRow("a" + std::to_string(i), "paid", "success", 0));
+  Json second = Json::array({orderRow("b0", "paid", "failed", 0)});
+  rig.server.enqueue(QStringLiteral("GET"), QStringLiteral("/api/gadget/imei-checker/orders"),
+                     QList<LoopbackHttpResponse>{okData(Json{{"items", first}, {"has_more", true}, {"next_cursor", "c2"}}),
+                                                 okData(Json{{"items", second}, {"has_more", false}})});
+  rig.show([&](QWidget *parent) { return new ImeiCheckerHistoryScreen(*rig.container, rig.router.get(), parent); }, {700, 500});
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.shows(QStringLiteral("imei-order-a19")); }));
+  QWidget *keptRow = rig.visible<QWidget>(QStringLiteral("imei-order-a0"));
+  auto *list = rig.visible<QScrollArea>(QStringLiteral("imei-history-list"));
+  list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum());
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.shows(QStringLiteral("imei-order-b0")); }));
+  EXPECT_EQ(rig.server.request(1).target, QByteArray("/api/gadget/imei-checker/orders?limit=20&cursor=c2"));
+  EXPECT_EQ(rig.visible<QWidget>(QStringLiteral("imei-order-a0")), keptRow) << "the shown rows stay when a page is appended";
+  list->verticalScrollBar()->setValue(0);
+  list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum());
+  rig.settle(150);
+  EXPECT_EQ(rig.server.requestCount(), 2);
+}
+
+TEST(ImeiHistoryScreens, AFailedFirstPageShowsTheErrorAndRetries) {
+  ImeiRig rig;
+  rig.server.enqueue(QStringLiteral("GET"), QStringLiteral("/api/gadget/imei-checker/wallet/history"),
+                     QList<LoopbackHttpResponse>{refusal(400, "bad_cursor", "The list could not be read"),
+                                                 refusal(400, "bad_cursor", "The list could not be read")});
+  rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/gadget/imei-checker/wallet/history"),
+                   okData(Json{{"items", Json::array()}, {"has_more", false}}));
+  rig.show([&](QWidget *parent) { return new ImeiWalletHistoryScreen(*rig.container, rig.router.get(), parent); });
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.shows(QStringLiteral("imei-wallet-history-error")); }));
+  EXPECT_EQ(rig.visible<EmptyState>(QStringLiteral("imei-wallet-history-error"))->setup().message,
+            std::optional<QString>(QStringLiteral("The list could not be read")));
+  QTest::keyClick(rig.screen<QWidget>(), Qt::Key_F5);  // the pull's stand-in does what Retry does
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.server.requestCount() == 2; }));
+  rig.settle(60);
+  EXPECT_TRUE(rig.shows(QStringLiteral("imei-wallet-history-error")));
+  QTest::mouseClick(rig.visible<EmptyState>(QStringLiteral("imei-wallet-history-error"))->actionButton(), Qt::LeftButton);
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.shows(QStringLiteral("imei-wallet-history-empty")); }));
+}
+
+TEST(ImeiHistoryScreens, NotAGadgetShopOnBoth) {
+  ImeiRig rig(false);
+  rig.show([&](QWidget *parent) { return new ImeiCheckerHistoryScreen(*rig.container, rig.router.get(), parent); });
+  EXPECT_TRUE(rig.settleUntil([&] { return rig.shows(QStringLiteral("imei-history-not-gadget")); }));
+  rig.show([&](QWidget *parent) { return new ImeiWalletHistoryScreen(*rig.container, rig.router.get(), parent); });
+  EXPECT_TRUE(rig.settleUntil([&] { return rig.shows(QStringLiteral("imei-wallet-history-not-gadget")); }));
+}
+
+}  // namespace
+}  // namespace tavro::imei_checker_test

@@ -1,0 +1,188 @@
+// Reading vehicle import files: the header's required columns (exact, case-sensitive, trimmed of spaces and
+// a byte-order mark), the product-or-make rule of every non-blank row, the 100-row cap, the file kinds, and
+// what the rows send once coerced.
+#include "tavrolinde_mobile/src/screens/vehicles/bulk_import_screen_rows.h"
+
+#include "tavrolinde_mobile/src/util/spreadsheet_table.h"
+#include "tests/support/xlsx_fixture.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+#include <xlsxwriter.h>
+
+namespace tavro {
+namespace {
+
+const QByteArray kHeader = "branch_id,product_id,make,model,vehicle_class,vin_chassis,reg_status,year_mfg,condition_grade,price_paisa";
+
+QByteArray makeRow(int n) { return QByteArray("br_main,,Toyota,Axio,car,VIN") + QByteArray::number(n) + ",registered,2018,good,185000000"; }
+
+QByteArray csvOf(const QByteArray &header, int rows, const QByteArray &between = "\n") {
+  QByteArray text = header + "\n";
+  for (int i = 1; i <= rows; ++i) text += makeRow(i) + between;
+  return text;
+}
+
+VehicleImportParsed readCsv(const QByteArray &bytes, const QString &name = QStringLiteral("stock.csv")) {
+  return readVehicleImportFile(name, bytes, false);
+}
+
+QString cell(const VehicleBulkImportCells &row, const char *name) { return row.value(QLatin1String(name)).value_or(QStringLiteral("<none>")); }
+
+TEST(VehicleImportRows, HeaderAndRowChecksNameTheFirstProblem) {
+  QByteArray noPriceNoYear = kHeader;
+  noPriceNoYear.replace(",year_mfg", "").replace(",price_paisa", "");
+  QByteArray productAndMake = csvOf(kHeader, 2);
+  productAndMake += "br_main,prd_1,Toyota,Axio,car,VINX,registered,2018,good,1\n";
+  QByteArray neither = csvOf(kHeader, 0) + makeRow(1) + "\n\n  ,  ,\nbr_main,,,,car,VINY,registered,2018,good,1\n";
+  const struct {
+    const char *name;
+    QByteArray bytes;
+    const char *error;
+  } cases[] = {
+      {"capitals do not match", QByteArray(kHeader).replace("branch_id", "Branch_id") + "\n" + makeRow(1), "Missing required column: branch_id"},
+      {"the first missing column in check order", noPriceNoYear + "\n", "Missing required column: year_mfg"},
+      {"header only", kHeader + "\r\n", "No data rows found"},
+      {"an empty file", "", "Empty file"},
+      {"101 rows", csvOf(kHeader, 101), "Too many rows (101); max 100"},
+      {"third row names both", productAndMake, "Row 3: provide either product_id or make (not both, not neither)."},
+      {"blank lines do not count towards n", neither, "Row 2: provide either product_id or make (not both, not neither)."},
+  };
+  for (const auto &c : cases) {
+    const VehicleImportParsed parsed = readCsv(c.bytes);
+    EXPECT_EQ(parsed.error.value_or(QString()), QString::fromUtf8(c.error)) << c.name;
+    EXPECT_TRUE(parsed.rows.isEmpty()) << c.name;
+  }
+  EXPECT_EQ(readVehicleImportFile(QStringLiteral("a.csv"), csvOf(kHeader, 101), true).error.value_or(QString()),
+            QStringLiteral("অনেক বেশি সারি (101); সর্বোচ্চ 100"));
+}
+
+TEST(VehicleImportRows, ABadRowPastTheCapStillStopsTheFileBeforeTheCount) {
+  QByteArray text = csvOf(kHeader, 150);
+  text += "br_main,prd_9,Honda,,car,VINZ,registered,2018,good,1\n";
+  EXPECT_EQ(readCsv(text).error.value_or(QString()), QStringLiteral("Row 151: provide either product_id or make (not both, not neither)."));
+}
+
+TEST(VehicleImportRows, CsvWithBomCrLfQuotesAndBlankLinesReads) {
+  QByteArray text = "\xEF\xBB\xBF branch_id ,product_id,make,model,vehicle_class, vin_chassis ,reg_status,year_mfg,condition_grade,price_paisa,"
+                    "color,color\r\n";
+  text += "br_main,,\"Toyota, Inc\",\"Axio \"\"G\"\"\",car,  NZE-1  ,registered,2018,good,185000000,Red,Pearl White,extra,cells\r\n\r\n";
+  text += "br_main,prd_2\r\n";
+  for (int i = 3; i <= 100; ++i) text += makeRow(i) + "\r\n\r\n";
+  const VehicleImportParsed parsed = readCsv(text, QStringLiteral("STOCK.CSV"));
+  ASSERT_FALSE(parsed.error) << parsed.error->toStdString();
+  ASSERT_EQ(parsed.rows.size(), 100);
+  const VehicleBulkImportCells &first = parsed.rows.at(0);
+  EXPECT_EQ(cell(first, "branch_id"), "br_main");
+  EXPECT_EQ(cell(first, "make"), "Toyota, Inc");
+  EXPECT_EQ(cell(first, "model"), "Axio \"G\"");
+  EXPECT_EQ(cell(first, "vin_chassis"), "NZE-1");
+  EXPECT_EQ(cell(first, "color"), "Pearl White");  // the later of two columns of one name
+  EXPECT_EQ(first.size(), 11);                      // cells past the header are ignored
+  const VehicleBulkImportCells &shortRow = parsed.rows.at(1);
+  EXPECT_EQ(cell(shortRow, "product_id"), "prd_2");
+  EXPECT_EQ(cell(shortRow, "vin_chassis"), "");
+  EXPECT_EQ(cell(shortRow, "price_paisa"), "");
+}
+
+TEST(VehicleImportRows, OnlyCommasSeparate) {
+  // A semicolon file is one column to the vehicle import, so its header lacks every required column.
+  EXPECT_EQ(readCsv("branch_id;vehicle_class;vin_chassis;reg_status;year_mfg;condition_grade;price_paisa\nx;car;v;r;1;g;1\n").error.value_or(QString()),
+            "Missing required column: branch_id");
+}
+
+class VehicleImportWorkbook : public ::testing::Test {
+ protected:
+  QString folder() const { return dir_.path(); }
+  QTemporaryDir dir_;
+};
+
+TEST_F(VehicleImportWorkbook, NumbersAndTextsOfTheFirstSheetBecomeCellsTheImportSends) {
+  const QByteArray bytes = test::writeXlsx(folder(), [](lxw_workbook *workbook) {
+    lxw_worksheet *sheet = workbook_add_worksheet(workbook, "Stock");
+    const char *header[] = {"branch_id", "make", "model", "vehicle_class", "vin_chassis", "reg_status", "year_mfg", "mileage_km",
+                            "condition_grade", "price_paisa", "negotiable", "acquired_via"};
+    for (int i = 0; i < 12; ++i) worksheet_write_string(sheet, 0, i, header[i], nullptr);
+    const auto row = [&](int r, const char *negotiable, const char *price) {
+      worksheet_write_string(sheet, r, 0, "br_main", nullptr);
+      worksheet_write_string(sheet, r, 1, "Toyota", nullptr);
+      worksheet_write_string(sheet, r, 2, "Axio", nullptr);
+      worksheet_write_string(sheet, r, 3, "car", nullptr);
+      worksheet_write_string(sheet, r, 4, "NZE161", nullptr);
+      worksheet_write_string(sheet, r, 5, "registered", nullptr);
+      worksheet_write_number(sheet, r, 6, 2018, nullptr);
+      worksheet_write_number(sheet, r, 7, 42000, nullptr);
+      worksheet_write_string(sheet, r, 8, "good", nullptr);
+      worksheet_write_string(sheet, r, 9, price, nullptr);
+      if (negotiable) worksheet_write_string(sheet, r, 10, negotiable, nullptr);
+    };
+    row(1, "Yes", "185000000");
+    row(2, "No", "1,850,000");
+    row(3, nullptr, "5");
+    workbook_add_worksheet(workbook, "Other");
+  });
+  const VehicleImportParsed parsed = readVehicleImportFile(QStringLiteral("stock.xlsx"), bytes, false);
+  ASSERT_FALSE(parsed.error) << parsed.error->toStdString();
+  ASSERT_EQ(parsed.rows.size(), 3);
+  const Json yes = coerceVehicleBulkImportRow(parsed.rows.at(0));
+  EXPECT_EQ(yes["mileage_km"], 42000);
+  EXPECT_EQ(yes["year_mfg"], 2018);
+  EXPECT_EQ(yes["price_paisa"], 185000000);
+  EXPECT_EQ(yes["negotiable"], true);
+  EXPECT_EQ(yes["acquired_via"], "existing_stock");
+  const Json no = coerceVehicleBulkImportRow(parsed.rows.at(1));
+  EXPECT_EQ(no["negotiable"], false);
+  EXPECT_FALSE(no.contains("price_paisa"));
+  EXPECT_FALSE(coerceVehicleBulkImportRow(parsed.rows.at(2)).contains("negotiable"));
+}
+
+TEST_F(VehicleImportWorkbook, UnreadableFilesAreOneParseError) {
+  const QByteArray legacy = QByteArray::fromHex("D0CF11E0A1B11AE1") + QByteArray(2048, '\0');
+  EXPECT_EQ(readVehicleImportFile(QStringLiteral("old.xls"), legacy, false).error.value_or(QString()), "Could not parse file");
+  QByteArray damaged = test::writeXlsx(folder(), [](lxw_workbook *workbook) {
+    worksheet_write_string(workbook_add_worksheet(workbook, nullptr), 0, 0, "branch_id", nullptr);
+  });
+  damaged.truncate(damaged.size() / 2);
+  EXPECT_EQ(readVehicleImportFile(QStringLiteral("stock.xlsx"), damaged, true).error.value_or(QString()), QStringLiteral("ফাইল পার্স করা যায়নি"));
+  // Any name but ".csv" is read as a workbook, so CSV text named ".txt" does not read.
+  EXPECT_EQ(readVehicleImportFile(QStringLiteral("stock.txt"), csvOf(kHeader, 1), false).error.value_or(QString()), "Could not parse file");
+  test::HandXlsx noSheets;
+  EXPECT_EQ(readVehicleImportFile(QStringLiteral("e.xlsx"), noSheets.zip(folder()), false).error.value_or(QString()), "Empty workbook");
+}
+
+TEST_F(VehicleImportWorkbook, ARowOnlyCountedPastTheCapIsStillCheckedAtItsColumns) {
+  // 5,000 rows: only the first 101 keep their cells; row 4,000 names a product and a make at their columns.
+  QString rows = QStringLiteral("<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>product_id</t></is></c><c r=\"B1\" t=\"inlineStr\"><is><t>make</t></is></c></row>");
+  for (int r = 2; r <= 5001; ++r) {
+    const QString product = r == 4001 ? QStringLiteral("<c r=\"A%1\" t=\"inlineStr\"><is><t>prd</t></is></c>").arg(r) : QString();
+    rows += QStringLiteral("<row r=\"%1\">%2<c r=\"B%1\" t=\"inlineStr\"><is><t>Toyota</t></is></c></row>").arg(r).arg(product);
+  }
+  test::HandXlsx workbook;
+  workbook.sheets.append({QStringLiteral("S"), QStringLiteral("sheet1.xml"), test::worksheetXml(rows)});
+  ImportTable table(kVehicleImportMaxRows);
+  table.checkEveryRow({QStringLiteral("product_id"), QStringLiteral("make")}, [](const QStringList &, const QStringList &cells) {
+    return cells.value(0).isEmpty() != cells.value(1).isEmpty();
+  });
+  ASSERT_TRUE(readWorkbookTable(workbook.zip(folder()), table));
+  EXPECT_EQ(table.dataRowCount(), 5000);
+  EXPECT_EQ(table.dataRows().size(), kVehicleImportMaxRows + 1);
+  EXPECT_EQ(table.firstRefusedRow(), 4000);
+}
+
+TEST(VehicleImportTemplate, ThreeLinesEndedByLineFeedsWithoutAByteOrderMark) {
+  const QByteArray text = vehicleImportTemplate();
+  EXPECT_FALSE(text.startsWith("\xEF\xBB\xBF"));
+  EXPECT_EQ(text.count('\n'), 3);
+  EXPECT_FALSE(text.contains('\r'));
+  EXPECT_TRUE(text.endsWith('\n'));
+  // The template reads back through the import itself.
+  const VehicleImportParsed parsed = readVehicleImportFile(QStringLiteral("vehicle-bulk-import-template.csv"), text, false);
+  ASSERT_FALSE(parsed.error);
+  ASSERT_EQ(parsed.rows.size(), 2);
+  EXPECT_EQ(cell(parsed.rows.at(1), "model"), "CB Hornet");
+  EXPECT_EQ(coerceVehicleBulkImportRow(parsed.rows.at(0))["price_paisa"], 185000000);
+}
+
+}  // namespace
+}  // namespace tavro

@@ -1,0 +1,125 @@
+// The sale-completed dialog and the vehicle's receipt: the sale number (or none), the one-line cart handed to
+// the counter's print dialog, and the shared PDF read back.
+#include "tests/tavrolinde_mobile/screens/vehicles/vehicle_sheets_rig.h"
+
+#include "tavrolinde_mobile/src/screens/pos/pos_print_dialog.h"
+#include "tests/support/pdf_reader.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace tavro::vehicles_test {
+namespace {
+
+QCoro::Task<void> runCompleted(QWidget *host, ProviderContainer *container, VehicleSellOutcome outcome, std::optional<QString> name,
+                               VehicleUnitRow unit, std::shared_ptr<bool> closed) {
+  co_await showVehicleSaleCompletedDialog(host, *container, std::move(outcome), std::move(name), std::move(unit));
+  *closed = true;
+}
+
+VehicleUnitRow plainUnit(const QString &id) {
+  VehicleUnitRow unit;
+  unit.id = id;
+  return unit;
+}
+
+TEST(VehicleSaleReceipt, TheCartIsOneLineAtTheSalePriceWithTheVinAndPlateAsItsSerial) {
+  VehicleUnitRow unit = plainUnit(QStringLiteral("veh_1"));
+  unit.productId = QStringLiteral("prd_premio");
+  unit.vinChassis = QStringLiteral("JTDBT123400012345");
+  unit.registrationNo = QStringLiteral("DHA-1234");
+  const QDateTime now(QDate(2026, 12, 14), QTime(6, 0), Qt::UTC);
+  const Cart cart = vehicleSaleReceiptCart(unit, QStringLiteral("Toyota Premio F EX 2017"), 125000000, false, now);
+  ASSERT_EQ(cart.lines.size(), 1);
+  const CartLine &line = cart.lines.constFirst();
+  EXPECT_EQ(line.qty, 1);
+  EXPECT_EQ(line.unitPrice.minor(), 125000000);
+  EXPECT_EQ(line.serialNo, std::optional<QString>(QStringLiteral("JTDBT123400012345 · Reg DHA-1234")));
+  EXPECT_EQ(line.product.id, QStringLiteral("prd_premio"));
+  EXPECT_EQ(line.product.sku, QStringLiteral("JTDBT123400012345"));
+  EXPECT_EQ(line.product.name, QStringLiteral("Toyota Premio F EX 2017"));
+  EXPECT_EQ(line.batch.id, QStringLiteral("veh_veh_1"));
+  EXPECT_EQ(line.batch.batchNo, QStringLiteral("JTDBT123400012345"));
+  EXPECT_FALSE(line.vatRateBps);
+  EXPECT_EQ(cart.defaultVatRateBps, 0);
+  EXPECT_FALSE(cart.customerId);
+  EXPECT_EQ(cart.subtotal().minor(), 125000000);
+
+  // Without VIN, plate, product or name: the unit id stands in, and the name is the plain word.
+  for (const bool bn : {false, true}) {
+    const Cart bare = vehicleSaleReceiptCart(plainUnit(QStringLiteral("veh_2")), std::nullopt, 5000, bn, now);
+    const CartLine &only = bare.lines.constFirst();
+    EXPECT_FALSE(only.serialNo);
+    EXPECT_EQ(only.product.id, QStringLiteral("veh_2"));
+    EXPECT_EQ(only.product.sku, QStringLiteral("veh_2"));
+    EXPECT_EQ(only.batch.batchNo, QStringLiteral("veh_2"));
+    EXPECT_EQ(only.product.name, bn ? QStringLiteral("যানবাহন") : QStringLiteral("Vehicle"));
+  }
+}
+
+TEST(VehicleSaleReceipt, TheRequestCarriesOnePaymentOfTheWholePriceAsTheOutcomesKind) {
+  SheetsRig rig;
+  QWidget *on = rig.host();
+  const SalePrintDialogRequest request =
+      vehicleSaleReceiptRequest(*rig.container, on, PaymentKind::onAccount, std::nullopt, QStringLiteral("V-0042"), 125000000, plainUnit(QStringLiteral("veh_1")));
+  ASSERT_EQ(request.payments.size(), 1);
+  EXPECT_EQ(request.payments.constFirst().kind, PaymentKind::onAccount);
+  EXPECT_EQ(request.payments.constFirst().amount.minor(), 125000000);
+  EXPECT_FALSE(request.payments.constFirst().tendered);
+  EXPECT_EQ(request.saleNo, QStringLiteral("V-0042"));
+  EXPECT_EQ(request.workspaceSlug, VehicleRig::kSlug);
+  EXPECT_EQ(request.languageCode, QStringLiteral("en"));
+  EXPECT_FALSE(request.isProvisional);
+  EXPECT_FALSE(request.khata);
+}
+
+TEST(VehicleSaleReceipt, TheDialogShowsTheSaleNumberAndPrintsTheReceipt) {
+  SheetsRig rig;
+  QWidget *on = rig.host();
+  VehicleUnitRow unit = plainUnit(QStringLiteral("veh_1"));
+  unit.vinChassis = QStringLiteral("JTDBT123400012345");
+  unit.registrationNo = QStringLiteral("DHA-1234");
+  auto closed = std::make_shared<bool>(false);
+  fireAndForget(runCompleted(on, rig.container.get(), VehicleSellOutcome{{QStringLiteral("V-0042")}, 125000000, PaymentKind::bank},
+                             QStringLiteral("Toyota Premio F EX 2017"), unit, closed),
+                QStringLiteral("test.completed"));
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("vehicle-sell-print-receipt")) != nullptr; }));
+  EXPECT_EQ(rig.labelText(QStringLiteral("vehicle-sale-completed-number")), QStringLiteral("Sale No: V-0042"));
+  rig.click(QStringLiteral("vehicle-sell-print-receipt"));
+  ASSERT_TRUE(rig.settleUntil([&] { return *closed && rig.visible(QStringLiteral("pos-print-dialog")) != nullptr; }));
+  const QString preview = rig.labelText(QStringLiteral("pos-print-preview"));
+  EXPECT_TRUE(preview.contains(QStringLiteral("V-0042")));
+  EXPECT_TRUE(preview.contains(QStringLiteral("JTDBT123400012345")));
+  EXPECT_TRUE(rig.shoot(QStringLiteral("vehicle-sale-receipt"), false, Brightness::light));
+  QTemporaryDir files;
+  rig.dialogs->saveFolder = files.path();
+  rig.click(QStringLiteral("pos-print-share"));
+  ASSERT_TRUE(rig.settleUntil([&] { return !rig.dialogs->offeredNames.isEmpty() && QFile::exists(files.filePath(rig.dialogs->offeredNames.constLast())); }));
+  QFile file(files.filePath(rig.dialogs->offeredNames.constLast()));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const test::ReadPdf pdf = test::readPdf(file.readAll());
+  ASSERT_TRUE(pdf.ok());
+  EXPECT_TRUE(pdf.allText().contains(QStringLiteral("V-0042")));
+  EXPECT_TRUE(pdf.allText().contains(QStringLiteral("Toyota Premio F EX 2017")));
+}
+
+TEST(VehicleSaleReceipt, AnAnswerWithoutASaleNumberShowsNothingBehindTheLabel) {
+  SheetsRig rig;
+  QWidget *on = rig.host();
+  auto closed = std::make_shared<bool>(false);
+  fireAndForget(runCompleted(on, rig.container.get(), VehicleSellOutcome{{QString()}, 1000, PaymentKind::cash}, std::nullopt,
+                             plainUnit(QStringLiteral("veh_1")), closed),
+                QStringLiteral("test.completed"));
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("vehicle-sale-completed-close")) != nullptr; }));
+  EXPECT_EQ(rig.labelText(QStringLiteral("vehicle-sale-completed-number")), QStringLiteral("Sale No: "));
+  rig.click(QStringLiteral("vehicle-sale-completed-close"));
+  ASSERT_TRUE(rig.settleUntil([&] { return *closed; }));
+  rig.settle();
+  EXPECT_FALSE(rig.visible(QStringLiteral("pos-print-dialog")));
+}
+
+}  // namespace
+}  // namespace tavro::vehicles_test

@@ -1,0 +1,129 @@
+// The motors vertical's labels, expected papers, listing hint, role rules and error texts.
+#include "tavrolinde_mobile/src/screens/vehicles/vehicle_shared.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace tavro::vehicles_test {
+namespace {
+
+TEST(VehicleShared, LabelsFallBackAsEachTableSays) {
+  struct Case {
+    const char *name;
+    std::function<QString(const QString &, bool)> label;
+    const char *code;
+    QString en, bn;
+  };
+  const QList<Case> cases = {
+      {"a known unit status", vehicleUnitStatusLabel, "booked", QStringLiteral("Booked"), QStringLiteral("বুকড")},
+      {"an unknown unit status is itself", vehicleUnitStatusLabel, "scrapped", QStringLiteral("scrapped"), QStringLiteral("scrapped")},
+      {"a unit status differing in case is unknown", vehicleUnitStatusLabel, "Sold", QStringLiteral("Sold"), QStringLiteral("Sold")},
+      {"lost", vehicleLeadStatusLabel, "lost", QStringLiteral("Lost"), QStringLiteral("হারানো")},
+      {"an unknown lead status reads lost", vehicleLeadStatusLabel, "x", QStringLiteral("Lost"), QStringLiteral("হারানো")},
+      {"an unknown source is a walk-in", vehicleLeadSourceLabel, "fax", QStringLiteral("Walk-in"), QStringLiteral("ওয়াক-ইন")},
+      {"an unknown lead type is a test drive", vehicleLeadTypeLabel, "", QStringLiteral("Test drive"), QStringLiteral("টেস্ট ড্রাইভ")},
+      {"a no-show", vehicleTestDriveStatusLabel, "no_show", QStringLiteral("No-show"), QStringLiteral("আসেনি")},
+      {"an unknown outcome is released", vehicleBookingOutcomeLabel, "void", QStringLiteral("Released"), QStringLiteral("ছাড়া হয়েছে")},
+      {"an unknown paper is itself", vehicleDocTypeLabel, "bluebook", QStringLiteral("bluebook"), QStringLiteral("bluebook")},
+      {"an unknown grade is a project", vehicleConditionGradeLabel, "mint", QStringLiteral("Project"), QStringLiteral("প্রজেক্ট")},
+      {"bKash reads the same in Bengali", vehiclePaymentMethodLabel, "bkash", QStringLiteral("bKash"), QStringLiteral("bKash")},
+      {"an unknown method is cash", vehiclePaymentMethodLabel, "upi", QStringLiteral("Cash"), QStringLiteral("নগদ")},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(c.label(QString::fromLatin1(c.code), false), c.en);
+    EXPECT_EQ(c.label(QString::fromLatin1(c.code), true), c.bn);
+  }
+}
+
+TEST(VehicleShared, ExpectedPapersFollowRegistrationAndAuctionGrade) {
+  const QStringList five = {QStringLiteral("registration"), QStringLiteral("tax_token"), QStringLiteral("fitness"),
+                            QStringLiteral("insurance"), QStringLiteral("transfer_papers")};
+  const QStringList auction = {QStringLiteral("auction_sheet"), QStringLiteral("import_doc")};
+  struct Case {
+    const char *regStatus;
+    std::optional<QString> grade;
+    QStringList expected;
+  };
+  const QList<Case> cases = {
+      {"registered", std::nullopt, five},
+      {"registered", QStringLiteral("  "), five},
+      {"registered", QStringLiteral("4.5"), five + auction},
+      {"recon_unregistered", QStringLiteral("4"), auction},
+      {"brand_new", std::nullopt, {}},
+      {"brand_new", QStringLiteral("R"), auction},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(std::string(c.regStatus) + " / " + c.grade.value_or(QStringLiteral("none")).toStdString());
+    EXPECT_EQ(expectedVehicleDocTypes(QString::fromLatin1(c.regStatus), c.grade), c.expected);
+  }
+}
+
+TEST(VehicleShared, ListingHintNamesWhatIsMissing) {
+  EXPECT_EQ(vehicleListingGateHint(false, true, true), QStringLiteral("Needed before listing on Zephorn: at least 3 photos and a cover photo."));
+  EXPECT_EQ(vehicleListingGateHint(true, true, true),
+            QStringLiteral("Zephorn-এ তালিকাভুক্ত করার আগে প্রয়োজন: কমপক্ষে ৩টি ছবি ও একটি কভার ছবি।"));
+  EXPECT_EQ(vehicleListingGateHint(false, true, false), QStringLiteral("Needed before listing on Zephorn: a cover photo."));
+  EXPECT_EQ(vehicleListingGateHint(false, false, true), QStringLiteral("Needed before listing on Zephorn: at least 3 photos."));
+}
+
+TEST(VehicleShared, RoleRulesGoByTheExactRoleKey) {
+  struct Case {
+    std::optional<QString> role;
+    bool acquisition, floor, reassign;
+  };
+  const QList<Case> cases = {
+      {QStringLiteral("owner"), true, true, true},      {QStringLiteral("admin"), true, true, true},
+      {QStringLiteral("regional_manager"), true, true, true}, {QStringLiteral("pharmacist"), false, true, true},
+      {QStringLiteral("supervisor"), false, false, true}, {QStringLiteral("cashier"), false, false, false},
+      {QStringLiteral("viewer"), false, false, false},  {QStringLiteral("Owner"), false, false, false},
+      {std::nullopt, false, false, false},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.role.value_or(QStringLiteral("absent")).toStdString());
+    EXPECT_EQ(vehicleCanSeeAcquisitionCost(c.role), c.acquisition);
+    EXPECT_EQ(vehicleCanSeeFloorPrice(c.role), c.floor);
+    EXPECT_EQ(vehicleCanReassignLead(c.role), c.reassign);
+  }
+}
+
+TEST(VehicleShared, ErrorTextsNeverShowTheServersMessage) {
+  using K = VehicleApiErrorKind;
+  struct Case {
+    VehicleApiError error;
+    QString en;
+    QString bn;
+  };
+  const QList<Case> cases = {
+      {VehicleApiError(K::unknown, QStringLiteral("offline")), QStringLiteral("Offline — try again once you have a connection."),
+       QStringLiteral("অফলাইন — সংযোগ ফিরে এলে আবার চেষ্টা করুন।")},
+      {VehicleApiError(K::unknown, QStringLiteral("Offline")), QStringLiteral("Something went wrong. Please try again."),
+       QStringLiteral("একটি সমস্যা হয়েছে। আবার চেষ্টা করুন।")},
+      {VehicleApiError(K::transient, QStringLiteral("timeout")), QStringLiteral("Connection problem. Please try again."),
+       QStringLiteral("সংযোগ সমস্যা হয়েছে। আবার চেষ্টা করুন।")},
+      {VehicleApiError(K::notFound, QStringLiteral("gone")), QStringLiteral("Vehicle not found."), QStringLiteral("যানবাহনটি খুঁজে পাওয়া যায়নি।")},
+      {VehicleApiError(K::unauthorized, QStringLiteral("x")), QStringLiteral("Session expired. Please sign in again."),
+       QStringLiteral("সেশন শেষ হয়েছে। আবার লগইন করুন।")},
+      {VehicleApiError(K::validation, QStringLiteral("x"), QStringLiteral("unit_not_found")), QStringLiteral("Vehicle not found."),
+       QStringLiteral("যানবাহনটি খুঁজে পাওয়া যায়নি।")},
+      {VehicleApiError(K::validation, QStringLiteral("x"), QStringLiteral("tender_mismatch")),
+       QStringLiteral("The tender amounts do not add up to the balance — check the down payment."),
+       QStringLiteral("টেন্ডারের অঙ্কগুলো ব্যালেন্সের সাথে মিলছে না — ডাউন পেমেন্ট যাচাই করুন।")},
+      {VehicleApiError(K::validation, QStringLiteral("x"), QStringLiteral("on_account_requires_manager")),
+       QStringLiteral("Recording an on-account financed leg needs a manager+ operator."),
+       QStringLiteral("অন-অ্যাকাউন্ট ফাইন্যান্সড অংশ লিখতে ম্যানেজার+ অপারেটর প্রয়োজন।")},
+      {VehicleApiError(K::validation, QStringLiteral("DROP TABLE"), QStringLiteral("weird")),
+       QStringLiteral("The request failed. Please try again."), QStringLiteral("অনুরোধটি ব্যর্থ হয়েছে। আবার চেষ্টা করুন।")},
+      {VehicleApiError(K::validation, QStringLiteral("no code")), QStringLiteral("The request failed. Please try again."),
+       QStringLiteral("অনুরোধটি ব্যর্থ হয়েছে। আবার চেষ্টা করুন।")},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.error.typeName().toStdString() + " " + c.error.message().toStdString());
+    EXPECT_EQ(vehicleErrorMessage(c.error, false), c.en);
+    EXPECT_EQ(vehicleErrorMessage(c.error, true), c.bn);
+  }
+}
+
+}  // namespace
+}  // namespace tavro::vehicles_test
