@@ -59,6 +59,8 @@ class CustomDomainsFixture : public SettingsFixture {
     settle();
     click(key);
     settleUntil([&] { return !snack().isEmpty(); });
+    // An answer reloads the list and the page is drawn again when it arrives; a new drawing shows a turn later.
+    settleUntil([&] { return !container.read(customDomainsProvider).isLoading() && (shown("domain-list") || shown("domain-load-error")); });
     settle(60);
     return snack();
   }

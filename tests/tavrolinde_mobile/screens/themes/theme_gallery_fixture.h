@@ -47,7 +47,11 @@ class ThemeGalleryFixture : private ThemeFolder, public StoreSettingsFixture {
     } else {
       router().go(QStringLiteral("/home/themes"));
     }
-    settleUntil([&] { return gallery() && !headerState().startsWith(QStringLiteral("Loading")); });
+    // Until the website's theme is read the header says so, in either language.
+    settleUntil([&] {
+      const QString state = headerState();
+      return gallery() && state != QStringLiteral("Loading current theme…") && state != QStringLiteral("বর্তমান থিম লোড হচ্ছে…");
+    });
     settle(60);
     return gallery();
   }
