@@ -65,8 +65,8 @@ TEST(IntegrationsAssistantCards, OnlyAnOwnerOrAdminSeesTheCards) {
   }
   CardsRig owner(links);
   for (const char *name : cards) EXPECT_TRUE(owner.rig.shows(name)) << name;
-  EXPECT_TRUE(owner.rig.shows("chatgpt-vendor-mark"));
-  EXPECT_TRUE(owner.rig.shows("claude-vendor-mark"));
+  // The marks are laid into the shown cards, so they show a turn later.
+  EXPECT_TRUE(owner.rig.fixture.settleUntil([&] { return owner.rig.shows("chatgpt-vendor-mark") && owner.rig.shows("claude-vendor-mark"); }));
 }
 
 TEST(IntegrationsAssistantCards, WhileTheSettingsLoadOrHoldNoLinkTheCardsSaySo) {

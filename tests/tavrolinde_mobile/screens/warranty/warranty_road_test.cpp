@@ -70,6 +70,8 @@ TEST(WarrantyRoad, AClaimForALookedUpPhoneGoesFromIntakeToHandBackAndPrintsItsSl
   press(QStringLiteral("warranty-estimate-confirm"));
   ASSERT_TRUE(rig.settleUntil([&] { return detail->detail()->claim.status == QLatin1String("estimate_pending") && !detail->isLoading(); }));
   EXPECT_EQ(detail->detail()->claim.estimateMinor, std::optional<qint64>(1250));
+  // The page draws the new claim after the state holds it.
+  rig.settleUntil([&] { return rig.textOf(QStringLiteral("warranty-detail-estimate")) == QStringLiteral("Tk 12.50"); });
   EXPECT_EQ(rig.textOf(QStringLiteral("warranty-detail-estimate")), QStringLiteral("Tk 12.50"));
   for (const char *to : {"approved", "repairing", "ready", "delivered"}) advance(to);
   EXPECT_TRUE(rig.settleUntil([&] { return !rig.shows(QStringLiteral("warranty-action-bar")); }));
