@@ -596,7 +596,8 @@ void TradeInHistoryScreen::showState(const TradeInHistoryState &state) {
     auto *holder = new QWidget(rowsHolder_);
     auto *column = new QVBoxLayout(holder);
     column->setContentsMargins(16, 48, 16, 16);
-    if (state.isLoading || !state.started) {
+    // A failed first page leaves the list not started: its error shows, not a spinner that never ends.
+    if (state.isLoading || (!state.started && !state.error)) {
       holder->setObjectName(QStringLiteral("payouts-loading"));
       column->addWidget(new ButtonSpinner(28, ColorToken::accent, holder), 0, Qt::AlignHCenter);
     } else if (state.error) {
