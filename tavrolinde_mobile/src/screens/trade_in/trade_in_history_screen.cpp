@@ -121,6 +121,8 @@ QWidget *buybackRow(ProviderContainer &container, Router *router, const TradeInL
   QLabel *amount = historyLine(historyMoney(item.payoutMinor, bn), kitTextTheme().bodyMedium, ColorToken::fg, QStringLiteral("buyback-row-amount"), row,
                                QFont::Bold);
   amount->setAlignment(Qt::AlignRight);
+  // An amount is read whole: wrapped, the currency sign stood on a line above its figure.
+  amount->setWordWrap(false);
   right->addWidget(amount);
   QLabel *method = historyLine(tradeInHistoryMethodLabel(item.payoutMethod, bn), kitTextTheme().bodySmall, ColorToken::fgMuted,
                                QStringLiteral("buyback-row-method"), row);

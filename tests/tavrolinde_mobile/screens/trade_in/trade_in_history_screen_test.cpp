@@ -115,6 +115,8 @@ TEST(TradeInHistoryRows, LinesLabelsAndWhichRowsOpen) {
   EXPECT_TRUE(first->findChild<QLabel *>(QStringLiteral("buyback-row-chevron")));
   EXPECT_FALSE(second->findChild<QLabel *>(QStringLiteral("buyback-row-chevron")));
   EXPECT_EQ(line(first, "buyback-row-amount"), QStringLiteral("Tk 38,000"));
+  auto *amount = first->findChild<QLabel *>(QStringLiteral("buyback-row-amount"));
+  EXPECT_GE(amount->width(), amount->fontMetrics().horizontalAdvance(amount->text())) << "the amount on one line";
 
   QTest::mouseClick(second, Qt::LeftButton);
   rig.settle();
