@@ -3,14 +3,17 @@
 #include "tavrolinde_shared/src/tokens/theme_builder.h"
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyleFactory>
+#include <QWheelEvent>
 
 namespace tavro {
 
@@ -41,15 +44,37 @@ class ThemeStyle final : public QProxyStyle {
   void polish(QWidget *widget) override {
     QProxyStyle::polish(widget);
     if (pressedByEnter(widget)) widget->installEventFilter(this);
+    // A drop-down passed under the pointer while the form scrolls would take the wheel, and the focus
+    // with it, and silently change its choice (a buyback's branch, a payment method).
+    if (auto *combo = qobject_cast<QComboBox *>(widget)) {
+      if (combo->focusPolicy() == Qt::WheelFocus) combo->setFocusPolicy(Qt::StrongFocus);
+      combo->installEventFilter(this);
+    }
   }
   void unpolish(QWidget *widget) override {
-    if (pressedByEnter(widget)) widget->removeEventFilter(this);
+    if (pressedByEnter(widget) || qobject_cast<QComboBox *>(widget)) widget->removeEventFilter(this);
     QProxyStyle::unpolish(widget);
   }
   using QProxyStyle::polish;
   using QProxyStyle::unpolish;
 
   bool eventFilter(QObject *watched, QEvent *event) override {
+    if (event->type() == QEvent::Wheel) {
+      auto *combo = qobject_cast<QComboBox *>(watched);
+      if (!combo || combo->hasFocus()) return QProxyStyle::eventFilter(watched, event);
+      // The scroll area around it takes the wheel instead (a wheel the drop-down refuses goes no further).
+      for (QWidget *up = combo->parentWidget(); up; up = up->parentWidget()) {
+        auto *area = qobject_cast<QAbstractScrollArea *>(up);
+        if (!area) continue;
+        const auto *wheel = static_cast<QWheelEvent *>(event);
+        QWheelEvent moved(area->viewport()->mapFromGlobal(wheel->globalPosition()), wheel->globalPosition(), wheel->pixelDelta(),
+                          wheel->angleDelta(), wheel->buttons(), wheel->modifiers(), wheel->phase(), wheel->inverted(), wheel->source(),
+                          wheel->pointingDevice());
+        QCoreApplication::sendEvent(area->viewport(), &moved);
+        break;
+      }
+      return true;
+    }
     if (event->type() != QEvent::KeyPress) return QProxyStyle::eventFilter(watched, event);
     auto *key = static_cast<QKeyEvent *>(event);
     auto *button = qobject_cast<QAbstractButton *>(watched);

@@ -8,16 +8,21 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTest>
+#include <QtTest/qtestspontaneevent.h>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -407,6 +412,52 @@ TEST(ThemeStyleFocusRing, FocusedButtonsShowTheRingOfTheirKind) {
       }
     }
   }
+}
+
+// The wheel a mouse sends over `target` (only such a wheel travels on to the widgets around it).
+void wheelNotchOver(QWidget *target) {
+  QWheelEvent wheel(QPointF(10, 10), target->mapToGlobal(QPointF(10, 10)), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                    Qt::NoScrollPhase, false);
+  QSpontaneKeyEvent::setSpontaneous(&wheel);
+  QApplication::sendEvent(target, &wheel);
+  QApplication::processEvents();
+}
+
+// Scrolling a long form past a drop-down scrolls the form and leaves the choice (a branch, a region) as it
+// was; once the drop-down has the focus, the wheel steps through its choices.
+TEST(ThemeStyleWheel, ADropDownScrolledPastKeepsItsChoiceAndTheFormScrolls) {
+  installThemeStyle();
+  QScrollArea area;
+  area.resize(320, 240);
+  area.setWidgetResizable(true);
+  auto *form = new QWidget;
+  auto *column = new QVBoxLayout(form);
+  auto *field = new QLineEdit(form);  // where the focus is while the form scrolls
+  column->addWidget(field);
+  column->addSpacing(120);
+  auto *branch = new QComboBox(form);
+  branch->addItems({QStringLiteral("Bashundhara City"), QStringLiteral("Jamuna Future Park"), QStringLiteral("Gulshan 1")});
+  column->addWidget(branch);
+  column->addSpacing(900);
+  area.setWidget(form);
+  area.show();
+  area.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&area));
+  QApplication::processEvents();
+  ASSERT_GT(area.verticalScrollBar()->maximum(), 0);
+  field->setFocus(Qt::TabFocusReason);
+  QApplication::processEvents();
+
+  wheelNotchOver(branch);
+  EXPECT_EQ(branch->currentIndex(), 0);
+  EXPECT_FALSE(branch->hasFocus());
+  EXPECT_GT(area.verticalScrollBar()->value(), 0) << "the form scrolls instead";
+
+  branch->setFocus(Qt::TabFocusReason);
+  const int scrolled = area.verticalScrollBar()->value();
+  wheelNotchOver(branch);
+  EXPECT_EQ(branch->currentIndex(), 1);
+  EXPECT_EQ(area.verticalScrollBar()->value(), scrolled);
 }
 
 }  // namespace

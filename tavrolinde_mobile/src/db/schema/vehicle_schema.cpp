@@ -71,6 +71,9 @@ CREATE TABLE IF NOT EXISTS vehicle_bookings (
 CREATE INDEX IF NOT EXISTS idx_vehicle_bookings_workspace_unit ON vehicle_bookings(workspace_id, vehicle_unit_id);
 CREATE INDEX IF NOT EXISTS idx_vehicle_bookings_workspace_outcome
   ON vehicle_bookings(workspace_id, outcome, created_at DESC);
+-- The bookings list's keyset order (newest first, ties by id) under "All": without it every page of the
+-- mirror sorts the whole table.
+CREATE INDEX IF NOT EXISTS idx_vehicle_bookings_workspace_created ON vehicle_bookings(workspace_id, created_at DESC, id);
 
 CREATE TABLE IF NOT EXISTS vehicle_leads (
   workspace_id TEXT NOT NULL,

@@ -121,6 +121,8 @@ QWidget *buybackRow(ProviderContainer &container, Router *router, const TradeInL
   QLabel *amount = historyLine(historyMoney(item.payoutMinor, bn), kitTextTheme().bodyMedium, ColorToken::fg, QStringLiteral("buyback-row-amount"), row,
                                QFont::Bold);
   amount->setAlignment(Qt::AlignRight);
+  // An amount is read whole: wrapped, the currency sign stood on a line above its figure.
+  amount->setWordWrap(false);
   right->addWidget(amount);
   QLabel *method = historyLine(tradeInHistoryMethodLabel(item.payoutMethod, bn), kitTextTheme().bodySmall, ColorToken::fgMuted,
                                QStringLiteral("buyback-row-method"), row);
@@ -596,7 +598,8 @@ void TradeInHistoryScreen::showState(const TradeInHistoryState &state) {
     auto *holder = new QWidget(rowsHolder_);
     auto *column = new QVBoxLayout(holder);
     column->setContentsMargins(16, 48, 16, 16);
-    if (state.isLoading || !state.started) {
+    // A failed first page leaves the list not started: its error shows, not a spinner that never ends.
+    if (state.isLoading || (!state.started && !state.error)) {
       holder->setObjectName(QStringLiteral("payouts-loading"));
       column->addWidget(new ButtonSpinner(28, ColorToken::accent, holder), 0, Qt::AlignHCenter);
     } else if (state.error) {

@@ -7,7 +7,9 @@
 #include "tavrolinde_shared/src/widgets/filter_controls.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -113,6 +115,8 @@ TEST(TradeInHistoryRows, LinesLabelsAndWhichRowsOpen) {
   EXPECT_TRUE(first->findChild<QLabel *>(QStringLiteral("buyback-row-chevron")));
   EXPECT_FALSE(second->findChild<QLabel *>(QStringLiteral("buyback-row-chevron")));
   EXPECT_EQ(line(first, "buyback-row-amount"), QStringLiteral("Tk 38,000"));
+  auto *amount = first->findChild<QLabel *>(QStringLiteral("buyback-row-amount"));
+  EXPECT_GE(amount->width(), amount->fontMetrics().horizontalAdvance(amount->text())) << "the amount on one line";
 
   QTest::mouseClick(second, Qt::LeftButton);
   rig.settle();
@@ -136,9 +140,7 @@ TEST(TradeInHistoryRows, TheReprintsBusyMarkStopsBeforeTheDialog) {
   EXPECT_TRUE(rig.textOf(QStringLiteral("buyback-voucher-preview")).contains(QStringLiteral("Detail model")));
 }
 
-// Switched off: after a failed first page the error panel never shows in this rig, even past the
-// retries' back-offs; to be found (the rig's answer or the screen) before the failure counts as tested.
-TEST(TradeInHistoryList, DISABLED_EmptyErrorAndOneLoadNearTheEnd) {
+TEST(TradeInHistoryList, EmptyErrorAndOneLoadNearTheEnd) {
   BuybackRig rig;
   rig.failList = true;
   rig.showHistory();
@@ -148,15 +150,22 @@ TEST(TradeInHistoryList, DISABLED_EmptyErrorAndOneLoadNearTheEnd) {
     failed = rig.settleUntil([&] { return rig.visible(QStringLiteral("payouts-error")) != nullptr; }, 300);
     if (!failed) rig.timers.advance(std::chrono::seconds(1));
   }
-  ASSERT_TRUE(failed);
+  ASSERT_TRUE(failed) << "a failed first page must not leave the spinner turning";
+  QWidget *error = rig.visible(QStringLiteral("payouts-error"));
+  EXPECT_EQ(error->findChild<QLabel *>(QStringLiteral("empty-state-message"))->text(), QStringLiteral("Server is down"));
+  EXPECT_FALSE(rig.visible(QStringLiteral("payouts-loading")));
   rig.failList = false;
   for (int i = 0; i < 120; ++i) rig.rows.push_back(buybackJson("bb_" + std::to_string(i)));
+  const int beforeRetry = rig.listRequests();
   rig.click(QStringLiteral("payouts-error"));  // nothing: the retry is the action button
+  EXPECT_EQ(rig.listRequests(), beforeRetry);
+  QTest::mouseClick(error->findChild<QPushButton *>(QStringLiteral("empty-state-action")), Qt::LeftButton);
   auto *screen = rig.find<TradeInHistoryScreen>(QStringLiteral("trade-in-history-screen"));
-  test::awaitTask(rig.container->notifier(tradeInListProvider).refresh());
   ASSERT_TRUE(rig.settleUntil([&] { return screen->shownRowCount() == TradeInHistoryController::kPageSize; }));
   const int before = rig.listRequests();
   QScrollBar *bar = rig.find<QScrollArea>(QStringLiteral("payouts-list"))->verticalScrollBar();
+  // The rows are laid out on a later turn of the event loop; until then the list has nothing to scroll.
+  ASSERT_TRUE(rig.settleUntil([&] { return bar->maximum() > TradeInHistoryScreen::kLoadMoreDistance; }));
   bar->setValue(bar->maximum() - TradeInHistoryScreen::kLoadMoreDistance + 10);
   bar->setValue(bar->maximum() - TradeInHistoryScreen::kLoadMoreDistance + 20);  // again while the page loads
   ASSERT_TRUE(rig.settleUntil([&] { return screen->shownRowCount() == 2 * TradeInHistoryController::kPageSize; }));

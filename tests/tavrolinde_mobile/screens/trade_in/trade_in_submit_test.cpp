@@ -86,9 +86,13 @@ TEST(TradeInSubmit, OnlyARealBranchIsSentAsThePurchasesBranch) {
   }
 }
 
-// Switched off: the quick form's seller fields do not show in this rig, so the cases that type into them
-// stop; to be mended with the form before the payload's keys count as tested.
-TEST(TradeInSubmit, DISABLED_PayloadOfAQuickBuybackByKeys) {
+// The quick form's seller fields stand in the picker's manual body, which "New seller" opens.
+void typeNewSeller(TradeInRig &rig, const QString &field, const QString &text) {
+  rig.click(QStringLiteral("tradein-seller-new-button"));
+  rig.type(field, text);
+}
+
+TEST(TradeInSubmit, PayloadOfAQuickBuybackByKeys) {
   const PayloadCase cases[] = {
       {"no seller",
        [](TradeInRig &) {},
@@ -103,7 +107,7 @@ TEST(TradeInSubmit, DISABLED_PayloadOfAQuickBuybackByKeys) {
          EXPECT_EQ(fields["payout_minor"], 3800000);
        }},
       {"only an e-mail",
-       [](TradeInRig &rig) { rig.type(QStringLiteral("tradein-seller-email-field"), QStringLiteral("rahim@example.com")); },
+       [](TradeInRig &rig) { typeNewSeller(rig, QStringLiteral("tradein-seller-email-field"), QStringLiteral("rahim@example.com")); },
        [](const Json &payload) { EXPECT_FALSE(payload["fields"].contains("seller_kyc")); }},
       {"a phone with colour, storage, RAM and region",
        [](TradeInRig &rig) {
@@ -111,7 +115,7 @@ TEST(TradeInSubmit, DISABLED_PayloadOfAQuickBuybackByKeys) {
          rig.type(QStringLiteral("tradein-storage-field"), QStringLiteral("256GB"));
          rig.type(QStringLiteral("tradein-ram-phone-field"), QStringLiteral("8GB"));
          pickCombo(rig, QStringLiteral("tradein-region-field"), 1);
-         rig.type(QStringLiteral("tradein-seller-name-field"), QStringLiteral("Rahim Uddin"));
+         typeNewSeller(rig, QStringLiteral("tradein-seller-name-field"), QStringLiteral("Rahim Uddin"));
        },
        [](const Json &payload) {
          const Json &fields = payload["fields"];

@@ -112,9 +112,7 @@ TEST_F(SellSheetTest, APlainSaleSendsItsOneMethodAndNothingOfTheFinancedLeg) {
   EXPECT_EQ(answer->sold->paymentKind, PaymentKind::bkash);
 }
 
-// Switched off: its first case's sale never ends in this rig, though the same sale through the sheet's
-// own fixture does; to be mended before the financed remainders count as tested.
-TEST(VehicleSellSheet, DISABLED_FinancedRemaindersAndTheirCustomer) {
+TEST(VehicleSellSheet, FinancedRemaindersAndTheirCustomer) {
   struct Case {
     const char *name;
     const char *down;
@@ -138,6 +136,8 @@ TEST(VehicleSellSheet, DISABLED_FinancedRemaindersAndTheirCustomer) {
     auto result = fresh.openSell(on, fresh.storeUnit(QStringLiteral("veh_1")));
     auto *shown = fresh.visible<VehicleSellSheet>(QStringLiteral("vehicle-sell-sheet"));
     ASSERT_TRUE(shown);
+    // Without a booking nothing names the buyer: an attached customer does not.
+    fresh.type(QStringLiteral("vehicle-sell-buyer-name"), QStringLiteral("Rafiqul Islam"));
     fresh.visible<QCheckBox>(QStringLiteral("vehicle-sell-financed-toggle"))->click();
     fresh.settle();
     if (c.withCustomer) shown->attachCustomer(customer());
