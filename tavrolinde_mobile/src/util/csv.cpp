@@ -6,6 +6,9 @@
 #include <QDateTime>
 #include <QLocale>
 #include <QMetaType>
+#include <QStringView>
+
+#include <initializer_list>
 
 namespace tavro {
 
@@ -44,10 +47,10 @@ bool startsLikeFormula(const QString &text) {
   }
 }
 
-bool needsQuotes(const QString &text) {
-  for (QChar c : text) {
-    const char16_t u = c.unicode();
-    if (u == u',' || u == u'"' || u == u'\n' || u == u'\r') return true;
+bool needsQuotes(QStringView text) {
+  // Qt's own scans rather than a loop of ours: every cell of an export is looked at.
+  for (const char16_t special : {u',', u'"', u'\n', u'\r'}) {
+    if (text.contains(QChar(special))) return true;
   }
   return false;
 }

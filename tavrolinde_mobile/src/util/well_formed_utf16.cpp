@@ -9,20 +9,8 @@ bool isLow(char16_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
 
 }  // namespace well_formed_detail
 
-bool isWellFormedUtf16(QStringView text) {
-  using namespace well_formed_detail;
-  const qsizetype n = text.size();
-  for (qsizetype i = 0; i < n; ++i) {
-    const char16_t u = text[i].unicode();
-    if (isHigh(u)) {
-      if (i + 1 >= n || !isLow(text[i + 1].unicode())) return false;
-      ++i;
-    } else if (isLow(u)) {
-      return false;
-    }
-  }
-  return true;
-}
+// Qt's own scan: every export's whole document passes through here.
+bool isWellFormedUtf16(QStringView text) { return text.isValidUtf16(); }
 
 QString wellFormedUtf16(const QString &text) {
   using namespace well_formed_detail;

@@ -8,6 +8,7 @@
 #include "tavrolinde_mobile/src/state/auth.h"
 #include "tavrolinde_mobile/src/state/read_future.h"
 #include "tavrolinde_mobile/src/util/datetime.h"
+#include "tavrolinde_mobile/src/widgets/card_column.h"
 #include "tavrolinde_mobile/src/widgets/lazy_row_filler.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
@@ -38,7 +39,7 @@ namespace tavro {
 
 namespace access_tokens_screen_detail {
 
-constexpr int kCardsPerBlock = 8;
+constexpr int kCardsPerColumn = 50;
 
 // One line cut with an ellipsis to the width it gets, the whole text in its tooltip. A card holds no text
 // whose height follows its width, so a long list lays out without measuring every card's text again.
@@ -207,7 +208,7 @@ void AccessTokensScreen::setContent(QWidget *content) {
   filler_ = nullptr;
   cards_.clear();
   rows_ = nullptr;
-  block_ = nullptr;
+  column_ = nullptr;
   footer_ = nullptr;
   create_ = nullptr;
   createSpinner_ = nullptr;
@@ -326,17 +327,14 @@ void AccessTokensScreen::showList(const AccessTokenPage &page) {
   shown_ = page.tokens;
   filler_ = new LazyRowFiller(scroll);
   filler_->reset(int(shown_.size()), [this, list](int index) {
-    // Cards go into blocks of a few, so that a card added lays out its own block and not every card.
-    if (index % atsd::kCardsPerBlock == 0 || !block_) {
-      auto *block = new QWidget(list);
-      block->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-      block_ = new QVBoxLayout(block);
-      block_->setContentsMargins(0, 0, 0, 0);
-      block_->setSpacing(12);
-      rows_->insertWidget(rows_->indexOf(footer_), block);
+    // Cards go into columns that remember their height, so that a card added places the cards of its own
+    // column and the list asks the others what they remember.
+    if (index % atsd::kCardsPerColumn == 0 || !column_) {
+      column_ = new CardColumn(12, list);
+      rows_->insertWidget(rows_->indexOf(footer_), column_);
     }
-    QWidget *card = tokenCard(shown_.at(index), block_->parentWidget());
-    block_->addWidget(card);
+    QWidget *card = tokenCard(shown_.at(index), column_);
+    column_->append(card);
     return card;
   });
   applyFlags();

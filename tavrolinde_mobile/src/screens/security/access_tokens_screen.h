@@ -22,6 +22,7 @@ class QVBoxLayout;
 
 namespace tavro {
 
+class CardColumn;
 class LazyRowFiller;
 class ProviderContainer;
 class Router;
@@ -80,7 +81,7 @@ class AccessTokensScreen final : public QWidget {
   QWidget *content_ = nullptr;
   QScrollArea *scroll_ = nullptr;
   QVBoxLayout *rows_ = nullptr;
-  QVBoxLayout *block_ = nullptr;
+  CardColumn *column_ = nullptr;  // the one the next card goes into
   QWidget *footer_ = nullptr;
   QPushButton *create_ = nullptr;
   QWidget *createSpinner_ = nullptr;

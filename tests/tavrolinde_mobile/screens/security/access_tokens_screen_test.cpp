@@ -14,6 +14,8 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 namespace tavro::sign_in_screen_test {
@@ -197,6 +199,43 @@ TEST_F(AccessTokensScreenTest, CardsSayWhatEachTokenMayDoAndWhenItEnds) {
     EXPECT_FALSE(find<QWidget>(QByteArray("access-token-revoke-" + id).constData())) << c.id;
     EXPECT_FALSE(find<QWidget>(QByteArray("access-token-replace-" + id).constData())) << c.id;
   }
+}
+
+TEST_F(AccessTokensScreenTest, ALongListMakesItsCardsAsItScrollsAndShowsEachOnceInOrder) {
+  Json list = Json::array();
+  for (int i = 0; i < 120; ++i) {
+    Json token = till();
+    token["id"] = "tok_" + std::to_string(i);
+    token["name"] = "Till bot " + std::to_string(i);
+    list.push_back(token);
+  }
+  tokens(list);
+  signInAs("owner", std::nullopt);
+  open();
+  ASSERT_GT(screen->madeCards(), 0);
+  EXPECT_LT(screen->madeCards(), 40) << "a screenful and a margin, not every card";
+  auto *scroll = find<QScrollArea>("access-tokens-list");
+  ASSERT_TRUE(scroll);
+  for (int guard = 0; guard < 200 && screen->madeCards() < 120; ++guard) {
+    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+    drainEvents();
+  }
+  ASSERT_EQ(screen->madeCards(), 120);
+  int below = -1;
+  for (int i = 0; i < 120; ++i) {
+    const QString id = QStringLiteral("tok_") + QString::number(i);
+    const QList<QWidget *> cards = window->findChildren<QWidget *>(QStringLiteral("access-token-") + id);
+    ASSERT_EQ(cards.size(), 1) << i;
+    EXPECT_TRUE(cards.first()->isVisibleTo(scroll)) << i;
+    EXPECT_EQ(textOf(QByteArray("access-token-name-" + id.toLatin1()).constData()), QStringLiteral("Till bot ") + QString::number(i));
+    const int top = cards.first()->mapTo(scroll->widget(), QPoint(0, 0)).y();
+    EXPECT_GT(top, below) << "card " << i << " starts below the one before";
+    below = top + cards.first()->height();
+  }
+  // The footer with the create button closes the list, below the last card.
+  QAbstractButton *create = shown("access-token-create");
+  ASSERT_TRUE(create);
+  EXPECT_GT(create->mapTo(scroll->widget(), QPoint(0, 0)).y(), below);
 }
 
 TEST_F(AccessTokensScreenTest, CancellingAsksFirstAndKeepItSendsNothing) {

@@ -7,6 +7,8 @@
 #include "tavrolinde_shared/src/widgets/empty_state.h"
 
 #include <QAbstractButton>
+#include <QFontMetrics>
+#include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <gtest/gtest.h>
@@ -142,6 +144,32 @@ TEST(HelpResults, AHundredsLongListMakesTheRowsItShowsAndTheRestAsItScrolls) {
   f.click("help-category-pos");
   ASSERT_TRUE(f.settleUntil([&] { return f.label("help-count") == QStringLiteral("150 articles"); }));
   EXPECT_LT(f.shown<HelpArticleList>("help-article-list")->madeRows(), 100);
+}
+
+TEST(HelpResults, ALongTitleShowsAllItsLinesAtEveryWidthTheWindowTakes) {
+  SettingsSetup setup;
+  setup.bengali = true;
+  SupportFixture f(setup);
+  const QString title = QStringLiteral("কাউন্টারে বিক্রির সময় ইন্টারনেট চলে গেলে রসিদ, ফেরত, বাতিল ও দিনের শেষের হিসাব কীভাবে মেলাবেন এবং পরে ক্লাউডে পাঠাবেন");
+  f.server.route(QStringLiteral("GET"), kArticlesPath,
+                 okData(articlesOf({helpArticle("offline", "pos", title.toStdString().c_str()), helpArticle("vat", "billing", "VAT")})));
+  f.openPage(QStringLiteral("/home/help"));
+  ASSERT_TRUE(f.settleUntil([&] { return f.shown<QLabel>("help-article-title") != nullptr; }));
+  // Narrow, wide and narrow again: each width the title is laid out at has the height its lines need there.
+  int narrowLines = 0;
+  for (int width : {820, 1400, 820}) {
+    f.resize(width, 900);
+    f.settle(60);
+    auto *label = f.shown<QLabel>("help-article-title");
+    ASSERT_NE(label, nullptr) << width;
+    const QRect needed = label->fontMetrics().boundingRect(QRect(0, 0, label->width(), 100000), Qt::TextWordWrap, label->text());
+    EXPECT_GE(label->height(), needed.height()) << width << " wide: the title is cut";
+    const int lines = needed.height() / label->fontMetrics().lineSpacing();
+    if (width == 820 && narrowLines == 0) narrowLines = lines;
+    if (width == 820) EXPECT_EQ(lines, narrowLines) << "the narrow layout comes back as it was";
+    if (width == 1400) EXPECT_LT(lines, narrowLines) << "the wide window gives the title fewer lines";
+  }
+  EXPECT_GT(narrowLines, 1) << "the fixture wraps when narrow";
 }
 
 TEST(HelpResults, AnEmptyResultOffersClearSearchOnlyForAQueryAndAFailureRetriesTheSameQuery) {

@@ -7,15 +7,22 @@
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/widgets/filter_controls.h"
-#include "tavrolinde_shared/src/widgets/line_capped_label.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
 #include <QAbstractButton>
+#include <QEvent>
+#include <QFont>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QPixmap>
 #include <QScrollArea>
+#include <QSpacerItem>
 #include <QVBoxLayout>
+
+#include <array>
+#include <utility>
 
 namespace tavro {
 
@@ -71,31 +78,61 @@ HelpCategoryBar::HelpCategoryBar(const QList<HelpArticle> &articles, const std::
 
 namespace {
 
-// One article: the category tile, the title over the category and the tenant chip, a chevron.
+// An article's title, wrapping, so its height follows the width. The layouts over the list ask it at a few
+// widths on every change and QLabel lays its text out again for each question, which for Bengali text is
+// most of what a category change costs: the answers are kept until the font or the style changes.
+class HelpArticleTitle final : public QLabel {
+ public:
+  HelpArticleTitle(const QString &text, QWidget *parent) : QLabel(text, parent) { forget(); }
+
+  int heightForWidth(int width) const override {
+    for (const auto &[known, height] : heights_) {
+      if (known == width) return height;
+    }
+    const int height = QLabel::heightForWidth(width);
+    heights_[std::size_t(next_)] = {width, height};
+    next_ = (next_ + 1) % int(heights_.size());
+    return height;
+  }
+
+ protected:
+  void changeEvent(QEvent *event) override {
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) forget();
+    QLabel::changeEvent(event);
+  }
+
+ private:
+  void forget() const { heights_.fill({-1, 0}); }
+
+  mutable std::array<std::pair<int, int>, 4> heights_{};  // (width, height); width -1 is none
+  mutable int next_ = 0;
+};
+
+// One article: the category tile, the title over the category and the tenant chip, a chevron. The tile, the
+// category line, the chevron and the rule above the row are painted: a screenful of rows is made at each
+// category change, and every widget in it costs its polish and layout.
 class HelpArticleRow final : public QAbstractButton {
  public:
-  HelpArticleRow(const HelpArticle &article, const std::optional<QString> &brand, bool bengali, QWidget *parent)
-      : QAbstractButton(parent) {
+  static constexpr int kTile = 36;
+  static constexpr int kIcon = 18;
+  static constexpr int kChevron = 16;
+
+  HelpArticleRow(const HelpArticle &article, const std::optional<QString> &brand, bool bengali, bool ruleAbove, QWidget *parent)
+      : QAbstractButton(parent), icon_(helpCategoryIcon(article.category)), category_(helpCategoryLabel(bengali, article.category)),
+        ruleAbove_(ruleAbove) {
     setObjectName(QStringLiteral("help-article-tile"));
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
     const QString title = article.title(brand, bengali);
     setAccessibleName(title);
+    categoryFont_ = kitFont(kitTextTheme().bodySmall);
     auto *row = new QHBoxLayout(this);
-    row->setContentsMargins(14, 12, 12, 12);
-    row->setSpacing(12);
-    auto *tile = new TonePanel(ColorToken::accentSubtle, std::nullopt, 8, this);
-    tile->setFixedSize(36, 36);
-    auto *tileLayout = new QVBoxLayout(tile);
-    tileLayout->setContentsMargins(0, 0, 0, 0);
-    auto *icon = new QLabel(tile);
-    icon->setAlignment(Qt::AlignCenter);
-    icon->setPixmap(themedPixmap(helpCategoryIcon(article.category), ColorToken::accent, 18, this));
-    tileLayout->addWidget(icon);
-    row->addWidget(tile, 0, Qt::AlignTop);
+    // The painted tile and chevron sit in the margins.
+    row->setContentsMargins(kLeft + kTile + kGap, kTop + (ruleAbove_ ? 1 : 0), kRight + kChevron + kGap, kBottom);
+    row->addStrut(kTile);
     auto *lines = new QVBoxLayout;
     lines->setSpacing(4);
-    auto *titleLabel = new QLabel(title, this);
+    auto *titleLabel = new HelpArticleTitle(title, this);
     titleLabel->setObjectName(QStringLiteral("help-article-title"));
     titleLabel->setTextFormat(Qt::PlainText);
     titleLabel->setWordWrap(true);
@@ -105,12 +142,9 @@ class HelpArticleRow final : public QAbstractButton {
     lines->addWidget(titleLabel);
     auto *meta = new QHBoxLayout;
     meta->setSpacing(8);
-    auto *category = new LineCappedLabel(1, ColorToken::fgMuted, this);
-    category->setObjectName(QStringLiteral("help-article-category"));
-    category->setFont(kitFont(kitTextTheme().bodySmall));
-    category->setText(helpCategoryLabel(bengali, article.category));
-    category->setAttribute(Qt::WA_TransparentForMouseEvents);
-    meta->addWidget(category, 1);
+    // Where the category line is painted.
+    categoryLine_ = new QSpacerItem(0, QFontMetrics(categoryFont_).height(), QSizePolicy::Expanding, QSizePolicy::Fixed);
+    meta->addItem(categoryLine_);
     if (article.isTenantSourced()) {
       auto *chip = new TonePanel(ColorToken::accentSubtle, std::nullopt, 10, this);
       chip->setObjectName(QStringLiteral("help-article-tenant-chip"));
@@ -129,9 +163,6 @@ class HelpArticleRow final : public QAbstractButton {
     }
     lines->addLayout(meta);
     row->addLayout(lines, 1);
-    auto *chevron = new QLabel(this);
-    chevron->setPixmap(themedPixmap(QStringLiteral("chevron-right"), ColorToken::fgMuted, 16, this));
-    row->addWidget(chevron, 0, Qt::AlignVCenter);
     repaintOnThemeChange(this);
   }
 
@@ -141,9 +172,26 @@ class HelpArticleRow final : public QAbstractButton {
 
  protected:
   void paintEvent(QPaintEvent *) override {
-    if (!underMouse() && !hasFocus()) return;
+    const ViraroziColors &colors = ViraroziColors::of(this);
     QPainter painter(this);
-    painter.fillRect(rect(), ViraroziColors::of(this).get(ColorToken::surfaceSunken));
+    const int top = ruleAbove_ ? 1 : 0;
+    if (ruleAbove_) painter.fillRect(QRect(0, 0, width(), 1), colors.get(ColorToken::borderSubtle));
+    if (underMouse() || hasFocus()) painter.fillRect(rect().adjusted(0, top, 0, 0), colors.get(ColorToken::surfaceSunken));
+    const QRect tile(kLeft, top + kTop, kTile, kTile);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(colors.get(ColorToken::accentSubtle));
+    painter.drawRoundedRect(QRectF(tile), 8, 8);
+    painter.restore();
+    const QPixmap icon = themedPixmap(icon_, ColorToken::accent, kIcon, this);
+    painter.drawPixmap(tile.x() + (kTile - kIcon) / 2, tile.y() + (kTile - kIcon) / 2, icon);
+    const QRect line = categoryLine_->geometry();
+    painter.setFont(categoryFont_);
+    painter.setPen(colors.get(ColorToken::fgMuted));
+    painter.drawText(line, Qt::AlignLeft | Qt::AlignVCenter, QFontMetrics(categoryFont_).elidedText(category_, Qt::ElideRight, line.width()));
+    const QPixmap chevron = themedPixmap(QStringLiteral("chevron-right"), ColorToken::fgMuted, kChevron, this);
+    painter.drawPixmap(QRect(width() - kRight - kChevron, top + (height() - top - kChevron) / 2, kChevron, kChevron), chevron);
   }
   void enterEvent(QEnterEvent *event) override {
     QAbstractButton::enterEvent(event);
@@ -153,6 +201,19 @@ class HelpArticleRow final : public QAbstractButton {
     QAbstractButton::leaveEvent(event);
     update();
   }
+
+ private:
+  static constexpr int kLeft = 14;
+  static constexpr int kTop = 12;
+  static constexpr int kRight = 12;
+  static constexpr int kBottom = 12;
+  static constexpr int kGap = 12;
+
+  QString icon_;
+  QString category_;
+  QFont categoryFont_;
+  bool ruleAbove_;
+  QSpacerItem *categoryLine_ = nullptr;  // owned by the row's layout
 };
 
 }  // namespace
@@ -169,12 +230,8 @@ HelpArticleList::HelpArticleList(const QList<HelpArticle> &articles, const std::
   column->setSpacing(0);
   outer->addWidget(card);
   const auto make = [this, articles, brand, bengali, onOpen, card, column](int i) -> QWidget * {
-    if (i > 0) {
-      auto *divider = new TonePanel(ColorToken::borderSubtle, std::nullopt, 0, card);
-      divider->setFixedHeight(1);
-      column->addWidget(divider);
-    }
-    auto *row = new HelpArticleRow(articles.at(i), brand, bengali, card);
+    // Every row but the first draws the rule between it and the one above.
+    auto *row = new HelpArticleRow(articles.at(i), brand, bengali, i > 0, card);
     QObject::connect(row, &QAbstractButton::clicked, row, [onOpen, slug = articles.at(i).slug] { onOpen(slug); });
     column->addWidget(row);
     made_ = i + 1;

@@ -1,6 +1,8 @@
 #include "tavrolinde_mobile/src/screens/vehicles/reports/paged_report_tab.h"
 
 #include "tavrolinde_mobile/src/screens/reports/reports_kit.h"
+#include "tavrolinde_mobile/src/widgets/card_column.h"
+#include "tavrolinde_mobile/src/widgets/lazy_row_filler.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 #include "tavrolinde_shared/src/widgets/button_spinner.h"
 
@@ -56,7 +58,7 @@ QCoro::Task<void> PagedReportTab::run(bool reset, int generation, std::shared_pt
   nextCursor_ = answer.nextCursor;
   if (answer.take) answer.take();
   if (list_ && !reset) {
-    appendRows(shownRows_);
+    if (filler_) filler_->extend(rowCount());
     refreshHeader();
     placeProgress();
   } else {
@@ -64,13 +66,19 @@ QCoro::Task<void> PagedReportTab::run(bool reset, int generation, std::shared_pt
   }
 }
 
+int PagedReportTab::madeRows() const { return filler_ ? filler_->made() : 0; }
+
 void PagedReportTab::show() {
+  // The list going out is deleted later: until then its filler makes no row (a scroll or a resize would
+  // otherwise make rows into the list that replaces it).
+  if (filler_) filler_->reset(0, {});
+  filler_ = nullptr;
   list_ = nullptr;
   header_ = nullptr;
   card_ = nullptr;
   empty_ = nullptr;
   progress_ = nullptr;
-  shownRows_ = 0;
+  columns_.clear();
   if (initialLoading_) {
     setBody(new ReportLoading(this));
     return;
@@ -103,30 +111,31 @@ void PagedReportTab::show() {
   card_->add(progress_);
   listColumn_->addStretch(1);
   list_ = area;
+  filler_ = new LazyRowFiller(area);
   const QPointer<PagedReportTab> self(this);
   connect(area->verticalScrollBar(), &QScrollBar::valueChanged, this, [self] {
     if (self) self->onScrolled();
   });
-  appendRows(0);
+  filler_->reset(rowCount(), [this](int index) { return makeRow(index); });
   refreshHeader();
   placeProgress();
   setBody(area);
 }
 
-void PagedReportTab::appendRows(int from) {
-  if (!card_) return;
-  auto *column = static_cast<QVBoxLayout *>(card_->layout());
-  column->removeWidget(progress_);
-  const int count = rowCount();
-  for (int i = from; i < count; ++i) {
-    // The rule under the row before: every row but the last has one.
-    if (i > 0) card_->add(reportsDivider(card_));
-    auto *row = new ReportListRow(rowSetup(i), card_);
-    row->setObjectName(objectName() + QStringLiteral("-row-") + QString::number(i));
-    card_->add(row);
+QWidget *PagedReportTab::makeRow(int index) {
+  if (index / kRowsPerColumn >= columns_.size()) {
+    auto *column = new CardColumn(0, card_);
+    // Before the progress line, which closes the card.
+    static_cast<QVBoxLayout *>(card_->layout())->insertWidget(int(columns_.size()), column);
+    columns_.append(column);
   }
-  shownRows_ = count;
-  card_->add(progress_);
+  CardColumn *column = columns_.at(index / kRowsPerColumn);
+  // The rule under the row before: every row but the last has one.
+  if (index > 0) column->append(reportsDivider(column));
+  auto *row = new ReportListRow(rowSetup(index), column);
+  row->setObjectName(objectName() + QStringLiteral("-row-") + QString::number(index));
+  column->append(row);
+  return row;
 }
 
 void PagedReportTab::refreshHeader() {

@@ -3,13 +3,16 @@
 //
 // Every load takes a generation; an answer of an older generation is dropped, so a load that a filter
 // change superseded never lands over the new filter's rows. The list is built once per shown state: a page
-// that arrives later appends its rows to the card, the header section above it is made again.
+// that arrives later adds its rows to those held, the header section above it is made again. Row widgets are
+// made only as the view reaches them, so a tab holding thousands of rows costs what a screenful does.
 #pragma once
 
 #include "tavrolinde_mobile/src/net/vehicle_api_error.h"
 #include "tavrolinde_mobile/src/screens/reports/analytics/report_controls.h"
 #include "tavrolinde_mobile/src/screens/vehicles/reports/report_bits.h"
 
+#include <QList>
+#include <QPointer>
 #include <QString>
 #include <qcoro/qcorotask.h>
 
@@ -22,6 +25,8 @@ class QVBoxLayout;
 
 namespace tavro {
 
+class CardColumn;
+class LazyRowFiller;
 class ReportCard;
 
 class PagedReportTab : public VehicleReportTab {
@@ -29,10 +34,15 @@ class PagedReportTab : public VehicleReportTab {
 
  public:
   static constexpr int kLoadMoreDistance = 240;
+  // Rows per column of the card: a row made lays out its own column, and the card asks the others their
+  // remembered heights.
+  static constexpr int kRowsPerColumn = 50;
 
   bool isLoading() const { return loading_; }
   bool isInitialLoading() const { return initialLoading_; }
   bool hasMore() const { return nextCursor_.has_value(); }
+  // How many of the rows held are widgets now (they are made as the list scrolls).
+  int madeRows() const;
   const std::optional<VehicleApiError> &lastError() const { return error_; }
   const std::optional<QString> &nextCursor() const { return nextCursor_; }
 
@@ -69,7 +79,7 @@ class PagedReportTab : public VehicleReportTab {
  private:
   QCoro::Task<void> run(bool reset, int generation, std::shared_ptr<VehicleReportsClient> client, std::optional<QString> cursor);
   void show();
-  void appendRows(int from);
+  QWidget *makeRow(int index);
   void placeProgress();
   void onScrolled();
 
@@ -86,7 +96,8 @@ class PagedReportTab : public VehicleReportTab {
   ReportCard *card_ = nullptr;
   QWidget *empty_ = nullptr;
   QWidget *progress_ = nullptr;
-  int shownRows_ = 0;
+  QList<CardColumn *> columns_;
+  QPointer<LazyRowFiller> filler_;
 };
 
 }  // namespace tavro

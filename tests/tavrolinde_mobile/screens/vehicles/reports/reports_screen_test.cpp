@@ -12,6 +12,7 @@
 #include "tavrolinde_shared/src/widgets/empty_state.h"
 #include "tavrolinde_shared/src/widgets/filter_controls.h"
 #include "tavrolinde_shared/src/widgets/line_capped_label.h"
+#include "tests/support/find_named.h"
 
 #include <gtest/gtest.h>
 
@@ -396,7 +397,11 @@ TEST(VehicleStockAgingReport, ShowsBucketsRowsAndAppendsTheNextPage) {
   EXPECT_EQ(rig.lastQuery(kStockAging).toString(), QStringLiteral("limit=30&cursor=c30"));
   EXPECT_FALSE(tab->hasMore());
   EXPECT_EQ(row(rig, QStringLiteral("vehicle-stock-aging-tab"), 0), held) << "the rows held are not made again";
-  EXPECT_TRUE(rig.settleUntil([&] { return row(rig, QStringLiteral("vehicle-stock-aging-tab"), 34); }));
+  // The appended rows are made as the view reaches them.
+  EXPECT_TRUE(rig.settleUntil([&] {
+    rig.scrollToEnd(QStringLiteral("vehicle-stock-aging-tab-list"));
+    return row(rig, QStringLiteral("vehicle-stock-aging-tab"), 34);
+  }));
   rig.scrollToEnd(QStringLiteral("vehicle-stock-aging-tab-list"));
   rig.settle(200);
   EXPECT_EQ(rig.requestsTo(kStockAging), 2) << "no page after the last";
@@ -405,6 +410,53 @@ TEST(VehicleStockAgingReport, ShowsBucketsRowsAndAppendsTheNextPage) {
   rig.click(QStringLiteral("vehicle-stock-aging-share-csv"));
   ASSERT_TRUE(rig.settleUntil([&] { return !rig.savedFile(QStringLiteral("vehicle-stock-aging.csv")).isEmpty(); }));
   EXPECT_EQ(QString::fromUtf8(rig.savedFile(QStringLiteral("vehicle-stock-aging.csv"))).split(QStringLiteral("\r\n")).size(), 36);
+}
+
+TEST(VehicleStockAgingReport, ALongListMakesItsRowsAsTheViewReachesThemAndShowsEachOnceInOrder) {
+  ReportsRig rig;
+  // Three pages of 30: the cursor is the offset of the page asked for.
+  rig.server.route(QStringLiteral("GET"), kStockAging, [](const test::LoopbackHttpRequest &request) {
+    const int offset = request.query.queryItemValue(QStringLiteral("cursor")).toInt();
+    Json items = Json::array();
+    for (int n = offset; n < offset + 30; ++n) items.push_back(agingUnit(n, {{"days_in_stock", 200 - n}}));
+    Json data{{"buckets", {{"90+", 90}}}, {"items", items}};
+    if (offset < 60) data["next_cursor"] = std::to_string(offset + 30);
+    return okData(data);
+  });
+  rig.server.route(QStringLiteral("GET"), kSummary, okData(summaryData(30)));
+  rig.server.route(QStringLiteral("GET"), kDeposits, okData(depositsData(1)));
+  rig.showReports();
+  auto *tab = rig.openTab<VehicleStockAgingTab>(QStringLiteral("vehicle-reports-tab-stock-aging"));
+  ASSERT_TRUE(tab);
+  ASSERT_TRUE(rig.settleUntil([&] { return tab->units().size() == 30 && !tab->isLoading(); }));
+  // Pages taken while the view stays at the top hold their rows without making them.
+  for (int held : {60, 90}) {
+    tab->load(false);
+    ASSERT_TRUE(rig.settleUntil([&] { return tab->units().size() == held && !tab->isLoading(); })) << held;
+  }
+  EXPECT_FALSE(tab->hasMore());
+  EXPECT_GT(tab->madeRows(), 0);
+  EXPECT_LT(tab->madeRows(), 60) << "a screenful and a margin, not every row held";
+  auto *list = rig.visible<QScrollArea>(QStringLiteral("vehicle-stock-aging-tab-list"));
+  ASSERT_TRUE(list);
+  for (int guard = 0; guard < 100 && tab->madeRows() < 90; ++guard) {
+    rig.scrollToEnd(QStringLiteral("vehicle-stock-aging-tab-list"));
+    rig.settle(10);
+  }
+  ASSERT_EQ(tab->madeRows(), 90);
+  EXPECT_EQ(rig.requestsTo(kStockAging), 3) << "no page after the last";
+  int below = -1;
+  for (int n = 0; n < 90; ++n) {
+    const QString name = QStringLiteral("vehicle-stock-aging-tab-row-") + QString::number(n);
+    const QList<ReportListRow *> found = test::findAllNamed<ReportListRow>(list, name);
+    ASSERT_EQ(found.size(), 1) << n;
+    ReportListRow *shown = found.first();
+    EXPECT_TRUE(shown->isVisibleTo(list)) << n;
+    EXPECT_EQ(shown->setup().title, QStringLiteral("DHAKA METRO GA ") + QString::number(n));
+    const int top = shown->mapTo(list->widget(), QPoint(0, 0)).y();
+    EXPECT_GE(top, below) << "row " << n << " starts below the one before";
+    below = top + shown->height();
+  }
 }
 
 TEST(VehicleStockAgingReport, NoUnitsShowsZeroSuccessAndTheEmptyPanel) {
