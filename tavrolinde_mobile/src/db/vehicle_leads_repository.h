@@ -81,7 +81,8 @@ class VehicleLeadsRepository : public VehicleRepositoryBase {
   std::optional<VehicleLeadRow> findById(const QString &leadId) const;
   // Newest first, at most `pageSize` rows after the cursor.
   VehicleLeadPage listLeads(int pageSize, const VehicleLeadListOptions &options = {}) const;
-  // False for an empty id. The server's below-floor hint is not stored.
+  // False for an empty id, and for a lead with a change of this device still waiting to be sent (the
+  // server's copy is older than the local row). The server's below-floor hint is not stored.
   bool upsertFromList(const VehicleLeadDto &lead);
 
   // Queues "vehicle_lead.create" and stores the lead as new and unassigned; Ok with its "vld_" id. On a
