@@ -606,7 +606,12 @@ void VehicleLeadsInboxScreen::selectTab(int position) {
 void VehicleLeadsInboxScreen::setFilter(const QString &value) {
   filter_ = value.isEmpty() ? QStringLiteral("all") : value;
   ++reloads_;
-  rebuildFilter();
+  // The entries stay (this runs inside one's own signal); only the mark and the button's text move.
+  const QString chosen = QStringLiteral("vehicle-leads-assignee-") + filter_;
+  for (QAction *action : filterMenu_->actions()) {
+    action->setChecked(action->objectName() == chosen);
+    if (action->objectName() == chosen) filterButton_->setText(action->text());
+  }
   rebuildBody();
 }
 
