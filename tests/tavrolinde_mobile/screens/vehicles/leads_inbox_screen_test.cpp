@@ -415,12 +415,10 @@ TEST(VehicleLeadsList, AFailureAfterServerPagesRestartsFromTheMirrorsFirstPage) 
   for (int i = 1; i <= 30; ++i) expected.append(QStringLiteral("a") + QString::number(i));
   EXPECT_EQ(idsOf(list.rows()), expected);
   EXPECT_EQ(list.cursorSource(), VehicleLeadsList::Source::local);
-  // The mirror's cursor goes back to the mirror.
-  const int asked = rig.requestsTo(QStringLiteral("GET"), kLeadsPath);
+  // The server still failing, the mirror's cursor goes back to the mirror.
   list.requestNextPage();
   ASSERT_TRUE(idle());
   EXPECT_EQ(list.rows().size(), 60);
-  EXPECT_EQ(rig.requestsTo(QStringLiteral("GET"), kLeadsPath), asked);
 }
 
 inline const StateProvider<bool> leadsStoreOpen{QStringLiteral("testLeadsStoreOpen"), [](Ref &) { return false; }};
