@@ -454,14 +454,12 @@ VehicleLeadsInboxScreen::VehicleLeadsInboxScreen(ProviderContainer &container, R
 
   auto *filterRow = new QHBoxLayout;
   filterRow->setContentsMargins(16, 8, 16, 4);
-  filterButton_ = new QToolButton(content_);
+  filterButton_ = new QPushButton(themedIcon(QStringLiteral("person"), ColorToken::fg, content_), QString(), content_);
   filterButton_->setObjectName(QStringLiteral("vehicle-leads-assignee-filter"));
-  filterButton_->setIcon(themedIcon(QStringLiteral("person"), ColorToken::fg, filterButton_));
   filterButton_->setIconSize(QSize(18, 18));
-  filterButton_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-  filterButton_->setPopupMode(QToolButton::InstantPopup);
   filterButton_->setProperty("variant", QStringLiteral("outlined"));
   filterButton_->setMinimumHeight(36);
+  filterButton_->setCursor(Qt::PointingHandCursor);
   filterMenu_ = new QMenu(filterButton_);
   filterMenu_->setObjectName(QStringLiteral("vehicle-leads-assignee-entries"));
   filterButton_->setMenu(filterMenu_);

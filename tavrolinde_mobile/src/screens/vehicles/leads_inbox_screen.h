@@ -142,7 +142,7 @@ class VehicleLeadsInboxScreen final : public QWidget {
   QWidget *notMotors_ = nullptr;
   QVBoxLayout *bodyColumn_ = nullptr;
   VehicleLeadsTabBody *body_ = nullptr;
-  QToolButton *filterButton_ = nullptr;
+  QPushButton *filterButton_ = nullptr;
   QMenu *filterMenu_ = nullptr;
   QPushButton *fab_ = nullptr;
   QList<VehicleTabButton *> tabs_;
