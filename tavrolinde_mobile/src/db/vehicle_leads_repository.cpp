@@ -134,6 +134,12 @@ bool VehicleLeadsRepository::upsertFromList(const VehicleLeadDto &lead) {
   return executeWithArgs(db(), sql, args) > 0;
 }
 
+void VehicleLeadsRepository::upsertPageFromList(const QList<VehicleLeadDto> &leads) {
+  db().transaction([&] {
+    for (const VehicleLeadDto &lead : leads) upsertFromList(lead);
+  });
+}
+
 Result<QString, VehicleLeadError> VehicleLeadsRepository::enqueueCreate(OutboxWriter &outbox,
                                                                         const VehicleLeadCreate &lead) {
   std::optional<QString> unitId = lead.vehicleUnitId;

@@ -101,7 +101,7 @@ QCoro::Task<void> VehicleLeadsList::loadOnce(bool firstPage) {
             page.rows = unsentVehicleLeadCreates(*database, mirror->workspaceId(), options);
           }
         }
-        for (const VehicleLeadDto &lead : answer.value().items) mirror->upsertFromList(lead);
+        mirror->upsertPageFromList(answer.value().items);
         for (const VehicleLeadDto &lead : answer.value().items) {
           if (lead.id.isEmpty()) continue;
           if (std::optional<VehicleLeadRow> row = mirror->findById(lead.id)) page.rows.append(std::move(*row));

@@ -99,7 +99,7 @@ QStringList vehicleTestDriveMoves(const QString &status) {
 VehicleTestDriveRowWidget::VehicleTestDriveRowWidget(const TestDriveBookingRow &drive, const QString &unitTitle,
                                                      const std::optional<QString> &leadLine, bool canManage, bool bn,
                                                      VehicleTestDriveRowActions actions, QWidget *parent)
-    : QWidget(parent), drive_(drive) {
+    : QWidget(parent), drive_(drive), unitTitle_(unitTitle), leadLine_(leadLine) {
   setObjectName(QStringLiteral("vehicle-test-drive-") + drive.id);
   setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
   auto *outer = new QVBoxLayout(this);
@@ -194,37 +194,43 @@ QList<TestDriveBookingRow> VehicleTestDriveTabBody::rows() const {
 void VehicleTestDriveTabBody::redraw() {
   const bool bn = bn_;
   const QPointer<VehicleTestDriveTabBody> self(this);
-  rowsHolder_->setUpdatesEnabled(false);
-  qDeleteAll(shown_);
-  shown_.clear();
+  if (panel_) {
+    panel_->hide();
+    panel_->deleteLater();
+    panel_ = nullptr;
+  }
   const QList<TestDriveBookingRow> drives = rows();
   if (drives.isEmpty()) {
-    auto *holder = new QWidget(rowsHolder_);
-    auto *panelColumn = new QVBoxLayout(holder);
+    if (list_) list_->hide();
+    panel_ = new QWidget(rowsHolder_);
+    auto *panelColumn = new QVBoxLayout(panel_);
     panelColumn->setContentsMargins(16, 48, 16, 16);
     if (loading_) {
-      holder->setObjectName(QStringLiteral("vehicle-test-drive-loading"));
-      panelColumn->addWidget(new ButtonSpinner(28, ColorToken::accent, holder), 0, Qt::AlignHCenter);
+      panel_->setObjectName(QStringLiteral("vehicle-test-drive-loading"));
+      panelColumn->addWidget(new ButtonSpinner(28, ColorToken::accent, panel_), 0, Qt::AlignHCenter);
     } else {
-      holder->setObjectName(QStringLiteral("vehicle-test-drive-empty"));
+      panel_->setObjectName(QStringLiteral("vehicle-test-drive-empty"));
       EmptyState::Setup empty;
       empty.icon = QStringLiteral("car-front");
       empty.title = trEnBn(bn, QStringLiteral("No test drives here"), QStringLiteral("কোনো টেস্ট ড্রাইভ নেই"));
-      panelColumn->addWidget(new EmptyState(empty, holder));
+      panelColumn->addWidget(new EmptyState(empty, panel_));
     }
-    rowsColumn_->insertWidget(0, holder);
-    holder->show();
-    shown_.append(holder);
-    rowsHolder_->setUpdatesEnabled(true);
+    rowsColumn_->insertWidget(0, panel_);
+    panel_->show();
     return;
+  }
+  if (!list_) {
+    list_ = new QWidget(rowsHolder_);
+    list_->setObjectName(QStringLiteral("vehicle-test-drive-list-") + tab_);
+    listColumn_ = new QVBoxLayout(list_);
+    listColumn_->setContentsMargins(0, 0, 0, 0);
+    listColumn_->setSpacing(0);
+    rowsColumn_->insertWidget(0, list_);
   }
   const std::shared_ptr<VehicleUnitsRepository> units = container_.read(vehicleUnitsRepositoryProvider);
   const std::shared_ptr<VehicleLeadsRepository> leads = container_.read(vehicleLeadsRepositoryProvider);
-  auto *list = new QWidget(rowsHolder_);
-  list->setObjectName(QStringLiteral("vehicle-test-drive-list-") + tab_);
-  auto *listColumn = new QVBoxLayout(list);
-  listColumn->setContentsMargins(0, 0, 0, 0);
-  listColumn->setSpacing(0);
+  QHash<QString, VehicleTestDriveRowWidget *> kept;
+  QList<VehicleTestDriveRowWidget *> ordered;
   for (const TestDriveBookingRow &drive : drives) {
     QString title = drive.vehicleUnitId;
     std::optional<QString> leadLine;
@@ -238,22 +244,43 @@ void VehicleTestDriveTabBody::redraw() {
     } catch (const std::exception &) {
       // An unreadable mirror: the row shows the ids it has.
     }
-    VehicleTestDriveRowActions actions;
-    actions.confirm = [self, drive] {
-      if (self) self->setStatus(drive, QStringLiteral("confirmed"));
-    };
-    actions.counterPropose = [self, drive] {
-      if (self) fireAndForget(self->counterPropose(drive), QStringLiteral("vehicles.test-drive-counter"));
-    };
-    actions.setStatus = [self, drive](QString status) {
-      if (self) self->setStatus(drive, status);
-    };
-    listColumn->addWidget(new VehicleTestDriveRowWidget(drive, title, leadLine, canManage_, bn, std::move(actions), list));
+    VehicleTestDriveRowWidget *row = rows_.take(drive.id);
+    if (row && !row->shows(drive, title, leadLine)) {
+      delete row;
+      row = nullptr;
+    }
+    if (!row) {
+      VehicleTestDriveRowActions actions;
+      actions.confirm = [self, drive] {
+        if (self) self->setStatus(drive, QStringLiteral("confirmed"));
+      };
+      actions.counterPropose = [self, drive] {
+        if (self) fireAndForget(self->counterPropose(drive), QStringLiteral("vehicles.test-drive-counter"));
+      };
+      actions.setStatus = [self, drive](QString status) {
+        if (self) self->setStatus(drive, status);
+      };
+      row = new VehicleTestDriveRowWidget(drive, title, leadLine, canManage_, bn, std::move(actions), list_);
+    }
+    ordered.append(row);
+    kept.insert(drive.id, row);
   }
-  rowsColumn_->insertWidget(0, list);
-  list->show();
-  shown_.append(list);
-  rowsHolder_->setUpdatesEnabled(true);
+  // Rows that left the tab.
+  qDeleteAll(rows_);
+  rows_ = std::move(kept);
+  // The layout is touched only when the rows or their order changed.
+  bool same = listColumn_->count() == ordered.size();
+  for (int i = 0; same && i < ordered.size(); ++i) same = listColumn_->itemAt(i)->widget() == ordered.at(i);
+  if (!same) {
+    rowsHolder_->setUpdatesEnabled(false);
+    while (listColumn_->count() > 0) delete listColumn_->takeAt(0);
+    for (VehicleTestDriveRowWidget *row : ordered) {
+      listColumn_->addWidget(row);
+      row->show();
+    }
+    rowsHolder_->setUpdatesEnabled(true);
+  }
+  list_->show();
 }
 
 QCoro::Task<void> VehicleTestDriveTabBody::refresh() {

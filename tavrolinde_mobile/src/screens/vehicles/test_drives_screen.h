@@ -9,6 +9,7 @@
 #include "tavrolinde_shared/src/state/provider_container.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -51,8 +52,15 @@ class VehicleTestDriveRowWidget final : public QWidget {
   VehicleTestDriveRowWidget(const TestDriveBookingRow &drive, const QString &unitTitle, const std::optional<QString> &leadLine,
                             bool canManage, bool bn, VehicleTestDriveRowActions actions, QWidget *parent = nullptr);
 
+  // Whether the row already shows exactly this.
+  bool shows(const TestDriveBookingRow &drive, const QString &unitTitle, const std::optional<QString> &leadLine) const {
+    return drive_ == drive && unitTitle_ == unitTitle && leadLine_ == leadLine;
+  }
+
  private:
   TestDriveBookingRow drive_;
+  QString unitTitle_;
+  std::optional<QString> leadLine_;
 };
 
 // One tab: made fresh on each change of tab; it asks the server once, then draws what the mirror holds.
@@ -85,7 +93,11 @@ class VehicleTestDriveTabBody final : public QWidget {
   QScrollArea *scroll_ = nullptr;
   QWidget *rowsHolder_ = nullptr;
   QVBoxLayout *rowsColumn_ = nullptr;
-  QList<QWidget *> shown_;
+  QWidget *panel_ = nullptr;
+  QWidget *list_ = nullptr;
+  QVBoxLayout *listColumn_ = nullptr;
+  // The rows shown, by drive id: a redraw keeps those whose drive, unit and lead have not changed.
+  QHash<QString, VehicleTestDriveRowWidget *> rows_;
 };
 
 // Proposes a new test drive: a lead, a unit, a moment and an optional note.

@@ -5,23 +5,40 @@
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
 #include <QColor>
+#include <QFontMetrics>
+#include <QPainter>
 
 namespace tavro {
 
+VehicleToneBadge::VehicleToneBadge(const QString &text, ColorToken tone, QWidget *parent) : QLabel(text, parent), tone_(tone) {
+  setTextFormat(Qt::PlainText);
+  setFont(kitFont(kitTextTheme().labelSmall, QFont::DemiBold));
+  setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+  repaintOnThemeChange(this);
+}
+
+QSize VehicleToneBadge::sizeHint() const {
+  const QFontMetrics metrics(font());
+  return {metrics.horizontalAdvance(text()) + 16, metrics.height() + 6};
+}
+
+void VehicleToneBadge::paintEvent(QPaintEvent *) {
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing);
+  const QColor tone = ViraroziColors::of(this).get(tone_);
+  QColor tint = tone;
+  tint.setAlphaF(0.12);
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(tint);
+  painter.drawRoundedRect(QRectF(rect()), 6, 6);
+  painter.setPen(tone);
+  painter.setFont(font());
+  painter.drawText(rect(), Qt::AlignCenter, text());
+}
+
 QLabel *vehicleToneBadge(const QString &text, ColorToken tone, const QString &key, QWidget *parent) {
-  auto *badge = new QLabel(text, parent);
+  auto *badge = new VehicleToneBadge(text, tone, parent);
   badge->setObjectName(key);
-  badge->setTextFormat(Qt::PlainText);
-  badge->setFont(kitFont(kitTextTheme().labelSmall, QFont::DemiBold));
-  badge->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-  bindStyleSheet(badge, [tone](const ViraroziColors &colors) {
-    const QColor shade = colors.get(tone);
-    return QStringLiteral("color: %1; background: rgba(%2, %3, %4, 31); border-radius: 6px; padding: 2px 8px;")
-        .arg(cssColor(colors, tone))
-        .arg(shade.red())
-        .arg(shade.green())
-        .arg(shade.blue());
-  });
   return badge;
 }
 
