@@ -27,6 +27,14 @@ QList<VehicleLeadRow> leadsWithoutRepeats(const QList<VehicleLeadRow> &rows, QSe
   return kept;
 }
 
+// Whether a lead as the mirror holds it falls under the tab's status and the assignee filter.
+bool leadBelongs(const VehicleLeadRow &lead, const QString &status, const std::optional<QString> &assignee) {
+  if (!status.isEmpty() && lead.status != status) return false;
+  if (!assignee) return true;
+  if (*assignee == QLatin1String("unassigned")) return !lead.assignedUserId;
+  return lead.assignedUserId == assignee;
+}
+
 struct FetchedLeads {
   QList<VehicleLeadRow> rows;
   std::optional<QString> cursor;
@@ -104,7 +112,10 @@ QCoro::Task<void> VehicleLeadsList::loadOnce(bool firstPage) {
         mirror->upsertPageFromList(answer.value().items);
         for (const VehicleLeadDto &lead : answer.value().items) {
           if (lead.id.isEmpty()) continue;
-          if (std::optional<VehicleLeadRow> row = mirror->findById(lead.id)) page.rows.append(std::move(*row));
+          std::optional<VehicleLeadRow> row = mirror->findById(lead.id);
+          // A lead moved or handed over here and not yet sent has left this tab or filter, whatever the
+          // server's older copy says.
+          if (row && leadBelongs(*row, status, assignee)) page.rows.append(std::move(*row));
         }
         page.cursor = answer.value().nextCursor;
         page.source = Source::server;

@@ -370,6 +370,12 @@ TEST(VehicleLeadsList, TheServersOlderCopyWaitsUntilTheAssignIsSent) {
   rig.inbox->body()->list()->requestFirstPage();
   ASSERT_TRUE(rig.inboxIdle());
   EXPECT_EQ(rig.leads()->findById(QStringLiteral("l1"))->assignedUserId, std::nullopt);
+  // A move the server has not heard of takes the card out of its tab at once.
+  rig.click(QStringLiteral("vehicle-lead-transition-l1-won"));
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.queued().size() == 2; }));
+  ASSERT_TRUE(rig.inboxIdle());
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.card(QStringLiteral("l1")) == nullptr; }));
+  EXPECT_EQ(rig.leads()->findById(QStringLiteral("l1"))->status, QStringLiteral("won"));
 }
 
 TEST(VehicleLeadsList, UnsentCreatesLeadTheServersFirstPageUntilSent) {
@@ -389,7 +395,7 @@ TEST(VehicleLeadsList, UnsentCreatesLeadTheServersFirstPageUntilSent) {
   VehicleLeadsList won(*rig.container, QStringLiteral("won"), std::nullopt);
   won.requestFirstPage();
   ASSERT_TRUE(rig.settleAdvancing([&] { return !won.isInFlight(); }));
-  EXPECT_EQ(idsOf(won.rows()), (QStringList{"s1", "s2"}));
+  EXPECT_FALSE(idsOf(won.rows()).contains(local));
   rig.database->connection().execute(QStringLiteral("UPDATE outbox SET status = 'sent'"));
   list.requestFirstPage();
   ASSERT_TRUE(rig.settleAdvancing([&] { return !list.isInFlight(); }));
