@@ -5,7 +5,9 @@
 #include "tavrolinde_mobile/src/screens/vehicles/financing_settings_screen.h"
 #include "tavrolinde_mobile/src/screens/vehicles/intake/vehicle_intake_wizard_screen.h"
 #include "tavrolinde_mobile/src/screens/vehicles/inventory_screen.h"
+#include "tavrolinde_mobile/src/screens/vehicles/leads_inbox_screen.h"
 #include "tavrolinde_mobile/src/screens/vehicles/reports_screen.h"
+#include "tavrolinde_mobile/src/screens/vehicles/test_drives_screen.h"
 #include "tavrolinde_mobile/src/screens/vehicles/vehicle_verification_screen.h"
 
 namespace tavro {
@@ -36,6 +38,14 @@ void attachVehiclePages(std::vector<Route> &routes) {
     } else if (route.name == QLatin1String("vehicle-bulk-import")) {
       route.page = [](const RouterState &, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
         return new VehicleBulkImportScreen(container, &router, parent);
+      };
+    } else if (route.name == QLatin1String("vehicle-leads")) {
+      route.page = [](const RouterState &, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
+        return new VehicleLeadsInboxScreen(container, &router, parent);
+      };
+    } else if (route.name == QLatin1String("vehicle-test-drives")) {
+      route.page = [](const RouterState &, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
+        return new VehicleTestDrivesScreen(container, &router, parent);
       };
     } else if (route.name == QLatin1String("vehicle-reports")) {
       route.page = [](const RouterState &, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {

@@ -1,4 +1,5 @@
 #include "tavrolinde_mobile/src/db/vehicle_leads_repository.h"
+#include "tavrolinde_mobile/src/db/vehicle_unsent_writes.h"
 
 namespace tavro {
 
@@ -40,9 +41,39 @@ VehicleLeadRow leadFromRow(const SqlRow &row) {
   return lead;
 }
 
+// The status and assignee conditions of a lead list, appended to `sql` with their values.
+void addLeadFilters(QString &sql, QList<SqlValue> &args, const std::optional<QString> &status,
+                    const std::optional<QString> &assignedUserId) {
+  if (status && !status->isEmpty()) {
+    sql += QStringLiteral(" AND l.status = ?");
+    args.append(*status);
+  }
+  if (assignedUserId && *assignedUserId == QLatin1String("unassigned")) {
+    sql += QStringLiteral(" AND l.assigned_user_id IS NULL");
+  } else if (assignedUserId && !assignedUserId->isEmpty()) {
+    sql += QStringLiteral(" AND l.assigned_user_id = ?");
+    args.append(*assignedUserId);
+  }
+}
+
 }  // namespace vehicle_leads_detail
 
 using namespace vehicle_leads_detail;
+
+QList<VehicleLeadRow> unsentVehicleLeadCreates(AppDatabase &database, const QString &workspaceId,
+                                               const VehicleLeadListOptions &options) {
+  QString sql = kLeadSelect;
+  QList<SqlValue> args = {workspaceId};
+  addLeadFilters(sql, args, options.status, options.assignedUserId);
+  sql += QStringLiteral(
+      " AND l.id IN (SELECT json_extract(payload_json, '$.vehicle_lead_id') FROM outbox WHERE workspace_id = ? AND "
+      "kind = 'vehicle_lead.create' AND status != 'sent' AND json_valid(payload_json)) "
+      "ORDER BY l.created_at DESC, l.id ASC");
+  args.append(workspaceId);
+  QList<VehicleLeadRow> rows;
+  for (const SqlRow &row : queryWithArgs(database.connection(), sql, args)) rows.append(leadFromRow(row));
+  return rows;
+}
 
 VehicleLeadsRepository::VehicleLeadsRepository(std::shared_ptr<AppDatabase> database, QString workspaceId,
                                                const Clock &clock)
@@ -58,16 +89,7 @@ std::optional<VehicleLeadRow> VehicleLeadsRepository::findById(const QString &le
 VehicleLeadPage VehicleLeadsRepository::listLeads(int pageSize, const VehicleLeadListOptions &options) const {
   QString sql = kLeadSelect;
   QList<SqlValue> args = {workspaceId()};
-  if (options.status && !options.status->isEmpty()) {
-    sql += QStringLiteral(" AND l.status = ?");
-    args.append(*options.status);
-  }
-  if (options.assignedUserId && *options.assignedUserId == QLatin1String("unassigned")) {
-    sql += QStringLiteral(" AND l.assigned_user_id IS NULL");
-  } else if (options.assignedUserId && !options.assignedUserId->isEmpty()) {
-    sql += QStringLiteral(" AND l.assigned_user_id = ?");
-    args.append(*options.assignedUserId);
-  }
+  addLeadFilters(sql, args, options.status, options.assignedUserId);
   const VehicleKeysetCondition after = vehicleKeysetAfter(options.cursor, QStringLiteral("l."));
   sql += after.sql + QStringLiteral(" ORDER BY l.created_at DESC, l.id ASC LIMIT ?");
   args += after.args;
@@ -81,6 +103,7 @@ VehicleLeadPage VehicleLeadsRepository::listLeads(int pageSize, const VehicleLea
 
 bool VehicleLeadsRepository::upsertFromList(const VehicleLeadDto &lead) {
   if (lead.id.isEmpty()) return false;
+  if (vehicleWriteWaiting(db(), workspaceId(), "vehicle_lead_id", lead.id)) return false;
   const QString now = nowText();
   static const QString sql = QStringLiteral(
                                  "INSERT INTO vehicle_leads (workspace_id, %1) VALUES (%2) "
@@ -109,6 +132,12 @@ bool VehicleLeadsRepository::upsertFromList(const VehicleLeadDto &lead) {
       now,
   };
   return executeWithArgs(db(), sql, args) > 0;
+}
+
+void VehicleLeadsRepository::upsertPageFromList(const QList<VehicleLeadDto> &leads) {
+  db().transaction([&] {
+    for (const VehicleLeadDto &lead : leads) upsertFromList(lead);
+  });
 }
 
 Result<QString, VehicleLeadError> VehicleLeadsRepository::enqueueCreate(OutboxWriter &outbox,

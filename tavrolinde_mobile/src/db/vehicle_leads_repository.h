@@ -81,8 +81,11 @@ class VehicleLeadsRepository : public VehicleRepositoryBase {
   std::optional<VehicleLeadRow> findById(const QString &leadId) const;
   // Newest first, at most `pageSize` rows after the cursor.
   VehicleLeadPage listLeads(int pageSize, const VehicleLeadListOptions &options = {}) const;
-  // False for an empty id. The server's below-floor hint is not stored.
+  // False for an empty id, and for a lead with a change of this device still waiting to be sent (the
+  // server's copy is older than the local row). The server's below-floor hint is not stored.
   bool upsertFromList(const VehicleLeadDto &lead);
+  // Every lead of a fetched page as upsertFromList, in one transaction (one write to disk, not one a lead).
+  void upsertPageFromList(const QList<VehicleLeadDto> &leads);
 
   // Queues "vehicle_lead.create" and stores the lead as new and unassigned; Ok with its "vld_" id. On a
   // booked unit an offer or test-drive request is refused before anything is queued or written, and any

@@ -1,4 +1,5 @@
 #include "tavrolinde_mobile/src/db/vehicle_test_drives_repository.h"
+#include "tavrolinde_mobile/src/db/vehicle_unsent_writes.h"
 
 #include "tavrolinde_mobile/src/db/sqlite_database.h"
 
@@ -54,6 +55,7 @@ QList<TestDriveBookingRow> VehicleTestDrivesRepository::upcoming() const {
 
 bool VehicleTestDrivesRepository::upsertFromList(const TestDriveBookingDto &drive) {
   if (drive.id.isEmpty()) return false;
+  if (vehicleWriteWaiting(db(), workspaceId(), "test_drive_id", drive.id)) return false;
   const QString now = nowText();
   return db().execute(QStringLiteral("INSERT INTO test_drive_bookings (workspace_id, id, vehicle_lead_id, vehicle_unit_id, "
                                      "scheduled_at, status, note, created_at, updated_at) "

@@ -36,7 +36,8 @@ class VehicleTestDrivesRepository : public VehicleRepositoryBase {
   QList<TestDriveBookingRow> listByStatus(const QString &status) const;
   // Requested and confirmed ones, soonest first; at most kListLimit.
   QList<TestDriveBookingRow> upcoming() const;
-  // False for an empty id. A record without a scheduled time cannot be stored (SqliteError).
+  // False for an empty id, and for an appointment with a change of this device still waiting to be sent. A
+  // record without a scheduled time cannot be stored (SqliteError).
   bool upsertFromList(const TestDriveBookingDto &drive);
 
   // Queues "test_drive.create" and stores the appointment as requested; returns its "tdb_" id.

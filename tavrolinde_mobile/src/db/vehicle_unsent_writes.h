@@ -6,6 +6,7 @@
 #include "tavrolinde_mobile/src/db/app_database.h"
 #include "tavrolinde_mobile/src/db/sqlite_database.h"
 #include "tavrolinde_mobile/src/db/vehicle_bookings_repository.h"
+#include "tavrolinde_mobile/src/db/vehicle_leads_repository.h"
 
 #include <QList>
 #include <QString>
@@ -23,5 +24,11 @@ bool vehicleWriteWaiting(SqliteDatabase &db, const QString &workspaceId, const c
 // first; an outcome of empty text lists every outcome. (vehicle_bookings_repository.cpp)
 QList<VehicleBookingRow> unsentVehicleBookingCreates(AppDatabase &database, const QString &workspaceId,
                                                      const std::optional<QString> &outcome = std::nullopt);
+
+// The leads created on this device whose create row has not been sent yet, newest first, under the same
+// status and assignee filter as VehicleLeadsRepository::listLeads (its cursor is not used); each with its
+// below-floor hint. (vehicle_leads_repository.cpp)
+QList<VehicleLeadRow> unsentVehicleLeadCreates(AppDatabase &database, const QString &workspaceId,
+                                               const VehicleLeadListOptions &options);
 
 }  // namespace tavro

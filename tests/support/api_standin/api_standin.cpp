@@ -1,5 +1,6 @@
 #include "tests/support/api_standin/api_standin.h"
 #include "tests/support/api_standin/api_standin_vehicle_bookings.h"
+#include "tests/support/api_standin/api_standin_vehicle_leads.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -369,6 +370,7 @@ void ApiStandin::seed(int generatedProducts) {
                "Reconditioned cars and bikes");
   seedMotors();
   seedVehicleBookings(state_["workspaces"][kMotors]);
+  seedVehicleLeads(state_["workspaces"][kMotors]);
 
   seedDemoCustomers();
   seedBranchLicences();
@@ -744,6 +746,12 @@ void ApiStandin::routeAll() {
   routeSignedIn(QStringLiteral("GET"), QStringLiteral("/api/vehicles/bookings"), [this](const Caller &caller, const LoopbackHttpRequest &request) {
     return vehicleBookingsPage(state_["workspaces"][caller.slug.toStdString()], request);
   });
+  routeSignedIn(QStringLiteral("GET"), QStringLiteral("/api/vehicles/leads"), [this](const Caller &caller, const LoopbackHttpRequest &request) {
+    return vehicleLeadsPage(state_["workspaces"][caller.slug.toStdString()], request);
+  });
+  routeSignedIn(QStringLiteral("GET"), QStringLiteral("/api/vehicles/test-drives"), [this](const Caller &caller, const LoopbackHttpRequest &request) {
+    return vehicleTestDrivesPage(state_["workspaces"][caller.slug.toStdString()], request);
+  });
   // The support desk's contact, the tickets and the help assistant.
   routeSupport();
   // The SMS templates and the SMS credit.
@@ -988,6 +996,7 @@ std::optional<ApiStandin::Json> ApiStandin::applyRecord(const Caller &caller, Js
   if (kind == "theme.apply") applyThemeApply(caller.slug, payload);
   if (kind.rfind("vehicle_unit.", 0) == 0) applyVehicleUnitChange(caller.slug, kind, payload);
   if (kind.rfind("vehicle_booking.", 0) == 0) applyVehicleBookingChange(workspace, kind, payload);
+  if (kind.rfind("vehicle_lead.", 0) == 0 || kind.rfind("test_drive.", 0) == 0) applyVehicleLeadChange(workspace, kind, payload);
   applied["answer"] = answer;
   workspace["applied"].push_back(std::move(applied));
   if (isSale) {

@@ -1,0 +1,170 @@
+// The leads inbox and the test drives over a large store in a real database file. BM_VehicleLeadsPageApplied
+// applies a server page of 30 leads over 50,000 local leads on 50,000 units with floor prices as the inbox's
+// list does it: this device's unsent creates looked up, each lead written through and read back with its
+// below-floor hint, the page applied. BM_VehicleTestDrivesUpcomingRedrawn redraws the Upcoming tab of 100
+// drives, each row's unit and lead looked up. Both report their p95; the target is under 16 ms (one frame).
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QMainWindow>
+#include <QDateTime>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "tavrolinde_mobile/src/db/app_database.h"
+#include "tavrolinde_mobile/src/db/repository_providers.h"
+#include "tavrolinde_mobile/src/db/repository_utils.h"
+#include "tavrolinde_mobile/src/db/sqlite_database.h"
+#include "tavrolinde_mobile/src/db/vehicle_leads_repository.h"
+#include "tavrolinde_mobile/src/db/vehicle_test_drives_repository.h"
+#include "tavrolinde_mobile/src/db/vehicle_units_repository.h"
+#include "tavrolinde_mobile/src/db/vehicle_unsent_writes.h"
+#include "tavrolinde_mobile/src/net/vehicle_client.h"
+#include "tavrolinde_mobile/src/screens/vehicles/leads_inbox_list.h"
+#include "tavrolinde_mobile/src/screens/vehicles/test_drives_screen.h"
+#include "tavrolinde_shared/src/tokens/app_theme.h"
+#include "tavrolinde_shared/src/tokens/preset.h"
+#include "tavrolinde_shared/src/tokens/theme_builder.h"
+
+namespace tavro::vehicle_pipeline_bench {
+
+constexpr int kLeads = 50000;
+constexpr int kDrives = 100;
+const char *const kWorkspace = "bench-motors";
+
+QApplication *pipelineBenchApplication() {
+  if (auto *existing = qobject_cast<QApplication *>(QCoreApplication::instance())) return existing;
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  static int argc = 1;
+  static char name[] = "tavrolinde_bench";
+  static char *argv[] = {name, nullptr};
+  return new QApplication(argc, argv);
+}
+
+QDateTime pipelineAt(int seconds) { return QDateTime::fromSecsSinceEpoch(1735689600LL + seconds, Qt::UTC); }
+QString unitId(int n) { return QStringLiteral("veh_%1").arg(n, 6, 10, QLatin1Char('0')); }
+QString leadId(int n) { return QStringLiteral("vld_%1").arg(n, 6, 10, QLatin1Char('0')); }
+
+class PipelineStore {
+ public:
+  PipelineStore() {
+    database_ = AppDatabase::openNow(folder_.path() + QStringLiteral("/pos.sqlite3"));
+    SqliteDatabase &db = database_->connection();
+    db.transaction([&] {
+      for (int n = 0; n < kLeads; ++n) {
+        const QString at = isoUtcTimestamp(pipelineAt(n));
+        db.execute(QStringLiteral("INSERT INTO vehicle_units (workspace_id, id, vin_chassis, status, price_paisa, floor_price_paisa, created_at, "
+                                  "updated_at) VALUES (?, ?, ?, 'available', 130000000, 125000000, ?, ?)"),
+                   kWorkspace, unitId(n), QStringLiteral("NZT260-%1").arg(n), at, at);
+        db.execute(QStringLiteral("INSERT INTO vehicle_leads (workspace_id, id, vehicle_unit_id, lead_type, offer_paisa, is_backup, name, phone, "
+                                  "source, status, created_at, updated_at) VALUES (?, ?, ?, 'offer', ?, 0, 'Buyer', '01700000000', "
+                                  "'marketplace', 'new', ?, ?)"),
+                   kWorkspace, leadId(n), unitId(n), qint64(120000000 + (n % 2) * 10000000), at, at);
+      }
+      for (int n = 0; n < kDrives; ++n) {
+        const QString at = isoUtcTimestamp(pipelineAt(kLeads + n * 3600));
+        db.execute(QStringLiteral("INSERT INTO test_drive_bookings (workspace_id, id, vehicle_lead_id, vehicle_unit_id, scheduled_at, status, "
+                                  "note, created_at, updated_at) VALUES (?, ?, ?, ?, ?, ?, 'Bring the papers', ?, ?)"),
+                   kWorkspace, QStringLiteral("tdb_%1").arg(n, 4, 10, QLatin1Char('0')), leadId(n * 7), unitId(n * 11),
+                   at, n % 2 ? QStringLiteral("confirmed") : QStringLiteral("requested"), at, at);
+      }
+    });
+  }
+  ~PipelineStore() { database_->close(); }
+
+  std::shared_ptr<AppDatabase> database() const { return database_; }
+
+ private:
+  QTemporaryDir folder_;
+  std::shared_ptr<AppDatabase> database_;
+};
+
+PipelineStore &pipelineStore() {
+  static PipelineStore store;
+  return store;
+}
+
+double pipelineP95(std::vector<double> samples) {
+  if (samples.empty()) return 0;
+  std::sort(samples.begin(), samples.end());
+  return samples[std::min(samples.size() - 1, samples.size() * 95 / 100)];
+}
+
+void BM_VehicleLeadsPageApplied(benchmark::State &state) {
+  pipelineBenchApplication();
+  PipelineStore &store = pipelineStore();
+  const QString workspace = QString::fromLatin1(kWorkspace);
+  auto leads = std::make_shared<VehicleLeadsRepository>(store.database(), workspace);
+  ProviderContainer container({overrideWithValue(vehicleLeadsRepositoryProvider, leads)});
+  VehicleLeadsList list(container, QStringLiteral("new"), std::nullopt);
+  // A server page: 30 leads from the middle of the store, the server's copies of them.
+  QList<VehicleLeadDto> page;
+  for (int n = 25000; n < 25030; ++n) {
+    VehicleLeadDto lead;
+    lead.id = leadId(n);
+    lead.vehicleUnitId = unitId(n);
+    lead.leadType = QStringLiteral("offer");
+    lead.offerPaisa = 120000000 + (n % 2) * 10000000;
+    lead.name = QStringLiteral("Buyer");
+    lead.phone = QStringLiteral("01700000000");
+    lead.source = QStringLiteral("marketplace");
+    lead.createdAt = pipelineAt(n);
+    page.push_back(lead);
+  }
+  VehicleLeadListOptions options;
+  options.status = QStringLiteral("new");
+  std::vector<double> samples;
+  for (auto _ : state) {
+    const auto started = std::chrono::steady_clock::now();
+    QList<VehicleLeadRow> rows = unsentVehicleLeadCreates(*store.database(), workspace, options);
+    leads->upsertPageFromList(page);
+    for (const VehicleLeadDto &lead : page) {
+      if (std::optional<VehicleLeadRow> row = leads->findById(lead.id)) rows.append(std::move(*row));
+    }
+    list.applyPage(std::move(rows), QStringLiteral("30"), VehicleLeadsList::Source::server, true);
+    samples.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count());
+    if (list.rows().size() != 30 || !list.rows().constFirst().belowFloor) state.SkipWithError("short page or no floor hint");
+  }
+  const double p95 = pipelineP95(samples);
+  state.counters["p95_ms"] = p95;
+  std::printf("leads page of 30 over %d leads with floor hints: p95 %.3f ms (target < 16 ms)\n", kLeads, p95);
+}
+BENCHMARK(BM_VehicleLeadsPageApplied)->Unit(benchmark::kMillisecond);
+
+void BM_VehicleTestDrivesUpcomingRedrawn(benchmark::State &state) {
+  pipelineBenchApplication();
+  PipelineStore &store = pipelineStore();
+  const QString workspace = QString::fromLatin1(kWorkspace);
+  ProviderContainer container({overrideWithValue(vehicleLeadsRepositoryProvider, std::make_shared<VehicleLeadsRepository>(store.database(), workspace)),
+                               overrideWithValue(vehicleUnitsRepositoryProvider, std::make_shared<VehicleUnitsRepository>(store.database(), workspace)),
+                               overrideWithValue(vehicleTestDrivesRepositoryProvider,
+                                                 std::make_shared<VehicleTestDrivesRepository>(store.database(), workspace)),
+                               overrideWithValue(vehicleClientProvider, std::shared_ptr<VehicleClient>())});
+  QMainWindow window;
+  applyThemeTo(&window, buildTheme(presetBySlug(QStringLiteral("emerald-trust")), Brightness::light));
+  window.resize(1100, 800);
+  auto *body = new VehicleTestDriveTabBody(container, QStringLiteral("upcoming"), true, false, &window);
+  window.setCentralWidget(body);
+  window.show();
+  QCoreApplication::processEvents();
+  std::vector<double> samples;
+  for (auto _ : state) {
+    const auto started = std::chrono::steady_clock::now();
+    body->redraw();
+    QCoreApplication::processEvents();
+    samples.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count());
+    if (body->rows().size() != kDrives) state.SkipWithError("short tab");
+  }
+  const double p95 = pipelineP95(samples);
+  state.counters["p95_ms"] = p95;
+  std::printf("upcoming tab of %d drives with unit and lead lookups redrawn: p95 %.3f ms (target < 16 ms)\n", kDrives, p95);
+}
+BENCHMARK(BM_VehicleTestDrivesUpcomingRedrawn)->Unit(benchmark::kMillisecond);
+
+}  // namespace tavro::vehicle_pipeline_bench

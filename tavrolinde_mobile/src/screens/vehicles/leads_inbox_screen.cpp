@@ -1,0 +1,645 @@
+#include "tavrolinde_mobile/src/screens/vehicles/leads_inbox_screen.h"
+
+#include "tavrolinde_mobile/src/db/outbox_writer.h"
+#include "tavrolinde_mobile/src/db/repository_providers.h"
+#include "tavrolinde_mobile/src/net/human_error_text.h"
+#include "tavrolinde_mobile/src/net/users_client.h"
+#include "tavrolinde_mobile/src/router/router.h"
+#include "tavrolinde_mobile/src/screens/labels/label_flow_layout.h"
+#include "tavrolinde_mobile/src/screens/settings/settings_view_kit.h"
+#include "tavrolinde_mobile/src/screens/shell/business_page_header.h"
+#include "tavrolinde_mobile/src/screens/vehicles/leads_inbox_list.h"
+#include "tavrolinde_mobile/src/screens/vehicles/vehicle_booking_create_sheet.h"
+#include "tavrolinde_mobile/src/screens/vehicles/vehicle_lead_create_sheet.h"
+#include "tavrolinde_mobile/src/screens/vehicles/vehicle_shared.h"
+#include "tavrolinde_mobile/src/screens/vehicles/vehicle_tab_strip.h"
+#include "tavrolinde_mobile/src/screens/vehicles/vehicle_tone_badge.h"
+#include "tavrolinde_mobile/src/screens/vehicles/vehicle_unit_card.h"
+#include "tavrolinde_mobile/src/state/auth.h"
+#include "tavrolinde_mobile/src/state/imei_histories.h"
+#include "tavrolinde_mobile/src/util/datetime.h"
+#include "tavrolinde_mobile/src/util/vertical.h"
+#include "tavrolinde_mobile/src/widgets/entry_view_parts.h"
+#include "tavrolinde_mobile/src/widgets/tone_panel.h"
+#include "tavrolinde_shared/src/state/provider_watch.h"
+#include "tavrolinde_shared/src/tokens/theme_builder.h"
+#include "tavrolinde_shared/src/tokens/themed_icon.h"
+#include "tavrolinde_shared/src/tokens/tr_en_bn.h"
+#include "tavrolinde_shared/src/tokens/virarozi_colors.h"
+#include "tavrolinde_shared/src/utils/fire_and_forget.h"
+#include "tavrolinde_shared/src/utils/text.h"
+#include "tavrolinde_shared/src/widgets/adaptive_modal.h"
+#include "tavrolinde_shared/src/widgets/button_spinner.h"
+#include "tavrolinde_shared/src/widgets/empty_state.h"
+#include "tavrolinde_shared/src/widgets/line_capped_label.h"
+#include "tavrolinde_shared/src/widgets/token_binding.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <exception>
+
+namespace tavro {
+
+namespace vehicle_leads_inbox_detail {
+
+const QString kCustomersManage = QStringLiteral("customers.manage");
+const QString kInventoryManage = QStringLiteral("inventory.manage");
+const QString kStaffView = QStringLiteral("staff.view");
+
+QString leadTypeIcon(const QString &type) {
+  if (type == QLatin1String("call_reveal")) return QStringLiteral("telephone");
+  if (type == QLatin1String("offer")) return QStringLiteral("cash-coin");
+  if (type == QLatin1String("test_drive")) return QStringLiteral("car-front");
+  return QStringLiteral("chat-dots");
+}
+
+QLabel *leadLine(const QString &text, const TextStyle &style, ColorToken tone, const QString &key, QWidget *parent,
+                 std::optional<int> weight = std::nullopt) {
+  QLabel *label = listRowText(text, style, tone, key, parent, weight);
+  label->setTextFormat(Qt::PlainText);
+  return label;
+}
+
+QPushButton *leadAction(const QString &text, const QString &key, const char *variant, QWidget *parent, std::function<void()> run) {
+  auto *button = new QPushButton(text, parent);
+  button->setObjectName(key);
+  button->setProperty("variant", QString::fromLatin1(variant));
+  button->setCursor(Qt::PointingHandCursor);
+  QObject::connect(button, &QPushButton::clicked, parent, [run = std::move(run)] {
+    if (run) run();
+  });
+  return button;
+}
+
+QString staffLabel(const User &user) { return user.name.isEmpty() ? user.email : user.name; }
+
+// The simple dialog of "Assign to...": one entry per staff user; the chosen user's id.
+QCoro::Task<std::optional<QString>> chooseAssignee(QWidget *context, QList<User> staff, bool bn) {
+  ModalContentBuilder<QString> build = [staff = std::move(staff), bn](ModalRoute<QString> &route) -> QWidget * {
+    auto *panel = new QWidget(route.context());
+    panel->setObjectName(QStringLiteral("vehicle-lead-assign-dialog"));
+    auto *column = new QVBoxLayout(panel);
+    column->setContentsMargins(20, 16, 20, 16);
+    column->setSpacing(4);
+    QLabel *title = entryText(trEnBn(bn, QStringLiteral("Assign to"), QStringLiteral("যাকে বরাদ্দ করবেন বেছে নিন")), kitTextTheme().titleMedium,
+                              ColorToken::fg, QStringLiteral("vehicle-lead-assign-title"), panel);
+    title->setFont(kitFont(kitTextTheme().titleMedium, QFont::DemiBold));
+    title->setWordWrap(true);
+    column->addWidget(title);
+    column->addSpacing(8);
+    for (const User &user : staff) {
+      auto *option = new QPushButton(themedIcon(QStringLiteral("person"), ColorToken::fgMuted, panel), staffLabel(user), panel);
+      option->setObjectName(QStringLiteral("vehicle-lead-assign-option-") + user.id);
+      option->setProperty("variant", QStringLiteral("text"));
+      option->setStyleSheet(QStringLiteral("text-align: left;"));
+      option->setMinimumHeight(40);
+      const QString id = user.id;
+      QObject::connect(option, &QPushButton::clicked, panel, [&route, id] { route.close(id); });
+      column->addWidget(option);
+    }
+    return panel;
+  };
+  AppModalSheetOptions options;
+  options.scrollableContent = true;
+  co_return co_await showAppModalSheet<QString>(context, std::move(build), options);
+}
+
+}  // namespace vehicle_leads_inbox_detail
+
+using namespace vehicle_leads_inbox_detail;
+
+QStringList vehicleLeadMoves(const QString &status) {
+  if (status == QLatin1String("new")) return {QStringLiteral("contacted"), QStringLiteral("won"), QStringLiteral("lost")};
+  if (status == QLatin1String("contacted")) {
+    return {QStringLiteral("test_drive"), QStringLiteral("negotiating"), QStringLiteral("won"), QStringLiteral("lost")};
+  }
+  if (status == QLatin1String("test_drive")) return {QStringLiteral("negotiating"), QStringLiteral("won"), QStringLiteral("lost")};
+  if (status == QLatin1String("negotiating")) return {QStringLiteral("won"), QStringLiteral("lost")};
+  return {};
+}
+
+QString vehicleLeadAssigneeName(const QString &userId, const QList<User> &staff) {
+  for (const User &user : staff) {
+    if (user.id == userId) return staffLabel(user);
+  }
+  return userId;
+}
+
+// --- The card ---------------------------------------------------------------------------------------------
+
+VehicleLeadCard::VehicleLeadCard(const VehicleLeadRow &lead, bool canManage, const QList<User> &staff, bool canBook, bool bn,
+                                 VehicleLeadCardActions actions, QWidget *parent)
+    : QWidget(parent), lead_(lead) {
+  setObjectName(QStringLiteral("vehicle-lead-") + lead.id);
+  setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+  auto *outer = new QVBoxLayout(this);
+  outer->setContentsMargins(16, 6, 16, 6);
+  auto *card = new TonePanel(ColorToken::surface, ColorToken::border, 12, this);
+  outer->addWidget(card);
+  auto *column = new QVBoxLayout(card);
+  column->setContentsMargins(14, 12, 14, 10);
+  column->setSpacing(4);
+
+  auto *top = new QHBoxLayout;
+  top->setSpacing(8);
+  auto *icon = new QLabel(card);
+  icon->setPixmap(themedIcon(leadTypeIcon(lead.leadType), ColorToken::accent, icon).pixmap(18, 18));
+  top->addWidget(icon, 0, Qt::AlignVCenter);
+  const QString who = lead.name + QStringLiteral(" · ") + lead.phone;
+  auto *title = new LineCappedLabel(1, ColorToken::fg, card);
+  title->setObjectName(QStringLiteral("vehicle-lead-title"));
+  title->setFont(kitFont(kitTextTheme().titleSmall, QFont::DemiBold));
+  title->setText(who);
+  title->setToolTip(who);
+  top->addWidget(title, 1);
+  if (lead.isBackup) top->addWidget(vehicleToneBadge(trEnBn(bn, QStringLiteral("BACKUP"), QStringLiteral("ব্যাকআপ")), ColorToken::info, QStringLiteral("vehicle-lead-backup"), card), 0,
+                                   Qt::AlignVCenter);
+  column->addLayout(top);
+  column->addWidget(leadLine(vehicleLeadTypeLabel(lead.leadType, bn) + QStringLiteral(" · ") + vehicleLeadSourceLabel(lead.source, bn),
+                             kitTextTheme().bodySmall, ColorToken::fgMuted, QStringLiteral("vehicle-lead-kind"), card));
+  if (lead.offerPaisa) {
+    auto *offerRow = new QHBoxLayout;
+    offerRow->setSpacing(6);
+    offerRow->addWidget(leadLine(vehicleUnitPrice(*lead.offerPaisa, bn), kitTextTheme().titleSmall, ColorToken::fg,
+                                 QStringLiteral("vehicle-lead-offer"), card, QFont::Bold));
+    if (lead.belowFloor.value_or(false)) {
+      auto *warning = new QLabel(card);
+      warning->setPixmap(themedIcon(QStringLiteral("exclamation-triangle"), ColorToken::danger, warning).pixmap(16, 16));
+      offerRow->addWidget(warning);
+      offerRow->addWidget(leadLine(trEnBn(bn, QStringLiteral("Below floor"), QStringLiteral("ফ্লোরের নিচে")), kitTextTheme().bodySmall,
+                                   ColorToken::danger, QStringLiteral("vehicle-lead-below-floor"), card, QFont::DemiBold));
+    }
+    offerRow->addStretch(1);
+    column->addLayout(offerRow);
+  }
+  if (lead.message && !trimText(*lead.message).isEmpty()) {
+    QLabel *message = leadLine(*lead.message, kitTextTheme().bodyMedium, ColorToken::fg, QStringLiteral("vehicle-lead-message"), card);
+    message->setWordWrap(true);
+    column->addWidget(message);
+  }
+  if (lead.createdAt) {
+    column->addWidget(leadLine(formatDhakaDateTime(*lead.createdAt, QLocale(bn ? QStringLiteral("bn") : QStringLiteral("en_US"))),
+                               kitTextTheme().bodySmall, ColorToken::fgMuted, QStringLiteral("vehicle-lead-created"), card));
+  }
+  if (lead.assignedUserId) {
+    column->addWidget(leadLine(trEnBn(bn, QStringLiteral("Assigned: %1"), QStringLiteral("বরাদ্দ: %1")).arg(vehicleLeadAssigneeName(*lead.assignedUserId, staff)),
+                               kitTextTheme().bodySmall, ColorToken::fg, QStringLiteral("vehicle-lead-assignee"), card));
+  }
+
+  QList<QPushButton *> buttons;
+  if (canManage && !lead.assignedUserId) {
+    buttons.append(leadAction(trEnBn(bn, QStringLiteral("Assign to me"), QStringLiteral("আমাকে বরাদ্দ করুন")), QStringLiteral("vehicle-lead-assign-") + lead.id,
+                              "outlined", card, actions.assignToMe));
+  }
+  if (!staff.isEmpty()) {
+    buttons.append(leadAction(trEnBn(bn, QStringLiteral("Assign to..."), QStringLiteral("বরাদ্দ করুন...")), QStringLiteral("vehicle-lead-assign-to-") + lead.id,
+                              "outlined", card, actions.assignTo));
+  }
+  if (canManage) {
+    for (const QString &status : vehicleLeadMoves(lead.status)) {
+      buttons.append(leadAction(vehicleLeadStatusLabel(status, bn), QStringLiteral("vehicle-lead-transition-%1-%2").arg(lead.id, status), "tonal", card,
+                                [move = actions.move, status] {
+                                  if (move) move(status);
+                                }));
+    }
+  }
+  if (canBook && lead.vehicleUnitId && !lead.vehicleUnitId->isEmpty() && lead.status != QLatin1String("lost")) {
+    QPushButton *book = leadAction(trEnBn(bn, QStringLiteral("Create booking"), QStringLiteral("বুকিং তৈরি করুন")),
+                                   QStringLiteral("vehicle-lead-create-booking-") + lead.id, "outlined", card, actions.createBooking);
+    book->setIcon(themedIcon(QStringLiteral("calendar-event"), ColorToken::accent, book));
+    buttons.append(book);
+  }
+  if (!buttons.isEmpty()) {
+    auto *actionsRow = new QWidget(card);
+    actionsRow->setObjectName(QStringLiteral("vehicle-lead-actions"));
+    auto *flow = new LabelFlowLayout(8, 8, actionsRow);
+    flow->setContentsMargins(0, 6, 0, 0);
+    for (QPushButton *button : buttons) {
+      button->setParent(actionsRow);
+      flow->addWidget(button);
+    }
+    column->addWidget(actionsRow);
+  }
+}
+
+// --- The list body ------------------------------------------------------------------------------------------
+
+VehicleLeadsTabBody::VehicleLeadsTabBody(ProviderContainer &container, Setup setup, bool bn, QWidget *parent)
+    : QWidget(parent), container_(container), setup_(std::move(setup)), bn_(bn) {
+  list_ = new VehicleLeadsList(container_, setup_.status, setup_.assignee, this);
+  auto *column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  scroll_ = new QScrollArea(this);
+  scroll_->setObjectName(QStringLiteral("vehicle-leads-list-") + setup_.status);
+  scroll_->setWidgetResizable(true);
+  scroll_->setFrameShape(QFrame::NoFrame);
+  scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  rowsHolder_ = new TonePanel(ColorToken::bg, std::nullopt, 0, scroll_);
+  rowsColumn_ = new QVBoxLayout(rowsHolder_);
+  rowsColumn_->setContentsMargins(0, 4, 0, 16);
+  rowsColumn_->setSpacing(0);
+  footer_ = new QWidget(rowsHolder_);
+  footer_->setObjectName(QStringLiteral("vehicle-leads-more"));
+  auto *footerColumn = new QVBoxLayout(footer_);
+  footerColumn->setContentsMargins(0, 12, 0, 12);
+  footerColumn->addWidget(new ButtonSpinner(20, ColorToken::accent, footer_), 0, Qt::AlignHCenter);
+  rowsColumn_->addWidget(footer_);
+  rowsColumn_->addStretch(1);
+  scroll_->setWidget(rowsHolder_);
+  column->addWidget(scroll_, 1);
+
+  const QPointer<VehicleLeadsTabBody> self(this);
+  connect(scroll_->verticalScrollBar(), &QScrollBar::valueChanged, this, [self] {
+    if (self) self->onScrolled();
+  });
+  connect(scroll_->verticalScrollBar(), &QScrollBar::rangeChanged, this, [self] {
+    if (self) self->onScrolled();
+  });
+  connect(list_, &VehicleLeadsList::changed, this, [self] {
+    if (self) self->showRows();
+  });
+  showRows();
+  list_->requestFirstPage();
+}
+
+void VehicleLeadsTabBody::showRows() {
+  const bool bn = bn_;
+  const QPointer<VehicleLeadsTabBody> self(this);
+  if (panel_) {
+    panel_->hide();
+    panel_->deleteLater();
+    panel_ = nullptr;
+  }
+  rowsHolder_->setUpdatesEnabled(false);
+  qDeleteAll(cards_);
+  cards_.clear();
+  auto *holder = new QWidget(rowsHolder_);
+  auto *panelColumn = new QVBoxLayout(holder);
+  panelColumn->setContentsMargins(16, 48, 16, 16);
+  if (list_->isFirstLoad()) {
+    holder->setObjectName(QStringLiteral("vehicle-leads-loading"));
+    panelColumn->addWidget(new ButtonSpinner(28, ColorToken::accent, holder), 0, Qt::AlignHCenter);
+  } else if (list_->isUnavailable()) {
+    holder->setObjectName(QStringLiteral("vehicle-leads-failed"));
+    EmptyState::Setup failed;
+    failed.icon = QStringLiteral("exclamation-triangle");
+    failed.tone = EmptyTone::danger;
+    failed.title = trEnBn(bn, QStringLiteral("Could not load"), QStringLiteral("লোড করা যায়নি"));
+    failed.actionLabel = trEnBn(bn, QStringLiteral("Retry"), QStringLiteral("আবার চেষ্টা করুন"));
+    failed.action = [self] {
+      if (self) self->list_->requestFirstPage();
+    };
+    auto *empty = new EmptyState(failed, holder);
+    if (empty->actionButton()) empty->actionButton()->setObjectName(QStringLiteral("vehicle-leads-retry"));
+    panelColumn->addWidget(empty);
+  } else if (list_->rows().isEmpty()) {
+    holder->setObjectName(QStringLiteral("vehicle-leads-empty"));
+    EmptyState::Setup empty;
+    empty.icon = QStringLiteral("inbox");
+    empty.title = trEnBn(bn, QStringLiteral("No leads here"), QStringLiteral("কোনো লিড নেই"));
+    panelColumn->addWidget(new EmptyState(empty, holder));
+  } else {
+    delete holder;
+    holder = nullptr;
+  }
+  int at = 0;
+  if (holder) {
+    panel_ = holder;
+    rowsColumn_->insertWidget(at++, holder);
+    holder->show();
+  } else {
+    for (const VehicleLeadRow &lead : list_->rows()) {
+      VehicleLeadCardActions actions;
+      actions.move = [self, lead](QString status) {
+        if (self) fireAndForget(self->transition(lead, std::move(status)), QStringLiteral("vehicles.lead-move"));
+      };
+      actions.assignToMe = [self, lead] {
+        if (self) fireAndForget(self->assignToMe(lead), QStringLiteral("vehicles.lead-assign-me"));
+      };
+      actions.assignTo = [self, lead] {
+        if (self) fireAndForget(self->assignTo(lead), QStringLiteral("vehicles.lead-assign-to"));
+      };
+      actions.createBooking = [self, lead] {
+        if (self) fireAndForget(self->createBooking(lead), QStringLiteral("vehicles.lead-booking"));
+      };
+      auto *card = new VehicleLeadCard(lead, setup_.canManage, setup_.staff, setup_.canBook, bn, std::move(actions), rowsHolder_);
+      rowsColumn_->insertWidget(at++, card);
+      card->show();
+      cards_.append(card);
+      // Thin dividers between the cards.
+      if (&lead != &list_->rows().constLast()) {
+        auto *rule = new QWidget(rowsHolder_);
+        rule->setFixedHeight(1);
+        rule->setContentsMargins(16, 0, 16, 0);
+        bindStyleSheet(rule, [](const ViraroziColors &colors) { return QStringLiteral("background: %1; margin: 0 24px;").arg(cssColor(colors, ColorToken::border)); });
+        rowsColumn_->insertWidget(at++, rule);
+        rule->show();
+        cards_.append(rule);
+      }
+    }
+  }
+  footer_->setVisible(!holder && list_->hasMore());
+  rowsHolder_->setUpdatesEnabled(true);
+}
+
+void VehicleLeadsTabBody::setStaff(QList<User> staff) {
+  setup_.staff = std::move(staff);
+  showRows();
+}
+
+void VehicleLeadsTabBody::onScrolled() {
+  QScrollBar *bar = scroll_->verticalScrollBar();
+  if (!list_->hasMore() || list_->isInFlight() || bar->maximum() <= 0) return;
+  if (bar->value() > bar->maximum() - kLoadMoreDistance) list_->requestNextPage();
+}
+
+bool VehicleLeadsTabBody::write(const QString &leadId, const std::optional<QString> &status, const std::optional<QString> &assignee) {
+  const std::shared_ptr<VehicleLeadsRepository> leads = container_.read(vehicleLeadsRepositoryProvider);
+  const std::shared_ptr<OutboxWriter> outbox = container_.read(outboxWriterProvider);
+  if (!leads || !outbox) return false;
+  try {
+    leads->enqueueUpdate(*outbox, leadId, status, assignee);
+  } catch (const std::exception &error) {
+    // Nothing was written (one transaction): the card keeps its state.
+    settingsSnack(this, humanErrorText(ErrorValue(QString::fromUtf8(error.what())), bn_));
+    return false;
+  }
+  return true;
+}
+
+QCoro::Task<void> VehicleLeadsTabBody::afterWrite() {
+  if (setup_.onChanged) setup_.onChanged();
+  co_await list_->reload();
+}
+
+QCoro::Task<void> VehicleLeadsTabBody::assignToMe(VehicleLeadRow lead) {
+  const std::optional<AuthUser> user = container_.read(currentUserProvider);
+  if (!user || user->id.isEmpty()) co_return;
+  if (!write(lead.id, std::nullopt, user->id)) co_return;
+  co_await afterWrite();
+}
+
+QCoro::Task<void> VehicleLeadsTabBody::assignTo(VehicleLeadRow lead) {
+  const QPointer<VehicleLeadsTabBody> self(this);
+  const std::optional<QString> chosen = co_await chooseAssignee(this, setup_.staff, bn_);
+  if (!self || !chosen || chosen->isEmpty() || chosen == lead.assignedUserId) co_return;
+  if (!write(lead.id, std::nullopt, *chosen)) co_return;
+  co_await afterWrite();
+}
+
+QCoro::Task<void> VehicleLeadsTabBody::transition(VehicleLeadRow lead, QString status) {
+  if (!write(lead.id, status, std::nullopt)) co_return;
+  co_await afterWrite();
+}
+
+QCoro::Task<void> VehicleLeadsTabBody::createBooking(VehicleLeadRow lead) {
+  if (!lead.vehicleUnitId || lead.vehicleUnitId->isEmpty()) co_return;
+  VehicleBookingSheetArgs args;
+  args.preselectUnitId = lead.vehicleUnitId;
+  args.buyerName = lead.name;
+  args.buyerPhone = lead.phone;
+  args.mktCustomerId = lead.mktCustomerId;
+  co_await showVehicleBookingCreateSheet(this, container_, std::move(args));
+}
+
+// --- The inbox ------------------------------------------------------------------------------------------------
+
+const QStringList &VehicleLeadsInboxScreen::statuses() {
+  static const QStringList all = {QStringLiteral("new"),         QStringLiteral("contacted"), QStringLiteral("test_drive"),
+                                  QStringLiteral("negotiating"), QStringLiteral("won"),       QStringLiteral("lost")};
+  return all;
+}
+
+VehicleLeadsInboxScreen::VehicleLeadsInboxScreen(ProviderContainer &container, Router *router, QWidget *parent)
+    : QWidget(parent), container_(container), router_(router) {
+  setObjectName(QStringLiteral("vehicle-leads-screen"));
+  setFocusPolicy(Qt::StrongFocus);
+  bn_ = isBengaliContext(parent ? parent : this);
+  const bool bn = bn_;
+  const QPointer<VehicleLeadsInboxScreen> self(this);
+  auto *outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  outer->setSpacing(0);
+  auto *refresh = new QToolButton(this);
+  refresh->setObjectName(QStringLiteral("vehicle-leads-refresh"));
+  refresh->setIcon(themedIcon(QStringLiteral("arrow-clockwise"), ColorToken::fg, refresh));
+  refresh->setIconSize(QSize(20, 20));
+  refresh->setToolTip(trEnBn(bn, QStringLiteral("Refresh (F5)"), QStringLiteral("রিফ্রেশ (F5)")));
+  refresh->setAccessibleName(refresh->toolTip());
+  refresh->setAutoRaise(true);
+  refresh->setShortcut(QKeySequence(Qt::Key_F5));
+  auto *header = new BusinessPageHeader(trEnBn(bn, QStringLiteral("Leads inbox"), QStringLiteral("লিড ইনবক্স")), QString(), {refresh}, nullptr, this);
+  header->setObjectName(QStringLiteral("vehicle-leads-header"));
+  outer->addWidget(header);
+
+  content_ = new QWidget(this);
+  auto *column = new QVBoxLayout(content_);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  QList<VehicleTab> tabs;
+  for (const QString &status : statuses()) tabs.append({vehicleLeadStatusLabel(status, bn), QStringLiteral("vehicle-leads-tab-") + status});
+  column->addWidget(vehicleTabStrip(QStringLiteral("vehicle-leads-tabs"), tabs, [self](int position) {
+    if (self) self->selectTab(position);
+  }, tabs_, content_));
+
+  auto *filterRow = new QHBoxLayout;
+  filterRow->setContentsMargins(16, 8, 16, 4);
+  filterButton_ = new QPushButton(themedIcon(QStringLiteral("person"), ColorToken::fg, content_), QString(), content_);
+  filterButton_->setObjectName(QStringLiteral("vehicle-leads-assignee-filter"));
+  filterButton_->setIconSize(QSize(18, 18));
+  filterButton_->setProperty("variant", QStringLiteral("outlined"));
+  filterButton_->setMinimumHeight(36);
+  filterButton_->setCursor(Qt::PointingHandCursor);
+  filterMenu_ = new QMenu(filterButton_);
+  filterMenu_->setObjectName(QStringLiteral("vehicle-leads-assignee-entries"));
+  filterButton_->setMenu(filterMenu_);
+  filterRow->addWidget(filterButton_);
+  filterRow->addStretch(1);
+  column->addLayout(filterRow);
+
+  auto *bodyHolder = new QWidget(content_);
+  bodyColumn_ = new QVBoxLayout(bodyHolder);
+  bodyColumn_->setContentsMargins(0, 0, 0, 0);
+  column->addWidget(bodyHolder, 1);
+
+  auto *fabRow = new QHBoxLayout;
+  fabRow->setContentsMargins(16, 8, 16, 16);
+  fabRow->addStretch(1);
+  fab_ = new QPushButton(themedIcon(QStringLiteral("plus-lg"), ColorToken::accentFg, this), trEnBn(bn, QStringLiteral("New lead"), QStringLiteral("নতুন লিড")),
+                         content_);
+  fab_->setObjectName(QStringLiteral("vehicle-lead-fab-new"));
+  fab_->setProperty("variant", QStringLiteral("filled"));
+  fab_->setMinimumHeight(48);
+  fab_->setCursor(Qt::PointingHandCursor);
+  fabRow->addWidget(fab_);
+  column->addLayout(fabRow);
+  outer->addWidget(content_, 1);
+
+  EmptyState::Setup notMotors;
+  notMotors.icon = QStringLiteral("car-front");
+  notMotors.title = trEnBn(bn, QStringLiteral("Motors-vertical feature"), QStringLiteral("মোটরস-ভিত্তিক ফিচার"));
+  notMotors.message = trEnBn(bn, QStringLiteral("The leads inbox is motors-vertical only."), QStringLiteral("লিড ইনবক্স শুধুমাত্র Zephorn ডিলারশিপের জন্য।"));
+  notMotors_ = new QWidget(this);
+  notMotors_->setObjectName(QStringLiteral("vehicle-leads-not-motors"));
+  auto *notMotorsColumn = new QVBoxLayout(notMotors_);
+  notMotorsColumn->addStretch(1);
+  notMotorsColumn->addWidget(new EmptyState(notMotors, notMotors_));
+  notMotorsColumn->addStretch(2);
+  outer->addWidget(notMotors_, 1);
+
+  connect(refresh, &QToolButton::clicked, this, [self] {
+    if (self && self->body_) self->body_->list()->requestFirstPage();
+  });
+  connect(fab_, &QPushButton::clicked, this, [self] {
+    if (self) fireAndForget(self->newLead(), QStringLiteral("vehicles.lead-new"));
+  });
+  watch(this, container_, isMotorsProvider, [self](const bool &) {
+    if (self) self->showAccess();
+  });
+  for (const QString &right : {kCustomersManage, kInventoryManage}) {
+    watch(this, container_, canProvider(right), [self](const bool &) {
+      if (self) self->showAccess();
+    });
+  }
+  rebuildFilter();
+  showAccess();
+  if (container_.read(isMotorsProvider)) {
+    QTimer::singleShot(0, this, [self] {
+      if (self) fireAndForget(self->container_.notifier(vehicleAlertsProvider).refresh(), QStringLiteral("vehicles.alerts"));
+    });
+  }
+  fireAndForget(loadStaff(), QStringLiteral("vehicles.leads-staff"));
+}
+
+void VehicleLeadsInboxScreen::showAccess() {
+  const bool motors = container_.read(isMotorsProvider);
+  content_->setVisible(motors);
+  notMotors_->setVisible(!motors);
+  const bool canManage = container_.read(canProvider(kCustomersManage));
+  const bool canBook = container_.read(canProvider(kInventoryManage));
+  fab_->setVisible(motors && canManage);
+  // The cards' actions follow the rights; outside the motors vertical no lead is asked for.
+  if (motors && (!body_ || body_->canManage() != canManage || body_->canBook() != canBook)) rebuildBody();
+}
+
+std::optional<QString> VehicleLeadsInboxScreen::effectiveAssignee() const {
+  if (filter_ == QLatin1String("all")) return std::nullopt;
+  if (filter_ == QLatin1String("mine")) {
+    const std::optional<AuthUser> user = container_.read(currentUserProvider);
+    if (!user || user->id.isEmpty()) return std::nullopt;
+    return user->id;
+  }
+  return filter_;
+}
+
+void VehicleLeadsInboxScreen::rebuildBody() {
+  for (int i = 0; i < tabs_.size(); ++i) tabs_.at(i)->setChecked(i == position_);
+  if (body_) {
+    body_->hide();
+    body_->deleteLater();
+    body_ = nullptr;
+  }
+  const QPointer<VehicleLeadsInboxScreen> self(this);
+  VehicleLeadsTabBody::Setup setup;
+  setup.status = statuses().at(position_);
+  setup.assignee = effectiveAssignee();
+  setup.staff = staff_;
+  setup.canManage = container_.read(canProvider(kCustomersManage));
+  setup.canBook = container_.read(canProvider(kInventoryManage));
+  setup.onChanged = [self] {
+    if (self) fireAndForget(self->container_.notifier(vehicleAlertsProvider).refresh(), QStringLiteral("vehicles.alerts"));
+  };
+  body_ = new VehicleLeadsTabBody(container_, std::move(setup), bn_, bodyColumn_->parentWidget());
+  body_->setObjectName(QStringLiteral("vehicle-leads-body-%1-%2-%3").arg(statuses().at(position_)).arg(reloads_).arg(filter_));
+  bodyColumn_->addWidget(body_);
+  body_->show();
+}
+
+void VehicleLeadsInboxScreen::rebuildFilter() {
+  const bool bn = bn_;
+  const QPointer<VehicleLeadsInboxScreen> self(this);
+  filterMenu_->clear();
+  QList<std::pair<QString, QString>> entries = {
+      {QStringLiteral("all"), trEnBn(bn, QStringLiteral("All assignees"), QStringLiteral("সব দায়িত্বপ্রাপ্ত"))},
+      {QStringLiteral("mine"), trEnBn(bn, QStringLiteral("My leads"), QStringLiteral("আমার লিড"))},
+      {QStringLiteral("unassigned"), trEnBn(bn, QStringLiteral("Unassigned"), QStringLiteral("অনির্ধারিত"))},
+  };
+  for (const User &user : staff_) {
+    if (!user.id.isEmpty()) entries.append({user.id, staffLabel(user)});
+  }
+  QString shown = entries.constFirst().second;
+  for (const auto &[value, label] : entries) {
+    QAction *action = filterMenu_->addAction(label);
+    action->setObjectName(QStringLiteral("vehicle-leads-assignee-") + value);
+    action->setCheckable(true);
+    action->setChecked(value == filter_);
+    if (value == filter_) shown = label;
+    connect(action, &QAction::triggered, this, [self, value] {
+      if (self) self->setFilter(value);
+    });
+  }
+  filterButton_->setText(shown);
+}
+
+void VehicleLeadsInboxScreen::selectTab(int position) {
+  if (position < 0 || position >= statuses().size()) return;
+  if (position == position_) {
+    for (int i = 0; i < tabs_.size(); ++i) tabs_.at(i)->setChecked(i == position_);
+    return;
+  }
+  position_ = position;
+  rebuildBody();
+}
+
+void VehicleLeadsInboxScreen::setFilter(const QString &value) {
+  filter_ = value.isEmpty() ? QStringLiteral("all") : value;
+  ++reloads_;
+  // The entries stay (this runs inside one's own signal); only the mark and the button's text move.
+  const QString chosen = QStringLiteral("vehicle-leads-assignee-") + filter_;
+  for (QAction *action : filterMenu_->actions()) {
+    action->setChecked(action->objectName() == chosen);
+    if (action->objectName() == chosen) filterButton_->setText(action->text());
+  }
+  rebuildBody();
+}
+
+QCoro::Task<void> VehicleLeadsInboxScreen::loadStaff() {
+  const QPointer<VehicleLeadsInboxScreen> self(this);
+  const std::optional<AuthUser> user = container_.read(currentUserProvider);
+  if (!user || !vehicleCanReassignLead(user->role)) co_return;
+  if (!container_.read(canProvider(kStaffView))) co_return;
+  const std::shared_ptr<UsersClient> users = container_.read(usersClientProvider);
+  if (!users) co_return;
+  std::optional<Result<UsersPage, UsersError>> answer;
+  try {
+    answer = co_await users->listUsers(100, UserStatus::active);
+  } catch (const std::exception &) {
+    co_return;
+  }
+  if (!self || !answer->isOk()) co_return;
+  staff_ = answer->value().users;
+  rebuildFilter();
+  // The shown cards learn the names and the "Assign to..." action without asking for the page again.
+  if (body_) body_->setStaff(staff_);
+}
+
+QCoro::Task<void> VehicleLeadsInboxScreen::newLead() {
+  const QPointer<VehicleLeadsInboxScreen> self(this);
+  const std::optional<bool> logged = co_await showVehicleLeadCreateSheet(this, container_);
+  if (!self || !logged || !*logged) co_return;
+  position_ = 0;
+  ++reloads_;
+  rebuildBody();
+}
+
+}  // namespace tavro
