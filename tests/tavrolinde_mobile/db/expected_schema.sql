@@ -134,6 +134,9 @@ CREATE INDEX idx_test_drive_bookings_workspace_status
 CREATE INDEX idx_test_drive_bookings_workspace_unit
   ON test_drive_bookings(workspace_id, vehicle_unit_id);
 
+-- index idx_vehicle_bookings_workspace_created on vehicle_bookings
+CREATE INDEX idx_vehicle_bookings_workspace_created ON vehicle_bookings(workspace_id, created_at DESC, id);
+
 -- index idx_vehicle_bookings_workspace_outcome on vehicle_bookings
 CREATE INDEX idx_vehicle_bookings_workspace_outcome
   ON vehicle_bookings(workspace_id, outcome, created_at DESC);

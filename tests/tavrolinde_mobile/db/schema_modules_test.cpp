@@ -240,6 +240,7 @@ TEST_F(SchemaModulesTest, DeclaresExactlyTheIndexesOfTheTables) {
       {"idx_vehicle_units_workspace_created", "vehicle_units: workspace_id, created_at DESC, id"},
       {"idx_vehicle_bookings_workspace_unit", "vehicle_bookings: workspace_id, vehicle_unit_id"},
       {"idx_vehicle_bookings_workspace_outcome", "vehicle_bookings: workspace_id, outcome, created_at DESC"},
+      {"idx_vehicle_bookings_workspace_created", "vehicle_bookings: workspace_id, created_at DESC, id"},
       {"idx_vehicle_leads_workspace_status", "vehicle_leads: workspace_id, status, created_at DESC"},
       {"idx_vehicle_leads_workspace_unit", "vehicle_leads: workspace_id, vehicle_unit_id"},
       {"idx_vehicle_leads_workspace_created", "vehicle_leads: workspace_id, created_at DESC, id"},

@@ -29,6 +29,7 @@
 #include "tests/tavrolinde_mobile/router/shell_fixture.h"
 #include "tests/tavrolinde_mobile/state/workspaces_test_support.h"
 
+#include <QRegularExpression>
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
@@ -215,15 +216,26 @@ TEST(RouteViews, APlaceholderShowsThePagesTitleNotItsRouteName) {
     ASSERT_TRUE(title.has_value()) << route.name.toStdString();
     EXPECT_FALSE(title->first.isEmpty() || title->second.isEmpty()) << route.name.toStdString();
   }
-  ShellFixture fixture(BusinessVertical::motors);
-  fixture.router().go(QStringLiteral("/home/vehicles/leads"));
+  // A page still to be built, whichever that is now: its address with every parameter filled.
+  const std::vector<Route> routes = buildAppRoutes();
+  const auto unbuilt = std::find_if(routes.begin(), routes.end(), [](const Route &route) {
+    return !route.page && route.inShell && !route.redirect;
+  });
+  if (unbuilt == routes.end()) GTEST_SKIP() << "every page open to every shop is built";
+  QString address = unbuilt->pattern;
+  address.replace(QRegularExpression(QStringLiteral(":[A-Za-z]+")), QStringLiteral("S-1001"));
+  ShellFixture fixture;
+  fixture.router().go(address);
   ShellFixture::settle();
   auto *title = fixture.find<QLabel>(QStringLiteral("parity-stub-title"));
-  ASSERT_NE(title, nullptr);
-  EXPECT_EQ(title->text(), QStringLiteral("Leads"));
+  ASSERT_NE(title, nullptr) << address.toStdString();
+  const auto expected = routeTitle(unbuilt->name);
+  // A page of one record may name the record after its title.
+  EXPECT_TRUE(title->text().startsWith(expected->first)) << title->text().toStdString();
   fixture.window.setLocale(QLocale(QLocale::Bengali, QLocale::Bangladesh));
   ShellFixture::settle();
-  EXPECT_EQ(title->text(), QStringLiteral("সম্ভাব্য ক্রেতা"));
+  EXPECT_TRUE(title->text().startsWith(expected->second)) << title->text().toStdString();
+  EXPECT_NE(title->text(), unbuilt->name);
 }
 
 TEST(HomeShellLayout, BelowSixHundredTheBottomBarAboveItTheSidebar) {
