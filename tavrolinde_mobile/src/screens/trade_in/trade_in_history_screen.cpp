@@ -651,22 +651,27 @@ void TradeInHistoryScreen::clearRows() {
 
 void TradeInHistoryScreen::appendRows(const QList<TradeInListItem> &items, qsizetype from) {
   if (from >= items.size()) return;
-  rowsHolder_->setUpdatesEnabled(false);
+  // Each page's rows stand in a box of their own: a widget shown or moved among siblings walks all of
+  // them, and with thousands of rows as siblings of one another a further page took seconds to lay out.
+  auto *page = new QWidget(rowsHolder_);
+  auto *pageColumn = new QVBoxLayout(page);
+  pageColumn->setContentsMargins(0, 0, 0, 0);
+  pageColumn->setSpacing(0);
   for (qsizetype i = from; i < items.size(); ++i) {
     const TradeInListItem &item = items[i];
     if (i > 0) {
-      auto *line = new TonePanel(ColorToken::borderSubtle, std::nullopt, 0, rowsHolder_);
+      auto *line = new TonePanel(ColorToken::borderSubtle, std::nullopt, 0, page);
       line->setFixedHeight(1);
-      rowsColumn_->insertWidget(rowsColumn_->count() - 2, line);
+      pageColumn->addWidget(line);
     }
     std::optional<QString> branchName;
     if (item.branchId) {
       if (const auto found = branchNames_.constFind(*item.branchId); found != branchNames_.constEnd()) branchName = *found;
     }
-    rowsColumn_->insertWidget(rowsColumn_->count() - 2, buybackRow(container_, router_, item, branchName, bengali_, rowsHolder_));
+    pageColumn->addWidget(buybackRow(container_, router_, item, branchName, bengali_, page));
     shown_.append(item);
   }
-  rowsHolder_->setUpdatesEnabled(true);
+  rowsColumn_->insertWidget(rowsColumn_->count() - 2, page);
 }
 
 void TradeInHistoryScreen::onScroll() {
