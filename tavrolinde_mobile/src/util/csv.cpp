@@ -8,8 +8,6 @@
 #include <QMetaType>
 #include <QStringView>
 
-#include <initializer_list>
-
 namespace tavro {
 
 namespace csv_detail {
@@ -48,9 +46,10 @@ bool startsLikeFormula(const QString &text) {
 }
 
 bool needsQuotes(QStringView text) {
-  // Qt's own scans rather than a loop of ours: every cell of an export is looked at.
-  for (const char16_t special : {u',', u'"', u'\n', u'\r'}) {
-    if (text.contains(QChar(special))) return true;
+  // Over the raw units: every cell of an export is looked at, and a QChar loop costs calls per unit.
+  const char16_t *const end = text.utf16() + text.size();
+  for (const char16_t *at = text.utf16(); at != end; ++at) {
+    if (*at == u',' || *at == u'"' || *at == u'\n' || *at == u'\r') return true;
   }
   return false;
 }
