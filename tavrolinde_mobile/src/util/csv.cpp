@@ -6,7 +6,6 @@
 #include <QDateTime>
 #include <QLocale>
 #include <QMetaType>
-#include <QStringView>
 
 namespace tavro {
 
@@ -45,10 +44,11 @@ bool startsLikeFormula(const QString &text) {
   }
 }
 
-bool needsQuotes(QStringView text) {
+bool needsQuotes(const QString &text) {
   // Over the raw units: every cell of an export is looked at, and a QChar loop costs calls per unit.
-  const char16_t *const end = text.utf16() + text.size();
-  for (const char16_t *at = text.utf16(); at != end; ++at) {
+  const auto *const begin = reinterpret_cast<const char16_t *>(text.constData());
+  const char16_t *const end = begin + text.size();
+  for (const char16_t *at = begin; at != end; ++at) {
     if (*at == u',' || *at == u'"' || *at == u'\n' || *at == u'\r') return true;
   }
   return false;
