@@ -6,9 +6,6 @@
 #include <QDateTime>
 #include <QLocale>
 #include <QMetaType>
-#include <QStringView>
-
-#include <initializer_list>
 
 namespace tavro {
 
@@ -47,10 +44,12 @@ bool startsLikeFormula(const QString &text) {
   }
 }
 
-bool needsQuotes(QStringView text) {
-  // Qt's own scans rather than a loop of ours: every cell of an export is looked at.
-  for (const char16_t special : {u',', u'"', u'\n', u'\r'}) {
-    if (text.contains(QChar(special))) return true;
+bool needsQuotes(const QString &text) {
+  // Over the raw units: every cell of an export is looked at, and a QChar loop costs calls per unit.
+  const auto *const begin = reinterpret_cast<const char16_t *>(text.constData());
+  const char16_t *const end = begin + text.size();
+  for (const char16_t *at = begin; at != end; ++at) {
+    if (*at == u',' || *at == u'"' || *at == u'\n' || *at == u'\r') return true;
   }
   return false;
 }

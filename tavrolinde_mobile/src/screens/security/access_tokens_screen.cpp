@@ -23,14 +23,20 @@
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 #include "tavrolinde_shared/src/widgets/token_pill.h"
 
+#include <QFont>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QList>
 #include <QLocale>
+#include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QShortcut>
+#include <QSpacerItem>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -83,19 +89,62 @@ TokenPill *chip(const QString &text, bool warning, const QString &key, QWidget *
   return pill;
 }
 
-// A muted label in a fixed-width column, then its value, as one row of the card's grid.
-void metaLine(QGridLayout *grid, const QString &label, const QString &value, const QString &key, QWidget *card) {
-  const int row = grid->rowCount();
-  QLabel *name = authLabel(kitTextTheme().bodySmall, 400, ColorToken::fgMuted, card);
-  name->setWordWrap(false);
-  name->setText(label);
-  grid->addWidget(name, row, 0, Qt::AlignTop);
-  QLabel *text = authLabel(kitTextTheme().bodySmall, 500, ColorToken::fg, card);
-  text->setWordWrap(false);  // a prefix or a date: one short line
-  text->setObjectName(key);
-  text->setText(value);
-  grid->addWidget(text, row, 1);
-}
+// A token's card: the panel, with the key glyph and the muted names of the meta lines painted on it rather
+// than held as labels. Cards are made a page at a time as the list scrolls, and each widget of a card costs
+// its polish, its colour binding and its layout in that frame.
+class TokenCard final : public TonePanel {
+ public:
+  static constexpr int kIcon = 20;
+
+  explicit TokenCard(QWidget *parent) : TonePanel(ColorToken::surface, ColorToken::border, 12, parent) {
+    font_ = kitFont(kitTextTheme().bodySmall, 400);
+  }
+
+  // Where the key glyph goes, for the top line of the card, with the gap after it (a layout puts no spacing
+  // beside a spacer).
+  QSpacerItem *iconSpace(int gap) {
+    icon_ = new QSpacerItem(kIcon + gap, kIcon, QSizePolicy::Fixed, QSizePolicy::Fixed);
+    return icon_;
+  }
+  // A muted name in the grid's first column, then its value, as one row of the card's grid.
+  void metaLine(QGridLayout *grid, const QString &label, const QString &value, const QString &key) {
+    const int row = grid->rowCount();
+    const QFontMetrics metrics(font_);
+    auto *name = new QSpacerItem(metrics.horizontalAdvance(label), metrics.height(), QSizePolicy::Fixed, QSizePolicy::Fixed);
+    grid->addItem(name, row, 0);
+    QLabel *text = authLabel(kitTextTheme().bodySmall, 500, ColorToken::fg, this);
+    text->setWordWrap(false);  // a prefix or a date: one short line
+    text->setObjectName(key);
+    text->setText(value);
+    grid->addWidget(text, row, 1);
+    names_.append({name, text, label});
+  }
+
+ protected:
+  void paintEvent(QPaintEvent *event) override {
+    TonePanel::paintEvent(event);
+    QPainter painter(this);
+    if (icon_) painter.drawPixmap(icon_->geometry().topLeft(), themedPixmap(QStringLiteral("key"), ColorToken::fgMuted, kIcon, this));
+    painter.setFont(font_);
+    painter.setPen(ViraroziColors::of(this).get(ColorToken::fgMuted));
+    // On the line of the value beside it, which Bengali text can make taller than the name's own.
+    for (const MetaName &name : names_) {
+      const QRect value = name.value->geometry();
+      painter.drawText(QRect(name.space->geometry().x(), value.y(), name.space->geometry().width(), value.height()),
+                       Qt::AlignLeft | Qt::AlignVCenter, name.text);
+    }
+  }
+
+ private:
+  QFont font_;
+  QSpacerItem *icon_ = nullptr;                      // owned by the card's layout
+  struct MetaName {
+    QSpacerItem *space;  // owned by the card's layout
+    QLabel *value;
+    QString text;
+  };
+  QList<MetaName> names_;
+};
 
 QPushButton *cardButton(const QString &icon, const QString &text, const QString &key, bool danger, QWidget *parent) {
   auto *button = new QPushButton(themedIcon(icon, danger ? ColorToken::danger : ColorToken::accent, parent), text, parent);
@@ -344,7 +393,7 @@ QWidget *AccessTokensScreen::tokenCard(const AccessToken &token, QWidget *parent
   using namespace atsd;
   const bool bn = isBengaliContext(this);
   // Painted, not styled: a style sheet on every card of a long list would re-polish all it holds.
-  auto *card = new TonePanel(ColorToken::surface, ColorToken::border, 12, parent);
+  auto *card = new TokenCard(parent);
   card->setObjectName(QStringLiteral("access-token-") + token.id);
   auto *column = new QVBoxLayout(card);
   column->setContentsMargins(16, 14, 16, 14);
@@ -352,9 +401,7 @@ QWidget *AccessTokensScreen::tokenCard(const AccessToken &token, QWidget *parent
 
   auto *top = new QHBoxLayout;
   top->setSpacing(10);
-  auto *icon = new QLabel(card);
-  icon->setPixmap(themedIcon(QStringLiteral("key"), ColorToken::fgMuted, card).pixmap(20, 20));
-  top->addWidget(icon, 0, Qt::AlignTop);
+  top->addItem(card->iconSpace(top->spacing()));
   auto *name = new ElidedLine(nameOf(token, bn), card);
   name->setFont(kitFont(kitTextTheme().titleSmall, 700));
   bindTextColor(name, ColorToken::fg);
@@ -404,17 +451,17 @@ QWidget *AccessTokensScreen::tokenCard(const AccessToken &token, QWidget *parent
   meta->setVerticalSpacing(6);
   meta->setColumnMinimumWidth(0, 130);
   meta->setColumnStretch(1, 1);
-  metaLine(meta, trEnBn(bn, QStringLiteral("Starts with"), QStringLiteral("শুরু হয়")), token.prefix + QStringLiteral("…"),
-           QStringLiteral("access-token-prefix-") + key, card);
-  metaLine(meta, trEnBn(bn, QStringLiteral("Last used"), QStringLiteral("সর্বশেষ ব্যবহার")),
-           token.lastUsedAt ? formatDhakaDateTime(*token.lastUsedAt, locale)
-                            : trEnBn(bn, QStringLiteral("Not used yet"), QStringLiteral("এখনো ব্যবহার হয়নি")),
-           QStringLiteral("access-token-last-used-") + key, card);
+  card->metaLine(meta, trEnBn(bn, QStringLiteral("Starts with"), QStringLiteral("শুরু হয়")), token.prefix + QStringLiteral("…"),
+                 QStringLiteral("access-token-prefix-") + key);
+  card->metaLine(meta, trEnBn(bn, QStringLiteral("Last used"), QStringLiteral("সর্বশেষ ব্যবহার")),
+                 token.lastUsedAt ? formatDhakaDateTime(*token.lastUsedAt, locale)
+                                  : trEnBn(bn, QStringLiteral("Not used yet"), QStringLiteral("এখনো ব্যবহার হয়নি")),
+                 QStringLiteral("access-token-last-used-") + key);
   DhakaDateOptions dateOptions;
   dateOptions.locale = locale;
-  metaLine(meta, trEnBn(bn, QStringLiteral("Stops working"), QStringLiteral("কাজ বন্ধ হবে")),
-           token.expiresAt ? formatDhakaDate(*token.expiresAt, dateOptions) : QStringLiteral("—"),
-           QStringLiteral("access-token-expires-") + key, card);
+  card->metaLine(meta, trEnBn(bn, QStringLiteral("Stops working"), QStringLiteral("কাজ বন্ধ হবে")),
+                 token.expiresAt ? formatDhakaDate(*token.expiresAt, dateOptions) : QStringLiteral("—"),
+                 QStringLiteral("access-token-expires-") + key);
   column->addLayout(meta);
 
   if (token.isActive()) {
