@@ -35,7 +35,6 @@
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -340,7 +339,6 @@ void VehicleLeadsTabBody::showRows() {
       if (&lead != &list_->rows().constLast()) {
         auto *rule = new QWidget(rowsHolder_);
         rule->setFixedHeight(1);
-        rule->setContentsMargins(16, 0, 16, 0);
         bindStyleSheet(rule, [](const ViraroziColors &colors) { return QStringLiteral("background: %1; margin: 0 24px;").arg(cssColor(colors, ColorToken::border)); });
         rowsColumn_->insertWidget(at++, rule);
         rule->show();

@@ -8,6 +8,7 @@
 #include "tavrolinde_mobile/src/screens/vehicles/reports/lead_conversion_tab.h"
 #include "tavrolinde_mobile/src/screens/vehicles/reports/stock_aging_tab.h"
 #include "tavrolinde_mobile/src/screens/vehicles/reports/summary_tab.h"
+#include "tavrolinde_mobile/src/screens/vehicles/vehicle_tab_strip.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
@@ -26,42 +27,6 @@
 
 namespace tavro {
 
-namespace reports_screen_detail {
-
-// One tab of the bar: its name, underlined in the accent colour while it is the tab shown.
-class ReportTabButton final : public QPushButton {
- public:
-  ReportTabButton(const QString &text, QWidget *parent) : QPushButton(text, parent) {
-    setCheckable(true);
-    setFlat(true);
-    setCursor(Qt::PointingHandCursor);
-    setFont(kitFont(kitTextTheme().labelLarge, QFont::DemiBold));
-    setMinimumHeight(44);
-    repaintOnThemeChange(this);
-  }
-  QSize sizeHint() const override {
-    return {fontMetrics().horizontalAdvance(text()) + 32, std::max(44, fontMetrics().height() + 20)};
-  }
-
- protected:
-  void paintEvent(QPaintEvent *) override {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const ViraroziColors &colors = ViraroziColors::of(this);
-    painter.setFont(font());
-    painter.setPen(colors.get(isChecked() ? ColorToken::accent : ColorToken::fgMuted));
-    painter.drawText(rect().adjusted(0, 0, 0, -3), Qt::AlignCenter, text());
-    if (isChecked()) painter.fillRect(QRect(8, height() - 3, width() - 16, 3), colors.get(ColorToken::accent));
-    if (hasFocus()) {
-      painter.setPen(QPen(colors.get(ColorToken::accent), 1, Qt::DotLine));
-      painter.drawRect(rect().adjusted(2, 2, -3, -5));
-    }
-  }
-};
-
-}  // namespace reports_screen_detail
-
-namespace rsd = reports_screen_detail;
 
 VehicleReportsScreen::VehicleReportsScreen(ProviderContainer &container, Router *router, QWidget *parent)
     : QWidget(parent), container_(container), router_(router) {
@@ -141,7 +106,7 @@ void VehicleReportsScreen::showVertical(bool motors) {
                        {"Documents", "কাগজপত্র", "vehicle-reports-tab-documents"}};
   const QPointer<VehicleReportsScreen> self(this);
   for (int i = 0; i < kTabCount; ++i) {
-    auto *button = new rsd::ReportTabButton(trEnBn(bn_, QString::fromUtf8(tabs[i].en), QString::fromUtf8(tabs[i].bn)), strip);
+    auto *button = new VehicleTabButton(trEnBn(bn_, QString::fromUtf8(tabs[i].en), QString::fromUtf8(tabs[i].bn)), strip);
     button->setObjectName(QString::fromLatin1(tabs[i].key));
     connect(button, &QPushButton::clicked, this, [self, i] {
       if (self) self->jumpTo(i);

@@ -422,7 +422,8 @@ void VehicleProposeTestDriveSheet::setMoment(const QDateTime &wallClock) {
 
 void VehicleProposeTestDriveSheet::refresh() {
   pick_->setText(moment_ ? formatDhakaDateTime(dhakaWallClockToUtc(*moment_), testDriveLocale(bn_))
-                         : trEnBn(bn_, QStringLiteral("Pick date & time"), QStringLiteral("তারিখ ও সময় নির্বাচন করুন")));
+                         // "&&": a lone "&" would mark a shortcut letter and not show.
+                         : trEnBn(bn_, QStringLiteral("Pick date && time"), QStringLiteral("তারিখ ও সময় নির্বাচন করুন")));
   submit_->setEnabled(!busy_);
   spinner_->setVisible(busy_);
   submitLabel_->setVisible(!busy_);

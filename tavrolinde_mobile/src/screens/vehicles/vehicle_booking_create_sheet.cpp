@@ -5,6 +5,7 @@
 #include "tavrolinde_mobile/src/db/vehicle_bookings_repository.h"
 #include "tavrolinde_mobile/src/net/human_error_text.h"
 #include "tavrolinde_mobile/src/screens/settings/settings_page_frame.h"
+#include "tavrolinde_mobile/src/screens/vehicles/vehicle_moment_picker.h"
 #include "tavrolinde_mobile/src/screens/vehicles/vehicle_sell_sheet.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/util/datetime.h"
@@ -20,8 +21,6 @@
 #include "tavrolinde_shared/src/widgets/adaptive_modal.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 #include "tavrolinde_shared/src/widgets/button_spinner.h"
-#include "tavrolinde_shared/src/widgets/filter_controls.h"
-#include "tavrolinde_shared/src/widgets/time_picker_panel.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -34,17 +33,6 @@
 
 namespace tavro {
 
-namespace vehicle_booking_sheet_detail {
-
-// Dhaka wall-clock time of an instant (fixed UTC+6, as day keys are).
-QDateTime bookingDhakaWallClock(const QDateTime &utc) {
-  const QDateTime shifted = utc.toUTC().addSecs(6 * 3600);
-  return QDateTime(shifted.date(), shifted.time());
-}
-
-}  // namespace vehicle_booking_sheet_detail
-
-using namespace vehicle_booking_sheet_detail;
 
 VehicleBookingCreateSheet::VehicleBookingCreateSheet(ProviderContainer &container, VehicleBookingSheetArgs args,
                                                      std::function<void()> onBooked, QWidget *parent)
@@ -157,22 +145,13 @@ QCoro::Task<void> VehicleBookingCreateSheet::pickHoldUntil() {
   if (picking_) co_return;
   picking_ = true;
   const QPointer<VehicleBookingCreateSheet> self(this);
-  const bool bn = bn_;
   const QDateTime now = container_.read(clockProvider)->nowUtc();
-  const QDateTime today = bookingDhakaWallClock(now);
-  const std::optional<QDate> date = co_await showDatePickerPanel(this, today.date(), bookingDhakaWallClock(now.addSecs(-24 * 3600)).date(),
-                                                                 bookingDhakaWallClock(now.addDays(365)).date());
-  if (!self) co_return;
-  if (!date) {
-    picking_ = false;
-    co_return;
-  }
-  const std::optional<QTime> time = co_await showLocaleTimePickerPanel(
-      this, trEnBn(bn, QStringLiteral("Hold until"), QStringLiteral("হোল্ড পর্যন্ত")), QTime(today.time().hour(), today.time().minute()));
+  const std::optional<QDateTime> moment =
+      co_await pickVehicleMoment(this, now, now.addSecs(-24 * 3600), now.addDays(365), trEnBn(bn_, QStringLiteral("Hold until"), QStringLiteral("হোল্ড পর্যন্ত")));
   if (!self) co_return;
   picking_ = false;
   // Cancelling either picker keeps the earlier value.
-  if (time) setHoldUntil(QDateTime(*date, *time));
+  if (moment) setHoldUntil(*moment);
 }
 
 void VehicleBookingCreateSheet::submit() {

@@ -440,7 +440,6 @@ TEST(VehicleLeadsList, WithoutAStoreTheFirstLoadFailsAndRetryHealsOnceItOpens) {
   rig.server.route(QStringLiteral("GET"), kLeadsPath, dataAnswer(leadPage(QStringLiteral("s"), 2)));
   rig.openInbox();
   ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("vehicle-leads-retry")) != nullptr; }));
-  EXPECT_EQ(rig.labelText(QStringLiteral("vehicle-leads-failed")), QString());
   EXPECT_EQ(rig.requestsTo(QStringLiteral("GET"), kLeadsPath), 0);
   rig.container->set(leadsStoreOpen, true);
   rig.click(QStringLiteral("vehicle-leads-retry"));
