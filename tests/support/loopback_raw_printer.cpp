@@ -82,11 +82,21 @@ void LoopbackRawPrinter::accept() {
 }
 
 quint16 LoopbackRawPrinter::refusingPort() {
-  // Bound and closed again: the system does not hand the port out again at once.
-  QTcpServer probe;
-  probe.listen(QHostAddress::LocalHost, 0);
-  const quint16 port = probe.serverPort();
-  probe.close();
+  // A socket bound and never listening, kept for the whole process: connecting is refused, and no other
+  // server of a test running beside this one can be handed the port meanwhile (a port bound and closed again
+  // could be, and then "nothing listens there" answered).
+  static const quint16 port = [] {
+    const int holder = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    if (holder < 0 || ::bind(holder, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0 ||
+        ::getsockname(holder, reinterpret_cast<sockaddr *>(&address), &length) != 0) {
+      return quint16(0);
+    }
+    return quint16(ntohs(address.sin_port));
+  }();
   return port;
 }
 
