@@ -125,10 +125,15 @@ std::chrono::milliseconds VehicleBulkImportClient::timeoutFor(qsizetype rowCount
 }
 
 QByteArray VehicleBulkImportClient::requestBody(const QList<Json> &rows) {
-  Json body = Json::object();
-  Json &list = body["rows"] = Json::array();
-  for (const Json &row : rows) list.push_back(row);
-  return dumpJsonBytes(body);
+  // The same bytes as {"rows": [...]} dumped whole, written row by row where each stands: copying every row
+  // into one document first cost about a third of the time of a large sheet.
+  QByteArray body = QByteArrayLiteral("{\"rows\":[");
+  for (qsizetype i = 0; i < rows.size(); ++i) {
+    if (i > 0) body += ',';
+    body += dumpJsonBytes(rows.at(i));
+  }
+  body += "]}";
+  return body;
 }
 
 QCoro::Task<Result<VehicleBulkImportSuccess, VehicleBulkImportError>> VehicleBulkImportClient::submit(

@@ -70,6 +70,21 @@ TEST(VehicleBulkImportRowTest, CellsBecomeTheImportRow) {
   }
 }
 
+// The body is written row by row: it must stay the bytes of the whole document dumped at once.
+TEST(VehicleBulkImportRowTest, TheBodyIsTheRowsDocumentToTheByte) {
+  const QList<QList<Json>> sheets = {
+      {},
+      {Json{{"branch_id", "br_1"}, {"price_paisa", 185000000}, {"negotiable", true}}},
+      {Json{{"make", "টয়োটা \"Axio\""}}, Json::object(), Json{{"color", "Pearl\nWhite"}, {"year_mfg", 2017}}},
+  };
+  for (const QList<Json> &rows : sheets) {
+    Json whole = Json::object();
+    whole["rows"] = Json::array();
+    for (const Json &row : rows) whole["rows"].push_back(row);
+    EXPECT_EQ(VehicleBulkImportClient::requestBody(rows), dumpJsonBytes(whole)) << rows.size() << " rows";
+  }
+}
+
 TEST(VehicleBulkImportRowTest, TimeOutsGrowWithTheRowsUpToTwoMinutes) {
   const QList<std::pair<qsizetype, milliseconds>> cases = {
       {0, milliseconds(30000)},  {10, milliseconds(32000)},   {449, milliseconds(119800)},
