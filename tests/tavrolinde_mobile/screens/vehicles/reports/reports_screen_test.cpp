@@ -445,6 +445,8 @@ TEST(VehicleStockAgingReport, ALongListMakesItsRowsAsTheViewReachesThemAndShowsE
   }
   ASSERT_EQ(tab->madeRows(), 90);
   EXPECT_EQ(rig.requestsTo(kStockAging), 3) << "no page after the last";
+  // The columns are placed again once the rows just made are laid out, a turn after they were made.
+  rig.settle(100);
   int below = -1;
   for (int n = 0; n < 90; ++n) {
     const QString name = QStringLiteral("vehicle-stock-aging-tab-row-") + QString::number(n);
