@@ -156,10 +156,12 @@ TEST_F(ApiStandinVehiclesTest, AUnitsPhotosTakeUploadsCoverOrderAndDeleteAndServ
   ASSERT_TRUE(call("PATCH", QStringLiteral("/api/vehicles/media/") + id, Json{{"is_cover", true}, {"sort_order", 0}}).isOk());
   const Json media = call("GET", QStringLiteral("/api/vehicles/units/veh_demo_premio")).value()["media"];
   ASSERT_EQ(media.size(), 3u);
-  int covers = 0;
-  for (const Json &photo : media) covers += photo.value("is_cover", false) ? 1 : 0;
-  EXPECT_EQ(covers, 1);
-  EXPECT_EQ(media[0]["id"], id.toStdString());
+  // One cover per unit: the new one took the mark from the old.
+  QStringList covers;
+  for (const Json &photo : media) {
+    if (photo.value("is_cover", false)) covers.append(QString::fromStdString(photo.value("id", "")) + QLatin1Char('@') + QString::number(photo.value("sort_order", -1)));
+  }
+  EXPECT_EQ(covers, QStringList{id + QStringLiteral("@0")});
   const HttpResult content = send("GET", QStringLiteral("/api/vehicles/media/") + id + QStringLiteral("/content"));
   ASSERT_TRUE(content.isOk());
   EXPECT_EQ(content.value().body, QByteArray("photo-bytes"));

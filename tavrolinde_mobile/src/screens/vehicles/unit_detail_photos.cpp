@@ -3,6 +3,7 @@
 #include "tavrolinde_mobile/src/widgets/entry_view_parts.h"
 #include "tavrolinde_mobile/src/widgets/image_loader.h"
 #include "tavrolinde_mobile/src/widgets/network_image_view.h"
+#include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_shared/src/tokens/theme_builder.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
@@ -18,6 +19,7 @@
 #include <QPointer>
 #include <QScrollArea>
 #include <QSet>
+#include <QTextOption>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -178,7 +180,12 @@ void VehicleQueuedTile::paintEvent(QPaintEvent *) {
   paintGlyph(painter, QRect(0, 6, width(), 34), failed_ ? QStringLiteral("arrow-repeat") : QStringLiteral("hourglass-split"), tone, this, 22);
   painter.setPen(colors.get(tone));
   painter.setFont(font());
-  painter.drawText(QRectF(4, 40, width() - 8, height() - 44), Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, text());
+  // "Failed — retry" on two lines after its dash: in Bengali one line is as wide as the tile.
+  QString caption = text();
+  caption.replace(QStringLiteral(" — "), QStringLiteral(" —\n"));
+  QTextOption wrap(Qt::AlignHCenter | Qt::AlignTop);
+  wrap.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  painter.drawText(QRectF(4, 36, width() - 8, height() - 38), caption, wrap);
 }
 
 VehiclePhotoSection::VehiclePhotoSection(Setup setup, QWidget *parent) : QWidget(parent) {
@@ -192,8 +199,7 @@ VehiclePhotoSection::VehiclePhotoSection(Setup setup, QWidget *parent) : QWidget
   scroll->setWidgetResizable(true);
   scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-  auto *strip = new QWidget(scroll);
-  strip->setAutoFillBackground(false);
+  auto *strip = new TonePanel(ColorToken::bg, std::nullopt, 0, scroll);
   auto *row = new QHBoxLayout(strip);
   row->setContentsMargins(16, 4, 16, 8);
   row->setSpacing(10);
@@ -243,6 +249,10 @@ VehiclePhotoSection::VehiclePhotoSection(Setup setup, QWidget *parent) : QWidget
       add->setAccessibleName(add->toolTip());
       add->setFixedSize(VehiclePhotoTile::kSide, VehiclePhotoTile::kSide);
       add->setCursor(Qt::PointingHandCursor);
+      bindStyleSheet(add, [](const ViraroziColors &colors) {
+        return QStringLiteral("QToolButton { border: 1px dashed %1; border-radius: 10px; background: transparent; }")
+            .arg(cssColor(colors, ColorToken::borderStrong));
+      });
       connect(add, &QToolButton::clicked, this, [onAdd = setup.onAdd] {
         if (onAdd) onAdd();
       });
