@@ -23,6 +23,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -99,6 +101,21 @@ std::optional<QString> changedChoice(const QComboBox *box, const QString &stored
   if (value == stored) return std::nullopt;
   return value;
 }
+
+// Scrolling the sheet with the wheel must not change the drop-down that passes under the pointer: a wheel
+// turn over a drop-down without focus goes on to the sheet behind it.
+class PassWheelUnlessFocused final : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject *watched, QEvent *event) override {
+    auto *box = qobject_cast<QComboBox *>(watched);
+    if (event->type() != QEvent::Wheel || !box || box->hasFocus() || !box->parentWidget()) return false;
+    QCoreApplication::sendEvent(box->parentWidget(), event);
+    return true;
+  }
+};
 
 QLabel *editSectionTitle(const QString &text, QWidget *parent) {
   QLabel *title = entryText(text, kitTextTheme().titleSmall, ColorToken::fg, QString(), parent);
@@ -225,6 +242,9 @@ QLineEdit *VehicleUnitEditSheet::moneyField(const QString &key, const std::optio
 QComboBox *VehicleUnitEditSheet::dropdown(const QString &key, const QList<std::pair<QString, QString>> &entries, const QString &current) {
   auto *box = new QComboBox(this);
   box->setObjectName(key);
+  box->setFocusPolicy(Qt::StrongFocus);
+  if (!wheelPass_) wheelPass_ = new PassWheelUnlessFocused(this);
+  box->installEventFilter(wheelPass_);
   for (const auto &[value, label] : entries) box->addItem(label, value);
   // A stored code outside the list is kept as it is, so that opening and saving never changes it.
   int at = box->findData(current);

@@ -81,6 +81,7 @@ class VehicleUnitEditSheet final : public QWidget {
   QPushButton *save_ = nullptr;
   QLabel *saveLabel_ = nullptr;
   ButtonSpinner *spinner_ = nullptr;
+  QObject *wheelPass_ = nullptr;
 };
 
 // The sheet through showAppModalSheet: true when a change was queued, false when Save found nothing changed,

@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -188,6 +189,22 @@ TEST(VehicleUnitEditSheet, AnUnlistedUnitCannotBeFeaturedButAnActiveFeatureCanSt
   EXPECT_FALSE(rig.visible(QStringLiteral("vehicle-unit-edit-feature-clear")));
   ASSERT_TRUE(rig.save(answer));
   EXPECT_EQ(rig.sentFields(), (Json{{"featured_until", nullptr}}));
+}
+
+TEST(VehicleUnitEditSheet, TheWheelOverADropDownScrollsTheSheetInsteadOfChangingIt) {
+  EditRig rig;
+  const VehicleUnitRow unit = rig.storeUnit(kUnit);
+  const auto answer = rig.openEdit(unit);
+  auto *fuel = rig.visible<QComboBox>(QStringLiteral("vehicle-unit-edit-fuel"));
+  ASSERT_TRUE(fuel);
+  const QPointF at(fuel->width() / 2.0, fuel->height() / 2.0);
+  for (int turn = 0; turn < 3; ++turn) {
+    QWheelEvent wheel(at, fuel->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(fuel, &wheel);
+  }
+  EXPECT_EQ(fuel->currentData().toString(), QStringLiteral("none"));
+  ASSERT_TRUE(rig.save(answer));
+  EXPECT_EQ(answer->saved, std::optional<bool>(false));
 }
 
 TEST(VehicleUnitEditSheet, WithoutAStoreSavingEndsAndTheSheetStaysOpen) {
