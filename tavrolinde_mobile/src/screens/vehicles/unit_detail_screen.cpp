@@ -465,7 +465,18 @@ QCoro::Task<void> VehicleUnitDetailScreen::sell(std::optional<VehicleBookingRow>
   const QPointer<VehicleUnitDetailScreen> self(this);
   const std::optional<VehicleUnitRow> unit = localUnit();
   if (!unit) co_return;
-  const std::optional<VehicleSellOutcome> outcome = co_await showVehicleSellSheet(this, container_, *unit, std::move(booking));
+  const std::optional<VehicleSellOutcome> outcome = co_await showVehicleSellSheet(this, container_, *unit, booking);
+  // The detail fetch does not carry bookings: the one this sale completed is recorded here, so that the page
+  // does not offer to complete it again.
+  if (outcome && booking) {
+    if (const std::shared_ptr<VehicleBookingsRepository> bookings = bookingsStore()) {
+      try {
+        bookings->recordCompleted(booking->id);
+      } catch (const std::exception &) {
+        // The next bookings list fetch brings the outcome.
+      }
+    }
+  }
   if (!outcome || !self) co_return;
   co_await load();
   if (!self) co_return;

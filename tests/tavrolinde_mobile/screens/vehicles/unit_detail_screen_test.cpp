@@ -293,6 +293,26 @@ TEST(VehicleUnitDetailSell, ASaleReloadsOnceAndShowsTheDialogWhileDismissedSheet
   EXPECT_EQ(rig.requestsTo(QStringLiteral("GET"), path), 2);
 }
 
+TEST(VehicleUnitDetailSell, CompletingTheOpenBookingLeavesNoBookingToCompleteAgain) {
+  UnitDetailRig rig;
+  rig.serveDetail(kUnit, Json{{"status", "booked"}});
+  rig.storeBooking(Json{{"id", "vbk_1"}, {"vehicle_unit_id", "veh_1"}, {"buyer_name", "Rahim"}, {"buyer_phone", "01711000000"},
+                        {"agreed_price_paisa", 120000000}, {"deposit_paisa", 0}, {"outcome", "pending"},
+                        {"created_at", "2026-12-13T06:00:00.000Z"}});
+  rig.server.route(QStringLiteral("POST"), QStringLiteral("/api/vehicles/units/veh_1/sell"), dataAnswer(Json{{"sale_no", "V-0043"}}));
+  rig.open(kUnit);
+  ASSERT_TRUE(rig.idle());
+  rig.click(QStringLiteral("vehicle-unit-detail-complete-booking"));
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("vehicle-sell-submit")) != nullptr; }));
+  rig.serveDetail(kUnit, Json{{"status", "sold"}});
+  rig.click(QStringLiteral("vehicle-sell-submit"));
+  ASSERT_TRUE(rig.settleAdvancing([&] { return rig.visible(QStringLiteral("vehicle-sale-completed-number")) != nullptr; }));
+  EXPECT_EQ(rig.lastRequest(QStringLiteral("POST"), QStringLiteral("/api/vehicles/units/veh_1/sell")).bodyJson().value("booking_id", ""), "vbk_1");
+  EXPECT_EQ(rig.bookings()->findById(QStringLiteral("vbk_1"))->outcome, QStringLiteral("completed"));
+  EXPECT_FALSE(rig.visible(QStringLiteral("vehicle-unit-detail-complete-booking")));
+  EXPECT_TRUE(rig.visible(QStringLiteral("vehicle-unit-detail-no-booking")));
+}
+
 TEST(VehicleUnitDetailRoute, TheRouteOpensThePageOfThePathsUnit) {
   std::vector<Route> routes;
   Route route;
