@@ -115,13 +115,13 @@ VehicleDocumentRow::VehicleDocumentRow(const VehicleUnitDocumentRow &paper, bool
   row->setSpacing(12);
   auto *texts = new QVBoxLayout;
   texts->setSpacing(2);
-  QLabel *title = entryText(vehicleDocTypeLabel(paper.docType, bn), kitTextTheme().bodyMedium, deferred ? ColorToken::fgMuted : ColorToken::fg,
-                            QStringLiteral("vehicle-unit-doc-title"), this);
+  QLabel *title = listRowText(vehicleDocTypeLabel(paper.docType, bn), kitTextTheme().bodyMedium, deferred ? ColorToken::fgMuted : ColorToken::fg,
+                              QStringLiteral("vehicle-unit-doc-title"), this);
   title->setAttribute(Qt::WA_TransparentForMouseEvents);
   texts->addWidget(title);
   if (paper.expiresOn) {
-    QLabel *expiry = entryText(trEnBn(bn, QStringLiteral("Expires: %1"), QStringLiteral("মেয়াদ শেষ: %1")).arg(paperDate(*paper.expiresOn, bn)),
-                               kitTextTheme().bodySmall, ColorToken::fgMuted, QStringLiteral("vehicle-unit-doc-expiry"), this);
+    QLabel *expiry = listRowText(trEnBn(bn, QStringLiteral("Expires: %1"), QStringLiteral("মেয়াদ শেষ: %1")).arg(paperDate(*paper.expiresOn, bn)),
+                                 kitTextTheme().bodySmall, ColorToken::fgMuted, QStringLiteral("vehicle-unit-doc-expiry"), this);
     expiry->setAttribute(Qt::WA_TransparentForMouseEvents);
     texts->addWidget(expiry);
   }

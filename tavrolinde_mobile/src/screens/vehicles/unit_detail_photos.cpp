@@ -53,10 +53,10 @@ QWidget *glyphTile(const QString &icon, const QString &caption, QWidget *parent)
   return tile;
 }
 
-QToolButton *smallAction(const QString &key, const QString &icon, const QString &tip, ColorToken tone, QWidget *parent) {
+QToolButton *smallAction(const QString &key, const QIcon &icon, const QString &tip, QWidget *parent) {
   auto *button = new QToolButton(parent);
   button->setObjectName(key);
-  button->setIcon(themedIcon(icon, tone, button));
+  button->setIcon(icon);
   button->setIconSize(QSize(14, 14));
   button->setToolTip(tip);
   button->setAccessibleName(tip);
@@ -190,6 +190,12 @@ void VehicleQueuedTile::paintEvent(QPaintEvent *) {
 
 VehiclePhotoSection::VehiclePhotoSection(Setup setup, QWidget *parent) : QWidget(parent) {
   setObjectName(QStringLiteral("vehicle-unit-photos"));
+  // Made once for the strip: every photo's buttons share them.
+  if (setup.canManage && !setup.photos.isEmpty()) {
+    icons_.earlier = themedIcon(QStringLiteral("chevron-left"), ColorToken::fg, this);
+    icons_.later = themedIcon(QStringLiteral("chevron-right"), ColorToken::fg, this);
+    icons_.remove = themedIcon(QStringLiteral("trash"), ColorToken::danger, this);
+  }
   const bool bn = setup.bn;
   auto *outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
@@ -281,14 +287,14 @@ QWidget *VehiclePhotoSection::photoColumn(const VehicleUnitMediaRow &photo, int 
   auto *buttons = new QHBoxLayout;
   buttons->setContentsMargins(0, 0, 0, 0);
   buttons->setSpacing(4);
-  QToolButton *earlier = smallAction(QStringLiteral("vehicle-unit-photo-earlier-") + photo.id, QStringLiteral("chevron-left"),
-                                     trEnBn(bn, QStringLiteral("Move earlier"), QStringLiteral("আগে সরান")), ColorToken::fg, holder);
+  QToolButton *earlier = smallAction(QStringLiteral("vehicle-unit-photo-earlier-") + photo.id, icons_.earlier,
+                                     trEnBn(bn, QStringLiteral("Move earlier"), QStringLiteral("আগে সরান")), holder);
   earlier->setEnabled(index > 0);
-  QToolButton *later = smallAction(QStringLiteral("vehicle-unit-photo-later-") + photo.id, QStringLiteral("chevron-right"),
-                                   trEnBn(bn, QStringLiteral("Move later"), QStringLiteral("পরে সরান")), ColorToken::fg, holder);
+  QToolButton *later = smallAction(QStringLiteral("vehicle-unit-photo-later-") + photo.id, icons_.later,
+                                   trEnBn(bn, QStringLiteral("Move later"), QStringLiteral("পরে সরান")), holder);
   later->setEnabled(index < setup.photos.size() - 1);
-  QToolButton *remove = smallAction(QStringLiteral("vehicle-unit-photo-delete-") + photo.id, QStringLiteral("trash"),
-                                    trEnBn(bn, QStringLiteral("Delete"), QStringLiteral("মুছুন")), ColorToken::danger, holder);
+  QToolButton *remove = smallAction(QStringLiteral("vehicle-unit-photo-delete-") + photo.id, icons_.remove,
+                                    trEnBn(bn, QStringLiteral("Delete"), QStringLiteral("মুছুন")), holder);
   connect(earlier, &QToolButton::clicked, this, [onMove = setup.onMove, photo] {
     if (onMove) onMove(photo, -1);
   });

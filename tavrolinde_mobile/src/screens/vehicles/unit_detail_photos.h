@@ -13,6 +13,7 @@
 
 #include <QAbstractButton>
 #include <QHash>
+#include <QIcon>
 #include <QImage>
 #include <QList>
 #include <QObject>
@@ -117,6 +118,10 @@ class VehiclePhotoSection final : public QWidget {
 
  private:
   QWidget *photoColumn(const VehicleUnitMediaRow &photo, int index, const Setup &setup, QWidget *parent);
+
+  struct {
+    QIcon earlier, later, remove;
+  } icons_;
 };
 
 }  // namespace tavro

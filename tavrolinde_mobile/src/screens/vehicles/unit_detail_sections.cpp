@@ -21,8 +21,10 @@ namespace vehicle_unit_sections_detail {
 
 constexpr int kSpecLabelWidth = 150;
 
+// Palette-coloured plain text: the page is built again after every change, and a style sheet per label
+// was the most of its cost.
 QLabel *plainLine(const QString &text, const TextStyle &style, ColorToken tone, const QString &key, QWidget *parent) {
-  QLabel *label = entryText(text, style, tone, key, parent);
+  QLabel *label = listRowText(text, style, tone, key, parent);
   label->setTextFormat(Qt::PlainText);
   return label;
 }
