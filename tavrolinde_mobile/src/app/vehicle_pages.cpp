@@ -8,6 +8,7 @@
 #include "tavrolinde_mobile/src/screens/vehicles/leads_inbox_screen.h"
 #include "tavrolinde_mobile/src/screens/vehicles/reports_screen.h"
 #include "tavrolinde_mobile/src/screens/vehicles/test_drives_screen.h"
+#include "tavrolinde_mobile/src/screens/vehicles/unit_detail_screen.h"
 #include "tavrolinde_mobile/src/screens/vehicles/vehicle_verification_screen.h"
 
 namespace tavro {
@@ -50,6 +51,10 @@ void attachVehiclePages(std::vector<Route> &routes) {
     } else if (route.name == QLatin1String("vehicle-reports")) {
       route.page = [](const RouterState &, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
         return new VehicleReportsScreen(container, &router, parent);
+      };
+    } else if (route.name == QLatin1String("vehicle-unit-detail")) {
+      route.page = [](const RouterState &state, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
+        return new VehicleUnitDetailScreen(container, &router, state.pathParameter(QStringLiteral("id")), parent);
       };
     }
   }

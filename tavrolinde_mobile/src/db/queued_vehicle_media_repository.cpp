@@ -46,6 +46,16 @@ QList<QueuedVehiclePhoto> QueuedVehicleMediaRepository::photosForUnit(const QStr
   return photos;
 }
 
+QList<QueuedVehiclePhoto> QueuedVehicleMediaRepository::photosForDisplay(const QString &unitId) const {
+  QList<QueuedVehiclePhoto> photos;
+  const QList<SqlRow> rows = db().query(
+      QStringLiteral("SELECT id, NULL AS bytes, filename, content_type, status, attempt_count, last_error "
+                     "FROM queued_vehicle_media WHERE workspace_id = ? AND vehicle_unit_id = ? ORDER BY id ASC"),
+      workspaceId(), unitId);
+  for (const SqlRow &row : rows) photos.append(photoFromRow(row));
+  return photos;
+}
+
 QList<QueuedVehiclePhoto> QueuedVehicleMediaRepository::drainableForUnit(const QString &unitId) const {
   QList<QueuedVehiclePhoto> drainable;
   for (QueuedVehiclePhoto &photo : photosForUnit(unitId)) {

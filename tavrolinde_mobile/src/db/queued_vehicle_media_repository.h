@@ -33,6 +33,8 @@ class QueuedVehicleMediaRepository : public VehicleRepositoryBase {
   void enqueue(const QString &unitId, const QByteArray &bytes, const QString &contentType, const QString &fileName);
   // In queue order.
   QList<QueuedVehiclePhoto> photosForUnit(const QString &unitId) const;
+  // The same without the bytes (left empty): what a page needs to draw the queue's tiles.
+  QList<QueuedVehiclePhoto> photosForDisplay(const QString &unitId) const;
   // Those that may be uploaded now, in queue order: pending ones, and failed ones below the attempt cap.
   QList<QueuedVehiclePhoto> drainableForUnit(const QString &unitId) const;
   // Back to pending with no attempts and no error.

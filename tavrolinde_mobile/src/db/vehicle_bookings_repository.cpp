@@ -86,6 +86,11 @@ VehicleBookingPage VehicleBookingsRepository::listBookings(const std::optional<Q
   return page;
 }
 
+void VehicleBookingsRepository::recordCompleted(const QString &bookingId) {
+  db().execute(QStringLiteral("UPDATE vehicle_bookings SET outcome = 'completed', updated_at = ? WHERE workspace_id = ? AND id = ?"),
+               nowText(), workspaceId(), bookingId);
+}
+
 bool VehicleBookingsRepository::upsertFromList(const VehicleBookingDto &booking) {
   if (booking.id.isEmpty()) return false;
   if (vehicleWriteWaiting(db(), workspaceId(), "vehicle_booking_id", booking.id)) return false;

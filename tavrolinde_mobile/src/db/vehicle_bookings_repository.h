@@ -61,6 +61,9 @@ class VehicleBookingsRepository : public VehicleRepositoryBase {
                                   const std::optional<QString> &outcome = std::nullopt) const;
   // False for an empty id.
   bool upsertFromList(const VehicleBookingDto &booking);
+  // The server completed the booking with a sale made from this device: it is no longer pending here either
+  // (until then the unit page would offer to complete it again).
+  void recordCompleted(const QString &bookingId);
 
   // Queues "vehicle_booking.create", stores the booking as pending and turns the unit booked when it was
   // available (a unit in any other state keeps it). Returns the "vbk_" id.

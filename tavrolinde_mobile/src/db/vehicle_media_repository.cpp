@@ -1,5 +1,7 @@
 #include "tavrolinde_mobile/src/db/vehicle_media_repository.h"
 
+#include "tavrolinde_mobile/src/db/vehicle_unsent_writes.h"
+
 #include <algorithm>
 
 namespace tavro {
@@ -102,6 +104,7 @@ void VehicleMediaRepository::enqueueDocumentUpsert(OutboxWriter &outbox, const V
 
 bool VehicleMediaRepository::upsertDocumentFromFetch(const QString &unitId, const VehicleUnitDocumentDto &document) {
   const QString id = documentIdFor(unitId, document.docType);
+  if (vehicleWriteWaiting(db(), workspaceId(), "vehicle_document_id", id)) return false;
   const QString now = nowText();
   return db().execute(
              QStringLiteral("INSERT INTO vehicle_unit_documents (workspace_id, id, vehicle_unit_id, doc_type, status, "
@@ -122,6 +125,24 @@ bool VehicleMediaRepository::upsertMediaFromFetch(const QString &unitId, const V
                                      "sort_order = excluded.sort_order, is_cover = excluded.is_cover, "
                                      "updated_at = excluded.updated_at"),
                       workspaceId(), media.id, unitId, media.r2Key, media.sortOrder, media.isCover, now, now) > 0;
+}
+
+qint64 VehicleMediaRepository::removeMediaNotIn(const QString &unitId, const QStringList &fetchedIds) {
+  QString sql = QStringLiteral("DELETE FROM vehicle_unit_media WHERE workspace_id = ? AND vehicle_unit_id = ?");
+  QList<SqlValue> args = {workspaceId(), unitId};
+  if (!fetchedIds.isEmpty()) {
+    QStringList marks;
+    for (const QString &id : fetchedIds) {
+      marks.append(QStringLiteral("?"));
+      args.append(id);
+    }
+    sql += QStringLiteral(" AND id NOT IN (") + marks.join(QLatin1Char(',')) + QLatin1Char(')');
+  }
+  return executeWithArgs(db(), sql, args);
+}
+
+void VehicleMediaRepository::removeMedia(const QString &mediaId) {
+  db().execute(QStringLiteral("DELETE FROM vehicle_unit_media WHERE workspace_id = ? AND id = ?"), workspaceId(), mediaId);
 }
 
 QCoro::Task<bool> VehicleMediaRepository::uploadPhotoOnline(std::shared_ptr<VehicleClient> client, QByteArray bytes,

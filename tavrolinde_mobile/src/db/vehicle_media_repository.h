@@ -3,8 +3,8 @@
 // status and expiry, queued as an outbox row), and filled by online uploads of photos and scans. It also
 // says whether a unit meets the listing gate: at least three photos, one of them the cover.
 //
-// Nothing deletes these rows here: a photo removed on the server stays in this device's gallery until the
-// program learns otherwise.
+// A photo row goes when its delete succeeds on the server or when a detail fetch no longer lists it; a fetched
+// document never replaces one whose own change still waits in the outbox.
 #pragma once
 
 #include "tavrolinde_mobile/src/db/vehicle_repository_support.h"
@@ -14,6 +14,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <qcoro/qcorotask.h>
 
 #include <memory>
@@ -70,10 +71,15 @@ class VehicleMediaRepository : public VehicleRepositoryBase {
   // from then on) is "missing" unless a status is given; a stored one changes only in the given status and
   // expiry, so its scan key stays.
   void enqueueDocumentUpsert(OutboxWriter &outbox, const VehicleDocumentEdit &edit);
-  // The server's record of the type replaces the stored one (status, expiry, key).
+  // The server's record of the type replaces the stored one (status, expiry, key). False (nothing written)
+  // while an edit of the stored record made on this device still waits in the outbox: the fetch predates it.
   bool upsertDocumentFromFetch(const QString &unitId, const VehicleUnitDocumentDto &document);
   // False for an empty id.
   bool upsertMediaFromFetch(const QString &unitId, const VehicleUnitMediaDto &media);
+  // Drops the unit's photo rows whose ids a detail fetch no longer lists; the number dropped.
+  qint64 removeMediaNotIn(const QString &unitId, const QStringList &fetchedIds);
+  // Drops one photo row (its delete went through on the server).
+  void removeMedia(const QString &mediaId);
 
   // Uploads the photo and stores it last in the gallery (the first photo of a unit becomes its cover).
   // False, storing nothing, when the upload gives no result. MalformedMediaType for a content type that is

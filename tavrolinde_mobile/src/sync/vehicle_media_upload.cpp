@@ -1,6 +1,7 @@
 #include "tavrolinde_mobile/src/sync/vehicle_media_upload.h"
 
 #include <exception>
+#include <functional>
 
 namespace tavro {
 
@@ -43,7 +44,11 @@ QCoro::Task<void> VehiclePhotoDrain::drain(Sources sources, QString unitId) {
   unit->latest = std::move(sources);
   // The run going reads `again` only between uploads, so this request is never lost.
   if (unit->run.isPending()) unit->again = true;
-  co_await unit->run.run([unit, unitId]() { return runUntilSettled(unit, unitId); });
+  // The work is made into a std::function and the run started outside the co_await: g++ 12 destroys a
+  // temporary made inside a co_await expression twice, which here released `unit` one time too many.
+  std::function<QCoro::Task<void>()> start = [unit, unitId]() { return runUntilSettled(unit, unitId); };
+  QCoro::Task<void> running = unit->run.run(std::move(start));
+  co_await running;
   if (const auto found = self->runs_.find(key);
       found != self->runs_.end() && found->second == unit && !unit->run.isPending()) {
     self->runs_.erase(found);

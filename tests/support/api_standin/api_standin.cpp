@@ -798,6 +798,7 @@ void ApiStandin::routeAll() {
       save();
       return *answer;
     }
+    if (std::optional<LoopbackHttpResponse> answer = answerVehicleUnitPath(request)) return *answer;
     if (std::optional<LoopbackHttpResponse> answer = answerInvoiceScanPath(request)) return *answer;
     if (std::optional<LoopbackHttpResponse> answer = answerExpenseCategoryPath(request)) return *answer;
     if (std::optional<LoopbackHttpResponse> answer = answerMoneyInPath(request)) return *answer;
@@ -997,6 +998,7 @@ std::optional<ApiStandin::Json> ApiStandin::applyRecord(const Caller &caller, Js
   if (kind.rfind("vehicle_unit.", 0) == 0) applyVehicleUnitChange(caller.slug, kind, payload);
   if (kind.rfind("vehicle_booking.", 0) == 0) applyVehicleBookingChange(workspace, kind, payload);
   if (kind.rfind("vehicle_lead.", 0) == 0 || kind.rfind("test_drive.", 0) == 0) applyVehicleLeadChange(workspace, kind, payload);
+  if (kind == "vehicle_document.upsert") applyVehicleDocumentChange(caller.slug, payload);
   applied["answer"] = answer;
   workspace["applied"].push_back(std::move(applied));
   if (isSale) {

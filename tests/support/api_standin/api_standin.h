@@ -409,6 +409,11 @@ class ApiStandin {
   void seedMotors();
   // A pushed "vehicle_unit.*" row applied to the workspace's units.
   void applyVehicleUnitChange(const QString &slug, const std::string &kind, const Json &payload);
+  // One unit's detail ("/api/vehicles/units/<id>") and its photos and paper scans ("/api/vehicles/media/
+  // upload/<unit id>", PATCH and DELETE "/api/vehicles/media/<id>", ".../content"); none for other paths.
+  std::optional<LoopbackHttpResponse> answerVehicleUnitPath(const LoopbackHttpRequest &request);
+  // A pushed "vehicle_document.upsert" row applied to the workspace's papers.
+  void applyVehicleDocumentChange(const QString &slug, const Json &payload);
   // --- The motor dealer's reports (api_standin_vehicle_reports.cpp) ---
   void routeVehicleReports();
 

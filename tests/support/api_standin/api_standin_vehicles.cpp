@@ -1,14 +1,22 @@
 // The motors dealer's paths, with demo data for "demo-motors": the unit list with its filters, paged by an
 // offset cursor; the pipeline's badge counts; the dealer verification (its status, the paper uploads and the
 // submission, which puts it under review); and the queued unit writes (create, edit, listing switch)
-// applied to the stored units. Other shops have no units and nothing submitted.
+// applied to the stored units; one unit's detail with its photos and papers, the photo and scan uploads, the
+// cover, order and delete of a photo and its bytes. Other shops have no units and nothing submitted.
 #include "tests/support/api_standin/api_standin.h"
 #include "tests/support/api_standin/api_standin_vehicle_intake.h"
 #include "tests/support/multipart_parts.h"
 
+#include <QBuffer>
+#include <QByteArray>
+#include <QColor>
 #include <QDateTime>
+#include <QImage>
+#include <QPainter>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 namespace tavro::test {
 
@@ -58,6 +66,56 @@ Json demoUnits() {
   return units;
 }
 
+// A demo photo: a sky-to-road gradient in the unit's own hue with a plain car shape, as PNG bytes.
+QByteArray demoVehiclePhotoPng(const std::string &mediaId) {
+  const int hue = int(std::hash<std::string>{}(mediaId) % 360);
+  QImage image(320, 240, QImage::Format_RGB32);
+  QPainter painter(&image);
+  QLinearGradient sky(0, 0, 0, 240);
+  sky.setColorAt(0, QColor::fromHsv(hue, 70, 245));
+  sky.setColorAt(0.62, QColor::fromHsv(hue, 120, 200));
+  sky.setColorAt(0.63, QColor(90, 90, 96));
+  sky.setColorAt(1, QColor(60, 60, 66));
+  painter.fillRect(image.rect(), sky);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(QColor::fromHsv((hue + 180) % 360, 180, 170));
+  painter.drawRoundedRect(QRectF(50, 120, 220, 55), 18, 18);
+  painter.drawRoundedRect(QRectF(95, 88, 120, 50), 16, 16);
+  painter.setBrush(QColor(30, 30, 34));
+  painter.drawEllipse(QPointF(100, 178), 20, 20);
+  painter.drawEllipse(QPointF(222, 178), 20, 20);
+  painter.end();
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "PNG");
+  return bytes;
+}
+
+Json demoMedia(const char *id, const char *unitId, int sortOrder, bool cover) {
+  return Json{{"id", id}, {"vehicle_unit_id", unitId}, {"r2_key", std::string("vehicles/demo-motors/") + id + ".png"},
+              {"sort_order", sortOrder}, {"is_cover", cover}};
+}
+
+Json demoPaper(const char *unitId, const char *type, const char *status, int expiresInDays) {
+  Json paper{{"vehicle_unit_id", unitId}, {"doc_type", type}, {"status", status}};
+  if (expiresInDays != 0) paper["expires_on"] = QDateTime::currentDateTimeUtc().addDays(expiresInDays).toString(Qt::ISODateWithMs).toStdString();
+  return paper;
+}
+
+// The unit's photos in sort order.
+std::vector<Json> unitPhotos(const Json &media, const std::string &unitId) {
+  std::vector<Json> photos;
+  if (!media.is_array()) return photos;
+  for (const Json &photo : media) {
+    if (textOf(photo, "vehicle_unit_id") == unitId) photos.push_back(photo);
+  }
+  std::stable_sort(photos.begin(), photos.end(),
+                   [](const Json &a, const Json &b) { return a.value("sort_order", 0) < b.value("sort_order", 0); });
+  return photos;
+}
+
 }  // namespace api_standin_vehicles_detail
 
 void ApiStandin::seedMotors() {
@@ -77,6 +135,15 @@ void ApiStandin::seedMotors() {
   }
   Json &workspace = state_["workspaces"][kMotors];
   workspace["vehicle_units"] = demoUnits();
+  // The Axio may be listed (three photos and a cover); the Premio still needs a photo; the rest have none.
+  workspace["vehicle_media"] = Json::array({demoMedia("vmd_demo_axio_1", "veh_demo_axio", 0, true), demoMedia("vmd_demo_axio_2", "veh_demo_axio", 1, false),
+                                            demoMedia("vmd_demo_axio_3", "veh_demo_axio", 2, false),
+                                            demoMedia("vmd_demo_premio_1", "veh_demo_premio", 0, true),
+                                            demoMedia("vmd_demo_premio_2", "veh_demo_premio", 1, false)});
+  workspace["vehicle_documents"] = Json::array({demoPaper("veh_demo_axio", "registration", "present", 0),
+                                                demoPaper("veh_demo_axio", "tax_token", "present", 120),
+                                                demoPaper("veh_demo_axio", "fitness", "expired", -20),
+                                                demoPaper("veh_demo_axio", "insurance", "present", 45)});
   // The marketplace is on and the last submission was sent back, so the banner and the form both show.
   workspace["vehicle_verification"] = Json{{"status", "rejected"}, {"reason", "Trade licence photo is blurry"}};
   workspace["vehicle_alerts"] = Json{{"new_leads", 7},           {"new_leads_is_floor", true}, {"pending_bookings", 2},
@@ -115,6 +182,134 @@ void ApiStandin::applyVehicleUnitChange(const QString &slug, const std::string &
     for (auto it = fields.begin(); it != fields.end(); ++it) unit[it.key()] = it.value();
     unit["updated_at"] = isoDaysAgo(0);
   }
+}
+
+void ApiStandin::applyVehicleDocumentChange(const QString &slug, const Json &payload) {
+  using namespace api_standin_vehicles_detail;
+  const Json fields = payload.value("fields", Json::object());
+  if (!fields.is_object() || textOf(fields, "vehicle_unit_id").empty() || textOf(fields, "doc_type").empty()) return;
+  Json &papers = state_["workspaces"][slug.toStdString()]["vehicle_documents"];
+  if (!papers.is_array()) papers = Json::array();
+  Json *paper = nullptr;
+  for (Json &stored : papers) {
+    if (textOf(stored, "vehicle_unit_id") == textOf(fields, "vehicle_unit_id") && textOf(stored, "doc_type") == textOf(fields, "doc_type")) paper = &stored;
+  }
+  if (!paper) {
+    papers.push_back(Json{{"vehicle_unit_id", fields["vehicle_unit_id"]}, {"doc_type", fields["doc_type"]}, {"status", "missing"}});
+    paper = &papers.back();
+  }
+  if (fields.contains("status")) (*paper)["status"] = fields["status"];
+  if (fields.value("expires_on", Json()).is_number_integer()) {
+    (*paper)["expires_on"] = QDateTime::fromSecsSinceEpoch(fields["expires_on"].get<qint64>(), Qt::UTC).toString(Qt::ISODateWithMs).toStdString();
+  }
+}
+
+std::optional<LoopbackHttpResponse> ApiStandin::answerVehicleUnitPath(const LoopbackHttpRequest &request) {
+  using namespace api_standin_vehicles_detail;
+  const QStringList segments = request.decodedPath().split(QLatin1Char('/'));
+  if (segments.size() < 5 || segments.at(1) != QLatin1String("api") || segments.at(2) != QLatin1String("vehicles")) return std::nullopt;
+  const bool detail = request.method == QLatin1String("GET") && segments.size() == 5 && segments.at(3) == QLatin1String("units");
+  const bool upload = request.method == QLatin1String("PUT") && segments.size() == 6 && segments.at(3) == QLatin1String("media") &&
+                      segments.at(4) == QLatin1String("upload");
+  const bool change = (request.method == QLatin1String("PATCH") || request.method == QLatin1String("DELETE")) && segments.size() == 5 &&
+                      segments.at(3) == QLatin1String("media");
+  const bool content = request.method == QLatin1String("GET") && segments.size() == 6 && segments.at(3) == QLatin1String("media") &&
+                       segments.at(5) == QLatin1String("content");
+  if (!detail && !upload && !change && !content) return std::nullopt;
+  const std::optional<Caller> caller = callerOf(request);
+  if (!caller) return refused(401, "unauthenticated", "Session expired");
+  Json &workspace = state_["workspaces"][caller->slug.toStdString()];
+  if (!workspace["vehicle_media"].is_array()) workspace["vehicle_media"] = Json::array();
+  if (!workspace["vehicle_documents"].is_array()) workspace["vehicle_documents"] = Json::array();
+  Json &media = workspace["vehicle_media"];
+  Json &papers = workspace["vehicle_documents"];
+  const auto unitOf = [&workspace](const std::string &id) -> Json * {
+    if (!workspace["vehicle_units"].is_array()) return nullptr;
+    for (Json &unit : workspace["vehicle_units"]) {
+      if (textOf(unit, "id") == id) return &unit;
+    }
+    return nullptr;
+  };
+  if (detail) {
+    const std::string id = segments.at(4).toStdString();
+    const Json *unit = unitOf(id);
+    if (!unit) return refused(404, "unit_not_found", "No such unit");
+    Json photos = Json::array();
+    for (const Json &photo : unitPhotos(media, id)) {
+      Json shown = photo;
+      shown.erase("bytes_b64");
+      photos.push_back(std::move(shown));
+    }
+    Json shownPapers = Json::array();
+    for (const Json &paper : papers) {
+      if (textOf(paper, "vehicle_unit_id") == id) shownPapers.push_back(paper);
+    }
+    return okData(Json{{"unit", *unit}, {"media", photos}, {"documents", shownPapers}});
+  }
+  if (upload) {
+    const std::string unitId = segments.at(5).toStdString();
+    if (!unitOf(unitId)) return refused(404, "unit_not_found", "No such unit");
+    QString kind;
+    QString docType;
+    QByteArray bytes;
+    for (const FormPart &part : formParts(request)) {
+      if (part.name == QLatin1String("kind")) kind = QString::fromUtf8(part.data);
+      if (part.name == QLatin1String("doc_type")) docType = QString::fromUtf8(part.data);
+      if (part.name == QLatin1String("file")) bytes = part.data;
+    }
+    if (bytes.isEmpty()) return refused(422, "bad_upload", "A file is needed");
+    const int n = workspace.value("vehicle_media_uploads", 0) + 1;
+    workspace["vehicle_media_uploads"] = n;
+    const std::string key = QStringLiteral("vehicles/%1/%2/%3").arg(caller->slug, QString::fromStdString(unitId)).arg(n).toStdString();
+    if (kind == QLatin1String("document")) {
+      if (docType.isEmpty()) return refused(422, "bad_upload", "The paper's type is needed");
+      Json *paper = nullptr;
+      for (Json &stored : papers) {
+        if (textOf(stored, "vehicle_unit_id") == unitId && textOf(stored, "doc_type") == docType.toStdString()) paper = &stored;
+      }
+      if (!paper) {
+        papers.push_back(Json{{"vehicle_unit_id", unitId}, {"doc_type", docType.toStdString()}});
+        paper = &papers.back();
+      }
+      (*paper)["status"] = "present";
+      (*paper)["r2_key"] = key;
+      save();
+      return okData(Json{{"key", key}});
+    }
+    if (kind != QLatin1String("photo")) return refused(422, "bad_upload", "Unknown kind");
+    const int count = int(unitPhotos(media, unitId).size());
+    const std::string id = "vmd_" + std::to_string(n);
+    media.push_back(Json{{"id", id}, {"vehicle_unit_id", unitId}, {"r2_key", key}, {"sort_order", count}, {"is_cover", count == 0},
+                         {"bytes_b64", bytes.toBase64().toStdString()}});
+    save();
+    return okData(Json{{"id", id}, {"key", key}});
+  }
+  const std::string mediaId = segments.at(4).toStdString();
+  const auto found = std::find_if(media.begin(), media.end(), [&mediaId](const Json &photo) { return textOf(photo, "id") == mediaId; });
+  if (found == media.end()) return refused(404, "media_not_found", "No such photo");
+  if (content) {
+    const std::string stored = textOf(*found, "bytes_b64");
+    const QByteArray bytes = stored.empty() ? demoVehiclePhotoPng(mediaId) : QByteArray::fromBase64(QByteArray::fromStdString(stored));
+    return LoopbackHttpResponse::text(200, bytes, QByteArrayLiteral("image/png"));
+  }
+  if (request.method == QLatin1String("DELETE")) {
+    media.erase(found);
+    save();
+    return okData(Json{{"deleted", true}});
+  }
+  const Json body = request.bodyJson();
+  if (!body.is_object()) return refused(400, "bad_request", "A JSON body is needed");
+  if (body.value("is_cover", false)) {
+    // One cover per unit: the previous one gives the mark up.
+    const std::string unitId = textOf(*found, "vehicle_unit_id");
+    for (Json &photo : media) {
+      if (textOf(photo, "vehicle_unit_id") == unitId) photo["is_cover"] = false;
+    }
+    (*found)["is_cover"] = true;
+  }
+  if (body.value("sort_order", Json()).is_number_integer()) (*found)["sort_order"] = body["sort_order"];
+  save();
+  return okData(Json{{"id", mediaId}});
 }
 
 void ApiStandin::routeVehicles() {

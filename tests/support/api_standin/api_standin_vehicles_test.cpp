@@ -137,5 +137,40 @@ TEST_F(ApiStandinVehiclesTest, PapersUploadedAndSubmittedPutTheDealerUnderReview
   EXPECT_FALSE(after.contains("reason"));
 }
 
+TEST_F(ApiStandinVehiclesTest, AUnitsPhotosTakeUploadsCoverOrderAndDeleteAndServeTheirBytes) {
+  const ApiResult detail = call("GET", QStringLiteral("/api/vehicles/units/veh_demo_premio"));
+  ASSERT_TRUE(detail.isOk());
+  EXPECT_EQ(detail.value()["unit"]["id"], "veh_demo_premio");
+  ASSERT_EQ(detail.value()["media"].size(), 2u);
+  EXPECT_EQ(call("GET", QStringLiteral("/api/vehicles/units/veh_nobody")).error().code(), QStringLiteral("unit_not_found"));
+
+  const QByteArray boundary = "vehicle-photo-boundary";
+  QByteArray body = "--" + boundary + "\r\nContent-Disposition: form-data; name=\"file\"; filename=\"side.jpg\"\r\n";
+  body += "Content-Type: image/jpeg\r\n\r\nphoto-bytes\r\n--" + boundary + "\r\nContent-Disposition: form-data; name=\"kind\"\r\n\r\nphoto\r\n";
+  body += "--" + boundary + "--\r\n";
+  const ApiResult uploaded =
+      readHttpResult(send("PUT", QStringLiteral("/api/vehicles/media/upload/veh_demo_premio"), body, "multipart/form-data; boundary=" + boundary));
+  ASSERT_TRUE(uploaded.isOk());
+  const QString id = QString::fromStdString(uploaded.value().value("id", ""));
+  ASSERT_FALSE(id.isEmpty());
+  ASSERT_TRUE(call("PATCH", QStringLiteral("/api/vehicles/media/") + id, Json{{"is_cover", true}, {"sort_order", 0}}).isOk());
+  const Json media = call("GET", QStringLiteral("/api/vehicles/units/veh_demo_premio")).value()["media"];
+  ASSERT_EQ(media.size(), 3u);
+  // One cover per unit: the new one took the mark from the old.
+  QStringList covers;
+  for (const Json &photo : media) {
+    if (photo.value("is_cover", false)) covers.append(QString::fromStdString(photo.value("id", "")) + QLatin1Char('@') + QString::number(photo.value("sort_order", -1)));
+  }
+  EXPECT_EQ(covers, QStringList{id + QStringLiteral("@0")});
+  const HttpResult content = send("GET", QStringLiteral("/api/vehicles/media/") + id + QStringLiteral("/content"));
+  ASSERT_TRUE(content.isOk());
+  EXPECT_EQ(content.value().body, QByteArray("photo-bytes"));
+  const HttpResult demo = send("GET", QStringLiteral("/api/vehicles/media/vmd_demo_premio_2/content"));
+  ASSERT_TRUE(demo.isOk());
+  EXPECT_TRUE(demo.value().body.startsWith("\x89PNG"));
+  ASSERT_TRUE(call("DELETE", QStringLiteral("/api/vehicles/media/") + id).isOk());
+  EXPECT_EQ(call("GET", QStringLiteral("/api/vehicles/units/veh_demo_premio")).value()["media"].size(), 2u);
+}
+
 }  // namespace
 }  // namespace tavro::test

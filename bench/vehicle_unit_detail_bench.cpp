@@ -1,0 +1,150 @@
+// The unit page drawn again from the mirror, as after every local change: a unit with its product, 30 stored
+// photos, all 7 papers, 5 photos of 3 MB waiting in the upload queue and an open booking, in a real
+// database file, shown offscreen. BM_VehicleUnitDetailRebuild times the rebuild with its layout and paint.
+// Reports its p95; the target is under 16 ms (one frame).
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QMainWindow>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "tavrolinde_mobile/src/db/app_database.h"
+#include "tavrolinde_mobile/src/db/product_repository.h"
+#include "tavrolinde_mobile/src/db/repository_providers.h"
+#include "tavrolinde_mobile/src/db/sqlite_database.h"
+#include "tavrolinde_mobile/src/net/api_client_provider.h"
+#include "tavrolinde_mobile/src/router/router.h"
+#include "tavrolinde_mobile/src/screens/vehicles/unit_detail_papers.h"
+#include "tavrolinde_mobile/src/screens/vehicles/unit_detail_screen.h"
+#include "tavrolinde_mobile/src/state/auth.h"
+#include "tavrolinde_shared/src/tokens/accessibility_flags.h"
+#include "tavrolinde_shared/src/tokens/app_theme.h"
+#include "tavrolinde_shared/src/tokens/bundled_assets.h"
+#include "tavrolinde_shared/src/tokens/preset.h"
+#include "tavrolinde_shared/src/tokens/theme_builder.h"
+
+namespace tavro::vehicle_unit_detail_bench {
+
+const char *const kWorkspace = "bench-motors";
+constexpr int kPhotos = 30;
+constexpr int kQueued = 5;
+constexpr qsizetype kQueuedBytes = 3 * 1024 * 1024;
+
+QApplication *unitDetailBenchApplication() {
+  if (auto *existing = qobject_cast<QApplication *>(QCoreApplication::instance())) return existing;
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  static int argc = 1;
+  static char name[] = "tavrolinde_bench";
+  static char *argv[] = {name, nullptr};
+  return new QApplication(argc, argv);
+}
+
+double unitDetailP95(std::vector<double> samples) {
+  if (samples.empty()) return 0;
+  std::sort(samples.begin(), samples.end());
+  return samples[std::min(samples.size() - 1, samples.size() * 95 / 100)];
+}
+
+class UnitStore {
+ public:
+  UnitStore() {
+    database_ = AppDatabase::openNow(folder_.path() + QStringLiteral("/pos.sqlite3"));
+    SqliteDatabase &db = database_->connection();
+    const QString at = QStringLiteral("2026-12-01T00:00:00.000Z");
+    const QByteArray photo(kQueuedBytes, 'x');
+    db.transaction([&] {
+      db.execute(QStringLiteral("INSERT INTO products (id, sku, name, mrp_minor, selling_price_minor, pack_size, inventory_mode, updated_at) "
+                                "VALUES ('prd_1', 'SKU-1', 'Toyota Land Cruiser Prado TX-L 2020', 0, 0, 1, 'serialized', ?)"),
+                 at);
+      db.execute(QStringLiteral("INSERT INTO vehicle_units (workspace_id, id, product_id, vin_chassis, reg_status, year_mfg, mileage_km, color, "
+                                "status, price_paisa, listed, created_at, updated_at) VALUES (?, 'veh_1', 'prd_1', 'JTDBT123400012345', "
+                                "'registered', 2020, 48250, 'Pearl white', 'booked', 98765432100, 1, ?, ?)"),
+                 kWorkspace, at, at);
+      for (int i = 0; i < kPhotos; ++i) {
+        db.execute(QStringLiteral("INSERT INTO vehicle_unit_media (workspace_id, id, vehicle_unit_id, r2_key, sort_order, is_cover, created_at, "
+                                  "updated_at) VALUES (?, ?, 'veh_1', ?, ?, ?, ?, ?)"),
+                   kWorkspace, QStringLiteral("vmd_%1").arg(i), QStringLiteral("k/%1").arg(i), i, i == 0, at, at);
+      }
+      for (const QString &type : vehiclePaperTypes()) {
+        db.execute(QStringLiteral("INSERT INTO vehicle_unit_documents (workspace_id, id, vehicle_unit_id, doc_type, status, expires_on, "
+                                  "r2_key, created_at, updated_at) VALUES (?, ?, 'veh_1', ?, 'present', '2027-06-14T18:00:00.000Z', "
+                                  "'k/doc', ?, ?)"),
+                   kWorkspace, QStringLiteral("vdc_") + type, type, at, at);
+      }
+      for (int i = 0; i < kQueued; ++i) {
+        db.execute(QStringLiteral("INSERT INTO queued_vehicle_media (workspace_id, vehicle_unit_id, bytes, filename, content_type, created_at) "
+                                  "VALUES (?, 'veh_1', ?, 'photo.jpg', 'image/jpeg', ?)"),
+                   kWorkspace, photo, at);
+      }
+      db.execute(QStringLiteral("INSERT INTO vehicle_bookings (workspace_id, id, vehicle_unit_id, buyer_name, buyer_phone, agreed_price_paisa, "
+                                "deposit_paisa, outcome, created_at, updated_at) VALUES (?, 'vbk_1', 'veh_1', 'Rahim', '01711000000', "
+                                "98000000000, 1000000000, 'pending', ?, ?)"),
+                 kWorkspace, at, at);
+    });
+  }
+  ~UnitStore() { database_->close(); }
+
+  std::shared_ptr<AppDatabase> database() const { return database_; }
+
+ private:
+  QTemporaryDir folder_;
+  std::shared_ptr<AppDatabase> database_;
+};
+
+void BM_VehicleUnitDetailRebuild(benchmark::State &state) {
+  unitDetailBenchApplication();
+  registerBundledFonts();
+  AccessibilityFlags::instance().setReducedMotion(true);
+  static UnitStore store;
+  const QString workspace = QString::fromLatin1(kWorkspace);
+  AuthUser owner;
+  owner.id = QStringLiteral("usr_owner");
+  owner.role = QStringLiteral("owner");
+  ProviderContainer container(std::vector<Override>{
+      overrideWithValue(apiClientProvider, std::shared_ptr<ApiClient>()),
+      overrideWithValue(currentUserProvider, std::optional<AuthUser>(owner)),
+      overrideWithValue(vehicleUnitsRepositoryProvider, std::make_shared<VehicleUnitsRepository>(store.database(), workspace)),
+      overrideWithValue(vehicleMediaRepositoryProvider, std::make_shared<VehicleMediaRepository>(store.database(), workspace)),
+      overrideWithValue(queuedVehicleMediaRepositoryProvider, std::make_shared<QueuedVehicleMediaRepository>(store.database(), workspace)),
+      overrideWithValue(vehicleBookingsRepositoryProvider, std::make_shared<VehicleBookingsRepository>(store.database(), workspace)),
+      overrideWithValue(productRepositoryProvider,
+                        std::make_shared<ProductRepository>(store.database(), StockBranchScope::unscoped(), workspace))});
+  Route route;
+  route.pattern = QStringLiteral("/home/vehicles/:id");
+  route.name = route.pattern;
+  Router router(container, std::vector<Route>{route}, RouteRedirect{});
+  QMainWindow window;
+  applyThemeTo(&window, buildTheme(presetBySlug(QStringLiteral("emerald-trust")), Brightness::light));
+  window.resize(1100, 900);
+  auto *screen = new VehicleUnitDetailScreen(container, &router, QStringLiteral("veh_1"), &window);
+  window.setCentralWidget(screen);
+  window.show();
+  for (int i = 0; i < 6; ++i) QCoreApplication::processEvents();
+  std::vector<double> samples;
+  for (auto _ : state) {
+    QElapsedTimer timer;
+    timer.start();
+    screen->rebuild();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    benchmark::DoNotOptimize(window.grab());
+    samples.push_back(double(timer.nsecsElapsed()) / 1e6);
+    state.PauseTiming();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    state.ResumeTiming();
+  }
+  const double p95 = unitDetailP95(samples);
+  state.counters["p95_ms"] = p95;
+  std::printf("unit page rebuild (30 photos, 7 papers, 5 queued photos of 3 MB, a booking): p95 %.3f ms (target < 16 ms)\n", p95);
+}
+BENCHMARK(BM_VehicleUnitDetailRebuild)->Unit(benchmark::kMillisecond)->Iterations(60);
+
+}  // namespace tavro::vehicle_unit_detail_bench

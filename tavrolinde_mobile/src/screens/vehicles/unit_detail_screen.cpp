@@ -1,0 +1,654 @@
+#include "tavrolinde_mobile/src/screens/vehicles/unit_detail_screen.h"
+
+#include "tavrolinde_mobile/src/db/outbox_writer.h"
+#include "tavrolinde_mobile/src/db/product_repository.h"
+#include "tavrolinde_mobile/src/db/repository_providers.h"
+#include "tavrolinde_mobile/src/hardware/media_pickers.h"
+#include "tavrolinde_mobile/src/net/human_error_text.h"
+#include "tavrolinde_mobile/src/net/vehicle_client.h"
+#include "tavrolinde_mobile/src/router/router.h"
+#include "tavrolinde_mobile/src/router/router_later.h"
+#include "tavrolinde_mobile/src/screens/settings/settings_view_kit.h"
+#include "tavrolinde_mobile/src/screens/shell/business_page_header.h"
+#include "tavrolinde_mobile/src/screens/vehicles/unit_detail_papers.h"
+#include "tavrolinde_mobile/src/screens/vehicles/unit_detail_photos.h"
+#include "tavrolinde_mobile/src/screens/vehicles/unit_detail_sections.h"
+#include "tavrolinde_mobile/src/screens/vehicles/unit_edit_sheet.h"
+#include "tavrolinde_mobile/src/screens/vehicles/vehicle_booking_create_sheet.h"
+#include "tavrolinde_mobile/src/screens/vehicles/vehicle_sell_sheet.h"
+#include "tavrolinde_mobile/src/screens/vehicles/vehicle_shared.h"
+#include "tavrolinde_mobile/src/state/auth.h"
+#include "tavrolinde_mobile/src/sync/vehicle_media_upload.h"
+#include "tavrolinde_mobile/src/widgets/entry_view_parts.h"
+#include "tavrolinde_mobile/src/widgets/image_loader.h"
+#include "tavrolinde_mobile/src/widgets/tone_panel.h"
+#include "tavrolinde_shared/src/state/provider_watch.h"
+#include "tavrolinde_shared/src/tokens/theme_builder.h"
+#include "tavrolinde_shared/src/tokens/themed_icon.h"
+#include "tavrolinde_shared/src/tokens/tr_en_bn.h"
+#include "tavrolinde_shared/src/utils/fire_and_forget.h"
+#include "tavrolinde_shared/src/widgets/button_spinner.h"
+#include "tavrolinde_shared/src/widgets/empty_state.h"
+#include "tavrolinde_shared/src/widgets/token_binding.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <exception>
+
+namespace tavro {
+
+namespace vehicle_unit_detail_detail {
+
+const QString kInventoryManage = QStringLiteral("inventory.manage");
+
+QToolButton *headerAction(const QString &key, const QString &icon, const QString &tip, QWidget *parent) {
+  auto *button = new QToolButton(parent);
+  button->setObjectName(key);
+  button->setIcon(themedIcon(icon, ColorToken::fg, button));
+  button->setIconSize(QSize(20, 20));
+  button->setToolTip(tip);
+  button->setAccessibleName(tip);
+  button->setAutoRaise(true);
+  return button;
+}
+
+// A store provider's value, none while it cannot be read (the database still opening or failed).
+template <class T>
+std::shared_ptr<T> readStore(ProviderContainer &container, const Provider<std::shared_ptr<T>> &provider) {
+  try {
+    return container.read(provider);
+  } catch (const std::exception &) {
+    return nullptr;
+  }
+}
+
+}  // namespace vehicle_unit_detail_detail
+
+using namespace vehicle_unit_detail_detail;
+
+VehicleUnitDetailScreen::VehicleUnitDetailScreen(ProviderContainer &container, Router *router, QString unitId, QWidget *parent)
+    : QWidget(parent), container_(container), router_(router), unitId_(std::move(unitId)) {
+  setObjectName(QStringLiteral("vehicle-unit-detail-screen"));
+  setFocusPolicy(Qt::StrongFocus);
+  bn_ = isBengaliContext(parent ? parent : this);
+  const bool bn = bn_;
+  const QPointer<VehicleUnitDetailScreen> self(this);
+  thumbs_ = new VehicleThumbStore(this);
+
+  auto *outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  outer->setSpacing(0);
+  QToolButton *back = headerAction(QStringLiteral("vehicle-unit-detail-back"), QStringLiteral("chevron-left"),
+                                   trEnBn(bn, QStringLiteral("Back"), QStringLiteral("পেছনে")), this);
+  editAction_ = headerAction(QStringLiteral("vehicle-unit-detail-edit"), QStringLiteral("pencil"),
+                             trEnBn(bn, QStringLiteral("Edit"), QStringLiteral("সম্পাদনা করুন")), this);
+  QToolButton *refresh = headerAction(QStringLiteral("vehicle-unit-detail-refresh"), QStringLiteral("arrow-clockwise"),
+                                      trEnBn(bn, QStringLiteral("Refresh (F5)"), QStringLiteral("রিফ্রেশ (F5)")), this);
+  header_ = new BusinessPageHeader(title(), QString(), {editAction_, refresh}, back, this);
+  header_->setObjectName(QStringLiteral("vehicle-unit-detail-header"));
+  header_->titleLabel()->setObjectName(QStringLiteral("vehicle-unit-detail-title"));
+  header_->titleLabel()->setTextFormat(Qt::PlainText);
+  outer->addWidget(header_);
+  auto *body = new TonePanel(ColorToken::bg, std::nullopt, 0, this);
+  bodyColumn_ = new QVBoxLayout(body);
+  bodyColumn_->setContentsMargins(0, 0, 0, 0);
+  bodyColumn_->setSpacing(0);
+  scroll_ = new QScrollArea(body);
+  scroll_->setObjectName(QStringLiteral("vehicle-unit-detail-content"));
+  scroll_->setWidgetResizable(true);
+  scroll_->setFrameShape(QFrame::NoFrame);
+  scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  bodyColumn_->addWidget(scroll_, 1);
+  outer->addWidget(body, 1);
+
+  connect(back, &QToolButton::clicked, this, [self] {
+    if (self) popOrGoLater(self->router_, QStringLiteral("/home/vehicles"));
+  });
+  connect(editAction_, &QToolButton::clicked, this, [self] {
+    if (self) fireAndForget(self->edit(), QStringLiteral("vehicles.unit-edit"));
+  });
+  connect(refresh, &QToolButton::clicked, this, [self] {
+    if (self) fireAndForget(self->load(), QStringLiteral("vehicles.unit-load"));
+  });
+  // A store that opens or a workspace that changes replaces the repositories: draw from the new ones.
+  const auto redraw = [self](const auto &) {
+    if (self && self->started_) self->rebuild();
+  };
+  watch(this, container_, vehicleUnitsRepositoryProvider, redraw);
+  watch(this, container_, vehicleMediaRepositoryProvider, redraw);
+  watch(this, container_, queuedVehicleMediaRepositoryProvider, redraw);
+  watch(this, container_, vehicleBookingsRepositoryProvider, redraw);
+  watch(this, container_, canProvider(kInventoryManage), [self](const bool &can) {
+    if (!self) return;
+    self->canManage_ = can;
+    if (self->started_) self->rebuild();
+  });
+  rebuild();
+}
+
+QString VehicleUnitDetailScreen::title() const {
+  if (productName_ && !productName_->isEmpty()) return *productName_;
+  if (const std::optional<VehicleUnitRow> unit = localUnit(); unit && unit->vinChassis && !unit->vinChassis->isEmpty()) return *unit->vinChassis;
+  return trEnBn(bn_, QStringLiteral("Vehicle detail"), QStringLiteral("গাড়ির বিবরণ"));
+}
+
+std::shared_ptr<VehicleUnitsRepository> VehicleUnitDetailScreen::unitsStore() const { return readStore(container_, vehicleUnitsRepositoryProvider); }
+std::shared_ptr<VehicleMediaRepository> VehicleUnitDetailScreen::mediaStore() const { return readStore(container_, vehicleMediaRepositoryProvider); }
+std::shared_ptr<QueuedVehicleMediaRepository> VehicleUnitDetailScreen::queueStore() const {
+  return readStore(container_, queuedVehicleMediaRepositoryProvider);
+}
+std::shared_ptr<VehicleBookingsRepository> VehicleUnitDetailScreen::bookingsStore() const {
+  return readStore(container_, vehicleBookingsRepositoryProvider);
+}
+
+std::optional<VehicleUnitRow> VehicleUnitDetailScreen::localUnit() const {
+  const std::shared_ptr<VehicleUnitsRepository> units = unitsStore();
+  if (!units || unitId_.isEmpty()) return std::nullopt;
+  return units->findById(unitId_);
+}
+
+void VehicleUnitDetailScreen::showEvent(QShowEvent *event) {
+  QWidget::showEvent(event);
+  if (started_) return;
+  started_ = true;
+  const QPointer<VehicleUnitDetailScreen> self(this);
+  QTimer::singleShot(0, this, [self] {
+    if (self) fireAndForget(self->load(), QStringLiteral("vehicles.unit-load"));
+  });
+}
+
+void VehicleUnitDetailScreen::keyPressEvent(QKeyEvent *event) {
+  if (event->key() == Qt::Key_F5) {
+    fireAndForget(load(), QStringLiteral("vehicles.unit-load"));
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}
+
+QCoro::Task<void> VehicleUnitDetailScreen::load() {
+  const QPointer<VehicleUnitDetailScreen> self(this);
+  loading_ = true;
+  loadError_.reset();
+  rebuild();
+  const std::shared_ptr<VehicleClient> client = container_.read(vehicleClientProvider);
+  const std::shared_ptr<VehicleUnitsRepository> units = unitsStore();
+  const std::shared_ptr<VehicleMediaRepository> media = mediaStore();
+  if (client && units && media) {
+    const Result<VehicleUnitDetailDto, VehicleApiError> fetched = co_await client->unitDetail(unitId_);
+    if (!self) co_return;
+    if (fetched.isOk()) {
+      const VehicleUnitDetailDto &detail = fetched.value();
+      catalogImageUrl_ = detail.catalogImageUrl;
+      try {
+        units->upsertFromDetail(detail);
+        QStringList fetchedIds;
+        for (const VehicleUnitMediaDto &photo : detail.media) {
+          media->upsertMediaFromFetch(unitId_, photo);
+          fetchedIds.append(photo.id);
+        }
+        // A photo deleted on the server (here or on another device) leaves the gallery and the listing gate.
+        media->removeMediaNotIn(unitId_, fetchedIds);
+        for (const VehicleUnitDocumentDto &paper : detail.documents) media->upsertDocumentFromFetch(unitId_, paper);
+      } catch (const std::exception &) {
+        // A store fault: the page shows what the mirror holds.
+      }
+      if (const std::shared_ptr<VehiclePhotoDrain> drain = container_.read(vehiclePhotoDrainProvider)) {
+        VehiclePhotoDrain::Sources sources{client, media, queueStore()};
+        co_await drain->drain(std::move(sources), unitId_);
+        if (!self) co_return;
+      }
+    } else if (!units->findById(unitId_)) {
+      loadError_ = fetched.error();
+    }
+  }
+  productName_.reset();
+  if (const std::optional<VehicleUnitRow> unit = localUnit(); unit && unit->productId && !unit->productId->isEmpty()) {
+    try {
+      if (const std::shared_ptr<ProductRepository> products = container_.read(productRepositoryProvider)) {
+        if (const std::optional<Product> product = products->findById(*unit->productId)) productName_ = product->name;
+      }
+    } catch (const std::exception &) {
+      // No catalogue yet: the title falls back to the VIN.
+    }
+  }
+  loading_ = false;
+  rebuild();
+}
+
+void VehicleUnitDetailScreen::showPanel(QWidget *panel) {
+  if (panel_) {
+    panel_->hide();
+    panel_->deleteLater();
+  }
+  panel_ = panel;
+  if (panel_) {
+    bodyColumn_->insertWidget(0, panel_, 1);
+    panel_->show();
+  }
+  scroll_->setVisible(!panel_);
+}
+
+void VehicleUnitDetailScreen::rebuild() {
+  const bool bn = bn_;
+  const QPointer<VehicleUnitDetailScreen> self(this);
+  const std::optional<VehicleUnitRow> unit = localUnit();
+  header_->titleLabel()->setText(title());
+  editAction_->setVisible(unit && canManage_);
+  if (unit) {
+    showPanel(nullptr);
+    const int scrolled = scroll_->verticalScrollBar()->value();
+    // The old content may hold the button whose handler runs this: it goes once the handler has returned.
+    if (QWidget *old = scroll_->takeWidget()) {
+      old->hide();
+      old->deleteLater();
+    }
+    scroll_->setWidget(buildContent(*unit));
+    scroll_->verticalScrollBar()->setValue(scrolled);
+    return;
+  }
+  thumbs_->keepOnly({});
+  auto *holder = new QWidget(this);
+  auto *column = new QVBoxLayout(holder);
+  column->setContentsMargins(16, 48, 16, 16);
+  if (loading_) {
+    holder->setObjectName(QStringLiteral("vehicle-unit-detail-loading"));
+    column->addWidget(new ButtonSpinner(28, ColorToken::accent, holder), 0, Qt::AlignHCenter);
+  } else if (loadError_) {
+    holder->setObjectName(QStringLiteral("vehicle-unit-detail-failed"));
+    EmptyState::Setup setup;
+    setup.icon = QStringLiteral("exclamation-triangle");
+    setup.tone = EmptyTone::danger;
+    setup.title = trEnBn(bn, QStringLiteral("Could not load"), QStringLiteral("লোড করা যায়নি"));
+    setup.message = vehicleErrorMessage(*loadError_, bn);
+    setup.actionLabel = trEnBn(bn, QStringLiteral("Retry"), QStringLiteral("আবার চেষ্টা করুন"));
+    setup.action = [self] {
+      if (self) fireAndForget(self->load(), QStringLiteral("vehicles.unit-load"));
+    };
+    auto *empty = new EmptyState(setup, holder);
+    if (empty->actionButton()) empty->actionButton()->setObjectName(QStringLiteral("vehicle-unit-detail-retry"));
+    column->addWidget(empty);
+  } else {
+    holder->setObjectName(QStringLiteral("vehicle-unit-detail-not-found"));
+    EmptyState::Setup setup;
+    setup.icon = QStringLiteral("car-front");
+    setup.title = trEnBn(bn, QStringLiteral("Unit not found"), QStringLiteral("ইউনিট পাওয়া যায়নি"));
+    column->addWidget(new EmptyState(setup, holder));
+  }
+  column->addStretch(1);
+  showPanel(holder);
+}
+
+QWidget *VehicleUnitDetailScreen::buildContent(const VehicleUnitRow &unit) {
+  const bool bn = bn_;
+  const bool canManage = canManage_;
+  const QPointer<VehicleUnitDetailScreen> self(this);
+  const std::shared_ptr<VehicleMediaRepository> media = mediaStore();
+  const std::shared_ptr<QueuedVehicleMediaRepository> queue = queueStore();
+  const std::shared_ptr<VehicleBookingsRepository> bookings = bookingsStore();
+  const QList<VehicleUnitMediaRow> photos = media ? media->mediaFor(unit.id) : QList<VehicleUnitMediaRow>();
+  const QList<QueuedVehiclePhoto> queued = queue ? queue->photosForDisplay(unit.id) : QList<QueuedVehiclePhoto>();
+  const VehicleListingGate gate = media ? media->listingGateStatus(unit.id) : VehicleListingGate{};
+
+  auto *content = new TonePanel(ColorToken::bg, std::nullopt, 0, scroll_);
+  auto *column = new QVBoxLayout(content);
+  column->setContentsMargins(0, 0, 0, 24);
+  column->setSpacing(4);
+  column->addWidget(vehicleDetailStatusLine(unit, bn, content));
+
+  column->addWidget(vehicleDetailSectionTitle(trEnBn(bn, QStringLiteral("Photos"), QStringLiteral("ছবি")), content));
+  const std::shared_ptr<VehicleClient> client = container_.read(vehicleClientProvider);
+  QStringList shownIds;
+  for (const VehicleUnitMediaRow &photo : photos) {
+    thumbs_->request(client, photo.id);
+    shownIds.append(photo.id);
+  }
+  thumbs_->keepOnly(shownIds);
+  VehiclePhotoSection::Setup strip;
+  strip.photos = photos;
+  strip.queued = queued;
+  strip.catalogImageUrl = catalogImageUrl_;
+  strip.busy = busy_;
+  strip.canManage = canManage;
+  strip.bn = bn;
+  strip.imageLoader = container_.read(imageLoaderProvider);
+  strip.thumbs = thumbs_;
+  strip.onAdd = [self] {
+    if (self) fireAndForget(self->addPhoto(), QStringLiteral("vehicles.unit-photo-add"));
+  };
+  strip.onSetCover = [self](VehicleUnitMediaRow photo) {
+    if (self) fireAndForget(self->setCover(std::move(photo)), QStringLiteral("vehicles.unit-photo-cover"));
+  };
+  strip.onDelete = [self](VehicleUnitMediaRow photo) {
+    if (self) fireAndForget(self->deletePhoto(std::move(photo)), QStringLiteral("vehicles.unit-photo-delete"));
+  };
+  strip.onMove = [self, photos](VehicleUnitMediaRow photo, int step) {
+    if (self) fireAndForget(self->movePhoto(photos, std::move(photo), step), QStringLiteral("vehicles.unit-photo-move"));
+  };
+  strip.onRetry = [self](QueuedVehiclePhoto photo) {
+    if (self) fireAndForget(self->retryQueuedPhoto(std::move(photo)), QStringLiteral("vehicles.unit-photo-retry"));
+  };
+  column->addWidget(new VehiclePhotoSection(std::move(strip), content));
+
+  auto *countRow = new QHBoxLayout;
+  countRow->setContentsMargins(16, 0, 16, 0);
+  countRow->setSpacing(8);
+  QLabel *count = entryText(vehiclePhotoCountLine(photos.size(), queued.size(), bn), kitTextTheme().bodyMedium, ColorToken::fgMuted,
+                            QStringLiteral("vehicle-unit-detail-photo-count"), content);
+  countRow->addWidget(count, 1);
+  if (canManage) {
+    countRow->addWidget(entryText(unit.listed ? trEnBn(bn, QStringLiteral("Listed"), QStringLiteral("তালিকাভুক্ত"))
+                                              : trEnBn(bn, QStringLiteral("Not listed"), QStringLiteral("অতালিকাভুক্ত")),
+                                  kitTextTheme().bodyMedium, ColorToken::fg, QStringLiteral("vehicle-unit-detail-listed-label"), content));
+    auto *listed = new QCheckBox(content);
+    listed->setObjectName(QStringLiteral("vehicle-unit-detail-listed-switch"));
+    listed->setAccessibleName(trEnBn(bn, QStringLiteral("Listed"), QStringLiteral("তালিকাভুক্ত")));
+    listed->setChecked(unit.listed);
+    connect(listed, &QCheckBox::clicked, this, [self] {
+      if (self) self->toggleListed();
+    });
+    countRow->addWidget(listed);
+  }
+  column->addLayout(countRow);
+  if (!gate.mayList) {
+    QLabel *hint = entryText(vehicleListingGateHint(bn, !gate.hasCover, gate.photoCount < 3), kitTextTheme().bodySmall, ColorToken::danger,
+                             QStringLiteral("vehicle-unit-detail-gate-hint"), content);
+    hint->setContentsMargins(16, 0, 16, 0);
+    column->addWidget(hint);
+  }
+
+  column->addWidget(vehicleDetailDivider(content));
+  column->addWidget(vehicleDetailSectionTitle(trEnBn(bn, QStringLiteral("Booking"), QStringLiteral("বুকিং")), content));
+  VehicleBookingBlockSetup booking;
+  booking.booking = bookings ? bookings->pendingForUnit(unit.id) : std::nullopt;
+  booking.unitStatus = unit.status;
+  booking.canManage = canManage;
+  booking.bn = bn;
+  const std::optional<VehicleBookingRow> open = booking.booking;
+  booking.onComplete = [self, open] {
+    if (self) fireAndForget(self->sell(open), QStringLiteral("vehicles.unit-sell"));
+  };
+  booking.onBook = [self] {
+    if (self) fireAndForget(self->book(), QStringLiteral("vehicles.unit-book"));
+  };
+  booking.onSell = [self] {
+    if (self) fireAndForget(self->sell(std::nullopt), QStringLiteral("vehicles.unit-sell"));
+  };
+  column->addWidget(vehicleBookingBlock(booking, content));
+
+  column->addWidget(vehicleDetailDivider(content));
+  column->addWidget(vehicleDetailSectionTitle(trEnBn(bn, QStringLiteral("Papers checklist"), QStringLiteral("কাগজপত্র (D4)")), content));
+  column->addWidget(buildPapers(unit, content));
+
+  column->addWidget(vehicleDetailDivider(content));
+  column->addWidget(vehicleDetailSectionTitle(trEnBn(bn, QStringLiteral("Specification"), QStringLiteral("স্পেসিফিকেশন")), content));
+  column->addWidget(vehicleSpecGrid(unit, bn, content));
+  column->addStretch(1);
+  return content;
+}
+
+QWidget *VehicleUnitDetailScreen::buildPapers(const VehicleUnitRow &unit, QWidget *parent) {
+  const bool bn = bn_;
+  const QPointer<VehicleUnitDetailScreen> self(this);
+  const std::shared_ptr<VehicleMediaRepository> media = mediaStore();
+  const VehiclePaperPlan plan =
+      vehiclePaperPlan(unit.regStatus, unit.auctionGrade, media ? media->documentsFor(unit.id) : QList<VehicleUnitDocumentRow>(), bn);
+  auto *box = new QWidget(parent);
+  box->setObjectName(QStringLiteral("vehicle-unit-papers"));
+  auto *column = new QVBoxLayout(box);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  const auto row = [&](const VehicleUnitDocumentRow &paper, bool deferred) {
+    std::function<void()> onEdit;
+    if (canManage_) {
+      onEdit = [self, paper] {
+        if (self) fireAndForget(self->editDocument(paper), QStringLiteral("vehicles.unit-paper"));
+      };
+    }
+    column->addWidget(new VehicleDocumentRow(paper, deferred, bn, std::move(onEdit), box));
+  };
+  for (const VehicleUnitDocumentRow &paper : plan.shownNow) row(paper, false);
+  if (!plan.deferred.isEmpty()) {
+    auto *note = new TonePanel(ColorToken::surfaceSunken, std::nullopt, 10, box);
+    note->setObjectName(QStringLiteral("vehicle-papers-deferred-note"));
+    auto *noteColumn = new QVBoxLayout(note);
+    noteColumn->setContentsMargins(12, 10, 12, 10);
+    noteColumn->setSpacing(2);
+    QLabel *title = entryText(plan.noteTitle, kitTextTheme().labelLarge, ColorToken::fg, QStringLiteral("vehicle-papers-deferred-title"), note);
+    title->setFont(kitFont(kitTextTheme().labelLarge, QFont::DemiBold));
+    noteColumn->addWidget(title);
+    noteColumn->addWidget(entryText(plan.noteBody, kitTextTheme().bodySmall, ColorToken::fgMuted, QStringLiteral("vehicle-papers-deferred-body"), note));
+    auto *inset = new QVBoxLayout;
+    inset->setContentsMargins(16, 8, 16, 4);
+    inset->addWidget(note);
+    column->addLayout(inset);
+    for (const VehicleUnitDocumentRow &paper : plan.deferred) row(paper, true);
+  }
+  return box;
+}
+
+void VehicleUnitDetailScreen::snack(const QString &message) { settingsSnack(this, message); }
+
+void VehicleUnitDetailScreen::toggleListed() {
+  const bool bn = bn_;
+  const std::shared_ptr<VehicleMediaRepository> media = mediaStore();
+  const std::shared_ptr<VehicleUnitsRepository> units = unitsStore();
+  if (!media || !units) return;
+  try {
+    const std::optional<VehicleUnitRow> unit = units->findById(unitId_);
+    if (!unit) return;
+    if (!unit->listed) {
+      const VehicleListingGate gate = media->listingGateStatus(unitId_);
+      if (!gate.mayList) {
+        snack(vehicleListingGateHint(bn, !gate.hasCover, gate.photoCount < 3));
+        rebuild();
+        return;
+      }
+    }
+    const std::shared_ptr<OutboxWriter> outbox = container_.read(outboxWriterProvider);
+    units->enqueueSetListed(*outbox, unitId_, !unit->listed);
+  } catch (const std::exception &error) {
+    snack(humanErrorText(ErrorValue(QString::fromUtf8(error.what())), bn));
+  }
+  rebuild();
+}
+
+QCoro::Task<void> VehicleUnitDetailScreen::sell(std::optional<VehicleBookingRow> booking) {
+  const QPointer<VehicleUnitDetailScreen> self(this);
+  const std::optional<VehicleUnitRow> unit = localUnit();
+  if (!unit) co_return;
+  const std::optional<VehicleSellOutcome> outcome = co_await showVehicleSellSheet(this, container_, *unit, booking);
+  // The detail fetch does not carry bookings: the one this sale completed is recorded here, so that the page
+  // does not offer to complete it again.
+  if (outcome && booking) {
+    if (const std::shared_ptr<VehicleBookingsRepository> bookings = bookingsStore()) {
+      try {
+        bookings->recordCompleted(booking->id);
+      } catch (const std::exception &) {
+        // The next bookings list fetch brings the outcome.
+      }
+    }
+  }
+  if (!outcome || !self) co_return;
+  co_await load();
+  if (!self) co_return;
+  // The receipt names the unit as it was before the sale, with the name the reload found.
+  co_await showVehicleSaleCompletedDialog(this, container_, *outcome, productName_, *unit);
+}
+
+QCoro::Task<void> VehicleUnitDetailScreen::edit() {
+  const QPointer<VehicleUnitDetailScreen> self(this);
+  const std::optional<VehicleUnitRow> unit = localUnit();
+  if (!unit || !canManage_) co_return;
+  const std::optional<bool> saved = co_await showVehicleUnitEditSheet(this, container_, *unit);
+  if (self && saved && *saved) rebuild();
+}
+
+QCoro::Task<void> VehicleUnitDetailScreen::book() {
+  const QPointer<VehicleUnitDetailScreen> self(this);
+  VehicleBookingSheetArgs args;
+  args.preselectUnitId = unitId_;
+  const std::optional<bool> booked = co_await showVehicleBookingCreateSheet(this, container_, std::move(args));
+  if (self && booked && *booked) co_await load();
+}
+
+QCoro::Task<void> VehicleUnitDetailScreen::addPhoto() {
+  if (busy_) co_return;
+  const bool bn = bn_;
+  const QPointer<VehicleUnitDetailScreen> self(this);
+  const QString unitId = unitId_;
+  const std::shared_ptr<PhotoSource> source = container_.read(photoSourceProvider);
+  if (!source) co_return;
+  const std::optional<CapturedPhoto> photo = co_await source->pick();
+  if (!photo || !self) co_return;
+  busy_ = true;
+  rebuild();
+  const std::shared_ptr<VehicleClient> client = container_.read(vehicleClientProvider);
+  const std::shared_ptr<VehicleMediaRepository> media = mediaStore();
+  // Held across the upload: a photo that fails after the page closed is still queued, never lost.
+  const std::shared_ptr<QueuedVehicleMediaRepository> queue = queueStore();
+  bool uploaded = false;
+  if (client && media) {
+    try {
+      uploaded = co_await media->uploadPhotoOnline(client, photo->bytes, photo->contentType, photo->filename, unitId);
+    } catch (const std::exception &) {
+      // A type no server takes, or a store fault: queued like any other failure.
+    }
+  }
+  if (!uploaded && queue) {
+    try {
+      queue->enqueue(unitId, photo->bytes, photo->contentType, photo->filename);
+    } catch (const std::exception &) {
+      // The store refused the row too: the message below still tells the user the photo did not go.
+    }
+  }
+  if (!self) co_return;
+  busy_ = false;
+  rebuild();
+  if (!uploaded) {
+    snack(trEnBn(bn, QStringLiteral("No connection — the photo is queued and will upload once you're back online."),
+                 QStringLiteral("সংযোগ নেই — ছবিটি সারিতে রাখা হয়েছে, সংযোগ ফিরলে আপলোড হবে।")));
+  }
+}
+
+QCoro::Task<void> VehicleUnitDetailScreen::setCover(VehicleUnitMediaRow photo) {
+  const bool bn = bn_;
+  const QPointer<VehicleUnitDetailScreen> self(this);
+  const std::shared_ptr<VehicleClient> client = container_.read(vehicleClientProvider);
+  if (!client) {
+    snack(trEnBn(bn, QStringLiteral("A connection is needed to set the cover."), QStringLiteral("কভার সেট করতে ইন্টারনেট সংযোগ প্রয়োজন।")));
+    co_return;
+  }
+  const bool done = co_await client->patchMedia(photo.id, true);
+  if (!self) co_return;
+  if (done) {
+    co_await load();
+  } else {
+    snack(trEnBn(bn, QStringLiteral("Could not set the cover photo."), QStringLiteral("কভার সেট করা যায়নি।")));
+  }
+}
+
+QCoro::Task<void> VehicleUnitDetailScreen::movePhoto(QList<VehicleUnitMediaRow> photos, VehicleUnitMediaRow photo, int step) {
+  const bool bn = bn_;
+  const QPointer<VehicleUnitDetailScreen> self(this);
+  const std::shared_ptr<VehicleClient> client = container_.read(vehicleClientProvider);
+  if (!client) {
+    snack(trEnBn(bn, QStringLiteral("A connection is needed to reorder photos."), QStringLiteral("পুনরায় সাজাতে ইন্টারনেট সংযোগ প্রয়োজন।")));
+    co_return;
+  }
+  qsizetype index = -1;
+  for (qsizetype i = 0; i < photos.size(); ++i) {
+    if (photos.at(i).id == photo.id) index = i;
+  }
+  const qsizetype target = index + step;
+  if (index < 0 || target < 0 || target >= photos.size()) co_return;
+  const VehicleUnitMediaRow neighbour = photos.at(target);
+  // Both updates go out at once (a task runs up to its first wait when made), then both are awaited.
+  QCoro::Task<bool> moved = client->patchMedia(photo.id, std::nullopt, neighbour.sortOrder);
+  QCoro::Task<bool> displaced = client->patchMedia(neighbour.id, std::nullopt, photo.sortOrder);
+  const bool movedOk = co_await moved;
+  const bool displacedOk = co_await displaced;
+  if (!self) co_return;
+  if (movedOk && displacedOk) {
+    co_await load();
+  } else {
+    snack(trEnBn(bn, QStringLiteral("Could not reorder the photos."), QStringLiteral("পুনরায় সাজানো যায়নি।")));
+  }
+}
+
+QCoro::Task<void> VehicleUnitDetailScreen::deletePhoto(VehicleUnitMediaRow photo) {
+  const bool bn = bn_;
+  const QPointer<VehicleUnitDetailScreen> self(this);
+  const std::shared_ptr<VehicleClient> client = container_.read(vehicleClientProvider);
+  if (!client) {
+    snack(trEnBn(bn, QStringLiteral("A connection is needed to delete a photo."), QStringLiteral("ছবি মুছতে ইন্টারনেট সংযোগ প্রয়োজন।")));
+    co_return;
+  }
+  const std::shared_ptr<VehicleMediaRepository> media = mediaStore();
+  const bool deleted = co_await client->deleteMedia(photo.id);
+  // The photo is gone on the server: its row goes too, so that it no longer counts toward the listing gate.
+  if (deleted && media) {
+    try {
+      media->removeMedia(photo.id);
+    } catch (const std::exception &) {
+      // The next detail fetch drops it.
+    }
+  }
+  if (!self) co_return;
+  if (deleted) {
+    co_await load();
+  } else {
+    snack(trEnBn(bn, QStringLiteral("Could not delete the photo."), QStringLiteral("ছবি মুছে ফেলা যায়নি।")));
+  }
+}
+
+QCoro::Task<void> VehicleUnitDetailScreen::retryQueuedPhoto(QueuedVehiclePhoto photo) {
+  const QPointer<VehicleUnitDetailScreen> self(this);
+  const std::shared_ptr<QueuedVehicleMediaRepository> queue = queueStore();
+  if (!queue) co_return;
+  queue->retry(photo.id);
+  rebuild();
+  const std::shared_ptr<VehicleClient> client = container_.read(vehicleClientProvider);
+  const std::shared_ptr<VehicleMediaRepository> media = mediaStore();
+  if (client && media) {
+    VehiclePhotoDrain::Sources sources{client, media, queue};
+    co_await container_.read(vehiclePhotoDrainProvider)->drain(std::move(sources), unitId_);
+  }
+  if (self) rebuild();
+}
+
+QCoro::Task<void> VehicleUnitDetailScreen::editDocument(VehicleUnitDocumentRow paper) {
+  const bool bn = bn_;
+  const QPointer<VehicleUnitDetailScreen> self(this);
+  const std::optional<VehicleDocumentChoice> choice = co_await showVehicleDocumentEditDialog(this, container_, paper, unitId_);
+  if (!self) co_return;
+  // A scan uploaded in the dialog is stored even when it was cancelled: draw it either way.
+  if (!choice) {
+    rebuild();
+    co_return;
+  }
+  const std::shared_ptr<VehicleMediaRepository> media = mediaStore();
+  if (!media) co_return;
+  try {
+    const std::shared_ptr<OutboxWriter> outbox = container_.read(outboxWriterProvider);
+    VehicleDocumentEdit edit;
+    edit.unitId = unitId_;
+    edit.docType = paper.docType;
+    edit.status = choice->status;
+    edit.expiresOn = choice->expiresOn;
+    media->enqueueDocumentUpsert(*outbox, edit);
+  } catch (const std::exception &error) {
+    snack(humanErrorText(ErrorValue(QString::fromUtf8(error.what())), bn));
+  }
+  rebuild();
+}
+
+}  // namespace tavro
