@@ -80,7 +80,14 @@ TEST_F(VehicleMediaRepositoryTest, DocumentEditSendsAndChangesOnlyWhatWasGiven) 
   EXPECT_EQ(column(QStringLiteral("vehicle_unit_documents"), id, QStringLiteral("expires_on")),
             SqlValue(QStringLiteral("2026-01-30T18:00:00.000Z")));
 
-  // The server's record arrives with a scan: present.
+  // While that edit waits to be sent, the server's older copy does not replace it.
+  EXPECT_FALSE(media->upsertDocumentFromFetch(
+      QStringLiteral("veh_1"),
+      VehicleUnitDocumentDto{QStringLiteral("tax_token"), QStringLiteral("present"), expiry, QStringLiteral("r2/tax.jpg")}));
+  EXPECT_EQ(media->documentsFor(QStringLiteral("veh_1")).at(0).status, QStringLiteral("missing"));
+
+  // Once it is sent, the server's record arrives with a scan: present.
+  db().execute(QStringLiteral("UPDATE outbox SET status = 'sent'"));
   ASSERT_TRUE(media->upsertDocumentFromFetch(
       QStringLiteral("veh_1"),
       VehicleUnitDocumentDto{QStringLiteral("tax_token"), QStringLiteral("present"), expiry, QStringLiteral("r2/tax.jpg")}));
