@@ -2,6 +2,7 @@
 
 #include "tavrolinde_mobile/src/screens/vehicles/vehicle_shared.h"
 #include "tavrolinde_mobile/src/screens/vehicles/vehicle_unit_card.h"
+#include "tavrolinde_mobile/src/util/strings.h"
 #include "tavrolinde_mobile/src/widgets/entry_view_parts.h"
 #include "tavrolinde_shared/src/tokens/theme_builder.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
@@ -80,10 +81,11 @@ QList<std::pair<QString, QString>> vehicleSpecRows(const VehicleUnitRow &unit, b
 }
 
 QString vehiclePhotoCountLine(qsizetype stored, qsizetype queued, bool bn) {
+  // Counts in the language's own digits, as the page's amounts are.
   if (queued > 0) {
-    return trEnBn(bn, QStringLiteral("%1 photo(s) · %2 queued"), QStringLiteral("%1টি ছবি · %2টি সারিতে")).arg(stored).arg(queued);
+    return toBengaliDigits(trEnBn(bn, QStringLiteral("%1 photo(s) · %2 queued"), QStringLiteral("%1টি ছবি · %2টি সারিতে")).arg(stored).arg(queued), bn);
   }
-  return trEnBn(bn, QStringLiteral("%1 photo(s)"), QStringLiteral("%1টি ছবি")).arg(stored);
+  return toBengaliDigits(trEnBn(bn, QStringLiteral("%1 photo(s)"), QStringLiteral("%1টি ছবি")).arg(stored), bn);
 }
 
 QLabel *vehicleDetailSectionTitle(const QString &text, QWidget *parent) {

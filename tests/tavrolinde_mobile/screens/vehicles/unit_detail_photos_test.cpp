@@ -2,6 +2,8 @@
 // and queued, cover, reorder and delete with their refusals, the queue's retries and the thumbs' one fetch.
 #include "tests/tavrolinde_mobile/screens/vehicles/unit_detail_rig.h"
 
+#include "tavrolinde_mobile/src/screens/vehicles/unit_detail_sections.h"
+
 #include "tests/support/multipart_parts.h"
 
 #include <QToolButton>
@@ -16,6 +18,13 @@ const QString kUnit = QStringLiteral("veh_1");
 Json threePhotos() { return Json::array({serverPhoto("m1", 0, true), serverPhoto("m2", 1, false), serverPhoto("m3", 2, false)}); }
 
 LoopbackHttpResponse uploadedAnswer(const char *id) { return dataAnswer(Json{{"id", id}, {"key", std::string("k/") + id}}); }
+
+TEST(VehicleUnitPhotos, TheCountLineSpeaksEachLanguagesDigits) {
+  EXPECT_EQ(vehiclePhotoCountLine(12, 0, false), QStringLiteral("12 photo(s)"));
+  EXPECT_EQ(vehiclePhotoCountLine(0, 3, false), QStringLiteral("0 photo(s) · 3 queued"));
+  EXPECT_EQ(vehiclePhotoCountLine(12, 0, true), QStringLiteral("১২টি ছবি"));
+  EXPECT_EQ(vehiclePhotoCountLine(0, 3, true), QStringLiteral("০টি ছবি · ৩টি সারিতে"));
+}
 
 TEST(VehicleUnitPhotos, WithNoPhotosTheStripShowsTheCatalogueTileOrNoPhotosAndAQueuedPhotoReplacesBoth) {
   {
