@@ -67,6 +67,9 @@ class PurchasingWireFixture : public ApiClientFixture {
     const int before = server.requestCount();
     Running<T> running = startTask(std::move(task));
     if (!server.waitForRequests(before + 1)) throw std::runtime_error("no request arrived");
+    // The server has the request before the client has seen it written: until then its send time-out is the
+    // timer due, and moving the fake time past it would end the exchange as a send that stalled.
+    processEventsUntil([] { return false; }, 50);
     for (int step = 0; step < 20 && !running.done(); ++step) {
       processEventsUntil([&] { return running.done() || timers.nextDueMicros().has_value(); }, 2000);
       if (running.done()) break;
