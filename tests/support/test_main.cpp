@@ -23,6 +23,10 @@ namespace {
 // Prints the crashing test and its stack, each frame named by addr2line from the symbol table (the tests
 // are built without debug information), then lets the signal end the process as it would have.
 void reportCrash(int signal) {
+  // A crash inside malloc (a heap found corrupted) holds its lock: anything below that allocates would wait
+  // for ever, and the run would hang until its time-out instead of failing. The alarm ends it regardless.
+  std::signal(SIGALRM, SIG_DFL);
+  alarm(20);
   const ::testing::TestInfo *test = ::testing::UnitTest::GetInstance()->current_test_info();
   std::fprintf(stderr, "\n*** signal %d (%s) in %s.%s; the stack:\n", signal, strsignal(signal),
                test ? test->test_suite_name() : "(no test)", test ? test->name() : "");
@@ -36,7 +40,8 @@ void reportCrash(int signal) {
     std::snprintf(offset, sizeof offset, "0x%tx", static_cast<char *>(frames[i]) - 1 - static_cast<char *>(info.dli_fbase));
     std::fprintf(stderr, "  #%d %s+%s ", i, info.dli_fname, offset);
     std::fflush(stderr);
-    const pid_t child = fork();
+    // vfork takes none of the locks fork takes for its child (malloc's among them); the child only execs.
+    const pid_t child = vfork();
     if (child == 0) {
       dup2(STDERR_FILENO, STDOUT_FILENO);
       execlp("addr2line", "addr2line", "-C", "-f", "-p", "-s", "-e", info.dli_fname, offset, static_cast<char *>(nullptr));
