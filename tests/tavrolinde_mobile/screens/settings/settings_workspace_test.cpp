@@ -169,6 +169,7 @@ TEST(SettingsWorkspace, TheBackButtonShowsOnlyWhenTheRouterCanPop) {
   f.open(true);
   ASSERT_TRUE(f.shown("settings-back"));
   f.click("settings-back");
+  f.settleUntil([&] { return f.router().location() == QStringLiteral("/home/today"); });
   EXPECT_EQ(f.router().location(), QStringLiteral("/home/today"));
 }
 
