@@ -1,30 +1,20 @@
 #include "tavrolinde_mobile/src/widgets/receipt_phone_handoff_panel.h"
 
-#include "tavrolinde_mobile/src/hardware/printer/qr_code.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/services/report_error.h"
 #include "tavrolinde_mobile/src/util/strings.h"
-#include "tavrolinde_mobile/src/widgets/entry_view_parts.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
-#include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
 #include "tavrolinde_shared/src/utils/clock.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 #include "tavrolinde_shared/src/utils/in_flight_guard.h"
 #include "tavrolinde_shared/src/utils/timer_factory.h"
-#include "tavrolinde_shared/src/widgets/button_spinner.h"
-#include "tavrolinde_shared/src/widgets/token_binding.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
-#include <QSizePolicy>
-#include <QStackedWidget>
-#include <QVBoxLayout>
 
 #include <algorithm>
 #include <chrono>
@@ -33,50 +23,7 @@ namespace tavro {
 
 namespace {
 
-constexpr int kHandoffQrSide = 132;
 constexpr int kHandoffMaxRefusals = 3;
-
-// The capture link as a QR code, whole pixels per module so a phone's camera reads it.
-class HandoffQrView final : public QWidget {
- public:
-  explicit HandoffQrView(QWidget *parent) : QWidget(parent) {
-    setObjectName(QStringLiteral("receipt-phone-handoff-qr"));
-    setFixedSize(kHandoffQrSide, kHandoffQrSide);
-  }
-  void setText(const QString &text) {
-    modules_ = qrModules(text);
-    update();
-  }
-
- protected:
-  void paintEvent(QPaintEvent *) override {
-    QPainter painter(this);
-    painter.fillRect(rect(), Qt::white);
-    if (!modules_ || modules_->size == 0) return;
-    const int quiet = 6;
-    const int cell = qMax(1, (kHandoffQrSide - 2 * quiet) / modules_->size);
-    const int drawn = cell * modules_->size;
-    const int left = (width() - drawn) / 2;
-    const int top = (height() - drawn) / 2;
-    for (int y = 0; y < modules_->size; ++y) {
-      for (int x = 0; x < modules_->size; ++x) {
-        if (modules_->isDark(x, y)) painter.fillRect(left + x * cell, top + y * cell, cell, cell, Qt::black);
-      }
-    }
-  }
-
- private:
-  std::optional<QrModules> modules_;
-};
-
-QLabel *handoffText(const QString &text, ColorToken tone, int pixelSize, int weight, const QString &key, QWidget *parent) {
-  QLabel *label = entryText(text, kitTextTheme().bodySmall, tone, key, parent);
-  QFont font = label->font();
-  font.setPixelSize(pixelSize);
-  font.setWeight(QFont::Weight(weight));
-  label->setFont(font);
-  return label;
-}
 
 void reportHandoff(const QString &text, const QString &context) {
   reportError(QStringLiteral("StateError: ") + text, QString(), context, QStringLiteral("/purchasing"));
@@ -104,72 +51,18 @@ QString receiptHandoffCountdown(qint64 expiresAt, qint64 now) {
 }
 
 ReceiptPhoneHandoffPanel::ReceiptPhoneHandoffPanel(ProviderContainer &container, Config config, QWidget *parent)
-    : QFrame(parent), container_(container), config_(std::move(config)) {
-  setObjectName(QStringLiteral("receipt-phone-handoff-panel"));
-  bengali_ = isBengaliContext(parent ? parent : this);
+    : PhoneHandoffFrame(QStringLiteral("receipt-phone-handoff"), ColorToken::surface, parent), container_(container), config_(std::move(config)) {
   clock_ = container_.read(clockProvider);
   now_ = clock_->nowMicros() / 1'000'000;
-  const bool bn = bengali_;
-  setFrameShape(QFrame::NoFrame);
-  setAttribute(Qt::WA_StyledBackground, true);
-  bindStyleSheet(this, [](const ViraroziColors &colors) {
-    return QStringLiteral("#receipt-phone-handoff-panel { border: 1px solid %1; border-radius: 12px; background: %2; }")
-        .arg(cssColor(colors, ColorToken::border), cssColor(colors, ColorToken::surface));
-  });
-  auto *outer = new QVBoxLayout(this);
-  outer->setContentsMargins(12, 12, 12, 12);
-  views_ = new QStackedWidget(this);
-  outer->addWidget(views_);
-
   const QPointer<ReceiptPhoneHandoffPanel> self(this);
-  auto *idle = new QWidget(views_);
-  auto *idleColumn = new QVBoxLayout(idle);
-  idleColumn->setContentsMargins(0, 0, 0, 0);
-  idleColumn->setSpacing(6);
-  mint_ = new QPushButton(themedIcon(QStringLiteral("qr-code"), ColorToken::accent, idle),
-                          trEnBn(bn, QStringLiteral("Use a phone as the camera"), QStringLiteral("ফোনকে ক্যামেরা হিসেবে ব্যবহার করুন")), idle);
-  mint_->setObjectName(QStringLiteral("receipt-phone-handoff-mint"));
-  mint_->setProperty("variant", QStringLiteral("outlined"));
-  mint_->setMinimumHeight(40);
-  mintSpinner_ = new ButtonSpinner(16, ColorToken::accent, mint_);
-  mintSpinner_->move(12, 12);
-  mintSpinner_->hide();
-  connect(mint_, &QPushButton::clicked, this, [self] {
+  connect(mintButton(), &QPushButton::clicked, this, [self] {
     if (self) fireAndForget(self->start(), QStringLiteral("receipt-handoff-mint"));
   });
-  idleColumn->addWidget(mint_);
-  idleCaption_ = handoffText(config_.idleHint, ColorToken::fgMuted, 12, QFont::Normal, QStringLiteral("receipt-phone-handoff-hint"), idle);
-  idleColumn->addWidget(idleCaption_);
-  views_->addWidget(idle);
-
-  auto *active = new QWidget(views_);
-  auto *row = new QHBoxLayout(active);
-  row->setContentsMargins(0, 0, 0, 0);
-  row->setSpacing(12);
-  auto *qr = new HandoffQrView(active);
-  qr_ = qr;
-  row->addWidget(qr, 0, Qt::AlignTop);
-  auto *right = new QVBoxLayout;
-  right->setSpacing(6);
-  right->addWidget(handoffText(trEnBn(bn, QStringLiteral("Scan with the capture phone"), QStringLiteral("ক্যাপচার ফোন দিয়ে স্ক্যান করুন")),
-                               ColorToken::fg, 14, QFont::DemiBold, QStringLiteral("receipt-phone-handoff-title"), active));
-  countdown_ = handoffText({}, ColorToken::fgMuted, 12, QFont::Normal, QStringLiteral("receipt-phone-handoff-countdown"), active);
-  right->addWidget(countdown_);
-  receivedLabel_ = handoffText({}, ColorToken::fg, 12, QFont::DemiBold, QStringLiteral("receipt-phone-handoff-received"), active);
-  right->addWidget(receivedLabel_);
-  stalledLabel_ = handoffText({}, ColorToken::danger, 12, QFont::Normal, QStringLiteral("receipt-phone-handoff-stalled"), active);
-  right->addWidget(stalledLabel_);
-  auto *stop = new QPushButton(themedIcon(QStringLiteral("x-circle"), ColorToken::accent, active),
-                               trEnBn(bn, QStringLiteral("Stop phone capture"), QStringLiteral("ফোন ক্যাপচার বন্ধ করুন")), active);
-  stop->setObjectName(QStringLiteral("receipt-phone-handoff-stop"));
-  stop->setProperty("variant", QStringLiteral("text"));
-  connect(stop, &QPushButton::clicked, this, [self] {
+  connect(stopButton(), &QPushButton::clicked, this, [self] {
     if (self) fireAndForget(self->stop(), QStringLiteral("receipt-handoff-stop"));
   });
-  right->addWidget(stop, 0, Qt::AlignLeft);
-  right->addStretch(1);
-  row->addLayout(right, 1);
-  views_->addWidget(active);
+  receivedLabel_ = addSessionLine(ColorToken::fg, QFont::DemiBold, QStringLiteral("-received"));
+  stalledLabel_ = addSessionLine(ColorToken::danger, QFont::Normal, QStringLiteral("-stalled"));
   refresh();
 }
 
@@ -193,25 +86,13 @@ void ReceiptPhoneHandoffPanel::setSession(std::optional<ReceiptHandoffSession> s
 }
 
 void ReceiptPhoneHandoffPanel::refresh() {
-  const bool bn = bengali_;
-  mint_->setEnabled(!flags_->minting);
-  mintSpinner_->setVisible(flags_->minting);
-  mint_->setIcon(flags_->minting ? QIcon() : themedIcon(QStringLiteral("qr-code"), ColorToken::accent, mint_));
-  idleCaption_->setText(mintFailed_ ? trEnBn(bn, QStringLiteral("Couldn't start phone capture — check the connection and retry."),
-                                             QStringLiteral("এই মুহূর্তে ফোন-ক্যামেরা চালু করা যায়নি — সংযোগ দেখে আবার চেষ্টা করুন।"))
-                                    : config_.idleHint);
-  views_->setCurrentIndex(session_ ? 1 : 0);
-  // The box takes the height of the view it shows, not of the taller one.
-  for (int i = 0; i < views_->count(); ++i) {
-    const QSizePolicy::Policy policy = i == views_->currentIndex() ? QSizePolicy::Preferred : QSizePolicy::Ignored;
-    views_->widget(i)->setSizePolicy(policy, policy);
-  }
-  views_->updateGeometry();
+  const bool bn = bengali();
+  showState(flags_->minting, mintFailed_, config_.idleHint,
+            session_ ? std::optional<QString>(session_->qrPayload()) : std::nullopt);
   if (!session_) return;
-  static_cast<HandoffQrView *>(qr_)->setText(session_->qrPayload());
   const QString left = receiptHandoffCountdown(session_->expiresAt, now_);
-  countdown_->setText(bn ? QStringLiteral("সেশন শেষ হবে %1-এ — প্রতিটি ছবিতে সময় বাড়ে। ছবি আসা মাত্র নিচের তালিকায় দেখা যাবে।").arg(left)
-                         : QStringLiteral("Session ends in %1 — each photo extends it. Photos appear in the list below the moment they land.").arg(left));
+  countdownLabel()->setText(bn ? QStringLiteral("সেশন শেষ হবে %1-এ — প্রতিটি ছবিতে সময় বাড়ে। ছবি আসা মাত্র নিচের তালিকায় দেখা যাবে।").arg(left)
+                               : QStringLiteral("Session ends in %1 — each photo extends it. Photos appear in the list below the moment they land.").arg(left));
   receivedLabel_->setVisible(received_ > 0);
   receivedLabel_->setText(bn ? QStringLiteral("ফোন থেকে %1 টি ছবি এসেছে").arg(localizedInt(received_, true))
                              : QStringLiteral("%1 received from the phone").arg(received_));

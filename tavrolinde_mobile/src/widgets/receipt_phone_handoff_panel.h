@@ -6,9 +6,9 @@
 #pragma once
 
 #include "tavrolinde_mobile/src/net/receipt_handoff_client.h"
+#include "tavrolinde_mobile/src/widgets/phone_handoff_frame.h"
 
 #include <QByteArray>
-#include <QFrame>
 #include <QHash>
 #include <QSet>
 #include <QString>
@@ -19,12 +19,9 @@
 #include <optional>
 
 class QLabel;
-class QPushButton;
-class QStackedWidget;
 
 namespace tavro {
 
-class ButtonSpinner;
 class Clock;
 class ProviderContainer;
 class Timer;
@@ -45,7 +42,7 @@ QString newReceiptHandoffDraftId();
 // "mm:ss" of the seconds left, held between 0 and 7200 (minutes are not folded into hours).
 QString receiptHandoffCountdown(qint64 expiresAt, qint64 now);
 
-class ReceiptPhoneHandoffPanel final : public QFrame {
+class ReceiptPhoneHandoffPanel final : public PhoneHandoffFrame {
   Q_OBJECT
 
  public:
@@ -85,7 +82,6 @@ class ReceiptPhoneHandoffPanel final : public QFrame {
 
   ProviderContainer &container_;
   Config config_;
-  bool bengali_;
   const Clock *clock_;
   std::shared_ptr<Flags> flags_ = std::make_shared<Flags>();
   std::optional<ReceiptHandoffSession> session_;
@@ -100,12 +96,6 @@ class ReceiptPhoneHandoffPanel final : public QFrame {
   QHash<QString, int> refusals_;
   QSet<QString> stalled_;
 
-  QStackedWidget *views_ = nullptr;
-  QPushButton *mint_ = nullptr;
-  ButtonSpinner *mintSpinner_ = nullptr;
-  QLabel *idleCaption_ = nullptr;
-  QWidget *qr_ = nullptr;
-  QLabel *countdown_ = nullptr;
   QLabel *receivedLabel_ = nullptr;
   QLabel *stalledLabel_ = nullptr;
 };

@@ -10,8 +10,8 @@
 #pragma once
 
 #include "tavrolinde_mobile/src/net/kyc_handoff_client.h"
+#include "tavrolinde_mobile/src/widgets/phone_handoff_frame.h"
 
-#include <QFrame>
 #include <QHash>
 #include <QSet>
 #include <QString>
@@ -21,18 +21,13 @@
 #include <memory>
 #include <optional>
 
-class QLabel;
-class QPushButton;
-class QStackedWidget;
-
 namespace tavro {
 
-class ButtonSpinner;
 class Clock;
 class ProviderContainer;
 class Timer;
 
-class IntakePhoneHandoffPanel final : public QFrame {
+class IntakePhoneHandoffPanel final : public PhoneHandoffFrame {
   Q_OBJECT
 
  public:
@@ -70,7 +65,6 @@ class IntakePhoneHandoffPanel final : public QFrame {
   ProviderContainer &container_;
   QString draftId_;
   OnCapture onCapture_;
-  bool bengali_ = false;
   const Clock *clock_;
   std::shared_ptr<Flags> flags_ = std::make_shared<Flags>();
   std::optional<KycHandoffSession> session_;
@@ -83,13 +77,6 @@ class IntakePhoneHandoffPanel final : public QFrame {
   qint64 now_ = 0;
   QHash<QString, qint64> applied_;
   QSet<QString> reported_;
-
-  QStackedWidget *views_ = nullptr;
-  QPushButton *mint_ = nullptr;
-  ButtonSpinner *mintSpinner_ = nullptr;
-  QLabel *idleCaption_ = nullptr;
-  QWidget *qr_ = nullptr;
-  QLabel *countdown_ = nullptr;
 };
 
 }  // namespace tavro
