@@ -91,6 +91,18 @@ QLineEdit[dense="true"] { padding: 4px 8px; }
 QLineEdit[dense="true"]:focus { padding: 3px 7px; }
 QComboBox QAbstractItemView { background-color: @surfaceElevated; color: @fg; border: 1px solid @border;
   selection-background-color: @accentSubtle; selection-color: @fg; }
+QComboBox::drop-down { subcontrol-origin: padding; subcontrol-position: center right; width: 20px;
+  border: none; background: transparent; }
+QComboBox::down-arrow { image: url(@chevronDownImage); width: 14px; height: 14px; }
+QComboBox::down-arrow:disabled { image: url(@chevronDownDisabledImage); }
+
+QScrollBar:vertical { background: @bg; width: 14px; margin: 0px; border: none; }
+QScrollBar:horizontal { background: @bg; height: 14px; margin: 0px; border: none; }
+QScrollBar::handle:vertical { background: @borderStrong; border-radius: 4px; min-height: 32px; margin: 2px 3px; }
+QScrollBar::handle:horizontal { background: @borderStrong; border-radius: 4px; min-width: 32px; margin: 3px 2px; }
+QScrollBar::handle:hover, QScrollBar::handle:pressed { background: @fgSubtle; }
+QScrollBar::add-line, QScrollBar::sub-line { width: 0px; height: 0px; border: none; background: none; }
+QScrollBar::add-page, QScrollBar::sub-page { background: none; }
 
 QCheckBox { color: @fg; spacing: 8px; }
 QCheckBox::indicator { width: 16px; height: 16px; border: 2px solid @borderStrong;
@@ -200,6 +212,11 @@ QString buildStyleSheet(const TokenMap &colors, const ComponentMetrics &metrics)
   // The check mark in accentFg, from the icon set (the style sheet can only name an image file).
   text.replace(QStringLiteral("@checkMarkImage"),
                tintedSvgFile(QStringLiteral("check-lg"), tokenColor(colors, ColorToken::accentFg)));
+  // The drop-down's chevron likewise: the style's own arrow sat in a square box over the rounded field.
+  text.replace(QStringLiteral("@chevronDownImage"),
+               tintedSvgFile(QStringLiteral("chevron-down"), tokenColor(colors, ColorToken::fgMuted)));
+  text.replace(QStringLiteral("@chevronDownDisabledImage"),
+               tintedSvgFile(QStringLiteral("chevron-down"), tokenColor(colors, ColorToken::fgSubtle)));
   return theme_detail::expand(std::move(text), colors, metrics);
 }
 
