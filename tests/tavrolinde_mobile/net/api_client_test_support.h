@@ -92,6 +92,16 @@ class ApiClientFixture : public ::testing::Test {
   }
   std::optional<QString> stored(const QString &key) { return awaitTask(store->read(key)); }
 
+  // Waits until the timer due is at least `ahead` away. The server has a request before the client has seen it
+  // written, and until then the due timer is the send time-out: moving the time past it then ends a stalled
+  // exchange as a stalled send, not after its answer's longer time-out.
+  bool answerWaitArmed(std::chrono::seconds ahead) {
+    return processEventsUntil([&] {
+      const std::optional<qint64> due = timers.nextDueMicros();
+      return due && *due - clock.nowMicros() >= std::chrono::microseconds(ahead).count();
+    });
+  }
+
   // Whether a back-off wait (anything well short of the 8-second time-outs) is the next timer due.
   bool backOffPending() const {
     const std::optional<qint64> due = timers.nextDueMicros();

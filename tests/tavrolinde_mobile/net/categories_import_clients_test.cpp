@@ -97,7 +97,7 @@ TEST_F(CategoriesImportTest, TheImportTimeOutGrowsWithTheRows) {
   server.route("POST", "/api/products/import", LoopbackHttpResponse::stalled());
   Running<Result<ProductImportSuccess, ProductImportError>> slow = startTask(imports->submit(rowsOf(500)));
   ASSERT_TRUE(server.waitForRequests(1));
-  ASSERT_TRUE(test::processEventsUntil([&] { return timers.nextDueMicros().has_value(); }));
+  ASSERT_TRUE(answerWaitArmed(std::chrono::seconds(54)));
   timers.advance(std::chrono::seconds(54));
   test::processEventsUntil([&] { return slow.done(); }, 50);
   EXPECT_FALSE(slow.done()) << "500 rows wait 55 seconds, not the usual 8";

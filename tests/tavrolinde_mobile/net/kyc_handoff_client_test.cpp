@@ -83,7 +83,7 @@ TEST_F(KycHandoffClientTest, DownloadTakesOnlyA200WithBytesAndWaits120Seconds) {
   Running<std::optional<QByteArray>> slow = startTask(handoff->downloadStagedObject(QStringLiteral("hd_1"), QStringLiteral("a/b")));
   ASSERT_TRUE(server.waitForRequests(5));
   EXPECT_EQ(server.request(4).path, QStringLiteral("/api/trade-ins/staging/hd_1/media/a%2Fb/object")) << "the kind is one segment";
-  ASSERT_TRUE(processEventsUntil([&] { return timers.nextDueMicros().has_value(); }));
+  ASSERT_TRUE(answerWaitArmed(std::chrono::seconds(119)));
   timers.advance(std::chrono::seconds(119));
   processEventsUntil([&] { return slow.done(); }, 50);
   EXPECT_FALSE(slow.done()) << "120 seconds to answer";

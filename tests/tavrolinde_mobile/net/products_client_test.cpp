@@ -432,7 +432,7 @@ TEST_F(ProductsClientTest, AnImageGoesAsOneFilePartWithLongTimeouts) {
   Running<ProductsResult<QList<ProductGalleryImage>>> stalled = startTask(client->uploadProductImage(
       CapturedPhoto{QByteArray("x"), QStringLiteral("b.png"), QStringLiteral("image/png")}, QStringLiteral("prd_1")));
   ASSERT_TRUE(server.waitForRequests(sentBefore + 1));
-  processEventsUntil([&] { return timers.nextDueMicros().has_value(); });
+  ASSERT_TRUE(answerWaitArmed(std::chrono::seconds(9)));
   timers.advance(std::chrono::seconds(9));
   processEventsUntil([&] { return stalled.done(); }, 300);
   EXPECT_FALSE(stalled.done()) << "8 seconds are not the upload's limit";

@@ -156,7 +156,7 @@ TEST_F(TradeInMediaClientTest, AStalledVideoEndsAt120SecondsAndAPhotoAt30) {
     SCOPED_TRACE(c.seconds);
     Running<bool> slow = startTask(media->uploadOne(QStringLiteral("tin_1"), c.item));
     ASSERT_TRUE(server.waitForRequests(++sent));
-    ASSERT_TRUE(processEventsUntil([&] { return timers.nextDueMicros().has_value(); }));
+    ASSERT_TRUE(answerWaitArmed(std::chrono::seconds(c.seconds - 1)));
     timers.advance(std::chrono::seconds(c.seconds - 1));
     processEventsUntil([&] { return slow.done(); }, 50);
     EXPECT_FALSE(slow.done()) << "not the client's 8 seconds";

@@ -110,7 +110,7 @@ TEST_F(TradeInPhoneOtpClientTest, TransportFailuresAreLoggedOnceAndNamedInTheTra
   server.route("POST", kVerifyPath, LoopbackHttpResponse::stalled());
   Running<TradeInPhoneOtpResult<qint64>> slow = startTask(otp->verifyCode(QStringLiteral("123456"), kPhone));
   ASSERT_TRUE(server.waitForRequests(2));
-  ASSERT_TRUE(processEventsUntil([&] { return timers.nextDueMicros().has_value(); }));
+  ASSERT_TRUE(answerWaitArmed(std::chrono::seconds(19)));
   timers.advance(std::chrono::seconds(19));
   processEventsUntil([&] { return slow.done(); }, 50);
   EXPECT_FALSE(slow.done());

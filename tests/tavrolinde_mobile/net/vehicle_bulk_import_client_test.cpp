@@ -187,7 +187,7 @@ TEST_F(VehicleBulkImportClientTest, AStallTimesOutAfterTheRowsAllowanceAndACance
   server.route("POST", kPath, LoopbackHttpResponse::stalled());
   Running<Result<VehicleBulkImportSuccess, VehicleBulkImportError>> slow = startTask(imports->submit(rowsOf(10)));
   ASSERT_TRUE(server.waitForRequests(1));
-  ASSERT_TRUE(processEventsUntil([&] { return timers.nextDueMicros().has_value(); }));
+  ASSERT_TRUE(answerWaitArmed(std::chrono::seconds(31)));
   timers.advance(std::chrono::seconds(31));
   processEventsUntil([&] { return slow.done(); }, 50);
   EXPECT_FALSE(slow.done()) << "10 rows wait 32 seconds";

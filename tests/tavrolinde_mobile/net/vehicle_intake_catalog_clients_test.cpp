@@ -130,7 +130,7 @@ TEST_F(VehicleIntakeCatalogTest, IntakeTimeOutsAreTwentySecondsAndNetworkErrors)
   Running<Result<VehicleIntakeResult, VehicleIntakeError>> slow =
       startTask(intake->submitIntake(QStringLiteral("purchase"), Json::object(), Json::object()));
   ASSERT_TRUE(server.waitForRequests(1));
-  ASSERT_TRUE(processEventsUntil([&] { return timers.nextDueMicros().has_value(); }));
+  ASSERT_TRUE(answerWaitArmed(std::chrono::seconds(19)));
   timers.advance(std::chrono::seconds(19));
   processEventsUntil([&] { return slow.done(); }, 50);
   EXPECT_FALSE(slow.done()) << "20 seconds, not the usual 8";
