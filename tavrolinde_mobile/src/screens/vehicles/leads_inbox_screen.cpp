@@ -12,6 +12,7 @@
 #include "tavrolinde_mobile/src/screens/vehicles/vehicle_booking_create_sheet.h"
 #include "tavrolinde_mobile/src/screens/vehicles/vehicle_lead_create_sheet.h"
 #include "tavrolinde_mobile/src/screens/vehicles/vehicle_shared.h"
+#include "tavrolinde_mobile/src/screens/vehicles/vehicle_shared_panels.h"
 #include "tavrolinde_mobile/src/screens/vehicles/vehicle_tab_strip.h"
 #include "tavrolinde_mobile/src/screens/vehicles/vehicle_tone_badge.h"
 #include "tavrolinde_mobile/src/screens/vehicles/vehicle_unit_card.h"
@@ -29,14 +30,13 @@
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 #include "tavrolinde_shared/src/utils/text.h"
 #include "tavrolinde_shared/src/widgets/adaptive_modal.h"
-#include "tavrolinde_shared/src/widgets/button_spinner.h"
-#include "tavrolinde_shared/src/widgets/empty_state.h"
 #include "tavrolinde_shared/src/widgets/line_capped_label.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -44,6 +44,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <exception>
 
 namespace tavro {
@@ -78,6 +79,21 @@ QPushButton *leadAction(const QString &text, const QString &key, const char *var
   });
   return button;
 }
+
+// The 1-pixel rule between two cards, inset 24 pixels from either side, in the border colour.
+class LeadRule final : public QWidget {
+ public:
+  explicit LeadRule(QWidget *parent) : QWidget(parent) {
+    setFixedHeight(1);
+    repaintOnThemeChange(this);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent *) override {
+    QPainter painter(this);
+    painter.fillRect(rect().adjusted(24, 0, -24, 0), ViraroziColors::of(this).get(ColorToken::border));
+  }
+};
 
 QString staffLabel(const User &user) { return user.name.isEmpty() ? user.email : user.name; }
 
@@ -247,11 +263,7 @@ VehicleLeadsTabBody::VehicleLeadsTabBody(ProviderContainer &container, Setup set
   rowsColumn_ = new QVBoxLayout(rowsHolder_);
   rowsColumn_->setContentsMargins(0, 4, 0, 16);
   rowsColumn_->setSpacing(0);
-  footer_ = new QWidget(rowsHolder_);
-  footer_->setObjectName(QStringLiteral("vehicle-leads-more"));
-  auto *footerColumn = new QVBoxLayout(footer_);
-  footerColumn->setContentsMargins(0, 12, 0, 12);
-  footerColumn->addWidget(new ButtonSpinner(20, ColorToken::accent, footer_), 0, Qt::AlignHCenter);
+  footer_ = vehicleListMoreFooter(QStringLiteral("vehicle-leads-more"), rowsHolder_);
   rowsColumn_->addWidget(footer_);
   rowsColumn_->addStretch(1);
   scroll_->setWidget(rowsHolder_);
@@ -279,45 +291,35 @@ void VehicleLeadsTabBody::showRows() {
     panel_->deleteLater();
     panel_ = nullptr;
   }
+  VehicleListPanelSetup panel;
+  panel.key = QStringLiteral("vehicle-leads");
+  panel.bn = bn;
+  panel.retry = [self] {
+    if (self) self->list_->requestFirstPage();
+  };
+  panel.emptyIcon = QStringLiteral("inbox");
+  panel.emptyTitle = trEnBn(bn, QStringLiteral("No leads here"), QStringLiteral("কোনো লিড নেই"));
+  const VehicleListState state = list_->isFirstLoad()       ? VehicleListState::loading
+                                 : list_->isUnavailable()   ? VehicleListState::failed
+                                 : list_->rows().isEmpty() ? VehicleListState::empty
+                                                           : VehicleListState::rows;
+  panel_ = vehicleListPanel(state, panel, rowsHolder_);
   rowsHolder_->setUpdatesEnabled(false);
-  qDeleteAll(cards_);
-  cards_.clear();
-  auto *holder = new QWidget(rowsHolder_);
-  auto *panelColumn = new QVBoxLayout(holder);
-  panelColumn->setContentsMargins(16, 48, 16, 16);
-  if (list_->isFirstLoad()) {
-    holder->setObjectName(QStringLiteral("vehicle-leads-loading"));
-    panelColumn->addWidget(new ButtonSpinner(28, ColorToken::accent, holder), 0, Qt::AlignHCenter);
-  } else if (list_->isUnavailable()) {
-    holder->setObjectName(QStringLiteral("vehicle-leads-failed"));
-    EmptyState::Setup failed;
-    failed.icon = QStringLiteral("exclamation-triangle");
-    failed.tone = EmptyTone::danger;
-    failed.title = trEnBn(bn, QStringLiteral("Could not load"), QStringLiteral("লোড করা যায়নি"));
-    failed.actionLabel = trEnBn(bn, QStringLiteral("Retry"), QStringLiteral("আবার চেষ্টা করুন"));
-    failed.action = [self] {
-      if (self) self->list_->requestFirstPage();
-    };
-    auto *empty = new EmptyState(failed, holder);
-    if (empty->actionButton()) empty->actionButton()->setObjectName(QStringLiteral("vehicle-leads-retry"));
-    panelColumn->addWidget(empty);
-  } else if (list_->rows().isEmpty()) {
-    holder->setObjectName(QStringLiteral("vehicle-leads-empty"));
-    EmptyState::Setup empty;
-    empty.icon = QStringLiteral("inbox");
-    empty.title = trEnBn(bn, QStringLiteral("No leads here"), QStringLiteral("কোনো লিড নেই"));
-    panelColumn->addWidget(new EmptyState(empty, holder));
-  } else {
-    delete holder;
-    holder = nullptr;
-  }
-  int at = 0;
-  if (holder) {
-    panel_ = holder;
-    rowsColumn_->insertWidget(at++, holder);
-    holder->show();
-  } else {
-    for (const VehicleLeadRow &lead : list_->rows()) {
+  // A card whose lead reads the same stays as it is (a page load begins and ends with a redraw, and an assign
+  // or a move changes one card); the others are made. Those replaced go once this turn has returned: the
+  // redraw may run inside a click on one of their buttons.
+  QList<QWidget *> ordered;
+  if (panel_) ordered.append(panel_);
+  QHash<QString, VehicleLeadCard *> kept;
+  const QList<VehicleLeadRow> rows = panel_ ? QList<VehicleLeadRow>() : list_->rows();
+  for (const VehicleLeadRow &lead : rows) {
+    VehicleLeadCard *card = cards_.take(lead.id);
+    if (card && !(card->lead() == lead)) {
+      card->hide();
+      card->deleteLater();
+      card = nullptr;
+    }
+    if (!card) {
       VehicleLeadCardActions actions;
       actions.move = [self, lead](QString status) {
         if (self) fireAndForget(self->transition(lead, std::move(status)), QStringLiteral("vehicles.lead-move"));
@@ -331,27 +333,46 @@ void VehicleLeadsTabBody::showRows() {
       actions.createBooking = [self, lead] {
         if (self) fireAndForget(self->createBooking(lead), QStringLiteral("vehicles.lead-booking"));
       };
-      auto *card = new VehicleLeadCard(lead, setup_.canManage, setup_.staff, setup_.canBook, bn, std::move(actions), rowsHolder_);
-      rowsColumn_->insertWidget(at++, card);
-      card->show();
-      cards_.append(card);
-      // Thin dividers between the cards.
-      if (&lead != &list_->rows().constLast()) {
-        auto *rule = new QWidget(rowsHolder_);
-        rule->setFixedHeight(1);
-        bindStyleSheet(rule, [](const ViraroziColors &colors) { return QStringLiteral("background: %1; margin: 0 24px;").arg(cssColor(colors, ColorToken::border)); });
-        rowsColumn_->insertWidget(at++, rule);
-        rule->show();
-        cards_.append(rule);
-      }
+      card = new VehicleLeadCard(lead, setup_.canManage, setup_.staff, setup_.canBook, bn, std::move(actions), rowsHolder_);
+    }
+    kept.insert(lead.id, card);
+    // Thin rules between the cards.
+    if (!ordered.isEmpty()) {
+      const qsizetype rule = kept.size() - 2;
+      if (rule == rules_.size()) rules_.append(new LeadRule(rowsHolder_));
+      ordered.append(rules_.at(rule));
+    }
+    ordered.append(card);
+  }
+  for (VehicleLeadCard *gone : std::as_const(cards_)) {
+    gone->hide();
+    gone->deleteLater();
+  }
+  cards_ = std::move(kept);
+  const qsizetype rulesWanted = std::max<qsizetype>(0, cards_.size() - 1);
+  while (rules_.size() > rulesWanted) delete rules_.takeLast();
+  // The column is touched only when what it holds above the footer changed.
+  bool same = rowsColumn_->indexOf(footer_) == ordered.size();
+  for (qsizetype i = 0; same && i < ordered.size(); ++i) same = rowsColumn_->itemAt(int(i))->widget() == ordered.at(i);
+  if (!same) {
+    while (rowsColumn_->indexOf(footer_) > 0) delete rowsColumn_->takeAt(0);
+    for (qsizetype i = 0; i < ordered.size(); ++i) {
+      rowsColumn_->insertWidget(int(i), ordered.at(i));
+      ordered.at(i)->show();
     }
   }
-  footer_->setVisible(!holder && list_->hasMore());
+  footer_->setVisible(!panel_ && list_->hasMore());
   rowsHolder_->setUpdatesEnabled(true);
 }
 
 void VehicleLeadsTabBody::setStaff(QList<User> staff) {
   setup_.staff = std::move(staff);
+  // Every card names assignees and offers "Assign to..." by the staff list: all are made again.
+  for (VehicleLeadCard *card : std::as_const(cards_)) {
+    card->hide();
+    card->deleteLater();
+  }
+  cards_.clear();
   showRows();
 }
 
@@ -470,29 +491,14 @@ VehicleLeadsInboxScreen::VehicleLeadsInboxScreen(ProviderContainer &container, R
   bodyColumn_->setContentsMargins(0, 0, 0, 0);
   column->addWidget(bodyHolder, 1);
 
-  auto *fabRow = new QHBoxLayout;
-  fabRow->setContentsMargins(16, 8, 16, 16);
-  fabRow->addStretch(1);
-  fab_ = new QPushButton(themedIcon(QStringLiteral("plus-lg"), ColorToken::accentFg, this), trEnBn(bn, QStringLiteral("New lead"), QStringLiteral("নতুন লিড")),
-                         content_);
-  fab_->setObjectName(QStringLiteral("vehicle-lead-fab-new"));
-  fab_->setProperty("variant", QStringLiteral("filled"));
-  fab_->setMinimumHeight(48);
-  fab_->setCursor(Qt::PointingHandCursor);
-  fabRow->addWidget(fab_);
-  column->addLayout(fabRow);
+  fab_ = vehicleNewButton(QStringLiteral("vehicle-lead-fab-new"), trEnBn(bn, QStringLiteral("New lead"), QStringLiteral("নতুন লিড")), content_);
+  column->addLayout(vehicleNewButtonRow(fab_));
   outer->addWidget(content_, 1);
 
-  EmptyState::Setup notMotors;
-  notMotors.icon = QStringLiteral("car-front");
-  notMotors.title = trEnBn(bn, QStringLiteral("Motors-vertical feature"), QStringLiteral("মোটরস-ভিত্তিক ফিচার"));
-  notMotors.message = trEnBn(bn, QStringLiteral("The leads inbox is motors-vertical only."), QStringLiteral("লিড ইনবক্স শুধুমাত্র Zephorn ডিলারশিপের জন্য।"));
-  notMotors_ = new QWidget(this);
-  notMotors_->setObjectName(QStringLiteral("vehicle-leads-not-motors"));
-  auto *notMotorsColumn = new QVBoxLayout(notMotors_);
-  notMotorsColumn->addStretch(1);
-  notMotorsColumn->addWidget(new EmptyState(notMotors, notMotors_));
-  notMotorsColumn->addStretch(2);
+  notMotors_ = vehicleNotMotorsNotice(QStringLiteral("vehicle-leads-not-motors"),
+                                      trEnBn(bn, QStringLiteral("The leads inbox is motors-vertical only."),
+                                             QStringLiteral("লিড ইনবক্স শুধুমাত্র Zephorn ডিলারশিপের জন্য।")),
+                                      bn, this);
   outer->addWidget(notMotors_, 1);
 
   connect(refresh, &QToolButton::clicked, this, [self] {

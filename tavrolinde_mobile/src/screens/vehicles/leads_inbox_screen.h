@@ -9,6 +9,7 @@
 #include "tavrolinde_mobile/src/net/users_models.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 
+#include <QHash>
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -104,7 +105,9 @@ class VehicleLeadsTabBody final : public QWidget {
   QVBoxLayout *rowsColumn_ = nullptr;
   QWidget *panel_ = nullptr;
   QWidget *footer_ = nullptr;
-  QList<QWidget *> cards_;
+  // The shown cards by lead id, each kept while its lead reads the same, and the rules between them.
+  QHash<QString, VehicleLeadCard *> cards_;
+  QList<QWidget *> rules_;
 };
 
 class VehicleLeadsInboxScreen final : public QWidget {
