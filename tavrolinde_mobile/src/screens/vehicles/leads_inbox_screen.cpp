@@ -21,6 +21,7 @@
 #include "tavrolinde_mobile/src/util/datetime.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_mobile/src/widgets/entry_view_parts.h"
+#include "tavrolinde_mobile/src/widgets/lazy_row_filler.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
 #include "tavrolinde_shared/src/tokens/theme_builder.h"
@@ -46,6 +47,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <utility>
 
 namespace tavro {
 
@@ -268,6 +270,7 @@ VehicleLeadsTabBody::VehicleLeadsTabBody(ProviderContainer &container, Setup set
   rowsColumn_->addStretch(1);
   scroll_->setWidget(rowsHolder_);
   column->addWidget(scroll_, 1);
+  filler_ = new LazyRowFiller(scroll_);
 
   const QPointer<VehicleLeadsTabBody> self(this);
   connect(scroll_->verticalScrollBar(), &QScrollBar::valueChanged, this, [self] {
@@ -305,64 +308,64 @@ void VehicleLeadsTabBody::showRows() {
                                                            : VehicleListState::rows;
   panel_ = vehicleListPanel(state, panel, rowsHolder_);
   rowsHolder_->setUpdatesEnabled(false);
-  // A card whose lead reads the same stays as it is (a page load begins and ends with a redraw, and an assign
-  // or a move changes one card); the others are made. Those replaced go once this turn has returned: the
-  // redraw may run inside a click on one of their buttons.
-  QList<QWidget *> ordered;
-  if (panel_) ordered.append(panel_);
-  QHash<QString, VehicleLeadCard *> kept;
-  const QList<VehicleLeadRow> rows = panel_ ? QList<VehicleLeadRow>() : list_->rows();
-  for (const VehicleLeadRow &lead : rows) {
-    VehicleLeadCard *card = cards_.take(lead.id);
-    if (card && !(card->lead() == lead)) {
-      card->hide();
-      card->deleteLater();
-      card = nullptr;
-    }
-    if (!card) {
-      VehicleLeadCardActions actions;
-      actions.move = [self, lead](QString status) {
-        if (self) fireAndForget(self->transition(lead, std::move(status)), QStringLiteral("vehicles.lead-move"));
-      };
-      actions.assignToMe = [self, lead] {
-        if (self) fireAndForget(self->assignToMe(lead), QStringLiteral("vehicles.lead-assign-me"));
-      };
-      actions.assignTo = [self, lead] {
-        if (self) fireAndForget(self->assignTo(lead), QStringLiteral("vehicles.lead-assign-to"));
-      };
-      actions.createBooking = [self, lead] {
-        if (self) fireAndForget(self->createBooking(lead), QStringLiteral("vehicles.lead-booking"));
-      };
-      card = new VehicleLeadCard(lead, setup_.canManage, setup_.staff, setup_.canBook, bn, std::move(actions), rowsHolder_);
-    }
-    kept.insert(lead.id, card);
-    // Thin rules between the cards.
-    if (!ordered.isEmpty()) {
-      const qsizetype rule = kept.size() - 2;
-      if (rule == rules_.size()) rules_.append(new LeadRule(rowsHolder_));
-      ordered.append(rules_.at(rule));
-    }
-    ordered.append(card);
+  // The column is laid again from its top: the panel, then the cards as the view reaches them.
+  while (rowsColumn_->indexOf(footer_) > 0) delete rowsColumn_->takeAt(0);
+  if (panel_) {
+    rowsColumn_->insertWidget(0, panel_);
+    panel_->show();
   }
-  for (VehicleLeadCard *gone : std::as_const(cards_)) {
+  // A card whose lead reads the same is put back as it is (a page load begins and ends with a redraw, and an
+  // assign or a move changes one card); the others are made as the view reaches them.
+  spare_ = std::exchange(cards_, {});
+  shownRows_ = panel_ ? QList<VehicleLeadRow>() : list_->rows();
+  for (QWidget *rule : std::as_const(rules_)) rule->hide();
+  filler_->reset(int(shownRows_.size()), [this](int index) { return placeCard(index); });
+  // Those replaced go once this turn has returned: the redraw may run inside a click on one of their buttons.
+  for (VehicleLeadCard *gone : std::as_const(spare_)) {
     gone->hide();
     gone->deleteLater();
   }
-  cards_ = std::move(kept);
-  const qsizetype rulesWanted = std::max<qsizetype>(0, cards_.size() - 1);
-  while (rules_.size() > rulesWanted) delete rules_.takeLast();
-  // The column is touched only when what it holds above the footer changed.
-  bool same = rowsColumn_->indexOf(footer_) == ordered.size();
-  for (qsizetype i = 0; same && i < ordered.size(); ++i) same = rowsColumn_->itemAt(int(i))->widget() == ordered.at(i);
-  if (!same) {
-    while (rowsColumn_->indexOf(footer_) > 0) delete rowsColumn_->takeAt(0);
-    for (qsizetype i = 0; i < ordered.size(); ++i) {
-      rowsColumn_->insertWidget(int(i), ordered.at(i));
-      ordered.at(i)->show();
-    }
-  }
+  spare_.clear();
   footer_->setVisible(!panel_ && list_->hasMore());
   rowsHolder_->setUpdatesEnabled(true);
+}
+
+QWidget *VehicleLeadsTabBody::placeCard(int index) {
+  const VehicleLeadRow &lead = shownRows_.at(index);
+  VehicleLeadCard *card = spare_.take(lead.id);
+  if (card && !(card->lead() == lead)) {
+    card->hide();
+    card->deleteLater();
+    card = nullptr;
+  }
+  if (!card) {
+    const QPointer<VehicleLeadsTabBody> self(this);
+    VehicleLeadCardActions actions;
+    actions.move = [self, lead](QString status) {
+      if (self) fireAndForget(self->transition(lead, std::move(status)), QStringLiteral("vehicles.lead-move"));
+    };
+    actions.assignToMe = [self, lead] {
+      if (self) fireAndForget(self->assignToMe(lead), QStringLiteral("vehicles.lead-assign-me"));
+    };
+    actions.assignTo = [self, lead] {
+      if (self) fireAndForget(self->assignTo(lead), QStringLiteral("vehicles.lead-assign-to"));
+    };
+    actions.createBooking = [self, lead] {
+      if (self) fireAndForget(self->createBooking(lead), QStringLiteral("vehicles.lead-booking"));
+    };
+    card = new VehicleLeadCard(lead, setup_.canManage, setup_.staff, setup_.canBook, bn_, std::move(actions), rowsHolder_);
+  }
+  cards_.insert(lead.id, card);
+  // Thin rules between the cards.
+  if (index > 0) {
+    if (index > rules_.size()) rules_.append(new LeadRule(rowsHolder_));
+    QWidget *rule = rules_.at(index - 1);
+    rowsColumn_->insertWidget(rowsColumn_->indexOf(footer_), rule);
+    rule->show();
+  }
+  rowsColumn_->insertWidget(rowsColumn_->indexOf(footer_), card);
+  card->show();
+  return card;
 }
 
 void VehicleLeadsTabBody::setStaff(QList<User> staff) {
@@ -378,7 +381,8 @@ void VehicleLeadsTabBody::setStaff(QList<User> staff) {
 
 void VehicleLeadsTabBody::onScrolled() {
   QScrollBar *bar = scroll_->verticalScrollBar();
-  if (!list_->hasMore() || list_->isInFlight() || bar->maximum() <= 0) return;
+  // The next page only once every card held is made: until then the end of the view is not the list's end.
+  if (!list_->hasMore() || list_->isInFlight() || bar->maximum() <= 0 || filler_->made() < shownRows_.size()) return;
   if (bar->value() > bar->maximum() - kLoadMoreDistance) list_->requestNextPage();
 }
 

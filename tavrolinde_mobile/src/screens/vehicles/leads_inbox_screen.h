@@ -28,6 +28,7 @@ class QVBoxLayout;
 
 namespace tavro {
 
+class LazyRowFiller;
 class Router;
 class VehicleLeadsList;
 class VehicleTabButton;
@@ -91,6 +92,8 @@ class VehicleLeadsTabBody final : public QWidget {
 
  private:
   void showRows();
+  // Puts the card of shown row `index` (kept from the last redraw or made) and the rule above it into the column.
+  QWidget *placeCard(int index);
   void onScrolled();
   // The local write of an assign or a move; false (and the snack bar) when it failed.
   bool write(const QString &leadId, const std::optional<QString> &status, const std::optional<QString> &assignee);
@@ -105,8 +108,12 @@ class VehicleLeadsTabBody final : public QWidget {
   QVBoxLayout *rowsColumn_ = nullptr;
   QWidget *panel_ = nullptr;
   QWidget *footer_ = nullptr;
-  // The shown cards by lead id, each kept while its lead reads the same, and the rules between them.
+  LazyRowFiller *filler_ = nullptr;
+  // The rows of the last redraw; their cards made so far by lead id, each kept while its lead reads the same;
+  // during a redraw, the cards of the one before not placed again yet; the rules between the cards.
+  QList<VehicleLeadRow> shownRows_;
   QHash<QString, VehicleLeadCard *> cards_;
+  QHash<QString, VehicleLeadCard *> spare_;
   QList<QWidget *> rules_;
 };
 
