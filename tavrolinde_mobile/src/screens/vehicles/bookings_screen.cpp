@@ -316,10 +316,7 @@ void VehicleBookingsScreen::showRows() {
   };
   panel.emptyIcon = QStringLiteral("calendar-event");
   panel.emptyTitle = trEnBn(bn, QStringLiteral("No bookings yet"), QStringLiteral("কোনো বুকিং নেই"));
-  const VehicleListState state = list_->isFirstLoad()       ? VehicleListState::loading
-                                 : list_->hasFailed()       ? VehicleListState::failed
-                                 : list_->rows().isEmpty() ? VehicleListState::empty
-                                                           : VehicleListState::rows;
+  const VehicleListState state = vehicleListStateOf(list_->isFirstLoad(), list_->hasFailed(), list_->rows().isEmpty());
   QWidget *holder = vehicleListPanel(state, panel, rowsHolder_);
   int at = 0;
   if (holder) {

@@ -322,10 +322,7 @@ void VehicleInventoryScreen::showPanel() {
   panel.emptyIcon = QStringLiteral("car-front");
   panel.emptyTitle = trEnBn(bn, QStringLiteral("No vehicles yet"), QStringLiteral("এখনো কোনো গাড়ি নেই"));
   panel.emptyMessage = trEnBn(bn, QStringLiteral("Tap \"New vehicle\" to add your first unit."), QStringLiteral("\"নতুন গাড়ি\" চেপে প্রথম ইউনিট যুক্ত করুন।"));
-  const VehicleListState state = stock_->isLoading()         ? VehicleListState::loading
-                                 : stock_->hasFailed()       ? VehicleListState::failed
-                                 : stock_->units().isEmpty() ? VehicleListState::empty
-                                                             : VehicleListState::rows;
+  const VehicleListState state = vehicleListStateOf(stock_->isLoading(), stock_->hasFailed(), stock_->units().isEmpty());
   QWidget *holder = vehicleListPanel(state, panel, rowsHolder_);
   if (!holder) return;
   panel_ = holder;

@@ -302,10 +302,7 @@ void VehicleLeadsTabBody::showRows() {
   };
   panel.emptyIcon = QStringLiteral("inbox");
   panel.emptyTitle = trEnBn(bn, QStringLiteral("No leads here"), QStringLiteral("কোনো লিড নেই"));
-  const VehicleListState state = list_->isFirstLoad()       ? VehicleListState::loading
-                                 : list_->isUnavailable()   ? VehicleListState::failed
-                                 : list_->rows().isEmpty() ? VehicleListState::empty
-                                                           : VehicleListState::rows;
+  const VehicleListState state = vehicleListStateOf(list_->isFirstLoad(), list_->isUnavailable(), list_->rows().isEmpty());
   panel_ = vehicleListPanel(state, panel, rowsHolder_);
   rowsHolder_->setUpdatesEnabled(false);
   // The column is laid again from its top: the panel, then the cards as the view reaches them.

@@ -11,6 +11,12 @@
 
 namespace tavro {
 
+VehicleListState vehicleListStateOf(bool loading, bool failed, bool empty) {
+  if (loading) return VehicleListState::loading;
+  if (failed) return VehicleListState::failed;
+  return empty ? VehicleListState::empty : VehicleListState::rows;
+}
+
 QWidget *vehicleListPanel(VehicleListState state, const VehicleListPanelSetup &setup, QWidget *parent) {
   if (state == VehicleListState::rows) return nullptr;
   const bool bn = setup.bn;

@@ -17,6 +17,8 @@ namespace tavro {
 
 // What a list page shows where its rows go.
 enum class VehicleListState { loading, failed, empty, rows };
+// Loading before failed, failed before empty: the rows only when none of the three holds.
+VehicleListState vehicleListStateOf(bool loading, bool failed, bool empty);
 
 struct VehicleListPanelSetup {
   // The panel is keyed `key` + "-loading", "-failed" or "-empty"; the failed panel's button `key` + "-retry".
