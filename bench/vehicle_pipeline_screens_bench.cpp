@@ -1,8 +1,9 @@
 // The leads inbox and the test drives over a large store in a real database file. BM_VehicleLeadsPageApplied
 // applies a server page of 30 leads over 50,000 local leads on 50,000 units with floor prices as the inbox's
 // list does it: this device's unsent creates looked up, each lead written through and read back with its
-// below-floor hint, the page applied. BM_VehicleTestDrivesUpcomingRedrawn redraws the Upcoming tab of 100
-// drives, each row's unit and lead looked up. Both report their p95; the target is under 16 ms (one frame).
+// below-floor hint, the page applied; BM_VehicleLeadsPageShown the same into a shown tab of the inbox, its
+// cards made and painted. BM_VehicleTestDrivesUpcomingRedrawn redraws the Upcoming tab of 100
+// drives, each row's unit and lead looked up. Each reports its p95; the target is under 16 ms (one frame).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -27,6 +28,7 @@
 #include "tavrolinde_mobile/src/db/vehicle_unsent_writes.h"
 #include "tavrolinde_mobile/src/net/vehicle_client.h"
 #include "tavrolinde_mobile/src/screens/vehicles/leads_inbox_list.h"
+#include "tavrolinde_mobile/src/screens/vehicles/leads_inbox_screen.h"
 #include "tavrolinde_mobile/src/screens/vehicles/test_drives_screen.h"
 #include "tavrolinde_shared/src/tokens/app_theme.h"
 #include "tavrolinde_shared/src/tokens/preset.h"
@@ -96,16 +98,10 @@ double pipelineP95(std::vector<double> samples) {
   return samples[std::min(samples.size() - 1, samples.size() * 95 / 100)];
 }
 
-void BM_VehicleLeadsPageApplied(benchmark::State &state) {
-  pipelineBenchApplication();
-  PipelineStore &store = pipelineStore();
-  const QString workspace = QString::fromLatin1(kWorkspace);
-  auto leads = std::make_shared<VehicleLeadsRepository>(store.database(), workspace);
-  ProviderContainer container({overrideWithValue(vehicleLeadsRepositoryProvider, leads)});
-  VehicleLeadsList list(container, QStringLiteral("new"), std::nullopt);
-  // A server page: 30 leads from the middle of the store, the server's copies of them.
+// A server page of the server's copies of leads `from` to `from` + 29.
+QList<VehicleLeadDto> serverLeadsPage(int from) {
   QList<VehicleLeadDto> page;
-  for (int n = 25000; n < 25030; ++n) {
+  for (int n = from; n < from + VehicleLeadsList::kPageSize; ++n) {
     VehicleLeadDto lead;
     lead.id = leadId(n);
     lead.vehicleUnitId = unitId(n);
@@ -117,17 +113,34 @@ void BM_VehicleLeadsPageApplied(benchmark::State &state) {
     lead.createdAt = pipelineAt(n);
     page.push_back(lead);
   }
+  return page;
+}
+
+// What the inbox's list does with a fetched first page: this device's unsent creates looked up, each lead
+// written through and read back with its below-floor hint, the page applied.
+void applyServerPage(PipelineStore &store, VehicleLeadsRepository &leads, VehicleLeadsList &list, const QList<VehicleLeadDto> &page) {
   VehicleLeadListOptions options;
   options.status = QStringLiteral("new");
+  QList<VehicleLeadRow> rows = unsentVehicleLeadCreates(*store.database(), leads.workspaceId(), options);
+  leads.upsertPageFromList(page);
+  for (const VehicleLeadDto &lead : page) {
+    if (std::optional<VehicleLeadRow> row = leads.findById(lead.id)) rows.append(std::move(*row));
+  }
+  list.applyPage(std::move(rows), QStringLiteral("30"), VehicleLeadsList::Source::server, true);
+}
+
+void BM_VehicleLeadsPageApplied(benchmark::State &state) {
+  pipelineBenchApplication();
+  PipelineStore &store = pipelineStore();
+  auto leads = std::make_shared<VehicleLeadsRepository>(store.database(), QString::fromLatin1(kWorkspace));
+  ProviderContainer container({overrideWithValue(vehicleLeadsRepositoryProvider, leads)});
+  VehicleLeadsList list(container, QStringLiteral("new"), std::nullopt);
+  // 30 leads from the middle of the store.
+  const QList<VehicleLeadDto> page = serverLeadsPage(25000);
   std::vector<double> samples;
   for (auto _ : state) {
     const auto started = std::chrono::steady_clock::now();
-    QList<VehicleLeadRow> rows = unsentVehicleLeadCreates(*store.database(), workspace, options);
-    leads->upsertPageFromList(page);
-    for (const VehicleLeadDto &lead : page) {
-      if (std::optional<VehicleLeadRow> row = leads->findById(lead.id)) rows.append(std::move(*row));
-    }
-    list.applyPage(std::move(rows), QStringLiteral("30"), VehicleLeadsList::Source::server, true);
+    applyServerPage(store, *leads, list, page);
     samples.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count());
     if (list.rows().size() != 30 || !list.rows().constFirst().belowFloor) state.SkipWithError("short page or no floor hint");
   }
@@ -136,6 +149,43 @@ void BM_VehicleLeadsPageApplied(benchmark::State &state) {
   std::printf("leads page of 30 over %d leads with floor hints: p95 %.3f ms (target < 16 ms)\n", kLeads, p95);
 }
 BENCHMARK(BM_VehicleLeadsPageApplied)->Unit(benchmark::kMillisecond);
+
+// The same page applied to a shown tab of the inbox, its cards made and painted: two pages take turns, so
+// every iteration replaces all 30 cards.
+void BM_VehicleLeadsPageShown(benchmark::State &state) {
+  pipelineBenchApplication();
+  PipelineStore &store = pipelineStore();
+  auto leads = std::make_shared<VehicleLeadsRepository>(store.database(), QString::fromLatin1(kWorkspace));
+  ProviderContainer container({overrideWithValue(vehicleLeadsRepositoryProvider, leads),
+                               overrideWithValue(vehicleClientProvider, std::shared_ptr<VehicleClient>())});
+  QMainWindow window;
+  applyThemeTo(&window, buildTheme(presetBySlug(QStringLiteral("emerald-trust")), Brightness::light));
+  window.resize(1100, 800);
+  VehicleLeadsTabBody::Setup setup;
+  setup.status = QStringLiteral("new");
+  setup.canManage = true;
+  setup.canBook = true;
+  auto *body = new VehicleLeadsTabBody(container, setup, false, &window);
+  window.setCentralWidget(body);
+  window.show();
+  QCoreApplication::processEvents();
+  const QList<VehicleLeadDto> pages[] = {serverLeadsPage(25000), serverLeadsPage(26000)};
+  std::vector<double> samples;
+  int turn = 0;
+  for (auto _ : state) {
+    const auto started = std::chrono::steady_clock::now();
+    applyServerPage(store, *leads, *body->list(), pages[turn++ % 2]);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    window.repaint();
+    samples.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    if (body->list()->rows().size() != 30 || !body->findChild<VehicleLeadCard *>()) state.SkipWithError("short page or no card");
+  }
+  const double p95 = pipelineP95(samples);
+  state.counters["p95_ms"] = p95;
+  std::printf("leads page of 30 applied to a shown tab, cards made and painted: p95 %.3f ms (target < 16 ms)\n", p95);
+}
+BENCHMARK(BM_VehicleLeadsPageShown)->Unit(benchmark::kMillisecond);
 
 void BM_VehicleTestDrivesUpcomingRedrawn(benchmark::State &state) {
   pipelineBenchApplication();

@@ -1,6 +1,10 @@
 #include "tavrolinde_mobile/src/db/vehicle_leads_repository.h"
 #include "tavrolinde_mobile/src/db/vehicle_unsent_writes.h"
 
+#include "tavrolinde_mobile/src/db/sqlite_relaxed_sync.h"
+
+#include <QSet>
+
 namespace tavro {
 
 namespace vehicle_leads_detail {
@@ -11,12 +15,14 @@ const QString kLeadColumns = QStringLiteral(
 
 // The lead columns and, from the units mirror, whether the unit is known and its floor price: one statement
 // for a page and its hints.
-const QString kLeadSelect = QStringLiteral(
+const QString kLeadSelectColumns = QStringLiteral(
     "SELECT l.id, l.vehicle_unit_id, l.lead_type, l.offer_paisa, l.message, l.is_backup, l.mkt_customer_id, l.name,"
     " l.phone, l.source, l.status, l.assigned_user_id, l.created_at, l.updated_at,"
-    " u.id AS unit_found, u.floor_price_paisa AS unit_floor_price_paisa"
-    " FROM vehicle_leads l LEFT JOIN vehicle_units u ON u.workspace_id = l.workspace_id AND u.id = l.vehicle_unit_id"
-    " WHERE l.workspace_id = ?");
+    " u.id AS unit_found, u.floor_price_paisa AS unit_floor_price_paisa");
+const QString kUnitJoin =
+    QStringLiteral(" LEFT JOIN vehicle_units u ON u.workspace_id = l.workspace_id AND u.id = l.vehicle_unit_id");
+const QString kLeadSelect =
+    kLeadSelectColumns + QStringLiteral(" FROM vehicle_leads l") + kUnitJoin + QStringLiteral(" WHERE l.workspace_id = ?");
 
 VehicleLeadRow leadFromRow(const SqlRow &row) {
   VehicleLeadRow lead;
@@ -56,20 +62,53 @@ void addLeadFilters(QString &sql, QList<SqlValue> &args, const std::optional<QSt
   }
 }
 
+// Writes the server's copy of a lead over the local row (the caller has checked that no change of it waits).
+bool storeFetchedLead(SqliteDatabase &db, const QString &workspaceId, const QString &now, const VehicleLeadDto &lead) {
+  static const QString sql = QStringLiteral(
+                                 "INSERT INTO vehicle_leads (workspace_id, %1) VALUES (%2) "
+                                 "ON CONFLICT (workspace_id, id) DO UPDATE SET vehicle_unit_id = excluded.vehicle_unit_id, "
+                                 "lead_type = excluded.lead_type, offer_paisa = excluded.offer_paisa, "
+                                 "message = excluded.message, is_backup = excluded.is_backup, "
+                                 "mkt_customer_id = excluded.mkt_customer_id, name = excluded.name, "
+                                 "phone = excluded.phone, source = excluded.source, status = excluded.status, "
+                                 "assigned_user_id = excluded.assigned_user_id, updated_at = excluded.updated_at")
+                                 .arg(kLeadColumns, sqlPlaceholders(15));
+  const QList<SqlValue> args = {
+      workspaceId,
+      lead.id,
+      lead.vehicleUnitId,
+      lead.leadType,
+      lead.offerPaisa,
+      lead.message,
+      lead.isBackup,
+      lead.mktCustomerId,
+      lead.name,
+      lead.phone,
+      lead.source,
+      lead.status,
+      lead.assignedUserId,
+      lead.createdAt ? vehicleStoredTime(lead.createdAt) : SqlValue(now),
+      now,
+  };
+  return executeWithArgs(db, sql, args) > 0;
+}
+
 }  // namespace vehicle_leads_detail
 
 using namespace vehicle_leads_detail;
 
 QList<VehicleLeadRow> unsentVehicleLeadCreates(AppDatabase &database, const QString &workspaceId,
                                                const VehicleLeadListOptions &options) {
-  QString sql = kLeadSelect;
-  QList<SqlValue> args = {workspaceId};
+  // From the few unsent create rows to their leads by key: CROSS JOIN keeps that order, where the planner,
+  // without statistics, would walk every lead of the workspace in the list's order and test each against the
+  // outbox's ids.
+  QString sql = kLeadSelectColumns + QStringLiteral(
+      " FROM (SELECT DISTINCT json_extract(payload_json, '$.vehicle_lead_id') AS lead_id FROM outbox"
+      " WHERE workspace_id = ? AND kind = 'vehicle_lead.create' AND status != 'sent' AND json_valid(payload_json)) o"
+      " CROSS JOIN vehicle_leads l ON l.workspace_id = ? AND l.id = o.lead_id") + kUnitJoin + QStringLiteral(" WHERE 1");
+  QList<SqlValue> args = {workspaceId, workspaceId};
   addLeadFilters(sql, args, options.status, options.assignedUserId);
-  sql += QStringLiteral(
-      " AND l.id IN (SELECT json_extract(payload_json, '$.vehicle_lead_id') FROM outbox WHERE workspace_id = ? AND "
-      "kind = 'vehicle_lead.create' AND status != 'sent' AND json_valid(payload_json)) "
-      "ORDER BY l.created_at DESC, l.id ASC");
-  args.append(workspaceId);
+  sql += QStringLiteral(" ORDER BY l.created_at DESC, l.id ASC");
   QList<VehicleLeadRow> rows;
   for (const SqlRow &row : queryWithArgs(database.connection(), sql, args)) rows.append(leadFromRow(row));
   return rows;
@@ -104,39 +143,18 @@ VehicleLeadPage VehicleLeadsRepository::listLeads(int pageSize, const VehicleLea
 bool VehicleLeadsRepository::upsertFromList(const VehicleLeadDto &lead) {
   if (lead.id.isEmpty()) return false;
   if (vehicleWriteWaiting(db(), workspaceId(), "vehicle_lead_id", lead.id)) return false;
-  const QString now = nowText();
-  static const QString sql = QStringLiteral(
-                                 "INSERT INTO vehicle_leads (workspace_id, %1) VALUES (%2) "
-                                 "ON CONFLICT (workspace_id, id) DO UPDATE SET vehicle_unit_id = excluded.vehicle_unit_id, "
-                                 "lead_type = excluded.lead_type, offer_paisa = excluded.offer_paisa, "
-                                 "message = excluded.message, is_backup = excluded.is_backup, "
-                                 "mkt_customer_id = excluded.mkt_customer_id, name = excluded.name, "
-                                 "phone = excluded.phone, source = excluded.source, status = excluded.status, "
-                                 "assigned_user_id = excluded.assigned_user_id, updated_at = excluded.updated_at")
-                                 .arg(kLeadColumns, sqlPlaceholders(15));
-  const QList<SqlValue> args = {
-      workspaceId(),
-      lead.id,
-      lead.vehicleUnitId,
-      lead.leadType,
-      lead.offerPaisa,
-      lead.message,
-      lead.isBackup,
-      lead.mktCustomerId,
-      lead.name,
-      lead.phone,
-      lead.source,
-      lead.status,
-      lead.assignedUserId,
-      lead.createdAt ? vehicleStoredTime(lead.createdAt) : SqlValue(now),
-      now,
-  };
-  return executeWithArgs(db(), sql, args) > 0;
+  return storeFetchedLead(db(), workspaceId(), nowText(), lead);
 }
 
 void VehicleLeadsRepository::upsertPageFromList(const QList<VehicleLeadDto> &leads) {
+  if (leads.isEmpty()) return;
+  const QSet<QString> waiting = vehicleWritesWaiting(db(), workspaceId(), "vehicle_lead_id");
+  // A page lost to a power cut is fetched again: its commit need not wait for the disk.
+  const SqliteRelaxedSync relaxed(db());
   db().transaction([&] {
-    for (const VehicleLeadDto &lead : leads) upsertFromList(lead);
+    for (const VehicleLeadDto &lead : leads) {
+      if (!lead.id.isEmpty() && !waiting.contains(lead.id)) storeFetchedLead(db(), workspaceId(), nowText(), lead);
+    }
   });
 }
 

@@ -64,12 +64,29 @@ SqlValue vehicleStoredSentTime(const std::optional<QDateTime> &instant) {
   return vehicleStoredTime(QDateTime::fromSecsSinceEpoch(vehicleEpochSeconds(*instant), Qt::UTC));
 }
 
+namespace vehicle_support_detail {
+
+// The outbox rows that still wait to be sent, as a condition over the outbox's columns.
+QString waitingWriteCondition() {
+  return QStringLiteral("workspace_id = ? AND status = 'pending' AND NOT %1 AND json_valid(payload_json)").arg(outboxFailedSetCondition());
+}
+
+}  // namespace vehicle_support_detail
+
 bool vehicleWriteWaiting(SqliteDatabase &db, const QString &workspaceId, const char *idKey, const QString &id) {
-  const QString sql = QStringLiteral(
-                          "SELECT 1 FROM outbox WHERE workspace_id = ? AND status = 'pending' AND NOT %1 AND "
-                          "json_valid(payload_json) AND json_extract(payload_json, '$.%2') = ? LIMIT 1")
-                          .arg(outboxFailedSetCondition(), QString::fromLatin1(idKey));
+  const QString sql = QStringLiteral("SELECT 1 FROM outbox WHERE %1 AND json_extract(payload_json, '$.%2') = ? LIMIT 1")
+                          .arg(vehicle_support_detail::waitingWriteCondition(), QString::fromLatin1(idKey));
   return db.queryOne(sql, workspaceId, id).has_value();
+}
+
+QSet<QString> vehicleWritesWaiting(SqliteDatabase &db, const QString &workspaceId, const char *idKey) {
+  const QString sql = QStringLiteral("SELECT DISTINCT json_extract(payload_json, '$.%2') FROM outbox WHERE %1")
+                          .arg(vehicle_support_detail::waitingWriteCondition(), QString::fromLatin1(idKey));
+  QSet<QString> ids;
+  for (const SqlRow &row : db.query(sql, workspaceId)) {
+    if (const std::optional<QString> id = row.at(0).asOptionalText()) ids.insert(*id);
+  }
+  return ids;
 }
 
 VehicleKeysetCondition vehicleKeysetAfter(const std::optional<QString> &cursor, const QString &alias) {

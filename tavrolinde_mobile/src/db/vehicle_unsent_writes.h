@@ -9,6 +9,7 @@
 #include "tavrolinde_mobile/src/db/vehicle_leads_repository.h"
 
 #include <QList>
+#include <QSet>
 #include <QString>
 
 #include <optional>
@@ -19,6 +20,8 @@ namespace tavro {
 // pending, and not in the outbox's failed set (a refused or failed row holds nothing back). `idKey` comes
 // from the caller's fixed keys, never from input. (vehicle_repository_support.cpp)
 bool vehicleWriteWaiting(SqliteDatabase &db, const QString &workspaceId, const char *idKey, const QString &id);
+// The ids of every such row, for a page of records checked at once (one read of the outbox, not one a record).
+QSet<QString> vehicleWritesWaiting(SqliteDatabase &db, const QString &workspaceId, const char *idKey);
 
 // The bookings created on this device whose create row has not been sent yet (waiting or failed), newest
 // first; an outcome of empty text lists every outcome. (vehicle_bookings_repository.cpp)

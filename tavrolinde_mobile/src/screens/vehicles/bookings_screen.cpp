@@ -12,6 +12,7 @@
 #include "tavrolinde_mobile/src/screens/vehicles/vehicle_booking_create_sheet.h"
 #include "tavrolinde_mobile/src/screens/vehicles/vehicle_sell_sheet.h"
 #include "tavrolinde_mobile/src/screens/vehicles/vehicle_shared.h"
+#include "tavrolinde_mobile/src/screens/vehicles/vehicle_shared_panels.h"
 #include "tavrolinde_mobile/src/screens/vehicles/vehicle_unit_card.h"
 #include "tavrolinde_mobile/src/state/auth.h"
 #include "tavrolinde_mobile/src/state/imei_histories.h"
@@ -27,9 +28,7 @@
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
-#include "tavrolinde_shared/src/widgets/button_spinner.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
-#include "tavrolinde_shared/src/widgets/empty_state.h"
 #include "tavrolinde_shared/src/widgets/filter_controls.h"
 #include "tavrolinde_shared/src/widgets/line_capped_label.h"
 
@@ -213,38 +212,19 @@ VehicleBookingsScreen::VehicleBookingsScreen(ProviderContainer &container, Route
   rowsColumn_ = new QVBoxLayout(rowsHolder_);
   rowsColumn_->setContentsMargins(0, 4, 0, 16);
   rowsColumn_->setSpacing(0);
-  footer_ = new QWidget(rowsHolder_);
-  footer_->setObjectName(QStringLiteral("vehicle-bookings-more"));
-  auto *footerColumn = new QVBoxLayout(footer_);
-  footerColumn->setContentsMargins(0, 12, 0, 12);
-  footerColumn->addWidget(new ButtonSpinner(20, ColorToken::accent, footer_), 0, Qt::AlignHCenter);
+  footer_ = vehicleListMoreFooter(QStringLiteral("vehicle-bookings-more"), rowsHolder_);
   rowsColumn_->addWidget(footer_);
   rowsColumn_->addStretch(1);
   scroll_->setWidget(rowsHolder_);
   column->addWidget(scroll_, 1);
-  auto *fabRow = new QHBoxLayout;
-  fabRow->setContentsMargins(16, 8, 16, 16);
-  fabRow->addStretch(1);
-  fab_ = new QPushButton(themedIcon(QStringLiteral("plus-lg"), ColorToken::accentFg, this),
-                         trEnBn(bn, QStringLiteral("New booking"), QStringLiteral("নতুন বুকিং")), content_);
-  fab_->setObjectName(QStringLiteral("vehicle-booking-fab-new"));
-  fab_->setProperty("variant", QStringLiteral("filled"));
-  fab_->setMinimumHeight(48);
-  fab_->setCursor(Qt::PointingHandCursor);
-  fabRow->addWidget(fab_);
-  column->addLayout(fabRow);
+  fab_ = vehicleNewButton(QStringLiteral("vehicle-booking-fab-new"), trEnBn(bn, QStringLiteral("New booking"), QStringLiteral("নতুন বুকিং")), content_);
+  column->addLayout(vehicleNewButtonRow(fab_));
   outer->addWidget(content_, 1);
 
-  EmptyState::Setup notMotors;
-  notMotors.icon = QStringLiteral("car-front");
-  notMotors.title = trEnBn(bn, QStringLiteral("Motors-vertical feature"), QStringLiteral("মোটরস-ভিত্তিক ফিচার"));
-  notMotors.message = trEnBn(bn, QStringLiteral("Bookings are motors-vertical only."), QStringLiteral("বুকিং শুধুমাত্র Zephorn ডিলারশিপের জন্য।"));
-  notMotors_ = new QWidget(this);
-  notMotors_->setObjectName(QStringLiteral("vehicle-bookings-not-motors"));
-  auto *notMotorsColumn = new QVBoxLayout(notMotors_);
-  notMotorsColumn->addStretch(1);
-  notMotorsColumn->addWidget(new EmptyState(notMotors, notMotors_));
-  notMotorsColumn->addStretch(2);
+  notMotors_ = vehicleNotMotorsNotice(QStringLiteral("vehicle-bookings-not-motors"),
+                                      trEnBn(bn, QStringLiteral("Bookings are motors-vertical only."),
+                                             QStringLiteral("বুকিং শুধুমাত্র Zephorn ডিলারশিপের জন্য।")),
+                                      bn, this);
   outer->addWidget(notMotors_, 1);
 
   const QPointer<VehicleBookingsScreen> self(this);
@@ -328,35 +308,16 @@ void VehicleBookingsScreen::showRows() {
   rowsHolder_->setUpdatesEnabled(false);
   qDeleteAll(rows_);
   rows_.clear();
-  auto *holder = new QWidget(rowsHolder_);
-  auto *panelColumn = new QVBoxLayout(holder);
-  panelColumn->setContentsMargins(16, 48, 16, 16);
-  if (list_->isFirstLoad()) {
-    holder->setObjectName(QStringLiteral("vehicle-bookings-loading"));
-    panelColumn->addWidget(new ButtonSpinner(28, ColorToken::accent, holder), 0, Qt::AlignHCenter);
-  } else if (list_->hasFailed()) {
-    holder->setObjectName(QStringLiteral("vehicle-bookings-failed"));
-    EmptyState::Setup setup;
-    setup.icon = QStringLiteral("exclamation-triangle");
-    setup.tone = EmptyTone::danger;
-    setup.title = trEnBn(bn, QStringLiteral("Could not load"), QStringLiteral("লোড করা যায়নি"));
-    setup.actionLabel = trEnBn(bn, QStringLiteral("Retry"), QStringLiteral("আবার চেষ্টা করুন"));
-    setup.action = [self] {
-      if (self) self->list_->requestFirstPage();
-    };
-    auto *empty = new EmptyState(setup, holder);
-    if (empty->actionButton()) empty->actionButton()->setObjectName(QStringLiteral("vehicle-bookings-retry"));
-    panelColumn->addWidget(empty);
-  } else if (list_->rows().isEmpty()) {
-    holder->setObjectName(QStringLiteral("vehicle-bookings-empty"));
-    EmptyState::Setup setup;
-    setup.icon = QStringLiteral("calendar-event");
-    setup.title = trEnBn(bn, QStringLiteral("No bookings yet"), QStringLiteral("কোনো বুকিং নেই"));
-    panelColumn->addWidget(new EmptyState(setup, holder));
-  } else {
-    delete holder;
-    holder = nullptr;
-  }
+  VehicleListPanelSetup panel;
+  panel.key = QStringLiteral("vehicle-bookings");
+  panel.bn = bn;
+  panel.retry = [self] {
+    if (self) self->list_->requestFirstPage();
+  };
+  panel.emptyIcon = QStringLiteral("calendar-event");
+  panel.emptyTitle = trEnBn(bn, QStringLiteral("No bookings yet"), QStringLiteral("কোনো বুকিং নেই"));
+  const VehicleListState state = vehicleListStateOf(list_->isFirstLoad(), list_->hasFailed(), list_->rows().isEmpty());
+  QWidget *holder = vehicleListPanel(state, panel, rowsHolder_);
   int at = 0;
   if (holder) {
     panel_ = holder;

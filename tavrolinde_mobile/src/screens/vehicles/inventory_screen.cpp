@@ -7,6 +7,7 @@
 #include "tavrolinde_mobile/src/router/router_later.h"
 #include "tavrolinde_mobile/src/screens/shell/business_page_header.h"
 #include "tavrolinde_mobile/src/screens/vehicles/vehicle_shared.h"
+#include "tavrolinde_mobile/src/screens/vehicles/vehicle_shared_panels.h"
 #include "tavrolinde_mobile/src/screens/vehicles/vehicle_unit_card.h"
 #include "tavrolinde_mobile/src/screens/vehicles/vehicle_verification_banner.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
@@ -21,8 +22,6 @@
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 #include "tavrolinde_shared/src/widgets/app_snack_bar.h"
-#include "tavrolinde_shared/src/widgets/button_spinner.h"
-#include "tavrolinde_shared/src/widgets/empty_state.h"
 #include "tavrolinde_shared/src/widgets/filter_controls.h"
 
 #include <QDateTime>
@@ -88,36 +87,21 @@ VehicleInventoryScreen::VehicleInventoryScreen(ProviderContainer &container, Rou
   rowsColumn_ = new QVBoxLayout(rowsHolder_);
   rowsColumn_->setContentsMargins(0, 0, 0, 88);  // room for the floating button below the last card
   rowsColumn_->setSpacing(0);
-  footer_ = new QWidget(rowsHolder_);
-  footer_->setObjectName(QStringLiteral("vehicles-more"));
-  auto *footerColumn = new QVBoxLayout(footer_);
-  footerColumn->setContentsMargins(0, 12, 0, 12);
-  footerColumn->addWidget(new ButtonSpinner(20, ColorToken::accent, footer_), 0, Qt::AlignHCenter);
+  footer_ = vehicleListMoreFooter(QStringLiteral("vehicles-more"), rowsHolder_);
   rowsColumn_->addWidget(footer_);
   rowsColumn_->addStretch(1);
   list_->setWidget(rowsHolder_);
   column->addWidget(list_, 1);
   outer->addWidget(content_, 1);
 
-  EmptyState::Setup notMotors;
-  notMotors.icon = QStringLiteral("car-front");
-  notMotors.title = trEnBn(bn_, QStringLiteral("Motors-vertical feature"), QStringLiteral("মোটরস-ভিত্তিক ফিচার"));
-  notMotors.message = trEnBn(bn_, QStringLiteral("Vehicle inventory is available only for Zephorn (motors) dealerships."),
-                             QStringLiteral("যানবাহন ইনভেন্টরি শুধুমাত্র Zephorn (motors) ডিলারশিপের জন্য উপলব্ধ।"));
-  notMotors_ = new QWidget(this);
-  notMotors_->setObjectName(QStringLiteral("vehicles-not-motors"));
-  auto *notMotorsColumn = new QVBoxLayout(notMotors_);
-  notMotorsColumn->addStretch(1);
-  notMotorsColumn->addWidget(new EmptyState(notMotors, notMotors_));
-  notMotorsColumn->addStretch(2);
+  notMotors_ = vehicleNotMotorsNotice(QStringLiteral("vehicles-not-motors"),
+                                      trEnBn(bn_, QStringLiteral("Vehicle inventory is available only for Zephorn (motors) dealerships."),
+                                             QStringLiteral("যানবাহন ইনভেন্টরি শুধুমাত্র Zephorn (motors) ডিলারশিপের জন্য উপলব্ধ।")),
+                                      bn_, this);
   outer->addWidget(notMotors_, 1);
 
-  fab_ = new QPushButton(themedIcon(QStringLiteral("plus-lg"), ColorToken::accentFg, this),
-                         trEnBn(bn_, QStringLiteral("New vehicle"), QStringLiteral("নতুন গাড়ি")), this);
-  fab_->setObjectName(QStringLiteral("vehicles-fab-new-unit"));
-  fab_->setProperty("variant", QStringLiteral("filled"));
-  fab_->setMinimumHeight(48);
-  fab_->setCursor(Qt::PointingHandCursor);
+  // It floats over the list's bottom right corner (placeFab).
+  fab_ = vehicleNewButton(QStringLiteral("vehicles-fab-new-unit"), trEnBn(bn_, QStringLiteral("New vehicle"), QStringLiteral("নতুন গাড়ি")), this);
 
   const QPointer<VehicleInventoryScreen> self(this);
   connect(fab_, &QPushButton::clicked, this, [self] {
@@ -328,37 +312,19 @@ void VehicleInventoryScreen::showPanel() {
   }
   const bool bn = bn_;
   const QPointer<VehicleInventoryScreen> self(this);
-  auto *holder = new QWidget(rowsHolder_);
-  auto *column = new QVBoxLayout(holder);
-  column->setContentsMargins(16, 48, 16, 16);
-  if (stock_->isLoading()) {
-    holder->setObjectName(QStringLiteral("vehicles-loading"));
-    column->addWidget(new ButtonSpinner(28, ColorToken::accent, holder), 0, Qt::AlignHCenter);
-  } else if (stock_->hasFailed()) {
-    holder->setObjectName(QStringLiteral("vehicles-failed"));
-    EmptyState::Setup setup;
-    setup.icon = QStringLiteral("exclamation-triangle");
-    setup.tone = EmptyTone::danger;
-    setup.title = trEnBn(bn, QStringLiteral("Could not load"), QStringLiteral("লোড করা যায়নি"));
-    setup.message = trEnBn(bn, QStringLiteral("Check your connection and try again."), QStringLiteral("ইন্টারনেট সংযোগ পরীক্ষা করে আবার চেষ্টা করুন।"));
-    setup.actionLabel = trEnBn(bn, QStringLiteral("Retry"), QStringLiteral("আবার চেষ্টা করুন"));
-    setup.action = [self] {
-      if (self) self->stock_->requestFirstPage();
-    };
-    auto *empty = new EmptyState(setup, holder);
-    if (empty->actionButton()) empty->actionButton()->setObjectName(QStringLiteral("vehicles-retry"));
-    column->addWidget(empty);
-  } else if (stock_->units().isEmpty()) {
-    holder->setObjectName(QStringLiteral("vehicles-empty"));
-    EmptyState::Setup setup;
-    setup.icon = QStringLiteral("car-front");
-    setup.title = trEnBn(bn, QStringLiteral("No vehicles yet"), QStringLiteral("এখনো কোনো গাড়ি নেই"));
-    setup.message = trEnBn(bn, QStringLiteral("Tap \"New vehicle\" to add your first unit."), QStringLiteral("\"নতুন গাড়ি\" চেপে প্রথম ইউনিট যুক্ত করুন।"));
-    column->addWidget(new EmptyState(setup, holder));
-  } else {
-    delete holder;
-    return;
-  }
+  VehicleListPanelSetup panel;
+  panel.key = QStringLiteral("vehicles");
+  panel.bn = bn;
+  panel.failedMessage = trEnBn(bn, QStringLiteral("Check your connection and try again."), QStringLiteral("ইন্টারনেট সংযোগ পরীক্ষা করে আবার চেষ্টা করুন।"));
+  panel.retry = [self] {
+    if (self) self->stock_->requestFirstPage();
+  };
+  panel.emptyIcon = QStringLiteral("car-front");
+  panel.emptyTitle = trEnBn(bn, QStringLiteral("No vehicles yet"), QStringLiteral("এখনো কোনো গাড়ি নেই"));
+  panel.emptyMessage = trEnBn(bn, QStringLiteral("Tap \"New vehicle\" to add your first unit."), QStringLiteral("\"নতুন গাড়ি\" চেপে প্রথম ইউনিট যুক্ত করুন।"));
+  const VehicleListState state = vehicleListStateOf(stock_->isLoading(), stock_->hasFailed(), stock_->units().isEmpty());
+  QWidget *holder = vehicleListPanel(state, panel, rowsHolder_);
+  if (!holder) return;
   panel_ = holder;
   rowsColumn_->insertWidget(0, holder);
   holder->show();

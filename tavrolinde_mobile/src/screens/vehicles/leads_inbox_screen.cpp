@@ -12,6 +12,7 @@
 #include "tavrolinde_mobile/src/screens/vehicles/vehicle_booking_create_sheet.h"
 #include "tavrolinde_mobile/src/screens/vehicles/vehicle_lead_create_sheet.h"
 #include "tavrolinde_mobile/src/screens/vehicles/vehicle_shared.h"
+#include "tavrolinde_mobile/src/screens/vehicles/vehicle_shared_panels.h"
 #include "tavrolinde_mobile/src/screens/vehicles/vehicle_tab_strip.h"
 #include "tavrolinde_mobile/src/screens/vehicles/vehicle_tone_badge.h"
 #include "tavrolinde_mobile/src/screens/vehicles/vehicle_unit_card.h"
@@ -20,6 +21,7 @@
 #include "tavrolinde_mobile/src/util/datetime.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_mobile/src/widgets/entry_view_parts.h"
+#include "tavrolinde_mobile/src/widgets/lazy_row_filler.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
 #include "tavrolinde_shared/src/tokens/theme_builder.h"
@@ -29,14 +31,13 @@
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 #include "tavrolinde_shared/src/utils/text.h"
 #include "tavrolinde_shared/src/widgets/adaptive_modal.h"
-#include "tavrolinde_shared/src/widgets/button_spinner.h"
-#include "tavrolinde_shared/src/widgets/empty_state.h"
 #include "tavrolinde_shared/src/widgets/line_capped_label.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -44,7 +45,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <exception>
+#include <utility>
 
 namespace tavro {
 
@@ -78,6 +81,21 @@ QPushButton *leadAction(const QString &text, const QString &key, const char *var
   });
   return button;
 }
+
+// The 1-pixel rule between two cards, inset 24 pixels from either side, in the border colour.
+class LeadRule final : public QWidget {
+ public:
+  explicit LeadRule(QWidget *parent) : QWidget(parent) {
+    setFixedHeight(1);
+    repaintOnThemeChange(this);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent *) override {
+    QPainter painter(this);
+    painter.fillRect(rect().adjusted(24, 0, -24, 0), ViraroziColors::of(this).get(ColorToken::border));
+  }
+};
 
 QString staffLabel(const User &user) { return user.name.isEmpty() ? user.email : user.name; }
 
@@ -247,15 +265,12 @@ VehicleLeadsTabBody::VehicleLeadsTabBody(ProviderContainer &container, Setup set
   rowsColumn_ = new QVBoxLayout(rowsHolder_);
   rowsColumn_->setContentsMargins(0, 4, 0, 16);
   rowsColumn_->setSpacing(0);
-  footer_ = new QWidget(rowsHolder_);
-  footer_->setObjectName(QStringLiteral("vehicle-leads-more"));
-  auto *footerColumn = new QVBoxLayout(footer_);
-  footerColumn->setContentsMargins(0, 12, 0, 12);
-  footerColumn->addWidget(new ButtonSpinner(20, ColorToken::accent, footer_), 0, Qt::AlignHCenter);
+  footer_ = vehicleListMoreFooter(QStringLiteral("vehicle-leads-more"), rowsHolder_);
   rowsColumn_->addWidget(footer_);
   rowsColumn_->addStretch(1);
   scroll_->setWidget(rowsHolder_);
   column->addWidget(scroll_, 1);
+  filler_ = new LazyRowFiller(scroll_);
 
   const QPointer<VehicleLeadsTabBody> self(this);
   connect(scroll_->verticalScrollBar(), &QScrollBar::valueChanged, this, [self] {
@@ -279,85 +294,92 @@ void VehicleLeadsTabBody::showRows() {
     panel_->deleteLater();
     panel_ = nullptr;
   }
+  VehicleListPanelSetup panel;
+  panel.key = QStringLiteral("vehicle-leads");
+  panel.bn = bn;
+  panel.retry = [self] {
+    if (self) self->list_->requestFirstPage();
+  };
+  panel.emptyIcon = QStringLiteral("inbox");
+  panel.emptyTitle = trEnBn(bn, QStringLiteral("No leads here"), QStringLiteral("কোনো লিড নেই"));
+  const VehicleListState state = vehicleListStateOf(list_->isFirstLoad(), list_->isUnavailable(), list_->rows().isEmpty());
+  panel_ = vehicleListPanel(state, panel, rowsHolder_);
   rowsHolder_->setUpdatesEnabled(false);
-  qDeleteAll(cards_);
-  cards_.clear();
-  auto *holder = new QWidget(rowsHolder_);
-  auto *panelColumn = new QVBoxLayout(holder);
-  panelColumn->setContentsMargins(16, 48, 16, 16);
-  if (list_->isFirstLoad()) {
-    holder->setObjectName(QStringLiteral("vehicle-leads-loading"));
-    panelColumn->addWidget(new ButtonSpinner(28, ColorToken::accent, holder), 0, Qt::AlignHCenter);
-  } else if (list_->isUnavailable()) {
-    holder->setObjectName(QStringLiteral("vehicle-leads-failed"));
-    EmptyState::Setup failed;
-    failed.icon = QStringLiteral("exclamation-triangle");
-    failed.tone = EmptyTone::danger;
-    failed.title = trEnBn(bn, QStringLiteral("Could not load"), QStringLiteral("লোড করা যায়নি"));
-    failed.actionLabel = trEnBn(bn, QStringLiteral("Retry"), QStringLiteral("আবার চেষ্টা করুন"));
-    failed.action = [self] {
-      if (self) self->list_->requestFirstPage();
-    };
-    auto *empty = new EmptyState(failed, holder);
-    if (empty->actionButton()) empty->actionButton()->setObjectName(QStringLiteral("vehicle-leads-retry"));
-    panelColumn->addWidget(empty);
-  } else if (list_->rows().isEmpty()) {
-    holder->setObjectName(QStringLiteral("vehicle-leads-empty"));
-    EmptyState::Setup empty;
-    empty.icon = QStringLiteral("inbox");
-    empty.title = trEnBn(bn, QStringLiteral("No leads here"), QStringLiteral("কোনো লিড নেই"));
-    panelColumn->addWidget(new EmptyState(empty, holder));
-  } else {
-    delete holder;
-    holder = nullptr;
+  // The column is laid again from its top: the panel, then the cards as the view reaches them.
+  while (rowsColumn_->indexOf(footer_) > 0) delete rowsColumn_->takeAt(0);
+  if (panel_) {
+    rowsColumn_->insertWidget(0, panel_);
+    panel_->show();
   }
-  int at = 0;
-  if (holder) {
-    panel_ = holder;
-    rowsColumn_->insertWidget(at++, holder);
-    holder->show();
-  } else {
-    for (const VehicleLeadRow &lead : list_->rows()) {
-      VehicleLeadCardActions actions;
-      actions.move = [self, lead](QString status) {
-        if (self) fireAndForget(self->transition(lead, std::move(status)), QStringLiteral("vehicles.lead-move"));
-      };
-      actions.assignToMe = [self, lead] {
-        if (self) fireAndForget(self->assignToMe(lead), QStringLiteral("vehicles.lead-assign-me"));
-      };
-      actions.assignTo = [self, lead] {
-        if (self) fireAndForget(self->assignTo(lead), QStringLiteral("vehicles.lead-assign-to"));
-      };
-      actions.createBooking = [self, lead] {
-        if (self) fireAndForget(self->createBooking(lead), QStringLiteral("vehicles.lead-booking"));
-      };
-      auto *card = new VehicleLeadCard(lead, setup_.canManage, setup_.staff, setup_.canBook, bn, std::move(actions), rowsHolder_);
-      rowsColumn_->insertWidget(at++, card);
-      card->show();
-      cards_.append(card);
-      // Thin dividers between the cards.
-      if (&lead != &list_->rows().constLast()) {
-        auto *rule = new QWidget(rowsHolder_);
-        rule->setFixedHeight(1);
-        bindStyleSheet(rule, [](const ViraroziColors &colors) { return QStringLiteral("background: %1; margin: 0 24px;").arg(cssColor(colors, ColorToken::border)); });
-        rowsColumn_->insertWidget(at++, rule);
-        rule->show();
-        cards_.append(rule);
-      }
-    }
+  // A card whose lead reads the same is put back as it is (a page load begins and ends with a redraw, and an
+  // assign or a move changes one card); the others are made as the view reaches them.
+  spare_ = std::exchange(cards_, {});
+  shownRows_ = panel_ ? QList<VehicleLeadRow>() : list_->rows();
+  for (QWidget *rule : std::as_const(rules_)) rule->hide();
+  filler_->reset(int(shownRows_.size()), [this](int index) { return placeCard(index); });
+  // Those replaced go once this turn has returned: the redraw may run inside a click on one of their buttons.
+  for (VehicleLeadCard *gone : std::as_const(spare_)) {
+    gone->hide();
+    gone->deleteLater();
   }
-  footer_->setVisible(!holder && list_->hasMore());
+  spare_.clear();
+  footer_->setVisible(!panel_ && list_->hasMore());
   rowsHolder_->setUpdatesEnabled(true);
+}
+
+QWidget *VehicleLeadsTabBody::placeCard(int index) {
+  const VehicleLeadRow &lead = shownRows_.at(index);
+  VehicleLeadCard *card = spare_.take(lead.id);
+  if (card && !(card->lead() == lead)) {
+    card->hide();
+    card->deleteLater();
+    card = nullptr;
+  }
+  if (!card) {
+    const QPointer<VehicleLeadsTabBody> self(this);
+    VehicleLeadCardActions actions;
+    actions.move = [self, lead](QString status) {
+      if (self) fireAndForget(self->transition(lead, std::move(status)), QStringLiteral("vehicles.lead-move"));
+    };
+    actions.assignToMe = [self, lead] {
+      if (self) fireAndForget(self->assignToMe(lead), QStringLiteral("vehicles.lead-assign-me"));
+    };
+    actions.assignTo = [self, lead] {
+      if (self) fireAndForget(self->assignTo(lead), QStringLiteral("vehicles.lead-assign-to"));
+    };
+    actions.createBooking = [self, lead] {
+      if (self) fireAndForget(self->createBooking(lead), QStringLiteral("vehicles.lead-booking"));
+    };
+    card = new VehicleLeadCard(lead, setup_.canManage, setup_.staff, setup_.canBook, bn_, std::move(actions), rowsHolder_);
+  }
+  cards_.insert(lead.id, card);
+  // Thin rules between the cards.
+  if (index > 0) {
+    if (index > rules_.size()) rules_.append(new LeadRule(rowsHolder_));
+    QWidget *rule = rules_.at(index - 1);
+    rowsColumn_->insertWidget(rowsColumn_->indexOf(footer_), rule);
+    rule->show();
+  }
+  rowsColumn_->insertWidget(rowsColumn_->indexOf(footer_), card);
+  card->show();
+  return card;
 }
 
 void VehicleLeadsTabBody::setStaff(QList<User> staff) {
   setup_.staff = std::move(staff);
+  // Every card names assignees and offers "Assign to..." by the staff list: all are made again.
+  for (VehicleLeadCard *card : std::as_const(cards_)) {
+    card->hide();
+    card->deleteLater();
+  }
+  cards_.clear();
   showRows();
 }
 
 void VehicleLeadsTabBody::onScrolled() {
   QScrollBar *bar = scroll_->verticalScrollBar();
-  if (!list_->hasMore() || list_->isInFlight() || bar->maximum() <= 0) return;
+  // The next page only once every card held is made: until then the end of the view is not the list's end.
+  if (!list_->hasMore() || list_->isInFlight() || bar->maximum() <= 0 || filler_->made() < shownRows_.size()) return;
   if (bar->value() > bar->maximum() - kLoadMoreDistance) list_->requestNextPage();
 }
 
@@ -470,29 +492,14 @@ VehicleLeadsInboxScreen::VehicleLeadsInboxScreen(ProviderContainer &container, R
   bodyColumn_->setContentsMargins(0, 0, 0, 0);
   column->addWidget(bodyHolder, 1);
 
-  auto *fabRow = new QHBoxLayout;
-  fabRow->setContentsMargins(16, 8, 16, 16);
-  fabRow->addStretch(1);
-  fab_ = new QPushButton(themedIcon(QStringLiteral("plus-lg"), ColorToken::accentFg, this), trEnBn(bn, QStringLiteral("New lead"), QStringLiteral("নতুন লিড")),
-                         content_);
-  fab_->setObjectName(QStringLiteral("vehicle-lead-fab-new"));
-  fab_->setProperty("variant", QStringLiteral("filled"));
-  fab_->setMinimumHeight(48);
-  fab_->setCursor(Qt::PointingHandCursor);
-  fabRow->addWidget(fab_);
-  column->addLayout(fabRow);
+  fab_ = vehicleNewButton(QStringLiteral("vehicle-lead-fab-new"), trEnBn(bn, QStringLiteral("New lead"), QStringLiteral("নতুন লিড")), content_);
+  column->addLayout(vehicleNewButtonRow(fab_));
   outer->addWidget(content_, 1);
 
-  EmptyState::Setup notMotors;
-  notMotors.icon = QStringLiteral("car-front");
-  notMotors.title = trEnBn(bn, QStringLiteral("Motors-vertical feature"), QStringLiteral("মোটরস-ভিত্তিক ফিচার"));
-  notMotors.message = trEnBn(bn, QStringLiteral("The leads inbox is motors-vertical only."), QStringLiteral("লিড ইনবক্স শুধুমাত্র Zephorn ডিলারশিপের জন্য।"));
-  notMotors_ = new QWidget(this);
-  notMotors_->setObjectName(QStringLiteral("vehicle-leads-not-motors"));
-  auto *notMotorsColumn = new QVBoxLayout(notMotors_);
-  notMotorsColumn->addStretch(1);
-  notMotorsColumn->addWidget(new EmptyState(notMotors, notMotors_));
-  notMotorsColumn->addStretch(2);
+  notMotors_ = vehicleNotMotorsNotice(QStringLiteral("vehicle-leads-not-motors"),
+                                      trEnBn(bn, QStringLiteral("The leads inbox is motors-vertical only."),
+                                             QStringLiteral("লিড ইনবক্স শুধুমাত্র Zephorn ডিলারশিপের জন্য।")),
+                                      bn, this);
   outer->addWidget(notMotors_, 1);
 
   connect(refresh, &QToolButton::clicked, this, [self] {

@@ -9,6 +9,7 @@
 #include "tavrolinde_mobile/src/net/users_models.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 
+#include <QHash>
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -27,6 +28,7 @@ class QVBoxLayout;
 
 namespace tavro {
 
+class LazyRowFiller;
 class Router;
 class VehicleLeadsList;
 class VehicleTabButton;
@@ -90,6 +92,8 @@ class VehicleLeadsTabBody final : public QWidget {
 
  private:
   void showRows();
+  // Puts the card of shown row `index` (kept from the last redraw or made) and the rule above it into the column.
+  QWidget *placeCard(int index);
   void onScrolled();
   // The local write of an assign or a move; false (and the snack bar) when it failed.
   bool write(const QString &leadId, const std::optional<QString> &status, const std::optional<QString> &assignee);
@@ -104,7 +108,13 @@ class VehicleLeadsTabBody final : public QWidget {
   QVBoxLayout *rowsColumn_ = nullptr;
   QWidget *panel_ = nullptr;
   QWidget *footer_ = nullptr;
-  QList<QWidget *> cards_;
+  LazyRowFiller *filler_ = nullptr;
+  // The rows of the last redraw; their cards made so far by lead id, each kept while its lead reads the same;
+  // during a redraw, the cards of the one before not placed again yet; the rules between the cards.
+  QList<VehicleLeadRow> shownRows_;
+  QHash<QString, VehicleLeadCard *> cards_;
+  QHash<QString, VehicleLeadCard *> spare_;
+  QList<QWidget *> rules_;
 };
 
 class VehicleLeadsInboxScreen final : public QWidget {

@@ -13,6 +13,7 @@
 #include "tavrolinde_mobile/src/screens/shell/business_page_header.h"
 #include "tavrolinde_mobile/src/screens/vehicles/vehicle_moment_picker.h"
 #include "tavrolinde_mobile/src/screens/vehicles/vehicle_shared.h"
+#include "tavrolinde_mobile/src/screens/vehicles/vehicle_shared_panels.h"
 #include "tavrolinde_mobile/src/screens/vehicles/vehicle_tab_strip.h"
 #include "tavrolinde_mobile/src/screens/vehicles/vehicle_tone_badge.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
@@ -31,7 +32,6 @@
 #include "tavrolinde_shared/src/utils/text.h"
 #include "tavrolinde_shared/src/widgets/adaptive_modal.h"
 #include "tavrolinde_shared/src/widgets/button_spinner.h"
-#include "tavrolinde_shared/src/widgets/empty_state.h"
 #include "tavrolinde_shared/src/widgets/line_capped_label.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
@@ -202,19 +202,12 @@ void VehicleTestDriveTabBody::redraw() {
   const QList<TestDriveBookingRow> drives = rows();
   if (drives.isEmpty()) {
     if (list_) list_->hide();
-    panel_ = new QWidget(rowsHolder_);
-    auto *panelColumn = new QVBoxLayout(panel_);
-    panelColumn->setContentsMargins(16, 48, 16, 16);
-    if (loading_) {
-      panel_->setObjectName(QStringLiteral("vehicle-test-drive-loading"));
-      panelColumn->addWidget(new ButtonSpinner(28, ColorToken::accent, panel_), 0, Qt::AlignHCenter);
-    } else {
-      panel_->setObjectName(QStringLiteral("vehicle-test-drive-empty"));
-      EmptyState::Setup empty;
-      empty.icon = QStringLiteral("car-front");
-      empty.title = trEnBn(bn, QStringLiteral("No test drives here"), QStringLiteral("কোনো টেস্ট ড্রাইভ নেই"));
-      panelColumn->addWidget(new EmptyState(empty, panel_));
-    }
+    VehicleListPanelSetup panel;
+    panel.key = QStringLiteral("vehicle-test-drive");
+    panel.bn = bn;
+    panel.emptyIcon = QStringLiteral("car-front");
+    panel.emptyTitle = trEnBn(bn, QStringLiteral("No test drives here"), QStringLiteral("কোনো টেস্ট ড্রাইভ নেই"));
+    panel_ = vehicleListPanel(loading_ ? VehicleListState::loading : VehicleListState::empty, panel, rowsHolder_);
     rowsColumn_->insertWidget(0, panel_);
     panel_->show();
     return;
@@ -516,29 +509,14 @@ VehicleTestDrivesScreen::VehicleTestDrivesScreen(ProviderContainer &container, R
   bodyColumn_ = new QVBoxLayout(bodyHolder);
   bodyColumn_->setContentsMargins(0, 0, 0, 0);
   column->addWidget(bodyHolder, 1);
-  auto *fabRow = new QHBoxLayout;
-  fabRow->setContentsMargins(16, 8, 16, 16);
-  fabRow->addStretch(1);
-  fab_ = new QPushButton(themedIcon(QStringLiteral("plus-lg"), ColorToken::accentFg, this), trEnBn(bn, QStringLiteral("Propose"), QStringLiteral("প্রস্তাব দিন")),
-                         content_);
-  fab_->setObjectName(QStringLiteral("vehicle-test-drive-fab-new"));
-  fab_->setProperty("variant", QStringLiteral("filled"));
-  fab_->setMinimumHeight(48);
-  fab_->setCursor(Qt::PointingHandCursor);
-  fabRow->addWidget(fab_);
-  column->addLayout(fabRow);
+  fab_ = vehicleNewButton(QStringLiteral("vehicle-test-drive-fab-new"), trEnBn(bn, QStringLiteral("Propose"), QStringLiteral("প্রস্তাব দিন")), content_);
+  column->addLayout(vehicleNewButtonRow(fab_));
   outer->addWidget(content_, 1);
 
-  EmptyState::Setup notMotors;
-  notMotors.icon = QStringLiteral("car-front");
-  notMotors.title = trEnBn(bn, QStringLiteral("Motors-vertical feature"), QStringLiteral("মোটরস-ভিত্তিক ফিচার"));
-  notMotors.message = trEnBn(bn, QStringLiteral("Test drives are motors-vertical only."), QStringLiteral("টেস্ট ড্রাইভ শুধুমাত্র Zephorn ডিলারশিপের জন্য।"));
-  notMotors_ = new QWidget(this);
-  notMotors_->setObjectName(QStringLiteral("vehicle-test-drives-not-motors"));
-  auto *notMotorsColumn = new QVBoxLayout(notMotors_);
-  notMotorsColumn->addStretch(1);
-  notMotorsColumn->addWidget(new EmptyState(notMotors, notMotors_));
-  notMotorsColumn->addStretch(2);
+  notMotors_ = vehicleNotMotorsNotice(QStringLiteral("vehicle-test-drives-not-motors"),
+                                      trEnBn(bn, QStringLiteral("Test drives are motors-vertical only."),
+                                             QStringLiteral("টেস্ট ড্রাইভ শুধুমাত্র Zephorn ডিলারশিপের জন্য।")),
+                                      bn, this);
   outer->addWidget(notMotors_, 1);
 
   connect(refresh, &QToolButton::clicked, this, [self] {

@@ -1,6 +1,11 @@
-// The motors vertical's labels, expected papers, listing hint, role rules and error texts.
+// The motors vertical's labels, expected papers, listing hint, role rules and error texts, and the panel its
+// list pages show in place of their rows.
 #include "tavrolinde_mobile/src/screens/vehicles/vehicle_shared.h"
+#include "tavrolinde_mobile/src/screens/vehicles/vehicle_shared_panels.h"
+#include "tavrolinde_shared/src/widgets/empty_state.h"
 
+#include <QPushButton>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -123,6 +128,44 @@ TEST(VehicleShared, ErrorTextsNeverShowTheServersMessage) {
     EXPECT_EQ(vehicleErrorMessage(c.error, false), c.en);
     EXPECT_EQ(vehicleErrorMessage(c.error, true), c.bn);
   }
+}
+
+TEST(VehicleShared, ListPanelFollowsTheListsStateUnderItsPagesKey) {
+  EXPECT_EQ(vehicleListStateOf(true, true, true), VehicleListState::loading);
+  EXPECT_EQ(vehicleListStateOf(false, true, true), VehicleListState::failed);
+  EXPECT_EQ(vehicleListStateOf(false, false, true), VehicleListState::empty);
+  EXPECT_EQ(vehicleListStateOf(false, false, false), VehicleListState::rows);
+
+  QWidget page;
+  int retries = 0;
+  VehicleListPanelSetup setup;
+  setup.key = QStringLiteral("vehicle-things");
+  setup.bn = true;
+  setup.failedMessage = QStringLiteral("Check the line");
+  setup.retry = [&] { ++retries; };
+  setup.emptyIcon = QStringLiteral("inbox");
+  setup.emptyTitle = QStringLiteral("Nothing here");
+  struct Case {
+    VehicleListState state;
+    const char *key;
+    QString title;  // of the panel's notice; empty for the spinner alone
+    std::optional<QString> message;
+  } cases[] = {{VehicleListState::loading, "vehicle-things-loading", QString(), std::nullopt},
+               {VehicleListState::failed, "vehicle-things-failed", QStringLiteral("লোড করা যায়নি"), QStringLiteral("Check the line")},
+               {VehicleListState::empty, "vehicle-things-empty", QStringLiteral("Nothing here"), std::nullopt}};
+  for (const Case &c : cases) {
+    QWidget *panel = vehicleListPanel(c.state, setup, &page);
+    ASSERT_NE(panel, nullptr) << c.key;
+    EXPECT_EQ(panel->objectName(), QString::fromLatin1(c.key));
+    auto *notice = panel->findChild<EmptyState *>();
+    EXPECT_EQ(notice ? notice->setup().title : QString(), c.title) << c.key;
+    if (notice) EXPECT_EQ(notice->setup().message, c.message) << c.key;
+    auto *retry = panel->findChild<QPushButton *>(QStringLiteral("vehicle-things-retry"));
+    EXPECT_EQ(retry != nullptr, c.state == VehicleListState::failed) << c.key;
+    if (retry) retry->click();
+  }
+  EXPECT_EQ(retries, 1);
+  EXPECT_EQ(vehicleListPanel(VehicleListState::rows, setup, &page), nullptr);
 }
 
 }  // namespace

@@ -107,6 +107,10 @@ void VehicleDepositsTab::fillHeader(QWidget *holder, QVBoxLayout *column) {
   column->addWidget(lapsedTile);
 }
 
+QString VehicleDepositsTab::headerState() const {
+  return QStringList{QString::number(totalPaisa_), QString::number(count_), QString::number(lapsedCount())}.join(QLatin1Char(','));
+}
+
 QWidget *VehicleDepositsTab::makeEmpty(QWidget *parent) {
   EmptyState::Setup setup;
   setup.icon = QStringLiteral("calendar-event");

@@ -33,6 +33,7 @@ class VehicleDepositsTab final : public PagedReportTab {
   int rowCount() const override { return int(rows_.size()); }
   ReportListRowSetup rowSetup(int index) const override;
   void fillHeader(QWidget *holder, QVBoxLayout *column) override;
+  QString headerState() const override;
   QWidget *makeEmpty(QWidget *parent) override;
 
  private:

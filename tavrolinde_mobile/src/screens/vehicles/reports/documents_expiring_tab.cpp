@@ -153,6 +153,12 @@ void VehicleDocumentsExpiringTab::fillHeader(QWidget *holder, QVBoxLayout *colum
   }
 }
 
+QString VehicleDocumentsExpiringTab::headerState() const {
+  return QStringList{QString::number(windowDays_), docType_, QString::number(expired_), QString::number(within30_), QString::number(within60_),
+                     QString::number(total_), QString::number(countsLoaded_)}
+      .join(QLatin1Char(','));
+}
+
 QWidget *VehicleDocumentsExpiringTab::makeEmpty(QWidget *parent) {
   EmptyState::Setup setup;
   QString key;

@@ -41,6 +41,7 @@ class VehicleDocumentsExpiringTab final : public PagedReportTab {
   int rowCount() const override { return int(rows_.size()); }
   ReportListRowSetup rowSetup(int index) const override;
   void fillHeader(QWidget *holder, QVBoxLayout *column) override;
+  QString headerState() const override;
   QWidget *makeEmpty(QWidget *parent) override;
   QString rowsKey() const override { return QStringLiteral("vehicle-doc-expiry-rows"); }
 

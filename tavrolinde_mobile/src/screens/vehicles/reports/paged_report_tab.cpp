@@ -59,7 +59,7 @@ QCoro::Task<void> PagedReportTab::run(bool reset, int generation, std::shared_pt
   if (answer.take) answer.take();
   if (list_ && !reset) {
     if (filler_) filler_->extend(rowCount());
-    refreshHeader();
+    if (headerKey() != shownHeader_) refreshHeader();
     placeProgress();
   } else {
     show();
@@ -138,8 +138,11 @@ QWidget *PagedReportTab::makeRow(int index) {
   return row;
 }
 
+QString PagedReportTab::headerKey() const { return QString::number(rowCount() > 0) + QLatin1Char('|') + headerState(); }
+
 void PagedReportTab::refreshHeader() {
   if (!list_) return;
+  shownHeader_ = headerKey();
   auto *fresh = new QWidget(header_->parentWidget());
   auto *headerColumn = new QVBoxLayout(fresh);
   headerColumn->setContentsMargins(0, 0, 0, 0);

@@ -69,6 +69,8 @@ class PagedReportTab : public VehicleReportTab {
   virtual ReportListRowSetup rowSetup(int index) const = 0;
   // What stands above the rows (filters, share button, totals), laid into `column`.
   virtual void fillHeader(QWidget *holder, QVBoxLayout *column) = 0;
+  // What fillHeader shows, as one text: a further page that leaves it the same leaves the header as it is.
+  virtual QString headerState() const = 0;
   // The panel shown in place of the card while no row is held.
   virtual QWidget *makeEmpty(QWidget *parent) = 0;
   virtual QString rowsKey() const { return objectName() + QStringLiteral("-rows"); }
@@ -81,6 +83,7 @@ class PagedReportTab : public VehicleReportTab {
   void show();
   QWidget *makeRow(int index);
   void placeProgress();
+  QString headerKey() const;
   void onScrolled();
 
   bool loading_ = false;
@@ -98,6 +101,7 @@ class PagedReportTab : public VehicleReportTab {
   QWidget *progress_ = nullptr;
   QList<CardColumn *> columns_;
   QPointer<LazyRowFiller> filler_;
+  QString shownHeader_;  // headerState() and whether rows were held, when the header was last built
 };
 
 }  // namespace tavro

@@ -157,6 +157,12 @@ void VehicleStockAgingTab::fillHeader(QWidget *holder, QVBoxLayout *column) {
   column->addWidget(card);
 }
 
+QString VehicleStockAgingTab::headerState() const {
+  QStringList parts = {QString::number(b0_), QString::number(b31_), QString::number(b61_), QString::number(b90_)};
+  if (!units_.isEmpty()) parts.append(QString::number(units_.first().daysInStock));
+  return parts.join(QLatin1Char(','));
+}
+
 QWidget *VehicleStockAgingTab::makeEmpty(QWidget *parent) {
   EmptyState::Setup setup;
   setup.icon = QStringLiteral("car-front");

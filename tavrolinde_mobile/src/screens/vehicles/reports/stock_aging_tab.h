@@ -36,6 +36,7 @@ class VehicleStockAgingTab final : public PagedReportTab {
   int rowCount() const override { return int(units_.size()); }
   ReportListRowSetup rowSetup(int index) const override;
   void fillHeader(QWidget *holder, QVBoxLayout *column) override;
+  QString headerState() const override;
   QWidget *makeEmpty(QWidget *parent) override;
 
  private:

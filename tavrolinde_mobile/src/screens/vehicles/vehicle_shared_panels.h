@@ -1,0 +1,50 @@
+// The pieces every list page of the motors vertical is built from, so that the stock list, the bookings, the
+// leads inbox and the test drives look and answer alike: the panel in place of a list's rows (loading, failed
+// with "Retry", empty), the spinner under a list while its next page loads, the filled "New …" button and the
+// notice shown when the shop is not a motors dealership.
+#pragma once
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class QHBoxLayout;
+class QPushButton;
+class QWidget;
+
+namespace tavro {
+
+// What a list page shows where its rows go.
+enum class VehicleListState { loading, failed, empty, rows };
+// Loading before failed, failed before empty: the rows only when none of the three holds.
+VehicleListState vehicleListStateOf(bool loading, bool failed, bool empty);
+
+struct VehicleListPanelSetup {
+  // The panel is keyed `key` + "-loading", "-failed" or "-empty"; the failed panel's button `key` + "-retry".
+  QString key;
+  bool bn = false;
+  // Under "Could not load"; none when absent.
+  std::optional<QString> failedMessage;
+  std::function<void()> retry;
+  QString emptyIcon;
+  QString emptyTitle;
+  std::optional<QString> emptyMessage;
+};
+
+// The panel for `state`, made into `parent` and not yet shown; null for `rows`.
+QWidget *vehicleListPanel(VehicleListState state, const VehicleListPanelSetup &setup, QWidget *parent);
+
+// The small spinner under the rows while a further page loads, keyed `key`; hidden until the list asks.
+QWidget *vehicleListMoreFooter(const QString &key, QWidget *parent);
+
+// The filled "New …" button with its plus icon.
+QPushButton *vehicleNewButton(const QString &key, const QString &text, QWidget *parent);
+// A row that holds `button` at its right end, below a list.
+QHBoxLayout *vehicleNewButtonRow(QPushButton *button);
+
+// The page in place of a motors page in a shop of another vertical, keyed `key`: the "Motors-vertical feature"
+// notice with `message` (already in the screen's language), a third of the way down.
+QWidget *vehicleNotMotorsNotice(const QString &key, const QString &message, bool bn, QWidget *parent);
+
+}  // namespace tavro
