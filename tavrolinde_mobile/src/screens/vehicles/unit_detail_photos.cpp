@@ -23,6 +23,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace tavro {
 
 namespace vehicle_unit_photos_detail {
@@ -65,6 +67,13 @@ QToolButton *smallAction(const QString &key, const QIcon &icon, const QString &t
   return button;
 }
 
+// It may hold the button whose handler is running: it goes once that has returned.
+void retire(QWidget *widget) {
+  if (!widget) return;
+  widget->hide();
+  widget->deleteLater();
+}
+
 }  // namespace vehicle_unit_photos_detail
 
 using namespace vehicle_unit_photos_detail;
@@ -97,6 +106,12 @@ QCoro::Task<void> VehicleThumbStore::fetch(std::shared_ptr<VehicleClient> client
   if (image.isNull()) co_return;
   self->images_.insert(mediaId, image);
   emit self->arrived(mediaId);
+}
+
+void VehiclePhotoTile::setPosition(int position) {
+  if (position == position_) return;
+  position_ = position;
+  update();
 }
 
 VehiclePhotoTile::VehiclePhotoTile(VehicleUnitMediaRow media, int position, VehicleThumbStore *thumbs, QWidget *parent)
@@ -190,125 +205,215 @@ void VehicleQueuedTile::paintEvent(QPaintEvent *) {
 
 VehiclePhotoSection::VehiclePhotoSection(Setup setup, QWidget *parent) : QWidget(parent) {
   setObjectName(QStringLiteral("vehicle-unit-photos"));
-  // Made once for the strip: every photo's buttons share them.
-  if (setup.canManage && !setup.photos.isEmpty()) {
+  auto *outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  scroll_ = new QScrollArea(this);
+  scroll_->setObjectName(QStringLiteral("vehicle-unit-photo-strip"));
+  scroll_->setFrameShape(QFrame::NoFrame);
+  scroll_->setWidgetResizable(true);
+  scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  // Made in the viewport it is shown in: moved there later, every tile would be styled a second time.
+  strip_ = new TonePanel(ColorToken::bg, std::nullopt, 0, scroll_->viewport());
+  row_ = new QHBoxLayout(strip_);
+  row_->setContentsMargins(16, 4, 16, 8);
+  row_->setSpacing(10);
+  scroll_->setWidget(strip_);
+  outer->addWidget(scroll_);
+  apply(std::move(setup));
+}
+
+void VehiclePhotoSection::clearTiles() {
+  for (const PhotoColumn &column : std::as_const(photos_)) retire(column.holder);
+  for (const QueuedColumn &column : std::as_const(queued_)) retire(column.tile);
+  retire(lead_);
+  retire(tail_);
+  photos_.clear();
+  queued_.clear();
+  lead_ = nullptr;
+  tail_ = nullptr;
+}
+
+void VehiclePhotoSection::apply(Setup setup) {
+  // The buttons a tile has, and its enabled state, follow the permission: a change makes every tile anew.
+  if (!shown_ || setup.canManage != setup_.canManage) clearTiles();
+  shown_ = true;
+  setup_ = std::move(setup);
+  if (setup_.canManage && !setup_.photos.isEmpty() && icons_.earlier.isNull()) {
+    // Made once for the strip: every photo's buttons share them.
     icons_.earlier = themedIcon(QStringLiteral("chevron-left"), ColorToken::fg, this);
     icons_.later = themedIcon(QStringLiteral("chevron-right"), ColorToken::fg, this);
     icons_.remove = themedIcon(QStringLiteral("trash"), ColorToken::danger, this);
   }
-  const bool bn = setup.bn;
-  auto *outer = new QVBoxLayout(this);
-  outer->setContentsMargins(0, 0, 0, 0);
-  auto *scroll = new QScrollArea(this);
-  scroll->setObjectName(QStringLiteral("vehicle-unit-photo-strip"));
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setWidgetResizable(true);
-  scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-  auto *strip = new TonePanel(ColorToken::bg, std::nullopt, 0, scroll);
-  auto *row = new QHBoxLayout(strip);
-  row->setContentsMargins(16, 4, 16, 8);
-  row->setSpacing(10);
-  if (setup.photos.isEmpty() && setup.queued.isEmpty()) {
-    if (setup.catalogImageUrl && !setup.catalogImageUrl->isEmpty()) {
-      auto *tile = new QWidget(strip);
-      tile->setObjectName(QStringLiteral("vehicle-unit-catalog-default-tile"));
-      auto *column = new QVBoxLayout(tile);
-      column->setContentsMargins(0, 0, 0, 0);
-      column->setSpacing(4);
-      auto *view = new NetworkImageView(setup.imageLoader, *setup.catalogImageUrl, NetworkImageView::Fit::cover, nullptr,
-                                        glyphTile(QStringLiteral("car-front"), QString(), nullptr), kTileRadius, tile);
-      view->setFixedSize(VehiclePhotoTile::kSide, VehiclePhotoTile::kSide);
-      column->addWidget(view);
-      QLabel *caption = entryText(trEnBn(bn, QStringLiteral("Catalog default"), QStringLiteral("ক্যাটালগ ডিফল্ট")), kitTextTheme().labelSmall,
-                                  ColorToken::fgMuted, QStringLiteral("vehicle-unit-photo-caption"), tile);
-      caption->setAlignment(Qt::AlignCenter);
-      column->addWidget(caption);
-      row->addWidget(tile, 0, Qt::AlignTop);
+  // The row is filled again below in the new order; taking its items out leaves every widget where it is.
+  while (QLayoutItem *item = row_->takeAt(0)) delete item;
+
+  const bool leadWanted = setup_.photos.isEmpty() && setup_.queued.isEmpty();
+  const QString leadUrl = setup_.catalogImageUrl.value_or(QString());
+  if (lead_ && (!leadWanted || leadUrl != leadUrl_)) {
+    retire(lead_);
+    lead_ = nullptr;
+  }
+  if (leadWanted && !lead_) {
+    lead_ = leadTile();
+    leadUrl_ = leadUrl;
+  }
+  // A tile made into a strip that shows is shown at once, not an event-loop turn later as the layout would.
+  const auto place = [this](QWidget *tile, Qt::Alignment alignment) {
+    row_->addWidget(tile, 0, alignment);
+    tile->show();
+  };
+  if (lead_) place(lead_, Qt::AlignTop);
+
+  QList<PhotoColumn> kept;
+  for (qsizetype i = 0; i < setup_.photos.size(); ++i) {
+    const VehicleUnitMediaRow &photo = setup_.photos.at(i);
+    const auto same = std::find_if(photos_.begin(), photos_.end(), [&photo](const PhotoColumn &column) { return column.media == photo; });
+    PhotoColumn column;
+    if (same != photos_.end()) {
+      column = *same;
+      photos_.erase(same);
     } else {
-      QWidget *none = glyphTile(QStringLiteral("car-front"), trEnBn(bn, QStringLiteral("No photos"), QStringLiteral("কোনো ছবি নেই")), strip);
-      none->setObjectName(QStringLiteral("vehicle-unit-no-photos"));
-      row->addWidget(none, 0, Qt::AlignTop);
+      column = photoColumn(photo);
     }
+    column.tile->setPosition(int(i) + 1);
+    if (column.earlier) column.earlier->setEnabled(i > 0);
+    if (column.later) column.later->setEnabled(i < setup_.photos.size() - 1);
+    place(column.holder, Qt::AlignTop);
+    kept.append(column);
   }
-  for (int i = 0; i < setup.photos.size(); ++i) row->addWidget(photoColumn(setup.photos.at(i), i, setup, strip), 0, Qt::AlignTop);
-  for (const QueuedVehiclePhoto &photo : std::as_const(setup.queued)) {
-    auto *tile = new VehicleQueuedTile(photo, bn, strip);
-    if (tile->isFailed()) {
-      connect(tile, &QAbstractButton::clicked, this, [onRetry = setup.onRetry, photo] {
-        if (onRetry) onRetry(photo);
-      });
-    }
-    row->addWidget(tile, 0, Qt::AlignTop);
-  }
-  if (setup.canManage) {
-    if (setup.busy) {
-      auto *spinner = new ButtonSpinner(24, ColorToken::accent, strip);
-      spinner->setObjectName(QStringLiteral("vehicle-unit-photo-adding"));
-      row->addWidget(spinner, 0, Qt::AlignVCenter);
+  for (const PhotoColumn &gone : std::as_const(photos_)) retire(gone.holder);
+  photos_ = std::move(kept);
+
+  QList<QueuedColumn> keptQueued;
+  for (const QueuedVehiclePhoto &photo : std::as_const(setup_.queued)) {
+    const auto same = std::find_if(queued_.begin(), queued_.end(), [&photo](const QueuedColumn &column) { return column.photo == photo; });
+    QueuedColumn column;
+    if (same != queued_.end()) {
+      column = *same;
+      queued_.erase(same);
     } else {
-      auto *add = new QToolButton(strip);
-      add->setObjectName(QStringLiteral("vehicle-unit-photo-add-gallery"));
-      add->setIcon(themedIcon(QStringLiteral("images"), ColorToken::accent, add));
-      add->setIconSize(QSize(26, 26));
-      add->setToolTip(trEnBn(bn, QStringLiteral("Gallery"), QStringLiteral("গ্যালারি")));
-      add->setAccessibleName(add->toolTip());
-      add->setFixedSize(VehiclePhotoTile::kSide, VehiclePhotoTile::kSide);
-      add->setCursor(Qt::PointingHandCursor);
-      bindStyleSheet(add, [](const ViraroziColors &colors) {
-        return QStringLiteral("QToolButton { border: 1px dashed %1; border-radius: 10px; background: transparent; }")
-            .arg(cssColor(colors, ColorToken::borderStrong));
-      });
-      connect(add, &QToolButton::clicked, this, [onAdd = setup.onAdd] {
-        if (onAdd) onAdd();
-      });
-      row->addWidget(add, 0, Qt::AlignTop);
+      column.photo = photo;
+      column.tile = new VehicleQueuedTile(photo, setup_.bn, strip_);
+      if (column.tile->isFailed()) {
+        connect(column.tile, &QAbstractButton::clicked, this, [this, photo] {
+          // Copied first: the retry draws the page again, which replaces the setup.
+          const auto onRetry = setup_.onRetry;
+          if (onRetry) onRetry(photo);
+        });
+      }
     }
+    place(column.tile, Qt::AlignTop);
+    keptQueued.append(column);
   }
-  row->addStretch(1);
-  scroll->setWidget(strip);
-  scroll->setFixedHeight(strip->sizeHint().height() + 14);
-  outer->addWidget(scroll);
+  for (const QueuedColumn &gone : std::as_const(queued_)) retire(gone.tile);
+  queued_ = std::move(keptQueued);
+
+  if (tail_ && (!setup_.canManage || tailBusy_ != setup_.busy)) {
+    retire(tail_);
+    tail_ = nullptr;
+  }
+  if (setup_.canManage && !tail_) {
+    tail_ = addControl();
+    tailBusy_ = setup_.busy;
+  }
+  if (tail_) place(tail_, tailBusy_ ? Qt::AlignVCenter : Qt::AlignTop);
+  row_->addStretch(1);
+  scroll_->setFixedHeight(strip_->sizeHint().height() + 14);
 }
 
-QWidget *VehiclePhotoSection::photoColumn(const VehicleUnitMediaRow &photo, int index, const Setup &setup, QWidget *parent) {
-  auto *holder = new QWidget(parent);
-  auto *column = new QVBoxLayout(holder);
+QWidget *VehiclePhotoSection::leadTile() {
+  const bool bn = setup_.bn;
+  if (setup_.catalogImageUrl && !setup_.catalogImageUrl->isEmpty()) {
+    auto *tile = new QWidget(strip_);
+    tile->setObjectName(QStringLiteral("vehicle-unit-catalog-default-tile"));
+    auto *column = new QVBoxLayout(tile);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(4);
+    auto *view = new NetworkImageView(setup_.imageLoader, *setup_.catalogImageUrl, NetworkImageView::Fit::cover, nullptr,
+                                      glyphTile(QStringLiteral("car-front"), QString(), nullptr), kTileRadius, tile);
+    view->setFixedSize(VehiclePhotoTile::kSide, VehiclePhotoTile::kSide);
+    column->addWidget(view);
+    QLabel *caption = entryText(trEnBn(bn, QStringLiteral("Catalog default"), QStringLiteral("ক্যাটালগ ডিফল্ট")), kitTextTheme().labelSmall,
+                                ColorToken::fgMuted, QStringLiteral("vehicle-unit-photo-caption"), tile);
+    caption->setAlignment(Qt::AlignCenter);
+    column->addWidget(caption);
+    return tile;
+  }
+  QWidget *none = glyphTile(QStringLiteral("car-front"), trEnBn(bn, QStringLiteral("No photos"), QStringLiteral("কোনো ছবি নেই")), strip_);
+  none->setObjectName(QStringLiteral("vehicle-unit-no-photos"));
+  return none;
+}
+
+QWidget *VehiclePhotoSection::addControl() {
+  if (setup_.busy) {
+    auto *spinner = new ButtonSpinner(24, ColorToken::accent, strip_);
+    spinner->setObjectName(QStringLiteral("vehicle-unit-photo-adding"));
+    return spinner;
+  }
+  auto *add = new QToolButton(strip_);
+  add->setObjectName(QStringLiteral("vehicle-unit-photo-add-gallery"));
+  add->setIcon(themedIcon(QStringLiteral("images"), ColorToken::accent, add));
+  add->setIconSize(QSize(26, 26));
+  add->setToolTip(trEnBn(setup_.bn, QStringLiteral("Gallery"), QStringLiteral("গ্যালারি")));
+  add->setAccessibleName(add->toolTip());
+  add->setFixedSize(VehiclePhotoTile::kSide, VehiclePhotoTile::kSide);
+  add->setCursor(Qt::PointingHandCursor);
+  bindStyleSheet(add, [](const ViraroziColors &colors) {
+    return QStringLiteral("QToolButton { border: 1px dashed %1; border-radius: 10px; background: transparent; }")
+        .arg(cssColor(colors, ColorToken::borderStrong));
+  });
+  connect(add, &QToolButton::clicked, this, [this] {
+    const auto onAdd = setup_.onAdd;
+    if (onAdd) onAdd();
+  });
+  return add;
+}
+
+VehiclePhotoSection::PhotoColumn VehiclePhotoSection::photoColumn(const VehicleUnitMediaRow &photo) {
+  PhotoColumn made;
+  made.media = photo;
+  made.holder = new QWidget(strip_);
+  auto *column = new QVBoxLayout(made.holder);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(2);
-  auto *tile = new VehiclePhotoTile(photo, index + 1, setup.thumbs, holder);
-  tile->setEnabled(setup.canManage);
-  column->addWidget(tile);
-  if (!setup.canManage) return holder;
-  connect(tile, &QAbstractButton::clicked, this, [onSetCover = setup.onSetCover, photo] {
+  made.tile = new VehiclePhotoTile(photo, 1, setup_.thumbs, made.holder);
+  made.tile->setEnabled(setup_.canManage);
+  column->addWidget(made.tile);
+  if (!setup_.canManage) return made;
+  // Each handler reads the strip's current setup when it runs: a kept tile outlives the setup it was made with.
+  // Copied before the call, as the call may draw the page again and so replace the setup.
+  connect(made.tile, &QAbstractButton::clicked, this, [this, photo] {
+    const auto onSetCover = setup_.onSetCover;
     if (onSetCover) onSetCover(photo);
   });
-  const bool bn = setup.bn;
+  const bool bn = setup_.bn;
   auto *buttons = new QHBoxLayout;
   buttons->setContentsMargins(0, 0, 0, 0);
   buttons->setSpacing(4);
-  QToolButton *earlier = smallAction(QStringLiteral("vehicle-unit-photo-earlier-") + photo.id, icons_.earlier,
-                                     trEnBn(bn, QStringLiteral("Move earlier"), QStringLiteral("আগে সরান")), holder);
-  earlier->setEnabled(index > 0);
-  QToolButton *later = smallAction(QStringLiteral("vehicle-unit-photo-later-") + photo.id, icons_.later,
-                                   trEnBn(bn, QStringLiteral("Move later"), QStringLiteral("পরে সরান")), holder);
-  later->setEnabled(index < setup.photos.size() - 1);
+  made.earlier = smallAction(QStringLiteral("vehicle-unit-photo-earlier-") + photo.id, icons_.earlier,
+                             trEnBn(bn, QStringLiteral("Move earlier"), QStringLiteral("আগে সরান")), made.holder);
+  made.later = smallAction(QStringLiteral("vehicle-unit-photo-later-") + photo.id, icons_.later,
+                           trEnBn(bn, QStringLiteral("Move later"), QStringLiteral("পরে সরান")), made.holder);
   QToolButton *remove = smallAction(QStringLiteral("vehicle-unit-photo-delete-") + photo.id, icons_.remove,
-                                    trEnBn(bn, QStringLiteral("Delete"), QStringLiteral("মুছুন")), holder);
-  connect(earlier, &QToolButton::clicked, this, [onMove = setup.onMove, photo] {
+                                    trEnBn(bn, QStringLiteral("Delete"), QStringLiteral("মুছুন")), made.holder);
+  connect(made.earlier, &QToolButton::clicked, this, [this, photo] {
+    const auto onMove = setup_.onMove;
     if (onMove) onMove(photo, -1);
   });
-  connect(later, &QToolButton::clicked, this, [onMove = setup.onMove, photo] {
+  connect(made.later, &QToolButton::clicked, this, [this, photo] {
+    const auto onMove = setup_.onMove;
     if (onMove) onMove(photo, 1);
   });
-  connect(remove, &QToolButton::clicked, this, [onDelete = setup.onDelete, photo] {
+  connect(remove, &QToolButton::clicked, this, [this, photo] {
+    const auto onDelete = setup_.onDelete;
     if (onDelete) onDelete(photo);
   });
-  buttons->addWidget(earlier);
-  buttons->addWidget(later);
+  buttons->addWidget(made.earlier);
+  buttons->addWidget(made.later);
   buttons->addWidget(remove);
   column->addLayout(buttons);
-  return holder;
+  return made;
 }
 
 }  // namespace tavro

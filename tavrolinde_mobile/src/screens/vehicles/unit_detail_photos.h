@@ -27,6 +27,10 @@
 #include <memory>
 #include <optional>
 
+class QHBoxLayout;
+class QScrollArea;
+class QToolButton;
+
 namespace tavro {
 
 class ImageLoader;
@@ -67,6 +71,8 @@ class VehiclePhotoTile final : public QAbstractButton {
   const VehicleUnitMediaRow &media() const { return media_; }
   bool showsImage() const { return !thumbs_.isNull() && !thumbs_->image(media_.id).isNull(); }
   QSize sizeHint() const override { return {kSide, kSide}; }
+  int position() const { return position_; }
+  void setPosition(int position);
 
  protected:
   void paintEvent(QPaintEvent *event) override;
@@ -116,9 +122,41 @@ class VehiclePhotoSection final : public QWidget {
 
   explicit VehiclePhotoSection(Setup setup, QWidget *parent = nullptr);
 
- private:
-  QWidget *photoColumn(const VehicleUnitMediaRow &photo, int index, const Setup &setup, QWidget *parent);
+  // Shows `setup` in place of what the strip showed: the tiles of photos and queued photos that did not change
+  // stay (moved and numbered anew as needed); only the others are made again.
+  void apply(Setup setup);
 
+ private:
+  struct PhotoColumn {
+    VehicleUnitMediaRow media;
+    QWidget *holder = nullptr;
+    VehiclePhotoTile *tile = nullptr;
+    QToolButton *earlier = nullptr;
+    QToolButton *later = nullptr;
+  };
+  struct QueuedColumn {
+    QueuedVehiclePhoto photo;
+    VehicleQueuedTile *tile = nullptr;
+  };
+
+  PhotoColumn photoColumn(const VehicleUnitMediaRow &photo);
+  QWidget *leadTile();
+  QWidget *addControl();
+  void clearTiles();
+
+  Setup setup_;
+  bool shown_ = false;
+  QScrollArea *scroll_ = nullptr;
+  QWidget *strip_ = nullptr;
+  QHBoxLayout *row_ = nullptr;
+  QList<PhotoColumn> photos_;
+  QList<QueuedColumn> queued_;
+  // The catalogue tile (its address) or "No photos" (an empty address), while no photo is stored or queued.
+  QWidget *lead_ = nullptr;
+  QString leadUrl_;
+  // The add control, or the spinner while a photo is being added.
+  QWidget *tail_ = nullptr;
+  bool tailBusy_ = false;
   struct {
     QIcon earlier, later, remove;
   } icons_;
