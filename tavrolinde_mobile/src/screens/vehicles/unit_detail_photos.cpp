@@ -2,6 +2,7 @@
 
 #include "tavrolinde_mobile/src/widgets/entry_view_parts.h"
 #include "tavrolinde_mobile/src/widgets/image_loader.h"
+#include "tavrolinde_mobile/src/widgets/kept_cards.h"
 #include "tavrolinde_mobile/src/widgets/network_image_view.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_shared/src/tokens/theme_builder.h"
@@ -23,7 +24,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include <algorithm>
 
 namespace tavro {
 
@@ -172,7 +172,7 @@ void VehiclePhotoTile::paintEvent(QPaintEvent *) {
 }
 
 VehicleQueuedTile::VehicleQueuedTile(const QueuedVehiclePhoto &photo, bool bn, QWidget *parent)
-    : QAbstractButton(parent), failed_(photo.status == QLatin1String("failed")) {
+    : QAbstractButton(parent), photo_(photo), failed_(photo.status == QLatin1String("failed")) {
   setObjectName(QStringLiteral("vehicle-unit-photo-queued-") + QString::number(photo.id));
   setText(failed_ ? trEnBn(bn, QStringLiteral("Failed — retry"), QStringLiteral("ব্যর্থ — পুনরায়"))
                   : trEnBn(bn, QStringLiteral("Queued"), QStringLiteral("সারিতে")));
@@ -203,6 +203,42 @@ void VehicleQueuedTile::paintEvent(QPaintEvent *) {
   painter.drawText(QRectF(4, 36, width() - 8, height() - 38), caption, wrap);
 }
 
+VehiclePhotoColumn::VehiclePhotoColumn(const VehicleUnitMediaRow &photo, VehicleThumbStore *thumbs, bool canManage, bool bn,
+                                       const Icons &icons, QWidget *parent)
+    : QWidget(parent) {
+  setObjectName(QStringLiteral("vehicle-unit-photo-column-") + photo.id);
+  auto *column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(2);
+  tile_ = new VehiclePhotoTile(photo, 1, thumbs, this);
+  tile_->setEnabled(canManage);
+  column->addWidget(tile_);
+  if (!canManage) return;
+  connect(tile_, &QAbstractButton::clicked, this, &VehiclePhotoColumn::coverTapped);
+  auto *buttons = new QHBoxLayout;
+  buttons->setContentsMargins(0, 0, 0, 0);
+  buttons->setSpacing(4);
+  earlier_ = smallAction(QStringLiteral("vehicle-unit-photo-earlier-") + photo.id, icons.earlier,
+                         trEnBn(bn, QStringLiteral("Move earlier"), QStringLiteral("আগে সরান")), this);
+  later_ = smallAction(QStringLiteral("vehicle-unit-photo-later-") + photo.id, icons.later,
+                       trEnBn(bn, QStringLiteral("Move later"), QStringLiteral("পরে সরান")), this);
+  QToolButton *remove = smallAction(QStringLiteral("vehicle-unit-photo-delete-") + photo.id, icons.remove,
+                                    trEnBn(bn, QStringLiteral("Delete"), QStringLiteral("মুছুন")), this);
+  connect(earlier_, &QToolButton::clicked, this, [this] { emit moveTapped(-1); });
+  connect(later_, &QToolButton::clicked, this, [this] { emit moveTapped(1); });
+  connect(remove, &QToolButton::clicked, this, &VehiclePhotoColumn::deleteTapped);
+  buttons->addWidget(earlier_);
+  buttons->addWidget(later_);
+  buttons->addWidget(remove);
+  column->addLayout(buttons);
+}
+
+void VehiclePhotoColumn::setPlace(int index, int count) {
+  tile_->setPosition(index + 1);
+  if (earlier_) earlier_->setEnabled(index > 0);
+  if (later_) later_->setEnabled(index < count - 1);
+}
+
 VehiclePhotoSection::VehiclePhotoSection(Setup setup, QWidget *parent) : QWidget(parent) {
   setObjectName(QStringLiteral("vehicle-unit-photos"));
   auto *outer = new QVBoxLayout(this);
@@ -218,35 +254,44 @@ VehiclePhotoSection::VehiclePhotoSection(Setup setup, QWidget *parent) : QWidget
   row_ = new QHBoxLayout(strip_);
   row_->setContentsMargins(16, 4, 16, 8);
   row_->setSpacing(10);
+  for (QWidget **list : {&photoList_, &queuedList_}) {
+    *list = new QWidget(strip_);
+    auto *line = new QHBoxLayout(*list);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(10);
+  }
   scroll_->setWidget(strip_);
   outer->addWidget(scroll_);
   apply(std::move(setup));
 }
 
 void VehiclePhotoSection::clearTiles() {
-  for (const PhotoColumn &column : std::as_const(photos_)) retire(column.holder);
-  for (const QueuedColumn &column : std::as_const(queued_)) retire(column.tile);
+  for (QWidget *list : {photoList_, queuedList_}) {
+    while (QLayoutItem *item = list->layout()->takeAt(0)) {
+      retire(item->widget());
+      delete item;
+    }
+  }
   retire(lead_);
   retire(tail_);
-  photos_.clear();
-  queued_.clear();
   lead_ = nullptr;
   tail_ = nullptr;
 }
 
 void VehiclePhotoSection::apply(Setup setup) {
   // The buttons a tile has, and its enabled state, follow the permission: a change makes every tile anew.
-  if (!shown_ || setup.canManage != setup_.canManage) clearTiles();
+  const bool remake = !shown_ || setup.canManage != setup_.canManage;
+  if (remake) clearTiles();
+  // Lists that did not change are not gone through again (that hides and shows every tile of the list).
+  const bool photosChanged = remake || setup.photos != setup_.photos;
+  const bool queuedChanged = remake || setup.queued != setup_.queued;
   shown_ = true;
   setup_ = std::move(setup);
   if (setup_.canManage && !setup_.photos.isEmpty() && icons_.earlier.isNull()) {
-    // Made once for the strip: every photo's buttons share them.
     icons_.earlier = themedIcon(QStringLiteral("chevron-left"), ColorToken::fg, this);
     icons_.later = themedIcon(QStringLiteral("chevron-right"), ColorToken::fg, this);
     icons_.remove = themedIcon(QStringLiteral("trash"), ColorToken::danger, this);
   }
-  // The row is filled again below in the new order; taking its items out leaves every widget where it is.
-  while (QLayoutItem *item = row_->takeAt(0)) delete item;
 
   const bool leadWanted = setup_.photos.isEmpty() && setup_.queued.isEmpty();
   const QString leadUrl = setup_.catalogImageUrl.value_or(QString());
@@ -258,57 +303,20 @@ void VehiclePhotoSection::apply(Setup setup) {
     lead_ = leadTile();
     leadUrl_ = leadUrl;
   }
-  // A tile made into a strip that shows is shown at once, not an event-loop turn later as the layout would.
-  const auto place = [this](QWidget *tile, Qt::Alignment alignment) {
-    row_->addWidget(tile, 0, alignment);
-    tile->show();
-  };
-  if (lead_) place(lead_, Qt::AlignTop);
-
-  QList<PhotoColumn> kept;
-  for (qsizetype i = 0; i < setup_.photos.size(); ++i) {
-    const VehicleUnitMediaRow &photo = setup_.photos.at(i);
-    const auto same = std::find_if(photos_.begin(), photos_.end(), [&photo](const PhotoColumn &column) { return column.media == photo; });
-    PhotoColumn column;
-    if (same != photos_.end()) {
-      column = *same;
-      photos_.erase(same);
-    } else {
-      column = photoColumn(photo);
-    }
-    column.tile->setPosition(int(i) + 1);
-    if (column.earlier) column.earlier->setEnabled(i > 0);
-    if (column.later) column.later->setEnabled(i < setup_.photos.size() - 1);
-    place(column.holder, Qt::AlignTop);
-    kept.append(column);
+  if (photosChanged) {
+    keepCards<VehiclePhotoColumn>(
+        photoList_, setup_.photos, [](const VehicleUnitMediaRow &photo) { return QStringLiteral("vehicle-unit-photo-column-") + photo.id; },
+        [](const VehiclePhotoColumn &column, const VehicleUnitMediaRow &photo) { return column.media() == photo; },
+        [this](const VehicleUnitMediaRow &photo) { return photoColumn(photo); });
+    QLayout *photoLine = photoList_->layout();
+    for (int i = 0; i < photoLine->count(); ++i) static_cast<VehiclePhotoColumn *>(photoLine->itemAt(i)->widget())->setPlace(i, photoLine->count());
   }
-  for (const PhotoColumn &gone : std::as_const(photos_)) retire(gone.holder);
-  photos_ = std::move(kept);
-
-  QList<QueuedColumn> keptQueued;
-  for (const QueuedVehiclePhoto &photo : std::as_const(setup_.queued)) {
-    const auto same = std::find_if(queued_.begin(), queued_.end(), [&photo](const QueuedColumn &column) { return column.photo == photo; });
-    QueuedColumn column;
-    if (same != queued_.end()) {
-      column = *same;
-      queued_.erase(same);
-    } else {
-      column.photo = photo;
-      column.tile = new VehicleQueuedTile(photo, setup_.bn, strip_);
-      if (column.tile->isFailed()) {
-        connect(column.tile, &QAbstractButton::clicked, this, [this, photo] {
-          // Copied first: the retry draws the page again, which replaces the setup.
-          const auto onRetry = setup_.onRetry;
-          if (onRetry) onRetry(photo);
-        });
-      }
-    }
-    place(column.tile, Qt::AlignTop);
-    keptQueued.append(column);
+  if (queuedChanged) {
+    keepCards<VehicleQueuedTile>(
+        queuedList_, setup_.queued, [](const QueuedVehiclePhoto &photo) { return QStringLiteral("vehicle-unit-photo-queued-") + QString::number(photo.id); },
+        [](const VehicleQueuedTile &tile, const QueuedVehiclePhoto &photo) { return tile.photo() == photo; },
+        [this](const QueuedVehiclePhoto &photo) { return queuedTile(photo); });
   }
-  for (const QueuedColumn &gone : std::as_const(queued_)) retire(gone.tile);
-  queued_ = std::move(keptQueued);
-
   if (tail_ && (!setup_.canManage || tailBusy_ != setup_.busy)) {
     retire(tail_);
     tail_ = nullptr;
@@ -317,7 +325,19 @@ void VehiclePhotoSection::apply(Setup setup) {
     tail_ = addControl();
     tailBusy_ = setup_.busy;
   }
-  if (tail_) place(tail_, tailBusy_ ? Qt::AlignVCenter : Qt::AlignTop);
+
+  // The row laid out again in its order; taking its items out leaves every widget where it is. A part made
+  // into a strip that shows is shown at once, not an event-loop turn later as the layout would.
+  while (QLayoutItem *item = row_->takeAt(0)) delete item;
+  const auto place = [this](QWidget *part, bool wanted, Qt::Alignment alignment) {
+    if (!part) return;
+    part->setVisible(wanted);
+    if (wanted) row_->addWidget(part, 0, alignment);
+  };
+  place(lead_, true, Qt::AlignTop);
+  place(photoList_, !setup_.photos.isEmpty(), Qt::AlignTop);
+  place(queuedList_, !setup_.queued.isEmpty(), Qt::AlignTop);
+  place(tail_, true, tailBusy_ ? Qt::AlignVCenter : Qt::AlignTop);
   row_->addStretch(1);
   scroll_->setFixedHeight(strip_->sizeHint().height() + 14);
 }
@@ -364,56 +384,41 @@ QWidget *VehiclePhotoSection::addControl() {
         .arg(cssColor(colors, ColorToken::borderStrong));
   });
   connect(add, &QToolButton::clicked, this, [this] {
+    // Copied first: the call may draw the page again, which replaces the setup.
     const auto onAdd = setup_.onAdd;
     if (onAdd) onAdd();
   });
   return add;
 }
 
-VehiclePhotoSection::PhotoColumn VehiclePhotoSection::photoColumn(const VehicleUnitMediaRow &photo) {
-  PhotoColumn made;
-  made.media = photo;
-  made.holder = new QWidget(strip_);
-  auto *column = new QVBoxLayout(made.holder);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(2);
-  made.tile = new VehiclePhotoTile(photo, 1, setup_.thumbs, made.holder);
-  made.tile->setEnabled(setup_.canManage);
-  column->addWidget(made.tile);
-  if (!setup_.canManage) return made;
-  // Each handler reads the strip's current setup when it runs: a kept tile outlives the setup it was made with.
-  // Copied before the call, as the call may draw the page again and so replace the setup.
-  connect(made.tile, &QAbstractButton::clicked, this, [this, photo] {
+// A kept column or tile outlives the setup it was made with: each handler reads the strip's setup when it runs,
+// copied before the call, as the call may draw the page again and so replace the setup.
+VehiclePhotoColumn *VehiclePhotoSection::photoColumn(const VehicleUnitMediaRow &photo) {
+  auto *column = new VehiclePhotoColumn(photo, setup_.thumbs, setup_.canManage, setup_.bn, icons_, photoList_);
+  connect(column, &VehiclePhotoColumn::coverTapped, this, [this, photo] {
     const auto onSetCover = setup_.onSetCover;
     if (onSetCover) onSetCover(photo);
   });
-  const bool bn = setup_.bn;
-  auto *buttons = new QHBoxLayout;
-  buttons->setContentsMargins(0, 0, 0, 0);
-  buttons->setSpacing(4);
-  made.earlier = smallAction(QStringLiteral("vehicle-unit-photo-earlier-") + photo.id, icons_.earlier,
-                             trEnBn(bn, QStringLiteral("Move earlier"), QStringLiteral("আগে সরান")), made.holder);
-  made.later = smallAction(QStringLiteral("vehicle-unit-photo-later-") + photo.id, icons_.later,
-                           trEnBn(bn, QStringLiteral("Move later"), QStringLiteral("পরে সরান")), made.holder);
-  QToolButton *remove = smallAction(QStringLiteral("vehicle-unit-photo-delete-") + photo.id, icons_.remove,
-                                    trEnBn(bn, QStringLiteral("Delete"), QStringLiteral("মুছুন")), made.holder);
-  connect(made.earlier, &QToolButton::clicked, this, [this, photo] {
+  connect(column, &VehiclePhotoColumn::moveTapped, this, [this, photo](int step) {
     const auto onMove = setup_.onMove;
-    if (onMove) onMove(photo, -1);
+    if (onMove) onMove(photo, step);
   });
-  connect(made.later, &QToolButton::clicked, this, [this, photo] {
-    const auto onMove = setup_.onMove;
-    if (onMove) onMove(photo, 1);
-  });
-  connect(remove, &QToolButton::clicked, this, [this, photo] {
+  connect(column, &VehiclePhotoColumn::deleteTapped, this, [this, photo] {
     const auto onDelete = setup_.onDelete;
     if (onDelete) onDelete(photo);
   });
-  buttons->addWidget(made.earlier);
-  buttons->addWidget(made.later);
-  buttons->addWidget(remove);
-  column->addLayout(buttons);
-  return made;
+  return column;
+}
+
+VehicleQueuedTile *VehiclePhotoSection::queuedTile(const QueuedVehiclePhoto &photo) {
+  auto *tile = new VehicleQueuedTile(photo, setup_.bn, queuedList_);
+  if (tile->isFailed()) {
+    connect(tile, &QAbstractButton::clicked, this, [this, photo] {
+      const auto onRetry = setup_.onRetry;
+      if (onRetry) onRetry(photo);
+    });
+  }
+  return tile;
 }
 
 }  // namespace tavro

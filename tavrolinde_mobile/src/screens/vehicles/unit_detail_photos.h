@@ -90,6 +90,7 @@ class VehicleQueuedTile final : public QAbstractButton {
 
  public:
   VehicleQueuedTile(const QueuedVehiclePhoto &photo, bool bn, QWidget *parent = nullptr);
+  const QueuedVehiclePhoto &photo() const { return photo_; }
   bool isFailed() const { return failed_; }
   QSize sizeHint() const override { return {VehiclePhotoTile::kSide, VehiclePhotoTile::kSide}; }
 
@@ -97,7 +98,35 @@ class VehicleQueuedTile final : public QAbstractButton {
   void paintEvent(QPaintEvent *event) override;
 
  private:
+  QueuedVehiclePhoto photo_;
   bool failed_;
+};
+
+// One stored photo's column in the strip: its tile and, for a user who manages stock, the move and delete
+// buttons under it.
+class VehiclePhotoColumn final : public QWidget {
+  Q_OBJECT
+
+ public:
+  struct Icons {
+    QIcon earlier, later, remove;
+  };
+
+  VehiclePhotoColumn(const VehicleUnitMediaRow &photo, VehicleThumbStore *thumbs, bool canManage, bool bn, const Icons &icons,
+                     QWidget *parent = nullptr);
+  const VehicleUnitMediaRow &media() const { return tile_->media(); }
+  // Its number in a strip of `count` photos, and which ways it can move.
+  void setPlace(int index, int count);
+
+ signals:
+  void coverTapped();
+  void moveTapped(int step);
+  void deleteTapped();
+
+ private:
+  VehiclePhotoTile *tile_ = nullptr;
+  QToolButton *earlier_ = nullptr;
+  QToolButton *later_ = nullptr;
 };
 
 class VehiclePhotoSection final : public QWidget {
@@ -127,19 +156,8 @@ class VehiclePhotoSection final : public QWidget {
   void apply(Setup setup);
 
  private:
-  struct PhotoColumn {
-    VehicleUnitMediaRow media;
-    QWidget *holder = nullptr;
-    VehiclePhotoTile *tile = nullptr;
-    QToolButton *earlier = nullptr;
-    QToolButton *later = nullptr;
-  };
-  struct QueuedColumn {
-    QueuedVehiclePhoto photo;
-    VehicleQueuedTile *tile = nullptr;
-  };
-
-  PhotoColumn photoColumn(const VehicleUnitMediaRow &photo);
+  VehiclePhotoColumn *photoColumn(const VehicleUnitMediaRow &photo);
+  VehicleQueuedTile *queuedTile(const QueuedVehiclePhoto &photo);
   QWidget *leadTile();
   QWidget *addControl();
   void clearTiles();
@@ -149,17 +167,17 @@ class VehiclePhotoSection final : public QWidget {
   QScrollArea *scroll_ = nullptr;
   QWidget *strip_ = nullptr;
   QHBoxLayout *row_ = nullptr;
-  QList<PhotoColumn> photos_;
-  QList<QueuedColumn> queued_;
+  // The stored photos' columns and the queued photos' tiles, each list in a row of its own.
+  QWidget *photoList_ = nullptr;
+  QWidget *queuedList_ = nullptr;
   // The catalogue tile (its address) or "No photos" (an empty address), while no photo is stored or queued.
   QWidget *lead_ = nullptr;
   QString leadUrl_;
   // The add control, or the spinner while a photo is being added.
   QWidget *tail_ = nullptr;
   bool tailBusy_ = false;
-  struct {
-    QIcon earlier, later, remove;
-  } icons_;
+  // Made once for the strip: every photo's buttons share them.
+  VehiclePhotoColumn::Icons icons_;
 };
 
 }  // namespace tavro
