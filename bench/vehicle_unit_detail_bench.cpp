@@ -1,7 +1,9 @@
 // The unit page drawn again from the mirror, as after every local change: a unit with its product, 30 stored
 // photos, all 7 papers, 5 photos of 3 MB waiting in the upload queue and an open booking, in a real
-// database file, shown offscreen. BM_VehicleUnitDetailRebuild times the rebuild with its layout and paint.
-// Reports its p95; the target is under 16 ms (one frame).
+// database file, shown offscreen. BM_VehicleUnitDetailRebuild times the rebuild with its layout and paint;
+// BM_VehicleUnitDetailRebuildAfterChange the same after one local change each time, as the page's own writes
+// make them in turn: the listing flag, a paper's status, a queued photo failing or retried, and two photos
+// swapping places. Each reports its p95; the target is under 16 ms (one frame).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -100,51 +102,126 @@ class UnitStore {
   std::shared_ptr<AppDatabase> database_;
 };
 
-void BM_VehicleUnitDetailRebuild(benchmark::State &state) {
+// The page of the bench's unit shown offscreen in a themed window, over the store's repositories.
+class UnitPage {
+ public:
+  explicit UnitPage(UnitStore &store)
+      : container_(overrides(store)), router_(container_, std::vector<Route>{pageRoute()}, RouteRedirect{}) {
+    applyThemeTo(&window_, buildTheme(presetBySlug(QStringLiteral("emerald-trust")), Brightness::light));
+    window_.resize(1100, 900);
+    screen_ = new VehicleUnitDetailScreen(container_, &router_, QStringLiteral("veh_1"), &window_);
+    window_.setCentralWidget(screen_);
+    window_.show();
+    for (int i = 0; i < 6; ++i) QCoreApplication::processEvents();
+  }
+
+  // One rebuild drawn to the end: its layout and a paint of the whole window.
+  double timeRebuild() {
+    QElapsedTimer timer;
+    timer.start();
+    screen_->rebuild();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    benchmark::DoNotOptimize(window_.grab());
+    return double(timer.nsecsElapsed()) / 1e6;
+  }
+
+ private:
+  static std::vector<Override> overrides(UnitStore &store) {
+    const QString workspace = QString::fromLatin1(kWorkspace);
+    AuthUser owner;
+    owner.id = QStringLiteral("usr_owner");
+    owner.role = QStringLiteral("owner");
+    return std::vector<Override>{
+        overrideWithValue(apiClientProvider, std::shared_ptr<ApiClient>()),
+        overrideWithValue(currentUserProvider, std::optional<AuthUser>(owner)),
+        overrideWithValue(vehicleUnitsRepositoryProvider, std::make_shared<VehicleUnitsRepository>(store.database(), workspace)),
+        overrideWithValue(vehicleMediaRepositoryProvider, std::make_shared<VehicleMediaRepository>(store.database(), workspace)),
+        overrideWithValue(queuedVehicleMediaRepositoryProvider, std::make_shared<QueuedVehicleMediaRepository>(store.database(), workspace)),
+        overrideWithValue(vehicleBookingsRepositoryProvider, std::make_shared<VehicleBookingsRepository>(store.database(), workspace)),
+        overrideWithValue(productRepositoryProvider,
+                          std::make_shared<ProductRepository>(store.database(), StockBranchScope::unscoped(), workspace))};
+  }
+  static Route pageRoute() {
+    Route route;
+    route.pattern = QStringLiteral("/home/vehicles/:id");
+    route.name = route.pattern;
+    return route;
+  }
+
+  ProviderContainer container_;
+  Router router_;
+  QMainWindow window_;
+  VehicleUnitDetailScreen *screen_ = nullptr;
+};
+
+// The one store both benches draw from; the changes of the second cancel out over its iterations.
+UnitStore &unitDetailBenchStore() {
   unitDetailBenchApplication();
   registerBundledFonts();
   AccessibilityFlags::instance().setReducedMotion(true);
   static UnitStore store;
-  const QString workspace = QString::fromLatin1(kWorkspace);
-  AuthUser owner;
-  owner.id = QStringLiteral("usr_owner");
-  owner.role = QStringLiteral("owner");
-  ProviderContainer container(std::vector<Override>{
-      overrideWithValue(apiClientProvider, std::shared_ptr<ApiClient>()),
-      overrideWithValue(currentUserProvider, std::optional<AuthUser>(owner)),
-      overrideWithValue(vehicleUnitsRepositoryProvider, std::make_shared<VehicleUnitsRepository>(store.database(), workspace)),
-      overrideWithValue(vehicleMediaRepositoryProvider, std::make_shared<VehicleMediaRepository>(store.database(), workspace)),
-      overrideWithValue(queuedVehicleMediaRepositoryProvider, std::make_shared<QueuedVehicleMediaRepository>(store.database(), workspace)),
-      overrideWithValue(vehicleBookingsRepositoryProvider, std::make_shared<VehicleBookingsRepository>(store.database(), workspace)),
-      overrideWithValue(productRepositoryProvider,
-                        std::make_shared<ProductRepository>(store.database(), StockBranchScope::unscoped(), workspace))});
-  Route route;
-  route.pattern = QStringLiteral("/home/vehicles/:id");
-  route.name = route.pattern;
-  Router router(container, std::vector<Route>{route}, RouteRedirect{});
-  QMainWindow window;
-  applyThemeTo(&window, buildTheme(presetBySlug(QStringLiteral("emerald-trust")), Brightness::light));
-  window.resize(1100, 900);
-  auto *screen = new VehicleUnitDetailScreen(container, &router, QStringLiteral("veh_1"), &window);
-  window.setCentralWidget(screen);
-  window.show();
-  for (int i = 0; i < 6; ++i) QCoreApplication::processEvents();
+  return store;
+}
+
+void reportP95(benchmark::State &state, const std::vector<double> &samples, const char *what) {
+  const double p95 = unitDetailP95(samples);
+  state.counters["p95_ms"] = p95;
+  std::printf("unit page %s (30 photos, 7 papers, 5 queued photos of 3 MB, a booking): p95 %.3f ms (target < 16 ms)\n", what, p95);
+}
+
+void BM_VehicleUnitDetailRebuild(benchmark::State &state) {
+  UnitStore &store = unitDetailBenchStore();
+  UnitPage page(store);
   std::vector<double> samples;
   for (auto _ : state) {
-    QElapsedTimer timer;
-    timer.start();
-    screen->rebuild();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    benchmark::DoNotOptimize(window.grab());
-    samples.push_back(double(timer.nsecsElapsed()) / 1e6);
+    samples.push_back(page.timeRebuild());
     state.PauseTiming();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     state.ResumeTiming();
   }
-  const double p95 = unitDetailP95(samples);
-  state.counters["p95_ms"] = p95;
-  std::printf("unit page rebuild (30 photos, 7 papers, 5 queued photos of 3 MB, a booking): p95 %.3f ms (target < 16 ms)\n", p95);
+  reportP95(state, samples, "rebuild");
 }
 BENCHMARK(BM_VehicleUnitDetailRebuild)->Unit(benchmark::kMillisecond)->Iterations(60);
+
+void BM_VehicleUnitDetailRebuildAfterChange(benchmark::State &state) {
+  UnitStore &store = unitDetailBenchStore();
+  UnitPage page(store);
+  SqliteDatabase &db = store.database()->connection();
+  const QString workspace = QString::fromLatin1(kWorkspace);
+  std::vector<double> samples;
+  int turn = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    const bool back = (turn / 4) % 2 == 1;
+    switch (turn % 4) {
+      case 0:
+        db.execute(QStringLiteral("UPDATE vehicle_units SET listed = ? WHERE workspace_id = ? AND id = 'veh_1'"), back ? 1 : 0, workspace);
+        break;
+      case 1:
+        db.execute(QStringLiteral("UPDATE vehicle_unit_documents SET status = ? WHERE workspace_id = ? AND id = 'vdc_fitness'"),
+                   back ? QStringLiteral("present") : QStringLiteral("expired"), workspace);
+        break;
+      case 2:
+        db.execute(QStringLiteral("UPDATE queued_vehicle_media SET status = ?, attempt_count = ? WHERE workspace_id = ? AND "
+                                  "id = (SELECT MIN(id) FROM queued_vehicle_media)"),
+                   back ? QStringLiteral("pending") : QStringLiteral("failed"), back ? 0 : 9, workspace);
+        break;
+      default:
+        // The second and third photos trade places, as "Move earlier" and the reload leave them.
+        db.execute(QStringLiteral("UPDATE vehicle_unit_media SET sort_order = 3 - sort_order WHERE workspace_id = ? AND id IN ('vmd_1', 'vmd_2')"),
+                   workspace);
+        break;
+    }
+    ++turn;
+    state.ResumeTiming();
+    samples.push_back(page.timeRebuild());
+    state.PauseTiming();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    state.ResumeTiming();
+  }
+  reportP95(state, samples, "rebuild after one change");
+}
+
+BENCHMARK(BM_VehicleUnitDetailRebuildAfterChange)->Unit(benchmark::kMillisecond)->Iterations(64);
 
 }  // namespace tavro::vehicle_unit_detail_bench

@@ -162,6 +162,10 @@ CREATE TABLE IF NOT EXISTS queued_vehicle_media (
 );
 CREATE INDEX IF NOT EXISTS idx_queued_vehicle_media_workspace_unit
   ON queued_vehicle_media(workspace_id, vehicle_unit_id, id);
+-- Holds every column a page draws a queued photo from: the photo's bytes lie before them in the row, and
+-- reading them from the table walked each photo's megabytes of overflow pages on every redraw of the page.
+CREATE INDEX IF NOT EXISTS idx_queued_vehicle_media_display
+  ON queued_vehicle_media(workspace_id, vehicle_unit_id, id, filename, content_type, status, attempt_count, last_error);
 )sql";
 
 }  // namespace vehicle_schema_detail

@@ -2,6 +2,7 @@
 
 #include "tavrolinde_mobile/src/widgets/entry_view_parts.h"
 #include "tavrolinde_mobile/src/widgets/image_loader.h"
+#include "tavrolinde_mobile/src/widgets/kept_cards.h"
 #include "tavrolinde_mobile/src/widgets/network_image_view.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_shared/src/tokens/theme_builder.h"
@@ -22,6 +23,7 @@
 #include <QTextOption>
 #include <QToolButton>
 #include <QVBoxLayout>
+
 
 namespace tavro {
 
@@ -65,6 +67,13 @@ QToolButton *smallAction(const QString &key, const QIcon &icon, const QString &t
   return button;
 }
 
+// It may hold the button whose handler is running: it goes once that has returned.
+void retire(QWidget *widget) {
+  if (!widget) return;
+  widget->hide();
+  widget->deleteLater();
+}
+
 }  // namespace vehicle_unit_photos_detail
 
 using namespace vehicle_unit_photos_detail;
@@ -97,6 +106,12 @@ QCoro::Task<void> VehicleThumbStore::fetch(std::shared_ptr<VehicleClient> client
   if (image.isNull()) co_return;
   self->images_.insert(mediaId, image);
   emit self->arrived(mediaId);
+}
+
+void VehiclePhotoTile::setPosition(int position) {
+  if (position == position_) return;
+  position_ = position;
+  update();
 }
 
 VehiclePhotoTile::VehiclePhotoTile(VehicleUnitMediaRow media, int position, VehicleThumbStore *thumbs, QWidget *parent)
@@ -157,7 +172,7 @@ void VehiclePhotoTile::paintEvent(QPaintEvent *) {
 }
 
 VehicleQueuedTile::VehicleQueuedTile(const QueuedVehiclePhoto &photo, bool bn, QWidget *parent)
-    : QAbstractButton(parent), failed_(photo.status == QLatin1String("failed")) {
+    : QAbstractButton(parent), photo_(photo), failed_(photo.status == QLatin1String("failed")) {
   setObjectName(QStringLiteral("vehicle-unit-photo-queued-") + QString::number(photo.id));
   setText(failed_ ? trEnBn(bn, QStringLiteral("Failed — retry"), QStringLiteral("ব্যর্থ — পুনরায়"))
                   : trEnBn(bn, QStringLiteral("Queued"), QStringLiteral("সারিতে")));
@@ -188,127 +203,222 @@ void VehicleQueuedTile::paintEvent(QPaintEvent *) {
   painter.drawText(QRectF(4, 36, width() - 8, height() - 38), caption, wrap);
 }
 
+VehiclePhotoColumn::VehiclePhotoColumn(const VehicleUnitMediaRow &photo, VehicleThumbStore *thumbs, bool canManage, bool bn,
+                                       const Icons &icons, QWidget *parent)
+    : QWidget(parent) {
+  setObjectName(QStringLiteral("vehicle-unit-photo-column-") + photo.id);
+  auto *column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(2);
+  tile_ = new VehiclePhotoTile(photo, 1, thumbs, this);
+  tile_->setEnabled(canManage);
+  column->addWidget(tile_);
+  if (!canManage) return;
+  connect(tile_, &QAbstractButton::clicked, this, &VehiclePhotoColumn::coverTapped);
+  auto *buttons = new QHBoxLayout;
+  buttons->setContentsMargins(0, 0, 0, 0);
+  buttons->setSpacing(4);
+  earlier_ = smallAction(QStringLiteral("vehicle-unit-photo-earlier-") + photo.id, icons.earlier,
+                         trEnBn(bn, QStringLiteral("Move earlier"), QStringLiteral("আগে সরান")), this);
+  later_ = smallAction(QStringLiteral("vehicle-unit-photo-later-") + photo.id, icons.later,
+                       trEnBn(bn, QStringLiteral("Move later"), QStringLiteral("পরে সরান")), this);
+  QToolButton *remove = smallAction(QStringLiteral("vehicle-unit-photo-delete-") + photo.id, icons.remove,
+                                    trEnBn(bn, QStringLiteral("Delete"), QStringLiteral("মুছুন")), this);
+  connect(earlier_, &QToolButton::clicked, this, [this] { emit moveTapped(-1); });
+  connect(later_, &QToolButton::clicked, this, [this] { emit moveTapped(1); });
+  connect(remove, &QToolButton::clicked, this, &VehiclePhotoColumn::deleteTapped);
+  buttons->addWidget(earlier_);
+  buttons->addWidget(later_);
+  buttons->addWidget(remove);
+  column->addLayout(buttons);
+}
+
+void VehiclePhotoColumn::setPlace(int index, int count) {
+  tile_->setPosition(index + 1);
+  if (earlier_) earlier_->setEnabled(index > 0);
+  if (later_) later_->setEnabled(index < count - 1);
+}
+
 VehiclePhotoSection::VehiclePhotoSection(Setup setup, QWidget *parent) : QWidget(parent) {
   setObjectName(QStringLiteral("vehicle-unit-photos"));
-  // Made once for the strip: every photo's buttons share them.
-  if (setup.canManage && !setup.photos.isEmpty()) {
+  auto *outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  scroll_ = new QScrollArea(this);
+  scroll_->setObjectName(QStringLiteral("vehicle-unit-photo-strip"));
+  scroll_->setFrameShape(QFrame::NoFrame);
+  scroll_->setWidgetResizable(true);
+  scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  // Made in the viewport it is shown in: moved there later, every tile would be styled a second time.
+  strip_ = new TonePanel(ColorToken::bg, std::nullopt, 0, scroll_->viewport());
+  row_ = new QHBoxLayout(strip_);
+  row_->setContentsMargins(16, 4, 16, 8);
+  row_->setSpacing(10);
+  for (QWidget **list : {&photoList_, &queuedList_}) {
+    *list = new QWidget(strip_);
+    auto *line = new QHBoxLayout(*list);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(10);
+  }
+  scroll_->setWidget(strip_);
+  outer->addWidget(scroll_);
+  apply(std::move(setup));
+}
+
+void VehiclePhotoSection::clearTiles() {
+  for (QWidget *list : {photoList_, queuedList_}) {
+    while (QLayoutItem *item = list->layout()->takeAt(0)) {
+      retire(item->widget());
+      delete item;
+    }
+  }
+  retire(lead_);
+  retire(tail_);
+  lead_ = nullptr;
+  tail_ = nullptr;
+}
+
+void VehiclePhotoSection::apply(Setup setup) {
+  // The buttons a tile has, and its enabled state, follow the permission: a change makes every tile anew.
+  const bool remake = !shown_ || setup.canManage != setup_.canManage;
+  if (remake) clearTiles();
+  // Lists that did not change are not gone through again (that hides and shows every tile of the list).
+  const bool photosChanged = remake || setup.photos != setup_.photos;
+  const bool queuedChanged = remake || setup.queued != setup_.queued;
+  shown_ = true;
+  setup_ = std::move(setup);
+  if (setup_.canManage && !setup_.photos.isEmpty() && icons_.earlier.isNull()) {
     icons_.earlier = themedIcon(QStringLiteral("chevron-left"), ColorToken::fg, this);
     icons_.later = themedIcon(QStringLiteral("chevron-right"), ColorToken::fg, this);
     icons_.remove = themedIcon(QStringLiteral("trash"), ColorToken::danger, this);
   }
-  const bool bn = setup.bn;
-  auto *outer = new QVBoxLayout(this);
-  outer->setContentsMargins(0, 0, 0, 0);
-  auto *scroll = new QScrollArea(this);
-  scroll->setObjectName(QStringLiteral("vehicle-unit-photo-strip"));
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setWidgetResizable(true);
-  scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-  auto *strip = new TonePanel(ColorToken::bg, std::nullopt, 0, scroll);
-  auto *row = new QHBoxLayout(strip);
-  row->setContentsMargins(16, 4, 16, 8);
-  row->setSpacing(10);
-  if (setup.photos.isEmpty() && setup.queued.isEmpty()) {
-    if (setup.catalogImageUrl && !setup.catalogImageUrl->isEmpty()) {
-      auto *tile = new QWidget(strip);
-      tile->setObjectName(QStringLiteral("vehicle-unit-catalog-default-tile"));
-      auto *column = new QVBoxLayout(tile);
-      column->setContentsMargins(0, 0, 0, 0);
-      column->setSpacing(4);
-      auto *view = new NetworkImageView(setup.imageLoader, *setup.catalogImageUrl, NetworkImageView::Fit::cover, nullptr,
-                                        glyphTile(QStringLiteral("car-front"), QString(), nullptr), kTileRadius, tile);
-      view->setFixedSize(VehiclePhotoTile::kSide, VehiclePhotoTile::kSide);
-      column->addWidget(view);
-      QLabel *caption = entryText(trEnBn(bn, QStringLiteral("Catalog default"), QStringLiteral("ক্যাটালগ ডিফল্ট")), kitTextTheme().labelSmall,
-                                  ColorToken::fgMuted, QStringLiteral("vehicle-unit-photo-caption"), tile);
-      caption->setAlignment(Qt::AlignCenter);
-      column->addWidget(caption);
-      row->addWidget(tile, 0, Qt::AlignTop);
-    } else {
-      QWidget *none = glyphTile(QStringLiteral("car-front"), trEnBn(bn, QStringLiteral("No photos"), QStringLiteral("কোনো ছবি নেই")), strip);
-      none->setObjectName(QStringLiteral("vehicle-unit-no-photos"));
-      row->addWidget(none, 0, Qt::AlignTop);
-    }
+
+  const bool leadWanted = setup_.photos.isEmpty() && setup_.queued.isEmpty();
+  const QString leadUrl = setup_.catalogImageUrl.value_or(QString());
+  if (lead_ && (!leadWanted || leadUrl != leadUrl_)) {
+    retire(lead_);
+    lead_ = nullptr;
   }
-  for (int i = 0; i < setup.photos.size(); ++i) row->addWidget(photoColumn(setup.photos.at(i), i, setup, strip), 0, Qt::AlignTop);
-  for (const QueuedVehiclePhoto &photo : std::as_const(setup.queued)) {
-    auto *tile = new VehicleQueuedTile(photo, bn, strip);
-    if (tile->isFailed()) {
-      connect(tile, &QAbstractButton::clicked, this, [onRetry = setup.onRetry, photo] {
-        if (onRetry) onRetry(photo);
-      });
-    }
-    row->addWidget(tile, 0, Qt::AlignTop);
+  if (leadWanted && !lead_) {
+    lead_ = leadTile();
+    leadUrl_ = leadUrl;
   }
-  if (setup.canManage) {
-    if (setup.busy) {
-      auto *spinner = new ButtonSpinner(24, ColorToken::accent, strip);
-      spinner->setObjectName(QStringLiteral("vehicle-unit-photo-adding"));
-      row->addWidget(spinner, 0, Qt::AlignVCenter);
-    } else {
-      auto *add = new QToolButton(strip);
-      add->setObjectName(QStringLiteral("vehicle-unit-photo-add-gallery"));
-      add->setIcon(themedIcon(QStringLiteral("images"), ColorToken::accent, add));
-      add->setIconSize(QSize(26, 26));
-      add->setToolTip(trEnBn(bn, QStringLiteral("Gallery"), QStringLiteral("গ্যালারি")));
-      add->setAccessibleName(add->toolTip());
-      add->setFixedSize(VehiclePhotoTile::kSide, VehiclePhotoTile::kSide);
-      add->setCursor(Qt::PointingHandCursor);
-      bindStyleSheet(add, [](const ViraroziColors &colors) {
-        return QStringLiteral("QToolButton { border: 1px dashed %1; border-radius: 10px; background: transparent; }")
-            .arg(cssColor(colors, ColorToken::borderStrong));
-      });
-      connect(add, &QToolButton::clicked, this, [onAdd = setup.onAdd] {
-        if (onAdd) onAdd();
-      });
-      row->addWidget(add, 0, Qt::AlignTop);
-    }
+  if (photosChanged) {
+    keepCards<VehiclePhotoColumn>(
+        photoList_, setup_.photos, [](const VehicleUnitMediaRow &photo) { return QStringLiteral("vehicle-unit-photo-column-") + photo.id; },
+        [](const VehiclePhotoColumn &column, const VehicleUnitMediaRow &photo) { return column.media() == photo; },
+        [this](const VehicleUnitMediaRow &photo) { return photoColumn(photo); });
+    QLayout *photoLine = photoList_->layout();
+    for (int i = 0; i < photoLine->count(); ++i) static_cast<VehiclePhotoColumn *>(photoLine->itemAt(i)->widget())->setPlace(i, photoLine->count());
   }
-  row->addStretch(1);
-  scroll->setWidget(strip);
-  scroll->setFixedHeight(strip->sizeHint().height() + 14);
-  outer->addWidget(scroll);
+  if (queuedChanged) {
+    keepCards<VehicleQueuedTile>(
+        queuedList_, setup_.queued, [](const QueuedVehiclePhoto &photo) { return QStringLiteral("vehicle-unit-photo-queued-") + QString::number(photo.id); },
+        [](const VehicleQueuedTile &tile, const QueuedVehiclePhoto &photo) { return tile.photo() == photo; },
+        [this](const QueuedVehiclePhoto &photo) { return queuedTile(photo); });
+  }
+  if (tail_ && (!setup_.canManage || tailBusy_ != setup_.busy)) {
+    retire(tail_);
+    tail_ = nullptr;
+  }
+  if (setup_.canManage && !tail_) {
+    tail_ = addControl();
+    tailBusy_ = setup_.busy;
+  }
+
+  // The row laid out again in its order; taking its items out leaves every widget where it is. A part made
+  // into a strip that shows is shown at once, not an event-loop turn later as the layout would.
+  while (QLayoutItem *item = row_->takeAt(0)) delete item;
+  const auto place = [this](QWidget *part, bool wanted, Qt::Alignment alignment) {
+    if (!part) return;
+    part->setVisible(wanted);
+    if (wanted) row_->addWidget(part, 0, alignment);
+  };
+  place(lead_, true, Qt::AlignTop);
+  place(photoList_, !setup_.photos.isEmpty(), Qt::AlignTop);
+  place(queuedList_, !setup_.queued.isEmpty(), Qt::AlignTop);
+  place(tail_, true, tailBusy_ ? Qt::AlignVCenter : Qt::AlignTop);
+  row_->addStretch(1);
+  scroll_->setFixedHeight(strip_->sizeHint().height() + 14);
 }
 
-QWidget *VehiclePhotoSection::photoColumn(const VehicleUnitMediaRow &photo, int index, const Setup &setup, QWidget *parent) {
-  auto *holder = new QWidget(parent);
-  auto *column = new QVBoxLayout(holder);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(2);
-  auto *tile = new VehiclePhotoTile(photo, index + 1, setup.thumbs, holder);
-  tile->setEnabled(setup.canManage);
-  column->addWidget(tile);
-  if (!setup.canManage) return holder;
-  connect(tile, &QAbstractButton::clicked, this, [onSetCover = setup.onSetCover, photo] {
+QWidget *VehiclePhotoSection::leadTile() {
+  const bool bn = setup_.bn;
+  if (setup_.catalogImageUrl && !setup_.catalogImageUrl->isEmpty()) {
+    auto *tile = new QWidget(strip_);
+    tile->setObjectName(QStringLiteral("vehicle-unit-catalog-default-tile"));
+    auto *column = new QVBoxLayout(tile);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(4);
+    auto *view = new NetworkImageView(setup_.imageLoader, *setup_.catalogImageUrl, NetworkImageView::Fit::cover, nullptr,
+                                      glyphTile(QStringLiteral("car-front"), QString(), nullptr), kTileRadius, tile);
+    view->setFixedSize(VehiclePhotoTile::kSide, VehiclePhotoTile::kSide);
+    column->addWidget(view);
+    QLabel *caption = entryText(trEnBn(bn, QStringLiteral("Catalog default"), QStringLiteral("ক্যাটালগ ডিফল্ট")), kitTextTheme().labelSmall,
+                                ColorToken::fgMuted, QStringLiteral("vehicle-unit-photo-caption"), tile);
+    caption->setAlignment(Qt::AlignCenter);
+    column->addWidget(caption);
+    return tile;
+  }
+  QWidget *none = glyphTile(QStringLiteral("car-front"), trEnBn(bn, QStringLiteral("No photos"), QStringLiteral("কোনো ছবি নেই")), strip_);
+  none->setObjectName(QStringLiteral("vehicle-unit-no-photos"));
+  return none;
+}
+
+QWidget *VehiclePhotoSection::addControl() {
+  if (setup_.busy) {
+    auto *spinner = new ButtonSpinner(24, ColorToken::accent, strip_);
+    spinner->setObjectName(QStringLiteral("vehicle-unit-photo-adding"));
+    return spinner;
+  }
+  auto *add = new QToolButton(strip_);
+  add->setObjectName(QStringLiteral("vehicle-unit-photo-add-gallery"));
+  add->setIcon(themedIcon(QStringLiteral("images"), ColorToken::accent, add));
+  add->setIconSize(QSize(26, 26));
+  add->setToolTip(trEnBn(setup_.bn, QStringLiteral("Gallery"), QStringLiteral("গ্যালারি")));
+  add->setAccessibleName(add->toolTip());
+  add->setFixedSize(VehiclePhotoTile::kSide, VehiclePhotoTile::kSide);
+  add->setCursor(Qt::PointingHandCursor);
+  bindStyleSheet(add, [](const ViraroziColors &colors) {
+    return QStringLiteral("QToolButton { border: 1px dashed %1; border-radius: 10px; background: transparent; }")
+        .arg(cssColor(colors, ColorToken::borderStrong));
+  });
+  connect(add, &QToolButton::clicked, this, [this] {
+    // Copied first: the call may draw the page again, which replaces the setup.
+    const auto onAdd = setup_.onAdd;
+    if (onAdd) onAdd();
+  });
+  return add;
+}
+
+// A kept column or tile outlives the setup it was made with: each handler reads the strip's setup when it runs,
+// copied before the call, as the call may draw the page again and so replace the setup.
+VehiclePhotoColumn *VehiclePhotoSection::photoColumn(const VehicleUnitMediaRow &photo) {
+  auto *column = new VehiclePhotoColumn(photo, setup_.thumbs, setup_.canManage, setup_.bn, icons_, photoList_);
+  connect(column, &VehiclePhotoColumn::coverTapped, this, [this, photo] {
+    const auto onSetCover = setup_.onSetCover;
     if (onSetCover) onSetCover(photo);
   });
-  const bool bn = setup.bn;
-  auto *buttons = new QHBoxLayout;
-  buttons->setContentsMargins(0, 0, 0, 0);
-  buttons->setSpacing(4);
-  QToolButton *earlier = smallAction(QStringLiteral("vehicle-unit-photo-earlier-") + photo.id, icons_.earlier,
-                                     trEnBn(bn, QStringLiteral("Move earlier"), QStringLiteral("আগে সরান")), holder);
-  earlier->setEnabled(index > 0);
-  QToolButton *later = smallAction(QStringLiteral("vehicle-unit-photo-later-") + photo.id, icons_.later,
-                                   trEnBn(bn, QStringLiteral("Move later"), QStringLiteral("পরে সরান")), holder);
-  later->setEnabled(index < setup.photos.size() - 1);
-  QToolButton *remove = smallAction(QStringLiteral("vehicle-unit-photo-delete-") + photo.id, icons_.remove,
-                                    trEnBn(bn, QStringLiteral("Delete"), QStringLiteral("মুছুন")), holder);
-  connect(earlier, &QToolButton::clicked, this, [onMove = setup.onMove, photo] {
-    if (onMove) onMove(photo, -1);
+  connect(column, &VehiclePhotoColumn::moveTapped, this, [this, photo](int step) {
+    const auto onMove = setup_.onMove;
+    if (onMove) onMove(photo, step);
   });
-  connect(later, &QToolButton::clicked, this, [onMove = setup.onMove, photo] {
-    if (onMove) onMove(photo, 1);
-  });
-  connect(remove, &QToolButton::clicked, this, [onDelete = setup.onDelete, photo] {
+  connect(column, &VehiclePhotoColumn::deleteTapped, this, [this, photo] {
+    const auto onDelete = setup_.onDelete;
     if (onDelete) onDelete(photo);
   });
-  buttons->addWidget(earlier);
-  buttons->addWidget(later);
-  buttons->addWidget(remove);
-  column->addLayout(buttons);
-  return holder;
+  return column;
+}
+
+VehicleQueuedTile *VehiclePhotoSection::queuedTile(const QueuedVehiclePhoto &photo) {
+  auto *tile = new VehicleQueuedTile(photo, setup_.bn, queuedList_);
+  if (tile->isFailed()) {
+    connect(tile, &QAbstractButton::clicked, this, [this, photo] {
+      const auto onRetry = setup_.onRetry;
+      if (onRetry) onRetry(photo);
+    });
+  }
+  return tile;
 }
 
 }  // namespace tavro

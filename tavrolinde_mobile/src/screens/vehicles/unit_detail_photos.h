@@ -27,6 +27,10 @@
 #include <memory>
 #include <optional>
 
+class QHBoxLayout;
+class QScrollArea;
+class QToolButton;
+
 namespace tavro {
 
 class ImageLoader;
@@ -67,6 +71,8 @@ class VehiclePhotoTile final : public QAbstractButton {
   const VehicleUnitMediaRow &media() const { return media_; }
   bool showsImage() const { return !thumbs_.isNull() && !thumbs_->image(media_.id).isNull(); }
   QSize sizeHint() const override { return {kSide, kSide}; }
+  int position() const { return position_; }
+  void setPosition(int position);
 
  protected:
   void paintEvent(QPaintEvent *event) override;
@@ -84,6 +90,7 @@ class VehicleQueuedTile final : public QAbstractButton {
 
  public:
   VehicleQueuedTile(const QueuedVehiclePhoto &photo, bool bn, QWidget *parent = nullptr);
+  const QueuedVehiclePhoto &photo() const { return photo_; }
   bool isFailed() const { return failed_; }
   QSize sizeHint() const override { return {VehiclePhotoTile::kSide, VehiclePhotoTile::kSide}; }
 
@@ -91,7 +98,35 @@ class VehicleQueuedTile final : public QAbstractButton {
   void paintEvent(QPaintEvent *event) override;
 
  private:
+  QueuedVehiclePhoto photo_;
   bool failed_;
+};
+
+// One stored photo's column in the strip: its tile and, for a user who manages stock, the move and delete
+// buttons under it.
+class VehiclePhotoColumn final : public QWidget {
+  Q_OBJECT
+
+ public:
+  struct Icons {
+    QIcon earlier, later, remove;
+  };
+
+  VehiclePhotoColumn(const VehicleUnitMediaRow &photo, VehicleThumbStore *thumbs, bool canManage, bool bn, const Icons &icons,
+                     QWidget *parent = nullptr);
+  const VehicleUnitMediaRow &media() const { return tile_->media(); }
+  // Its number in a strip of `count` photos, and which ways it can move.
+  void setPlace(int index, int count);
+
+ signals:
+  void coverTapped();
+  void moveTapped(int step);
+  void deleteTapped();
+
+ private:
+  VehiclePhotoTile *tile_ = nullptr;
+  QToolButton *earlier_ = nullptr;
+  QToolButton *later_ = nullptr;
 };
 
 class VehiclePhotoSection final : public QWidget {
@@ -116,12 +151,33 @@ class VehiclePhotoSection final : public QWidget {
 
   explicit VehiclePhotoSection(Setup setup, QWidget *parent = nullptr);
 
- private:
-  QWidget *photoColumn(const VehicleUnitMediaRow &photo, int index, const Setup &setup, QWidget *parent);
+  // Shows `setup` in place of what the strip showed: the tiles of photos and queued photos that did not change
+  // stay (moved and numbered anew as needed); only the others are made again.
+  void apply(Setup setup);
 
-  struct {
-    QIcon earlier, later, remove;
-  } icons_;
+ private:
+  VehiclePhotoColumn *photoColumn(const VehicleUnitMediaRow &photo);
+  VehicleQueuedTile *queuedTile(const QueuedVehiclePhoto &photo);
+  QWidget *leadTile();
+  QWidget *addControl();
+  void clearTiles();
+
+  Setup setup_;
+  bool shown_ = false;
+  QScrollArea *scroll_ = nullptr;
+  QWidget *strip_ = nullptr;
+  QHBoxLayout *row_ = nullptr;
+  // The stored photos' columns and the queued photos' tiles, each list in a row of its own.
+  QWidget *photoList_ = nullptr;
+  QWidget *queuedList_ = nullptr;
+  // The catalogue tile (its address) or "No photos" (an empty address), while no photo is stored or queued.
+  QWidget *lead_ = nullptr;
+  QString leadUrl_;
+  // The add control, or the spinner while a photo is being added.
+  QWidget *tail_ = nullptr;
+  bool tailBusy_ = false;
+  // Made once for the strip: every photo's buttons share them.
+  VehiclePhotoColumn::Icons icons_;
 };
 
 }  // namespace tavro

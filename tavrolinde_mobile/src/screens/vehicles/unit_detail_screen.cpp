@@ -43,6 +43,8 @@
 #include <QVBoxLayout>
 
 #include <exception>
+#include <optional>
+#include <tuple>
 
 namespace tavro {
 
@@ -71,9 +73,61 @@ std::shared_ptr<T> readStore(ProviderContainer &container, const Provider<std::s
   }
 }
 
+// One part of the page in a holder of its own, made again only when what it shows has changed: a rebuild
+// after the listing switch or a paper's save leaves the photo strip, the papers or the grid as they are.
+template <class Key>
+class DetailSlot {
+ public:
+  void place(QVBoxLayout *column, QWidget *parent) {
+    holder_ = new QWidget(parent);
+    layout_ = new QVBoxLayout(holder_);
+    layout_->setContentsMargins(0, 0, 0, 0);
+    layout_->setSpacing(0);
+    column->addWidget(holder_);
+  }
+  // `make` builds the part in the holder it is given, or gives none to leave the part out.
+  template <class Make>
+  void show(const Key &key, Make &&make) {
+    if (key_ && *key_ == key) return;
+    key_ = key;
+    if (shown_) {
+      // It may hold the button whose handler runs this: it goes once the handler has returned.
+      layout_->removeWidget(shown_);
+      shown_->hide();
+      shown_->deleteLater();
+    }
+    shown_ = make(holder_);
+    if (shown_) {
+      layout_->addWidget(shown_);
+      // Made in a holder that may already show: shown now, not an event-loop turn later as the layout would.
+      shown_->show();
+    }
+    holder_->setVisible(shown_ != nullptr);
+  }
+
+ private:
+  QWidget *holder_ = nullptr;
+  QVBoxLayout *layout_ = nullptr;
+  QPointer<QWidget> shown_;
+  std::optional<Key> key_;
+};
+
 }  // namespace vehicle_unit_detail_detail
 
 using namespace vehicle_unit_detail_detail;
+
+struct VehicleUnitDetailScreen::Sections {
+  DetailSlot<std::tuple<QString, qint64>> status;
+  VehiclePhotoSection *photos = nullptr;
+  DetailSlot<std::tuple<qsizetype, qsizetype, bool, bool>> count;
+  QPointer<QCheckBox> listedSwitch;
+  DetailSlot<VehicleListingGate> hint;
+  DetailSlot<std::tuple<std::optional<VehicleBookingRow>, QString, bool>> booking;
+  DetailSlot<std::tuple<QString, std::optional<QString>, QList<VehicleUnitDocumentRow>, bool>> papers;
+  DetailSlot<QList<std::pair<QString, QString>>> spec;
+};
+
+VehicleUnitDetailScreen::~VehicleUnitDetailScreen() = default;
 
 VehicleUnitDetailScreen::VehicleUnitDetailScreen(ProviderContainer &container, Router *router, QString unitId, QWidget *parent)
     : QWidget(parent), container_(container), router_(router), unitId_(std::move(unitId)) {
@@ -107,6 +161,13 @@ VehicleUnitDetailScreen::VehicleUnitDetailScreen(ProviderContainer &container, R
   scroll_->setWidgetResizable(true);
   scroll_->setFrameShape(QFrame::NoFrame);
   scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  // The scroll area keeps one host for the page's life: a rebuild swaps the content inside it, so that neither
+  // the old nor the new content is moved between parents, which styles every widget of it again.
+  contentHost_ = new QWidget;
+  contentColumn_ = new QVBoxLayout(contentHost_);
+  contentColumn_->setContentsMargins(0, 0, 0, 0);
+  contentColumn_->setSpacing(0);
+  scroll_->setWidget(contentHost_);
   bodyColumn_->addWidget(scroll_, 1);
   outer->addWidget(body, 1);
 
@@ -246,12 +307,7 @@ void VehicleUnitDetailScreen::rebuild() {
   if (unit) {
     showPanel(nullptr);
     const int scrolled = scroll_->verticalScrollBar()->value();
-    // The old content may hold the button whose handler runs this: it goes once the handler has returned.
-    if (QWidget *old = scroll_->takeWidget()) {
-      old->hide();
-      old->deleteLater();
-    }
-    scroll_->setWidget(buildContent(*unit));
+    showContent(*unit);
     scroll_->verticalScrollBar()->setValue(scrolled);
     return;
   }
@@ -287,7 +343,34 @@ void VehicleUnitDetailScreen::rebuild() {
   showPanel(holder);
 }
 
-QWidget *VehicleUnitDetailScreen::buildContent(const VehicleUnitRow &unit) {
+void VehicleUnitDetailScreen::makeContent() {
+  const bool bn = bn_;
+  sections_ = std::make_unique<Sections>();
+  content_ = new TonePanel(ColorToken::bg, std::nullopt, 0, contentHost_);
+  auto *column = new QVBoxLayout(content_);
+  column->setContentsMargins(0, 0, 0, 24);
+  column->setSpacing(4);
+  sections_->status.place(column, content_);
+  column->addWidget(vehicleDetailSectionTitle(trEnBn(bn, QStringLiteral("Photos"), QStringLiteral("ছবি")), content_));
+  sections_->photos = new VehiclePhotoSection(VehiclePhotoSection::Setup{}, content_);
+  column->addWidget(sections_->photos);
+  sections_->count.place(column, content_);
+  sections_->hint.place(column, content_);
+  column->addWidget(vehicleDetailDivider(content_));
+  column->addWidget(vehicleDetailSectionTitle(trEnBn(bn, QStringLiteral("Booking"), QStringLiteral("বুকিং")), content_));
+  sections_->booking.place(column, content_);
+  column->addWidget(vehicleDetailDivider(content_));
+  column->addWidget(vehicleDetailSectionTitle(trEnBn(bn, QStringLiteral("Papers checklist"), QStringLiteral("কাগজপত্র (D4)")), content_));
+  sections_->papers.place(column, content_);
+  column->addWidget(vehicleDetailDivider(content_));
+  column->addWidget(vehicleDetailSectionTitle(trEnBn(bn, QStringLiteral("Specification"), QStringLiteral("স্পেসিফিকেশন")), content_));
+  sections_->spec.place(column, content_);
+  column->addStretch(1);
+  contentColumn_->addWidget(content_);
+  content_->show();
+}
+
+void VehicleUnitDetailScreen::showContent(const VehicleUnitRow &unit) {
   const bool bn = bn_;
   const bool canManage = canManage_;
   const QPointer<VehicleUnitDetailScreen> self(this);
@@ -297,14 +380,12 @@ QWidget *VehicleUnitDetailScreen::buildContent(const VehicleUnitRow &unit) {
   const QList<VehicleUnitMediaRow> photos = media ? media->mediaFor(unit.id) : QList<VehicleUnitMediaRow>();
   const QList<QueuedVehiclePhoto> queued = queue ? queue->photosForDisplay(unit.id) : QList<QueuedVehiclePhoto>();
   const VehicleListingGate gate = media ? media->listingGateStatus(unit.id) : VehicleListingGate{};
+  if (!content_) makeContent();
+  Sections &sections = *sections_;
 
-  auto *content = new TonePanel(ColorToken::bg, std::nullopt, 0, scroll_);
-  auto *column = new QVBoxLayout(content);
-  column->setContentsMargins(0, 0, 0, 24);
-  column->setSpacing(4);
-  column->addWidget(vehicleDetailStatusLine(unit, bn, content));
+  sections.status.show(std::make_tuple(unit.status, unit.pricePaisa),
+                       [&](QWidget *parent) { return vehicleDetailStatusLine(unit, bn, parent); });
 
-  column->addWidget(vehicleDetailSectionTitle(trEnBn(bn, QStringLiteral("Photos"), QStringLiteral("ছবি")), content));
   const std::shared_ptr<VehicleClient> client = container_.read(vehicleClientProvider);
   QStringList shownIds;
   for (const VehicleUnitMediaRow &photo : photos) {
@@ -336,71 +417,70 @@ QWidget *VehicleUnitDetailScreen::buildContent(const VehicleUnitRow &unit) {
   strip.onRetry = [self](QueuedVehiclePhoto photo) {
     if (self) fireAndForget(self->retryQueuedPhoto(std::move(photo)), QStringLiteral("vehicles.unit-photo-retry"));
   };
-  column->addWidget(new VehiclePhotoSection(std::move(strip), content));
+  sections.photos->apply(std::move(strip));
 
-  auto *countRow = new QHBoxLayout;
-  countRow->setContentsMargins(16, 0, 16, 0);
-  countRow->setSpacing(8);
-  QLabel *count = entryText(vehiclePhotoCountLine(photos.size(), queued.size(), bn), kitTextTheme().bodyMedium, ColorToken::fgMuted,
-                            QStringLiteral("vehicle-unit-detail-photo-count"), content);
-  countRow->addWidget(count, 1);
-  if (canManage) {
-    countRow->addWidget(entryText(unit.listed ? trEnBn(bn, QStringLiteral("Listed"), QStringLiteral("তালিকাভুক্ত"))
-                                              : trEnBn(bn, QStringLiteral("Not listed"), QStringLiteral("অতালিকাভুক্ত")),
-                                  kitTextTheme().bodyMedium, ColorToken::fg, QStringLiteral("vehicle-unit-detail-listed-label"), content));
-    auto *listed = new QCheckBox(content);
-    listed->setObjectName(QStringLiteral("vehicle-unit-detail-listed-switch"));
-    listed->setAccessibleName(trEnBn(bn, QStringLiteral("Listed"), QStringLiteral("তালিকাভুক্ত")));
-    listed->setChecked(unit.listed);
-    connect(listed, &QCheckBox::clicked, this, [self] {
-      if (self) self->toggleListed();
-    });
-    countRow->addWidget(listed);
-  }
-  column->addLayout(countRow);
-  if (!gate.mayList) {
+  sections.count.show(std::make_tuple(photos.size(), queued.size(), canManage, unit.listed), [&](QWidget *parent) {
+    auto *line = new QWidget(parent);
+    auto *countRow = new QHBoxLayout(line);
+    countRow->setContentsMargins(16, 0, 16, 0);
+    countRow->setSpacing(8);
+    QLabel *count = entryText(vehiclePhotoCountLine(photos.size(), queued.size(), bn), kitTextTheme().bodyMedium, ColorToken::fgMuted,
+                              QStringLiteral("vehicle-unit-detail-photo-count"), line);
+    countRow->addWidget(count, 1);
+    if (canManage) {
+      countRow->addWidget(entryText(unit.listed ? trEnBn(bn, QStringLiteral("Listed"), QStringLiteral("তালিকাভুক্ত"))
+                                                : trEnBn(bn, QStringLiteral("Not listed"), QStringLiteral("অতালিকাভুক্ত")),
+                                    kitTextTheme().bodyMedium, ColorToken::fg, QStringLiteral("vehicle-unit-detail-listed-label"), line));
+      auto *listed = new QCheckBox(line);
+      listed->setObjectName(QStringLiteral("vehicle-unit-detail-listed-switch"));
+      listed->setAccessibleName(trEnBn(bn, QStringLiteral("Listed"), QStringLiteral("তালিকাভুক্ত")));
+      connect(listed, &QCheckBox::clicked, this, [self] {
+        if (self) self->toggleListed();
+      });
+      countRow->addWidget(listed);
+      sections.listedSwitch = listed;
+    }
+    return line;
+  });
+  // A click has already flipped the switch: a refused or failed change has to put it back.
+  if (sections.listedSwitch) sections.listedSwitch->setChecked(unit.listed);
+  sections.hint.show(gate, [&](QWidget *parent) -> QWidget * {
+    if (gate.mayList) return nullptr;
     QLabel *hint = entryText(vehicleListingGateHint(bn, !gate.hasCover, gate.photoCount < 3), kitTextTheme().bodySmall, ColorToken::danger,
-                             QStringLiteral("vehicle-unit-detail-gate-hint"), content);
+                             QStringLiteral("vehicle-unit-detail-gate-hint"), parent);
     hint->setContentsMargins(16, 0, 16, 0);
-    column->addWidget(hint);
-  }
+    return hint;
+  });
 
-  column->addWidget(vehicleDetailDivider(content));
-  column->addWidget(vehicleDetailSectionTitle(trEnBn(bn, QStringLiteral("Booking"), QStringLiteral("বুকিং")), content));
-  VehicleBookingBlockSetup booking;
-  booking.booking = bookings ? bookings->pendingForUnit(unit.id) : std::nullopt;
-  booking.unitStatus = unit.status;
-  booking.canManage = canManage;
-  booking.bn = bn;
-  const std::optional<VehicleBookingRow> open = booking.booking;
-  booking.onComplete = [self, open] {
-    if (self) fireAndForget(self->sell(open), QStringLiteral("vehicles.unit-sell"));
-  };
-  booking.onBook = [self] {
-    if (self) fireAndForget(self->book(), QStringLiteral("vehicles.unit-book"));
-  };
-  booking.onSell = [self] {
-    if (self) fireAndForget(self->sell(std::nullopt), QStringLiteral("vehicles.unit-sell"));
-  };
-  column->addWidget(vehicleBookingBlock(booking, content));
+  const std::optional<VehicleBookingRow> open = bookings ? bookings->pendingForUnit(unit.id) : std::nullopt;
+  sections.booking.show(std::make_tuple(open, unit.status, canManage), [&](QWidget *parent) {
+    VehicleBookingBlockSetup booking;
+    booking.booking = open;
+    booking.unitStatus = unit.status;
+    booking.canManage = canManage;
+    booking.bn = bn;
+    booking.onComplete = [self, open] {
+      if (self) fireAndForget(self->sell(open), QStringLiteral("vehicles.unit-sell"));
+    };
+    booking.onBook = [self] {
+      if (self) fireAndForget(self->book(), QStringLiteral("vehicles.unit-book"));
+    };
+    booking.onSell = [self] {
+      if (self) fireAndForget(self->sell(std::nullopt), QStringLiteral("vehicles.unit-sell"));
+    };
+    return vehicleBookingBlock(booking, parent);
+  });
 
-  column->addWidget(vehicleDetailDivider(content));
-  column->addWidget(vehicleDetailSectionTitle(trEnBn(bn, QStringLiteral("Papers checklist"), QStringLiteral("কাগজপত্র (D4)")), content));
-  column->addWidget(buildPapers(unit, content));
-
-  column->addWidget(vehicleDetailDivider(content));
-  column->addWidget(vehicleDetailSectionTitle(trEnBn(bn, QStringLiteral("Specification"), QStringLiteral("স্পেসিফিকেশন")), content));
-  column->addWidget(vehicleSpecGrid(unit, bn, content));
-  column->addStretch(1);
-  return content;
+  const QList<VehicleUnitDocumentRow> papers = media ? media->documentsFor(unit.id) : QList<VehicleUnitDocumentRow>();
+  sections.papers.show(std::make_tuple(unit.regStatus, unit.auctionGrade, papers, canManage),
+                       [&](QWidget *parent) { return buildPapers(unit, papers, parent); });
+  sections.spec.show(vehicleSpecRows(unit, bn), [&](QWidget *parent) { return vehicleSpecGrid(unit, bn, parent); });
 }
 
-QWidget *VehicleUnitDetailScreen::buildPapers(const VehicleUnitRow &unit, QWidget *parent) {
+QWidget *VehicleUnitDetailScreen::buildPapers(const VehicleUnitRow &unit, const QList<VehicleUnitDocumentRow> &papers, QWidget *parent) {
   const bool bn = bn_;
   const QPointer<VehicleUnitDetailScreen> self(this);
-  const std::shared_ptr<VehicleMediaRepository> media = mediaStore();
-  const VehiclePaperPlan plan =
-      vehiclePaperPlan(unit.regStatus, unit.auctionGrade, media ? media->documentsFor(unit.id) : QList<VehicleUnitDocumentRow>(), bn);
+  const VehiclePaperPlan plan = vehiclePaperPlan(unit.regStatus, unit.auctionGrade, papers, bn);
   auto *box = new QWidget(parent);
   box->setObjectName(QStringLiteral("vehicle-unit-papers"));
   auto *column = new QVBoxLayout(box);

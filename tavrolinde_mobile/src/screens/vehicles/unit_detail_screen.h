@@ -20,6 +20,7 @@
 #include <QWidget>
 #include <qcoro/qcorotask.h>
 
+#include <memory>
 #include <optional>
 
 class QScrollArea;
@@ -37,6 +38,7 @@ class VehicleUnitDetailScreen final : public QWidget {
 
  public:
   VehicleUnitDetailScreen(ProviderContainer &container, Router *router, QString unitId, QWidget *parent = nullptr);
+  ~VehicleUnitDetailScreen() override;
 
   const QString &unitId() const { return unitId_; }
   bool isLoading() const { return loading_; }
@@ -55,8 +57,11 @@ class VehicleUnitDetailScreen final : public QWidget {
   void keyPressEvent(QKeyEvent *event) override;
 
  private:
-  QWidget *buildContent(const VehicleUnitRow &unit);
-  QWidget *buildPapers(const VehicleUnitRow &unit, QWidget *parent);
+  struct Sections;
+
+  void makeContent();
+  void showContent(const VehicleUnitRow &unit);
+  QWidget *buildPapers(const VehicleUnitRow &unit, const QList<VehicleUnitDocumentRow> &papers, QWidget *parent);
   void showPanel(QWidget *panel);
   void snack(const QString &message);
 
@@ -93,6 +98,10 @@ class VehicleUnitDetailScreen final : public QWidget {
   QToolButton *editAction_ = nullptr;
   QVBoxLayout *bodyColumn_ = nullptr;
   QScrollArea *scroll_ = nullptr;
+  QWidget *contentHost_ = nullptr;
+  QVBoxLayout *contentColumn_ = nullptr;
+  QWidget *content_ = nullptr;
+  std::unique_ptr<Sections> sections_;
   QWidget *panel_ = nullptr;
   VehicleThumbStore *thumbs_ = nullptr;
 };

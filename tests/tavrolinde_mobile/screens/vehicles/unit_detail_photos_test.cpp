@@ -279,5 +279,45 @@ TEST(VehicleUnitPhotos, EachThumbIsFetchedOnceAcrossRebuildsAndBadBytesKeepThePl
   }
 }
 
+TEST(VehicleUnitPhotos, ARebuildKeepsTheUnchangedTilesNumberedAnewAndShowsTheNewOnesAtOnce) {
+  VehicleRigOptions offline;
+  offline.withoutApiClient = true;
+  UnitDetailRig rig(offline);
+  rig.storeUnit(kUnit);
+  for (const auto &[id, order] : {std::pair{"m1", 0}, std::pair{"m2", 1}, std::pair{"m3", 2}}) rig.storePhoto(kUnit, QString::fromLatin1(id), order, order == 0);
+  rig.open(kUnit);
+  ASSERT_TRUE(rig.idle());
+  VehiclePhotoTile *second = rig.photo(QStringLiteral("m2"));
+  VehiclePhotoTile *third = rig.photo(QStringLiteral("m3"));
+  ASSERT_TRUE(second && third);
+  EXPECT_EQ(second->position(), 2);
+
+  // The first photo gone and one queued, drawn again with no event-loop turn in between.
+  rig.media()->removeMedia(QStringLiteral("m1"));
+  rig.queue()->enqueue(kUnit, pngBytes(), QStringLiteral("image/png"), QStringLiteral("a.png"));
+  rig.screen->rebuild();
+  EXPECT_FALSE(rig.photo(QStringLiteral("m1")));
+  EXPECT_EQ(rig.photo(QStringLiteral("m2")), second);
+  EXPECT_EQ(rig.photo(QStringLiteral("m3")), third);
+  EXPECT_EQ(second->position(), 1);
+  EXPECT_EQ(third->position(), 2);
+  EXPECT_FALSE(rig.visible<QToolButton>(QStringLiteral("vehicle-unit-photo-earlier-m2"))->isEnabled());
+  EXPECT_TRUE(rig.visible<QToolButton>(QStringLiteral("vehicle-unit-photo-later-m2"))->isEnabled());
+  EXPECT_FALSE(rig.visible<QToolButton>(QStringLiteral("vehicle-unit-photo-later-m3"))->isEnabled());
+  EXPECT_EQ(rig.queuedTiles().size(), 1);
+  EXPECT_EQ(rig.countLine(), QStringLiteral("2 photo(s) · 1 queued"));
+
+  // A photo whose place changed is drawn anew in its new place; its neighbour keeps its tile.
+  rig.storePhoto(kUnit, QStringLiteral("m2"), 5, false);
+  rig.screen->rebuild();
+  EXPECT_EQ(rig.photo(QStringLiteral("m3")), third);
+  EXPECT_EQ(third->position(), 1);
+  ASSERT_TRUE(rig.photo(QStringLiteral("m2")));
+  EXPECT_EQ(rig.photo(QStringLiteral("m2"))->position(), 2);
+  EXPECT_EQ(rig.photo(QStringLiteral("m2"))->media().sortOrder, 5);
+  EXPECT_TRUE(rig.visible<QToolButton>(QStringLiteral("vehicle-unit-photo-earlier-m2"))->isEnabled());
+  EXPECT_FALSE(rig.visible<QToolButton>(QStringLiteral("vehicle-unit-photo-later-m2"))->isEnabled());
+}
+
 }  // namespace
 }  // namespace tavro::vehicles_test

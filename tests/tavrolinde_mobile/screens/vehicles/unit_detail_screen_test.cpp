@@ -313,6 +313,29 @@ TEST(VehicleUnitDetailSell, CompletingTheOpenBookingLeavesNoBookingToCompleteAga
   EXPECT_TRUE(rig.visible(QStringLiteral("vehicle-unit-detail-no-booking")));
 }
 
+TEST(VehicleUnitDetailSell, BookingThisUnitOpensTheSheetAtItsAskingPriceAndReloadsOnceBooked) {
+  UnitDetailRig rig;
+  rig.serveDetail(kUnit, Json{{"price_paisa", 125006050}});
+  rig.open(kUnit);
+  ASSERT_TRUE(rig.idle());
+  const QString path = UnitDetailRig::detailPath(kUnit);
+  ASSERT_EQ(rig.requestsTo(QStringLiteral("GET"), path), 1);
+  rig.click(QStringLiteral("vehicle-unit-detail-book-this"));
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("vehicle-booking-agreed-price")) != nullptr; }));
+  EXPECT_FALSE(rig.visible(QStringLiteral("vehicle-booking-unit-picker")));
+  EXPECT_EQ(rig.text(QStringLiteral("vehicle-booking-agreed-price")), QStringLiteral("1250061"));
+  rig.type(QStringLiteral("vehicle-booking-buyer-name"), QStringLiteral("Rahim"));
+  rig.type(QStringLiteral("vehicle-booking-buyer-phone"), QStringLiteral("01711000000"));
+  rig.click(QStringLiteral("vehicle-booking-submit"));
+  ASSERT_TRUE(rig.settleAdvancing([&] { return rig.requestsTo(QStringLiteral("GET"), path) == 2; }));
+  ASSERT_TRUE(rig.idle());
+  const auto rows = rig.queued();
+  ASSERT_EQ(rows.size(), 1);
+  EXPECT_EQ(rows[0].first, QStringLiteral("vehicle_booking.create"));
+  EXPECT_EQ(rows[0].second["fields"].value("agreed_price_paisa", qint64(0)), 125006100);
+  EXPECT_EQ(rig.labelText(QStringLiteral("vehicle-unit-detail-booking-agreed")), QStringLiteral("Agreed: Tk 1,250,061"));
+}
+
 TEST(VehicleUnitDetailRoute, TheRouteOpensThePageOfThePathsUnit) {
   std::vector<Route> routes;
   Route route;
