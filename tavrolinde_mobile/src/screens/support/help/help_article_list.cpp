@@ -2,6 +2,7 @@
 
 #include "tavrolinde_mobile/src/screens/support/help/help_categories.h"
 #include "tavrolinde_mobile/src/widgets/lazy_row_filler.h"
+#include "tavrolinde_mobile/src/widgets/shaped_label.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
@@ -21,7 +22,6 @@
 #include <QSpacerItem>
 #include <QVBoxLayout>
 
-#include <array>
 #include <utility>
 
 namespace tavro {
@@ -83,42 +83,6 @@ void HelpCategoryBar::setSelected(const std::optional<QString> &selected) {
 
 namespace {
 
-// An article's title, wrapping, so its height follows the width. The layouts over the list ask it at a few
-// widths on every change and QLabel lays its text out again for each question, which for Bengali text is
-// most of what a category change costs: the answers are kept until the font or the style changes.
-class HelpArticleTitle final : public QLabel {
- public:
-  HelpArticleTitle(const QString &text, QWidget *parent) : QLabel(text, parent) { forget(); }
-
-  void setTitle(const QString &text) {
-    if (text == this->text()) return;
-    forget();
-    setText(text);
-  }
-
-  int heightForWidth(int width) const override {
-    for (const auto &[known, height] : heights_) {
-      if (known == width) return height;
-    }
-    const int height = QLabel::heightForWidth(width);
-    heights_[std::size_t(next_)] = {width, height};
-    next_ = (next_ + 1) % int(heights_.size());
-    return height;
-  }
-
- protected:
-  void changeEvent(QEvent *event) override {
-    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) forget();
-    QLabel::changeEvent(event);
-  }
-
- private:
-  void forget() const { heights_.fill({-1, 0}); }
-
-  mutable std::array<std::pair<int, int>, 4> heights_{};  // (width, height); width -1 is none
-  mutable int next_ = 0;
-};
-
 // One article: the category tile, the title over the category and the tenant chip, a chevron. The tile, the
 // category line, the chevron and the rule above the row are painted: a screenful of rows is made at each
 // category change, and every widget in it costs its polish and layout. A row made for one list shows the
@@ -140,10 +104,10 @@ class HelpArticleRow final : public QAbstractButton {
     row->addStrut(kTile);
     auto *lines = new QVBoxLayout;
     lines->setSpacing(4);
-    title_ = new HelpArticleTitle(QString(), this);
+    // Wrapping, so its height follows the width: shaped once for the few widths the layouts over the list ask
+    // about and the paint.
+    title_ = new ShapedLabel(ShapedLabel::Mode::wrap, this);
     title_->setObjectName(QStringLiteral("help-article-title"));
-    title_->setTextFormat(Qt::PlainText);
-    title_->setWordWrap(true);
     title_->setFont(kitFont(kitTextTheme().bodyLarge, 600));
     title_->setAttribute(Qt::WA_TransparentForMouseEvents);
     bindTextColor(title_, ColorToken::fg);
@@ -162,7 +126,7 @@ class HelpArticleRow final : public QAbstractButton {
     slug_ = article.slug;
     const QString title = article.title(brand, bengali_);
     setAccessibleName(title);
-    title_->setTitle(title);
+    title_->setShapedText(title);
     if (article.category != categoryKey_) {
       categoryKey_ = article.category;
       icon_ = helpCategoryIcon(article.category);
@@ -242,7 +206,7 @@ class HelpArticleRow final : public QAbstractButton {
   QString icon_;
   QString category_;
   QFont categoryFont_;
-  HelpArticleTitle *title_ = nullptr;
+  ShapedLabel *title_ = nullptr;
   QHBoxLayout *meta_ = nullptr;
   QWidget *tenantChip_ = nullptr;
   QSpacerItem *categoryLine_ = nullptr;  // owned by the row's layout
