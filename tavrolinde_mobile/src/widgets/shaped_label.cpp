@@ -65,10 +65,14 @@ void drawShapedLine(QPainter &painter, const QRectF &box, Qt::Alignment alignmen
   } else if (alignment & Qt::AlignHCenter) {
     at.rx() += (box.width() - line.width) / 2;
   }
-  painter.save();
-  painter.setClipRect(box, Qt::IntersectClip);
+  // Clipped only when the text's box leaves `box`, as drawText does: a glyph's ink may overhang its advance.
+  const bool clip = !box.contains(QRectF(at, QSizeF(line.width, line.height)));
+  if (clip) {
+    painter.save();
+    painter.setClipRect(box, Qt::IntersectClip);
+  }
   line.layout->draw(&painter, at);
-  painter.restore();
+  if (clip) painter.restore();
 }
 
 ShapedLabel::ShapedLabel(Mode mode, QWidget *parent) : QLabel(parent), mode_(mode) {
@@ -231,7 +235,13 @@ void ShapedLabel::paintEvent(QPaintEvent *event) {
   } else if (alignment() & Qt::AlignVCenter) {
     top += (area.height() - laid.height) / 2;
   }
-  painter.setClipRect(area, Qt::IntersectClip);
+  qreal textLeft = area.x();
+  if (alignment() & Qt::AlignRight) {
+    textLeft += area.width() - laid.width;
+  } else if (alignment() & Qt::AlignHCenter) {
+    textLeft += (area.width() - laid.width) / 2;
+  }
+  if (!QRectF(area).contains(QRectF(textLeft, top, laid.width, laid.height))) painter.setClipRect(area, Qt::IntersectClip);
   for (int i = 0; i < layout.lineCount(); ++i) {
     const QTextLine line = layout.lineAt(i);
     qreal left = area.x();

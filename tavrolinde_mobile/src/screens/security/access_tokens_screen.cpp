@@ -28,6 +28,7 @@
 #include <QFontMetrics>
 #include <QFrame>
 #include <QGridLayout>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QList>
@@ -44,6 +45,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 namespace tavro {
 
@@ -73,6 +75,10 @@ class CardChip final : public TokenPill {
     const int height = std::max(QFontMetrics(font()).height(), kIconSize) + 2 * kPaddingY;
     return {2 * kPaddingX + advance(), height};
   }
+  QSize minimumSizeHint() const override {
+    if (!look().icon.isEmpty()) return TokenPill::minimumSizeHint();
+    return {2 * kPaddingX + advanceOf(QStringLiteral("…"), font()), sizeHint().height()};
+  }
 
  protected:
   void paintEvent(QPaintEvent *event) override {
@@ -93,8 +99,15 @@ class CardChip final : public TokenPill {
   }
 
  private:
-  // As QFontMetrics::horizontalAdvance rounds it.
-  int advance() const { return qRound(shapedLineWidth(text(), font())); }
+  // The text's advance as any pill measures it, measured once for each text and font.
+  static int advanceOf(const QString &text, const QFont &font) {
+    static QHash<std::pair<QString, QString>, int> advances;
+    const std::pair<QString, QString> key{text, font.key()};
+    if (const auto found = advances.constFind(key); found != advances.constEnd()) return *found;
+    if (advances.size() >= 256) advances.clear();
+    return *advances.insert(key, QFontMetrics(font).horizontalAdvance(text));
+  }
+  int advance() const { return advanceOf(text(), font()); }
 };
 
 QWidget *centred(QWidget *inner, QWidget *parent) {
@@ -400,8 +413,6 @@ void AccessTokensScreen::showList(const AccessTokenPage &page) {
 
   shown_ = page.tokens;
   filler_ = new LazyRowFiller(scroll);
-  // A card costs its dozen widgets: a scroll makes the cards that reach the margin below the view, not ten.
-  filler_->setAtLeast(1);
   filler_->reset(int(shown_.size()), [this, list](int index) {
     // Cards go into columns that remember their height, so that a card added places the cards of its own
     // column and the list asks the others what they remember.
@@ -413,6 +424,9 @@ void AccessTokensScreen::showList(const AccessTokenPage &page) {
     column_->append(card);
     return card;
   });
+  // A card costs its dozen widgets: once the first screenful is made, a scroll makes the cards that reach the
+  // margin below the view, not ten at a time.
+  filler_->setAtLeast(1);
   applyFlags();
 }
 
