@@ -161,7 +161,13 @@ class HelpArticleRow final : public QAbstractButton {
     const QRect line = categoryLine_->geometry();
     painter.setFont(categoryFont_);
     painter.setPen(colors.get(ColorToken::fgMuted));
-    painter.drawText(line, Qt::AlignLeft | Qt::AlignVCenter, QFontMetrics(categoryFont_).elidedText(category_, Qt::ElideRight, line.width()));
+    // With room to spare the whole label, from its line shaped once (the same few labels repeat on every row).
+    const QFontMetrics metrics(categoryFont_);
+    if (shapedLineWidth(category_, categoryFont_) + metrics.height() < line.width()) {
+      drawShapedLine(painter, QRectF(line), Qt::AlignLeft | Qt::AlignVCenter, category_, categoryFont_);
+    } else {
+      painter.drawText(line, Qt::AlignLeft | Qt::AlignVCenter, metrics.elidedText(category_, Qt::ElideRight, line.width()));
+    }
     const QPixmap chevron = themedPixmap(QStringLiteral("chevron-right"), ColorToken::fgMuted, kChevron, this);
     painter.drawPixmap(QRect(width() - kRight - kChevron, top + (height() - top - kChevron) / 2, kChevron, kChevron), chevron);
   }
