@@ -190,12 +190,8 @@ QPushButton *cardButton(const QString &icon, const QString &text, const QString 
   button->setProperty("variant", QStringLiteral("outlined"));
   button->setAutoDefault(false);
   button->setMinimumHeight(40);
-  if (danger) {
-    bindStyleSheet(button, [](const ViraroziColors &colors) {
-      return QStringLiteral("QPushButton { color: %1; border: 1px solid %1; } QPushButton:disabled { color: %2; border-color: %3; }")
-          .arg(cssColor(colors, ColorToken::danger), cssColor(colors, ColorToken::fgSubtle), cssColor(colors, ColorToken::border));
-    });
-  }
+  // The list's sheet colours it (a sheet of its own on every card's button was parsed and matched for each).
+  if (danger) button->setProperty("tone", QStringLiteral("danger"));
   return button;
 }
 
@@ -347,8 +343,12 @@ void AccessTokensScreen::showList(const AccessTokenPage &page) {
   scroll->setObjectName(QStringLiteral("access-tokens-list"));
   scroll->setFrameShape(QFrame::NoFrame);
   scroll->setWidgetResizable(true);
-  scroll->setStyleSheet(QStringLiteral(
-      "QScrollArea { background: transparent; border: none; } QScrollArea > QWidget > QWidget { background: transparent; }"));
+  bindStyleSheet(scroll, [](const ViraroziColors &colors) {
+    return QStringLiteral("QScrollArea { background: transparent; border: none; } QScrollArea > QWidget > QWidget { background: transparent; } "
+                          "QPushButton[tone=\"danger\"] { color: %1; border: 1px solid %1; } "
+                          "QPushButton[tone=\"danger\"]:disabled { color: %2; border-color: %3; }")
+        .arg(cssColor(colors, ColorToken::danger), cssColor(colors, ColorToken::fgSubtle), cssColor(colors, ColorToken::border));
+  });
   scroll->viewport()->setAutoFillBackground(false);
   setContent(scroll);
   scroll_ = scroll;
