@@ -37,7 +37,7 @@ void LazyRowFiller::topUp() {
   const int missing = shownBottom + kMarginBelow - madeBottom(rowHeight);
   if (missing < 0) return;
   const int wanted = made_ + missing / rowHeight + 1;
-  const int end = std::min(count_, std::max(wanted, made_ + kAtLeast));
+  const int end = std::min(count_, std::max(wanted, made_ + atLeast_));
   for (; made_ < end; ++made_) {
     last_ = make_(made_);
     const int asked = std::max(24, last_->sizeHint().height() + 1);

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QPointer>
 
+#include <algorithm>
 #include <functional>
 
 class QScrollArea;
@@ -33,6 +34,9 @@ class LazyRowFiller final : public QObject {
   // as they fill the view.
   void extend(int count);
   int made() const { return made_; }
+  // Rows made at a time once the view asks for more (kAtLeast unless set): a list whose rows are costly
+  // makes only what reaches the margin, so no frame makes several views' worth of them.
+  void setAtLeast(int rows) { atLeast_ = std::max(1, rows); }
   // Makes rows while those made do not reach the margin below what the view shows.
   void topUp();
 
@@ -51,6 +55,7 @@ class LazyRowFiller final : public QObject {
   int count_ = 0;
   int made_ = 0;
   int shortest_ = 0;  // the least height a row made so far asks for; 0 before the first
+  int atLeast_ = kAtLeast;
 };
 
 }  // namespace tavro

@@ -10,6 +10,7 @@
 #include "tavrolinde_mobile/src/util/datetime.h"
 #include "tavrolinde_mobile/src/widgets/card_column.h"
 #include "tavrolinde_mobile/src/widgets/lazy_row_filler.h"
+#include "tavrolinde_mobile/src/widgets/shaped_label.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
@@ -27,11 +28,13 @@
 #include <QFontMetrics>
 #include <QFrame>
 #include <QGridLayout>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QList>
 #include <QLocale>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPixmap>
 #include <QPushButton>
 #include <QScrollArea>
@@ -41,33 +44,70 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <utility>
+
 namespace tavro {
 
 namespace access_tokens_screen_detail {
 
 constexpr int kCardsPerColumn = 50;
 
-// One line cut with an ellipsis to the width it gets, the whole text in its tooltip. A card holds no text
-// whose height follows its width, so a long list lays out without measuring every card's text again.
-class ElidedLine final : public QLabel {
+// A card's text: one line, shaped once. A card holds no text whose height follows its width, so a long list
+// lays out without measuring every card's text again, and its text is not shaped again at each paint.
+ShapedLabel *cardLine(ShapedLabel::Mode mode, const QFont &font, ColorToken color, const QString &text, const QString &key, QWidget *parent) {
+  auto *line = new ShapedLabel(mode, parent);
+  line->setFont(font);
+  bindTextColor(line, color);
+  line->setObjectName(key);
+  line->setShapedText(text);
+  return line;
+}
+
+// A card's badge: a pill whose text is shaped once for its size and its paint (the same few badges repeat on
+// every card).
+class CardChip final : public TokenPill {
  public:
-  ElidedLine(const QString &text, QWidget *parent) : QLabel(parent), full_(text) {
-    setTextFormat(Qt::PlainText);
-    setWordWrap(false);
-    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    setToolTip(text);
-    QLabel::setText(text);
+  explicit CardChip(QWidget *parent) : TokenPill(parent) {}
+
+  QSize sizeHint() const override {
+    if (!look().icon.isEmpty()) return TokenPill::sizeHint();
+    const int height = std::max(QFontMetrics(font()).height(), kIconSize) + 2 * kPaddingY;
+    return {2 * kPaddingX + advance(), height};
+  }
+  QSize minimumSizeHint() const override {
+    if (!look().icon.isEmpty()) return TokenPill::minimumSizeHint();
+    return {2 * kPaddingX + advanceOf(QStringLiteral("…"), font()), sizeHint().height()};
   }
 
  protected:
-  void resizeEvent(QResizeEvent *event) override {
-    QLabel::resizeEvent(event);
-    const QString shown = fontMetrics().elidedText(full_, Qt::ElideRight, width());
-    if (shown != text()) QLabel::setText(shown);
+  void paintEvent(QPaintEvent *event) override {
+    const int room = width() - 2 * kPaddingX;
+    if (!look().icon.isEmpty() || advance() > room) {
+      // Cut, or with a glyph: as any pill.
+      TokenPill::paintEvent(event);
+      return;
+    }
+    const ViraroziColors &colors = ViraroziColors::of(this);
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath capsule;
+    capsule.addRoundedRect(QRectF(rect()), height() / 2.0, height() / 2.0);
+    painter.fillPath(capsule, colors.get(look().background));
+    painter.setPen(colors.get(look().foreground));
+    drawShapedLine(painter, QRectF(kPaddingX, 0, room, height()), Qt::AlignVCenter | Qt::AlignLeft, text(), font());
   }
 
  private:
-  QString full_;
+  // The text's advance as any pill measures it, measured once for each text and font.
+  static int advanceOf(const QString &text, const QFont &font) {
+    static QHash<std::pair<QString, QString>, int> advances;
+    const std::pair<QString, QString> key{text, font.key()};
+    if (const auto found = advances.constFind(key); found != advances.constEnd()) return *found;
+    if (advances.size() >= 256) advances.clear();
+    return *advances.insert(key, QFontMetrics(font).horizontalAdvance(text));
+  }
+  int advance() const { return advanceOf(text(), font()); }
 };
 
 QWidget *centred(QWidget *inner, QWidget *parent) {
@@ -81,7 +121,7 @@ QWidget *centred(QWidget *inner, QWidget *parent) {
 }
 
 TokenPill *chip(const QString &text, bool warning, const QString &key, QWidget *parent) {
-  auto *pill = new TokenPill(parent);
+  auto *pill = new CardChip(parent);
   pill->setObjectName(key);
   pill->setLook(warning ? TokenPill::Look{QString(), ColorToken::warningStrong, ColorToken::warningSubtle}
                         : TokenPill::Look{QString(), ColorToken::fgMuted, ColorToken::surfaceSunken});
@@ -112,10 +152,8 @@ class TokenCard final : public TonePanel {
     const QFontMetrics metrics(font_);
     auto *name = new QSpacerItem(metrics.horizontalAdvance(label), metrics.height(), QSizePolicy::Fixed, QSizePolicy::Fixed);
     grid->addItem(name, row, 0);
-    QLabel *text = authLabel(kitTextTheme().bodySmall, 500, ColorToken::fg, this);
-    text->setWordWrap(false);  // a prefix or a date: one short line
-    text->setObjectName(key);
-    text->setText(value);
+    // A prefix or a date: one short line.
+    ShapedLabel *text = cardLine(ShapedLabel::Mode::line, kitFont(kitTextTheme().bodySmall, 500), ColorToken::fg, value, key, this);
     grid->addWidget(text, row, 1);
     names_.append({name, text, label});
   }
@@ -130,8 +168,8 @@ class TokenCard final : public TonePanel {
     // On the line of the value beside it, which Bengali text can make taller than the name's own.
     for (const MetaName &name : names_) {
       const QRect value = name.value->geometry();
-      painter.drawText(QRect(name.space->geometry().x(), value.y(), name.space->geometry().width(), value.height()),
-                       Qt::AlignLeft | Qt::AlignVCenter, name.text);
+      drawShapedLine(painter, QRectF(name.space->geometry().x(), value.y(), name.space->geometry().width(), value.height()),
+                     Qt::AlignLeft | Qt::AlignVCenter, name.text, font_);
     }
   }
 
@@ -152,12 +190,8 @@ QPushButton *cardButton(const QString &icon, const QString &text, const QString 
   button->setProperty("variant", QStringLiteral("outlined"));
   button->setAutoDefault(false);
   button->setMinimumHeight(40);
-  if (danger) {
-    bindStyleSheet(button, [](const ViraroziColors &colors) {
-      return QStringLiteral("QPushButton { color: %1; border: 1px solid %1; } QPushButton:disabled { color: %2; border-color: %3; }")
-          .arg(cssColor(colors, ColorToken::danger), cssColor(colors, ColorToken::fgSubtle), cssColor(colors, ColorToken::border));
-    });
-  }
+  // The list's sheet colours it (a sheet of its own on every card's button was parsed and matched for each).
+  if (danger) button->setProperty("tone", QStringLiteral("danger"));
   return button;
 }
 
@@ -309,8 +343,12 @@ void AccessTokensScreen::showList(const AccessTokenPage &page) {
   scroll->setObjectName(QStringLiteral("access-tokens-list"));
   scroll->setFrameShape(QFrame::NoFrame);
   scroll->setWidgetResizable(true);
-  scroll->setStyleSheet(QStringLiteral(
-      "QScrollArea { background: transparent; border: none; } QScrollArea > QWidget > QWidget { background: transparent; }"));
+  bindStyleSheet(scroll, [](const ViraroziColors &colors) {
+    return QStringLiteral("QScrollArea { background: transparent; border: none; } QScrollArea > QWidget > QWidget { background: transparent; } "
+                          "QPushButton[tone=\"danger\"] { color: %1; border: 1px solid %1; } "
+                          "QPushButton[tone=\"danger\"]:disabled { color: %2; border-color: %3; }")
+        .arg(cssColor(colors, ColorToken::danger), cssColor(colors, ColorToken::fgSubtle), cssColor(colors, ColorToken::border));
+  });
   scroll->viewport()->setAutoFillBackground(false);
   setContent(scroll);
   scroll_ = scroll;
@@ -386,6 +424,9 @@ void AccessTokensScreen::showList(const AccessTokenPage &page) {
     column_->append(card);
     return card;
   });
+  // A card costs its dozen widgets: once the first screenful is made, a scroll makes the cards that reach the
+  // margin below the view, not ten at a time.
+  filler_->setAtLeast(1);
   applyFlags();
 }
 
@@ -402,11 +443,9 @@ QWidget *AccessTokensScreen::tokenCard(const AccessToken &token, QWidget *parent
   auto *top = new QHBoxLayout;
   top->setSpacing(10);
   top->addItem(card->iconSpace(top->spacing()));
-  auto *name = new ElidedLine(nameOf(token, bn), card);
-  name->setFont(kitFont(kitTextTheme().titleSmall, 700));
-  bindTextColor(name, ColorToken::fg);
-  name->setObjectName(QStringLiteral("access-token-name-") + token.id);
-  top->addWidget(name, 1);
+  top->addWidget(cardLine(ShapedLabel::Mode::elide, kitFont(kitTextTheme().titleSmall, 700), ColorToken::fg, nameOf(token, bn),
+                          QStringLiteral("access-token-name-") + token.id, card),
+                 1);
   column->addLayout(top);
 
   auto *chips = new QHBoxLayout;
@@ -437,11 +476,8 @@ QWidget *AccessTokensScreen::tokenCard(const AccessToken &token, QWidget *parent
   if (!groups.isEmpty()) {
     QStringList labels;
     for (const QString &group : groups) labels << accessTokenGroupLabel(group, bn);
-    auto *line = new ElidedLine(labels.join(QStringLiteral(" · ")), card);
-    line->setFont(kitFont(kitTextTheme().bodySmall, 400));
-    bindTextColor(line, ColorToken::fgMuted);
-    line->setObjectName(QStringLiteral("access-token-groups-") + key);
-    column->addWidget(line);
+    column->addWidget(cardLine(ShapedLabel::Mode::elide, kitFont(kitTextTheme().bodySmall, 400), ColorToken::fgMuted,
+                               labels.join(QStringLiteral(" · ")), QStringLiteral("access-token-groups-") + key, card));
   }
 
   const QLocale locale = localeFor(bn);

@@ -237,12 +237,33 @@ void HelpScreen::followArticles() {
 
 void HelpScreen::chooseCategory(std::optional<QString> category) {
   category_ = std::move(category);
+  // The chips choose among the categories of the results shown, so the same results only pick other rows: the
+  // bar, the count and the rows made stay, showing the new choice.
+  if (results_.list && results_.bar && articles_ && articles_->hasValue()) {
+    QList<HelpArticle> filtered = filteredArticles(articles_->value());
+    if (!filtered.isEmpty()) {
+      const bool bn = isBengaliContext(this);
+      results_.bar->setSelected(category_);
+      results_.count->setText(helpCountText(filtered.size(), bn));
+      results_.list->setArticles(filtered);
+      return;
+    }
+  }
   showArticles();
+}
+
+QList<HelpArticle> HelpScreen::filteredArticles(const QList<HelpArticle> &all) const {
+  QList<HelpArticle> filtered;
+  for (const HelpArticle &article : all) {
+    if (!category_ || article.category == *category_) filtered.append(article);
+  }
+  return filtered;
 }
 
 void HelpScreen::showArticles() {
   if (!articlesHolder_) return;
   const bool bn = isBengaliContext(this);
+  results_ = {};
   QWidget *body = articlesBody(articles_.value_or(AsyncValue<QList<HelpArticle>>::loading()), bn);
   if (articlesBody_) {
     articlesBody_->hide();
@@ -289,13 +310,11 @@ QWidget *HelpScreen::articlesBody(const AsyncValue<QList<HelpArticle>> &value, b
                                      QStringLiteral("help-articles-empty"), body));
     return body;
   }
-  QList<HelpArticle> filtered;
-  for (const HelpArticle &article : all) {
-    if (!category_ || article.category == *category_) filtered.append(article);
-  }
-  column->addWidget(new HelpCategoryBar(all, category_, bn, [self](std::optional<QString> key) {
+  const QList<HelpArticle> filtered = filteredArticles(all);
+  auto *bar = new HelpCategoryBar(all, category_, bn, [self](std::optional<QString> key) {
     if (self) self->chooseCategory(std::move(key));
-  }, body));
+  }, body);
+  column->addWidget(bar);
   auto *count = new QLabel(helpCountText(filtered.size(), bn), body);
   count->setObjectName(QStringLiteral("help-count"));
   count->setFont(kitFont(kitTextTheme().labelMedium, 600));
@@ -307,9 +326,11 @@ QWidget *HelpScreen::articlesBody(const AsyncValue<QList<HelpArticle>> &value, b
     }, QStringLiteral("help-articles-empty-category"), body));
     return body;
   }
-  column->addWidget(new HelpArticleList(filtered, container_.read(brandNameProvider), bn, [self](const QString &slug) {
+  auto *list = new HelpArticleList(filtered, container_.read(brandNameProvider), bn, [self](const QString &slug) {
     if (self) openHelpArticle(self, self->container_, slug);
-  }, body, leftScroll_));
+  }, body, leftScroll_);
+  column->addWidget(list);
+  results_ = {bar, count, list};
   return body;
 }
 

@@ -25,7 +25,9 @@ class QVBoxLayout;
 
 namespace tavro {
 
+class HelpArticleList;
 class HelpAssistantPanel;
+class HelpCategoryBar;
 class Debouncer;
 class ProviderWatch;
 class Router;
@@ -72,6 +74,7 @@ class HelpScreen final : public QWidget {
   void showArticles();
   QWidget *articlesBody(const AsyncValue<QList<HelpArticle>> &value, bool bn);
   void chooseCategory(std::optional<QString> category);
+  QList<HelpArticle> filteredArticles(const QList<HelpArticle> &all) const;
   void applyLayout(bool force = false);
   void refreshAssistant();
   void refreshSendButton();
@@ -100,6 +103,13 @@ class HelpScreen final : public QWidget {
   QToolButton *searchClear_ = nullptr;
   QWidget *articlesHolder_ = nullptr;
   QWidget *articlesBody_ = nullptr;
+  // The parts of the body that a category change updates, while it shows results.
+  struct Results {
+    QPointer<HelpCategoryBar> bar;
+    QPointer<QLabel> count;
+    QPointer<HelpArticleList> list;
+  };
+  Results results_;
   HelpAssistantPanel *assistant_ = nullptr;
   QScrollArea *leftScroll_ = nullptr;
   QVBoxLayout *leftColumn_ = nullptr;

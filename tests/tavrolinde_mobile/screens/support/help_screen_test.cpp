@@ -146,6 +146,52 @@ TEST(HelpResults, AHundredsLongListMakesTheRowsItShowsAndTheRestAsItScrolls) {
   EXPECT_LT(f.shown<HelpArticleList>("help-article-list")->madeRows(), 100);
 }
 
+TEST(HelpResults, ACategoryChangeShowsItsOwnArticlesInTheRowsAlreadyMadeAndEachOpensItsOwn) {
+  SupportFixture f;
+  f.server.route(QStringLiteral("GET"), kArticlesPath,
+                 okData(articlesOf({helpArticle("kit", "pos", "Our own checklist", "", "tenant"), helpArticle("vat", "billing", "VAT returns"),
+                                    helpArticle("refunds", "pos", "Refunds"), helpArticle("faq-1", "faq", "Questions shops ask"),
+                                    helpArticle("drawer", "pos", "Counting the drawer", "", "tenant")})));
+  f.server.route(QStringLiteral("GET"), kArticlesPath + QStringLiteral("/vat"),
+                 okData(Json{{"category", "billing"}, {"title_en", "VAT returns"}, {"body_en", "File it"}, {"updated_at", 0}}));
+  f.openPage(QStringLiteral("/home/help"));
+  ASSERT_TRUE(f.settleUntil([&] { return f.shown("help-category-faq") != nullptr; }));
+  // What the rows say, in order, with the tenant chip where a row shows one.
+  const auto rows = [&] {
+    QStringList shown;
+    for (QAbstractButton *tile : test::findAllNamed<QAbstractButton>(f.shown("help-article-list"), QStringLiteral("help-article-tile"))) {
+      if (!tile->isVisibleTo(&f.window)) continue;
+      QWidget *chip = test::findAllNamed<QWidget>(tile, QStringLiteral("help-article-tenant-chip")).value(0);
+      shown << tile->findChild<QLabel *>(QStringLiteral("help-article-title"))->text() + (chip && chip->isVisibleTo(tile) ? QStringLiteral(" [store]") : QString());
+    }
+    return shown;
+  };
+  const QStringList all{"Our own checklist [store]", "VAT returns", "Refunds", "Questions shops ask", "Counting the drawer [store]"};
+  EXPECT_EQ(rows(), all);
+  struct Case {
+    const char *chip;
+    QStringList rows;
+    const char *count;
+  };
+  for (const Case &c : {Case{"help-category-billing", {"VAT returns"}, "1 article"},
+                        Case{"help-category-pos", {"Our own checklist [store]", "Refunds", "Counting the drawer [store]"}, "3 articles"},
+                        Case{"help-category-faq", {"Questions shops ask"}, "1 article"}, Case{"help-category-all", all, "5 articles"},
+                        Case{"help-category-billing", {"VAT returns"}, "1 article"}}) {
+    f.click(c.chip);
+    f.settle(10);
+    EXPECT_EQ(rows(), c.rows) << c.chip;
+    EXPECT_EQ(f.label("help-count"), QString::fromLatin1(c.count)) << c.chip;
+    EXPECT_EQ(f.shown<FilterChip>("help-category-all")->isSelectedChip(), QByteArray(c.chip) == "help-category-all") << c.chip;
+    EXPECT_TRUE(f.shown<FilterChip>(c.chip)->isSelectedChip()) << c.chip;
+    EXPECT_EQ(f.shown<HelpArticleList>("help-article-list")->madeRows(), c.rows.size()) << c.chip;
+  }
+  // The first row, which showed the tenant's checklist before, now opens the VAT article.
+  f.click("help-article-tile");
+  ASSERT_TRUE(f.settleUntil([&] { return f.shown("help-article-reader-title") != nullptr; }));
+  EXPECT_EQ(f.label("help-article-reader-title"), QStringLiteral("VAT returns"));
+  EXPECT_EQ(f.count("GET", kArticlesPath + QStringLiteral("/vat")), 1);
+}
+
 TEST(HelpResults, ALongTitleShowsAllItsLinesAtEveryWidthTheWindowTakes) {
   SettingsSetup setup;
   setup.bengali = true;

@@ -71,6 +71,10 @@ TEST_P(SupportGallery, HelpCentre) {
     f.openPage(QStringLiteral("/home/help"));
     ASSERT_TRUE(f.settleUntil([&] { return f.shown("help-article-tile") != nullptr && f.shown("help-contact-card") != nullptr; }));
     EXPECT_TRUE(shoot(f, name + QStringLiteral("-results")));
+    // One category in the rows made for all of them, then all of them again.
+    f.click("help-category-faq");
+    EXPECT_TRUE(shoot(f, name + QStringLiteral("-category")));
+    f.click("help-category-all");
     f.click("ai-suggestion-1");
     ASSERT_TRUE(f.settleUntil([&] { return f.shown("ai-note-unavailable") != nullptr; }));
     EXPECT_TRUE(shoot(f, name + QStringLiteral("-conversation")));

@@ -2,6 +2,7 @@
 
 #include "tavrolinde_mobile/src/screens/support/help/help_categories.h"
 #include "tavrolinde_mobile/src/widgets/lazy_row_filler.h"
+#include "tavrolinde_mobile/src/widgets/shaped_label.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
@@ -21,7 +22,6 @@
 #include <QSpacerItem>
 #include <QVBoxLayout>
 
-#include <array>
 #include <utility>
 
 namespace tavro {
@@ -65,6 +65,7 @@ HelpCategoryBar::HelpCategoryBar(const QList<HelpArticle> &articles, const std::
     auto *button = new FilterChip(label, isSelected, [onSelected, value] { onSelected(value); }, chips);
     button->setObjectName(keyValue);
     row->addWidget(button);
+    chips_.append({value, button});
   };
   chip(trEnBn(bengali, QStringLiteral("All"), QStringLiteral("সব")), !selected, std::nullopt, QStringLiteral("help-category-all"));
   for (const QString &key : present_) {
@@ -76,55 +77,26 @@ HelpCategoryBar::HelpCategoryBar(const QList<HelpArticle> &articles, const std::
   outer->addWidget(scroll);
 }
 
+void HelpCategoryBar::setSelected(const std::optional<QString> &selected) {
+  for (const auto &[value, chip] : chips_) chip->setSelectedChip(value == selected);
+}
+
 namespace {
-
-// An article's title, wrapping, so its height follows the width. The layouts over the list ask it at a few
-// widths on every change and QLabel lays its text out again for each question, which for Bengali text is
-// most of what a category change costs: the answers are kept until the font or the style changes.
-class HelpArticleTitle final : public QLabel {
- public:
-  HelpArticleTitle(const QString &text, QWidget *parent) : QLabel(text, parent) { forget(); }
-
-  int heightForWidth(int width) const override {
-    for (const auto &[known, height] : heights_) {
-      if (known == width) return height;
-    }
-    const int height = QLabel::heightForWidth(width);
-    heights_[std::size_t(next_)] = {width, height};
-    next_ = (next_ + 1) % int(heights_.size());
-    return height;
-  }
-
- protected:
-  void changeEvent(QEvent *event) override {
-    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) forget();
-    QLabel::changeEvent(event);
-  }
-
- private:
-  void forget() const { heights_.fill({-1, 0}); }
-
-  mutable std::array<std::pair<int, int>, 4> heights_{};  // (width, height); width -1 is none
-  mutable int next_ = 0;
-};
 
 // One article: the category tile, the title over the category and the tenant chip, a chevron. The tile, the
 // category line, the chevron and the rule above the row are painted: a screenful of rows is made at each
-// category change, and every widget in it costs its polish and layout.
+// category change, and every widget in it costs its polish and layout. A row made for one list shows the
+// article at its place in the next (a category change), so that change costs the new texts only.
 class HelpArticleRow final : public QAbstractButton {
  public:
   static constexpr int kTile = 36;
   static constexpr int kIcon = 18;
   static constexpr int kChevron = 16;
 
-  HelpArticleRow(const HelpArticle &article, const std::optional<QString> &brand, bool bengali, bool ruleAbove, QWidget *parent)
-      : QAbstractButton(parent), icon_(helpCategoryIcon(article.category)), category_(helpCategoryLabel(bengali, article.category)),
-        ruleAbove_(ruleAbove) {
+  HelpArticleRow(bool bengali, bool ruleAbove, QWidget *parent) : QAbstractButton(parent), bengali_(bengali), ruleAbove_(ruleAbove) {
     setObjectName(QStringLiteral("help-article-tile"));
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
-    const QString title = article.title(brand, bengali);
-    setAccessibleName(title);
     categoryFont_ = kitFont(kitTextTheme().bodySmall);
     auto *row = new QHBoxLayout(this);
     // The painted tile and chevron sit in the margins.
@@ -132,39 +104,39 @@ class HelpArticleRow final : public QAbstractButton {
     row->addStrut(kTile);
     auto *lines = new QVBoxLayout;
     lines->setSpacing(4);
-    auto *titleLabel = new HelpArticleTitle(title, this);
-    titleLabel->setObjectName(QStringLiteral("help-article-title"));
-    titleLabel->setTextFormat(Qt::PlainText);
-    titleLabel->setWordWrap(true);
-    titleLabel->setFont(kitFont(kitTextTheme().bodyLarge, 600));
-    titleLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
-    bindTextColor(titleLabel, ColorToken::fg);
-    lines->addWidget(titleLabel);
-    auto *meta = new QHBoxLayout;
-    meta->setSpacing(8);
+    // Wrapping, so its height follows the width: shaped once for the few widths the layouts over the list ask
+    // about and the paint.
+    title_ = new ShapedLabel(ShapedLabel::Mode::wrap, this);
+    title_->setObjectName(QStringLiteral("help-article-title"));
+    title_->setFont(kitFont(kitTextTheme().bodyLarge, 600));
+    title_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    bindTextColor(title_, ColorToken::fg);
+    lines->addWidget(title_);
+    meta_ = new QHBoxLayout;
+    meta_->setSpacing(8);
     // Where the category line is painted.
     categoryLine_ = new QSpacerItem(0, QFontMetrics(categoryFont_).height(), QSizePolicy::Expanding, QSizePolicy::Fixed);
-    meta->addItem(categoryLine_);
-    if (article.isTenantSourced()) {
-      auto *chip = new TonePanel(ColorToken::accentSubtle, std::nullopt, 10, this);
-      chip->setObjectName(QStringLiteral("help-article-tenant-chip"));
-      auto *chipRow = new QHBoxLayout(chip);
-      chipRow->setContentsMargins(8, 2, 8, 2);
-      chipRow->setSpacing(4);
-      auto *chipIcon = new QLabel(chip);
-      chipIcon->setPixmap(themedPixmap(QStringLiteral("shop"), ColorToken::accent, 12, this));
-      auto *chipText = new QLabel(trEnBn(bengali, QStringLiteral("From your store"), QStringLiteral("আপনার স্টোর থেকে")), chip);
-      chipText->setFont(kitFont(kitTextTheme().labelSmall, 600));
-      bindTextColor(chipText, ColorToken::accent);
-      chipRow->addWidget(chipIcon);
-      chipRow->addWidget(chipText);
-      chip->setAttribute(Qt::WA_TransparentForMouseEvents);
-      meta->addWidget(chip, 0);
-    }
-    lines->addLayout(meta);
+    meta_->addItem(categoryLine_);
+    lines->addLayout(meta_);
     row->addLayout(lines, 1);
     repaintOnThemeChange(this);
   }
+
+  void showArticle(const HelpArticle &article, const std::optional<QString> &brand) {
+    slug_ = article.slug;
+    const QString title = article.title(brand, bengali_);
+    setAccessibleName(title);
+    title_->setShapedText(title);
+    if (article.category != categoryKey_) {
+      categoryKey_ = article.category;
+      icon_ = helpCategoryIcon(article.category);
+      category_ = helpCategoryLabel(bengali_, article.category);
+      update();
+    }
+    if (article.isTenantSourced() && !tenantChip_) tenantChip_ = makeTenantChip();
+    if (tenantChip_) tenantChip_->setVisible(article.isTenantSourced());
+  }
+  const QString &slug() const { return slug_; }
 
   QSize sizeHint() const override { return layout()->sizeHint(); }
   bool hasHeightForWidth() const override { return true; }
@@ -189,7 +161,13 @@ class HelpArticleRow final : public QAbstractButton {
     const QRect line = categoryLine_->geometry();
     painter.setFont(categoryFont_);
     painter.setPen(colors.get(ColorToken::fgMuted));
-    painter.drawText(line, Qt::AlignLeft | Qt::AlignVCenter, QFontMetrics(categoryFont_).elidedText(category_, Qt::ElideRight, line.width()));
+    // With room to spare the whole label, from its line shaped once (the same few labels repeat on every row).
+    const QFontMetrics metrics(categoryFont_);
+    if (shapedLineWidth(category_, categoryFont_) + metrics.height() < line.width()) {
+      drawShapedLine(painter, QRectF(line), Qt::AlignLeft | Qt::AlignVCenter, category_, categoryFont_);
+    } else {
+      painter.drawText(line, Qt::AlignLeft | Qt::AlignVCenter, metrics.elidedText(category_, Qt::ElideRight, line.width()));
+    }
     const QPixmap chevron = themedPixmap(QStringLiteral("chevron-right"), ColorToken::fgMuted, kChevron, this);
     painter.drawPixmap(QRect(width() - kRight - kChevron, top + (height() - top - kChevron) / 2, kChevron, kChevron), chevron);
   }
@@ -209,10 +187,34 @@ class HelpArticleRow final : public QAbstractButton {
   static constexpr int kBottom = 12;
   static constexpr int kGap = 12;
 
+  QWidget *makeTenantChip() {
+    auto *chip = new TonePanel(ColorToken::accentSubtle, std::nullopt, 10, this);
+    chip->setObjectName(QStringLiteral("help-article-tenant-chip"));
+    auto *chipRow = new QHBoxLayout(chip);
+    chipRow->setContentsMargins(8, 2, 8, 2);
+    chipRow->setSpacing(4);
+    auto *chipIcon = new QLabel(chip);
+    chipIcon->setPixmap(themedPixmap(QStringLiteral("shop"), ColorToken::accent, 12, this));
+    auto *chipText = new QLabel(trEnBn(bengali_, QStringLiteral("From your store"), QStringLiteral("আপনার স্টোর থেকে")), chip);
+    chipText->setFont(kitFont(kitTextTheme().labelSmall, 600));
+    bindTextColor(chipText, ColorToken::accent);
+    chipRow->addWidget(chipIcon);
+    chipRow->addWidget(chipText);
+    chip->setAttribute(Qt::WA_TransparentForMouseEvents);
+    meta_->addWidget(chip, 0);
+    return chip;
+  }
+
+  bool bengali_;
+  bool ruleAbove_;
+  QString slug_;
+  QString categoryKey_;
   QString icon_;
   QString category_;
   QFont categoryFont_;
-  bool ruleAbove_;
+  ShapedLabel *title_ = nullptr;
+  QHBoxLayout *meta_ = nullptr;
+  QWidget *tenantChip_ = nullptr;
   QSpacerItem *categoryLine_ = nullptr;  // owned by the row's layout
 };
 
@@ -220,29 +222,50 @@ class HelpArticleRow final : public QAbstractButton {
 
 HelpArticleList::HelpArticleList(const QList<HelpArticle> &articles, const std::optional<QString> &brand, bool bengali,
                                  std::function<void(const QString &slug)> onOpen, QWidget *parent, QScrollArea *scroll)
-    : QWidget(parent) {
+    : QWidget(parent), articles_(articles), brand_(brand), bengali_(bengali), onOpen_(std::move(onOpen)) {
   setObjectName(QStringLiteral("help-article-list"));
   auto *outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
-  auto *card = new TonePanel(ColorToken::surface, ColorToken::border, 12, this);
-  auto *column = new QVBoxLayout(card);
+  card_ = new TonePanel(ColorToken::surface, ColorToken::border, 12, this);
+  auto *column = new QVBoxLayout(card_);
   column->setContentsMargins(1, 1, 1, 1);
   column->setSpacing(0);
-  outer->addWidget(card);
-  const auto make = [this, articles, brand, bengali, onOpen, card, column](int i) -> QWidget * {
-    // Every row but the first draws the rule between it and the one above.
-    auto *row = new HelpArticleRow(articles.at(i), brand, bengali, i > 0, card);
-    QObject::connect(row, &QAbstractButton::clicked, row, [onOpen, slug = articles.at(i).slug] { onOpen(slug); });
-    column->addWidget(row);
-    made_ = i + 1;
-    return row;
-  };
+  outer->addWidget(card_);
   if (scroll) {
     filler_ = new LazyRowFiller(scroll);
-    filler_->reset(int(articles.size()), make);
+    filler_->reset(int(articles_.size()), [this](int i) { return row(i); });
   } else {
-    for (int i = 0; i < articles.size(); ++i) make(i);
+    for (int i = 0; i < articles_.size(); ++i) row(i);
   }
+}
+
+QWidget *HelpArticleList::row(int index) {
+  HelpArticleRow *row = nullptr;
+  if (index < rows_.size()) {
+    row = static_cast<HelpArticleRow *>(rows_.at(index));
+  } else {
+    // Every row but the first draws the rule between it and the one above.
+    row = new HelpArticleRow(bengali_, index > 0, card_);
+    QObject::connect(row, &QAbstractButton::clicked, row, [this, row] { onOpen_(row->slug()); });
+    card_->layout()->addWidget(row);
+    rows_.append(row);
+  }
+  row->showArticle(articles_.at(index), brand_);
+  row->show();
+  made_ = index + 1;
+  return row;
+}
+
+void HelpArticleList::setArticles(const QList<HelpArticle> &articles) {
+  articles_ = articles;
+  made_ = 0;
+  if (filler_) {
+    filler_->reset(int(articles_.size()), [this](int i) { return row(i); });
+  } else {
+    for (int i = 0; i < articles_.size(); ++i) row(i);
+  }
+  // The rows past what this list fills wait, hidden, for the next list or for the view to reach them.
+  for (int i = made_; i < rows_.size(); ++i) rows_.at(i)->hide();
 }
 
 // The filler belongs to the scroll area, which outlives this list when the results are rebuilt.

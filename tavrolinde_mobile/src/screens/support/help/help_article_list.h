@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 
 class QHBoxLayout;
 class QScrollArea;
@@ -33,9 +34,12 @@ class HelpCategoryBar final : public QWidget {
   HelpCategoryBar(const QList<HelpArticle> &articles, const std::optional<QString> &selected, bool bengali,
                   std::function<void(std::optional<QString>)> onSelected, QWidget *parent = nullptr);
   const QStringList &present() const { return present_; }
+  // Marks the chip of `selected` (none: "All") and unmarks the others, keeping the bar as it is.
+  void setSelected(const std::optional<QString> &selected);
 
  private:
   QStringList present_;
+  QList<std::pair<std::optional<QString>, FilterChip *>> chips_;
 };
 
 // One bordered card of rows ("help-article-tile"), a divider between two rows. Inside `scroll` the rows are
@@ -47,10 +51,21 @@ class HelpArticleList final : public QWidget {
                   std::function<void(const QString &slug)> onOpen, QWidget *parent = nullptr,
                   QScrollArea *scroll = nullptr);
   ~HelpArticleList() override;
-  // How many rows are widgets now.
+  // Shows `articles` instead, in the rows already made where there are some (a category change), making the
+  // others as before.
+  void setArticles(const QList<HelpArticle> &articles);
+  // How many rows show an article of the current list.
   int madeRows() const;
 
  private:
+  QWidget *row(int index);
+
+  QList<HelpArticle> articles_;
+  std::optional<QString> brand_;
+  bool bengali_;
+  std::function<void(const QString &slug)> onOpen_;
+  QWidget *card_ = nullptr;
+  QList<QWidget *> rows_;  // made so far, for any list shown; those past made_ are hidden
   QPointer<LazyRowFiller> filler_;
   int made_ = 0;
 };
