@@ -36,6 +36,20 @@ RouterView::~RouterView() {
 
 QWidget *RouterView::currentPage() const { return entries_.empty() ? nullptr : entries_.back().page.data(); }
 
+void RouterView::retire(QWidget *page) {
+  if (!page) return;
+  // A page often leaves from one of its own controls (Back, Sign out, Save and close): Qt is still inside that
+  // control's event when the router changes, and goes on using it after the click returns. The page leaves the
+  // stack and the screen at once, and is deleted once the event that made it leave is over.
+  page->hide();
+  if (auto *stack = qobject_cast<QStackedWidget *>(page->parentWidget())) {
+    stack->removeWidget(page);
+  } else {
+    outer_->removeWidget(page);
+  }
+  page->deleteLater();
+}
+
 void RouterView::sync() {
   if (!router_) return;
   const auto &stack = router_->stack();
@@ -46,7 +60,7 @@ void RouterView::sync() {
     if (stays) {
       kept.push_back(entry);
     } else {
-      delete entry.page.data();
+      retire(entry.page);
     }
   }
   std::vector<Entry> next;
@@ -74,7 +88,10 @@ void RouterView::sync() {
     next.push_back({match.serial, page});
   }
   entries_ = std::move(next);
-  if (!anyInShell && shell_) delete shell_.data();
+  if (!anyInShell && shell_) {
+    retire(shell_);
+    shell_ = nullptr;
+  }
   if (stack.empty() || entries_.empty()) return;
   const RouteMatch &top = stack.back();
   QWidget *page = entries_.back().page;

@@ -1,6 +1,7 @@
 // Shows the router's stack: a page outside the shell fills the window; the pages of the shell show inside
 // one HomeShell, which keeps its own page stack. Pages are built when their stack entry appears and
-// destroyed when it goes; a go that would destroy a page with unsaved changes asks first.
+// hidden when it goes, then destroyed once the event that made them go has returned; a go that would destroy a
+// page with unsaved changes asks first.
 #pragma once
 
 #include "tavrolinde_mobile/src/screens/shell/home_shell.h"
@@ -32,6 +33,8 @@ class RouterView final : public QWidget {
     QPointer<QWidget> page;
   };
   void sync();
+  // Hides a page whose entry left and takes it off its stack now; deletes it after the current event.
+  void retire(QWidget *page);
 
   ProviderContainer &container_;
   QPointer<Router> router_;

@@ -180,6 +180,7 @@ TEST(MoreListScreen, OpensThroughTheRouteWithItsPreselectionAndPages) {
   EXPECT_EQ(empty->setup().title, QStringLiteral("No records"));
 
   fixture.router().go(QStringLiteral("/home/more/purchase-orders?status=approved"));
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   ASSERT_TRUE(fixture.server.waitForRequests(2));
   EXPECT_EQ(targets(fixture.server).last(), QStringLiteral("/api/purchase-orders?limit=50&page=1"));
   fixture.settle();

@@ -4,6 +4,8 @@
 #include "tavrolinde_mobile/src/net/vehicle_bulk_import_client.h"
 #include "tests/tavrolinde_mobile/net/api_client_test_support.h"
 
+#include <limits>
+
 namespace tavro::test::api_client_support {
 namespace vehicle_bulk_import_client_test {
 
@@ -60,6 +62,19 @@ TEST(VehicleBulkImportRowTest, CellsBecomeTheImportRow) {
       {"negotiable words",
        {{"negotiable", QStringLiteral("1")}},
        R"({"branch_id":"","vehicle_class":"","vin_chassis":"","reg_status":"","condition_grade":"","acquired_via":"existing_stock","negotiable":true})"},
+      {"texts past ASCII kept, an unpaired surrogate mended; numbers trimmed of any white space, signs, overflow",
+       {{"make", QStringLiteral("টয়োটা")},
+        {"model", QString(QChar(0xD800)) + QStringLiteral("x")},
+        {"year_mfg", QStringLiteral("\uFEFF2017\u00A0")},
+        {"price_paisa", QStringLiteral("+185")},
+        {"mileage_km", QStringLiteral("99999999999999999999")},
+        {"floor_price_paisa", QStringLiteral("১২০")},
+        {"negotiable", QStringLiteral("\u3000TRUE ")}},
+       R"({"branch_id":"","vehicle_class":"","vin_chassis":"","reg_status":"","condition_grade":"","acquired_via":"existing_stock",)"
+       R"("make":"টয়োটা","model":"�x","year_mfg":2017,"price_paisa":185,"negotiable":true})"},
+      {"a yes in wide letters is no yes",
+       {{"negotiable", QStringLiteral("ＹＥＳ")}},
+       R"({"branch_id":"","vehicle_class":"","vin_chassis":"","reg_status":"","condition_grade":"","acquired_via":"existing_stock","negotiable":false})"},
       {"an empty negotiable cell is left out",
        {{"negotiable", QStringLiteral("  ")}, {"make", QString()}},
        R"({"branch_id":"","vehicle_class":"","vin_chassis":"","reg_status":"","condition_grade":"","acquired_via":"existing_stock"})"},
@@ -76,6 +91,17 @@ TEST(VehicleBulkImportRowTest, TheBodyIsTheRowsDocumentToTheByte) {
       {},
       {Json{{"branch_id", "br_1"}, {"price_paisa", 185000000}, {"negotiable", true}}},
       {Json{{"make", "টয়োটা \"Axio\""}}, Json::object(), Json{{"color", "Pearl\nWhite"}, {"year_mfg", 2017}}},
+      // Every escape of an ASCII text, in keys as in values, and DEL, which is not escaped.
+      {Json{{"trim", "a\\b/\b\f\r\t\x01\x1f\x7f"}, {"tab\there", std::string("\0z", 2)}}},
+      // Other values a caller may hand over: nesting, signs, the largest whole numbers, fractions, null.
+      {Json{{"nested", Json{{"list", Json::array({1, -2, Json::array(), Json::object(), nullptr, false})}}},
+            {"lowest", std::numeric_limits<qint64>::min()},
+            {"unsigned", std::numeric_limits<quint64>::max()},
+            {"fraction", 12.5},
+            {"tiny", 1e-7}},
+       Json::array({"a row that is a list"}), Json(nullptr)},
+      // Texts past ASCII: a key in Bengali, a broken UTF-8 sequence the dump mends, and a lone byte.
+      {Json{{"রং", "সাদা"}, {"broken", std::string("ab\xe0\xa6", 4)}, {"lone", std::string("\xff")}}},
   };
   for (const QList<Json> &rows : sheets) {
     Json whole = Json::object();

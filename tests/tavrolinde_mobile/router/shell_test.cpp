@@ -35,6 +35,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QFile>
@@ -44,6 +45,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QtMath>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace tavro::shell_test {
@@ -236,6 +238,78 @@ TEST(RouteViews, APlaceholderShowsThePagesTitleNotItsRouteName) {
   ShellFixture::settle();
   EXPECT_TRUE(title->text().startsWith(expected->second)) << title->text().toStdString();
   EXPECT_NE(title->text(), unbuilt->name);
+}
+
+// A page often leaves from one of its own buttons. Qt goes on with that button after its clicked signal (the
+// rest of its release event), so the page and the button must outlive the click: off the screen at once,
+// deleted once the event is over. The mouse's press and release, sent to the button as Qt sends them; the
+// deletion it leaves waiting runs when the test lets it.
+TEST(RouterView, APageLeftFromItsOwnButtonIsDeletedOnlyOnceTheClickHasReturned) {
+  ShellFixture fixture;
+  std::function<void(Router &)> leave;
+  const auto page = [&leave](const RouterState &, ProviderContainer &, Router &router, QWidget *parent) -> QWidget * {
+    auto *widget = new QWidget(parent);
+    auto *button = new QPushButton(QStringLiteral("Leave"), widget);
+    button->setObjectName(QStringLiteral("leave"));
+    QObject::connect(button, &QPushButton::clicked, widget, [&leave, &router] { leave(router); });
+    return widget;
+  };
+  const std::vector<Route> routes{{QStringLiteral("/base"), QStringLiteral("base"), {}, {}, false, page},
+                                  {QStringLiteral("/top"), QStringLiteral("top"), {}, {}, false, page},
+                                  {QStringLiteral("/home/top"), QStringLiteral("home-top"), {}, {}, true, page},
+                                  {QStringLiteral("/home/other"), QStringLiteral("home-other"), {}, {}, true, page}};
+  const struct {
+    const char *name;
+    const char *top;
+    std::function<void(Router &)> leave;
+    const char *landsOn;
+    bool shellGoes;
+  } cases[] = {
+      {"an outside page pops", "/top", [](Router &r) { r.pop(); }, "/base", false},
+      {"an outside page goes elsewhere", "/top", [](Router &r) { r.go(QStringLiteral("/base")); }, "/base", false},
+      {"a shell page puts another in its place", "/home/top",
+       [](Router &r) { r.replace(QStringLiteral("/home/other")); }, "/home/other", false},
+      {"the last shell page leaves the shell, which goes too", "/home/top",
+       [](Router &r) { r.goWithoutAsking(QStringLiteral("/base")); }, "/base", true},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    leave = c.leave;
+    Router router(fixture.container, routes, {});
+    QWidget window;
+    applyThemeTo(&window, buildTheme(presetBySlug(QStringLiteral("emerald-trust")), Brightness::light));
+    auto *view = new RouterView(fixture.container, router, &window);
+    (new QVBoxLayout(&window))->addWidget(view);
+    window.resize(900, 700);
+    window.show();
+    router.go(QStringLiteral("/base"));
+    router.push(QString::fromLatin1(c.top));
+    ShellFixture::settle();
+    QPointer<QWidget> left = view->currentPage();
+    QPointer<HomeShell> shell = view->shell();
+    ASSERT_NE(left, nullptr);
+    QPointer<QPushButton> button = test::findNamed<QPushButton>(left, QStringLiteral("leave"));
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(button->isVisible());
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(router.location(), QString::fromLatin1(c.landsOn));
+    ASSERT_NE(view->currentPage(), nullptr);
+    EXPECT_NE(view->currentPage(), left);
+    EXPECT_TRUE(view->currentPage()->isVisible());
+    ASSERT_FALSE(left.isNull()) << "deleted under its own button's release";
+    EXPECT_FALSE(button.isNull());
+    EXPECT_FALSE(left->isVisible());
+    if (c.shellGoes) {
+      EXPECT_EQ(view->shell(), nullptr);
+      EXPECT_FALSE(shell.isNull());
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(left.isNull());
+    EXPECT_TRUE(button.isNull());
+    if (c.shellGoes) EXPECT_TRUE(shell.isNull());
+    ASSERT_NE(view->currentPage(), nullptr);
+    EXPECT_TRUE(view->currentPage()->isVisible());
+  }
 }
 
 TEST(HomeShellLayout, BelowSixHundredTheBottomBarAboveItTheSidebar) {

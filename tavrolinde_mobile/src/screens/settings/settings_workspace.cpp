@@ -198,14 +198,9 @@ void SettingsWorkspace::buildNavPane() {
   auto *header = new QHBoxLayout;
   header->setSpacing(6);
   back_ = iconButton("settings-back", "arrow-left", QString(), pane);
-  // Popping deletes this page and the button with it: pop once the click has returned, not under the button's
-  // own release handler.
-  connect(
-      back_, &QToolButton::clicked, this,
-      [this] {
-        if (router_ && router_->canPop()) router_->pop();
-      },
-      Qt::QueuedConnection);
+  connect(back_, &QToolButton::clicked, this, [this] {
+    if (router_ && router_->canPop()) router_->pop();
+  });
   header->addWidget(back_);
   heading_ = settingsLabel(QString(), kitTextTheme().titleLarge, 700, ColorToken::fg, pane);
   heading_->setObjectName(QStringLiteral("settings-heading"));

@@ -20,6 +20,7 @@
 #include "tavrolinde_shared/src/widgets/button_spinner.h"
 #include "tavrolinde_shared/src/widgets/empty_state.h"
 #include "tavrolinde_shared/src/widgets/skeleton.h"
+#include "tavrolinde_shared/src/widgets/token_pill.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
 #include <QCheckBox>
@@ -198,8 +199,18 @@ QWidget *VehicleFinancingSettingsScreen::editor() {
   auto *cardColumn = new QVBoxLayout(card);
   cardColumn->setContentsMargins(16, 14, 16, 16);
   cardColumn->setSpacing(10);
-  cardColumn->addWidget(financingText(trEnBn(bn, QStringLiteral("EMI badge"), QStringLiteral("EMI ব্যাজ")), kitTextTheme().titleMedium,
-                                      ColorToken::fg, QString(), card, QFont::DemiBold));
+  // The badge as listed units carry it, drawn here: the bundled fonts have no glyph for its bank symbol.
+  auto *titleLine = new QHBoxLayout;
+  titleLine->setSpacing(10);
+  titleLine->addWidget(financingText(trEnBn(bn, QStringLiteral("EMI badge"), QStringLiteral("EMI ব্যাজ")), kitTextTheme().titleMedium,
+                                     ColorToken::fg, QString(), card, QFont::DemiBold));
+  auto *badge = new TokenPill(card);
+  badge->setObjectName(QStringLiteral("vehicle-financing-emi-badge"));
+  badge->setLook({QStringLiteral("building"), ColorToken::accentStrong, ColorToken::accentSubtle});
+  badge->setText(QStringLiteral("EMI"));
+  titleLine->addWidget(badge, 0, Qt::AlignVCenter);
+  titleLine->addStretch(1);
+  cardColumn->addLayout(titleLine);
   auto *switchLine = new QHBoxLayout;
   switchLine->setSpacing(12);
   auto *switchTexts = new QVBoxLayout;
@@ -208,9 +219,9 @@ QWidget *VehicleFinancingSettingsScreen::editor() {
                                        kitTextTheme().bodyMedium, ColorToken::fg, QString(), card, QFont::DemiBold));
   switchTexts->addWidget(financingText(
       trEnBn(bn,
-             QStringLiteral("When on, listed units show a 🏦 EMI badge on Zephorn and inherit this setting (a per-unit override can still "
+             QStringLiteral("When on, listed units show this EMI badge on Zephorn and inherit this setting (a per-unit override can still "
                             "say otherwise)."),
-             QStringLiteral("চালু থাকলে Zephorn-এ 🏦 ব্যাজ দেখাবে এবং প্রতিটি তালিকাভুক্ত ইউনিট এই সেটিং উত্তরাধিকার পাবে (ইউনিট-স্তরের "
+             QStringLiteral("চালু থাকলে Zephorn-এ এই EMI ব্যাজ দেখাবে এবং প্রতিটি তালিকাভুক্ত ইউনিট এই সেটিং উত্তরাধিকার পাবে (ইউনিট-স্তরের "
                             "override দিয়ে বদলানো যায়)।")),
       kitTextTheme().bodySmall, ColorToken::fgMuted, QString(), card));
   switchLine->addLayout(switchTexts, 1);

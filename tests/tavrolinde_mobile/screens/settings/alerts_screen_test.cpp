@@ -453,6 +453,7 @@ TEST(AlertsPage, LeavingWhileASaveRunsShowsNothingAfterwards) {
   f.choose(QStringLiteral("daily_digest"), "sms");
   ASSERT_TRUE(f.settleUntil([&] { return f.bodies("PATCH", "/prefs").size() == 1; }));
   f.router().pop();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   f.settle(60);
   gate->release();
   f.settle(200);

@@ -324,6 +324,7 @@ TEST(DataExportPage, LeavingDuringADownloadDropsItsResult) {
   rig.fixture.click("export-entity-sales");
   ASSERT_TRUE(rig.fixture.settleUntil([&] { return rig.fixture.requestsTo("GET", "/dl/sales.csv").size() == 1; }));
   rig.fixture.router().pop();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   SettingsFixture::settle(60);
   ASSERT_EQ(rig.screen(), nullptr);
   gate->release();

@@ -187,6 +187,7 @@ TEST(DeleteAccountPage, LeavingDuringTheRequestDropsItsOutcome) {
   EXPECT_FALSE(rig.submit()->isEnabled());
   EXPECT_NE(rig.fixture.shown("delete-account-spinner"), nullptr);
   rig.fixture.router().pop();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   SettingsFixture::settle(60);
   gate->release();
   SettingsFixture::settle(300);

@@ -74,6 +74,7 @@ struct IntegrationsRig {
   void open(const char *path, const char *ready = nullptr) {
     fixture.open();
     fixture.router().push(QString::fromLatin1(path));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     SettingsFixture::settle(60);
     if (ready) EXPECT_TRUE(fixture.settleUntil([&] { return fixture.shown(ready) != nullptr; })) << ready;
   }

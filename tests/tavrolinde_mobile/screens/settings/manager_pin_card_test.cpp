@@ -18,6 +18,7 @@ class ManagerPinCardTest : public ::testing::Test {
     auto f = std::make_unique<SettingsFixture>(SettingsSetup{.user = user});
     f->container.set(settingsFocusCategoryProvider, SettingsCategoryId::security);
     f->open();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return f;
   }
   void openDialog(SettingsFixture &f) {

@@ -111,6 +111,7 @@ class PrinterPageFixture : public SettingsFixture {
   }
   void closePage() {
     router().pop();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     settle(60);
   }
   void setNetwork(const QString &host, int port) {

@@ -19,6 +19,7 @@ namespace {
 TEST(SettingsCategoryContent, RowsFollowTheUserAndAnEmptyCategoryShowsNoCard) {
   SettingsFixture f({.user = SettingsUser{.role = QStringLiteral("pharmacist")}});
   f.open();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   f.select("communications");
   EXPECT_EQ(f.shownNames(QStringLiteral("settings-row-")), QStringList{QStringLiteral("sms-credit")});
   f.signIn({.role = QStringLiteral("owner")});

@@ -6,6 +6,9 @@
 #include "tavrolinde_mobile/src/screens/shell/business_page_header.h"
 #include "tavrolinde_mobile/src/screens/shell/settings_rows.h"
 
+#include <QAbstractButton>
+#include <QPointer>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace tavro::settings_test {
@@ -171,6 +174,22 @@ TEST(SettingsWorkspace, TheBackButtonShowsOnlyWhenTheRouterCanPop) {
   f.click("settings-back");
   f.settleUntil([&] { return f.router().location() == QStringLiteral("/home/today"); });
   EXPECT_EQ(f.router().location(), QStringLiteral("/home/today"));
+}
+
+// The mouse's press and release: the workspace and its back button outlive the click that leaves them.
+TEST(SettingsWorkspace, TheBackButtonLeavesOnARealClickAndThePageGoesAfterIt) {
+  SettingsFixture f;
+  QPointer<SettingsWorkspace> page = f.open(true);
+  ASSERT_NE(page, nullptr);
+  QPointer<QAbstractButton> back = f.shown<QAbstractButton>("settings-back");
+  ASSERT_NE(back, nullptr);
+  QTest::mouseClick(back, Qt::LeftButton);
+  EXPECT_EQ(f.router().location(), QStringLiteral("/home/today"));
+  ASSERT_FALSE(page.isNull());
+  EXPECT_FALSE(page->isVisible());
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(page.isNull());
+  EXPECT_TRUE(back.isNull());
 }
 
 TEST(SettingsWorkspace, AFocusRequestSelectsItsCategoryOnceAndIsClearedAfterTheFrame) {

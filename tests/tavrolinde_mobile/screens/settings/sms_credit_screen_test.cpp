@@ -368,6 +368,7 @@ TEST(SmsCreditPage, ASecondTapWhileBuyingSendsNothingAndLeavingShowsNothing) {
   f.settle(60);
   EXPECT_EQ(f.count("POST", "/api/sms/topup"), 1);
   f.router().pop();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   f.settle(60);
   gate->release();
   f.settle(200);

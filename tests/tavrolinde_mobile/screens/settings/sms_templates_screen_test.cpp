@@ -371,6 +371,7 @@ TEST(SmsTemplatesPage, LeavingDuringASaveShowsNothing) {
   f.click(kDueSave);
   ASSERT_TRUE(f.settleUntil([&] { return f.count("PATCH", "/api/notification-templates/due_reminder") == 1; }));
   f.router().pop();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   f.settle(60);
   gate->release();
   f.settle(200);

@@ -3,9 +3,14 @@
 #include "tests/tavrolinde_mobile/screens/vehicles/vehicle_rig.h"
 
 #include "tavrolinde_mobile/src/util/sha256_hex.h"
+#include "tavrolinde_shared/src/tokens/bundled_assets.h"
 #include "tavrolinde_shared/src/widgets/empty_state.h"
+#include "tavrolinde_shared/src/widgets/token_pill.h"
 
 #include <QCheckBox>
+#include <QFont>
+#include <QLabel>
+#include <QRawFont>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -47,6 +52,38 @@ TEST(VehicleFinancing, WithFinancingOffThereIsNothingToSaveUntilItIsSwitchedOn) 
   EXPECT_TRUE(page.save()->isEnabled());
   EXPECT_TRUE(page.banks()->isEnabled());
   EXPECT_EQ(page.banks()->maxLength(), 500);
+}
+
+// The program bundles its fonts and no other: a character they hold no glyph for shows as an empty box. The
+// badge's bank symbol is drawn as a pill instead.
+TEST(VehicleFinancing, EveryTextOnThePageIsOneTheBundledFontsDraw) {
+  registerBundledFonts();
+  const QRawFont latin = QRawFont::fromFont(QFont(QString::fromLatin1(kPrimaryFontFamily)));
+  const QRawFont bengali = QRawFont::fromFont(QFont(QString::fromLatin1(kBengaliFontFamily)));
+  ASSERT_TRUE(latin.isValid() && bengali.isValid());
+  for (const bool bn : {false, true}) {
+    SCOPED_TRACE(bn ? "Bengali" : "English");
+    VehicleRig rig;
+    rig.server.route(QStringLiteral("GET"), kTenant, dataAnswer(Json{{"financing_available", true}, {"financing_banks_text", "BRAC Bank"}}));
+    rig.showFinancing(bn);
+    FinancingPage page{rig};
+    ASSERT_TRUE(page.shown());
+    auto *badge = rig.visible<TokenPill>(QStringLiteral("vehicle-financing-emi-badge"));
+    ASSERT_NE(badge, nullptr);
+    EXPECT_EQ(badge->shownText(), QStringLiteral("EMI"));
+    EXPECT_FALSE(badge->look().icon.isEmpty());
+    int texts = 0;
+    for (QLabel *label : rig.window()->findChildren<QLabel *>()) {
+      if (!label->isVisibleTo(rig.window()) || label->text().isEmpty()) continue;
+      ++texts;
+      for (const char32_t c : label->text().toUcs4()) {
+        if (QChar::isSpace(c)) continue;
+        EXPECT_TRUE(latin.supportsCharacter(c) || bengali.supportsCharacter(c))
+            << "U+" << QString::number(uint(c), 16).toUpper().toStdString() << " in " << label->text().toStdString();
+      }
+    }
+    EXPECT_GT(texts, 5);
+  }
 }
 
 TEST(VehicleFinancing, SwitchingAnOfferOffSavesTheFlagTheBanksAndTheAttestation) {
