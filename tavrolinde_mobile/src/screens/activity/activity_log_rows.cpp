@@ -15,6 +15,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTextLayout>
+#include <QTransform>
 
 #include <algorithm>
 #include <cmath>
@@ -80,7 +82,7 @@ ActivityRow::ActivityRow(const AuditLogEntry &entry, const std::optional<QString
   QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
   policy.setHeightForWidth(true);
   setSizePolicy(policy);
-  const bool bn = isBengali(locale);
+  const bool bn = locale.language() == QLocale::Bengali;
   const QString actor = auditActorLabel(entry, bn, brand);
   const AuditNarrative narrative = describeAuditEntry(auditRowOf(entry), bn, actor, brand);
 
@@ -115,11 +117,16 @@ ActivityRow::ActivityRow(const AuditLogEntry &entry, const std::optional<QString
   timeFont_ = kitFont(kitTextTheme().labelSmall);
   // Layouts ask the row's height many times while they settle: what does not depend on the width is
   // measured once.
-  const QFontMetrics badgeMetrics(badgeFont_);
-  badgeSize_ = {badgeMetrics.horizontalAdvance(severityText_) + (severity_ == AuditSeverity::info ? 0 : 16), badgeMetrics.height() + 4};
-  const QFontMetrics timeMetrics(timeFont_);
-  timeSize_ = {timeMetrics.horizontalAdvance(time_), timeMetrics.height()};
-  titleWidth_ = int(std::ceil(QFontMetricsF(title_.font).horizontalAdvance(title_.text)));
+  // The severity and the time are shaped once, to measure them and to paint them.
+  badgeStatic_.setText(severityText_);
+  badgeStatic_.setTextFormat(Qt::PlainText);
+  badgeStatic_.prepare(QTransform(), badgeFont_);
+  badgeSize_ = {int(std::ceil(badgeStatic_.size().width())) + (severity_ == AuditSeverity::info ? 0 : 16), QFontMetrics(badgeFont_).height() + 4};
+  timeStatic_.setText(time_);
+  timeStatic_.setTextFormat(Qt::PlainText);
+  timeStatic_.prepare(QTransform(), timeFont_);
+  timeSize_ = {int(std::ceil(timeStatic_.size().width())), QFontMetrics(timeFont_).height()};
+  titleWidth_ = int(std::ceil(title_.naturalWidth()));
   setAccessibleName(title_.text);
   QStringList described{subtitle_.text};
   if (note_) described.append(note_->text);
@@ -133,50 +140,100 @@ std::optional<QString> ActivityRow::note() const {
   return note_->text;
 }
 
+bool ActivityRow::Block::plain() const { return !text.contains(QLatin1Char('\n')) && text.trimmed().size() == text.size(); }
+
+const QStaticText &ActivityRow::Block::whole() const {
+  if (!shapedWhole) {
+    QStaticText shaped(text);
+    shaped.setTextFormat(Qt::PlainText);
+    shaped.prepare(QTransform(), font);
+    shapedWhole = shaped;
+  }
+  return *shapedWhole;
+}
+
+qreal ActivityRow::Block::naturalWidth() const {
+  if (natural < 0) {
+    if (text.isEmpty()) {
+      natural = 0;
+    } else if (plain()) {
+      // The text shaped once for painting tells its width too.
+      natural = whole().size().width();
+    } else {
+      const QFontMetricsF metrics(font);
+      natural = 0;
+      for (const QString &paragraph : text.split(QLatin1Char('\n'))) natural = std::max(natural, metrics.horizontalAdvance(paragraph));
+    }
+  }
+  return natural;
+}
+
+bool ActivityRow::Block::fitsWhole(int width) const { return plain() && naturalWidth() <= width - 1; }
+
 const QStringList &ActivityRow::Block::linesAt(int width) const {
-  static const QStringList none;
-  if (text.isEmpty() || width <= 0) return none;
   for (const auto &[at, lines] : known) {
     if (at == width) return lines;
   }
-  if (!paragraphWidths) {
-    const QFontMetricsF metrics(font);
-    QList<qreal> widths;
-    for (const QString &paragraph : text.split(QLatin1Char('\n'))) widths << metrics.horizontalAdvance(paragraph);
-    paragraphWidths = std::move(widths);
-  }
-  // Every paragraph on one line, with a pixel to spare for rounding: the lines are the paragraphs.
-  const bool oneLineEach = paragraphWidths->size() <= maxLines &&
-                           std::all_of(paragraphWidths->begin(), paragraphWidths->end(), [width](qreal w) { return w <= width - 1; });
-  QStringList lines;
-  if (oneLineEach) {
-    for (const QString &paragraph : text.split(QLatin1Char('\n'))) lines << paragraph.trimmed();
-  } else {
-    lines = cappedLines(text, font, width, maxLines);
-  }
   auto &slot = known[size_t(next)];
   next = (next + 1) % int(known.size());
-  slot = {width, std::move(lines)};
+  slot = {width, cappedLines(text, font, width, maxLines)};
   return slot.second;
 }
 
-int ActivityRow::Block::heightAt(int width) const { return int(linesAt(width).size()) * QFontMetrics(font).lineSpacing(); }
+int ActivityRow::Block::lineCount(int width) const {
+  if (text.isEmpty() || width <= 0) return 0;
+  if (fitsWhole(width)) return 1;
+  for (const auto &[at, lines] : known) {
+    if (at == width) return int(lines.size());
+  }
+  for (const auto &[at, count] : counts) {
+    if (at == width) return count;
+  }
+  if (!plain()) return int(linesAt(width).size());
+  // How many lines the text breaks into is all a height needs: cutting the last one to fit its ellipsis,
+  // letter by letter, is left to the width the row is painted at.
+  QTextLayout layout(text, font);
+  QTextOption option;
+  option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  layout.setTextOption(option);
+  int count = 0;
+  layout.beginLayout();
+  for (QTextLine line = layout.createLine(); line.isValid() && count < maxLines; line = layout.createLine()) {
+    line.setLineWidth(width);
+    ++count;
+  }
+  layout.endLayout();
+  counts[size_t(nextCount)] = {width, count};
+  nextCount = (nextCount + 1) % int(counts.size());
+  return count;
+}
+
+int ActivityRow::Block::estimatedLines(int width) const {
+  if (text.isEmpty() || width <= 0) return 0;
+  if (!plain()) return std::min(maxLines, int(text.count(QLatin1Char('\n'))) + 1);
+  return std::clamp(int(std::ceil(naturalWidth() / std::max(1, width - 1))), 1, maxLines);
+}
 
 int ActivityRow::Block::paint(QPainter &painter, int left, int top, int width) const {
-  const QStringList &lines = linesAt(width);
+  if (text.isEmpty() || width <= 0) return top;
+  const QFontMetrics metrics(font);
+  painter.setFont(font);
+  const int offset = (metrics.lineSpacing() - metrics.height()) / 2;
+  if (fitsWhole(width)) {
+    painter.drawStaticText(QPointF(left, top + offset), whole());
+    return top + metrics.lineSpacing();
+  }
+  // Broken into lines (the last one cut with an ellipsis when the text goes on), each shaped once.
   if (paintedWidth != width) {
-    // Shaped once for this width; a repaint draws the glyphs it kept.
     painted.clear();
-    for (const QString &line : lines) {
+    for (const QString &line : linesAt(width)) {
       QStaticText shaped(line);
       shaped.setTextFormat(Qt::PlainText);
+      shaped.prepare(QTransform(), font);
       painted.append(shaped);
     }
     paintedWidth = width;
   }
-  const QFontMetrics metrics(font);
-  painter.setFont(font);
-  const int offset = (metrics.lineSpacing() - metrics.height()) / 2;
   int y = top;
   for (const QStaticText &line : painted) {
     painter.drawStaticText(QPointF(left, y + offset), line);
@@ -191,19 +248,25 @@ int ActivityRow::rightWidth() const { return std::max(badgeSize_.width(), timeSi
 
 int ActivityRow::textWidth(int width) const { return std::max(1, width - 2 * ard::kPadX - ard::kGap - rightWidth()); }
 
-int ActivityRow::heightForWidth(int width) const {
+int ActivityRow::heightAt(int width, bool estimated) const {
   const int room = textWidth(width);
-  int left = title_.heightAt(room) + ard::kLineGap + subtitle_.heightAt(room);
-  if (note_) left += ard::kLineGap + note_->heightAt(room);
+  const auto height = [&](const Block &block) {
+    return (estimated ? block.estimatedLines(room) : block.lineCount(room)) * QFontMetrics(block.font).lineSpacing();
+  };
+  int left = height(title_) + ard::kLineGap + height(subtitle_);
+  if (note_) left += ard::kLineGap + height(*note_);
   const int right = badgeSize_.height() + ard::kRightGap + timeSize_.height();
   return std::max(ard::kLeast, std::max(left, right) + 2 * ard::kPadY);
 }
 
+int ActivityRow::heightForWidth(int width) const { return heightAt(width, false); }
+
 QSize ActivityRow::sizeHint() const {
-  // As wide as the title on one line (up to 480 pixels), as a label of it would ask.
+  // As wide as the title on one line (up to 480 pixels), as a label of it would ask; the height there is
+  // estimated from the texts' widths, since breaking them at a width no layout gives would be wasted.
   const int title = std::min(titleWidth_ + 1, 480);
   const int width = 2 * ard::kPadX + title + ard::kGap + rightWidth();
-  return {width, heightForWidth(width)};
+  return {width, heightAt(width, true)};
 }
 
 QSize ActivityRow::minimumSizeHint() const { return {2 * ard::kPadX + ard::kGap + rightWidth(), ard::kLeast}; }
@@ -243,11 +306,12 @@ void ActivityRow::paintEvent(QPaintEvent *) {
   }
   painter.setPen(colors.get(foreground));
   painter.setFont(badgeFont_);
-  painter.drawText(badgeBox, Qt::AlignCenter, severityText_);
+  const QSizeF badgeText = badgeStatic_.size();
+  painter.drawStaticText(QPointF(badgeBox.x() + (badgeBox.width() - badgeText.width()) / 2, badgeBox.y() + (badgeBox.height() - badgeText.height()) / 2),
+                         badgeStatic_);
   painter.setPen(colors.get(ColorToken::fgMuted));
   painter.setFont(timeFont_);
-  painter.drawText(QRect(right - timeSize_.width(), badgeBox.bottom() + 1 + ard::kRightGap, timeSize_.width(), timeSize_.height()),
-                   Qt::AlignRight | Qt::AlignVCenter, time_);
+  painter.drawStaticText(QPointF(right - timeStatic_.size().width(), badgeBox.bottom() + 1 + ard::kRightGap), timeStatic_);
 }
 
 void ActivityRow::mouseReleaseEvent(QMouseEvent *event) {

@@ -13,6 +13,8 @@
 #include <QStringList>
 #include <QWidget>
 
+class QPainter;
+
 #include <array>
 #include <functional>
 #include <optional>
@@ -65,23 +67,37 @@ class ActivityRow final : public QWidget {
   void paintEvent(QPaintEvent *event) override;
 
  private:
-  // A text of at most `maxLines` lines, broken for the last few widths it was asked about (the wanted width,
-  // the laid-out one and those a layout tries), and its lines shaped once for painting.
+  // A text of at most `maxLines` lines. A text that fits its width on one line is shaped once, to measure
+  // it and to paint it; one that does not is broken for the last few widths it was asked about (the
+  // laid-out one and those a layout tries) and its lines shaped once for painting.
   struct Block {
     QString text;
     QFont font;
     int maxLines = 1;
-    mutable std::optional<QList<qreal>> paragraphWidths;
+    mutable std::optional<QStaticText> shapedWhole;
+    mutable qreal natural = -1;
     mutable std::array<std::pair<int, QStringList>, 4> known{{{-1, {}}, {-1, {}}, {-1, {}}, {-1, {}}}};
     mutable int next = 0;
+    // How many lines it breaks into at the last few widths its height was asked at.
+    mutable std::array<std::pair<int, int>, 4> counts{{{-1, 0}, {-1, 0}, {-1, 0}, {-1, 0}}};
+    mutable int nextCount = 0;
     mutable int paintedWidth = -1;
     mutable QList<QStaticText> painted;
+
+    // One paragraph without blanks at its ends: shown whole when it fits.
+    bool plain() const;
+    const QStaticText &whole() const;
+    qreal naturalWidth() const;
+    bool fitsWhole(int width) const;
     const QStringList &linesAt(int width) const;
-    int heightAt(int width) const;
+    int lineCount(int width) const;
+    // The lines at `width` judged by the text's width alone, without breaking it.
+    int estimatedLines(int width) const;
     // Paints the lines at `width` from `top`; gives back where they end.
     int paint(QPainter &painter, int left, int top, int width) const;
   };
 
+  int heightAt(int width, bool estimated) const;
   int textWidth(int width) const;
   int rightWidth() const;
   QSize badgeSize() const;
@@ -95,6 +111,8 @@ class ActivityRow final : public QWidget {
   QFont badgeFont_;
   QString time_;
   QFont timeFont_;
+  QStaticText badgeStatic_;
+  QStaticText timeStatic_;
   QSize badgeSize_;
   QSize timeSize_;
   int titleWidth_ = 0;
