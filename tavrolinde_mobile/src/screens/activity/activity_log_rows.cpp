@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace tavro {
 
@@ -32,9 +33,20 @@ QList<ActivityListItem> groupActivityByDay(const QList<AuditLogEntry> &entries, 
   items.reserve(entries.size() + entries.size() / 8 + 1);
   const QDate yesterday = today.addDays(-1);
   std::optional<QDate> lastDay;
+  // The instants of the last day found: an entry inside them is on that day without asking the time zone,
+  // which is slow to ask and a log holds many entries a day.
+  qint64 dayStart = 0;
+  qint64 dayEnd = 0;
   for (qsizetype i = 0; i < entries.size(); ++i) {
-    const QDateTime at = QDateTime::fromSecsSinceEpoch(entries.at(i).createdAt).toLocalTime();
+    const qint64 seconds = entries.at(i).createdAt;
+    if (lastDay && seconds >= dayStart && seconds < dayEnd) {
+      items.append(ActivityListItem{std::nullopt, i});
+      continue;
+    }
+    const QDateTime at = QDateTime::fromSecsSinceEpoch(seconds).toLocalTime();
     const QDate day = at.date();
+    dayStart = day.startOfDay().toSecsSinceEpoch();
+    dayEnd = day.addDays(1).startOfDay().toSecsSinceEpoch();
     if (!lastDay || *lastDay != day) {
       QString label;
       if (day == today) {
@@ -180,32 +192,40 @@ const QStringList &ActivityRow::Block::linesAt(int width) const {
   return slot.second;
 }
 
+const ActivityRow::Block::Wrapped &ActivityRow::Block::wrappedAt(int width) const {
+  for (const Wrapped &known : wrapped) {
+    if (known.width == width) return known;
+  }
+  Wrapped &slot = wrapped[size_t(nextWrapped)];
+  nextWrapped = (nextWrapped + 1) % int(wrapped.size());
+  slot.width = width;
+  slot.layout = std::make_shared<QTextLayout>(text, font);
+  QTextOption option;
+  option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  slot.layout->setTextOption(option);
+  // The glyphs are kept past the layout, so that painting these lines does not shape the text again.
+  slot.layout->setCacheEnabled(true);
+  const QFontMetrics metrics(font);
+  const int offset = (metrics.lineSpacing() - metrics.height()) / 2;
+  int count = 0;
+  slot.layout->beginLayout();
+  // One line past the most shown tells whether the text goes on.
+  for (QTextLine line = slot.layout->createLine(); line.isValid() && count <= maxLines; line = slot.layout->createLine()) {
+    line.setLineWidth(width);
+    line.setPosition(QPointF(0, count * metrics.lineSpacing() + offset));
+    ++count;
+  }
+  slot.layout->endLayout();
+  slot.count = std::min(count, maxLines);
+  slot.whole = count <= maxLines;
+  return slot;
+}
+
 int ActivityRow::Block::lineCount(int width) const {
   if (text.isEmpty() || width <= 0) return 0;
   if (fitsWhole(width)) return 1;
-  for (const auto &[at, lines] : known) {
-    if (at == width) return int(lines.size());
-  }
-  for (const auto &[at, count] : counts) {
-    if (at == width) return count;
-  }
   if (!plain()) return int(linesAt(width).size());
-  // How many lines the text breaks into is all a height needs: cutting the last one to fit its ellipsis,
-  // letter by letter, is left to the width the row is painted at.
-  QTextLayout layout(text, font);
-  QTextOption option;
-  option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-  layout.setTextOption(option);
-  int count = 0;
-  layout.beginLayout();
-  for (QTextLine line = layout.createLine(); line.isValid() && count < maxLines; line = layout.createLine()) {
-    line.setLineWidth(width);
-    ++count;
-  }
-  layout.endLayout();
-  counts[size_t(nextCount)] = {width, count};
-  nextCount = (nextCount + 1) % int(counts.size());
-  return count;
+  return wrappedAt(width).count;
 }
 
 int ActivityRow::Block::estimatedLines(int width) const {
@@ -223,7 +243,15 @@ int ActivityRow::Block::paint(QPainter &painter, int left, int top, int width) c
     painter.drawStaticText(QPointF(left, top + offset), whole());
     return top + metrics.lineSpacing();
   }
-  // Broken into lines (the last one cut with an ellipsis when the text goes on), each shaped once.
+  if (plain()) {
+    // Wrapped whole within its lines: drawn as laid out for the height, from the glyphs shaped then.
+    const Wrapped &lines = wrappedAt(width);
+    if (lines.whole) {
+      lines.layout->draw(&painter, QPointF(left, top));
+      return top + lines.count * metrics.lineSpacing();
+    }
+  }
+  // Cut short (the last line ends in an ellipsis) or of several paragraphs: each line shaped once.
   if (paintedWidth != width) {
     painted.clear();
     for (const QString &line : linesAt(width)) {

@@ -14,8 +14,10 @@
 #include <QWidget>
 
 class QPainter;
+class QTextLayout;
 
 #include <array>
+#include <memory>
 #include <functional>
 #include <optional>
 
@@ -78,9 +80,17 @@ class ActivityRow final : public QWidget {
     mutable qreal natural = -1;
     mutable std::array<std::pair<int, QStringList>, 4> known{{{-1, {}}, {-1, {}}, {-1, {}}, {-1, {}}}};
     mutable int next = 0;
-    // How many lines it breaks into at the last few widths its height was asked at.
-    mutable std::array<std::pair<int, int>, 4> counts{{{-1, 0}, {-1, 0}, {-1, 0}, {-1, 0}}};
-    mutable int nextCount = 0;
+    // Laid out at the last few widths its height was asked at: how many lines, whether they hold it all, and
+    // the layout that paints them.
+    struct Wrapped {
+      int width = -1;
+      int count = 0;
+      bool whole = false;
+      std::shared_ptr<QTextLayout> layout;
+    };
+    mutable std::array<Wrapped, 4> wrapped;
+    mutable int nextWrapped = 0;
+    const Wrapped &wrappedAt(int width) const;
     mutable int paintedWidth = -1;
     mutable QList<QStaticText> painted;
 
