@@ -60,8 +60,18 @@ bool isSecretName(const QString &key) {
   std::string folded;
   if (!ascii) folded = key.toCaseFolded().toStdString();
   const std::string_view name = ascii ? std::string_view(lowered.data(), size_t(lowered.size())) : std::string_view(folded);
-  for (std::string_view word : {"hash", "password", "passwd", "secret", "token", "otp", "signature", "api_key"}) {
-    if (name.find(word) != std::string_view::npos) return true;
+  // One pass over the name, trying only the words that start with the letter at hand.
+  for (size_t at = 0; at < name.size(); ++at) {
+    const std::string_view rest = name.substr(at);
+    switch (name[at]) {
+      case 'h': if (rest.starts_with("hash")) return true; break;
+      case 'p': if (rest.starts_with("password") || rest.starts_with("passwd")) return true; break;
+      case 's': if (rest.starts_with("secret") || rest.starts_with("signature")) return true; break;
+      case 't': if (rest.starts_with("token")) return true; break;
+      case 'o': if (rest.starts_with("otp")) return true; break;
+      case 'a': if (rest.starts_with("api_key")) return true; break;
+      default: break;
+    }
   }
   // "pin" or "pins" as a whole underscore-separated word.
   for (size_t at = name.find("pin"); at != std::string_view::npos; at = name.find("pin", at + 1)) {
@@ -149,13 +159,66 @@ QString cut(const QString &text) {
 
 QString localeOf(bool bengali) { return bengali ? QStringLiteral("bn_BD") : QStringLiteral("en_BD"); }
 
-// The fixed Bangladesh wall clock: UTC plus 21,600 seconds, not the zone database.
-QString formatDhaka(qint64 epochMs, bool bengali) {
-  const QDateTime shifted = QDateTime::fromMSecsSinceEpoch(epochMs, QTimeZone::utc()).addSecs(21'600);
+// The fixed Bangladesh wall clock: UTC plus 21,600 seconds, not the zone database, as "d MMM, HH:mm".
+QString formatDhakaByIcu(const QDateTime &shifted, bool bengali) {
   const QString text = IcuFormat::dateTime(shifted, QStringLiteral("d MMM, HH:mm"), bengali ? QStringLiteral("bn") : QStringLiteral("en"),
                                            QStringLiteral("UTC"));
   if (!text.isEmpty()) return text;
   return IcuFormat::dateTime(shifted, QStringLiteral("d MMM, HH:mm"), QStringLiteral("en_US"), QStringLiteral("UTC"));
+}
+
+// The pieces ICU writes that pattern with (the ten digits and the twelve short month names of the language),
+// asked of ICU once: a diff holds a few dates and a log a thousand diffs, and ICU takes far longer to format a
+// whole date than to give its pieces.
+struct DhakaPieces {
+  std::array<QString, 10> digits;
+  std::array<QString, 12> months;
+  bool complete = false;
+};
+
+const DhakaPieces &dhakaPieces(bool bengali) {
+  thread_local std::array<std::optional<DhakaPieces>, 2> known;
+  std::optional<DhakaPieces> &kept = known[bengali ? 1 : 0];
+  if (kept) return *kept;
+  DhakaPieces pieces;
+  const QString language = bengali ? QStringLiteral("bn") : QStringLiteral("en");
+  bool complete = true;
+  for (int digit = 0; digit < 10; ++digit) {
+    const QDateTime at(QDate(2020, 1, 1), QTime(digit, 0), QTimeZone::utc());
+    pieces.digits[size_t(digit)] = IcuFormat::dateTime(at, QStringLiteral("H"), language, QStringLiteral("UTC"));
+    complete = complete && !pieces.digits[size_t(digit)].isEmpty();
+  }
+  for (int month = 1; month <= 12; ++month) {
+    const QDateTime at(QDate(2020, month, 15), QTime(12, 0), QTimeZone::utc());
+    pieces.months[size_t(month - 1)] = IcuFormat::dateTime(at, QStringLiteral("MMM"), language, QStringLiteral("UTC"));
+    complete = complete && !pieces.months[size_t(month - 1)].isEmpty();
+  }
+  pieces.complete = complete;
+  kept = std::move(pieces);
+  return *kept;
+}
+
+QString formatDhaka(qint64 epochMs, bool bengali) {
+  const QDateTime shifted = QDateTime::fromMSecsSinceEpoch(epochMs, QTimeZone::utc()).addSecs(21'600);
+  const QDate date = shifted.date();
+  const DhakaPieces &pieces = dhakaPieces(bengali);
+  // ICU's calendar is Julian before the Gregorian reform, where Qt's is not: old dates are left to ICU.
+  if (!pieces.complete || date.year() < 1600 || date.year() > 9999) return formatDhakaByIcu(shifted, bengali);
+  const QTime time = shifted.time();
+  QString text;
+  text.reserve(16);
+  const auto number = [&](int value, bool twoDigits) {
+    if (twoDigits || value >= 10) text += pieces.digits[size_t(value / 10)];
+    text += pieces.digits[size_t(value % 10)];
+  };
+  number(date.day(), false);
+  text += u' ';
+  text += pieces.months[size_t(date.month() - 1)];
+  text += QLatin1String(", ");
+  number(time.hour(), true);
+  text += u':';
+  number(time.minute(), true);
+  return text;
 }
 
 QString groupedNumber(const Json &value, bool bengali) {
@@ -203,22 +266,35 @@ struct Pair {
   QString afterKey;
 };
 
-bool has(const Json &object, const char *key) { return object.contains(key); }
+// Which of `words` `key` is; -1 for none.
+template <size_t N>
+int wordIndex(std::string_view key, const std::array<const char *, N> &words) {
+  for (size_t i = 0; i < N; ++i) {
+    if (key == words[i]) return int(i);
+  }
+  return -1;
+}
 
-// The first before word present, with the first after word present.
+// The first before word present, with the first after word present (first in the words' order, not the
+// object's). One pass over the members: the diff's keys are searched once, not once per word.
 std::optional<Pair> topLevelStatusPair(const Json &object) {
-  const char *before = nullptr;
-  for (const char *b : kBeforeWords) {
-    if (has(object, b)) {
+  int before = -1;
+  int after = -1;
+  Json::const_iterator beforeAt;
+  Json::const_iterator afterAt;
+  for (auto it = object.begin(); it != object.end(); ++it) {
+    const std::string &key = it.key();
+    if (const int b = wordIndex(key, kBeforeWords); b >= 0 && (before < 0 || b < before)) {
       before = b;
-      break;
+      beforeAt = it;
+    } else if (const int a = wordIndex(key, kAfterWords); a >= 0 && (after < 0 || a < after)) {
+      after = a;
+      afterAt = it;
     }
   }
-  if (!before) return std::nullopt;
-  for (const char *a : kAfterWords) {
-    if (has(object, a)) return Pair{object.at(before), object.at(a), QString::fromLatin1(before), QString::fromLatin1(a)};
-  }
-  return std::nullopt;
+  if (before < 0 || after < 0) return std::nullopt;
+  return Pair{beforeAt.value(), afterAt.value(), QString::fromLatin1(kBeforeWords[size_t(before)]),
+              QString::fromLatin1(kAfterWords[size_t(after)])};
 }
 
 struct Sibling {
@@ -226,40 +302,51 @@ struct Sibling {
   std::string otherKey;
 };
 
+// "old_price" with "new_price": the first before word `key` starts with (and "_"), and of the after words with
+// the same field, the first present.
 std::optional<Sibling> siblingPair(const std::string &key, const Json &object) {
   const std::string_view name(key);
   for (const char *b : kBeforeWords) {
     const std::string_view word(b);
     if (name.size() <= word.size() || name[word.size()] != '_' || name.substr(0, word.size()) != word) continue;
-    const std::string field = key.substr(word.size() + 1);
-    for (const char *a : kAfterWords) {
-      const std::string other = std::string(a) + "_" + field;
-      if (object.contains(other)) return Sibling{QString::fromStdString(field), other};
+    const std::string_view field = name.substr(word.size() + 1);
+    int best = -1;
+    std::string_view bestKey;
+    for (auto it = object.begin(); it != object.end(); ++it) {
+      const std::string_view other(it.key());
+      if (other.size() <= field.size() + 1 || !other.ends_with(field) || other[other.size() - field.size() - 1] != '_') continue;
+      const int a = wordIndex(other.substr(0, other.size() - field.size() - 1), kAfterWords);
+      if (a >= 0 && (best < 0 || a < best)) {
+        best = a;
+        bestKey = other;
+      }
     }
+    if (best >= 0) return Sibling{QString::fromUtf8(field.data(), qsizetype(field.size())), std::string(bestKey)};
   }
   return std::nullopt;
 }
 
+// An object of nothing but a before word, an after word, or one of each.
 std::optional<Pair> pairFromNested(const Json &value) {
-  // Only an object of one or two keys can hold nothing but a before and an after.
   if (!value.is_object() || value.empty() || value.size() > 2) return std::nullopt;
-  for (const char *b : kBeforeWords) {
-    for (const char *a : kAfterWords) {
-      const bool hasB = has(value, b);
-      const bool hasA = has(value, a);
-      if (!hasB && !hasA) continue;
-      bool onlyThese = true;
-      for (auto it = value.begin(); it != value.end(); ++it) {
-        if (it.key() != b && it.key() != a) {
-          onlyThese = false;
-          break;
-        }
-      }
-      if (!onlyThese) continue;
-      return Pair{hasB ? value.at(b) : Json(), hasA ? value.at(a) : Json(), QString::fromLatin1(b), QString::fromLatin1(a)};
+  int before = -1;
+  int after = -1;
+  const Json *beforeValue = nullptr;
+  const Json *afterValue = nullptr;
+  for (auto it = value.begin(); it != value.end(); ++it) {
+    if (const int b = wordIndex(it.key(), kBeforeWords); b >= 0 && before < 0) {
+      before = b;
+      beforeValue = &it.value();
+    } else if (const int a = wordIndex(it.key(), kAfterWords); a >= 0 && after < 0) {
+      after = a;
+      afterValue = &it.value();
+    } else {
+      return std::nullopt;
     }
   }
-  return std::nullopt;
+  // Alone, a before word pairs with the first after word and an after word with the first before word.
+  return Pair{beforeValue ? *beforeValue : Json(), afterValue ? *afterValue : Json(),
+              QString::fromLatin1(kBeforeWords[size_t(std::max(before, 0))]), QString::fromLatin1(kAfterWords[size_t(std::max(after, 0))])};
 }
 
 AuditChange transition(const QString &label, std::optional<QString> before, std::optional<QString> after,
@@ -430,6 +517,7 @@ QList<AuditChange> describeAuditChanges(const AuditDiff &diff, bool bengali) {
     return {and_::single(and_::detailsLabel(bengali), text, std::nullopt)};
   }
   QList<AuditChange> changes;
+  changes.reserve(qsizetype(decoded.size()));
   QSet<QString> consumed;
   const QString status = QStringLiteral("status");
   if (const std::optional<and_::Pair> pair = and_::topLevelStatusPair(decoded)) {

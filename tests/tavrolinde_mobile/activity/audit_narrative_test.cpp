@@ -4,6 +4,10 @@
 #include "tavrolinde_mobile/src/activity/audit_entry_view.h"
 #include "tavrolinde_mobile/src/activity/audit_narrative.h"
 #include "tavrolinde_mobile/src/activity/audit_narrative_tables.h"
+#include "tavrolinde_shared/src/utils/icu_format.h"
+
+#include <QDateTime>
+#include <QTimeZone>
 
 #include <gtest/gtest.h>
 
@@ -147,7 +151,11 @@ TEST(AuditNarrative, ADiffGivesItsChangesInOrder) {
       {"sibling money", QStringLiteral(R"({"old_price": 1050, "new_price": 1200})"), {move("Price", QStringLiteral("Tk 10.50"), QStringLiteral("Tk 12"))}},
       {"after before before", QStringLiteral(R"({"new_price": 1200, "old_price": 1050})"),
        {single("New price", QStringLiteral("1,200")), move("Price", QStringLiteral("Tk 10.50"), QStringLiteral("Tk 12"))}},
+      {"pair in the words' order", QStringLiteral(R"({"to": "paid", "from": "draft"})"), {move("Status", QStringLiteral("Draft"), QStringLiteral("Paid"))}},
+      {"sibling of the first after word", QStringLiteral(R"({"old_price": 1050, "next_price": 1300, "new_price": 1200})"),
+       {move("Price", QStringLiteral("Tk 10.50"), QStringLiteral("Tk 12")), single("Next price", QStringLiteral("1,300"))}},
       {"nested pair", QStringLiteral(R"({"qty": {"from": 2, "to": 5}})"), {move("Quantity", QStringLiteral("2"), QStringLiteral("5"))}},
+      {"nested two befores", QStringLiteral(R"({"qty": {"from": 2, "old": 5}})"), {single("Quantity", QStringLiteral(R"({"from":2,"old":5})"))}},
       {"nested half pair", QStringLiteral(R"({"status": {"old": "paid"}})"), {move("Status", QStringLiteral("Paid"), std::nullopt)}},
       {"nested not a pair", QStringLiteral(R"({"qty": {"from": 2, "to": 5, "by": "x"}})"),
        {single("Quantity", QStringLiteral(R"({"from":2,"to":5,"by":"x"})"))}},
@@ -231,6 +239,29 @@ TEST(AuditNarrative, ValuesFollowTheirKeysRules) {
   const std::optional<QString> cut = formatAuditValue(QStringLiteral("ref"), Json(emoji.toStdString()), false);
   ASSERT_TRUE(cut);
   EXPECT_EQ(*cut, QString(159, u'x') + QChar(0x2026));
+}
+
+// The Dhaka time is put together from the digits and month names ICU gives; it must read exactly as ICU
+// formatting the whole date would, in both languages, and before the Gregorian reform too.
+TEST(AuditNarrative, DatesReadAsIcuWritesThemInBothLanguages) {
+  const QDateTime instants[] = {
+      QDateTime(QDate(2025, 5, 30), QTime(1, 0), QTimeZone::utc()),    QDateTime(QDate(2024, 2, 29), QTime(17, 59), QTimeZone::utc()),
+      QDateTime(QDate(2026, 12, 31), QTime(18, 0), QTimeZone::utc()),  QDateTime(QDate(1970, 1, 1), QTime(0, 0), QTimeZone::utc()),
+      QDateTime(QDate(2025, 10, 9), QTime(3, 5, 59), QTimeZone::utc()), QDateTime(QDate(1600, 3, 1), QTime(12, 30), QTimeZone::utc()),
+      QDateTime(QDate(1500, 6, 10), QTime(8, 0), QTimeZone::utc()),    QDateTime(QDate(9999, 12, 31), QTime(17, 0), QTimeZone::utc()),
+  };
+  for (const bool bengali : {false, true}) {
+    for (const QDateTime &at : instants) {
+      const QString icu = IcuFormat::dateTime(at.addSecs(21'600), QStringLiteral("d MMM, HH:mm"), bengali ? QStringLiteral("bn") : QStringLiteral("en"),
+                                              QStringLiteral("UTC"));
+      ASSERT_FALSE(icu.isEmpty());
+      // Numbers under 10^11 are read as seconds.
+      const qint64 ms = at.toMSecsSinceEpoch();
+      const Json value = ms >= 100'000'000'000 ? Json(ms) : Json(at.toSecsSinceEpoch());
+      EXPECT_EQ(formatAuditValue(QStringLiteral("created_at"), value, bengali), icu) << at.toString(Qt::ISODate).toStdString();
+    }
+  }
+  EXPECT_EQ(formatAuditValue(QStringLiteral("created_at"), Json(1748566800), true), QStringLiteral("৩০ মে, ০৭:০০"));
 }
 
 TEST(AuditNarrative, TheTargetIsDescribedAndKnowsWhenItIsTheActor) {

@@ -10,7 +10,6 @@
 #include "tavrolinde_mobile/src/widgets/lazy_row_filler.h"
 #include "tavrolinde_mobile/src/widgets/notification_bell.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
-#include "tavrolinde_mobile/src/widgets/wrap_label.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
@@ -77,120 +76,44 @@ QString twoLines(const QString &text, const QFont &font, int width) {
   return firstShown + QLatin1Char('\n') + (restFits ? rest : metrics.elidedText(rest, Qt::ElideRight, width));
 }
 
-class Dot final : public QWidget {
- public:
-  explicit Dot(QWidget *parent) : QWidget(parent) {
-    setFixedSize(8, 8);
-    repaintOnThemeChange(this);
-  }
-  void setTone(std::optional<ColorToken> tone) {
-    tone_ = tone;
-    update();
-  }
-  std::optional<ColorToken> tone() const { return tone_; }
+constexpr int kPadX = 16;
+constexpr int kPadY = 12;
+constexpr int kDot = 8;
+constexpr int kDotGap = 12;
+constexpr int kAgeGap = 8;
+constexpr int kLineGap = 2;
 
- protected:
-  void paintEvent(QPaintEvent *) override {
-    if (!tone_) return;
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(ViraroziColors::of(this).get(*tone_));
-    painter.drawEllipse(rect());
+// The lines of a title wrapped at word boundaries, as a word-wrapped label breaks them.
+QStringList wrappedLines(const QString &text, const QFont &font, int width) {
+  if (text.isEmpty()) return {};
+  QTextLayout layout(text, font);
+  QTextOption option;
+  option.setWrapMode(QTextOption::WordWrap);
+  layout.setTextOption(option);
+  layout.beginLayout();
+  QStringList lines;
+  for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+    line.setLineWidth(std::max(1, width));
+    lines << text.mid(line.textStart(), line.textLength()).trimmed();
   }
-
- private:
-  std::optional<ColorToken> tone_;
-};
-
-// The body, in at most two lines at whatever width it gets.
-class BodyLabel final : public QLabel {
- public:
-  explicit BodyLabel(QWidget *parent) : QLabel(parent) {
-    setTextFormat(Qt::PlainText);
-    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-  }
-  void setFull(const QString &text) {
-    full_ = text;
-    setProperty("fullText", text);
-    refit();
-  }
-  QSize sizeHint() const override { return QSize(200, fontMetrics().lineSpacing() * (shownLines_) + 2); }
-  // The label takes whatever width it is given; measuring its text for a least width would be wasted.
-  QSize minimumSizeHint() const override { return QSize(0, sizeHint().height()); }
-
- protected:
-  void resizeEvent(QResizeEvent *event) override {
-    QLabel::resizeEvent(event);
-    refit();
-  }
-
- private:
-  void refit() {
-    // Until its layout gives it a width the label holds two lines' room: fitting the text to the width a new
-    // widget starts with would be thrown away at the first resize.
-    if (!testAttribute(Qt::WA_Resized)) {
-      setText(full_);
-      showLines(full_.isEmpty() ? 1 : 2);
-      return;
-    }
-    const int room = width() > 40 ? width() : 360;
-    // A resize that leaves the width as it was (the height settling) changes nothing.
-    if (room == fittedWidth_ && full_ == fittedText_ && font() == fittedFont_) return;
-    fittedWidth_ = room;
-    fittedText_ = full_;
-    fittedFont_ = font();
-    const QString shown = twoLines(full_, font(), room);
-    setText(shown);
-    showLines(shown.contains(QLatin1Char('\n')) ? 2 : 1);
-  }
-  void showLines(int lines) {
-    if (lines == shownLines_) return;
-    shownLines_ = lines;
-    setFixedHeight(fontMetrics().lineSpacing() * lines + 2);
-    updateGeometry();
-  }
-  QString full_;
-  int shownLines_ = 0;
-  int fittedWidth_ = -1;
-  QString fittedText_;
-  QFont fittedFont_;
-};
+  layout.endLayout();
+  return lines;
+}
 
 }  // namespace notifications_panel_detail
 
 namespace npd = notifications_panel_detail;
 
 NotificationTile::NotificationTile(const AppNotification &notification, bool bengali, qint64 nowMs, bool divider, QWidget *parent)
-    : QAbstractButton(parent), divider_(divider) {
+    : QAbstractButton(parent),
+      divider_(divider),
+      ageFont_(kitFont(kitTextTheme().labelSmall)),
+      bodyFont_(kitFont(kitTextTheme().bodySmall)) {
   setCursor(Qt::PointingHandCursor);
-  setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-  auto *row = new QHBoxLayout(this);
-  row->setContentsMargins(16, 12, 16, 12);
-  row->setSpacing(12);
-  dot_ = new npd::Dot(this);
-  dot_->setObjectName(QStringLiteral("notifications-row-dot"));
-  row->addWidget(dot_, 0, Qt::AlignTop);
-  auto *lines = new QVBoxLayout;
-  lines->setSpacing(2);
-  auto *top = new QHBoxLayout;
-  top->setSpacing(8);
-  title_ = new WrapLabel(QString(), this);
-  title_->setObjectName(QStringLiteral("notifications-row-title"));
-  title_->setTextFormat(Qt::PlainText);
-  title_->setWordWrap(true);
-  top->addWidget(title_, 1);
-  age_ = rxLabel(QString(), kitTextTheme().labelSmall, ColorToken::fgMuted, this);
-  age_->setObjectName(QStringLiteral("notifications-row-age"));
-  top->addWidget(age_, 0, Qt::AlignTop);
-  lines->addLayout(top);
-  body_ = new npd::BodyLabel(this);
-  body_->setObjectName(QStringLiteral("notifications-row-body"));
-  body_->setFont(kitFont(kitTextTheme().bodySmall));
-  bindTextColor(body_, ColorToken::fgMuted);
-  lines->addWidget(body_);
-  row->addLayout(lines, 1);
-  for (QWidget *child : findChildren<QWidget *>()) child->setAttribute(Qt::WA_TransparentForMouseEvents);
+  QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+  policy.setHeightForWidth(true);
+  setSizePolicy(policy);
+  repaintOnThemeChange(this);
   present(notification, bengali, nowMs);
 }
 
@@ -199,17 +122,64 @@ void NotificationTile::present(const AppNotification &notification, bool bengali
   setObjectName(QStringLiteral("notifications-row-") + notification.id);
   setProperty("read", notification.read);
   const NotificationCopy copy = notificationCopy(notification.kind, notification.payload, bengali);
-  static_cast<npd::Dot *>(dot_)->setTone(notification.read ? std::nullopt : std::optional<ColorToken>(npd::dotTone(notification.severity)));
-  title_->setText(copy.title);
-  title_->setFont(kitFont(kitTextTheme().bodyMedium, notification.read ? QFont::Normal : QFont::DemiBold));
-  bindTextColor(title_, notification.read ? ColorToken::fgMuted : ColorToken::fg);
-  age_->setText(notificationAge(notification.createdAt, nowMs, bengali));
-  static_cast<npd::BodyLabel *>(body_)->setFull(copy.body);
-  body_->setVisible(!copy.body.isEmpty());
+  dot_ = notification.read ? std::nullopt : std::optional<ColorToken>(npd::dotTone(notification.severity));
+  title_ = copy.title;
+  titleFont_ = kitFont(kitTextTheme().bodyMedium, notification.read ? QFont::Normal : QFont::DemiBold);
+  age_ = notificationAge(notification.createdAt, nowMs, bengali);
+  ageWidth_ = QFontMetrics(ageFont_).horizontalAdvance(age_);
+  body_ = copy.body;
+  shapes_ = {};
+  setAccessibleName(title_);
+  setAccessibleDescription(body_.isEmpty() ? age_ : body_ + QStringLiteral(" · ") + age_);
+  updateGeometry();
   update();
 }
 
-QSize NotificationTile::sizeHint() const { return layout() ? layout()->sizeHint() : QSize(); }
+int NotificationTile::titleWidth(int width) const { return std::max(1, bodyWidth(width) - npd::kAgeGap - ageWidth_); }
+
+int NotificationTile::bodyWidth(int width) const { return std::max(1, width - 2 * npd::kPadX - npd::kDot - npd::kDotGap); }
+
+const NotificationTile::Shape &NotificationTile::shapeAt(int width) const {
+  for (const Shape &shape : shapes_) {
+    if (shape.width == width) return shape;
+  }
+  Shape &shape = shapes_[size_t(next_)];
+  next_ = (next_ + 1) % int(shapes_.size());
+  shape.width = width;
+  shape.titleLines = npd::wrappedLines(title_, titleFont_, titleWidth(width));
+  shape.body = body_.isEmpty() ? QString() : npd::twoLines(body_, bodyFont_, bodyWidth(width));
+  return shape;
+}
+
+int NotificationTile::heightOf(const Shape &shape) const {
+  const int title = int(std::max<qsizetype>(1, shape.titleLines.size())) * QFontMetrics(titleFont_).lineSpacing();
+  int lines = std::max(title, QFontMetrics(ageFont_).height());
+  if (!shape.body.isEmpty()) {
+    const int bodyLines = shape.body.contains(QLatin1Char('\n')) ? 2 : 1;
+    lines += npd::kLineGap + QFontMetrics(bodyFont_).lineSpacing() * bodyLines + 2;
+  }
+  return npd::kPadY + std::max(npd::kDot, lines) + npd::kPadY;
+}
+
+int NotificationTile::heightForWidth(int width) const { return heightOf(shapeAt(width)); }
+
+QSize NotificationTile::sizeHint() const {
+  const int width = testAttribute(Qt::WA_Resized) && this->width() > 0 ? this->width() : 360;
+  return {360, heightForWidth(width)};
+}
+
+QSize NotificationTile::minimumSizeHint() const { return {2 * npd::kPadX + npd::kDot + npd::kDotGap + npd::kAgeGap + ageWidth_ + 40, sizeHint().height()}; }
+
+QString NotificationTile::shownBody() const { return shapeAt(width()).body; }
+
+QRect NotificationTile::bodyRect() const {
+  const Shape &shape = shapeAt(width());
+  if (shape.body.isEmpty()) return {};
+  const int lines = shape.body.contains(QLatin1Char('\n')) ? 2 : 1;
+  const int title = int(std::max<qsizetype>(1, shape.titleLines.size())) * QFontMetrics(titleFont_).lineSpacing();
+  const int top = npd::kPadY + std::max(title, QFontMetrics(ageFont_).height()) + npd::kLineGap;
+  return {npd::kPadX + npd::kDot + npd::kDotGap, top, bodyWidth(width()), QFontMetrics(bodyFont_).lineSpacing() * lines + 2};
+}
 
 void NotificationTile::paintEvent(QPaintEvent *) {
   QPainter painter(this);
@@ -226,6 +196,37 @@ void NotificationTile::paintEvent(QPaintEvent *) {
     painter.fillRect(rect(), hover);
   }
   if (divider_) painter.fillRect(QRect(0, 0, width(), 1), colors.get(ColorToken::borderSubtle));
+  if (dot_) {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(colors.get(*dot_));
+    painter.drawEllipse(QRect(npd::kPadX, npd::kPadY, npd::kDot, npd::kDot));
+    painter.restore();
+  }
+
+  const Shape &shape = shapeAt(width());
+  const int left = npd::kPadX + npd::kDot + npd::kDotGap;
+  const int right = width() - npd::kPadX;
+  const QFontMetrics ageMetrics(ageFont_);
+  painter.setFont(ageFont_);
+  painter.setPen(colors.get(ColorToken::fgMuted));
+  painter.drawText(QRect(right - ageWidth_, npd::kPadY, ageWidth_, ageMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter, age_);
+
+  const QFontMetrics titleMetrics(titleFont_);
+  painter.setFont(titleFont_);
+  painter.setPen(colors.get(notification_.read ? ColorToken::fgMuted : ColorToken::fg));
+  int y = npd::kPadY;
+  for (const QString &line : shape.titleLines) {
+    painter.drawText(QRect(left, y, titleWidth(width()), titleMetrics.lineSpacing()), Qt::AlignLeft | Qt::AlignVCenter, line);
+    y += titleMetrics.lineSpacing();
+  }
+  if (!shape.body.isEmpty()) {
+    const QRect box = bodyRect();
+    painter.setFont(bodyFont_);
+    painter.setPen(colors.get(ColorToken::fgMuted));
+    painter.drawText(box, Qt::AlignLeft | Qt::AlignVCenter, shape.body);
+  }
 }
 
 void NotificationTile::enterEvent(QEnterEvent *event) {

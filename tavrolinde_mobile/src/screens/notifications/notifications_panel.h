@@ -5,14 +5,19 @@
 
 #include "tavrolinde_mobile/src/state/notifications.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
+#include "tavrolinde_shared/src/tokens/color_token.h"
 
 #include <QAbstractButton>
+#include <QFont>
 #include <QList>
 #include <QPointer>
+#include <QStringList>
 #include <QWidget>
 #include <qcoro/qcorotask.h>
 
+#include <array>
 #include <functional>
+#include <optional>
 
 class QLabel;
 class QScrollArea;
@@ -24,7 +29,10 @@ namespace tavro {
 class LazyRowFiller;
 class Router;
 
-// One notification: the severity dot while unread, title and age, the body in at most two lines.
+// One notification: the severity dot while unread, title and age, the body in at most two lines. Everything
+// is painted, its lines broken once per width: a tile of four labels and three layouts was most of the cost
+// of opening the panel. What is painted is also given to screen readers through the accessible name and
+// description.
 class NotificationTile final : public QAbstractButton {
   Q_OBJECT
 
@@ -33,8 +41,20 @@ class NotificationTile final : public QAbstractButton {
 
   void present(const AppNotification &notification, bool bengali, qint64 nowMs);
   const AppNotification &notification() const { return notification_; }
+  const QString &title() const { return title_; }
+  const QString &age() const { return age_; }
+  // The whole body, and the body as shown at the tile's width: at most two lines, the second cut with an
+  // ellipsis when more is left.
+  const QString &body() const { return body_; }
+  QString shownBody() const;
+  const QFont &bodyFont() const { return bodyFont_; }
+  // Where the body is painted; empty without one.
+  QRect bodyRect() const;
+
+  bool hasHeightForWidth() const override { return true; }
+  int heightForWidth(int width) const override;
   QSize sizeHint() const override;
-  QSize minimumSizeHint() const override { return sizeHint(); }
+  QSize minimumSizeHint() const override;
 
  protected:
   void paintEvent(QPaintEvent *event) override;
@@ -42,12 +62,28 @@ class NotificationTile final : public QAbstractButton {
   void leaveEvent(QEvent *event) override;
 
  private:
+  struct Shape {
+    int width = -1;
+    QStringList titleLines;
+    QString body;  // as shown, its lines parted by "\n"
+  };
+  const Shape &shapeAt(int width) const;
+  int titleWidth(int width) const;
+  int bodyWidth(int width) const;
+  int heightOf(const Shape &shape) const;
+
   AppNotification notification_;
   bool divider_;
-  QWidget *dot_;
-  QLabel *title_;
-  QLabel *age_;
-  QLabel *body_;
+  std::optional<ColorToken> dot_;
+  QString title_;
+  QString age_;
+  QString body_;
+  QFont titleFont_;
+  QFont ageFont_;
+  QFont bodyFont_;
+  int ageWidth_ = 0;
+  mutable std::array<Shape, 3> shapes_;
+  mutable int next_ = 0;
 };
 
 class NotificationsPanel final : public QWidget {

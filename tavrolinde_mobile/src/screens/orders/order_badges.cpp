@@ -3,6 +3,7 @@
 #include "tavrolinde_mobile/src/util/whatsapp.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/utils/money.h"
+#include "tavrolinde_shared/src/widgets/token_binding.h"
 
 #include <QFont>
 
@@ -39,11 +40,6 @@ StatusWords wordsOf(OrderStatus status) {
 
 QString pick(bool bn, const char *en, const char *bnText) { return bn ? QString::fromUtf8(bnText) : QString::fromUtf8(en); }
 
-void styleBadge(TokenPill *pill) {
-  QFont font = pill->font();
-  font.setBold(true);
-  pill->setFont(font);
-}
 
 }  // namespace order_badges_detail
 
@@ -116,24 +112,39 @@ QString orderMoney(qint64 minor, bool bengali) {
 
 QString orderDetailLocation(const QString &id) { return QStringLiteral("/home/orders/") + encodeUriComponent(id); }
 
+TokenPill::Look orderStatusLook(OrderStatus status) {
+  const obd::StatusWords words = obd::wordsOf(status);
+  return {QString(), words.fg, words.bg};
+}
+
+TokenPill::Look paymentStatusLook(OrderPaymentStatus status) {
+  switch (status) {
+    case OrderPaymentStatus::pending: return {QString(), ColorToken::warningStrong, ColorToken::warningSubtle};
+    case OrderPaymentStatus::paid: return {QString(), ColorToken::successStrong, ColorToken::successSubtle};
+    case OrderPaymentStatus::failed:
+    case OrderPaymentStatus::refunded: break;
+  }
+  return {QString(), ColorToken::dangerStrong, ColorToken::dangerSubtle};
+}
+
+QFont orderBadgeFont() {
+  QFont font = kitFont(kitTextTheme().labelSmall, 600);
+  font.setBold(true);
+  return font;
+}
+
 OrderStatusBadge::OrderStatusBadge(OrderStatus status, bool bengali, QWidget *parent) : TokenPill(parent) {
   setObjectName(QStringLiteral("order-status-badge"));
-  const obd::StatusWords words = obd::wordsOf(status);
-  setText(obd::pick(bengali, words.badgeEn, words.badgeBn));
-  setLook({QString(), words.fg, words.bg});
-  obd::styleBadge(this);
+  setText(orderStatusLabel(status, bengali));
+  setLook(orderStatusLook(status));
+  setFont(orderBadgeFont());
 }
 
 PaymentStatusBadge::PaymentStatusBadge(OrderPaymentStatus status, bool bengali, QWidget *parent) : TokenPill(parent) {
   setObjectName(QStringLiteral("order-payment-badge"));
   setText(paymentStatusLabel(status, bengali));
-  switch (status) {
-    case OrderPaymentStatus::pending: setLook({QString(), ColorToken::warningStrong, ColorToken::warningSubtle}); break;
-    case OrderPaymentStatus::paid: setLook({QString(), ColorToken::successStrong, ColorToken::successSubtle}); break;
-    case OrderPaymentStatus::failed:
-    case OrderPaymentStatus::refunded: setLook({QString(), ColorToken::dangerStrong, ColorToken::dangerSubtle}); break;
-  }
-  obd::styleBadge(this);
+  setLook(paymentStatusLook(status));
+  setFont(orderBadgeFont());
 }
 
 }  // namespace tavro

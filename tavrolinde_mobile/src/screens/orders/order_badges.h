@@ -34,6 +34,12 @@ QString orderMoney(qint64 minor, bool bengali);
 // "/home/orders/" and the id as one encoded path segment.
 QString orderDetailLocation(const QString &id);
 
+// The colours of the status and payment pills, for rows that paint them.
+TokenPill::Look orderStatusLook(OrderStatus status);
+TokenPill::Look paymentStatusLook(OrderPaymentStatus status);
+// The pills' font: the pill's own, in bold.
+QFont orderBadgeFont();
+
 class OrderStatusBadge final : public TokenPill {
   Q_OBJECT
 

@@ -9,7 +9,6 @@
 #include "tavrolinde_mobile/src/util/datetime.h"
 #include "tavrolinde_mobile/src/widgets/lazy_row_filler.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
-#include "tavrolinde_mobile/src/widgets/tappable_row.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
@@ -22,61 +21,161 @@
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
 #include <QAbstractButton>
-#include <QChildEvent>
 #include <QEnterEvent>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLocale>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStringList>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include <array>
 #include <optional>
+#include <utility>
 
 namespace tavro {
 
 namespace orders_screen_detail {
 
-// A row that is one button, with a thin divider above all but the first; its lines let the press through.
-// One line of text cut with an ellipsis to the width it gets.
-class ElidedLabel final : public QLabel {
+// One order as a row that is one button: the bag, the order number with the total at the right, the
+// customer's phone, the status and payment pills and the time it was placed, with a thin divider above all
+// but the first. Everything is painted: a row of seven labels, pills and layouts was most of the cost of
+// each page the list adds. What is painted is also given to screen readers through the accessible name and
+// description, and kept as the properties "orderNo", "total", "phone" (when there is one) and "time".
+class OrderRow final : public QAbstractButton {
  public:
-  ElidedLabel(const QString &text, QWidget *parent) : QLabel(parent), full_(text) {
-    setTextFormat(Qt::PlainText);
-    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    setMinimumWidth(40);
-    setProperty("fullText", text);
-    setText(text);
-  }
-  // One line of plain text: its width and the font's line height, counted once per font.
-  QSize sizeHint() const override {
-    if (!hint_) {
-      const QMargins margins = contentsMargins();
-      hint_ = QSize(fontMetrics().horizontalAdvance(full_) + margins.left() + margins.right(),
-                    fontMetrics().height() + margins.top() + margins.bottom());
+  static constexpr int kPadX = 16;
+  static constexpr int kPadY = 12;
+  static constexpr int kIcon = 22;
+  static constexpr int kIconGap = 14;
+  static constexpr int kLineGap = 4;
+  static constexpr int kTotalGap = 12;
+  static constexpr int kBadgeGap = 6;
+  static constexpr int kLeastNumber = 40;
+
+  OrderRow(const OrderListItem &item, bool bengali, const QPixmap &icon, bool divider, QWidget *parent)
+      : QAbstractButton(parent),
+        divider_(divider),
+        icon_(icon),
+        number_(item.orderNo),
+        total_(orderMoney(item.totalMinor, bengali)),
+        status_(orderStatusLabel(item.orderStatus, bengali)),
+        statusLook_(orderStatusLook(item.orderStatus)),
+        payment_(paymentStatusLabel(item.paymentStatus, bengali)),
+        paymentLook_(paymentStatusLook(item.paymentStatus)),
+        titleFont_(kitFont(kitTextTheme().titleSmall, QFont::DemiBold)),
+        phoneFont_(kitFont(kitTextTheme().bodySmall)),
+        badgeFont_(orderBadgeFont()),
+        timeFont_(kitFont(kitTextTheme().labelSmall)) {
+    setObjectName(QStringLiteral("orders-row-") + item.id);
+    setCursor(Qt::PointingHandCursor);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    if (item.customerPhone && !item.customerPhone->isEmpty()) phone_ = *item.customerPhone;
+    const QLocale locale = bengali ? QLocale(QLocale::Bengali, QLocale::Bangladesh) : QLocale(QLocale::English, QLocale::UnitedStates);
+    time_ = formatLocalDateTime(item.placedAtDateTime(), locale);
+    setProperty("orderNo", number_);
+    setProperty("total", total_);
+    if (!phone_.isEmpty()) setProperty("phone", phone_);
+    setProperty("time", time_);
+    setAccessibleName(number_);
+    QStringList described;
+    for (const QString &part : {total_, phone_, status_, payment_, time_}) {
+      if (!part.isEmpty()) described.append(part);
     }
-    return *hint_;
+    setAccessibleDescription(described.join(QStringLiteral(" · ")));
+  }
+
+  QSize sizeHint() const override {
+    const int lines = linesLeft() + QFontMetrics(titleFont_).horizontalAdvance(number_) + kTotalGap + totalWidth() + kPadX;
+    return {lines, kPadY + std::max(kIcon, linesHeight()) + kPadY};
+  }
+  QSize minimumSizeHint() const override {
+    return {linesLeft() + kLeastNumber + kTotalGap + totalWidth() + kPadX, sizeHint().height()};
   }
 
  protected:
-  void resizeEvent(QResizeEvent *event) override {
-    QLabel::resizeEvent(event);
-    const int room = contentsRect().width();
-    setText(fontMetrics().horizontalAdvance(full_) <= room ? full_ : fitText(fontMetrics(), full_, room));
+  void paintEvent(QPaintEvent *) override {
+    QPainter painter(this);
+    const ViraroziColors &colors = ViraroziColors::of(this);
+    painter.fillRect(rect(), colors.get(underMouse() ? ColorToken::surfaceSunken : ColorToken::surface));
+    if (divider_) painter.fillRect(QRect(kPadX, 0, width() - kPadX, 1), colors.get(ColorToken::borderSubtle));
+    painter.drawPixmap(QRect(kPadX, kPadY, kIcon, kIcon), icon_);
+
+    const int left = linesLeft();
+    const int right = width() - kPadX;
+    int y = kPadY;
+    const QFontMetrics title(titleFont_);
+    const int total = totalWidth();
+    painter.setFont(titleFont_);
+    painter.setPen(colors.get(ColorToken::fg));
+    painter.drawText(QRect(right - total, y, total, title.height()), Qt::AlignVCenter | Qt::AlignLeft, total_);
+    const int numberRoom = std::max(kLeastNumber, right - total - kTotalGap - left);
+    painter.drawText(QRect(left, y, numberRoom, title.height()), Qt::AlignVCenter | Qt::AlignLeft, fitText(title, number_, numberRoom));
+    y += title.height() + kLineGap;
+
+    if (!phone_.isEmpty()) {
+      const QFontMetrics phone(phoneFont_);
+      painter.setFont(phoneFont_);
+      painter.setPen(colors.get(ColorToken::fgMuted));
+      painter.drawText(QRect(left, y, right - left, phone.height()), Qt::AlignVCenter | Qt::AlignLeft, fitText(phone, phone_, right - left));
+      y += phone.height() + kLineGap;
+    }
+
+    painter.setFont(badgeFont_);
+    const int pill = badgeHeight();
+    int x = left;
+    for (const auto &[text, look] : {std::pair{status_, statusLook_}, std::pair{payment_, paymentLook_}}) {
+      const int wide = std::min(badgeWidth(text), std::max(0, right - x));
+      TokenPill::paint(painter, QRect(x, y, wide, pill), look, text, this);
+      x += wide + kBadgeGap;
+    }
+    y += pill + kLineGap;
+
+    const QFontMetrics time(timeFont_);
+    painter.setFont(timeFont_);
+    painter.setPen(colors.get(ColorToken::fgSubtle));
+    painter.drawText(QRect(left, y, right - left, time.height()), Qt::AlignVCenter | Qt::AlignLeft, time_);
   }
-  void changeEvent(QEvent *event) override {
-    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) hint_.reset();
-    QLabel::changeEvent(event);
+  void enterEvent(QEnterEvent *event) override {
+    QAbstractButton::enterEvent(event);
+    update();
+  }
+  void leaveEvent(QEvent *event) override {
+    QAbstractButton::leaveEvent(event);
+    update();
   }
 
  private:
-  QString full_;
-  mutable std::optional<QSize> hint_;
+  static int linesLeft() { return kPadX + kIcon + kIconGap; }
+  int totalWidth() const { return QFontMetrics(titleFont_).horizontalAdvance(total_); }
+  int badgeHeight() const { return std::max(QFontMetrics(badgeFont_).height(), TokenPill::kIconSize) + 2 * TokenPill::kPaddingY; }
+  int badgeWidth(const QString &text) const { return 2 * TokenPill::kPaddingX + QFontMetrics(badgeFont_).horizontalAdvance(text); }
+  int linesHeight() const {
+    int height = QFontMetrics(titleFont_).height() + kLineGap;
+    if (!phone_.isEmpty()) height += QFontMetrics(phoneFont_).height() + kLineGap;
+    return height + badgeHeight() + kLineGap + QFontMetrics(timeFont_).height();
+  }
+
+  bool divider_;
+  QPixmap icon_;
+  QString number_;
+  QString total_;
+  QString phone_;
+  QString status_;
+  TokenPill::Look statusLook_;
+  QString payment_;
+  TokenPill::Look paymentLook_;
+  QString time_;
+  QFont titleFont_;
+  QFont phoneFont_;
+  QFont badgeFont_;
+  QFont timeFont_;
 };
 
 struct Chip {
@@ -283,6 +382,8 @@ void OrdersScreen::showRows(const OrdersListState &state, bool fresh) {
     content_ = holder;
     delete filler_;
     filler_ = new LazyRowFiller(scroll_);
+    // The bag every row shows, drawn once per list.
+    rowIcon_ = themedIcon(QStringLiteral("bag"), ColorToken::fgMuted, this).pixmap(osd::OrderRow::kIcon, osd::OrderRow::kIcon);
     shown_ = state.items;
     updateFooter(state);
     block_ = nullptr;
@@ -337,46 +438,7 @@ void OrdersScreen::updateFooter(const OrdersListState &state) {
 }
 
 QWidget *OrdersScreen::row(const OrderListItem &item, bool first, QWidget *parent) {
-  const bool bn = isBengaliContext(this);
-  auto *button = new TappableRow(parent, first ? std::nullopt : std::optional<int>(16));
-  button->setObjectName(QStringLiteral("orders-row-") + item.id);
-  auto *layout = new QHBoxLayout(button);
-  layout->setContentsMargins(16, 12, 16, 12);
-  layout->setSpacing(14);
-  auto *icon = new QLabel(button);
-  icon->setPixmap(themedIcon(QStringLiteral("bag"), ColorToken::fgMuted, button).pixmap(22, 22));
-  layout->addWidget(icon, 0, Qt::AlignTop);
-  auto *lines = new QVBoxLayout;
-  lines->setSpacing(4);
-  auto *top = new QHBoxLayout;
-  top->setSpacing(12);
-  auto *number = new osd::ElidedLabel(item.orderNo, button);
-  number->setObjectName(QStringLiteral("orders-row-no"));
-  number->setFont(kitFont(kitTextTheme().titleSmall, QFont::DemiBold));
-  bindTextColor(number, ColorToken::fg);
-  top->addWidget(number, 1);
-  QLabel *total = rxLabel(orderMoney(item.totalMinor, bn), kitTextTheme().titleSmall, ColorToken::fg, button, QFont::DemiBold);
-  total->setObjectName(QStringLiteral("orders-row-total"));
-  top->addWidget(total);
-  lines->addLayout(top);
-  if (item.customerPhone && !item.customerPhone->isEmpty()) {
-    auto *phone = new osd::ElidedLabel(*item.customerPhone, button);
-    phone->setObjectName(QStringLiteral("orders-row-phone"));
-    phone->setFont(kitFont(kitTextTheme().bodySmall));
-    bindTextColor(phone, ColorToken::fgMuted);
-    lines->addWidget(phone);
-  }
-  auto *badges = new QHBoxLayout;
-  badges->setSpacing(6);
-  badges->addWidget(new OrderStatusBadge(item.orderStatus, bn, button));
-  badges->addWidget(new PaymentStatusBadge(item.paymentStatus, bn, button));
-  badges->addStretch(1);
-  lines->addLayout(badges);
-  const QLocale locale = bn ? QLocale(QLocale::Bengali, QLocale::Bangladesh) : QLocale(QLocale::English, QLocale::UnitedStates);
-  QLabel *time = rxLabel(formatLocalDateTime(item.placedAtDateTime(), locale), kitTextTheme().labelSmall, ColorToken::fgSubtle, button);
-  time->setObjectName(QStringLiteral("orders-row-time"));
-  lines->addWidget(time);
-  layout->addLayout(lines, 1);
+  auto *button = new osd::OrderRow(item, isBengaliContext(this), rowIcon_, !first, parent);
   const QPointer<OrdersScreen> self(this);
   connect(button, &QAbstractButton::clicked, this, [self, id = item.id] {
     if (self) pushLater(self->router_, orderDetailLocation(id));

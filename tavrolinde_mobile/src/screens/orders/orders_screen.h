@@ -5,6 +5,7 @@
 
 #include "tavrolinde_mobile/src/net/orders_list_controller.h"
 
+#include <QPixmap>
 #include <QPointer>
 #include <QWidget>
 
@@ -55,6 +56,7 @@ class OrdersScreen final : public QWidget {
   QWidget *footer_ = nullptr;
   LazyRowFiller *filler_ = nullptr;
   Body body_ = Body::none;
+  QPixmap rowIcon_;
   QList<OrderListItem> shown_;  // the rows of the list body, as the state had them
   OrdersListState state_;
 };

@@ -5,7 +5,6 @@
 #include "tests/tavrolinde_mobile/screens/activity/activity_test_support.h"
 
 #include "tavrolinde_mobile/src/screens/activity/activity_log_rows.h"
-#include "tavrolinde_shared/src/widgets/line_capped_label.h"
 
 #include <QScrollArea>
 #include <QScrollBar>
@@ -19,11 +18,12 @@ using test::LoopbackHttpGate;
 
 QString rowText(ActivityRig &rig, const QString &id, const char *part) {
   rig.flush();
-  QWidget *row = rig.visible(QStringLiteral("activity-row-") + id);
+  auto *row = qobject_cast<ActivityRow *>(rig.visible(QStringLiteral("activity-row-") + id));
   if (!row) return QStringLiteral("<no row>");
-  for (auto *label : row->findChildren<LineCappedLabel *>(QString::fromLatin1(part))) {
-    if (label->isVisibleTo(row)) return label->text();
-  }
+  const QLatin1String which(part);
+  if (which == QLatin1String("activity-row-title")) return row->title();
+  if (which == QLatin1String("activity-row-subtitle")) return row->subtitle();
+  if (which == QLatin1String("activity-row-note")) return row->note().value_or(QStringLiteral("<none>"));
   return QStringLiteral("<none>");
 }
 
@@ -175,13 +175,11 @@ TEST(ActivityLogScreen, RowsTellTheNarrativeWithNotesOnlyWhereTheyWarn) {
   EXPECT_EQ(rowText(rig, QStringLiteral("pk"), "activity-row-note"), QStringLiteral("<none>")) << "an info row never shows it";
   EXPECT_EQ(rowText(rig, QStringLiteral("pk"), "activity-row-subtitle"), QStringLiteral("Rahim Uddin")) << "the actor's own account";
   EXPECT_TRUE(rowText(rig, QStringLiteral("viol"), "activity-row-note").contains(QLatin1String("refused at the counter")));
-  QWidget *row = rig.visible(QStringLiteral("activity-row-viol"));
+  auto *row = qobject_cast<ActivityRow *>(rig.visible(QStringLiteral("activity-row-viol")));
   ASSERT_NE(row, nullptr);
-  auto *badge = row->findChild<ActivitySeverityBadge *>(QStringLiteral("activity-row-severity"));
-  ASSERT_NE(badge, nullptr);
-  EXPECT_EQ(badge->text(), QStringLiteral("Critical"));
-  EXPECT_EQ(badge->severity(), AuditSeverity::critical);
-  EXPECT_EQ(row->findChild<QLabel *>(QStringLiteral("activity-row-time"))->text(), QStringLiteral("9:28 AM"));
+  EXPECT_EQ(row->severityText(), QStringLiteral("Critical"));
+  EXPECT_EQ(row->severity(), AuditSeverity::critical);
+  EXPECT_EQ(row->timeText(), QStringLiteral("9:28 AM"));
 }
 
 TEST(ActivityLogScreen, AFilterChangedDuringTheFirstLoadShowsOnlyTheNewFiltersRows) {

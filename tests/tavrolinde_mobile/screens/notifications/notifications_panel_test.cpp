@@ -90,11 +90,11 @@ TEST(NotificationsPanelTest, ATapMarksReadAndOnlyAKindWithAPageLeaves) {
   rig.openBell();
   rig.openPanel();
   ASSERT_TRUE(rig.settleUntil([&] { return rig.shows(QStringLiteral("notifications-row-s1")); }));
-  QWidget *shift = rig.visible(QStringLiteral("notifications-row-s1"));
-  EXPECT_EQ(shift->findChild<QLabel *>(QStringLiteral("notifications-row-title"))->text(), QStringLiteral("Shift closed"));
-  EXPECT_EQ(shift->findChild<QLabel *>(QStringLiteral("notifications-row-body"))->property("fullText").toString(),
-            QStringLiteral("Drawer short Tk 25"));
-  EXPECT_EQ(shift->findChild<QLabel *>(QStringLiteral("notifications-row-age"))->text(), QStringLiteral("10m ago"));
+  auto *shift = qobject_cast<NotificationTile *>(rig.visible(QStringLiteral("notifications-row-s1")));
+  ASSERT_NE(shift, nullptr);
+  EXPECT_EQ(shift->title(), QStringLiteral("Shift closed"));
+  EXPECT_EQ(shift->body(), QStringLiteral("Drawer short Tk 25"));
+  EXPECT_EQ(shift->age(), QStringLiteral("10m ago"));
   rig.click(QStringLiteral("notifications-row-s1"));
   ASSERT_TRUE(rig.settleUntil([&] { return rig.sent("POST", "/api/notifications/s1/read") == 1; }));
   rig.settle(100);
@@ -218,15 +218,18 @@ TEST(NotificationsPanelTest, ABodyShowsAtMostTwoLinesCutWithAnEllipsis) {
     rig.openPanel();
     ASSERT_TRUE(rig.settleUntil([&] { return rig.shows(QStringLiteral("notifications-row-a")); }));
     rig.settle(50);
-    auto *body = rig.visible(QStringLiteral("notifications-row-a"))->findChild<QLabel *>(QStringLiteral("notifications-row-body"));
-    ASSERT_NE(body, nullptr);
-    const QStringList lines = body->text().split(QLatin1Char('\n'));
-    EXPECT_EQ(lines.size(), c.lines) << body->text().toStdString();
-    EXPECT_EQ(body->text().endsWith(QChar(0x2026)), c.cut) << body->text().toStdString();
-    const QFontMetrics metrics(body->font());
-    for (const QString &line : lines) EXPECT_LE(metrics.horizontalAdvance(line), body->width()) << line.toStdString();
-    EXPECT_EQ(body->height(), metrics.lineSpacing() * c.lines + 2);
-    if (!c.cut) EXPECT_EQ(body->text(), c.body);
+    auto *tile = qobject_cast<NotificationTile *>(rig.visible(QStringLiteral("notifications-row-a")));
+    ASSERT_NE(tile, nullptr);
+    const QString shown = tile->shownBody();
+    const QStringList lines = shown.split(QLatin1Char('\n'));
+    EXPECT_EQ(lines.size(), c.lines) << shown.toStdString();
+    EXPECT_EQ(shown.endsWith(QChar(0x2026)), c.cut) << shown.toStdString();
+    const QFontMetrics metrics(tile->bodyFont());
+    const QRect box = tile->bodyRect();
+    for (const QString &line : lines) EXPECT_LE(metrics.horizontalAdvance(line), box.width()) << line.toStdString();
+    EXPECT_EQ(box.height(), metrics.lineSpacing() * c.lines + 2);
+    EXPECT_LE(box.bottom(), tile->height()) << "the body fits in the tile";
+    if (!c.cut) EXPECT_EQ(shown, c.body);
   }
 }
 

@@ -200,11 +200,11 @@ TEST(OrdersScreenTest, ARowShowsItsOrderAndOpensIt) {
   rig.openList();
   ASSERT_TRUE(rig.settleUntil([&] { return rig.shows(QStringLiteral("orders-row-a1")); }));
   QWidget *second = rig.visible(QStringLiteral("orders-row-a1"));
-  EXPECT_EQ(second->findChild<QLabel *>(QStringLiteral("orders-row-phone")), nullptr);
-  EXPECT_EQ(second->findChild<QLabel *>(QStringLiteral("orders-row-total"))->text(), QStringLiteral("Tk 0"));
+  EXPECT_FALSE(second->property("phone").isValid());
+  EXPECT_EQ(second->property("total").toString(), QStringLiteral("Tk 0"));
   QWidget *first = rig.visible(QStringLiteral("orders-row-ord/1"));
-  EXPECT_EQ(first->findChild<QLabel *>(QStringLiteral("orders-row-total"))->text(), QStringLiteral("Tk 1,250.50"));
-  EXPECT_EQ(first->findChild<QLabel *>(QStringLiteral("orders-row-phone"))->property("fullText").toString(), QStringLiteral("01711000100"));
+  EXPECT_EQ(first->property("total").toString(), QStringLiteral("Tk 1,250.50"));
+  EXPECT_EQ(first->property("phone").toString(), QStringLiteral("01711000100"));
   rig.press(QStringLiteral("orders-row-ord/1"));
   ASSERT_TRUE(rig.settleUntil([&] { return rig.location() == QLatin1String("/home/orders/ord%2F1"); })) << rig.location().toStdString();
 }
