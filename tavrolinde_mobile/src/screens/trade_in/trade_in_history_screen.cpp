@@ -600,7 +600,7 @@ void TradeInHistoryScreen::showState(const TradeInHistoryState &state) {
     return;
   }
   // Rows already made stay when the new list begins with them: a next page only adds its own.
-  const bool extends = state.items.size() >= shown_.size() && std::equal(shown_.begin(), shown_.end(), state.items.begin());
+  const bool extends = state.items.size() >= shown_.size() && std::equal(shown_.cbegin(), shown_.cend(), state.items.cbegin());
   shown_ = state.items;
   list_->showRows(int(shown_.size()), extends, state.isLoadingMore);
 }

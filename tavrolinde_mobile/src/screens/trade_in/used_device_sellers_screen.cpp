@@ -345,7 +345,7 @@ void UsedDeviceSellersScreen::showState(const TradeInSellersState &state) {
     return;
   }
   // The rows already made stay when the new list begins with them; only the new ones are made.
-  const bool extends = state.items.size() >= shown_.size() && std::equal(shown_.begin(), shown_.end(), state.items.begin());
+  const bool extends = state.items.size() >= shown_.size() && std::equal(shown_.cbegin(), shown_.cend(), state.items.cbegin());
   shown_ = state.items;
   list_->showRows(int(shown_.size()), extends, state.isLoadingMore);
 }
