@@ -1,18 +1,17 @@
 // The buyback pages' budgets: a further page of 50 buybacks appended to a history that already shows 5,000
-// within one frame (16 ms, from the answer's arrival to the rows shown, p95), the payouts CSV of 100,000 rows
-// under a second, the thermal voucher of a full identity check under 20 ms and the A4 voucher with 13
-// pictures under 300 ms.
+// within one frame (16 ms p95, from the answer's release at the loopback server to the rows shown), the
+// payouts CSV of 100,000 rows under a second, the thermal voucher of a full identity check under 20 ms and
+// the A4 voucher with 13 pictures under 300 ms.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QBuffer>
-#include <QElapsedTimer>
 #include <QImage>
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "bench/paged_list_bench.h"
 #include "tests/tavrolinde_mobile/screens/trade_in/buyback_history_rig.h"
 
 namespace tavro::buyback_bench {
@@ -103,34 +102,34 @@ void BM_BuybackHistoryAppendPageTo5000(benchmark::State &state) {
                                                                                                   {"acquired_at", 1765700000 - i * 600},
                                                                                                   {"intake_id", "tin_" + std::to_string(i)}}));
     }
+    // The page after the first 5,000 is answered only once the gate opens.
+    const auto gate = test::LoopbackHttpGate::create();
+    bool asked = false;
+    rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/trade-ins"), [&](const test::LoopbackHttpRequest &request) {
+      test::LoopbackHttpResponse answer = rig.listAnswer(request);
+      if (request.query.queryItemValue(QStringLiteral("cursor")) != QLatin1String("5000")) return answer;
+      asked = true;
+      return answer.heldBy(gate);
+    });
     TradeInHistoryScreen *screen = rig.showHistory();
-    auto &controller = rig.container->notifier(tradeInListProvider);
-    bool filled = rig.settleUntil([screen] { return screen->shownRowCount() == 50; }, 20000);
-    while (filled && screen->shownRowCount() < 5000) {
-      const int before = screen->shownRowCount();
-      QCoro::Task<void> next = controller.loadMore();
-      filled = rig.settleUntil([&] { return screen->shownRowCount() == before + 50; }, 20000);
-    }
-    if (!filled) {
+    const bench::PagedListUnderTest list{rig.find<QScrollArea>(QStringLiteral("payouts-list")), [screen] { return screen->shownRowCount(); },
+                                         [screen] { return screen->madeRowCount(); }, [&asked] { return asked; }};
+    if (!bench::fillPagedList(list, 5000)) {
       state.SkipWithError("the first 5,000 rows did not show");
       break;
     }
     state.ResumeTiming();
-    QElapsedTimer timer;
-    timer.start();
-    QCoro::Task<void> more = controller.loadMore();
-    const bool shown = rig.settleUntil([screen] { return screen->shownRowCount() == 5050; }, 10000);
-    samples.push_back(timer.nsecsElapsed() / 1e6);
+    const std::optional<double> shown = bench::timeNextPage(list, 5000, 50, *gate);
     state.PauseTiming();
     if (!shown) {
       state.SkipWithError("the page was not appended");
       break;
     }
+    samples.push_back(*shown);
     rig.closeWindow();
     state.ResumeTiming();
   }
-  std::sort(samples.begin(), samples.end());
-  if (!samples.empty()) state.counters["p95_ms"] = samples[std::min(samples.size() - 1, samples.size() * 95 / 100)];
+  state.counters["p95_ms"] = bench::pagedListP95(samples);
 }
 BENCHMARK(BM_BuybackHistoryAppendPageTo5000)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -1,15 +1,14 @@
 // The sellers registry's budget, one frame (16 ms): a further page of 50 sellers appended to a list that
-// already shows 2,000, from the answer's arrival to the rows shown (p95 over the runs). The pages come from a
-// loopback server, so each figure also holds one local round trip.
+// already shows 2,000, from the answer's release at the loopback server to the rows shown (p95 over the runs).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QElapsedTimer>
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
+#include "bench/paged_list_bench.h"
 #include "tests/tavrolinde_mobile/screens/trade_in/trade_in_rig.h"
 
 namespace tavro::trade_in_sellers_bench {
@@ -45,38 +44,32 @@ void BM_TradeInSellersAppendPageTo2000(benchmark::State &state) {
     state.PauseTiming();
     trade_in_test::TradeInRig rig;
     const QString path = QStringLiteral("/api/trade-ins/sellers");
-    // Pages of 50, as the registry asks for them: forty to fill the list, the forty-first is timed.
+    // Pages of 50, as the registry asks for them: forty to fill the list, the forty-first held until timed.
+    const auto gate = test::LoopbackHttpGate::create();
     QList<test::LoopbackHttpResponse> pages;
     for (int first = 0; first <= 2000; first += 50) pages.append(trade_in_test::dataAnswer(sellersPage(first, 50, 2050)));
+    pages.last().heldBy(gate);
     rig.server.enqueue(QStringLiteral("GET"), path, pages);
     UsedDeviceSellersScreen *screen = rig.showSellers();
-    auto &controller = rig.container->notifier(tradeInSellersProvider);
-    bool filled = rig.settleUntil([screen] { return screen->shownRowCount() == 50; }, 20000);
-    while (filled && screen->shownRowCount() < 2000) {
-      const int before = screen->shownRowCount();
-      QCoro::Task<void> next = controller.loadMore();
-      filled = rig.settleUntil([&] { return screen->shownRowCount() == before + 50; }, 20000);
-    }
-    if (!filled) {
+    const bench::PagedListUnderTest list{rig.find<QScrollArea>(QStringLiteral("sellers-list")), [screen] { return screen->shownRowCount(); },
+                                         [screen] { return screen->madeRowCount(); },
+                                         [&rig, path] { return rig.server.queuedCount(QStringLiteral("GET"), path) == 0; }};
+    if (!bench::fillPagedList(list, 2000)) {
       state.SkipWithError("the first 2,000 rows did not show");
       break;
     }
     state.ResumeTiming();
-    QElapsedTimer timer;
-    timer.start();
-    QCoro::Task<void> more = controller.loadMore();
-    const bool shown = rig.settleUntil([screen] { return screen->shownRowCount() == 2050; }, 10000);
-    samples.push_back(timer.nsecsElapsed() / 1e6);
+    const std::optional<double> shown = bench::timeNextPage(list, 2000, 50, *gate);
     state.PauseTiming();
     if (!shown) {
       state.SkipWithError("the page was not appended");
       break;
     }
+    samples.push_back(*shown);
     rig.closeWindow();
     state.ResumeTiming();
   }
-  std::sort(samples.begin(), samples.end());
-  if (!samples.empty()) state.counters["p95_ms"] = samples[std::min(samples.size() - 1, samples.size() * 95 / 100)];
+  state.counters["p95_ms"] = bench::pagedListP95(samples);
 }
 BENCHMARK(BM_TradeInSellersAppendPageTo2000)->Unit(benchmark::kMillisecond)->Iterations(10);
 

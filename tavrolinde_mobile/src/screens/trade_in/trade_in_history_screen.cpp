@@ -5,6 +5,7 @@
 #include "tavrolinde_mobile/src/router/router_later.h"
 #include "tavrolinde_mobile/src/screens/shell/business_page_header.h"
 #include "tavrolinde_mobile/src/screens/trade_in/buyback_voucher_dialog.h"
+#include "tavrolinde_mobile/src/screens/trade_in/trade_in_paged_list.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/state/branches_list_provider.h"
 #include "tavrolinde_mobile/src/state/site_config.h"
@@ -36,8 +37,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
-#include <QScrollArea>
-#include <QScrollBar>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -493,32 +492,10 @@ TradeInHistoryScreen::TradeInHistoryScreen(ProviderContainer &container, Router 
   }, content_);
   contentColumn->addWidget(filterBar_);
 
-  list_ = new QScrollArea(content_);
-  list_->setObjectName(QStringLiteral("payouts-list"));
-  list_->setWidgetResizable(true);
-  list_->setFrameShape(QFrame::NoFrame);
-  list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  rowsHolder_ = new TonePanel(ColorToken::bg, std::nullopt, 0, list_);
-  rowsColumn_ = new QVBoxLayout(rowsHolder_);
-  rowsColumn_->setContentsMargins(0, 0, 0, 0);
-  rowsColumn_->setSpacing(0);
-  footer_ = new QWidget(rowsHolder_);
-  footer_->setObjectName(QStringLiteral("payouts-footer"));
-  auto *footerColumn = new QVBoxLayout(footer_);
-  footerColumn->setContentsMargins(0, 12, 0, 12);
-  footerSpinner_ = new ButtonSpinner(20, ColorToken::accent, footer_);
-  footerSpinner_->setObjectName(QStringLiteral("payouts-footer-spinner"));
-  footerColumn->addWidget(footerSpinner_, 0, Qt::AlignHCenter);
-  footer_->setMinimumHeight(64);
-  rowsColumn_->addWidget(footer_);
-  rowsColumn_->addStretch(1);
-  list_->setWidget(rowsHolder_);
-  connect(list_->verticalScrollBar(), &QScrollBar::valueChanged, this, [self] {
-    if (self) self->onScroll();
-  });
-  connect(list_->verticalScrollBar(), &QScrollBar::rangeChanged, this, [self] {
-    if (self) self->onScroll();
-  });
+  list_ = new TradeInPagedList(QStringLiteral("payouts"), ColorToken::borderSubtle, kLoadMoreDistance,
+                               [this](int index, QWidget *parent) { return makeRow(index, parent); }, [self] {
+                                 if (self) fireAndForget(self->container_.notifier(tradeInListProvider).loadMore(), QStringLiteral("trade_in.history_more"));
+                               }, content_);
   contentColumn->addWidget(list_, 1);
   outer->addWidget(content_, 1);
 
@@ -586,16 +563,10 @@ void TradeInHistoryScreen::showAccess() {
 void TradeInHistoryScreen::showState(const TradeInHistoryState &state) {
   const bool bn = bengali_;
   filterBar_->setFilters(state.filters);
-  if (panel_) {
-    panel_->hide();
-    panel_->deleteLater();
-    panel_ = nullptr;
-  }
   if (state.items.isEmpty()) {
-    clearRows();
-    footer_->hide();
+    shown_.clear();
     const QPointer<TradeInHistoryScreen> self(this);
-    auto *holder = new QWidget(rowsHolder_);
+    auto *holder = new QWidget(list_->content());
     auto *column = new QVBoxLayout(holder);
     column->setContentsMargins(16, 48, 16, 16);
     // A failed first page leaves the list not started: its error shows, not a spinner that never ends.
@@ -625,61 +596,24 @@ void TradeInHistoryScreen::showState(const TradeInHistoryState &state) {
                           : trEnBn(bn, QStringLiteral("No results for these filters."), QStringLiteral("এই ফিল্টারে কোনো ফলাফল নেই।"));
       column->addWidget(new EmptyState(setup, holder));
     }
-    panel_ = holder;
-    rowsColumn_->insertWidget(0, holder);
+    list_->showPanel(holder);
     return;
   }
-  // Rows already shown stay when the new list begins with them: a next page only adds its own.
-  const bool extends = state.items.size() >= shown_.size() && std::equal(shown_.begin(), shown_.end(), state.items.begin());
-  if (!extends) clearRows();
-  appendRows(state.items, shown_.size());
-  footer_->show();
-  footerSpinner_->setVisible(state.isLoadingMore);
+  // Rows already made stay when the new list begins with them: a next page only adds its own.
+  const bool extends = state.items.size() >= shown_.size() && std::equal(shown_.cbegin(), shown_.cend(), state.items.cbegin());
+  shown_ = state.items;
+  list_->showRows(int(shown_.size()), extends, state.isLoadingMore);
 }
 
-void TradeInHistoryScreen::clearRows() {
-  while (rowsColumn_->count() > 2) {
-    QLayoutItem *item = rowsColumn_->takeAt(0);
-    if (QWidget *widget = item->widget(); widget && widget != panel_) {
-      widget->hide();
-      widget->deleteLater();
-    }
-    delete item;
-  }
-  shown_.clear();
-}
+int TradeInHistoryScreen::madeRowCount() const { return list_->madeRows(); }
 
-void TradeInHistoryScreen::appendRows(const QList<TradeInListItem> &items, qsizetype from) {
-  if (from >= items.size()) return;
-  // Each page's rows stand in a box of their own: a widget shown or moved among siblings walks all of
-  // them, and with thousands of rows as siblings of one another a further page took seconds to lay out.
-  auto *page = new QWidget(rowsHolder_);
-  auto *pageColumn = new QVBoxLayout(page);
-  pageColumn->setContentsMargins(0, 0, 0, 0);
-  pageColumn->setSpacing(0);
-  for (qsizetype i = from; i < items.size(); ++i) {
-    const TradeInListItem &item = items[i];
-    if (i > 0) {
-      auto *line = new TonePanel(ColorToken::borderSubtle, std::nullopt, 0, page);
-      line->setFixedHeight(1);
-      pageColumn->addWidget(line);
-    }
-    std::optional<QString> branchName;
-    if (item.branchId) {
-      if (const auto found = branchNames_.constFind(*item.branchId); found != branchNames_.constEnd()) branchName = *found;
-    }
-    pageColumn->addWidget(buybackRow(container_, router_, item, branchName, bengali_, page));
-    shown_.append(item);
+QWidget *TradeInHistoryScreen::makeRow(int index, QWidget *parent) {
+  const TradeInListItem &item = shown_.at(index);
+  std::optional<QString> branchName;
+  if (item.branchId) {
+    if (const auto found = branchNames_.constFind(*item.branchId); found != branchNames_.constEnd()) branchName = *found;
   }
-  rowsColumn_->insertWidget(rowsColumn_->count() - 2, page);
-}
-
-void TradeInHistoryScreen::onScroll() {
-  QScrollBar *bar = list_->verticalScrollBar();
-  if (shown_.isEmpty() || bar->maximum() <= 0) return;
-  if (bar->value() >= bar->maximum() - kLoadMoreDistance) {
-    fireAndForget(container_.notifier(tradeInListProvider).loadMore(), QStringLiteral("trade_in.history_more"));
-  }
+  return buybackRow(container_, router_, item, branchName, bengali_, parent);
 }
 
 void TradeInHistoryScreen::refreshExportButton() {

@@ -21,14 +21,13 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QScrollArea;
 class QTimer;
 class QToolButton;
-class QVBoxLayout;
 
 namespace tavro {
 
 class Router;
+class TradeInPagedList;
 
 // One bound of the date range: the picked Dhaka calendar day, or the label; a click picks, a long press
 // (or a right click) clears.
@@ -100,7 +99,9 @@ class TradeInHistoryScreen final : public QWidget {
   static constexpr int kLoadMoreDistance = 400;
 
   TradeInHistoryScreen(ProviderContainer &container, Router *router, QWidget *parent = nullptr);
+  // The rows the list holds; their widgets are made as the view reaches them.
   int shownRowCount() const { return int(shown_.size()); }
+  int madeRowCount() const;
   bool isExporting() const { return exporting_; }
   QCoro::Task<void> exportCsv();
 
@@ -110,9 +111,7 @@ class TradeInHistoryScreen final : public QWidget {
  private:
   void showAccess();
   void showState(const TradeInHistoryState &state);
-  void clearRows();
-  void appendRows(const QList<TradeInListItem> &items, qsizetype from);
-  void onScroll();
+  QWidget *makeRow(int index, QWidget *parent);
   void refresh();
   void refreshExportButton();
 
@@ -126,12 +125,7 @@ class TradeInHistoryScreen final : public QWidget {
   QWidget *blocked_ = nullptr;
   QWidget *content_ = nullptr;
   TradeInPayoutsFilterBar *filterBar_ = nullptr;
-  QScrollArea *list_ = nullptr;
-  QWidget *rowsHolder_ = nullptr;
-  QVBoxLayout *rowsColumn_ = nullptr;
-  QWidget *footer_ = nullptr;
-  QWidget *footerSpinner_ = nullptr;
-  QWidget *panel_ = nullptr;
+  TradeInPagedList *list_ = nullptr;
   QList<TradeInListItem> shown_;
 };
 

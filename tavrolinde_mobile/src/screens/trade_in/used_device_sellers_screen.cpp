@@ -4,6 +4,7 @@
 #include "tavrolinde_mobile/src/router/router.h"
 #include "tavrolinde_mobile/src/router/router_later.h"
 #include "tavrolinde_mobile/src/screens/shell/business_page_header.h"
+#include "tavrolinde_mobile/src/screens/trade_in/trade_in_paged_list.h"
 #include "tavrolinde_mobile/src/state/auth.h"
 #include "tavrolinde_mobile/src/util/datetime.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
@@ -27,8 +28,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScrollArea>
-#include <QScrollBar>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -242,33 +241,10 @@ UsedDeviceSellersScreen::UsedDeviceSellersScreen(ProviderContainer &container, R
   });
   contentColumn->addWidget(filters);
 
-  // The list.
-  list_ = new QScrollArea(content_);
-  list_->setObjectName(QStringLiteral("sellers-list"));
-  list_->setWidgetResizable(true);
-  list_->setFrameShape(QFrame::NoFrame);
-  list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  rowsHolder_ = new TonePanel(ColorToken::bg, std::nullopt, 0, list_);
-  rowsColumn_ = new QVBoxLayout(rowsHolder_);
-  rowsColumn_->setContentsMargins(0, 0, 0, 0);
-  rowsColumn_->setSpacing(0);
-  footer_ = new QWidget(rowsHolder_);
-  footer_->setObjectName(QStringLiteral("sellers-footer"));
-  auto *footerColumn = new QVBoxLayout(footer_);
-  footerColumn->setContentsMargins(0, 12, 0, 12);
-  footerSpinner_ = new ButtonSpinner(20, ColorToken::accent, footer_);
-  footerSpinner_->setObjectName(QStringLiteral("sellers-footer-spinner"));
-  footerColumn->addWidget(footerSpinner_, 0, Qt::AlignHCenter);
-  footer_->setMinimumHeight(64);
-  rowsColumn_->addWidget(footer_);
-  rowsColumn_->addStretch(1);
-  list_->setWidget(rowsHolder_);
-  connect(list_->verticalScrollBar(), &QScrollBar::valueChanged, this, [self] {
-    if (self) self->onScrolled();
-  });
-  connect(list_->verticalScrollBar(), &QScrollBar::rangeChanged, this, [self] {
-    if (self) self->onScrolled();
-  });
+  list_ = new TradeInPagedList(QStringLiteral("sellers"), ColorToken::border, kLoadMoreDistance,
+                               [this](int index, QWidget *parent) { return sellerRow(shown_.at(index), parent); }, [self] {
+                                 if (self) fireAndForget(self->container_.notifier(tradeInSellersProvider).loadMore(), QStringLiteral("trade-in.sellers-more"));
+                               }, content_);
   contentColumn->addWidget(list_, 1);
   outer->addWidget(content_, 1);
 
@@ -324,32 +300,24 @@ void UsedDeviceSellersScreen::showState(const TradeInSellersState &state) {
   const bool bn = bengali_;
   total_->setText(trEnBn(bn, QStringLiteral("Distinct sellers: "), QStringLiteral("মোট বিক্রেতা: ")) + QString::number(state.totalCount));
   clear_->setVisible(state.hasActiveFilter());
-  if (panel_) {
-    panel_->hide();  // its deletion waits for the event loop; the replacing panel must be the one that shows
-    panel_->deleteLater();
-    panel_ = nullptr;
-  }
   const QPointer<UsedDeviceSellersScreen> self(this);
   const auto panel = [this](EmptyState::Setup setup, const QString &key) {
-    auto *holder = new QWidget(rowsHolder_);
+    auto *holder = new QWidget(list_->content());
     holder->setObjectName(key);
     auto *column = new QVBoxLayout(holder);
     column->setContentsMargins(16, 48, 16, 16);
     column->addWidget(new EmptyState(std::move(setup), holder));
-    panel_ = holder;
-    rowsColumn_->insertWidget(0, holder);
+    list_->showPanel(holder);
   };
   if (state.items.isEmpty()) {
-    appendRows({}, 0);  // drops the rows of an earlier filter
-    footer_->hide();
+    shown_.clear();  // the rows of an earlier filter go with the panel's arrival
     if (state.isLoading) {
-      auto *holder = new QWidget(rowsHolder_);
+      auto *holder = new QWidget(list_->content());
       holder->setObjectName(QStringLiteral("sellers-loading"));
       auto *column = new QVBoxLayout(holder);
       column->setContentsMargins(0, 64, 0, 0);
       column->addWidget(new ButtonSpinner(28, ColorToken::accent, holder), 0, Qt::AlignHCenter);
-      panel_ = holder;
-      rowsColumn_->insertWidget(0, holder);
+      list_->showPanel(holder);
     } else if (state.error) {
       EmptyState::Setup setup;
       setup.icon = QStringLiteral("exclamation-triangle");
@@ -376,48 +344,13 @@ void UsedDeviceSellersScreen::showState(const TradeInSellersState &state) {
     }
     return;
   }
-  // The rows already shown stay when the new list begins with them; only the new ones are made.
-  const bool extends = state.items.size() >= shown_.size() && std::equal(shown_.begin(), shown_.end(), state.items.begin());
-  if (extends) {
-    appendRows(state.items, int(shown_.size()));
-  } else {
-    appendRows({}, 0);
-    appendRows(state.items, 0);
-  }
-  footer_->show();
-  footerSpinner_->setVisible(state.isLoadingMore);
+  // The rows already made stay when the new list begins with them; only the new ones are made.
+  const bool extends = state.items.size() >= shown_.size() && std::equal(shown_.cbegin(), shown_.cend(), state.items.cbegin());
+  shown_ = state.items;
+  list_->showRows(int(shown_.size()), extends, state.isLoadingMore);
 }
 
-void UsedDeviceSellersScreen::appendRows(const QList<TradeInSellerRow> &rows, int from) {
-  if (rows.isEmpty() && from == 0) {
-    // Everything but the footer and the closing stretch goes.
-    while (rowsColumn_->count() > 2) {
-      QLayoutItem *item = rowsColumn_->takeAt(0);
-      if (QWidget *widget = item->widget(); widget && widget != panel_) {
-        widget->hide();
-        widget->deleteLater();
-      }
-      delete item;
-    }
-    if (panel_) rowsColumn_->insertWidget(0, panel_);
-    shown_.clear();
-    shownRows_ = 0;
-    return;
-  }
-  rowsHolder_->setUpdatesEnabled(false);
-  for (int i = from; i < rows.size(); ++i) {
-    const int at = rowsColumn_->count() - 2;  // before the footer
-    if (i > 0) {
-      auto *line = new TonePanel(ColorToken::border, std::nullopt, 0, rowsHolder_);
-      line->setFixedHeight(1);
-      rowsColumn_->insertWidget(at, line);
-    }
-    rowsColumn_->insertWidget(rowsColumn_->count() - 2, sellerRow(rows[i], rowsHolder_));
-    shown_.append(rows[i]);
-  }
-  shownRows_ = int(shown_.size());
-  rowsHolder_->setUpdatesEnabled(true);
-}
+int UsedDeviceSellersScreen::madeRowCount() const { return list_->madeRows(); }
 
 QWidget *UsedDeviceSellersScreen::sellerRow(const TradeInSellerRow &seller, QWidget *parent) {
   const bool bn = bengali_;
@@ -476,14 +409,6 @@ QCoro::Task<void> UsedDeviceSellersScreen::openSeller(TradeInSellerRow row) {
   options.maxChildSize = 0.9;
   const std::optional<QString> intakeId = co_await showAdaptiveDraggableSheet<QString>(this, std::move(build), options);
   if (self && intakeId && !intakeId->isEmpty()) pushLater(self->router_, QStringLiteral("/home/trade-in/intakes/") + encodeUriComponent(*intakeId));
-}
-
-void UsedDeviceSellersScreen::onScrolled() {
-  QScrollBar *bar = list_->verticalScrollBar();
-  if (shown_.isEmpty() || bar->maximum() <= 0) return;
-  if (bar->maximum() - bar->value() <= kLoadMoreDistance) {
-    fireAndForget(container_.notifier(tradeInSellersProvider).loadMore(), QStringLiteral("trade-in.sellers-more"));
-  }
 }
 
 void UsedDeviceSellersScreen::submitSearch() {

@@ -14,12 +14,11 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QScrollArea;
-class QVBoxLayout;
 
 namespace tavro {
 
 class Router;
+class TradeInPagedList;
 
 // Owners, administrators and regional managers.
 bool canViewSellersRegistry(const QString &role);
@@ -32,8 +31,9 @@ class UsedDeviceSellersScreen final : public QWidget {
 
   UsedDeviceSellersScreen(ProviderContainer &container, Router *router, QWidget *parent = nullptr);
 
-  // The number of seller rows the list shows now.
-  int shownRowCount() const { return shownRows_; }
+  // The seller rows the list holds; their widgets are made as the view reaches them.
+  int shownRowCount() const { return int(shown_.size()); }
+  int madeRowCount() const;
   // The sheet of one seller's devices; completes when it closes.
   QCoro::Task<void> openSeller(TradeInSellerRow row);
 
@@ -43,9 +43,7 @@ class UsedDeviceSellersScreen final : public QWidget {
  private:
   void showAccess();
   void showState(const TradeInSellersState &state);
-  void appendRows(const QList<TradeInSellerRow> &rows, int from);
   QWidget *sellerRow(const TradeInSellerRow &row, QWidget *parent);
-  void onScrolled();
   void submitSearch();
   void submitNid();
   void clearFilters();
@@ -59,13 +57,7 @@ class UsedDeviceSellersScreen final : public QWidget {
   QPushButton *clear_ = nullptr;
   QLineEdit *search_ = nullptr;
   QLineEdit *nid_ = nullptr;
-  QScrollArea *list_ = nullptr;
-  QWidget *rowsHolder_ = nullptr;
-  QVBoxLayout *rowsColumn_ = nullptr;
-  QWidget *footer_ = nullptr;
-  QWidget *footerSpinner_ = nullptr;
-  QWidget *panel_ = nullptr;  // the loading, failed or empty panel in place of the rows
-  int shownRows_ = 0;
+  TradeInPagedList *list_ = nullptr;
   QList<TradeInSellerRow> shown_;
 };
 

@@ -3,6 +3,7 @@
 // the rows' lines and labels, paging near the end, the CSV export and its failures, the reprint's busy mark
 // and the rows that open their intake.
 #include "tests/tavrolinde_mobile/screens/trade_in/buyback_history_rig.h"
+#include "tests/tavrolinde_mobile/screens/trade_in/paged_list_scroll.h"
 
 #include "tavrolinde_shared/src/widgets/filter_controls.h"
 
@@ -163,11 +164,17 @@ TEST(TradeInHistoryList, EmptyErrorAndOneLoadNearTheEnd) {
   auto *screen = rig.find<TradeInHistoryScreen>(QStringLiteral("trade-in-history-screen"));
   ASSERT_TRUE(rig.settleUntil([&] { return screen->shownRowCount() == TradeInHistoryController::kPageSize; }));
   const int before = rig.listRequests();
+  // The next page takes a while, so the scrolls below find it still loading.
+  rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/trade-ins"),
+                   [&rig](const LoopbackHttpRequest &request) { return rig.listAnswer(request).withDelay(300); });
   QScrollBar *bar = rig.find<QScrollArea>(QStringLiteral("payouts-list"))->verticalScrollBar();
   // The rows are laid out on a later turn of the event loop; until then the list has nothing to scroll.
   ASSERT_TRUE(rig.settleUntil([&] { return bar->maximum() > TradeInHistoryScreen::kLoadMoreDistance; }));
-  bar->setValue(bar->maximum() - TradeInHistoryScreen::kLoadMoreDistance + 10);
-  bar->setValue(bar->maximum() - TradeInHistoryScreen::kLoadMoreDistance + 20);  // again while the page loads
+  EXPECT_LT(screen->madeRowCount(), TradeInHistoryController::kPageSize) << "rows below the view wait until it reaches them";
+  const PagedListProbe probe{bar, [&] { return screen->shownRowCount(); }, [&] { return screen->madeRowCount(); },
+                             [&] { return rig.listRequests() > before; }};
+  ASSERT_TRUE(scrollsToNextPage(rig, probe, 60, TradeInHistoryScreen::kLoadMoreDistance));
+  bar->setValue(bar->maximum());  // again while the page loads
   ASSERT_TRUE(rig.settleUntil([&] { return screen->shownRowCount() == 2 * TradeInHistoryController::kPageSize; }));
   EXPECT_EQ(rig.listRequests(), before + 1);
 

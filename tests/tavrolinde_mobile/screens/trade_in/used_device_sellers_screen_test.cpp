@@ -1,5 +1,6 @@
 // The used-device sellers registry against a loopback server: who may see it, the two searches and Clear,
 // the empty panels, the seller sheet with its devices, and more rows near the end of the list.
+#include "tests/tavrolinde_mobile/screens/trade_in/paged_list_scroll.h"
 #include "tests/tavrolinde_mobile/screens/trade_in/trade_in_rig.h"
 
 #include "tavrolinde_shared/src/widgets/empty_state.h"
@@ -126,11 +127,13 @@ TEST(UsedDeviceSellers, NearTheEndTheNextPageLoadsOnce) {
   auto *screen = rig.showSellers();
   ASSERT_TRUE(rig.settleUntil([&] { return screen->shownRowCount() == 50; }));
   QScrollBar *bar = rig.find<QScrollArea>(QStringLiteral("sellers-list"))->verticalScrollBar();
-  bar->setValue(bar->maximum() - 600);
-  rig.settle();
+  ASSERT_TRUE(rig.settleUntil([&] { return bar->maximum() > UsedDeviceSellersScreen::kLoadMoreDistance; }));
   EXPECT_EQ(rig.requestsTo(kSellers), 1);
-  bar->setValue(bar->maximum() - 350);
-  bar->setValue(bar->maximum() - 300);
+  EXPECT_LT(screen->madeRowCount(), 50) << "rows below the view wait until it reaches them";
+  const PagedListProbe probe{bar, [&] { return screen->shownRowCount(); }, [&] { return screen->madeRowCount(); },
+                             [&] { return rig.requestsTo(kSellers) > 1; }};
+  ASSERT_TRUE(scrollsToNextPage(rig, probe, 60, UsedDeviceSellersScreen::kLoadMoreDistance));
+  bar->setValue(bar->maximum());  // again while the page loads
   ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("sellers-footer-spinner")) != nullptr; }));
   ASSERT_TRUE(rig.settleUntil([&] { return screen->shownRowCount() == 80; }));
   EXPECT_EQ(rig.requestsTo(kSellers), 2);

@@ -1,0 +1,71 @@
+// The budget of a list that fills a page at a time (the buyback history, the sellers registry): the list
+// filled as a person fills it, scrolled to its end again and again and each end asking for the next page,
+// so that every row held has been made; the page after those held asked for and its answer held at the
+// server; then timed from the answer's release to the page's rows made, laid out and painted.
+#pragma once
+
+#include "tests/support/loopback_http_server.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QScrollArea>
+#include <QScrollBar>
+
+#include <algorithm>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace tavro::bench {
+
+struct PagedListUnderTest {
+  QScrollArea *list = nullptr;
+  std::function<int()> held;            // rows the list holds
+  std::function<int()> made;            // rows made into widgets
+  std::function<bool()> nextPageAsked;  // the held page has been asked for
+};
+
+// One turn of the event loop and the layouts it left pending.
+inline void pagedListTurn() {
+  QCoreApplication::processEvents();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+}
+
+// Fills the list to `held` rows, all made, the view at their end and the next page asked for; whether it did.
+inline bool fillPagedList(const PagedListUnderTest &under, int held) {
+  QScrollBar *bar = under.list->verticalScrollBar();
+  QElapsedTimer guard;
+  guard.start();
+  while (!(under.held() == held && under.made() == held && under.nextPageAsked())) {
+    if (guard.elapsed() > 120000 || under.held() > held) return false;
+    bar->setValue(bar->maximum());
+    pagedListTurn();
+  }
+  for (int i = 0; i < 5; ++i) pagedListTurn();
+  under.list->viewport()->repaint();
+  return true;
+}
+
+// The time in milliseconds from `gate`'s release to the `page` rows after the `held` ones shown, or none when
+// they did not show.
+inline std::optional<double> timeNextPage(const PagedListUnderTest &under, int held, int page, test::LoopbackHttpGate &gate) {
+  QElapsedTimer timer;
+  timer.start();
+  gate.release();
+  while (!(under.held() == held + page && under.made() > held)) {
+    if (timer.elapsed() > 10000) return std::nullopt;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+  }
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+  under.list->viewport()->repaint();
+  return double(timer.nsecsElapsed()) / 1e6;
+}
+
+inline double pagedListP95(std::vector<double> samples) {
+  if (samples.empty()) return 0;
+  std::sort(samples.begin(), samples.end());
+  return samples[std::min(samples.size() - 1, samples.size() * 95 / 100)];
+}
+
+}  // namespace tavro::bench
