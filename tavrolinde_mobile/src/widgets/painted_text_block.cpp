@@ -1,0 +1,202 @@
+#include "tavrolinde_mobile/src/widgets/painted_text_block.h"
+
+#include "tavrolinde_shared/src/tokens/virarozi_colors.h"
+#include "tavrolinde_shared/src/widgets/token_binding.h"
+
+#include <QEvent>
+#include <QFontMetrics>
+#include <QPainter>
+
+#include <algorithm>
+
+namespace tavro {
+
+PaintedTextBlock::PaintedTextBlock(QWidget *parent) : QWidget(parent) {
+  QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+  policy.setHeightForWidth(true);
+  setSizePolicy(policy);
+  repaintOnThemeChange(this);
+}
+
+void PaintedTextBlock::addLine(const QString &text, const QFont &font, ColorToken tone, bool wrap) {
+  lines_.append(Text{text, font, tone, wrap});
+  forget();
+  refreshAccessibleName();
+}
+
+void PaintedTextBlock::setLineSpacing(int spacing) {
+  spacing_ = spacing;
+  forget();
+}
+
+void PaintedTextBlock::setTrailing(const QString &text, const QFont &font, ColorToken tone, Qt::Alignment vertical, int gap) {
+  trailing_ = Text{text, font, tone, false};
+  trailingAlign_ = vertical;
+  trailingGap_ = gap;
+  forget();
+  refreshAccessibleName();
+}
+
+void PaintedTextBlock::setTrailingPatch(ColorToken fill, QMargins padding, int radius) {
+  patch_ = fill;
+  patchPadding_ = padding;
+  patchRadius_ = radius;
+  forget();
+}
+
+void PaintedTextBlock::setLeading(const QPixmap &glyph, int width, Qt::Alignment vertical) {
+  glyph_ = glyph;
+  glyphAlign_ = vertical;
+  leading_ = width;
+  forget();
+}
+
+void PaintedTextBlock::setVerticalMargins(int top, int bottom) {
+  top_ = top;
+  bottom_ = bottom;
+  forget();
+}
+
+void PaintedTextBlock::refreshAccessibleName() {
+  QStringList texts;
+  for (const Text &line : lines_) texts.append(line.text);
+  if (!trailing_.text.isEmpty()) texts.append(trailing_.text);
+  setAccessibleName(texts.join(u'\n'));
+}
+
+void PaintedTextBlock::forget() {
+  oneLine_.clear();
+  trailingSize_ = QSize();
+  heights_ = {};
+  next_ = 0;
+  updateGeometry();
+  update();
+}
+
+void PaintedTextBlock::changeEvent(QEvent *event) {
+  if (event->type() == QEvent::FontChange || event->type() == QEvent::ApplicationFontChange) forget();
+  QWidget::changeEvent(event);
+}
+
+QFont PaintedTextBlock::fontOf(const Text &text) const { return text.font.resolve(font()); }
+
+QSize PaintedTextBlock::oneLine(const Text &text) const {
+  if (text.text.isEmpty()) return QSize(0, QFontMetrics(fontOf(text)).height());
+  return QFontMetrics(fontOf(text)).boundingRect(QRect(0, 0, kTall, kTall), kLabelFlags, text.text).size();
+}
+
+int PaintedTextBlock::textWidth(int width) const {
+  if (trailingSize_.isEmpty() && !trailing_.text.isEmpty()) trailingSize_ = oneLine(trailing_).grownBy(patch_ ? patchPadding_ : QMargins());
+  const int trailing = trailing_.text.isEmpty() ? 0 : trailingGap_ + trailingSize_.width();
+  return std::max(0, width - leading_ - trailing);
+}
+
+int PaintedTextBlock::lineHeight(int index, int width) const {
+  if (oneLine_.size() != lines_.size()) oneLine_ = QList<QSize>(lines_.size());
+  const Text &line = lines_.at(index);
+  // A text measured once on one line needs no breaking at any width it fits in, as most rows' lines do.
+  if (oneLine_[index].isEmpty()) oneLine_[index] = oneLine(line);
+  if (!line.wrap || line.text.isEmpty() || oneLine_[index].width() <= width) return oneLine_[index].height();
+  return QFontMetrics(fontOf(line)).boundingRect(QRect(0, 0, std::max(1, width), kTall), kLabelFlags | Qt::TextWordWrap, line.text).height();
+}
+
+const QList<int> &PaintedTextBlock::lineHeights(int width) const {
+  for (const auto &known : heights_) {
+    if (known.first == width && known.first > 0) return known.second;
+  }
+  QList<int> heights;
+  for (int i = 0; i < lines_.size(); ++i) heights.append(lineHeight(i, width));
+  heights_[next_] = {width, heights};
+  const int at = next_;
+  next_ = (next_ + 1) % kWidths;
+  return heights_[at].second;
+}
+
+int PaintedTextBlock::linesHeight(int width) const {
+  int total = spacing_ * std::max(0, int(lines_.size()) - 1);
+  for (int height : lineHeights(width)) total += height;
+  return total;
+}
+
+int PaintedTextBlock::heightForWidth(int width) const {
+  const int lines = linesHeight(std::max(1, textWidth(width)));
+  const int trailing = trailing_.text.isEmpty() ? 0 : trailingSize_.height();
+  return top_ + std::max(lines, trailing) + bottom_;
+}
+
+QSize PaintedTextBlock::sizeHint() const {
+  // Each line asks for its width on one line, a wrapped one for at most some eighty letters (as a label
+  // does); the height is the lines' at that width.
+  int widest = 0;
+  if (oneLine_.size() != lines_.size()) oneLine_ = QList<QSize>(lines_.size());
+  for (int i = 0; i < lines_.size(); ++i) {
+    const Text &line = lines_.at(i);
+    if (oneLine_[i].isEmpty()) oneLine_[i] = oneLine(line);
+    const int width = oneLine_[i].width();
+    widest = std::max(widest, line.wrap ? std::min(width, QFontMetrics(fontOf(line)).averageCharWidth() * 80) : width);
+  }
+  textWidth(0);
+  const int width = leading_ + widest + (trailing_.text.isEmpty() ? 0 : trailingGap_ + trailingSize_.width());
+  return QSize(width, heightForWidth(width));
+}
+
+QSize PaintedTextBlock::minimumSizeHint() const {
+  // A one-line text keeps its width, as a label's does; a wrapped one may narrow to a few letters.
+  int widest = 0;
+  int height = spacing_ * std::max(0, int(lines_.size()) - 1);
+  if (oneLine_.size() != lines_.size()) oneLine_ = QList<QSize>(lines_.size());
+  for (int i = 0; i < lines_.size(); ++i) {
+    if (oneLine_[i].isEmpty()) oneLine_[i] = oneLine(lines_.at(i));
+    widest = std::max(widest, lines_.at(i).wrap ? std::min(40, oneLine_[i].width()) : oneLine_[i].width());
+    height += oneLine_[i].height();
+  }
+  textWidth(0);
+  const int trailing = trailing_.text.isEmpty() ? 0 : trailingGap_ + trailingSize_.width();
+  const int trailingHeight = trailing_.text.isEmpty() ? 0 : trailingSize_.height();
+  return QSize(leading_ + widest + trailing, top_ + std::max(height, trailingHeight) + bottom_);
+}
+
+void PaintedTextBlock::paintEvent(QPaintEvent *) {
+  QPainter painter(this);
+  if (!glyph_.isNull()) {
+    // Centred as a label centres its picture.
+    const QSize size = glyph_.deviceIndependentSize().toSize();
+    painter.drawPixmap(0, glyphAlign_ & Qt::AlignVCenter ? height() / 2 - size.height() / 2 : 0, glyph_);
+  }
+  const ViraroziColors &colors = ViraroziColors::of(this);
+  const int width = textWidth(this->width());
+  const int area = height() - top_ - bottom_;
+  // Lines share any height beyond what they ask for evenly, each centred in its share, as labels in a
+  // column do.
+  const QList<int> heights = lineHeights(std::max(1, width));
+  const int extra = std::max(0, area - linesHeight(std::max(1, width)));
+  const int count = int(lines_.size());
+  int y = top_;
+  for (int i = 0; i < count; ++i) {
+    const Text &line = lines_.at(i);
+    // A layout's rounding: each share's fraction carries on to the next line.
+    const int share = (i + 1) * extra / count - i * extra / count;
+    const int height = heights.value(i) + share;
+    painter.setFont(fontOf(line));
+    painter.setPen(colors.get(line.tone));
+    painter.drawText(QRect(leading_, y, width, height),
+                     kLabelFlags | Qt::AlignVCenter | Qt::TextForceLeftToRight | (line.wrap ? Qt::TextWordWrap : 0), line.text);
+    y += height + spacing_;
+  }
+  if (!trailing_.text.isEmpty()) {
+    const int w = trailingSize_.width();
+    QRect box = trailingAlign_ & Qt::AlignTop ? QRect(this->width() - w, top_, w, trailingSize_.height()) : QRect(this->width() - w, top_, w, area);
+    if (patch_) {
+      painter.setRenderHint(QPainter::Antialiasing);
+      painter.setPen(Qt::NoPen);
+      painter.setBrush(colors.get(*patch_));
+      painter.drawRoundedRect(QRectF(box), patchRadius_, patchRadius_);
+      box = box.marginsRemoved(patchPadding_);
+    }
+    painter.setFont(fontOf(trailing_));
+    painter.setPen(colors.get(trailing_.tone));
+    painter.drawText(box, kLabelFlags | Qt::AlignVCenter | Qt::TextForceLeftToRight, trailing_.text);
+  }
+}
+
+}  // namespace tavro
