@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QFontMetrics>
 #include <QPainter>
+#include <QTextLayout>
 
 #include <algorithm>
 
@@ -65,6 +66,8 @@ void PaintedTextBlock::refreshAccessibleName() {
 }
 
 void PaintedTextBlock::forget() {
+  for (const Text &line : lines_) line.shaped.reset();
+  trailing_.shaped.reset();
   oneLine_.clear();
   trailingSize_ = QSize();
   heights_ = {};
@@ -81,8 +84,41 @@ void PaintedTextBlock::changeEvent(QEvent *event) {
 QFont PaintedTextBlock::fontOf(const Text &text) const { return text.font.resolve(font()); }
 
 QSize PaintedTextBlock::oneLine(const Text &text) const {
-  if (text.text.isEmpty()) return QSize(0, QFontMetrics(fontOf(text)).height());
-  return QFontMetrics(fontOf(text)).boundingRect(QRect(0, 0, kTall, kTall), kLabelFlags, text.text).size();
+  const QFont font = fontOf(text);
+  if (text.text.isEmpty()) return QSize(0, QFontMetrics(font).height());
+  // Laid out as a label's text is measured, on a line wide enough for any text, and kept: the label
+  // measured the text again for each size hint and shaped it once more at every paint.
+  const bool plain = std::none_of(text.text.cbegin(), text.text.cend(), [](QChar c) {
+    return c == u'\t' || c == u'\n' || c == u'\r' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
+  });
+  if (!plain) {
+    text.shaped.reset();
+    return QFontMetrics(font).boundingRect(QRect(0, 0, kTall, kTall), kLabelFlags, text.text).size();
+  }
+  auto layout = std::make_shared<QTextLayout>(text.text, font);
+  QTextOption option;
+  option.setTextDirection(Qt::LeftToRight);
+  option.setAlignment(Qt::AlignLeft);
+  layout->setTextOption(option);
+  layout->setCacheEnabled(true);
+  layout->beginLayout();
+  QTextLine line = layout->createLine();
+  line.setLineWidth(0x01000000);
+  line.setPosition(QPointF(0, 0));
+  layout->endLayout();
+  text.shaped = layout;
+  // Unrounded, as the label's centring uses it (the line's own height is rounded up).
+  text.shapedHeight = line.ascent() + line.descent();
+  return QRectF(0, 0, line.naturalTextWidth(), text.shapedHeight).toAlignedRect().size();
+}
+
+void PaintedTextBlock::paintText(QPainter &painter, const QRect &box, const Text &text) const {
+  const int flags = kLabelFlags | Qt::AlignVCenter | Qt::TextForceLeftToRight | (text.wrap ? Qt::TextWordWrap : 0);
+  if (!text.shaped || text.shaped->lineAt(0).naturalTextWidth() > box.width()) {
+    painter.drawText(box, flags, text.text);
+    return;
+  }
+  text.shaped->draw(&painter, QPointF(box.x(), box.y() + (box.height() - text.shapedHeight) / 2));
 }
 
 int PaintedTextBlock::textWidth(int width) const {
@@ -179,8 +215,7 @@ void PaintedTextBlock::paintEvent(QPaintEvent *) {
     const int height = heights.value(i) + share;
     painter.setFont(fontOf(line));
     painter.setPen(colors.get(line.tone));
-    painter.drawText(QRect(leading_, y, width, height),
-                     kLabelFlags | Qt::AlignVCenter | Qt::TextForceLeftToRight | (line.wrap ? Qt::TextWordWrap : 0), line.text);
+    paintText(painter, QRect(leading_, y, width, height), line);
     y += height + spacing_;
   }
   if (!trailing_.text.isEmpty()) {
@@ -195,7 +230,7 @@ void PaintedTextBlock::paintEvent(QPaintEvent *) {
     }
     painter.setFont(fontOf(trailing_));
     painter.setPen(colors.get(trailing_.tone));
-    painter.drawText(box, kLabelFlags | Qt::AlignVCenter | Qt::TextForceLeftToRight, trailing_.text);
+    paintText(painter, box, trailing_);
   }
 }
 

@@ -15,7 +15,11 @@
 #include <QWidget>
 
 #include <array>
+#include <memory>
 #include <optional>
+
+class QPainter;
+class QTextLayout;
 
 namespace tavro {
 
@@ -58,10 +62,16 @@ class PaintedTextBlock final : public QWidget {
     QFont font;
     ColorToken tone = ColorToken::fg;
     bool wrap = false;
+    // The text shaped once on one line, kept for painting it wherever it fits; none for texts with tabs or
+    // line breaks, which are measured and painted as a label does.
+    mutable std::shared_ptr<QTextLayout> shaped;
+    mutable qreal shapedHeight = 0;
   };
   QFont fontOf(const Text &text) const;
   // A one-line text's width and height, as a label asks for it.
   QSize oneLine(const Text &text) const;
+  // Paints `text` in `box` (a wrapped one broken to its width), centred on the box's height, as a label does.
+  void paintText(QPainter &painter, const QRect &box, const Text &text) const;
   int textWidth(int width) const;
   int lineHeight(int index, int textWidth) const;
   const QList<int> &lineHeights(int textWidth) const;
