@@ -112,7 +112,50 @@ QSize PaintedTextBlock::oneLine(const Text &text) const {
   return QRectF(0, 0, line.naturalTextWidth(), text.shapedHeight).toAlignedRect().size();
 }
 
+QList<int> PaintedTextBlock::shareHeight(const QList<int> &asked, int space) {
+  // As a column of labels shares it: each line first gets an even part of the whole space, those whose
+  // part is less than they ask for get what they ask, and the rest share what is left evenly again, each
+  // part rounded to the nearest pixel and its remainder carried on to the next (a box layout's fixed-point
+  // sharing, in 256ths of a pixel).
+  QList<int> sizes = asked;
+  int total = 0;
+  for (int height : asked) total += height;
+  if (space <= total || asked.isEmpty()) return sizes;
+  QList<bool> done(asked.size(), false);
+  int left = space;
+  int open = int(asked.size());
+  while (open > 0) {
+    qint64 carried = 0;
+    bool settled = true;
+    for (int i = 0; i < asked.size(); ++i) {
+      if (done[i]) continue;
+      carried += qint64(left) * 256 / open;
+      const int part = int(carried % 256 < 128 ? carried / 256 : carried / 256 + 1);
+      carried -= qint64(part) * 256;
+      sizes[i] = part;
+      if (part < asked[i]) settled = false;
+    }
+    if (settled) break;
+    for (int i = 0; i < asked.size(); ++i) {
+      if (done[i] || sizes[i] >= asked[i]) continue;
+      sizes[i] = asked[i];
+      done[i] = true;
+      left -= asked[i];
+      --open;
+    }
+  }
+  return sizes;
+}
+
 void PaintedTextBlock::paintText(QPainter &painter, const QRect &box, const Text &text) const {
+  // Within its box, as a label's text stays within the label.
+  painter.save();
+  painter.setClipRect(box, Qt::IntersectClip);
+  paintUnclipped(painter, box, text);
+  painter.restore();
+}
+
+void PaintedTextBlock::paintUnclipped(QPainter &painter, const QRect &box, const Text &text) const {
   const int flags = kLabelFlags | Qt::AlignVCenter | Qt::TextForceLeftToRight | (text.wrap ? Qt::TextWordWrap : 0);
   if (!text.shaped || text.shaped->lineAt(0).naturalTextWidth() > box.width()) {
     painter.drawText(box, flags, text.text);
@@ -205,18 +248,14 @@ void PaintedTextBlock::paintEvent(QPaintEvent *) {
   // Lines share any height beyond what they ask for evenly, each centred in its share, as labels in a
   // column do.
   const QList<int> heights = lineHeights(std::max(1, width));
-  const int extra = std::max(0, area - linesHeight(std::max(1, width)));
-  const int count = int(lines_.size());
+  const QList<int> sizes = shareHeight(heights, area - spacing_ * std::max(0, int(heights.size()) - 1));
   int y = top_;
-  for (int i = 0; i < count; ++i) {
+  for (int i = 0; i < lines_.size(); ++i) {
     const Text &line = lines_.at(i);
-    // A layout's rounding: each share's fraction carries on to the next line.
-    const int share = (i + 1) * extra / count - i * extra / count;
-    const int height = heights.value(i) + share;
     painter.setFont(fontOf(line));
     painter.setPen(colors.get(line.tone));
-    paintText(painter, QRect(leading_, y, width, height), line);
-    y += height + spacing_;
+    paintText(painter, QRect(leading_, y, width, sizes.at(i)), line);
+    y += sizes.at(i) + spacing_;
   }
   if (!trailing_.text.isEmpty()) {
     const int w = trailingSize_.width();

@@ -72,6 +72,9 @@ class PaintedTextBlock final : public QWidget {
   QSize oneLine(const Text &text) const;
   // Paints `text` in `box` (a wrapped one broken to its width), centred on the box's height, as a label does.
   void paintText(QPainter &painter, const QRect &box, const Text &text) const;
+  void paintUnclipped(QPainter &painter, const QRect &box, const Text &text) const;
+  // The lines' heights once `space` is shared among lines that ask for `asked`.
+  static QList<int> shareHeight(const QList<int> &asked, int space);
   int textWidth(int width) const;
   int lineHeight(int index, int textWidth) const;
   const QList<int> &lineHeights(int textWidth) const;
