@@ -1,7 +1,8 @@
 // The supplier statement on the real widgets offscreen against a loopback server, and its A4 sheet.
 //
 // BM_SupplierStatementExpand: a statement of 100 entries fetched from the loopback server, from a press of
-// the card's header to the painted list; the target is under 50 ms.
+// the card's header to the painted list; the target is under 50 ms (median_ms and p95_ms, over the opens
+// after the process's first, which first_open_ms reports).
 // BM_SupplierStatementPdf: the same 100 entries laid out as the A4 statement; the target is under 1 s.
 #include <benchmark/benchmark.h>
 
@@ -67,26 +68,35 @@ void BM_SupplierStatementExpand(benchmark::State &state) {
   QWidget *host = rig.show([](QWidget *parent) { return new QWidget(parent); }, {760, 1200});
   auto *column = new QVBoxLayout(host);
   column->setContentsMargins(0, 0, 0, 0);
-  std::vector<double> samples;
-  for (auto _ : state) {
-    state.PauseTiming();
+  // One open of the card, from the press to the painted last row; the card is then removed and the
+  // statement forgotten, so that each open fetches it again.
+  // `timed`: the benchmark's clock, run only while the card opens.
+  const auto openOnce = [&](benchmark::State *timed) {
+    if (timed) timed->PauseTiming();
     auto *section = new SupplierStatementSection(*rig.container, QStringLiteral("sup_big"), false, std::nullopt, host);
     column->addWidget(section);
     section->show();
     rig.settle(5);
-    state.ResumeTiming();
+    if (timed) timed->ResumeTiming();
     QElapsedTimer timer;
     timer.start();
     section->toggle();
     while (!rig.visible(QStringLiteral("supplier-statement-row-e99")) && timer.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents);
     host->window()->grab();
-    samples.push_back(double(timer.nsecsElapsed()) / 1e6);
-    state.PauseTiming();
+    const double ms = double(timer.nsecsElapsed()) / 1e6;
+    if (timed) timed->PauseTiming();
     delete section;
     rig.container->invalidate(supplierStatementProvider);
     rig.settle(10);
-    state.ResumeTiming();
-  }
+    if (timed) timed->ResumeTiming();
+    return ms;
+  };
+  // The process's first open also pays what the supplier page around the card has paid before it in the
+  // program (the API client's first connection to the server, the fonts' first glyphs): it is reported
+  // apart, as first_open_ms.
+  state.counters["first_open_ms"] = openOnce(nullptr);
+  std::vector<double> samples;
+  for (auto _ : state) samples.push_back(openOnce(&state));
   report(state, samples);
 }
 BENCHMARK(BM_SupplierStatementExpand)->Unit(benchmark::kMillisecond)->Iterations(20);

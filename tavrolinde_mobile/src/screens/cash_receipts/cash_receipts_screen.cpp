@@ -17,6 +17,7 @@
 #include "tavrolinde_mobile/src/util/sha256_hex.h"
 #include "tavrolinde_mobile/src/widgets/lazy_row_filler.h"
 #include "tavrolinde_mobile/src/widgets/manager_pin_dialog.h"
+#include "tavrolinde_mobile/src/widgets/painted_text_block.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
@@ -301,23 +302,18 @@ QWidget *CashReceiptsScreen::rowFor(const CashReceipt &receipt, QWidget *parent)
   auto *row = new QHBoxLayout(tile);
   row->setContentsMargins(14, 10, 8, 10);
   row->setSpacing(8);
-  auto *text = new QVBoxLayout;
-  text->setSpacing(2);
-  QLabel *title = expenseLabel(cashReceiptPurposeLabel(receipt.purpose, bn, purposes_.custom), kitTextTheme().titleSmall,
-                               ColorToken::fg, tile, QFont::DemiBold);
-  title->setObjectName(QStringLiteral("cash-receipt-title-") + receipt.id);
+  // The title, the day-and-method line and the amount painted by one widget: a tile of three labels measured
+  // each text several times over while a screenful of rows was made.
   QStringList parts{expenseDayLabel(utcDayOf(receipt.receivedAt.toSecsSinceEpoch()), bn), cashReceiptMethodLabel(receipt.method, bn)};
   if (receipt.reference && !receipt.reference->isEmpty()) parts.append(*receipt.reference);
   if (receipt.description && !receipt.description->isEmpty()) parts.append(*receipt.description);
-  QLabel *subtitle = expenseLabel(parts.join(QStringLiteral(" · ")), kitTextTheme().bodySmall, ColorToken::fgMuted, tile);
-  subtitle->setObjectName(QStringLiteral("cash-receipt-subtitle-") + receipt.id);
-  subtitle->setWordWrap(true);
-  text->addWidget(title);
-  text->addWidget(subtitle);
-  row->addLayout(text, 1);
-  QLabel *amount = expenseLabel(expenseMoneyText(receipt.amountMinor, bn), kitTextTheme().titleSmall, ColorToken::fg, tile, QFont::DemiBold);
-  amount->setObjectName(QStringLiteral("cash-receipt-amount-") + receipt.id);
-  row->addWidget(amount);
+  auto *texts = new PaintedTextBlock(tile);
+  texts->setObjectName(QStringLiteral("cash-receipt-texts-") + receipt.id);
+  texts->addLine(cashReceiptPurposeLabel(receipt.purpose, bn, purposes_.custom), kitFont(kitTextTheme().titleSmall, QFont::DemiBold), ColorToken::fg, false);
+  texts->addLine(parts.join(QStringLiteral(" · ")), kitFont(kitTextTheme().bodySmall), ColorToken::fgMuted);
+  texts->setLineSpacing(2);
+  texts->setTrailing(expenseMoneyText(receipt.amountMinor, bn), kitFont(kitTextTheme().titleSmall, QFont::DemiBold), ColorToken::fg, Qt::AlignVCenter, 8);
+  row->addWidget(texts, 1);
   const QPointer<CashReceiptsScreen> self(this);
   addEditDeleteButtons(
       row, QStringLiteral("cash-receipt-"), receipt.id, bn, tile,

@@ -11,6 +11,7 @@
 #include "tavrolinde_mobile/src/state/branches_list_provider.h"
 #include "tavrolinde_mobile/src/state/read_future.h"
 #include "tavrolinde_mobile/src/widgets/lazy_row_filler.h"
+#include "tavrolinde_mobile/src/widgets/painted_text_block.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
@@ -26,7 +27,6 @@
 #include <QDateTime>
 #include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLocale>
 #include <QPointer>
 #include <QPushButton>
@@ -69,6 +69,8 @@ namespace psd = promotions_screen_detail;
 
 namespace {
 constexpr int kCardActionHeight = 32;
+constexpr int kGlyph = 16;
+constexpr int kFactGap = 6;
 }  // namespace
 
 bool canSeePromotions(const std::optional<QString> &role) {
@@ -241,6 +243,9 @@ void PromotionsScreen::showList(const AsyncValue<QList<PromotionAdmin>> &value) 
     return;
   }
   shown_ = value.value();
+  // The two glyphs drawn once for all the cards.
+  glyphs_.percent = themedIcon(QStringLiteral("percent"), ColorToken::fgMuted, this).pixmap(kGlyph, kGlyph);
+  glyphs_.shop = themedIcon(QStringLiteral("shop"), ColorToken::fgMuted, this).pixmap(kGlyph, kGlyph);
   // The cards that fill the view now, the rest as it scrolls.
   cards_->reset(int(shown_.size()), [this](int i) {
     QWidget *card = cardFor(shown_.at(i), list_);
@@ -264,49 +269,49 @@ QWidget *PromotionsScreen::cardFor(const PromotionAdmin &promotion, QWidget *par
   column->setContentsMargins(16, 12, 12, 10);
   column->setSpacing(6);
 
-  auto *top = new QHBoxLayout;
-  QLabel *name = expenseLabel(promotion.name, kitTextTheme().titleMedium, ColorToken::fg, card, QFont::DemiBold);
-  name->setObjectName(QStringLiteral("promo-name-") + id);
-  name->setWordWrap(true);
-  top->addWidget(name, 1);
+  // The name with its status badge, and each fact line with its glyph, are painted by one widget apiece: a
+  // card of seven labels, two glyph labels and a badge panel measured each text several times over while
+  // the first screenful was made.
   const bool active = promotion.status == QLatin1String("active");
   const bool paused = promotion.status == QLatin1String("paused");
   const ColorToken badgeBg = active ? ColorToken::successSubtle : paused ? ColorToken::warningSubtle : ColorToken::surfaceSunken;
   const ColorToken badgeFg = active ? ColorToken::successStrong : paused ? ColorToken::warningStrong : ColorToken::fgMuted;
-  auto *badge = new TonePanel(badgeBg, std::nullopt, 8, card);
-  badge->setObjectName(QStringLiteral("promotions-status-") + id);
-  auto *badgeRow = new QHBoxLayout(badge);
-  badgeRow->setContentsMargins(8, 2, 8, 2);
-  badgeRow->addWidget(expenseLabel(psd::statusLabel(active ? std::optional<QString>(QStringLiteral("active"))
-                                                    : paused ? std::optional<QString>(QStringLiteral("paused"))
-                                                             : std::optional<QString>(QStringLiteral("ended")),
-                                                    bn),
-                                   kitTextTheme().labelSmall, badgeFg, badge, QFont::DemiBold));
-  top->addWidget(badge, 0, Qt::AlignTop);
-  column->addLayout(top);
+  auto *top = new PaintedTextBlock(card);
+  top->setObjectName(QStringLiteral("promo-name-") + id);
+  top->addLine(promotion.name, kitFont(kitTextTheme().titleMedium, QFont::DemiBold), ColorToken::fg);
+  top->setTrailing(psd::statusLabel(active ? std::optional<QString>(QStringLiteral("active"))
+                                    : paused ? std::optional<QString>(QStringLiteral("paused"))
+                                             : std::optional<QString>(QStringLiteral("ended")),
+                                    bn),
+                   kitFont(kitTextTheme().labelSmall, QFont::DemiBold), badgeFg, Qt::AlignTop, column->spacing());
+  top->setTrailingPatch(badgeBg, QMargins(8, 2, 8, 2), 8);
+  column->addWidget(top);
 
-  const auto iconRow = [&](const QString &icon, QWidget *first, QWidget *second) {
-    auto *row = new QHBoxLayout;
-    row->setSpacing(6);
-    auto *glyph = new QLabel(card);
-    glyph->setPixmap(themedIcon(icon, ColorToken::fgMuted, this).pixmap(16, 16));
-    row->addWidget(glyph);
-    row->addWidget(first);
-    if (second) row->addWidget(second, 1);
-    else row->addStretch(1);
-    column->addLayout(row);
+  const QFont factFont = kitFont(kitTextTheme().bodyMedium);
+  const auto fact = [&](const QPixmap &glyph, const QString &key, const QString &text, const QFont &font, ColorToken tone) {
+    auto *line = new PaintedTextBlock(card);
+    line->setObjectName(key + id);
+    line->setLeading(glyph, kGlyph + kFactGap, Qt::AlignVCenter);
+    line->addLine(text, font, tone, false);
+    return line;
   };
-  QLabel *discount = expenseLabel(promotionDiscountLabel(promotion, bn), kitTextTheme().bodyMedium, ColorToken::fg, card, QFont::Bold);
-  discount->setObjectName(QStringLiteral("promotions-discount-") + id);
-  QLabel *scope = expenseLabel(promotionScopeLabel(promotion, vertical_, bn), kitTextTheme().bodyMedium, ColorToken::fgMuted, card);
+  auto *discountRow = new QHBoxLayout;
+  discountRow->setSpacing(kFactGap);
+  discountRow->addWidget(fact(glyphs_.percent, QStringLiteral("promotions-discount-"), promotionDiscountLabel(promotion, bn),
+                              kitFont(kitTextTheme().bodyMedium, QFont::Bold), ColorToken::fg));
+  auto *scope = new PaintedTextBlock(card);
   scope->setObjectName(QStringLiteral("promotions-scope-") + id);
+  scope->addLine(promotionScopeLabel(promotion, vertical_, bn), factFont, ColorToken::fgMuted, false);
   scope->setMinimumWidth(40);
-  iconRow(QStringLiteral("percent"), discount, scope);
-  QLabel *branch = expenseLabel(branchLabel(promotion.branchId), kitTextTheme().bodyMedium, ColorToken::fg, card);
-  branch->setObjectName(QStringLiteral("promotions-branch-") + id);
-  iconRow(QStringLiteral("shop"), branch, nullptr);
-  QLabel *dates = expenseLabel(psd::validityText(promotion.startsAt, bn) + QStringLiteral(" – ") + psd::validityText(promotion.endsAt, bn),
-                               kitTextTheme().bodySmall, ColorToken::fgMuted, card);
+  discountRow->addWidget(scope, 1);
+  column->addLayout(discountRow);
+  auto *branchRow = new QHBoxLayout;
+  branchRow->addWidget(fact(glyphs_.shop, QStringLiteral("promotions-branch-"), branchLabel(promotion.branchId), factFont, ColorToken::fg));
+  branchRow->addStretch(1);
+  column->addLayout(branchRow);
+  auto *dates = new PaintedTextBlock(card);
+  dates->addLine(psd::validityText(promotion.startsAt, bn) + QStringLiteral(" – ") + psd::validityText(promotion.endsAt, bn),
+                 kitFont(kitTextTheme().bodySmall), ColorToken::fgMuted, false);
   dates->setObjectName(QStringLiteral("promotions-dates-") + id);
 
   // The dates share the last row with the actions, so the card ends below them.

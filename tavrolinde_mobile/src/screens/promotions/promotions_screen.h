@@ -8,6 +8,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QPixmap>
 #include <QString>
 #include <QWidget>
 #include <qcoro/qcorotask.h>
@@ -60,6 +61,10 @@ class PromotionsScreen final : public QWidget {
   std::optional<QString> status_;
   QHash<QString, QString> branchNames_;
   QList<PromotionAdmin> shown_;
+  struct {
+    QPixmap percent;
+    QPixmap shop;
+  } glyphs_;
   LazyRowFiller *cards_ = nullptr;
   ProviderWatch *listWatch_ = nullptr;
   QList<FilterChip *> chips_;

@@ -9,7 +9,7 @@
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/state/supplier_account_state.h"
 #include "tavrolinde_mobile/src/util/datetime.h"
-#include "tavrolinde_mobile/src/widgets/entry_view_parts.h"
+#include "tavrolinde_mobile/src/widgets/painted_text_block.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
@@ -24,7 +24,6 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
 #include <QTimer>
@@ -78,23 +77,9 @@ QWidget *balanceLine(const QString &label, const QString &amount, bool bold, con
   return row;
 }
 
-// One entry's row; it draws its arrow itself in the left margin its layout keeps free (a label per row for
-// a 16 px picture was a fifth of the widgets of a long statement).
-class EntryRow final : public QWidget {
- public:
-  static constexpr int kArrow = 16;
-  static constexpr int kGap = 10;
-  EntryRow(QPixmap arrow, QWidget *parent) : QWidget(parent), arrow_(std::move(arrow)) {}
-
- protected:
-  void paintEvent(QPaintEvent *) override {
-    QPainter painter(this);
-    painter.drawPixmap(0, contentsMargins().top(), arrow_);
-  }
-
- private:
-  QPixmap arrow_;
-};
+// An entry's arrow, in the left margin its row keeps free.
+constexpr int kArrow = 16;
+constexpr int kArrowGap = 10;
 
 }  // namespace supplier_statement_card_detail
 
@@ -417,27 +402,27 @@ QWidget *SupplierStatementSection::buildBody(const SupplierStatementPage &page, 
   // The two arrows drawn once for all the rows.
   const QPixmap raisesArrow = themedIcon(QStringLiteral("arrow-up-right"), ColorToken::fgMuted, body).pixmap(16, 16);
   const QPixmap lowersArrow = themedIcon(QStringLiteral("arrow-down-right"), ColorToken::success, body).pixmap(16, 16);
+  // Each entry's arrow, title, dated balance line and amount are painted by one widget: three labels and a
+  // layout per row measured each text several times over while a long statement was laid out.
+  const QFont titleFont = kitFont(kitTextTheme().bodyMedium, QFont::DemiBold);
+  const QFont lineFont = kitFont(kitTextTheme().bodySmall);
+  const QString balanceWord = trEnBn(bn, QStringLiteral("Balance"), QStringLiteral("ব্যালেন্স"));
   for (const SupplierStatementEntry &entry : page.entries) {
     const bool raises = entry.deltaMinor > 0;
-    auto *row = new stmd::EntryRow(raises ? raisesArrow : lowersArrow, body);
+    auto *row = new PaintedTextBlock(body);
     row->setObjectName(QStringLiteral("supplier-statement-row-") + entry.id);
-    auto *line = new QHBoxLayout(row);
-    line->setContentsMargins(stmd::EntryRow::kArrow + stmd::EntryRow::kGap, 2, 0, 2);
-    line->setSpacing(10);
-    auto *texts = new QVBoxLayout;
-    texts->setSpacing(1);
+    row->setLeading(raises ? raisesArrow : lowersArrow, stmd::kArrow + stmd::kArrowGap);
+    row->setVerticalMargins(2, 2);
+    row->setLineSpacing(1);
     QString title = supplierStatementRowLabel(entry.type, bn);
     const QString ref = trimText(entry.ref.value_or(QString()));
     if (!ref.isEmpty()) title += QStringLiteral(" · ") + ref;
-    texts->addWidget(listRowText(title, kitTextTheme().bodyMedium, ColorToken::fg, row->objectName() + QStringLiteral("-title"), row, QFont::DemiBold));
-    texts->addWidget(listRowText(supplierSectionDate(entry.createdAt, locale()) + QStringLiteral(" · ") + trEnBn(bn, QStringLiteral("Balance"), QStringLiteral("ব্যালেন্স")) +
-                                    QLatin1Char(' ') + supplierStatementBalanceText(entry.runningBalanceMinor, money, bn),
-                                kitTextTheme().bodySmall, ColorToken::fgMuted, row->objectName() + QStringLiteral("-line"), row));
-    line->addLayout(texts, 1);
+    row->addLine(title, titleFont, ColorToken::fg);
+    row->addLine(supplierSectionDate(entry.createdAt, locale()) + QStringLiteral(" · ") + balanceWord + QLatin1Char(' ') +
+                     supplierStatementBalanceText(entry.runningBalanceMinor, money, bn),
+                 lineFont, ColorToken::fgMuted);
     const QString amount = raises ? QStringLiteral("+") + money(entry.deltaMinor) : QStringLiteral("−") + money(std::llabs(entry.deltaMinor));
-    QLabel *delta = listRowText(amount, kitTextTheme().bodyMedium, raises ? ColorToken::fg : ColorToken::success, row->objectName() + QStringLiteral("-delta"), row, QFont::DemiBold);
-    delta->setWordWrap(false);
-    line->addWidget(delta, 0, Qt::AlignTop);
+    row->setTrailing(amount, titleFont, raises ? ColorToken::fg : ColorToken::success, Qt::AlignTop, 10);
     column->addWidget(row);
   }
   column->addWidget(stmd::balanceLine(trEnBn(bn, QStringLiteral("Closing balance"), QStringLiteral("সমাপনী ব্যালেন্স")),

@@ -2,6 +2,7 @@
 // purpose chips it asks for, the totals by method, the empty and failed lists, and deletion under the PIN.
 #include "tests/tavrolinde_mobile/screens/cash_receipts/cash_receipts_test_support.h"
 
+#include "tavrolinde_mobile/src/widgets/painted_text_block.h"
 #include "tavrolinde_shared/src/widgets/filter_controls.h"
 
 #include <gtest/gtest.h>
@@ -54,8 +55,12 @@ TEST(CashReceiptsScreenList, RowsTotalsChipsAndOneDayRange) {
   QStringList methods;
   for (QLabel *label : rig.visibleNamed<QLabel>(QStringLiteral("cash-receipts-method-"))) methods.append(label->text());
   EXPECT_EQ(methods, (QStringList{"Cash Tk 5,000.50", "Nagad Tk 800.00", "Bank transfer Tk 25,000.00"}));
-  EXPECT_EQ(rig.textOf(QStringLiteral("cash-receipt-title-csr_2")), QStringLiteral("Sublet rent"));
-  EXPECT_EQ(rig.textOf(QStringLiteral("cash-receipt-subtitle-csr_1")), QStringLiteral("3 Jun 2026 · Bank transfer · DBBL-1 · For stock"));
+  auto *first = rig.visible<PaintedTextBlock>(QStringLiteral("cash-receipt-texts-csr_1"));
+  auto *second = rig.visible<PaintedTextBlock>(QStringLiteral("cash-receipt-texts-csr_2"));
+  ASSERT_TRUE(first && second);
+  EXPECT_EQ(second->lineText(0), QStringLiteral("Sublet rent"));
+  EXPECT_EQ(first->lineText(1), QStringLiteral("3 Jun 2026 · Bank transfer · DBBL-1 · For stock"));
+  EXPECT_EQ(first->trailingText(), QStringLiteral("Tk 25,000.00"));
   EXPECT_EQ(rig.textOf(QStringLiteral("cash-receipts-has-more")),
             QStringLiteral("The totals cover every matching receipt; narrow the range to see the rest."));
 

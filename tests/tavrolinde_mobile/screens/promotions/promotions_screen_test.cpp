@@ -2,6 +2,7 @@
 // the card texts, pause and end with their refusals.
 #include "tests/tavrolinde_mobile/screens/promotions/promotions_test_support.h"
 
+#include "tavrolinde_mobile/src/widgets/painted_text_block.h"
 #include "tavrolinde_shared/src/widgets/filter_controls.h"
 
 #include <QFontMetrics>
@@ -61,9 +62,14 @@ TEST(PromotionsScreenCards, TextsOfDiscountScopeAndBranch) {
                                                            promotionJson("p3", "Everywhere", "active")})}}));
   rig.openPromotions();
   rig.waitPromotions();
-  ASSERT_TRUE(rig.settleUntil([&] { return rig.textOf(QStringLiteral("promotions-branch-p1")) == QStringLiteral("Dhanmondi"); }));
-  EXPECT_EQ(rig.textOf(QStringLiteral("promotions-branch-p2")), QStringLiteral("brn_gone"));
-  EXPECT_EQ(rig.textOf(QStringLiteral("promotions-branch-p3")), QStringLiteral("All branches"));
+  const auto branchOf = [&](const char *id) {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    auto *line = rig.visible<PaintedTextBlock>(QStringLiteral("promotions-branch-") + QLatin1String(id));
+    return line ? line->lineText(0) : QString();
+  };
+  ASSERT_TRUE(rig.settleUntil([&] { return branchOf("p1") == QStringLiteral("Dhanmondi"); }));
+  EXPECT_EQ(branchOf("p2"), QStringLiteral("brn_gone"));
+  EXPECT_EQ(branchOf("p3"), QStringLiteral("All branches"));
 }
 
 // A card ends just below its actions: their words once stood in a full-height button band, leaving empty card

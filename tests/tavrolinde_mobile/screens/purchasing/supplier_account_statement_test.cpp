@@ -10,6 +10,7 @@
 #include "tavrolinde_mobile/src/net/sale_share_client.h"
 #include "tavrolinde_mobile/src/state/list_caches.h"
 #include "tavrolinde_mobile/src/state/supplier_account_state.h"
+#include "tavrolinde_mobile/src/widgets/painted_text_block.h"
 #include "tests/support/pdf_reader.h"
 #include "tests/tavrolinde_mobile/screens/purchasing/supplier_account_rig.h"
 
@@ -81,12 +82,17 @@ TEST_F(StatementTest, AnAdvanceAndTheEntryRows) {
   EXPECT_EQ(rig.textOf(QStringLiteral("supplier-statement-closing-words")), QStringLiteral("Advance paid to this supplier"));
   EXPECT_EQ(rig.textOf(QStringLiteral("supplier-statement-closing")), QStringLiteral("Tk 1,500.00"));
   EXPECT_EQ(rig.textOf(QStringLiteral("supplier-statement-closing-line-amount")), QStringLiteral("Tk 1,500.00 (advance)"));
-  EXPECT_EQ(rig.textOf(QStringLiteral("supplier-statement-row-e1-title")), QStringLiteral("Invoice · SQ-1"));
-  EXPECT_EQ(rig.textOf(QStringLiteral("supplier-statement-row-e1-delta")), QStringLiteral("+Tk 2,000.00"));
-  EXPECT_EQ(rig.textOf(QStringLiteral("supplier-statement-row-e2-title")), QStringLiteral("Payment")) << "a blank ref leaves the type word";
-  EXPECT_TRUE(rig.textOf(QStringLiteral("supplier-statement-row-e2-line")).startsWith(QStringLiteral("— · Balance Tk 1,500.00 (advance)")));
-  EXPECT_EQ(rig.textOf(QStringLiteral("supplier-statement-row-e3-delta")), QStringLiteral("−Tk 0.00"));
-  EXPECT_TRUE(rig.paintedIn(QStringLiteral("supplier-statement-row-e3-delta"), ColorToken::success));
+  auto *e1 = rig.visible<PaintedTextBlock>(QStringLiteral("supplier-statement-row-e1"));
+  auto *e2 = rig.visible<PaintedTextBlock>(QStringLiteral("supplier-statement-row-e2"));
+  auto *e3 = rig.visible<PaintedTextBlock>(QStringLiteral("supplier-statement-row-e3"));
+  ASSERT_TRUE(e1 && e2 && e3);
+  EXPECT_EQ(e1->lineText(0), QStringLiteral("Invoice · SQ-1"));
+  EXPECT_EQ(e1->trailingText(), QStringLiteral("+Tk 2,000.00"));
+  EXPECT_EQ(e1->trailingTone(), ColorToken::fg);
+  EXPECT_EQ(e2->lineText(0), QStringLiteral("Payment")) << "a blank ref leaves the type word";
+  EXPECT_TRUE(e2->lineText(1).startsWith(QStringLiteral("— · Balance Tk 1,500.00 (advance)")));
+  EXPECT_EQ(e3->trailingText(), QStringLiteral("−Tk 0.00"));
+  EXPECT_EQ(e3->trailingTone(), ColorToken::success);
   EXPECT_NE(rig.visible(QStringLiteral("supplier-statement-truncated")), nullptr);
 }
 
