@@ -9,6 +9,7 @@
 #include "tavrolinde_shared/src/widgets/button_spinner.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -54,16 +55,16 @@ int heightAt(QWidget *widget, int width) {
   return std::max(wanted, widget->minimumHeight());
 }
 
-// The least width a text is laid out at without cutting a word: its widest word.
+// The least width a text is laid out at without cutting a word, about: its longest word at the font's
+// average advance. Measuring every word of a few hundred texts would cost what laying them out does.
 int leastWidth(QWidget *widget) {
   auto *label = qobject_cast<QLabel *>(widget);
   if (!label) return widget->minimumSizeHint().width();
-  const QFontMetrics metrics(label->font());
-  int widest = 0;
+  qsizetype longest = 0;
   for (const QStringView word : QStringView(label->text()).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-    widest = std::max(widest, metrics.horizontalAdvance(word.toString()));
+    longest = std::max(longest, word.size());
   }
-  return widest + 2 * label->margin();
+  return int(longest) * label->fontMetrics().averageCharWidth() + 2 * label->margin();
 }
 
 }  // namespace imei_result_card_detail
@@ -132,8 +133,8 @@ int ImeiResultTree::place(int width, bool apply) const {
       const int shared = std::max(0, inner - kGap);
       const int nameWidth = shared * 4 / 9;
       const int valueWidth = shared - nameWidth;
-      const int nameHeight = ircd::heightAt(entry.name, nameWidth);
-      const int valueHeight = ircd::heightAt(entry.value, valueWidth);
+      const int nameHeight = heightAt(entry.name, nameWidth, entry.nameOneLine);
+      const int valueHeight = heightAt(entry.value, valueWidth, entry.valueOneLine);
       height = std::max(nameHeight, valueHeight);
       if (apply) {
         entry.name->setGeometry(entry.indent, y, nameWidth, nameHeight);
@@ -141,12 +142,30 @@ int ImeiResultTree::place(int width, bool apply) const {
       }
     } else {
       QWidget *only = entry.name ? entry.name : entry.value;
-      height = ircd::heightAt(only, inner);
+      height = heightAt(only, inner, entry.name ? entry.nameOneLine : entry.valueOneLine);
       if (apply) only->setGeometry(entry.indent, y, inner, height);
     }
     y += height + entry.gapAfter;
   }
   return y;
+}
+
+int ImeiResultTree::heightAt(QWidget *text, int width, int &oneLine) const {
+  auto *label = qobject_cast<QLabel *>(text);
+  if (!label || !label->wordWrap() || label->margin() != 0 || !label->contentsMargins().isNull() || label->indent() > 0) {
+    return ircd::heightAt(text, width);
+  }
+  if (oneLine == -1) {
+    const QString &words = label->text();
+    const bool latin = std::all_of(words.begin(), words.end(), [](QChar c) { return c.unicode() >= 0x20 && c.unicode() < 0x250; });
+    oneLine = latin && !words.isEmpty() ? label->fontMetrics().horizontalAdvance(words) : -2;
+  }
+  if (oneLine < 0 || oneLine > width) return ircd::heightAt(text, width);
+  const QString font = label->font().key();
+  if (const auto known = lineHeights_.constFind(font); known != lineHeights_.constEnd()) return std::max(*known, label->minimumHeight());
+  const int height = ircd::heightAt(text, width);
+  lineHeights_.insert(font, height);
+  return height;
 }
 
 int ImeiResultTree::heightForWidth(int width) const {
@@ -181,11 +200,15 @@ QSize ImeiResultTree::sizeHint() const {
 
 bool ImeiResultTree::event(QEvent *event) {
   switch (event->type()) {
-    // A text asked for another size (no layout here hears it but the tree), or its font or style changed.
+    // A text asked for another size (no layout here hears it but the tree): placed again now.
     case QEvent::LayoutRequest:
+      changed();
+      break;
+    // The font or the style changed, and the texts' sizes with them: placed again once they all have.
     case QEvent::FontChange:
     case QEvent::StyleChange:
-      changed();
+      forgetSizes();
+      QCoreApplication::postEvent(this, new QEvent(QEvent::LayoutRequest));
       break;
     default:
       break;
@@ -198,9 +221,15 @@ void ImeiResultTree::resizeEvent(QResizeEvent *event) {
   place(width(), true);
 }
 
-void ImeiResultTree::changed() {
+void ImeiResultTree::forgetSizes() const {
   heights_.fill({0, 0});
   minimumWidth_ = -1;
+  lineHeights_.clear();
+  for (const Entry &entry : entries_) entry.nameOneLine = entry.valueOneLine = -1;
+}
+
+void ImeiResultTree::changed() {
+  forgetSizes();
   updateGeometry();
   place(width(), true);
 }

@@ -8,6 +8,7 @@
 #include "tavrolinde_mobile/src/screens/imei_checker/imei_checker_texts.h"
 
 #include <QFont>
+#include <QHash>
 #include <QWidget>
 
 #include <array>
@@ -52,17 +53,25 @@ class ImeiResultTree final : public QWidget {
     QWidget *value = nullptr;
     int indent = 0;
     int gapAfter = 0;
+    // The texts' widths on one line once measured (-1 before).
+    mutable int nameOneLine = -1;
+    mutable int valueOneLine = -1;
   };
+  // A text's height at `width`; a text of Latin letters that fits on one line takes the line height of its
+  // font, measured once, instead of being wrapped again at every width asked.
+  int heightAt(QWidget *text, int width, int &oneLine) const;
   void add(const std::optional<Json> &value, int depth);
   // The entries' height at `width`, placing them there when `apply`.
   int place(int width, bool apply) const;
   void changed();
+  void forgetSizes() const;
 
   QList<Entry> entries_;
   static constexpr int kWidths = 4;
   mutable std::array<std::pair<int, int>, kWidths> heights_{};  // (width, height); width 0 is empty
   mutable int next_ = 0;
   mutable int minimumWidth_ = -1;
+  mutable QHash<QString, int> lineHeights_;  // by font key
 };
 
 // The provider's lines of one text: each line wraps at the widget's width; runs keep their colours.
