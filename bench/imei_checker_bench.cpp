@@ -1,6 +1,6 @@
 // The IMEI checker's budgets, one frame (16 ms) each: a further page of 20 orders appended to a check history
-// that already shows 2,000 rows and is scrolled to their end (the page's rows built, the list laid out and the
-// frame painted), and a provider report of 300 entries laid out as the result tree and its first screenful
+// that already shows 2,000 rows when it is scrolled to their end (the scroll asks for the page; its rows built,
+// the list laid out and the frame painted), and a provider report of 300 entries laid out as the result tree and its first screenful
 // painted (p95 over the runs).
 #include <benchmark/benchmark.h>
 
@@ -99,28 +99,34 @@ void BM_ImeiHistoryAppendPageTo2000Rows(benchmark::State &state) {
       QCoreApplication::processEvents();
     }
     settle();
-    // A further page comes when the list has been scrolled to its end, so that is where the staff look.
+    // The list scrolled to just short of where a further page is asked for; the timed scroll to its end asks.
     QScrollBar *bar = screen->list()->verticalScrollBar();
-    bar->setValue(bar->maximum());
+    bar->setValue(bar->maximum() - ImeiHistoryScreenBase::kNearEnd - 1);
     settle();
     state.ResumeTiming();
     QElapsedTimer timer;
     timer.start();
-    {
-      QCoro::Task<void> more = controller.loadMore();
-    }
+    bar->setValue(bar->maximum());
     // The page's rows shown and laid out, and the frame painted.
     settle();
     window.repaint();
     samples.push_back(timer.nsecsElapsed() / 1e6);
     state.PauseTiming();
-    if (screen->rowCount() != 2020) state.SkipWithError("the page was not appended");
+    const char *fault = nullptr;
     auto *appended = screen->findChild<QWidget *>(QStringLiteral("imei-order-imo_2000"));
-    if (!appended || !appended->isVisible() || appended->visibleRegion().isEmpty()) state.SkipWithError("the page was not painted");
+    if (screen->rowCount() != 2020) {
+      fault = "the page was not appended";
+    } else if (!appended || !appended->isVisible() || appended->visibleRegion().isEmpty()) {
+      fault = "the page was not painted";
+    }
     window.close();
     delete screen;
     container.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    if (fault) {
+      state.SkipWithError(fault);
+      break;
+    }
     state.ResumeTiming();
   }
   state.counters["p95_ms"] = p95(samples);
@@ -163,7 +169,11 @@ void BM_ImeiResultTree300Entries(benchmark::State &state) {
     // The first screenful painted: a tree laid out but never drawn is not what the staff wait for.
     scroll->repaint();
     samples.push_back(timer.nsecsElapsed() / 1e6);
-    if (scroll->widget()->height() < 300 * 16) state.SkipWithError("the report was not laid out");
+    if (scroll->widget()->height() < 300 * 16) {
+      delete scroll;
+      state.SkipWithError("the report was not laid out");
+      break;
+    }
     state.PauseTiming();
     delete scroll;
     state.ResumeTiming();
