@@ -1,6 +1,7 @@
 // The IMEI checker's budgets, one frame (16 ms) each: a further page of 20 orders appended to a check history
-// that already shows 2,000 rows (the page's rows built and the list laid out), and a provider report of 300
-// entries laid out as the result tree (p95 over the runs).
+// that already shows 2,000 rows when it is scrolled to their end (the scroll asks for the page; its rows built,
+// the list laid out and the frame painted), and a provider report of 300 entries laid out as the result tree and its first screenful
+// painted (p95 over the runs).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -8,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QMainWindow>
 #include <QScrollArea>
+#include <QScrollBar>
 
 #include <algorithm>
 #include <memory>
@@ -33,6 +35,11 @@ QApplication *imeiBenchApplication() {
   return new QApplication(argc, argv);
 }
 [[maybe_unused]] QApplication *const kImeiBenchApplication = imeiBenchApplication();
+
+// The turns of the event loop in which widgets laid into a shown window are shown and laid out.
+void settle() {
+  for (int turn = 0; turn < 3; ++turn) QCoreApplication::processEvents();
+}
 
 double p95(std::vector<double> samples) {
   if (samples.empty()) return 0;
@@ -91,22 +98,35 @@ void BM_ImeiHistoryAppendPageTo2000Rows(benchmark::State &state) {
       QCoro::Task<void> first = controller.refresh();
       QCoreApplication::processEvents();
     }
-    screen->list()->widget()->adjustSize();
-    QCoreApplication::processEvents();
+    settle();
+    // The list scrolled to just short of where a further page is asked for; the timed scroll to its end asks.
+    QScrollBar *bar = screen->list()->verticalScrollBar();
+    bar->setValue(bar->maximum() - ImeiHistoryScreenBase::kNearEnd - 1);
+    settle();
     state.ResumeTiming();
     QElapsedTimer timer;
     timer.start();
-    {
-      QCoro::Task<void> more = controller.loadMore();
-    }
-    screen->list()->widget()->adjustSize();
+    bar->setValue(bar->maximum());
+    // The page's rows shown and laid out, and the frame painted.
+    settle();
+    window.repaint();
     samples.push_back(timer.nsecsElapsed() / 1e6);
     state.PauseTiming();
-    if (screen->rowCount() != 2020) state.SkipWithError("the page was not appended");
+    const char *fault = nullptr;
+    auto *appended = screen->findChild<QWidget *>(QStringLiteral("imei-order-imo_2000"));
+    if (screen->rowCount() != 2020) {
+      fault = "the page was not appended";
+    } else if (!appended || !appended->isVisible() || appended->visibleRegion().isEmpty()) {
+      fault = "the page was not painted";
+    }
     window.close();
     delete screen;
     container.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    if (fault) {
+      state.SkipWithError(fault);
+      break;
+    }
     state.ResumeTiming();
   }
   state.counters["p95_ms"] = p95(samples);
@@ -133,6 +153,8 @@ void BM_ImeiResultTree300Entries(benchmark::State &state) {
   const Json report = report300();
   std::vector<double> samples;
   QWidget host;
+  // The texts take the theme's colours, as in the program.
+  applyThemeTo(&host, buildTheme(presetBySlug(QStringLiteral("emerald-trust")), Brightness::light));
   host.resize(900, 760);
   host.show();
   for (auto _ : state) {
@@ -144,7 +166,14 @@ void BM_ImeiResultTree300Entries(benchmark::State &state) {
     scroll->setWidget(new ImeiResultTree(report, 0));
     scroll->show();
     scroll->widget()->adjustSize();
+    // The first screenful painted: a tree laid out but never drawn is not what the staff wait for.
+    scroll->repaint();
     samples.push_back(timer.nsecsElapsed() / 1e6);
+    if (scroll->widget()->height() < 300 * 16) {
+      delete scroll;
+      state.SkipWithError("the report was not laid out");
+      break;
+    }
     state.PauseTiming();
     delete scroll;
     state.ResumeTiming();

@@ -47,6 +47,21 @@ double warrantyP95(std::vector<double> samples) {
   return samples[std::min(samples.size() - 1, samples.size() * 95 / 100)];
 }
 
+// The frame the staff see: the widgets a load laid into the shown window are shown one event-loop turn later
+// and laid out after that, so those turns run before the window paints.
+void paintSettledFrame(QWidget &window) {
+  for (int turn = 0; turn < 3; ++turn) QCoreApplication::processEvents();
+  window.repaint();
+}
+
+// Whether a widget of that name is on screen in the painted frame (not hidden, not scrolled away).
+bool showsNamed(QWidget &window, const QString &name) {
+  for (QWidget *widget : window.findChildren<QWidget *>(name)) {
+    if (widget->isVisible() && !widget->visibleRegion().isEmpty()) return true;
+  }
+  return false;
+}
+
 test::LoopbackHttpResponse okData(const Json &data) {
   return test::LoopbackHttpResponse::json(200, Json{{"ok", true}, {"data", data}});
 }
@@ -97,9 +112,10 @@ void BM_WarrantyDetail200EventsToFirstPaint(benchmark::State &state) {
     auto *screen = new WarrantyDetailScreen(*bench.container, nullptr, QStringLiteral("c1"), &window);
     window.setCentralWidget(screen);
     while (screen->isLoading() && timer.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    window.repaint();
+    paintSettledFrame(window);
     samples.push_back(timer.nsecsElapsed() / 1e6);
     if (!screen->detail() || screen->detail()->events.size() != 200) state.SkipWithError("the claim did not load");
+    if (!showsNamed(window, QStringLiteral("warranty-timeline-row"))) state.SkipWithError("the timeline was not painted");
     window.close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
@@ -128,9 +144,10 @@ void BM_WarrantyListFilterChangeOver50Cards(benchmark::State &state) {
     timer.start();
     screen->setFilter(ready ? QStringLiteral("ready") : QStringLiteral("all"));
     while (screen->isLoading() && timer.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    window.repaint();
+    paintSettledFrame(window);
     samples.push_back(timer.nsecsElapsed() / 1e6);
     if (screen->claims().size() != 50) state.SkipWithError("the cards did not load");
+    if (!showsNamed(window, QStringLiteral("warranty-row-c0"))) state.SkipWithError("the cards were not painted");
   }
   state.counters["p95_ms"] = warrantyP95(samples);
 }

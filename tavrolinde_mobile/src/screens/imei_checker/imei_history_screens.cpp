@@ -6,6 +6,7 @@
 #include "tavrolinde_mobile/src/screens/shell/business_page_header.h"
 #include "tavrolinde_mobile/src/util/datetime.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
+#include "tavrolinde_mobile/src/widgets/card_column.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
@@ -38,6 +39,8 @@ namespace tavro {
 namespace imei_history_screens_detail {
 
 using namespace imei_checker_detail;
+
+constexpr int kRowsPerColumn = 50;
 
 QLabel *rowLabel(const QString &text, const QFont &font, ColorToken tone, QWidget *parent) {
   auto *label = new QLabel(text, parent);
@@ -195,6 +198,7 @@ void ImeiHistoryScreenBase::clearBody() {
     delete item;
   }
   footer_ = nullptr;
+  column_ = nullptr;
   rendered_ = 0;
   listShown_ = false;
 }
@@ -250,13 +254,19 @@ void ImeiHistoryScreenBase::show(bool loading, bool loadingMore, const std::opti
     footer_->deleteLater();
     footer_ = nullptr;
   }
+  // Rows go into columns of a few dozen that remember their height: a page appended lays out the last
+  // column, and the list asks the others what they remember instead of measuring every row it holds.
   for (int i = rendered_; i < count; ++i) {
-    if (i > 0) {
-      auto *divider = new TonePanel(ColorToken::border, std::nullopt, 0, rows_);
-      divider->setFixedHeight(1);
-      rowsLayout_->addWidget(divider);
+    if (i % ihsd::kRowsPerColumn == 0 || !column_) {
+      column_ = new CardColumn(0, rows_);
+      rowsLayout_->addWidget(column_);
     }
-    rowsLayout_->addWidget(rowAt(i, rows_));
+    if (i > 0) {
+      auto *divider = new TonePanel(ColorToken::border, std::nullopt, 0, column_);
+      divider->setFixedHeight(1);
+      column_->append(divider);
+    }
+    column_->append(rowAt(i, column_));
   }
   rendered_ = count;
   footer_ = new QWidget(rows_);

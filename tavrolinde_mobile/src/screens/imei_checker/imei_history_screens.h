@@ -14,6 +14,7 @@ class QVBoxLayout;
 
 namespace tavro {
 
+class CardColumn;
 class ProviderContainer;
 class Router;
 
@@ -58,6 +59,7 @@ class ImeiHistoryScreenBase : public QWidget {
   QWidget *rows_;
   QVBoxLayout *rowsLayout_;
   QWidget *footer_ = nullptr;
+  CardColumn *column_ = nullptr;  // the last column of rows, which a further page fills first
   int rendered_ = 0;
   bool listShown_ = false;
 };

@@ -1,6 +1,7 @@
 #include "tavrolinde_mobile/src/screens/imei_checker/imei_result_card.h"
 
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
+#include "tavrolinde_mobile/src/widgets/wrap_label.h"
 #include "tavrolinde_shared/src/tokens/theme_builder.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
@@ -8,6 +9,7 @@
 #include "tavrolinde_shared/src/widgets/button_spinner.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -24,7 +26,7 @@ namespace imei_result_card_detail {
 using namespace imei_checker_detail;
 
 QLabel *plainLabel(const QString &text, const QFont &font, ColorToken tone, QWidget *parent) {
-  auto *label = new QLabel(text, parent);
+  auto *label = new WrapLabel(text, parent);
   label->setTextFormat(Qt::PlainText);
   label->setWordWrap(true);
   label->setFont(font);
@@ -47,59 +49,189 @@ QWidget *scalarValue(const std::optional<Json> &value, const QFont &font, ColorT
   return label;
 }
 
+// What a text asks for at `width`: its wrapped height, at least its least height.
+int heightAt(QWidget *widget, int width) {
+  const int wanted = widget->hasHeightForWidth() ? widget->heightForWidth(width) : widget->sizeHint().height();
+  return std::max(wanted, widget->minimumHeight());
+}
+
+// The least width a text is laid out at without cutting a word, about: its longest word at the font's
+// average advance. Measuring every word of a few hundred texts would cost what laying them out does.
+int leastWidth(QWidget *widget) {
+  auto *label = qobject_cast<QLabel *>(widget);
+  if (!label) return widget->minimumSizeHint().width();
+  qsizetype longest = 0;
+  for (const QStringView word : QStringView(label->text()).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+    longest = std::max(longest, word.size());
+  }
+  return int(longest) * label->fontMetrics().averageCharWidth() + 2 * label->margin();
+}
+
 }  // namespace imei_result_card_detail
 
 namespace ircd = imei_result_card_detail;
 
 ImeiResultTree::ImeiResultTree(const std::optional<Json> &value, int depth, QWidget *parent) : QWidget(parent) {
   setObjectName(QStringLiteral("imei-result-tree"));
-  auto *column = new QVBoxLayout(this);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(0);
+  QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+  policy.setHeightForWidth(true);
+  setSizePolicy(policy);
+  add(value, depth);
+}
+
+// The entries of `value` as a tree at `depth` shows them: a nested tree spans the whole width, only the rows of
+// an object are indented by their depth, and each entry of an object or an array is followed by 8 of space
+// (4 between a heading and what it heads).
+void ImeiResultTree::add(const std::optional<Json> &value, int depth) {
   const QFont body = kitFont(kitTextTheme().bodyMedium);
   const bool container = value && (value->is_object() || value->is_array());
   if (container && value->empty()) {
     QLabel *dash = ircd::plainLabel(QStringLiteral("—"), body, ColorToken::fgMuted, this);
     dash->setObjectName(QStringLiteral("imei-result-value"));
-    column->addWidget(dash);
+    entries_.append({nullptr, dash, 0, 0});
     return;
   }
   if (value && value->is_object()) {
+    const QFont heading = ircd::weighted(kitTextTheme().bodyMedium, QFont::DemiBold);
+    const QFont valueFont = ircd::weighted(kitTextTheme().bodyMedium, QFont::Medium);
     for (const auto &[key, entry] : value->items()) {
       const QString label = imei_checker_detail::humanizeKey(QString::fromStdString(key));
-      auto *row = new QWidget(this);
-      auto *line = new QHBoxLayout(row);
-      line->setContentsMargins(depth * kIndentPerLevel, 0, 0, 0);
-      line->setSpacing(8);
+      const int indent = depth * kIndentPerLevel;
       if (entry.is_object() || entry.is_array()) {
-        QLabel *heading = ircd::plainLabel(label, ircd::weighted(kitTextTheme().bodyMedium, QFont::DemiBold), ColorToken::fg, row);
-        heading->setObjectName(QStringLiteral("imei-result-key"));
-        line->addWidget(heading);
-        column->addWidget(row);
-        column->addSpacing(4);
-        column->addWidget(new ImeiResultTree(entry, depth + 1, this));
+        QLabel *head = ircd::plainLabel(label, heading, ColorToken::fg, this);
+        head->setObjectName(QStringLiteral("imei-result-key"));
+        entries_.append({head, nullptr, indent, 4});
+        add(entry, depth + 1);
       } else {
-        QLabel *name = ircd::plainLabel(label, body, ColorToken::fgMuted, row);
+        QLabel *name = ircd::plainLabel(label, body, ColorToken::fgMuted, this);
         name->setObjectName(QStringLiteral("imei-result-key"));
         name->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        line->addWidget(name, 4, Qt::AlignTop);
-        line->addWidget(ircd::scalarValue(entry, ircd::weighted(kitTextTheme().bodyMedium, QFont::Medium), ColorToken::fg,
-                                          Qt::AlignRight, row),
-                        5, Qt::AlignTop);
-        column->addWidget(row);
+        entries_.append({name, ircd::scalarValue(entry, valueFont, ColorToken::fg, Qt::AlignRight, this), indent, 0});
       }
-      column->addSpacing(8);
+      entries_.last().gapAfter += 8;
     }
     return;
   }
   if (value && value->is_array()) {
     for (const Json &element : *value) {
-      column->addWidget(new ImeiResultTree(element, depth + 1, this));
-      column->addSpacing(8);
+      add(element, depth + 1);
+      entries_.last().gapAfter += 8;
     }
     return;
   }
-  column->addWidget(ircd::scalarValue(value, body, ColorToken::fg, Qt::AlignLeft, this));
+  entries_.append({nullptr, ircd::scalarValue(value, body, ColorToken::fg, Qt::AlignLeft, this), 0, 0});
+}
+
+int ImeiResultTree::place(int width, bool apply) const {
+  constexpr int kGap = 8;
+  int y = 0;
+  for (const Entry &entry : entries_) {
+    const int inner = std::max(0, width - entry.indent);
+    int height = 0;
+    if (entry.name && entry.value) {
+      // The split a row layout makes of what is left beside the gap, by the stretches 4 and 5.
+      const int shared = std::max(0, inner - kGap);
+      const int nameWidth = shared * 4 / 9;
+      const int valueWidth = shared - nameWidth;
+      const int nameHeight = heightAt(entry.name, nameWidth, entry.nameOneLine);
+      const int valueHeight = heightAt(entry.value, valueWidth, entry.valueOneLine);
+      height = std::max(nameHeight, valueHeight);
+      if (apply) {
+        entry.name->setGeometry(entry.indent, y, nameWidth, nameHeight);
+        entry.value->setGeometry(entry.indent + nameWidth + kGap, y, valueWidth, valueHeight);
+      }
+    } else {
+      QWidget *only = entry.name ? entry.name : entry.value;
+      height = heightAt(only, inner, entry.name ? entry.nameOneLine : entry.valueOneLine);
+      if (apply) only->setGeometry(entry.indent, y, inner, height);
+    }
+    y += height + entry.gapAfter;
+  }
+  return y;
+}
+
+int ImeiResultTree::heightAt(QWidget *text, int width, int &oneLine) const {
+  auto *label = qobject_cast<QLabel *>(text);
+  if (!label || !label->wordWrap() || label->margin() != 0 || !label->contentsMargins().isNull() || label->indent() > 0) {
+    return ircd::heightAt(text, width);
+  }
+  if (oneLine == -1) {
+    const QString &words = label->text();
+    const bool latin = std::all_of(words.begin(), words.end(), [](QChar c) { return c.unicode() >= 0x20 && c.unicode() < 0x250; });
+    oneLine = latin && !words.isEmpty() ? label->fontMetrics().horizontalAdvance(words) : -2;
+  }
+  if (oneLine < 0 || oneLine > width) return ircd::heightAt(text, width);
+  const QString font = label->font().key();
+  if (const auto known = lineHeights_.constFind(font); known != lineHeights_.constEnd()) return std::max(*known, label->minimumHeight());
+  const int height = ircd::heightAt(text, width);
+  lineHeights_.insert(font, height);
+  return height;
+}
+
+int ImeiResultTree::heightForWidth(int width) const {
+  for (const auto &[known, height] : heights_) {
+    if (known == width && width > 0) return height;
+  }
+  const int height = place(width, false);
+  heights_[std::size_t(next_)] = {width, height};
+  next_ = (next_ + 1) % kWidths;
+  return height;
+}
+
+QSize ImeiResultTree::minimumSizeHint() const {
+  // The widest entry's longest words, as the row layouts allowed.
+  if (minimumWidth_ < 0) {
+    minimumWidth_ = 0;
+    for (const Entry &entry : entries_) {
+      int width = entry.indent;
+      if (entry.name) width += ircd::leastWidth(entry.name);
+      if (entry.name && entry.value) width += 8;
+      if (entry.value) width += ircd::leastWidth(entry.value);
+      minimumWidth_ = std::max(minimumWidth_, width);
+    }
+  }
+  return {minimumWidth_, 0};
+}
+
+QSize ImeiResultTree::sizeHint() const {
+  const int width = std::max(minimumSizeHint().width(), this->width() > 0 ? this->width() : 240);
+  return {width, heightForWidth(width)};
+}
+
+bool ImeiResultTree::event(QEvent *event) {
+  switch (event->type()) {
+    // A text asked for another size (no layout here hears it but the tree): placed again now.
+    case QEvent::LayoutRequest:
+      changed();
+      break;
+    // The font or the style changed, and the texts' sizes with them: placed again once they all have.
+    case QEvent::FontChange:
+    case QEvent::StyleChange:
+      forgetSizes();
+      QCoreApplication::postEvent(this, new QEvent(QEvent::LayoutRequest));
+      break;
+    default:
+      break;
+  }
+  return QWidget::event(event);
+}
+
+void ImeiResultTree::resizeEvent(QResizeEvent *event) {
+  QWidget::resizeEvent(event);
+  place(width(), true);
+}
+
+void ImeiResultTree::forgetSizes() const {
+  heights_.fill({0, 0});
+  minimumWidth_ = -1;
+  lineHeights_.clear();
+  for (const Entry &entry : entries_) entry.nameOneLine = entry.valueOneLine = -1;
+}
+
+void ImeiResultTree::changed() {
+  forgetSizes();
+  updateGeometry();
+  place(width(), true);
 }
 
 ImeiCheckResultCard::ImeiCheckResultCard(const ImeiCheckOrderDetail &order, bool bn, QWidget *parent) : QWidget(parent) {
@@ -253,7 +385,10 @@ int ProviderLinesView::layoutHeight(int width, QPainter *painter) const {
   return int(std::ceil(y));
 }
 
-int ProviderLinesView::heightForWidth(int width) const { return layoutHeight(width, nullptr); }
+int ProviderLinesView::heightForWidth(int width) const {
+  if (height_.first != width || width <= 0) height_ = {width, layoutHeight(width, nullptr)};
+  return height_.second;
+}
 
 QSize ProviderLinesView::sizeHint() const {
   const int width = std::max(120, this->width() > 0 ? this->width() : 240);

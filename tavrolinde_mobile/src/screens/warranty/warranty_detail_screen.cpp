@@ -10,6 +10,8 @@
 #include "tavrolinde_mobile/src/state/auth.h"
 #include "tavrolinde_mobile/src/util/datetime.h"
 #include "tavrolinde_mobile/src/util/sha256_hex.h"
+#include "tavrolinde_mobile/src/widgets/card_column.h"
+#include "tavrolinde_mobile/src/widgets/lazy_row_filler.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
@@ -81,6 +83,35 @@ QPushButton *actionButton(const QString &icon, const QString &key, const QString
     button->setProperty("variant", QStringLiteral("outlined"));
   }
   return button;
+}
+
+
+constexpr int kCardsPerColumn = 50;
+
+QWidget *timelineCard(const WarrantyEventDto &event, bool bn, QWidget *parent) {
+  auto *card = new TonePanel(ColorToken::surface, ColorToken::border, 10, parent);
+  card->setObjectName(QStringLiteral("warranty-timeline-row"));
+  auto *lines = new QVBoxLayout(card);
+  lines->setContentsMargins(12, 10, 12, 10);
+  lines->setSpacing(3);
+  auto *top = new QHBoxLayout;
+  QString transition = warrantyClaimStatusLabel(event.toStatus, bn);
+  if (event.fromStatus && !event.fromStatus->isEmpty()) {
+    transition = warrantyClaimStatusLabel(*event.fromStatus, bn) + QStringLiteral(" → ") + transition;
+  }
+  QLabel *head = warrantyLabel(transition, 14, ColorToken::fg, card, QFont::DemiBold);
+  head->setObjectName(QStringLiteral("warranty-timeline-transition"));
+  head->setWordWrap(true);
+  top->addWidget(head, 1);
+  if (event.at) top->addWidget(warrantyLabel(warrantyDateTime(*event.at, bn), 12, ColorToken::fgMuted, card), 0, Qt::AlignTop);
+  lines->addLayout(top);
+  if (event.note && !event.note->isEmpty()) {
+    QLabel *note = warrantyLabel(*event.note, 13, ColorToken::fg, card);
+    note->setWordWrap(true);
+    lines->addWidget(note);
+  }
+  if (event.actorRole && !event.actorRole->isEmpty()) lines->addWidget(warrantyLabel(*event.actorRole, 12, ColorToken::fgMuted, card));
+  return card;
 }
 
 }  // namespace warranty_detail_screen_detail
@@ -291,33 +322,18 @@ QWidget *WarrantyDetailScreen::content(QWidget *parent) {
     none->setObjectName(QStringLiteral("warranty-timeline-empty"));
     column->addWidget(none);
   }
-  for (qsizetype i = detail.events.size() - 1; i >= 0; --i) {
-    const WarrantyEventDto &event = detail.events.at(i);
-    auto *card = new TonePanel(ColorToken::surface, ColorToken::border, 10, inner);
-    card->setObjectName(QStringLiteral("warranty-timeline-row"));
-    auto *lines = new QVBoxLayout(card);
-    lines->setContentsMargins(12, 10, 12, 10);
-    lines->setSpacing(3);
-    auto *top = new QHBoxLayout;
-    QString transition = warrantyClaimStatusLabel(event.toStatus, bn);
-    if (event.fromStatus && !event.fromStatus->isEmpty()) {
-      transition = warrantyClaimStatusLabel(*event.fromStatus, bn) + QStringLiteral(" → ") + transition;
-    }
-    QLabel *head = warrantyLabel(transition, 14, ColorToken::fg, card, QFont::DemiBold);
-    head->setObjectName(QStringLiteral("warranty-timeline-transition"));
-    head->setWordWrap(true);
-    top->addWidget(head, 1);
-    if (event.at) top->addWidget(warrantyLabel(warrantyDateTime(*event.at, bn), 12, ColorToken::fgMuted, card), 0, Qt::AlignTop);
-    lines->addLayout(top);
-    if (event.note && !event.note->isEmpty()) {
-      QLabel *note = warrantyLabel(*event.note, 13, ColorToken::fg, card);
-      note->setWordWrap(true);
-      lines->addWidget(note);
-    }
-    if (event.actorRole && !event.actorRole->isEmpty()) lines->addWidget(warrantyLabel(*event.actorRole, 12, ColorToken::fgMuted, card));
-    column->addWidget(card);
-  }
   column->addStretch(1);
+  // The newest event first; only the cards the view reaches are made, in columns that remember their height.
+  auto *filler = new LazyRowFiller(scroll);
+  filler->reset(int(detail.events.size()), [bn, inner, column, events = detail.events, cards = QPointer<CardColumn>()](int index) mutable {
+    if (index % wdsd::kCardsPerColumn == 0 || !cards) {
+      cards = new CardColumn(6, inner);
+      column->insertWidget(column->count() - 1, cards);
+    }
+    QWidget *card = wdsd::timelineCard(events.at(events.size() - 1 - index), bn, cards);
+    cards->append(card);
+    return card;
+  });
   return scroll;
 }
 

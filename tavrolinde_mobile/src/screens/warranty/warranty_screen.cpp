@@ -6,6 +6,8 @@
 #include "tavrolinde_mobile/src/screens/shell/business_page_header.h"
 #include "tavrolinde_mobile/src/screens/warranty/warranty_texts.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
+#include "tavrolinde_mobile/src/widgets/card_column.h"
+#include "tavrolinde_mobile/src/widgets/lazy_row_filler.h"
 #include "tavrolinde_mobile/src/widgets/tappable_row.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
@@ -35,6 +37,8 @@
 namespace tavro {
 
 namespace warranty_screen_detail {
+
+constexpr int kCardsPerColumn = 50;
 
 QToolButton *headerButton(const QString &key, const QString &icon, const QString &tip, QWidget *parent) {
   auto *button = new QToolButton(parent);
@@ -278,10 +282,21 @@ void WarrantyScreen::render() {
   auto *cardsLayout = new QVBoxLayout(cards);
   cardsLayout->setContentsMargins(0, 0, 0, 16);
   cardsLayout->setSpacing(8);
-  for (const WarrantyClaimDto &claim : claims_) cardsLayout->addWidget(claimCard(claim, cards));
   cardsLayout->addStretch(1);
   scroll->setWidget(cards);
   bodyLayout_->addWidget(scroll, 1);
+  // Only the cards the view reaches are made (a filter change rebuilds the list), in columns that remember
+  // their height so that a card added lays out its own column only.
+  auto *filler = new LazyRowFiller(scroll);
+  filler->reset(int(claims_.size()), [this, cards, cardsLayout, claims = claims_, column = QPointer<CardColumn>()](int index) mutable {
+    if (index % wsd::kCardsPerColumn == 0 || !column) {
+      column = new CardColumn(8, cards);
+      cardsLayout->insertWidget(cardsLayout->count() - 1, column);
+    }
+    QWidget *card = claimCard(claims.at(index), column);
+    column->append(card);
+    return card;
+  });
 }
 
 QWidget *WarrantyScreen::claimCard(const WarrantyClaimDto &claim, QWidget *parent) {

@@ -2,6 +2,7 @@
 
 #include "tavrolinde_mobile/src/hardware/pdf/warranty_claim_slip.h"
 #include "tavrolinde_mobile/src/util/datetime.h"
+#include "tavrolinde_mobile/src/widgets/wrap_label.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
 #include "tavrolinde_shared/src/widgets/app_snack_bar.h"
@@ -189,7 +190,8 @@ int WarrantyFlow::place(int width, bool apply) const {
 }
 
 QLabel *warrantyLabel(const QString &text, int pixelSize, ColorToken tone, QWidget *parent, int weight) {
-  auto *label = new QLabel(parent);
+  // Remembers its wrapped height per width: the layouts of a claim's facts and timeline ask it many times.
+  auto *label = new WrapLabel(QString(), parent);
   label->setTextFormat(Qt::PlainText);
   label->setText(text);
   QFont font = kitFont(kitTextTheme().bodyMedium, weight >= 0 ? std::optional<int>(weight) : std::nullopt);
