@@ -86,6 +86,10 @@ CREATE INDEX idx_queued_trade_in_media_workspace_intake
 CREATE INDEX idx_queued_unit_photos_workspace_unit
   ON queued_unit_photos(workspace_id, unit_id, ordinal);
 
+-- index idx_queued_vehicle_media_display on queued_vehicle_media
+CREATE INDEX idx_queued_vehicle_media_display
+  ON queued_vehicle_media(workspace_id, vehicle_unit_id, id, filename, content_type, status, attempt_count, last_error);
+
 -- index idx_queued_vehicle_media_workspace_unit on queued_vehicle_media
 CREATE INDEX idx_queued_vehicle_media_workspace_unit
   ON queued_vehicle_media(workspace_id, vehicle_unit_id, id);

@@ -251,6 +251,8 @@ TEST_F(SchemaModulesTest, DeclaresExactlyTheIndexesOfTheTables) {
        "vehicle_unit_documents: workspace_id, vehicle_unit_id, doc_type [unique]"},
       {"idx_vehicle_unit_media_workspace_unit", "vehicle_unit_media: workspace_id, vehicle_unit_id, sort_order"},
       {"idx_queued_vehicle_media_workspace_unit", "queued_vehicle_media: workspace_id, vehicle_unit_id, id"},
+      {"idx_queued_vehicle_media_display",
+       "queued_vehicle_media: workspace_id, vehicle_unit_id, id, filename, content_type, status, attempt_count, last_error"},
   };
   EXPECT_EQ(declaredIndexes(db()), expected);
 
