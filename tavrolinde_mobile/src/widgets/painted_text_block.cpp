@@ -30,6 +30,17 @@ void PaintedTextBlock::setLineSpacing(int spacing) {
   forget();
 }
 
+void PaintedTextBlock::setLineMaxHeight(int index, int height) {
+  if (index < 0 || index >= lines_.size()) return;
+  lines_[index].maxHeight = height;
+  forget();
+}
+
+void PaintedTextBlock::setLinesAlignment(Qt::Alignment horizontal) {
+  linesAlign_ = horizontal & Qt::AlignHorizontal_Mask;
+  update();
+}
+
 void PaintedTextBlock::setTrailing(const QString &text, const QFont &font, ColorToken tone, Qt::Alignment vertical, int gap) {
   trailing_ = Text{text, font, tone, false};
   trailingAlign_ = vertical;
@@ -147,21 +158,23 @@ QList<int> PaintedTextBlock::shareHeight(const QList<int> &asked, int space) {
   return sizes;
 }
 
-void PaintedTextBlock::paintText(QPainter &painter, const QRect &box, const Text &text) const {
+void PaintedTextBlock::paintText(QPainter &painter, const QRect &box, const Text &text, Qt::Alignment horizontal) const {
   // Within its box, as a label's text stays within the label.
   painter.save();
   painter.setClipRect(box, Qt::IntersectClip);
-  paintUnclipped(painter, box, text);
+  paintUnclipped(painter, box, text, horizontal);
   painter.restore();
 }
 
-void PaintedTextBlock::paintUnclipped(QPainter &painter, const QRect &box, const Text &text) const {
-  const int flags = kLabelFlags | Qt::AlignVCenter | Qt::TextForceLeftToRight | (text.wrap ? Qt::TextWordWrap : 0);
+void PaintedTextBlock::paintUnclipped(QPainter &painter, const QRect &box, const Text &text, Qt::Alignment horizontal) const {
+  const int flags = kPaintFlags | int(horizontal) | Qt::AlignVCenter | Qt::TextForceLeftToRight | (text.wrap ? Qt::TextWordWrap : 0);
   if (!text.shaped || text.shaped->lineAt(0).naturalTextWidth() > box.width()) {
     painter.drawText(box, flags, text.text);
     return;
   }
-  text.shaped->draw(&painter, QPointF(box.x(), box.y() + (box.height() - text.shapedHeight) / 2));
+  // Placed by its advance, as drawText places a line at the right.
+  const qreal x = horizontal & Qt::AlignRight ? box.x() + box.width() - text.shaped->lineAt(0).horizontalAdvance() : box.x();
+  text.shaped->draw(&painter, QPointF(x, box.y() + (box.height() - text.shapedHeight) / 2));
 }
 
 int PaintedTextBlock::textWidth(int width) const {
@@ -175,8 +188,9 @@ int PaintedTextBlock::lineHeight(int index, int width) const {
   const Text &line = lines_.at(index);
   // A text measured once on one line needs no breaking at any width it fits in, as most rows' lines do.
   if (oneLine_[index].isEmpty()) oneLine_[index] = oneLine(line);
-  if (!line.wrap || line.text.isEmpty() || oneLine_[index].width() <= width) return oneLine_[index].height();
-  return QFontMetrics(fontOf(line)).boundingRect(QRect(0, 0, std::max(1, width), kTall), kLabelFlags | Qt::TextWordWrap, line.text).height();
+  const auto capped = [&line](int height) { return line.maxHeight > 0 ? std::min(height, line.maxHeight) : height; };
+  if (!line.wrap || line.text.isEmpty() || oneLine_[index].width() <= width) return capped(oneLine_[index].height());
+  return capped(QFontMetrics(fontOf(line)).boundingRect(QRect(0, 0, std::max(1, width), kTall), kLabelFlags | Qt::TextWordWrap, line.text).height());
 }
 
 const QList<int> &PaintedTextBlock::lineHeights(int width) const {
@@ -227,7 +241,7 @@ QSize PaintedTextBlock::minimumSizeHint() const {
   for (int i = 0; i < lines_.size(); ++i) {
     if (oneLine_[i].isEmpty()) oneLine_[i] = oneLine(lines_.at(i));
     widest = std::max(widest, lines_.at(i).wrap ? std::min(40, oneLine_[i].width()) : oneLine_[i].width());
-    height += oneLine_[i].height();
+    height += lines_.at(i).maxHeight > 0 ? std::min(oneLine_[i].height(), lines_.at(i).maxHeight) : oneLine_[i].height();
   }
   textWidth(0);
   const int trailing = trailing_.text.isEmpty() ? 0 : trailingGap_ + trailingSize_.width();
@@ -254,7 +268,7 @@ void PaintedTextBlock::paintEvent(QPaintEvent *) {
     const Text &line = lines_.at(i);
     painter.setFont(fontOf(line));
     painter.setPen(colors.get(line.tone));
-    paintText(painter, QRect(leading_, y, width, sizes.at(i)), line);
+    paintText(painter, QRect(leading_, y, width, sizes.at(i)), line, linesAlign_);
     y += sizes.at(i) + spacing_;
   }
   if (!trailing_.text.isEmpty()) {
@@ -269,7 +283,7 @@ void PaintedTextBlock::paintEvent(QPaintEvent *) {
     }
     painter.setFont(fontOf(trailing_));
     painter.setPen(colors.get(trailing_.tone));
-    paintText(painter, box, trailing_);
+    paintText(painter, box, trailing_, Qt::AlignLeft);
   }
 }
 

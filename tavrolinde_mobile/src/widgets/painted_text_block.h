@@ -32,6 +32,10 @@ class PaintedTextBlock final : public QWidget {
   // A line below those added before; `wrap`: it breaks at words to the width, else it stays one line.
   void addLine(const QString &text, const QFont &font, ColorToken tone, bool wrap = true);
   void setLineSpacing(int spacing);
+  // The line at `index` no taller than `height`, cut above and below as a label held to that height is.
+  void setLineMaxHeight(int index, int height);
+  // The lines at the left (the default) or right end of their width, as a label aligned so.
+  void setLinesAlignment(Qt::Alignment horizontal);
   // A one-line text at the right end, `gap` pixels right of the lines, at the top or centred on the height.
   void setTrailing(const QString &text, const QFont &font, ColorToken tone, Qt::Alignment vertical, int gap);
   // The trailing text on a rounded patch of `fill`, `padding` pixels around it (a status badge).
@@ -62,6 +66,7 @@ class PaintedTextBlock final : public QWidget {
     QFont font;
     ColorToken tone = ColorToken::fg;
     bool wrap = false;
+    int maxHeight = 0;  // 0: as tall as its text
     // The text shaped once on one line, kept for painting it wherever it fits; none for texts with tabs or
     // line breaks, which are measured and painted as a label does.
     mutable std::shared_ptr<QTextLayout> shaped;
@@ -71,8 +76,8 @@ class PaintedTextBlock final : public QWidget {
   // A one-line text's width and height, as a label asks for it.
   QSize oneLine(const Text &text) const;
   // Paints `text` in `box` (a wrapped one broken to its width), centred on the box's height, as a label does.
-  void paintText(QPainter &painter, const QRect &box, const Text &text) const;
-  void paintUnclipped(QPainter &painter, const QRect &box, const Text &text) const;
+  void paintText(QPainter &painter, const QRect &box, const Text &text, Qt::Alignment horizontal) const;
+  void paintUnclipped(QPainter &painter, const QRect &box, const Text &text, Qt::Alignment horizontal) const;
   // The lines' heights once `space` is shared among lines that ask for `asked`.
   static QList<int> shareHeight(const QList<int> &asked, int space);
   int textWidth(int width) const;
@@ -83,6 +88,7 @@ class PaintedTextBlock final : public QWidget {
   void refreshAccessibleName();
 
   QList<Text> lines_;
+  Qt::Alignment linesAlign_ = Qt::AlignLeft;
   Text trailing_;
   Qt::Alignment trailingAlign_ = Qt::AlignVCenter;
   std::optional<ColorToken> patch_;
@@ -98,6 +104,7 @@ class PaintedTextBlock final : public QWidget {
 
   // The flags a plain-text label measures and paints with, and the height it measures within.
   static constexpr int kLabelFlags = Qt::AlignLeft | Qt::TextExpandTabs;
+  static constexpr int kPaintFlags = Qt::TextExpandTabs;
   static constexpr int kTall = 2000;
   static constexpr int kWidths = 4;
   mutable QList<QSize> oneLine_;  // per line, then the trailing text; empty size: not measured

@@ -11,6 +11,7 @@
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
@@ -119,6 +120,51 @@ TEST(PaintedTextBlock, PaintsWhatTheLabelsPainted) {
         delete block;
         delete labels;
       }
+    }
+  }
+}
+
+// Lines at the right end of their width, the first held to two lines of its font, against a column of
+// labels aligned right, the first held to that height; then the pixels of both.
+TEST(PaintedTextBlock, RightAlignedAndHeldLinesPaintAsSuchLabels) {
+  BlockRig rig;
+  const QFont strong = kitFont(kitTextTheme().bodyMedium, QFont::Bold);
+  const QFont small = kitFont(kitTextTheme().bodySmall);
+  const int held = QFontMetrics(strong).lineSpacing() * 2 + 2;
+  for (const QString &text : {kShort, kLong}) {
+    for (const int width : {180, 860}) {
+      auto *block = new PaintedTextBlock(rig.window.get());
+      block->addLine(text, strong, ColorToken::fg);
+      block->setLineMaxHeight(0, held);
+      block->addLine(QStringLiteral("Bank"), small, ColorToken::fgMuted, false);
+      block->setLineSpacing(2);
+      block->setLinesAlignment(Qt::AlignRight);
+
+      auto *labels = new QWidget(rig.window.get());
+      auto *column = new QVBoxLayout(labels);
+      column->setContentsMargins(0, 0, 0, 0);
+      column->setSpacing(2);
+      QLabel *first = rig.label(text, strong, ColorToken::fg, true, labels);
+      first->setMaximumHeight(held);
+      first->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+      column->addWidget(first);
+      QLabel *second = rig.label(QStringLiteral("Bank"), small, ColorToken::fgMuted, false, labels);
+      second->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+      column->addWidget(second);
+
+      const int height = block->heightForWidth(width);
+      EXPECT_LE(height, held + 2 + QFontMetrics(small).height()) << text.toStdString() << " at " << width;
+      block->setGeometry(0, 0, width, height);
+      labels->setGeometry(0, 0, width, height);
+      block->show();
+      labels->show();
+      BlockRig::settle();
+      ASSERT_EQ(first->height() + 2 + second->height(), height) << text.toStdString() << " at " << width;
+      const QImage painted = block->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+      const QImage expected = labels->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+      EXPECT_TRUE(painted == expected) << text.toStdString() << " at " << width;
+      delete block;
+      delete labels;
     }
   }
 }

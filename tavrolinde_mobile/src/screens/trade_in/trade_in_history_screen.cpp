@@ -13,6 +13,7 @@
 #include "tavrolinde_mobile/src/util/whatsapp.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_mobile/src/widgets/entry_view_parts.h"
+#include "tavrolinde_mobile/src/widgets/painted_text_block.h"
 #include "tavrolinde_mobile/src/widgets/tappable_row.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
@@ -30,6 +31,7 @@
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -71,15 +73,6 @@ QString historyDate(const QDateTime &instant, bool bn) {
   return formatDhakaDate(instant, options);
 }
 
-QLabel *historyLine(const QString &text, const TextStyle &style, ColorToken tone, const QString &key, QWidget *parent,
-                    std::optional<int> weight = std::nullopt) {
-  QLabel *label = listRowText(text, style, tone, key, parent, weight);
-  label->setTextFormat(Qt::PlainText);
-  label->setMinimumWidth(30);
-  label->setAttribute(Qt::WA_TransparentForMouseEvents);
-  return label;
-}
-
 QToolButton *historyIconButton(const QString &key, const QString &icon, const QString &tip, QWidget *parent) {
   auto *button = new QToolButton(parent);
   button->setObjectName(key);
@@ -98,37 +91,31 @@ QWidget *buybackRow(ProviderContainer &container, Router *router, const TradeInL
   auto *layout = new QHBoxLayout(row);
   layout->setContentsMargins(16, 10, 8, 10);
   layout->setSpacing(10);
-  auto *left = new QVBoxLayout;
-  left->setSpacing(2);
+  // The texts are painted by two blocks rather than held by a label each: making a label under the window's
+  // style sheet was most of what a row cost, and a list makes a page of rows at a time.
   const QString name = item.displayName().isEmpty() ? trEnBn(bn, QStringLiteral("Unknown device"), QStringLiteral("অজানা ডিভাইস")) : item.displayName();
-  QLabel *title = historyLine(name, kitTextTheme().bodyMedium, ColorToken::fg, QStringLiteral("buyback-row-name"), row, QFont::Bold);
-  title->setWordWrap(true);
-  title->setMaximumHeight(title->fontMetrics().lineSpacing() * 2 + 2);
-  left->addWidget(title);
-  if (std::optional<QString> codes = tradeInHistoryCodeLine(item, bn)) {
-    left->addWidget(historyLine(*codes, kitTextTheme().bodySmall, ColorToken::fgMuted, QStringLiteral("buyback-row-codes"), row));
-  }
-  if (std::optional<QString> grade = tradeInHistoryConditionLabel(item.conditionGrade, bn)) {
-    left->addWidget(historyLine(*grade, kitTextTheme().bodySmall, ColorToken::fgMuted, QStringLiteral("buyback-row-condition"), row));
-  }
-  if (item.acquiredAt) {
-    left->addWidget(historyLine(historyDate(*item.acquiredAt, bn), kitTextTheme().bodySmall, ColorToken::fgMuted, QStringLiteral("buyback-row-date"), row));
-  }
-  layout->addLayout(left, 1);
-  auto *right = new QVBoxLayout;
-  right->setSpacing(2);
-  QLabel *amount = historyLine(historyMoney(item.payoutMinor, bn), kitTextTheme().bodyMedium, ColorToken::fg, QStringLiteral("buyback-row-amount"), row,
-                               QFont::Bold);
-  amount->setAlignment(Qt::AlignRight);
+  const QFont strong = kitFont(kitTextTheme().bodyMedium, QFont::Bold);
+  const QFont small = kitFont(kitTextTheme().bodySmall);
+  auto *texts = new PaintedTextBlock(row);
+  texts->setObjectName(QStringLiteral("buyback-row-texts"));
+  texts->setAttribute(Qt::WA_TransparentForMouseEvents);
+  texts->setLineSpacing(2);
+  texts->addLine(name, strong, ColorToken::fg);
+  // A long name stops at two lines.
+  texts->setLineMaxHeight(0, QFontMetrics(strong).lineSpacing() * 2 + 2);
+  if (std::optional<QString> codes = tradeInHistoryCodeLine(item, bn)) texts->addLine(*codes, small, ColorToken::fgMuted);
+  if (std::optional<QString> grade = tradeInHistoryConditionLabel(item.conditionGrade, bn)) texts->addLine(*grade, small, ColorToken::fgMuted);
+  if (item.acquiredAt) texts->addLine(historyDate(*item.acquiredAt, bn), small, ColorToken::fgMuted);
+  layout->addWidget(texts, 1);
+  auto *payout = new PaintedTextBlock(row);
+  payout->setObjectName(QStringLiteral("buyback-row-payout"));
+  payout->setAttribute(Qt::WA_TransparentForMouseEvents);
+  payout->setLineSpacing(2);
+  payout->setLinesAlignment(Qt::AlignRight);
   // An amount is read whole: wrapped, the currency sign stood on a line above its figure.
-  amount->setWordWrap(false);
-  right->addWidget(amount);
-  QLabel *method = historyLine(tradeInHistoryMethodLabel(item.payoutMethod, bn), kitTextTheme().bodySmall, ColorToken::fgMuted,
-                               QStringLiteral("buyback-row-method"), row);
-  method->setAlignment(Qt::AlignRight);
-  right->addWidget(method);
-  right->addStretch(1);
-  layout->addLayout(right);
+  payout->addLine(historyMoney(item.payoutMinor, bn), strong, ColorToken::fg, false);
+  payout->addLine(tradeInHistoryMethodLabel(item.payoutMethod, bn), small, ColorToken::fgMuted, false);
+  layout->addWidget(payout, 0, Qt::AlignTop);
 
   // The reprint: its spinner stands in for the button while the voucher's content loads.
   auto *reprintSlot = new QWidget(row);
@@ -137,19 +124,23 @@ QWidget *buybackRow(ProviderContainer &container, Router *router, const TradeInL
   slotLayout->setContentsMargins(0, 0, 0, 0);
   QToolButton *reprint = historyIconButton(QStringLiteral("buyback-row-reprint-") + item.id, QStringLiteral("printer"),
                                            trEnBn(bn, QStringLiteral("Reprint voucher"), QStringLiteral("ভাউচার পুনঃপ্রিন্ট")), reprintSlot);
-  auto *spinner = new ButtonSpinner(18, ColorToken::accent, reprintSlot);
-  spinner->setObjectName(QStringLiteral("buyback-row-busy-") + item.id);
-  spinner->hide();
   slotLayout->addWidget(reprint, 0, Qt::AlignCenter);
-  slotLayout->addWidget(spinner, 0, Qt::AlignCenter);
   layout->addWidget(reprintSlot);
   const QPointer<QToolButton> button(reprint);
-  const QPointer<ButtonSpinner> busyMark(spinner);
-  const auto setBusy = [button, busyMark](bool busy) {
-    if (!button || !busyMark) return;
+  const QPointer<QWidget> slot(reprintSlot);
+  const QString busyKey = QStringLiteral("buyback-row-busy-") + item.id;
+  // The spinner is made at the first reprint: most rows never show one.
+  const auto setBusy = [button, slot, busyKey](bool busy) {
+    if (!button || !slot) return;
+    auto *busyMark = slot->findChild<ButtonSpinner *>(busyKey, Qt::FindDirectChildrenOnly);
+    if (!busyMark && busy) {
+      busyMark = new ButtonSpinner(18, ColorToken::accent, slot);
+      busyMark->setObjectName(busyKey);
+      static_cast<QHBoxLayout *>(slot->layout())->addWidget(busyMark, 0, Qt::AlignCenter);
+    }
     button->setVisible(!busy);
     button->setEnabled(!busy);
-    busyMark->setVisible(busy);
+    if (busyMark) busyMark->setVisible(busy);
     button->setProperty("busy", busy);
   };
   ProviderContainer *shared = &container;

@@ -5,9 +5,12 @@
 #include "tests/tavrolinde_mobile/screens/trade_in/buyback_history_rig.h"
 #include "tests/tavrolinde_mobile/screens/trade_in/paged_list_scroll.h"
 
+#include "tavrolinde_mobile/src/widgets/painted_text_block.h"
 #include "tavrolinde_shared/src/widgets/filter_controls.h"
+#include "tavrolinde_shared/src/widgets/token_binding.h"
 
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -103,21 +106,26 @@ TEST(TradeInHistoryRows, LinesLabelsAndWhichRowsOpen) {
   ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("buyback-row-bb_2")) != nullptr; }));
   QWidget *first = rig.visible(QStringLiteral("buyback-row-bb_1"));
   QWidget *second = rig.visible(QStringLiteral("buyback-row-bb_2"));
-  const auto line = [](QWidget *row, const char *key) {
-    auto *label = row->findChild<QLabel *>(QString::fromLatin1(key));
-    return label ? label->text() : QString();
+  // The rows paint their texts: the name and the lines present, then the amount over the payout method.
+  const auto lines = [](QWidget *row, const char *key) {
+    QStringList shown;
+    if (auto *block = row->findChild<PaintedTextBlock *>(QString::fromLatin1(key))) {
+      for (int i = 0; i < block->lineCount(); ++i) shown << block->lineText(i);
+    }
+    return shown;
   };
-  EXPECT_EQ(line(first, "buyback-row-codes"), QStringLiteral("IMEI: 490154203237518  ·  Serial: R58N"));
-  EXPECT_EQ(line(first, "buyback-row-method"), QStringLiteral("Bank"));
-  EXPECT_EQ(line(first, "buyback-row-condition"), QStringLiteral("Like new"));
-  EXPECT_EQ(line(second, "buyback-row-method"), QStringLiteral("Unknown"));
-  EXPECT_FALSE(second->findChild<QLabel *>(QStringLiteral("buyback-row-condition")));
-  EXPECT_FALSE(second->findChild<QLabel *>(QStringLiteral("buyback-row-codes")));
+  const QStringList firstTexts = lines(first, "buyback-row-texts");
+  ASSERT_EQ(firstTexts.size(), 3);
+  EXPECT_EQ(firstTexts.at(1), QStringLiteral("IMEI: 490154203237518  ·  Serial: R58N"));
+  EXPECT_EQ(firstTexts.at(2), QStringLiteral("Like new"));
+  EXPECT_EQ(lines(second, "buyback-row-texts"), QStringList{firstTexts.at(0)}) << "neither codes nor a grade outside the five";
+  EXPECT_EQ(lines(first, "buyback-row-payout"), (QStringList{QStringLiteral("Tk 38,000"), QStringLiteral("Bank")}));
+  EXPECT_EQ(lines(second, "buyback-row-payout"), (QStringList{QStringLiteral("Tk 38,000"), QStringLiteral("Unknown")}));
   EXPECT_TRUE(first->findChild<QLabel *>(QStringLiteral("buyback-row-chevron")));
   EXPECT_FALSE(second->findChild<QLabel *>(QStringLiteral("buyback-row-chevron")));
-  EXPECT_EQ(line(first, "buyback-row-amount"), QStringLiteral("Tk 38,000"));
-  auto *amount = first->findChild<QLabel *>(QStringLiteral("buyback-row-amount"));
-  EXPECT_GE(amount->width(), amount->fontMetrics().horizontalAdvance(amount->text())) << "the amount on one line";
+  auto *payout = first->findChild<PaintedTextBlock *>(QStringLiteral("buyback-row-payout"));
+  EXPECT_GE(payout->width(), QFontMetrics(kitFont(kitTextTheme().bodyMedium, QFont::Bold)).horizontalAdvance(QStringLiteral("Tk 38,000")))
+      << "the amount on one line";
 
   QTest::mouseClick(second, Qt::LeftButton);
   rig.settle();
