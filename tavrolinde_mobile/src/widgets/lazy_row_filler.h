@@ -22,7 +22,7 @@ class LazyRowFiller final : public QObject {
 
   static constexpr int kMarginBelow = 400;  // pixels made past the bottom of what the view shows
   static constexpr int kFirstGuess = 90;    // a row's height until one is made
-  static constexpr int kAtLeast = 10;       // rows made at a time once the view asks for more
+  static constexpr int kAtLeast = 10;       // rows made at a time at first and as the view scrolls
 
   // Watches `area` (and is its child).
   explicit LazyRowFiller(QScrollArea *area);
@@ -34,8 +34,8 @@ class LazyRowFiller final : public QObject {
   // as they fill the view.
   void extend(int count);
   int made() const { return made_; }
-  // Rows made at a time once the view asks for more (kAtLeast unless set): a list whose rows are costly
-  // makes only what reaches the margin, so no frame makes several views' worth of them.
+  // Rows made at a time at first and once the view scrolls for more (kAtLeast unless set): a list whose rows
+  // are costly makes only what reaches the margin, so no frame makes several views' worth of them.
   void setAtLeast(int rows) { atLeast_ = std::max(1, rows); }
   // Makes rows while those made do not reach the margin below what the view shows.
   void topUp();
@@ -48,14 +48,22 @@ class LazyRowFiller final : public QObject {
   // or, once the view has scrolled, the last row's laid-out bottom (gaps between rows, and rows laid out
   // shorter or taller than they ask, add up over a long list).
   int madeBottom(int rowHeight) const;
+  void makeNext();
+  // Where the list starts in the scrolled content: the top of the widget the rows are laid into, below
+  // whatever the content shows above it (totals, filters); 0 while that widget has not been laid out.
+  int listTop() const;
+  // Watches the widget the rows are laid into: when what sits above it grows or shrinks, the list moves.
+  void followList(QWidget *row);
 
   QPointer<QScrollArea> area_;
+  QPointer<QWidget> list_;
   QPointer<QWidget> last_;
   MakeRow make_;
   int count_ = 0;
   int made_ = 0;
   int shortest_ = 0;  // the least height a row made so far asks for; 0 before the first
   int atLeast_ = kAtLeast;
+  bool moveQueued_ = false;
 };
 
 }  // namespace tavro

@@ -136,6 +136,50 @@ TEST(LazyRowFiller, RowsAddedAtTheEndAreMadeAsFarAsTheViewReachesWhateverTheGaps
   EXPECT_EQ(rig.filler->made(), 350) << "rows added far below the view wait until it scrolls there";
 }
 
+TEST(LazyRowFiller, AListBelowOtherContentMakesOnlyTheRowsTheViewReachesAndMoreWhenItMovesUp) {
+  // The scrolled content shows a header (totals, filters) above the widget the rows are laid into: the rows
+  // start where that widget does, not at the top of the content.
+  QScrollArea area;
+  area.resize(300, 400);
+  area.setWidgetResizable(true);
+  auto *content = new QWidget;
+  auto *column = new QVBoxLayout(content);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  auto *header = new QWidget(content);
+  header->setFixedHeight(300);
+  column->addWidget(header);
+  auto *list = new QWidget(content);
+  auto *rows = new QVBoxLayout(list);
+  rows->setContentsMargins(0, 0, 0, 0);
+  rows->setSpacing(0);
+  column->addWidget(list);
+  column->addStretch(1);
+  area.setWidget(content);
+  auto *filler = new LazyRowFiller(&area);
+  area.show();
+  const auto settle = [] {
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+  };
+  settle();
+  filler->reset(500, [&](int) {
+    auto *row = new SizedRow(50);
+    rows->addWidget(row);
+    return row;
+  });
+  settle();
+  const int reach = area.viewport()->height() + LazyRowFiller::kMarginBelow;
+  EXPECT_GE(300 + filler->made() * 50, reach - 50) << "the view and its margin are filled";
+  // A row or two more may come while the layouts settle; taking the header for rows makes six more.
+  EXPECT_LE(filler->made() * 50, reach - 300 + 3 * 50) << "the header's height is not taken for rows";
+
+  header->setFixedHeight(50);
+  settle();
+  ASSERT_EQ(list->y(), 50);
+  EXPECT_GE(50 + filler->made() * 50, reach - 50) << "the rows fill the room the header gave up";
+  EXPECT_LT(filler->made(), 500);
+}
+
 // A row whose wanted height is well above the height its layout gives it.
 class TallAskingRow final : public QWidget {
  public:
