@@ -28,11 +28,13 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 namespace tavro {
 
@@ -86,6 +88,15 @@ class FadingChipRow final : public QScrollArea {
   };
   Fade *fade_;
 };
+
+// A text line of a claim card; it takes the width the card gives it rather than its text's.
+QLabel *cardLine(int size, ColorToken tone, const char *key, QWidget *parent, int weight = -1) {
+  QLabel *label = warrantyLabel(QString(), size, tone, parent, weight);
+  label->setObjectName(QString::fromLatin1(key));
+  label->setMinimumWidth(40);
+  label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  return label;
+}
 
 }  // namespace warranty_screen_detail
 
@@ -226,7 +237,7 @@ void WarrantyScreen::render() {
   while (QLayoutItem *item = bodyLayout_->takeAt(0)) {
     if (QWidget *widget = item->widget()) {
       widget->hide();
-      widget->deleteLater();
+      if (widget != list_) widget->deleteLater();
     }
     delete item;
   }
@@ -273,80 +284,124 @@ void WarrantyScreen::render() {
     bodyLayout_->addStretch(1);
     return;
   }
-  auto *scroll = new QScrollArea(body_);
-  scroll->setObjectName(QStringLiteral("warranty-list"));
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setWidgetResizable(true);
-  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  auto *cards = new TonePanel(ColorToken::bg, std::nullopt, 0);
-  auto *cardsLayout = new QVBoxLayout(cards);
-  cardsLayout->setContentsMargins(0, 0, 0, 16);
-  cardsLayout->setSpacing(8);
-  cardsLayout->addStretch(1);
-  scroll->setWidget(cards);
-  bodyLayout_->addWidget(scroll, 1);
-  // Only the cards the view reaches are made (a filter change rebuilds the list), in columns that remember
-  // their height so that a card added lays out its own column only.
-  auto *filler = new LazyRowFiller(scroll);
-  filler->reset(int(claims_.size()), [this, cards, cardsLayout, claims = claims_, column = QPointer<CardColumn>()](int index) mutable {
-    if (index % wsd::kCardsPerColumn == 0 || !column) {
-      column = new CardColumn(8, cards);
-      cardsLayout->insertWidget(cardsLayout->count() - 1, column);
-    }
-    QWidget *card = claimCard(claims.at(index), column);
-    column->append(card);
-    return card;
-  });
+  renderList();
 }
 
-QWidget *WarrantyScreen::claimCard(const WarrantyClaimDto &claim, QWidget *parent) {
-  const bool bn = bn_;
-  auto *card = new TappableRow(parent);
-  card->setObjectName(QStringLiteral("warranty-row-") + claim.id);
-  auto *surface = new TonePanel(ColorToken::surface, std::nullopt, 12, card);
-  surface->setAttribute(Qt::WA_TransparentForMouseEvents);
-  auto *cardLayout = new QVBoxLayout(card);
+void WarrantyScreen::renderList() {
+  if (!list_) {
+    list_ = new QScrollArea(body_);
+    list_->setObjectName(QStringLiteral("warranty-list"));
+    list_->setFrameShape(QFrame::NoFrame);
+    list_->setWidgetResizable(true);
+    list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    listCards_ = new TonePanel(ColorToken::bg, std::nullopt, 0);
+    auto *cardsLayout = new QVBoxLayout(listCards_);
+    cardsLayout->setContentsMargins(0, 0, 0, 16);
+    cardsLayout->setSpacing(8);
+    cardsLayout->addStretch(1);
+    list_->setWidget(listCards_);
+    filler_ = new LazyRowFiller(list_);
+  }
+  bodyLayout_->addWidget(list_, 1);
+  // Shown before the cards take their new texts, so the columns hear of the cards whose height changes.
+  list_->show();
+  list_->verticalScrollBar()->setValue(0);
+  shownCards_ = 0;
+  // Only the cards the view reaches show a claim; those past them from an earlier list wait, hidden, for a
+  // later list or for the view to reach them.
+  filler_->reset(int(claims_.size()), [this, claims = claims_](int index) { return showCard(index, claims.at(index)); });
+  for (int i = shownCards_; i < cards_.size(); ++i) {
+    cards_[i].row->hide();
+    cards_[i].row->setObjectName(QString());
+  }
+}
+
+QWidget *WarrantyScreen::showCard(int index, const WarrantyClaimDto &claim) {
+  if (index >= cards_.size()) {
+    // In columns that remember their height, so that a card added lays out its own column only.
+    if (index % wsd::kCardsPerColumn == 0 || columns_.isEmpty()) {
+      auto *column = new CardColumn(8, listCards_);
+      auto *cardsLayout = static_cast<QVBoxLayout *>(listCards_->layout());
+      cardsLayout->insertWidget(cardsLayout->count() - 1, column);
+      columns_.append(column);
+    }
+    CardColumn *column = columns_.last();
+    cards_.append(makeCard(column));
+    showClaim(cards_.last(), claim);
+    column->append(cards_.last().row);
+  } else {
+    showClaim(cards_[index], claim);
+    cards_[index].row->show();
+  }
+  shownCards_ = index + 1;
+  return cards_[index].row;
+}
+
+WarrantyScreen::ClaimCard WarrantyScreen::makeCard(QWidget *parent) {
+  ClaimCard card;
+  card.row = new TappableRow(parent);
+  card.surface = new TonePanel(ColorToken::surface, std::nullopt, 12, card.row);
+  card.surface->setAttribute(Qt::WA_TransparentForMouseEvents);
+  auto *cardLayout = new QVBoxLayout(card.row);
   cardLayout->setContentsMargins(0, 0, 0, 0);
-  cardLayout->addWidget(surface);
-  auto *row = new QHBoxLayout(surface);
+  cardLayout->addWidget(card.surface);
+  auto *row = new QHBoxLayout(card.surface);
   row->setContentsMargins(14, 12, 14, 12);
   row->setSpacing(12);
-  auto *lines = new QVBoxLayout;
-  lines->setSpacing(3);
-  auto line = [&](const QString &text, int size, ColorToken tone, const char *key, int weight = -1) {
-    QLabel *label = warrantyLabel(text, size, tone, surface, weight);
-    label->setObjectName(QString::fromLatin1(key));
-    label->setMinimumWidth(40);
-    label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    lines->addWidget(label);
-    return label;
-  };
-  line(claim.claimNo, 12, ColorToken::fgMuted, "warranty-row-number");
-  const QString customer = claim.customerName && !claim.customerName->isEmpty()
-                               ? *claim.customerName
-                               : trEnBn(bn, QStringLiteral("Walk-in"), QStringLiteral("ওয়াক-ইন"));
-  line(customer, 15, ColorToken::fg, "warranty-row-customer", QFont::DemiBold);
-  if (const std::optional<QString> device = warrantyDeviceLine(claim.imei, claim.serialNo, bn)) {
-    auto *label = new LineCappedLabel(1, ColorToken::fgMuted, surface);
-    label->setObjectName(QStringLiteral("warranty-row-device"));
-    QFont font = kitFont(kitTextTheme().bodySmall);
-    font.setPixelSize(12);
-    label->setFont(font);
-    label->setText(*device);
-    lines->addWidget(label);
-  }
-  if (claim.openedAt) {
-    const QDateTime now = container_.read(clockProvider)->nowUtc();
-    line(warrantyDate(*claim.openedAt, bn) + QStringLiteral(" · ") + warrantyAging(*claim.openedAt, now, bn), 12, ColorToken::fgMuted,
-         "warranty-row-opened");
-  }
-  row->addLayout(lines, 1);
-  row->addWidget(new WarrantyStatusPill(claim.status, bn, surface), 0, Qt::AlignVCenter);
-  const QString id = claim.id;
-  connect(card, &QAbstractButton::clicked, this, [this, id] {
-    if (router_) router_->push(QStringLiteral("/home/warranty/") + QString::fromLatin1(QUrl::toPercentEncoding(id)));
+  card.lines = new QVBoxLayout;
+  card.lines->setSpacing(3);
+  card.number = wsd::cardLine(12, ColorToken::fgMuted, "warranty-row-number", card.surface);
+  card.lines->addWidget(card.number);
+  card.customer = wsd::cardLine(15, ColorToken::fg, "warranty-row-customer", card.surface, QFont::DemiBold);
+  card.lines->addWidget(card.customer);
+  row->addLayout(card.lines, 1);
+  card.pill = new WarrantyStatusPill(QString(), bn_, card.surface);
+  row->addWidget(card.pill, 0, Qt::AlignVCenter);
+  TappableRow *tapped = card.row;
+  connect(card.row, &QAbstractButton::clicked, this, [this, tapped] {
+    for (const ClaimCard &shown : std::as_const(cards_)) {
+      if (shown.row != tapped) continue;
+      if (router_) router_->push(QStringLiteral("/home/warranty/") + QString::fromLatin1(QUrl::toPercentEncoding(shown.id)));
+      return;
+    }
   });
   return card;
+}
+
+void WarrantyScreen::showClaim(ClaimCard &card, const WarrantyClaimDto &claim) {
+  const bool bn = bn_;
+  card.id = claim.id;
+  card.row->setObjectName(QStringLiteral("warranty-row-") + claim.id);
+  card.number->setText(claim.claimNo);
+  card.customer->setText(claim.customerName && !claim.customerName->isEmpty()
+                             ? *claim.customerName
+                             : trEnBn(bn, QStringLiteral("Walk-in"), QStringLiteral("ওয়াক-ইন")));
+  const std::optional<QString> device = warrantyDeviceLine(claim.imei, claim.serialNo, bn);
+  if (device && !card.device) {
+    card.device = new LineCappedLabel(1, ColorToken::fgMuted, card.surface);
+    card.device->setObjectName(QStringLiteral("warranty-row-device"));
+    QFont font = kitFont(kitTextTheme().bodySmall);
+    font.setPixelSize(12);
+    card.device->setFont(font);
+    // Below the number and the customer, above the opening date.
+    card.lines->insertWidget(2, card.device);
+  }
+  if (card.device) {
+    if (device) card.device->setText(*device);
+    card.device->setVisible(device.has_value());
+  }
+  if (claim.openedAt && !card.opened) {
+    card.opened = wsd::cardLine(12, ColorToken::fgMuted, "warranty-row-opened", card.surface);
+    card.lines->addWidget(card.opened);
+  }
+  if (card.opened) {
+    if (claim.openedAt) {
+      const QDateTime now = container_.read(clockProvider)->nowUtc();
+      card.opened->setText(warrantyDate(*claim.openedAt, bn) + QStringLiteral(" · ") + warrantyAging(*claim.openedAt, now, bn));
+    }
+    card.opened->setVisible(claim.openedAt.has_value());
+  }
+  card.pill->setStatus(claim.status, bn);
 }
 
 }  // namespace tavro

@@ -15,13 +15,21 @@
 #include <optional>
 
 class QHBoxLayout;
+class QLabel;
+class QScrollArea;
 class QVBoxLayout;
 
 namespace tavro {
 
+class CardColumn;
 class FilterChip;
+class LazyRowFiller;
+class LineCappedLabel;
 class ProviderContainer;
 class Router;
+class TappableRow;
+class TonePanel;
+class WarrantyStatusPill;
 
 class WarrantyScreen final : public QWidget {
   Q_OBJECT
@@ -42,9 +50,26 @@ class WarrantyScreen final : public QWidget {
   void keyPressEvent(QKeyEvent *event) override;
 
  private:
+  // A claim's card and the parts of it that change with the claim it shows.
+  struct ClaimCard {
+    TappableRow *row = nullptr;
+    QWidget *surface = nullptr;
+    QVBoxLayout *lines = nullptr;
+    QLabel *number = nullptr;
+    QLabel *customer = nullptr;
+    LineCappedLabel *device = nullptr;  // made once a claim has a device
+    QLabel *opened = nullptr;           // made once a claim has an opening date
+    WarrantyStatusPill *pill = nullptr;
+    QString id;
+  };
+
   void render();
   void renderChips();
-  QWidget *claimCard(const WarrantyClaimDto &claim, QWidget *parent);
+  void renderList();
+  // The card at `index` of the list, made or kept from an earlier list, showing `claim`.
+  QWidget *showCard(int index, const WarrantyClaimDto &claim);
+  ClaimCard makeCard(QWidget *parent);
+  void showClaim(ClaimCard &card, const WarrantyClaimDto &claim);
   void openNew();
 
   ProviderContainer &container_;
@@ -60,6 +85,14 @@ class WarrantyScreen final : public QWidget {
   QList<FilterChip *> chips_;
   QWidget *body_ = nullptr;
   QVBoxLayout *bodyLayout_ = nullptr;
+  // The list and its cards outlive a load, the spinner, the empty and the error views: the next list shows its
+  // claims in the cards already made (a filter change, a refresh) and makes only the ones past them.
+  QScrollArea *list_ = nullptr;
+  TonePanel *listCards_ = nullptr;
+  LazyRowFiller *filler_ = nullptr;
+  QList<CardColumn *> columns_;
+  QList<ClaimCard> cards_;
+  int shownCards_ = 0;
 };
 
 }  // namespace tavro

@@ -120,6 +120,15 @@ WarrantyStatusPill::WarrantyStatusPill(const QString &status, bool bn, QWidget *
 
 QString WarrantyStatusPill::text() const { return label_->text(); }
 
+void WarrantyStatusPill::setStatus(const QString &status, bool bn) {
+  label_->setText(warrantyClaimStatusLabel(status, bn));
+  const ColorToken tone = warrantyStatusTone(status);
+  if (tone == tone_) return;
+  tone_ = tone;
+  bindTextColor(label_, tone_);
+  update();
+}
+
 void WarrantyStatusPill::paintEvent(QPaintEvent *) {
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);

@@ -54,6 +54,8 @@ class WarrantyStatusPill final : public QWidget {
   WarrantyStatusPill(const QString &status, bool bn, QWidget *parent = nullptr);
   QString text() const;
   ColorToken tone() const { return tone_; }
+  // Shows `status` instead (a card kept for another claim).
+  void setStatus(const QString &status, bool bn);
 
  protected:
   void paintEvent(QPaintEvent *event) override;

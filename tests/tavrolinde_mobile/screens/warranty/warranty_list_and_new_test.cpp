@@ -123,6 +123,53 @@ TEST(WarrantyListScreen, CardsShowTheDeviceTheCustomerTheAgeAndTheStatus) {
   EXPECT_EQ(rig.visible<QWidget>(QStringLiteral("warranty-row-both"))->findChild<WarrantyStatusPill *>()->tone(), ColorToken::info);
 }
 
+// A filter change shows its claims in the cards the list made before; each card must then look as a card
+// made for its claim does, whatever the claim it showed before had or lacked (a device, an opening date, a
+// name, another status).
+TEST(WarrantyListScreen, AFilterChangeShowsItsClaimsInTheCardsMadeAsNewCardsWould) {
+  const Json claims = Json::array({
+      claimJson("c1", "repairing", Json{{"customer_name", "মোঃ আব্দুর রহমান চৌধুরী"}, {"imei", "356938035643809"}, {"opened_at", "2026-12-09T05:00:00Z"}}),
+      claimJson("c2", "ready", Json{{"serial_no", "LNV-T14-88213-XK"}}),
+      claimJson("c3", "requested", Json{{"customer_name", "Nusrat Jahan"}, {"imei", "490154203237518"}, {"opened_at", "2026-11-14T05:00:00Z"}}),
+      claimJson("c4", "ready", Json{{"customer_name", "Karim"}, {"opened_at", "2026-12-13T20:00:00Z"}}),
+      claimJson("c5", "on_hold", Json{{"customer_name", "Sadia Afrin"}, {"serial_no", "R58N91ABCDE"}}),
+  });
+  const auto listImage = [](WarrantyRig &rig) {
+    rig.settle(100);
+    QWidget *list = rig.visible<QWidget>(QStringLiteral("warranty-list"));
+    return list ? list->grab().toImage() : QImage();
+  };
+  const auto freshList = [&](const std::vector<int> &shown) {
+    WarrantyRig fresh;
+    for (const int index : shown) fresh.claims.push_back(claims.at(std::size_t(index)));
+    fresh.openList(false, Brightness::light, {900, 760});
+    return listImage(fresh);
+  };
+  WarrantyRig rig;
+  for (const Json &claim : claims) rig.claims.push_back(claim);
+  rig.openList(false, Brightness::light, {900, 760});
+  QWidget *first = rig.visible<QWidget>(QStringLiteral("warranty-row-c1"));
+  ASSERT_NE(first, nullptr);
+
+  rig.click(QStringLiteral("warranty-filter-ready"));
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.shows(QStringLiteral("warranty-row-c2")) && !rig.shows(QStringLiteral("warranty-row-c1")); }));
+  EXPECT_EQ(rig.visible<QWidget>(QStringLiteral("warranty-row-c2")), first);
+  QStringList shown;
+  for (const char *id : {"c1", "c2", "c3", "c4", "c5"}) {
+    if (rig.shows(QStringLiteral("warranty-row-") + QString::fromLatin1(id))) shown.append(QString::fromLatin1(id));
+  }
+  EXPECT_EQ(shown, (QStringList{QStringLiteral("c2"), QStringLiteral("c4")}));
+  const QImage ready = listImage(rig);
+  ASSERT_FALSE(ready.isNull());
+  EXPECT_TRUE(ready == freshList({1, 3}));
+
+  rig.click(QStringLiteral("warranty-filter-all"));
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.shows(QStringLiteral("warranty-row-c5")); }));
+  const QImage all = listImage(rig);
+  ASSERT_FALSE(all.isNull());
+  EXPECT_TRUE(all == freshList({0, 1, 2, 3, 4}));
+}
+
 TEST(WarrantyListScreen, TheSelectedChipReloadsAndOpeningAClaimDoesNot) {
   WarrantyRig rig;
   rig.claims.push_back(claimJson("c/1", "ready"));
