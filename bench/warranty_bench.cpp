@@ -140,6 +140,20 @@ void BM_WarrantyListFilterChangeOver50Cards(benchmark::State &state) {
   bool ready = false;
   for (auto _ : state) {
     ready = !ready;
+    // Each change lists other claims (numbers, names, statuses, missing devices and dates), as a real filter does:
+    // cards kept across loads must take every new text, not find most of them unchanged.
+    {
+      Json other = Json::array();
+      for (int i = 0; i < 50; ++i) {
+        Json c = claim(i + (ready ? 500 : 0), (i + (ready ? 1 : 0)) % 3 ? "ready" : "repairing");
+        c["id"] = "c" + std::to_string(i);
+        if (ready && i % 2) c.erase("imei");
+        if (ready && i % 3 == 0) c.erase("opened_at");
+        if (ready) c["customer_name"] = i % 2 ? "Nusrat Jahan" : "মোঃ আব্দুর রহমান চৌধুরী";
+        other.push_back(c);
+      }
+      bench.server.enqueue(QStringLiteral("GET"), QStringLiteral("/api/warranty"), okData(Json{{"items", other}}));
+    }
     QElapsedTimer timer;
     timer.start();
     screen->setFilter(ready ? QStringLiteral("ready") : QStringLiteral("all"));
