@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/bench_application.h"
 #include "tavrolinde_mobile/src/net/api_client_provider.h"
 #include "tavrolinde_mobile/src/router/router.h"
 #include "tavrolinde_mobile/src/screens/security/access_tokens_screen.h"
@@ -25,15 +26,7 @@
 
 namespace tavro::access_tokens_bench {
 
-QApplication *accessTokensBenchApplication() {
-  if (auto *existing = qobject_cast<QApplication *>(QCoreApplication::instance())) return existing;
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  static int argc = 1;
-  static char name[] = "tavrolinde_bench";
-  static char *argv[] = {name, nullptr};
-  return new QApplication(argc, argv);
-}
-[[maybe_unused]] QApplication *const kAccessTokensBenchApplication = accessTokensBenchApplication();
+[[maybe_unused]] QApplication *const kAccessTokensBenchApplication = ::tavro::bench::benchApplication();
 
 double accessTokensPercentile(std::vector<double> samples, std::size_t percent) {
   if (samples.empty()) return 0;

@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/bench_application.h"
 #include "tavrolinde_mobile/src/activity/audit_entry_view.h"
 #include "tavrolinde_mobile/src/net/api_client_provider.h"
 #include "tavrolinde_mobile/src/router/router.h"
@@ -25,15 +26,7 @@
 
 namespace tavro::activity_bench {
 
-QApplication *activityBenchApplication() {
-  if (auto *existing = qobject_cast<QApplication *>(QCoreApplication::instance())) return existing;
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  static int argc = 1;
-  static char name[] = "tavrolinde_bench";
-  static char *argv[] = {name, nullptr};
-  return new QApplication(argc, argv);
-}
-[[maybe_unused]] QApplication *const kActivityBenchApplication = activityBenchApplication();
+[[maybe_unused]] QApplication *const kActivityBenchApplication = ::tavro::bench::benchApplication();
 
 double activityP95(std::vector<double> samples) {
   if (samples.empty()) return 0;

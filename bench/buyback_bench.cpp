@@ -11,20 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_application.h"
 #include "bench/paged_list_bench.h"
 #include "tests/tavrolinde_mobile/screens/trade_in/buyback_history_rig.h"
 
 namespace tavro::buyback_bench {
 
-QApplication *buybackBenchApplication() {
-  if (auto *existing = qobject_cast<QApplication *>(QCoreApplication::instance())) return existing;
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  static int argc = 1;
-  static char name[] = "tavrolinde_bench";
-  static char *argv[] = {name, nullptr};
-  return new QApplication(argc, argv);
-}
-[[maybe_unused]] QApplication *const kBuybackBenchApplication = buybackBenchApplication();
+[[maybe_unused]] QApplication *const kBuybackBenchApplication = ::tavro::bench::benchApplication();
 
 BuybackVoucherData fullVoucher(int images) {
   BuybackVoucherData data;

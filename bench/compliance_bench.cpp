@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "bench/bench_application.h"
 #include "tavrolinde_mobile/src/net/api_client_provider.h"
 #include "tavrolinde_mobile/src/screens/compliance/compliance_export.h"
 #include "tavrolinde_mobile/src/screens/compliance/ncd_register_tab.h"
@@ -23,15 +24,7 @@
 
 namespace tavro::compliance_bench {
 
-QApplication *complianceBenchApplication() {
-  if (auto *existing = qobject_cast<QApplication *>(QCoreApplication::instance())) return existing;
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  static int argc = 1;
-  static char name[] = "tavrolinde_bench";
-  static char *argv[] = {name, nullptr};
-  return new QApplication(argc, argv);
-}
-[[maybe_unused]] QApplication *const kComplianceBenchApplication = complianceBenchApplication();
+[[maybe_unused]] QApplication *const kComplianceBenchApplication = ::tavro::bench::benchApplication();
 
 QList<NcdRegisterEntry> twoHundredEntries() {
   QList<NcdRegisterEntry> entries;

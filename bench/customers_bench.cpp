@@ -17,6 +17,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/bench_application.h"
 #include "tavrolinde_mobile/src/db/app_database.h"
 #include "tavrolinde_mobile/src/db/customer_repository.h"
 #include "tavrolinde_mobile/src/net/api_client_provider.h"
@@ -29,15 +30,7 @@
 
 namespace tavro::customers_bench {
 
-QApplication *customersBenchApplication() {
-  if (auto *existing = qobject_cast<QApplication *>(QCoreApplication::instance())) return existing;
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  static int argc = 1;
-  static char name[] = "tavrolinde_bench";
-  static char *argv[] = {name, nullptr};
-  return new QApplication(argc, argv);
-}
-[[maybe_unused]] QApplication *const kCustomersBenchApplication = customersBenchApplication();
+[[maybe_unused]] QApplication *const kCustomersBenchApplication = ::tavro::bench::benchApplication();
 
 const QStringList kGiven{QStringLiteral("Rahim"), QStringLiteral("Karim"), QStringLiteral("Nasrin"), QStringLiteral("Shirin"),
                          QStringLiteral("Anwar"), QStringLiteral("Farhana"), QStringLiteral("Jamal"), QStringLiteral("Sumaiya")};

@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/bench_application.h"
 #include "platform/secure_store.h"
 #include "tavrolinde_mobile/src/net/api_client_provider.h"
 #include "tavrolinde_mobile/src/screens/reports/analytics/register_dashboards.h"
@@ -27,17 +28,9 @@ namespace tavro::daily_register_bench {
 
 using test::LoopbackHttpResponse;
 
-QApplication *dailyRegisterBenchApplication() {
-  if (auto *existing = qobject_cast<QApplication *>(QCoreApplication::instance())) return existing;
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  static int argc = 1;
-  static char name[] = "tavrolinde_bench";
-  static char *argv[] = {name, nullptr};
-  return new QApplication(argc, argv);
-}
 
 void BM_DailyRegisterYear(benchmark::State &state) {
-  dailyRegisterBenchApplication();
+  ::tavro::bench::benchApplication();
   registerBundledFonts();
   AccessibilityFlags::instance().setReducedMotion(true);
   test::LoopbackHttpServer server;

@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/bench_application.h"
 #include "tavrolinde_mobile/src/db/app_database.h"
 #include "tavrolinde_mobile/src/db/outbox_writer.h"
 #include "tavrolinde_mobile/src/net/api_client.h"
@@ -27,15 +28,7 @@
 
 namespace tavro::diagnostics_bench {
 
-QApplication *diagnosticsBenchApplication() {
-  if (auto *existing = qobject_cast<QApplication *>(QCoreApplication::instance())) return existing;
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  static int argc = 1;
-  static char name[] = "tavrolinde_bench";
-  static char *argv[] = {name, nullptr};
-  return new QApplication(argc, argv);
-}
-[[maybe_unused]] QApplication *const kDiagnosticsBenchApplication = diagnosticsBenchApplication();
+[[maybe_unused]] QApplication *const kDiagnosticsBenchApplication = ::tavro::bench::benchApplication();
 
 double diagnosticsP95(std::vector<double> samples) {
   if (samples.empty()) return 0;

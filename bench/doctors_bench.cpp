@@ -17,6 +17,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/bench_application.h"
 #include "tavrolinde_mobile/src/net/api_client_provider.h"
 #include "tavrolinde_mobile/src/screens/doctors/doctors_screen.h"
 #include "tavrolinde_mobile/src/state/doctors.h"
@@ -27,15 +28,7 @@
 
 namespace tavro::doctors_bench {
 
-QApplication *doctorsBenchApplication() {
-  if (auto *existing = qobject_cast<QApplication *>(QCoreApplication::instance())) return existing;
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  static int argc = 1;
-  static char name[] = "tavrolinde_bench";
-  static char *argv[] = {name, nullptr};
-  return new QApplication(argc, argv);
-}
-[[maybe_unused]] QApplication *const kDoctorsBenchApplication = doctorsBenchApplication();
+[[maybe_unused]] QApplication *const kDoctorsBenchApplication = ::tavro::bench::benchApplication();
 
 int shownCards(QWidget *window) {
   int cards = 0;

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "bench/bench_application.h"
 #include "tavrolinde_mobile/src/net/customer_due_client.h"
 #include "tests/tavrolinde_mobile/screens/customer_money/customer_money_test_support.h"
 
@@ -21,15 +22,7 @@ namespace tavro::due_book_bench {
 
 using namespace tavro::customer_money_test;
 
-QApplication *dueBookBenchApplication() {
-  if (auto *existing = qobject_cast<QApplication *>(QCoreApplication::instance())) return existing;
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  static int argc = 1;
-  static char name[] = "tavrolinde_bench";
-  static char *argv[] = {name, nullptr};
-  return new QApplication(argc, argv);
-}
-[[maybe_unused]] QApplication *const kDueBookBenchApplication = dueBookBenchApplication();
+[[maybe_unused]] QApplication *const kDueBookBenchApplication = ::tavro::bench::benchApplication();
 
 double p95(std::vector<double> samples) {
   if (samples.empty()) return 0;

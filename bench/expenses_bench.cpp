@@ -10,6 +10,7 @@
 #include <QTimeZone>
 #include <qcoro/qcorotask.h>
 
+#include "bench/bench_application.h"
 #include "tavrolinde_mobile/src/db/app_database.h"
 #include "tavrolinde_mobile/src/db/expenses_repository.h"
 #include "tavrolinde_mobile/src/db/sqlite_database.h"
@@ -20,15 +21,7 @@
 
 namespace tavro::expenses_bench {
 
-QApplication *expensesBenchApplication() {
-  if (auto *existing = qobject_cast<QApplication *>(QCoreApplication::instance())) return existing;
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  static int argc = 1;
-  static char name[] = "tavrolinde_bench";
-  static char *argv[] = {name, nullptr};
-  return new QApplication(argc, argv);
-}
-[[maybe_unused]] QApplication *const kExpensesBenchApplication = expensesBenchApplication();
+[[maybe_unused]] QApplication *const kExpensesBenchApplication = ::tavro::bench::benchApplication();
 
 const QString kShop = QStringLiteral("shop");
 const qint64 kJanuary = QDateTime(QDate(2026, 1, 1), QTime(0, 0), QTimeZone::utc()).toSecsSinceEpoch();

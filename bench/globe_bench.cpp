@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "bench/bench_application.h"
 #include "tavrolinde_mobile/src/screens/reports/analytics/globe/alpha2_numeric.h"
 #include "tavrolinde_mobile/src/screens/reports/analytics/globe/globe_geometry.h"
 #include "tavrolinde_mobile/src/screens/reports/analytics/globe/rotating_globe.h"
@@ -24,14 +25,6 @@
 
 namespace tavro::globe_bench {
 
-QApplication *globeBenchApplication() {
-  if (auto *existing = qobject_cast<QApplication *>(QCoreApplication::instance())) return existing;
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  static int argc = 1;
-  static char name[] = "tavrolinde_bench";
-  static char *argv[] = {name, nullptr};
-  return new QApplication(argc, argv);
-}
 
 QByteArray outlineBytes() {
   ensureBundledResources();
@@ -47,7 +40,7 @@ void report(benchmark::State &state, std::vector<double> samples) {
 }
 
 void BM_GlobeFrame(benchmark::State &state) {
-  globeBenchApplication();
+  ::tavro::bench::benchApplication();
   // The frames are driven by hand below: no event loop runs the globe's own ticker.
   AccessibilityFlags::instance().setReducedMotion(false);
   const GlobeGeometryLoad::Outcome &outcome = processGlobeGeometry().outcome();

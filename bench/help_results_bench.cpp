@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/bench_application.h"
 #include "tavrolinde_mobile/src/net/api_client_provider.h"
 #include "tavrolinde_mobile/src/router/router.h"
 #include "tavrolinde_mobile/src/screens/support/help/help_article_reader.h"
@@ -25,15 +26,7 @@
 
 namespace tavro::help_results_bench {
 
-QApplication *helpResultsBenchApplication() {
-  if (auto *existing = qobject_cast<QApplication *>(QCoreApplication::instance())) return existing;
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  static int argc = 1;
-  static char name[] = "tavrolinde_bench";
-  static char *argv[] = {name, nullptr};
-  return new QApplication(argc, argv);
-}
-[[maybe_unused]] QApplication *const kHelpResultsBenchApplication = helpResultsBenchApplication();
+[[maybe_unused]] QApplication *const kHelpResultsBenchApplication = ::tavro::bench::benchApplication();
 
 double helpResultsPercentile(std::vector<double> samples, std::size_t percent) {
   if (samples.empty()) return 0;

@@ -15,6 +15,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/bench_application.h"
 #include "tavrolinde_mobile/src/screens/imei_checker/imei_history_screens.h"
 #include "tavrolinde_mobile/src/screens/imei_checker/imei_result_card.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
@@ -26,15 +27,7 @@
 
 namespace tavro::imei_checker_bench {
 
-QApplication *imeiBenchApplication() {
-  if (auto *existing = qobject_cast<QApplication *>(QCoreApplication::instance())) return existing;
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  static int argc = 1;
-  static char name[] = "tavrolinde_bench";
-  static char *argv[] = {name, nullptr};
-  return new QApplication(argc, argv);
-}
-[[maybe_unused]] QApplication *const kImeiBenchApplication = imeiBenchApplication();
+[[maybe_unused]] QApplication *const kImeiBenchApplication = ::tavro::bench::benchApplication();
 
 // The turns of the event loop in which widgets laid into a shown window are shown and laid out.
 void settle() {

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "bench/bench_application.h"
 #include "tavrolinde_mobile/src/widgets/invoice_scan_carton_pass.h"
 #include "tavrolinde_shared/src/tokens/app_theme.h"
 #include "tavrolinde_shared/src/tokens/bundled_assets.h"
@@ -21,15 +22,7 @@
 
 namespace tavro::invoice_scan_carton_bench {
 
-QApplication *cartonBenchApplication() {
-  if (auto *existing = qobject_cast<QApplication *>(QCoreApplication::instance())) return existing;
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  static int argc = 1;
-  static char name[] = "tavrolinde_bench";
-  static char *argv[] = {name, nullptr};
-  return new QApplication(argc, argv);
-}
-[[maybe_unused]] QApplication *const kCartonBenchApplication = cartonBenchApplication();
+[[maybe_unused]] QApplication *const kCartonBenchApplication = ::tavro::bench::benchApplication();
 
 QList<InvoiceScanGridRow> cartonBenchRows() {
   QList<InvoiceScanGridRow> rows;

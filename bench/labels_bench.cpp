@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "bench/bench_application.h"
 #include "tavrolinde_mobile/src/hardware/printer/label_doc.h"
 #include "tavrolinde_mobile/src/labels/label_fields.h"
 #include "tavrolinde_mobile/src/screens/labels/label_designer.h"
@@ -25,15 +26,7 @@
 
 namespace tavro::labels_bench {
 
-QApplication *labelsBenchApplication() {
-  if (auto *existing = qobject_cast<QApplication *>(QCoreApplication::instance())) return existing;
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  static int argc = 1;
-  static char name[] = "tavrolinde_bench";
-  static char *argv[] = {name, nullptr};
-  return new QApplication(argc, argv);
-}
-[[maybe_unused]] QApplication *const kLabelsBenchApplication = labelsBenchApplication();
+[[maybe_unused]] QApplication *const kLabelsBenchApplication = ::tavro::bench::benchApplication();
 
 LabelTemplate benchTemplate(LabelSymbology symbology) {
   LabelTemplate label;

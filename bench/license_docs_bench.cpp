@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/bench_application.h"
 #include "tavrolinde_mobile/src/net/api_client_provider.h"
 #include "tavrolinde_mobile/src/screens/compliance/license_docs_screen.h"
 #include "tavrolinde_mobile/src/state/license_docs.h"
@@ -22,15 +23,7 @@
 
 namespace tavro::license_docs_bench {
 
-QApplication *licenseDocsBenchApplication() {
-  if (auto *existing = qobject_cast<QApplication *>(QCoreApplication::instance())) return existing;
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  static int argc = 1;
-  static char name[] = "tavrolinde_bench";
-  static char *argv[] = {name, nullptr};
-  return new QApplication(argc, argv);
-}
-[[maybe_unused]] QApplication *const kLicenseDocsBenchApplication = licenseDocsBenchApplication();
+[[maybe_unused]] QApplication *const kLicenseDocsBenchApplication = ::tavro::bench::benchApplication();
 
 LicenseDocsSnapshot hundredDocuments() {
   const LicenseDocType types[] = {LicenseDocType::drugLicense, LicenseDocType::tradeLicense, LicenseDocType::ncdPermit,

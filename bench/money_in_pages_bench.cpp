@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/bench_application.h"
 #include "tavrolinde_mobile/src/net/api_client_provider.h"
 #include "tavrolinde_mobile/src/screens/cash_receipts/cash_receipts_screen.h"
 #include "tavrolinde_mobile/src/screens/promotions/promotions_screen.h"
@@ -28,15 +29,7 @@
 
 namespace tavro::money_in_bench {
 
-QApplication *moneyInBenchApplication() {
-  if (auto *existing = qobject_cast<QApplication *>(QCoreApplication::instance())) return existing;
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  static int argc = 1;
-  static char name[] = "tavrolinde_bench";
-  static char *argv[] = {name, nullptr};
-  return new QApplication(argc, argv);
-}
-[[maybe_unused]] QApplication *const kMoneyInBenchApplication = moneyInBenchApplication();
+[[maybe_unused]] QApplication *const kMoneyInBenchApplication = ::tavro::bench::benchApplication();
 
 double moneyInP95(std::vector<double> samples) {
   if (samples.empty()) return 0;

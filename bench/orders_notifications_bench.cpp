@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/bench_application.h"
 #include "tavrolinde_mobile/src/net/api_client_provider.h"
 #include "tavrolinde_mobile/src/net/orders_list_controller.h"
 #include "tavrolinde_mobile/src/screens/notifications/notifications_panel.h"
@@ -26,15 +27,7 @@
 
 namespace tavro::orders_notifications_bench {
 
-QApplication *ordersBenchApplication() {
-  if (auto *existing = qobject_cast<QApplication *>(QCoreApplication::instance())) return existing;
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  static int argc = 1;
-  static char name[] = "tavrolinde_bench";
-  static char *argv[] = {name, nullptr};
-  return new QApplication(argc, argv);
-}
-[[maybe_unused]] QApplication *const kOrdersBenchApplication = ordersBenchApplication();
+[[maybe_unused]] QApplication *const kOrdersBenchApplication = ::tavro::bench::benchApplication();
 
 double ordersP95(std::vector<double> samples) {
   if (samples.empty()) return 0;

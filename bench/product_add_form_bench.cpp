@@ -14,6 +14,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/bench_application.h"
 #include "tavrolinde_mobile/src/screens/inventory/product_add/product_add_screen.h"
 #include "tavrolinde_mobile/src/state/active_workspace_provider.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
@@ -25,15 +26,7 @@
 
 namespace tavro::product_add_form_bench {
 
-QApplication *productAddBenchApplication() {
-  if (auto *existing = qobject_cast<QApplication *>(QCoreApplication::instance())) return existing;
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  static int argc = 1;
-  static char name[] = "tavrolinde_bench";
-  static char *argv[] = {name, nullptr};
-  return new QApplication(argc, argv);
-}
-[[maybe_unused]] QApplication *const kProductAddBenchApplication = productAddBenchApplication();
+[[maybe_unused]] QApplication *const kProductAddBenchApplication = ::tavro::bench::benchApplication();
 
 double productAddPercentile(std::vector<double> values, double fraction) {
   if (values.empty()) return 0;

@@ -17,6 +17,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/bench_application.h"
 #include "tavrolinde_mobile/src/db/app_database.h"
 #include "tavrolinde_mobile/src/db/sqlite_database.h"
 #include "tavrolinde_mobile/src/screens/inventory/product_edit_screen.h"
@@ -32,15 +33,7 @@
 
 namespace tavro::product_edit_form_bench {
 
-QApplication *productEditBenchApplication() {
-  if (auto *existing = qobject_cast<QApplication *>(QCoreApplication::instance())) return existing;
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  static int argc = 1;
-  static char name[] = "tavrolinde_bench";
-  static char *argv[] = {name, nullptr};
-  return new QApplication(argc, argv);
-}
-[[maybe_unused]] QApplication *const kProductEditBenchApplication = productEditBenchApplication();
+[[maybe_unused]] QApplication *const kProductEditBenchApplication = ::tavro::bench::benchApplication();
 
 double productEditPercentile(std::vector<double> values, double fraction) {
   if (values.empty()) return 0;

@@ -18,6 +18,7 @@
 #include <random>
 #include <vector>
 
+#include "bench/bench_application.h"
 #include "bench/bench_products.h"
 #include "tavrolinde_mobile/src/db/product_repository.h"
 #include "tavrolinde_mobile/src/db/repository_providers.h"
@@ -34,15 +35,7 @@
 
 namespace tavro::quick_keys_bench {
 
-QApplication *quickKeysBenchApplication() {
-  if (auto *existing = qobject_cast<QApplication *>(QCoreApplication::instance())) return existing;
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  static int argc = 1;
-  static char name[] = "tavrolinde_bench";
-  static char *argv[] = {name, nullptr};
-  return new QApplication(argc, argv);
-}
-[[maybe_unused]] QApplication *const kQuickKeysBenchApplication = quickKeysBenchApplication();
+[[maybe_unused]] QApplication *const kQuickKeysBenchApplication = ::tavro::bench::benchApplication();
 
 const char *const kTyped[] = {"tomato", "hilsa", "miniket", "soybean", "lentil"};
 const char *const kSyllables[] = {"ka", "mi", "ro", "sa", "te", "lo", "bi", "nu", "pe", "da", "go", "ri", "ve", "zo", "fa", "hu"};

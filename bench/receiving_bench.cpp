@@ -18,6 +18,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/bench_application.h"
 #include "bench/bench_products.h"
 #include "tavrolinde_mobile/src/db/app_database.h"
 #include "tavrolinde_mobile/src/db/sqlite_database.h"
@@ -34,15 +35,7 @@
 
 namespace tavro::receiving_bench {
 
-QApplication *receivingBenchApplication() {
-  if (auto *existing = qobject_cast<QApplication *>(QCoreApplication::instance())) return existing;
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  static int argc = 1;
-  static char name[] = "tavrolinde_bench";
-  static char *argv[] = {name, nullptr};
-  return new QApplication(argc, argv);
-}
-[[maybe_unused]] QApplication *const kReceivingBenchApplication = receivingBenchApplication();
+[[maybe_unused]] QApplication *const kReceivingBenchApplication = ::tavro::bench::benchApplication();
 
 double receivingPercentile(std::vector<double> samples, double fraction) {
   if (samples.empty()) return 0;

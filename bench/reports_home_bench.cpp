@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_application.h"
 #include "platform/secure_store.h"
 #include "tavrolinde_mobile/src/net/api_client_provider.h"
 #include "tavrolinde_mobile/src/screens/reports_screen/reports_screen.h"
@@ -31,19 +32,11 @@ namespace tavro::reports_home_bench {
 using test::LoopbackHttpRequest;
 using test::LoopbackHttpResponse;
 
-QApplication *reportsHomeBenchApplication() {
-  if (auto *existing = qobject_cast<QApplication *>(QCoreApplication::instance())) return existing;
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  static int argc = 1;
-  static char name[] = "tavrolinde_bench";
-  static char *argv[] = {name, nullptr};
-  return new QApplication(argc, argv);
-}
 
 LoopbackHttpResponse okData(const Json &data) { return LoopbackHttpResponse::json(200, Json{{"ok", true}, {"data", data}}); }
 
 void BM_ReportsHomeBusyWeek(benchmark::State &state) {
-  reportsHomeBenchApplication();
+  ::tavro::bench::benchApplication();
   registerBundledFonts();
   AccessibilityFlags::instance().setReducedMotion(true);
   test::LoopbackHttpServer server;

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "bench/bench_application.h"
 #include "tavrolinde_mobile/src/screens/roles/role_editor_screen.h"
 #include "tavrolinde_mobile/src/state/roles.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
@@ -22,15 +23,7 @@
 
 namespace tavro::role_editor_bench {
 
-QApplication *roleEditorBenchApplication() {
-  if (auto *existing = qobject_cast<QApplication *>(QCoreApplication::instance())) return existing;
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  static int argc = 1;
-  static char name[] = "tavrolinde_bench";
-  static char *argv[] = {name, nullptr};
-  return new QApplication(argc, argv);
-}
-[[maybe_unused]] QApplication *const kRoleEditorBenchApplication = roleEditorBenchApplication();
+[[maybe_unused]] QApplication *const kRoleEditorBenchApplication = ::tavro::bench::benchApplication();
 
 // 200 keys in 20 groups; the floored keys among them so that ticks raise hints.
 QStringList benchCatalog() {

@@ -14,6 +14,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/bench_application.h"
 #include "tavrolinde_mobile/src/db/app_database.h"
 #include "tavrolinde_mobile/src/db/rx_repository.h"
 #include "tavrolinde_mobile/src/net/api_client_provider.h"
@@ -28,15 +29,7 @@
 
 namespace tavro::rx_bench {
 
-QApplication *rxBenchApplication() {
-  if (auto *existing = qobject_cast<QApplication *>(QCoreApplication::instance())) return existing;
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  static int argc = 1;
-  static char name[] = "tavrolinde_bench";
-  static char *argv[] = {name, nullptr};
-  return new QApplication(argc, argv);
-}
-[[maybe_unused]] QApplication *const kRxBenchApplication = rxBenchApplication();
+[[maybe_unused]] QApplication *const kRxBenchApplication = ::tavro::bench::benchApplication();
 
 void seedPrescriptions(SqliteDatabase &db, const QString &workspace, int count) {
   db.transaction([&] {

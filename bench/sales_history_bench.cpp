@@ -14,6 +14,7 @@
 
 #include <memory>
 
+#include "bench/bench_application.h"
 #include "tavrolinde_mobile/src/screens/sales_history_screen/sales_history_screen.h"
 #include "tavrolinde_mobile/src/state/sales_history.h"
 #include "tavrolinde_shared/src/tokens/app_theme.h"
@@ -23,15 +24,7 @@
 
 namespace tavro::sales_history_bench {
 
-QApplication *salesBenchApplication() {
-  if (auto *existing = qobject_cast<QApplication *>(QCoreApplication::instance())) return existing;
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  static int argc = 1;
-  static char name[] = "tavrolinde_bench";
-  static char *argv[] = {name, nullptr};
-  return new QApplication(argc, argv);
-}
-[[maybe_unused]] QApplication *const kSalesBenchApplication = salesBenchApplication();
+[[maybe_unused]] QApplication *const kSalesBenchApplication = ::tavro::bench::benchApplication();
 
 // A controller whose state the benchmark sets, as an answer from the server would.
 class BenchSalesController final : public SalesHistoryController {

@@ -22,6 +22,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/bench_application.h"
 #include "tavrolinde_mobile/src/db/app_database.h"
 #include "tavrolinde_mobile/src/db/sqlite_database.h"
 #include "tavrolinde_mobile/src/screens/inventory/serialized_intake_screen.h"
@@ -35,15 +36,7 @@
 
 namespace tavro::serialized_intake_bench {
 
-QApplication *serializedIntakeBenchApplication() {
-  if (auto *existing = qobject_cast<QApplication *>(QCoreApplication::instance())) return existing;
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  static int argc = 1;
-  static char name[] = "tavrolinde_bench";
-  static char *argv[] = {name, nullptr};
-  return new QApplication(argc, argv);
-}
-[[maybe_unused]] QApplication *const kSerializedIntakeBenchApplication = serializedIntakeBenchApplication();
+[[maybe_unused]] QApplication *const kSerializedIntakeBenchApplication = ::tavro::bench::benchApplication();
 
 double serializedIntakePercentile(std::vector<double> values, double fraction) {
   if (values.empty()) return 0;

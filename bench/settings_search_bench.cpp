@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "bench/bench_application.h"
 #include "tavrolinde_mobile/src/net/api_client_provider.h"
 #include "tavrolinde_mobile/src/screens/settings/settings_workspace.h"
 #include "tavrolinde_mobile/src/state/auth.h"
@@ -25,15 +26,7 @@
 
 namespace tavro::settings_search_bench {
 
-QApplication *settingsBenchApplication() {
-  if (auto *existing = qobject_cast<QApplication *>(QCoreApplication::instance())) return existing;
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  static int argc = 1;
-  static char name[] = "tavrolinde_bench";
-  static char *argv[] = {name, nullptr};
-  return new QApplication(argc, argv);
-}
-[[maybe_unused]] QApplication *const kSettingsBenchApplication = settingsBenchApplication();
+[[maybe_unused]] QApplication *const kSettingsBenchApplication = ::tavro::bench::benchApplication();
 
 void settleSettingsBench() {
   for (int i = 0; i < 4; ++i) QCoreApplication::processEvents();

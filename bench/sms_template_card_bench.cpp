@@ -14,6 +14,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/bench_application.h"
 #include "tavrolinde_mobile/src/net/api_client_provider.h"
 #include "tavrolinde_mobile/src/screens/settings/sms_templates_screen.h"
 #include "tavrolinde_shared/src/tokens/accessibility_flags.h"
@@ -24,15 +25,7 @@
 
 namespace tavro::sms_template_card_bench {
 
-QApplication *smsTemplateBenchApplication() {
-  if (auto *existing = qobject_cast<QApplication *>(QCoreApplication::instance())) return existing;
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  static int argc = 1;
-  static char name[] = "tavrolinde_bench";
-  static char *argv[] = {name, nullptr};
-  return new QApplication(argc, argv);
-}
-[[maybe_unused]] QApplication *const kSmsTemplateBenchApplication = smsTemplateBenchApplication();
+[[maybe_unused]] QApplication *const kSmsTemplateBenchApplication = ::tavro::bench::benchApplication();
 
 double smsTemplatePercentile(std::vector<double> samples, std::size_t percent) {
   if (samples.empty()) return 0;

@@ -8,6 +8,7 @@
 #include <QMainWindow>
 #include <QScrollArea>
 
+#include "bench/bench_application.h"
 #include "tavrolinde_mobile/src/screens/inventory/stock_movement_rows.h"
 #include "tavrolinde_shared/src/tokens/app_theme.h"
 #include "tavrolinde_shared/src/tokens/bundled_assets.h"
@@ -16,15 +17,7 @@
 
 namespace tavro::stock_movements_bench {
 
-QApplication *ledgerBenchApplication() {
-  if (auto *existing = qobject_cast<QApplication *>(QCoreApplication::instance())) return existing;
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  static int argc = 1;
-  static char name[] = "tavrolinde_bench";
-  static char *argv[] = {name, nullptr};
-  return new QApplication(argc, argv);
-}
-[[maybe_unused]] QApplication *const kLedgerBenchApplication = ledgerBenchApplication();
+[[maybe_unused]] QApplication *const kLedgerBenchApplication = ::tavro::bench::benchApplication();
 
 StockMovement benchMovement(int n) {
   StockMovement m;

@@ -19,6 +19,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/bench_application.h"
 #include "tavrolinde_mobile/src/db/app_database.h"
 #include "tavrolinde_mobile/src/db/sqlite_database.h"
 #include "tavrolinde_mobile/src/db/stock_takes_repository.h"
@@ -35,15 +36,7 @@
 
 namespace tavro::stock_take_bench {
 
-QApplication *stockTakeBenchApplication() {
-  if (auto *existing = qobject_cast<QApplication *>(QCoreApplication::instance())) return existing;
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  static int argc = 1;
-  static char name[] = "tavrolinde_bench";
-  static char *argv[] = {name, nullptr};
-  return new QApplication(argc, argv);
-}
-[[maybe_unused]] QApplication *const kStockTakeBenchApplication = stockTakeBenchApplication();
+[[maybe_unused]] QApplication *const kStockTakeBenchApplication = ::tavro::bench::benchApplication();
 
 constexpr int kLines = 5000;
 

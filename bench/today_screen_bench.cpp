@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/bench_application.h"
 #include "tavrolinde_mobile/src/net/api_client_provider.h"
 #include "tavrolinde_mobile/src/screens/today/today_screen.h"
 #include "tavrolinde_mobile/src/state/today_metrics.h"
@@ -24,15 +25,7 @@
 
 namespace tavro::today_screen_bench {
 
-QApplication *todayBenchApplication() {
-  if (auto *existing = qobject_cast<QApplication *>(QCoreApplication::instance())) return existing;
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  static int argc = 1;
-  static char name[] = "tavrolinde_bench";
-  static char *argv[] = {name, nullptr};
-  return new QApplication(argc, argv);
-}
-[[maybe_unused]] QApplication *const kTodayBenchApplication = todayBenchApplication();
+[[maybe_unused]] QApplication *const kTodayBenchApplication = ::tavro::bench::benchApplication();
 
 TodayMetrics liveDay() {
   TodayMetrics day;

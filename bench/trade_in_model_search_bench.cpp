@@ -10,19 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_application.h"
 #include "tests/tavrolinde_mobile/screens/trade_in/trade_in_rig.h"
 
 namespace tavro::trade_in_model_search_bench {
 
-QApplication *modelSearchBenchApplication() {
-  if (auto *existing = qobject_cast<QApplication *>(QCoreApplication::instance())) return existing;
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  static int argc = 1;
-  static char name[] = "tavrolinde_bench";
-  static char *argv[] = {name, nullptr};
-  return new QApplication(argc, argv);
-}
-[[maybe_unused]] QApplication *const kModelSearchBenchApplication = modelSearchBenchApplication();
+[[maybe_unused]] QApplication *const kModelSearchBenchApplication = ::tavro::bench::benchApplication();
 
 const char *const kPaths[] = {"/api/gadget-catalog/search", "/api/mobile-catalog/search", "/api/laptop-catalog/search"};
 const char *const kQueries[] = {"galaxy", "pixel", "iphone", "redmi"};

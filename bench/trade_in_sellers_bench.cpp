@@ -8,20 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_application.h"
 #include "bench/paged_list_bench.h"
 #include "tests/tavrolinde_mobile/screens/trade_in/trade_in_rig.h"
 
 namespace tavro::trade_in_sellers_bench {
 
-QApplication *sellersBenchApplication() {
-  if (auto *existing = qobject_cast<QApplication *>(QCoreApplication::instance())) return existing;
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  static int argc = 1;
-  static char name[] = "tavrolinde_bench";
-  static char *argv[] = {name, nullptr};
-  return new QApplication(argc, argv);
-}
-[[maybe_unused]] QApplication *const kSellersBenchApplication = sellersBenchApplication();
+[[maybe_unused]] QApplication *const kSellersBenchApplication = ::tavro::bench::benchApplication();
 
 Json sellersPage(int first, int count, int total) {
   Json items = Json::array();

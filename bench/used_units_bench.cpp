@@ -9,21 +9,14 @@
 #include <QEvent>
 #include <QLineEdit>
 
+#include "bench/bench_application.h"
 #include "tavrolinde_mobile/src/screens/inventory/used_stock_screen.h"
 #include "tavrolinde_mobile/src/widgets/product_units_section.h"
 #include "tests/tavrolinde_mobile/screens/receiving_test_support.h"
 
 namespace tavro::used_units_bench {
 
-QApplication *unitsBenchApplication() {
-  if (auto *existing = qobject_cast<QApplication *>(QCoreApplication::instance())) return existing;
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  static int argc = 1;
-  static char name[] = "tavrolinde_bench";
-  static char *argv[] = {name, nullptr};
-  return new QApplication(argc, argv);
-}
-[[maybe_unused]] QApplication *const kUnitsBenchApplication = unitsBenchApplication();
+[[maybe_unused]] QApplication *const kUnitsBenchApplication = ::tavro::bench::benchApplication();
 
 receiving_test::RigOptions gadgetRig() {
   receiving_test::RigOptions options;

@@ -15,6 +15,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/bench_application.h"
 #include "tavrolinde_mobile/src/net/api_client_provider.h"
 #include "tavrolinde_mobile/src/screens/users/users_screen.h"
 #include "tavrolinde_mobile/src/state/users.h"
@@ -25,15 +26,7 @@
 
 namespace tavro::users_screen_bench {
 
-QApplication *usersBenchApplication() {
-  if (auto *existing = qobject_cast<QApplication *>(QCoreApplication::instance())) return existing;
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  static int argc = 1;
-  static char name[] = "tavrolinde_bench";
-  static char *argv[] = {name, nullptr};
-  return new QApplication(argc, argv);
-}
-[[maybe_unused]] QApplication *const kUsersBenchApplication = usersBenchApplication();
+[[maybe_unused]] QApplication *const kUsersBenchApplication = ::tavro::bench::benchApplication();
 
 User benchStaff(int i) {
   User user;

@@ -27,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_application.h"
 #include "tavrolinde_mobile/src/screens/inventory/product_add/gadget_define_sheet.h"
 #include "tavrolinde_mobile/src/state/active_workspace_provider.h"
 #include "tavrolinde_mobile/src/state/product_actions.h"
@@ -39,15 +40,7 @@
 
 namespace tavro::variant_sheet_bench {
 
-QApplication *variantSheetBenchApplication() {
-  if (auto *existing = qobject_cast<QApplication *>(QCoreApplication::instance())) return existing;
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  static int argc = 1;
-  static char name[] = "tavrolinde_bench";
-  static char *argv[] = {name, nullptr};
-  return new QApplication(argc, argv);
-}
-[[maybe_unused]] QApplication *const kVariantSheetBenchApplication = variantSheetBenchApplication();
+[[maybe_unused]] QApplication *const kVariantSheetBenchApplication = ::tavro::bench::benchApplication();
 
 double variantSheetPercentile(std::vector<double> values, double fraction) {
   if (values.empty()) return 0;

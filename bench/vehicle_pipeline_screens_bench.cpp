@@ -18,6 +18,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/bench_application.h"
 #include "tavrolinde_mobile/src/db/app_database.h"
 #include "tavrolinde_mobile/src/db/repository_providers.h"
 #include "tavrolinde_mobile/src/db/repository_utils.h"
@@ -40,14 +41,6 @@ constexpr int kLeads = 50000;
 constexpr int kDrives = 100;
 const char *const kWorkspace = "bench-motors";
 
-QApplication *pipelineBenchApplication() {
-  if (auto *existing = qobject_cast<QApplication *>(QCoreApplication::instance())) return existing;
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  static int argc = 1;
-  static char name[] = "tavrolinde_bench";
-  static char *argv[] = {name, nullptr};
-  return new QApplication(argc, argv);
-}
 
 QDateTime pipelineAt(int seconds) { return QDateTime::fromSecsSinceEpoch(1735689600LL + seconds, Qt::UTC); }
 QString unitId(int n) { return QStringLiteral("veh_%1").arg(n, 6, 10, QLatin1Char('0')); }
@@ -130,7 +123,7 @@ void applyServerPage(PipelineStore &store, VehicleLeadsRepository &leads, Vehicl
 }
 
 void BM_VehicleLeadsPageApplied(benchmark::State &state) {
-  pipelineBenchApplication();
+  ::tavro::bench::benchApplication();
   PipelineStore &store = pipelineStore();
   auto leads = std::make_shared<VehicleLeadsRepository>(store.database(), QString::fromLatin1(kWorkspace));
   ProviderContainer container({overrideWithValue(vehicleLeadsRepositoryProvider, leads)});
@@ -153,7 +146,7 @@ BENCHMARK(BM_VehicleLeadsPageApplied)->Unit(benchmark::kMillisecond);
 // The same page applied to a shown tab of the inbox, its cards made and painted: two pages take turns, so
 // every iteration replaces all 30 cards.
 void BM_VehicleLeadsPageShown(benchmark::State &state) {
-  pipelineBenchApplication();
+  ::tavro::bench::benchApplication();
   PipelineStore &store = pipelineStore();
   auto leads = std::make_shared<VehicleLeadsRepository>(store.database(), QString::fromLatin1(kWorkspace));
   ProviderContainer container({overrideWithValue(vehicleLeadsRepositoryProvider, leads),
@@ -188,7 +181,7 @@ void BM_VehicleLeadsPageShown(benchmark::State &state) {
 BENCHMARK(BM_VehicleLeadsPageShown)->Unit(benchmark::kMillisecond);
 
 void BM_VehicleTestDrivesUpcomingRedrawn(benchmark::State &state) {
-  pipelineBenchApplication();
+  ::tavro::bench::benchApplication();
   PipelineStore &store = pipelineStore();
   const QString workspace = QString::fromLatin1(kWorkspace);
   ProviderContainer container({overrideWithValue(vehicleLeadsRepositoryProvider, std::make_shared<VehicleLeadsRepository>(store.database(), workspace)),

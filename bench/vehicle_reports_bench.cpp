@@ -14,6 +14,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/bench_application.h"
 #include "platform/secure_store.h"
 #include "tavrolinde_mobile/src/net/api_client.h"
 #include "tavrolinde_mobile/src/net/api_client_provider.h"
@@ -30,15 +31,7 @@ namespace tavro::vehicle_reports_bench {
 
 using Json = nlohmann::ordered_json;
 
-QApplication *vehicleReportsBenchApplication() {
-  if (auto *existing = qobject_cast<QApplication *>(QCoreApplication::instance())) return existing;
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  static int argc = 1;
-  static char name[] = "tavrolinde_bench";
-  static char *argv[] = {name, nullptr};
-  return new QApplication(argc, argv);
-}
-[[maybe_unused]] QApplication *const kVehicleReportsBenchApplication = vehicleReportsBenchApplication();
+[[maybe_unused]] QApplication *const kVehicleReportsBenchApplication = ::tavro::bench::benchApplication();
 
 double vehicleReportsP95(std::vector<double> samples) {
   if (samples.empty()) return 0;

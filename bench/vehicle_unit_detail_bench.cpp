@@ -19,6 +19,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/bench_application.h"
 #include "tavrolinde_mobile/src/db/app_database.h"
 #include "tavrolinde_mobile/src/db/product_repository.h"
 #include "tavrolinde_mobile/src/db/repository_providers.h"
@@ -41,14 +42,6 @@ constexpr int kPhotos = 30;
 constexpr int kQueued = 5;
 constexpr qsizetype kQueuedBytes = 3 * 1024 * 1024;
 
-QApplication *unitDetailBenchApplication() {
-  if (auto *existing = qobject_cast<QApplication *>(QCoreApplication::instance())) return existing;
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  static int argc = 1;
-  static char name[] = "tavrolinde_bench";
-  static char *argv[] = {name, nullptr};
-  return new QApplication(argc, argv);
-}
 
 double unitDetailP95(std::vector<double> samples) {
   if (samples.empty()) return 0;
@@ -156,7 +149,7 @@ class UnitPage {
 
 // The one store both benches draw from; the changes of the second cancel out over its iterations.
 UnitStore &unitDetailBenchStore() {
-  unitDetailBenchApplication();
+  ::tavro::bench::benchApplication();
   registerBundledFonts();
   AccessibilityFlags::instance().setReducedMotion(true);
   static UnitStore store;

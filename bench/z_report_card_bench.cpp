@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "bench/bench_application.h"
 #include "tavrolinde_mobile/src/screens/reports/z_report_card.h"
 #include "tavrolinde_mobile/src/screens/reports/z_report_csv.h"
 #include "tavrolinde_shared/src/tokens/app_theme.h"
@@ -19,15 +20,7 @@
 
 namespace tavro::z_report_card_bench {
 
-QApplication *zReportCardBenchApplication() {
-  if (auto *existing = qobject_cast<QApplication *>(QCoreApplication::instance())) return existing;
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  static int argc = 1;
-  static char name[] = "tavrolinde_bench";
-  static char *argv[] = {name, nullptr};
-  return new QApplication(argc, argv);
-}
-[[maybe_unused]] QApplication *const kZReportCardBenchApplication = zReportCardBenchApplication();
+[[maybe_unused]] QApplication *const kZReportCardBenchApplication = ::tavro::bench::benchApplication();
 
 ZReportSummary bigReport() {
   ZReportSummary report;
