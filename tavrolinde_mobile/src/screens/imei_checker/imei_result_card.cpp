@@ -1,5 +1,6 @@
 #include "tavrolinde_mobile/src/screens/imei_checker/imei_result_card.h"
 
+#include "tavrolinde_mobile/src/widgets/shaped_label.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_mobile/src/widgets/wrap_label.h"
 #include "tavrolinde_shared/src/tokens/theme_builder.h"
@@ -9,9 +10,12 @@
 #include "tavrolinde_shared/src/widgets/button_spinner.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
-#include <QCoreApplication>
+#include <QEvent>
+#include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QTextLayout>
 #include <QVBoxLayout>
@@ -22,8 +26,6 @@
 namespace tavro {
 
 namespace imei_result_card_detail {
-
-using namespace imei_checker_detail;
 
 QLabel *plainLabel(const QString &text, const QFont &font, ColorToken tone, QWidget *parent) {
   auto *label = new WrapLabel(text, parent);
@@ -36,47 +38,49 @@ QLabel *plainLabel(const QString &text, const QFont &font, ColorToken tone, QWid
 
 QFont weighted(const TextStyle &style, int weight) { return kitFont(style, weight); }
 
-// A scalar: provider markup as its lines, anything else as one plain text.
-QWidget *scalarValue(const std::optional<Json> &value, const QFont &font, ColorToken tone, Qt::Alignment alignment,
-                     QWidget *parent) {
-  if (value && value->is_string()) {
-    const QString text = QString::fromStdString(value->get<std::string>());
-    if (looksLikeProviderHtml(text)) return new ProviderLinesView(providerLines(text), font, tone, parent, alignment);
-  }
-  QLabel *label = plainLabel(scalarText(value), font, tone, parent);
-  label->setObjectName(QStringLiteral("imei-result-value"));
-  label->setAlignment(alignment | Qt::AlignTop);
-  return label;
-}
-
-// What a text asks for at `width`: its wrapped height, at least its least height.
-int heightAt(QWidget *widget, int width) {
-  const int wanted = widget->hasHeightForWidth() ? widget->heightForWidth(width) : widget->sizeHint().height();
-  return std::max(wanted, widget->minimumHeight());
-}
-
-// The least width a text is laid out at without cutting a word, about: its longest word at the font's
-// average advance. Measuring every word of a few hundred texts would cost what laying them out does.
-int leastWidth(QWidget *widget) {
-  auto *label = qobject_cast<QLabel *>(widget);
-  if (!label) return widget->minimumSizeHint().width();
-  qsizetype longest = 0;
-  for (const QStringView word : QStringView(label->text()).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-    longest = std::max(longest, word.size());
-  }
-  return int(longest) * label->fontMetrics().averageCharWidth() + 2 * label->margin();
-}
+// How a word-wrapping plain-text label measures and paints its text.
+constexpr int kLabelFlags = Qt::TextExpandTabs | Qt::TextWordWrap;
+constexpr int kTall = 2000;
+// A label's alignment when none is set.
+constexpr Qt::Alignment kLabelAlignment = Qt::AlignLeft | Qt::AlignVCenter;
 
 }  // namespace imei_result_card_detail
 
 namespace ircd = imei_result_card_detail;
+using namespace imei_checker_detail;
 
 ImeiResultTree::ImeiResultTree(const std::optional<Json> &value, int depth, QWidget *parent) : QWidget(parent) {
   setObjectName(QStringLiteral("imei-result-tree"));
   QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
   policy.setHeightForWidth(true);
   setSizePolicy(policy);
+  repaintOnThemeChange(this);
   add(value, depth);
+  // Read out as the texts are shown: each entry on a line of its own, a name before its value.
+  QStringList texts;
+  for (const Row &row : std::as_const(rows_)) {
+    QStringList parts;
+    if (row.name) parts.append(row.name->text);
+    if (row.value) parts.append(row.value->text);
+    texts.append(parts.join(QStringLiteral(": ")));
+  }
+  setAccessibleName(texts.join(u'\n'));
+}
+
+// A scalar: provider markup as its lines, anything else as one plain text.
+ImeiResultTree::Text ImeiResultTree::scalar(const std::optional<Json> &value, const QFont &font, Qt::Alignment alignment) const {
+  Text text{scalarText(value), font, ColorToken::fg, alignment | Qt::AlignTop};
+  if (value && value->is_string() && looksLikeProviderHtml(text.text)) {
+    text.lines = providerLines(text.text);
+    QStringList plain;
+    for (const ProviderLine &line : std::as_const(text.lines)) {
+      QString joined;
+      for (const ProviderRun &run : line) joined += run.text;
+      plain.append(joined);
+    }
+    text.text = plain.join(u'\n');
+  }
+  return text;
 }
 
 // The entries of `value` as a tree at `depth` shows them: a nested tree spans the whole width, only the rows of
@@ -86,86 +90,239 @@ void ImeiResultTree::add(const std::optional<Json> &value, int depth) {
   const QFont body = kitFont(kitTextTheme().bodyMedium);
   const bool container = value && (value->is_object() || value->is_array());
   if (container && value->empty()) {
-    QLabel *dash = ircd::plainLabel(QStringLiteral("—"), body, ColorToken::fgMuted, this);
-    dash->setObjectName(QStringLiteral("imei-result-value"));
-    entries_.append({nullptr, dash, 0, 0});
+    rows_.append({std::nullopt, Text{QStringLiteral("—"), body, ColorToken::fgMuted, ircd::kLabelAlignment}, 0, 0});
     return;
   }
   if (value && value->is_object()) {
     const QFont heading = ircd::weighted(kitTextTheme().bodyMedium, QFont::DemiBold);
     const QFont valueFont = ircd::weighted(kitTextTheme().bodyMedium, QFont::Medium);
     for (const auto &[key, entry] : value->items()) {
-      const QString label = imei_checker_detail::humanizeKey(QString::fromStdString(key));
+      const QString label = humanizeKey(QString::fromStdString(key));
       const int indent = depth * kIndentPerLevel;
       if (entry.is_object() || entry.is_array()) {
-        QLabel *head = ircd::plainLabel(label, heading, ColorToken::fg, this);
-        head->setObjectName(QStringLiteral("imei-result-key"));
-        entries_.append({head, nullptr, indent, 4});
+        rows_.append({Text{label, heading, ColorToken::fg, ircd::kLabelAlignment}, std::nullopt, indent, 4});
         add(entry, depth + 1);
       } else {
-        QLabel *name = ircd::plainLabel(label, body, ColorToken::fgMuted, this);
-        name->setObjectName(QStringLiteral("imei-result-key"));
-        name->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        entries_.append({name, ircd::scalarValue(entry, valueFont, ColorToken::fg, Qt::AlignRight, this), indent, 0});
+        rows_.append({Text{label, body, ColorToken::fgMuted, Qt::AlignLeft | Qt::AlignTop}, scalar(entry, valueFont, Qt::AlignRight), indent, 0});
       }
-      entries_.last().gapAfter += 8;
+      rows_.last().gapAfter += 8;
     }
     return;
   }
   if (value && value->is_array()) {
     for (const Json &element : *value) {
       add(element, depth + 1);
-      entries_.last().gapAfter += 8;
+      rows_.last().gapAfter += 8;
     }
     return;
   }
-  entries_.append({nullptr, ircd::scalarValue(value, body, ColorToken::fg, Qt::AlignLeft, this), 0, 0});
+  rows_.append({std::nullopt, scalar(value, body, Qt::AlignLeft), 0, 0});
+}
+
+QList<ImeiResultTree::Entry> ImeiResultTree::entries() const {
+  placeNow();
+  QList<Entry> entries;
+  for (const Row &row : rows_) {
+    Entry entry;
+    if (row.name) {
+      entry.name = row.name->text;
+      entry.nameTone = row.name->tone;
+      entry.nameRect = row.nameRect;
+    }
+    if (row.value) {
+      entry.value = row.value->text;
+      entry.lines = row.value->lines;
+      entry.valueTone = row.value->tone;
+      entry.valueRect = row.valueRect;
+    }
+    entry.indent = row.indent;
+    entries.append(entry);
+  }
+  return entries;
+}
+
+QFont ImeiResultTree::fontOf(const Text &text) const { return text.font.resolve(font()); }
+
+// The text in lines `width` wide, placed as a label's text is drawn: each line's top on a whole pixel, the
+// font's leading between lines. Kept until another width is asked for.
+const QTextLayout &ImeiResultTree::laidOut(const Text &text, const QFont &font, int width) const {
+  if (text.laid && text.laidAt == width) return *text.laid;
+  auto layout = std::make_shared<QTextLayout>(text.text, font);
+  QTextOption option;
+  option.setTextDirection(text.text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
+  option.setWrapMode(QTextOption::WordWrap);
+  layout->setTextOption(option);
+  layout->setCacheEnabled(true);
+  const qreal leading = QFontMetricsF(font).leading();
+  qreal height = -leading;
+  layout->beginLayout();
+  for (QTextLine line = layout->createLine(); line.isValid(); line = layout->createLine()) {
+    line.setLineWidth(std::max(0, width));
+    height = std::ceil(height + leading);
+    line.setPosition(QPointF(0, height));
+    height += line.ascent() + line.descent();
+  }
+  layout->endLayout();
+  text.laid = std::move(layout);
+  text.laidAt = width;
+  text.laidHeight = std::max<qreal>(0, height);
+  return *text.laid;
+}
+
+int ImeiResultTree::textHeight(const Text &text, int width) const {
+  if (!text.lines.isEmpty()) {
+    if (text.heightAt.first != width) text.heightAt = {width, providerHeight(text, width, nullptr)};
+    return text.heightAt.second;
+  }
+  const QFont font = fontOf(text);
+  if (text.kind == Text::Kind::unknown) {
+    const QString &words = text.text;
+    if (!words.isEmpty() && std::all_of(words.begin(), words.end(), [](QChar c) { return c.unicode() >= 0x20 && c.unicode() < 0x250; })) {
+      text.kind = Text::Kind::latin;
+      text.oneLineBelow = shapedLineWidth(words, font) + QFontMetricsF(font).height();
+    } else {
+      const bool breaks = words.isEmpty() || std::any_of(words.begin(), words.end(), [](QChar c) {
+        return c == u'\t' || c == u'\n' || c == u'\r' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
+      });
+      text.kind = breaks ? Text::Kind::breaks : Text::Kind::shaped;
+    }
+  }
+  switch (text.kind) {
+    case Text::Kind::latin:
+      // Latin letters take the font's own line height: other scripts fall back to fonts of other heights.
+      if (text.oneLineBelow < width) {
+        const QString key = font.key();
+        if (const auto known = lineHeights_.constFind(key); known != lineHeights_.constEnd()) return *known;
+        const int height = QFontMetrics(font).boundingRect(QRect(0, 0, width, ircd::kTall), ircd::kLabelFlags, text.text).height();
+        lineHeights_.insert(key, height);
+        return height;
+      }
+      [[fallthrough]];
+    case Text::Kind::shaped:
+      laidOut(text, font, width);
+      return int(std::ceil(text.laidHeight));
+    case Text::Kind::breaks:
+    case Text::Kind::unknown:
+      break;
+  }
+  // Tabs and line breaks: measured as the label measures them.
+  if (text.heightAt.first != width) {
+    text.heightAt = {width, QFontMetrics(font).boundingRect(QRect(0, 0, std::max(0, width), ircd::kTall), ircd::kLabelFlags, text.text).height()};
+  }
+  return text.heightAt.second;
+}
+
+// Lays every provider line out at `width` (4 of space after each) and paints it when a painter is given, its
+// runs in their colours.
+int ImeiResultTree::providerHeight(const Text &text, int width, QPainter *painter) const {
+  const ViraroziColors *colors = painter ? &ViraroziColors::of(this) : nullptr;
+  qreal y = 0;
+  const qreal available = std::max(1, width);
+  for (const ProviderLine &line : text.lines) {
+    QString joined;
+    QList<QTextLayout::FormatRange> ranges;
+    for (const ProviderRun &run : line) {
+      if (colors) {
+        QTextLayout::FormatRange range;
+        range.start = int(joined.size());
+        range.length = int(run.text.size());
+        range.format.setForeground(colors->get(run.color.value_or(text.tone)));
+        ranges.append(range);
+      }
+      joined += run.text;
+    }
+    QTextLayout layout(joined, text.font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    option.setAlignment(text.alignment & Qt::AlignHorizontal_Mask);  // beside its name, at the right edge as the plain ones
+    layout.setTextOption(option);
+    if (colors) layout.setFormats(ranges);
+    layout.beginLayout();
+    qreal lineTop = y;
+    for (QTextLine textLine = layout.createLine(); textLine.isValid(); textLine = layout.createLine()) {
+      textLine.setLineWidth(available);
+      textLine.setPosition(QPointF(0, lineTop - y));
+      lineTop += textLine.height();
+    }
+    layout.endLayout();
+    if (painter) layout.draw(painter, QPointF(0, y));
+    y = lineTop + 4;
+  }
+  return int(std::ceil(y));
+}
+
+void ImeiResultTree::paintText(QPainter &painter, const Text &text, const QRect &box) const {
+  const ViraroziColors &colors = ViraroziColors::of(this);
+  if (!text.lines.isEmpty()) {
+    painter.save();
+    painter.translate(box.topLeft());
+    painter.setPen(colors.get(text.tone));
+    providerHeight(text, box.width(), &painter);
+    painter.restore();
+    return;
+  }
+  const QFont font = fontOf(text);
+  painter.setPen(colors.get(text.tone));
+  // The one line shaped for measuring it paints it too; placed at the right, it would sit by its natural width
+  // rather than by its advance as a label's text does.
+  if (text.kind == Text::Kind::latin && text.oneLineBelow < box.width() && (text.alignment & Qt::AlignLeft)) {
+    drawShapedLine(painter, box, text.alignment, text.text, font);
+    return;
+  }
+  if (text.kind != Text::Kind::latin && text.kind != Text::Kind::shaped) {
+    painter.setFont(font);
+    painter.drawText(box, int(text.alignment) | ircd::kLabelFlags, text.text);
+    return;
+  }
+  // The lines placed in the box as a label places them.
+  const QTextLayout &layout = laidOut(text, font, box.width());
+  qreal top = box.y();
+  if (text.alignment & Qt::AlignVCenter) top += (box.height() - text.laidHeight) / 2;
+  const bool clip = layout.boundingRect().width() > box.width() || text.laidHeight > box.height();
+  if (clip) {
+    painter.save();
+    painter.setClipRect(box, Qt::IntersectClip);
+  }
+  for (int i = 0; i < layout.lineCount(); ++i) {
+    const QTextLine line = layout.lineAt(i);
+    const qreal left = text.alignment & Qt::AlignRight ? box.x() + box.width() - line.horizontalAdvance() : box.x();
+    line.draw(&painter, QPointF(left, top));
+  }
+  if (clip) painter.restore();
 }
 
 int ImeiResultTree::place(int width, bool apply) const {
   constexpr int kGap = 8;
   int y = 0;
-  for (const Entry &entry : entries_) {
-    const int inner = std::max(0, width - entry.indent);
+  for (const Row &row : rows_) {
+    const int inner = std::max(0, width - row.indent);
     int height = 0;
-    if (entry.name && entry.value) {
+    if (row.name && row.value) {
       // The split a row layout makes of what is left beside the gap, by the stretches 4 and 5.
       const int shared = std::max(0, inner - kGap);
       const int nameWidth = shared * 4 / 9;
       const int valueWidth = shared - nameWidth;
-      const int nameHeight = heightAt(entry.name, nameWidth, entry.nameOneLine);
-      const int valueHeight = heightAt(entry.value, valueWidth, entry.valueOneLine);
+      const int nameHeight = textHeight(*row.name, nameWidth);
+      const int valueHeight = textHeight(*row.value, valueWidth);
       height = std::max(nameHeight, valueHeight);
       if (apply) {
-        entry.name->setGeometry(entry.indent, y, nameWidth, nameHeight);
-        entry.value->setGeometry(entry.indent + nameWidth + kGap, y, valueWidth, valueHeight);
+        row.nameRect = QRect(row.indent, y, nameWidth, nameHeight);
+        row.valueRect = QRect(row.indent + nameWidth + kGap, y, valueWidth, valueHeight);
       }
     } else {
-      QWidget *only = entry.name ? entry.name : entry.value;
-      height = heightAt(only, inner, entry.name ? entry.nameOneLine : entry.valueOneLine);
-      if (apply) only->setGeometry(entry.indent, y, inner, height);
+      const Text &only = row.name ? *row.name : *row.value;
+      height = textHeight(only, inner);
+      if (apply) (row.name ? row.nameRect : row.valueRect) = QRect(row.indent, y, inner, height);
     }
-    y += height + entry.gapAfter;
+    if (apply) row.bottom = y + height;
+    y += height + row.gapAfter;
   }
+  if (apply) placedAt_ = width;
   return y;
 }
 
-int ImeiResultTree::heightAt(QWidget *text, int width, int &oneLine) const {
-  auto *label = qobject_cast<QLabel *>(text);
-  if (!label || !label->wordWrap() || label->margin() != 0 || !label->contentsMargins().isNull() || label->indent() > 0) {
-    return ircd::heightAt(text, width);
-  }
-  if (oneLine == -1) {
-    const QString &words = label->text();
-    const bool latin = std::all_of(words.begin(), words.end(), [](QChar c) { return c.unicode() >= 0x20 && c.unicode() < 0x250; });
-    oneLine = latin && !words.isEmpty() ? label->fontMetrics().horizontalAdvance(words) : -2;
-  }
-  if (oneLine < 0 || oneLine > width) return ircd::heightAt(text, width);
-  const QString font = label->font().key();
-  if (const auto known = lineHeights_.constFind(font); known != lineHeights_.constEnd()) return std::max(*known, label->minimumHeight());
-  const int height = ircd::heightAt(text, width);
-  lineHeights_.insert(font, height);
-  return height;
+void ImeiResultTree::placeNow() const {
+  if (placedAt_ != width()) place(width(), true);
 }
 
 int ImeiResultTree::heightForWidth(int width) const {
@@ -178,15 +335,25 @@ int ImeiResultTree::heightForWidth(int width) const {
   return height;
 }
 
+// The least width a text is laid out at without cutting a word, about: its longest word at the font's
+// average advance (a provider's lines break anywhere). Measuring every word of a few hundred texts would cost
+// what laying them out does.
+int ImeiResultTree::leastWidth(const Text &text) const {
+  if (!text.lines.isEmpty()) return 60;
+  qsizetype longest = 0;
+  for (const QStringView word : QStringView(text.text).split(QLatin1Char(' '), Qt::SkipEmptyParts)) longest = std::max(longest, word.size());
+  return int(longest) * QFontMetrics(fontOf(text)).averageCharWidth();
+}
+
 QSize ImeiResultTree::minimumSizeHint() const {
-  // The widest entry's longest words, as the row layouts allowed.
+  // The widest entry's longest words.
   if (minimumWidth_ < 0) {
     minimumWidth_ = 0;
-    for (const Entry &entry : entries_) {
-      int width = entry.indent;
-      if (entry.name) width += ircd::leastWidth(entry.name);
-      if (entry.name && entry.value) width += 8;
-      if (entry.value) width += ircd::leastWidth(entry.value);
+    for (const Row &row : rows_) {
+      int width = row.indent;
+      if (row.name) width += leastWidth(*row.name);
+      if (row.name && row.value) width += 8;
+      if (row.value) width += leastWidth(*row.value);
       minimumWidth_ = std::max(minimumWidth_, width);
     }
   }
@@ -198,40 +365,55 @@ QSize ImeiResultTree::sizeHint() const {
   return {width, heightForWidth(width)};
 }
 
-bool ImeiResultTree::event(QEvent *event) {
+void ImeiResultTree::changeEvent(QEvent *event) {
+  // The texts' sizes change with the font or the style.
   switch (event->type()) {
-    // A text asked for another size (no layout here hears it but the tree): placed again now.
-    case QEvent::LayoutRequest:
-      changed();
-      break;
-    // The font or the style changed, and the texts' sizes with them: placed again once they all have.
     case QEvent::FontChange:
+    case QEvent::ApplicationFontChange:
     case QEvent::StyleChange:
       forgetSizes();
-      QCoreApplication::postEvent(this, new QEvent(QEvent::LayoutRequest));
+      updateGeometry();
+      update();
       break;
     default:
       break;
   }
-  return QWidget::event(event);
+  QWidget::changeEvent(event);
 }
 
 void ImeiResultTree::resizeEvent(QResizeEvent *event) {
   QWidget::resizeEvent(event);
-  place(width(), true);
+  placeNow();
+}
+
+void ImeiResultTree::paintEvent(QPaintEvent *event) {
+  placeNow();
+  QPainter painter(this);
+  const QRect area = event->rect();
+  // The rows are placed top to bottom: those above the area are passed over unmeasured.
+  auto row = std::partition_point(rows_.cbegin(), rows_.cend(), [&](const Row &each) { return each.bottom <= area.top(); });
+  for (; row != rows_.cend(); ++row) {
+    const QRect &first = row->name ? row->nameRect : row->valueRect;
+    if (first.top() > area.bottom()) break;
+    if (row->name && row->nameRect.intersects(area)) paintText(painter, *row->name, row->nameRect);
+    if (row->value && row->valueRect.intersects(area)) paintText(painter, *row->value, row->valueRect);
+  }
 }
 
 void ImeiResultTree::forgetSizes() const {
   heights_.fill({0, 0});
   minimumWidth_ = -1;
+  placedAt_ = -1;
   lineHeights_.clear();
-  for (const Entry &entry : entries_) entry.nameOneLine = entry.valueOneLine = -1;
-}
-
-void ImeiResultTree::changed() {
-  forgetSizes();
-  updateGeometry();
-  place(width(), true);
+  for (const Row &row : rows_) {
+    for (const std::optional<Text> *text : {&row.name, &row.value}) {
+      if (!*text) continue;
+      (*text)->kind = Text::Kind::unknown;
+      (*text)->laid.reset();
+      (*text)->laidAt = -1;
+      (*text)->heightAt = {-1, 0};
+    }
+  }
 }
 
 ImeiCheckResultCard::ImeiCheckResultCard(const ImeiCheckOrderDetail &order, bool bn, QWidget *parent) : QWidget(parent) {
@@ -323,84 +505,6 @@ ImeiCheckResultCard::ImeiCheckResultCard(const ImeiCheckOrderDetail &order, bool
   }
   messageRow(box("imei-result-pending", ColorToken::surfaceSunken, std::nullopt), new ButtonSpinner(20, ColorToken::fgMuted, this),
              trEnBn(bn, QStringLiteral("Waiting for payment confirmation…"), QStringLiteral("পেমেন্টের অপেক্ষায়…")), ColorToken::fgMuted);
-}
-
-ProviderLinesView::ProviderLinesView(QList<imei_checker_detail::ProviderLine> lines, QFont font, ColorToken base, QWidget *parent,
-                                     Qt::Alignment alignment)
-    : QWidget(parent), lines_(std::move(lines)), font_(std::move(font)), base_(base), alignment_(alignment) {
-  setObjectName(QStringLiteral("imei-result-lines"));
-  setFont(font_);
-  QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-  policy.setHeightForWidth(true);
-  setSizePolicy(policy);
-  repaintOnThemeChange(this);
-  setAccessibleName(plainText());
-}
-
-QString ProviderLinesView::plainText() const {
-  QStringList texts;
-  for (const imei_checker_detail::ProviderLine &line : lines_) {
-    QString text;
-    for (const imei_checker_detail::ProviderRun &run : line) text += run.text;
-    texts.append(text);
-  }
-  return texts.join(QLatin1Char('\n'));
-}
-
-// Lays every line out at `width` (4 of space after each) and paints it when a painter is given.
-int ProviderLinesView::layoutHeight(int width, QPainter *painter) const {
-  const ViraroziColors *colors = painter ? &ViraroziColors::of(this) : nullptr;
-  qreal y = 0;
-  const qreal available = std::max(1, width);
-  for (const imei_checker_detail::ProviderLine &line : lines_) {
-    QString text;
-    QList<QTextLayout::FormatRange> ranges;
-    for (const imei_checker_detail::ProviderRun &run : line) {
-      if (colors) {
-        QTextLayout::FormatRange range;
-        range.start = int(text.size());
-        range.length = int(run.text.size());
-        range.format.setForeground(colors->get(run.color.value_or(base_)));
-        ranges.append(range);
-      }
-      text += run.text;
-    }
-    QTextLayout layout(text, font_);
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    option.setAlignment(alignment_);  // a value beside its name sits at the right edge as the plain ones do
-    layout.setTextOption(option);
-    if (colors) layout.setFormats(ranges);
-    layout.beginLayout();
-    qreal lineTop = y;
-    for (QTextLine textLine = layout.createLine(); textLine.isValid(); textLine = layout.createLine()) {
-      textLine.setLineWidth(available);
-      textLine.setPosition(QPointF(0, lineTop - y));
-      lineTop += textLine.height();
-    }
-    layout.endLayout();
-    if (painter) layout.draw(painter, QPointF(0, y));
-    y = lineTop + 4;
-  }
-  return int(std::ceil(y));
-}
-
-int ProviderLinesView::heightForWidth(int width) const {
-  if (height_.first != width || width <= 0) height_ = {width, layoutHeight(width, nullptr)};
-  return height_.second;
-}
-
-QSize ProviderLinesView::sizeHint() const {
-  const int width = std::max(120, this->width() > 0 ? this->width() : 240);
-  return {width, heightForWidth(width)};
-}
-
-QSize ProviderLinesView::minimumSizeHint() const { return {60, heightForWidth(std::max(60, width()))}; }
-
-void ProviderLinesView::paintEvent(QPaintEvent *) {
-  QPainter painter(this);
-  painter.setPen(ViraroziColors::of(this).get(base_));
-  layoutHeight(width(), &painter);
 }
 
 }  // namespace tavro

@@ -12,10 +12,12 @@
 #include <QWidget>
 
 #include <array>
+#include <memory>
 #include <optional>
 #include <utility>
 
 class QPainter;
+class QTextLayout;
 
 namespace tavro {
 
@@ -27,9 +29,11 @@ class ImeiCheckResultCard final : public QWidget {
 };
 
 // The report's entries one below the other: a name beside its value (4 : 5 of the width, 8 apart), or a
-// heading over the entries nested under it, each level 12 further in. The texts are children of the one tree,
-// placed by it rather than by a layout per row: a report of a few hundred entries asked a box layout per row
-// for its height at every width tried, each question measuring its texts again.
+// heading over the entries nested under it, each level 12 further in. One widget holds the entries as texts
+// and paints them itself: a report of a few hundred entries made two styled labels each, and styling,
+// measuring and placing those took several frames before the first one showed. A text on one line that fits
+// takes its font's line height (measured once per font); any other is laid out once for each width it is
+// asked about. Only the entries that meet the area to paint are painted, in the theme's colours of that moment.
 class ImeiResultTree final : public QWidget {
   Q_OBJECT
 
@@ -37,72 +41,83 @@ class ImeiResultTree final : public QWidget {
   ImeiResultTree(const std::optional<Json> &value, int depth, QWidget *parent = nullptr);
   static constexpr int kIndentPerLevel = 12;
 
+  // One line of the report as shown: a name and its value, a heading (no value) or a value alone (no name).
+  struct Entry {
+    QString name;
+    // The value's text; a provider's lines joined by "\n".
+    QString value;
+    // The provider's lines of the value, each of its coloured runs; empty for a plain value.
+    QList<imei_checker_detail::ProviderLine> lines;
+    ColorToken nameTone = ColorToken::fg;
+    ColorToken valueTone = ColorToken::fg;
+    int indent = 0;
+    // Where the texts are painted at the tree's width; empty where there is no such text.
+    QRect nameRect;
+    QRect valueRect;
+  };
+  QList<Entry> entries() const;
+
   bool hasHeightForWidth() const override { return true; }
   int heightForWidth(int width) const override;
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override;
 
  protected:
-  bool event(QEvent *event) override;
+  void changeEvent(QEvent *event) override;
   void resizeEvent(QResizeEvent *event) override;
+  void paintEvent(QPaintEvent *event) override;
 
  private:
-  // One line of the report: a name and its value, a heading (no value) or a value alone (no name).
-  struct Entry {
-    QWidget *name = nullptr;
-    QWidget *value = nullptr;
+  // One text of an entry, with what was measured of it (kept until the font or the style changes).
+  struct Text {
+    Text(QString text, QFont font, ColorToken tone, Qt::Alignment alignment)
+        : text(std::move(text)), font(std::move(font)), tone(tone), alignment(alignment) {}
+    QString text;
+    QFont font;
+    ColorToken tone = ColorToken::fg;
+    Qt::Alignment alignment;
+    QList<imei_checker_detail::ProviderLine> lines;  // a provider's lines, painted as runs; else empty
+    enum class Kind { unknown, latin, shaped, breaks };
+    mutable Kind kind = Kind::unknown;
+    // A Latin text stays on one line at any width wider than this (its advance and a line's height to spare).
+    mutable qreal oneLineBelow = -1;
+    // The text laid out in lines at `laidAt` (-1: not yet), and the height those lines take.
+    mutable std::shared_ptr<QTextLayout> laid;
+    mutable int laidAt = -1;
+    mutable qreal laidHeight = 0;
+    mutable std::pair<int, int> heightAt{-1, 0};  // (width, height) of texts measured as a label does
+  };
+  struct Row {
+    Row(std::optional<Text> name, std::optional<Text> value, int indent, int gapAfter)
+        : name(std::move(name)), value(std::move(value)), indent(indent), gapAfter(gapAfter) {}
+    std::optional<Text> name;
+    std::optional<Text> value;
     int indent = 0;
     int gapAfter = 0;
-    // The texts' widths on one line once measured (-1 before).
-    mutable int nameOneLine = -1;
-    mutable int valueOneLine = -1;
+    mutable QRect nameRect;
+    mutable QRect valueRect;
+    mutable int bottom = 0;  // below both texts, before the gap
   };
-  // A text's height at `width`; a text of Latin letters that fits on one line takes the line height of its
-  // font, measured once, instead of being wrapped again at every width asked.
-  int heightAt(QWidget *text, int width, int &oneLine) const;
   void add(const std::optional<Json> &value, int depth);
+  Text scalar(const std::optional<Json> &value, const QFont &font, Qt::Alignment alignment) const;
+  QFont fontOf(const Text &text) const;
+  int textHeight(const Text &text, int width) const;
+  int providerHeight(const Text &text, int width, QPainter *painter) const;
+  const QTextLayout &laidOut(const Text &text, const QFont &font, int width) const;
+  void paintText(QPainter &painter, const Text &text, const QRect &box) const;
+  int leastWidth(const Text &text) const;
   // The entries' height at `width`, placing them there when `apply`.
   int place(int width, bool apply) const;
-  void changed();
+  void placeNow() const;
   void forgetSizes() const;
 
-  QList<Entry> entries_;
+  QList<Row> rows_;
   static constexpr int kWidths = 4;
   mutable std::array<std::pair<int, int>, kWidths> heights_{};  // (width, height); width 0 is empty
   mutable int next_ = 0;
   mutable int minimumWidth_ = -1;
+  mutable int placedAt_ = -1;  // the width the rows' rectangles are for
   mutable QHash<QString, int> lineHeights_;  // by font key
-};
-
-// The provider's lines of one text: each line wraps at the widget's width; runs keep their colours.
-class ProviderLinesView final : public QWidget {
-  Q_OBJECT
-
- public:
-  ProviderLinesView(QList<imei_checker_detail::ProviderLine> lines, QFont font, ColorToken base, QWidget *parent = nullptr,
-                    Qt::Alignment alignment = Qt::AlignLeft);
-  const QList<imei_checker_detail::ProviderLine> &lines() const { return lines_; }
-  // The lines' text with "\n" between them (for tests and accessibility).
-  QString plainText() const;
-
-  bool hasHeightForWidth() const override { return true; }
-  int heightForWidth(int width) const override;
-  QSize sizeHint() const override;
-  QSize minimumSizeHint() const override;
-
- protected:
-  void paintEvent(QPaintEvent *event) override;
-
- private:
-  int layoutHeight(int width, QPainter *painter) const;
-
-  // The height at the last width asked (the lines and the font never change).
-  mutable std::pair<int, int> height_{0, 0};
-
-  QList<imei_checker_detail::ProviderLine> lines_;
-  QFont font_;
-  ColorToken base_;
-  Qt::Alignment alignment_;
 };
 
 }  // namespace tavro

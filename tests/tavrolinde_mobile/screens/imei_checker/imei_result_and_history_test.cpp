@@ -4,8 +4,13 @@
 
 #include "tests/tavrolinde_mobile/screens/imei_checker/imei_checker_test_support.h"
 
+#include "tavrolinde_shared/src/tokens/theme_builder.h"
+#include "tavrolinde_shared/src/tokens/virarozi_colors.h"
 #include "tavrolinde_shared/src/widgets/line_capped_label.h"
+#include "tavrolinde_shared/src/widgets/token_binding.h"
 
+#include <QImage>
+#include <QPalette>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -58,7 +63,19 @@ TEST(ImeiCheckResultCardTest, TheFirstMatchingVariantShows) {
     return new ImeiCheckResultCard(detail(ImeiPaymentStatus::paid, ImeiCheckStatus::success, Json::object()), false, parent);
   });
   EXPECT_NE(test::findNamed<QWidget>(empty, QStringLiteral("imei-result-success")), nullptr);
-  EXPECT_TRUE(labelTexts(empty, QStringLiteral("imei-result-value")).contains(QStringLiteral("—")));
+  auto *tree = test::findNamed<ImeiResultTree>(empty, QStringLiteral("imei-result-tree"));
+  ASSERT_NE(tree, nullptr);
+  const QList<ImeiResultTree::Entry> entries = tree->entries();
+  ASSERT_EQ(entries.size(), 1);
+  EXPECT_EQ(entries[0].value, QStringLiteral("—"));
+  EXPECT_EQ(entries[0].valueTone, ColorToken::fgMuted);
+}
+
+const ImeiResultTree::Entry *entryNamed(const QList<ImeiResultTree::Entry> &entries, const QString &name) {
+  for (const ImeiResultTree::Entry &entry : entries) {
+    if (entry.name == name) return &entry;
+  }
+  return nullptr;
 }
 
 TEST(ImeiResultTreeTest, KeysValuesNestingAndProviderLines) {
@@ -69,25 +86,108 @@ TEST(ImeiResultTreeTest, KeysValuesNestingAndProviderLines) {
                     {"notes", "a<br><br/>b<BR>c"},
                     {"bold", "<b>only</b>"}};
   auto *tree = rig.show([&](QWidget *parent) { return new ImeiResultTree(report, 0, parent); }, {600, 600});
-  const QStringList keys = labelTexts(tree, QStringLiteral("imei-result-key"));
+  const QList<ImeiResultTree::Entry> entries = tree->entries();
+  QStringList keys;
+  QStringList values;
+  QList<ImeiResultTree::Entry> provided;
+  for (const ImeiResultTree::Entry &entry : entries) {
+    keys.append(entry.name);
+    if (!entry.lines.isEmpty()) {
+      provided.append(entry);
+    } else if (!entry.value.isEmpty()) {
+      values.append(entry.value);
+    }
+  }
   EXPECT_EQ(keys, (QStringList{QStringLiteral("Blacklist status"), QStringLiteral("__"), QStringLiteral("Carrier"), QStringLiteral("Locked"),
                                QStringLiteral("Network"), QStringLiteral("Name"), QStringLiteral("Notes"), QStringLiteral("Bold")}));
-  const QStringList values = labelTexts(tree, QStringLiteral("imei-result-value"));
   EXPECT_EQ(values, (QStringList{QStringLiteral("Yes"), QStringLiteral("No"), QStringLiteral("T-Mobile"), QStringLiteral("<b>only</b>")}));
-  const QList<ProviderLinesView *> lines = test::findAllNamed<ProviderLinesView>(tree, QStringLiteral("imei-result-lines"));
-  ASSERT_EQ(lines.size(), 2);
-  EXPECT_EQ(lines[0]->lines().at(0).at(0).color, std::optional(ColorToken::success));
-  EXPECT_EQ(lines[1]->plainText(), QStringLiteral("a\nb\nc"));
+  ASSERT_EQ(provided.size(), 2);
+  EXPECT_EQ(provided[0].lines.at(0).at(0).color, std::optional(ColorToken::success));
+  EXPECT_EQ(provided[1].value, QStringLiteral("a\nb\nc"));
 
-  // Each level is 12 more from the left.
-  auto xOf = [&](const QString &text) {
-    for (QLabel *label : test::findAllNamed<QLabel>(tree, QStringLiteral("imei-result-key"))) {
-      if (label->text() == text) return label->mapTo(tree, QPoint(0, 0)).x();
+  // Headings over their entries, names muted beside their values; a heading has no value.
+  const ImeiResultTree::Entry *carrier = entryNamed(entries, QStringLiteral("Carrier"));
+  const ImeiResultTree::Entry *locked = entryNamed(entries, QStringLiteral("Locked"));
+  const ImeiResultTree::Entry *name = entryNamed(entries, QStringLiteral("Name"));
+  ASSERT_TRUE(carrier && locked && name);
+  EXPECT_EQ(carrier->nameTone, ColorToken::fg);
+  EXPECT_TRUE(carrier->valueRect.isEmpty());
+  EXPECT_EQ(locked->nameTone, ColorToken::fgMuted);
+  EXPECT_EQ(locked->valueTone, ColorToken::fg);
+  // Each level is 12 more from the left, and the texts follow one another down the tree.
+  EXPECT_EQ(locked->nameRect.x() - carrier->nameRect.x(), 12);
+  EXPECT_EQ(name->nameRect.x() - locked->nameRect.x(), 12);
+  for (qsizetype i = 1; i < entries.size(); ++i) {
+    const QRect before = entries[i - 1].nameRect.united(entries[i - 1].valueRect);
+    const QRect now = entries[i].nameRect.isEmpty() ? entries[i].valueRect : entries[i].nameRect;
+    EXPECT_GE(now.top(), before.bottom() + 4) << entries[i].name.toStdString();
+  }
+  // A value sits right of its name, 8 further on, and the two share the width 4 : 5.
+  EXPECT_EQ(locked->valueRect.left(), locked->nameRect.right() + 1 + 8);
+  EXPECT_EQ(locked->valueRect.right(), tree->width() - 1);
+  EXPECT_EQ(locked->nameRect.width(), (tree->width() - 12 - 8) * 4 / 9);
+  EXPECT_TRUE(tree->accessibleName().contains(QStringLiteral("Network\nName: T-Mobile")));
+  EXPECT_TRUE(tree->accessibleName().contains(QStringLiteral("Notes: a\nb\nc")));
+}
+
+// What a word-wrapping plain label of the text's box paints, for comparing the tree's pixels with.
+QImage asLabel(QWidget *parent, const QString &text, const QFont &font, QColor color, Qt::Alignment alignment, const QRect &box) {
+  QLabel label(text, parent);
+  label.setTextFormat(Qt::PlainText);
+  label.setWordWrap(true);
+  label.setFont(font);
+  label.setAlignment(alignment);
+  QPalette palette = label.palette();
+  palette.setColor(QPalette::WindowText, color);
+  label.setPalette(palette);
+  label.setGeometry(QRect(QPoint(0, 0), box.size()));
+  EXPECT_EQ(label.heightForWidth(box.width()), box.height()) << text.toStdString();
+  return label.grab().toImage();
+}
+
+TEST(ImeiResultTreeTest, TextsTakeTheSizeAndPixelsOfWrappedLabels) {
+  // Short and wrapping texts in Latin letters and in Bengali, and a text with its own line break, as
+  // names, values and headings.
+  const Json report{{"model", "iPhone 13 Pro Max"},
+                    {"sold_by_country_of_the_original_purchase_record", "United States of America, then resold in Bangladesh by a dealer"},
+                    {"registration", "নিবন্ধিত"},
+                    {"warranty_note", "স্যামসাং ওয়ারেন্টি, নক্স ও দেশের তথ্য — বাংলাদেশের অফিসিয়াল ইউনিট যাচাই করা হয়েছে"},
+                    {"remarks", "first line\nsecond line"},
+                    {"parts", {{"display", "Original"}}}};
+  for (const Brightness brightness : {Brightness::light, Brightness::dark}) {
+    SCOPED_TRACE(brightness == Brightness::light ? "light" : "dark");
+    test::ScreenRig rig;
+    ImeiResultTree *tree = nullptr;
+    auto *page = rig.show([&](QWidget *parent) {
+      auto *host = new QWidget(parent);
+      tree = new ImeiResultTree(report, 0, host);
+      tree->setGeometry(0, 0, 420, tree->heightForWidth(420));
+      return host;
+    }, {600, 900}, false, brightness);
+    const ViraroziColors &colors = ViraroziColors::of(tree);
+    const QImage painted = tree->grab().toImage();
+    const QFont body = kitFont(kitTextTheme().bodyMedium);
+    const QFont valueFont = kitFont(kitTextTheme().bodyMedium, QFont::Medium);
+    const QFont heading = kitFont(kitTextTheme().bodyMedium, QFont::DemiBold);
+    int compared = 0;
+    for (const ImeiResultTree::Entry &entry : tree->entries()) {
+      SCOPED_TRACE(entry.name.toStdString());
+      const bool isHeading = entry.valueRect.isEmpty();
+      const QImage name = asLabel(page, entry.name, isHeading ? heading : body, colors.get(entry.nameTone),
+                                  isHeading ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignTop, entry.nameRect);
+      EXPECT_EQ(painted.copy(entry.nameRect), name);
+      ++compared;
+      if (isHeading) continue;
+      const QImage value = asLabel(page, entry.value, valueFont, colors.get(entry.valueTone), Qt::AlignRight | Qt::AlignTop, entry.valueRect);
+      EXPECT_EQ(painted.copy(entry.valueRect), value);
+      ++compared;
     }
-    return -1;
-  };
-  EXPECT_EQ(xOf(QStringLiteral("Locked")) - xOf(QStringLiteral("Carrier")), 12);
-  EXPECT_EQ(xOf(QStringLiteral("Name")) - xOf(QStringLiteral("Locked")), 12);
+    EXPECT_EQ(compared, 13);
+    // The long texts did wrap: their boxes are taller than the short ones'.
+    const QList<ImeiResultTree::Entry> entries = tree->entries();
+    EXPECT_GT(entries[1].nameRect.height(), entries[0].nameRect.height());
+    EXPECT_GT(entries[3].valueRect.height(), entries[2].valueRect.height());
+  }
 }
 
 Json orderRow(const std::string &id, const char *payment, const char *check, qint64 created) {
