@@ -55,6 +55,8 @@ ImeiResultTree::ImeiResultTree(const std::optional<Json> &value, int depth, QWid
   policy.setHeightForWidth(true);
   setSizePolicy(policy);
   repaintOnThemeChange(this);
+  fonts_ = {kitFont(kitTextTheme().bodyMedium), ircd::weighted(kitTextTheme().bodyMedium, QFont::DemiBold),
+            ircd::weighted(kitTextTheme().bodyMedium, QFont::Medium)};
   add(value, depth);
   // Read out as the texts are shown: each entry on a line of its own, a name before its value.
   QStringList texts;
@@ -68,8 +70,8 @@ ImeiResultTree::ImeiResultTree(const std::optional<Json> &value, int depth, QWid
 }
 
 // A scalar: provider markup as its lines, anything else as one plain text.
-ImeiResultTree::Text ImeiResultTree::scalar(const std::optional<Json> &value, const QFont &font, Qt::Alignment alignment) const {
-  Text text{scalarText(value), font, ColorToken::fg, alignment | Qt::AlignTop};
+ImeiResultTree::Text ImeiResultTree::scalar(const std::optional<Json> &value, int face, Qt::Alignment alignment) const {
+  Text text{scalarText(value), face, ColorToken::fg, alignment | Qt::AlignTop};
   if (value && value->is_string() && looksLikeProviderHtml(text.text)) {
     text.lines = providerLines(text.text);
     QStringList plain;
@@ -87,23 +89,20 @@ ImeiResultTree::Text ImeiResultTree::scalar(const std::optional<Json> &value, co
 // an object are indented by their depth, and each entry of an object or an array is followed by 8 of space
 // (4 between a heading and what it heads).
 void ImeiResultTree::add(const std::optional<Json> &value, int depth) {
-  const QFont body = kitFont(kitTextTheme().bodyMedium);
   const bool container = value && (value->is_object() || value->is_array());
   if (container && value->empty()) {
-    rows_.append({std::nullopt, Text{QStringLiteral("—"), body, ColorToken::fgMuted, ircd::kLabelAlignment}, 0, 0});
+    rows_.append({std::nullopt, Text{QStringLiteral("—"), Face::body, ColorToken::fgMuted, ircd::kLabelAlignment}, 0, 0});
     return;
   }
   if (value && value->is_object()) {
-    const QFont heading = ircd::weighted(kitTextTheme().bodyMedium, QFont::DemiBold);
-    const QFont valueFont = ircd::weighted(kitTextTheme().bodyMedium, QFont::Medium);
     for (const auto &[key, entry] : value->items()) {
       const QString label = humanizeKey(QString::fromStdString(key));
       const int indent = depth * kIndentPerLevel;
       if (entry.is_object() || entry.is_array()) {
-        rows_.append({Text{label, heading, ColorToken::fg, ircd::kLabelAlignment}, std::nullopt, indent, 4});
+        rows_.append({Text{label, Face::heading, ColorToken::fg, ircd::kLabelAlignment}, std::nullopt, indent, 4});
         add(entry, depth + 1);
       } else {
-        rows_.append({Text{label, body, ColorToken::fgMuted, Qt::AlignLeft | Qt::AlignTop}, scalar(entry, valueFont, Qt::AlignRight), indent, 0});
+        rows_.append({Text{label, Face::body, ColorToken::fgMuted, Qt::AlignLeft | Qt::AlignTop}, scalar(entry, Face::value, Qt::AlignRight), indent, 0});
       }
       rows_.last().gapAfter += 8;
     }
@@ -116,7 +115,7 @@ void ImeiResultTree::add(const std::optional<Json> &value, int depth) {
     }
     return;
   }
-  rows_.append({std::nullopt, scalar(value, body, Qt::AlignLeft), 0, 0});
+  rows_.append({std::nullopt, scalar(value, Face::body, Qt::AlignLeft), 0, 0});
 }
 
 QList<ImeiResultTree::Entry> ImeiResultTree::entries() const {
@@ -141,7 +140,11 @@ QList<ImeiResultTree::Entry> ImeiResultTree::entries() const {
   return entries;
 }
 
-QFont ImeiResultTree::fontOf(const Text &text) const { return text.font.resolve(font()); }
+const QFont &ImeiResultTree::fontOf(const Text &text) const {
+  std::optional<QFont> &resolved = resolved_[std::size_t(text.face)];
+  if (!resolved) resolved = fonts_[std::size_t(text.face)].resolve(font());
+  return *resolved;
+}
 
 // The text in lines `width` wide, placed as a label's text is drawn: each line's top on a whole pixel, the
 // font's leading between lines. Kept until another width is asked for.
@@ -169,32 +172,36 @@ const QTextLayout &ImeiResultTree::laidOut(const Text &text, const QFont &font, 
   return *text.laid;
 }
 
+// What kind of text it is, and for a Latin one the least width it surely stays on one line at.
+void ImeiResultTree::classify(const Text &text) const {
+  if (text.kind != Text::Kind::unknown) return;
+  const QString &words = text.text;
+  if (!words.isEmpty() && std::all_of(words.begin(), words.end(), [](QChar c) { return c.unicode() >= 0x20 && c.unicode() < 0x250; })) {
+    text.kind = Text::Kind::latin;
+    // With a line's height to spare: a line breaks a little before its advance reaches the width (the last
+    // glyph's overhang counts).
+    text.oneLineBelow = shapedLineWidth(words, fontOf(text)) + QFontMetricsF(fontOf(text)).height();
+    return;
+  }
+  const bool breaks = words.isEmpty() || std::any_of(words.begin(), words.end(), [](QChar c) {
+    return c == u'\t' || c == u'\n' || c == u'\r' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
+  });
+  text.kind = breaks ? Text::Kind::breaks : Text::Kind::shaped;
+}
+
 int ImeiResultTree::textHeight(const Text &text, int width) const {
   if (!text.lines.isEmpty()) {
     if (text.heightAt.first != width) text.heightAt = {width, providerHeight(text, width, nullptr)};
     return text.heightAt.second;
   }
-  const QFont font = fontOf(text);
-  if (text.kind == Text::Kind::unknown) {
-    const QString &words = text.text;
-    if (!words.isEmpty() && std::all_of(words.begin(), words.end(), [](QChar c) { return c.unicode() >= 0x20 && c.unicode() < 0x250; })) {
-      text.kind = Text::Kind::latin;
-      text.oneLineBelow = shapedLineWidth(words, font) + QFontMetricsF(font).height();
-    } else {
-      const bool breaks = words.isEmpty() || std::any_of(words.begin(), words.end(), [](QChar c) {
-        return c == u'\t' || c == u'\n' || c == u'\r' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
-      });
-      text.kind = breaks ? Text::Kind::breaks : Text::Kind::shaped;
-    }
-  }
+  const QFont &font = fontOf(text);
+  classify(text);
   switch (text.kind) {
     case Text::Kind::latin:
       // Latin letters take the font's own line height: other scripts fall back to fonts of other heights.
       if (text.oneLineBelow < width) {
-        const QString key = font.key();
-        if (const auto known = lineHeights_.constFind(key); known != lineHeights_.constEnd()) return *known;
-        const int height = QFontMetrics(font).boundingRect(QRect(0, 0, width, ircd::kTall), ircd::kLabelFlags, text.text).height();
-        lineHeights_.insert(key, height);
+        int &height = lineHeights_[std::size_t(text.face)];
+        if (height == 0) height = QFontMetrics(font).boundingRect(QRect(0, 0, width, ircd::kTall), ircd::kLabelFlags, text.text).height();
         return height;
       }
       [[fallthrough]];
@@ -231,7 +238,7 @@ int ImeiResultTree::providerHeight(const Text &text, int width, QPainter *painte
       }
       joined += run.text;
     }
-    QTextLayout layout(joined, text.font);
+    QTextLayout layout(joined, fonts_[std::size_t(text.face)]);
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     option.setAlignment(text.alignment & Qt::AlignHorizontal_Mask);  // beside its name, at the right edge as the plain ones
@@ -261,7 +268,7 @@ void ImeiResultTree::paintText(QPainter &painter, const Text &text, const QRect 
     painter.restore();
     return;
   }
-  const QFont font = fontOf(text);
+  const QFont &font = fontOf(text);
   painter.setPen(colors.get(text.tone));
   // The one line shaped for measuring it paints it too; placed at the right, it would sit by its natural width
   // rather than by its advance as a label's text does.
@@ -360,8 +367,34 @@ QSize ImeiResultTree::minimumSizeHint() const {
   return {minimumWidth_, 0};
 }
 
+// As wide as the widest entry asks for its texts to stay on one line, each up to some eighty letters (as a
+// wrapped label asks), in the share of the width each takes; a provider's lines, as wide as a few words.
+int ImeiResultTree::preferredWidth() const {
+  if (preferredWidth_ >= 0) return preferredWidth_;
+  const qreal most = 80 * QFontMetricsF(fonts_[Face::body]).averageCharWidth();
+  const auto wanted = [&](const Text &text) -> qreal {
+    if (!text.lines.isEmpty()) return 240;
+    if (text.kind == Text::Kind::latin) return std::min(most, text.oneLineBelow);
+    return std::min(most, shapedLineWidth(text.text, fontOf(text)) + QFontMetricsF(fontOf(text)).height());
+  };
+  qreal widest = 0;
+  for (const Row &row : rows_) {
+    if (row.name) classify(*row.name);
+    if (row.value) classify(*row.value);
+    qreal width = 0;
+    if (row.name && row.value) {
+      width = std::max(wanted(*row.name) * 9 / 4, wanted(*row.value) * 9 / 5) + 8;
+    } else {
+      width = wanted(row.name ? *row.name : *row.value);
+    }
+    widest = std::max(widest, row.indent + width);
+  }
+  preferredWidth_ = std::max(minimumSizeHint().width(), int(std::ceil(widest)) + 1);
+  return preferredWidth_;
+}
+
 QSize ImeiResultTree::sizeHint() const {
-  const int width = std::max(minimumSizeHint().width(), this->width() > 0 ? this->width() : 240);
+  const int width = preferredWidth();
   return {width, heightForWidth(width)};
 }
 
@@ -403,8 +436,10 @@ void ImeiResultTree::paintEvent(QPaintEvent *event) {
 void ImeiResultTree::forgetSizes() const {
   heights_.fill({0, 0});
   minimumWidth_ = -1;
+  preferredWidth_ = -1;
   placedAt_ = -1;
-  lineHeights_.clear();
+  resolved_ = {};
+  lineHeights_ = {};
   for (const Row &row : rows_) {
     for (const std::optional<Text> *text : {&row.name, &row.value}) {
       if (!*text) continue;

@@ -8,7 +8,6 @@
 #include "tavrolinde_mobile/src/screens/imei_checker/imei_checker_texts.h"
 
 #include <QFont>
-#include <QHash>
 #include <QWidget>
 
 #include <array>
@@ -70,10 +69,10 @@ class ImeiResultTree final : public QWidget {
  private:
   // One text of an entry, with what was measured of it (kept until the font or the style changes).
   struct Text {
-    Text(QString text, QFont font, ColorToken tone, Qt::Alignment alignment)
-        : text(std::move(text)), font(std::move(font)), tone(tone), alignment(alignment) {}
+    Text(QString text, int face, ColorToken tone, Qt::Alignment alignment)
+        : text(std::move(text)), face(face), tone(tone), alignment(alignment) {}
     QString text;
-    QFont font;
+    int face = 0;  // which of the tree's fonts
     ColorToken tone = ColorToken::fg;
     Qt::Alignment alignment;
     QList<imei_checker_detail::ProviderLine> lines;  // a provider's lines, painted as runs; else empty
@@ -99,8 +98,11 @@ class ImeiResultTree final : public QWidget {
     mutable int bottom = 0;  // below both texts, before the gap
   };
   void add(const std::optional<Json> &value, int depth);
-  Text scalar(const std::optional<Json> &value, const QFont &font, Qt::Alignment alignment) const;
-  QFont fontOf(const Text &text) const;
+  Text scalar(const std::optional<Json> &value, int face, Qt::Alignment alignment) const;
+  // The text's font as the tree's own font completes it (resolved once for all the texts in it).
+  const QFont &fontOf(const Text &text) const;
+  int preferredWidth() const;
+  void classify(const Text &text) const;
   int textHeight(const Text &text, int width) const;
   int providerHeight(const Text &text, int width, QPainter *painter) const;
   const QTextLayout &laidOut(const Text &text, const QFont &font, int width) const;
@@ -116,8 +118,13 @@ class ImeiResultTree final : public QWidget {
   mutable std::array<std::pair<int, int>, kWidths> heights_{};  // (width, height); width 0 is empty
   mutable int next_ = 0;
   mutable int minimumWidth_ = -1;
+  mutable int preferredWidth_ = -1;
   mutable int placedAt_ = -1;  // the width the rows' rectangles are for
-  mutable QHash<QString, int> lineHeights_;  // by font key
+  // The entries' fonts: the body's, the headings' and the values'; as given, and completed by the tree's font.
+  enum Face { body, heading, value, faces };
+  std::array<QFont, faces> fonts_;
+  mutable std::array<std::optional<QFont>, faces> resolved_;
+  mutable std::array<int, faces> lineHeights_{};  // a Latin line's height in each; 0 before it is measured
 };
 
 }  // namespace tavro
