@@ -10,6 +10,7 @@
 #include <QMainWindow>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QWindow>
 
 #include <algorithm>
 #include <memory>
@@ -150,6 +151,13 @@ void BM_ImeiResultTree300Entries(benchmark::State &state) {
   applyThemeTo(&host, buildTheme(presetBySlug(QStringLiteral("emerald-trust")), Brightness::light));
   host.resize(900, 760);
   host.show();
+  // Shown on the screen before the first run: a window not yet exposed paints nothing, and its runs would
+  // time a report laid out but never drawn.
+  settle();
+  if (!host.windowHandle() || !host.windowHandle()->isExposed()) {
+    state.SkipWithError("the window was not shown");
+    return;
+  }
   for (auto _ : state) {
     QElapsedTimer timer;
     timer.start();

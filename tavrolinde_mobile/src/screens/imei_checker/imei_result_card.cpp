@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace tavro {
 
@@ -176,11 +177,27 @@ const QTextLayout &ImeiResultTree::laidOut(const Text &text, const QFont &font, 
 void ImeiResultTree::classify(const Text &text) const {
   if (text.kind != Text::Kind::unknown) return;
   const QString &words = text.text;
-  if (!words.isEmpty() && std::all_of(words.begin(), words.end(), [](QChar c) { return c.unicode() >= 0x20 && c.unicode() < 0x250; })) {
+  if (!words.isEmpty() && std::all_of(words.begin(), words.end(), [](QChar c) { return c.unicode() >= 0x20 && c.unicode() < kLatinEnd; })) {
+    const QFont &font = fontOf(text);
     text.kind = Text::Kind::latin;
-    // With a line's height to spare: a line breaks a little before its advance reaches the width (the last
-    // glyph's overhang counts).
-    text.oneLineBelow = shapedLineWidth(words, fontOf(text)) + QFontMetricsF(fontOf(text)).height();
+    // Its letters' advances one by one, from a table kept for the font, rather than the text shaped (which
+    // most texts are not until they are painted), with a line's height to spare: kerning moves Latin letters
+    // by far less, and a line breaks a little before its advance reaches the width (the last glyph's
+    // overhang counts). Spacing set on the font is left to the shaping.
+    if (font.letterSpacing() != 0 || font.wordSpacing() != 0) {
+      text.oneLineBelow = shapedLineWidth(words, font) + QFontMetricsF(font).height();
+      return;
+    }
+    std::vector<qreal> &advances = advances_[std::size_t(text.face)];
+    if (advances.empty()) advances.assign(kLatinEnd, -1);
+    const QFontMetricsF metrics(font);
+    qreal width = 0;
+    for (const QChar c : words) {
+      qreal &advance = advances[c.unicode()];
+      if (advance < 0) advance = metrics.horizontalAdvance(c);
+      width += advance;
+    }
+    text.oneLineBelow = width + metrics.height();
     return;
   }
   const bool breaks = words.isEmpty() || std::any_of(words.begin(), words.end(), [](QChar c) {
@@ -225,7 +242,15 @@ int ImeiResultTree::providerHeight(const Text &text, int width, QPainter *painte
   const ViraroziColors *colors = painter ? &ViraroziColors::of(this) : nullptr;
   qreal y = 0;
   const qreal available = std::max(1, width);
-  for (const ProviderLine &line : text.lines) {
+  const QFont &font = fonts_[std::size_t(text.face)];
+  if (text.lineFits.size() != text.lines.size()) text.lineFits = QList<std::pair<qreal, qreal>>(text.lines.size(), {qInf(), 0});
+  for (qsizetype index = 0; index < text.lines.size(); ++index) {
+    const ProviderLine &line = text.lines.at(index);
+    // A line found on one line at another width keeps to it at any width it fits in with room to spare.
+    if (!painter && text.lineFits[index].first < available) {
+      y += text.lineFits[index].second + 4;
+      continue;
+    }
     QString joined;
     QList<QTextLayout::FormatRange> ranges;
     for (const ProviderRun &run : line) {
@@ -238,7 +263,7 @@ int ImeiResultTree::providerHeight(const Text &text, int width, QPainter *painte
       }
       joined += run.text;
     }
-    QTextLayout layout(joined, fonts_[std::size_t(text.face)]);
+    QTextLayout layout(joined, font);
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     option.setAlignment(text.alignment & Qt::AlignHorizontal_Mask);  // beside its name, at the right edge as the plain ones
@@ -253,6 +278,7 @@ int ImeiResultTree::providerHeight(const Text &text, int width, QPainter *painte
     }
     layout.endLayout();
     if (painter) layout.draw(painter, QPointF(0, y));
+    if (layout.lineCount() == 1) text.lineFits[index] = {layout.lineAt(0).naturalTextWidth() + QFontMetricsF(font).height(), lineTop - y};
     y = lineTop + 4;
   }
   return int(std::ceil(y));
@@ -440,6 +466,7 @@ void ImeiResultTree::forgetSizes() const {
   placedAt_ = -1;
   resolved_ = {};
   lineHeights_ = {};
+  advances_ = {};
   for (const Row &row : rows_) {
     for (const std::optional<Text> *text : {&row.name, &row.value}) {
       if (!*text) continue;
@@ -447,6 +474,7 @@ void ImeiResultTree::forgetSizes() const {
       (*text)->laid.reset();
       (*text)->laidAt = -1;
       (*text)->heightAt = {-1, 0};
+      (*text)->lineFits.clear();
     }
   }
 }

@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <utility>
+#include <vector>
 
 class QPainter;
 class QTextLayout;
@@ -85,6 +86,8 @@ class ImeiResultTree final : public QWidget {
     mutable int laidAt = -1;
     mutable qreal laidHeight = 0;
     mutable std::pair<int, int> heightAt{-1, 0};  // (width, height) of texts measured as a label does
+    // Each provider line found on one line: the least width it surely stays so at (infinite before) and its height.
+    mutable QList<std::pair<qreal, qreal>> lineFits;
   };
   struct Row {
     Row(std::optional<Text> name, std::optional<Text> value, int indent, int gapAfter)
@@ -125,6 +128,9 @@ class ImeiResultTree final : public QWidget {
   std::array<QFont, faces> fonts_;
   mutable std::array<std::optional<QFont>, faces> resolved_;
   mutable std::array<int, faces> lineHeights_{};  // a Latin line's height in each; 0 before it is measured
+  // The advance of each Latin letter in each font; -1 before it is measured.
+  static constexpr char16_t kLatinEnd = 0x250;
+  mutable std::array<std::vector<qreal>, faces> advances_;
 };
 
 }  // namespace tavro

@@ -190,6 +190,25 @@ TEST(ImeiResultTreeTest, TextsTakeTheSizeAndPixelsOfWrappedLabels) {
   }
 }
 
+TEST(ImeiResultTreeTest, AHeightDoesNotDependOnTheWidthsAskedBefore) {
+  // What is kept from one width (texts found on one line, lines laid out) must not leak into another:
+  // each answer equals that of a tree asked about that width alone.
+  const Json report{{"model", "iPhone 13 Pro Max 256GB Graphite"},
+                    {"notes", "Replaced part: Display<br><font color=\"red\">Locked</font> to T-Mobile US — contact the carrier<br/>মেরামত: অনুমোদিত সার্ভিস সেন্টার"},
+                    {"registration", "নিবন্ধিত"},
+                    {"parts", Json::array({Json{{"part", "Display assembly with the original frame"}}, Json::array()})}};
+  test::ScreenRig rig;
+  auto *host = rig.show([&](QWidget *parent) { return new QWidget(parent); }, {600, 400});
+  ImeiResultTree asked(report, 0, host);
+  for (const int width : {900, 130, 420, 900, 200, 130}) {
+    SCOPED_TRACE(width);
+    ImeiResultTree fresh(report, 0, host);
+    EXPECT_EQ(asked.heightForWidth(width), fresh.heightForWidth(width));
+  }
+  ImeiResultTree narrow(report, 0, host);
+  EXPECT_GT(narrow.heightForWidth(130), narrow.heightForWidth(900));
+}
+
 Json orderRow(const std::string &id, const char *payment, const char *check, qint64 created) {
   return Json{{"id", id}, {"service_name_snapshot", "Apple Carrier + SIM-Lock"}, {"imei", "490154203237518"},
               {"tenant_price_minor", 15000}, {"payment_status", payment}, {"check_status", check}, {"created_at", created}};
