@@ -77,6 +77,8 @@ class ImeiResultTree final : public QWidget {
     ColorToken tone = ColorToken::fg;
     Qt::Alignment alignment;
     QList<imei_checker_detail::ProviderLine> lines;  // a provider's lines, painted as runs; else empty
+    // Latin: letters below U+0250 only, in the font's own line height; shaped: other scripts, which may take
+    // a fallback font's taller lines; breaks: tabs or line breaks (or nothing), measured and painted as a label does.
     enum class Kind { unknown, latin, shaped, breaks };
     mutable Kind kind = Kind::unknown;
     // A Latin text stays on one line at any width wider than this (its advance and a line's height to spare).
