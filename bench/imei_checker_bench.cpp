@@ -1,7 +1,7 @@
 // The IMEI checker's budgets, one frame (16 ms) each: a further page of 20 orders appended to a check history
 // that already shows 2,000 rows when it is scrolled to their end (the scroll asks for the page; its rows built,
 // the list laid out and the frame painted), and a provider report of 300 entries laid out as the result tree and its first screenful
-// painted (p95 over the runs).
+// painted (p95 over the runs; the process's first report apart).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -158,7 +158,9 @@ void BM_ImeiResultTree300Entries(benchmark::State &state) {
     state.SkipWithError("the window was not shown");
     return;
   }
-  for (auto _ : state) {
+  // The report laid out and its first screenful painted: a tree laid out but never drawn is not what the
+  // staff wait for. Returns the time taken, or -1 when the report was not laid out.
+  const auto showReport = [&] {
     QElapsedTimer timer;
     timer.start();
     auto *scroll = new QScrollArea(&host);
@@ -167,17 +169,22 @@ void BM_ImeiResultTree300Entries(benchmark::State &state) {
     scroll->setWidget(new ImeiResultTree(report, 0));
     scroll->show();
     scroll->widget()->adjustSize();
-    // The first screenful painted: a tree laid out but never drawn is not what the staff wait for.
     scroll->repaint();
-    samples.push_back(timer.nsecsElapsed() / 1e6);
-    if (scroll->widget()->height() < 300 * 16) {
-      delete scroll;
+    const double ms = timer.nsecsElapsed() / 1e6;
+    const bool laidOut = scroll->widget()->height() >= 300 * 16;
+    delete scroll;
+    return laidOut ? ms : -1;
+  };
+  // The process's first report also pays what the checker screen around it has paid before it in the program
+  // (the fonts loaded, their first letters measured): it is reported apart, as first_open_ms.
+  state.counters["first_open_ms"] = showReport();
+  for (auto _ : state) {
+    const double ms = showReport();
+    if (ms < 0) {
       state.SkipWithError("the report was not laid out");
       break;
     }
-    state.PauseTiming();
-    delete scroll;
-    state.ResumeTiming();
+    samples.push_back(ms);
   }
   state.counters["p95_ms"] = p95(samples);
 }
