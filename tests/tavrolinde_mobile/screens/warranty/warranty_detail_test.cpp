@@ -7,6 +7,7 @@
 #include "tavrolinde_mobile/src/screens/warranty/warranty_dialogs.h"
 #include "tavrolinde_mobile/src/screens/warranty/warranty_texts.h"
 #include "tavrolinde_mobile/src/util/sha256_hex.h"
+#include "tavrolinde_mobile/src/widgets/painted_text_block.h"
 #include "tavrolinde_mobile/src/widgets/slip_print_dialog.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 #include "tests/support/escpos_decoder.h"
@@ -163,9 +164,15 @@ TEST(WarrantyDetailScreen, TheFactsAndTheTimelineReadAsTheShopExpects) {
       EXPECT_EQ(rig.textOf(QStringLiteral("warranty-detail-device")), QStringLiteral("IMEI: 356938035643809"));
       EXPECT_EQ(rig.textOf(QStringLiteral("warranty-detail-ready")), QStringLiteral("Dec 20, 2026"));
       EXPECT_EQ(rig.textOf(QStringLiteral("warranty-detail-problem")), QStringLiteral("<i>No sound</i>"));
+      const QList<PaintedTextBlock *> heads = rig.visibleNamed<PaintedTextBlock>(QStringLiteral("warranty-timeline-transition"));
       QStringList order;
-      for (QLabel *label : rig.visibleNamed<QLabel>(QStringLiteral("warranty-timeline-transition"))) order << label->text();
+      for (PaintedTextBlock *head : heads) order << head->lineText(0);
       EXPECT_EQ(order, (QStringList{QStringLiteral("Inspecting → Repairing"), QStringLiteral("Requested → Inspecting"), QStringLiteral("Requested")}));
+      // Only the event with a note shows one, in the newest event's card.
+      const QList<PaintedTextBlock *> notes = rig.visibleNamed<PaintedTextBlock>(QStringLiteral("warranty-timeline-note"));
+      ASSERT_EQ(notes.size(), 1);
+      EXPECT_EQ(notes.first()->lineText(0), QStringLiteral("Part ordered"));
+      EXPECT_EQ(notes.first()->parentWidget(), heads.first()->parentWidget());
     }
   }
 }
