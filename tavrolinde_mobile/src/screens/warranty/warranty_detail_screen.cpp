@@ -356,13 +356,23 @@ QWidget *WarrantyDetailScreen::content(QWidget *parent) {
   }
   column->addStretch(1);
   // The newest event first; only the cards the view reaches are made, in columns that remember their height.
+  // A column starts at the width the page will give it (the body's, within the page's margins and the
+  // column's greatest width) rather than a new widget's hundred pixels, at which nearly every text of its
+  // first cards would break over lines and be measured once more for nothing.
+  const QMargins margins = pageRow->contentsMargins();
+  const int guessedWidth = std::min(inner->maximumWidth(), body_->width() - margins.left() - margins.right());
   auto *filler = new LazyRowFiller(scroll);
-  filler->reset(int(detail.events.size()), [bn, inner, column, events = detail.events, cards = QPointer<CardColumn>()](int index) mutable {
+  filler->reset(int(detail.events.size()),
+                [bn, inner, column, guessedWidth, events = detail.events, cards = QPointer<CardColumn>()](int index) mutable {
     if (index % wdsd::kCardsPerColumn == 0 || !cards) {
       cards = new CardColumn(6, inner);
+      const int width = inner->isVisible() ? inner->width() : guessedWidth;
+      if (width > 0) cards->resize(width, cards->height());
       column->insertWidget(column->count() - 1, cards);
     }
     QWidget *card = wdsd::timelineCard(events.at(events.size() - 1 - index), bn, cards);
+    // Shown at the column's width: a card shown at a new widget's width lays its texts out at that first.
+    card->resize(cards->width(), card->height());
     cards->append(card);
     return card;
   });
