@@ -25,6 +25,7 @@
 
 #include <QFontMetrics>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
@@ -96,11 +97,24 @@ int labelMinimumWidth(const QString &text, const QFont &font, bool wrap) {
   return QFontMetrics(font).boundingRect(QRect(0, 0, 0, 2000), flags, text).width();
 }
 
+// The least widths of the texts a timeline repeats: its transitions and roles, from a few statuses and staff
+// roles.
+struct KnownWidths {
+  QHash<QString, int> transitions;
+  QHash<QString, int> roles;
+};
+
+int knownMinimumWidth(QHash<QString, int> &known, const QString &text, const QFont &font, bool wrap) {
+  auto found = known.constFind(text);
+  if (found == known.cend()) found = known.insert(text, labelMinimumWidth(text, font, wrap));
+  return *found;
+}
+
 // An event's transition with its time at the right, then its note and who moved it, each block painting its
 // texts: as labels, each text of a Bengali note was shaped anew for every size a layout asked about and at
 // every paint, most of the cost of opening a claim with a long timeline. The blocks ask for the least widths
 // the labels asked for, so a narrow window lays the cards out as before.
-QWidget *timelineCard(const WarrantyEventDto &event, bool bn, QWidget *parent) {
+QWidget *timelineCard(const WarrantyEventDto &event, bool bn, KnownWidths &known, QWidget *parent) {
   auto *card = new TonePanel(ColorToken::surface, ColorToken::border, 10, parent);
   card->setObjectName(QStringLiteral("warranty-timeline-row"));
   auto *lines = new QVBoxLayout(card);
@@ -116,7 +130,7 @@ QWidget *timelineCard(const WarrantyEventDto &event, bool bn, QWidget *parent) {
   auto *head = new PaintedTextBlock(card);
   head->setObjectName(QStringLiteral("warranty-timeline-transition"));
   head->addLine(transition, headFont, ColorToken::fg);
-  int headLeast = labelMinimumWidth(transition, headFont, true);
+  int headLeast = knownMinimumWidth(known.transitions, transition, headFont, true);
   if (event.at) {
     const QString at = warrantyDateTime(*event.at, bn);
     head->setTrailing(at, smallFont, ColorToken::fgMuted, Qt::AlignTop, kGap);
@@ -138,7 +152,7 @@ QWidget *timelineCard(const WarrantyEventDto &event, bool bn, QWidget *parent) {
     }
     if (role) {
       body->addLine(*event.actorRole, smallFont, ColorToken::fgMuted, false);
-      least = std::max(least, labelMinimumWidth(*event.actorRole, smallFont, false));
+      least = std::max(least, knownMinimumWidth(known.roles, *event.actorRole, smallFont, false));
     }
     body->setMinimumWidth(least);
     lines->addWidget(body);
@@ -363,14 +377,14 @@ QWidget *WarrantyDetailScreen::content(QWidget *parent) {
   const int guessedWidth = std::min(inner->maximumWidth(), body_->width() - margins.left() - margins.right());
   auto *filler = new LazyRowFiller(scroll);
   filler->reset(int(detail.events.size()),
-                [bn, inner, column, guessedWidth, events = detail.events, cards = QPointer<CardColumn>()](int index) mutable {
+                [bn, inner, column, guessedWidth, events = detail.events, cards = QPointer<CardColumn>(), known = wdsd::KnownWidths()](int index) mutable {
     if (index % wdsd::kCardsPerColumn == 0 || !cards) {
       cards = new CardColumn(6, inner);
       const int width = inner->isVisible() ? inner->width() : guessedWidth;
       if (width > 0) cards->resize(width, cards->height());
       column->insertWidget(column->count() - 1, cards);
     }
-    QWidget *card = wdsd::timelineCard(events.at(events.size() - 1 - index), bn, cards);
+    QWidget *card = wdsd::timelineCard(events.at(events.size() - 1 - index), bn, known, cards);
     // Shown at the column's width: a card shown at a new widget's width lays its texts out at that first.
     card->resize(cards->width(), card->height());
     cards->append(card);
