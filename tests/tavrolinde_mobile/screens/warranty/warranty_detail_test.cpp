@@ -14,6 +14,7 @@
 #include "tests/support/pdf_reader.h"
 
 #include <QComboBox>
+#include <QFontMetrics>
 
 namespace tavro::warranty_test {
 namespace {
@@ -175,6 +176,27 @@ TEST(WarrantyDetailScreen, TheFactsAndTheTimelineReadAsTheShopExpects) {
       EXPECT_EQ(notes.first()->parentWidget(), heads.first()->parentWidget());
     }
   }
+}
+
+TEST(WarrantyDetailScreen, ANarrowWindowKeepsATimelineCardsLongestWordsWhole) {
+  // A word wider than the window's share (an unknown status from the server, a serial in a note) widens the
+  // page rather than being cut, and the time keeps its whole line beside the transition.
+  const QString status = QStringLiteral("awaiting_manufacturer_replacement_unit");
+  const QString serial = QStringLiteral("R58N91ABCDE-356938035643809-LNV-T14-88213-XK");
+  WarrantyRig rig;
+  rig.claims.push_back(claimJson("c1", "repairing"));
+  rig.events["c1"] = Json::array({Json{{"id", "A"}, {"from_status", "inspecting"}, {"to_status", status.toStdString()},
+                                       {"at", "2026-12-10T05:00:00Z"}, {"note", "Unit " + serial.toStdString() + " sent"}}});
+  rig.openDetail(QStringLiteral("c1"), false, Brightness::light, {300, 900});
+  const QList<PaintedTextBlock *> heads = rig.visibleNamed<PaintedTextBlock>(QStringLiteral("warranty-timeline-transition"));
+  const QList<PaintedTextBlock *> notes = rig.visibleNamed<PaintedTextBlock>(QStringLiteral("warranty-timeline-note"));
+  ASSERT_EQ(heads.size(), 1);
+  ASSERT_EQ(notes.size(), 1);
+  const int statusWidth = QFontMetrics(warrantyFont(14, QFont::DemiBold)).horizontalAdvance(status);
+  const int timeWidth = QFontMetrics(warrantyFont(12)).horizontalAdvance(heads.first()->trailingText());
+  EXPECT_GE(heads.first()->width(), statusWidth + timeWidth);
+  EXPECT_GE(notes.first()->width(), QFontMetrics(warrantyFont(13)).horizontalAdvance(serial));
+  EXPECT_GT(heads.first()->width(), 300);
 }
 
 TEST(WarrantyDetailScreen, AFailedReloadKeepsTheActionsOfTheClaimLoadedLast) {
