@@ -1,7 +1,9 @@
 // The warranty screens' budgets: a claim with 200 timeline events from its answer to the first painted
 // frame under 50 ms, and a filter change over 50 claim cards under one frame (16 ms), each the p95 over the
 // runs. The answers come from a loopback server on this machine, so the time includes the two local round
-// trips the screens make, as the shop's staff see it.
+// trips the screens make, as the shop's staff see it. The claim's first opening in the process also loads
+// the fonts' faces and glyphs and makes the API client's first connection: it counts in the p95 as well, and
+// is reported apart as first_open_ms.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -112,6 +114,7 @@ void BM_WarrantyDetail200EventsToFirstPaint(benchmark::State &state) {
     window.close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
+  if (!samples.empty()) state.counters["first_open_ms"] = samples.front();
   state.counters["p95_ms"] = warrantyP95(samples);
 }
 BENCHMARK(BM_WarrantyDetail200EventsToFirstPaint)->Unit(benchmark::kMillisecond)->Iterations(20);

@@ -12,6 +12,7 @@
 #include "tavrolinde_mobile/src/util/sha256_hex.h"
 #include "tavrolinde_mobile/src/widgets/card_column.h"
 #include "tavrolinde_mobile/src/widgets/lazy_row_filler.h"
+#include "tavrolinde_mobile/src/widgets/painted_text_block.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
@@ -22,7 +23,9 @@
 #include "tavrolinde_shared/src/widgets/filter_controls.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
+#include <QFontMetrics>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
@@ -88,29 +91,72 @@ QPushButton *actionButton(const QString &icon, const QString &key, const QString
 
 constexpr int kCardsPerColumn = 50;
 
-QWidget *timelineCard(const WarrantyEventDto &event, bool bn, QWidget *parent) {
+// The least width a label of `text` asks for: its widest word when its words wrap, else the whole line.
+int labelMinimumWidth(const QString &text, const QFont &font, bool wrap) {
+  const int flags = Qt::AlignLeft | Qt::TextExpandTabs | (wrap ? Qt::TextWordWrap : 0);
+  return QFontMetrics(font).boundingRect(QRect(0, 0, 0, 2000), flags, text).width();
+}
+
+// The least widths of the texts a timeline repeats: its transitions and roles, from a few statuses and staff
+// roles.
+struct KnownWidths {
+  QHash<QString, int> transitions;
+  QHash<QString, int> roles;
+};
+
+int knownMinimumWidth(QHash<QString, int> &known, const QString &text, const QFont &font, bool wrap) {
+  auto found = known.constFind(text);
+  if (found == known.cend()) found = known.insert(text, labelMinimumWidth(text, font, wrap));
+  return *found;
+}
+
+// An event's transition with its time at the right, then its note and who moved it, each block painting its
+// texts: as labels, each text of a Bengali note was shaped anew for every size a layout asked about and at
+// every paint, most of the cost of opening a claim with a long timeline. The blocks ask for the least widths
+// the labels asked for, so a narrow window lays the cards out as before.
+QWidget *timelineCard(const WarrantyEventDto &event, bool bn, KnownWidths &known, QWidget *parent) {
   auto *card = new TonePanel(ColorToken::surface, ColorToken::border, 10, parent);
   card->setObjectName(QStringLiteral("warranty-timeline-row"));
   auto *lines = new QVBoxLayout(card);
   lines->setContentsMargins(12, 10, 12, 10);
   lines->setSpacing(3);
-  auto *top = new QHBoxLayout;
   QString transition = warrantyClaimStatusLabel(event.toStatus, bn);
   if (event.fromStatus && !event.fromStatus->isEmpty()) {
     transition = warrantyClaimStatusLabel(*event.fromStatus, bn) + QStringLiteral(" → ") + transition;
   }
-  QLabel *head = warrantyLabel(transition, 14, ColorToken::fg, card, QFont::DemiBold);
+  constexpr int kGap = 3;
+  const QFont headFont = warrantyFont(14, QFont::DemiBold);
+  const QFont smallFont = warrantyFont(12);
+  auto *head = new PaintedTextBlock(card);
   head->setObjectName(QStringLiteral("warranty-timeline-transition"));
-  head->setWordWrap(true);
-  top->addWidget(head, 1);
-  if (event.at) top->addWidget(warrantyLabel(warrantyDateTime(*event.at, bn), 12, ColorToken::fgMuted, card), 0, Qt::AlignTop);
-  lines->addLayout(top);
-  if (event.note && !event.note->isEmpty()) {
-    QLabel *note = warrantyLabel(*event.note, 13, ColorToken::fg, card);
-    note->setWordWrap(true);
-    lines->addWidget(note);
+  head->addLine(transition, headFont, ColorToken::fg);
+  int headLeast = knownMinimumWidth(known.transitions, transition, headFont, true);
+  if (event.at) {
+    const QString at = warrantyDateTime(*event.at, bn);
+    head->setTrailing(at, smallFont, ColorToken::fgMuted, Qt::AlignTop, kGap);
+    headLeast += kGap + labelMinimumWidth(at, smallFont, false);
   }
-  if (event.actorRole && !event.actorRole->isEmpty()) lines->addWidget(warrantyLabel(*event.actorRole, 12, ColorToken::fgMuted, card));
+  head->setMinimumWidth(headLeast);
+  lines->addWidget(head);
+  const bool note = event.note && !event.note->isEmpty();
+  const bool role = event.actorRole && !event.actorRole->isEmpty();
+  if (note || role) {
+    auto *body = new PaintedTextBlock(card);
+    body->setObjectName(QStringLiteral("warranty-timeline-note"));
+    body->setLineSpacing(kGap);
+    int least = 0;
+    if (note) {
+      const QFont noteFont = warrantyFont(13);
+      body->addLine(*event.note, noteFont, ColorToken::fg);
+      least = labelMinimumWidth(*event.note, noteFont, true);
+    }
+    if (role) {
+      body->addLine(*event.actorRole, smallFont, ColorToken::fgMuted, false);
+      least = std::max(least, knownMinimumWidth(known.roles, *event.actorRole, smallFont, false));
+    }
+    body->setMinimumWidth(least);
+    lines->addWidget(body);
+  }
   return card;
 }
 
@@ -324,13 +370,23 @@ QWidget *WarrantyDetailScreen::content(QWidget *parent) {
   }
   column->addStretch(1);
   // The newest event first; only the cards the view reaches are made, in columns that remember their height.
+  // A column starts at the width the page will give it (the body's, within the page's margins and the
+  // column's greatest width) rather than a new widget's hundred pixels, at which nearly every text of its
+  // first cards would break over lines and be measured once more for nothing.
+  const QMargins margins = pageRow->contentsMargins();
+  const int guessedWidth = std::min(inner->maximumWidth(), body_->width() - margins.left() - margins.right());
   auto *filler = new LazyRowFiller(scroll);
-  filler->reset(int(detail.events.size()), [bn, inner, column, events = detail.events, cards = QPointer<CardColumn>()](int index) mutable {
+  filler->reset(int(detail.events.size()),
+                [bn, inner, column, guessedWidth, events = detail.events, cards = QPointer<CardColumn>(), known = wdsd::KnownWidths()](int index) mutable {
     if (index % wdsd::kCardsPerColumn == 0 || !cards) {
       cards = new CardColumn(6, inner);
+      const int width = inner->isVisible() ? inner->width() : guessedWidth;
+      if (width > 0) cards->resize(width, cards->height());
       column->insertWidget(column->count() - 1, cards);
     }
-    QWidget *card = wdsd::timelineCard(events.at(events.size() - 1 - index), bn, cards);
+    QWidget *card = wdsd::timelineCard(events.at(events.size() - 1 - index), bn, known, cards);
+    // Shown at the column's width: a card shown at a new widget's width lays its texts out at that first.
+    card->resize(cards->width(), card->height());
     cards->append(card);
     return card;
   });

@@ -198,14 +198,18 @@ int WarrantyFlow::place(int width, bool apply) const {
   return std::max(0, y - 8);
 }
 
+QFont warrantyFont(int pixelSize, int weight) {
+  QFont font = kitFont(kitTextTheme().bodyMedium, weight >= 0 ? std::optional<int>(weight) : std::nullopt);
+  font.setPixelSize(pixelSize);
+  return font;
+}
+
 QLabel *warrantyLabel(const QString &text, int pixelSize, ColorToken tone, QWidget *parent, int weight) {
-  // Remembers its wrapped height per width: the layouts of a claim's facts and timeline ask it many times.
+  // Remembers its wrapped height per width: the layouts of a claim's facts ask it many times.
   auto *label = new WrapLabel(QString(), parent);
   label->setTextFormat(Qt::PlainText);
   label->setText(text);
-  QFont font = kitFont(kitTextTheme().bodyMedium, weight >= 0 ? std::optional<int>(weight) : std::nullopt);
-  font.setPixelSize(pixelSize);
-  label->setFont(font);
+  label->setFont(warrantyFont(pixelSize, weight));
   bindTextColor(label, tone);
   return label;
 }

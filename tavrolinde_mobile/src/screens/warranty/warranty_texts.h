@@ -6,6 +6,7 @@
 #include "tavrolinde_shared/src/tokens/color_token.h"
 
 #include <QDateTime>
+#include <QFont>
 #include <QLocale>
 #include <QString>
 #include <QStringList>
@@ -83,6 +84,9 @@ class WarrantyFlow final : public QWidget {
   bool alignEnd_;
   QList<QWidget *> children_;
 };
+
+// The body font of the warranty screens at `pixelSize`, in `weight` when it is not -1.
+QFont warrantyFont(int pixelSize, int weight = -1);
 
 // Labels that show server or user text: plain text, never rich.
 QLabel *warrantyLabel(const QString &text, int pixelSize, ColorToken tone, QWidget *parent, int weight = -1);

@@ -7,12 +7,14 @@
 #include "tavrolinde_mobile/src/screens/warranty/warranty_dialogs.h"
 #include "tavrolinde_mobile/src/screens/warranty/warranty_texts.h"
 #include "tavrolinde_mobile/src/util/sha256_hex.h"
+#include "tavrolinde_mobile/src/widgets/painted_text_block.h"
 #include "tavrolinde_mobile/src/widgets/slip_print_dialog.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 #include "tests/support/escpos_decoder.h"
 #include "tests/support/pdf_reader.h"
 
 #include <QComboBox>
+#include <QFontMetrics>
 
 namespace tavro::warranty_test {
 namespace {
@@ -163,11 +165,38 @@ TEST(WarrantyDetailScreen, TheFactsAndTheTimelineReadAsTheShopExpects) {
       EXPECT_EQ(rig.textOf(QStringLiteral("warranty-detail-device")), QStringLiteral("IMEI: 356938035643809"));
       EXPECT_EQ(rig.textOf(QStringLiteral("warranty-detail-ready")), QStringLiteral("Dec 20, 2026"));
       EXPECT_EQ(rig.textOf(QStringLiteral("warranty-detail-problem")), QStringLiteral("<i>No sound</i>"));
+      const QList<PaintedTextBlock *> heads = rig.visibleNamed<PaintedTextBlock>(QStringLiteral("warranty-timeline-transition"));
       QStringList order;
-      for (QLabel *label : rig.visibleNamed<QLabel>(QStringLiteral("warranty-timeline-transition"))) order << label->text();
+      for (PaintedTextBlock *head : heads) order << head->lineText(0);
       EXPECT_EQ(order, (QStringList{QStringLiteral("Inspecting → Repairing"), QStringLiteral("Requested → Inspecting"), QStringLiteral("Requested")}));
+      // Only the event with a note shows one, in the newest event's card.
+      const QList<PaintedTextBlock *> notes = rig.visibleNamed<PaintedTextBlock>(QStringLiteral("warranty-timeline-note"));
+      ASSERT_EQ(notes.size(), 1);
+      EXPECT_EQ(notes.first()->lineText(0), QStringLiteral("Part ordered"));
+      EXPECT_EQ(notes.first()->parentWidget(), heads.first()->parentWidget());
     }
   }
+}
+
+TEST(WarrantyDetailScreen, ANarrowWindowKeepsATimelineCardsLongestWordsWhole) {
+  // A word wider than the window's share (an unknown status from the server, a serial in a note) widens the
+  // page rather than being cut, and the time keeps its whole line beside the transition.
+  const QString status = QStringLiteral("awaiting_manufacturer_replacement_unit");
+  const QString serial = QStringLiteral("R58N91ABCDE-356938035643809-LNV-T14-88213-XK");
+  WarrantyRig rig;
+  rig.claims.push_back(claimJson("c1", "repairing"));
+  rig.events["c1"] = Json::array({Json{{"id", "A"}, {"from_status", "inspecting"}, {"to_status", status.toStdString()},
+                                       {"at", "2026-12-10T05:00:00Z"}, {"note", "Unit " + serial.toStdString() + " sent"}}});
+  rig.openDetail(QStringLiteral("c1"), false, Brightness::light, {300, 900});
+  const QList<PaintedTextBlock *> heads = rig.visibleNamed<PaintedTextBlock>(QStringLiteral("warranty-timeline-transition"));
+  const QList<PaintedTextBlock *> notes = rig.visibleNamed<PaintedTextBlock>(QStringLiteral("warranty-timeline-note"));
+  ASSERT_EQ(heads.size(), 1);
+  ASSERT_EQ(notes.size(), 1);
+  const int statusWidth = QFontMetrics(warrantyFont(14, QFont::DemiBold)).horizontalAdvance(status);
+  const int timeWidth = QFontMetrics(warrantyFont(12)).horizontalAdvance(heads.first()->trailingText());
+  EXPECT_GE(heads.first()->width(), statusWidth + timeWidth);
+  EXPECT_GE(notes.first()->width(), QFontMetrics(warrantyFont(13)).horizontalAdvance(serial));
+  EXPECT_GT(heads.first()->width(), 300);
 }
 
 TEST(WarrantyDetailScreen, AFailedReloadKeepsTheActionsOfTheClaimLoadedLast) {
