@@ -17,6 +17,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/bench_stats.h"
 #include "tavrolinde_mobile/src/screens/purchasing/grn_detail_screen.h"
 #include "tavrolinde_mobile/src/state/purchasing_state.h"
 #include "tests/tavrolinde_mobile/screens/purchasing/grn_detail/grn_detail_rig.h"
@@ -104,9 +105,8 @@ void BM_GrnDetailFirstPaint(benchmark::State &state) {
     rig.settle(20);
     state.ResumeTiming();
   }
-  std::sort(samples.begin(), samples.end());
-  state.counters["median_ms"] = samples.empty() ? 0 : samples[samples.size() / 2];
-  state.counters["p95_ms"] = samples.empty() ? 0 : samples[std::min(samples.size() - 1, std::size_t(0.95 * double(samples.size() - 1) + 0.5))];
+  state.counters["median_ms"] = bench::median(samples);
+  state.counters["p95_ms"] = bench::roundedRankP95(samples);
   state.counters["cards_made"] = cards;
   if (!wrong.isEmpty()) state.SkipWithError(wrong.toStdString().c_str());
 }

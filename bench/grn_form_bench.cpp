@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "bench/bench_stats.h"
 #include "tavrolinde_mobile/src/screens/purchasing/grn_new_screen.h"
 #include "tests/support/await_task.h"
 #include "tests/tavrolinde_mobile/screens/receiving_test_support.h"
@@ -37,12 +38,6 @@ QApplication &grnBenchApplication() {
     return made;
   }();
   return *app;
-}
-
-double grnP95(std::vector<double> samples) {
-  if (samples.empty()) return 0;
-  std::sort(samples.begin(), samples.end());
-  return samples[std::min(samples.size() - 1, std::size_t(0.95 * double(samples.size() - 1) + 0.5))];
 }
 
 // Why the rows the form shows (scrolled to the end, so that every row is made) differ from the order's
@@ -118,9 +113,8 @@ void BM_GrnFormPrefillFromOrder(benchmark::State &state) {
     state.ResumeTiming();
   }
   state.counters["lines"] = double(shop.screen->lines().size());
-  std::sort(samples.begin(), samples.end());
-  state.counters["median_ms"] = samples.empty() ? 0 : samples[samples.size() / 2];
-  state.counters["p95_ms"] = grnP95(samples);
+  state.counters["median_ms"] = bench::median(samples);
+  state.counters["p95_ms"] = bench::roundedRankP95(samples);
   if (const QString wrong = grnRowsMismatch(shop.screen, shop.rig); !wrong.isEmpty()) state.SkipWithError(wrong.toStdString().c_str());
 }
 BENCHMARK(BM_GrnFormPrefillFromOrder)->Unit(benchmark::kMillisecond)->Iterations(10);
@@ -148,7 +142,7 @@ void BM_GrnFormShippingKeystroke(benchmark::State &state) {
     shipping->window()->grab();
     samples.push_back(double(timer.nsecsElapsed()) / 1e6);
   }
-  state.counters["p95_ms"] = grnP95(samples);
+  state.counters["p95_ms"] = bench::roundedRankP95(samples);
 }
 BENCHMARK(BM_GrnFormShippingKeystroke)->Unit(benchmark::kMillisecond)->Iterations(60);
 

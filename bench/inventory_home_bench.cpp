@@ -34,6 +34,7 @@
 #include <vector>
 
 #include "bench/bench_products.h"
+#include "bench/bench_stats.h"
 #include "platform/secure_store.h"
 #include "tavrolinde_mobile/src/db/app_database.h"
 #include "tavrolinde_mobile/src/db/sqlite_database.h"
@@ -218,12 +219,6 @@ struct Home {
   int arrived = 0;
 };
 
-double p95(std::vector<double> samples) {
-  if (samples.empty()) return 0;
-  std::sort(samples.begin(), samples.end());
-  return samples[std::min(samples.size() - 1, samples.size() * 95 / 100)];
-}
-
 // Whether the cards the tab shows are the leading rows of the plain list, one per row, top to bottom: the
 // same layout whatever the tab keeps or skips to get there.
 bool cardsFollowRows(InventoryProductsTab *tab, const QList<inventory::Product> &products) {
@@ -317,10 +312,10 @@ void BM_InventoryHomeQueryChange(benchmark::State &state) {
       return;
     }
   }
-  state.counters["p95_ms"] = p95(samples);
+  state.counters["p95_ms"] = bench::p95(samples);
   state.counters["cards"] = double(home.screen->productsTab()->shownProducts().size());
   const char *const variants[] = {"offline", "from the server", "the device's own"};
-  std::printf("inventory home query change (%s): p95 %.1f ms (target < 50 ms)\n", variants[state.range(0)], p95(samples));
+  std::printf("inventory home query change (%s): p95 %.1f ms (target < 50 ms)\n", variants[state.range(0)], bench::p95(samples));
 }
 BENCHMARK(BM_InventoryHomeQueryChange)->Arg(0)->Arg(1)->Arg(2)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(60);
 
@@ -372,11 +367,11 @@ void BM_InventoryHomeFilterRebuild(benchmark::State &state) {
     }
     QCoreApplication::processEvents();  // deferred deletes of the previous build, outside the measurement
   }
-  state.counters["p95_ms"] = p95(samples);
-  state.counters["rebuild_p95_ms"] = p95(rebuilds);  // the tab's own work, before the layout pass
+  state.counters["p95_ms"] = bench::p95(samples);
+  state.counters["rebuild_p95_ms"] = bench::p95(rebuilds);  // the tab's own work, before the layout pass
   state.counters["shown"] = double(tab->shownProducts().size());
   state.counters["batches"] = double(tab->batches().size());
-  std::printf("inventory home filter rebuild over 5,000 products: p95 %.1f ms (target < 16 ms)\n", p95(samples));
+  std::printf("inventory home filter rebuild over 5,000 products: p95 %.1f ms (target < 16 ms)\n", bench::p95(samples));
 }
 BENCHMARK(BM_InventoryHomeFilterRebuild)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 

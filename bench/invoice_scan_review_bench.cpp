@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "bench/bench_stats.h"
 #include "platform/secure_store.h"
 #include "tavrolinde_mobile/src/screens/purchasing/invoice_scan_draft.h"
 #include "tavrolinde_mobile/src/screens/purchasing/invoice_scan_line_card.h"
@@ -128,9 +129,8 @@ void BM_InvoiceScanReviewKeystroke(benchmark::State &state) {
     }
     lastBottom = card->geometry().bottom();
   }
-  std::sort(samples.begin(), samples.end());
-  state.counters["p95_ms"] = samples.empty() ? 0 : samples[std::min(samples.size() - 1, samples.size() * 95 / 100)];
-  state.counters["p50_ms"] = samples.empty() ? 0 : samples[samples.size() / 2];
+  state.counters["p95_ms"] = bench::p95(samples);
+  state.counters["p50_ms"] = bench::median(samples);
   state.counters["rows"] = double(screen->rows().size());
 }
 BENCHMARK(BM_InvoiceScanReviewKeystroke)->Unit(benchmark::kMillisecond)->Iterations(60);
@@ -169,9 +169,8 @@ void BM_InvoiceScanDraftSave(benchmark::State &state) {
     state.SkipWithError("the saved draft does not read back");
     return;
   }
-  std::sort(samples.begin(), samples.end());
-  state.counters["p95_ms"] = samples.empty() ? 0 : samples[std::min(samples.size() - 1, samples.size() * 95 / 100)];
-  state.counters["p50_ms"] = samples.empty() ? 0 : samples[samples.size() / 2];
+  state.counters["p95_ms"] = bench::p95(samples);
+  state.counters["p50_ms"] = bench::median(samples);
   state.counters["rows"] = double(rows.size());
 }
 BENCHMARK(BM_InvoiceScanDraftSave)->Unit(benchmark::kMillisecond)->Iterations(100);

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "bench/bench_products.h"
+#include "bench/bench_stats.h"
 #include "tavrolinde_mobile/src/db/repository_providers.h"
 #include "tavrolinde_mobile/src/screens/pos/catalog_entry_sheets.h"
 #include "tavrolinde_shared/src/widgets/modal_overlay.h"
@@ -34,12 +35,6 @@ QApplication &learnBenchApplication() {
     return made;
   }();
   return *app;
-}
-
-double learnP95(std::vector<double> samples) {
-  if (samples.empty()) return 0;
-  std::sort(samples.begin(), samples.end());
-  return samples[std::min(samples.size() - 1, std::size_t(0.95 * double(samples.size() - 1) + 0.5))];
 }
 
 const char *const kSyllables[] = {"na", "pa", "se", "clo", "ce", "fe", "xo", "mo", "ri", "ta", "lo", "zi",
@@ -97,12 +92,12 @@ void BM_LearnBarcodeKeystroke(benchmark::State &state) {
     QCoreApplication::processEvents();  // the replaced rows are deleted
     state.ResumeTiming();
   }
-  const double p95 = learnP95(samples);
+  const double p95 = bench::roundedRankP95(samples);
   state.counters["p95_ms"] = p95;
-  state.counters["counter_search_p95_ms"] = learnP95(counter);
+  state.counters["counter_search_p95_ms"] = bench::roundedRankP95(counter);
   state.SetLabel(QStringLiteral("keystroke: %1 ms, counter search: %2 ms (target < 16 ms)")
                      .arg(p95, 0, 'f', 2)
-                     .arg(learnP95(counter), 0, 'f', 2)
+                     .arg(bench::roundedRankP95(counter), 0, 'f', 2)
                      .toStdString());
   for (ModalOverlay *o : rig.window()->findChildren<ModalOverlay *>(QString(), Qt::FindDirectChildrenOnly)) {
     if (!o->isClosed()) o->closePanel();

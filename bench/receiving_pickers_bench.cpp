@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "bench/bench_stats.h"
 #include "tavrolinde_mobile/src/state/list_caches.h"
 #include "tavrolinde_mobile/src/widgets/po_pick_sheet.h"
 #include "tavrolinde_mobile/src/widgets/supplier_pick_sheet.h"
@@ -38,12 +39,6 @@ QApplication &pickersBenchApplication() {
     return made;
   }();
   return *app;
-}
-
-double pickersP95(std::vector<double> samples) {
-  if (samples.empty()) return 0;
-  std::sort(samples.begin(), samples.end());
-  return samples[std::min(samples.size() - 1, std::size_t(0.95 * double(samples.size() - 1) + 0.5))];
 }
 
 LoopbackHttpResponse pickersPage(const Json &items) {
@@ -89,7 +84,7 @@ void BM_PoPickKeystroke(benchmark::State &state) {
     panel->repaint();
     samples.push_back(double(timer.nsecsElapsed()) / 1e6);
   }
-  state.counters["p95_ms"] = pickersP95(samples);
+  state.counters["p95_ms"] = bench::roundedRankP95(samples);
   closeSheets(rig);
   test::awaitTask(std::move(picked));
 }
@@ -128,7 +123,7 @@ void BM_SupplierAnswerLaidOut(benchmark::State &state) {
     panel->repaint();
     samples.push_back(double(timer.nsecsElapsed()) / 1e6);
   }
-  state.counters["p95_ms"] = pickersP95(samples);
+  state.counters["p95_ms"] = bench::roundedRankP95(samples);
   closeSheets(rig);
   test::awaitTask(std::move(picked));
 }

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "bench/bench_stats.h"
 #include "tavrolinde_mobile/src/screens/purchasing/reorder_suggestions_screen.h"
 #include "tests/support/await_task.h"
 #include "tests/tavrolinde_mobile/screens/purchasing/purchase_paper_rig.h"
@@ -35,12 +36,6 @@ QApplication &reorderBenchApplication() {
     return made;
   }();
   return *app;
-}
-
-double reorderP95(std::vector<double> samples) {
-  if (samples.empty()) return 0;
-  std::sort(samples.begin(), samples.end());
-  return samples[std::min(samples.size() - 1, std::size_t(0.95 * double(samples.size() - 1) + 0.5))];
 }
 
 Json reorderBenchAnswer() {
@@ -88,7 +83,7 @@ void BM_ReorderFirstFrame(benchmark::State &state) {
     shop.rig.closeWindow();
     state.ResumeTiming();
   }
-  state.counters["median_ms"] = samples.empty() ? 0 : samples[samples.size() / 2];
+  state.counters["median_ms"] = bench::median(samples);
 }
 BENCHMARK(BM_ReorderFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(8);
 
@@ -105,7 +100,7 @@ void BM_ReorderStepperPress(benchmark::State &state) {
     plus->window()->grab();
     samples.push_back(double(timer.nsecsElapsed()) / 1e6);
   }
-  state.counters["p95_ms"] = reorderP95(samples);
+  state.counters["p95_ms"] = bench::roundedRankP95(samples);
 }
 BENCHMARK(BM_ReorderStepperPress)->Unit(benchmark::kMillisecond)->Iterations(60);
 

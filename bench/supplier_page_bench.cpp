@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "bench/bench_stats.h"
 #include "tavrolinde_mobile/src/screens/purchasing/supplier_statement_section.h"
 #include "tavrolinde_mobile/src/state/supplier_account_state.h"
 #include "tests/tavrolinde_mobile/screens/purchasing/supplier_account_rig.h"
@@ -51,10 +52,9 @@ Json hundredEntries() {
   return entries;
 }
 
-void report(benchmark::State &state, std::vector<double> &samples) {
-  std::sort(samples.begin(), samples.end());
-  state.counters["median_ms"] = samples.empty() ? 0 : samples[samples.size() / 2];
-  state.counters["p95_ms"] = samples.empty() ? 0 : samples[std::min(samples.size() - 1, samples.size() * 95 / 100)];
+void report(benchmark::State &state, const std::vector<double> &samples) {
+  state.counters["median_ms"] = bench::median(samples);
+  state.counters["p95_ms"] = bench::p95(samples);
 }
 
 void BM_SupplierStatementExpand(benchmark::State &state) {
