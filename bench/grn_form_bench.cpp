@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "bench/bench_application.h"
 #include "bench/bench_stats.h"
 #include "tavrolinde_mobile/src/screens/purchasing/grn_new_screen.h"
 #include "tests/support/await_task.h"
@@ -27,18 +28,7 @@ namespace tavro::grn_form_bench {
 using test::LoopbackHttpResponse;
 using Json = nlohmann::ordered_json;
 
-QApplication &grnBenchApplication() {
-  static int argc = 1;
-  static char name[] = "grn_form_bench";
-  static char *argv[] = {name, nullptr};
-  static QApplication *app = [] {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    auto *made = qobject_cast<QApplication *>(QCoreApplication::instance());
-    if (!made) made = new QApplication(argc, argv);
-    return made;
-  }();
-  return *app;
-}
+[[maybe_unused]] QApplication *const kGrnFormBenchApplication = ::tavro::bench::benchApplication();
 
 // Why the rows the form shows (scrolled to the end, so that every row is made) differ from the order's
 // outstanding lines in order, or the goods total from their sum; empty when they agree. Rows made as the
@@ -99,7 +89,6 @@ struct GrnBenchShop {
 };
 
 void BM_GrnFormPrefillFromOrder(benchmark::State &state) {
-  grnBenchApplication();
   GrnBenchShop shop;
   std::vector<double> samples;
   for (auto _ : state) {
@@ -120,7 +109,6 @@ void BM_GrnFormPrefillFromOrder(benchmark::State &state) {
 BENCHMARK(BM_GrnFormPrefillFromOrder)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 void BM_GrnFormShippingKeystroke(benchmark::State &state) {
-  grnBenchApplication();
   GrnBenchShop shop;
   test::awaitTask(shop.screen->loadPo(QStringLiteral("po_big")));
   shop.rig.settle(20);

@@ -33,6 +33,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/bench_application.h"
 #include "bench/bench_products.h"
 #include "bench/bench_stats.h"
 #include "platform/secure_store.h"
@@ -59,19 +60,7 @@
 
 namespace tavro::inventory_home_bench {
 
-QApplication &application() {
-  static int argc = 1;
-  static char name[] = "inventory_home_bench";
-  static char *argv[] = {name, nullptr};
-  static QApplication *app = [] {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    auto *made = qobject_cast<QApplication *>(QCoreApplication::instance());
-    if (!made) made = new QApplication(argc, argv);
-    registerBundledFonts();
-    return made;
-  }();
-  return *app;
-}
+[[maybe_unused]] QApplication *const kInventoryHomeBenchApplication = ::tavro::bench::benchApplication();
 
 const char *const kWords[] = {"Napa", "Seclo", "Fexo", "Ace", "Monas", "Losec", "Maxpro", "Zimax"};
 
@@ -286,7 +275,7 @@ QString refusedOrigin() {
 }
 
 void BM_InventoryHomeQueryChange(benchmark::State &state) {
-  application();
+  registerBundledFonts();
   bigShop();
   const bool fromServer = state.range(0) == 1;
   PageServer server;
@@ -320,7 +309,7 @@ void BM_InventoryHomeQueryChange(benchmark::State &state) {
 BENCHMARK(BM_InventoryHomeQueryChange)->Arg(0)->Arg(1)->Arg(2)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(60);
 
 void BM_InventoryHomeFilterRebuild(benchmark::State &state) {
-  application();
+  registerBundledFonts();
   bigShop();
   Home home(refusedOrigin());
   home.settle(-1);

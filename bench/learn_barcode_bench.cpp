@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "bench/bench_application.h"
 #include "bench/bench_products.h"
 #include "bench/bench_stats.h"
 #include "tavrolinde_mobile/src/db/repository_providers.h"
@@ -24,18 +25,7 @@
 
 namespace tavro::learn_barcode_bench {
 
-QApplication &learnBenchApplication() {
-  static int argc = 1;
-  static char name[] = "learn_barcode_bench";
-  static char *argv[] = {name, nullptr};
-  static QApplication *app = [] {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    auto *made = qobject_cast<QApplication *>(QCoreApplication::instance());
-    if (!made) made = new QApplication(argc, argv);
-    return made;
-  }();
-  return *app;
-}
+[[maybe_unused]] QApplication *const kLearnBarcodeBenchApplication = ::tavro::bench::benchApplication();
 
 const char *const kSyllables[] = {"na", "pa", "se", "clo", "ce", "fe", "xo", "mo", "ri", "ta", "lo", "zi",
                                   "ver", "ma", "de", "sol", "ne", "ra", "to", "bi", "cal", "vi", "mon", "fa"};
@@ -46,7 +36,6 @@ const char *const kManufacturers[] = {"Square Pharmaceuticals", "Beximco Pharma"
 const char *const kTyped[] = {"napa", "secl", "para", "amox", "metf"};
 
 void BM_LearnBarcodeKeystroke(benchmark::State &state) {
-  learnBenchApplication();
   receiving_test::ReceivingRig rig;
   bench::seedProducts(rig.db(), {.product = [](int n) -> bench::SeedColumns {
                                    const QString brand = QString::fromLatin1(kSyllables[n % 24]) +

@@ -17,6 +17,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "bench/bench_application.h"
 #include "bench/bench_stats.h"
 #include "tavrolinde_mobile/src/db/app_database.h"
 #include "tavrolinde_mobile/src/db/counter_lookups.h"
@@ -39,15 +40,7 @@ namespace tavro::pos_sell_bench {
 
 constexpr int kCatalogSize = 100000;
 
-// Widgets need the GUI application; made before any benchmark asks for a plain one.
-QApplication *makeApplication() {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  static int argc = 1;
-  static char name[] = "tavrolinde_bench";
-  static char *argv[] = {name, nullptr};
-  return new QApplication(argc, argv);
-}
-QApplication *const application = makeApplication();
+[[maybe_unused]] QApplication *const kPosSellBenchApplication = ::tavro::bench::benchApplication();
 
 // A counter over a generated catalog: every product has a 13-digit barcode and one batch.
 class Counter {

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "bench/bench_application.h"
 #include "bench/bench_stats.h"
 #include "tavrolinde_mobile/src/state/list_caches.h"
 #include "tavrolinde_mobile/src/widgets/po_pick_sheet.h"
@@ -28,18 +29,7 @@ namespace tavro::receiving_pickers_bench {
 using test::LoopbackHttpResponse;
 using Json = nlohmann::ordered_json;
 
-QApplication &pickersBenchApplication() {
-  static int argc = 1;
-  static char name[] = "receiving_pickers_bench";
-  static char *argv[] = {name, nullptr};
-  static QApplication *app = [] {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    auto *made = qobject_cast<QApplication *>(QCoreApplication::instance());
-    if (!made) made = new QApplication(argc, argv);
-    return made;
-  }();
-  return *app;
-}
+[[maybe_unused]] QApplication *const kReceivingPickersBenchApplication = ::tavro::bench::benchApplication();
 
 LoopbackHttpResponse pickersPage(const Json &items) {
   return LoopbackHttpResponse::json(200, Json{{"ok", true}, {"data", Json{{"items", items}, {"has_more", false}}}});
@@ -52,7 +42,6 @@ void closeSheets(receiving_test::ReceivingRig &rig) {
 }
 
 void BM_PoPickKeystroke(benchmark::State &state) {
-  pickersBenchApplication();
   receiving_test::ReceivingRig rig;
   static const char *const kStatuses[] = {"sent", "partially_received", "draft", "received"};
   Json orders = Json::array();
@@ -91,7 +80,6 @@ void BM_PoPickKeystroke(benchmark::State &state) {
 BENCHMARK(BM_PoPickKeystroke)->Unit(benchmark::kMillisecond)->Iterations(220);
 
 void BM_SupplierAnswerLaidOut(benchmark::State &state) {
-  pickersBenchApplication();
   receiving_test::ReceivingRig rig;
   Json suppliers = Json::array();
   for (int n = 0; n < 50; ++n) {

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "bench/bench_application.h"
 #include "bench/bench_stats.h"
 #include "tavrolinde_mobile/src/screens/purchasing/reorder_suggestions_screen.h"
 #include "tests/support/await_task.h"
@@ -25,18 +26,7 @@ namespace tavro::reorder_bench {
 using purchase_paper_test::Json;
 using purchase_paper_test::PaperRig;
 
-QApplication &reorderBenchApplication() {
-  static int argc = 1;
-  static char name[] = "reorder_bench";
-  static char *argv[] = {name, nullptr};
-  static QApplication *app = [] {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    auto *made = qobject_cast<QApplication *>(QCoreApplication::instance());
-    if (!made) made = new QApplication(argc, argv);
-    return made;
-  }();
-  return *app;
-}
+[[maybe_unused]] QApplication *const kReorderBenchApplication = ::tavro::bench::benchApplication();
 
 Json reorderBenchAnswer() {
   Json groups = Json::array();
@@ -68,7 +58,6 @@ struct ReorderBenchShop {
 };
 
 void BM_ReorderFirstFrame(benchmark::State &state) {
-  reorderBenchApplication();
   ReorderBenchShop shop;
   std::vector<double> samples;
   for (auto _ : state) {
@@ -88,7 +77,6 @@ void BM_ReorderFirstFrame(benchmark::State &state) {
 BENCHMARK(BM_ReorderFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(8);
 
 void BM_ReorderStepperPress(benchmark::State &state) {
-  reorderBenchApplication();
   ReorderBenchShop shop;
   shop.rig.show([&](QWidget *parent) { return new ReorderSuggestionsScreen(*shop.rig.container, shop.rig.router.get(), parent); }, {900, 900});
   auto *plus = shop.rig.visible<QToolButton>(QStringLiteral("reorder-qty-plus-prd_0_1"));

@@ -7,6 +7,7 @@
 //                         line on the cart (budget 5 ms).
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_application.h"
 #include "bench/bench_stats.h"
 #include "tavrolinde_mobile/src/db/product_search_cache.h"
 #include "tavrolinde_mobile/src/db/repository_providers.h"
@@ -38,16 +39,7 @@ constexpr int kCounterSearchLimit = 40;
 const char *const kTypedPrefixes[] = {"p", "pr", "pro", "prod", "produ", "product 4", "product 42", "product 4242",
                                       "pa", "par", "para", "parac", "o", "om", "ome", "omep"};
 
-QApplication *makeRoadApplication() {
-  // The application's settings and standard folders go to Qt's test locations, never the user's own.
-  QStandardPaths::setTestModeEnabled(true);
-  if (QCoreApplication::instance()) return nullptr;
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  static int argc = 1;
-  static char name[] = "tavrolinde_bench";
-  static char *argv[] = {name, nullptr};
-  return new QApplication(argc, argv);
-}
+[[maybe_unused]] QApplication *const kRoadCatalogBenchApplication = ::tavro::bench::benchApplication();
 
 // The signed-in counter over the pulled catalog, made once.
 class PulledCounter {
@@ -60,7 +52,8 @@ class PulledCounter {
 
  private:
   PulledCounter() {
-    makeRoadApplication();
+    // The application's settings and standard folders go to Qt's test locations, never the user's own.
+    QStandardPaths::setTestModeEnabled(true);
     if (!folder_.isValid()) throw std::runtime_error("no temporary folder");
     test::ApiStandin::Options options{folder_.filePath(QStringLiteral("standin")), kProducts};
     standin_ = std::make_unique<test::ApiStandin>(options);

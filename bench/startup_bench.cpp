@@ -9,6 +9,7 @@
 // ready, the database's open and migrations on their own, and whether the database was open before the
 // first frame. The schema a fresh open makes is checked to
 // equal the one its scripts make statement by statement.
+#include "bench/bench_application.h"
 #include "bench/bench_stats.h"
 #include "platform/secure_store.h"
 #include "tavrolinde_mobile/src/app/tavrolinde_app.h"
@@ -37,18 +38,7 @@
 
 namespace {
 
-// Widgets need the application object before any other benchmark makes a plain core one.
-QApplication *startupBenchApplication() {
-  static QApplication *app = [] {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "tavrolinde_bench";
-    static char *argv[] = {name, nullptr};
-    return new QApplication(argc, argv);
-  }();
-  return app;
-}
-[[maybe_unused]] QApplication *const kStartupBenchApplication = startupBenchApplication();
+[[maybe_unused]] QApplication *const kStartupBenchApplication = ::tavro::bench::benchApplication();
 
 // The time of the root view's first paint, taken in the paint itself: what the event loop runs after it in
 // the same turn (the database's open, once the frame is out) is not the frame's.

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "bench/bench_application.h"
 #include "bench/bench_stats.h"
 #include "tavrolinde_mobile/src/screens/purchasing/supplier_statement_section.h"
 #include "tavrolinde_mobile/src/state/supplier_account_state.h"
@@ -27,18 +28,7 @@ using supplier_account_test::AccountRig;
 using supplier_account_test::dataAnswer;
 using Json = nlohmann::ordered_json;
 
-QApplication &supplierPageBenchApplication() {
-  static int argc = 1;
-  static char name[] = "supplier_page_bench";
-  static char *argv[] = {name, nullptr};
-  static QApplication *app = [] {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    auto *made = qobject_cast<QApplication *>(QCoreApplication::instance());
-    if (!made) made = new QApplication(argc, argv);
-    return made;
-  }();
-  return *app;
-}
+[[maybe_unused]] QApplication *const kSupplierPageBenchApplication = ::tavro::bench::benchApplication();
 
 Json hundredEntries() {
   Json entries = Json::array();
@@ -58,7 +48,6 @@ void report(benchmark::State &state, const std::vector<double> &samples) {
 }
 
 void BM_SupplierStatementExpand(benchmark::State &state) {
-  supplierPageBenchApplication();
   AccountRig rig;
   const Json entries = hundredEntries();
   rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/suppliers/sup_big/statement"),
@@ -102,7 +91,6 @@ void BM_SupplierStatementExpand(benchmark::State &state) {
 BENCHMARK(BM_SupplierStatementExpand)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 void BM_SupplierStatementPdf(benchmark::State &state) {
-  supplierPageBenchApplication();
   SupplierStatementPdfInput input;
   input.page = SupplierStatementPage::fromJson(Json{{"supplier", {{"name", "Square Pharmaceuticals Ltd."}}}, {"entries", hundredEntries()}});
   input.now = QDateTime(QDate(2026, 12, 14), QTime(6, 0), Qt::UTC);

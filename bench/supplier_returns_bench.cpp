@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "bench/bench_application.h"
 #include "bench/bench_stats.h"
 #include "tavrolinde_mobile/src/screens/purchasing/supplier_return_new_screen.h"
 #include "tavrolinde_mobile/src/screens/purchasing/supplier_returns_screen.h"
@@ -30,18 +31,7 @@ namespace tavro::supplier_returns_bench {
 using supplier_returns_test::ReturnsRig;
 using supplier_returns_test::ReturnsRigOptions;
 
-QApplication &supplierReturnsBenchApplication() {
-  static int argc = 1;
-  static char name[] = "supplier_returns_bench";
-  static char *argv[] = {name, nullptr};
-  static QApplication *app = [] {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    auto *made = qobject_cast<QApplication *>(QCoreApplication::instance());
-    if (!made) made = new QApplication(argc, argv);
-    return made;
-  }();
-  return *app;
-}
+[[maybe_unused]] QApplication *const kSupplierReturnsBenchApplication = ::tavro::bench::benchApplication();
 
 SupplierReturnsPageDto benchPage(int from, int count) {
   SupplierReturnsPageDto page;
@@ -60,7 +50,6 @@ SupplierReturnsPageDto benchPage(int from, int count) {
 }
 
 void BM_SupplierReturnsAppendPage(benchmark::State &state) {
-  supplierReturnsBenchApplication();
   ReturnsRigOptions options;
   options.withApi = false;
   ReturnsRig rig(options);
@@ -96,7 +85,6 @@ void BM_SupplierReturnsAppendPage(benchmark::State &state) {
 BENCHMARK(BM_SupplierReturnsAppendPage)->Unit(benchmark::kMillisecond)->Iterations(8);
 
 void BM_SupplierReturnQuantityKeystroke(benchmark::State &state) {
-  supplierReturnsBenchApplication();
   ReturnsRigOptions options;
   options.withApi = false;
   ReturnsRig rig(options);
