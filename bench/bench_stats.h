@@ -1,5 +1,5 @@
 // The percentiles the benches report, in one place so that a "p95_ms" means the same thing in every bench and a
-// bench's figure can be compared with last week's. Each takes its samples by value and sorts its own copy.
+// bench's figure can be compared with its earlier runs. Each takes its samples by value and sorts its own copy.
 #pragma once
 
 #include <algorithm>
@@ -9,7 +9,7 @@
 
 namespace tavro::bench {
 
-// The sample at position n * fraction of the sorted samples, the slowest one past the end: for 20 samples the
+// The sample at position n * fraction of the sorted samples, held to the slowest: for 20 samples the
 // p95 is the slowest, for 40 the second slowest.
 inline double percentile(std::vector<double> samples, double fraction) {
   if (samples.empty()) return 0;
@@ -22,8 +22,10 @@ inline double p95(std::vector<double> samples) { return percentile(std::move(sam
 // The upper middle sample for an even count.
 inline double median(std::vector<double> samples) { return percentile(std::move(samples), 0.5); }
 
-// The sample at rank fraction * (n - 1) rounded to the nearest, which the forms' and the scanning benches set
-// their targets against: for 20 samples the p95 is the second slowest, so one stray slow run does not decide it.
+// The sample at rank fraction * (n - 1) rounded to the nearest, for the benches whose targets were set on this
+// rank, so that their figures stay comparable with their earlier runs: for 20 samples the p95 is the second
+// slowest, so one stray slow run does not decide it. Its p50 and max are the same samples as median and
+// percentile(…, 1.0) give; only the upper percentiles differ.
 inline double roundedRankPercentile(std::vector<double> samples, double fraction) {
   if (samples.empty()) return 0;
   std::sort(samples.begin(), samples.end());
