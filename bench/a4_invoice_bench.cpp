@@ -2,26 +2,17 @@
 // printing or sharing. Held to under 300 ms.
 #include "tavrolinde_mobile/src/hardware/pdf/receipt_a4_invoice.h"
 
-#include <QGuiApplication>
-
 #include <qcoro/qcorotask.h>
 
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_application.h"
+
 namespace {
 
-QGuiApplication *a4InvoiceBenchApplication() {
-  if (QCoreApplication::instance()) return qobject_cast<QGuiApplication *>(QCoreApplication::instance());
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  static int argc = 1;
-  static char name[] = "tavrolinde_bench";
-  static char *argv[] = {name, nullptr};
-  return new QGuiApplication(argc, argv);
-}
-QGuiApplication *const a4InvoiceBenchApp = a4InvoiceBenchApplication();
+[[maybe_unused]] QApplication *const kA4InvoiceBenchApplication = ::tavro::bench::benchApplication();
 
 void A4InvoiceHundredLinesToPdf(benchmark::State &state) {
-  (void)a4InvoiceBenchApp;
   tavro::ReceiptA4InvoiceInput in;
   tavro::BranchContext branch;
   branch.branchId = QStringLiteral("brn_1");

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "bench/bench_application.h"
+#include "bench/bench_stats.h"
 #include "tavrolinde_mobile/src/net/api_client_provider.h"
 #include "tavrolinde_mobile/src/router/router.h"
 #include "tavrolinde_mobile/src/screens/security/access_tokens_screen.h"
@@ -27,12 +28,6 @@
 namespace tavro::access_tokens_bench {
 
 [[maybe_unused]] QApplication *const kAccessTokensBenchApplication = ::tavro::bench::benchApplication();
-
-double accessTokensPercentile(std::vector<double> samples, std::size_t percent) {
-  if (samples.empty()) return 0;
-  std::sort(samples.begin(), samples.end());
-  return samples[std::min(samples.size() - 1, samples.size() * percent / 100)];
-}
 
 // A shop at the cap: every kind of token, long Bengali names among them.
 AccessTokenPage thousandTokens() {
@@ -110,8 +105,8 @@ void BM_AccessTokensFirstPaint(benchmark::State &state) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     state.ResumeTiming();
   }
-  state.counters["median_ms"] = accessTokensPercentile(samples, 50);
-  state.counters["p95_ms"] = accessTokensPercentile(samples, 95);
+  state.counters["median_ms"] = bench::median(samples);
+  state.counters["p95_ms"] = bench::p95(samples);
   state.counters["cards_made"] = made;
 }
 BENCHMARK(BM_AccessTokensFirstPaint)->Unit(benchmark::kMillisecond)->Iterations(30);
@@ -147,8 +142,8 @@ void BM_AccessTokensScrollOnePage(benchmark::State &state) {
     rig.window.repaint();
     samples.push_back(double(timer.nsecsElapsed()) / 1e6);
   }
-  state.counters["median_ms"] = accessTokensPercentile(samples, 50);
-  state.counters["p95_ms"] = accessTokensPercentile(samples, 95);
+  state.counters["median_ms"] = bench::median(samples);
+  state.counters["p95_ms"] = bench::p95(samples);
   state.counters["cards_made"] = screen->madeCards();
 }
 BENCHMARK(BM_AccessTokensScrollOnePage)->Unit(benchmark::kMillisecond)->Iterations(200);

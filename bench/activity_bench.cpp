@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "bench/bench_application.h"
+#include "bench/bench_stats.h"
 #include "tavrolinde_mobile/src/activity/audit_entry_view.h"
 #include "tavrolinde_mobile/src/net/api_client_provider.h"
 #include "tavrolinde_mobile/src/router/router.h"
@@ -27,12 +28,6 @@
 namespace tavro::activity_bench {
 
 [[maybe_unused]] QApplication *const kActivityBenchApplication = ::tavro::bench::benchApplication();
-
-double activityP95(std::vector<double> samples) {
-  if (samples.empty()) return 0;
-  std::sort(samples.begin(), samples.end());
-  return samples[std::min(samples.size() - 1, samples.size() * 95 / 100)];
-}
 
 // A shop's busy log: voids, overrides, price changes, violations, newest first over a few days, each with a
 // diff of 20 keys (money, dates, statuses, ids, a nested pair, a secret, long texts).
@@ -113,7 +108,7 @@ void BM_ActivityListThousandRows(benchmark::State &state) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     state.ResumeTiming();
   }
-  state.counters["p95_ms"] = activityP95(samples);
+  state.counters["p95_ms"] = bench::p95(samples);
 }
 BENCHMARK(BM_ActivityListThousandRows)->Unit(benchmark::kMillisecond)->Iterations(30);
 

@@ -9,6 +9,7 @@
 
 #include <QApplication>
 
+#include "bench/bench_application.h"
 #include "tavrolinde_mobile/src/screens/inventory/bulk_prices_screen.h"
 #include "tavrolinde_mobile/src/state/bulk_price_list.h"
 #include "tests/tavrolinde_mobile/screens/receiving_test_support.h"
@@ -18,18 +19,7 @@ namespace tavro::bulk_prices_bench {
 using test::LoopbackHttpRequest;
 using test::LoopbackHttpResponse;
 
-QApplication &benchApplication() {
-  static int argc = 1;
-  static char name[] = "bulk_prices_bench";
-  static char *argv[] = {name, nullptr};
-  static QApplication *app = [] {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    auto *made = qobject_cast<QApplication *>(QCoreApplication::instance());
-    if (!made) made = new QApplication(argc, argv);
-    return made;
-  }();
-  return *app;
-}
+[[maybe_unused]] QApplication *const kBulkPricesBenchApplication = ::tavro::bench::benchApplication();
 
 QString productId(int n) { return QStringLiteral("p%1").arg(n, 5, 10, QLatin1Char('0')); }
 
@@ -73,7 +63,6 @@ struct Editor {
 };
 
 void BM_BulkPricesStageAndRepaint(benchmark::State &state) {
-  benchApplication();
   Editor editor;
   QWidget *viewport = editor.screen->list()->viewport();
   qint64 price = 20000;
@@ -86,7 +75,6 @@ void BM_BulkPricesStageAndRepaint(benchmark::State &state) {
 BENCHMARK(BM_BulkPricesStageAndRepaint)->Unit(benchmark::kMillisecond);
 
 void BM_BulkPricesSaveRound(benchmark::State &state) {
-  benchApplication();
   Editor editor;
   qint64 price = 30000;
   for (auto _ : state) {

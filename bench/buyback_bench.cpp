@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "bench/bench_application.h"
+#include "bench/bench_stats.h"
 #include "bench/paged_list_bench.h"
 #include "tests/tavrolinde_mobile/screens/trade_in/buyback_history_rig.h"
 
@@ -122,7 +123,7 @@ void BM_BuybackHistoryAppendPageTo5000(benchmark::State &state) {
     rig.closeWindow();
     state.ResumeTiming();
   }
-  state.counters["p95_ms"] = bench::pagedListP95(samples);
+  state.counters["p95_ms"] = bench::p95(samples);
 }
 BENCHMARK(BM_BuybackHistoryAppendPageTo5000)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "bench/bench_application.h"
+#include "bench/bench_stats.h"
 #include "tavrolinde_mobile/src/net/api_client_provider.h"
 #include "tavrolinde_mobile/src/screens/compliance/compliance_export.h"
 #include "tavrolinde_mobile/src/screens/compliance/ncd_register_tab.h"
@@ -45,11 +46,6 @@ QList<NcdRegisterEntry> twoHundredEntries() {
   return entries;
 }
 
-double p95(std::vector<double> samples) {
-  std::sort(samples.begin(), samples.end());
-  return samples.empty() ? 0 : samples[std::min(samples.size() - 1, samples.size() * 95 / 100)];
-}
-
 void BM_NcdTabTwoHundredEntriesLaidOut(benchmark::State &state) {
   registerBundledFonts();
   ProviderContainer container({overrideWithValue(apiClientProvider, std::shared_ptr<ApiClient>())});
@@ -74,7 +70,7 @@ void BM_NcdTabTwoHundredEntriesLaidOut(benchmark::State &state) {
     QCoreApplication::processEvents();
     state.ResumeTiming();
   }
-  state.counters["p95_ms"] = p95(samples);
+  state.counters["p95_ms"] = bench::p95(samples);
 }
 BENCHMARK(BM_NcdTabTwoHundredEntriesLaidOut)->Unit(benchmark::kMillisecond)->Iterations(30);
 
@@ -94,7 +90,7 @@ void BM_NcdRegisterPdfTwoHundredBengali(benchmark::State &state) {
     samples.push_back(double(timer.nsecsElapsed()) / 1e6);
     bytes = pdf.size();
   }
-  state.counters["p95_ms"] = p95(samples);
+  state.counters["p95_ms"] = bench::p95(samples);
   state.counters["bytes"] = double(bytes);
 }
 BENCHMARK(BM_NcdRegisterPdfTwoHundredBengali)->Unit(benchmark::kMillisecond)->Iterations(10);

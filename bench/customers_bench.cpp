@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "bench/bench_application.h"
+#include "bench/bench_stats.h"
 #include "tavrolinde_mobile/src/db/app_database.h"
 #include "tavrolinde_mobile/src/db/customer_repository.h"
 #include "tavrolinde_mobile/src/net/api_client_provider.h"
@@ -51,12 +52,6 @@ Customer benchCustomer(int i) {
   return customer;
 }
 
-double p95(std::vector<double> samples) {
-  if (samples.empty()) return 0;
-  std::sort(samples.begin(), samples.end());
-  return samples[std::min(samples.size() - 1, samples.size() * 95 / 100)];
-}
-
 void BM_CustomersDeviceSearch(benchmark::State &state) {
   QTemporaryDir folder;
   const std::shared_ptr<AppDatabase> database = AppDatabase::openNow(folder.filePath(QStringLiteral("customers.sqlite3")));
@@ -85,7 +80,7 @@ void BM_CustomersDeviceSearch(benchmark::State &state) {
     found += hits.size();
     benchmark::DoNotOptimize(hits);
   }
-  state.counters["p95_ms"] = p95(samples);
+  state.counters["p95_ms"] = bench::p95(samples);
   state.counters["hits_per_search"] = samples.empty() ? 0 : double(found) / double(samples.size());
 }
 BENCHMARK(BM_CustomersDeviceSearch)->Unit(benchmark::kMillisecond)->Iterations(100);
@@ -131,7 +126,7 @@ void BM_CustomersDirectoryLaidOut(benchmark::State &state) {
     cards = shownCards(&window);
     state.ResumeTiming();
   }
-  state.counters["p95_ms"] = p95(samples);
+  state.counters["p95_ms"] = bench::p95(samples);
   state.counters["cards"] = cards;
 }
 BENCHMARK(BM_CustomersDirectoryLaidOut)->Unit(benchmark::kMillisecond)->Iterations(60);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "bench/bench_application.h"
+#include "bench/bench_stats.h"
 #include "tavrolinde_mobile/src/db/app_database.h"
 #include "tavrolinde_mobile/src/db/outbox_writer.h"
 #include "tavrolinde_mobile/src/net/api_client.h"
@@ -29,12 +30,6 @@
 namespace tavro::diagnostics_bench {
 
 [[maybe_unused]] QApplication *const kDiagnosticsBenchApplication = ::tavro::bench::benchApplication();
-
-double diagnosticsP95(std::vector<double> samples) {
-  if (samples.empty()) return 0;
-  std::sort(samples.begin(), samples.end());
-  return samples[std::min(samples.size() - 1, samples.size() * 95 / 100)];
-}
 
 // Failed and refused outbox rows of the shop (unknown codes with details, no reason at all, plain statuses)
 // and crash rows of two workspaces with long messages and stacks, half of them uploaded.
@@ -93,7 +88,7 @@ void BM_DiagnosticsRebuildFiftyFailedHundredCrashes(benchmark::State &state) {
     QCoreApplication::processEvents();
     state.ResumeTiming();
   }
-  state.counters["p95_ms"] = diagnosticsP95(samples);
+  state.counters["p95_ms"] = bench::p95(samples);
 }
 BENCHMARK(BM_DiagnosticsRebuildFiftyFailedHundredCrashes)->Unit(benchmark::kMillisecond)->Iterations(40);
 

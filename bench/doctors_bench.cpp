@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "bench/bench_application.h"
+#include "bench/bench_stats.h"
 #include "tavrolinde_mobile/src/net/api_client_provider.h"
 #include "tavrolinde_mobile/src/screens/doctors/doctors_screen.h"
 #include "tavrolinde_mobile/src/state/doctors.h"
@@ -92,8 +93,7 @@ void runDoctorsAnswer(benchmark::State &state, bool renewEachRound) {
     cards = shownCards(&window);
     state.ResumeTiming();
   }
-  std::sort(samples.begin(), samples.end());
-  state.counters["p95_ms"] = samples.empty() ? 0 : samples[std::min(samples.size() - 1, samples.size() * 95 / 100)];
+  state.counters["p95_ms"] = bench::p95(samples);
   state.counters["cards"] = cards;
 }
 

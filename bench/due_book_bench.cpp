@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "bench/bench_application.h"
+#include "bench/bench_stats.h"
 #include "tavrolinde_mobile/src/net/customer_due_client.h"
 #include "tests/tavrolinde_mobile/screens/customer_money/customer_money_test_support.h"
 
@@ -23,12 +24,6 @@ namespace tavro::due_book_bench {
 using namespace tavro::customer_money_test;
 
 [[maybe_unused]] QApplication *const kDueBookBenchApplication = ::tavro::bench::benchApplication();
-
-double p95(std::vector<double> samples) {
-  if (samples.empty()) return 0;
-  std::sort(samples.begin(), samples.end());
-  return samples[std::min(samples.size() - 1, samples.size() * 95 / 100)];
-}
 
 Json benchRows(int count) {
   static const char *const kNames[] = {"Rahim Uddin", "Karim Mia", "Nasrin Akter", "Shirin Sultana", "Anwar Hossain"};
@@ -83,7 +78,7 @@ void BM_DueBookFirstFrame(benchmark::State &state) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     state.ResumeTiming();
   }
-  state.counters["p95_ms"] = p95(samples);
+  state.counters["p95_ms"] = bench::p95(samples);
   state.counters["rows_built"] = book.screen->builtRows();
 }
 BENCHMARK(BM_DueBookFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(30);
@@ -106,7 +101,7 @@ void BM_DueBookScrollStep(benchmark::State &state) {
     benchmark::DoNotOptimize(book.rig.window()->grab());
     samples.push_back(double(timer.nsecsElapsed()) / 1e6);
   }
-  state.counters["p95_ms"] = p95(samples);
+  state.counters["p95_ms"] = bench::p95(samples);
   state.counters["rows_built"] = book.screen->builtRows();
 }
 BENCHMARK(BM_DueBookScrollStep)->Unit(benchmark::kMillisecond)->Iterations(200);

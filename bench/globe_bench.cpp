@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "bench/bench_application.h"
+#include "bench/bench_stats.h"
 #include "tavrolinde_mobile/src/screens/reports/analytics/globe/alpha2_numeric.h"
 #include "tavrolinde_mobile/src/screens/reports/analytics/globe/globe_geometry.h"
 #include "tavrolinde_mobile/src/screens/reports/analytics/globe/rotating_globe.h"
@@ -34,9 +35,8 @@ QByteArray outlineBytes() {
 }
 
 void report(benchmark::State &state, std::vector<double> samples) {
-  std::sort(samples.begin(), samples.end());
-  state.counters["median_ms"] = samples.empty() ? 0 : samples[samples.size() / 2];
-  state.counters["p95_ms"] = samples.empty() ? 0 : samples[std::min(samples.size() - 1, samples.size() * 95 / 100)];
+  state.counters["median_ms"] = bench::median(samples);
+  state.counters["p95_ms"] = bench::p95(samples);
 }
 
 void BM_GlobeFrame(benchmark::State &state) {

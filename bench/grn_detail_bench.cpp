@@ -17,6 +17,8 @@
 #include <memory>
 #include <vector>
 
+#include "bench/bench_application.h"
+#include "bench/bench_stats.h"
 #include "tavrolinde_mobile/src/screens/purchasing/grn_detail_screen.h"
 #include "tavrolinde_mobile/src/state/purchasing_state.h"
 #include "tests/tavrolinde_mobile/screens/purchasing/grn_detail/grn_detail_rig.h"
@@ -27,21 +29,9 @@ using grn_detail_test::dataAnswer;
 using grn_detail_test::GrnDetailRig;
 using Json = nlohmann::ordered_json;
 
-QApplication &grnDetailBenchApplication() {
-  static int argc = 1;
-  static char name[] = "grn_detail_bench";
-  static char *argv[] = {name, nullptr};
-  static QApplication *app = [] {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    auto *made = qobject_cast<QApplication *>(QCoreApplication::instance());
-    if (!made) made = new QApplication(argc, argv);
-    return made;
-  }();
-  return *app;
-}
+[[maybe_unused]] QApplication *const kGrnDetailBenchApplication = ::tavro::bench::benchApplication();
 
 void BM_GrnDetailFirstPaint(benchmark::State &state) {
-  grnDetailBenchApplication();
   GrnDetailRig rig;
   Json lines = Json::array();
   for (int n = 0; n < 500; ++n) {
@@ -104,9 +94,8 @@ void BM_GrnDetailFirstPaint(benchmark::State &state) {
     rig.settle(20);
     state.ResumeTiming();
   }
-  std::sort(samples.begin(), samples.end());
-  state.counters["median_ms"] = samples.empty() ? 0 : samples[samples.size() / 2];
-  state.counters["p95_ms"] = samples.empty() ? 0 : samples[std::min(samples.size() - 1, std::size_t(0.95 * double(samples.size() - 1) + 0.5))];
+  state.counters["median_ms"] = bench::median(samples);
+  state.counters["p95_ms"] = bench::roundedRankP95(samples);
   state.counters["cards_made"] = cards;
   if (!wrong.isEmpty()) state.SkipWithError(wrong.toStdString().c_str());
 }

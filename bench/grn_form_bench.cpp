@@ -17,6 +17,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "bench/bench_application.h"
+#include "bench/bench_stats.h"
 #include "tavrolinde_mobile/src/screens/purchasing/grn_new_screen.h"
 #include "tests/support/await_task.h"
 #include "tests/tavrolinde_mobile/screens/receiving_test_support.h"
@@ -26,24 +28,7 @@ namespace tavro::grn_form_bench {
 using test::LoopbackHttpResponse;
 using Json = nlohmann::ordered_json;
 
-QApplication &grnBenchApplication() {
-  static int argc = 1;
-  static char name[] = "grn_form_bench";
-  static char *argv[] = {name, nullptr};
-  static QApplication *app = [] {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    auto *made = qobject_cast<QApplication *>(QCoreApplication::instance());
-    if (!made) made = new QApplication(argc, argv);
-    return made;
-  }();
-  return *app;
-}
-
-double grnP95(std::vector<double> samples) {
-  if (samples.empty()) return 0;
-  std::sort(samples.begin(), samples.end());
-  return samples[std::min(samples.size() - 1, std::size_t(0.95 * double(samples.size() - 1) + 0.5))];
-}
+[[maybe_unused]] QApplication *const kGrnFormBenchApplication = ::tavro::bench::benchApplication();
 
 // Why the rows the form shows (scrolled to the end, so that every row is made) differ from the order's
 // outstanding lines in order, or the goods total from their sum; empty when they agree. Rows made as the
@@ -104,7 +89,6 @@ struct GrnBenchShop {
 };
 
 void BM_GrnFormPrefillFromOrder(benchmark::State &state) {
-  grnBenchApplication();
   GrnBenchShop shop;
   std::vector<double> samples;
   for (auto _ : state) {
@@ -118,15 +102,13 @@ void BM_GrnFormPrefillFromOrder(benchmark::State &state) {
     state.ResumeTiming();
   }
   state.counters["lines"] = double(shop.screen->lines().size());
-  std::sort(samples.begin(), samples.end());
-  state.counters["median_ms"] = samples.empty() ? 0 : samples[samples.size() / 2];
-  state.counters["p95_ms"] = grnP95(samples);
+  state.counters["median_ms"] = bench::median(samples);
+  state.counters["p95_ms"] = bench::roundedRankP95(samples);
   if (const QString wrong = grnRowsMismatch(shop.screen, shop.rig); !wrong.isEmpty()) state.SkipWithError(wrong.toStdString().c_str());
 }
 BENCHMARK(BM_GrnFormPrefillFromOrder)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 void BM_GrnFormShippingKeystroke(benchmark::State &state) {
-  grnBenchApplication();
   GrnBenchShop shop;
   test::awaitTask(shop.screen->loadPo(QStringLiteral("po_big")));
   shop.rig.settle(20);
@@ -148,7 +130,7 @@ void BM_GrnFormShippingKeystroke(benchmark::State &state) {
     shipping->window()->grab();
     samples.push_back(double(timer.nsecsElapsed()) / 1e6);
   }
-  state.counters["p95_ms"] = grnP95(samples);
+  state.counters["p95_ms"] = bench::roundedRankP95(samples);
 }
 BENCHMARK(BM_GrnFormShippingKeystroke)->Unit(benchmark::kMillisecond)->Iterations(60);
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "bench/bench_application.h"
+#include "bench/bench_stats.h"
 #include "tavrolinde_mobile/src/net/api_client_provider.h"
 #include "tavrolinde_mobile/src/router/router.h"
 #include "tavrolinde_mobile/src/screens/support/help/help_article_reader.h"
@@ -27,12 +28,6 @@
 namespace tavro::help_results_bench {
 
 [[maybe_unused]] QApplication *const kHelpResultsBenchApplication = ::tavro::bench::benchApplication();
-
-double helpResultsPercentile(std::vector<double> samples, std::size_t percent) {
-  if (samples.empty()) return 0;
-  std::sort(samples.begin(), samples.end());
-  return samples[std::min(samples.size() - 1, samples.size() * percent / 100)];
-}
 
 const char *const kHelpBenchCategories[] = {"getting-started", "pos", "billing", "inventory", "account",
                                             "compliance", "devices", "expenses", "branches", "faq"};
@@ -106,8 +101,8 @@ void BM_HelpCategoryChange(benchmark::State &state) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     state.ResumeTiming();
   }
-  state.counters["median_ms"] = helpResultsPercentile(samples, 50);
-  state.counters["p95_ms"] = helpResultsPercentile(samples, 95);
+  state.counters["median_ms"] = bench::median(samples);
+  state.counters["p95_ms"] = bench::p95(samples);
 }
 BENCHMARK(BM_HelpCategoryChange)->Unit(benchmark::kMillisecond)->Iterations(55);
 
@@ -134,8 +129,8 @@ void BM_HelpArticleMarkup(benchmark::State &state) {
     benchmark::DoNotOptimize(parseHelpArticleMarkup(body));
     samples.push_back(double(timer.nsecsElapsed()) / 1e6);
   }
-  state.counters["median_ms"] = helpResultsPercentile(samples, 50);
-  state.counters["p95_ms"] = helpResultsPercentile(samples, 95);
+  state.counters["median_ms"] = bench::median(samples);
+  state.counters["p95_ms"] = bench::p95(samples);
 }
 BENCHMARK(BM_HelpArticleMarkup)->Unit(benchmark::kMillisecond)->Iterations(50);
 
@@ -150,8 +145,8 @@ void BM_HelpArticleContentBuilt(benchmark::State &state) {
     benchmark::DoNotOptimize(content.get());
     samples.push_back(double(timer.nsecsElapsed()) / 1e6);
   }
-  state.counters["median_ms"] = helpResultsPercentile(samples, 50);
-  state.counters["p95_ms"] = helpResultsPercentile(samples, 95);
+  state.counters["median_ms"] = bench::median(samples);
+  state.counters["p95_ms"] = bench::p95(samples);
 }
 BENCHMARK(BM_HelpArticleContentBuilt)->Unit(benchmark::kMillisecond)->Iterations(10);
 

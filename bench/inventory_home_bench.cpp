@@ -33,7 +33,9 @@
 #include <memory>
 #include <vector>
 
+#include "bench/bench_application.h"
 #include "bench/bench_products.h"
+#include "bench/bench_stats.h"
 #include "platform/secure_store.h"
 #include "tavrolinde_mobile/src/db/app_database.h"
 #include "tavrolinde_mobile/src/db/sqlite_database.h"
@@ -58,19 +60,7 @@
 
 namespace tavro::inventory_home_bench {
 
-QApplication &application() {
-  static int argc = 1;
-  static char name[] = "inventory_home_bench";
-  static char *argv[] = {name, nullptr};
-  static QApplication *app = [] {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    auto *made = qobject_cast<QApplication *>(QCoreApplication::instance());
-    if (!made) made = new QApplication(argc, argv);
-    registerBundledFonts();
-    return made;
-  }();
-  return *app;
-}
+[[maybe_unused]] QApplication *const kInventoryHomeBenchApplication = ::tavro::bench::benchApplication();
 
 const char *const kWords[] = {"Napa", "Seclo", "Fexo", "Ace", "Monas", "Losec", "Maxpro", "Zimax"};
 
@@ -218,12 +208,6 @@ struct Home {
   int arrived = 0;
 };
 
-double p95(std::vector<double> samples) {
-  if (samples.empty()) return 0;
-  std::sort(samples.begin(), samples.end());
-  return samples[std::min(samples.size() - 1, samples.size() * 95 / 100)];
-}
-
 // Whether the cards the tab shows are the leading rows of the plain list, one per row, top to bottom: the
 // same layout whatever the tab keeps or skips to get there.
 bool cardsFollowRows(InventoryProductsTab *tab, const QList<inventory::Product> &products) {
@@ -291,7 +275,7 @@ QString refusedOrigin() {
 }
 
 void BM_InventoryHomeQueryChange(benchmark::State &state) {
-  application();
+  registerBundledFonts();
   bigShop();
   const bool fromServer = state.range(0) == 1;
   PageServer server;
@@ -317,15 +301,15 @@ void BM_InventoryHomeQueryChange(benchmark::State &state) {
       return;
     }
   }
-  state.counters["p95_ms"] = p95(samples);
+  state.counters["p95_ms"] = bench::p95(samples);
   state.counters["cards"] = double(home.screen->productsTab()->shownProducts().size());
   const char *const variants[] = {"offline", "from the server", "the device's own"};
-  std::printf("inventory home query change (%s): p95 %.1f ms (target < 50 ms)\n", variants[state.range(0)], p95(samples));
+  std::printf("inventory home query change (%s): p95 %.1f ms (target < 50 ms)\n", variants[state.range(0)], bench::p95(samples));
 }
 BENCHMARK(BM_InventoryHomeQueryChange)->Arg(0)->Arg(1)->Arg(2)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(60);
 
 void BM_InventoryHomeFilterRebuild(benchmark::State &state) {
-  application();
+  registerBundledFonts();
   bigShop();
   Home home(refusedOrigin());
   home.settle(-1);
@@ -372,11 +356,11 @@ void BM_InventoryHomeFilterRebuild(benchmark::State &state) {
     }
     QCoreApplication::processEvents();  // deferred deletes of the previous build, outside the measurement
   }
-  state.counters["p95_ms"] = p95(samples);
-  state.counters["rebuild_p95_ms"] = p95(rebuilds);  // the tab's own work, before the layout pass
+  state.counters["p95_ms"] = bench::p95(samples);
+  state.counters["rebuild_p95_ms"] = bench::p95(rebuilds);  // the tab's own work, before the layout pass
   state.counters["shown"] = double(tab->shownProducts().size());
   state.counters["batches"] = double(tab->batches().size());
-  std::printf("inventory home filter rebuild over 5,000 products: p95 %.1f ms (target < 16 ms)\n", p95(samples));
+  std::printf("inventory home filter rebuild over 5,000 products: p95 %.1f ms (target < 16 ms)\n", bench::p95(samples));
 }
 BENCHMARK(BM_InventoryHomeFilterRebuild)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "bench/bench_application.h"
+#include "bench/bench_stats.h"
 #include "tavrolinde_mobile/src/widgets/invoice_scan_carton_pass.h"
 #include "tavrolinde_shared/src/tokens/app_theme.h"
 #include "tavrolinde_shared/src/tokens/bundled_assets.h"
@@ -84,9 +85,8 @@ void BM_InvoiceScanCartonEdit(benchmark::State &state) {
     typeOne();
     samples.push_back(double(timer.nsecsElapsed()) / 1e6);
   }
-  std::sort(samples.begin(), samples.end());
-  state.counters["p95_ms"] = samples.empty() ? 0 : samples[std::min(samples.size() - 1, samples.size() * 95 / 100)];
-  state.counters["p50_ms"] = samples.empty() ? 0 : samples[samples.size() / 2];
+  state.counters["p95_ms"] = bench::p95(samples);
+  state.counters["p50_ms"] = bench::median(samples);
   state.counters["open_lines"] = pass->openCount();
 }
 BENCHMARK(BM_InvoiceScanCartonEdit)->Unit(benchmark::kMillisecond)->Iterations(60);

@@ -17,6 +17,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "bench/bench_application.h"
+#include "bench/bench_stats.h"
 #include "platform/secure_store.h"
 #include "tavrolinde_mobile/src/screens/purchasing/invoice_scan_draft.h"
 #include "tavrolinde_mobile/src/screens/purchasing/invoice_scan_line_card.h"
@@ -32,18 +34,7 @@ namespace tavro::invoice_scan_review_bench {
 
 using Json = nlohmann::ordered_json;
 
-QApplication &reviewBenchApplication() {
-  static int argc = 1;
-  static char name[] = "invoice_scan_review_bench";
-  static char *argv[] = {name, nullptr};
-  static QApplication *app = [] {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    auto *made = qobject_cast<QApplication *>(QCoreApplication::instance());
-    if (!made) made = new QApplication(argc, argv);
-    return made;
-  }();
-  return *app;
-}
+[[maybe_unused]] QApplication *const kInvoiceScanReviewBenchApplication = ::tavro::bench::benchApplication();
 
 test::LoopbackHttpResponse reviewBenchOk(const Json &data) {
   return test::LoopbackHttpResponse::json(200, Json{{"ok", true}, {"data", data}});
@@ -63,7 +54,6 @@ Json reviewBenchLines() {
 }
 
 void BM_InvoiceScanReviewKeystroke(benchmark::State &state) {
-  reviewBenchApplication();
   receiving_test::ReceivingRig rig;
   rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/branches"),
                    reviewBenchOk(Json{{"items", Json::array({Json{{"id", "brn_main"}, {"name", "Main"}, {"is_default", true}}})}, {"has_more", false}}));
@@ -128,15 +118,13 @@ void BM_InvoiceScanReviewKeystroke(benchmark::State &state) {
     }
     lastBottom = card->geometry().bottom();
   }
-  std::sort(samples.begin(), samples.end());
-  state.counters["p95_ms"] = samples.empty() ? 0 : samples[std::min(samples.size() - 1, samples.size() * 95 / 100)];
-  state.counters["p50_ms"] = samples.empty() ? 0 : samples[samples.size() / 2];
+  state.counters["p95_ms"] = bench::p95(samples);
+  state.counters["p50_ms"] = bench::median(samples);
   state.counters["rows"] = double(screen->rows().size());
 }
 BENCHMARK(BM_InvoiceScanReviewKeystroke)->Unit(benchmark::kMillisecond)->Iterations(60);
 
 void BM_InvoiceScanDraftSave(benchmark::State &state) {
-  reviewBenchApplication();
   QTemporaryDir folder;
   test::FakeClock clock;
   clock.setNow(QDateTime(QDate(2026, 12, 14), QTime(6, 0), Qt::UTC));
@@ -169,9 +157,8 @@ void BM_InvoiceScanDraftSave(benchmark::State &state) {
     state.SkipWithError("the saved draft does not read back");
     return;
   }
-  std::sort(samples.begin(), samples.end());
-  state.counters["p95_ms"] = samples.empty() ? 0 : samples[std::min(samples.size() - 1, samples.size() * 95 / 100)];
-  state.counters["p50_ms"] = samples.empty() ? 0 : samples[samples.size() / 2];
+  state.counters["p95_ms"] = bench::p95(samples);
+  state.counters["p50_ms"] = bench::median(samples);
   state.counters["rows"] = double(rows.size());
 }
 BENCHMARK(BM_InvoiceScanDraftSave)->Unit(benchmark::kMillisecond)->Iterations(100);

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "bench/bench_application.h"
+#include "bench/bench_stats.h"
 #include "tavrolinde_mobile/src/hardware/printer/label_doc.h"
 #include "tavrolinde_mobile/src/labels/label_fields.h"
 #include "tavrolinde_mobile/src/screens/labels/label_designer.h"
@@ -61,12 +62,6 @@ QWidget &labelsBenchHost() {
   return *host;
 }
 
-double p95(std::vector<double> samples) {
-  if (samples.empty()) return 0;
-  std::sort(samples.begin(), samples.end());
-  return samples[std::min(samples.size() - 1, size_t(samples.size() * 0.95))];
-}
-
 void BM_LabelPdfRollOf500(benchmark::State &state) {
   registerBundledFonts();
   const LabelTemplate label = benchTemplate(LabelSymbology::code128);
@@ -90,7 +85,7 @@ void BM_LabelPreviewRepaintZoom3(benchmark::State &state) {
     preview.render(&target);
     samples.push_back(timer.nsecsElapsed() / 1e6);
   }
-  state.counters["p95_ms"] = p95(samples);
+  state.counters["p95_ms"] = bench::p95(samples);
 }
 BENCHMARK(BM_LabelPreviewRepaintZoom3)->Unit(benchmark::kMillisecond)->Iterations(200);
 
@@ -117,7 +112,7 @@ void BM_LabelDesignerDragStep(benchmark::State &state) {
     designer->render(&target);
     samples.push_back(timer.nsecsElapsed() / 1e6);
   }
-  state.counters["p95_ms"] = p95(samples);
+  state.counters["p95_ms"] = bench::p95(samples);
   delete designer;
 }
 BENCHMARK(BM_LabelDesignerDragStep)->Unit(benchmark::kMillisecond)->Iterations(200);

@@ -14,7 +14,9 @@
 #include <algorithm>
 #include <vector>
 
+#include "bench/bench_application.h"
 #include "bench/bench_products.h"
+#include "bench/bench_stats.h"
 #include "tavrolinde_mobile/src/db/repository_providers.h"
 #include "tavrolinde_mobile/src/screens/pos/catalog_entry_sheets.h"
 #include "tavrolinde_shared/src/widgets/modal_overlay.h"
@@ -23,24 +25,7 @@
 
 namespace tavro::learn_barcode_bench {
 
-QApplication &learnBenchApplication() {
-  static int argc = 1;
-  static char name[] = "learn_barcode_bench";
-  static char *argv[] = {name, nullptr};
-  static QApplication *app = [] {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    auto *made = qobject_cast<QApplication *>(QCoreApplication::instance());
-    if (!made) made = new QApplication(argc, argv);
-    return made;
-  }();
-  return *app;
-}
-
-double learnP95(std::vector<double> samples) {
-  if (samples.empty()) return 0;
-  std::sort(samples.begin(), samples.end());
-  return samples[std::min(samples.size() - 1, std::size_t(0.95 * double(samples.size() - 1) + 0.5))];
-}
+[[maybe_unused]] QApplication *const kLearnBarcodeBenchApplication = ::tavro::bench::benchApplication();
 
 const char *const kSyllables[] = {"na", "pa", "se", "clo", "ce", "fe", "xo", "mo", "ri", "ta", "lo", "zi",
                                   "ver", "ma", "de", "sol", "ne", "ra", "to", "bi", "cal", "vi", "mon", "fa"};
@@ -51,7 +36,6 @@ const char *const kManufacturers[] = {"Square Pharmaceuticals", "Beximco Pharma"
 const char *const kTyped[] = {"napa", "secl", "para", "amox", "metf"};
 
 void BM_LearnBarcodeKeystroke(benchmark::State &state) {
-  learnBenchApplication();
   receiving_test::ReceivingRig rig;
   bench::seedProducts(rig.db(), {.product = [](int n) -> bench::SeedColumns {
                                    const QString brand = QString::fromLatin1(kSyllables[n % 24]) +
@@ -97,12 +81,12 @@ void BM_LearnBarcodeKeystroke(benchmark::State &state) {
     QCoreApplication::processEvents();  // the replaced rows are deleted
     state.ResumeTiming();
   }
-  const double p95 = learnP95(samples);
+  const double p95 = bench::roundedRankP95(samples);
   state.counters["p95_ms"] = p95;
-  state.counters["counter_search_p95_ms"] = learnP95(counter);
+  state.counters["counter_search_p95_ms"] = bench::roundedRankP95(counter);
   state.SetLabel(QStringLiteral("keystroke: %1 ms, counter search: %2 ms (target < 16 ms)")
                      .arg(p95, 0, 'f', 2)
-                     .arg(learnP95(counter), 0, 'f', 2)
+                     .arg(bench::roundedRankP95(counter), 0, 'f', 2)
                      .toStdString());
   for (ModalOverlay *o : rig.window()->findChildren<ModalOverlay *>(QString(), Qt::FindDirectChildrenOnly)) {
     if (!o->isClosed()) o->closePanel();

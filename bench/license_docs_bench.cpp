@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "bench/bench_application.h"
+#include "bench/bench_stats.h"
 #include "tavrolinde_mobile/src/net/api_client_provider.h"
 #include "tavrolinde_mobile/src/screens/compliance/license_docs_screen.h"
 #include "tavrolinde_mobile/src/state/license_docs.h"
@@ -81,8 +82,7 @@ void BM_LicenseDocsListLaidOut(benchmark::State &state) {
     QCoreApplication::processEvents();
     state.ResumeTiming();
   }
-  std::sort(samples.begin(), samples.end());
-  state.counters["p95_ms"] = samples.empty() ? 0 : samples[std::min(samples.size() - 1, samples.size() * 95 / 100)];
+  state.counters["p95_ms"] = bench::p95(samples);
   state.counters["rows"] = rows;
 }
 BENCHMARK(BM_LicenseDocsListLaidOut)->Unit(benchmark::kMillisecond)->Iterations(40);

@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/bench_stats.h"
 #include "tavrolinde_mobile/src/db/app_database.h"
 #include "tavrolinde_mobile/src/db/customer_repository.h"
 #include "tavrolinde_mobile/src/db/expenses_repository.h"
@@ -140,8 +141,7 @@ void BM_CustomerSearch20000P95(benchmark::State &state) {
       samples.push_back(double(timer.nsecsElapsed()) / 1e6);
     }
   }
-  std::sort(samples.begin(), samples.end());
-  state.counters["p95_ms"] = samples.empty() ? 0 : samples[std::min(samples.size() - 1, samples.size() * 95 / 100)];
+  state.counters["p95_ms"] = bench::p95(samples);
 }
 BENCHMARK(BM_CustomerSearch20000P95)->Unit(benchmark::kMillisecond);
 

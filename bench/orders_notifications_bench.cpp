@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "bench/bench_application.h"
+#include "bench/bench_stats.h"
 #include "tavrolinde_mobile/src/net/api_client_provider.h"
 #include "tavrolinde_mobile/src/net/orders_list_controller.h"
 #include "tavrolinde_mobile/src/screens/notifications/notifications_panel.h"
@@ -28,12 +29,6 @@
 namespace tavro::orders_notifications_bench {
 
 [[maybe_unused]] QApplication *const kOrdersBenchApplication = ::tavro::bench::benchApplication();
-
-double ordersP95(std::vector<double> samples) {
-  if (samples.empty()) return 0;
-  std::sort(samples.begin(), samples.end());
-  return samples[std::min(samples.size() - 1, samples.size() * 95 / 100)];
-}
 
 void ordersSettle() {
   for (int i = 0; i < 4; ++i) QCoreApplication::processEvents();
@@ -127,7 +122,7 @@ void BM_OrdersListAppendsAPageTo500(benchmark::State &state) {
     container.reset();
     state.ResumeTiming();
   }
-  state.counters["p95_ms"] = ordersP95(samples);
+  state.counters["p95_ms"] = bench::p95(samples);
 }
 BENCHMARK(BM_OrdersListAppendsAPageTo500)->Unit(benchmark::kMillisecond)->Iterations(20);
 
@@ -181,7 +176,7 @@ void BM_NotificationsPanelWith200(benchmark::State &state) {
     container.reset();
     state.ResumeTiming();
   }
-  state.counters["p95_ms"] = ordersP95(samples);
+  state.counters["p95_ms"] = bench::p95(samples);
 }
 BENCHMARK(BM_NotificationsPanelWith200)->Unit(benchmark::kMillisecond)->Iterations(30);
 

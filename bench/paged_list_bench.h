@@ -12,7 +12,6 @@
 #include <QScrollArea>
 #include <QScrollBar>
 
-#include <algorithm>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -60,12 +59,6 @@ inline std::optional<double> timeNextPage(const PagedListUnderTest &under, int h
   QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
   under.list->viewport()->repaint();
   return double(timer.nsecsElapsed()) / 1e6;
-}
-
-inline double pagedListP95(std::vector<double> samples) {
-  if (samples.empty()) return 0;
-  std::sort(samples.begin(), samples.end());
-  return samples[std::min(samples.size() - 1, samples.size() * 95 / 100)];
 }
 
 }  // namespace tavro::bench

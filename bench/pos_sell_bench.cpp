@@ -17,6 +17,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "bench/bench_application.h"
+#include "bench/bench_stats.h"
 #include "tavrolinde_mobile/src/db/app_database.h"
 #include "tavrolinde_mobile/src/db/counter_lookups.h"
 #include "tavrolinde_mobile/src/db/products_fts.h"
@@ -38,21 +40,7 @@ namespace tavro::pos_sell_bench {
 
 constexpr int kCatalogSize = 100000;
 
-// Widgets need the GUI application; made before any benchmark asks for a plain one.
-QApplication *makeApplication() {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  static int argc = 1;
-  static char name[] = "tavrolinde_bench";
-  static char *argv[] = {name, nullptr};
-  return new QApplication(argc, argv);
-}
-QApplication *const application = makeApplication();
-
-double percentile(std::vector<double> samples, double fraction) {
-  if (samples.empty()) return 0;
-  std::sort(samples.begin(), samples.end());
-  return samples[std::min(samples.size() - 1, std::size_t(fraction * double(samples.size() - 1) + 0.5))];
-}
+[[maybe_unused]] QApplication *const kPosSellBenchApplication = ::tavro::bench::benchApplication();
 
 // A counter over a generated catalog: every product has a 13-digit barcode and one batch.
 class Counter {
@@ -155,9 +143,9 @@ void BM_ScanToCartLine(benchmark::State &state) {
       state.ResumeTiming();
     }
   }
-  state.counters["p50_ms"] = percentile(millis, 0.50);
-  state.counters["p95_ms"] = percentile(millis, 0.95);
-  state.counters["max_ms"] = percentile(millis, 1.0);
+  state.counters["p50_ms"] = bench::roundedRankPercentile(millis, 0.50);
+  state.counters["p95_ms"] = bench::roundedRankP95(millis);
+  state.counters["max_ms"] = bench::roundedRankPercentile(millis, 1.0);
   cart.clear();
   delete search;
 }
@@ -196,8 +184,8 @@ void BM_CartLineAddRepaint(benchmark::State &state) {
     state.ResumeTiming();
   }
   if (list->rowCount() != 50) state.SkipWithError("the list does not show the cart");
-  state.counters["p50_ms"] = percentile(millis, 0.50);
-  state.counters["p95_ms"] = percentile(millis, 0.95);
+  state.counters["p50_ms"] = bench::roundedRankPercentile(millis, 0.50);
+  state.counters["p95_ms"] = bench::roundedRankP95(millis);
   cart.clear();
   delete list;
 }

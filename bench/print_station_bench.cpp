@@ -6,12 +6,12 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QGuiApplication>
 #include <QTemporaryDir>
 
 #include <memory>
 #include <string>
 
+#include "bench/bench_application.h"
 #include "platform/secure_store.h"
 #include "tavrolinde_mobile/src/hardware/printer/canvas_raster_text.h"
 #include "tavrolinde_mobile/src/hardware/printer/lan_thermal_printer.h"
@@ -23,14 +23,7 @@
 
 namespace tavro::print_station_bench {
 
-QCoreApplication *printStationBenchApplication() {
-  if (QCoreApplication *existing = QCoreApplication::instance()) return existing;
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  static int argc = 1;
-  static char name[] = "tavrolinde_bench";
-  static char *argv[] = {name, nullptr};
-  return new QGuiApplication(argc, argv);
-}
+[[maybe_unused]] QApplication *const kPrintStationBenchApplication = ::tavro::bench::benchApplication();
 
 Json benchStationJob(int index) {
   Json lines = Json::array();
@@ -39,7 +32,6 @@ Json benchStationJob(int index) {
 }
 
 void BM_PrintStationTickFiveBengaliJobs(benchmark::State &state) {
-  printStationBenchApplication();
   ScopedRasterRendererOverride canvas(std::make_shared<CanvasRasterTextRenderer>(24.0));
   QTemporaryDir folder;
   test::FakeClock clock;

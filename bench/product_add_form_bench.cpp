@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "bench/bench_application.h"
+#include "bench/bench_stats.h"
 #include "tavrolinde_mobile/src/screens/inventory/product_add/product_add_screen.h"
 #include "tavrolinde_mobile/src/state/active_workspace_provider.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
@@ -27,13 +28,6 @@
 namespace tavro::product_add_form_bench {
 
 [[maybe_unused]] QApplication *const kProductAddBenchApplication = ::tavro::bench::benchApplication();
-
-double productAddPercentile(std::vector<double> values, double fraction) {
-  if (values.empty()) return 0;
-  std::sort(values.begin(), values.end());
-  const auto index = std::min(values.size() - 1, size_t(fraction * double(values.size() - 1) + 0.5));
-  return values[index];
-}
 
 void typeKey(QLineEdit *edit, int key, const QString &text) {
   QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
@@ -84,9 +78,9 @@ void BM_ProductAddKeystroke(benchmark::State &state) {
     ++step;
   }
   if (name->text().isEmpty() && price->text().isEmpty() && step > 48) state.SkipWithError("nothing was typed");
-  state.counters["p50_ms"] = productAddPercentile(millis, 0.50);
-  state.counters["p95_ms"] = productAddPercentile(millis, 0.95);
-  state.counters["max_ms"] = productAddPercentile(millis, 1.0);
+  state.counters["p50_ms"] = bench::roundedRankPercentile(millis, 0.50);
+  state.counters["p95_ms"] = bench::roundedRankP95(millis);
+  state.counters["max_ms"] = bench::roundedRankPercentile(millis, 1.0);
 }
 BENCHMARK(BM_ProductAddKeystroke)->MinTime(1.0)->Unit(benchmark::kMillisecond)->UseRealTime();
 

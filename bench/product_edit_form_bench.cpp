@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "bench/bench_application.h"
+#include "bench/bench_stats.h"
 #include "tavrolinde_mobile/src/db/app_database.h"
 #include "tavrolinde_mobile/src/db/sqlite_database.h"
 #include "tavrolinde_mobile/src/screens/inventory/product_edit_screen.h"
@@ -34,12 +35,6 @@
 namespace tavro::product_edit_form_bench {
 
 [[maybe_unused]] QApplication *const kProductEditBenchApplication = ::tavro::bench::benchApplication();
-
-double productEditPercentile(std::vector<double> values, double fraction) {
-  if (values.empty()) return 0;
-  std::sort(values.begin(), values.end());
-  return values[std::min(values.size() - 1, size_t(fraction * double(values.size() - 1) + 0.5))];
-}
 
 void productEditKey(QLineEdit *edit, int key, const QString &text) {
   QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
@@ -107,9 +102,9 @@ void BM_ProductEditKeystroke(benchmark::State &state) {
     ++step;
   }
   benchmark::DoNotOptimize(screen->isDirty());
-  state.counters["p50_ms"] = productEditPercentile(millis, 0.50);
-  state.counters["p95_ms"] = productEditPercentile(millis, 0.95);
-  state.counters["max_ms"] = productEditPercentile(millis, 1.0);
+  state.counters["p50_ms"] = bench::roundedRankPercentile(millis, 0.50);
+  state.counters["p95_ms"] = bench::roundedRankP95(millis);
+  state.counters["max_ms"] = bench::roundedRankPercentile(millis, 1.0);
 }
 BENCHMARK(BM_ProductEditKeystroke)->MinTime(1.0)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -31,6 +31,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "bench/bench_stats.h"
 #include "tavrolinde_mobile/src/db/app_database.h"
 #include "tavrolinde_mobile/src/db/product_repository.h"
 #include "tavrolinde_mobile/src/db/product_search_cache.h"
@@ -153,13 +154,6 @@ class GeneratedCatalog {
   std::shared_ptr<AppDatabase> database_;
 };
 
-double percentile(std::vector<double> samples, double fraction) {
-  if (samples.empty()) return 0;
-  std::sort(samples.begin(), samples.end());
-  const std::size_t index = std::min(samples.size() - 1, std::size_t(fraction * double(samples.size() - 1) + 0.5));
-  return samples[index];
-}
-
 // Runs every typed prefix through `search` once per iteration and reports the spread of single answers.
 template <class Search>
 void measureTypedPrefixes(benchmark::State &state, Search &&search) {
@@ -177,9 +171,9 @@ void measureTypedPrefixes(benchmark::State &state, Search &&search) {
       millis.push_back(std::chrono::duration<double, std::milli>(end - start).count());
     }
   }
-  state.counters["p50_ms"] = percentile(millis, 0.50);
-  state.counters["p95_ms"] = percentile(millis, 0.95);
-  state.counters["max_ms"] = percentile(millis, 1.0);
+  state.counters["p50_ms"] = bench::roundedRankPercentile(millis, 0.50);
+  state.counters["p95_ms"] = bench::roundedRankP95(millis);
+  state.counters["max_ms"] = bench::roundedRankPercentile(millis, 1.0);
   state.counters["rows/query"] = double(rows) / double(std::max<std::size_t>(millis.size(), 1));
 }
 
@@ -316,9 +310,9 @@ void BM_CounterSearchAfterWrite(benchmark::State &state) {
       millis.push_back(std::chrono::duration<double, std::milli>(end - start).count());
     }
   }
-  state.counters["p50_ms"] = percentile(millis, 0.50);
-  state.counters["p95_ms"] = percentile(millis, 0.95);
-  state.counters["max_ms"] = percentile(millis, 1.0);
+  state.counters["p50_ms"] = bench::roundedRankPercentile(millis, 0.50);
+  state.counters["p95_ms"] = bench::roundedRankP95(millis);
+  state.counters["max_ms"] = bench::roundedRankPercentile(millis, 1.0);
   state.counters["db_MB"] = catalog.fileMegabytes();
   state.SetLabel(warm ? "kept answer" : "first search after a write");
 }
@@ -384,10 +378,10 @@ class CounterTill {
 };
 
 void reportFrameTarget(benchmark::State &state, const std::vector<double> &millis) {
-  const double p95 = percentile(millis, 0.95);
-  state.counters["p50_ms"] = percentile(millis, 0.50);
+  const double p95 = bench::roundedRankP95(millis);
+  state.counters["p50_ms"] = bench::roundedRankPercentile(millis, 0.50);
   state.counters["p95_ms"] = p95;
-  state.counters["max_ms"] = percentile(millis, 1.0);
+  state.counters["max_ms"] = bench::roundedRankPercentile(millis, 1.0);
   state.SetLabel(state.range(0) == 0 ? QStringLiteral("ranked statement: %1 ms (target < 16 ms)").arg(p95, 0, 'f', 2).toStdString()
                                      : QStringLiteral("search: %1 ms (target < 16 ms)").arg(p95, 0, 'f', 2).toStdString());
 }

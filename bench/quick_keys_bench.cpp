@@ -20,6 +20,7 @@
 
 #include "bench/bench_application.h"
 #include "bench/bench_products.h"
+#include "bench/bench_stats.h"
 #include "tavrolinde_mobile/src/db/product_repository.h"
 #include "tavrolinde_mobile/src/db/repository_providers.h"
 #include "tavrolinde_mobile/src/net/api_client_provider.h"
@@ -114,14 +115,6 @@ Shop &shop() {
   return *kept;
 }
 
-double percentile(std::vector<double> samples, int percent) {
-  if (samples.empty()) return 0;
-  std::sort(samples.begin(), samples.end());
-  return samples[std::min(samples.size() - 1, samples.size() * size_t(percent) / 100)];
-}
-double p95(const std::vector<double> &samples) { return percentile(samples, 95); }
-double median(const std::vector<double> &samples) { return percentile(samples, 50); }
-
 void BM_QuickKeysTyping(benchmark::State &state) {
   Shop &s = shop();
   std::vector<double> short1, short2, longer;
@@ -138,10 +131,10 @@ void BM_QuickKeysTyping(benchmark::State &state) {
       state.ResumeTiming();
     }
   }
-  state.counters["p95_ms_from_3rd_letter"] = p95(longer);
-  state.counters["median_ms_from_3rd_letter"] = median(longer);
-  state.counters["p95_ms_1_letter"] = p95(short1);
-  state.counters["p95_ms_2_letters"] = p95(short2);
+  state.counters["p95_ms_from_3rd_letter"] = bench::p95(longer);
+  state.counters["median_ms_from_3rd_letter"] = bench::median(longer);
+  state.counters["p95_ms_1_letter"] = bench::p95(short1);
+  state.counters["p95_ms_2_letters"] = bench::p95(short2);
   s.search->setText(QStringLiteral("tom"));
   state.counters["results_tom"] = double(s.results->findChildren<QPushButton *>().size());
   s.search->clear();
@@ -188,9 +181,9 @@ void BM_QuickKeysPinnedRebuild(benchmark::State &state) {
     Shop::settle();
     state.ResumeTiming();
   }
-  state.counters["p95_ms_add_to_60"] = p95(adds);
-  state.counters["median_ms_add_to_60"] = median(adds);
-  state.counters["p95_ms_remove_to_59"] = p95(removes);
+  state.counters["p95_ms_add_to_60"] = bench::p95(adds);
+  state.counters["median_ms_add_to_60"] = bench::median(adds);
+  state.counters["p95_ms_remove_to_59"] = bench::p95(removes);
 }
 BENCHMARK(BM_QuickKeysPinnedRebuild)->Unit(benchmark::kMillisecond)->Iterations(40);
 

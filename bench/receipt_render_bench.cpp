@@ -4,25 +4,16 @@
 #include "tavrolinde_mobile/src/hardware/printer/canvas_raster_text.h"
 #include "tavrolinde_mobile/src/hardware/printer/sale_receipt.h"
 
-#include <QGuiApplication>
-
 #include <qcoro/qcorotask.h>
 
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_application.h"
+
 namespace {
 
-// Fonts and painting need the GUI application; it is made before any benchmark runs, so the benchmarks
-// that only need a core application find it too.
-QGuiApplication *receiptBenchApplication() {
-  if (QCoreApplication::instance()) return qobject_cast<QGuiApplication *>(QCoreApplication::instance());
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  static int argc = 1;
-  static char name[] = "tavrolinde_bench";
-  static char *argv[] = {name, nullptr};
-  return new QGuiApplication(argc, argv);
-}
-QGuiApplication *const receiptBenchApp = receiptBenchApplication();
+// Fonts and painting need the GUI application; it is made before any benchmark runs.
+[[maybe_unused]] QApplication *const kReceiptRenderBenchApplication = ::tavro::bench::benchApplication();
 
 tavro::SaleReceiptInput benchSale(const QString &language, int itemLines, bool bengaliNameOnFirst) {
   tavro::SaleReceiptInput in;
@@ -49,7 +40,6 @@ tavro::SaleReceiptInput benchSale(const QString &language, int itemLines, bool b
 }
 
 void renderReceipt(benchmark::State &state, const tavro::SaleReceiptInput &in) {
-  (void)receiptBenchApp;
   tavro::ScopedRasterRendererOverride canvas(std::make_shared<tavro::CanvasRasterTextRenderer>(24.0));
   qsizetype lines = 0;
   for (auto _ : state) {

@@ -20,6 +20,7 @@
 
 #include "bench/bench_application.h"
 #include "bench/bench_products.h"
+#include "bench/bench_stats.h"
 #include "tavrolinde_mobile/src/db/app_database.h"
 #include "tavrolinde_mobile/src/db/sqlite_database.h"
 #include "tavrolinde_mobile/src/net/promotions_client.h"
@@ -36,12 +37,6 @@
 namespace tavro::receiving_bench {
 
 [[maybe_unused]] QApplication *const kReceivingBenchApplication = ::tavro::bench::benchApplication();
-
-double receivingPercentile(std::vector<double> samples, double fraction) {
-  if (samples.empty()) return 0;
-  std::sort(samples.begin(), samples.end());
-  return samples[std::min(samples.size() - 1, std::size_t(fraction * double(samples.size() - 1) + 0.5))];
-}
 
 // A shop database filled by `fill`, with a container over it for a signed-in owner.
 class ReceivingShop {
@@ -138,7 +133,7 @@ void BM_LineSheetKeystroke(benchmark::State &state) {
       millis.push_back(double(timer.nsecsElapsed()) / 1e6);
     }
   }
-  state.counters["p95_ms"] = receivingPercentile(millis, 0.95);
+  state.counters["p95_ms"] = bench::roundedRankP95(millis);
 }
 BENCHMARK(BM_LineSheetKeystroke)->Unit(benchmark::kMillisecond)->Iterations(5);
 

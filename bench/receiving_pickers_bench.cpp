@@ -15,6 +15,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "bench/bench_application.h"
+#include "bench/bench_stats.h"
 #include "tavrolinde_mobile/src/state/list_caches.h"
 #include "tavrolinde_mobile/src/widgets/po_pick_sheet.h"
 #include "tavrolinde_mobile/src/widgets/supplier_pick_sheet.h"
@@ -27,24 +29,7 @@ namespace tavro::receiving_pickers_bench {
 using test::LoopbackHttpResponse;
 using Json = nlohmann::ordered_json;
 
-QApplication &pickersBenchApplication() {
-  static int argc = 1;
-  static char name[] = "receiving_pickers_bench";
-  static char *argv[] = {name, nullptr};
-  static QApplication *app = [] {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    auto *made = qobject_cast<QApplication *>(QCoreApplication::instance());
-    if (!made) made = new QApplication(argc, argv);
-    return made;
-  }();
-  return *app;
-}
-
-double pickersP95(std::vector<double> samples) {
-  if (samples.empty()) return 0;
-  std::sort(samples.begin(), samples.end());
-  return samples[std::min(samples.size() - 1, std::size_t(0.95 * double(samples.size() - 1) + 0.5))];
-}
+[[maybe_unused]] QApplication *const kReceivingPickersBenchApplication = ::tavro::bench::benchApplication();
 
 LoopbackHttpResponse pickersPage(const Json &items) {
   return LoopbackHttpResponse::json(200, Json{{"ok", true}, {"data", Json{{"items", items}, {"has_more", false}}}});
@@ -57,7 +42,6 @@ void closeSheets(receiving_test::ReceivingRig &rig) {
 }
 
 void BM_PoPickKeystroke(benchmark::State &state) {
-  pickersBenchApplication();
   receiving_test::ReceivingRig rig;
   static const char *const kStatuses[] = {"sent", "partially_received", "draft", "received"};
   Json orders = Json::array();
@@ -89,14 +73,13 @@ void BM_PoPickKeystroke(benchmark::State &state) {
     panel->repaint();
     samples.push_back(double(timer.nsecsElapsed()) / 1e6);
   }
-  state.counters["p95_ms"] = pickersP95(samples);
+  state.counters["p95_ms"] = bench::roundedRankP95(samples);
   closeSheets(rig);
   test::awaitTask(std::move(picked));
 }
 BENCHMARK(BM_PoPickKeystroke)->Unit(benchmark::kMillisecond)->Iterations(220);
 
 void BM_SupplierAnswerLaidOut(benchmark::State &state) {
-  pickersBenchApplication();
   receiving_test::ReceivingRig rig;
   Json suppliers = Json::array();
   for (int n = 0; n < 50; ++n) {
@@ -128,7 +111,7 @@ void BM_SupplierAnswerLaidOut(benchmark::State &state) {
     panel->repaint();
     samples.push_back(double(timer.nsecsElapsed()) / 1e6);
   }
-  state.counters["p95_ms"] = pickersP95(samples);
+  state.counters["p95_ms"] = bench::roundedRankP95(samples);
   closeSheets(rig);
   test::awaitTask(std::move(picked));
 }

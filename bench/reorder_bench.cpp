@@ -15,6 +15,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "bench/bench_application.h"
+#include "bench/bench_stats.h"
 #include "tavrolinde_mobile/src/screens/purchasing/reorder_suggestions_screen.h"
 #include "tests/support/await_task.h"
 #include "tests/tavrolinde_mobile/screens/purchasing/purchase_paper_rig.h"
@@ -24,24 +26,7 @@ namespace tavro::reorder_bench {
 using purchase_paper_test::Json;
 using purchase_paper_test::PaperRig;
 
-QApplication &reorderBenchApplication() {
-  static int argc = 1;
-  static char name[] = "reorder_bench";
-  static char *argv[] = {name, nullptr};
-  static QApplication *app = [] {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    auto *made = qobject_cast<QApplication *>(QCoreApplication::instance());
-    if (!made) made = new QApplication(argc, argv);
-    return made;
-  }();
-  return *app;
-}
-
-double reorderP95(std::vector<double> samples) {
-  if (samples.empty()) return 0;
-  std::sort(samples.begin(), samples.end());
-  return samples[std::min(samples.size() - 1, std::size_t(0.95 * double(samples.size() - 1) + 0.5))];
-}
+[[maybe_unused]] QApplication *const kReorderBenchApplication = ::tavro::bench::benchApplication();
 
 Json reorderBenchAnswer() {
   Json groups = Json::array();
@@ -73,7 +58,6 @@ struct ReorderBenchShop {
 };
 
 void BM_ReorderFirstFrame(benchmark::State &state) {
-  reorderBenchApplication();
   ReorderBenchShop shop;
   std::vector<double> samples;
   for (auto _ : state) {
@@ -88,12 +72,11 @@ void BM_ReorderFirstFrame(benchmark::State &state) {
     shop.rig.closeWindow();
     state.ResumeTiming();
   }
-  state.counters["median_ms"] = samples.empty() ? 0 : samples[samples.size() / 2];
+  state.counters["median_ms"] = bench::median(samples);
 }
 BENCHMARK(BM_ReorderFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(8);
 
 void BM_ReorderStepperPress(benchmark::State &state) {
-  reorderBenchApplication();
   ReorderBenchShop shop;
   shop.rig.show([&](QWidget *parent) { return new ReorderSuggestionsScreen(*shop.rig.container, shop.rig.router.get(), parent); }, {900, 900});
   auto *plus = shop.rig.visible<QToolButton>(QStringLiteral("reorder-qty-plus-prd_0_1"));
@@ -105,7 +88,7 @@ void BM_ReorderStepperPress(benchmark::State &state) {
     plus->window()->grab();
     samples.push_back(double(timer.nsecsElapsed()) / 1e6);
   }
-  state.counters["p95_ms"] = reorderP95(samples);
+  state.counters["p95_ms"] = bench::roundedRankP95(samples);
 }
 BENCHMARK(BM_ReorderStepperPress)->Unit(benchmark::kMillisecond)->Iterations(60);
 

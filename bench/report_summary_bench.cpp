@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_stats.h"
 #include "platform/secure_store.h"
 #include "tavrolinde_mobile/src/net/api_client_provider.h"
 #include "tavrolinde_mobile/src/state/read_future.h"
@@ -81,8 +82,7 @@ void BM_ReportSummaryTenPages(benchmark::State &state) {
     benchmark::DoNotOptimize(summary.totalPaisa);
     if (summary.transactionCount != 2000) state.SkipWithError("the ten pages were not all read");
   }
-  std::sort(samples.begin(), samples.end());
-  state.counters["p95_ms"] = samples.empty() ? 0 : samples[std::min(samples.size() - 1, samples.size() * 95 / 100)];
+  state.counters["p95_ms"] = bench::p95(samples);
 }
 BENCHMARK(BM_ReportSummaryTenPages)->Unit(benchmark::kMillisecond)->Iterations(30);
 

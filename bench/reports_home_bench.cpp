@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "bench/bench_application.h"
+#include "bench/bench_stats.h"
 #include "platform/secure_store.h"
 #include "tavrolinde_mobile/src/net/api_client_provider.h"
 #include "tavrolinde_mobile/src/screens/reports_screen/reports_screen.h"
@@ -101,8 +102,7 @@ void BM_ReportsHomeBusyWeek(benchmark::State &state) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     state.ResumeTiming();
   }
-  std::sort(samples.begin(), samples.end());
-  state.counters["p95_ms"] = samples.empty() ? 0 : samples[std::min(samples.size() - 1, samples.size() * 95 / 100)];
+  state.counters["p95_ms"] = bench::p95(samples);
 }
 BENCHMARK(BM_ReportsHomeBusyWeek)->Unit(benchmark::kMillisecond)->Iterations(20);
 

@@ -7,6 +7,8 @@
 //                         line on the cart (budget 5 ms).
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_application.h"
+#include "bench/bench_stats.h"
 #include "tavrolinde_mobile/src/db/product_search_cache.h"
 #include "tavrolinde_mobile/src/db/repository_providers.h"
 #include "tavrolinde_mobile/src/state/pos_cart.h"
@@ -37,22 +39,7 @@ constexpr int kCounterSearchLimit = 40;
 const char *const kTypedPrefixes[] = {"p", "pr", "pro", "prod", "produ", "product 4", "product 42", "product 4242",
                                       "pa", "par", "para", "parac", "o", "om", "ome", "omep"};
 
-QApplication *makeRoadApplication() {
-  // The application's settings and standard folders go to Qt's test locations, never the user's own.
-  QStandardPaths::setTestModeEnabled(true);
-  if (QCoreApplication::instance()) return nullptr;
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  static int argc = 1;
-  static char name[] = "tavrolinde_bench";
-  static char *argv[] = {name, nullptr};
-  return new QApplication(argc, argv);
-}
-
-double roadPercentile(std::vector<double> samples, double fraction) {
-  if (samples.empty()) return 0;
-  std::sort(samples.begin(), samples.end());
-  return samples[std::min(samples.size() - 1, std::size_t(fraction * double(samples.size() - 1) + 0.5))];
-}
+[[maybe_unused]] QApplication *const kRoadCatalogBenchApplication = ::tavro::bench::benchApplication();
 
 // The signed-in counter over the pulled catalog, made once.
 class PulledCounter {
@@ -65,7 +52,8 @@ class PulledCounter {
 
  private:
   PulledCounter() {
-    makeRoadApplication();
+    // The application's settings and standard folders go to Qt's test locations, never the user's own.
+    QStandardPaths::setTestModeEnabled(true);
     if (!folder_.isValid()) throw std::runtime_error("no temporary folder");
     test::ApiStandin::Options options{folder_.filePath(QStringLiteral("standin")), kProducts};
     standin_ = std::make_unique<test::ApiStandin>(options);
@@ -109,9 +97,9 @@ void BM_RoadCatalogSearch(benchmark::State &state) {
       millis.push_back(std::chrono::duration<double, std::milli>(end - start).count());
     }
   }
-  state.counters["p50_ms"] = roadPercentile(millis, 0.50);
-  state.counters["p95_ms"] = roadPercentile(millis, 0.95);
-  state.counters["max_ms"] = roadPercentile(millis, 1.0);
+  state.counters["p50_ms"] = bench::roundedRankPercentile(millis, 0.50);
+  state.counters["p95_ms"] = bench::roundedRankP95(millis);
+  state.counters["max_ms"] = bench::roundedRankPercentile(millis, 1.0);
   state.counters["rows/query"] = double(rows) / double(std::max<std::size_t>(millis.size(), 1));
 }
 BENCHMARK(BM_RoadCatalogSearch)->DenseRange(0, 1)->MinTime(2.0)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -162,9 +150,9 @@ void BM_RoadCatalogScan(benchmark::State &state) {
       state.ResumeTiming();
     }
   }
-  state.counters["p50_ms"] = roadPercentile(millis, 0.50);
-  state.counters["p95_ms"] = roadPercentile(millis, 0.95);
-  state.counters["max_ms"] = roadPercentile(millis, 1.0);
+  state.counters["p50_ms"] = bench::roundedRankPercentile(millis, 0.50);
+  state.counters["p95_ms"] = bench::roundedRankP95(millis);
+  state.counters["max_ms"] = bench::roundedRankPercentile(millis, 1.0);
   cart.clear();
 }
 BENCHMARK(BM_RoadCatalogScan)->MinTime(1.0)->Unit(benchmark::kMillisecond)->UseRealTime();

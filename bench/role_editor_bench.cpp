@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "bench/bench_application.h"
+#include "bench/bench_stats.h"
 #include "tavrolinde_mobile/src/screens/roles/role_editor_screen.h"
 #include "tavrolinde_mobile/src/state/roles.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
@@ -75,8 +76,7 @@ void BM_RoleEditorTickRepainted(benchmark::State &state) {
     benchmark::DoNotOptimize(window.grab());
     samples.push_back(double(timer.nsecsElapsed()) / 1e6);
   }
-  std::sort(samples.begin(), samples.end());
-  state.counters["p95_ms"] = samples.empty() ? 0 : samples[std::min(samples.size() - 1, samples.size() * 95 / 100)];
+  state.counters["p95_ms"] = bench::p95(samples);
   state.counters["ticked"] = double(screen->ticked().size());
 }
 BENCHMARK(BM_RoleEditorTickRepainted)->Unit(benchmark::kMillisecond)->Iterations(80);

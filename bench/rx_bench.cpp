@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "bench/bench_application.h"
+#include "bench/bench_stats.h"
 #include "tavrolinde_mobile/src/db/app_database.h"
 #include "tavrolinde_mobile/src/db/rx_repository.h"
 #include "tavrolinde_mobile/src/net/api_client_provider.h"
@@ -47,12 +48,6 @@ void seedPrescriptions(SqliteDatabase &db, const QString &workspace, int count) 
   });
 }
 
-double p95(std::vector<double> samples) {
-  if (samples.empty()) return 0;
-  std::sort(samples.begin(), samples.end());
-  return samples[std::min(samples.size() - 1, samples.size() * 95 / 100)];
-}
-
 void BM_RxRecentOverThreeWorkspaces(benchmark::State &state) {
   QTemporaryDir dir;
   std::shared_ptr<AppDatabase> database = AppDatabase::openNow(QDir(dir.path()).filePath(QStringLiteral("pos.sqlite3")));
@@ -70,7 +65,7 @@ void BM_RxRecentOverThreeWorkspaces(benchmark::State &state) {
     listed = recent.size();
     benchmark::DoNotOptimize(recent);
   }
-  state.counters["p95_ms"] = p95(samples);
+  state.counters["p95_ms"] = bench::p95(samples);
   state.counters["listed"] = double(listed);
   database->close();
 }
@@ -115,7 +110,7 @@ void BM_RxScreenRebuiltWith100Cards(benchmark::State &state) {
     }
     state.ResumeTiming();
   }
-  state.counters["p95_ms"] = p95(samples);
+  state.counters["p95_ms"] = bench::p95(samples);
   state.counters["cards"] = cards;
 }
 BENCHMARK(BM_RxScreenRebuiltWith100Cards)->Unit(benchmark::kMillisecond)->Iterations(60);

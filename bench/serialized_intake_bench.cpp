@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "bench/bench_application.h"
+#include "bench/bench_stats.h"
 #include "tavrolinde_mobile/src/db/app_database.h"
 #include "tavrolinde_mobile/src/db/sqlite_database.h"
 #include "tavrolinde_mobile/src/screens/inventory/serialized_intake_screen.h"
@@ -37,13 +38,6 @@
 namespace tavro::serialized_intake_bench {
 
 [[maybe_unused]] QApplication *const kSerializedIntakeBenchApplication = ::tavro::bench::benchApplication();
-
-double serializedIntakePercentile(std::vector<double> values, double fraction) {
-  if (values.empty()) return 0;
-  std::sort(values.begin(), values.end());
-  const auto index = std::min(values.size() - 1, size_t(fraction * double(values.size() - 1) + 0.5));
-  return values[index];
-}
 
 struct IntakeShop {
   QTemporaryDir folder;
@@ -155,12 +149,12 @@ void BM_SerializedIntakeKeystroke(benchmark::State &state) {
     state.ResumeTiming();
     ++step;
   }
-  state.counters["p50_ms"] = serializedIntakePercentile(millis, 0.50);
-  state.counters["p95_ms"] = serializedIntakePercentile(millis, 0.95);
-  state.counters["max_ms"] = serializedIntakePercentile(millis, 1.0);
-  state.counters["handled_p50_ms"] = serializedIntakePercentile(handled, 0.50);
+  state.counters["p50_ms"] = bench::roundedRankPercentile(millis, 0.50);
+  state.counters["p95_ms"] = bench::roundedRankP95(millis);
+  state.counters["max_ms"] = bench::roundedRankPercentile(millis, 1.0);
+  state.counters["handled_p50_ms"] = bench::roundedRankPercentile(handled, 0.50);
   std::printf("serialized stock-in, a keystroke over 500 lines and 20,000 units: p95 %.1f ms (target < 16 ms)\n",
-              serializedIntakePercentile(millis, 0.95));
+              bench::roundedRankP95(millis));
 }
 BENCHMARK(BM_SerializedIntakeKeystroke)->MinTime(1.0)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "bench/bench_application.h"
+#include "bench/bench_stats.h"
 #include "tavrolinde_mobile/src/net/api_client_provider.h"
 #include "tavrolinde_mobile/src/screens/settings/settings_workspace.h"
 #include "tavrolinde_mobile/src/state/auth.h"
@@ -70,8 +71,7 @@ void BM_SettingsSearchKeystroke(benchmark::State &state) {
     settleSettingsBench();
     state.ResumeTiming();
   }
-  std::sort(samples.begin(), samples.end());
-  state.counters["p95_ms"] = samples.empty() ? 0 : samples[std::min(samples.size() - 1, samples.size() * 95 / 100)];
+  state.counters["p95_ms"] = bench::p95(samples);
   search->setText(typed.last());
   emit search->textEdited(typed.last());
   state.counters["results_sign"] = double(workspace->results().size());

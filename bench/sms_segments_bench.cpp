@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "bench/bench_stats.h"
 #include "tavrolinde_mobile/src/state/sms_template_text.h"
 
 namespace tavro::sms_segments_bench {
@@ -29,7 +30,7 @@ void BM_SmsTemplateKeystroke(benchmark::State &state) {
   const QStringList placeholders{QStringLiteral("customer_name"), QStringLiteral("virarozi_name"),
                                  QStringLiteral("due_amount"), QStringLiteral("order_no")};
   const QHash<QString, QString> samples = smsPreviewSampleValuesFor(QStringLiteral("bn"), false);
-  std::vector<qint64> nanos;
+  std::vector<double> nanos;
   qsizetype length = 900;
   for (auto _ : state) {
     // The field as it stands after this keystroke.
@@ -39,14 +40,13 @@ void BM_SmsTemplateKeystroke(benchmark::State &state) {
     timer.start();
     const SmsSegmentInfo info = smsSegmentInfo(typed);
     const QString preview = interpolatePreview(effectiveBody(standard, typed, true), samples, placeholders);
-    nanos.push_back(timer.nsecsElapsed());
+    nanos.push_back(double(timer.nsecsElapsed()));
     benchmark::DoNotOptimize(info);
     benchmark::DoNotOptimize(preview);
   }
-  std::sort(nanos.begin(), nanos.end());
   if (!nanos.empty()) {
-    state.counters["median_us"] = double(nanos[nanos.size() / 2]) / 1000.0;
-    state.counters["p95_us"] = double(nanos[std::min(nanos.size() - 1, nanos.size() * 95 / 100)]) / 1000.0;
+    state.counters["median_us"] = bench::median(nanos) / 1000.0;
+    state.counters["p95_us"] = bench::p95(nanos) / 1000.0;
   }
 }
 BENCHMARK(BM_SmsTemplateKeystroke)->Iterations(2000);

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "bench/bench_application.h"
+#include "bench/bench_stats.h"
 #include "tavrolinde_mobile/src/net/api_client_provider.h"
 #include "tavrolinde_mobile/src/screens/settings/sms_templates_screen.h"
 #include "tavrolinde_shared/src/tokens/accessibility_flags.h"
@@ -26,12 +27,6 @@
 namespace tavro::sms_template_card_bench {
 
 [[maybe_unused]] QApplication *const kSmsTemplateBenchApplication = ::tavro::bench::benchApplication();
-
-double smsTemplatePercentile(std::vector<double> samples, std::size_t percent) {
-  if (samples.empty()) return 0;
-  std::sort(samples.begin(), samples.end());
-  return samples[std::min(samples.size() - 1, samples.size() * percent / 100)];
-}
 
 SmsTemplate fullTemplate() {
   SmsTemplate t;
@@ -91,8 +86,8 @@ void BM_SmsTemplateCardKeystroke(benchmark::State &state) {
     QCoreApplication::processEvents();
     state.ResumeTiming();
   }
-  state.counters["median_ms"] = smsTemplatePercentile(samples, 50);
-  state.counters["p95_ms"] = smsTemplatePercentile(samples, 95);
+  state.counters["median_ms"] = bench::median(samples);
+  state.counters["p95_ms"] = bench::p95(samples);
   state.counters["length"] = double(field->toPlainText().size());
 }
 BENCHMARK(BM_SmsTemplateCardKeystroke)->Unit(benchmark::kMillisecond)->Iterations(200);

@@ -9,6 +9,8 @@
 // ready, the database's open and migrations on their own, and whether the database was open before the
 // first frame. The schema a fresh open makes is checked to
 // equal the one its scripts make statement by statement.
+#include "bench/bench_application.h"
+#include "bench/bench_stats.h"
 #include "platform/secure_store.h"
 #include "tavrolinde_mobile/src/app/tavrolinde_app.h"
 #include "tavrolinde_mobile/src/db/app_database.h"
@@ -36,18 +38,7 @@
 
 namespace {
 
-// Widgets need the application object before any other benchmark makes a plain core one.
-QApplication *startupBenchApplication() {
-  static QApplication *app = [] {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "tavrolinde_bench";
-    static char *argv[] = {name, nullptr};
-    return new QApplication(argc, argv);
-  }();
-  return app;
-}
-[[maybe_unused]] QApplication *const kStartupBenchApplication = startupBenchApplication();
+[[maybe_unused]] QApplication *const kStartupBenchApplication = ::tavro::bench::benchApplication();
 
 // The time of the root view's first paint, taken in the paint itself: what the event loop runs after it in
 // the same turn (the database's open, once the frame is out) is not the frame's.
@@ -68,12 +59,6 @@ class FirstPaint final : public QObject {
   const QElapsedTimer &since_;
   std::function<bool()> opened_;
 };
-
-double startupMedian(std::vector<double> values) {
-  if (values.empty()) return 0;
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
 
 double startupMillis(const QElapsedTimer &timer) { return double(timer.nsecsElapsed()) / 1e6; }
 
@@ -170,13 +155,13 @@ void BM_StartToFirstFrameWithAFreshDatabase(benchmark::State &state) {
   }
   const double slowest = *std::max_element(totals.begin(), totals.end());
   state.counters["max_ms"] = slowest;
-  state.counters["database_open_ms"] = startupMedian(opens);
+  state.counters["database_open_ms"] = tavro::bench::median(opens);
   std::printf("start to first frame with a fresh database: %.0f ms (target < 1000 ms)\n", slowest);
   std::printf("  trace (medians): fonts %.0f ms once before the start; theme %.0f ms; root view built at %.0f ms; "
               "first frame at %.0f ms; database ready at %.0f ms; database open and migrations alone %.0f ms; "
               "database opened before the first frame: %s\n",
-              fontsMs, startupMedian(themes), startupMedian(roots), startupMedian(frames), startupMedian(ready),
-              startupMedian(opens), openedBeforeFrame > 0 ? "yes" : "no");
+              fontsMs, tavro::bench::median(themes), tavro::bench::median(roots), tavro::bench::median(frames), tavro::bench::median(ready),
+              tavro::bench::median(opens), openedBeforeFrame > 0 ? "yes" : "no");
 }
 BENCHMARK(BM_StartToFirstFrameWithAFreshDatabase)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "bench/bench_application.h"
+#include "bench/bench_stats.h"
 #include "tavrolinde_mobile/src/db/app_database.h"
 #include "tavrolinde_mobile/src/db/sqlite_database.h"
 #include "tavrolinde_mobile/src/db/stock_takes_repository.h"
@@ -129,8 +130,7 @@ void BM_StockTakeRecordedCountRedraw(benchmark::State &state) {
   if (fault.isEmpty()) fault = checkShown(last);
   if (fault.isEmpty() && screen->linesView()->endShown() != kLines) fault = QStringLiteral("the last line is not shown at the end");
   if (!fault.isEmpty()) state.SkipWithError(fault.toStdString().c_str());
-  std::sort(millis.begin(), millis.end());
-  state.counters["p95_ms"] = millis.empty() ? 0 : millis[std::min(millis.size() - 1, std::size_t(0.95 * double(millis.size() - 1) + 0.5))];
+  state.counters["p95_ms"] = bench::roundedRankP95(millis);
   state.counters["lines"] = kLines;
 }
 BENCHMARK(BM_StockTakeRecordedCountRedraw)->Unit(benchmark::kMillisecond)->Iterations(40);

@@ -16,6 +16,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "bench/bench_application.h"
+#include "bench/bench_stats.h"
 #include "tavrolinde_mobile/src/screens/purchasing/supplier_statement_section.h"
 #include "tavrolinde_mobile/src/state/supplier_account_state.h"
 #include "tests/tavrolinde_mobile/screens/purchasing/supplier_account_rig.h"
@@ -26,18 +28,7 @@ using supplier_account_test::AccountRig;
 using supplier_account_test::dataAnswer;
 using Json = nlohmann::ordered_json;
 
-QApplication &supplierPageBenchApplication() {
-  static int argc = 1;
-  static char name[] = "supplier_page_bench";
-  static char *argv[] = {name, nullptr};
-  static QApplication *app = [] {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    auto *made = qobject_cast<QApplication *>(QCoreApplication::instance());
-    if (!made) made = new QApplication(argc, argv);
-    return made;
-  }();
-  return *app;
-}
+[[maybe_unused]] QApplication *const kSupplierPageBenchApplication = ::tavro::bench::benchApplication();
 
 Json hundredEntries() {
   Json entries = Json::array();
@@ -51,14 +42,12 @@ Json hundredEntries() {
   return entries;
 }
 
-void report(benchmark::State &state, std::vector<double> &samples) {
-  std::sort(samples.begin(), samples.end());
-  state.counters["median_ms"] = samples.empty() ? 0 : samples[samples.size() / 2];
-  state.counters["p95_ms"] = samples.empty() ? 0 : samples[std::min(samples.size() - 1, samples.size() * 95 / 100)];
+void report(benchmark::State &state, const std::vector<double> &samples) {
+  state.counters["median_ms"] = bench::median(samples);
+  state.counters["p95_ms"] = bench::p95(samples);
 }
 
 void BM_SupplierStatementExpand(benchmark::State &state) {
-  supplierPageBenchApplication();
   AccountRig rig;
   const Json entries = hundredEntries();
   rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/suppliers/sup_big/statement"),
@@ -102,7 +91,6 @@ void BM_SupplierStatementExpand(benchmark::State &state) {
 BENCHMARK(BM_SupplierStatementExpand)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 void BM_SupplierStatementPdf(benchmark::State &state) {
-  supplierPageBenchApplication();
   SupplierStatementPdfInput input;
   input.page = SupplierStatementPage::fromJson(Json{{"supplier", {{"name", "Square Pharmaceuticals Ltd."}}}, {"entries", hundredEntries()}});
   input.now = QDateTime(QDate(2026, 12, 14), QTime(6, 0), Qt::UTC);

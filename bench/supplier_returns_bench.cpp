@@ -20,6 +20,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "bench/bench_application.h"
+#include "bench/bench_stats.h"
 #include "tavrolinde_mobile/src/screens/purchasing/supplier_return_new_screen.h"
 #include "tavrolinde_mobile/src/screens/purchasing/supplier_returns_screen.h"
 #include "tests/tavrolinde_mobile/screens/purchasing/supplier_returns/supplier_returns_rig.h"
@@ -29,18 +31,7 @@ namespace tavro::supplier_returns_bench {
 using supplier_returns_test::ReturnsRig;
 using supplier_returns_test::ReturnsRigOptions;
 
-QApplication &supplierReturnsBenchApplication() {
-  static int argc = 1;
-  static char name[] = "supplier_returns_bench";
-  static char *argv[] = {name, nullptr};
-  static QApplication *app = [] {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    auto *made = qobject_cast<QApplication *>(QCoreApplication::instance());
-    if (!made) made = new QApplication(argc, argv);
-    return made;
-  }();
-  return *app;
-}
+[[maybe_unused]] QApplication *const kSupplierReturnsBenchApplication = ::tavro::bench::benchApplication();
 
 SupplierReturnsPageDto benchPage(int from, int count) {
   SupplierReturnsPageDto page;
@@ -58,18 +49,7 @@ SupplierReturnsPageDto benchPage(int from, int count) {
   return page;
 }
 
-double medianOf(std::vector<double> samples) {
-  std::sort(samples.begin(), samples.end());
-  return samples.empty() ? 0 : samples[samples.size() / 2];
-}
-
-double p95Of(std::vector<double> samples) {
-  std::sort(samples.begin(), samples.end());
-  return samples.empty() ? 0 : samples[std::min(samples.size() - 1, samples.size() * 95 / 100)];
-}
-
 void BM_SupplierReturnsAppendPage(benchmark::State &state) {
-  supplierReturnsBenchApplication();
   ReturnsRigOptions options;
   options.withApi = false;
   ReturnsRig rig(options);
@@ -99,13 +79,12 @@ void BM_SupplierReturnsAppendPage(benchmark::State &state) {
     rig.closeWindow();
     state.ResumeTiming();
   }
-  state.counters["median_ms"] = medianOf(samples);
-  state.counters["p95_ms"] = p95Of(samples);
+  state.counters["median_ms"] = bench::median(samples);
+  state.counters["p95_ms"] = bench::p95(samples);
 }
 BENCHMARK(BM_SupplierReturnsAppendPage)->Unit(benchmark::kMillisecond)->Iterations(8);
 
 void BM_SupplierReturnQuantityKeystroke(benchmark::State &state) {
-  supplierReturnsBenchApplication();
   ReturnsRigOptions options;
   options.withApi = false;
   ReturnsRig rig(options);
@@ -145,8 +124,8 @@ void BM_SupplierReturnQuantityKeystroke(benchmark::State &state) {
     samples.push_back(double(timer.nsecsElapsed()) / 1e6);
     digit = digit % 9 + 1;
   }
-  state.counters["median_ms"] = medianOf(samples);
-  state.counters["p95_ms"] = p95Of(samples);
+  state.counters["median_ms"] = bench::median(samples);
+  state.counters["p95_ms"] = bench::p95(samples);
   state.counters["total_minor"] = double(screen->totalMinor());
 }
 BENCHMARK(BM_SupplierReturnQuantityKeystroke)->Unit(benchmark::kMillisecond)->Iterations(30);

@@ -17,8 +17,10 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 #include <vector>
 
+#include "bench/bench_stats.h"
 #include "tavrolinde_mobile/src/db/app_database.h"
 #include "tavrolinde_mobile/src/db/outbox_writer.h"
 #include "tavrolinde_mobile/src/state/compliance_audit.h"
@@ -124,16 +126,14 @@ void BM_TodayOfflineCounts(benchmark::State &state) {
       benchmark::DoNotOptimize(read());
       readings.push_back(double(timer.nsecsElapsed()) / 1e6);
     }
-    std::sort(readings.begin(), readings.end());
-    return readings[readings.size() / 2];
+    return bench::median(std::move(readings));
   };
   SqliteDatabase &db = database->connection();
   state.counters["sales_ms"] = medianOf([&] { return todaySalesFromOutbox(db, QStringLiteral("shop"), clock).totalMinor; });
   state.counters["low_stock_ms"] = medianOf([&] { return lowStockCount(db, clock); });
   state.counters["expiring_ms"] = medianOf([&] { return expiringSoonCount(db, clock); });
-  std::sort(samples.begin(), samples.end());
-  state.counters["p95_ms"] = samples.empty() ? 0 : samples[std::min(samples.size() - 1, samples.size() * 95 / 100)];
-  state.counters["median_ms"] = samples.empty() ? 0 : samples[samples.size() / 2];
+  state.counters["p95_ms"] = bench::p95(samples);
+  state.counters["median_ms"] = bench::median(samples);
   state.counters["low_stock"] = double(expected.lowStock);
   state.counters["expiring"] = double(expected.expiringSoon);
 }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "bench/bench_application.h"
+#include "bench/bench_stats.h"
 #include "tavrolinde_mobile/src/net/api_client_provider.h"
 #include "tavrolinde_mobile/src/screens/today/today_screen.h"
 #include "tavrolinde_mobile/src/state/today_metrics.h"
@@ -54,12 +55,6 @@ TodayMetrics liveDay() {
   money.customersWithDues = 9;
   day.moneyToday = money;
   return day;
-}
-
-double p95(std::vector<double> samples) {
-  if (samples.empty()) return 0;
-  std::sort(samples.begin(), samples.end());
-  return samples[std::min(samples.size() - 1, samples.size() * 95 / 100)];
 }
 
 std::unique_ptr<ProviderContainer> benchContainer() {
@@ -103,7 +98,7 @@ void BM_TodayFirstPaint(benchmark::State &state) {
     settle();
     state.ResumeTiming();
   }
-  state.counters["p95_ms"] = p95(samples);
+  state.counters["p95_ms"] = bench::p95(samples);
   held.close();
 }
 BENCHMARK(BM_TodayFirstPaint)->Unit(benchmark::kMillisecond)->Iterations(40);
@@ -133,7 +128,7 @@ void BM_TodayBranchChange(benchmark::State &state) {
     settle();
     state.ResumeTiming();
   }
-  state.counters["p95_ms"] = p95(samples);
+  state.counters["p95_ms"] = bench::p95(samples);
 }
 BENCHMARK(BM_TodayBranchChange)->Unit(benchmark::kMillisecond)->Iterations(60);
 

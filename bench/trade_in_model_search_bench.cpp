@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "bench/bench_application.h"
+#include "bench/bench_stats.h"
 #include "tests/tavrolinde_mobile/screens/trade_in/trade_in_rig.h"
 
 namespace tavro::trade_in_model_search_bench {
@@ -80,8 +81,7 @@ void BM_TradeInModelSearchResultsApplied(benchmark::State &state) {
     ++run;
     state.ResumeTiming();
   }
-  std::sort(samples.begin(), samples.end());
-  if (!samples.empty()) state.counters["p95_ms"] = samples[std::min(samples.size() - 1, samples.size() * 95 / 100)];
+  if (!samples.empty()) state.counters["p95_ms"] = bench::p95(samples);
 }
 BENCHMARK(BM_TradeInModelSearchResultsApplied)->Unit(benchmark::kMillisecond)->Iterations(40);
 

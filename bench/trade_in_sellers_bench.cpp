@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "bench/bench_application.h"
+#include "bench/bench_stats.h"
 #include "bench/paged_list_bench.h"
 #include "tests/tavrolinde_mobile/screens/trade_in/trade_in_rig.h"
 
@@ -62,7 +63,7 @@ void BM_TradeInSellersAppendPageTo2000(benchmark::State &state) {
     rig.closeWindow();
     state.ResumeTiming();
   }
-  state.counters["p95_ms"] = bench::pagedListP95(samples);
+  state.counters["p95_ms"] = bench::p95(samples);
 }
 BENCHMARK(BM_TradeInSellersAppendPageTo2000)->Unit(benchmark::kMillisecond)->Iterations(10);
 

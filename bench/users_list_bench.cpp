@@ -15,6 +15,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/bench_stats.h"
 #include "tavrolinde_mobile/src/db/app_database.h"
 #include "tavrolinde_mobile/src/db/outbox_writer.h"
 #include "tavrolinde_mobile/src/state/users.h"
@@ -34,12 +35,6 @@ User benchUser(int i) {
   user.role = i % 5 == 0 ? UserRole::pharmacist : UserRole::cashier;
   user.status = i % 11 == 0 ? UserStatus::suspended : UserStatus::active;
   return user;
-}
-
-double p95(std::vector<double> samples) {
-  if (samples.empty()) return 0;
-  std::sort(samples.begin(), samples.end());
-  return samples[std::min(samples.size() - 1, samples.size() * 95 / 100)];
 }
 
 void BM_UsersListRecomputeAfterBump(benchmark::State &state) {
@@ -84,7 +79,7 @@ void BM_UsersListRecomputeAfterBump(benchmark::State &state) {
     benchmark::DoNotOptimize(shown.size());
     samples.push_back(double(timer.nsecsElapsed()) / 1e6);
   }
-  state.counters["p95_ms"] = p95(samples);
+  state.counters["p95_ms"] = bench::p95(samples);
 }
 BENCHMARK(BM_UsersListRecomputeAfterBump)->Iterations(400)->Unit(benchmark::kMillisecond);
 

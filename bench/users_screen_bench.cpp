@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "bench/bench_application.h"
+#include "bench/bench_stats.h"
 #include "tavrolinde_mobile/src/net/api_client_provider.h"
 #include "tavrolinde_mobile/src/screens/users/users_screen.h"
 #include "tavrolinde_mobile/src/state/users.h"
@@ -109,13 +110,9 @@ void BM_UsersSearchKeystrokeLaidOut(benchmark::State &state) {
       state.ResumeTiming();
     }
   }
-  const auto p95 = [](std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[std::min(values.size() - 1, values.size() * 95 / 100)];
-  };
-  state.counters["p95_ms"] = p95(samples);
-  state.counters["built_p95_ms"] = p95(answers);
-  state.counters["layout_p95_ms"] = p95(layouts);
+  state.counters["p95_ms"] = bench::p95(samples);
+  state.counters["built_p95_ms"] = bench::p95(answers);
+  state.counters["layout_p95_ms"] = bench::p95(layouts);
   state.counters["keystrokes"] = double(samples.size());
 }
 BENCHMARK(BM_UsersSearchKeystrokeLaidOut)->Unit(benchmark::kMillisecond)->Iterations(20);

@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "bench/bench_application.h"
+#include "bench/bench_stats.h"
 #include "tavrolinde_mobile/src/screens/inventory/product_add/gadget_define_sheet.h"
 #include "tavrolinde_mobile/src/state/active_workspace_provider.h"
 #include "tavrolinde_mobile/src/state/product_actions.h"
@@ -41,13 +42,6 @@
 namespace tavro::variant_sheet_bench {
 
 [[maybe_unused]] QApplication *const kVariantSheetBenchApplication = ::tavro::bench::benchApplication();
-
-double variantSheetPercentile(std::vector<double> values, double fraction) {
-  if (values.empty()) return 0;
-  std::sort(values.begin(), values.end());
-  const auto index = std::min(values.size() - 1, size_t(fraction * double(values.size() - 1) + 0.5));
-  return values[index];
-}
 
 void pressKey(QLineEdit *edit, int key, const QString &text) {
   QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
@@ -165,11 +159,11 @@ void BM_VariantSheetValueAdded(benchmark::State &state) {
     state.ResumeTiming();
     ++step;
   }
-  state.counters["p50_ms"] = variantSheetPercentile(millis, 0.50);
-  state.counters["p95_ms"] = variantSheetPercentile(millis, 0.95);
-  state.counters["max_ms"] = variantSheetPercentile(millis, 1.0);
+  state.counters["p50_ms"] = bench::roundedRankPercentile(millis, 0.50);
+  state.counters["p95_ms"] = bench::roundedRankP95(millis);
+  state.counters["max_ms"] = bench::roundedRankPercentile(millis, 1.0);
   std::printf("variant sheet, a value added at 100 combinations: p95 %.1f ms (target < 16 ms)\n",
-              variantSheetPercentile(millis, 0.95));
+              bench::roundedRankP95(millis));
 }
 BENCHMARK(BM_VariantSheetValueAdded)->MinTime(1.0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -225,9 +219,9 @@ void BM_VariantSheetOpenNear1000(benchmark::State &state) {
     window.close();
     state.ResumeTiming();
   }
-  state.counters["p95_ms"] = variantSheetPercentile(millis, 0.95);
+  state.counters["p95_ms"] = bench::roundedRankP95(millis);
   std::printf("variant sheet opened at 1,000 combinations: p95 %.1f ms (target < 100 ms)\n",
-              variantSheetPercentile(millis, 0.95));
+              bench::roundedRankP95(millis));
 }
 BENCHMARK(BM_VariantSheetOpenNear1000)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -15,6 +15,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/bench_stats.h"
 #include "tavrolinde_mobile/src/db/app_database.h"
 #include "tavrolinde_mobile/src/db/product_repository.h"
 #include "tavrolinde_mobile/src/db/repository_providers.h"
@@ -72,12 +73,6 @@ class BookingStore {
   std::shared_ptr<AppDatabase> database_;
 };
 
-double bookingsP95(std::vector<double> samples) {
-  if (samples.empty()) return 0;
-  std::sort(samples.begin(), samples.end());
-  return samples[std::min(samples.size() - 1, samples.size() * 95 / 100)];
-}
-
 void BM_VehicleBookingsPageApplied(benchmark::State &state) {
   bookingsBenchApplication();
   static BookingStore store;
@@ -100,7 +95,7 @@ void BM_VehicleBookingsPageApplied(benchmark::State &state) {
     samples.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count());
     if (list.rows().size() != 30 || list.titleOf(list.rows().constFirst()).isEmpty()) state.SkipWithError("short page");
   }
-  const double p95 = bookingsP95(samples);
+  const double p95 = bench::p95(samples);
   state.counters["p95_ms"] = p95;
   std::printf("bookings page of 30 with titles: p95 %.3f ms (target < 16 ms)\n", p95);
 }

@@ -14,17 +14,12 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_stats.h"
 #include "tavrolinde_mobile/src/net/vehicle_bulk_import_client.h"
 #include "tavrolinde_mobile/src/net/vehicle_reports_client.h"
 #include "tavrolinde_shared/src/utils/json_read.h"
 
 namespace tavro::vehicle_clients_bench {
-
-double p95Of(std::vector<double> samples) {
-  if (samples.empty()) return 0;
-  std::sort(samples.begin(), samples.end());
-  return samples[std::min(samples.size() - 1, samples.size() * 95 / 100)];
-}
 
 template <class Work>
 void timeEach(benchmark::State &state, const char *what, double targetMs, Work work) {
@@ -34,7 +29,7 @@ void timeEach(benchmark::State &state, const char *what, double targetMs, Work w
     work();
     samples.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count());
   }
-  const double p95 = p95Of(samples);
+  const double p95 = bench::p95(samples);
   state.counters["p95_ms"] = p95;
   std::printf("%s: p95 %.3f ms (target < %.0f ms)\n", what, p95, targetMs);
 }

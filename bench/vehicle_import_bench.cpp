@@ -1,5 +1,6 @@
 // The vehicle import's reading: a 100-row XLSX file read to checked rows, its p95 held under 50 ms, and a
 // 5,000-row workbook refused for its row count under 500 ms while only 101 rows keep their cells.
+#include "bench/bench_stats.h"
 #include "bench/bench_workbook.h"
 #include "tavrolinde_mobile/src/screens/vehicles/bulk_import_screen_rows.h"
 #include "tavrolinde_mobile/src/util/spreadsheet_table.h"
@@ -41,11 +42,6 @@ QByteArray vehicleSheet(int rows) {
   return sheet;
 }
 
-double percentile95(std::vector<double> samples) {
-  std::sort(samples.begin(), samples.end());
-  return samples.empty() ? 0 : samples[size_t(double(samples.size() - 1) * 0.95)];
-}
-
 void VehicleImportHundredRowXlsxToCheckedRows(benchmark::State &state) {
   QTemporaryDir folder;
   const QByteArray bytes = bench::benchWorkbook(folder.path(), vehicleSheet(100));
@@ -60,7 +56,7 @@ void VehicleImportHundredRowXlsxToCheckedRows(benchmark::State &state) {
     if (parsed.error || rows.size() != 100) state.SkipWithError("the rows did not read");
     benchmark::DoNotOptimize(rows);
   }
-  const double p95 = percentile95(samples);
+  const double p95 = tavro::bench::roundedRankP95(samples);
   state.counters["p95_ms"] = p95;
   if (p95 >= 50) state.SkipWithError("p95 of a 100-row workbook is 50 ms or more");
 }

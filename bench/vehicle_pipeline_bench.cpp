@@ -16,6 +16,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/bench_stats.h"
 #include "tavrolinde_mobile/src/db/app_database.h"
 #include "tavrolinde_mobile/src/db/repository_utils.h"
 #include "tavrolinde_mobile/src/db/sqlite_database.h"
@@ -83,12 +84,6 @@ VehicleStore &store() {
   return instance;
 }
 
-double percentile95(std::vector<double> samples) {
-  if (samples.empty()) return 0;
-  std::sort(samples.begin(), samples.end());
-  return samples[std::min(samples.size() - 1, samples.size() * 95 / 100)];
-}
-
 template <class Read>
 void measure(benchmark::State &state, const char *what, Read read) {
   std::vector<double> samples;
@@ -98,7 +93,7 @@ void measure(benchmark::State &state, const char *what, Read read) {
     samples.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count());
     if (rows != 30 && rows != VehicleTestDrivesRepository::kListLimit) state.SkipWithError("short page");
   }
-  const double p95 = percentile95(samples);
+  const double p95 = bench::p95(samples);
   state.counters["p95_ms"] = p95;
   std::printf("%s: p95 %.3f ms (target < 5 ms)\n", what, p95);
 }

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "bench/bench_application.h"
+#include "bench/bench_stats.h"
 #include "tavrolinde_mobile/src/db/app_database.h"
 #include "tavrolinde_mobile/src/db/repository_providers.h"
 #include "tavrolinde_mobile/src/db/repository_utils.h"
@@ -85,12 +86,6 @@ PipelineStore &pipelineStore() {
   return store;
 }
 
-double pipelineP95(std::vector<double> samples) {
-  if (samples.empty()) return 0;
-  std::sort(samples.begin(), samples.end());
-  return samples[std::min(samples.size() - 1, samples.size() * 95 / 100)];
-}
-
 // A server page of the server's copies of leads `from` to `from` + 29.
 QList<VehicleLeadDto> serverLeadsPage(int from) {
   QList<VehicleLeadDto> page;
@@ -137,7 +132,7 @@ void BM_VehicleLeadsPageApplied(benchmark::State &state) {
     samples.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count());
     if (list.rows().size() != 30 || !list.rows().constFirst().belowFloor) state.SkipWithError("short page or no floor hint");
   }
-  const double p95 = pipelineP95(samples);
+  const double p95 = bench::p95(samples);
   state.counters["p95_ms"] = p95;
   std::printf("leads page of 30 over %d leads with floor hints: p95 %.3f ms (target < 16 ms)\n", kLeads, p95);
 }
@@ -174,7 +169,7 @@ void BM_VehicleLeadsPageShown(benchmark::State &state) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     if (body->list()->rows().size() != 30 || !body->findChild<VehicleLeadCard *>()) state.SkipWithError("short page or no card");
   }
-  const double p95 = pipelineP95(samples);
+  const double p95 = bench::p95(samples);
   state.counters["p95_ms"] = p95;
   std::printf("leads page of 30 applied to a shown tab, cards made and painted: p95 %.3f ms (target < 16 ms)\n", p95);
 }
@@ -204,7 +199,7 @@ void BM_VehicleTestDrivesUpcomingRedrawn(benchmark::State &state) {
     samples.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count());
     if (body->rows().size() != kDrives) state.SkipWithError("short tab");
   }
-  const double p95 = pipelineP95(samples);
+  const double p95 = bench::p95(samples);
   state.counters["p95_ms"] = p95;
   std::printf("upcoming tab of %d drives with unit and lead lookups redrawn: p95 %.3f ms (target < 16 ms)\n", kDrives, p95);
 }

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "bench/bench_application.h"
+#include "bench/bench_stats.h"
 #include "platform/secure_store.h"
 #include "tavrolinde_mobile/src/net/api_client.h"
 #include "tavrolinde_mobile/src/net/api_client_provider.h"
@@ -32,12 +33,6 @@ namespace tavro::vehicle_reports_bench {
 using Json = nlohmann::ordered_json;
 
 [[maybe_unused]] QApplication *const kVehicleReportsBenchApplication = ::tavro::bench::benchApplication();
-
-double vehicleReportsP95(std::vector<double> samples) {
-  if (samples.empty()) return 0;
-  std::sort(samples.begin(), samples.end());
-  return samples[std::min(samples.size() - 1, samples.size() * 95 / 100)];
-}
 
 Json agingUnit(int i) {
   return Json{{"id", "veh_" + std::to_string(i)},
@@ -99,7 +94,7 @@ void BM_VehicleStockAgingAppendPage100(benchmark::State &state) {
     samples.push_back(timer.nsecsElapsed() / 1e6);
     if (tab->units().size() != before + 30) state.SkipWithError("the page was not appended");
   }
-  state.counters["p95_ms"] = vehicleReportsP95(samples);
+  state.counters["p95_ms"] = bench::p95(samples);
   state.counters["rows_held"] = double(tab->units().size());
 }
 BENCHMARK(BM_VehicleStockAgingAppendPage100)->Unit(benchmark::kMillisecond)->Iterations(20);
@@ -117,7 +112,7 @@ void BM_VehicleStockAgingCsv10000Rows(benchmark::State &state) {
     size = bytes.size();
     benchmark::DoNotOptimize(bytes.data());
   }
-  state.counters["p95_ms"] = vehicleReportsP95(samples);
+  state.counters["p95_ms"] = bench::p95(samples);
   state.counters["bytes"] = double(size);
 }
 BENCHMARK(BM_VehicleStockAgingCsv10000Rows)->Unit(benchmark::kMillisecond)->Iterations(20);

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "bench/bench_application.h"
+#include "bench/bench_stats.h"
 #include "tavrolinde_mobile/src/db/app_database.h"
 #include "tavrolinde_mobile/src/db/product_repository.h"
 #include "tavrolinde_mobile/src/db/repository_providers.h"
@@ -42,12 +43,6 @@ constexpr int kPhotos = 30;
 constexpr int kQueued = 5;
 constexpr qsizetype kQueuedBytes = 3 * 1024 * 1024;
 
-
-double unitDetailP95(std::vector<double> samples) {
-  if (samples.empty()) return 0;
-  std::sort(samples.begin(), samples.end());
-  return samples[std::min(samples.size() - 1, samples.size() * 95 / 100)];
-}
 
 class UnitStore {
  public:
@@ -157,7 +152,7 @@ UnitStore &unitDetailBenchStore() {
 }
 
 void reportP95(benchmark::State &state, const std::vector<double> &samples, const char *what) {
-  const double p95 = unitDetailP95(samples);
+  const double p95 = bench::p95(samples);
   state.counters["p95_ms"] = p95;
   std::printf("unit page %s (30 photos, 7 papers, 5 queued photos of 3 MB, a booking): p95 %.3f ms (target < 16 ms)\n", what, p95);
 }

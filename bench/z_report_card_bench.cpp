@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "bench/bench_application.h"
+#include "bench/bench_stats.h"
 #include "tavrolinde_mobile/src/screens/reports/z_report_card.h"
 #include "tavrolinde_mobile/src/screens/reports/z_report_csv.h"
 #include "tavrolinde_shared/src/tokens/app_theme.h"
@@ -52,8 +53,7 @@ void timeP95(benchmark::State &state, Body body) {
     body();
     samples.push_back(double(timer.nsecsElapsed()) / 1e6);
   }
-  std::sort(samples.begin(), samples.end());
-  state.counters["p95_ms"] = samples.empty() ? 0 : samples[std::min(samples.size() - 1, samples.size() * 95 / 100)];
+  state.counters["p95_ms"] = bench::p95(samples);
 }
 
 void BM_ZReportCardLaidOut(benchmark::State &state) {
