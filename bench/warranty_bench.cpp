@@ -13,11 +13,11 @@
 #include <QMainWindow>
 #include <QTemporaryDir>
 
-#include <algorithm>
 #include <memory>
 #include <vector>
 
 #include "bench/bench_application.h"
+#include "bench/bench_stats.h"
 #include "platform/secure_store.h"
 #include "tavrolinde_mobile/src/net/api_client.h"
 #include "tavrolinde_mobile/src/net/api_client_provider.h"
@@ -36,12 +36,6 @@ namespace tavro::warranty_bench {
 using Json = nlohmann::ordered_json;
 
 [[maybe_unused]] QApplication *const kWarrantyBenchApplication = ::tavro::bench::benchApplication();
-
-double warrantyP95(std::vector<double> samples) {
-  if (samples.empty()) return 0;
-  std::sort(samples.begin(), samples.end());
-  return samples[std::min(samples.size() - 1, samples.size() * 95 / 100)];
-}
 
 // The frame the staff see: the widgets a load laid into the shown window are shown one event-loop turn later
 // and laid out after that, so those turns run before the window paints.
@@ -132,7 +126,7 @@ void BM_WarrantyDetail200EventsToFirstPaint(benchmark::State &state) {
     }
     samples.push_back(ms);
   }
-  state.counters["p95_ms"] = warrantyP95(samples);
+  state.counters["p95_ms"] = bench::p95(samples);
 }
 BENCHMARK(BM_WarrantyDetail200EventsToFirstPaint)->Unit(benchmark::kMillisecond)->Iterations(20);
 
@@ -176,7 +170,7 @@ void BM_WarrantyListFilterChangeOver50Cards(benchmark::State &state) {
     if (screen->claims().size() != 50) state.SkipWithError("the cards did not load");
     if (!showsNamed(window, QStringLiteral("warranty-row-c0"))) state.SkipWithError("the cards were not painted");
   }
-  state.counters["p95_ms"] = warrantyP95(samples);
+  state.counters["p95_ms"] = bench::p95(samples);
 }
 BENCHMARK(BM_WarrantyListFilterChangeOver50Cards)->Unit(benchmark::kMillisecond)->Iterations(40);
 
