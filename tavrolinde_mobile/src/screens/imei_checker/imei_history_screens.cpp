@@ -11,20 +11,22 @@
 #include "tavrolinde_shared/src/state/provider_container.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
 #include "tavrolinde_shared/src/tokens/theme_builder.h"
+#include "tavrolinde_shared/src/tokens/virarozi_colors.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 #include "tavrolinde_shared/src/widgets/button_spinner.h"
 #include "tavrolinde_shared/src/widgets/empty_state.h"
-#include "tavrolinde_shared/src/widgets/line_capped_label.h"
+#include "tavrolinde_shared/src/widgets/capped_lines.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
 #include <QDateTime>
-#include <QHBoxLayout>
+#include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLocale>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
@@ -33,6 +35,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 
 namespace tavro {
 
@@ -41,14 +44,6 @@ namespace imei_history_screens_detail {
 using namespace imei_checker_detail;
 
 constexpr int kRowsPerColumn = 50;
-
-QLabel *rowLabel(const QString &text, const QFont &font, ColorToken tone, QWidget *parent) {
-  auto *label = new QLabel(text, parent);
-  label->setTextFormat(Qt::PlainText);
-  label->setFont(font);
-  bindTextColor(label, tone);
-  return label;
-}
 
 QToolButton *barButton(const QString &key, const QString &icon, const QString &tip, QWidget *parent) {
   auto *button = new QToolButton(parent);
@@ -66,78 +61,218 @@ QString dhakaTime(qint64 seconds, bool bn) {
                              QLocale(bn ? QLocale::Bengali : QLocale::English, bn ? QLocale::Bangladesh : QLocale::UnitedStates));
 }
 
-QWidget *avatar(const QString &icon, QWidget *parent) {
-  auto *disc = new TonePanel(ColorToken::surfaceSunken, std::nullopt, 20, parent);
-  disc->setFixedSize(40, 40);
-  auto *glyph = new QLabel(disc);
-  glyph->setPixmap(themedPixmap(icon, ColorToken::fgMuted, 20, parent));
-  glyph->setGeometry(10, 10, 20, 20);
-  return disc;
+// A text's size as a plain label of `flags` wants it: the rows measure and paint their texts as labels did,
+// so that they look the same.
+QSize labelTextSize(const QFont &font, const QString &text, int flags) {
+  if (text.isEmpty()) return {0, 0};
+  return QFontMetrics(font).boundingRect(QRect(0, 0, 2000, 2000), flags, text).size();
 }
 
-// A history row: avatar, title over subtitle, and what stands at the end; a tap runs `onTap` when given.
-class HistoryRow final : public QWidget {
+constexpr int kLabelFlags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextExpandTabs;
+constexpr int kPriceFlags = Qt::AlignRight | Qt::TextExpandTabs;
+
+// `text` in `area` as a plain label paints it (with its writing direction forced), cut at `clip`.
+void drawLabelText(QPainter &painter, const QRect &clip, const QRect &area, int flags, const QFont &font, const QColor &color,
+                   const QString &text) {
+  if (text.isEmpty() || clip.isEmpty()) return;
+  painter.save();
+  painter.setClipRect(clip, Qt::IntersectClip);
+  painter.setFont(font);
+  painter.setPen(color);
+  painter.drawText(area, flags, text);
+  painter.restore();
+}
+
+int labelDirection(const QString &text) { return text.isRightToLeft() ? Qt::TextForceRightToLeft : Qt::TextForceLeftToRight; }
+
+// The status badge: a rounded panel of the look's fill with its text painted inside.
+class BadgePill final : public TonePanel {
  public:
-  HistoryRow(const QString &key, std::function<void()> onTap, QWidget *parent) : QWidget(parent), onTap_(std::move(onTap)) {
-    setObjectName(key);
-    if (onTap_) setCursor(Qt::PointingHandCursor);
+  static constexpr int kPadX = 8;
+  static constexpr int kPadY = 2;
+
+  BadgePill(ColorToken fill, ColorToken text, QString label, QFont font, QWidget *parent)
+      : TonePanel(fill, std::nullopt, 10, parent), text_(text), label_(std::move(label)), font_(std::move(font)) {
+    setObjectName(QStringLiteral("imei-order-badge"));
   }
 
  protected:
-  void mouseReleaseEvent(QMouseEvent *event) override {
-    if (onTap_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
-      QTimer::singleShot(0, parentWidget(), onTap_);
-    }
+  void paintEvent(QPaintEvent *event) override {
+    TonePanel::paintEvent(event);
+    QPainter painter(this);
+    const QRect area = rect().adjusted(kPadX, kPadY, -kPadX, -kPadY);
+    drawLabelText(painter, area, area, kLabelFlags | labelDirection(label_), font_, ViraroziColors::of(this).get(text_), label_);
   }
 
  private:
-  std::function<void()> onTap_;
+  ColorToken text_;
+  QString label_;
+  QFont font_;
 };
 
-QWidget *historyRow(const QString &key, const QString &icon, const QString &title, const QString &subtitle, QWidget *trailing,
-                    std::function<void()> onTap, QWidget *parent) {
-  auto *row = new HistoryRow(key, std::move(onTap), parent);
-  const TextTheme &theme = kitTextTheme();
-  auto *line = new QHBoxLayout(row);
-  line->setContentsMargins(16, 10, 16, 10);
-  line->setSpacing(12);
-  line->addWidget(avatar(icon, row), 0, Qt::AlignVCenter);
-  auto *texts = new QVBoxLayout;
-  texts->setSpacing(2);
-  auto *head = new LineCappedLabel(1, ColorToken::fg, row);
-  head->setObjectName(QStringLiteral("imei-row-title"));
-  head->setFont(kitFont(theme.bodyLarge, QFont::DemiBold));
-  head->setText(title);
-  texts->addWidget(head);
-  if (!subtitle.isEmpty()) {
-    QLabel *sub = rowLabel(subtitle, kitFont(theme.bodySmall), ColorToken::fgMuted, row);
-    sub->setObjectName(QStringLiteral("imei-row-subtitle"));
-    sub->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    texts->addWidget(sub);
-  }
-  line->addLayout(texts, 1);
-  line->addWidget(trailing, 0, Qt::AlignVCenter | Qt::AlignRight);
-  return row;
-}
-
-QWidget *statusBadge(const ImeiCheckOrderSummary &order, bool bn, QWidget *parent) {
-  const StatusBadgeLook look = statusBadgeLook(order, bn);
-  auto *pill = new TonePanel(look.fill, std::nullopt, 10, parent);
-  pill->setObjectName(QStringLiteral("imei-order-badge"));
-  auto *row = new QHBoxLayout(pill);
-  row->setContentsMargins(8, 2, 8, 2);
-  QLabel *text = rowLabel(look.text, kitFont(kitTextTheme().labelMedium, QFont::Bold), look.foreground, pill);
-  text->setObjectName(QStringLiteral("imei-order-badge-text"));
-  QFont font = text->font();
-  font.setPixelSize(12);
-  text->setFont(font);
-  row->addWidget(text);
-  return pill;
-}
+// Where a row's label would lay out its pieces.
+constexpr int kPadX = 16;
+constexpr int kPadY = 10;
+constexpr int kAvatar = 40;
+constexpr int kGlyph = 20;
+constexpr int kGap = 12;
+constexpr int kLineGap = 2;
+constexpr int kEndGap = 4;
+constexpr int kTitleMostWanted = 480;
 
 }  // namespace imei_history_screens_detail
 
 namespace ihsd = imei_history_screens_detail;
+
+struct ImeiHistoryRow::Geometry {
+  QRect avatar;
+  QRect title;
+  QRect subtitle;
+  QRect end;
+  QRect pill;
+};
+
+ImeiHistoryRow::ImeiHistoryRow(const QString &key, Content content, bool ruleAbove, std::function<void()> onTap, QWidget *parent)
+    : QWidget(parent), content_(std::move(content)), ruleAbove_(ruleAbove), onTap_(std::move(onTap)) {
+  setObjectName(key);
+  if (onTap_) setCursor(Qt::PointingHandCursor);
+  QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+  policy.setHeightForWidth(true);
+  setSizePolicy(policy);
+  repaintOnThemeChange(this);
+  const TextTheme &theme = kitTextTheme();
+  titleFont_ = kitFont(theme.bodyLarge, QFont::DemiBold).resolve(font());
+  subtitleFont_ = kitFont(theme.bodySmall).resolve(font());
+  endFont_ = kitFont(theme.bodyMedium, content_.endWeight).resolve(font());
+  if (!content_.title.isEmpty()) {
+    titleLine_ = QFontMetrics(titleFont_).lineSpacing();
+    titleWidth_ = std::min(int(std::ceil(QFontMetricsF(titleFont_).horizontalAdvance(content_.title))) + 1, ihsd::kTitleMostWanted);
+  }
+  subtitleSize_ = ihsd::labelTextSize(subtitleFont_, content_.subtitle, ihsd::kLabelFlags & ~Qt::AlignVCenter);
+  endSize_ = ihsd::labelTextSize(endFont_, content_.endText, content_.badge ? ihsd::kPriceFlags : ihsd::kLabelFlags & ~Qt::AlignVCenter);
+  if (content_.badge) {
+    badgeFont_ = kitFont(theme.labelMedium, QFont::Bold).resolve(font());
+    badgeFont_.setPixelSize(12);
+    badgeSize_ = ihsd::labelTextSize(badgeFont_, *content_.badge, ihsd::kLabelFlags & ~Qt::AlignVCenter);
+    pill_ = new ihsd::BadgePill(content_.badgeFill, content_.badgeText, *content_.badge, badgeFont_, this);
+  }
+  // Painted, so a screen reader reads the row's texts from here.
+  setAccessibleName(content_.title);
+  QStringList described;
+  for (const QString &part : {content_.subtitle, content_.endText, badgeText()}) {
+    if (!part.isEmpty()) described.append(part);
+  }
+  setAccessibleDescription(described.join(QStringLiteral(" · ")));
+}
+
+namespace {
+
+QSize pillSize(QSize text) { return text + QSize(2 * ihsd::BadgePill::kPadX, 2 * ihsd::BadgePill::kPadY); }
+
+}  // namespace
+
+int ImeiHistoryRow::heightForWidth(int) const {
+  const int texts = titleLine_ + (content_.subtitle.isEmpty() ? 0 : ihsd::kLineGap + subtitleSize_.height());
+  const int end = pill_ ? endSize_.height() + ihsd::kEndGap + pillSize(badgeSize_).height() : endSize_.height();
+  return (ruleAbove_ ? 1 : 0) + 2 * ihsd::kPadY + std::max({ihsd::kAvatar, texts, end});
+}
+
+int ImeiHistoryRow::endWidth() const { return pill_ ? std::max(endSize_.width(), pillSize(badgeSize_).width()) : endSize_.width(); }
+
+// As wide as the title wants (the subtitle is cut to what the title leaves) and what stands at the end.
+QSize ImeiHistoryRow::sizeHint() const { return {minimumSizeHint().width() + titleWidth_, heightForWidth(0)}; }
+
+QSize ImeiHistoryRow::minimumSizeHint() const {
+  return {2 * ihsd::kPadX + ihsd::kAvatar + 2 * ihsd::kGap + endWidth(), heightForWidth(0)};
+}
+
+// The pieces where the row's box layout placed them: the avatar and the end centred in the height, the title
+// and subtitle sharing it (each at least its line, the rest split evenly), the title at the top of its share
+// and the subtitle centred in its own.
+ImeiHistoryRow::Geometry ImeiHistoryRow::geometryAt(int width, int height) const {
+  Geometry at;
+  const int top = (ruleAbove_ ? 1 : 0) + ihsd::kPadY;
+  const int inner = std::max(0, height - top - ihsd::kPadY);
+  at.avatar = QRect(ihsd::kPadX, top + (inner - ihsd::kAvatar) / 2, ihsd::kAvatar, ihsd::kAvatar);
+  const int textsLeft = ihsd::kPadX + ihsd::kAvatar + ihsd::kGap;
+  const int textsWidth = std::max(0, width - textsLeft - ihsd::kGap - endWidth() - ihsd::kPadX);
+  if (content_.subtitle.isEmpty()) {
+    at.title = QRect(textsLeft, top, textsWidth, inner);
+  } else {
+    const int shared = std::max(0, inner - ihsd::kLineGap);
+    int titleShare = (shared + 1) / 2;
+    int subtitleShare = shared / 2;
+    if (titleShare < titleLine_) {
+      titleShare = titleLine_;
+      subtitleShare = shared - titleShare;
+    } else if (subtitleShare < subtitleSize_.height()) {
+      subtitleShare = subtitleSize_.height();
+      titleShare = shared - subtitleShare;
+    }
+    at.title = QRect(textsLeft, top, textsWidth, titleShare);
+    at.subtitle = QRect(textsLeft, top + titleShare + ihsd::kLineGap, textsWidth, subtitleShare);
+  }
+  const int endLeft = width - ihsd::kPadX - endWidth();
+  if (pill_) {
+    const QSize pill = pillSize(badgeSize_);
+    const int endTop = top + (inner - (endSize_.height() + ihsd::kEndGap + pill.height())) / 2;
+    at.end = QRect(QPoint(endLeft + endWidth() - endSize_.width(), endTop), endSize_);
+    at.pill = QRect(QPoint(endLeft + endWidth() - pill.width(), endTop + endSize_.height() + ihsd::kEndGap), pill);
+  } else {
+    at.end = QRect(QPoint(endLeft, top + (inner - endSize_.height()) / 2), endSize_);
+  }
+  return at;
+}
+
+QString ImeiHistoryRow::shownTitle() const { return titleAt(geometryAt(width(), height()).title.width()); }
+
+// The title's one line at `width`: the whole title when it fits with a pixel to spare, else cut with an
+// ellipsis by whole letters.
+QString ImeiHistoryRow::titleAt(int width) const {
+  if (content_.title.isEmpty() || width <= 0) return {};
+  if (elided_.first == width) return elided_.second;
+  const bool fits = !content_.title.contains(QLatin1Char('\n')) && QFontMetricsF(titleFont_).horizontalAdvance(content_.title) <= width - 1;
+  elided_ = {width, fits ? content_.title.trimmed() : cappedLines(content_.title, titleFont_, width, 1).value(0)};
+  return elided_.second;
+}
+
+void ImeiHistoryRow::resizeEvent(QResizeEvent *event) {
+  QWidget::resizeEvent(event);
+  if (pill_) pill_->setGeometry(geometryAt(width(), height()).pill);
+}
+
+void ImeiHistoryRow::paintEvent(QPaintEvent *) {
+  QPainter painter(this);
+  const ViraroziColors &colors = ViraroziColors::of(this);
+  if (ruleAbove_) painter.fillRect(QRect(0, 0, width(), 1), colors.get(ColorToken::border));
+  const Geometry at = geometryAt(width(), height());
+  painter.save();
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(colors.get(ColorToken::surfaceSunken));
+  painter.drawRoundedRect(QRectF(at.avatar), ihsd::kAvatar / 2, ihsd::kAvatar / 2);
+  painter.restore();
+  const QColor glyphColor = colors.get(ColorToken::fgMuted);
+  if (glyph_.isNull() || glyphColor_ != glyphColor.rgba()) {
+    glyph_ = themedPixmap(content_.icon, ColorToken::fgMuted, ihsd::kGlyph, this);
+    glyphColor_ = glyphColor.rgba();
+  }
+  const int inset = (ihsd::kAvatar - ihsd::kGlyph) / 2;
+  painter.drawPixmap(at.avatar.topLeft() + QPoint(inset, inset), glyph_);
+  // The title's line stands at the top of its share, as a capped label paints it.
+  ihsd::drawLabelText(painter, at.title, QRect(at.title.topLeft(), QSize(at.title.width(), titleLine_)), Qt::AlignLeft | Qt::AlignVCenter,
+                      titleFont_, colors.get(ColorToken::fg), titleAt(at.title.width()));
+  ihsd::drawLabelText(painter, at.subtitle, at.subtitle, ihsd::kLabelFlags | ihsd::labelDirection(content_.subtitle), subtitleFont_,
+                      colors.get(ColorToken::fgMuted), content_.subtitle);
+  ihsd::drawLabelText(painter, at.end, at.end, (pill_ ? ihsd::kPriceFlags : ihsd::kLabelFlags) | ihsd::labelDirection(content_.endText), endFont_,
+                      colors.get(content_.endTone), content_.endText);
+}
+
+void ImeiHistoryRow::mouseReleaseEvent(QMouseEvent *event) {
+  if (onTap_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
+    QTimer::singleShot(0, parentWidget(), onTap_);
+  }
+}
 
 ImeiHistoryScreenBase::ImeiHistoryScreenBase(ProviderContainer &container, Router *router, const QString &key, const QString &title,
                                              QString fallbackRoute, QWidget *parent)
@@ -261,12 +396,7 @@ void ImeiHistoryScreenBase::show(bool loading, bool loadingMore, const std::opti
       column_ = new CardColumn(0, rows_);
       rowsLayout_->addWidget(column_);
     }
-    if (i > 0) {
-      auto *divider = new TonePanel(ColorToken::border, std::nullopt, 0, column_);
-      divider->setFixedHeight(1);
-      column_->append(divider);
-    }
-    column_->append(rowAt(i, column_));
+    column_->append(rowAt(i, i > 0, column_));
   }
   rendered_ = count;
   footer_ = new QWidget(rows_);
@@ -318,27 +448,25 @@ void ImeiCheckerHistoryScreen::startLoadMore() {
   fireAndForget(container_.notifier(imeiCheckerHistoryProvider).loadMore(), QStringLiteral("imei.history.more"));
 }
 
-QWidget *ImeiCheckerHistoryScreen::rowAt(int index, QWidget *parent) {
+QWidget *ImeiCheckerHistoryScreen::rowAt(int index, bool ruleAbove, QWidget *parent) {
   const ImeiCheckOrderSummary &order = state_.items.at(index);
   const bool bn = bengali_;
-  QString subtitle = order.imei;
-  if (order.createdAt >= 1) subtitle += QStringLiteral(" · ") + ihsd::dhakaTime(order.createdAt, bn);
-  auto *trailing = new QWidget(parent);
-  auto *column = new QVBoxLayout(trailing);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(4);
-  QLabel *price = ihsd::rowLabel(imei_checker_detail::imeiMoney(order.tenantPriceMinor, bn),
-                                 kitFont(kitTextTheme().bodyMedium, QFont::DemiBold), ColorToken::fg, trailing);
-  price->setObjectName(QStringLiteral("imei-order-price"));
-  price->setAlignment(Qt::AlignRight);
-  column->addWidget(price, 0, Qt::AlignRight);
-  column->addWidget(ihsd::statusBadge(order, bn, trailing), 0, Qt::AlignRight);
+  ImeiHistoryRow::Content content;
+  content.icon = QStringLiteral("phone");
+  content.title = order.serviceName;
+  content.subtitle = order.imei;
+  if (order.createdAt >= 1) content.subtitle += QStringLiteral(" · ") + ihsd::dhakaTime(order.createdAt, bn);
+  content.endText = imei_checker_detail::imeiMoney(order.tenantPriceMinor, bn);
+  const imei_checker_detail::StatusBadgeLook look = imei_checker_detail::statusBadgeLook(order, bn);
+  content.badge = look.text;
+  content.badgeText = look.foreground;
+  content.badgeFill = look.fill;
   const QString id = order.id;
-  return ihsd::historyRow(QStringLiteral("imei-order-") + order.id, QStringLiteral("phone"), order.serviceName, subtitle, trailing,
-                          [this, id] {
-                            if (router_) router_->push(QStringLiteral("/home/imei-checker?order=") + QString::fromLatin1(QUrl::toPercentEncoding(id)));
-                          },
-                          parent);
+  return new ImeiHistoryRow(QStringLiteral("imei-order-") + order.id, std::move(content), ruleAbove,
+                            [this, id] {
+                              if (router_) router_->push(QStringLiteral("/home/imei-checker?order=") + QString::fromLatin1(QUrl::toPercentEncoding(id)));
+                            },
+                            parent);
 }
 
 // --- the wallet history -----------------------------------------------------------------------------------
@@ -370,16 +498,17 @@ void ImeiWalletHistoryScreen::startLoadMore() {
   fireAndForget(container_.notifier(imeiWalletHistoryProvider).loadMore(), QStringLiteral("imei.wallet-history.more"));
 }
 
-QWidget *ImeiWalletHistoryScreen::rowAt(int index, QWidget *parent) {
+QWidget *ImeiWalletHistoryScreen::rowAt(int index, bool ruleAbove, QWidget *parent) {
   const ImeiWalletEntry &entry = state_.items.at(index);
   const bool bn = bengali_;
-  QLabel *amount = ihsd::rowLabel(imei_checker_detail::walletDeltaText(entry.deltaMinor, bn),
-                                  kitFont(kitTextTheme().bodyMedium, QFont::Bold), entry.deltaMinor >= 0 ? ColorToken::success : ColorToken::fg,
-                                  parent);
-  amount->setObjectName(QStringLiteral("imei-wallet-entry-amount"));
-  return ihsd::historyRow(QStringLiteral("imei-wallet-entry-") + entry.id, imei_checker_detail::walletReasonIcon(entry.reason),
-                          imei_checker_detail::walletReasonLabel(entry.reason, bn),
-                          entry.createdAt >= 1 ? ihsd::dhakaTime(entry.createdAt, bn) : QString(), amount, nullptr, parent);
+  ImeiHistoryRow::Content content;
+  content.icon = imei_checker_detail::walletReasonIcon(entry.reason);
+  content.title = imei_checker_detail::walletReasonLabel(entry.reason, bn);
+  if (entry.createdAt >= 1) content.subtitle = ihsd::dhakaTime(entry.createdAt, bn);
+  content.endText = imei_checker_detail::walletDeltaText(entry.deltaMinor, bn);
+  content.endTone = entry.deltaMinor >= 0 ? ColorToken::success : ColorToken::fg;
+  content.endWeight = QFont::Bold;
+  return new ImeiHistoryRow(QStringLiteral("imei-wallet-entry-") + entry.id, std::move(content), ruleAbove, nullptr, parent);
 }
 
 }  // namespace tavro
