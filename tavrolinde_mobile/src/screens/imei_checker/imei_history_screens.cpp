@@ -20,6 +20,7 @@
 #include "tavrolinde_shared/src/widgets/capped_lines.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
+#include <QCache>
 #include <QDateTime>
 #include <QFontMetrics>
 #include <QFontMetricsF>
@@ -29,6 +30,8 @@
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
+#include <QTextLayout>
 #include <QTimer>
 #include <QUrl>
 #include <QToolButton>
@@ -61,17 +64,59 @@ QString dhakaTime(qint64 seconds, bool bn) {
                              QLocale(bn ? QLocale::Bengali : QLocale::English, bn ? QLocale::Bangladesh : QLocale::UnitedStates));
 }
 
+// Measuring or laying out a text shapes it, and a Bengali one costs more than all the rest of a row; a shop's
+// history repeats its few service names and badges on every row, and a row paints its texts again whenever
+// the list scrolls. So each text is measured and laid out once per font, and kept for a while.
+QString textKey(const QFont &font, const QString &text, int extra) {
+  return font.key() + QLatin1Char('\x1f') + QString::number(extra) + QLatin1Char('\x1f') + text;
+}
+
+template <typename T>
+const T &keptFor(QCache<QString, T> &cache, const QString &key, const std::function<T()> &make) {
+  if (const T *found = cache.object(key)) return *found;
+  auto *made = new T(make());
+  cache.insert(key, made);
+  return *made;
+}
+
+qreal textAdvance(const QFont &font, const QString &text) {
+  static QCache<QString, qreal> advances(2048);
+  return keptFor<qreal>(advances, textKey(font, text, 0), [&] { return QFontMetricsF(font).horizontalAdvance(text); });
+}
+
 // A text's size as a plain label of `flags` wants it: the rows measure and paint their texts as labels did,
 // so that they look the same.
 QSize labelTextSize(const QFont &font, const QString &text, int flags) {
   if (text.isEmpty()) return {0, 0};
-  return QFontMetrics(font).boundingRect(QRect(0, 0, 2000, 2000), flags, text).size();
+  static QCache<QString, QSize> sizes(2048);
+  return keptFor<QSize>(sizes, textKey(font, text, flags), [&] { return QFontMetrics(font).boundingRect(QRect(0, 0, 2000, 2000), flags, text).size(); });
 }
 
 constexpr int kLabelFlags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextExpandTabs;
 constexpr int kPriceFlags = Qt::AlignRight | Qt::TextExpandTabs;
 
-// `text` in `area` as a plain label paints it (with its writing direction forced), cut at `clip`.
+// The line a painter's drawText(rect, flags, text) lays out for one line of plain text, kept shaped.
+const QTextLayout &laidOutLine(const QFont &font, const QString &text, Qt::LayoutDirection direction, const QPaintDevice *device) {
+  static QCache<QString, QTextLayout> layouts(512);
+  const QString key = textKey(font, text, int(direction) * 100000 + device->logicalDpiY());
+  if (const QTextLayout *found = layouts.object(key)) return *found;
+  auto *layout = new QTextLayout(text, font, device);
+  QTextOption option;
+  option.setTextDirection(direction);
+  option.setAlignment(Qt::AlignLeft);
+  layout->setTextOption(option);
+  layout->setCacheEnabled(true);
+  layout->beginLayout();
+  QTextLine line = layout->createLine();
+  line.setLineWidth(0x01000000);
+  line.setPosition(QPointF(0, 0));
+  layout->endLayout();
+  layouts.insert(key, layout);
+  return *layout;
+}
+
+// `text` in `area` as a painter's drawText(area, flags, text) places one line of it, from the kept layout; cut
+// at `clip`. Texts that drawText would change first (line breaks, tabs) are left to it.
 void drawLabelText(QPainter &painter, const QRect &clip, const QRect &area, int flags, const QFont &font, const QColor &color,
                    const QString &text) {
   if (text.isEmpty() || clip.isEmpty()) return;
@@ -79,7 +124,44 @@ void drawLabelText(QPainter &painter, const QRect &clip, const QRect &area, int 
   painter.setClipRect(clip, Qt::IntersectClip);
   painter.setFont(font);
   painter.setPen(color);
-  painter.drawText(area, flags, text);
+  const bool plain = std::none_of(text.begin(), text.end(), [](QChar c) {
+    return c == u'\n' || c == u'\r' || c == u'\t' || c == QChar(0x9c) || c == QChar::LineSeparator;
+  });
+  if (!plain) {
+    painter.drawText(area, flags, text);
+    painter.restore();
+    return;
+  }
+  const Qt::LayoutDirection direction = (flags & Qt::TextForceLeftToRight)    ? Qt::LeftToRight
+                                        : (flags & Qt::TextForceRightToLeft) ? Qt::RightToLeft
+                                                                              : painter.layoutDirection();
+  const int aligned = int(QStyle::visualAlignment(direction, Qt::Alignment(flags)));
+  const QTextLayout &layout = laidOutLine(font, text, direction, painter.device());
+  const QTextLine line = layout.lineAt(0);
+  const qreal height = line.ascent() + line.descent();  // unrounded, as drawText centres it
+  const qreal width = line.naturalTextWidth();
+  qreal yoff = 0;
+  if (aligned & Qt::AlignBottom) {
+    yoff = area.height() - height;
+  } else if (aligned & Qt::AlignVCenter) {
+    yoff = (area.height() - height) / 2;
+  }
+  qreal boundsX = 0;
+  if (aligned & Qt::AlignRight) {
+    boundsX = area.width() - width;
+  } else if (aligned & Qt::AlignHCenter) {
+    boundsX = (area.width() - width) / 2;
+  }
+  const QRectF r(area);
+  if (!r.contains(QRectF(r.x() + boundsX, r.y() + yoff, width, height))) painter.setClipRect(r, Qt::IntersectClip);
+  const qreal advance = line.horizontalAdvance();
+  qreal xoff = 0;
+  if (aligned & Qt::AlignRight) {
+    xoff = r.width() - advance;
+  } else if (aligned & Qt::AlignHCenter) {
+    xoff = (r.width() - advance) / 2;
+  }
+  line.draw(&painter, QPointF(r.x() + xoff, r.y() + yoff));
   painter.restore();
 }
 
@@ -146,7 +228,7 @@ ImeiHistoryRow::ImeiHistoryRow(const QString &key, Content content, bool ruleAbo
   endFont_ = kitFont(theme.bodyMedium, content_.endWeight).resolve(font());
   if (!content_.title.isEmpty()) {
     titleLine_ = QFontMetrics(titleFont_).lineSpacing();
-    titleWidth_ = std::min(int(std::ceil(QFontMetricsF(titleFont_).horizontalAdvance(content_.title))) + 1, ihsd::kTitleMostWanted);
+    titleWidth_ = std::min(int(std::ceil(ihsd::textAdvance(titleFont_, content_.title))) + 1, ihsd::kTitleMostWanted);
   }
   subtitleSize_ = ihsd::labelTextSize(subtitleFont_, content_.subtitle, ihsd::kLabelFlags & ~Qt::AlignVCenter);
   endSize_ = ihsd::labelTextSize(endFont_, content_.endText, content_.badge ? ihsd::kPriceFlags : ihsd::kLabelFlags & ~Qt::AlignVCenter);
@@ -231,7 +313,7 @@ QString ImeiHistoryRow::shownTitle() const { return titleAt(geometryAt(width(), 
 QString ImeiHistoryRow::titleAt(int width) const {
   if (content_.title.isEmpty() || width <= 0) return {};
   if (elided_.first == width) return elided_.second;
-  const bool fits = !content_.title.contains(QLatin1Char('\n')) && QFontMetricsF(titleFont_).horizontalAdvance(content_.title) <= width - 1;
+  const bool fits = !content_.title.contains(QLatin1Char('\n')) && ihsd::textAdvance(titleFont_, content_.title) <= width - 1;
   elided_ = {width, fits ? content_.title.trimmed() : cappedLines(content_.title, titleFont_, width, 1).value(0)};
   return elided_.second;
 }
