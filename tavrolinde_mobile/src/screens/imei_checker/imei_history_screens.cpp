@@ -84,14 +84,6 @@ qreal textAdvance(const QFont &font, const QString &text) {
   return keptFor<qreal>(advances, textKey(font, text, 0), [&] { return QFontMetricsF(font).horizontalAdvance(text); });
 }
 
-// A text's size as a plain label of `flags` wants it: the rows measure and paint their texts as labels did,
-// so that they look the same.
-QSize labelTextSize(const QFont &font, const QString &text, int flags) {
-  if (text.isEmpty()) return {0, 0};
-  static QCache<QString, QSize> sizes(2048);
-  return keptFor<QSize>(sizes, textKey(font, text, flags), [&] { return QFontMetrics(font).boundingRect(QRect(0, 0, 2000, 2000), flags, text).size(); });
-}
-
 constexpr int kLabelFlags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextExpandTabs;
 constexpr int kPriceFlags = Qt::AlignRight | Qt::TextExpandTabs;
 
@@ -115,6 +107,21 @@ const QTextLayout &laidOutLine(const QFont &font, const QString &text, Qt::Layou
   return *layout;
 }
 
+bool plainLine(const QString &text) {
+  return std::none_of(text.begin(), text.end(), [](QChar c) {
+    return c == u'\n' || c == u'\r' || c == u'\t' || c == QChar(0x9c) || c == QChar::LineSeparator;
+  });
+}
+
+// A text's size as a plain label of `flags` wants it (what its font metrics' bounding rectangle gives for
+// one line: the laid-out line's width and height rounded up), from the line that paints it.
+QSize labelTextSize(const QFont &font, const QString &text, int flags, const QPaintDevice *device) {
+  if (text.isEmpty()) return {0, 0};
+  if (!plainLine(text)) return QFontMetrics(font).boundingRect(QRect(0, 0, 2000, 2000), flags, text).size();
+  const QTextLine line = laidOutLine(font, text, Qt::LeftToRight, device).lineAt(0);
+  return {int(std::ceil(line.naturalTextWidth())), int(std::ceil(line.ascent() + line.descent()))};
+}
+
 // `text` in `area` as a painter's drawText(area, flags, text) places one line of it, from the kept layout; cut
 // at `clip`. Texts that drawText would change first (line breaks, tabs) are left to it.
 void drawLabelText(QPainter &painter, const QRect &clip, const QRect &area, int flags, const QFont &font, const QColor &color,
@@ -124,10 +131,7 @@ void drawLabelText(QPainter &painter, const QRect &clip, const QRect &area, int 
   painter.setClipRect(clip, Qt::IntersectClip);
   painter.setFont(font);
   painter.setPen(color);
-  const bool plain = std::none_of(text.begin(), text.end(), [](QChar c) {
-    return c == u'\n' || c == u'\r' || c == u'\t' || c == QChar(0x9c) || c == QChar::LineSeparator;
-  });
-  if (!plain) {
+  if (!plainLine(text)) {
     painter.drawText(area, flags, text);
     painter.restore();
     return;
@@ -167,30 +171,15 @@ void drawLabelText(QPainter &painter, const QRect &clip, const QRect &area, int 
 
 int labelDirection(const QString &text) { return text.isRightToLeft() ? Qt::TextForceRightToLeft : Qt::TextForceLeftToRight; }
 
-// The status badge: a rounded panel of the look's fill with its text painted inside.
-class BadgePill final : public TonePanel {
- public:
-  static constexpr int kPadX = 8;
-  static constexpr int kPadY = 2;
-
-  BadgePill(ColorToken fill, ColorToken text, QString label, QFont font, QWidget *parent)
-      : TonePanel(fill, std::nullopt, 10, parent), text_(text), label_(std::move(label)), font_(std::move(font)) {
-    setObjectName(QStringLiteral("imei-order-badge"));
-  }
-
- protected:
-  void paintEvent(QPaintEvent *event) override {
-    TonePanel::paintEvent(event);
-    QPainter painter(this);
-    const QRect area = rect().adjusted(kPadX, kPadY, -kPadX, -kPadY);
-    drawLabelText(painter, area, area, kLabelFlags | labelDirection(label_), font_, ViraroziColors::of(this).get(text_), label_);
-  }
-
- private:
-  ColorToken text_;
-  QString label_;
-  QFont font_;
-};
+// A rounded panel as a tone panel too small for its cached corners paints it.
+void paintRounded(QPainter &painter, const QRect &area, int radius, const QColor &fill) {
+  painter.save();
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(fill);
+  painter.drawRoundedRect(QRectF(area), radius, radius);
+  painter.restore();
+}
 
 // Where a row's label would lay out its pieces.
 constexpr int kPadX = 16;
@@ -201,6 +190,9 @@ constexpr int kGap = 12;
 constexpr int kLineGap = 2;
 constexpr int kEndGap = 4;
 constexpr int kTitleMostWanted = 480;
+constexpr int kBadgePadX = 8;
+constexpr int kBadgePadY = 2;
+constexpr int kBadgeRadius = 10;
 
 }  // namespace imei_history_screens_detail
 
@@ -230,13 +222,12 @@ ImeiHistoryRow::ImeiHistoryRow(const QString &key, Content content, bool ruleAbo
     titleLine_ = QFontMetrics(titleFont_).lineSpacing();
     titleWidth_ = std::min(int(std::ceil(ihsd::textAdvance(titleFont_, content_.title))) + 1, ihsd::kTitleMostWanted);
   }
-  subtitleSize_ = ihsd::labelTextSize(subtitleFont_, content_.subtitle, ihsd::kLabelFlags & ~Qt::AlignVCenter);
-  endSize_ = ihsd::labelTextSize(endFont_, content_.endText, content_.badge ? ihsd::kPriceFlags : ihsd::kLabelFlags & ~Qt::AlignVCenter);
+  subtitleSize_ = ihsd::labelTextSize(subtitleFont_, content_.subtitle, ihsd::kLabelFlags & ~Qt::AlignVCenter, this);
+  endSize_ = ihsd::labelTextSize(endFont_, content_.endText, content_.badge ? ihsd::kPriceFlags : ihsd::kLabelFlags & ~Qt::AlignVCenter, this);
   if (content_.badge) {
     badgeFont_ = kitFont(theme.labelMedium, QFont::Bold).resolve(font());
     badgeFont_.setPixelSize(12);
-    badgeSize_ = ihsd::labelTextSize(badgeFont_, *content_.badge, ihsd::kLabelFlags & ~Qt::AlignVCenter);
-    pill_ = new ihsd::BadgePill(content_.badgeFill, content_.badgeText, *content_.badge, badgeFont_, this);
+    badgeSize_ = ihsd::labelTextSize(badgeFont_, *content_.badge, ihsd::kLabelFlags & ~Qt::AlignVCenter, this);
   }
   // Painted, so a screen reader reads the row's texts from here.
   setAccessibleName(content_.title);
@@ -249,17 +240,17 @@ ImeiHistoryRow::ImeiHistoryRow(const QString &key, Content content, bool ruleAbo
 
 namespace {
 
-QSize pillSize(QSize text) { return text + QSize(2 * ihsd::BadgePill::kPadX, 2 * ihsd::BadgePill::kPadY); }
+QSize pillSize(QSize text) { return text + QSize(2 * ihsd::kBadgePadX, 2 * ihsd::kBadgePadY); }
 
 }  // namespace
 
 int ImeiHistoryRow::heightForWidth(int) const {
   const int texts = titleLine_ + (content_.subtitle.isEmpty() ? 0 : ihsd::kLineGap + subtitleSize_.height());
-  const int end = pill_ ? endSize_.height() + ihsd::kEndGap + pillSize(badgeSize_).height() : endSize_.height();
+  const int end = content_.badge ? endSize_.height() + ihsd::kEndGap + pillSize(badgeSize_).height() : endSize_.height();
   return (ruleAbove_ ? 1 : 0) + 2 * ihsd::kPadY + std::max({ihsd::kAvatar, texts, end});
 }
 
-int ImeiHistoryRow::endWidth() const { return pill_ ? std::max(endSize_.width(), pillSize(badgeSize_).width()) : endSize_.width(); }
+int ImeiHistoryRow::endWidth() const { return content_.badge ? std::max(endSize_.width(), pillSize(badgeSize_).width()) : endSize_.width(); }
 
 // As wide as the title wants (the subtitle is cut to what the title leaves) and what stands at the end.
 QSize ImeiHistoryRow::sizeHint() const { return {minimumSizeHint().width() + titleWidth_, heightForWidth(0)}; }
@@ -295,7 +286,7 @@ ImeiHistoryRow::Geometry ImeiHistoryRow::geometryAt(int width, int height) const
     at.subtitle = QRect(textsLeft, top + titleShare + ihsd::kLineGap, textsWidth, subtitleShare);
   }
   const int endLeft = width - ihsd::kPadX - endWidth();
-  if (pill_) {
+  if (content_.badge) {
     const QSize pill = pillSize(badgeSize_);
     const int endTop = top + (inner - (endSize_.height() + ihsd::kEndGap + pill.height())) / 2;
     at.end = QRect(QPoint(endLeft + endWidth() - endSize_.width(), endTop), endSize_);
@@ -318,22 +309,12 @@ QString ImeiHistoryRow::titleAt(int width) const {
   return elided_.second;
 }
 
-void ImeiHistoryRow::resizeEvent(QResizeEvent *event) {
-  QWidget::resizeEvent(event);
-  if (pill_) pill_->setGeometry(geometryAt(width(), height()).pill);
-}
-
 void ImeiHistoryRow::paintEvent(QPaintEvent *) {
   QPainter painter(this);
   const ViraroziColors &colors = ViraroziColors::of(this);
   if (ruleAbove_) painter.fillRect(QRect(0, 0, width(), 1), colors.get(ColorToken::border));
   const Geometry at = geometryAt(width(), height());
-  painter.save();
-  painter.setRenderHint(QPainter::Antialiasing);
-  painter.setPen(Qt::NoPen);
-  painter.setBrush(colors.get(ColorToken::surfaceSunken));
-  painter.drawRoundedRect(QRectF(at.avatar), ihsd::kAvatar / 2, ihsd::kAvatar / 2);
-  painter.restore();
+  ihsd::paintRounded(painter, at.avatar, ihsd::kAvatar / 2, colors.get(ColorToken::surfaceSunken));
   const QColor glyphColor = colors.get(ColorToken::fgMuted);
   if (glyph_.isNull() || glyphColor_ != glyphColor.rgba()) {
     glyph_ = themedPixmap(content_.icon, ColorToken::fgMuted, ihsd::kGlyph, this);
@@ -346,8 +327,14 @@ void ImeiHistoryRow::paintEvent(QPaintEvent *) {
                       titleFont_, colors.get(ColorToken::fg), titleAt(at.title.width()));
   ihsd::drawLabelText(painter, at.subtitle, at.subtitle, ihsd::kLabelFlags | ihsd::labelDirection(content_.subtitle), subtitleFont_,
                       colors.get(ColorToken::fgMuted), content_.subtitle);
-  ihsd::drawLabelText(painter, at.end, at.end, (pill_ ? ihsd::kPriceFlags : ihsd::kLabelFlags) | ihsd::labelDirection(content_.endText), endFont_,
+  ihsd::drawLabelText(painter, at.end, at.end, (content_.badge ? ihsd::kPriceFlags : ihsd::kLabelFlags) | ihsd::labelDirection(content_.endText), endFont_,
                       colors.get(content_.endTone), content_.endText);
+  if (content_.badge) {
+    ihsd::paintRounded(painter, at.pill, ihsd::kBadgeRadius, colors.get(content_.badgeFill));
+    const QRect text = at.pill.adjusted(ihsd::kBadgePadX, ihsd::kBadgePadY, -ihsd::kBadgePadX, -ihsd::kBadgePadY);
+    ihsd::drawLabelText(painter, text, text, ihsd::kLabelFlags | ihsd::labelDirection(*content_.badge), badgeFont_, colors.get(content_.badgeText),
+                        *content_.badge);
+  }
 }
 
 void ImeiHistoryRow::mouseReleaseEvent(QMouseEvent *event) {

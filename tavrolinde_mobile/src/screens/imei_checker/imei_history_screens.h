@@ -62,7 +62,6 @@ class ImeiHistoryRow final : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent *event) override;
-  void resizeEvent(QResizeEvent *event) override;
   void mouseReleaseEvent(QMouseEvent *event) override;
 
  private:
@@ -83,7 +82,6 @@ class ImeiHistoryRow final : public QWidget {
   QSize subtitleSize_;       // the subtitle's text size (empty when none)
   QSize endSize_;            // the price's or amount's text size
   QSize badgeSize_;          // the badge's text size (empty when none)
-  QWidget *pill_ = nullptr;  // the badge's rounded panel, which paints its text
   mutable QPixmap glyph_;
   mutable QRgb glyphColor_ = 0;
   mutable std::pair<int, QString> elided_{-1, QString()};  // the title at the last width painted
