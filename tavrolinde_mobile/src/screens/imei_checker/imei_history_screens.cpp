@@ -67,21 +67,22 @@ QString dhakaTime(qint64 seconds, bool bn) {
 // Measuring or laying out a text shapes it, and a Bengali one costs more than all the rest of a row; a shop's
 // history repeats its few service names and badges on every row, and a row paints its texts again whenever
 // the list scrolls. So each text is measured and laid out once per font, and kept for a while.
-QString textKey(const QFont &font, const QString &text, int extra) {
-  return font.key() + QLatin1Char('\x1f') + QString::number(extra) + QLatin1Char('\x1f') + text;
-}
+struct TextKey {
+  QFont font;
+  QString text;
+  int extra;  // what else the kept value depends on
+  bool operator==(const TextKey &other) const { return extra == other.extra && text == other.text && font == other.font; }
+};
 
-template <typename T>
-const T &keptFor(QCache<QString, T> &cache, const QString &key, const std::function<T()> &make) {
-  if (const T *found = cache.object(key)) return *found;
-  auto *made = new T(make());
-  cache.insert(key, made);
-  return *made;
-}
+size_t qHash(const TextKey &key, size_t seed = 0) { return qHashMulti(seed, key.font, key.text, key.extra); }
 
 qreal textAdvance(const QFont &font, const QString &text) {
-  static QCache<QString, qreal> advances(2048);
-  return keptFor<qreal>(advances, textKey(font, text, 0), [&] { return QFontMetricsF(font).horizontalAdvance(text); });
+  static QCache<TextKey, qreal> advances(2048);
+  const TextKey key{font, text, 0};
+  if (const qreal *found = advances.object(key)) return *found;
+  const qreal advance = QFontMetricsF(font).horizontalAdvance(text);
+  advances.insert(key, new qreal(advance));
+  return advance;
 }
 
 constexpr int kLabelFlags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextExpandTabs;
@@ -89,8 +90,8 @@ constexpr int kPriceFlags = Qt::AlignRight | Qt::TextExpandTabs;
 
 // The line a painter's drawText(rect, flags, text) lays out for one line of plain text, kept shaped.
 const QTextLayout &laidOutLine(const QFont &font, const QString &text, Qt::LayoutDirection direction, const QPaintDevice *device) {
-  static QCache<QString, QTextLayout> layouts(512);
-  const QString key = textKey(font, text, int(direction) * 100000 + device->logicalDpiY());
+  static QCache<TextKey, QTextLayout> layouts(512);
+  const TextKey key{font, text, int(direction) * 100000 + device->logicalDpiY()};
   if (const QTextLayout *found = layouts.object(key)) return *found;
   auto *layout = new QTextLayout(text, font, device);
   QTextOption option;
@@ -120,6 +121,17 @@ QSize labelTextSize(const QFont &font, const QString &text, int flags, const QPa
   if (!plainLine(text)) return QFontMetrics(font).boundingRect(QRect(0, 0, 2000, 2000), flags, text).size();
   const QTextLine line = laidOutLine(font, text, Qt::LeftToRight, device).lineAt(0);
   return {int(std::ceil(line.naturalTextWidth())), int(std::ceil(line.ascent() + line.descent()))};
+}
+
+// The height alone of a one-line text: a Latin text all of whose letters the font has stands as tall as the
+// font, so only others (Bengali is laid out with the font's Bengali face, or another font's) need laying out.
+int labelTextHeight(const QFont &font, const QString &text, int flags, const QPaintDevice *device) {
+  if (text.isEmpty()) return 0;
+  const QFontMetricsF metrics(font);
+  const QList<uint> letters = text.toUcs4();
+  const bool own = plainLine(text) && std::all_of(letters.begin(), letters.end(), [&](uint letter) { return letter < 0x370 && metrics.inFontUcs4(letter); });
+  if (own) return int(std::ceil(metrics.ascent() + metrics.descent()));
+  return labelTextSize(font, text, flags, device).height();
 }
 
 // `text` in `area` as a painter's drawText(area, flags, text) places one line of it, from the kept layout; cut
@@ -222,7 +234,8 @@ ImeiHistoryRow::ImeiHistoryRow(const QString &key, Content content, bool ruleAbo
     titleLine_ = QFontMetrics(titleFont_).lineSpacing();
     titleWidth_ = std::min(int(std::ceil(ihsd::textAdvance(titleFont_, content_.title))) + 1, ihsd::kTitleMostWanted);
   }
-  subtitleSize_ = ihsd::labelTextSize(subtitleFont_, content_.subtitle, ihsd::kLabelFlags & ~Qt::AlignVCenter, this);
+  // Only the subtitle's height counts: it is cut to the width the title leaves.
+  subtitleHeight_ = ihsd::labelTextHeight(subtitleFont_, content_.subtitle, ihsd::kLabelFlags & ~Qt::AlignVCenter, this);
   endSize_ = ihsd::labelTextSize(endFont_, content_.endText, content_.badge ? ihsd::kPriceFlags : ihsd::kLabelFlags & ~Qt::AlignVCenter, this);
   if (content_.badge) {
     badgeFont_ = kitFont(theme.labelMedium, QFont::Bold).resolve(font());
@@ -245,7 +258,7 @@ QSize pillSize(QSize text) { return text + QSize(2 * ihsd::kBadgePadX, 2 * ihsd:
 }  // namespace
 
 int ImeiHistoryRow::heightForWidth(int) const {
-  const int texts = titleLine_ + (content_.subtitle.isEmpty() ? 0 : ihsd::kLineGap + subtitleSize_.height());
+  const int texts = titleLine_ + (content_.subtitle.isEmpty() ? 0 : ihsd::kLineGap + subtitleHeight_);
   const int end = content_.badge ? endSize_.height() + ihsd::kEndGap + pillSize(badgeSize_).height() : endSize_.height();
   return (ruleAbove_ ? 1 : 0) + 2 * ihsd::kPadY + std::max({ihsd::kAvatar, texts, end});
 }
@@ -278,8 +291,8 @@ ImeiHistoryRow::Geometry ImeiHistoryRow::geometryAt(int width, int height) const
     if (titleShare < titleLine_) {
       titleShare = titleLine_;
       subtitleShare = shared - titleShare;
-    } else if (subtitleShare < subtitleSize_.height()) {
-      subtitleShare = subtitleSize_.height();
+    } else if (subtitleShare < subtitleHeight_) {
+      subtitleShare = subtitleHeight_;
       titleShare = shared - subtitleShare;
     }
     at.title = QRect(textsLeft, top, textsWidth, titleShare);

@@ -79,7 +79,7 @@ class ImeiHistoryRow final : public QWidget {
   QFont badgeFont_;
   int titleLine_ = 0;        // the title's line height (none when it is empty)
   int titleWidth_ = 0;       // its wanted width
-  QSize subtitleSize_;       // the subtitle's text size (empty when none)
+  int subtitleHeight_ = 0;   // the subtitle's text height (none when it is empty)
   QSize endSize_;            // the price's or amount's text size
   QSize badgeSize_;          // the badge's text size (empty when none)
   mutable QPixmap glyph_;
