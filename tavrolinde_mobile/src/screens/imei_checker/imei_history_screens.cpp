@@ -193,7 +193,7 @@ void paintRounded(QPainter &painter, const QRect &area, int radius, const QColor
   painter.restore();
 }
 
-// Where a row's label would lay out its pieces.
+// Where the pieces of a row stand, as a box layout of labels would place them.
 constexpr int kPadX = 16;
 constexpr int kPadY = 10;
 constexpr int kAvatar = 40;
