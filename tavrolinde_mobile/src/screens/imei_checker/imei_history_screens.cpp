@@ -415,6 +415,7 @@ void ImeiHistoryScreenBase::clearBody() {
     delete item;
   }
   footer_ = nullptr;
+  list_ = nullptr;
   column_ = nullptr;
   rendered_ = 0;
   listShown_ = false;
@@ -466,22 +467,29 @@ void ImeiHistoryScreenBase::show(bool loading, bool loadingMore, const std::opti
   }
   if (!listShown_ || !sameLeadingRows || count < rendered_) clearBody();
   listShown_ = true;
-  if (footer_) {
-    rowsLayout_->removeWidget(footer_);
-    footer_->deleteLater();
-    footer_ = nullptr;
+  // The list stacks its columns and the footer at the heights they ask for. A box layout there shared out
+  // the difference whenever a page made it taller than it had been laid out, so that every column, and
+  // every row in it, was resized twice a page.
+  if (!list_) {
+    list_ = new CardColumn(0, rows_);
+    rowsLayout_->addWidget(list_);
   }
+  delete footer_;  // the list forgets it at once
+  footer_ = nullptr;
   // Rows go into columns of a few dozen that remember their height: a page appended lays out the last
-  // column, and the list asks the others what they remember instead of measuring every row it holds.
+  // column, and the list asks the others what they remember instead of measuring every row it holds. A new
+  // column joins the list once filled, so that its rows are not shown and placed again one by one.
+  CardColumn *filling = nullptr;
   for (int i = rendered_; i < count; ++i) {
     if (i % ihsd::kRowsPerColumn == 0 || !column_) {
-      column_ = new CardColumn(0, rows_);
-      rowsLayout_->addWidget(column_);
+      if (filling) list_->append(filling);
+      column_ = filling = new CardColumn(0, list_);
     }
     column_->append(rowAt(i, i > 0, column_));
   }
+  if (filling) list_->append(filling);
   rendered_ = count;
-  footer_ = new QWidget(rows_);
+  footer_ = new QWidget(list_);
   footer_->setObjectName(key_ + QStringLiteral("-footer"));
   auto *footerLayout = new QVBoxLayout(footer_);
   if (loadingMore) {
@@ -493,7 +501,7 @@ void ImeiHistoryScreenBase::show(bool loading, bool loadingMore, const std::opti
     footerLayout->setContentsMargins(0, 0, 0, 0);
     footer_->setFixedHeight(64);
   }
-  rowsLayout_->addWidget(footer_);
+  list_->append(footer_);
 }
 
 void ImeiHistoryScreenBase::onScroll() {

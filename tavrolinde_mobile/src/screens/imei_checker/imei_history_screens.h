@@ -128,6 +128,7 @@ class ImeiHistoryScreenBase : public QWidget {
   QWidget *rows_;
   QVBoxLayout *rowsLayout_;
   QWidget *footer_ = nullptr;
+  CardColumn *list_ = nullptr;    // the columns of rows and the footer, one under the other
   CardColumn *column_ = nullptr;  // the last column of rows, which a further page fills first
   int rendered_ = 0;
   bool listShown_ = false;
