@@ -196,6 +196,31 @@ TEST(ImeiHistoryScreens, PagingNearTheEndAndNoRequestWithoutAFurtherPage) {
   EXPECT_EQ(rig.server.requestCount(), 2);
 }
 
+// A refresh that brings other orders replaces the rows shown: none of the old ones stay, and the new ones
+// stack from the top.
+TEST(ImeiHistoryScreens, ARefreshWithOtherOrdersReplacesTheList) {
+  ImeiRig rig;
+  Json before = Json::array();
+  for (int i = 0; i < 3; ++i) before.push_back(orderRow("old" + std::to_string(i), "paid", "success", 0));
+  Json after = Json::array({orderRow("new0", "paid", "failed", 0), orderRow("new1", "paid", "success", 0)});
+  rig.server.enqueue(QStringLiteral("GET"), QStringLiteral("/api/gadget/imei-checker/orders"),
+                     QList<LoopbackHttpResponse>{okData(Json{{"items", before}, {"has_more", false}}),
+                                                 okData(Json{{"items", after}, {"has_more", false}})});
+  auto *screen = rig.show([&](QWidget *parent) { return new ImeiCheckerHistoryScreen(*rig.container, rig.router.get(), parent); });
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.shows(QStringLiteral("imei-order-old2")); }));
+  EXPECT_EQ(screen->rowCount(), 3);
+  QTest::keyClick(screen, Qt::Key_F5);
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.shows(QStringLiteral("imei-order-new1")); }));
+  rig.settle(60);
+  EXPECT_EQ(screen->rowCount(), 2);
+  for (const char *gone : {"imei-order-old0", "imei-order-old1", "imei-order-old2"}) EXPECT_FALSE(rig.shows(QString::fromLatin1(gone))) << gone;
+  auto *list = rig.visible<QScrollArea>(QStringLiteral("imei-history-list"));
+  QWidget *first = rig.visible<QWidget>(QStringLiteral("imei-order-new0"));
+  QWidget *second = rig.visible<QWidget>(QStringLiteral("imei-order-new1"));
+  EXPECT_EQ(first->mapTo(list->widget(), QPoint(0, 0)).y(), 0);
+  EXPECT_EQ(second->mapTo(list->widget(), QPoint(0, 0)).y(), first->height());
+}
+
 TEST(ImeiHistoryScreens, AFailedFirstPageShowsTheErrorAndRetries) {
   ImeiRig rig;
   rig.server.enqueue(QStringLiteral("GET"), QStringLiteral("/api/gadget/imei-checker/wallet/history"),
