@@ -193,7 +193,7 @@ void paintRounded(QPainter &painter, const QRect &area, int radius, const QColor
   painter.restore();
 }
 
-// Where the pieces of a row stand, as a box layout of labels would place them.
+// Where the parts of a row stand, as a box layout of labels would place them.
 constexpr int kPadX = 16;
 constexpr int kPadY = 10;
 constexpr int kAvatar = 40;
@@ -272,7 +272,7 @@ QSize ImeiHistoryRow::minimumSizeHint() const {
   return {2 * ihsd::kPadX + ihsd::kAvatar + 2 * ihsd::kGap + endWidth(), heightForWidth(0)};
 }
 
-// The pieces where the row's box layout placed them: the avatar and the end centred in the height, the title
+// Each part where the row's box layout placed it: the avatar and the end centred in the height, the title
 // and subtitle sharing it (each at least its line, the rest split evenly), the title at the top of its share
 // and the subtitle centred in its own.
 ImeiHistoryRow::Geometry ImeiHistoryRow::geometryAt(int width, int height) const {
