@@ -11,28 +11,34 @@
 #include "tavrolinde_shared/src/state/provider_container.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
 #include "tavrolinde_shared/src/tokens/theme_builder.h"
+#include "tavrolinde_shared/src/tokens/virarozi_colors.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 #include "tavrolinde_shared/src/widgets/button_spinner.h"
 #include "tavrolinde_shared/src/widgets/empty_state.h"
-#include "tavrolinde_shared/src/widgets/line_capped_label.h"
+#include "tavrolinde_shared/src/widgets/capped_lines.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
+#include <QCache>
 #include <QDateTime>
-#include <QHBoxLayout>
+#include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLocale>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
+#include <QTextLayout>
 #include <QTimer>
 #include <QUrl>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 
 namespace tavro {
 
@@ -41,14 +47,6 @@ namespace imei_history_screens_detail {
 using namespace imei_checker_detail;
 
 constexpr int kRowsPerColumn = 50;
-
-QLabel *rowLabel(const QString &text, const QFont &font, ColorToken tone, QWidget *parent) {
-  auto *label = new QLabel(text, parent);
-  label->setTextFormat(Qt::PlainText);
-  label->setFont(font);
-  bindTextColor(label, tone);
-  return label;
-}
 
 QToolButton *barButton(const QString &key, const QString &icon, const QString &tip, QWidget *parent) {
   auto *button = new QToolButton(parent);
@@ -66,78 +64,297 @@ QString dhakaTime(qint64 seconds, bool bn) {
                              QLocale(bn ? QLocale::Bengali : QLocale::English, bn ? QLocale::Bangladesh : QLocale::UnitedStates));
 }
 
-QWidget *avatar(const QString &icon, QWidget *parent) {
-  auto *disc = new TonePanel(ColorToken::surfaceSunken, std::nullopt, 20, parent);
-  disc->setFixedSize(40, 40);
-  auto *glyph = new QLabel(disc);
-  glyph->setPixmap(themedPixmap(icon, ColorToken::fgMuted, 20, parent));
-  glyph->setGeometry(10, 10, 20, 20);
-  return disc;
-}
-
-// A history row: avatar, title over subtitle, and what stands at the end; a tap runs `onTap` when given.
-class HistoryRow final : public QWidget {
- public:
-  HistoryRow(const QString &key, std::function<void()> onTap, QWidget *parent) : QWidget(parent), onTap_(std::move(onTap)) {
-    setObjectName(key);
-    if (onTap_) setCursor(Qt::PointingHandCursor);
-  }
-
- protected:
-  void mouseReleaseEvent(QMouseEvent *event) override {
-    if (onTap_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
-      QTimer::singleShot(0, parentWidget(), onTap_);
-    }
-  }
-
- private:
-  std::function<void()> onTap_;
+// Measuring or laying out a text shapes it, and a Bengali one costs more than all the rest of a row; a shop's
+// history repeats its few service names and badges on every row, and a row paints its texts again whenever
+// the list scrolls. So each text is measured and laid out once per font, and kept for a while.
+struct TextKey {
+  QFont font;
+  QString text;
+  int extra;  // what else the kept value depends on
+  bool operator==(const TextKey &other) const { return extra == other.extra && text == other.text && font == other.font; }
 };
 
-QWidget *historyRow(const QString &key, const QString &icon, const QString &title, const QString &subtitle, QWidget *trailing,
-                    std::function<void()> onTap, QWidget *parent) {
-  auto *row = new HistoryRow(key, std::move(onTap), parent);
-  const TextTheme &theme = kitTextTheme();
-  auto *line = new QHBoxLayout(row);
-  line->setContentsMargins(16, 10, 16, 10);
-  line->setSpacing(12);
-  line->addWidget(avatar(icon, row), 0, Qt::AlignVCenter);
-  auto *texts = new QVBoxLayout;
-  texts->setSpacing(2);
-  auto *head = new LineCappedLabel(1, ColorToken::fg, row);
-  head->setObjectName(QStringLiteral("imei-row-title"));
-  head->setFont(kitFont(theme.bodyLarge, QFont::DemiBold));
-  head->setText(title);
-  texts->addWidget(head);
-  if (!subtitle.isEmpty()) {
-    QLabel *sub = rowLabel(subtitle, kitFont(theme.bodySmall), ColorToken::fgMuted, row);
-    sub->setObjectName(QStringLiteral("imei-row-subtitle"));
-    sub->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    texts->addWidget(sub);
-  }
-  line->addLayout(texts, 1);
-  line->addWidget(trailing, 0, Qt::AlignVCenter | Qt::AlignRight);
-  return row;
+size_t qHash(const TextKey &key, size_t seed = 0) { return qHashMulti(seed, key.font, key.text, key.extra); }
+
+qreal textAdvance(const QFont &font, const QString &text) {
+  static QCache<TextKey, qreal> advances(2048);
+  const TextKey key{font, text, 0};
+  if (const qreal *found = advances.object(key)) return *found;
+  const qreal advance = QFontMetricsF(font).horizontalAdvance(text);
+  advances.insert(key, new qreal(advance));
+  return advance;
 }
 
-QWidget *statusBadge(const ImeiCheckOrderSummary &order, bool bn, QWidget *parent) {
-  const StatusBadgeLook look = statusBadgeLook(order, bn);
-  auto *pill = new TonePanel(look.fill, std::nullopt, 10, parent);
-  pill->setObjectName(QStringLiteral("imei-order-badge"));
-  auto *row = new QHBoxLayout(pill);
-  row->setContentsMargins(8, 2, 8, 2);
-  QLabel *text = rowLabel(look.text, kitFont(kitTextTheme().labelMedium, QFont::Bold), look.foreground, pill);
-  text->setObjectName(QStringLiteral("imei-order-badge-text"));
-  QFont font = text->font();
-  font.setPixelSize(12);
-  text->setFont(font);
-  row->addWidget(text);
-  return pill;
+constexpr int kLabelFlags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextExpandTabs;
+constexpr int kPriceFlags = Qt::AlignRight | Qt::TextExpandTabs;
+
+// The line a painter's drawText(rect, flags, text) lays out for one line of plain text, kept shaped.
+const QTextLayout &laidOutLine(const QFont &font, const QString &text, Qt::LayoutDirection direction, const QPaintDevice *device) {
+  static QCache<TextKey, QTextLayout> layouts(512);
+  const TextKey key{font, text, int(direction) * 100000 + device->logicalDpiY()};
+  if (const QTextLayout *found = layouts.object(key)) return *found;
+  auto *layout = new QTextLayout(text, font, device);
+  QTextOption option;
+  option.setTextDirection(direction);
+  option.setAlignment(Qt::AlignLeft);
+  layout->setTextOption(option);
+  layout->setCacheEnabled(true);
+  layout->beginLayout();
+  QTextLine line = layout->createLine();
+  line.setLineWidth(0x01000000);
+  line.setPosition(QPointF(0, 0));
+  layout->endLayout();
+  layouts.insert(key, layout);
+  return *layout;
 }
+
+bool plainLine(const QString &text) {
+  return std::none_of(text.begin(), text.end(), [](QChar c) {
+    return c == u'\n' || c == u'\r' || c == u'\t' || c == QChar(0x9c) || c == QChar::LineSeparator;
+  });
+}
+
+// A text's size as a plain label of `flags` wants it (what its font metrics' bounding rectangle gives for
+// one line: the laid-out line's width and height rounded up), from the line that paints it.
+QSize labelTextSize(const QFont &font, const QString &text, int flags, const QPaintDevice *device) {
+  if (text.isEmpty()) return {0, 0};
+  if (!plainLine(text)) return QFontMetrics(font).boundingRect(QRect(0, 0, 2000, 2000), flags, text).size();
+  const QTextLine line = laidOutLine(font, text, Qt::LeftToRight, device).lineAt(0);
+  return {int(std::ceil(line.naturalTextWidth())), int(std::ceil(line.ascent() + line.descent()))};
+}
+
+// The height alone of a one-line text: a Latin text all of whose letters the font has stands as tall as the
+// font, so only others (Bengali is laid out with the font's Bengali face, or another font's) need laying out.
+int labelTextHeight(const QFont &font, const QString &text, int flags, const QPaintDevice *device) {
+  if (text.isEmpty()) return 0;
+  const QFontMetricsF metrics(font);
+  const QList<uint> letters = text.toUcs4();
+  const bool own = plainLine(text) && std::all_of(letters.begin(), letters.end(), [&](uint letter) { return letter < 0x370 && metrics.inFontUcs4(letter); });
+  if (own) return int(std::ceil(metrics.ascent() + metrics.descent()));
+  return labelTextSize(font, text, flags, device).height();
+}
+
+// `text` in `area` as a painter's drawText(area, flags, text) places one line of it, from the kept layout; cut
+// at `clip`. Texts that drawText would change first (line breaks, tabs) are left to it.
+void drawLabelText(QPainter &painter, const QRect &clip, const QRect &area, int flags, const QFont &font, const QColor &color,
+                   const QString &text) {
+  if (text.isEmpty() || clip.isEmpty()) return;
+  painter.save();
+  painter.setClipRect(clip, Qt::IntersectClip);
+  painter.setFont(font);
+  painter.setPen(color);
+  if (!plainLine(text)) {
+    painter.drawText(area, flags, text);
+    painter.restore();
+    return;
+  }
+  const Qt::LayoutDirection direction = (flags & Qt::TextForceLeftToRight)    ? Qt::LeftToRight
+                                        : (flags & Qt::TextForceRightToLeft) ? Qt::RightToLeft
+                                                                              : painter.layoutDirection();
+  const int aligned = int(QStyle::visualAlignment(direction, Qt::Alignment(flags)));
+  const QTextLayout &layout = laidOutLine(font, text, direction, painter.device());
+  const QTextLine line = layout.lineAt(0);
+  const qreal height = line.ascent() + line.descent();  // unrounded, as drawText centres it
+  const qreal width = line.naturalTextWidth();
+  qreal yoff = 0;
+  if (aligned & Qt::AlignBottom) {
+    yoff = area.height() - height;
+  } else if (aligned & Qt::AlignVCenter) {
+    yoff = (area.height() - height) / 2;
+  }
+  qreal boundsX = 0;
+  if (aligned & Qt::AlignRight) {
+    boundsX = area.width() - width;
+  } else if (aligned & Qt::AlignHCenter) {
+    boundsX = (area.width() - width) / 2;
+  }
+  const QRectF r(area);
+  if (!r.contains(QRectF(r.x() + boundsX, r.y() + yoff, width, height))) painter.setClipRect(r, Qt::IntersectClip);
+  const qreal advance = line.horizontalAdvance();
+  qreal xoff = 0;
+  if (aligned & Qt::AlignRight) {
+    xoff = r.width() - advance;
+  } else if (aligned & Qt::AlignHCenter) {
+    xoff = (r.width() - advance) / 2;
+  }
+  line.draw(&painter, QPointF(r.x() + xoff, r.y() + yoff));
+  painter.restore();
+}
+
+int labelDirection(const QString &text) { return text.isRightToLeft() ? Qt::TextForceRightToLeft : Qt::TextForceLeftToRight; }
+
+// A rounded panel as a tone panel too small for its cached corners paints it.
+void paintRounded(QPainter &painter, const QRect &area, int radius, const QColor &fill) {
+  painter.save();
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(fill);
+  painter.drawRoundedRect(QRectF(area), radius, radius);
+  painter.restore();
+}
+
+// Where the parts of a row stand, as a box layout of labels would place them.
+constexpr int kPadX = 16;
+constexpr int kPadY = 10;
+constexpr int kAvatar = 40;
+constexpr int kGlyph = 20;
+constexpr int kGap = 12;
+constexpr int kLineGap = 2;
+constexpr int kEndGap = 4;
+constexpr int kTitleMostWanted = 480;
+constexpr int kBadgePadX = 8;
+constexpr int kBadgePadY = 2;
+constexpr int kBadgeRadius = 10;
 
 }  // namespace imei_history_screens_detail
 
 namespace ihsd = imei_history_screens_detail;
+
+struct ImeiHistoryRow::Geometry {
+  QRect avatar;
+  QRect title;
+  QRect subtitle;
+  QRect end;
+  QRect pill;
+};
+
+ImeiHistoryRow::ImeiHistoryRow(const QString &key, Content content, bool ruleAbove, std::function<void()> onTap, QWidget *parent)
+    : QWidget(parent), content_(std::move(content)), ruleAbove_(ruleAbove), onTap_(std::move(onTap)) {
+  setObjectName(key);
+  if (onTap_) setCursor(Qt::PointingHandCursor);
+  QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+  policy.setHeightForWidth(true);
+  setSizePolicy(policy);
+  repaintOnThemeChange(this);
+  const TextTheme &theme = kitTextTheme();
+  titleFont_ = kitFont(theme.bodyLarge, QFont::DemiBold).resolve(font());
+  subtitleFont_ = kitFont(theme.bodySmall).resolve(font());
+  endFont_ = kitFont(theme.bodyMedium, content_.endWeight).resolve(font());
+  if (!content_.title.isEmpty()) {
+    titleLine_ = QFontMetrics(titleFont_).lineSpacing();
+    titleWidth_ = std::min(int(std::ceil(ihsd::textAdvance(titleFont_, content_.title))) + 1, ihsd::kTitleMostWanted);
+  }
+  // Only the subtitle's height counts: it is cut to the width the title leaves.
+  subtitleHeight_ = ihsd::labelTextHeight(subtitleFont_, content_.subtitle, ihsd::kLabelFlags & ~Qt::AlignVCenter, this);
+  endSize_ = ihsd::labelTextSize(endFont_, content_.endText, content_.badge ? ihsd::kPriceFlags : ihsd::kLabelFlags & ~Qt::AlignVCenter, this);
+  if (content_.badge) {
+    badgeFont_ = kitFont(theme.labelMedium, QFont::Bold).resolve(font());
+    badgeFont_.setPixelSize(12);
+    badgeSize_ = ihsd::labelTextSize(badgeFont_, *content_.badge, ihsd::kLabelFlags & ~Qt::AlignVCenter, this);
+  }
+  // Painted, so a screen reader reads the row's texts from here.
+  setAccessibleName(content_.title);
+  QStringList described;
+  for (const QString &part : {content_.subtitle, content_.endText, badgeText()}) {
+    if (!part.isEmpty()) described.append(part);
+  }
+  setAccessibleDescription(described.join(QStringLiteral(" · ")));
+}
+
+namespace {
+
+QSize pillSize(QSize text) { return text + QSize(2 * ihsd::kBadgePadX, 2 * ihsd::kBadgePadY); }
+
+}  // namespace
+
+int ImeiHistoryRow::heightForWidth(int) const {
+  const int texts = titleLine_ + (content_.subtitle.isEmpty() ? 0 : ihsd::kLineGap + subtitleHeight_);
+  const int end = content_.badge ? endSize_.height() + ihsd::kEndGap + pillSize(badgeSize_).height() : endSize_.height();
+  return (ruleAbove_ ? 1 : 0) + 2 * ihsd::kPadY + std::max({ihsd::kAvatar, texts, end});
+}
+
+int ImeiHistoryRow::endWidth() const { return content_.badge ? std::max(endSize_.width(), pillSize(badgeSize_).width()) : endSize_.width(); }
+
+// As wide as the title wants (the subtitle is cut to what the title leaves) and what stands at the end.
+QSize ImeiHistoryRow::sizeHint() const { return {minimumSizeHint().width() + titleWidth_, heightForWidth(0)}; }
+
+QSize ImeiHistoryRow::minimumSizeHint() const {
+  return {2 * ihsd::kPadX + ihsd::kAvatar + 2 * ihsd::kGap + endWidth(), heightForWidth(0)};
+}
+
+// Each part where the row's box layout placed it: the avatar and the end centred in the height, the title
+// and subtitle sharing it (each at least its line, the rest split evenly), the title at the top of its share
+// and the subtitle centred in its own.
+ImeiHistoryRow::Geometry ImeiHistoryRow::geometryAt(int width, int height) const {
+  Geometry at;
+  const int top = (ruleAbove_ ? 1 : 0) + ihsd::kPadY;
+  const int inner = std::max(0, height - top - ihsd::kPadY);
+  at.avatar = QRect(ihsd::kPadX, top + (inner - ihsd::kAvatar) / 2, ihsd::kAvatar, ihsd::kAvatar);
+  const int textsLeft = ihsd::kPadX + ihsd::kAvatar + ihsd::kGap;
+  const int textsWidth = std::max(0, width - textsLeft - ihsd::kGap - endWidth() - ihsd::kPadX);
+  if (content_.subtitle.isEmpty()) {
+    at.title = QRect(textsLeft, top, textsWidth, inner);
+  } else {
+    const int shared = std::max(0, inner - ihsd::kLineGap);
+    int titleShare = (shared + 1) / 2;
+    int subtitleShare = shared / 2;
+    if (titleShare < titleLine_) {
+      titleShare = titleLine_;
+      subtitleShare = shared - titleShare;
+    } else if (subtitleShare < subtitleHeight_) {
+      subtitleShare = subtitleHeight_;
+      titleShare = shared - subtitleShare;
+    }
+    at.title = QRect(textsLeft, top, textsWidth, titleShare);
+    at.subtitle = QRect(textsLeft, top + titleShare + ihsd::kLineGap, textsWidth, subtitleShare);
+  }
+  const int endLeft = width - ihsd::kPadX - endWidth();
+  if (content_.badge) {
+    const QSize pill = pillSize(badgeSize_);
+    const int endTop = top + (inner - (endSize_.height() + ihsd::kEndGap + pill.height())) / 2;
+    at.end = QRect(QPoint(endLeft + endWidth() - endSize_.width(), endTop), endSize_);
+    at.pill = QRect(QPoint(endLeft + endWidth() - pill.width(), endTop + endSize_.height() + ihsd::kEndGap), pill);
+  } else {
+    at.end = QRect(QPoint(endLeft, top + (inner - endSize_.height()) / 2), endSize_);
+  }
+  return at;
+}
+
+QString ImeiHistoryRow::shownTitle() const { return titleAt(geometryAt(width(), height()).title.width()); }
+
+// The title's one line at `width`: the whole title when it fits with a pixel to spare, else cut with an
+// ellipsis by whole letters.
+QString ImeiHistoryRow::titleAt(int width) const {
+  if (content_.title.isEmpty() || width <= 0) return {};
+  if (elided_.first == width) return elided_.second;
+  const bool fits = !content_.title.contains(QLatin1Char('\n')) && ihsd::textAdvance(titleFont_, content_.title) <= width - 1;
+  elided_ = {width, fits ? content_.title.trimmed() : cappedLines(content_.title, titleFont_, width, 1).value(0)};
+  return elided_.second;
+}
+
+void ImeiHistoryRow::paintEvent(QPaintEvent *) {
+  QPainter painter(this);
+  const ViraroziColors &colors = ViraroziColors::of(this);
+  if (ruleAbove_) painter.fillRect(QRect(0, 0, width(), 1), colors.get(ColorToken::border));
+  const Geometry at = geometryAt(width(), height());
+  ihsd::paintRounded(painter, at.avatar, ihsd::kAvatar / 2, colors.get(ColorToken::surfaceSunken));
+  const QColor glyphColor = colors.get(ColorToken::fgMuted);
+  if (glyph_.isNull() || glyphColor_ != glyphColor.rgba()) {
+    glyph_ = themedPixmap(content_.icon, ColorToken::fgMuted, ihsd::kGlyph, this);
+    glyphColor_ = glyphColor.rgba();
+  }
+  const int inset = (ihsd::kAvatar - ihsd::kGlyph) / 2;
+  painter.drawPixmap(at.avatar.topLeft() + QPoint(inset, inset), glyph_);
+  // The title's line stands at the top of its share, as a capped label paints it.
+  ihsd::drawLabelText(painter, at.title, QRect(at.title.topLeft(), QSize(at.title.width(), titleLine_)), Qt::AlignLeft | Qt::AlignVCenter,
+                      titleFont_, colors.get(ColorToken::fg), titleAt(at.title.width()));
+  ihsd::drawLabelText(painter, at.subtitle, at.subtitle, ihsd::kLabelFlags | ihsd::labelDirection(content_.subtitle), subtitleFont_,
+                      colors.get(ColorToken::fgMuted), content_.subtitle);
+  ihsd::drawLabelText(painter, at.end, at.end, (content_.badge ? ihsd::kPriceFlags : ihsd::kLabelFlags) | ihsd::labelDirection(content_.endText), endFont_,
+                      colors.get(content_.endTone), content_.endText);
+  if (content_.badge) {
+    ihsd::paintRounded(painter, at.pill, ihsd::kBadgeRadius, colors.get(content_.badgeFill));
+    const QRect text = at.pill.adjusted(ihsd::kBadgePadX, ihsd::kBadgePadY, -ihsd::kBadgePadX, -ihsd::kBadgePadY);
+    ihsd::drawLabelText(painter, text, text, ihsd::kLabelFlags | ihsd::labelDirection(*content_.badge), badgeFont_, colors.get(content_.badgeText),
+                        *content_.badge);
+  }
+}
+
+void ImeiHistoryRow::mouseReleaseEvent(QMouseEvent *event) {
+  if (onTap_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
+    QTimer::singleShot(0, parentWidget(), onTap_);
+  }
+}
 
 ImeiHistoryScreenBase::ImeiHistoryScreenBase(ProviderContainer &container, Router *router, const QString &key, const QString &title,
                                              QString fallbackRoute, QWidget *parent)
@@ -198,6 +415,7 @@ void ImeiHistoryScreenBase::clearBody() {
     delete item;
   }
   footer_ = nullptr;
+  list_ = nullptr;
   column_ = nullptr;
   rendered_ = 0;
   listShown_ = false;
@@ -249,27 +467,29 @@ void ImeiHistoryScreenBase::show(bool loading, bool loadingMore, const std::opti
   }
   if (!listShown_ || !sameLeadingRows || count < rendered_) clearBody();
   listShown_ = true;
-  if (footer_) {
-    rowsLayout_->removeWidget(footer_);
-    footer_->deleteLater();
-    footer_ = nullptr;
+  // The list stacks its columns and the footer at the heights they ask for. A box layout there shared out
+  // the difference whenever a page made it taller than it had been laid out, so that every column, and
+  // every row in it, was resized twice a page.
+  if (!list_) {
+    list_ = new CardColumn(0, rows_);
+    rowsLayout_->addWidget(list_);
   }
+  delete footer_;  // the list forgets it at once
+  footer_ = nullptr;
   // Rows go into columns of a few dozen that remember their height: a page appended lays out the last
-  // column, and the list asks the others what they remember instead of measuring every row it holds.
+  // column, and the list asks the others what they remember instead of measuring every row it holds. A new
+  // column joins the list once filled, so that its rows are not shown and placed again one by one.
+  CardColumn *filling = nullptr;
   for (int i = rendered_; i < count; ++i) {
     if (i % ihsd::kRowsPerColumn == 0 || !column_) {
-      column_ = new CardColumn(0, rows_);
-      rowsLayout_->addWidget(column_);
+      if (filling) list_->append(filling);
+      column_ = filling = new CardColumn(0, list_);
     }
-    if (i > 0) {
-      auto *divider = new TonePanel(ColorToken::border, std::nullopt, 0, column_);
-      divider->setFixedHeight(1);
-      column_->append(divider);
-    }
-    column_->append(rowAt(i, column_));
+    column_->append(rowAt(i, i > 0, column_));
   }
+  if (filling) list_->append(filling);
   rendered_ = count;
-  footer_ = new QWidget(rows_);
+  footer_ = new QWidget(list_);
   footer_->setObjectName(key_ + QStringLiteral("-footer"));
   auto *footerLayout = new QVBoxLayout(footer_);
   if (loadingMore) {
@@ -281,7 +501,7 @@ void ImeiHistoryScreenBase::show(bool loading, bool loadingMore, const std::opti
     footerLayout->setContentsMargins(0, 0, 0, 0);
     footer_->setFixedHeight(64);
   }
-  rowsLayout_->addWidget(footer_);
+  list_->append(footer_);
 }
 
 void ImeiHistoryScreenBase::onScroll() {
@@ -318,27 +538,25 @@ void ImeiCheckerHistoryScreen::startLoadMore() {
   fireAndForget(container_.notifier(imeiCheckerHistoryProvider).loadMore(), QStringLiteral("imei.history.more"));
 }
 
-QWidget *ImeiCheckerHistoryScreen::rowAt(int index, QWidget *parent) {
+QWidget *ImeiCheckerHistoryScreen::rowAt(int index, bool ruleAbove, QWidget *parent) {
   const ImeiCheckOrderSummary &order = state_.items.at(index);
   const bool bn = bengali_;
-  QString subtitle = order.imei;
-  if (order.createdAt >= 1) subtitle += QStringLiteral(" · ") + ihsd::dhakaTime(order.createdAt, bn);
-  auto *trailing = new QWidget(parent);
-  auto *column = new QVBoxLayout(trailing);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(4);
-  QLabel *price = ihsd::rowLabel(imei_checker_detail::imeiMoney(order.tenantPriceMinor, bn),
-                                 kitFont(kitTextTheme().bodyMedium, QFont::DemiBold), ColorToken::fg, trailing);
-  price->setObjectName(QStringLiteral("imei-order-price"));
-  price->setAlignment(Qt::AlignRight);
-  column->addWidget(price, 0, Qt::AlignRight);
-  column->addWidget(ihsd::statusBadge(order, bn, trailing), 0, Qt::AlignRight);
+  ImeiHistoryRow::Content content;
+  content.icon = QStringLiteral("phone");
+  content.title = order.serviceName;
+  content.subtitle = order.imei;
+  if (order.createdAt >= 1) content.subtitle += QStringLiteral(" · ") + ihsd::dhakaTime(order.createdAt, bn);
+  content.endText = imei_checker_detail::imeiMoney(order.tenantPriceMinor, bn);
+  const imei_checker_detail::StatusBadgeLook look = imei_checker_detail::statusBadgeLook(order, bn);
+  content.badge = look.text;
+  content.badgeText = look.foreground;
+  content.badgeFill = look.fill;
   const QString id = order.id;
-  return ihsd::historyRow(QStringLiteral("imei-order-") + order.id, QStringLiteral("phone"), order.serviceName, subtitle, trailing,
-                          [this, id] {
-                            if (router_) router_->push(QStringLiteral("/home/imei-checker?order=") + QString::fromLatin1(QUrl::toPercentEncoding(id)));
-                          },
-                          parent);
+  return new ImeiHistoryRow(QStringLiteral("imei-order-") + order.id, std::move(content), ruleAbove,
+                            [this, id] {
+                              if (router_) router_->push(QStringLiteral("/home/imei-checker?order=") + QString::fromLatin1(QUrl::toPercentEncoding(id)));
+                            },
+                            parent);
 }
 
 // --- the wallet history -----------------------------------------------------------------------------------
@@ -370,16 +588,17 @@ void ImeiWalletHistoryScreen::startLoadMore() {
   fireAndForget(container_.notifier(imeiWalletHistoryProvider).loadMore(), QStringLiteral("imei.wallet-history.more"));
 }
 
-QWidget *ImeiWalletHistoryScreen::rowAt(int index, QWidget *parent) {
+QWidget *ImeiWalletHistoryScreen::rowAt(int index, bool ruleAbove, QWidget *parent) {
   const ImeiWalletEntry &entry = state_.items.at(index);
   const bool bn = bengali_;
-  QLabel *amount = ihsd::rowLabel(imei_checker_detail::walletDeltaText(entry.deltaMinor, bn),
-                                  kitFont(kitTextTheme().bodyMedium, QFont::Bold), entry.deltaMinor >= 0 ? ColorToken::success : ColorToken::fg,
-                                  parent);
-  amount->setObjectName(QStringLiteral("imei-wallet-entry-amount"));
-  return ihsd::historyRow(QStringLiteral("imei-wallet-entry-") + entry.id, imei_checker_detail::walletReasonIcon(entry.reason),
-                          imei_checker_detail::walletReasonLabel(entry.reason, bn),
-                          entry.createdAt >= 1 ? ihsd::dhakaTime(entry.createdAt, bn) : QString(), amount, nullptr, parent);
+  ImeiHistoryRow::Content content;
+  content.icon = imei_checker_detail::walletReasonIcon(entry.reason);
+  content.title = imei_checker_detail::walletReasonLabel(entry.reason, bn);
+  if (entry.createdAt >= 1) content.subtitle = ihsd::dhakaTime(entry.createdAt, bn);
+  content.endText = imei_checker_detail::walletDeltaText(entry.deltaMinor, bn);
+  content.endTone = entry.deltaMinor >= 0 ? ColorToken::success : ColorToken::fg;
+  content.endWeight = QFont::Bold;
+  return new ImeiHistoryRow(QStringLiteral("imei-wallet-entry-") + entry.id, std::move(content), ruleAbove, nullptr, parent);
 }
 
 }  // namespace tavro

@@ -5,9 +5,15 @@
 #pragma once
 
 #include "tavrolinde_mobile/src/state/imei_histories.h"
+#include "tavrolinde_shared/src/tokens/color_token.h"
 
+#include <QFont>
+#include <QPixmap>
 #include <QPointer>
 #include <QWidget>
+
+#include <functional>
+#include <optional>
 
 class QScrollArea;
 class QVBoxLayout;
@@ -17,6 +23,69 @@ namespace tavro {
 class CardColumn;
 class ProviderContainer;
 class Router;
+
+// One row of either history, painted by itself: a long history holds thousands, and a row of a dozen
+// nested, styled widgets made each appended page cost several frames. The round avatar with its icon, the
+// title (one line, elided) over the subtitle, and at the end the price over the status badge or the wallet
+// amount; a 1-pixel rule above every row but the first. A tap runs `onTap` when given.
+class ImeiHistoryRow final : public QWidget {
+  Q_OBJECT
+
+ public:
+  struct Content {
+    QString icon;
+    QString title;
+    QString subtitle;  // none when empty
+    QString endText;   // the price, or the wallet amount
+    ColorToken endTone = ColorToken::fg;
+    int endWeight = QFont::DemiBold;
+    // The status badge under the price, when the row has one.
+    std::optional<QString> badge;
+    ColorToken badgeText = ColorToken::fg;
+    ColorToken badgeFill = ColorToken::surfaceSunken;
+  };
+
+  ImeiHistoryRow(const QString &key, Content content, bool ruleAbove, std::function<void()> onTap, QWidget *parent);
+
+  // What the row shows, as read by a screen reader and by tests.
+  const QString &title() const { return content_.title; }
+  const QString &subtitle() const { return content_.subtitle; }
+  const QString &endText() const { return content_.endText; }
+  QString badgeText() const { return content_.badge.value_or(QString()); }
+  // The title as painted at the row's width (elided when it does not fit).
+  QString shownTitle() const;
+
+  bool hasHeightForWidth() const override { return true; }
+  int heightForWidth(int width) const override;
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
+
+ protected:
+  void paintEvent(QPaintEvent *event) override;
+  void mouseReleaseEvent(QMouseEvent *event) override;
+
+ private:
+  struct Geometry;
+  Geometry geometryAt(int width, int height) const;
+  int endWidth() const;
+  QString titleAt(int width) const;
+
+  Content content_;
+  bool ruleAbove_;
+  std::function<void()> onTap_;
+  QFont titleFont_;
+  QFont subtitleFont_;
+  QFont endFont_;
+  QFont badgeFont_;
+  int titleLine_ = 0;        // the title's line height (none when it is empty)
+  int titleWidth_ = 0;       // its wanted width
+  int subtitleHeight_ = 0;   // the subtitle's text height (none when it is empty)
+  QSize endSize_;            // the price's or amount's text size
+  QSize badgeSize_;          // the badge's text size (empty when none)
+  mutable QPixmap glyph_;
+  mutable QRgb glyphColor_ = 0;
+  mutable std::pair<int, QString> elided_{-1, QString()};  // the title at the last width painted
+};
 
 // What the two twins share: the app bar, the body's states and the paging by scroll.
 class ImeiHistoryScreenBase : public QWidget {
@@ -36,8 +105,8 @@ class ImeiHistoryScreenBase : public QWidget {
 
   virtual void startRefresh() = 0;
   virtual void startLoadMore() = 0;
-  // Builds one row of the item at `index`.
-  virtual QWidget *rowAt(int index, QWidget *parent) = 0;
+  // Builds one row of the item at `index`, with the rule above it when it is not the first.
+  virtual QWidget *rowAt(int index, bool ruleAbove, QWidget *parent) = 0;
   virtual int itemCount() const = 0;
 
   // Shows the body for the controller's state: rows appended in place when only new items came.
@@ -59,6 +128,7 @@ class ImeiHistoryScreenBase : public QWidget {
   QWidget *rows_;
   QVBoxLayout *rowsLayout_;
   QWidget *footer_ = nullptr;
+  CardColumn *list_ = nullptr;    // the columns of rows and the footer, one under the other
   CardColumn *column_ = nullptr;  // the last column of rows, which a further page fills first
   int rendered_ = 0;
   bool listShown_ = false;
@@ -73,7 +143,7 @@ class ImeiCheckerHistoryScreen final : public ImeiHistoryScreenBase {
  private:
   void startRefresh() override;
   void startLoadMore() override;
-  QWidget *rowAt(int index, QWidget *parent) override;
+  QWidget *rowAt(int index, bool ruleAbove, QWidget *parent) override;
   int itemCount() const override { return int(state_.items.size()); }
 
   ImeiCheckerHistoryState state_;
@@ -88,7 +158,7 @@ class ImeiWalletHistoryScreen final : public ImeiHistoryScreenBase {
  private:
   void startRefresh() override;
   void startLoadMore() override;
-  QWidget *rowAt(int index, QWidget *parent) override;
+  QWidget *rowAt(int index, bool ruleAbove, QWidget *parent) override;
   int itemCount() const override { return int(state_.items.size()); }
 
   ImeiWalletHistoryState state_;

@@ -209,8 +209,9 @@ TEST(ImeiResultTreeTest, AHeightDoesNotDependOnTheWidthsAskedBefore) {
   EXPECT_GT(narrow.heightForWidth(130), narrow.heightForWidth(900));
 }
 
-Json orderRow(const std::string &id, const char *payment, const char *check, qint64 created) {
-  return Json{{"id", id}, {"service_name_snapshot", "Apple Carrier + SIM-Lock"}, {"imei", "490154203237518"},
+Json orderRow(const std::string &id, const char *payment, const char *check, qint64 created,
+              const char *service = "Apple Carrier + SIM-Lock") {
+  return Json{{"id", id}, {"service_name_snapshot", service}, {"imei", "490154203237518"},
               {"tenant_price_minor", 15000}, {"payment_status", payment}, {"check_status", check}, {"created_at", created}};
 }
 
@@ -221,16 +222,50 @@ TEST(ImeiHistoryScreens, CheckRowsBadgesAndWhereARowLeads) {
                                {"has_more", false}}));
   rig.show([&](QWidget *parent) { return new ImeiCheckerHistoryScreen(*rig.container, rig.router.get(), parent); });
   ASSERT_TRUE(rig.settleUntil([&] { return rig.shows(QStringLiteral("imei-order-o2")); }));
-  QWidget *first = rig.visible<QWidget>(QStringLiteral("imei-order-o1"));
-  EXPECT_EQ(test::findNamed<QLabel>(first, QStringLiteral("imei-row-subtitle"))->text(), QStringLiteral("490154203237518"));
-  EXPECT_EQ(test::findNamed<QLabel>(first, QStringLiteral("imei-order-badge-text"))->text(), QStringLiteral("Incomplete"));
-  EXPECT_EQ(test::findNamed<QLabel>(first, QStringLiteral("imei-order-price"))->text(), QStringLiteral("Tk 150.00"));
-  QWidget *second = rig.visible<QWidget>(QStringLiteral("imei-order-o2"));
-  EXPECT_TRUE(test::findNamed<QLabel>(second, QStringLiteral("imei-row-subtitle"))->text().startsWith(QStringLiteral("490154203237518 · ")));
-  EXPECT_EQ(test::findNamed<QLabel>(second, QStringLiteral("imei-order-badge-text"))->text(), QStringLiteral("Done"));
+  auto *first = rig.visible<ImeiHistoryRow>(QStringLiteral("imei-order-o1"));
+  EXPECT_EQ(first->subtitle(), QStringLiteral("490154203237518"));
+  EXPECT_EQ(first->badgeText(), QStringLiteral("Incomplete"));
+  EXPECT_EQ(first->endText(), QStringLiteral("Tk 150.00"));
+  // Painted, so a screen reader hears the row's texts from the row itself.
+  EXPECT_EQ(first->accessibleName(), QStringLiteral("Apple Carrier + SIM-Lock"));
+  EXPECT_EQ(first->accessibleDescription(), QStringLiteral("490154203237518 · Tk 150.00 · Incomplete"));
+  auto *second = rig.visible<ImeiHistoryRow>(QStringLiteral("imei-order-o2"));
+  EXPECT_TRUE(second->subtitle().startsWith(QStringLiteral("490154203237518 · ")));
+  EXPECT_EQ(second->badgeText(), QStringLiteral("Done"));
   rig.click(QStringLiteral("imei-order-o2"));
   ASSERT_TRUE(rig.settleUntil([&] { return rig.router->location() != QStringLiteral("/home/imei-checker"); }));
   EXPECT_EQ(rig.router->location(), QStringLiteral("/home/imei-checker?order=o2"));
+}
+
+// A service name too long for the row is cut to one line that ends in an ellipsis; a wide row shows it whole.
+// A tap anywhere on the row, its badge too, opens the order.
+TEST(ImeiHistoryScreens, ALongServiceNameIsCutToOneLineAndTheBadgeOpensTheOrder) {
+  const char *longName = "Samsung Warranty, Knox and Carrier Lock Check for Bangladesh Official Units (long name)";
+  const struct {
+    int width;
+    bool cut;
+  } cases[] = {{420, true}, {1400, false}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.width);
+    ImeiRig rig;
+    rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/gadget/imei-checker/orders"),
+                     okData(Json{{"items", Json::array({orderRow("o/1", "paid", "success", 1765700000, longName)})}, {"has_more", false}}));
+    rig.show([&](QWidget *parent) { return new ImeiCheckerHistoryScreen(*rig.container, rig.router.get(), parent); }, {c.width, 400});
+    ASSERT_TRUE(rig.settleUntil([&] { return rig.shows(QStringLiteral("imei-order-o/1")); }));
+    auto *row = rig.visible<ImeiHistoryRow>(QStringLiteral("imei-order-o/1"));
+    EXPECT_EQ(row->title(), QString::fromUtf8(longName));
+    const QString shown = row->shownTitle();
+    if (c.cut) {
+      EXPECT_TRUE(shown.endsWith(QStringLiteral("…"))) << shown.toStdString();
+      EXPECT_TRUE(row->title().startsWith(shown.chopped(1).trimmed())) << shown.toStdString();
+      EXPECT_LT(shown.size(), row->title().size());
+    } else {
+      EXPECT_EQ(shown, row->title());
+    }
+    QTest::mouseClick(row, Qt::LeftButton, {}, QPoint(row->width() - 24, row->height() - 16));
+    ASSERT_TRUE(rig.settleUntil([&] { return rig.router->location() != QStringLiteral("/home/imei-checker"); }));
+    EXPECT_EQ(rig.router->location(), QStringLiteral("/home/imei-checker?order=o%2F1"));
+  }
 }
 
 TEST(ImeiHistoryScreens, WalletEntriesAndBackWithNothingToPop) {
@@ -242,12 +277,13 @@ TEST(ImeiHistoryScreens, WalletEntriesAndBackWithNothingToPop) {
   rig.router->go(QStringLiteral("/home/imei-checker/wallet-history"));
   rig.show([&](QWidget *parent) { return new ImeiWalletHistoryScreen(*rig.container, rig.router.get(), parent); });
   ASSERT_TRUE(rig.settleUntil([&] { return rig.shows(QStringLiteral("imei-wallet-entry-e2")); }));
-  QWidget *charge = rig.visible<QWidget>(QStringLiteral("imei-wallet-entry-e1"));
-  EXPECT_EQ(test::findNamed<QLabel>(charge, QStringLiteral("imei-wallet-entry-amount"))->text(), QString(QChar(0x2212)) + QStringLiteral("Tk 50.00"));
-  EXPECT_EQ(test::findNamed<QLabel>(charge, QStringLiteral("imei-row-subtitle")), nullptr);
-  QWidget *other = rig.visible<QWidget>(QStringLiteral("imei-wallet-entry-e2"));
-  EXPECT_EQ(test::findNamed<QLabel>(other, QStringLiteral("imei-wallet-entry-amount"))->text(), QStringLiteral("+Tk 0.00"));
-  EXPECT_EQ(test::findNamed<LineCappedLabel>(other, QStringLiteral("imei-row-title"))->text(), QStringLiteral("Adjustment"));
+  auto *charge = rig.visible<ImeiHistoryRow>(QStringLiteral("imei-wallet-entry-e1"));
+  EXPECT_EQ(charge->endText(), QString(QChar(0x2212)) + QStringLiteral("Tk 50.00"));
+  EXPECT_EQ(charge->subtitle(), QString());
+  auto *other = rig.visible<ImeiHistoryRow>(QStringLiteral("imei-wallet-entry-e2"));
+  EXPECT_EQ(other->endText(), QStringLiteral("+Tk 0.00"));
+  EXPECT_EQ(other->title(), QStringLiteral("Adjustment"));
+  EXPECT_EQ(charge->accessibleDescription(), QString(QChar(0x2212)) + QStringLiteral("Tk 50.00")) << "no subtitle, no badge";
   rig.click(QStringLiteral("imei-wallet-history-back"));
   EXPECT_EQ(rig.router->location(), QStringLiteral("/home/imei-checker"));
 }
@@ -268,10 +304,40 @@ TEST(ImeiHistoryScreens, PagingNearTheEndAndNoRequestWithoutAFurtherPage) {
   ASSERT_TRUE(rig.settleUntil([&] { return rig.shows(QStringLiteral("imei-order-b0")); }));
   EXPECT_EQ(rig.server.request(1).target, QByteArray("/api/gadget/imei-checker/orders?limit=20&cursor=c2"));
   EXPECT_EQ(rig.visible<QWidget>(QStringLiteral("imei-order-a0")), keptRow) << "the shown rows stay when a page is appended";
+  // The appended row stands right under the last one, as tall as it.
+  QWidget *last = rig.visible<QWidget>(QStringLiteral("imei-order-a19"));
+  QWidget *appended = rig.visible<QWidget>(QStringLiteral("imei-order-b0"));
+  EXPECT_EQ(appended->mapTo(list->widget(), QPoint(0, 0)).y(), last->mapTo(list->widget(), QPoint(0, last->height())).y());
+  EXPECT_EQ(appended->height(), last->height());
   list->verticalScrollBar()->setValue(0);
   list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum());
   rig.settle(150);
   EXPECT_EQ(rig.server.requestCount(), 2);
+}
+
+// A refresh that brings other orders replaces the rows shown: none of the old ones stay, and the new ones
+// stack from the top.
+TEST(ImeiHistoryScreens, ARefreshWithOtherOrdersReplacesTheList) {
+  ImeiRig rig;
+  Json before = Json::array();
+  for (int i = 0; i < 3; ++i) before.push_back(orderRow("old" + std::to_string(i), "paid", "success", 0));
+  Json after = Json::array({orderRow("new0", "paid", "failed", 0), orderRow("new1", "paid", "success", 0)});
+  rig.server.enqueue(QStringLiteral("GET"), QStringLiteral("/api/gadget/imei-checker/orders"),
+                     QList<LoopbackHttpResponse>{okData(Json{{"items", before}, {"has_more", false}}),
+                                                 okData(Json{{"items", after}, {"has_more", false}})});
+  auto *screen = rig.show([&](QWidget *parent) { return new ImeiCheckerHistoryScreen(*rig.container, rig.router.get(), parent); });
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.shows(QStringLiteral("imei-order-old2")); }));
+  EXPECT_EQ(screen->rowCount(), 3);
+  QTest::keyClick(screen, Qt::Key_F5);
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.shows(QStringLiteral("imei-order-new1")); }));
+  rig.settle(60);
+  EXPECT_EQ(screen->rowCount(), 2);
+  for (const char *gone : {"imei-order-old0", "imei-order-old1", "imei-order-old2"}) EXPECT_FALSE(rig.shows(QString::fromLatin1(gone))) << gone;
+  auto *list = rig.visible<QScrollArea>(QStringLiteral("imei-history-list"));
+  QWidget *first = rig.visible<QWidget>(QStringLiteral("imei-order-new0"));
+  QWidget *second = rig.visible<QWidget>(QStringLiteral("imei-order-new1"));
+  EXPECT_EQ(first->mapTo(list->widget(), QPoint(0, 0)).y(), 0);
+  EXPECT_EQ(second->mapTo(list->widget(), QPoint(0, 0)).y(), first->height());
 }
 
 TEST(ImeiHistoryScreens, AFailedFirstPageShowsTheErrorAndRetries) {
