@@ -1,10 +1,11 @@
 #include "tavrolinde_mobile/src/widgets/shaped_label.h"
 
 #include <QEvent>
-#include <QHash>
+#include <QCache>
 #include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QStyle>
 #include <QTextLine>
 #include <QTextOption>
 
@@ -18,60 +19,77 @@ namespace tavro {
 namespace {
 
 struct ShapedLine {
-  std::shared_ptr<QTextLayout> layout;
-  qreal width = 0;
+  QTextLayout layout;
+  qreal width = 0;    // the glyphs' natural width
+  qreal advance = 0;  // the pen's advance, by which drawText aligns a line
   qreal height = 0;
 };
 
+// Each text in each font shaped once and kept, the least recently used dropped first: the labels and badges
+// that many rows of a list repeat stay shaped while the list is made and painted.
 const ShapedLine &shapedLine(const QString &text, const QFont &font) {
-  static QHash<std::pair<QString, QString>, ShapedLine> lines;
-  const std::pair<QString, QString> key{text, font.key()};
-  if (const auto found = lines.constFind(key); found != lines.constEnd()) return *found;
-  if (lines.size() >= 512) lines.clear();
-  ShapedLine line;
-  line.layout = std::make_shared<QTextLayout>(text, font);
+  static QCache<std::pair<QString, QFont>, ShapedLine> lines(1024);
+  std::pair<QString, QFont> key{text, font};
+  if (const ShapedLine *found = lines.object(key)) return *found;
+  auto *line = new ShapedLine;
+  line->layout.setText(text);
+  line->layout.setFont(font);
   QTextOption option;
   option.setTextDirection(text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
   option.setWrapMode(QTextOption::ManualWrap);
-  line.layout->setTextOption(option);
-  line.layout->setCacheEnabled(true);
-  line.layout->beginLayout();
-  QTextLine only = line.layout->createLine();
+  line->layout.setTextOption(option);
+  line->layout.setCacheEnabled(true);
+  line->layout.beginLayout();
+  QTextLine only = line->layout.createLine();
   if (only.isValid()) {
     only.setLineWidth(qreal(0x01000000));
     only.setPosition(QPointF(0, 0));
-    line.width = only.naturalTextWidth();
-    line.height = only.ascent() + only.descent();
+    line->width = only.naturalTextWidth();
+    line->advance = only.horizontalAdvance();
+    line->height = only.ascent() + only.descent();
   }
-  line.layout->endLayout();
-  return *lines.insert(key, line);
+  line->layout.endLayout();
+  lines.insert(std::move(key), line);
+  return *line;
 }
 
 }  // namespace
 
 qreal shapedLineWidth(const QString &text, const QFont &font) { return shapedLine(text, font).width; }
 
+QSize shapedLineSize(const QString &text, const QFont &font) {
+  if (text.isEmpty()) return {0, 0};
+  const ShapedLine &line = shapedLine(text, font);
+  return {int(std::ceil(line.width)), int(std::ceil(line.height))};
+}
+
 void drawShapedLine(QPainter &painter, const QRectF &box, Qt::Alignment alignment, const QString &text, const QFont &font) {
   if (text.isEmpty()) return;
   const ShapedLine &line = shapedLine(text, font);
-  QPointF at = box.topLeft();
+  alignment = QStyle::visualAlignment(text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight, alignment);
+  qreal y = box.top();
   if (alignment & Qt::AlignBottom) {
-    at.ry() += box.height() - line.height;
+    y += box.height() - line.height;
   } else if (alignment & Qt::AlignVCenter) {
-    at.ry() += (box.height() - line.height) / 2;
+    y += (box.height() - line.height) / 2;
   }
+  // The glyphs' box decides whether to clip, the pen's advance where the line starts, as drawText does: a
+  // glyph's ink may overhang its advance.
+  qreal inkX = box.left();
+  qreal penX = box.left();
   if (alignment & Qt::AlignRight) {
-    at.rx() += box.width() - line.width;
+    inkX += box.width() - line.width;
+    penX += box.width() - line.advance;
   } else if (alignment & Qt::AlignHCenter) {
-    at.rx() += (box.width() - line.width) / 2;
+    inkX += (box.width() - line.width) / 2;
+    penX += (box.width() - line.advance) / 2;
   }
-  // Clipped only when the text's box leaves `box`, as drawText does: a glyph's ink may overhang its advance.
-  const bool clip = !box.contains(QRectF(at, QSizeF(line.width, line.height)));
+  const bool clip = !box.contains(QRectF(inkX, y, line.width, line.height));
   if (clip) {
     painter.save();
     painter.setClipRect(box, Qt::IntersectClip);
   }
-  line.layout->draw(&painter, at);
+  line.layout.draw(&painter, QPointF(penX, y));
   if (clip) painter.restore();
 }
 

@@ -17,9 +17,11 @@ class QPainter;
 
 namespace tavro {
 
-// The advance of `text` on one line in `font`, from the line shaped once for that text and font (a few
-// hundred are kept: the labels and badges that many rows of a list repeat).
+// The width of `text` on one line in `font`, from the line shaped once for that text and font (the last
+// thousand or so are kept: the labels and badges that many rows of a list repeat).
 qreal shapedLineWidth(const QString &text, const QFont &font);
+// The size a label of that one line asks for (its width and height rounded up), from the same shaped line.
+QSize shapedLineSize(const QString &text, const QFont &font);
 // Draws `text` on one line in `font` and the painter's pen inside `box` (clipped to it when it leaves it), placed by
 // `alignment` as QPainter::drawText places it, from that same shaped line.
 void drawShapedLine(QPainter &painter, const QRectF &box, Qt::Alignment alignment, const QString &text, const QFont &font);

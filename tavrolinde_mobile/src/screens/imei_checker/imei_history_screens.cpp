@@ -7,6 +7,7 @@
 #include "tavrolinde_mobile/src/util/datetime.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_mobile/src/widgets/card_column.h"
+#include "tavrolinde_mobile/src/widgets/shaped_label.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
@@ -20,7 +21,6 @@
 #include "tavrolinde_shared/src/widgets/capped_lines.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
-#include <QCache>
 #include <QDateTime>
 #include <QFontMetrics>
 #include <QFontMetricsF>
@@ -30,8 +30,6 @@
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QStyle>
-#include <QTextLayout>
 #include <QTimer>
 #include <QUrl>
 #include <QToolButton>
@@ -64,49 +62,8 @@ QString dhakaTime(qint64 seconds, bool bn) {
                              QLocale(bn ? QLocale::Bengali : QLocale::English, bn ? QLocale::Bangladesh : QLocale::UnitedStates));
 }
 
-// Measuring or laying out a text shapes it, and a Bengali one costs more than all the rest of a row; a shop's
-// history repeats its few service names and badges on every row, and a row paints its texts again whenever
-// the list scrolls. So each text is measured and laid out once per font, and kept for a while.
-struct TextKey {
-  QFont font;
-  QString text;
-  int extra;  // what else the kept value depends on
-  bool operator==(const TextKey &other) const { return extra == other.extra && text == other.text && font == other.font; }
-};
-
-size_t qHash(const TextKey &key, size_t seed = 0) { return qHashMulti(seed, key.font, key.text, key.extra); }
-
-qreal textAdvance(const QFont &font, const QString &text) {
-  static QCache<TextKey, qreal> advances(2048);
-  const TextKey key{font, text, 0};
-  if (const qreal *found = advances.object(key)) return *found;
-  const qreal advance = QFontMetricsF(font).horizontalAdvance(text);
-  advances.insert(key, new qreal(advance));
-  return advance;
-}
-
 constexpr int kLabelFlags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextExpandTabs;
 constexpr int kPriceFlags = Qt::AlignRight | Qt::TextExpandTabs;
-
-// The line a painter's drawText(rect, flags, text) lays out for one line of plain text, kept shaped.
-const QTextLayout &laidOutLine(const QFont &font, const QString &text, Qt::LayoutDirection direction, const QPaintDevice *device) {
-  static QCache<TextKey, QTextLayout> layouts(512);
-  const TextKey key{font, text, int(direction) * 100000 + device->logicalDpiY()};
-  if (const QTextLayout *found = layouts.object(key)) return *found;
-  auto *layout = new QTextLayout(text, font, device);
-  QTextOption option;
-  option.setTextDirection(direction);
-  option.setAlignment(Qt::AlignLeft);
-  layout->setTextOption(option);
-  layout->setCacheEnabled(true);
-  layout->beginLayout();
-  QTextLine line = layout->createLine();
-  line.setLineWidth(0x01000000);
-  line.setPosition(QPointF(0, 0));
-  layout->endLayout();
-  layouts.insert(key, layout);
-  return *layout;
-}
 
 bool plainLine(const QString &text) {
   return std::none_of(text.begin(), text.end(), [](QChar c) {
@@ -115,27 +72,26 @@ bool plainLine(const QString &text) {
 }
 
 // A text's size as a plain label of `flags` wants it (what its font metrics' bounding rectangle gives for
-// one line: the laid-out line's width and height rounded up), from the line that paints it.
-QSize labelTextSize(const QFont &font, const QString &text, int flags, const QPaintDevice *device) {
-  if (text.isEmpty()) return {0, 0};
+// one line), from the shaped line that paints it: a shop's history repeats its few service names and badges
+// on every row, and shaping a Bengali one costs more than all the rest of a row.
+QSize labelTextSize(const QFont &font, const QString &text, int flags) {
   if (!plainLine(text)) return QFontMetrics(font).boundingRect(QRect(0, 0, 2000, 2000), flags, text).size();
-  const QTextLine line = laidOutLine(font, text, Qt::LeftToRight, device).lineAt(0);
-  return {int(std::ceil(line.naturalTextWidth())), int(std::ceil(line.ascent() + line.descent()))};
+  return shapedLineSize(text, font);
 }
 
 // The height alone of a one-line text: a Latin text all of whose letters the font has stands as tall as the
 // font, so only others (Bengali is laid out with the font's Bengali face, or another font's) need laying out.
-int labelTextHeight(const QFont &font, const QString &text, int flags, const QPaintDevice *device) {
+int labelTextHeight(const QFont &font, const QString &text, int flags) {
   if (text.isEmpty()) return 0;
   const QFontMetricsF metrics(font);
   const QList<uint> letters = text.toUcs4();
   const bool own = plainLine(text) && std::all_of(letters.begin(), letters.end(), [&](uint letter) { return letter < 0x370 && metrics.inFontUcs4(letter); });
   if (own) return int(std::ceil(metrics.ascent() + metrics.descent()));
-  return labelTextSize(font, text, flags, device).height();
+  return labelTextSize(font, text, flags).height();
 }
 
-// `text` in `area` as a painter's drawText(area, flags, text) places one line of it, from the kept layout; cut
-// at `clip`. Texts that drawText would change first (line breaks, tabs) are left to it.
+// `text` in `area` as a painter's drawText(area, flags, text) places one line of it, from the shaped line;
+// cut at `clip`. Texts that drawText would change first (line breaks, tabs) are left to it.
 void drawLabelText(QPainter &painter, const QRect &clip, const QRect &area, int flags, const QFont &font, const QColor &color,
                    const QString &text) {
   if (text.isEmpty() || clip.isEmpty()) return;
@@ -143,41 +99,11 @@ void drawLabelText(QPainter &painter, const QRect &clip, const QRect &area, int 
   painter.setClipRect(clip, Qt::IntersectClip);
   painter.setFont(font);
   painter.setPen(color);
-  if (!plainLine(text)) {
+  if (plainLine(text)) {
+    drawShapedLine(painter, QRectF(area), Qt::Alignment(flags & (Qt::AlignHorizontal_Mask | Qt::AlignVertical_Mask)), text, font);
+  } else {
     painter.drawText(area, flags, text);
-    painter.restore();
-    return;
   }
-  const Qt::LayoutDirection direction = (flags & Qt::TextForceLeftToRight)    ? Qt::LeftToRight
-                                        : (flags & Qt::TextForceRightToLeft) ? Qt::RightToLeft
-                                                                              : painter.layoutDirection();
-  const int aligned = int(QStyle::visualAlignment(direction, Qt::Alignment(flags)));
-  const QTextLayout &layout = laidOutLine(font, text, direction, painter.device());
-  const QTextLine line = layout.lineAt(0);
-  const qreal height = line.ascent() + line.descent();  // unrounded, as drawText centres it
-  const qreal width = line.naturalTextWidth();
-  qreal yoff = 0;
-  if (aligned & Qt::AlignBottom) {
-    yoff = area.height() - height;
-  } else if (aligned & Qt::AlignVCenter) {
-    yoff = (area.height() - height) / 2;
-  }
-  qreal boundsX = 0;
-  if (aligned & Qt::AlignRight) {
-    boundsX = area.width() - width;
-  } else if (aligned & Qt::AlignHCenter) {
-    boundsX = (area.width() - width) / 2;
-  }
-  const QRectF r(area);
-  if (!r.contains(QRectF(r.x() + boundsX, r.y() + yoff, width, height))) painter.setClipRect(r, Qt::IntersectClip);
-  const qreal advance = line.horizontalAdvance();
-  qreal xoff = 0;
-  if (aligned & Qt::AlignRight) {
-    xoff = r.width() - advance;
-  } else if (aligned & Qt::AlignHCenter) {
-    xoff = (r.width() - advance) / 2;
-  }
-  line.draw(&painter, QPointF(r.x() + xoff, r.y() + yoff));
   painter.restore();
 }
 
@@ -232,15 +158,15 @@ ImeiHistoryRow::ImeiHistoryRow(const QString &key, Content content, bool ruleAbo
   endFont_ = kitFont(theme.bodyMedium, content_.endWeight).resolve(font());
   if (!content_.title.isEmpty()) {
     titleLine_ = QFontMetrics(titleFont_).lineSpacing();
-    titleWidth_ = std::min(int(std::ceil(ihsd::textAdvance(titleFont_, content_.title))) + 1, ihsd::kTitleMostWanted);
+    titleWidth_ = std::min(int(std::ceil(shapedLineWidth(content_.title, titleFont_))) + 1, ihsd::kTitleMostWanted);
   }
   // Only the subtitle's height counts: it is cut to the width the title leaves.
-  subtitleHeight_ = ihsd::labelTextHeight(subtitleFont_, content_.subtitle, ihsd::kLabelFlags & ~Qt::AlignVCenter, this);
-  endSize_ = ihsd::labelTextSize(endFont_, content_.endText, content_.badge ? ihsd::kPriceFlags : ihsd::kLabelFlags & ~Qt::AlignVCenter, this);
+  subtitleHeight_ = ihsd::labelTextHeight(subtitleFont_, content_.subtitle, ihsd::kLabelFlags & ~Qt::AlignVCenter);
+  endSize_ = ihsd::labelTextSize(endFont_, content_.endText, content_.badge ? ihsd::kPriceFlags : ihsd::kLabelFlags & ~Qt::AlignVCenter);
   if (content_.badge) {
     badgeFont_ = kitFont(theme.labelMedium, QFont::Bold).resolve(font());
     badgeFont_.setPixelSize(12);
-    badgeSize_ = ihsd::labelTextSize(badgeFont_, *content_.badge, ihsd::kLabelFlags & ~Qt::AlignVCenter, this);
+    badgeSize_ = ihsd::labelTextSize(badgeFont_, *content_.badge, ihsd::kLabelFlags & ~Qt::AlignVCenter);
   }
   // Painted, so a screen reader reads the row's texts from here.
   setAccessibleName(content_.title);
@@ -317,7 +243,7 @@ QString ImeiHistoryRow::shownTitle() const { return titleAt(geometryAt(width(), 
 QString ImeiHistoryRow::titleAt(int width) const {
   if (content_.title.isEmpty() || width <= 0) return {};
   if (elided_.first == width) return elided_.second;
-  const bool fits = !content_.title.contains(QLatin1Char('\n')) && ihsd::textAdvance(titleFont_, content_.title) <= width - 1;
+  const bool fits = !content_.title.contains(QLatin1Char('\n')) && shapedLineWidth(content_.title, titleFont_) <= width - 1;
   elided_ = {width, fits ? content_.title.trimmed() : cappedLines(content_.title, titleFont_, width, 1).value(0)};
   return elided_.second;
 }

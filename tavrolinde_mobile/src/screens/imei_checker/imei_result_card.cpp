@@ -296,9 +296,8 @@ void ImeiResultTree::paintText(QPainter &painter, const Text &text, const QRect 
   }
   const QFont &font = fontOf(text);
   painter.setPen(colors.get(text.tone));
-  // The one line shaped for measuring it paints it too; placed at the right, it would sit by its natural width
-  // rather than by its advance as a label's text does.
-  if (text.kind == Text::Kind::latin && text.oneLineBelow < box.width() && (text.alignment & Qt::AlignLeft)) {
+  // The one line shaped for measuring it paints it too.
+  if (text.kind == Text::Kind::latin && text.oneLineBelow < box.width()) {
     drawShapedLine(painter, box, text.alignment, text.text, font);
     return;
   }
