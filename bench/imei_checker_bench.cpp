@@ -12,11 +12,11 @@
 #include <QScrollBar>
 #include <QWindow>
 
-#include <algorithm>
 #include <memory>
 #include <vector>
 
 #include "bench/bench_application.h"
+#include "bench/bench_stats.h"
 #include "tavrolinde_mobile/src/screens/imei_checker/imei_history_screens.h"
 #include "tavrolinde_mobile/src/screens/imei_checker/imei_result_card.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
@@ -33,12 +33,6 @@ namespace tavro::imei_checker_bench {
 // The turns of the event loop in which widgets laid into a shown window are shown and laid out.
 void settle() {
   for (int turn = 0; turn < 3; ++turn) QCoreApplication::processEvents();
-}
-
-double p95(std::vector<double> samples) {
-  if (samples.empty()) return 0;
-  std::sort(samples.begin(), samples.end());
-  return samples[std::min(samples.size() - 1, samples.size() * 95 / 100)];
 }
 
 ImeiCheckOrderPage ordersPage(int first, int count) {
@@ -123,7 +117,7 @@ void BM_ImeiHistoryAppendPageTo2000Rows(benchmark::State &state) {
     }
     state.ResumeTiming();
   }
-  state.counters["p95_ms"] = p95(samples);
+  state.counters["p95_ms"] = bench::p95(samples);
 }
 BENCHMARK(BM_ImeiHistoryAppendPageTo2000Rows)->Unit(benchmark::kMillisecond)->Iterations(10);
 
@@ -186,7 +180,7 @@ void BM_ImeiResultTree300Entries(benchmark::State &state) {
     }
     samples.push_back(ms);
   }
-  state.counters["p95_ms"] = p95(samples);
+  state.counters["p95_ms"] = bench::p95(samples);
 }
 BENCHMARK(BM_ImeiResultTree300Entries)->Unit(benchmark::kMillisecond)->Iterations(20);
 
