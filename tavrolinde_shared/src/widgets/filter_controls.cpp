@@ -9,6 +9,7 @@
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
 #include <QCalendarWidget>
+#include <QHash>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -18,9 +19,12 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QStyleHints>
+#include <QTextLayout>
 #include <QTimeZone>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace tavro {
 
@@ -54,21 +58,102 @@ QSize FilterChip::sizeHint() const {
   return hint_;
 }
 
+namespace {
+
+void drawChipPill(QPainter &painter, const QRectF &area, const QColor &fill, const QColor &outline) {
+  painter.setRenderHint(QPainter::Antialiasing);
+  const QRectF box = area.adjusted(0.5, 0.5, -0.5, -0.5);
+  QPainterPath pill;
+  pill.addRoundedRect(box, box.height() / 2, box.height() / 2);
+  painter.fillPath(pill, fill);
+  painter.setPen(QPen(outline, 1));
+  painter.drawPath(pill);
+}
+
+struct PillTileKey {
+  int height;
+  QRgb fill;
+  QRgb outline;
+  int ratio;
+  bool operator==(const PillTileKey &) const = default;
+};
+
+size_t qHash(const PillTileKey &key, size_t seed = 0) { return qHashMulti(seed, key.height, key.fill, key.outline, key.ratio); }
+
+// A pill as short as its two round ends and one middle column, drawn once for each height and pair of
+// colours: its ends are the chip's, its middle column the chip's straight edges.
+const QPixmap &pillTile(int height, const QColor &fill, const QColor &outline, int ratio) {
+  static QHash<PillTileKey, QPixmap> tiles;
+  const PillTileKey key{height, fill.rgba(), outline.rgba(), ratio};
+  if (const auto found = tiles.constFind(key); found != tiles.constEnd()) return *found;
+  if (tiles.size() >= 64) tiles.clear();  // themes come and go; a handful of chip heights is in use at a time
+  const int end = height / 2 + 1;
+  QPixmap tile((2 * end + 1) * ratio, height * ratio);
+  tile.setDevicePixelRatio(ratio);
+  tile.fill(Qt::transparent);
+  QPainter painter(&tile);
+  drawChipPill(painter, QRectF(0, 0, 2 * end + 1, height), fill, outline);
+  painter.end();
+  return *tiles.insert(key, tile);
+}
+
+}  // namespace
+
 void FilterChip::paintEvent(QPaintEvent *) {
   const ViraroziColors &colors = ViraroziColors::of(this);
   QPainter painter(this);
+  const QColor fill = colors.get(selected_ ? ColorToken::accentSubtle : ColorToken::bg);
+  const QColor outline = colors.get(selected_ ? ColorToken::accent : ColorToken::border);
+  const qreal ratioF = devicePixelRatioF();
+  const int ratio = int(ratioF);
+  const int end = height() / 2 + 1;
+  if (ratio >= 1 && ratio == ratioF && width() >= 2 * end + 1) {
+    // Its two ends and its middle from one tile, as a panel is drawn from its corners.
+    const QPixmap &tile = pillTile(height(), fill, outline, ratio);
+    const int h = height();
+    painter.drawPixmap(QRect(0, 0, end, h), tile, QRect(0, 0, end * ratio, h * ratio));
+    painter.drawPixmap(QRect(end, 0, width() - 2 * end, h), tile, QRect(end * ratio, 0, ratio, h * ratio));
+    painter.drawPixmap(QRect(width() - end, 0, end, h), tile, QRect((end + 1) * ratio, 0, end * ratio, h * ratio));
+  } else {
+    drawChipPill(painter, QRectF(rect()), fill, outline);
+  }
   painter.setRenderHint(QPainter::Antialiasing);
-  const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-  QPainterPath pill;
-  pill.addRoundedRect(box, box.height() / 2, box.height() / 2);
-  painter.fillPath(pill, colors.get(selected_ ? ColorToken::accentSubtle : ColorToken::bg));
-  painter.setPen(QPen(colors.get(selected_ ? ColorToken::accent : ColorToken::border), 1));
-  painter.drawPath(pill);
   paintFocusRing(painter, this, rect(), height() / 2.0);
   painter.setPen(colors.get(selected_ ? ColorToken::accent : ColorToken::fg));
   painter.setFont(font());
-  painter.drawText(rect().adjusted(16, 0, -16, 0), Qt::AlignCenter,
-                   fitText(fontMetrics(), text(), width() - 32));
+  const QRect box = rect().adjusted(16, 0, -16, 0);
+  if (shaped_.width != width() || shaped_.font != font() || shaped_.text != text()) {
+    shaped_ = {text(), font(), width(), nullptr, 0};
+    const QString fitted = fitText(fontMetrics(), text(), width() - 32);
+    const bool plain = !fitted.isEmpty() && std::none_of(fitted.cbegin(), fitted.cend(), [](QChar c) {
+      return c == u'\t' || c == u'\n' || c == u'\r' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
+    });
+    if (plain) {
+      // Laid out as the painter lays out one line of text, and placed where it centres it.
+      auto layout = std::make_shared<QTextLayout>(fitted, font());
+      QTextOption option;
+      option.setTextDirection(layoutDirection());
+      option.setAlignment(Qt::AlignLeft);
+      layout->setTextOption(option);
+      layout->setCacheEnabled(true);
+      layout->beginLayout();
+      QTextLine line = layout->createLine();
+      line.setLineWidth(0x01000000);
+      line.setPosition(QPointF(0, 0));
+      layout->endLayout();
+      shaped_.height = line.ascent() + line.descent();
+      shaped_.layout = std::move(layout);
+    }
+  }
+  if (shaped_.layout) {
+    painter.save();
+    painter.setClipRect(box, Qt::IntersectClip);
+    const QTextLine line = shaped_.layout->lineAt(0);
+    shaped_.layout->draw(&painter, QPointF(box.x() + (box.width() - line.horizontalAdvance()) / 2, box.y() + (box.height() - shaped_.height) / 2));
+    painter.restore();
+  } else if (!text().isEmpty()) {
+    painter.drawText(box, Qt::AlignCenter, fitText(fontMetrics(), text(), width() - 32));
+  }
 }
 
 // --- Date filter field ---------------------------------------------------------------------------------------
