@@ -10,9 +10,9 @@
 namespace tavro {
 
 ToolIconButton::ToolIconButton(const QIcon &icon, const QString &tip, QWidget *parent) : QAbstractButton(parent) {
-  // As a tool button: reached by Tab, not by a click, and as tall as its icon asks.
+  // As a tool button beside a row's texts: reached by Tab, not by a click, and as big as its icon asks.
   setFocusPolicy(Qt::TabFocus);
-  setSizePolicy(QSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed, QSizePolicy::ToolButton));
+  setSizePolicy(QSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed, QSizePolicy::ToolButton));
   setAttribute(Qt::WA_Hover);
   setIcon(icon);
   setToolTip(tip);

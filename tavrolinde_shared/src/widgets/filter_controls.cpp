@@ -9,8 +9,8 @@
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
 #include <QCalendarWidget>
-#include <QHash>
 #include <QGuiApplication>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -19,12 +19,9 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QStyleHints>
-#include <QTextLayout>
 #include <QTimeZone>
 #include <QTimer>
 #include <QVBoxLayout>
-
-#include <algorithm>
 
 namespace tavro {
 
@@ -121,39 +118,8 @@ void FilterChip::paintEvent(QPaintEvent *) {
   paintFocusRing(painter, this, rect(), height() / 2.0);
   painter.setPen(colors.get(selected_ ? ColorToken::accent : ColorToken::fg));
   painter.setFont(font());
-  const QRect box = rect().adjusted(16, 0, -16, 0);
-  if (shaped_.width != width() || shaped_.font != font() || shaped_.text != text()) {
-    shaped_ = {text(), font(), width(), nullptr, 0};
-    const QString fitted = fitText(fontMetrics(), text(), width() - 32);
-    const bool plain = !fitted.isEmpty() && std::none_of(fitted.cbegin(), fitted.cend(), [](QChar c) {
-      return c == u'\t' || c == u'\n' || c == u'\r' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
-    });
-    if (plain) {
-      // Laid out as the painter lays out one line of text, and placed where it centres it.
-      auto layout = std::make_shared<QTextLayout>(fitted, font());
-      QTextOption option;
-      option.setTextDirection(layoutDirection());
-      option.setAlignment(Qt::AlignLeft);
-      layout->setTextOption(option);
-      layout->setCacheEnabled(true);
-      layout->beginLayout();
-      QTextLine line = layout->createLine();
-      line.setLineWidth(0x01000000);
-      line.setPosition(QPointF(0, 0));
-      layout->endLayout();
-      shaped_.height = line.ascent() + line.descent();
-      shaped_.layout = std::move(layout);
-    }
-  }
-  if (shaped_.layout) {
-    painter.save();
-    painter.setClipRect(box, Qt::IntersectClip);
-    const QTextLine line = shaped_.layout->lineAt(0);
-    shaped_.layout->draw(&painter, QPointF(box.x() + (box.width() - line.horizontalAdvance()) / 2, box.y() + (box.height() - shaped_.height) / 2));
-    painter.restore();
-  } else if (!text().isEmpty()) {
-    painter.drawText(box, Qt::AlignCenter, fitText(fontMetrics(), text(), width() - 32));
-  }
+  painter.drawText(rect().adjusted(16, 0, -16, 0), Qt::AlignCenter,
+                   fitText(fontMetrics(), text(), width() - 32));
 }
 
 // --- Date filter field ---------------------------------------------------------------------------------------

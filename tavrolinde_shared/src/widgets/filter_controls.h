@@ -5,16 +5,13 @@
 
 #include <QAbstractButton>
 #include <QDate>
-#include <QFont>
 #include <QString>
 #include <QWidget>
 #include <qcoro/qcorotask.h>
 
 #include <functional>
-#include <memory>
 #include <optional>
 
-class QTextLayout;
 class QTimer;
 
 namespace tavro {
@@ -41,16 +38,6 @@ class FilterChip final : public QAbstractButton {
   mutable QString hintText_;
   mutable QFont hintFont_;
   mutable QSize hint_;
-  // The label as last painted: fitted to the width it had and shaped once, for the font it had. A chip bar is
-  // painted again on every hover and page refresh, and drawing the text shaped and elided it anew each time.
-  struct Shaped {
-    QString text;
-    QFont font;
-    int width = -1;
-    std::shared_ptr<QTextLayout> layout;
-    qreal height = 0;
-  };
-  mutable Shaped shaped_;
 };
 
 // The calendar day a filter value stands for: the UTC date of the instant. Values are midnight UTC of the

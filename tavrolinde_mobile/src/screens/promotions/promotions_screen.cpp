@@ -82,7 +82,7 @@ PromotionCardAction::PromotionCardAction(const QString &label, QWidget *parent) 
   medium.setWeight(QFont::Weight(ComponentMetrics{}.textButtonLabelWeight));
   setFont(medium);
   setFixedHeight(kHeight);
-  setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
+  setSizePolicy(QSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed, QSizePolicy::PushButton));
   setAttribute(Qt::WA_Hover);
   setCursor(Qt::PointingHandCursor);
   repaintOnThemeChange(this);

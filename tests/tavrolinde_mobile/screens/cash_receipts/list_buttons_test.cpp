@@ -10,6 +10,7 @@
 #include "tavrolinde_shared/src/tokens/preset.h"
 #include "tavrolinde_shared/src/tokens/theme_builder.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
+#include "tavrolinde_shared/src/tokens/virarozi_colors.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -23,6 +24,8 @@
 
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace tavro {
 namespace {
@@ -48,7 +51,13 @@ struct ButtonRig {
     holder->show();
     settle();
   }
-  static QImage pixels(QWidget *widget) { return widget->grab().toImage().convertToFormat(QImage::Format_ARGB32); }
+  // The button as a card shows it: painted over the card's surface, without a background of its own.
+  static QImage pixels(QWidget *widget) {
+    QImage image(widget->size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(ViraroziColors::of(widget).get(ColorToken::surface));
+    widget->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    return image;
+  }
   std::unique_ptr<QWidget> window;
 };
 
@@ -57,56 +66,59 @@ void expectSamePixels(QWidget *painted, QWidget *themed, const std::string &what
   EXPECT_TRUE(ButtonRig::pixels(painted) == ButtonRig::pixels(themed)) << what;
 }
 
-TEST(LightButtons, IconButtonAsksAndPaintsAsAnAutoRaisedToolButton) {
-  for (const Brightness brightness : {Brightness::light, Brightness::dark}) {
-    ButtonRig rig(brightness);
-    for (const char *icon : {"pencil", "trash"}) {
-      auto *holder = new QWidget(rig.window.get());
-      auto *painted = new ToolIconButton(themedIcon(QString::fromLatin1(icon), ColorToken::fgMuted, holder), QStringLiteral("Edit"), holder);
-      auto *themed = new QToolButton(holder);
-      themed->setIcon(themedIcon(QString::fromLatin1(icon), ColorToken::fgMuted, holder));
-      themed->setAutoRaise(true);
-      ButtonRig::place(holder, painted, themed);
-      const std::string what = std::string(icon) + (brightness == Brightness::dark ? " dark" : " light");
-      EXPECT_EQ(painted->sizeHint(), themed->sizeHint()) << what;
-      EXPECT_EQ(painted->focusPolicy(), themed->focusPolicy()) << what;
-      EXPECT_EQ(painted->sizePolicy(), themed->sizePolicy()) << what;
-      expectSamePixels(painted, themed, what);
-      painted->setEnabled(false);
-      themed->setEnabled(false);
-      ButtonRig::settle();
-      expectSamePixels(painted, themed, what + " disabled");
-      EXPECT_EQ(painted->toolTip(), QStringLiteral("Edit"));
-      EXPECT_EQ(painted->accessibleName(), QStringLiteral("Edit"));
-      delete holder;
-    }
-  }
-}
+// Each painted button and the themed button it stands for, made in `holder` for one label or icon name.
+struct Pair {
+  QAbstractButton *painted;
+  QAbstractButton *themed;
+};
+struct Stand {
+  const char *what;
+  std::vector<const char *> names;
+  std::function<Pair(QWidget *holder, const QString &name)> make;
+};
 
-TEST(LightButtons, CardActionAsksAndPaintsAsTheHeldTextButton) {
+const Stand kStands[] = {
+    {"icon button", {"pencil", "trash"},
+     [](QWidget *holder, const QString &icon) {
+       auto *themed = new QToolButton(holder);
+       themed->setIcon(themedIcon(icon, ColorToken::fgMuted, holder));
+       themed->setAutoRaise(true);
+       return Pair{new ToolIconButton(themedIcon(icon, ColorToken::fgMuted, holder), QStringLiteral("Edit"), holder), themed};
+     }},
+    {"card action", {"Pause", "Resume", "শেষ করুন", "আবার চালু"},
+     [](QWidget *holder, const QString &label) {
+       // The text push button as the cards had it: the theme's text variant, held to the action height by a
+       // rule of the list around it.
+       holder->setStyleSheet(QStringLiteral("QPushButton[cardAction=\"true\"] { min-height: %1px; max-height: %1px; }")
+                                 .arg(PromotionCardAction::kHeight));
+       auto *themed = new QPushButton(label, holder);
+       themed->setProperty("variant", QStringLiteral("text"));
+       themed->setProperty("cardAction", true);
+       return Pair{new PromotionCardAction(label, holder), themed};
+     }},
+};
+
+TEST(LightButtons, AskAndPaintAsTheThemedButtonsTheyStandFor) {
   for (const Brightness brightness : {Brightness::light, Brightness::dark}) {
     ButtonRig rig(brightness);
-    for (const char *label : {"Pause", "Resume", "শেষ করুন", "আবার চালু"}) {
-      auto *holder = new QWidget(rig.window.get());
-      // The text push button as the cards had it: the theme's text variant, held to the action height by a
-      // rule of the list around it.
-      holder->setStyleSheet(QStringLiteral("QPushButton[cardAction=\"true\"] { min-height: %1px; max-height: %1px; }")
-                                .arg(PromotionCardAction::kHeight));
-      auto *painted = new PromotionCardAction(QString::fromUtf8(label), holder);
-      auto *themed = new QPushButton(QString::fromUtf8(label), holder);
-      themed->setProperty("variant", QStringLiteral("text"));
-      themed->setProperty("cardAction", true);
-      ButtonRig::place(holder, painted, themed);
-      const std::string what = std::string(label) + (brightness == Brightness::dark ? " dark" : " light");
-      EXPECT_EQ(painted->sizeHint(), themed->sizeHint()) << what;
-      EXPECT_EQ(painted->height(), themed->height()) << what;
-      EXPECT_EQ(painted->font(), themed->font()) << what;
-      expectSamePixels(painted, themed, what);
-      painted->setEnabled(false);
-      themed->setEnabled(false);
-      ButtonRig::settle();
-      expectSamePixels(painted, themed, what + " disabled");
-      delete holder;
+    for (const Stand &stand : kStands) {
+      for (const char *name : stand.names) {
+        auto *holder = new QWidget(rig.window.get());
+        const Pair pair = stand.make(holder, QString::fromUtf8(name));
+        ButtonRig::place(holder, pair.painted, pair.themed);
+        const std::string what = std::string(stand.what) + " " + name + (brightness == Brightness::dark ? " dark" : " light");
+        EXPECT_EQ(pair.painted->sizeHint(), pair.themed->sizeHint()) << what;
+        EXPECT_EQ(pair.painted->minimumSizeHint(), pair.themed->minimumSizeHint()) << what;
+        EXPECT_EQ(pair.painted->sizePolicy(), pair.themed->sizePolicy()) << what;
+        EXPECT_EQ(pair.painted->focusPolicy(), pair.themed->focusPolicy()) << what;
+        EXPECT_EQ(pair.painted->font(), pair.themed->font()) << what;
+        expectSamePixels(pair.painted, pair.themed, what);
+        pair.painted->setEnabled(false);
+        pair.themed->setEnabled(false);
+        ButtonRig::settle();
+        expectSamePixels(pair.painted, pair.themed, what + " disabled");
+        delete holder;
+      }
     }
   }
 }
@@ -120,6 +132,8 @@ TEST(LightButtons, ClickAndFocusAsTheButtonsTheyReplace) {
   auto *icon = new ToolIconButton(themedIcon(QStringLiteral("trash"), ColorToken::fgMuted, holder), QStringLiteral("Delete"), holder);
   auto *action = new PromotionCardAction(QStringLiteral("End"), holder);
   ButtonRig::place(holder, icon, action);
+  EXPECT_EQ(icon->toolTip(), QStringLiteral("Delete"));
+  EXPECT_EQ(icon->accessibleName(), QStringLiteral("Delete"));
   QSignalSpy iconClicks(icon, &QAbstractButton::clicked);
   QSignalSpy actionClicks(action, &QAbstractButton::clicked);
   const QImage before = ButtonRig::pixels(action);
