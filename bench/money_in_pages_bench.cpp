@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QMainWindow>
 #include <QTimeZone>
 
@@ -97,6 +98,10 @@ void measurePage(benchmark::State &state, std::unique_ptr<ProviderContainer> con
   window.resize(1100, 900);
   window.show();
   moneyInSettle();
+  // The whole window painted into one picture made beforehand, as a grab paints it: a grab's picture of
+  // four megabytes, made anew each time, cost the second pass a few milliseconds of fresh memory.
+  QImage picture(window.size() * window.devicePixelRatio(), QImage::Format_ARGB32_Premultiplied);
+  picture.setDevicePixelRatio(window.devicePixelRatio());
   std::vector<double> samples;
   for (auto _ : state) {
     QElapsedTimer timer;
@@ -104,7 +109,9 @@ void measurePage(benchmark::State &state, std::unique_ptr<ProviderContainer> con
     window.setCentralWidget(make(*container, &window));
     for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    benchmark::DoNotOptimize(window.grab());
+    picture.fill(Qt::transparent);
+    window.render(&picture);
+    benchmark::DoNotOptimize(picture.constBits());
     samples.push_back(double(timer.nsecsElapsed()) / 1e6);
     state.PauseTiming();
     moneyInSettle();

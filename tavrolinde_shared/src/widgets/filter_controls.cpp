@@ -10,6 +10,7 @@
 
 #include <QCalendarWidget>
 #include <QGuiApplication>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -54,16 +55,66 @@ QSize FilterChip::sizeHint() const {
   return hint_;
 }
 
+namespace {
+
+void drawChipPill(QPainter &painter, const QRectF &area, const QColor &fill, const QColor &outline) {
+  painter.setRenderHint(QPainter::Antialiasing);
+  const QRectF box = area.adjusted(0.5, 0.5, -0.5, -0.5);
+  QPainterPath pill;
+  pill.addRoundedRect(box, box.height() / 2, box.height() / 2);
+  painter.fillPath(pill, fill);
+  painter.setPen(QPen(outline, 1));
+  painter.drawPath(pill);
+}
+
+struct PillTileKey {
+  int height;
+  QRgb fill;
+  QRgb outline;
+  int ratio;
+  bool operator==(const PillTileKey &) const = default;
+};
+
+size_t qHash(const PillTileKey &key, size_t seed = 0) { return qHashMulti(seed, key.height, key.fill, key.outline, key.ratio); }
+
+// A pill as short as its two round ends and one middle column, drawn once for each height and pair of
+// colours: its ends are the chip's, its middle column the chip's straight edges.
+const QPixmap &pillTile(int height, const QColor &fill, const QColor &outline, int ratio) {
+  static QHash<PillTileKey, QPixmap> tiles;
+  const PillTileKey key{height, fill.rgba(), outline.rgba(), ratio};
+  if (const auto found = tiles.constFind(key); found != tiles.constEnd()) return *found;
+  if (tiles.size() >= 64) tiles.clear();  // themes come and go; a handful of chip heights is in use at a time
+  const int end = height / 2 + 1;
+  QPixmap tile((2 * end + 1) * ratio, height * ratio);
+  tile.setDevicePixelRatio(ratio);
+  tile.fill(Qt::transparent);
+  QPainter painter(&tile);
+  drawChipPill(painter, QRectF(0, 0, 2 * end + 1, height), fill, outline);
+  painter.end();
+  return *tiles.insert(key, tile);
+}
+
+}  // namespace
+
 void FilterChip::paintEvent(QPaintEvent *) {
   const ViraroziColors &colors = ViraroziColors::of(this);
   QPainter painter(this);
+  const QColor fill = colors.get(selected_ ? ColorToken::accentSubtle : ColorToken::bg);
+  const QColor outline = colors.get(selected_ ? ColorToken::accent : ColorToken::border);
+  const qreal ratioF = devicePixelRatioF();
+  const int ratio = int(ratioF);
+  const int end = height() / 2 + 1;
+  if (ratio >= 1 && ratio == ratioF && width() >= 2 * end + 1) {
+    // Its two ends and its middle from one tile, as a panel is drawn from its corners.
+    const QPixmap &tile = pillTile(height(), fill, outline, ratio);
+    const int h = height();
+    painter.drawPixmap(QRect(0, 0, end, h), tile, QRect(0, 0, end * ratio, h * ratio));
+    painter.drawPixmap(QRect(end, 0, width() - 2 * end, h), tile, QRect(end * ratio, 0, ratio, h * ratio));
+    painter.drawPixmap(QRect(width() - end, 0, end, h), tile, QRect((end + 1) * ratio, 0, end * ratio, h * ratio));
+  } else {
+    drawChipPill(painter, QRectF(rect()), fill, outline);
+  }
   painter.setRenderHint(QPainter::Antialiasing);
-  const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-  QPainterPath pill;
-  pill.addRoundedRect(box, box.height() / 2, box.height() / 2);
-  painter.fillPath(pill, colors.get(selected_ ? ColorToken::accentSubtle : ColorToken::bg));
-  painter.setPen(QPen(colors.get(selected_ ? ColorToken::accent : ColorToken::border), 1));
-  painter.drawPath(pill);
   paintFocusRing(painter, this, rect(), height() / 2.0);
   painter.setPen(colors.get(selected_ ? ColorToken::accent : ColorToken::fg));
   painter.setFont(font());

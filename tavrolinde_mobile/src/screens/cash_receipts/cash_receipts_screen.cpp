@@ -218,8 +218,10 @@ void CashReceiptsScreen::showTotals(const CashReceiptsPage &page) {
     const QString method = QString::fromLatin1(key);
     const qint64 amount = page.byMethod.value(method, 0);
     if (amount <= 0) continue;
-    QLabel *entry = expenseLabel(cashReceiptMethodLabel(method, bn) + u' ' + expenseMoneyText(amount, bn), kitTextTheme().bodyMedium,
-                                 ColorToken::fgMuted, methods_);
+    // Painted, as the rows' texts are: a label each measured its words several times over as the card was laid out.
+    auto *entry = new PaintedTextBlock(methods_);
+    entry->addLine(cashReceiptMethodLabel(method, bn) + u' ' + expenseMoneyText(amount, bn), kitFont(kitTextTheme().bodyMedium),
+                   ColorToken::fgMuted, false);
     entry->setObjectName(QStringLiteral("cash-receipts-method-") + method);
     methodsLayout_->addWidget(entry);
   }

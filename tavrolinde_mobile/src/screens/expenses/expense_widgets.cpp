@@ -1,6 +1,7 @@
 #include "tavrolinde_mobile/src/screens/expenses/expense_widgets.h"
 
 #include "tavrolinde_mobile/src/screens/inventory/product_detail/detail_dialogs.h"
+#include "tavrolinde_mobile/src/widgets/tool_icon_button.h"
 #include "tavrolinde_mobile/src/widgets/wrap_label.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
@@ -33,12 +34,19 @@ QToolButton *expenseIconButton(const QString &key, const QString &icon, const QS
 
 void addEditDeleteButtons(QBoxLayout *row, const QString &keyPrefix, const QString &id, bool bn, QWidget *tile,
                           std::function<void()> onEdit, std::function<void()> onDelete) {
-  QToolButton *edit = expenseIconButton(keyPrefix + QStringLiteral("edit-") + id, QStringLiteral("pencil"),
-                                        trEnBn(bn, QStringLiteral("Edit"), QStringLiteral("সম্পাদনা")), ColorToken::fgMuted, tile);
-  QToolButton *remove = expenseIconButton(keyPrefix + QStringLiteral("delete-") + id, QStringLiteral("trash"),
-                                          trEnBn(bn, QStringLiteral("Delete"), QStringLiteral("মুছুন")), ColorToken::fgMuted, tile);
-  QObject::connect(edit, &QToolButton::clicked, tile, std::move(onEdit));
-  QObject::connect(remove, &QToolButton::clicked, tile, std::move(onDelete));
+  // Painted as the tool buttons they stand for: a list makes two for each row it shows.
+  const auto button = [tile](const QString &key, const QString &icon, const QString &tip) {
+    auto *made = new ToolIconButton(themedIcon(icon, ColorToken::fgMuted, tile), tip, tile);
+    made->setObjectName(key);
+    made->setCursor(Qt::PointingHandCursor);
+    return made;
+  };
+  QAbstractButton *edit = button(keyPrefix + QStringLiteral("edit-") + id, QStringLiteral("pencil"),
+                                 trEnBn(bn, QStringLiteral("Edit"), QStringLiteral("সম্পাদনা")));
+  QAbstractButton *remove = button(keyPrefix + QStringLiteral("delete-") + id, QStringLiteral("trash"),
+                                   trEnBn(bn, QStringLiteral("Delete"), QStringLiteral("মুছুন")));
+  QObject::connect(edit, &QAbstractButton::clicked, tile, std::move(onEdit));
+  QObject::connect(remove, &QAbstractButton::clicked, tile, std::move(onDelete));
   row->addWidget(edit);
   row->addWidget(remove);
 }

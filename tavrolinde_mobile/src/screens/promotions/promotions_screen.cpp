@@ -22,12 +22,14 @@
 #include "tavrolinde_shared/src/widgets/button_spinner.h"
 #include "tavrolinde_shared/src/widgets/empty_state.h"
 #include "tavrolinde_shared/src/widgets/filter_controls.h"
+#include "tavrolinde_shared/src/widgets/focus_ring.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
 #include <QDateTime>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLocale>
+#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
@@ -68,10 +70,52 @@ QString validityText(qint64 epochMs, bool bn) {
 namespace psd = promotions_screen_detail;
 
 namespace {
-constexpr int kCardActionHeight = 32;
+constexpr int kTextButtonPadding = 12;  // the theme's text buttons' room either side of their words
 constexpr int kGlyph = 16;
 constexpr int kFactGap = 6;
 }  // namespace
+
+PromotionCardAction::PromotionCardAction(const QString &label, QWidget *parent) : QAbstractButton(parent) {
+  setText(label);
+  // The theme's text buttons are a medium weight of the font around them.
+  QFont medium = font();
+  medium.setWeight(QFont::Weight(ComponentMetrics{}.textButtonLabelWeight));
+  setFont(medium);
+  setFixedHeight(kHeight);
+  setSizePolicy(QSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed, QSizePolicy::PushButton));
+  setAttribute(Qt::WA_Hover);
+  setCursor(Qt::PointingHandCursor);
+  repaintOnThemeChange(this);
+}
+
+QSize PromotionCardAction::sizeHint() const {
+  if (!hint_.isValid()) hint_ = QSize(fontMetrics().size(Qt::TextShowMnemonic, text()).width() + 2 * kTextButtonPadding, kHeight);
+  return hint_;
+}
+
+void PromotionCardAction::changeEvent(QEvent *event) {
+  if (event->type() == QEvent::FontChange) {
+    hint_ = QSize();
+    updateGeometry();
+  }
+  QAbstractButton::changeEvent(event);
+}
+
+void PromotionCardAction::paintEvent(QPaintEvent *) {
+  const ViraroziColors &colors = ViraroziColors::of(this);
+  QPainter painter(this);
+  const int radius = ComponentMetrics{}.buttonRadius;
+  if (isEnabled() && underMouse()) {
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(colors.get(ColorToken::accentSubtle));
+    painter.drawRoundedRect(QRectF(rect()), radius, radius);
+  }
+  paintFocusRing(painter, this, QRectF(rect()), radius);
+  painter.setPen(colors.get(isEnabled() ? ColorToken::accent : ColorToken::fgSubtle));
+  painter.setFont(font());
+  painter.drawText(rect().adjusted(kTextButtonPadding, 0, -kTextButtonPadding, 0), Qt::AlignCenter | Qt::TextShowMnemonic, text());
+}
 
 bool canSeePromotions(const std::optional<QString> &role) {
   return role == QStringLiteral("owner") || role == QStringLiteral("admin");
@@ -157,9 +201,6 @@ PromotionsScreen::PromotionsScreen(ProviderContainer &container, QWidget *parent
   listLayout_ = new QVBoxLayout(list_);
   listLayout_->setContentsMargins(0, 0, 0, 0);
   listLayout_->setSpacing(10);
-  // A card's actions are text buttons: at the theme's full button height their words stood in a band of empty
-  // card above and below them.
-  list_->setStyleSheet(QStringLiteral("QPushButton[cardAction=\"true\"] { min-height: %1px; max-height: %1px; }").arg(kCardActionHeight));
   column->addWidget(list_);
   column->addStretch(1);
   body->setWidget(holder);
@@ -320,12 +361,11 @@ QWidget *PromotionsScreen::cardFor(const PromotionAdmin &promotion, QWidget *par
   actions->addStretch(1);
   const QPointer<PromotionsScreen> self(this);
   const auto action = [&](const QString &key, const QString &label, std::function<void()> run) {
-    auto *button = new QPushButton(label, card);
+    // Held to the card's action height: at the theme's full button height the words stood in a band of
+    // empty card above and below them.
+    auto *button = new PromotionCardAction(label, card);
     button->setObjectName(key + id);
-    button->setProperty("variant", QStringLiteral("text"));
-    button->setProperty("cardAction", true);
-    button->setCursor(Qt::PointingHandCursor);
-    connect(button, &QPushButton::clicked, this, std::move(run));
+    connect(button, &QAbstractButton::clicked, this, std::move(run));
     actions->addWidget(button);
   };
   const bool ended = !active && !paused;

@@ -6,6 +6,7 @@
 #include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_shared/src/state/async_value.h"
 
+#include <QAbstractButton>
 #include <QHash>
 #include <QList>
 #include <QPixmap>
@@ -31,6 +32,28 @@ bool canSeePromotions(const std::optional<QString> &role);
 QString promotionDiscountLabel(const PromotionAdmin &promotion, bool bengali);
 // "Whole store", "Category: …" ("Brand: …" outside a pharmacy), "Product: …", with "—" for nothing.
 QString promotionScopeLabel(const PromotionAdmin &promotion, BusinessVertical vertical, bool bengali);
+
+// A card's text action (Pause, Resume, Edit, End), painted as the theme paints a text button held to the
+// card's action height: the accent-coloured words with twelve pixels either side, a tinted patch on hover
+// and the ring on focus. A card carries up to three of them, and a themed push button asked the style sheet
+// for its rules several times over as each was made and shown.
+class PromotionCardAction final : public QAbstractButton {
+  Q_OBJECT
+
+ public:
+  static constexpr int kHeight = 32;
+  PromotionCardAction(const QString &label, QWidget *parent = nullptr);
+
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override { return sizeHint(); }
+
+ protected:
+  void paintEvent(QPaintEvent *event) override;
+  void changeEvent(QEvent *event) override;
+
+ private:
+  mutable QSize hint_;
+};
 
 class PromotionsScreen final : public QWidget {
   Q_OBJECT

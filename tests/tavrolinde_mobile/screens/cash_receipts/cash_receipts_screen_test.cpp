@@ -53,7 +53,7 @@ TEST(CashReceiptsScreenList, RowsTotalsChipsAndOneDayRange) {
   EXPECT_EQ(rig.rowIds(), (QStringList{"csr_1", "csr_2"}));
   EXPECT_EQ(rig.textOf(QStringLiteral("cash-receipts-total")), QStringLiteral("Tk 30,800.50"));
   QStringList methods;
-  for (QLabel *label : rig.visibleNamed<QLabel>(QStringLiteral("cash-receipts-method-"))) methods.append(label->text());
+  for (PaintedTextBlock *method : rig.visibleNamed<PaintedTextBlock>(QStringLiteral("cash-receipts-method-"))) methods.append(method->lineText(0));
   EXPECT_EQ(methods, (QStringList{"Cash Tk 5,000.50", "Nagad Tk 800.00", "Bank transfer Tk 25,000.00"}));
   auto *first = rig.visible<PaintedTextBlock>(QStringLiteral("cash-receipt-texts-csr_1"));
   auto *second = rig.visible<PaintedTextBlock>(QStringLiteral("cash-receipt-texts-csr_2"));

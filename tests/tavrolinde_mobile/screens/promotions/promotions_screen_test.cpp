@@ -87,7 +87,7 @@ TEST(PromotionsScreenCards, ACardIsAsTallAsWhatItShows) {
       auto *card = rig.visible(QStringLiteral("promotions-card-") + id);
       ASSERT_TRUE(card) << id.toStdString();
       auto *dates = rig.visible(QStringLiteral("promotions-dates-") + id);
-      auto *action = rig.visible<QPushButton>((id == QStringLiteral("p1") ? QStringLiteral("promo-pause-") : QStringLiteral("promo-resume-")) + id);
+      auto *action = rig.visible<QAbstractButton>((id == QStringLiteral("p1") ? QStringLiteral("promo-pause-") : QStringLiteral("promo-resume-")) + id);
       ASSERT_TRUE(dates && action) << id.toStdString();
       const QFontMetrics metrics(action->font());
       // The button is its words and a little air, right under the dates, and the card ends at its margin.
