@@ -10,11 +10,11 @@
 #include <QMainWindow>
 #include <QTimeZone>
 
-#include <algorithm>
 #include <memory>
 #include <vector>
 
 #include "bench/bench_application.h"
+#include "bench/bench_stats.h"
 #include "tavrolinde_mobile/src/net/api_client_provider.h"
 #include "tavrolinde_mobile/src/screens/cash_receipts/cash_receipts_screen.h"
 #include "tavrolinde_mobile/src/screens/promotions/promotions_screen.h"
@@ -31,12 +31,6 @@
 namespace tavro::money_in_bench {
 
 [[maybe_unused]] QApplication *const kMoneyInBenchApplication = ::tavro::bench::benchApplication();
-
-double moneyInP95(std::vector<double> samples) {
-  if (samples.empty()) return 0;
-  std::sort(samples.begin(), samples.end());
-  return samples[std::min(samples.size() - 1, samples.size() * 95 / 100)];
-}
 
 AuthUser benchOwner() {
   AuthUser owner;
@@ -117,7 +111,7 @@ void measurePage(benchmark::State &state, std::unique_ptr<ProviderContainer> con
     moneyInSettle();
     state.ResumeTiming();
   }
-  state.counters["p95_ms"] = moneyInP95(samples);
+  state.counters["p95_ms"] = bench::p95(samples);
 }
 
 void BM_CashReceiptsHundredRows(benchmark::State &state) {
