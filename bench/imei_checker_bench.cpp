@@ -155,13 +155,17 @@ void BM_ImeiResultTree300Entries(benchmark::State &state) {
   // The report laid out and its first screenful painted: a tree laid out but never drawn is not what the
   // staff wait for. Returns the time taken, or -1 when the report was not laid out.
   const auto showReport = [&] {
-    QElapsedTimer timer;
-    timer.start();
+    // The report arrives in the checker's page, already shown at its size: the scroll area it goes into is
+    // laid out before the timing starts (one made and shown with it would first ask the tree its height at
+    // the default width of a widget never shown).
     auto *scroll = new QScrollArea(&host);
     scroll->resize(900, 760);
     scroll->setWidgetResizable(true);
-    scroll->setWidget(new ImeiResultTree(report, 0));
     scroll->show();
+    settle();
+    QElapsedTimer timer;
+    timer.start();
+    scroll->setWidget(new ImeiResultTree(report, 0));
     scroll->widget()->adjustSize();
     scroll->repaint();
     const double ms = timer.nsecsElapsed() / 1e6;
