@@ -1,5 +1,6 @@
 #include "tavrolinde_mobile/src/widgets/painted_text_block.h"
 
+#include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
@@ -275,10 +276,7 @@ void PaintedTextBlock::paintEvent(QPaintEvent *) {
     const int w = trailingSize_.width();
     QRect box = trailingAlign_ & Qt::AlignTop ? QRect(this->width() - w, top_, w, trailingSize_.height()) : QRect(this->width() - w, top_, w, area);
     if (patch_) {
-      painter.setRenderHint(QPainter::Antialiasing);
-      painter.setPen(Qt::NoPen);
-      painter.setBrush(colors.get(*patch_));
-      painter.drawRoundedRect(QRectF(box), patchRadius_, patchRadius_);
+      paintTonePanel(painter, box, patchRadius_, colors.get(*patch_), std::nullopt, devicePixelRatioF());
       box = box.marginsRemoved(patchPadding_);
     }
     painter.setFont(fontOf(trailing_));

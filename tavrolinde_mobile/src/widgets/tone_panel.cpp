@@ -71,40 +71,47 @@ const QPixmap &panelTile(int radius, const QColor &fill, const std::optional<QCo
 
 }  // namespace
 
+void paintTonePanel(QPainter &painter, const QRect &area, int radius, const QColor &fill, const std::optional<QColor> &outline,
+                    qreal pixelRatio) {
+  // Square and unframed: a plain fill to the edges. Drawn antialiased half a pixel in, its edge pixels were
+  // blended with whatever lies behind, a thin grey outline on a dark page.
+  if (!outline && radius <= 0) {
+    painter.fillRect(area, fill);
+    return;
+  }
+  const int ratio = int(pixelRatio);
+  const int corner = std::max(radius, 0) + 1;
+  const int x = area.x();
+  const int y = area.y();
+  const int w = area.width();
+  const int h = area.height();
+  // Too small to hold two corners, or at a fractional pixel ratio where the pieces would not meet exactly.
+  if (ratio < 1 || ratio != pixelRatio || w < 2 * corner + 1 || h < 2 * corner + 1) {
+    painter.save();
+    drawPanelShape(painter, QRectF(area), radius, fill, outline);
+    painter.restore();
+    return;
+  }
+  const QPixmap &tile = panelTile(std::max(radius, 0), fill, outline, ratio);
+  const int side = 2 * corner + 1;
+  const auto piece = [ratio](int px, int py, int pw, int ph) { return QRect(px * ratio, py * ratio, pw * ratio, ph * ratio); };
+  painter.drawPixmap(QRect(x, y, corner, corner), tile, piece(0, 0, corner, corner));
+  painter.drawPixmap(QRect(x + w - corner, y, corner, corner), tile, piece(side - corner, 0, corner, corner));
+  painter.drawPixmap(QRect(x, y + h - corner, corner, corner), tile, piece(0, side - corner, corner, corner));
+  painter.drawPixmap(QRect(x + w - corner, y + h - corner, corner, corner), tile, piece(side - corner, side - corner, corner, corner));
+  // The straight edges repeat the tile's middle row and column.
+  painter.drawPixmap(QRect(x + corner, y, w - 2 * corner, corner), tile, piece(corner, 0, 1, corner));
+  painter.drawPixmap(QRect(x + corner, y + h - corner, w - 2 * corner, corner), tile, piece(corner, side - corner, 1, corner));
+  painter.drawPixmap(QRect(x, y + corner, corner, h - 2 * corner), tile, piece(0, corner, corner, 1));
+  painter.drawPixmap(QRect(x + w - corner, y + corner, corner, h - 2 * corner), tile, piece(side - corner, corner, corner, 1));
+  painter.fillRect(QRect(x + corner, y + corner, w - 2 * corner, h - 2 * corner), fill);
+}
+
 void TonePanel::paintEvent(QPaintEvent *) {
   QPainter painter(this);
   const ViraroziColors &colors = ViraroziColors::of(this);
-  const QColor fill = colors.get(fill_);
-  // Square and unframed: a plain fill to the edges. Drawn antialiased half a pixel in, its edge pixels were
-  // blended with whatever lies behind, a thin grey outline on a dark page.
-  if (!outline_ && radius_ <= 0) {
-    painter.fillRect(rect(), fill);
-    return;
-  }
   const std::optional<QColor> outline = outline_ ? std::optional<QColor>(colors.get(*outline_)) : std::nullopt;
-  const qreal ratioF = devicePixelRatioF();
-  const int ratio = int(ratioF);
-  const int corner = std::max(radius_, 0) + 1;
-  const int w = width();
-  const int h = height();
-  // Too small to hold two corners, or at a fractional pixel ratio where the pieces would not meet exactly.
-  if (ratio < 1 || ratio != ratioF || w < 2 * corner + 1 || h < 2 * corner + 1) {
-    drawPanelShape(painter, QRectF(rect()), radius_, fill, outline);
-    return;
-  }
-  const QPixmap &tile = panelTile(std::max(radius_, 0), fill, outline, ratio);
-  const int side = 2 * corner + 1;
-  const auto piece = [ratio](int x, int y, int pw, int ph) { return QRect(x * ratio, y * ratio, pw * ratio, ph * ratio); };
-  painter.drawPixmap(QRect(0, 0, corner, corner), tile, piece(0, 0, corner, corner));
-  painter.drawPixmap(QRect(w - corner, 0, corner, corner), tile, piece(side - corner, 0, corner, corner));
-  painter.drawPixmap(QRect(0, h - corner, corner, corner), tile, piece(0, side - corner, corner, corner));
-  painter.drawPixmap(QRect(w - corner, h - corner, corner, corner), tile, piece(side - corner, side - corner, corner, corner));
-  // The straight edges repeat the tile's middle row and column.
-  painter.drawPixmap(QRect(corner, 0, w - 2 * corner, corner), tile, piece(corner, 0, 1, corner));
-  painter.drawPixmap(QRect(corner, h - corner, w - 2 * corner, corner), tile, piece(corner, side - corner, 1, corner));
-  painter.drawPixmap(QRect(0, corner, corner, h - 2 * corner), tile, piece(0, corner, corner, 1));
-  painter.drawPixmap(QRect(w - corner, corner, corner, h - 2 * corner), tile, piece(side - corner, corner, corner, 1));
-  painter.fillRect(QRect(corner, corner, w - 2 * corner, h - 2 * corner), fill);
+  paintTonePanel(painter, rect(), radius_, colors.get(fill_), outline, devicePixelRatioF());
 }
 
 void bindLabelColor(QLabel *label, ColorToken token) {

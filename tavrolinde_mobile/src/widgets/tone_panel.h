@@ -4,11 +4,13 @@
 
 #include "tavrolinde_shared/src/tokens/color_token.h"
 
+#include <QColor>
 #include <QFrame>
 
 #include <optional>
 
 class QLabel;
+class QPainter;
 
 namespace tavro {
 
@@ -26,6 +28,11 @@ class TonePanel : public QFrame {
   std::optional<ColorToken> outline_;
   int radius_;
 };
+
+// Paints `area` as a tone panel of `radius` in those colours paints itself (its corners from a tile kept for the
+// radius, colours and pixel ratio), for rows that paint their patches, pills and discs themselves.
+void paintTonePanel(QPainter &painter, const QRect &area, int radius, const QColor &fill, const std::optional<QColor> &outline,
+                    qreal pixelRatio);
 
 // Keeps a label's text colour on a token through its own style sheet, which holds inside sheets and dialogs
 // whose styled containers reset the palettes of the labels in them.

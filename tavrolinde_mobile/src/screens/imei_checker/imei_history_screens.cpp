@@ -109,16 +109,6 @@ void drawLabelText(QPainter &painter, const QRect &clip, const QRect &area, int 
 
 int labelDirection(const QString &text) { return text.isRightToLeft() ? Qt::TextForceRightToLeft : Qt::TextForceLeftToRight; }
 
-// A rounded panel as a tone panel too small for its cached corners paints it.
-void paintRounded(QPainter &painter, const QRect &area, int radius, const QColor &fill) {
-  painter.save();
-  painter.setRenderHint(QPainter::Antialiasing);
-  painter.setPen(Qt::NoPen);
-  painter.setBrush(fill);
-  painter.drawRoundedRect(QRectF(area), radius, radius);
-  painter.restore();
-}
-
 // Where the parts of a row stand, as a box layout of labels would place them.
 constexpr int kPadX = 16;
 constexpr int kPadY = 10;
@@ -253,7 +243,7 @@ void ImeiHistoryRow::paintEvent(QPaintEvent *) {
   const ViraroziColors &colors = ViraroziColors::of(this);
   if (ruleAbove_) painter.fillRect(QRect(0, 0, width(), 1), colors.get(ColorToken::border));
   const Geometry at = geometryAt(width(), height());
-  ihsd::paintRounded(painter, at.avatar, ihsd::kAvatar / 2, colors.get(ColorToken::surfaceSunken));
+  paintTonePanel(painter, at.avatar, ihsd::kAvatar / 2, colors.get(ColorToken::surfaceSunken), std::nullopt, devicePixelRatioF());
   const QColor glyphColor = colors.get(ColorToken::fgMuted);
   if (glyph_.isNull() || glyphColor_ != glyphColor.rgba()) {
     glyph_ = themedPixmap(content_.icon, ColorToken::fgMuted, ihsd::kGlyph, this);
@@ -269,7 +259,7 @@ void ImeiHistoryRow::paintEvent(QPaintEvent *) {
   ihsd::drawLabelText(painter, at.end, at.end, (content_.badge ? ihsd::kPriceFlags : ihsd::kLabelFlags) | ihsd::labelDirection(content_.endText), endFont_,
                       colors.get(content_.endTone), content_.endText);
   if (content_.badge) {
-    ihsd::paintRounded(painter, at.pill, ihsd::kBadgeRadius, colors.get(content_.badgeFill));
+    paintTonePanel(painter, at.pill, ihsd::kBadgeRadius, colors.get(content_.badgeFill), std::nullopt, devicePixelRatioF());
     const QRect text = at.pill.adjusted(ihsd::kBadgePadX, ihsd::kBadgePadY, -ihsd::kBadgePadX, -ihsd::kBadgePadY);
     ihsd::drawLabelText(painter, text, text, ihsd::kLabelFlags | ihsd::labelDirection(*content_.badge), badgeFont_, colors.get(content_.badgeText),
                         *content_.badge);
