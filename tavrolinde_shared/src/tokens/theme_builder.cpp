@@ -138,18 +138,6 @@ QFrame[frameShape="4"], QFrame[frameShape="5"] { border: none; background-color:
   min-height: %dividerThicknesspx; max-height: %dividerThicknesspx; }
 QFrame[frameShape="5"] { min-height: 0px; max-height: 16777215px; min-width: %dividerThicknesspx;
   max-width: %dividerThicknesspx; }
-
-QFrame[surface="card"], QWidget[surface="card"] { background-color: @surface; border: 1px solid @border;
-  border-radius: %cardRadiuspx; }
-QWidget[surface="dialog"] { background-color: @surfaceElevated; border-radius: %dialogRadiuspx; }
-QWidget[surface="sheet"] { background-color: @surface; border-top-left-radius: %sheetTopRadiuspx;
-  border-top-right-radius: %sheetTopRadiuspx; border-bottom-left-radius: 0px;
-  border-bottom-right-radius: 0px; }
-QWidget[surface="menu"] { background-color: @surfaceElevated; border: 1px solid @border;
-  border-radius: %menuRadiuspx; }
-QWidget[surface="snackBar"] { background-color: @fg; border-radius: %snackBarRadiuspx; }
-QWidget[surface="snackBar"] QLabel { color: @fgInverse; font-size: %snackBarTextSizepx; background: transparent; }
-QWidget[surface="snackBar"] QPushButton { background-color: transparent; color: @accent; min-height: 36px; }
 )QSS";
 
 }  // namespace theme_detail

@@ -4,7 +4,6 @@
 //
 // Kinds of control the style sheet tells apart by the dynamic property "variant" (kVariantProperty):
 //   QPushButton: (none) raised accent button, "filled", "text", "outlined", "fab"; QToolButton: "icon".
-// Surfaces by the property "surface" (kSurfaceProperty): "card", "dialog", "sheet", "snackBar", "menu".
 // Inputs show their error outline with the property "error" set to true.
 #pragma once
 
@@ -20,7 +19,6 @@
 namespace tavro {
 
 inline constexpr const char *kVariantProperty = "variant";
-inline constexpr const char *kSurfaceProperty = "surface";
 inline constexpr const char *kErrorProperty = "error";
 
 struct TextStyle {
