@@ -1,5 +1,6 @@
 #include "tavrolinde_mobile/src/widgets/lazy_row_filler.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QMetaObject>
 #include <QScrollArea>
@@ -9,6 +10,15 @@
 #include <algorithm>
 
 namespace tavro {
+
+namespace {
+
+// Posted below the window's update request, which is itself posted at low priority: an update already due
+// when the rows are reset is painted before the margin is made.
+const QEvent::Type kFillMargin = QEvent::Type(QEvent::registerEventType());
+constexpr int kAfterTheFrame = Qt::LowEventPriority - 1;
+
+}  // namespace
 
 LazyRowFiller::LazyRowFiller(QScrollArea *area) : QObject(area), area_(area) {
   connect(area->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { topUp(); });
@@ -21,7 +31,30 @@ void LazyRowFiller::reset(int count, MakeRow make) {
   made_ = 0;
   last_ = nullptr;
   make_ = std::move(make);
+  if (!marginWaits_ && made_ < count_ && area_) {
+    marginWaits_ = true;
+    framed_ = false;
+    tries_ = 0;
+    window_ = area_->window();
+    window_->installEventFilter(this);
+    QCoreApplication::postEvent(this, new QEvent(kFillMargin), kAfterTheFrame);
+  }
   topUp();
+}
+
+bool LazyRowFiller::event(QEvent *event) {
+  if (event->type() != kFillMargin) return QObject::event(event);
+  if (!marginWaits_) return true;
+  // Rows shown by a queued call (a list already on screen) have their update posted after this: wait for
+  // it a few passes, while the window is on screen to be painted at all.
+  if (!framed_ && window_ && window_->isVisible() && ++tries_ < 4) {
+    QCoreApplication::postEvent(this, new QEvent(kFillMargin), kAfterTheFrame);
+    return true;
+  }
+  marginWaits_ = false;
+  if (window_) window_->removeEventFilter(this);
+  topUp();
+  return true;
 }
 
 void LazyRowFiller::extend(int count) {
@@ -38,11 +71,13 @@ void LazyRowFiller::topUp() {
   // shortest, so the rows made always reach past the margin however tall some of them are.
   const int rowHeight = shortest_ > 0 ? shortest_ : kFirstGuess;
   const int shownBottom = area_->verticalScrollBar()->value() + area_->viewport()->height();
-  const int missing = shownBottom + kMarginBelow - madeBottom(rowHeight);
+  // While the margin waits, a row past the view's bottom: the estimate may be short by a pixel a row.
+  const int missing = shownBottom + (marginWaits_ ? rowHeight : kMarginBelow) - madeBottom(rowHeight);
   if (missing < 0) return;
   const int wanted = made_ + missing / rowHeight + 1;
-  // A batch at a time for the first rows (the view may not have its size yet) and as the view scrolls; a view
-  // still at the top that grows, or a list that moves up, wants only the rows that reach its margin.
+  // A batch at a time for the first rows (the view may not have its size yet, and rows laid out shorter than
+  // they ask must still fill it, to scroll for more) and as the view scrolls; a view still at the top that
+  // grows, or a list that moves up, wants only the rows that reach its bottom or margin.
   const bool batch = first || area_->verticalScrollBar()->value() > 0;
   const int end = std::min(count_, batch ? std::max(wanted, made_ - (first ? 1 : 0) + atLeast_) : wanted);
   while (made_ < end) makeNext();
@@ -83,6 +118,11 @@ void LazyRowFiller::followList(QWidget *row) {
 }
 
 bool LazyRowFiller::eventFilter(QObject *watched, QEvent *event) {
+  if (watched == window_ && event->type() == QEvent::UpdateRequest && marginWaits_ && !framed_) {
+    // Posted from within the update, so made once it has painted.
+    framed_ = true;
+    QCoreApplication::postEvent(this, new QEvent(kFillMargin));
+  }
   if (area_ && watched == area_->viewport() && event->type() == QEvent::Resize) topUp();
   // A list that moves up (what sits above it shrank) shows further down its rows. Looked at once the layouts
   // settle: while rows are added the content is squeezed for a moment, the list with it.

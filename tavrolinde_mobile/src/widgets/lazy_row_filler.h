@@ -1,6 +1,7 @@
 // The rows of a long list in a scroll area, made a few at a time: those that fill the view and a margin below
 // it, then more as the view scrolls or grows towards the end of them, so a long list costs what a screenful
-// does each time it is rebuilt.
+// does each time it is rebuilt. After a reset the margin waits for the view's next frame: the rows below the
+// view are not seen in it, and made before it they would only delay it.
 #pragma once
 
 #include <QObject>
@@ -28,7 +29,7 @@ class LazyRowFiller final : public QObject {
   explicit LazyRowFiller(QScrollArea *area);
 
   // Starts over with `count` rows (the caller has removed the ones made before) and makes those that fill
-  // the view now.
+  // the view now; those of the margin below it follow once the view has been painted.
   void reset(int count, MakeRow make);
   // The list grew to `count` rows after the ones made (a further page): those stay, and the new ones are made
   // as they fill the view.
@@ -37,10 +38,12 @@ class LazyRowFiller final : public QObject {
   // Rows made at a time at first and once the view scrolls for more (kAtLeast unless set): a list whose rows
   // are costly makes only what reaches the margin, so no frame makes several views' worth of them.
   void setAtLeast(int rows) { atLeast_ = std::max(1, rows); }
-  // Makes rows while those made do not reach the margin below what the view shows.
+  // Makes rows while those made do not reach the margin below what the view shows (or only the view's
+  // bottom while the margin waits for the first frame after a reset).
   void topUp();
 
  protected:
+  bool event(QEvent *event) override;
   bool eventFilter(QObject *watched, QEvent *event) override;
 
  private:
@@ -64,6 +67,10 @@ class LazyRowFiller final : public QObject {
   int shortest_ = 0;  // the least height a row made so far asks for; 0 before the first
   int atLeast_ = kAtLeast;
   bool moveQueued_ = false;
+  bool marginWaits_ = false;  // reset, and the margin not yet made since
+  bool framed_ = false;       // the window has been updated since the reset
+  int tries_ = 0;             // passes waited for that update
+  QPointer<QWidget> window_;  // watched for its update while the margin waits
 };
 
 }  // namespace tavro

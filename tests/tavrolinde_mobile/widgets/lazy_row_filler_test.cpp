@@ -80,6 +80,49 @@ class SizedRow final : public QWidget {
   int height_;
 };
 
+// Counts the rows made when the window's update after a reset arrives.
+class RowsAtFrame final : public QObject {
+ public:
+  RowsAtFrame(QWidget *window, const LazyRowFiller *filler) : filler_(filler) { window->installEventFilter(this); }
+  int rows = -1;  // -1: no update yet
+
+ protected:
+  bool eventFilter(QObject *, QEvent *event) override {
+    if (event->type() == QEvent::UpdateRequest && rows < 0) rows = filler_->made();
+    return false;
+  }
+
+ private:
+  const LazyRowFiller *filler_;
+};
+
+TEST(LazyRowFiller, TheFrameAfterAResetShowsTheViewsRowsAndTheMarginFollowsIt) {
+  FillerRig rig;
+  for (const int height : {50, 23}) {
+    const RowsAtFrame frame(&rig.area, rig.filler);
+    rig.filler->reset(500, [&rig, height](int i) {
+      auto *row = new SizedRow(height);
+      rig.column->addWidget(row);
+      rig.names.append(QStringLiteral("row-%1").arg(i));
+      return row;
+    });
+    const int view = rig.area.viewport()->height();
+    EXPECT_GE(rig.filler->made() * height, view) << "the view is filled at once, rows " << height;
+    EXPECT_LT(rig.filler->made() * height, view + LazyRowFiller::kMarginBelow / 2) << "the margin waits, rows " << height;
+    rig.settle();
+    ASSERT_GE(frame.rows, 0) << "the window was updated";
+    EXPECT_LT(frame.rows * height, view + LazyRowFiller::kMarginBelow / 2) << "the frame came before the margin, rows " << height;
+    // (The filler takes a row for a pixel taller than it asks.)
+    EXPECT_GE(rig.filler->made() * (height + 1), view + LazyRowFiller::kMarginBelow) << "then the margin is filled, rows " << height;
+    EXPECT_LT(rig.filler->made() * height, view + LazyRowFiller::kMarginBelow + 3 * height);
+    // The next list starts over in the same view.
+    while (QLayoutItem *item = rig.column->takeAt(0)) {
+      delete item->widget();
+      delete item;
+    }
+  }
+}
+
 TEST(LazyRowFiller, RowsLaidOutAtTheirAskedHeightAreAllReachedByScrollingToTheEnd) {
   FillerRig rig;
   rig.filler->reset(500, [&](int i) {
