@@ -70,6 +70,32 @@ TEST(PaintedTextBlock, AsksTheHeightsOfTheLabelsItStandsFor) {
   }
 }
 
+// At every width, and with a width asked again after narrower and wider ones (the block keeps the heights of
+// the last few widths), wrapped lines are as tall as the labels they stand for.
+TEST(PaintedTextBlock, WrappedHeightsAreTheLabelsAtEveryWidth) {
+  BlockRig rig;
+  const QString longLatin = QStringLiteral("Rent for June from Mr Rahim, with the advance · TRX8HG21KQ5500912377 · paid by bank transfer");
+  for (const QFont &font : {kitFont(kitTextTheme().bodySmall), kitFont(kitTextTheme().titleMedium, QFont::DemiBold)}) {
+    for (const QString &text : {kLong, longLatin}) {
+      PaintedTextBlock block(rig.window.get());
+      block.addLine(text, font, ColorToken::fgMuted, true);
+      block.addLine(kShort, font, ColorToken::fg, true);
+      QLabel *label = rig.label(text, font, ColorToken::fgMuted, true, rig.window.get());
+      QLabel *second = rig.label(kShort, font, ColorToken::fg, true, rig.window.get());
+      for (const int width : {880, 37, 500, 123, 880, 61, 240, 499, 1, 700, 300, 52}) {
+        const int expected = label->heightForWidth(width) + second->heightForWidth(width);
+        EXPECT_EQ(block.heightForWidth(width), expected) << text.toStdString() << " at " << width;
+      }
+      for (int width = 20; width <= 900; width += 11) {
+        EXPECT_EQ(block.heightForWidth(width), label->heightForWidth(width) + second->heightForWidth(width))
+            << text.toStdString() << " at " << width;
+      }
+      delete label;
+      delete second;
+    }
+  }
+}
+
 // The block and a row of labels laid out as the rows were before: a glyph, a column of a title and a
 // wrapped line, and an amount centred at the right end; both taller than they ask, so the extra height is
 // shared; then the pixels of both.
