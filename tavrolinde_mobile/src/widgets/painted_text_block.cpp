@@ -1,5 +1,6 @@
 #include "tavrolinde_mobile/src/widgets/painted_text_block.h"
 
+#include "tavrolinde_mobile/src/widgets/shaped_label.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
@@ -7,7 +8,6 @@
 #include <QEvent>
 #include <QFontMetrics>
 #include <QPainter>
-#include <QTextLayout>
 
 #include <algorithm>
 
@@ -20,8 +20,16 @@ PaintedTextBlock::PaintedTextBlock(QWidget *parent) : QWidget(parent) {
   repaintOnThemeChange(this);
 }
 
+bool PaintedTextBlock::oneShape(const QString &text) {
+  // Texts with tabs or line breaks are measured and painted as a label does; so are right-to-left ones,
+  // which the kept lines lay out in their own direction where a label here forces left to right.
+  return !text.isEmpty() && !text.isRightToLeft() && std::none_of(text.cbegin(), text.cend(), [](QChar c) {
+    return c == u'\t' || c == u'\n' || c == u'\r' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
+  });
+}
+
 void PaintedTextBlock::addLine(const QString &text, const QFont &font, ColorToken tone, bool wrap) {
-  lines_.append(Text{text, font, tone, wrap});
+  lines_.append(Text{text, font, tone, wrap, 0, oneShape(text)});
   forget();
   refreshAccessibleName();
 }
@@ -43,7 +51,7 @@ void PaintedTextBlock::setLinesAlignment(Qt::Alignment horizontal) {
 }
 
 void PaintedTextBlock::setTrailing(const QString &text, const QFont &font, ColorToken tone, Qt::Alignment vertical, int gap) {
-  trailing_ = Text{text, font, tone, false};
+  trailing_ = Text{text, font, tone, false, 0, oneShape(text)};
   trailingAlign_ = vertical;
   trailingGap_ = gap;
   forget();
@@ -78,8 +86,6 @@ void PaintedTextBlock::refreshAccessibleName() {
 }
 
 void PaintedTextBlock::forget() {
-  for (const Text &line : lines_) line.shaped.reset();
-  trailing_.shaped.reset();
   oneLine_.clear();
   trailingSize_ = QSize();
   heights_ = {};
@@ -98,30 +104,10 @@ QFont PaintedTextBlock::fontOf(const Text &text) const { return text.font.resolv
 QSize PaintedTextBlock::oneLine(const Text &text) const {
   const QFont font = fontOf(text);
   if (text.text.isEmpty()) return QSize(0, QFontMetrics(font).height());
-  // Laid out as a label's text is measured, on a line wide enough for any text, and kept: the label
-  // measured the text again for each size hint and shaped it once more at every paint.
-  const bool plain = std::none_of(text.text.cbegin(), text.text.cend(), [](QChar c) {
-    return c == u'\t' || c == u'\n' || c == u'\r' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
-  });
-  if (!plain) {
-    text.shaped.reset();
-    return QFontMetrics(font).boundingRect(QRect(0, 0, kTall, kTall), kLabelFlags, text.text).size();
-  }
-  auto layout = std::make_shared<QTextLayout>(text.text, font);
-  QTextOption option;
-  option.setTextDirection(Qt::LeftToRight);
-  option.setAlignment(Qt::AlignLeft);
-  layout->setTextOption(option);
-  layout->setCacheEnabled(true);
-  layout->beginLayout();
-  QTextLine line = layout->createLine();
-  line.setLineWidth(0x01000000);
-  line.setPosition(QPointF(0, 0));
-  layout->endLayout();
-  text.shaped = layout;
-  // Unrounded, as the label's centring uses it (the line's own height is rounded up).
-  text.shapedHeight = line.ascent() + line.descent();
-  return QRectF(0, 0, line.naturalTextWidth(), text.shapedHeight).toAlignedRect().size();
+  if (!text.oneShape) return QFontMetrics(font).boundingRect(QRect(0, 0, kTall, kTall), kLabelFlags, text.text).size();
+  // From the line kept shaped for this text and font, as a label measures it: the label shaped the text again
+  // for each size hint and at every paint, and rows (and a page opened again) repeat most of their texts.
+  return shapedLineSize(text.text, font);
 }
 
 QList<int> PaintedTextBlock::shareHeight(const QList<int> &asked, int space) {
@@ -160,22 +146,16 @@ QList<int> PaintedTextBlock::shareHeight(const QList<int> &asked, int space) {
 }
 
 void PaintedTextBlock::paintText(QPainter &painter, const QRect &box, const Text &text, Qt::Alignment horizontal) const {
-  // Within its box, as a label's text stays within the label.
+  // Within its box, as a label's text stays within the label (a Bengali sign's ink may reach past the line).
   painter.save();
   painter.setClipRect(box, Qt::IntersectClip);
-  paintUnclipped(painter, box, text, horizontal);
-  painter.restore();
-}
-
-void PaintedTextBlock::paintUnclipped(QPainter &painter, const QRect &box, const Text &text, Qt::Alignment horizontal) const {
-  const int flags = kPaintFlags | int(horizontal) | Qt::AlignVCenter | Qt::TextForceLeftToRight | (text.wrap ? Qt::TextWordWrap : 0);
-  if (!text.shaped || text.shaped->lineAt(0).naturalTextWidth() > box.width()) {
-    painter.drawText(box, flags, text.text);
-    return;
+  const QFont font = fontOf(text);
+  if (text.oneShape && shapedLineWidth(text.text, font) <= box.width()) {
+    drawShapedLine(painter, QRectF(box), horizontal | Qt::AlignVCenter, text.text, font);
+  } else {
+    painter.drawText(box, kPaintFlags | int(horizontal) | Qt::AlignVCenter | Qt::TextForceLeftToRight | (text.wrap ? Qt::TextWordWrap : 0), text.text);
   }
-  // Placed by its advance, as drawText places a line at the right.
-  const qreal x = horizontal & Qt::AlignRight ? box.x() + box.width() - text.shaped->lineAt(0).horizontalAdvance() : box.x();
-  text.shaped->draw(&painter, QPointF(x, box.y() + (box.height() - text.shapedHeight) / 2));
+  painter.restore();
 }
 
 int PaintedTextBlock::textWidth(int width) const {

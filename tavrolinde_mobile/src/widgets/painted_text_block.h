@@ -2,7 +2,8 @@
 // (wrapped to the width or kept on one line), an optional text at the right end (an amount) and an optional
 // glyph in a left margin. A label measures its text five times or so for its size hints, and again after
 // every font or polish change, each time shaping it anew (most of the cost of a screenful of Bengali rows);
-// here each text is measured once for each width the layouts ask about, and painted as a label paints it.
+// here each text is measured once for each width the layouts ask about (a line that fits from the lines kept
+// shaped in shaped_label, which other rows and pages share), and painted as a label paints it.
 #pragma once
 
 #include "tavrolinde_shared/src/tokens/color_token.h"
@@ -15,11 +16,9 @@
 #include <QWidget>
 
 #include <array>
-#include <memory>
 #include <optional>
 
 class QPainter;
-class QTextLayout;
 
 namespace tavro {
 
@@ -67,17 +66,16 @@ class PaintedTextBlock final : public QWidget {
     ColorToken tone = ColorToken::fg;
     bool wrap = false;
     int maxHeight = 0;  // 0: as tall as its text
-    // The text shaped once on one line, kept for painting it wherever it fits; none for texts with tabs or
-    // line breaks, which are measured and painted as a label does.
-    mutable std::shared_ptr<QTextLayout> shaped;
-    mutable qreal shapedHeight = 0;
+    // Measured and painted on one line from the line kept shaped for its text and font (shaped_label) where
+    // it fits; false for texts a label lays out otherwise.
+    bool oneShape = false;
   };
+  static bool oneShape(const QString &text);
   QFont fontOf(const Text &text) const;
   // A one-line text's width and height, as a label asks for it.
   QSize oneLine(const Text &text) const;
   // Paints `text` in `box` (a wrapped one broken to its width), centred on the box's height, as a label does.
   void paintText(QPainter &painter, const QRect &box, const Text &text, Qt::Alignment horizontal) const;
-  void paintUnclipped(QPainter &painter, const QRect &box, const Text &text, Qt::Alignment horizontal) const;
   // The lines' heights once `space` is shared among lines that ask for `asked`.
   static QList<int> shareHeight(const QList<int> &asked, int space);
   int textWidth(int width) const;
