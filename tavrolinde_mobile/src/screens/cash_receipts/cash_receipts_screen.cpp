@@ -171,6 +171,10 @@ QWidget *CashReceiptsScreen::buildContent() {
   column->addWidget(list_);
   column->addStretch(1);
   body->setWidget(holder);
+  // The panel paints all that the view shows: with the view and the panel filling their backgrounds too, the
+  // content was opaque, and the frame that shows the page painted it twice.
+  body->viewport()->setAutoFillBackground(false);
+  holder->setAutoFillBackground(false);
   rows_ = new LazyRowFiller(body);
   return body;
 }
