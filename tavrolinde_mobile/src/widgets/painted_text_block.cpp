@@ -5,6 +5,7 @@
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
+#include <QCache>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QPainter>
@@ -12,6 +13,19 @@
 #include <algorithm>
 
 namespace tavro {
+
+namespace {
+
+struct WrapKey {
+  QString text;
+  QFont font;
+  int width;
+  bool operator==(const WrapKey &) const = default;
+};
+
+size_t qHash(const WrapKey &key, size_t seed = 0) { return qHashMulti(seed, key.text, key.font, key.width); }
+
+}  // namespace
 
 PaintedTextBlock::PaintedTextBlock(QWidget *parent) : QWidget(parent) {
   QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
@@ -110,6 +124,17 @@ QSize PaintedTextBlock::oneLine(const Text &text) const {
   return shapedLineSize(text.text, font);
 }
 
+int PaintedTextBlock::wrappedHeight(const QString &text, const QFont &font, int width) {
+  // Breaking a text into lines shapes it anew each time: the heights of the last texts broken are kept for
+  // the widths they were broken at, so a list opened again, or rows that repeat a text, break it once.
+  static QCache<WrapKey, int> heights(512);
+  WrapKey key{text, font, width};
+  if (const int *known = heights.object(key)) return *known;
+  const int height = QFontMetrics(font).boundingRect(QRect(0, 0, width, kTall), kLabelFlags | Qt::TextWordWrap, text).height();
+  heights.insert(std::move(key), new int(height));
+  return height;
+}
+
 QList<int> PaintedTextBlock::shareHeight(const QList<int> &asked, int space) {
   // As a column of labels shares it: each line first gets an even part of the whole space, those whose
   // part is less than they ask for get what they ask, and the rest share what is left evenly again, each
@@ -171,7 +196,7 @@ int PaintedTextBlock::lineHeight(int index, int width) const {
   if (oneLine_[index].isEmpty()) oneLine_[index] = oneLine(line);
   const auto capped = [&line](int height) { return line.maxHeight > 0 ? std::min(height, line.maxHeight) : height; };
   if (!line.wrap || line.text.isEmpty() || oneLine_[index].width() <= width) return capped(oneLine_[index].height());
-  return capped(QFontMetrics(fontOf(line)).boundingRect(QRect(0, 0, std::max(1, width), kTall), kLabelFlags | Qt::TextWordWrap, line.text).height());
+  return capped(wrappedHeight(line.text, fontOf(line), std::max(1, width)));
 }
 
 const QList<int> &PaintedTextBlock::lineHeights(int width) const {

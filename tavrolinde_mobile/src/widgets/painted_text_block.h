@@ -71,6 +71,8 @@ class PaintedTextBlock final : public QWidget {
     bool oneShape = false;
   };
   static bool oneShape(const QString &text);
+  // The height of `text` broken at words to `width`, as a word-wrapping label measures it.
+  static int wrappedHeight(const QString &text, const QFont &font, int width);
   QFont fontOf(const Text &text) const;
   // A one-line text's width and height, as a label asks for it.
   QSize oneLine(const Text &text) const;
