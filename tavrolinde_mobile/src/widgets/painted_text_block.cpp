@@ -48,6 +48,14 @@ void PaintedTextBlock::addLine(const QString &text, const QFont &font, ColorToke
   refreshAccessibleName();
 }
 
+void PaintedTextBlock::setLineText(int index, const QString &text) {
+  if (index < 0 || index >= lines_.size() || lines_[index].text == text) return;
+  lines_[index].text = text;
+  lines_[index].oneShape = oneShape(text);
+  forget();
+  refreshAccessibleName();
+}
+
 void PaintedTextBlock::setLineSpacing(int spacing) {
   spacing_ = spacing;
   forget();

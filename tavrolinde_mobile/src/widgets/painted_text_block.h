@@ -30,6 +30,8 @@ class PaintedTextBlock final : public QWidget {
 
   // A line below those added before; `wrap`: it breaks at words to the width, else it stays one line.
   void addLine(const QString &text, const QFont &font, ColorToken tone, bool wrap = true);
+  // Replaces the text of the line at `index` (its font, tone and wrapping stay).
+  void setLineText(int index, const QString &text);
   void setLineSpacing(int spacing);
   // The line at `index` no taller than `height`, cut above and below as a label held to that height is.
   void setLineMaxHeight(int index, int height);

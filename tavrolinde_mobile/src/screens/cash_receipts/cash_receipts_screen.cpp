@@ -30,7 +30,6 @@
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -54,6 +53,17 @@ QString receiptsFailureText(const std::exception_ptr &error) {
 }  // namespace cash_receipts_screen_detail
 
 namespace crss = cash_receipts_screen_detail;
+
+namespace {
+
+// One text on one line, as a plain label of that font and tone shows it.
+PaintedTextBlock *paintedLine(const QString &text, const QFont &font, ColorToken tone, QWidget *parent) {
+  auto *line = new PaintedTextBlock(parent);
+  line->addLine(text, font, tone, false);
+  return line;
+}
+
+}  // namespace
 
 bool canSeeCashReceipts(const std::optional<QString> &role) {
   return role == QStringLiteral("owner") || role == QStringLiteral("admin");
@@ -126,9 +136,11 @@ QWidget *CashReceiptsScreen::buildContent() {
   auto *cardText = new QVBoxLayout(card);
   cardText->setContentsMargins(16, 14, 16, 14);
   cardText->setSpacing(4);
-  cardText->addWidget(expenseLabel(trEnBn(bn, QStringLiteral("Total received in range"), QStringLiteral("এই সময়ে মোট জমা")),
-                                   kitTextTheme().labelMedium, ColorToken::fgMuted, card));
-  total_ = expenseLabel(expenseMoneyText(0, bn), kitTextTheme().headlineSmall, ColorToken::fg, card, QFont::DemiBold);
+  // The page's own texts are painted blocks, as its rows are: a label shaped its text again for each size a
+  // layout asked of it.
+  cardText->addWidget(paintedLine(trEnBn(bn, QStringLiteral("Total received in range"), QStringLiteral("এই সময়ে মোট জমা")),
+                                  kitFont(kitTextTheme().labelMedium), ColorToken::fgMuted, card));
+  total_ = paintedLine(expenseMoneyText(0, bn), kitFont(kitTextTheme().headlineSmall, QFont::DemiBold), ColorToken::fg, card);
   total_->setObjectName(QStringLiteral("cash-receipts-total"));
   cardText->addWidget(total_);
   methods_ = new QWidget(card);
@@ -142,8 +154,8 @@ QWidget *CashReceiptsScreen::buildContent() {
   for (const bool from : {true, false}) {
     auto *box = new QVBoxLayout;
     box->setSpacing(4);
-    box->addWidget(expenseLabel(from ? trEnBn(bn, QStringLiteral("From"), QStringLiteral("শুরু")) : trEnBn(bn, QStringLiteral("To"), QStringLiteral("শেষ")),
-                                kitTextTheme().labelMedium, ColorToken::fgMuted, holder, 600));
+    box->addWidget(paintedLine(from ? trEnBn(bn, QStringLiteral("From"), QStringLiteral("শুরু")) : trEnBn(bn, QStringLiteral("To"), QStringLiteral("শেষ")),
+                               kitFont(kitTextTheme().labelMedium, 600), ColorToken::fgMuted, holder));
     auto *field = new QPushButton(holder);
     field->setObjectName(from ? QStringLiteral("cash-receipts-from") : QStringLiteral("cash-receipts-to"));
     field->setProperty("variant", QStringLiteral("outlined"));
@@ -216,7 +228,7 @@ void CashReceiptsScreen::followView() {
 
 void CashReceiptsScreen::showTotals(const CashReceiptsPage &page) {
   const bool bn = bengali_;
-  total_->setText(expenseMoneyText(page.totalMinor, bn));
+  total_->setLineText(0, expenseMoneyText(page.totalMinor, bn));
   clearExpenseLayout(methodsLayout_);
   for (const char *key : {"cash", "bkash", "nagad", "card", "bank"}) {
     const QString method = QString::fromLatin1(key);
@@ -285,12 +297,12 @@ void CashReceiptsScreen::showView(const AsyncValue<CashReceiptsPage> &value) {
     return;
   }
   if (page.hasMore) {
-    QLabel *more = expenseLabel(trEnBn(bn, QStringLiteral("The totals cover every matching receipt; narrow the range to see the rest."),
-                                       QStringLiteral("মোট হিসাবে সব মিলে যাওয়া জমা আছে; বাকিগুলো দেখতে সময়ের সীমা ছোট করুন।")),
-                                kitTextTheme().bodySmall, ColorToken::fgMuted, list_);
+    auto *more = new PaintedTextBlock(list_);
+    more->addLine(trEnBn(bn, QStringLiteral("The totals cover every matching receipt; narrow the range to see the rest."),
+                         QStringLiteral("মোট হিসাবে সব মিলে যাওয়া জমা আছে; বাকিগুলো দেখতে সময়ের সীমা ছোট করুন।")),
+                  kitFont(kitTextTheme().bodySmall), ColorToken::fgMuted, true);
+    more->setLinesAlignment(Qt::AlignHCenter);
     more->setObjectName(QStringLiteral("cash-receipts-has-more"));
-    more->setAlignment(Qt::AlignHCenter);
-    more->setWordWrap(true);
     listLayout_->addWidget(more);
   }
   // The rows that fill the view now, the rest as it scrolls; they go above the note on the totals.

@@ -18,13 +18,13 @@
 #include <utility>
 
 class QKeyEvent;
-class QLabel;
 class QPushButton;
 class QVBoxLayout;
 
 namespace tavro {
 
 class LazyRowFiller;
+class PaintedTextBlock;
 
 class LabelFlowLayout;
 class ProviderContainer;
@@ -68,7 +68,7 @@ class CashReceiptsScreen final : public QWidget {
   CashReceiptPurposes purposes_;
   std::optional<std::pair<CashReceiptsFilter, CashReceiptsPage>> lastPage_;
   ProviderWatch *viewWatch_ = nullptr;
-  QLabel *total_ = nullptr;
+  PaintedTextBlock *total_ = nullptr;
   QWidget *methods_ = nullptr;
   LabelFlowLayout *methodsLayout_ = nullptr;
   QPushButton *fromField_ = nullptr;

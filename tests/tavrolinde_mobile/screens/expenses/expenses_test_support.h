@@ -17,6 +17,7 @@
 #include "tavrolinde_mobile/src/state/expenses.h"
 #include "tavrolinde_mobile/src/state/workspaces.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
+#include "tavrolinde_mobile/src/widgets/painted_text_block.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 #include "tavrolinde_shared/src/tokens/bundled_assets.h"
 #include "tavrolinde_shared/src/widgets/empty_state.h"
@@ -179,6 +180,7 @@ class ExpensesRig : public test::ScreenRig {
   QString textOf(const QString &name) const {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     if (auto *label = visible<QLabel>(name)) return label->text();
+    if (auto *block = visible<PaintedTextBlock>(name)) return block->lineText(0);
     if (auto *button = visible<QAbstractButton>(name)) return button->text();
     if (auto *edit = visible<QLineEdit>(name)) return edit->text();
     return QStringLiteral("<none>");
