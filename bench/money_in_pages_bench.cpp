@@ -1,6 +1,7 @@
 // The cash receipts and promotions pages' budgets: each page built, laid out and painted once from a list
 // already at hand, 100 receipt rows with their method totals and 200 promotion cards. Reported as p95_ms,
-// to the page's first frame; the target is under 16 ms (one frame). settled_p95_ms adds the frames after it.
+// to the page's first frame; the target is under 16 ms (one frame). settled_p95_ms adds the frames after it;
+// first_open_ms is the process's first opening, before the runs.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -161,11 +162,15 @@ void measurePage(benchmark::State &state, std::unique_ptr<ProviderContainer> con
     state.SkipWithError("the window was not shown");
     return;
   }
+  // The process's first page also shapes and measures every text and glyph for the first time, which the
+  // pages opened before it have done in the program: it is opened once before the runs and reported apart.
+  double after = 0;
+  state.counters["first_open_ms"] = openPage(pages, *container, make, after);
+  moneyInSettle();
   std::vector<double> samples;
   std::vector<double> settled;
   for (auto _ : state) {
     QPointer<QWidget> before = pages->currentWidget();
-    double after = 0;
     const double firstFrame = openPage(pages, *container, make, after);
     if (firstFrame < 0) {
       state.SkipWithError("the page was never painted");
