@@ -25,7 +25,6 @@
 #include "tavrolinde_shared/src/widgets/focus_ring.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
-#include <QDateTime>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLocale>
@@ -62,7 +61,9 @@ QString statusLabel(const std::optional<QString> &status, bool bn) {
 
 QString validityText(qint64 epochMs, bool bn) {
   const QLocale locale(bn ? QStringLiteral("bn_BD") : QStringLiteral("en_BD"));
-  return locale.toString(QDateTime::fromMSecsSinceEpoch(epochMs).toLocalTime().date(), QStringLiteral("d MMM yyyy"));
+  // The Dhaka day, as the form picks it: the machine's own zone showed a promotion starting at midnight in
+  // Dhaka on the day before wherever the clock is not on Dhaka time.
+  return locale.toString(promotionDhakaDate(epochMs), QStringLiteral("d MMM yyyy"));
 }
 
 }  // namespace promotions_screen_detail

@@ -72,6 +72,21 @@ TEST(PromotionsScreenCards, TextsOfDiscountScopeAndBranch) {
   EXPECT_EQ(branchOf("p3"), QStringLiteral("All branches"));
 }
 
+// A promotion's days are Dhaka days, whatever zone the machine keeps: one that starts at midnight in Dhaka
+// (18:00 UTC the day before) and ends the last second of a Dhaka day shows those two days.
+TEST(PromotionsScreenCards, TheValidityShowsTheDhakaDays) {
+  PromotionsRig rig;
+  Json promotion = promotionJson("p1", "Winter", "active");
+  promotion["starts_at"] = 1'798'480'800'000;  // 29 Dec 2026 00:00 in Dhaka
+  promotion["ends_at"] = 1'801'159'199'000;    // 28 Jan 2027 23:59:59 in Dhaka
+  rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/promotions"), okData(Json{{"promotions", Json::array({promotion})}}));
+  rig.openPromotions();
+  rig.waitPromotions();
+  auto *dates = qobject_cast<PaintedTextBlock *>(rig.visible(QStringLiteral("promotions-dates-p1")));
+  ASSERT_TRUE(dates);
+  EXPECT_EQ(dates->lineText(0), QStringLiteral("29 Dec 2026 – 28 Jan 2027"));
+}
+
 // A card ends just below its actions: their words once stood in a full-height button band, leaving empty card
 // above and below them. Each status's card, in both languages, with a name long enough to wrap.
 TEST(PromotionsScreenCards, ACardIsAsTallAsWhatItShows) {
