@@ -116,17 +116,16 @@ class FirstFrame final : public QObject {
   bool pagePainted_ = false;
 };
 
-// Makes the page and shows it in `pages`, as far as its first frame; gives back the page.
+// Makes the page and shows it in `pages`, as far as its first frame; gives back the time to that frame on
+// `timer`, or -1 when the page was never painted.
 template <class MakeScreen>
-[[gnu::noinline]] QWidget *showPage(QStackedWidget *pages, ProviderContainer &container, MakeScreen &make, const QElapsedTimer &timer,
-                                   double &firstFrame) {
+[[gnu::noinline]] double showPage(QStackedWidget *pages, ProviderContainer &container, MakeScreen &make, const QElapsedTimer &timer) {
   QWidget *page = make(container, pages);
   const FirstFrame frame(pages->window(), page, timer);
   pages->addWidget(page);
   pages->setCurrentWidget(page);
   for (int pass = 0; pass < 20 && frame.ms < 0; ++pass) QCoreApplication::processEvents();
-  firstFrame = frame.ms;
-  return page;
+  return frame.ms;
 }
 
 // Shows a new page; gives back the time to its first frame (or -1 when it was never painted) and, in
@@ -135,8 +134,7 @@ template <class MakeScreen>
 double openPage(QStackedWidget *pages, ProviderContainer &container, MakeScreen &make, double &settled) {
   QElapsedTimer timer;
   timer.start();
-  double firstFrame = -1;
-  showPage(pages, container, make, timer, firstFrame);
+  const double firstFrame = showPage(pages, container, make, timer);
   // What the page does after its first frame (rows made below the view) lands in the next ones.
   for (int pass = 0; pass < 3; ++pass) QCoreApplication::processEvents();
   settled = double(timer.nsecsElapsed()) / 1e6;
