@@ -43,6 +43,19 @@ LiveFigures &liveFigures() {
   return figures;
 }
 
+// A live figure of a batch whose movements were on their way to the server when it came: the server may
+// have applied them already (it tells of the change while it takes the push, before it answers), so the
+// figure waits for the push's answer, the latest one per batch.
+struct HeldLiveFigure {
+  qint64 serverQty = 0;
+  QString workspaceId;
+  QStringList rows;  // the outbox rows of the batch in flight when a figure came
+};
+QHash<QString, HeldLiveFigure> &heldLiveFigures() {
+  static QHash<QString, HeldLiveFigure> held;
+  return held;
+}
+
 // Thrown while mapping one item: the item is skipped and counted, the page goes on.
 struct MalformedCatalogItem {};
 
@@ -311,6 +324,36 @@ constexpr const char *kUnsentMovementsOfBatch =
     "FROM stock_movements sm JOIN outbox o ON o.local_id = COALESCE(sm.outbox_local_id, sm.local_id) "
     "WHERE sm.batch_id = batches.id AND o.workspace_id = ? "
     "AND (o.status <> 'sent' OR o.local_id IN (SELECT value FROM json_each(?)))";
+
+// The outbox rows of a batch's movements that are on their way to the server now.
+QStringList rowsInFlightForBatch(SqliteDatabase &db, const QString &batchId, const QString &workspaceId) {
+  QStringList rows;
+  for (const SqlRow &row : db.query(
+           QStringLiteral("SELECT DISTINCT o.local_id FROM stock_movements sm JOIN outbox o "
+                          "ON o.local_id = COALESCE(sm.outbox_local_id, sm.local_id) WHERE sm.batch_id = ? "
+                          "AND o.workspace_id = ? AND o.status <> 'sent' AND o.in_flight <> 0"),
+           batchId, workspaceId)) {
+    rows.append(row.at(0).asText());
+  }
+  return rows;
+}
+
+// The device's figures of the batches a page cannot be trusted on: those with a movement whose row a push
+// carried when the page was asked for, carries now, or has had answered since.
+QHash<QString, qint64> figuresOfBatchesInDoubt(SqliteDatabase &db, const QString &workspaceId,
+                                                const CatalogPageBasis &basis) {
+  QHash<QString, qint64> figures;
+  for (const SqlRow &row : db.query(
+           QStringLiteral("SELECT DISTINCT b.id, b.stock_qty FROM stock_movements sm JOIN outbox o "
+                          "ON o.local_id = COALESCE(sm.outbox_local_id, sm.local_id) JOIN batches b ON b.id = sm.batch_id "
+                          "WHERE o.workspace_id = ? AND ((o.status <> 'sent' AND o.in_flight <> 0) "
+                          "OR o.local_id IN (SELECT value FROM json_each(?)) "
+                          "OR (o.status = 'sent' AND o.local_id IN (SELECT value FROM json_each(?))))"),
+           workspaceId, basis.inFlightRowsJson, basis.unsentRowsJson)) {
+    figures.insert(row.at(0).asText(), row.at(1).asInt());
+  }
+  return figures;
+}
 
 // Moves the written batches from the server's figure by their unsent movements: one statement.
 void reapplyPendingMovements(SqliteDatabase &db, const QStringList &batchIds, const QString &workspaceId,
@@ -702,6 +745,13 @@ CatalogPageBasis takeCatalogPageBasis(SqliteDatabase &db, const QString &workspa
     ids.push_back(utf8FromQString(row.at(0).asText()));
   }
   basis.unsentRowsJson = dumpJson(ids);
+  Json inFlight = Json::array();
+  for (const SqlRow &row : db.query(
+           QStringLiteral("SELECT local_id FROM outbox WHERE workspace_id = ? AND status <> 'sent' AND in_flight <> 0"),
+           workspaceId)) {
+    inFlight.push_back(utf8FromQString(row.at(0).asText()));
+  }
+  basis.inFlightRowsJson = dumpJson(inFlight);
   basis.heldUnits = catalog_mirror_detail::unitsHeldByUnsentSales(db, workspaceId);
   basis.liveSequence = catalog_mirror_detail::liveFigures().sequence;
   return basis;
@@ -733,6 +783,7 @@ CatalogPageWriteResult writeBatchesPage(SqliteDatabase &db, const Json &items, c
   return db.transaction([&] {
     CatalogPageWriteResult page;
     QStringList writtenIds;
+    const QHash<QString, qint64> keptFigures = figuresOfBatchesInDoubt(db, workspaceId, basis);
     SqliteStatement insert = db.prepare(QString::fromUtf8(kInsertBatch));
     for (const Json &item : items) {
       if (!item.is_object()) {
@@ -769,6 +820,11 @@ CatalogPageWriteResult writeBatchesPage(SqliteDatabase &db, const Json &items, c
     }
     settleReceiptBatches(db, writtenIds, workspaceId);
     reapplyPendingMovements(db, writtenIds, workspaceId, basis.unsentRowsJson);
+    for (const QString &id : writtenIds) {
+      const auto kept = keptFigures.constFind(id);
+      if (kept == keptFigures.constEnd()) continue;
+      db.execute(QStringLiteral("UPDATE batches SET stock_qty = ? WHERE id = ?"), *kept, id);
+    }
     return page;
   });
 }
@@ -818,9 +874,11 @@ CatalogPageWriteResult writeProductUnitsPage(SqliteDatabase &db, const Json &ite
 
 // --- Live stock figures ---
 
-std::optional<qint64> applyLiveBatchStock(SqliteDatabase &db, const QString &batchId, qint64 serverQty,
-                                          const QString &workspaceId) {
-  using namespace catalog_mirror_detail;
+namespace catalog_mirror_detail {
+// Sets the server's figure and moves it by the batch's movements not yet sent; counts it newer than every
+// page asked for until now. None when the mirror has no such batch.
+std::optional<qint64> writeLiveFigure(SqliteDatabase &db, const QString &batchId, qint64 serverQty,
+                                      const QString &workspaceId) {
   const std::optional<qint64> figure = db.transaction([&]() -> std::optional<qint64> {
     const qint64 changed =
         db.execute(QStringLiteral("UPDATE batches SET stock_qty = ?, updated_at = ? WHERE id = ?"),
@@ -835,6 +893,49 @@ std::optional<qint64> applyLiveBatchStock(SqliteDatabase &db, const QString &bat
   }
   return figure;
 }
+}  // namespace catalog_mirror_detail
+
+std::optional<qint64> applyLiveBatchStock(SqliteDatabase &db, const QString &batchId, qint64 serverQty,
+                                          const QString &workspaceId) {
+  using namespace catalog_mirror_detail;
+  const QStringList inFlight = rowsInFlightForBatch(db, batchId, workspaceId);
+  if (inFlight.isEmpty()) return writeLiveFigure(db, batchId, serverQty, workspaceId);
+  const std::optional<SqlRow> current = db.queryOne(QStringLiteral("SELECT stock_qty FROM batches WHERE id = ?"), batchId);
+  if (!current) return std::nullopt;
+  HeldLiveFigure &held = heldLiveFigures()[batchId];
+  held.serverQty = serverQty;
+  held.workspaceId = workspaceId;
+  for (const QString &row : inFlight) {
+    if (!held.rows.contains(row)) held.rows.append(row);
+  }
+  return current->at(0).asInt();
+}
+
+void settleHeldLiveBatchStock(SqliteDatabase &db) {
+  using namespace catalog_mirror_detail;
+  QHash<QString, HeldLiveFigure> &held = heldLiveFigures();
+  for (auto it = held.begin(); it != held.end();) {
+    const QString batchId = it.key();
+    const HeldLiveFigure figure = it.value();
+    if (!rowsInFlightForBatch(db, batchId, figure.workspaceId).isEmpty()) {
+      ++it;
+      continue;
+    }
+    it = held.erase(it);
+    Json rows = Json::array();
+    for (const QString &row : figure.rows) rows.push_back(utf8FromQString(row));
+    // A push that did not come back answered leaves open what the server took: the device keeps its own
+    // figure until the next pull.
+    const qint64 unanswered =
+        db.queryOne(QStringLiteral("SELECT COUNT(*) FROM outbox WHERE local_id IN (SELECT value FROM json_each(?)) "
+                                   "AND status <> 'sent'"),
+                    dumpJson(rows))
+            ->at(0)
+            .asInt();
+    if (unanswered == 0) writeLiveFigure(db, batchId, figure.serverQty, figure.workspaceId);
+  }
+}
+
 
 // --- Resume cursor ---
 
@@ -887,6 +988,7 @@ void clearTenantCatalogRowsOrThrow(SqliteDatabase &db) {
   ProductSearchCache::instance().reset();
   ++catalog_mirror_detail::generationCounter();
   catalog_mirror_detail::liveFigures().appliedAt.clear();
+  catalog_mirror_detail::heldLiveFigures().clear();
 }
 
 void clearTenantCatalogRows(SqliteDatabase &db) {

@@ -110,6 +110,7 @@ QCoro::Task<ProductsPageWriteResult> writeProductsPage(std::shared_ptr<AppDataba
 // unsent when the page was asked for are still unsent as far as that page knows.
 struct CatalogPageBasis {
   QString unsentRowsJson = QStringLiteral("[]");  // JSON array of the unsent outbox rows' local ids
+  QString inFlightRowsJson = QStringLiteral("[]");  // those of them a push carried at that moment
   QHash<QString, QString> heldUnits;              // unit id -> the time its unsent sale was queued
   qint64 liveSequence = 0;                        // live figures applied up to then (later ones are newer)
 };
@@ -123,8 +124,10 @@ struct CatalogPageWriteResult {
 
 // One transaction: batches whose product is in the mirror are written, take the place of local receipt
 // batches of their product, number and branch, and are moved by their movements unsent now or when the page
-// was asked for. A batch given a live figure after the page was asked for keeps it. Without a basis, the
-// page counts as asked for now.
+// was asked for. A batch given a live figure after the page was asked for keeps it, and so does one with a
+// movement whose push was under way, or answered, between the asking and the writing: the page may or may
+// not hold that movement, and the device's figure holds it once. Without a basis, the page counts as asked
+// for now.
 CatalogPageWriteResult writeBatchesPage(SqliteDatabase &db, const Json &items, const QString &workspaceId,
                                         const CatalogPageBasis &basis);
 CatalogPageWriteResult writeBatchesPage(SqliteDatabase &db, const Json &items, const QString &workspaceId);
@@ -137,10 +140,17 @@ CatalogPageWriteResult writeProductUnitsPage(SqliteDatabase &db, const Json &ite
 // --- Live stock figures -----------------------------------------------------------------------------------
 
 // Writes the server's live figure of a batch less the batch's movements not yet sent (the figure does not
-// hold them), never below 0, and counts it newer than every page asked for until now. Returns the figure the
-// device now holds for the batch; none when the mirror has no such batch.
+// hold them), never below 0, and counts it newer than every page asked for until now. A figure that comes
+// while movements of the batch are being pushed may already hold them: it waits for the push's answer
+// (`settleHeldLiveBatchStock`). Returns the figure the device now holds for the batch; none when the mirror
+// has no such batch.
 std::optional<qint64> applyLiveBatchStock(SqliteDatabase &db, const QString &batchId, qint64 serverQty,
                                           const QString &workspaceId);
+
+// After a push's answer is written: the waiting live figures of batches with nothing in flight any more are
+// written, when every row they waited for was answered as sent; otherwise dropped (the server may or may not
+// hold those rows; the next pull settles it).
+void settleHeldLiveBatchStock(SqliteDatabase &db);
 
 // --- Products resume cursor ------------------------------------------------------------------------------
 

@@ -1,5 +1,6 @@
 #include "tavrolinde_mobile/src/db/outbox_writer.h"
 
+#include "tavrolinde_mobile/src/db/catalog_mirror.h"
 #include "tavrolinde_mobile/src/db/drafts_repository.h"
 #include "tavrolinde_mobile/src/db/sqlite_database.h"
 #include "tavrolinde_mobile/src/pos/pos_json.h"
@@ -324,6 +325,8 @@ void OutboxWriter::setInFlight(const QList<qint64> &rowIds, bool inFlight) {
   for (const qint64 id : rowIds) statement.bindValue(index++, SqlValue(id));
   while (statement.step()) {
   }
+  // The answer of the push is written by now: live stock figures that waited for it can be taken.
+  if (!inFlight) settleHeldLiveBatchStock(database_->connection());
 }
 
 qint64 OutboxWriter::pendingCount(const QString &workspaceId) {

@@ -243,7 +243,19 @@ TEST_F(CatalogStockTest, UnsentTransferStepsStayAppliedAcrossPulls) {
 // One step of a sequence. Batches are named by branch and batch number ("A/N1"); the device's batch of that
 // name is whichever it holds (its own receipt batch or the server's).
 struct Step {
-  enum Kind { receive, sell, send, arrive, pull, push, switchMidPull, liveMidPull, pushBeforeStalePage } kind;
+  enum Kind {
+    receive,
+    sell,
+    send,
+    arrive,
+    pull,
+    push,
+    switchMidPull,
+    liveMidPull,
+    pushBeforeStalePage,
+    pushUnderWayAtAsk,
+    pushTakenBeforePage
+  } kind;
   QString branch;
   QString batchNo;
   qint64 qty = 0;
@@ -274,6 +286,12 @@ Step liveMidPull(const char *branch, const char *batchNo, qint64 delta) {
 // A pull whose batches page the server builds before it takes a push of every unsent row, while the push's
 // answer reaches the device first.
 const Step kPushBeforeStalePage{Step::pushBeforeStalePage, {}, {}, 0};
+// A pull asked for while a push of every unsent row is under way; the server takes the push, then builds
+// the batches page, and the push's answer reaches the device before the page.
+const Step kPushUnderWayAtAsk{Step::pushUnderWayAtAsk, {}, {}, 0};
+// A push of every unsent row starts after the pull has asked for its batches page; the server takes it
+// before it builds the page, and the page reaches the device before the push's answer.
+const Step kPushTakenBeforePage{Step::pushTakenBeforePage, {}, {}, 0};
 
 struct Sequence {
   const char *name;
@@ -436,6 +454,34 @@ class CatalogStockTable : public CatalogStockTest {
     applyOnServer(pushed);
   }
 
+  void pushUnderWayAtAsk() {
+    db().execute(QStringLiteral("UPDATE outbox SET in_flight = 1 WHERE status <> 'sent'"));
+    bool answered = false;
+    onFirstBatchesPage([&] {
+      applyOnServer(takePush());
+      db().execute(QStringLiteral("UPDATE outbox SET in_flight = 0"));
+      answered = true;
+    });
+    pullAll();
+    server.setHook({});
+    ASSERT_TRUE(answered);
+  }
+
+  void pushTakenBeforePage() {
+    bool taken = false;
+    onFirstBatchesPage([&] {
+      db().execute(QStringLiteral("UPDATE outbox SET in_flight = 1 WHERE status <> 'sent'"));
+      applyOnServer(takePush());
+      // The server has them; the device hears so only with the answer, after the page.
+      db().execute(QStringLiteral("UPDATE outbox SET status = 'pending' WHERE in_flight = 1"));
+      taken = true;
+    });
+    pullAll();
+    server.setHook({});
+    ASSERT_TRUE(taken);
+    db().execute(QStringLiteral("UPDATE outbox SET status = 'sent', in_flight = 0 WHERE in_flight = 1"));
+  }
+
   void run(const Step &step) {
     switch (step.kind) {
       case Step::receive: receive(step.batchNo, step.qty, branchId(step.branch)); break;
@@ -463,6 +509,8 @@ class CatalogStockTable : public CatalogStockTest {
       case Step::switchMidPull: switchMidPull(); break;
       case Step::liveMidPull: liveDuringPull(groupOf(step.branch, step.batchNo), step.qty); break;
       case Step::pushBeforeStalePage: pushBeforeStalePage(); break;
+      case Step::pushUnderWayAtAsk: pushUnderWayAtAsk(); break;
+      case Step::pushTakenBeforePage: pushTakenBeforePage(); break;
     }
   }
 
@@ -506,6 +554,10 @@ TEST_F(CatalogStockTable, AfterEveryStepTheDeviceHoldsTheServersStockAndItsUnsen
        {{"A/X1", 10}, {"B/X1", 3}},
        {kPull, sellFrom("A", "X1", 2), sellFrom("B", "X1", 1), kPushBeforeStalePage, sellFrom("A", "X1", 1),
         receiveAt("A", "N1", 4), kPushBeforeStalePage, kPull, sellFrom("A", "N1", 1), kPushBeforeStalePage, kPull}},
+      {"a pull asked for while a push is under way, and a push taken before the page it was not asked with",
+       {{"A/X1", 10}, {"B/X1", 3}},
+       {kPull, sellFrom("A", "X1", 2), kPushUnderWayAtAsk, sellFrom("B", "X1", 1), sendFrom("A", "X1", 3),
+        kPushTakenBeforePage, kPull, kArrive, kPushUnderWayAtAsk, kPull}},
   };
   for (const Sequence &sequence : sequences) {
     SCOPED_TRACE(sequence.name);
