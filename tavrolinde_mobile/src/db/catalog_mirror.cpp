@@ -911,6 +911,15 @@ std::optional<qint64> applyLiveBatchStock(SqliteDatabase &db, const QString &bat
   return current->at(0).asInt();
 }
 
+UnsentBatchStock unsentBatchStock(SqliteDatabase &db, const QString &batchId, const QString &workspaceId) {
+  const SqlRow row = *db.queryOne(
+      QStringLiteral("SELECT COALESCE(SUM(sm.delta), 0), COALESCE(MAX(o.in_flight <> 0), 0) FROM stock_movements sm "
+                     "JOIN outbox o ON o.local_id = COALESCE(sm.outbox_local_id, sm.local_id) "
+                     "WHERE sm.batch_id = ? AND o.workspace_id = ? AND o.status <> 'sent'"),
+      batchId, workspaceId);
+  return UnsentBatchStock{row.at(0).asInt(), row.at(1).asInt() != 0};
+}
+
 void settleHeldLiveBatchStock(SqliteDatabase &db) {
   using namespace catalog_mirror_detail;
   QHash<QString, HeldLiveFigure> &held = heldLiveFigures();

@@ -147,6 +147,14 @@ CatalogPageWriteResult writeProductUnitsPage(SqliteDatabase &db, const Json &ite
 std::optional<qint64> applyLiveBatchStock(SqliteDatabase &db, const QString &batchId, qint64 serverQty,
                                           const QString &workspaceId);
 
+// What the server's figure of a batch lacks: the sum of the batch's movements whose outbox rows are not yet
+// sent, and whether a push carries one of those rows now (the server may hold it already).
+struct UnsentBatchStock {
+  qint64 delta = 0;
+  bool inFlight = false;
+};
+UnsentBatchStock unsentBatchStock(SqliteDatabase &db, const QString &batchId, const QString &workspaceId);
+
 // After a push's answer is written: the waiting live figures of batches with nothing in flight any more are
 // written, when every row they waited for was answered as sent; otherwise dropped (the server may or may not
 // hold those rows; the next pull settles it).

@@ -1,8 +1,10 @@
 #include "tavrolinde_mobile/src/state/batch_actions.h"
 
 #include "tavrolinde_mobile/src/db/app_database.h"
+#include "tavrolinde_mobile/src/db/catalog_mirror.h"
 #include "tavrolinde_mobile/src/db/sqlite_database.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
+#include "tavrolinde_mobile/src/state/active_workspace_provider.h"
 #include "tavrolinde_mobile/src/util/datetime.h"
 #include "tavrolinde_shared/src/utils/text.h"
 
@@ -50,14 +52,36 @@ void mirrorFlags(SqliteDatabase &db, const QString &batchId, std::optional<bool>
   }
 }
 
-void mirrorAdjust(SqliteDatabase &db, const QString &batchId, std::optional<qint64> costMinor, qint64 stockQty,
-                  const QString &now) {
+// The server's answer is a live figure of the batch: the device's unsent movements go on top of it, and a
+// pull page asked for before the adjustment cannot put the old figure back. The device's figure, or none.
+std::optional<qint64> mirrorAdjust(SqliteDatabase &db, const QString &batchId, std::optional<qint64> costMinor,
+                                   qint64 stockQty, const QString &workspaceId, const QString &now) {
+  const std::optional<qint64> figure = applyLiveBatchStock(db, batchId, stockQty, workspaceId);
   if (costMinor) {
-    db.execute(QStringLiteral("UPDATE batches SET stock_qty = ?, cost_minor = ?, updated_at = ? WHERE id = ?"),
-               stockQty, *costMinor, now, batchId);
-  } else {
-    db.execute(QStringLiteral("UPDATE batches SET stock_qty = ?, updated_at = ? WHERE id = ?"), stockQty, now,
+    db.execute(QStringLiteral("UPDATE batches SET cost_minor = ?, updated_at = ? WHERE id = ?"), *costMinor, now,
                batchId);
+  } else {
+    db.execute(QStringLiteral("UPDATE batches SET updated_at = ? WHERE id = ?"), now, batchId);
+  }
+  return figure;
+}
+
+QString workspaceOf(Ref &ref) {
+  try {
+    return activeWorkspaceSlug(ref.read(activeWorkspaceProvider)).value_or(QString());
+  } catch (...) {
+    return QString();
+  }
+}
+
+// What the server's figure of the batch lacks; nothing when the database is not open.
+std::optional<UnsentBatchStock> unsentOf(Ref &ref, const QString &batchId, const QString &workspaceId) {
+  const std::shared_ptr<AppDatabase> database = readyAppDatabase(ref.read(appDatabaseProvider));
+  if (!database) return std::nullopt;
+  try {
+    return unsentBatchStock(database->connection(), batchId, workspaceId);
+  } catch (const SqliteError &) {
+    return std::nullopt;
   }
 }
 
@@ -133,16 +157,43 @@ QCoro::Task<BatchActionResult<AdjustBatchResult>> BatchActionsController::adjust
     QString managerUserId) {
   const std::shared_ptr<BatchesClient> client = ref_.read(batchesClientProvider);
   if (!client) co_return Err(bad::offline());
-  const BatchesResult<AdjustBatchResult> answer = co_await client->adjustBatch(
-      batchId, newQty, costMinor, std::move(reason), std::move(managerPinHash), std::move(managerUserId));
+  // The count is of the shelf, which holds what the device sold, sent or received and has not yet pushed;
+  // the server's figure does not. It is set to the count less those movements, so that it reaches the count
+  // once they arrive.
+  const QString workspaceId = bad::workspaceOf(ref_);
+  const UnsentBatchStock unsent = bad::unsentOf(ref_, batchId, workspaceId).value_or(UnsentBatchStock{});
+  if (unsent.inFlight || newQty - unsent.delta < 0) {
+    co_return Err(BatchActionError(BatchActionErrorKind::rejected,
+                                   QStringLiteral("Stock moves of this batch are still being sent"),
+                                   QStringLiteral("stock_moves_unsent")));
+  }
+  const BatchesResult<AdjustBatchResult> answer =
+      co_await client->adjustBatch(batchId, newQty - unsent.delta, costMinor, std::move(reason),
+                                   std::move(managerPinHash), std::move(managerUserId));
   if (answer.isErr()) co_return Err(mapBatchesErrorToAction(answer.error()));
-  const qint64 stockQty = answer.value().stockQty;
+  AdjustBatchResult result = answer.value();
+  std::optional<qint64> figure;
   if (ref_.mounted()) {
     bad::mirror(ref_, [&](SqliteDatabase &db, const QString &now) {
-      bad::mirrorAdjust(db, batchId, costMinor, stockQty, now);
+      figure = bad::mirrorAdjust(db, batchId, costMinor, result.stockQty, workspaceId, now);
     });
   }
-  co_return Ok(answer.value());
+  // The manager sees the quantity the counter sells from.
+  result.stockQty = figure.value_or(result.stockQty + unsent.delta);
+  co_return Ok(result);
+}
+
+std::optional<qint64> BatchActionsController::deviceStockOf(const QString &batchId) {
+  const std::shared_ptr<AppDatabase> database = readyAppDatabase(ref_.read(appDatabaseProvider));
+  if (!database) return std::nullopt;
+  try {
+    const std::optional<SqlRow> row =
+        database->connection().queryOne(QStringLiteral("SELECT stock_qty FROM batches WHERE id = ?"), batchId);
+    if (!row || row->at(0).isNull()) return std::nullopt;
+    return row->at(0).asInt();
+  } catch (const SqliteError &) {
+    return std::nullopt;
+  }
 }
 
 bool BatchActionsController::localBatchNoExists(const QString &batchNo, const QString &productId) {

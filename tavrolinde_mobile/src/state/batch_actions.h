@@ -53,10 +53,15 @@ class BatchActionsController {
   // The batch id. Neither flag given: the server is still asked, nothing is written here.
   QCoro::Task<BatchActionResult<QString>> setFlags(QString batchId, std::optional<bool> isColdChainBroken,
                                                    std::optional<bool> isRecalled);
-  // The local quantity becomes the one the server answers, not the one asked for.
+  // `newQty` is the shelf as counted: the server is asked for it less the batch's unsent movements (refused
+  // while one of them is being pushed, or when they hold more than the count). The local quantity becomes the
+  // server's answer with those movements on top, and so does the result's quantity.
   QCoro::Task<BatchActionResult<AdjustBatchResult>> adjustBatch(QString batchId, qint64 newQty,
                                                                 std::optional<qint64> costMinor, QString reason,
                                                                 QString managerPinHash, QString managerUserId);
+  // The batch's stock as the device holds it (the server's figure and the device's unsent movements); none
+  // when the device has no such batch or the database is not open.
+  std::optional<qint64> deviceStockOf(const QString &batchId);
   // Whether the product already has a batch of this number on the device (trimmed, exact case); false while
   // the database is not open.
   bool localBatchNoExists(const QString &batchNo, const QString &productId);

@@ -1,10 +1,12 @@
 // The batch and write-off actions against a loopback server and a real database file: what reaches the
 // server, what the device's "batches" table holds afterwards, and how refusals and failures come back.
+#include "tavrolinde_mobile/src/db/stock_transfers_repository.h"
 #include "tavrolinde_mobile/src/state/batch_actions.h"
 #include "tavrolinde_mobile/src/state/write_off_actions.h"
 
 #include "tests/tavrolinde_mobile/net/api_client_test_support.h"
 #include "tests/tavrolinde_mobile/sync/catalog_sync_test_support.h"
+#include "tests/tavrolinde_mobile/sync/outbox_sync_test_support.h"
 
 namespace tavro::batch_actions_test {
 
@@ -199,6 +201,116 @@ TEST_F(StockActionsTest, AWriteOffRefusedOrCutOffLeavesTheTableAlone) {
   EXPECT_EQ(arrived, 3) << "a write-off that may have been applied is never sent again";
   EXPECT_EQ(column("stock_qty").asInt(), 3);
   EXPECT_EQ(column("updated_at").asText(), QStringLiteral("before"));
+}
+
+// The server's books of one batch for the online stock writes: an adjustment sets the figure it is sent, a
+// write-off lowers it; a push applies the movements of the rows it carries, once.
+class BookedStockTest : public StockActionsTest {
+ protected:
+  void SetUp() override {
+    StockActionsTest::SetUp();
+    http().route(QStringLiteral("POST"), QStringLiteral("/api/batches/b2/adjust"), [this](const test::LoopbackHttpRequest &r) {
+      const qint64 before = serverStock;
+      serverStock = r.bodyJson()["new_qty"].get<qint64>();
+      if (duringWrite) std::exchange(duringWrite, {})();
+      return okData(Json{{"id", "b2"}, {"stock_qty", serverStock}, {"qty_delta", serverStock - before}});
+    });
+    http().route(QStringLiteral("POST"), QStringLiteral("/api/write-offs"), [this](const test::LoopbackHttpRequest &r) {
+      serverStock -= r.bodyJson()["lines"][0]["qty"].get<qint64>();
+      if (duringWrite) std::exchange(duringWrite, {})();
+      return okData(Json{{"total_value_minor", 0}});
+    });
+  }
+
+  // Every unsent row answered as sent, its movements of the batch on the server's books.
+  void push() {
+    serverStock += db().queryOne(QStringLiteral("SELECT COALESCE(SUM(sm.delta), 0) FROM stock_movements sm JOIN outbox o "
+                                                "ON o.local_id = COALESCE(sm.outbox_local_id, sm.local_id) "
+                                                "WHERE sm.batch_id = 'b2' AND o.status <> 'sent'"))
+                       ->at(0)
+                       .asInt();
+    db().execute(QStringLiteral("UPDATE outbox SET status = 'sent'"));
+  }
+
+  qint64 device() { return column("stock_qty", "b2").asInt(); }
+
+  // An offline sale of 2 from b2, queued as the checkout queues it.
+  QString sellTwo() {
+    SaleInput sale;
+    sale.workspaceId = QStringLiteral("city-pharma");
+    BranchContext branch;
+    branch.branchId = QStringLiteral("br-a");
+    sale.branch = branch;
+    sale.localSaleNo = QStringLiteral("L-1");
+    sale.cart.lines = {outbox_test::stockLine(QStringLiteral("p2"), QStringLiteral("b2"), 2)};
+    Payment cash;
+    cash.amount = Money(2000);
+    sale.tenders = {cash};
+    return OutboxWriter(database, {}, clock).enqueueSale(sale);
+  }
+
+  BatchActionResult<AdjustBatchResult> adjust(qint64 counted) {
+    return awaitTask(batches().adjustBatch(QStringLiteral("b2"), counted, std::nullopt, QStringLiteral("count"),
+                                           QStringLiteral("hash"), QStringLiteral("usr_1")));
+  }
+
+  qint64 serverStock = 10;
+  std::function<void()> duringWrite;  // runs once on the server, after the write and before its answer
+};
+
+TEST_F(BookedStockTest, ACountWithMovesNotYetPushedIsWhatTheBatchHoldsAfterSync) {
+  struct Case {
+    const char *name;
+    std::function<void()> unsentMove;  // 2 off the shelf of b2, not yet pushed
+  };
+  const QList<Case> cases = {
+      {"an offline sale", [this] { sellTwo(); }},
+      {"a sent transfer",
+       [this] {
+         StockTransfersRepository transfers(database, clock);
+         const auto draft = transfers.create(QStringLiteral("u-1"), QStringLiteral("br-a"),
+                                             {StockTransferDraftItem{QStringLiteral("b2"), QStringLiteral("p2"), 2}},
+                                             std::nullopt, QStringLiteral("br-b"), {}, QStringLiteral("city-pharma"));
+         ASSERT_TRUE(draft.isOk());
+         ASSERT_TRUE(transfers.send(draft.value().localId, QStringLiteral("4321"), QStringLiteral("mgr"),
+                                    QStringLiteral("city-pharma"))
+                         .isOk());
+       }},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    db().execute(QStringLiteral("DELETE FROM outbox"));
+    db().execute(QStringLiteral("DELETE FROM stock_movements"));
+    db().execute(QStringLiteral("UPDATE batches SET stock_qty = 10, branch_id = 'br-a' WHERE id = 'b2'"));
+    serverStock = 10;
+    c.unsentMove();
+    if (HasFatalFailure()) return;
+    ASSERT_EQ(device(), 8);
+    EXPECT_EQ(batches().deviceStockOf(QStringLiteral("b2")), 8) << "the sheet counts from the shelf's figure";
+
+    const auto adjusted = adjust(7);
+    ASSERT_TRUE(adjusted.isOk());
+    EXPECT_EQ(adjusted.value().stockQty, 7) << "the result shows the count confirmed";
+    EXPECT_EQ(adjusted.value().qtyDelta, -1);
+    EXPECT_EQ(device(), 7);
+
+    push();
+    EXPECT_EQ(serverStock, 7);
+    // The server's next figure changes nothing on the device.
+    EXPECT_EQ(applyLiveBatchStock(db(), QStringLiteral("b2"), serverStock, QStringLiteral("city-pharma")), 7);
+  }
+}
+
+TEST_F(BookedStockTest, ACountIsRefusedWhileTheBatchsMovesAreBeingPushed) {
+  sellTwo();
+  db().execute(QStringLiteral("UPDATE outbox SET in_flight = 1"));
+  const int asked = http().requestCount();
+  const auto adjusted = adjust(8);
+  ASSERT_TRUE(adjusted.isErr());
+  EXPECT_EQ(adjusted.error().code(), QStringLiteral("stock_moves_unsent"));
+  EXPECT_EQ(http().requestCount(), asked) << "nothing was sent";
+  EXPECT_EQ(serverStock, 10);
+  EXPECT_EQ(device(), 8);
 }
 
 }  // namespace tavro::batch_actions_test

@@ -64,6 +64,10 @@ QString StockAdjustSheet::messageFor(const BatchActionError &error, bool bn) {
                   QStringLiteral("This product is tracked by IMEI/serial — use receive/write-off instead of a batch adjustment."),
                   QStringLiteral("এই পণ্যটি IMEI/সিরিয়াল দিয়ে ট্র্যাক করা — ব্যাচ সংশোধন করা যাবে না। ইউনিট গ্রহণ/রাইট-অফ ব্যবহার করুন।"));
   }
+  if (code == QLatin1String("stock_moves_unsent")) {
+    return trEnBn(bn, QStringLiteral("Stock moves of this batch are still being sent. Sync, then count again."),
+                  QStringLiteral("এই ব্যাচের স্টক পরিবর্তন এখনো পাঠানো হচ্ছে। সিঙ্ক করে আবার গণনা করুন।"));
+  }
   if (code == QLatin1String("no_changes")) {
     return trEnBn(bn, QStringLiteral("Quantity unchanged — nothing to adjust."), QStringLiteral("পরিমাণ অপরিবর্তিত — সংশোধনের কিছু নেই।"));
   }
@@ -154,7 +158,12 @@ QWidget *StockAdjustSheet::buildForm() {
 
 void StockAdjustSheet::pick(const inventory::Batch &batch) {
   chosen_ = batch;
-  newQty_->setText(QString::number(batch.stockQty));
+  // The server's list lacks what this device sold or moved and has not yet sent; the count starts from the
+  // figure the counter sells from.
+  if (const std::shared_ptr<BatchActionsController> actions = container_.read(batchActionsControllerProvider)) {
+    chosen_->stockQty = actions->deviceStockOf(batch.id).value_or(batch.stockQty);
+  }
+  newQty_->setText(QString::number(chosen_->stockQty));
   cost_->setText(recordedCostText(batch.costMinor));
   reason_->clear();
   setError(std::nullopt);
