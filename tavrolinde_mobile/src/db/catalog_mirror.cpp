@@ -911,6 +911,22 @@ std::optional<qint64> applyLiveBatchStock(SqliteDatabase &db, const QString &bat
   return current->at(0).asInt();
 }
 
+qint64 liveBatchStockMark(const QString &batchId) {
+  return catalog_mirror_detail::liveFigures().appliedAt.value(batchId, 0);
+}
+
+void applyAnsweredStockWrite(SqliteDatabase &db, const QString &batchId, qint64 delta, qint64 markBefore,
+                             const QString &now) {
+  using namespace catalog_mirror_detail;
+  if (liveBatchStockMark(batchId) > markBefore) return;
+  const qint64 changed = db.execute(
+      QStringLiteral("UPDATE batches SET stock_qty = MAX(stock_qty + ?, 0), updated_at = ? WHERE id = ?"), delta, now,
+      batchId);
+  if (changed == 0) return;
+  LiveFigures &live = liveFigures();
+  live.appliedAt.insert(batchId, ++live.sequence);
+}
+
 UnsentBatchStock unsentBatchStock(SqliteDatabase &db, const QString &batchId, const QString &workspaceId) {
   const SqlRow row = *db.queryOne(
       QStringLiteral("SELECT COALESCE(SUM(sm.delta), 0), COALESCE(MAX(o.in_flight <> 0), 0) FROM stock_movements sm "

@@ -147,6 +147,16 @@ CatalogPageWriteResult writeProductUnitsPage(SqliteDatabase &db, const Json &ite
 std::optional<qint64> applyLiveBatchStock(SqliteDatabase &db, const QString &batchId, qint64 serverQty,
                                           const QString &workspaceId);
 
+// The mark of the latest live figure written for the batch in this process (0 when none was).
+qint64 liveBatchStockMark(const QString &batchId);
+
+// An online stock write that the server answered without its new figure: the batch's figure moves by
+// `delta` (never below 0) and counts as newer than every page asked for until now, so an older page cannot
+// put the goods back. When a live figure of the batch was written since `markBefore` (taken before the
+// write was sent), the server's figure after the write is already there and nothing moves.
+void applyAnsweredStockWrite(SqliteDatabase &db, const QString &batchId, qint64 delta, qint64 markBefore,
+                             const QString &now);
+
 // What the server's figure of a batch lacks: the sum of the batch's movements whose outbox rows are not yet
 // sent, and whether a push carries one of those rows now (the server may hold it already).
 struct UnsentBatchStock {

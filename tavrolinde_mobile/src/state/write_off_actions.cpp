@@ -1,6 +1,7 @@
 #include "tavrolinde_mobile/src/state/write_off_actions.h"
 
 #include "tavrolinde_mobile/src/db/app_database.h"
+#include "tavrolinde_mobile/src/db/catalog_mirror.h"
 #include "tavrolinde_mobile/src/db/sqlite_database.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
 
@@ -8,15 +9,14 @@ namespace tavro {
 
 namespace write_off_actions_detail {
 
-// The local quantity never drops below 0; a quantity of 0 or less changes nothing.
-void mirrorDecrement(Ref &ref, const QString &batchId, qint64 qty) {
+// The local quantity never drops below 0; a quantity of 0 or less changes nothing. A live figure that came
+// while the write-off was on its way already holds it.
+void mirrorDecrement(Ref &ref, const QString &batchId, qint64 qty, qint64 liveMarkBefore) {
   if (qty <= 0) return;
   const std::shared_ptr<AppDatabase> database = readyAppDatabase(ref.read(appDatabaseProvider));
   if (!database) return;
   try {
-    database->connection().execute(
-        QStringLiteral("UPDATE batches SET stock_qty = MAX(stock_qty - ?, 0), updated_at = ? WHERE id = ?"), qty,
-        isoUtcNow(*ref.read(clockProvider)), batchId);
+    applyAnsweredStockWrite(database->connection(), batchId, -qty, liveMarkBefore, isoUtcNow(*ref.read(clockProvider)));
   } catch (const SqliteError &) {
   }
 }
@@ -56,9 +56,10 @@ QCoro::Task<Result<WriteOffResult, WriteOffActionError>> WriteOffActionsControll
   }
   const QString batchId = request.batchId;
   const qint64 qty = request.qty;
+  const qint64 liveMark = liveBatchStockMark(batchId);
   const Result<WriteOffResult, WriteOffsError> answer = co_await client->createWriteOff(std::move(request));
   if (answer.isErr()) co_return Err(mapWriteOffsErrorToAction(answer.error()));
-  if (ref_.mounted()) write_off_actions_detail::mirrorDecrement(ref_, batchId, qty);
+  if (ref_.mounted()) write_off_actions_detail::mirrorDecrement(ref_, batchId, qty, liveMark);
   co_return Ok(answer.value());
 }
 

@@ -313,4 +313,41 @@ TEST_F(BookedStockTest, ACountIsRefusedWhileTheBatchsMovesAreBeingPushed) {
   EXPECT_EQ(device(), 8);
 }
 
+TEST_F(BookedStockTest, AWriteOrItsLiveFigureOrAnOlderPageInAnyOrderLeaveTheServersFigure) {
+  struct Case {
+    const char *name;
+    bool adjustment;     // an adjustment 10 -> 4, else a write-off of 3
+    bool liveFirst;      // the server's live figure after the write reaches the device before the answer
+    bool olderPageLast;  // a batches page built before the write is written after the answer
+  };
+  const QList<Case> cases = {
+      {"write-off, live figure first", false, true, false},
+      {"write-off, older page last", false, false, true},
+      {"write-off, live figure first, older page last", false, true, true},
+      {"adjustment, live figure first", true, true, false},
+      {"adjustment, older page last", true, false, true},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    db().execute(QStringLiteral("UPDATE batches SET stock_qty = 10 WHERE id = 'b2'"));
+    serverStock = 10;
+    const Json olderPage = Json::array({Json{{"id", "b2"}, {"product_id", "p2"}, {"batch_no", "SECLO-07"},
+                                             {"expiry_date", "2027-02-01"}, {"stock_qty", serverStock}}});
+    const CatalogPageBasis basis = takeCatalogPageBasis(db(), QStringLiteral("city-pharma"));
+    if (c.liveFirst) {
+      duringWrite = [this] { applyLiveBatchStock(db(), QStringLiteral("b2"), serverStock, QStringLiteral("city-pharma")); };
+    }
+    if (c.adjustment) {
+      ASSERT_TRUE(adjust(4).isOk());
+    } else {
+      WriteOffRequest request = writeOff(3, "b2");
+      request.productId = QStringLiteral("p2");
+      ASSERT_TRUE(awaitTask(writeOffs().submit(request)).isOk());
+    }
+    if (c.olderPageLast) writeBatchesPage(db(), olderPage, QStringLiteral("city-pharma"), basis);
+    EXPECT_EQ(serverStock, c.adjustment ? 4 : 7);
+    EXPECT_EQ(device(), serverStock);
+  }
+}
+
 }  // namespace tavro::batch_actions_test
