@@ -467,6 +467,10 @@ constexpr const char *kInsertUnit =
     "cosmetic_notes, variant_label, photos_r2_keys_json, is_used, is_draft, warranty_days, image_url, branch_id, "
     "received_at, sold_at, updated_at) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)";
 
+// Places in the units row of the columns a travelling unit keeps from the device.
+constexpr std::size_t kUnitDraftColumn = 17;
+constexpr std::size_t kUnitBranchColumn = 20;
+
 qint64 strictTrueOf(const Json &item, const char *key) {
   const Json *value = fieldOf(item, key);
   return value && value->is_boolean() && value->get<bool>() ? 1 : 0;
@@ -489,6 +493,25 @@ QHash<QString, QString> unitsHeldByUnsentSales(SqliteDatabase &db, const QString
     held.insert(*unitId, row.at(1).type() == SqlType::Text ? row.at(1).asText() : QString());
   }
   return held;
+}
+
+// Units named by a transfer step whose outbox row is not yet sent, now or when the page was asked for,
+// with the branch and hold the device gave them: the server does not know the phone left the shelf (or
+// arrived), so its figures must not put it back.
+QHash<QString, std::pair<SqlValue, SqlValue>> unitsMovedByUnsentTransfers(SqliteDatabase &db, const QString &workspaceId,
+                                                                          const QString &unsentRowsJson) {
+  QHash<QString, std::pair<SqlValue, SqlValue>> moved;
+  for (const SqlRow &row : db.query(
+           QStringLiteral("SELECT DISTINCT u.id, u.branch_id, u.is_draft FROM stock_transfer_unit_items i "
+                          "JOIN product_units u ON u.workspace_id = i.workspace_id AND u.id = i.unit_id "
+                          "JOIN outbox o ON o.workspace_id = i.workspace_id AND o.local_id IN "
+                          "('xfer-send-' || i.transfer_local_id, 'xfer-receive-' || i.transfer_local_id, "
+                          "'xfer-cancel-' || i.transfer_local_id) "
+                          "WHERE i.workspace_id = ? AND (o.status <> 'sent' OR o.local_id IN (SELECT value FROM json_each(?)))"),
+           workspaceId, unsentRowsJson)) {
+    moved.insert(row.at(0).asText(), {row.at(1), row.at(2)});
+  }
+  return moved;
 }
 
 std::array<SqlValue, 24> unitRowOf(const Json &item, const QString &workspaceId, const QString &id,
@@ -845,6 +868,8 @@ CatalogPageWriteResult writeProductUnitsPage(SqliteDatabase &db, const Json &ite
   const QString now = isoUtcNow(systemClock());
   return db.transaction([&] {
     CatalogPageWriteResult page;
+    const QHash<QString, std::pair<SqlValue, SqlValue>> travelling =
+        unitsMovedByUnsentTransfers(db, workspaceId, basis.unsentRowsJson);
     SqliteStatement insert = db.prepare(QString::fromUtf8(kInsertUnit));
     for (const Json &item : items) {
       if (!item.is_object()) {
@@ -864,6 +889,10 @@ CatalogPageWriteResult writeProductUnitsPage(SqliteDatabase &db, const Json &ite
       } catch (const MalformedCatalogItem &) {
         ++page.skippedMalformed;
         continue;
+      }
+      if (const auto moved = travelling.constFind(*id); moved != travelling.constEnd()) {
+        row[kUnitBranchColumn] = moved->first;
+        row[kUnitDraftColumn] = moved->second;
       }
       executeWith(insert, row);
       ++page.written;

@@ -132,7 +132,8 @@ CatalogPageWriteResult writeBatchesPage(SqliteDatabase &db, const Json &items, c
                                         const CatalogPageBasis &basis);
 CatalogPageWriteResult writeBatchesPage(SqliteDatabase &db, const Json &items, const QString &workspaceId);
 // One transaction: every unit with an id and a product id, whether or not its product is in the mirror;
-// units named by a sale line unsent now or when the page was asked for stay 'sold'.
+// units named by a sale line unsent now or when the page was asked for stay 'sold', and units named by a
+// transfer step unsent then or now keep the branch and hold the device gave them.
 CatalogPageWriteResult writeProductUnitsPage(SqliteDatabase &db, const Json &items, const QString &workspaceId,
                                              const CatalogPageBasis &basis);
 CatalogPageWriteResult writeProductUnitsPage(SqliteDatabase &db, const Json &items, const QString &workspaceId);

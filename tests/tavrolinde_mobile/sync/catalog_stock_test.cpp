@@ -238,6 +238,73 @@ TEST_F(CatalogStockTest, UnsentTransferStepsStayAppliedAcrossPulls) {
   EXPECT_EQ(stock(QStringLiteral("bat_x")), afterCancel);
 }
 
+// A serialized unit at branch A of the server, pulled.
+class TravellingUnitTest : public CatalogStockTest {
+ protected:
+  void SetUp() override {
+    CatalogStockTest::SetUp();
+    CatalogServer::Json unit = CatalogServer::makeUnit(1, 1);
+    unit["branch_id"] = kBranchA.toStdString();
+    server.units = {unit};
+    unitId = QString::fromStdString(unit["id"].get<std::string>());
+    transfersRepository.emplace(database, clock);
+    pullAll();
+  }
+
+  struct UnitState {
+    QString status;
+    qint64 isDraft = -1;
+    QString branch;
+    bool operator==(const UnitState &) const = default;
+  };
+  UnitState unit() {
+    const auto row = db().queryOne(QStringLiteral("SELECT status, is_draft, branch_id FROM product_units WHERE id = ?"), unitId);
+    if (!row) return {};
+    return {row->at(0).asText(), row->at(1).asInt(), row->at(2).asOptionalText().value_or(QString())};
+  }
+
+  // A draft transfer of the unit from branch A to B; its local id.
+  QString draftTransfer() {
+    const auto draft = transfers().create(QStringLiteral("u-1"), kBranchA, {}, std::nullopt, kBranchB,
+                                        {StockTransferDraftUnit{unitId, kProduct}}, kShop);
+    EXPECT_TRUE(draft.isOk());
+    return draft.isOk() ? draft.value().localId : QString();
+  }
+
+  StockTransferResult<StockTransfer> send(const QString &id) {
+    return transfers().send(id, QStringLiteral("4321"), QStringLiteral("mgr"), kShop);
+  }
+
+  std::optional<StockTransfersRepository> transfersRepository;
+  StockTransfersRepository &transfers() { return *transfersRepository; }
+  QString unitId;
+};
+
+TEST_F(TravellingUnitTest, APhoneOnItsWayKeepsItsHoldAndBranchAcrossPulls) {
+  const QString id = draftTransfer();
+  ASSERT_TRUE(send(id).isOk());
+  const UnitState travelling{QStringLiteral("in_stock"), 1, kBranchA};
+  ASSERT_EQ(unit(), travelling);
+  pullAll();  // the server has not heard of the send
+  EXPECT_EQ(unit(), travelling) << "the phone is not back on the source's shelf";
+
+  ASSERT_TRUE(transfers().receive(id, QStringLiteral("hash"), QStringLiteral("mgr"), std::nullopt, QStringLiteral("mgr"), kShop)
+                  .isOk());
+  const UnitState arrived{QStringLiteral("in_stock"), 0, kBranchB};
+  ASSERT_EQ(unit(), arrived);
+  pullAll();
+  EXPECT_EQ(unit(), arrived) << "a pull before the receive is sent leaves the phone at the branch it reached";
+
+  // Both steps sent and on the server: the server's figures count again.
+  markSentLike(QStringLiteral("xfer-"));
+  server.units[0]["branch_id"] = kBranchB.toStdString();
+  pullAll();
+  EXPECT_EQ(unit(), arrived);
+  server.units[0]["branch_id"] = kBranchA.toStdString();
+  pullAll();
+  EXPECT_EQ(unit().branch, kBranchA) << "nothing unsent names the unit any more";
+}
+
 // ---- the table across the mirror's steps ----
 
 // One step of a sequence. Batches are named by branch and batch number ("A/N1"); the device's batch of that
