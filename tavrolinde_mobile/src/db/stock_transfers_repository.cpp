@@ -139,6 +139,7 @@ QString StockTransferError::typeName() const {
     case StockTransferErrorKind::notDraft: return QStringLiteral("StockTransferNotDraft");
     case StockTransferErrorKind::notEditable: return QStringLiteral("StockTransferNotEditable");
     case StockTransferErrorKind::notFound: return QStringLiteral("StockTransferNotFound");
+    case StockTransferErrorKind::unitUnavailable: return QStringLiteral("StockTransferUnitUnavailable");
   }
   return QStringLiteral("StockTransferError");
 }
@@ -323,6 +324,16 @@ StockTransferResult<StockTransfer> StockTransfersRepository::send(const QString 
       error.requested = item.qty;
       return Err(error);
     }
+  }
+  // A phone sold since the draft was made, or already held back for another transfer, cannot leave.
+  for (const StockTransferUnitItem &unit : units) {
+    const std::optional<SqlRow> held = db().queryOne(
+        QStringLiteral("SELECT status, is_draft FROM product_units WHERE workspace_id = ? AND id = ?"), workspaceId,
+        unit.unitId);
+    if (held && held->at(0).asOptionalText() == QStringLiteral("in_stock") && held->at(1).asOptionalInt() == 0) continue;
+    StockTransferError error = errorOf(StockTransferErrorKind::unitUnavailable);
+    error.unitLabel = unit.imei.value_or(unit.serialNo.value_or(unit.unitId));
+    return Err(error);
   }
   const QString now = isoUtcNow(clock_);
   const QString pinHash = sha256Hex(sentBy + QLatin1Char(':') + trimText(managerPin));

@@ -87,6 +87,7 @@ enum class StockTransferErrorKind {
   notDraft,
   notEditable,
   notFound,
+  unitUnavailable,
 };
 
 struct StockTransferError {
@@ -95,6 +96,7 @@ struct StockTransferError {
   QString batchId;                                     // insufficientStock
   qint64 available = 0;
   qint64 requested = 0;
+  QString unitLabel;                                   // unitUnavailable: the IMEI, serial or id
 
   // "StockTransferComplianceBlocked", "StockTransferInsufficientStock", ... after the kind.
   QString typeName() const;

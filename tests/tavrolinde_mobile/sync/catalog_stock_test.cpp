@@ -305,6 +305,28 @@ TEST_F(TravellingUnitTest, APhoneOnItsWayKeepsItsHoldAndBranchAcrossPulls) {
   EXPECT_EQ(unit().branch, kBranchA) << "nothing unsent names the unit any more";
 }
 
+TEST_F(TravellingUnitTest, SendRefusesAPhoneSoldOrAlreadyOnAnotherTransfer) {
+  const QString first = draftTransfer();
+  const QString second = draftTransfer();
+  ASSERT_TRUE(send(first).isOk());
+  const auto twice = send(second);
+  ASSERT_TRUE(twice.isErr());
+  EXPECT_EQ(twice.error().typeName(), QStringLiteral("StockTransferUnitUnavailable"));
+  EXPECT_EQ(twice.error().unitLabel, QString::fromStdString(server.units[0]["imei"].get<std::string>()));
+
+  // A draft whose phone was sold since it was made.
+  ASSERT_TRUE(transfers().cancel(QStringLiteral("mgr"), first, QStringLiteral("hash"), QStringLiteral("mgr"), std::nullopt, kShop)
+                  .isOk());
+  ASSERT_EQ(unit().isDraft, 0);
+  db().execute(QStringLiteral("UPDATE product_units SET status = 'sold' WHERE id = ?"), unitId);
+  const auto sold = send(second);
+  ASSERT_TRUE(sold.isErr());
+  EXPECT_EQ(sold.error().typeName(), QStringLiteral("StockTransferUnitUnavailable"));
+
+  EXPECT_EQ(db().queryOne(QStringLiteral("SELECT COUNT(*) FROM outbox WHERE kind = 'stock_transfer.send'"))->at(0).asInt(), 1);
+  EXPECT_EQ(transfers().getByLocalId(second, kShop)->status, StockTransferStatus::draft);
+}
+
 // ---- the table across the mirror's steps ----
 
 // One step of a sequence. Batches are named by branch and batch number ("A/N1"); the device's batch of that

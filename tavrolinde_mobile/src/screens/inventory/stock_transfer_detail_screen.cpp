@@ -150,6 +150,9 @@ QString stockTransferDetailErrorText(const StockTransferError &error, bool bn) {
       return trEnBn(bn, QStringLiteral("Only draft transfers can be dispatched."), QStringLiteral("শুধুমাত্র খসড়া ট্রান্সফার পাঠানো যায়।"));
     case StockTransferErrorKind::notEditable:
       return trEnBn(bn, QStringLiteral("This transfer is no longer editable."), QStringLiteral("এই ট্রান্সফারটি আর সম্পাদনাযোগ্য নয়।"));
+    case StockTransferErrorKind::unitUnavailable:
+      return bn ? QStringLiteral("ফোন %1 এখানে আর স্টকে নেই — বিক্রি হয়েছে, বা অন্য ট্রান্সফারে আছে।").arg(error.unitLabel)
+                : QStringLiteral("Phone %1 is no longer in stock here — sold, or on another transfer.").arg(error.unitLabel);
     case StockTransferErrorKind::notFound: break;
   }
   return trEnBn(bn, QStringLiteral("Transfer not found."), QStringLiteral("ট্রান্সফার পাওয়া যায়নি।"));

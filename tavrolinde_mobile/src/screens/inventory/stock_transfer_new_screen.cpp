@@ -141,6 +141,9 @@ QString stockTransferNewErrorText(const StockTransferError &error, bool bn) {
     case StockTransferErrorKind::notDraft:
       return trEnBn(bn, QStringLiteral("Only draft transfers can be dispatched."), QStringLiteral("শুধু খসড়া স্থানান্তর প্রেরণ করা যায়।"));
     case StockTransferErrorKind::notEditable: return trEnBn(bn, QStringLiteral("Transfer is no longer editable."), QStringLiteral("স্থানান্তর আর সম্পাদনাযোগ্য নয়।"));
+    case StockTransferErrorKind::unitUnavailable:
+      return bn ? QStringLiteral("ফোন %1 এখানে আর স্টকে নেই — বিক্রি হয়েছে, বা অন্য স্থানান্তরে আছে।").arg(error.unitLabel)
+                : QStringLiteral("Phone %1 is no longer in stock here — sold, or on another transfer.").arg(error.unitLabel);
     case StockTransferErrorKind::notFound: break;
   }
   return trEnBn(bn, QStringLiteral("Transfer not found."), QStringLiteral("স্থানান্তর পাওয়া যায়নি।"));
