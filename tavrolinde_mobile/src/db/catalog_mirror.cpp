@@ -392,26 +392,62 @@ bool renameBatchIdIn(Json &value, const std::string &from, const std::string &to
   return changed;
 }
 
+// Renames the batch in the JSON texts of one column (`table`, `key` and `column` are fixed names of this
+// file; the ids are bound).
+void renameBatchIdInJsonColumn(SqliteDatabase &db, const char *table, const char *key, const char *column,
+                               const QString &filter, const QList<SqlValue> &filterArgs, const std::string &from,
+                               const std::string &to) {
+  const std::string quoted = Json(from).dump();
+  const QString needle = qStringFromUtf8(quoted.substr(1, quoted.size() - 2));
+  SqliteStatement select = db.prepare(QStringLiteral("SELECT %1, %2 FROM %3 WHERE instr(%2, ?) > 0%4")
+                                          .arg(QLatin1String(key), QLatin1String(column), QLatin1String(table), filter));
+  int index = 1;
+  select.bindValue(index++, SqlValue(needle));
+  for (const SqlValue &arg : filterArgs) select.bindValue(index++, arg);
+  QList<std::pair<SqlValue, QString>> changed;
+  while (select.step()) {
+    if (select.column(1).type() != SqlType::Text) continue;
+    std::optional<Json> value = parseJson(select.column(1).asText());
+    if (!value || !renameBatchIdIn(*value, from, to)) continue;
+    changed.append({select.column(0), dumpJson(*value)});
+  }
+  SqliteStatement update = db.prepare(
+      QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?").arg(QLatin1String(table), QLatin1String(column), QLatin1String(key)));
+  for (const auto &[id, text] : changed) update.execute(text, id);
+}
+
 // What names the local batch `localId` names the server's batch `serverId` from now on: the device's
-// movements of it (so their unsent part is applied to the server's figure) and the unsent outbox rows (a
-// sale's header, lines and movements, which the server could not place on a batch it never heard of).
+// movements of it (so their unsent part is applied to the server's figure), the lines of transfers and
+// counts, the carts in progress or parked, and the unsent outbox rows (a sale's header, lines and
+// movements, which the server could not place on a batch it never heard of). A transfer or count that
+// already has a line of the server's batch takes the local line's quantities into it.
 void carryLocalBatchOver(SqliteDatabase &db, const QString &localId, const QString &serverId,
                          const QString &workspaceId) {
   db.execute(QStringLiteral("UPDATE stock_movements SET batch_id = ? WHERE batch_id = ?"), serverId, localId);
+  for (const SqlRow &line : db.query(
+           QStringLiteral("SELECT workspace_id, transfer_local_id, qty FROM stock_transfer_items WHERE batch_id = ?"), localId)) {
+    db.execute(QStringLiteral("UPDATE stock_transfer_items SET qty = qty + ? WHERE workspace_id = ? AND "
+                              "transfer_local_id = ? AND batch_id = ?"),
+               line.at(2), line.at(0), line.at(1), serverId);
+  }
+  db.execute(QStringLiteral("UPDATE OR IGNORE stock_transfer_items SET batch_id = ? WHERE batch_id = ?"), serverId, localId);
+  db.execute(QStringLiteral("DELETE FROM stock_transfer_items WHERE batch_id = ?"), localId);
+  for (const SqlRow &line : db.query(QStringLiteral("SELECT workspace_id, stock_take_local_id, system_qty, counted_qty "
+                                                     "FROM stock_take_items WHERE batch_id = ?"),
+                                      localId)) {
+    db.execute(QStringLiteral("UPDATE stock_take_items SET system_qty = system_qty + ?, counted_qty = CASE WHEN "
+                              "counted_qty IS NULL AND ? IS NULL THEN NULL ELSE COALESCE(counted_qty, 0) + "
+                              "COALESCE(?, 0) END WHERE workspace_id = ? AND stock_take_local_id = ? AND batch_id = ?"),
+               line.at(2), line.at(3), line.at(3), line.at(0), line.at(1), serverId);
+  }
+  db.execute(QStringLiteral("UPDATE OR IGNORE stock_take_items SET batch_id = ? WHERE batch_id = ?"), serverId, localId);
+  db.execute(QStringLiteral("DELETE FROM stock_take_items WHERE batch_id = ?"), localId);
   const std::string from = utf8FromQString(localId);
   const std::string to = utf8FromQString(serverId);
-  const std::string quoted = Json(from).dump();
-  const QString needle = qStringFromUtf8(quoted.substr(1, quoted.size() - 2));
-  const QList<SqlRow> rows =
-      db.query(QStringLiteral("SELECT id, payload_json FROM outbox WHERE workspace_id = ? AND status <> 'sent' "
-                              "AND instr(payload_json, ?) > 0"),
-               workspaceId, needle);
-  for (const SqlRow &row : rows) {
-    if (row.at(1).type() != SqlType::Text) continue;
-    std::optional<Json> payload = parseJson(row.at(1).asText());
-    if (!payload || !renameBatchIdIn(*payload, from, to)) continue;
-    db.execute(QStringLiteral("UPDATE outbox SET payload_json = ? WHERE id = ?"), dumpJson(*payload), row.at(0).asInt());
-  }
+  renameBatchIdInJsonColumn(db, "outbox", "id", "payload_json", QStringLiteral(" AND workspace_id = ? AND status <> 'sent'"),
+                            {SqlValue(workspaceId)}, from, to);
+  renameBatchIdInJsonColumn(db, "drafts", "rowid", "lines_json", QString(), {}, from, to);
+  renameBatchIdInJsonColumn(db, "held_carts", "held_id", "lines_json", QString(), {}, from, to);
   db.execute(QStringLiteral("DELETE FROM batches WHERE id = ?"), localId);
 }
 

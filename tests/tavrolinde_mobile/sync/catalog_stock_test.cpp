@@ -327,6 +327,38 @@ TEST_F(TravellingUnitTest, SendRefusesAPhoneSoldOrAlreadyOnAnotherTransfer) {
   EXPECT_EQ(transfers().getByLocalId(second, kShop)->status, StockTransferStatus::draft);
 }
 
+TEST_F(CatalogStockTest, DraftsAndCartsOfAReceiptBatchFollowTheServerBatchThatTakesItsPlace) {
+  pullAll();
+  receive(QStringLiteral("N1"), 5, kBranchA);
+  const QString local = localBatchesAt(kBranchA).value(0);
+  ASSERT_FALSE(local.isEmpty());
+  StockTransfersRepository transfers(database, clock);
+  const auto draft = transfers.create(QStringLiteral("u-1"), kBranchA, {StockTransferDraftItem{local, kProduct, 2}},
+                                      std::nullopt, kBranchB, {}, kShop);
+  ASSERT_TRUE(draft.isOk());
+  db().execute(QStringLiteral("INSERT INTO stock_takes (workspace_id, local_id, status, created_at, updated_at) "
+                              "VALUES (?, 'take-1', 'in_progress', 'x', 'x')"),
+               kShop);
+  db().execute(QStringLiteral("INSERT INTO stock_take_items (workspace_id, stock_take_local_id, batch_id, product_id, "
+                              "system_qty, created_at, updated_at) VALUES (?, 'take-1', ?, ?, 5, 'x', 'x')"),
+               kShop, local, kProduct);
+  db().execute(QStringLiteral("INSERT INTO held_carts (workspace_id, lines_json, created_at) VALUES (?, ?, 'x')"), kShop,
+               QStringLiteral("[{\"product_id\":\"%1\",\"batch_id\":\"%2\",\"qty\":1}]").arg(kProduct, local));
+
+  server.batches = {serverBatch(QStringLiteral("bat_a"), QStringLiteral("N1"), kBranchA, 0)};
+  pullAll();
+  ASSERT_EQ(stock(local), -1);
+  for (const char *table : {"stock_transfer_items", "stock_take_items"}) {
+    SCOPED_TRACE(table);
+    EXPECT_EQ(db().queryOne(QStringLiteral("SELECT group_concat(batch_id) FROM %1").arg(QLatin1String(table)))->at(0).asText(),
+              QStringLiteral("bat_a"));
+  }
+  EXPECT_TRUE(db().queryOne(QStringLiteral("SELECT lines_json FROM held_carts"))->at(0).asText().contains(QStringLiteral("\"bat_a\"")));
+  // The transfer can go: its batch is one the device holds, and the server knows.
+  ASSERT_TRUE(transfers.send(draft.value().localId, QStringLiteral("4321"), QStringLiteral("mgr"), kShop).isOk());
+  EXPECT_EQ(stock(QStringLiteral("bat_a")), 3);
+}
+
 // ---- the table across the mirror's steps ----
 
 // One step of a sequence. Batches are named by branch and batch number ("A/N1"); the device's batch of that
