@@ -1026,6 +1026,55 @@ void settleHeldLiveBatchStock(SqliteDatabase &db) {
   }
 }
 
+// --- Putting back what unsent rows account for ---
+
+int restorePendingReceiptBatches(SqliteDatabase &db, const QString &workspaceId) {
+  if (workspaceId.isEmpty()) return 0;
+  return db.transaction([&] {
+    int restored = 0;
+    const QList<SqlRow> missing = db.query(
+        QStringLiteral("SELECT DISTINCT sm.batch_id, sm.product_id FROM stock_movements sm JOIN outbox o "
+                       "ON o.local_id = COALESCE(sm.outbox_local_id, sm.local_id) WHERE sm.workspace_id = ? "
+                       "AND o.workspace_id = ? AND o.status <> 'sent' AND sm.batch_id LIKE 'brl\\_%' ESCAPE '\\' "
+                       "AND NOT EXISTS (SELECT 1 FROM batches b WHERE b.id = sm.batch_id) "
+                       "AND EXISTS (SELECT 1 FROM products p WHERE p.id = sm.product_id)"),
+        workspaceId, workspaceId);
+    for (const SqlRow &batch : missing) {
+      const QString batchId = batch.at(0).asText();
+      const QString productId = batch.at(1).asText();
+      // The receipt line the batch was made for: its id is "brl_<product>_<number>", then "@<branch>" and a
+      // "#..." that keeps it apart from another branch's.
+      std::optional<QString> batchNo;
+      std::optional<QString> expiry;
+      std::optional<QString> branch;
+      for (const SqlRow &line : db.query(
+               QStringLiteral("SELECT DISTINCT i.batch_no, i.expiry_date FROM stock_movements m "
+                              "JOIN batch_receipts r ON r.workspace_id = m.workspace_id "
+                              "AND m.outbox_local_id = 'breceipt-finalize-' || r.local_id "
+                              "JOIN batch_receipt_items i ON i.workspace_id = r.workspace_id "
+                              "AND i.receipt_local_id = r.local_id AND i.product_id = m.product_id "
+                              "WHERE m.workspace_id = ? AND m.batch_id = ?"),
+               workspaceId, batchId)) {
+        const QString prefix = QStringLiteral("brl_") + productId + QLatin1Char('_') + line.at(0).asText();
+        if (!batchId.startsWith(prefix)) continue;
+        const QString rest = batchId.mid(prefix.size());
+        if (!rest.isEmpty() && !rest.startsWith(QLatin1Char('@')) && !rest.startsWith(QLatin1Char('#'))) continue;
+        batchNo = line.at(0).asText();
+        const Json expiryText = utf8FromQString(line.at(1).asText());
+        expiry = readCatalogIsoDate(&expiryText);
+        if (rest.startsWith(QLatin1Char('@'))) branch = rest.mid(1).section(QLatin1Char('#'), 0, 0);
+        break;
+      }
+      if (!batchNo || !expiry) continue;
+      db.execute(QStringLiteral("INSERT INTO batches (id, product_id, batch_no, expiry_date, stock_qty, branch_id, "
+                                "updated_at) VALUES (?, ?, ?, ?, 0, ?, ?)"),
+                 batchId, productId, *batchNo, *expiry, branch, isoUtcNow(systemClock()));
+      catalog_mirror_detail::reapplyPendingMovements(db, {batchId}, workspaceId, CatalogPageBasis{}.unsentRowsJson);
+      ++restored;
+    }
+    return restored;
+  });
+}
 
 // --- Resume cursor ---
 
@@ -1070,7 +1119,12 @@ void clearTenantCatalogRowsOrThrow(SqliteDatabase &db) {
   const QStringList keys = tenantCatalogMetaKeys();
   db.transaction([&] {
     deleteAllProductsAndLots(db);
-    db.execute(QStringLiteral("DELETE FROM product_units"));
+    // A phone bought in from a walk-in seller exists only here until its row is sent; the unit names its
+    // workspace, so it waits there for that workspace's mirror.
+    db.execute(QStringLiteral("DELETE FROM product_units WHERE NOT EXISTS (SELECT 1 FROM outbox o "
+                              "WHERE o.workspace_id = product_units.workspace_id AND o.kind = 'product_unit.receive' "
+                              "AND o.status <> 'sent' AND json_valid(o.payload_json) "
+                              "AND json_extract(o.payload_json, '$.product_unit_id') = product_units.id)"));
     SqliteStatement remove = db.prepare(QStringLiteral("DELETE FROM sync_meta WHERE key = ?"));
     for (const QString &key : keys) remove.execute(key);
   });

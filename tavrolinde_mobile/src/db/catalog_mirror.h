@@ -171,6 +171,13 @@ UnsentBatchStock unsentBatchStock(SqliteDatabase &db, const QString &batchId, co
 // hold those rows; the next pull settles it).
 void settleHeldLiveBatchStock(SqliteDatabase &db);
 
+// --- Putting back what unsent rows account for ---
+
+// The device's own receipt batches ("brl_") that unsent movements of the workspace still name but the mirror
+// no longer holds (it was cleared at sign-out or a switch): each is made again from its receipt line, with
+// those movements as its stock, once its product is in the mirror. Returns how many were made.
+int restorePendingReceiptBatches(SqliteDatabase &db, const QString &workspaceId);
+
 // --- Products resume cursor ------------------------------------------------------------------------------
 
 struct ProductsResumeCursor {
@@ -189,8 +196,9 @@ void ensureEmptyCatalogWatermark(SqliteDatabase &db);
 
 // --- Clearing ---------------------------------------------------------------------------------------------
 
-// Deletes every mirror row and the six keys in one transaction, then increases the generation. Throws on an
-// error (rolled back, generation unchanged).
+// Deletes every mirror row and the six keys in one transaction, then increases the generation; a unit bought
+// in and not yet sent stays (it is named by its workspace and exists nowhere else). Throws on an error
+// (rolled back, generation unchanged).
 void clearTenantCatalogRowsOrThrow(SqliteDatabase &db);
 
 // The same for sign-out: an error is recorded under "auth.signout_purge_failed" and not passed on.

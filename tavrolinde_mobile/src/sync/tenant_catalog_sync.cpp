@@ -309,6 +309,9 @@ QCoro::Task<void> runSyncBody(std::shared_ptr<State> s, bool force) {
   const qint64 startSecond = co_await pullStartSecond(s);
   const DrainOutcome products = co_await drainProducts(s);
   if (products.end != DrainEnd::completed) co_return;
+  // The device's own receipt batches that a clearing took while their rows wait, now that their products
+  // are back.
+  if (!s->slug().isEmpty() && !s->cutShort()) restorePendingReceiptBatches(s->db(), s->slug());
   const DrainOutcome batches = co_await drainBatches(s, products.received);
   if (batches.end != DrainEnd::completed) co_return;
   const DrainOutcome units = co_await drainProductUnits(s);

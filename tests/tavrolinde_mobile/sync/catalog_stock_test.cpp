@@ -2,7 +2,9 @@
 // one branch, offline sales and transfers whose outbox rows have not been sent: what the device did stays
 // done, once, whatever the pulled figures say.
 #include "tavrolinde_mobile/src/db/batch_receipts_repository.h"
+#include "tavrolinde_mobile/src/db/product_unit_repository.h"
 #include "tavrolinde_mobile/src/db/stock_transfers_repository.h"
+#include "tavrolinde_mobile/src/db/trade_in_purchase.h"
 #include "tavrolinde_mobile/src/sync/catalog_workspace_switch.h"
 #include "tests/support/event_loop.h"
 #include "tests/tavrolinde_mobile/sync/catalog_sync_test_support.h"
@@ -236,6 +238,58 @@ TEST_F(CatalogStockTest, UnsentTransferStepsStayAppliedAcrossPulls) {
   const qint64 afterCancel = stock(QStringLiteral("bat_x"));
   pullAll();
   EXPECT_EQ(stock(QStringLiteral("bat_x")), afterCancel);
+}
+
+TEST_F(CatalogStockTest, SignOutAndAWorkspaceSwitchKeepTheStockOfQueuedReceiptsAndBuybacks) {
+  struct Case {
+    const char *name;
+    std::function<void()> clear;
+  };
+  const QList<Case> cases = {
+      {"sign-out and in again", [this] { clearTenantCatalogRows(db()); }},
+      // The mirror holds another workspace's catalog when this one is chosen again.
+      {"another workspace's mirror", [this] {
+         db().execute(QStringLiteral("UPDATE sync_meta SET value = 'lake-view' WHERE key = ?"),
+                      QString::fromUtf8(kCatalogLastWorkspaceKey));
+       }},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const char *table : {"outbox", "stock_movements", "batch_receipts", "batch_receipt_items", "product_units"}) {
+      db().execute(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
+    }
+    clearTenantCatalogRowsOrThrow(db());
+    pullAll();
+    receive(QStringLiteral("N1"), 5, kBranchA);
+    const QString local = localBatchesAt(kBranchA).value(0);
+    ASSERT_FALSE(local.isEmpty());
+    sell(local, 2);
+    ProductUnitRepository units(database, kShop, clock);
+    ProductUnit bought;
+    bought.id = QStringLiteral("unit_buy_1");
+    bought.productId = kProduct;
+    bought.imei = QStringLiteral("356000000000017");
+    recordTradeInPurchase(*database, *writer, units, Json{{"product_unit_id", "unit_buy_1"}, {"fields", Json::object()}},
+                          bought, std::nullopt);
+    ASSERT_EQ(stock(local), 3);
+
+    c.clear();
+    pullAll();
+    EXPECT_EQ(stock(local), 3) << "the receipt's goods less the sale, both unsent";
+    EXPECT_EQ(db().queryOne(QStringLiteral("SELECT branch_id, batch_no FROM batches WHERE id = ?"), local)->at(0).asText(),
+              kBranchA);
+    const auto unit = db().queryOne(QStringLiteral("SELECT status FROM product_units WHERE id = 'unit_buy_1'"));
+    ASSERT_TRUE(unit.has_value()) << "the phone bought in stays in stock";
+    EXPECT_EQ(unit->at(0).asText(), QStringLiteral("in_stock"));
+
+    // Sent, the server's batch takes the receipt batch's place with the server's figure.
+    db().execute(QStringLiteral("UPDATE outbox SET status = 'sent'"));
+    server.batches = {serverBatch(QStringLiteral("bat_a"), QStringLiteral("N1"), kBranchA, 3)};
+    pullAll();
+    EXPECT_EQ(stock(local), -1);
+    EXPECT_EQ(stock(QStringLiteral("bat_a")), 3);
+    server.batches.clear();
+  }
 }
 
 // A serialized unit at branch A of the server, pulled.
@@ -661,12 +715,14 @@ TEST_F(CatalogStockTable, AfterEveryStepTheDeviceHoldsTheServersStockAndItsUnsen
        {{"A/X1", 3}},
        {kPull, receiveAt("B", "N3", 7), kPush, sellFrom("B", "N3", 2), kPull, kPush, sendFrom("A", "X1", 3), kPull, kPush,
         kArrive, kPush, kPull, receiveAt("A", "N3", 1), kPull}},
-      // Emptying the mirror also drops the device's own receipt batches, so the switches come while every
-      // unsent movement is on a batch the server has.
       {"another workspace chosen and this one again during a first pull, with a sale and a transfer unsent",
        {{"A/X1", 10}, {"B/X1", 3}},
        {kPull, sellFrom("A", "X1", 2), sendFrom("A", "X1", 3), kSwitchMidPull, kPush, kSwitchMidPull, sellFrom("B", "X1", 1),
         kSwitchMidPull, kPull}},
+      {"switches while a received batch and its sales and transfers wait to be sent",
+       {{"B/X1", 3}},
+       {kPull, receiveAt("A", "N4", 6), sellFrom("A", "N4", 1), kSwitchMidPull, sendFrom("A", "N4", 2), kSwitchMidPull,
+        kArrive, sellFrom("A", "N4", 1), kSwitchMidPull, kPush, kSwitchMidPull, kPull}},
       {"a live figure during a pull, before and after the push of a sale",
        {{"A/X1", 10}, {"B/X1", 3}},
        {kPull, sellFrom("A", "X1", 2), liveMidPull("A", "X1", -1), kPull, kPush, liveMidPull("A", "X1", -4),
