@@ -330,13 +330,20 @@ BatchReceiptResult<BatchReceipt> BatchReceiptsRepository::removeLine(const QStri
   if (!receipt) return Err(errorOf(BatchReceiptErrorKind::notFound));
   if (receipt->status != BatchReceiptStatus::draft) return Err(errorOf(BatchReceiptErrorKind::notEditable));
   // After the create row went, a second create would reach a server that already keeps the line; while it is
-  // being pushed, the server may be taking it with the line.
+  // being pushed, the server may be taking it with the line. A push that carried it and came back without an
+  // answer the server gave (a dropped connection, a body that was not its answer) may have reached it too:
+  // the server answers a create under the same key from what it kept, so a rewritten create would never take
+  // the line off. Refusals by status ("http_...", "..._auth_...") left the server without it.
   const std::optional<SqlRow> createRow =
-      db().queryOne(QStringLiteral("SELECT in_flight FROM outbox WHERE workspace_id = ? AND local_id = ?"
+      db().queryOne(QStringLiteral("SELECT in_flight, last_error IS NOT NULL AND last_error NOT LIKE 'http\\_%' ESCAPE '\\'"
+                                   " AND last_error NOT LIKE 'operator\\_auth\\_%' ESCAPE '\\'"
+                                   " AND last_error NOT LIKE 'device\\_auth\\_%' ESCAPE '\\' FROM outbox"
+                                   " WHERE workspace_id = ? AND local_id = ?"
                                    " AND kind = 'batch_receipt.create' AND status = 'pending' LIMIT 1"),
                     workspaceId, QStringLiteral("breceipt-create-") + localId);
   if (!createRow) return Err(errorOf(BatchReceiptErrorKind::notEditable));
   if (createRow->at(0).asInt() != 0) return Err(errorOf(BatchReceiptErrorKind::sending));
+  if (createRow->at(1).asInt() != 0) return Err(errorOf(BatchReceiptErrorKind::notEditable));
   const QString now = isoUtcNow(clock_);
   db().transaction([&] {
     db().execute(QStringLiteral("DELETE FROM batch_receipt_items WHERE workspace_id = ? AND receipt_local_id = ?"

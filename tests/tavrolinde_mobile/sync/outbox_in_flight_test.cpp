@@ -70,6 +70,25 @@ TEST_F(OutboxInFlight, ALineRemovedWhileTheDraftIsPushedWaitsAndOneCreateReaches
             QStringLiteral("BatchReceiptNotEditable"));
 }
 
+TEST_F(OutboxInFlight, ALineStaysOnADraftWhoseCreateMayHaveReachedTheServerUnanswered) {
+  const QString id = draftOfTwoLines();
+  // The server takes the create; its answer is lost with the connection.
+  server_.dropConnectionAfterNextApply();
+  EXPECT_EQ(drain(), 0);
+  ASSERT_EQ(row(QStringLiteral("breceipt-create-") + id).status, QStringLiteral("pending"));
+  ASSERT_EQ(server_.applyCount(QStringLiteral("breceipt-create-") + id), 1);
+
+  const auto removed = receipts().removeLine(QStringLiteral("A1"), id, QStringLiteral("p-ace"), kShop);
+  ASSERT_TRUE(removed.isErr());
+  EXPECT_EQ(removed.error().typeName(), QStringLiteral("BatchReceiptNotEditable"));
+  while (drain() > 0) {
+  }
+  // The device and the server hold the same lines.
+  EXPECT_EQ(row(QStringLiteral("breceipt-create-") + id).status, QStringLiteral("sent"));
+  EXPECT_EQ(receipts().itemsFor(id, kShop).size(), 2);
+  EXPECT_EQ(server_.appliedPayload(QStringLiteral("breceipt-create-") + id)["items"].size(), 2u);
+}
+
 TEST_F(OutboxInFlight, TheMarkEndsWithAFailedPushAndWithTheProgram) {
   const QString id = draftOfTwoLines();
   // A refused push puts the row back as it was: pending, editable, sent again later.
