@@ -4,7 +4,9 @@
 #include "tests/tavrolinde_mobile/screens/reports/reports_test_support.h"
 
 #include "tavrolinde_mobile/src/shift/local_shift_store.h"
+#include "tavrolinde_mobile/src/sync/shift_reconciler.h"
 #include "tavrolinde_mobile/src/util/sha256_hex.h"
+#include "tests/support/await_task.h"
 
 #include <QRegularExpression>
 #include <gtest/gtest.h>
@@ -31,7 +33,11 @@ struct ShiftModel {
       open = made;
       return okData(made);
     }
-    if (closePath.match(request.path).hasMatch()) {
+    if (const QRegularExpressionMatch close = closePath.match(request.path); close.hasMatch()) {
+      // Only the shift the server issued can be closed: a device's own id names no shift here.
+      if (!open || close.captured(1).toStdString() != (*open)["id"].get<std::string>()) {
+        return refusal(404, "not_found", "Shift not found");
+      }
       if (!closeAnswers.isEmpty()) return closeAnswers.takeFirst();
       open.reset();
       return okData(Json{{"opening_float_minor", 150000}, {"cash_sales_minor", 80000}, {"expected_cash_minor", 230000},
@@ -281,6 +287,45 @@ TEST_F(ShiftScreenTest, AQueuedOpenIsReplayedOnceWhenThePageOpens) {
   const QList<LoopbackHttpRequest> opens = rig->requests("POST", "/api/shifts/open");
   ASSERT_EQ(opens.size(), 1);
   EXPECT_EQ(opens[0].bodyJson()["opening_float_minor"], 5000);
+}
+
+// A morning offline: the shift opened on the device, then the connection came back. The page that opens
+// replays the queued open and then shows the shift by the server's id, and "Close shift" reaches that shift,
+// also from a page that still showed the device's own id when the open was replayed elsewhere.
+TEST_F(ShiftScreenTest, AfterAnOfflineMorningCloseReachesTheShiftTheServerMade) {
+  for (const bool replayedByThePage : {true, false}) {
+    SCOPED_TRACE(replayedByThePage ? "the page replays the open" : "the open is replayed while the page shows");
+    model = ShiftModel{};
+    start();
+    LocalShiftStore store(rig->database, rig->clock);
+    if (replayedByThePage) {
+      store.openLocal(QStringLiteral("brn_1"), QStringLiteral("usr_1"), 5000, QStringLiteral("shop"));
+      rig->openShift();
+    } else {
+      model.down = true;
+      rig->openShift();
+      ASSERT_TRUE(settleWithTime([&] { return rig->shows(QStringLiteral("shift-open-float-field")); }));
+      rig->type(QStringLiteral("shift-open-float-field"), QStringLiteral("50"));
+      rig->click(QStringLiteral("shift-open-submit"));
+      ASSERT_TRUE(settleWithTime([&] { return rig->shows(QStringLiteral("shift-open-status")); }));
+      model.down = false;
+      const int replayed = test::awaitTask(rig->container->read(shiftReconcilerProvider)->drainOnce());
+      ASSERT_EQ(replayed, 1);
+    }
+    ASSERT_TRUE(settleWithTime([&] {
+      return store.currentLocal(QStringLiteral("brn_1"), QStringLiteral("shop")).value_or(LocalShift{}).serverShiftId ==
+             std::optional<QString>(QStringLiteral("shf_9"));
+    }));
+    ASSERT_TRUE(rig->waitFor(QStringLiteral("shift-close-cta")));
+    rig->settle(100);
+    closeWith(QStringLiteral("50"));
+    ASSERT_TRUE(settleWithTime([&] { return rig->shows(QStringLiteral("shift-recon-card")) || !rig->snackText().isEmpty(); }));
+    EXPECT_EQ(rig->snackText(), QString());
+    ASSERT_EQ(closes().size(), 1);
+    EXPECT_EQ(closes()[0].path, QStringLiteral("/api/shifts/shf_9/close"));
+    EXPECT_FALSE(model.open.has_value()) << "the server's shift is closed";
+    EXPECT_EQ(rig->textOf(QStringLiteral("shift-recon-counted")), QStringLiteral("Tk 1,000.00"));
+  }
 }
 
 TEST(ShiftTexts, EveryErrorHasItsTextInBothLanguages) {
