@@ -414,6 +414,14 @@ QWidget *ShiftScreen::reconciliation(const ShiftCloseResult &result) {
   };
   row("Opening float", "প্রারম্ভিক ফ্লোট", money(result.openingFloatMinor), ColorToken::fg, "shift-recon-opening-float");
   row("Cash sales", "নগদ বিক্রয়", money(result.cashSalesMinor), ColorToken::fg, "shift-recon-cash-sales");
+  if (result.cashRefundMinor > 0) {
+    row("Cash refunds", "নগদ ফেরত", ssd::kMinus + QLatin1Char(' ') + money(result.cashRefundMinor), ColorToken::fg,
+        "shift-recon-cash-refund");
+  }
+  if (result.cashInMinor > 0) {
+    row("Cash taken in (dues, receipts)", "নগদ জমা (বাকি আদায়, রসিদ)", QStringLiteral("+ ") + money(result.cashInMinor),
+        ColorToken::fg, "shift-recon-cash-in");
+  }
   if (result.cashDropMinor > 0) {
     row("Cash taken out", "বের করা ক্যাশ", ssd::kMinus + QLatin1Char(' ') + money(result.cashDropMinor), ColorToken::fg,
         "shift-recon-cash-drop");
