@@ -45,6 +45,17 @@ CashDrop dropFromRow(const SqlRow &row) {
 
 }  // namespace cash_drops_detail
 
+void rekeyCashDropsShift(SqliteDatabase &db, const QString &workspaceId, const QString &localShiftId,
+                         const QString &serverShiftId) {
+  if (workspaceId.isEmpty() || localShiftId.isEmpty() || serverShiftId.isEmpty() || localShiftId == serverShiftId) return;
+  db.execute(QStringLiteral("UPDATE cash_drops SET shift_id = ? WHERE workspace_id = ? AND shift_id = ?"), serverShiftId,
+             workspaceId, localShiftId);
+  db.execute(QStringLiteral("UPDATE outbox SET payload_json = json_set(payload_json, '$.shift_id', ?) WHERE workspace_id = ?"
+                            " AND kind = 'cash_drop.create' AND status <> 'sent' AND json_valid(payload_json)"
+                            " AND json_extract(payload_json, '$.shift_id') = ?"),
+             serverShiftId, workspaceId, localShiftId);
+}
+
 std::optional<QString> cashDropIsoOrNull(qint64 seconds) {
   if (seconds < 1) return std::nullopt;
   return isoUtcTimestamp(QDateTime::fromSecsSinceEpoch(seconds, QTimeZone::utc()));

@@ -82,6 +82,13 @@ class CashDropsRepository {
   const Clock &clock_;
 };
 
+// A drawer session opened on the device is known by its local id until the server names it; its drops belong
+// to it whatever it is called. Once the server id is known, the stored drops and their creations still queued
+// (in flight or not: a retry must carry the new id) move from the local id to it. Runs inside the caller's
+// transaction when there is one.
+void rekeyCashDropsShift(SqliteDatabase &db, const QString &workspaceId, const QString &localShiftId,
+                         const QString &serverShiftId);
+
 // "1970-01-01T00:00:05.000Z" for 5; none below 1.
 std::optional<QString> cashDropIsoOrNull(qint64 seconds);
 

@@ -58,14 +58,21 @@ ShiftCloseResult ShiftCloseResult::fromJson(const Json &object) {
   ShiftCloseResult result;
   result.openingFloatMinor = numberKey(object, "opening_float_minor").value_or(0);
   result.cashSalesMinor = numberKey(object, "cash_sales_minor").value_or(0);
-  result.expectedCashMinor = numberKey(object, "expected_cash_minor").value_or(0);
+  const std::optional<qint64> expected = numberKey(object, "expected_cash_minor");
   result.countedCashMinor = numberKey(object, "counted_cash_minor");
   result.varianceMinor = numberKey(object, "variance_minor");
+  result.cashRefundMinor = numberKey(object, "cash_refund_minor").value_or(0);
+  result.cashInMinor = numberKey(object, "cash_in_minor").value_or(0);
   result.cashDropMinor = numberKey(object, "cash_drop_minor").value_or(0);
   result.drawerExpenseMinor = numberKey(object, "drawer_expense_minor").value_or(0);
+  result.expectedCashMinor = expected.value_or(result.expectedFromParts());
   (void)numberKey(object, "unattributed_drawer_expense_minor");
   (void)textKey(object, "outflow_attribution");
   return result;
+}
+
+qint64 ShiftCloseResult::expectedFromParts() const {
+  return openingFloatMinor + cashSalesMinor - cashRefundMinor + cashInMinor - cashDropMinor - drawerExpenseMinor;
 }
 
 ShiftError ShiftError::noClient() { return ShiftError(ShiftErrorKind::noClient, QStringLiteral("No active workspace")); }

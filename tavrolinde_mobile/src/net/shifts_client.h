@@ -45,18 +45,24 @@ struct Shift {
   bool operator==(const Shift &) const = default;
 };
 
-// The server's reconciliation of a closed shift.
+// The server's reconciliation of a closed shift. The drawer's cash at close: expected = opening float + cash sales − cash refunds + cash taken in (dues
+// collected, cash receipts) − approved drops − cash paid out (cash expenses); each part has a row of its own.
 struct ShiftCloseResult {
   qint64 openingFloatMinor = 0;
   qint64 cashSalesMinor = 0;
+  qint64 cashRefundMinor = 0;  // "cash_refund_minor"
+  qint64 cashInMinor = 0;      // "cash_in_minor": dues collected and cash receipts taken into the drawer
   qint64 cashDropMinor = 0;
   qint64 drawerExpenseMinor = 0;
+  // The server's figure; an answer without one is given the sum of the parts above.
   qint64 expectedCashMinor = 0;
   std::optional<qint64> countedCashMinor;
   std::optional<qint64> varianceMinor;  // counted minus expected: positive when over, negative when short
 
   // Throws ShiftDecodeError for a key of the wrong type.
   static ShiftCloseResult fromJson(const Json &object);
+  // Opening float + cash sales − cash refunds + cash taken in − drops − cash paid out.
+  qint64 expectedFromParts() const;
 
   bool operator==(const ShiftCloseResult &) const = default;
 };

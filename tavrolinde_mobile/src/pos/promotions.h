@@ -90,7 +90,7 @@ struct PromoLineResult {
 bool scopeMatches(const PromotionRule &rule, const PromoLineInput &line);
 
 // One result per line, in line order. A rule applies when start ≤ now ≤ end and it names no branch or the
-// branch given; at the counter no branch is given, so branch rules never apply there. Of the rules that
+// branch given (the counter gives its own; without one, branch rules never apply). Of the rules that
 // match a line and give it a discount of at least 1 paisa, the best is the one of highest priority, then
 // the larger discount, then the id that sorts first; its discount is capped at the line's gross amount.
 QList<PromoLineResult> evaluatePromotions(const QList<PromoLineInput> &lines, const QList<PromotionRule> &rules,

@@ -1,5 +1,6 @@
 #include "tavrolinde_mobile/src/shift/local_shift_store.h"
 
+#include "tavrolinde_mobile/src/db/cash_drops_repository.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/services/report_error.h"
 #include "tavrolinde_shared/src/utils/json_read.h"
@@ -191,6 +192,7 @@ void LocalShiftStore::recordServerShiftId(const QString &branchId, const QString
   db().transaction([&] {
     writeRecord(workspaceId, *shift);
     writeServerIdKey(shift->localId, serverShiftId, workspaceId);
+    rekeyCashDropsShift(db(), workspaceId, shift->localId, serverShiftId);
   });
 }
 
@@ -200,6 +202,7 @@ void LocalShiftStore::rememberServerShiftId(const QString &branchId, const QStri
   std::optional<LocalShift> shift = currentLocal(branchId, workspaceId);
   db().transaction([&] {
     writeServerIdKey(localId, serverShiftId, workspaceId);
+    rekeyCashDropsShift(db(), workspaceId, localId, serverShiftId);
     if (shift && shift->localId == localId) {
       shift->serverShiftId = serverShiftId;
       writeRecord(workspaceId, *shift);
@@ -291,6 +294,21 @@ qint64 LocalShiftStore::failedCount(const QString &workspaceId) {
 
 void LocalShiftStore::removeOp(qint64 rowId) {
   db().execute(QStringLiteral("DELETE FROM shift_ops WHERE id = ?"), rowId);
+}
+
+bool outboxRowAwaitsShiftOpen(SqliteDatabase &db, const QString &workspaceId, const QString &kind,
+                              const QString &payloadJson) {
+  const bool drop = kind == QLatin1String("cash_drop.create");
+  if (!drop && kind != QLatin1String("sales")) return false;
+  const std::optional<Json> payload = parseJson(payloadJson);
+  if (!payload || !payload->is_object()) return false;
+  const std::optional<QString> named = readString(*payload, drop ? "shift_id" : "branch_id");
+  if (!named || named->isEmpty()) return false;
+  return db.queryOne(QStringLiteral("SELECT 1 FROM shift_ops WHERE workspace_id = ? AND kind = 'open' AND status = 'pending'"
+                                    " AND %1 = ? LIMIT 1")
+                         .arg(drop ? QStringLiteral("local_id") : QStringLiteral("branch_id")),
+                     workspaceId, *named)
+      .has_value();
 }
 
 const Provider<std::shared_ptr<LocalShiftStore>> localShiftStoreProvider{

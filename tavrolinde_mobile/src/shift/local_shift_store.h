@@ -131,6 +131,12 @@ class LocalShiftStore {
   const Clock *clock_;
 };
 
+// Whether a queued outbox row must wait for a shift open still queued on the device: a cash drop naming
+// that shift (the server has not issued it; the drop is re-keyed once it has), and a sale of a branch whose
+// open is queued (the server books a sale to the shift open at its branch when the sale arrives).
+bool outboxRowAwaitsShiftOpen(SqliteDatabase &db, const QString &workspaceId, const QString &kind,
+                              const QString &payloadJson);
+
 // The `sync_meta` key of a branch's local shift record.
 QString localShiftKey(const QString &workspaceId, const QString &branchId);
 // The `sync_meta` key of the server id kept for a local shift.

@@ -6,6 +6,7 @@
 #include "tavrolinde_mobile/src/pos/pos_json.h"
 #include "tavrolinde_mobile/src/pos/product_helpers.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
+#include "tavrolinde_mobile/src/state/branch_context_provider.h"
 #include "tavrolinde_mobile/src/state/pos_payments.h"
 #include "tavrolinde_mobile/src/services/report_error.h"
 #include "tavrolinde_shared/src/utils/text.h"
@@ -84,7 +85,7 @@ QList<CartLine> PosCartNotifier::applyPromos(const QList<CartLine> &lines) const
     inputs.append(PromoLineInput{product.id, product.therapeuticClass ? product.therapeuticClass : product.brand,
                                  line.qty, line.unitPrice.minor()});
   }
-  const QList<PromoLineResult> results = evaluatePromotions(inputs, rules_, clock_.nowMillis());
+  const QList<PromoLineResult> results = evaluatePromotions(inputs, rules_, clock_.nowMillis(), promoBranchId_);
   QList<CartLine> priced;
   priced.reserve(lines.size());
   for (qsizetype i = 0; i < lines.size(); ++i) {
@@ -368,6 +369,12 @@ void PosCartNotifier::setActivePromos(const QList<PromotionRule> &rules) {
   if (!state().lines.isEmpty()) setState(state().copyWith({.lines = applyPromos(state().lines)}));
 }
 
+void PosCartNotifier::setPromoBranch(const std::optional<QString> &branchId) {
+  if (branchId == promoBranchId_) return;
+  promoBranchId_ = branchId;
+  if (!state().lines.isEmpty()) setState(state().copyWith({.lines = applyPromos(state().lines)}));
+}
+
 void PosCartNotifier::applyLiveBatchStock(const QString &batchId, qint64 stockQty) {
   const qint64 figure = std::max<qint64>(0, stockQty);
   QList<CartLine> lines = state().lines;
@@ -420,6 +427,14 @@ const StateNotifierProvider<PosCartNotifier> posCartProvider{
           [weak](const std::optional<AsyncValue<QList<PromotionRule>>> &, const AsyncValue<QList<PromotionRule>> &next) {
             const std::shared_ptr<PosCartNotifier> cart = weak.lock();
             if (cart && cart->mounted() && next.hasValue()) cart->setActivePromos(next.value());
+          },
+          true);
+      ref.listen(
+          branchContextProvider,
+          [weak](const std::optional<std::optional<BranchContext>> &, const std::optional<BranchContext> &next) {
+            const std::shared_ptr<PosCartNotifier> cart = weak.lock();
+            if (!cart || !cart->mounted()) return;
+            cart->setPromoBranch(isRealBranch(next) ? std::optional<QString>(next->branchId) : std::nullopt);
           },
           true);
       // Tenders taken belong to the crash-recovery copy as much as the lines do.

@@ -63,6 +63,9 @@ class PosCartNotifier : public StateNotifier<Cart> {
   void attachCustomer(const QString &customerId);
   void detachCustomer();
   void setActivePromos(const QList<PromotionRule> &rules);
+  // The branch the till sells in (none outside a real branch): a promotion saved for a branch applies only
+  // at that branch's tills.
+  void setPromoBranch(const std::optional<QString> &branchId);
   // A live stock figure for a batch: the lines on it get the new figure on their batch. Quantities are not
   // lowered and the draft is not saved.
   void applyLiveBatchStock(const QString &batchId, qint64 stockQty);
@@ -91,6 +94,7 @@ class PosCartNotifier : public StateNotifier<Cart> {
   PaymentsReader payments_;
   Debouncer debouncer_;
   QList<PromotionRule> rules_;
+  std::optional<QString> promoBranchId_;
 };
 
 // Rebuilt with an empty cart when the drafts repository changes (a workspace or database change); the old

@@ -4,6 +4,7 @@
 #include "tavrolinde_mobile/src/net/api_error_exception.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/state/analytics_reports.h"
+#include "tavrolinde_mobile/src/state/report_range.h"
 #include "tavrolinde_mobile/src/state/today_metrics.h"
 #include "tavrolinde_mobile/src/util/wire_fields.h"
 
@@ -44,16 +45,15 @@ qint64 averageOf(qint64 total, qint64 count) {
 namespace rsd = reports_summary_detail;
 
 ReportsWindow rangeBounds(ReportsRange range, const Clock &clock) {
-  const QDate today = clock.nowUtc().date();
-  const qint64 midnight = QDateTime(today, QTime(0, 0), QTimeZone::utc()).toSecsSinceEpoch();
+  // A shop's business day is its Dhaka day: from midnight to six in the morning the UTC day is yesterday.
+  const QDate today = ReportRange::dhakaToday(clock);
+  const qint64 midnight = ReportRange::dhakaMidnightEpoch(today.year(), today.month(), today.day());
   ReportsWindow window;
   window.to = midnight + rsd::kDaySeconds;
   switch (range) {
     case ReportsRange::today: window.from = midnight; break;
     case ReportsRange::thisWeek: window.from = midnight - 6 * rsd::kDaySeconds; break;
-    case ReportsRange::thisMonth:
-      window.from = QDateTime(QDate(today.year(), today.month(), 1), QTime(0, 0), QTimeZone::utc()).toSecsSinceEpoch();
-      break;
+    case ReportsRange::thisMonth: window.from = ReportRange::dhakaMidnightEpoch(today.year(), today.month(), 1); break;
   }
   return window;
 }

@@ -106,11 +106,11 @@ Result<SaleActionsController::Queued, SaleActionError> SaleActionsController::qu
   if (!writer_ || blank(slug_)) return Ok(queued);
   QList<SqlRow> rows;
   try {
-    // A row the server turned down will never be applied, so it holds nothing back.
+    // Every row the drain may still send counts, a refused one it retries included: only a row failed for
+    // good (or discarded, and so gone) will never be applied and holds nothing back.
     rows = writer_->database().connection().query(
         QStringLiteral("SELECT kind, status, payload_json FROM outbox WHERE workspace_id = ? "
-                       "AND kind IN ('sale.refund', 'sale.void') AND NOT %1")
-            .arg(outboxFailedSetCondition()),
+                       "AND kind IN ('sale.refund', 'sale.void') AND status <> 'failed'"),
         *slug_);
   } catch (const std::exception &failure) {
     return Err(refusal(SaleActionErrorKind::storageError,

@@ -154,6 +154,11 @@ QCoro::Task<std::optional<ShiftError>> ShiftLifecycleController::close(qint64 co
   if (const std::optional<LocalShift> local = localShift(); local && !local->serverShiftId && local->localId == shiftId) {
     co_return closeOnDevice(*local, countedCashMinor, managerPinHash, managerUserId, reason);
   }
+  // A page that showed the shift before its queued open was replayed still holds the local id: the close goes
+  // to the shift the server made of it.
+  if (canQueueOffline()) {
+    if (const std::optional<QString> server = store_->serverShiftIdFor(shiftId, workspaceId_)) shiftId = *server;
+  }
   const ShiftLifecycleState previous = state();
   setBusy();
   std::optional<ShiftResult<ShiftCloseResult>> answered;

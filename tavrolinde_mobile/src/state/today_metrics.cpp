@@ -241,9 +241,14 @@ qint64 expiringSoonCount(SqliteDatabase &db, const Clock &clock) {
   return row && !row->at(0).isNull() ? row->at(0).asInt() : 0;
 }
 
-TodayMetrics cachedTodayMetrics(SqliteDatabase &db, const QString &workspaceId, const Clock &clock) {
+TodayMetrics cachedTodayMetrics(SqliteDatabase &db, const QString &workspaceId, const Clock &clock,
+                                bool redactFinancials) {
   TodayMetrics metrics;
-  metrics.sales = todaySalesFromOutbox(db, workspaceId, clock);
+  if (redactFinancials) {
+    metrics.financialsRedacted = true;
+  } else {
+    metrics.sales = todaySalesFromOutbox(db, workspaceId, clock);
+  }
   metrics.lowStockCount = lowStockCount(db, clock);
   metrics.expiringSoonCount = expiringSoonCount(db, clock);
   metrics.isCached = true;
@@ -276,7 +281,10 @@ const FutureProvider<TodayMetrics> todayMetricsProvider{
         // No figures of our own to show: the offline failure stands.
         throw ApiErrorException(answer.error());
       }
-      co_return cachedTodayMetrics(database->connection(), api->slug(), *clock);
+      // The server withholds the day's takings from a role that does not see reports and financials; so does
+      // the device's own figure.
+      const bool hidden = user && !user->canSee(QStringLiteral("reports.view"));
+      co_return cachedTodayMetrics(database->connection(), api->slug(), *clock, hidden);
     },
     Lifetime::autoDispose};
 

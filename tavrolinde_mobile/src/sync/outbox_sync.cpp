@@ -6,6 +6,7 @@
 #include "tavrolinde_mobile/src/services/report_error.h"
 #include "tavrolinde_mobile/src/sync/media_upload_queue.h"
 #include "tavrolinde_mobile/src/db/sale_server_ids.h"
+#include "tavrolinde_mobile/src/shift/local_shift_store.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 #include "tavrolinde_shared/src/utils/shared_task.h"
 #include "tavrolinde_shared/src/utils/state_error.h"
@@ -357,6 +358,12 @@ QCoro::Task<int> OutboxSync::Core::drainBody() {
       afterId = record.id;
       if (!blockedRecords.isEmpty() &&
           blockedRecords.contains(recordKeyOf(record.localId, record.kind, record.payloadJson))) {
+        continue;
+      }
+      // A drop or a sale of a drawer session whose open is still queued goes once the open is replayed: the
+      // server books both to that shift (a sale's lines and tenders wait with it).
+      if (outboxRowAwaitsShiftOpen(db, slug, record.kind, record.payloadJson)) {
+        blockedRecords.insert(record.localId);
         continue;
       }
       candidates.append(record);

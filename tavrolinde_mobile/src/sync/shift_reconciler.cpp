@@ -2,6 +2,7 @@
 
 #include "tavrolinde_mobile/src/net/api_client_provider.h"
 #include "tavrolinde_mobile/src/services/report_error.h"
+#include "tavrolinde_mobile/src/sync/outbox_sync.h"
 #include "tavrolinde_mobile/src/sync/sync_health.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 #include "tavrolinde_shared/src/utils/in_flight_guard.h"
@@ -16,6 +17,7 @@ struct ShiftReconciler::State {
   std::shared_ptr<ShiftsClient> client;
   QString slug;
   OnFailed onFailed;
+  OnReplayed onReplayed;
   bool running = false;
 };
 
@@ -174,6 +176,7 @@ QCoro::Task<int> drain(std::shared_ptr<State> state) {
             break;
           case OutcomeKind::transient:
             store.markRetry(op.id, outcome.reason);
+            if (count > 0 && state->onReplayed) state->onReplayed();
             co_return count;
           case OutcomeKind::permanent:
           case OutcomeKind::held: {
@@ -197,6 +200,7 @@ QCoro::Task<int> drain(std::shared_ptr<State> state) {
         }
       }
     }
+    if (count > 0 && state->onReplayed) state->onReplayed();
     co_return count;
   } catch (...) {
     reportError(describeException(std::current_exception()), QString(), QStringLiteral("sync.shift_reconcile"));
@@ -207,12 +211,13 @@ QCoro::Task<int> drain(std::shared_ptr<State> state) {
 }  // namespace shift_reconciler_detail
 
 ShiftReconciler::ShiftReconciler(std::shared_ptr<LocalShiftStore> store, std::shared_ptr<ShiftsClient> client,
-                                 QString workspaceSlug, OnFailed onFailed)
+                                 QString workspaceSlug, OnFailed onFailed, OnReplayed onReplayed)
     : state_(std::make_shared<State>()) {
   state_->store = std::move(store);
   state_->client = std::move(client);
   state_->slug = std::move(workspaceSlug);
   state_->onFailed = std::move(onFailed);
+  state_->onReplayed = std::move(onReplayed);
 }
 
 ShiftReconciler::~ShiftReconciler() = default;
@@ -242,8 +247,18 @@ const Provider<std::shared_ptr<ShiftReconciler>> shiftReconcilerProvider{
           container->update(syncHealthBumpProvider, [](qint64 value) { return value + 1; });
         }
       };
+      // Sales and drops of a shift opened on the device wait in the outbox for its open: drain them once it went.
+      auto onReplayed = [owner] {
+        ProviderContainer *container = owner.get();
+        if (!container) return;
+        try {
+          if (const std::shared_ptr<OutboxSync> sync = container->read(outboxSyncProvider)) sync->scheduleDrain(0);
+        } catch (const std::exception &) {
+          // No outbox (no database yet): nothing waits.
+        }
+      };
       return std::make_shared<ShiftReconciler>(std::move(store), std::move(client), api ? api->slug() : QString(),
-                                               std::move(onFailed));
+                                               std::move(onFailed), std::move(onReplayed));
     }};
 
 }  // namespace tavro

@@ -31,10 +31,12 @@ class ShiftReconciler {
  public:
   // Told of every row that turned "failed" in a drain: its kind ("shift.open", "shift.close") and reason.
   using OnFailed = std::function<void(const RejectedRecord &)>;
+  // Told after a drain that reconciled rows: the outbox rows that waited for a replayed open can go now.
+  using OnReplayed = std::function<void()>;
 
   // Any of the three may be missing (no database yet, no active workspace): drainOnce then does nothing.
   ShiftReconciler(std::shared_ptr<LocalShiftStore> store, std::shared_ptr<ShiftsClient> client, QString workspaceSlug,
-                  OnFailed onFailed = {});
+                  OnFailed onFailed = {}, OnReplayed onReplayed = {});
   ~ShiftReconciler();
   ShiftReconciler(const ShiftReconciler &) = delete;
   ShiftReconciler &operator=(const ShiftReconciler &) = delete;

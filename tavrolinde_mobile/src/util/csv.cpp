@@ -11,8 +11,37 @@ namespace tavro {
 
 namespace csv_detail {
 
+QString decimalText(const CsvDecimal &number) {
+  if (number.decimals <= 0) return QString::number(number.units);
+  qint64 scale = 1;
+  for (int i = 0; i < number.decimals; ++i) scale *= 10;
+  // Unsigned, so the lowest qint64 has a magnitude too.
+  const quint64 magnitude = number.units < 0 ? 0 - quint64(number.units) : quint64(number.units);
+  return (number.units < 0 ? QStringLiteral("-") : QString()) + QString::number(magnitude / quint64(scale)) + u'.' +
+         QStringLiteral("%1").arg(magnitude % quint64(scale), number.decimals, 10, QLatin1Char('0'));
+}
+
+bool isNumber(const QVariant &value) {
+  switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Double:
+    case QMetaType::Float:
+      return true;
+    default:
+      return value.metaType() == QMetaType::fromType<CsvDecimal>();
+  }
+}
+
 QString valueText(const QVariant &value) {
   if (!value.isValid() || value.isNull()) return QString();
+  if (value.metaType() == QMetaType::fromType<CsvDecimal>()) return decimalText(value.value<CsvDecimal>());
   switch (value.typeId()) {
     case QMetaType::Bool:
       return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
@@ -76,7 +105,11 @@ QString csvEscape(const QString &text) {
   return u'"' + quoted + u'"';
 }
 
+QVariant csvDecimal(qint64 units, int decimals) { return QVariant::fromValue(CsvDecimal{units, decimals}); }
+
 QString csvCell(const QVariant &value) {
+  // A number cannot be a formula, and a guarded one is text a spreadsheet leaves out of its sums.
+  if (!value.isNull() && csv_detail::isNumber(value)) return csv_detail::valueText(value);
   // The guard comes before quoting, so the apostrophe ends up inside the quotes.
   return csvEscape(neutralizeCsvFormula(csv_detail::valueText(value)));
 }

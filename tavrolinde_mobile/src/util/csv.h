@@ -17,12 +17,20 @@ QString neutralizeCsvFormula(const QString &text);
 // quotes doubled; any other text unchanged.
 QString csvEscape(const QString &text);
 
+// A number with a fixed count of decimals (-10050 with 2 is -100.50): a money cell that keeps its paisa.
+struct CsvDecimal {
+  qint64 units = 0;
+  int decimals = 0;
+};
+QVariant csvDecimal(qint64 units, int decimals);
+
 // One cell. The value's text: nothing (an invalid or null variant) is empty; integers in decimal, doubles in
-// their shortest round-trip form, booleans "true"/"false", a QDate as "yyyy-MM-dd", a QDateTime in UTC as
-// "yyyy-MM-ddTHH:mm:ss.zzzZ", anything else as QVariant::toString gives it.
-// A text starting with a tab, a carriage return, "+", "-", "=" or "@" gets an apostrophe in front; then a
-// text holding a comma, a double quote, a line feed or a carriage return is enclosed in double quotes with
-// its quotes doubled. So -5,5 becomes "'-5,5".
+// their shortest round-trip form, a CsvDecimal with its decimals, booleans "true"/"false", a QDate as
+// "yyyy-MM-dd", a QDateTime in UTC as "yyyy-MM-ddTHH:mm:ss.zzzZ", anything else as QVariant::toString gives it.
+// A number is written as the number it is, so a spreadsheet adds it up (a negative one too). Any other text
+// starting with a tab, a carriage return, "+", "-", "=" or "@" gets an apostrophe in front; then a text
+// holding a comma, a double quote, a line feed or a carriage return is enclosed in double quotes with its
+// quotes doubled. So the text -5,5 becomes "'-5,5".
 QString csvCell(const QVariant &value);
 
 // The byte-order mark U+FEFF, the header cells joined by ",", then for each row "\r\n" and its cells
@@ -38,3 +46,5 @@ QString csvDocumentLf(const QVariantList &header, const QList<QVariantList> &row
 QByteArray csvBytes(const QString &csv);
 
 }  // namespace tavro
+
+Q_DECLARE_METATYPE(tavro::CsvDecimal)

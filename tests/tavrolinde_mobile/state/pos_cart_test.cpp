@@ -8,6 +8,7 @@
 
 #include "tavrolinde_mobile/src/db/repository_providers.h"
 #include "tavrolinde_mobile/src/pos/product_helpers.h"
+#include "tavrolinde_mobile/src/state/branch_context_provider.h"
 #include "tavrolinde_mobile/src/state/pos_payments.h"
 #include "tavrolinde_mobile/src/services/report_error.h"
 #include "tests/tavrolinde_mobile/state/till_test_support.h"
@@ -237,6 +238,51 @@ TEST_F(PosCartTest, PromotionsFollowTheActiveRules) {
   EXPECT_EQ(lines()[0].promoName, QStringLiteral("Winter 10%"));
   cart().incrementQty(0);
   EXPECT_EQ(lines()[0].promoDiscountMinor, 200);
+}
+
+// A promotion saved for one branch applies at that branch's till and at no other; a promotion for every
+// branch applies everywhere, the demonstration context included.
+TEST_F(PosCartTest, ABranchPromotionAppliesAtItsOwnBranchOnly) {
+  const Product napa = tablets();
+  ASSERT_TRUE(cart().addLine(napa, batchOf(napa, QStringLiteral("b-1")), {1000}));
+  auto rule = [](const char *id, std::optional<QString> branch, qint64 percentBp, int priority) {
+    PromotionRule made;
+    made.id = QString::fromLatin1(id);
+    made.name = QString::fromLatin1(id);
+    made.discountValue = percentBp;
+    made.priority = priority;
+    made.branchId = std::move(branch);
+    made.startsAt = 0;
+    made.endsAt = std::numeric_limits<qint64>::max();
+    return made;
+  };
+  till_.container->set(test::tillTestPromotions,
+                       QList<PromotionRule>{rule("Everywhere 5%", std::nullopt, 500, 0),
+                                            rule("Dhanmondi 20%", QStringLiteral("brn_dhanmondi"), 2000, 1)});
+  (void)test::awaitTask(till_.container->future(activePromotionsProvider));
+  auto branch = [](const char *id) {
+    BranchContext context = demoBranchContext(BusinessVertical::virarozi);
+    if (id) context.branchId = QString::fromLatin1(id);
+    return context;
+  };
+  const struct {
+    const char *branchId;  // null: the demonstration context
+    qint64 discount;
+    const char *promo;
+  } cases[] = {{nullptr, 50, "Everywhere 5%"},
+               {"brn_dhanmondi", 200, "Dhanmondi 20%"},
+               {"brn_gulshan", 50, "Everywhere 5%"},
+               {"brn_dhanmondi", 200, "Dhanmondi 20%"}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.branchId ? c.branchId : "demo");
+    till_.container->set(branchContextProvider, std::optional<BranchContext>(branch(c.branchId)));
+    EXPECT_EQ(lines()[0].promoDiscountMinor, c.discount);
+    EXPECT_EQ(lines()[0].promoName, QString::fromLatin1(c.promo));
+  }
+  // A line added later is priced for the branch too.
+  const Product ace = tablets(QStringLiteral("p-ace"), 2000);
+  ASSERT_TRUE(cart().addLine(ace, batchOf(ace, QStringLiteral("b-2")), {2000}));
+  EXPECT_EQ(lines()[1].promoDiscountMinor, 400);
 }
 
 TEST_F(PosCartTest, LiveBatchStock) {

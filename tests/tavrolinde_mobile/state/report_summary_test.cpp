@@ -1,4 +1,4 @@
-// The reports home's summary: its UTC windows on the fake clock, the sales paged and added up over the
+// The reports home's summary: its Dhaka-day windows on the fake clock, the sales paged and added up over the
 // loopback server (the cap, the stops, a failed later page failing the summary), the top sellers and the
 // payment mix that may fail alone, and the sample when signed out.
 #include "tavrolinde_mobile/src/state/reports.h"
@@ -27,19 +27,30 @@ Json salesPage(int count, bool hasMore, const std::optional<std::string> &next, 
   return page;
 }
 
-TEST(ReportSummaryBounds, UtcDaysEndingAtTheNextUtcMidnight) {
+qint64 dhakaMidnight(int y, int m, int d) { return utcSeconds(y, m, d) - 6 * 3600; }
+
+// The windows are Dhaka days: between midnight and six in the morning in Dhaka the UTC day is still
+// yesterday, and "Today" showed it.
+TEST(ReportSummaryBounds, DhakaDaysEndingAtTheNextDhakaMidnight) {
   FakeClock clock;
   clock.setNow(QDateTime(QDate(2025, 3, 14), QTime(20, 0), QTimeZone::utc()));  // 02:00 on the 15th in Dhaka
-  EXPECT_EQ(rangeBounds(ReportsRange::today, clock), (ReportsWindow{utcSeconds(2025, 3, 14), utcSeconds(2025, 3, 15)}))
-      << "the UTC day that is ending, not the Dhaka day";
+  EXPECT_EQ(rangeBounds(ReportsRange::today, clock), (ReportsWindow{dhakaMidnight(2025, 3, 15), dhakaMidnight(2025, 3, 16)}))
+      << "the Dhaka day that has begun, not the UTC day that is ending";
   const ReportsWindow week = rangeBounds(ReportsRange::thisWeek, clock);
   EXPECT_EQ(week.to - week.from, 7 * 86'400);
-  EXPECT_EQ(week.from, utcSeconds(2025, 3, 8));
-  EXPECT_EQ(rangeBounds(ReportsRange::thisMonth, clock).from, utcSeconds(2025, 3, 1));
+  EXPECT_EQ(week.from, dhakaMidnight(2025, 3, 9));
+  EXPECT_EQ(rangeBounds(ReportsRange::thisMonth, clock).from, dhakaMidnight(2025, 3, 1));
 
-  clock.setNow(QDateTime(QDate(2025, 4, 1), QTime(23, 59, 59), QTimeZone::utc()));
+  // 17:59 UTC is still the 1st in Dhaka; a minute later it is the 2nd.
+  clock.setNow(QDateTime(QDate(2025, 4, 1), QTime(17, 59, 59), QTimeZone::utc()));
   EXPECT_EQ(rangeBounds(ReportsRange::thisMonth, clock), rangeBounds(ReportsRange::today, clock)) << "day 1 of the month";
-  EXPECT_EQ(rangeBounds(ReportsRange::thisWeek, clock).to - rangeBounds(ReportsRange::thisWeek, clock).from, 7 * 86'400);
+  EXPECT_EQ(rangeBounds(ReportsRange::today, clock).from, dhakaMidnight(2025, 4, 1));
+  clock.setNow(QDateTime(QDate(2025, 4, 1), QTime(18, 0), QTimeZone::utc()));
+  EXPECT_EQ(rangeBounds(ReportsRange::today, clock).from, dhakaMidnight(2025, 4, 2));
+  EXPECT_EQ(rangeBounds(ReportsRange::thisMonth, clock).from, dhakaMidnight(2025, 4, 1));
+  // The last day of a month in Dhaka opens the next month once its own midnight passes.
+  clock.setNow(QDateTime(QDate(2025, 4, 30), QTime(18, 30), QTimeZone::utc()));
+  EXPECT_EQ(rangeBounds(ReportsRange::thisMonth, clock), rangeBounds(ReportsRange::today, clock)) << "1 May in Dhaka";
 }
 
 TEST(ReportSummaryParts, TopSellersAndPaymentMix) {

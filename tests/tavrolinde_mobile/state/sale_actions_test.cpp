@@ -161,8 +161,11 @@ TEST_F(SaleActionsTest, RowsTheServerRejectedNoLongerCountAsQueued) {
   ASSERT_TRUE(refund(lines({{1, 30000}})).isOk());
   db().execute(QStringLiteral("UPDATE outbox SET status = 'failed', last_error = 'rejected:invalid_pin' WHERE kind = 'sale.refund'"));
   ASSERT_TRUE(controller().voidSale(QStringLiteral("1234"), QStringLiteral("mistake"), kSale, QStringLiteral("S-100"), kActor).isOk());
-  // Past the server's void window: held for the user to look at, never sent again on its own.
+  // Past the server's void window: held for the user to look at, who may still send it again; only failing it
+  // for good frees the sale.
   db().execute(QStringLiteral("UPDATE outbox SET last_error = 'rejected:forbidden' WHERE kind = 'sale.void'"));
+  EXPECT_TRUE(controller().queuedFor(kSale).value().voidQueued);
+  db().execute(QStringLiteral("UPDATE outbox SET status = 'failed' WHERE kind = 'sale.void'"));
   const SaleActionsController::Queued none = controller().queuedFor(kSale).value();
   EXPECT_EQ(none.refundsMinor, 0);
   EXPECT_FALSE(none.voidQueued);
@@ -178,6 +181,43 @@ TEST_F(SaleActionsTest, RowsTheServerRejectedNoLongerCountAsQueued) {
   ASSERT_TRUE(voided.isErr());
   EXPECT_EQ(voided.error().typeName(), QStringLiteral("SaleActionRefundPending"));
   EXPECT_EQ(voided.error().message(), QStringLiteral("This sale's refund is waiting to sync; it cannot be voided"));
+}
+
+// A refund the server turned down for now stays pending and the drain sends it again: it holds the sale as
+// any queued refund does, so a second full refund (or a void beside it) is never queued, and the server books
+// the sale's amount once.
+TEST_F(SaleActionsTest, ARefundTheDrainStillRetriesHoldsTheSale) {
+  ASSERT_TRUE(refund(FullRefund{100000}).isOk());
+  const QString first = db().queryOne(QStringLiteral("SELECT local_id FROM outbox WHERE kind = 'sale.refund'"))->at(0).asText();
+  server_.reject(first, Json{{"reason", "server_busy"}, {"retriable", true}}, 1);
+  EXPECT_EQ(drain(), 0);
+  ASSERT_EQ(db().queryOne(QStringLiteral("SELECT status || ' ' || last_error FROM outbox WHERE local_id = ?"), first)->at(0).asText(),
+            QStringLiteral("pending rejected:server_busy"));
+
+  EXPECT_EQ(messageOf(refund(FullRefund{100000})),
+            QStringLiteral("Full refund not possible: 100000 already refunded or queued; 0 remains refundable"));
+  const SaleActionResult voided =
+      controller().voidSale(QStringLiteral("1234"), QStringLiteral("mistake"), kSale, QStringLiteral("S-100"), kActor);
+  ASSERT_TRUE(voided.isErr());
+  EXPECT_EQ(voided.error().typeName(), QStringLiteral("SaleActionRefundPending"));
+
+  // The same for a void being retried: no refund goes beside it.
+  const QString other = QStringLiteral("sal_200");
+  ASSERT_TRUE(controller().voidSale(QStringLiteral("1234"), QStringLiteral("mistake"), other, QStringLiteral("S-200"), kActor).isOk());
+  db().execute(QStringLiteral("UPDATE outbox SET last_error = 'rejected:server_busy' WHERE kind = 'sale.void'"));
+  EXPECT_EQ(messageOf(controller().refundSale(QStringLiteral("1234"), RefundMethod::cash, QStringLiteral("damaged"), kActor,
+                                              std::nullopt, other, QStringLiteral("S-200"), 5000, FullRefund{5000})),
+            QStringLiteral("This sale's void is waiting to sync; it cannot be refunded"));
+
+  while (drain() > 0) {
+  }
+  qint64 bookedMinor = 0;
+  for (const SqlRow &row : db().query(QStringLiteral("SELECT local_id FROM outbox WHERE kind = 'sale.refund'"))) {
+    EXPECT_EQ(server_.applyCount(row.at(0).asText()), 1);
+    const Json applied = server_.appliedPayload(row.at(0).asText());
+    if (applied.value("sale_id", std::string()) == kSale.toStdString()) bookedMinor += applied.value("refund_amount_paisa", qint64(0));
+  }
+  EXPECT_EQ(bookedMinor, 100000);
 }
 
 // A refund row this device sent is in the server's figure only once that figure is fetched again: until then

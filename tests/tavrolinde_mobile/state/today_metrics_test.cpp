@@ -205,6 +205,36 @@ TEST_F(TodayMetricsTest, UnreachableServersGiveTheDevicesOwnFigures) {
   EXPECT_EQ(outage.sales.totalMinor, 6050);
 }
 
+// A role that is not shown the day's takings online is not shown them offline either: the cached figures
+// carry the redaction and no sales total or count, while the stock counts stay.
+TEST_F(TodayMetricsTest, OfflineFiguresAreRedactedAsTheServerRedactsThem) {
+  const struct {
+    const char *name;
+    const char *role;
+    std::optional<QStringList> permissions;
+    bool redacted;
+  } cases[] = {
+      {"cashier without reports", "cashier", QStringList{QStringLiteral("pos.sell"), QStringLiteral("inventory.view")}, true},
+      {"cashier with reports", "cashier", QStringList{QStringLiteral("reports.view")}, false},
+      {"owner", "owner", QStringList{}, false},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    AuthUser user;
+    user.id = QStringLiteral("u1");
+    user.role = QString::fromLatin1(c.role);
+    user.permissions = c.permissions;
+    containerFor(refusingClient(), user, QDir(folder.path()).filePath(QString::fromLatin1(c.role) + QString::number(c.redacted) + QStringLiteral(".sqlite3")));
+    seedDevice();
+    const TodayMetrics offline = metrics();
+    EXPECT_TRUE(offline.isCached);
+    EXPECT_EQ(offline.financialsRedacted, c.redacted);
+    EXPECT_EQ(offline.sales.totalMinor, c.redacted ? 0 : 6050);
+    EXPECT_EQ(offline.sales.transactionCount, c.redacted ? 0 : 3);
+    EXPECT_EQ(offline.lowStockCount, 4);
+  }
+}
+
 TEST_F(TodayMetricsTest, RefusalsFaultsAndAnUnopenableFileAreErrors) {
   server.enqueue(QStringLiteral("GET"), QStringLiteral("/api/today/metrics"), errorCode(403, "forbidden", "No access"));
   server.enqueue(QStringLiteral("GET"), QStringLiteral("/api/today/metrics"), errorCode(500, "boom", "Broken"));

@@ -7,6 +7,7 @@
 #include <QVariant>
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 namespace tavro::csv_test {
@@ -40,7 +41,14 @@ TEST(CsvCell, GuardsFormulasThenQuotes) {
       {QVariant(), ""},
       {QVariant::fromValue(nullptr), ""},
       {42, "42"},
-      {qint64(-1250), "'-1250"},                      // a negative number is guarded like any text
+      {qint64(-1250), "-1250"},                       // a number is no formula: a sum must take it in
+      {-3, "-3"},
+      {-0.5, "-0.5"},
+      {csvDecimal(-10050, 2), "-100.50"},
+      {csvDecimal(5, 2), "0.05"},
+      {csvDecimal(150050, 2), "1500.50"},
+      {csvDecimal(std::numeric_limits<qint64>::min(), 2), "-92233720368547758.08"},
+      {csvDecimal(-7, 0), "-7"},
       {12.5, "12.5"},
       {0.1, "0.1"},
       {3.0, "3"},

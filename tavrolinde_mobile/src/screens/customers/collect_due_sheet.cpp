@@ -84,7 +84,10 @@ namespace cdsd = collect_due_detail;
 
 QString collectDuePrefill(qint64 dueMinor) {
   if (dueMinor <= 0) return QStringLiteral("0");
-  return QString::number((dueMinor + 50) / 100);
+  // Exact to the paisa: a due rounded up is an overpayment the server refuses.
+  const qint64 paisa = dueMinor % 100;
+  if (paisa == 0) return QString::number(dueMinor / 100);
+  return QStringLiteral("%1.%2").arg(dueMinor / 100).arg(paisa, 2, 10, QLatin1Char('0'));
 }
 
 CollectDueSheet::CollectDueSheet(ProviderContainer &container, QString customerId, QString phone, qint64 dueMinor,

@@ -27,7 +27,8 @@ namespace tavro {
 class ButtonSpinner;
 class ProviderContainer;
 
-// The whole taka the form starts with: the due (0 when none) to the nearest taka, halves up.
+// The amount the form starts with: the due exactly, in taka with the paisa when it has any ("1250.50",
+// "1250"); "0" when nothing is due.
 QString collectDuePrefill(qint64 dueMinor);
 
 // Holds the result of a settlement that went through while the sheet was open, for a dismissal that hands

@@ -31,11 +31,13 @@ QString expensesCsv(const QList<Expense> &expenses, const std::function<QString(
   QList<QVariantList> rows;
   rows.reserve(expenses.size());
   for (const Expense &expense : expenses) {
+    // The amount is a number cell: a negative one stays a number a spreadsheet adds up.
     rows.append(QVariantList{expenseCsvDay(expense.spentAt), categoryLabel(expense),
-                             expense.description.value_or(QString()), expenseCsvAmount(expense.amountMinor),
+                             expense.description.value_or(QString()), csvDecimal(expense.amountMinor, 2),
                              expense.paidFromMethod.value_or(QString())});
   }
-  return csvDocumentLf(header, rows);
+  // With the byte-order mark, as every report CSV: Bengali labels read garbled in Excel without it.
+  return QChar(0xFEFF) + csvDocumentLf(header, rows);
 }
 
 QString expenseDayLabel(const QDate &day, bool bengali) {

@@ -21,8 +21,8 @@ QString expenseCsvDay(qint64 spentAt);
 // The amount in taka with exactly two decimals and a point, no symbol nor grouping: 150050 → "1500.50".
 QString expenseCsvAmount(qint64 amountMinor);
 
-// The header "date,category,description,amount_taka,paid_from", then one line per expense in the given
-// order, every cell defused and quoted as spreadsheets need.
+// The byte-order mark, the header "date,category,description,amount_taka,paid_from", then one line per
+// expense in the given order: text cells defused and quoted as spreadsheets need, the amount a number.
 QString expensesCsv(const QList<Expense> &expenses, const std::function<QString(const Expense &)> &categoryLabel);
 
 // "d MMM yyyy" of the UTC day, in "bn_BD" or "en_BD".

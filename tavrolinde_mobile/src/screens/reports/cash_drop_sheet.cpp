@@ -3,6 +3,7 @@
 #include "tavrolinde_mobile/src/net/cash_drops_client.h"
 #include "tavrolinde_mobile/src/screens/reports/reports_kit.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
+#include "tavrolinde_mobile/src/shift/local_shift_store.h"
 #include "tavrolinde_mobile/src/state/auth.h"
 #include "tavrolinde_mobile/src/util/sha256_hex.h"
 #include "tavrolinde_mobile/src/widgets/manager_pin_dialog.h"
@@ -158,6 +159,17 @@ std::shared_ptr<CashDropsRepository> CashDropSheet::repository() const {
   }
 }
 
+QString CashDropSheet::knownShiftId(const QString &shiftId) const {
+  try {
+    if (const std::shared_ptr<LocalShiftStore> store = container_.read(localShiftStoreProvider)) {
+      if (const std::optional<QString> server = store->serverShiftIdFor(shiftId, slug_)) return *server;
+    }
+  } catch (const std::exception &) {
+    // No database yet: the id stands as given.
+  }
+  return shiftId;
+}
+
 QString CashDropSheet::userId() const {
   const std::optional<AuthUser> user = container_.read(currentUserProvider);
   return user ? user->id : QString();
@@ -167,9 +179,10 @@ void CashDropSheet::reload() {
   const std::shared_ptr<CashDropsRepository> repo = repository();
   if (repo) {
     try {
-      drops_ = repo->listForShift(shiftId_, slug_);
-      approvedTotal_ = repo->totalForShift(shiftId_, slug_);
-      pendingTotal_ = repo->pendingTotalForShift(shiftId_, slug_);
+      const QString shift = knownShiftId(shiftId_);
+      drops_ = repo->listForShift(shift, slug_);
+      approvedTotal_ = repo->totalForShift(shift, slug_);
+      pendingTotal_ = repo->pendingTotalForShift(shift, slug_);
     } catch (...) {
       reportUnhandledTaskError(QStringLiteral("cash_drop.reload"), std::current_exception());
     }
@@ -287,7 +300,7 @@ void CashDropSheet::record() {
   input.id = CashDropsRepository::newDropId();
   const QString reference = trimText(reference_->text());
   if (!reference.isEmpty()) input.reference = reference;
-  input.shiftId = shiftId_;
+  input.shiftId = knownShiftId(shiftId_);
   const std::shared_ptr<CashDropsRepository> repo = repository();
   try {
     if (!repo) throw std::runtime_error("the local database is not open");
@@ -327,7 +340,7 @@ QCoro::Task<void> CashDropSheet::approve(CashDrop drop, QString title) {
   const QString user = userId();
   CashDropAttestRequest request;
   request.dropId = drop.id;
-  request.shiftId = drop.shiftId;
+  request.shiftId = knownShiftId(drop.shiftId);
   request.amountMinor = drop.amountMinor;
   request.destination = drop.destination;
   request.droppedAt = drop.droppedAt;

@@ -43,6 +43,9 @@ class CashDropSheet final : public QWidget {
 
  private:
   std::shared_ptr<CashDropsRepository> repository() const;
+  // The drawer session's id as the server knows it once it does: drops of a shift opened on the device move
+  // to the server's id when its open is replayed, while the page may still hold the local one.
+  QString knownShiftId(const QString &shiftId) const;
   QString userId() const;
   void reload();
   void renderLines();

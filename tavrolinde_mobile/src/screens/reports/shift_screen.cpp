@@ -219,7 +219,8 @@ ShiftScreen::ShiftScreen(ProviderContainer &container, Router *router, QWidget *
 
   watch(this, container_, shiftRequiredProvider, [this](bool required) { renderBanner(required); });
   watch(this, container_, shiftLifecycleControllerProvider, [this](const ShiftLifecycleState &state) { render(state); });
-  // Shifts queued while offline are replayed once each time the page opens; nobody waits for it.
+  // Shifts queued while offline are replayed once each time the page opens; once a row went through, the page
+  // reloads its shift, so it shows (and closes) the shift by the id the server gave it.
   const QPointer<ShiftScreen> self(this);
   QTimer::singleShot(0, this, [self] {
     if (!self) return;
@@ -230,9 +231,10 @@ ShiftScreen::ShiftScreen(ProviderContainer &container, Router *router, QWidget *
       return;
     }
     if (!reconciler) return;
-    fireAndForget([](std::shared_ptr<ShiftReconciler> held) -> QCoro::Task<void> {
-      (void)co_await held->drainOnce();
-    }(reconciler), QStringLiteral("shift.drain"));
+    fireAndForget([](QPointer<ShiftScreen> page, std::shared_ptr<ShiftReconciler> held) -> QCoro::Task<void> {
+      const int replayed = co_await held->drainOnce();
+      if (page && replayed > 0) co_await page->container_.notifier(shiftLifecycleControllerProvider).load();
+    }(self, reconciler), QStringLiteral("shift.drain"));
   });
 }
 
@@ -412,6 +414,14 @@ QWidget *ShiftScreen::reconciliation(const ShiftCloseResult &result) {
   };
   row("Opening float", "প্রারম্ভিক ফ্লোট", money(result.openingFloatMinor), ColorToken::fg, "shift-recon-opening-float");
   row("Cash sales", "নগদ বিক্রয়", money(result.cashSalesMinor), ColorToken::fg, "shift-recon-cash-sales");
+  if (result.cashRefundMinor > 0) {
+    row("Cash refunds", "নগদ ফেরত", ssd::kMinus + QLatin1Char(' ') + money(result.cashRefundMinor), ColorToken::fg,
+        "shift-recon-cash-refund");
+  }
+  if (result.cashInMinor > 0) {
+    row("Cash taken in (dues, receipts)", "নগদ জমা (বাকি আদায়, রসিদ)", QStringLiteral("+ ") + money(result.cashInMinor),
+        ColorToken::fg, "shift-recon-cash-in");
+  }
   if (result.cashDropMinor > 0) {
     row("Cash taken out", "বের করা ক্যাশ", ssd::kMinus + QLatin1Char(' ') + money(result.cashDropMinor), ColorToken::fg,
         "shift-recon-cash-drop");

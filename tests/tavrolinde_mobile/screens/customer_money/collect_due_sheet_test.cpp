@@ -46,11 +46,13 @@ void dismiss(MoneyRig &rig) {
   QTest::keyClick(overlay, Qt::Key_Escape);
 }
 
-TEST(CollectDueSheetTest, ThePrefillIsTheDueInWholeTakaHalvesUp) {
-  EXPECT_EQ(collectDuePrefill(125050), QStringLiteral("1251"));
-  EXPECT_EQ(collectDuePrefill(125049), QStringLiteral("1250"));
-  EXPECT_EQ(collectDuePrefill(0), QStringLiteral("0"));
-  EXPECT_EQ(collectDuePrefill(-500), QStringLiteral("0"));
+// A rounded prefill asks for more than is due, which the server refuses as an overpayment.
+TEST(CollectDueSheetTest, ThePrefillIsTheExactDue) {
+  const struct {
+    qint64 due;
+    const char *shown;
+  } cases[] = {{125050, "1250.50"}, {31424, "314.24"}, {125049, "1250.49"}, {125000, "1250"}, {5, "0.05"}, {0, "0"}, {-500, "0"}};
+  for (const auto &c : cases) EXPECT_EQ(collectDuePrefill(c.due), QString::fromLatin1(c.shown)) << c.due;
 }
 
 TEST(CollectDueSheetTest, TheServerReceivesExactlyTheTendersOfTheViewShownAtSubmit) {
@@ -65,7 +67,7 @@ TEST(CollectDueSheetTest, TheServerReceivesExactlyTheTendersOfTheViewShownAtSubm
          rig.setText(QStringLiteral("collect-due-notes"), QStringLiteral("  paid at the counter  "));
          rig.click(QStringLiteral("collect-due-allow-advance"));
        },
-       R"({"amount_minor":125100,"method":"bkash","notes":"paid at the counter","allow_advance":true})"},
+       R"({"amount_minor":125050,"method":"bkash","notes":"paid at the counter","allow_advance":true})"},
       {"split of cash and an added bank row; a blank note and the advance off send neither",
        [](MoneyRig &rig) {
          rig.click(QStringLiteral("collect-due-split-toggle"));
@@ -82,7 +84,7 @@ TEST(CollectDueSheetTest, TheServerReceivesExactlyTheTendersOfTheViewShownAtSubm
          rig.click(QStringLiteral("collect-due-split-toggle"));
          rig.setText(QStringLiteral("collect-due-split-amount-0"), QStringLiteral("7"));
          rig.click(QStringLiteral("collect-due-split-toggle"));
-         EXPECT_EQ(rig.visible<QLineEdit>(QStringLiteral("collect-due-amount"))->text(), QStringLiteral("1251"));
+         EXPECT_EQ(rig.visible<QLineEdit>(QStringLiteral("collect-due-amount"))->text(), QStringLiteral("1250.50"));
          rig.setText(QStringLiteral("collect-due-amount"), QStringLiteral("10.555"));
        },
        R"({"amount_minor":1056,"method":"cash"})"},
@@ -156,7 +158,7 @@ TEST(CollectDueSheetTest, SplitRowsRenumberAfterARemovalAndTheLastRowStays) {
   rig.settle(50);
   EXPECT_EQ(rig.visible<QLineEdit>(QStringLiteral("collect-due-split-amount-1"))->text(), QStringLiteral("22"));
   EXPECT_EQ(rig.visible(QStringLiteral("collect-due-split-amount-2")), nullptr);
-  EXPECT_EQ(rig.visible<QLineEdit>(QStringLiteral("collect-due-split-amount-0"))->text(), QStringLiteral("1251"));
+  EXPECT_EQ(rig.visible<QLineEdit>(QStringLiteral("collect-due-split-amount-0"))->text(), QStringLiteral("1250.50"));
   rig.click(QStringLiteral("collect-due-split-remove-1"));
   rig.settle(50);
   EXPECT_FALSE(rig.enabled(QStringLiteral("collect-due-split-remove-0")));

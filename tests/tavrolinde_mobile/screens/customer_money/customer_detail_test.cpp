@@ -157,7 +157,7 @@ TEST(CustomerDetailTest, ACollectedDuePatchesOnlyAnOverlayEntryReloadsAndAnnounc
     const qsizetype statementLoads = rig.requests("GET", "/api/customers/cus_1/statement").size();
     rig.click(QStringLiteral("customer-collect-due"));
     ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("collect-due-submit")) != nullptr; }));
-    EXPECT_EQ(rig.visible<QLineEdit>(QStringLiteral("collect-due-amount"))->text(), QStringLiteral("1251"));
+    EXPECT_EQ(rig.visible<QLineEdit>(QStringLiteral("collect-due-amount"))->text(), QStringLiteral("1250.50"));
     rig.setText(QStringLiteral("collect-due-amount"), QStringLiteral("1250.50"));
     customer["on_account_balance_minor"] = 0;
     rig.click(QStringLiteral("collect-due-submit"));

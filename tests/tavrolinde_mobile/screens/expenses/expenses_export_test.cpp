@@ -39,14 +39,18 @@ TEST(ExpensesCsvText, IsExactToTheByte) {
   const auto english = [](const Expense &e) { return expenseCategoryLabel(e.category, false, {}, e.categoryName); };
   const QByteArray bytes = csvBytes(expensesCsv(fixture(), english));
   EXPECT_EQ(bytes.toStdString(),
+            "\xEF\xBB\xBF"
             "date,category,description,amount_taka,paid_from\n"
             "2025-01-05,Rent,\"'=HYPERLINK(\"\"x\"\")\",1500.50,bkash\n"
             "2025-01-06,\"Tea, snacks\",,0.05,\n"
             "2025-01-07,Other,\"Paid \"\"Karim\"\", in full\",1000.00,cash\n");
   const auto bengali = [](const Expense &e) { return expenseCategoryLabel(e.category, true, {}, e.categoryName); };
   EXPECT_EQ(csvBytes(expensesCsv(fixture().mid(0, 1), bengali)),
-            QStringLiteral("date,category,description,amount_taka,paid_from\n2025-01-05,ভাড়া,\"'=HYPERLINK(\"\"x\"\")\",1500.50,bkash\n").toUtf8());
-  EXPECT_EQ(expensesCsv({}, english), QStringLiteral("date,category,description,amount_taka,paid_from\n"));
+            QStringLiteral("\uFEFFdate,category,description,amount_taka,paid_from\n2025-01-05,ভাড়া,\"'=HYPERLINK(\"\"x\"\")\",1500.50,bkash\n").toUtf8());
+  EXPECT_EQ(expensesCsv({}, english), QStringLiteral("\uFEFFdate,category,description,amount_taka,paid_from\n"));
+  // A negative amount (a correction) is a number a spreadsheet adds up, not a guarded text.
+  EXPECT_EQ(expensesCsv({expenseOf("d", "other", -2'550, utcMidnight(2025, 1, 8), QStringLiteral("-refund"), QStringLiteral("cash"))}, english),
+            QStringLiteral("\uFEFFdate,category,description,amount_taka,paid_from\n2025-01-08,Other,'-refund,-25.50,cash\n"));
   EXPECT_EQ(expenseCsvDay(utcMidnight(987, 3, 4)), QStringLiteral("0987-03-04"));
   EXPECT_EQ(expenseCsvAmount(-150'050), QStringLiteral("-1500.50"));
 }
@@ -101,7 +105,7 @@ TEST_F(ExpensesExports, TheCsvLandsInTheTemporaryFolderWithItsPathCopied) {
   QFile file(path);
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   EXPECT_EQ(file.readAll().toStdString(),
-            "date,category,description,amount_taka,paid_from\n2026-06-05,Rent,June rent,1500.50,bkash\n");
+            "\xEF\xBB\xBF" "date,category,description,amount_taka,paid_from\n2026-06-05,Rent,June rent,1500.50,bkash\n");
 
   // A folder that cannot be written: the text itself goes to the clipboard.
   const QString notAFolder = rig.systemTemp.filePath(QStringLiteral("not-a-folder"));
@@ -113,7 +117,7 @@ TEST_F(ExpensesExports, TheCsvLandsInTheTemporaryFolderWithItsPathCopied) {
   rig.settle(60);
   EXPECT_EQ(rig.snackText(), QStringLiteral("Copied CSV to clipboard"));
   EXPECT_EQ(QGuiApplication::clipboard()->text(),
-            QStringLiteral("date,category,description,amount_taka,paid_from\n2026-06-05,Rent,June rent,1500.50,bkash\n"));
+            QStringLiteral("\uFEFFdate,category,description,amount_taka,paid_from\n2026-06-05,Rent,June rent,1500.50,bkash\n"));
 }
 
 TEST_F(ExpensesExports, ThePdfIsSharedUnderItsStampAndReadsBack) {

@@ -4,8 +4,12 @@
 #include "tests/tavrolinde_mobile/screens/reports/reports_test_support.h"
 
 #include "tavrolinde_mobile/src/db/sqlite_database.h"
+#include "tavrolinde_mobile/src/shift/local_shift_store.h"
+#include "tavrolinde_mobile/src/sync/shift_reconciler.h"
 #include "tavrolinde_mobile/src/util/sha256_hex.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
+#include "tavrolinde_shared/src/utils/json_read.h"
+#include "tests/support/await_task.h"
 #include "tavrolinde_shared/src/utils/json_read.h"
 
 #include <gtest/gtest.h>
@@ -26,13 +30,13 @@ class CashDropSheetTest : public ::testing::Test {
     slug = options.slug;
   }
   // The sheet over an empty page, as the shift page opens it.
-  void openSheet(bool bengali = false, Brightness brightness = Brightness::light) {
+  void openSheet(bool bengali = false, Brightness brightness = Brightness::light, QString shiftId = QStringLiteral("shf_1")) {
     rig->show([](QWidget *parent) { return new QWidget(parent); }, {900, 860}, bengali, brightness);
     answer.reset();
-    fireAndForget([](ReportsRig *r, std::optional<bool> *out) -> QCoro::Task<void> {
-      *out = co_await showCashDropSheet(r->window()->centralWidget(), *r->container, QStringLiteral("brn_1"), QStringLiteral("shf_1"),
+    fireAndForget([](ReportsRig *r, std::optional<bool> *out, QString shift) -> QCoro::Task<void> {
+      *out = co_await showCashDropSheet(r->window()->centralWidget(), *r->container, QStringLiteral("brn_1"), shift,
                                         QStringLiteral("shop"));
-    }(rig.get(), &answer), QStringLiteral("test.sheet"));
+    }(rig.get(), &answer, std::move(shiftId)), QStringLiteral("test.sheet"));
     ASSERT_TRUE(rig->waitFor(QStringLiteral("cash-drop-sheet")));
   }
   QList<OutboxRow> outbox(const char *kind) const {
@@ -247,6 +251,57 @@ TEST_F(CashDropSheetTest, TheTotalsCountEachDropByItsStateAndTheAnswerFollowsDon
   QTest::mouseClick(barrier, Qt::LeftButton, {}, QPoint(4, 4));
   ASSERT_TRUE(rig->settleUntil([&] { return answer.has_value(); }));
   EXPECT_EQ(answer, std::optional<bool>(false));
+}
+
+// A drop made while the shift is open only on the device belongs to that drawer session once the server has
+// named it: the sheet lists and totals it whichever id the page holds, the queued creation names the server's
+// shift, and the approval is attested against it.
+TEST_F(CashDropSheetTest, ADropOfAShiftOpenedOnTheDeviceFollowsItOnceItSyncs) {
+  start();
+  rig->server.route(QStringLiteral("POST"), QStringLiteral("/api/shifts/open"),
+                    okData(Json{{"id", "shf_9"}, {"branch_id", "brn_1"}, {"opened_at", 1767585600}, {"status", "open"}}));
+  rig->server.route(QStringLiteral("POST"), QStringLiteral("/api/cash-drops"),
+                    okData(Json{{"drop", {{"approved_at", 1767589200}, {"approved_by_user_id", "usr_1"}}}}));
+  LocalShiftStore store(rig->database, rig->clock);
+  const LocalShift local = store.openLocal(QStringLiteral("brn_1"), QStringLiteral("usr_1"), 5000, QStringLiteral("shop"));
+  openSheet(false, Brightness::light, local.localId);
+  recordDrop(QStringLiteral("250"));
+  cancelPin();
+  const QString first = onlyDropId();
+  rig->click(QStringLiteral("cash-drop-done"));
+  ASSERT_TRUE(rig->settleUntil([&] { return answer.has_value(); }));
+
+  ASSERT_EQ(test::awaitTask(rig->container->read(shiftReconcilerProvider)->drainOnce()), 1);
+  ASSERT_EQ(store.serverShiftIdFor(local.localId, QStringLiteral("shop")), std::optional<QString>(QStringLiteral("shf_9")));
+  EXPECT_EQ(rig->database->connection().queryOne(QStringLiteral("SELECT shift_id FROM cash_drops WHERE id = ?"), first)->at(0).asText(),
+            QStringLiteral("shf_9"));
+  ASSERT_EQ(outbox("cash_drop.create").size(), 1);
+  EXPECT_EQ(outbox("cash_drop.create")[0].payload["shift_id"], "shf_9");
+
+  for (const QString &held : {local.localId, QStringLiteral("shf_9")}) {
+    SCOPED_TRACE(held.toStdString());
+    openSheet(false, Brightness::light, held);
+    ASSERT_TRUE(rig->waitFor(QStringLiteral("cash-drop-row-") + first));
+    EXPECT_FALSE(rig->shows(QStringLiteral("cash-drop-empty")));
+    EXPECT_TRUE(rig->textOf(QStringLiteral("cash-drop-pending-total")).startsWith(QStringLiteral("Tk 250.00 waiting for approval")));
+    rig->click(QStringLiteral("cash-drop-done"));
+    ASSERT_TRUE(rig->settleUntil([&] { return answer.has_value(); }));
+    ASSERT_TRUE(rig->waitGone(QStringLiteral("cash-drop-sheet")));
+  }
+
+  // A page that still holds the device's id records the next drop under the server's shift, and the approval
+  // names that shift.
+  openSheet(false, Brightness::light, local.localId);
+  recordDrop(QStringLiteral("100"));
+  rig->answerPin(QStringLiteral("cash-drop-pin"), QStringLiteral("cash-drop-pin-submit"), QStringLiteral("1234"));
+  ASSERT_TRUE(rig->settleUntil([&] { return rig->textOf(QStringLiteral("cash-drop-total")) == QStringLiteral("Tk 100.00"); }));
+  EXPECT_TRUE(rig->textOf(QStringLiteral("cash-drop-pending-total")).startsWith(QStringLiteral("Tk 250.00 ")));
+  EXPECT_EQ(rig->visible<CashDropSheet>(QStringLiteral("cash-drop-sheet"))->drops().size(), 2);
+  const QList<LoopbackHttpRequest> attests = rig->requests("POST", "/api/cash-drops");
+  ASSERT_EQ(attests.size(), 1);
+  EXPECT_EQ(attests[0].bodyJson()["shift_id"], "shf_9");
+  for (const OutboxRow &row : outbox("cash_drop.create")) EXPECT_EQ(row.payload["shift_id"], "shf_9");
+  EXPECT_EQ(rig->database->connection().queryOne(QStringLiteral("SELECT COUNT(*) FROM cash_drops WHERE shift_id <> 'shf_9'"))->at(0).asInt(), 0);
 }
 
 TEST(CashDropTexts, DestinationsHaveTheirLabels) {

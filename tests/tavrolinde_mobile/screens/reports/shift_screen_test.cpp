@@ -1,13 +1,21 @@
 // The shift page driven by its keys against a loopback server that keeps one shift per branch: opening
 // with a float, closing with a counted amount and an attested drift, the offline fallbacks, the error texts
-// and the reconciliation card.
+// and the reconciliation card; and the shift's road from an offline morning to the Z report against a server
+// that keeps the shift's books.
 #include "tests/tavrolinde_mobile/screens/reports/reports_test_support.h"
 
+#include "tavrolinde_mobile/src/db/outbox_writer.h"
 #include "tavrolinde_mobile/src/shift/local_shift_store.h"
+#include "tavrolinde_mobile/src/sync/outbox_sync.h"
+#include "tavrolinde_mobile/src/sync/shift_reconciler.h"
 #include "tavrolinde_mobile/src/util/sha256_hex.h"
+#include "tests/support/await_task.h"
+#include "tests/tavrolinde_mobile/screens/reports/z_report_fixtures.h"
 
 #include <QRegularExpression>
 #include <gtest/gtest.h>
+
+#include <set>
 
 namespace tavro::reports_test {
 namespace {
@@ -31,7 +39,11 @@ struct ShiftModel {
       open = made;
       return okData(made);
     }
-    if (closePath.match(request.path).hasMatch()) {
+    if (const QRegularExpressionMatch close = closePath.match(request.path); close.hasMatch()) {
+      // Only the shift the server issued can be closed: a device's own id names no shift here.
+      if (!open || close.captured(1).toStdString() != (*open)["id"].get<std::string>()) {
+        return refusal(404, "not_found", "Shift not found");
+      }
       if (!closeAnswers.isEmpty()) return closeAnswers.takeFirst();
       open.reset();
       return okData(Json{{"opening_float_minor", 150000}, {"cash_sales_minor", 80000}, {"expected_cash_minor", 230000},
@@ -283,6 +295,45 @@ TEST_F(ShiftScreenTest, AQueuedOpenIsReplayedOnceWhenThePageOpens) {
   EXPECT_EQ(opens[0].bodyJson()["opening_float_minor"], 5000);
 }
 
+// A morning offline: the shift opened on the device, then the connection came back. The page that opens
+// replays the queued open and then shows the shift by the server's id, and "Close shift" reaches that shift,
+// also from a page that still showed the device's own id when the open was replayed elsewhere.
+TEST_F(ShiftScreenTest, AfterAnOfflineMorningCloseReachesTheShiftTheServerMade) {
+  for (const bool replayedByThePage : {true, false}) {
+    SCOPED_TRACE(replayedByThePage ? "the page replays the open" : "the open is replayed while the page shows");
+    model = ShiftModel{};
+    start();
+    LocalShiftStore store(rig->database, rig->clock);
+    if (replayedByThePage) {
+      store.openLocal(QStringLiteral("brn_1"), QStringLiteral("usr_1"), 5000, QStringLiteral("shop"));
+      rig->openShift();
+    } else {
+      model.down = true;
+      rig->openShift();
+      ASSERT_TRUE(settleWithTime([&] { return rig->shows(QStringLiteral("shift-open-float-field")); }));
+      rig->type(QStringLiteral("shift-open-float-field"), QStringLiteral("50"));
+      rig->click(QStringLiteral("shift-open-submit"));
+      ASSERT_TRUE(settleWithTime([&] { return rig->shows(QStringLiteral("shift-open-status")); }));
+      model.down = false;
+      const int replayed = test::awaitTask(rig->container->read(shiftReconcilerProvider)->drainOnce());
+      ASSERT_EQ(replayed, 1);
+    }
+    ASSERT_TRUE(settleWithTime([&] {
+      return store.currentLocal(QStringLiteral("brn_1"), QStringLiteral("shop")).value_or(LocalShift{}).serverShiftId ==
+             std::optional<QString>(QStringLiteral("shf_9"));
+    }));
+    ASSERT_TRUE(rig->waitFor(QStringLiteral("shift-close-cta")));
+    rig->settle(100);
+    closeWith(QStringLiteral("50"));
+    ASSERT_TRUE(settleWithTime([&] { return rig->shows(QStringLiteral("shift-recon-card")) || !rig->snackText().isEmpty(); }));
+    EXPECT_EQ(rig->snackText(), QString());
+    ASSERT_EQ(closes().size(), 1);
+    EXPECT_EQ(closes()[0].path, QStringLiteral("/api/shifts/shf_9/close"));
+    EXPECT_FALSE(model.open.has_value()) << "the server's shift is closed";
+    EXPECT_EQ(rig->textOf(QStringLiteral("shift-recon-counted")), QStringLiteral("Tk 1,000.00"));
+  }
+}
+
 TEST(ShiftTexts, EveryErrorHasItsTextInBothLanguages) {
   const struct {
     ShiftError error;
@@ -302,6 +353,371 @@ TEST(ShiftTexts, EveryErrorHasItsTextInBothLanguages) {
     EXPECT_EQ(shiftErrorText(c.error, true), QString::fromUtf8(c.bn));
   }
   EXPECT_EQ(shiftVarianceText(-250, true), QStringLiteral("\u2212৳২.৫০"));
+}
+
+// ---- The shift's road: an offline morning to the Z report, against a server that keeps a shift's books ----
+
+// Keeps the books of shifts as the server does: a shift opened and closed by its id; a sale booked to the
+// shift open at its branch when the sale arrives; a drop booked under the shift it names (one the server
+// never issued is refused) and approved with a manager's PIN. The close's expected cash is the opening float
+// plus the cash sales less the approved drops; the Z report sums the day's closed shifts.
+struct ShiftBooks {
+  struct Book {
+    Json shift;
+    qint64 cashSalesMinor = 0;
+    qint64 otherSalesMinor = 0;
+    qint64 salesCount = 0;
+    QMap<QString, qint64> drops;  // drop id → amount, as pushed
+    std::optional<Json> closed;
+  };
+  bool down = false;
+  std::vector<Book> books;
+  QSet<QString> approved;
+  std::set<std::string> applied;
+  QList<QString> pushedKinds;
+
+  Book *byId(const std::string &id) {
+    for (Book &book : books) {
+      if (book.shift["id"] == id) return &book;
+    }
+    return nullptr;
+  }
+  Book *openAt(const std::string &branch) {
+    for (Book &book : books) {
+      if (book.shift["status"] == "open" && book.shift["branch_id"] == branch) return &book;
+    }
+    return nullptr;
+  }
+  qint64 approvedDrops(const Book &book) const {
+    qint64 sum = 0;
+    for (auto it = book.drops.begin(); it != book.drops.end(); ++it) sum += approved.contains(it.key()) ? it.value() : 0;
+    return sum;
+  }
+
+  LoopbackHttpResponse push(const Json &body) {
+    Json records = Json::array();
+    Json rejected = Json::array();
+    for (const Json &record : body.value("records", Json::array())) {
+      const std::string localId = record.value("local_id", std::string());
+      const std::string kind = record.value("kind", std::string());
+      const Json payload = record.value("payload", Json::object());
+      pushedKinds.append(QString::fromStdString(kind));
+      if (applied.count(localId) == 0) {
+        if (kind == "cash_drop.create") {
+          Book *book = byId(payload.value("shift_id", std::string()));
+          if (!book) {
+            rejected.push_back(Json{{"local_id", localId}, {"kind", kind}, {"reason", "shift_not_found"}, {"message", "No such shift"}});
+            continue;
+          }
+          book->drops[QString::fromStdString(payload.value("id", std::string()))] = payload.value("amount_minor", qint64(0));
+        } else if (kind == "sales") {
+          if (Book *book = openAt(payload.value("branch_id", std::string()))) {
+            ++book->salesCount;
+            for (const Json &tender : payload.value("tenders", Json::array())) {
+              (tender.value("kind", std::string()) == "cash" ? book->cashSalesMinor : book->otherSalesMinor) +=
+                  tender.value("amount_minor", qint64(0));
+            }
+          }
+        }
+        applied.insert(localId);
+      }
+      records.push_back(Json{{"local_id", localId}, {"kind", kind}, {"server_id", "srv_" + localId}});
+    }
+    return LoopbackHttpResponse::json(200, Json{{"ok", true}, {"data", {{"records", records}, {"rejected_records", rejected}}}});
+  }
+
+  Json zReport(const std::string &date) const {
+    Json report = minimalZReportJson(date.c_str());
+    qint64 count = 0, cash = 0, other = 0, sales = 0, floats = 0, expected = 0, counted = 0;
+    for (const Book &book : books) {
+      sales += book.salesCount;
+      cash += book.cashSalesMinor;
+      other += book.otherSalesMinor;
+      if (!book.closed) continue;
+      ++count;
+      floats += (*book.closed)["opening_float_minor"].get<qint64>();
+      expected += (*book.closed)["expected_cash_minor"].get<qint64>();
+      counted += (*book.closed)["counted_cash_minor"].get<qint64>();
+    }
+    report["sales"] = Json{{"count", sales}, {"total_minor", cash + other}};
+    report["payment_breakdown"] = Json::array({Json{{"provider", "cash"}, {"count", sales}, {"total_minor", cash}},
+                                               Json{{"provider", "bkash"}, {"count", 1}, {"total_minor", other}}});
+    report["drawer_cash_minor"] = expected;
+    report["shift_reconciliation"] = Json{{"shift_count", count},         {"total_float_opened_minor", floats},
+                                          {"total_expected_cash_minor", expected}, {"total_counted_cash_minor", counted},
+                                          {"total_variance_minor", counted - expected}, {"drift_override_count", 0}};
+    return report;
+  }
+
+  LoopbackHttpResponse answer(const LoopbackHttpRequest &request) {
+    if (down) return LoopbackHttpResponse::connectionReset();
+    static const QRegularExpression closePath(QRegularExpression::anchoredPattern(QStringLiteral("/api/shifts/([^/]+)/close")));
+    const Json body = request.bodyJson();
+    if (request.path == QLatin1String("/api/shifts/current")) {
+      Book *open = openAt(request.query.queryItemValue(QStringLiteral("branch_id")).toStdString());
+      return okData(Json{{"shift", open ? open->shift : Json()}});
+    }
+    if (request.path == QLatin1String("/api/shifts/open")) {
+      const std::string branch = body.value("branch_id", std::string());
+      if (openAt(branch)) return refusal(409, "shift_already_open", "A shift is already open");
+      Book book;
+      book.shift = Json{{"id", "shf_" + std::to_string(books.size() + 1)}, {"branch_id", branch},
+                        {"opened_at", body.value("opened_at_device", qint64(1767585600))},
+                        {"opening_float_minor", body.value("opening_float_minor", qint64(0))}, {"status", "open"}};
+      books.push_back(book);
+      return okData(book.shift);
+    }
+    if (const QRegularExpressionMatch close = closePath.match(request.path); close.hasMatch()) {
+      Book *book = byId(close.captured(1).toStdString());
+      if (!book) return refusal(404, "not_found", "Shift not found");
+      if (book->shift["status"] != "open") return refusal(409, "shift_already_closed", "This shift is already closed");
+      const qint64 opening = book->shift["opening_float_minor"].get<qint64>();
+      const qint64 drops = approvedDrops(*book);
+      const qint64 expected = opening + book->cashSalesMinor - drops;
+      const qint64 counted = body.value("closing_counted_minor", qint64(0));
+      book->shift["status"] = "closed";
+      book->closed = Json{{"opening_float_minor", opening}, {"cash_sales_minor", book->cashSalesMinor}, {"cash_drop_minor", drops},
+                          {"drawer_expense_minor", 0},      {"expected_cash_minor", expected},        {"counted_cash_minor", counted},
+                          {"variance_minor", counted - expected}};
+      return okData(*book->closed);
+    }
+    if (request.path == QLatin1String("/api/cash-drops")) {
+      if (body.value("manager_pin_hash", std::string()) != sha256Hex(QStringLiteral("usr_1:1234")).toStdString()) {
+        return refusal(422, "invalid_manager_pin", "The manager PIN is not right");
+      }
+      if (!byId(body.value("shift_id", std::string()))) return refusal(404, "shift_not_found", "No such shift");
+      approved.insert(QString::fromStdString(body.value("id", std::string())));
+      return okData(Json{{"drop", {{"approved_at", 1767589200}, {"approved_by_user_id", "usr_1"}}}});
+    }
+    if (request.path == QLatin1String("/api/sync/push")) return push(body);
+    if (request.path == QLatin1String("/api/sales/z-report")) {
+      return okData(zReport(request.query.queryItemValue(QStringLiteral("date")).toStdString()));
+    }
+    return refusal(404, "not_found", "Not found");
+  }
+};
+
+// A plain RFC 4180 reader: fields split by commas, records by CRLF (or LF), a quoted field may hold commas,
+// line breaks and doubled quotes; a leading byte-order mark is not part of the first field.
+QList<QStringList> readCsv(QString text) {
+  if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
+  QList<QStringList> records;
+  QStringList record;
+  QString field;
+  bool quoted = false;
+  bool any = false;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const QChar c = text[i];
+    if (quoted) {
+      if (c == u'"' && i + 1 < text.size() && text[i + 1] == u'"') {
+        field += u'"';
+        ++i;
+      } else if (c == u'"') {
+        quoted = false;
+      } else {
+        field += c;
+      }
+      continue;
+    }
+    if (c == u'"') {
+      quoted = true;
+      any = true;
+    } else if (c == u',') {
+      record.append(field);
+      field.clear();
+      any = true;
+    } else if (c == u'\r' || c == u'\n') {
+      if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
+      if (any || !field.isEmpty()) record.append(field);
+      records.append(record);
+      record.clear();
+      field.clear();
+      any = false;
+    } else {
+      field += c;
+      any = true;
+    }
+  }
+  if (any || !field.isEmpty()) {
+    record.append(field);
+    records.append(record);
+  }
+  return records;
+}
+
+// The value cell of the first record whose leading cells are `section` and `metric`, as a number.
+std::optional<qint64> csvNumber(const QList<QStringList> &records, const QString &section, const QString &metric) {
+  for (const QStringList &record : records) {
+    if (record.size() < 3 || record[0] != section || record[1] != metric) continue;
+    bool ok = false;
+    const qint64 value = record[2].toLongLong(&ok);
+    return ok ? std::optional<qint64>(value) : std::nullopt;
+  }
+  return std::nullopt;
+}
+
+SaleInput cashSale(const QString &productId, qint64 qty, qint64 unitMinor, qint64 cashMinor, qint64 bkashMinor) {
+  SaleInput sale;
+  sale.workspaceId = QStringLiteral("shop");
+  BranchContext branch;
+  branch.branchId = QStringLiteral("brn_1");
+  sale.branch = branch;
+  sale.localSaleNo = QStringLiteral("L-") + productId;
+  CartLine line;
+  line.product.id = productId;
+  line.product.sku = productId;
+  line.product.name = productId;
+  line.product.packSize = 1;
+  line.product.uom = QStringLiteral("pcs");
+  line.product.sellingPriceMinor = Money(unitMinor);
+  line.batch.id = productId + QStringLiteral("-b");
+  line.batch.productId = productId;
+  line.qty = qty;
+  line.unitPrice = Money(unitMinor);
+  sale.cart.lines = {line};
+  Payment cash;
+  cash.amount = Money(cashMinor);
+  sale.tenders = {cash};
+  if (bkashMinor > 0) {
+    Payment bkash;
+    bkash.kind = PaymentKind::bkash;
+    bkash.amount = Money(bkashMinor);
+    bkash.txnRef = QStringLiteral("TX1");
+    sale.tenders.append(bkash);
+  }
+  return sale;
+}
+
+TEST(ShiftRoad, AnOfflineMorningClosesWithBothDropsBookedAndTheExpectedCashToThePaisa) {
+  ShiftBooks books;
+  ReportsRig rig;
+  rig.server.setDefaultHandler([&books](const LoopbackHttpRequest &request) { return books.answer(request); });
+  test::awaitTask(rig.store->write(QStringLiteral("jwt_shop"), QStringLiteral("operator-token")));
+  const auto settleWithTime = [&rig](const std::function<bool()> &done) {
+    for (int i = 0; i < 200 && !done(); ++i) {
+      rig.timers.advance(std::chrono::milliseconds(500));
+      rig.settle(20);
+    }
+    return done();
+  };
+  SqliteDatabase &db = rig.database->connection();
+  for (const char *product : {"p-napa", "p-seclo"}) {
+    db.execute(QStringLiteral("INSERT INTO products(id, sku, name, mrp_minor, selling_price_minor, updated_at) VALUES (?, ?, ?, 1025, 1025,"
+                              " '2025-01-01T00:00:00.000Z')"),
+               QString::fromLatin1(product), QString::fromLatin1(product), QString::fromLatin1(product));
+    db.execute(QStringLiteral("INSERT INTO batches(id, product_id, batch_no, expiry_date, stock_qty, updated_at) VALUES (?, ?, 'B1',"
+                              " '2030-01-01', 100, '2025-01-01T00:00:00.000Z')"),
+               QString::fromLatin1(product) + QStringLiteral("-b"), QString::fromLatin1(product));
+  }
+  const std::shared_ptr<OutboxSync> sync = rig.container->read(outboxSyncProvider);
+  ASSERT_TRUE(sync);
+
+  // The morning: the page opened, then the connection dropped; the shift opens on the device with Tk 1,000.
+  rig.openShift();
+  ASSERT_TRUE(settleWithTime([&] { return rig.shows(QStringLiteral("shift-open-float-field")); }));
+  books.down = true;
+  rig.type(QStringLiteral("shift-open-float-field"), QStringLiteral("1000"));
+  rig.click(QStringLiteral("shift-open-submit"));
+  ASSERT_TRUE(settleWithTime([&] { return rig.shows(QStringLiteral("shift-open-status")); }));
+  ASSERT_TRUE(books.books.empty());
+
+  // Two sales, as the counter books them: Tk 20.50 in cash, then Tk 30.75 of which Tk 25.75 in cash.
+  const std::shared_ptr<OutboxWriter> writer = rig.container->read(outboxWriterProvider);
+  writer->enqueueSale(cashSale(QStringLiteral("p-napa"), 2, 1025, 2050, 0));
+  writer->enqueueSale(cashSale(QStringLiteral("p-seclo"), 3, 1025, 2575, 500));
+  const qint64 cashSales = 2050 + 2575;
+
+  // Two drops through the sheet, recorded while offline; their approval waits for the connection.
+  for (const char *amount : {"250.50", "120"}) {
+    rig.click(QStringLiteral("shift-cash-out-cta"));
+    ASSERT_TRUE(rig.waitFor(QStringLiteral("cash-drop-amount")));
+    rig.retype(QStringLiteral("cash-drop-amount"), QString::fromLatin1(amount));
+    rig.click(QStringLiteral("cash-drop-submit"));
+    rig.answerPin(QStringLiteral("cash-drop-pin"), QStringLiteral("cash-drop-pin-submit"), QStringLiteral("1234"));
+    ASSERT_TRUE(settleWithTime([&] { return rig.shows(QStringLiteral("cash-drop-notice")); }));
+    rig.click(QStringLiteral("cash-drop-done"));
+    ASSERT_TRUE(rig.waitGone(QStringLiteral("cash-drop-sheet")));
+  }
+  const qint64 drops = 25050 + 12000;
+
+  // Back online. The outbox drains first, as the connection's return sets it off: the sales and drops of a
+  // shift whose open is still queued wait for it.
+  books.down = false;
+  (void)test::awaitTask(sync->drainOnce());
+  EXPECT_FALSE(books.pushedKinds.contains(QStringLiteral("sales")));
+  EXPECT_FALSE(books.pushedKinds.contains(QStringLiteral("cash_drop.create")));
+
+  // The cashier opens the shift page to close: the open is replayed, and what waited for it follows.
+  rig.closeWindow();
+  rig.openShift();
+  ASSERT_TRUE(settleWithTime([&] {
+    return books.books.size() == 1 && books.books[0].salesCount == 2 && books.books[0].drops.size() == 2;
+  }));
+  EXPECT_EQ(books.books[0].shift["opening_float_minor"], 100000);
+  EXPECT_EQ(books.books[0].cashSalesMinor, cashSales);
+  ASSERT_TRUE(rig.waitFor(QStringLiteral("shift-close-cta")));
+
+  // Both drops are listed under the shift and approved now, against the server's shift.
+  rig.click(QStringLiteral("shift-cash-out-cta"));
+  ASSERT_TRUE(rig.waitFor(QStringLiteral("cash-drop-amount")));
+  rig.settle(60);
+  const QList<CashDrop> listed = rig.visible<CashDropSheet>(QStringLiteral("cash-drop-sheet"))->drops();
+  ASSERT_EQ(listed.size(), 2);
+  for (const CashDrop &drop : listed) {
+    EXPECT_EQ(drop.shiftId, QStringLiteral("shf_1"));
+    rig.click(QStringLiteral("cash-drop-approve-") + drop.id);
+    rig.answerPin(QStringLiteral("cash-drop-pin"), QStringLiteral("cash-drop-pin-submit"), QStringLiteral("1234"));
+    ASSERT_TRUE(settleWithTime([&] { return rig.shows(QStringLiteral("cash-drop-approved-") + drop.id); }));
+  }
+  EXPECT_EQ(rig.textOf(QStringLiteral("cash-drop-total")), QStringLiteral("Tk 370.50"));
+  EXPECT_EQ(books.approved.size(), 2);
+  rig.click(QStringLiteral("cash-drop-done"));
+  ASSERT_TRUE(rig.waitGone(QStringLiteral("cash-drop-sheet")));
+
+  // The close with the drawer counted exact: opening + cash sales − drops, to the paisa, on both sides.
+  const qint64 expected = 100000 + cashSales - drops;
+  ASSERT_EQ(expected, 67575);
+  rig.click(QStringLiteral("shift-close-cta"));
+  ASSERT_TRUE(rig.waitFor(QStringLiteral("shift-close-counted-field")));
+  rig.type(QStringLiteral("shift-close-counted-field"), QStringLiteral("675.75"));
+  rig.click(QStringLiteral("shift-close-counted-submit"));
+  ASSERT_TRUE(settleWithTime([&] { return rig.shows(QStringLiteral("shift-recon-card")); }));
+  ASSERT_TRUE(books.books[0].closed.has_value());
+  EXPECT_EQ((*books.books[0].closed)["expected_cash_minor"], expected);
+  EXPECT_EQ((*books.books[0].closed)["cash_drop_minor"], drops);
+  EXPECT_EQ((*books.books[0].closed)["variance_minor"], 0);
+  EXPECT_EQ(rig.textOf(QStringLiteral("shift-recon-expected")), QStringLiteral("Tk 675.75"));
+  EXPECT_EQ(rig.textOf(QStringLiteral("shift-recon-cash-sales")), QStringLiteral("Tk 46.25"));
+  EXPECT_EQ(rig.textOf(QStringLiteral("shift-recon-cash-drop")), QStringLiteral("\u2212 Tk 370.50"));
+  EXPECT_EQ(rig.textOf(QStringLiteral("shift-recon-variance")), QStringLiteral("Tk 0.00"));
+  EXPECT_TRUE(settleWithTime([&] {
+    return db.queryOne(QStringLiteral("SELECT COUNT(*) FROM outbox WHERE status <> 'sent'"))->at(0).asInt() == 0;
+  })) << "every row of the day reached the server";
+
+  // The Z report of the day, exported and read back by a plain CSV reader: its drawer and reconciliation
+  // figures and its payments add up to what the shift showed.
+  rig.closeWindow();
+  rig.openZReport();
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.shows(QStringLiteral("z-report-card")); }));
+  rig.click(QStringLiteral("z-report-export-csv"));
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.dialogs->offers == 1; }));
+  rig.settle(50);
+  const QList<QStringList> csv = readCsv(QString::fromUtf8(rig.dialogs->savedBytes()));
+  EXPECT_EQ(csvNumber(csv, QStringLiteral("Drawer"), QStringLiteral("Expected cash (paisa)")), expected);
+  EXPECT_EQ(csvNumber(csv, QStringLiteral("Totals"), QStringLiteral("Cash to count (paisa)")), expected);
+  EXPECT_EQ(csvNumber(csv, QStringLiteral("Reconciliation"), QStringLiteral("Expected cash (paisa)")), expected);
+  EXPECT_EQ(csvNumber(csv, QStringLiteral("Reconciliation"), QStringLiteral("Counted cash (paisa)")), expected);
+  EXPECT_EQ(csvNumber(csv, QStringLiteral("Reconciliation"), QStringLiteral("Over/short (paisa)")), 0);
+  qint64 payments = 0;
+  for (const QStringList &record : csv) {
+    if (record.size() == 4 && record[0] == QLatin1String("Payment") && record[1] != QLatin1String("Provider")) {
+      bool ok = false;
+      payments += record[3].toLongLong(&ok);
+      EXPECT_TRUE(ok) << record.join(u',').toStdString();
+    }
+  }
+  EXPECT_EQ(payments, cashSales + 500);
+  EXPECT_EQ(csvNumber(csv, QStringLiteral("Totals"), QStringLiteral("Gross revenue (paisa)")), payments);
 }
 
 }  // namespace

@@ -147,9 +147,9 @@ TEST(ZReportCsv, TheFullReportWritesEverySectionWithCellsDefused) {
   EXPECT_TRUE(lines.contains(QStringLiteral("Cashier,Online orders,34,2550050")));
   EXPECT_EQ(lines.filter(QRegularExpression(QStringLiteral("^Top product,SKU-"))).size(), 8);
   EXPECT_TRUE(lines.contains(QStringLiteral("Top product,SKU-2,\"Napa Extra, 500 mg\",38,248000")));
-  EXPECT_TRUE(lines.contains(QStringLiteral("Drawer,Variance (paisa),'-500")));
+  EXPECT_TRUE(lines.contains(QStringLiteral("Drawer,Variance (paisa),-500")));
   EXPECT_TRUE(csv.contains(QStringLiteral("Drawer,Notes,\"Line one\nline two\"\r\n")));
-  EXPECT_TRUE(lines.contains(QStringLiteral("Reconciliation,Over/short (paisa),'-5000")));
+  EXPECT_TRUE(lines.contains(QStringLiteral("Reconciliation,Over/short (paisa),-5000")));
   EXPECT_TRUE(lines.contains(QStringLiteral("Reconciliation,Drift overrides,1")));
   EXPECT_TRUE(lines.contains(QStringLiteral("NCD,B,6,60")));
   EXPECT_EQ(lines.last(), QStringLiteral("Antibiotic,Without Rx,1,"));
