@@ -130,11 +130,11 @@ QCoro::Task<BatchActionResult<QString>> BatchActionsController::setFlags(QString
 
 QCoro::Task<BatchActionResult<AdjustBatchResult>> BatchActionsController::adjustBatch(
     QString batchId, qint64 newQty, std::optional<qint64> costMinor, QString reason, QString managerPinHash,
-    QString managerUserId) {
+    QString managerUserId, IntentKey key) {
   const std::shared_ptr<BatchesClient> client = ref_.read(batchesClientProvider);
   if (!client) co_return Err(bad::offline());
   const BatchesResult<AdjustBatchResult> answer = co_await client->adjustBatch(
-      batchId, newQty, costMinor, std::move(reason), std::move(managerPinHash), std::move(managerUserId));
+      batchId, newQty, costMinor, std::move(reason), std::move(managerPinHash), std::move(managerUserId), std::move(key));
   if (answer.isErr()) co_return Err(mapBatchesErrorToAction(answer.error()));
   const qint64 stockQty = answer.value().stockQty;
   if (ref_.mounted()) {

@@ -54,9 +54,11 @@ class BatchActionsController {
   QCoro::Task<BatchActionResult<QString>> setFlags(QString batchId, std::optional<bool> isColdChainBroken,
                                                    std::optional<bool> isRecalled);
   // The local quantity becomes the one the server answers, not the one asked for.
+  // `key`: the correction's intent, kept by the sheet across presses.
   QCoro::Task<BatchActionResult<AdjustBatchResult>> adjustBatch(QString batchId, qint64 newQty,
                                                                 std::optional<qint64> costMinor, QString reason,
-                                                                QString managerPinHash, QString managerUserId);
+                                                                QString managerPinHash, QString managerUserId,
+                                                                IntentKey key);
   // Whether the product already has a batch of this number on the device (trimmed, exact case); false while
   // the database is not open.
   bool localBatchNoExists(const QString &batchNo, const QString &productId);

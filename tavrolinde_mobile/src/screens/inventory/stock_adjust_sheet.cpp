@@ -154,6 +154,7 @@ QWidget *StockAdjustSheet::buildForm() {
 
 void StockAdjustSheet::pick(const inventory::Batch &batch) {
   chosen_ = batch;
+  intent_ = IntentKey::fresh();
   newQty_->setText(QString::number(batch.stockQty));
   cost_->setText(recordedCostText(batch.costMinor));
   reason_->clear();
@@ -230,9 +231,10 @@ QCoro::Task<void> StockAdjustSheet::submit() {
   const EndBusyOnExit<StockAdjustSheet> release(this);
   const std::shared_ptr<BatchActionsController> actions = container.read(batchActionsControllerProvider);
   const BatchActionResult<AdjustBatchResult> answer =
-      co_await actions->adjustBatch(batch.id, newQty, costMinor, reason, hash, *userId);
+      co_await actions->adjustBatch(batch.id, newQty, costMinor, reason, hash, *userId, intent_);
   if (!self) co_return;
   if (answer.isErr()) {
+    if (answer.error().kind() == BatchActionErrorKind::rejected) intent_ = IntentKey::fresh();
     setError(messageFor(answer.error(), bn));
     co_return;
   }
