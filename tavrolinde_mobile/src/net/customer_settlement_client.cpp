@@ -1,6 +1,7 @@
 #include "tavrolinde_mobile/src/net/customer_settlement_client.h"
 
 #include "tavrolinde_mobile/src/net/api_client_provider.h"
+#include "tavrolinde_mobile/src/net/unexpected_answer.h"
 #include "tavrolinde_mobile/src/net/worker_paths.h"
 #include "tavrolinde_mobile/src/util/wire_fields.h"
 
@@ -111,7 +112,11 @@ QCoro::Task<SettlementResultOf<SettlementResult>> CustomerSettlementClient::post
   // Default retry: the API client's write rule keeps a payment from being sent twice.
   const ApiResult answer = co_await api_->postJson(path.value(), std::move(body));
   if (answer.isErr()) co_return Err(SettlementError::fromApiError(answer.error()));
-  co_return Ok(SettlementResult::fromJson(answer.value()));
+  try {
+    co_return Ok(SettlementResult::fromJson(answer.value()));
+  } catch (const WireFieldTypeError &bad) {
+    co_return Err(SettlementError::fromApiError(unexpectedAnswerError(bad)));
+  }
 }
 
 QCoro::Task<SettlementResultOf<StatementPage>> CustomerSettlementClient::statement(QString customerId,
@@ -127,13 +132,17 @@ QCoro::Task<SettlementResultOf<StatementPage>> CustomerSettlementClient::stateme
   const Json *items = findField(data, "items");
   if (!items || items->is_null()) items = findField(data, "entries");
   StatementPage page;
-  if (items && !items->is_null()) {
-    if (!items->is_array()) throw WireFieldTypeError("statement: the entries are not a list");
-    for (const Json &item : *items) {
-      if (std::optional<StatementEntry> entry = StatementEntry::fromJson(item)) page.entries.append(std::move(*entry));
+  try {
+    if (items && !items->is_null()) {
+      if (!items->is_array()) throw WireFieldTypeError("statement: the entries are not a list");
+      for (const Json &item : *items) {
+        if (std::optional<StatementEntry> entry = StatementEntry::fromJson(item)) page.entries.append(std::move(*entry));
+      }
     }
+    page.nextCursor = wireText(data, "next_cursor");
+  } catch (const WireFieldTypeError &bad) {
+    co_return Err(SettlementError::fromApiError(unexpectedAnswerError(bad)));
   }
-  page.nextCursor = wireText(data, "next_cursor");
   co_return Ok(std::move(page));
 }
 

@@ -88,7 +88,8 @@ class CustomerSettlementClient {
   explicit CustomerSettlementClient(std::shared_ptr<ApiClient> api) : api_(std::move(api)) {}
 
   // POST "/api/customers/<id>/settle" with "amount_minor" and "method", then "notes" when not empty and
-  // "allow_advance": true when an advance is allowed.
+  // "allow_advance": true when an advance is allowed. An answer that cannot be read is SettlementOffline: the
+  // payment may have been recorded.
   QCoro::Task<SettlementResultOf<SettlementResult>> settle(QString customerId, qint64 amountMinor, QString method,
                                                            bool allowAdvance = false, QString notes = {});
   // The same with "tenders" (each "method", "amount_minor", in the caller's order) in place of the amount.

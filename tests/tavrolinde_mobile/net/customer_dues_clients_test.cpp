@@ -81,6 +81,22 @@ TEST_F(CustomerDuesClientsTest, ASettleWhoseAnswerNeverComesIsSentOnce) {
   EXPECT_EQ(running.value().error().typeName(), QStringLiteral("SettlementOffline"));
 }
 
+// A recorded payment whose answer holds a field of another type, and a statement page likewise, are errors
+// of the family (the payment one an unknown outcome), never an exception thrown at the sheet.
+TEST_F(CustomerDuesClientsTest, AnswersOfAnotherShapeAreErrorsOfTheFamily) {
+  server.route(QStringLiteral("POST"), QStringLiteral("/api/customers/c1/settle"),
+               okData(Json::object({{"settlement_no", 1042}, {"balance_after_minor", 0}, {"amount_minor", 5000}})));
+  server.route(QStringLiteral("GET"), QStringLiteral("/api/customers/c1/statement"), okData(Json::object({{"items", Json::object()}})));
+  CustomerSettlementClient client(makeClient());
+  const auto settled = run(client.settle(QStringLiteral("c1"), 5000, QStringLiteral("cash")));
+  ASSERT_TRUE(settled.isErr());
+  EXPECT_EQ(settled.error().typeName(), QStringLiteral("SettlementOffline"));
+  EXPECT_TRUE(settled.error().message().startsWith(QStringLiteral("Unexpected answer: "))) << settled.error().message().toStdString();
+  const auto page = run(client.statement(QStringLiteral("c1")));
+  ASSERT_TRUE(page.isErr());
+  EXPECT_EQ(page.error().typeName(), QStringLiteral("SettlementOffline"));
+}
+
 TEST_F(CustomerDuesClientsTest, TheAutomaticReminderSwitchReadsItsRawAnswer) {
   const QString path = QStringLiteral("/api/customers/reminder-settings");
   struct Case {

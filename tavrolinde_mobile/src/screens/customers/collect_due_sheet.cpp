@@ -371,8 +371,11 @@ QCoro::Task<void> CollectDueSheet::submit() {
   const SettlementError &error = answer.error();
   switch (error.kind()) {
     case SettlementErrorKind::offline:
-      setError(trEnBn(bn_, QStringLiteral("You are offline. Collecting a due needs a connection — try again when back online."),
-                      QStringLiteral("আপনি অফলাইনে আছেন। বাকি আদায়ের জন্য সংযোগ দরকার — অনলাইনে ফিরে আবার চেষ্টা করুন।")));
+      // The request may have left: the server may have recorded the payment.
+      setError(trEnBn(bn_, QStringLiteral("We could not confirm this payment — it may have been recorded. Check the customer's "
+                                          "balance before collecting again."),
+                      QStringLiteral("এই পেমেন্ট নিশ্চিত করা যায়নি — এটি রেকর্ড হয়ে থাকতে পারে। আবার আদায়ের আগে "
+                                     "গ্রাহকের ব্যালান্স দেখুন।")));
       break;
     case SettlementErrorKind::overpayment:
       setError(trEnBn(bn_,

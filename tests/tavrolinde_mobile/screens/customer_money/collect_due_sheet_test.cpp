@@ -15,6 +15,9 @@ namespace tavro::customer_money_test {
 namespace {
 
 const QString kSettle = QStringLiteral("/api/customers/cus_1/settle");
+const QString kUnknownOutcome = QStringLiteral(
+    "We could not confirm this payment — it may have been recorded. Check the customer's balance before collecting "
+    "again.");
 
 struct SheetRun {
   bool finished = false;
@@ -189,7 +192,7 @@ TEST(CollectDueSheetTest, EachFailureLeavesTheFormWithItsMessage) {
     EXPECT_TRUE(rig.enabled(QStringLiteral("collect-due-submit")));
   }
   {
-    // The server takes the payment and never answers: the time-out reports the missing connection, and the
+    // The server takes the payment and never answers: the time-out tells the outcome is unknown, and the
     // payment is not sent a second time.
     MoneyRig rig;
     rig.server.route(QStringLiteral("POST"), kSettle, LoopbackHttpResponse::stalled());
@@ -197,10 +200,23 @@ TEST(CollectDueSheetTest, EachFailureLeavesTheFormWithItsMessage) {
     rig.click(QStringLiteral("collect-due-submit"));
     EXPECT_FALSE(rig.enabled(QStringLiteral("collect-due-submit"))) << "busy while the request runs";
     ASSERT_TRUE(rig.settleStepping([&] { return rig.errorText() != QStringLiteral("<none>"); }));
-    EXPECT_EQ(rig.errorText(),
-              QStringLiteral("You are offline. Collecting a due needs a connection — try again when back online."));
+    EXPECT_EQ(rig.errorText(), kUnknownOutcome);
     EXPECT_EQ(rig.server.requestsTo(QStringLiteral("POST"), kSettle).size(), 1);
   }
+}
+
+// A payment the server recorded whose answer holds the settlement number as a number: the sheet stops
+// spinning and tells the cashier the outcome is unknown, rather than waiting for ever.
+TEST(CollectDueSheetTest, ARecordedPaymentWhoseAnswerCannotBeReadEndsBusyWithTheUnknownOutcome) {
+  MoneyRig rig;
+  rig.server.route(QStringLiteral("POST"), kSettle,
+                   okData(Json{{"settlement_no", 1042}, {"balance_after_minor", 0}, {"amount_minor", 125100}}));
+  openSheet(rig, 125050);
+  rig.click(QStringLiteral("collect-due-submit"));
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.errorText() != QStringLiteral("<none>"); })) << "still spinning";
+  EXPECT_EQ(rig.errorText(), kUnknownOutcome);
+  EXPECT_TRUE(rig.enabled(QStringLiteral("collect-due-submit")));
+  EXPECT_FALSE(rig.visible(QStringLiteral("collect-due-success")));
 }
 
 TEST(CollectDueSheetTest, SuccessShowsTheNumberAndTheNewDueAndEveryCloseHandsBackTheResult) {
