@@ -85,17 +85,17 @@ SettlementResult SettlementResult::fromJson(const Json &object) {
   return result;
 }
 
-QCoro::Task<SettlementResultOf<SettlementResult>> CustomerSettlementClient::settle(QString customerId,
+QCoro::Task<SettlementResultOf<SettlementResult>> CustomerSettlementClient::settle(QString customerId, IntentKey key,
                                                                                     qint64 amountMinor, QString method,
                                                                                     bool allowAdvance, QString notes) {
   Json body = Json::object();
   body["amount_minor"] = amountMinor;
   body["method"] = utf8FromQString(method);
   csd::addTail(body, allowAdvance, notes);
-  co_return co_await post(std::move(customerId), std::move(body));
+  co_return co_await post(std::move(customerId), std::move(body), std::move(key));
 }
 
-QCoro::Task<SettlementResultOf<SettlementResult>> CustomerSettlementClient::settle(QString customerId,
+QCoro::Task<SettlementResultOf<SettlementResult>> CustomerSettlementClient::settle(QString customerId, IntentKey key,
                                                                                     QList<SettleTender> tenders,
                                                                                     bool allowAdvance, QString notes) {
   Json list = Json::array();
@@ -103,14 +103,15 @@ QCoro::Task<SettlementResultOf<SettlementResult>> CustomerSettlementClient::sett
   Json body = Json::object();
   body["tenders"] = std::move(list);
   csd::addTail(body, allowAdvance, notes);
-  co_return co_await post(std::move(customerId), std::move(body));
+  co_return co_await post(std::move(customerId), std::move(body), std::move(key));
 }
 
-QCoro::Task<SettlementResultOf<SettlementResult>> CustomerSettlementClient::post(QString customerId, Json body) {
+QCoro::Task<SettlementResultOf<SettlementResult>> CustomerSettlementClient::post(QString customerId, Json body,
+                                                                                  IntentKey key) {
   const Result<QString, AuthApiError> path = csd::customerPath(customerId, "settle");
   if (path.isErr()) co_return Err(SettlementError::fromApiError(path.error()));
-  // Default retry: the API client's write rule keeps a payment from being sent twice.
-  const ApiResult answer = co_await api_->postJson(path.value(), std::move(body));
+  // Default retry: under its key a payment is recorded once however often it is sent.
+  const ApiResult answer = co_await api_->postBooking(path.value(), std::move(body), key);
   if (answer.isErr()) co_return Err(SettlementError::fromApiError(answer.error()));
   try {
     co_return Ok(SettlementResult::fromJson(answer.value()));
