@@ -2,6 +2,8 @@
 
 #include "tavrolinde_mobile/src/util/user_agent.h"
 
+#include <QUuid>
+
 namespace tavro {
 
 struct ApiClient::Core {
@@ -112,6 +114,36 @@ QCoro::Task<HttpResult> sendRaw(std::shared_ptr<ApiClient::Core> core, ApiReques
   co_return co_await core->auth->fetch(toHttpRequest(*core, request), request.cancel, !request.unauthorizedIsAnswer);
 }
 
+// A keyed raw exchange is tried again, as a keyed JSON write is, after a failure that may have lost the
+// answer of booked work or an outage; a streamed body is written at most once.
+bool rawWorthAnotherAttempt(const ApiRequest &request, const HttpResult &result) {
+  if (!request.streamedBody.isEmpty()) return false;
+  if (result.isErr()) {
+    const HttpFailureKind kind = result.error().kind;
+    return kind != HttpFailureKind::cancelled && kind != HttpFailureKind::tooLarge;
+  }
+  const int status = result.value().status;
+  if (status != 502 && status != 503 && status != 504) return false;
+  const ApiResult read = readHttpResult(result);
+  return read.isErr() && isTransient(read.error());
+}
+
+QCoro::Task<HttpResult> sendKeyedRaw(std::shared_ptr<ApiClient::Core> core, ApiRequest request) {
+  for (int attempt = 1;; ++attempt) {
+    HttpResult result = co_await sendRaw(core, request);
+    if (attempt >= kMaxAttempts || !rawWorthAnotherAttempt(request, result)) co_return result;
+    TimerFactory *timers = core->timers.get();
+    if (!timers) co_return result;
+    co_await timers->delay(kBackOffStep * attempt);
+    if (request.cancel && request.cancel->isCancelled()) co_return result;
+  }
+}
+
+ApiCallOptions keyedOptions(ApiCallOptions options, const IntentKey &key) {
+  options.headers.set("Idempotency-Key", key.text().toUtf8());
+  return options;
+}
+
 QCoro::Task<std::optional<QString>> readBearer(std::shared_ptr<ApiClient::Core> core) {
   co_return co_await core->auth->readTokenOrNull();
 }
@@ -134,6 +166,10 @@ QCoro::Task<RotateResult> rotate(std::shared_ptr<ApiClient::Core> core) {
 }
 
 }  // namespace api_client_detail
+
+IntentKey IntentKey::fresh() { return IntentKey(QUuid::createUuid().toString(QUuid::WithoutBraces)); }
+
+IntentKey IntentKey::of(const QString &text) { return text.isEmpty() ? fresh() : IntentKey(text); }
 
 QUrl resolveApiUrl(const QString &workerUrl, const QString &path, const ApiQuery &query) {
   QUrl url;
@@ -197,6 +233,29 @@ QCoro::Task<ApiResult> ApiClient::putJson(QString path, Json body, ApiCallOption
 QCoro::Task<ApiResult> ApiClient::deleteJson(QString path, std::optional<Json> body, ApiCallOptions options) {
   return api_client_detail::runJson(core_, api_client_detail::jsonRequest("DELETE", std::move(path), body, options),
                                     options.retry);
+}
+
+QCoro::Task<ApiResult> ApiClient::postBooking(QString path, std::optional<Json> body, const IntentKey &key,
+                                              ApiCallOptions options) {
+  return postJson(std::move(path), std::move(body), api_client_detail::keyedOptions(std::move(options), key));
+}
+
+QCoro::Task<ApiResult> ApiClient::patchBooking(QString path, Json body, const IntentKey &key, ApiCallOptions options) {
+  return patchJson(std::move(path), std::move(body), api_client_detail::keyedOptions(std::move(options), key));
+}
+
+QCoro::Task<ApiResult> ApiClient::putBooking(QString path, Json body, const IntentKey &key, ApiCallOptions options) {
+  return putJson(std::move(path), std::move(body), api_client_detail::keyedOptions(std::move(options), key));
+}
+
+QCoro::Task<ApiResult> ApiClient::deleteBooking(QString path, std::optional<Json> body, const IntentKey &key,
+                                                ApiCallOptions options) {
+  return deleteJson(std::move(path), std::move(body), api_client_detail::keyedOptions(std::move(options), key));
+}
+
+QCoro::Task<HttpResult> ApiClient::sendBooking(ApiRequest request, const IntentKey &key) {
+  request.headers.set("Idempotency-Key", key.text().toUtf8());
+  return api_client_detail::sendKeyedRaw(core_, std::move(request));
 }
 
 QCoro::Task<HttpResult> ApiClient::send(ApiRequest request) { return api_client_detail::sendRaw(core_, std::move(request)); }

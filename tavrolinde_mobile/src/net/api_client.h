@@ -9,6 +9,11 @@
 // - At most 3 attempts, waiting 150 ms before the second and 300 ms before the third (on the injected
 //   timers), for transient failures only: network failures, time-outs, and 502/503/504 outages
 //   (isTransient). A cancelled request is never tried again.
+// - A write that books something (money, stock, a status, a document, a message sent, a wallet charge) goes
+//   through a booking call (postBooking, putBooking, patchBooking, deleteBooking, sendBooking), which takes
+//   the IntentKey of its intent and sends it as "Idempotency-Key": the server books the intent once however
+//   often it arrives, so a keyed write is tried again like a read. postJson and the other plain writes are
+//   for writes that book nothing (a search sent as a POST, a sign-in step, a preference).
 // - A write (POST, PUT, PATCH, DELETE) without an "Idempotency-Key" header is tried again only when it
 //   surely did not reach the origin: the connection failed before anything was written, or the server
 //   answered 503 (an outage). A time-out, a dropped connection after sending, a 502 or a 504 ends it: the
@@ -58,7 +63,7 @@ struct ApiCallOptions {
 
 // One exchange for a feature client that needs more than JSON (uploads, downloads, long time-outs). It goes
 // through the same base URL, defaults and token rules; the answer comes back raw (any status) for the
-// caller to read with api_envelope.h. No retry.
+// caller to read with api_envelope.h. No retry, except for a keyed one (sendBooking).
 struct ApiRequest {
   QByteArray method = QByteArrayLiteral("GET");
   QString path;  // relative to the API origin, or an absolute URL
@@ -73,6 +78,24 @@ struct ApiRequest {
   std::shared_ptr<HttpCancelToken> cancel;
   // True: a 401 is the caller's answer to read, never a reason to renew the sign-in and replay.
   bool unauthorizedIsAnswer = false;
+};
+
+// The key of one intent to book something: made once when the intent begins (a sheet opens, an action that
+// cannot be confused with another is pressed) and kept across every press and retry of that intent; a new
+// intent gets a new key. There is no empty key: a booking call cannot go out without one.
+class IntentKey {
+ public:
+  // A new random key (a UUID).
+  static IntentKey fresh();
+  // A key made earlier and kept (by a sheet, in a stored row); an empty text, never meant, gets a fresh key.
+  static IntentKey of(const QString &text);
+
+  const QString &text() const { return text_; }
+  bool operator==(const IntentKey &) const = default;
+
+ private:
+  explicit IntentKey(QString text) : text_(std::move(text)) {}
+  QString text_;
 };
 
 class ApiClient {
@@ -105,6 +128,17 @@ class ApiClient {
   QCoro::Task<ApiResult> putJson(QString path, Json body, ApiCallOptions options = {});
   QCoro::Task<ApiResult> deleteJson(QString path, std::optional<Json> body = std::nullopt,
                                     ApiCallOptions options = {});
+
+  // --- Booking writes: the intent's key goes as "Idempotency-Key" (replacing one in the options) ------------
+  QCoro::Task<ApiResult> postBooking(QString path, std::optional<Json> body, const IntentKey &key,
+                                     ApiCallOptions options = {});
+  QCoro::Task<ApiResult> patchBooking(QString path, Json body, const IntentKey &key, ApiCallOptions options = {});
+  QCoro::Task<ApiResult> putBooking(QString path, Json body, const IntentKey &key, ApiCallOptions options = {});
+  QCoro::Task<ApiResult> deleteBooking(QString path, std::optional<Json> body, const IntentKey &key,
+                                       ApiCallOptions options = {});
+  // A raw exchange that books something (an upload that records a document): tried again after a lost
+  // answer or an outage like a keyed JSON write, except a streamed body, written at most once.
+  QCoro::Task<HttpResult> sendBooking(ApiRequest request, const IntentKey &key);
 
   // --- Raw exchange ----------------------------------------------------------------------------------------
   QCoro::Task<HttpResult> send(ApiRequest request);

@@ -148,7 +148,8 @@ AdjustBatchResult AdjustBatchResult::fromJson(const Json &object) {
 }
 
 QCoro::Task<BatchesResult<BatchRow>> BatchesClient::createBatch(BatchCreateBody body) {
-  const ApiResult answer = co_await api_->postJson(QStringLiteral("/api/batches"), body.toJson());
+  const ApiResult answer =
+      co_await api_->postBooking(QStringLiteral("/api/batches"), body.toJson(), IntentKey::of(body.clientRequestId));
   if (answer.isErr()) co_return Err(mapAuthErrorToBatches(answer.error()));
   try {
     co_return Ok(BatchRow::fromJson(bcd::unwrap(answer.value())));
@@ -169,7 +170,7 @@ QCoro::Task<BatchesResult<BatchRow>> BatchesClient::patchBatch(QString batchId, 
   request.path = QStringLiteral("/api/batches/") + segment.value();
   request.headers.add("Content-Type", "application/json");
   request.body = dumpJsonBytes(body);
-  const HttpResult result = co_await api_->send(std::move(request));
+  const HttpResult result = co_await api_->sendBooking(std::move(request), IntentKey::fresh());
   if (result.isErr()) {
     co_return Err(BatchesError(BatchesErrorKind::network, QStringLiteral("PATCH failed: ") + result.error().message));
   }
@@ -184,7 +185,7 @@ QCoro::Task<BatchesResult<BatchRow>> BatchesClient::patchBatch(QString batchId, 
 QCoro::Task<BatchesResult<AdjustBatchResult>> BatchesClient::adjustBatch(QString batchId, qint64 newQty,
                                                                          std::optional<qint64> costMinor,
                                                                          QString reason, QString managerPinHash,
-                                                                         QString managerUserId) {
+                                                                         QString managerUserId, IntentKey key) {
   const Result<QString, AuthApiError> segment = WorkerPaths::segment(batchId, QStringLiteral("batch id"));
   if (segment.isErr()) co_return Err(mapAuthErrorToBatches(segment.error()));
   Json body = Json::object();
@@ -194,7 +195,7 @@ QCoro::Task<BatchesResult<AdjustBatchResult>> BatchesClient::adjustBatch(QString
   body["manager_pin_hash"] = utf8FromQString(managerPinHash);
   body["manager_user_id"] = utf8FromQString(managerUserId);
   const ApiResult answer =
-      co_await api_->postJson(QStringLiteral("/api/batches/") + segment.value() + QStringLiteral("/adjust"), body);
+      co_await api_->postBooking(QStringLiteral("/api/batches/") + segment.value() + QStringLiteral("/adjust"), body, key);
   if (answer.isErr()) co_return Err(mapAuthErrorToBatches(answer.error()));
   try {
     co_return Ok(AdjustBatchResult::fromJson(answer.value()));

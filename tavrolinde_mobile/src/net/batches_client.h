@@ -99,13 +99,17 @@ class BatchesClient {
  public:
   explicit BatchesClient(std::shared_ptr<ApiClient> api) : api_(std::move(api)) {}
 
+  // Keyed by the body's client request id (a fresh key when it has none): a resend after a lost answer
+  // adds the stock once.
   QCoro::Task<BatchesResult<BatchRow>> createBatch(BatchCreateBody body);
-  // Neither flag given: an empty object is still sent.
+  // Neither flag given: an empty object is still sent. The flags are set, not toggled: a key per call.
   QCoro::Task<BatchesResult<BatchRow>> patchBatch(QString batchId, std::optional<bool> isRecalled,
                                                   std::optional<bool> isColdChainBroken);
+  // `key`: the adjustment's intent, the same for every press of one correction.
   QCoro::Task<BatchesResult<AdjustBatchResult>> adjustBatch(QString batchId, qint64 newQty,
                                                             std::optional<qint64> costMinor, QString reason,
-                                                            QString managerPinHash, QString managerUserId);
+                                                            QString managerPinHash, QString managerUserId,
+                                                            IntentKey key);
 
  private:
   std::shared_ptr<ApiClient> api_;

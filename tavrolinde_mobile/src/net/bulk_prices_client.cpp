@@ -183,7 +183,8 @@ QCoro::Task<BulkPriceResult<BulkPriceSaveResult>> BulkPricesClient::saveEdits(Bu
   body["manager_pin_hash"] = utf8FromQString(managerPinHash);
   body["manager_user_id"] = utf8FromQString(managerUserId);
   const std::shared_ptr<ApiClient> api = api_;
-  const ApiResult answer = co_await api->patchJson(QStringLiteral("/api/products/bulk-prices"), std::move(body));
+  const ApiResult answer = co_await api->patchBooking(QStringLiteral("/api/products/bulk-prices"),
+                                                      std::move(body), IntentKey::fresh());
   if (answer.isErr()) co_return Err(mapAuthErrorToBulkPrice(answer.error()));
   try {
     co_return Ok(BulkPriceSaveResult::fromJson(answer.value()));

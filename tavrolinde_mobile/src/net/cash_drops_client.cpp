@@ -67,7 +67,8 @@ CashDropAttestOutcome CashDropsClient::outcomeFrom(const Json &data) {
 }
 
 QCoro::Task<CashDropAttestOutcome> CashDropsClient::attest(CashDropAttestRequest request) {
-  const ApiResult answer = co_await api_->postJson(QStringLiteral("/api/cash-drops"), request.toBody());
+  const ApiResult answer = co_await api_->postBooking(QStringLiteral("/api/cash-drops"),
+                                                      request.toBody(), IntentKey::fresh());
   if (answer.isErr()) co_return dropRefusalFrom(answer.error());
   co_return outcomeFrom(answer.value());
 }

@@ -130,14 +130,15 @@ QCoro::Task<CashReceiptsResult<CashReceiptsPage>> CashReceiptsClient::list(qint6
   }
 }
 
-QCoro::Task<CashReceiptsResult<CashReceipt>> CashReceiptsClient::create(CashReceiptInput input) {
+QCoro::Task<CashReceiptsResult<CashReceipt>> CashReceiptsClient::create(CashReceiptInput input, IntentKey key) {
   ApiCallOptions once;
   once.retry = false;
-  const ApiResult answer = co_await api_->postJson(QStringLiteral("/api/cash-receipts"), input.toBody(), std::move(once));
+  const ApiResult answer =
+      co_await api_->postBooking(QStringLiteral("/api/cash-receipts"), input.toBody(), key, std::move(once));
   co_return cashReceiptFrom(answer);
 }
 
-QCoro::Task<CashReceiptsResult<CashReceipt>> CashReceiptsClient::update(QString receiptId, CashReceiptInput input,
+QCoro::Task<CashReceiptsResult<CashReceipt>> CashReceiptsClient::update(QString receiptId, CashReceiptInput input, IntentKey key,
                                                                         std::optional<QString> managerPinHash,
                                                                         std::optional<QString> managerUserId) {
   const Result<QString, CashReceiptsError> path = cashReceiptPath(receiptId);
@@ -145,11 +146,11 @@ QCoro::Task<CashReceiptsResult<CashReceipt>> CashReceiptsClient::update(QString 
   Json body = input.toBody();
   if (managerPinHash) body["manager_pin_hash"] = utf8FromQString(*managerPinHash);
   if (managerUserId) body["manager_user_id"] = utf8FromQString(*managerUserId);
-  const ApiResult answer = co_await api_->patchJson(path.value(), std::move(body));
+  const ApiResult answer = co_await api_->patchBooking(path.value(), std::move(body), key);
   co_return cashReceiptFrom(answer);
 }
 
-QCoro::Task<CashReceiptsResult<bool>> CashReceiptsClient::deleteReceipt(QString receiptId,
+QCoro::Task<CashReceiptsResult<bool>> CashReceiptsClient::deleteReceipt(QString receiptId, IntentKey key,
                                                                         std::optional<QString> managerPinHash,
                                                                         std::optional<QString> managerUserId) {
   const Result<QString, CashReceiptsError> path = cashReceiptPath(receiptId);
@@ -157,7 +158,7 @@ QCoro::Task<CashReceiptsResult<bool>> CashReceiptsClient::deleteReceipt(QString 
   Json body = Json::object();
   body["manager_pin_hash"] = receiptTextOrNull(managerPinHash);
   body["manager_user_id"] = receiptTextOrNull(managerUserId);
-  const ApiResult answer = co_await api_->deleteJson(path.value(), std::move(body));
+  const ApiResult answer = co_await api_->deleteBooking(path.value(), std::move(body), key);
   if (answer.isErr()) co_return Err(CashReceiptsError::fromApiError(answer.error()));
   co_return Ok(true);
 }

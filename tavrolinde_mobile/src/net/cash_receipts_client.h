@@ -114,14 +114,15 @@ class CashReceiptsClient {
   // GET "/api/cash-receipts" with "page" 1, "limit" 100, "from", "to" and "purpose" when given.
   QCoro::Task<CashReceiptsResult<CashReceiptsPage>> list(qint64 from, qint64 to,
                                                          std::optional<QString> purpose = std::nullopt);
-  // POST "/api/cash-receipts", sent once: a receipt is never made twice by a retry.
-  QCoro::Task<CashReceiptsResult<CashReceipt>> create(CashReceiptInput input);
+  // Each write goes with the key of its intent, so a save pressed again after a lost answer records once.
+  // POST "/api/cash-receipts", sent once by the client (the sheet's next press carries the same key).
+  QCoro::Task<CashReceiptsResult<CashReceipt>> create(CashReceiptInput input, IntentKey key);
   // PATCH "/api/cash-receipts/<id>" with the input and "manager_pin_hash", "manager_user_id" each when given.
-  QCoro::Task<CashReceiptsResult<CashReceipt>> update(QString receiptId, CashReceiptInput input,
+  QCoro::Task<CashReceiptsResult<CashReceipt>> update(QString receiptId, CashReceiptInput input, IntentKey key,
                                                       std::optional<QString> managerPinHash = std::nullopt,
                                                       std::optional<QString> managerUserId = std::nullopt);
   // DELETE "/api/cash-receipts/<id>" with "manager_pin_hash" and "manager_user_id", null when not given.
-  QCoro::Task<CashReceiptsResult<bool>> deleteReceipt(QString receiptId,
+  QCoro::Task<CashReceiptsResult<bool>> deleteReceipt(QString receiptId, IntentKey key,
                                                       std::optional<QString> managerPinHash = std::nullopt,
                                                       std::optional<QString> managerUserId = std::nullopt);
   // GET "/api/cash-receipts/purposes".

@@ -1,6 +1,7 @@
 #include "tavrolinde_mobile/src/net/customer_settlement_client.h"
 
 #include "tavrolinde_mobile/src/net/api_client_provider.h"
+#include "tavrolinde_mobile/src/net/unexpected_answer.h"
 #include "tavrolinde_mobile/src/net/worker_paths.h"
 #include "tavrolinde_mobile/src/util/wire_fields.h"
 
@@ -84,17 +85,17 @@ SettlementResult SettlementResult::fromJson(const Json &object) {
   return result;
 }
 
-QCoro::Task<SettlementResultOf<SettlementResult>> CustomerSettlementClient::settle(QString customerId,
+QCoro::Task<SettlementResultOf<SettlementResult>> CustomerSettlementClient::settle(QString customerId, IntentKey key,
                                                                                     qint64 amountMinor, QString method,
                                                                                     bool allowAdvance, QString notes) {
   Json body = Json::object();
   body["amount_minor"] = amountMinor;
   body["method"] = utf8FromQString(method);
   csd::addTail(body, allowAdvance, notes);
-  co_return co_await post(std::move(customerId), std::move(body));
+  co_return co_await post(std::move(customerId), std::move(body), std::move(key));
 }
 
-QCoro::Task<SettlementResultOf<SettlementResult>> CustomerSettlementClient::settle(QString customerId,
+QCoro::Task<SettlementResultOf<SettlementResult>> CustomerSettlementClient::settle(QString customerId, IntentKey key,
                                                                                     QList<SettleTender> tenders,
                                                                                     bool allowAdvance, QString notes) {
   Json list = Json::array();
@@ -102,16 +103,21 @@ QCoro::Task<SettlementResultOf<SettlementResult>> CustomerSettlementClient::sett
   Json body = Json::object();
   body["tenders"] = std::move(list);
   csd::addTail(body, allowAdvance, notes);
-  co_return co_await post(std::move(customerId), std::move(body));
+  co_return co_await post(std::move(customerId), std::move(body), std::move(key));
 }
 
-QCoro::Task<SettlementResultOf<SettlementResult>> CustomerSettlementClient::post(QString customerId, Json body) {
+QCoro::Task<SettlementResultOf<SettlementResult>> CustomerSettlementClient::post(QString customerId, Json body,
+                                                                                  IntentKey key) {
   const Result<QString, AuthApiError> path = csd::customerPath(customerId, "settle");
   if (path.isErr()) co_return Err(SettlementError::fromApiError(path.error()));
-  // Default retry: the API client's write rule keeps a payment from being sent twice.
-  const ApiResult answer = co_await api_->postJson(path.value(), std::move(body));
+  // Default retry: under its key a payment is recorded once however often it is sent.
+  const ApiResult answer = co_await api_->postBooking(path.value(), std::move(body), key);
   if (answer.isErr()) co_return Err(SettlementError::fromApiError(answer.error()));
-  co_return Ok(SettlementResult::fromJson(answer.value()));
+  try {
+    co_return Ok(SettlementResult::fromJson(answer.value()));
+  } catch (const WireFieldTypeError &bad) {
+    co_return Err(SettlementError::fromApiError(unexpectedAnswerError(bad)));
+  }
 }
 
 QCoro::Task<SettlementResultOf<StatementPage>> CustomerSettlementClient::statement(QString customerId,
@@ -127,13 +133,17 @@ QCoro::Task<SettlementResultOf<StatementPage>> CustomerSettlementClient::stateme
   const Json *items = findField(data, "items");
   if (!items || items->is_null()) items = findField(data, "entries");
   StatementPage page;
-  if (items && !items->is_null()) {
-    if (!items->is_array()) throw WireFieldTypeError("statement: the entries are not a list");
-    for (const Json &item : *items) {
-      if (std::optional<StatementEntry> entry = StatementEntry::fromJson(item)) page.entries.append(std::move(*entry));
+  try {
+    if (items && !items->is_null()) {
+      if (!items->is_array()) throw WireFieldTypeError("statement: the entries are not a list");
+      for (const Json &item : *items) {
+        if (std::optional<StatementEntry> entry = StatementEntry::fromJson(item)) page.entries.append(std::move(*entry));
+      }
     }
+    page.nextCursor = wireText(data, "next_cursor");
+  } catch (const WireFieldTypeError &bad) {
+    co_return Err(SettlementError::fromApiError(unexpectedAnswerError(bad)));
   }
-  page.nextCursor = wireText(data, "next_cursor");
   co_return Ok(std::move(page));
 }
 

@@ -88,11 +88,13 @@ class CustomerSettlementClient {
   explicit CustomerSettlementClient(std::shared_ptr<ApiClient> api) : api_(std::move(api)) {}
 
   // POST "/api/customers/<id>/settle" with "amount_minor" and "method", then "notes" when not empty and
-  // "allow_advance": true when an advance is allowed.
-  QCoro::Task<SettlementResultOf<SettlementResult>> settle(QString customerId, qint64 amountMinor, QString method,
-                                                           bool allowAdvance = false, QString notes = {});
+  // "allow_advance": true when an advance is allowed. `key` is the payment's intent: a resend after a lost
+  // answer (the API client's, or the cashier's) records the payment once. An answer that cannot be read is
+  // SettlementOffline: the payment may have been recorded.
+  QCoro::Task<SettlementResultOf<SettlementResult>> settle(QString customerId, IntentKey key, qint64 amountMinor,
+                                                           QString method, bool allowAdvance = false, QString notes = {});
   // The same with "tenders" (each "method", "amount_minor", in the caller's order) in place of the amount.
-  QCoro::Task<SettlementResultOf<SettlementResult>> settle(QString customerId, QList<SettleTender> tenders,
+  QCoro::Task<SettlementResultOf<SettlementResult>> settle(QString customerId, IntentKey key, QList<SettleTender> tenders,
                                                            bool allowAdvance = false, QString notes = {});
   // GET "/api/customers/<id>/statement" with "limit" 30 and "cursor" when given. Entries from "items", or
   // from "entries" when "items" is missing or null.
@@ -100,7 +102,7 @@ class CustomerSettlementClient {
                                                            std::optional<QString> cursor = std::nullopt);
 
  private:
-  QCoro::Task<SettlementResultOf<SettlementResult>> post(QString customerId, Json body);
+  QCoro::Task<SettlementResultOf<SettlementResult>> post(QString customerId, Json body, IntentKey key);
 
   std::shared_ptr<ApiClient> api_;
 };

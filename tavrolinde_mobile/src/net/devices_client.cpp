@@ -91,7 +91,7 @@ QCoro::Task<DevicesResult<T>> write(std::shared_ptr<ApiClient> api, QByteArray m
     request.path = std::move(path);
     request.headers.set(QByteArrayLiteral("Content-Type"), QByteArrayLiteral("application/json"));
     request.body = dumpJsonBytes(body);
-    const HttpResult result = co_await api->send(std::move(request));
+    const HttpResult result = co_await api->sendBooking(std::move(request), IntentKey::fresh());
     if (result.isErr()) {
       const QString message = result.error().message;
       co_return Err(devicesError(DevicesErrorKind::network, message.isEmpty() ? QStringLiteral("Network error") : message));

@@ -203,8 +203,8 @@ QCoro::Task<Result<Json, ImeiCheckerError>> ImeiCheckerClient::getById(QString b
   co_return co_await getObject(base + segment.value());
 }
 
-QCoro::Task<Result<Json, ImeiCheckerError>> ImeiCheckerClient::post(QString path, Json body) {
-  const ApiResult answer = co_await api_->postJson(std::move(path), std::move(body));
+QCoro::Task<Result<Json, ImeiCheckerError>> ImeiCheckerClient::post(QString path, Json body, IntentKey key) {
+  const ApiResult answer = co_await api_->postBooking(std::move(path), std::move(body), key);
   if (answer.isErr()) co_return Err(ImeiCheckerError::fromApiError(answer.error()));
   co_return Ok(answer.value());
 }
@@ -217,10 +217,11 @@ QCoro::Task<Result<ImeiCheckServicesPage, ImeiCheckerError>> ImeiCheckerClient::
   co_return Ok(std::move(page));
 }
 
-QCoro::Task<Result<ImeiCheckoutResult, ImeiCheckerError>> ImeiCheckerClient::checkout(QString imei, qint64 serviceId) {
+QCoro::Task<Result<ImeiCheckoutResult, ImeiCheckerError>> ImeiCheckerClient::checkout(QString imei, qint64 serviceId,
+                                                                                 IntentKey key) {
   Json body{{"service_id", serviceId}, {"imei", imei.toStdString()}};
   const Result<Json, ImeiCheckerError> answer =
-      co_await post(QStringLiteral("/api/gadget/imei-checker/checkout"), std::move(body));
+      co_await post(QStringLiteral("/api/gadget/imei-checker/checkout"), std::move(body), std::move(key));
   if (answer.isErr()) co_return Err(answer.error());
   const Json &data = answer.value();
   ImeiCheckoutResult result;
@@ -248,10 +249,10 @@ QCoro::Task<Result<ImeiWalletSummary, ImeiCheckerError>> ImeiCheckerClient::fetc
   co_return Ok(ImeiWalletSummary::fromJson(answer.value()));
 }
 
-QCoro::Task<Result<ImeiWalletTopupStart, ImeiCheckerError>> ImeiCheckerClient::startTopup(qint64 amountMinor) {
+QCoro::Task<Result<ImeiWalletTopupStart, ImeiCheckerError>> ImeiCheckerClient::startTopup(qint64 amountMinor, IntentKey key) {
   Json body{{"amount_minor", amountMinor}};
   const Result<Json, ImeiCheckerError> answer =
-      co_await post(QStringLiteral("/api/gadget/imei-checker/wallet/topup"), std::move(body));
+      co_await post(QStringLiteral("/api/gadget/imei-checker/wallet/topup"), std::move(body), std::move(key));
   if (answer.isErr()) co_return Err(answer.error());
   const std::optional<QString> url = nonEmptyText(answer.value(), "gateway_url");
   const std::optional<QString> id = nonEmptyText(answer.value(), "topup_id");

@@ -249,7 +249,7 @@ QCoro::Task<InvoiceScanCallResult<QList<InvoiceScanSummaryDto>>> InvoiceScansCli
 QCoro::Task<InvoiceScanCallResult<InvoiceConfirmResult>> InvoiceScansClient::confirm(QString scanId, InvoiceConfirmBody body) {
   const Result<QString, InvoiceScanError> path = invoiceScanPath(scanId, QStringLiteral("/confirm"));
   if (path.isErr()) co_return Err(path.error());
-  const ApiResult answer = co_await api_->postJson(path.value(), body.toJson());
+  const ApiResult answer = co_await api_->postBooking(path.value(), body.toJson(), IntentKey::fresh());
   co_return readInvoiceScanAnswer<InvoiceConfirmResult>(answer, QStringLiteral("confirm"), &InvoiceConfirmResult::fromJson);
 }
 

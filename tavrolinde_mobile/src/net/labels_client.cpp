@@ -115,7 +115,7 @@ QCoro::Task<Result<LabelTemplate, LabelsError>> LabelsClient::saveTemplate(QByte
   if (method == "PATCH") {
     answer = co_await api->patchJson(path, body);
   } else {
-    answer = co_await api->postJson(path, body);
+    answer = co_await api->postBooking(path, body, IntentKey::fresh());
   }
   if (answer.isErr()) co_return Err(labelsErrorOf(answer.error()));
   const Json *saved = asObject(answer.value(), "template");
@@ -157,7 +157,8 @@ QCoro::Task<Result<QHash<QString, AssignedCode>, LabelsError>> LabelsClient::ass
   Json body = Json::object();
   body["product_ids"] = std::move(ids);
   const std::shared_ptr<ApiClient> api = api_;
-  const ApiResult answer = co_await api->postJson(QStringLiteral("/api/labels/assign-barcodes"), std::move(body));
+  const ApiResult answer = co_await api->postBooking(QStringLiteral("/api/labels/assign-barcodes"),
+                                                     std::move(body), IntentKey::fresh());
   if (answer.isErr()) co_return Err(labelsErrorOf(answer.error()));
   QHash<QString, AssignedCode> codes;
   if (const Json *results = asArray(answer.value(), "results")) {

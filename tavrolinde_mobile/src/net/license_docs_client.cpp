@@ -247,7 +247,7 @@ QCoro::Task<LicenseDocsResult<LicenseDoc>> LicenseDocsClient::sendDoc(QByteArray
     request.headers.add("Content-Type", "application/json");
     request.body = dumpJsonBytes(jsonBody(input, update));
   }
-  const HttpResult result = co_await api_->send(std::move(request));
+  const HttpResult result = co_await api_->sendBooking(std::move(request), IntentKey::fresh());
   co_return ldcd::readDocAnswer(result, method);
 }
 
@@ -259,7 +259,7 @@ QCoro::Task<LicenseDocsResult<std::monostate>> LicenseDocsClient::remove(QString
   body["manager_pin_hash"] = jsonText(managerPinHash);
   if (!managerUserId.isEmpty()) body["manager_user_id"] = jsonText(managerUserId);
   ApiRequest request = products_client_detail::jsonRequest("DELETE", QStringLiteral("/api/license-docs/") + segment.value(), body);
-  const HttpResult result = co_await api_->send(std::move(request));
+  const HttpResult result = co_await api_->sendBooking(std::move(request), IntentKey::fresh());
   if (result.isErr()) {
     co_return Err(LicenseDocsError::network(QStringLiteral("DELETE failed: ") + products_client_detail::failureText(result.error())));
   }

@@ -318,7 +318,7 @@ QCoro::Task<OrdersResult<OrderStatus>> OrdersClient::updateStatus(QString orderI
   request.headers.add("Content-Type", "application/json");
   request.body = dumpJsonBytes(body);
   // Sent once and read here: a status change is not repeated behind the caller's back.
-  const HttpResult result = co_await api_->send(std::move(request));
+  const HttpResult result = co_await api_->sendBooking(std::move(request), IntentKey::fresh());
   if (result.isErr()) co_return Err(ordersTransportFailure(result.error()));
   const HttpResponse &response = result.value();
   const std::optional<Json> answer = decodeResponseJson(response);
@@ -332,7 +332,7 @@ QCoro::Task<OrdersResult<OrderStatus>> OrdersClient::updateStatus(QString orderI
 }
 
 QCoro::Task<OrdersResult<CreateOrderResult>> OrdersClient::createOrder(CreateOrderRequest request) {
-  const ApiResult answer = co_await api_->postJson(QStringLiteral("/api/orders"), request.toBody());
+  const ApiResult answer = co_await api_->postBooking(QStringLiteral("/api/orders"), request.toBody(), IntentKey::fresh());
   if (answer.isErr()) co_return Err(OrdersError::fromApiError(answer.error()));
   co_return Ok(CreateOrderResult{orderTextOr(answer.value(), "order_id")});
 }
@@ -358,7 +358,8 @@ QCoro::Task<OrdersResult<Shipment>> OrdersClient::bookShipment(QString orderId, 
   Json body = Json::object();
   body["order_id"] = utf8FromQString(orderId);
   body["provider"] = utf8FromQString(provider);
-  const ApiResult answer = co_await api_->postJson(QStringLiteral("/api/courier/shipments"), std::move(body));
+  const ApiResult answer = co_await api_->postBooking(QStringLiteral("/api/courier/shipments"),
+                                                      std::move(body), IntentKey::fresh());
   if (answer.isErr()) co_return Err(OrdersError::fromApiError(answer.error()));
   co_return Ok(Shipment::fromJson(answer.value()));
 }

@@ -95,7 +95,7 @@ QCoro::Task<Result<ProductImportSuccess, ProductImportError>> ProductImportClien
     request.sendTimeout = timeoutFor(count);
     request.receiveTimeout = timeoutFor(count);
     const std::shared_ptr<ApiClient> api = api_;
-    const HttpResult result = co_await api->send(std::move(request));
+    const HttpResult result = co_await api->sendBooking(std::move(request), IntentKey::fresh());
     co_return readImportAnswer(result, count);
   } catch (const std::exception &unexpected) {
     co_return Err(ProductImportError(ProductImportErrorKind::unknown,

@@ -321,7 +321,7 @@ QCoro::Task<ProductsResult<CreatedProduct>> ProductsClient::createProduct(Create
   Json body = input.toJson();
   if (allowDuplicate) body["allow_duplicate"] = true;
   ApiRequest request = prodc::jsonRequest("POST", QStringLiteral("/api/products"), body);
-  const HttpResult result = co_await api_->send(std::move(request));
+  const HttpResult result = co_await api_->sendBooking(std::move(request), IntentKey::fresh());
   co_return prodc::readCreateAnswer(result);
 }
 
@@ -358,7 +358,7 @@ QCoro::Task<ProductsResult<QString>> ProductsClient::deleteProduct(QString produ
   body["manager_pin_hash"] = utf8FromQString(managerPinHash);
   body["manager_user_id"] = utf8FromQString(managerUserId);
   ApiRequest request = prodc::jsonRequest("DELETE", QStringLiteral("/api/products/") + path.value(), body);
-  const HttpResult result = co_await api_->send(std::move(request));
+  const HttpResult result = co_await api_->sendBooking(std::move(request), IntentKey::fresh());
   // A time-out of a delete is no different to the user from any other failure: the product may be gone.
   const ProductsResult<Json> answer =
       prodc::readRawAnswer(result, QStringLiteral("DELETE failed: "), QStringLiteral("DELETE failed: "));
@@ -370,7 +370,7 @@ QCoro::Task<ProductsResult<qint64>> ProductsClient::bulkSetStatus(QStringList pr
   Json body = Json::object();
   body["ids"] = prodc::textArray(productIds);
   body["status"] = "archived";
-  const ApiResult answer = co_await api_->postJson(QStringLiteral("/api/products/bulk-status"), body);
+  const ApiResult answer = co_await api_->postBooking(QStringLiteral("/api/products/bulk-status"), body, IntentKey::fresh());
   if (answer.isErr()) co_return Err(mapAuthErrorToProducts(answer.error()));
   co_return Ok(readWholeNumber(answer.value(), "updated").value_or(0));
 }
@@ -439,7 +439,8 @@ QCoro::Task<ProductsResult<qint64>> ProductsClient::repriceUnits(QString product
   const WorkerPath path = WorkerPaths::segment(productId, QStringLiteral("product id"));
   if (path.isErr()) co_return Err(mapAuthErrorToProducts(path.error()));
   const ApiResult answer =
-      co_await api_->postJson(QStringLiteral("/api/products/") + path.value() + QStringLiteral("/reprice-units"));
+      co_await api_->postBooking(QStringLiteral("/api/products/") + path.value() + QStringLiteral("/reprice-units"),
+                                 std::nullopt, IntentKey::fresh());
   if (answer.isErr()) co_return Err(mapAuthErrorToProducts(answer.error()));
   co_return Ok(readWholeNumber(answer.value(), "repriced").value_or(0));
 }

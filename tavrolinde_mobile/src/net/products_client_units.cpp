@@ -63,13 +63,15 @@ QCoro::Task<ProductsResult<qint64>> ProductsClient::serializeUnits(QString produ
   Json body = Json::object();
   body["units"] = std::move(list);
   const ApiResult answer =
-      co_await api_->postJson(QStringLiteral("/api/products/") + path.value() + QStringLiteral("/serialize"), body);
+      co_await api_->postBooking(QStringLiteral("/api/products/") + path.value() + QStringLiteral("/serialize"),
+                                 body, IntentKey::fresh());
   if (answer.isErr()) co_return Err(mapAuthErrorToProducts(answer.error()));
   co_return Ok(readWholeNumber(answer.value(), "converted_units").value_or(0));
 }
 
 QCoro::Task<ProductsResult<BulkSerializeResult>> ProductsClient::bulkSerialize() {
-  const ApiResult answer = co_await api_->postJson(QStringLiteral("/api/products/bulk-serialize"), Json::object());
+  const ApiResult answer = co_await api_->postBooking(QStringLiteral("/api/products/bulk-serialize"),
+                                                      Json::object(), IntentKey::fresh());
   if (answer.isErr()) co_return Err(mapAuthErrorToProducts(answer.error()));
   BulkSerializeResult result;
   if (const Json *serialized = asArray(answer.value(), "serialized")) {
@@ -111,7 +113,7 @@ QCoro::Task<ProductsResult<QString>> ProductsClient::removeUnit(QString unitId, 
   body["reason"] = products_units_detail::optionalText(reason);
   ApiRequest request =
       products_client_detail::jsonRequest("DELETE", path.value() + QLatin1String(suffix), body);
-  const HttpResult result = co_await api_->send(std::move(request));
+  const HttpResult result = co_await api_->sendBooking(std::move(request), IntentKey::fresh());
   const QString name = QLatin1String(verb);
   const ProductsResult<Json> answer = products_client_detail::readRawAnswer(
       result, name + QStringLiteral(" timed out: "), name + QStringLiteral(" failed: "));
@@ -141,7 +143,7 @@ QCoro::Task<ProductsResult<qint64>> ProductsClient::bulkUnitAction(QString actio
   if (managerPinHash) body["manager_pin_hash"] = utf8FromQString(*managerPinHash);
   if (managerUserId) body["manager_user_id"] = utf8FromQString(*managerUserId);
   if (reason) body["reason"] = utf8FromQString(*reason);
-  const ApiResult answer = co_await api_->postJson(QStringLiteral("/api/product-units/bulk"), body);
+  const ApiResult answer = co_await api_->postBooking(QStringLiteral("/api/product-units/bulk"), body, IntentKey::fresh());
   if (answer.isErr()) co_return Err(mapAuthErrorToProducts(answer.error()));
   co_return Ok(readWholeNumber(answer.value(), "affected").value_or(0));
 }

@@ -167,7 +167,8 @@ QCoro::Task<QList<PromotionAdmin>> PromotionsManagementClient::list(std::optiona
 }
 
 QCoro::Task<void> PromotionsManagementClient::create(Json body) {
-  const ApiResult answer = co_await api_->postJson(QStringLiteral("/api/promotions"), std::move(body));
+  const ApiResult answer = co_await api_->postBooking(QStringLiteral("/api/promotions"),
+                                                      std::move(body), IntentKey::fresh());
   if (answer.isErr()) throw PromotionsApiException(answer.error().message());
 }
 

@@ -503,7 +503,7 @@ QCoro::Task<PurchasingResult<SupplierDto>> PurchasingClient::getSupplier(QString
 }
 
 QCoro::Task<PurchasingResult<SupplierDto>> PurchasingClient::createSupplier(SupplierWriteBody body) {
-  const ApiResult answer = co_await api_->postJson(QStringLiteral("/api/suppliers"), body.toJson());
+  const ApiResult answer = co_await api_->postBooking(QStringLiteral("/api/suppliers"), body.toJson(), IntentKey::fresh());
   co_return pcd::mapOne<SupplierDto>(answer);
 }
 
@@ -547,7 +547,7 @@ QCoro::Task<PurchasingResult<GoodsReceiptDetailDto>> PurchasingClient::getGoodsR
 QCoro::Task<PurchasingResult<std::monostate>> PurchasingClient::cancelGoodsReceipt(QString id) {
   const Result<QString, PurchasingError> path = pcd::objectPath("goods-receipts", id, "/cancel");
   if (path.isErr()) co_return Err(path.error());
-  const ApiResult answer = co_await api_->postJson(path.value());
+  const ApiResult answer = co_await api_->postBooking(path.value(), std::nullopt, IntentKey::fresh());
   co_return pcd::mapVoid(answer);
 }
 
@@ -581,7 +581,7 @@ QCoro::Task<PurchasingResult<SupplierInvoiceDisputeResultDto>> PurchasingClient:
   request.path = path.value();
   request.headers.add("Content-Type", "application/json");
   request.body = dumpJsonBytes(body);
-  const HttpResult result = co_await api_->send(std::move(request));
+  const HttpResult result = co_await api_->sendBooking(std::move(request), IntentKey::fresh());
   // A refused change is not read from its body: the exchange's own text stands.
   if (result.isErr() || !isSuccessStatus(result.value().status)) co_return Err(pcd::rawFailure(QString(), result));
   const std::optional<Json> answer = jsonObjectBody(result.value());
@@ -618,7 +618,7 @@ QCoro::Task<PurchasingResult<GoodsReceiptAttachmentDto>> PurchasingClient::uploa
   request.body = form.body();
   request.sendTimeout = std::chrono::seconds(30);
   request.receiveTimeout = std::chrono::seconds(30);
-  const HttpResult result = co_await api_->send(std::move(request));
+  const HttpResult result = co_await api_->sendBooking(std::move(request), IntentKey::fresh());
   if (const std::optional<PurchasingError> refused = pcd::rawRefusal(result)) co_return Err(*refused);
   if (result.isErr() || !isSuccessStatus(result.value().status)) co_return Err(pcd::rawFailure(prefix, result));
   const std::optional<Json> answer = jsonObjectBody(result.value());
@@ -653,7 +653,7 @@ QCoro::Task<PurchasingResult<std::monostate>> PurchasingClient::deleteGrnAttachm
   ApiRequest request;
   request.method = QByteArrayLiteral("DELETE");
   request.path = path.value();
-  const HttpResult result = co_await api_->send(std::move(request));
+  const HttpResult result = co_await api_->sendBooking(std::move(request), IntentKey::fresh());
   if (const std::optional<PurchasingError> refused = pcd::rawRefusal(result)) co_return Err(*refused);
   if (result.isErr() || !isSuccessStatus(result.value().status)) {
     co_return Err(pcd::rawFailure(QStringLiteral("Delete failed: "), result));

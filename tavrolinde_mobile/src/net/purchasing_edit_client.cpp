@@ -145,7 +145,7 @@ QCoro::Task<PurchasingResult<std::monostate>> PurchasingEditClient::patchVoid(co
   request.path = QStringLiteral("/api/%1/").arg(QLatin1String(collection)) + segment.value();
   request.headers.add("Content-Type", "application/json");
   request.body = dumpJsonBytes(body);
-  const HttpResult result = co_await api_->send(std::move(request));
+  const HttpResult result = co_await api_->sendBooking(std::move(request), IntentKey::fresh());
   if (result.isOk()) {
     if (const std::optional<Json> refusal = rawRefusalBody(result.value())) {
       co_return Err(purchasingErrorFromBody(*refusal, result.value().status));

@@ -198,7 +198,8 @@ QCoro::Task<ReorderResult<DraftPoResult>> ReorderClient::createDraftPo(QString s
   body["supplier_id"] = utf8FromQString(supplierId);
   body["branch_id"] = utf8FromQString(branchId);
   body["lines"] = std::move(chosen);
-  const ApiResult answer = co_await api_->postJson(QStringLiteral("/api/reorder-suggestions/draft-po"), std::move(body));
+  const ApiResult answer = co_await api_->postBooking(QStringLiteral("/api/reorder-suggestions/draft-po"),
+                                                      std::move(body), IntentKey::fresh());
   co_return rcd::readOrUnreadable(answer, &DraftPoResult::fromJson);
 }
 

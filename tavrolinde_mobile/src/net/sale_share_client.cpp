@@ -44,9 +44,8 @@ QCoro::Task<std::optional<QString>> SaleShareClient::invoiceLink(QString saleId)
 QCoro::Task<Result<std::monostate, AuthApiError>> SaleShareClient::emailReceipt(QString saleId, QString email) {
   Json body = Json::object();
   body["email"] = email.toStdString();
-  const ApiResult answer = co_await api_->postJson(QStringLiteral("/api/sales/") + segment(saleId) +
-                                                       QStringLiteral("/email-receipt"),
-                                                   body);
+  const ApiResult answer = co_await api_->postBooking(QStringLiteral("/api/sales/") + segment(saleId) +
+                                                       QStringLiteral("/email-receipt"), body, IntentKey::fresh());
   if (answer.isErr()) co_return Err(answer.error());
   co_return Ok(std::monostate{});
 }
@@ -57,9 +56,8 @@ QCoro::Task<ApiResult> SaleShareClient::sendStatement(QString customerId, QStrin
   body["channel"] = channel.toStdString();
   if (email && !email->isEmpty()) body["email"] = email->toStdString();
   if (paidMinor && *paidMinor > 0) body["paid_minor"] = *paidMinor;
-  co_return co_await api_->postJson(QStringLiteral("/api/customers/") + segment(customerId) +
-                                        QStringLiteral("/send-statement"),
-                                    body);
+  co_return co_await api_->postBooking(QStringLiteral("/api/customers/") + segment(customerId) +
+                                        QStringLiteral("/send-statement"), body, IntentKey::fresh());
 }
 
 QCoro::Task<std::optional<QString>> SaleShareClient::statementLink(QString customerId) {

@@ -82,7 +82,7 @@ QCoro::Task<SessionsResult<QList<OperatorSession>>> SessionsClient::listSessions
 
 QCoro::Task<SessionsResult<SessionRevokeOutcome>> SessionsClient::revokeSession(qint64 iat) {
   const Json body = Json::object({{"iat", iat}});
-  const ApiResult answer = co_await api_->postJson(QStringLiteral("/api/auth/sessions/revoke"), body);
+  const ApiResult answer = co_await api_->postBooking(QStringLiteral("/api/auth/sessions/revoke"), body, IntentKey::fresh());
   if (answer.isErr()) co_return Err(fromAuthError(answer.error()));
   try {
     wireBool(answer.value(), "revoked");
@@ -93,7 +93,8 @@ QCoro::Task<SessionsResult<SessionRevokeOutcome>> SessionsClient::revokeSession(
 }
 
 QCoro::Task<SessionsResult<qint64>> SessionsClient::revokeOtherSessions() {
-  const ApiResult answer = co_await api_->postJson(QStringLiteral("/api/auth/sessions/revoke-others"));
+  const ApiResult answer = co_await api_->postBooking(QStringLiteral("/api/auth/sessions/revoke-others"),
+                                                      std::nullopt, IntentKey::fresh());
   if (answer.isErr()) co_return Err(fromAuthError(answer.error()));
   try {
     co_return Ok(wireWholeNumber(answer.value(), "revoked_count").value_or(0));

@@ -188,7 +188,7 @@ QCoro::Task<ExpiryAlertsResult<ExpiryAlertRow>> ExpiryAlertsClient::updateStatus
   request.path = QStringLiteral("/api/expiry-alerts/") + segment.value();
   request.headers.add("Content-Type", "application/json");
   request.body = dumpJsonBytes(Json{{"status", "dismissed"}});
-  const HttpResult result = co_await api_->send(std::move(request));
+  const HttpResult result = co_await api_->sendBooking(std::move(request), IntentKey::fresh());
   if (result.isErr()) {
     const HttpFailure &failure = result.error();
     co_return Err(ExpiryAlertsError(ExpiryAlertsErrorKind::network,

@@ -56,9 +56,7 @@ QCoro::Task<PurchasingResult<SupplierPaymentReversalDto>> SupplierPaymentReversa
   body["reason"] = utf8FromQString(reason);
   body["manager_pin_hash"] = utf8FromQString(managerPinHash);
   if (!managerUserId.isEmpty()) body["manager_user_id"] = utf8FromQString(managerUserId);
-  ApiCallOptions options;
-  if (!idempotencyKey.isEmpty()) options.headers.add("Idempotency-Key", idempotencyKey.toUtf8());
-  const ApiResult answer = co_await api_->postJson(path.value(), std::move(body), std::move(options));
+  const ApiResult answer = co_await api_->postBooking(path.value(), std::move(body), IntentKey::of(idempotencyKey));
   co_return sprd::readAnswer<SupplierPaymentReversalDto>(answer);
 }
 

@@ -32,7 +32,7 @@ class SupplierPaymentReversalClient {
   // An empty payment id is PurchasingNotFoundError "Missing payment id", without a request.
   QCoro::Task<PurchasingResult<SupplierPaymentVoucherDto>> getVoucher(QString paymentId);
   // {"reason", "manager_pin_hash", "manager_user_id" (left out when empty)} with the key as
-  // "Idempotency-Key" (no header for an empty key: the API client would take it for a key and resend).
+  // "Idempotency-Key" (an empty key, never meant, becomes a fresh one for this call).
   QCoro::Task<PurchasingResult<SupplierPaymentReversalDto>> reverse(QString paymentId, QString reason,
                                                                     QString managerPinHash, QString managerUserId,
                                                                     QString idempotencyKey);

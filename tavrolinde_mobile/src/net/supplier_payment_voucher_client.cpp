@@ -72,7 +72,7 @@ QCoro::Task<Result<SupplierPaymentVoucherDto, AuthApiError>> SupplierPaymentVouc
 QCoro::Task<ApiResult> SupplierPaymentVoucherClient::sendVoucher(QString paymentId, QString channel) {
   const WorkerPath path = spvd::paymentPath(paymentId, "/send-voucher");
   if (path.isErr()) co_return Err(path.error());
-  co_return co_await api_->postJson(path.value(), spvd::channelBody(channel));
+  co_return co_await api_->postBooking(path.value(), spvd::channelBody(channel), IntentKey::fresh());
 }
 
 QCoro::Task<std::optional<QString>> SupplierPaymentVoucherClient::voucherLink(QString paymentId) {

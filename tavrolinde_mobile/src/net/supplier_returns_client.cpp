@@ -305,7 +305,8 @@ QCoro::Task<SupplierReturnsResult<SupplierReturnDetailDto>> SupplierReturnsClien
   Json written = Json::array();
   for (const SupplierReturnCreateLine &line : lines) written.push_back(line.toJson());
   body["lines"] = std::move(written);
-  const ApiResult answer = co_await api_->postJson(QStringLiteral("/api/supplier-returns"), std::move(body));
+  const ApiResult answer = co_await api_->postBooking(QStringLiteral("/api/supplier-returns"),
+                                                      std::move(body), IntentKey::fresh());
   co_return srcd::mapAnswer<SupplierReturnDetailDto>(answer);
 }
 
@@ -314,7 +315,8 @@ QCoro::Task<SupplierReturnsResult<SupplierReturnFinalizeResult>> SupplierReturns
                                                                                                QString managerUserId) {
   const Result<QString, SupplierReturnsError> path = srcd::returnPath(returnId, QStringLiteral("/finalize"));
   if (path.isErr()) co_return Err(path.error());
-  const ApiResult answer = co_await api_->postJson(path.value(), srcd::attestation(managerPinHash, managerUserId));
+  const ApiResult answer = co_await api_->postBooking(path.value(),
+                                                      srcd::attestation(managerPinHash, managerUserId), IntentKey::fresh());
   co_return srcd::mapAnswer<SupplierReturnFinalizeResult>(answer);
 }
 
@@ -325,7 +327,7 @@ QCoro::Task<SupplierReturnsResult<SupplierReturnCreditResult>> SupplierReturnsCl
   Json body = srcd::attestation(managerPinHash, managerUserId);
   body["credit_minor"] = creditMinor;
   if (note && !note->isEmpty()) body["note"] = utf8FromQString(*note);
-  const ApiResult answer = co_await api_->postJson(path.value(), std::move(body));
+  const ApiResult answer = co_await api_->postBooking(path.value(), std::move(body), IntentKey::fresh());
   co_return srcd::mapAnswer<SupplierReturnCreditResult>(answer);
 }
 
@@ -334,7 +336,8 @@ QCoro::Task<SupplierReturnsResult<SupplierReturnReopenResult>> SupplierReturnsCl
                                                                                            QString managerUserId) {
   const Result<QString, SupplierReturnsError> path = srcd::returnPath(returnId, QStringLiteral("/reopen"));
   if (path.isErr()) co_return Err(path.error());
-  const ApiResult answer = co_await api_->postJson(path.value(), srcd::attestation(managerPinHash, managerUserId));
+  const ApiResult answer = co_await api_->postBooking(path.value(),
+                                                      srcd::attestation(managerPinHash, managerUserId), IntentKey::fresh());
   co_return srcd::mapAnswer<SupplierReturnReopenResult>(answer);
 }
 
@@ -365,7 +368,7 @@ QCoro::Task<SupplierReturnsResult<SupplierReturnAttachmentDto>> SupplierReturnsC
   request.body = form.body();
   request.sendTimeout = std::chrono::seconds(30);
   request.receiveTimeout = std::chrono::seconds(30);
-  const HttpResult result = co_await api_->send(std::move(request));
+  const HttpResult result = co_await api_->sendBooking(std::move(request), IntentKey::fresh());
   if (const std::optional<SupplierReturnsError> refused = srcd::rawRefusal(result)) co_return Err(*refused);
   if (result.isErr() || !isSuccessStatus(result.value().status)) co_return Err(srcd::rawFailure(prefix, result));
   const std::optional<Json> answer = jsonObjectBody(result.value());
@@ -403,7 +406,7 @@ QCoro::Task<SupplierReturnsResult<std::monostate>> SupplierReturnsClient::delete
   ApiRequest request;
   request.method = QByteArrayLiteral("DELETE");
   request.path = path.value();
-  const HttpResult result = co_await api_->send(std::move(request));
+  const HttpResult result = co_await api_->sendBooking(std::move(request), IntentKey::fresh());
   if (const std::optional<SupplierReturnsError> refused = srcd::rawRefusal(result)) co_return Err(*refused);
   if (result.isErr() || !isSuccessStatus(result.value().status)) {
     co_return Err(srcd::rawFailure(QStringLiteral("Delete failed: "), result));

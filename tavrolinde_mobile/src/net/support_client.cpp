@@ -278,7 +278,8 @@ QCoro::Task<SupportResult<SupportTicketDetail>> SupportClient::getTicket(QString
 }
 
 QCoro::Task<SupportResult<SupportTicketDetail>> SupportClient::createTicket(SupportTicketInput input) {
-  const ApiResult answer = co_await api_->postJson(QStringLiteral("/api/support/tickets"), input.toJson());
+  const ApiResult answer = co_await api_->postBooking(QStringLiteral("/api/support/tickets"),
+                                                      input.toJson(), IntentKey::fresh());
   if (answer.isErr()) co_return Err(scd::mapAuthError(answer.error()));
   co_return Ok(SupportTicketDetail::fromJson(answer.value()));
 }
@@ -307,7 +308,8 @@ QCoro::Task<SupportResult<QString>> SupportClient::postMessage(QString id, QStri
   Json body = Json::object();
   body["body"] = jsonText(text);
   const ApiResult answer =
-      co_await api_->postJson(QStringLiteral("/api/support/tickets/") + segment.value() + QStringLiteral("/messages"), std::move(body));
+      co_await api_->postBooking(QStringLiteral("/api/support/tickets/") + segment.value() + QStringLiteral("/messages"),
+                                 std::move(body), IntentKey::fresh());
   if (answer.isErr()) co_return Err(scd::mapAuthError(answer.error()));
   co_return Ok(readString(answer.value(), "id").value_or(QString()));
 }

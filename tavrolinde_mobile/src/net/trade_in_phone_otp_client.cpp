@@ -93,7 +93,7 @@ QCoro::Task<TradeInPhoneOtpResult<T>> exchange(std::shared_ptr<ApiClient> api, Q
     request.sendTimeout = TradeInPhoneOtpClient::kTimeout;
     request.receiveTimeout = TradeInPhoneOtpClient::kTimeout;
     request.unauthorizedIsAnswer = true;
-    const HttpResult result = co_await api->send(std::move(request));
+    const HttpResult result = co_await api->sendBooking(std::move(request), IntentKey::fresh());
     if (result.isErr()) {
       const HttpFailure &failure = result.error();
       co_return Err(transportError(operation, failure.kind == HttpFailureKind::timeout, failureKindName(failure), failure.message));

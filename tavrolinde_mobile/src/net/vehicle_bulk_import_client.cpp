@@ -391,7 +391,7 @@ QCoro::Task<Result<VehicleBulkImportSuccess, VehicleBulkImportError>> VehicleBul
     request.sendTimeout = timeoutFor(rows.size());
     request.receiveTimeout = timeoutFor(rows.size());
     request.cancel = std::move(cancel);
-    const HttpResult result = co_await api->send(std::move(request));
+    const HttpResult result = co_await api->sendBooking(std::move(request), IntentKey::fresh());
     co_return readImportResult(result);
   } catch (const std::exception &error) {
     unexpected = QString::fromUtf8(error.what());

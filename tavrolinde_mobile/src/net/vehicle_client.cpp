@@ -361,7 +361,8 @@ QCoro::Task<Result<VehicleVerificationStatusDto, VehicleApiError>> VehicleClient
   body["owner_nid_r2_key"] = jsonText(ownerNidKey);
   body["showroom_photo_r2_keys"] = Json::array();
   for (const QString &key : showroomPhotoKeys) body["showroom_photo_r2_keys"].push_back(jsonText(key));
-  const ApiResult answer = co_await api_->postJson(QStringLiteral("/api/vehicles/verification"), std::move(body));
+  const ApiResult answer = co_await api_->postBooking(QStringLiteral("/api/vehicles/verification"),
+                                                      std::move(body), IntentKey::fresh());
   co_return readVehicleAnswer<VehicleVerificationStatusDto>(answer, [](const Json &data) {
     return VehicleVerificationStatusDto{textOr(data, "status", QStringLiteral("pending")), std::nullopt};
   });
@@ -371,7 +372,7 @@ QCoro::Task<Result<VehicleSellResultDto, VehicleApiError>> VehicleClient::sellUn
                                                                                     VehicleSellRequest sale) {
   const WorkerPath path = WorkerPaths::vehicleUnitSell(unitId);
   if (path.isErr()) co_return Err(VehicleApiError::fromApiError(path.error()));
-  const ApiResult answer = co_await api_->postJson(path.value(), sale.toJson());
+  const ApiResult answer = co_await api_->postBooking(path.value(), sale.toJson(), IntentKey::fresh());
   co_return readVehicleAnswer<VehicleSellResultDto>(answer, [](const Json &data) {
     (void)text(data, "sale_id");
     return VehicleSellResultDto{textOr(data, "sale_no", {})};

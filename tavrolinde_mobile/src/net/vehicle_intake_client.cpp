@@ -72,7 +72,7 @@ QCoro::Task<Result<Json, VehicleIntakeError>> VehicleIntakeClient::post(QString 
     request.sendTimeout = kTimeout;
     request.receiveTimeout = kTimeout;
     request.unauthorizedIsAnswer = true;
-    const HttpResult result = co_await api->send(std::move(request));
+    const HttpResult result = co_await api->sendBooking(std::move(request), IntentKey::fresh());
     co_return readIntakeAnswer(result);
   } catch (const std::exception &error) {
     unexpected = unexpectedFailureMessage(&error);

@@ -304,7 +304,7 @@ QCoro::Task<Result<void, WarrantyError>> WarrantyClient::patch(QString path, Jso
   request.path = std::move(path);
   request.headers.set(QByteArrayLiteral("Content-Type"), QByteArrayLiteral("application/json"));
   request.body = dumpJsonBytes(body);
-  const HttpResult result = co_await api_->send(std::move(request));
+  const HttpResult result = co_await api_->sendBooking(std::move(request), IntentKey::fresh());
   co_return readWarrantyWriteAnswer(result);
 }
 
@@ -356,7 +356,8 @@ QCoro::Task<Result<WarrantyLookupDto, WarrantyError>> WarrantyClient::lookup(std
 }
 
 QCoro::Task<Result<WarrantyCreateResultDto, WarrantyError>> WarrantyClient::create(WarrantyCreateInput input) {
-  const ApiResult answer = co_await api_->postJson(QStringLiteral("/api/warranty"), warrantyCreateBody(input));
+  const ApiResult answer = co_await api_->postBooking(QStringLiteral("/api/warranty"),
+                                                      warrantyCreateBody(input), IntentKey::fresh());
   if (answer.isErr()) co_return Err(WarrantyError::fromApiError(answer.error()));
   try {
     checkText(answer.value(), "claim_no");

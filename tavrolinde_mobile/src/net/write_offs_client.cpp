@@ -53,8 +53,9 @@ Json WriteOffRequest::toJson() const {
   return body;
 }
 
-QCoro::Task<Result<WriteOffResult, WriteOffsError>> WriteOffsClient::createWriteOff(WriteOffRequest request) {
-  const ApiResult answer = co_await api_->postJson(QStringLiteral("/api/write-offs"), request.toJson());
+QCoro::Task<Result<WriteOffResult, WriteOffsError>> WriteOffsClient::createWriteOff(WriteOffRequest request,
+                                                                                  IntentKey key) {
+  const ApiResult answer = co_await api_->postBooking(QStringLiteral("/api/write-offs"), request.toJson(), key);
   if (answer.isErr()) co_return Err(mapAuthErrorToWriteOffs(answer.error()));
   try {
     checkWireNumber(answer.value(), "lines_written");

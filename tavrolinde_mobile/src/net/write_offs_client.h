@@ -66,8 +66,8 @@ class WriteOffsClient {
  public:
   explicit WriteOffsClient(std::shared_ptr<ApiClient> api) : api_(std::move(api)) {}
 
-  // Never repeated once it may have reached the server.
-  QCoro::Task<Result<WriteOffResult, WriteOffsError>> createWriteOff(WriteOffRequest request);
+  // Sent with the key of the write-off's intent: a resend after a lost answer takes the stock off once.
+  QCoro::Task<Result<WriteOffResult, WriteOffsError>> createWriteOff(WriteOffRequest request, IntentKey key);
 
  private:
   std::shared_ptr<ApiClient> api_;

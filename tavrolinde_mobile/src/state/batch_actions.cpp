@@ -154,7 +154,7 @@ QCoro::Task<BatchActionResult<QString>> BatchActionsController::setFlags(QString
 
 QCoro::Task<BatchActionResult<AdjustBatchResult>> BatchActionsController::adjustBatch(
     QString batchId, qint64 newQty, std::optional<qint64> costMinor, QString reason, QString managerPinHash,
-    QString managerUserId) {
+    QString managerUserId, IntentKey key) {
   const std::shared_ptr<BatchesClient> client = ref_.read(batchesClientProvider);
   if (!client) co_return Err(bad::offline());
   // The count is of the shelf, which holds what the device sold, sent or received and has not yet pushed;
@@ -169,7 +169,7 @@ QCoro::Task<BatchActionResult<AdjustBatchResult>> BatchActionsController::adjust
   }
   const BatchesResult<AdjustBatchResult> answer =
       co_await client->adjustBatch(batchId, newQty - unsent.delta, costMinor, std::move(reason),
-                                   std::move(managerPinHash), std::move(managerUserId));
+                                   std::move(managerPinHash), std::move(managerUserId), std::move(key));
   if (answer.isErr()) co_return Err(mapBatchesErrorToAction(answer.error()));
   AdjustBatchResult result = answer.value();
   std::optional<qint64> figure;

@@ -56,9 +56,11 @@ class BatchActionsController {
   // `newQty` is the shelf as counted: the server is asked for it less the batch's unsent movements (refused
   // while one of them is being pushed, or when they hold more than the count). The local quantity becomes the
   // server's answer with those movements on top, and so does the result's quantity.
+  // `key`: the correction's intent, kept by the sheet across presses.
   QCoro::Task<BatchActionResult<AdjustBatchResult>> adjustBatch(QString batchId, qint64 newQty,
                                                                 std::optional<qint64> costMinor, QString reason,
-                                                                QString managerPinHash, QString managerUserId);
+                                                                QString managerPinHash, QString managerUserId,
+                                                                IntentKey key);
   // The batch's stock as the device holds it (the server's figure and the device's unsent movements); none
   // when the device has no such batch or the database is not open.
   std::optional<qint64> deviceStockOf(const QString &batchId);

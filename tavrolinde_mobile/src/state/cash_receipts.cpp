@@ -67,10 +67,10 @@ void CashReceiptsActionsController::bump() {
   container_.set(cashReceiptsRefreshProvider, container_.read(cashReceiptsRefreshProvider) + 1);
 }
 
-QCoro::Task<std::optional<CashReceiptsError>> CashReceiptsActionsController::create(CashReceiptInput input) {
+QCoro::Task<std::optional<CashReceiptsError>> CashReceiptsActionsController::create(CashReceiptInput input, IntentKey key) {
   const std::shared_ptr<CashReceiptsClient> receipts = client();
   if (!receipts) co_return CashReceiptsError::noWorkspace();
-  CashReceiptsResult<CashReceipt> answer = co_await receipts->create(std::move(input));
+  CashReceiptsResult<CashReceipt> answer = co_await receipts->create(std::move(input), std::move(key));
   if (answer.isErr()) co_return answer.error();
   bump();
   co_return std::nullopt;
@@ -78,21 +78,24 @@ QCoro::Task<std::optional<CashReceiptsError>> CashReceiptsActionsController::cre
 
 QCoro::Task<std::optional<CashReceiptsError>> CashReceiptsActionsController::update(QString id, CashReceiptInput input,
                                                                                     std::optional<QString> managerPinHash,
-                                                                                    std::optional<QString> managerUserId) {
+                                                                                    std::optional<QString> managerUserId,
+                                                                                    IntentKey key) {
   const std::shared_ptr<CashReceiptsClient> receipts = client();
   if (!receipts) co_return CashReceiptsError::noWorkspace();
   CashReceiptsResult<CashReceipt> answer =
-      co_await receipts->update(std::move(id), std::move(input), std::move(managerPinHash), std::move(managerUserId));
+      co_await receipts->update(std::move(id), std::move(input), std::move(key), std::move(managerPinHash),
+                                std::move(managerUserId));
   if (answer.isErr()) co_return answer.error();
   bump();
   co_return std::nullopt;
 }
 
 QCoro::Task<std::optional<CashReceiptsError>> CashReceiptsActionsController::remove(QString id, QString managerPinHash,
-                                                                                    QString managerUserId) {
+                                                                                    QString managerUserId, IntentKey key) {
   const std::shared_ptr<CashReceiptsClient> receipts = client();
   if (!receipts) co_return CashReceiptsError::noWorkspace();
-  CashReceiptsResult<bool> answer = co_await receipts->deleteReceipt(std::move(id), std::move(managerPinHash), std::move(managerUserId));
+  CashReceiptsResult<bool> answer = co_await receipts->deleteReceipt(std::move(id), std::move(key), std::move(managerPinHash),
+                                                                std::move(managerUserId));
   if (answer.isErr()) {
     const CashReceiptsError &error = answer.error();
     // Already gone, from another device perhaps: what the user asked for holds.

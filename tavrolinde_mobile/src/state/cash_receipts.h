@@ -60,12 +60,12 @@ class CashReceiptsActionsController {
   explicit CashReceiptsActionsController(ProviderContainer &container) : container_(container) {}
 
   // Each answers nothing on success (and raises the refresh counter) or the error; nothing is sent without
-  // a workspace ("No active workspace").
-  QCoro::Task<std::optional<CashReceiptsError>> create(CashReceiptInput input);
+  // a workspace ("No active workspace"). `key`: the intent's, the same for each press of one save or delete.
+  QCoro::Task<std::optional<CashReceiptsError>> create(CashReceiptInput input, IntentKey key);
   QCoro::Task<std::optional<CashReceiptsError>> update(QString id, CashReceiptInput input, std::optional<QString> managerPinHash,
-                                                       std::optional<QString> managerUserId);
+                                                       std::optional<QString> managerUserId, IntentKey key);
   // A receipt the server no longer has ("not_found") counts as deleted.
-  QCoro::Task<std::optional<CashReceiptsError>> remove(QString id, QString managerPinHash, QString managerUserId);
+  QCoro::Task<std::optional<CashReceiptsError>> remove(QString id, QString managerPinHash, QString managerUserId, IntentKey key);
 
  private:
   std::shared_ptr<CashReceiptsClient> client() const;

@@ -356,7 +356,8 @@ QCoro::Task<OpeningStockImportSummary> OpeningStockController::import() {
     Json list = Json::array();
     for (const OpeningStockRow &row : part) list.push_back(row.toImportJson());
     body["rows"] = std::move(list);
-    const ApiResult answer = co_await api->postJson(QStringLiteral("/api/opening-stock/import"), body);
+    const ApiResult answer = co_await api->postBooking(QStringLiteral("/api/opening-stock/import"),
+                                                       body, IntentKey::fresh());
     if (!mounted()) co_return OpeningStockImportSummary{};
     if (answer.isOk()) {
       QHash<QString, osd::RowResult> byId;
@@ -450,7 +451,7 @@ QCoro::Task<Result<VariantStockImportCounts, AuthApiError>> importVariantStock(s
   Json list = Json::array();
   for (const VariantStockImportRow &row : rows) list.push_back(row.toImportJson());
   body["rows"] = std::move(list);
-  const ApiResult answer = co_await api->postJson(QStringLiteral("/api/opening-stock/import"), body);
+  const ApiResult answer = co_await api->postBooking(QStringLiteral("/api/opening-stock/import"), body, IntentKey::fresh());
   if (!answer.isOk()) co_return Err(answer.error());
   VariantStockImportCounts counts;
   if (const Json *results = asArray(answer.value(), "results")) {

@@ -247,7 +247,7 @@ QCoro::Task<void> PrintStationService::ack(QString jobId, Json body) {
   if (segment.isErr()) co_return;  // an id no path can carry is not acknowledged
   try {
     const QString path = QStringLiteral("/api/print-jobs/") + segment.value() + QStringLiteral("/ack");
-    co_await api_->postJson(path, std::move(body));
+    co_await api_->postBooking(path, std::move(body), IntentKey::fresh());
   } catch (...) {
     // The server learns of the job from its next fetch; the status does not show a lost acknowledgement.
   }

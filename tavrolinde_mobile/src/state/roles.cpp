@@ -167,7 +167,7 @@ QCoro::Task<RoleWriteResult> RolesController::create(QString name, QString baseR
   if (!api) co_return Err(RoleWriteError{RoleWriteErrorKind::noWorkspace, QStringLiteral("No active workspace")});
   Json body = rsd::roleBody(name, baseRole, permissions);
   if (const QString trimmed = trimText(description); !trimmed.isEmpty()) body["description"] = jsonText(trimmed);
-  const ApiResult answer = co_await api->postJson(QStringLiteral("/api/roles"), std::move(body));
+  const ApiResult answer = co_await api->postBooking(QStringLiteral("/api/roles"), std::move(body), IntentKey::fresh());
   if (answer.isOk()) co_return Ok(true);
   const AuthApiError &error = answer.error();
   if (error.isNetwork()) co_return Err(RoleWriteError{RoleWriteErrorKind::offline, error.message()});

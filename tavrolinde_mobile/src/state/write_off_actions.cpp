@@ -49,7 +49,8 @@ WriteOffActionError mapWriteOffsErrorToAction(const WriteOffsError &error) {
   return WriteOffActionError(WriteOffActionErrorKind::network, error.message());
 }
 
-QCoro::Task<Result<WriteOffResult, WriteOffActionError>> WriteOffActionsController::submit(WriteOffRequest request) {
+QCoro::Task<Result<WriteOffResult, WriteOffActionError>> WriteOffActionsController::submit(WriteOffRequest request,
+                                                                                          IntentKey key) {
   const std::shared_ptr<WriteOffsClient> client = ref_.read(writeOffsClientProvider);
   if (!client) {
     co_return Err(WriteOffActionError(WriteOffActionErrorKind::offline, QStringLiteral("No connection to the worker")));
@@ -57,7 +58,7 @@ QCoro::Task<Result<WriteOffResult, WriteOffActionError>> WriteOffActionsControll
   const QString batchId = request.batchId;
   const qint64 qty = request.qty;
   const qint64 liveMark = liveBatchStockMark(batchId);
-  const Result<WriteOffResult, WriteOffsError> answer = co_await client->createWriteOff(std::move(request));
+  const Result<WriteOffResult, WriteOffsError> answer = co_await client->createWriteOff(std::move(request), std::move(key));
   if (answer.isErr()) co_return Err(mapWriteOffsErrorToAction(answer.error()));
   if (ref_.mounted()) write_off_actions_detail::mirrorDecrement(ref_, batchId, qty, liveMark);
   co_return Ok(answer.value());

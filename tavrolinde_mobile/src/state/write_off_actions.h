@@ -45,7 +45,8 @@ class WriteOffActionsController {
  public:
   explicit WriteOffActionsController(Ref ref) : ref_(std::move(ref)) {}
 
-  QCoro::Task<Result<WriteOffResult, WriteOffActionError>> submit(WriteOffRequest request);
+  // `key`: the intent's, the same for every press of one write-off.
+  QCoro::Task<Result<WriteOffResult, WriteOffActionError>> submit(WriteOffRequest request, IntentKey key);
 
  private:
   Ref ref_;

@@ -1,4 +1,5 @@
 // Which failures a call tries again, how often and after which waits (on the injected clock and timers).
+#include "tests/support/booking_route.h"
 #include "tests/tavrolinde_mobile/net/api_client_test_support.h"
 
 namespace tavro::test::api_client_support {
@@ -174,6 +175,16 @@ TEST_F(ApiTimeoutTest, RetryOffMakesExactlyOneAttempt) {
   EXPECT_TRUE(result.error().isTimeout());
 }
 
+TEST_F(ApiTimeoutTest, ABookingIsResentUnderItsKeyAfterATimeOut) {
+  server.route("POST", "/api/pay", Response::stalled());
+  const auto client = makeClient();
+  const IntentKey key = IntentKey::fresh();
+  const ApiResult result = runThroughTimeouts(client->postBooking(QStringLiteral("/api/pay"), Json::object(), key), 8s, 3);
+  ASSERT_TRUE(result.isErr());
+  EXPECT_TRUE(result.error().isTimeout());
+  for (const LoopbackHttpRequest &request : server.requests()) EXPECT_EQ(request.header("Idempotency-Key"), key.text().toUtf8());
+}
+
 TEST_F(ApiRetryTest, CancelledCallIsNeverTriedAgain) {
   server.route("GET", "/api/slow", Response::stalled());
   const auto client = makeClient();
@@ -229,6 +240,50 @@ TEST_F(ApiRetryTest, ACallThatOutlivesItsTimersMakesNoFurtherAttempt) {
   ASSERT_TRUE(later.isErr());
   EXPECT_TRUE(later.error().isCancelled());
   EXPECT_EQ(server.requestCount(), 1);
+}
+
+
+// Each booking call sends its intent's key (over one the options carried) and, the server knowing the
+// repeat, is tried again after the answer to a booked request was lost: one booking, one key throughout.
+TEST_F(ApiRetryTest, ABookingCallCarriesItsKeyThroughTheRetryThatFollowsALostAnswer) {
+  const auto client = makeClient();
+  ApiCallOptions stale;
+  stale.headers.add("Idempotency-Key", "left-over");
+  const Json body = Json{{"amount_minor", 500}};
+  const QList<std::pair<const char *, std::function<QCoro::Task<ApiResult>(const QString &, const IntentKey &)>>> calls = {
+      {"POST", [&](const QString &path, const IntentKey &key) { return client->postBooking(path, body, key, stale); }},
+      {"PUT", [&](const QString &path, const IntentKey &key) { return client->putBooking(path, body, key, stale); }},
+      {"PATCH", [&](const QString &path, const IntentKey &key) { return client->patchBooking(path, body, key, stale); }},
+      {"DELETE", [&](const QString &path, const IntentKey &key) { return client->deleteBooking(path, body, key, stale); }},
+  };
+  for (const auto &[method, call] : calls) {
+    SCOPED_TRACE(method);
+    const QString path = QStringLiteral("/api/book/") + QString::fromLatin1(method);
+    BookingRoute route(server, QString::fromLatin1(method), path, okData(Json{{"id", "r1"}}));
+    const IntentKey key = IntentKey::fresh();
+    const ApiResult result = run(call(path, key));
+    ASSERT_TRUE(result.isOk()) << result.error().message().toStdString();
+    EXPECT_EQ(result.value()["id"], "r1");
+    EXPECT_EQ(route.bookings(), 1);
+    EXPECT_EQ(route.keys(), (QList<QByteArray>{key.text().toUtf8(), key.text().toUtf8()}));
+    EXPECT_EQ(server.requestsTo(QString::fromLatin1(method), path).last().headers.values("Idempotency-Key").size(), 1);
+  }
+}
+
+TEST_F(ApiRetryTest, ARawBookingCarriesItsKeyAndKeysAreNeverEmpty) {
+  server.route("POST", "/api/upload", okData(Json::object()));
+  const auto client = makeClient();
+  ApiRequest request;
+  request.method = "POST";
+  request.path = QStringLiteral("/api/upload");
+  request.body = QByteArrayLiteral("bytes");
+  const IntentKey key = IntentKey::of(QStringLiteral("doc-7"));
+  const HttpResult sent = run(client->sendBooking(request, key));
+  ASSERT_TRUE(sent.isOk());
+  EXPECT_EQ(server.request(0).header("Idempotency-Key"), QByteArrayLiteral("doc-7"));
+
+  EXPECT_FALSE(IntentKey::of(QString()).text().isEmpty());
+  EXPECT_NE(IntentKey::fresh(), IntentKey::fresh());
 }
 
 }  // namespace retry_test

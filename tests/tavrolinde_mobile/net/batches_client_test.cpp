@@ -131,7 +131,7 @@ TEST_F(BatchesClientTest, AdjustSendsItsBodyAndKeepsTheIdOneSegment) {
                  {okData(Json{{"id", "b/1"}, {"stock_qty", 38}, {"qty_delta", -2}, {"product_id", nullptr}}),
                   errorCode(403, "manager_pin_invalid", "Wrong PIN")});
   const auto adjusted = run(client->adjustBatch(QStringLiteral("b/1"), 40, std::nullopt, QStringLiteral("count"),
-                                                QStringLiteral("hash"), QStringLiteral("usr_1")));
+                                                QStringLiteral("hash"), QStringLiteral("usr_1"), IntentKey::fresh()));
   ASSERT_TRUE(adjusted.isOk()) << adjusted.error().message().toStdString();
   EXPECT_EQ(adjusted.value(), (AdjustBatchResult{QStringLiteral("b/1"), 38, -2}));
   const Json sent = server.request(0).bodyJson();
@@ -139,12 +139,12 @@ TEST_F(BatchesClientTest, AdjustSendsItsBodyAndKeepsTheIdOneSegment) {
   EXPECT_EQ(sent["new_qty"], 40);
 
   const auto refused = run(client->adjustBatch(QStringLiteral("b/1"), 40, 150, QStringLiteral("count"),
-                                               QStringLiteral("hash"), QStringLiteral("usr_1")));
+                                               QStringLiteral("hash"), QStringLiteral("usr_1"), IntentKey::fresh()));
   ASSERT_TRUE(refused.isErr());
   EXPECT_EQ(refused.error().code(), QStringLiteral("manager_pin_invalid"));
   EXPECT_EQ(server.request(1).bodyJson()["cost_minor"], 150);
 
-  const auto badId = run(client->adjustBatch(QStringLiteral(".."), 1, std::nullopt, {}, {}, {}));
+  const auto badId = run(client->adjustBatch(QStringLiteral(".."), 1, std::nullopt, {}, {}, {}, IntentKey::fresh()));
   ASSERT_TRUE(badId.isErr());
   EXPECT_EQ(server.requestCount(), 2) << "an id that cannot be one segment is never sent";
 }

@@ -83,7 +83,7 @@ TEST_F(CashReceiptsClientTest, AFieldOfTheWrongTypeFailsTheCallWithoutThrowing) 
   EXPECT_EQ(page.error().message(), "Unexpected answer: \"amount_minor\" is string, not a whole number");
 
   server.route("POST", "/api/cash-receipts", okData(parsed(R"({"id":7})")));
-  const auto created = run(client().create(capital()));
+  const auto created = run(client().create(capital(), IntentKey::fresh()));
   ASSERT_TRUE(created.isErr());
   EXPECT_EQ(created.error().code(), QStringLiteral("unexpected_answer"));
 
@@ -98,19 +98,19 @@ TEST_F(CashReceiptsClientTest, CreateUpdateAndDeleteSendTheirBodies) {
     return okData(parsed(R"({"id":"cr_1","purpose":"owner_capital","amount_minor":1500000})"));
   });
   CashReceiptInput input = capital();
-  const auto created = run(client().create(input));
+  const auto created = run(client().create(input, IntentKey::fresh()));
   ASSERT_TRUE(created.isOk());
   EXPECT_EQ(created.value().id, "cr_1");
   input.reference = QStringLiteral("TRX-9");
   input.description = QStringLiteral("মালিকের পুঁজি");
   input.branchId = QStringLiteral("br_1");
-  ASSERT_TRUE(run(client().update(QStringLiteral("cr/1"), capital())).isOk());
-  ASSERT_TRUE(run(client().update(QStringLiteral("cr_1"), input, QString(), QStringLiteral("usr_m"))).isOk());
-  ASSERT_TRUE(run(client().update(QStringLiteral("cr_1"), capital(), QStringLiteral("abc123"))).isOk());
-  const auto deleted = run(client().deleteReceipt(QStringLiteral("cr_1")));
+  ASSERT_TRUE(run(client().update(QStringLiteral("cr/1"), capital(), IntentKey::fresh())).isOk());
+  ASSERT_TRUE(run(client().update(QStringLiteral("cr_1"), input, IntentKey::fresh(), QString(), QStringLiteral("usr_m"))).isOk());
+  ASSERT_TRUE(run(client().update(QStringLiteral("cr_1"), capital(), IntentKey::fresh(), QStringLiteral("abc123"))).isOk());
+  const auto deleted = run(client().deleteReceipt(QStringLiteral("cr_1"), IntentKey::fresh()));
   ASSERT_TRUE(deleted.isOk());
   EXPECT_TRUE(deleted.value());
-  ASSERT_TRUE(run(client().deleteReceipt(QStringLiteral("cr_1"), QStringLiteral("abc123"), QStringLiteral("usr_m"))).isOk());
+  ASSERT_TRUE(run(client().deleteReceipt(QStringLiteral("cr_1"), IntentKey::fresh(), QStringLiteral("abc123"), QStringLiteral("usr_m"))).isOk());
 
   const struct {
     const char *method;
@@ -160,7 +160,7 @@ TEST_F(CashReceiptsClientTest, RefusalsAndFailuresMapToTheReceiptsFamily) {
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
     server.route("DELETE", "/api/cash-receipts/cr_1", c.response);
-    const auto deleted = run(client().deleteReceipt(QStringLiteral("cr_1"), QStringLiteral("hash")));
+    const auto deleted = run(client().deleteReceipt(QStringLiteral("cr_1"), IntentKey::fresh(), QStringLiteral("hash")));
     ASSERT_TRUE(deleted.isErr());
     EXPECT_EQ(deleted.error().typeName(), c.typeName);
     EXPECT_EQ(deleted.error().code(), c.code);
@@ -169,20 +169,22 @@ TEST_F(CashReceiptsClientTest, RefusalsAndFailuresMapToTheReceiptsFamily) {
     EXPECT_FALSE(deleted.error().message().contains("hash"));
   }
   for (const char *bad : {"", ".", ".."}) {
-    const auto refused = run(client().update(QString::fromLatin1(bad), capital()));
+    const auto refused = run(client().update(QString::fromLatin1(bad), capital(), IntentKey::fresh()));
     ASSERT_TRUE(refused.isErr());
     EXPECT_EQ(refused.error().code(), QStringLiteral("invalid_id"));
   }
   EXPECT_EQ(server.requestCount(), int(std::size(cases)));
 }
 
-TEST_F(CashReceiptsClientTest, ACreateThatIsNeverAnsweredIsSentOnce) {
+TEST_F(CashReceiptsClientTest, ACreateThatIsNeverAnsweredIsSentOnceUnderItsKey) {
   server.route("POST", "/api/cash-receipts", Response::stalled());
-  const auto created = runPastTimeouts(client().create(capital()), 1);
+  const IntentKey key = IntentKey::fresh();
+  const auto created = runPastTimeouts(client().create(capital(), key), 1);
   ASSERT_TRUE(created.has_value());
   ASSERT_TRUE(created->isErr());
   EXPECT_EQ(created->error().typeName(), "CashReceiptsNetworkError");
   EXPECT_EQ(created->error().message(), "Request timed out after 8s");
+  EXPECT_EQ(server.request(0).header("Idempotency-Key"), key.text().toUtf8());
 }
 
 TEST_F(CashReceiptsClientTest, APurposesReadingAndTheWorkspace) {

@@ -1,6 +1,6 @@
 // The due book's clients against a loopback server: settle bodies and their error family, a settle whose
-// answer never comes (sent once), the raw automatic-reminder switch, reminders, the ageing report, statement
-// times and the customer id as one path segment.
+// answer never came (asked again under its key), answers of another shape, the raw automatic-reminder
+// switch, reminders, the ageing report, statement times and the customer id as one path segment.
 #include "tavrolinde_mobile/src/net/customer_due_client.h"
 #include "tavrolinde_mobile/src/net/customer_settlement_client.h"
 #include "tavrolinde_mobile/src/net/reminder_settings_client.h"
@@ -8,6 +8,7 @@
 #include "tavrolinde_mobile/src/net/api_client_provider.h"
 #include "tavrolinde_mobile/src/net/human_error_text.h"
 #include "tavrolinde_mobile/src/util/wire_fields.h"
+#include "tests/support/booking_route.h"
 #include "tests/tavrolinde_mobile/net/api_client_test_support.h"
 
 namespace tavro::test::api_client_support {
@@ -25,16 +26,16 @@ TEST_F(CustomerDuesClientsTest, SettleBodiesCarryOnlyWhatWasGiven) {
                okData(Json::object({{"settlement_no", "ST-9"}, {"balance_after_minor", -2500}, {"amount_minor", 5000}})));
   CustomerSettlementClient client(makeClient());
 
-  const auto one = run(client.settle(QStringLiteral("c1"), 5000, QStringLiteral("cash")));
+  const auto one = run(client.settle(QStringLiteral("c1"), IntentKey::fresh(), 5000, QStringLiteral("cash")));
   ASSERT_TRUE(one.isOk());
   EXPECT_EQ(one.value(), (SettlementResult{QStringLiteral("ST-9"), -2500, 5000}));
   EXPECT_EQ(settleBody().dump(), R"({"amount_minor":5000,"method":"cash"})");
 
-  ASSERT_TRUE(run(client.settle(QStringLiteral("c1"), 5000, QStringLiteral("bkash"), true, QStringLiteral("paid at shop"))).isOk());
+  ASSERT_TRUE(run(client.settle(QStringLiteral("c1"), IntentKey::fresh(), 5000, QStringLiteral("bkash"), true, QStringLiteral("paid at shop"))).isOk());
   EXPECT_EQ(settleBody().dump(), R"({"amount_minor":5000,"method":"bkash","notes":"paid at shop","allow_advance":true})");
 
   const QList<SettleTender> tenders{{QStringLiteral("cash"), 3000}, {QStringLiteral("nagad"), 2000}};
-  ASSERT_TRUE(run(client.settle(QStringLiteral("c1"), tenders)).isOk());
+  ASSERT_TRUE(run(client.settle(QStringLiteral("c1"), IntentKey::fresh(), tenders)).isOk());
   EXPECT_EQ(settleBody().dump(),
             R"({"tenders":[{"method":"cash","amount_minor":3000},{"method":"nagad","amount_minor":2000}]})");
 }
@@ -46,39 +47,53 @@ TEST_F(CustomerDuesClientsTest, SettleFailuresMapToTheSettlementFamily) {
   server.enqueue(QStringLiteral("POST"), path, LoopbackHttpResponse::empty(401));
   server.route(QStringLiteral("POST"), path, errorCode(503, "unavailable", "Down"));
   CustomerSettlementClient client(makeClient());
-  const auto over = run(client.settle(QStringLiteral("c1"), 9000, QStringLiteral("cash")));
+  const auto over = run(client.settle(QStringLiteral("c1"), IntentKey::fresh(), 9000, QStringLiteral("cash")));
   ASSERT_TRUE(over.isErr());
   EXPECT_EQ(over.error().typeName(), QStringLiteral("SettlementOverpayment"));
   EXPECT_EQ(over.error().message(), QStringLiteral("More than the due"));
-  const auto refused = run(client.settle(QStringLiteral("c1"), 9000, QStringLiteral("cash")));
+  const auto refused = run(client.settle(QStringLiteral("c1"), IntentKey::fresh(), 9000, QStringLiteral("cash")));
   EXPECT_EQ(refused.error(), SettlementError::rejected(QStringLiteral("Blocked"), QStringLiteral("customer_blocked")));
-  const auto expired = run(client.settle(QStringLiteral("c1"), 9000, QStringLiteral("cash")));
+  const auto expired = run(client.settle(QStringLiteral("c1"), IntentKey::fresh(), 9000, QStringLiteral("cash")));
   EXPECT_EQ(expired.error(), SettlementError::sessionExpired());
   EXPECT_EQ(expired.error().code(), QStringLiteral("unauthenticated"));
-  const auto down = run(client.settle(QStringLiteral("c1"), 9000, QStringLiteral("cash")));
+  const auto down = run(client.settle(QStringLiteral("c1"), IntentKey::fresh(), 9000, QStringLiteral("cash")));
   ASSERT_TRUE(down.isErr());
   EXPECT_EQ(down.error().typeName(), QStringLiteral("SettlementOffline"));
   EXPECT_EQ(SettlementError::noClient().message(), QStringLiteral("No active workspace"));
 }
 
-TEST_F(CustomerDuesClientsTest, ASettleWhoseAnswerNeverComesIsSentOnce) {
-  server.route(QStringLiteral("POST"), QStringLiteral("/api/customers/c1/settle"), Response::stalled());
+// The server records the payment and its answer never comes: the client asks again under the payment's key
+// and is answered from the record, so the due is paid once.
+TEST_F(CustomerDuesClientsTest, ASettleWhoseAnswerNeverCameIsAskedAgainUnderItsKeyAndRecordedOnce) {
+  BookingRoute route(server, QStringLiteral("POST"), QStringLiteral("/api/customers/c1/settle"),
+                     okData(Json::object({{"settlement_no", "ST-9"}, {"balance_after_minor", 0}, {"amount_minor", 5000}})),
+                     BookingRoute::Loss::stall);
   CustomerSettlementClient client(makeClient());
-  Running<SettlementResultOf<SettlementResult>> running = startTask(client.settle(QStringLiteral("c1"), 5000, QStringLiteral("cash")));
+  const IntentKey key = IntentKey::fresh();
+  Running<SettlementResultOf<SettlementResult>> running = startTask(client.settle(QStringLiteral("c1"), key, 5000, QStringLiteral("cash")));
   ASSERT_TRUE(server.waitForRequests(1));
-  timers.advance(8s);
-  ASSERT_TRUE(processEventsUntil([&] { return running.done() || backOffPending(); }));
-  // Whatever back-off may follow, no second payment goes out.
-  for (int i = 0; i < 3 && !running.done(); ++i) {
-    if (backOffPending()) timers.advance(std::chrono::microseconds(*timers.nextDueMicros() - clock.nowMicros()));
-    processEventsUntil([&] { return running.done() || server.requestCount() > 1; }, 200);
-    timers.advance(8s);
-  }
-  ASSERT_TRUE(processEventsUntil([&] { return running.done(); }));
-  processEventsUntil([&] { return server.requestCount() > 1; }, 100);
-  EXPECT_EQ(server.requestsTo(QStringLiteral("POST"), QStringLiteral("/api/customers/c1/settle")).size(), 1);
-  ASSERT_TRUE(running.value().isErr());
-  EXPECT_EQ(running.value().error().typeName(), QStringLiteral("SettlementOffline"));
+  timers.advance(9s);
+  finish(running);
+  ASSERT_TRUE(running.value().isOk());
+  EXPECT_EQ(running.value().value().settlementNo, QStringLiteral("ST-9"));
+  EXPECT_EQ(route.bookings(), 1);
+  EXPECT_EQ(route.keys(), (QList<QByteArray>{key.text().toUtf8(), key.text().toUtf8()}));
+}
+
+// A recorded payment whose answer holds a field of another type, and a statement page likewise, are errors
+// of the family (the payment one an unknown outcome), never an exception thrown at the sheet.
+TEST_F(CustomerDuesClientsTest, AnswersOfAnotherShapeAreErrorsOfTheFamily) {
+  server.route(QStringLiteral("POST"), QStringLiteral("/api/customers/c1/settle"),
+               okData(Json::object({{"settlement_no", 1042}, {"balance_after_minor", 0}, {"amount_minor", 5000}})));
+  server.route(QStringLiteral("GET"), QStringLiteral("/api/customers/c1/statement"), okData(Json::object({{"items", Json::object()}})));
+  CustomerSettlementClient client(makeClient());
+  const auto settled = run(client.settle(QStringLiteral("c1"), IntentKey::fresh(), 5000, QStringLiteral("cash")));
+  ASSERT_TRUE(settled.isErr());
+  EXPECT_EQ(settled.error().typeName(), QStringLiteral("SettlementOffline"));
+  EXPECT_TRUE(settled.error().message().startsWith(QStringLiteral("Unexpected answer: "))) << settled.error().message().toStdString();
+  const auto page = run(client.statement(QStringLiteral("c1")));
+  ASSERT_TRUE(page.isErr());
+  EXPECT_EQ(page.error().typeName(), QStringLiteral("SettlementOffline"));
 }
 
 TEST_F(CustomerDuesClientsTest, TheAutomaticReminderSwitchReadsItsRawAnswer) {

@@ -4,6 +4,7 @@
 
 #include "tavrolinde_mobile/src/net/api_client_provider.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
+#include "tests/support/booking_route.h"
 #include "tests/tavrolinde_mobile/net/api_client_test_support.h"
 
 namespace tavro::test::api_client_support {
@@ -58,7 +59,7 @@ TEST_F(ImeiCheckerClientTest, CheckoutAnswersAreUsableOnlyWithAnOrderAndAWayToPa
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
     server.enqueue(QStringLiteral("POST"), QStringLiteral("/api/gadget/imei-checker/checkout"), okData(c.answer));
-    const auto result = run(client->checkout(QStringLiteral("352099001761481"), 42));
+    const auto result = run(client->checkout(QStringLiteral("352099001761481"), 42, IntentKey::fresh()));
     ASSERT_EQ(result.isOk(), c.usable);
     if (!c.usable) {
       EXPECT_EQ(result.error().typeName(), QStringLiteral("ImeiCheckerServerError"));
@@ -125,12 +126,12 @@ TEST_F(ImeiCheckerClientTest, WalletAndTopUps) {
 
   server.enqueue(QStringLiteral("POST"), QStringLiteral("/api/gadget/imei-checker/wallet/topup"),
                  okData(Json{{"gateway_url", "https://pay.example/t"}, {"topup_id", "t1"}}));
-  const auto started = run(client->startTopup(50000));
+  const auto started = run(client->startTopup(50000, IntentKey::fresh()));
   EXPECT_EQ(started.value(), (ImeiWalletTopupStart{QStringLiteral("https://pay.example/t"), QStringLiteral("t1")}));
   EXPECT_EQ(Json::parse(server.request(1).body.toStdString()), (Json{{"amount_minor", 50000}}));
   for (const Json &answer : {Json{{"gateway_url", "https://pay.example/t"}, {"topup_id", ""}}, Json{{"topup_id", "t2"}}}) {
     server.enqueue(QStringLiteral("POST"), QStringLiteral("/api/gadget/imei-checker/wallet/topup"), okData(answer));
-    const auto refused = run(client->startTopup(50000));
+    const auto refused = run(client->startTopup(50000, IntentKey::fresh()));
     ASSERT_TRUE(refused.isErr());
     EXPECT_EQ(refused.error().status(), 502);
     EXPECT_EQ(refused.error().message(), QStringLiteral("Top-up response missing gateway_url"));
@@ -168,16 +169,22 @@ TEST_F(ImeiCheckerClientTest, ErrorsMapIntoTheirFourKinds) {
   EXPECT_EQ(run(refusing->fetchWallet()).error().typeName(), QStringLiteral("ImeiCheckerNetworkError"));
 }
 
-TEST_F(ImeiCheckerClientTest, AStalledCheckoutIsSentOnce) {
-  server.enqueue(QStringLiteral("POST"), QStringLiteral("/api/gadget/imei-checker/checkout"), LoopbackHttpResponse::stalled());
-  Running<Result<ImeiCheckoutResult, ImeiCheckerError>> running = startTask(client->checkout(QStringLiteral("352099001761481"), 1));
+// The wallet is charged when the check is booked; the answer that never came is asked again under the
+// check's key and answered from the server's record.
+TEST_F(ImeiCheckerClientTest, AStalledCheckoutIsResentUnderItsKeyAndChargedOnce) {
+  test::BookingRoute route(server, QStringLiteral("POST"), QStringLiteral("/api/gadget/imei-checker/checkout"),
+                           okData(Json{{"order_id", "o1"}, {"paid_from_wallet", true}}), test::BookingRoute::Loss::stall);
+  const IntentKey key = IntentKey::fresh();
+  Running<Result<ImeiCheckoutResult, ImeiCheckerError>> running =
+      startTask(client->checkout(QStringLiteral("352099001761481"), 1, key));
   ASSERT_TRUE(server.waitForRequests(1));
   timers.advance(9s);
   finish(running);
   ASSERT_TRUE(running.done());
-  EXPECT_EQ(running.value().error().typeName(), QStringLiteral("ImeiCheckerNetworkError"));
-  processEventsUntil([] { return false; }, 100);
-  EXPECT_EQ(server.requestsTo(QStringLiteral("POST"), QStringLiteral("/api/gadget/imei-checker/checkout")).size(), 1);
+  ASSERT_TRUE(running.value().isOk()) << running.value().error().message().toStdString();
+  EXPECT_EQ(running.value().value().orderId, QStringLiteral("o1"));
+  EXPECT_EQ(route.bookings(), 1);
+  EXPECT_EQ(route.keys(), (QList<QByteArray>{key.text().toUtf8(), key.text().toUtf8()}));
 }
 
 class ImeiCheckerProvidersTest : public ApiClientFixture {

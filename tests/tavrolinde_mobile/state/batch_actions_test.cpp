@@ -8,6 +8,8 @@
 #include "tests/tavrolinde_mobile/sync/catalog_sync_test_support.h"
 #include "tests/tavrolinde_mobile/sync/outbox_sync_test_support.h"
 
+#include <algorithm>
+
 namespace tavro::batch_actions_test {
 
 using test::LoopbackHttpResponse;
@@ -42,8 +44,8 @@ TEST_F(StockActionsTest, WithoutAWorkspaceNothingIsSentOrWritten) {
   const auto created = awaitTask(batches().createBatch(BatchCreateBody{}));
   const auto flagged = awaitTask(batches().setFlags(QStringLiteral("b1"), std::nullopt, false));
   const auto adjusted = awaitTask(batches().adjustBatch(QStringLiteral("b1"), 40, std::nullopt, QStringLiteral("count"),
-                                                        QStringLiteral("hash"), QStringLiteral("usr_1")));
-  const auto written = awaitTask(writeOffs().submit(writeOff(1)));
+                                                        QStringLiteral("hash"), QStringLiteral("usr_1"), IntentKey::fresh()));
+  const auto written = awaitTask(writeOffs().submit(writeOff(1), IntentKey::fresh()));
   for (const BatchActionError &error : {created.error(), flagged.error(), adjusted.error()}) {
     EXPECT_EQ(error.typeName(), QStringLiteral("BatchActionOffline"));
     EXPECT_EQ(error.message(), QStringLiteral("No connection to the worker"));
@@ -116,13 +118,13 @@ TEST_F(StockActionsTest, AnAdjustmentKeepsTheQuantityTheServerAnswered) {
                  {okData(Json{{"id", "b1"}, {"stock_qty", 38}, {"qty_delta", 35}}),
                   okData(Json{{"id", "b1"}, {"stock_qty", 20}, {"qty_delta", -18}})});
   const auto adjusted = awaitTask(batches().adjustBatch(QStringLiteral("b1"), 40, std::nullopt, QStringLiteral("count"),
-                                                        QStringLiteral("hash"), QStringLiteral("usr_1")));
+                                                        QStringLiteral("hash"), QStringLiteral("usr_1"), IntentKey::fresh()));
   ASSERT_TRUE(adjusted.isOk());
   EXPECT_EQ(adjusted.value().qtyDelta, 35);
   EXPECT_EQ(column("stock_qty").asInt(), 38);
   EXPECT_EQ(column("cost_minor").asInt(), 50);
   ASSERT_TRUE(awaitTask(batches().adjustBatch(QStringLiteral("b1"), 20, 75, QStringLiteral("recount"),
-                                              QStringLiteral("hash"), QStringLiteral("usr_1")))
+                                              QStringLiteral("hash"), QStringLiteral("usr_1"), IntentKey::fresh()))
                   .isOk());
   EXPECT_EQ(column("stock_qty").asInt(), 20);
   EXPECT_EQ(column("cost_minor").asInt(), 75);
@@ -146,7 +148,7 @@ TEST_F(StockActionsTest, RefusalsAndFailuresMapAndLeaveTheTableAlone) {
   for (const Case &c : cases) {
     http().enqueue(QStringLiteral("POST"), QStringLiteral("/api/batches/b1/adjust"), c.answer);
     const auto adjusted = awaitTask(batches().adjustBatch(QStringLiteral("b1"), 40, 90, QStringLiteral("count"),
-                                                          QStringLiteral("hash"), QStringLiteral("usr_1")));
+                                                          QStringLiteral("hash"), QStringLiteral("usr_1"), IntentKey::fresh()));
     ASSERT_TRUE(adjusted.isErr()) << c.type;
     EXPECT_EQ(adjusted.error().typeName(), QString::fromLatin1(c.type));
     EXPECT_EQ(adjusted.error().message(), QString::fromLatin1(c.message));
@@ -166,15 +168,15 @@ TEST_F(StockActionsTest, ALocalBatchNumberIsFoundTrimmedWithinItsProduct) {
 
 TEST_F(StockActionsTest, AWriteOffLowersTheLocalQuantityNeverBelowZero) {
   http().route(QStringLiteral("POST"), QStringLiteral("/api/write-offs"), okData(Json{{"total_value_minor", 250}}));
-  const auto five = awaitTask(writeOffs().submit(writeOff(5)));
+  const auto five = awaitTask(writeOffs().submit(writeOff(5), IntentKey::fresh()));
   ASSERT_TRUE(five.isOk());
   EXPECT_EQ(five.value().totalValueMinor, 250);
   EXPECT_EQ(column("stock_qty").asInt(), 0);
   EXPECT_EQ(column("updated_at").asText(), now());
-  ASSERT_TRUE(awaitTask(writeOffs().submit(writeOff(4, "b2"))).isOk());
+  ASSERT_TRUE(awaitTask(writeOffs().submit(writeOff(4, "b2"), IntentKey::fresh())).isOk());
   EXPECT_EQ(column("stock_qty", "b2").asInt(), 6);
   db().execute(QStringLiteral("UPDATE batches SET updated_at = 'before' WHERE id = 'b2'"));
-  ASSERT_TRUE(awaitTask(writeOffs().submit(writeOff(0, "b2"))).isOk());
+  ASSERT_TRUE(awaitTask(writeOffs().submit(writeOff(0, "b2"), IntentKey::fresh())).isOk());
   EXPECT_EQ(column("stock_qty", "b2").asInt(), 6);
   EXPECT_EQ(column("updated_at", "b2").asText(), QStringLiteral("before")) << "a quantity of 0 changes nothing";
 }
@@ -184,21 +186,25 @@ TEST_F(StockActionsTest, AWriteOffRefusedOrCutOffLeavesTheTableAlone) {
   QList<LoopbackHttpResponse> answers = {LoopbackHttpResponse::text(401, "no"),
                                          errorCode(422, "manager_pin_invalid", "Wrong PIN"),
                                          LoopbackHttpResponse::connectionReset()};
-  http().route(QStringLiteral("POST"), QStringLiteral("/api/write-offs"), [&](const test::LoopbackHttpRequest &) {
-    return answers.at(arrived++);
+  QList<QByteArray> keys;
+  http().route(QStringLiteral("POST"), QStringLiteral("/api/write-offs"), [&](const test::LoopbackHttpRequest &request) {
+    keys.append(request.header("Idempotency-Key"));
+    return answers.at(std::min(arrived++, 2));
   });
-  const auto unauthorized = awaitTask(writeOffs().submit(writeOff(1)));
+  const auto unauthorized = awaitTask(writeOffs().submit(writeOff(1), IntentKey::fresh()));
   ASSERT_TRUE(unauthorized.isErr());
   EXPECT_EQ(unauthorized.error().typeName(), QStringLiteral("WriteOffActionRejected"));
   EXPECT_EQ(unauthorized.error().code(), QStringLiteral("unauthorized"));
   EXPECT_EQ(unauthorized.error().toString(), QStringLiteral("WriteOffActionRejected(Not permitted)"));
-  const auto wrongPin = awaitTask(writeOffs().submit(writeOff(1)));
+  const auto wrongPin = awaitTask(writeOffs().submit(writeOff(1), IntentKey::fresh()));
   ASSERT_TRUE(wrongPin.isErr());
   EXPECT_EQ(wrongPin.error().code(), QStringLiteral("manager_pin_invalid"));
-  const auto dropped = awaitTask(writeOffs().submit(writeOff(1)));
+  const auto dropped = awaitTask(writeOffs().submit(writeOff(1), IntentKey::fresh()));
   ASSERT_TRUE(dropped.isErr());
   EXPECT_EQ(dropped.error().typeName(), QStringLiteral("WriteOffActionNetwork"));
-  EXPECT_EQ(arrived, 3) << "a write-off that may have been applied is never sent again";
+  ASSERT_EQ(arrived, 5) << "a write-off cut off is asked again, under its key";
+  EXPECT_EQ(keys[2], keys[3]);
+  EXPECT_EQ(keys[3], keys[4]);
   EXPECT_EQ(column("stock_qty").asInt(), 3);
   EXPECT_EQ(column("updated_at").asText(), QStringLiteral("before"));
 }
@@ -251,7 +257,7 @@ class BookedStockTest : public StockActionsTest {
 
   BatchActionResult<AdjustBatchResult> adjust(qint64 counted) {
     return awaitTask(batches().adjustBatch(QStringLiteral("b2"), counted, std::nullopt, QStringLiteral("count"),
-                                           QStringLiteral("hash"), QStringLiteral("usr_1")));
+                                           QStringLiteral("hash"), QStringLiteral("usr_1"), IntentKey::fresh()));
   }
 
   qint64 serverStock = 10;
@@ -342,7 +348,7 @@ TEST_F(BookedStockTest, AWriteOrItsLiveFigureOrAnOlderPageInAnyOrderLeaveTheServ
     } else {
       WriteOffRequest request = writeOff(3, "b2");
       request.productId = QStringLiteral("p2");
-      ASSERT_TRUE(awaitTask(writeOffs().submit(request)).isOk());
+      ASSERT_TRUE(awaitTask(writeOffs().submit(request, IntentKey::fresh())).isOk());
     }
     if (c.olderPageLast) writeBatchesPage(db(), olderPage, QStringLiteral("city-pharma"), basis);
     EXPECT_EQ(serverStock, c.adjustment ? 4 : 7);

@@ -245,12 +245,16 @@ QCoro::Task<void> CashReceiptSheet::submit() {
   // Two awaits in one conditional expression miscompile with g++ 12: one statement each.
   std::optional<CashReceiptsError> failure;
   if (isEdit()) {
-    failure = co_await actions->update(inputs_.editing->id, std::move(*input), std::move(pinHash), std::move(managerId));
+    failure = co_await actions->update(inputs_.editing->id, std::move(*input), std::move(pinHash), std::move(managerId), intent_);
   } else {
-    failure = co_await actions->create(std::move(*input));
+    failure = co_await actions->create(std::move(*input), intent_);
   }
   if (!self) co_return;
   setSaving(false);
+  // A refusal recorded nothing: the next save is another intent. After a lost answer the key stays.
+  if (failure && (failure->kind() == CashReceiptsErrorKind::validation || failure->kind() == CashReceiptsErrorKind::unauthorized)) {
+    intent_ = IntentKey::fresh();
+  }
   if (!failure) {
     close_(true);
     co_return;

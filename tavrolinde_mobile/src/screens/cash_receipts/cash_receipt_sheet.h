@@ -60,6 +60,8 @@ class CashReceiptSheet final : public QWidget {
   QString purpose_;
   QString method_ = QStringLiteral("cash");
   QDate date_;
+  // The receipt being saved in this opening: kept through saves after a lost answer, so it is recorded once.
+  IntentKey intent_ = IntentKey::fresh();
   QComboBox *purposeBox_ = nullptr;
   QComboBox *methodBox_ = nullptr;
   QLineEdit *amount_ = nullptr;

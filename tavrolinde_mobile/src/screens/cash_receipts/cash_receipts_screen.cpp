@@ -391,7 +391,7 @@ QCoro::Task<void> CashReceiptsScreen::confirmDelete(CashReceipt receipt) {
   if (!self || !pin) co_return;
   const std::shared_ptr<CashReceiptsActionsController> actions = container.read(cashReceiptsActionsControllerProvider);
   const std::optional<CashReceiptsError> failure =
-      co_await actions->remove(receipt.id, sha256Hex(user->id + u':' + pin->pin), user->id);
+      co_await actions->remove(receipt.id, sha256Hex(user->id + u':' + pin->pin), user->id, IntentKey::fresh());
   if (!self) co_return;
   if (!failure) {
     showLicenseNotice(this, trEnBn(bn, QStringLiteral("Receipt deleted"), QStringLiteral("জমা মুছে ফেলা হয়েছে")));

@@ -358,9 +358,9 @@ QCoro::Task<void> CollectDueSheet::submit() {
   if (split) {
     QList<SettleTender> tenders;
     for (const SplitRow &row : rows_) tenders.append(SettleTender{cdsd::methodOf(row.method), splitRowMinor(row)});
-    answer = co_await client->settle(customerId_, std::move(tenders), allowAdvance, notes);
+    answer = co_await client->settle(customerId_, intent_, std::move(tenders), allowAdvance, notes);
   } else {
-    answer = co_await client->settle(customerId_, *amountMinor, cdsd::methodOf(method_), allowAdvance, notes);
+    answer = co_await client->settle(customerId_, intent_, *amountMinor, cdsd::methodOf(method_), allowAdvance, notes);
   }
   // An answer after the sheet closed changes nothing: its caller has already been told "nothing settled".
   if (!self || holder->closed) co_return;
@@ -372,10 +372,16 @@ QCoro::Task<void> CollectDueSheet::submit() {
     co_return;
   }
   const SettlementError &error = answer.error();
+  if (error.kind() == SettlementErrorKind::overpayment || error.kind() == SettlementErrorKind::rejected) {
+    intent_ = IntentKey::fresh();
+  }
   switch (error.kind()) {
     case SettlementErrorKind::offline:
-      setError(trEnBn(bn_, QStringLiteral("You are offline. Collecting a due needs a connection — try again when back online."),
-                      QStringLiteral("আপনি অফলাইনে আছেন। বাকি আদায়ের জন্য সংযোগ দরকার — অনলাইনে ফিরে আবার চেষ্টা করুন।")));
+      // The request left: the server may have recorded the payment. Sending again is safe (same key).
+      setError(trEnBn(bn_, QStringLiteral("We could not confirm this payment — it may have been recorded. Check the customer's "
+                                          "balance; collecting again records it only once."),
+                      QStringLiteral("এই পেমেন্ট নিশ্চিত করা যায়নি — এটি রেকর্ড হয়ে থাকতে পারে। গ্রাহকের ব্যালান্স দেখুন; "
+                                     "আবার আদায় করলে একবারই রেকর্ড হবে।")));
       break;
     case SettlementErrorKind::overpayment:
       setError(trEnBn(bn_,

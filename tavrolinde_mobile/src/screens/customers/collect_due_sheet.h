@@ -79,6 +79,9 @@ class CollectDueSheet final : public QWidget {
   bool busy_ = false;
   bool split_ = false;
   std::optional<SettlementResult> result_;
+  // The payment being collected in this opening: kept through presses after an unknown outcome, so the
+  // server records it once; new after a refusal (nothing was recorded).
+  IntentKey intent_ = IntentKey::fresh();
   QVBoxLayout *column_ = nullptr;
   QWidget *form_ = nullptr;
   QPushButton *splitToggle_ = nullptr;

@@ -492,10 +492,16 @@ QCoro::Task<void> ImeiCheckerScreen::checkout() {
   QPointer<ImeiCheckerScreen> self(this);
   checkingOut_ = true;
   updateCheckoutControls();
-  const Result<ImeiCheckoutResult, ImeiCheckerError> answer = co_await client->checkout(imeiDigits(), selected_->serviceId);
+  const CheckoutIntent intent{imeiDigits(), selected_->serviceId};
+  if (!checkoutIntent_ || checkoutIntent_->first != intent) checkoutIntent_.emplace(intent, IntentKey::fresh());
+  const Result<ImeiCheckoutResult, ImeiCheckerError> answer =
+      co_await client->checkout(intent.first, intent.second, checkoutIntent_->second);
   if (!self) co_return;
   checkingOut_ = false;
   updateCheckoutControls();
+  // A refusal booked nothing and an answer ends the check: the next press is another check. After a lost
+  // answer the same check keeps its key, so pressing again cannot charge the wallet twice.
+  if (answer.isOk() || answer.error().kind() == ImeiCheckerErrorKind::validation) checkoutIntent_.reset();
   if (answer.isErr()) {
     handleCheckoutError(answer.error());
     co_return;

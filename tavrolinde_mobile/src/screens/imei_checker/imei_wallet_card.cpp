@@ -286,7 +286,7 @@ QCoro::Task<void> ImeiWalletCard::startTopup(qint64 amountMinor) {
     co_return;
   }
   QPointer<ImeiWalletCard> self(this);
-  const Result<ImeiWalletTopupStart, ImeiCheckerError> started = co_await client->startTopup(amountMinor);
+  const Result<ImeiWalletTopupStart, ImeiCheckerError> started = co_await client->startTopup(amountMinor, IntentKey::fresh());
   if (!self) co_return;
   if (started.isErr()) {
     imeiSnack(this, trEnBn(bn, QStringLiteral("Could not start the top-up. Please try again."), QStringLiteral("টপ-আপ শুরু করা যায়নি। আবার চেষ্টা করুন।")),

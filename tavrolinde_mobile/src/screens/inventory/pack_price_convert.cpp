@@ -107,7 +107,8 @@ QCoro::Task<void> confirmAndConvertPackPrices(QWidget *context, ProviderContaine
   if (!api) co_return;
   Json body = Json::object();
   body["all"] = true;
-  const ApiResult answer = co_await api->postJson(QStringLiteral("/api/products/convert-pack-prices"), body);
+  const ApiResult answer = co_await api->postBooking(QStringLiteral("/api/products/convert-pack-prices"),
+                                                     body, IntentKey::fresh());
   if (!view) co_return;
   AppSnackBarMessenger &messenger = AppSnackBarMessenger::of(view);
   if (answer.isErr()) {

@@ -158,6 +158,7 @@ QWidget *StockAdjustSheet::buildForm() {
 
 void StockAdjustSheet::pick(const inventory::Batch &batch) {
   chosen_ = batch;
+  intent_ = IntentKey::fresh();
   // The server's list lacks what this device sold or moved and has not yet sent; the count starts from the
   // figure the counter sells from.
   if (const std::shared_ptr<BatchActionsController> actions = container_.read(batchActionsControllerProvider)) {
@@ -239,9 +240,10 @@ QCoro::Task<void> StockAdjustSheet::submit() {
   const EndBusyOnExit<StockAdjustSheet> release(this);
   const std::shared_ptr<BatchActionsController> actions = container.read(batchActionsControllerProvider);
   const BatchActionResult<AdjustBatchResult> answer =
-      co_await actions->adjustBatch(batch.id, newQty, costMinor, reason, hash, *userId);
+      co_await actions->adjustBatch(batch.id, newQty, costMinor, reason, hash, *userId, intent_);
   if (!self) co_return;
   if (answer.isErr()) {
+    if (answer.error().kind() == BatchActionErrorKind::rejected) intent_ = IntentKey::fresh();
     setError(messageFor(answer.error(), bn));
     co_return;
   }

@@ -59,6 +59,9 @@ class StockAdjustSheet final : public QWidget {
   std::optional<inventory::Batch> chosen_;
   bool busy_ = false;
   std::optional<AdjustBatchResult> result_;
+  // The correction being made: kept through presses after a lost answer, new for another batch or after a
+  // refusal (nothing was booked).
+  IntentKey intent_ = IntentKey::fresh();
 
   QStackedWidget *views_ = nullptr;
   QWidget *pickView_ = nullptr;

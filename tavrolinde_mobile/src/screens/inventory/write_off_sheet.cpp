@@ -161,6 +161,7 @@ QWidget *WriteOffSheet::buildForm() {
 
 void WriteOffSheet::pick(const inventory::Batch &batch) {
   chosen_ = batch;
+  intent_ = IntentKey::fresh();
   qty_->setText(batch.stockQty < 1 ? QStringLiteral("0") : QStringLiteral("1"));
   note_->clear();
   setError(std::nullopt);
@@ -239,9 +240,10 @@ QCoro::Task<void> WriteOffSheet::submit() {
   refresh();
   const EndBusyOnExit<WriteOffSheet> release(this);
   const std::shared_ptr<WriteOffActionsController> actions = container.read(writeOffActionsControllerProvider);
-  const Result<WriteOffResult, WriteOffActionError> answer = co_await actions->submit(std::move(request));
+  const Result<WriteOffResult, WriteOffActionError> answer = co_await actions->submit(std::move(request), intent_);
   if (!self) co_return;
   if (answer.isErr()) {
+    if (answer.error().kind() == WriteOffActionErrorKind::rejected) intent_ = IntentKey::fresh();
     setError(messageFor(answer.error(), bn));
     co_return;
   }

@@ -58,6 +58,9 @@ class WriteOffSheet final : public QWidget {
   WriteOffReasonCode reason_ = WriteOffReasonCode::damaged;
   bool busy_ = false;
   std::optional<WriteOffResult> result_;
+  // The write-off being made: kept through presses after a lost answer, new for another batch or after a
+  // refusal (nothing was booked).
+  IntentKey intent_ = IntentKey::fresh();
 
   QStackedWidget *views_ = nullptr;
   QWidget *pickView_ = nullptr;

@@ -303,7 +303,8 @@ QCoro::Task<void> DeleteAccountScreen::submit() {
   refreshForm();
   // The password exactly as typed: spaces are part of it.
   const Json body{{"password", jsonText(password_->text())}};
-  const ApiResult answer = co_await api->postJson(QStringLiteral("/api/tenants/me/self-delete"), body);
+  const ApiResult answer = co_await api->postBooking(QStringLiteral("/api/tenants/me/self-delete"),
+                                                     body, IntentKey::fresh());
   if (!self) co_return;
   busy_ = false;
   if (answer.isErr()) {

@@ -1,7 +1,9 @@
 // The cash receipt sheet driven through its keys: how a typed amount is read, what a new and an edited
 // receipt send (the manager's PIN only for a changed amount), the purposes and method it opens with, and
-// the day it sends and reopens.
+// the day it sends and reopens, and a receipt recorded once whatever happens to its answer.
 #include "tests/tavrolinde_mobile/screens/cash_receipts/cash_receipts_test_support.h"
+
+#include "tests/support/booking_route.h"
 
 #include <gtest/gtest.h>
 
@@ -80,6 +82,44 @@ TEST(CashReceiptSheetSave, ANewReceiptSendsTheSevenKeysWithItsDayAndRealBranch) 
                         {"branch_id", realBranch ? Json("brn_gulshan") : Json()}};
     EXPECT_EQ(posts.first().bodyJson(), expected);
   }
+}
+
+// The server records the receipt and the connection drops before its answer: the sheet shows the failure
+// and keeps its fields; saved again it sends the same receipt under the same key, recorded once.
+TEST(CashReceiptSheetSave, AReceiptWhoseAnswerWasLostIsRecordedOnceWhenSavedAgain) {
+  ReceiptsRig rig;
+  test::BookingRoute route(rig.server, QStringLiteral("POST"), QStringLiteral("/api/cash-receipts"),
+                           okData(Json{{"receipt", receiptJson("csr_new", "other", 1, "cash", 0)}}));
+  CashReceiptSheet *sheet = rig.openSheet(newInputs());
+  rig.type(QStringLiteral("cash-receipt-sheet-amount"), QStringLiteral("250"));
+  rig.press(QStringLiteral("cash-receipt-sheet-save"));
+  ASSERT_TRUE(rig.settleUntil([&] { return !sheet->errorText().isEmpty(); }));
+  EXPECT_FALSE(rig.closed.has_value());
+  EXPECT_EQ(rig.textOf(QStringLiteral("cash-receipt-sheet-amount")), QStringLiteral("250"));
+  rig.press(QStringLiteral("cash-receipt-sheet-save"));
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.closed.has_value(); }));
+  EXPECT_EQ(rig.closed, true);
+  EXPECT_EQ(route.bookings(), 1);
+  ASSERT_EQ(route.requests(), 2);
+  EXPECT_EQ(route.keys()[0], route.keys()[1]);
+  EXPECT_FALSE(route.keys()[0].isEmpty());
+}
+
+// The key is the opening's: the same receipt saved in two openings is two receipts.
+TEST(CashReceiptSheetSave, TwoOpeningsAreTwoReceipts) {
+  ReceiptsRig rig;
+  test::BookingRoute route(rig.server, QStringLiteral("POST"), QStringLiteral("/api/cash-receipts"),
+                           okData(Json{{"receipt", receiptJson("csr_new", "other", 1, "cash", 0)}}), test::BookingRoute::Loss::drop, 0);
+  for (int opening = 0; opening < 2; ++opening) {
+    rig.closed.reset();
+    rig.openSheet(newInputs());
+    rig.type(QStringLiteral("cash-receipt-sheet-amount"), QStringLiteral("250"));
+    rig.press(QStringLiteral("cash-receipt-sheet-save"));
+    ASSERT_TRUE(rig.settleUntil([&] { return rig.closed.has_value(); }));
+  }
+  EXPECT_EQ(route.bookings(), 2);
+  ASSERT_EQ(route.requests(), 2);
+  EXPECT_NE(route.keys()[0], route.keys()[1]);
 }
 
 TEST(CashReceiptSheetSave, OnlyAChangedAmountAsksForThePin) {

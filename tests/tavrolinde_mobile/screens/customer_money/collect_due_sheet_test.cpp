@@ -1,10 +1,11 @@
 // The collect due sheet driven by its keys over a loopback server: what the server receives for one tender
-// and for a split, what the form refuses before sending, how each failure reads, and what the sheet hands
-// back however it closes.
+// and for a split, what the form refuses before sending, how each failure reads, a payment recorded once
+// whatever happens to its answers, and what the sheet hands back however it closes.
 #include "tests/tavrolinde_mobile/screens/customer_money/customer_money_test_support.h"
 
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 #include "tavrolinde_shared/src/widgets/modal_overlay.h"
+#include "tests/support/booking_route.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -15,6 +16,18 @@ namespace tavro::customer_money_test {
 namespace {
 
 const QString kSettle = QStringLiteral("/api/customers/cus_1/settle");
+const QString kUnknownOutcome = QStringLiteral(
+    "We could not confirm this payment — it may have been recorded. Check the customer's balance; collecting again "
+    "records it only once.");
+
+// Steps the fake time through the client's 8-second time-outs and back-off waits until `done`.
+bool settleThroughTimeouts(MoneyRig &rig, const std::function<bool()> &done) {
+  for (int i = 0; i < 80; ++i) {
+    if (rig.settleUntil(done, 100)) return true;
+    rig.timers.advance(std::chrono::milliseconds(500));
+  }
+  return done();
+}
 
 struct SheetRun {
   bool finished = false;
@@ -191,18 +204,69 @@ TEST(CollectDueSheetTest, EachFailureLeavesTheFormWithItsMessage) {
     EXPECT_TRUE(rig.enabled(QStringLiteral("collect-due-submit")));
   }
   {
-    // The server takes the payment and never answers: the time-out reports the missing connection, and the
-    // payment is not sent a second time.
+    // The server takes the payment and never answers: every attempt times out, each under the one key of
+    // this payment, and the cashier is told the outcome is unknown.
     MoneyRig rig;
     rig.server.route(QStringLiteral("POST"), kSettle, LoopbackHttpResponse::stalled());
     openSheet(rig, 125050);
     rig.click(QStringLiteral("collect-due-submit"));
     EXPECT_FALSE(rig.enabled(QStringLiteral("collect-due-submit"))) << "busy while the request runs";
-    ASSERT_TRUE(rig.settleStepping([&] { return rig.errorText() != QStringLiteral("<none>"); }));
-    EXPECT_EQ(rig.errorText(),
-              QStringLiteral("You are offline. Collecting a due needs a connection — try again when back online."));
-    EXPECT_EQ(rig.server.requestsTo(QStringLiteral("POST"), kSettle).size(), 1);
+    ASSERT_TRUE(settleThroughTimeouts(rig, [&] { return rig.errorText() != QStringLiteral("<none>"); }));
+    EXPECT_EQ(rig.errorText(), kUnknownOutcome);
+    EXPECT_TRUE(rig.enabled(QStringLiteral("collect-due-submit")));
+    const QList<LoopbackHttpRequest> sent = rig.server.requestsTo(QStringLiteral("POST"), kSettle);
+    ASSERT_EQ(sent.size(), 3);
+    for (const LoopbackHttpRequest &request : sent) EXPECT_EQ(request.header("Idempotency-Key"), sent[0].header("Idempotency-Key"));
   }
+}
+
+// The server records the payment and every answer of the first press is lost: the sheet says the outcome
+// is unknown, and collecting again sends the same payment under the same key, recorded once.
+TEST(CollectDueSheetTest, ACollectionWhoseAnswersWereLostIsRecordedOnceWhenCollectedAgain) {
+  MoneyRig rig;
+  test::BookingRoute route(rig.server, QStringLiteral("POST"), kSettle, settled("STL-5", 0, 125100), test::BookingRoute::Loss::drop, 3);
+  openSheet(rig, 125050);
+  rig.click(QStringLiteral("collect-due-submit"));
+  ASSERT_TRUE(rig.settleStepping([&] { return rig.errorText() != QStringLiteral("<none>"); }));
+  EXPECT_EQ(rig.errorText(), kUnknownOutcome);
+  ASSERT_TRUE(rig.enabled(QStringLiteral("collect-due-submit")));
+  rig.click(QStringLiteral("collect-due-submit"));
+  ASSERT_TRUE(rig.settleStepping([&] { return rig.visible(QStringLiteral("collect-due-success")) != nullptr; }));
+  EXPECT_EQ(rig.textOf(QStringLiteral("collect-due-success-line")), QStringLiteral("STL-5 · New due: Tk 0"));
+  EXPECT_EQ(route.bookings(), 1);
+  ASSERT_EQ(route.requests(), 4);
+  for (const QByteArray &key : route.keys()) EXPECT_EQ(key, route.keys().first());
+  EXPECT_FALSE(route.keys().first().isEmpty());
+}
+
+// A payment the server recorded whose answer holds the settlement number as a number: the sheet stops
+// spinning and tells the cashier the outcome is unknown, rather than waiting for ever.
+TEST(CollectDueSheetTest, ARecordedPaymentWhoseAnswerCannotBeReadEndsBusyWithTheUnknownOutcome) {
+  MoneyRig rig;
+  rig.server.route(QStringLiteral("POST"), kSettle,
+                   okData(Json{{"settlement_no", 1042}, {"balance_after_minor", 0}, {"amount_minor", 125100}}));
+  openSheet(rig, 125050);
+  rig.click(QStringLiteral("collect-due-submit"));
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.errorText() != QStringLiteral("<none>"); })) << "still spinning";
+  EXPECT_EQ(rig.errorText(), kUnknownOutcome);
+  EXPECT_TRUE(rig.enabled(QStringLiteral("collect-due-submit")));
+  EXPECT_FALSE(rig.visible(QStringLiteral("collect-due-success")));
+}
+
+// The key belongs to one opening of the sheet: the same amount collected in two openings is two payments.
+TEST(CollectDueSheetTest, TwoOpeningsAreTwoPayments) {
+  MoneyRig rig;
+  test::BookingRoute route(rig.server, QStringLiteral("POST"), kSettle, settled("STL-6", 0, 125100), test::BookingRoute::Loss::drop, 0);
+  for (int opening = 0; opening < 2; ++opening) {
+    const auto run = openSheet(rig, 125050);
+    rig.click(QStringLiteral("collect-due-submit"));
+    ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("collect-due-done")) != nullptr; }));
+    rig.click(QStringLiteral("collect-due-done"));
+    ASSERT_TRUE(rig.settleUntil([&] { return run->finished; }));
+  }
+  EXPECT_EQ(route.bookings(), 2);
+  ASSERT_EQ(route.requests(), 2);
+  EXPECT_NE(route.keys()[0], route.keys()[1]);
 }
 
 TEST(CollectDueSheetTest, SuccessShowsTheNumberAndTheNewDueAndEveryCloseHandsBackTheResult) {

@@ -3,8 +3,11 @@
 #include "tests/tavrolinde_mobile/screens/imei_checker/imei_checker_test_support.h"
 
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
+#include "tests/support/booking_route.h"
 
 #include <QLineEdit>
+
+#include <functional>
 
 namespace tavro::imei_checker_test {
 namespace {
@@ -16,6 +19,15 @@ void readyToPay(ImeiRig &rig) {
   rig.openChecker();
   rig.chooseService(123);
   rig.typeImei(QString::fromLatin1(kValidImei));
+}
+
+// Steps the fake time in small strides, through the client's back-off waits, until `count` attempts went.
+bool stepUntilAttempts(ImeiRig &rig, const std::function<int()> &attempts, int count) {
+  return rig.settleUntil([&] {
+    if (attempts() >= count) return true;
+    rig.timers.advance(std::chrono::milliseconds(10));
+    return false;
+  });
 }
 
 void walletCheckout(ImeiRig &rig) {
@@ -187,12 +199,13 @@ TEST(ImeiCheckerScreenTest, CheckoutRefusalsAreToldPlainly) {
     LoopbackHttpResponse answer;
     const char *snack;
     bool reloads;
+    bool triedAgain = false;  // an outage the client asks again about, the check's key with it
   } cases[] = {
       {refusal(409, "service_not_available", "paused"), "That check is no longer available — refreshing the list.", true},
       {refusal(404, "not_found", "gone"), "That check is no longer available — refreshing the list.", true},
       {refusal(400, "invalid_imei", "bad"), "Enter a valid 15-digit IMEI", false},
       {refusal(400, "imei_checker_unavailable", "off"), "Online payment is not enabled yet.", false},
-      {refusal(502, "bad_gateway", "upstream"), "Payment gateway error. Please try again shortly.", false},
+      {refusal(502, "bad_gateway", "upstream"), "Payment gateway error. Please try again shortly.", false, true},
       {okData(Json{{"order_id", "o1"}, {"gateway_url", ""}}), "Payment gateway error. Please try again shortly.", false},
       {refusal(500, "internal", "boom"), "Could not start the check. Please try again.", false},
       {refusal(400, "other_code", "no"), "Could not start the check. Please try again.", false},
@@ -201,10 +214,11 @@ TEST(ImeiCheckerScreenTest, CheckoutRefusalsAreToldPlainly) {
     SCOPED_TRACE(c.snack);
     ImeiRig rig;
     rig.serveBasics(20000);
-    rig.server.enqueue(QStringLiteral("POST"), QString::fromLatin1(kCheckoutPath), c.answer);
+    rig.server.route(QStringLiteral("POST"), QString::fromLatin1(kCheckoutPath), c.answer);
     readyToPay(rig);
     const int servicesBefore = rig.requests("GET", kServicesPath);
     rig.click(QStringLiteral("imei-pay-and-check"));
+    if (c.triedAgain) ASSERT_TRUE(stepUntilAttempts(rig, [&] { return rig.requests("POST", kCheckoutPath); }, 3));
     ASSERT_TRUE(rig.settleUntil([&] { return !rig.snackText().isEmpty(); }));
     EXPECT_EQ(rig.snackText(), QString::fromUtf8(c.snack));
     rig.settle(60);
@@ -212,6 +226,30 @@ TEST(ImeiCheckerScreenTest, CheckoutRefusalsAreToldPlainly) {
     EXPECT_EQ(rig.screen<ImeiCheckerScreen>()->orderId(), std::nullopt);
     EXPECT_TRUE(rig.button(QStringLiteral("imei-pay-and-check"))->isEnabled());
   }
+}
+
+// The server charges the wallet for each booking and every answer of the first press is lost: the cashier
+// presses again and the same check goes under the same key, so the wallet is charged once.
+TEST(ImeiCheckerScreenTest, ACheckPaidAgainAfterLostAnswersChargesTheWalletOnce) {
+  ImeiRig rig;
+  rig.serveBasics(20000);
+  rig.server.route(QStringLiteral("GET"), kOrderPath, okData(orderState("paid", "pending")));
+  test::BookingRoute route(rig.server, QStringLiteral("POST"), QString::fromLatin1(kCheckoutPath),
+                           okData(Json{{"order_id", "o1"}, {"paid_from_wallet", true}, {"wallet_paid_minor", 15000}}),
+                           test::BookingRoute::Loss::drop, 3);
+  readyToPay(rig);
+  rig.click(QStringLiteral("imei-pay-and-check"));
+  ASSERT_TRUE(stepUntilAttempts(rig, [&] { return route.requests(); }, 3));
+  ASSERT_TRUE(rig.settleUntil([&] { return !rig.snackText().isEmpty(); }));
+  EXPECT_EQ(rig.snackText(), QStringLiteral("Could not start the check. Please try again."));
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.button(QStringLiteral("imei-pay-and-check"))->isEnabled(); }));
+
+  rig.click(QStringLiteral("imei-pay-and-check"));
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.screen<ImeiCheckerScreen>()->orderId() == QStringLiteral("o1"); }));
+  EXPECT_EQ(route.bookings(), 1);
+  EXPECT_EQ(route.requests(), 4);
+  for (const QByteArray &key : route.keys()) EXPECT_EQ(key, route.keys().first());
+  EXPECT_FALSE(route.keys().first().isEmpty());
 }
 
 TEST(ImeiCheckerScreenTest, OpeningOnASettledOrderFetchesItOnce) {

@@ -1,9 +1,10 @@
 // The write-off sheet in the operation panel, driven by its keys: the quantity held within the stock, the
 // reason chip that stays through a second pick, the trimmed note, the value written off, its refusals, and
-// a write-off the server applied before the connection dropped.
+// a write-off booked once whatever happens to its answers, and two openings booked twice.
 #include "tests/tavrolinde_mobile/screens/stock/stock_correction_test_support.h"
 
 #include "tavrolinde_mobile/src/net/human_error_text.h"
+#include "tests/support/booking_route.h"
 #include "tavrolinde_shared/src/widgets/filter_controls.h"
 
 #include <QJsonDocument>
@@ -96,24 +97,47 @@ TEST(WriteOffSheetTest, RefusalsReadAsTheirOwnTexts) {
   EXPECT_EQ(WriteOffSheet::messageFor(offline, false), QStringLiteral("Connection problem — check your internet and try again."));
 }
 
-TEST(WriteOffSheetTest, AWriteOffAppliedBeforeTheConnectionDroppedIsBookedOnceAndShownAsFailed) {
+// The server books each attempt and every answer is lost: the sheet says so and keeps its form; pressed
+// again it sends the same write-off under the same key, so the stock is taken off once.
+TEST(WriteOffSheetTest, AWriteOffWhoseAnswersWereLostIsBookedOnceWhenPressedAgain) {
   CorrectionRig c;
   c.open(true);
   c.pick("b1");
   c.setText(QStringLiteral("write-off-qty"), QStringLiteral("2"));
-  int booked = 0;
-  c.rig.server.route(QStringLiteral("POST"), kWriteOffPath, [&booked](const test::LoopbackHttpRequest &) {
-    ++booked;  // the server applies it, then the connection goes
-    return LoopbackHttpResponse::connectionReset();
-  });
+  test::BookingRoute route(c.rig.server, QStringLiteral("POST"), kWriteOffPath, okData(Json{{"total_value_minor", 2500}}),
+                           test::BookingRoute::Loss::drop, 3);
   ASSERT_TRUE(c.confirmPin(QStringLiteral("write-off")));
   ASSERT_TRUE(c.rig.settleUntil([&] { return c.rig.visible(QStringLiteral("write-off-error")) != nullptr; }, 8000));
-  c.rig.settle(300);
-  EXPECT_EQ(booked, 1) << "never sent again";
-  EXPECT_FALSE(c.text(QStringLiteral("write-off-error")).isEmpty());
   EXPECT_FALSE(c.rig.visible(QStringLiteral("write-off-result-value")));
   EXPECT_EQ(c.localStock("b1"), 12) << "the local row waits for the next pull";
   EXPECT_EQ(c.field(QStringLiteral("write-off-qty"))->text(), QStringLiteral("2"));
+
+  ASSERT_TRUE(c.confirmPin(QStringLiteral("write-off")));
+  ASSERT_TRUE(c.rig.settleUntil([&] { return c.rig.visible(QStringLiteral("write-off-result-value")) != nullptr; }, 8000));
+  EXPECT_EQ(route.bookings(), 1);
+  ASSERT_GE(route.requests(), 2);
+  for (const QByteArray &key : route.keys()) EXPECT_EQ(key, route.keys().first());
+  EXPECT_FALSE(route.keys().first().isEmpty());
+  EXPECT_EQ(c.localStock("b1"), 10);
+}
+
+// Two openings of the sheet are two write-offs, even of the same batch and quantity.
+TEST(WriteOffSheetTest, TwoOpeningsAreTwoWriteOffs) {
+  CorrectionRig c;
+  test::BookingRoute route(c.rig.server, QStringLiteral("POST"), kWriteOffPath, okData(Json{{"total_value_minor", 1250}}),
+                           test::BookingRoute::Loss::drop, 0);
+  for (int opening = 0; opening < 2; ++opening) {
+    c.open(true);
+    c.pick("b1");
+    ASSERT_TRUE(c.confirmPin(QStringLiteral("write-off")));
+    ASSERT_TRUE(c.rig.settleUntil([&] { return c.rig.visible(QStringLiteral("write-off-done")) != nullptr; }, 8000));
+    c.rig.click(QStringLiteral("write-off-done"));
+    ASSERT_TRUE(c.rig.settleUntil([&] { return c.closed; }));
+  }
+  EXPECT_EQ(route.bookings(), 2);
+  ASSERT_EQ(route.requests(), 2);
+  EXPECT_NE(route.keys()[0], route.keys()[1]);
+  EXPECT_EQ(c.localStock("b1"), 10);
 }
 
 }  // namespace
