@@ -50,16 +50,25 @@ class OperationsKillSafetyTest : public operations_test::OperationsTest {
                              std::nullopt, kShop).value().localId;
   }
   QString draftTake() { return takes().create(QStringLiteral("br-a"), QStringLiteral("u"), kShop).value().localId; }
-  QString draftTransfer() {
+  // Each transfer carries a phone of its own: one already on a sent transfer cannot go on another.
+  QString transferUnit() {
+    const QString unitId = QStringLiteral("u-t%1").arg(++transferUnits_);
+    db().execute(QStringLiteral("INSERT INTO product_units (workspace_id, id, product_id, status, branch_id, updated_at)"
+                                " VALUES ('shop-a', ?, 'p-phone', 'in_stock', 'br-a', 'x')"),
+                 unitId);
+    return unitId;
+  }
+  QString draftTransfer(const QString &unitId) {
     return transfers()
         .create(QStringLiteral("u"), QStringLiteral("br-a"),
                 {{QStringLiteral("b-1"), QStringLiteral("p-a"), 4}, {QStringLiteral("b-2"), QStringLiteral("p-a"), 2}},
-                std::nullopt, QStringLiteral("br-b"), {{QStringLiteral("u-1"), QStringLiteral("p-phone")}}, kShop)
+                std::nullopt, QStringLiteral("br-b"), {{unitId, QStringLiteral("p-phone")}}, kShop)
         .value()
         .localId;
   }
+  int transferUnits_ = 0;
   QString sentTransfer() {
-    const QString id = draftTransfer();
+    const QString id = draftTransfer(transferUnit());
     EXPECT_TRUE(transfers().send(id, QStringLiteral("1234"), QStringLiteral("m"), kShop).isOk());
     return id;
   }
@@ -122,8 +131,8 @@ class OperationsKillSafetyTest : public operations_test::OperationsTest {
          [this](const QString &id) { (void)takes().finalize(QStringLiteral("m"), id, QStringLiteral("1234"), kShop); }},
         {"take cancel", [this] { return draftTake(); },
          [this](const QString &id) { (void)takes().cancel(QStringLiteral("m"), id, QString(), kShop); }},
-        {"transfer create", none, [this](const QString &) { (void)draftTransfer(); }},
-        {"transfer send", [this] { return draftTransfer(); },
+        {"transfer create", [this] { return transferUnit(); }, [this](const QString &unit) { (void)draftTransfer(unit); }},
+        {"transfer send", [this] { return draftTransfer(transferUnit()); },
          [this](const QString &id) { (void)transfers().send(id, QStringLiteral("1234"), QStringLiteral("m"), kShop); }},
         {"transfer receive", [this] { return sentTransfer(); },
          [this](const QString &id) {
@@ -179,7 +188,7 @@ TEST_F(OperationsKillSafetyTest, ABatchWriteFailingMidListUndoesTheWholeStep) {
   const QList<Case> cases = {
       {"receipt finalize", [this] { return draftReceipt(); },
        [this](const QString &id) { (void)receipts().finalize(QStringLiteral("u"), id, QStringLiteral("1234"), kShop); }},
-      {"transfer send", [this] { return draftTransfer(); },
+      {"transfer send", [this] { return draftTransfer(transferUnit()); },
        [this](const QString &id) { (void)transfers().send(id, QStringLiteral("1234"), QStringLiteral("m"), kShop); }},
       {"transfer cancel", [this] { return sentTransfer(); },
        [this](const QString &id) {

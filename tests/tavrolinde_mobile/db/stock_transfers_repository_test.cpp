@@ -129,13 +129,18 @@ TEST_F(StockTransfersRepositoryTest, SendingMoreThanABatchHoldsChangesNothing) {
 
 TEST_F(StockTransfersRepositoryTest, SendAndReceiveMoveStockAndDevicesAcrossBranches) {
   addUnit(QStringLiteral("u-sold"), QStringLiteral("sold"));
-  const QString id = draft({{QStringLiteral("b-1"), QStringLiteral("p-a"), 4}},
-                           {{QStringLiteral("u-1"), QStringLiteral("p-phone")}, {QStringLiteral("u-sold"), QStringLiteral("p-phone")}});
+  // A phone sold since the draft was made stops the send, and nothing of the draft moves.
+  const QString withSold = draft({{QStringLiteral("b-1"), QStringLiteral("p-a"), 1}},
+                                 {{QStringLiteral("u-sold"), QStringLiteral("p-phone")}});
+  EXPECT_EQ(repo().send(withSold, QStringLiteral("1234"), QStringLiteral("mgr"), kShop).error().typeName(),
+            QStringLiteral("StockTransferUnitUnavailable"));
+  EXPECT_EQ(stockOf(QStringLiteral("b-1")), 10);
+  const QString id = draft({{QStringLiteral("b-1"), QStringLiteral("p-a"), 4}}, {{QStringLiteral("u-1"), QStringLiteral("p-phone")}});
   ASSERT_EQ(repo().send(id, QStringLiteral(" 1234 "), QStringLiteral("mgr"), kShop).value().status, StockTransferStatus::sent);
   EXPECT_EQ(stockOf(QStringLiteral("b-1")), 6);
   EXPECT_EQ(movements(QStringLiteral("b-1")), (QList<qint64>{-4}));
   EXPECT_EQ(unit(QStringLiteral("u-1"))["is_draft"].asInt(), 1);
-  EXPECT_EQ(unit(QStringLiteral("u-sold"))["is_draft"].asInt(), 0);  // sold meanwhile: untouched
+  EXPECT_EQ(unit(QStringLiteral("u-sold"))["is_draft"].asInt(), 0);
   const auto sent = outbox(QStringLiteral("stock_transfer.send"));
   ASSERT_EQ(sent.size(), 1);
   EXPECT_EQ(sent[0].keys(), (QStringList{"local_id", "sent_by", "sent_at", "manager_pin_hash", "manager_user_id"}));

@@ -280,6 +280,39 @@ TEST_F(RealtimePosControllerTest, ALiveFigureIsTheServersLessTheMovementsNotYetS
   EXPECT_EQ(cart.last(), (std::pair<QString, qint64>{"b-1", 0}));
 }
 
+TEST_F(RealtimePosControllerTest, AFigureThatComesWhileTheSaleIsPushedTakesTheSaleOffOnce) {
+  activate("shop-a");
+  RealtimePosController &ctl = controller();
+  ctl.start();
+  ASSERT_TRUE(ws.waitForConnections(1));
+  ASSERT_TRUE(processEventsUntil([&] { return ws.connection(0).open; }));
+  // A sale of 1 from the batch of 40, its row carried by a push that waits for its answer.
+  OutboxWriter writer(database, {}, clock);
+  const QString localId = writer.enqueue(QStringLiteral("stock_movements"),
+                                         Json::object({{"batch_id", "b-1"}, {"delta", -1}, {"reason", "sale"}}),
+                                         QStringLiteral("shop-a"));
+  db().execute(QStringLiteral("INSERT INTO stock_movements (workspace_id, local_id, batch_id, product_id, delta, "
+                              "reason, sale_local_id, created_at) VALUES ('shop-a', ?, 'b-1', 'p-napa', -1, 'sale', 's-1', ?)"),
+               localId, isoUtcNow(clock));
+  db().execute(QStringLiteral("UPDATE batches SET stock_qty = 39 WHERE id = 'b-1'"));
+  const qint64 row = db().queryOne(QStringLiteral("SELECT id FROM outbox WHERE local_id = ?"), localId)->at(0).asInt();
+  writer.setInFlight({row}, true);
+
+  // The server has taken the sale and tells of the figure before its answer comes.
+  ws.sendText(0, frameOf(Json::array({eventJson("stock.changed", "vz_a",
+                                                Json::parse(R"({"batch_id":"b-1","new_qty":39,"product_id":"p-napa"})"))})));
+  ASSERT_TRUE(processEventsUntil([&] { return !cart.isEmpty(); }));
+  EXPECT_EQ(batchStock("b-1"), 39);
+  EXPECT_EQ(cart.last(), (std::pair<QString, qint64>{"b-1", 39}));
+
+  // The answer written as the drain writes it.
+  OutboxMarks marks;
+  marks.sent = {row};
+  writer.applyMarks(marks);
+  writer.setInFlight({row}, false);
+  EXPECT_EQ(batchStock("b-1"), 39);
+}
+
 TEST_F(RealtimePosControllerTest, AWorkspaceSwitchMovesToTheNewChannelAndOnlyItsTenantsEventsApply) {
   activate("shop-a");
   RealtimePosController &ctl = controller();

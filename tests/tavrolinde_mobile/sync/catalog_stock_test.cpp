@@ -5,6 +5,8 @@
 #include "tavrolinde_mobile/src/db/product_unit_repository.h"
 #include "tavrolinde_mobile/src/db/stock_transfers_repository.h"
 #include "tavrolinde_mobile/src/db/trade_in_purchase.h"
+#include "tavrolinde_mobile/src/state/batch_actions.h"
+#include "tavrolinde_mobile/src/state/write_off_actions.h"
 #include "tavrolinde_mobile/src/sync/catalog_workspace_switch.h"
 #include "tests/support/event_loop.h"
 #include "tests/tavrolinde_mobile/sync/catalog_sync_test_support.h"
@@ -429,7 +431,9 @@ struct Step {
     liveMidPull,
     pushBeforeStalePage,
     pushUnderWayAtAsk,
-    pushTakenBeforePage
+    pushTakenBeforePage,
+    count,
+    writeOff
   } kind;
   QString branch;
   QString batchNo;
@@ -467,6 +471,15 @@ const Step kPushUnderWayAtAsk{Step::pushUnderWayAtAsk, {}, {}, 0};
 // A push of every unsent row starts after the pull has asked for its batches page; the server takes it
 // before it builds the page, and the page reaches the device before the push's answer.
 const Step kPushTakenBeforePage{Step::pushTakenBeforePage, {}, {}, 0};
+// A manager counts the shelf of that batch (a server batch), finding `diff` more (or fewer) than the device
+// holds, and confirms the count online.
+Step countShelf(const char *branch, const char *batchNo, qint64 diff) {
+  return {Step::count, QString::fromLatin1(branch), QString::fromLatin1(batchNo), diff};
+}
+// `qty` of that batch (a server batch) written off online.
+Step writeOffFrom(const char *branch, const char *batchNo, qint64 qty) {
+  return {Step::writeOff, QString::fromLatin1(branch), QString::fromLatin1(batchNo), qty};
+}
 
 struct Sequence {
   const char *name;
@@ -657,6 +670,49 @@ class CatalogStockTable : public CatalogStockTest {
     db().execute(QStringLiteral("UPDATE outbox SET status = 'sent', in_flight = 0 WHERE in_flight = 1"));
   }
 
+  // The server's batch of that id.
+  CatalogServer::Json &serverItem(const QString &batchId) {
+    for (CatalogServer::Json &item : server.batches) {
+      if (item["id"] == batchId.toStdString()) return item;
+    }
+    ADD_FAILURE() << "no server batch " << batchId.toStdString();
+    static CatalogServer::Json none = CatalogServer::Json::object();
+    return none;
+  }
+
+  // What the server books for the online writes: an adjustment sets the figure it is sent, a write-off lowers
+  // it.
+  void countOnline(const QString &group, qint64 diff) {
+    const QString batchId = deviceBatch(group);
+    server.http().route(QStringLiteral("POST"), QStringLiteral("/api/batches/%1/adjust").arg(batchId),
+                        [this, batchId](const LoopbackHttpRequest &request) {
+                          CatalogServer::Json &item = serverItem(batchId);
+                          const qint64 before = item["stock_qty"].get<qint64>();
+                          item["stock_qty"] = request.bodyJson()["new_qty"].get<qint64>();
+                          CatalogServer::Json data = {{"id", batchId.toStdString()}, {"stock_qty", item["stock_qty"]},
+                                                      {"qty_delta", item["stock_qty"].get<qint64>() - before}};
+                          return LoopbackHttpResponse::json(200, CatalogServer::Json{{"ok", true}, {"data", data}});
+                        });
+    const qint64 counted = stock(batchId) + diff;
+    const auto adjusted = awaitTask(container->read(batchActionsControllerProvider)
+                                        ->adjustBatch(batchId, counted, std::nullopt, QStringLiteral("count"),
+                                                      QStringLiteral("hash"), QStringLiteral("mgr")));
+    ASSERT_TRUE(adjusted.isOk());
+    EXPECT_EQ(stock(batchId), counted);
+  }
+
+  void writeOffOnline(const QString &group, qint64 qty) {
+    const QString batchId = deviceBatch(group);
+    server.http().route(QStringLiteral("POST"), QStringLiteral("/api/write-offs"), [this, batchId](const LoopbackHttpRequest &request) {
+      CatalogServer::Json &item = serverItem(batchId);
+      item["stock_qty"] = item["stock_qty"].get<qint64>() - request.bodyJson()["lines"][0]["qty"].get<qint64>();
+      return LoopbackHttpResponse::json(200, CatalogServer::Json{{"ok", true}, {"data", {{"total_value_minor", 0}}}});
+    });
+    WriteOffRequest request{batchId, kProduct, qty, WriteOffReasonCode::damaged, std::nullopt, QStringLiteral("hash"),
+                            QStringLiteral("mgr")};
+    ASSERT_TRUE(awaitTask(container->read(writeOffActionsControllerProvider)->submit(std::move(request))).isOk());
+  }
+
   void run(const Step &step) {
     switch (step.kind) {
       case Step::receive: receive(step.batchNo, step.qty, branchId(step.branch)); break;
@@ -686,6 +742,8 @@ class CatalogStockTable : public CatalogStockTest {
       case Step::pushBeforeStalePage: pushBeforeStalePage(); break;
       case Step::pushUnderWayAtAsk: pushUnderWayAtAsk(); break;
       case Step::pushTakenBeforePage: pushTakenBeforePage(); break;
+      case Step::count: countOnline(groupOf(step.branch, step.batchNo), step.qty); break;
+      case Step::writeOff: writeOffOnline(groupOf(step.branch, step.batchNo), step.qty); break;
     }
   }
 
@@ -723,6 +781,15 @@ TEST_F(CatalogStockTable, AfterEveryStepTheDeviceHoldsTheServersStockAndItsUnsen
        {{"B/X1", 3}},
        {kPull, receiveAt("A", "N4", 6), sellFrom("A", "N4", 1), kSwitchMidPull, sendFrom("A", "N4", 2), kSwitchMidPull,
         kArrive, sellFrom("A", "N4", 1), kSwitchMidPull, kPush, kSwitchMidPull, kPull}},
+      {"counts and write-offs between offline sales, transfers, pushes and pulls",
+       {{"A/X1", 10}, {"B/X1", 6}},
+       {kPull, sellFrom("A", "X1", 2), countShelf("A", "X1", -1), kPull, writeOffFrom("A", "X1", 3), sendFrom("A", "X1", 2),
+        kPull, countShelf("A", "X1", 0), kPush, kPull, kArrive, countShelf("A", "X1", 1), writeOffFrom("B", "X1", 2),
+        sellFrom("B", "X1", 1), kPushUnderWayAtAsk, kPull}},
+      {"a count and a write-off around live figures and a push under way",
+       {{"A/X1", 12}},
+       {kPull, sellFrom("A", "X1", 1), liveMidPull("A", "X1", -2), countShelf("A", "X1", -2), kPushTakenBeforePage,
+        writeOffFrom("A", "X1", 1), liveMidPull("A", "X1", -1), kPull}},
       {"a live figure during a pull, before and after the push of a sale",
        {{"A/X1", 10}, {"B/X1", 3}},
        {kPull, sellFrom("A", "X1", 2), liveMidPull("A", "X1", -1), kPull, kPush, liveMidPull("A", "X1", -4),
