@@ -132,8 +132,10 @@ QCoro::Task<AlertPrefsResult<void>> AlertPrefsClient::change(const char *method,
 QCoro::Task<AlertPrefsResult<AlertTestResult>> AlertPrefsClient::sendTest(QString kind) {
   Json body = Json::object();
   body["kind"] = jsonText(kind);
+  ApiCallOptions sentOnce;
+  sentOnce.retry = false;  // sent once: the server may have booked it
   const ApiResult answer = co_await api_->postBooking(QStringLiteral("/api/notifications/telegram/test"),
-                                                      std::move(body), IntentKey::fresh());
+                                                      std::move(body), IntentKey::fresh(), sentOnce);
   if (answer.isErr()) co_return Err(apcd::mapAuthError(answer.error()));
   co_return Ok(AlertTestResult{alertPrefsFlag(answer.value(), "sent"), readString(answer.value(), "text").value_or(QString())});
 }

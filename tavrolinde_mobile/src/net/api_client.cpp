@@ -114,31 +114,6 @@ QCoro::Task<HttpResult> sendRaw(std::shared_ptr<ApiClient::Core> core, ApiReques
   co_return co_await core->auth->fetch(toHttpRequest(*core, request), request.cancel, !request.unauthorizedIsAnswer);
 }
 
-// A keyed raw exchange is tried again, as a keyed JSON write is, after a failure that may have lost the
-// answer of booked work or an outage; a streamed body is written at most once.
-bool rawWorthAnotherAttempt(const ApiRequest &request, const HttpResult &result) {
-  if (!request.streamedBody.isEmpty()) return false;
-  if (result.isErr()) {
-    const HttpFailureKind kind = result.error().kind;
-    return kind != HttpFailureKind::cancelled && kind != HttpFailureKind::tooLarge;
-  }
-  const int status = result.value().status;
-  if (status != 502 && status != 503 && status != 504) return false;
-  const ApiResult read = readHttpResult(result);
-  return read.isErr() && isTransient(read.error());
-}
-
-QCoro::Task<HttpResult> sendKeyedRaw(std::shared_ptr<ApiClient::Core> core, ApiRequest request) {
-  for (int attempt = 1;; ++attempt) {
-    HttpResult result = co_await sendRaw(core, request);
-    if (attempt >= kMaxAttempts || !rawWorthAnotherAttempt(request, result)) co_return result;
-    TimerFactory *timers = core->timers.get();
-    if (!timers) co_return result;
-    co_await timers->delay(kBackOffStep * attempt);
-    if (request.cancel && request.cancel->isCancelled()) co_return result;
-  }
-}
-
 ApiCallOptions keyedOptions(ApiCallOptions options, const IntentKey &key) {
   options.headers.set("Idempotency-Key", key.text().toUtf8());
   return options;
@@ -255,7 +230,7 @@ QCoro::Task<ApiResult> ApiClient::deleteBooking(QString path, std::optional<Json
 
 QCoro::Task<HttpResult> ApiClient::sendBooking(ApiRequest request, const IntentKey &key) {
   request.headers.set("Idempotency-Key", key.text().toUtf8());
-  return api_client_detail::sendKeyedRaw(core_, std::move(request));
+  return send(std::move(request));
 }
 
 QCoro::Task<HttpResult> ApiClient::send(ApiRequest request) { return api_client_detail::sendRaw(core_, std::move(request)); }

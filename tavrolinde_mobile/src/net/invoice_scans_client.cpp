@@ -249,7 +249,9 @@ QCoro::Task<InvoiceScanCallResult<QList<InvoiceScanSummaryDto>>> InvoiceScansCli
 QCoro::Task<InvoiceScanCallResult<InvoiceConfirmResult>> InvoiceScansClient::confirm(QString scanId, InvoiceConfirmBody body) {
   const Result<QString, InvoiceScanError> path = invoiceScanPath(scanId, QStringLiteral("/confirm"));
   if (path.isErr()) co_return Err(path.error());
-  const ApiResult answer = co_await api_->postBooking(path.value(), body.toJson(), IntentKey::fresh());
+  ApiCallOptions sentOnce;
+  sentOnce.retry = false;  // sent once: the server may have booked it
+  const ApiResult answer = co_await api_->postBooking(path.value(), body.toJson(), IntentKey::fresh(), sentOnce);
   co_return readInvoiceScanAnswer<InvoiceConfirmResult>(answer, QStringLiteral("confirm"), &InvoiceConfirmResult::fromJson);
 }
 

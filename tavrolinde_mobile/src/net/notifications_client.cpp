@@ -93,23 +93,29 @@ QCoro::Task<NotificationsResult<UnreadCount>> NotificationsClient::fetchUnreadCo
 QCoro::Task<NotificationsResult<void>> NotificationsClient::markRead(QString id) {
   const WorkerPath segment = WorkerPaths::segment(id, QStringLiteral("notification id"));
   if (segment.isErr()) co_return Err(notcd::errorFrom(segment.error()));
+  ApiCallOptions sentOnce;
+  sentOnce.retry = false;  // sent once: the server may have booked it
   const ApiResult answer = co_await api_->postBooking(QStringLiteral("/api/notifications/") + segment.value() + QStringLiteral("/read"),
-                                                      std::nullopt, IntentKey::fresh());
+                                                      std::nullopt, IntentKey::fresh(), sentOnce);
   if (answer.isErr()) co_return Err(notcd::errorFrom(answer.error()));
   co_return Ok();
 }
 
 QCoro::Task<NotificationsResult<qint64>> NotificationsClient::markAllRead() {
+  ApiCallOptions sentOnce;
+  sentOnce.retry = false;  // sent once: the server may have booked it
   const ApiResult answer = co_await api_->postBooking(QStringLiteral("/api/notifications/read-all"),
-                                                      std::nullopt, IntentKey::fresh());
+                                                      std::nullopt, IntentKey::fresh(), sentOnce);
   if (answer.isErr()) co_return Err(notcd::errorFrom(answer.error()));
   co_return Ok(toEpochOrZero(answer.value(), "marked"));
 }
 
 QCoro::Task<NotificationsResult<qint64>> NotificationsClient::clearRead() {
   // The mode belongs to the path as written, query and all.
+  ApiCallOptions sentOnce;
+  sentOnce.retry = false;  // sent once: the server may have booked it
   const ApiResult answer = co_await api_->deleteBooking(QStringLiteral("/api/notifications/cleanup?mode=read"),
-                                                        std::nullopt, IntentKey::fresh());
+                                                        std::nullopt, IntentKey::fresh(), sentOnce);
   if (answer.isErr()) co_return Err(notcd::errorFrom(answer.error()));
   co_return Ok(toEpochOrZero(answer.value(), "removed"));
 }

@@ -547,7 +547,9 @@ QCoro::Task<PurchasingResult<GoodsReceiptDetailDto>> PurchasingClient::getGoodsR
 QCoro::Task<PurchasingResult<std::monostate>> PurchasingClient::cancelGoodsReceipt(QString id) {
   const Result<QString, PurchasingError> path = pcd::objectPath("goods-receipts", id, "/cancel");
   if (path.isErr()) co_return Err(path.error());
-  const ApiResult answer = co_await api_->postBooking(path.value(), std::nullopt, IntentKey::fresh());
+  ApiCallOptions sentOnce;
+  sentOnce.retry = false;  // sent once: the server may have booked it
+  const ApiResult answer = co_await api_->postBooking(path.value(), std::nullopt, IntentKey::fresh(), sentOnce);
   co_return pcd::mapVoid(answer);
 }
 

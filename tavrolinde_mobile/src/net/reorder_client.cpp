@@ -198,8 +198,10 @@ QCoro::Task<ReorderResult<DraftPoResult>> ReorderClient::createDraftPo(QString s
   body["supplier_id"] = utf8FromQString(supplierId);
   body["branch_id"] = utf8FromQString(branchId);
   body["lines"] = std::move(chosen);
+  ApiCallOptions sentOnce;
+  sentOnce.retry = false;  // sent once: the server may have booked it
   const ApiResult answer = co_await api_->postBooking(QStringLiteral("/api/reorder-suggestions/draft-po"),
-                                                      std::move(body), IntentKey::fresh());
+                                                      std::move(body), IntentKey::fresh(), sentOnce);
   co_return rcd::readOrUnreadable(answer, &DraftPoResult::fromJson);
 }
 

@@ -86,7 +86,9 @@ QCoro::Task<SmsCreditResult<QList<SmsTopupPack>>> SmsCreditClient::fetchPacks() 
 QCoro::Task<SmsCreditResult<QString>> SmsCreditClient::topup(QString packId) {
   Json body = Json::object();
   body["pack"] = jsonText(packId);
-  const ApiResult answer = co_await api_->postBooking(QStringLiteral("/api/sms/topup"), std::move(body), IntentKey::fresh());
+  ApiCallOptions sentOnce;
+  sentOnce.retry = false;  // sent once: the server may have booked it
+  const ApiResult answer = co_await api_->postBooking(QStringLiteral("/api/sms/topup"), std::move(body), IntentKey::fresh(), sentOnce);
   if (answer.isErr()) co_return Err(sccd::mapError(answer.error()));
   const std::optional<QString> url = readString(answer.value(), "gateway_url");
   if (!url || url->isEmpty()) {
@@ -100,7 +102,9 @@ QCoro::Task<SmsCreditResult<SmsSendResult>> SmsCreditClient::sendTest(QString to
   body["to"] = jsonText(to);
   body["body"] = jsonText(text);
   body["kind"] = "test";
-  const ApiResult answer = co_await api_->postBooking(QStringLiteral("/api/sms/send"), std::move(body), IntentKey::fresh());
+  ApiCallOptions sentOnce;
+  sentOnce.retry = false;  // sent once: the server may have booked it
+  const ApiResult answer = co_await api_->postBooking(QStringLiteral("/api/sms/send"), std::move(body), IntentKey::fresh(), sentOnce);
   if (answer.isErr()) co_return Err(sccd::mapError(answer.error()));
   co_return Ok(SmsSendResult::fromJson(answer.value()));
 }

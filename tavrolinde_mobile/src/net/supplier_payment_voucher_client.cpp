@@ -72,7 +72,9 @@ QCoro::Task<Result<SupplierPaymentVoucherDto, AuthApiError>> SupplierPaymentVouc
 QCoro::Task<ApiResult> SupplierPaymentVoucherClient::sendVoucher(QString paymentId, QString channel) {
   const WorkerPath path = spvd::paymentPath(paymentId, "/send-voucher");
   if (path.isErr()) co_return Err(path.error());
-  co_return co_await api_->postBooking(path.value(), spvd::channelBody(channel), IntentKey::fresh());
+  ApiCallOptions sentOnce;
+  sentOnce.retry = false;  // sent once: the server may have booked it
+  co_return co_await api_->postBooking(path.value(), spvd::channelBody(channel), IntentKey::fresh(), sentOnce);
 }
 
 QCoro::Task<std::optional<QString>> SupplierPaymentVoucherClient::voucherLink(QString paymentId) {

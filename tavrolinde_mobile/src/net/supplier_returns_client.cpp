@@ -305,8 +305,10 @@ QCoro::Task<SupplierReturnsResult<SupplierReturnDetailDto>> SupplierReturnsClien
   Json written = Json::array();
   for (const SupplierReturnCreateLine &line : lines) written.push_back(line.toJson());
   body["lines"] = std::move(written);
+  ApiCallOptions sentOnce;
+  sentOnce.retry = false;  // sent once: the server may have booked it
   const ApiResult answer = co_await api_->postBooking(QStringLiteral("/api/supplier-returns"),
-                                                      std::move(body), IntentKey::fresh());
+                                                      std::move(body), IntentKey::fresh(), sentOnce);
   co_return srcd::mapAnswer<SupplierReturnDetailDto>(answer);
 }
 
@@ -315,8 +317,10 @@ QCoro::Task<SupplierReturnsResult<SupplierReturnFinalizeResult>> SupplierReturns
                                                                                                QString managerUserId) {
   const Result<QString, SupplierReturnsError> path = srcd::returnPath(returnId, QStringLiteral("/finalize"));
   if (path.isErr()) co_return Err(path.error());
+  ApiCallOptions sentOnce;
+  sentOnce.retry = false;  // sent once: the server may have booked it
   const ApiResult answer = co_await api_->postBooking(path.value(),
-                                                      srcd::attestation(managerPinHash, managerUserId), IntentKey::fresh());
+                                                      srcd::attestation(managerPinHash, managerUserId), IntentKey::fresh(), sentOnce);
   co_return srcd::mapAnswer<SupplierReturnFinalizeResult>(answer);
 }
 
@@ -327,7 +331,9 @@ QCoro::Task<SupplierReturnsResult<SupplierReturnCreditResult>> SupplierReturnsCl
   Json body = srcd::attestation(managerPinHash, managerUserId);
   body["credit_minor"] = creditMinor;
   if (note && !note->isEmpty()) body["note"] = utf8FromQString(*note);
-  const ApiResult answer = co_await api_->postBooking(path.value(), std::move(body), IntentKey::fresh());
+  ApiCallOptions sentOnce;
+  sentOnce.retry = false;  // sent once: the server may have booked it
+  const ApiResult answer = co_await api_->postBooking(path.value(), std::move(body), IntentKey::fresh(), sentOnce);
   co_return srcd::mapAnswer<SupplierReturnCreditResult>(answer);
 }
 
@@ -336,8 +342,10 @@ QCoro::Task<SupplierReturnsResult<SupplierReturnReopenResult>> SupplierReturnsCl
                                                                                            QString managerUserId) {
   const Result<QString, SupplierReturnsError> path = srcd::returnPath(returnId, QStringLiteral("/reopen"));
   if (path.isErr()) co_return Err(path.error());
+  ApiCallOptions sentOnce;
+  sentOnce.retry = false;  // sent once: the server may have booked it
   const ApiResult answer = co_await api_->postBooking(path.value(),
-                                                      srcd::attestation(managerPinHash, managerUserId), IntentKey::fresh());
+                                                      srcd::attestation(managerPinHash, managerUserId), IntentKey::fresh(), sentOnce);
   co_return srcd::mapAnswer<SupplierReturnReopenResult>(answer);
 }
 

@@ -278,8 +278,10 @@ QCoro::Task<SupportResult<SupportTicketDetail>> SupportClient::getTicket(QString
 }
 
 QCoro::Task<SupportResult<SupportTicketDetail>> SupportClient::createTicket(SupportTicketInput input) {
+  ApiCallOptions sentOnce;
+  sentOnce.retry = false;  // sent once: the server may have booked it
   const ApiResult answer = co_await api_->postBooking(QStringLiteral("/api/support/tickets"),
-                                                      input.toJson(), IntentKey::fresh());
+                                                      input.toJson(), IntentKey::fresh(), sentOnce);
   if (answer.isErr()) co_return Err(scd::mapAuthError(answer.error()));
   co_return Ok(SupportTicketDetail::fromJson(answer.value()));
 }
@@ -307,9 +309,11 @@ QCoro::Task<SupportResult<QString>> SupportClient::postMessage(QString id, QStri
   if (segment.isErr()) co_return Err(scd::mapAuthError(segment.error()));
   Json body = Json::object();
   body["body"] = jsonText(text);
+  ApiCallOptions sentOnce;
+  sentOnce.retry = false;  // sent once: the server may have booked it
   const ApiResult answer =
       co_await api_->postBooking(QStringLiteral("/api/support/tickets/") + segment.value() + QStringLiteral("/messages"),
-                                 std::move(body), IntentKey::fresh());
+                                 std::move(body), IntentKey::fresh(), sentOnce);
   if (answer.isErr()) co_return Err(scd::mapAuthError(answer.error()));
   co_return Ok(readString(answer.value(), "id").value_or(QString()));
 }

@@ -361,8 +361,10 @@ QCoro::Task<Result<VehicleVerificationStatusDto, VehicleApiError>> VehicleClient
   body["owner_nid_r2_key"] = jsonText(ownerNidKey);
   body["showroom_photo_r2_keys"] = Json::array();
   for (const QString &key : showroomPhotoKeys) body["showroom_photo_r2_keys"].push_back(jsonText(key));
+  ApiCallOptions sentOnce;
+  sentOnce.retry = false;  // sent once: the server may have booked it
   const ApiResult answer = co_await api_->postBooking(QStringLiteral("/api/vehicles/verification"),
-                                                      std::move(body), IntentKey::fresh());
+                                                      std::move(body), IntentKey::fresh(), sentOnce);
   co_return readVehicleAnswer<VehicleVerificationStatusDto>(answer, [](const Json &data) {
     return VehicleVerificationStatusDto{textOr(data, "status", QStringLiteral("pending")), std::nullopt};
   });
@@ -372,7 +374,9 @@ QCoro::Task<Result<VehicleSellResultDto, VehicleApiError>> VehicleClient::sellUn
                                                                                     VehicleSellRequest sale) {
   const WorkerPath path = WorkerPaths::vehicleUnitSell(unitId);
   if (path.isErr()) co_return Err(VehicleApiError::fromApiError(path.error()));
-  const ApiResult answer = co_await api_->postBooking(path.value(), sale.toJson(), IntentKey::fresh());
+  ApiCallOptions sentOnce;
+  sentOnce.retry = false;  // sent once: the server may have booked it
+  const ApiResult answer = co_await api_->postBooking(path.value(), sale.toJson(), IntentKey::fresh(), sentOnce);
   co_return readVehicleAnswer<VehicleSellResultDto>(answer, [](const Json &data) {
     (void)text(data, "sale_id");
     return VehicleSellResultDto{textOr(data, "sale_no", {})};

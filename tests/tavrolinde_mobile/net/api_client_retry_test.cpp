@@ -1,6 +1,40 @@
-// Which failures a call tries again, how often and after which waits (on the injected clock and timers).
+// Which failures a call tries again, how often and after which waits (on the injected clock and timers), and
+// every booking write of the program, whose lost answer its own retry books once.
+#include "tavrolinde_mobile/src/net/alert_prefs_client.h"
+#include "tavrolinde_mobile/src/net/batches_client.h"
+#include "tavrolinde_mobile/src/net/cash_drops_client.h"
+#include "tavrolinde_mobile/src/net/cash_receipts_client.h"
+#include "tavrolinde_mobile/src/net/customer_due_client.h"
+#include "tavrolinde_mobile/src/net/customer_settlement_client.h"
+#include "tavrolinde_mobile/src/net/distribution_client.h"
+#include "tavrolinde_mobile/src/net/doctors_client.h"
+#include "tavrolinde_mobile/src/net/imei_checker_client.h"
+#include "tavrolinde_mobile/src/net/labels_client.h"
+#include "tavrolinde_mobile/src/net/license_docs_client.h"
+#include "tavrolinde_mobile/src/net/notifications_client.h"
+#include "tavrolinde_mobile/src/net/orders_client.h"
+#include "tavrolinde_mobile/src/net/prescriptions_client.h"
+#include "tavrolinde_mobile/src/net/products_client.h"
+#include "tavrolinde_mobile/src/net/purchasing_client.h"
+#include "tavrolinde_mobile/src/net/purchasing_edit_client.h"
+#include "tavrolinde_mobile/src/net/sale_share_client.h"
+#include "tavrolinde_mobile/src/net/sessions_client.h"
+#include "tavrolinde_mobile/src/net/shifts_client.h"
+#include "tavrolinde_mobile/src/net/sms_credit_client.h"
+#include "tavrolinde_mobile/src/net/stock_alerts_clients.h"
+#include "tavrolinde_mobile/src/net/supplier_payment_reversal_client.h"
+#include "tavrolinde_mobile/src/net/supplier_payment_voucher_client.h"
+#include "tavrolinde_mobile/src/net/supplier_returns_client.h"
+#include "tavrolinde_mobile/src/net/supplier_statement_client.h"
+#include "tavrolinde_mobile/src/net/support_client.h"
+#include "tavrolinde_mobile/src/net/users_client.h"
+#include "tavrolinde_mobile/src/net/vehicle_client.h"
+#include "tavrolinde_mobile/src/net/warranty_client.h"
+#include "tavrolinde_mobile/src/net/write_offs_client.h"
 #include "tests/support/booking_route.h"
 #include "tests/tavrolinde_mobile/net/api_client_test_support.h"
+
+#include <functional>
 
 namespace tavro::test::api_client_support {
 namespace retry_test {
@@ -285,6 +319,256 @@ TEST_F(ApiRetryTest, ARawBookingCarriesItsKeyAndKeysAreNeverEmpty) {
   EXPECT_FALSE(IntentKey::of(QString()).text().isEmpty());
   EXPECT_NE(IntentKey::fresh(), IntentKey::fresh());
 }
+
+// Every write that books something, through its own client, against a loopback server that books each
+// request and drops the connection before the first answer: the program's own retry (the API client's, or
+// for a write the client sends once, the sheet's next press under the same key) leaves exactly one booking,
+// and every request after the first carries the first one's key. A write its client sends once under the
+// key of its press is booked once and not sent again.
+namespace booking_writes {
+
+// The answer is not what these rows look at: the bookings are.
+template <class T>
+QCoro::Task<bool> ignoring(QCoro::Task<T> task) {
+  co_await std::move(task);
+  co_return true;
+}
+
+using Api = std::shared_ptr<ApiClient>;
+using Call = std::function<QCoro::Task<bool>(const Api &, const IntentKey &)>;
+
+// Who sends a booking again after its answer was lost.
+enum class Retry {
+  client,        // the API client, under the same key
+  pressedAgain,  // the client sends it once; the sheet's next press, under the sheet's key
+  none,          // sent once, under the key of its press: the server can tell a repeat, none is sent
+};
+
+struct BookingWrite {
+  const char *method;
+  const char *path;
+  Call call;
+  Retry retry = Retry::client;
+};
+
+template <class Client, class F>
+Call with(F f) {
+  return [f](const Api &api, const IntentKey &key) -> QCoro::Task<bool> {
+    auto client = std::make_shared<Client>(api);
+    co_return co_await f(*client, key);
+  };
+}
+
+std::vector<BookingWrite> bookingWrites() {
+  const QString id = QStringLiteral("x1");
+  const QString hash = QStringLiteral("hash");
+  const QString user = QStringLiteral("usr_1");
+  return {
+      // Money
+      {"POST", "/api/customers/x1/settle", with<CustomerSettlementClient>([=](auto &c, const IntentKey &k) {
+         return ignoring(c.settle(id, k, 5000, QStringLiteral("cash")));
+       })},
+      {"POST", "/api/cash-receipts", with<CashReceiptsClient>([](auto &c, const IntentKey &k) {
+         CashReceiptInput input;
+         input.purpose = QStringLiteral("owner_capital");
+         input.amountMinor = 25000;
+         input.method = QStringLiteral("cash");
+         return ignoring(c.create(input, k));
+       }),
+       Retry::pressedAgain},
+      {"PATCH", "/api/cash-receipts/x1", with<CashReceiptsClient>([=](auto &c, const IntentKey &k) {
+         return ignoring(c.update(id, CashReceiptInput{}, k, hash, user));
+       })},
+      {"DELETE", "/api/cash-receipts/x1", with<CashReceiptsClient>([=](auto &c, const IntentKey &k) {
+         return ignoring(c.deleteReceipt(id, k, hash, user));
+       })},
+      {"POST", "/api/supplier-payments/x1/reverse", with<SupplierPaymentReversalClient>([=](auto &c, const IntentKey &k) {
+         return ignoring(c.reverse(id, QStringLiteral("typo"), hash, user, k.text()));
+       })},
+      {"POST", "/api/cash-drops", with<CashDropsClient>([=](auto &c, const IntentKey &) {
+         CashDropAttestRequest request;
+         request.dropId = QStringLiteral("cdr_1");
+         request.shiftId = QStringLiteral("sh_1");
+         request.amountMinor = 100000;
+         request.destination = QStringLiteral("safe");
+         request.droppedAt = 1'766'000'000;
+         request.managerPinHash = hash;
+         request.managerUserId = user;
+         return ignoring(c.attest(request));
+       })},
+      {"POST", "/api/shifts/open", with<ShiftsClient>([](auto &c, const IntentKey &) {
+         return ignoring(c.open(QStringLiteral("brn_1"), 50000));
+       })},
+      {"POST", "/api/shifts/x1/close", with<ShiftsClient>([=](auto &c, const IntentKey &) {
+         return ignoring(c.close(id, 120000, std::nullopt, std::nullopt, std::nullopt));
+       })},
+      {"POST", "/api/gadget/imei-checker/checkout", with<ImeiCheckerClient>([](auto &c, const IntentKey &k) {
+         return ignoring(c.checkout(QStringLiteral("352099001761481"), 42, k));
+       })},
+      {"POST", "/api/gadget/imei-checker/wallet/topup", with<ImeiCheckerClient>([](auto &c, const IntentKey &k) {
+         return ignoring(c.startTopup(50000, k));
+       })},
+      {"POST", "/api/sms/topup", with<SmsCreditClient>([](auto &c, const IntentKey &) {
+         return ignoring(c.topup(QStringLiteral("pack_500")));
+       }), Retry::none},
+      {"POST", "/api/sms/send", with<SmsCreditClient>([](auto &c, const IntentKey &) {
+         return ignoring(c.sendTest(QStringLiteral("01711000101"), QStringLiteral("hello")));
+       }), Retry::none},
+      {"POST", "/api/vehicles/units/x1/sell", with<VehicleClient>([=](auto &c, const IntentKey &) {
+         return ignoring(c.sellUnit(id, VehicleSellRequest{}));
+       }), Retry::none},
+      {"POST", "/api/orders", with<OrdersClient>([](auto &c, const IntentKey &) {
+         return ignoring(c.createOrder(CreateOrderRequest{}));
+       })},
+      {"POST", "/api/courier/shipments", with<OrdersClient>([=](auto &c, const IntentKey &) {
+         return ignoring(c.bookShipment(id, QStringLiteral("pathao")));
+       })},
+      // Stock
+      {"POST", "/api/write-offs", with<WriteOffsClient>([](auto &c, const IntentKey &k) {
+         return ignoring(c.createWriteOff(WriteOffRequest{QStringLiteral("b1"), QStringLiteral("p1"), 3,
+                                                          WriteOffReasonCode::expired, std::nullopt,
+                                                          QStringLiteral("hash"), QStringLiteral("usr_1")},
+                                          k));
+       })},
+      {"POST", "/api/batches/x1/adjust", with<BatchesClient>([=](auto &c, const IntentKey &k) {
+         return ignoring(c.adjustBatch(id, 40, std::nullopt, QStringLiteral("count"), hash, user, k));
+       })},
+      {"PATCH", "/api/batches/x1", with<BatchesClient>([=](auto &c, const IntentKey &) {
+         return ignoring(c.patchBatch(id, true, std::nullopt));
+       }), Retry::none},
+      {"POST", "/api/distribution-orders/x1/finalize", with<DistributionClient>([=](auto &c, const IntentKey &) {
+         return ignoring(c.finalize(id, hash));
+       })},
+      {"POST", "/api/distribution-orders/x1/cancel", with<DistributionClient>([=](auto &c, const IntentKey &) {
+         return ignoring(c.cancel(id, hash));
+       })},
+      {"POST", "/api/supplier-returns/x1/finalize", with<SupplierReturnsClient>([=](auto &c, const IntentKey &) {
+         return ignoring(c.finalize(id, hash, user));
+       }), Retry::none},
+      {"POST", "/api/supplier-returns/x1/reopen", with<SupplierReturnsClient>([=](auto &c, const IntentKey &) {
+         return ignoring(c.reopen(id, hash, user));
+       }), Retry::none},
+      {"POST", "/api/goods-receipts/x1/cancel", with<PurchasingClient>([=](auto &c, const IntentKey &) {
+         return ignoring(c.cancelGoodsReceipt(id));
+       }), Retry::none},
+      {"PATCH", "/api/goods-receipts/x1", with<PurchasingEditClient>([=](auto &c, const IntentKey &) {
+         return ignoring(c.editGoodsReceipt(id, Json{{"reason", "typo"}}));
+       }), Retry::none},
+      {"POST", "/api/products/x1/reprice-units", with<ProductsClient>([=](auto &c, const IntentKey &) {
+         return ignoring(c.repriceUnits(id));
+       })},
+      {"POST", "/api/products/bulk-serialize", with<ProductsClient>([](auto &c, const IntentKey &) {
+         return ignoring(c.bulkSerialize());
+       })},
+      {"DELETE", "/api/products/x1", with<ProductsClient>([=](auto &c, const IntentKey &) {
+         return ignoring(c.deleteProduct(id, hash, user));
+       }), Retry::none},
+      {"PATCH", "/api/expiry-alerts/x1", with<ExpiryAlertsClient>([=](auto &c, const IntentKey &) {
+         return ignoring(c.updateStatus(id));
+       }), Retry::none},
+      // Documents, records and status
+      {"PATCH", "/api/warranty/x1/transition", with<WarrantyClient>([=](auto &c, const IntentKey &) {
+         return ignoring(c.transition(id, WarrantyTransitionInput{}));
+       }), Retry::none},
+      {"POST", "/api/labels/assign-barcodes", with<LabelsClient>([](auto &c, const IntentKey &) {
+         return ignoring(c.assignBarcodes(QStringList{QStringLiteral("p1")}));
+       })},
+      {"DELETE", "/api/license-docs/x1", with<LicenseDocsClient>([=](auto &c, const IntentKey &) {
+         return ignoring(c.remove(id, hash, user));
+       }), Retry::none},
+      {"POST", "/api/prescriptions/x1/validate", [=](const Api &api, const IntentKey &) -> QCoro::Task<bool> {
+         auto client = std::make_shared<PrescriptionsClient>(api, QString());
+         co_return co_await ignoring(client->validate(id));
+       }},
+      {"POST", "/api/support/tickets/x1/messages", with<SupportClient>([=](auto &c, const IntentKey &) {
+         return ignoring(c.postMessage(id, QStringLiteral("Printer still offline")));
+       }), Retry::none},
+      {"POST", "/api/notifications/read-all", with<NotificationsClient>([](auto &c, const IntentKey &) {
+         return ignoring(c.markAllRead());
+       }), Retry::none},
+      {"POST", "/api/auth/sessions/revoke-others", with<SessionsClient>([](auto &c, const IntentKey &) {
+         return ignoring(c.revokeOtherSessions());
+       })},
+      {"POST", "/api/users/x1/pin/reset", with<UsersClient>([=](auto &c, const IntentKey &) {
+         return ignoring(c.resetPin(id));
+       })},
+      // Messages sent
+      {"POST", "/api/customers/x1/remind", with<CustomerDueClient>([=](auto &c, const IntentKey &) {
+         return ignoring(c.remind(id));
+       })},
+      {"POST", "/api/customers/x1/send-statement", with<SaleShareClient>([=](auto &c, const IntentKey &) {
+         return ignoring(c.sendStatement(id, QStringLiteral("sms")));
+       })},
+      {"POST", "/api/sales/x1/email-receipt", with<SaleShareClient>([=](auto &c, const IntentKey &) {
+         return ignoring(c.emailReceipt(id, QStringLiteral("anwar@example.com")));
+       })},
+      {"POST", "/api/supplier-payments/x1/send-voucher", with<SupplierPaymentVoucherClient>([=](auto &c, const IntentKey &) {
+         return ignoring(c.sendVoucher(id, QStringLiteral("sms")));
+       }), Retry::none},
+      {"POST", "/api/suppliers/x1/send-statement", with<SupplierStatementClient>([=](auto &c, const IntentKey &) {
+         return ignoring(c.sendStatement(id, QStringLiteral("sms")));
+       })},
+      {"POST", "/api/notifications/telegram/test", with<AlertPrefsClient>([](auto &c, const IntentKey &) {
+         return ignoring(c.sendTest(QStringLiteral("low_stock")));
+       }), Retry::none},
+      {"POST", "/api/users/x1/invite/resend", with<UsersClient>([=](auto &c, const IntentKey &) {
+         return ignoring(c.resendInvite(id));
+       }), Retry::none},
+  };
+}
+
+class BookingWritesTest : public ApiClientFixture {};
+
+TEST_F(BookingWritesTest, ALostAnswerLeavesOneBookingAndTheRetryCarriesTheFirstKey) {
+  for (const BookingWrite &write : bookingWrites()) {
+    SCOPED_TRACE(std::string(write.method) + " " + write.path);
+    LoopbackHttpServer booking;
+    ASSERT_TRUE(booking.isListening());
+    BookingRoute route(booking, okData(Json{{"id", "x1"}, {"ok", true}}));
+    ApiClient::Config config;
+    config.workerUrl = booking.origin();
+    config.slug = QStringLiteral("shop");
+    config.store = store;
+    config.timers = &timers;
+    const auto api = std::make_shared<ApiClient>(std::move(config));
+    const IntentKey key = IntentKey::fresh();
+    run(write.call(api, key));
+    if (write.retry == Retry::pressedAgain) run(write.call(api, key));
+
+    ASSERT_GE(booking.requestCount(), 1);
+    EXPECT_EQ(booking.request(0).method, QString::fromLatin1(write.method));
+    EXPECT_EQ(booking.request(0).path, QString::fromLatin1(write.path));
+    EXPECT_EQ(route.bookings(), 1);
+    EXPECT_FALSE(route.keys().first().isEmpty());
+    if (write.retry == Retry::none) {
+      processEventsUntil([&] { return booking.requestCount() > 1; }, 50);
+      EXPECT_EQ(booking.requestCount(), 1) << "sent again";
+      continue;
+    }
+    ASSERT_GE(booking.requestCount(), 2) << "no second request";
+    for (const QByteArray &sent : route.keys()) EXPECT_EQ(sent, route.keys().first());
+  }
+}
+
+// The batch's own client request id, made once by the sheet, is its key: the sheet's next press is the same
+// intent, a new sheet another.
+TEST_F(BookingWritesTest, ANewBatchIsKeyedByItsClientRequestId) {
+  BookingRoute route(server, QStringLiteral("POST"), QStringLiteral("/api/batches"),
+                     okData(Json{{"batch", Json{{"id", "b9"}, {"product_id", "p1"}, {"batch_no", "L1"}, {"stock_qty", 5}}}}));
+  BatchesClient client(makeClient());
+  BatchCreateBody body;
+  body.productId = QStringLiteral("p1");
+  body.batchNo = QStringLiteral("L1");
+  body.stockQty = 5;
+  body.clientRequestId = QStringLiteral("req-7");
+  run(client.createBatch(body));
+  body.clientRequestId = QStringLiteral("req-8");
+  run(client.createBatch(body));
+  EXPECT_EQ(route.bookings(), 2);
+  EXPECT_EQ(route.keys(), (QList<QByteArray>{"req-7", "req-7", "req-8"}));
+}
+
+}  // namespace booking_writes
 
 }  // namespace retry_test
 }  // namespace tavro::test::api_client_support

@@ -1,7 +1,7 @@
 // Renders the customer money pages in English and Bengali, light and dark, to PNG files under
 // <build>/gallery: the profile (owing, in credit, a sample customer), the collect due sheet (single, split,
-// a refusal, the success view), the statement card (pages, empty, offline) and the due book (rows, empty,
-// failed).
+// a refusal, an unknown outcome, the success view), the statement card (pages, empty, offline) and the due
+// book (rows, empty, failed).
 #include "tests/tavrolinde_mobile/screens/customer_money/customer_money_test_support.h"
 
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
@@ -105,6 +105,16 @@ TEST(CustomerMoneyGallery, RendersTheCollectDueSheet) {
         rig.click(QStringLiteral("collect-due-submit"));
         ASSERT_TRUE(rig.settleUntil([&] { return rig.errorText() != QStringLiteral("<none>"); }));
         ASSERT_TRUE(rig.shoot(QStringLiteral("collect-due-error"), bn, brightness));
+      }
+      {
+        // A payment whose outcome is unknown, on a narrow window: the long notice wraps.
+        MoneyRig rig;
+        rig.server.route(QStringLiteral("POST"), QStringLiteral("/api/customers/cus_1/settle"),
+                         okData(Json{{"settlement_no", 1042}, {"balance_after_minor", 0}, {"amount_minor", 1500000000}}));
+        openSheetOver(rig, bn, brightness, {480, 900});
+        rig.click(QStringLiteral("collect-due-submit"));
+        ASSERT_TRUE(rig.settleUntil([&] { return rig.errorText() != QStringLiteral("<none>"); }));
+        ASSERT_TRUE(rig.shoot(QStringLiteral("collect-due-unknown-outcome"), bn, brightness));
       }
       {
         MoneyRig rig;
