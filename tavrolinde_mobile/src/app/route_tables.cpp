@@ -98,6 +98,7 @@
 #include "tavrolinde_mobile/src/screens/branches/branch_detail_screen.h"
 #include "tavrolinde_mobile/src/screens/branches/branch_form_screens.h"
 #include "tavrolinde_mobile/src/screens/branches/branches_screen.h"
+#include "tavrolinde_mobile/src/screens/more/permission_denied_view.h"
 #include "tavrolinde_mobile/src/screens/roles/role_editor_screen.h"
 #include "tavrolinde_mobile/src/screens/roles/roles_screen.h"
 // The store settings pages.
@@ -307,16 +308,18 @@ void attachRolesAndBranchesPages(std::vector<Route> &routes) {
        }},
       {"branches",
        [](const RouterState &, ProviderContainer &c, Router &r, QWidget *p) -> QWidget * { return new BranchesScreen(c, &r, p); }},
-      {"branch-new",
-       [](const RouterState &, ProviderContainer &c, Router &r, QWidget *p) -> QWidget * { return new BranchNewScreen(c, &r, p); }},
+      {"branch-new", permissionGatedPage(QStringLiteral("branches.manage"), QStringLiteral("New branch"), QStringLiteral("নতুন শাখা"),
+                                         [](const RouterState &, ProviderContainer &c, Router &r, QWidget *p) -> QWidget * {
+                                           return new BranchNewScreen(c, &r, p);
+                                         })},
       {"branch-detail",
        [pathId](const RouterState &s, ProviderContainer &c, Router &r, QWidget *p) -> QWidget * {
          return new BranchDetailScreen(c, &r, pathId(s), p);
        }},
-      {"branch-edit",
-       [pathId](const RouterState &s, ProviderContainer &c, Router &r, QWidget *p) -> QWidget * {
-         return new BranchEditScreen(c, &r, pathId(s), p);
-       }},
+      {"branch-edit", permissionGatedPage(QStringLiteral("branches.manage"), QStringLiteral("Edit branch"), QStringLiteral("শাখা সম্পাদনা"),
+                                          [pathId](const RouterState &s, ProviderContainer &c, Router &r, QWidget *p) -> QWidget * {
+                                            return new BranchEditScreen(c, &r, pathId(s), p);
+                                          })},
   };
   for (Route &route : routes) {
     for (const auto &[name, make] : pages) {
