@@ -582,12 +582,13 @@ std::vector<Route> buildShellRoutes() {
                                              state.extraAs<Sale>(), parent);
                }),
       withPage(page("/home/inventory/products/new", "product-add", productAdd),
-               [](const RouterState &state, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
-                 ProductAddScreen::Params params;
-                 params.initialName = state.queryParameter(QStringLiteral("name"));
-                 params.adopt = state.queryParameter(QStringLiteral("adopt")) == QLatin1String("1");
-                 return new ProductAddScreen(container, &router, std::move(params), parent);
-               }),
+               permissionGatedPage(QStringLiteral("inventory.manage"), QStringLiteral("Add product"), QStringLiteral("পণ্য যোগ"),
+                                   [](const RouterState &state, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
+                                     ProductAddScreen::Params params;
+                                     params.initialName = state.queryParameter(QStringLiteral("name"));
+                                     params.adopt = state.queryParameter(QStringLiteral("adopt")) == QLatin1String("1");
+                                     return new ProductAddScreen(container, &router, std::move(params), parent);
+                                   })),
       withPage(page("/home/inventory/products/:productId", "product-detail", fromPath("productId", "productId")),
                [](const RouterState &state, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
                  return new ProductDetailScreen(container, &router, state.pathParameter(QStringLiteral("productId")), parent);
@@ -862,13 +863,15 @@ std::vector<Route> buildShellRoutes() {
                  return new RapidReceiveScreen(container, &router, parent);
                }),
       withPage(page("/home/inventory/import", "product-import"),
-               [](const RouterState &, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
-                 return new ProductImportScreen(container, &router, parent);
-               }),
+               permissionGatedPage(QStringLiteral("inventory.manage"), QStringLiteral("Import products"), QStringLiteral("পণ্য ইমপোর্ট"),
+                                   [](const RouterState &, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
+                                     return new ProductImportScreen(container, &router, parent);
+                                   })),
       withPage(page("/home/inventory/opening-stock", "opening-stock"),
-               [](const RouterState &, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
-                 return new OpeningStockScreen(container, &router, parent);
-               }),
+               permissionGatedPage(QStringLiteral("inventory.manage"), QStringLiteral("Opening stock"), QStringLiteral("প্রারম্ভিক স্টক"),
+                                   [](const RouterState &, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
+                                     return new OpeningStockScreen(container, &router, parent);
+                                   })),
       withPage(page("/home/support", "support"),
                [](const RouterState &, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
                  return new SupportTicketsScreen(container, &router, parent);
