@@ -72,6 +72,10 @@ std::optional<PrintStationJob> PrintStationJob::tryParse(const Json &job) {
   parsed.width = width && trimText(*width) == QLatin1String("80mm") ? ReceiptWidth::mm80 : ReceiptWidth::mm58;
   if (const Json *lines = findField(*doc, "lines"); lines && lines->is_array()) {
     for (const Json &line : *lines) {
+      if (parsed.lines.size() >= kMaxLines) {
+        parsed.linesCut = true;
+        break;
+      }
       // The other counter's text never reaches the printer as commands (no cut, no drawer kick).
       if (line.is_null()) parsed.lines.append(QString());
       else if (line.is_string()) parsed.lines.append(sanitizeForEscPos(qStringFromUtf8(line.get_ref<const std::string &>())));
@@ -87,6 +91,17 @@ std::optional<PrintStationJob> PrintStationJob::tryParse(const Json &job) {
 }
 
 ReceiptDoc PrintStationJob::toReceiptDoc() const { return ReceiptDoc{width, lines, qrUrl}; }
+
+std::optional<QString> PrintStationJob::boundsError() const {
+  if (copies > kMaxCopies) return QStringLiteral("too_many_copies");
+  if (linesCut) return QStringLiteral("too_many_lines");
+  for (const QString &line : lines) {
+    if (line.size() > kMaxLineLength) return QStringLiteral("line_too_long");
+  }
+  return std::nullopt;
+}
+
+bool PrintStationJob::opensDrawer() const { return openDrawer && sourceSaleId && !trimText(*sourceSaleId).isEmpty(); }
 
 // PrintStationService
 
@@ -211,6 +226,21 @@ QCoro::Task<void> PrintStationService::printAndAck(PrintStationJob job) {
     setStatus(next);
     co_return;
   }
+  if (const std::optional<QString> tooLarge = job.boundsError()) {
+    // Refused whole, so the other counter learns why instead of waiting for a receipt cut short.
+    const QString why = QStringLiteral("Refused by the print station: at most %1 copies and %2 lines of %3 characters")
+                            .arg(PrintStationJob::kMaxCopies)
+                            .arg(PrintStationJob::kMaxLines)
+                            .arg(PrintStationJob::kMaxLineLength);
+    Json refusal{{"ok", false}, {"error", utf8FromQString(*tooLarge)}, {"message", utf8FromQString(why)}};
+    co_await ack(job.id, std::move(refusal));
+    PrintStationStatus next = status_;
+    next.lastPollAtMs = nowMs();
+    next.lastResult = QStringLiteral("print refused");
+    next.lastError = *tooLarge;
+    setStatus(next);
+    co_return;
+  }
   // Rendered once, however many copies.
   const QByteArray bytes = co_await renderEscPos(job.toReceiptDoc());
   bool printed = true;
@@ -220,7 +250,7 @@ QCoro::Task<void> PrintStationService::printAndAck(PrintStationJob job) {
       break;
     }
   }
-  if (printed && job.openDrawer && drawerOpener_) {
+  if (printed && job.opensDrawer() && drawerOpener_) {
     try {
       co_await drawerOpener_();
     } catch (...) {
