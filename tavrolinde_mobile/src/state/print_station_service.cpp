@@ -2,13 +2,20 @@
 
 #include "tavrolinde_mobile/src/hardware/cash_drawer.h"
 #include "tavrolinde_mobile/src/hardware/printer/fake_printer.h"
+#include "tavrolinde_mobile/src/db/app_database.h"
+#include "tavrolinde_mobile/src/db/outbox_writer.h"
 #include "tavrolinde_mobile/src/net/api_client_provider.h"
+#include "tavrolinde_mobile/src/net/auth_interceptor.h"
 #include "tavrolinde_mobile/src/net/worker_paths.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
+#include "tavrolinde_mobile/src/state/active_workspace_provider.h"
+#include "tavrolinde_mobile/src/state/auth.h"
 #include "tavrolinde_mobile/src/state/branch_context_provider.h"
 #include "tavrolinde_mobile/src/state/pos_printer.h"
 #include "tavrolinde_mobile/src/state/printer_preferences.h"
+#include "platform/secure_store.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
+#include "tavrolinde_shared/src/utils/state_error.h"
 #include "tavrolinde_shared/src/utils/text.h"
 
 #include <QTimer>
@@ -292,6 +299,25 @@ void PrintStationService::setStatus(PrintStationStatus status) {
 QCoro::Task<bool> openStationDrawer(std::shared_ptr<Printer> printer) {
   if (!printer || dynamic_cast<FakePrinter *>(printer.get())) co_return false;
   co_return co_await printer->printBytes(kCashDrawerPulse);
+}
+
+QCoro::Task<void> recordDrawerOpening(ProviderContainer &container, QString reason) {
+  const std::optional<AuthUser> user = container.read(currentUserProvider);
+  const std::optional<Workspace> workspace = container.read(activeWorkspaceProvider);
+  if (!user || user->id.isEmpty()) throw StateError(QStringLiteral("a drawer opening needs a signed-in user"));
+  if (!workspace || workspace->slug.isEmpty()) throw StateError(QStringLiteral("a drawer opening needs a workspace"));
+  // Everything read before the wait: the page that asked may be gone when the device id comes back.
+  const QString openedAt = isoUtcNow(*container.read(clockProvider));
+  const std::shared_ptr<OutboxWriter> writer = container.read(outboxWriterProvider);
+  const std::shared_ptr<SecureStore> store = container.read(secureStoreProvider);
+  const QString slug = workspace->slug;
+  const QString userId = user->id;
+  const std::optional<QString> deviceId = store ? co_await store->read(deviceIdStorageKey(slug)) : std::nullopt;
+  Json payload{{"opened_by", utf8FromQString(userId)},
+               {"opened_at", utf8FromQString(openedAt)},
+               {"device_id", deviceId ? Json(utf8FromQString(*deviceId)) : Json(nullptr)},
+               {"reason", utf8FromQString(reason)}};
+  writer->enqueue(QStringLiteral("cash_drawer.open"), payload, slug);
 }
 
 // PrintStationController

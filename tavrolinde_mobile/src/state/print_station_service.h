@@ -142,6 +142,11 @@ class PrintStationService final : public std::enable_shared_from_this<PrintStati
 // anything when it is none or the placeholder printer.
 QCoro::Task<bool> openStationDrawer(std::shared_ptr<Printer> printer);
 
+// Queues the audit record of a drawer opened outside a sale ("cash_drawer.open": who, when, which device and
+// why) for the active workspace, as shops' theft-signal reports read them. Throws StateError without a
+// workspace or a signed-in user; store errors propagate.
+QCoro::Task<void> recordDrawerOpening(ProviderContainer &container, QString reason);
+
 class PrintStationController final : public QObject, public std::enable_shared_from_this<PrintStationController> {
   Q_OBJECT
  public:

@@ -4,6 +4,7 @@
 // built-in printer, a drawer that is not supported).
 #include "tests/tavrolinde_mobile/screens/settings/printer_settings_fixture.h"
 
+#include "tavrolinde_mobile/src/db/app_database.h"
 #include "tavrolinde_mobile/src/hardware/cash_drawer.h"
 #include "tavrolinde_mobile/src/hardware/pos_hardware_desktop_base.h"
 #include "tavrolinde_mobile/src/hardware/printer/fake_printer.h"
@@ -16,6 +17,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QTemporaryDir>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -435,6 +437,59 @@ TEST(PrinterSettingsPage, TheDrawerKickTakesThePrinterFirstAndTheSerialDrawerEls
     EXPECT_EQ(hardware->drawerKicks, 1);
   }
   EXPECT_TRUE(crashes.tags.isEmpty()) << "a platform without the drawer is no fault";
+}
+
+// The test kick opens the cash drawer with no sale behind it: only an owner or admin sees it, through the
+// real shell, and every kick it sends is an audit row in the outbox (who, when, which device).
+TEST(PrinterSettingsPage, OnlyOwnersAndAdminsKickTheDrawerAndEachKickIsOnTheRecord) {
+  const struct {
+    const char *role;
+    std::optional<QStringList> permissions;
+    bool mayKick;
+  } cases[] = {
+      {"owner", std::nullopt, true},
+      {"admin", QStringList{QStringLiteral("settings.manage")}, true},
+      {"supervisor", QStringList{QStringLiteral("settings.manage"), QStringLiteral("pos.operate")}, false},
+      {"cashier", QStringList{QStringLiteral("pos.operate")}, false},
+      {"viewer", QStringList{}, false},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.role);
+    QTemporaryDir folder;
+    const std::shared_ptr<AppDatabase> database = AppDatabase::openNow(folder.path() + QStringLiteral("/pos.sqlite3"));
+    auto hardware = std::make_shared<FakePosHardware>();
+    hardware->drawer = FakePosHardware::Drawer::opens;
+    PrinterPageFixture f({.hardware = hardware, .user = SettingsUser{QString::fromLatin1(c.role), c.permissions}, .database = database});
+    test::awaitTask(f.secrets.store->write(QStringLiteral("device_id_shanti"), QStringLiteral("dev_counter_2")));
+    f.openPage();
+    ASSERT_NE(f.shown("cash-drawer-section"), nullptr);
+    EXPECT_EQ(f.shown("cash-drawer-test-button") != nullptr, c.mayKick);
+    EXPECT_EQ(f.shown("cash-drawer-test-no-right") != nullptr, !c.mayKick);
+    const auto rows = [&] {
+      return database->connection().query(
+          QStringLiteral("SELECT payload_json, workspace_id FROM outbox WHERE kind = 'cash_drawer.open' ORDER BY id"));
+    };
+    if (!c.mayKick) {
+      // Nor does the section's own handler kick for them, however it is reached.
+      auto *section = f.shown<CashDrawerSection>("cash-drawer-section");
+      ASSERT_NE(section, nullptr);
+      test::awaitTask(section->testKick());
+      EXPECT_EQ(hardware->drawerKicks, 0);
+      EXPECT_TRUE(rows().isEmpty());
+      continue;
+    }
+    EXPECT_EQ(f.pressAndWait("cash-drawer-test-button"), QStringLiteral("Drawer kick sent."));
+    EXPECT_EQ(hardware->drawerKicks, 1);
+    ASSERT_TRUE(f.settleUntil([&] { return !rows().isEmpty(); }));
+    const QList<SqlRow> queued = rows();
+    ASSERT_EQ(queued.size(), 1);
+    EXPECT_EQ(queued.first().at(1).asText(), QStringLiteral("shanti"));
+    const Json payload = Json::parse(queued.first().at(0).asText().toStdString());
+    EXPECT_EQ(payload["opened_by"], "usr_owner_1");
+    EXPECT_EQ(payload["device_id"], "dev_counter_2");
+    EXPECT_EQ(payload["reason"], "test_kick");
+    EXPECT_EQ(QString::fromStdString(payload["opened_at"].get<std::string>()), isoUtcNow(f.clock));
+  }
 }
 
 }  // namespace
