@@ -586,6 +586,7 @@ TEST(SaleActionPages, ARefundOrVoidWithoutTheRightIsRefusedOnThePageWithTheReaso
     } else {
       ASSERT_TRUE(rig.settleUntil([&] { return blocked->isVisibleTo(rig.window()); }));
       EXPECT_TRUE(blocked->text().contains(QStringLiteral("“Refund a sale”"))) << blocked->text().toStdString();
+      if (c.permissions == counter) rig.shoot(QStringLiteral("sale-refund-cashier"), false, Brightness::light);
       EXPECT_FALSE(confirm->isEnabled());
       QTest::mouseClick(confirm, Qt::LeftButton);
       EXPECT_TRUE(rig.outboxPayloads(QStringLiteral("sale.refund")).isEmpty());

@@ -474,6 +474,7 @@ TEST(PrinterSettingsPage, OnlyOwnersAndAdminsKickTheDrawerAndEachKickIsOnTheReco
           QStringLiteral("SELECT payload_json, workspace_id FROM outbox WHERE kind = 'cash_drawer.open' ORDER BY id"));
     };
     if (!c.mayKick) {
+      if (QLatin1String(c.role) == QLatin1String("cashier")) f.shoot(QStringLiteral("printers-cashier"));
       // Nor does the section's own handler kick for them, however it is reached.
       auto *section = f.shown<CashDrawerSection>("cash-drawer-section");
       ASSERT_NE(section, nullptr);
