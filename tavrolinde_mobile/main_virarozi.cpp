@@ -93,7 +93,9 @@ extern "C" TAVRO_APP_EXPORT int tavrolinde_app_main(QMainWindow *window, int arg
   auto *root = new tavro::TavrolindeApp(container, window, QString(), window);
   g_session->rootView = root;
   window->setCentralWidget(root);
+#ifdef TAVRO_TEST_HOOKS
   tavro::ScreenDump::startIfAsked(*root);
+#endif
   return 0;
 }
 

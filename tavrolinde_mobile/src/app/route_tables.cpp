@@ -98,6 +98,7 @@
 #include "tavrolinde_mobile/src/screens/branches/branch_detail_screen.h"
 #include "tavrolinde_mobile/src/screens/branches/branch_form_screens.h"
 #include "tavrolinde_mobile/src/screens/branches/branches_screen.h"
+#include "tavrolinde_mobile/src/screens/more/permission_denied_view.h"
 #include "tavrolinde_mobile/src/screens/roles/role_editor_screen.h"
 #include "tavrolinde_mobile/src/screens/roles/roles_screen.h"
 // The store settings pages.
@@ -307,16 +308,18 @@ void attachRolesAndBranchesPages(std::vector<Route> &routes) {
        }},
       {"branches",
        [](const RouterState &, ProviderContainer &c, Router &r, QWidget *p) -> QWidget * { return new BranchesScreen(c, &r, p); }},
-      {"branch-new",
-       [](const RouterState &, ProviderContainer &c, Router &r, QWidget *p) -> QWidget * { return new BranchNewScreen(c, &r, p); }},
+      {"branch-new", permissionGatedPage(QStringLiteral("branches.manage"), QStringLiteral("New branch"), QStringLiteral("নতুন শাখা"),
+                                         [](const RouterState &, ProviderContainer &c, Router &r, QWidget *p) -> QWidget * {
+                                           return new BranchNewScreen(c, &r, p);
+                                         })},
       {"branch-detail",
        [pathId](const RouterState &s, ProviderContainer &c, Router &r, QWidget *p) -> QWidget * {
          return new BranchDetailScreen(c, &r, pathId(s), p);
        }},
-      {"branch-edit",
-       [pathId](const RouterState &s, ProviderContainer &c, Router &r, QWidget *p) -> QWidget * {
-         return new BranchEditScreen(c, &r, pathId(s), p);
-       }},
+      {"branch-edit", permissionGatedPage(QStringLiteral("branches.manage"), QStringLiteral("Edit branch"), QStringLiteral("শাখা সম্পাদনা"),
+                                          [pathId](const RouterState &s, ProviderContainer &c, Router &r, QWidget *p) -> QWidget * {
+                                            return new BranchEditScreen(c, &r, pathId(s), p);
+                                          })},
   };
   for (Route &route : routes) {
     for (const auto &[name, make] : pages) {
@@ -579,12 +582,13 @@ std::vector<Route> buildShellRoutes() {
                                              state.extraAs<Sale>(), parent);
                }),
       withPage(page("/home/inventory/products/new", "product-add", productAdd),
-               [](const RouterState &state, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
-                 ProductAddScreen::Params params;
-                 params.initialName = state.queryParameter(QStringLiteral("name"));
-                 params.adopt = state.queryParameter(QStringLiteral("adopt")) == QLatin1String("1");
-                 return new ProductAddScreen(container, &router, std::move(params), parent);
-               }),
+               permissionGatedPage(QStringLiteral("inventory.manage"), QStringLiteral("Add product"), QStringLiteral("পণ্য যোগ"),
+                                   [](const RouterState &state, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
+                                     ProductAddScreen::Params params;
+                                     params.initialName = state.queryParameter(QStringLiteral("name"));
+                                     params.adopt = state.queryParameter(QStringLiteral("adopt")) == QLatin1String("1");
+                                     return new ProductAddScreen(container, &router, std::move(params), parent);
+                                   })),
       withPage(page("/home/inventory/products/:productId", "product-detail", fromPath("productId", "productId")),
                [](const RouterState &state, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
                  return new ProductDetailScreen(container, &router, state.pathParameter(QStringLiteral("productId")), parent);
@@ -859,13 +863,15 @@ std::vector<Route> buildShellRoutes() {
                  return new RapidReceiveScreen(container, &router, parent);
                }),
       withPage(page("/home/inventory/import", "product-import"),
-               [](const RouterState &, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
-                 return new ProductImportScreen(container, &router, parent);
-               }),
+               permissionGatedPage(QStringLiteral("inventory.manage"), QStringLiteral("Import products"), QStringLiteral("পণ্য ইমপোর্ট"),
+                                   [](const RouterState &, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
+                                     return new ProductImportScreen(container, &router, parent);
+                                   })),
       withPage(page("/home/inventory/opening-stock", "opening-stock"),
-               [](const RouterState &, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
-                 return new OpeningStockScreen(container, &router, parent);
-               }),
+               permissionGatedPage(QStringLiteral("inventory.manage"), QStringLiteral("Opening stock"), QStringLiteral("প্রারম্ভিক স্টক"),
+                                   [](const RouterState &, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
+                                     return new OpeningStockScreen(container, &router, parent);
+                                   })),
       withPage(page("/home/support", "support"),
                [](const RouterState &, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
                  return new SupportTicketsScreen(container, &router, parent);

@@ -1,5 +1,6 @@
 #include "tavrolinde_mobile/src/app/screen_dump.h"
 
+#include "platform/secret_clipboard.h"
 #include "tavrolinde_mobile/src/app/tavrolinde_app.h"
 #include "tavrolinde_mobile/src/router/router.h"
 
@@ -108,13 +109,17 @@ void describeWidget(const QWidget &widget, int windowIndex, Json &out) {
     if (!w || w->isWindow() || !w->isVisible()) continue;
     const QRect part = shownPart(*w);
     if (part.isEmpty()) continue;
-    const auto [text, placeholder] = shownText(*w);
-    const QString accessible = w->accessibleName();
-    const QString description = w->accessibleDescription();
+    // A secret shown once is listed by its name alone, never its text.
+    const bool secret = w->property(kSecretTextProperty).toBool();
+    const auto [shown, placeholder] = shownText(*w);
+    const QString text = secret ? QString() : shown;
+    const QString accessible = secret ? QString() : w->accessibleName();
+    const QString description = secret ? QString() : w->accessibleDescription();
     if (!w->objectName().isEmpty() || !text.isEmpty() || !accessible.isEmpty() || !description.isEmpty()) {
       const QPoint at = w->window()->mapToGlobal(part.topLeft());
       Json entry{{"window", windowIndex}, {"class", w->metaObject()->className()}};
       if (!w->objectName().isEmpty()) entry["name"] = utf8(w->objectName());
+      if (secret) entry["secret"] = true;
       if (!text.isEmpty()) entry["text"] = utf8(text);
       if (!placeholder.isEmpty()) entry["placeholder"] = utf8(placeholder);
       if (!accessible.isEmpty()) entry["accessible"] = utf8(accessible);

@@ -108,10 +108,10 @@ QString safeFileNameSegment(const QString &name) {
 }
 
 std::optional<PickedFile> pickImageFile(MediaDialogs &dialogs) {
-  return pickFile(dialogs, {"jpg", "jpeg", "png", "webp", "avif"}, QStringLiteral("image"));
+  return pickFile(dialogs, {"jpg", "jpeg", "png", "webp", "avif"}, QStringLiteral("image"), kMaxPickedMediaBytes);
 }
 std::optional<PickedFile> pickAttachmentFile(MediaDialogs &dialogs) {
-  return pickFile(dialogs, {"jpg", "jpeg", "png", "webp", "avif", "pdf"}, QStringLiteral("attachment"));
+  return pickFile(dialogs, {"jpg", "jpeg", "png", "webp", "avif", "pdf"}, QStringLiteral("attachment"), kMaxPickedMediaBytes);
 }
 std::optional<PickedFile> pickSpreadsheetFile(MediaDialogs &dialogs) {
   return pickFile(dialogs, {"csv", "xlsx", "xls"}, QStringLiteral("import"), kMaxSpreadsheetFileBytes);

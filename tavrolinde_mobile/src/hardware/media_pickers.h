@@ -78,6 +78,10 @@ QString safeFileNameSegment(const QString &name);
 // to); a larger file is refused before any byte of it is read.
 inline constexpr qint64 kMaxSpreadsheetFileBytes = 64LL * 1024 * 1024;
 
+// A picked image or attachment is read only up to this size (what the screens and the server take); a larger
+// file is refused before any byte of it is read.
+inline constexpr qint64 kMaxPickedMediaBytes = 8LL * 1024 * 1024;
+
 // The picked file is larger than the picker reads.
 class PickedFileTooLarge : public std::runtime_error {
  public:
@@ -91,8 +95,8 @@ class PickedFileTooLarge : public std::runtime_error {
 };
 
 // One file from the dialog: none when cancelled or empty. A file that cannot be read throws
-// std::runtime_error for the calling screen to word; a spreadsheet above kMaxSpreadsheetFileBytes throws
-// PickedFileTooLarge.
+// std::runtime_error for the calling screen to word; a spreadsheet above kMaxSpreadsheetFileBytes, an image or
+// attachment above kMaxPickedMediaBytes throws PickedFileTooLarge.
 std::optional<PickedFile> pickImageFile(MediaDialogs &dialogs);
 std::optional<PickedFile> pickAttachmentFile(MediaDialogs &dialogs);
 std::optional<PickedFile> pickSpreadsheetFile(MediaDialogs &dialogs);

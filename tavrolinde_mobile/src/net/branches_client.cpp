@@ -1,6 +1,7 @@
 #include "tavrolinde_mobile/src/net/branches_client.h"
 
 #include "tavrolinde_mobile/src/net/api_client_provider.h"
+#include "tavrolinde_mobile/src/net/worker_paths.h"
 
 #include <QUrl>
 
@@ -43,8 +44,9 @@ QCoro::Task<Result<BranchesPage, BranchesError>> BranchesClient::listBranches(bo
 }
 
 QCoro::Task<Result<Branch, BranchesError>> BranchesClient::getBranch(QString id) {
-  const QString path = QStringLiteral("/api/branches/") + QString::fromLatin1(QUrl::toPercentEncoding(id));
-  const ApiResult answer = co_await api_->getJson(path);
+  const WorkerPath segment = WorkerPaths::segment(id, QStringLiteral("branch id"));
+  if (segment.isErr()) co_return Err(BranchesError::fromApiError(segment.error()));
+  const ApiResult answer = co_await api_->getJson(QStringLiteral("/api/branches/") + segment.value());
   if (answer.isErr()) co_return Err(BranchesError::fromApiError(answer.error()));
   const Json &body = answer.value();
   const Json *branch = asObject(body, "branch");

@@ -1,6 +1,7 @@
 #include "tavrolinde_mobile/src/net/help_content.h"
 
 #include "tavrolinde_mobile/src/net/api_client.h"
+#include "tavrolinde_mobile/src/net/worker_paths.h"
 
 #include <QUrl>
 
@@ -69,9 +70,10 @@ QCoro::Task<std::optional<QList<HelpArticleItem>>> fetchHelpArticles(ApiClient &
 }
 
 QCoro::Task<std::optional<HelpArticleBody>> fetchHelpArticleBody(ApiClient &api, QString slug) {
-  // The slug comes from the server's list: encoded as one segment, it can name no other path.
-  const QString path = QStringLiteral("/api/help/articles/") + QString::fromLatin1(QUrl::toPercentEncoding(slug));
-  const ApiResult answer = co_await api.getJson(path);
+  // The slug comes from the server's list: one segment, never a dot-segment, it can name no other path.
+  const WorkerPath segment = WorkerPaths::segment(slug, QStringLiteral("article slug"));
+  if (segment.isErr()) co_return std::nullopt;
+  const ApiResult answer = co_await api.getJson(QStringLiteral("/api/help/articles/") + segment.value());
   if (!answer.isOk()) co_return std::nullopt;
   co_return HelpArticleBody::fromJson(answer.value());
 }

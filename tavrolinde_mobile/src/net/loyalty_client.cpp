@@ -1,6 +1,7 @@
 #include "tavrolinde_mobile/src/net/loyalty_client.h"
 
 #include "tavrolinde_mobile/src/net/api_client_provider.h"
+#include "tavrolinde_mobile/src/net/worker_paths.h"
 
 #include <QUrl>
 
@@ -84,8 +85,9 @@ QString LoyaltyError::typeName() const {
 QCoro::Task<Result<LoyaltyAccount, LoyaltyError>> LoyaltyClient::fetchAccount(QString customerId) {
   ApiCallOptions options;
   options.query = {{QStringLiteral("page"), QStringLiteral("1")}, {QStringLiteral("limit"), QStringLiteral("50")}};
-  const QString path = QStringLiteral("/api/loyalty/accounts/") + QString::fromLatin1(QUrl::toPercentEncoding(customerId));
-  const ApiResult answer = co_await api_->getJson(path, std::move(options));
+  const WorkerPath segment = WorkerPaths::segment(customerId, QStringLiteral("customer id"));
+  if (segment.isErr()) co_return Err(loyaltyErrorOf(segment.error()));
+  const ApiResult answer = co_await api_->getJson(QStringLiteral("/api/loyalty/accounts/") + segment.value(), std::move(options));
   if (answer.isErr()) co_return Err(loyaltyErrorOf(answer.error()));
   co_return Ok(LoyaltyAccount::fromJson(answer.value()));
 }

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QList>
+#include <QRegularExpression>
 #include <QUrl>
 #include <algorithm>
 #include <exception>
@@ -30,6 +31,14 @@ QList<qint64> semverParts(const QString &version) {
   return parts;
 }
 
+// A version as releases are numbered ("2.14.0", "2.14.0-rc.1+build.7"); the server's text is shown on the
+// update pages, so anything else is not taken for one.
+bool isVersionText(const QString &text) {
+  static const QRegularExpression pattern(
+      QRegularExpression::anchoredPattern(QStringLiteral("[0-9]{1,9}(\\.[0-9]{1,9}){0,3}([-+][0-9A-Za-z.-]{1,32}){0,2}")));
+  return pattern.match(text).hasMatch();
+}
+
 VersionPolicyResult readPolicyBody(const QByteArray &body) {
   const std::optional<Json> json = parseJson(body);
   if (!json || !json->is_object()) return VersionPolicyErr{QStringLiteral("Response was not JSON")};
@@ -42,7 +51,9 @@ VersionPolicyResult readPolicyBody(const QByteArray &body) {
     if (!minimum || !recommended || !hardBlock) {
       return VersionPolicyErr{QStringLiteral("Envelope missing version fields")};
     }
-    return VersionPolicyOk{*minimum, *recommended, *hardBlock};
+    // A field that is not a version is ignored: it recommends nothing and blocks nothing.
+    const auto versionOrNone = [](const QString &text) { return isVersionText(text) ? text : QString(); };
+    return VersionPolicyOk{versionOrNone(*minimum), versionOrNone(*recommended), versionOrNone(*hardBlock)};
   }
   // A refusal; a "message" that is not a text is outside the contract and reads as none.
   return VersionPolicyErr{readString(*json, "message").value_or(QStringLiteral("Worker rejected the request"))};
@@ -140,8 +151,9 @@ const FutureProvider<VersionPolicy> versionPolicyProvider{
       const QString current = co_await ref.future(currentAppVersionProvider);
       const VersionPolicyResult result = co_await client->fetchPolicy();
       if (const auto *ok = std::get_if<VersionPolicyOk>(&result)) {
-        co_return VersionPolicy{current, ok->recommendedVersion,
-                                VersionPolicy::statusFor(current, ok->hardBlockBelow, ok->recommendedVersion)};
+        // With no usable recommendation, the version the block asks for is the one to update to.
+        const QString target = ok->recommendedVersion.isEmpty() ? ok->hardBlockBelow : ok->recommendedVersion;
+        co_return VersionPolicy{current, target, VersionPolicy::statusFor(current, ok->hardBlockBelow, ok->recommendedVersion)};
       }
       co_return VersionPolicy{current, current, VersionPolicyStatus::upToDate};
     }};

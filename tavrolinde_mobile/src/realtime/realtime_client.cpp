@@ -110,6 +110,8 @@ void RealtimeClient::startChannel(const QString &token) {
   QWebSocket *socket = config_.openChannel(liveUri(), headers);
   if (!socket) throw std::runtime_error("the channel could not be opened");
   socket->setParent(this);
+  socket->setMaxAllowedIncomingMessageSize(kMaxMessageBytes);
+  socket->setMaxAllowedIncomingFrameSize(kMaxFrameBytes);
   socket_ = socket;
   const std::optional<JwtClaims> claims = decodeJwtClaims(token);
   socketTenant_ = claims ? claims->viraroziId : std::nullopt;

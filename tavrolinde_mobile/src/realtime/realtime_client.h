@@ -46,6 +46,9 @@ class RealtimeClient final : public QObject {
 
  public:
   static constexpr std::chrono::milliseconds kDefaultHandshakeTimeout{15000};
+  // The live channel carries small events: a larger message or frame from outside closes the channel.
+  static constexpr quint64 kMaxMessageBytes = 256 * 1024;
+  static constexpr quint64 kMaxFrameBytes = 256 * 1024;
 
   struct Config {
     QString apiOrigin;

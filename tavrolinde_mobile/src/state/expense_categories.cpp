@@ -1,6 +1,7 @@
 #include "tavrolinde_mobile/src/state/expense_categories.h"
 
 #include "tavrolinde_mobile/src/net/api_client_provider.h"
+#include "tavrolinde_mobile/src/net/worker_paths.h"
 #include "tavrolinde_mobile/src/state/active_workspace_provider.h"
 #include "tavrolinde_shared/src/utils/text.h"
 
@@ -60,8 +61,11 @@ ExpenseCategoryMutationResult finish(ProviderContainerHandle handle, const ApiRe
   return {false, QStringLiteral("error")};
 }
 
-QString itemPath(const QString &id) {
-  return QStringLiteral("/api/expense-categories/") + QString::fromLatin1(QUrl::toPercentEncoding(id));
+// One category's path; none for an id no path segment can carry ("." or "..", empty).
+std::optional<QString> itemPath(const QString &id) {
+  const WorkerPath segment = WorkerPaths::segment(id, QStringLiteral("category id"));
+  if (segment.isErr()) return std::nullopt;
+  return QStringLiteral("/api/expense-categories/") + segment.value();
 }
 
 }  // namespace expense_categories_detail
@@ -179,7 +183,9 @@ QCoro::Task<ExpenseCategoryMutationResult> ExpenseCategoriesController::rename(Q
   if (!client) co_return ExpenseCategoryMutationResult{false, QStringLiteral("offline")};
   const ProviderContainerHandle handle = container_.handle();
   const Json body{{"name", utf8FromQString(name)}};
-  const ApiResult answer = co_await client->patchJson(ecd::itemPath(id), body);
+  const std::optional<QString> path = ecd::itemPath(id);
+  if (!path) co_return ExpenseCategoryMutationResult{false, QStringLiteral("invalid_id")};
+  const ApiResult answer = co_await client->patchJson(*path, body);
   co_return ecd::finish(handle, answer);
 }
 
@@ -187,7 +193,9 @@ QCoro::Task<ExpenseCategoryMutationResult> ExpenseCategoriesController::remove(Q
   const std::shared_ptr<ApiClient> client = container_.read(apiClientProvider);
   if (!client) co_return ExpenseCategoryMutationResult{false, QStringLiteral("offline")};
   const ProviderContainerHandle handle = container_.handle();
-  const ApiResult answer = co_await client->deleteJson(ecd::itemPath(id));
+  const std::optional<QString> path = ecd::itemPath(id);
+  if (!path) co_return ExpenseCategoryMutationResult{false, QStringLiteral("invalid_id")};
+  const ApiResult answer = co_await client->deleteJson(*path);
   ExpenseCategoryMutationResult result = ecd::finish(handle, answer);
   if (!result.success && result.code == QStringLiteral("not_found")) co_return ecd::succeeded(handle);
   co_return result;

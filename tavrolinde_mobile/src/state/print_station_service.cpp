@@ -2,13 +2,20 @@
 
 #include "tavrolinde_mobile/src/hardware/cash_drawer.h"
 #include "tavrolinde_mobile/src/hardware/printer/fake_printer.h"
+#include "tavrolinde_mobile/src/db/app_database.h"
+#include "tavrolinde_mobile/src/db/outbox_writer.h"
 #include "tavrolinde_mobile/src/net/api_client_provider.h"
+#include "tavrolinde_mobile/src/net/auth_interceptor.h"
 #include "tavrolinde_mobile/src/net/worker_paths.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
+#include "tavrolinde_mobile/src/state/active_workspace_provider.h"
+#include "tavrolinde_mobile/src/state/auth.h"
 #include "tavrolinde_mobile/src/state/branch_context_provider.h"
 #include "tavrolinde_mobile/src/state/pos_printer.h"
 #include "tavrolinde_mobile/src/state/printer_preferences.h"
+#include "platform/secure_store.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
+#include "tavrolinde_shared/src/utils/state_error.h"
 #include "tavrolinde_shared/src/utils/text.h"
 
 #include <QTimer>
@@ -72,6 +79,10 @@ std::optional<PrintStationJob> PrintStationJob::tryParse(const Json &job) {
   parsed.width = width && trimText(*width) == QLatin1String("80mm") ? ReceiptWidth::mm80 : ReceiptWidth::mm58;
   if (const Json *lines = findField(*doc, "lines"); lines && lines->is_array()) {
     for (const Json &line : *lines) {
+      if (parsed.lines.size() >= kMaxLines) {
+        parsed.linesCut = true;
+        break;
+      }
       // The other counter's text never reaches the printer as commands (no cut, no drawer kick).
       if (line.is_null()) parsed.lines.append(QString());
       else if (line.is_string()) parsed.lines.append(sanitizeForEscPos(qStringFromUtf8(line.get_ref<const std::string &>())));
@@ -87,6 +98,17 @@ std::optional<PrintStationJob> PrintStationJob::tryParse(const Json &job) {
 }
 
 ReceiptDoc PrintStationJob::toReceiptDoc() const { return ReceiptDoc{width, lines, qrUrl}; }
+
+std::optional<QString> PrintStationJob::boundsError() const {
+  if (copies > kMaxCopies) return QStringLiteral("too_many_copies");
+  if (linesCut) return QStringLiteral("too_many_lines");
+  for (const QString &line : lines) {
+    if (line.size() > kMaxLineLength) return QStringLiteral("line_too_long");
+  }
+  return std::nullopt;
+}
+
+bool PrintStationJob::opensDrawer() const { return openDrawer && sourceSaleId && !trimText(*sourceSaleId).isEmpty(); }
 
 // PrintStationService
 
@@ -211,6 +233,21 @@ QCoro::Task<void> PrintStationService::printAndAck(PrintStationJob job) {
     setStatus(next);
     co_return;
   }
+  if (const std::optional<QString> tooLarge = job.boundsError()) {
+    // Refused whole, so the other counter learns why instead of waiting for a receipt cut short.
+    const QString why = QStringLiteral("Refused by the print station: at most %1 copies and %2 lines of %3 characters")
+                            .arg(PrintStationJob::kMaxCopies)
+                            .arg(PrintStationJob::kMaxLines)
+                            .arg(PrintStationJob::kMaxLineLength);
+    Json refusal{{"ok", false}, {"error", utf8FromQString(*tooLarge)}, {"message", utf8FromQString(why)}};
+    co_await ack(job.id, std::move(refusal));
+    PrintStationStatus next = status_;
+    next.lastPollAtMs = nowMs();
+    next.lastResult = QStringLiteral("print refused");
+    next.lastError = *tooLarge;
+    setStatus(next);
+    co_return;
+  }
   // Rendered once, however many copies.
   const QByteArray bytes = co_await renderEscPos(job.toReceiptDoc());
   bool printed = true;
@@ -220,7 +257,7 @@ QCoro::Task<void> PrintStationService::printAndAck(PrintStationJob job) {
       break;
     }
   }
-  if (printed && job.openDrawer && drawerOpener_) {
+  if (printed && job.opensDrawer() && drawerOpener_) {
     try {
       co_await drawerOpener_();
     } catch (...) {
@@ -262,6 +299,25 @@ void PrintStationService::setStatus(PrintStationStatus status) {
 QCoro::Task<bool> openStationDrawer(std::shared_ptr<Printer> printer) {
   if (!printer || dynamic_cast<FakePrinter *>(printer.get())) co_return false;
   co_return co_await printer->printBytes(kCashDrawerPulse);
+}
+
+QCoro::Task<void> recordDrawerOpening(ProviderContainer &container, QString reason) {
+  const std::optional<AuthUser> user = container.read(currentUserProvider);
+  const std::optional<Workspace> workspace = container.read(activeWorkspaceProvider);
+  if (!user || user->id.isEmpty()) throw StateError(QStringLiteral("a drawer opening needs a signed-in user"));
+  if (!workspace || workspace->slug.isEmpty()) throw StateError(QStringLiteral("a drawer opening needs a workspace"));
+  // Everything read before the wait: the page that asked may be gone when the device id comes back.
+  const QString openedAt = isoUtcNow(*container.read(clockProvider));
+  const std::shared_ptr<OutboxWriter> writer = container.read(outboxWriterProvider);
+  const std::shared_ptr<SecureStore> store = container.read(secureStoreProvider);
+  const QString slug = workspace->slug;
+  const QString userId = user->id;
+  const std::optional<QString> deviceId = store ? co_await store->read(deviceIdStorageKey(slug)) : std::nullopt;
+  Json payload{{"opened_by", utf8FromQString(userId)},
+               {"opened_at", utf8FromQString(openedAt)},
+               {"device_id", deviceId ? Json(utf8FromQString(*deviceId)) : Json(nullptr)},
+               {"reason", utf8FromQString(reason)}};
+  writer->enqueue(QStringLiteral("cash_drawer.open"), payload, slug);
 }
 
 // PrintStationController

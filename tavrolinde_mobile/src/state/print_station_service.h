@@ -37,8 +37,8 @@ struct PrintStationStatus {
   bool running = false;
   // When the last poll ended, in milliseconds since the epoch.
   std::optional<qint64> lastPollAtMs;
-  // "no jobs", "printed <id>", "print failed", "no printer", "poll error", "waiting for branch" or
-  // "no printer configured".
+  // "no jobs", "printed <id>", "print failed", "print refused" (over the bounds), "no printer", "poll error",
+  // "waiting for branch" or "no printer configured".
   std::optional<QString> lastResult;
   qint64 jobsPrintedThisSession = 0;
   // The last failure's code or message; none after a success.
@@ -54,6 +54,11 @@ class PrintStationJobError : public std::runtime_error {
 };
 
 struct PrintStationJob {
+  // What one job may ask of the station: another counter's job never holds the branch's printer for long.
+  static constexpr qint64 kMaxCopies = 5;
+  static constexpr int kMaxLines = 400;
+  static constexpr int kMaxLineLength = 200;  // UTF-16 code units
+
   QString id;
   ReceiptWidth width = ReceiptWidth::mm58;
   QStringList lines;
@@ -67,6 +72,14 @@ struct PrintStationJob {
   static std::optional<PrintStationJob> tryParse(const Json &job);
   // The receipt of the job's width, lines and QR link.
   ReceiptDoc toReceiptDoc() const;
+  // The acknowledgement's error code when the job asks more than the bounds allow ("too_many_copies",
+  // "too_many_lines", "line_too_long"), else none.
+  std::optional<QString> boundsError() const;
+  // The drawer opens only for a job that names the sale it belongs to.
+  bool opensDrawer() const;
+
+  // Lines past kMaxLines are not kept; this says the job had more.
+  bool linesCut = false;
 };
 
 class PrintStationService final : public std::enable_shared_from_this<PrintStationService> {
@@ -128,6 +141,11 @@ class PrintStationService final : public std::enable_shared_from_this<PrintStati
 // The drawer opener of the station: the pulse (kCashDrawerPulse) to `printer`, or false without sending
 // anything when it is none or the placeholder printer.
 QCoro::Task<bool> openStationDrawer(std::shared_ptr<Printer> printer);
+
+// Queues the audit record of a drawer opened outside a sale ("cash_drawer.open": who, when, which device and
+// why) for the active workspace, as shops' theft-signal reports read them. Throws StateError without a
+// workspace or a signed-in user; store errors propagate.
+QCoro::Task<void> recordDrawerOpening(ProviderContainer &container, QString reason);
 
 class PrintStationController final : public QObject, public std::enable_shared_from_this<PrintStationController> {
   Q_OBJECT

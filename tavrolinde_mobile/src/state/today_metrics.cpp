@@ -270,7 +270,19 @@ const FutureProvider<TodayMetrics> todayMetricsProvider{
       ApiCallOptions options;
       if (branch) options.query = {{QStringLiteral("branch_id"), *branch}};
       const ApiResult answer = co_await api->getJson(QStringLiteral("/api/today/metrics"), std::move(options));
-      if (answer.isOk()) co_return TodayMetrics::fromTodayMetrics(answer.value());
+      if (answer.isOk()) {
+        TodayMetrics metrics = TodayMetrics::fromTodayMetrics(answer.value());
+        // Profit, the cash in hand and each person's takings are the shop's financials: a user whose role
+        // does not include them sees none of them, whatever the answer carried.
+        if (!user || !user->can(QStringLiteral("reports.view"))) {
+          metrics.financialsRedacted = true;
+          metrics.profitTodayMinor.reset();
+          metrics.topCashiers.clear();
+          metrics.cash = CashPosition{};
+          metrics.cashRedacted = true;
+        }
+        co_return metrics;
+      }
       // Only an unreachable server takes the device's own figures; a refusal or a server fault is an error,
       // never a day of zero sales.
       if (!isOfflineError(answer.error()) || !ref.mounted()) throw ApiErrorException(answer.error());

@@ -105,6 +105,7 @@ struct TodayMetrics {
   bool isMock = false;    // the built-in sample: "Mock data"
   bool isCached = false;  // computed on the device while offline: "Offline · cached"
   bool financialsRedacted = false;
+  bool cashRedacted = false;  // the cash position is not the user's to see: "— — —"
   std::optional<MoneyToday> moneyToday;
 
   // Every figure 0, no lists, no marks.

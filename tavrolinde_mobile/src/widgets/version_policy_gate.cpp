@@ -98,6 +98,7 @@ QWidget *requiredScreen(VersionPolicyGate *gate, ProviderContainer &container, c
                                         .arg(policy.currentVersion, policy.recommendedVersion),
                           column);
   body->setObjectName(QStringLiteral("version-hard-stop-body"));
+  body->setTextFormat(Qt::PlainText);  // the versions are the server's text
   body->setWordWrap(true);
   body->setAlignment(Qt::AlignHCenter);
   body->setFont(kitFont(kitTextTheme().bodyLarge));

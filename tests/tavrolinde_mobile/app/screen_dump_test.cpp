@@ -2,6 +2,8 @@
 // where each control is on the screen, rewritten only when something changed, and never a typed secret.
 #include "tavrolinde_mobile/src/app/screen_dump.h"
 
+#include "platform/secret_clipboard.h"
+
 #include "tests/support/event_loop.h"
 #include "tests/tavrolinde_mobile/router/shell_fixture.h"
 
@@ -49,6 +51,12 @@ TEST(ScreenDump, WritesEveryShownWindowWithWhereEachControlIsAndOnlyTheDotsOfASe
   pin->setEchoMode(QLineEdit::Password);
   pin->setText(QStringLiteral("2468"));
   column->addWidget(pin);
+  // A token shown once, marked as a secret: listed by its name, never its text.
+  auto *token = new QLabel(QStringLiteral("tvl_9fK2mQ7xLp0aZ4"), &sheet);
+  token->setObjectName(QStringLiteral("sheet-token"));
+  token->setAccessibleName(QStringLiteral("tvl_9fK2mQ7xLp0aZ4"));
+  token->setProperty(kSecretTextProperty, true);
+  column->addWidget(token);
   auto *hidden = new QLabel(QStringLiteral("not shown"), &sheet);
   hidden->setObjectName(QStringLiteral("sheet-hidden"));
   hidden->hide();
@@ -82,6 +90,10 @@ TEST(ScreenDump, WritesEveryShownWindowWithWhereEachControlIsAndOnlyTheDotsOfASe
   EXPECT_EQ((*secret)["window"], 1);
   EXPECT_EQ((*secret)["text"], pin->displayText().toStdString());
   EXPECT_EQ(first.dump().find("2468"), std::string::npos);
+  const Json *tokenEntry = widgetNamed(first, "sheet-token");
+  ASSERT_NE(tokenEntry, nullptr);
+  EXPECT_EQ((*tokenEntry)["secret"], true);
+  EXPECT_EQ(first.dump().find("tvl_9fK2"), std::string::npos);
   EXPECT_EQ(widgetNamed(first, "sheet-hidden"), nullptr);
   int tabCount = 0, selected = 0;
   for (const Json &widget : first["widgets"]) {

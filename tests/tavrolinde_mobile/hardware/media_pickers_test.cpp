@@ -114,6 +114,32 @@ TEST_F(MediaPickersTest, PickedFilesCarryTheirBytesNameAndType) {
   EXPECT_EQ(*photo, (CapturedPhoto{QByteArray("webp"), QStringLiteral("unit.webp"), QStringLiteral("image/webp")}));
 }
 
+// A picked image or attachment is bounded before it is read: one byte past the cap is refused with the cap
+// named, the cap itself is taken whole. A file that only says it is huge (sparse) is refused without reading it.
+TEST_F(MediaPickersTest, AnImageOrAttachmentOverEightMegabytesIsRefusedUnread) {
+  const QByteArray atCap(int(kMaxPickedMediaBytes), 'x');
+  for (const auto pick : {&pickImageFile, &pickAttachmentFile}) {
+    dialogs->pickedPath = write(QStringLiteral("scan.png"), atCap + 'x');
+    try {
+      pick(*dialogs);
+      ADD_FAILURE() << "a file past the cap was taken";
+    } catch (const PickedFileTooLarge &tooLarge) {
+      EXPECT_EQ(tooLarge.limitBytes(), kMaxPickedMediaBytes);
+    }
+    dialogs->pickedPath = write(QStringLiteral("scan.png"), atCap);
+    const std::optional<PickedFile> taken = pick(*dialogs);
+    ASSERT_TRUE(taken);
+    EXPECT_EQ(taken->bytes.size(), kMaxPickedMediaBytes);
+  }
+  const QString sparse = dir.filePath(QStringLiteral("huge.pdf"));
+  QFile file(sparse);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  ASSERT_TRUE(file.resize(64LL * 1024 * 1024 * 1024));
+  file.close();
+  dialogs->pickedPath = sparse;
+  EXPECT_THROW(pickAttachmentFile(*dialogs), PickedFileTooLarge);
+}
+
 TEST_F(MediaPickersTest, AConsentVideoIsCheckedForLengthAndCopiedToItsFolder) {
   qint64 duration = 30000;
   DeviceVideoSource source(dialogs, [&duration](const QString &) { return std::optional<qint64>(duration); }, dir.path());

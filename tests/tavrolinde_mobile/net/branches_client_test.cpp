@@ -2,6 +2,9 @@
 // client's error classes and answer shapes, and which licence expiries count as due within 30 Dhaka days.
 #include "tavrolinde_mobile/src/net/branches_client.h"
 
+#include "tavrolinde_mobile/src/net/help_content.h"
+#include "tavrolinde_mobile/src/net/loyalty_client.h"
+
 #include "tests/tavrolinde_mobile/net/api_client_test_support.h"
 
 #include <QTimeZone>
@@ -109,6 +112,24 @@ TEST_F(BranchReading, ErrorsHaveFiveClassesAndOneBranchIsFoundInEveryShape) {
   const auto noItems = run(client.listBranches(false));
   ASSERT_TRUE(noItems.isErr()) << "a list without items is never an empty shop";
   EXPECT_EQ(noItems.error().typeName(), QStringLiteral("BranchesServerError"));
+}
+
+// An id from outside is one path segment, never a dot-segment: "." and ".." would have a resolver or proxy
+// climb to another resource (percent-encoding leaves them as they are), so nothing is asked for them.
+TEST_F(BranchReading, AnIdThatIsADotSegmentReachesNoOtherPath) {
+  BranchesClient branches(makeClient());
+  const std::shared_ptr<ApiClient> api = makeClient();
+  LoyaltyClient loyalty(api);
+  for (const char *id : {".", "..", ""}) {
+    SCOPED_TRACE(id);
+    EXPECT_TRUE(run(branches.getBranch(QString::fromLatin1(id))).isErr());
+    EXPECT_TRUE(run(loyalty.fetchAccount(QString::fromLatin1(id))).isErr());
+    EXPECT_FALSE(run(fetchHelpArticleBody(*api, QString::fromLatin1(id))).has_value());
+  }
+  EXPECT_TRUE(server.requests().isEmpty()) << server.requests().first().path.toStdString();
+  // An ordinary id with a slash in it stays one segment.
+  server.route(QStringLiteral("GET"), QStringLiteral("/api/branches/a%2Fb"), okData(Json{{"branch", {{"id", "a/b"}, {"name", "Gulshan"}}}}));
+  EXPECT_TRUE(run(branches.getBranch(QStringLiteral("a/b"))).isOk());
 }
 
 }  // namespace

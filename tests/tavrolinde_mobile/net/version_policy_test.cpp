@@ -207,6 +207,32 @@ TEST_F(VersionPolicyProviders, ComparesTheRunningVersionWithThePolicy) {
   }
 }
 
+// The server's version texts reach the update pages: a text that is not a version (markup, a path, words)
+// recommends nothing and blocks nothing, while a real one beside it still counts.
+TEST_F(VersionPolicyProviders, AVersionThatIsNotAVersionIsIgnored) {
+  struct Case {
+    const char *hardBlock;
+    const char *recommended;
+    VersionPolicyStatus status;
+    const char *shown;  // the version the pages name
+  };
+  const Case cases[] = {
+      {"1.0.0", "<img src=\"file:///etc/passwd\">9.9.9", VersionPolicyStatus::upToDate, ""},
+      {"9.0.0<b>", "2.0.0", VersionPolicyStatus::recommendUpdate, "2.0.0"},
+      {"3.0.0", "\\\\host\\share\\x.png", VersionPolicyStatus::mustUpdate, "3.0.0"},
+      {"1.0.0", "2.0.0\n", VersionPolicyStatus::upToDate, ""},
+      {"1.0.0", "2.5.0-rc.1+build.7", VersionPolicyStatus::recommendUpdate, "2.5.0-rc.1+build.7"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.recommended);
+    server.route(QStringLiteral("GET"), kPolicyPath, policyAnswer(c.hardBlock, c.recommended));
+    ProviderContainer container(overrides("1.5.0"));
+    const VersionPolicy policy = test::awaitTask(container.future(versionPolicyProvider));
+    EXPECT_EQ(policy.status, c.status);
+    if (c.status != VersionPolicyStatus::upToDate) EXPECT_EQ(policy.recommendedVersion, QString::fromUtf8(c.shown));
+  }
+}
+
 TEST_F(VersionPolicyProviders, AFailedFetchCountsAsUpToDate) {
   server.route(QStringLiteral("GET"), kPolicyPath, LoopbackHttpResponse::json(503, R"({"ok":false})"));
   ProviderContainer container(overrides("1.0.0"));

@@ -98,6 +98,23 @@ TEST_F(RealtimeClientTest, BadFramesDeliverNothingAndTheNextGoodFrameArrives) {
   EXPECT_EQ(ws.connectionCount(), 1);  // nothing of it cost the connection
 }
 
+// The channel carries small events: a message past the cap is never taken whole into memory; the channel
+// closes and is opened again like any lost connection, and events under the cap keep arriving.
+TEST_F(RealtimeClientTest, AMessageOverTheCapClosesTheChannelAndDeliversNothing) {
+  const auto client = makeClient(fixedToken(QStringLiteral("opaque-token")));
+  client->connect();
+  ASSERT_TRUE(recorder.waitForStatus(S::connected));
+  const QString padding(int(RealtimeClient::kMaxMessageBytes), QLatin1Char('x'));
+  ws.sendText(frameOf(Json::array({eventJson("stock.changed", "vz_1", Json::object({{"note", padding.toStdString()}}))})));
+  ASSERT_TRUE(recorder.waitForStatus(S::reconnecting));
+  EXPECT_TRUE(recorder.events.isEmpty());
+  EXPECT_EQ(stepToReconnect(), 1500ms);
+  ASSERT_TRUE(recorder.waitForStatus(S::connected, 2));
+  ws.sendText(1, frameOf(Json::array({eventJson("stock.changed", "vz_1", Json::object({{"new_qty", 3}}))})));
+  ASSERT_TRUE(recorder.waitForEvents(1));
+  EXPECT_EQ(recorder.events[0].newQty(), 3);
+}
+
 TEST_F(RealtimeClientTest, AnotherTenantsEventIsDroppedAndTheNextOwnOneArrives) {
   const auto client = makeClient(fixedToken(tenantToken("vz_own")));
   client->connect();

@@ -174,6 +174,19 @@ TEST(VersionGate, AHardBlockLeavesNothingElseReachableAndOffersSignOutOnlyWhileS
   }
 }
 
+// Whatever the versions hold, the hard stop shows them as text: markup is never rendered (a tag there would
+// load an image from a path the label names).
+TEST(VersionGate, TheHardStopShowsTheVersionsAsPlainText) {
+  const QString markup = QStringLiteral("<img src=\"file:///tmp/x.png\"><b>2.0</b>");
+  ShellFixture fixture(BusinessVertical::virarozi, true, QString(),
+                       {overrideWithValue(versionPolicyProvider, VersionPolicy{QStringLiteral("1.4.0"), markup, VersionPolicyStatus::mustUpdate})});
+  ShellFixture::settle();
+  auto *body = fixture.find<QLabel>(QStringLiteral("version-hard-stop-body"));
+  ASSERT_NE(body, nullptr);
+  EXPECT_EQ(body->textFormat(), Qt::PlainText);
+  EXPECT_TRUE(body->text().contains(markup));
+}
+
 TEST(VersionGate, ARecommendationShowsABannerUntilDismissedAndTheUpdateButtonOpensTheDownloadPage) {
   auto launcher = std::make_shared<FakeUrlLauncher>();
   ShellFixture fixture(BusinessVertical::virarozi, true, QString(),

@@ -158,7 +158,7 @@ TEST_F(PrintStationTest, CopiesAreWholeAndAtLeastOneAndTheDrawerOpensOnlyForTrue
                  {queued(stationJob("zero", Json::object(), Json{{"copies", 0}})),
                   queued(stationJob("negative", Json::object(), Json{{"copies", -1}})),
                   queued(stationJob("text", Json{{"open_drawer", "true"}}, Json{{"copies", "x"}})),
-                  queued(stationJob("two", Json{{"open_drawer", true}}, Json{{"copies", 2.9}}))});
+                  queued(stationJob("two", Json{{"open_drawer", true}}, Json{{"copies", 2.9}, {"source_sale_id", "sal_42"}}))});
   open({});
   ASSERT_TRUE(processEventsUntil([&] { return fetches().size() == 5 && !controller->service()->polling(); }));
   EXPECT_EQ(status().lastResult, QStringLiteral("printed two"));
@@ -170,6 +170,52 @@ TEST_F(PrintStationTest, CopiesAreWholeAndAtLeastOneAndTheDrawerOpensOnlyForTrue
   EXPECT_EQ(jobs[5], kCashDrawerPulse);
   EXPECT_EQ(QByteArray(kCashDrawerPulse), QByteArray("\x1b\x70\x00\x19\xfa", 5));
   EXPECT_EQ(status().jobsPrintedThisSession, 4);
+}
+
+// Another counter's job is bounded: a few copies, a few hundred lines of bounded length. A job over a bound
+// is refused whole with an acknowledgement that says why, and prints nothing; the drawer opens only for a job
+// that names the sale it belongs to.
+TEST_F(PrintStationTest, AJobOverItsBoundsIsRefusedWithTheReasonAndOnlyASaleOpensTheDrawer) {
+  Json manyLines = Json::array();
+  for (int i = 0; i <= PrintStationJob::kMaxLines; ++i) manyLines.push_back("line " + std::to_string(i));
+  const Json longLine = Json::array({std::string(PrintStationJob::kMaxLineLength + 1, 'x')});
+  const std::pair<Json, const char *> refused[] = {
+      {stationJob("huge", Json::object(), Json{{"copies", 1e15}}), "too_many_copies"},
+      {stationJob("six", Json::object(), Json{{"copies", PrintStationJob::kMaxCopies + 1}}), "too_many_copies"},
+      {stationJob("tall", Json{{"lines", manyLines}}), "too_many_lines"},
+      {stationJob("wide", Json{{"lines", longLine}}), "line_too_long"},
+  };
+  std::vector<LoopbackHttpResponse> queue;
+  for (const auto &[job, error] : refused) queue.push_back(queued(job));
+  queue.push_back(queued(stationJob("five", Json::object(), Json{{"copies", PrintStationJob::kMaxCopies}})));
+  // Then the drawer: only the job that names its sale opens it, after its receipt.
+  queue.push_back(queued(stationJob("nosale", Json{{"open_drawer", true}})));
+  queue.push_back(queued(stationJob("blank", Json{{"open_drawer", true}}, Json{{"source_sale_id", "  "}})));
+  queue.push_back(queued(stationJob("sale", Json{{"open_drawer", true}}, Json{{"source_sale_id", "sal_7"}})));
+  for (const LoopbackHttpResponse &answer : queue) server.enqueue(QStringLiteral("GET"), kNext, answer);
+  open({});
+  int index = 0;
+  for (const auto &[job, error] : refused) {
+    SCOPED_TRACE(job["id"].get<std::string>());
+    ASSERT_TRUE(settledOn(QStringLiteral("print refused")));
+    ASSERT_TRUE(processEventsUntil([&] { return acks().size() == index + 1; }));
+    const Json ack = acks()[index].bodyJson();
+    EXPECT_EQ(ack["ok"], false);
+    EXPECT_EQ(ack["error"], error);
+    EXPECT_TRUE(ack["message"].is_string() && !ack["message"].get<std::string>().empty());
+    EXPECT_EQ(status().lastError, QString::fromLatin1(error));
+    EXPECT_TRUE(raw.connections().isEmpty()) << "nothing of a refused job is printed";
+    ++index;
+    timers.advance(PrintStationService::kPollInterval);
+    if (index < int(std::size(refused))) ASSERT_TRUE(processEventsUntil([&] { return int(fetches().size()) == index + 1; }));
+  }
+  ASSERT_TRUE(settledOn(QStringLiteral("printed sale")));
+  ASSERT_TRUE(raw.waitForClosed(PrintStationJob::kMaxCopies + 4));
+  const QList<QByteArray> jobs = raw.connections();
+  ASSERT_EQ(jobs.size(), PrintStationJob::kMaxCopies + 4) << "five copies, three receipts and one pulse";
+  EXPECT_EQ(jobs.count(QByteArray(kCashDrawerPulse)), 1);
+  EXPECT_EQ(jobs.last(), kCashDrawerPulse);
+  EXPECT_EQ(acks()[index].bodyJson(), (Json{{"ok", true}})) << "five copies are within the bounds";
 }
 
 TEST_F(PrintStationTest, AFailedCopyIsAcknowledgedAsOfflineAndTheNextJobWaitsATick) {

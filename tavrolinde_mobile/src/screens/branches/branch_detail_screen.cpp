@@ -3,6 +3,7 @@
 #include "tavrolinde_mobile/src/router/router_later.h"
 #include "tavrolinde_mobile/src/screens/branches/branches_screen.h"
 #include "tavrolinde_mobile/src/screens/inventory/product_detail/detail_dialogs.h"
+#include "tavrolinde_mobile/src/screens/more/permission_denied_view.h"
 #include "tavrolinde_mobile/src/screens/shell/business_page_header.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/state/auth.h"
@@ -247,6 +248,25 @@ QWidget *BranchDetailScreen::buildActions(const Branch &branch) {
   auto *column = new QVBoxLayout(inner);
   column->setContentsMargins(16, 10, 16, 14);
   column->setSpacing(8);
+  auto *barLayout = new QVBoxLayout(bar);
+  barLayout->setContentsMargins(0, 0, 0, 0);
+  barLayout->addWidget(PageBody::form(inner, bar));
+  // The grade set here governs controlled-drug sales, the default branch every cashier's sign-in: without the
+  // right to manage branches the page is read-only and says why.
+  // Signed out, the page shows samples and its actions ask for a sign-in.
+  const std::optional<QString> missing = container_.read(currentUserProvider)
+                                             ? missingPermissionText(container_, QStringLiteral("branches.manage"), bn)
+                                             : std::nullopt;
+  if (missing) {
+    auto *note = new QLabel(*missing, inner);
+    note->setObjectName(QStringLiteral("branch-detail-no-right"));
+    note->setTextFormat(Qt::PlainText);
+    note->setWordWrap(true);
+    note->setFont(kitFont(kitTextTheme().bodySmall));
+    bindTextColor(note, ColorToken::fgMuted);
+    column->addWidget(note);
+    return bar;
+  }
   auto *edit = new QPushButton(themedIcon(QStringLiteral("pencil"), ColorToken::accentFg, this), QStringLiteral("Edit"), inner);
   edit->setObjectName(QStringLiteral("branch-edit-button"));
   edit->setProperty("variant", QStringLiteral("filled"));
@@ -277,14 +297,12 @@ QWidget *BranchDetailScreen::buildActions(const Branch &branch) {
   row->addWidget(makeDefault, 1);
   row->addWidget(archive, 1);
   column->addLayout(row);
-  auto *barLayout = new QVBoxLayout(bar);
-  barLayout->setContentsMargins(0, 0, 0, 0);
-  barLayout->addWidget(PageBody::form(inner, bar));
   return bar;
 }
 
 QCoro::Task<void> BranchDetailScreen::confirmArchive() {
   if (busy_) co_return;
+  if (container_.read(currentUserProvider) && !holdsPermission(container_, QStringLiteral("branches.manage"))) co_return;
   const QPointer<BranchDetailScreen> self(this);
   const bool bn = isBengaliContext(this);
   ProviderContainer &container = container_;
@@ -315,6 +333,7 @@ QCoro::Task<void> BranchDetailScreen::confirmArchive() {
 
 QCoro::Task<void> BranchDetailScreen::confirmSetDefault() {
   if (busy_ || !branch_) co_return;
+  if (container_.read(currentUserProvider) && !holdsPermission(container_, QStringLiteral("branches.manage"))) co_return;
   const QPointer<BranchDetailScreen> self(this);
   const bool bn = isBengaliContext(this);
   ProviderContainer &container = container_;

@@ -447,13 +447,16 @@ void LicenseDocFormScreen::pickFile() {
     const std::shared_ptr<MediaDialogs> dialogs = container_.read(mediaDialogsProvider);
     if (!dialogs) return;
     picked = pickAttachmentFile(*dialogs);
+  } catch (const PickedFileTooLarge &) {
+    // Refused before it is read; the file chosen before stays chosen.
+    setError(trEnBn(bn, QStringLiteral("File must be 8 MB or smaller"), QStringLiteral("ফাইল ৮ এমবি-র বেশি হতে পারবে না")));
+    return;
   } catch (const std::exception &) {
     setError(trEnBn(bn, QStringLiteral("Couldn't read the file — pick it again."), QStringLiteral("ফাইলটি পড়া যায়নি — আবার নির্বাচন করুন।")));
     return;
   }
   if (!picked) return;
   if (picked->bytes.size() > kLicenseScanMaxBytes) {
-    // The file chosen before stays chosen.
     setError(trEnBn(bn, QStringLiteral("File must be 8 MB or smaller"), QStringLiteral("ফাইল ৮ এমবি-র বেশি হতে পারবে না")));
     return;
   }

@@ -187,6 +187,9 @@ QCoro::Task<void> GrnAttachmentsSection::addAttachment(int count) {
   try {
     const std::shared_ptr<MediaDialogs> dialogs = container_.read(mediaDialogsProvider);
     picked = pickAttachmentFile(*dialogs);
+  } catch (const PickedFileTooLarge &) {
+    notify(trEnBn(bn, QStringLiteral("File must be 8 MB or smaller"), QStringLiteral("ফাইল ৮ এমবি-র বেশি হতে পারবে না")));
+    co_return;
   } catch (const std::exception &failure) {
     notify(trEnBn(bn, QStringLiteral("Could not pick a file: "), QStringLiteral("ফাইল নেওয়া যায়নি: ")) + QString::fromUtf8(failure.what()));
     co_return;

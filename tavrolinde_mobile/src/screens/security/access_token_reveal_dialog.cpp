@@ -1,5 +1,6 @@
 #include "tavrolinde_mobile/src/screens/security/access_token_reveal_dialog.h"
 
+#include "platform/secret_clipboard.h"
 #include "tavrolinde_mobile/src/screens/auth/auth_page_kit.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
@@ -92,7 +93,9 @@ QWidget *buildAccessTokenReveal(const MintedAccessToken &minted, bool bengali, s
   });
   auto *boxColumn = new QVBoxLayout(box);
   boxColumn->setContentsMargins(12, 10, 12, 10);
-  boxColumn->addWidget(selectableMono(minted.token, "access-token-secret", ColorToken::fg, box));
+  QLabel *tokenLabel = selectableMono(minted.token, "access-token-secret", ColorToken::fg, box);
+  tokenLabel->setProperty(kSecretTextProperty, true);
+  boxColumn->addWidget(tokenLabel);
   column->addWidget(box);
 
   auto *copy = new QPushButton(themedIcon(QStringLiteral("clipboard"), ColorToken::accent, content),
@@ -104,7 +107,7 @@ QWidget *buildAccessTokenReveal(const MintedAccessToken &minted, bool bengali, s
   const QString secret = minted.token;
   QPointer<QPushButton> copyButton(copy);
   QObject::connect(copy, &QPushButton::clicked, content, [copyButton, secret, bengali] {
-    QGuiApplication::clipboard()->setText(secret);
+    copySecretToClipboard(secret);
     if (!copyButton) return;
     copyButton->setText(trEnBn(bengali, QStringLiteral("Copied"), QStringLiteral("কপি হয়েছে")));
     showAuthNotice(copyButton, trEnBn(bengali, QStringLiteral("Token copied"), QStringLiteral("টোকেন কপি হয়েছে")),

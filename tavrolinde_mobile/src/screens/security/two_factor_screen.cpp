@@ -1,5 +1,6 @@
 #include "tavrolinde_mobile/src/screens/security/two_factor_screen.h"
 
+#include "platform/secret_clipboard.h"
 #include "tavrolinde_mobile/src/net/two_factor_client.h"
 #include "tavrolinde_mobile/src/screens/auth/auth_page_kit.h"
 #include "tavrolinde_mobile/src/screens/shell/business_page_header.h"
@@ -286,7 +287,8 @@ QCoro::Task<bool> TwoFactorScreen::confirmDisable() {
 }
 
 void TwoFactorScreen::copy(const QString &text, const QString &notice) {
-  QGuiApplication::clipboard()->setText(text);
+  // The key and the link are the second factor itself.
+  copySecretToClipboard(text);
   showAuthNotice(this, notice, QStringLiteral("two-factor-notice"));
 }
 
@@ -455,7 +457,9 @@ QWidget *TwoFactorScreen::enrollSection(QWidget *parent) {
   boxColumn->setSpacing(6);
   auto *secretRow = new QHBoxLayout;
   const QString secret = pendingSecret_.value_or(QString());
-  secretRow->addWidget(monospace(secret, "two-factor-secret", 1, box), 1);
+  QLabel *secretLabel = monospace(secret, "two-factor-secret", 1, box);
+  secretLabel->setProperty(kSecretTextProperty, true);
+  secretRow->addWidget(secretLabel, 1);
   QToolButton *copySecret = copyButton(QStringLiteral("clipboard"), trEnBn(bengali, QStringLiteral("Copy key"), QStringLiteral("Key কপি করুন")),
                                        "two-factor-copy-secret", box);
   connect(copySecret, &QToolButton::clicked, this, [this, secret, bengali] {
@@ -466,6 +470,7 @@ QWidget *TwoFactorScreen::enrollSection(QWidget *parent) {
   auto *linkRow = new QHBoxLayout;
   const QString link = pendingLink_.value_or(QString());
   QLabel *linkLabel = monospace(link, "two-factor-otpauth", -1, box);
+  linkLabel->setProperty(kSecretTextProperty, true);
   linkLabel->setWordWrap(true);
   // At most two lines: the whole link stays selectable and copyable.
   linkLabel->setMaximumHeight(linkLabel->fontMetrics().lineSpacing() * 2 + 2);

@@ -3,7 +3,9 @@
 #include "tavrolinde_mobile/src/screens/settings/printer_settings_kit.h"
 #include "tavrolinde_mobile/src/screens/settings/printer_settings_sections.h"
 #include "tavrolinde_mobile/src/screens/settings/settings_view_kit.h"
+#include "tavrolinde_mobile/src/state/auth.h"
 #include "tavrolinde_mobile/src/state/pos_printer.h"
+#include "tavrolinde_mobile/src/state/print_station_service.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 
@@ -30,6 +32,12 @@ QCoro::Task<bool> kickDrawer(std::shared_ptr<Printer> printer, std::shared_ptr<P
   co_return false;
 }
 
+// The test kick opens the cash drawer with no sale behind it: for owners and admins only.
+bool mayTestKick(ProviderContainer &container) {
+  const std::optional<AuthUser> user = container.read(currentUserProvider);
+  return user && (user->role == QLatin1String("owner") || user->role == QLatin1String("admin"));
+}
+
 }  // namespace drawer_section_detail
 
 CashDrawerSection::CashDrawerSection(ProviderContainer &container, QWidget *parent) : QWidget(parent), container_(container) {
@@ -47,6 +55,16 @@ CashDrawerSection::CashDrawerSection(ProviderContainer &container, QWidget *pare
                                   trEnBn(bn, QStringLiteral("Sending…"), QStringLiteral("পাঠানো হচ্ছে…")), this);
   frame->body()->addWidget(test_);
   connect(test_->button(), &QPushButton::clicked, this, [this] { fireAndForget(testKick(), QStringLiteral("settings.drawer_kick")); });
+  if (!drawer_section_detail::mayTestKick(container_)) {
+    test_->hide();
+    auto *note = new QLabel(trEnBn(bn, QStringLiteral("Only an owner or admin can test the drawer: it opens the cash drawer without a sale."),
+                                   QStringLiteral("শুধু মালিক বা অ্যাডমিন ড্রয়ার টেস্ট করতে পারেন: এতে বিক্রি ছাড়াই ক্যাশ ড্রয়ার খোলে।")),
+                            this);
+    note->setObjectName(QStringLiteral("cash-drawer-test-no-right"));
+    note->setTextFormat(Qt::PlainText);
+    note->setWordWrap(true);
+    frame->body()->addWidget(note);
+  }
   refresh();
 }
 
@@ -56,7 +74,7 @@ void CashDrawerSection::refresh() {
 }
 
 QCoro::Task<void> CashDrawerSection::testKick() {
-  if (sending_) co_return;
+  if (sending_ || !drawer_section_detail::mayTestKick(container_)) co_return;
   QPointer<CashDrawerSection> self(this);
   const bool bn = isBengaliContext(this);
   sending_ = true;
@@ -67,7 +85,16 @@ QCoro::Task<void> CashDrawerSection::testKick() {
       sending_ = false;
       refresh();
     });
-    opened = co_await drawer_section_detail::kickDrawer(container_.read(posPrinterProvider), container_.read(posHardwareProvider));
+    ProviderContainer &container = container_;
+    opened = co_await drawer_section_detail::kickDrawer(container.read(posPrinterProvider), container.read(posHardwareProvider));
+    // Every opening outside a sale is on the record, even when the page was closed meanwhile.
+    if (opened) {
+      try {
+        co_await recordDrawerOpening(container, QStringLiteral("test_kick"));
+      } catch (...) {
+        reportUnhandledTaskError(QStringLiteral("cash drawer test kick record"), std::current_exception());
+      }
+    }
   }
   if (!self) co_return;
   settingsSnack(self, opened ? trEnBn(bn, QStringLiteral("Drawer kick sent."), QStringLiteral("ড্রয়ার খোলার সংকেত পাঠানো হয়েছে।"))

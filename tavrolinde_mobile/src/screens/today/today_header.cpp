@@ -131,8 +131,10 @@ QString todayAvatarLetter(const QString &name, const QString &email, const QStri
 
 ConnectionStatus todayConnectionStatus(const AsyncValue<SiteConfig> &config, const AsyncValue<TodayMetrics> &metrics) {
   const bool metricsLoaded = metrics.hasValue() && !metrics.hasError();
-  const bool configLoaded = config.hasValue() && !config.hasError();
-  if ((metricsLoaded && metrics.value().isMock) || (configLoaded && config.value().isFallback)) return ConnectionStatus::mock;
+  // Only the built-in sample figures are mock data: a shop configuration that could not be read (a cashier may
+  // not read it) leaves the figures the server's own.
+  Q_UNUSED(config);
+  if (metricsLoaded && metrics.value().isMock) return ConnectionStatus::mock;
   if (metricsLoaded && metrics.value().isCached) return ConnectionStatus::cached;
   return ConnectionStatus::online;
 }

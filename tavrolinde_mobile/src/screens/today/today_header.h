@@ -33,7 +33,7 @@ QString todayGreeting(int localHour, const QString &name, bool bengali);
 // The first letter as the user sees it (one grapheme) of the name, else of the e-mail, else of the brand;
 // upper-cased.
 QString todayAvatarLetter(const QString &name, const QString &email, const QString &brand);
-// Sample figures or the built-in configuration: mock; figures from the device: cached; else online. Values
+// Sample figures: mock (the configuration is passed for the callers, not read); figures from the device: cached; else online. Values
 // still loading or failed count as neither.
 ConnectionStatus todayConnectionStatus(const AsyncValue<SiteConfig> &config, const AsyncValue<TodayMetrics> &metrics);
 // The loaded configuration's business name (the brand when it is blank); the brand while it loads or when

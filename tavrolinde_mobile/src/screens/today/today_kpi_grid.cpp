@@ -74,10 +74,12 @@ QList<TodayKpi> todayKpiCards(const TodayMetrics &metrics, const TodayKpiContext
 
   KpiCard::Setup cash;
   cash.label = trEnBn(bn, QStringLiteral("Cash position"), QStringLiteral("নগদ অবস্থান"));
-  cash.value = todayMoney(metrics.cash.totalMinor, bn);
+  cash.value = metrics.cashRedacted ? QStringLiteral("— — —") : todayMoney(metrics.cash.totalMinor, bn);
   cash.icon = QStringLiteral("wallet2");
-  cash.trend = todayTrendOf(metrics.cash.changePct);
-  if (metrics.cash.totalMinor != 0 || metrics.cash.changePct != 0) cash.trendLabel = todayChangeText(metrics.cash.changePct, bn);
+  cash.trend = metrics.cashRedacted ? KpiTrend::flat : todayTrendOf(metrics.cash.changePct);
+  if (!metrics.cashRedacted && (metrics.cash.totalMinor != 0 || metrics.cash.changePct != 0)) {
+    cash.trendLabel = todayChangeText(metrics.cash.changePct, bn);
+  }
   cards.append({QString(), cash});
 
   KpiCard::Setup low;

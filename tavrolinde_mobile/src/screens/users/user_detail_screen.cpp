@@ -1,5 +1,6 @@
 #include "tavrolinde_mobile/src/screens/users/user_detail_screen.h"
 
+#include "platform/secret_clipboard.h"
 #include "tavrolinde_mobile/src/router/router.h"
 #include "tavrolinde_mobile/src/router/router_later.h"
 #include "tavrolinde_mobile/src/screens/customers/customer_form_fields.h"
@@ -131,6 +132,7 @@ QCoro::Task<void> showNewPin(QWidget *page, QString pin) {
                                         QStringLiteral("এই পিনটি একবারই দেখানো হচ্ছে। বন্ধ করার আগে সদস্যকে জানিয়ে দিন।")),
                                  kitTextTheme().bodyMedium, ColorToken::fgMuted, content));
     QLabel *value = detailText(pin, kitTextTheme().headlineMedium, ColorToken::fg, content);
+    value->setProperty(kSecretTextProperty, true);
     value->setObjectName(QStringLiteral("user-reset-pin-value"));
     QFont font = kitFont(kitTextTheme().headlineMedium, QFont::Bold);
     font.setLetterSpacing(QFont::AbsoluteSpacing, 8);

@@ -144,6 +144,11 @@ QCoro::Task<void> VehicleVerificationScreen::pickAndUpload(QString kind, std::fu
   try {
     const std::shared_ptr<MediaDialogs> dialogs = container_.read(mediaDialogsProvider);
     if (dialogs) file = pickAttachmentFile(*dialogs);
+  } catch (const PickedFileTooLarge &) {
+    // Refused before it is read.
+    error_ = trEnBn(bn, QStringLiteral("File must be 8 MB or smaller"), QStringLiteral("ফাইল ৮ এমবি-র বেশি হতে পারবে না"));
+    rebuild();
+    co_return;
   } catch (const std::exception &) {
     // The file could not be read.
     error_ = failed;

@@ -3,6 +3,8 @@
 // rows a create and an edit queue; the detail page's expiry lines and its PIN-guarded actions.
 #include "tests/tavrolinde_mobile/screens/roles/team_screens_rig.h"
 
+#include "tavrolinde_mobile/src/app/route_tables.h"
+
 #include "tavrolinde_mobile/src/state/branches_list_provider.h"
 #include "tavrolinde_mobile/src/util/sha256_hex.h"
 #include "tavrolinde_shared/src/widgets/token_pill.h"
@@ -424,6 +426,54 @@ TEST_F(BranchDetailTest, SetDefaultSendsNoBlankReasonAndStays) {
   EXPECT_EQ(rig.snackText(), QStringLiteral("Default updated (queued)"));
   rig.settle(60);
   EXPECT_EQ(rig.router->location(), QStringLiteral("/home/branches/brn_two")) << "the page stays";
+}
+
+// The licence grade set on this page governs controlled-drug sales: without the right to manage branches the
+// page shows what it holds and no action, says why, and the edit and new pages reached by their address
+// explain the missing right instead of a form.
+TEST(BranchDetailRights, WithoutTheBranchRightNothingOnThePageChangesTheBranch) {
+  const struct {
+    TeamSignIn who;
+    bool mayEdit;
+  } cases[] = {
+      {{true, "owner", std::nullopt}, true},
+      {{true, "admin", QStringList{QStringLiteral("branches.manage")}}, true},
+      {{true, "cashier", QStringList{QStringLiteral("pos.operate"), QStringLiteral("sales.view")}}, false},
+      // Ticked on a supervisor's role, the right is still not one the base role may hold.
+      {{true, "supervisor", QStringList{QStringLiteral("branches.manage")}}, false},
+      {{true, "viewer", QStringList{}}, false},
+  };
+  const std::vector<Route> table = buildAppRoutes();
+  const auto pageOf = [&](const char *name) {
+    for (const Route &route : table) {
+      if (route.name == QLatin1String(name)) return route.page;
+    }
+    return RoutePage{};
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.who.role);
+    TeamRig rig(c.who);
+    rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/branches/brn_two"), okData(Json{{"branch", branchJson("brn_two", "Two")}}));
+    rig.openBranchDetail(QStringLiteral("brn_two"));
+    ASSERT_TRUE(rig.settleStepping([&] { return rig.visible(QStringLiteral("branch-detail-grade-value")) != nullptr; }));
+    for (const char *key : {"branch-edit-button", "branch-set-default-button", "branch-archive-button"}) {
+      EXPECT_EQ(rig.visible(QString::fromLatin1(key)) != nullptr, c.mayEdit) << key;
+    }
+    if (!c.mayEdit) EXPECT_TRUE(rig.textOf(QStringLiteral("branch-detail-no-right")).contains(QStringLiteral("“Add & edit branches”")));
+    if (QLatin1String(c.who.role) == QLatin1String("cashier")) rig.shoot(QStringLiteral("branch-detail-cashier"), false, Brightness::light);
+    EXPECT_EQ(rig.visible(QStringLiteral("branch-detail-no-right")) != nullptr, !c.mayEdit);
+
+    for (const char *name : {"branch-edit", "branch-new"}) {
+      RouterState state = rig.router->resolve(QStringLiteral("/home/branches/brn_two/edit")).state;
+      QWidget holder;
+      std::unique_ptr<QWidget> page(pageOf(name)(state, *rig.container, *rig.router, &holder));
+      ASSERT_NE(page, nullptr);
+      EXPECT_EQ(page->objectName() == QLatin1String("permission-denied"), !c.mayEdit) << name;
+      page.reset();
+    }
+    rig.closeWindow();
+    EXPECT_TRUE(rig.outboxRows().isEmpty());
+  }
 }
 
 TEST(BranchDetailSignedOut, SetDefaultAsksForASignIn) {

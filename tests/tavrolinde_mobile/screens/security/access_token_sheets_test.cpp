@@ -12,6 +12,7 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QMimeData>
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QLabel>
@@ -227,6 +228,7 @@ TEST_F(AccessTokenSheetsTest, TheRevealDialogClosesOnlyThroughDoneOnceSaved) {
     copy->click();
     drainEvents();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("tvl_9fK2mQ7xLp0aZ4"));
+    EXPECT_EQ(QGuiApplication::clipboard()->mimeData()->data(QStringLiteral("x-kde-passwordManagerHint")), QByteArray("secret"));
     EXPECT_EQ(copy->text(), QStringLiteral("Copied"));
     QWidget *notice = AppSnackBarMessenger::of(window.get()).currentNotice();
     ASSERT_TRUE(notice);

@@ -9,6 +9,7 @@
 
 #include <QAbstractButton>
 #include <QClipboard>
+#include <QMimeData>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -149,6 +150,8 @@ TEST_F(TwoFactorTest, EnrolmentShowsTheKeyAndLinkAsCopyableText) {
   EXPECT_FALSE(find<QWidget>("two-factor-enable-button"));
   click("two-factor-copy-secret");
   EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromLatin1(kSecret));
+  // Marked as a secret for the platform: kept out of clipboard histories and managers.
+  EXPECT_EQ(QGuiApplication::clipboard()->mimeData()->data(QStringLiteral("x-kde-passwordManagerHint")), QByteArray("secret"));
   EXPECT_EQ(notice(), QStringLiteral("Key copied"));
   click("two-factor-copy-otpauth");
   EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromLatin1(kLink));

@@ -82,6 +82,7 @@ struct PrinterPageSetup {
   Brightness brightness = Brightness::light;
   QSize size{1180, 900};
   std::optional<SettingsUser> user = SettingsUser{};
+  std::shared_ptr<AppDatabase> database;  // none: the program's own
 };
 
 inline SettingsSetup printerSettingsSetup(const PrinterPageSetup &page) {
@@ -96,6 +97,7 @@ inline SettingsSetup printerSettingsSetup(const PrinterPageSetup &page) {
   if (page.builtIn) setup.extra.push_back(overrideWithValue(sunmiAvailableProvider, *page.builtIn));
   if (page.builtInFactory) setup.extra.push_back(overrideWithValue(builtInPrinterFactoryProvider, page.builtInFactory));
   if (page.printer) setup.extra.push_back(overrideWithValue(posPrinterProvider, page.printer));
+  if (page.database) setup.extra.push_back(overrideWithValue(appDatabaseProvider, page.database));
   return setup;
 }
 

@@ -4,11 +4,16 @@
 // built-in printer, a drawer that is not supported).
 #include "tests/tavrolinde_mobile/screens/settings/printer_settings_fixture.h"
 
+#include "tavrolinde_mobile/src/app/router_view.h"
+#include "tavrolinde_mobile/src/db/app_database.h"
 #include "tavrolinde_mobile/src/hardware/cash_drawer.h"
 #include "tavrolinde_mobile/src/hardware/pos_hardware_desktop_base.h"
 #include "tavrolinde_mobile/src/hardware/printer/fake_printer.h"
+#include "tavrolinde_mobile/src/permissions/permission_explanations.h"
+#include "tavrolinde_mobile/src/screens/more/permission_denied_view.h"
 #include "tavrolinde_mobile/src/screens/settings/printer_settings_sections.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
+#include "tests/support/api_standin/api_standin.h"
 #include "tests/support/cups_server.h"
 #include "tests/support/escpos_decoder.h"
 #include "tests/support/loopback_raw_printer.h"
@@ -16,6 +21,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QTemporaryDir>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -435,6 +441,110 @@ TEST(PrinterSettingsPage, TheDrawerKickTakesThePrinterFirstAndTheSerialDrawerEls
     EXPECT_EQ(hardware->drawerKicks, 1);
   }
   EXPECT_TRUE(crashes.tags.isEmpty()) << "a platform without the drawer is no fault";
+}
+
+// The test kick opens the cash drawer with no sale behind it: only an owner or admin sees it, through the
+// real shell, and every kick it sends is an audit row in the outbox (who, when, which device).
+TEST(PrinterSettingsPage, OnlyOwnersAndAdminsKickTheDrawerAndEachKickIsOnTheRecord) {
+  const struct {
+    const char *role;
+    std::optional<QStringList> permissions;
+    bool mayKick;
+  } cases[] = {
+      {"owner", std::nullopt, true},
+      {"admin", QStringList{QStringLiteral("settings.manage")}, true},
+      {"supervisor", QStringList{QStringLiteral("settings.manage"), QStringLiteral("pos.operate")}, false},
+      {"cashier", QStringList{QStringLiteral("pos.operate")}, false},
+      {"viewer", QStringList{}, false},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.role);
+    QTemporaryDir folder;
+    const std::shared_ptr<AppDatabase> database = AppDatabase::openNow(folder.path() + QStringLiteral("/pos.sqlite3"));
+    auto hardware = std::make_shared<FakePosHardware>();
+    hardware->drawer = FakePosHardware::Drawer::opens;
+    PrinterPageFixture f({.hardware = hardware, .user = SettingsUser{QString::fromLatin1(c.role), c.permissions}, .database = database});
+    test::awaitTask(f.secrets.store->write(QStringLiteral("device_id_shanti"), QStringLiteral("dev_counter_2")));
+    f.openPage();
+    ASSERT_NE(f.shown("cash-drawer-section"), nullptr);
+    EXPECT_EQ(f.shown("cash-drawer-test-button") != nullptr, c.mayKick);
+    EXPECT_EQ(f.shown("cash-drawer-test-no-right") != nullptr, !c.mayKick);
+    const auto rows = [&] {
+      return database->connection().query(
+          QStringLiteral("SELECT payload_json, workspace_id FROM outbox WHERE kind = 'cash_drawer.open' ORDER BY id"));
+    };
+    if (!c.mayKick) {
+      if (QLatin1String(c.role) == QLatin1String("cashier")) f.shoot(QStringLiteral("printers-cashier"));
+      // Nor does the section's own handler kick for them, however it is reached.
+      auto *section = f.shown<CashDrawerSection>("cash-drawer-section");
+      ASSERT_NE(section, nullptr);
+      test::awaitTask(section->testKick());
+      EXPECT_EQ(hardware->drawerKicks, 0);
+      EXPECT_TRUE(rows().isEmpty());
+      continue;
+    }
+    EXPECT_EQ(f.pressAndWait("cash-drawer-test-button"), QStringLiteral("Drawer kick sent."));
+    EXPECT_EQ(hardware->drawerKicks, 1);
+    ASSERT_TRUE(f.settleUntil([&] { return !rows().isEmpty(); }));
+    const QList<SqlRow> queued = rows();
+    ASSERT_EQ(queued.size(), 1);
+    EXPECT_EQ(queued.first().at(1).asText(), QStringLiteral("shanti"));
+    const Json payload = Json::parse(queued.first().at(0).asText().toStdString());
+    EXPECT_EQ(payload["opened_by"], "usr_owner_1");
+    EXPECT_EQ(payload["device_id"], "dev_counter_2");
+    EXPECT_EQ(payload["reason"], "test_kick");
+    EXPECT_EQ(QString::fromStdString(payload["opened_at"].get<std::string>()), isoUtcNow(f.clock));
+  }
+}
+
+// Each role of the demo shops, with the rights the stand-in gives it, walks the real program's shell to the
+// pages that book stock, change a branch or open the cash drawer: the page opens where the role's rights say
+// and its place shows the permission explanation everywhere else.
+QStringList standinRights(const char *role) {
+  QStringList keys;
+  for (const auto &key : test::ApiStandin::rolePermissions(role)) keys << QString::fromStdString(key.get<std::string>());
+  return keys;
+}
+
+TEST(RoleRights, EachDemoRoleReachesWhatItsRightsAllowAndIsToldWhyElsewhere) {
+  struct Page {
+    const char *location;
+    const char *permission;
+  };
+  const Page pages[] = {
+      {"/home/inventory/products/new", "inventory.manage"},
+      {"/home/inventory/import", "inventory.manage"},
+      {"/home/inventory/opening-stock", "inventory.manage"},
+      {"/home/branches/new", "branches.manage"},
+      {"/home/branches/brn_main/edit", "branches.manage"},
+  };
+  // The manager of the demo shops is a regional manager.
+  for (const char *role : {"owner", "admin", "regional_manager", "cashier", "viewer"}) {
+    SCOPED_TRACE(role);
+    const QStringList rights = standinRights(role);
+    PrinterPageFixture f({.user = SettingsUser{QString::fromLatin1(role), rights}});
+    for (const Page &page : pages) {
+      SCOPED_TRACE(page.location);
+      f.router().go(QString::fromLatin1(page.location));
+      f.settle(60);
+      QWidget *current = f.app->routerView()->currentPage();
+      ASSERT_NE(current, nullptr);
+      const bool allowed = rights.contains(QString::fromLatin1(page.permission));
+      QWidget *denied = current->objectName() == QLatin1String("permission-denied")
+                            ? current
+                            : current->findChild<QWidget *>(QStringLiteral("permission-denied"));
+      EXPECT_EQ(denied == nullptr, allowed);
+      if (!allowed && denied) {
+        EXPECT_EQ(static_cast<PermissionDeniedView *>(denied)->texts().permission,
+                  permissionLabel(QString::fromLatin1(page.permission), false, true));
+      }
+    }
+    // The drawer's test kick: owners and admins alone.
+    f.openPage();
+    const bool mayKick = QString::fromLatin1(role) == QLatin1String("owner") || QString::fromLatin1(role) == QLatin1String("admin");
+    EXPECT_EQ(f.shown("cash-drawer-test-button") != nullptr, mayKick);
+    EXPECT_EQ(f.shown("cash-drawer-test-no-right") != nullptr, !mayKick);
+  }
 }
 
 }  // namespace

@@ -47,15 +47,29 @@ TEST(TodayScreenTest, ThePillTellsWhereTheFiguresComeFrom) {
     rig.settle();
     EXPECT_EQ(pillOf(rig), ConnectionStatus::cached);
   }
-  // And with the built-in configuration (its fetch failed too): sample data, whatever the figures.
+  // A configuration that could not be read leaves the figures what they are: the device's own stay cached,
+  // the server's (a cashier refused the configuration) stay online. Only the sample is mock data.
   {
     TodayRig rig;
     rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/today/metrics"), LoopbackHttpResponse::connectionReset());
     rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/site-config"), LoopbackHttpResponse::connectionReset());
     rig.open();
     ASSERT_TRUE(rig.settleLoaded());
-    ASSERT_TRUE(rig.settleStepping([&] { return pillOf(rig) == ConnectionStatus::mock; }));
-    EXPECT_TRUE(rig.container->read(todayMetricsProvider).value().isCached);
+    ASSERT_TRUE(rig.settleStepping([&] { return rig.container->read(siteConfigProvider).hasValue(); }));
+    rig.settle();
+    EXPECT_TRUE(rig.container->read(siteConfigProvider).value().isFallback);
+    EXPECT_EQ(pillOf(rig), ConnectionStatus::cached);
+  }
+  {
+    TodayRig rig(TodayRigOptions{.role = "cashier", .permissions = QStringList{QStringLiteral("pos.operate")}});
+    rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/site-config"),
+                     LoopbackHttpResponse::json(403, Json{{"ok", false}, {"error", Json{{"code", "forbidden"}, {"message", "forbidden"}}}}));
+    rig.open();
+    ASSERT_TRUE(rig.settleLoaded());
+    ASSERT_TRUE(rig.settleStepping([&] { return rig.container->read(siteConfigProvider).hasValue(); }));
+    rig.settle();
+    EXPECT_TRUE(rig.container->read(siteConfigProvider).value().isFallback);
+    EXPECT_EQ(pillOf(rig), ConnectionStatus::online);
   }
   // Live.
   {
@@ -238,6 +252,34 @@ TEST(TodayScreenTest, NewFiguresRebuildOnlyTheSectionsWhoseDataChanged) {
     named = named || label->text().contains(QStringLiteral("Ace Plus"));
   }
   EXPECT_TRUE(named);
+}
+
+// Profit, the cash in hand and each person's takings are financials: a role without "reports.view" sees the
+// day's sales count and stock figures, never them, whatever the server's answer carried.
+TEST(TodayScreenTest, FinancialsShowOnlyToARoleThatMaySeeThem) {
+  const struct {
+    const char *role;
+    std::optional<QStringList> permissions;
+    bool financials;
+  } cases[] = {
+      {"owner", std::nullopt, true},
+      {"supervisor", QStringList{QStringLiteral("pos.operate"), QStringLiteral("reports.view")}, true},
+      {"cashier", QStringList{QStringLiteral("pos.operate")}, false},
+      {"viewer", QStringList{}, false},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.role);
+    TodayRig rig(TodayRigOptions{.role = c.role, .permissions = c.permissions});
+    rig.open();
+    ASSERT_TRUE(rig.settleLoaded());
+    rig.settle();
+    EXPECT_EQ(rig.visible(QStringLiteral("today-kpi-profit")) != nullptr, c.financials);
+    EXPECT_EQ(rig.visible(QStringLiteral("today-top-cashiers")) != nullptr, c.financials);
+    KpiCard *cash = rig.card(QStringLiteral("today-kpi-grid"), QStringLiteral("Cash position"));
+    ASSERT_NE(cash, nullptr);
+    EXPECT_EQ(cash->setup().value == QStringLiteral("— — —"), !c.financials) << cash->setup().value.toStdString();
+    EXPECT_EQ(rig.card(QStringLiteral("today-kpi-grid"), QStringLiteral("Low stock"))->setup().value, QStringLiteral("7"));
+  }
 }
 
 TEST(TodayScreenTest, QuickActionsFollowThePermissionsAndLeadToTheirPages) {
