@@ -586,8 +586,11 @@ QCoro::Task<void> showAlternativesSheet(QWidget *context, ProviderContainer &con
   }
   std::optional<Batch> batch = container.read(counterLookupsProvider)->pickDefaultBatch(chosen->id);
   const QList<Batch> batches = container.read(productRepositoryProvider)->batchesFor(chosen->id);
-  if (!batch) batch = firstUnrecalledBatch(batches);
-  if (!batch) co_return;
+  if (!batch) batch = firstLawfulBatch(batches, *container.read(clockProvider));
+  if (!batch) {
+    showPosNotice(view, pos_texts::noSellableBatch(chosen->name, bn));
+    co_return;
+  }
   if (!container.notifier(posCartProvider).addLine(*chosen, *batch, eligibleLotsBase(batches, *container.read(clockProvider)))) {
     showPosNotice(view, pos_texts::packShortfall(bn));
   }
