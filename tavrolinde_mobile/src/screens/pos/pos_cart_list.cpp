@@ -398,7 +398,7 @@ void PosCartList::typeQtyDigit(int digit) {
   const qint64 next = typedQty_ * 10 + digit;
   if (next > 99'999) return;
   typedQty_ = next;
-  if (typedQty_ > 0) container_.notifier(posCartProvider).setQty(selected_, typedQty_);
+  if (typedQty_ > 0) setTypedLineQty(container_, this, selected_, typedQty_);
 }
 
 void PosCartList::keyPressEvent(QKeyEvent *event) {

@@ -15,6 +15,7 @@
 #include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_mobile/src/sync/tenant_catalog_sync.h"
 #include "tavrolinde_mobile/src/util/product_subtitle.h"
+#include "tavrolinde_mobile/src/util/strings.h"
 #include "tavrolinde_mobile/src/widgets/product_thumb.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
 #include "tavrolinde_shared/src/tokens/icon_names.h"
@@ -557,9 +558,13 @@ QCoro::Task<void> showAlternativesSheet(QWidget *context, ProviderContainer &con
       badge->setText(alternative.sameStrength ? trEnBn(bn, QStringLiteral("Same strength"), QStringLiteral("একই শক্তি"))
                                               : trEnBn(bn, QStringLiteral("Other strength"), QStringLiteral("ভিন্ন শক্তি")));
       badges->addWidget(badge);
-      badges->addWidget(posLabel(row, trEnBn(bn, QStringLiteral("Stock"), QStringLiteral("স্টক")) + QStringLiteral(": ") +
-                                          QString::number(alternative.stockOnHand),
-                                 true, true));
+      // On-hand is counted in the product's base unit (tablets of a strip), so it says which.
+      const QString baseWord = p.uom.trimmed().isEmpty() ? QString() : QStringLiteral(" (") + uomWordLocalized(p.uom, bn) + QLatin1Char(')');
+      QLabel *onHand = posLabel(row, trEnBn(bn, QStringLiteral("Stock"), QStringLiteral("স্টক")) + QStringLiteral(": ") +
+                                         localizedInt(alternative.stockOnHand, bn) + baseWord,
+                                true, true);
+      onHand->setObjectName(QStringLiteral("pos-alternative-stock-") + p.id);
+      badges->addWidget(onHand);
       badges->addStretch(1);
       texts->addLayout(badges);
       line->addLayout(texts, 1);
