@@ -109,7 +109,7 @@ using G = MoreGroup;
 std::vector<MoreModule> buildBusiness() {
   const auto alerts = [](Ref &ref) { return ref.watch(vehicleAlertsProvider); };
   std::vector<MoreModule> list = {
-      entry("sales", "receipt", G::salesCustomers, "/home/more/sales", moreSpecLabel("sales"),
+      entry("sales", "receipt", G::salesCustomers, "/home/sales", moreSpecLabel("sales"),
             own("Review transactions, returns and payment status.", "লেনদেন, রিটার্ন ও পেমেন্ট স্ট্যাটাস দেখুন।"),
             moreCan("sales.view")),
       entry("customers", "people", G::salesCustomers, "/home/customers", moreSpecLabel("customers"),
