@@ -217,13 +217,24 @@ std::vector<MoreListSpec> build() {
 
   MoreListSpec ncd = spec("ncd-register", "NCD Register", "এনসিডি রেজিস্টার", "capsule-pill",
                           "/api/compliance/ncd-register?limit=50");
-  ncd.row = [orDash](const C &c, const Json &item) {
-    return TwoLineRowTexts{QStringLiteral("capsule-pill"),
-                           str(item, "brand_name") + QStringLiteral(" · Class ") + str(item, "ncd_class"),
-                           QStringLiteral("Sale ") + str(item, "sale_no") + QStringLiteral(" · Rx ") +
-                               orDash(item, "prescription_id") + kDot +
-                               moreListDate(field(item, "dispensed_at"), c.bengali),
-                           QStringLiteral("qty ") + QString::number(moreListInt(field(item, "qty")))};
+  ncd.row = [](const C &c, const Json &item) {
+    // The register's own reading of a dispense: the drug from its brand and generic, the prescriber and
+    // the customer as the server names them.
+    const NcdRegisterEntry entry = NcdRegisterEntry::fromJson(item);
+    QString title = entry.drug.isEmpty() ? QStringLiteral("—") : entry.drug;
+    if (entry.ncdClass) title += kDot + tr(c.bengali, "Class ", "শ্রেণি ") + ncdClassLetter(*entry.ncdClass);
+    QStringList subtitle;
+    if (const QString sale = str(item, "sale_no"); !sale.isEmpty()) subtitle.append(tr(c.bengali, "Sale ", "বিক্রয় ") + sale);
+    const QString prescriber = entry.prescriberName.value_or(QString()).trimmed();
+    subtitle.append(tr(c.bengali, "Rx ", "প্রেসক্রিপশন ") +
+                    (prescriber.isEmpty() ? QStringLiteral("—")
+                                          : prescriber + (entry.prescriberRegNo && !entry.prescriberRegNo->trimmed().isEmpty()
+                                                              ? QStringLiteral(" (") + entry.prescriberRegNo->trimmed() + QLatin1Char(')')
+                                                              : QString())));
+    if (entry.customerName && !entry.customerName->trimmed().isEmpty()) subtitle.append(entry.customerName->trimmed());
+    subtitle.append(moreListDate(field(item, "dispensed_at"), c.bengali));
+    return TwoLineRowTexts{QStringLiteral("capsule-pill"), title, subtitle.join(kDot),
+                           tr(c.bengali, "Qty ", "পরিমাণ ") + localizedInt(entry.qty, c.bengali)};
   };
   specs.push_back(ncd);
 
