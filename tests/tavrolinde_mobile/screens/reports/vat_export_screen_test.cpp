@@ -6,6 +6,7 @@
 
 #include "tavrolinde_mobile/src/screens/reports/export_result_parts.h"
 #include "tavrolinde_mobile/src/screens/reports/reports_kit.h"
+#include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tests/tavrolinde_mobile/screens/reports/reports_area_test_support.h"
 
 #include <QPushButton>
@@ -35,6 +36,12 @@ AreaOptions on(QDate day, bool signedIn = true) {
 QByteArray fileBytes(const QString &path) {
   QFile file(path);
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+TEST(ReportsIcons, TheIconsTheShiftAndZReportPagesAskForAreBundled) {
+  // "unlock" on the shift page's Open shift button, "save" on the Z report's Save count: a missing one showed
+  // nothing and logged a warning each time the page was drawn.
+  for (const char *name : {"unlock", "save"}) EXPECT_TRUE(hasBundledIcon(QString::fromLatin1(name))) << name;
 }
 
 TEST(VatExportPeriods, MonthsAndFiscalQuartersNewestFirst) {
