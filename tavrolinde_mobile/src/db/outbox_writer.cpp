@@ -5,6 +5,7 @@
 #include "tavrolinde_mobile/src/db/sqlite_database.h"
 #include "tavrolinde_mobile/src/pos/pos_json.h"
 #include "tavrolinde_mobile/src/pos/units.h"
+#include "tavrolinde_mobile/src/util/datetime.h"
 #include "tavrolinde_mobile/src/db/outbox_redaction.h"
 #include "tavrolinde_mobile/src/util/well_formed_utf16.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
@@ -12,6 +13,7 @@
 
 #include <QUuid>
 
+#include <algorithm>
 #include <cmath>
 
 namespace tavro {
@@ -46,6 +48,44 @@ const char *gradeLetter(LicenseGrade grade) {
     case LicenseGrade::c: return "C";
   }
   return "C";
+}
+
+struct LotDraw {
+  QString batchId;
+  qint64 baseUnits = 0;
+};
+
+// The lots a counted line is taken from, in whole sold units of `size` base units: its own batch first as
+// far as it holds, then the product's other sellable lots of the branch by expiry. A lot never gives more
+// than it holds; what none of them can give (the stock changed since the cart was checked) stays on the
+// line's own batch, where the server's books settle it.
+QList<LotDraw> lotDrawsFor(SqliteDatabase &db, const CartLine &line, qint64 soldUnits, qint64 size,
+                           const QString &branchId, const QString &today) {
+  QList<LotDraw> draws;
+  qint64 need = soldUnits;
+  const QList<SqlRow> lots = db.query(
+      QStringLiteral("SELECT b.id, b.stock_qty FROM batches b WHERE b.product_id = ? AND b.stock_qty > 0"
+                     " AND b.is_recalled = 0 AND b.is_sample = 0 AND (b.expiry_date >= ? OR b.is_no_expiry = 1)"
+                     " AND (b.branch_id = ? OR b.branch_id IS NULL OR b.id = ?)"
+                     " AND NOT EXISTS (SELECT 1 FROM products p WHERE p.id = b.product_id AND p.is_recalled = 1)"
+                     " ORDER BY b.id = ? DESC, b.expiry_date, b.id"),
+      line.product.id, today, branchId, line.batch.id, line.batch.id);
+  for (const SqlRow &lot : lots) {
+    if (need < 1) break;
+    const qint64 units = std::min(lot.at(1).asInt() / size, need);
+    if (units < 1) continue;
+    draws.append({lot.at(0).asText(), units * size});
+    need -= units;
+  }
+  if (need >= 1) {
+    auto own = std::find_if(draws.begin(), draws.end(), [&](const LotDraw &d) { return d.batchId == line.batch.id; });
+    if (own == draws.end()) {
+      draws.prepend({line.batch.id, 0});
+      own = draws.begin();
+    }
+    own->baseUnits += need * size;
+  }
+  return draws;
 }
 
 OutboxRecord recordFromRow(const SqlRow &row) {
@@ -170,6 +210,7 @@ QString OutboxWriter::enqueueSale(const SaleInput &sale) {
   const QString now = isoUtcNow(*clock_);
   const std::string saleIdUtf8 = outboxUtf8(saleId);
   const std::string nowUtf8 = outboxUtf8(now);
+  const QString today = dhakaTodayKey(*clock_);
   SqliteDatabase &db = database_->connection();
 
   db.transaction([&] {
@@ -227,27 +268,30 @@ QString OutboxWriter::enqueueSale(const SaleInput &sale) {
         continue;
       }
       if (!line.product.stockTracked) continue;
-      qint64 quantity = 0;
+      QList<LotDraw> draws;
       if (line.qtyMilli) {
-        quantity = std::max<qint64>(0, std::llround(double(*line.qtyMilli) / 1000.0));
+        draws.append({line.batch.id, std::max<qint64>(0, std::llround(double(*line.qtyMilli) / 1000.0))});
       } else {
-        quantity = line.qty * baseUnitsPerSoldUnit(line);
+        const qint64 size = std::max<qint64>(baseUnitsPerSoldUnit(line), 1);
+        draws = lotDrawsFor(db, line, line.qty, size, sale.branch->branchId, today);
       }
-      db.execute(QStringLiteral("UPDATE batches SET stock_qty = MAX(stock_qty - ?, 0), updated_at = ? WHERE id = ?"),
-                 quantity, now, line.batch.id);
-      const QString movementId = newLocalId();
-      db.execute(QStringLiteral("INSERT INTO stock_movements(workspace_id, local_id, batch_id, product_id, delta, "
-                                "reason, sale_local_id, created_at) VALUES (?, ?, ?, ?, ?, 'sale', ?, ?)"),
-                 sale.workspaceId, movementId, line.batch.id, line.product.id, -quantity, saleId, now);
-      Json movement = Json::object();
-      movement["local_id"] = outboxUtf8(movementId);
-      movement["sale_local_id"] = saleIdUtf8;
-      movement["batch_id"] = outboxUtf8(line.batch.id);
-      movement["product_id"] = outboxUtf8(line.product.id);
-      movement["delta"] = -quantity;
-      movement["reason"] = "sale";
-      movement["created_at_device"] = nowUtf8;
-      insertRow(sale.workspaceId, movementId, QStringLiteral("stock_movements"), dumpJson(movement), now);
+      for (const LotDraw &draw : draws) {
+        db.execute(QStringLiteral("UPDATE batches SET stock_qty = MAX(stock_qty - ?, 0), updated_at = ? WHERE id = ?"),
+                   draw.baseUnits, now, draw.batchId);
+        const QString movementId = newLocalId();
+        db.execute(QStringLiteral("INSERT INTO stock_movements(workspace_id, local_id, batch_id, product_id, delta, "
+                                  "reason, sale_local_id, created_at) VALUES (?, ?, ?, ?, ?, 'sale', ?, ?)"),
+                   sale.workspaceId, movementId, draw.batchId, line.product.id, -draw.baseUnits, saleId, now);
+        Json movement = Json::object();
+        movement["local_id"] = outboxUtf8(movementId);
+        movement["sale_local_id"] = saleIdUtf8;
+        movement["batch_id"] = outboxUtf8(draw.batchId);
+        movement["product_id"] = outboxUtf8(line.product.id);
+        movement["delta"] = -draw.baseUnits;
+        movement["reason"] = "sale";
+        movement["created_at_device"] = nowUtf8;
+        insertRow(sale.workspaceId, movementId, QStringLiteral("stock_movements"), dumpJson(movement), now);
+      }
     }
 
     for (const Payment &tender : sale.tenders) {

@@ -346,6 +346,13 @@ QList<Batch> ProductRepository::batchesFor(const QString &productId, int limit) 
   args.append(SqlValue(limit));
   QList<Batch> batches;
   for (const SqlRow &row : queryWithArgs(db(), sql, args)) batches.append(product_rows::batchFromRow(row));
+  if (batches.isEmpty()) return batches;
+  // A product recalled as a whole recalls every lot of it: the counter chooses lots by their own flag.
+  const std::optional<SqlRow> product =
+      db().queryOne(QStringLiteral("SELECT is_recalled FROM products WHERE id = ? LIMIT 1"), productId);
+  if (product && product->at(0).asOptionalInt().value_or(0) != 0) {
+    for (Batch &batch : batches) batch.isRecalled = true;
+  }
   return batches;
 }
 

@@ -61,7 +61,8 @@ class ProductRepository {
   QSet<QString> ownProductNameKeys() const;
 
   // The product's batches within the branch scope by expiry, soonest first, at most `limit`; recalled,
-  // sample and expired ones included (choosing sellable batches is the caller's).
+  // sample and expired ones included (choosing sellable batches is the caller's). Every batch of a recalled
+  // product reads as recalled.
   QList<Batch> batchesFor(const QString &productId, int limit = 200) const;
 
   // The ids among `productIds` with sellable stock: an unrecalled, non-sample batch with stock above 0 that

@@ -75,6 +75,17 @@ class CsvLine {
     if (epochMs > 0) appendIsoUtcMs(out_, epochMs);
     return *this;
   }
+  // The Dhaka wall clock with its offset, "2026-12-29T20:05:00.000+06:00": the time a register's reader
+  // keeps, which a spreadsheet shows as it stands.
+  CsvLine &dhakaTime(qint64 epochMs) {
+    next();
+    if (epochMs <= 0) return *this;
+    QString utc;
+    appendIsoUtcMs(utc, epochMs + 6 * 3'600'000);
+    if (utc.endsWith(u'Z')) utc.chop(1);
+    out_ += utc + QStringLiteral("+06:00");
+    return *this;
+  }
   void end() { out_ += u'\n'; }
 
  private:
@@ -213,9 +224,11 @@ QString mrpAuditCsv(const QList<MrpAuditRow> &rows) {
 }
 
 QString ncdRegisterCsv(const QList<NcdRegisterEntry> &entries) {
-  return cas::csvText("dispensed_at,drug,ncd_class,qty,customer_name,prescriber_name,prescriber_bmdc,pharmacist_on_duty",
+  // The byte-order mark makes a spreadsheet read the Bengali names as UTF-8.
+  return QChar(0xFEFF) +
+         cas::csvText("dispensed_at,drug,ncd_class,qty,customer_name,prescriber_name,prescriber_bmdc,pharmacist_on_duty",
                       entries, [](cas::CsvLine &line, const NcdRegisterEntry &e) {
-                        line.time(e.dispensedAt)
+                        line.dhakaTime(e.dispensedAt)
                             .text(e.drug)
                             .text(e.ncdClass ? std::optional<QString>(ncdClassLetter(*e.ncdClass)) : std::nullopt)
                             .number(e.qty)

@@ -3,6 +3,8 @@
 #include "tavrolinde_mobile/src/net/api_error_exception.h"
 #include "tavrolinde_shared/src/utils/text.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QStandardPaths>
 
@@ -10,12 +12,34 @@
 
 namespace tavro {
 
-const Provider<QString> exportFolderProvider{QStringLiteral("exportFolderProvider"), [](Ref &) {
-                                               return QStandardPaths::writableLocation(QStandardPaths::TempLocation);
-                                             }};
+QString personalExportFolder() {
+  return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + QStringLiteral("/Tavrolinde");
+}
+
+const Provider<QString> exportFolderProvider{QStringLiteral("exportFolderProvider"), [](Ref &) { return personalExportFolder(); }};
+
+namespace exports_detail {
+
+// The first of "name.ext", "name (2).ext", … that is not in the folder yet.
+QString freeExportPath(const QDir &folder, const QString &fileName) {
+  const QFileInfo info(fileName);
+  const QString suffix = info.suffix();
+  const QString stem = suffix.isEmpty() ? fileName : fileName.left(fileName.size() - suffix.size() - 1);
+  QString candidate = folder.filePath(fileName);
+  for (int n = 2; QFileInfo::exists(candidate); ++n) {
+    candidate = folder.filePath(stem + QStringLiteral(" (%1)").arg(n) + (suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix));
+  }
+  return candidate;
+}
+
+}  // namespace exports_detail
 
 Result<QString, ExportWriteFailed> writeExportFile(const QString &folder, const QString &fileName, const QByteArray &bytes) {
-  const QString path = folder + QLatin1Char('/') + fileName;
+  const QDir dir(folder);
+  if (!dir.mkpath(QStringLiteral("."))) {
+    return Err(ExportWriteFailed(dir.filePath(fileName), QStringLiteral("The folder could not be made")));
+  }
+  const QString path = exports_detail::freeExportPath(dir, fileName);
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly)) return Err(ExportWriteFailed(path, file.errorString()));
   if (file.write(bytes) != bytes.size()) {
@@ -45,11 +69,13 @@ QCoro::Task<void> ExportsController::generateNbr(QString period) { return run(Ki
 
 void ExportsController::reset() { setState(AsyncValue<ExportState>::data(ExportState{})); }
 
-std::optional<ExportWriteFailed> ExportsController::persistBundle(const QString &baseName, const ExportBundle &bundle) const {
+std::optional<ExportWriteFailed> ExportsController::persistBundle(const QString &baseName, const ExportBundle &bundle) {
   Result<QString, ExportWriteFailed> csv = writeExportFile(folder_, baseName + QStringLiteral(".csv"), bundle.csv);
   if (csv.isErr()) return csv.error();
   Result<QString, ExportWriteFailed> pdf = writeExportFile(folder_, baseName + QStringLiteral(".pdf"), bundle.pdf);
   if (pdf.isErr()) return pdf.error();
+  csvPath_ = csv.value();
+  pdfPath_ = pdf.value();
   return std::nullopt;
 }
 

@@ -1,10 +1,11 @@
 // The VAT return exports (the monthly Mushak return and the quarterly NBR return) as state: each
 // controller runs its export when asked and holds idle, working, done or failed for the export page.
 //
-// On success the bundle's two files are saved in the export folder (the system's temporary folder) as
-// "tavrolinde_mushak_<month>" or "tavrolinde_nbr_<quarter>" with ".csv" and ".pdf", the period as the
-// client checked it (trimmed), so only digits, "-" and "Q" reach a file name. Each file is written whole
-// through QSaveFile: a half-written file never replaces an older one. The state is data only when every
+// On success the bundle's two files are saved in the export folder (Documents/Tavrolinde, where the owner
+// finds them) as "tavrolinde_mushak_<month>" or "tavrolinde_nbr_<quarter>" with ".csv" and ".pdf", the
+// period as the client checked it (trimmed), so only digits, "-" and "Q" reach a file name; an earlier
+// export of that name is kept and the new one numbered beside it. Each file is written whole through
+// QSaveFile. The state is data only when every
 // file is on disk; a file that cannot be written is the error state with the write error's text (so the
 // page never says "Saved … to:" a path that is missing or old).
 //
@@ -26,8 +27,11 @@
 
 namespace tavro {
 
-// The folder the export files are saved in: QStandardPaths' temporary location. Tests set their own.
+// The folder the export files are saved in: "Tavrolinde" in the user's documents folder. Tests set their own.
 extern const Provider<QString> exportFolderProvider;
+
+// "<documents>/Tavrolinde": where exports a person keeps are saved.
+QString personalExportFolder();
 
 // A file of an export could not be saved. message() is the platform's text for the failure.
 class ExportWriteFailed : public std::runtime_error {
@@ -43,8 +47,9 @@ class ExportWriteFailed : public std::runtime_error {
   QString message_;
 };
 
-// Saves the bytes as folder + "/" + fileName, whole or not at all, replacing an older file of that name and
-// synced to disk. Err with the ExportWriteFailed of the first step that failed.
+// Saves the bytes in `folder` (made when missing) as fileName, whole or not at all and synced to disk; when
+// a file of that name is there already it stays, and the new one is "<name> (2).<ext>", "(3)" and so on.
+// Ok with the path written; Err with the ExportWriteFailed of the first step that failed.
 Result<QString, ExportWriteFailed> writeExportFile(const QString &folder, const QString &fileName, const QByteArray &bytes);
 
 // "No active workspace"; its text form "ExportNoWorkspace(No active workspace)".
@@ -81,15 +86,19 @@ class ExportsController : public StateNotifier<AsyncValue<ExportState>> {
   void reset();
 
   const QString &folder() const { return folder_; }
+  // The file the last export saved, CSV or PDF; empty before one.
+  const QString &savedPath(bool pdf) const { return pdf ? pdfPath_ : csvPath_; }
 
  private:
   enum class Kind { mushak, nbr };
   QCoro::Task<void> run(Kind kind, QString period);
   // Both files of the bundle; the first failure.
-  std::optional<ExportWriteFailed> persistBundle(const QString &baseName, const ExportBundle &bundle) const;
+  std::optional<ExportWriteFailed> persistBundle(const QString &baseName, const ExportBundle &bundle);
 
   std::shared_ptr<MushakExportClient> client_;
   QString folder_;
+  QString csvPath_;
+  QString pdfPath_;
 };
 
 // Each its own controller, for the whole run; both watch the VAT export client, so a change of workspace

@@ -6,8 +6,10 @@
 #include "tavrolinde_mobile/src/services/report_error.h"
 #include "tavrolinde_mobile/src/db/outbox_writer.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
+#include "tavrolinde_shared/src/utils/json_read.h"
 #include "tavrolinde_shared/src/utils/text.h"
 
+#include <QSet>
 #include <QUuid>
 
 #include <algorithm>
@@ -99,12 +101,91 @@ void confirmReceivedMrps(Ref &ref, const QList<std::pair<QString, qint64>> &line
   }
 }
 
+bool GrnActionsController::hasQueuedFinalize(const QString &grnId) {
+  const std::optional<QString> workspace = purchasingWorkspaceId(ref_);
+  if (!workspace) return false;
+  try {
+    const std::shared_ptr<OutboxWriter> writer = ref_.read(outboxWriterProvider);
+    if (!writer) return false;
+    for (const OutboxRecord &row : writer->pending(1000, *workspace)) {
+      if (row.kind != QLatin1String("grn.finalize")) continue;
+      // A finalize the server refused waits for the user (the variance gate), not for the sync.
+      if (row.lastError && row.lastError->startsWith(QLatin1String("rejected:"))) continue;
+      const std::optional<Json> payload = parseJson(row.payloadJson);
+      if (payload && payload->is_object() && readString(*payload, "id") == std::optional<QString>(grnId)) return true;
+    }
+  } catch (...) {
+    reportError(describeException(std::current_exception()), QString(), QStringLiteral("grn.queued_finalize"));
+  }
+  return false;
+}
+
+std::vector<Json> GrnActionsController::withQueuedReceipts(std::vector<Json> serverItems) {
+  const std::optional<QString> workspace = purchasingWorkspaceId(ref_);
+  if (!workspace) return serverItems;
+  QList<OutboxRecord> rows;
+  try {
+    const std::shared_ptr<OutboxWriter> writer = ref_.read(outboxWriterProvider);
+    if (!writer) return serverItems;
+    rows = writer->pending(1000, *workspace);
+  } catch (...) {
+    reportError(describeException(std::current_exception()), QString(), QStringLiteral("grn.queued_list"));
+    return serverItems;
+  }
+  QSet<QString> finalizing;
+  std::vector<Json> queued;
+  for (const OutboxRecord &row : rows) {
+    const bool refused = row.lastError && row.lastError->startsWith(QLatin1String("rejected:"));
+    const std::optional<Json> payload = parseJson(row.payloadJson);
+    if (!payload || !payload->is_object()) continue;
+    if (row.kind == QLatin1String("grn.finalize") && !refused) {
+      if (const std::optional<QString> id = readString(*payload, "id")) finalizing.insert(*id);
+    } else if (row.kind == QLatin1String("grn.create")) {
+      const std::optional<QString> id = readString(*payload, "client_temp_id");
+      if (!id) continue;
+      Json item = Json::object();
+      item["id"] = utf8FromQString(*id);
+      item["status"] = "queued";
+      item["queued_locally"] = true;
+      item["supplier_id"] = payload->value("supplier_id", Json());
+      item["created_at"] = payload->value("created_at", Json());
+      queued.insert(queued.begin(), std::move(item));
+    }
+  }
+  std::vector<Json> merged;
+  merged.reserve(queued.size() + serverItems.size());
+  for (Json &item : queued) {
+    // The supplier's name, when the server's page names it on another receipt.
+    for (const Json &known : serverItems) {
+      if (known.value("supplier_id", Json()) == item["supplier_id"] && known.contains("supplier_name")) {
+        item["supplier_name"] = known["supplier_name"];
+        break;
+      }
+    }
+    if (!item.contains("supplier_name")) item["supplier_name"] = "—";
+    if (finalizing.contains(QString::fromStdString(item["id"].get<std::string>()))) item["status"] = "finalizing";
+    merged.push_back(std::move(item));
+  }
+  for (Json &item : serverItems) {
+    const std::optional<QString> id = readString(item, "id");
+    if (id && finalizing.contains(*id) && readString(item, "status") == std::optional<QString>(QStringLiteral("draft"))) {
+      item["status"] = "finalizing";
+    }
+    merged.push_back(std::move(item));
+  }
+  return merged;
+}
+
 PurchasingActionResult GrnActionsController::finalizeGoodsReceipt(
     const QString &grnId, bool acceptPoVariance, const QString &pin,
     const std::optional<QString> &reviewedReceiptFingerprint) {
   if (trimText(pin).isEmpty()) return Err(purchasingMissingPin());
   const std::optional<QString> workspace = purchasingWorkspaceId(ref_);
   if (!workspace) return Err(purchasingNoWorkspace());
+  if (hasQueuedFinalize(grnId)) {
+    return Err(PurchasingActionError(PurchasingActionErrorKind::invalidInput,
+                                     QStringLiteral("This stock receipt is already being finalized (queued)")));
+  }
   const std::optional<QString> actor = purchasingActorId(ref_);
   if (!actor) return Err(purchasingMissingActor());
   Json payload = Json::object();

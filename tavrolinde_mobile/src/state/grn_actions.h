@@ -4,6 +4,8 @@
 // returns, read online, each with a counter the attachment sections bump after a change.
 #pragma once
 
+#include <vector>
+
 #include "tavrolinde_mobile/src/net/goods_receipt_input.h"
 #include "tavrolinde_mobile/src/net/purchasing_client.h"
 #include "tavrolinde_mobile/src/net/supplier_returns_client.h"
@@ -37,9 +39,17 @@ class GrnActionsController {
 
   // The temporary id ("grn_tmp_" and a UUID).
   PurchasingActionResult createGoodsReceipt(const GoodsReceiptFormInput &input);
-  // The variance keys are sent only when the user accepted the difference from the purchase order.
+  // The variance keys are sent only when the user accepted the difference from the purchase order. Refused
+  // (invalidInput) while a finalize of the same receipt waits to be pushed: a receipt is finalized once.
   PurchasingActionResult finalizeGoodsReceipt(const QString &grnId, bool acceptPoVariance, const QString &pin,
                                               const std::optional<QString> &reviewedReceiptFingerprint = std::nullopt);
+  // Whether a finalize of the receipt is queued and not refused by the server (it waits, or is on its way).
+  bool hasQueuedFinalize(const QString &grnId);
+  // The stock receipts list as staff should read it while rows wait in the outbox: each receipt created here
+  // and not pushed yet first (newest first) as its local copy, status "queued" and "queued_locally" true,
+  // then the server's; a draft whose finalize waits reads status "finalizing". Once pushed, the server's
+  // copy is the only one.
+  std::vector<Json> withQueuedReceipts(std::vector<Json> serverItems);
 
  private:
   Ref ref_;

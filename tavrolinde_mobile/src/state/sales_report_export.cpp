@@ -13,15 +13,19 @@ SalesReportExportController::SalesReportExportController(std::shared_ptr<SalesRe
 
 void SalesReportExportController::reset() { setState(AsyncValue<SalesReportExportState>::data(SalesReportExportState{})); }
 
-std::optional<ExportWriteFailed> SalesReportExportController::persistBundle(const SalesReportBundle &bundle) const {
+std::optional<ExportWriteFailed> SalesReportExportController::persistBundle(const SalesReportBundle &bundle) {
   const QString baseName = QLatin1String(kSalesReportExportBaseName);
+  csvPath_.clear();
+  pdfPath_.clear();
   if (bundle.csv) {
     Result<QString, ExportWriteFailed> saved = writeExportFile(folder_, baseName + QStringLiteral(".csv"), *bundle.csv);
     if (saved.isErr()) return saved.error();
+    csvPath_ = saved.value();
   }
   if (bundle.pdf) {
     Result<QString, ExportWriteFailed> saved = writeExportFile(folder_, baseName + QStringLiteral(".pdf"), *bundle.pdf);
     if (saved.isErr()) return saved.error();
+    pdfPath_ = saved.value();
   }
   return std::nullopt;
 }

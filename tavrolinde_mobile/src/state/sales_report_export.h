@@ -52,12 +52,16 @@ class SalesReportExportController : public StateNotifier<AsyncValue<SalesReportE
   void reset();
 
   const QString &folder() const { return folder_; }
+  // The file the last export saved, CSV or PDF; empty when it held none.
+  const QString &savedPath(bool pdf) const { return pdf ? pdfPath_ : csvPath_; }
 
  private:
-  std::optional<ExportWriteFailed> persistBundle(const SalesReportBundle &bundle) const;
+  std::optional<ExportWriteFailed> persistBundle(const SalesReportBundle &bundle);
 
   std::shared_ptr<SalesReportExportClient> client_;
   QString folder_;
+  QString csvPath_;
+  QString pdfPath_;
 };
 
 // For the whole run; watches the sales report export client, so a change of workspace brings it back to

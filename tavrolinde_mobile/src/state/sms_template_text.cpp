@@ -101,7 +101,7 @@ QString interpolatePreview(const QString &body, const QHash<QString, QString> &s
 QHash<QString, QString> smsPreviewSampleValuesFor(const QString &languageCode, bool isNonVirarozi) {
   if (languageCode == QLatin1String("en")) {
     return {{QStringLiteral("customer_name"), QStringLiteral("Rahima")},
-            {QStringLiteral("virarozi_name"), isNonVirarozi ? QStringLiteral("Shapla Store") : QStringLiteral("Shapla Virarozi")},
+            {QStringLiteral("virarozi_name"), isNonVirarozi ? QStringLiteral("Shapla Store") : QStringLiteral("Shapla Pharmacy")},
             {QStringLiteral("due_amount"), QStringLiteral("450")},
             {QStringLiteral("order_no"), QStringLiteral("1024")}};
   }

@@ -108,6 +108,8 @@ void seedPharmacy(std::vector<Json> &products, std::vector<Json> &batches) {
       const QDate expiry = QDate::currentDate().addMonths(k == 1 ? 2 : 14);
       batch["expiry_date"] = expiry.toString(Qt::ISODate).toStdString();
       batch["branch_id"] = "brn_dhanmondi";
+      // The lot the catalogue's recall circular names (see "/api/catalog-alerts") is recalled on its shop's books.
+      if (n == 2 && k == 1) batch["is_recalled"] = true;
       batches.push_back(std::move(batch));
     }
   }

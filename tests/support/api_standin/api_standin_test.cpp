@@ -364,6 +364,18 @@ TEST_F(ApiStandinTest, TheScreensListsAnswerInTheShapesTheirClientsRead) {
   for (const Json &item : notices["items"]) catalogAlerts += CatalogAlert::fromJson(item).has_value();
   EXPECT_EQ(catalogAlerts, 2);
   EXPECT_EQ(get("/api/catalog-alerts?page=1&limit=30&kinds=recall")["items"].size(), 1u);
+  // A recall circular names a lot of the shop's: that lot is recalled on its books, so no till sells it.
+  for (const Json &recall : get("/api/catalog-alerts?page=1&limit=30&kinds=recall")["items"]) {
+    const std::string path = "/api/batches?page=1&limit=50&product_id=" + recall.value("product_id", "");
+    const Json lots = get(path.c_str());
+    int named = 0;
+    for (const Json &lot : lots["items"]) {
+      if (lot.value("batch_no", "") != recall.value("batch_no", "")) continue;
+      ++named;
+      EXPECT_TRUE(lot.value("is_recalled", false)) << lot.dump();
+    }
+    EXPECT_EQ(named, 1) << recall.dump();
+  }
 
   const BulkPricePage prices = BulkPricePage::fromJson(get("/api/products/bulk-prices?limit=30"));
   ASSERT_EQ(prices.rows.size(), 30);

@@ -106,7 +106,13 @@ TEST(MoreListValues, Rows) {
        "Dhanmondi · Grade A", "inactive"},
       {"branches", R"({"name":"Main"})", false, "Main", "—", "active"},
       {"ncd-register", R"({"brand_name":"Napa","ncd_class":"B","sale_no":"S-2","dispensed_at":0,"qty":"3"})", true,
-       "Napa · Class B", "Sale S-2 · Rx — · —", "qty 3"},
+       "Napa · Class B", "Sale S-2 · Rx — · —", "Qty 3"},
+      // The register's rows as the server sends them: the drug by brand and generic, the prescriber, the customer.
+      {"ncd-register", R"({"drug_brand":"Rivotril 0.5","drug_generic":"Clonazepam","ncd_class":"A","qty":15,"dispensed_at":0,
+                           "customer_name":"Kamrul Hasan","prescriber_name":"Dr. Shahana Parvin","prescriber_bmdc":"A-38904"})",
+       true, "Rivotril 0.5 • Clonazepam · Class A", "Rx Dr. Shahana Parvin (A-38904) · Kamrul Hasan · —", "Qty 15"},
+      {"ncd-register", R"({"drug_brand":"Codecon Syrup","ncd_class":"C","qty":1,"dispensed_at":0})", true,
+       "Codecon Syrup · Class C", "Rx — · —", "Qty 1"},
       {"supplier-payments", R"({"payment_no":"P-1","amount_minor":5000})", true, "P-1", "payment · —", "Tk 50"},
       {"devices", R"({"id":"d1"})", true, "d1", "— · —", "—"},
   };
@@ -118,6 +124,9 @@ TEST(MoreListValues, Rows) {
         << c.key << c.item;
   }
   EXPECT_EQ(rowOf("sales", R"({"total_minor":125050})", true).trailing, QStringLiteral("৳১,২৫০.৫০"));
+  const TwoLineRowTexts ncdBn = rowOf("ncd-register", R"({"drug_brand":"Tramadol 50","ncd_class":"B","qty":10})", true);
+  EXPECT_EQ(ncdBn.title, QStringLiteral("Tramadol 50 · শ্রেণি B"));
+  EXPECT_EQ(ncdBn.trailing, QStringLiteral("পরিমাণ ১০"));
 
   const SupplierRowTexts plain = supplierRowTexts({false, true}, j(R"({"name":"Acme","opening_balance_minor":0})"));
   EXPECT_EQ(plain.contactLine, QStringLiteral("— · —"));

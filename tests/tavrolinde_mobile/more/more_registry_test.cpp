@@ -186,7 +186,7 @@ TEST(MoreRegistry, TextsFollowTheLanguageWhateverTheirSource) {
     EXPECT_EQ(module->label(moreTexts(false), false), QString::fromUtf8(c.en));
     EXPECT_EQ(module->label(moreTexts(true), true), QString::fromUtf8(c.bn));
   }
-  EXPECT_EQ(moreGroupTitle(MoreGroup::clinical, false), QStringLiteral("Virarozi & compliance"));
+  EXPECT_EQ(moreGroupTitle(MoreGroup::clinical, false), QStringLiteral("Pharmacy & compliance"));
   EXPECT_EQ(moreGroupTitle(MoreGroup::support, true), QStringLiteral("সাপোর্ট ও নিরাপত্তা"));
 }
 

@@ -63,6 +63,28 @@ TEST(CommandPalette, MatchesEitherLanguageWhateverTheInterface) {
   EXPECT_EQ(payments[0]->group, QStringLiteral("Management"));
 }
 
+TEST(CommandPalette, FindsThePagesInsideTheModulesAndSettingsByTheirTitleInEitherLanguage) {
+  MoreFixture fixture;
+  const auto english = paletteCommands(fixture.container, false);
+  const struct {
+    const char *query;
+    const char *label;  // the first command shown
+  } cases[] = {{"shift", "Shift"},          {"z report", "Z report"},         {"cash drop", "Cash drop"},
+               {"stock take", "Stock takes"}, {"transfer", "Branch transfers"}, {"printer", "Printers & hardware"},
+               {"শিফট", "Shift"},           {"জেড রিপোর্ট", "Z report"},      {"স্টক টেক", "Stock takes"}};
+  for (const auto &c : cases) {
+    const auto shown = filterPaletteCommands(english, QString::fromUtf8(c.query));
+    ASSERT_FALSE(shown.empty()) << c.query;
+    EXPECT_EQ(shown.front()->label, QString::fromUtf8(c.label)) << c.query;
+  }
+  // A cashier without the reports right is not offered the pages that need it.
+  MoreFixture cashier(BusinessVertical::virarozi, MoreUser{"cashier", std::optional<QStringList>(QStringList{"pos.operate"})});
+  const QStringList offered = allLabels(cashier.container, false);
+  EXPECT_TRUE(offered.contains(QStringLiteral("Shift")));
+  EXPECT_FALSE(offered.contains(QStringLiteral("Z report")));
+  EXPECT_FALSE(offered.contains(QStringLiteral("Stock takes")));
+}
+
 TEST(CommandPalette, ACommandNamedByTheQueryComesBeforeItsGroupsOtherPages) {
   MoreFixture fixture;
   const auto english = paletteCommands(fixture.container, false);

@@ -362,6 +362,17 @@ TEST(HomeShellLayout, RowsPinnedRowsAndTabsReplaceTheLocation) {
   EXPECT_TRUE(fixture.find(QStringLiteral("bottom-tab-rx"))->property("selected").toBool());
 }
 
+TEST(HomeShellLayout, TheSidebarsSalesOpensTheSalesScreenAndStaysSelectedOnASale) {
+  ShellFixture fixture;
+  fixture.router().go(QStringLiteral("/home/today"));
+  ShellFixture::settle();
+  ASSERT_NE(fixture.find(QStringLiteral("sidebar-row-sales")), nullptr);
+  fixture.click(QStringLiteral("sidebar-row-sales"));
+  EXPECT_EQ(fixture.router().location(), QStringLiteral("/home/sales"));
+  EXPECT_EQ(fixture.pageName(), QStringLiteral("sales"));
+  EXPECT_TRUE(fixture.find(QStringLiteral("sidebar-row-sales"))->property("selected").toBool());
+}
+
 TEST(HomeShellChords, CtrlAndMetaKReachThePaletteInBothLayouts) {
   ShellFixture fixture;
   int opened = 0;

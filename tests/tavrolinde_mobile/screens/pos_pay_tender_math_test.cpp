@@ -33,6 +33,18 @@ TEST(PosPayTenderMath, RowsContributeAndBecomePayments) {
   EXPECT_EQ(single[0].tendered, Money(50000));
   EXPECT_EQ(single[0].txnRef, std::nullopt);
 
+  // Cash typed above what is due, with no cash given typed, is the cash handed over (Tk 100 for 79.76).
+  const QList<Payment> typedOver = buildTenderPayments({row(PaymentKind::cash, QStringLiteral("100"))}, 0, 7976);
+  ASSERT_EQ(typedOver.size(), 1);
+  EXPECT_EQ(typedOver[0].amount.minor(), 7976);
+  EXPECT_EQ(typedOver[0].tendered, Money(10000));
+  EXPECT_EQ(typedOver[0].changeDue(), Money(2024));
+  EXPECT_EQ(buildTenderPayments({row(PaymentKind::cash, QStringLiteral("79.76"))}, 0, 7976)[0].tendered, std::nullopt)
+      << "exact cash has no change";
+  EXPECT_EQ(buildTenderPayments({row(PaymentKind::bkash, QStringLiteral("100"), {}, QStringLiteral("TX1"))}, 0, 7976)[0].tendered,
+            std::nullopt)
+      << "only cash is handed over";
+
   // Two rows count as typed.
   const QList<TenderDraft> two{row(PaymentKind::bkash, QStringLiteral("300.00"), {}, QStringLiteral(" TX9 ")),
                                row(PaymentKind::cash, QStringLiteral("100.00"))};

@@ -60,27 +60,37 @@ TEST(PosSellProducts, OutOfStockMedicinesOfferStandInsOtherShopsSayOutOfStock) {
   }
 }
 
-TEST(PosSellProducts, ATileWithoutASellableBatchTakesTheEarliestUnrecalledOneOrSaysWhy) {
+TEST(PosSellProducts, ATileWithoutASellableBatchTakesTheEarliestLawfulOneOrSaysWhy) {
   struct Case {
     const char *what;
     BusinessVertical vertical;
     std::vector<Json> batches;
     const char *batchId;  // the line's batch, or none
     const char *notice;
+    bool productRecalled = false;
   };
   Json recalled = batchItem(QStringLiteral("b-recalled"), QStringLiteral("p1"), 50, "2026-01-31");
   recalled["is_recalled"] = true;
+  Json sample = batchItem(QStringLiteral("b-sample"), QStringLiteral("p1"), 0, "2025-12-31");
+  sample["is_sample"] = true;
+  const Json expired = batchItem(QStringLiteral("b-old"), QStringLiteral("p1"), 5, "2024-06-30");
+  const Json empty = batchItem(QStringLiteral("b-empty"), QStringLiteral("p1"), 0, "2026-06-30");
+  const char *none = "Napa has no sellable batches in stock";
   const Case cases[] = {
-      {"only an expired batch", BusinessVertical::virarozi, {batchItem(QStringLiteral("b-old"), QStringLiteral("p1"), 5, "2024-06-30")}, "b-old", ""},
-      {"a recalled lot is never the fallback", BusinessVertical::virarozi,
-       {recalled, batchItem(QStringLiteral("b-empty"), QStringLiteral("p1"), 0, "2026-06-30")}, "b-empty", ""},
-      {"only a recalled lot", BusinessVertical::virarozi, {recalled}, nullptr, "Napa has no sellable batches in stock"},
+      {"only an expired batch", BusinessVertical::virarozi, {expired}, nullptr, none},
+      {"an expired, a sample or a recalled lot is never the fallback", BusinessVertical::virarozi,
+       {expired, sample, recalled, empty}, "b-empty", ""},
+      {"only a recalled lot", BusinessVertical::virarozi, {recalled}, nullptr, none},
+      {"a recalled product's lots are all recalled", BusinessVertical::virarozi,
+       {batchItem(QStringLiteral("b-good"), QStringLiteral("p1"), 50, "2026-06-30")}, nullptr, none, true},
       {"no batch in a pharmacy", BusinessVertical::virarozi, {}, nullptr, "Napa has no batches"},
       {"no batch elsewhere", BusinessVertical::supermarket, {}, nullptr, "Napa is out of stock"},
   };
   for (const Case &c : cases) {
     PosSellRig rig(c.vertical);
-    rig.addProduct(productItem(QStringLiteral("p1"), QStringLiteral("Napa"), 1000));
+    Json product = productItem(QStringLiteral("p1"), QStringLiteral("Napa"), 1000);
+    if (c.productRecalled) product["recall_flag"] = true;
+    rig.addProduct(product);
     if (!c.batches.empty()) rig.addBatches(c.batches);
     rig.openScreen();
     rig.container->set(productSearchTermProvider, QStringLiteral("napa"));

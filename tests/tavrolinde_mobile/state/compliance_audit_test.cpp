@@ -30,7 +30,7 @@ TEST(ComplianceAuditCsv, HeaderLinesAndRows) {
             QStringLiteral("sale_no,branch_id,product_id,brand_name,batch_no,expiry_date,is_recalled,is_sample,qty,created_at\n"));
   EXPECT_EQ(mrpAuditCsv({}), QStringLiteral("sale_no,branch_id,product_id,brand_name,qty,unit_price_minor,mrp_minor,overage_minor,created_at\n"));
   EXPECT_EQ(ncdRegisterCsv({}),
-            QStringLiteral("dispensed_at,drug,ncd_class,qty,customer_name,prescriber_name,prescriber_bmdc,pharmacist_on_duty\n"));
+            QChar(0xFEFF) + QStringLiteral("dispensed_at,drug,ncd_class,qty,customer_name,prescriber_name,prescriber_bmdc,pharmacist_on_duty\n"));
 
   AntibioticAuditRow abx;
   abx.branchId = QStringLiteral("br-1");
@@ -68,10 +68,22 @@ TEST(ComplianceAuditCsv, HeaderLinesAndRows) {
   ncd.drug = QStringLiteral("Rivotril • Clonazepam");
   ncd.qty = 15;
   ncd.pharmacistOnDuty = QStringLiteral("Sabina");
-  EXPECT_EQ(ncdRegisterCsv({ncd}), QStringLiteral("dispensed_at,drug,ncd_class,qty,customer_name,prescriber_name,prescriber_bmdc,"
+  EXPECT_EQ(ncdRegisterCsv({ncd}), QChar(0xFEFF) + QStringLiteral("dispensed_at,drug,ncd_class,qty,customer_name,prescriber_name,prescriber_bmdc,"
                                                   "pharmacist_on_duty\n,Rivotril • Clonazepam,,15,,,,Sabina\n"));
   ncd.ncdClass = NcdClassValue::a;
   EXPECT_TRUE(ncdRegisterCsv({ncd}).contains(QStringLiteral(",A,15,")));
+  // The register's times are Dhaka's: 20:30 UTC on the 31st is 02:30 on the 1st there.
+  const struct {
+    QDateTime utc;
+    const char *cell;
+  } times[] = {{QDateTime(QDate(2026, 12, 31), QTime(20, 30, 0, 5), QTimeZone::utc()), "2027-01-01T02:30:00.005+06:00"},
+               {QDateTime(QDate(2026, 6, 1), QTime(3, 0), QTimeZone::utc()), "2026-06-01T09:00:00.000+06:00"}};
+  for (const auto &t : times) {
+    ncd.dispensedAt = t.utc.toMSecsSinceEpoch();
+    EXPECT_TRUE(ncdRegisterCsv({ncd}).section(u'\n', 1, 1).startsWith(QString::fromLatin1(t.cell) + u',')) << t.cell;
+  }
+  const QByteArray bytes = ncdRegisterCsv({ncd}).toUtf8();
+  EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBF")) << "UTF-8 with its byte-order mark";
 }
 
 TEST(ComplianceAuditCsv, TimeCellsAreWrittenAsQtWritesThemInUtc) {

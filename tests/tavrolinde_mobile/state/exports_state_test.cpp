@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <fcntl.h>
 #include <linux/fs.h>
@@ -128,17 +129,25 @@ TEST_F(ExportControllers, AMushakExportSavesBothFilesUnderTheCheckedMonth) {
   makeExportContainer();
   EXPECT_TRUE(idle(container().read(mushakExportControllerProvider)));
 
-  for (const char *typed : {"2025-03", " 2025-03"}) {
-    QFile::remove(saved("tavrolinde_mushak_2025-03.csv"));
-    awaitTask(mushak().generateMushak(QString::fromLatin1(typed)));
+  // The second export of the month keeps the first beside it: a return already filed is never overwritten.
+  const struct {
+    const char *typed;
+    const char *csv;
+    const char *pdf;
+  } runs[] = {{"2025-03", "tavrolinde_mushak_2025-03.csv", "tavrolinde_mushak_2025-03.pdf"},
+              {" 2025-03", "tavrolinde_mushak_2025-03 (2).csv", "tavrolinde_mushak_2025-03 (2).pdf"}};
+  for (const auto &run : runs) {
+    awaitTask(mushak().generateMushak(QString::fromLatin1(run.typed)));
     const AsyncValue<ExportState> state = container().read(mushakExportControllerProvider);
-    ASSERT_TRUE(state.hasValue() && !state.isLoading()) << typed;
-    EXPECT_EQ(state.value().period, QStringLiteral("2025-03")) << typed;
+    ASSERT_TRUE(state.hasValue() && !state.isLoading()) << run.typed;
+    EXPECT_EQ(state.value().period, QStringLiteral("2025-03")) << run.typed;
     EXPECT_EQ(state.value().bundle->summary.salesCount, 40);
-    EXPECT_EQ(contents(saved("tavrolinde_mushak_2025-03.csv")), QByteArray("month,vat\n2025-03,14925.00\n")) << typed;
-    EXPECT_EQ(contents(saved("tavrolinde_mushak_2025-03.pdf")), QByteArray("%PDF-1.7 m")) << typed;
+    EXPECT_EQ(mushak().savedPath(false), saved(run.csv)) << run.typed;
+    EXPECT_EQ(mushak().savedPath(true), saved(run.pdf)) << run.typed;
+    EXPECT_EQ(contents(saved(run.csv)), QByteArray("month,vat\n2025-03,14925.00\n")) << run.typed;
+    EXPECT_EQ(contents(saved(run.pdf)), QByteArray("%PDF-1.7 m")) << run.typed;
   }
-  EXPECT_EQ(QDir(exportDir.path()).entryList(QDir::Files).size(), 2) << "no other name was made, no temporary left";
+  EXPECT_EQ(QDir(exportDir.path()).entryList(QDir::Files).size(), 4) << "both exports kept, no temporary left";
   EXPECT_EQ(server.request(1).bodyJson(), Json::object({{"month", "2025-03"}}));
 
   awaitTask(nbr().generateNbr(QStringLiteral("2025-Q1")));
@@ -166,7 +175,10 @@ TEST_F(ExportControllers, ASalesExportWritesTheFilesItHoldsAndLeavesAnOlderPdf) 
   const AsyncValue<SalesReportExportState> state = container().read(salesReportExportControllerProvider);
   ASSERT_TRUE(state.hasValue() && !state.isLoading());
   EXPECT_EQ(state.value().bundle->csv, QByteArray("second\n"));
-  EXPECT_EQ(contents(saved("tavrolinde_sales_report.csv")), QByteArray("second\n")) << "the second export replaced the first";
+  EXPECT_EQ(contents(saved("tavrolinde_sales_report.csv")), QByteArray("first\n")) << "the first export stays";
+  EXPECT_EQ(contents(saved("tavrolinde_sales_report (2).csv")), QByteArray("second\n"));
+  EXPECT_EQ(sales().savedPath(false), saved("tavrolinde_sales_report (2).csv"));
+  EXPECT_TRUE(sales().savedPath(true).isEmpty()) << "the bundle held no PDF";
   EXPECT_EQ(contents(saved("tavrolinde_sales_report.pdf")), QByteArray("%PDF old"));
   EXPECT_EQ(server.request(0).bodyJson()["format"], "csv");
 }
@@ -187,7 +199,7 @@ TEST_F(ExportControllers, AFolderThatCannotBeWrittenIsTheErrorAndTheOldFilesStay
   const std::optional<ExportWriteFailed> vat = errorOf<ExportWriteFailed>(container().read(mushakExportControllerProvider));
   ASSERT_TRUE(vat.has_value()) << "never a done export with files that are not there";
   EXPECT_FALSE(vat->message().isEmpty());
-  EXPECT_EQ(vat->path(), saved("tavrolinde_mushak_2025-03.csv"));
+  EXPECT_EQ(vat->path(), saved("tavrolinde_mushak_2025-03 (2).csv"));
   EXPECT_TRUE(errorOf<ExportWriteFailed>(container().read(salesReportExportControllerProvider)).has_value());
   EXPECT_EQ(contents(saved("tavrolinde_mushak_2025-03.csv")), QByteArray("old csv"));
   EXPECT_EQ(contents(saved("tavrolinde_mushak_2025-03.pdf")), QByteArray("old pdf"));
@@ -239,6 +251,20 @@ TEST_F(ExportControllers, AChangeOfWorkspaceBringsAllThreeBackToIdle) {
   EXPECT_TRUE(idle(container().read(nbrExportControllerProvider)));
   EXPECT_TRUE(idle(container().read(salesReportExportControllerProvider)));
   EXPECT_TRUE(QFile::exists(saved("tavrolinde_sales_report.pdf"))) << "the files stay";
+}
+
+TEST(ExportFolder, ExportsGoToTavrolindeInTheDocumentsFolderMadeWhenMissing) {
+  QTemporaryDir home;
+  const QByteArray savedHome = qgetenv("HOME");
+  qputenv("HOME", home.path().toUtf8());
+  const QString folder = personalExportFolder();
+  const Result<QString, ExportWriteFailed> written = writeExportFile(folder, QStringLiteral("z.csv"), QByteArray("a\n"));
+  qputenv("HOME", savedHome);
+  EXPECT_EQ(folder, home.path() + QStringLiteral("/Documents/Tavrolinde"));
+  ASSERT_TRUE(written.isOk());
+  EXPECT_EQ(written.value(), home.path() + QStringLiteral("/Documents/Tavrolinde/z.csv"));
+  ProviderContainer plain;
+  EXPECT_TRUE(plain.read(exportFolderProvider).endsWith(QStringLiteral("/Tavrolinde"))) << "never the temporary folder";
 }
 
 }  // namespace

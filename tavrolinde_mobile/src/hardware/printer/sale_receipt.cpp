@@ -206,10 +206,12 @@ class ReceiptWriter {
   void payments() {
     doubleRule();
     for (const Payment &payment : in_.payments) {
-      add(lr(paymentKindReceiptLabel(payment.kind, bn_), money(payment.amount.minor()), cols_));
-      if (payment.txnRef) add(QStringLiteral("  ref: ") + sanitizeForEscPos(*payment.txnRef));
+      // Cash shows what was handed over, then the change given back; the two tell the sale's cash between them.
       const std::optional<Money> change = payment.changeDue();
-      if (change && change->minor() >= 1) add(lr(tr("Change", "ফেরত"), money(change->minor()), cols_));
+      const bool withChange = change && change->minor() >= 1 && payment.tendered;
+      add(lr(paymentKindReceiptLabel(payment.kind, bn_), money(withChange ? payment.tendered->minor() : payment.amount.minor()), cols_));
+      if (payment.txnRef) add(QStringLiteral("  ref: ") + sanitizeForEscPos(*payment.txnRef));
+      if (withChange) add(lr(tr("Change", "ফেরত"), money(change->minor()), cols_));
     }
   }
 

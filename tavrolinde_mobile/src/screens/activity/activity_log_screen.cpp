@@ -330,13 +330,7 @@ void ActivityLogScreen::exportCsv() {
   }
   const QString csv = activityLogCsv(entries_, brand());
   const CsvExportOutcome outcome = exportCsvFile(csv, QStringLiteral("activity-log"), container_.read(clockProvider)->nowMicros());
-  QString message;
-  if (outcome.saved) {
-    message = bn ? outcome.fileName + QStringLiteral(" সংরক্ষিত — পাথ কপি হয়েছে") : QStringLiteral("Saved ") + outcome.fileName + QStringLiteral(" — path copied");
-  } else {
-    message = trEnBn(bn, QStringLiteral("Copied CSV to clipboard"), QStringLiteral("CSV ক্লিপবোর্ডে কপি হয়েছে"));
-  }
-  showLicenseNotice(this, message);
+  showLicenseNotice(this, csvExportSavedText(outcome, bn));
 }
 
 }  // namespace tavro

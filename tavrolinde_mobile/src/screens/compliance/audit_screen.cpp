@@ -1,5 +1,7 @@
 #include "tavrolinde_mobile/src/screens/compliance/audit_screen.h"
 
+#include "tavrolinde_shared/src/tokens/tr_en_bn.h"
+
 #include "tavrolinde_mobile/src/router/router.h"
 #include "tavrolinde_mobile/src/screens/compliance/audit_row.h"
 #include "tavrolinde_mobile/src/screens/compliance/compliance_export.h"
@@ -147,8 +149,7 @@ QCoro::Task<void> AuditList::exportCsv() {
   if (!csv_) co_return;
   const Clock &clock = setup_.clock ? *setup_.clock : systemClock();
   const CsvExportOutcome outcome = exportCsvFile(csv_(), setup_.fileStem, clock.nowMicros());
-  const QString message = outcome.saved ? QStringLiteral("Saved ") + outcome.fileName + QStringLiteral(" — path copied")
-                                        : QStringLiteral("Copied CSV to clipboard");
+  const QString message = csvExportSavedText(outcome, isBengaliContext(this));
   if (isVisible() && window()) showAppSnackBarVia(AppSnackBarMessenger::of(window()), ViraroziColors::of(this), message);
 }
 

@@ -1,15 +1,15 @@
 #include "tavrolinde_mobile/src/screens/compliance/compliance_export.h"
 
 #include "tavrolinde_mobile/src/screens/compliance/ncd_register_tab.h"
+#include "tavrolinde_mobile/src/state/exports.h"
 #include "tavrolinde_mobile/src/util/datetime.h"
 
 #include <QClipboard>
 #include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLocale>
-#include <QSaveFile>
-#include <QTemporaryDir>
 #include <QTimeZone>
 
 namespace tavro {
@@ -81,23 +81,24 @@ CsvExportOutcome exportCsvFile(const QString &csv, const QString &stem, qint64 n
   CsvExportOutcome outcome;
   outcome.fileName = stem + QLatin1Char('-') + exportStamp(nowMicros) + QStringLiteral(".csv");
   QClipboard *clipboard = QGuiApplication::clipboard();
-  // The folder is kept after the export: the file is the export, opened from the copied path later.
-  QTemporaryDir folder(QDir::tempPath() + QStringLiteral("/tavrolinde-export-XXXXXX"));
-  if (folder.isValid()) {
-    folder.setAutoRemove(false);
-    const QString path = folder.filePath(outcome.fileName);
-    QSaveFile file(path);
-    const QByteArray bytes = csv.toUtf8();
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit()) {
-      clipboard->setText(path);
-      outcome.saved = true;
-      outcome.path = path;
-      return outcome;
-    }
-    folder.remove();
+  const Result<QString, ExportWriteFailed> saved = writeExportFile(personalExportFolder(), outcome.fileName, csv.toUtf8());
+  if (saved.isOk()) {
+    outcome.saved = true;
+    outcome.path = saved.value();
+    outcome.fileName = QFileInfo(outcome.path).fileName();
+    clipboard->setText(outcome.path);
+    return outcome;
   }
   clipboard->setText(csv);
   return outcome;
+}
+
+QString csvExportSavedText(const CsvExportOutcome &outcome, bool bengali) {
+  if (!outcome.saved) {
+    return bengali ? QStringLiteral("CSV ক্লিপবোর্ডে কপি হয়েছে") : QStringLiteral("Copied CSV to clipboard");
+  }
+  const QString path = QDir::toNativeSeparators(outcome.path);
+  return bengali ? path + QStringLiteral(" এ সংরক্ষিত — পাথ কপি হয়েছে") : QStringLiteral("Saved to ") + path + QStringLiteral(" — path copied");
 }
 
 }  // namespace tavro

@@ -1,10 +1,9 @@
 // What the compliance screens hand out: the NCD register's print texts and rows, the Dhaka time of the
 // print, and the CSV files of the register and the audits.
 //
-// A CSV is written into a folder of its own made for the export inside the system's temporary folder
-// (readable by the owner only), never straight into the shared folder, where a name planted beforehand as a
-// link would send the rows elsewhere. The file's path goes to the clipboard; when it cannot be written the
-// CSV text itself does.
+// A CSV is saved where the person keeps files: "Tavrolinde" in their documents folder, under a name no
+// earlier export holds (a name already there, a link among them, is never written through). The file's
+// path goes to the clipboard and the notice; when it cannot be written the CSV text goes to the clipboard.
 #pragma once
 
 #include "tavrolinde_mobile/src/hardware/pdf/register_reports.h"
@@ -34,8 +33,10 @@ struct CsvExportOutcome {
   QString path;        // the file written, when saved
   QString fileName;    // its last component
 };
-// Writes `csv` (UTF-8, no byte-order mark) as "<stem>-<stamp>.csv" and puts the path on the clipboard; on
-// any failure the text goes to the clipboard instead.
+// Writes `csv` as UTF-8 (a byte-order mark only when the text starts with one) as "<stem>-<stamp>.csv" and
+// puts the path on the clipboard; on any failure the text goes to the clipboard instead.
 CsvExportOutcome exportCsvFile(const QString &csv, const QString &stem, qint64 nowMicros);
+// The notice of an export: "Saved to <path> — path copied", or that the text was copied instead.
+QString csvExportSavedText(const CsvExportOutcome &outcome, bool bengali);
 
 }  // namespace tavro

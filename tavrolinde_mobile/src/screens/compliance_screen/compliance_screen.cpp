@@ -312,12 +312,7 @@ QCoro::Task<void> ComplianceScreen::exportNcdCsv() {
   }
   const CsvExportOutcome outcome =
       exportCsvFile(ncdRegisterCsv(entries), QStringLiteral("ncd-register"), container_.read(clockProvider)->nowMicros());
-  if (outcome.saved) {
-    snack(bn ? outcome.fileName + QStringLiteral(" সংরক্ষিত — পাথ কপি হয়েছে")
-             : QStringLiteral("Saved ") + outcome.fileName + QStringLiteral(" — path copied"));
-  } else {
-    snack(trEnBn(bn, QStringLiteral("Copied CSV to clipboard"), QStringLiteral("CSV ক্লিপবোর্ডে কপি হয়েছে")));
-  }
+  snack(csvExportSavedText(outcome, bn));
 }
 
 void ComplianceScreen::push(const QString &location) { pushLater(router_, location); }

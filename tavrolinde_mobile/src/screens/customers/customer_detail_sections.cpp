@@ -33,6 +33,8 @@ QLabel *detailLabel(const QString &text, const TextStyle &style, ColorToken tone
 }
 
 QString profileDate(const QDateTime &at, bool bn) {
+  // A date the server did not send (none, or the epoch's first second) is missing, never 1 January 1970.
+  if (!at.isValid() || at.toSecsSinceEpoch() <= 0) return trEnBn(bn, QStringLiteral("Not recorded"), QStringLiteral("লেখা নেই"));
   return formatLocalSkeletons(at, {QStringLiteral("yMMMd")}, QLocale(bn ? QStringLiteral("bn_BD") : QStringLiteral("en_BD")));
 }
 
@@ -189,10 +191,11 @@ QWidget *customerIdentitySections(const CustomerDetailSnapshot &snapshot, bool n
   column->addWidget(facts);
 
   if (!nonPharmacy) {
-    // Named in English in both languages until the chronic medicines route exists.
     column->addWidget(cdsec::pendingSection(
-        QStringLiteral("capsule-pill"), QStringLiteral("Chronic medications"),
-        QStringLiteral("Long-term meds appear here once the worker /api/customers/:id/chronic route ships. P1 follow-up."), holder));
+        QStringLiteral("capsule-pill"), trEnBn(bn, QStringLiteral("Chronic medications"), QStringLiteral("নিয়মিত ওষুধ")),
+        trEnBn(bn, QStringLiteral("The customer's long-term medicines will be listed here."),
+               QStringLiteral("গ্রাহকের দীর্ঘমেয়াদি ওষুধ এখানে দেখা যাবে।")),
+        holder));
   }
   column->addWidget(customerFamilyGroupCard(snapshot.familyGroups, holder));
   return holder;

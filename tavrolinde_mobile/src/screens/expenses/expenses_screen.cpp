@@ -410,9 +410,7 @@ void ExpensesScreen::exportCsv() {
   const QString csv = expensesCsv(listed_, [this](const Expense &expense) { return labelOf(expense); });
   const CsvExportOutcome outcome = exportCsvFile(csv, QStringLiteral("expenses"), container_.read(clockProvider)->nowMicros());
   const bool bn = bengali_;
-  showLicenseNotice(this, outcome.saved ? trEnBn(bn, QStringLiteral("Saved "), QStringLiteral("সংরক্ষিত ")) + outcome.fileName +
-                                              trEnBn(bn, QStringLiteral(" — path copied"), QStringLiteral(" — পথ কপি হয়েছে"))
-                                        : trEnBn(bn, QStringLiteral("Copied CSV to clipboard"), QStringLiteral("CSV ক্লিপবোর্ডে কপি হয়েছে")));
+  showLicenseNotice(this, csvExportSavedText(outcome, bn));
 }
 
 QCoro::Task<void> ExpensesScreen::exportPdf() {

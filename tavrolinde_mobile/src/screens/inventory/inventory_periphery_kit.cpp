@@ -15,6 +15,8 @@
 #include <QEvent>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace tavro {
 
 namespace periphery_kit_detail {
@@ -60,15 +62,23 @@ QWidget *peripheryScrollContent() {
   return content;
 }
 
+QFont peripheryResizedFont(QFont font, int pointSizeDelta) {
+  if (pointSizeDelta == 0) return font;
+  // The theme sizes its fonts in pixels, where pointSizeF() is -1: the step is taken in pixels then
+  // (a point is 4/3 of a pixel at 96 dpi), never from -1 points.
+  if (font.pointSizeF() > 0) {
+    font.setPointSizeF(std::max(1.0, font.pointSizeF() + pointSizeDelta));
+  } else if (font.pixelSize() > 0) {
+    font.setPixelSize(std::max(1, font.pixelSize() + (pointSizeDelta * 4) / 3));
+  }
+  return font;
+}
+
 QLabel *peripheryLabel(const QString &text, ColorToken color, QWidget *parent, int weight, int pointSizeDelta) {
   auto *label = new QLabel(text, parent);
   label->setTextFormat(Qt::PlainText);
   label->setWordWrap(true);
-  if (pointSizeDelta != 0) {
-    QFont font = label->font();
-    font.setPointSizeF(font.pointSizeF() + pointSizeDelta);
-    label->setFont(font);
-  }
+  if (pointSizeDelta != 0) label->setFont(peripheryResizedFont(label->font(), pointSizeDelta));
   bindStyleSheet(label, [color, weight](const ViraroziColors &colors) {
     return QStringLiteral("QLabel { color: %1; font-weight: %2; background: transparent; }").arg(cssColor(colors, color)).arg(weight);
   });
@@ -101,9 +111,7 @@ QWidget *peripheryTintedBox(const QString &key, const QString &text, ColorToken 
 QLabel *peripheryTag(const QString &text, ColorToken foreground, ColorToken background, QWidget *parent) {
   auto *tag = new QLabel(text, parent);
   tag->setTextFormat(Qt::PlainText);
-  QFont font = tag->font();
-  font.setPointSizeF(font.pointSizeF() - 1);
-  tag->setFont(font);
+  tag->setFont(peripheryResizedFont(tag->font(), -1));
   bindStyleSheet(tag, [foreground, background](const ViraroziColors &colors) {
     return QStringLiteral("QLabel { color: %1; background: %2; border-radius: 6px; padding: 2px 8px; font-weight: 600; }")
         .arg(cssColor(colors, foreground), cssColor(colors, background));

@@ -2,6 +2,7 @@
 
 #include "tavrolinde_mobile/src/router/router.h"
 #include "tavrolinde_mobile/src/screens/more/more_modules.h"
+#include "tavrolinde_mobile/src/screens/settings/settings_registry.h"
 #include "tavrolinde_mobile/src/screens/shell/home_shell.h"
 #include "tavrolinde_mobile/src/state/auth.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
@@ -354,6 +355,53 @@ std::vector<PaletteCommand> paletteCommandsInLocale(ProviderContainer &container
   if (user && (user->role == QLatin1String("owner") || user->role == QLatin1String("admin"))) {
     commands.push_back(singleLocale("wallet2", tr("Add expense", "খরচ যোগ করুন"), push("/home/expenses"), action,
                                     tr("Open the expense ledger", "খরচের খাতা খুলুন")));
+  }
+  // The pages inside the modules (the shift and its close, counts and transfers, the reports): each when
+  // the user holds the right it needs.
+  const QString page = tr("Page", "পেজ");
+  struct InnerPage {
+    const char *icon;
+    const char *en;
+    const char *bnText;
+    const char *path;
+    const char *right;  // none: every signed-in user
+    const char *extra;  // further words it is found by
+  };
+  static const InnerPage pages[] = {
+      {"clock-history", "Shift", "শিফট", "/home/reports/shift", nullptr, "open shift close shift drawer শিফট খুলুন"},
+      {"cash-stack", "Cash drop", "ক্যাশ ড্রপ", "/home/reports/shift", nullptr, "cash out drawer drop ক্যাশ বের"},
+      {"clock-history", "Shift history", "শিফটের ইতিহাস", "/home/reports/shift/history", "reports.view", ""},
+      {"receipt", "Z report", "জেড রিপোর্ট", "/home/reports/z-report", "reports.view", "z-report end of day দিন শেষ"},
+      {"bar-chart", "Reports", "প্রতিবেদন", "/home/reports", "reports.view", ""},
+      {"file-earmark-text", "Mushak VAT return", "মূসক ভ্যাট রিটার্ন", "/home/reports/mushak", "reports.view", "vat mushak 9.1 ভ্যাট"},
+      {"file-earmark-text", "NBR VAT export", "এনবিআর ভ্যাট রপ্তানি", "/home/reports/nbr", "reports.view", "nbr quarterly"},
+      {"clipboard", "Stock takes", "স্টক টেক", "/home/inventory/stock-takes", "inventory.view", "stock take count গণনা"},
+      {"arrow-left-right", "Branch transfers", "শাখা স্থানান্তর", "/home/inventory/transfers", "inventory.view", "transfer স্থানান্তর"},
+      {"list-ul", "Stock movements", "স্টক মুভমেন্ট", "/home/inventory/movements", "inventory.view", "ledger movement"},
+      {"hourglass-split", "Expiring soon", "শীঘ্রই মেয়াদোত্তীর্ণ", "/home/inventory/expiring-soon", "inventory.view", "expiry মেয়াদ"},
+      {"box-seam", "Distribution", "বিতরণ", "/home/inventory/distribution", "inventory.view", ""},
+  };
+  for (const InnerPage &inner : pages) {
+    if (inner.right && !container.read(canProvider(QString::fromLatin1(inner.right)))) continue;
+    const char *path = inner.path;
+    PaletteCommand command = singleLocale(inner.icon, tr(inner.en, inner.bnText), push(path), page);
+    command.keywords << QString::fromUtf8(inner.extra).toLower();
+    commands.push_back(std::move(command));
+  }
+  // Every settings page the user may open, by its title.
+  const QSet<QString> visibleSettings = container.read(settingsVisibleEntryIdsProvider);
+  const QString settings = tr("Settings", "সেটিংস");
+  for (const SettingsEntry &entry : settingsEntries()) {
+    if (!entry.route || !visibleSettings.contains(entry.id)) continue;
+    const QString route = *entry.route;
+    PaletteCommand command = singleLocale("gear", entry.title.in(bn),
+                                          [route](QWidget *opener) {
+                                            if (Router *router = shellRouterOf(opener)) router->push(route);
+                                          },
+                                          settings, entry.subtitle.in(bn));
+    command.icon = entry.icon;
+    for (const QString &keyword : entry.keywords) command.keywords << keyword;
+    commands.push_back(std::move(command));
   }
   const AppLocalizations &texts = moreTexts(bn);
   for (const MoreModule *module : container.read(moreVisibleModulesProvider)) {

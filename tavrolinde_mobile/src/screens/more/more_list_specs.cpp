@@ -2,6 +2,10 @@
 
 #include "tavrolinde_mobile/src/l10n/app_localizations.h"
 #include "tavrolinde_mobile/src/screens/more/more_list_rows.h"
+#include "tavrolinde_mobile/src/state/compliance.h"
+#include "tavrolinde_mobile/src/state/grn_actions.h"
+#include "tavrolinde_shared/src/state/provider_container.h"
+#include "tavrolinde_mobile/src/util/strings.h"
 #include "tavrolinde_mobile/src/util/datetime.h"
 #include "tavrolinde_shared/src/utils/money.h"
 
@@ -52,6 +56,16 @@ QList<ListStatusOption> purchaseOrderOptions() {
           option("received", "Received", "গৃহীত"),
           option("rejected", "Rejected", "প্রত্যাখ্যাত"),
           option("cancelled", "Cancelled", "বাতিল")};
+}
+
+// A receipt's status as staff read it; a status this program does not know reads as a neutral word.
+QString receiptStatusLabel(const QString &status, bool bengali) {
+  if (status == QLatin1String("draft")) return tr(bengali, "Draft", "খসড়া");
+  if (status == QLatin1String("finalized")) return tr(bengali, "Finalized", "চূড়ান্ত");
+  if (status == QLatin1String("cancelled")) return tr(bengali, "Cancelled", "বাতিল");
+  if (status == QLatin1String("queued")) return tr(bengali, "Queued — waits to sync", "সারিবদ্ধ — সিঙ্কের অপেক্ষায়");
+  if (status == QLatin1String("finalizing")) return tr(bengali, "Finalizing (queued)", "চূড়ান্ত হচ্ছে (সারিবদ্ধ)");
+  return status.isEmpty() ? QStringLiteral("—") : tr(bengali, "Other status", "অন্য অবস্থা");
 }
 
 QList<ListStatusOption> receiptOptions() {
@@ -137,8 +151,14 @@ std::vector<MoreListSpec> build() {
   receipts.supplierFilter = true;
   receipts.dateFilter = true;
   receipts.row = [supplierOf](const C &c, const Json &item) {
-    return TwoLineRowTexts{QStringLiteral("inbox"), str(item, "grn_no"), supplierOf(item) + kDot + str(item, "status"),
+    const QString number = str(item, "grn_no");
+    return TwoLineRowTexts{QStringLiteral("inbox"),
+                           number.isEmpty() ? tr(c.bengali, "Stock receipt (not synced yet)", "স্টক গ্রহণ (এখনো সিঙ্ক হয়নি)") : number,
+                           supplierOf(item) + kDot + receiptStatusLabel(str(item, "status"), c.bengali),
                            tkWhenPresent(item, "total_minor", c.bengali)};
+  };
+  receipts.withQueued = [](ProviderContainer &container, std::vector<Json> serverItems) {
+    return container.read(grnActionsControllerProvider)->withQueuedReceipts(std::move(serverItems));
   };
   specs.push_back(receipts);
 
@@ -197,13 +217,24 @@ std::vector<MoreListSpec> build() {
 
   MoreListSpec ncd = spec("ncd-register", "NCD Register", "এনসিডি রেজিস্টার", "capsule-pill",
                           "/api/compliance/ncd-register?limit=50");
-  ncd.row = [orDash](const C &c, const Json &item) {
-    return TwoLineRowTexts{QStringLiteral("capsule-pill"),
-                           str(item, "brand_name") + QStringLiteral(" · Class ") + str(item, "ncd_class"),
-                           QStringLiteral("Sale ") + str(item, "sale_no") + QStringLiteral(" · Rx ") +
-                               orDash(item, "prescription_id") + kDot +
-                               moreListDate(field(item, "dispensed_at"), c.bengali),
-                           QStringLiteral("qty ") + QString::number(moreListInt(field(item, "qty")))};
+  ncd.row = [](const C &c, const Json &item) {
+    // The register's own reading of a dispense: the drug from its brand and generic, the prescriber and
+    // the customer as the server names them.
+    const NcdRegisterEntry entry = NcdRegisterEntry::fromJson(item);
+    QString title = entry.drug.isEmpty() ? QStringLiteral("—") : entry.drug;
+    if (entry.ncdClass) title += kDot + tr(c.bengali, "Class ", "শ্রেণি ") + ncdClassLetter(*entry.ncdClass);
+    QStringList subtitle;
+    if (const QString sale = str(item, "sale_no"); !sale.isEmpty()) subtitle.append(tr(c.bengali, "Sale ", "বিক্রয় ") + sale);
+    const QString prescriber = entry.prescriberName.value_or(QString()).trimmed();
+    subtitle.append(tr(c.bengali, "Rx ", "প্রেসক্রিপশন ") +
+                    (prescriber.isEmpty() ? QStringLiteral("—")
+                                          : prescriber + (entry.prescriberRegNo && !entry.prescriberRegNo->trimmed().isEmpty()
+                                                              ? QStringLiteral(" (") + entry.prescriberRegNo->trimmed() + QLatin1Char(')')
+                                                              : QString())));
+    if (entry.customerName && !entry.customerName->trimmed().isEmpty()) subtitle.append(entry.customerName->trimmed());
+    subtitle.append(moreListDate(field(item, "dispensed_at"), c.bengali));
+    return TwoLineRowTexts{QStringLiteral("capsule-pill"), title, subtitle.join(kDot),
+                           tr(c.bengali, "Qty ", "পরিমাণ ") + localizedInt(entry.qty, c.bengali)};
   };
   specs.push_back(ncd);
 
@@ -243,6 +274,8 @@ QString MoreListSpec::title(const AppLocalizations &texts) const { return title(
 
 std::optional<QString> MoreListSpec::rowRoute(const Json &item) const {
   if (!rowRouteBase) return std::nullopt;
+  // A copy of the device's own, which the server has not heard of yet, opens nothing there.
+  if (const Json *local = findField(item, "queued_locally"); local && local->is_boolean() && local->get<bool>()) return std::nullopt;
   return moreListIdRoute(*rowRouteBase, item);
 }
 

@@ -18,6 +18,7 @@ class QWidget;
 namespace tavro {
 
 class AppLocalizations;
+class ProviderContainer;
 
 struct ListStatusOption {
   std::optional<QString> value;  // none: the All option, which sends nothing
@@ -72,6 +73,10 @@ struct MoreListSpec {
   std::optional<QString> defaultStatus;
   bool supplierFilter = false;
   bool dateFilter = false;
+  // The device's own copies of records still waiting in the outbox, put before the server's first page
+  // when no filter is set; each server record may be marked with the step still waiting for it. None for
+  // lists the outbox does not write.
+  std::function<std::vector<Json>(ProviderContainer &container, std::vector<Json> serverItems)> withQueued;
 
   QString title(const AppLocalizations &texts) const;
   QString title(bool bengali) const { return bengali ? titleBn : titleEn; }

@@ -109,7 +109,7 @@ using G = MoreGroup;
 std::vector<MoreModule> buildBusiness() {
   const auto alerts = [](Ref &ref) { return ref.watch(vehicleAlertsProvider); };
   std::vector<MoreModule> list = {
-      entry("sales", "receipt", G::salesCustomers, "/home/more/sales", moreSpecLabel("sales"),
+      entry("sales", "receipt", G::salesCustomers, "/home/sales", moreSpecLabel("sales"),
             own("Review transactions, returns and payment status.", "লেনদেন, রিটার্ন ও পেমেন্ট স্ট্যাটাস দেখুন।"),
             moreCan("sales.view")),
       entry("customers", "people", G::salesCustomers, "/home/customers", moreSpecLabel("customers"),
@@ -287,7 +287,7 @@ QString moreGroupTitle(MoreGroup group, bool bengali) {
     case MoreGroup::salesCustomers: return tr("Sales & customers", "বিক্রয় ও কাস্টমার");
     case MoreGroup::purchasing: return tr("Purchasing", "ক্রয়");
     case MoreGroup::operations: return tr("Operations", "অপারেশন");
-    case MoreGroup::clinical: return tr("Virarozi & compliance", "ফার্মেসি ও কমপ্লায়েন্স");
+    case MoreGroup::clinical: return tr("Pharmacy & compliance", "ফার্মেসি ও কমপ্লায়েন্স");
     case MoreGroup::management: return tr("Management", "ব্যবস্থাপনা");
     case MoreGroup::afterSales: return tr("After-sales", "বিক্রয়োত্তর সেবা");
     case MoreGroup::support: return tr("Support & security", "সাপোর্ট ও নিরাপত্তা");

@@ -322,7 +322,8 @@ QCoro::Task<void> WorkerListScreen::reload() {
   }
   if (!*alive || g != generation_) co_return;
   if (page) {
-    items_ = std::move(page->items);
+    const bool unfiltered = query_.isEmpty() && !statusValue_ && !supplier_ && !from_ && !to_;
+    items_ = spec_->withQueued && unfiltered ? spec_->withQueued(container_, std::move(page->items)) : std::move(page->items);
     page_ = 1;
     hasMore_ = page->hasMore;
   } else {

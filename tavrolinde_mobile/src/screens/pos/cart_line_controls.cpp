@@ -54,6 +54,38 @@ QString looseWordFor(const Product &product, bool bn) {
   return uomWordLocalized(loose.value_or(product.uom), bn);
 }
 
+std::optional<QString> lineUnitWord(const CartLine &line, bool bn) {
+  if (line.isLoose) return looseWordFor(line.product, bn);
+  if (line.soldUom) return uomWordLocalized(*line.soldUom, bn);
+  return std::nullopt;
+}
+
+void setTypedLineQty(ProviderContainer &container, QWidget *context, qsizetype index, qint64 typed) {
+  const QList<CartLine> before = container.read(posCartProvider).lines;
+  if (index < 0 || index >= before.size()) return;
+  const CartLine line = before[index];
+  container.notifier(posCartProvider).setQty(index, typed);
+  const QList<CartLine> after = container.read(posCartProvider).lines;
+  const bool bn = isBengaliContext(context);
+  if (after.size() < before.size()) {
+    showPosNotice(context, pos_texts::noSellableBatch(line.product.name, bn), QStringLiteral("pos-qty-capped-snackbar"));
+    return;
+  }
+  if (index >= after.size() || after[index].qty == typed || after[index].qtyMilli) return;
+  const qint64 kept = after[index].qty;
+  const std::optional<QString> word = lineUnitWord(after[index], bn);
+  const QString held = localizedInt(kept, bn) + (word ? QStringLiteral(" (") + *word + QLatin1Char(')') : QString());
+  showPosNotice(context,
+                trEnBn(bn,
+                       line.product.name + QStringLiteral(": the batches in stock hold at most ") + held +
+                           QStringLiteral(" — the quantity is ") + localizedInt(kept, bn) +
+                           QStringLiteral(", not the ") + localizedInt(typed, bn) + QStringLiteral(" typed."),
+                       line.product.name + QStringLiteral(": স্টকের ব্যাচে সর্বোচ্চ ") + held +
+                           QStringLiteral(" আছে — পরিমাণ ") + localizedInt(kept, bn) + QStringLiteral(", টাইপ করা ") +
+                           localizedInt(typed, bn) + QStringLiteral(" নয়।")),
+                QStringLiteral("pos-qty-capped-snackbar"));
+}
+
 namespace line_controls_detail {
 
 void makeSunken(QWidget *widget, const QString &name) {
@@ -193,7 +225,7 @@ CartQtyStepper::CartQtyStepper(ProviderContainer &container, qsizetype index, qi
     fireAndForget(
         [](QPointer<QWidget> self, ProviderContainer *c, qsizetype index, qint64 qty) -> QCoro::Task<void> {
           const std::optional<qint64> typed = co_await showQtyEntryDialog(self, qty);
-          if (typed) c->notifier(posCartProvider).setQty(index, *typed);
+          if (typed) setTypedLineQty(*c, self, index, *typed);
         }(self, c, index, qty),
         QStringLiteral("pos.line_qty"));
   });

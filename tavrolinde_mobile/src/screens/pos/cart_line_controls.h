@@ -29,6 +29,14 @@ QString weightLineLabel(const CartLine &line, bool bengali);
 // The word of a loose line's unit: the loose unit of its dosage form, else the product's own unit.
 QString looseWordFor(const Product &product, bool bengali);
 
+// The word of a line's sold unit: its loose word, else the unit it is sold in; none for a plain line.
+std::optional<QString> lineUnitWord(const CartLine &line, bool bengali);
+
+// Sets a typed quantity on the line at `index`. When the sellable batches cannot give it all, the line keeps
+// what they can and a notice over `context` says so; a line they cannot give even one of goes, with its
+// reason. A typed quantity is never changed silently.
+void setTypedLineQty(ProviderContainer &container, QWidget *context, qsizetype index, qint64 typed);
+
 class CartQtyStepper final : public QWidget {
  public:
   CartQtyStepper(ProviderContainer &container, qsizetype index, qint64 qty, std::optional<QString> unitWord,

@@ -25,9 +25,10 @@ std::optional<QString> productSaleGuard(const Product &product, bool bn) {
   return std::nullopt;
 }
 
-std::optional<Batch> firstUnrecalledBatch(const QList<Batch> &batches) {
+std::optional<Batch> firstLawfulBatch(const QList<Batch> &batches, const Clock &clock) {
+  const QDateTime now = clock.nowUtc();
   for (const Batch &batch : batches) {
-    if (!batch.isRecalled) return batch;
+    if (!batch.isRecalled && !batch.isSample && !isExpiredAt(batch, now)) return batch;
   }
   return std::nullopt;
 }
@@ -113,11 +114,11 @@ QCoro::Task<void> addTileProductToCart(ProviderContainer &container, QWidget *co
                                    : std::optional<Batch>(serviceBatchFor(product, *container.read(clockProvider)));
   if (!batch) {
     const QList<Batch> all = container.read(productRepositoryProvider)->batchesFor(product.id);
-    batch = firstUnrecalledBatch(all);
+    batch = firstLawfulBatch(all, *container.read(clockProvider));
     if (!batch) {
       QString text;
       if (!all.isEmpty()) {
-        // Only recalled lots remain: nothing on record may be sold.
+        // Only recalled, expired or sample lots remain: nothing on record may be sold.
         text = pos_texts::noSellableBatch(product.name, bn);
       } else if (container.read(isNonViraroziProvider)) {
         text = product.name + trEnBn(bn, QStringLiteral(" is out of stock"), QStringLiteral(" স্টকে নেই"));

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "tavrolinde_mobile/src/pos/till_models.h"
+#include "tavrolinde_shared/src/utils/clock.h"
 
 #include <QList>
 #include <QString>
@@ -21,9 +22,10 @@ class ProviderContainer;
 // The draft or pack-price refusal for the product, or none when it may be sold.
 std::optional<QString> productSaleGuard(const Product &product, bool bengali);
 
-// The first batch on record that is not recalled: the last resort of the tile and the alternatives sheet
-// when no batch is sellable. A recalled lot never reaches a line.
-std::optional<Batch> firstUnrecalledBatch(const QList<Batch> &batches);
+// The first batch on record that is neither recalled, a sample nor expired, whatever its stock: the last
+// resort of the tile and the alternatives sheet when no batch has stock. A recalled, sample or expired lot
+// never reaches a line.
+std::optional<Batch> firstLawfulBatch(const QList<Batch> &batches, const Clock &clock);
 
 // With the batch chosen: the weight dialog for a weighed product, else the unit-of-measure picker when the
 // product sells in two or more units, then the line; the pack refusal when the cart cannot take it.
@@ -35,7 +37,7 @@ QCoro::Task<void> addResolvedProductToCart(ProviderContainer &container, QWidget
                                            bool variantChosen = false);
 
 // A product tile's tap: the guards, then devices and variants through addResolvedProductToCart, else the
-// default batch, or the earliest unrecalled batch on record when none is sellable.
+// default batch, or the earliest lawful batch on record when none has stock.
 QCoro::Task<void> addTileProductToCart(ProviderContainer &container, QWidget *context, Product product);
 
 }  // namespace tavro

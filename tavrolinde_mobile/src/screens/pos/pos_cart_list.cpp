@@ -178,6 +178,17 @@ class CartLineRow final : public QWidget {
                                                               : trEnBn(bn, QStringLiteral("Loose"), QStringLiteral("খুচরা")));
       nameRow->addWidget(badge);
     }
+    if (pharmacy && line.product.rxRequired) {
+      auto *badge = new TokenPill(this);
+      badge->setObjectName(QStringLiteral("pos-line-rx-") + n);
+      TokenPill::Look look;
+      look.foreground = ColorToken::warningStrong;
+      look.background = ColorToken::warningSubtle;
+      badge->setLook(look);
+      badge->setText(QStringLiteral("Rx"));
+      badge->setToolTip(trEnBn(bn, QStringLiteral("Prescription required"), QStringLiteral("প্রেসক্রিপশন লাগবে")));
+      nameRow->addWidget(badge);
+    }
     titles->addLayout(nameRow);
     auto *subtitle = new PosElidedLabel(subtitleFor(line, bn), this);
     subtitle->setObjectName(QStringLiteral("pos-line-subtitle-") + n);
@@ -398,7 +409,7 @@ void PosCartList::typeQtyDigit(int digit) {
   const qint64 next = typedQty_ * 10 + digit;
   if (next > 99'999) return;
   typedQty_ = next;
-  if (typedQty_ > 0) container_.notifier(posCartProvider).setQty(selected_, typedQty_);
+  if (typedQty_ > 0) setTypedLineQty(container_, this, selected_, typedQty_);
 }
 
 void PosCartList::keyPressEvent(QKeyEvent *event) {

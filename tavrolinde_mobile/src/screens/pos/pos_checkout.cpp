@@ -12,6 +12,7 @@
 #include "tavrolinde_mobile/src/screens/pos/pos_common.h"
 #include "tavrolinde_mobile/src/screens/pos/pos_dialog_parts.h"
 #include "tavrolinde_mobile/src/screens/pos/pos_print_dialog.h"
+#include "tavrolinde_mobile/src/screens/pos/pos_rx_attach_dialog.h"
 #include "tavrolinde_mobile/src/state/active_workspace_provider.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/state/auth.h"
@@ -28,7 +29,9 @@
 #include "tavrolinde_mobile/src/state/sale_reprint.h"
 #include "tavrolinde_mobile/src/state/shift_lifecycle.h"
 #include "tavrolinde_mobile/src/state/site_config.h"
+#include "tavrolinde_mobile/src/state/tenant_flags.h"
 #include "tavrolinde_mobile/src/sync/outbox_sync.h"
+#include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_mobile/src/db/outbox_writer.h"
 #include "tavrolinde_mobile/src/sync/shift_reconciler.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
@@ -329,6 +332,33 @@ QWidget *saleNotSavedContent(QWidget *context, ModalRoute<bool> &route) {
   return content;
 }
 
+// The names of the cart's prescription-only medicines while no prescription is attached; none outside
+// pharmacies.
+QStringList rxRequiredWithoutPrescription(ProviderContainer &c) {
+  QStringList names;
+  if (c.read(isNonViraroziProvider) || c.read(hasValidatedRxProvider)) return names;
+  for (const CartLine &line : c.read(posCartProvider).lines) {
+    if (line.product.rxRequired && !names.contains(line.product.name)) names.append(line.product.name);
+  }
+  return names;
+}
+
+QString rxAskedText(const QStringList &names, bool strict, bool bn) {
+  const QString list = names.join(QStringLiteral(", "));
+  if (strict) {
+    return trEnBn(bn, list + QStringLiteral(" needs a prescription: attach it to sell."),
+                  list + QStringLiteral(" বিক্রির জন্য প্রেসক্রিপশন লাগবে: সংযুক্ত করুন।"));
+  }
+  return trEnBn(bn, list + QStringLiteral(" needs a prescription: attach it, or the sale records that it went without one."),
+                list + QStringLiteral(" বিক্রির জন্য প্রেসক্রিপশন লাগবে: সংযুক্ত করুন, নইলে বিক্রয়ে লেখা থাকবে যে প্রেসক্রিপশন ছাড়া দেওয়া হয়েছে।"));
+}
+
+QString rxRefusedText(const QStringList &names, bool bn) {
+  const QString list = names.join(QStringLiteral(", "));
+  return trEnBn(bn, QStringLiteral("Not sold: this shop sells ") + list + QStringLiteral(" only with a prescription attached."),
+                QStringLiteral("বিক্রি হয়নি: এই দোকানে প্রেসক্রিপশন সংযুক্ত না করে ") + list + QStringLiteral(" বিক্রি হয় না।"));
+}
+
 }  // namespace pos_checkout_detail
 
 using namespace pos_checkout_detail;
@@ -412,7 +442,15 @@ StoreOutcome storeSale(ProviderContainer *c, const PosPaymentResult &paid, bool 
   const Cart sold = c->read(posCartProvider);
   std::optional<CartDiscount> discount;
   if (sold.totalDiscount().minor() >= 1) discount = c->read(cartDiscountProvider).discount;
-  const Json audit = buildSaleAuditEntries(sold, discount);
+  Json audit = buildSaleAuditEntries(sold, discount);
+  // A prescription-only medicine sold without a prescription attached (the shop does not insist) is on record.
+  if (!rxRequiredWithoutPrescription(*c).isEmpty()) {
+    Json products = Json::array();
+    for (const CartLine &line : sold.lines) {
+      if (line.product.rxRequired) products.push_back(line.product.id.toStdString());
+    }
+    audit["rx_not_attached"] = products;
+  }
 
   // 11. The manager's approval travels with the sale only when it is complete.
   SaleOverride approval;
@@ -620,6 +658,20 @@ QCoro::Task<void> PosPayBar::completeSale() {
     if (!shift) {
       const bool opened = co_await showOpenShiftPrompt(this, *c);
       if (!view || !opened) co_return;
+    }
+  }
+
+  // 3b. Prescription-only medicines: the prescription is asked for. In the shop's strict mode nothing is sold
+  // without it; otherwise the sale goes and records which medicines went without one.
+  if (const QStringList names = rxRequiredWithoutPrescription(*c); !names.isEmpty()) {
+    const bool strict = c->read(complianceFlagsProvider).rxStrictMode;
+    showPosNotice(this, rxAskedText(names, strict, bn), QStringLiteral("pos-rx-asked"));
+    QCoro::Task<bool> asked = showRxAttachDialog(this, *c);
+    const bool attached = co_await std::move(asked);
+    if (!view) co_return;
+    if (!attached && strict) {
+      showPosNotice(this, rxRefusedText(names, bn), QStringLiteral("pos-rx-refused"));
+      co_return;
     }
   }
 

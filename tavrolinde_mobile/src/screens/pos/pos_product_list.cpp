@@ -15,6 +15,7 @@
 #include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_mobile/src/sync/tenant_catalog_sync.h"
 #include "tavrolinde_mobile/src/util/product_subtitle.h"
+#include "tavrolinde_mobile/src/util/strings.h"
 #include "tavrolinde_mobile/src/widgets/product_thumb.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
 #include "tavrolinde_shared/src/tokens/icon_names.h"
@@ -423,6 +424,17 @@ QWidget *PosProductList::makeTile(const Product &product, bool inStock, const QS
       badge->setText(QStringLiteral("NCD ") + QString::fromLatin1(letters[int(*product.ncdClass)]));
       subtitleRow->addWidget(badge);
     }
+    if (product.rxRequired) {
+      auto *badge = new TokenPill(tile);
+      badge->setObjectName(QStringLiteral("pos-tile-rx-") + product.id);
+      TokenPill::Look look;
+      look.foreground = ColorToken::warningStrong;
+      look.background = ColorToken::warningSubtle;
+      badge->setLook(look);
+      badge->setText(QStringLiteral("Rx"));
+      badge->setToolTip(trEnBn(bn, QStringLiteral("Prescription required"), QStringLiteral("প্রেসক্রিপশন লাগবে")));
+      subtitleRow->addWidget(badge);
+    }
     column->addLayout(subtitleRow);
   }
   column->addStretch(1);
@@ -557,9 +569,13 @@ QCoro::Task<void> showAlternativesSheet(QWidget *context, ProviderContainer &con
       badge->setText(alternative.sameStrength ? trEnBn(bn, QStringLiteral("Same strength"), QStringLiteral("একই শক্তি"))
                                               : trEnBn(bn, QStringLiteral("Other strength"), QStringLiteral("ভিন্ন শক্তি")));
       badges->addWidget(badge);
-      badges->addWidget(posLabel(row, trEnBn(bn, QStringLiteral("Stock"), QStringLiteral("স্টক")) + QStringLiteral(": ") +
-                                          QString::number(alternative.stockOnHand),
-                                 true, true));
+      // On-hand is counted in the product's base unit (tablets of a strip), so it says which.
+      const QString baseWord = p.uom.trimmed().isEmpty() ? QString() : QStringLiteral(" (") + uomWordLocalized(p.uom, bn) + QLatin1Char(')');
+      QLabel *onHand = posLabel(row, trEnBn(bn, QStringLiteral("Stock"), QStringLiteral("স্টক")) + QStringLiteral(": ") +
+                                         localizedInt(alternative.stockOnHand, bn) + baseWord,
+                                true, true);
+      onHand->setObjectName(QStringLiteral("pos-alternative-stock-") + p.id);
+      badges->addWidget(onHand);
       badges->addStretch(1);
       texts->addLayout(badges);
       line->addLayout(texts, 1);
@@ -586,8 +602,11 @@ QCoro::Task<void> showAlternativesSheet(QWidget *context, ProviderContainer &con
   }
   std::optional<Batch> batch = container.read(counterLookupsProvider)->pickDefaultBatch(chosen->id);
   const QList<Batch> batches = container.read(productRepositoryProvider)->batchesFor(chosen->id);
-  if (!batch) batch = firstUnrecalledBatch(batches);
-  if (!batch) co_return;
+  if (!batch) batch = firstLawfulBatch(batches, *container.read(clockProvider));
+  if (!batch) {
+    showPosNotice(view, pos_texts::noSellableBatch(chosen->name, bn));
+    co_return;
+  }
   if (!container.notifier(posCartProvider).addLine(*chosen, *batch, eligibleLotsBase(batches, *container.read(clockProvider)))) {
     showPosNotice(view, pos_texts::packShortfall(bn));
   }

@@ -28,7 +28,12 @@ std::optional<Payment> TenderDraft::toPayment(qint64 appliedMinor) const {
   Payment payment;
   payment.kind = kind;
   payment.amount = Money(appliedMinor);
-  if (const std::optional<qint64> given = tendered()) payment.tendered = Money(*given);
+  if (const std::optional<qint64> given = tendered()) {
+    payment.tendered = Money(*given);
+  } else if (kind == PaymentKind::cash && *amount() > appliedMinor) {
+    // Cash typed above what is due is the cash handed over: the receipt shows it and the change.
+    payment.tendered = Money(*amount());
+  }
   const QString ref = refText.trimmed();
   if (!ref.isEmpty()) payment.txnRef = ref;
   return payment;

@@ -26,7 +26,8 @@ struct TenderDraft {
 
   std::optional<qint64> amount() const;
   std::optional<qint64> tendered() const;
-  // A payment of `appliedMinor`, or none when the amount does not parse or nothing is applied.
+  // A payment of `appliedMinor`, or none when the amount does not parse or nothing is applied. A cash row
+  // keeps its cash given; without one, a typed amount above what is applied counts as the cash given.
   std::optional<Payment> toPayment(qint64 appliedMinor) const;
   bool operator==(const TenderDraft &) const = default;
 };

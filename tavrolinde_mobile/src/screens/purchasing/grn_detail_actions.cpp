@@ -94,6 +94,7 @@ GrnDetailActionBar::GrnDetailActionBar(ProviderContainer &container, Router *rou
   connect(finalize_, &QPushButton::clicked, this, [self] {
     if (self) fireAndForget(self->finalize(), QStringLiteral("grn-detail-finalize"));
   });
+  finalizeQueued_ = container_.read(grnActionsControllerProvider)->hasQueuedFinalize(detail_.summary.id);
   refresh();
   fireAndForget(refreshVarianceReject(), QStringLiteral("grn-refused-finalize"));
 }
@@ -111,9 +112,11 @@ void GrnDetailActionBar::leave() {
 
 void GrnDetailActionBar::refresh() {
   const bool busy = state_->busy;
-  edit_->setEnabled(!busy);
-  cancel_->setEnabled(!busy);
-  finalize_->setEnabled(!busy && !refusedRowId_);
+  finalize_->setEnabled(!busy && !refusedRowId_ && !finalizeQueued_);
+  finalize_->setText(finalizeQueued_ ? trEnBn(bengali_, QStringLiteral("Finalizing (queued)"), QStringLiteral("চূড়ান্ত হচ্ছে (সারিবদ্ধ)"))
+                                     : trEnBn(bengali_, QStringLiteral("Finalize"), QStringLiteral("চূড়ান্ত")));
+  edit_->setEnabled(!busy && !finalizeQueued_);
+  cancel_->setEnabled(!busy && !finalizeQueued_);
   GrnPoVarianceGateInput input;
   input.overLines = overLines_;
   input.figuresLoading = figuresLoading_;
@@ -173,7 +176,8 @@ QCoro::Task<void> GrnDetailActionBar::loadVarianceFigures() {
   refresh();
 }
 
-QCoro::Task<void> GrnDetailActionBar::finalize(bool acceptPoVariance, std::optional<QString> reviewedReceiptFingerprint) {
+QCoro::Task<void> GrnDetailActionBar::finalize(bool acceptPoVariance, std::optional<QString> reviewedReceiptFingerprint,
+                                               bool replacesRefused) {
   const bool bn = bengali_;
   const std::optional<AuthUser> user = container_.read(currentUserProvider);
   if (!user || user->id.isEmpty()) {
@@ -181,6 +185,13 @@ QCoro::Task<void> GrnDetailActionBar::finalize(bool acceptPoVariance, std::optio
     co_return;
   }
   if (state_->busy) co_return;
+  if (finalizeQueued_ || container_.read(grnActionsControllerProvider)->hasQueuedFinalize(detail_.summary.id)) {
+    finalizeQueued_ = true;
+    refresh();
+    notify(trEnBn(bn, QStringLiteral("This stock receipt is already being finalized — it waits to sync."),
+                  QStringLiteral("এই স্টক রসিদটি ইতিমধ্যে চূড়ান্ত হচ্ছে — সিঙ্কের অপেক্ষায় আছে।")));
+    co_return;
+  }
   const QPointer<GrnDetailActionBar> self(this);
   ManagerPinOptions options;
   options.hint = trEnBn(bn, QStringLiteral("Finalizing a stock receipt is a manager action."),
@@ -200,10 +211,22 @@ QCoro::Task<void> GrnDetailActionBar::finalize(bool acceptPoVariance, std::optio
   refresh();
   const bool mergesLots = co_await anyGrnLineOnExistingLot(container_, detail_.lines, detail_.summary.branchId);
   if (!self) co_return;
+  if (replacesRefused) {
+    // Only now, with the PIN given, does the refused finalize make way for the accepted one.
+    if (!discardVarianceReject()) {
+      guard.reset();
+      refresh();
+      notify(trEnBn(bn, QStringLiteral("Could not cancel the refused finalize — discard it from Sync diagnostics, then finalize again."),
+                    QStringLiteral("আগের চূড়ান্ত করার চেষ্টাটি সরানো যায়নি — সিঙ্ক ডায়াগনস্টিকস থেকে সরিয়ে আবার চূড়ান্ত করুন।")));
+      co_return;
+    }
+    refusedRowId_.reset();
+  }
   const std::shared_ptr<GrnActionsController> actions = container_.read(grnActionsControllerProvider);
   const PurchasingActionResult result =
       actions->finalizeGoodsReceipt(detail_.summary.id, acceptPoVariance, pin->pin, reviewedReceiptFingerprint);
   guard.reset();
+  finalizeQueued_ = result.isOk();
   refresh();
   if (result.isErr()) {
     notify(humanErrorText(ErrorValue(result.error()), bn));
@@ -279,10 +302,8 @@ QCoro::Task<void> GrnDetailActionBar::dismissVariance() {
 }
 
 QCoro::Task<void> GrnDetailActionBar::acceptVariance() {
-  if (!discardVarianceReject()) co_return;
-  refusedRowId_.reset();
-  refresh();
-  co_await finalize(true, detail_.reviewFingerprint);
+  if (!refusedRowId_) co_return;
+  co_await finalize(true, detail_.reviewFingerprint, true);
 }
 
 GrnSerialLabelsButton::GrnSerialLabelsButton(ProviderContainer &container, QString grnId, QWidget *parent)

@@ -56,7 +56,11 @@ class GrnDetailActionBar final : public QWidget {
 
   QCoro::Task<void> refreshVarianceReject();
   QCoro::Task<void> loadVarianceFigures();
-  QCoro::Task<void> finalize(bool acceptPoVariance = false, std::optional<QString> reviewedReceiptFingerprint = std::nullopt);
+  // With `replacesRefused` the server's refused finalize is withdrawn once the PIN is given, and not before.
+  QCoro::Task<void> finalize(bool acceptPoVariance = false, std::optional<QString> reviewedReceiptFingerprint = std::nullopt,
+                             bool replacesRefused = false);
+  // A finalize of this receipt waits to be pushed: the receipt shows as finalizing and takes no second one.
+  bool finalizeQueued() const { return finalizeQueued_; }
   QCoro::Task<void> cancel();
   void edit();
   QCoro::Task<void> dismissVariance();
@@ -79,6 +83,7 @@ class GrnDetailActionBar final : public QWidget {
   bool bengali_;
   std::shared_ptr<State> state_ = std::make_shared<State>();
   std::optional<qint64> refusedRowId_;
+  bool finalizeQueued_ = false;
   QList<GrnLocalVarianceLine> overLines_;
   bool figuresLoading_ = false;
   bool figuresUnavailable_ = false;

@@ -39,7 +39,6 @@ namespace tavro {
 
 namespace {
 
-constexpr qint64 kYearSeconds = 31'536'000;
 constexpr qint64 kMaxLineQty = 1'000'000;
 constexpr qint64 kMaxMrpPaisa = 1'000'000'000;
 
@@ -123,11 +122,8 @@ GrnLineSheet::GrnLineSheet(ProviderContainer &container, bool nonVirarozi, bool 
   const auto rebuild = [self] {
     if (self) self->refresh();
   };
-  if (hasExpiry_) {
-    expiry_ = container_.read(clockProvider)->nowUtc().addSecs(kYearSeconds);
-  } else {
-    expiry_ = kNoExpirySentinelDate;
-  }
+  // The date printed on the pack, never a guess: a receipt line with expiries waits for its date.
+  if (!hasExpiry_) expiry_ = kNoExpirySentinelDate;
 
   auto *column = new QVBoxLayout(this);
   column->setContentsMargins(20, 16, 20, 20);

@@ -1,5 +1,7 @@
 #include "tavrolinde_mobile/src/screens/reports/export_result_parts.h"
 
+#include <QDir>
+
 #include "tavrolinde_mobile/src/hardware/media_pickers.h"
 #include "tavrolinde_mobile/src/net/api_error_exception.h"
 #include "tavrolinde_mobile/src/net/human_error_text.h"
@@ -104,12 +106,12 @@ QWidget *exportActionButtons(const ExportActions &actions, bool bn, QWidget *par
   return box;
 }
 
-void showExportSavedPath(QWidget *page, const QString &folder, const QString &baseName, bool pdf) {
-  if (!page) return;
-  const QString extension = pdf ? QStringLiteral("pdf") : QStringLiteral("csv");
-  const QString path = folder + QLatin1Char('/') + baseName + QLatin1Char('.') + extension;
-  showAppSnackBarForVia(AppSnackBarMessenger::of(page), ViraroziColors::of(page), QStringLiteral("Saved ") + extension + QStringLiteral(" to: ") + path,
-                        6000);
+void showExportSavedPath(QWidget *page, const QString &path, bool pdf) {
+  if (!page || path.isEmpty()) return;
+  const QString extension = pdf ? QStringLiteral("PDF") : QStringLiteral("CSV");
+  const QString shown = QDir::toNativeSeparators(path);
+  showAppSnackBarForVia(AppSnackBarMessenger::of(page), ViraroziColors::of(page),
+                        erpd::tr(isBengaliContext(page), "Saved ", "সংরক্ষিত ") + extension + QStringLiteral(": ") + shown, 8000);
 }
 
 QCoro::Task<void> shareExportFile(QWidget *page, ProviderContainer &container, QByteArray bytes, QString fileName, bool bn) {

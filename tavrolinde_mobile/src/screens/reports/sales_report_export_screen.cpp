@@ -462,7 +462,7 @@ void SalesReportExportScreen::render(const AsyncValue<SalesReportExportState> &v
     actions.hasPdf = bundle.pdf.has_value();
     const QPointer<SalesReportExportScreen> self(this);
     actions.download = [self](bool pdf) {
-      if (self) showExportSavedPath(self, self->controller().folder(), QString::fromLatin1(kSalesReportExportBaseName), pdf);
+      if (self) showExportSavedPath(self, self->controller().savedPath(pdf), pdf);
     };
     actions.share = [self, bundle](bool pdf) {
       if (!self) return;

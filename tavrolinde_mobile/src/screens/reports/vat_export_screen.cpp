@@ -222,7 +222,7 @@ void VatExportScreen::render(const AsyncValue<ExportState> &value) {
     const QPointer<VatExportScreen> self(this);
     actions.download = [self, period](bool pdf) {
       if (!self) return;
-      showExportSavedPath(self, self->controller().folder(), self->baseName(period), pdf);
+      showExportSavedPath(self, self->controller().savedPath(pdf), pdf);
     };
     actions.share = [self, period, bundle](bool pdf) {
       if (!self) return;

@@ -52,7 +52,7 @@ QString tokenLabel(const QString &token, bool bn, bool nonPharmacy) {
   if (token == QLatin1String("customer_name")) return trEnBn(bn, QStringLiteral("Customer's name"), QStringLiteral("গ্রাহকের নাম"));
   if (token == QLatin1String("virarozi_name")) {
     return nonPharmacy ? trEnBn(bn, QStringLiteral("Store name"), QStringLiteral("দোকানের নাম"))
-                       : trEnBn(bn, QStringLiteral("Virarozi name"), QStringLiteral("ফার্মেসির নাম"));
+                       : trEnBn(bn, QStringLiteral("Pharmacy name"), QStringLiteral("ফার্মেসির নাম"));
   }
   if (token == QLatin1String("due_amount")) return trEnBn(bn, QStringLiteral("Due amount"), QStringLiteral("বাকির পরিমাণ"));
   if (token == QLatin1String("order_no")) return trEnBn(bn, QStringLiteral("Order number"), QStringLiteral("অর্ডার নম্বর"));

@@ -30,6 +30,19 @@ QString staffRoleLabel(UserRole role) {
   return QStringLiteral("Viewer");
 }
 
+QString staffRoleLabel(UserRole role, bool bengali) {
+  if (!bengali) return staffRoleLabel(role);
+  switch (role) {
+    case UserRole::owner: return QStringLiteral("মালিক");
+    case UserRole::admin: return QStringLiteral("অ্যাডমিন");
+    case UserRole::pharmacist: return QStringLiteral("ফার্মাসিস্ট");
+    case UserRole::supervisor: return QStringLiteral("সুপারভাইজার");
+    case UserRole::cashier: return QStringLiteral("ক্যাশিয়ার");
+    case UserRole::viewer: return QStringLiteral("দর্শক");
+  }
+  return QStringLiteral("দর্শক");
+}
+
 // A tone's strong shade on its subtle one: the plain tone is too dim on the subtle fill in the dark theme.
 TokenPill::Look staffRoleLook(UserRole role) {
   switch (role) {
@@ -125,7 +138,7 @@ StaffCard::StaffCard(const User &user, const std::optional<QString> &customRole,
       initial_(staffInitial(user.displayName())),
       name_(user.displayName()),
       email_(user.email),
-      roleText_(customRole ? *customRole : staffRoleLabel(user.role)),
+      roleText_(customRole ? *customRole : staffRoleLabel(user.role, bn)),
       roleLook_(staffRoleLook(user.role)),
       user_(user),
       customRole_(customRole),
@@ -135,7 +148,7 @@ StaffCard::StaffCard(const User &user, const std::optional<QString> &customRole,
   setCursor(Qt::PointingHandCursor);
   setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
   setAccessibleName(name_);
-  if (customRole) roleNote_ = bn ? QStringLiteral("বেস: ") + staffRoleLabel(user.role) : staffRoleLabel(user.role) + QStringLiteral(" base");
+  if (customRole) roleNote_ = bn ? QStringLiteral("বেস: ") + staffRoleLabel(user.role, true) : staffRoleLabel(user.role) + QStringLiteral(" base");
   setAccessibleDescription(roleNote_.isEmpty() ? roleText_ : roleText_ + QStringLiteral(" · ") + roleNote_);
   if (user.invite && user.invite->isOutstanding(now)) invite_ = new InviteStatusPill(user.invite, now, this);
 }

@@ -22,6 +22,8 @@ namespace tavro {
 
 // "Owner", "Admin", "Pharmacist", "Supervisor", "Cashier", "Viewer": English in both languages.
 QString staffRoleLabel(UserRole role);
+// The same in the language staff read: Bengali when asked.
+QString staffRoleLabel(UserRole role, bool bengali);
 // The role pill's text and fill.
 TokenPill::Look staffRoleLook(UserRole role);
 // The six base roles in their order; without the pharmacist outside pharmacies.

@@ -104,7 +104,7 @@ UsersScreen::UsersScreen(ProviderContainer &container, Router *router, QWidget *
   searchToggle_ = usd::usersBarButton("users-search-toggle", QStringLiteral("search"),
                                       trEnBn(bn, QStringLiteral("Search"), QStringLiteral("খুঁজুন")), this);
   connect(searchToggle_, &QToolButton::clicked, this, [this] { toggleSearch(); });
-  outer->addWidget(new BusinessPageHeader(QStringLiteral("Users"), QString(),
+  outer->addWidget(new BusinessPageHeader(trEnBn(bn, QStringLiteral("Users"), QStringLiteral("ব্যবহারকারী")), QString(),
                                           {new HelpAction(QStringLiteral("staff"), this), mockPill_, searchToggle_}, nullptr, this));
 
   searchRow_ = new QWidget(this);
@@ -112,14 +112,14 @@ UsersScreen::UsersScreen(ProviderContainer &container, Router *router, QWidget *
   searchLayout->setContentsMargins(16, 10, 16, 4);
   search_ = new QLineEdit(searchRow_);
   search_->setObjectName(QStringLiteral("users-search"));
-  search_->setPlaceholderText(QStringLiteral("Search by name, email, phone"));
+  search_->setPlaceholderText(trEnBn(bn, QStringLiteral("Search by name, email, phone"), QStringLiteral("নাম, ইমেইল বা ফোন দিয়ে খুঁজুন")));
   search_->addAction(themedIcon(QStringLiteral("search"), ColorToken::fgMuted, this), QLineEdit::LeadingPosition);
   search_->setFont(kitFont(kitTextTheme().bodyLarge));
   search_->setMinimumHeight(40);
   clearSearch_ = new QToolButton(search_);
   clearSearch_->setObjectName(QStringLiteral("users-search-clear"));
   clearSearch_->setIcon(themedIcon(QStringLiteral("x-lg"), ColorToken::fgMuted, this));
-  clearSearch_->setToolTip(QStringLiteral("Clear search"));
+  clearSearch_->setToolTip(trEnBn(bn, QStringLiteral("Clear search"), QStringLiteral("খোঁজা মুছুন")));
   clearSearch_->setAutoRaise(true);
   clearSearch_->setCursor(Qt::ArrowCursor);
   clearSearch_->setVisible(false);
@@ -137,10 +137,14 @@ UsersScreen::UsersScreen(ProviderContainer &container, Router *router, QWidget *
   auto *tabRow = new QHBoxLayout(tabs);
   tabRow->setContentsMargins(16, 10, 16, 4);
   tabRow->setSpacing(8);
-  const std::pair<UserStatus, const char *> statuses[] = {
-      {UserStatus::active, "Active"}, {UserStatus::suspended, "Suspended"}, {UserStatus::archived, "Archived"}};
-  for (const auto &[status, label] : statuses) {
-    QPushButton *tab = usd::usersChip(QString::fromLatin1(label), QStringLiteral("users-status-") + wireName(status), "outlined", tabs);
+  const struct {
+    UserStatus status;
+    const char *en;
+    const char *bnText;
+  } statuses[] = {{UserStatus::active, "Active", "সক্রিয়"}, {UserStatus::suspended, "Suspended", "স্থগিত"},
+                  {UserStatus::archived, "Archived", "আর্কাইভড"}};
+  for (const auto &[status, en, bnText] : statuses) {
+    QPushButton *tab = usd::usersChip(trEnBn(bn, QString::fromLatin1(en), QString::fromUtf8(bnText)), QStringLiteral("users-status-") + wireName(status), "outlined", tabs);
     tab->setProperty("status", int(status));
     tabRow->addWidget(tab, 1);
     statusTabs_ << tab;
@@ -161,8 +165,9 @@ UsersScreen::UsersScreen(ProviderContainer &container, Router *router, QWidget *
   QList<std::optional<UserRole>> choices{std::nullopt};
   for (const UserRole role : staffRoles(!container_.read(isNonViraroziProvider))) choices << role;
   for (const std::optional<UserRole> &role : choices) {
-    const QString label = role ? staffRoleLabel(*role) : QStringLiteral("All");
-    QPushButton *chip = usd::usersChip(label, QStringLiteral("users-role-chip-") + label, "outlined", chips);
+    const QString key = role ? staffRoleLabel(*role) : QStringLiteral("All");
+    const QString label = role ? staffRoleLabel(*role, bn) : trEnBn(bn, QStringLiteral("All"), QStringLiteral("সব"));
+    QPushButton *chip = usd::usersChip(label, QStringLiteral("users-role-chip-") + key, "outlined", chips);
     chip->setProperty("role", role ? int(*role) : -1);
     chipRow->addWidget(chip);
     roleChips_ << chip;
@@ -180,7 +185,7 @@ UsersScreen::UsersScreen(ProviderContainer &container, Router *router, QWidget *
   body_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   outer->addWidget(body_, 1);
 
-  auto *invite = new QPushButton(themedIcon(QStringLiteral("person-plus"), ColorToken::accentFg, this), QStringLiteral("Invite"), this);
+  auto *invite = new QPushButton(themedIcon(QStringLiteral("person-plus"), ColorToken::accentFg, this), trEnBn(bn, QStringLiteral("Invite"), QStringLiteral("আমন্ত্রণ")), this);
   invite->setObjectName(QStringLiteral("users-invite-fab"));
   invite->setProperty("variant", QStringLiteral("filled"));
   invite->setMinimumHeight(48);
@@ -345,12 +350,12 @@ void UsersScreen::showList(const AsyncValue<UsersSnapshot> &value) {
     // Only the search decides which of the two: a tab or chip without anyone still reads "No users yet".
     if (!query_.isEmpty()) {
       setup.icon = QStringLiteral("search");
-      setup.title = QStringLiteral("No users match");
-      setup.message = QStringLiteral("Try a different search or filter.");
+      setup.title = trEnBn(bn, QStringLiteral("No users match"), QStringLiteral("কোনো ব্যবহারকারী মেলেনি"));
+      setup.message = trEnBn(bn, QStringLiteral("Try a different search or filter."), QStringLiteral("অন্যভাবে খুঁজুন বা ফিল্টার বদলান।"));
     } else {
       setup.icon = QStringLiteral("people");
-      setup.title = QStringLiteral("No users yet");
-      setup.message = QStringLiteral("Invite a teammate to get started.");
+      setup.title = trEnBn(bn, QStringLiteral("No users yet"), QStringLiteral("এখনো কোনো ব্যবহারকারী নেই"));
+      setup.message = trEnBn(bn, QStringLiteral("Invite a teammate to get started."), QStringLiteral("শুরু করতে একজন সহকর্মীকে আমন্ত্রণ জানান।"));
     }
     auto *empty = new EmptyState(setup, shownHolder_);
     empty->setObjectName(QStringLiteral("users-empty"));

@@ -320,7 +320,8 @@ TEST(SaleReceipt, TendersChangeAndTheInstalmentPlan) {
                  Payment{PaymentKind::bkash, Money(700), std::nullopt, QStringLiteral("TX9\r1")}};
   in.emiPlan = EmiPlan{6, 500000};  // down payment above the 17.00 total
   const QStringList lines = linesOf(in);
-  EXPECT_TRUE(lines.contains(lr(QStringLiteral("Cash"), QStringLiteral("Tk 10.00"), kCols)));
+  // The cash handed over, then the change: Tk 20.00 given for Tk 10.00 of cash.
+  EXPECT_TRUE(lines.contains(lr(QStringLiteral("Cash"), QStringLiteral("Tk 20.00"), kCols)));
   EXPECT_TRUE(lines.contains(lr(QStringLiteral("Change"), QStringLiteral("Tk 10.00"), kCols)));
   EXPECT_TRUE(lines.contains(QStringLiteral("  ref: TX91")));
   EXPECT_TRUE(lines.contains(QStringLiteral("EMI PLAN")));

@@ -77,10 +77,9 @@ TEST(ActivityExport, TheLoadedEntriesLandInAFileWhosePathIsCopiedOrElseOnTheClip
       "\"{\"\"pin_hash\"\":\"\"hidden for security\"\"}\"\n");
   rig.press(QStringLiteral("activity-export-csv"));
   const QString name = QStringLiteral("activity-log-2026-06-09T06-00-00-000Z.csv");
-  EXPECT_EQ(rig.snackText(), name + QStringLiteral(" সংরক্ষিত — পাথ কপি হয়েছে"));
   const QString path = QGuiApplication::clipboard()->text();
-  EXPECT_EQ(QFileInfo(path).fileName(), name);
-  EXPECT_TRUE(QFileInfo(path).absoluteFilePath().startsWith(QFileInfo(rig.systemTemp.path()).absoluteFilePath()));
+  EXPECT_EQ(rig.snackText(), path + QStringLiteral(" এ সংরক্ষিত — পাথ কপি হয়েছে"));
+  EXPECT_EQ(path, rig.systemTemp.filePath(QStringLiteral("Documents/Tavrolinde/")) + name);
   QFile file(path);
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   EXPECT_EQ(file.readAll(), expected.toUtf8()) << "English in a Bengali interface, no mark, a line feed after every line";
@@ -89,8 +88,9 @@ TEST(ActivityExport, TheLoadedEntriesLandInAFileWhosePathIsCopiedOrElseOnTheClip
   QFile blocker(notAFolder);
   ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
   blocker.close();
-  qputenv("TMPDIR", notAFolder.toUtf8());
+  qputenv("HOME", notAFolder.toUtf8());
   rig.press(QStringLiteral("activity-export-csv"));
+  qputenv("HOME", rig.systemTemp.path().toUtf8());
   EXPECT_EQ(rig.snackText(), QStringLiteral("CSV ক্লিপবোর্ডে কপি হয়েছে"));
   EXPECT_EQ(QGuiApplication::clipboard()->text(), expected);
 }

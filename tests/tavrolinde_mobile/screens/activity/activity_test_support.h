@@ -72,6 +72,9 @@ class ActivityRig : public test::ScreenRig {
     clock.setNow(QDateTime(QDate(2026, 6, 9), QTime(6, 0), Qt::UTC));
     savedTmp_ = qgetenv("TMPDIR");
     qputenv("TMPDIR", systemTemp.path().toUtf8());
+    // Exports are saved in the documents folder of this home.
+    savedHome_ = qgetenv("HOME");
+    qputenv("HOME", systemTemp.path().toUtf8());
     database = AppDatabase::openNow(dbFolder.path() + QStringLiteral("/pos.sqlite3"));
     std::vector<Override> overrides{secrets.override(),
                                     overrideWithValue(appDatabaseProvider, database),
@@ -104,6 +107,7 @@ class ActivityRig : public test::ScreenRig {
     router.reset();
     container.reset();
     qputenv("TMPDIR", savedTmp_);
+    qputenv("HOME", savedHome_);
   }
 
   ActivityLogScreen *openScreen(QSize size = {900, 760}, bool bengali = false, Brightness brightness = Brightness::light) {
@@ -170,6 +174,7 @@ class ActivityRig : public test::ScreenRig {
 
  private:
   QByteArray savedTmp_;
+  QByteArray savedHome_;
 };
 
 }  // namespace tavro::activity_test

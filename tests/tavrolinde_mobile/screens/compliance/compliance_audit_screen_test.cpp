@@ -164,7 +164,8 @@ TEST_F(ComplianceAudit, ExportingATabSavesItsRowsUnderItsStem) {
   rig.press(QStringLiteral("audit-export-mrp-audit"));
   rig.settle();
   const QString name = QStringLiteral("mrp-audit-") + exportStamp(rig.clock.nowMicros()) + QStringLiteral(".csv");
-  EXPECT_EQ(rig.snackText(), QStringLiteral("Saved ") + name + QStringLiteral(" — path copied"));
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), rig.systemTemp.filePath(QStringLiteral("Documents/Tavrolinde/")) + name);
+  EXPECT_EQ(rig.snackText(), QStringLiteral("Saved to ") + QGuiApplication::clipboard()->text() + QStringLiteral(" — path copied"));
   QFile saved(QGuiApplication::clipboard()->text());
   ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
   EXPECT_EQ(saved.readAll(), QByteArray("sale_no,branch_id,product_id,brand_name,qty,unit_price_minor,mrp_minor,overage_minor,created_at\n"

@@ -9,6 +9,7 @@
 #include "tests/support/pdf_reader.h"
 
 #include <QClipboard>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -213,51 +214,55 @@ TEST_F(ComplianceNcd, AStillLoadingRegisterNeitherPrintsNorExports) {
   EXPECT_EQ(rig.snackText(), QStringLiteral("Nothing to export"));
 }
 
-TEST_F(ComplianceNcd, TheCsvIsSavedInAFolderOfItsOwnAndItsPathCopied) {
+TEST_F(ComplianceNcd, TheCsvIsSavedInTheDocumentsFolderBesideEarlierOnesAndItsPathShown) {
   ComplianceRig rig;
   ComplianceScreen *screen = openNcd(rig);
   const QString stamp = exportStamp(rig.clock.nowMicros());
   const QString name = QStringLiteral("ncd-register-") + stamp + QStringLiteral(".csv");
-  // A link planted at the name in the shared folder, pointing at a file of the user's.
+  const QString folder = rig.systemTemp.filePath(QStringLiteral("Documents/Tavrolinde"));
+  // A link planted at the name, pointing at a file of the user's.
   const QString victim = rig.folder.filePath(QStringLiteral("victim.txt"));
   {
     QFile file(victim);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("untouched");
   }
-  ASSERT_TRUE(QFile::link(victim, rig.systemTemp.filePath(name)));
+  ASSERT_TRUE(QDir().mkpath(folder));
+  ASSERT_TRUE(QFile::link(victim, folder + QLatin1Char('/') + name));
 
   awaitTask(screen->exportNcdCsv());
-  EXPECT_EQ(rig.snackText(), QStringLiteral("Saved ") + name + QStringLiteral(" — path copied"));
   const QString path = QGuiApplication::clipboard()->text();
-  EXPECT_TRUE(path.startsWith(rig.systemTemp.path() + QLatin1Char('/'))) << path.toStdString();
-  EXPECT_EQ(QFileInfo(path).fileName(), name);
-  EXPECT_NE(QFileInfo(path).absolutePath(), QFileInfo(rig.systemTemp.path()).absoluteFilePath()) << "a folder of its own";
-  EXPECT_EQ(int(QFileInfo(QFileInfo(path).absolutePath()).permissions() & (QFile::ReadOther | QFile::ReadGroup)), 0) << "owner only";
+  EXPECT_EQ(path, folder + QLatin1Char('/') + QStringLiteral("ncd-register-") + stamp + QStringLiteral(" (2).csv"));
+  EXPECT_EQ(rig.snackText(), QStringLiteral("Saved to ") + path + QStringLiteral(" — path copied"));
   QFile saved(path);
   ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
   const QByteArray bytes = saved.readAll();
-  EXPECT_TRUE(bytes.startsWith("dispensed_at,drug,ncd_class,qty,customer_name,prescriber_name,prescriber_bmdc,pharmacist_on_duty\n"));
-  EXPECT_FALSE(bytes.startsWith("\xEF\xBB\xBF"));
-  EXPECT_TRUE(bytes.contains("2026-05-03T04:30:00.000Z,Rivotril 0.5 • Clonazepam,A,10,"));
+  EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBF" "dispensed_at,drug,ncd_class,qty,customer_name,prescriber_name,prescriber_bmdc,pharmacist_on_duty\n"))
+      << "UTF-8 with its byte-order mark";
+  EXPECT_TRUE(bytes.contains("2026-05-03T10:30:00.000+06:00,Rivotril 0.5 • Clonazepam,A,10,")) << "Dhaka time";
   QFile planted(victim);
   ASSERT_TRUE(planted.open(QIODevice::ReadOnly));
   EXPECT_EQ(planted.readAll(), QByteArray("untouched")) << "the planted link's target is never written";
 
-  // A temporary folder that cannot be written in (here a plain file stands in its place, which no
-  // permission bit lets anyone, root included, make a folder in): the CSV text goes to the clipboard.
-  qputenv("TMPDIR", victim.toUtf8());
+  // The next export keeps this one and takes the next free name.
   awaitTask(screen->exportNcdCsv());
-  qputenv("TMPDIR", rig.systemTemp.path().toUtf8());
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), folder + QLatin1Char('/') + QStringLiteral("ncd-register-") + stamp + QStringLiteral(" (3).csv"));
+  EXPECT_TRUE(QFile::exists(path));
+
+  // A home whose documents folder cannot be made (a plain file stands in the home's place): the CSV text
+  // goes to the clipboard.
+  qputenv("HOME", victim.toUtf8());
+  awaitTask(screen->exportNcdCsv());
+  qputenv("HOME", rig.systemTemp.path().toUtf8());
   EXPECT_EQ(rig.snackText(), QStringLiteral("Copied CSV to clipboard"));
-  EXPECT_TRUE(QGuiApplication::clipboard()->text().startsWith(QStringLiteral("dispensed_at,drug,")));
+  EXPECT_TRUE(QGuiApplication::clipboard()->text().startsWith(QChar(0xFEFF) + QStringLiteral("dispensed_at,drug,")));
 }
 
 TEST_F(ComplianceNcd, TheBengaliExportMessage) {
   ComplianceRig rig;
   ComplianceScreen *screen = openNcd(rig, true);
   awaitTask(screen->exportNcdCsv());
-  EXPECT_TRUE(rig.snackText().endsWith(QStringLiteral(".csv সংরক্ষিত — পাথ কপি হয়েছে"))) << rig.snackText().toStdString();
+  EXPECT_TRUE(rig.snackText().endsWith(QStringLiteral(".csv এ সংরক্ষিত — পাথ কপি হয়েছে"))) << rig.snackText().toStdString();
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The compliance screens in a themed window offscreen, against a loopback server for the pharmacy "shop"
 // (or signed out), with fake time in May 2026, a router that records where the screens send the user, a
-// print and save dialog that answers as the test says, and a temporary folder standing for the system's.
+// print and save dialog that answers as the test says, and a temporary folder standing for the system's
+// and for the home whose documents folder receives the exports.
 #pragma once
 
 #include "platform/secure_store.h"
@@ -92,6 +93,9 @@ class ComplianceRig : public test::ScreenRig {
     clock.setNow(QDateTime(QDate(2026, 5, 14), QTime(6, 0), Qt::UTC));
     savedTmp_ = qgetenv("TMPDIR");
     qputenv("TMPDIR", systemTemp.path().toUtf8());
+    // Exports are saved in the documents folder of this home.
+    savedHome_ = qgetenv("HOME");
+    qputenv("HOME", systemTemp.path().toUtf8());
     store_ = std::make_shared<SecureStore>(folder.path());
     ApiClient::Config config;
     config.workerUrl = server.origin();
@@ -123,6 +127,7 @@ class ComplianceRig : public test::ScreenRig {
     router.reset();
     container.reset();
     qputenv("TMPDIR", savedTmp_);
+    qputenv("HOME", savedHome_);
   }
 
   // Every path of the home answers: a summary, no recalls, two NCD entries, empty registers, two branches.
@@ -212,6 +217,7 @@ class ComplianceRig : public test::ScreenRig {
  private:
   std::shared_ptr<SecureStore> store_;
   QByteArray savedTmp_;
+  QByteArray savedHome_;
 };
 
 }  // namespace tavro::compliance_test

@@ -9,6 +9,7 @@
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
 #include "tavrolinde_shared/src/widgets/status_pill.h"
 
+#include <QLabel>
 #include <QPalette>
 #include <gtest/gtest.h>
 
@@ -99,6 +100,27 @@ TEST(CustomerDetailTest, ChronicMedicationsShowOnlyInPharmacies) {
     rig.openDetail(QStringLiteral("cus_1"));
     ASSERT_TRUE(rig.settleUntil([&] { return loaded(rig); }));
     EXPECT_EQ(rig.visible(QStringLiteral("customer-detail-chronic")) != nullptr, std::string(vertical) == "virarozi");
+  }
+}
+
+TEST(CustomerDetailTest, AMissingDateReadsAsMissingAndTheChronicCardSpeaksTheShopsLanguage) {
+  for (const bool bengali : {false, true}) {
+    SCOPED_TRACE(bengali);
+    MoneyRig rig;
+    Json customer = customerJson("cus_1", "Anwar", "01711000101", -1000, 0);
+    customer.erase("created_at");
+    rig.serveCustomer(customer);
+    rig.openDetail(QStringLiteral("cus_1"), {900, 900}, bengali);
+    ASSERT_TRUE(rig.settleUntil([&] { return loaded(rig); }));
+    EXPECT_EQ(rig.textOf(QStringLiteral("customer-detail-created")), bengali ? QStringLiteral("লেখা নেই") : QStringLiteral("Not recorded"))
+        << "never 1 January 1970";
+    EXPECT_NE(rig.textOf(QStringLiteral("customer-detail-updated")), bengali ? QStringLiteral("লেখা নেই") : QStringLiteral("Not recorded"));
+    QStringList texts;
+    for (QLabel *label : rig.visible(QStringLiteral("customer-detail-chronic"))->findChildren<QLabel *>()) texts << label->text();
+    const QString all = texts.join(u' ');
+    EXPECT_FALSE(all.contains(QLatin1String("/api/"))) << all.toStdString();
+    EXPECT_FALSE(all.contains(QLatin1String("P1"))) << all.toStdString();
+    EXPECT_TRUE(all.contains(bengali ? QStringLiteral("নিয়মিত ওষুধ") : QStringLiteral("Chronic medications"))) << all.toStdString();
   }
 }
 

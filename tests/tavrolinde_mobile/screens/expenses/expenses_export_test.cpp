@@ -92,16 +92,15 @@ class ExpensesExports : public ::testing::Test {
   }
 };
 
-TEST_F(ExpensesExports, TheCsvLandsInTheTemporaryFolderWithItsPathCopied) {
+TEST_F(ExpensesExports, TheCsvLandsInTheDocumentsFolderWithItsPathShownAndCopied) {
   ExpensesRig rig;
   openWithOne(rig);
   rig.press(QStringLiteral("expenses-export-csv"));
   rig.settle(60);
   const QString name = QStringLiteral("expenses-2026-06-09T06-00-00-000Z.csv");
-  EXPECT_EQ(rig.snackText(), QStringLiteral("Saved ") + name + QStringLiteral(" — path copied"));
   const QString path = QGuiApplication::clipboard()->text();
-  EXPECT_EQ(QFileInfo(path).fileName(), name);
-  EXPECT_TRUE(QFileInfo(path).absoluteFilePath().startsWith(QFileInfo(rig.systemTemp.path()).absoluteFilePath()));
+  EXPECT_EQ(rig.snackText(), QStringLiteral("Saved to ") + path + QStringLiteral(" — path copied"));
+  EXPECT_EQ(path, rig.systemTemp.filePath(QStringLiteral("Documents/Tavrolinde/")) + name);
   QFile file(path);
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   EXPECT_EQ(file.readAll().toStdString(),
@@ -112,8 +111,9 @@ TEST_F(ExpensesExports, TheCsvLandsInTheTemporaryFolderWithItsPathCopied) {
   QFile blocker(notAFolder);
   ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
   blocker.close();
-  qputenv("TMPDIR", notAFolder.toUtf8());
+  qputenv("HOME", notAFolder.toUtf8());
   rig.press(QStringLiteral("expenses-export-csv"));
+  qputenv("HOME", rig.systemTemp.path().toUtf8());
   rig.settle(60);
   EXPECT_EQ(rig.snackText(), QStringLiteral("Copied CSV to clipboard"));
   EXPECT_EQ(QGuiApplication::clipboard()->text(),

@@ -89,6 +89,9 @@ class ExpensesRig : public test::ScreenRig {
     clock.setNow(QDateTime(QDate(2026, 6, 9), QTime(6, 0), Qt::UTC));
     savedTmp_ = qgetenv("TMPDIR");
     qputenv("TMPDIR", systemTemp.path().toUtf8());
+    // Exports are saved in the documents folder of this home.
+    savedHome_ = qgetenv("HOME");
+    qputenv("HOME", systemTemp.path().toUtf8());
     database = AppDatabase::openNow(dbFolder.path() + QStringLiteral("/pos.sqlite3"));
     dialogs = std::make_shared<RecordingDialogs>();
     std::vector<Override> overrides{secrets.override(),
@@ -131,6 +134,7 @@ class ExpensesRig : public test::ScreenRig {
     router.reset();
     container.reset();
     qputenv("TMPDIR", savedTmp_);
+    qputenv("HOME", savedHome_);
   }
 
   ExpensesScreen *openScreen(QSize size = {900, 760}, bool bengali = false, Brightness brightness = Brightness::light) {
@@ -215,6 +219,7 @@ class ExpensesRig : public test::ScreenRig {
 
  private:
   QByteArray savedTmp_;
+  QByteArray savedHome_;
   ExpenseDatePicker savedPicker_;
 };
 

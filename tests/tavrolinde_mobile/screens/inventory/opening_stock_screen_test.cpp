@@ -1,6 +1,7 @@
 // The opening stock screen and its row sheet over a real database file and a loopback server: rows staged
 // through search and the sheet, kept across a restart (a second container over the same file) and per
 // workspace, imported in chunks of 100 with progress, and the refused rows kept with their reasons.
+#include "tavrolinde_mobile/src/screens/inventory/inventory_periphery_kit.h"
 #include "tavrolinde_mobile/src/screens/inventory/opening_stock_row_sheet.h"
 #include "tavrolinde_mobile/src/screens/inventory/opening_stock_screen.h"
 #include "tavrolinde_mobile/src/state/opening_stock.h"
@@ -9,6 +10,8 @@
 #include "tests/tavrolinde_mobile/screens/receiving_test_support.h"
 
 #include <QCalendarWidget>
+#include <QFontMetrics>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <gtest/gtest.h>
@@ -109,6 +112,32 @@ class OpeningStockScreenTest : public ::testing::Test {
   int failingChunk = 0;
   QString unanswered;
 };
+
+TEST(OpeningStockSheetText, ALargerOrSmallerTitleStepsFromTheThemesPixelSizeNeverFromMinusOnePoint) {
+  // The theme gives its fonts a pixel size (their point size reads -1): the sheet's product title (+3) once
+  // came out at 2 pt.
+  const struct {
+    bool pixels;
+    int delta;
+    int lowest;
+    int highest;  // the font's size in its own unit after the step
+  } cases[] = {{true, 3, 15, 20}, {true, -1, 9, 13}, {false, 3, 13, 13}, {false, -1, 9, 9}};
+  for (const auto &c : cases) {
+    QWidget parent;
+    QFont base = parent.font();
+    if (c.pixels) {
+      base.setPixelSize(14);
+    } else {
+      base.setPointSize(10);
+    }
+    parent.setFont(base);
+    QLabel *label = peripheryLabel(QStringLiteral("Napa Extra 500 mg"), ColorToken::fg, &parent, 700, c.delta);
+    const int size = c.pixels ? label->font().pixelSize() : label->font().pointSize();
+    EXPECT_GE(size, c.lowest) << c.pixels << " " << c.delta;
+    EXPECT_LE(size, c.highest) << c.pixels << " " << c.delta;
+    EXPECT_EQ(c.delta > 0, QFontMetrics(label->font()).height() > QFontMetrics(base).height()) << c.pixels << " " << c.delta;
+  }
+}
 
 TEST_F(OpeningStockScreenTest, TwoHundredFiftyRowsGoInThreeChunksWithProgress) {
   addRows(250);

@@ -50,10 +50,15 @@ class GrnLineSheetTest : public ::testing::Test {
     rig.settle(5);
   }
   bool addEnabled() const { return rig.visible<QPushButton>(QStringLiteral("grn-line-sheet-add"))->isEnabled(); }
+  // The line's fields with the pack's expiry picked (a line has none until then).
   void fillBatch(const char *product = "p1") {
     sheet->applyProduct(hit(product, "Napa 500"));
     type(QStringLiteral("grn-line-batch"), QStringLiteral("B-1"));
     type(QStringLiteral("grn-line-unit-cost"), QStringLiteral("12.50"));
+    if (rig.visible(QStringLiteral("grn-line-expiry"))) {
+      sheet->setExpiry(QDate(2027, 6, 30));
+      rig.settle(5);
+    }
   }
 
   ReceivingRig rig;
@@ -96,7 +101,24 @@ TEST_F(GrnLineSheetTest, QuantityAndCostBoundsDecideAdd) {
   EXPECT_EQ(committed->mrpMinor, 1500);
   EXPECT_EQ(committed->vatMinor, 0) << "marked VAT-free";
   EXPECT_EQ(committed->discountMinor, 0) << "marked without discount";
-  EXPECT_EQ(committed->expiryDate, rig.clock.nowUtc().addSecs(31'536'000).toSecsSinceEpoch()) << "a year from now by default";
+  EXPECT_EQ(committed->expiryDate, pickedExpiryInstant(QDate(2027, 6, 30)).toSecsSinceEpoch());
+}
+
+TEST_F(GrnLineSheetTest, ANewLinesExpiryIsEmptyAndRequiredUntilPicked) {
+  open();
+  sheet->applyProduct(hit("p1", "Napa 500"));
+  type(QStringLiteral("grn-line-batch"), QStringLiteral("B-1"));
+  type(QStringLiteral("grn-line-unit-cost"), QStringLiteral("12.50"));
+  EXPECT_FALSE(addEnabled()) << "no expiry is guessed for the cashier";
+  EXPECT_EQ(rig.visible<QPushButton>(QStringLiteral("grn-line-expiry"))->text(), QStringLiteral("Pick the expiry date"));
+  rig.click(QStringLiteral("grn-line-sheet-add"));
+  EXPECT_FALSE(committed.has_value());
+  sheet->setExpiry(QDate(2027, 3, 31));
+  rig.settle(5);
+  EXPECT_TRUE(addEnabled());
+  rig.click(QStringLiteral("grn-line-sheet-add"));
+  ASSERT_TRUE(committed.has_value());
+  EXPECT_EQ(committed->expiryDate, pickedExpiryInstant(QDate(2027, 3, 31)).toSecsSinceEpoch());
 }
 
 TEST_F(GrnLineSheetTest, SerialsAreDedupedExactlyAndFifteenDigitsAreAnImei) {

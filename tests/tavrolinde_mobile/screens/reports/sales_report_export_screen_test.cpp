@@ -202,15 +202,15 @@ TEST_F(SalesExportPage, ButtonsFollowTheFilesTheAnswerHolds) {
   }
 }
 
-TEST_F(SalesExportPage, DownloadTellsTheFixedPathWhileShareNamesTheResultsRange) {
+TEST_F(SalesExportPage, DownloadTellsTheSavedPathWhileShareNamesTheResultsRange) {
   const QByteArray pdf = pdfOf(3);
   serve(okData(salesAnswer(kCsv, pdf)));
   SalesReportExportScreen *screen = open();
   generate();
   EXPECT_EQ(rig->textOf(QStringLiteral("sales-export-summary-title")), QStringLiteral("2026-03-13 to 2026-03-20"));
   rig->click(QStringLiteral("sales-export-download-csv"));
-  EXPECT_EQ(rig->snackText(), QStringLiteral("Saved csv to: ") + rig->exportFolder + QStringLiteral("/tavrolinde_sales_report.csv"));
-  EXPECT_EQ(rig->snackMs(), 6000);
+  EXPECT_EQ(rig->snackText(), QStringLiteral("Saved CSV: ") + rig->exportFolder + QStringLiteral("/tavrolinde_sales_report.csv"));
+  EXPECT_EQ(rig->snackMs(), 8000);
   rig->click(QStringLiteral("sales-export-share-csv"));
   ASSERT_TRUE(rig->settleUntil([&] { return rig->dialogs->offers == 1; }));
   EXPECT_EQ(rig->dialogs->offeredName, QStringLiteral("sales-report-2026-03-13_2026-03-20.csv"));

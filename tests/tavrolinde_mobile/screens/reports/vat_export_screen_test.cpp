@@ -6,6 +6,7 @@
 
 #include "tavrolinde_mobile/src/screens/reports/export_result_parts.h"
 #include "tavrolinde_mobile/src/screens/reports/reports_kit.h"
+#include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tests/tavrolinde_mobile/screens/reports/reports_area_test_support.h"
 
 #include <QPushButton>
@@ -35,6 +36,12 @@ AreaOptions on(QDate day, bool signedIn = true) {
 QByteArray fileBytes(const QString &path) {
   QFile file(path);
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+TEST(ReportsIcons, TheIconsTheShiftAndZReportPagesAskForAreBundled) {
+  // "unlock" on the shift page's Open shift button, "save" on the Z report's Save count: a missing one showed
+  // nothing and logged a warning each time the page was drawn.
+  for (const char *name : {"unlock", "save"}) EXPECT_TRUE(hasBundledIcon(QString::fromLatin1(name))) << name;
 }
 
 TEST(VatExportPeriods, MonthsAndFiscalQuartersNewestFirst) {
@@ -96,10 +103,18 @@ TEST(VatExportScreens, GenerateShowsTheCardSavesBothFilesAndNamesThem) {
   EXPECT_EQ(fileBytes(csvPath), kCsv);
   EXPECT_EQ(fileBytes(rig.exportFolder + QStringLiteral("/tavrolinde_mushak_2026-01.pdf")), kPdf);
   rig.click(QStringLiteral("mushak-download-csv"));
-  EXPECT_EQ(rig.snackText(), QStringLiteral("Saved csv to: ") + csvPath);
-  EXPECT_EQ(rig.snackMs(), 6000);
+  EXPECT_EQ(rig.snackText(), QStringLiteral("Saved CSV: ") + csvPath);
+  EXPECT_EQ(rig.snackMs(), 8000);
   rig.click(QStringLiteral("mushak-download-pdf"));
-  EXPECT_EQ(rig.snackText(), QStringLiteral("Saved pdf to: ") + rig.exportFolder + QStringLiteral("/tavrolinde_mushak_2026-01.pdf"));
+  EXPECT_EQ(rig.snackText(), QStringLiteral("Saved PDF: ") + rig.exportFolder + QStringLiteral("/tavrolinde_mushak_2026-01.pdf"));
+
+  // The same month again keeps the return saved before and tells where the new one is.
+  rig.click(QStringLiteral("mushak-generate"));
+  ASSERT_TRUE(rig.settleUntil([&] { return QFile::exists(rig.exportFolder + QStringLiteral("/tavrolinde_mushak_2026-01 (2).csv")); }));
+  ASSERT_TRUE(rig.waitFor(QStringLiteral("mushak-result")));
+  EXPECT_EQ(fileBytes(csvPath), kCsv);
+  rig.click(QStringLiteral("mushak-download-csv"));
+  EXPECT_EQ(rig.snackText(), QStringLiteral("Saved CSV: ") + rig.exportFolder + QStringLiteral("/tavrolinde_mushak_2026-01 (2).csv"));
 
   rig.click(QStringLiteral("mushak-share-pdf"));
   ASSERT_TRUE(rig.settleUntil([&] { return rig.dialogs->offers == 1; }));
@@ -110,7 +125,7 @@ TEST(VatExportScreens, GenerateShowsTheCardSavesBothFilesAndNamesThem) {
   rig.chooseIndex(QStringLiteral("mushak-month-picker"), 1);
   EXPECT_EQ(screen->selectedPeriod(), QStringLiteral("2025-12"));
   EXPECT_FALSE(rig.shows(QStringLiteral("mushak-result")));
-  EXPECT_EQ(rig.requests("POST", "/api/exports/mushak").size(), 1);
+  EXPECT_EQ(rig.requests("POST", "/api/exports/mushak").size(), 2);
 }
 
 TEST(VatExportScreens, ALateAnswerAndAReopenedPageNameThePeriodTheFilesHold) {
@@ -128,7 +143,7 @@ TEST(VatExportScreens, ALateAnswerAndAReopenedPageNameThePeriodTheFilesHold) {
   ASSERT_TRUE(rig.waitFor(QStringLiteral("mushak-result")));
   EXPECT_EQ(rig.textOf(QStringLiteral("export-summary-title")), QStringLiteral("Mushak 2026-01"));
   rig.click(QStringLiteral("mushak-download-csv"));
-  EXPECT_EQ(rig.snackText(), QStringLiteral("Saved csv to: ") + rig.exportFolder + QStringLiteral("/tavrolinde_mushak_2026-01.csv"));
+  EXPECT_EQ(rig.snackText(), QStringLiteral("Saved CSV: ") + rig.exportFolder + QStringLiteral("/tavrolinde_mushak_2026-01.csv"));
   rig.click(QStringLiteral("mushak-share-csv"));
   ASSERT_TRUE(rig.settleUntil([&] { return rig.dialogs->offers == 1; }));
   EXPECT_EQ(rig.dialogs->offeredName, QStringLiteral("tavrolinde_mushak_2026-01.csv"));

@@ -122,8 +122,8 @@ TEST(SmsTemplatesPage, EachVerticalSeesItsOwnCardsChipsAndSampleNames) {
   } cases[] = {
       {BusinessVertical::gadget, false, {QStringLiteral("due_reminder"), QStringLiteral("order_ready")}, "Store name", "Shapla Store"},
       {BusinessVertical::gadget, true, {QStringLiteral("due_reminder"), QStringLiteral("order_ready")}, "দোকানের নাম", "Shapla Store"},
-      {BusinessVertical::virarozi, false, {QStringLiteral("due_reminder"), QStringLiteral("order_ready"), QStringLiteral("rx_ready")}, "Virarozi name", "Shapla Virarozi"},
-      {BusinessVertical::virarozi, true, {QStringLiteral("due_reminder"), QStringLiteral("order_ready"), QStringLiteral("rx_ready")}, "ফার্মেসির নাম", "Shapla Virarozi"},
+      {BusinessVertical::virarozi, false, {QStringLiteral("due_reminder"), QStringLiteral("order_ready"), QStringLiteral("rx_ready")}, "Pharmacy name", "Shapla Pharmacy"},
+      {BusinessVertical::virarozi, true, {QStringLiteral("due_reminder"), QStringLiteral("order_ready"), QStringLiteral("rx_ready")}, "ফার্মেসির নাম", "Shapla Pharmacy"},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(std::string(c.chip));
@@ -149,7 +149,7 @@ TEST(SmsTemplatesPage, PreviewsFollowTheSwitchAndOnlyTheTemplatesTokens) {
   SmsPagesFixture f;
   f.serveTemplates(Json::array({smsTemplateJson("due_reminder", {{"body_en", "Pay {{due_amount}} for {{order_no}} now"}, {"body_bn", "বাকি {{due_amount}}"}})}));
   f.openTemplates();
-  const QString readyEn = QStringLiteral("Dear Rahima, Tk 450 is due at Shapla Virarozi.");
+  const QString readyEn = QStringLiteral("Dear Rahima, Tk 450 is due at Shapla Pharmacy.");
   // Off: the ready-made wording, whatever the fields hold.
   EXPECT_EQ(f.text(QStringLiteral("sms-tpl-due_reminder-preview-en-text")), readyEn);
   EXPECT_EQ(f.text(QStringLiteral("sms-tpl-due_reminder-preview-bn-text")), QStringLiteral("প্রিয় রহিমা, শাপলা ফার্মেসি-এ ৳৪৫০ বাকি।"));

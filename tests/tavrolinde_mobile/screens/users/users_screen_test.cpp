@@ -69,6 +69,21 @@ TEST(UsersScreenTest, OutsidePharmaciesThereIsNoPharmacistChip) {
   }
 }
 
+TEST(UsersScreenTest, InBengaliTheTabsChipsButtonsAndEmptyBodyAreBengali) {
+  StaffRig rig;
+  rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/users"), listOf(Json::array()));
+  rig.openList({900, 760}, true);
+  ASSERT_TRUE(rig.waitFor(QStringLiteral("users-empty")));
+  QStringList chips;
+  for (QPushButton *chip : rig.visibleNamed<QPushButton>(QStringLiteral("users-role-chip-"))) chips << chip->text();
+  EXPECT_EQ(chips, (QStringList{"সব", "মালিক", "অ্যাডমিন", "ফার্মাসিস্ট", "সুপারভাইজার", "ক্যাশিয়ার", "দর্শক"}));
+  EXPECT_EQ(rig.visible<QPushButton>(QStringLiteral("users-status-active"))->text(), QStringLiteral("সক্রিয়"));
+  EXPECT_EQ(rig.visible<QPushButton>(QStringLiteral("users-status-suspended"))->text(), QStringLiteral("স্থগিত"));
+  EXPECT_EQ(rig.visible<QPushButton>(QStringLiteral("users-invite-fab"))->text(), QStringLiteral("আমন্ত্রণ"));
+  EXPECT_EQ(rig.emptyState(QStringLiteral("users-empty"))->setup().title, QStringLiteral("এখনো কোনো ব্যবহারকারী নেই"));
+  EXPECT_NE(rig.visible(QStringLiteral("users-role-chip-Cashier")), nullptr) << "the keys stay as they are";
+}
+
 TEST(UsersScreenTest, ANarrowerSearchKeepsTheCardsOfThoseStillListed) {
   StaffRig rig;
   rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/users"),

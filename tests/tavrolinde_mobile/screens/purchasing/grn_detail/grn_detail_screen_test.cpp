@@ -2,6 +2,8 @@
 // rows and the invoice form's prefill, a load failure, finalize under the signed-in user's PIN (with the
 // merge sentence when a local lot already holds the batch), cancel, and the purchase order variance gate
 // after a finalize the server really refused through the outbox drain.
+#include "tavrolinde_mobile/src/screens/more/more_list_rows.h"
+#include "tavrolinde_mobile/src/screens/more/worker_list_screen.h"
 #include "tavrolinde_mobile/src/screens/purchasing/grn_detail_actions.h"
 #include "tavrolinde_mobile/src/screens/purchasing/grn_detail_screen.h"
 #include "tavrolinde_mobile/src/screens/purchasing/grn_po_variance_gate.h"
@@ -326,12 +328,15 @@ TEST_F(GrnDetailScreenTest, ARealRefusalShowsTheGateWithTheOrdersFigures) {
   EXPECT_FALSE(rig.visible<QPushButton>(QStringLiteral("grn-detail-finalize"))->isEnabled());
   EXPECT_TRUE(rig.visible<QPushButton>(QStringLiteral("grn-po-variance-accept"))->isEnabled());
 
-  // Accepting drops the refused row and queues the finalize again with the acceptance, under a new PIN.
+  // Accepting asks for a new PIN and only then drops the refused row and queues the finalize again with the
+  // acceptance.
   const qint64 refusedRow = *bar()->refusedRowId();
   rig.click(QStringLiteral("grn-po-variance-accept"));
   ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("grn-finalize-pin-field")) != nullptr; }));
-  EXPECT_FALSE(rig.db().queryOne(QStringLiteral("SELECT 1 FROM outbox WHERE id = ?"), refusedRow).has_value());
+  EXPECT_TRUE(rig.db().queryOne(QStringLiteral("SELECT 1 FROM outbox WHERE id = ?"), refusedRow).has_value())
+      << "the refused finalize stays until the PIN is given";
   answerPin(QStringLiteral("2468"));
+  EXPECT_FALSE(rig.db().queryOne(QStringLiteral("SELECT 1 FROM outbox WHERE id = ?"), refusedRow).has_value());
   const QList<Json> rows = rig.outbox(QStringLiteral("grn.finalize"));
   ASSERT_EQ(rows.size(), 1);
   EXPECT_EQ(rows[0]["accept_po_variance"], true);
@@ -387,8 +392,10 @@ TEST_F(GrnDetailScreenTest, ARowThatCannotBeDeletedStillLetsTheUserFixTheLines) 
   // The row went elsewhere meanwhile (discarded from the sync diagnostics, say).
   rig.db().execute(QStringLiteral("DELETE FROM outbox"));
   rig.click(QStringLiteral("grn-po-variance-accept"));
-  rig.settle(60);
-  EXPECT_EQ(rig.visible(QStringLiteral("grn-finalize-pin-field")), nullptr) << "accepting needs the row gone first";
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("grn-finalize-pin-field")) != nullptr; }));
+  answerPin(QStringLiteral("2468"));
+  EXPECT_EQ(rig.snack(), QStringLiteral("Could not cancel the refused finalize — discard it from Sync diagnostics, then finalize again."));
+  EXPECT_EQ(rig.outboxCount(), 0) << "nothing queued over a refusal that could not be withdrawn";
   rig.click(QStringLiteral("grn-po-variance-fix"));
   rig.settle(60);
   EXPECT_EQ(rig.snack(), QStringLiteral("Could not cancel the refused finalize — discard it from Sync diagnostics before editing the lines."));
@@ -401,12 +408,104 @@ TEST_F(GrnDetailScreenTest, ASecondPinDialogCancelledQueuesNothing) {
   rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/purchase-orders/po_1"), dataAnswer(orderAnswer()));
   open(overReceipt());
   ASSERT_TRUE(rig.settleUntil([&] { return bar() && bar()->refusedRowId() && !bar()->figuresLoading(); }));
+  const qint64 refusedRow = *bar()->refusedRowId();
   rig.click(QStringLiteral("grn-po-variance-accept"));
   ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("grn-finalize-pin-field")) != nullptr; }));
   answerPin(std::nullopt);
-  EXPECT_EQ(rig.outboxCount(), 0);
+  EXPECT_EQ(rig.outbox(QStringLiteral("grn.finalize")).size(), 1) << "the refused finalize is still there, nothing new";
+  EXPECT_TRUE(rig.db().queryOne(QStringLiteral("SELECT 1 FROM outbox WHERE id = ?"), refusedRow).has_value());
+  EXPECT_EQ(bar()->refusedRowId(), std::optional<qint64>(refusedRow));
+  EXPECT_NE(rig.visible(QStringLiteral("grn-po-variance-gate")), nullptr) << "the gate still says what the server refused";
   EXPECT_EQ(rig.router->location(), QStringLiteral("/home/purchasing/receipts/grn_1")) << "the receipt stays a draft on screen";
-  EXPECT_NE(bar(), nullptr);
+}
+
+TEST_F(GrnDetailScreenTest, AQueuedFinalizeShowsTheReceiptAsFinalizingAndTakesNoSecond) {
+  // Opened as the first page, the detail stays after its finalize is queued.
+  rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/goods-receipts/grn_1"), dataAnswer(receiptJson()));
+  rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/goods-receipts/grn_1/attachments"), dataAnswer(Json{{"items", Json::array()}}));
+  rig.router->go(QStringLiteral("/home/purchasing/receipts/grn_1"));
+  screen = rig.show([&](QWidget *parent) { return new GrnDetailScreen(*rig.container, rig.router.get(), QStringLiteral("grn_1"), parent); });
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("grn-detail-finalize")) != nullptr; }));
+  finalizeWith(QStringLiteral("1234"));
+  ASSERT_NE(bar(), nullptr);
+  auto *finalize = rig.visible<QPushButton>(QStringLiteral("grn-detail-finalize"));
+  EXPECT_FALSE(finalize->isEnabled());
+  EXPECT_EQ(finalize->text(), QStringLiteral("Finalizing (queued)"));
+  EXPECT_FALSE(rig.visible<QPushButton>(QStringLiteral("grn-detail-edit"))->isEnabled());
+  const PurchasingActionResult again =
+      rig.container->read(grnActionsControllerProvider)->finalizeGoodsReceipt(QStringLiteral("grn_1"), false, QStringLiteral("1234"));
+  EXPECT_TRUE(again.isErr()) << "a second finalize of the same receipt is refused";
+  EXPECT_EQ(rig.outbox(QStringLiteral("grn.finalize")).size(), 1);
+  EXPECT_TRUE(rig.container->read(grnActionsControllerProvider)
+                  ->finalizeGoodsReceipt(QStringLiteral("grn_2"), false, QStringLiteral("1234"))
+                  .isOk())
+      << "another receipt is not held back";
+}
+
+TEST_F(GrnDetailScreenTest, AReceiptReopenedBeforeItsFinalizeIsPushedShowsFinalizing) {
+  ASSERT_TRUE(rig.container->read(grnActionsControllerProvider)->finalizeGoodsReceipt(QStringLiteral("grn_1"), false, QStringLiteral("1234")).isOk());
+  open(receiptJson());
+  auto *finalize = rig.visible<QPushButton>(QStringLiteral("grn-detail-finalize"));
+  ASSERT_NE(finalize, nullptr);
+  EXPECT_FALSE(finalize->isEnabled());
+  EXPECT_EQ(finalize->text(), QStringLiteral("Finalizing (queued)"));
+  EXPECT_EQ(rig.visible(QStringLiteral("grn-finalize-pin-field")), nullptr);
+  EXPECT_EQ(rig.outbox(QStringLiteral("grn.finalize")).size(), 1);
+}
+
+TEST_F(GrnDetailScreenTest, TheStockReceivedListShowsQueuedReceiptsAndFinalizesUntilTheServersCopyTakesOver) {
+  GoodsReceiptFormInput input;
+  input.supplierId = QStringLiteral("sup_1");
+  input.branchId = QStringLiteral("brn_gulshan");
+  GoodsReceiptLineInput line;
+  line.productId = QStringLiteral("p1");
+  line.batchNo = QStringLiteral("B9");
+  line.expiryDate = 1'830'000'000;
+  line.qtyReceived = 10;
+  line.unitCostMinor = 500;
+  input.lines = {line};
+  const std::shared_ptr<GrnActionsController> actions = rig.container->read(grnActionsControllerProvider);
+  const PurchasingActionResult created = actions->createGoodsReceipt(input);
+  ASSERT_TRUE(created.isOk());
+  ASSERT_TRUE(actions->finalizeGoodsReceipt(QStringLiteral("grn_5"), false, QStringLiteral("1234")).isOk());
+  rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/goods-receipts"),
+                   dataAnswer(Json{{"items", Json::array({Json{{"id", "grn_5"}, {"grn_no", "GRN-5"}, {"status", "draft"},
+                                                               {"supplier_id", "sup_1"}, {"supplier_name", "Square Depot"}},
+                                                          Json{{"id", "grn_4"}, {"grn_no", "GRN-4"}, {"status", "finalized"},
+                                                               {"supplier_id", "sup_2"}, {"supplier_name", "Beximco"}}})},
+                                   {"has_more", false}}));
+  const auto rowTexts = [&] {
+    QList<TwoLineRowTexts> texts;
+    QWidget *content = rig.visible(QStringLiteral("worker-list-content"));
+    if (!content) return texts;
+    for (QWidget *row : content->findChildren<QWidget *>(QStringLiteral("worker-list-row"))) {
+      if (auto *two = dynamic_cast<TwoLineRow *>(row)) texts.append(two->texts());
+    }
+    return texts;
+  };
+  const auto openList = [&] {
+    rig.show([&](QWidget *parent) {
+      return new WorkerListScreen(*rig.container, rig.router.get(), *findMoreListSpec(QStringLiteral("goods-receipts")), std::nullopt,
+                                  parent);
+    });
+    return rig.settleUntil([&] { return rowTexts().size() >= 2; });
+  };
+  ASSERT_TRUE(openList());
+  QList<TwoLineRowTexts> rows = rowTexts();
+  ASSERT_EQ(rows.size(), 3);
+  EXPECT_EQ(rows[0].title, QStringLiteral("Stock receipt (not synced yet)"));
+  EXPECT_EQ(rows[0].subtitle, QStringLiteral("Square Depot · Queued — waits to sync"));
+  EXPECT_EQ(rows[1].title, QStringLiteral("GRN-5"));
+  EXPECT_EQ(rows[1].subtitle, QStringLiteral("Square Depot · Finalizing (queued)"));
+  EXPECT_EQ(rows[2].subtitle, QStringLiteral("Beximco · Finalized"));
+
+  // Once both rows are pushed, the server's copies are the only ones.
+  rig.drain();
+  ASSERT_TRUE(rig.db().queryOne(QStringLiteral("SELECT COUNT(*) FROM outbox WHERE status = 'pending'"))->at(0).asInt() == 0);
+  ASSERT_TRUE(openList());
+  rows = rowTexts();
+  ASSERT_EQ(rows.size(), 2);
+  EXPECT_EQ(rows[0].subtitle, QStringLiteral("Square Depot · Draft"));
 }
 
 // --- The variance figures and texts -----------------------------------------------------------------------
