@@ -1,6 +1,7 @@
 #include "tavrolinde_mobile/src/db/outbox_writer.h"
 
 #include "tavrolinde_mobile/src/db/drafts_repository.h"
+#include "tavrolinde_mobile/src/db/outbox_record_key.h"
 #include "tavrolinde_mobile/src/db/sqlite_database.h"
 #include "tavrolinde_mobile/src/pos/pos_json.h"
 #include "tavrolinde_mobile/src/pos/units.h"
@@ -9,6 +10,7 @@
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/utils/state_error.h"
 
+#include <QHash>
 #include <QUuid>
 
 #include <cmath>
@@ -60,6 +62,17 @@ OutboxRecord recordFromRow(const SqlRow &row) {
   record.lastError = row["last_error"].asOptionalText();
   record.createdAt = QDateTime::fromString(row["created_at"].asText(), Qt::ISODateWithMs);
   record.secretsRemoved = row["secrets_removed"].asInt() != 0;
+  const std::optional<QString> recordKey = row["record_key"].asOptionalText();
+  if (recordKey && !recordKey->isEmpty()) {
+    record.recordKey = *recordKey;
+    record.afterKey = row["after_key"].asOptionalText().value_or(QString());
+  } else {
+    // A row written without its keys (by a writer that does not set them) gets them as the database's opening
+    // would give them.
+    const OutboxRecordKeys keys = outboxRecordKeys(record.kind, record.localId, record.payloadJson);
+    record.recordKey = keys.record;
+    record.afterKey = keys.after;
+  }
   return record;
 }
 
@@ -71,6 +84,14 @@ constexpr const char *kFailedSetCondition =
 }  // namespace outbox_writer_detail
 
 QString outboxFailedSetCondition() { return QString::fromUtf8(outbox_writer_detail::kFailedSetCondition); }
+
+QString outboxWaitingReasonText(bool bengali) {
+  return trEnBn(bengali,
+                QStringLiteral("Waiting: an earlier step of this record has not gone through. It is sent once that "
+                               "step is."),
+                QStringLiteral("অপেক্ষমাণ: এই রেকর্ডের আগের একটি ধাপ এখনো পাঠানো যায়নি। সেই ধাপ পাঠানো হলে "
+                               "এটিও পাঠানো হবে।"));
+}
 
 QString outboxRetryRefusedText(bool bengali) {
   return trEnBn(bengali,
@@ -129,18 +150,20 @@ void OutboxWriter::notify() {
 }
 
 QString OutboxWriter::insertRow(const QString &workspaceId, const QString &localId, const QString &kind,
-                                const QString &payloadJson, const QString &now) {
+                                const Json &payload, const QString &now) {
+  const OutboxRecordKeys keys = outboxRecordKeys(kind, localId, payload);
   database_->connection().execute(
       QStringLiteral("INSERT INTO outbox(workspace_id, local_id, kind, payload_json, attempt_count, status, "
-                     "created_at, updated_at) VALUES (?, ?, ?, ?, 0, 'pending', ?, ?)"),
-      workspaceId, localId, kind, payloadJson, now, now);
+                     "created_at, updated_at, record_key, after_key) VALUES (?, ?, ?, ?, 0, 'pending', ?, ?, ?, ?)"),
+      workspaceId, localId, kind, dumpJson(payload), now, now, keys.record,
+      keys.after.isEmpty() ? SqlValue() : SqlValue(keys.after));
   return localId;
 }
 
 QString OutboxWriter::enqueue(const QString &kind, const Json &payload, const QString &workspaceId) {
   assertWorkspace(workspaceId, "enqueue");
   const QString localId = outbox_writer_detail::newLocalId();
-  insertRow(workspaceId, localId, kind, dumpJson(cleanOutboxPayload(payload)), isoUtcNow(*clock_));
+  insertRow(workspaceId, localId, kind, cleanOutboxPayload(payload), isoUtcNow(*clock_));
   notify();
   return localId;
 }
@@ -153,7 +176,7 @@ QStringList OutboxWriter::enqueueMany(const QList<std::pair<QString, Json>> &row
     QStringList made;
     for (const auto &[kind, payload] : rows) {
       made.append(insertRow(workspaceId, outbox_writer_detail::newLocalId(), kind,
-                            dumpJson(cleanOutboxPayload(payload)), now));
+                            cleanOutboxPayload(payload), now));
     }
     return made;
   });
@@ -207,7 +230,7 @@ QString OutboxWriter::enqueueSale(const SaleInput &sale) {
     if (sale.emi) header["emi"] = sale.emi->toJson();
     header["created_at_device"] = nowUtf8;
     header["audit"] = sale.audit;
-    insertRow(sale.workspaceId, saleId, QStringLiteral("sales"), dumpJson(header), now);
+    insertRow(sale.workspaceId, saleId, QStringLiteral("sales"), header, now);
 
     for (const CartLine &line : sale.cart.lines) {
       const QString lineId = newLocalId();
@@ -216,7 +239,7 @@ QString OutboxWriter::enqueueSale(const SaleInput &sale) {
       linePayload["sale_local_id"] = saleIdUtf8;
       const Json lineJson = line.toJson();
       for (auto it = lineJson.begin(); it != lineJson.end(); ++it) linePayload[it.key()] = it.value();
-      insertRow(sale.workspaceId, lineId, QStringLiteral("sale_lines"), dumpJson(linePayload), now);
+      insertRow(sale.workspaceId, lineId, QStringLiteral("sale_lines"), linePayload, now);
 
       if (line.unitId && !line.unitId->isEmpty()) {
         // A unit already sold or gone keeps its row; the sale still stands.
@@ -246,7 +269,7 @@ QString OutboxWriter::enqueueSale(const SaleInput &sale) {
       movement["delta"] = -quantity;
       movement["reason"] = "sale";
       movement["created_at_device"] = nowUtf8;
-      insertRow(sale.workspaceId, movementId, QStringLiteral("stock_movements"), dumpJson(movement), now);
+      insertRow(sale.workspaceId, movementId, QStringLiteral("stock_movements"), movement, now);
     }
 
     for (const Payment &tender : sale.tenders) {
@@ -256,7 +279,7 @@ QString OutboxWriter::enqueueSale(const SaleInput &sale) {
       payment["sale_local_id"] = saleIdUtf8;
       const Json tenderJson = tender.toJson();
       for (auto it = tenderJson.begin(); it != tenderJson.end(); ++it) payment[it.key()] = it.value();
-      insertRow(sale.workspaceId, paymentId, QStringLiteral("payments"), dumpJson(payment), now);
+      insertRow(sale.workspaceId, paymentId, QStringLiteral("payments"), payment, now);
     }
     // The till's crash-recovery copy is this sale: it goes with the sale, or a restart would offer it again.
     DraftsRepository(database_, sale.workspaceId, *clock_).clear();
@@ -285,7 +308,7 @@ QString OutboxWriter::enqueuePrescription(const std::optional<QString> &customer
     if (customerId) payload["customer_id"] = outboxUtf8(*customerId);
     payload["image_path"] = outboxUtf8(imagePath);
     payload["created_at_device"] = outboxUtf8(now);
-    insertRow(workspaceId, localId, QStringLiteral("prescription"), dumpJson(payload), now);
+    insertRow(workspaceId, localId, QStringLiteral("prescription"), payload, now);
   });
   notify();
   return localId;
@@ -301,16 +324,72 @@ QList<OutboxRecord> OutboxWriter::pending(int limit, const QString &workspaceId)
   return records;
 }
 
-QList<OutboxRecord> OutboxWriter::pendingExcept(int limit, const QString &workspaceId, const QString &heldFor,
-                                                qint64 afterId) {
-  QList<OutboxRecord> records;
+struct OutboxWriter::QueueOrder {
+  QList<qint64> sendable;
+  QList<std::pair<qint64, qint64>> waiting;  // row id, holder id
+};
+
+OutboxWriter::QueueOrder OutboxWriter::queueOrder(const QString &workspaceId, const QString &heldFor,
+                                                  int sendableLimit) {
+  QueueOrder order;
+  // The first step of each record that cannot go now; every later row of that record waits behind it.
+  QHash<QString, qint64> holderOf;
   for (const SqlRow &row : database_->connection().query(
-           QStringLiteral("SELECT * FROM outbox WHERE workspace_id = ? AND status = 'pending' AND id > ? AND "
-                          "(last_error IS NULL OR last_error <> ?) ORDER BY id LIMIT ?"),
-           workspaceId, afterId, heldFor, qint64(limit))) {
+           QStringLiteral("SELECT id, local_id, kind, status, last_error, record_key, after_key, "
+                          "CASE WHEN record_key IS NULL THEN payload_json END AS payload_json FROM outbox "
+                          "WHERE workspace_id = ? AND status <> 'sent' ORDER BY id"),
+           workspaceId)) {
+    const qint64 id = row["id"].asInt();
+    OutboxRecordKeys keys;
+    if (const std::optional<QString> stored = row["record_key"].asOptionalText(); stored && !stored->isEmpty()) {
+      keys.record = *stored;
+      keys.after = row["after_key"].asOptionalText().value_or(QString());
+    } else {
+      keys = outboxRecordKeys(row["kind"].asText(), row["local_id"].asText(),
+                              row["payload_json"].asOptionalText().value_or(QString()));
+    }
+    qint64 holder = holderOf.value(keys.record);
+    if (holder == 0 && !keys.after.isEmpty()) holder = holderOf.value(keys.after);
+    if (holder != 0) {
+      holderOf.insert(keys.record, holder);
+      order.waiting.append({id, holder});
+      continue;
+    }
+    const QString lastError = row["last_error"].asOptionalText().value_or(QString());
+    const bool failed = row["status"].asText() != QLatin1String("pending");
+    if (failed || lastError.startsWith(QLatin1String("rejected:"))) holderOf.insert(keys.record, id);
+    if (!failed && lastError != heldFor && order.sendable.size() < sendableLimit) order.sendable.append(id);
+  }
+  return order;
+}
+
+QList<OutboxRecord> OutboxWriter::recordsByIds(const QList<qint64> &ids) {
+  QList<OutboxRecord> records;
+  if (ids.isEmpty()) return records;
+  QStringList marks;
+  for (const qint64 id : ids) marks.append(QString::number(id));
+  for (const SqlRow &row : database_->connection().query(
+           QStringLiteral("SELECT * FROM outbox WHERE id IN (%1) ORDER BY id").arg(marks.join(QLatin1Char(','))))) {
     records.append(outbox_writer_detail::recordFromRow(row));
   }
   return records;
+}
+
+QList<OutboxRecord> OutboxWriter::sendable(int limit, const QString &workspaceId, const QString &heldFor) {
+  return recordsByIds(queueOrder(workspaceId, heldFor, limit).sendable);
+}
+
+QList<OutboxWaitingRow> OutboxWriter::waitingRows(const QString &workspaceId) {
+  const QueueOrder order = queueOrder(workspaceId, QString(), 0);
+  QList<qint64> ids;
+  QHash<qint64, qint64> holders;
+  for (const auto &[id, holder] : order.waiting) {
+    ids.append(id);
+    holders.insert(id, holder);
+  }
+  QList<OutboxWaitingRow> rows;
+  for (OutboxRecord &record : recordsByIds(ids)) rows.append({holders.value(record.id), std::move(record)});
+  return rows;
 }
 
 void OutboxWriter::setInFlight(const QList<qint64> &rowIds, bool inFlight) {

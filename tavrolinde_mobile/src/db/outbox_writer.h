@@ -53,9 +53,22 @@ struct OutboxRecord {
   // The row lost a PIN, PIN hash, identity number or token when it was sent or failed: it cannot be sent
   // again as it was recorded.
   bool secretsRemoved = false;
+  // The record the row is a step of, and another record it waits behind (empty when none); outboxRecordKeys.
+  QString recordKey;
+  QString afterKey;
 
   bool operator==(const OutboxRecord &) const = default;
 };
+
+// A row that waits behind an earlier step of its record which cannot go now, and the row that holds it (the
+// first such step: held for the user, failing, or failed).
+struct OutboxWaitingRow {
+  qint64 holderId = 0;
+  OutboxRecord record;
+};
+
+// Why a waiting row has not been sent, for the user (English or Bengali).
+QString outboxWaitingReasonText(bool bengali);
 
 // Why a failed row that lost its secrets is not retried, for the user (English or Bengali).
 QString outboxRetryRefusedText(bool bengali);
@@ -132,10 +145,13 @@ class OutboxWriter {
 
   // Pending rows of the workspace, oldest first.
   QList<OutboxRecord> pending(int limit, const QString &workspaceId);
-  // The same, leaving out rows whose last error is exactly `heldFor` (holds that wait for the user), from the
-  // first row after `afterId` on.
-  QList<OutboxRecord> pendingExcept(int limit, const QString &workspaceId, const QString &heldFor,
-                                    qint64 afterId = 0);
+  // Pending rows that may be pushed now, oldest first, at most `limit`: not rows whose last error is exactly
+  // `heldFor` (holds that wait for the user), and not a row while an earlier step of its record (or of the
+  // record it waits behind) is held for the user, failing after a rejection, or failed. However many rows
+  // wait, they never take the place of rows that can go.
+  QList<OutboxRecord> sendable(int limit, const QString &workspaceId, const QString &heldFor);
+  // The rows that wait behind such a step, oldest first, with the row that holds each.
+  QList<OutboxWaitingRow> waitingRows(const QString &workspaceId);
   qint64 pendingCount(const QString &workspaceId);
   // Whether rows that were already pending when this writer was made over the database (an earlier run of the
   // program left them: a crash, a power cut, a shutdown while offline) still wait for the workspace; like
@@ -163,9 +179,12 @@ class OutboxWriter {
 
  private:
   void assertWorkspace(const QString &workspaceId, const char *operation) const;
+  struct QueueOrder;
+  QueueOrder queueOrder(const QString &workspaceId, const QString &heldFor, int sendableLimit);
+  QList<OutboxRecord> recordsByIds(const QList<qint64> &ids);
   void notify();
-  QString insertRow(const QString &workspaceId, const QString &localId, const QString &kind,
-                    const QString &payloadJson, const QString &now);
+  QString insertRow(const QString &workspaceId, const QString &localId, const QString &kind, const Json &payload,
+                    const QString &now);
 
   std::shared_ptr<AppDatabase> database_;
   AfterEnqueue afterEnqueue_;

@@ -15,6 +15,7 @@
 #include "tavrolinde_mobile/src/sync/sync_health.h"
 #include "tavrolinde_mobile/src/sync/unit_identity_conflict.h"
 #include "tavrolinde_mobile/src/util/local_date_format.h"
+#include "tavrolinde_mobile/src/util/strings.h"
 #include "tavrolinde_mobile/src/widgets/lazy_row_filler.h"
 #include "tavrolinde_mobile/src/widgets/unit_conflict_notice.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
@@ -56,6 +57,37 @@ QFont monoFont() {
 QString rowTime(const QDateTime &instant, bool bn) {
   const QLocale locale = bn ? QLocale(QLocale::Bengali, QLocale::Bangladesh) : QLocale(QLocale::English);
   return formatLocalSkeletons(instant.toLocalTime(), {QStringLiteral("yMMMd"), QStringLiteral("Hms")}, locale);
+}
+
+// The later steps that wait for the failed row `holderId`, indented under it with the reason; none: nullptr.
+QWidget *waitingUnder(qint64 holderId, const QList<OutboxWaitingRow> &waiting, bool bn, QWidget *parent) {
+  QList<const OutboxRecord *> rows;
+  for (const OutboxWaitingRow &entry : waiting) {
+    if (entry.holderId == holderId) rows.append(&entry.record);
+  }
+  if (rows.isEmpty()) return nullptr;
+  auto *box = new QWidget(parent);
+  box->setObjectName(QStringLiteral("failed-sync-waiting-%1").arg(holderId));
+  auto *column = new QVBoxLayout(box);
+  column->setContentsMargins(34, 2, 0, 2);
+  column->setSpacing(2);
+  QLabel *reason = settingsLabel(outboxWaitingReasonText(bn), kitTextTheme().bodySmall, 600, ColorToken::fgMuted, box, true);
+  reason->setObjectName(QStringLiteral("failed-sync-waiting-reason-%1").arg(holderId));
+  column->addWidget(reason);
+  // A sale of many lines waits with all of them: a few are named, the rest counted.
+  constexpr int kNamed = 3;
+  for (int i = 0; i < rows.size() && i < kNamed; ++i) {
+    QLabel *line = settingsElidedLabel(QStringLiteral("↳ ") + rows[i]->kind + QStringLiteral(" · ") + rowTime(rows[i]->createdAt, bn),
+                                       kitTextTheme().bodySmall, std::nullopt, ColorToken::fgMuted, box);
+    line->setObjectName(QStringLiteral("waiting-sync-row-%1").arg(rows[i]->id));
+    column->addWidget(line);
+  }
+  if (rows.size() > kNamed) {
+    const QString more = trEnBn(bn, QStringLiteral("and %1 more"), QStringLiteral("এবং আরও %1টি"))
+                             .arg(toBengaliDigits(QString::number(rows.size() - kNamed), bn));
+    column->addWidget(settingsLabel(more, kitTextTheme().bodySmall, std::nullopt, ColorToken::fgMuted, box, true));
+  }
+  return box;
 }
 
 // Coloured by the page's one style sheet (rowStyleSheet): a sheet of its own per row widget made every
@@ -284,12 +316,24 @@ QList<OutboxRecord> DiagnosticsScreen::loadFailedSync() const {
   }
 }
 
+QList<OutboxWaitingRow> DiagnosticsScreen::loadWaitingSync() const {
+  try {
+    const std::optional<OutboxContext> context = outboxContext();
+    if (!context) return {};
+    OutboxWriter writer(context->database);
+    return writer.waitingRows(context->slug);
+  } catch (const std::exception &) {
+    return {};
+  }
+}
+
 void DiagnosticsScreen::rebuild() {
   const bool bn = isBengaliContext(this);
   QWidget *host = list_->parentWidget();
   filler_->reset(0, {});
   clearSettingsLayout(list_);
   failed_ = loadFailedSync();
+  waiting_ = loadWaitingSync();
   crashes_ = loadCrashes();
   // The page as one run of items, made as they come into view: the failed rows (the first under its header,
   // or the header over the line saying there are none), the crash rows (the first under its header, or the
@@ -380,6 +424,7 @@ QWidget *DiagnosticsScreen::failedRow(const OutboxRecord &record, bool bn, QWidg
                                        std::nullopt, ColorToken::fgMuted, row));
   tile->addLayout(texts, 1);
   column->addLayout(tile);
+  if (QWidget *waiting = waitingUnder(record.id, waiting_, bn, row)) column->addWidget(waiting);
   if (router_) {
     if (const std::optional<UnitIdentityConflict> conflict = UnitIdentityConflict::fromDetails(outboxRejectDetails(lastError))) {
       auto *notice = new UnitConflictNotice(container_, *router_, *conflict, bn, row);

@@ -225,6 +225,30 @@ TEST(DiagnosticsFailedSync, DiscardAsksFirstAndCancelChangesNothing) {
   EXPECT_EQ(rig.text(QStringLiteral("diagnostics-failed-sync-header")), QStringLiteral("Failed sync (0)"));
 }
 
+TEST(DiagnosticsFailedSync, LaterStepsWaitingForAHeldRowShowUnderItWithTheReason) {
+  for (const bool bengali : {false, true}) {
+    SettingsSetup setup;
+    setup.bengali = bengali;
+    DiagnosticsRig rig(setup);
+    OutboxWriter writer(rig.database);
+    const QString po = QStringLiteral("po_77");
+    writer.enqueue(QStringLiteral("po.create"), Json{{"id", po.toStdString()}}, QStringLiteral("shanti"));
+    const QString send = writer.enqueue(QStringLiteral("po.send"), Json{{"po_id", po.toStdString()}}, QStringLiteral("shanti"));
+    const QString other = writer.enqueue(QStringLiteral("po.send"), Json{{"po_id", "po_other"}}, QStringLiteral("shanti"));
+    rig.db().execute(QStringLiteral("UPDATE outbox SET last_error = 'rejected:forbidden' WHERE kind = 'po.create'"));
+    const qint64 holder = rig.db().queryOne(QStringLiteral("SELECT id FROM outbox WHERE kind = 'po.create'"))->at(0).asInt();
+    const auto idOf = [&](const QString &localId) {
+      return rig.db().queryOne(QStringLiteral("SELECT id FROM outbox WHERE local_id = ?"), localId)->at(0).asInt();
+    };
+    ASSERT_NE(rig.open(), nullptr);
+    EXPECT_NE(rig.fixture.shown(QStringLiteral("failed-sync-waiting-%1").arg(holder)), nullptr);
+    EXPECT_NE(rig.fixture.shown(QStringLiteral("waiting-sync-row-%1").arg(idOf(send))), nullptr);
+    EXPECT_EQ(rig.fixture.shown(QStringLiteral("waiting-sync-row-%1").arg(idOf(other))), nullptr);
+    EXPECT_EQ(rig.text(QStringLiteral("failed-sync-waiting-reason-%1").arg(holder)), outboxWaitingReasonText(bengali));
+    EXPECT_TRUE(rig.fixture.shoot(QStringLiteral("diagnostics-waiting")));
+  }
+}
+
 TEST(DiagnosticsFailedSync, WithoutAWorkspaceClientTheListIsEmpty) {
   SettingsSetup setup;
   setup.client = false;
