@@ -49,6 +49,8 @@ const char *gradeLetter(LicenseGrade grade) {
   return "C";
 }
 
+bool isDiscardable(const SqlRow &row);
+
 OutboxRecord recordFromRow(const SqlRow &row) {
   // Both are read to make sure the row has the shape the queue expects; neither is kept.
   (void)row["workspace_id"].asText();
@@ -62,6 +64,7 @@ OutboxRecord recordFromRow(const SqlRow &row) {
   record.lastError = row["last_error"].asOptionalText();
   record.createdAt = QDateTime::fromString(row["created_at"].asText(), Qt::ISODateWithMs);
   record.secretsRemoved = row["secrets_removed"].asInt() != 0;
+  record.discardable = isDiscardable(row);
   const std::optional<QString> recordKey = row["record_key"].asOptionalText();
   if (recordKey && !recordKey->isEmpty()) {
     record.recordKey = *recordKey;
@@ -80,6 +83,17 @@ OutboxRecord recordFromRow(const SqlRow &row) {
 // it can be negated.
 constexpr const char *kFailedSetCondition =
     "(status = 'failed' OR (status = 'pending' AND COALESCE(last_error, '') LIKE 'rejected:%'))";
+
+// The rows of the failed set the drain no longer sends on its own and that no push carries: deleting one the
+// server may yet apply would leave the server holding what the device forgot.
+constexpr const char *kDiscardableCondition =
+    "(in_flight = 0 AND (status = 'failed' OR COALESCE(last_error, '') = 'rejected:forbidden'))";
+
+bool isDiscardable(const SqlRow &row) {
+  if (row["in_flight"].asInt() != 0) return false;
+  return row["status"].asText() == QLatin1String("failed") ||
+         row["last_error"].asOptionalText() == std::optional<QString>(QString::fromUtf8(kOutboxHeldForUserError));
+}
 
 }  // namespace outbox_writer_detail
 
@@ -446,7 +460,7 @@ bool OutboxWriter::requeueFailed(qint64 rowId, const QString &workspaceId) {
   assertWorkspace(workspaceId, "requeueFailed");
   const qint64 changed = database_->connection().execute(
       QStringLiteral("UPDATE outbox SET status = 'pending', attempt_count = 0, last_error = NULL, updated_at = ? "
-                     "WHERE id = ? AND workspace_id = ? AND secrets_removed = 0 AND %1")
+                     "WHERE id = ? AND workspace_id = ? AND secrets_removed = 0 AND in_flight = 0 AND %1")
           .arg(outboxFailedSetCondition()),
       isoUtcNow(*clock_), rowId, workspaceId);
   if (changed > 0) notify();
@@ -456,7 +470,7 @@ bool OutboxWriter::requeueFailed(qint64 rowId, const QString &workspaceId) {
 bool OutboxWriter::discardPoison(qint64 rowId, const QString &workspaceId) {
   assertWorkspace(workspaceId, "discardPoison");
   return database_->connection().execute(QStringLiteral("DELETE FROM outbox WHERE id = ? AND workspace_id = ? AND %1")
-                                             .arg(outboxFailedSetCondition()),
+                                             .arg(QString::fromUtf8(outbox_writer_detail::kDiscardableCondition)),
                                          rowId, workspaceId) > 0;
 }
 

@@ -37,6 +37,9 @@ Json cleanOutboxPayload(const Json &payload);
 // Kinds that must reach the server under the signed-in operator's own token, even on a paired device.
 bool outboxKindNeedsOperatorIdentity(const QString &kind);
 
+// The last error of a row held until the user retries it: the server refused it for the user's rights.
+inline constexpr const char *kOutboxHeldForUserError = "rejected:forbidden";
+
 // The rows a user has to look at, as an SQL condition over the outbox's columns: failed, or held after the
 // server rejected them. Neither is sent again on its own.
 QString outboxFailedSetCondition();
@@ -56,6 +59,9 @@ struct OutboxRecord {
   // The record the row is a step of, and another record it waits behind (empty when none); outboxRecordKeys.
   QString recordKey;
   QString afterKey;
+  // The user may discard the row: it failed for good, or waits for the user, and no push carries it. A row
+  // the drain still retries, or one in flight, may yet reach the server.
+  bool discardable = false;
 
   bool operator==(const OutboxRecord &) const = default;
 };
@@ -160,11 +166,12 @@ class OutboxWriter {
   // Up to 50 rows that are "failed", or "pending" with a "rejected:" last error; newest first.
   QList<OutboxRecord> failedRows(const QString &workspaceId);
   qint64 failedCount(const QString &workspaceId);
-  // A row of that set back to a fresh "pending"; true (and a drain asked for) when a row changed. A row whose
+  // A row of that set back to a fresh "pending"; true (and a drain asked for) when a row changed. A row in
+  // flight stays as it is: the answer of the push that carries it decides what becomes of it. A row whose
   // secrets were removed stays as it is (false): the server would refuse it without them, and the user is
   // told so (outboxRetryRefusedText) and records the change again.
   bool requeueFailed(qint64 rowId, const QString &workspaceId);
-  // Deletes a row of that set; true when one went.
+  // Deletes a row of that set that is discardable (see OutboxRecord); true when one went.
   bool discardPoison(qint64 rowId, const QString &workspaceId);
   // Deletes "sent" rows last updated more than 3 days ago; the number deleted.
   qint64 gcSentOlderThan();

@@ -37,7 +37,7 @@ const QSet<QString> &parkReasons() {
 
 // Holds that wait for the user (a retry from the diagnostics page clears them); such rows stay out of
 // batches so that they never take the place of rows that can go.
-const QString kWaitingForUser = QStringLiteral("rejected:forbidden");
+const QString kWaitingForUser = QString::fromUtf8(kOutboxHeldForUserError);
 
 void sync_breadcrumb(const QString &detail) { Breadcrumbs::add(QStringLiteral("sync"), detail); }
 

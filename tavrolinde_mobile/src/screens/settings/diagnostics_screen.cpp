@@ -441,16 +441,20 @@ QWidget *DiagnosticsScreen::failedRow(const OutboxRecord &record, bool bn, QWidg
   retry->setAutoDefault(false);
   retry->setMinimumHeight(48);
   retry->setProperty("diagnosticsTone", QStringLiteral("accent"));
-  auto *discard = new QPushButton(trEnBn(bn, QStringLiteral("Discard"), QStringLiteral("বাদ দিন")), row);
-  discard->setObjectName(QStringLiteral("failed-sync-discard-%1").arg(id));
-  discard->setProperty("variant", QStringLiteral("text"));
-  discard->setAutoDefault(false);
-  discard->setMinimumHeight(48);
-  discard->setProperty("diagnosticsTone", QStringLiteral("danger"));
   connect(retry, &QPushButton::clicked, this, [this, id] { fireAndForget(retryFailed(id), QStringLiteral("diagnostics.retry")); });
-  connect(discard, &QPushButton::clicked, this, [this, id] { fireAndForget(discardFailed(id), QStringLiteral("diagnostics.discard")); });
   actions->addWidget(retry);
-  actions->addWidget(discard);
+  // A row the drain still retries, or one a push carries, may yet reach the server: it is not offered for
+  // discarding until it stops.
+  if (record.discardable) {
+    auto *discard = new QPushButton(trEnBn(bn, QStringLiteral("Discard"), QStringLiteral("বাদ দিন")), row);
+    discard->setObjectName(QStringLiteral("failed-sync-discard-%1").arg(id));
+    discard->setProperty("variant", QStringLiteral("text"));
+    discard->setAutoDefault(false);
+    discard->setMinimumHeight(48);
+    discard->setProperty("diagnosticsTone", QStringLiteral("danger"));
+    connect(discard, &QPushButton::clicked, this, [this, id] { fireAndForget(discardFailed(id), QStringLiteral("diagnostics.discard")); });
+    actions->addWidget(discard);
+  }
   column->addLayout(actions);
   return row;
 }

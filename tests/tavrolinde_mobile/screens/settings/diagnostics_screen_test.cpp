@@ -225,6 +225,14 @@ TEST(DiagnosticsFailedSync, DiscardAsksFirstAndCancelChangesNothing) {
   EXPECT_EQ(rig.text(QStringLiteral("diagnostics-failed-sync-header")), QStringLiteral("Failed sync (0)"));
 }
 
+TEST(DiagnosticsFailedSync, ARowStillRetriedIsNotOfferedForDiscarding) {
+  DiagnosticsRig rig;
+  const qint64 retried = rig.outboxRow(QStringLiteral("pending"), QStringLiteral("rejected:rate_limited"), 1);
+  ASSERT_NE(rig.open(), nullptr);
+  EXPECT_NE(rig.fixture.shown(QStringLiteral("failed-sync-retry-%1").arg(retried)), nullptr);
+  EXPECT_EQ(rig.fixture.shown(QStringLiteral("failed-sync-discard-%1").arg(retried)), nullptr);
+}
+
 TEST(DiagnosticsFailedSync, LaterStepsWaitingForAHeldRowShowUnderItWithTheReason) {
   for (const bool bengali : {false, true}) {
     SettingsSetup setup;
