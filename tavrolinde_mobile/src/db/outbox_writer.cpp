@@ -3,9 +3,11 @@
 #include "tavrolinde_mobile/src/db/drafts_repository.h"
 #include "tavrolinde_mobile/src/db/outbox_record_key.h"
 #include "tavrolinde_mobile/src/db/sqlite_database.h"
+#include "tavrolinde_mobile/src/db/wal_scrub.h"
 #include "tavrolinde_mobile/src/pos/pos_json.h"
 #include "tavrolinde_mobile/src/pos/units.h"
 #include "tavrolinde_mobile/src/db/outbox_redaction.h"
+#include "tavrolinde_mobile/src/util/sha256_hex.h"
 #include "tavrolinde_mobile/src/util/well_formed_utf16.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/utils/state_error.h"
@@ -51,6 +53,18 @@ const char *gradeLetter(LicenseGrade grade) {
 
 bool isDiscardable(const SqlRow &row);
 
+// secrets_removed: 1 when secrets were taken out of the payload, 2 when the one taken out was its top-level
+// manager's PIN hash, which a PIN typed again restores.
+constexpr qint64 kOnlyManagerPinHashRemoved = 2;
+
+qint64 secretsRemovedMark(const QString &kind, const QString &stored) {
+  std::optional<Json> payload = parseJson(stored);
+  if (!payload || !payload->is_object() || !payload->contains("manager_pin_hash")) return 1;
+  payload->erase("manager_pin_hash");
+  const QString rest = dumpJson(*payload);
+  return redactOutboxPayloadForPersist(kind, rest) == rest ? kOnlyManagerPinHashRemoved : 1;
+}
+
 OutboxRecord recordFromRow(const SqlRow &row) {
   // Both are read to make sure the row has the shape the queue expects; neither is kept.
   (void)row["workspace_id"].asText();
@@ -65,6 +79,7 @@ OutboxRecord recordFromRow(const SqlRow &row) {
   record.createdAt = QDateTime::fromString(row["created_at"].asText(), Qt::ISODateWithMs);
   record.secretsRemoved = row["secrets_removed"].asInt() != 0;
   record.discardable = isDiscardable(row);
+  record.asksForPin = row["secrets_removed"].asInt() == kOnlyManagerPinHashRemoved;
   const std::optional<QString> recordKey = row["record_key"].asOptionalText();
   if (recordKey && !recordKey->isEmpty()) {
     record.recordKey = *recordKey;
@@ -467,6 +482,27 @@ bool OutboxWriter::requeueFailed(qint64 rowId, const QString &workspaceId) {
   return changed > 0;
 }
 
+bool OutboxWriter::requeueWithManagerPin(qint64 rowId, const QString &workspaceId, const QString &userId,
+                                         const QString &pin) {
+  assertWorkspace(workspaceId, "requeueWithManagerPin");
+  if (userId.isEmpty() || pin.trimmed().isEmpty()) return false;
+  SqliteDatabase &db = database_->connection();
+  const auto row = db.queryOne(QStringLiteral("SELECT payload_json FROM outbox WHERE id = ? AND workspace_id = ? AND "
+                                              "secrets_removed = ? AND in_flight = 0 AND %1")
+                                   .arg(outboxFailedSetCondition()),
+                               rowId, workspaceId, outbox_writer_detail::kOnlyManagerPinHashRemoved);
+  if (!row) return false;
+  std::optional<Json> payload = parseJson((*row)[0].asText());
+  if (!payload || !payload->is_object()) return false;
+  (*payload)["manager_pin_hash"] = utf8FromQString(sha256Hex(userId + QLatin1Char(':') + pin.trimmed()));
+  if (payload->contains("manager_user_id")) (*payload)["manager_user_id"] = utf8FromQString(userId);
+  db.execute(QStringLiteral("UPDATE outbox SET payload_json = ?, secrets_removed = 0, status = 'pending', "
+                            "attempt_count = 0, last_error = NULL, updated_at = ? WHERE id = ?"),
+             dumpJson(*payload), isoUtcNow(*clock_), rowId);
+  notify();
+  return true;
+}
+
 bool OutboxWriter::discardPoison(qint64 rowId, const QString &workspaceId) {
   assertWorkspace(workspaceId, "discardPoison");
   return database_->connection().execute(QStringLiteral("DELETE FROM outbox WHERE id = ? AND workspace_id = ? AND %1")
@@ -485,8 +521,8 @@ QList<qint64> OutboxWriter::applyMarks(const OutboxMarks &marks) {
   const QString now = isoUtcNow(*clock_);
   SqliteDatabase &db = database_->connection();
   // PINs, PIN hashes, identity numbers and tokens are needed only for the push that carries them: once a row
-  // no longer waits for one (sent, parked, failed for good) they go, and the row is marked so that a retry
-  // never sends it without them.
+  // no longer waits for one (sent, parked, failed for good, held until the user retries it) they go, and the
+  // row is marked so that a retry never sends it without them.
   bool removed = false;
   auto removeSecrets = [&](qint64 id) {
     const auto row = db.queryOne(QStringLiteral("SELECT kind, payload_json FROM outbox WHERE id = ?"), id);
@@ -494,7 +530,8 @@ QList<qint64> OutboxWriter::applyMarks(const OutboxMarks &marks) {
     const QString stored = (*row)["payload_json"].asText();
     const QString kept = redactOutboxPayloadForPersist((*row)["kind"].asText(), stored);
     if (kept == stored) return;
-    db.execute(QStringLiteral("UPDATE outbox SET payload_json = ?, secrets_removed = 1 WHERE id = ?"), kept, id);
+    db.execute(QStringLiteral("UPDATE outbox SET payload_json = ?, secrets_removed = ? WHERE id = ?"), kept,
+               outbox_writer_detail::secretsRemovedMark((*row)["kind"].asText(), stored), id);
     removed = true;
   };
   const QList<qint64> turned = db.transaction([&] {
@@ -524,21 +561,15 @@ QList<qint64> OutboxWriter::applyMarks(const OutboxMarks &marks) {
     }
     for (const qint64 id : turnedFailed) removeSecrets(id);
     for (const auto &[id, reason] : marks.held) {
-      db.execute(QStringLiteral("UPDATE outbox SET status = 'pending', last_error = ?, updated_at = ? "
-                                "WHERE id = ? AND status <> 'sent'"),
-                 reason, now, id);
+      const qint64 changed = db.execute(QStringLiteral("UPDATE outbox SET status = 'pending', last_error = ?, "
+                                                       "updated_at = ? WHERE id = ? AND status <> 'sent'"),
+                                        reason, now, id);
+      // Held with no end: it waits for the user, and asks for the PIN again at the retry.
+      if (changed > 0 && reason == QLatin1String(kOutboxHeldForUserError)) removeSecrets(id);
     }
     return turnedFailed;
   });
-  if (removed) {
-    // The removed text still lies in the write-ahead log's frames: fold the log into the file (whose freed
-    // space the connection overwrites) and empty it. Another reader may keep it from finishing now; then the
-    // next one does.
-    try {
-      db.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
-    } catch (...) {
-    }
-  }
+  if (removed) foldWalAfterSecretRemoval(db);
   return turned;
 }
 

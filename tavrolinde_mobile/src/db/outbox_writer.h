@@ -62,6 +62,9 @@ struct OutboxRecord {
   // The user may discard the row: it failed for good, or waits for the user, and no push carries it. A row
   // the drain still retries, or one in flight, may yet reach the server.
   bool discardable = false;
+  // The one secret taken out was a manager's PIN hash (the row was held for the user or failed): a manager's
+  // PIN typed again at the retry puts it back (requeueWithManagerPin).
+  bool asksForPin = false;
 
   bool operator==(const OutboxRecord &) const = default;
 };
@@ -171,6 +174,10 @@ class OutboxWriter {
   // secrets were removed stays as it is (false): the server would refuse it without them, and the user is
   // told so (outboxRetryRefusedText) and records the change again.
   bool requeueFailed(qint64 rowId, const QString &workspaceId);
+  // A row of that set that asks for a PIN (see OutboxRecord) back to a fresh "pending" with the hash of
+  // `userId`, ":" and the PIN, the manager being `userId` (who types it, as when the row was recorded); true (and
+  // a drain asked for) when a row changed.
+  bool requeueWithManagerPin(qint64 rowId, const QString &workspaceId, const QString &userId, const QString &pin);
   // Deletes a row of that set that is discardable (see OutboxRecord); true when one went.
   bool discardPoison(qint64 rowId, const QString &workspaceId);
   // Deletes "sent" rows last updated more than 3 days ago; the number deleted.

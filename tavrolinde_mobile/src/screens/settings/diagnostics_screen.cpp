@@ -9,6 +9,7 @@
 #include "tavrolinde_mobile/src/screens/settings/about_card.h"
 #include "tavrolinde_mobile/src/screens/settings/settings_view_kit.h"
 #include "tavrolinde_mobile/src/screens/shell/business_page_header.h"
+#include "tavrolinde_mobile/src/state/auth.h"
 #include "tavrolinde_mobile/src/state/sync_flags.h"
 #include "tavrolinde_mobile/src/sync/crash_report_uploader.h"
 #include "tavrolinde_mobile/src/sync/outbox_sync.h"
@@ -17,6 +18,7 @@
 #include "tavrolinde_mobile/src/util/local_date_format.h"
 #include "tavrolinde_mobile/src/util/strings.h"
 #include "tavrolinde_mobile/src/widgets/lazy_row_filler.h"
+#include "tavrolinde_mobile/src/widgets/manager_pin_dialog.h"
 #include "tavrolinde_mobile/src/widgets/unit_conflict_notice.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
@@ -441,7 +443,9 @@ QWidget *DiagnosticsScreen::failedRow(const OutboxRecord &record, bool bn, QWidg
   retry->setAutoDefault(false);
   retry->setMinimumHeight(48);
   retry->setProperty("diagnosticsTone", QStringLiteral("accent"));
-  connect(retry, &QPushButton::clicked, this, [this, id] { fireAndForget(retryFailed(id), QStringLiteral("diagnostics.retry")); });
+  const bool asksForPin = record.asksForPin;
+  connect(retry, &QPushButton::clicked, this,
+          [this, id, asksForPin] { fireAndForget(retryFailed(id, asksForPin), QStringLiteral("diagnostics.retry")); });
   actions->addWidget(retry);
   // A row the drain still retries, or one a push carries, may yet reach the server: it is not offered for
   // discarding until it stops.
@@ -593,14 +597,31 @@ QCoro::Task<void> DiagnosticsScreen::confirmClearCrashLog() {
   rebuild();
 }
 
-QCoro::Task<void> DiagnosticsScreen::retryFailed(qint64 rowId) {
+QCoro::Task<void> DiagnosticsScreen::retryFailed(qint64 rowId, bool asksForPin) {
   QPointer<DiagnosticsScreen> self(this);
+  // A row whose manager's PIN was not kept is sent again only with a PIN typed now.
+  std::optional<ManagerPinResult> pin;
+  if (asksForPin) {
+    const bool bn = isBengaliContext(this);
+    ManagerPinOptions options;
+    options.hint = trEnBn(bn, QStringLiteral("The manager's PIN is not kept on this device. Type it again to send this change."),
+                          QStringLiteral("ম্যানেজারের পিন এই ডিভাইসে রাখা হয় না। পরিবর্তনটি পাঠাতে আবার পিন দিন।"));
+    options.actionLabel = trEnBn(bn, QStringLiteral("Retry"), QStringLiteral("আবার চেষ্টা"));
+    pin = co_await showManagerPinDialog(this, &container_, trEnBn(bn, QStringLiteral("Manager PIN"), QStringLiteral("ম্যানেজার পিন")),
+                                        options);
+    if (!self || !pin) co_return;
+  }
   const std::optional<OutboxContext> context = outboxContext();
   if (!context) co_return;
   bool changed = false;
   try {
     OutboxWriter writer(context->database);
-    changed = writer.requeueFailed(rowId, context->slug);
+    if (pin) {
+      const std::optional<AuthUser> user = container_.read(currentUserProvider);
+      changed = user && writer.requeueWithManagerPin(rowId, context->slug, user->id, pin->pin);
+    } else {
+      changed = writer.requeueFailed(rowId, context->slug);
+    }
   } catch (const std::exception &) {
     changed = false;
   }

@@ -65,7 +65,7 @@ class DiagnosticsScreen final : public QWidget {
   QCoro::Task<void> uploadNow();
   QCoro::Task<void> confirmClearCrashLog();
   QCoro::Task<void> openDetail(CrashLogEntry entry);
-  QCoro::Task<void> retryFailed(qint64 rowId);
+  QCoro::Task<void> retryFailed(qint64 rowId, bool asksForPin);
   QCoro::Task<void> discardFailed(qint64 rowId);
   void recountSyncHealth();
 
