@@ -10,6 +10,7 @@
 #include "tavrolinde_mobile/src/screens/settings/settings_view_kit.h"
 #include "tavrolinde_mobile/src/screens/shell/business_page_header.h"
 #include "tavrolinde_mobile/src/state/auth.h"
+#include "tavrolinde_mobile/src/state/outbox_discard.h"
 #include "tavrolinde_mobile/src/state/sync_flags.h"
 #include "tavrolinde_mobile/src/sync/crash_report_uploader.h"
 #include "tavrolinde_mobile/src/sync/outbox_sync.h"
@@ -448,8 +449,8 @@ QWidget *DiagnosticsScreen::failedRow(const OutboxRecord &record, bool bn, QWidg
           [this, id, asksForPin] { fireAndForget(retryFailed(id, asksForPin), QStringLiteral("diagnostics.retry")); });
   actions->addWidget(retry);
   // A row the drain still retries, or one a push carries, may yet reach the server: it is not offered for
-  // discarding until it stops.
-  if (record.discardable) {
+  // discarding until it stops. Discarding is for owners and admins.
+  if (record.discardable && mayDiscardQueuedChanges(container_)) {
     auto *discard = new QPushButton(trEnBn(bn, QStringLiteral("Discard"), QStringLiteral("বাদ দিন")), row);
     discard->setObjectName(QStringLiteral("failed-sync-discard-%1").arg(id));
     discard->setProperty("variant", QStringLiteral("text"));
@@ -652,18 +653,25 @@ QCoro::Task<void> DiagnosticsScreen::discardFailed(qint64 rowId) {
   setup.danger = true;
   const bool yes = co_await askSettingsConfirm(this, setup);
   if (!yes || !self) co_return;
-  const std::optional<OutboxContext> context = outboxContext();
-  if (!context) co_return;
-  bool deleted = false;
+  OutboxDiscardOutcome outcome = OutboxDiscardOutcome::kept;
   try {
-    OutboxWriter writer(context->database);
-    deleted = writer.discardPoison(rowId, context->slug);
+    outcome = discardQueuedChange(container_, rowId);
   } catch (const std::exception &) {
-    deleted = false;
+    outcome = OutboxDiscardOutcome::kept;
   }
   recountSyncHealth();
-  settingsSnack(this, deleted ? trEnBn(bn, QStringLiteral("Change discarded"), QStringLiteral("পরিবর্তনটি বাদ দেওয়া হয়েছে"))
-                              : trEnBn(bn, QStringLiteral("Could not discard"), QStringLiteral("বাদ দেওয়া যায়নি")));
+  switch (outcome) {
+    case OutboxDiscardOutcome::discarded:
+      settingsSnack(this, trEnBn(bn, QStringLiteral("Change discarded"), QStringLiteral("পরিবর্তনটি বাদ দেওয়া হয়েছে")));
+      break;
+    case OutboxDiscardOutcome::notAllowed:
+      settingsSnack(this, trEnBn(bn, QStringLiteral("Only an owner or admin can discard a change."),
+                                 QStringLiteral("শুধু মালিক বা অ্যাডমিন কোনো পরিবর্তন বাদ দিতে পারেন।")));
+      break;
+    case OutboxDiscardOutcome::kept:
+      settingsSnack(this, trEnBn(bn, QStringLiteral("Could not discard"), QStringLiteral("বাদ দেওয়া যায়নি")));
+      break;
+  }
 }
 
 void DiagnosticsScreen::recountSyncHealth() {

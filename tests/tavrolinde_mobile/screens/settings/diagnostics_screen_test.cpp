@@ -4,7 +4,9 @@
 #include "tavrolinde_mobile/src/net/human_error_text.h"
 #include "tavrolinde_mobile/src/screens/settings/diagnostics_screen.h"
 #include "tavrolinde_mobile/src/services/crash_log.h"
+#include "tavrolinde_mobile/src/state/outbox_discard.h"
 #include "tavrolinde_mobile/src/state/sync_flags.h"
+#include "tavrolinde_mobile/src/sync/outbox_sync.h"
 #include "tavrolinde_mobile/src/sync/sync_health.h"
 #include "tests/support/await_task.h"
 #include "tests/tavrolinde_mobile/screens/settings/settings_fixture.h"
@@ -221,8 +223,76 @@ TEST(DiagnosticsFailedSync, DiscardAsksFirstAndCancelChangesNothing) {
   EXPECT_EQ(rig.fixture.snack(), QStringLiteral("Change discarded"));
   SettingsFixture::settle(40);
   EXPECT_FALSE(rig.row(id).has_value());
-  EXPECT_EQ(rig.bump(), before + 1);
+  EXPECT_EQ(rig.bump(), before + 2) << "the page's recount, and the queueing of the discard's audit entry";
   EXPECT_EQ(rig.text(QStringLiteral("diagnostics-failed-sync-header")), QStringLiteral("Failed sync (0)"));
+}
+
+// Discarding deletes a change for good (a sale, a refund, a void, a cash drop): only owners and admins may,
+// and each discard is a queued audit entry the server receives.
+TEST(DiagnosticsFailedSync, DiscardIsForOwnersAndAdminsAlone) {
+  struct Case {
+    const char *role;
+    std::optional<QStringList> permissions;
+    bool mayDiscard;
+  };
+  for (const Case &c : {Case{"owner", std::nullopt, true}, Case{"admin", std::nullopt, true},
+                        Case{"cashier", QStringList{QStringLiteral("pos.operate")}, false},
+                        Case{"viewer", QStringList{}, false}}) {
+    SCOPED_TRACE(c.role);
+    SettingsSetup setup;
+    setup.user = SettingsUser{QString::fromLatin1(c.role), c.permissions};
+    DiagnosticsRig rig(setup);
+    const qint64 sale = rig.outboxRow(QStringLiteral("failed"), QStringLiteral("rejected:already_refunded"), 2,
+                                      QStringLiteral("shanti"), QStringLiteral("sales"));
+    const qint64 refund = rig.outboxRow(QStringLiteral("pending"), QStringLiteral("rejected:forbidden"), 1,
+                                        QStringLiteral("shanti"), QStringLiteral("sale.refund"));
+    ASSERT_NE(rig.open(), nullptr);
+    for (const qint64 id : {sale, refund}) {
+      EXPECT_NE(rig.fixture.shown(QStringLiteral("failed-sync-row-%1").arg(id)), nullptr);
+      EXPECT_NE(rig.fixture.shown(QStringLiteral("failed-sync-retry-%1").arg(id)), nullptr);
+      EXPECT_EQ(rig.fixture.shown(QStringLiteral("failed-sync-discard-%1").arg(id)) != nullptr, c.mayDiscard) << id;
+      // Nor does the way below the page let a role that may not discard delete the row.
+      if (!c.mayDiscard) {
+        EXPECT_EQ(discardQueuedChange(rig.fixture.container, id), OutboxDiscardOutcome::notAllowed);
+        EXPECT_TRUE(rig.row(id).has_value());
+      }
+    }
+    EXPECT_EQ(rig.db().queryOne(QStringLiteral("SELECT COUNT(*) FROM outbox WHERE kind = 'audit_log'"))->at(0).asInt(), 0);
+  }
+}
+
+TEST(DiagnosticsFailedSync, ADiscardQueuesItsAuditEntryWhichReachesTheServer) {
+  DiagnosticsRig rig;
+  const qint64 id = rig.outboxRow(QStringLiteral("failed"), QStringLiteral("rejected:already_voided"), 1,
+                                  QStringLiteral("shanti"), QStringLiteral("sale.void"));
+  const QString localId = rig.db().queryOne(QStringLiteral("SELECT local_id FROM outbox WHERE id = ?"), id)->at(0).asText();
+  QList<Json> pushed;
+  rig.fixture.server.route(QStringLiteral("POST"), QStringLiteral("/api/sync/push"), [&](const test::LoopbackHttpRequest &request) {
+    Json accepted = Json::array();
+    for (const Json &record : request.bodyJson()["records"]) {
+      pushed.append(record);
+      accepted.push_back({{"local_id", record["local_id"]}, {"kind", record["kind"]}});
+    }
+    return LoopbackHttpResponse::json(200, Json{{"ok", true}, {"data", {{"records", accepted}, {"rejected_records", Json::array()}}}});
+  });
+  ASSERT_NE(rig.open(), nullptr);
+  rig.fixture.click(QStringLiteral("failed-sync-discard-%1").arg(id));
+  rig.fixture.click("diagnostics-discard-confirm");
+  ASSERT_TRUE(rig.fixture.settleUntil([&] { return !rig.fixture.snack().isEmpty(); }));
+  EXPECT_EQ(rig.fixture.snack(), QStringLiteral("Change discarded"));
+  EXPECT_FALSE(rig.row(id).has_value());
+
+  test::awaitTask(rig.fixture.container.read(outboxSyncProvider)->drainOnce());
+  ASSERT_EQ(pushed.size(), 1);
+  EXPECT_EQ(pushed[0]["kind"], "audit_log");
+  EXPECT_EQ(pushed[0]["payload"]["action"], "outbox.discard");
+  EXPECT_EQ(pushed[0]["payload"]["target_id"], localId.toStdString());
+  const Json diff = Json::parse(pushed[0]["payload"]["diff_json"].get<std::string>());
+  EXPECT_EQ(diff["kind"], "sale.void");
+  EXPECT_EQ(diff["local_id"], localId.toStdString());
+  EXPECT_EQ(diff["reason"], "rejected:already_voided");
+  EXPECT_EQ(diff["actor_user_id"], "usr_owner_1");
+  EXPECT_EQ(diff["actor_role"], "owner");
 }
 
 TEST(DiagnosticsFailedSync, ARowStillRetriedIsNotOfferedForDiscarding) {
