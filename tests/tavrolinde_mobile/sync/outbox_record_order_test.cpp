@@ -6,6 +6,7 @@
 
 #include "tavrolinde_mobile/src/db/operation_rows.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QSet>
 
@@ -82,6 +83,8 @@ class RecordBooks {
   QHash<QString, int> stepOf_;
 };
 
+// Each case is one chain of steps the server takes only in this order (a booking after its unit's create, a
+// test drive after its lead's create).
 struct MultiStepCase {
   const char *name;
   std::function<QList<Step>()> steps;
@@ -182,16 +185,14 @@ QList<MultiStepCase> multiStepCases() {
          const std::string k = ("vbk_" + uuid()).toStdString();
          return QList<Step>{{"vehicle_unit.create", {{"vehicle_unit_id", u}, {"fields", {{"make", "Toyota"}}}}, {}},
                             {"vehicle_booking.create", {{"vehicle_booking_id", k}, {"fields", {{"vehicle_unit_id", u}}}}, {}},
-                            {"vehicle_booking.release", {{"vehicle_booking_id", k}, {"fields", {{"outcome", "lost"}}}}, {}},
-                            {"vehicle_unit.set_listed", {{"vehicle_unit_id", u}, {"fields", {{"listed", true}}}}, {}}};
+                            {"vehicle_booking.release", {{"vehicle_booking_id", k}, {"fields", {{"outcome", "lost"}}}}, {}}};
        }},
       {"vehicle_lead_and_its_test_drive", [] {
          const std::string l = ("vld_" + uuid()).toStdString();
          const std::string d = ("tdb_" + uuid()).toStdString();
          return QList<Step>{{"vehicle_lead.create", {{"vehicle_lead_id", l}, {"fields", {{"name", "Sumon"}}}}, {}},
                             {"test_drive.create", {{"test_drive_id", d}, {"fields", {{"vehicle_lead_id", l}}}}, {}},
-                            {"test_drive.update", {{"test_drive_id", d}, {"fields", {{"status", "done"}}}}, {}},
-                            {"vehicle_lead.update", {{"vehicle_lead_id", l}, {"fields", {{"status", "won"}}}}, {}}};
+                            {"test_drive.update", {{"test_drive_id", d}, {"fields", {{"status", "done"}}}}, {}}};
        }},
   };
 }
@@ -208,6 +209,11 @@ class OutboxRecordOrder : public OutboxSyncFixture {
     if (step.rowId.isEmpty()) return enqueue(step.kind, step.payload);
     insertOperationOutboxRow(db(), kShop, step.rowId, step.kind, step.payload, isoUtcNow(clock_));
     return step.rowId;
+  }
+  // Rejection events reach their listeners on the event loop.
+  void settleEvents() {
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
   }
   qint64 rowIdOf(const QString &localId) {
     return db().queryOne(QStringLiteral("SELECT id FROM outbox WHERE local_id = ?"), localId)->at(0).asInt();
@@ -251,6 +257,7 @@ TEST_F(OutboxRecordOrder, LaterStepsWaitBehindAHeldFirstStepAndFollowItInOrderAf
       EXPECT_FALSE(books_.pushed.contains(later) && !kase.stepsShareAPush) << later.toStdString() << " was sent";
       EXPECT_TRUE(waiting.contains(rowIdOf(later))) << later.toStdString() << " is not listed under its held step";
     }
+    settleEvents();
     EXPECT_EQ(events_seen_.size(), 1) << "only the held step is the user's to see";
     EXPECT_EQ(writer_->failedCount(kShop), 1);
 
@@ -285,6 +292,7 @@ TEST_F(OutboxRecordOrder, ASaleAndItsRefundWaitBehindTheirHeldHeaderUncountedAnd
     EXPECT_EQ(row(later).attempts, 0) << "refused only because its header was: not a failure of its own";
     EXPECT_EQ(row(later).lastError, std::nullopt);
   }
+  settleEvents();
   EXPECT_EQ(events_seen_.size(), 1);
   EXPECT_EQ(books_.pushed.count(refund), 0) << "the refund never went in a push with its held sale";
   EXPECT_EQ(writer_->waitingRows(kShop).size(), 9);

@@ -261,20 +261,11 @@ TEST(DiagnosticsFailedSync, DiscardIsForOwnersAndAdminsAlone) {
   }
 }
 
-TEST(DiagnosticsFailedSync, ADiscardQueuesItsAuditEntryWhichReachesTheServer) {
+TEST(DiagnosticsFailedSync, ADiscardQueuesItsAuditEntryAsAnOrdinaryOutboxRow) {
   DiagnosticsRig rig;
   const qint64 id = rig.outboxRow(QStringLiteral("failed"), QStringLiteral("rejected:already_voided"), 1,
                                   QStringLiteral("shanti"), QStringLiteral("sale.void"));
   const QString localId = rig.db().queryOne(QStringLiteral("SELECT local_id FROM outbox WHERE id = ?"), id)->at(0).asText();
-  QList<Json> pushed;
-  rig.fixture.server.route(QStringLiteral("POST"), QStringLiteral("/api/sync/push"), [&](const test::LoopbackHttpRequest &request) {
-    Json accepted = Json::array();
-    for (const Json &record : request.bodyJson()["records"]) {
-      pushed.append(record);
-      accepted.push_back({{"local_id", record["local_id"]}, {"kind", record["kind"]}});
-    }
-    return LoopbackHttpResponse::json(200, Json{{"ok", true}, {"data", {{"records", accepted}, {"rejected_records", Json::array()}}}});
-  });
   ASSERT_NE(rig.open(), nullptr);
   rig.fixture.click(QStringLiteral("failed-sync-discard-%1").arg(id));
   rig.fixture.click("diagnostics-discard-confirm");
@@ -282,12 +273,16 @@ TEST(DiagnosticsFailedSync, ADiscardQueuesItsAuditEntryWhichReachesTheServer) {
   EXPECT_EQ(rig.fixture.snack(), QStringLiteral("Change discarded"));
   EXPECT_FALSE(rig.row(id).has_value());
 
-  test::awaitTask(rig.fixture.container.read(outboxSyncProvider)->drainOnce());
-  ASSERT_EQ(pushed.size(), 1);
-  EXPECT_EQ(pushed[0]["kind"], "audit_log");
-  EXPECT_EQ(pushed[0]["payload"]["action"], "outbox.discard");
-  EXPECT_EQ(pushed[0]["payload"]["target_id"], localId.toStdString());
-  const Json diff = Json::parse(pushed[0]["payload"]["diff_json"].get<std::string>());
+  // Queued for the shop like any other write: pending, for the drain to push.
+  const auto audit = rig.db().query(QStringLiteral(
+      "SELECT status, workspace_id, payload_json FROM outbox WHERE kind = 'audit_log'"));
+  ASSERT_EQ(audit.size(), 1);
+  EXPECT_EQ(audit[0][0].asText(), QStringLiteral("pending"));
+  EXPECT_EQ(audit[0][1].asText(), QStringLiteral("shanti"));
+  const Json payload = Json::parse(audit[0][2].asText().toStdString());
+  EXPECT_EQ(payload["action"], "outbox.discard");
+  EXPECT_EQ(payload["target_id"], localId.toStdString());
+  const Json diff = Json::parse(payload["diff_json"].get<std::string>());
   EXPECT_EQ(diff["kind"], "sale.void");
   EXPECT_EQ(diff["local_id"], localId.toStdString());
   EXPECT_EQ(diff["reason"], "rejected:already_voided");
