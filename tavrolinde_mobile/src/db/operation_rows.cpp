@@ -3,6 +3,7 @@
 #include <QUuid>
 
 #include "tavrolinde_mobile/src/db/app_database.h"
+#include "tavrolinde_mobile/src/db/outbox_record_key.h"
 #include "tavrolinde_mobile/src/db/repository_utils.h"
 #include "tavrolinde_mobile/src/db/sqlite_database.h"
 #include "tavrolinde_mobile/src/util/datetime.h"
@@ -42,9 +43,11 @@ bool insertOperationOutboxRow(SqliteDatabase &db, const QString &workspaceId, co
                               const QString &kind, const Json &payload, const QString &now, bool orIgnore) {
   const QString sql = QStringLiteral(
                           "INSERT%1 INTO outbox (workspace_id, local_id, kind, payload_json, attempt_count, status,"
-                          " created_at, updated_at) VALUES (?, ?, ?, ?, 0, 'pending', ?, ?)")
+                          " created_at, updated_at, record_key, after_key) VALUES (?, ?, ?, ?, 0, 'pending', ?, ?, ?, ?)")
                           .arg(orIgnore ? QStringLiteral(" OR IGNORE") : QString());
-  return db.execute(sql, workspaceId, localId, kind, dumpJson(payload), now, now) > 0;
+  const OutboxRecordKeys keys = outboxRecordKeys(kind, localId, payload);
+  return db.execute(sql, workspaceId, localId, kind, dumpJson(payload), now, now, keys.record,
+                    keys.after.isEmpty() ? SqlValue() : SqlValue(keys.after)) > 0;
 }
 
 QList<SqlRow> operationHeaderRows(SqliteDatabase &db, const char *table, const QString &columns,

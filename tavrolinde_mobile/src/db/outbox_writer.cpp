@@ -2,15 +2,19 @@
 
 #include "tavrolinde_mobile/src/db/catalog_mirror.h"
 #include "tavrolinde_mobile/src/db/drafts_repository.h"
+#include "tavrolinde_mobile/src/db/outbox_record_key.h"
 #include "tavrolinde_mobile/src/db/sqlite_database.h"
+#include "tavrolinde_mobile/src/db/wal_scrub.h"
 #include "tavrolinde_mobile/src/pos/pos_json.h"
 #include "tavrolinde_mobile/src/pos/units.h"
 #include "tavrolinde_mobile/src/util/datetime.h"
 #include "tavrolinde_mobile/src/db/outbox_redaction.h"
+#include "tavrolinde_mobile/src/util/sha256_hex.h"
 #include "tavrolinde_mobile/src/util/well_formed_utf16.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/utils/state_error.h"
 
+#include <QHash>
 #include <QUuid>
 
 #include <algorithm>
@@ -88,6 +92,20 @@ QList<LotDraw> lotDrawsFor(SqliteDatabase &db, const CartLine &line, qint64 sold
   return draws;
 }
 
+bool isDiscardable(const SqlRow &row);
+
+// secrets_removed: 1 when secrets were taken out of the payload, 2 when the one taken out was its top-level
+// manager's PIN hash, which a PIN typed again restores.
+constexpr qint64 kOnlyManagerPinHashRemoved = 2;
+
+qint64 secretsRemovedMark(const QString &kind, const QString &stored) {
+  std::optional<Json> payload = parseJson(stored);
+  if (!payload || !payload->is_object() || !payload->contains("manager_pin_hash")) return 1;
+  payload->erase("manager_pin_hash");
+  const QString rest = dumpJson(*payload);
+  return redactOutboxPayloadForPersist(kind, rest) == rest ? kOnlyManagerPinHashRemoved : 1;
+}
+
 OutboxRecord recordFromRow(const SqlRow &row) {
   // Both are read to make sure the row has the shape the queue expects; neither is kept.
   (void)row["workspace_id"].asText();
@@ -101,6 +119,19 @@ OutboxRecord recordFromRow(const SqlRow &row) {
   record.lastError = row["last_error"].asOptionalText();
   record.createdAt = QDateTime::fromString(row["created_at"].asText(), Qt::ISODateWithMs);
   record.secretsRemoved = row["secrets_removed"].asInt() != 0;
+  record.discardable = isDiscardable(row);
+  record.asksForPin = row["secrets_removed"].asInt() == kOnlyManagerPinHashRemoved;
+  const std::optional<QString> recordKey = row["record_key"].asOptionalText();
+  if (recordKey && !recordKey->isEmpty()) {
+    record.recordKey = *recordKey;
+    record.afterKey = row["after_key"].asOptionalText().value_or(QString());
+  } else {
+    // A row written without its keys (by a writer that does not set them) gets them as the database's opening
+    // would give them.
+    const OutboxRecordKeys keys = outboxRecordKeys(record.kind, record.localId, record.payloadJson);
+    record.recordKey = keys.record;
+    record.afterKey = keys.after;
+  }
   return record;
 }
 
@@ -109,9 +140,28 @@ OutboxRecord recordFromRow(const SqlRow &row) {
 constexpr const char *kFailedSetCondition =
     "(status = 'failed' OR (status = 'pending' AND COALESCE(last_error, '') LIKE 'rejected:%'))";
 
+// The rows of the failed set the drain no longer sends on its own and that no push carries: deleting one the
+// server may yet apply would leave the server holding what the device forgot.
+constexpr const char *kDiscardableCondition =
+    "(in_flight = 0 AND (status = 'failed' OR COALESCE(last_error, '') = 'rejected:forbidden'))";
+
+bool isDiscardable(const SqlRow &row) {
+  if (row["in_flight"].asInt() != 0) return false;
+  return row["status"].asText() == QLatin1String("failed") ||
+         row["last_error"].asOptionalText() == std::optional<QString>(QString::fromUtf8(kOutboxHeldForUserError));
+}
+
 }  // namespace outbox_writer_detail
 
 QString outboxFailedSetCondition() { return QString::fromUtf8(outbox_writer_detail::kFailedSetCondition); }
+
+QString outboxWaitingReasonText(bool bengali) {
+  return trEnBn(bengali,
+                QStringLiteral("Waiting: an earlier step of this record has not gone through. It is sent once that "
+                               "step is."),
+                QStringLiteral("অপেক্ষমাণ: এই রেকর্ডের আগের একটি ধাপ এখনো পাঠানো যায়নি। সেই ধাপ পাঠানো হলে "
+                               "এটিও পাঠানো হবে।"));
+}
 
 QString outboxRetryRefusedText(bool bengali) {
   return trEnBn(bengali,
@@ -170,18 +220,20 @@ void OutboxWriter::notify() {
 }
 
 QString OutboxWriter::insertRow(const QString &workspaceId, const QString &localId, const QString &kind,
-                                const QString &payloadJson, const QString &now) {
+                                const Json &payload, const QString &now) {
+  const OutboxRecordKeys keys = outboxRecordKeys(kind, localId, payload);
   database_->connection().execute(
       QStringLiteral("INSERT INTO outbox(workspace_id, local_id, kind, payload_json, attempt_count, status, "
-                     "created_at, updated_at) VALUES (?, ?, ?, ?, 0, 'pending', ?, ?)"),
-      workspaceId, localId, kind, payloadJson, now, now);
+                     "created_at, updated_at, record_key, after_key) VALUES (?, ?, ?, ?, 0, 'pending', ?, ?, ?, ?)"),
+      workspaceId, localId, kind, dumpJson(payload), now, now, keys.record,
+      keys.after.isEmpty() ? SqlValue() : SqlValue(keys.after));
   return localId;
 }
 
 QString OutboxWriter::enqueue(const QString &kind, const Json &payload, const QString &workspaceId) {
   assertWorkspace(workspaceId, "enqueue");
   const QString localId = outbox_writer_detail::newLocalId();
-  insertRow(workspaceId, localId, kind, dumpJson(cleanOutboxPayload(payload)), isoUtcNow(*clock_));
+  insertRow(workspaceId, localId, kind, cleanOutboxPayload(payload), isoUtcNow(*clock_));
   notify();
   return localId;
 }
@@ -194,7 +246,7 @@ QStringList OutboxWriter::enqueueMany(const QList<std::pair<QString, Json>> &row
     QStringList made;
     for (const auto &[kind, payload] : rows) {
       made.append(insertRow(workspaceId, outbox_writer_detail::newLocalId(), kind,
-                            dumpJson(cleanOutboxPayload(payload)), now));
+                            cleanOutboxPayload(payload), now));
     }
     return made;
   });
@@ -249,7 +301,7 @@ QString OutboxWriter::enqueueSale(const SaleInput &sale) {
     if (sale.emi) header["emi"] = sale.emi->toJson();
     header["created_at_device"] = nowUtf8;
     header["audit"] = sale.audit;
-    insertRow(sale.workspaceId, saleId, QStringLiteral("sales"), dumpJson(header), now);
+    insertRow(sale.workspaceId, saleId, QStringLiteral("sales"), header, now);
 
     for (const CartLine &line : sale.cart.lines) {
       const QString lineId = newLocalId();
@@ -258,7 +310,7 @@ QString OutboxWriter::enqueueSale(const SaleInput &sale) {
       linePayload["sale_local_id"] = saleIdUtf8;
       const Json lineJson = line.toJson();
       for (auto it = lineJson.begin(); it != lineJson.end(); ++it) linePayload[it.key()] = it.value();
-      insertRow(sale.workspaceId, lineId, QStringLiteral("sale_lines"), dumpJson(linePayload), now);
+      insertRow(sale.workspaceId, lineId, QStringLiteral("sale_lines"), linePayload, now);
 
       if (line.unitId && !line.unitId->isEmpty()) {
         // A unit already sold or gone keeps its row; the sale still stands.
@@ -290,7 +342,7 @@ QString OutboxWriter::enqueueSale(const SaleInput &sale) {
         movement["delta"] = -draw.baseUnits;
         movement["reason"] = "sale";
         movement["created_at_device"] = nowUtf8;
-        insertRow(sale.workspaceId, movementId, QStringLiteral("stock_movements"), dumpJson(movement), now);
+        insertRow(sale.workspaceId, movementId, QStringLiteral("stock_movements"), movement, now);
       }
     }
 
@@ -301,7 +353,7 @@ QString OutboxWriter::enqueueSale(const SaleInput &sale) {
       payment["sale_local_id"] = saleIdUtf8;
       const Json tenderJson = tender.toJson();
       for (auto it = tenderJson.begin(); it != tenderJson.end(); ++it) payment[it.key()] = it.value();
-      insertRow(sale.workspaceId, paymentId, QStringLiteral("payments"), dumpJson(payment), now);
+      insertRow(sale.workspaceId, paymentId, QStringLiteral("payments"), payment, now);
     }
     // The till's crash-recovery copy is this sale: it goes with the sale, or a restart would offer it again.
     DraftsRepository(database_, sale.workspaceId, *clock_).clear();
@@ -330,7 +382,7 @@ QString OutboxWriter::enqueuePrescription(const std::optional<QString> &customer
     if (customerId) payload["customer_id"] = outboxUtf8(*customerId);
     payload["image_path"] = outboxUtf8(imagePath);
     payload["created_at_device"] = outboxUtf8(now);
-    insertRow(workspaceId, localId, QStringLiteral("prescription"), dumpJson(payload), now);
+    insertRow(workspaceId, localId, QStringLiteral("prescription"), payload, now);
   });
   notify();
   return localId;
@@ -346,16 +398,72 @@ QList<OutboxRecord> OutboxWriter::pending(int limit, const QString &workspaceId)
   return records;
 }
 
-QList<OutboxRecord> OutboxWriter::pendingExcept(int limit, const QString &workspaceId, const QString &heldFor,
-                                                qint64 afterId) {
-  QList<OutboxRecord> records;
+struct OutboxWriter::QueueOrder {
+  QList<qint64> sendable;
+  QList<std::pair<qint64, qint64>> waiting;  // row id, holder id
+};
+
+OutboxWriter::QueueOrder OutboxWriter::queueOrder(const QString &workspaceId, const QString &heldFor,
+                                                  int sendableLimit) {
+  QueueOrder order;
+  // The first step of each record that cannot go now; every later row of that record waits behind it.
+  QHash<QString, qint64> holderOf;
   for (const SqlRow &row : database_->connection().query(
-           QStringLiteral("SELECT * FROM outbox WHERE workspace_id = ? AND status = 'pending' AND id > ? AND "
-                          "(last_error IS NULL OR last_error <> ?) ORDER BY id LIMIT ?"),
-           workspaceId, afterId, heldFor, qint64(limit))) {
+           QStringLiteral("SELECT id, local_id, kind, status, last_error, record_key, after_key, "
+                          "CASE WHEN record_key IS NULL THEN payload_json END AS payload_json FROM outbox "
+                          "WHERE workspace_id = ? AND status <> 'sent' ORDER BY id"),
+           workspaceId)) {
+    const qint64 id = row["id"].asInt();
+    OutboxRecordKeys keys;
+    if (const std::optional<QString> stored = row["record_key"].asOptionalText(); stored && !stored->isEmpty()) {
+      keys.record = *stored;
+      keys.after = row["after_key"].asOptionalText().value_or(QString());
+    } else {
+      keys = outboxRecordKeys(row["kind"].asText(), row["local_id"].asText(),
+                              row["payload_json"].asOptionalText().value_or(QString()));
+    }
+    qint64 holder = holderOf.value(keys.record);
+    if (holder == 0 && !keys.after.isEmpty()) holder = holderOf.value(keys.after);
+    if (holder != 0) {
+      holderOf.insert(keys.record, holder);
+      order.waiting.append({id, holder});
+      continue;
+    }
+    const QString lastError = row["last_error"].asOptionalText().value_or(QString());
+    const bool failed = row["status"].asText() != QLatin1String("pending");
+    if (failed || lastError.startsWith(QLatin1String("rejected:"))) holderOf.insert(keys.record, id);
+    if (!failed && lastError != heldFor && order.sendable.size() < sendableLimit) order.sendable.append(id);
+  }
+  return order;
+}
+
+QList<OutboxRecord> OutboxWriter::recordsByIds(const QList<qint64> &ids) {
+  QList<OutboxRecord> records;
+  if (ids.isEmpty()) return records;
+  QStringList marks;
+  for (const qint64 id : ids) marks.append(QString::number(id));
+  for (const SqlRow &row : database_->connection().query(
+           QStringLiteral("SELECT * FROM outbox WHERE id IN (%1) ORDER BY id").arg(marks.join(QLatin1Char(','))))) {
     records.append(outbox_writer_detail::recordFromRow(row));
   }
   return records;
+}
+
+QList<OutboxRecord> OutboxWriter::sendable(int limit, const QString &workspaceId, const QString &heldFor) {
+  return recordsByIds(queueOrder(workspaceId, heldFor, limit).sendable);
+}
+
+QList<OutboxWaitingRow> OutboxWriter::waitingRows(const QString &workspaceId) {
+  const QueueOrder order = queueOrder(workspaceId, QString(), 0);
+  QList<qint64> ids;
+  QHash<qint64, qint64> holders;
+  for (const auto &[id, holder] : order.waiting) {
+    ids.append(id);
+    holders.insert(id, holder);
+  }
+  QList<OutboxWaitingRow> rows;
+  for (OutboxRecord &record : recordsByIds(ids)) rows.append({holders.value(record.id), std::move(record)});
+  return rows;
 }
 
 void OutboxWriter::setInFlight(const QList<qint64> &rowIds, bool inFlight) {
@@ -414,17 +522,38 @@ bool OutboxWriter::requeueFailed(qint64 rowId, const QString &workspaceId) {
   assertWorkspace(workspaceId, "requeueFailed");
   const qint64 changed = database_->connection().execute(
       QStringLiteral("UPDATE outbox SET status = 'pending', attempt_count = 0, last_error = NULL, updated_at = ? "
-                     "WHERE id = ? AND workspace_id = ? AND secrets_removed = 0 AND %1")
+                     "WHERE id = ? AND workspace_id = ? AND secrets_removed = 0 AND in_flight = 0 AND %1")
           .arg(outboxFailedSetCondition()),
       isoUtcNow(*clock_), rowId, workspaceId);
   if (changed > 0) notify();
   return changed > 0;
 }
 
+bool OutboxWriter::requeueWithManagerPin(qint64 rowId, const QString &workspaceId, const QString &userId,
+                                         const QString &pin) {
+  assertWorkspace(workspaceId, "requeueWithManagerPin");
+  if (userId.isEmpty() || pin.trimmed().isEmpty()) return false;
+  SqliteDatabase &db = database_->connection();
+  const auto row = db.queryOne(QStringLiteral("SELECT payload_json FROM outbox WHERE id = ? AND workspace_id = ? AND "
+                                              "secrets_removed = ? AND in_flight = 0 AND %1")
+                                   .arg(outboxFailedSetCondition()),
+                               rowId, workspaceId, outbox_writer_detail::kOnlyManagerPinHashRemoved);
+  if (!row) return false;
+  std::optional<Json> payload = parseJson((*row)[0].asText());
+  if (!payload || !payload->is_object()) return false;
+  (*payload)["manager_pin_hash"] = utf8FromQString(sha256Hex(userId + QLatin1Char(':') + pin.trimmed()));
+  if (payload->contains("manager_user_id")) (*payload)["manager_user_id"] = utf8FromQString(userId);
+  db.execute(QStringLiteral("UPDATE outbox SET payload_json = ?, secrets_removed = 0, status = 'pending', "
+                            "attempt_count = 0, last_error = NULL, updated_at = ? WHERE id = ?"),
+             dumpJson(*payload), isoUtcNow(*clock_), rowId);
+  notify();
+  return true;
+}
+
 bool OutboxWriter::discardPoison(qint64 rowId, const QString &workspaceId) {
   assertWorkspace(workspaceId, "discardPoison");
   return database_->connection().execute(QStringLiteral("DELETE FROM outbox WHERE id = ? AND workspace_id = ? AND %1")
-                                             .arg(outboxFailedSetCondition()),
+                                             .arg(QString::fromUtf8(outbox_writer_detail::kDiscardableCondition)),
                                          rowId, workspaceId) > 0;
 }
 
@@ -439,8 +568,8 @@ QList<qint64> OutboxWriter::applyMarks(const OutboxMarks &marks) {
   const QString now = isoUtcNow(*clock_);
   SqliteDatabase &db = database_->connection();
   // PINs, PIN hashes, identity numbers and tokens are needed only for the push that carries them: once a row
-  // no longer waits for one (sent, parked, failed for good) they go, and the row is marked so that a retry
-  // never sends it without them.
+  // no longer waits for one (sent, parked, failed for good, held until the user retries it) they go, and the
+  // row is marked so that a retry never sends it without them.
   bool removed = false;
   auto removeSecrets = [&](qint64 id) {
     const auto row = db.queryOne(QStringLiteral("SELECT kind, payload_json FROM outbox WHERE id = ?"), id);
@@ -448,7 +577,8 @@ QList<qint64> OutboxWriter::applyMarks(const OutboxMarks &marks) {
     const QString stored = (*row)["payload_json"].asText();
     const QString kept = redactOutboxPayloadForPersist((*row)["kind"].asText(), stored);
     if (kept == stored) return;
-    db.execute(QStringLiteral("UPDATE outbox SET payload_json = ?, secrets_removed = 1 WHERE id = ?"), kept, id);
+    db.execute(QStringLiteral("UPDATE outbox SET payload_json = ?, secrets_removed = ? WHERE id = ?"), kept,
+               outbox_writer_detail::secretsRemovedMark((*row)["kind"].asText(), stored), id);
     removed = true;
   };
   const QList<qint64> turned = db.transaction([&] {
@@ -478,21 +608,15 @@ QList<qint64> OutboxWriter::applyMarks(const OutboxMarks &marks) {
     }
     for (const qint64 id : turnedFailed) removeSecrets(id);
     for (const auto &[id, reason] : marks.held) {
-      db.execute(QStringLiteral("UPDATE outbox SET status = 'pending', last_error = ?, updated_at = ? "
-                                "WHERE id = ? AND status <> 'sent'"),
-                 reason, now, id);
+      const qint64 changed = db.execute(QStringLiteral("UPDATE outbox SET status = 'pending', last_error = ?, "
+                                                       "updated_at = ? WHERE id = ? AND status <> 'sent'"),
+                                        reason, now, id);
+      // Held with no end: it waits for the user, and asks for the PIN again at the retry.
+      if (changed > 0 && reason == QLatin1String(kOutboxHeldForUserError)) removeSecrets(id);
     }
     return turnedFailed;
   });
-  if (removed) {
-    // The removed text still lies in the write-ahead log's frames: fold the log into the file (whose freed
-    // space the connection overwrites) and empty it. Another reader may keep it from finishing now; then the
-    // next one does.
-    try {
-      db.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
-    } catch (...) {
-    }
-  }
+  if (removed) foldWalAfterSecretRemoval(db);
   return turned;
 }
 

@@ -37,6 +37,9 @@ Json cleanOutboxPayload(const Json &payload);
 // Kinds that must reach the server under the signed-in operator's own token, even on a paired device.
 bool outboxKindNeedsOperatorIdentity(const QString &kind);
 
+// The last error of a row held until the user retries it: the server refused it for the user's rights.
+inline constexpr const char *kOutboxHeldForUserError = "rejected:forbidden";
+
 // The rows a user has to look at, as an SQL condition over the outbox's columns: failed, or held after the
 // server rejected them. Neither is sent again on its own.
 QString outboxFailedSetCondition();
@@ -53,9 +56,28 @@ struct OutboxRecord {
   // The row lost a PIN, PIN hash, identity number or token when it was sent or failed: it cannot be sent
   // again as it was recorded.
   bool secretsRemoved = false;
+  // The record the row is a step of, and another record it waits behind (empty when none); outboxRecordKeys.
+  QString recordKey;
+  QString afterKey;
+  // The user may discard the row: it failed for good, or waits for the user, and no push carries it. A row
+  // the drain still retries, or one in flight, may yet reach the server.
+  bool discardable = false;
+  // The one secret taken out was a manager's PIN hash (the row was held for the user or failed): a manager's
+  // PIN typed again at the retry puts it back (requeueWithManagerPin).
+  bool asksForPin = false;
 
   bool operator==(const OutboxRecord &) const = default;
 };
+
+// A row that waits behind an earlier step of its record which cannot go now, and the row that holds it (the
+// first such step: held for the user, failing, or failed).
+struct OutboxWaitingRow {
+  qint64 holderId = 0;
+  OutboxRecord record;
+};
+
+// Why a waiting row has not been sent, for the user (English or Bengali).
+QString outboxWaitingReasonText(bool bengali);
 
 // Why a failed row that lost its secrets is not retried, for the user (English or Bengali).
 QString outboxRetryRefusedText(bool bengali);
@@ -132,10 +154,13 @@ class OutboxWriter {
 
   // Pending rows of the workspace, oldest first.
   QList<OutboxRecord> pending(int limit, const QString &workspaceId);
-  // The same, leaving out rows whose last error is exactly `heldFor` (holds that wait for the user), from the
-  // first row after `afterId` on.
-  QList<OutboxRecord> pendingExcept(int limit, const QString &workspaceId, const QString &heldFor,
-                                    qint64 afterId = 0);
+  // Pending rows that may be pushed now, oldest first, at most `limit`: not rows whose last error is exactly
+  // `heldFor` (holds that wait for the user), and not a row while an earlier step of its record (or of the
+  // record it waits behind) is held for the user, failing after a rejection, or failed. However many rows
+  // wait, they never take the place of rows that can go.
+  QList<OutboxRecord> sendable(int limit, const QString &workspaceId, const QString &heldFor);
+  // The rows that wait behind such a step, oldest first, with the row that holds each.
+  QList<OutboxWaitingRow> waitingRows(const QString &workspaceId);
   qint64 pendingCount(const QString &workspaceId);
   // Whether rows that were already pending when this writer was made over the database (an earlier run of the
   // program left them: a crash, a power cut, a shutdown while offline) still wait for the workspace; like
@@ -144,11 +169,16 @@ class OutboxWriter {
   // Up to 50 rows that are "failed", or "pending" with a "rejected:" last error; newest first.
   QList<OutboxRecord> failedRows(const QString &workspaceId);
   qint64 failedCount(const QString &workspaceId);
-  // A row of that set back to a fresh "pending"; true (and a drain asked for) when a row changed. A row whose
+  // A row of that set back to a fresh "pending"; true (and a drain asked for) when a row changed. A row in
+  // flight stays as it is: the answer of the push that carries it decides what becomes of it. A row whose
   // secrets were removed stays as it is (false): the server would refuse it without them, and the user is
   // told so (outboxRetryRefusedText) and records the change again.
   bool requeueFailed(qint64 rowId, const QString &workspaceId);
-  // Deletes a row of that set; true when one went.
+  // A row of that set that asks for a PIN (see OutboxRecord) back to a fresh "pending" with the hash of
+  // `userId`, ":" and the PIN, the manager being `userId` (who types it, as when the row was recorded); true (and
+  // a drain asked for) when a row changed.
+  bool requeueWithManagerPin(qint64 rowId, const QString &workspaceId, const QString &userId, const QString &pin);
+  // Deletes a row of that set that is discardable (see OutboxRecord); true when one went.
   bool discardPoison(qint64 rowId, const QString &workspaceId);
   // Deletes "sent" rows last updated more than 3 days ago; the number deleted.
   qint64 gcSentOlderThan();
@@ -163,9 +193,12 @@ class OutboxWriter {
 
  private:
   void assertWorkspace(const QString &workspaceId, const char *operation) const;
+  struct QueueOrder;
+  QueueOrder queueOrder(const QString &workspaceId, const QString &heldFor, int sendableLimit);
+  QList<OutboxRecord> recordsByIds(const QList<qint64> &ids);
   void notify();
-  QString insertRow(const QString &workspaceId, const QString &localId, const QString &kind,
-                    const QString &payloadJson, const QString &now);
+  QString insertRow(const QString &workspaceId, const QString &localId, const QString &kind, const Json &payload,
+                    const QString &now);
 
   std::shared_ptr<AppDatabase> database_;
   AfterEnqueue afterEnqueue_;

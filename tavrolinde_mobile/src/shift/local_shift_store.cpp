@@ -1,6 +1,7 @@
 #include "tavrolinde_mobile/src/shift/local_shift_store.h"
 
 #include "tavrolinde_mobile/src/db/cash_drops_repository.h"
+#include "tavrolinde_mobile/src/db/wal_scrub.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/services/report_error.h"
 #include "tavrolinde_shared/src/utils/json_read.h"
@@ -273,7 +274,14 @@ bool LocalShiftStore::markRefused(qint64 rowId, const QString &error, bool final
                               " ELSE status END WHERE id = ?"),
                error, qint64(final ? 1 : 0), qint64(kRefusalLimit), rowId);
   const std::optional<SqlRow> row = db().queryOne(QStringLiteral("SELECT status FROM shift_ops WHERE id = ?"), rowId);
-  return row && textOf(row->at(0)) == QStringLiteral("failed");
+  const bool failed = row && textOf(row->at(0)) == QStringLiteral("failed");
+  // A failed row is not replayed again: the manager's PIN hash it carried has no push left to serve.
+  if (failed && db().execute(QStringLiteral("UPDATE shift_ops SET manager_pin_hash = NULL WHERE id = ? AND "
+                                            "manager_pin_hash IS NOT NULL"),
+                             rowId) > 0) {
+    foldWalAfterSecretRemoval(db());
+  }
+  return failed;
 }
 
 bool LocalShiftStore::hasFailedOpen(const QString &localId, const QString &workspaceId) {
@@ -293,7 +301,11 @@ qint64 LocalShiftStore::failedCount(const QString &workspaceId) {
 }
 
 void LocalShiftStore::removeOp(qint64 rowId) {
+  const bool heldPinHash =
+      db().queryOne(QStringLiteral("SELECT 1 FROM shift_ops WHERE id = ? AND manager_pin_hash IS NOT NULL"), rowId)
+          .has_value();
   db().execute(QStringLiteral("DELETE FROM shift_ops WHERE id = ?"), rowId);
+  if (heldPinHash) foldWalAfterSecretRemoval(db());
 }
 
 bool outboxRowAwaitsShiftOpen(SqliteDatabase &db, const QString &workspaceId, const QString &kind,

@@ -5,6 +5,7 @@
 #include "tavrolinde_mobile/src/services/breadcrumbs.h"
 #include "tavrolinde_mobile/src/services/report_error.h"
 #include "tavrolinde_mobile/src/sync/media_upload_queue.h"
+#include "tavrolinde_mobile/src/db/outbox_record_key.h"
 #include "tavrolinde_mobile/src/db/sale_server_ids.h"
 #include "tavrolinde_mobile/src/shift/local_shift_store.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
@@ -37,7 +38,7 @@ const QSet<QString> &parkReasons() {
 
 // Holds that wait for the user (a retry from the diagnostics page clears them); such rows stay out of
 // batches so that they never take the place of rows that can go.
-const QString kWaitingForUser = QStringLiteral("rejected:forbidden");
+const QString kWaitingForUser = QString::fromUtf8(kOutboxHeldForUserError);
 
 void sync_breadcrumb(const QString &detail) { Breadcrumbs::add(QStringLiteral("sync"), detail); }
 
@@ -45,20 +46,29 @@ void sync_report(const QString &text, const char *context) {
   reportError(text, QString(), QString::fromUtf8(context));
 }
 
-bool isSaleChildKind(const QString &kind) {
-  return kind == QLatin1String("sale_lines") || kind == QLatin1String("payments") ||
-         kind == QLatin1String("stock_movements");
-}
-
-// The record a row belongs to: a sale's lines, movements and tenders belong to the sale; any other row is
-// a record of its own.
-QString recordKeyOf(const QString &localId, const QString &kind, const QString &payloadJson) {
-  if (isSaleChildKind(kind)) {
-    if (const auto payload = parseJson(payloadJson); payload && payload->is_object()) {
-      if (const auto sale = readString(*payload, "sale_local_id"); sale && !sale->isEmpty()) return *sale;
+// The push of one credential group: up to five of its rows, oldest first. No row goes ahead of an earlier step
+// of its own record (or of the record it waits behind): a step left out of this push keeps the later steps out
+// too, and but for a sale's rows a record has one step in a push, so that its next step goes only once the
+// server has answered the one before it.
+template <typename InGroup>
+QList<OutboxRecord> pickBatch(const QList<OutboxRecord> &candidates, InGroup inGroup) {
+  QList<OutboxRecord> batch;
+  QSet<QString> behind;
+  QSet<QString> inBatch;
+  for (const OutboxRecord &row : candidates) {
+    if (batch.size() == kBatchSize) break;
+    const bool waitsBehind = behind.contains(row.recordKey) || (!row.afterKey.isEmpty() && behind.contains(row.afterKey));
+    const bool oneStepAtATime =
+        (inBatch.contains(row.recordKey) && !outboxRecordStepsShareAPush(row.recordKey)) ||
+        (!row.afterKey.isEmpty() && inBatch.contains(row.afterKey) && !outboxRecordStepsShareAPush(row.afterKey));
+    if (waitsBehind || oneStepAtATime || !inGroup(row)) {
+      behind.insert(row.recordKey);
+      continue;
     }
+    batch.append(row);
+    inBatch.insert(row.recordKey);
   }
-  return localId;
+  return batch;
 }
 
 QString kindSummary(const QList<OutboxRecord> &rows) {
@@ -338,38 +348,20 @@ QCoro::Task<int> OutboxSync::Core::drainBody() {
   const std::shared_ptr<ApiClient> client = config.client;
   if (!client || client->slug().isEmpty()) co_return 0;
   const QString slug = client->slug();
-  SqliteDatabase &db = config.writer->database().connection();
 
   // Rows that can go, oldest first; a held-for-the-user row stays out and keeps the later rows of its own
   // record back with it, so a record never reaches the server out of order.
-  QSet<QString> blockedRecords;
-  for (const SqlRow &row : db.query(QStringLiteral("SELECT local_id, kind, payload_json FROM outbox WHERE "
-                                                   "workspace_id = ? AND status = 'pending' AND last_error = ?"),
-                                    slug, kWaitingForUser)) {
-    blockedRecords.insert(recordKeyOf(row["local_id"].asText(), row["kind"].asText(), row["payload_json"].asText()));
-  }
-  // The rows kept back are read past, page after page: however many there are (a held sale of many lines),
-  // they never take the window of rows that can go.
+  // A drop or a sale of a drawer session whose open is still queued goes once the open is replayed: the
+  // server books both to that shift (a sale's lines and tenders wait with it, as steps of its record).
   QList<OutboxRecord> candidates;
-  qint64 afterId = 0;
-  while (candidates.size() < kScanLimit) {
-    const QList<OutboxRecord> page = config.writer->pendingExcept(kScanLimit, slug, kWaitingForUser, afterId);
-    for (const OutboxRecord &record : page) {
-      afterId = record.id;
-      if (!blockedRecords.isEmpty() &&
-          blockedRecords.contains(recordKeyOf(record.localId, record.kind, record.payloadJson))) {
-        continue;
-      }
-      // A drop or a sale of a drawer session whose open is still queued goes once the open is replayed: the
-      // server books both to that shift (a sale's lines and tenders wait with it).
-      if (outboxRowAwaitsShiftOpen(db, slug, record.kind, record.payloadJson)) {
-        blockedRecords.insert(record.localId);
-        continue;
-      }
-      candidates.append(record);
-      if (candidates.size() == kScanLimit) break;
+  QSet<QString> awaitingOpen;
+  for (OutboxRecord &record : config.writer->sendable(kScanLimit, slug, kWaitingForUser)) {
+    if (awaitingOpen.contains(record.recordKey)) continue;
+    if (outboxRowAwaitsShiftOpen(db, slug, record.kind, record.payloadJson)) {
+      awaitingOpen.insert(record.recordKey);
+      continue;
     }
-    if (page.size() < kScanLimit) break;
+    candidates.append(std::move(record));
   }
   if (candidates.isEmpty()) co_return 0;
 
@@ -397,7 +389,7 @@ QCoro::Task<int> OutboxSync::Core::drainBody() {
     const std::optional<QString> jwt = co_await client->readJwt();
     if (!jwt || jwt->isEmpty()) co_return 0;
     if (deviceId.isEmpty()) deviceId = co_await ensureDeviceId(config.store);
-    QList<OutboxRecord> batch = candidates.mid(0, kBatchSize);
+    QList<OutboxRecord> batch = pickBatch(candidates, [](const OutboxRecord &) { return true; });
     Credentials operatorCredentials;
     operatorCredentials.token = *jwt;
     operatorCredentials.deviceId = deviceId;
@@ -407,18 +399,17 @@ QCoro::Task<int> OutboxSync::Core::drainBody() {
 
   // A paired device sends its own rows with its own credentials, and the rows that need the operator's
   // identity with the operator's token; while both wait, drains take turns.
-  QList<OutboxRecord> operatorRows;
-  QList<OutboxRecord> deviceRows;
-  for (const OutboxRecord &record : candidates) {
-    (outboxKindNeedsOperatorIdentity(record.kind) ? operatorRows : deviceRows).append(record);
-  }
+  const QList<OutboxRecord> operatorRows =
+      pickBatch(candidates, [](const OutboxRecord &row) { return outboxKindNeedsOperatorIdentity(row.kind); });
+  const QList<OutboxRecord> deviceRows =
+      pickBatch(candidates, [](const OutboxRecord &row) { return !outboxKindNeedsOperatorIdentity(row.kind); });
   std::optional<QString> operatorJwt;
   if (!operatorRows.isEmpty()) operatorJwt = co_await client->readJwt();
   const bool operatorReady = operatorJwt && !operatorJwt->isEmpty();
   const bool sendOperator = !operatorRows.isEmpty() && operatorReady && (deviceRows.isEmpty() || operatorTurn);
   operatorTurn = !sendOperator;
   if (sendOperator) {
-    QList<OutboxRecord> batch = operatorRows.mid(0, kBatchSize);
+    const QList<OutboxRecord> &batch = operatorRows;
     Credentials operatorCredentials;
     operatorCredentials.token = *operatorJwt;
     operatorCredentials.deviceId = deviceId;
@@ -426,8 +417,7 @@ QCoro::Task<int> OutboxSync::Core::drainBody() {
     co_return sent;
   }
   if (deviceRows.isEmpty()) co_return 0;
-  QList<OutboxRecord> batch = deviceRows.mid(0, kBatchSize);
-  const int sent = co_await push(batch, device, slug, true);
+  const int sent = co_await push(deviceRows, device, slug, true);
   co_return sent;
 }
 
@@ -535,12 +525,14 @@ QCoro::Task<int> OutboxSync::Core::push(QList<OutboxRecord> rows, outbox_sync_de
       int total = 0;
       QSet<QString> stopped;
       for (const OutboxRecord &row : rows) {
-        const QString key = recordKeyOf(row.localId, row.kind, row.payloadJson);
-        if (stopped.contains(key)) continue;
+        if (stopped.contains(row.recordKey) || (!row.afterKey.isEmpty() && stopped.contains(row.afterKey))) {
+          stopped.insert(row.recordKey);
+          continue;
+        }
         const QList<OutboxRecord> single{row};
         const int sent = co_await push(single, credentials, slug, false);
         if (disposed) co_return total;
-        if (sent == 0) stopped.insert(key);
+        if (sent == 0) stopped.insert(row.recordKey);
         total += sent;
       }
       co_return total;
@@ -635,6 +627,9 @@ int OutboxSync::Core::judgeAnswer(const Json &body, const QList<OutboxRecord> &r
     ++poison[key];
   };
   QHash<qint64, QString> poisonKeyOfRetriable;
+  // Records whose earlier step in this push the server refused: their later steps it refused too only wait
+  // behind that step (not counted, no event), and go after it once it is through.
+  QSet<QString> refusedRecords;
 
   for (const OutboxRecord &row : rows) {
     const auto found = rejections.find(row.localId);
@@ -660,6 +655,10 @@ int OutboxSync::Core::judgeAnswer(const Json &body, const QList<OutboxRecord> &r
     }
     missingStreak.remove(row.localId);
     ++rejectedCount;
+    const bool behindRefusedStep =
+        refusedRecords.contains(row.recordKey) || (!row.afterKey.isEmpty() && refusedRecords.contains(row.afterKey));
+    refusedRecords.insert(row.recordKey);
+    if (behindRefusedStep) continue;
     const Json &entry = found->second;
     const QString reason = nonEmptyText(entry, "reason").value_or(QStringLiteral("rejected"));
     const QString kind = nonEmptyText(entry, "kind").value_or(row.kind);

@@ -5,8 +5,8 @@
 //
 // Rows that cannot go now never block the others: a row held for the user ("forbidden") is left out of
 // batches until the user retries it, operator-identity rows without an operator token wait while the
-// device's rows go, and the later rows of a sale whose earlier row cannot go wait with it, so a record
-// always reaches the server in its own order.
+// device's rows go, and the later steps of a record whose earlier step cannot go wait behind it (without
+// holding up other records), so a record always reaches the server in its own order.
 #pragma once
 
 #include "platform/secure_store.h"

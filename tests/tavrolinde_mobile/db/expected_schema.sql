@@ -452,7 +452,9 @@ CREATE TABLE outbox (
   created_at TEXT NOT NULL,
   updated_at TEXT NOT NULL,
   in_flight INTEGER NOT NULL DEFAULT 0,
-  secrets_removed INTEGER NOT NULL DEFAULT 0
+  secrets_removed INTEGER NOT NULL DEFAULT 0,
+  record_key TEXT,
+  after_key TEXT
 );
 
 -- table prescriptions on prescriptions

@@ -31,9 +31,11 @@ class OutboxSecretsAtRest : public OutboxSyncFixture {
     }
     return bytes;
   }
+  // Until nothing can go: a sale's rows behind its failed header wait with it.
   void drainUntilNothingWaits() {
-    for (int i = 0; i < 200 && writer_->pendingCount(kShop) > 0; ++i) drain();
-    ASSERT_EQ(writer_->pendingCount(kShop), 0);
+    const auto canGo = [this] { return !writer_->sendable(5, kShop, QStringLiteral("rejected:forbidden")).isEmpty(); };
+    for (int i = 0; i < 200 && canGo(); ++i) drain();
+    ASSERT_FALSE(canGo());
   }
 };
 
@@ -60,9 +62,12 @@ TEST_F(OutboxSecretsAtRest, NoPinHashOrIdentityNumberIsLeftOnceRowsAreSentParked
                     {"fields", {{"imei", "356789012345678"},
                                 {"seller_kyc", {{"intake_id", "tin_1"}, {"id_number", utf8FromQString(kIdNumber)}}}}}});
   };
+  // Each row a record of its own: three approvals of one order would rightly wait behind the first that fails.
+  int records = 0;
   auto withManagerHash = [&](const char *kind) {
-    return [this, kind, managerHash] {
-      return enqueue(QString::fromUtf8(kind), {{"id", "x1"}, {"manager_pin_hash", utf8FromQString(managerHash)}});
+    return [this, kind, managerHash, &records] {
+      return enqueue(QString::fromUtf8(kind), {{"id", "x" + std::to_string(++records)},
+                                               {"manager_pin_hash", utf8FromQString(managerHash)}});
     };
   };
   auto cashDrop = [&] {

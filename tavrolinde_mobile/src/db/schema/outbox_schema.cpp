@@ -1,3 +1,4 @@
+#include "tavrolinde_mobile/src/db/outbox_record_key.h"
 #include "tavrolinde_mobile/src/db/schema/column_probe.h"
 #include "tavrolinde_mobile/src/db/schema/schema_modules.h"
 #include "tavrolinde_mobile/src/db/sqlite_database.h"
@@ -11,6 +12,8 @@ namespace outbox_schema_detail {
 // The queue of offline writes waiting for the server, and the device's small key-value state. `in_flight` is 1
 // while a push that carries the row awaits its answer: an edit of the row waits for the answer.
 // `secrets_removed` is 1 once the row's PINs, PIN hashes and identity numbers were taken out of its payload.
+// `record_key` names the record the row is a step of and `after_key` another record it waits behind (see
+// outboxRecordKeys): the drain sends a record's steps in their order.
 // The (workspace_id, status) index is made by the workspace-scope migration: older files created the outbox
 // without workspace_id.
 constexpr const char *kOutboxScript = R"sql(
@@ -26,7 +29,9 @@ CREATE TABLE IF NOT EXISTS outbox (
   created_at TEXT NOT NULL,
   updated_at TEXT NOT NULL,
   in_flight INTEGER NOT NULL DEFAULT 0,
-  secrets_removed INTEGER NOT NULL DEFAULT 0
+  secrets_removed INTEGER NOT NULL DEFAULT 0,
+  record_key TEXT,
+  after_key TEXT
 );
 CREATE INDEX IF NOT EXISTS idx_outbox_status ON outbox(status);
 
@@ -36,10 +41,28 @@ CREATE TABLE IF NOT EXISTS sync_meta (
 );
 )sql";
 
-constexpr std::array<ColumnAddition, 2> kOutboxColumnAdditions{{
+constexpr std::array<ColumnAddition, 4> kOutboxColumnAdditions{{
     {"in_flight", "INTEGER NOT NULL DEFAULT 0"},
     {"secrets_removed", "INTEGER NOT NULL DEFAULT 0"},
+    {"record_key", "TEXT"},
+    {"after_key", "TEXT"},
 }};
+
+// Rows queued before the record keys were stored (or by a writer that does not set them) get them from their
+// kind and payload, so that a queue an earlier version left drains in record order too.
+void fillOutboxRecordKeys(SqliteDatabase &db) {
+  const QList<SqlRow> rows = db.query(QStringLiteral(
+      "SELECT id, local_id, kind, payload_json FROM outbox WHERE record_key IS NULL AND status <> 'sent'"));
+  if (rows.isEmpty()) return;
+  db.transaction([&] {
+    for (const SqlRow &row : rows) {
+      const OutboxRecordKeys keys =
+          outboxRecordKeys(row["kind"].asText(), row["local_id"].asText(), row["payload_json"].asText());
+      db.execute(QStringLiteral("UPDATE outbox SET record_key = ?, after_key = ? WHERE id = ?"), keys.record,
+                 keys.after.isEmpty() ? SqlValue() : SqlValue(keys.after), row["id"].asInt());
+    }
+  });
+}
 
 // A push that was waiting when the program stopped (a crash, a power cut) has no answer coming: its rows are
 // plain pending rows again, sent at the next drain and editable as before.
@@ -47,6 +70,7 @@ void migrateOutbox(SqliteDatabase &db) {
   addMissingColumns(db, QStringLiteral("outbox"), kOutboxColumnAdditions);
   if (!tableHasColumn(db, QStringLiteral("outbox"), QStringLiteral("in_flight"))) return;  // no outbox yet
   db.execute(QStringLiteral("UPDATE outbox SET in_flight = 0 WHERE in_flight <> 0"));
+  fillOutboxRecordKeys(db);
 }
 
 }  // namespace outbox_schema_detail

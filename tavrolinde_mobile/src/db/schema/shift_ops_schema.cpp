@@ -8,10 +8,11 @@ namespace tavro {
 
 namespace shift_ops_schema_detail {
 
-// Drawer shift openings and closings made offline, replayed in id order through the shift API. Only a
-// salted hash of a manager PIN is ever stored. A row the server keeps refusing turns "failed": it stays for
-// the user to see and is not replayed again; refused_count counts the refusals alone, attempt_count every
-// failed replay.
+// Drawer shift openings and closings made offline, replayed in id order through the shift API. A close
+// keeps the manager's PIN as the API takes it, the SHA-256 of "<user id>:<PIN>" (unsalted, and over a few
+// digits as good as the PIN itself), only until its replay: it goes when the row is replayed or turns failed.
+// A row the server keeps refusing turns "failed": it stays for the user to see and is not replayed again;
+// refused_count counts the refusals alone, attempt_count every failed replay.
 constexpr const char *kShiftOpsScript = R"sql(
 CREATE TABLE IF NOT EXISTS shift_ops (
   id INTEGER PRIMARY KEY AUTOINCREMENT,

@@ -9,13 +9,17 @@
 #include "tavrolinde_mobile/src/screens/settings/about_card.h"
 #include "tavrolinde_mobile/src/screens/settings/settings_view_kit.h"
 #include "tavrolinde_mobile/src/screens/shell/business_page_header.h"
+#include "tavrolinde_mobile/src/state/auth.h"
+#include "tavrolinde_mobile/src/state/outbox_discard.h"
 #include "tavrolinde_mobile/src/state/sync_flags.h"
 #include "tavrolinde_mobile/src/sync/crash_report_uploader.h"
 #include "tavrolinde_mobile/src/sync/outbox_sync.h"
 #include "tavrolinde_mobile/src/sync/sync_health.h"
 #include "tavrolinde_mobile/src/sync/unit_identity_conflict.h"
 #include "tavrolinde_mobile/src/util/local_date_format.h"
+#include "tavrolinde_mobile/src/util/strings.h"
 #include "tavrolinde_mobile/src/widgets/lazy_row_filler.h"
+#include "tavrolinde_mobile/src/widgets/manager_pin_dialog.h"
 #include "tavrolinde_mobile/src/widgets/unit_conflict_notice.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
@@ -56,6 +60,37 @@ QFont monoFont() {
 QString rowTime(const QDateTime &instant, bool bn) {
   const QLocale locale = bn ? QLocale(QLocale::Bengali, QLocale::Bangladesh) : QLocale(QLocale::English);
   return formatLocalSkeletons(instant.toLocalTime(), {QStringLiteral("yMMMd"), QStringLiteral("Hms")}, locale);
+}
+
+// The later steps that wait for the failed row `holderId`, indented under it with the reason; none: nullptr.
+QWidget *waitingUnder(qint64 holderId, const QList<OutboxWaitingRow> &waiting, bool bn, QWidget *parent) {
+  QList<const OutboxRecord *> rows;
+  for (const OutboxWaitingRow &entry : waiting) {
+    if (entry.holderId == holderId) rows.append(&entry.record);
+  }
+  if (rows.isEmpty()) return nullptr;
+  auto *box = new QWidget(parent);
+  box->setObjectName(QStringLiteral("failed-sync-waiting-%1").arg(holderId));
+  auto *column = new QVBoxLayout(box);
+  column->setContentsMargins(34, 2, 0, 2);
+  column->setSpacing(2);
+  QLabel *reason = settingsLabel(outboxWaitingReasonText(bn), kitTextTheme().bodySmall, 600, ColorToken::fgMuted, box, true);
+  reason->setObjectName(QStringLiteral("failed-sync-waiting-reason-%1").arg(holderId));
+  column->addWidget(reason);
+  // A sale of many lines waits with all of them: a few are named, the rest counted.
+  constexpr int kNamed = 3;
+  for (int i = 0; i < rows.size() && i < kNamed; ++i) {
+    QLabel *line = settingsElidedLabel(QStringLiteral("↳ ") + rows[i]->kind + QStringLiteral(" · ") + rowTime(rows[i]->createdAt, bn),
+                                       kitTextTheme().bodySmall, std::nullopt, ColorToken::fgMuted, box);
+    line->setObjectName(QStringLiteral("waiting-sync-row-%1").arg(rows[i]->id));
+    column->addWidget(line);
+  }
+  if (rows.size() > kNamed) {
+    const QString more = trEnBn(bn, QStringLiteral("and %1 more"), QStringLiteral("এবং আরও %1টি"))
+                             .arg(toBengaliDigits(QString::number(rows.size() - kNamed), bn));
+    column->addWidget(settingsLabel(more, kitTextTheme().bodySmall, std::nullopt, ColorToken::fgMuted, box, true));
+  }
+  return box;
 }
 
 // Coloured by the page's one style sheet (rowStyleSheet): a sheet of its own per row widget made every
@@ -284,12 +319,24 @@ QList<OutboxRecord> DiagnosticsScreen::loadFailedSync() const {
   }
 }
 
+QList<OutboxWaitingRow> DiagnosticsScreen::loadWaitingSync() const {
+  try {
+    const std::optional<OutboxContext> context = outboxContext();
+    if (!context) return {};
+    OutboxWriter writer(context->database);
+    return writer.waitingRows(context->slug);
+  } catch (const std::exception &) {
+    return {};
+  }
+}
+
 void DiagnosticsScreen::rebuild() {
   const bool bn = isBengaliContext(this);
   QWidget *host = list_->parentWidget();
   filler_->reset(0, {});
   clearSettingsLayout(list_);
   failed_ = loadFailedSync();
+  waiting_ = loadWaitingSync();
   crashes_ = loadCrashes();
   // The page as one run of items, made as they come into view: the failed rows (the first under its header,
   // or the header over the line saying there are none), the crash rows (the first under its header, or the
@@ -380,6 +427,7 @@ QWidget *DiagnosticsScreen::failedRow(const OutboxRecord &record, bool bn, QWidg
                                        std::nullopt, ColorToken::fgMuted, row));
   tile->addLayout(texts, 1);
   column->addLayout(tile);
+  if (QWidget *waiting = waitingUnder(record.id, waiting_, bn, row)) column->addWidget(waiting);
   if (router_) {
     if (const std::optional<UnitIdentityConflict> conflict = UnitIdentityConflict::fromDetails(outboxRejectDetails(lastError))) {
       auto *notice = new UnitConflictNotice(container_, *router_, *conflict, bn, row);
@@ -396,16 +444,22 @@ QWidget *DiagnosticsScreen::failedRow(const OutboxRecord &record, bool bn, QWidg
   retry->setAutoDefault(false);
   retry->setMinimumHeight(48);
   retry->setProperty("diagnosticsTone", QStringLiteral("accent"));
-  auto *discard = new QPushButton(trEnBn(bn, QStringLiteral("Discard"), QStringLiteral("বাদ দিন")), row);
-  discard->setObjectName(QStringLiteral("failed-sync-discard-%1").arg(id));
-  discard->setProperty("variant", QStringLiteral("text"));
-  discard->setAutoDefault(false);
-  discard->setMinimumHeight(48);
-  discard->setProperty("diagnosticsTone", QStringLiteral("danger"));
-  connect(retry, &QPushButton::clicked, this, [this, id] { fireAndForget(retryFailed(id), QStringLiteral("diagnostics.retry")); });
-  connect(discard, &QPushButton::clicked, this, [this, id] { fireAndForget(discardFailed(id), QStringLiteral("diagnostics.discard")); });
+  const bool asksForPin = record.asksForPin;
+  connect(retry, &QPushButton::clicked, this,
+          [this, id, asksForPin] { fireAndForget(retryFailed(id, asksForPin), QStringLiteral("diagnostics.retry")); });
   actions->addWidget(retry);
-  actions->addWidget(discard);
+  // A row the drain still retries, or one a push carries, may yet reach the server: it is not offered for
+  // discarding until it stops. Discarding is for owners and admins.
+  if (record.discardable && mayDiscardQueuedChanges(container_)) {
+    auto *discard = new QPushButton(trEnBn(bn, QStringLiteral("Discard"), QStringLiteral("বাদ দিন")), row);
+    discard->setObjectName(QStringLiteral("failed-sync-discard-%1").arg(id));
+    discard->setProperty("variant", QStringLiteral("text"));
+    discard->setAutoDefault(false);
+    discard->setMinimumHeight(48);
+    discard->setProperty("diagnosticsTone", QStringLiteral("danger"));
+    connect(discard, &QPushButton::clicked, this, [this, id] { fireAndForget(discardFailed(id), QStringLiteral("diagnostics.discard")); });
+    actions->addWidget(discard);
+  }
   column->addLayout(actions);
   return row;
 }
@@ -544,14 +598,31 @@ QCoro::Task<void> DiagnosticsScreen::confirmClearCrashLog() {
   rebuild();
 }
 
-QCoro::Task<void> DiagnosticsScreen::retryFailed(qint64 rowId) {
+QCoro::Task<void> DiagnosticsScreen::retryFailed(qint64 rowId, bool asksForPin) {
   QPointer<DiagnosticsScreen> self(this);
+  // A row whose manager's PIN was not kept is sent again only with a PIN typed now.
+  std::optional<ManagerPinResult> pin;
+  if (asksForPin) {
+    const bool bn = isBengaliContext(this);
+    ManagerPinOptions options;
+    options.hint = trEnBn(bn, QStringLiteral("The manager's PIN is not kept on this device. Type it again to send this change."),
+                          QStringLiteral("ম্যানেজারের পিন এই ডিভাইসে রাখা হয় না। পরিবর্তনটি পাঠাতে আবার পিন দিন।"));
+    options.actionLabel = trEnBn(bn, QStringLiteral("Retry"), QStringLiteral("আবার চেষ্টা"));
+    pin = co_await showManagerPinDialog(this, &container_, trEnBn(bn, QStringLiteral("Manager PIN"), QStringLiteral("ম্যানেজার পিন")),
+                                        options);
+    if (!self || !pin) co_return;
+  }
   const std::optional<OutboxContext> context = outboxContext();
   if (!context) co_return;
   bool changed = false;
   try {
     OutboxWriter writer(context->database);
-    changed = writer.requeueFailed(rowId, context->slug);
+    if (pin) {
+      const std::optional<AuthUser> user = container_.read(currentUserProvider);
+      changed = user && writer.requeueWithManagerPin(rowId, context->slug, user->id, pin->pin);
+    } else {
+      changed = writer.requeueFailed(rowId, context->slug);
+    }
   } catch (const std::exception &) {
     changed = false;
   }
@@ -582,18 +653,25 @@ QCoro::Task<void> DiagnosticsScreen::discardFailed(qint64 rowId) {
   setup.danger = true;
   const bool yes = co_await askSettingsConfirm(this, setup);
   if (!yes || !self) co_return;
-  const std::optional<OutboxContext> context = outboxContext();
-  if (!context) co_return;
-  bool deleted = false;
+  OutboxDiscardOutcome outcome = OutboxDiscardOutcome::kept;
   try {
-    OutboxWriter writer(context->database);
-    deleted = writer.discardPoison(rowId, context->slug);
+    outcome = discardQueuedChange(container_, rowId);
   } catch (const std::exception &) {
-    deleted = false;
+    outcome = OutboxDiscardOutcome::kept;
   }
   recountSyncHealth();
-  settingsSnack(this, deleted ? trEnBn(bn, QStringLiteral("Change discarded"), QStringLiteral("পরিবর্তনটি বাদ দেওয়া হয়েছে"))
-                              : trEnBn(bn, QStringLiteral("Could not discard"), QStringLiteral("বাদ দেওয়া যায়নি")));
+  switch (outcome) {
+    case OutboxDiscardOutcome::discarded:
+      settingsSnack(this, trEnBn(bn, QStringLiteral("Change discarded"), QStringLiteral("পরিবর্তনটি বাদ দেওয়া হয়েছে")));
+      break;
+    case OutboxDiscardOutcome::notAllowed:
+      settingsSnack(this, trEnBn(bn, QStringLiteral("Only an owner or admin can discard a change."),
+                                 QStringLiteral("শুধু মালিক বা অ্যাডমিন কোনো পরিবর্তন বাদ দিতে পারেন।")));
+      break;
+    case OutboxDiscardOutcome::kept:
+      settingsSnack(this, trEnBn(bn, QStringLiteral("Could not discard"), QStringLiteral("বাদ দেওয়া যায়নি")));
+      break;
+  }
 }
 
 void DiagnosticsScreen::recountSyncHealth() {

@@ -1,5 +1,6 @@
 // The page where an operator sees what went wrong on this device and repairs it: the outbox rows that
-// failed or that the server refused (each with Retry and Discard), the device's recent crash log (a detail
+// failed or that the server refused (each with Retry and Discard, and under it the later steps of its record
+// that wait for it), the device's recent crash log (a detail
 // sheet per crash, an upload now, a clear), and the app info card. Both lists are read from the store on
 // every rebuild, never cached.
 #pragma once
@@ -53,6 +54,7 @@ class DiagnosticsScreen final : public QWidget {
   std::optional<OutboxContext> outboxContext() const;
   std::vector<CrashLogEntry> loadCrashes() const;
   QList<OutboxRecord> loadFailedSync() const;
+  QList<OutboxWaitingRow> loadWaitingSync() const;
 
   // Item `index` of the page's run (see rebuild()).
   QWidget *makeItem(int index, int failedItems, bool bn, QWidget *host);
@@ -63,7 +65,7 @@ class DiagnosticsScreen final : public QWidget {
   QCoro::Task<void> uploadNow();
   QCoro::Task<void> confirmClearCrashLog();
   QCoro::Task<void> openDetail(CrashLogEntry entry);
-  QCoro::Task<void> retryFailed(qint64 rowId);
+  QCoro::Task<void> retryFailed(qint64 rowId, bool asksForPin);
   QCoro::Task<void> discardFailed(qint64 rowId);
   void recountSyncHealth();
 
@@ -74,6 +76,7 @@ class DiagnosticsScreen final : public QWidget {
   // The rows of the last rebuild, made as they scroll into view.
   LazyRowFiller *filler_ = nullptr;
   QList<OutboxRecord> failed_;
+  QList<OutboxWaitingRow> waiting_;
   std::vector<CrashLogEntry> crashes_;
   QPushButton *upload_ = nullptr;
   ButtonSpinner *spinner_ = nullptr;

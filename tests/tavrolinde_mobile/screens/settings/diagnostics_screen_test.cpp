@@ -4,7 +4,9 @@
 #include "tavrolinde_mobile/src/net/human_error_text.h"
 #include "tavrolinde_mobile/src/screens/settings/diagnostics_screen.h"
 #include "tavrolinde_mobile/src/services/crash_log.h"
+#include "tavrolinde_mobile/src/state/outbox_discard.h"
 #include "tavrolinde_mobile/src/state/sync_flags.h"
+#include "tavrolinde_mobile/src/sync/outbox_sync.h"
 #include "tavrolinde_mobile/src/sync/sync_health.h"
 #include "tests/support/await_task.h"
 #include "tests/tavrolinde_mobile/screens/settings/settings_fixture.h"
@@ -221,8 +223,103 @@ TEST(DiagnosticsFailedSync, DiscardAsksFirstAndCancelChangesNothing) {
   EXPECT_EQ(rig.fixture.snack(), QStringLiteral("Change discarded"));
   SettingsFixture::settle(40);
   EXPECT_FALSE(rig.row(id).has_value());
-  EXPECT_EQ(rig.bump(), before + 1);
+  EXPECT_EQ(rig.bump(), before + 2) << "the page's recount, and the queueing of the discard's audit entry";
   EXPECT_EQ(rig.text(QStringLiteral("diagnostics-failed-sync-header")), QStringLiteral("Failed sync (0)"));
+}
+
+// Discarding deletes a change for good (a sale, a refund, a void, a cash drop): only owners and admins may,
+// and each discard is a queued audit entry the server receives.
+TEST(DiagnosticsFailedSync, DiscardIsForOwnersAndAdminsAlone) {
+  struct Case {
+    const char *role;
+    std::optional<QStringList> permissions;
+    bool mayDiscard;
+  };
+  for (const Case &c : {Case{"owner", std::nullopt, true}, Case{"admin", std::nullopt, true},
+                        Case{"cashier", QStringList{QStringLiteral("pos.operate")}, false},
+                        Case{"viewer", QStringList{}, false}}) {
+    SCOPED_TRACE(c.role);
+    SettingsSetup setup;
+    setup.user = SettingsUser{QString::fromLatin1(c.role), c.permissions};
+    DiagnosticsRig rig(setup);
+    const qint64 sale = rig.outboxRow(QStringLiteral("failed"), QStringLiteral("rejected:already_refunded"), 2,
+                                      QStringLiteral("shanti"), QStringLiteral("sales"));
+    const qint64 refund = rig.outboxRow(QStringLiteral("pending"), QStringLiteral("rejected:forbidden"), 1,
+                                        QStringLiteral("shanti"), QStringLiteral("sale.refund"));
+    ASSERT_NE(rig.open(), nullptr);
+    for (const qint64 id : {sale, refund}) {
+      EXPECT_NE(rig.fixture.shown(QStringLiteral("failed-sync-row-%1").arg(id)), nullptr);
+      EXPECT_NE(rig.fixture.shown(QStringLiteral("failed-sync-retry-%1").arg(id)), nullptr);
+      EXPECT_EQ(rig.fixture.shown(QStringLiteral("failed-sync-discard-%1").arg(id)) != nullptr, c.mayDiscard) << id;
+      // Nor does the way below the page let a role that may not discard delete the row.
+      if (!c.mayDiscard) {
+        EXPECT_EQ(discardQueuedChange(rig.fixture.container, id), OutboxDiscardOutcome::notAllowed);
+        EXPECT_TRUE(rig.row(id).has_value());
+      }
+    }
+    EXPECT_EQ(rig.db().queryOne(QStringLiteral("SELECT COUNT(*) FROM outbox WHERE kind = 'audit_log'"))->at(0).asInt(), 0);
+  }
+}
+
+TEST(DiagnosticsFailedSync, ADiscardQueuesItsAuditEntryAsAnOrdinaryOutboxRow) {
+  DiagnosticsRig rig;
+  const qint64 id = rig.outboxRow(QStringLiteral("failed"), QStringLiteral("rejected:already_voided"), 1,
+                                  QStringLiteral("shanti"), QStringLiteral("sale.void"));
+  const QString localId = rig.db().queryOne(QStringLiteral("SELECT local_id FROM outbox WHERE id = ?"), id)->at(0).asText();
+  ASSERT_NE(rig.open(), nullptr);
+  rig.fixture.click(QStringLiteral("failed-sync-discard-%1").arg(id));
+  rig.fixture.click("diagnostics-discard-confirm");
+  ASSERT_TRUE(rig.fixture.settleUntil([&] { return !rig.fixture.snack().isEmpty(); }));
+  EXPECT_EQ(rig.fixture.snack(), QStringLiteral("Change discarded"));
+  EXPECT_FALSE(rig.row(id).has_value());
+
+  // Queued for the shop like any other write: pending, for the drain to push.
+  const auto audit = rig.db().query(QStringLiteral(
+      "SELECT status, workspace_id, payload_json FROM outbox WHERE kind = 'audit_log'"));
+  ASSERT_EQ(audit.size(), 1);
+  EXPECT_EQ(audit[0][0].asText(), QStringLiteral("pending"));
+  EXPECT_EQ(audit[0][1].asText(), QStringLiteral("shanti"));
+  const Json payload = Json::parse(audit[0][2].asText().toStdString());
+  EXPECT_EQ(payload["action"], "outbox.discard");
+  EXPECT_EQ(payload["target_id"], localId.toStdString());
+  const Json diff = Json::parse(payload["diff_json"].get<std::string>());
+  EXPECT_EQ(diff["kind"], "sale.void");
+  EXPECT_EQ(diff["local_id"], localId.toStdString());
+  EXPECT_EQ(diff["reason"], "rejected:already_voided");
+  EXPECT_EQ(diff["actor_user_id"], "usr_owner_1");
+  EXPECT_EQ(diff["actor_role"], "owner");
+}
+
+TEST(DiagnosticsFailedSync, ARowStillRetriedIsNotOfferedForDiscarding) {
+  DiagnosticsRig rig;
+  const qint64 retried = rig.outboxRow(QStringLiteral("pending"), QStringLiteral("rejected:rate_limited"), 1);
+  ASSERT_NE(rig.open(), nullptr);
+  EXPECT_NE(rig.fixture.shown(QStringLiteral("failed-sync-retry-%1").arg(retried)), nullptr);
+  EXPECT_EQ(rig.fixture.shown(QStringLiteral("failed-sync-discard-%1").arg(retried)), nullptr);
+}
+
+TEST(DiagnosticsFailedSync, LaterStepsWaitingForAHeldRowShowUnderItWithTheReason) {
+  for (const bool bengali : {false, true}) {
+    SettingsSetup setup;
+    setup.bengali = bengali;
+    DiagnosticsRig rig(setup);
+    OutboxWriter writer(rig.database);
+    const QString po = QStringLiteral("po_77");
+    writer.enqueue(QStringLiteral("po.create"), Json{{"id", po.toStdString()}}, QStringLiteral("shanti"));
+    const QString send = writer.enqueue(QStringLiteral("po.send"), Json{{"po_id", po.toStdString()}}, QStringLiteral("shanti"));
+    const QString other = writer.enqueue(QStringLiteral("po.send"), Json{{"po_id", "po_other"}}, QStringLiteral("shanti"));
+    rig.db().execute(QStringLiteral("UPDATE outbox SET last_error = 'rejected:forbidden' WHERE kind = 'po.create'"));
+    const qint64 holder = rig.db().queryOne(QStringLiteral("SELECT id FROM outbox WHERE kind = 'po.create'"))->at(0).asInt();
+    const auto idOf = [&](const QString &localId) {
+      return rig.db().queryOne(QStringLiteral("SELECT id FROM outbox WHERE local_id = ?"), localId)->at(0).asInt();
+    };
+    ASSERT_NE(rig.open(), nullptr);
+    EXPECT_NE(rig.fixture.shown(QStringLiteral("failed-sync-waiting-%1").arg(holder)), nullptr);
+    EXPECT_NE(rig.fixture.shown(QStringLiteral("waiting-sync-row-%1").arg(idOf(send))), nullptr);
+    EXPECT_EQ(rig.fixture.shown(QStringLiteral("waiting-sync-row-%1").arg(idOf(other))), nullptr);
+    EXPECT_EQ(rig.text(QStringLiteral("failed-sync-waiting-reason-%1").arg(holder)), outboxWaitingReasonText(bengali));
+    EXPECT_TRUE(rig.fixture.shoot(QStringLiteral("diagnostics-waiting")));
+  }
 }
 
 TEST(DiagnosticsFailedSync, WithoutAWorkspaceClientTheListIsEmpty) {
