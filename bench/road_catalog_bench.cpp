@@ -1,6 +1,10 @@
 // The counter on the database a shop's first pull of a 100,000-product catalog leaves behind: the API
 // stand-in serves its generated workspace (one batch per product) on loopback, the whole application signs
-// in as its cashier and pulls it, and then
+// in as its cashier and pulls it,
+//   BM_RoadCatalogFirstPull  that first pull, from the sign-in to every product and batch stored, with the
+//                            progress the counter was told page by page (the test RoadLoad proves the same
+//                            path on a smaller catalog),
+// and then
 //   BM_RoadCatalogSearch  the counter's search answers each prefix a cashier types (p95 within one frame,
 //                         16 ms): /0 every answer computed afresh, /1 with the answers the counter keeps;
 //   BM_RoadCatalogScan    a SKU typed into the counter's search field as a wedge scanner types it, up to the
@@ -12,6 +16,7 @@
 #include "tavrolinde_mobile/src/db/product_search_cache.h"
 #include "tavrolinde_mobile/src/db/repository_providers.h"
 #include "tavrolinde_mobile/src/state/pos_cart.h"
+#include "tavrolinde_mobile/src/sync/tenant_catalog_sync.h"
 #include "tavrolinde_shared/src/widgets/app_snack_bar.h"
 
 #include "tests/support/api_standin/api_standin.h"
@@ -27,8 +32,10 @@
 #include <algorithm>
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <random>
 #include <stdexcept>
+#include <variant>
 #include <vector>
 
 namespace tavro::road_catalog_bench {
@@ -49,6 +56,10 @@ class PulledCounter {
     return counter;
   }
   road_rig::RoadAppRig &rig() { return *rig_; }
+  // The first pull: its time from the signed-in session to every batch stored, and the products each
+  // progress report counted.
+  double pullSeconds() const { return pullSeconds_; }
+  const QList<qint64> &progress() const { return progress_; }
 
  private:
   PulledCounter() {
@@ -58,7 +69,13 @@ class PulledCounter {
     test::ApiStandin::Options options{folder_.filePath(QStringLiteral("standin")), kProducts};
     standin_ = std::make_unique<test::ApiStandin>(options);
     rig_ = std::make_unique<road_rig::RoadAppRig>(folder_.filePath(QStringLiteral("device")), standin_->origin());
+    const ProviderSubscription progress = rig_->container().listen(
+        tenantCatalogSyncStatusProvider,
+        [this](const std::optional<TenantCatalogSyncStatus> &, const TenantCatalogSyncStatus &next) {
+          if (const auto *step = std::get_if<TenantCatalogSyncRunning>(&next)) progress_.append(step->products);
+        });
     rig_->start();
+    const auto start = std::chrono::steady_clock::now();
     if (const road::StepResult signedIn =
             rig_->road(60000).signIn(QStringLiteral("cashier@demo-bulk.test"), QStringLiteral("cashier-pass-1"));
         !signedIn) {
@@ -68,6 +85,7 @@ class PulledCounter {
     if (const road::StepResult pulled = rig_->road(1800000).waitForCatalog(kProducts, kProducts); !pulled) {
       throw std::runtime_error(pulled.message());
     }
+    pullSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     QString failure;
     if (!rig_->openCounter(&failure)) throw std::runtime_error(failure.toStdString());
   }
@@ -75,7 +93,25 @@ class PulledCounter {
   QTemporaryDir folder_;
   std::unique_ptr<test::ApiStandin> standin_;
   std::unique_ptr<road_rig::RoadAppRig> rig_;
+  double pullSeconds_ = 0;
+  QList<qint64> progress_;
 };
+
+// Registered first, so that the pull it reports is the one the benchmarks below run on.
+void BM_RoadCatalogFirstPull(benchmark::State &state) {
+  for (auto _ : state) {
+    PulledCounter &counter = PulledCounter::instance();
+    state.SetIterationTime(counter.pullSeconds());
+    const QList<qint64> &progress = counter.progress();
+    if (progress.isEmpty() || progress.last() != kProducts) {
+      state.SkipWithError("the pull's progress did not reach the whole catalog");
+      break;
+    }
+    state.counters["progress_reports"] = double(progress.size());
+    state.counters["products/s"] = double(kProducts) / std::max(counter.pullSeconds(), 1e-9);
+  }
+}
+BENCHMARK(BM_RoadCatalogFirstPull)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
 void BM_RoadCatalogSearch(benchmark::State &state) {
   PulledCounter &counter = PulledCounter::instance();

@@ -1,1 +1,1 @@
-// Compiles the shared precompiled header once; every other target reuses it.
+// Compiles a precompiled header once (each tavro_pch target has its own); the targets that name it reuse it.

@@ -22,9 +22,23 @@ class ProviderOf;
 
 namespace state_detail {
 
+// Makes the node of a provider from its create function. One per kind of node and value type, taken where
+// the provider (or its family) is defined: a file that only reads, watches or awaits a provider, or makes a
+// member of a family, never stamps out the node and its coroutines for that value type.
+using NodeFactory = std::unique_ptr<NodeBase> (*)(ProviderGraph &graph, ProviderKey key, QString name,
+                                                  Lifetime lifetime, std::shared_ptr<const void> create);
+
+template <class Node>
+std::unique_ptr<NodeBase> makeNode(ProviderGraph &graph, ProviderKey key, QString name, Lifetime lifetime,
+                                   std::shared_ptr<const void> create) {
+  return std::make_unique<Node>(graph, std::move(key), std::move(name), lifetime,
+                                std::static_pointer_cast<const typename Node::Create>(std::move(create)));
+}
+
 struct FamilyMember {
   ProviderKey key;
   QString name;
+  NodeFactory makeNode = nullptr;  // the family's
 };
 
 template <class A>
@@ -110,17 +124,28 @@ class ProviderBase {
   Lifetime lifetime() const { return lifetime_; }
   const state_detail::ProviderKey &key() const { return key_; }
 
-  virtual std::unique_ptr<state_detail::NodeBase> createNode(state_detail::ProviderGraph &graph) const = 0;
+  std::unique_ptr<state_detail::NodeBase> createNode(state_detail::ProviderGraph &graph) const {
+    return makeNode_(graph, key_, name_, lifetime_, create_);
+  }
 
  protected:
-  ProviderBase(QString name, Lifetime lifetime) : key_{this, nullptr}, name_(std::move(name)), lifetime_(lifetime) {}
-  ProviderBase(state_detail::FamilyMember member, Lifetime lifetime)
-      : key_(std::move(member.key)), name_(std::move(member.name)), lifetime_(lifetime) {}
+  ProviderBase(QString name, Lifetime lifetime, state_detail::NodeFactory makeNode,
+               std::shared_ptr<const void> create)
+      : key_{this, nullptr}, name_(std::move(name)), lifetime_(lifetime), makeNode_(makeNode),
+        create_(std::move(create)) {}
+  ProviderBase(state_detail::FamilyMember member, Lifetime lifetime, std::shared_ptr<const void> create)
+      : key_(std::move(member.key)), name_(std::move(member.name)), lifetime_(lifetime),
+        makeNode_(member.makeNode), create_(std::move(create)) {}
+
+  // This provider's node made with another create function (of the node's own Create type).
+  Override overriddenWithCreate(std::shared_ptr<const void> create) const;
 
  private:
   state_detail::ProviderKey key_;
   QString name_;
   Lifetime lifetime_;
+  state_detail::NodeFactory makeNode_;
+  std::shared_ptr<const void> create_;
 };
 
 // One field of a provider's value: watching or listening to it reacts only when the projection changes.
@@ -162,28 +187,19 @@ class TypedProvider : public ProviderOf<V> {
  public:
   using Create = typename Node::Create;
 
-  std::unique_ptr<NodeBase> createNode(ProviderGraph &graph) const override {
-    return std::make_unique<Node>(graph, this->key(), this->name(), this->lifetime(), create_);
-  }
-
   // The same provider with another create function (see overrideWith).
   Override overriddenWith(Create create) const {
-    auto shared = std::make_shared<const Create>(std::move(create));
-    return Override(this->key(),
-                    [key = this->key(), name = this->name(), lifetime = this->lifetime(),
-                     shared](ProviderGraph &graph) -> std::unique_ptr<NodeBase> {
-                      return std::make_unique<Node>(graph, key, name, lifetime, shared);
-                    });
+    return this->overriddenWithCreate(std::make_shared<const Create>(std::move(create)));
   }
+
+  static NodeFactory nodeFactory() { return &makeNode<Node>; }
 
  protected:
   TypedProvider(QString name, Create create, Lifetime lifetime)
-      : ProviderOf<V>(std::move(name), lifetime), create_(std::make_shared<const Create>(std::move(create))) {}
+      : ProviderOf<V>(std::move(name), lifetime, nodeFactory(), std::make_shared<const Create>(std::move(create))) {}
+  // A family member: the node factory comes with the member, from its family.
   TypedProvider(FamilyMember member, Create create, Lifetime lifetime)
-      : ProviderOf<V>(std::move(member), lifetime), create_(std::make_shared<const Create>(std::move(create))) {}
-
- private:
-  std::shared_ptr<const Create> create_;
+      : ProviderOf<V>(std::move(member), lifetime, std::make_shared<const Create>(std::move(create))) {}
 };
 
 }  // namespace state_detail
@@ -296,7 +312,7 @@ class Family {
 
   template <class F>
   requires std::is_constructible_v<Create, F> Family(QString name, F create, Lifetime lifetime = Lifetime::keepAlive)
-      : name_(std::move(name)), create_(std::move(create)), lifetime_(lifetime) {
+      : name_(std::move(name)), create_(std::move(create)), lifetime_(lifetime), makeNode_(P::nodeFactory()) {
     if constexpr (P::asynchronous) {
       static_assert(!state_detail::firstParameterIsReference<F>(),
                     "an asynchronous create takes its Ref by value: it is still used after the first co_await");
@@ -308,7 +324,7 @@ class Family {
   P operator()(Arg argument) const {
     state_detail::ProviderKey key{this, std::make_shared<const state_detail::FamilyArgumentOf<Arg>>(argument)};
     QString memberName = state_detail::familyMemberName(name_, argument);
-    return P(state_detail::FamilyMember{std::move(key), std::move(memberName)},
+    return P(state_detail::FamilyMember{std::move(key), std::move(memberName), makeNode_},
              P::template bind<Arg>(create_, std::move(argument)), lifetime_);
   }
 
@@ -318,6 +334,7 @@ class Family {
   QString name_;
   Create create_;
   Lifetime lifetime_;
+  state_detail::NodeFactory makeNode_;
 };
 
 template <class T, class Arg>

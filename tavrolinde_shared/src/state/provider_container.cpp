@@ -2,6 +2,11 @@
 
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 
+#include <coroutine>
+#include <exception>
+#include <memory>
+#include <utility>
+
 namespace tavro {
 
 // --- errors ---
@@ -43,6 +48,86 @@ void ProviderSubscription::close() {
 }
 
 bool ProviderSubscription::isActive() const { return entry_ && entry_->active && !life_.expired(); }
+
+// --- providers ---
+
+Override ProviderBase::overriddenWithCreate(std::shared_ptr<const void> create) const {
+  return Override(key_, [key = key_, name = name_, lifetime = lifetime_, makeNode = makeNode_,
+                         create = std::move(create)](state_detail::ProviderGraph &graph) {
+    return makeNode(graph, key, name, lifetime, create);
+  });
+}
+
+// --- waiting for an asynchronous provider ---
+
+namespace state_detail {
+
+// One coroutine waiting for a provider to settle.
+struct Wakeup {
+  std::coroutine_handle<> waiting;
+  bool fired = false;
+  bool containerGone = false;
+
+  void fire() {
+    fired = true;
+    if (waiting) std::exchange(waiting, {}).resume();
+  }
+
+  struct Awaiter {
+    Wakeup *wakeup;
+    bool await_ready() const noexcept { return wakeup->fired; }
+    void await_suspend(std::coroutine_handle<> handle) noexcept { wakeup->waiting = handle; }
+    void await_resume() const noexcept { wakeup->fired = false; }
+  };
+  Awaiter wait() { return Awaiter{this}; }
+};
+
+namespace {
+
+// Wakes the waiting coroutine whenever the node's computation ends.
+struct SettleListener final : ListenerEntry {
+  const NodeBase *node = nullptr;
+  std::shared_ptr<Wakeup> wakeup;
+  void changed(const void *, const void *next) override {
+    if (node->settledValue(next)) wakeup->fire();
+  }
+};
+
+}  // namespace
+
+SettleWait startSettleWait(ProviderGraph &graph, const ProviderBase &provider) {
+  SettleWait wait;
+  wait.wakeup = std::make_shared<Wakeup>();
+  wait.name = provider.name();
+  auto entry = std::make_shared<SettleListener>();
+  entry->wakeup = wait.wakeup;
+  entry->containerDisposed = [wakeup = wait.wakeup] {
+    wakeup->containerGone = true;
+    wakeup->fire();
+  };
+  ProviderGraph::Batch batch(graph);
+  wait.node = &graph.node(provider);
+  entry->node = wait.node;
+  graph.ensureFresh(*wait.node);
+  wait.keepAlive = graph.addListener(*wait.node, std::move(entry));
+  return wait;
+}
+
+QCoro::Task<void> waitSettled(const SettleWait &wait) {
+  for (;;) {
+    if (wait.wakeup->containerGone) {
+      throw StateError(QStringLiteral("%1: the container was destroyed while its result was awaited").arg(wait.name));
+    }
+    std::exception_ptr error;
+    if (wait.node->settled(error)) {
+      if (error) std::rethrow_exception(error);
+      co_return;
+    }
+    co_await wait.wakeup->wait();
+  }
+}
+
+}  // namespace state_detail
 
 // --- Ref ---
 

@@ -1,7 +1,6 @@
 // Template bodies of ProviderContainer and Ref; included by provider_container.h only.
 #pragma once
 
-#include <coroutine>
 #include <exception>
 #include <optional>
 #include <utility>
@@ -43,45 +42,31 @@ class RestartFilter final : public EdgeFilter {
   std::uint64_t seenBuild_;
 };
 
-// One coroutine waiting for a provider to settle.
-struct Wakeup {
-  std::coroutine_handle<> waiting;
-  bool fired = false;
-  bool containerGone = false;
+struct Wakeup;
 
-  void fire() {
-    fired = true;
-    if (waiting) std::exchange(waiting, {}).resume();
-  }
-
-  struct Awaiter {
-    Wakeup *wakeup;
-    bool await_ready() const noexcept { return wakeup->fired; }
-    void await_suspend(std::coroutine_handle<> handle) noexcept { wakeup->waiting = handle; }
-    void await_resume() const noexcept { wakeup->fired = false; }
-  };
-  Awaiter wait() { return Awaiter{this}; }
+// One wait for an asynchronous provider to settle: the node (kept alive by the subscription) and what wakes
+// the waiting coroutine. Touches only these, never the provider definition, which may have been a temporary
+// family member.
+struct SettleWait {
+  NodeBase *node = nullptr;
+  ProviderSubscription keepAlive;
+  std::shared_ptr<Wakeup> wakeup;
+  QString name;
 };
 
-// Touches only the node (kept alive by the subscription) and the wakeup: never the provider definition,
-// which may have been a temporary family member.
+// Subscribes to the provider's node (brought up to date) for the wait.
+SettleWait startSettleWait(ProviderGraph &graph, const ProviderBase &provider);
+// Ends once the node's current computation has settled; rethrows its error, and throws a StateError when the
+// container is destroyed first. The value stays to be read from the node.
+QCoro::Task<void> waitSettled(const SettleWait &wait);
+
+// What stays of the wait per value type: reading the settled value.
 template <class T>
-QCoro::Task<T> awaitSettled(AsyncNode<T> *node, ProviderSubscription keepAlive, std::shared_ptr<Wakeup> wakeup,
-                            QString name) {
-  for (;;) {
-    if (wakeup->containerGone) {
-      throw StateError(QStringLiteral("%1: the container was destroyed while its result was awaited").arg(name));
-    }
-    const auto &current = node->current();
-    if (current && !current->isLoading()) {
-      if (current->hasError()) std::rethrow_exception(current->error());
-      T value = current->value();
-      keepAlive.close();
-      co_return value;
-    }
-    if (!current && node->failure()) std::rethrow_exception(node->failure());
-    co_await wakeup->wait();
-  }
+QCoro::Task<T> awaitSettled(SettleWait wait) {
+  co_await waitSettled(wait);
+  T value = static_cast<ValueNode<AsyncValue<T>> *>(wait.node)->current()->value();
+  wait.keepAlive.close();
+  co_return value;
 }
 
 }  // namespace state_detail
@@ -175,24 +160,7 @@ N &ProviderContainer::notifier(const StateNotifierProvider<N> &provider) {
 
 template <class T>
 QCoro::Task<T> ProviderContainer::future(const FutureProvider<T> &provider) {
-  auto wakeup = std::make_shared<state_detail::Wakeup>();
-  auto entry = std::make_shared<state_detail::ValueListener<AsyncValue<T>>>();
-  entry->onChange = [wakeup](const std::optional<AsyncValue<T>> &, const AsyncValue<T> &next) {
-    if (!next.isLoading()) wakeup->fire();
-  };
-  entry->containerDisposed = [wakeup] {
-    wakeup->containerGone = true;
-    wakeup->fire();
-  };
-  state_detail::AsyncNode<T> *node = nullptr;
-  ProviderSubscription keepAlive;
-  {
-    state_detail::ProviderGraph::Batch batch(*graph_);
-    node = &static_cast<state_detail::AsyncNode<T> &>(graph_->node(provider));
-    graph_->ensureFresh(*node);
-    keepAlive = graph_->addListener(*node, entry);
-  }
-  return state_detail::awaitSettled<T>(node, std::move(keepAlive), std::move(wakeup), provider.name());
+  return state_detail::awaitSettled<T>(state_detail::startSettleWait(*graph_, provider));
 }
 
 template <class V>

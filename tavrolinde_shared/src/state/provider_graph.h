@@ -69,6 +69,9 @@ struct GraphLife {
 
 struct ListenerEntry {
   virtual ~ListenerEntry() = default;
+  // A change of the node's value: `previous` points at the std::optional<V> it had, `next` at the V it has.
+  // Untyped, so that a listener that only needs to know of a change is not stamped out per value type.
+  virtual void changed(const void *previous, const void *next) = 0;
   bool active = true;
   // Called when the container is destroyed while this listener is still registered (a pending `future`
   // uses it to stop waiting).
@@ -126,6 +129,13 @@ class NodeBase {
   virtual void fail(std::exception_ptr error) = 0;
   // Drops what belongs to the evaluation that is ending (a state notifier is unmounted here).
   virtual void releaseEvaluation() {}
+  // Asynchronous nodes: whether their computation has ended (with its error in `error`, null for data), and
+  // whether `value`, one of their values, is a settled one. Other nodes always are.
+  virtual bool settled(std::exception_ptr &error) const {
+    error = failure_;
+    return true;
+  }
+  virtual bool settledValue(const void *) const { return true; }
 
  protected:
   // Typed nodes record a failure here so that readers can be told.

@@ -31,6 +31,9 @@ bool stateValuesEqual(const T &a, const T &b) {
 template <class V>
 struct ValueListener final : ListenerEntry {
   std::function<void(const std::optional<V> &, const V &)> onChange;
+  void changed(const void *previous, const void *next) override {
+    onChange(*static_cast<const std::optional<V> *>(previous), *static_cast<const V *>(next));
+  }
 };
 
 template <class V>
@@ -63,7 +66,7 @@ class ValueNode : public NodeBase {
       auto change = std::make_shared<const Change>(Change{std::move(previous), *value_});
       for (const auto &entry : listeners()) {
         graph().queueNotification([entry, change] {
-          if (entry->active) static_cast<ValueListener<V> &>(*entry).onChange(change->previous, change->next);
+          if (entry->active) entry->changed(&change->previous, &change->next);
         });
       }
     }
@@ -192,6 +195,19 @@ class AsyncNode final : public ValueNode<AsyncValue<T>> {
     } else {
       this->assign(std::move(loading));
     }
+  }
+
+  bool settled(std::exception_ptr &error) const override {
+    const auto &current = this->current();
+    if (current && !current->isLoading()) {
+      error = current->error();
+      return true;
+    }
+    error = current ? nullptr : this->failure();
+    return error != nullptr;
+  }
+  bool settledValue(const void *value) const override {
+    return !static_cast<const AsyncValue<T> *>(value)->isLoading();
   }
 
   void settle(AsyncValue<T> outcome) {

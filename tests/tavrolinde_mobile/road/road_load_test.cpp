@@ -1,9 +1,9 @@
-// A shop with a catalog of 100,000 products (the API stand-in's generated workspace): the first pull after
-// the sign-in completes, the counter shows its progress while it runs, and then sells from the pulled
-// catalogue by scanned SKUs. How fast the counter searches and scans such a database is measured in
-// bench/road_catalog_bench.cpp.
+// A shop with a catalog of 10,000 products (the API stand-in's generated workspace, a hundred pages): the
+// first pull after the sign-in completes, the counter shows its progress while it runs, and then sells from
+// the pulled catalogue by scanned SKUs. The pull of a 100,000-product catalog, and how fast the counter
+// searches and scans the database it leaves, are measured in bench/road_catalog_bench.cpp.
 //
-// About a minute: it runs as its own labelled test (ctest -L road_load), started first; elsewhere it skips.
+// It runs as its own labelled test (ctest -L road_load), started first; elsewhere it skips.
 #include "tests/tavrolinde_mobile/road/road_app_rig.h"
 
 #include "tavrolinde_mobile/src/sync/tenant_catalog_sync.h"
@@ -20,9 +20,9 @@ namespace {
 
 using road_rig::RoadAppRig;
 
-constexpr int kProducts = 100000;
+constexpr int kProducts = 10000;
 
-TEST(RoadLoad, AHundredThousandProductCatalogIsPulledWithItsProgressShownToTheEnd) {
+TEST(RoadLoad, ATenThousandProductCatalogIsPulledWithItsProgressShownToTheEnd) {
   if (qEnvironmentVariableIsEmpty("TAVRO_ROAD_LOAD")) GTEST_SKIP() << "runs as the labelled test RoadLoad";
   QTemporaryDir folder;
   test::ApiStandin::Options options{folder.filePath(QStringLiteral("standin")), kProducts};
@@ -74,7 +74,7 @@ TEST(RoadLoad, AHundredThousandProductCatalogIsPulledWithItsProgressShownToTheEn
     const char *productId;
     qint64 priceMinor;
   };
-  const Scanned scans[] = {{"SKU-1", "prd_000001", 951}, {"SKU-50001", "prd_050001", 50951}, {"SKU-100000", "prd_100000", 100950}};
+  const Scanned scans[] = {{"SKU-1", "prd_000001", 951}, {"SKU-5001", "prd_005001", 5951}, {"SKU-10000", "prd_010000", 10950}};
   const road::RoadDriver counter = rig.road(5000);
   for (int i = 0; i < 3; ++i) ROAD_RIG_STEP(counter.scan(QString::fromLatin1(scans[i].sku), i + 1));
   const Cart cart = rig.cart();
