@@ -88,9 +88,6 @@ class RecordBooks {
 struct MultiStepCase {
   const char *name;
   std::function<QList<Step>()> steps;
-  // A sale's rows go in one push: the later ones travel with the held header, and the server's refusal of them
-  // only makes them wait.
-  bool stepsShareAPush = false;
 };
 
 QString uuid() { return newOperationUuid(); }
@@ -254,7 +251,7 @@ TEST_F(OutboxRecordOrder, LaterStepsWaitBehindAHeldFirstStepAndFollowItInOrderAf
       EXPECT_EQ(row(later).status, QStringLiteral("pending")) << later.toStdString();
       EXPECT_EQ(row(later).attempts, 0) << later.toStdString();
       EXPECT_EQ(row(later).lastError, std::nullopt) << later.toStdString();
-      EXPECT_FALSE(books_.pushed.contains(later) && !kase.stepsShareAPush) << later.toStdString() << " was sent";
+      EXPECT_FALSE(books_.pushed.contains(later)) << later.toStdString() << " was sent";
       EXPECT_TRUE(waiting.contains(rowIdOf(later))) << later.toStdString() << " is not listed under its held step";
     }
     settleEvents();
@@ -266,7 +263,7 @@ TEST_F(OutboxRecordOrder, LaterStepsWaitBehindAHeldFirstStepAndFollowItInOrderAf
     drainAll();
     for (const QString &id : ids) EXPECT_EQ(row(id).status, QStringLiteral("sent")) << id.toStdString();
     EXPECT_EQ(books_.books.value(QString::fromLatin1(kase.name)), ids) << "the server holds every step, in order";
-    if (!kase.stepsShareAPush) EXPECT_EQ(books_.refusedOutOfOrder, QStringList());
+    EXPECT_EQ(books_.refusedOutOfOrder, QStringList());
     EXPECT_EQ(writer_->failedCount(kShop), 0);
     EXPECT_EQ(writer_->pendingCount(kShop), 0);
   }
