@@ -107,7 +107,7 @@ TEST(WriteOffSheetTest, AWriteOffAppliedBeforeTheConnectionDroppedIsBookedOnceAn
     return LoopbackHttpResponse::connectionReset();
   });
   ASSERT_TRUE(c.confirmPin(QStringLiteral("write-off")));
-  ASSERT_TRUE(c.rig.settleUntil([&] { return c.rig.visible(QStringLiteral("write-off-error")) != nullptr; }, 8000));
+  ASSERT_TRUE(c.rig.settleUntil([&] { return c.rig.visible(QStringLiteral("write-off-error")) != nullptr; }));
   c.rig.settle(300);
   EXPECT_EQ(booked, 1) << "never sent again";
   EXPECT_FALSE(c.text(QStringLiteral("write-off-error")).isEmpty());
