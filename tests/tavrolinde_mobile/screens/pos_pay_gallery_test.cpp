@@ -139,7 +139,7 @@ TEST(PosPayGallery, TheMoneyViewsOfASale) {
         addLine(rig, QStringLiteral("p3"), QStringLiteral("নাপা এক্সট্রা ৫০০ মি.গ্রা. ট্যাবলেট"), 1200, 10, 0);
         rig.container->notifier(posCartProvider).attachCustomer(QStringLiteral("c-1"));
         Opened<PosPaymentResult> sheet = payOpen(showPosPaymentSheet(rig.window(), *rig.container));
-        ASSERT_NE(payWait(rig, QStringLiteral("pos-loyalty-redeem-field"), 3000), nullptr);
+        ASSERT_NE(payWait(rig, QStringLiteral("pos-loyalty-redeem-field")), nullptr);
         payType(rig, QStringLiteral("pos-loyalty-redeem-field"), QStringLiteral("120"));
         ASSERT_NE(payWait(rig, QStringLiteral("pos-pay-nothing-due")), nullptr);
         shoot(rig, QStringLiteral("pos-payment-sheet-points-cover-all"), bn, brightness);
