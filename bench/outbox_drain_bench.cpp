@@ -1,6 +1,9 @@
 // The outbox's throughput: BM_OutboxEnqueueAndDrain1000Sales records 1,000 sales (3 lines, 2 tenders: 9
 // rows each) into a real database file and drains them through the real push path to a loopback server
 // that accepts every record; it reports rows per second of the drain and of the writing.
+// BM_OutboxBacklogDrainPauses opens such a file again, as the program does after it was killed, and lets the
+// drain timer push the backlog: it reports how long the first push took to go and the longest pause between
+// two pushes (batch after batch: far under the timer's pace of a batch every 0.8 s or more, 700 ms at most).
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -12,6 +15,7 @@
 #include <QTemporaryDir>
 #include <qcoro/qcorotask.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "platform/secure_store.h"
@@ -38,7 +42,7 @@ class BenchPushServer {
     QObject::connect(&server_, &QTcpServer::newConnection, [this] {
       while (QTcpSocket *socket = server_.nextPendingConnection()) {
         auto buffer = std::make_shared<QByteArray>();
-        QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket, buffer] {
+        QObject::connect(socket, &QTcpSocket::readyRead, socket, [self = this, socket, buffer] {
           buffer->append(socket->readAll());
           for (;;) {
             const qsizetype end = buffer->indexOf("\r\n\r\n");
@@ -49,6 +53,7 @@ class BenchPushServer {
                 at < 0 ? 0 : head.mid(at + 15, head.indexOf("\r\n", at) - at - 15).trimmed().toLongLong();
             if (buffer->size() < end + 4 + length) return;
             const QByteArray body = buffer->mid(end + 4, length);
+            if (self->clock.isValid()) self->pushedAtMs.append(self->clock.elapsed());
             buffer->remove(0, end + 4 + length);
             Json records = Json::array();
             if (const auto request = parseJson(body); request && request->is_object()) {
@@ -66,6 +71,9 @@ class BenchPushServer {
     });
   }
   QString origin() const { return QStringLiteral("http://127.0.0.1:%1").arg(server_.serverPort()); }
+  // When each push arrived, in milliseconds on `clock`.
+  QList<qint64> pushedAtMs;
+  QElapsedTimer clock;
 
  private:
   QTcpServer server_;
@@ -96,6 +104,78 @@ SaleInput benchSale() {
   sale.tenders = {cash, card};
   return sale;
 }
+
+// A database file in `folder` with the three products the bench sale sells.
+std::shared_ptr<AppDatabase> openSeeded(const QTemporaryDir &folder) {
+  const auto database = AppDatabase::openNow(QDir(folder.path()).filePath(QStringLiteral("pos.sqlite3")));
+  SqliteDatabase &db = database->connection();
+  for (int i = 1; i <= 3; ++i) {
+    db.execute(QStringLiteral("INSERT OR IGNORE INTO products(id, sku, name, mrp_minor, selling_price_minor, updated_at) "
+                              "VALUES (?, ?, ?, 1, 1, 'x')"),
+               QStringLiteral("p%1").arg(i), QStringLiteral("p%1").arg(i), QStringLiteral("p%1").arg(i));
+    db.execute(QStringLiteral("INSERT OR IGNORE INTO batches(id, product_id, batch_no, expiry_date, stock_qty, updated_at) "
+                              "VALUES (?, ?, 'B', '2030-01-01', 100000000, 'x')"),
+               QStringLiteral("b%1").arg(i), QStringLiteral("p%1").arg(i));
+  }
+  return database;
+}
+
+void BM_OutboxBacklogDrainPauses(benchmark::State &state) {
+  application();
+  BenchPushServer server;
+  double firstPushMs = 0, longestPauseMs = 0, pushes = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    QTemporaryDir dir;
+    {
+      const auto database = openSeeded(dir);
+      OutboxWriter writer(database);
+      const SaleInput sale = benchSale();
+      for (int i = 0; i < 1000; ++i) writer.enqueueSale(sale);
+      database->close();
+    }
+    const auto database = openSeeded(dir);
+    auto store = std::make_shared<SecureStore>(QDir(dir.path()).filePath(QStringLiteral("store")));
+    QCoro::waitFor(store->write(QStringLiteral("jwt_shop-a"), QStringLiteral("token")));
+    ApiClient::Config clientConfig;
+    clientConfig.workerUrl = server.origin();
+    clientConfig.slug = QStringLiteral("shop-a");
+    clientConfig.store = store;
+    auto writer = std::make_shared<OutboxWriter>(database);
+    OutboxSync::Config config;
+    config.writer = writer;
+    config.client = std::make_shared<ApiClient>(clientConfig);
+    config.store = store;
+    OutboxSync sync(config);
+    server.pushedAtMs.clear();
+    state.ResumeTiming();
+
+    server.clock.start();
+    sync.scheduleDrain(0);
+    QElapsedTimer guard;
+    guard.start();
+    while ((writer->pendingCount(QStringLiteral("shop-a")) > 0 || sync.isDraining()) && guard.elapsed() < 600000) {
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    state.PauseTiming();
+    if (writer->pendingCount(QStringLiteral("shop-a")) > 0) state.SkipWithError("the backlog did not drain within 600 s");
+    if (!server.pushedAtMs.isEmpty()) {
+      firstPushMs = std::max(firstPushMs, double(server.pushedAtMs.first()));
+      for (qsizetype i = 1; i < server.pushedAtMs.size(); ++i) {
+        longestPauseMs = std::max(longestPauseMs, double(server.pushedAtMs.at(i) - server.pushedAtMs.at(i - 1)));
+      }
+      pushes += double(server.pushedAtMs.size());
+    }
+    server.clock.invalidate();
+    sync.dispose();
+    database->close();
+    state.ResumeTiming();
+  }
+  state.counters["first_push_ms"] = firstPushMs;
+  state.counters["longest_pause_ms"] = longestPauseMs;
+  state.counters["pushes"] = pushes;
+}
+BENCHMARK(BM_OutboxBacklogDrainPauses)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_OutboxEnqueueAndDrain1000Sales(benchmark::State &state) {
   application();

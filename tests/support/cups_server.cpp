@@ -85,8 +85,7 @@ CupsServer::CupsServer() {
         probe.start(QStringLiteral("lpstat"), {QStringLiteral("-h"), socketPath(), QStringLiteral("-r")});
         return probe.waitForFinished(2000) && probe.exitCode() == 0 &&
                probe.readAllStandardOutput().contains("is running");
-      },
-      15000);
+      });
   if (!ready) {
     error_ = QStringLiteral("cupsd does not answer on its socket (lpstat from cups-client needed)");
     return;

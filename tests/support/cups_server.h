@@ -4,6 +4,7 @@
 // talks to it while the fixture lives, and to the default server again afterwards.
 #pragma once
 
+#include "tests/support/event_loop.h"
 #include <QByteArray>
 #include <QProcess>
 #include <QString>
@@ -34,7 +35,7 @@ class CupsServer {
   QByteArray output(const QString &name) const;
   QStringList titles(const QString &name) const;
   // Waits (real time, bounded) until `count` jobs of the queue have reached the backend.
-  bool waitForJobs(const QString &name, int count, int timeoutMs = 15000) const;
+  bool waitForJobs(const QString &name, int count, int timeoutMs = waitDeadlineMs()) const;
 
  private:
   bool admin(const QStringList &arguments);

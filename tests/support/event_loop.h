@@ -9,9 +9,15 @@
 
 namespace tavro::test {
 
+// The one deadline of every wait for a condition in the tests. Thirty seconds: at a load of three times the
+// cores a step that takes milliseconds alone was seen to take several seconds, and a wait that holds returns
+// as soon as it does, so only a failing test waits it out. A test that means "nothing happens within N ms"
+// passes its own N instead.
+inline int waitDeadlineMs() { return 30000; }
+
 // Runs the event loop until `done` holds or `timeoutMs` of real time pass; returns whether `done` held.
 // Only a guard against a hang: tests assert on what happened, never on how long it took.
-inline bool processEventsUntil(const std::function<bool()> &done, int timeoutMs = 5000) {
+inline bool processEventsUntil(const std::function<bool()> &done, int timeoutMs = waitDeadlineMs()) {
   QDeadlineTimer deadline(timeoutMs);
   while (!done()) {
     if (deadline.hasExpired()) return false;

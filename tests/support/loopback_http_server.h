@@ -6,6 +6,7 @@
 // is how client time-outs, retries and connection failures are exercised.
 #pragma once
 
+#include "tests/support/event_loop.h"
 #include "tavrolinde_shared/src/utils/result.h"
 
 #include <QByteArray>
@@ -174,7 +175,7 @@ class LoopbackHttpServer : public QObject {
   int requestCount(const QString &method, const QString &path) const;
   QList<LoopbackHttpRequest> requestsTo(const QString &method, const QString &path) const;
   // Runs the event loop until `count` requests have arrived; false when `timeoutMs` pass first.
-  bool waitForRequests(int count, int timeoutMs = 5000);
+  bool waitForRequests(int count, int timeoutMs = waitDeadlineMs());
 
   int connectionCount() const { return nextConnectionId_ - 1; }  // connections accepted so far
   int openConnectionCount() const;

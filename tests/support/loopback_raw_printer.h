@@ -4,6 +4,7 @@
 // and a port with nobody listening refuses them.
 #pragma once
 
+#include "tests/support/event_loop.h"
 #include <QByteArray>
 #include <QList>
 #include <QObject>
@@ -35,7 +36,7 @@ class LoopbackRawPrinter final : public QObject {
   // Connections the sender has closed.
   int closedConnections() const { return closed_; }
   // Runs the event loop (bounded, real time) until `count` connections were closed by the sender.
-  bool waitForClosed(int count, int timeoutMs = 10000) const;
+  bool waitForClosed(int count, int timeoutMs = waitDeadlineMs()) const;
 
   // A port on 127.0.0.1 where nothing listens (connecting is refused).
   static quint16 refusingPort();

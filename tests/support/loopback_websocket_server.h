@@ -5,6 +5,7 @@
 // handshakes to drive a client's reconnect logic.
 #pragma once
 
+#include "tests/support/event_loop.h"
 #include "tests/support/loopback_http_server.h"
 
 #include <QByteArray>
@@ -78,10 +79,10 @@ class LoopbackWebSocketServer : public QObject {
   int handshakeCount() const { return connectionCount() + int(refused_.size()); }
 
   // Hang guards: run the event loop until the condition holds; false when `timeoutMs` pass first.
-  bool waitForConnections(int count, int timeoutMs = 5000);
-  bool waitForHandshakes(int count, int timeoutMs = 5000);  // accepted and refused together
-  bool waitForMessages(int count, int timeoutMs = 5000);     // text frames over all connections
-  bool waitForClosed(int index, int timeoutMs = 5000);
+  bool waitForConnections(int count, int timeoutMs = waitDeadlineMs());
+  bool waitForHandshakes(int count, int timeoutMs = waitDeadlineMs());  // accepted and refused together
+  bool waitForMessages(int count, int timeoutMs = waitDeadlineMs());     // text frames over all connections
+  bool waitForClosed(int index, int timeoutMs = waitDeadlineMs());
 
  signals:
   void connected(int index);

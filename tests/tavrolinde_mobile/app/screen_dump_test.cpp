@@ -69,7 +69,7 @@ TEST(ScreenDump, WritesEveryShownWindowWithWhereEachControlIsAndOnlyTheDotsOfASe
   QTemporaryDir dir;
   const QString path = dir.filePath(QStringLiteral("screen.json"));
   new ScreenDump(path, *fixture.app);  // the root view owns it
-  ASSERT_TRUE(test::processEventsUntil([&] { return QFile::exists(path); }, 5000));
+  ASSERT_TRUE(test::processEventsUntil([&] { return QFile::exists(path); }));
   const Json first = readDump(path);
   ASSERT_TRUE(first.is_object());
   EXPECT_EQ(first["seq"], 1);
@@ -108,7 +108,7 @@ TEST(ScreenDump, WritesEveryShownWindowWithWhereEachControlIsAndOnlyTheDotsOfASe
   test::processEventsUntil([] { return false; }, 3 * ScreenDump::kIntervalMs);
   EXPECT_EQ(readDump(path)["seq"], 1);
   hidden->show();
-  ASSERT_TRUE(test::processEventsUntil([&] { return readDump(path).value("seq", 0) == 2; }, 5000));
+  ASSERT_TRUE(test::processEventsUntil([&] { return readDump(path).value("seq", 0) == 2; }));
   EXPECT_NE(widgetNamed(readDump(path), "sheet-hidden"), nullptr);
 
   // An open drop-down lists its rows where they show, under the drop-down's name, so that a row can be
@@ -127,8 +127,7 @@ TEST(ScreenDump, WritesEveryShownWindowWithWhereEachControlIsAndOnlyTheDotsOfASe
           if (widget.value("class", "") == "item" && widget.value("name", "") == "sheet-method") items.push_back(widget);
         }
         return items.size() == 3;
-      },
-      5000))
+      }))
       << readDump(path).dump();
   EXPECT_EQ(items[2]["text"], "On account");
   EXPECT_EQ(items[0].value("selected", false), true);

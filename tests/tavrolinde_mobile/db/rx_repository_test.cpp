@@ -266,7 +266,7 @@ TEST(RxRepositoryProviders, TheRepositoryFollowsTheWorkspaceAndTheDatabase) {
       EXPECT_TRUE(QString::fromUtf8(error.what()).contains(QStringLiteral("RxRepository read before DB ready"))) << error.what();
     }
   }
-  ASSERT_TRUE(test::processEventsUntil([&] { return readyAppDatabase(container.read(appDatabaseProvider)) != nullptr; }, 5000));
+  ASSERT_TRUE(test::processEventsUntil([&] { return readyAppDatabase(container.read(appDatabaseProvider)) != nullptr; }));
   std::shared_ptr<AppDatabase> database = readyAppDatabase(container.read(appDatabaseProvider));
   database->connection().execute(QStringLiteral("INSERT INTO prescriptions (workspace_id, local_id, doctor_name, doctor_reg_no, created_at)"
                                                 " VALUES ('shop', 'rx-1', 'Dr. A', 'A-1', '2025-01-01T00:00:00.000Z')"));

@@ -111,7 +111,7 @@ class MoreFixture {
     settle();
   }
   static void settle(int ms = 20) { test::processEventsUntil([] { return false; }, ms); }
-  bool settleUntil(const std::function<bool()> &done, int ms = 3000) { return test::processEventsUntil(done, ms); }
+  bool settleUntil(const std::function<bool()> &done, int ms = test::waitDeadlineMs()) { return test::processEventsUntil(done, ms); }
 
   test::LoopbackHttpServer server;
   test::TempSecureStore secrets;

@@ -27,7 +27,7 @@ void openPalette(MoreFixture &fixture) {
   page->setFocusPolicy(Qt::StrongFocus);
   page->setFocus();
   QTest::keyClick(page, Qt::Key_K, Qt::ControlModifier);
-  fixture.settleUntil([&] { return palette(fixture) != nullptr; }, 2000);
+  fixture.settleUntil([&] { return palette(fixture) != nullptr; });
 }
 
 QStringList labels(const std::vector<const PaletteCommand *> &commands) {
@@ -156,13 +156,13 @@ TEST(CommandPalette, OpensWithControlKWrapsAndNavigates) {
   ASSERT_TRUE(fixture.settleUntil([&] { return fixture.router().location() == QStringLiteral("/home/reports/velocity"); }));
   // Going there pushed the page above the one that opened the palette.
   EXPECT_EQ(fixture.router().stack().size(), 2u);
-  fixture.settleUntil([&] { return palette(fixture) == nullptr; }, 1000);
+  fixture.settleUntil([&] { return palette(fixture) == nullptr; });
   EXPECT_EQ(palette(fixture), nullptr);
   // Escape closes.
   openPalette(fixture);
   ASSERT_NE(palette(fixture), nullptr);
   QTest::keyClick(palette(fixture)->findChild<QLineEdit *>(QStringLiteral("command-palette-search")), Qt::Key_Escape);
-  EXPECT_TRUE(fixture.settleUntil([&] { return palette(fixture) == nullptr; }, 1000));
+  EXPECT_TRUE(fixture.settleUntil([&] { return palette(fixture) == nullptr; }));
 }
 
 TEST(CommandPalette, ACommandChosenAfterItsOpenerDiedOnlyCloses) {
@@ -172,12 +172,12 @@ TEST(CommandPalette, ACommandChosenAfterItsOpenerDiedOnlyCloses) {
   auto *opener = new QWidget(fixture.page());
   opener->show();
   HomeShell::openCommandPalette(opener);
-  ASSERT_TRUE(fixture.settleUntil([&] { return palette(fixture) != nullptr; }, 2000));
+  ASSERT_TRUE(fixture.settleUntil([&] { return palette(fixture) != nullptr; }));
   delete opener;
   auto *search = fixture.find<QLineEdit>(QStringLiteral("command-palette-search"));
   QTest::keyClicks(search, QStringLiteral("dashboard"));
   QTest::keyClick(search, Qt::Key_Return);
-  EXPECT_TRUE(fixture.settleUntil([&] { return palette(fixture) == nullptr; }, 1000));
+  EXPECT_TRUE(fixture.settleUntil([&] { return palette(fixture) == nullptr; }));
   EXPECT_EQ(fixture.router().location(), QStringLiteral("/home/pos"));
 }
 

@@ -254,7 +254,7 @@ class InvoiceScanPollTest : public InvoiceScansClientTest {
       processEventsUntil([&] {
         const std::optional<qint64> due = timers.nextDueMicros();
         return running.done() || (due && *due - clock.nowMicros() <= 3'000'000);
-      }, 3000);
+      });
       if (running.done()) break;
       if (const std::optional<qint64> due = timers.nextDueMicros()) timers.advance(std::chrono::microseconds(*due - clock.nowMicros()));
     }

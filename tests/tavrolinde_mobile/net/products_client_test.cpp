@@ -50,7 +50,7 @@ class ProductsClientTest : public ApiClientFixture {
     Running<T> running = startTask(std::move(task));
     if (reachesServer && !server.waitForRequests(before + 1)) throw std::runtime_error("no request arrived");
     for (int step = 0; step < 10 && !running.done(); ++step) {
-      processEventsUntil([&] { return running.done() || timers.nextDueMicros().has_value(); }, 2000);
+      processEventsUntil([&] { return running.done() || timers.nextDueMicros().has_value(); });
       if (running.done()) break;
       if (const std::optional<qint64> due = timers.nextDueMicros()) {
         timers.advance(std::chrono::microseconds(*due - clock.nowMicros() + 1));

@@ -71,7 +71,7 @@ class PurchasingWireFixture : public ApiClientFixture {
     // timer due, and moving the fake time past it would end the exchange as a send that stalled.
     processEventsUntil([] { return false; }, 50);
     for (int step = 0; step < 20 && !running.done(); ++step) {
-      processEventsUntil([&] { return running.done() || timers.nextDueMicros().has_value(); }, 2000);
+      processEventsUntil([&] { return running.done() || timers.nextDueMicros().has_value(); });
       if (running.done()) break;
       if (const std::optional<qint64> due = timers.nextDueMicros()) {
         timers.advance(std::chrono::microseconds(*due - clock.nowMicros() + 1));

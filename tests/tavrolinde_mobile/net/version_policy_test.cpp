@@ -163,8 +163,8 @@ TEST_F(VersionPolicyFetch, GivesUpAfterFourSecondsOnTheInjectedTimers) {
   QCoro::Task<void> task = run();
 
   ASSERT_TRUE(server.waitForRequests(1));
-  test::processEventsUntil([] { return false; }, 100);  // let the client see its request written
-  ASSERT_TRUE(timers.nextDueMicros());
+  // The client arms its time-out once it sees its request written, on a later turn of the loop.
+  ASSERT_TRUE(test::processEventsUntil([&] { return timers.nextDueMicros().has_value(); }));
   EXPECT_EQ(*timers.nextDueMicros() - clock.nowMicros(), 4'000'000);
 
   timers.advance(3999ms);

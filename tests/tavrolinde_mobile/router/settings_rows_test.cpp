@@ -132,13 +132,13 @@ TEST_F(SettingsRowsTest, AWrappedTitleFollowsItsTextFontAndWidth) {
 
   title->setText(QStringLiteral("Receipt printer, label printer, cash drawer, barcode scanner and customer display on this counter"));
   // Each change is laid out on a later turn: wait for it rather than for a fixed time.
-  test::processEventsUntil([&] { return title->height() >= 2 * title->fontMetrics().height() && card->height() > cardHeight; }, 5000);
+  test::processEventsUntil([&] { return title->height() >= 2 * title->fontMetrics().height() && card->height() > cardHeight; });
   EXPECT_GE(title->height(), 2 * title->fontMetrics().height()) << "the longer title wraps onto more lines";
   EXPECT_GT(card->height(), cardHeight);
 
   const int wrapped = title->height();
   host.resize(300, 600);
-  test::processEventsUntil([&] { return title->height() > wrapped; }, 5000);
+  test::processEventsUntil([&] { return title->height() > wrapped; });
   EXPECT_GT(title->height(), wrapped) << "a narrower row wraps the title onto more lines";
   const int narrow = title->height();
 
@@ -146,13 +146,13 @@ TEST_F(SettingsRowsTest, AWrappedTitleFollowsItsTextFontAndWidth) {
   QFont larger = original;
   larger.setPixelSize(title->fontInfo().pixelSize() * 2);
   title->setFont(larger);
-  test::processEventsUntil([&] { return title->height() > narrow; }, 5000);
+  test::processEventsUntil([&] { return title->height() > narrow; });
   EXPECT_GT(title->height(), narrow) << "a larger font needs more height";
 
   host.resize(520, 600);
   title->setFont(original);
   title->setText(QStringLiteral("Printers"));
-  test::processEventsUntil([&] { return title->height() < narrow && title->height() == title->heightForWidth(title->width()); }, 5000);
+  test::processEventsUntil([&] { return title->height() < narrow && title->height() == title->heightForWidth(title->width()); });
   EXPECT_EQ(title->height(), title->heightForWidth(title->width()));
   EXPECT_LT(title->height(), narrow);
 }

@@ -408,7 +408,7 @@ TEST(HomeShellChords, TheLandingPageHasTheFocusRightAfterSignIn) {
   fixture.container.notifier(authNotifierProvider)
       .setAuthState(Authenticated{*fixture.container.notifier(workspacesProvider).active(), user, false});
   fixture.router().go(QStringLiteral("/home/reports"));
-  ASSERT_TRUE(test::processEventsUntil([&] { return fixture.shell() && fixture.shell()->isVisible(); }, 3000));
+  ASSERT_TRUE(test::processEventsUntil([&] { return fixture.shell() && fixture.shell()->isVisible(); }));
   ShellFixture::settle();
   QWidget *focus = QApplication::focusWidget();
   ASSERT_NE(focus, nullptr);
@@ -431,11 +431,11 @@ TEST(HomeShellChords, CtrlBackslashFoldsToTheRailOnceTheWidthPasses160AndTheChoi
   QTest::keyClick(page, Qt::Key_Backslash, Qt::ControlModifier);
   EXPECT_TRUE(fixture.container.read(preferencesProvider).sidebarCollapsed);
   EXPECT_FALSE(sidebar->narrow());  // the width only starts moving
-  EXPECT_TRUE(test::processEventsUntil([&] { return sidebar->narrow(); }, 2000));
+  EXPECT_TRUE(test::processEventsUntil([&] { return sidebar->narrow(); }));
   EXPECT_LT(sidebar->width(), BusinessSidebar::kNarrowBelow);
   EXPECT_NE(fixture.find(QStringLiteral("sidebar-rail-pos")), nullptr);
   EXPECT_EQ(fixture.find(QStringLiteral("sidebar-row-pos")), nullptr);
-  EXPECT_TRUE(test::processEventsUntil([&] { return sidebar->width() == BusinessSidebar::kCollapsedWidth; }, 2000));
+  EXPECT_TRUE(test::processEventsUntil([&] { return sidebar->width() == BusinessSidebar::kCollapsedWidth; }));
   // Unfolded again under reduced motion: at once.
   AccessibilityFlags::instance().setReducedMotion(true);
   QTest::keyClick(fixture.app->routerView()->currentPage(), Qt::Key_Backslash, Qt::MetaModifier);
@@ -533,7 +533,7 @@ TEST(UnsavedChanges, ASidebarClickOverADirtyEditorAsksAndKeepEditingKeepsEveryth
   guard->setDirty(true);
 
   fixture.click(QStringLiteral("sidebar-row-pos"));
-  ASSERT_TRUE(test::processEventsUntil([&] { return fixture.find(QStringLiteral("discard-keep-editing")) != nullptr; }, 2000));
+  ASSERT_TRUE(test::processEventsUntil([&] { return fixture.find(QStringLiteral("discard-keep-editing")) != nullptr; }));
   EXPECT_EQ(fixture.router().location(), QStringLiteral("/home/settings/business-identity"));
   fixture.click(QStringLiteral("discard-keep-editing"));
   ShellFixture::settle();
@@ -560,10 +560,10 @@ TEST(UnsavedChanges, BackFromADirtyEditorAsksAndDiscardLeaves) {
   auto *dirty = new UnsavedChangesGuard(second);
   dirty->setDirty(true);
   dirty->requestBack(fixture.router());
-  ASSERT_TRUE(test::processEventsUntil([&] { return fixture.find(QStringLiteral("discard-confirm")) != nullptr; }, 2000));
+  ASSERT_TRUE(test::processEventsUntil([&] { return fixture.find(QStringLiteral("discard-confirm")) != nullptr; }));
   EXPECT_EQ(fixture.router().location(), QStringLiteral("/home/settings/alerts"));
   fixture.click(QStringLiteral("discard-confirm"));
-  EXPECT_TRUE(test::processEventsUntil([&] { return fixture.router().location() == QLatin1String("/home/settings"); }, 2000));
+  EXPECT_TRUE(test::processEventsUntil([&] { return fixture.router().location() == QLatin1String("/home/settings"); }));
 }
 
 TEST(UnsavedChanges, DiscardOnTheFirstPageClosesTheQuestionAndStays) {
@@ -573,12 +573,12 @@ TEST(UnsavedChanges, DiscardOnTheFirstPageClosesTheQuestionAndStays) {
   auto *guard = new UnsavedChangesGuard(new QLineEdit(fixture.app->routerView()->currentPage()));
   guard->setDirty(true);
   guard->requestBack(fixture.router());
-  ASSERT_TRUE(test::processEventsUntil([&] { return fixture.find(QStringLiteral("discard-confirm")) != nullptr; }, 2000));
+  ASSERT_TRUE(test::processEventsUntil([&] { return fixture.find(QStringLiteral("discard-confirm")) != nullptr; }));
   fixture.click(QStringLiteral("discard-confirm"));
   EXPECT_TRUE(test::processEventsUntil([&] {
     QWidget *dialog = fixture.find(QStringLiteral("discard-changes-dialog"));
     return !dialog || !dialog->isVisible();
-  }, 2000));
+  }));
   EXPECT_EQ(fixture.router().location(), QStringLiteral("/home/settings/alerts"));
 }
 

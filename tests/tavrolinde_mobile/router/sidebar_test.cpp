@@ -143,7 +143,7 @@ TEST(SidebarWorkspaceMenu, EntriesGoToTheirPagesAndCancellingSignOutKeepsTheSess
     menu = openWorkspaceMenu(fixture);
     ASSERT_NE(menu, nullptr);
     menu->findChild<QPushButton *>(QStringLiteral("workspace-menu-sign-out"))->click();
-    ASSERT_TRUE(test::processEventsUntil([&] { return fixture.find(QStringLiteral("sign-out-cancel")) != nullptr; }, 2000));
+    ASSERT_TRUE(test::processEventsUntil([&] { return fixture.find(QStringLiteral("sign-out-cancel")) != nullptr; }));
     EXPECT_EQ(fixture.find<QLabel>(QStringLiteral("sign-out-question"))->text(), QStringLiteral("Sign out of ?"));
     if (viaEscape) {
       QTest::keyClick(fixture.find(QStringLiteral("sign-out-dialog")), Qt::Key_Escape);
@@ -153,7 +153,7 @@ TEST(SidebarWorkspaceMenu, EntriesGoToTheirPagesAndCancellingSignOutKeepsTheSess
     ASSERT_TRUE(test::processEventsUntil([&] {
       QWidget *dialog = fixture.find(QStringLiteral("sign-out-dialog"));
       return !dialog || !dialog->isVisible();
-    }, 2000)) << (viaEscape ? "escape" : "cancel");
+    })) << (viaEscape ? "escape" : "cancel");
     ShellFixture::settle();
     EXPECT_TRUE(std::holds_alternative<Authenticated>(fixture.container.read(authNotifierProvider)));
     EXPECT_EQ(fixture.router().location(), QStringLiteral("/home/settings"));
@@ -185,11 +185,11 @@ TEST_F(SidebarSignOutTest, AConfirmedSignOutEndsTheSessionOnTheServerAndOpensThe
   window.findChild<QPushButton *>(QStringLiteral("sidebar-workspace-anchor"))->click();
   drainEvents();
   window.findChild<QPushButton *>(QStringLiteral("workspace-menu-sign-out"))->click();
-  ASSERT_TRUE(test::processEventsUntil([&] { return window.findChild<QWidget *>(QStringLiteral("sign-out-confirm")); }, 2000));
+  ASSERT_TRUE(test::processEventsUntil([&] { return window.findChild<QWidget *>(QStringLiteral("sign-out-confirm")); }));
   EXPECT_EQ(window.findChild<QLabel *>(QStringLiteral("sign-out-question"))->text(),
             QStringLiteral("Sign out of rahima@shop.example?"));
   window.findChild<QPushButton *>(QStringLiteral("sign-out-confirm"))->click();
-  ASSERT_TRUE(test::processEventsUntil([&] { return app->router().location() == QLatin1String("/launcher"); }, 5000));
+  ASSERT_TRUE(test::processEventsUntil([&] { return app->router().location() == QLatin1String("/launcher"); }));
   ASSERT_TRUE(test::processEventsUntil([&] { return !requestsTo("POST", "/api/auth/logout").isEmpty(); }));
   EXPECT_EQ(QString::fromUtf8(requestsTo("POST", "/api/auth/logout").front().body),
             QStringLiteral(R"({"refresh_token":"refresh-1"})"));
@@ -417,7 +417,7 @@ TEST_F(SidebarRevealTest, ARowBelowTheViewIsCentredAndAVisibleOneStaysPut) {
            sidebar->navList()->viewport()->height() / 2;
   };
   // The list glides there over a short animation.
-  EXPECT_TRUE(test::processEventsUntil([&] { return std::abs(centreOffset()) <= 2; }, 2000)) << centreOffset();
+  EXPECT_TRUE(test::processEventsUntil([&] { return std::abs(centreOffset()) <= 2; })) << centreOffset();
   const int offset = bar()->value();
 
   show(QStringLiteral("dest14"));  // already fully visible
@@ -425,8 +425,8 @@ TEST_F(SidebarRevealTest, ARowBelowTheViewIsCentredAndAVisibleOneStaysPut) {
   EXPECT_EQ(bar()->value(), offset);
 
   show(QStringLiteral("dest19"));  // the last one: as far as the list goes
-  ASSERT_TRUE(test::processEventsUntil([&] { return fullyVisible(rowOf("dest19")); }, 2000));
-  EXPECT_TRUE(test::processEventsUntil([&] { return bar()->value() == bar()->maximum(); }, 2000));
+  ASSERT_TRUE(test::processEventsUntil([&] { return fullyVisible(rowOf("dest19")); }));
+  EXPECT_TRUE(test::processEventsUntil([&] { return bar()->value() == bar()->maximum(); }));
 }
 
 TEST_F(SidebarRevealTest, UnderReducedMotionTheListJumps) {

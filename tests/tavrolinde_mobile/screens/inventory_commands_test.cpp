@@ -174,7 +174,7 @@ TEST(InventoryOperationPanelTest, WideIsA520PanelThatSlidesInAndABarrierClickClo
   EXPECT_EQ(overlay->slideOffset(), InventoryOperationPanel::kWidth) << "starts one width off to the right";
   EXPECT_EQ(InventoryOperationPanel::slideCurve().type(), QEasingCurve::BezierSpline);
   EXPECT_NEAR(InventoryOperationPanel::slideCurve().valueForProgress(0.5), 0.84, 0.02) << "decelerating: most of the way at half time";
-  ASSERT_TRUE(m.rig.settleUntil([&] { return overlay->slideOffset() == 0; }, 2000));
+  ASSERT_TRUE(m.rig.settleUntil([&] { return overlay->slideOffset() == 0; }));
   QWidget *panel = overlay->panel();
   EXPECT_EQ(panel->width(), 520);
   EXPECT_EQ(panel->height(), m.rig.window()->height());
@@ -212,7 +212,7 @@ TEST(InventoryOperationPanelTest, ReducedMotionShowsThePanelInPlaceAndNarrowIsAB
   ASSERT_TRUE(sheet);
   EXPECT_TRUE(shownIn(sheet, QStringLiteral("stock-adjust-sheet")));
   EXPECT_TRUE(shownIn(sheet, QStringLiteral("app-modal-drag-handle")));
-  EXPECT_TRUE(m.rig.settleUntil([&] { return sheet->geometry().bottom() == m.rig.window()->height() - 1; }, 2000))
+  EXPECT_TRUE(m.rig.settleUntil([&] { return sheet->geometry().bottom() == m.rig.window()->height() - 1; }))
       << "a sheet from the bottom edge";
 }
 

@@ -321,7 +321,7 @@ TEST(InventoryProductsTabTest, SelectionIsPrunedAndArchiveReportsTheServersCount
   // A long press enters selection mode with that product.
   auto *first = rig.find<InventoryProductCard>(QStringLiteral("inventory-product-card-p3"));
   QTest::mousePress(first, Qt::LeftButton, {}, QPoint(4, 4));
-  ASSERT_TRUE(rig.settleUntil([&] { return tab->selectionMode(); }, 2000));
+  ASSERT_TRUE(rig.settleUntil([&] { return tab->selectionMode(); }));
   QTest::mouseRelease(first, Qt::LeftButton, {}, QPoint(4, 4));
   EXPECT_EQ(tab->selectedIds(), QStringList{"p3"});
   for (const char *id : {"inventory-select-p1", "inventory-select-p2"}) {

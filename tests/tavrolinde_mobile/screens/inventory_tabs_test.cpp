@@ -213,7 +213,7 @@ TEST(InventoryBatchesSheetTest, ALongPressInSelectionModeOpensTheProductsBatches
   auto *card = rig.find<InventoryProductCard>(QStringLiteral("inventory-product-card-p1"));
   ASSERT_TRUE(card);
   QTest::mousePress(card, Qt::LeftButton, {}, QPoint(40, 8));
-  ASSERT_TRUE(rig.settleUntil([&] { return rig.find(QStringLiteral("inventory-batches-sheet")) != nullptr; }, 2000));
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.find(QStringLiteral("inventory-batches-sheet")) != nullptr; }));
   QTest::mouseRelease(card, Qt::LeftButton, {}, QPoint(40, 8));
   EXPECT_EQ(tab->selectedIds(), QStringList{"p3"}) << "the long press does not change the selection";
   EXPECT_EQ(rig.find<QLabel>(QStringLiteral("inventory-batches-sheet-title"))->text(), QStringLiteral("Batches for Moxacil"));

@@ -15,8 +15,15 @@
 
 namespace tavro::pos_sell_test {
 
-// A product with one batch of `stock`, tapped into the cart through its tile.
-void addThroughTile(PosSellRig &rig, const Json &product, qint64 stock = 100) {
+qint64 unitsInCart(PosSellRig &rig) {
+  qint64 units = 0;
+  for (const CartLine &line : rig.cart().lines) units += line.qty;
+  return units;
+}
+
+// A product with one batch of `stock`, tapped into the cart through its tile; `addsALine` false for a tile
+// that asks first (a weighed product's weight).
+void addThroughTile(PosSellRig &rig, const Json &product, qint64 stock = 100, bool addsALine = true) {
   rig.addProduct(product);
   const QString id = QString::fromStdString(product.at("id").get<std::string>());
   rig.addBatches({batchItem(QStringLiteral("b-") + id, id, stock)});
@@ -24,16 +31,22 @@ void addThroughTile(PosSellRig &rig, const Json &product, qint64 stock = 100) {
   rig.container->set(productSearchTermProvider, QString());
   rig.container->invalidate(rawProductSearchResultsProvider);
   rig.container->invalidate(productSearchInStockProvider);
-  rig.settle();
-  QWidget *tile = rig.find(QStringLiteral("pos-product-tile-") + id);
+  // The search reads the database off the event loop: wait for the tile it shows, not for a fixed time.
+  const QString tileName = QStringLiteral("pos-product-tile-") + id;
+  rig.settleUntil([&] { return rig.find(tileName) != nullptr && rig.find(tileName)->isVisible(); });
+  QWidget *tile = rig.find(tileName);
   ASSERT_NE(tile, nullptr) << id.toStdString();
+  const qint64 before = unitsInCart(rig);
   QTest::mouseClick(tile, Qt::LeftButton);
+  if (addsALine) {
+    ASSERT_TRUE(rig.settleUntil([&] { return unitsInCart(rig) > before; })) << id.toStdString();
+  }
   rig.settle();
 }
 
 template <class W = QWidget>
 W *waitFor(PosSellRig &rig, const QString &name) {
-  rig.settleUntil([&] { return rig.find<W>(name) != nullptr && rig.find<W>(name)->isVisible(); }, 2000);
+  rig.settleUntil([&] { return rig.find<W>(name) != nullptr && rig.find<W>(name)->isVisible(); });
   return rig.find<W>(name);
 }
 
@@ -100,7 +113,7 @@ Json weighedRice() {
 
 TEST(PosSellLines, TheWeightDialogPreviewsTheAmountAndGivesThousandths) {
   PosSellRig rig;
-  addThroughTile(rig, weighedRice());
+  addThroughTile(rig, weighedRice(), 100, false);
   replaceText(rig, QStringLiteral("pos-weight-field"), QStringLiteral("0.0004"));
   EXPECT_FALSE(rig.find<QPushButton>(QStringLiteral("pos-weight-add"))->isEnabled());
   replaceText(rig, QStringLiteral("pos-weight-field"), QStringLiteral("0.25"));

@@ -3,6 +3,7 @@
 // and a signed-in owner, and a receipt printer on loopback TCP.
 #pragma once
 
+#include "tests/support/event_loop.h"
 #include "tests/tavrolinde_mobile/screens/pos_sell_test_support.h"
 
 #include "tavrolinde_mobile/src/hardware/media_pickers.h"
@@ -124,7 +125,7 @@ class CheckoutRig : public PosSellRig {
     const auto *label = find<QLabel>(name);
     return label ? label->text() : QString();
   }
-  bool waitFor(const QString &name, int ms = 5000) {
+  bool waitFor(const QString &name, int ms = test::waitDeadlineMs()) {
     return settleUntil([&] { return find<QWidget>(name) != nullptr; }, ms);
   }
   // The top-most open panel's widgets named `name`.

@@ -332,7 +332,7 @@ TEST(PosKeysWedge, AScanAnywhereOnThePageAddsTheProduct) {
     rig.focusOn(QString::fromLatin1(focus));
 
     rig.burstIntoFocus(QString::fromLatin1(kAceCode));
-    ASSERT_TRUE(rig.settleUntil([&] { return rig.cart().lineCount() == 2; }, 2000)) << focus;
+    ASSERT_TRUE(rig.settleUntil([&] { return rig.cart().lineCount() == 2; })) << focus;
     EXPECT_EQ(rig.cart().lines.at(1).product.id, QStringLiteral("p-ace")) << focus;
     EXPECT_EQ(rig.cart().lines.at(0).qty, 1) << focus << ": no digit of the code reached the line";
     EXPECT_TRUE(rig.container->read(heldCartsProvider).isEmpty()) << focus << ": the Enter pressed nothing";
@@ -341,7 +341,7 @@ TEST(PosKeysWedge, AScanAnywhereOnThePageAddsTheProduct) {
     // The same code again is one more of that line, as in the box.
     rig.focusOn(QStringLiteral("pos-hold-cart"));
     rig.burstIntoFocus(QString::fromLatin1(kAceCode));
-    ASSERT_TRUE(rig.settleUntil([&] { return rig.cart().lineCount() == 2 && rig.cart().lines.at(1).qty == 2; }, 2000))
+    ASSERT_TRUE(rig.settleUntil([&] { return rig.cart().lineCount() == 2 && rig.cart().lines.at(1).qty == 2; }))
         << focus;
   }
 }

@@ -139,7 +139,7 @@ TEST(PosPayGallery, TheMoneyViewsOfASale) {
         addLine(rig, QStringLiteral("p3"), QStringLiteral("নাপা এক্সট্রা ৫০০ মি.গ্রা. ট্যাবলেট"), 1200, 10, 0);
         rig.container->notifier(posCartProvider).attachCustomer(QStringLiteral("c-1"));
         Opened<PosPaymentResult> sheet = payOpen(showPosPaymentSheet(rig.window(), *rig.container));
-        ASSERT_NE(payWait(rig, QStringLiteral("pos-loyalty-redeem-field"), 3000), nullptr);
+        ASSERT_NE(payWait(rig, QStringLiteral("pos-loyalty-redeem-field")), nullptr);
         payType(rig, QStringLiteral("pos-loyalty-redeem-field"), QStringLiteral("120"));
         ASSERT_NE(payWait(rig, QStringLiteral("pos-pay-nothing-due")), nullptr);
         shoot(rig, QStringLiteral("pos-payment-sheet-points-cover-all"), bn, brightness);
@@ -162,19 +162,26 @@ TEST(PosFocusGallery, TheCounterAndThePayDialogWithTheFocusRing) {
       // The hold button comes with the cart's first line, on a later turn of the event loop.
       QAbstractButton *hold = nullptr;
       ASSERT_TRUE(rig.settleUntil([&] { return (hold = rig.visible<QAbstractButton>(QStringLiteral("pos-hold-cart"))) != nullptr; }));
-      hold->setFocus(Qt::TabFocusReason);
-      ASSERT_TRUE(hold->hasFocus());
+      // The focus comes once the window is active, which the platform tells on a later turn of the loop.
+      ASSERT_TRUE(rig.settleUntil([&] {
+        hold->setFocus(Qt::TabFocusReason);
+        return hold->hasFocus();
+      }));
       shoot(rig, QStringLiteral("pos-counter-focus"), bn, brightness);
 
       Opened<PosPaymentResult> sheet = payOpen(showPosPaymentSheet(rig.window(), *rig.container));
       payWait(rig, QStringLiteral("pos-payment-confirm"));
       QAbstractButton *chip = nullptr;
-      for (QAbstractButton *button : rig.window()->findChildren<QAbstractButton *>()) {
-        if (!chip && button->isVisible() && button->objectName().startsWith(QStringLiteral("cash-quick-amount-"))) chip = button;
-      }
-      ASSERT_NE(chip, nullptr);
-      chip->setFocus(Qt::TabFocusReason);
-      ASSERT_TRUE(chip->hasFocus());
+      ASSERT_TRUE(rig.settleUntil([&] {
+        for (QAbstractButton *button : rig.window()->findChildren<QAbstractButton *>()) {
+          if (!chip && button->isVisible() && button->objectName().startsWith(QStringLiteral("cash-quick-amount-"))) chip = button;
+        }
+        return chip != nullptr;
+      }));
+      ASSERT_TRUE(rig.settleUntil([&] {
+        chip->setFocus(Qt::TabFocusReason);
+        return chip->hasFocus();
+      }));
       shoot(rig, QStringLiteral("pos-payment-sheet-focus"), bn, brightness);
       QTest::keyClick(chip, Qt::Key_Escape);
       rig.settle(150);

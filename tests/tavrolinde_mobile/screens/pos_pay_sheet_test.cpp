@@ -202,7 +202,7 @@ TEST(PosPaySheet, LoyaltyPointsAreCheckedAgainstTheRulesAndTheDiscountableAmount
   loyalty.attach(QStringLiteral("c1"));
   addLine(s.rig, QStringLiteral("p1"), QStringLiteral("Monas 10"), 40000);
   Opened<PosPaymentResult> sheet = s.openSheet();
-  ASSERT_NE(payWait(s.rig, QStringLiteral("pos-loyalty-redeem-section"), 3000), nullptr);
+  ASSERT_NE(payWait(s.rig, QStringLiteral("pos-loyalty-redeem-section")), nullptr);
   // The minimum is checked before the balance.
   payType(s.rig, QStringLiteral("pos-loyalty-redeem-field"), QStringLiteral("80"));
   EXPECT_EQ(payText(s.rig, QStringLiteral("pos-loyalty-redeem-error")), QStringLiteral("Minimum 100 points to redeem."));
@@ -214,7 +214,7 @@ TEST(PosPaySheet, LoyaltyPointsAreCheckedAgainstTheRulesAndTheDiscountableAmount
 
   loyalty.account(QStringLiteral("c1"), 1000);
   Opened<PosPaymentResult> rich = s.openSheet();
-  ASSERT_NE(payWait(s.rig, QStringLiteral("pos-loyalty-redeem-section"), 3000), nullptr);
+  ASSERT_NE(payWait(s.rig, QStringLiteral("pos-loyalty-redeem-section")), nullptr);
   payType(s.rig, QStringLiteral("pos-loyalty-redeem-field"), QStringLiteral("500"));
   EXPECT_EQ(payText(s.rig, QStringLiteral("pos-loyalty-redeem-error")),
             QStringLiteral("Redeem value cannot exceed the discountable amount (Tk 400)."));
@@ -241,7 +241,7 @@ TEST(PosPaySheet, PointsCoveringTheCartTakeNoTender) {
   loyalty.attach(QStringLiteral("c1"));
   addLine(s.rig, QStringLiteral("p1"), QStringLiteral("Monas 10"), 50000);
   Opened<PosPaymentResult> sheet = s.openSheet();
-  ASSERT_NE(payWait(s.rig, QStringLiteral("pos-loyalty-redeem-field"), 3000), nullptr);
+  ASSERT_NE(payWait(s.rig, QStringLiteral("pos-loyalty-redeem-field")), nullptr);
   payType(s.rig, QStringLiteral("pos-loyalty-redeem-field"), QStringLiteral("500"));
   ASSERT_TRUE(payVisible(s.rig, QStringLiteral("pos-pay-nothing-due")));
   EXPECT_EQ(payText(s.rig, QStringLiteral("pos-pay-nothing-due")),
@@ -260,7 +260,7 @@ TEST(PosPaySheet, PointsCoveringTheCartTakeNoTender) {
 
   // Fewer points bring the tender back, prefilled with what is now due.
   Opened<PosPaymentResult> part = s.openSheet();
-  ASSERT_NE(payWait(s.rig, QStringLiteral("pos-loyalty-redeem-field"), 3000), nullptr);
+  ASSERT_NE(payWait(s.rig, QStringLiteral("pos-loyalty-redeem-field")), nullptr);
   payType(s.rig, QStringLiteral("pos-loyalty-redeem-field"), QStringLiteral("500"));
   payType(s.rig, QStringLiteral("pos-loyalty-redeem-field"), QStringLiteral("100"));
   EXPECT_FALSE(payVisible(s.rig, QStringLiteral("pos-pay-nothing-due")));
@@ -280,7 +280,7 @@ TEST(PosPaySheet, WholeHundredsOfTheAmountDueEarnPoints) {
   loyalty.attach(QStringLiteral("c1"));
   addLine(s.rig, QStringLiteral("p1"), QStringLiteral("Glucometer"), 199999);
   Opened<PosPaymentResult> sheet = s.openSheet();
-  ASSERT_NE(payWait(s.rig, QStringLiteral("pos-loyalty-earn-hint"), 3000), nullptr);
+  ASSERT_NE(payWait(s.rig, QStringLiteral("pos-loyalty-earn-hint")), nullptr);
   auto *hint = payFind(s.rig, QStringLiteral("pos-loyalty-earn-hint"));
   QStringList texts;
   for (QLabel *label : hint->findChildren<QLabel *>()) texts.append(label->text());
@@ -325,7 +325,7 @@ TEST(PosPaySheet, AnInstalmentAfterARedemptionFinancesTheAmountDue) {
   loyalty.attach(QStringLiteral("c1"));
   addLine(s.rig, QStringLiteral("ph"), QStringLiteral("Redmi Note 13"), 3'000'000);
   Opened<PosPaymentResult> sheet = s.openSheet();
-  ASSERT_NE(payWait(s.rig, QStringLiteral("pos-loyalty-redeem-field"), 3000), nullptr);
+  ASSERT_NE(payWait(s.rig, QStringLiteral("pos-loyalty-redeem-field")), nullptr);
   // 1,000 points at 1 taka each: 29,000 taka due, financed over six months.
   payType(s.rig, QStringLiteral("pos-loyalty-redeem-field"), QStringLiteral("1000"));
   payClick(s.rig, QStringLiteral("pos-emi-toggle"));

@@ -3,6 +3,7 @@
 // any role, and helpers that open a sheet or dialog, find its controls by name and type into them.
 #pragma once
 
+#include "tests/support/event_loop.h"
 #include "tests/tavrolinde_mobile/screens/pos_sell_test_support.h"
 
 #include "tavrolinde_mobile/src/state/cart_discount.h"
@@ -91,7 +92,7 @@ W *payFind(PosSellRig &rig, const QString &name) {
 }
 
 template <class W = QWidget>
-W *payWait(PosSellRig &rig, const QString &name, int ms = 2000) {
+W *payWait(PosSellRig &rig, const QString &name, int ms = test::waitDeadlineMs()) {
   rig.settleUntil([&] { return payFind<W>(rig, name) != nullptr; }, ms);
   return payFind<W>(rig, name);
 }

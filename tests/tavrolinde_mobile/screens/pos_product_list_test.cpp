@@ -26,7 +26,7 @@ void tap(PosSellRig &rig, const QString &name) {
 
 // Whether the sheet holding `row` has closed (after its closing animation).
 bool sheetGone(PosSellRig &rig, const QString &row) {
-  return rig.settleUntil([&] { return !rig.find(row) || !rig.find(row)->isVisible(); }, 3000);
+  return rig.settleUntil([&] { return !rig.find(row) || !rig.find(row)->isVisible(); });
 }
 
 TEST(PosSellProducts, ASupermarketShowsQuickKeysUntilSomethingIsTyped) {

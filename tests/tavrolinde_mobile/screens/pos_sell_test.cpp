@@ -88,7 +88,7 @@ TEST(PosSellGates, AnEmptyCatalogPullsOnceAndOpensWhenDone) {
     PosSellRig rig;
     rig.server.generate(products, 2);
     rig.openScreen({1200, 760});
-    EXPECT_TRUE(rig.settleUntil([&] { return rig.screen->gate() == QLatin1String("sell"); }, 8000)) << products;
+    EXPECT_TRUE(rig.settleUntil([&] { return rig.screen->gate() == QLatin1String("sell"); })) << products;
     rig.settle(200);
     EXPECT_EQ(rig.server.requestCount(test::CatalogServer::List::products), 1) << products;
     EXPECT_EQ(rig.screen->gate(), QStringLiteral("sell")) << products;
@@ -142,14 +142,14 @@ TEST(PosSellGates, AFailedFirstPullWaitsForRetry) {
     return std::nullopt;
   });
   rig.openScreen();
-  ASSERT_TRUE(rig.settleUntil([&] { return rig.visible<QPushButton>(QStringLiteral("pos-catalog-retry")) != nullptr; }, 8000));
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.visible<QPushButton>(QStringLiteral("pos-catalog-retry")) != nullptr; }));
   EXPECT_EQ(labelText(rig, "pos-catalog-title"), QStringLiteral("Sync failed"));
   const int afterFailure = rig.server.requestCount(test::CatalogServer::List::products);
   rig.settle(300);
   EXPECT_EQ(rig.server.requestCount(test::CatalogServer::List::products), afterFailure) << "no second pull by itself";
   rig.server.setHook({});
   QTest::mouseClick(rig.visible<QPushButton>(QStringLiteral("pos-catalog-retry")), Qt::LeftButton);
-  EXPECT_TRUE(rig.settleUntil([&] { return rig.screen->gate() == QLatin1String("sell"); }, 8000));
+  EXPECT_TRUE(rig.settleUntil([&] { return rig.screen->gate() == QLatin1String("sell"); }));
   EXPECT_GT(rig.server.requestCount(test::CatalogServer::List::products), afterFailure);
 }
 

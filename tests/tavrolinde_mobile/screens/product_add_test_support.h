@@ -139,7 +139,7 @@ class ProductAddFixture : public test::CatalogSyncFixture, public test::ScreenRi
         if (*due - clock.nowMicros() <= 1000 * 1000) return true;
         return requestsBeforeTimeouts >= 0 && http().requestCount() >= requestsBeforeTimeouts;
       };
-      if (!processEventsUntil([&] { return done() || stepDue(); }, 3000)) return done();
+      if (!processEventsUntil([&] { return done() || stepDue(); })) return done();
       if (done()) return true;
       timers.advance(std::chrono::microseconds(*timers.nextDueMicros() - clock.nowMicros()));
     }

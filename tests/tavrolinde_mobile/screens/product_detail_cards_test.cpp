@@ -462,7 +462,7 @@ TEST(ProductDetailCardsTest, SellingAsVariantsConvertsThisProductIntoTheNewGroup
   }
   rig.click(QStringLiteral(R"(gadget-define-current-{"color":"Black"})"));
   rig.click(QStringLiteral("gadget-define-submit"));
-  ASSERT_TRUE(rig.settleUntil([&] { return notice(rig) == QLatin1String("Variants added"); }, 10000)) << notice(rig).toStdString();
+  ASSERT_TRUE(rig.settleUntil([&] { return notice(rig) == QLatin1String("Variants added"); })) << notice(rig).toStdString();
   const QList<LoopbackHttpRequest> patches = rig.server.requestsTo(QStringLiteral("PATCH"), QStringLiteral("/api/products/p1"));
   const QList<LoopbackHttpRequest> creates = rig.server.requestsTo(QStringLiteral("POST"), QStringLiteral("/api/products"));
   ASSERT_EQ(patches.size(), 1);

@@ -295,7 +295,7 @@ TEST_F(BatchFlagsTest, AServerFailureKeepsTheRowAndSaysWhy) {
   rig.server.route(QStringLiteral("PATCH"), QStringLiteral("/api/batches/b1"),
                    LoopbackHttpResponse::json(500, Json{{"ok", false}, {"error", {{"code", "internal"}, {"message", "boom"}}}}));
   pressRecall();
-  ASSERT_TRUE(rig.settleUntil([&] { return !snackText(rig).isEmpty(); }, 15000) || rig.timers.nextDueMicros());
+  ASSERT_TRUE(rig.settleUntil([&] { return !snackText(rig).isEmpty(); }) || rig.timers.nextDueMicros());
   // The API client's retries wait on the fake timers.
   for (int i = 0; i < 10 && snackText(rig).isEmpty(); ++i) {
     if (const std::optional<qint64> due = rig.timers.nextDueMicros()) rig.timers.advance(std::chrono::microseconds(*due - rig.clock.nowMicros()));

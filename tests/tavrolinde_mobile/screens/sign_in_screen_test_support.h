@@ -36,7 +36,7 @@ inline BrowserAnswer browserGet(quint16 port, const QString &pathAndQuery) {
     socket.write("GET " + pathAndQuery.toUtf8() + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
   });
   QObject::connect(&socket, &QTcpSocket::readyRead, [&] { received += socket.readAll(); });
-  test::processEventsUntil([&] { return socket.state() == QAbstractSocket::UnconnectedState && !received.isEmpty(); }, 3000);
+  test::processEventsUntil([&] { return socket.state() == QAbstractSocket::UnconnectedState && !received.isEmpty(); });
   received += socket.readAll();
   BrowserAnswer answer;
   const QList<QByteArray> line = received.left(received.indexOf("\r\n")).split(' ');

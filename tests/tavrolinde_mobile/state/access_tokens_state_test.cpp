@@ -259,13 +259,13 @@ TEST_F(AccessTokensStateTest, ARevokeEncodesTheIdAsOneSegmentAndReloadsTheList) 
   activate("shop");
   server.route(QStringLiteral("GET"), QStringLiteral("/api/gpt/access-tokens"), okData(pageOf(0, 2, false)));
   auto watched = container->listen(accessTokensProvider, [](const auto &, const auto &) {});
-  ASSERT_TRUE(test::processEventsUntil([&] { return container->read(accessTokensProvider).hasValue(); }, 3000));
+  ASSERT_TRUE(test::processEventsUntil([&] { return container->read(accessTokensProvider).hasValue(); }));
   server.route(QStringLiteral("POST"), QStringLiteral("/api/gpt/access-tokens/a%2Fb/revoke"), okData(parsed(R"({"revoked": true})")));
   const AccessTokensResult<bool> revoked = run(controller().revoke(QStringLiteral("a/b")));
   ASSERT_TRUE(revoked.isOk());
   ASSERT_EQ(requestsTo("POST", "/api/gpt/access-tokens/a%2Fb/revoke").size(), 1);
   EXPECT_TRUE(requestsTo("POST", "/api/gpt/access-tokens/a%2Fb/revoke").front().body.isEmpty());
-  ASSERT_TRUE(test::processEventsUntil([&] { return requestsTo("GET", "/api/gpt/access-tokens").size() == 2; }, 3000))
+  ASSERT_TRUE(test::processEventsUntil([&] { return requestsTo("GET", "/api/gpt/access-tokens").size() == 2; }))
       << "a revoke invalidates the list";
 
   server.route(QStringLiteral("POST"), QStringLiteral("/api/gpt/access-tokens/tok_9/revoke"),
@@ -292,8 +292,8 @@ TEST_F(AccessTokensStateTest, AMintedSecretGoesToTheCallerAlone) {
   captured.clear();
   const QtMessageHandler previous = qInstallMessageHandler(captureMessages);
   const AccessTokensResult<MintedAccessToken> minted = mintNamed("Till bot", false);
-  ASSERT_TRUE(test::processEventsUntil([&] { return requestsTo("GET", "/api/gpt/access-tokens").size() >= 2; }, 3000));
-  test::processEventsUntil([&] { return !container->read(accessTokensProvider).isLoading(); }, 3000);
+  ASSERT_TRUE(test::processEventsUntil([&] { return requestsTo("GET", "/api/gpt/access-tokens").size() >= 2; }));
+  test::processEventsUntil([&] { return !container->read(accessTokensProvider).isLoading(); });
   qInstallMessageHandler(previous);
   ASSERT_TRUE(minted.isOk());
   EXPECT_EQ(minted.value().token, secret);

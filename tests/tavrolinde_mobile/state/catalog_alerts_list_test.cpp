@@ -70,7 +70,7 @@ TEST(CatalogAlertsListTest, AKindChangeSupersedesAFurtherPageInFlight) {
   ASSERT_TRUE(f.server.waitForRequests(2));
   f.container.set(catalogAlertsFilterProvider, CatalogAlertsFilter::recalls);
   awaitTask(std::move(pageTwo));
-  test::processEventsUntil([&] { return !f.state().isLoading && f.server.requestCount() >= 3; }, 3000);
+  test::processEventsUntil([&] { return !f.state().isLoading && f.server.requestCount() >= 3; });
   test::processEventsUntil([] { return false; }, 400);  // let the late page arrive
   const CatalogAlertsState shown = f.state();
   ASSERT_EQ(shown.items.size(), 2);

@@ -94,7 +94,7 @@ TEST_F(CrashProcessSink, WorkStartedWithoutAnAwaiterIsRecordedUnderItsTag) {
   installCrashHandlers();
   installCrashHandlers();  // once only
   fireAndForget(failLater(), QStringLiteral("catalog.refresh"));
-  ASSERT_TRUE(processEventsUntil([&] { return rowCount() == 1; }, 2000));
+  ASSERT_TRUE(processEventsUntil([&] { return rowCount() == 1; }));
   const auto row = db().queryOne(QStringLiteral("SELECT message, source, library FROM crash_logs"));
   EXPECT_EQ(row->value("message").asText(), QStringLiteral("background refresh failed"));
   EXPECT_EQ(row->value("source").asText(), QStringLiteral("zone"));

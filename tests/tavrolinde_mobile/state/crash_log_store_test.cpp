@@ -198,7 +198,7 @@ TEST(CrashLogStoreProvider, AttachesTheSinkAndWritesWhatWaited) {
         appInfoProvider.overriddenWith([info](Ref) -> QCoro::Task<AppInfo> { co_return info; }),
     });
     auto subscription = container.listen(crashLogRepositoryProvider, [](const auto &, const auto &) {});
-    ASSERT_TRUE(processEventsUntil([&] { return container.read(crashLogRepositoryProvider) != nullptr; }, 5000));
+    ASSERT_TRUE(processEventsUntil([&] { return container.read(crashLogRepositoryProvider) != nullptr; }));
     const auto store = container.read(crashLogRepositoryProvider);
     EXPECT_TRUE(sink.hasStore());
     EXPECT_EQ(store->appVersion(), QStringLiteral("2.0.1+88"));

@@ -107,8 +107,10 @@ TEST_F(OverrideManagersTest, AFailedRefreshKeepsTheListAndAnEmptyAnswerEmptiesIt
   EXPECT_EQ(container->read(overrideManagersProvider).size(), 1);
   refresh(*container);
   EXPECT_TRUE(container->read(overrideManagersProvider).isEmpty());
-  processEventsUntil([] { return false; }, 50);
-  EXPECT_EQ(stored(QStringLiteral("override_managers_v1")), QStringLiteral(R"({"workspace":"shop","managers":[]})"));
+  // The list reaches the store by a write in the background.
+  const QString emptied = QStringLiteral(R"({"workspace":"shop","managers":[]})");
+  processEventsUntil([&] { return stored(QStringLiteral("override_managers_v1")) == emptied; });
+  EXPECT_EQ(stored(QStringLiteral("override_managers_v1")), emptied);
 }
 
 TEST_F(OverrideManagersTest, AnUnreadableRecordLeavesTheListEmpty) {

@@ -90,10 +90,10 @@ class PrintStationTest : public ApiClientFixture {
   QList<LoopbackHttpRequest> acks() const { return requestsTo(QStringLiteral("POST"), QStringLiteral("/api/print-jobs/")); }
   // Waits until the poll under way has ended.
   bool pollEnded() const {
-    return processEventsUntil([this] { return controller->service() && !controller->service()->polling(); }, 10000);
+    return processEventsUntil([this] { return controller->service() && !controller->service()->polling(); });
   }
   bool settledOn(const QString &result) const {
-    return processEventsUntil([&] { return status().lastResult == result && !(controller->service() && controller->service()->polling()); }, 10000);
+    return processEventsUntil([&] { return status().lastResult == result && !(controller->service() && controller->service()->polling()); });
   }
 
   LoopbackRawPrinter raw;

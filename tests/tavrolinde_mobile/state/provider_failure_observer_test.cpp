@@ -150,7 +150,7 @@ TEST_F(ProviderFailureObserverTest, ADependentOfAnOfflineProviderSaysTransport) 
                                       [&root](Ref ref) -> QCoro::Task<int> { co_return ref.watch(root) + 1; }};
   ProviderContainer container({}, {&observer});
   auto subscription = container.listen(dependent, [](const auto &, const auto &) {});
-  ASSERT_TRUE(processEventsUntil([&] { return container.read(dependent).hasError(); }, 2000));
+  ASSERT_TRUE(processEventsUntil([&] { return container.read(dependent).hasError(); }));
   EXPECT_EQ(providerCrumbs(), (QStringList{QStringLiteral("rootProvider transport_fail"),
                                            QStringLiteral("asyncDependentProvider dependent_fail transport")}));
   EXPECT_TRUE(reports.isEmpty());
@@ -163,7 +163,7 @@ TEST_F(ProviderFailureObserverTest, ADisposalArtifactOfAProviderAlreadyGoneIsASt
   ProviderContainer container({}, {&observer});
   container.read(transient);
   EXPECT_TRUE(observer.holds(QStringLiteral("transientProvider")));
-  ASSERT_TRUE(processEventsUntil([&] { return !container.exists(transient); }, 2000));
+  ASSERT_TRUE(processEventsUntil([&] { return !container.exists(transient); }));
   EXPECT_FALSE(observer.holds(QStringLiteral("transientProvider")));
 
   // What a computation that outlived its provider reports when it finally ends.

@@ -225,7 +225,7 @@ TEST(SiteConfigProviderTest, ALoadThatEndsAfterItsProviderWasDisposedChangesNoth
     auto watching = c.listen(siteConfigProvider, [](const auto &, const auto &) {});
     ASSERT_TRUE(rig.server.waitForRequests(1));
   }
-  ASSERT_TRUE(test::processEventsUntil([&] { return !c.exists(siteConfigProvider); }, 2000)) << "auto-disposed";
+  ASSERT_TRUE(test::processEventsUntil([&] { return !c.exists(siteConfigProvider); })) << "auto-disposed";
 
   const SiteConfig current = awaitTask(c.future(siteConfigProvider));
   EXPECT_TRUE(current.tradeInKycStrict);

@@ -167,7 +167,7 @@ TEST(TenantFlagsTest, ARestoreEndingAfterARefreshKeepsTheServersValue) {
   auto &currency = c.notifier(tenantCurrencyProvider);
   EXPECT_FALSE(shift.restored());
   shift.updateFromSiteConfig(false);  // the same as the initial value: the server's answer all the same
-  ASSERT_TRUE(test::processEventsUntil([&] { return shift.restored() && currency.restored(); }, 5000));
+  ASSERT_TRUE(test::processEventsUntil([&] { return shift.restored() && currency.restored(); }));
   EXPECT_FALSE(c.read(requireShiftProvider));
   EXPECT_EQ(c.read(tenantCurrencyProvider), Currency::usd) << "a flag nobody refreshed is restored";
   EXPECT_EQ(Money::displayCurrency(), Currency::usd);

@@ -612,8 +612,7 @@ class CatalogStockTable : public CatalogStockTest {
     server.setHook({});
     ASSERT_TRUE(switched);
     ASSERT_TRUE(processEventsUntil(
-        [&] { return tenantCatalogPulledFor(db(), kShop) && std::holds_alternative<TenantCatalogSyncDone>(status()); },
-        10000));
+        [&] { return tenantCatalogPulledFor(db(), kShop) && std::holds_alternative<TenantCatalogSyncDone>(status()); }));
   }
 
   void liveDuringPull(const QString &group, qint64 delta) {

@@ -24,7 +24,7 @@ TEST_F(CatalogWorkspaceSwitchTest, AnotherWorkspaceGetsAnEmptyMirrorThenItsOwnCa
   EXPECT_EQ(rowCount("batches"), 0);
   EXPECT_NE(meta(kCatalogLastWorkspaceKey), QStringLiteral("city-pharma"));
 
-  ASSERT_TRUE(processEventsUntil([&] { return std::holds_alternative<TenantCatalogSyncDone>(status()); }, 10000));
+  ASSERT_TRUE(processEventsUntil([&] { return std::holds_alternative<TenantCatalogSyncDone>(status()); }));
   EXPECT_EQ(rowCount("products"), 1);
   EXPECT_EQ(cell("products", "id", QStringLiteral("prd_000900")).asText(), QStringLiteral("prd_000900"));
   EXPECT_EQ(meta(kCatalogLastWorkspaceKey), QStringLiteral("lake-view"));
@@ -39,8 +39,8 @@ TEST_F(CatalogWorkspaceSwitchTest, TheMirrorsOwnWorkspaceKeepsItsRowsAndStillPul
   catalogFollowsWorkspaceSwitch(*container)(QStringLiteral("city-pharma"));
   EXPECT_EQ(rowCount("products"), 30);
   // A fresh mirror would answer an unforced pull from cache; the switch always asks the server.
-  ASSERT_TRUE(processEventsUntil([&] { return server.http().requests().size() > requestsBefore; }, 10000));
-  ASSERT_TRUE(processEventsUntil([&] { return std::holds_alternative<TenantCatalogSyncDone>(status()); }, 10000));
+  ASSERT_TRUE(processEventsUntil([&] { return server.http().requests().size() > requestsBefore; }));
+  ASSERT_TRUE(processEventsUntil([&] { return std::holds_alternative<TenantCatalogSyncDone>(status()); }));
   EXPECT_EQ(rowCount("products"), 30);
 }
 
@@ -78,8 +78,7 @@ TEST_F(CatalogWorkspaceSwitchTest, ASwitchDuringAFirstPullLeavesTheNewWorkspaceO
     pull(true);  // city-pharma's pull, however it ends
     ASSERT_TRUE(switched);
     ASSERT_TRUE(processEventsUntil(
-        [&] { return meta(kCatalogSyncedAtKey).has_value() && !std::holds_alternative<TenantCatalogSyncRunning>(status()); },
-        10000));
+        [&] { return meta(kCatalogSyncedAtKey).has_value() && !std::holds_alternative<TenantCatalogSyncRunning>(status()); }));
     EXPECT_EQ(meta(kCatalogLastWorkspaceKey), lakeSlug);
     EXPECT_EQ(db().queryOne(QStringLiteral("SELECT COUNT(*) FROM products WHERE id <> 'prd_000900'"))->at(0).asInt(), 0);
     EXPECT_EQ(db().queryOne(QStringLiteral("SELECT COUNT(*) FROM batches WHERE id <> 'bat_000900_1'"))->at(0).asInt(), 0);

@@ -167,7 +167,7 @@ TEST_F(MediaUploadQueueTest, WhatFailsIsTriedAgainLaterAndWhatWentLeavesTheDevic
   ASSERT_TRUE(due.has_value());
   EXPECT_EQ(*due - clock.nowMicros(), std::chrono::microseconds(MediaUploadQueue::kFirstRetryDelay).count());
   timers.advance(std::chrono::microseconds(*due - clock.nowMicros()));
-  ASSERT_TRUE(processEventsUntil([&] { return !queue->isRunning() && queue->waitingTargets().isEmpty(); }, 5000));
+  ASSERT_TRUE(processEventsUntil([&] { return !queue->isRunning() && queue->waitingTargets().isEmpty(); }));
   EXPECT_FALSE(photos->hasPhotosFor(QStringLiteral("u1")));
   EXPECT_FALSE(media->hasFor(QStringLiteral("tin-1")));
   EXPECT_EQ(server.requestsTo("PUT", "/api/product-units/u1/photo").size(), 2);

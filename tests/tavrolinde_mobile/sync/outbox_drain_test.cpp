@@ -45,7 +45,7 @@ TEST_F(OutboxDrain, SevenRowsGoAsFiveThenTwoAboutASecondApartOnTheTimer) {
   ASSERT_TRUE(firstDue);
   const qint64 start = clock_.nowMicros();
   timers_.advance(std::chrono::microseconds(*firstDue - start));
-  ASSERT_TRUE(test::processEventsUntil([&] { return timers_.pendingTimerCount() > 0; }, 5000));
+  ASSERT_TRUE(test::processEventsUntil([&] { return timers_.pendingTimerCount() > 0; }));
   ASSERT_EQ(server_.pushedLocalIds().size(), 1);
   EXPECT_EQ(server_.pushedLocalIds()[0], ids.mid(0, 5));
   // Rows got through, so the next try is attempt 0 again: about one second later.
@@ -53,10 +53,10 @@ TEST_F(OutboxDrain, SevenRowsGoAsFiveThenTwoAboutASecondApartOnTheTimer) {
   EXPECT_GE(gap, 800000);
   EXPECT_LE(gap, 1200000);
   timers_.advance(std::chrono::microseconds(gap));
-  ASSERT_TRUE(test::processEventsUntil([&] { return row(ids[6]).status == QLatin1String("sent"); }, 5000));
+  ASSERT_TRUE(test::processEventsUntil([&] { return row(ids[6]).status == QLatin1String("sent"); }));
   ASSERT_EQ(server_.pushedLocalIds().size(), 2);
   EXPECT_EQ(server_.pushedLocalIds()[1], ids.mid(5, 2));
-  test::processEventsUntil([&] { return !sync().isDraining(); }, 2000);
+  test::processEventsUntil([&] { return !sync().isDraining(); });
   EXPECT_EQ(timers_.pendingTimerCount(), 0) << "nothing left: the chain stops";
   // The push itself: operator token, the installation's device id, the row's own fields.
   const test::LoopbackHttpRequest request = server_.server().requestsTo(QStringLiteral("POST"), QStringLiteral("/api/sync/push"))[0];

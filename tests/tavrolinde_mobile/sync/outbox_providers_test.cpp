@@ -98,7 +98,7 @@ class OutboxProviders : public ::testing::Test {
     ASSERT_TRUE(due) << "no drain is armed";
     timers_.advance(std::chrono::microseconds(*due - clock_.nowMicros()));
     const std::shared_ptr<OutboxSync> current = sync();
-    ASSERT_TRUE(test::processEventsUntil([&] { return !current->isDraining(); }, 5000)) << "the drain never ended";
+    ASSERT_TRUE(test::processEventsUntil([&] { return !current->isDraining(); })) << "the drain never ended";
   }
   // How far ahead the armed drain is.
   qint64 armedInMicros() {
@@ -200,7 +200,7 @@ TEST_F(OutboxProviders, RejectedRowShowsInTheFailedCountBannerAndLastRejectionUn
   EXPECT_TRUE(bannerVisible());
   EXPECT_EQ(bannerChanges_, QList<bool>{true});
   // The rejection reaches the last-rejection notice through the shared events controller.
-  ASSERT_TRUE(test::processEventsUntil([&] { return container_->read(lastRejectionProvider).has_value(); }, 2000));
+  ASSERT_TRUE(test::processEventsUntil([&] { return container_->read(lastRejectionProvider).has_value(); }));
   EXPECT_EQ(container_->read(lastRejectionProvider),
             std::optional<RejectedRecord>(RejectedRecord{QStringLiteral("customer.create"),
                                                          QStringLiteral("invalid_payload"),

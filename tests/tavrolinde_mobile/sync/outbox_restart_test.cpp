@@ -57,8 +57,8 @@ TEST_F(OutboxRestart, FirstDrainAfterAKillSendsTheWholeQueueItLeftBatchAfterBatc
   const std::optional<qint64> due = timers_.nextDueMicros();
   ASSERT_TRUE(due);
   timers_.advance(std::chrono::microseconds(*due - clock_.nowMicros()));
-  const bool emptied = test::processEventsUntil([&] { return writer_->pendingCount(kShop) == 0; }, 15000);
-  test::processEventsUntil([&] { return !sync().isDraining(); }, 5000);
+  const bool emptied = test::processEventsUntil([&] { return writer_->pendingCount(kShop) == 0; });
+  test::processEventsUntil([&] { return !sync().isDraining(); });
   ASSERT_TRUE(emptied) << writer_->pendingCount(kShop) << " of " << queued.size()
                        << " rows still wait after the first drain, " << server_.pushCount() - 1 << " pushes";
 
@@ -88,7 +88,7 @@ TEST_F(OutboxRestart, RowsQueuedAfterTheStartKeepTheirSecondBetweenBatches) {
   writer_->enqueueSale(threeLineSale());
   sync().scheduleDrain();
   timers_.advance(std::chrono::microseconds(*timers_.nextDueMicros() - clock_.nowMicros()));
-  ASSERT_TRUE(test::processEventsUntil([&] { return timers_.pendingTimerCount() > 0; }, 15000));
+  ASSERT_TRUE(test::processEventsUntil([&] { return timers_.pendingTimerCount() > 0; }));
   // The left sale's nine rows went in two batches, the second with the first row of the new sale.
   EXPECT_EQ(server_.pushCount(), 1 + 2);
   EXPECT_EQ(writer_->pendingCount(kShop), 8);

@@ -449,7 +449,7 @@ TEST_F(ShiftReconcilerTest, AFailedRowIsCountedAmongFailedChangesAndAnnounced) {
   for (int round = 0; round < 3; ++round) EXPECT_EQ(run(container.read(shiftReconcilerProvider)->drainOnce()), 0);
   EXPECT_EQ(container.read(failedOutboxCountProvider), 1);
   EXPECT_TRUE(container.read(syncHealthBannerVisibleProvider));
-  ASSERT_TRUE(processEventsUntil([&] { return container.read(lastRejectionProvider).has_value(); }, 2000));
+  ASSERT_TRUE(processEventsUntil([&] { return container.read(lastRejectionProvider).has_value(); }));
   EXPECT_EQ(*container.read(lastRejectionProvider),
             (RejectedRecord{QStringLiteral("shift.close"), QStringLiteral("cash_drift_unattested"), std::nullopt}));
 }

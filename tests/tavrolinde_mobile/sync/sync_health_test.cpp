@@ -36,12 +36,12 @@ TEST(RejectedRecords, EventsArriveLaterAndTheLastOneShowsUntilDismissed) {
   const auto controller = container.read(rejectedEventsControllerProvider);
   controller->add(RejectedRecord{QStringLiteral("sales"), QStringLiteral("forbidden"), std::nullopt});
   EXPECT_EQ(container.read(lastRejectionProvider), std::nullopt) << "never inside add()";
-  ASSERT_TRUE(test::processEventsUntil([&] { return container.read(lastRejectionProvider).has_value(); }, 2000));
+  ASSERT_TRUE(test::processEventsUntil([&] { return container.read(lastRejectionProvider).has_value(); }));
   EXPECT_EQ(container.read(lastRejectionProvider)->reason, QStringLiteral("forbidden"));
   dismissLastRejection(container);
   EXPECT_EQ(container.read(lastRejectionProvider), std::nullopt);
   controller->add(RejectedRecord{QStringLiteral("payments"), QStringLiteral("bad"), QStringLiteral("m")});
-  ASSERT_TRUE(test::processEventsUntil([&] { return container.read(lastRejectionProvider).has_value(); }, 2000));
+  ASSERT_TRUE(test::processEventsUntil([&] { return container.read(lastRejectionProvider).has_value(); }));
   EXPECT_EQ(container.read(lastRejectionProvider)->kind, QStringLiteral("payments"));
 }
 

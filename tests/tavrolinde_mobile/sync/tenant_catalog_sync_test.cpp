@@ -424,7 +424,7 @@ TEST_F(TenantCatalogSyncTest, APullThatOutlivesItsContainerLeavesTheContainerAlo
       QStringLiteral("test.pull"));
   ASSERT_TRUE(server.http().waitForRequests(1));
   container.reset();
-  ASSERT_TRUE(processEventsUntil([&] { return outcome->has_value(); }, 5000)) << "the pull ends";
+  ASSERT_TRUE(processEventsUntil([&] { return outcome->has_value(); })) << "the pull ends";
   // Nothing to read the status from any more: the pull answers idle.
   EXPECT_EQ(**outcome, TenantCatalogSyncStatus(TenantCatalogSyncIdle{}));
 }
@@ -452,7 +452,7 @@ TEST_F(TenantCatalogSyncTest, APageThatArrivesAfterItsContainerClosedIsNotWritte
   ASSERT_TRUE(server.http().waitForRequests(1));
   container.reset();
   gate->release();
-  ASSERT_TRUE(processEventsUntil([&] { return outcome->has_value(); }, 5000)) << "the pull ends";
+  ASSERT_TRUE(processEventsUntil([&] { return outcome->has_value(); })) << "the pull ends";
 
   EXPECT_EQ(**outcome, TenantCatalogSyncStatus(TenantCatalogSyncIdle{}));
   EXPECT_EQ(rowCount("products"), 0);

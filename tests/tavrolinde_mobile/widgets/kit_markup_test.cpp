@@ -83,7 +83,7 @@ TEST(KitMarkupTest, CallersTextIsShownAsItStandsInEveryControl) {
        [&](const QString &) -> QWidget * {
          branchPick.emplace(showBranchPickSheet(page, branches.container));
          const auto row = [&] { return page->findChild<QWidget *>(QStringLiteral("branch-pick-brn_1")); };
-         if (!test::processEventsUntil([&] { return row() != nullptr; }, 5000)) return page;
+         if (!test::processEventsUntil([&] { return row() != nullptr; })) return page;
          return row();
        }},
       {"section card", 1,

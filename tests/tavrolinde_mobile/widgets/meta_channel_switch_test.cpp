@@ -98,7 +98,7 @@ TEST(MetaChannelSwitchTest, AnOfflineFlipComesBackAndSaysItWasNotQueued) {
   view->toggle()->click();
   EXPECT_TRUE(view->toggle()->isChecked()) << "shown at once";
   EXPECT_FALSE(view->toggle()->isEnabled()) << "no second flip while saving";
-  ASSERT_TRUE(rig.settleUntil([&] { return !view->isSaving(); }, 15000));
+  ASSERT_TRUE(rig.settleUntil([&] { return !view->isSaving(); }));
   EXPECT_FALSE(view->toggle()->isChecked());
   EXPECT_EQ(view->channel(), std::optional<QString>(QStringLiteral("default")));
   EXPECT_EQ(rig.snack(), QStringLiteral("You're offline — changing this needs a connection. The change was NOT queued."));

@@ -174,7 +174,7 @@ TEST(DateFilterFieldTest, LongPressClearsOnlyAFilledField) {
   EXPECT_EQ(pickerOpened, 0);  // a long press is not a tap
   // A short tap opens the picker.
   QTest::mouseClick(filled, Qt::LeftButton, {}, QPoint(50, 20));
-  test::processEventsUntil([&] { return pickerOpened == 1; }, 1000);
+  test::processEventsUntil([&] { return pickerOpened == 1; });
   EXPECT_EQ(pickerOpened, 1);
 }
 

@@ -81,7 +81,7 @@ TEST(KpiCardTest, LiftAnimatesWithMotionOn) {
   card->resize(card->sizeHint());
   hoverKpiCard(card, true);
   EXPECT_LT(card->liftProgress(), 1.0);
-  EXPECT_TRUE(test::processEventsUntil([&] { return card->liftProgress() == 1.0; }, 2000));
+  EXPECT_TRUE(test::processEventsUntil([&] { return card->liftProgress() == 1.0; }));
 }
 
 TEST(KpiCardTest, WithoutActionTheCardIsInert) {
@@ -225,7 +225,7 @@ TEST(SkeletonTest, ShimmerBlendsSunkenTowardsSubtleBorder) {
   tokens.page()->show();
   EXPECT_TRUE(block->isAnimating());
   EXPECT_EQ(block->size(), QSize(120, 28));
-  ASSERT_TRUE(test::processEventsUntil([&] { return block->shimmer() > 0.05; }, 3000));
+  ASSERT_TRUE(test::processEventsUntil([&] { return block->shimmer() > 0.05; }));
   const QColor from = tokens.color(ColorToken::surfaceSunken);
   const QColor to = tokens.color(ColorToken::borderSubtle);
   const qreal t = block->shimmer();

@@ -22,7 +22,7 @@ class SheetWindow {
     AccessibilityFlags::instance().set(true, false);
     tokens_.page()->resize(width, height);
     tokens_.page()->show();
-    test::processEventsUntil([&] { return tokens_.page()->isVisible(); }, 1000);
+    test::processEventsUntil([&] { return tokens_.page()->isVisible(); });
   }
   ~SheetWindow() { AccessibilityFlags::instance().set(false, false); }
 

@@ -157,7 +157,7 @@ TEST_F(LanPrinting, AStalledPrinterIsFalseAfterSixSecondsAndTheSocketIsDestroyed
   const qint64 waited = clock_.nowMillis() - lastWriteMs_;
   EXPECT_GE(waited, 6000);
   EXPECT_LT(waited, 6100);
-  test::processEventsUntil([&] { return !socketAlive_; }, 2000);
+  test::processEventsUntil([&] { return !socketAlive_; });
   EXPECT_FALSE(socketAlive_);
 }
 

@@ -96,8 +96,7 @@ class DevicesScreenTest : public ApiClientFixture {
 TEST_F(DevicesScreenTest, StaffWhoAreNotAdminsSeeOnlyThatTheyCannotManageDevices) {
   signIn("cashier");
   openScreen();
-  processEventsUntil([] { return false; }, 50);
-  ASSERT_NE(find<QWidget>(QStringLiteral("devices-denied")), nullptr);
+  ASSERT_TRUE(processEventsUntil([&] { return find<QWidget>(QStringLiteral("devices-denied")) != nullptr; }));
   EXPECT_EQ(find<QWidget>(QStringLiteral("devices-add")), nullptr);
   EXPECT_EQ(server.requestCount(), 0);
 }

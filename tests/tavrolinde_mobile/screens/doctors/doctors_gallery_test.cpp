@@ -131,7 +131,7 @@ TEST(DoctorsGallery, RendersTheReport) {
                          refusal(500, "report_unavailable", "The sales report is being rebuilt; try again in a minute."));
         rig.openReport(bn, brightness);
         rig.click(QStringLiteral("doctor-report-run"));
-        ASSERT_TRUE(rig.settleUntil([&] { return rig.emptyState(QStringLiteral("doctor-report-error")) != nullptr; }, 8000));
+        ASSERT_TRUE(rig.settleUntil([&] { return rig.emptyState(QStringLiteral("doctor-report-error")) != nullptr; }));
         ASSERT_TRUE(rig.shoot(QStringLiteral("doctor-report-error"), bn, brightness));
       }
     }

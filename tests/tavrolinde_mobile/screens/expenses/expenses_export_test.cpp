@@ -126,7 +126,7 @@ TEST_F(ExpensesExports, ThePdfIsSharedUnderItsStampAndReadsBack) {
   const QString out = rig.systemTemp.filePath(QStringLiteral("shared.pdf"));
   rig.dialogs->savePath = out;
   rig.press(QStringLiteral("expenses-export-pdf"));
-  ASSERT_TRUE(rig.settleUntil([&] { return QFileInfo::exists(out); }, 10000));
+  ASSERT_TRUE(rig.settleUntil([&] { return QFileInfo::exists(out); }));
   rig.settle(60);
   EXPECT_EQ(rig.dialogs->offeredNames, QStringList{QStringLiteral("expenses-2026-06-09T06-00-00-000Z.pdf")});
   QFile file(out);

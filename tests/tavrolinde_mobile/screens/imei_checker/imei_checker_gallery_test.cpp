@@ -81,8 +81,9 @@ TEST(ImeiCheckerGallery, RendersTheChecker) {
         rig.serveGallery(32000);
         rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/gadget/imei-checker/orders/o1"), okData(order.state));
         rig.openChecker(QStringLiteral("o1"), bn, brightness, {900, 1000});
-        ASSERT_TRUE(rig.settleUntil([&] { return rig.requests("GET", "/api/gadget/imei-checker/orders/o1") >= 1; }));
-        rig.settle(120);
+        ASSERT_TRUE(rig.settleUntil([&] {
+          return rig.requests("GET", "/api/gadget/imei-checker/orders/o1") >= 1 && !rig.shows(QStringLiteral("imei-order-loading"));
+        }));
         ASSERT_TRUE(rig.shoot(QString::fromLatin1(order.name), bn, brightness));
       }
       {

@@ -6,6 +6,7 @@
 #include "platform/secure_store.h"
 #include "tavrolinde_mobile/src/net/api_client.h"
 #include "tavrolinde_mobile/src/net/api_client_provider.h"
+#include "tavrolinde_mobile/src/net/imei_checker_client.h"
 #include "tavrolinde_mobile/src/router/landing.h"
 #include "tavrolinde_mobile/src/router/router.h"
 #include "tavrolinde_mobile/src/screens/imei_checker/imei_checker_screen.h"
@@ -120,7 +121,12 @@ class ImeiRig : public test::ScreenRig {
                                  Brightness brightness = Brightness::light, QSize size = {900, 900}) {
     auto *screen = show([&](QWidget *parent) { return new ImeiCheckerScreen(*container, router.get(), order, parent); }, size,
                         bengali, brightness);
-    settleUntil([&] { return requests("GET", kServicesPath) >= 1 && requests("GET", kWalletPath) >= 1; });
+    // Until both answers are in and shown, not only asked for: on a busy machine the reply lands well after
+    // the request does.
+    settleUntil([&] {
+      return !container->read(imeiCheckerServicesProvider).isLoading() && !container->read(imeiWalletProvider).isLoading() &&
+             !shows(QStringLiteral("imei-loading"));
+    });
     settle(60);
     return screen;
   }

@@ -323,7 +323,7 @@ TEST_F(BulkPricesScreenTest, TenThousandProductsArePagedInAndSavedFiveHundredAtA
   while (state().hasMore) {
     const qsizetype before = state().rows.size();
     bar->setValue(bar->maximum());
-    ASSERT_TRUE(rig.settleUntil([&] { return state().rows.size() > before && !state().loadingMore; }, 5000)) << before;
+    ASSERT_TRUE(rig.settleUntil([&] { return state().rows.size() > before && !state().loadingMore; })) << before;
   }
   ASSERT_EQ(state().rows.size(), 10000);
   EXPECT_LT(screen->list()->cardCount(), 20) << "cards only where seen";

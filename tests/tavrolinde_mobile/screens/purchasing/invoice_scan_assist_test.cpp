@@ -498,7 +498,7 @@ TEST_F(InvoiceScanAdoptFormTest, ACreatedProductIsFetchedByItsIdBeforeItIsBound)
   ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("invoice-scan-adopt-form")) != nullptr; }));
   products.push_back(product("prd_new", "Helmet Pro"));
   createInTheSheet();
-  ASSERT_TRUE(rig.settleUntil([&] { return row(0).grid.isMatched(); }, 8000));
+  ASSERT_TRUE(rig.settleUntil([&] { return row(0).grid.isMatched(); }));
   EXPECT_EQ(row(0).grid.productId, QStringLiteral("prd_new"));
   const QList<LoopbackHttpRequest> sent = rig.server.requestsTo(QStringLiteral("GET"), QStringLiteral("/api/products"));
   const auto fetched = std::find_if(sent.begin(), sent.end(), [](const LoopbackHttpRequest &r) { return r.query.hasQueryItem(QStringLiteral("ids")); });
@@ -512,7 +512,7 @@ TEST_F(InvoiceScanAdoptFormTest, ACreatedProductIsFetchedByItsIdBeforeItIsBound)
   rig.click(QStringLiteral("invoice-scan-resolve-all"));
   ASSERT_TRUE(rig.settleUntil([&] { return adoptProgress() == QStringLiteral("Resolving 1 of 2"); }));
   createInTheSheet();
-  ASSERT_TRUE(rig.settleUntil([&] { return !screen->assisting(); }, 8000));
+  ASSERT_TRUE(rig.settleUntil([&] { return !screen->assisting(); }));
   EXPECT_EQ(screen->error(), QStringLiteral("The product was created but could not be attached to this line — pick it by hand."));
   EXPECT_FALSE(row(1).grid.isMatched());
   EXPECT_FALSE(screen->walk());

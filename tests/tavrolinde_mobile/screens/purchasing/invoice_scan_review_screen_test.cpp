@@ -129,7 +129,7 @@ class InvoiceScanScreenTest : public ::testing::Test {
     for (std::chrono::seconds waited{0}; waited < limit && screen->phase() == InvoiceScanPhase::extracting; waited += std::chrono::seconds(3)) {
       const int gets = rig.server.requestCount(QStringLiteral("GET"), scanPath);
       rig.timers.advance(std::chrono::seconds(3));
-      rig.settleUntil([&] { return screen->phase() != InvoiceScanPhase::extracting || rig.server.requestCount(QStringLiteral("GET"), scanPath) > gets; }, 2000);
+      rig.settleUntil([&] { return screen->phase() != InvoiceScanPhase::extracting || rig.server.requestCount(QStringLiteral("GET"), scanPath) > gets; });
       rig.settle(30);
     }
     rig.settleUntil([&] { return screen->phase() != InvoiceScanPhase::extracting; });

@@ -164,7 +164,7 @@ TEST(PurchasePaperGallery, RendersTheReorderSuggestions) {
                          dataAnswer(Json{{"items", Json::array({Json{{"id", "brn_gulshan"}, {"name", "গুলশান শাখা"}}})}}));
         rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/reorder-suggestions"), answer);
         rig.show([&](QWidget *parent) { return new ReorderSuggestionsScreen(*rig.container, rig.router.get(), parent); }, {760, 1000}, bn, brightness);
-        rig.settleUntil([&] { return !rig.visible(QStringLiteral("reorder-loading")); }, 8000);
+        rig.settleUntil([&] { return !rig.visible(QStringLiteral("reorder-loading")); });
         rig.settle(150);
         ASSERT_TRUE(rig.shoot(QString::fromLatin1(name), bn, brightness));
       }

@@ -218,7 +218,7 @@ TEST(ReorderErrorPanelsTest, ForbiddenSessionExpiredAndAnyOtherFailure) {
     PaperRig rig;
     rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/reorder-suggestions"), c.answer);
     rig.show([&](QWidget *parent) { return new ReorderSuggestionsScreen(*rig.container, rig.router.get(), parent); });
-    ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("reorder-error")) != nullptr; }, 8000)) << c.title;
+    ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("reorder-error")) != nullptr; })) << c.title;
     auto *panel = rig.visible(QStringLiteral("reorder-error"));
     bool titled = false;
     for (QLabel *label : panel->findChildren<QLabel *>()) titled = titled || label->text() == QString::fromUtf8(c.title);

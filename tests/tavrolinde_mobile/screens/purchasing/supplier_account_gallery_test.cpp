@@ -107,7 +107,7 @@ TEST(SupplierAccountGallery, RendersTheSupplierPage) {
         rig.router->go(QStringLiteral("/home/purchasing/suppliers/sup_square"));
         rig.show([&](QWidget *parent) { return new SupplierDetailScreen(*rig.container, rig.router.get(), QStringLiteral("sup_square"), parent); }, {760, 3000}, bn,
                  brightness);
-        ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("supplier-payment-row-sp1")) != nullptr; }, 15000));
+        ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("supplier-payment-row-sp1")) != nullptr; }));
         if (look.degraded) {
           ASSERT_TRUE(rig.settleRetrying([&] { return rig.visible(QStringLiteral("supplier-invoices-mock")) != nullptr; }));
         }
@@ -142,8 +142,8 @@ TEST(SupplierAccountGallery, RendersTheSectionStates) {
             return holder;
           },
           {760, 1100}, bn, brightness);
-      ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("supplier-return-row-sr1")) != nullptr; }, 15000));
-      ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("supplier-invoices-error")) != nullptr; }, 15000));
+      ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("supplier-return-row-sr1")) != nullptr; }));
+      ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("supplier-invoices-error")) != nullptr; }));
       ASSERT_TRUE(rig.shoot(QStringLiteral("supplier-sections-states"), bn, brightness));
     }
   }
@@ -172,7 +172,7 @@ TEST(SupplierAccountGallery, RendersTheStatementCard) {
                  {600, 900}, bn, brightness);
         if (QLatin1String(state) != QLatin1String("closed")) {
           rig.click(QStringLiteral("supplier-statement-toggle"));
-          ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("supplier-statement-loading")) == nullptr; }, 15000));
+          ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("supplier-statement-loading")) == nullptr; }));
           rig.settle(200);
         }
         ASSERT_TRUE(rig.shoot(QStringLiteral("supplier-statement-") + QString::fromLatin1(state), bn, brightness));
@@ -199,7 +199,7 @@ TEST(SupplierAccountGallery, RendersTheReversalSheetAndTheVoucher) {
         rig.router->go(QStringLiteral("/home/purchasing"));
         rig.show([&](QWidget *parent) { return new SupplierPaymentReversalPanel(*rig.container, bn, QStringLiteral("sp_1"), {}, parent); }, {480, 520}, bn,
                  brightness);
-        ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("payment-reversal-loading")) == nullptr; }, 15000));
+        ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("payment-reversal-loading")) == nullptr; }));
         ASSERT_TRUE(rig.shoot(QStringLiteral("supplier-reversal-") + QString::fromLatin1(state), bn, brightness));
       }
       for (const bool reversed : {false, true}) {
@@ -211,7 +211,7 @@ TEST(SupplierAccountGallery, RendersTheReversalSheetAndTheVoucher) {
         rig.router->go(QStringLiteral("/home/purchasing/payments/sp_1"));
         rig.show([&](QWidget *parent) { return new SupplierPaymentVoucherScreen(*rig.container, rig.router.get(), QStringLiteral("sp_1"), parent); }, {600, 900}, bn,
                  brightness);
-        ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("supplier-voucher-card")) != nullptr; }, 15000));
+        ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("supplier-voucher-card")) != nullptr; }));
         rig.settle(200);
         ASSERT_TRUE(rig.shoot(reversed ? QStringLiteral("supplier-voucher-reversed") : QStringLiteral("supplier-voucher"), bn, brightness));
       }

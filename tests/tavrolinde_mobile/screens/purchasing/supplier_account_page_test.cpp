@@ -306,7 +306,7 @@ TEST_F(SupplierSectionsTest, AnEmptySupplierIdIsNotFoundAndAFailureIsLogged) {
     return new SupplierLedgerSection(*other.container, other.router.get(), SupplierLedgerSection::Kind::returns, QStringLiteral("sup_square"), QString(), false, std::nullopt,
                                      parent);
   });
-  ASSERT_TRUE(other.settleUntil([&] { return other.visible(QStringLiteral("supplier-returns-error")) != nullptr; }, 15000));
+  ASSERT_TRUE(other.settleUntil([&] { return other.visible(QStringLiteral("supplier-returns-error")) != nullptr; }));
   EXPECT_GE(other.reportsNaming(QStringLiteral("supplier.returns_load_failed")), 1);
 }
 

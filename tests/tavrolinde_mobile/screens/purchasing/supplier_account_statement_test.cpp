@@ -51,7 +51,7 @@ class StatementTest : public ::testing::Test {
   }
   void expand() {
     rig.click(QStringLiteral("supplier-statement-toggle"));
-    ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("supplier-statement-loading")) == nullptr; }, 15000));
+    ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("supplier-statement-loading")) == nullptr; }));
     rig.settle(30);
   }
   AccountRig rig;
@@ -123,11 +123,11 @@ TEST_F(StatementTest, PrintNamesTheJobAndShareSavesThePdf) {
   open();
   expand();
   rig.click(QStringLiteral("supplier-statement-print"));
-  ASSERT_TRUE(rig.settleUntil([&] { return rig.dialogs->printDialogs == 1; }, 15000));
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.dialogs->printDialogs == 1; }));
   EXPECT_EQ(rig.dialogs->printedJob, QStringLiteral("supplier-statement-sup_square"));
   rig.settle(20);
   rig.click(QStringLiteral("supplier-statement-share-pdf"));
-  ASSERT_TRUE(rig.settleUntil([&] { return !rig.dialogs->savedPath.isEmpty() && QFile::exists(rig.dialogs->savedPath); }, 15000));
+  ASSERT_TRUE(rig.settleUntil([&] { return !rig.dialogs->savedPath.isEmpty() && QFile::exists(rig.dialogs->savedPath); }));
   EXPECT_EQ(rig.dialogs->offeredName, QStringLiteral("supplier-statement-sup_square.pdf"));
   QFile file(rig.dialogs->savedPath);
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -149,7 +149,7 @@ TEST_F(StatementTest, ASheetThatCannotBeSavedIsSaidAndThePageStays) {
   expand();
   rig.click(QStringLiteral("supplier-statement-share-pdf"));
   ASSERT_TRUE(rig.settleUntil(
-      [&] { return rig.snackText() == QStringLiteral("Could not produce the statement sheet. Try again, or send the statement link instead."); }, 15000));
+      [&] { return rig.snackText() == QStringLiteral("Could not produce the statement sheet. Try again, or send the statement link instead."); }));
   EXPECT_NE(rig.visible(QStringLiteral("supplier-statement-row-e1")), nullptr);
   EXPECT_TRUE(rig.find<QWidget>(QStringLiteral("supplier-statement-share-pdf"))->isEnabled()) << "it can be tried again";
 }
@@ -297,7 +297,7 @@ TEST_F(SendRowTest, CopyLinkAndAMissingLink) {
   EXPECT_FALSE(rig.visible<QPushButton>(QStringLiteral("send-supplier-statement-sms"))->isEnabled());
   QGuiApplication::clipboard()->clear();
   rig.click(QStringLiteral("send-supplier-statement-copy"));
-  ASSERT_TRUE(rig.settleUntil([&] { return rig.snackText() == QStringLiteral("Could not fetch the link — check the connection."); }, 15000));
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.snackText() == QStringLiteral("Could not fetch the link — check the connection."); }));
   EXPECT_TRUE(QGuiApplication::clipboard()->text().isEmpty());
   ASSERT_TRUE(rig.settleUntil([&] { return !row->isBusy(); }));
   rig.click(QStringLiteral("send-supplier-statement-copy"));
@@ -326,7 +326,7 @@ TEST_F(SendRowTest, SmsAndEmailAnswersAndTheQuota) {
   rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/email-quota"), dataAnswer(Json{{"enabled", true}, {"limit", 20}, {"remaining", 0}}));
   rig.server.enqueue(QStringLiteral("POST"), QStringLiteral("/api/suppliers/sup_square/send-statement"), refusedAnswer(429, "rate_limited"));
   rig.click(QStringLiteral("send-supplier-statement-email"));
-  ASSERT_TRUE(rig.settleUntil([&] { return rig.textOf(QStringLiteral("send-supplier-statement-quota")) == QStringLiteral("0 of 20 invoice emails left this hour"); }, 15000));
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.textOf(QStringLiteral("send-supplier-statement-quota")) == QStringLiteral("0 of 20 invoice emails left this hour"); }));
   EXPECT_FALSE(rig.visible<QPushButton>(QStringLiteral("send-supplier-statement-email"))->isEnabled());
 }
 
@@ -344,7 +344,7 @@ class ReversalTest : public ::testing::Test {
     panel = rig.show([&](QWidget *parent) {
       return new SupplierPaymentReversalPanel(*rig.container, false, QStringLiteral("sp_1"), [this](QString text) { done = text; }, parent);
     });
-    EXPECT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("payment-reversal-loading")) == nullptr; }, 15000));
+    EXPECT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("payment-reversal-loading")) == nullptr; }));
     rig.settle(20);
     return panel;
   }
@@ -354,7 +354,7 @@ class ReversalTest : public ::testing::Test {
     QTest::keyClicks(rig.visible(QStringLiteral("payment-reversal-pin-field")), QStringLiteral("1234"));
     QTest::keyClicks(rig.visible(QStringLiteral("payment-reversal-reason-field")), reason);
     rig.click(QStringLiteral("payment-reversal-confirm"));
-    rig.settleUntil([&] { return rig.visible(QStringLiteral("payment-reversal-pin-field")) == nullptr; }, 2000);
+    rig.settleUntil([&] { return rig.visible(QStringLiteral("payment-reversal-pin-field")) == nullptr; });
   }
   AccountRig rig;
   SupplierPaymentReversalPanel *panel = nullptr;
@@ -372,7 +372,7 @@ TEST_F(ReversalTest, BlockedPaymentsOfferNoButton) {
     fresh.server.route(QStringLiteral("GET"), QStringLiteral("/api/supplier-payments/sp_1"), dataAnswer(payment(extra)));
     fresh.router->go(QStringLiteral("/home/purchasing"));
     fresh.show([&](QWidget *parent) { return new SupplierPaymentReversalPanel(*fresh.container, false, QStringLiteral("sp_1"), {}, parent); });
-    ASSERT_TRUE(fresh.settleUntil([&] { return fresh.visible(QStringLiteral("payment-reversal-blocked")) != nullptr; }, 15000)) << text;
+    ASSERT_TRUE(fresh.settleUntil([&] { return fresh.visible(QStringLiteral("payment-reversal-blocked")) != nullptr; })) << text;
     EXPECT_EQ(fresh.textOf(QStringLiteral("payment-reversal-blocked")), QString::fromUtf8(text));
     EXPECT_EQ(fresh.visible(QStringLiteral("payment-reversal-submit")), nullptr);
   }
@@ -420,7 +420,7 @@ TEST_F(ReversalTest, AlreadyReversedElsewhereHasItsOwnText) {
   rig.server.route(QStringLiteral("POST"), QStringLiteral("/api/supplier-payments/sp_1/reverse"), refusedAnswer(409, "already_reversed"));
   open();
   answerPin(QStringLiteral("Duplicate entry"));
-  ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("payment-reversal-error")) != nullptr; }, 15000));
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("payment-reversal-error")) != nullptr; }));
   EXPECT_EQ(rig.textOf(QStringLiteral("payment-reversal-error")),
             QStringLiteral("This payment was already reversed — probably from another device. Nothing new was recorded."));
   EXPECT_FALSE(done.has_value());
@@ -431,7 +431,7 @@ class VoucherTest : public ::testing::Test {
   void open(AccountRig &r) {
     r.router->go(QStringLiteral("/home/purchasing/payments/sp_1"));
     r.show([&](QWidget *parent) { return new SupplierPaymentVoucherScreen(*r.container, r.router.get(), QStringLiteral("sp_1"), parent); });
-    ASSERT_TRUE(r.settleUntil([&] { return r.visible(QStringLiteral("supplier-voucher-loading")) == nullptr; }, 15000));
+    ASSERT_TRUE(r.settleUntil([&] { return r.visible(QStringLiteral("supplier-voucher-loading")) == nullptr; }));
     r.settle(30);
   }
   AccountRig rig;

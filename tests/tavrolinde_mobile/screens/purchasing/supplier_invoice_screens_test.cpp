@@ -129,7 +129,7 @@ TEST_F(InvoiceNewTest, ALinkedReceiptShowsItsCardThroughLoadingFailedAndReady) {
   EXPECT_EQ(rig.textOf(QStringLiteral("invoice-new-grn-subtitle")), QStringLiteral("Loading receipt…"));
   ASSERT_TRUE(rig.settleUntil([&] {
     return rig.textOf(QStringLiteral("invoice-new-grn-subtitle")) == QStringLiteral("Couldn’t load receipt details — the link is still saved.");
-  }, 8000));
+  }));
   rig.click(QStringLiteral("invoice-new-grn-remove"));
   rig.settle(20);
   EXPECT_NE(rig.visible(QStringLiteral("invoice-new-grn")), nullptr);

@@ -4,6 +4,7 @@
 // area's named routes that records where the pages send the user.
 #pragma once
 
+#include "tests/support/event_loop.h"
 #include "platform/secure_store.h"
 #include "tavrolinde_mobile/src/hardware/media_pickers.h"
 #include "tavrolinde_mobile/src/net/api_client.h"
@@ -115,7 +116,7 @@ class ReportsAreaRig : public test::ScreenRig {
     flushDeletes();
     return visible(name) != nullptr;
   }
-  bool waitFor(const QString &name, int ms = 5000) {
+  bool waitFor(const QString &name, int ms = test::waitDeadlineMs()) {
     return settleUntil([&] { return shows(name); }, ms);
   }
   QString textOf(const QString &name) const {

@@ -3,6 +3,7 @@
 // what it was handed, and a router that records where the pages send the user.
 #pragma once
 
+#include "tests/support/event_loop.h"
 #include "platform/secure_store.h"
 #include "tavrolinde_mobile/src/db/app_database.h"
 #include "tavrolinde_mobile/src/hardware/media_pickers.h"
@@ -167,10 +168,10 @@ class ReportsRig : public test::ScreenRig {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return visible(name) != nullptr;
   }
-  bool waitFor(const QString &name, int ms = 5000) {
+  bool waitFor(const QString &name, int ms = test::waitDeadlineMs()) {
     return settleUntil([&] { return shows(name); }, ms);
   }
-  bool waitGone(const QString &name, int ms = 5000) {
+  bool waitGone(const QString &name, int ms = test::waitDeadlineMs()) {
     return settleUntil([&] { return !shows(name); }, ms);
   }
   EmptyState *emptyState(const QString &name) const {

@@ -205,7 +205,7 @@ TEST_F(ZReportScreenTest, PrintingThroughTheNetworkPrinterSaysPrintedOrWhyItFail
     rig->openZReport();
     ASSERT_TRUE(ready()) << listening;
     rig->click(QStringLiteral("z-report-print"));
-    ASSERT_TRUE(rig->settleUntil([&] { return !rig->snackText().isEmpty(); }, 15000)) << listening;
+    ASSERT_TRUE(rig->settleUntil([&] { return !rig->snackText().isEmpty(); })) << listening;
     EXPECT_TRUE(rig->enabled(QStringLiteral("z-report-print"))) << listening;
     if (listening) {
       EXPECT_EQ(rig->snackText(), QStringLiteral("Printed"));
@@ -249,7 +249,7 @@ TEST_F(ZReportScreenTest, TheExportHandsTheBridgeTheCsvBytes) {
 
   rig->dialogs->cancel = false;
   rig->dialogs->unwritable = true;
-  rig->settleUntil([&] { return rig->snackText().isEmpty(); }, 6000);
+  rig->settleUntil([&] { return rig->snackText().isEmpty(); });
   rig->click(QStringLiteral("z-report-export-csv"));
   ASSERT_TRUE(rig->settleUntil([&] { return rig->snackText() == QStringLiteral("Could not export CSV"); }));
 }

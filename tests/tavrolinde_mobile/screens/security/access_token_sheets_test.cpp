@@ -39,9 +39,9 @@ class AccessTokenSheetsTest : public ScreenTest {
     ASSERT_TRUE(test::processEventsUntil([&] {
       QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
       return find<QWidget>("access-token-mint-sheet") == nullptr;
-    }, 3000));
+    }));
     sheet.emplace(startTask(showAccessTokenMintSheet(window.get(), *container, std::move(replacing))));
-    ASSERT_TRUE(test::processEventsUntil([&] { return find<QLineEdit>("access-token-name") != nullptr; }, 3000));
+    ASSERT_TRUE(test::processEventsUntil([&] { return find<QLineEdit>("access-token-name") != nullptr; }));
   }
   template <class T>
   T *widget(const char *key) {
@@ -62,7 +62,7 @@ class AccessTokenSheetsTest : public ScreenTest {
   }
   AccessTokenMintRequest submit() {
     widget<QAbstractButton>("access-token-create-submit")->click();
-    EXPECT_TRUE(test::processEventsUntil([&] { return sheet->done(); }, 3000));
+    EXPECT_TRUE(test::processEventsUntil([&] { return sheet->done(); }));
     if (!sheet->done() || !sheet->value()) {
       ADD_FAILURE() << "the sheet closed without a request";
       return {};
@@ -156,7 +156,7 @@ TEST_F(AccessTokenSheetsTest, TheNameMustHoldOneToSixtyFourCharacters) {
   EXPECT_EQ(widget<QLineEdit>("access-token-name")->text(), QString(64, QLatin1Char('n')));
 
   widget<QAbstractButton>("access-token-create-cancel")->click();
-  ASSERT_TRUE(test::processEventsUntil([&] { return sheet->done(); }, 3000));
+  ASSERT_TRUE(test::processEventsUntil([&] { return sheet->done(); }));
   EXPECT_FALSE(sheet->value().has_value());
 }
 
@@ -182,7 +182,7 @@ TEST_F(AccessTokenSheetsTest, TheRepairRecordsNoteShowsOnlyWhereStockHoldsThem) 
   openSheet();
   EXPECT_FALSE(find<QLabel>("access-token-repairs-note")) << "a pharmacy";
   widget<QAbstractButton>("access-token-create-cancel")->click();
-  test::processEventsUntil([&] { return sheet->done(); }, 3000);
+  test::processEventsUntil([&] { return sheet->done(); });
   for (const BusinessVertical vertical : {BusinessVertical::gadget, BusinessVertical::motors}) {
     test::activateVertical(*container, vertical);
     openSheet();
@@ -190,7 +190,7 @@ TEST_F(AccessTokenSheetsTest, TheRepairRecordsNoteShowsOnlyWhereStockHoldsThem) 
     tick("access-token-advanced-toggle");
     EXPECT_FALSE(label("access-token-repairs-note").isEmpty()) << "in custom mode too";
     widget<QAbstractButton>("access-token-create-cancel")->click();
-    test::processEventsUntil([&] { return sheet->done(); }, 3000);
+    test::processEventsUntil([&] { return sheet->done(); });
   }
 }
 
@@ -209,7 +209,7 @@ TEST_F(AccessTokenSheetsTest, TheRevealDialogClosesOnlyThroughDoneOnceSaved) {
     co_await showAccessTokenReveal(context, std::move(value));
     co_return true;
   }(window.get(), minted("https://mcp.example/shanti", true)));
-  ASSERT_TRUE(test::processEventsUntil([&] { return find<QLabel>("access-token-secret") != nullptr; }, 3000));
+  ASSERT_TRUE(test::processEventsUntil([&] { return find<QLabel>("access-token-secret") != nullptr; }));
   EXPECT_EQ(label("access-token-secret"), QStringLiteral("tvl_9fK2mQ7xLp0aZ4"));
   EXPECT_EQ(label("access-token-endpoint"), QStringLiteral("https://mcp.example/shanti"));
   EXPECT_EQ(label("access-token-ttl-clamped"), QStringLiteral("We shortened the expiry to the longest we allow, 1 year."));
@@ -253,11 +253,11 @@ TEST_F(AccessTokenSheetsTest, TheRevealDialogClosesOnlyThroughDoneOnceSaved) {
   EXPECT_FALSE(done->isEnabled());
   ack->click();
   done->click();
-  ASSERT_TRUE(test::processEventsUntil([&] { return shown.done(); }, 3000));
+  ASSERT_TRUE(test::processEventsUntil([&] { return shown.done(); }));
   EXPECT_TRUE(test::processEventsUntil([&] {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return find<QLabel>("access-token-secret") == nullptr;
-  }, 3000)) << "the secret goes with the dialog";
+  })) << "the secret goes with the dialog";
 }
 
 TEST_F(AccessTokenSheetsTest, WithoutAnEndpointOrAClampTheirLinesAreLeftOut) {
@@ -265,13 +265,13 @@ TEST_F(AccessTokenSheetsTest, WithoutAnEndpointOrAClampTheirLinesAreLeftOut) {
     co_await showAccessTokenReveal(context, std::move(value));
     co_return true;
   }(window.get(), minted("", false)));
-  ASSERT_TRUE(test::processEventsUntil([&] { return find<QLabel>("access-token-secret") != nullptr; }, 3000));
+  ASSERT_TRUE(test::processEventsUntil([&] { return find<QLabel>("access-token-secret") != nullptr; }));
   EXPECT_FALSE(find<QLabel>("access-token-endpoint"));
   EXPECT_FALSE(find<QLabel>("access-token-endpoint-label"));
   EXPECT_FALSE(find<QLabel>("access-token-ttl-clamped"));
   widget<QCheckBox>("access-token-ack")->click();
   widget<QAbstractButton>("access-token-reveal-done")->click();
-  EXPECT_TRUE(test::processEventsUntil([&] { return shown.done(); }, 3000));
+  EXPECT_TRUE(test::processEventsUntil([&] { return shown.done(); }));
 }
 
 }  // namespace

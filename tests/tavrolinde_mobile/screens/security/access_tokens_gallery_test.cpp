@@ -74,7 +74,7 @@ TEST_F(AccessTokensGallery, RendersEveryState) {
         auto *page = new AccessTokensScreen(*container, router.get(), window.get());
         page->resize(760, 900);
         window->show();
-        test::processEventsUntil([&] { return find<QWidget>("access-tokens-list") || find<QWidget>("access-tokens-error"); }, 3000);
+        test::processEventsUntil([&] { return find<QWidget>("access-tokens-list") || find<QWidget>("access-tokens-error"); });
         save(shot, bengali, brightness);
         window.reset();
         drainEvents();  // the list goes with its page, and the next page loads its own
@@ -90,7 +90,7 @@ TEST_F(AccessTokensGallery, RendersEveryState) {
         fireAndForget([](QWidget *context, ProviderContainer &c, std::optional<AccessToken> r) -> QCoro::Task<void> {
           (void)co_await showAccessTokenMintSheet(context, c, std::move(r));
         }(window.get(), *container, replacing), QStringLiteral("gallery.mint"));
-        test::processEventsUntil([&] { return find<QLineEdit>("access-token-name") != nullptr; }, 3000);
+        test::processEventsUntil([&] { return find<QLineEdit>("access-token-name") != nullptr; });
         if (name == "access-token-mint-preset") {
           find<QLineEdit>("access-token-name")->setText(bengali ? QStringLiteral("বিক্রয় সহকারী") : QStringLiteral("Sales assistant"));
           find<QAbstractButton>("access-token-preset-restock")->click();
@@ -112,7 +112,7 @@ TEST_F(AccessTokensGallery, RendersEveryState) {
       minted.ttlClamped = true;
       minted.accessToken.name = bengali ? QStringLiteral("বিক্রয় সহকারী") : QStringLiteral("Sales assistant");
       fireAndForget(showAccessTokenReveal(window.get(), minted), QStringLiteral("gallery.reveal"));
-      test::processEventsUntil([&] { return find<QLabel>("access-token-secret") != nullptr; }, 3000);
+      test::processEventsUntil([&] { return find<QLabel>("access-token-secret") != nullptr; });
       test::processEventsUntil([] { return false; }, 400);
       save("access-token-reveal", bengali, brightness);
       window.reset();

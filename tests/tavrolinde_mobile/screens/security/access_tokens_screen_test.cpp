@@ -54,7 +54,7 @@ class AccessTokensScreenTest : public ScreenTest {
     screen->resize(900, 900);
     window->show();
     test::processEventsUntil([&] { return find<QWidget>("access-tokens-list") || find<QWidget>("access-tokens-denied") ||
-                                          find<QWidget>("access-tokens-error"); }, 3000);
+                                          find<QWidget>("access-tokens-error"); });
     drainEvents();
   }
   int listReads() const { return requestsTo("GET", kList).size(); }
@@ -63,7 +63,7 @@ class AccessTokensScreenTest : public ScreenTest {
     return test::processEventsUntil([&] {
       QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
       return find<QWidget>(key) == nullptr;
-    }, 3000);
+    });
   }
   QString notice() const {
     QWidget *current = AppSnackBarMessenger::of(window.get()).currentNotice();
@@ -80,7 +80,7 @@ class AccessTokensScreenTest : public ScreenTest {
     return nullptr;
   }
   void click(const char *key) {
-    ASSERT_TRUE(test::processEventsUntil([&] { return shown(key) && shown(key)->isEnabled(); }, 3000)) << key;
+    ASSERT_TRUE(test::processEventsUntil([&] { return shown(key) && shown(key)->isEnabled(); })) << key;
     shown(key)->click();
     drainEvents();
   }
@@ -93,14 +93,14 @@ class AccessTokensScreenTest : public ScreenTest {
   void submitSheet(const char *name = "Till bot") {
     ASSERT_TRUE(gone("access-token-mint-sheet")) << "the sheet before is still there";
     click("access-token-create");
-    ASSERT_TRUE(test::processEventsUntil([&] { return find<QLineEdit>("access-token-name") != nullptr; }, 3000));
+    ASSERT_TRUE(test::processEventsUntil([&] { return find<QLineEdit>("access-token-name") != nullptr; }));
     QLineEdit *field = find<QLineEdit>("access-token-name");
     field->clear();
     QTest::keyClicks(field, QString::fromLatin1(name));
     click("access-token-create-submit");
   }
   void finishReveal() {
-    ASSERT_TRUE(test::processEventsUntil([&] { return find<QCheckBox>("access-token-ack") != nullptr; }, 3000));
+    ASSERT_TRUE(test::processEventsUntil([&] { return find<QCheckBox>("access-token-ack") != nullptr; }));
     find<QCheckBox>("access-token-ack")->click();
     click("access-token-reveal-done");
   }
@@ -119,7 +119,7 @@ TEST_F(AccessTokensScreenTest, TheSecurityRouteOpensThisPage) {
   QWidget *page = match.route->page(match.state, *container, *router, window.get());
   EXPECT_EQ(page->objectName(), QStringLiteral("access-tokens-screen"));
   window->show();
-  EXPECT_TRUE(test::processEventsUntil([&] { return find<QWidget>("access-token-tok_till") != nullptr; }, 3000));
+  EXPECT_TRUE(test::processEventsUntil([&] { return find<QWidget>("access-token-tok_till") != nullptr; }));
 }
 
 TEST_F(AccessTokensScreenTest, WithoutTheSettingsPermissionOnlyTheRefusalShows) {
@@ -142,7 +142,7 @@ TEST_F(AccessTokensScreenTest, AManagerCancelsButOnlyTheOwnerCreatesOrReplaces) 
   EXPECT_TRUE(shown("access-token-revoke-tok_till"));
   const int reads = listReads();
   click("access-tokens-refresh");
-  EXPECT_TRUE(test::processEventsUntil([&] { return listReads() > reads; }, 3000)) << "the refresh action reads the list again";
+  EXPECT_TRUE(test::processEventsUntil([&] { return listReads() > reads; })) << "the refresh action reads the list again";
   EXPECT_FALSE(find<QWidget>("access-token-replace-tok_till"));
   EXPECT_FALSE(find<QWidget>("access-token-create"));
   EXPECT_EQ(textOf("access-tokens-owner-note"),
@@ -154,7 +154,7 @@ TEST_F(AccessTokensScreenTest, AManagerCancelsButOnlyTheOwnerCreatesOrReplaces) 
   tokens(Json::array());
   signInAs("owner", std::nullopt);
   open();
-  EXPECT_TRUE(test::processEventsUntil([&] { return find<QWidget>("access-tokens-empty") != nullptr; }, 3000));
+  EXPECT_TRUE(test::processEventsUntil([&] { return find<QWidget>("access-tokens-empty") != nullptr; }));
   EXPECT_TRUE(shown("access-token-create"));
   EXPECT_FALSE(find<QWidget>("access-tokens-owner-note"));
 }
@@ -255,16 +255,16 @@ TEST_F(AccessTokensScreenTest, CancellingAsksFirstAndKeepItSendsNothing) {
   click("access-token-revoke-tok_till");
   click("access-token-revoke-confirm");
   ASSERT_TRUE(server.waitForRequests(before + 1));
-  ASSERT_TRUE(test::processEventsUntil([&] { return screen->isRevoking(QStringLiteral("tok_till")); }, 3000));
+  ASSERT_TRUE(test::processEventsUntil([&] { return screen->isRevoking(QStringLiteral("tok_till")); }));
   EXPECT_FALSE(shown("access-token-revoke-tok_till")->isEnabled());
   ASSERT_TRUE(gone("access-token-revoke-dialog"));
   fireAndForget(screen->revoke(AccessToken::fromJson(till())), QStringLiteral("test.revoke"));
   drainEvents();
   EXPECT_FALSE(find<QWidget>("access-token-revoke-dialog")) << "a second cancel of the same token asks nothing";
   gate->release();
-  ASSERT_TRUE(test::processEventsUntil([&] { return !notice().isEmpty(); }, 3000));
+  ASSERT_TRUE(test::processEventsUntil([&] { return !notice().isEmpty(); }));
   EXPECT_EQ(notice(), QStringLiteral("“Till bot” was cancelled and no longer works."));
-  ASSERT_TRUE(test::processEventsUntil([&] { return listReads() > before; }, 3000)) << "the list is read again";
+  ASSERT_TRUE(test::processEventsUntil([&] { return listReads() > before; })) << "the list is read again";
   EXPECT_EQ(requestsTo("POST", "/api/gpt/access-tokens/tok_till/revoke").size(), 1);
 }
 
@@ -277,7 +277,7 @@ TEST_F(AccessTokensScreenTest, AnUnknownOrMissingCancelReloadsAndSaysWhatItKnows
   int before = listReads();
   click("access-token-revoke-tok_till");
   click("access-token-revoke-confirm");
-  ASSERT_TRUE(test::processEventsUntil([&] { return listReads() > before; }, 3000));
+  ASSERT_TRUE(test::processEventsUntil([&] { return listReads() > before; }));
   drainEvents();
   EXPECT_EQ(notice(), QString()) << "a token the server no longer knows reloads quietly";
 
@@ -285,7 +285,7 @@ TEST_F(AccessTokensScreenTest, AnUnknownOrMissingCancelReloadsAndSaysWhatItKnows
   before = listReads();
   click("access-token-revoke-tok_till");
   click("access-token-revoke-confirm");
-  ASSERT_TRUE(test::processEventsUntil([&] { return !notice().isEmpty(); }, 3000));
+  ASSERT_TRUE(test::processEventsUntil([&] { return !notice().isEmpty(); }));
   EXPECT_GT(listReads(), before) << "reloaded before saying so";
   EXPECT_TRUE(notice().startsWith(QStringLiteral("We could not reach the server, so we do not know whether it was cancelled.")));
 }
@@ -298,7 +298,7 @@ TEST_F(AccessTokensScreenTest, ARefusedOrUnknownMintReloadsThenSays) {
                LoopbackHttpResponse::json(200, R"({"ok": false, "error": {"code": "token_limit_reached", "message": "This shop already has 20 tokens."}})"));
   int before = listReads();
   submitSheet();
-  ASSERT_TRUE(test::processEventsUntil([&] { return !notice().isEmpty(); }, 3000));
+  ASSERT_TRUE(test::processEventsUntil([&] { return !notice().isEmpty(); }));
   EXPECT_EQ(notice(), QStringLiteral("This shop already has 20 tokens."));
   EXPECT_GT(listReads(), before);
   EXPECT_FALSE(screen->isMinting());
@@ -308,7 +308,7 @@ TEST_F(AccessTokensScreenTest, ARefusedOrUnknownMintReloadsThenSays) {
   server.route(QStringLiteral("POST"), QString::fromLatin1(kList), LoopbackHttpResponse::connectionReset());
   before = listReads();
   submitSheet("Second");
-  ASSERT_TRUE(test::processEventsUntil([&] { return !notice().isEmpty(); }, 3000));
+  ASSERT_TRUE(test::processEventsUntil([&] { return !notice().isEmpty(); }));
   EXPECT_GT(listReads(), before);
   EXPECT_TRUE(notice().startsWith(QStringLiteral("We could not reach the server, so we do not know whether the token was created.")));
   EXPECT_EQ(requestsTo("POST", kList).size(), 2);
@@ -326,7 +326,7 @@ TEST_F(AccessTokensScreenTest, ReplacingShowsTheSecretOnceThenSaysTheOldOneIsGon
   click("access-token-replace-tok_till");
   EXPECT_EQ(find<QLineEdit>("access-token-name")->text(), QStringLiteral("Till bot"));
   click("access-token-create-submit");
-  ASSERT_TRUE(test::processEventsUntil([&] { return screen->isMinting(); }, 3000));
+  ASSERT_TRUE(test::processEventsUntil([&] { return screen->isMinting(); }));
   // While the mint runs the page cannot be left, by its back control or by Escape.
   EXPECT_FALSE(find<QAbstractButton>("access-tokens-back")->isEnabled());
   EXPECT_FALSE(shown("access-token-create")->isEnabled());
@@ -336,15 +336,15 @@ TEST_F(AccessTokensScreenTest, ReplacingShowsTheSecretOnceThenSaysTheOldOneIsGon
   screen->goBack();
   EXPECT_EQ(router->stack().size(), depth);
   gate->release();
-  ASSERT_TRUE(test::processEventsUntil([&] { return find<QLabel>("access-token-secret") != nullptr; }, 3000));
+  ASSERT_TRUE(test::processEventsUntil([&] { return find<QLabel>("access-token-secret") != nullptr; }));
   EXPECT_EQ(find<QLabel>("access-token-secret")->text(), QStringLiteral("tvl_NEWSECRET"));
   EXPECT_TRUE(find<QAbstractButton>("access-tokens-back")->isEnabled());
   EXPECT_EQ(QString::fromUtf8(requestsTo("POST", kList).front().body).contains(QStringLiteral(R"("replaces":"tok_till")")), true);
   EXPECT_EQ(notice(), QString()) << "nothing is said before Done";
   finishReveal();
-  ASSERT_TRUE(test::processEventsUntil([&] { return !notice().isEmpty(); }, 3000));
+  ASSERT_TRUE(test::processEventsUntil([&] { return !notice().isEmpty(); }));
   EXPECT_EQ(notice(), QStringLiteral("“Till bot” has a new token; the old one no longer works."));
-  EXPECT_TRUE(test::processEventsUntil([&] { return listReads() > before; }, 3000));
+  EXPECT_TRUE(test::processEventsUntil([&] { return listReads() > before; }));
   EXPECT_TRUE(gone("access-token-secret")) << "the secret goes with the dialog";
 }
 

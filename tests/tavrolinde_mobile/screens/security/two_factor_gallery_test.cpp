@@ -40,18 +40,18 @@ TEST_F(TwoFactorGallery, RendersEveryState) {
         if (name == "two-factor-loading") {
           test::processEventsUntil([] { return false; }, 150);
         } else {
-          test::processEventsUntil([&] { return find<QLabel>("two-factor-status-badge") || find<QWidget>("two-factor-load-error"); }, 3000);
+          test::processEventsUntil([&] { return find<QLabel>("two-factor-status-badge") || find<QWidget>("two-factor-load-error"); });
         }
         if (name == "two-factor-enrolling") {
           server.enqueue(QStringLiteral("POST"), QStringLiteral("/api/auth/2fa/init"),
                          auth_flow_test::okData(auth_flow_test::parsed(
                              R"({"secret": "JBSWY3DPEHPK3PXPJBSWY3DP", "otpauth_url": "otpauth://totp/Tavrolinde:rahima.begum%40shanti-pharmacy.example?secret=JBSWY3DPEHPK3PXPJBSWY3DP&issuer=Tavrolinde"})")));
           find<QAbstractButton>("two-factor-enable-button")->click();
-          test::processEventsUntil([&] { return find<QLabel>("two-factor-secret") != nullptr; }, 3000);
+          test::processEventsUntil([&] { return find<QLabel>("two-factor-secret") != nullptr; });
           find<QLineEdit>("two-factor-code-field")->setText(QStringLiteral("123456"));
           server.enqueue(QStringLiteral("POST"), QStringLiteral("/api/auth/2fa/enable"), auth_flow_test::errorCode(400, "invalid_2fa", "Bad code"));
           find<QAbstractButton>("two-factor-verify-button")->click();
-          test::processEventsUntil([&] { return find<QLabel>("two-factor-inline-error") != nullptr; }, 3000);
+          test::processEventsUntil([&] { return find<QLabel>("two-factor-inline-error") != nullptr; });
         }
         drainEvents();
         const QString path = test::galleryPath(QString::fromLatin1(shot), bengali, brightness);

@@ -47,7 +47,7 @@ class TwoFactorTest : public ScreenTest {
     screen = new TwoFactorScreen(*container, window.get());
     screen->resize(720, 900);
     window->show();
-    test::processEventsUntil([&] { return badge() || find<QWidget>("two-factor-load-error"); }, 3000);
+    test::processEventsUntil([&] { return badge() || find<QWidget>("two-factor-load-error"); });
     drainEvents();
   }
   QLabel *badge() const { return find<QLabel>("two-factor-status-badge"); }
@@ -70,7 +70,7 @@ class TwoFactorTest : public ScreenTest {
     ASSERT_TRUE(test::processEventsUntil([&] {
       QAbstractButton *b = shownButton(key);
       return b && b->isEnabled();
-    }, 3000)) << key;
+    })) << key;
     shownButton(key)->click();
     settle();
   }
@@ -82,14 +82,14 @@ class TwoFactorTest : public ScreenTest {
   }
   // Lets the request in flight answer.
   void settle() {
-    test::processEventsUntil([&] { return !screen || !screen->isBusy(); }, 3000);
+    test::processEventsUntil([&] { return !screen || !screen->isBusy(); });
     drainEvents();
   }
   // Confirms the disable dialog and waits for the page to take the answer.
   void confirmDisable() {
     const int before = requestsTo("POST", "/api/auth/2fa/disable").size();
     click("two-factor-disable-confirm");
-    test::processEventsUntil([&] { return requestsTo("POST", "/api/auth/2fa/disable").size() > before; }, 3000);
+    test::processEventsUntil([&] { return requestsTo("POST", "/api/auth/2fa/disable").size() > before; });
     settle();
   }
   void enrol() {
@@ -134,7 +134,7 @@ TEST_F(TwoFactorTest, AFailedLoadOffersRetryAndRetryLoadsTheStatus) {
   EXPECT_TRUE(failures().isEmpty()) << "a load failure leaves no breadcrumb";
   statusIs(true);
   find<QAbstractButton>("two-factor-retry")->click();
-  ASSERT_TRUE(test::processEventsUntil([&] { return badge() != nullptr; }, 3000));
+  ASSERT_TRUE(test::processEventsUntil([&] { return badge() != nullptr; }));
   EXPECT_EQ(badge()->text(), QStringLiteral("Active"));
   EXPECT_EQ(requestsTo("GET", "/api/auth/me").size(), 2);
 }
@@ -230,7 +230,7 @@ TEST_F(TwoFactorTest, AnEnableThatStallsPastTheReceiveTimeOutIsSentOnceAndSaysSo
   ASSERT_TRUE(screen->isBusy());
   // Past the 8-second receive time-out: the server may have taken the enable, so it is not sent again.
   timers.advance(std::chrono::seconds(9));
-  ASSERT_TRUE(test::processEventsUntil([&] { return !screen->isBusy(); }, 3000));
+  ASSERT_TRUE(test::processEventsUntil([&] { return !screen->isBusy(); }));
   drainEvents();
   timers.advance(std::chrono::seconds(5));
   drainEvents();
@@ -328,7 +328,7 @@ TEST_F(TwoFactorTest, EnterWhileARequestRunsSendsNothingMore) {
   typeCode("123456");
   server.enqueue(QStringLiteral("POST"), QStringLiteral("/api/auth/2fa/enable"), okData(Json::object()).withDelay(400));
   QTest::keyClick(code(), Qt::Key_Return);
-  ASSERT_TRUE(test::processEventsUntil([&] { return find<QWidget>("two-factor-verify-button-spinner") != nullptr; }, 3000));
+  ASSERT_TRUE(test::processEventsUntil([&] { return find<QWidget>("two-factor-verify-button-spinner") != nullptr; }));
   EXPECT_FALSE(code()->isEnabled());
   EXPECT_FALSE(find<QAbstractButton>("two-factor-cancel-enroll")->isEnabled());
   fireAndForget(screen->confirmEnroll(), QStringLiteral("test"));

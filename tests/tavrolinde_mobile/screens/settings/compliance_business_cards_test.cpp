@@ -33,7 +33,7 @@ class ComplianceCards : public ::testing::Test {
     ASSERT_TRUE(f.settleUntil([&] { return f.shown(ready) != nullptr; })) << ready;
   }
   bool pinShown(SettingsFixture &f, const QString &prefix) {
-    return f.settleUntil([&] { return f.shown<QLineEdit>(prefix + QStringLiteral("-pin")) != nullptr; }, 2000);
+    return f.settleUntil([&] { return f.shown<QLineEdit>(prefix + QStringLiteral("-pin")) != nullptr; });
   }
   // Types the PIN (and a reason) into the card's dialog and confirms.
   void givePin(SettingsFixture &f, const QString &prefix, const QString &pin = QStringLiteral("1234"),
@@ -60,8 +60,10 @@ TEST_F(ComplianceCards, OnlyAPharmacyOwnerOrAdminSeesTheFiveAndEveryOwnerTheAiCa
     SettingsFixture f({.user = SettingsUser{.role = QString::fromLatin1(role)}});
     f.container.set(settingsFocusCategoryProvider, SettingsCategoryId::business);
     f.open();
-    f.settleUntil([&] { return f.shown("license-grade-none") != nullptr; }, 1500);
     const bool sees = QLatin1String(role) == QLatin1String("owner") || QLatin1String(role) == QLatin1String("admin");
+    // Who sees the cards waits for them; who does not gets a short look that finds none.
+    const auto cards = [&] { return f.shown("license-grade-none") != nullptr; };
+    sees ? f.settleUntil(cards) : f.settleUntil(cards, 1500);
     for (const char *card : kFiveCards) EXPECT_EQ(f.shown(card) != nullptr, sees) << role << " " << card;
   }
   SettingsFixture gadget({.vertical = BusinessVertical::gadget});
@@ -189,11 +191,13 @@ TEST_F(ComplianceCards, AGateBeingSavedDisablesAllThreeAndTheDeviceKeepsTheAnswe
   EXPECT_TRUE(f.shown<QCheckBox>("compliance-mode-arc-switch")->isChecked());
   EXPECT_TRUE(f.shown<QCheckBox>("compliance-mode-rx-switch")->isEnabled());
   EXPECT_EQ(patches(f).front().bodyJson(), attested(Json{{"arc_strict_mode", true}}));
-  f.settle(100);
-  const std::optional<QString> stored =
-      test::awaitTask(f.secrets.store->read(QStringLiteral("compliance_flags_v1:shanti")));
-  ASSERT_TRUE(stored);
-  EXPECT_TRUE(TenantComplianceFlags::fromStoredText(*stored)->arcStrictMode);
+  // The flags reach the device's store by a write in the background: wait for it, not for a fixed time.
+  EXPECT_TRUE(f.settleUntil([&] {
+    const std::optional<QString> stored =
+        test::awaitTask(f.secrets.store->read(QStringLiteral("compliance_flags_v1:shanti")));
+    const std::optional<TenantComplianceFlags> flags = stored ? TenantComplianceFlags::fromStoredText(*stored) : std::nullopt;
+    return flags && flags->arcStrictMode;
+  })) << "the device keeps the answer";
   f.settle(100);
   EXPECT_EQ(f.server.requestCount(QStringLiteral("GET"), QStringLiteral("/api/site-config")), configReads);
   EXPECT_EQ(f.server.requestCount(QStringLiteral("GET"), QStringLiteral("/api/tenants/me")), settingsReads);

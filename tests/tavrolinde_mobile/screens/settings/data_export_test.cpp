@@ -199,7 +199,7 @@ TEST(DataExportPage, LoadingShowsThreePlaceholdersAFailureOffersRetry) {
   rig.open("/home/settings/data-export");
   EXPECT_EQ(rig.fixture.shownNamed(QStringLiteral("data-export-placeholder")).size(), 3);
   gate->release();
-  ASSERT_TRUE(rig.fixture.settleUntil([&] { return rig.fixture.shown("data-export-error") != nullptr; }, 8000));
+  ASSERT_TRUE(rig.fixture.settleUntil([&] { return rig.fixture.shown("data-export-error") != nullptr; }));
   EXPECT_TRUE(rig.showsText(QStringLiteral("Could not load")));
   const int before = rig.fixture.requestsTo("GET", "/api/exports/data/manifest").size();
   rig.fixture.click("data-export-retry");

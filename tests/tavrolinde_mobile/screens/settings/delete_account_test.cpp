@@ -145,7 +145,7 @@ TEST(DeleteAccountPage, RefusalsShowUnderThePasswordAndKeepTheFields) {
     rig.fixture.server.enqueue(QStringLiteral("POST"), QString::fromLatin1(kSelfDelete), c.response);
     ASSERT_NE(rig.open(), nullptr) << c.name;
     rig.deleteWith(QStringLiteral("secret-1"));
-    ASSERT_TRUE(rig.fixture.settleUntil([&] { return rig.fixture.shown("delete-account-password-error") != nullptr; }, 15000)) << c.name;
+    ASSERT_TRUE(rig.fixture.settleUntil([&] { return rig.fixture.shown("delete-account-password-error") != nullptr; })) << c.name;
     EXPECT_EQ(rig.text(QStringLiteral("delete-account-password-error")), c.text) << c.name;
     EXPECT_EQ(rig.field("delete-account-slug")->text(), QStringLiteral("shanti")) << c.name;
     EXPECT_EQ(rig.field("delete-account-password")->text(), QStringLiteral("secret-1")) << c.name;

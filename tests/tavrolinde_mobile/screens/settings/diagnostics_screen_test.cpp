@@ -436,7 +436,7 @@ TEST(DiagnosticsUpload, SaysWhatTheUploadDid) {
       EXPECT_FALSE(button->isEnabled());  // a second press while one runs does nothing
       EXPECT_NE(rig.fixture.shown("diagnostics-upload-spinner"), nullptr);
     }
-    ASSERT_TRUE(rig.fixture.settleUntil([&] { return !rig.fixture.snack().isEmpty(); }, 8000)) << c.unsent;
+    ASSERT_TRUE(rig.fixture.settleUntil([&] { return !rig.fixture.snack().isEmpty(); })) << c.unsent;
     EXPECT_EQ(rig.fixture.snack(), c.snack);
     EXPECT_TRUE(button->isEnabled());
     EXPECT_EQ(rig.fixture.shown("diagnostics-upload-spinner"), nullptr);

@@ -168,14 +168,21 @@ class GatewaysFixture : public PaymentSettingsFixture {
   }
   void typeSecret(const char *provider, const char *key, const QString &text) { type(field(provider, key).toLatin1().constData(), text); }
   QString secret(const char *provider, const char *key) { return shown<QLineEdit>(field(provider, key))->text(); }
-  bool pinAsked(const char *provider) {
-    return settleUntil([&] { return shown(QStringLiteral("payment-gateways-%1-pin").arg(QLatin1String(provider))) != nullptr; }, 600);
+  // Waits for the PIN dialog, or for a notice other than `noticeBefore` (the save refused before the PIN).
+  bool pinAsked(const char *provider, const std::optional<QString> &noticeBefore = std::nullopt) {
+    const auto pin = [&] { return shown(QStringLiteral("payment-gateways-%1-pin").arg(QLatin1String(provider))) != nullptr; };
+    settleUntil([&] {
+      const QString notice = noticeBefore ? snack() : QString();
+      return pin() || (!notice.isEmpty() && notice != *noticeBefore);
+    });
+    return pin();
   }
   QString saveAndConfirm(const char *provider, const QString &pin = QStringLiteral("1234")) {
     const QString prefix = QStringLiteral("payment-gateways-") + QLatin1String(provider);
     const int before = int(puts(provider).size());
+    const QString noticeBefore = snack();
     click(prefix + QStringLiteral("-save"));
-    if (!pinAsked(provider)) return QStringLiteral("<no pin dialog> ") + snack();
+    if (!pinAsked(provider, noticeBefore)) return QStringLiteral("<no pin dialog> ") + snack();
     enterPin(prefix, pin);
     // Done once the request went and the card is no longer saving.
     settleUntil([&] { return int(puts(provider).size()) > before && enabled(prefix + QStringLiteral("-save")) && !snack().isEmpty(); });

@@ -3,6 +3,7 @@
 // row opens it, and the ways the tests set the device's printer preferences.
 #pragma once
 
+#include "tests/support/event_loop.h"
 #include "tavrolinde_mobile/src/hardware/pos_hardware.h"
 #include "tavrolinde_mobile/src/hardware/printer/bt_printer_scan.h"
 #include "tavrolinde_mobile/src/screens/settings/printer_settings_screen.h"
@@ -133,7 +134,7 @@ class PrinterPageFixture : public SettingsFixture {
     return widget && widget->isEnabled();
   }
   // Presses the button and waits for the notice it ends with.
-  QString pressAndWait(const char *name, int ms = 8000) {
+  QString pressAndWait(const char *name, int ms = test::waitDeadlineMs()) {
     click(name);
     settleUntil([&] { return !snack().isEmpty(); }, ms);
     return snack();

@@ -21,7 +21,7 @@ Json storedLocation(double lat = 23.7461, double lng = 90.4) {
 
 const char *const kPage = "/home/settings/storefront-contact";
 
-bool pinAsked(CommerceSettingsFixture &f) { return f.settleUntil([&] { return f.shown<QLineEdit>("contact-pin") != nullptr; }, 1500); }
+bool pinAsked(CommerceSettingsFixture &f) { return f.settleUntil([&] { return f.shown<QLineEdit>("contact-pin") != nullptr; }); }
 
 void enterPin(CommerceSettingsFixture &f, const QString &reason = QString()) {
   f.type("contact-pin", QStringLiteral("2468"));

@@ -27,7 +27,7 @@ class TenantToggleTest : public ::testing::Test {
   }
   void flip(SettingsFixture &f, const char *key = "settings-marketplace-switch") { f.click(key); }
   bool pinDialogShown(SettingsFixture &f, const char *field = "manager-pin-field") {
-    return f.settleUntil([&] { return f.shown<QLineEdit>(field) != nullptr; }, 1500);
+    return f.settleUntil([&] { return f.shown<QLineEdit>(field) != nullptr; });
   }
   void enterPin(SettingsFixture &f, const QString &pin, const QString &reason) {
     f.type("manager-pin-field", pin);

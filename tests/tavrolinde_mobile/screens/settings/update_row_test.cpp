@@ -92,7 +92,7 @@ TEST_F(UpdateRowTest, TheSectionGrowsToItsNewContentUnlessMotionIsReduced) {
   ASSERT_TRUE(f->settleUntil([&] { return f->shown("settings-update-notes") != nullptr; }));
   // Still on its way from the old height.
   EXPECT_LT(section->maximumHeight(), QWIDGETSIZE_MAX);
-  ASSERT_TRUE(f->settleUntil([&] { return section->maximumHeight() == QWIDGETSIZE_MAX; }, 1500));
+  ASSERT_TRUE(f->settleUntil([&] { return section->maximumHeight() == QWIDGETSIZE_MAX; }));
   AccessibilityFlags::instance().setReducedMotion(true);
   report(*f, UpdateEvent::error(QStringLiteral("network unreachable")));
   EXPECT_EQ(section->maximumHeight(), QWIDGETSIZE_MAX);

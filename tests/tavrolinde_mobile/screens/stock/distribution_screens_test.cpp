@@ -270,7 +270,7 @@ TEST(DistributionNewTest, ADraftIsCheckedSentAndTheListShownInItsPlace) {
   notes->setPlainText(QStringLiteral("   "));
   n.rig.server.route(QStringLiteral("POST"), QStringLiteral("/api/distribution-orders"), errorCode(500, "internal_error", "boom"));
   n.rig.click(QStringLiteral("distribution-create-button"));
-  ASSERT_TRUE(n.rig.settleUntil([&] { return !n.error().isEmpty(); }, 8000));
+  ASSERT_TRUE(n.rig.settleUntil([&] { return !n.error().isEmpty(); }));
   EXPECT_TRUE(n.rig.visible<QPushButton>(QStringLiteral("distribution-create-button"))->isEnabled()) << "saving cleared for a retry";
   auto posts = n.rig.server.requestsTo(QStringLiteral("POST"), QStringLiteral("/api/distribution-orders"));
   ASSERT_FALSE(posts.isEmpty());

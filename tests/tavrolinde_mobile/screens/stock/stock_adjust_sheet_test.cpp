@@ -203,7 +203,7 @@ TEST(StockAdjustSheetTest, AServerFailureKeepsTheFormAndNoClientSendsNothing) {
   c.setText(QStringLiteral("stock-adjust-reason"), QStringLiteral("count"));
   c.rig.server.route(QStringLiteral("POST"), kAdjustPath, errorCode(500, "internal_error", "boom"));
   ASSERT_TRUE(c.confirmPin(QStringLiteral("stock-adjust")));
-  ASSERT_TRUE(c.rig.settleUntil([&] { return c.rig.visible(QStringLiteral("stock-adjust-error")) != nullptr; }, 8000));
+  ASSERT_TRUE(c.rig.settleUntil([&] { return c.rig.visible(QStringLiteral("stock-adjust-error")) != nullptr; }));
   EXPECT_FALSE(c.text(QStringLiteral("stock-adjust-error")).isEmpty());
   EXPECT_EQ(c.field(QStringLiteral("stock-adjust-reason"))->text(), QStringLiteral("count"));
   EXPECT_TRUE(c.enabled(QStringLiteral("stock-adjust-submit")));
@@ -244,7 +244,7 @@ TEST(StockAdjustSheetTest, APanelClosedMidRequestShowsNothingButTheRowIsStillUpd
   ASSERT_TRUE(panel);
   panel->closePanel();
   ASSERT_TRUE(c.rig.settleUntil([&] { return c.closed; }));
-  ASSERT_TRUE(c.rig.settleUntil([&] { return c.localStock("b1") == 9; }, 3000));
+  ASSERT_TRUE(c.rig.settleUntil([&] { return c.localStock("b1") == 9; }));
   c.rig.settle(100);
   EXPECT_FALSE(c.rig.visible(QStringLiteral("stock-adjust-result-qty")));
   EXPECT_FALSE(c.rig.visible(QStringLiteral("stock-adjust-error")));

@@ -131,14 +131,14 @@ TEST(StockMovementsScreenTest, AFailedFirstPageOffersRetryAndAFailedFurtherPageA
                        QList<LoopbackHttpResponse>{errorCode(422, "invalid_filter", "bad filter"), okData(page({movement("m1", "in", 3)}, true)),
                                                    errorCode(422, "invalid_page", "bad page"), okData(page({movement("m2", "in", 1)}, false))});
   l.open();
-  ASSERT_TRUE(l.rig.settleUntil([&] { return l.rig.visible(QStringLiteral("stock-movements-error")) != nullptr; }, 8000));
+  ASSERT_TRUE(l.rig.settleUntil([&] { return l.rig.visible(QStringLiteral("stock-movements-error")) != nullptr; }));
   auto *failure = l.rig.visible<EmptyState>(QStringLiteral("stock-movements-error"));
   EXPECT_EQ(failure->setup().title, QStringLiteral("Could not load the ledger"));
   EXPECT_FALSE(failure->setup().message.value_or(QString()).isEmpty());
   l.rig.click(QStringLiteral("stock-movements-retry"));
   ASSERT_TRUE(l.rig.settleUntil([&] { return l.rig.visible(QStringLiteral("stock-movements-load-more")) != nullptr; }));
   l.rig.click(QStringLiteral("stock-movements-load-more"));
-  ASSERT_TRUE(l.rig.settleUntil([&] { return l.requests().size() == 3 && l.rig.visible<QPushButton>(QStringLiteral("stock-movements-load-more"))->isEnabled(); }, 8000));
+  ASSERT_TRUE(l.rig.settleUntil([&] { return l.requests().size() == 3 && l.rig.visible<QPushButton>(QStringLiteral("stock-movements-load-more"))->isEnabled(); }));
   EXPECT_FALSE(l.rig.visible(QStringLiteral("stock-movements-error"))) << "silent";
   EXPECT_EQ(l.screen->page(), 1);
   l.rig.click(QStringLiteral("stock-movements-load-more"));

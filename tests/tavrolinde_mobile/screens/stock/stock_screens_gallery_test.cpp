@@ -112,7 +112,7 @@ TEST(StockCorrectionGallery, RendersTheLedgerFullFilteredFailedAndItsInspector) 
       ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("stock-movements-clear-filter")) != nullptr; }));
       ASSERT_TRUE(rig.shoot(QStringLiteral("stock-movements-filtered-empty"), bn, brightness));
       rig.click(QStringLiteral("stock-movements-chip-damage"));
-      ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("stock-movements-error")) != nullptr; }, 8000));
+      ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("stock-movements-error")) != nullptr; }));
       ASSERT_TRUE(rig.shoot(QStringLiteral("stock-movements-failed"), bn, brightness));
     }
   }

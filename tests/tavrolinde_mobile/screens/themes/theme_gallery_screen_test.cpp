@@ -195,7 +195,7 @@ TEST(ThemeGallery, AnApplyWhileTheDatabaseOpensSaysTheOutboxIsNotReady) {
     EXPECT_EQ(f.snack(), QStringLiteral("Outbox not ready"));
     EXPECT_TRUE(f.gallery()) << "a refusal leaves the page as it was";
     EXPECT_EQ(f.currentBadges(), QStringList{QStringLiteral("warm")});
-    f.settleUntil([&] { return readyAppDatabase(f.container.read(appDatabaseProvider)) != nullptr; }, 6000);
+    f.settleUntil([&] { return readyAppDatabase(f.container.read(appDatabaseProvider)) != nullptr; });
   }
   EXPECT_TRUE(database->connection().query(QStringLiteral("SELECT id FROM outbox WHERE kind = 'theme.apply'")).empty());
   database->close();

@@ -53,7 +53,7 @@ TEST(BuybackVoucherDialog, PrinterOutcomesAndTheA4JobName) {
   EXPECT_TRUE(rig.settleUntil([&] { return rig.snackText() == QStringLiteral("Bluetooth permission denied — grant it to print the voucher."); }));
 
   rig.click(QStringLiteral("buyback-voucher-print-a4"));
-  ASSERT_TRUE(rig.settleUntil([&] { return rig.textOf(QStringLiteral("buyback-voucher-message")) == QStringLiteral("A4 print failed — try again"); }, 15000));
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.textOf(QStringLiteral("buyback-voucher-message")) == QStringLiteral("A4 print failed — try again"); }));
   EXPECT_EQ(rig.dialogs->job, QStringLiteral("buyback-pun_abc.pdf"));
   EXPECT_TRUE(rig.button(QStringLiteral("buyback-voucher-close"))->isEnabled());
 }

@@ -26,7 +26,7 @@ inline ::testing::AssertionResult scrollsToNextPage(const test::ScreenRig &rig, 
     rig.settle(20);
     const int toEnd = list.bar->maximum() - list.bar->value();
     const bool near = list.made() == list.held() && toEnd <= distance;
-    if (near && !rig.settleUntil(list.asked, 3000)) {
+    if (near && !rig.settleUntil(list.asked)) {
       return ::testing::AssertionFailure() << "every row made, the end " << toEnd << " px away at stop " << stop << ", and no page asked for";
     }
     if (list.asked()) {

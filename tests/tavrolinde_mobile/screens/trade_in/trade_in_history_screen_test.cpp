@@ -204,7 +204,7 @@ TEST(TradeInHistoryExport, ExactBytesOverThreePagesAndItsFailures) {
   rig.dialogs->during = [&] { exportingWhileSaving = rig.button(QStringLiteral("payouts-export-csv"))->isVisible(); };
   rig.click(QStringLiteral("payouts-export-csv"));
   EXPECT_TRUE(rig.visible(QStringLiteral("payouts-export-spinner")));
-  ASSERT_TRUE(rig.settleUntil([&] { return QFile::exists(saved); }, 15000));
+  ASSERT_TRUE(rig.settleUntil([&] { return QFile::exists(saved); }));
   EXPECT_TRUE(exportingWhileSaving) << "the button is back before the save dialog";
   EXPECT_EQ(rig.dialogs->offeredName, QStringLiteral("buyback-payouts-20261214.csv"));
   QFile file(saved);

@@ -261,7 +261,7 @@ TEST(TradeInKycSection, AFullCheckByCodeAndByThePhonesCamera) {
                      LoopbackHttpResponse::text(200, QByteArray(kind).toUpper(), "application/octet-stream"));
   }
   rig.advance(IntakePhoneHandoffPanel::kPollSeconds * 1000);
-  ASSERT_TRUE(rig.settleUntil([&] { return form->consentVideo().has_value() && form->kycPhotos().size() == 2; }, 3000));
+  ASSERT_TRUE(rig.settleUntil([&] { return form->consentVideo().has_value() && form->kycPhotos().size() == 2; }));
   EXPECT_EQ(form->kycPhotos().find(QStringLiteral("seller_id_front"))->bytes, QByteArray("SELLER_ID_FRONT"));
   EXPECT_EQ(rig.labelText(QStringLiteral("tradein-kyc-consent-video-text")), QStringLiteral("Video captured · 18s"));
   EXPECT_TRUE(form->kycComplete());

@@ -64,7 +64,7 @@ class HandoffRig : public TradeInRig {
   void poll() {
     const int before = server.requestCount(QStringLiteral("GET"), kStaging);
     advance(IntakePhoneHandoffPanel::kPollSeconds * 1000);
-    settleUntil([&] { return server.requestCount(QStringLiteral("GET"), kStaging) > before; }, 2000);
+    settleUntil([&] { return server.requestCount(QStringLiteral("GET"), kStaging) > before; });
     settle(60);
   }
   int revokes() const { return server.requestCount(QStringLiteral("POST"), kRevoke); }

@@ -3,6 +3,7 @@
 // upload), a fake photo source and a fake save dialog, and the window offscreen.
 #pragma once
 
+#include "tests/support/event_loop.h"
 #include "tavrolinde_mobile/src/hardware/media_pickers.h"
 #include "tavrolinde_mobile/src/state/workspaces.h"
 #include "tavrolinde_mobile/src/util/sha256_hex.h"
@@ -115,7 +116,7 @@ class UnitsRig : public UnitsFakes, public ReceivingRig {
     for (QLabel *label : notice->findChildren<QLabel *>()) texts.append(label->text());
     return texts.join(QChar(u' '));
   }
-  bool waitSnack(const QString &text, int ms = 5000) {
+  bool waitSnack(const QString &text, int ms = test::waitDeadlineMs()) {
     return settleUntil([&] { return snack() == text; }, ms);
   }
   void clickButton(const QString &key) {

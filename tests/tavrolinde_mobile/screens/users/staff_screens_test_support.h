@@ -4,6 +4,7 @@
 // with the sample staff.
 #pragma once
 
+#include "tests/support/event_loop.h"
 #include "tavrolinde_mobile/src/db/app_database.h"
 #include "tavrolinde_mobile/src/net/api_client_provider.h"
 #include "tavrolinde_mobile/src/router/router.h"
@@ -179,10 +180,10 @@ class StaffRig : public test::ScreenRig {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return visible(name) != nullptr;
   }
-  bool waitFor(const QString &name, int ms = 5000) {
+  bool waitFor(const QString &name, int ms = test::waitDeadlineMs()) {
     return settleUntil([&] { return shows(name); }, ms);
   }
-  bool waitGone(const QString &name, int ms = 5000) {
+  bool waitGone(const QString &name, int ms = test::waitDeadlineMs()) {
     return settleUntil([&] { return !shows(name); }, ms);
   }
   bool enabled(const QString &name) const {

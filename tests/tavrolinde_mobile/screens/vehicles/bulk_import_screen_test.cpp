@@ -139,7 +139,7 @@ TEST(VehicleBulkImportScreen, ImportFailuresShowTheClientsMessage) {
     page.show();
     page.pick(QStringLiteral("lot.csv"), stockCsv(3));
     page.importNow();
-    EXPECT_TRUE(rig.settleUntil([&] { return page.screen->isImporting(); }, 2000)) << c.name;
+    EXPECT_TRUE(rig.settleUntil([&] { return page.screen->isImporting(); })) << c.name;
     EXPECT_FALSE(rig.visible<QPushButton>(QStringLiteral("vehicle-bulk-import-pick"))->isEnabled()) << c.name;
     if (c.timeOut) {
       ASSERT_TRUE(rig.settleUntil([&] { return rig.requestsTo(QStringLiteral("POST"), kImport) == 1; })) << c.name;

@@ -45,7 +45,7 @@ class EditRig : public UnitDetailRig {
   }
   bool save(const std::shared_ptr<EditAnswer> &answer) {
     click(QStringLiteral("vehicle-unit-edit-save"));
-    return settleUntil([&] { return answer->done; }, 1000);
+    return settleUntil([&] { return answer->done; });
   }
   // The fields of the one queued update; null when nothing was queued.
   Json sentFields() {

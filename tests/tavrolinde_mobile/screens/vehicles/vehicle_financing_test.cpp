@@ -30,7 +30,7 @@ struct FinancingPage {
   // Saves with the PIN and the reason typed into the dialog.
   bool saveWith(const QString &pin, const QString &reason) {
     rig.click(QStringLiteral("vehicle-financing-settings-save"));
-    if (!rig.settleUntil([this] { return rig.visible<QLineEdit>(QStringLiteral("financing-pin")) != nullptr; }, 2000)) return false;
+    if (!rig.settleUntil([this] { return rig.visible<QLineEdit>(QStringLiteral("financing-pin")) != nullptr; })) return false;
     rig.type(QStringLiteral("financing-pin"), pin);
     if (!reason.isEmpty()) rig.type(QStringLiteral("financing-reason"), reason);
     rig.click(QStringLiteral("financing-pin-submit"));

@@ -207,7 +207,7 @@ TEST(WarrantyDetailScreen, AFailedReloadKeepsTheActionsOfTheClaimLoadedLast) {
   rig.click(QStringLiteral("warranty-action-advance-repairing"));
   ASSERT_TRUE(rig.settleUntil([&] { return rig.shows(QStringLiteral("warranty-advance-confirm")); }));
   rig.click(QStringLiteral("warranty-advance-confirm"));
-  ASSERT_TRUE(rig.settleUntil([&] { return rig.shows(QStringLiteral("warranty-detail-error")); }, 8000));
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.shows(QStringLiteral("warranty-detail-error")); }));
   EXPECT_EQ(rig.actionKeys(), keysFor({"advance-repairing", "reject", "refund", "correct"}));
   EXPECT_TRUE(rig.shows(QStringLiteral("warranty-print-claim-slip")));
 }
@@ -421,7 +421,7 @@ TEST(WarrantyClaimSlip, TheA4PageGoesToThePrintDialogUnderItsJobName) {
   rig.dialogs->printTo = out.filePath(QStringLiteral("slip.pdf"));
   rig.openSlip();
   rig.click(QStringLiteral("warranty-slip-print-a4"));
-  ASSERT_TRUE(rig.settleUntil([&] { return rig.message() == QLatin1String("A4 slip sent to printer"); }, 15000)) << rig.message().toStdString();
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.message() == QLatin1String("A4 slip sent to printer"); })) << rig.message().toStdString();
   EXPECT_EQ(rig.dialogs->job, QStringLiteral("warranty-claim-WC-c1.pdf"));
   QFile file(*rig.dialogs->printTo);
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -432,7 +432,7 @@ TEST(WarrantyClaimSlip, TheA4PageGoesToThePrintDialogUnderItsJobName) {
 
   rig.dialogs->printTo.reset();
   rig.click(QStringLiteral("warranty-slip-print-a4"));
-  ASSERT_TRUE(rig.settleUntil([&] { return rig.message() == QStringLiteral("A4 print failed — try again"); }, 15000)) << rig.message().toStdString();
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.message() == QStringLiteral("A4 print failed — try again"); })) << rig.message().toStdString();
 }
 
 TEST(WarrantyClaimSlip, PrintDoesNothingWhileTheA4JobRuns) {
@@ -449,7 +449,7 @@ TEST(WarrantyClaimSlip, PrintDoesNothingWhileTheA4JobRuns) {
     QTest::mouseClick(print, Qt::LeftButton);
   };
   rig.click(QStringLiteral("warranty-slip-print-a4"));
-  ASSERT_TRUE(rig.settleUntil([&] { return rig.message() == QStringLiteral("A4 print failed — try again"); }, 15000)) << rig.message().toStdString();
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.message() == QStringLiteral("A4 print failed — try again"); })) << rig.message().toStdString();
   EXPECT_FALSE(printEnabled);
   rig.settle(60);
   EXPECT_TRUE(printer->jobs.isEmpty());

@@ -80,7 +80,7 @@ TEST(WarrantyRoad, AClaimForALookedUpPhoneGoesFromIntakeToHandBackAndPrintsItsSl
   press(QStringLiteral("warranty-print-claim-slip"));
   ASSERT_TRUE(rig.settleUntil([&] { return rig.shows(QStringLiteral("warranty-slip-print-thermal")); }));
   press(QStringLiteral("warranty-slip-print-thermal"));
-  ASSERT_TRUE(rig.settleUntil([&] { return rig.textOf(QStringLiteral("warranty-slip-message")) == QLatin1String("Sent to printer"); }, 10000));
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.textOf(QStringLiteral("warranty-slip-message")) == QLatin1String("Sent to printer"); }));
   ASSERT_TRUE(paper.waitForClosed(1));
   const test::DecodedReceipt printed = test::decodeEscPos(paper.connections().first(), rig.container->read(paperWidthProvider));
   const QString text = printed.rows.join(QLatin1Char('\n'));

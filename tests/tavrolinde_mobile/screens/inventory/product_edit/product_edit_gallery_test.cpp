@@ -97,7 +97,7 @@ TEST(ProductEditGalleryTest, RendersThePhotoGalleryAndTheFacebookSwitch) {
     auto *gallery = rig.show([&](QWidget *parent) { return new ProductImageGallery(*rig.container, QStringLiteral("p1"), parent); },
                              {520, 320}, bengali, brightness);
     // On a busy machine the detail can take longer than one wait's default: wait for what the click needs.
-    ASSERT_TRUE(rig.settleUntil([&] { return !gallery->isLoading() && rig.visible("product-image-add"); }, 20000));
+    ASSERT_TRUE(rig.settleUntil([&] { return !gallery->isLoading() && rig.visible("product-image-add"); }));
     rig.click(QStringLiteral("product-image-add"));
     rig.settleUntil([&] { return gallery->errorText().has_value(); });
     ASSERT_TRUE(rig.shoot(QStringLiteral("product-image-gallery-catalog-error"), bengali, brightness));

@@ -132,11 +132,11 @@ TEST(PremiumDetailsDisclosureWidget, StartsClosedAndKeepsChildText) {
   toggle->click();
   EXPECT_TRUE(disclosure->isExpanded());
   EXPECT_EQ(toggle->text(), QStringLiteral("Hide details"));
-  EXPECT_TRUE(test::processEventsUntil([&] { return reorder->isVisibleTo(&host.page) && reorder->height() > 0; }, 2000));
+  EXPECT_TRUE(test::processEventsUntil([&] { return reorder->isVisibleTo(&host.page) && reorder->height() > 0; }));
   toggle->click();
-  EXPECT_TRUE(test::processEventsUntil([&] { return !disclosure->region()->isVisibleTo(&host.page); }, 2000));
+  EXPECT_TRUE(test::processEventsUntil([&] { return !disclosure->region()->isVisibleTo(&host.page); }));
   toggle->click();
-  EXPECT_TRUE(test::processEventsUntil([&] { return reorder->isVisibleTo(&host.page); }, 2000));
+  EXPECT_TRUE(test::processEventsUntil([&] { return reorder->isVisibleTo(&host.page); }));
   EXPECT_EQ(reorder->text(), QStringLiteral("12"));
 }
 

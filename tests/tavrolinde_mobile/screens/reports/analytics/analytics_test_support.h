@@ -3,6 +3,7 @@
 // that throws), and a router over the shell's real route table, guards included.
 #pragma once
 
+#include "tests/support/event_loop.h"
 #include "platform/secure_store.h"
 #include "tavrolinde_mobile/src/app/route_tables.h"
 #include "tavrolinde_mobile/src/hardware/media_pickers.h"
@@ -108,7 +109,7 @@ class AnalyticsRig : public test::ScreenRig {
     flushDeletes();
     return visible(name) != nullptr;
   }
-  bool waitFor(const QString &name, int ms = 5000) {
+  bool waitFor(const QString &name, int ms = test::waitDeadlineMs()) {
     return settleUntil([&] { return shows(name); }, ms);
   }
   QString textOf(const QString &name) const {

@@ -311,7 +311,7 @@ TEST_F(SellerRoad, AConnectionLostOnSubmitIsANetworkFailure) {
   rig.server.route(QStringLiteral("POST"), kIntake, LoopbackHttpResponse::connectionReset());
   reachReview();
   QTest::mouseClick(wizard.primary(), Qt::LeftButton);
-  ASSERT_TRUE(rig.settleUntil([&] { return wizard.text(QStringLiteral("vehicle-intake-error")) == "Submit failed (network)"; }, 8000));
+  ASSERT_TRUE(rig.settleUntil([&] { return wizard.text(QStringLiteral("vehicle-intake-error")) == "Submit failed (network)"; }));
   EXPECT_FALSE(rig.visible(QStringLiteral("vehicle-intake-go-to-unit")));
 }
 
