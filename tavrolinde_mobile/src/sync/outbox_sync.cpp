@@ -353,6 +353,7 @@ QCoro::Task<int> OutboxSync::Core::drainBody() {
   // record back with it, so a record never reaches the server out of order.
   // A drop or a sale of a drawer session whose open is still queued goes once the open is replayed: the
   // server books both to that shift (a sale's lines and tenders wait with it, as steps of its record).
+  SqliteDatabase &db = config.writer->database().connection();
   QList<OutboxRecord> candidates;
   QSet<QString> awaitingOpen;
   for (OutboxRecord &record : config.writer->sendable(kScanLimit, slug, kWaitingForUser)) {
