@@ -1,7 +1,7 @@
 // A route of a loopback server that books what it is sent as a server honouring "Idempotency-Key" does,
-// and loses the answers of its first bookings the way shop links lose them: the work is done, then the
-// connection drops (or the answer never comes). A request whose key was seen before is answered from the
-// record and books nothing; a request without a key is always a new booking.
+// and loses the answers to its first requests the way shop links lose them: the work is done, then the
+// connection drops (or the answer never comes). A request whose key was seen before books nothing and is
+// answered from the record; a request without a key is always a new booking.
 #pragma once
 
 #include "tests/support/loopback_http_server.h"
@@ -19,7 +19,7 @@ class BookingRoute {
  public:
   enum class Loss { drop, stall };
 
-  // `answer` is what each booking answers; the first `lostAnswers` bookings' answers are lost.
+  // `answer` is what the server answers; the answers to the first `lostAnswers` requests are lost.
   BookingRoute(LoopbackHttpServer &server, const QString &method, const QString &path, LoopbackHttpResponse answer,
                Loss loss = Loss::drop, int lostAnswers = 1)
       : state_(std::make_shared<State>()) {
@@ -46,10 +46,11 @@ class BookingRoute {
     return [state](const LoopbackHttpRequest &request) {
       const QByteArray key = request.header("Idempotency-Key");
       state->keys.append(key);
-      if (!key.isEmpty() && state->booked.contains(key)) return state->answer;
-      ++state->bookings;
-      if (!key.isEmpty()) state->booked.insert(key, true);
-      if (state->bookings <= state->lostAnswers) {
+      if (key.isEmpty() || !state->booked.contains(key)) {
+        ++state->bookings;
+        if (!key.isEmpty()) state->booked.insert(key, true);
+      }
+      if (state->keys.size() <= state->lostAnswers) {
         return state->loss == Loss::drop ? LoopbackHttpResponse::connectionReset() : LoopbackHttpResponse::stalled();
       }
       return state->answer;

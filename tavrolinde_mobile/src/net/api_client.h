@@ -63,7 +63,7 @@ struct ApiCallOptions {
 
 // One exchange for a feature client that needs more than JSON (uploads, downloads, long time-outs). It goes
 // through the same base URL, defaults and token rules; the answer comes back raw (any status) for the
-// caller to read with api_envelope.h. No retry, except for a keyed one (sendBooking).
+// caller to read with api_envelope.h. No retry.
 struct ApiRequest {
   QByteArray method = QByteArrayLiteral("GET");
   QString path;  // relative to the API origin, or an absolute URL
@@ -136,8 +136,8 @@ class ApiClient {
   QCoro::Task<ApiResult> putBooking(QString path, Json body, const IntentKey &key, ApiCallOptions options = {});
   QCoro::Task<ApiResult> deleteBooking(QString path, std::optional<Json> body, const IntentKey &key,
                                        ApiCallOptions options = {});
-  // A raw exchange that books something (an upload that records a document): tried again after a lost
-  // answer or an outage like a keyed JSON write, except a streamed body, written at most once.
+  // A raw exchange that books something (an upload that records a document). Sent once, as every raw
+  // exchange: the key lets the server tell the caller's next press of the same intent.
   QCoro::Task<HttpResult> sendBooking(ApiRequest request, const IntentKey &key);
 
   // --- Raw exchange ----------------------------------------------------------------------------------------

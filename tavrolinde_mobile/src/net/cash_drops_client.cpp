@@ -67,8 +67,10 @@ CashDropAttestOutcome CashDropsClient::outcomeFrom(const Json &data) {
 }
 
 QCoro::Task<CashDropAttestOutcome> CashDropsClient::attest(CashDropAttestRequest request) {
+  ApiCallOptions sentOnce;
+  sentOnce.retry = false;  // sent once: the server may have booked it
   const ApiResult answer = co_await api_->postBooking(QStringLiteral("/api/cash-drops"),
-                                                      request.toBody(), IntentKey::fresh());
+                                                      request.toBody(), IntentKey::fresh(), sentOnce);
   if (answer.isErr()) co_return dropRefusalFrom(answer.error());
   co_return outcomeFrom(answer.value());
 }

@@ -395,7 +395,8 @@ std::vector<BookingWrite> bookingWrites() {
          request.managerPinHash = hash;
          request.managerUserId = user;
          return ignoring(c.attest(request));
-       })},
+       }),
+       Retry::none},
       {"POST", "/api/shifts/open", with<ShiftsClient>([](auto &c, const IntentKey &) {
          return ignoring(c.open(QStringLiteral("brn_1"), 50000));
        })},

@@ -199,7 +199,13 @@ TEST_F(StockActionsTest, AWriteOffRefusedOrCutOffLeavesTheTableAlone) {
   const auto wrongPin = awaitTask(writeOffs().submit(writeOff(1), IntentKey::fresh()));
   ASSERT_TRUE(wrongPin.isErr());
   EXPECT_EQ(wrongPin.error().code(), QStringLiteral("manager_pin_invalid"));
-  const auto dropped = awaitTask(writeOffs().submit(writeOff(1), IntentKey::fresh()));
+  // Cut off, it is asked again under its key after each back-off on the fake timers.
+  auto dropping = test::api_client_support::startTask(writeOffs().submit(writeOff(1), IntentKey::fresh()));
+  ASSERT_TRUE(test::processEventsUntil([&] {
+    if (!dropping.done()) timers.advance(std::chrono::milliseconds(50));
+    return dropping.done();
+  }));
+  const auto &dropped = dropping.value();
   ASSERT_TRUE(dropped.isErr());
   EXPECT_EQ(dropped.error().typeName(), QStringLiteral("WriteOffActionNetwork"));
   ASSERT_EQ(arrived, 5) << "a write-off cut off is asked again, under its key";

@@ -107,7 +107,13 @@ TEST(WriteOffSheetTest, AWriteOffWhoseAnswersWereLostIsBookedOnceWhenPressedAgai
   test::BookingRoute route(c.rig.server, QStringLiteral("POST"), kWriteOffPath, okData(Json{{"total_value_minor", 2500}}),
                            test::BookingRoute::Loss::drop, 3);
   ASSERT_TRUE(c.confirmPin(QStringLiteral("write-off")));
-  ASSERT_TRUE(c.rig.settleUntil([&] { return c.rig.visible(QStringLiteral("write-off-error")) != nullptr; }));
+  // Through the client's back-off waits on the fake timers, until all three attempts were cut off.
+  ASSERT_TRUE(c.rig.settleUntil([&] {
+    if (c.rig.visible(QStringLiteral("write-off-error"))) return true;
+    c.rig.timers.advance(std::chrono::milliseconds(10));
+    return false;
+  }));
+  EXPECT_EQ(route.requests(), 3);
   EXPECT_FALSE(c.rig.visible(QStringLiteral("write-off-result-value")));
   EXPECT_EQ(c.localStock("b1"), 12) << "the local row waits for the next pull";
   EXPECT_EQ(c.field(QStringLiteral("write-off-qty"))->text(), QStringLiteral("2"));
