@@ -6,12 +6,15 @@
 #include "tavrolinde_mobile/src/screens/expenses/expenses_export.h"
 #include "tavrolinde_mobile/src/util/csv.h"
 #include "tests/support/pdf_reader.h"
+#include "tests/support/rfc4180_reader.h"
 
 #include <QClipboard>
 #include <QFileInfo>
 #include <QGuiApplication>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace tavro::expenses_test {
 namespace {
@@ -53,6 +56,33 @@ TEST(ExpensesCsvText, IsExactToTheByte) {
             QStringLiteral("\uFEFFdate,category,description,amount_taka,paid_from\n2025-01-08,Other,'-refund,-25.50,cash\n"));
   EXPECT_EQ(expenseCsvDay(utcMidnight(987, 3, 4)), QStringLiteral("0987-03-04"));
   EXPECT_EQ(expenseCsvAmount(-150'050), QStringLiteral("-1500.50"));
+}
+
+// Read back by a plain CSV reader, as a spreadsheet would: every amount is a number, a correction's negative
+// one too, and the column adds up to the listed expenses' total to the paisa.
+TEST(ExpensesCsvText, ReadBackTheAmountsAddUpToTheTotal) {
+  QList<Expense> listed = fixture();
+  listed.append(expenseOf("d", "other", -2'550, utcMidnight(2025, 1, 8), QStringLiteral("ফেরত, ভুল বিল"), QStringLiteral("cash")));
+  const auto bengali = [](const Expense &e) { return expenseCategoryLabel(e.category, true, {}, e.categoryName); };
+  const QByteArray bytes = csvBytes(expensesCsv(listed, bengali));
+  ASSERT_TRUE(bytes.startsWith("\xEF\xBB\xBF"));
+  const QList<QStringList> records = test::readRfc4180(QString::fromUtf8(bytes));
+  ASSERT_EQ(records.size(), listed.size() + 1);
+  EXPECT_EQ(records[0], (QStringList{"date", "category", "description", "amount_taka", "paid_from"}));
+  qint64 sumMinor = 0;
+  qint64 expectedMinor = 0;
+  for (qsizetype i = 1; i < records.size(); ++i) {
+    ASSERT_EQ(records[i].size(), 5) << records[i].join(u'|').toStdString();
+    const QString amount = records[i][3];
+    bool ok = false;
+    const double taka = amount.toDouble(&ok);
+    ASSERT_TRUE(ok) << "not a number: " << amount.toStdString();
+    sumMinor += std::llround(taka * 100);
+    expectedMinor += listed[i - 1].amountMinor;
+  }
+  EXPECT_EQ(sumMinor, expectedMinor);
+  EXPECT_EQ(records[4][1], QStringLiteral("অন্যান্য"));
+  EXPECT_EQ(records[4][2], QStringLiteral("ফেরত, ভুল বিল"));
 }
 
 TEST(ExpensesReportTexts, NameThePeriodTheCategoryAndTheCount) {

@@ -10,7 +10,6 @@
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 #include "tavrolinde_shared/src/utils/json_read.h"
 #include "tests/support/await_task.h"
-#include "tavrolinde_shared/src/utils/json_read.h"
 
 #include <gtest/gtest.h>
 

@@ -10,6 +10,7 @@
 #include "tavrolinde_mobile/src/sync/shift_reconciler.h"
 #include "tavrolinde_mobile/src/util/sha256_hex.h"
 #include "tests/support/await_task.h"
+#include "tests/support/rfc4180_reader.h"
 #include "tests/tavrolinde_mobile/screens/reports/z_report_fixtures.h"
 
 #include <QRegularExpression>
@@ -308,9 +309,9 @@ TEST_F(ShiftScreenTest, AfterAnOfflineMorningCloseReachesTheShiftTheServerMade) 
       store.openLocal(QStringLiteral("brn_1"), QStringLiteral("usr_1"), 5000, QStringLiteral("shop"));
       rig->openShift();
     } else {
-      model.down = true;
       rig->openShift();
       ASSERT_TRUE(settleWithTime([&] { return rig->shows(QStringLiteral("shift-open-float-field")); }));
+      model.down = true;
       rig->type(QStringLiteral("shift-open-float-field"), QStringLiteral("50"));
       rig->click(QStringLiteral("shift-open-submit"));
       ASSERT_TRUE(settleWithTime([&] { return rig->shows(QStringLiteral("shift-open-status")); }));
@@ -497,54 +498,6 @@ struct ShiftBooks {
   }
 };
 
-// A plain RFC 4180 reader: fields split by commas, records by CRLF (or LF), a quoted field may hold commas,
-// line breaks and doubled quotes; a leading byte-order mark is not part of the first field.
-QList<QStringList> readCsv(QString text) {
-  if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
-  QList<QStringList> records;
-  QStringList record;
-  QString field;
-  bool quoted = false;
-  bool any = false;
-  for (qsizetype i = 0; i < text.size(); ++i) {
-    const QChar c = text[i];
-    if (quoted) {
-      if (c == u'"' && i + 1 < text.size() && text[i + 1] == u'"') {
-        field += u'"';
-        ++i;
-      } else if (c == u'"') {
-        quoted = false;
-      } else {
-        field += c;
-      }
-      continue;
-    }
-    if (c == u'"') {
-      quoted = true;
-      any = true;
-    } else if (c == u',') {
-      record.append(field);
-      field.clear();
-      any = true;
-    } else if (c == u'\r' || c == u'\n') {
-      if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
-      if (any || !field.isEmpty()) record.append(field);
-      records.append(record);
-      record.clear();
-      field.clear();
-      any = false;
-    } else {
-      field += c;
-      any = true;
-    }
-  }
-  if (any || !field.isEmpty()) {
-    record.append(field);
-    records.append(record);
-  }
-  return records;
-}
-
 // The value cell of the first record whose leading cells are `section` and `metric`, as a number.
 std::optional<qint64> csvNumber(const QList<QStringList> &records, const QString &section, const QString &metric) {
   for (const QStringList &record : records) {
@@ -702,7 +655,7 @@ TEST(ShiftRoad, AnOfflineMorningClosesWithBothDropsBookedAndTheExpectedCashToThe
   rig.click(QStringLiteral("z-report-export-csv"));
   ASSERT_TRUE(rig.settleUntil([&] { return rig.dialogs->offers == 1; }));
   rig.settle(50);
-  const QList<QStringList> csv = readCsv(QString::fromUtf8(rig.dialogs->savedBytes()));
+  const QList<QStringList> csv = test::readRfc4180(QString::fromUtf8(rig.dialogs->savedBytes()));
   EXPECT_EQ(csvNumber(csv, QStringLiteral("Drawer"), QStringLiteral("Expected cash (paisa)")), expected);
   EXPECT_EQ(csvNumber(csv, QStringLiteral("Totals"), QStringLiteral("Cash to count (paisa)")), expected);
   EXPECT_EQ(csvNumber(csv, QStringLiteral("Reconciliation"), QStringLiteral("Expected cash (paisa)")), expected);
