@@ -312,7 +312,9 @@ QCoro::Task<void> recordDrawerOpening(ProviderContainer &container, QString reas
   const std::shared_ptr<SecureStore> store = container.read(secureStoreProvider);
   const QString slug = workspace->slug;
   const QString userId = user->id;
-  const std::optional<QString> deviceId = store ? co_await store->read(deviceIdStorageKey(slug)) : std::nullopt;
+  // Awaited in a statement of its own: g++ 12 mishandles the temporaries of a co_await inside a conditional.
+  std::optional<QString> deviceId;
+  if (store) deviceId = co_await store->read(deviceIdStorageKey(slug));
   Json payload{{"opened_by", utf8FromQString(userId)},
                {"opened_at", utf8FromQString(openedAt)},
                {"device_id", deviceId ? Json(utf8FromQString(*deviceId)) : Json(nullptr)},

@@ -92,7 +92,7 @@ TEST(ScreenDump, WritesEveryShownWindowWithWhereEachControlIsAndOnlyTheDotsOfASe
   EXPECT_EQ(first.dump().find("2468"), std::string::npos);
   const Json *tokenEntry = widgetNamed(first, "sheet-token");
   ASSERT_NE(tokenEntry, nullptr);
-  EXPECT_EQ((*tokenEntry)["secret"], true);
+  EXPECT_TRUE(tokenEntry->value("secret", false));
   EXPECT_EQ(first.dump().find("tvl_9fK2"), std::string::npos);
   EXPECT_EQ(widgetNamed(first, "sheet-hidden"), nullptr);
   int tabCount = 0, selected = 0;
